@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "core/settings.h"
+#include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/qt/placement.h"
 #include "platform/zentil.h"
@@ -46,7 +47,12 @@ void RestoreFormPlacement(QWidget& form, const std::string& section, std::option
     if (!stored.empty()) {
         if (stored.size() > 2) zentil::SetWindowPlace(frame, std::string_view(stored).substr(2));
         std::string rest = stored;
-        int state = numtext::TryRoundInt16(numtext::Val(zentil::LeftVar(rest))).value_or(0);
+        // A state that is no number (or none a double holds) is the normal one.
+        int state = 0;
+        try {
+            state = numtext::TryRoundInt16(numtext::Val(zentil::LeftVar(rest))).value_or(0);
+        } catch (const KorvelError&) {
+        }
         if (state == 1) state = 0;
         frame.setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     } else if (!noCentre.has_value()) {

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+#include "platform/qt/guarded.h"
+
 namespace korvel::platform {
 
 namespace {
@@ -47,8 +49,10 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridMo
     connect(m_model, &QAbstractItemModel::modelReset, this, &FlexGrid::afterShapeChange);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &FlexGrid::onCurrentChanged);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FlexGrid::onSelectionChanged);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
+    // The grid's events reach the window's handlers inside a boundary of
+    // their own as well (a failure is shown under the window's caption).
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Guarded(this, [&] { emit Scroll(); }); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Guarded(this, [&] { emit Scroll(); }); });
 
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -178,12 +182,14 @@ void FlexGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex&)
 {
     if (m_syncing || !current.isValid()) return;
     if (current.row() == m_row && current.column() == m_col) return;
-    emit LeaveCell();
+    Guarded(this, [&] { emit LeaveCell(); });
     m_row = current.row();
     m_col = current.column();
     onSelectionChanged();
-    emit EnterCell();
-    emit RowColChange();
+    Guarded(this, [&] {
+        emit EnterCell();
+        emit RowColChange();
+    });
 }
 
 void FlexGrid::onSelectionChanged()
@@ -343,7 +349,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
     }
     }
     if (ascii != 0) {
-        emit KeyPress(ascii);
+        Guarded(this, [&] { emit KeyPress(ascii); });
         event->accept();
         return;
     }
@@ -382,23 +388,23 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
     if (button == 2 || (index.isValid() && isFixed(index.row(), index.column()))) {
         setFocus(Qt::MouseFocusReason);
         event->accept();
-        emit MouseDown(button, ShiftBits(event->modifiers()), at.x(), at.y());
+        Guarded(this, [&] { emit MouseDown(button, ShiftBits(event->modifiers()), at.x(), at.y()); });
         return;
     }
-    emit MouseDown(button, ShiftBits(event->modifiers()), at.x(), at.y());
+    Guarded(this, [&] { emit MouseDown(button, ShiftBits(event->modifiers()), at.x(), at.y()); });
     QTableView::mousePressEvent(event);
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTableView::mouseDoubleClickEvent(event);
-    emit DblClick();
+    Guarded(this, [&] { emit DblClick(); });
 }
 
 void FlexGrid::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
-    emit GotFocus();
+    Guarded(this, [&] { emit GotFocus(); });
 }
 
 }  // namespace korvel::platform

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/utility.h"
 #include "platform/zentil.h"
@@ -115,7 +116,11 @@ bool SetWindowPlace(QWidget& form, std::string_view place)
         if (!numtext::IsCompleteNumber(field)) {
             return false;
         }
-        v = numtext::Val(field);
+        try {
+            v = numtext::Val(field);
+        } catch (const KorvelError&) {
+            return false;  // beyond a double ("1E999")
+        }
         if (std::fabs(v) > kMaxTwips) {
             return false;
         }

@@ -30,8 +30,9 @@ void SetTopPositionCenter(QWidget& label, const QWidget& box);
 // top-left corner in its parent, or on the desktop for a window; the inner
 // size).
 std::string WindowPlaceText(const QWidget& form);
-// Places the form by such a text. A text without four numbers, or with a
-// width or height not above 0, changes nothing and gives false.
+// Places the form by such a text. A text without four numbers (a number too
+// large for a double counts as none), or with a width or height not above 0,
+// changes nothing and gives false.
 bool SetWindowPlace(QWidget& form, std::string_view place);
 
 }  // namespace korvel::zentil

@@ -8,6 +8,7 @@
 
 #include "core/forms/form_keys.h"
 #include "core/interfaces.h"
+#include "platform/qt/guarded.h"
 #include "platform/qt/placement.h"
 #include "platform/zentil.h"
 #include "ui/input/char_class.h"
@@ -32,8 +33,8 @@ AddNum::AddNum(QWidget* parent) : QDialog(parent)
     Abote = new QPushButton("ｷｬﾝｾﾙ", this);
     Abote->setObjectName("Abote");
     Abote->setGeometry(tw.X(1920), tw.Y(480), tw.X(855), tw.Y(255));
-    connect(Exe, &QPushButton::clicked, this, &AddNum::Exe_Click);
-    connect(Abote, &QPushButton::clicked, this, &AddNum::Abote_Click);
+    connect(Exe, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { Exe_Click(); }); });
+    connect(Abote, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { Abote_Click(); }); });
     Text1->installEventFilter(this);
 
     const core::InputForm* caller = core::ActiveInputForm();
@@ -65,7 +66,7 @@ void AddNum::Abote_Click()
 void AddNum::closeEvent(QCloseEvent* event)
 {
     if (!m_unloading) {
-        Abote_Click();
+        korvel::Guarded(this, [&] { Abote_Click(); });
         event->accept();
         return;
     }
@@ -78,7 +79,7 @@ void AddNum::reject()
         QDialog::reject();
         return;
     }
-    Abote_Click();
+    korvel::Guarded(this, [&] { Abote_Click(); });
 }
 
 void AddNum::Text1_KeyDown(std::int16_t& keyCode, std::int16_t shift)
@@ -106,15 +107,24 @@ void AddNum::Text1_KeyPress(int& keyAscii)
 bool AddNum::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != Text1 || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    std::int16_t keyCode = core::KeyCodeOf(*key);
-    std::int16_t shift = core::ShiftStateOf(*key);
-    if (keyCode != 0) {
-        Text1_KeyDown(keyCode, shift);
-        if (keyCode == 0) return true;
-    }
-    int ascii = korvel::ui::TypedCharacter(*key);
-    if (ascii == 0) return false;
-    Text1_KeyPress(ascii);
-    return ascii == 0;
+    bool filtered = false;
+    // A key whose handling failed goes no further.
+    if (!korvel::Guarded(this, [&] {
+            auto* key = static_cast<QKeyEvent*>(event);
+            std::int16_t keyCode = core::KeyCodeOf(*key);
+            std::int16_t shift = core::ShiftStateOf(*key);
+            if (keyCode != 0) {
+                Text1_KeyDown(keyCode, shift);
+                if (keyCode == 0) {
+                    filtered = true;
+                    return;
+                }
+            }
+            int ascii = korvel::ui::TypedCharacter(*key);
+            if (ascii == 0) return;
+            Text1_KeyPress(ascii);
+            filtered = ascii == 0;
+        }))
+        return true;
+    return filtered;
 }

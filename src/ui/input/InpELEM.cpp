@@ -9,6 +9,7 @@
 #include "core/view_data.h"
 #include "platform/numtext.h"
 #include "platform/qt/flex_grid.h"
+#include "platform/qt/guarded.h"
 #include "ui/input/elem_rules.h"
 #include "ui/input/input_form_host.h"
 
@@ -81,20 +82,25 @@ void InpELEM::InputGrid_LeaveCell(int Index)
 
 bool InpELEM::SetMouseData(const std::vector<int>& ModelDat)
 {
-    const int n = ModelDat.empty() ? 0 : static_cast<int>(ModelDat.size()) - 1;
-    if (n <= 0) return false;
-    FlexGrid& grid = CurrentInputGrid();
-    if (!ui::PickedNodesFit(grid.Col(), n)) {
-        ShowMessage(ui::TooManyNodesMessage);
-        return false;
-    }
-    Changed = true;
-    for (int i = 1; i <= n; ++i) {
-        grid.setTextMatrix(grid.Row(), grid.Col(), QString::fromStdString(korvel::numtext::ShortForm(ModelDat[i])));
-        grid.setCol(grid.Col() + 1);
-    }
-    EnsureCellVisible(grid);
-    return true;
+    // The drawing window's pick arrives here as an event of this form.
+    bool taken = false;
+    korvel::Guarded(this, [&] {
+        const int n = ModelDat.empty() ? 0 : static_cast<int>(ModelDat.size()) - 1;
+        if (n <= 0) return;
+        FlexGrid& grid = CurrentInputGrid();
+        if (!ui::PickedNodesFit(grid.Col(), n)) {
+            ShowMessage(ui::TooManyNodesMessage);
+            return;
+        }
+        Changed = true;
+        for (int i = 1; i <= n; ++i) {
+            grid.setTextMatrix(grid.Row(), grid.Col(), QString::fromStdString(korvel::numtext::ShortForm(ModelDat[i])));
+            grid.setCol(grid.Col() + 1);
+        }
+        EnsureCellVisible(grid);
+        taken = true;
+    });
+    return taken;
 }
 
 // --- Redraw ---------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/qt/flex_grid.h"
+#include "platform/qt/guarded.h"
 #include "platform/ui_port.h"
 #include "platform/zentil.h"
 #include "ui/input/AddNum.h"
@@ -96,19 +97,28 @@ InpGridTemplate::InpGridTemplate(const std::string& formName, const Captions& ca
     for (QWidget* control : std::initializer_list<QWidget*>{InputBox, InputEditBox, grid, DummyFocus, OK, CANCEL})
         control->installEventFilter(this);
 
+    // Every handler runs inside the window's boundary: a failure is shown
+    // under the caption and the form stays open.
     const int index = GridIndex;
-    connect(grid, &FlexGrid::KeyPress, this, [this, index](int& key) { InputGrid_KeyPress(index, key); });
-    connect(grid, &FlexGrid::DblClick, this, [this, index] { InputGrid_DblClick(index); });
-    connect(grid, &FlexGrid::GotFocus, this, [this, index] { InputGrid_GotFocus(index); });
-    connect(grid, &FlexGrid::RowColChange, this, [this, index] { InputGrid_RowColChange(index); });
-    connect(grid, &FlexGrid::LeaveCell, this, [this, index] { InputGrid_LeaveCell(index); });
-    connect(grid, &FlexGrid::Scroll, this, [this, index] { InputGrid_Scroll(index); });
-    connect(grid, &FlexGrid::MouseDown, this,
-            [this, index](int button, int shift, int x, int y) { InputGrid_MouseDown(index, button, shift, x, y); });
-    connect(InputBox, &QLineEdit::textChanged, this, [this] { InputBox_Change(); });
-    connect(InputEditBox, &QLineEdit::textChanged, this, [this] { InputEditBox_Change(); });
-    connect(OK, &QPushButton::clicked, this, [this] { OK_Click(); });
-    connect(CANCEL, &QPushButton::clicked, this, [this] { CANCEL_Click(); });
+    connect(grid, &FlexGrid::KeyPress, this,
+            [this, index](int& key) { korvel::Guarded(this, [&] { InputGrid_KeyPress(index, key); }); });
+    connect(grid, &FlexGrid::DblClick, this,
+            [this, index] { korvel::Guarded(this, [&] { InputGrid_DblClick(index); }); });
+    connect(grid, &FlexGrid::GotFocus, this,
+            [this, index] { korvel::Guarded(this, [&] { InputGrid_GotFocus(index); }); });
+    connect(grid, &FlexGrid::RowColChange, this,
+            [this, index] { korvel::Guarded(this, [&] { InputGrid_RowColChange(index); }); });
+    connect(grid, &FlexGrid::LeaveCell, this,
+            [this, index] { korvel::Guarded(this, [&] { InputGrid_LeaveCell(index); }); });
+    connect(grid, &FlexGrid::Scroll, this, [this, index] { korvel::Guarded(this, [&] { InputGrid_Scroll(index); }); });
+    connect(grid, &FlexGrid::MouseDown, this, [this, index](int button, int shift, int x, int y) {
+        korvel::Guarded(this, [&] { InputGrid_MouseDown(index, button, shift, x, y); });
+    });
+    connect(InputBox, &QLineEdit::textChanged, this, [this] { korvel::Guarded(this, [&] { InputBox_Change(); }); });
+    connect(InputEditBox, &QLineEdit::textChanged, this,
+            [this] { korvel::Guarded(this, [&] { InputEditBox_Change(); }); });
+    connect(OK, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { OK_Click(); }); });
+    connect(CANCEL, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { CANCEL_Click(); }); });
 
     // The grid takes the focus when the form is first shown.
     grid->setFocus();
@@ -183,17 +193,24 @@ void InpGridTemplate::Form_FirstShow()
     frame.resize(tw.X(m_captions.widthTwips), ownerHeight > 0 ? ownerHeight * 2 / 3 : tw.Y(6000));
     m_layoutReady = true;
     Form_Resize();
-    if (owner != nullptr) core::RestoreFormPlacement(*this, S(owner->objectName()), true, owner);
+    // A stored placement that cannot be read is shown and the form opens
+    // where it stands.
+    if (owner != nullptr)
+        korvel::Guarded(this, [&] { core::RestoreFormPlacement(*this, S(owner->objectName()), true, owner); });
 
     if (m_refused) {
-        QTimer::singleShot(0, this, [this] { Unload(); });
+        QTimer::singleShot(0, this, [this] { korvel::Guarded(this, [&] { Unload(); }); });
         return;
     }
     // The first activation may have happened while the sub-window was shown.
     QTimer::singleShot(0, this, [this] {
-        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (sub != nullptr && sub->mdiArea() != nullptr && sub->mdiArea()->activeSubWindow() == sub) SetActive(true);
-        else if (sub == nullptr && isActiveWindow()) SetActive(true);
+        korvel::Guarded(this, [&] {
+            auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+            if (sub != nullptr && sub->mdiArea() != nullptr && sub->mdiArea()->activeSubWindow() == sub)
+                SetActive(true);
+            else if (sub == nullptr && isActiveWindow())
+                SetActive(true);
+        });
     });
 }
 
@@ -202,7 +219,7 @@ void InpGridTemplate::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        Form_FirstShow();
+        korvel::Guarded(this, [&] { Form_FirstShow(); });
     }
 }
 
@@ -213,7 +230,7 @@ void InpGridTemplate::SubWindowActivated(QMdiSubWindow* window)
     // No active window means the main window itself lost the focus to
     // another program: that neither activates nor deactivates the form.
     if (window == nullptr) return;
-    SetActive(window == parentWidget());
+    korvel::Guarded(this, [&] { SetActive(window == parentWidget()); });
 }
 
 void InpGridTemplate::changeEvent(QEvent* event)
@@ -221,7 +238,7 @@ void InpGridTemplate::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && qobject_cast<QMdiSubWindow*>(parentWidget()) == nullptr &&
         isWindow() && isActiveWindow())
-        SetActive(true);
+        korvel::Guarded(this, [&] { SetActive(true); });
 }
 
 void InpGridTemplate::SetActive(bool active)
@@ -271,7 +288,7 @@ int InpGridTemplate::NeededGridWidth() const
 void InpGridTemplate::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    Form_Resize();
+    korvel::Guarded(this, [&] { Form_Resize(); });
 }
 
 void InpGridTemplate::Form_Resize()
@@ -397,27 +414,23 @@ bool InpGridTemplate::GridToRecords()
 
 bool InpGridTemplate::CloseForm()
 {
-    // An edit typed into the edit line is written when it loses the focus.
-    if (InputEditBox->hasFocus()) CurrentInputGrid().setFocus();
-    if (InputBox->isVisible()) CommitEdit();
-    bool result = true;
-    const std::string keyword = core::KeywordOfForm(Name());
-    if (Changed) {
-        if (!GridToRecords()) {
-            result = false;
-        } else {
+    // Any failure is shown under the caption and keeps the form open with
+    // its data on the screen, still marked changed.
+    bool result = false;
+    korvel::Guarded(this, [&] {
+        // An edit typed into the edit line is written when it loses the focus.
+        if (InputEditBox->hasFocus()) CurrentInputGrid().setFocus();
+        if (InputBox->isVisible()) CommitEdit();
+        const std::string keyword = core::KeywordOfForm(Name());
+        if (Changed) {
+            if (!GridToRecords()) return;
             core::InputSaved = -1;
-            try {
-                core::LoadSaveKeywordFile(1, keyword);
-            } catch (const korvel::KorvelError& error) {
-                // The data stay on the screen, still marked changed.
-                ShowMessage(error.what());
-                return false;
-            }
+            core::LoadSaveKeywordFile(1, keyword);
             Changed = false;
             AfterSave();
         }
-    }
+        result = true;
+    });
     return result;
 }
 
@@ -446,7 +459,8 @@ void InpGridTemplate::closeEvent(QCloseEvent* event)
     }
     m_programUnload = false;
     event->accept();
-    Form_Unload();
+    // The form goes even when a step of its unload fails.
+    korvel::Guarded(this, [&] { Form_Unload(); });
 }
 
 void InpGridTemplate::Form_Unload()
@@ -728,34 +742,43 @@ void InpGridTemplate::InputEditBox_LostFocus()
 
 bool InpGridTemplate::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        std::int16_t keyCode = core::KeyCodeOf(*key);
-        std::int16_t shift = core::ShiftStateOf(*key);
-        if (keyCode != 0) {
-            Form_KeyDown(keyCode, shift);
-            if (keyCode == 0) return true;
+    bool filtered = false;
+    const bool ran = korvel::Guarded(this, [&] {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            std::int16_t keyCode = core::KeyCodeOf(*key);
+            std::int16_t shift = core::ShiftStateOf(*key);
+            if (keyCode != 0) {
+                Form_KeyDown(keyCode, shift);
+                if (keyCode == 0) {
+                    filtered = true;
+                    return;
+                }
+            }
+            if (watched == InputBox || watched == InputEditBox) {
+                int ascii = ui::TypedCharacter(*key);
+                if (ascii == 0) return;
+                if (watched == InputBox) InputBox_KeyPress(ascii);
+                else InputEditBox_KeyPress(ascii);
+                filtered = ascii == 0;
+            }
+            return;
         }
-        if (watched == InputBox || watched == InputEditBox) {
-            int ascii = ui::TypedCharacter(*key);
-            if (ascii == 0) return false;
-            if (watched == InputBox) InputBox_KeyPress(ascii);
-            else InputEditBox_KeyPress(ascii);
-            return ascii == 0;
+        case QEvent::FocusIn:
+            if (watched == InputBox) InputBox_GotFocus();
+            else if (watched == InputEditBox) InputEditBox_GotFocus();
+            return;
+        case QEvent::FocusOut:
+            if (watched == InputBox) InputBox_LostFocus();
+            else if (watched == InputEditBox) InputEditBox_LostFocus();
+            return;
+        default: filtered = QWidget::eventFilter(watched, event); return;
         }
-        return false;
-    }
-    case QEvent::FocusIn:
-        if (watched == InputBox) InputBox_GotFocus();
-        else if (watched == InputEditBox) InputEditBox_GotFocus();
-        return false;
-    case QEvent::FocusOut:
-        if (watched == InputBox) InputBox_LostFocus();
-        else if (watched == InputEditBox) InputEditBox_LostFocus();
-        return false;
-    default: return QWidget::eventFilter(watched, event);
-    }
+    });
+    // A key whose handling failed goes no further.
+    if (!ran) return event->type() == QEvent::KeyPress;
+    return filtered;
 }
 
 bool InpGridTemplate::FocusInTextBox() const
@@ -877,65 +900,78 @@ InpGridTemplate::Block InpGridTemplate::DataBlock() const
     return block;
 }
 
+// The Edit-menu commands are this form's handlers: each runs inside its
+// boundary.
+
 void InpGridTemplate::mnuCut_Click()
 {
-    Changed = true;
-    std::int16_t key = core::keys::X;
-    std::int16_t shift = core::CtrlBit;
-    Form_KeyDown(key, shift);
+    korvel::Guarded(this, [&] {
+        Changed = true;
+        std::int16_t key = core::keys::X;
+        std::int16_t shift = core::CtrlBit;
+        Form_KeyDown(key, shift);
+    });
 }
 
 void InpGridTemplate::mnuCopy_Click()
 {
-    std::int16_t key = core::keys::C;
-    std::int16_t shift = core::CtrlBit;
-    Form_KeyDown(key, shift);
+    korvel::Guarded(this, [&] {
+        std::int16_t key = core::keys::C;
+        std::int16_t shift = core::CtrlBit;
+        Form_KeyDown(key, shift);
+    });
 }
 
 void InpGridTemplate::mnuPaste_Click()
 {
-    Changed = true;
-    std::int16_t key = core::keys::V;
-    std::int16_t shift = core::CtrlBit;
-    Form_KeyDown(key, shift);
+    korvel::Guarded(this, [&] {
+        Changed = true;
+        std::int16_t key = core::keys::V;
+        std::int16_t shift = core::CtrlBit;
+        Form_KeyDown(key, shift);
+    });
 }
 
 void InpGridTemplate::mnuAddLine_Click()
 {
-    CommitAndFocusGrid();
-    FlexGrid& grid = CurrentInputGrid();
-    const int lastRow = grid.Rows() - 1;
-    for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
-        if (!NoSpc(S(grid.TextMatrix(lastRow, c))).empty()) {
-            ShowMessage("最終行（" + korvel::numtext::ShortForm(lastRow) +
-                        "行目）にデータがあるため、行を挿入できません！！！");
-            return;
+    korvel::Guarded(this, [&] {
+        CommitAndFocusGrid();
+        FlexGrid& grid = CurrentInputGrid();
+        const int lastRow = grid.Rows() - 1;
+        for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
+            if (!NoSpc(S(grid.TextMatrix(lastRow, c))).empty()) {
+                ShowMessage("最終行（" + korvel::numtext::ShortForm(lastRow) +
+                            "行目）にデータがあるため、行を挿入できません！！！");
+                return;
+            }
         }
-    }
-    Changed = true;
-    const int r = std::max(grid.Row(), grid.FixedRows());
-    grid.AddItem(r);
-    grid.RemoveItem(grid.Rows() - 1);
-    RenumberRows(r, 0);
+        Changed = true;
+        const int r = std::max(grid.Row(), grid.FixedRows());
+        grid.AddItem(r);
+        grid.RemoveItem(grid.Rows() - 1);
+        RenumberRows(r, 0);
+    });
 }
 
 void InpGridTemplate::mnuDelLine_Click()
 {
-    CommitAndFocusGrid();
-    Changed = true;
-    FlexGrid& grid = CurrentInputGrid();
-    std::int16_t a = static_cast<std::int16_t>(grid.Row());
-    std::int16_t b = static_cast<std::int16_t>(grid.RowSel());
-    if (a > b) korvel::zentil::Swap(a, b);
-    a = static_cast<std::int16_t>(std::max<int>(a, grid.FixedRows()));
-    const bool redraw = grid.Redraw();
-    grid.setRedraw(false);
-    for (int i = 0; i < b - a + 1; ++i) {
-        grid.RemoveItem(a);
-        grid.AddItem(grid.Rows());
-    }
-    grid.setRedraw(redraw);
-    RenumberRows(a, 0);
+    korvel::Guarded(this, [&] {
+        CommitAndFocusGrid();
+        Changed = true;
+        FlexGrid& grid = CurrentInputGrid();
+        std::int16_t a = static_cast<std::int16_t>(grid.Row());
+        std::int16_t b = static_cast<std::int16_t>(grid.RowSel());
+        if (a > b) korvel::zentil::Swap(a, b);
+        a = static_cast<std::int16_t>(std::max<int>(a, grid.FixedRows()));
+        const bool redraw = grid.Redraw();
+        grid.setRedraw(false);
+        for (int i = 0; i < b - a + 1; ++i) {
+            grid.RemoveItem(a);
+            grid.AddItem(grid.Rows());
+        }
+        grid.setRedraw(redraw);
+        RenumberRows(a, 0);
+    });
 }
 
 void InpGridTemplate::BulkCommand(const char* command)
@@ -949,27 +985,32 @@ void InpGridTemplate::BulkCommand(const char* command)
     const std::string answer = m_tag;
     m_tag.clear();
     if (answer == "Abote") return;
-    Changed = true;
     FlexGrid& grid = CurrentInputGrid();
     const Block block = DataBlock();
     const bool add = std::string(command) == "Add";
+    // Every new text first: a sum that is no number ("1E999" in a cell, a
+    // total beyond a double) fails before any cell changed.
+    std::vector<QString> texts;
+    for (int r = block.top; r <= block.bottom; ++r) {
+        for (int c = block.left; c <= block.right; ++c)
+            texts.push_back(Q(add ? ui::AddedText(S(grid.TextMatrix(r, c)), answer) : NoSpc(answer)));
+    }
+    Changed = true;
     const bool redraw = grid.Redraw();
     grid.setRedraw(false);
+    std::size_t next = 0;
     for (int r = block.top; r <= block.bottom; ++r) {
-        for (int c = block.left; c <= block.right; ++c) {
-            const std::string text = add ? ui::AddedText(S(grid.TextMatrix(r, c)), answer) : NoSpc(answer);
-            grid.setTextMatrix(r, c, Q(text));
-        }
+        for (int c = block.left; c <= block.right; ++c) grid.setTextMatrix(r, c, texts[next++]);
     }
     grid.setRedraw(redraw);
 }
 
 void InpGridTemplate::mnuInp_Click()
 {
-    BulkCommand("Inp");
+    korvel::Guarded(this, [&] { BulkCommand("Inp"); });
 }
 
 void InpGridTemplate::mnuAdd_Click()
 {
-    BulkCommand("Add");
+    korvel::Guarded(this, [&] { BulkCommand("Add"); });
 }

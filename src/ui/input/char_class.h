@@ -21,7 +21,9 @@ bool IsNumberOfClass(std::string_view text, std::string_view charClass);
 
 // The problem of a data cell that the model reader could not take: a "," or
 // "%" anywhere (the reader splits fields at "," and cuts lines at "%"), or a
-// text that is not a number of the column's class. Without "！！！".
+// text that is not a number of the column's class or that is too large for a
+// double ("1E999"). Without "！！！". Never raises: a row check built on it
+// reads the numbers of the cells that passed with numtext::Val safely.
 std::optional<std::string> CellTextProblem(std::string_view text, std::string_view charClass);
 
 inline constexpr const char* SeparatorInCellMessage = "「,」と「%」は入力できません";

@@ -34,13 +34,13 @@ ColumnRule ElemColumnRule(int col)
 std::optional<RowProblem> ValidateElemRow(const std::vector<std::string>& cells)
 {
     const int cols = static_cast<int>(cells.size());
-    for (int c = 0; c < cols; ++c) {
+    // Column 0 is the row number, not data.
+    for (int c = 1; c < cols; ++c) {
         const std::string text = Cell(cells, c);
         if (c == 1 && text.empty()) return RowProblem{c, ElemNumberMissingMessage};
-        if (c >= 1) {
-            if (auto problem = CellTextProblem(cells[static_cast<std::size_t>(c)], ElemColumnRule(c).charClass))
-                return RowProblem{c, *problem};
-        }
+        if (auto problem = CellTextProblem(cells[static_cast<std::size_t>(c)], ElemColumnRule(c).charClass))
+            return RowProblem{c, *problem};
+        // The cell rule passed, so the text reads as a double.
         const double value = numtext::Val(text);
         if (c == 1 && (value < 1 || value > 99999)) return RowProblem{c, ElemNumberRangeMessage};
         if ((c == 4 || c == 5) && value != 0 && value != 1) return RowProblem{c, EndConditionMessage};

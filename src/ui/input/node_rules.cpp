@@ -46,13 +46,13 @@ ColumnRule NodeColumnRule(int col)
 std::optional<RowProblem> ValidateNodeRow(const std::vector<std::string>& cells, const core::AnalysisModelRec& model)
 {
     const int cols = static_cast<int>(cells.size());
-    for (int c = 0; c < cols; ++c) {
+    // Column 0 is the row number, not data.
+    for (int c = 1; c < cols; ++c) {
         const std::string text = Cell(cells, c);
         if (c == 1 && text.empty()) return RowProblem{c, NodeNumberMissingMessage};
-        if (c >= 1) {
-            if (auto problem = CellTextProblem(cells[static_cast<std::size_t>(c)], NodeColumnRule(c).charClass))
-                return RowProblem{c, *problem};
-        }
+        if (auto problem = CellTextProblem(cells[static_cast<std::size_t>(c)], NodeColumnRule(c).charClass))
+            return RowProblem{c, *problem};
+        // The cell rule passed, so the text reads as a double.
         const double value = numtext::Val(text);
         if (c == 1 && (value < 1 || value > 99999)) return RowProblem{c, NodeNumberRangeMessage};
         if (c >= 4 && c <= 6) {

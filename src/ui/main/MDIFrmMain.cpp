@@ -28,6 +28,8 @@
 #include "core/view_data.h"
 #include "platform/error.h"
 #include "platform/folders.h"
+#include "platform/qt/guarded.h"
+#include "platform/textfile.h"
 #include "platform/ui_port.h"
 #include "ui/input/input_forms.h"
 #include "ui/input/input_model_view.h"
@@ -63,6 +65,19 @@ public:
 };
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The program's files (path files, solver decks, settings) hold folder paths
+// in CP932: a folder whose path has a character CP932 cannot hold would make
+// every later write of such a file fail. Empty when the path fits; otherwise
+// the start-up message for the folder of that kind.
+std::string UnusableFolderMessage(const std::string& kind, const std::string& path)
+{
+    std::string bad;
+    if (textfile::FitsCp932(path, &bad)) return {};
+    return kind + "のパスに使用できない文字「" + bad + "」が含まれているため、起動できません。\n" + path +
+           "\n\nパスが Shift-JIS（CP932）で表せる文字だけのフォルダを使ってください。" +
+           "（例：環境変数 XDG_DOCUMENTS_DIR にそのようなフォルダを指定して、起動し直してください）";
+}
 
 }  // namespace
 
@@ -126,7 +141,9 @@ void MDIFrmMain::BuildMenus()
                     action->setCheckable(item.checkable);
                     const std::string name = item.name;
                     const int index = item.index;
-                    connect(action, &QAction::triggered, this, [this, name, index] { Dispatch(name, index); });
+                    // Every menu command runs inside the window's boundary.
+                    connect(action, &QAction::triggered, this,
+                            [this, name, index] { Guarded(this, [&] { Dispatch(name, index); }); });
                 }
                 action->setObjectName(Q(ui::MenuKey(item.name, item.index)));
                 m_actions[ui::MenuKey(item.name, item.index)] = action;
@@ -242,6 +259,12 @@ bool MDIFrmMain::MDIForm_Load()
     setWindowState(windowState() | Qt::WindowMaximized);
     try {
         const std::string documents = core::GetDocumentsFolder();
+        // Told once here, before any folder is made, instead of through
+        // every later failure.
+        if (const std::string message = UnusableFolderMessage("ドキュメントフォルダ", documents); !message.empty()) {
+            ui::MsgBox(message, ui::Buttons::Ok, core::ProductTitle, ui::Icon::Critical);
+            return false;
+        }
         for (const std::string& folder : {documents + "/Brindlewerk", documents + "/Brindlewerk/KORVEL_V6/"}) {
             core::SettingsFolder = folder;
             if (!core::FolderExists(folder)) {
@@ -253,6 +276,10 @@ bool MDIFrmMain::MDIForm_Load()
         SetFolder();
         core::InputSaved = 0;
         core::LoadSaveDataPath(0);
+        if (const std::string message = UnusableFolderMessage("データフォルダ", core::DataRoot); !message.empty()) {
+            ui::MsgBox(message, ui::Buttons::Ok, core::ProductTitle, ui::Icon::Critical);
+            return false;
+        }
         core::ClearWorkFolder();
         ui::Hooks().ClearAnalysisResults(0);
         core::DrawFlags = -1;
@@ -284,7 +311,7 @@ void MDIFrmMain::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-    MDIForm_Unload();
+    Guarded(this, [&] { MDIForm_Unload(); });
 }
 
 void MDIFrmMain::MDIForm_Unload()

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "core/model.h"
+#include "platform/qt/guarded.h"
 #include "platform/ui_port.h"
 #include "platform/utility.h"
 #include "ui/main/MDIFrmMain.h"
@@ -48,7 +49,7 @@ frmInputMenu::frmInputMenu(MDIFrmMain* main) : m_main(main)
         auto* button = new QPushButton(QString::fromStdString(captions[i]), frame);
         button->setObjectName(QStringLiteral("Menu_%1").arg(i));
         button->setGeometry(Px(60, this), Px(top, this), Px(1575, this), Px(375, this));
-        connect(button, &QPushButton::clicked, this, [this, i] { Menu_Click(i); });
+        connect(button, &QPushButton::clicked, this, [this, i] { Guarded(this, [&] { Menu_Click(i); }); });
         Menu.push_back(button);
     }
     Form_Load();
@@ -73,7 +74,7 @@ void frmInputMenu::PlaceAtTopLeft()
 
 void frmInputMenu::closeEvent(QCloseEvent* event)
 {
-    Form_Unload();
+    Guarded(this, [&] { Form_Unload(); });
     event->accept();
 }
 

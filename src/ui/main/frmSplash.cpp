@@ -12,6 +12,7 @@
 
 #include "core/paths.h"
 #include "platform/folders.h"
+#include "platform/qt/guarded.h"
 #include "platform/qt/placement.h"
 #include "platform/ui_port.h"
 #include "ui/main/frmIcon.h"
@@ -99,15 +100,18 @@ void frmSplash::showEvent(QShowEvent* event)
 
 void frmSplash::FirstActivation()
 {
-    {
-        ui::BusyCursor busy;
-        WaitProcessingEvents(WaitMilliseconds);
-    }
-    core::ProductTitle = "ＫＯＲＶＥＬ For Windows";
-    {
-        ui::BusyCursor busy;
-        WaitProcessingEvents(WaitMilliseconds);
-    }
+    // The splash closes even when its waits fail, so that start-up goes on.
+    Guarded(this, [&] {
+        {
+            ui::BusyCursor busy;
+            WaitProcessingEvents(WaitMilliseconds);
+        }
+        core::ProductTitle = "ＫＯＲＶＥＬ For Windows";
+        {
+            ui::BusyCursor busy;
+            WaitProcessingEvents(WaitMilliseconds);
+        }
+    });
     accept();
 }
 

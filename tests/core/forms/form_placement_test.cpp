@@ -77,3 +77,13 @@ TEST(RestoreFormPlacement, AppliesAStoredPlacement)
     EXPECT_FALSE(f.sub->isMinimized());
 }
 
+
+TEST(RestoreFormPlacement, AStoredStateBeyondADoubleIsTheNormalState)
+{
+    SettingsGuard settings;
+    MdiFixture f;
+    SaveSettingIni("Main", "MDIFrmMain", "InpNODE", "1E999,1500,750,4500,3000");
+    EXPECT_NO_THROW(RestoreFormPlacement(*f.form, "MDIFrmMain", true, &f.main));
+    EXPECT_FALSE(f.sub->isMaximized());
+    EXPECT_FALSE(f.sub->isMinimized());
+}

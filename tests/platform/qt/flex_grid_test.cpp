@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/error.h"
 #include "platform/qt/flex_grid.h"
+#include "platform/ui_port.h"
 
 using korvel::platform::FlexGrid;
 using korvel::platform::FlexGridModel;
@@ -369,4 +371,42 @@ TEST(FlexGrid, GotFocusAndDblClickAreRaised)
     EXPECT_EQ(dbl.count(), 1);
     EXPECT_EQ(f.grid.Row(), 2);
     EXPECT_EQ(f.grid.Col(), 2);
+}
+
+TEST(FlexGridEvents, AFailingHandlerOfAGridEventIsShownUnderTheWindowCaption)
+{
+    QWidget window;
+    window.setWindowTitle(QString::fromUtf8("節点データ"));
+    auto* grid = new FlexGrid(&window);
+    grid->setRows(10);
+    grid->setCols(4);
+    grid->setFixedRows(1);
+    grid->setFixedCols(1);
+    grid->resize(300, 200);
+    window.resize(320, 220);
+    window.show();
+    QApplication::processEvents();
+    grid->setRow(1);
+    grid->setCol(1);
+
+    korvel::ui::ScriptedUiPort port;
+    port.Queue(korvel::ui::Answer::Ok, 5);
+    auto fail = [] { throw korvel::KorvelError("行を読めません"); };
+    QObject::connect(grid, &FlexGrid::KeyPress, grid, [&](int&) { fail(); });
+    QObject::connect(grid, &FlexGrid::DblClick, grid, fail);
+    QObject::connect(grid, &FlexGrid::RowColChange, grid, fail);
+
+    EXPECT_NO_THROW(QTest::keyClick(grid, Qt::Key_5));
+    const QPoint cell = grid->visualRect(grid->model()->index(2, 2)).center();
+    EXPECT_NO_THROW(QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell));
+    EXPECT_NO_THROW(QTest::keyClick(grid, Qt::Key_Down));
+
+    ASSERT_GE(port.messages.size(), 3u);
+    for (const auto& message : port.messages) {
+        EXPECT_EQ(message.text, "行を読めません");
+        EXPECT_EQ(message.title, "節点データ");
+    }
+    // The grid keeps working: the arrow key moved the current cell.
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_GT(grid->Row(), 1);
 }

@@ -128,7 +128,8 @@ TEST(Placement, WindowPlaceRoundTripsInTwips)
 
 TEST(Placement, ADamagedPlaceChangesNothing)
 {
-    for (const char* text : {"", "1,2,3", "a,2,3,4", "1,2,0,4", "1,2,3,-4", "1,,3,4", "1,2,3,4x", "1e99,2,3,4"}) {
+    for (const char* text : {"", "1,2,3", "a,2,3,4", "1,2,0,4", "1,2,3,-4", "1,,3,4", "1,2,3,4x", "1e99,2,3,4",
+                             "1E999,2,3,4", "1,2,3,-1e999"}) {
         QWidget form;
         form.setGeometry(11, 12, 130, 140);
         EXPECT_FALSE(SetWindowPlace(form, text)) << text;

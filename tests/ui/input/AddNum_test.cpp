@@ -9,10 +9,12 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "core/interfaces.h"
+#include "platform/ui_port.h"
 #include "ui/input/AddNum.h"
 
 namespace core = korvel::core;
@@ -24,8 +26,16 @@ struct Caller : core::InputForm {
     std::string Name() const override { return "InpNODE"; }
     bool CloseForm() override { return true; }
     std::string Tag() const override { return tag; }
-    void SetTag(const std::string& t) override { tag = t; }
+    void SetTag(const std::string& t) override
+    {
+        if (failingSets > 0) {
+            --failingSets;
+            throw std::runtime_error("タグを書けません");
+        }
+        tag = t;
+    }
     core::InputEditCommands* EditCommands() override { return nullptr; }
+    int failingSets = 0;  // the next SetTag calls that fail
 };
 
 class AddNumTest : public ::testing::Test {
@@ -128,4 +138,29 @@ TEST_F(AddNumTest, CtrlXCopiesTheSelectionAndEmptiesTheWholeBox)
         EXPECT_EQ(d.Text1->text(), "");
         d.Abote->click();
     });
+}
+
+TEST_F(AddNumTest, AFailingAnswerIsShownUnderTheCaptionAndTheDialogStaysOpen)
+{
+    korvel::ui::ScriptedUiPort port;
+    port.Queue(korvel::ui::Answer::Ok, 2);
+    caller.failingSets = 2;
+    bool openAfterExe = false;
+    bool openAfterCancel = false;
+    Run("Add", [&](AddNum& d) {
+        QTest::keyClicks(d.Text1, "5");
+        EXPECT_NO_THROW(d.Exe->click());
+        openAfterExe = d.isVisible();
+        EXPECT_NO_THROW(d.Abote->click());
+        openAfterCancel = d.isVisible();
+        d.Exe->click();
+    });
+    EXPECT_TRUE(openAfterExe);
+    EXPECT_TRUE(openAfterCancel);
+    ASSERT_EQ(port.messages.size(), 2u);
+    for (const auto& message : port.messages) {
+        EXPECT_EQ(message.text, "タグを書けません");
+        EXPECT_EQ(message.title, "加算");
+    }
+    EXPECT_EQ(caller.tag, "5");
 }

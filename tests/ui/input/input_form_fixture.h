@@ -74,10 +74,15 @@ struct FakeView : korvel::ui::InputModelView {
     korvel::ui::MouseInputForm* target = nullptr;
     int targetMode = 0;
     int offCalls = 0;
+    // Failures to inject: run (and expected to throw) at the start of each
+    // DrawModel / of each SetMouseInputTarget without a form, when set.
+    std::function<void()> drawFault;
+    std::function<void()> mouseOffFault;
 
     void ShowInputModelWindow() override { ++windowsShown; }
     void DrawModel(int readFlag) override
     {
+        if (drawFault) drawFault();
         draws.push_back(readFlag);
         drawFlagsSeen.push_back(korvel::core::DrawFlags);
     }
@@ -88,6 +93,7 @@ struct FakeView : korvel::ui::InputModelView {
     }
     void SetMouseInputTarget() override
     {
+        if (mouseOffFault) mouseOffFault();
         target = nullptr;
         targetMode = 0;
         ++offCalls;

@@ -164,6 +164,70 @@ TEST(ElemRowCheck, GivesThePartsMessagesOnTheRightCell)
     }
 }
 
+namespace {
+
+// Numbers of the right form that no double holds.
+const char* const BeyondADouble[] = {"1E999", "-1E999", "2e+400",
+                                     "99999999999999999999999999999999999999999999999999999999999999999999999999999999"
+                                     "99999999999999999999999999999999999999999999999999999999999999999999999999999999"
+                                     "99999999999999999999999999999999999999999999999999999999999999999999999999999999"
+                                     "99999999999999999999999999999999999999999999999999999999999999999999999999999999"};
+
+}  // namespace
+
+TEST(CharClass, ANumberBeyondADoubleIsNoNumberOfAnyClass)
+{
+    for (const char* text : BeyondADouble) {
+        for (const char* cls : {"0", "-0.", "-0.e", "0.e-"}) {
+            const auto problem = CellTextProblem(text, cls);
+            ASSERT_TRUE(problem.has_value()) << text << " " << cls;
+            EXPECT_EQ(*problem, NotANumberMessage) << text << " " << cls;
+        }
+    }
+    // A number too small for a double reads as 0 and passes; text of the
+    // any-character class is no number at all.
+    EXPECT_FALSE(CellTextProblem("1E-999", "-0.e").has_value());
+    EXPECT_FALSE(CellTextProblem(" 1 E 999 ", "a").has_value());
+}
+
+TEST(NodeRowCheck, ANumberBeyondADoubleInAnyCellFailsOnThatCell)
+{
+    for (const auto& model : {Model(1, 0), Model(3, 0), Model(1, 1)}) {
+        const std::vector<std::string> good = NodeColumnsFor(model).Cols == 8
+                                                  ? Row({"1", "0", "0", "4", "4", "0", "30"})
+                                                  : Row({"1", "0", "0", "1", "1", "1"});
+        ASSERT_FALSE(ValidateNodeRow(good, model).has_value());
+        for (int c = 1; c < static_cast<int>(good.size()); ++c) {
+            for (const char* text : BeyondADouble) {
+                std::vector<std::string> cells = good;
+                cells[static_cast<std::size_t>(c)] = text;
+                std::optional<RowProblem> problem;
+                ASSERT_NO_THROW(problem = ValidateNodeRow(cells, model)) << c << " " << text;
+                ASSERT_TRUE(problem.has_value()) << c << " " << text;
+                EXPECT_EQ(problem->col, c) << text;
+                EXPECT_EQ(problem->message, NotANumberMessage) << c << " " << text;
+            }
+        }
+    }
+}
+
+TEST(ElemRowCheck, ANumberBeyondADoubleInAnyCellFailsOnThatCell)
+{
+    const std::vector<std::string> good = Row({"1", "1", "2", "0", "1", "1", "0"});
+    ASSERT_FALSE(ValidateElemRow(good).has_value());
+    for (int c = 1; c < static_cast<int>(good.size()); ++c) {
+        for (const char* text : BeyondADouble) {
+            std::vector<std::string> cells = good;
+            cells[static_cast<std::size_t>(c)] = text;
+            std::optional<RowProblem> problem;
+            ASSERT_NO_THROW(problem = ValidateElemRow(cells)) << c << " " << text;
+            ASSERT_TRUE(problem.has_value()) << c << " " << text;
+            EXPECT_EQ(problem->col, c) << text;
+            EXPECT_EQ(problem->message, NotANumberMessage) << c << " " << text;
+        }
+    }
+}
+
 TEST(ElementViewEntry, TakesNumberNodesAndSection)
 {
     auto entry = ElementViewEntry(Row({"12", "3", "4", "0", "1", "40000", "0"}));
