@@ -8,9 +8,12 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <limits>
 
+#include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/qt/flex_grid.h"
+#include "platform/zentil.h"
 
 namespace korvel::core {
 
@@ -61,7 +64,15 @@ namespace {
 
 double NumberOf(const QVariant& value)
 {
-    return numtext::Val(value.toString().toStdString());
+    const std::string text = value.toString().toStdString();
+    try {
+        return numtext::Val(text);
+    } catch (const KorvelError&) {
+        // A number beyond a double ("1E999") compares as an infinity of its sign.
+        const std::string trimmed = zentil::TrimBlanks(text);
+        const double infinity = std::numeric_limits<double>::infinity();
+        return !trimmed.empty() && trimmed.front() == '-' ? -infinity : infinity;
+    }
 }
 
 void PutOnClipboard(const QString& text)

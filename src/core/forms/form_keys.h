@@ -64,7 +64,8 @@ std::int16_t CaretAtEdge(QWidget* control, std::int16_t keyCode, std::int16_t sh
 void HandleShiftEscKey(QWidget* form, std::int16_t& keyCode, std::int16_t& shift);
 
 // The value (unchanged) whose text reads as the smaller (larger) number;
-// the first one when both read the same.
+// the first one when both read the same. A number beyond a double counts as
+// an infinity of its sign; nothing raises.
 QVariant MinByVal(const QVariant& a, const QVariant& b);
 QVariant MaxByVal(const QVariant& a, const QVariant& b);
 

@@ -288,4 +288,7 @@ TEST(MinMaxByVal, CompareByTheNumberAndReturnTheValueItself)
     EXPECT_EQ(MaxByVal(QString("2"), QString("2.0")).toString(), "2");
     EXPECT_EQ(MinByVal(7, 4).toInt(), 4);
     EXPECT_EQ(MaxByVal(QString("abc"), QString("-1")).toString(), "abc");
+    EXPECT_EQ(MaxByVal(QString("1.7E308"), QString("1E999")).toString(), "1E999");
+    EXPECT_EQ(MinByVal(QString("-1E999"), QString("-1.7E308")).toString(), "-1E999");
+    EXPECT_EQ(MinByVal(QString(" -1E999"), QString("1E999")).toString(), " -1E999");
 }
