@@ -150,21 +150,28 @@ void InpGridTemplate::Form_Load()
     for (int c = grid.Cols() - 1; c >= 0; --c) grid.gridModel()->setCellAlignment(0, c, Qt::AlignCenter);
     CurrentGrid = GridIndex;
     RenumberRows();
+    ReadWorkFile();
+}
 
+void InpGridTemplate::ReadWorkFile()
+{
     // A work file that the grid cannot hold (or cannot read) is never shown,
     // so that saving cannot lose its cards.
     try {
         core::LoadSaveKeywordFile(0, core::KeywordOfForm(Name()));
     } catch (const korvel::KorvelError& error) {
-        m_refused = true;
-        ShowMessage(error.what());
+        Refuse(error.what());
         return;
     }
-    if (core::KeywordRecordCount > grid.Rows() - 1) {
-        m_refused = true;
-        ShowMessage("データが " + korvel::numtext::ShortForm(grid.Rows() - 1) +
-                    " 行を超えているため、この入力画面では開けません");
-    }
+    const FlexGrid& grid = *InputGrid[GridIndex];
+    if (core::KeywordRecordCount > grid.Rows() - 1)
+        Refuse("データが " + korvel::numtext::ShortForm(grid.Rows() - 1) + " 行を超えているため、この入力画面では開けません");
+}
+
+void InpGridTemplate::Refuse(const std::string& message)
+{
+    m_refused = true;
+    ShowMessage(message);
 }
 
 void InpGridTemplate::Form_FirstShow()
@@ -508,7 +515,7 @@ void InpGridTemplate::CommitEdit()
     // The fixed row and column belong to the grid, not to the data.
     if (LastRow >= grid.FixedRows() && LastCol >= grid.FixedCols()) {
         const QString text = Q(NoSpc(S(InputBox->text())));
-        if (grid.TextMatrix(LastRow, LastCol) != text) Changed = true;
+        if (grid.TextMatrix(LastRow, LastCol) != text) MarkChanged();
         grid.setTextMatrix(LastRow, LastCol, text);
     }
     InputBox->clear();
@@ -561,7 +568,7 @@ void InpGridTemplate::InputGrid_KeyPress(int Index, int& KeyAscii)
     if (KeyAscii == 13) {
         open = true;
     } else if (ui::CharAllowed(KeyAscii, ColumnRuleOf(grid.Col()).charClass)) {
-        Changed = true;
+        MarkChanged();
         open = true;
         typed = KeyAscii;
     }
@@ -665,7 +672,7 @@ void InpGridTemplate::InputBox_KeyPress(int& KeyAscii)
         KeyAscii = 0;
         return;
     }
-    Changed = true;
+    MarkChanged();
     TypedEdit = false;
     InputEditBox->setEnabled(true);
     InputEditBox->setText(InputEditBox->text() + QChar(KeyAscii));
@@ -713,7 +720,7 @@ void InpGridTemplate::InputEditBox_KeyPress(int& KeyAscii)
         KeyAscii = 0;
         return;
     }
-    Changed = true;
+    MarkChanged();
 }
 
 void InpGridTemplate::InputEditBox_LostFocus()
@@ -776,7 +783,7 @@ void InpGridTemplate::Form_KeyDown(std::int16_t& KeyCode, std::int16_t& Shift)
             return;
         }
         if (KeyCode == core::keys::X) {
-            Changed = true;
+            MarkChanged();
             CommitAndFocusGrid();
             std::int16_t copy = core::keys::C;
             core::GridEditCommand(&grid, copy, Shift);
@@ -791,7 +798,7 @@ void InpGridTemplate::Form_KeyDown(std::int16_t& KeyCode, std::int16_t& Shift)
             return;
         }
         if (KeyCode == core::keys::V) {
-            Changed = true;
+            MarkChanged();
             if (FocusInTextBox()) {
                 core::GridEditCommand(QApplication::focusWidget(), KeyCode, Shift);
             } else {
@@ -879,7 +886,7 @@ InpGridTemplate::Block InpGridTemplate::DataBlock() const
 
 void InpGridTemplate::mnuCut_Click()
 {
-    Changed = true;
+    MarkChanged();
     std::int16_t key = core::keys::X;
     std::int16_t shift = core::CtrlBit;
     Form_KeyDown(key, shift);
@@ -894,7 +901,7 @@ void InpGridTemplate::mnuCopy_Click()
 
 void InpGridTemplate::mnuPaste_Click()
 {
-    Changed = true;
+    MarkChanged();
     std::int16_t key = core::keys::V;
     std::int16_t shift = core::CtrlBit;
     Form_KeyDown(key, shift);
@@ -912,7 +919,7 @@ void InpGridTemplate::mnuAddLine_Click()
             return;
         }
     }
-    Changed = true;
+    MarkChanged();
     const int r = std::max(grid.Row(), grid.FixedRows());
     grid.AddItem(r);
     grid.RemoveItem(grid.Rows() - 1);
@@ -922,7 +929,7 @@ void InpGridTemplate::mnuAddLine_Click()
 void InpGridTemplate::mnuDelLine_Click()
 {
     CommitAndFocusGrid();
-    Changed = true;
+    MarkChanged();
     FlexGrid& grid = CurrentInputGrid();
     std::int16_t a = static_cast<std::int16_t>(grid.Row());
     std::int16_t b = static_cast<std::int16_t>(grid.RowSel());
@@ -949,7 +956,7 @@ void InpGridTemplate::BulkCommand(const char* command)
     const std::string answer = m_tag;
     m_tag.clear();
     if (answer == "Abote") return;
-    Changed = true;
+    MarkChanged();
     FlexGrid& grid = CurrentInputGrid();
     const Block block = DataBlock();
     const bool add = std::string(command) == "Add";
