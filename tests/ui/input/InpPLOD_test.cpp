@@ -381,3 +381,25 @@ TEST_F(PlodForm, TheCountChangedWhileOpenKeepsTheCardsOfEveryExistingCase)
     EXPECT_EQ(ReadBytes(WorkFile("PLOD")), "1,10,1,0,0\r\n1,11,0,0,0\r\n1,12,0,0,0\r\n");
     EXPECT_EQ(core::ViewNodalLoadCount, 3);
 }
+
+TEST_F(PlodForm, AnOpenTypingBoxIsStoredWhenATabIsClicked)
+{
+    OpenPlod();
+    GoTo(form, 1, 1);
+    Type("12");
+    ASSERT_TRUE(form->InputBox->hasFocus());
+    ClickTab(form, 2);
+    EXPECT_EQ(form->CurrentTab, 2);
+    ASSERT_EQ(form->Store().TabRowCount(1), 1);
+    EXPECT_EQ(core::KeywordLine(form->Store().TabRecord(1, 1)), "1,12,0,0,0");
+    EXPECT_EQ(cell(1, 1), "");
+    EXPECT_TRUE(grid().hasFocus());
+    // Typed into the edit line, the text reaches the cell as well.
+    GoTo(form, 1, 1);
+    form->InputEditBox->setFocus();
+    QTest::keyClicks(form->InputEditBox, "7");
+    ClickTab(form, 1);
+    ASSERT_EQ(form->Store().TabRowCount(2), 1);
+    EXPECT_EQ(core::KeywordLine(form->Store().TabRecord(1, 2)), "2,7,0,0,0");
+    EXPECT_EQ(Row(form, 1), (std::vector<QString>{"12", "0", "0", "0"}));
+}
