@@ -160,21 +160,28 @@ void InpGridTemplate::Form_Load()
     for (int c = grid.Cols() - 1; c >= 0; --c) grid.gridModel()->setCellAlignment(0, c, Qt::AlignCenter);
     CurrentGrid = GridIndex;
     RenumberRows();
+    ReadWorkFile();
+}
 
+void InpGridTemplate::ReadWorkFile()
+{
     // A work file that the grid cannot hold (or cannot read) is never shown,
     // so that saving cannot lose its cards.
     try {
         core::LoadSaveKeywordFile(0, core::KeywordOfForm(Name()));
     } catch (const korvel::KorvelError& error) {
-        m_refused = true;
-        ShowMessage(error.what());
+        Refuse(error.what());
         return;
     }
-    if (core::KeywordRecordCount > grid.Rows() - 1) {
-        m_refused = true;
-        ShowMessage("データが " + korvel::numtext::ShortForm(grid.Rows() - 1) +
-                    " 行を超えているため、この入力画面では開けません");
-    }
+    const FlexGrid& grid = *InputGrid[GridIndex];
+    if (core::KeywordRecordCount > grid.Rows() - 1)
+        Refuse("データが " + korvel::numtext::ShortForm(grid.Rows() - 1) + " 行を超えているため、この入力画面では開けません");
+}
+
+void InpGridTemplate::Refuse(const std::string& message)
+{
+    m_refused = true;
+    ShowMessage(message);
 }
 
 void InpGridTemplate::Form_FirstShow()
@@ -522,7 +529,7 @@ void InpGridTemplate::CommitEdit()
     // The fixed row and column belong to the grid, not to the data.
     if (LastRow >= grid.FixedRows() && LastCol >= grid.FixedCols()) {
         const QString text = Q(NoSpc(S(InputBox->text())));
-        if (grid.TextMatrix(LastRow, LastCol) != text) Changed = true;
+        if (grid.TextMatrix(LastRow, LastCol) != text) MarkChanged();
         grid.setTextMatrix(LastRow, LastCol, text);
     }
     InputBox->clear();
@@ -575,7 +582,7 @@ void InpGridTemplate::InputGrid_KeyPress(int Index, int& KeyAscii)
     if (KeyAscii == 13) {
         open = true;
     } else if (ui::CharAllowed(KeyAscii, ColumnRuleOf(grid.Col()).charClass)) {
-        Changed = true;
+        MarkChanged();
         open = true;
         typed = KeyAscii;
     }
@@ -679,7 +686,7 @@ void InpGridTemplate::InputBox_KeyPress(int& KeyAscii)
         KeyAscii = 0;
         return;
     }
-    Changed = true;
+    MarkChanged();
     TypedEdit = false;
     InputEditBox->setEnabled(true);
     InputEditBox->setText(InputEditBox->text() + QChar(KeyAscii));
@@ -727,7 +734,7 @@ void InpGridTemplate::InputEditBox_KeyPress(int& KeyAscii)
         KeyAscii = 0;
         return;
     }
-    Changed = true;
+    MarkChanged();
 }
 
 void InpGridTemplate::InputEditBox_LostFocus()
@@ -799,7 +806,7 @@ void InpGridTemplate::Form_KeyDown(std::int16_t& KeyCode, std::int16_t& Shift)
             return;
         }
         if (KeyCode == core::keys::X) {
-            Changed = true;
+            MarkChanged();
             CommitAndFocusGrid();
             std::int16_t copy = core::keys::C;
             core::GridEditCommand(&grid, copy, Shift);
@@ -814,7 +821,7 @@ void InpGridTemplate::Form_KeyDown(std::int16_t& KeyCode, std::int16_t& Shift)
             return;
         }
         if (KeyCode == core::keys::V) {
-            Changed = true;
+            MarkChanged();
             if (FocusInTextBox()) {
                 core::GridEditCommand(QApplication::focusWidget(), KeyCode, Shift);
             } else {
@@ -906,7 +913,7 @@ InpGridTemplate::Block InpGridTemplate::DataBlock() const
 void InpGridTemplate::mnuCut_Click()
 {
     korvel::Guarded(this, [&] {
-        Changed = true;
+        MarkChanged();
         std::int16_t key = core::keys::X;
         std::int16_t shift = core::CtrlBit;
         Form_KeyDown(key, shift);
@@ -925,7 +932,7 @@ void InpGridTemplate::mnuCopy_Click()
 void InpGridTemplate::mnuPaste_Click()
 {
     korvel::Guarded(this, [&] {
-        Changed = true;
+        MarkChanged();
         std::int16_t key = core::keys::V;
         std::int16_t shift = core::CtrlBit;
         Form_KeyDown(key, shift);
@@ -945,7 +952,7 @@ void InpGridTemplate::mnuAddLine_Click()
                 return;
             }
         }
-        Changed = true;
+        MarkChanged();
         const int r = std::max(grid.Row(), grid.FixedRows());
         grid.AddItem(r);
         grid.RemoveItem(grid.Rows() - 1);
@@ -957,7 +964,7 @@ void InpGridTemplate::mnuDelLine_Click()
 {
     korvel::Guarded(this, [&] {
         CommitAndFocusGrid();
-        Changed = true;
+        MarkChanged();
         FlexGrid& grid = CurrentInputGrid();
         std::int16_t a = static_cast<std::int16_t>(grid.Row());
         std::int16_t b = static_cast<std::int16_t>(grid.RowSel());
@@ -995,7 +1002,7 @@ void InpGridTemplate::BulkCommand(const char* command)
         for (int c = block.left; c <= block.right; ++c)
             texts.push_back(Q(add ? ui::AddedText(S(grid.TextMatrix(r, c)), answer) : NoSpc(answer)));
     }
-    Changed = true;
+    MarkChanged();
     const bool redraw = grid.Redraw();
     grid.setRedraw(false);
     std::size_t next = 0;

@@ -105,6 +105,19 @@ protected:
     virtual std::optional<korvel::ui::RowProblem> CheckRow(const std::vector<std::string>& cells) const = 0;
     // After a successful save in CloseForm.
     virtual void AfterSave() {}
+    // An accepted edit: the plain form marks itself changed (Changed); a
+    // tabbed form marks its grid (TabChanged).
+    virtual void MarkChanged() { Changed = true; }
+    // The file steps: Form_Load's reading (the form refuses a work file it
+    // cannot hold), the first activation's filling, one card into one row,
+    // and the check and gathering of the rows into KeywordRecords.
+    virtual void ReadWorkFile();
+    virtual void FillGridFromFile();
+    virtual void RecordToRow(std::int32_t card, std::int32_t row);
+    virtual bool GridToRecords();
+    // Shows the message; the form closes without opening.
+    void Refuse(const std::string& message);
+    bool FocusInTextBox() const;
 
     // The template's procedures that members use.
     bool ValidateRow(std::int32_t& row);
@@ -133,9 +146,6 @@ private:
     void Form_Deactivate();
     void Form_Resize();
     void Form_Unload();
-    void FillGridFromFile();
-    void RecordToRow(std::int32_t card, std::int32_t row);
-    bool GridToRecords();
     void RenumberRows(std::int32_t first = 0, std::int32_t last = 0);
     void StartEdit(int Index, int KeyAscii);
     void PlaceEditor(int row, int col);
@@ -161,7 +171,6 @@ private:
     };
     Block SelectedBlock() const;
     Block DataBlock() const;
-    bool FocusInTextBox() const;
     void BulkCommand(const char* command);
     void SubWindowActivated(QMdiSubWindow* window);
     void SetActive(bool active);

@@ -3,6 +3,8 @@
 // registered raises std::logic_error.
 #pragma once
 
+#include <stdexcept>
+
 class QPoint;
 class QWidget;
 
@@ -22,6 +24,14 @@ public:
     // the three result items of the analysis menu are disabled and the design
     // and view menus are hidden.
     virtual void AnalysisListingDeleted() = 0;
+    // The main window's load-case view (mnuViewModelLoadCaseClick) for one
+    // load case: redraws the open drawing window of that case or opens one.
+    // A host without it raises std::logic_error.
+    virtual void ViewModelLoadCase(int loadCase)
+    {
+        (void)loadCase;
+        throw std::logic_error("the input-form host has no load-case view");
+    }
 };
 
 // Returns the host registered before; nullptr withdraws it.

@@ -420,6 +420,8 @@ void MDIFrmMain::PopupEditMenu(const QPoint& globalPos) { mnuEdit->popup(globalP
 
 void MDIFrmMain::AnalysisListingDeleted() { ChangeMenus(ui::ApplyListingDeleted); }
 
+void MDIFrmMain::ViewModelLoadCase(int loadCase) { ui::Hooks().ViewModelLoadCase(loadCase); }
+
 void MDIFrmMain::DisableDesignPrintItem(int index)
 {
     ChangeMenus([index](ui::MenuState& s) { ui::ApplyDesignListingDeleted(s, index); });

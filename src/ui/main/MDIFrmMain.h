@@ -110,6 +110,7 @@ public:
     void SetEditMenuVisible(bool visible) override;
     void PopupEditMenu(const QPoint& globalPos) override;
     void AnalysisListingDeleted() override;
+    void ViewModelLoadCase(int loadCase) override;
 
     // DesignPrintMenu: the analysis deleted a design listing (1 steel, 2 RC).
     void DisableDesignPrintItem(int index) override;

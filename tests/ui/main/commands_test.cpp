@@ -197,13 +197,13 @@ TEST_F(CommandTest, DataItemsMapToTheirFormsAndTheLoadItemOnlyOpensItsSubMenu)
 
 TEST_F(CommandTest, AnOpenFormIsBroughtToTheFrontInsteadOfOpenedTwice)
 {
-    Window().mnuLoad_Click(2);
-    Window().mnuLoad_Click(1);
-    Window().mnuLoad_Click(2);
-    EXPECT_EQ(created, (std::vector<std::string>{"InpELOD", "InpPLOD"}));
+    Window().mnuLoad_Click(4);
+    Window().mnuLoad_Click(3);
+    Window().mnuLoad_Click(4);
+    EXPECT_EQ(created, (std::vector<std::string>{"InpTLOD", "InpCLOD"}));
     QMdiSubWindow* active = Window().mdiArea->activeSubWindow();
     ASSERT_NE(active, nullptr);
-    EXPECT_EQ(active->widget()->objectName().toStdString(), "InpELOD");
+    EXPECT_EQ(active->widget()->objectName().toStdString(), "InpTLOD");
 }
 
 TEST_F(CommandTest, LoadButtonOpensNoFormAndForcedDisplacementIsRefusedOnAGrid)
