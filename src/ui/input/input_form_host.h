@@ -22,6 +22,13 @@ public:
     // the three result items of the analysis menu are disabled and the design
     // and view menus are hidden.
     virtual void AnalysisListingDeleted() = 0;
+    // The control data name an analysis type and a load-case count: the
+    // input-item panel's buttons and the data menu's items of the table
+    // inputs (nodes, elements, sections, loads ...) are enabled.
+    virtual void ControlDataChosen() {}
+    // The input-explanation window was loaded (true) or unloaded: the check
+    // mark of the menu item that shows it follows.
+    virtual void RemarkWindowLoaded(bool /*loaded*/) {}
 };
 
 // Returns the host registered before; nullptr withdraws it.

@@ -3,6 +3,9 @@
 
 #include "ui/input/InpELEM.h"
 #include "ui/input/InpNODE.h"
+#include "ui/input/InpCONT.h"
+#include "ui/input/InpTITL.h"
+#include "ui/input/InpUNIT.h"
 
 namespace korvel::ui {
 
@@ -10,6 +13,10 @@ QWidget* CreateGridInputForm(const std::string& formName)
 {
     if (formName == "InpNODE") return new InpNODE;
     if (formName == "InpELEM") return new InpELEM;
+    if (formName == "InpCONT") return new InpCONT;
+    if (formName == "InpUNIT") return new InpUNIT;
+    if (formName == "InpTITL") return new InpTITL;
+    if (formName == "InpSUBT") return new InpSUBT;
     return nullptr;
 }
 
