@@ -100,7 +100,7 @@ InpCONT::InpCONT(QWidget* parent) : SingleRecordForm("InpCONT", "コントロー
 
     Label2 = new QLabel(Frame1);
     Label2->setObjectName("Label2");
-    Label2->setGeometry(tw.X(240), tw.Y(2250), tw.X(4800), tw.Y(520));
+    Label2->setGeometry(tw.X(120), tw.Y(2250), tw.X(5000), tw.Y(520));
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     CANCEL->setGeometry(tw.X(120 + 5175 - 1230), tw.Y(3030), tw.X(1230), tw.Y(375));

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "core/forms/form_placement.h"
 #include "core/forms/remark_window.h"
 #include "core/modelfile.h"
@@ -76,7 +78,16 @@ void SingleRecordForm::Form_FirstShow()
     } else {
         frame.resize(tw.X(m_widthTwips), tw.Y(m_heightTwips));
     }
-    frame.move(tw.X(core::InputFormOffsetX), tw.Y(core::InputFormOffsetY));
+    // At the cascade offsets, moved left and up just so far that the form
+    // lies inside the main window's area, never to a negative left or top.
+    int x = tw.X(core::InputFormOffsetX);
+    int y = tw.Y(core::InputFormOffsetY);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub != nullptr && sub->mdiArea() != nullptr) {
+        const QWidget* area = sub->mdiArea()->viewport();
+        x = std::min(x, area->width() - frame.width());
+        y = std::min(y, area->height() - frame.height());
+    }
+    frame.move(std::max(x, 0), std::max(y, 0));
     // The first activation may have happened while the sub-window was shown.
     QTimer::singleShot(0, this, [this] {
         korvel::Guarded(this, [&] {
