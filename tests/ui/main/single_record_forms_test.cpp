@@ -295,6 +295,51 @@ TEST_F(SingleRecordTest, FirstChoiceSwitchesTheTableInputsOn)
     EXPECT_EQ(core::CurrentModel.InputListFlag, 1);
 }
 
+TEST_F(SingleRecordTest, CardValuesWithoutAnEntryLeaveTheListsEmpty)
+{
+    WriteFile(Work("CONT"), "x,99,5,2.5\r\n");
+    auto* form = Open<InpCONT>("InpCONT");
+    ASSERT_NE(form, nullptr);
+    for (QComboBox* combo : form->Combo1) EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(form->SavedLoadCaseCount, 99);
+    EXPECT_FALSE(form->Changed);
+    form->CANCEL->click();
+    Settle();
+    EXPECT_FALSE(IsOpen("InpCONT"));
+
+    WriteFile(Work("UNIT"), "7,abc,,x5\r\n");
+    auto* unit = Open<InpUNIT>("InpUNIT");
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->Combo1[0]->currentIndex(), -1);
+    EXPECT_EQ(unit->Combo1[1]->currentIndex(), 0);  // "abc" reads as 0
+    EXPECT_TRUE(unit->Option1[0]->isChecked());     // so does "x5"
+    EXPECT_TRUE(m_port.messages.empty());
+}
+
+TEST_F(SingleRecordTest, ACardTooLargeToReadIsReportedAndTheListsStayEmpty)
+{
+    WriteFile(Work("CONT"), "1E999,2\r\n");
+    m_port.Queue(ui::Answer::Ok);
+    auto* form = Open<InpCONT>("InpCONT");
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(m_port.messages.size(), 1u);
+    EXPECT_EQ(m_port.messages[0].text, "オーバーフローしました");
+    EXPECT_EQ(m_port.messages[0].title, "コントロール");
+    for (QComboBox* combo : form->Combo1) EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_TRUE(IsOpen("InpCONT"));
+}
+
+TEST_F(SingleRecordTest, AnUnreadableWorkFileIsReportedAndTheBoxStaysEmpty)
+{
+    WriteFile(Work("TITL"), std::string("\x81\x20bad\r\n"));
+    m_port.Queue(ui::Answer::Ok);
+    auto* form = Open<InpTITL>("InpTITL");
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(m_port.messages.size(), 1u);
+    EXPECT_EQ(m_port.messages[0].title, "タイトル");
+    EXPECT_TRUE(form->Text1->text().isEmpty());
+}
+
 // --- The unit form -----------------------------------------------------------------------
 
 TEST_F(SingleRecordTest, UnitFormShowsTheNewModelsCardWithSiCaptions)
