@@ -7,6 +7,7 @@
 #include "core/forms/remark_window.h"
 #include "input_form_fixture.h"
 #include "platform/qt/print_surface.h"
+#include "platform/textfile.h"
 #include "platform/utility.h"
 #include "ui/input/frmREMARK.h"
 #include "ui/input/input_form_font.h"
@@ -227,6 +228,32 @@ TEST_F(RemarkWindowTest, HeightBelow2000TwipsSnapsBackAndAZeroSurfaceIsOnePage)
     window->WriteRemark();
     EXPECT_EQ(window->HScroll1->maximum(), 1);
     EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(RemarkWindowTest, PagingTheMemberLoadPageRedrawsTheWholeTableMeasuredByItsHiddenText)
+{
+    FakeForm elod("InpELOD");
+    core::SetActiveInputForm(&elod);
+    OpenWindow();
+    EXPECT_EQ(window->windowTitle(), "入力説明 -要素荷重-");
+    EXPECT_EQ(surface->Since(Kind::Line).size(), 70u);
+    // The measuring text: its first line is the widest, 12 lines high.
+    const double W = window->VisibleWidth();
+    const double H = window->VisibleHeight();
+    const double width = 100.0 * korvel::textfile::SjisWidth(
+                                     " LY : 荷重タイプにより異なります。（マニュアル参照）xxxxxxxxxxxx");
+    EXPECT_EQ(window->HScroll1->maximum(), width > W ? static_cast<int>(width / W) + 1 : 1);
+    EXPECT_EQ(window->VScroll1->maximum(), 12 * 200 > H ? static_cast<int>(12 * 200 / H) + 1 : 1);
+
+    // Forced onto two pages across: page 2 draws the whole table again.
+    surface->widthOf = [&](const std::string& line) { return line.find("xxxx") != std::string::npos ? 1.5 * W : 0.0; };
+    window->WriteRemark();
+    ASSERT_EQ(window->HScroll1->maximum(), 2);
+    window->HScroll1->setValue(2);
+    EXPECT_DOUBLE_EQ(window->PictureLeft(), -W);
+    EXPECT_EQ(surface->Since(Kind::Line).size(), 70u);
+    for (const std::string& text : Printed()) EXPECT_EQ(text.find("xxxx"), std::string::npos);
+    EXPECT_EQ(window->RemarkText.substr(0, 5), " LY :");
 }
 
 // --- The member-load page --------------------------------------------------------------
