@@ -209,6 +209,20 @@ bool InpUNIT::eventFilter(QObject* watched, QEvent* event)
     return consumed;
 }
 
+void InpUNIT::keyPressEvent(QKeyEvent* event)
+{
+    bool handled = false;
+    korvel::Guarded(this, [&] {
+        std::int16_t keyCode = core::KeyCodeOf(*event);
+        std::int16_t shift = core::ShiftStateOf(*event);
+        const std::int16_t pressed = keyCode;
+        core::GridEditCommand(focusWidget(), keyCode, shift);
+        handled = pressed != 0 && keyCode == 0;
+    });
+    if (handled) event->accept();
+    else SingleRecordForm::keyPressEvent(event);
+}
+
 bool InpUNIT::FactorAccepted(const std::string& text)
 {
     const std::string bare = NoSpc(text);

@@ -39,6 +39,9 @@ protected:
     bool ValidateFields() override;
     std::vector<std::string> CardFields() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Form_KeyDown: a key that no control took goes with the focused control
+    // to the clipboard commands.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Text1_Change();
