@@ -32,6 +32,13 @@ public:
         (void)loadCase;
         throw std::logic_error("the input-form host has no load-case view");
     }
+    // The control data name an analysis type and a load-case count: the
+    // input-item panel's buttons and the data menu's items of the table
+    // inputs (nodes, elements, sections, loads ...) are enabled.
+    virtual void ControlDataChosen() {}
+    // The input-explanation window was loaded (true) or unloaded: the check
+    // mark of the menu item that shows it follows.
+    virtual void RemarkWindowLoaded(bool /*loaded*/) {}
 };
 
 // Returns the host registered before; nullptr withdraws it.

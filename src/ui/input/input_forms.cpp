@@ -5,6 +5,9 @@
 #include "ui/input/InpELOD.h"
 #include "ui/input/InpNODE.h"
 #include "ui/input/InpPLOD.h"
+#include "ui/input/InpCONT.h"
+#include "ui/input/InpTITL.h"
+#include "ui/input/InpUNIT.h"
 
 namespace korvel::ui {
 
@@ -14,6 +17,10 @@ QWidget* CreateGridInputForm(const std::string& formName)
     if (formName == "InpELEM") return new InpELEM;
     if (formName == "InpPLOD") return new InpPLOD;
     if (formName == "InpELOD") return new InpELOD;
+    if (formName == "InpCONT") return new InpCONT;
+    if (formName == "InpUNIT") return new InpUNIT;
+    if (formName == "InpTITL") return new InpTITL;
+    if (formName == "InpSUBT") return new InpSUBT;
     return nullptr;
 }
 

@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "core/fileops.h"
 #include "core/modelfile.h"
@@ -31,6 +32,8 @@
 #include "platform/qt/guarded.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
+#include "core/forms/remark_window.h"
+#include "ui/input/frmREMARK.h"
 #include "ui/input/input_forms.h"
 #include "ui/input/input_model_view.h"
 #include "ui/main/command_hooks.h"
@@ -99,6 +102,7 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
     m_panelRegistration = std::make_unique<core::ScopedRegistration<core::InputMenuPanel>>(
         core::RegisterInputMenuPanel, this);
     m_previousHost = ui::RegisterInputFormHost(this);
+    m_previousShowRemarkWindow = std::exchange(ui::Hooks().ShowRemarkWindow, [this] { ShowRemarkWindow(); });
     m_previousDesignPrintMenu = analysis::RegisterDesignPrintMenu(this);
     if (!ui::InputModelViewRegistered()) {
         m_modelViewStandIn = std::make_unique<InputModelViewStandIn>();
@@ -115,6 +119,7 @@ MDIFrmMain::~MDIFrmMain()
 {
     // The panel's unload changes this window's menus: let it go first.
     for (QMdiSubWindow* sub : mdiArea->subWindowList()) delete sub;
+    ui::Hooks().ShowRemarkWindow = m_previousShowRemarkWindow ? m_previousShowRemarkWindow : [] {};
     ui::RegisterInputFormHost(m_previousHost);
     analysis::RegisterDesignPrintMenu(m_previousDesignPrintMenu);
     if (m_modelViewStandIn) ui::RegisterInputModelView(m_previousModelView);
@@ -406,6 +411,7 @@ void MDIFrmMain::ShowInputForm(const std::string& formName)
     form->setObjectName(name);
     QMdiSubWindow* sub = mdiArea->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(frmIcon::Icon());
     sub->show();
     mdiArea->setActiveSubWindow(sub);
     sub->raise();
@@ -421,6 +427,33 @@ void MDIFrmMain::PopupEditMenu(const QPoint& globalPos) { mnuEdit->popup(globalP
 void MDIFrmMain::AnalysisListingDeleted() { ChangeMenus(ui::ApplyListingDeleted); }
 
 void MDIFrmMain::ViewModelLoadCase(int loadCase) { ui::Hooks().ViewModelLoadCase(loadCase); }
+void MDIFrmMain::ControlDataChosen()
+{
+    ChangeMenus(ui::ApplyControlDataChosen);
+    if (m_inputMenu == nullptr) return;
+    for (QPushButton* button : m_inputMenu->Menu) {
+        if (button != nullptr && ui::IsTableItemCaption(button->text().toStdString())) button->setEnabled(true);
+    }
+}
+
+void MDIFrmMain::RemarkWindowLoaded(bool loaded)
+{
+    ChangeMenus([loaded](ui::MenuState& s) { ui::ApplyRemarkWindow(s, loaded); });
+}
+
+void MDIFrmMain::ShowRemarkWindow()
+{
+    auto* window = dynamic_cast<frmREMARK*>(core::LoadedRemarkWindow());
+    if (window == nullptr) {
+        window = new frmREMARK;
+        QMdiSubWindow* sub = mdiArea->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowIcon(frmIcon::Icon());
+    }
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) sub->show();
+    else window->show();
+    core::RefreshRemarkWindow();
+}
 
 void MDIFrmMain::DisableDesignPrintItem(int index)
 {

@@ -111,6 +111,12 @@ public:
     void PopupEditMenu(const QPoint& globalPos) override;
     void AnalysisListingDeleted() override;
     void ViewModelLoadCase(int loadCase) override;
+    void ControlDataChosen() override;
+    void RemarkWindowLoaded(bool loaded) override;
+
+    // Shows the input-explanation window (loading it at the right edge when
+    // it is not loaded) and has it explain the active input form.
+    void ShowRemarkWindow();
 
     // DesignPrintMenu: the analysis deleted a design listing (1 steel, 2 RC).
     void DisableDesignPrintItem(int index) override;
@@ -203,6 +209,7 @@ private:
 
     std::unique_ptr<korvel::core::ScopedRegistration<korvel::core::InputMenuPanel>> m_panelRegistration;
     korvel::ui::InputFormHost* m_previousHost = nullptr;
+    std::function<void()> m_previousShowRemarkWindow;
     korvel::analysis::DesignPrintMenu* m_previousDesignPrintMenu = nullptr;
     std::unique_ptr<korvel::ui::InputModelView> m_modelViewStandIn;
     korvel::ui::InputModelView* m_previousModelView = nullptr;

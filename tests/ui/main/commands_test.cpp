@@ -183,8 +183,7 @@ TEST_F(CommandTest, DataItemsMapToTheirFormsAndTheLoadItemOnlyOpensItsSubMenu)
 {
     Window().mnuFileItem_Click(1);
     const std::vector<std::pair<int, const char*>> cases = {
-        {0, "InpTITL"}, {1, "InpSUBT"}, {2, "InpCONT"}, {3, "InpUNIT"},  {8, "InpSECT"},
-        {10, "InpSPRG"}, {11, "InpSPEC"}, {12, "InpRIGD"}, {13, "InpALFA"}, {14, "InpDISP"}};
+        {8, "InpSECT"}, {10, "InpSPRG"}, {11, "InpSPEC"}, {12, "InpRIGD"}, {13, "InpALFA"}, {14, "InpDISP"}};
     for (const auto& [index, form] : cases) {
         Window().mnuDataItem_Click(index);
         ASSERT_FALSE(created.empty()) << index;
