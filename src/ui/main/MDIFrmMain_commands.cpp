@@ -30,6 +30,7 @@
 #include "core/result_arrays.h"
 #include "core/view_data.h"
 #include "platform/error.h"
+#include "platform/numtext.h"
 #include "platform/qt/guarded.h"
 #include "platform/strconv.h"
 #include "platform/ui_port.h"
@@ -517,7 +518,7 @@ void MDIFrmMain::mnuViewModel_Click()
 
 void MDIFrmMain::mnuViewDiagram_Click(int kind)
 {
-    korvel::Guarded(this, [&] { ShowDiagramSelection(std::to_string(kind)); });
+    korvel::Guarded(this, [&] { ShowDiagramSelection(numtext::ShortForm(static_cast<double>(kind))); });
 }
 
 void MDIFrmMain::mnuViewPrnAll_Click()
