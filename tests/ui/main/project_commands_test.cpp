@@ -149,6 +149,25 @@ TEST_F(ProjectCommandTest, DeleteProjectRemovesProjectFoldersWithTheirResultFold
     EXPECT_TRUE(m_port.messages.empty());
 }
 
+TEST_F(ProjectCommandTest, SavingAfterTheOpenProjectWasDeletedSaysTheFileCannotBeWritten)
+{
+    const fs::path p = MakeProject("open.kor");
+    core::ProjectFolder = "open.kor/";
+    core::ModelFile = "M.inp";
+    core::InputSaved = -1;
+    WriteFile(Settings() / "WK" / "CONT", "1,1,0,0\r\n");
+    browser.pickerAnswers = {p.string()};
+    Window().mnuFileItem_Click(DeleteProjectItem);
+    ASSERT_FALSE(fs::exists(p));
+
+    m_port.Queue(ui::Answer::Ok);
+    Window().mnuFileItem_Click(4);
+    ASSERT_EQ(m_port.messages.size(), 1u);
+    EXPECT_EQ(m_port.messages[0].text.rfind("モデルファイルを保存できませんでした。\n", 0), 0u);
+    EXPECT_EQ(core::InputSaved, -1);
+    EXPECT_FALSE(fs::exists(p));
+}
+
 TEST_F(ProjectCommandTest, DeleteProjectRemovesALinkWithoutFollowingIt)
 {
     const fs::path p = MakeProject("linked.kor");
