@@ -288,6 +288,13 @@ void MDIFrmMain::FocusForm(const std::string& formName)
         sub->widget()->setFocus();
         return;
     }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() != name || !window->isVisible()) continue;
+        window->raise();
+        window->activateWindow();
+        window->setFocus();
+        return;
+    }
 }
 
 // --- Project menu ------------------------------------------------------------------
