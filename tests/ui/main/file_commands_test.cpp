@@ -43,6 +43,8 @@ struct FileCase {
     const char* modelFile;
     bool windowsShown;
     const char* message;     // "" none, "CONT" no control data, "WRITE" a failed write
+    std::int16_t savedBefore = -1;
+    const char* formName = "InpELEM";
 };
 
 }  // namespace
@@ -117,6 +119,14 @@ TEST_F(FileCommandTest, SaveAndSaveAsFollowTheirSequences)
          "M.inp", false, ""},
         {"save as needs no control data", SaveAsItem, false, false, Form::None, true, false, {Mode::SaveAs}, "S.inp",
          0, "S.inp", true, ""},
+        {"an unchanged model is saved all the same", SaveItem, true, true, Form::None, true, false, {}, "M.inp", 0,
+         "M.inp", false, "", 0},
+        {"save commits a forced-displacement form", SaveItem, true, true, Form::Valid, true, false, {}, "M.inp", 0,
+         "M.inp", false, "", 0, "InpSPEC"},
+        {"save as commits a forced-displacement form", SaveAsItem, true, true, Form::Valid, true, false,
+         {Mode::SaveAs}, "S.inp", 0, "S.inp", true, "", 0, "InpSPEC"},
+        {"save as cancelled on an unchanged model", SaveAsItem, true, true, Form::None, false, false, {Mode::SaveAs},
+         nullptr, 0, "M.inp", false, "", 0},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,9 +141,9 @@ TEST_F(FileCommandTest, SaveAndSaveAsFollowTheirSequences)
         WriteFile(DataRootPath() / "P.kor" / "M.inp", OldBytes);
         WriteFile(Settings() / "WK" / "NODE", "1,0,0,1,1,1\r\n2,6,0,1,1,1\r\n");
         if (c.cont) WriteFile(Settings() / "WK" / "CONT", "1,1,0,0\r\n");
-        core::InputSaved = -1;
+        core::InputSaved = c.savedBefore;
         FakeInputForm* form = nullptr;
-        if (c.form != Form::None) form = AddForm("InpELEM", c.form == Form::Valid, "1,1,2,1,0,0\r\n");
+        if (c.form != Form::None) form = AddForm(c.formName, c.form == Form::Valid, "1,1,2,1,0,0\r\n");
         ScriptBrowser(c.browserOk, project);
         browser.modes.clear();
         drawing.captions.clear();  // the drawing windows went with the others
