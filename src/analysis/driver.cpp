@@ -187,13 +187,16 @@ void ClearAnalysisResults(std::int16_t mode)
         fs::create_directory(core::FsPath(results), error);
         if (error) core::ThrowFileError("フォルダを作成できません", results, error);
     }
-    for (const char* name : {"FT031", "FT021", "SIG_S", "DSNS", "DSNRC"}) {
+    for (const char* name : {"FT031", "FT021", "SIG_S", "DSNS", "DSNRC", "SIG_RC", "DSNW"}) {
         const std::string file = results + name;
         if (!core::FileExists(file)) continue;
         core::RemoveFileIfExists(file);
         if (std::string_view(name) == "DSNS") TheDesignPrintMenu().DisableDesignPrintItem(1);
         if (std::string_view(name) == "DSNRC") TheDesignPrintMenu().DisableDesignPrintItem(2);
     }
+    // The RC ratios and the timber listing of an earlier analysis would
+    // describe other forces: they go from the analysis work folder as well.
+    for (const char* name : {"SIG_RC", "DSNW"}) core::RemoveFileIfExists(core::AnalysisWorkFolder + name);
 }
 
 std::int16_t RunStaticAnalysis()

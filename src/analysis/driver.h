@@ -35,7 +35,8 @@ std::int16_t RunStaticAnalysis();
 
 // Mode 0 deletes every file of the analysis work folder. Mode 1 creates the
 // model's result folder when missing and deletes from it "FT031", "FT021",
-// "SIG_S", "DSNS" and "DSNRC"; deleting "DSNS" disables the design-print menu
+// "SIG_S", "DSNS", "DSNRC", "SIG_RC" and "DSNW", and "SIG_RC" and "DSNW" from
+// the analysis work folder; deleting "DSNS" disables the design-print menu
 // item 1, deleting "DSNRC" item 2. Other modes do nothing.
 void ClearAnalysisResults(std::int16_t mode = 0);
 

@@ -83,13 +83,27 @@ enum class ProjectBrowserMode {
     DeleteModel,   // delete a model
 };
 
+// The project and model browser SelectProject with the two dialogs of the
+// project commands, the folder picker GetDName and the name dialog frmFName.
 class ProjectBrowser {
 public:
     virtual ~ProjectBrowser() = default;
-    // Shows the browser modally. In NameAndSave mode it leaves the chosen
-    // model file name in ModelFile (and the project in ProjectFolder), or
-    // empties ModelFile when the user cancelled.
-    virtual void SelectProject(ProjectBrowserMode mode) = 0;
+    // Shows the browser modally; true when the user left it with OK. In
+    // NameAndSave mode it leaves the chosen model file name in ModelFile (and
+    // the project in ProjectFolder), or empties ModelFile when the user
+    // cancelled; in OpenModel mode it opens the chosen model or clears
+    // ProjectFolder and ModelFile; SaveAs writes the model under the new
+    // name; DeleteModel lets the user pick and delete a model.
+    virtual bool SelectProject(ProjectBrowserMode mode) = 0;
+    // The folder picker, shown modally with that caption ("プロジェクトフォルダ",
+    // "コピー元のフォルダ", "コピー先の指定" choose its checks). It starts at
+    // PickedFolder (empty: its own start); OK leaves the chosen folder in
+    // PickedFolder and gives true, Cancel empties PickedFolder and gives false.
+    virtual bool GetDName(const std::string& caption) = 0;
+    // The name dialog of a backup or restore ("バックアップ", "リストア"),
+    // shown modally: asks for the project name and copies every file of
+    // source into PickedFolder & name & ".kor".
+    virtual void frmFName(const std::string& operation, const std::string& source) = 0;
 };
 
 // Each Register function returns the implementation registered before it;

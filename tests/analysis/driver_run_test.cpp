@@ -57,9 +57,10 @@ std::vector<std::string> WithSection(std::vector<std::string> lines, const std::
 }
 
 // Files the design commands leave in the result folder: listings and ratios
-// that an analysis deletes, and condition, member and other files it keeps.
-const std::vector<std::string> kDeletedDesignFiles{"SIG_S", "DSNS", "DSNRC"};
-const std::vector<std::string> kKeptDesignFiles{"SIG_RC", "KUMI", "DSNW", "DSNCOND", "MEMBER.S"};
+// that an analysis deletes (the RC ratios and the timber listing included),
+// and condition, member and other files it keeps.
+const std::vector<std::string> kDeletedDesignFiles{"SIG_S", "DSNS", "DSNRC", "SIG_RC", "DSNW"};
+const std::vector<std::string> kKeptDesignFiles{"KUMI", "DSNCOND", "MEMBER.S"};
 
 class DriverRun : public ::testing::Test {
 protected:
@@ -186,10 +187,15 @@ TEST_F(DriverRun, ClearingResultsByMode)
 
     PutDesignFiles();
     for (const char* name : {"FT021", "FT031", "FT022", "FT022A"}) textfile::WriteLines(env.ResultFolder() / name, {"0"});
+    textfile::WriteLines(env.An() / "SIG_RC", {"1"});
+    textfile::WriteLines(env.An() / "DSNW", {"1"});
     analysis::ClearAnalysisResults(1);
-    for (const char* name : {"FT021", "FT031", "SIG_S", "DSNS", "DSNRC"}) EXPECT_FALSE(InResults(name)) << name;
-    for (const char* name : {"FT022", "FT022A", "SIG_RC", "KUMI", "DSNW", "DSNCOND", "MEMBER.S"})
-        EXPECT_TRUE(InResults(name)) << name;
+    for (const char* name : {"FT021", "FT031", "SIG_S", "DSNS", "DSNRC", "SIG_RC", "DSNW"})
+        EXPECT_FALSE(InResults(name)) << name;
+    EXPECT_FALSE(InAn("SIG_RC"));
+    EXPECT_FALSE(InAn("DSNW"));
+    EXPECT_TRUE(InAn("DSNS")) << "the work folder keeps the other files until mode 0";
+    for (const char* name : {"FT022", "FT022A", "KUMI", "DSNCOND", "MEMBER.S"}) EXPECT_TRUE(InResults(name)) << name;
     EXPECT_EQ(windows.menu.disabled, (std::vector<int>{1, 2}));
 
     analysis::ClearAnalysisResults();  // mode 0 empties the work folder
@@ -259,8 +265,12 @@ TEST_F(DriverRun, SucceedThenFailLeavesNoResultOfTheModelButKeepsDesignInputs)
             EXPECT_FALSE(InResults(name)) << name;
         }
         EXPECT_FALSE(fs::exists(env.Listing()));
-        for (const char* name : {"SIG_RC", "KUMI", "DSNW", "DSNCOND", "MEMBER.S"})
-            EXPECT_TRUE(InResults(name)) << name;
+        for (const char* name : {"KUMI", "DSNCOND", "MEMBER.S"}) EXPECT_TRUE(InResults(name)) << name;
+        if (std::string(c.title) == analysis::AnalysisFailedTitle) {
+            // A run that started took the RC ratios and the timber listing away.
+            EXPECT_FALSE(InResults("SIG_RC"));
+            EXPECT_FALSE(InResults("DSNW"));
+        }
         EXPECT_EQ(windows.viewer.shown, shownBefore);
         ASSERT_FALSE(ui.messages.empty());
         const ui::Message& last = ui.messages.back();

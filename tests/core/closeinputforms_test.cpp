@@ -50,11 +50,14 @@ private:
 
 class FakeBrowser : public ProjectBrowser {
 public:
-    void SelectProject(ProjectBrowserMode mode) override
+    bool SelectProject(ProjectBrowserMode mode) override
     {
         modes.push_back(mode);
         if (onShow) onShow();
+        return !ModelFile.empty();
     }
+    bool GetDName(const std::string&) override { return false; }
+    void frmFName(const std::string&, const std::string&) override {}
     std::vector<ProjectBrowserMode> modes;
     std::function<void()> onShow;
 };

@@ -39,33 +39,13 @@
 #include "ui/main/command_hooks.h"
 #include "ui/main/frmIcon.h"
 #include "ui/main/frmInputMenu.h"
+#include "ui/main/main_standins.h"
 #include "ui/main/menu_tree.h"
 #include "ui/main/set_folder.h"
 
 using namespace korvel;
 
 namespace {
-
-// The project browser until its subsystem exists: it cannot name a model,
-// so saving an unnamed model is abandoned (the caller stays where it is).
-class ProjectBrowserStandIn : public core::ProjectBrowser {
-public:
-    void SelectProject(core::ProjectBrowserMode mode) override
-    {
-        ui::NotYetAvailable();
-        if (mode == core::ProjectBrowserMode::NameAndSave) core::ModelFile.clear();
-    }
-};
-
-// The drawing window until its subsystem exists: the input model window is
-// not opened and the forms' redraws and mouse input do nothing.
-class InputModelViewStandIn : public ui::InputModelView {
-public:
-    void ShowInputModelWindow() override {}
-    void DrawModel(int) override {}
-    void SetMouseInputTarget(ui::MouseInputForm&, int) override {}
-    void SetMouseInputTarget() override {}
-};
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -104,15 +84,7 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
     m_previousHost = ui::RegisterInputFormHost(this);
     m_previousShowRemarkWindow = std::exchange(ui::Hooks().ShowRemarkWindow, [this] { ShowRemarkWindow(); });
     m_previousDesignPrintMenu = analysis::RegisterDesignPrintMenu(this);
-    if (!ui::InputModelViewRegistered()) {
-        m_modelViewStandIn = std::make_unique<InputModelViewStandIn>();
-        m_previousModelView = ui::RegisterInputModelView(m_modelViewStandIn.get());
-    }
-    if (!core::ProjectBrowserRegistered()) {
-        m_browserStandIn = std::make_unique<ProjectBrowserStandIn>();
-        m_browserRegistration = std::make_unique<core::ScopedRegistration<core::ProjectBrowser>>(
-            core::RegisterProjectBrowser, m_browserStandIn.get());
-    }
+    m_standIns = std::make_unique<ui::MainWindowStandIns>();
 }
 
 MDIFrmMain::~MDIFrmMain()
@@ -122,7 +94,6 @@ MDIFrmMain::~MDIFrmMain()
     ui::Hooks().ShowRemarkWindow = m_previousShowRemarkWindow ? m_previousShowRemarkWindow : [] {};
     ui::RegisterInputFormHost(m_previousHost);
     analysis::RegisterDesignPrintMenu(m_previousDesignPrintMenu);
-    if (m_modelViewStandIn) ui::RegisterInputModelView(m_previousModelView);
 }
 
 // --- Menus -------------------------------------------------------------------
@@ -347,10 +318,6 @@ void MDIFrmMain::UnloadOtherWindows()
 }
 
 // --- Public procedures --------------------------------------------------------------
-
-void MDIFrmMain::InputModelShow() { ui::Hooks().InputModelShow(); }
-
-void MDIFrmMain::mnuViewModelLoadCaseClick(int Index) { ui::Hooks().ViewModelLoadCase(Index); }
 
 std::string MDIFrmMain::HelpViewer(bool /*TopPage*/)
 {

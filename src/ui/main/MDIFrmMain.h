@@ -24,7 +24,7 @@ class QMenu;
 class frmInputMenu;
 
 namespace korvel::ui {
-class InputModelView;
+class MainWindowStandIns;
 }
 
 class MDIFrmMain : public QMainWindow,
@@ -201,6 +201,36 @@ private:
     void ConvertCommand();
     void TileChildren(bool vertically);
 
+    // The model file, project, data check, remark, analysis and view commands
+    // (MDIFrmMain_commands.cpp).
+    void OpenModelCommand();
+    void SaveModelCommand();
+    void SaveModelAsCommand();
+    void DeleteModelCommand();
+    void PrinterSettingsCommand();
+    void PrintInputCommand();
+    void BackupProjectCommand();
+    void RestoreProjectCommand();
+    void DeleteProjectCommand();
+    void DataCheckCommand();
+    void RemarkCommand();
+    void RunAnalysisCommand();
+    void LoadCaseModelShow(int Index);
+    void ShowDiagramSelection(const std::string& kind);
+    // The panel, the input model window, the main window as the active input
+    // form, the explanation window.
+    void ShowModelWindows();
+    // Calls CloseForm of every open input form that the filter accepts, in
+    // the order they opened; the first that stays open, or nullptr.
+    korvel::core::InputForm* CloseOpenInputForms(bool keywordFormsOnly);
+    // Writes the model file (the current model, or `path`); a failure is
+    // shown and gives false.
+    bool WriteModelOrReport(const std::string& path = {});
+    // Brings the window of a loaded form to the front with the focus.
+    void FocusForm(const std::string& formName);
+    // Unloads the loaded explanation window frmREMARK.
+    void UnloadRemarkWindow();
+
     korvel::ui::MenuState m_menuState;
     std::map<std::string, QAction*> m_actions;
     std::map<std::string, QMenu*> m_topMenus;
@@ -211,8 +241,5 @@ private:
     korvel::ui::InputFormHost* m_previousHost = nullptr;
     std::function<void()> m_previousShowRemarkWindow;
     korvel::analysis::DesignPrintMenu* m_previousDesignPrintMenu = nullptr;
-    std::unique_ptr<korvel::ui::InputModelView> m_modelViewStandIn;
-    korvel::ui::InputModelView* m_previousModelView = nullptr;
-    std::unique_ptr<korvel::core::ProjectBrowser> m_browserStandIn;
-    std::unique_ptr<korvel::core::ScopedRegistration<korvel::core::ProjectBrowser>> m_browserRegistration;
+    std::unique_ptr<korvel::ui::MainWindowStandIns> m_standIns;
 };

@@ -1,23 +1,47 @@
 // The main window's menu commands: the caption dispatch of the item arrays,
-// new model and exit, and the small commands that open other windows.
+// the model file and project commands, the data check, the input model and
+// explanation windows, the analysis, the diagrams, and the small commands
+// that open other windows.
 #include "ui/main/MDIFrmMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 
+#include <filesystem>
+#include <system_error>
+
+#include "analysis/driver_windows.h"
+#include "analysis/reader.h"
+#include "core/fileops.h"
 #include "core/forms/form_placement.h"
+#include "core/forms/remark_window.h"
+#include "core/input_data_list.h"
+#include "core/keywords.h"
 #include "core/model.h"
 #include "core/modelfile.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/steel_tables.h"
+#include "core/result_arrays.h"
 #include "core/view_data.h"
+#include "platform/error.h"
+#include "platform/numtext.h"
+#include "platform/qt/guarded.h"
+#include "platform/strconv.h"
+#include "platform/ui_port.h"
+#include "platform/utility.h"
+#include "platform/zentil.h"
+#include "ui/input/input_model_view.h"
 #include "ui/main/command_hooks.h"
 #include "ui/main/command_words.h"
 #include "ui/main/frmInputMenu.h"
 #include "ui/main/frmVersionInfo.h"
+#include "ui/main/main_windows.h"
 #include "ui/main/menu_tree.h"
 
 using namespace korvel;
@@ -29,6 +53,36 @@ std::string CaptionOf(const std::string& name, int index)
 {
     const ui::MenuItemDef* item = ui::FindMenuItem(ui::MenuKey(name, index));
     return item ? item->caption : std::string();
+}
+
+constexpr const char* NoControlDataText = "データ未入力です！！！";
+constexpr const char* WriteFailedText = "モデルファイルを保存できませんでした。";
+constexpr const char* NotAProjectText = "プロジェクトフォルダを指定してください";
+constexpr const char* ProjectNotDeletedText = "プロジェクトフォルダを削除できませんでした";
+constexpr const char* NoErrorsText = "エラーはありませんでした。";
+constexpr const char* ErrorCheckTitle = "エラーチェック";
+
+// One of the sixteen keyword input forms ("InpNODE" ... "InpALFA", any case).
+bool IsKeywordFormName(const std::string& name)
+{
+    const std::string upper = StrConvText(name, 1);
+    return upper.starts_with("INP") && core::IsDataKeyword(upper.substr(3));
+}
+
+// A form whose name begins with "Inp" (any case).
+bool IsInpFormName(const std::string& name) { return StrConvText(name.substr(0, 3), 1) == "INP"; }
+
+// ModelFile without blanks is not empty.
+bool ModelNamePresent() { return !zentil::NoSpc(core::ModelFile).empty(); }
+
+void StorePrintKind(const char* kind) { core::SaveSettingIni("KOR", "PrnText", "PrintFlag", kind); }
+
+// Asks the browser to name the unnamed model; true when it left a name.
+bool NameTheModel()
+{
+    core::ModelFile.clear();
+    if (!core::TheProjectBrowser().SelectProject(core::ProjectBrowserMode::NameAndSave)) core::ModelFile.clear();
+    return !core::ModelFile.empty();
 }
 
 }  // namespace
@@ -65,30 +119,33 @@ void MDIFrmMain::Dispatch(const std::string& name, int index)
 
 void MDIFrmMain::mnuFileItem_Click(int Index)
 {
-    ui::MainWindowHooks& hooks = ui::Hooks();
-    switch (ui::FileCommandOf(CaptionOf("mnuFileItem", Index))) {
-    case ui::FileCommand::New: return NewModelCommand();
-    case ui::FileCommand::Open: return hooks.OpenModel();
-    case ui::FileCommand::SaveAs: return hooks.SaveModelAs();
-    case ui::FileCommand::DeleteModel: return hooks.DeleteModel();
-    case ui::FileCommand::ProjectCopy: return;  // only opens its sub-menu
-    case ui::FileCommand::DeleteProject: return hooks.DeleteProject();
-    case ui::FileCommand::Save: return hooks.SaveModel();
-    case ui::FileCommand::PrinterSettings: return hooks.PrinterSettings();
-    case ui::FileCommand::PrintInput: return hooks.PrintInputModel();
-    case ui::FileCommand::Exit: return ExitCommand();
-    case ui::FileCommand::ConvertVer1: return ConvertCommand();
-    case ui::FileCommand::None: return;
-    }
+    korvel::Guarded(this, [&] {
+        switch (ui::FileCommandOf(CaptionOf("mnuFileItem", Index))) {
+        case ui::FileCommand::New: return NewModelCommand();
+        case ui::FileCommand::Open: return OpenModelCommand();
+        case ui::FileCommand::SaveAs: return SaveModelAsCommand();
+        case ui::FileCommand::DeleteModel: return DeleteModelCommand();
+        case ui::FileCommand::ProjectCopy: return;  // only opens its sub-menu
+        case ui::FileCommand::DeleteProject: return DeleteProjectCommand();
+        case ui::FileCommand::Save: return SaveModelCommand();
+        case ui::FileCommand::PrinterSettings: return PrinterSettingsCommand();
+        case ui::FileCommand::PrintInput: return PrintInputCommand();
+        case ui::FileCommand::Exit: return ExitCommand();
+        case ui::FileCommand::ConvertVer1: return ConvertCommand();
+        case ui::FileCommand::None: return;
+        }
+    });
 }
 
 void MDIFrmMain::mnuProjectItem_Click(int Index)
 {
-    switch (ui::ProjectCommandOf(CaptionOf("mnuProjectItem", Index))) {
-    case ui::ProjectCommand::Backup: return ui::Hooks().BackupProject();
-    case ui::ProjectCommand::Restore: return ui::Hooks().RestoreProject();
-    case ui::ProjectCommand::None: return;
-    }
+    korvel::Guarded(this, [&] {
+        switch (ui::ProjectCommandOf(CaptionOf("mnuProjectItem", Index))) {
+        case ui::ProjectCommand::Backup: return BackupProjectCommand();
+        case ui::ProjectCommand::Restore: return RestoreProjectCommand();
+        case ui::ProjectCommand::None: return;
+        }
+    });
 }
 
 void MDIFrmMain::NewModelCommand()
@@ -128,6 +185,165 @@ void MDIFrmMain::ConvertCommand()
 {
     if (core::CloseInputForms() != -1) return;
     ui::Hooks().ConvertVer1Data();
+}
+
+void MDIFrmMain::ShowModelWindows()
+{
+    ShowInputMenu();
+    InputModelShow();
+    core::SetActiveInputForm(nullptr);
+    ui::Hooks().ShowRemarkWindow();
+}
+
+void MDIFrmMain::OpenModelCommand()
+{
+    if (core::CloseInputForms() != -1) return;
+    core::InputSaved = 0;
+    core::InputFormOffsetX = 1700;
+    core::InputFormOffsetY = -250;
+    UnloadOtherWindows();
+    // The browser opens the chosen model, or clears the names when cancelled.
+    core::TheProjectBrowser().SelectProject(core::ProjectBrowserMode::OpenModel);
+    if (!ModelNamePresent()) return;
+    ShowInputMenu();
+    core::RefreshInputMenu();
+    InputModelShow();
+    core::SetActiveInputForm(nullptr);
+    ui::Hooks().ShowRemarkWindow();
+}
+
+void MDIFrmMain::SaveModelCommand()
+{
+    if (CloseOpenInputForms(true) != nullptr) return;  // the form has said why
+    if (!core::FileExists(core::WorkFolder + "CONT")) {
+        ui::MsgBox(NoControlDataText, ui::Buttons::Ok, windowTitle().toStdString());
+        return;
+    }
+    if (core::ModelFile.empty() && !NameTheModel()) return;
+    if (!WriteModelOrReport()) return;
+    core::InputSaved = 0;
+}
+
+void MDIFrmMain::SaveModelAsCommand()
+{
+    // A form that refuses to close keeps its data out of the model: stop as save does.
+    if (CloseOpenInputForms(true) != nullptr) return;
+    // A cancelled browser has put the old names back and saved nothing.
+    if (!core::TheProjectBrowser().SelectProject(core::ProjectBrowserMode::SaveAs)) return;
+    if (!ModelNamePresent()) return;
+    core::InputSaved = 0;
+    ShowModelWindows();
+}
+
+void MDIFrmMain::DeleteModelCommand()
+{
+    core::TheProjectBrowser().SelectProject(core::ProjectBrowserMode::DeleteModel);
+}
+
+void MDIFrmMain::PrinterSettingsCommand() { ui::ThePrintWindows().ShowPrinterSettings(); }
+
+void MDIFrmMain::PrintInputCommand()
+{
+    if (core::InputForm* refused = CloseOpenInputForms(false)) {
+        FocusForm(refused->Name());
+        return;
+    }
+    core::BuildInputDataList();
+    StorePrintKind("1");
+    ui::ThePrintWindows().ShowPrintPreview();
+}
+
+core::InputForm* MDIFrmMain::CloseOpenInputForms(bool keywordFormsOnly)
+{
+    for (core::InputForm* form : core::OpenInputForms()) {
+        if (!core::IsInputFormOpen(form)) continue;  // closed by an earlier form
+        const std::string name = form->Name();
+        if (!(keywordFormsOnly ? IsKeywordFormName(name) : IsInpFormName(name))) continue;
+        if (!form->CloseForm()) return form;
+    }
+    return nullptr;
+}
+
+bool MDIFrmMain::WriteModelOrReport(const std::string& path)
+{
+    try {
+        std::string target = path;
+        core::WriteModelFile(false, target);
+    } catch (const KorvelError& error) {
+        // The same text as the save inside CloseInputForms; the old file stays as it was.
+        zentil::ErrorMessage(core::ProductTitle, std::string(WriteFailedText) + "\n" + error.what());
+        return false;
+    }
+    return true;
+}
+
+void MDIFrmMain::FocusForm(const std::string& formName)
+{
+    const QString name = QString::fromStdString(formName);
+    for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
+        if (sub->widget() == nullptr || sub->widget()->objectName() != name) continue;
+        sub->show();
+        mdiArea->setActiveSubWindow(sub);
+        sub->raise();
+        sub->widget()->setFocus();
+        return;
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() != name || !window->isVisible()) continue;
+        window->raise();
+        window->activateWindow();
+        window->setFocus();
+        return;
+    }
+}
+
+// --- Project menu ------------------------------------------------------------------
+
+void MDIFrmMain::BackupProjectCommand()
+{
+    core::ProjectBrowser& browser = core::TheProjectBrowser();
+    core::PickedFolder = core::DataRoot;
+    browser.GetDName("コピー元のフォルダ");
+    const std::string source = core::PickedFolder;
+    if (source.empty()) return;
+    core::PickedFolder.clear();
+    browser.GetDName("コピー先の指定");
+    if (core::PickedFolder.empty()) return;
+    browser.frmFName("バックアップ", source);
+}
+
+void MDIFrmMain::RestoreProjectCommand()
+{
+    core::ProjectBrowser& browser = core::TheProjectBrowser();
+    core::PickedFolder.clear();
+    browser.GetDName("コピー元のフォルダ");
+    const std::string source = core::PickedFolder;
+    if (source.empty()) return;
+    core::PickedFolder = core::DataRoot;  // a restore always goes into the data root
+    if (core::PickedFolder.empty()) return;
+    browser.frmFName("リストア", source);
+}
+
+void MDIFrmMain::DeleteProjectCommand()
+{
+    core::PickedFolder = core::DataRoot;
+    core::TheProjectBrowser().GetDName("プロジェクトフォルダ");
+    if (core::PickedFolder.empty()) return;
+    std::string folder = core::PickedFolder;
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    if (folder.size() < 4 || StrConvText(folder.substr(folder.size() - 4), 1) != ".KOR") {
+        ui::MsgBox(NotAProjectText, ui::Buttons::Ok, "");
+        return;
+    }
+    // Links are removed, never followed; the data root and the settings
+    // folder are never deleted. The open model keeps its names: a later save
+    // reports that it cannot write.
+    try {
+        DeleteFolderTree(core::FsPath(folder), DeletableFolder::Project, true,
+                         ProtectedFolders{core::FsPath(core::DataRoot), core::FsPath(core::SettingsFolder)});
+    } catch (const KorvelError& error) {
+        zentil::ErrorMessage(core::ProductTitle, std::string(ProjectNotDeletedText) + "\n" + error.what());
+    }
 }
 
 // --- Edit, data and load menus ---------------------------------------------------------
@@ -171,26 +387,165 @@ void MDIFrmMain::mnuLoad_Click(int Index)
     if (Index >= 1 && Index <= 4) ShowInputForm(forms[Index]);
 }
 
-void MDIFrmMain::mnuTestNodeCheck_Click() { ui::Hooks().DataCheck(); }
-void MDIFrmMain::mnuModel_Click() { ui::Hooks().ModelView(); }
+void MDIFrmMain::mnuTestNodeCheck_Click()
+{
+    korvel::Guarded(this, [&] { DataCheckCommand(); });
+}
+
+void MDIFrmMain::mnuModel_Click()
+{
+    korvel::Guarded(this, [&] { InputModelShow(); });
+}
+
 void MDIFrmMain::mnuRemark_Click()
 {
-    // The check mark follows the window, not the click.
-    SyncMenus();
-    ui::Hooks().RemarkCommand();
+    korvel::Guarded(this, [&] { RemarkCommand(); });
+}
+
+void MDIFrmMain::InputModelShow() { ui::TheInputModelView().ShowInputModelWindow(); }
+
+void MDIFrmMain::DataCheckCommand()
+{
+    if (CloseOpenInputForms(false) != nullptr) return;
+    // A scratch copy: the user's model file is not touched, and neither a
+    // name nor the control data are needed.
+    const std::string scratch = core::WorkFolder + "TmpFile.inp";
+    if (!WriteModelOrReport(scratch)) return;
+    analysis::ReadAnalysisInput(scratch, true);
+    const std::string errorFile = core::WorkFolder + "InputErr.txt";
+    std::error_code error;
+    const auto size = std::filesystem::file_size(core::FsPath(errorFile), error);
+    const bool errorsFound = !error && size > 0;
+    if (!errorsFound) {
+        ui::MsgBox(NoErrorsText, ui::Buttons::Ok, ErrorCheckTitle, ui::Icon::Warning);
+        return;
+    }
+    StorePrintKind("-1");
+    analysis::TheResultTextViewer().ShowResultText();
+}
+
+void MDIFrmMain::RemarkCommand()
+{
+    // The window keeps the flag itself while it is loaded: the command opens
+    // it when it is not loaded and unloads it when it is.
+    const bool open = core::LoadedRemarkWindow() == nullptr;
+    ChangeMenus([open](ui::MenuState& s) { ui::ApplyRemarkWindow(s, open); });
+    if (open) {
+        ui::Hooks().ShowRemarkWindow();
+        core::RefreshRemarkWindow();
+    } else {
+        UnloadRemarkWindow();
+    }
+}
+
+void MDIFrmMain::UnloadRemarkWindow()
+{
+    for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
+        if (sub->widget() != nullptr && sub->widget()->objectName() == QStringLiteral("frmREMARK")) {
+            sub->close();
+            return;
+        }
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QStringLiteral("frmREMARK") && window->isVisible()) {
+            window->close();
+            return;
+        }
+    }
 }
 
 // --- Analysis, design and diagram menus ---------------------------------------------------
 
-void MDIFrmMain::mnuAnalysisStatic_Click(int Index) { ui::Hooks().AnalysisCommand(Index); }
+void MDIFrmMain::mnuAnalysisStatic_Click(int Index)
+{
+    korvel::Guarded(this, [&] {
+        const std::string caption = CaptionOf("mnuAnalysisStatic", Index);
+        const auto has = [&](const char* word) { return caption.find(word) != std::string::npos; };
+        if (has("静解析")) {
+            // The tables live only for the command, whatever it did.
+            core::LoadSectionTables();
+            try {
+                RunAnalysisCommand();
+            } catch (...) {
+                core::ClearSectionTables();
+                throw;
+            }
+            core::ClearSectionTables();
+        } else if (has("確認")) {
+            StorePrintKind("2");
+            analysis::TheResultTextViewer().ShowResultText();
+        } else if (has("印刷")) {
+            StorePrintKind("2");
+            ui::ThePrintWindows().ShowPrintPreview();
+        } else if (has("出力")) {
+            ui::ThePrintWindows().ShowCsvExport();
+        }
+    });
+}
+
+void MDIFrmMain::RunAnalysisCommand()
+{
+    if (CloseOpenInputForms(false) != nullptr) return;  // the form has said why
+    if (core::ModelFile.empty()) {
+        if (!core::FileExists(core::WorkFolder + "CONT")) {
+            ui::MsgBox(NoControlDataText, ui::Buttons::Ok, windowTitle().toStdString());
+            return;
+        }
+        if (!NameTheModel()) return;
+    }
+    // Never analyse the file of before: a write that failed ends the command.
+    if (!WriteModelOrReport()) return;
+    core::InputSaved = 0;
+
+    ui::AnalysisEndFacts facts;
+    facts.success = ui::Hooks().RunStaticAnalysis() == -1;
+    if (facts.success) {
+        const std::string an = core::AnalysisWorkFolder;
+        facts.dsns = core::FileExists(an + "DSNS");
+        facts.dsnrc = core::FileExists(an + "DSNRC");
+        std::error_code error;
+        const auto size = std::filesystem::file_size(core::FsPath(an + "FT031"), error);
+        facts.ft031NotEmpty = !error && size >= 1;
+        core::LoadDisplacementResults();
+        core::LoadStressResults();
+    }
+    ChangeMenus([&facts](ui::MenuState& s) { ui::ApplyAnalysisFinished(s, facts); });
+}
+
 void MDIFrmMain::mnuDesignS_Click() { ui::Hooks().DesignSteel(); }
 void MDIFrmMain::mnuDesignRC_Click() { ui::Hooks().DesignRc(); }
 void MDIFrmMain::mnuDesignPrnItem_Click(int Index) { ui::Hooks().DesignPrint(Index); }
 void MDIFrmMain::mnuDesignModel_Click() { ui::Hooks().DesignModel(); }
 void MDIFrmMain::mnuDesignWood_Click() { ui::Hooks().DesignTimber(); }
-void MDIFrmMain::mnuViewModel_Click() { ui::Hooks().ViewDiagram(1); }
-void MDIFrmMain::mnuViewDiagram_Click(int kind) { ui::Hooks().ViewDiagram(kind); }
-void MDIFrmMain::mnuViewPrnAll_Click() { ui::Hooks().ViewDiagram(-1); }
+
+void MDIFrmMain::mnuViewModel_Click()
+{
+    korvel::Guarded(this, [&] { ShowDiagramSelection("1"); });
+}
+
+void MDIFrmMain::mnuViewDiagram_Click(int kind)
+{
+    korvel::Guarded(this, [&] { ShowDiagramSelection(numtext::ShortForm(static_cast<double>(kind))); });
+}
+
+void MDIFrmMain::mnuViewPrnAll_Click()
+{
+    korvel::Guarded(this, [&] { ShowDiagramSelection("-1"); });
+}
+
+void MDIFrmMain::ShowDiagramSelection(const std::string& kind)
+{
+    // The dialog reads the kind from the tag when it loads and empties it.
+    Tag = kind;
+    ui::TheDrawingWindows().ShowSelectLoadCase(Tag);
+}
+
+void MDIFrmMain::mnuViewModelLoadCaseClick(int Index)
+{
+    korvel::Guarded(this, [&] { LoadCaseModelShow(Index); });
+}
+
+void MDIFrmMain::LoadCaseModelShow(int Index) { ui::ShowLoadCaseModelIn(ui::TheDrawingWindows(), Index); }
 
 // --- Options, tables, windows, help ------------------------------------------------------------
 

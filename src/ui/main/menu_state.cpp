@@ -145,8 +145,10 @@ void ApplyRemarkWindow(MenuState& s, bool open) { s.SetChecked("mnuRemark", open
 void ApplyAnalysisFinished(MenuState& s, const AnalysisEndFacts& facts)
 {
     if (!facts.success) {
+        // A failed analysis leaves neither listing nor results behind.
         s.SetVisible("mnuDesign", false);
         s.SetEnabled("mnuViewDiagram", false);
+        for (int i = 2; i <= 4; ++i) s.SetEnabled(AnalysisItemKey(i), false);
         return;
     }
     for (int i = 2; i <= 4; ++i) s.SetEnabled(AnalysisItemKey(i), true);

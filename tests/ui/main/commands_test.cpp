@@ -234,7 +234,6 @@ TEST_F(CommandTest, CommandsOfSubsystemsNotBuiltYetShowTheNotice)
 {
     const std::vector<std::pair<const char*, std::function<void()>>> commands = {
         {"open", [&] { Window().mnuFileItem_Click(2); }},
-        {"save", [&] { Window().mnuFileItem_Click(4); }},
         {"save as", [&] { Window().mnuFileItem_Click(5); }},
         {"delete model", [&] { Window().mnuFileItem_Click(6); }},
         {"delete project", [&] { Window().mnuFileItem_Click(9); }},
@@ -242,8 +241,9 @@ TEST_F(CommandTest, CommandsOfSubsystemsNotBuiltYetShowTheNotice)
         {"print input", [&] { Window().mnuFileItem_Click(14); }},
         {"backup", [&] { Window().mnuProjectItem_Click(1); }},
         {"restore", [&] { Window().mnuProjectItem_Click(2); }},
-        {"data check", [&] { Window().mnuTestNodeCheck_Click(); }},
-        {"analysis", [&] { Window().mnuAnalysisStatic_Click(1); }},
+        {"analysis listing", [&] { Window().mnuAnalysisStatic_Click(2); }},
+        {"csv export", [&] { Window().mnuAnalysisStatic_Click(4); }},
+        {"load case view", [&] { Window().mnuViewModelLoadCaseClick(2); }},
         {"steel design", [&] { Window().mnuDesignS_Click(); }},
         {"load check", [&] { Window().mnuViewModel_Click(); }},
         {"moment", [&] { Window().mnuViewDiagram_Click(5); }},

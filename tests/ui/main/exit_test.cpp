@@ -31,12 +31,15 @@ private:
 // A project browser that names nothing.
 class BrowserNamingNothing : public core::ProjectBrowser {
 public:
-    void SelectProject(core::ProjectBrowserMode mode) override
+    bool SelectProject(core::ProjectBrowserMode mode) override
     {
         ++calls;
         lastMode = mode;
         core::ModelFile.clear();
+        return false;
     }
+    bool GetDName(const std::string&) override { return false; }
+    void frmFName(const std::string&, const std::string&) override {}
     int calls = 0;
     core::ProjectBrowserMode lastMode = core::ProjectBrowserMode::OpenModel;
 };

@@ -210,6 +210,21 @@ TEST(MenuStateRules, AnalysisEndSetsTheResultMenus)
     }
 }
 
+TEST(MenuStateRules, AFailedAnalysisAfterASuccessfulOneClosesTheListingItemsAndKeepsTheDesignItems)
+{
+    ui::MenuState s;
+    ui::ApplyStartup(s);
+    ui::ApplyAnalysisFinished(s, {true, true, true, true});
+    ui::ApplyAnalysisFinished(s, {false, false, false, false});
+    for (int i = 2; i <= 4; ++i) EXPECT_FALSE(s.Enabled(ui::MenuKey("mnuAnalysisStatic", i))) << i;
+    EXPECT_TRUE(s.Enabled("mnuAnalysisStatic(1)"));
+    EXPECT_FALSE(s.Visible("mnuDesign"));
+    EXPECT_FALSE(s.Enabled("mnuViewDiagram"));
+    EXPECT_TRUE(s.Enabled("mnuDesignPrnItem(1)")) << "hidden with its menu, set again by the next success";
+    EXPECT_TRUE(s.Enabled("mnuDesignS"));
+    EXPECT_TRUE(s.Visible("mnuView"));
+}
+
 TEST(MenuStateRules, DesignCommandsListingsAndTheElementFormChangeTheirItems)
 {
     ui::MenuState s;

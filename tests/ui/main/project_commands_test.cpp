@@ -1,0 +1,207 @@
+// The project commands of the main window: backup, restore and delete
+// project, with the folder picker and the name dialog faked.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "command_fakes.h"
+
+using namespace korvel;
+using namespace korvel::test;
+
+namespace {
+
+constexpr int DeleteProjectItem = 9;
+constexpr int BackupItem = 1;
+constexpr int RestoreItem = 2;
+
+const std::string NotAProject = "プロジェクトフォルダを指定してください";
+const std::string NotDeleted = "プロジェクトフォルダを削除できませんでした\n";
+
+// Makes a file undeletable: immutable for the superuser, a read-only folder
+// for anyone else. False when the file system does not allow it.
+bool MakeUndeletable(const fs::path& file, bool on)
+{
+    if (geteuid() != 0) {
+        fs::permissions(file.parent_path(), fs::perms::owner_write,
+                        on ? fs::perm_options::remove : fs::perm_options::add);
+        return true;
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+}  // namespace
+
+class ProjectCommandTest : public CommandFixture {
+protected:
+    void SetUp() override
+    {
+        CommandFixture::SetUp();
+        core::DataRoot = (m_root / "data").string() + "/";
+        fs::create_directories(DataRootPath());
+    }
+
+    fs::path MakeProject(const std::string& name)
+    {
+        const fs::path p = DataRootPath() / name;
+        WriteFile(p / "M.inp", "model\r\n");
+        WriteFile(p / "M.ANA" / "FT021", "results\r\n");
+        return p;
+    }
+};
+
+TEST_F(ProjectCommandTest, BackupPicksTheSourceFromTheDataRootThenATargetThenNamesTheCopy)
+{
+    browser.pickerAnswers = {DataRootPath().string() + "/a.kor/", "/backup/"};
+    Window().mnuProjectItem_Click(BackupItem);
+    ASSERT_EQ(browser.pickers.size(), 2u);
+    EXPECT_EQ(browser.pickers[0].caption, "コピー元のフォルダ");
+    EXPECT_EQ(browser.pickers[0].startFolder, core::DataRoot);
+    EXPECT_EQ(browser.pickers[1].caption, "コピー先の指定");
+    EXPECT_EQ(browser.pickers[1].startFolder, "");
+    ASSERT_EQ(browser.nameDialogs.size(), 1u);
+    EXPECT_EQ(browser.nameDialogs[0].operation, "バックアップ");
+    EXPECT_EQ(browser.nameDialogs[0].source, DataRootPath().string() + "/a.kor/");
+    EXPECT_EQ(browser.nameDialogs[0].target, "/backup/");
+    EXPECT_EQ(core::PickedFolder, "/backup/");
+}
+
+TEST_F(ProjectCommandTest, BackupCancelledAtEitherPickerCopiesNothing)
+{
+    browser.pickerAnswers = {""};
+    Window().mnuProjectItem_Click(BackupItem);
+    EXPECT_EQ(browser.pickers.size(), 1u);
+    EXPECT_TRUE(browser.nameDialogs.empty());
+
+    browser.pickers.clear();
+    browser.pickerAnswers = {"/src.kor/", ""};
+    Window().mnuProjectItem_Click(BackupItem);
+    EXPECT_EQ(browser.pickers.size(), 2u);
+    EXPECT_TRUE(browser.nameDialogs.empty());
+    EXPECT_EQ(core::PickedFolder, "");
+    EXPECT_TRUE(m_port.messages.empty());
+}
+
+TEST_F(ProjectCommandTest, RestoreStartsThePickerEmptyAndAlwaysTargetsTheDataRoot)
+{
+    core::PickedFolder = "/somewhere/";
+    browser.pickerAnswers = {"/backup/old.kor/"};
+    Window().mnuProjectItem_Click(RestoreItem);
+    ASSERT_EQ(browser.pickers.size(), 1u);
+    EXPECT_EQ(browser.pickers[0].caption, "コピー元のフォルダ");
+    EXPECT_EQ(browser.pickers[0].startFolder, "");
+    ASSERT_EQ(browser.nameDialogs.size(), 1u);
+    EXPECT_EQ(browser.nameDialogs[0].operation, "リストア");
+    EXPECT_EQ(browser.nameDialogs[0].source, "/backup/old.kor/");
+    EXPECT_EQ(browser.nameDialogs[0].target, core::DataRoot);
+
+    browser.nameDialogs.clear();
+    browser.pickerAnswers = {""};
+    Window().mnuProjectItem_Click(RestoreItem);
+    EXPECT_TRUE(browser.nameDialogs.empty());
+}
+
+TEST_F(ProjectCommandTest, DeleteProjectRemovesProjectFoldersWithTheirResultFolders)
+{
+    const fs::path a = MakeProject("a.KOR");
+    const fs::path b = MakeProject("b.kor");
+    const fs::path c = MakeProject("c");
+    core::ProjectFolder = "b.kor/";
+    core::ModelFile = "M.inp";
+
+    browser.pickerAnswers = {a.string() + "/"};
+    Window().mnuFileItem_Click(DeleteProjectItem);
+    ASSERT_EQ(browser.pickers.size(), 1u);
+    EXPECT_EQ(browser.pickers[0].caption, "プロジェクトフォルダ");
+    EXPECT_EQ(browser.pickers[0].startFolder, core::DataRoot);
+    EXPECT_FALSE(fs::exists(a));
+
+    browser.pickerAnswers = {b.string()};
+    Window().mnuFileItem_Click(DeleteProjectItem);
+    EXPECT_FALSE(fs::exists(b));
+    // The open model keeps its names.
+    EXPECT_EQ(core::ProjectFolder, "b.kor/");
+    EXPECT_EQ(core::ModelFile, "M.inp");
+    EXPECT_TRUE(m_port.messages.empty());
+
+    m_port.Queue(ui::Answer::Ok);
+    browser.pickerAnswers = {c.string() + "/"};
+    Window().mnuFileItem_Click(DeleteProjectItem);
+    EXPECT_TRUE(fs::exists(c / "M.ANA" / "FT021"));
+    ASSERT_EQ(m_port.messages.size(), 1u);
+    EXPECT_EQ(m_port.messages[0].text, NotAProject);
+    EXPECT_EQ(m_port.messages[0].title, "");
+    EXPECT_EQ(m_port.messages[0].buttons, ui::Buttons::Ok);
+
+    m_port.messages.clear();
+    browser.pickerAnswers = {""};
+    Window().mnuFileItem_Click(DeleteProjectItem);
+    EXPECT_TRUE(m_port.messages.empty());
+}
+
+TEST_F(ProjectCommandTest, SavingAfterTheOpenProjectWasDeletedSaysTheFileCannotBeWritten)
+{
+    const fs::path p = MakeProject("open.kor");
+    core::ProjectFolder = "open.kor/";
+    core::ModelFile = "M.inp";
+    core::InputSaved = -1;
+    WriteFile(Settings() / "WK" / "CONT", "1,1,0,0\r\n");
+    browser.pickerAnswers = {p.string()};
+    Window().mnuFileItem_Click(DeleteProjectItem);
+    ASSERT_FALSE(fs::exists(p));
+
+    m_port.Queue(ui::Answer::Ok);
+    Window().mnuFileItem_Click(4);
+    ASSERT_EQ(m_port.messages.size(), 1u);
+    EXPECT_EQ(m_port.messages[0].text.rfind("モデルファイルを保存できませんでした。\n", 0), 0u);
+    EXPECT_EQ(core::InputSaved, -1);
+    EXPECT_FALSE(fs::exists(p));
+}
+
+TEST_F(ProjectCommandTest, DeleteProjectRemovesALinkWithoutFollowingIt)
+{
+    const fs::path p = MakeProject("linked.kor");
+    WriteFile(m_root / "outside" / "precious.txt", "keep");
+    fs::create_directory_symlink(m_root / "outside", p / "link");
+    browser.pickerAnswers = {p.string()};
+    Window().mnuFileItem_Click(DeleteProjectItem);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(p)));
+    EXPECT_EQ(ReadFile(m_root / "outside" / "precious.txt"), "keep");
+}
+
+TEST_F(ProjectCommandTest, AFileThatCannotBeDeletedStopsTheDeletionWithTheMessage)
+{
+    const fs::path p = MakeProject("stuck.kor");
+    const fs::path stuck = p / "M.ANA" / "FT021";
+    if (!MakeUndeletable(stuck, true)) GTEST_SKIP() << "the file system cannot hold an undeletable file";
+    m_port.Queue(ui::Answer::Ok);
+    browser.pickerAnswers = {p.string()};
+    Window().mnuFileItem_Click(DeleteProjectItem);
+    MakeUndeletable(stuck, false);
+    EXPECT_TRUE(fs::exists(stuck));
+    ASSERT_EQ(m_port.messages.size(), 1u);
+    EXPECT_EQ(m_port.messages[0].text.rfind(NotDeleted, 0), 0u) << m_port.messages[0].text;
+    EXPECT_NE(m_port.messages[0].text.find("FT021"), std::string::npos) << m_port.messages[0].text;
+}
+
+TEST_F(ProjectCommandTest, TheDataRootItselfIsNeverDeleted)
+{
+    core::DataRoot = (m_root / "root.kor").string() + "/";
+    MakeProject("x.kor");
+    m_port.Queue(ui::Answer::Ok);
+    browser.pickerAnswers = {core::DataRoot};
+    Window().mnuFileItem_Click(DeleteProjectItem);
+    EXPECT_TRUE(fs::exists(DataRootPath() / "x.kor" / "M.inp"));
+    ASSERT_EQ(m_port.messages.size(), 1u);
+    EXPECT_EQ(m_port.messages[0].text.rfind(NotDeleted, 0), 0u);
+}
