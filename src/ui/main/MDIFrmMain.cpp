@@ -393,7 +393,8 @@ void MDIFrmMain::PopupEditMenu(const QPoint& globalPos) { mnuEdit->popup(globalP
 
 void MDIFrmMain::AnalysisListingDeleted() { ChangeMenus(ui::ApplyListingDeleted); }
 
-void MDIFrmMain::ViewModelLoadCase(int loadCase) { ui::Hooks().ViewModelLoadCase(loadCase); }
+void MDIFrmMain::ViewModelLoadCase(int loadCase) { LoadCaseModelShow(loadCase); }
+
 void MDIFrmMain::ControlDataChosen()
 {
     ChangeMenus(ui::ApplyControlDataChosen);

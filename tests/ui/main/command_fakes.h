@@ -187,6 +187,11 @@ protected:
             std::make_shared<core::ScopedRegistration<ui::DrawingWindows>>(ui::RegisterDrawingWindows, &drawing));
         m_registrations.push_back(std::make_shared<core::ScopedRegistration<analysis::ResultTextViewer>>(
             analysis::RegisterResultTextViewer, &viewer));
+        drawing.onOpen = [this] {
+            if (Window().InputMenu() != nullptr) log.push_back("panel");
+        };
+        ASSERT_TRUE(StartWindow());
+        // After the window is built: it installs the real explanation window.
         ui::Hooks().ShowRemarkWindow = [this] {
             if (core::LoadedRemarkWindow() != nullptr) return;
             log.push_back("remark");
@@ -195,10 +200,6 @@ protected:
             sub->setAttribute(Qt::WA_DeleteOnClose);
             sub->show();
         };
-        drawing.onOpen = [this] {
-            if (Window().InputMenu() != nullptr) log.push_back("panel");
-        };
-        ASSERT_TRUE(StartWindow());
         Window().show();
     }
 

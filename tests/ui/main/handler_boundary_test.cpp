@@ -43,16 +43,30 @@ protected:
 
 }  // namespace
 
+// A browser whose selection runs the given step (a fault, or a count).
+struct StepBrowser : core::ProjectBrowser {
+    std::function<void()> step;
+    bool SelectProject(core::ProjectBrowserMode) override
+    {
+        step();
+        return false;
+    }
+    bool GetDName(const std::string&) override { return false; }
+    void frmFName(const std::string&, const std::string&) override {}
+};
+
 TEST_F(BoundaryTest, AFailingMenuCommandIsShownUnderTheCaptionAndTheProgramGoesOn)
 {
     const std::function<void()> faults[] = {
         [] { throw KorvelError("モデルを開けません"); },
         [] { throw std::runtime_error("モデルを開けません"); },
     };
+    StepBrowser browser;
+    core::ScopedRegistration<core::ProjectBrowser> registration(core::RegisterProjectBrowser, &browser);
     QAction* open = Window().mnuFileItem[2];
     ASSERT_TRUE(open->isEnabled());
     for (const auto& fault : faults) {
-        ui::Hooks().OpenModel = fault;
+        browser.step = fault;
         m_port.messages.clear();
         m_port.Queue(ui::Answer::Ok);
         EXPECT_NO_THROW(open->trigger());
@@ -64,7 +78,7 @@ TEST_F(BoundaryTest, AFailingMenuCommandIsShownUnderTheCaptionAndTheProgramGoesO
     }
     // The next command runs as usual.
     int opened = 0;
-    ui::Hooks().OpenModel = [&] { ++opened; };
+    browser.step = [&] { ++opened; };
     open->trigger();
     EXPECT_EQ(opened, 1);
 }
