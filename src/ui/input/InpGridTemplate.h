@@ -105,6 +105,12 @@ protected:
     virtual std::optional<korvel::ui::RowProblem> CheckRow(const std::vector<std::string>& cells) const = 0;
     // After a successful save in CloseForm.
     virtual void AfterSave() {}
+    // The grid's row count, the fixed row included (10000: 9,999 data rows).
+    virtual int GridRowCount() const;
+    // The activation's step for the drawing window: mouse input off.
+    virtual void ReleaseMouseInput();
+    // Places the member's own controls after the resize layout.
+    virtual void PlaceExtraControls() {}
 
     // The template's procedures that members use.
     bool ValidateRow(std::int32_t& row);
@@ -117,6 +123,7 @@ protected:
     virtual void InputGrid_GotFocus(int Index);
     virtual void InputGrid_RowColChange(int Index);
     virtual void InputGrid_LeaveCell(int Index);
+    virtual void InputGrid_DblClick(int Index);
     virtual void Form_Activate();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -142,7 +149,6 @@ private:
     int NeededGridWidth() const;
 
     void InputGrid_KeyPress(int Index, int& KeyAscii);
-    void InputGrid_DblClick(int Index);
     void InputGrid_Scroll(int Index);
     void InputGrid_MouseDown(int Index, int Button, int Shift, int X, int Y);
     void InputBox_Change();

@@ -1,6 +1,8 @@
 // Character classes of grid columns.
 #include "ui/input/char_class.h"
 
+#include "platform/error.h"
+#include "platform/numtext.h"
 #include "platform/zentil.h"
 
 namespace korvel::ui {
@@ -60,6 +62,14 @@ std::optional<std::string> CellTextProblem(std::string_view text, std::string_vi
     if (text.find(',') != std::string_view::npos || text.find('%') != std::string_view::npos)
         return std::string(SeparatorInCellMessage);
     if (!IsNumberOfClass(text, charClass)) return std::string(NotANumberMessage);
+    // A number too large for a double ("1E999") is not a number either.
+    if (!Has(charClass, 'a')) {
+        try {
+            numtext::Val(zentil::NoSpc(text));
+        } catch (const KorvelError&) {
+            return std::string(NotANumberMessage);
+        }
+    }
     return std::nullopt;
 }
 

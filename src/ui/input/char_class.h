@@ -21,7 +21,8 @@ bool IsNumberOfClass(std::string_view text, std::string_view charClass);
 
 // The problem of a data cell that the model reader could not take: a "," or
 // "%" anywhere (the reader splits fields at "," and cuts lines at "%"), or a
-// text that is not a number of the column's class. Without "！！！".
+// text that is not a number of the column's class (a number too large for a
+// double, such as "1E999", is none). Without "！！！".
 std::optional<std::string> CellTextProblem(std::string_view text, std::string_view charClass);
 
 inline constexpr const char* SeparatorInCellMessage = "「,」と「%」は入力できません";

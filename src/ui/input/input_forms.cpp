@@ -3,6 +3,7 @@
 
 #include "ui/input/InpELEM.h"
 #include "ui/input/InpNODE.h"
+#include "ui/input/InpSECT.h"
 
 namespace korvel::ui {
 
@@ -10,6 +11,7 @@ QWidget* CreateGridInputForm(const std::string& formName)
 {
     if (formName == "InpNODE") return new InpNODE;
     if (formName == "InpELEM") return new InpELEM;
+    if (formName == "InpSECT") return new InpSECT;
     return nullptr;
 }
 

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace korvel::ui {
 
-// A new form of that name ("InpNODE", "InpELEM"), not yet shown; nullptr for
+// A new form of that name ("InpNODE", "InpELEM", "InpSECT"), not yet shown; nullptr for
 // a name this folder has no form for.
 QWidget* CreateGridInputForm(const std::string& formName);
 
