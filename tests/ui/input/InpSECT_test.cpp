@@ -288,6 +288,11 @@ TEST_F(SectForm, ADoubleClickOpensTheDialogForTheRow)
     EXPECT_EQ(cell(2, 7), "");
     EXPECT_TRUE(form->Changed);
 
+    // Cancel keeps the form's changed state as it was.
+    AnswerDialog("cancel");
+    form->cmdSECTIN->click();
+    EXPECT_TRUE(form->Changed);
+
     // OK writes the defined row.
     form->Changed = false;
     AnswerDialog("ok", [](frmDanmenInput& d) { d.Combo1->setCurrentIndex(1); });

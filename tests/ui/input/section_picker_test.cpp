@@ -116,6 +116,19 @@ TEST(SectionPicker, AMissingOrShortTableListsOneEmptySelectedRow)
     }
 }
 
+TEST(SectionPicker, ARecordCutShortAtTheEndTakesItsMissingItemsFromTheRecordBefore)
+{
+    const std::vector<std::string> lines{"h1", "h2", "h3", "100,100,6,8,8,21.59,377.9,133.6,4.184,2.488,75.59,26.72",
+                                         "125,125,6.5,9"};
+    const PickerTable h = ReadSteelPicker(Picker("H"), lines, "H-125x125x6.5x9");
+    ASSERT_EQ(h.rows.size(), 2U);
+    EXPECT_EQ(h.rows[1][1], "  H- 125x 125x  6.5x  9.0");
+    EXPECT_EQ(h.rows[1][2], "    21.590");
+    EXPECT_EQ(h.selected, 2);
+    // The table lookup reads the same rows, so a picked shape is always found.
+    EXPECT_EQ(core::ReadTableRecords(lines, 12).size(), h.rows.size());
+}
+
 TEST(SectionPicker, TimberRowsAndSelection)
 {
     const std::vector<std::string> lines = FixtureLines("木材TABLE/断面.CSV");
