@@ -73,7 +73,8 @@ SectRowCheck CheckSectRow(const std::vector<std::string>& cells)
         } else if (c == 2) {
             if (!(v >= 0 && v <= 12 && v == std::floor(v))) return {RowProblem{c, SectTypeMessage}, false};
             type = v;
-        } else if (c == 7 && type >= 1 && type <= 10 && v == 0) {
+        } else if (c == 7 && type >= 1 && type <= 10 && v == 0 && IsNumberOfClass(t, "-0.e")) {
+            // Only a blank or zero φ: a text that is no number is reported below.
             check.phiSetToOne = true;
             text = "1.0";
         }

@@ -41,7 +41,7 @@ struct SectRowCheck {
 // The row check of one section row (cells 0..11), columns in order, the first
 // failure only: a blank section number, a number outside 1..99999, a type
 // other than 0..12; a blank or zero φ of types 1 to 10 becomes "1.0" (when the
-// check gets that far). Every column then passes the cell rule of its class
+// check gets that far; a φ that is no number, such as "0abc", is reported). Every column then passes the cell rule of its class
 // (columns 10 and 11: only "," and "%" are refused).
 SectRowCheck CheckSectRow(const std::vector<std::string>& cells);
 

@@ -80,6 +80,12 @@ TEST(SectRowCheck, ABlankOrZeroPhiOfTypesOneToTenBecomesOne)
         }
     }
     EXPECT_FALSE(CheckSectRow(Row({"1", "2", "300", "150", "6.5", "9", "1.2"})).phiSetToOne);
+    // A φ that is no number is reported, not replaced.
+    const SectRowCheck text = CheckSectRow(Row({"1", "2", "300", "150", "6.5", "9", "0abc"}));
+    ASSERT_TRUE(text.problem);
+    EXPECT_EQ(text.problem->col, 7);
+    EXPECT_EQ(text.problem->message, "数値を正しく入力してください");
+    EXPECT_FALSE(text.phiSetToOne);
     // A failure before φ leaves it alone; one after it does not.
     EXPECT_FALSE(CheckSectRow(Row({"1", "2", "x"})).phiSetToOne);
     const SectRowCheck late = CheckSectRow(Row({"1", "2", "300", "150", "6.5", "9", "", "2100", "8x"}));
