@@ -87,7 +87,7 @@ frmDanmenInput::frmDanmenInput(QWidget* parent) : QDialog(parent)
         b->installEventFilter(this);
         return b;
     };
-    resize(tw.X(11850), tw.Y(5900));
+    resize(tw.X(12150), tw.Y(5900));
 
     Label1.assign(7, nullptr);
     Label1[0] = label(this, "断面番号", 240, 255, 1200);
@@ -131,7 +131,7 @@ frmDanmenInput::frmDanmenInput(QWidget* parent) : QDialog(parent)
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName("Frame1");
-    rect(Frame1, 8150, 660, 3550, 1860);
+    rect(Frame1, 8150, 660, 3800, 1860);
     Label1[2] = label(Frame1, "剛性増大率φ", 120, 375, 1560);
     Text1[1] = box(Frame1, 1680, 360);
     Label1[3] = label(Frame1, "ヤング係数Ｅ", 120, 855, 1560);
@@ -145,10 +145,10 @@ frmDanmenInput::frmDanmenInput(QWidget* parent) : QDialog(parent)
     Label2 = new QLabel("樹種を選択して、ヤング係数を入力出来ます", this);
     Label2->setObjectName("Label2");
     Label2->setWordWrap(true);
-    rect(Label2, 8150, 2700, 3550, 540);
+    rect(Label2, 8150, 2700, 3800, 540);
     Combo2 = new QComboBox(this);
     Combo2->setObjectName("Combo2");
-    rect(Combo2, 8150, 3300, 3550, 330);
+    rect(Combo2, 8150, 3300, 3800, 330);
 
     cmdOK = new QPushButton("OK", this);
     cmdOK->setObjectName("cmdOK");
@@ -157,7 +157,7 @@ frmDanmenInput::frmDanmenInput(QWidget* parent) : QDialog(parent)
     cmdCancel = new QPushButton("ｷｬﾝｾﾙ", this);
     cmdCancel->setObjectName("cmdCancel");
     cmdCancel->setAutoDefault(false);
-    rect(cmdCancel, 10000, 5100, 1650, 420);
+    rect(cmdCancel, 10300, 5100, 1650, 420);
 
     for (std::size_t i = 0; i < Text1.size(); ++i) Text1[i]->setObjectName(QString("Text1_%1").arg(i));
     for (std::size_t i = 0; i < Text2.size(); ++i) Text2[i]->setObjectName(QString("Text2_%1").arg(i));

@@ -282,4 +282,9 @@ TEST_F(SectionDialog, Picture)
     Show();
     QTest::qWait(200);
     d.grab().save(QString::fromStdString(std::string(dir) + "/frmDanmenInput.png"));
+    for (int type : {0, 1, 7}) {
+        d.Combo1->setCurrentIndex(type);
+        QTest::qWait(50);
+        d.grab().save(QString::fromStdString(std::string(dir) + "/frmDanmenInput-" + std::to_string(type) + ".png"));
+    }
 }
