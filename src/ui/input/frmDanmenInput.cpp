@@ -13,13 +13,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/selected_section.h"
-#include "platform/error.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/guarded.h"
 #include "platform/textfile.h"
@@ -44,7 +44,7 @@ std::vector<std::string> TableLines(const char* relative)
     if (!std::filesystem::is_regular_file(file, error)) return {};
     try {
         return korvel::textfile::ReadLines(file);
-    } catch (const korvel::KorvelError&) {
+    } catch (const std::exception&) {
         return {};
     }
 }

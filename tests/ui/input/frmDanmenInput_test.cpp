@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "core/model.h"
@@ -287,4 +288,22 @@ TEST_F(SectionDialog, Picture)
         QTest::qWait(50);
         d.grab().save(QString::fromStdString(std::string(dir) + "/frmDanmenInput-" + std::to_string(type) + ".png"));
     }
+}
+
+TEST_F(SectionDialog, AnUnreadableTableListsOneEmptyRowWithoutAMessage)
+{
+    const std::filesystem::path pipe = std::filesystem::path(core::SettingsFolder) / "鋼材TABLE" / "PIPE.CSV";
+    {
+        std::ofstream out(pipe, std::ios::binary);
+        out << "\x82\r\n\xff\xfe\r\nx\r\n89.1,3.2,8.636,79.8,3.04,17.9\r\n";
+    }
+    std::filesystem::remove(std::filesystem::path(core::SettingsFolder) / "木材TABLE" / "材種.CSV");
+    frmDanmenInput& d = Load("1,4,89.1,3.2,,,,,,,,");
+    EXPECT_EQ(d.Grid1[2]->Rows(), 2);
+    EXPECT_EQ(d.Grid1[2]->Row(), 1);
+    EXPECT_EQ(Cell(d.Grid1[2], 1, 1), "");
+    EXPECT_EQ(d.Combo2->count(), 1);
+    Show();
+    d.cmdOK->click();
+    EXPECT_EQ(core::SelectedSectionText, "1,4,,,,,1.0,,,,,");
 }
