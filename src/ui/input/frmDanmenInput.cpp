@@ -266,11 +266,13 @@ void frmDanmenInput::Form_Load()
 
 void frmDanmenInput::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
-    if (m_activated) return;
-    m_activated = true;
-    // The first activation, once the dialog is laid out.
-    QTimer::singleShot(0, this, [this] { korvel::Guarded(this, [this] { Form_Activate(); }); });
+    korvel::Guarded(this, [&] {
+        QDialog::showEvent(event);
+        if (m_activated) return;
+        m_activated = true;
+        // The first activation, once the dialog is laid out.
+        QTimer::singleShot(0, this, [this] { korvel::Guarded(this, [this] { Form_Activate(); }); });
+    });
 }
 
 void frmDanmenInput::Form_Activate()
