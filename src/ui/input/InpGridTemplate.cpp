@@ -148,7 +148,7 @@ void InpGridTemplate::Form_Load()
     Changed = false;
 
     FlexGrid& grid = *InputGrid[GridIndex];
-    grid.setRows(GridRows);
+    grid.setRows(GridRowCount());
     grid.setCols(2);
     grid.setFixedRows(1);
     grid.setFixedCols(1);
@@ -261,7 +261,7 @@ void InpGridTemplate::Form_Activate()
     if (m_refused) return;
     ui::TheInputFormHost().SetEditMenuVisible(true);
     core::SetActiveInputForm(this);
-    ui::TheInputModelView().SetMouseInputTarget();
+    ReleaseMouseInput();
     core::RefreshRemarkWindow();
     if (m_tag == "Init") {
         FillGridFromFile();
@@ -274,6 +274,16 @@ void InpGridTemplate::Form_Activate()
         grid.setFocus();
         m_tag.clear();
     }
+}
+
+int InpGridTemplate::GridRowCount() const
+{
+    return GridRows;
+}
+
+void InpGridTemplate::ReleaseMouseInput()
+{
+    ui::TheInputModelView().SetMouseInputTarget();
 }
 
 void InpGridTemplate::Form_Deactivate()
@@ -331,6 +341,7 @@ void InpGridTemplate::Form_Resize()
     const int cancelLeft = frameLeft + frame->width() - CANCEL->width();
     CANCEL->move(cancelLeft, okTop);
     OK->move(cancelLeft - tw.X(50) - OK->width(), okTop);
+    PlaceExtraControls();
 }
 
 // --- Filling and saving ----------------------------------------------------------------

@@ -118,6 +118,12 @@ protected:
     // Shows the message; the form closes without opening.
     void Refuse(const std::string& message);
     bool FocusInTextBox() const;
+    // The grid's row count, the fixed row included (10000: 9,999 data rows).
+    virtual int GridRowCount() const;
+    // The activation's step for the drawing window: mouse input off.
+    virtual void ReleaseMouseInput();
+    // Places the member's own controls after the resize layout.
+    virtual void PlaceExtraControls() {}
 
     // The template's procedures that members use.
     bool ValidateRow(std::int32_t& row);
@@ -130,6 +136,7 @@ protected:
     virtual void InputGrid_GotFocus(int Index);
     virtual void InputGrid_RowColChange(int Index);
     virtual void InputGrid_LeaveCell(int Index);
+    virtual void InputGrid_DblClick(int Index);
     virtual void Form_Activate();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -152,7 +159,6 @@ private:
     int NeededGridWidth() const;
 
     void InputGrid_KeyPress(int Index, int& KeyAscii);
-    void InputGrid_DblClick(int Index);
     void InputGrid_Scroll(int Index);
     void InputGrid_MouseDown(int Index, int Button, int Shift, int X, int Y);
     void InputBox_Change();

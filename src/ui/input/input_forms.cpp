@@ -8,6 +8,7 @@
 #include "ui/input/InpCONT.h"
 #include "ui/input/InpTITL.h"
 #include "ui/input/InpUNIT.h"
+#include "ui/input/InpSECT.h"
 
 namespace korvel::ui {
 
@@ -21,6 +22,7 @@ QWidget* CreateGridInputForm(const std::string& formName)
     if (formName == "InpUNIT") return new InpUNIT;
     if (formName == "InpTITL") return new InpTITL;
     if (formName == "InpSUBT") return new InpSUBT;
+    if (formName == "InpSECT") return new InpSECT;
     return nullptr;
 }
 

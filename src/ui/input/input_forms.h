@@ -8,8 +8,8 @@ class QWidget;
 
 namespace korvel::ui {
 
-// A new form of that name ("InpNODE", "InpELEM", "InpPLOD", "InpELOD"), not
-// yet shown; nullptr for a name this folder has no form for.
+// A new form of that name ("InpNODE", "InpELEM", "InpSECT", "InpPLOD", "InpELOD",
+// "InpCONT" ...), not yet shown; nullptr for a name this folder has no form for.
 QWidget* CreateGridInputForm(const std::string& formName);
 
 }  // namespace korvel::ui

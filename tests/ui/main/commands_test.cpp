@@ -167,6 +167,16 @@ TEST_F(CommandTest, DataNodeItemOpensTheNodeFormThroughPanelButtonFour)
     EXPECT_TRUE(created.empty());  // both are real forms, not stand-ins
 }
 
+TEST_F(CommandTest, DataSectionItemOpensTheSectionForm)
+{
+    Window().mnuFileItem_Click(1);
+    Window().mnuDataItem_Click(8);
+    QMdiSubWindow* active = Window().mdiArea->activeSubWindow();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->widget()->objectName().toStdString(), "InpSECT");
+    EXPECT_TRUE(created.empty());
+}
+
 TEST_F(CommandTest, AGridFormShowsTheEditMenuAndItsUnloadHidesIt)
 {
     Window().mnuFileItem_Click(1);
@@ -183,7 +193,7 @@ TEST_F(CommandTest, DataItemsMapToTheirFormsAndTheLoadItemOnlyOpensItsSubMenu)
 {
     Window().mnuFileItem_Click(1);
     const std::vector<std::pair<int, const char*>> cases = {
-        {8, "InpSECT"}, {10, "InpSPRG"}, {11, "InpSPEC"}, {12, "InpRIGD"}, {13, "InpALFA"}, {14, "InpDISP"}};
+        {10, "InpSPRG"}, {11, "InpSPEC"}, {12, "InpRIGD"}, {13, "InpALFA"}, {14, "InpDISP"}};
     for (const auto& [index, form] : cases) {
         Window().mnuDataItem_Click(index);
         ASSERT_FALSE(created.empty()) << index;
