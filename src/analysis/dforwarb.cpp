@@ -103,7 +103,7 @@ void DFORWARB()
             DenseMatrix G = band.GroupMatrix();
             CaseMatrix B = band.GroupLoads();
             try {
-                const CaseMatrix u = SolveGroupEquations(G, B, anchors, band.GroupDiagonal());
+                const CaseMatrix u = SolveGroupEquations(G, B, anchors, band.GroupRounding());
                 PagedTextWriter ft021("FT021");
                 for (int lc = 1; lc <= NLC; ++lc) {
                     for (int g = 1; g <= NG; ++g) ft021.Value(u(lc, g));
