@@ -81,6 +81,14 @@ void GroupBand::Assemble(const PagedRecord& record)
     }
 }
 
+int GroupBand::Place(int position, int codeV, int codeR)
+{
+    const int k = m_slotNodes.SlotFor(position);
+    m_band.SetCode(2 * k - 1, codeV);
+    m_band.SetCode(2 * k, codeR);
+    return k;
+}
+
 void GroupBand::AddGroupTerm(int h, int g, double v)
 {
     m_g[GIndex(h, g)] += v;

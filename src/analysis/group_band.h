@@ -38,6 +38,11 @@ public:
     // 0..NG, raises KorvelError.
     void Assemble(const PagedRecord& record);
 
+    // Puts a node that no record reached into the first empty slot, its V and
+    // θ equations taking `codeV` and `codeR`; returns the slot. A band without
+    // room raises KorvelError.
+    int Place(int position, int codeV, int codeR);
+
     // Reduces band equation c: code 1 is left as it is (Fixed); a zero pivot
     // (below `tolerance` in magnitude, or a RoundingPivot against c's
     // rounding bound) is a FloatingRotation when `rotation` and nothing
