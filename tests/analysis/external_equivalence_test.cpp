@@ -198,7 +198,33 @@ TEST(ExternalEquivalence, RealisticFrameAgreesToEngineeringAccuracy)
     for (int j = 1; j < 4; ++j) b.NodalLoad(1, 10 * j + 1, 4.2 * j, 0, 0);
     for (const int k : {13, 14, 16, 17, 19, 20}) b.MemberLoad(2, k, -2.85, 0, 0, 1).MemberLoad(2, k, -6.4, 1, 2.1, 1);
     b.NodalLoad(2, 34, 0, -12.5, 0);
-    CompareAllCases(b.Model(), 1e-5);  // observed: within 1e-6
+    CompareAllCases(b.Model(), 1e-6);
+}
+
+// A light frame of ordinary (not exactly representable) values with a section
+// whose I is below 1e-6 m⁴: 14.9 cm⁴ once lost 6 % of itself in the deck
+// (cut to "0.00000014") and the cantilever's tip fell 0.3061 m instead of
+// 0.2876 m. Its fields now keep six digits.
+TEST(ExternalEquivalence, SmallSecondMomentsAndOrdinaryValuesAgreeToOnePartInAMillion)
+{
+    ExternalFolders folders;
+    ModelBuilder b(1, 2);
+    b.Node(1, 0, 0, 1, 1, 1).Node(2, 3, 0).Node(3, 0, 2.35, 1, 1, 1).Node(4, 3.15, 2.35).Node(5, 6.45, 2.35, 0, 1, 0);
+    b.Section(1, 0.000513, 1.49e-7, 0, 2.1e7).Section(2, 0.00237, 3.87e-6, 0.00113, 2.1e7, 8.1e6);
+    b.Element(1, 1, 2, 1).Element(2, 3, 4, 2).Element(3, 4, 5, 2).Element(4, 2, 4, 2, 1, 0);
+    b.NodalLoad(1, 2, 0, -0.1, 0).NodalLoad(1, 4, 0.173, -0.0371, 0.0129);
+    b.MemberLoad(2, 2, -0.0731, 0).MemberLoad(2, 3, -0.117, 1, 1.27);
+    core::AnalysisModelRec m = b.Model();
+    CompareAllCases(m, 1e-6);
+    // Without member 4 the first member is a cantilever of 3 m: P·L³/3EI = 0.2876 m.
+    m.ElementCount = 3;
+    m.NodalLoadCount = 1;
+    m.MemberLoadCount = 0;
+    m.LoadCaseCount = 1;
+    CaseStore store;
+    SolveExternally(m, {1}, store);
+    const double tip = -0.1 * 27.0 / (3 * 2.1e7 * 1.49e-7);
+    EXPECT_NEAR(store.CaseDisplacements(1, 2).V, tip, 1e-6 * std::fabs(tip));
 }
 
 }  // namespace
