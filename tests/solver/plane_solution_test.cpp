@@ -249,5 +249,46 @@ TEST(PlaneSolution, TwoSupportsInOneDirectionShareTheReaction)
     ExpectNear(6.0, r.boundaryForces[0][3] + r.boundaryForces[1][3]);
 }
 
+// Two cantilever columns of 3 m and 6 m tied at their tops by a link (the
+// rigid material and section, the last of the deck, pinned at both ends):
+// the tops move together in X, the link adds no stiffness along its sloping
+// line and nothing vertical. Free: a load P at the short column's top is
+// shared by the columns' stiffnesses 3EI/h³. Held at the tall column's top in
+// X: nothing moves and that support takes all of P. The link's end forces,
+// turned by its direction, carry the tie force in X and nothing in Z.
+TEST(PlaneSolution, LinkTiesTheXOfNodesAtDifferentHeightsExactly)
+{
+    const double P = 2.0, hA = 3.0, hB = 6.0;
+    const double kA = 3 * EI / (hA * hA * hA), kB = 3 * EI / (hB * hB * hB);
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "free");
+        DeckBuilder d;
+        d.Node(0, 0, true, true, true).Node(0, hA).Node(5, 0, true, true, true).Node(5, hB);
+        d.Material(E).Material(7e12, 0.3).Section(A, I).Section(0.25, 0.0052);
+        d.Beam(1, 2).Beam(3, 4).Beam(2, 4, 2, 2, 0, true, true).Load(2, P, 0, 0);
+        if (held) d.Boundary(4, -1, 0, 0);
+        const PlaneResults r = SolvePlane(d.Get());
+        const double u = held ? 0.0 : P / (kA + kB);
+        ExpectNear(u, U(r, 2), 1e-12);
+        ExpectNear(u, U(r, 4), 1e-12);
+        EXPECT_EQ(U(r, 2), U(r, 4));
+        // No vertical force anywhere: the tops stay level but for nothing.
+        EXPECT_EQ(0.0, V(r, 2));
+        EXPECT_EQ(0.0, V(r, 4));
+        // The link carries what the tall column (or the support) takes.
+        const double tie = held ? P : kB * u;
+        const double L = std::hypot(5.0, hB - hA), c = 5.0 / L, s = (hB - hA) / L;
+        const double xJ = c * Nj(r, 3) - s * Qj(r, 3), zJ = s * Nj(r, 3) + c * Qj(r, 3);
+        const double xI = c * Ni(r, 3) - s * Qi(r, 3), zI = s * Ni(r, 3) + c * Qi(r, 3);
+        ExpectNear(-tie, xJ, 1e-10);  // node 4 takes the tie force from the link
+        ExpectNear(tie, xI, 1e-10);
+        ExpectNear(0.0, zI, 1e-12);
+        ExpectNear(0.0, zJ, 1e-12);
+        ExpectNear(held ? 0.0 : kB * u, Qi(r, 2), 1e-10);
+        // The support pushes along its direction (−X) with P.
+        if (held) ExpectNear(P, r.boundaryForces[0][0], 1e-10);
+    }
+}
+
 }  // namespace
 }  // namespace korvel::solver
