@@ -356,19 +356,45 @@ TEST(WellPosedExtremes, StiffArmSolvesThroughTheAnalysisDriverOnEveryPath)
     }
 }
 
-TEST(UnreachedNodes, FullyRestrainedNodeThatNoMemberReachesIsAcceptedOnEveryPath)
+namespace {
+
+// A cantilever of 3 m from node 1 with 1 t down at node 2, and node 3 fixed
+// in U, V, θ that no member reaches (in a group with node 2 on the grouped
+// paths, which it then holds in X).
+ModelText CantileverBesideAnUnreachedNode()
 {
-    // A cantilever of 3 m from node 1 with 1 t down at node 2, and node 3
-    // fixed in U, V, θ that no member reaches (in a group with node 2 on the
-    // grouped paths, which it then holds in X).
+    ModelText m;
+    m.Node(1, 0.0, 0.0, "1,1,1");
+    m.Node(2, 3.0, 0.0, "0,0,0");
+    m.Node(3, 8.0, 0.0, "1,1,1");
+    m.Element(1, 1, 2, 0, 0);
+    m.Load(2, 0.0, -1.0, 0.0);
+    return m;
+}
+
+}  // namespace
+
+TEST(UnreachedNodes, FullyRestrainedNodeThatNoMemberReachesIsAcceptedOnEveryPathThroughTheAnalysisDriver)
+{
     for (const Path& path : kFramePaths) {
         SCOPED_TRACE(path.name);
-        ModelText m;
-        m.Node(1, 0.0, 0.0, "1,1,1");
-        m.Node(2, 3.0, 0.0, "0,0,0");
-        m.Node(3, 8.0, 0.0, "1,1,1");
-        m.Element(1, 1, 2, 0, 0);
-        m.Load(2, 0.0, -1.0, 0.0);
+        AnalysisEnvironment env;
+        FakeWindows windows;
+        ui::ScriptedUiPort port;
+        env.UseModelLines(OnPath(CantileverBesideAnUnreachedNode(), path, "2,3").Lines());
+        ASSERT_EQ(RunStaticAnalysis(), -1);
+        const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
+        const double expected = -27.0 / (3.0 * E * 1e-4);
+        EXPECT_NEAR(Displacement(d, 2, 2), expected, 1e-9 * std::fabs(expected));
+        for (int dir = 1; dir <= 3; ++dir) EXPECT_EQ(Displacement(d, 3, dir), 0.0);
+    }
+}
+
+TEST(UnreachedNodes, FullyRestrainedNodeThatNoMemberReachesIsAcceptedOnEveryPath)
+{
+    for (const Path& path : kFramePaths) {
+        SCOPED_TRACE(path.name);
+        const ModelText m = CantileverBesideAnUnreachedNode();
         WorkFolderGuard folder;
         ui::ScriptedUiPort port;
         ASSERT_TRUE(SolvedThroughRunSolver(folder, OnPath(m, path, "2,3"))) << AnalysisErrorText << AnalysisErrorDetail;
