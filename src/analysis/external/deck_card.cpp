@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -63,8 +62,11 @@ std::pair<std::string, int> ExponentForm(double value)
     for (int decimals = static_cast<int>(kRealWidth); decimals >= 0; --decimals) {
         const std::string t = ToChars(value, std::chars_format::scientific, decimals);
         const std::size_t e = t.find('e');
-        const int exponent = std::atoi(t.c_str() + e + 1);
-        const std::string text = t.substr(0, e) + "E" + std::to_string(exponent);
+        int exponent = 0;
+        const char* first = t.c_str() + e + 1;
+        if (*first == '+') ++first;
+        std::from_chars(first, t.c_str() + t.size(), exponent);
+        const std::string text = t.substr(0, e) + "E" + numtext::ShortForm(static_cast<double>(exponent));
         if (text.size() <= kRealWidth) return {text, decimals + 1};
     }
     return {"", 0};
