@@ -132,6 +132,21 @@ TEST(DeckReader, RefusesDecksItCannotRead)
     EXPECT_THROW(ReadDeck(truncated), DeckError);
 }
 
+TEST(DeckReader, ReadsRealFieldsInTheFixedAndTheExponentFormsAlike)
+{
+    const struct {
+        const char* field;
+        double value;
+    } cases[] = {{"1.49000E-7", 1.49e-7}, {"     -.005", -0.005}, {"-.25881905", -0.25881905}, {"7.00000E12", 7e12},
+                 {"-7.0000E12", -7e12},   {" 1.250E-03", 0.00125}, {"  20000000", 2e7},          {"       0.5", 0.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::vector<std::string> lines = SmallDeck();
+        lines[2].replace(35, 10, c.field);  // node 1, X in columns 36-45
+        EXPECT_EQ(ReadDeck(lines).nodes[0].x, c.value);
+    }
+}
+
 // The peak resident memory of this process so far, MiB.
 double PeakMiB()
 {
