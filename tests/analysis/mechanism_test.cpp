@@ -405,3 +405,4 @@ TEST(UnreachedNodes, FullyRestrainedNodeThatNoMemberReachesIsAcceptedOnEveryPath
         for (int dir = 1; dir <= 3; ++dir) EXPECT_EQ(Displacement(d, 3, dir), 0.0);
     }
 }
+

@@ -290,5 +290,39 @@ TEST(PlaneSolution, LinkTiesTheXOfNodesAtDifferentHeightsExactly)
     }
 }
 
+// Mechanisms at any member angle are unstable, also for slender members whose
+// axial stiffness leaves a large remainder of rounding in the pivot across
+// them: a bar on a pin (free node 1, node 2 fixed, pinned at node 2) and a
+// free node between two collinear bars pinned at both ends, loaded across.
+TEST(PlaneSolution, MechanismsAtEveryAngleAreUnstable)
+{
+    for (const double degrees : {0.0, 15.0, 30.0, 45.0, 60.0, 90.0, 135.0}) {
+        SCOPED_TRACE(degrees);
+        const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+        DeckBuilder bar;
+        bar.Node(0, 0).Node(6 * c, 6 * s, true, true, true).Material(E).Section(A, 1e-6);
+        bar.Beam(1, 2, 1, 1, 0, false, true).Load(1, -s, c, 0);
+        EXPECT_THROW(SolvePlane(bar.Get()), UnstableNode);
+        DeckBuilder chain;
+        chain.Node(0, 0, true, true, true).Node(4 * c, 4 * s).Node(8 * c, 8 * s, true, true, true);
+        chain.Material(E).Section(A, 1e-6).Beam(1, 2, 1, 1, 0, true, true).Beam(2, 3, 1, 1, 0, true, true);
+        chain.Load(2, -s, c, 0);
+        EXPECT_THROW(SolvePlane(chain.Get()), UnstableNode);
+    }
+}
+
+// A stiff arm (10¹² times the column's I) on a column still solves: the tip
+// falls by P·a²·h/EI + P·a³/3EI_arm + P·h/EA.
+TEST(PlaneSolution, StiffnessRatioOfOneTrillionSolves)
+{
+    const double P = 2.0, h = 4.0, a = 3.0;
+    DeckBuilder d;
+    d.Node(0, 0, true, true, true).Node(0, h).Node(a, h).Material(E).Section(A, I).Section(A, I * 1e12);
+    d.Beam(1, 2).Beam(2, 3, 1, 2).Load(3, 0, -P, 0);
+    const PlaneResults r = SolvePlane(d.Get());
+    const double expected = -(P * a * a * h / EI + P * a * a * a / (3 * EI * 1e12) + P * h / (E * A));
+    EXPECT_NEAR(expected, V(r, 3), 1e-2 * std::fabs(expected));
+}
+
 }  // namespace
 }  // namespace korvel::solver
