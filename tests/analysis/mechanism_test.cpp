@@ -92,6 +92,19 @@ ModelText OnPath(ModelText m, const Path& path, const std::string& groupNodes)
 
 constexpr double kAngles[] = {0.0, 15.0, 30.0, 45.0, 60.0, 90.0, 135.0};
 
+// The members' section: stocky (A 100 cm², I 10000 cm⁴) and slender (I 1 cm⁴,
+// and A 500 cm² with I 0.01 cm⁴), whose axial stiffness leaves a remainder of
+// rounding in the pivot across an inclined member up to 10⁸ times the stocky
+// one's. (The pinned bar at 15° with I 1 cm⁴ once passed as solved.)
+const char* const kMechanismSections[] = {"1,0,100,10000,0,0,1,2100,0", "1,0,100,1,0,0,1,2100,0",
+                                          "1,0,500,0.01,0,0,1,2100,0"};
+
+ModelText WithSection(ModelText m, const char* section)
+{
+    m.sections = {section};
+    return m;
+}
+
 struct Direction {
     double c, s;
 };
@@ -212,16 +225,18 @@ TEST(Mechanisms, EveryAngleFailsOnEveryPathThroughRunSolver)
         for (const Path& path : mech.grid ? std::vector<Path>(std::begin(kGridPaths), std::end(kGridPaths))
                                           : std::vector<Path>(std::begin(kFramePaths), std::end(kFramePaths))) {
             for (const double angle : kAngles) {
-                SCOPED_TRACE(std::string(mech.name) + ", " + path.name + ", " + Num(angle) + "°");
+              for (const char* section : kMechanismSections) {
+                SCOPED_TRACE(std::string(mech.name) + ", " + path.name + ", " + Num(angle) + "°, section " + section);
                 WorkFolderGuard folder;
                 ui::ScriptedUiPort port;
                 port.Queue(ui::Answer::Ok, 2);
-                EXPECT_FALSE(SolvedThroughRunSolver(folder, OnPath(mech.make(angle), path, mech.groupNodes)));
+                EXPECT_FALSE(SolvedThroughRunSolver(folder, OnPath(WithSection(mech.make(angle), section), path, mech.groupNodes)));
                 EXPECT_EQ(core::SolveModel.NodeCount > MaxInCoreNodes, path.paged);
                 ASSERT_EQ(port.messages.size(), 2u);
                 EXPECT_TRUE(IsInstabilityMessage(port.messages[0].text)) << port.messages[0].text;
                 EXPECT_EQ(port.messages[1].title, "解析失敗");
                 EXPECT_FALSE(folder.Has("FT031"));
+              }
             }
         }
     }
@@ -233,17 +248,19 @@ TEST(Mechanisms, EveryAngleFailsOnEveryPathThroughTheAnalysisDriver)
         for (const Path& path : mech.grid ? std::vector<Path>(std::begin(kGridPaths), std::end(kGridPaths))
                                           : std::vector<Path>(std::begin(kFramePaths), std::end(kFramePaths))) {
             for (const double angle : kAngles) {
-                SCOPED_TRACE(std::string(mech.name) + ", " + path.name + ", " + Num(angle) + "°");
+              for (const char* section : kMechanismSections) {
+                SCOPED_TRACE(std::string(mech.name) + ", " + path.name + ", " + Num(angle) + "°, section " + section);
                 AnalysisEnvironment env;
                 FakeWindows windows;
                 ui::ScriptedUiPort port;
                 port.Queue(ui::Answer::Ok, 10);
-                env.UseModelLines(OnPath(mech.make(angle), path, mech.groupNodes).Lines());
+                env.UseModelLines(OnPath(WithSection(mech.make(angle), section), path, mech.groupNodes).Lines());
                 EXPECT_EQ(RunStaticAnalysis(), 0);
                 EXPECT_EQ(windows.viewer.shown, 0);
                 ASSERT_GE(port.messages.size(), 1u);
                 EXPECT_TRUE(IsInstabilityMessage(port.messages[0].text)) << port.messages[0].text;
                 EXPECT_FALSE(std::filesystem::exists(env.ResultFolder() / "FT021"));
+              }
             }
         }
     }
