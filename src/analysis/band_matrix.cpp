@@ -16,6 +16,7 @@ BandMatrix::BandMatrix(int width, int cases)
       m_b(static_cast<std::size_t>(width) * static_cast<std::size_t>(cases), 0.0),
       m_codes(static_cast<std::size_t>(width), 0),
       m_diagonal(static_cast<std::size_t>(width), 0.0),
+      m_carried(static_cast<std::size_t>(width), 0.0),
       m_loadScale(static_cast<std::size_t>(cases), 0.0)
 {
 }
@@ -35,10 +36,15 @@ void BandMatrix::NoteLoads(const double* loads)
     }
 }
 
+double BandMatrix::Rounding(int c) const
+{
+    return InitialRounding(Diagonal(c)) + m_carried[static_cast<std::size_t>(c - 1)];
+}
+
 bool BandMatrix::ZeroPivot(int c, double limit) const
 {
     const double v = A(c, c);
-    return std::fabs(v) < limit || RoundingPivot(v, Diagonal(c));
+    return std::fabs(v) < limit || RoundingPivot(v, Rounding(c));
 }
 
 bool BandMatrix::Loaded(int c, const std::vector<int>& active, double limit) const
@@ -87,6 +93,7 @@ void BandMatrix::Clear(int c)
     for (int col = 1; col <= m_width; ++col) m_a[Index(c, col)] = 0.0;
     std::fill_n(Rhs(c), m_cases, 0.0);
     m_diagonal[static_cast<std::size_t>(c - 1)] = 0.0;
+    m_carried[static_cast<std::size_t>(c - 1)] = 0.0;
 }
 
 }  // namespace korvel::analysis

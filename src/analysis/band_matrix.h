@@ -6,6 +6,7 @@
 // the largest load term of each load case.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -44,8 +45,16 @@ public:
     // elimination does not change it.
     double Diagonal(int c) const { return m_diagonal[static_cast<std::size_t>(c - 1)]; }
 
+    // The rounding bound ρ of c (see RoundingPivot): InitialRounding of its
+    // assembled diagonal plus what the eliminations into c have carried over.
+    double Rounding(int c) const;
+    // Carries ρ of an eliminated equation into c with the multiplier m.
+    void CarryRounding(int c, double m, double rounding)
+    {
+        m_carried[static_cast<std::size_t>(c - 1)] += m * m * rounding;
+    }
     // True when the pivot of c counts as zero: below `limit` in magnitude, or
-    // a RoundingPivot against c's assembled diagonal.
+    // a RoundingPivot against c's rounding bound.
     bool ZeroPivot(int c, double limit) const;
     // True when the equation c is loaded beyond rounding: a right-hand side
     // above `limit` + RelativeRounding × its load case's scale, or a coupling in
@@ -70,19 +79,22 @@ public:
     {
         const double* colC = Column(c);
         const double* rhsC = Rhs(c);
+        const double roundingC = Rounding(c);
         for (const int r : active) {
             if (r == c || Code(r) == 1) continue;
             double* colR = Column(r);
             if (colR[r - 1] == 0.0) continue;
             const double m = colR[c - 1];  // A(c, r)
             if (m == 0.0) continue;
+            CarryRounding(r, colC[r - 1], roundingC);
             for (const int l : active) colR[l - 1] -= m * colC[l - 1];
             also(r, m);
             double* rhsR = Rhs(r);
             for (int lc = 0; lc < m_cases; ++lc) rhsR[lc] -= m * rhsC[lc];
         }
     }
-    // Sets column c, row c, the right-hand sides of c and its assembled diagonal to 0.
+    // Sets column c, row c, the right-hand sides of c, its assembled diagonal
+    // and its rounding bound to 0.
     void Clear(int c);
 
 private:
@@ -97,6 +109,7 @@ private:
     std::vector<double> m_b;    // W × cases, equation by equation
     std::vector<int> m_codes;   // W
     std::vector<double> m_diagonal;   // W: assembled diagonals
+    std::vector<double> m_carried;    // W: rounding carried in by the eliminations
     std::vector<double> m_loadScale;  // cases: the largest load term so far
 };
 

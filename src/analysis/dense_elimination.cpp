@@ -59,10 +59,9 @@ bool Unloaded(const DenseMatrix& a, const CaseMatrix& f, const EquationSetup& se
 
 }  // namespace
 
-bool RoundingPivot(double pivot, double assembledDiagonal)
-{
-    return std::fabs(pivot) <= RelativePivotLimit * std::fabs(assembledDiagonal);
-}
+double InitialRounding(double assembledDiagonal) { return RoundingUnit * std::fabs(assembledDiagonal); }
+
+bool RoundingPivot(double pivot, double rounding) { return std::fabs(pivot) <= RoundingPivotFactor * rounding; }
 
 double FreeTurnFactor(double coupling) { return CheckedFinite(coupling / (1.0 + coupling * coupling)); }
 
@@ -72,9 +71,11 @@ CaseMatrix EliminateAndSolve(DenseMatrix& a, CaseMatrix& f, const EquationSetup&
     const int cases = f.Cases();
     std::vector<bool> passedOver(static_cast<std::size_t>(n) + 1, false);
     const Scales scales = ScalesOf(a, f);
+    std::vector<double> rounding(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) rounding[i] = InitialRounding(scales.diagonal[i]);
 
     const auto isZero = [&](int i) {
-        return std::fabs(a(i, i)) < setup.pivotLimit || RoundingPivot(a(i, i), scales.diagonal[i]);
+        return std::fabs(a(i, i)) < setup.pivotLimit || RoundingPivot(a(i, i), rounding[i]);
     };
     // A zero pivot at i: unstable unless i is a rotation that nothing loads.
     // Such a rotation is passed over (value 0, its couplings never used); a
@@ -107,6 +108,7 @@ CaseMatrix EliminateAndSolve(DenseMatrix& a, CaseMatrix& f, const EquationSetup&
         for (int j = i + 1; j <= n; ++j) {
             const double m = a(j, i);
             if (a(j, j) == 0.0 || setup.codes[j] == 1 || m == 0.0) continue;
+            rounding[j] += a(i, j) * a(i, j) * rounding[i];
             for (int k = i; k <= n; ++k) a(j, k) = Flush(a(j, k) - m * a(i, k), setup.flushTolerance);
             for (int lc = 1; lc <= cases; ++lc) {
                 f(lc, j) = Flush(CheckedFinite(f(lc, j) - m * f(lc, i)), setup.flushTolerance);

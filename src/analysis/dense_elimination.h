@@ -34,19 +34,34 @@ private:
     int m_equation;
 };
 
-// The pivot rules that every solution path shares. A pivot counts as zero below
-// its path's own absolute limit, and also when no more than this fraction of
-// its equation's assembled diagonal (the element and spring terms summed,
-// before any elimination touched it) is left: the rest is rounding of a
-// stiffness that the structure does not have.
-constexpr double RelativePivotLimit = 1e-12;
+// The pivot rules that every solution path shares. A pivot counts as zero
+// below its path's own absolute limit, and also when it lies within the
+// rounding that the elimination can have left in it: then the structure has
+// no stiffness there and the value is noise.
+//
+// The rounding is bounded equation by equation, in the units of its diagonal:
+// ρ = ε·|d| for its assembled diagonal d, plus m²·ρ_i for every equation i
+// eliminated from it with the multiplier m (the coupling divided by i's
+// pivot), m² being what an error in i's pivot turns into in this one's
+// diagonal. So ρ follows the rounding that the eliminations before it have
+// fed into the pivot, whatever the member angles and the stiffness ratios
+// that fed it: an exact mechanism (an inclined bar whose axial stiffness was
+// eliminated before the transverse direction it cannot carry) leaves a pivot
+// below it, while a stiff-and-flexible mix that the structure really carries
+// keeps the flexible part's own stiffness as pivot, far above it.
+constexpr double RoundingUnit = 2.220446049250313e-16;  // ε of a Double
+// A pivot counts as zero at or below this multiple of its rounding bound ρ.
+constexpr double RoundingPivotFactor = 16.0;
 // A right-hand side or coupling left over at a zero pivot counts as nothing
 // when it lies within this fraction of the magnitudes it came from (its load
 // case's loads, the stiffness of the equations it couples).
 constexpr double RelativeRounding = 1e-10;
 
-// True when |pivot| is no more than RelativePivotLimit of the equation's assembled diagonal.
-bool RoundingPivot(double pivot, double assembledDiagonal);
+// ρ of an equation that no elimination has reached: ε·|assembled diagonal|.
+double InitialRounding(double assembledDiagonal);
+
+// True when |pivot| is no more than RoundingPivotFactor × ρ.
+bool RoundingPivot(double pivot, double rounding);
 
 // The value of a second rotation whose pivot is zero and that nothing loads,
 // when the first rotation of its node was reduced before it with `coupling`
@@ -74,8 +89,8 @@ struct EquationSetup {
 };
 
 // Solves a·d = f for every load case. a and f are reduced in place. A zero
-// pivot (below the limit, or RoundingPivot against the equation's diagonal
-// before the elimination) of a translation stops with UnstableEquation; that
+// pivot (below the limit, or a RoundingPivot against the equation's rounding
+// bound) of a translation stops with UnstableEquation; that
 // of a rotation is passed over when nothing loads it (its right-hand sides and
 // remaining couplings are zero but for rounding), else it stops the same way.
 // A rotation passed over gets 0, except a second rotation whose first was

@@ -77,12 +77,13 @@ void DFORWARB()
                 ReadPagedRecord(ft009, record, NN, NLC);
                 band.Assemble(record);
             }
-            const int k = band.FindSlot(p);
+            int k = band.FindSlot(p);
             if (k == 0) {
-                // No element and no spring reaches the node: it has no stiffness at all.
-                const int empty = band.FirstEmptySlot();
-                unstable = InstabilityText(model, empty == 0 ? 1 : 2 * empty - 1, p, 2);
-                break;
+                // No element and no spring reaches the node: it has no stiffness at
+                // all, and its fixed directions are all that can hold it (as without
+                // groups).
+                const core::NodeRec& node = model.Nodes[static_cast<std::size_t>(p)];
+                k = band.Place(p, node.CodeV, node.CodeR);
             }
             for (int d = 1; d <= 2; ++d) {
                 const int c = 2 * (k - 1) + d;
@@ -103,7 +104,7 @@ void DFORWARB()
             DenseMatrix G = band.GroupMatrix();
             CaseMatrix B = band.GroupLoads();
             try {
-                const CaseMatrix u = SolveGroupEquations(G, B, anchors, band.GroupDiagonal());
+                const CaseMatrix u = SolveGroupEquations(G, B, anchors, band.GroupRounding());
                 PagedTextWriter ft021("FT021");
                 for (int lc = 1; lc <= NLC; ++lc) {
                     for (int g = 1; g <= NG; ++g) ft021.Value(u(lc, g));

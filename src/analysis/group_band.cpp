@@ -20,7 +20,8 @@ GroupBand::GroupBand(int slots, std::vector<int> anchors, int cases)
       m_d(static_cast<std::size_t>(m_groups) * static_cast<std::size_t>(2 * slots), 0.0),
       m_g(static_cast<std::size_t>(m_groups) * static_cast<std::size_t>(m_groups), 0.0),
       m_bg(static_cast<std::size_t>(m_groups) * static_cast<std::size_t>(cases), 0.0),
-      m_groupDiagonal(static_cast<std::size_t>(m_groups) + 1, 0.0)
+      m_groupDiagonal(static_cast<std::size_t>(m_groups) + 1, 0.0),
+      m_groupCarried(static_cast<std::size_t>(m_groups) + 1, 0.0)
 {
     if (m_groups < 0) throw KorvelError("同一変形の変数がありません");
 }
@@ -80,6 +81,14 @@ void GroupBand::Assemble(const PagedRecord& record)
     }
 }
 
+int GroupBand::Place(int position, int codeV, int codeR)
+{
+    const int k = m_slotNodes.SlotFor(position);
+    m_band.SetCode(2 * k - 1, codeV);
+    m_band.SetCode(2 * k, codeR);
+    return k;
+}
+
 void GroupBand::AddGroupTerm(int h, int g, double v)
 {
     m_g[GIndex(h, g)] += v;
@@ -112,6 +121,7 @@ PivotOutcome GroupBand::Reduce(int c, bool rotation, double tolerance)
     }
 
     const double v = m_band.A(c, c);
+    const double roundingC = m_band.Rounding(c);
     m_band.DivideColumn(c, active, v);
     m_coupled.clear();
     for (int g = 1; g <= m_groups; ++g) {
@@ -133,6 +143,7 @@ PivotOutcome GroupBand::Reduce(int c, bool rotation, double tolerance)
     for (int g = 1; g <= m_groups; ++g) {
         const double m = m_d[DIndex(c, g)];
         if (m == 0.0) continue;
+        m_groupCarried[static_cast<std::size_t>(g)] += (m / v) * (m / v) * roundingC;
         double* colD = &m_d[DIndex(1, g)];
         for (const int l : active) colD[l - 1] -= m * colC[l - 1];
         double* colG = &m_g[GIndex(1, g)];
@@ -164,6 +175,16 @@ void GroupBand::ClearEquation(int c)
 }
 
 void GroupBand::EmptySlot(int k) { m_slotNodes.Empty(k); }
+
+std::vector<double> GroupBand::GroupRounding() const
+{
+    std::vector<double> rounding(static_cast<std::size_t>(m_groups) + 1, 0.0);
+    for (int g = 1; g <= m_groups; ++g) {
+        const auto k = static_cast<std::size_t>(g);
+        rounding[k] = InitialRounding(m_groupDiagonal[k]) + m_groupCarried[k];
+    }
+    return rounding;
+}
 
 DenseMatrix GroupBand::GroupMatrix() const
 {

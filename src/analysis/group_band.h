@@ -38,9 +38,14 @@ public:
     // 0..NG, raises KorvelError.
     void Assemble(const PagedRecord& record);
 
+    // Puts a node that no record reached into the first empty slot, its V and
+    // θ equations taking `codeV` and `codeR`; returns the slot. A band without
+    // room raises KorvelError.
+    int Place(int position, int codeV, int codeR);
+
     // Reduces band equation c: code 1 is left as it is (Fixed); a zero pivot
     // (below `tolerance` in magnitude, or a RoundingPivot against c's
-    // assembled diagonal) is a FloatingRotation when `rotation` and nothing
+    // rounding bound) is a FloatingRotation when `rotation` and nothing
     // loads the equation (BandMatrix::Loaded, and its couplings to groups that
     // are not held within `tolerance` + RelativeRounding × the larger
     // assembled diagonal of the two; then all set to 0), else Unstable;
@@ -69,6 +74,9 @@ public:
     // The assembled diagonal of every group equation (the element and spring
     // terms of G(g, g) summed, before any condensation), by group 1..NG (entry 0 unused).
     const std::vector<double>& GroupDiagonal() const { return m_groupDiagonal; }
+    // The rounding bound ρ of every group equation as condensed so far (see
+    // RoundingPivot), by group 1..NG (entry 0 unused).
+    std::vector<double> GroupRounding() const;
 
     double A(int row, int col) const { return m_band.A(row, col); }
     double C(int group, int col) const { return m_c[CIndex(group, col)]; }
@@ -107,6 +115,7 @@ private:
     std::vector<double> m_bg;      // NG × cases, group by group
     std::vector<int> m_coupled;    // scratch: groups with a non-zero coupling in the pivot column
     std::vector<double> m_groupDiagonal;  // 0..NG: assembled diagonals of the group equations
+    std::vector<double> m_groupCarried;   // 0..NG: rounding carried in by the condensation
 };
 
 }  // namespace korvel::analysis

@@ -39,7 +39,7 @@ std::vector<int> HeldGroupAnchors(const core::AnalysisModelRec& model, const std
 }
 
 CaseMatrix SolveGroupEquations(DenseMatrix& G, CaseMatrix& B, const std::vector<int>& anchors,
-                               const std::vector<double>& assembledDiagonal)
+                               std::vector<double> rounding)
 {
     const int S = G.Size();
     const int cases = B.Cases();
@@ -47,9 +47,8 @@ CaseMatrix SolveGroupEquations(DenseMatrix& G, CaseMatrix& B, const std::vector<
     for (int t = 1; t <= S; ++t) {
         if (held(t)) continue;
         const double v = G(t, t);
-        if (!(std::fabs(v) > GroupPivotLimit) || RoundingPivot(v, assembledDiagonal.at(static_cast<std::size_t>(t)))) {
-            throw UnstableEquation(t);
-        }
+        const double roundingT = rounding.at(static_cast<std::size_t>(t));
+        if (!(std::fabs(v) > GroupPivotLimit) || RoundingPivot(v, roundingT)) throw UnstableEquation(t);
         for (int c = t; c <= S; ++c) G(t, c) = CheckedFinite(G(t, c) / v);
         for (int lc = 1; lc <= cases; ++lc) B(lc, t) = CheckedFinite(B(lc, t) / v);
         for (int u = t + 1; u <= S; ++u) {
@@ -91,6 +90,8 @@ CaseMatrix SolveGroupedSystem(DenseMatrix& K, CaseMatrix& F, const GroupedSystem
         for (int p = 1; p <= n; ++p) scale = std::max(scale, std::fabs(F(lc, p)));
     }
     const auto diagonalOf = [&](int p) { return diagonal[static_cast<std::size_t>(p)]; };
+    std::vector<double> rounding(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int p = 1; p <= n; ++p) rounding[static_cast<std::size_t>(p)] = InitialRounding(diagonalOf(p));
 
     // True when nothing loads equation p: its right-hand sides and its
     // couplings to the equations still open are zero but for rounding.
@@ -115,7 +116,8 @@ CaseMatrix SolveGroupedSystem(DenseMatrix& K, CaseMatrix& F, const GroupedSystem
     std::vector<bool> passedOver(static_cast<std::size_t>(N2) + 1, false);
     for (int p = 1; p <= N2; ++p) {
         if (fixed(p)) continue;
-        if (std::fabs(K(p, p)) < tol || RoundingPivot(K(p, p), diagonalOf(p))) {
+        const double roundingP = rounding[static_cast<std::size_t>(p)];
+        if (std::fabs(K(p, p)) < tol || RoundingPivot(K(p, p), roundingP)) {
             if (p % 2 == 1 || !unloaded(p)) throw UnstableEquation(p);
             passedOver[static_cast<std::size_t>(p)] = true;
             continue;
@@ -127,6 +129,7 @@ CaseMatrix SolveGroupedSystem(DenseMatrix& K, CaseMatrix& F, const GroupedSystem
         for (int q = p + 1; q <= N2; ++q) {
             const double m = K(q, p);
             if (K(q, q) == 0.0 || fixed(q) || m == 0.0) continue;
+            rounding[static_cast<std::size_t>(q)] += K(p, q) * K(p, q) * roundingP;
             for (int c = p; c <= N2; ++c) K(q, c) = Flush(K(q, c) - m * K(p, c), tol);
             for (int t = 1; t <= S; ++t) K(q, N2 + t) = Flush(K(q, N2 + t) - m * K(p, N2 + t), tol);
             for (int lc = 1; lc <= cases; ++lc) F(lc, q) = Flush(F(lc, q) - m * F(lc, p), tol);
@@ -135,6 +138,7 @@ CaseMatrix SolveGroupedSystem(DenseMatrix& K, CaseMatrix& F, const GroupedSystem
             const int row = N2 + t;
             const double m = K(row, p);
             if (held(t) || m == 0.0) continue;
+            rounding[static_cast<std::size_t>(row)] += K(p, row) * K(p, row) * roundingP;
             for (int c = p; c <= N2; ++c) K(row, c) = CheckedFinite(K(row, c) - m * K(p, c));
             for (int v = 1; v <= S; ++v) K(row, N2 + v) = CheckedFinite(K(row, N2 + v) - m * K(p, N2 + v));
             for (int lc = 1; lc <= cases; ++lc) F(lc, row) = CheckedFinite(F(lc, row) - m * F(lc, p));
@@ -144,15 +148,15 @@ CaseMatrix SolveGroupedSystem(DenseMatrix& K, CaseMatrix& F, const GroupedSystem
     // Phase 2: the condensed shared equations.
     DenseMatrix G(S);
     CaseMatrix B(cases, S);
-    std::vector<double> groupDiagonal(static_cast<std::size_t>(S) + 1, 0.0);
+    std::vector<double> groupRounding(static_cast<std::size_t>(S) + 1, 0.0);
     for (int t = 1; t <= S; ++t) {
-        groupDiagonal[static_cast<std::size_t>(t)] = diagonalOf(N2 + t);
+        groupRounding[static_cast<std::size_t>(t)] = rounding[static_cast<std::size_t>(N2 + t)];
         for (int v = 1; v <= S; ++v) G(t, v) = K(N2 + t, N2 + v);
         for (int lc = 1; lc <= cases; ++lc) B(lc, t) = F(lc, N2 + t);
     }
     CaseMatrix u;
     try {
-        u = SolveGroupEquations(G, B, system.anchors, groupDiagonal);
+        u = SolveGroupEquations(G, B, system.anchors, groupRounding);
     } catch (const UnstableEquation& e) {
         throw UnstableEquation(N2 + e.Equation());
     }

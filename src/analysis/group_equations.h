@@ -29,11 +29,12 @@ std::vector<int> HeldGroupAnchors(const core::AnalysisModelRec& model, const std
 // 1..S; row t of G is the equation of shared variable t, B holds the
 // right-hand sides by load case and variable. Held variables (anchor not 0)
 // are passed over and keep u = 0. A pivot of magnitude GroupPivotLimit or
-// less, or a RoundingPivot against `assembledDiagonal` (by t, entry 0 unused:
-// the element and spring terms of G(t, t) before any condensation), raises
-// UnstableEquation(t). G and B are reduced in place.
+// less, or a RoundingPivot against its rounding bound, raises
+// UnstableEquation(t). `rounding` holds ρ of every equation as the
+// condensation of the node equations left it (by t, entry 0 unused). G and B
+// are reduced in place.
 CaseMatrix SolveGroupEquations(DenseMatrix& G, CaseMatrix& B, const std::vector<int>& anchors,
-                               const std::vector<double>& assembledDiagonal);
+                               std::vector<double> rounding);
 
 // The in-core grouped system of N nodes and S shared variables: equation 2p−1
 // is V and 2p is θ of the node at position p, equation 2N + t the shared U t.
@@ -49,7 +50,7 @@ struct GroupedSystem {
 // variables), solves the shared variables with SolveGroupEquations and
 // substitutes back; returns the displacements X by load case and equation.
 // A pivot is zero below the tolerance or as a RoundingPivot against its
-// equation's diagonal in K as given. A zero V pivot raises
+// equation's rounding bound (from its diagonal in K as given). A zero V pivot raises
 // UnstableEquation(2p − 1); a zero θ pivot is passed over (θ = 0) when nothing
 // loads it (its right-hand sides within the tolerance + RelativeRounding × its
 // load case's largest value in F, its couplings to open equations within the

@@ -53,7 +53,7 @@ public:
 
     // Reduces band equation c (1..W) by the program's rules: code 1 is left
     // as it is; a zero pivot (below `tolerance` in magnitude, or a
-    // RoundingPivot against c's assembled diagonal) is a floating rotation
+    // RoundingPivot against c's rounding bound) is a floating rotation
     // when `rotation` and nothing loads it (BandMatrix::Loaded), else unstable;
     // otherwise column c and its right-hand sides are divided by the pivot
     // and, unless `last`, c is eliminated from every other occupied equation

@@ -218,6 +218,7 @@ public:
                         "断面性能データ　　　： 断面性能二重定義エラー　　断面番号＝");
         CheckLoads();
         CheckCodes();
+        CheckGroupOverlap();
         CheckForcedDispCases();
         CheckControl();
         CheckSizes();
@@ -355,6 +356,25 @@ private:
         if (s.Type < 0 || s.Type > 12) {
             Report(Kind::SectionType, "断面性能データ　　　： 断面タイプが範囲外です（０～１２）　　" + line);
         }
+        CheckSectionSigns(s, line);
+    }
+
+    // A negative stiffness would be solved as a structure that moves against
+    // its loads. Zero keeps its meanings (no shear deformation, a truss bar).
+    // The card holds the area and the second moment itself for type 0, and
+    // the shear area for the types whose P4 is it (0, 1, 7, 8).
+    void CheckSectionSigns(const core::SectionRec& s, const std::string& line)
+    {
+        const auto negative = [&](double v, const char* what) {
+            if (v < 0.0) Report(Kind::NegativeStiffness, std::string("断面性能データ　　　： ") + what + "が負の値です　　" + line);
+        };
+        negative(s.E, "ヤング係数");
+        negative(s.G, "せん断弾性係数");
+        if (s.Type == 0) {
+            negative(s.P1, "断面積");
+            negative(s.P2, "断面二次モーメント");
+        }
+        if (s.Type == 0 || s.Type == 1 || s.Type == 7 || s.Type == 8) negative(s.P4, "せん断断面積");
     }
 
     void ReadNodalLoad(LineValues& v, int count, const std::string& line)
@@ -616,6 +636,25 @@ private:
             const auto& load = Model.CmqLoads[i];
             if (load.MG < 0 || load.MG > 1) {
                 Report(Kind::UnknownCode, "ＣＭＱ荷重データ　　： 座標系が範囲外です（０～１）　　荷重ケース番号=" + Num(load.LoadCase) + "   要素番号＝" + Num(load.Elem));
+            }
+        }
+    }
+
+    // A node in two same-displacement groups would tie both groups together;
+    // which of them the user meant is a guess, so the model is not solved.
+    void CheckGroupOverlap()
+    {
+        if (Model.AnalysisType != 2) return;
+        std::unordered_map<int, int> groupOf;  // node number -> the first group that lists it
+        for (int g = 1; g <= Model.SameDispCount; ++g) {
+            const auto& group = Model.SameDispGroups[g];
+            std::unordered_set<int> reported;
+            for (int k = 1; k <= group.NodeCount; ++k) {
+                const int node = group.Nodes[k];
+                const auto [it, added] = groupOf.emplace(node, group.Group);
+                if (added || it->second == group.Group || !reported.insert(node).second) continue;
+                Report(Kind::GroupOverlap, "同一変形データ　　　： 節点が２つのグループにあります　　節点番号＝" + Num(node) +
+                                               "　　グループ番号＝" + Num(it->second) + "，" + Num(group.Group));
             }
         }
     }

@@ -34,6 +34,8 @@ enum class InputProblemKind {
     ModelSize,           // more than 5000 nodes or elements
     Conversion,          // the conversion to solver units gave a number out of range
     ErrorFile,           // "InputErr.txt" could not be written
+    GroupOverlap,        // a node in two same-displacement groups
+    NegativeStiffness,   // a negative E, G, area, shear area or second moment of area on a section card
 };
 
 struct InputProblem {

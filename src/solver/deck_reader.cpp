@@ -25,6 +25,7 @@ public:
         return m_lines[m_next++];
     }
     bool AtEnd() const { return m_next >= m_lines.size(); }
+    std::size_t Remaining() const { return m_lines.size() - m_next; }
     int LineNo() const { return static_cast<int>(m_next); }  // of the line last read
 
     [[noreturn]] void Fail(const std::string& message) const
@@ -58,10 +59,13 @@ public:
         return static_cast<int>(v);
     }
 
+    // A count of a 5-column field: 0..99999, the most five digits hold
+    // (a field such as "1e9" reads as a number far beyond them).
     int Count(const std::string& line, int first, const char* what) const
     {
         const int n = Int(line, first, 5, what);
         if (n < 0) Fail(std::string(what) + " が負です");
+        if (n > MaxDeckCount) Fail(std::string(what) + "（" + Text(n) + "）が上限 " + Text(MaxDeckCount) + " を超えています");
         return n;
     }
 
@@ -79,6 +83,11 @@ private:
 
 void ReadNodes(Cards& in, int count, Deck& deck)
 {
+    // One card per node: a count beyond the cards left cannot be read, and
+    // nothing is set aside for it.
+    if (static_cast<std::size_t>(count) > in.Remaining()) {
+        throw DeckError("入力デッキが途中で終わっています（節点数 " + Text(count) + " に対して節点の行が足りません）");
+    }
     deck.nodes.resize(static_cast<std::size_t>(count));
     for (int n = 1; n <= count; ++n) {
         const std::string& line = in.Next("節点");

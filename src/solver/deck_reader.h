@@ -76,7 +76,12 @@ public:
     using KorvelError::KorvelError;
 };
 
-// Reads the deck's lines (UTF-8, as read from the CP932 file).
+// The largest count a deck gives (a 5-column integer).
+constexpr int MaxDeckCount = 99999;
+
+// Reads the deck's lines (UTF-8, as read from the CP932 file). A count above
+// MaxDeckCount, or more nodes than the deck has cards, raises DeckError
+// before anything is allocated for them.
 Deck ReadDeck(const std::vector<std::string>& lines);
 
 }  // namespace korvel::solver

@@ -199,6 +199,95 @@ BeamWork PrepareBeam(const Deck& deck, const Beam& beam, int number)
     return w;
 }
 
+// A same-displacement link: a deck element of the rigid material and the
+// rigid section (the last material and section of the deck) whose in-plane
+// bending is released at both ends and nothing else. It ties the X
+// displacements of its two nodes exactly and has no stiffness of its own.
+bool IsLink(const Deck& deck, const Beam& beam)
+{
+    const std::array<bool, 12>& r = beam.released;
+    return !deck.materials.empty() && !deck.sections.empty() &&
+           beam.material == static_cast<int>(deck.materials.size()) &&
+           beam.section == static_cast<int>(deck.sections.size()) && r[4] && r[10] && !r[0] && !r[2] && !r[6] &&
+           !r[8];
+}
+
+int Root(std::vector<int>& parent, int n)
+{
+    while (parent[n] != n) {
+        parent[n] = parent[parent[n]];
+        n = parent[n];
+    }
+    return n;
+}
+
+// One unknown of a node: its direction in X, Z, θ and its number.
+struct Column {
+    Vec3 v;
+    int unknown;
+};
+
+// The forces of the links of every class, written as their end forces, and
+// added to what their nodes give away (residual). `need`: per node, the X
+// force it takes from outside besides the links. Each class is walked from
+// the node that holds it (else from any of its nodes) over its links; a
+// link carries what the nodes beyond it need, and a link that closes a loop
+// carries nothing.
+void LinkForces(const Deck& deck, const std::vector<bool>& isLink, const std::vector<int>& classRoot,
+                const std::vector<int>& classAnchor, const std::vector<double>& need,
+                std::vector<std::array<double, 12>>& beamForces, std::vector<Vec3>& residual)
+{
+    const std::size_t nodeCount = need.size();
+    std::vector<std::vector<int>> linksAt(nodeCount);
+    for (std::size_t e = 0; e < deck.beams.size(); ++e) {
+        if (!isLink[e]) continue;
+        linksAt[deck.beams[e].nodeI - 1].push_back(static_cast<int>(e));
+        linksAt[deck.beams[e].nodeJ - 1].push_back(static_cast<int>(e));
+    }
+    std::vector<bool> seen(nodeCount, false);
+    for (std::size_t k = 0; k < classRoot.size(); ++k) {
+        const int root = classAnchor[k] >= 0 ? classAnchor[k] : classRoot[k];
+        // Breadth first: order[i] reached over link via[i] from parent from[i].
+        std::vector<int> order{root}, via{-1};
+        seen[root] = true;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            for (const int e : linksAt[order[i]]) {
+                const int other = deck.beams[e].nodeI - 1 == order[i] ? deck.beams[e].nodeJ - 1 : deck.beams[e].nodeI - 1;
+                if (seen[other]) continue;
+                seen[other] = true;
+                order.push_back(other);
+                via.push_back(e);
+            }
+        }
+        std::vector<double> beyond(nodeCount, 0.0);
+        for (std::size_t i = order.size(); i-- > 1;) {
+            const int n = order[i];
+            const double carried = need[n] + beyond[n];
+            const Beam& link = deck.beams[via[i]];
+            const int from = link.nodeI - 1 == n ? link.nodeJ - 1 : link.nodeI - 1;
+            beyond[from] += carried;
+            // What node n and the node it was reached from give the link.
+            const double atN = -carried, atFrom = carried;
+            const double tI = link.nodeI - 1 == n ? atN : atFrom;
+            const double tJ = link.nodeI - 1 == n ? atFrom : atN;
+            const DeckNode& a = deck.nodes[link.nodeI - 1];
+            const DeckNode& b = deck.nodes[link.nodeJ - 1];
+            const double L = std::hypot(b.x - a.x, b.z - a.z);
+            const double c = L > 0.0 ? (b.x - a.x) / L : 1.0;
+            const double s = L > 0.0 ? (b.z - a.z) / L : 0.0;
+            std::array<double, 12>& out = beamForces[static_cast<std::size_t>(via[i])];
+            out = {};
+            // Along local 1: c·T; along local 3 (= −Q): s·T.
+            out[0] = c * tI;
+            out[2] = s * tI;
+            out[6] = c * tJ;
+            out[8] = s * tJ;
+            residual[link.nodeI - 1][0] += tI;
+            residual[link.nodeJ - 1][0] += tJ;
+        }
+    }
+}
+
 }  // namespace
 
 UnstableNode::UnstableNode(int deckNode, std::string direction)
@@ -253,12 +342,81 @@ PlaneResults SolvePlane(const Deck& deck)
             }
         }
     }
+    // Nodes tied in X by links: one class per set of linked nodes, whose X
+    // displacement is one unknown (or a prescribed value, when one of its
+    // nodes is supported in X). A node of a class keeps its own Z and θ.
+    std::vector<bool> isLink(deck.beams.size(), false);
+    std::vector<int> parent(static_cast<std::size_t>(nodeCount));
+    for (int n = 0; n < nodeCount; ++n) parent[n] = n;
+    for (std::size_t e = 0; e < deck.beams.size(); ++e) {
+        if (!IsLink(deck, deck.beams[e])) continue;
+        isLink[e] = true;
+        const int a = Root(parent, deck.beams[e].nodeI - 1);
+        const int b = Root(parent, deck.beams[e].nodeJ - 1);
+        if (a != b) parent[b] = a;
+    }
+    std::vector<int> classOf(static_cast<std::size_t>(nodeCount), -1);  // -1: not tied
+    std::vector<int> classRoot;          // a node of each class
+    std::vector<bool> classHeld;         // its X is prescribed
+    std::vector<double> classValue;      // the prescribed X
+    std::vector<int> classAnchor;        // the node whose support holds it, -1 for none
+    for (std::size_t e = 0; e < deck.beams.size(); ++e) {
+        if (!isLink[e]) continue;
+        for (const int end : {deck.beams[e].nodeI - 1, deck.beams[e].nodeJ - 1}) {
+            const int root = Root(parent, end);
+            if (classOf[root] < 0) {
+                classOf[root] = static_cast<int>(classRoot.size());
+                classRoot.push_back(root);
+                classHeld.push_back(false);
+                classValue.push_back(0.0);
+                classAnchor.push_back(-1);
+            }
+            classOf[end] = classOf[root];
+        }
+    }
+    for (int n = 0; n < nodeCount; ++n) {
+        const int k = classOf[n];
+        if (k < 0) continue;
+        std::vector<Constraint> kept;
+        for (const Constraint& c : nodes[n].rigid) {
+            if (c.p[0] == 0.0) {
+                kept.push_back(c);
+                continue;
+            }
+            if (c.rotation || c.p[1] != 0.0 || c.p[2] != 0.0) {
+                throw KorvelError("節点 " + Text(n + 1) + "：同一変形の節点の傾斜した支点は扱えません");
+            }
+            const double value = c.value / c.p[0];
+            if (classHeld[k] && std::fabs(value - classValue[k]) > 1e-12 * (std::fabs(value) + std::fabs(classValue[k]))) {
+                throw KorvelError("節点 " + Text(n + 1) + "：同一変形の節点の X 方向の強制変位が互いに矛盾しています");
+            }
+            if (!classHeld[k]) {
+                classHeld[k] = true;
+                classValue[k] = value;
+                classAnchor[k] = n;
+            }
+            if (classAnchor[k] == n) kept.push_back(c);  // the support that holds the class, with its reaction
+        }
+        // X belongs to the class: the node's own unknowns span Z and θ.
+        if (classAnchor[k] != n) kept.push_back({{1, 0, 0}, classHeld[k] ? classValue[k] : 0.0, -2, false});
+        nodes[n].rigid = kept;
+    }
     for (int n = 0; n < nodeCount; ++n) BuildBasis(nodes[n], n + 1);
+    for (int n = 0; n < nodeCount; ++n) {
+        if (classOf[n] >= 0 && classHeld[classOf[n]]) nodes[n].u0[0] = classValue[classOf[n]];
+    }
 
     std::vector<BeamWork> beams;
     beams.reserve(deck.beams.size());
     std::vector<std::pair<int, int>> edges;
     for (std::size_t e = 0; e < deck.beams.size(); ++e) {
+        if (isLink[e]) {
+            BeamWork link;
+            link.nodeI = deck.beams[e].nodeI - 1;
+            link.nodeJ = deck.beams[e].nodeJ - 1;
+            beams.push_back(link);
+            continue;
+        }
         beams.push_back(PrepareBeam(deck, deck.beams[e], static_cast<int>(e) + 1));
         edges.emplace_back(beams.back().nodeI, beams.back().nodeJ);
     }
@@ -275,18 +433,32 @@ PlaneResults SolvePlane(const Deck& deck)
         }
         unknowns += static_cast<int>(nodes[n].free.size());
     }
-    std::vector<int> firstRow(static_cast<std::size_t>(unknowns));
-    for (int n = 0; n < nodeCount; ++n) {
-        for (std::size_t k = 0; k < nodes[n].free.size(); ++k) firstRow[nodes[n].firstUnknown + k] = nodes[n].firstUnknown;
+    const int nodeUnknowns = unknowns;
+    std::vector<int> classUnknown(classRoot.size(), -1);
+    for (std::size_t k = 0; k < classRoot.size(); ++k) {
+        if (!classHeld[k]) classUnknown[k] = unknowns++;
     }
-    for (const BeamWork& w : beams) {
-        const int low = std::min(nodes[w.nodeI].firstUnknown, nodes[w.nodeJ].firstUnknown);
-        for (const int n : {w.nodeI, w.nodeJ}) {
-            for (std::size_t k = 0; k < nodes[n].free.size(); ++k) {
-                int& first = firstRow[nodes[n].firstUnknown + k];
-                first = std::min(first, low);
-            }
-        }
+    // Every unknown a node's displacement is made of.
+    const auto columns = [&](int n) {
+        std::vector<Column> cols;
+        const NodeBasis& b = nodes[n];
+        for (std::size_t k = 0; k < b.free.size(); ++k) cols.push_back({b.free[k], b.firstUnknown + static_cast<int>(k)});
+        if (classOf[n] >= 0 && classUnknown[classOf[n]] >= 0) cols.push_back({{1, 0, 0}, classUnknown[classOf[n]]});
+        return cols;
+    };
+    std::vector<int> firstRow(static_cast<std::size_t>(unknowns));
+    for (int u = 0; u < unknowns; ++u) firstRow[u] = u;
+    const auto couple = [&](const std::vector<int>& ends) {
+        std::vector<int> set;
+        for (const int n : ends)
+            for (const Column& c : columns(n)) set.push_back(c.unknown);
+        if (set.empty()) return;
+        const int low = *std::min_element(set.begin(), set.end());
+        for (const int u : set) firstRow[u] = std::min(firstRow[u], low);
+    };
+    for (int n = 0; n < nodeCount; ++n) couple({n});
+    for (std::size_t e = 0; e < beams.size(); ++e) {
+        if (!isLink[e]) couple({beams[e].nodeI, beams[e].nodeJ});
     }
 
     SkylineMatrix K(firstRow);
@@ -300,44 +472,48 @@ PlaneResults SolvePlane(const Deck& deck)
             force[i] = b.load[i] + b.springF[i];
             for (int j = 0; j < 3; ++j) force[i] -= b.springK[i][j] * b.u0[j];
         }
-        for (std::size_t a = 0; a < b.free.size(); ++a) {
-            F[b.firstUnknown + a] += Dot(b.free[a], force);
-            for (std::size_t c = a; c < b.free.size(); ++c) {
+        const std::vector<Column> cols = columns(n);
+        for (std::size_t a = 0; a < cols.size(); ++a) {
+            F[cols[a].unknown] += Dot(cols[a].v, force);
+            for (std::size_t c = a; c < cols.size(); ++c) {
                 double sum = 0.0;
                 for (int i = 0; i < 3; ++i)
-                    for (int j = 0; j < 3; ++j) sum += b.free[a][i] * b.springK[i][j] * b.free[c][j];
-                K.Add(b.firstUnknown + static_cast<int>(a), b.firstUnknown + static_cast<int>(c), sum);
+                    for (int j = 0; j < 3; ++j) sum += cols[a].v[i] * b.springK[i][j] * cols[c].v[j];
+                if (sum == 0.0) continue;
+                if (cols[a].unknown == cols[c].unknown && a != c) sum *= 2.0;
+                K.Add(std::min(cols[a].unknown, cols[c].unknown), std::max(cols[a].unknown, cols[c].unknown), sum);
             }
         }
     }
 
     // Beam terms.
-    for (const BeamWork& w : beams) {
+    for (std::size_t e = 0; e < beams.size(); ++e) {
+        if (isLink[e]) continue;
+        const BeamWork& w = beams[e];
         const int ends[2] = {w.nodeI, w.nodeJ};
         const Vector6 equivalent = ToPlane(w.fixedEnd, w.c, w.s);
         Vector6 u0{};
-        for (int e = 0; e < 2; ++e)
-            for (int i = 0; i < 3; ++i) u0[3 * e + i] = nodes[ends[e]].u0[i];
+        for (int end = 0; end < 2; ++end)
+            for (int i = 0; i < 3; ++i) u0[3 * end + i] = nodes[ends[end]].u0[i];
         Vector6 force{};
         for (int i = 0; i < 6; ++i) {
             force[i] = -equivalent[i];
             for (int j = 0; j < 6; ++j) force[i] -= w.K[i][j] * u0[j];
         }
+        const std::vector<Column> cols[2] = {columns(ends[0]), columns(ends[1])};
         for (int ea = 0; ea < 2; ++ea) {
-            const NodeBasis& na = nodes[ends[ea]];
-            for (std::size_t a = 0; a < na.free.size(); ++a) {
-                const int row = na.firstUnknown + static_cast<int>(a);
+            for (const Column& ca : cols[ea]) {
+                const int row = ca.unknown;
                 double f = 0.0;
-                for (int i = 0; i < 3; ++i) f += na.free[a][i] * force[3 * ea + i];
+                for (int i = 0; i < 3; ++i) f += ca.v[i] * force[3 * ea + i];
                 F[row] += f;
                 for (int eb = 0; eb < 2; ++eb) {
-                    const NodeBasis& nb = nodes[ends[eb]];
-                    for (std::size_t c = 0; c < nb.free.size(); ++c) {
-                        const int col = nb.firstUnknown + static_cast<int>(c);
+                    for (const Column& cb : cols[eb]) {
+                        const int col = cb.unknown;
                         if (col < row) continue;
                         double sum = 0.0;
                         for (int i = 0; i < 3; ++i)
-                            for (int j = 0; j < 3; ++j) sum += na.free[a][i] * w.K[3 * ea + i][3 * eb + j] * nb.free[c][j];
+                            for (int j = 0; j < 3; ++j) sum += ca.v[i] * w.K[3 * ea + i][3 * eb + j] * cb.v[j];
                         K.Add(row, col, sum);
                     }
                 }
@@ -350,6 +526,11 @@ PlaneResults SolvePlane(const Deck& deck)
         K.Factorise();
         q = K.Solve(F);
     } catch (const UnstableError& e) {
+        if (e.Unknown() >= nodeUnknowns) {
+            for (std::size_t k = 0; k < classRoot.size(); ++k) {
+                if (classUnknown[k] == e.Unknown()) throw UnstableNode(classRoot[k] + 1, "X");
+            }
+        }
         const int n = ownerNode[e.Unknown()];
         throw UnstableNode(n + 1, DirectionOf(nodes[n].free[ownerColumn[e.Unknown()]]));
     }
@@ -361,8 +542,8 @@ PlaneResults SolvePlane(const Deck& deck)
     for (int n = 0; n < nodeCount; ++n) {
         const NodeBasis& b = nodes[n];
         u[n] = b.u0;
-        for (std::size_t k = 0; k < b.free.size(); ++k) {
-            for (int i = 0; i < 3; ++i) u[n][i] += b.free[k][i] * q[b.firstUnknown + k];
+        for (const Column& c : columns(n)) {
+            for (int i = 0; i < 3; ++i) u[n][i] += c.v[i] * q[c.unknown];
         }
         for (double& v : u[n]) CheckedFinite(v, "変位が範囲を超えました");
         results.displacements[n] = {u[n][0], 0.0, u[n][1], 0.0, -u[n][2], 0.0};
@@ -372,6 +553,7 @@ PlaneResults SolvePlane(const Deck& deck)
     std::vector<Vec3> residual(static_cast<std::size_t>(nodeCount));
     results.beamForces.resize(beams.size());
     for (std::size_t e = 0; e < beams.size(); ++e) {
+        if (isLink[e]) continue;
         const BeamWork& w = beams[e];
         Vector6 plane{};
         for (int i = 0; i < 3; ++i) {
@@ -394,6 +576,23 @@ PlaneResults SolvePlane(const Deck& deck)
             residual[w.nodeI][i] += g[i];
             residual[w.nodeJ][i] += g[3 + i];
         }
+    }
+
+    // What the links carry: within each class, the X force that each node
+    // would need from a support (what its beams take less its loads and
+    // springs) is handed along the links to the node that holds the class
+    // (or, for a free class, it sums to nothing). A link's end forces are
+    // that X force turned into its own axes, so that a reader that turns
+    // them back by the link's direction gets the X force and nothing along Z.
+    if (!classRoot.empty()) {
+        std::vector<double> need(static_cast<std::size_t>(nodeCount), 0.0);
+        for (int n = 0; n < nodeCount; ++n) {
+            if (classOf[n] < 0) continue;
+            const NodeBasis& b = nodes[n];
+            need[n] = residual[n][0] - b.load[0] - b.springF[0];
+            for (int j = 0; j < 3; ++j) need[n] += b.springK[0][j] * u[n][j];
+        }
+        LinkForces(deck, isLink, classRoot, classAnchor, need, results.beamForces, residual);
     }
 
     // Support reactions: what the beams take less the loads and springs,

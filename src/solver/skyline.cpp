@@ -8,7 +8,13 @@
 namespace korvel::solver {
 
 namespace {
-constexpr double ZeroPivot = 1e-12;     // of the original diagonal
+// A pivot counts as zero within this multiple of the rounding its
+// elimination can have left in it: ρ_j = ε·|a_jj| + Σ l_ij²·ρ_i (an error in
+// the pivot of i reaches that of j multiplied by l_ij²). So an exact
+// mechanism is caught whatever the member angles, and a stiff-and-flexible
+// mix keeps the flexible part's own stiffness as a pivot far above it.
+constexpr double Epsilon = 2.220446049250313e-16;
+constexpr double ZeroPivot = 16.0;
 constexpr double ZeroCoupling = 1e-8;   // of sqrt(a_ii · a_jj)
 constexpr double ZeroLoad = 1e-9;       // of the largest load
 }  // namespace
@@ -48,6 +54,7 @@ void SkylineMatrix::Factorise()
     m_diagonal.resize(static_cast<std::size_t>(n));
     m_zeroPivot.assign(static_cast<std::size_t>(n), false);
     for (int j = 0; j < n; ++j) m_diagonal[j] = m_values[Slot(j, j)];
+    std::vector<double> rounding(static_cast<std::size_t>(n), 0.0);
 
     for (int j = 0; j < n; ++j) {
         const int hj = m_firstRow[j];
@@ -71,9 +78,11 @@ void SkylineMatrix::Factorise()
             const double l = g / m_values[Slot(i, i)];
             dj -= l * g;
             m_values[Slot(i, j)] = l;
+            rounding[j] += l * l * rounding[i];
         }
         m_values[Slot(j, j)] = dj;
-        const double limit = ZeroPivot * std::fabs(m_diagonal[j]);
+        rounding[j] += Epsilon * std::fabs(m_diagonal[j]);
+        const double limit = ZeroPivot * rounding[j];
         if (std::fabs(dj) <= limit) {
             m_zeroPivot[j] = true;
             m_values[Slot(j, j)] = 0.0;

@@ -32,9 +32,9 @@ public:
     void Add(int i, int j, double value);
     double Get(int i, int j) const;
 
-    // Factorises in place as L·D·Lᵀ. A pivot at or below 1e-12 of the
-    // unknown's original diagonal counts as zero: the unknown is left out
-    // when nothing couples to it, else UnstableError; so is a pivot
+    // Factorises in place as L·D·Lᵀ. A pivot within the rounding that its
+    // elimination can have left in it counts as zero: the unknown is left
+    // out when nothing couples to it, else UnstableError; so is a pivot
     // significantly below zero.
     void Factorise();
     // Solves for one right-hand side after Factorise. An unknown left out

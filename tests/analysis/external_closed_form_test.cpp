@@ -73,10 +73,31 @@ TEST(ExternalClosedForm, ProppedCantileverWithASettledProp)
     for (const double u : Unbalance(m, store, 1)) EXPECT_NEAR(0.0, u, 1e-8 * M);
 }
 
+// An ordinary settlement (−0.5 cm, once read back as −0.00499999 m) of a
+// light propped cantilever (I 14.9 cm⁴) of an ordinary length.
+TEST(ExternalClosedForm, OrdinarySettlementOfALightProppedCantileverKeepsSixDigits)
+{
+    ExternalFolders folders;
+    const double L = 3.7, delta = 0.005, EIs = 2.1e7 * 1.49e-7;
+    ModelBuilder b(1, 1);
+    b.Node(1, 0, 0, 1, 1, 1).Node(2, L, 0, 0, 1, 0).Section(1, 0.000513, 1.49e-7, 0, 2.1e7).Element(1, 1, 2, 1);
+    core::AnalysisModelRec m = b.Model();
+    AddForcedDisp(m, 1, 2, 0, -0.5, 0);
+    CaseStore store;
+    SolveExternally(m, {1}, store);
+    const double F = 3 * EIs * delta / (L * L * L);
+    const double M = 3 * EIs * delta / (L * L);
+    const double tol = 1e-6;
+    ExpectClose(-delta, store.CaseDisplacements(1, 2).V, tol, delta, "settled node");
+    ExpectClose(M, store.CaseForces(1, 1).Mi, tol, M, "M(I)");
+    ExpectClose(F, StoredReaction(store, 1, 1).Fy, tol, F, "wall holds up");
+    ExpectClose(-F, StoredReaction(store, 1, 2).Fy, tol, F, "prop pulls down");
+}
+
 TEST(ExternalClosedForm, SimplySupportedBeamOnAnInclinedRoller)
 {
     const double L = 8.0, P = 10.0;
-    for (const double degrees : {30.0, 0.0, -45.0}) {
+    for (const double degrees : {30.0, 0.0, -45.0, 15.0, 37.3}) {
         SCOPED_TRACE(degrees);
         ExternalFolders folders;
         ModelBuilder b(1, 1);
@@ -91,7 +112,7 @@ TEST(ExternalClosedForm, SimplySupportedBeamOnAnInclinedRoller)
         // The roller pushes along its normal (−sin θ, cos θ) with λ·cos θ = P/2.
         const double t = degrees * M_PI / 180;
         const double lambda = P / 2 / std::cos(t);
-        const double tol = 1e-6;  // the direction is written in single precision
+        const double tol = 1e-7;  // the direction cosines keep eight digits
         const CaseReactionRec r3 = StoredReaction(store, 1, 3);
         ExpectClose(-lambda * std::sin(t), r3.Fx, tol, P, "roller Fx");
         ExpectClose(P / 2, r3.Fy, tol, P, "roller Fy");

@@ -131,13 +131,13 @@ TEST(ExternalDeck, SettlementOnAFixedDirectionMovesTheSupport)
     ASSERT_EQ("", AnalysisErrorText);
     ASSERT_EQ(6, DeckBoundaryCount);
     // Node 1 rotation code 1: the forced rotation moves the support.
-    EXPECT_EQ(0.0078125f, DeckBoundaryElements[3].Rot);
+    EXPECT_EQ(0.0078125, DeckBoundaryElements[3].Rot);
     // Node 2: free in X with S-X: prescribed +S-X/100 along +X; fixed in Y: −S-Y/100 along −Z.
-    EXPECT_EQ(0.005f, DeckBoundaryElements[4].Disp);
-    EXPECT_EQ(1.0f, DeckBoundaryElements[4].DirX);
-    EXPECT_EQ(0.03125f, DeckBoundaryElements[5].Disp);
-    EXPECT_EQ(-1.0f, DeckBoundaryElements[5].DirZ);
-    EXPECT_EQ(0.002f, DeckBoundaryElements[6].Rot);
+    EXPECT_EQ(0.005, DeckBoundaryElements[4].Disp);
+    EXPECT_EQ(1.0, DeckBoundaryElements[4].DirX);
+    EXPECT_EQ(0.03125, DeckBoundaryElements[5].Disp);
+    EXPECT_EQ(-1.0, DeckBoundaryElements[5].DirZ);
+    EXPECT_EQ(0.002, DeckBoundaryElements[6].Rot);
 }
 
 TEST(ExternalDeck, SpringCodeWithoutASpringCardIsFree)

@@ -117,9 +117,8 @@ TEST(ExternalEquivalence, ExactFieldsAgreeToOnePartInAHundredMillion)
     CompareAllCases(ExactFrame().Model(), 1e-8);
 }
 
-// The links of a group are members of the rigid material, whose axial
-// stiffness (E 7e12, A 0.25) is finite: the floor's nodes move apart by about
-// 1e-8 of the frame's displacements.
+// The links of a group tie the X displacements of its nodes exactly, and the
+// held group's reaction is the sum of its nodes' horizontal forces.
 TEST(ExternalEquivalence, HorizontalSameDisplacementGroupAgrees)
 {
     ExternalFolders folders;
@@ -133,7 +132,37 @@ TEST(ExternalEquivalence, HorizontalSameDisplacementGroupAgrees)
     g.Nodes[2] = 5;
     g.Nodes[3] = 6;
     m.Nodes[4].CodeU = 1;  // node 4 holds the floor; its X reaction is the floor's
-    CompareAllCases(m, 1e-7);
+    CompareAllCases(m, 1e-9);
+}
+
+// Groups whose nodes stand at different heights: a link along a slope once
+// tied the displacement along its own line (U3 = 1.2894e-3 and U6 =
+// 1.4035e-3 where both are 1.2497e-3). A free group, and a group held at its
+// upper node, on two storeys of one bay with a third column.
+TEST(ExternalEquivalence, GroupsAcrossHeightsAgreeToOnePartInAThousandMillion)
+{
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held at node 6" : "free");
+        ExternalFolders folders;
+        ModelBuilder b(1, 2);
+        b.Node(1, 0, 0, 1, 1, 1).Node(2, 6, 0, 1, 1, 1).Node(3, 0, 3.5).Node(4, 6, 3.5).Node(5, 0, 7).Node(6, 6, 7);
+        b.Node(7, 11, 0, 1, 1, 1).Node(8, 11, 3.5);
+        b.Section(1, 0.0256, 0.000546, 0.0128, 2.1e7, 8.1e6).Section(2, 0.0134, 0.000721, 0.006, 2.1e7, 8.1e6);
+        b.Element(1, 1, 3, 1).Element(2, 3, 5, 1).Element(3, 2, 4, 1).Element(4, 4, 6, 1).Element(5, 7, 8, 1);
+        b.Element(6, 3, 4, 2).Element(7, 5, 6, 2).Element(8, 4, 8, 2, 0, 1);
+        b.NodalLoad(1, 3, 1.7, 0, 0).NodalLoad(1, 5, 2.3, -1.1, 0).NodalLoad(1, 8, 0.6, 0, 0.35);
+        b.NodalLoad(2, 6, -0.9, 0, 0).MemberLoad(2, 6, -2.7, 0).MemberLoad(2, 7, -1.3, 0);
+        core::AnalysisModelRec m = b.Model();
+        m.AnalysisType = 2;
+        core::SameDispGroupRec& g = core::GrowByOne(m.SameDispGroups, m.SameDispCount);
+        g.Group = 1;
+        g.NodeCount = 3;
+        g.Nodes[1] = 3;
+        g.Nodes[2] = 6;
+        g.Nodes[3] = 8;
+        if (held) m.Nodes[6].CodeU = 1;
+        CompareAllCases(m, 1e-9);
+    }
 }
 
 // Rigid zones are rigid pieces of a finite rigid material in the deck. The
@@ -198,7 +227,33 @@ TEST(ExternalEquivalence, RealisticFrameAgreesToEngineeringAccuracy)
     for (int j = 1; j < 4; ++j) b.NodalLoad(1, 10 * j + 1, 4.2 * j, 0, 0);
     for (const int k : {13, 14, 16, 17, 19, 20}) b.MemberLoad(2, k, -2.85, 0, 0, 1).MemberLoad(2, k, -6.4, 1, 2.1, 1);
     b.NodalLoad(2, 34, 0, -12.5, 0);
-    CompareAllCases(b.Model(), 1e-5);  // observed: within 1e-6
+    CompareAllCases(b.Model(), 1e-6);
+}
+
+// A light frame of ordinary (not exactly representable) values with a section
+// whose I is below 1e-6 m⁴: 14.9 cm⁴ once lost 6 % of itself in the deck
+// (cut to "0.00000014") and the cantilever's tip fell 0.3061 m instead of
+// 0.2876 m. Its fields now keep six digits.
+TEST(ExternalEquivalence, SmallSecondMomentsAndOrdinaryValuesAgreeToOnePartInAMillion)
+{
+    ExternalFolders folders;
+    ModelBuilder b(1, 2);
+    b.Node(1, 0, 0, 1, 1, 1).Node(2, 3, 0).Node(3, 0, 2.35, 1, 1, 1).Node(4, 3.15, 2.35).Node(5, 6.45, 2.35, 0, 1, 0);
+    b.Section(1, 0.000513, 1.49e-7, 0, 2.1e7).Section(2, 0.00237, 3.87e-6, 0.00113, 2.1e7, 8.1e6);
+    b.Element(1, 1, 2, 1).Element(2, 3, 4, 2).Element(3, 4, 5, 2).Element(4, 2, 4, 2, 1, 0);
+    b.NodalLoad(1, 2, 0, -0.1, 0).NodalLoad(1, 4, 0.173, -0.0371, 0.0129);
+    b.MemberLoad(2, 2, -0.0731, 0).MemberLoad(2, 3, -0.117, 1, 1.27);
+    core::AnalysisModelRec m = b.Model();
+    CompareAllCases(m, 1e-6);
+    // Without member 4 the first member is a cantilever of 3 m: P·L³/3EI = 0.2876 m.
+    m.ElementCount = 3;
+    m.NodalLoadCount = 1;
+    m.MemberLoadCount = 0;
+    m.LoadCaseCount = 1;
+    CaseStore store;
+    SolveExternally(m, {1}, store);
+    const double tip = -0.1 * 27.0 / (3 * 2.1e7 * 1.49e-7);
+    EXPECT_NEAR(store.CaseDisplacements(1, 2).V, tip, 1e-6 * std::fabs(tip));
 }
 
 }  // namespace

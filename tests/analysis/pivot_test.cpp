@@ -106,11 +106,14 @@ private:
 
 // --- The rule ---------------------------------------------------------------
 
-TEST(ZeroPivot, PivotKeepingLessThanOneTrillionthOfItsDiagonalCountsAsZero)
+TEST(ZeroPivot, PivotWithinTheRoundingOfItsEliminationCountsAsZero)
 {
-    // [1, 1; 1, 1 + δ]: after the first equation the pivot of the second is δ
-    // of a diagonal 1 + δ. With f = (0, δ) the solution is (−1, 1), exactly.
-    for (const double delta : {std::ldexp(1.0, -36), std::ldexp(1.0, -40)}) {
+    // [1, 1; 1, 1 + δ]: after the first equation the pivot of the second is δ.
+    // Its rounding bound is ρ = ε·(1 + δ) + 1²·ε ≈ 2ε (ε = 2⁻⁵²), so a pivot
+    // up to 16·2ε = 2⁻⁴⁷ is rounding; one of 2⁻⁴⁰ (a stiffness ratio of 10¹²)
+    // is the structure's own, and with f = (0, δ) the solution is (−1, 1), exactly.
+    for (const double delta : {std::ldexp(1.0, -36), std::ldexp(1.0, -40), std::ldexp(1.0, -44), std::ldexp(1.0, -48),
+                               std::ldexp(1.0, -52)}) {
         SCOPED_TRACE(delta);
         DenseMatrix a(2);
         a(1, 1) = 1.0;
@@ -122,7 +125,7 @@ TEST(ZeroPivot, PivotKeepingLessThanOneTrillionthOfItsDiagonalCountsAsZero)
         EquationSetup setup;
         setup.codes = {0, 0, 0};
         setup.rotation = {false, false, false};
-        if (delta > RelativePivotLimit) {
+        if (delta > std::ldexp(1.0, -46)) {
             const CaseMatrix d = EliminateAndSolve(a, f, setup);
             EXPECT_EQ(d(1, 1), -1.0);
             EXPECT_EQ(d(1, 2), 1.0);

@@ -308,7 +308,7 @@ TEST_F(ReaderTest, ForcedDisplacementTakesNodeFromFieldOneAndCaseFromFieldTwo)
 TEST_F(ReaderTest, LinesOfOneGroupFeedOneEntryAndEveryUndefinedNodeIsReported)
 {
     const auto r = ReadAnalysisInput(Model({"@CONT", "2,1", "@NODE", "10,0,0,1,1,1", "11,1,0,0,0,0", "12,2,0,0,0,0",
-                                            "@DISP", "3,10,11", "4,12", "3,12,13"}),
+                                            "14,3,0,0,0,0", "@DISP", "3,10,11", "4,14", "3,12,13"}),
                                      true);
     const auto& m = core::InputModel;
     ASSERT_EQ(m.SameDispCount, 2);
@@ -397,7 +397,7 @@ TEST_F(ReaderTest, NumberOutOfRangeIsNotStored)
 TEST_F(ReaderTest, GroupStopsAtOneHundredNodesAndAtTwentyGroups)
 {
     std::vector<std::string> lines = {"@CONT", "2,1", "@NODE"};
-    for (int n = 1; n <= 120; ++n) lines.push_back(std::to_string(n) + "," + std::to_string(n) + ",0,0,0,0");
+    for (int n = 1; n <= 140; ++n) lines.push_back(std::to_string(n) + "," + std::to_string(n) + ",0,0,0,0");
     lines.push_back("@DISP");
     std::string group = "1";
     for (int n = 1; n <= 60; ++n) group += "," + std::to_string(n);
@@ -406,7 +406,7 @@ TEST_F(ReaderTest, GroupStopsAtOneHundredNodesAndAtTwentyGroups)
     for (int n = 61; n <= 110; ++n) group += "," + std::to_string(n);
     lines.push_back(group);
     lines.push_back("1,111");
-    for (int g = 2; g <= 21; ++g) lines.push_back(std::to_string(g) + ",1");
+    for (int g = 2; g <= 21; ++g) lines.push_back(std::to_string(g) + "," + std::to_string(110 + g));
     const auto r = ReadAnalysisInput(Model(lines), true);
     ASSERT_EQ(core::InputModel.SameDispCount, 21);
     EXPECT_EQ(core::InputModel.SameDispGroups[1].NodeCount, 100);

@@ -2,6 +2,7 @@
 // for decks that cannot be read.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,6 +130,64 @@ TEST(DeckReader, RefusesDecksItCannotRead)
     std::vector<std::string> truncated = SmallDeck();
     truncated.resize(14);
     EXPECT_THROW(ReadDeck(truncated), DeckError);
+}
+
+TEST(DeckReader, ReadsRealFieldsInTheFixedAndTheExponentFormsAlike)
+{
+    const struct {
+        const char* field;
+        double value;
+    } cases[] = {{"1.49000E-7", 1.49e-7}, {"     -.005", -0.005}, {"-.25881905", -0.25881905}, {"7.00000E12", 7e12},
+                 {"-7.0000E12", -7e12},   {" 1.250E-03", 0.00125}, {"  20000000", 2e7},          {"       0.5", 0.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::vector<std::string> lines = SmallDeck();
+        lines[2].replace(35, 10, c.field);  // node 1, X in columns 36-45
+        EXPECT_EQ(ReadDeck(lines).nodes[0].x, c.value);
+    }
+}
+
+// The peak resident memory of this process so far, MiB.
+double PeakMiB()
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0.0;
+}
+
+TEST(DeckReader, RefusesCountsBeyondFiveColumnsOrBeyondItsCardsBeforeSettingAnythingAside)
+{
+    // "  1e9" once made the reader set aside a billion nodes (48 GB).
+    struct Case {
+        const char* what;
+        int line;
+        std::string text;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"node count 1e9", 1, Card({{1, "  1e9"}, {6, "    2"}, {11, "    1"}}, 85), "節点数（1000000000）が上限 99999 を超えています"},
+        {"node count 1e5", 1, Card({{1, "1.0E5"}, {6, "    2"}, {11, "    1"}}, 85), "節点数（100000）が上限 99999 を超えています"},
+        {"more nodes than cards", 1, Card({{1, "99999"}, {6, "    2"}, {11, "    1"}}, 85),
+         "節点数 99999 に対して節点の行が足りません"},
+        {"element groups 1e9", 1, Card({{1, "    2"}, {6, "  1e9"}, {11, "    1"}}, 85), "要素グループ数（1000000000）が上限"},
+        {"beams 1e9", 4, Card({{1, "    2"}, {6, "  1e9"}, {11, "    1"}, {16, "    1"}, {21, "    1"}}), "要素数（1000000000）が上限"},
+    };
+    const double before = PeakMiB();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = SmallDeck();
+        lines[c.line] = c.text;
+        try {
+            ReadDeck(lines);
+            ADD_FAILURE() << "read";
+        } catch (const DeckError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_LT(PeakMiB() - before, 64.0);
 }
 
 }  // namespace

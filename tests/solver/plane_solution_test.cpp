@@ -249,5 +249,80 @@ TEST(PlaneSolution, TwoSupportsInOneDirectionShareTheReaction)
     ExpectNear(6.0, r.boundaryForces[0][3] + r.boundaryForces[1][3]);
 }
 
+// Two cantilever columns of 3 m and 6 m tied at their tops by a link (the
+// rigid material and section, the last of the deck, pinned at both ends):
+// the tops move together in X, the link adds no stiffness along its sloping
+// line and nothing vertical. Free: a load P at the short column's top is
+// shared by the columns' stiffnesses 3EI/h³. Held at the tall column's top in
+// X: nothing moves and that support takes all of P. The link's end forces,
+// turned by its direction, carry the tie force in X and nothing in Z.
+TEST(PlaneSolution, LinkTiesTheXOfNodesAtDifferentHeightsExactly)
+{
+    const double P = 2.0, hA = 3.0, hB = 6.0;
+    const double kA = 3 * EI / (hA * hA * hA), kB = 3 * EI / (hB * hB * hB);
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "free");
+        DeckBuilder d;
+        d.Node(0, 0, true, true, true).Node(0, hA).Node(5, 0, true, true, true).Node(5, hB);
+        d.Material(E).Material(7e12, 0.3).Section(A, I).Section(0.25, 0.0052);
+        d.Beam(1, 2).Beam(3, 4).Beam(2, 4, 2, 2, 0, true, true).Load(2, P, 0, 0);
+        if (held) d.Boundary(4, -1, 0, 0);
+        const PlaneResults r = SolvePlane(d.Get());
+        const double u = held ? 0.0 : P / (kA + kB);
+        ExpectNear(u, U(r, 2), 1e-12);
+        ExpectNear(u, U(r, 4), 1e-12);
+        EXPECT_EQ(U(r, 2), U(r, 4));
+        // No vertical force anywhere: the tops stay level but for nothing.
+        EXPECT_EQ(0.0, V(r, 2));
+        EXPECT_EQ(0.0, V(r, 4));
+        // The link carries what the tall column (or the support) takes.
+        const double tie = held ? P : kB * u;
+        const double L = std::hypot(5.0, hB - hA), c = 5.0 / L, s = (hB - hA) / L;
+        const double xJ = c * Nj(r, 3) - s * Qj(r, 3), zJ = s * Nj(r, 3) + c * Qj(r, 3);
+        const double xI = c * Ni(r, 3) - s * Qi(r, 3), zI = s * Ni(r, 3) + c * Qi(r, 3);
+        ExpectNear(-tie, xJ, 1e-10);  // node 4 takes the tie force from the link
+        ExpectNear(tie, xI, 1e-10);
+        ExpectNear(0.0, zI, 1e-12);
+        ExpectNear(0.0, zJ, 1e-12);
+        ExpectNear(held ? 0.0 : kB * u, Qi(r, 2), 1e-10);
+        // The support pushes along its direction (−X) with P.
+        if (held) ExpectNear(P, r.boundaryForces[0][0], 1e-10);
+    }
+}
+
+// Mechanisms at any member angle are unstable, also for slender members whose
+// axial stiffness leaves a large remainder of rounding in the pivot across
+// them: a bar on a pin (free node 1, node 2 fixed, pinned at node 2) and a
+// free node between two collinear bars pinned at both ends, loaded across.
+TEST(PlaneSolution, MechanismsAtEveryAngleAreUnstable)
+{
+    for (const double degrees : {0.0, 15.0, 30.0, 45.0, 60.0, 90.0, 135.0}) {
+        SCOPED_TRACE(degrees);
+        const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+        DeckBuilder bar;
+        bar.Node(0, 0).Node(6 * c, 6 * s, true, true, true).Material(E).Section(A, 1e-6);
+        bar.Beam(1, 2, 1, 1, 0, false, true).Load(1, -s, c, 0);
+        EXPECT_THROW(SolvePlane(bar.Get()), UnstableNode);
+        DeckBuilder chain;
+        chain.Node(0, 0, true, true, true).Node(4 * c, 4 * s).Node(8 * c, 8 * s, true, true, true);
+        chain.Material(E).Section(A, 1e-6).Beam(1, 2, 1, 1, 0, true, true).Beam(2, 3, 1, 1, 0, true, true);
+        chain.Load(2, -s, c, 0);
+        EXPECT_THROW(SolvePlane(chain.Get()), UnstableNode);
+    }
+}
+
+// A stiff arm (10¹² times the column's I) on a column still solves: the tip
+// falls by P·a²·h/EI + P·a³/3EI_arm + P·h/EA.
+TEST(PlaneSolution, StiffnessRatioOfOneTrillionSolves)
+{
+    const double P = 2.0, h = 4.0, a = 3.0;
+    DeckBuilder d;
+    d.Node(0, 0, true, true, true).Node(0, h).Node(a, h).Material(E).Section(A, I).Section(A, I * 1e12);
+    d.Beam(1, 2).Beam(2, 3, 1, 2).Load(3, 0, -P, 0);
+    const PlaneResults r = SolvePlane(d.Get());
+    const double expected = -(P * a * a * h / EI + P * a * a * a / (3 * EI * 1e12) + P * h / (E * A));
+    EXPECT_NEAR(expected, V(r, 3), 1e-2 * std::fabs(expected));
+}
+
 }  // namespace
 }  // namespace korvel::solver

@@ -63,10 +63,12 @@ struct DeckBoundaryRec {
     int Node = 0;          // model node number
     int DispCode = 1;
     int RotCode = 1;
-    float Disp = 0.0f;     // prescribed displacement, m
-    float Rot = 0.0f;      // prescribed rotation, rad
+    // Doubles, so that a settlement or a direction cosine reaches its deck
+    // field with all the digits the field holds.
+    double Disp = 0.0;     // prescribed displacement, m
+    double Rot = 0.0;      // prescribed rotation, rad
     double Stiffness = 0.0;  // spring constant (t/m, t·m/rad); 0 for a fixed or forced direction
-    float DirX = 0.0f, DirY = 0.0f, DirZ = 0.0f;  // direction in deck axes
+    double DirX = 0.0, DirY = 0.0, DirZ = 0.0;  // direction in deck axes
 };
 
 struct DeckNodalLoadRec {

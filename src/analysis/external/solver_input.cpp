@@ -206,12 +206,12 @@ void AppendBoundary(int deckNode, int node, double disp, double rot, double stif
     b.Node = node;
     b.DispCode = 1;
     b.RotCode = 1;
-    b.Disp = static_cast<float>(disp);
-    b.Rot = static_cast<float>(rot);
+    b.Disp = disp;
+    b.Rot = rot;
     b.Stiffness = stiffness;
-    b.DirX = static_cast<float>(dx);
-    b.DirY = static_cast<float>(dy);
-    b.DirZ = static_cast<float>(dz);
+    b.DirX = dx;
+    b.DirY = dy;
+    b.DirZ = dz;
 }
 
 // The rows of one node. A forced displacement on a fixed direction moves that

@@ -1,0 +1,114 @@
+// Two faults of the input check that would give a plainly wrong result if
+// solved: a node in two same-displacement groups and a negative stiffness on
+// a section card. The check names them and the analysis refuses the model.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/driver.h"
+#include "analysis/reader.h"
+#include "driver_test_support.h"
+#include "platform/textfile.h"
+#include "platform/ui_port.h"
+
+using namespace korvel;
+using namespace korvel::analysis;
+using namespace korvel::analysis::testing;
+
+namespace {
+
+// A propped cantilever of 6 m under 1 t at mid-span, hung from above at
+// mid-span (so that it stands also as a truss), with `section` as its section
+// card and `tail` after the load cards.
+std::vector<std::string> Beam(const std::string& control, const std::string& section,
+                              const std::vector<std::string>& tail = {})
+{
+    std::vector<std::string> lines = {"@CONT", control, "@UNIT", "0,0,0,0", "@NODE", "1,0,0,1,1,1", "2,3,0,0,0,0",
+                                      "3,6,0,0,1,0", "4,3,3,1,1,1", "@ELEM", "1,1,2,0,0,1", "2,2,3,0,0,1", "3,4,2,0,0,1",
+                                      "@SECT", section, "@PLOD", "1,2,0,-1,0"};
+    lines.insert(lines.end(), tail.begin(), tail.end());
+    return lines;
+}
+
+struct CheckCase {
+    const char* what;
+    std::vector<std::string> lines;
+    InputProblemKind kind;
+    std::string message;  // empty: the model is clean
+};
+
+std::vector<CheckCase> Cases()
+{
+    const auto section = [](const std::string& card) { return Beam("1,1,0,0", card); };
+    const auto grouped = [](const std::vector<std::string>& groups) {
+        std::vector<std::string> tail = {"@DISP"};
+        tail.insert(tail.end(), groups.begin(), groups.end());
+        return Beam("2,1,2,0", "1,0,100,10000,0,0,1,2100,810", tail);
+    };
+    const std::string sect = "断面性能データ　　　： ";
+    return {
+        {"negative E", section("1,0,100,10000,0,0,1,-2100,810"), InputProblemKind::NegativeStiffness,
+         sect + "ヤング係数が負の値です　　1,0,100,10000,0,0,1,-2100,810"},
+        {"negative G", section("1,0,100,10000,0,50,1,2100,-810"), InputProblemKind::NegativeStiffness,
+         sect + "せん断弾性係数が負の値です　　1,0,100,10000,0,50,1,2100,-810"},
+        {"negative area", section("1,0,-100,10000,0,0,1,2100,810"), InputProblemKind::NegativeStiffness,
+         sect + "断面積が負の値です　　1,0,-100,10000,0,0,1,2100,810"},
+        {"negative second moment", section("1,0,100,-10000,0,0,1,2100,810"), InputProblemKind::NegativeStiffness,
+         sect + "断面二次モーメントが負の値です　　1,0,100,-10000,0,0,1,2100,810"},
+        {"negative shear area", section("1,0,100,10000,0,-50,1,2100,810"), InputProblemKind::NegativeStiffness,
+         sect + "せん断断面積が負の値です　　1,0,100,10000,0,-50,1,2100,810"},
+        {"negative shear area of a rectangle", section("1,1,0.3,0.6,1.2,-0.15,1,2100,810"),
+         InputProblemKind::NegativeStiffness, sect + "せん断断面積が負の値です　　1,1,0.3,0.6,1.2,-0.15,1,2100,810"},
+        // Zero keeps its meanings: no shear deformation, a truss bar.
+        {"zero shear area and G", section("1,0,100,10000,0,0,1,2100,0"), InputProblemKind::ReadFailure, ""},
+        {"zero second moment", section("1,0,100,0,0,0,1,2100,810"), InputProblemKind::ReadFailure, ""},
+        {"node in two groups", grouped({"1,2,4", "2,4,3"}), InputProblemKind::GroupOverlap,
+         "同一変形データ　　　： 節点が２つのグループにあります　　節点番号＝4　　グループ番号＝1，2"},
+        {"groups apart", grouped({"1,2,4", "2,3"}), InputProblemKind::ReadFailure, ""},
+        {"a node twice in one group", grouped({"1,2,4,2", "2,3"}), InputProblemKind::ReadFailure, ""},
+        {"one group over two lines", grouped({"1,2", "1,4", "2,3"}), InputProblemKind::ReadFailure, ""},
+    };
+}
+
+}  // namespace
+
+TEST(InputCheckRefusal, NegativeStiffnessAndANodeInTwoGroupsAreReportedByTheCheck)
+{
+    AnalysisEnvironment env;
+    for (const CheckCase& c : Cases()) {
+        SCOPED_TRACE(c.what);
+        const auto path = env.UseModelLines(c.lines);
+        const AnalysisInputResult r = ReadAnalysisInput(path.string(), false);
+        ASSERT_TRUE(r.Read);
+        if (c.message.empty()) {
+            EXPECT_TRUE(r.Problems.empty()) << r.Problems[0].Message;
+            continue;
+        }
+        ASSERT_EQ(r.Problems.size(), 1u);
+        EXPECT_EQ(r.Problems[0].Kind, c.kind);
+        EXPECT_EQ(r.Problems[0].Message, c.message);
+    }
+}
+
+TEST(InputCheckRefusal, TheAnalysisRefusesSuchAModelAndWritesNoResult)
+{
+    for (const CheckCase& c : Cases()) {
+        SCOPED_TRACE(c.what);
+        AnalysisEnvironment env;
+        FakeWindows windows;
+        ui::ScriptedUiPort port;
+        port.Queue(ui::Answer::Ok, 5);
+        env.UseModelLines(c.lines);
+        if (c.message.empty()) {
+            EXPECT_EQ(RunStaticAnalysis(), -1);
+            continue;
+        }
+        EXPECT_EQ(RunStaticAnalysis(), 0);
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text.rfind(RefusedModelText, 0), 0u);
+        EXPECT_NE(port.messages[0].text.find(c.message), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(env.ResultFolder() / "FT021"));
+        EXPECT_EQ(windows.viewer.shown, 0);
+    }
+}
