@@ -254,6 +254,7 @@ bool MDIFrmMain::MDIForm_Load()
         core::InputSaved = 0;
         core::LoadSaveDataPath(0);
         core::ClearWorkFolder();
+        core::RemoveStaleTemporaryFiles();
         ui::Hooks().ClearAnalysisResults(0);
         core::DrawFlags = -1;
         core::LoadSavePrinterInf(0);
