@@ -113,6 +113,22 @@ TEST_F(DriverFiles, LinkInThePlaceOfAProgramFolderIsRefusedAndItsTargetKept)
     EXPECT_EQ(windows.viewer.shown, 0);
 }
 
+TEST_F(DriverFiles, DataCheckNeverWritesThroughALinkInThePlaceOfTheErrorFile)
+{
+    const fs::path model = env.UseModelLines({"@NODE", "1,0,0,1,1,0", "@ELEM", "1,1,9,0,0,1,0"});
+    const fs::path target = env.root / "precious.txt";
+    textfile::WriteLines(target, {"mine"});
+    fs::create_symlink(target, env.Wk() / "InputErr.txt");
+
+    const analysis::AnalysisInputResult input = analysis::ReadAnalysisInput(model.string(), true);
+
+    EXPECT_EQ(textfile::ReadLines(target), std::vector<std::string>{"mine"});
+    EXPECT_TRUE(fs::is_symlink(env.Wk() / "InputErr.txt"));
+    bool reported = false;
+    for (const auto& p : input.Problems) reported = reported || p.Kind == analysis::InputProblemKind::ErrorFile;
+    EXPECT_TRUE(reported);
+}
+
 // A viewer that fails as a window can.
 class FailingViewer : public analysis::ResultTextViewer {
 public:
