@@ -246,6 +246,7 @@ bool SplitModelFile(const std::string& projectFolder, const std::string& modelFi
     ProjectFolder = projectFolder;
     ModelFile = modelFile;
     RememberModel();
+    RemoveStaleModelTemporaryFiles(DataRoot + projectFolder);
     return true;
 }
 

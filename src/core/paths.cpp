@@ -238,15 +238,23 @@ std::string PathNameRefusal(const std::string& name)
 
 bool PathFitsCp932(const std::string& path) { return textfile::FitsCp932(path); }
 
+// A temporary file untouched this long belongs to no rewrite under way.
+constexpr long kStaleSeconds = 10 * 60;
+
 int RemoveStaleTemporaryFiles()
 {
-    constexpr long kStaleSeconds = 10 * 60;
     int removed = 0;
     for (const std::string* folder : {&SettingsFolder, &WorkFolder, &AnalysisWorkFolder}) {
         if (folder->empty()) continue;
         removed += textfile::RemoveStaleTemporaryFiles(FsPath(*folder), kStaleSeconds);
     }
     return removed;
+}
+
+int RemoveStaleModelTemporaryFiles(const std::string& projectFolderPath)
+{
+    if (projectFolderPath.empty()) return 0;
+    return textfile::RemoveStaleTemporaryFiles(FsPath(projectFolderPath), kStaleSeconds, ".inp");
 }
 
 std::string CurrentModelPath()

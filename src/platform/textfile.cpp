@@ -360,7 +360,7 @@ bool IsAtomicTemporaryName(std::string_view name)
     return name[name.size() - kSuffix - 1] == '.';
 }
 
-int RemoveStaleTemporaryFiles(const std::filesystem::path& folder, long minimumAgeSeconds)
+int RemoveStaleTemporaryFiles(const std::filesystem::path& folder, long minimumAgeSeconds, std::string_view ending)
 {
     namespace fs = std::filesystem;
     struct stat dir {};
@@ -370,7 +370,9 @@ int RemoveStaleTemporaryFiles(const std::filesystem::path& folder, long minimumA
     const auto now = fs::file_time_type::clock::now();
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const fs::path& entry = it->path();
-        if (!IsAtomicTemporaryName(entry.filename().string())) continue;
+        const std::string name = entry.filename().string();
+        if (!IsAtomicTemporaryName(name)) continue;
+        if (!std::string_view(name).substr(0, name.size() - 7).ends_with(ending)) continue;
         std::error_code entryError;
         if (!fs::is_regular_file(it->symlink_status(entryError)) || entryError) continue;
         const auto written = fs::last_write_time(entry, entryError);

@@ -60,8 +60,10 @@ bool IsAtomicTemporaryName(std::string_view name);
 // left directly inside a folder: ordinary files (never links) of that name
 // last written at least minimumAgeSeconds ago, so that a rewrite another
 // copy of the program has under way is left alone. Returns how many went;
-// a missing folder or a file that cannot be deleted is passed over.
-int RemoveStaleTemporaryFiles(const std::filesystem::path& folder, long minimumAgeSeconds);
+// a missing folder or a file that cannot be deleted is passed over. With an
+// ending, only temporary files of names with that ending (".inp") go.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& folder, long minimumAgeSeconds,
+                              std::string_view ending = {});
 
 // --- Test hook ----------------------------------------------------------
 

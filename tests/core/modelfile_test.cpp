@@ -582,3 +582,25 @@ TEST(CloseInputForms, SavingOverAReadOnlyModelFileIsReported)
     EXPECT_EQ(ReadBytes(file), "old model\r\n");
     fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
 }
+
+TEST(ReadModelFile, OpeningAModelRemovesStaleTemporaryModelFilesOfItsProject)
+{
+    StoreEnvironment env;
+    ui::ScriptedUiPort port;
+    const fs::path file = env.UseModel("P.kor", "m.inp");
+    WriteBytes(file, Cp932(PortalModelText()));
+    const fs::path project = env.Data() / "P.kor";
+    const fs::path stale = project / ".m.inp.Ab3dE9";
+    const fs::path fresh = project / ".other.inp.Zz11Yy";
+    const fs::path notMine = project / ".notes.txt.Qw12Er";
+    for (const fs::path& f : {stale, fresh, notMine}) WriteBytes(f, "half");
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(stale, longAgo);
+    fs::last_write_time(notMine, longAgo);
+
+    ASSERT_TRUE(ReadModelFile());
+
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(notMine));
+}
