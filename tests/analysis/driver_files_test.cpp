@@ -189,6 +189,26 @@ TEST_F(DriverFiles, ControlFileNamesTheWorkFolderRelativelyWhenCp932CannotHoldIt
     analysis::AnalysisErrorDetail.clear();
 }
 
+TEST_F(DriverFiles, ExternalSolverRunsWhenCp932CannotHoldTheWorkFoldersPath)
+{
+    const fs::path settings = env.root / "café" / "KORVEL_V6";
+    fs::create_directories(settings / "WK");
+    fs::create_directories(settings / "AN");
+    core::SetFolderVariables(settings.string());  // the data root stays where the model is
+    std::vector<std::string> lines = SimpleBeam();
+    lines.insert(lines.end(), {"@SPEC", "2,1,0,-0.5,0"});  // node 2 settles in case 1: the external solver's case
+    env.UseModelLines(lines);
+    const std::string savedProgram = core::ProgramFolder;
+    core::ProgramFolder = KORVEL_PROGRAM_DIR;
+
+    const std::int16_t result = analysis::RunStaticAnalysis();
+
+    core::ProgramFolder = savedProgram;
+    EXPECT_EQ(result, -1) << Messages();
+    EXPECT_EQ(windows.viewer.shown, 1);
+    EXPECT_TRUE(fs::exists(env.ResultFolder() / "FT021"));
+}
+
 TEST_F(DriverFiles, ControlFileKeepsTheAbsoluteWorkFolderWhenCp932HoldsIt)
 {
     std::string programFolder = (env.root / "no-solver-here").string();
