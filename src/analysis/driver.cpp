@@ -118,6 +118,27 @@ bool SolveAndList()
     return true;
 }
 
+// RemoveAnalysisResults on a path that is already failing: a file that cannot
+// be deleted is added to the message instead of raising.
+std::string RemoveResultsAfterFailure()
+{
+    try {
+        RemoveAnalysisResults();
+    } catch (const std::exception& e) {
+        return std::string("\n") + e.what();
+    }
+    return {};
+}
+
+// The folders the analysis writes into and deletes from must be our own
+// folders, never links to somewhere else.
+void RefuseLinkedAnalysisFolders()
+{
+    core::RefuseLinkedFolder(core::WorkFolder);
+    core::RefuseLinkedFolder(core::AnalysisWorkFolder);
+    if (!core::ModelFile.empty()) core::RefuseLinkedFolder(core::ResultFolderPath());
+}
+
 void Refuse(const std::vector<InputProblem>& problems)
 {
     std::string text = RefusedModelText;
@@ -166,10 +187,15 @@ std::vector<InputProblem> RefusalProblems(const AnalysisInputResult& input)
 
 void RemoveAnalysisResults()
 {
-    for (const char* name : AnalysisResultFiles) core::RemoveFileIfExists(core::AnalysisWorkFolder + name);
+    // Nothing is deleted through a link in the place of a folder of ours.
+    if (!core::IsSymbolicLink(core::AnalysisWorkFolder)) {
+        for (const char* name : AnalysisResultFiles) core::RemoveFileIfExists(core::AnalysisWorkFolder + name);
+    }
     if (core::ModelFile.empty()) return;
     const std::string results = core::ResultFolderPath();
-    for (const char* name : AnalysisResultFiles) core::RemoveFileIfExists(results + name);
+    if (!core::IsSymbolicLink(results)) {
+        for (const char* name : AnalysisResultFiles) core::RemoveFileIfExists(results + name);
+    }
     core::RemoveFileIfExists(core::ListingPath());
 }
 
@@ -201,15 +227,24 @@ void ClearAnalysisResults(std::int16_t mode)
 
 std::int16_t RunStaticAnalysis()
 {
-    const AnalysisInputResult input = ReadAnalysisInput(core::CurrentModelPath(), false);
+    std::string modelPath;
+    try {
+        modelPath = core::CurrentModelPath();  // refuses a name that is not a plain name
+        RefuseLinkedAnalysisFolders();
+    } catch (const std::exception& e) {
+        zentil::ErrorMessage(AnalysisFailedTitle, e.what());
+        return 0;
+    }
+    const AnalysisInputResult input = ReadAnalysisInput(modelPath, false);
     if (const std::vector<InputProblem> refusal = RefusalProblems(input); !refusal.empty()) {
-        RemoveAnalysisResults();
+        const std::string removal = RemoveResultsAfterFailure();
         Refuse(refusal);
+        if (!removal.empty()) zentil::ErrorMessage(AnalysisFailedTitle, removal.substr(1));
         return 0;
     }
     if (CountSupportNodes(core::SolveModel, 0) == 0) {
-        RemoveAnalysisResults();
-        ui::MsgBox(NoSupportText, ui::Buttons::Ok, core::ProductTitle);
+        const std::string removal = RemoveResultsAfterFailure();
+        ui::MsgBox(NoSupportText + removal, ui::Buttons::Ok, core::ProductTitle);
         return 0;
     }
 
@@ -222,20 +257,30 @@ std::int16_t RunStaticAnalysis()
         core::SolveModelBackup = core::SolveModel;
         backedUp = true;
         succeeded = SolveAndList();
-    } catch (const std::runtime_error& e) {
-        // A damaged result file or a file operation that failed.
+    } catch (const std::exception& e) {
+        // A damaged result file, a file operation that failed, or anything
+        // else a step raised: the analysis fails with its text.
         if (backedUp) core::SolveModel = core::SolveModelBackup;
-        RemoveAnalysisResults();
-        zentil::ErrorMessage(AnalysisFailedTitle, e.what());
+        const std::string removal = RemoveResultsAfterFailure();
+        zentil::ErrorMessage(AnalysisFailedTitle, e.what() + removal);
         return 0;
     }
     core::SolveModel = core::SolveModelBackup;
     if (!succeeded) {
-        RemoveAnalysisResults();
+        const std::string removal = RemoveResultsAfterFailure();
+        if (!removal.empty()) zentil::ErrorMessage(AnalysisFailedTitle, removal.substr(1));
         return 0;
     }
-    core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "2");
-    TheResultTextViewer().ShowResultText();
+    try {
+        core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "2");
+        TheResultTextViewer().ShowResultText();
+    } catch (const std::exception& e) {
+        // The results were written but cannot be shown: the analysis counts
+        // as failed, and its results go, so that none is taken for shown.
+        const std::string removal = RemoveResultsAfterFailure();
+        zentil::ErrorMessage(AnalysisFailedTitle, e.what() + removal);
+        return 0;
+    }
     return -1;
 }
 

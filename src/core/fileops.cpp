@@ -70,6 +70,23 @@ std::string SettingsFile(const std::string& name) { return RequireFolder(Setting
 
 std::string WorkFile(const std::string& name) { return RequireFolder(WorkFolder, "WorkFolder") + name; }
 
+bool IsSymbolicLink(const std::string& path)
+{
+    std::string text = path;
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    if (text.empty()) return false;
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(FsPath(text), error));
+}
+
+void RefuseLinkedFolder(const std::string& folder)
+{
+    if (IsSymbolicLink(folder)) {
+        throw KorvelError("プログラムのフォルダがシンボリックリンクになっているため、使えません: " + folder +
+                          "\nリンクを削除してから、やり直してください。");
+    }
+}
+
 void ThrowFileError(const std::string& what, const std::string& path, const std::error_code& error)
 {
     throw KorvelError(what + ": " + path + " (" + error.message() + ")");

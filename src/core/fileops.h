@@ -34,6 +34,13 @@ void CopyReplacing(const std::string& source, const std::string& target);
 std::string SettingsFile(const std::string& name);
 std::string WorkFile(const std::string& name);
 
+// Raises KorvelError when one of the program's own folders (a trailing "/"
+// allowed) is a symbolic link: nothing is written into or deleted from it,
+// and the link and its target are left as they are. A missing folder passes.
+void RefuseLinkedFolder(const std::string& folder);
+// True when the path itself (a trailing "/" allowed) is a symbolic link.
+bool IsSymbolicLink(const std::string& path);
+
 // Raises KorvelError "<what>: <path> (<reason>)".
 [[noreturn]] void ThrowFileError(const std::string& what, const std::string& path, const std::error_code& error);
 

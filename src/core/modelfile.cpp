@@ -2,6 +2,9 @@
 // of the input forms, the input-item buttons.
 #include "core/modelfile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -108,17 +111,31 @@ std::vector<std::string> DecodeModelFile(const std::string& bytes)
         throw KorvelError("モデルファイルの文字コードがシフトJISではありません。");
     }
     const std::string text = textfile::Cp932ToUtf8(bytes);
+    // CR LF, LF and a lone CR each end a line, so that a file written with
+    // any of them (or a mixture) keeps every card.
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::size_t stop = end;
-        if (stop > start && text[stop - 1] == '\r') --stop;
-        lines.emplace_back(text, start, stop - start);
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.emplace_back(text, start);
+            break;
+        }
+        lines.emplace_back(text, start, end - start);
         start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
     }
     return lines;
+}
+
+// A model file the user made read-only is not replaced.
+void RefuseReadOnly(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
+        throw KorvelError("モデルファイルは読み取り専用のため、保存できません: " + path);
+    }
 }
 
 void ReportReadFailure(const std::string& path, const std::string& reason)
@@ -139,6 +156,7 @@ void RememberModel()
 
 void RemoveStaged(const std::string& staging)
 {
+    if (IsSymbolicLink(staging)) return;  // never reached through a link
     std::error_code error;
     for (const SectionCaption& section : Sections) fs::remove(FsPath(staging + section.Keyword), error);
     fs::remove(FsPath(staging.substr(0, staging.size() - 1)), error);
@@ -151,6 +169,8 @@ void RemoveStaged(const std::string& staging)
 void PutSectionsIntoWorkFolder(const std::vector<ModelSection>& sections)
 {
     const std::string staging = WorkFile(StagingFolderName);
+    RefuseLinkedFolder(WorkFolder);
+    RefuseLinkedFolder(staging);
     RemoveStaged(staging);
     std::error_code error;
     fs::create_directories(FsPath(staging), error);
@@ -171,11 +191,36 @@ void PutSectionsIntoWorkFolder(const std::vector<ModelSection>& sections)
     RemoveStaged(staging);
 }
 
+// True when a line holds something besides blanks and a comment.
+bool HasContent(const std::vector<std::string>& lines)
+{
+    for (const std::string& raw : lines) {
+        std::string line = zentil::TrimBlanks(raw);
+        const std::size_t comment = line.find('%');
+        if (comment != std::string::npos) line.erase(comment);
+        if (!zentil::TrimBlanks(line).empty()) return true;
+    }
+    return false;
+}
+
 bool SplitModelFile(const std::string& projectFolder, const std::string& modelFile)
 {
+    const std::string folderName =
+        projectFolder.ends_with('/') ? projectFolder.substr(0, projectFolder.size() - 1) : projectFolder;
+    for (const std::string* name : {&folderName, &modelFile}) {
+        if (!name->empty() && !IsPlainPathName(*name)) {
+            zentil::ErrorMessage(ProductTitle, PathNameRefusal(*name));
+            return false;
+        }
+    }
     const std::string path = DataRoot + projectFolder + modelFile;
     if (!FileExists(path)) {
-        ClearWorkFolder();
+        try {
+            ClearWorkFolder();
+        } catch (const KorvelError& e) {
+            ReportReadFailure(path, e.what());
+            return false;
+        }
         ProjectFolder = projectFolder;
         ModelFile = modelFile;
         RememberModel();
@@ -183,7 +228,11 @@ bool SplitModelFile(const std::string& projectFolder, const std::string& modelFi
     }
     std::vector<ModelSection> sections;
     try {
-        sections = SplitModelLines(DecodeModelFile(ReadWholeFile(path)));
+        const std::vector<std::string> lines = DecodeModelFile(ReadWholeFile(path));
+        sections = SplitModelLines(lines);
+        if (sections.empty() && HasContent(lines)) {
+            throw KorvelError("データの見出し（@TITL、@NODE など）が一つもありません。");
+        }
     } catch (const KorvelError& e) {
         ReportReadFailure(path, e.what());
         return false;
@@ -197,6 +246,7 @@ bool SplitModelFile(const std::string& projectFolder, const std::string& modelFi
     ProjectFolder = projectFolder;
     ModelFile = modelFile;
     RememberModel();
+    RemoveStaleModelTemporaryFiles(DataRoot + projectFolder);
     return true;
 }
 
@@ -278,6 +328,8 @@ void WriteModelFile(bool deleteWorkFiles, std::string& path)
     if (path.empty() || path.back() == '/') {
         throw KorvelError("モデルファイルの名前がありません: " + path);
     }
+    RefuseLinkedFolder(WorkFolder);
+    RefuseReadOnly(path);
     std::vector<ModelSection> sections;
     for (const SectionCaption& caption : Sections) {
         const std::string workFile = WorkFile(caption.Keyword);

@@ -39,8 +39,10 @@ std::vector<std::string> JoinModelSections(const std::vector<ModelSection>& sect
 // (DataRoot & ProjectFolder & ModelFile), or at `path` when it is not empty;
 // an empty `path` receives the path used. The file is written whole to a
 // temporary file and renamed over the old one; a failure raises KorvelError
-// and leaves the old file as it was. With deleteWorkFiles the work files
-// joined are deleted after the file has been written.
+// and leaves the old file as it was. A model file without write permission is
+// not replaced (KorvelError), nor is a work folder that is a symbolic link
+// read or emptied. With deleteWorkFiles the work files joined are deleted
+// after the file has been written.
 void WriteModelFile(bool deleteWorkFiles = false);
 void WriteModelFile(bool deleteWorkFiles, std::string& path);
 
@@ -48,8 +50,13 @@ void WriteModelFile(bool deleteWorkFiles, std::string& path);
 // decoded before the work folder is touched; a file that cannot be read or is
 // not in CP932 is reported (a message through the ui port) and leaves the
 // work folder, the path variables and DataPath.Ini as they were, and the
-// result is false. A missing model file empties the work folder (no
-// message). On success the path file is written.
+// result is false. CR LF, LF and a lone CR all end a line. A file with data
+// but no section header, a project or model name that is not a plain name
+// (IsPlainPathName), and a work folder or staging folder "WK/.split" that is
+// a symbolic link are refused the same way (the link and its target left
+// alone). A missing model file empties the work folder (no message). On
+// success the path file is written and stale temporary model files of the
+// project folder are removed.
 bool ReadModelFile();
 // The same for the model projectFolder & modelFile under DataRoot, which
 // becomes the current model (ProjectFolder, ModelFile) only when it split.

@@ -41,10 +41,32 @@ std::vector<std::string> ReadPathFile(const std::string& path)
     }
 }
 
-bool IsPlainName(const std::string& name)
+bool IsPlainForm(const std::string& name)
 {
     if (name.empty() || name == "." || name == "..") return false;
-    return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) return false;
+    }
+    return true;
+}
+
+bool IsPlainName(const std::string& name) { return IsPlainPathName(name); }
+
+// The project folder's name without its trailing "/".
+std::string FolderName(const std::string& folder)
+{
+    return folder.ends_with('/') ? folder.substr(0, folder.size() - 1) : folder;
+}
+
+// Raises KorvelError unless the current project folder and model file are
+// plain names (either may be empty).
+void RequirePlainCurrentNames()
+{
+    if (!ProjectFolder.empty() && !IsPlainPathName(FolderName(ProjectFolder))) {
+        throw KorvelError(PathNameRefusal(ProjectFolder));
+    }
+    if (!ModelFile.empty() && !IsPlainPathName(ModelFile)) throw KorvelError(PathNameRefusal(ModelFile));
 }
 
 // A project folder read from a file: one folder name followed by "/" (a
@@ -132,6 +154,7 @@ void RestoreAnalysisResults()
 {
     ClearAnalysisWorkFolder();
     const std::string results = ResultFolderPath();
+    RefuseLinkedFolder(results);
     if (!FolderExists(results)) return;
     for (const std::string& name : FolderEntries(results, false)) {
         CopyReplacing(results + name, AnalysisWorkFolder + name);
@@ -143,7 +166,11 @@ void LoadSaveDataPath(int mode)
     if (mode != 0 && mode != 1) return;
     const std::string file = SettingsFile(DataPathFileName);
     if (mode == 1) {
-        textfile::WriteLinesAtomic(FsPath(file), {DataRoot, ProjectFolder, ModelFile});
+        // The default data root need not be written (an empty first line
+        // reads back as it), so that a settings folder whose path CP932 cannot
+        // hold does not keep every model from being remembered.
+        const std::string root = DataRoot == DefaultDataRoot && !PathFitsCp932(DataRoot) ? "" : DataRoot;
+        textfile::WriteLinesAtomic(FsPath(file), {root, ProjectFolder, ModelFile});
         return;
     }
 
@@ -183,6 +210,10 @@ void LoadSaveVer1DataPath(bool write, std::string& root, std::string& project, s
     if (lines.size() >= 1) root = PathFileValue(lines[0]);
     if (lines.size() >= 2) project = PathFileValue(lines[1]);
     if (lines.size() >= 3) model = PathFileValue(lines[2]);
+    // A name that would lead out of its folder is dropped, as a bad value of
+    // DataPath.Ini is.
+    if (!CheckedProjectFolder(project)) project.clear();
+    if (!CheckedModelFile(model)) model.clear();
 }
 
 std::string ModelBaseName(const std::optional<std::string>& fileName)
@@ -194,10 +225,54 @@ std::string ModelBaseName(const std::optional<std::string>& fileName)
     return converted.substr(0, at);
 }
 
-std::string CurrentModelPath() { return DataRoot + ProjectFolder + ModelFile; }
+bool IsPlainPathName(const std::string& name)
+{
+    return IsPlainForm(name) && IsPlainForm(StrConvText(name, kStrConvNarrow));
+}
 
-std::string ResultFolderPath() { return DataRoot + ProjectFolder + ModelBaseName() + ".ANA/"; }
+std::string PathNameRefusal(const std::string& name)
+{
+    return "この名前はファイル名やフォルダ名に使えません: 「" + name +
+           "」\n（「/」「\\」、制御文字、全角の「／」「＼」、「.」「..」だけの名前は使えません）";
+}
 
-std::string ListingPath() { return DataRoot + ProjectFolder + ModelBaseName() + ".out"; }
+bool PathFitsCp932(const std::string& path) { return textfile::FitsCp932(path); }
+
+// A temporary file untouched this long belongs to no rewrite under way.
+constexpr long kStaleSeconds = 10 * 60;
+
+int RemoveStaleTemporaryFiles()
+{
+    int removed = 0;
+    for (const std::string* folder : {&SettingsFolder, &WorkFolder, &AnalysisWorkFolder}) {
+        if (folder->empty()) continue;
+        removed += textfile::RemoveStaleTemporaryFiles(FsPath(*folder), kStaleSeconds);
+    }
+    return removed;
+}
+
+int RemoveStaleModelTemporaryFiles(const std::string& projectFolderPath)
+{
+    if (projectFolderPath.empty()) return 0;
+    return textfile::RemoveStaleTemporaryFiles(FsPath(projectFolderPath), kStaleSeconds, ".inp");
+}
+
+std::string CurrentModelPath()
+{
+    RequirePlainCurrentNames();
+    return DataRoot + ProjectFolder + ModelFile;
+}
+
+std::string ResultFolderPath()
+{
+    RequirePlainCurrentNames();
+    return DataRoot + ProjectFolder + ModelBaseName() + ".ANA/";
+}
+
+std::string ListingPath()
+{
+    RequirePlainCurrentNames();
+    return DataRoot + ProjectFolder + ModelBaseName() + ".out";
+}
 
 }  // namespace korvel::core

@@ -62,8 +62,32 @@ void LoadSaveVer1DataPath(bool write, std::string& root, std::string& project, s
 // converted name holds no ".inp".
 std::string ModelBaseName(const std::optional<std::string>& fileName = std::nullopt);
 
+// True when a name that becomes part of a path (a project folder without its
+// trailing "/", a model file) is one plain name both as given and after its
+// half-width conversion: not empty, not "." or "..", with no "/", no "\\" and
+// no control character. A full-width "．．／" is therefore refused, since it
+// becomes "../".
+bool IsPlainPathName(const std::string& name);
+// The message for a name IsPlainPathName refuses.
+std::string PathNameRefusal(const std::string& name);
+
+// True when every character of the path has a CP932 form, so that it can be
+// written into the program's CP932 files (path files, the solver's control
+// file).
+bool PathFitsCp932(const std::string& path);
+
+// Deletes the temporary files that interrupted rewrites of the program's own
+// files left in the settings folder and the two work folders (older than a
+// few minutes, so that another running copy's rewrite is left alone).
+// Returns how many went.
+int RemoveStaleTemporaryFiles();
+// The same for the temporary files of model files (".name.inp.XXXXXX") in a
+// project folder.
+int RemoveStaleModelTemporaryFiles(const std::string& projectFolderPath);
+
 // DataRoot & ProjectFolder & ModelFile, and the result folder and listing
-// made from the model's base name.
+// made from the model's base name. A project folder or model name that is
+// not a plain name raises KorvelError: no path is made from it.
 std::string CurrentModelPath();
 std::string ResultFolderPath();
 std::string ListingPath();

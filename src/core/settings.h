@@ -31,14 +31,24 @@ void DeleteSettingIni(const std::string& application, const std::string& section
                       const std::string& keyName = {});
 
 // The file's settings in order (a missing file gives none). There is no
-// limit on their number.
+// limit on their number. A line whose bytes are not CP932 is left out, so its
+// setting reads as absent (the caller's default); the first such damage of a
+// run is reported once through the message port. Such a line is kept byte
+// for byte when the file is written again.
 std::vector<SettingEntry> ReadSettings();
 
 // One line of the file: "key","value". A double quote inside a text is
 // written doubled; the reader takes a doubled quote as one, so files without
-// such quotes read exactly as before.
+// such quotes read exactly as before. A key or value holding a CR or LF is
+// written "key","value",E with "\\", "\n" and "\r" escapes (the mark E
+// tells the reader to undo them), so any text round-trips.
 std::string SettingLine(const SettingEntry& entry);
 // Parses one line; false for a line that holds no key.
 bool ParseSettingLine(const std::string& line, SettingEntry& entry);
+
+namespace testing {
+// Lets the next damaged Setting.Ini be reported again.
+void ForgetSettingDamageReport();
+}  // namespace testing
 
 }  // namespace korvel::core

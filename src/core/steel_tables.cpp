@@ -2,6 +2,7 @@
 #include "core/steel_tables.h"
 
 #include <filesystem>
+#include <utility>
 #include <system_error>
 
 #include "core/paths.h"
@@ -150,10 +151,28 @@ void LoadFamily(int family, const fs::path& folder, std::vector<std::string>& pr
                            "の表は空になります。");
         return;
     }
-    for (const auto& record : ReadTableRecords(lines, f.Items, FirstItemIsZero)) {
-        table.push_back(MakeRow(family, Normalised(record)));
+    const TableRecords read = ReadTableRecordsWithLines(lines, f.Items, FirstItemIsZero);
+    for (std::size_t r = 0; r < read.Records.size(); ++r) {
+        SteelShapeRec row;
+        try {
+            row = MakeRow(family, Normalised(read.Records[r]));
+        } catch (const KorvelError& e) {
+            problems.push_back(Where(file) + " の " + numtext::ShortForm(static_cast<double>(read.Lines[r])) +
+                               " 行目の値を読めません（" + e.what() + "）。この行は読み込みません。");
+            continue;
+        }
+        table.push_back(std::move(row));
         ++count;
     }
+}
+
+// Why a file cannot take part in a merge without losing a row; empty when it can.
+std::string UnmergeableRow(const fs::path& file, const TableRecords& read)
+{
+    if (!read.EndMarker || (!read.EndIsText && !read.MoreAfterEnd)) return {};
+    const std::string line = numtext::ShortForm(static_cast<double>(read.EndLine));
+    if (read.EndIsText) return Where(file) + " の " + line + " 行目は断面の行として読めません";
+    return Where(file) + " の " + line + " 行目で表が終わっていますが、その後にも行があります";
 }
 
 // Merges one family's update file; returns false with a problem when a step failed.
@@ -178,13 +197,23 @@ void MergeFamily(const SteelFamily& f, const fs::path& folder, std::vector<std::
                                " を反映できません。");
             return;
         }
+        const TableRecords tableRead = ReadTableRecordsWithLines(lines, f.Items, FirstItemIsZero);
+        const TableRecords updateRead =
+            ReadTableRecordsWithLines(textfile::ReadLines(update), f.Items, FirstItemIsZero);
+        for (const auto& [file, read] : {std::pair{table, &tableRead}, std::pair{update, &updateRead}}) {
+            if (const std::string why = UnmergeableRow(file, *read); !why.empty()) {
+                problems.push_back(why + "。" + Where(update) + " を反映しませんでした（表、更新ファイル、" +
+                                   "バックアップはそのままです）。行を直してから、もう一度起動してください。");
+                return;
+            }
+        }
         std::vector<std::vector<std::string>> rows;
         std::vector<std::string> names;
-        for (const auto& record : ReadTableRecords(lines, f.Items, FirstItemIsZero)) {
+        for (const auto& record : tableRead.Records) {
             rows.push_back(Normalised(record));
             names.push_back(SteelShapeName(f, rows.back()));
         }
-        for (const auto& record : ReadTableRecords(textfile::ReadLines(update), f.Items, FirstItemIsZero)) {
+        for (const auto& record : updateRead.Records) {
             std::vector<std::string> texts = Normalised(record);
             const std::string name = SteelShapeName(f, texts);
             std::size_t i = 0;
@@ -260,12 +289,23 @@ std::string NormalisedItem(std::string_view item)
 std::vector<std::vector<std::string>> ReadTableRecords(const std::vector<std::string>& lines, int items,
                                                        bool (*ends)(const std::vector<std::string>&))
 {
-    std::vector<std::vector<std::string>> records;
-    if (lines.size() < 3 || items <= 0) return records;
-    textfile::FieldReader reader(std::vector<std::string>(lines.begin() + 3, lines.end()));
+    return ReadTableRecordsWithLines(lines, items, ends).Records;
+}
+
+TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, int items,
+                                       bool (*ends)(const std::vector<std::string>&))
+{
+    TableRecords result;
+    if (lines.size() < 3 || items <= 0) return result;
+    const std::vector<std::string> body(lines.begin() + 3, lines.end());
+    textfile::FieldReader reader(body);
     std::vector<std::string> previous(items);
     bool ended = false;
     while (!ended && !reader.AtEnd()) {
+        // The record starts on the next line that holds anything.
+        std::size_t at = reader.LineIndex();
+        while (at < body.size() && zentil::TrimBlanks(body[at]).empty()) ++at;
+        const std::size_t line = at + 4;
         std::vector<std::string> record = previous;
         for (int i = 0; i < items; ++i) {
             if (ended || reader.AtEnd()) {
@@ -278,11 +318,19 @@ std::vector<std::vector<std::string>> ReadTableRecords(const std::vector<std::st
                 ended = true;  // an item that cannot be read ends the file
             }
         }
-        if (ends && ends(record)) break;
-        records.push_back(record);
+        if (ends && ends(record)) {
+            result.EndMarker = true;
+            result.EndLine = line;
+            const std::string first = zentil::TrimBlanks(record[0]);
+            result.EndIsText = !first.empty() && !numtext::IsCompleteNumber(first);
+            result.MoreAfterEnd = !reader.AtEnd();
+            break;
+        }
+        result.Records.push_back(record);
+        result.Lines.push_back(line);
         previous = std::move(record);
     }
-    return records;
+    return result;
 }
 
 std::vector<std::string> LoadSectionTables() { return LoadSectionTables(SettingsFolder); }

@@ -71,6 +71,19 @@ std::vector<std::vector<std::string>> ReadTableRecords(
     const std::vector<std::string>& lines, int items,
     bool (*ends)(const std::vector<std::string>& record) = nullptr);
 
+// The records of a table file with the file line (counted from 1) on which
+// each starts, and how the reading ended.
+struct TableRecords {
+    std::vector<std::vector<std::string>> Records;
+    std::vector<std::size_t> Lines;
+    bool EndMarker = false;       // a record for which `ends` was true stopped the reading
+    std::size_t EndLine = 0;      // the line of that record
+    bool EndIsText = false;       // its first item is a text that is no number (a note line)
+    bool MoreAfterEnd = false;    // something follows that record
+};
+TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, int items,
+                                       bool (*ends)(const std::vector<std::string>& record) = nullptr);
+
 // The normalised number text of an item (its leading decimal number; 0 when
 // it has none or is out of range).
 std::string NormalisedItem(std::string_view item);
@@ -97,7 +110,9 @@ inline std::int16_t SectionTablesLoaded = 0;
 // files, loads the five shape tables and the timber section table from
 // SettingsFolder and sets SectionTablesLoaded. A missing or unreadable table
 // loads empty; every such problem (and every failed merge) is shown in one
-// notice for the whole load, and returned.
+// notice for the whole load, and returned. A row holding a value that does not
+// fit a double is left out and named (file and line); the other rows and
+// tables load.
 std::vector<std::string> LoadSectionTables();
 std::vector<std::string> LoadSectionTables(const std::string& settingsFolder);
 
@@ -112,6 +127,10 @@ void ClearSectionTables();
 // the table and only then the update file is deleted. A step that fails keeps
 // the table, the backup and the update file as they were; the problems are
 // shown in one notice and returned. The in-memory tables are not touched.
+// The merge never drops a row: when the table or the update file holds a row
+// whose first item is a text that is no number, or anything after the row
+// that ends the table, the family is not merged and the problem names the
+// file and line (table, update file and backup stay as they were).
 std::vector<std::string> MergeSectionTableUpdates();
 std::vector<std::string> MergeSectionTableUpdates(const std::string& settingsFolder);
 

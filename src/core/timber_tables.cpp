@@ -141,8 +141,19 @@ void LoadTimberSectionTable(const std::string& settingsFolder, std::vector<std::
     TimberSectionTable.assign(1, TimberSectionRec{});
     std::vector<std::string> lines;
     if (!ReadTable(settingsFolder, TimberSectionFile, lines, problems)) return;
-    for (const auto& r : ReadTableRecords(lines, 14, EmptyName)) {
-        auto v = [&r](int item) { return numtext::Val(NormalisedItem(r[item - 1])); };
+    const TableRecords read = ReadTableRecordsWithLines(lines, 14, EmptyName);
+    for (std::size_t row = 0; row < read.Records.size(); ++row) {
+        const std::vector<std::string>& r = read.Records[row];
+        bool fits = true;
+        auto v = [&r, &fits](int item) {
+            double value = 0.0;
+            try {
+                value = numtext::Val(NormalisedItem(r[item - 1]));
+            } catch (const KorvelError&) {
+                fits = false;
+            }
+            return value;
+        };
         TimberSectionRec s;
         s.Name = Trimmed(r[0]);
         s.ShortName = Trimmed(r[1]);
@@ -160,6 +171,13 @@ void LoadTimberSectionTable(const std::string& settingsFolder, std::vector<std::
         s.BraceRadius = v(12);
         s.Zx = v(13) * 1e3;
         s.Zy = v(14) * 1e3;
+        for (double x : {s.Area, s.Ix, s.Iy, s.Zx, s.Zy}) fits = fits && std::isfinite(x);
+        if (!fits) {
+            problems.push_back(std::string(TimberSectionFile) + " の " +
+                               numtext::ShortForm(static_cast<double>(read.Lines[row])) +
+                               " 行目の値が大きすぎて読めません。この行は読み込みません。");
+            continue;
+        }
         TimberSectionTable.push_back(std::move(s));
         ++TimberSectionTableCount;
     }

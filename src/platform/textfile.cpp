@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -163,11 +164,28 @@ bool WriteAll(int fd, std::string_view bytes)
     throw KorvelError("ファイルに書き込めません: " + PathText(file) + "（" + std::strerror(error) + "）");
 }
 
+[[noreturn]] void RefuseLink(const std::filesystem::path& file)
+{
+    throw KorvelError("シンボリックリンクには書き込みません: " + PathText(file) +
+                      "（リンクとその先はそのままです）");
+}
+
+bool IsLink(const std::filesystem::path& file)
+{
+    struct stat st {};
+    return ::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 void WriteWithFlags(const std::filesystem::path& file, const std::vector<std::string>& lines, int flags)
 {
     std::string bytes = EncodeLines(lines);
-    int fd = ::open(file.c_str(), flags | O_WRONLY | O_CLOEXEC, 0644);
-    if (fd < 0) WriteFailed(file, errno);
+    // A link in the file's place is never written through.
+    int fd = ::open(file.c_str(), flags | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP && IsLink(file)) RefuseLink(file);
+        WriteFailed(file, error);
+    }
     bool ok = WriteAll(fd, bytes);
     int error = errno;
     if (::close(fd) != 0 && ok) {
@@ -293,11 +311,19 @@ void AppendLines(const std::filesystem::path& file, const std::vector<std::strin
 
 void WriteLinesAtomic(const std::filesystem::path& file, const std::vector<std::string>& lines)
 {
-    std::string bytes = EncodeLines(lines);
+    WriteBytesAtomic(file, EncodeLines(lines));
+}
+
+void WriteBytesAtomic(const std::filesystem::path& file, std::string_view bytes)
+{
 
     mode_t mode = 0644;
     struct stat old {};
-    if (::stat(file.c_str(), &old) == 0) mode = old.st_mode & 07777;
+    if (::lstat(file.c_str(), &old) == 0) {
+        // Renaming over a link would replace the link; leave it and refuse.
+        if (S_ISLNK(old.st_mode)) RefuseLink(file);
+        mode = old.st_mode & 07777;
+    }
 
     std::filesystem::path folder = file.parent_path();
     std::string name = "." + file.filename().string() + ".XXXXXX";
@@ -320,6 +346,45 @@ void WriteLinesAtomic(const std::filesystem::path& file, const std::vector<std::
         ::unlink(temp.c_str());
         WriteFailed(file, error);
     }
+}
+
+bool IsAtomicTemporaryName(std::string_view name)
+{
+    constexpr std::size_t kSuffix = 6;
+    if (name.size() < 1 + 1 + 1 + kSuffix || name.front() != '.') return false;
+    const std::string_view suffix = name.substr(name.size() - kSuffix);
+    for (char c : suffix) {
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!alnum) return false;
+    }
+    return name[name.size() - kSuffix - 1] == '.';
+}
+
+int RemoveStaleTemporaryFiles(const std::filesystem::path& folder, long minimumAgeSeconds, std::string_view ending)
+{
+    namespace fs = std::filesystem;
+    struct stat dir {};
+    if (::lstat(folder.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) return 0;
+    std::error_code error;
+    std::vector<fs::path> stale;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const fs::path& entry = it->path();
+        const std::string name = entry.filename().string();
+        if (!IsAtomicTemporaryName(name)) continue;
+        if (!std::string_view(name).substr(0, name.size() - 7).ends_with(ending)) continue;
+        std::error_code entryError;
+        if (!fs::is_regular_file(it->symlink_status(entryError)) || entryError) continue;
+        const auto written = fs::last_write_time(entry, entryError);
+        if (entryError) continue;
+        if (now - written < std::chrono::seconds(minimumAgeSeconds)) continue;
+        stale.push_back(entry);
+    }
+    int removed = 0;
+    for (const fs::path& file : stale) {
+        if (::unlink(file.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 namespace testing {

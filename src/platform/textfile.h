@@ -39,15 +39,31 @@ std::string SjisLeft(std::string_view utf8, int bytes);
 std::vector<std::string> ReadLines(const std::filesystem::path& file);
 // Writes the lines in CP932, each followed by CR LF, straight to the file.
 // Every line is converted before the file is opened, so a character CP932
-// cannot hold leaves the file untouched.
+// cannot hold leaves the file untouched. A symbolic link in the file's place
+// is refused (KorvelError), never written through; so is it by AppendLines
+// and WriteLinesAtomic.
 void WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 // Writes the lines to a temporary file in the same folder and renames it over
 // the file, so that a failure leaves the old file as it was (byte for byte)
 // and no temporary file behind. A new file gets the old file's permissions
 // (0644 when there was none).
 void WriteLinesAtomic(const std::filesystem::path& file, const std::vector<std::string>& lines);
+// The same for bytes written as they are.
+void WriteBytesAtomic(const std::filesystem::path& file, std::string_view bytes);
 // Appends lines (CP932, CR LF) to a file, creating it when missing.
 void AppendLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
+
+// True for the name of a temporary file of WriteLinesAtomic: "." & the
+// file's name & "." & six letters or digits.
+bool IsAtomicTemporaryName(std::string_view name);
+// Deletes the temporary files of WriteLinesAtomic that an interrupted run
+// left directly inside a folder: ordinary files (never links) of that name
+// last written at least minimumAgeSeconds ago, so that a rewrite another
+// copy of the program has under way is left alone. Returns how many went;
+// a missing folder or a file that cannot be deleted is passed over. With an
+// ending, only temporary files of names with that ending (".inp") go.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& folder, long minimumAgeSeconds,
+                              std::string_view ending = {});
 
 // --- Test hook ----------------------------------------------------------
 

@@ -89,6 +89,40 @@ void CheckKind(const fs::path& folder, DeletableFolder kind, bool removeFolder)
     }
 }
 
+// A path made absolute and lexically normal, without a trailing "/".
+fs::path Plain(const fs::path& p)
+{
+    std::error_code ec;
+    fs::path absolute = fs::absolute(p, ec);
+    if (ec) absolute = p;
+    absolute = absolute.lexically_normal();
+    std::string text = absolute.string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+// Refuses a folder reached through a symbolic link anywhere below the
+// protected folder that holds it (every part of the path when none does).
+void RefuseLinkedParts(const fs::path& folder, const ProtectedFolders& protectedFolders)
+{
+    const fs::path target = Plain(folder);
+    fs::path start;
+    for (const fs::path& kept : {protectedFolders.dataRoot, protectedFolders.settingsFolder}) {
+        if (kept.empty()) continue;
+        const fs::path root = Plain(kept);
+        if (IsSameOrAncestor(root, target) && root.string().size() > start.string().size()) start = root;
+    }
+    fs::path part;
+    std::size_t skipped = 0;
+    const std::size_t skip = start.empty() ? 1 : static_cast<std::size_t>(std::distance(start.begin(), start.end()));
+    for (const fs::path& element : target) {
+        part /= element;
+        if (++skipped <= skip) continue;
+        std::error_code ec;
+        if (fs::is_symlink(fs::symlink_status(part, ec))) Refuse(folder, "シンボリックリンクを通っています");
+    }
+}
+
 bool IsHidden(const fs::path& entry)
 {
     const std::string name = entry.filename().string();
@@ -267,6 +301,7 @@ void DeleteFolderTree(const fs::path& folderArgument, DeletableFolder kind, bool
     if (ec || !fs::is_directory(status)) {
         return;  // no such folder: nothing to do
     }
+    RefuseLinkedParts(folder, protectedFolders);
 
     const fs::path real = fs::canonical(folder, ec);
     if (ec) {

@@ -64,7 +64,9 @@ struct ProtectedFolders {
 // The folder must be a real directory of the given kind and neither a
 // protected folder nor one that holds one (both protected folders must be
 // given for a project folder); otherwise KorvelError is raised and nothing is
-// deleted. Symbolic links are removed as links, never followed; hidden entries
+// deleted. A folder reached through a symbolic link in any part of its path
+// below the protected folder that holds it (any part at all when neither
+// holds it) is refused the same way. Symbolic links are removed as links, never followed; hidden entries
 // (names starting with ".") stay, and so do the folders that hold them. A file
 // that cannot be deleted raises KorvelError (the files deleted before it stay
 // deleted); a folder that cannot be removed is left.

@@ -432,3 +432,175 @@ TEST(RefreshInputMenu, WithoutAPanelIsAProgrammingError)
     ScopedRegistration<InputMenuPanel> none(RegisterInputMenuPanel, nullptr);
     EXPECT_THROW(RefreshInputMenu(), std::logic_error);
 }
+
+// --- Line ends, links, names and read-only files ------------------------------
+
+TEST(ReadModelFile, CrOnlyAndMixedLineEndsKeepEveryCardThroughOpenAndSave)
+{
+    const std::string crlf = Cp932(PortalModelText());
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        std::string out;
+        for (std::size_t at = 0;;) {
+            const std::size_t next = text.find(from, at);
+            out += text.substr(at, next == std::string::npos ? std::string::npos : next - at);
+            if (next == std::string::npos) break;
+            out += to;
+            at = next + from.size();
+        }
+        return out;
+    };
+    std::string mixed = crlf;
+    for (std::size_t i = 0, n = 0; (i = mixed.find("\r\n", i)) != std::string::npos; ++n) {
+        if (n % 3 == 1) mixed.erase(i + 1, 1);  // a lone CR
+        else if (n % 3 == 2) mixed.erase(i, 1);  // a lone LF
+        i += 1;
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const std::vector<Case> cases{
+        {"CR LF", crlf},
+        {"CR only", replaced(crlf, "\r\n", "\r")},
+        {"LF only", replaced(crlf, "\r\n", "\n")},
+        {"mixed", mixed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreEnvironment env;
+        ui::ScriptedUiPort port;  // no message expected
+        const fs::path file = env.UseModel("P.kor", "frame1.inp");
+        WriteBytes(file, c.bytes);
+        ASSERT_TRUE(ReadModelFile());
+        for (const auto& [keyword, text] : PortalWorkFiles) {
+            EXPECT_EQ(ReadBytes(env.Wk() / keyword), Cp932(text)) << keyword;
+        }
+        WriteModelFile();
+        EXPECT_EQ(ReadBytes(file), crlf);
+    }
+}
+
+TEST(ReadModelFile, ANonEmptyFileNeverOpensAsAnEmptyModel)
+{
+    StoreEnvironment env;
+    ui::ScriptedUiPort port;
+    port.Queue(ui::Answer::Ok);
+    const fs::path file = env.UseModel("P.kor", "nohead.inp");
+    const std::string bytes = Cp932("TITL 見出しのないファイル\r\n1,0,0,1,1,1\r\n");
+    WriteBytes(file, bytes);
+    PutWorkFiles(env, {{"NODE", "9,9,9\r\n"}});
+    ProjectFolder = "Old.kor/";
+    ModelFile = "old.inp";
+    EXPECT_FALSE(ReadModelFile("P.kor/", "nohead.inp"));
+    EXPECT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(ReadBytes(env.Wk() / "NODE"), "9,9,9\r\n");
+    EXPECT_EQ(ModelFile, "old.inp");
+    EXPECT_EQ(ReadBytes(file), bytes);
+
+    // A file of comments and blank lines only is an empty model, as before.
+    WriteBytes(file, Cp932("% メモ\r\n\r\n"));
+    EXPECT_TRUE(ReadModelFile("P.kor/", "nohead.inp"));
+}
+
+TEST(ReadModelFile, ANameThatWouldLeadOutOfTheProjectIsRefused)
+{
+    for (const std::string& model : {std::string("．．／victim.inp"), std::string("../victim.inp"),
+                                     std::string("．．＼victim.inp")}) {
+        SCOPED_TRACE(model);
+        StoreEnvironment env;
+        ui::ScriptedUiPort port;
+        port.Queue(ui::Answer::Ok);
+        fs::create_directories(env.Data() / "P.kor");
+        WriteBytes(env.Data() / "victim.inp", Cp932(PortalModelText()));
+        PutWorkFiles(env, {{"NODE", "9,9,9\r\n"}});
+        EXPECT_FALSE(ReadModelFile("P.kor/", model));
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_NE(port.messages[0].text.find(model), std::string::npos);
+        EXPECT_EQ(ReadBytes(env.Wk() / "NODE"), "9,9,9\r\n");
+        EXPECT_EQ(ModelFile, "");
+    }
+}
+
+TEST(ReadModelFile, ALinkInThePlaceOfTheWorkFolderOrItsStagingFolderIsRefused)
+{
+    for (const char* place : {"WK", "WK/.split"}) {
+        SCOPED_TRACE(place);
+        StoreEnvironment env;
+        ui::ScriptedUiPort port;
+        port.Queue(ui::Answer::Ok);
+        const fs::path target = env.root / "target";
+        fs::create_directories(target);
+        for (const char* name : {"NODE", "ELEM", "TITL", "mine.txt"}) WriteBytes(target / name, name);
+        const fs::path link = env.settings / place;
+        fs::remove_all(link);
+        fs::create_directory_symlink(target, link);
+        const fs::path file = env.UseModel("P.kor", "frame1.inp");
+        WriteBytes(file, Cp932(PortalModelText()));
+
+        EXPECT_FALSE(ReadModelFile());
+
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(Listing(target), (std::vector<std::string>{"ELEM", "NODE", "TITL", "mine.txt"}));
+        for (const char* name : {"NODE", "ELEM", "TITL", "mine.txt"}) EXPECT_EQ(ReadBytes(target / name), name);
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_NE(port.messages[0].text.find("シンボリックリンク"), std::string::npos) << port.messages[0].text;
+    }
+}
+
+TEST(WriteModelFile, AReadOnlyModelFileIsNotReplaced)
+{
+    StoreEnvironment env;
+    const fs::path file = env.UseModel("P.kor", "frame1.inp");
+    WriteBytes(file, "old model\r\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    PutWorkFiles(env, PortalWorkFiles);
+    try {
+        WriteModelFile();
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const korvel::KorvelError& e) {
+        EXPECT_NE(std::string(e.what()).find("読み取り専用"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadBytes(file), "old model\r\n");
+    EXPECT_EQ(Listing(env.Data() / "P.kor"), std::vector<std::string>{"frame1.inp"});
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST(CloseInputForms, SavingOverAReadOnlyModelFileIsReported)
+{
+    StoreEnvironment env;
+    ui::ScriptedUiPort port;
+    port.Queue(ui::Answer::Yes);
+    port.Queue(ui::Answer::Ok);
+    const fs::path file = env.UseModel("P.kor", "frame1.inp");
+    WriteBytes(file, "old model\r\n");
+    fs::permissions(file, fs::perms::owner_read);
+    PutWorkFiles(env, PortalWorkFiles);
+    InputSaved = -1;
+    EXPECT_EQ(CloseInputForms(), 0);
+    ASSERT_EQ(port.messages.size(), 2u);
+    EXPECT_NE(port.messages[1].text.find("読み取り専用"), std::string::npos) << port.messages[1].text;
+    EXPECT_EQ(ReadBytes(file), "old model\r\n");
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST(ReadModelFile, OpeningAModelRemovesStaleTemporaryModelFilesOfItsProject)
+{
+    StoreEnvironment env;
+    ui::ScriptedUiPort port;
+    const fs::path file = env.UseModel("P.kor", "m.inp");
+    WriteBytes(file, Cp932(PortalModelText()));
+    const fs::path project = env.Data() / "P.kor";
+    const fs::path stale = project / ".m.inp.Ab3dE9";
+    const fs::path fresh = project / ".other.inp.Zz11Yy";
+    const fs::path notMine = project / ".notes.txt.Qw12Er";
+    for (const fs::path& f : {stale, fresh, notMine}) WriteBytes(f, "half");
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(stale, longAgo);
+    fs::last_write_time(notMine, longAgo);
+
+    ASSERT_TRUE(ReadModelFile());
+
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(notMine));
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
@@ -335,4 +336,146 @@ TEST(FolderVariables, FilesAreNeverPutIntoTheCurrentFolder)
     WorkFolder.clear();
     EXPECT_THROW(LoadSaveKeywordFile(0, "NODE"), std::logic_error);
     EXPECT_FALSE(fs::exists("DataPath.Ini"));
+}
+
+// --- Names that become paths ------------------------------------------------
+
+TEST(PathNames, OnePlainNameAfterEveryConversion)
+{
+    struct Case {
+        std::string name;
+        bool plain;
+    };
+    const std::vector<Case> cases{
+        {"frame1.inp", true},
+        {"ＦＲ１.inp", true},
+        {"例題－１.kor", true},
+        {"..inp", true},  // dots inside a name are part of it
+        {"a．b.inp", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"．", false},       // full-width "." becomes "."
+        {"．．", false},     // full-width ".." becomes ".."
+        {"../victim.inp", false},
+        {"．．／victim.inp", false},  // becomes "../victim.inp"
+        {"a/b.inp", false},
+        {"a／b.inp", false},
+        {"a\\b.inp", false},
+        {"a＼b.inp", false},
+        {"..\\victim.inp", false},
+        {"a\tb.inp", false},
+        {"a\nb.inp", false},
+        {std::string("a\x7F") + "b.inp", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsPlainPathName(c.name), c.plain);
+    }
+}
+
+TEST(PathNames, PathFilesDropANameThatWouldLeadOutOfItsFolder)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"P.kor/", "．．／victim.inp"},
+        {"．．／", "M.inp"},
+        {"P.kor/", "．．＼victim.inp"},
+        {"．．", "M.inp"},
+        {"P.kor/", "a\x01.inp"},
+    };
+    for (const auto& [project, model] : cases) {
+        SCOPED_TRACE(project + model);
+        StoreEnvironment env;
+        fs::create_directories(env.Data() / "P.kor");
+        WriteBytes(env.settings / "DataPath.Ini", Cp932(DefaultDataRoot + "\r\n" + project + "\r\n" + model + "\r\n"));
+        ProjectFolder = "kept.kor/";
+        ModelFile = "kept.inp";
+        LoadSaveDataPath(0);
+        EXPECT_EQ(ProjectFolder, "");
+        EXPECT_EQ(ModelFile, "");
+
+        WriteBytes(env.settings / "Ver1DataPath.Ini", Cp932("/root/\r\n" + project + "\r\n" + model + "\r\n"));
+        std::string root, p, m;
+        LoadSaveVer1DataPath(false, root, p, m);
+        EXPECT_EQ(root, "/root/");
+        EXPECT_TRUE(IsPlainPathName(p.substr(0, p.size() - (p.ends_with('/') ? 1 : 0))) || p.empty()) << p;
+        EXPECT_TRUE(m.empty() || IsPlainPathName(m)) << m;
+        EXPECT_TRUE(p.empty() || m.empty());
+    }
+}
+
+TEST(PathNames, NoPathIsMadeFromANameThatIsNotPlain)
+{
+    StoreEnvironment env;
+    ProjectFolder = "P.kor/";
+    ModelFile = "．．／victim.inp";
+    EXPECT_THROW(CurrentModelPath(), korvel::KorvelError);
+    EXPECT_THROW(ResultFolderPath(), korvel::KorvelError);
+    EXPECT_THROW(ListingPath(), korvel::KorvelError);
+    ProjectFolder = "．．／";
+    ModelFile = "m.inp";
+    EXPECT_THROW(ResultFolderPath(), korvel::KorvelError);
+    ProjectFolder = "P.kor/";
+    EXPECT_EQ(ResultFolderPath(), DataRoot + "P.kor/m.ANA/");
+}
+
+TEST(RestoreAnalysisResults, AResultFolderThatIsALinkIsRefused)
+{
+    StoreEnvironment env;
+    env.UseModel("P.kor", "m.inp");
+    fs::create_directories(env.root / "elsewhere");
+    WriteBytes(env.root / "elsewhere" / "FT021", "theirs");
+    fs::create_directory_symlink(env.root / "elsewhere", env.Data() / "P.kor" / "m.ANA");
+    EXPECT_THROW(RestoreAnalysisResults(), korvel::KorvelError);
+    EXPECT_FALSE(fs::exists(env.An() / "FT021"));
+    EXPECT_EQ(ReadBytes(env.root / "elsewhere" / "FT021"), "theirs");
+}
+
+// --- Folders CP932 cannot hold, stale temporary files ------------------------
+
+TEST(PathNames, PathFitsCp932TellsWhetherTheProgramsFilesCanHoldAPath)
+{
+    EXPECT_TRUE(PathFitsCp932("/home/user/Documents/Brindlewerk/KORVEL_V6/"));
+    EXPECT_TRUE(PathFitsCp932("/home/山田/ドキュメント/"));
+    EXPECT_FALSE(PathFitsCp932("/home/josé/Documents/"));
+    EXPECT_FALSE(PathFitsCp932("/home/user/\xF0\x9F\x98\x80/"));
+}
+
+TEST(DataPathFile, ADefaultDataRootCp932CannotHoldIsRememberedAsTheDefault)
+{
+    StoreEnvironment env;
+    SetFolderVariables((env.root / "josé").string());
+    fs::create_directories(DefaultDataRoot);
+    DataRoot = DefaultDataRoot;
+    ProjectFolder = "P.kor/";
+    ModelFile = "m.inp";
+    ASSERT_NO_THROW(LoadSaveDataPath(1));
+    EXPECT_EQ(ReadBytes(env.root / "josé" / "DataPath.Ini"), "\r\nP.kor/\r\nm.inp\r\n");
+    ProjectFolder.clear();
+    ModelFile.clear();
+    DataRoot = "/elsewhere/";
+    LoadSaveDataPath(0);
+    EXPECT_EQ(DataRoot, DefaultDataRoot);
+    EXPECT_EQ(ProjectFolder, "P.kor/");
+    EXPECT_EQ(ModelFile, "m.inp");
+}
+
+TEST(StartUp, StaleTemporaryFilesOfTheProgramsRewritesAreRemoved)
+{
+    StoreEnvironment env;
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    const std::vector<fs::path> stale{env.settings / ".Setting.Ini.a1B2c3", env.settings / ".DataPath.Ini.QWErty",
+                                      env.Wk() / ".NODE.zz00ZZ", env.An() / ".FT021.abcdef"};
+    const fs::path fresh = env.settings / ".Setting.Ini.Fresh1";
+    const fs::path mine = env.settings / "Setting.Ini";
+    for (const fs::path& f : stale) WriteBytes(f, "half");
+    WriteBytes(fresh, "being written");
+    WriteBytes(mine, "\"K:S:N:\",\"v\"\r\n");
+    for (const fs::path& f : stale) fs::last_write_time(f, longAgo);
+    fs::last_write_time(mine, longAgo);
+
+    EXPECT_EQ(RemoveStaleTemporaryFiles(), 4);
+    for (const fs::path& f : stale) EXPECT_FALSE(fs::exists(f)) << f;
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(mine));
 }

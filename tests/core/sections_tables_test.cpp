@@ -220,13 +220,13 @@ TEST_F(SectionTables, AMissingTableLoadsEmptyWithOneNotice)
 TEST_F(SectionTables, MergeReplacesInPlaceAppendsNewAndKeepsTheOldFileAsBackup)
 {
     folder.WriteEmptyTables();
-    folder.WriteSteel("H.CSV", {kH200, kH400, "0,0,0,0,0,0,0,0,0,0,0,0", "500,200,10,16,13,1,1,1,1,1,1,1"});
+    folder.WriteSteel("H.CSV", {kH200, kH400, "0,0,0,0,0,0,0,0,0,0,0,0"});
     const std::string before = Bytes(folder.Steel("H.CSV"));
     textfile::WriteLines(folder.Steel("H.BAK"), {"an older backup"});
     folder.WriteSteel("H-2.CSV", {"400.0,200,8,13,13,90,23500,1740,16.8,4.54,1170,174",
                                   "600,200,11,17,13,131.7,75560,2274,23.95,4.155,2519,227.4",
                                   "600,200,11,17,13,132,75600,2270,24,4.16,2520,227",
-                                  "0", "700,300,13,24,18,1,1,1,1,1,1,1"});
+                                  "0"});
 
     EXPECT_TRUE(MergeSectionTableUpdates().empty());
     EXPECT_TRUE(port.messages.empty());
@@ -240,6 +240,66 @@ TEST_F(SectionTables, MergeReplacesInPlaceAppendsNewAndKeepsTheOldFileAsBackup)
                                         "600,200,11,17,13,132,75600,2270,24,4.16,2520,227"}));
     // the in-memory tables are not touched
     EXPECT_EQ(HShapeCount, 0);
+}
+
+TEST_F(SectionTables, MergeThatWouldDropARowStopsAndNamesTheFileAndLine)
+{
+    const char* kNote = "注記：次の行から新しい規格";
+    const char* kH500 = "500,200,10,16,13,112.3,46810,2138,20.42,4.364,1872,213.8";
+    struct Case {
+        const char* what;
+        std::vector<std::string> table, update;
+        const char* named;  // file and line the message names
+    };
+    const std::vector<Case> cases{
+        {"a note line in the middle of the table", {kH200, kNote, kH400, kH500}, {kH400}, "H.CSV の 5 行目"},
+        {"rows after the end row of the table", {kH200, "0,0,0,0,0,0,0,0,0,0,0,0", kH500}, {kH400},
+         "H.CSV の 5 行目"},
+        {"a note line at the end of the table", {kH200, kH400, kNote}, {kH500}, "H.CSV の 6 行目"},
+        {"a note line in the update file", {kH200}, {kH400, kNote, kH500}, "H-2.CSV の 5 行目"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.WriteEmptyTables();
+        folder.WriteSteel("H.CSV", c.table);
+        folder.WriteSteel("H-2.CSV", c.update);
+        textfile::WriteLines(folder.Steel("H.BAK"), {"an older backup"});
+        const std::string table = Bytes(folder.Steel("H.CSV"));
+        const std::string update = Bytes(folder.Steel("H-2.CSV"));
+        const std::string backup = Bytes(folder.Steel("H.BAK"));
+        port.messages.clear();
+        port.Queue(ui::Answer::Ok);
+
+        const std::vector<std::string> problems = MergeSectionTableUpdates();
+
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find(c.named), std::string::npos) << problems[0];
+        EXPECT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(Bytes(folder.Steel("H.CSV")), table);
+        EXPECT_EQ(Bytes(folder.Steel("H-2.CSV")), update);
+        EXPECT_EQ(Bytes(folder.Steel("H.BAK")), backup);
+        EXPECT_FALSE(fs::exists(folder.Steel("H.$$$")));
+    }
+}
+
+TEST_F(SectionTables, AValueThatDoesNotFitADoubleNamesItsLineAndTheOtherRowsAndTablesLoad)
+{
+    folder.WriteEmptyTables();
+    folder.WriteSteel("H.CSV", {kH200, "400,200,8,13,13,1.7976931348623157e308,23460,1736,16.77,4.563,1173,173.6",
+                                "500,200,10,16,13,112.3,46810,2138,20.42,4.364,1872,213.8"});
+    folder.WriteSteel("PIPE.CSV", {"89.1,3.2,8.636,79.76,3.039,17.9"});
+    port.Queue(ui::Answer::Ok);
+
+    std::vector<std::string> problems;
+    ASSERT_NO_THROW(problems = LoadSectionTables());
+
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("H.CSV の 5 行目"), std::string::npos) << problems[0];
+    ASSERT_EQ(HShapeCount, 2);
+    EXPECT_EQ(HShapeTable[1].Name, "H-200x100x5.5x8");
+    EXPECT_EQ(HShapeTable[2].Name, "H-500x200x10x16");
+    EXPECT_EQ(PipeShapeCount, 1);
+    EXPECT_EQ(SectionTablesLoaded, -1);
 }
 
 TEST_F(SectionTables, MergeWritesEveryItemAsNormalisedNumberText)

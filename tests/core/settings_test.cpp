@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/error.h"
+#include "platform/textfile.h"
+#include "platform/ui_port.h"
 #include "store_env.h"
 
 using namespace korvel::core;
@@ -194,9 +196,42 @@ TEST(Settings, AFailedWriteLeavesTheOldFileAndIsReported)
 TEST(Settings, AFileInAForeignEncodingIsNotOverwritten)
 {
     StoreEnvironment env;
-    const std::string bytes = std::string("\"K:S:N:\",\"\x80\xA0\"\r\n");
+    korvel::core::testing::ForgetSettingDamageReport();
+    korvel::ui::ScriptedUiPort port;
+    port.Queue(korvel::ui::Answer::Ok);
+    const std::string damaged = "\"K:S:N:\",\"\x80\xA0\"";
+    const std::string bytes = "\"KOR:S:Old:\",\"1\"\r\n" + damaged + "\r\n";
     WriteBytes(SettingFile(env), bytes);
-    EXPECT_THROW(SaveSettingIni("KOR", "S", "K", "v"), korvel::KorvelError);
-    EXPECT_THROW(GetSettingIni("KOR", "S", "K", "v"), korvel::KorvelError);
-    EXPECT_EQ(ReadBytes(SettingFile(env)), bytes);
+
+    // The damaged setting reads as absent, reported once; the others read.
+    EXPECT_EQ(GetSettingIni("K", "S", "N", "default"), "default");
+    EXPECT_EQ(GetSettingIni("KOR", "S", "Old", ""), "1");
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].text.find("2 行目"), std::string::npos) << port.messages[0].text;
+
+    // A save keeps the damaged line byte for byte.
+    SaveSettingIni("KOR", "S", "K", "v");
+    EXPECT_EQ(ReadBytes(SettingFile(env)), bytes + "\"KOR:S:K:\",\"v\"\r\n");
+    DeleteSettingIni("KOR");
+    EXPECT_EQ(ReadBytes(SettingFile(env)), damaged + "\r\n");
+    EXPECT_EQ(port.messages.size(), 1u);
+    korvel::core::testing::ForgetSettingDamageReport();
+}
+
+TEST(Settings, ValuesWithLineEndsRoundTripAndOtherLinesKeepTheirForm)
+{
+    StoreEnvironment env;
+    const std::vector<std::string> values{"一行目\n二行目", "a\r\nb", "C:\\KORVEL\\DATA\\", "end\\n", "\n",
+                                          "ｶﾀｶﾅ\\\n\"q\""};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        SaveSettingIni("KOR", "S", std::to_string(i), values[i]);
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(GetSettingIni("KOR", "S", std::to_string(i), "<none>"), values[i]) << i;
+    }
+    const std::vector<std::string> lines = korvel::textfile::ReadLines(SettingFile(env));
+    ASSERT_EQ(lines.size(), values.size());
+    EXPECT_EQ(lines[0], "\"KOR:S:0:\",\"一行目\\n二行目\",E");
+    // A value without a line end is written as before, backslashes as they are.
+    EXPECT_EQ(lines[2], "\"KOR:S:2:\",\"C:\\KORVEL\\DATA\\\"");
 }

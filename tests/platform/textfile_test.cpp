@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -530,3 +531,72 @@ TEST(TextFile, DecimalCommaLocaleChangesNoByte)
 }
 
 }  // namespace
+
+// --- Links and stale temporary files -----------------------------------------
+
+TEST(TextFile, AWriteNeverFollowsALinkInTheFilesPlace)
+{
+    TempFolder folder;
+    const fs::path target = folder.path() / "target.txt";
+    const fs::path link = folder.path() / "InputErr.txt";
+    struct Case {
+        const char* what;
+        void (*write)(const fs::path&, const std::vector<std::string>&);
+    };
+    const std::vector<Case> cases{
+        {"WriteLines", tf::WriteLines},
+        {"AppendLines", tf::AppendLines},
+        {"WriteLinesAtomic", tf::WriteLinesAtomic},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tf::WriteLines(target, {"precious"});
+        fs::remove(link);
+        fs::create_symlink(target, link);
+        try {
+            c.write(link, {"overwritten"});
+            ADD_FAILURE() << "the write went through";
+        } catch (const KorvelError& e) {
+            EXPECT_NE(std::string(e.what()).find("シンボリックリンク"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(tf::ReadLines(target), std::vector<std::string>{"precious"});
+    }
+    // a dangling link is not followed into a new file either
+    fs::remove(target);
+    EXPECT_THROW(tf::WriteLines(link, {"x"}), KorvelError);
+    EXPECT_FALSE(fs::exists(target));
+}
+
+TEST(TextFile, NamesOfAtomicTemporaryFiles)
+{
+    EXPECT_TRUE(tf::IsAtomicTemporaryName(".Setting.Ini.a1B2c3"));
+    EXPECT_TRUE(tf::IsAtomicTemporaryName(".m.inp.XXXXXX"));
+    EXPECT_FALSE(tf::IsAtomicTemporaryName("Setting.Ini.a1B2c3"));
+    EXPECT_FALSE(tf::IsAtomicTemporaryName(".Setting.Ini"));
+    EXPECT_FALSE(tf::IsAtomicTemporaryName(".split"));
+    EXPECT_FALSE(tf::IsAtomicTemporaryName(".x.ab-cd!"));
+}
+
+TEST(TextFile, StaleTemporaryFilesOfInterruptedRewritesAreRemoved)
+{
+    TempFolder folder;
+    const fs::path old = folder.path() / ".Setting.Ini.Ab12Cd";
+    const fs::path fresh = folder.path() / ".DataPath.Ini.Zz99Yy";
+    const fs::path other = folder.path() / "Setting.Ini";
+    const fs::path outside = folder.path() / "outside";
+    const fs::path link = folder.path() / ".link.txt.Qq11Ww";
+    for (const fs::path& f : {old, fresh, other, outside}) tf::WriteLines(f, {"x"});
+    fs::create_symlink(outside, link);
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const fs::path& f : {old, other, outside}) fs::last_write_time(f, longAgo);
+
+    EXPECT_EQ(tf::RemoveStaleTemporaryFiles(folder.path(), 600), 1);
+
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(fresh));  // another copy's rewrite may be under way
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_EQ(tf::RemoveStaleTemporaryFiles(folder.path() / "missing", 600), 0);
+}

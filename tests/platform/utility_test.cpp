@@ -335,3 +335,42 @@ TEST_F(TempTree, AFileThatCannotBeDeletedReachesTheCaller)
     fs::permissions(p / "WK", fs::perms::owner_write, fs::perm_options::add);
     EXPECT_TRUE(fs::exists(p / "WK" / "NODE"));
 }
+
+TEST_F(TempTree, RefusesAFolderReachedThroughALinkInAnyPartBelowTheProtectedFolder)
+{
+    Touch(root / "outside" / "z.kor" / "model.inp");
+    Touch(root / "outside" / "m.ANA" / "FT021");
+    Touch(root / "outside" / "WK" / "NODE");
+    fs::create_directory_symlink(root / "outside", dataRoot / "linkdir");
+    fs::create_directory_symlink(root / "outside", settings / "linkdir");
+    struct Case {
+        fs::path folder;
+        DeletableFolder kind;
+        bool removeFolder;
+        ProtectedFolders protectedFolders;
+    };
+    const std::vector<Case> cases{
+        {dataRoot / "linkdir" / "z.kor", DeletableFolder::Project, true, guard},
+        {dataRoot / "linkdir" / "m.ANA", DeletableFolder::Result, true, guard},
+        {dataRoot / "linkdir" / "m.ANA", DeletableFolder::Result, true, {}},
+        {settings / "linkdir" / "WK", DeletableFolder::WorkContents, false, guard},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        EXPECT_THROW(DeleteFolderTree(c.folder, c.kind, c.removeFolder, c.protectedFolders), KorvelError);
+    }
+    EXPECT_TRUE(fs::exists(root / "outside" / "z.kor" / "model.inp"));
+    EXPECT_TRUE(fs::exists(root / "outside" / "m.ANA" / "FT021"));
+    EXPECT_TRUE(fs::exists(root / "outside" / "WK" / "NODE"));
+    EXPECT_TRUE(fs::is_symlink(dataRoot / "linkdir"));
+}
+
+TEST_F(TempTree, ALinkAboveTheProtectedFolderDoesNotStopTheDelete)
+{
+    // The data root itself may be reached through a link the user made.
+    fs::create_directory_symlink(dataRoot, root / "data-link");
+    const fs::path p = MakeProject("ok.kor");
+    DeleteFolderTree(root / "data-link" / "ok.kor", DeletableFolder::Project, true,
+                     {root / "data-link", settings});
+    EXPECT_FALSE(fs::exists(p));
+}

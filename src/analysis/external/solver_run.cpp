@@ -83,6 +83,22 @@ std::string ErrorFileMessage(const fs::path& file)
     return message.empty() ? "外部ソルバーがエラーファイルを残しました" : message;
 }
 
+// The work folder as the control file names it: the absolute path, or, when
+// CP932 cannot hold that path, the path relative to the analysis work folder
+// (the solver's working folder), which is "../WK/" beside it.
+std::string ControlFileWorkFolder()
+{
+    const std::string& work = core::WorkFolder;
+    if (textfile::FitsCp932(work)) return work;
+    const fs::path relative =
+        fs::path(work).lexically_relative(fs::path(core::AnalysisWorkFolder)).lexically_normal();
+    const std::string text = relative.string();
+    if (relative.empty() || !textfile::FitsCp932(text)) {
+        throw KorvelError("作業フォルダのパスにシフトJISで書けない文字があるため、外部ソルバーに渡せません: " + work);
+    }
+    return text.ends_with('/') ? text : text + "/";
+}
+
 std::string Quoted(const fs::path& p) { return "「" + p.string() + "」"; }
 
 }  // namespace
@@ -129,7 +145,7 @@ void RunExternalSolver(std::string& programFolder)
         for (const char* table : SolverResultTableNames) RemoveIfPresent(workFolder / table);
 
         textfile::WriteLines(analysisFolder / SolverControlFileName,
-                             {"FT999.INP", SolverOutputFileName, SolverErrorFileName, core::WorkFolder});
+                             {"FT999.INP", SolverOutputFileName, SolverErrorFileName, ControlFileWorkFolder()});
 
         const int exitStatus = ShellAndWait(programFolder + SolverProgramName, core::AnalysisWorkFolder);
         const fs::path errorFile = analysisFolder / SolverErrorFileName;

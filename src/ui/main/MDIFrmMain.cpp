@@ -257,6 +257,7 @@ bool MDIFrmMain::MDIForm_Load()
             return false;
         }
         core::ClearWorkFolder();
+        core::RemoveStaleTemporaryFiles();
         ui::Hooks().ClearAnalysisResults(0);
         core::DrawFlags = -1;
         core::LoadSavePrinterInf(0);
