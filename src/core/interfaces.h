@@ -86,10 +86,11 @@ enum class ProjectBrowserMode {
 class ProjectBrowser {
 public:
     virtual ~ProjectBrowser() = default;
-    // Shows the browser modally. In NameAndSave mode it leaves the chosen
+    // Shows the browser modally; true when the user pressed OK (and the
+    // mode's action was carried out). In NameAndSave mode it leaves the chosen
     // model file name in ModelFile (and the project in ProjectFolder), or
     // empties ModelFile when the user cancelled.
-    virtual void SelectProject(ProjectBrowserMode mode) = 0;
+    virtual bool SelectProject(ProjectBrowserMode mode) = 0;
 };
 
 // Each Register function returns the implementation registered before it;

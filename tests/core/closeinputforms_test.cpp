@@ -50,10 +50,11 @@ private:
 
 class FakeBrowser : public ProjectBrowser {
 public:
-    void SelectProject(ProjectBrowserMode mode) override
+    bool SelectProject(ProjectBrowserMode mode) override
     {
         modes.push_back(mode);
         if (onShow) onShow();
+        return !ModelFile.empty();
     }
     std::vector<ProjectBrowserMode> modes;
     std::function<void()> onShow;

@@ -41,17 +41,6 @@ using namespace korvel;
 
 namespace {
 
-// The project browser until its subsystem exists: it cannot name a model,
-// so saving an unnamed model is abandoned (the caller stays where it is).
-class ProjectBrowserStandIn : public core::ProjectBrowser {
-public:
-    void SelectProject(core::ProjectBrowserMode mode) override
-    {
-        ui::NotYetAvailable();
-        if (mode == core::ProjectBrowserMode::NameAndSave) core::ModelFile.clear();
-    }
-};
-
 // The drawing window until its subsystem exists: the input model window is
 // not opened and the forms' redraws and mouse input do nothing.
 class InputModelViewStandIn : public ui::InputModelView {
@@ -88,11 +77,6 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
     if (!ui::InputModelViewRegistered()) {
         m_modelViewStandIn = std::make_unique<InputModelViewStandIn>();
         m_previousModelView = ui::RegisterInputModelView(m_modelViewStandIn.get());
-    }
-    if (!core::ProjectBrowserRegistered()) {
-        m_browserStandIn = std::make_unique<ProjectBrowserStandIn>();
-        m_browserRegistration = std::make_unique<core::ScopedRegistration<core::ProjectBrowser>>(
-            core::RegisterProjectBrowser, m_browserStandIn.get());
     }
 }
 

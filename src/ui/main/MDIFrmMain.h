@@ -205,6 +205,4 @@ private:
     korvel::analysis::DesignPrintMenu* m_previousDesignPrintMenu = nullptr;
     std::unique_ptr<korvel::ui::InputModelView> m_modelViewStandIn;
     korvel::ui::InputModelView* m_previousModelView = nullptr;
-    std::unique_ptr<korvel::core::ProjectBrowser> m_browserStandIn;
-    std::unique_ptr<korvel::core::ScopedRegistration<korvel::core::ProjectBrowser>> m_browserRegistration;
 };

@@ -31,11 +31,12 @@ private:
 // A project browser that names nothing.
 class BrowserNamingNothing : public core::ProjectBrowser {
 public:
-    void SelectProject(core::ProjectBrowserMode mode) override
+    bool SelectProject(core::ProjectBrowserMode mode) override
     {
         ++calls;
         lastMode = mode;
         core::ModelFile.clear();
+        return false;
     }
     int calls = 0;
     core::ProjectBrowserMode lastMode = core::ProjectBrowserMode::OpenModel;
@@ -125,18 +126,6 @@ TEST_F(ExitTest, YesOnAnUnnamedModelWhoseNamingNamesNothingKeepsTheProgramOpen)
     EXPECT_EQ(m_programEnds, 0);
     EXPECT_FALSE(Window().AllowClose);
     EXPECT_TRUE(Window().isVisible());
-    EXPECT_TRUE(WorkFilesKept());
-}
-
-TEST_F(ExitTest, YesOnAnUnnamedModelWithTheStandInBrowserKeepsTheProgramOpen)
-{
-    StartWithChangedModel();
-    m_port.Queue(ui::Answer::Yes);
-    m_port.Queue(ui::Answer::Ok);  // the stand-in says it cannot name models yet
-    Window().mnuFileItem_Click(ExitIndex);
-    ASSERT_EQ(m_port.messages.size(), 2u);
-    EXPECT_EQ(m_port.messages[1].text, "この機能はまだ使用できません");
-    EXPECT_EQ(m_programEnds, 0);
     EXPECT_TRUE(WorkFilesKept());
 }
 
