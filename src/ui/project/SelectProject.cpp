@@ -186,7 +186,11 @@ void SelectProject::BuildControls()
     txtModelInfo->setObjectName(QStringLiteral("txtModelInfo"));
     txtModelDetail = new QPlainTextEdit(this);
     txtModelDetail->setObjectName(QStringLiteral("txtModelDetail"));
+    // A fixed-pitch Gothic face keeps the detail labels' colons in line.
+    QFont fixed(QStringLiteral("IPAGothic"));
+    fixed.setStyleHint(QFont::TypeWriter);
     for (QPlainTextEdit* box : {txtModelInfo, txtModelDetail}) {
+        box->setFont(fixed);
         box->setReadOnly(true);
         box->setLineWrapMode(QPlainTextEdit::NoWrap);
     }
@@ -710,13 +714,14 @@ bool SelectProject::eventFilter(QObject* watched, QEvent* event)
                 if (mouse->button() == Qt::LeftButton) {
                     m_grab = mouse->position().toPoint();
                     m_dragging = true;
-                    InputBase->grabMouse(Qt::ClosedHandCursor);
+                    // The press grabs the mouse for the panel until the release.
+                    InputBase->setCursor(Qt::ClosedHandCursor);
                     handled = true;
                 }
             } else if (event->type() == QEvent::MouseButtonRelease && m_dragging) {
                 auto* mouse = static_cast<QMouseEvent*>(event);
                 m_dragging = false;
-                InputBase->releaseMouse();
+                InputBase->unsetCursor();
                 DropNamePanel(mouse->globalPosition().toPoint());
                 handled = true;
             }
@@ -729,14 +734,19 @@ bool SelectProject::eventFilter(QObject* watched, QEvent* event)
 // point it was grabbed at lies under the pointer; elsewhere it stays.
 void SelectProject::DropNamePanel(const QPoint& globalPos)
 {
-    QWidget* target = QApplication::widgetAt(globalPos);
-    const std::vector<QWidget*> targets = {Picture1, txtModelInfo, txtModelDetail, TreeView[0], TreeView[1]};
+    // The target is the control under the pointer, the panel itself not counted.
+    const QPoint inDialog = mapFromGlobal(globalPos);
+    const std::vector<QWidget*> targets = {txtModelInfo, txtModelDetail, Picture1, TreeView[0], TreeView[1]};
     QWidget* hit = nullptr;
-    for (QWidget* w = target; w != nullptr && hit == nullptr; w = w->parentWidget()) {
-        if (std::find(targets.begin(), targets.end(), w) != targets.end()) hit = w;
+    for (QWidget* w : targets) {
+        if (w->isVisible() && w->geometry().contains(inDialog)) {
+            hit = w;
+            break;
+        }
     }
     if (hit != nullptr) {
-        const QPoint inDialog = mapFromGlobal(globalPos);
+        // The grabbed point lands under the pointer (one pixel further right
+        // and lower on every target but the information box).
         const int pixel = hit == txtModelInfo ? 0 : 1;
         InputBase->move(inDialog - m_grab + QPoint(pixel, pixel));
     }

@@ -152,6 +152,7 @@ TEST_F(SelectProjectTest, SaveModeProposesTheTitleAndDisablesOkAndCancelUnderThe
     EXPECT_EQ(browser.Label[3]->text(), QStringLiteral(".inp"));
     EXPECT_EQ(browser.Cmnd[0]->text(), QStringLiteral("ＯＫ"));
     EXPECT_EQ(browser.Cmnd[1]->text(), QStringLiteral("戻る"));
+    browser.grab().save("/tmp/korvel_select_project_panel.png");
 
     QTest::mouseClick(browser.Cmnd[1], Qt::LeftButton);
     EXPECT_FALSE(browser.InputBase->isVisible());
@@ -220,6 +221,30 @@ TEST_F(SelectProjectTest, RefusedNameKeepsThePanelAndFocusesTheBox)
     EXPECT_TRUE(browser.isVisible());
     EXPECT_TRUE(browser.InputBase->isVisible());
     EXPECT_TRUE(browser.Text[1]->hasFocus());
+}
+
+TEST_F(SelectProjectTest, DraggingTheNamePanelMovesItOnlyOntoTheSummaryPictureOrTrees)
+{
+    SelectProject browser(project::ModeSave, host);
+    browser.show();
+    QApplication::processEvents();
+    QWidget* panel = browser.InputBase;
+    const QPoint grab(12, 8);
+    auto dropAt = [&](const QPoint& inDialog) {
+        QTest::mousePress(panel, Qt::LeftButton, {}, grab);
+        QTest::mouseRelease(panel, Qt::LeftButton, {}, panel->mapFrom(&browser, inDialog));
+    };
+    const QPoint onInfo = browser.txtModelInfo->geometry().center();
+    dropAt(onInfo);
+    EXPECT_EQ(panel->pos(), onInfo - grab);
+    const QPoint onPicture = browser.Picture1->geometry().center() + QPoint(40, 30);
+    dropAt(onPicture);
+    EXPECT_EQ(panel->pos(), onPicture - grab + QPoint(1, 1));
+    // Onto the buttons: the panel stays where it was, and stays usable.
+    const QPoint before = panel->pos();
+    dropAt(browser.CANCEL->geometry().center());
+    EXPECT_EQ(panel->pos(), before);
+    EXPECT_TRUE(panel->isEnabled());
 }
 
 TEST_F(SelectProjectTest, TabTwoDisablesOkAndTabOneRebuildsAndEnablesIt)
