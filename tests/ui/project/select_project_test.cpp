@@ -223,6 +223,29 @@ TEST_F(SelectProjectTest, RefusedNameKeepsThePanelAndFocusesTheBox)
     EXPECT_TRUE(browser.Text[1]->hasFocus());
 }
 
+TEST_F(SelectProjectTest, RightButtonInATreeBringsThePanelBackInSaveModesOnly)
+{
+    for (std::int16_t mode : {project::ModeSaveAs, project::ModeOpen}) {
+        SelectProject browser(mode, host);
+        browser.show();
+        QApplication::setActiveWindow(&browser);
+        QApplication::processEvents();
+        if (browser.InputBase->isVisible()) QTest::mouseClick(browser.Cmnd[1], Qt::LeftButton);
+        ASSERT_FALSE(browser.InputBase->isVisible());
+        QTest::mouseClick(browser.TreeView[0]->viewport(), Qt::RightButton, {}, QPoint(20, 20));
+        const bool saveMode = mode == project::ModeSaveAs;
+        EXPECT_EQ(browser.InputBase->isVisible(), saveMode) << mode;
+        EXPECT_EQ(browser.CANCEL->isEnabled(), !saveMode) << mode;
+        if (saveMode) {
+            // The whole text of a name box is selected when it gets the focus.
+            browser.Text[1]->setText(QStringLiteral("abc"));
+            browser.Text[1]->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(browser.Text[1]->selectedText(), QStringLiteral("abc"));
+        }
+    }
+}
+
 TEST_F(SelectProjectTest, DraggingTheNamePanelMovesItOnlyOntoTheSummaryPictureOrTrees)
 {
     SelectProject browser(project::ModeSave, host);
