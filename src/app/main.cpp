@@ -8,6 +8,7 @@
 #include "ui/main/MDIFrmMain.h"
 #include "ui/main/QtPrinterList.h"
 #include "ui/main/frmSplash.h"
+#include "ui/project/project_browser.h"
 
 int Main(int argc, char** argv)
 {
@@ -19,6 +20,10 @@ int Main(int argc, char** argv)
     QtPrinterList printers;
     korvel::core::ScopedRegistration<korvel::core::PrinterList> printerRegistration(korvel::core::RegisterPrinterList,
                                                                                     &printers);
+    // The project browser is there before the main window is built.
+    korvel::ui::QtProjectBrowser browser;
+    korvel::core::ScopedRegistration<korvel::core::ProjectBrowser> browserRegistration(
+        korvel::core::RegisterProjectBrowser, &browser);
     int result = 1;
     {
         {
@@ -26,10 +31,24 @@ int Main(int argc, char** argv)
             splash.exec();
         }
         MDIFrmMain main;
+        browser.Owner = [&main] { return static_cast<QWidget*>(&main); };
+        browser.MainCaption = [&main](const std::string& caption) {
+            main.setWindowTitle(QString::fromStdString(caption));
+        };
+        browser.CloseWindows = [&main] { main.UnloadOtherWindows(); };
+        browser.InputWindows = [&main] {
+            main.ShowInputMenu();
+            main.InputModelShow();
+        };
         if (main.MDIForm_Load()) {
             main.show();
             result = app.exec();
         }
+        // The main window goes now: the browser no longer reaches it.
+        browser.Owner = nullptr;
+        browser.MainCaption = nullptr;
+        browser.CloseWindows = nullptr;
+        browser.InputWindows = nullptr;
     }
     korvel::ui::Install(nullptr);
     return result;

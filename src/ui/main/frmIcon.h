@@ -1,12 +1,5 @@
-// The program icon and logo, read from the program folder's "images/"
-// folder; every window takes its icon from here.
+// The icon holder lives with the platform's Qt layer, where every window can
+// reach it; this header keeps the older include path working.
 #pragma once
 
-#include <QIcon>
-#include <QPixmap>
-
-class frmIcon {
-public:
-    static QIcon Icon();
-    static QPixmap Logo();
-};
+#include "platform/qt/frmIcon.h"

@@ -131,18 +131,6 @@ TEST_F(ExitTest, YesOnAnUnnamedModelWhoseNamingNamesNothingKeepsTheProgramOpen)
     EXPECT_TRUE(WorkFilesKept());
 }
 
-TEST_F(ExitTest, YesOnAnUnnamedModelWithTheStandInBrowserKeepsTheProgramOpen)
-{
-    StartWithChangedModel();
-    m_port.Queue(ui::Answer::Yes);
-    m_port.Queue(ui::Answer::Ok);  // the stand-in says it cannot name models yet
-    Window().mnuFileItem_Click(ExitIndex);
-    ASSERT_EQ(m_port.messages.size(), 2u);
-    EXPECT_EQ(m_port.messages[1].text, "この機能はまだ使用できません");
-    EXPECT_EQ(m_programEnds, 0);
-    EXPECT_TRUE(WorkFilesKept());
-}
-
 TEST_F(ExitTest, TheCloseBoxStaysRefusedAfterACancelledExit)
 {
     StartWithChangedModel();

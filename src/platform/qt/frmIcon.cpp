@@ -1,5 +1,5 @@
 // Loading the program icon and logo images once per run.
-#include "ui/main/frmIcon.h"
+#include "platform/qt/frmIcon.h"
 
 #include <QString>
 

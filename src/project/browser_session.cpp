@@ -1,0 +1,409 @@
+// The browser's modes and commands: open, save, save as, delete and the
+// conversion target, CANCEL, and the name panel's checks.
+#include "project/browser_session.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "analysis/reader.h"
+#include "core/fileops.h"
+#include "core/keywords.h"
+#include "core/modelfile.h"
+#include "core/paths.h"
+#include "core/view_data.h"
+#include "platform/error.h"
+#include "platform/strconv.h"
+#include "platform/textfile.h"
+#include "platform/ui_port.h"
+#include "platform/utility.h"
+#include "platform/zentil.h"
+#include "project/model_summary.h"
+#include "project/shared_state_guard.h"
+
+namespace korvel::project {
+
+namespace fs = std::filesystem;
+
+std::int16_t BrowseModeOf(core::ProjectBrowserMode mode)
+{
+    switch (mode) {
+    case core::ProjectBrowserMode::OpenModel: return ModeOpen;
+    case core::ProjectBrowserMode::NameAndSave: return ModeSave;
+    case core::ProjectBrowserMode::SaveAs: return ModeSaveAs;
+    case core::ProjectBrowserMode::DeleteModel: return ModeDelete;
+    }
+    return ModeOpen;
+}
+
+std::string ModeCaption(std::int16_t mode)
+{
+    switch (mode) {
+    case ModeSave: return "〔モデルの保存〕";
+    case ModeSaveAs: return "〔名前を付けて保存〕";
+    case ModeDelete: return "〔モデルの削除〕";
+    case ModeConversionTarget: return "〔変換後〕";
+    case ModeFirstVersion: return "〔Ｖｅｒ１．０〕";
+    default: return std::string("〔") + DesignCaption + "〕";
+    }
+}
+
+std::string MainWindowCaption(const std::string& projectFolder, const std::string& modelFile)
+{
+    std::string caption = std::string(MainWindowTitle) + "    ";
+    if (modelFile.empty()) return caption + "<< NewData >>";
+    return caption + "<< " + projectFolder + modelFile + " >>";
+}
+
+std::string OverwriteQuestion(const std::string& projectFolder, const std::string& modelFile)
+{
+    return "既存モデル '" + projectFolder + modelFile + "' に上書きしてよろしいですか？";
+}
+
+std::string DeleteQuestion(const std::string& projectFolder, const std::string& modelFile)
+{
+    return "モデル" + projectFolder + modelFile + "を削除してよろしいですか？";
+}
+
+std::string NewFolderQuestion(const std::string& projectName)
+{
+    return "フォルダ" + projectName + ".kor" + " を新規作成してよいですか";
+}
+
+bool IsUsableName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..") return false;
+    // A name beginning with "." would be hidden in the trees.
+    if (name.front() == '.') return false;
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) return false;
+        if (std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) return false;
+    }
+    return textfile::FitsCp932(name);
+}
+
+namespace {
+
+bool NamesComplete()
+{
+    return !core::DataRoot.empty() && !core::ProjectFolder.empty() && !core::ModelFile.empty();
+}
+
+void ReportFailure(const std::string& title, const std::exception& error)
+{
+    zentil::ErrorMessage(title, error.what());
+}
+
+void DeleteResultFolder(const std::string& folder)
+{
+    if (!core::FolderExists(folder)) return;
+    DeleteFolderTree(core::FsPath(folder), DeletableFolder::Result, true,
+                     {core::FsPath(core::DataRoot), core::FsPath(core::SettingsFolder)});
+}
+
+// The model file, its listing and its result folder at the current names.
+void DeleteModelFiles()
+{
+    core::RemoveFileIfExists(core::CurrentModelPath());
+    core::RemoveFileIfExists(core::ListingPath());
+    DeleteResultFolder(core::ResultFolderPath());
+}
+
+// The shared drawing arrays from the model just opened.
+void FillViewArrays(const core::AnalysisModelRec& model)
+{
+    const ThumbnailData data = ThumbnailOf(model);
+    core::ViewNodes = data.Nodes;
+    core::ViewNodeCount = data.NodeCount;
+    core::ViewElements = data.Elements;
+    core::ViewElementCount = data.ElementCount;
+    core::ViewNodalLoads = data.NodalLoads;
+    core::ViewNodalLoadCount = data.NodalLoadCount;
+    core::ViewElementLoads = data.ElementLoads;
+    core::ViewElementLoadCount = data.ElementLoadCount;
+}
+
+}  // namespace
+
+BrowserSession::BrowserSession(std::int16_t mode, BrowserHost& host) : m_host(host)
+{
+    EntryModelFile = core::ModelFile;
+    EntryProjectFolder = core::ProjectFolder;
+    EntryDataRoot = core::DataRoot;
+    BrowseMode = mode;
+}
+
+bool BrowserSession::OK_Click()
+{
+    switch (BrowseMode) {
+    case ModeOpen: return OpenModel();
+    case ModeSave:
+    case ModeSaveAs: return SaveModel();
+    case ModeDelete: return DeleteModel();
+    case ModeConversionTarget: return ConversionTarget();
+    default: return false;
+    }
+}
+
+void BrowserSession::CANCEL_Click()
+{
+    if (BrowseMode == ModeSaveAs || BrowseMode == ModeDelete) {
+        core::DataRoot = EntryDataRoot;
+        core::ProjectFolder = EntryProjectFolder;
+        core::ModelFile = EntryModelFile;
+        return;
+    }
+    core::ProjectFolder.clear();
+    core::ModelFile.clear();
+    m_host.SetMainCaption(MainWindowCaption({}, {}));
+}
+
+bool BrowserSession::OpenModel()
+{
+    if (!NamesComplete()) return false;
+    const std::string path = core::CurrentModelPath();
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        // A model that is simply not there stops quietly; a path that cannot
+        // be followed at all (a folder on the way missing as a folder, a name
+        // too long, no permission) is reported.
+        if (errno != ENOENT) zentil::WarningMessage(OpenWarningTitle, OpenWarningText);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) return false;
+
+    try {
+        if (!core::ReadModelFile()) return false;
+        core::RestoreAnalysisResults();
+    } catch (const std::exception& error) {
+        ReportFailure(Caption(), error);
+        return false;
+    }
+    analysis::ReadAnalysisInput(path, false);
+    FillViewArrays(core::CurrentModel);
+    core::DrawFlags = -1;
+    m_host.SetMainCaption(MainWindowCaption(core::ProjectFolder, core::ModelFile));
+    return true;
+}
+
+bool BrowserSession::AskOverwrite()
+{
+    if (!NamesComplete() || !core::FileExists(core::CurrentModelPath())) return true;
+    const ui::Answer answer = ui::MsgBox(OverwriteQuestion(core::ProjectFolder, core::ModelFile), ui::Buttons::YesNo,
+                                         Caption(), ui::Icon::Question, 1);
+    return answer == ui::Answer::Yes;
+}
+
+bool BrowserSession::SaveModel()
+{
+    if (!NamesComplete()) return false;
+    if (!AskOverwrite()) return false;
+    try {
+        core::WriteModelFile(false);
+        CarryResultsOver();
+    } catch (const std::exception& error) {
+        ReportFailure(Caption(), error);
+        return false;
+    }
+    m_host.SetMainCaption(MainWindowCaption(core::ProjectFolder, core::ModelFile));
+    return true;
+}
+
+// The entry model's listing and results go with it to its new name. The
+// paths are compared, not the names: two names that differ only in
+// full-width and half-width characters share one result folder and listing,
+// which are then the entry model's own and stay as they are.
+void BrowserSession::CarryResultsOver()
+{
+    if (!EntryNamed()) return;  // an unnamed model has no results
+    const std::string entryModel = EntryDataRoot + EntryProjectFolder + EntryModelFile;
+    if (core::CurrentModelPath() == entryModel) return;
+
+    const std::string entryBase = EntryDataRoot + EntryProjectFolder + core::ModelBaseName(EntryModelFile);
+    const std::string entryResults = entryBase + ".ANA/";
+    const std::string entryListing = entryBase + ".out";
+    const std::string targetResults = core::ResultFolderPath();
+    const std::string targetListing = core::ListingPath();
+
+    if (targetResults != entryResults) {
+        DeleteResultFolder(targetResults);
+        if (core::FolderExists(entryResults)) {
+            std::error_code error;
+            fs::create_directory(core::FsPath(targetResults), error);
+            if (error) core::ThrowFileError("フォルダを作成できません", targetResults, error);
+            std::vector<std::string> names;
+            fs::directory_iterator it(core::FsPath(entryResults), error);
+            if (error) core::ThrowFileError("フォルダを読めません", entryResults, error);
+            for (; it != fs::directory_iterator(); it.increment(error)) {
+                if (fs::is_regular_file(it->symlink_status(error))) names.push_back(it->path().filename().string());
+            }
+            if (error) core::ThrowFileError("フォルダを読めません", entryResults, error);
+            for (const std::string& name : names) core::CopyReplacing(entryResults + name, targetResults + name);
+        }
+    }
+    if (targetListing != entryListing) {
+        // The target's old listing described results that are gone now.
+        if (core::FileExists(entryListing)) {
+            core::CopyReplacing(entryListing, targetListing);
+        } else {
+            core::RemoveFileIfExists(targetListing);
+        }
+    }
+}
+
+bool BrowserSession::DeleteModel()
+{
+    if (!NamesComplete()) return false;
+    const ui::Answer answer =
+        ui::MsgBox(DeleteQuestion(core::ProjectFolder, core::ModelFile), ui::Buttons::YesNo, {}, ui::Icon::Question, 1);
+    if (answer != ui::Answer::Yes) return false;
+
+    const bool openModel = core::DataRoot == EntryDataRoot && core::ProjectFolder == EntryProjectFolder &&
+                           core::ModelFile == EntryModelFile;
+    try {
+        if (openModel) {
+            m_host.CloseOtherWindows();
+            m_host.ShowInputWindows();
+            DeleteModelFiles();
+            core::ClearWorkFolder();
+            // The results of the deleted model are no one's any more.
+            core::ClearAnalysisWorkFolder();
+        } else {
+            DeleteModelFiles();
+        }
+    } catch (const std::exception& error) {
+        ReportFailure(Caption(), error);
+        return false;
+    }
+    if (openModel) {
+        core::ProjectFolder.clear();
+        core::ModelFile.clear();
+        m_host.SetMainCaption(MainWindowCaption({}, {}));
+    } else {
+        core::DataRoot = EntryDataRoot;
+        core::ProjectFolder = EntryProjectFolder;
+        core::ModelFile = EntryModelFile;
+    }
+    return true;
+}
+
+bool BrowserSession::ConversionTarget()
+{
+    // A path without a model name would be no model file at all.
+    if (!NamesComplete()) return false;
+    if (!AskOverwrite()) return false;
+    ConvertedModelPath = core::CurrentModelPath();
+    return true;
+}
+
+bool BrowserSession::CreateNames(std::string& projectName, std::string& modelName, NameFocus& focus)
+{
+    focus = NameFocus::None;
+    projectName = zentil::TrimBlanks(projectName);
+    modelName = zentil::TrimBlanks(modelName);
+    if (projectName.empty()) {
+        zentil::ErrorMessage({}, ProjectNameEmptyText);
+        focus = NameFocus::Project;
+        return false;
+    }
+    if (modelName.empty()) {
+        zentil::ErrorMessage({}, ModelNameEmptyText);
+        focus = NameFocus::Model;
+        return false;
+    }
+    if (!IsUsableName(projectName + ".kor")) {
+        zentil::ErrorMessage({}, ProjectNameBadText);
+        focus = NameFocus::Project;
+        return false;
+    }
+    if (!IsUsableName(modelName + ".inp")) {
+        zentil::ErrorMessage({}, ModelNameBadText);
+        focus = NameFocus::Model;
+        return false;
+    }
+    if (core::DataRoot.empty() || !core::FolderExists(core::DataRoot)) {
+        zentil::ErrorMessage({}, NoDataRootText);
+        focus = NameFocus::None;
+        return false;
+    }
+
+    const std::string folder = core::DataRoot + projectName + ".kor";
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0) {
+        const int answer = zentil::Question({}, NewFolderQuestion(projectName), 1);
+        if (answer != static_cast<int>(ui::Answer::Ok)) {
+            focus = NameFocus::Project;
+            return false;
+        }
+        std::error_code error;
+        fs::create_directory(core::FsPath(folder), error);
+        if (error) {
+            zentil::ErrorMessage({}, "フォルダを作成できません: " + folder + " (" + error.message() + ")");
+            focus = NameFocus::Project;
+            return false;
+        }
+    } else if (!S_ISDIR(info.st_mode)) {
+        zentil::ErrorMessage({}, "プロジェクトフォルダではありません: " + folder);
+        focus = NameFocus::Project;
+        return false;
+    }
+
+    // Try the model name on the file system with a file of its own; a file
+    // of that name that the user keeps is left alone.
+    const std::string testFile = folder + "/" + modelName + ".tmp";
+    const int fd = ::open(testFile.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(testFile.c_str());
+    } else if (errno != EEXIST) {
+        zentil::ErrorMessage({}, ModelNameBadText);
+        focus = NameFocus::Model;
+        return false;
+    }
+    if (ui::Installed()) ui::Port().ProcessEvents();
+
+    const std::string oldProject = core::ProjectFolder;
+    const std::string oldModel = core::ModelFile;
+    core::ProjectFolder = projectName + ".kor/";
+    core::ModelFile = modelName + ".inp";
+    if (OK_Click()) return true;
+    core::ProjectFolder = oldProject;
+    core::ModelFile = oldModel;
+    return false;
+}
+
+std::pair<std::string, std::string> BrowserSession::ProposedNames() const
+{
+    if (BrowseMode == ModeSave || BrowseMode == ModeSaveAs) {
+        // The title and subtitle of the model, read from its work files
+        // without disturbing the shared card table.
+        KeywordCardsGuard guard;
+        auto firstField = [](const char* keyword) {
+            core::LoadSaveKeywordFile(0, keyword);
+            if (core::KeywordRecordCount >= 1 && core::KeywordRecords.size() > 1 &&
+                core::KeywordRecords[1].Count >= 1 && core::KeywordRecords[1].Fields.size() > 1) {
+                return core::FieldText(core::KeywordRecords[1].Fields[1]);
+            }
+            return std::string();
+        };
+        std::string project = firstField("TITL");
+        std::string model = firstField("SUBT");
+        return {project, model};
+    }
+    if (BrowseMode == ModeConversionTarget) {
+        auto before = [](const std::string& text, const std::string& mark) {
+            const std::string lower = StrConvText(text, kStrConvLower);
+            const std::size_t at = lower.find(mark);
+            return zentil::TrimBlanks(at == std::string::npos ? lower : lower.substr(0, at));
+        };
+        return {before(EntryProjectFolder, ".kor/"), before(EntryModelFile, ".inp")};
+    }
+    return {};
+}
+
+}  // namespace korvel::project

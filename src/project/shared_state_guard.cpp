@@ -1,0 +1,73 @@
+// Taking and putting back the shared state the browser must not change.
+#include "project/shared_state_guard.h"
+
+#include <utility>
+
+#include "analysis/reader.h"
+#include "core/lookups.h"
+
+namespace korvel::project {
+
+ModelRecordsGuard::ModelRecordsGuard()
+    : m_input(core::InputModel),
+      m_current(core::CurrentModel),
+      m_solve(core::SolveModel),
+      m_solveBackup(core::SolveModelBackup),
+      m_solveUsable(analysis::SolveModelUsable),
+      m_outputUnitFactor(core::OutputUnitFactor),
+      m_inputUnitSystem(core::InputUnitSystem),
+      m_outputUnitSystem(core::OutputUnitSystem),
+      m_outputSmallUnit(core::OutputSmallUnit)
+{
+}
+
+ModelRecordsGuard::~ModelRecordsGuard()
+{
+    core::InputModel = std::move(m_input);
+    core::CurrentModel = std::move(m_current);
+    core::SolveModel = std::move(m_solve);
+    core::SolveModelBackup = std::move(m_solveBackup);
+    analysis::SolveModelUsable = m_solveUsable;
+    core::OutputUnitFactor = m_outputUnitFactor;
+    core::InputUnitSystem = m_inputUnitSystem;
+    core::OutputUnitSystem = m_outputUnitSystem;
+    core::OutputSmallUnit = m_outputSmallUnit;
+    // The lookups were built over the model that was read meanwhile.
+    core::InvalidateLookupIndexes();
+}
+
+ViewArraysGuard::ViewArraysGuard()
+    : m_nodes(core::ViewNodes),
+      m_nodeCount(core::ViewNodeCount),
+      m_elements(core::ViewElements),
+      m_elementCount(core::ViewElementCount),
+      m_nodalLoads(core::ViewNodalLoads),
+      m_nodalLoadCount(core::ViewNodalLoadCount),
+      m_elementLoads(core::ViewElementLoads),
+      m_elementLoadCount(core::ViewElementLoadCount),
+      m_drawFlags(core::DrawFlags)
+{
+}
+
+ViewArraysGuard::~ViewArraysGuard()
+{
+    core::ViewNodes = std::move(m_nodes);
+    core::ViewNodeCount = m_nodeCount;
+    core::ViewElements = std::move(m_elements);
+    core::ViewElementCount = m_elementCount;
+    core::ViewNodalLoads = std::move(m_nodalLoads);
+    core::ViewNodalLoadCount = m_nodalLoadCount;
+    core::ViewElementLoads = std::move(m_elementLoads);
+    core::ViewElementLoadCount = m_elementLoadCount;
+    core::DrawFlags = m_drawFlags;
+}
+
+KeywordCardsGuard::KeywordCardsGuard() : m_records(core::KeywordRecords), m_count(core::KeywordRecordCount) {}
+
+KeywordCardsGuard::~KeywordCardsGuard()
+{
+    core::KeywordRecords = std::move(m_records);
+    core::KeywordRecordCount = m_count;
+}
+
+}  // namespace korvel::project

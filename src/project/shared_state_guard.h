@@ -1,0 +1,63 @@
+// Guards that keep the browser's looking from changing the open model: they
+// take a copy of shared state when made and put it back when they go.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/keywords.h"
+#include "core/model.h"
+#include "core/view_data.h"
+
+namespace korvel::project {
+
+// The analysis model records, SolveModelUsable and the unit variables that
+// the model-file reader replaces.
+class ModelRecordsGuard {
+public:
+    ModelRecordsGuard();
+    ~ModelRecordsGuard();
+    ModelRecordsGuard(const ModelRecordsGuard&) = delete;
+    ModelRecordsGuard& operator=(const ModelRecordsGuard&) = delete;
+
+private:
+    core::AnalysisModelRec m_input, m_current, m_solve, m_solveBackup;
+    bool m_solveUsable = false;
+    double m_outputUnitFactor = 0.0;
+    std::int16_t m_inputUnitSystem = 0, m_outputUnitSystem = 0, m_outputSmallUnit = 0;
+};
+
+// The drawing arrays and DrawFlags, which a model painter may change.
+class ViewArraysGuard {
+public:
+    ViewArraysGuard();
+    ~ViewArraysGuard();
+    ViewArraysGuard(const ViewArraysGuard&) = delete;
+    ViewArraysGuard& operator=(const ViewArraysGuard&) = delete;
+
+private:
+    std::vector<core::ViewNodeRec> m_nodes;
+    int m_nodeCount = 0;
+    std::vector<core::ViewElementRec> m_elements;
+    int m_elementCount = 0;
+    std::vector<core::NodalLoadRec> m_nodalLoads;
+    int m_nodalLoadCount = 0;
+    std::vector<core::MemberLoadRec> m_elementLoads;
+    int m_elementLoadCount = 0;
+    std::int16_t m_drawFlags = 0;
+};
+
+// The shared keyword card table.
+class KeywordCardsGuard {
+public:
+    KeywordCardsGuard();
+    ~KeywordCardsGuard();
+    KeywordCardsGuard(const KeywordCardsGuard&) = delete;
+    KeywordCardsGuard& operator=(const KeywordCardsGuard&) = delete;
+
+private:
+    std::vector<core::KeywordRecord> m_records;
+    std::int32_t m_count = 0;
+};
+
+}  // namespace korvel::project

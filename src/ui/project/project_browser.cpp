@@ -1,0 +1,53 @@
+// Showing the browser window for the core's requests.
+#include "ui/project/project_browser.h"
+
+#include <stdexcept>
+
+#include "core/paths.h"
+#include "platform/ui_port.h"
+#include "ui/project/SelectProject.h"
+
+namespace korvel::ui {
+
+namespace {
+
+template <typename Function>
+Function& Require(Function& function, const char* what)
+{
+    if (!function) throw std::logic_error(std::string("project browser: no ") + what + " is set");
+    return function;
+}
+
+}  // namespace
+
+bool QtProjectBrowser::SelectProject(core::ProjectBrowserMode mode)
+{
+    return SelectProjectMode(project::BrowseModeOf(mode));
+}
+
+bool QtProjectBrowser::SelectProjectMode(std::int16_t mode, std::string* convertedModelPath)
+{
+    QWidget* owner = Require(Owner, "owner window")();
+    ::SelectProject browser(mode, *this, owner);
+    browser.exec();
+    if (convertedModelPath != nullptr) *convertedModelPath = browser.Session().ConvertedModelPath;
+    return browser.OkPressed();
+}
+
+bool QtProjectBrowser::GetDName(const std::string&)
+{
+    ui::MsgBox("この機能はまだ使用できません", ui::Buttons::Ok, core::ProductTitle);
+    core::PickedFolder.clear();
+    return false;
+}
+
+void QtProjectBrowser::frmFName(const std::string&, const std::string&)
+{
+    ui::MsgBox("この機能はまだ使用できません", ui::Buttons::Ok, core::ProductTitle);
+}
+
+void QtProjectBrowser::SetMainCaption(const std::string& caption) { Require(MainCaption, "main caption")(caption); }
+void QtProjectBrowser::CloseOtherWindows() { Require(CloseWindows, "window closer")(); }
+void QtProjectBrowser::ShowInputWindows() { Require(InputWindows, "input windows")(); }
+
+}  // namespace korvel::ui

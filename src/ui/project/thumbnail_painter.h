@@ -1,0 +1,47 @@
+// The browser's thumbnail goes through one painter hook: the model painter
+// of the drawing subsystem connects here. Until it does, a stand-in draws
+// the members as a plain outline. Whatever the painter does to the shared
+// model records, drawing arrays or DrawFlags is undone after the call.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "project/model_summary.h"
+
+class QPainter;
+class QRect;
+
+namespace korvel::ui {
+
+// The view window "SelectProject": the public view variables the painter
+// writes while it fits the model into the picture, and the diagram kind it
+// reads (0: the model only).
+struct SelectProjectView {
+    static constexpr const char* Name = "SelectProject";
+    double Vxmin = 0.0, Vxmax = 0.0, Vymin = 0.0, Vymax = 0.0, Vvkei = 0.0;
+    double tVxmin = 0.0, tVymin = 0.0, tVxmax = 0.0, tVymax = 0.0;
+    std::int16_t DiagramType = 0;
+};
+
+// Draws the model of `data` into `target` on the painter, with the display
+// settings given, on the screen (output device 0).
+using ThumbnailPainter = std::function<void(QPainter& painter, const QRect& target, SelectProjectView& view,
+                                            const project::ThumbnailData& data,
+                                            const project::ThumbnailDisplay& display)>;
+
+// Connects a painter; an empty one puts the stand-in back. Returns the
+// painter connected before.
+ThumbnailPainter RegisterThumbnailPainter(ThumbnailPainter painter);
+
+// The stand-in: members as lines in the colour of display line 4, fitted
+// with a margin; it sets the view variables.
+void OutlineThumbnailPainter(QPainter& painter, const QRect& target, SelectProjectView& view,
+                             const project::ThumbnailData& data, const project::ThumbnailDisplay& display);
+
+// Runs the connected painter; the shared model records, drawing arrays and
+// DrawFlags are the same afterwards as before.
+void PaintThumbnail(QPainter& painter, const QRect& target, SelectProjectView& view,
+                    const project::ThumbnailData& data, const project::ThumbnailDisplay& display);
+
+}  // namespace korvel::ui

@@ -1,0 +1,479 @@
+// What each mode of the project and model browser leaves behind after OK and
+// after CANCEL, its questions, save as with results, delete, failures, and
+// the name panel's checks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "browser_test_support.h"
+#include "core/fileops.h"
+#include "core/modelfile.h"
+#include "core/paths.h"
+#include "platform/textfile.h"
+#include "platform/ui_port.h"
+#include "project/browser_session.h"
+
+using namespace korvel;
+using namespace korvel::project;
+using namespace korvel::project::testsupport;
+using core::testsupport::Listing;
+
+namespace {
+
+const std::string NewDataCaption = "ＫＯＲＶＥＬ　Ｆｏｒ　Ｗｉｎｄｏｗｓ    << NewData >>";
+
+class BrowserSessionTest : public ::testing::Test {
+protected:
+    // DATA/a.kor/m1.inp (with listing and results), DATA/a.kor/m2.inp, DATA/b.kor/.
+    void SetUp() override
+    {
+        a = env.Data() / "a.kor";
+        fs::create_directories(a / "m1.ANA");
+        fs::create_directories(env.Data() / "b.kor");
+        WriteBytes(a / "m1.inp", Cp932(FrameModelText("一", 3)));
+        WriteBytes(a / "m1.out", "listing of m1");
+        WriteBytes(a / "m1.ANA" / "FT021", "m1 results");
+        WriteBytes(a / "m2.inp", Cp932(FrameModelText("二", 5)));
+    }
+
+    // The program has m1 open: its work files are in WK.
+    void OpenM1()
+    {
+        core::ProjectFolder = "a.kor/";
+        core::ModelFile = "m1.inp";
+        ASSERT_TRUE(core::ReadModelFile());
+    }
+
+    void Browse(const std::string& project, const std::string& model)
+    {
+        core::ProjectFolder = project;
+        core::ModelFile = model;
+    }
+
+    core::testsupport::StoreEnvironment env;
+    ui::ScriptedUiPort port;
+    RecordingHost host;
+    OpenModelState openModel;
+    fs::path a;
+};
+
+TEST_F(BrowserSessionTest, ModeCaptionsAndMainCaptions)
+{
+    EXPECT_EQ(ModeCaption(ModeOpen), "〔既存モデルを開く〕");
+    EXPECT_EQ(ModeCaption(ModeSave), "〔モデルの保存〕");
+    EXPECT_EQ(ModeCaption(ModeSaveAs), "〔名前を付けて保存〕");
+    EXPECT_EQ(ModeCaption(ModeDelete), "〔モデルの削除〕");
+    EXPECT_EQ(ModeCaption(ModeConversionTarget), "〔変換後〕");
+    EXPECT_EQ(MainWindowCaption("", ""), NewDataCaption);
+    EXPECT_EQ(MainWindowCaption("a.kor/", "m1.inp"), "ＫＯＲＶＥＬ　Ｆｏｒ　Ｗｉｎｄｏｗｓ    << a.kor/m1.inp >>");
+    EXPECT_EQ(BrowseModeOf(core::ProjectBrowserMode::OpenModel), ModeOpen);
+    EXPECT_EQ(BrowseModeOf(core::ProjectBrowserMode::NameAndSave), ModeSave);
+    EXPECT_EQ(BrowseModeOf(core::ProjectBrowserMode::SaveAs), ModeSaveAs);
+    EXPECT_EQ(BrowseModeOf(core::ProjectBrowserMode::DeleteModel), ModeDelete);
+}
+
+TEST_F(BrowserSessionTest, OpenReadsTheChosenModelAndItsResults)
+{
+    BrowserSession session(ModeOpen, host);
+    Browse("a.kor/", "m1.inp");
+    ASSERT_TRUE(session.OK_Click());
+    EXPECT_EQ(core::ProjectFolder, "a.kor/");
+    EXPECT_EQ(core::ModelFile, "m1.inp");
+    EXPECT_TRUE(fs::exists(env.Wk() / "NODE"));
+    EXPECT_EQ(ReadBytes(env.An() / "FT021"), "m1 results");
+    EXPECT_EQ(host.captions, std::vector<std::string>{"ＫＯＲＶＥＬ　Ｆｏｒ　Ｗｉｎｄｏｗｓ    << a.kor/m1.inp >>"});
+    // The open model's records are a fresh read of the file.
+    EXPECT_EQ(core::CurrentModel.Title, "一");
+    EXPECT_EQ(core::CurrentModel.NodeCount, 3);
+    EXPECT_EQ(core::ViewNodeCount, 3);
+    EXPECT_EQ(core::ViewElementCount, 2);
+    EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(BrowserSessionTest, CancelLeavesEachModeItsNames)
+{
+    struct Row {
+        std::int16_t mode;
+        bool entryNamesBack;  // else project and model emptied, caption NewData
+    };
+    const Row rows[] = {{ModeOpen, false}, {ModeSave, false}, {ModeSaveAs, true},
+                        {ModeDelete, true}, {ModeConversionTarget, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mode);
+        RecordingHost rowHost;
+        core::DataRoot = env.Data().string() + "/";
+        Browse("a.kor/", "m1.inp");
+        BrowserSession session(row.mode, rowHost);
+        core::DataRoot = "/elsewhere/";
+        Browse("b.kor/", "x.inp");
+        session.CANCEL_Click();
+        if (row.entryNamesBack) {
+            EXPECT_EQ(core::DataRoot, env.Data().string() + "/");
+            EXPECT_EQ(core::ProjectFolder, "a.kor/");
+            EXPECT_EQ(core::ModelFile, "m1.inp");
+            EXPECT_TRUE(rowHost.captions.empty());
+        } else {
+            EXPECT_EQ(core::DataRoot, "/elsewhere/");  // as last browsed
+            EXPECT_EQ(core::ProjectFolder, "");
+            EXPECT_EQ(core::ModelFile, "");
+            EXPECT_EQ(rowHost.captions, std::vector<std::string>{NewDataCaption});
+        }
+    }
+}
+
+TEST_F(BrowserSessionTest, OkWithAMissingNameDoesNothingInEveryMode)
+{
+    for (std::int16_t mode : {ModeOpen, ModeSave, ModeSaveAs, ModeDelete, ModeConversionTarget}) {
+        SCOPED_TRACE(mode);
+        Browse("a.kor/", "");
+        BrowserSession session(mode, host);
+        EXPECT_FALSE(session.OK_Click());
+        Browse("", "m1.inp");
+        EXPECT_FALSE(session.OK_Click());
+    }
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_TRUE(host.captions.empty());
+    EXPECT_TRUE(fs::exists(a / "m1.inp"));
+}
+
+TEST_F(BrowserSessionTest, OpenOfAModelThatIsGoneStopsQuietly)
+{
+    BrowserSession session(ModeOpen, host);
+    Browse("a.kor/", "gone.inp");
+    EXPECT_FALSE(session.OK_Click());
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_TRUE(host.captions.empty());
+}
+
+TEST_F(BrowserSessionTest, OpenOfAPathThatCannotBeFollowedWarns)
+{
+    WriteBytes(env.Data() / "file.kor", "not a folder");
+    BrowserSession session(ModeOpen, host);
+    Browse("file.kor/", "m1.inp");
+    port.Queue(ui::Answer::Ok);
+    EXPECT_FALSE(session.OK_Click());
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].title, "データを開く");
+    EXPECT_EQ(port.messages[0].text,
+              "データを開くことが出来ませんでした\r\nデータのパス名が正しく設定されているか確認してください");
+    EXPECT_EQ(port.messages[0].icon, ui::Icon::Warning);
+    EXPECT_TRUE(host.captions.empty());
+}
+
+TEST_F(BrowserSessionTest, SaveNamesAnUnnamedModelWithoutQuestion)
+{
+    WriteBytes(env.Wk() / "TITL", Cp932("新しいモデル\r\n"));
+    BrowserSession session(ModeSave, host);
+    Browse("b.kor/", "new.inp");
+    ASSERT_TRUE(session.OK_Click());
+    EXPECT_TRUE(port.messages.empty());
+    const std::string written = textfile::Cp932ToUtf8(ReadBytes(env.Data() / "b.kor" / "new.inp"));
+    EXPECT_NE(written.find("新しいモデル"), std::string::npos);
+    EXPECT_TRUE(fs::exists(env.Wk() / "TITL"));  // the work files stay
+    EXPECT_EQ(Listing(env.Data() / "b.kor"), std::vector<std::string>{"new.inp"});
+    EXPECT_EQ(host.captions, std::vector<std::string>{"ＫＯＲＶＥＬ　Ｆｏｒ　Ｗｉｎｄｏｗｓ    << b.kor/new.inp >>"});
+}
+
+TEST_F(BrowserSessionTest, SaveAsCarriesListingAndResultsToANewName)
+{
+    OpenM1();
+    BrowserSession session(ModeSaveAs, host);
+    Browse("b.kor/", "copy.inp");
+    ASSERT_TRUE(session.OK_Click());
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(Listing(env.Data() / "b.kor"), (std::vector<std::string>{"copy.ANA/", "copy.inp", "copy.out"}));
+    EXPECT_EQ(ReadBytes(env.Data() / "b.kor" / "copy.out"), "listing of m1");
+    EXPECT_EQ(ReadBytes(env.Data() / "b.kor" / "copy.ANA" / "FT021"), "m1 results");
+    // The source keeps everything.
+    EXPECT_EQ(Listing(a), (std::vector<std::string>{"m1.ANA/", "m1.inp", "m1.out", "m2.inp"}));
+}
+
+TEST_F(BrowserSessionTest, SaveAsOntoAnotherModelAsksAndReplacesItsResults)
+{
+    OpenM1();
+    fs::create_directories(a / "m2.ANA");
+    WriteBytes(a / "m2.ANA" / "FT031", "old m2 results");
+    WriteBytes(a / "m2.out", "old m2 listing");
+    BrowserSession session(ModeSaveAs, host);
+    Browse("a.kor/", "m2.inp");
+
+    port.Queue(ui::Answer::No);
+    EXPECT_FALSE(session.OK_Click());
+    EXPECT_EQ(ReadBytes(a / "m2.out"), "old m2 listing");
+
+    port.Queue(ui::Answer::Yes);
+    ASSERT_TRUE(session.OK_Click());
+    ASSERT_EQ(port.messages.size(), 2u);
+    EXPECT_EQ(port.messages[1].text, "既存モデル 'a.kor/m2.inp' に上書きしてよろしいですか？");
+    EXPECT_EQ(port.messages[1].title, "〔名前を付けて保存〕");
+    EXPECT_EQ(port.messages[1].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(Listing(a / "m2.ANA"), std::vector<std::string>{"FT021"});
+    EXPECT_EQ(ReadBytes(a / "m2.out"), "listing of m1");
+    EXPECT_EQ(ReadBytes(a / "m1.ANA" / "FT021"), "m1 results");
+}
+
+TEST_F(BrowserSessionTest, SaveAsFromAModelWithoutListingRemovesTheTargetsOldListing)
+{
+    OpenM1();
+    fs::remove(a / "m1.out");
+    WriteBytes(a / "m2.out", "old m2 listing");
+    BrowserSession session(ModeSaveAs, host);
+    Browse("a.kor/", "m2.inp");
+    port.Queue(ui::Answer::Yes);
+    ASSERT_TRUE(session.OK_Click());
+    EXPECT_FALSE(fs::exists(a / "m2.out"));
+    EXPECT_EQ(ReadBytes(a / "m2.ANA" / "FT021"), "m1 results");
+}
+
+TEST_F(BrowserSessionTest, SaveAsOntoItselfRewritesOnlyTheModelFile)
+{
+    OpenM1();
+    WriteBytes(env.Wk() / "TITL", Cp932("変更後\r\n"));
+    BrowserSession session(ModeSaveAs, host);
+    port.Queue(ui::Answer::Yes);
+    ASSERT_TRUE(session.OK_Click());
+    EXPECT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(textfile::Cp932ToUtf8(ReadBytes(a / "m1.inp")).find("変更後"), std::string::npos);
+    EXPECT_EQ(ReadBytes(a / "m1.out"), "listing of m1");
+    EXPECT_EQ(ReadBytes(a / "m1.ANA" / "FT021"), "m1 results");
+}
+
+TEST_F(BrowserSessionTest, SaveAsFromAnUnnamedModelCopiesNoResults)
+{
+    WriteBytes(env.Wk() / "TITL", Cp932("無題\r\n"));
+    BrowserSession session(ModeSaveAs, host);
+    Browse("b.kor/", "fresh.inp");
+    ASSERT_TRUE(session.OK_Click());
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(Listing(env.Data() / "b.kor"), std::vector<std::string>{"fresh.inp"});
+}
+
+TEST_F(BrowserSessionTest, SaveAsUnderTheHalfWidthNameKeepsTheSharedResults)
+{
+    // "Ｆ１.inp" and "F1.inp" share the result folder F1.ANA and the listing F1.out.
+    fs::create_directories(a / "F1.ANA");
+    WriteBytes(a / "Ｆ１.inp", Cp932(FrameModelText("全角", 3)));
+    WriteBytes(a / "F1.ANA" / "FT021", "F1 results");
+    WriteBytes(a / "F1.out", "F1 listing");
+    Browse("a.kor/", "Ｆ１.inp");
+    ASSERT_TRUE(core::ReadModelFile());
+    BrowserSession session(ModeSaveAs, host);
+    Browse("a.kor/", "F1.inp");
+    ASSERT_TRUE(session.OK_Click());
+    EXPECT_EQ(ReadBytes(a / "F1.ANA" / "FT021"), "F1 results");
+    EXPECT_EQ(ReadBytes(a / "F1.out"), "F1 listing");
+    EXPECT_TRUE(fs::exists(a / "F1.inp"));
+}
+
+TEST_F(BrowserSessionTest, AFailedWriteKeepsTheBrowserOpenAndTheOldFile)
+{
+    OpenM1();
+    const std::string before = ReadBytes(a / "m2.inp");
+    BrowserSession session(ModeSaveAs, host);
+    Browse("a.kor/", "m2.inp");
+    port.Queue(ui::Answer::Yes);
+    port.Queue(ui::Answer::Ok);
+    textfile::testing::FailNextWrites(1);
+    EXPECT_FALSE(session.OK_Click());
+    textfile::testing::FailNextWrites(0);
+    EXPECT_EQ(ReadBytes(a / "m2.inp"), before);
+    ASSERT_EQ(port.messages.size(), 2u);
+    EXPECT_EQ(port.messages[1].icon, ui::Icon::Critical);
+    EXPECT_NE(port.messages[1].text.find("m2.inp"), std::string::npos) << port.messages[1].text;
+    EXPECT_TRUE(host.captions.empty());
+    EXPECT_FALSE(fs::exists(a / "m2.ANA"));
+}
+
+TEST_F(BrowserSessionTest, DeleteOfTheOpenModelLeavesAnUnnamedEmptyModel)
+{
+    OpenM1();
+    WriteBytes(env.An() / "FT021", "results");
+    BrowserSession session(ModeDelete, host);
+    port.Queue(ui::Answer::Yes);
+    ASSERT_TRUE(session.OK_Click());
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "モデルa.kor/m1.inpを削除してよろしいですか？");
+    EXPECT_EQ(port.messages[0].title, "");
+    EXPECT_EQ(Listing(a), std::vector<std::string>{"m2.inp"});
+    EXPECT_TRUE(Listing(env.Wk()).empty());
+    EXPECT_EQ(core::ProjectFolder, "");
+    EXPECT_EQ(core::ModelFile, "");
+    EXPECT_EQ(host.log, (std::vector<std::string>{"close", "show"}));
+    EXPECT_EQ(host.captions, std::vector<std::string>{NewDataCaption});
+}
+
+TEST_F(BrowserSessionTest, DeleteOfAnotherModelPutsTheOpenNamesBack)
+{
+    OpenM1();
+    fs::create_directories(a / "m2.ANA");
+    BrowserSession session(ModeDelete, host);
+    Browse("a.kor/", "m2.inp");
+    port.Queue(ui::Answer::No);
+    EXPECT_FALSE(session.OK_Click());
+    EXPECT_TRUE(fs::exists(a / "m2.inp"));
+    port.Queue(ui::Answer::Yes);
+    ASSERT_TRUE(session.OK_Click());
+    EXPECT_EQ(Listing(a), (std::vector<std::string>{"m1.ANA/", "m1.inp", "m1.out"}));
+    EXPECT_EQ(core::ProjectFolder, "a.kor/");
+    EXPECT_EQ(core::ModelFile, "m1.inp");
+    EXPECT_TRUE(fs::exists(env.Wk() / "NODE"));
+    EXPECT_TRUE(host.log.empty());
+    EXPECT_TRUE(host.captions.empty());
+}
+
+TEST_F(BrowserSessionTest, ConversionTargetHandsThePathBackAfterTheQuestion)
+{
+    BrowserSession session(ModeConversionTarget, host);
+    Browse("b.kor/", "conv.inp");
+    ASSERT_TRUE(session.OK_Click());
+    EXPECT_EQ(session.ConvertedModelPath, env.Data().string() + "/b.kor/conv.inp");
+    Browse("a.kor/", "m2.inp");
+    port.Queue(ui::Answer::Yes);
+    ASSERT_TRUE(session.OK_Click());
+    EXPECT_EQ(port.messages.at(0).text, "既存モデル 'a.kor/m2.inp' に上書きしてよろしいですか？");
+    EXPECT_EQ(session.ConvertedModelPath, env.Data().string() + "/a.kor/m2.inp");
+    EXPECT_FALSE(fs::exists(env.Data() / "b.kor" / "conv.inp"));
+}
+
+// --- Name panel -------------------------------------------------------------
+
+TEST_F(BrowserSessionTest, NamePanelTrimsNamesCreatesTheProjectAndSaves)
+{
+    WriteBytes(env.Wk() / "TITL", Cp932("t\r\n"));
+    BrowserSession session(ModeSave, host);
+    std::string project = "  新 計画  ";
+    std::string model = " モデル 1 ";
+    NameFocus focus = NameFocus::None;
+    port.Queue(ui::Answer::Ok);
+    ASSERT_TRUE(session.CreateNames(project, model, focus));
+    EXPECT_EQ(project, "新 計画");
+    EXPECT_EQ(model, "モデル 1");
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "フォルダ新 計画.kor を新規作成してよいですか");
+    EXPECT_EQ(port.messages[0].title, "");
+    EXPECT_EQ(port.messages[0].buttons, ui::Buttons::OkCancel);
+    EXPECT_EQ(core::ProjectFolder, "新 計画.kor/");
+    EXPECT_EQ(core::ModelFile, "モデル 1.inp");
+    EXPECT_EQ(Listing(env.Data() / "新 計画.kor"), std::vector<std::string>{"モデル 1.inp"});
+}
+
+TEST_F(BrowserSessionTest, NamePanelRefusesNamesAndKeepsThePathVariables)
+{
+    struct Row {
+        std::string project, model, message;
+        NameFocus focus;
+    };
+    const std::vector<Row> rows = {
+        {"  ", "m", "プロジェクト名は省略できません！！！", NameFocus::Project},
+        {"p", " ", "モデル名は省略できません！！！", NameFocus::Model},
+        {"a/b", "m", "プロジェクト名に使用できない文字が含まれています！！！", NameFocus::Project},
+        {"..", "m", "プロジェクト名に使用できない文字が含まれています！！！", NameFocus::Project},
+        {"p", "x:y", "モデル名に使用できない文字が含まれています！！！", NameFocus::Model},
+        {"p", "a\\b", "モデル名に使用できない文字が含まれています！！！", NameFocus::Model},
+        {"p", "q?", "モデル名に使用できない文字が含まれています！！！", NameFocus::Model},
+        {"p", "tab\there", "モデル名に使用できない文字が含まれています！！！", NameFocus::Model},
+        {"p", "한국", "モデル名に使用できない文字が含まれています！！！", NameFocus::Model},
+        {"p", "..", "モデル名に使用できない文字が含まれています！！！", NameFocus::Model},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.project + " / " + row.model);
+        ui::ScriptedUiPort rowPort;
+        rowPort.Queue(ui::Answer::Ok);
+        Browse("a.kor/", "m1.inp");
+        BrowserSession session(ModeSaveAs, host);
+        std::string project = row.project;
+        std::string model = row.model;
+        NameFocus focus = NameFocus::None;
+        EXPECT_FALSE(session.CreateNames(project, model, focus));
+        ASSERT_EQ(rowPort.messages.size(), 1u);
+        EXPECT_EQ(rowPort.messages[0].text, row.message);
+        EXPECT_EQ(rowPort.messages[0].title, "");
+        EXPECT_EQ(focus, row.focus);
+        EXPECT_EQ(core::ProjectFolder, "a.kor/");
+        EXPECT_EQ(core::ModelFile, "m1.inp");
+    }
+    EXPECT_EQ(Listing(env.Data()), (std::vector<std::string>{"a.kor/", "b.kor/"}));
+}
+
+TEST_F(BrowserSessionTest, NamePanelCancelAtTheFolderQuestionCreatesNothing)
+{
+    BrowserSession session(ModeSave, host);
+    std::string project = "new";
+    std::string model = "m";
+    NameFocus focus = NameFocus::None;
+    port.Queue(ui::Answer::Cancel);
+    EXPECT_FALSE(session.CreateNames(project, model, focus));
+    EXPECT_EQ(focus, NameFocus::Project);
+    EXPECT_FALSE(fs::exists(env.Data() / "new.kor"));
+    EXPECT_EQ(core::ModelFile, "");
+}
+
+TEST_F(BrowserSessionTest, NamePanelNeedsADataRoot)
+{
+    core::DataRoot.clear();
+    BrowserSession session(ModeSave, host);
+    std::string project = "p";
+    std::string model = "m";
+    NameFocus focus = NameFocus::None;
+    port.Queue(ui::Answer::Ok);
+    EXPECT_FALSE(session.CreateNames(project, model, focus));
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "データパスを選択してください");
+    EXPECT_TRUE(core::ModelFile.empty());
+}
+
+TEST_F(BrowserSessionTest, NamePanelLeavesTheUsersOwnTmpFileAlone)
+{
+    WriteBytes(a / "m3.tmp", "keep me");
+    BrowserSession session(ModeSave, host);
+    std::string project = "a";
+    std::string model = "m3";
+    NameFocus focus = NameFocus::None;
+    ASSERT_TRUE(session.CreateNames(project, model, focus));
+    EXPECT_EQ(ReadBytes(a / "m3.tmp"), "keep me");
+    EXPECT_TRUE(fs::exists(a / "m3.inp"));
+    EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(BrowserSessionTest, NamePanelAnswerNoKeepsTheNamesBefore)
+{
+    OpenM1();
+    BrowserSession session(ModeSaveAs, host);
+    std::string project = "a";
+    std::string model = "m2";
+    NameFocus focus = NameFocus::None;
+    port.Queue(ui::Answer::No);
+    EXPECT_FALSE(session.CreateNames(project, model, focus));
+    EXPECT_EQ(port.messages.at(0).text, "既存モデル 'a.kor/m2.inp' に上書きしてよろしいですか？");
+    EXPECT_EQ(core::ProjectFolder, "a.kor/");
+    EXPECT_EQ(core::ModelFile, "m1.inp");
+}
+
+TEST_F(BrowserSessionTest, ProposedNamesFromTitleAndSubtitleOrFromTheEntryNames)
+{
+    WriteBytes(env.Wk() / "TITL", Cp932("フレーム1\r\n"));
+    core::KeywordRecordCount = 0;
+    {
+        BrowserSession session(ModeSave, host);
+        EXPECT_EQ(session.ProposedNames(), (std::pair<std::string, std::string>{"フレーム1", ""}));
+    }
+    EXPECT_EQ(core::KeywordRecordCount, 0);  // the shared cards are left alone
+    Browse("Old.kor/", "Frame.inp");
+    BrowserSession conversion(ModeConversionTarget, host);
+    EXPECT_EQ(conversion.ProposedNames(), (std::pair<std::string, std::string>{"old", "frame"}));
+}
+
+TEST(BrowserNames, UsableNames)
+{
+    for (const char* good : {"m1.inp", "Ｆ１.inp", "a b.kor", "@model.inp", "$x.inp", "例題－１.kor"}) {
+        EXPECT_TRUE(IsUsableName(good)) << good;
+    }
+    for (const char* bad : {"", ".", "..", ".hidden.inp", "a/b", "a\\b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b",
+                            "a|b", "a\x01"}) {
+        EXPECT_FALSE(IsUsableName(bad)) << bad;
+    }
+}
+
+}  // namespace

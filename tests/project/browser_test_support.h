@@ -1,0 +1,154 @@
+// A temporary data root with projects and models for the browser tests, a
+// host that records what the browser asked of the main window, and a
+// comparison of the shared model state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/reader.h"
+#include "core/model.h"
+#include "core/store_env.h"
+#include "core/view_data.h"
+#include "project/browser_session.h"
+
+namespace korvel::project::testsupport {
+
+namespace fs = std::filesystem;
+using core::testsupport::Cp932;
+using core::testsupport::ReadBytes;
+using core::testsupport::WriteBytes;
+
+class RecordingHost : public BrowserHost {
+public:
+    void SetMainCaption(const std::string& caption) override { captions.push_back(caption); }
+    void CloseOtherWindows() override { log.push_back("close"); }
+    void ShowInputWindows() override { log.push_back("show"); }
+    std::vector<std::string> captions;
+    std::vector<std::string> log;
+};
+
+// A small plane frame: `nodes` nodes on a line, one element between each two.
+inline std::string FrameModelText(const std::string& title, int nodes, int analysisType = 1)
+{
+    std::string text = "@TITL   %タイトル\r\n" + title + "\r\n\r\n@SUBT   %サブタイトル\r\nsub\r\n\r\n";
+    text += "@CONT   %コントロールデータ\r\n" + std::to_string(analysisType) + ",1,0,0\r\n\r\n";
+    text += "@UNIT   %単位\r\n0,0,9.80665,0\r\n\r\n@NODE   %節点データ\r\n";
+    for (int i = 1; i <= nodes; ++i) text += std::to_string(i) + "," + std::to_string(i) + ",0,1,1,0\r\n";
+    text += "\r\n@ELEM   %要素データ\r\n";
+    for (int i = 1; i < nodes; ++i) {
+        text += std::to_string(i) + "," + std::to_string(i) + "," + std::to_string(i + 1) + ",0,0,1\r\n";
+    }
+    text += "\r\n@SECT   %断面性能データ\r\n1,3,400,400,19,19,1,205000,79000\r\n\r\n";
+    return text;
+}
+
+// Snapshot of everything the browser must leave as it was while the user
+// only looks at models.
+struct SharedSnapshot {
+    SharedSnapshot()
+        : input(core::InputModel), current(core::CurrentModel), solve(core::SolveModel),
+          solveBackup(core::SolveModelBackup), usable(analysis::SolveModelUsable),
+          unitFactor(core::OutputUnitFactor), inputUnits(core::InputUnitSystem),
+          outputUnits(core::OutputUnitSystem), smallUnit(core::OutputSmallUnit),
+          viewNodeCount(core::ViewNodeCount), viewElementCount(core::ViewElementCount),
+          viewNodalLoadCount(core::ViewNodalLoadCount), viewElementLoadCount(core::ViewElementLoadCount),
+          viewNodes(core::ViewNodes.size()), viewElements(core::ViewElements.size()), drawFlags(core::DrawFlags)
+    {
+    }
+
+    static void ExpectSameModel(const core::AnalysisModelRec& a, const core::AnalysisModelRec& b, const char* what)
+    {
+        EXPECT_EQ(a.Title, b.Title) << what;
+        EXPECT_EQ(a.AnalysisType, b.AnalysisType) << what;
+        EXPECT_EQ(a.NodeCount, b.NodeCount) << what;
+        EXPECT_EQ(a.ElementCount, b.ElementCount) << what;
+        EXPECT_EQ(a.SectionCount, b.SectionCount) << what;
+        EXPECT_EQ(a.LoadCaseCount, b.LoadCaseCount) << what;
+        EXPECT_EQ(a.UnitFactor, b.UnitFactor) << what;
+        EXPECT_EQ(a.Nodes.size(), b.Nodes.size()) << what;
+        for (int i = 1; i <= std::min(a.NodeCount, b.NodeCount); ++i) {
+            EXPECT_EQ(a.Nodes[i].X, b.Nodes[i].X) << what << " node " << i;
+            EXPECT_EQ(a.Nodes[i].Y, b.Nodes[i].Y) << what << " node " << i;
+        }
+    }
+
+    void ExpectUnchanged() const
+    {
+        ExpectSameModel(core::InputModel, input, "InputModel");
+        ExpectSameModel(core::CurrentModel, current, "CurrentModel");
+        ExpectSameModel(core::SolveModel, solve, "SolveModel");
+        ExpectSameModel(core::SolveModelBackup, solveBackup, "SolveModelBackup");
+        EXPECT_EQ(analysis::SolveModelUsable, usable);
+        EXPECT_EQ(core::OutputUnitFactor, unitFactor);
+        EXPECT_EQ(core::InputUnitSystem, inputUnits);
+        EXPECT_EQ(core::OutputUnitSystem, outputUnits);
+        EXPECT_EQ(core::OutputSmallUnit, smallUnit);
+        EXPECT_EQ(core::ViewNodeCount, viewNodeCount);
+        EXPECT_EQ(core::ViewElementCount, viewElementCount);
+        EXPECT_EQ(core::ViewNodalLoadCount, viewNodalLoadCount);
+        EXPECT_EQ(core::ViewElementLoadCount, viewElementLoadCount);
+        EXPECT_EQ(core::ViewNodes.size(), viewNodes);
+        EXPECT_EQ(core::ViewElements.size(), viewElements);
+        EXPECT_EQ(core::DrawFlags, drawFlags);
+    }
+
+    core::AnalysisModelRec input, current, solve, solveBackup;
+    bool usable;
+    double unitFactor;
+    std::int16_t inputUnits, outputUnits, smallUnit;
+    int viewNodeCount, viewElementCount, viewNodalLoadCount, viewElementLoadCount;
+    std::size_t viewNodes, viewElements;
+    std::int16_t drawFlags;
+};
+
+// The shared model state set to a recognisable open model and put back
+// afterwards.
+class OpenModelState {
+public:
+    OpenModelState()
+        : m_input(core::InputModel), m_current(core::CurrentModel), m_solve(core::SolveModel),
+          m_usable(analysis::SolveModelUsable), m_factor(core::OutputUnitFactor), m_nodes(core::ViewNodes),
+          m_nodeCount(core::ViewNodeCount), m_flags(core::DrawFlags)
+    {
+        core::AnalysisModelRec model;
+        model.Title = "編集中のモデル";
+        model.AnalysisType = 1;
+        model.NodeCount = 2;
+        model.Nodes.resize(3);
+        model.Nodes[1] = {1, 0.0, 0.0};
+        model.Nodes[2] = {2, 7.5, 0.0};
+        core::InputModel = model;
+        core::CurrentModel = model;
+        core::SolveModel = model;
+        analysis::SolveModelUsable = true;
+        core::OutputUnitFactor = 1.0;
+        core::ViewNodes.assign(3, core::ViewNodeRec{});
+        core::ViewNodeCount = 2;
+        core::DrawFlags = 8;
+    }
+    ~OpenModelState()
+    {
+        core::InputModel = m_input;
+        core::CurrentModel = m_current;
+        core::SolveModel = m_solve;
+        analysis::SolveModelUsable = m_usable;
+        core::OutputUnitFactor = m_factor;
+        core::ViewNodes = m_nodes;
+        core::ViewNodeCount = m_nodeCount;
+        core::DrawFlags = m_flags;
+    }
+
+private:
+    core::AnalysisModelRec m_input, m_current, m_solve;
+    bool m_usable;
+    double m_factor;
+    std::vector<core::ViewNodeRec> m_nodes;
+    int m_nodeCount;
+    std::int16_t m_flags;
+};
+
+}  // namespace korvel::project::testsupport

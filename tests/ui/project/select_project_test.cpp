@@ -1,0 +1,439 @@
+// The browser window on the offscreen platform: its trees, the name panel,
+// the tabs and the layout, the summary and the thumbnail hook.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/reader.h"
+#include "core/model.h"
+#include "core/paths.h"
+#include "core/store_env.h"
+#include "core/view_data.h"
+#include "platform/ui_port.h"
+#include "ui/project/SelectProject.h"
+#include "ui/project/project_browser.h"
+#include "ui/project/thumbnail_painter.h"
+
+using namespace korvel;
+namespace fs = std::filesystem;
+using core::testsupport::Cp932;
+using core::testsupport::WriteBytes;
+
+namespace {
+
+const fs::path ExampleProject = fs::path(KORVEL_SOURCE_DIR) / "programdata" / "DATA" / "例題－１.kor";
+
+class Host : public project::BrowserHost {
+public:
+    void SetMainCaption(const std::string& caption) override { captions.push_back(caption); }
+    void CloseOtherWindows() override {}
+    void ShowInputWindows() override {}
+    std::vector<std::string> captions;
+};
+
+std::vector<std::string> ChildTexts(const QTreeWidgetItem* node)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < node->childCount(); ++i) texts.push_back(node->child(i)->text(0).toStdString());
+    return texts;
+}
+
+QTreeWidgetItem* Child(QTreeWidgetItem* node, const std::string& text)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (node->child(i)->text(0).toStdString() == text) return node->child(i);
+    }
+    return nullptr;
+}
+
+class SelectProjectTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data = env.Data().string() + "/";
+        core::DataRoot = data;
+        fs::create_directories(env.Data() / "a.kor" / "m1.ANA");
+        fs::create_directories(env.Data() / "a.kor" / "sub");
+        fs::create_directories(env.Data() / "x.ana");
+        fs::create_directories(env.Data() / "b.kor");
+        fs::create_directories(env.Data() / ".hidden");
+        fs::copy_file(ExampleProject / "２スパン３層ラーメン.inp", env.Data() / "a.kor" / "m1.inp");
+        WriteBytes(env.Data() / "a.kor" / "M2.INP", "x");
+        WriteBytes(env.Data() / "a.kor" / "old.inp.bak", "x");
+    }
+
+    core::testsupport::StoreEnvironment env;
+    ui::ScriptedUiPort port;
+    Host host;
+    std::string data;
+};
+
+TEST_F(SelectProjectTest, ModelTreeShowsProjectsModelsAndHidesResultFolders)
+{
+    SelectProject browser(project::ModeOpen, host);
+    QTreeWidgetItem* root = browser.TreeView[0]->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(0).toStdString(), env.Data().string());
+    // A folder x.ana directly in the data root is shown; dot-names are not.
+    EXPECT_EQ(ChildTexts(root), (std::vector<std::string>{"a.kor", "b.kor", "x.ana"}));
+    QTreeWidgetItem* a = Child(root, "a.kor");
+    browser.TreeView_NodeClick(0, a);
+    EXPECT_EQ(core::ProjectFolder, "a.kor/");
+    EXPECT_FALSE(browser.OK->isEnabled());
+    // m1.ANA is hidden, M2.INP and old.inp.bak are no models.
+    EXPECT_EQ(ChildTexts(a), (std::vector<std::string>{"m1.inp", "sub"}));
+    browser.TreeView_NodeClick(0, a);
+    const auto listed = browser.ListedFolders(1);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), data + "a.kor/"), 1);
+
+    browser.TreeView_NodeClick(0, Child(a, "m1.inp"));
+    EXPECT_TRUE(browser.OK->isEnabled());
+    EXPECT_EQ(core::ProjectFolder, "a.kor/");
+    EXPECT_EQ(core::ModelFile, "m1.inp");
+    EXPECT_TRUE(browser.txtModelDetail->toPlainText().startsWith(QStringLiteral("節点     : 12")));
+    EXPECT_TRUE(browser.Picture1->HasDrawing());
+
+    // A project click clears the picture and disables OK again.
+    browser.TreeView_NodeClick(0, Child(root, "b.kor"));
+    EXPECT_FALSE(browser.OK->isEnabled());
+    EXPECT_FALSE(browser.Picture1->HasDrawing());
+    EXPECT_EQ(core::ProjectFolder, "b.kor/");
+}
+
+TEST_F(SelectProjectTest, TheWalkToTheRememberedModelListsOnlyFoldersOnTheWay)
+{
+    core::ProjectFolder = "a.kor/";
+    core::ModelFile = "m1.inp";
+    SelectProject browser(project::ModeOpen, host);
+    // Only the folders on the way are read: the data root and the project;
+    // the data-path tree reads "/" and each folder down to the data root.
+    EXPECT_EQ(browser.ListedFolders(1), (std::vector<std::string>{data, data + "a.kor/"}));
+    const std::vector<std::string> pathTree = browser.ListedFolders(2);
+    ASSERT_FALSE(pathTree.empty());
+    EXPECT_EQ(pathTree.front(), "/");
+    EXPECT_EQ(pathTree.back(), data);
+    for (const std::string& folder : pathTree) EXPECT_TRUE(data.starts_with(folder)) << folder;
+    QTreeWidgetItem* current = browser.TreeView[0]->currentItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->text(0).toStdString(), "m1.inp");
+    EXPECT_TRUE(browser.OK->isEnabled());
+    EXPECT_TRUE(browser.txtModelInfo->toPlainText().contains(QStringLiteral("m1.inp")));
+    EXPECT_EQ(browser.StatusPanel1->text(), QStringLiteral("データパス"));
+    EXPECT_EQ(browser.StatusPanel2->text().toStdString(), env.Data().string());
+}
+
+TEST_F(SelectProjectTest, SaveModeProposesTheTitleAndDisablesOkAndCancelUnderThePanel)
+{
+    WriteBytes(env.Wk() / "TITL", Cp932("フレーム1\r\n"));
+    SelectProject browser(project::ModeSave, host);
+    EXPECT_EQ(browser.windowTitle(), QStringLiteral("〔モデルの保存〕"));
+    browser.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(browser.InputBase->isVisible());
+    EXPECT_EQ(browser.Text[0]->text(), QStringLiteral("フレーム1"));
+    EXPECT_EQ(browser.Text[1]->text(), QString());
+    EXPECT_FALSE(browser.OK->isEnabled());
+    EXPECT_FALSE(browser.CANCEL->isEnabled());
+    EXPECT_EQ(browser.Label[0]->text(), QStringLiteral("プロジェクト名"));
+    EXPECT_EQ(browser.Label[1]->text(), QStringLiteral(".koｒ"));
+    EXPECT_EQ(browser.Label[2]->text(), QStringLiteral("モデル名"));
+    EXPECT_EQ(browser.Label[3]->text(), QStringLiteral(".inp"));
+    EXPECT_EQ(browser.Cmnd[0]->text(), QStringLiteral("ＯＫ"));
+    EXPECT_EQ(browser.Cmnd[1]->text(), QStringLiteral("戻る"));
+    browser.grab().save("/tmp/korvel_select_project_panel.png");
+
+    QTest::mouseClick(browser.Cmnd[1], Qt::LeftButton);
+    EXPECT_FALSE(browser.InputBase->isVisible());
+    EXPECT_TRUE(browser.OK->isEnabled());
+    EXPECT_TRUE(browser.CANCEL->isEnabled());
+    browser.grab().save("/tmp/korvel_select_project_save.png");
+}
+
+TEST_F(SelectProjectTest, ConversionTargetProposesTheEntryNamesInLowerCase)
+{
+    core::ProjectFolder = "Old.kor/";
+    core::ModelFile = "Frame.inp";
+    SelectProject browser(project::ModeConversionTarget, host);
+    browser.show();
+    QApplication::processEvents();
+    EXPECT_EQ(browser.Text[0]->text(), QStringLiteral("old"));
+    EXPECT_EQ(browser.Text[1]->text(), QStringLiteral("frame"));
+    EXPECT_EQ(browser.windowTitle(), QStringLiteral("〔変換後〕"));
+}
+
+TEST_F(SelectProjectTest, EnterMovesFromBoxToBoxToOkWithoutPressingIt)
+{
+    SelectProject browser(project::ModeSave, host);
+    browser.show();
+    QApplication::setActiveWindow(&browser);
+    QApplication::processEvents();
+    browser.Text[0]->setFocus();
+    browser.Text[0]->setText(QStringLiteral("p"));
+    QTest::keyClick(browser.Text[0], Qt::Key_Return);
+    EXPECT_TRUE(browser.Text[1]->hasFocus());
+    QTest::keyClick(browser.Text[1], Qt::Key_Return);
+    EXPECT_TRUE(browser.Cmnd[0]->hasFocus());
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_TRUE(browser.isVisible());
+    EXPECT_FALSE(fs::exists(env.Data() / "p.kor"));
+}
+
+TEST_F(SelectProjectTest, NamePanelOkSavesAndClosesTheBrowser)
+{
+    WriteBytes(env.Wk() / "TITL", Cp932("題\r\n"));
+    SelectProject browser(project::ModeSave, host);
+    browser.show();
+    QApplication::processEvents();
+    browser.Text[0]->setText(QStringLiteral(" b "));
+    browser.Text[1]->setText(QStringLiteral("new"));
+    QTest::mouseClick(browser.Cmnd[0], Qt::LeftButton);
+    EXPECT_TRUE(browser.OkPressed());
+    EXPECT_FALSE(browser.isVisible());
+    EXPECT_EQ(browser.Text[0]->text(), QStringLiteral("b"));
+    EXPECT_TRUE(fs::exists(env.Data() / "b.kor" / "new.inp"));
+    EXPECT_EQ(host.captions, std::vector<std::string>{"ＫＯＲＶＥＬ　Ｆｏｒ　Ｗｉｎｄｏｗｓ    << b.kor/new.inp >>"});
+}
+
+TEST_F(SelectProjectTest, RefusedNameKeepsThePanelAndFocusesTheBox)
+{
+    SelectProject browser(project::ModeSave, host);
+    browser.show();
+    QApplication::setActiveWindow(&browser);
+    QApplication::processEvents();
+    browser.Text[0]->setText(QStringLiteral("b"));
+    browser.Text[1]->setText(QStringLiteral("a|b"));
+    port.Queue(ui::Answer::Ok);
+    QTest::mouseClick(browser.Cmnd[0], Qt::LeftButton);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "モデル名に使用できない文字が含まれています！！！");
+    EXPECT_TRUE(browser.isVisible());
+    EXPECT_TRUE(browser.InputBase->isVisible());
+    EXPECT_TRUE(browser.Text[1]->hasFocus());
+}
+
+TEST_F(SelectProjectTest, RightButtonInATreeBringsThePanelBackInSaveModesOnly)
+{
+    for (std::int16_t mode : {project::ModeSaveAs, project::ModeOpen}) {
+        SelectProject browser(mode, host);
+        browser.show();
+        QApplication::setActiveWindow(&browser);
+        QApplication::processEvents();
+        if (browser.InputBase->isVisible()) QTest::mouseClick(browser.Cmnd[1], Qt::LeftButton);
+        ASSERT_FALSE(browser.InputBase->isVisible());
+        QTest::mouseClick(browser.TreeView[0]->viewport(), Qt::RightButton, {}, QPoint(20, 20));
+        const bool saveMode = mode == project::ModeSaveAs;
+        EXPECT_EQ(browser.InputBase->isVisible(), saveMode) << mode;
+        EXPECT_EQ(browser.CANCEL->isEnabled(), !saveMode) << mode;
+        if (saveMode) {
+            // The whole text of a name box is selected when it gets the focus.
+            browser.Text[1]->setText(QStringLiteral("abc"));
+            browser.Text[1]->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(browser.Text[1]->selectedText(), QStringLiteral("abc"));
+        }
+    }
+}
+
+TEST_F(SelectProjectTest, DraggingTheNamePanelMovesItOnlyOntoTheSummaryPictureOrTrees)
+{
+    SelectProject browser(project::ModeSave, host);
+    browser.show();
+    QApplication::processEvents();
+    QWidget* panel = browser.InputBase;
+    const QPoint grab(12, 8);
+    auto dropAt = [&](const QPoint& inDialog) {
+        QTest::mousePress(panel, Qt::LeftButton, {}, grab);
+        QTest::mouseRelease(panel, Qt::LeftButton, {}, panel->mapFrom(&browser, inDialog));
+    };
+    const QPoint onInfo = browser.txtModelInfo->geometry().center();
+    dropAt(onInfo);
+    EXPECT_EQ(panel->pos(), onInfo - grab);
+    const QPoint onPicture = browser.Picture1->geometry().center() + QPoint(40, 30);
+    dropAt(onPicture);
+    EXPECT_EQ(panel->pos(), onPicture - grab + QPoint(1, 1));
+    // Onto the buttons: the panel stays where it was, and stays usable.
+    const QPoint before = panel->pos();
+    dropAt(browser.CANCEL->geometry().center());
+    EXPECT_EQ(panel->pos(), before);
+    EXPECT_TRUE(panel->isEnabled());
+}
+
+TEST_F(SelectProjectTest, TabTwoDisablesOkAndTabOneRebuildsAndEnablesIt)
+{
+    SelectProject browser(project::ModeOpen, host);
+    browser.show();
+    QApplication::processEvents();
+    QTest::mouseClick(browser.TabStrip, Qt::LeftButton, {}, browser.TabStrip->tabRect(1).center());
+    EXPECT_FALSE(browser.OK->isEnabled());
+    EXPECT_TRUE(browser.TreeView[1]->isVisible());
+    EXPECT_FALSE(browser.TreeView[0]->isVisible());
+
+    // A data root chosen in the data-path tree shows in the model tree on tab 1.
+    QTreeWidgetItem* drive = browser.TreeView[1]->topLevelItem(0);
+    ASSERT_NE(drive, nullptr);
+    EXPECT_EQ(drive->text(0), QStringLiteral("/"));
+    QTreeWidgetItem* current = browser.TreeView[1]->currentItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(SelectProject::NodeFolderPath(current), data);
+    browser.TreeView_NodeClick(1, current);
+    QTreeWidgetItem* a = Child(current, "a.kor");
+    ASSERT_NE(a, nullptr);
+    core::ProjectFolder = "a.kor/";
+    core::ModelFile = "m1.inp";
+    browser.TreeView_NodeClick(1, a);
+    EXPECT_EQ(core::DataRoot, data + "a.kor/");
+    EXPECT_EQ(core::ProjectFolder, "");
+    EXPECT_EQ(core::ModelFile, "");
+    EXPECT_EQ(browser.StatusPanel2->text().toStdString(), data + "a.kor");
+
+    QTest::mouseClick(browser.TabStrip, Qt::LeftButton, {}, browser.TabStrip->tabRect(0).center());
+    EXPECT_TRUE(browser.OK->isEnabled());
+    EXPECT_TRUE(browser.TreeView[0]->isVisible());
+    EXPECT_EQ(browser.TreeView[0]->topLevelItem(0)->text(0).toStdString(), data + "a.kor");
+}
+
+TEST_F(SelectProjectTest, ATinyWindowHidesBothTreesAndEnlargingShowsTheSelectedOne)
+{
+    SelectProject browser(project::ModeOpen, host);
+    browser.show();
+    QApplication::processEvents();
+    browser.resize(120, 60);
+    QApplication::processEvents();
+    EXPECT_FALSE(browser.TreeView[0]->isVisible());
+    EXPECT_FALSE(browser.TreeView[1]->isVisible());
+    browser.resize(900, 600);
+    QApplication::processEvents();
+    EXPECT_TRUE(browser.TreeView[0]->isVisible());
+    EXPECT_FALSE(browser.TreeView[1]->isVisible());
+}
+
+TEST_F(SelectProjectTest, OpenByOkClosesWithTheModelAndCloseBoxActsAsCancel)
+{
+    {
+        SelectProject browser(project::ModeOpen, host);
+        browser.show();
+        QTreeWidgetItem* a = Child(browser.TreeView[0]->topLevelItem(0), "a.kor");
+        browser.TreeView_NodeClick(0, a);
+        browser.TreeView_NodeClick(0, Child(a, "m1.inp"));
+        QTest::mouseClick(browser.OK, Qt::LeftButton);
+        EXPECT_TRUE(browser.OkPressed());
+        EXPECT_FALSE(browser.isVisible());
+        EXPECT_EQ(core::CurrentModel.NodeCount, 12);
+    }
+    {
+        SelectProject browser(project::ModeOpen, host);
+        browser.show();
+        browser.close();
+        EXPECT_FALSE(browser.OkPressed());
+        EXPECT_EQ(core::ModelFile, "");
+        EXPECT_EQ(host.captions.back(), "ＫＯＲＶＥＬ　Ｆｏｒ　Ｗｉｎｄｏｗｓ    << NewData >>");
+    }
+}
+
+TEST_F(SelectProjectTest, BrowsingInSaveAsModeAndCancellingLeavesTheOpenModel)
+{
+    core::CurrentModel = core::AnalysisModelRec{};
+    core::CurrentModel.Title = "編集中";
+    core::ViewNodeCount = 0;
+    const std::int16_t flags = core::DrawFlags;
+    core::ProjectFolder = "b.kor/";
+    core::ModelFile = "open.inp";
+    fs::copy_file(ExampleProject / "床格子梁.inp", env.Data() / "a.kor" / "grid.inp");
+    WriteBytes(env.Data() / "a.kor" / "bad.inp", "@NODE\r\n\xff\xfe,1\r\n");
+    SelectProject browser(project::ModeSaveAs, host);
+    browser.show();
+    QApplication::processEvents();
+    QTest::mouseClick(browser.Cmnd[1], Qt::LeftButton);
+    QTreeWidgetItem* a = Child(browser.TreeView[0]->topLevelItem(0), "a.kor");
+    browser.TreeView_NodeClick(0, a);
+    browser.TreeView_NodeClick(0, Child(a, "m1.inp"));
+    browser.TreeView_NodeClick(0, Child(a, "bad.inp"));
+    QTreeWidgetItem* grid = Child(a, "grid.inp");
+    fs::remove(env.Data() / "a.kor" / "grid.inp");
+    browser.TreeView_NodeClick(0, grid);
+    browser.Picture1->grab();
+    QTest::mouseClick(browser.CANCEL, Qt::LeftButton);
+    EXPECT_EQ(core::CurrentModel.Title, "編集中");
+    EXPECT_EQ(core::ViewNodeCount, 0);
+    EXPECT_EQ(core::DrawFlags, flags);
+    EXPECT_EQ(core::ProjectFolder, "b.kor/");
+    EXPECT_EQ(core::ModelFile, "open.inp");
+}
+
+TEST_F(SelectProjectTest, TheThumbnailPainterGetsTheBrowsersDataAndChangesNothingShared)
+{
+    int calls = 0;
+    int nodes = 0;
+    std::string line4;
+    ui::ThumbnailPainter previous =
+        ui::RegisterThumbnailPainter([&](QPainter&, const QRect&, ui::SelectProjectView& view,
+                                         const project::ThumbnailData& data, const project::ThumbnailDisplay& display) {
+            ++calls;
+            nodes = data.NodeCount;
+            line4 = display.ModelDisplayLines.at(4);
+            EXPECT_STREQ(view.Name, "SelectProject");
+            EXPECT_EQ(view.DiagramType, 0);
+            view.Vvkei = 2.5;
+            // A painter that writes the shared arrays is undone.
+            core::ViewNodeCount = 99;
+            core::DrawFlags = -1;
+            core::CurrentModel.Title = "painter";
+        });
+    core::CurrentModel.Title = "編集中";
+    core::ViewNodeCount = 3;
+    core::DrawFlags = 4;
+    core::ProjectFolder = "a.kor/";
+    core::ModelFile = "m1.inp";
+    {
+        SelectProject browser(project::ModeOpen, host);
+        browser.resize(900, 600);
+        browser.show();
+        QApplication::processEvents();
+        browser.Picture1->grab();
+        EXPECT_GE(calls, 1);
+        EXPECT_EQ(nodes, 12);
+        EXPECT_EQ(line4, "要素,1dot,実線,&H00FF00,ON");
+        EXPECT_EQ(browser.Picture1->View.Vvkei, 2.5);
+    }
+    ui::RegisterThumbnailPainter(previous);
+    EXPECT_EQ(core::ViewNodeCount, 3);
+    EXPECT_EQ(core::DrawFlags, 4);
+    EXPECT_EQ(core::CurrentModel.Title, "編集中");
+}
+
+TEST_F(SelectProjectTest, ExampleProjectScreenshot)
+{
+    fs::create_directories(env.Data() / "例題－１.kor");
+    for (const auto& entry : fs::directory_iterator(ExampleProject)) {
+        fs::copy_file(entry.path(), env.Data() / "例題－１.kor" / entry.path().filename());
+    }
+    core::ProjectFolder = "例題－１.kor/";
+    core::ModelFile = "２スパン３層ラーメン.inp";
+    SelectProject browser(project::ModeOpen, host);
+    browser.show();
+    QApplication::processEvents();
+    EXPECT_EQ(browser.windowTitle(), QStringLiteral("〔既存モデルを開く〕"));
+    EXPECT_TRUE(browser.OK->isEnabled());
+    browser.grab().save("/tmp/korvel_select_project_open.png");
+}
+
+TEST(QtProjectBrowserTest, WithoutTheMainWindowsPartItIsAProgrammingError)
+{
+    ui::QtProjectBrowser browser;
+    EXPECT_THROW(browser.SetMainCaption("x"), std::logic_error);
+    EXPECT_THROW(browser.SelectProject(core::ProjectBrowserMode::OpenModel), std::logic_error);
+}
+
+}  // namespace
