@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QKeyEvent>
@@ -16,7 +17,10 @@
 #include "core/keywords.h"
 #include "main_window_fixture.h"
 #include "platform/textfile.h"
+#include "platform/qt/flex_grid.h"
+#include "ui/input/AskingTabBar.h"
 #include "ui/input/InpCONT.h"
+#include "ui/input/InpELOD.h"
 #include "ui/input/InpTITL.h"
 #include "ui/input/InpUNIT.h"
 #include "ui/input/frmREMARK.h"
@@ -243,6 +247,42 @@ TEST_F(SingleRecordTest, AMemberLoadFormThatRefusesKeepsBothOpenAndWritesNothing
     EXPECT_EQ(refusing.closeEvents, 1);
     EXPECT_EQ(ReadFile(Work("ELOD")), "1,1,0,1\r\n");
     EXPECT_FALSE(IsOpen("InpCONT"));
+}
+
+TEST_F(SingleRecordTest, LoweringTheCountSavesAndUnloadsTheRealMemberLoadFormKeepingItsEditsOfTheRemainingCases)
+{
+    WriteFile(Work("CONT"), "1,3,0,0\r\n");
+    WriteFile(Work("ELOD"), "1,4,1,0\r\n2,5,1,0\r\n3,6,1,0\r\n");
+    // As the control data of an opened model set them.
+    core::CurrentModel.AnalysisType = 1;
+    core::CurrentModel.LoadCaseCount = 3;
+    auto* loads = Open<InpELOD>("InpELOD");
+    ASSERT_NE(loads, nullptr);
+    // An edit on tab 2, typed as a user types it.
+    AskingTabBar* bar = loads->TabStrip1;
+    bar->setCurrentIndex(1);
+    Settle();
+    ASSERT_EQ(bar->currentIndex(), 1);
+    platform::FlexGrid& grid = loads->CurrentInputGrid();
+    grid.setFocus();
+    grid.setCol(1);
+    grid.setRow(2);
+    for (const QString& cell : {QStringLiteral("7"), QStringLiteral("2")}) {
+        QTest::keyClicks(QApplication::focusWidget(), cell);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    QPointer<InpELOD> alive = loads;
+
+    auto* form = Open<InpCONT>("InpCONT");
+    ASSERT_NE(form, nullptr);
+    Choose(form->Combo1[1], 1);
+    form->CANCEL->click();
+    Settle();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_FALSE(IsOpen("InpELOD"));
+    EXPECT_FALSE(IsOpen("InpCONT"));
+    EXPECT_EQ(ReadFile(Work("ELOD")), "1,4,1,0\r\n2,5,1,0,0,0,0\r\n2,7,2,0,0,0,0\r\n");
+    EXPECT_EQ(ReadFile(Work("CONT")), "1,2,0,0\r\n");
 }
 
 TEST_F(SingleRecordTest, MissingAnalysisTypeIsRefusedUnderTheControlCaption)
