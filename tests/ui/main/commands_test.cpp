@@ -205,6 +205,26 @@ TEST_F(CommandTest, DataItemsMapToTheirFormsAndTheLoadItemOnlyOpensItsSubMenu)
     EXPECT_EQ(Window().mdiArea->subWindowList().size(), before);
 }
 
+TEST_F(CommandTest, PanelButtonsOpenTheConditionFormsOnce)
+{
+    Window().mnuFileItem_Click(1);
+    frmInputMenu* panel = Window().InputMenu();
+    ASSERT_NE(panel, nullptr);
+    const std::vector<std::pair<int, const char*>> cases = {
+        {8, "InpSPRG"}, {9, "InpSPEC"}, {10, "InpRIGD"}, {11, "InpALFA"}};
+    for (const auto& [index, form] : cases) {
+        panel->Menu[index]->click();
+        QMdiSubWindow* active = Window().mdiArea->activeSubWindow();
+        ASSERT_NE(active, nullptr) << index;
+        EXPECT_EQ(active->widget()->objectName().toStdString(), form) << index;
+    }
+    const auto count = Window().mdiArea->subWindowList().size();
+    panel->Menu[8]->click();
+    EXPECT_EQ(Window().mdiArea->subWindowList().size(), count);
+    EXPECT_EQ(Window().mdiArea->activeSubWindow()->widget()->objectName().toStdString(), "InpSPRG");
+    EXPECT_TRUE(created.empty());
+}
+
 TEST_F(CommandTest, AnOpenFormIsBroughtToTheFrontInsteadOfOpenedTwice)
 {
     Window().mnuLoad_Click(4);
