@@ -649,6 +649,7 @@ void InpGridTemplate::InputGrid_MouseDown(int Index, int Button, int, int X, int
 
 void InpGridTemplate::InputBox_Change()
 {
+    TextBoxChanged(false);
     const int limit = ColumnRuleOf(CurrentInputGrid().Col()).maxLength;
     const QString text = InputBox->text();
     if (text.size() <= limit) return;
@@ -713,6 +714,7 @@ void InpGridTemplate::InputBox_LostFocus()
 
 void InpGridTemplate::InputEditBox_Change()
 {
+    if (m_tag != "Init") TextBoxChanged(true);
     if (TypedEdit) InputBox->setText(InputEditBox->text());
 }
 

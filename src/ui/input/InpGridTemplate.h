@@ -108,6 +108,10 @@ protected:
     // An accepted edit: the plain form marks itself changed (Changed); a
     // tabbed form marks its grid (TabChanged).
     virtual void MarkChanged() { Changed = true; }
+    // A change of the typing box's text (editLine false), whoever made it, or
+    // of the edit line's text after the first activation (editLine true):
+    // forms that count every such change as an edit mark themselves here.
+    virtual void TextBoxChanged(bool editLine) { (void)editLine; }
     // The file steps: Form_Load's reading (the form refuses a work file it
     // cannot hold), the first activation's filling, one card into one row,
     // and the check and gathering of the rows into KeywordRecords.

@@ -9,6 +9,12 @@
 #include "ui/input/InpTITL.h"
 #include "ui/input/InpUNIT.h"
 #include "ui/input/InpSECT.h"
+#include "ui/input/InpCLOD.h"
+#include "ui/input/InpTLOD.h"
+#include "ui/input/InpRIGD.h"
+#include "ui/input/InpSPRG.h"
+#include "ui/input/InpSPEC.h"
+#include "ui/input/InpALFA.h"
 
 namespace korvel::ui {
 
@@ -23,6 +29,12 @@ QWidget* CreateGridInputForm(const std::string& formName)
     if (formName == "InpTITL") return new InpTITL;
     if (formName == "InpSUBT") return new InpSUBT;
     if (formName == "InpSECT") return new InpSECT;
+    if (formName == "InpCLOD") return new InpCLOD;
+    if (formName == "InpTLOD") return new InpTLOD;
+    if (formName == "InpRIGD") return new InpRIGD;
+    if (formName == "InpSPRG") return new InpSPRG;
+    if (formName == "InpSPEC") return new InpSPEC;
+    if (formName == "InpALFA") return new InpALFA;
     return nullptr;
 }
 

@@ -196,12 +196,33 @@ TEST_F(CommandTest, DataItemsMapToTheirFormsAndTheLoadItemOnlyOpensItsSubMenu)
         {10, "InpSPRG"}, {11, "InpSPEC"}, {12, "InpRIGD"}, {13, "InpALFA"}, {14, "InpDISP"}};
     for (const auto& [index, form] : cases) {
         Window().mnuDataItem_Click(index);
-        ASSERT_FALSE(created.empty()) << index;
-        EXPECT_EQ(created.back(), form) << index;
+        QMdiSubWindow* active = Window().mdiArea->activeSubWindow();
+        ASSERT_NE(active, nullptr) << index;
+        EXPECT_EQ(active->widget()->objectName().toStdString(), form) << index;
     }
-    const std::size_t before = created.size();
+    const std::size_t before = Window().mdiArea->subWindowList().size();
     Window().mnuDataItem_Click(9);
-    EXPECT_EQ(created.size(), before);
+    EXPECT_EQ(Window().mdiArea->subWindowList().size(), before);
+}
+
+TEST_F(CommandTest, PanelButtonsOpenTheConditionFormsOnce)
+{
+    Window().mnuFileItem_Click(1);
+    frmInputMenu* panel = Window().InputMenu();
+    ASSERT_NE(panel, nullptr);
+    const std::vector<std::pair<int, const char*>> cases = {
+        {8, "InpSPRG"}, {9, "InpSPEC"}, {10, "InpRIGD"}, {11, "InpALFA"}};
+    for (const auto& [index, form] : cases) {
+        panel->Menu[index]->click();
+        QMdiSubWindow* active = Window().mdiArea->activeSubWindow();
+        ASSERT_NE(active, nullptr) << index;
+        EXPECT_EQ(active->widget()->objectName().toStdString(), form) << index;
+    }
+    const auto count = Window().mdiArea->subWindowList().size();
+    panel->Menu[8]->click();
+    EXPECT_EQ(Window().mdiArea->subWindowList().size(), count);
+    EXPECT_EQ(Window().mdiArea->activeSubWindow()->widget()->objectName().toStdString(), "InpSPRG");
+    EXPECT_TRUE(created.empty());
 }
 
 TEST_F(CommandTest, AnOpenFormIsBroughtToTheFrontInsteadOfOpenedTwice)
@@ -209,7 +230,9 @@ TEST_F(CommandTest, AnOpenFormIsBroughtToTheFrontInsteadOfOpenedTwice)
     Window().mnuLoad_Click(4);
     Window().mnuLoad_Click(3);
     Window().mnuLoad_Click(4);
-    EXPECT_EQ(created, (std::vector<std::string>{"InpTLOD", "InpCLOD"}));
+    std::vector<std::string> open;
+    for (QMdiSubWindow* sub : Window().mdiArea->subWindowList()) open.push_back(sub->widget()->objectName().toStdString());
+    EXPECT_EQ(open, (std::vector<std::string>{"InpTLOD", "InpCLOD"}));
     QMdiSubWindow* active = Window().mdiArea->activeSubWindow();
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->widget()->objectName().toStdString(), "InpTLOD");
@@ -234,8 +257,10 @@ TEST_F(CommandTest, LoadButtonOpensNoFormAndForcedDisplacementIsRefusedOnAGrid)
 TEST_F(CommandTest, AFormThatIsNotBuiltYetSaysSo)
 {
     ui::ResetMainWindowHooks();
+    Window().mnuFileItem_Click(1);
+    m_port.messages.clear();
     m_port.Queue(ui::Answer::Ok);
-    Window().mnuLoad_Click(4);
+    Window().mnuDataItem_Click(14);
     ASSERT_EQ(m_port.messages.size(), 1u);
     EXPECT_EQ(m_port.messages[0].text, NotYet);
 }

@@ -88,12 +88,13 @@ TEST_F(BoundaryTest, AFailingPanelButtonIsShownAndThePanelStaysOpen)
     Window().mnuFileItem_Click(1);
     frmInputMenu* panel = Window().InputMenu();
     ASSERT_NE(panel, nullptr);
-    ui::Hooks().CreateInputForm = [](const std::string&) -> QWidget* { throw KorvelError("支点ばねを読めません"); };
+    ui::Hooks().CreateInputForm = [](const std::string&) -> QWidget* { throw KorvelError("同一変形を読めません"); };
     m_port.Queue(ui::Answer::Ok);
-    ASSERT_EQ(panel->Menu[8]->text().toStdString(), "支点ばね(&P)");
-    EXPECT_NO_THROW(panel->Menu[8]->click());
+    ASSERT_EQ(panel->Menu[12]->text().toStdString(), "同一変形(&I)");
+    ASSERT_TRUE(panel->Menu[12]->isEnabled());
+    EXPECT_NO_THROW(panel->Menu[12]->click());
     ASSERT_EQ(m_port.messages.size(), 1u);
-    EXPECT_EQ(m_port.messages[0].text, "支点ばねを読めません");
+    EXPECT_EQ(m_port.messages[0].text, "同一変形を読めません");
     EXPECT_EQ(m_port.messages[0].title, "入力項目");
     EXPECT_EQ(Window().InputMenu(), panel);
     EXPECT_TRUE(panel->isVisible());
