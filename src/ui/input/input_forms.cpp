@@ -1,6 +1,7 @@
 // Creating the grid input forms by name.
 #include "ui/input/input_forms.h"
 
+#include "ui/input/InpDISP.h"
 #include "ui/input/InpELEM.h"
 #include "ui/input/InpELOD.h"
 #include "ui/input/InpNODE.h"
@@ -23,6 +24,7 @@ QWidget* CreateGridInputForm(const std::string& formName)
     if (formName == "InpTITL") return new InpTITL;
     if (formName == "InpSUBT") return new InpSUBT;
     if (formName == "InpSECT") return new InpSECT;
+    if (formName == "InpDISP") return new InpDISP;
     return nullptr;
 }
 
