@@ -69,6 +69,13 @@ std::optional<ui::RowProblem> InpDISP::CheckRow(const std::vector<std::string>& 
 
 void InpDISP::OK_Click() {}
 
+bool InpDISP::CloseForm()
+{
+    const QString applied = QString::fromStdString(korvel::numtext::ShortForm(GroupCount));
+    if (Tag() != "Init" && !Refused() && !m_countBusy && Text1->text() != applied && !LeaveCountBox()) return false;
+    return InpTabbedGridTemplate::CloseForm();
+}
+
 // --- The groups -------------------------------------------------------------------------
 
 int InpDISP::SplitIntoTabs()

@@ -21,6 +21,10 @@ public:
     ~InpDISP() override;
 
     void OK_Click() override;
+    // A count typed into the box and not yet applied (the window closed by
+    // its close box or by the main window) is applied first, as leaving
+    // the box does; then the tabbed form's close.
+    bool CloseForm() override;
     korvel::ui::ColumnRule ColumnRuleOf(int col) const override;
 
     QLineEdit* Text1 = nullptr;  // the group count

@@ -247,6 +247,28 @@ TEST_F(DispForm, ATabClickedFromTheBoxAppliesTheCountAndShowsTheClickedGroup)
     EXPECT_EQ(ReadBytes(WorkFile("DISP")), "1,12\r\n2,20\r\n3\r\n4\r\n");
 }
 
+TEST_F(DispForm, ACountTypedAndNotYetAppliedIsAppliedWhenTheFormCloses)
+{
+    WriteBytes(WorkFile("DISP"), "1,12\r\n2,20\r\n");
+    OpenDisp();
+    ClickTab(form, 2);
+    TypeRow(form, 2, {"0"});
+    TypeCount("3");
+    // The close box: the typed count is applied, which stores the shown
+    // tab first; its failing row keeps the form open with nothing written.
+    port.Queue(Answer::Ok);
+    EXPECT_FALSE(form->CloseForm());
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "節点番号が入力範囲外です！！！");
+    EXPECT_EQ(form->Text1->text(), "2");
+    EXPECT_EQ(ReadBytes(WorkFile("DISP")), "1,12\r\n2,20\r\n");
+    SetCells(form, 2, {"21"});
+    TypeCount("3");
+    EXPECT_TRUE(form->CloseForm());
+    EXPECT_EQ(TabCaptions(form), Captions(3));
+    EXPECT_EQ(ReadBytes(WorkFile("DISP")), "1,12\r\n2,20,21\r\n3\r\n");
+}
+
 TEST_F(DispForm, NodesTypedInGroupTwoStayWithGroupTwoWhenTheBoxIsLeft)
 {
     OpenDisp();
