@@ -443,3 +443,40 @@ TEST(DispRules, ACountTextIsRoundedToEvenAndHeldToOneToTwenty)
     };
     for (const auto& [text, count] : cases) EXPECT_EQ(ui::GroupCountOfText(text), count) << text;
 }
+
+TEST(DispRules, CardsSplitByGroupNumberAndJoinOneCardPerGroup)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        int groupCount;
+        std::vector<std::string> joined;
+    };
+    const std::vector<Case> cases = {
+        {"two groups", {"1,12,13", "2,20"}, 2, {"1,12,13", "2,20"}},
+        {"a gap", {"1,12", "3,30"}, 3, {"1,12", "2", "3,30"}},
+        {"one group in two cards", {"3,10,11", "1,5", "3,12"}, 3, {"1,5", "2", "3,10,11,12"}},
+        {"out of range", {"25,5", "0,6", "-1,7", "x,8"}, 0, {}},
+        {"a group without nodes", {"2"}, 2, {"1", "2"}},
+        {"halves to even", {"1.5,4", "2.5,5"}, 2, {"1", "2,4,5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<core::KeywordRecord> cards(1);
+        for (const std::string& line : c.lines) {
+            core::KeywordRecord card;
+            ASSERT_TRUE(core::ParseKeywordLine(line, "DISP", card));
+            cards.push_back(card);
+        }
+        const ui::DispSplit split = ui::SplitGroupCards(cards, static_cast<std::int32_t>(cards.size()) - 1);
+        EXPECT_EQ(split.GroupCount, c.groupCount);
+        bool changed = false;
+        bool tabChanged = false;
+        ui::TabStore store(changed, tabChanged);
+        EXPECT_EQ(store.SplitIntoTabs(split.Rows, static_cast<std::int32_t>(split.Rows.size()) - 1, ui::DispMaxGroups), 0);
+        std::vector<std::string> joined;
+        for (const core::KeywordRecord& card : ui::JoinGroupTabs(store, split.GroupCount))
+            joined.push_back(core::KeywordLine(card));
+        EXPECT_EQ(joined, c.joined);
+    }
+}
