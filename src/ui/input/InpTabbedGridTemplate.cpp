@@ -88,8 +88,12 @@ void InpTabbedGridTemplate::resizeEvent(QResizeEvent* event)
 
 int InpTabbedGridTemplate::SplitIntoTabs()
 {
-    return m_store.SplitIntoTabs(core::KeywordRecords, core::KeywordRecordCount, TabStrip1->count(),
-                                 InputGrid[GridIndex]->Rows() - 1);
+    return SplitCards(core::KeywordRecords, core::KeywordRecordCount, TabStrip1->count());
+}
+
+int InpTabbedGridTemplate::SplitCards(const std::vector<core::KeywordRecord>& cards, std::int32_t count, int tabCount)
+{
+    return m_store.SplitIntoTabs(cards, count, tabCount, InputGrid[GridIndex]->Rows() - 1);
 }
 
 std::vector<core::KeywordRecord> InpTabbedGridTemplate::JoinTabs() const

@@ -60,6 +60,10 @@ protected:
     // Distributes KeywordRecords over the store; returns the first tab that
     // overflows, or 0.
     virtual int SplitIntoTabs();
+    // Distributes cards 1..count of `cards` over tabs 1..tabCount of the
+    // store (the split of SplitIntoTabs on cards a member has prepared);
+    // returns the first tab that overflows, or 0.
+    int SplitCards(const std::vector<korvel::core::KeywordRecord>& cards, std::int32_t count, int tabCount);
     // The cards to write, in file order.
     virtual std::vector<korvel::core::KeywordRecord> JoinTabs() const;
     // Rebuilds what the drawing shows from the joined cards (a save or the

@@ -1,6 +1,7 @@
 // Creating the grid input forms by name.
 #include "ui/input/input_forms.h"
 
+#include "ui/input/InpDISP.h"
 #include "ui/input/InpELEM.h"
 #include "ui/input/InpELOD.h"
 #include "ui/input/InpNODE.h"
@@ -35,6 +36,7 @@ QWidget* CreateGridInputForm(const std::string& formName)
     if (formName == "InpSPRG") return new InpSPRG;
     if (formName == "InpSPEC") return new InpSPEC;
     if (formName == "InpALFA") return new InpALFA;
+    if (formName == "InpDISP") return new InpDISP;
     return nullptr;
 }
 

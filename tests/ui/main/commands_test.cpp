@@ -177,6 +177,16 @@ TEST_F(CommandTest, DataSectionItemOpensTheSectionForm)
     EXPECT_TRUE(created.empty());
 }
 
+TEST_F(CommandTest, DataGroupItemOpensTheSameDisplacementForm)
+{
+    Window().mnuFileItem_Click(1);
+    Window().mnuDataItem_Click(14);
+    QMdiSubWindow* active = Window().mdiArea->activeSubWindow();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->widget()->objectName().toStdString(), "InpDISP");
+    EXPECT_TRUE(created.empty());
+}
+
 TEST_F(CommandTest, AGridFormShowsTheEditMenuAndItsUnloadHidesIt)
 {
     Window().mnuFileItem_Click(1);
@@ -193,7 +203,7 @@ TEST_F(CommandTest, DataItemsMapToTheirFormsAndTheLoadItemOnlyOpensItsSubMenu)
 {
     Window().mnuFileItem_Click(1);
     const std::vector<std::pair<int, const char*>> cases = {
-        {10, "InpSPRG"}, {11, "InpSPEC"}, {12, "InpRIGD"}, {13, "InpALFA"}, {14, "InpDISP"}};
+        {10, "InpSPRG"}, {11, "InpSPEC"}, {12, "InpRIGD"}, {13, "InpALFA"}};
     for (const auto& [index, form] : cases) {
         Window().mnuDataItem_Click(index);
         QMdiSubWindow* active = Window().mdiArea->activeSubWindow();
@@ -260,7 +270,8 @@ TEST_F(CommandTest, AFormThatIsNotBuiltYetSaysSo)
     Window().mnuFileItem_Click(1);
     m_port.messages.clear();
     m_port.Queue(ui::Answer::Ok);
-    Window().mnuDataItem_Click(14);
+    // Every data keyword has its form now: only a name no form has is left.
+    Window().ShowInputForm("InpNONE");
     ASSERT_EQ(m_port.messages.size(), 1u);
     EXPECT_EQ(m_port.messages[0].text, NotYet);
 }

@@ -83,19 +83,42 @@ TEST_F(BoundaryTest, AFailingMenuCommandIsShownUnderTheCaptionAndTheProgramGoesO
     EXPECT_EQ(opened, 1);
 }
 
+// A message port whose first message fails (a display that cannot show it):
+// the failure is raised inside the handler that asked for the message.
+struct FailingOncePort : ui::UiPort {
+    std::vector<ui::Message> messages;
+    bool failed = false;
+    ui::Answer Show(const ui::Message& message) override
+    {
+        if (!failed) {
+            failed = true;
+            throw KorvelError("メッセージを表示できません");
+        }
+        messages.push_back(message);
+        return ui::Answer::Ok;
+    }
+    void Beep() override {}
+    void SetBusy(bool) override {}
+    void ProcessEvents() override {}
+};
+
 TEST_F(BoundaryTest, AFailingPanelButtonIsShownAndThePanelStaysOpen)
 {
     Window().mnuFileItem_Click(1);
     frmInputMenu* panel = Window().InputMenu();
     ASSERT_NE(panel, nullptr);
-    ui::Hooks().CreateInputForm = [](const std::string&) -> QWidget* { throw KorvelError("同一変形を読めません"); };
-    m_port.Queue(ui::Answer::Ok);
-    ASSERT_EQ(panel->Menu[12]->text().toStdString(), "同一変形(&I)");
-    ASSERT_TRUE(panel->Menu[12]->isEnabled());
-    EXPECT_NO_THROW(panel->Menu[12]->click());
-    ASSERT_EQ(m_port.messages.size(), 1u);
-    EXPECT_EQ(m_port.messages[0].text, "同一変形を読めません");
-    EXPECT_EQ(m_port.messages[0].title, "入力項目");
+    // On a plane grid the forced-displacement button only says that it does
+    // not apply; here saying so fails.
+    core::CurrentModel.AnalysisType = 3;
+    ASSERT_EQ(panel->Menu[9]->text().toStdString(), "強制変位(&K)");
+    ASSERT_TRUE(panel->Menu[9]->isEnabled());
+    FailingOncePort failing;
+    ui::Install(&failing);
+    EXPECT_NO_THROW(panel->Menu[9]->click());
+    ui::Install(&m_port);
+    ASSERT_EQ(failing.messages.size(), 1u);
+    EXPECT_EQ(failing.messages[0].text, "メッセージを表示できません");
+    EXPECT_EQ(failing.messages[0].title, "入力項目");
     EXPECT_EQ(Window().InputMenu(), panel);
     EXPECT_TRUE(panel->isVisible());
 }
