@@ -301,6 +301,8 @@ TEST_F(PickerTest, LooksRightInDeletionMode)
     picker->TreeView_NodeClick(Child(picker->TreeView->topLevelItem(0), "P.kor"));
     QApplication::processEvents();
     if (const char* out = std::getenv("KORVEL_PICKER_PNG")) picker->grab().save(out);
+    // Kept on screen for a look on a real display.
+    if (const char* ms = std::getenv("KORVEL_SHOW_MS")) QTest::qWait(std::atoi(ms));
     EXPECT_EQ(picker->windowTitle().toStdString(), "プロジェクトフォルダ");
     EXPECT_EQ(picker->OkButton->text().toStdString(), "ＯＫ");
     EXPECT_EQ(picker->CancelButton->text().toStdString(), "ｷｬﾝｾﾙ");

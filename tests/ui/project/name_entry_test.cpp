@@ -231,6 +231,8 @@ TEST_F(NameEntryTest, LooksRight)
     auto dialog = Open("バックアップ", source, backup);
     QApplication::processEvents();
     if (const char* out = std::getenv("KORVEL_NAME_ENTRY_PNG")) dialog->grab().save(out);
+    // Kept on screen for a look on a real display.
+    if (const char* ms = std::getenv("KORVEL_SHOW_MS")) QTest::qWait(std::atoi(ms));
     EXPECT_LT(dialog->OkButton->x(), dialog->CancelButton->x());
     EXPECT_LT(dialog->SourcePath->x(), dialog->NamFi->x());
     EXPECT_EQ(dialog->OkButton->text().toStdString(), "OK");
