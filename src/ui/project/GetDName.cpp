@@ -264,8 +264,12 @@ void GetDName::Command_Click(int Index)
             }
         }
         if (path != "/") {
+            // Only a full path names a folder: a relative one would depend on
+            // the program's working folder.
             std::error_code ec;
-            if (!fs::exists(fs::symlink_status(path.substr(0, path.size() - 1), ec))) path.clear();
+            if (!path.starts_with('/') || !fs::exists(fs::symlink_status(path.substr(0, path.size() - 1), ec))) {
+                path.clear();
+            }
         }
     }
     if (!path.empty()) {

@@ -259,6 +259,16 @@ TEST_F(PickerTest, EdgeCases)
              EXPECT_TRUE(picker->isVisible());
              EXPECT_EQ(core::PickedFolder, t.data);
          }},
+        {"a relative path is no folder: it beeps",
+         [](PickerTest& t) {
+             auto picker = t.Open("", "コピー先の指定");
+             fs::create_directories("i24_relative");
+             t.TypeAndOk(*picker, "i24_relative");
+             fs::remove("i24_relative");
+             EXPECT_EQ(t.port.beeps, 1);
+             EXPECT_TRUE(picker->isVisible());
+             EXPECT_EQ(core::PickedFolder, "");
+         }},
         {"an empty path box beeps",
          [](PickerTest& t) {
              auto picker = t.Open("", "コピー先の指定");
