@@ -189,6 +189,7 @@ TEST_F(NameEntryTest, RefusedTargetsAndNamesChangeNothing)
         {"a name with a separator", source, backup, "a/b"},
         {"a name with a reserved character", source, backup, "a:b"},
         {"a file of the target's name", source, backup, "F"},
+        {"a receiving folder that is gone", source, backup / "gone", "P"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
