@@ -36,6 +36,7 @@
 #include "platform/ui_port.h"
 #include "platform/utility.h"
 #include "platform/zentil.h"
+#include "project/project_copy.h"
 #include "ui/input/input_model_view.h"
 #include "ui/main/command_hooks.h"
 #include "ui/main/command_words.h"
@@ -331,7 +332,11 @@ void MDIFrmMain::DeleteProjectCommand()
     if (core::PickedFolder.empty()) return;
     std::string folder = core::PickedFolder;
     while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-    if (folder.size() < 4 || StrConvText(folder.substr(folder.size() - 4), 1) != ".KOR") {
+    // Only a real ".kor" directory that holds neither the data root nor the
+    // settings folder: a link, a file or a protected folder is not a project.
+    if (folder.size() < 4 || StrConvText(folder.substr(folder.size() - 4), 1) != ".KOR" ||
+        !project::IsDeletableProjectFolder(core::FsPath(folder), core::FsPath(core::DataRoot),
+                                           core::FsPath(core::SettingsFolder))) {
         ui::MsgBox(NotAProjectText, ui::Buttons::Ok, "");
         return;
     }

@@ -5,7 +5,9 @@
 
 #include "core/paths.h"
 #include "platform/ui_port.h"
+#include "ui/project/GetDName.h"
 #include "ui/project/SelectProject.h"
+#include "ui/project/frmFName.h"
 
 namespace korvel::ui {
 
@@ -34,16 +36,21 @@ bool QtProjectBrowser::SelectProjectMode(std::int16_t mode, std::string* convert
     return browser.OkPressed();
 }
 
-bool QtProjectBrowser::GetDName(const std::string&)
+bool QtProjectBrowser::GetDName(const std::string& caption)
 {
-    ui::MsgBox("この機能はまだ使用できません", ui::Buttons::Ok, core::ProductTitle);
-    core::PickedFolder.clear();
-    return false;
+    QWidget* owner = Owner ? Owner() : nullptr;
+    ui::GetDName picker(owner);
+    picker.GetDirName_FormCaption(caption);
+    picker.exec();
+    return !core::PickedFolder.empty();
 }
 
-void QtProjectBrowser::frmFName(const std::string&, const std::string&)
+void QtProjectBrowser::frmFName(const std::string& operation, const std::string& source)
 {
-    ui::MsgBox("この機能はまだ使用できません", ui::Buttons::Ok, core::ProductTitle);
+    QWidget* owner = Owner ? Owner() : nullptr;
+    ui::frmFName dialog(owner);
+    dialog.GetFiName_FiCaption(operation, source);
+    dialog.exec();
 }
 
 void QtProjectBrowser::SetMainCaption(const std::string& caption) { Require(MainCaption, "main caption")(caption); }

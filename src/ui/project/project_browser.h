@@ -21,8 +21,7 @@ public:
     // Any mode by its BrowseMode value; in conversion-target mode the chosen
     // model file's path is put into `convertedModelPath`.
     bool SelectProjectMode(std::int16_t mode, std::string* convertedModelPath = nullptr);
-    // The folder picker and the backup/restore name dialog are not built yet:
-    // they say so and answer as their Cancel does.
+    // The folder picker and the backup/restore name dialog, shown modally.
     bool GetDName(const std::string& caption) override;
     void frmFName(const std::string& operation, const std::string& source) override;
 

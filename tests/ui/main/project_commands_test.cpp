@@ -203,5 +203,5 @@ TEST_F(ProjectCommandTest, TheDataRootItselfIsNeverDeleted)
     Window().mnuFileItem_Click(DeleteProjectItem);
     EXPECT_TRUE(fs::exists(DataRootPath() / "x.kor" / "M.inp"));
     ASSERT_EQ(m_port.messages.size(), 1u);
-    EXPECT_EQ(m_port.messages[0].text.rfind(NotDeleted, 0), 0u);
+    EXPECT_EQ(m_port.messages[0].text, NotAProject);
 }
