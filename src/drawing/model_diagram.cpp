@@ -6,6 +6,10 @@
 #include <cmath>
 
 #include "core/model.h"
+#include "core/paths.h"
+#include "core/printer.h"
+#include "platform/numtext.h"
+#include "platform/ui_port.h"
 #include "core/view_data.h"
 #include "drawing/primitives.h"
 #include "platform/strconv.h"
@@ -138,7 +142,173 @@ void Phase1(ViewFormVars& host, DrawSurface& surface, int diagramType, int pageL
     }
 }
 
+int LineType(const std::string& t)
+{
+    if (t == "実線") return 0;
+    if (t == "鎖線") return 1;
+    if (t == "点線") return 2;
+    if (t == "一点鎖線") return 3;
+    if (t == "二点鎖線") return 4;
+    return -1;
+}
+
+struct NumberFont {
+    std::string name;
+    int size = 0, style = 0;
+    bool show = false;
+    int frame = 0;
+};
+
+NumberFont ReadNumberLine(std::string line)
+{
+    NumberFont f;
+    zentil::LeftVar(line);
+    std::string font = zentil::LeftVar(line);
+    const std::size_t close = font.rfind(')');
+    if (close == std::string::npos) throw DrawError(5, "プロシージャの呼び出し、または引数が不正です");
+    f.style = ToInteger(numtext::Val(font.substr(close + 1)));
+    font.resize(close + 1);
+    const std::size_t open = font.rfind('(');
+    if (open == std::string::npos) throw DrawError(5, "プロシージャの呼び出し、または引数が不正です");
+    f.size = ToInteger(numtext::Val(font.substr(open + 1)));
+    f.name = font.substr(0, open);
+    zentil::LeftVar(line);
+    const std::string sw = zentil::LeftVar(line);
+    f.show = ViewOpener != "SelectProject" && sw == "ON";
+    f.frame = ToInteger(numtext::Val(line));
+    return f;
+}
+
+// Steps C to E: the base font, the title on the screen (on a page only its
+// font fitted) and the caption.
+void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, int diagramType, int loadCase, double cellWidth,
+                     double cellHeight)
+{
+    surface.SetFontName("ＭＳ ゴシック");
+    surface.SetFontBold(false);
+    surface.SetFontItalic(false);
+    const std::string title = ModelTitleText();
+    surface.SetFontSize(10);
+    if (OutputDevice == 0) {
+        const double th = surface.TextHeight(title);
+        double x = surface.ScaleWidth() / 2;
+        const double y = Divide(host.Vymax - host.tVymax, host.Vvkei) - 1.5 * th;
+        if (x < 0) x = 0;
+        DrawText(surface, x, y, title, 0, 7, 0);
+    } else {
+        surface.SetPenColour(0);
+        for (;;) {
+            if (ui::Installed()) ui::Port().ProcessEvents();
+            const double th = surface.TextHeight(title);
+            const double y = Divide(host.Vymax - host.tVymax, host.Vvkei) - 1.5 * th;
+            if (y >= th) break;
+            surface.SetFontSize(surface.FontSize() - 0.5);
+            if (surface.FontSize() < 6) break;
+        }
+    }
+    if (diagramType == 0) return;
+    const std::string caption = DiagramCaption(diagramType, loadCase);
+    surface.SetFontSize(8);
+    double x = 0, y = 0;
+    if (OutputDevice == 0) {
+        const double th = surface.TextHeight(caption);
+        x = surface.ScaleWidth() / 2;
+        y = Divide(host.Vymax - host.tVymin, host.Vvkei) + 3 * th;
+    } else {
+        surface.SetPenColour(0);
+        for (;;) {
+            if (ui::Installed()) ui::Port().ProcessEvents();
+            const double th = surface.TextHeight(caption);
+            x = cellWidth / 2;
+            y = Divide(host.Vymax - host.tVymin, host.Vvkei) + 3 * th;
+            if (y <= cellHeight) break;
+            surface.SetFontSize(surface.FontSize() - 0.5);
+            if (surface.FontSize() < 6) break;
+        }
+    }
+    if (x < 0) x = 0;
+    DrawText(surface, x, y, caption, 0, 7, 0);
+}
+
 }  // namespace
+
+std::string ModelTitleText()
+{
+    return "タイトル：" + zentil::NoSpc(core::CurrentModel.Title) + "   (" + core::ModelFile + ")";
+}
+
+std::string DiagramCaption(int diagramType, int loadCase)
+{
+    static const char* const names[] = {"", "荷重ﾁｪｯｸ図", "変位図", "軸力図", "せん断力図", "ﾓｰﾒﾝﾄ図"};
+    if (diagramType < 1 || diagramType > 5) return {};
+    std::string caption = std::string(names[diagramType]) + "　荷重ｹｰｽ=" + StrConvText(zentil::NoSpc(Digits(loadCase)), 4);
+    const bool si = core::CurrentModel.OutputUnits == 1;
+    if (diagramType == 3 || diagramType == 4) caption += si ? "(単位:kN)" : "(単位:t)";
+    if (diagramType == 5) caption += si ? "(単位:kN･m)" : "(単位:t･m)";
+    return caption;
+}
+
+double NumberRadiusFor(int elementCount, double heightW, double widthW)
+{
+    const auto hW = numtext::TryRoundInt32(heightW), wW = numtext::TryRoundInt32(widthW);
+    if (!hW || !wW) throw DrawError(6, "オーバーフローしました");
+    if (elementCount <= 9) return *hW / 2.0 * 1.1;
+    if (elementCount <= 99) return *wW * 1.1;
+    if (elementCount <= 999) return *wW * 3.0 / 2.0 * 1.1;
+    if (elementCount <= 9999) return *wW * 2.0 * 1.1;
+    return 0;
+}
+
+ModelStyles ReadModelStyles(DrawSurface& surface, int diagramType)
+{
+    ModelStyles st;
+    const bool steel = ViewOpener == "DesListS";
+    const bool rc = ViewOpener == "DesListRC";
+    const int last = steel ? 6 : 0;
+    for (int k = steel ? 1 : 0; k <= last; ++k) {
+        std::string line;
+        if (k == 0) {
+            line = diagramType >= 2 ? ResultDisplayLines[4] : ModelDisplayLines[4];
+            if (!line.empty()) zentil::LeftVar(line);
+        } else {
+            line = DesignDisplayLines[static_cast<std::size_t>(k + 4)];
+            if (!line.empty()) {
+                zentil::LeftVar(line);
+                st.BandUpper[static_cast<std::size_t>(k)] = numtext::Val(zentil::LeftVar(line));
+            }
+        }
+        if (zentil::NoSpc(line).empty()) continue;
+        const auto slot = static_cast<std::size_t>(k);
+        st.StyleLineWidth[slot] = ToInteger(numtext::Val(zentil::LeftVar(line)));
+        const int type = LineType(zentil::LeftVar(line));
+        if (type > 0) {
+            st.StyleLineType[slot] = type;
+            st.StyleLineWidth[slot] = 1;
+        }
+        st.StyleColor[slot] = ColourField(zentil::LeftVar(line));
+        if (OutputDevice == -1 && core::PrintColorMode == 1) st.StyleColor[slot] = 0;
+        st.ShowFlags[4] = steel || rc || line == "ON";
+    }
+    st.BandUpper[1] = 100000;
+    st.BandUpper[6] = 0;
+
+    std::string elemLine, sectLine;
+    if (steel) elemLine = DesignDisplayLines[2], sectLine = DesignDisplayLines[11];
+    else if (rc) elemLine = ModelDisplayLines[2], sectLine = ModelDisplayLines[8];
+    else if (diagramType >= 2) elemLine = ResultDisplayLines[2], sectLine = ResultDisplayLines[11];
+    else elemLine = ModelDisplayLines[2], sectLine = ModelDisplayLines[8];
+    const NumberFont ef = ReadNumberLine(elemLine);
+    const NumberFont sf = ReadNumberLine(sectLine);
+    st.ElemNumberFontName = ef.name, st.ElemNumberFontSize = ef.size, st.ElemNumberFontStyle = ef.style;
+    st.SectNumberFontName = sf.name, st.SectNumberFontSize = sf.size, st.SectNumberFontStyle = sf.style;
+    st.ShowFlags[2] = ef.show;
+    st.ShowFlags[5] = sf.show;
+    ElemNumberCircled = ef.frame;
+    SectNumberBoxed = sf.frame;
+
+    st.NumberRadius = NumberRadiusFor(core::ViewElementCount, surface.TextHeight("W"), surface.TextWidth("W"));
+    return st;
+}
 
 PageCell PageCellOf(const DrawSurface& surface, int pageLayout, int pagePosition)
 {
@@ -226,6 +396,12 @@ void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, int& diagramTyp
         if (core::DrawFlags == 0 || core::ViewNodeCount == 0) return;
         if (OutputDevice == 0) surface.Clear();
         Phase1(hostForm, surface, diagramType, pageLayout, pagePosition);
+        if (core::DrawFlags & 8) {
+            const PageCell cell = PageCellOf(surface, pageLayout, pagePosition);
+            TitleAndCaption(hostForm, surface, diagramType, loadCase, cell.width, cell.height);
+            LastModelStyles = ReadModelStyles(surface, diagramType);
+            // The elements and the nodes are drawn over this by the later phases.
+        }
         // The title, caption, styles, elements and nodes are drawn only with
         // bit 8; the closing step follows either way.
         SetPenStyle(surface, 0, 1);

@@ -29,9 +29,26 @@ void SetNodes(std::initializer_list<std::array<double, 3>> nodes)  // number, X,
     core::ViewNodeCount = static_cast<int>(nodes.size());
 }
 
+// The default lines of the model and result views, typed by hand.
+void DefaultDisplayLines()
+{
+    ModelDisplayLines = {};
+    ResultDisplayLines = {};
+    DesignDisplayLines = {};
+    ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
+    ModelDisplayLines[4] = "要素,1dot,実線,&H0000FF,ON";
+    ModelDisplayLines[8] = "断面番号,ＭＳ ゴシック(8pt),,ON,1";
+    ResultDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,OFF,0";
+    ResultDisplayLines[4] = "要素,2dot,鎖線,&H808080,ON";
+    ResultDisplayLines[11] = "断面番号,ＭＳ 明朝(9pt)1,,ON,0";
+}
+
 struct ModelDiagram : ::testing::Test {
     void SetUp() override
     {
+        DefaultDisplayLines();
+        ViewOpener = "Model";
+        core::ViewElementCount = 0;
         OutputDevice = 0;
         DisplayRangeMin = {-kSingleMax, -kSingleMax};
         DisplayRangeMax = {kSingleMax, kSingleMax};
