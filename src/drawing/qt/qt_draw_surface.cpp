@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "drawing/drawing_state.h"
+
 namespace korvel::drawing {
 
 namespace {
@@ -34,10 +36,31 @@ QtDrawSurface::QtDrawSurface(QPaintDevice* device, double pageWidthTwips, double
 {
 }
 
+QtDrawSurface::QtDrawSurface(QPainter& painter, const QRect& target, std::string name)
+    : m_device(painter.device()), m_external(&painter), m_target(target), m_name(std::move(name))
+{
+    m_dpiX = m_device->logicalDpiX();
+    m_dpiY = m_device->logicalDpiY();
+    m_width = target.width() * 1440.0 / m_dpiX;
+    m_height = target.height() * 1440.0 / m_dpiY;
+    m_pageWidth = m_width;
+    m_pageHeight = m_height;
+    m_external->save();
+    m_external->setClipRect(target);
+    m_external->translate(target.topLeft());
+    m_external->setRenderHint(QPainter::Antialiasing, true);
+}
+
 QtDrawSurface::~QtDrawSurface() { Finish(); }
 
 void QtDrawSurface::Finish()
 {
+    if (m_external) {
+        m_external->restore();
+        m_external = nullptr;
+        m_closed = true;
+        return;
+    }
     if (m_painter) {
         m_painter->end();
         m_painter.reset();
@@ -46,6 +69,8 @@ void QtDrawSurface::Finish()
 
 QPainter& QtDrawSurface::Painter()
 {
+    if (m_external) return *m_external;
+    if (m_closed) throw DrawError(91, "描画面はもう閉じています");
     if (!m_painter) {
         m_painter = std::make_unique<QPainter>(m_device);
         m_painter->setRenderHint(QPainter::Antialiasing, true);
@@ -87,8 +112,8 @@ void QtDrawSurface::SetFontItalic(bool italic) { DrawSurface::SetFontItalic(ital
 
 QPen QtDrawSurface::CurrentPen(Colour colour) const
 {
-    // A screen picture's pen width is in pixels, a page's in twips.
-    double px = m_name.find("Printer") != std::string::npos ? Px(PenWidth()) : PenWidth();
+    // A screen picture's pen width is in pixels, a page's in twips (OutputDevice says which).
+    double px = OutputDevice == -1 ? Px(PenWidth()) : PenWidth();
     QPen pen(ColourOf(colour));
     pen.setWidthF(px <= 1 ? 1.0 : px);
     pen.setCosmetic(px <= 1);
@@ -119,7 +144,10 @@ void QtDrawSurface::Clear()
     QPainter& p = Painter();
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(QRectF(0, 0, m_device->width(), m_device->height()), Qt::white);
+    if (m_external)
+        p.fillRect(QRectF(0, 0, m_target.width(), m_target.height()), Qt::white);
+    else
+        p.fillRect(QRectF(0, 0, m_device->width(), m_device->height()), Qt::white);
     p.restore();
 }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRect>
 
 #include <memory>
 #include <string>
@@ -22,6 +23,10 @@ public:
     // A surface on an outside device (a printed page): its size is the
     // device's; the page size is the paper's.
     QtDrawSurface(QPaintDevice* device, double pageWidthTwips, double pageHeightTwips, std::string name = "Printer1");
+    // A surface on a rectangle of a painter that is already painting (a
+    // widget's paint event, a thumbnail): twips from the rectangle's top-left
+    // corner at the painter device's resolution; drawing stays inside it.
+    QtDrawSurface(QPainter& painter, const QRect& target, std::string name = "Picture1");
     ~QtDrawSurface() override;
 
     void SetFontName(const std::string& name) override;
@@ -65,6 +70,9 @@ private:
     QImage m_image;
     QPaintDevice* m_device = nullptr;
     std::unique_ptr<QPainter> m_painter;
+    QPainter* m_external = nullptr;
+    QRect m_target;
+    bool m_closed = false;
     double m_dpiX = 96, m_dpiY = 96;
     double m_width = 0, m_height = 0, m_pageWidth = 0, m_pageHeight = 0;
     std::string m_name;

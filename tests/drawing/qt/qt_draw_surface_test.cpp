@@ -83,3 +83,35 @@ TEST(QtDrawSurface, ColoursAreWindowsRgbAndFacesAreInstalledOnes)
 
 }  // namespace
 }  // namespace korvel::drawing
+
+namespace korvel::drawing {
+namespace {
+
+TEST(QtDrawSurface, OnAPaintersRectangleDrawingStaysInsideIt)
+{
+    QImage img(200, 100, QImage::Format_RGB32);
+    img.setDotsPerMeterX(3780);  // 96 dpi
+    img.setDotsPerMeterY(3780);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        QtDrawSurface s(p, QRect(100, 20, 80, 60));
+        EXPECT_NEAR(s.Width(), 80 * 15, 1e-6);
+        EXPECT_NEAR(s.Height(), 60 * 15, 1e-6);
+        s.Line(-3000, 450, 6000, 450, 0);  // runs far past both sides
+        s.Finish();
+        EXPECT_THROW(s.Line(0, 0, 10, 10, 0), DrawError);
+    }
+    for (int j = 0; j < img.height(); ++j)
+        for (int i = 0; i < img.width(); ++i)
+            if (qGray(img.pixel(i, j)) < 128) {
+                EXPECT_GE(i, 100);
+                EXPECT_LT(i, 180);
+                EXPECT_GE(j, 20);
+                EXPECT_LT(j, 80);
+            }
+    EXPECT_LT(qGray(img.pixel(140, 50)), 128);
+}
+
+}  // namespace
+}  // namespace korvel::drawing
