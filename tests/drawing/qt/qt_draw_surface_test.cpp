@@ -115,3 +115,34 @@ TEST(QtDrawSurface, OnAPaintersRectangleDrawingStaysInsideIt)
 
 }  // namespace
 }  // namespace korvel::drawing
+
+namespace korvel::drawing {
+namespace {
+
+TEST(QtDrawSurface, APageReportsItsPaperSizeAndDrawsPenWidthsInTwips)
+{
+    QImage page(600, 300, QImage::Format_RGB32);  // 2 × 1 inches at 300 dpi
+    page.setDotsPerMeterX(11811);
+    page.setDotsPerMeterY(11811);
+    page.fill(Qt::white);
+    OutputDevice = -1;
+    {
+        QtDrawSurface s(&page, 11906, 16838, "Printer1");
+        EXPECT_NEAR(s.Width(), 2880, 5);
+        EXPECT_EQ(s.PageWidth(), 11906);
+        EXPECT_EQ(s.PageHeight(), 16838);
+        EXPECT_NEAR(s.TwipsPerPixelX(), 4.8, 0.01);
+        SetPenStyle(s, 0, 3);  // three pixels' worth of twips
+        EXPECT_NEAR(s.PenWidth(), 14.4, 0.05);
+        s.Line(0, 720, 2880, 720, 0);  // 150 px down, 3 px thick
+        s.Finish();
+    }
+    OutputDevice = 0;
+    int dark = 0;
+    for (int j = 140; j < 160; ++j) dark += qGray(page.pixel(300, j)) < 128;
+    EXPECT_GE(dark, 2);
+    EXPECT_LE(dark, 4);
+}
+
+}  // namespace
+}  // namespace korvel::drawing
