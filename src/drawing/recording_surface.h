@@ -19,7 +19,7 @@ public:
         Kind kind;
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // coordinates, radius in x2, angles in x2/y2 of an arc
         double value = 0;                        // a number state, a text's angle, an arc's radius
-        std::string text;                        // font name, text
+        std::string text{};                      // font name, text
         Colour colour = 0, colour2 = 0;
     };
 
