@@ -1,0 +1,81 @@
+// The drawing module's shared state: the kind of surface, the page origin,
+// the display settings in memory, the display-range marks, the scratch echo
+// and the view variables of the forms that show a drawing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/error.h"
+
+namespace korvel::drawing {
+
+// A failure inside a drawing pass with the runtime's error number of its
+// kind (5 invalid argument, 6 overflow, 9 subscript, 11 division by zero,
+// 13 type mismatch, 62 past end of file, 91 no object).
+class DrawError : public KorvelError {
+public:
+    DrawError(int number, const std::string& description) : KorvelError(description), m_number(number) {}
+    int Number() const { return m_number; }
+
+private:
+    int m_number;
+};
+
+// The view variables of one form that shows a drawing, written by the fit
+// and the pan and zoom, read by every painter and by the picking.
+struct ViewFormVars {
+    std::string Name;  // "Model", "frmPrnText", "SelectProject"
+    double Vxmin = 0, Vxmax = 0, Vymin = 0, Vymax = 0;
+    double Vvkei = 0;  // metres per twip
+    double tVxmin = 0, tVymin = 0, tVxmax = 0, tVymax = 0;
+    int DiagramType = 0;  // 0 model, 1 load check, 2 displacement, 3 axial, 4 shear, 5 moment
+    int LoadCase = 0;
+};
+
+// 0 a screen picture, -1 a printed page.
+inline std::int16_t OutputDevice = 0;
+// The form that opened the drawing (its name) and the drawing form in use.
+inline std::string ViewOpener;
+inline ViewFormVars* ViewForm = nullptr;
+
+// Offset of the current diagram on the printed page (pages only).
+inline double PageOriginX = 0;
+inline double PageOriginY = 0;
+inline double PI = 0;
+
+// Display settings in memory (1-based; index 0 unused).
+inline std::array<std::string, 9> ModelDisplayLines;
+inline std::array<std::string, 12> DesignDisplayLines;
+inline std::array<std::string, 12> ResultDisplayLines;
+inline constexpr double kSingleMax = 3.402823E+38;
+inline std::array<double, 2> DisplayRangeMin{-kSingleMax, -kSingleMax};  // 0 X, 1 Y
+inline std::array<double, 2> DisplayRangeMax{kSingleMax, kSingleMax};
+inline std::string DisplayRangeMode = "1";
+inline int ElemNumberCircled = 0;
+inline int SectNumberBoxed = 0;
+
+// Node in the display range, by node number 0 to 100000.
+inline constexpr int kMaxNodeNumber = 100000;
+inline std::vector<bool> NodeInDisplayRange(kMaxNodeNumber + 1, false);
+bool InDisplayRange(int node);
+
+// The oblique view of plane-grid displacements: matrix rows 1..4, columns
+// 1..3 (index 0 unused); the view X and Y of ViewNodes(i) in ProjectedNodes(i).
+using ViewMatrixT = std::array<std::array<double, 5>, 5>;
+inline ViewMatrixT ViewMatrix{};
+inline std::array<std::array<double, 2>, 4> ModelBox{};  // axis 1..3, 0 min, 1 max
+struct ProjectedNode {
+    std::array<double, 3> XY{};
+};
+inline std::vector<ProjectedNode> ProjectedNodes;
+
+// The drawing scratch file echo.
+inline std::string ScratchLayer;
+inline bool ScratchEcho = false;
+std::ofstream& ScratchStream();
+
+}  // namespace korvel::drawing

@@ -1,0 +1,422 @@
+// The model diagram: set-up, display range, extents, fit and the trap.
+#include "drawing/model_diagram.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "core/model.h"
+#include "core/paths.h"
+#include "core/printer.h"
+#include "platform/numtext.h"
+#include "platform/ui_port.h"
+#include "core/view_data.h"
+#include "drawing/primitives.h"
+#include "platform/strconv.h"
+#include "platform/zentil.h"
+
+namespace korvel::drawing {
+
+namespace {
+
+constexpr double kDoubleMax = 1.79769313486231E+308;
+constexpr double kPageMargin = 1134;  // 20 mm
+
+std::string Digits(int n)
+{
+    std::string d;
+    unsigned v = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    do {
+        d.insert(d.begin(), static_cast<char>('0' + v % 10));
+        v /= 10;
+    } while (v != 0);
+    return n < 0 ? "-" + d : d;
+}
+
+double Divide(double a, double b)
+{
+    if (b == 0) throw DrawError(11, "0 で除算しました");
+    return a / b;
+}
+
+void Fit(ViewFormVars& host, DrawSurface& surface, double cx, double cy, double spanX, double spanY, double width,
+         double height)
+{
+    const double rx = Divide(spanX, width);
+    const double ry = Divide(spanY, height);
+    host.Vvkei = rx > ry ? rx : ry;
+    const double wx = host.Vvkei * width;
+    const double wy = host.Vvkei * height;
+    host.Vxmin = cx - wx / 2;
+    host.Vxmax = cx + wx / 2;
+    host.Vymin = cy - wy / 2;
+    host.Vymax = cy + wy / 2;
+}
+
+void Phase1(ViewFormVars& host, DrawSurface& surface, int diagramType, int pageLayout, int pagePosition)
+{
+    const auto& nodes = core::ViewNodes;
+    const int count = core::ViewNodeCount;
+    auto nodeAt = [&](int i) -> const core::ViewNodeRec& {
+        if (i < 0 || static_cast<std::size_t>(i) >= nodes.size()) throw DrawError(9, "インデックスが有効範囲にありません");
+        return nodes[static_cast<std::size_t>(i)];
+    };
+    auto mark = [&](int node, bool v) {
+        if (node < 0 || node > kMaxNodeNumber) throw DrawError(9, "インデックスが有効範囲にありません");
+        NodeInDisplayRange[static_cast<std::size_t>(node)] = v;
+    };
+
+    // Display range (bounds inclusive).
+    NodeInDisplayRange.assign(kMaxNodeNumber + 1, false);
+    for (int i = 1; i <= count; ++i) mark(nodeAt(i).Node, true);
+    for (int i = 1; i <= count; ++i) {
+        const auto& n = nodeAt(i);
+        const double x = n.XY[1], y = n.XY[2];
+        if (DisplayRangeMin[0] > x || x > DisplayRangeMax[0]) mark(n.Node, false);
+        if (DisplayRangeMin[1] > y || y > DisplayRangeMax[1]) mark(n.Node, false);
+    }
+
+    host.tVxmin = kSingleMax, host.tVymin = kSingleMax;
+    host.tVxmax = -kSingleMax, host.tVymax = -kSingleMax;
+    if (diagramType == 2 && core::CurrentModel.AnalysisType == 3) {
+        // Oblique view of a plane grid.
+        ModelBox = {};
+        ModelBox[1] = {kDoubleMax, -kDoubleMax};
+        ModelBox[2] = {kDoubleMax, -kDoubleMax};
+        for (int i = 1; i <= count; ++i) {
+            const auto& n = nodeAt(i);
+            for (int a = 1; a <= 2; ++a) {
+                ModelBox[a][0] = std::min(ModelBox[a][0], n.XY[a]);
+                ModelBox[a][1] = std::max(ModelBox[a][1], n.XY[a]);
+            }
+        }
+        const double x0 = (ModelBox[1][0] + ModelBox[1][1]) / 2;
+        const double y0 = (ModelBox[2][0] + ModelBox[2][1]) / 2;
+        const double az = 240.0 * std::atan(1.0) * 4 / 180.0;
+        const double el = 20.0 * std::atan(1.0) * 4 / 180.0;
+        const double ex = std::cos(az), ey = std::sin(az), ez = std::tan(el);
+        // A = U × E with U = (0, 0, 1); B = E × A.
+        const double axx = -ey, axy = ex, axz = 0;
+        const double bx = ey * axz - ez * axy, by = ez * axx - ex * axz, bz = ex * axy - ey * axx;
+        BuildViewMatrix(axx, axy, axz, bx, by, bz, x0, y0, 0, ViewMatrix);
+        ProjectedNodes.assign(static_cast<std::size_t>(count) + 1, ProjectedNode{});
+        for (int i = 1; i <= count; ++i) {
+            const auto& n = nodeAt(i);
+            double vx = 0, vy = 0, vz = 0;
+            TransformPoint(n.XY[1], n.XY[2], 0, ViewMatrix, vx, vy, vz);
+            ProjectedNodes[static_cast<std::size_t>(i)].XY = {0, vx, vy};
+            if (InDisplayRange(n.Node)) {
+                host.tVxmin = std::min(host.tVxmin, vx), host.tVxmax = std::max(host.tVxmax, vx);
+                host.tVymin = std::min(host.tVymin, vy), host.tVymax = std::max(host.tVymax, vy);
+            }
+        }
+        const double dX = std::fabs(host.tVxmax - host.tVxmin) / 10;
+        const double dY = std::fabs(host.tVymax - host.tVymin) / 10;
+        host.tVxmin -= dX, host.tVxmax += dX, host.tVymin -= dY, host.tVymax += dY;
+    } else {
+        for (int i = 1; i <= count; ++i) {
+            const auto& n = nodeAt(i);
+            if (!InDisplayRange(n.Node)) continue;
+            host.tVxmin = std::min(host.tVxmin, n.XY[1]), host.tVxmax = std::max(host.tVxmax, n.XY[1]);
+            host.tVymin = std::min(host.tVymin, n.XY[2]), host.tVymax = std::max(host.tVymax, n.XY[2]);
+        }
+    }
+    if (host.tVxmin >= host.tVxmax) host.tVxmin = -0.1, host.tVxmax = 0.1;
+    if (host.tVymin >= host.tVymax) host.tVymin = -0.1, host.tVymax = 0.1;
+
+    if (!(core::DrawFlags & 4)) return;
+    host.Vxmin = host.tVxmin, host.Vxmax = host.tVxmax, host.Vymin = host.tVymin, host.Vymax = host.tVymax;
+    const double cx = (host.Vxmin + host.Vxmax) / 2;
+    const double cy = (host.Vymin + host.Vymax) / 2;
+    double spanX = (host.Vxmax - host.Vxmin) * 1.3;
+    double spanY = (host.Vymax - host.Vymin) * 1.3;
+    if (spanX <= spanY / 10) spanX = spanY / 3;
+    if (spanY <= spanX / 10) spanY = spanX / 3;
+    if (OutputDevice != 0) {
+        const PageCell cell = PageCellOf(surface, pageLayout, pagePosition);
+        PageOriginX = cell.originX;
+        PageOriginY = cell.originY;
+        Fit(host, surface, cx, cy, spanX, spanY, cell.width, cell.height);
+    } else {
+        Fit(host, surface, cx, cy, spanX, spanY, surface.ScaleWidth(), surface.ScaleHeight());
+    }
+}
+
+int LineType(const std::string& t)
+{
+    if (t == "実線") return 0;
+    if (t == "鎖線") return 1;
+    if (t == "点線") return 2;
+    if (t == "一点鎖線") return 3;
+    if (t == "二点鎖線") return 4;
+    return -1;
+}
+
+struct NumberFont {
+    std::string name;
+    int size = 0, style = 0;
+    bool show = false;
+    int frame = 0;
+};
+
+NumberFont ReadNumberLine(std::string line)
+{
+    NumberFont f;
+    zentil::LeftVar(line);
+    std::string font = zentil::LeftVar(line);
+    const std::size_t close = font.rfind(')');
+    if (close == std::string::npos) throw DrawError(5, "プロシージャの呼び出し、または引数が不正です");
+    f.style = ToInteger(numtext::Val(font.substr(close + 1)));
+    font.resize(close + 1);
+    const std::size_t open = font.rfind('(');
+    if (open == std::string::npos) throw DrawError(5, "プロシージャの呼び出し、または引数が不正です");
+    f.size = ToInteger(numtext::Val(font.substr(open + 1)));
+    f.name = font.substr(0, open);
+    zentil::LeftVar(line);
+    const std::string sw = zentil::LeftVar(line);
+    f.show = ViewOpener != "SelectProject" && sw == "ON";
+    f.frame = ToInteger(numtext::Val(line));
+    return f;
+}
+
+// Steps C to E: the base font, the title on the screen (on a page only its
+// font fitted) and the caption.
+void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, int diagramType, int loadCase, double cellWidth,
+                     double cellHeight)
+{
+    surface.SetFontName("ＭＳ ゴシック");
+    surface.SetFontBold(false);
+    surface.SetFontItalic(false);
+    const std::string title = ModelTitleText();
+    surface.SetFontSize(10);
+    if (OutputDevice == 0) {
+        const double th = surface.TextHeight(title);
+        double x = surface.ScaleWidth() / 2;
+        const double y = Divide(host.Vymax - host.tVymax, host.Vvkei) - 1.5 * th;
+        if (x < 0) x = 0;
+        DrawText(surface, x, y, title, 0, 7, 0);
+    } else {
+        surface.SetPenColour(0);
+        for (;;) {
+            if (ui::Installed()) ui::Port().ProcessEvents();
+            const double th = surface.TextHeight(title);
+            const double y = Divide(host.Vymax - host.tVymax, host.Vvkei) - 1.5 * th;
+            if (y >= th) break;
+            surface.SetFontSize(surface.FontSize() - 0.5);
+            if (surface.FontSize() < 6) break;
+        }
+    }
+    if (diagramType == 0) return;
+    const std::string caption = DiagramCaption(diagramType, loadCase);
+    surface.SetFontSize(8);
+    double x = 0, y = 0;
+    if (OutputDevice == 0) {
+        const double th = surface.TextHeight(caption);
+        x = surface.ScaleWidth() / 2;
+        y = Divide(host.Vymax - host.tVymin, host.Vvkei) + 3 * th;
+    } else {
+        surface.SetPenColour(0);
+        for (;;) {
+            if (ui::Installed()) ui::Port().ProcessEvents();
+            const double th = surface.TextHeight(caption);
+            x = cellWidth / 2;
+            y = Divide(host.Vymax - host.tVymin, host.Vvkei) + 3 * th;
+            if (y <= cellHeight) break;
+            surface.SetFontSize(surface.FontSize() - 0.5);
+            if (surface.FontSize() < 6) break;
+        }
+    }
+    if (x < 0) x = 0;
+    DrawText(surface, x, y, caption, 0, 7, 0);
+}
+
+}  // namespace
+
+std::string ModelTitleText()
+{
+    return "タイトル：" + zentil::NoSpc(core::CurrentModel.Title) + "   (" + core::ModelFile + ")";
+}
+
+std::string DiagramCaption(int diagramType, int loadCase)
+{
+    static const char* const names[] = {"", "荷重ﾁｪｯｸ図", "変位図", "軸力図", "せん断力図", "ﾓｰﾒﾝﾄ図"};
+    if (diagramType < 1 || diagramType > 5) return {};
+    std::string caption = std::string(names[diagramType]) + "　荷重ｹｰｽ=" + StrConvText(zentil::NoSpc(Digits(loadCase)), 4);
+    const bool si = core::CurrentModel.OutputUnits == 1;
+    if (diagramType == 3 || diagramType == 4) caption += si ? "(単位:kN)" : "(単位:t)";
+    if (diagramType == 5) caption += si ? "(単位:kN･m)" : "(単位:t･m)";
+    return caption;
+}
+
+double NumberRadiusFor(int elementCount, double heightW, double widthW)
+{
+    const auto hW = numtext::TryRoundInt32(heightW), wW = numtext::TryRoundInt32(widthW);
+    if (!hW || !wW) throw DrawError(6, "オーバーフローしました");
+    if (elementCount <= 9) return *hW / 2.0 * 1.1;
+    if (elementCount <= 99) return *wW * 1.1;
+    if (elementCount <= 999) return *wW * 3.0 / 2.0 * 1.1;
+    if (elementCount <= 9999) return *wW * 2.0 * 1.1;
+    return 0;
+}
+
+ModelStyles ReadModelStyles(DrawSurface& surface, int diagramType)
+{
+    ModelStyles st;
+    const bool steel = ViewOpener == "DesListS";
+    const bool rc = ViewOpener == "DesListRC";
+    const int last = steel ? 6 : 0;
+    for (int k = steel ? 1 : 0; k <= last; ++k) {
+        std::string line;
+        if (k == 0) {
+            line = diagramType >= 2 ? ResultDisplayLines[4] : ModelDisplayLines[4];
+            if (!line.empty()) zentil::LeftVar(line);
+        } else {
+            line = DesignDisplayLines[static_cast<std::size_t>(k + 4)];
+            if (!line.empty()) {
+                zentil::LeftVar(line);
+                st.BandUpper[static_cast<std::size_t>(k)] = numtext::Val(zentil::LeftVar(line));
+            }
+        }
+        if (zentil::NoSpc(line).empty()) continue;
+        const auto slot = static_cast<std::size_t>(k);
+        st.StyleLineWidth[slot] = ToInteger(numtext::Val(zentil::LeftVar(line)));
+        const int type = LineType(zentil::LeftVar(line));
+        if (type > 0) {
+            st.StyleLineType[slot] = type;
+            st.StyleLineWidth[slot] = 1;
+        }
+        st.StyleColor[slot] = ColourField(zentil::LeftVar(line));
+        if (OutputDevice == -1 && core::PrintColorMode == 1) st.StyleColor[slot] = 0;
+        st.ShowFlags[4] = steel || rc || line == "ON";
+    }
+    st.BandUpper[1] = 100000;
+    st.BandUpper[6] = 0;
+
+    std::string elemLine, sectLine;
+    if (steel) elemLine = DesignDisplayLines[2], sectLine = DesignDisplayLines[11];
+    else if (rc) elemLine = ModelDisplayLines[2], sectLine = ModelDisplayLines[8];
+    else if (diagramType >= 2) elemLine = ResultDisplayLines[2], sectLine = ResultDisplayLines[11];
+    else elemLine = ModelDisplayLines[2], sectLine = ModelDisplayLines[8];
+    const NumberFont ef = ReadNumberLine(elemLine);
+    const NumberFont sf = ReadNumberLine(sectLine);
+    st.ElemNumberFontName = ef.name, st.ElemNumberFontSize = ef.size, st.ElemNumberFontStyle = ef.style;
+    st.SectNumberFontName = sf.name, st.SectNumberFontSize = sf.size, st.SectNumberFontStyle = sf.style;
+    st.ShowFlags[2] = ef.show;
+    st.ShowFlags[5] = sf.show;
+    ElemNumberCircled = ef.frame;
+    SectNumberBoxed = sf.frame;
+
+    st.NumberRadius = NumberRadiusFor(core::ViewElementCount, surface.TextHeight("W"), surface.TextWidth("W"));
+    return st;
+}
+
+PageCell PageCellOf(const DrawSurface& surface, int pageLayout, int pagePosition)
+{
+    std::string name = surface.Name();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const double margin = name.find("PICTURE") == std::string::npos ? kPageMargin : 0;
+    const double W = surface.PageWidth() - 2 * margin;
+    const double H = surface.PageHeight() - 2 * margin;
+    PageCell c;
+    double ox = 0, oy = 0;
+    switch (pageLayout) {
+    case 0: c.width = W, c.height = H; break;
+    case 1:
+        c.width = W / 2, c.height = H;
+        if (pagePosition == 1) ox = W / 2;
+        break;
+    case 2:
+        c.width = W, c.height = H / 2;
+        if (pagePosition == 1) oy = H / 2;
+        break;
+    case 3:
+        c.width = W / 3, c.height = H;
+        if (pagePosition == 1) ox = W / 3;
+        if (pagePosition == 2) ox = 2 * W / 3;
+        break;
+    case 4:
+        c.width = W, c.height = H / 3;
+        if (pagePosition == 1) oy = H / 3;
+        if (pagePosition == 2) oy = 2 * H / 3;
+        break;
+    case 5:
+        c.width = W / 2, c.height = H / 2;
+        if (pagePosition == 1) ox = W / 2;
+        if (pagePosition == 2) oy = H / 2;
+        if (pagePosition == 3) ox = W / 2, oy = H / 2;
+        break;
+    default: break;
+    }
+    c.originX = ox + margin;
+    c.originY = oy + margin;
+    return c;
+}
+
+void BuildViewMatrix(double ax, double ay, double az, double bx, double by, double bz, double x0, double y0,
+                     double z0, ViewMatrixT& m)
+{
+    // Column 3 = a × b; column 2 = column 3 × a; column 1 = column 2 × column 3.
+    double c3[3] = {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
+    double c2[3] = {c3[1] * az - c3[2] * ay, c3[2] * ax - c3[0] * az, c3[0] * ay - c3[1] * ax};
+    double c1[3] = {c2[1] * c3[2] - c2[2] * c3[1], c2[2] * c3[0] - c2[0] * c3[2], c2[0] * c3[1] - c2[1] * c3[0]};
+    double* cols[4] = {nullptr, c1, c2, c3};
+    for (int q = 1; q <= 3; ++q) {
+        const double len = std::sqrt(cols[q][0] * cols[q][0] + cols[q][1] * cols[q][1] + cols[q][2] * cols[q][2]);
+        for (int p = 1; p <= 3; ++p) m[p][q] = Divide(cols[q][p - 1], len);
+    }
+    for (int q = 1; q <= 3; ++q) m[4][q] = -(x0 * m[1][q] + y0 * m[2][q] + z0 * m[3][q]);
+}
+
+void InvertViewMatrix(const ViewMatrixT& m, ViewMatrixT& out)
+{
+    out = {};
+    for (int p = 1; p <= 3; ++p)
+        for (int q = 1; q <= 3; ++q) out[p][q] = m[q][p];
+    for (int q = 1; q <= 3; ++q) out[4][q] = -(m[4][1] * out[1][q] + m[4][2] * out[2][q] + m[4][3] * out[3][q]);
+}
+
+void TransformPoint(double x, double y, double z, const ViewMatrixT& m, double& outX, double& outY, double& outZ)
+{
+    double r[4];
+    for (int q = 1; q <= 3; ++q) r[q] = x * m[1][q] + y * m[2][q] + z * m[3][q] + m[4][q];
+    outX = r[1], outY = r[2], outZ = r[3];
+}
+
+void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, int& diagramType, int loadCase, int pageLayout,
+                   int pagePosition)
+{
+    try {
+        if (diagramType == 0) {
+            if (ViewForm == nullptr) throw DrawError(91, "オブジェクト変数が設定されていません");
+            diagramType = ViewForm->DiagramType;
+        }
+        PageOriginX = 0;
+        PageOriginY = 0;
+        if (PI == 0) PI = 4 * std::atan(1.0);
+        if (core::DrawFlags == 0 || core::ViewNodeCount == 0) return;
+        if (OutputDevice == 0) surface.Clear();
+        Phase1(hostForm, surface, diagramType, pageLayout, pagePosition);
+        if (core::DrawFlags & 8) {
+            const PageCell cell = PageCellOf(surface, pageLayout, pagePosition);
+            TitleAndCaption(hostForm, surface, diagramType, loadCase, cell.width, cell.height);
+            LastModelStyles = ReadModelStyles(surface, diagramType);
+            // The elements and the nodes are drawn over this by the later phases.
+        }
+        // The title, caption, styles, elements and nodes are drawn only with
+        // bit 8; the closing step follows either way.
+        SetPenStyle(surface, 0, 1);
+    } catch (const DrawError& e) {
+        ReportDrawError("ModelData", "DrawModelData", e.Number());
+    } catch (const std::exception&) {
+        ReportDrawError("ModelData", "DrawModelData", 0);
+    }
+}
+
+void ReportDrawError(const std::string& module, const std::string& procedure, int number)
+{
+    const std::string text = "エラーが発生しました\r\nモジュール名： " + module + "\r\n関数名： " + procedure +
+                             "\r\nエラー番号： " + StrConvText(Digits(number), 4);
+    zentil::WarningMessage("エラー表示", text);
+}
+
+}  // namespace korvel::drawing

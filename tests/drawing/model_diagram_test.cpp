@@ -1,0 +1,305 @@
+// The model diagram's first phase: display range, extents, the fit to a
+// screen picture or a page cell, and the oblique view, against hand-worked
+// values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/model.h"
+#include "core/view_data.h"
+#include "drawing/model_diagram.h"
+#include "drawing/primitives.h"
+#include "drawing/recording_surface.h"
+#include "platform/ui_port.h"
+
+namespace korvel::drawing {
+namespace {
+
+using Kind = RecordingSurface::Kind;
+
+void SetNodes(std::initializer_list<std::array<double, 3>> nodes)  // number, X, Y
+{
+    core::ViewNodes.assign(1, core::ViewNodeRec{});
+    for (const auto& n : nodes) {
+        core::ViewNodeRec r;
+        r.Node = static_cast<int>(n[0]);
+        r.XY = {0, n[1], n[2]};
+        core::ViewNodes.push_back(r);
+    }
+    core::ViewNodeCount = static_cast<int>(nodes.size());
+}
+
+// The default lines of the model and result views, typed by hand.
+void DefaultDisplayLines()
+{
+    ModelDisplayLines = {};
+    ResultDisplayLines = {};
+    DesignDisplayLines = {};
+    ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
+    ModelDisplayLines[4] = "要素,1dot,実線,&H0000FF,ON";
+    ModelDisplayLines[8] = "断面番号,ＭＳ ゴシック(8pt),,ON,1";
+    ResultDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,OFF,0";
+    ResultDisplayLines[4] = "要素,2dot,鎖線,&H808080,ON";
+    ResultDisplayLines[11] = "断面番号,ＭＳ 明朝(9pt)1,,ON,0";
+}
+
+struct ModelDiagram : ::testing::Test {
+    void SetUp() override
+    {
+        DefaultDisplayLines();
+        ViewOpener = "Model";
+        core::ViewElementCount = 0;
+        OutputDevice = 0;
+        DisplayRangeMin = {-kSingleMax, -kSingleMax};
+        DisplayRangeMax = {kSingleMax, kSingleMax};
+        core::CurrentModel.AnalysisType = 1;
+        host = ViewFormVars{"Model"};
+        ViewForm = &host;
+    }
+    void TearDown() override
+    {
+        core::ViewNodes.assign(1, core::ViewNodeRec{});
+        core::ViewNodeCount = 0;
+        core::DrawFlags = 0;
+        OutputDevice = 0;
+        ViewForm = nullptr;
+        PageOriginX = PageOriginY = 0;
+    }
+    void Draw(RecordingSurface& s, int type = 1, int layout = 0, int position = 0)
+    {
+        DrawModelData(host, s, type, 0, layout, position);
+    }
+    ViewFormVars host;
+    ui::ScriptedUiPort port;
+};
+
+TEST_F(ModelDiagram, NoFlagsOrNoNodesTouchNothing)
+{
+    SetNodes({{1, 0, 0}, {2, 10, 10}});
+    core::DrawFlags = 0;
+    RecordingSurface s;
+    host.Vvkei = 42;
+    Draw(s);
+    EXPECT_TRUE(s.ops.empty());
+    EXPECT_EQ(host.Vvkei, 42);
+
+    SetNodes({});
+    core::DrawFlags = -1;
+    Draw(s);
+    EXPECT_TRUE(s.ops.empty());
+    EXPECT_EQ(host.Vvkei, 42);
+}
+
+TEST_F(ModelDiagram, FitAloneClearsFitsAndDrawsNothing)
+{
+    SetNodes({{1, 0, 0}, {2, 10, 0}, {3, 10, 10}, {4, 0, 10}});
+    core::DrawFlags = 4;
+    RecordingSurface s(4000, 2000);
+    Draw(s);
+    ASSERT_FALSE(s.ops.empty());
+    EXPECT_EQ(s.ops.front().kind, Kind::Clear);
+    EXPECT_EQ(s.DrawCalls(), 0);
+    // Span 13 × 13: 13 / 4000 < 13 / 2000, so the height sets the scale.
+    EXPECT_NEAR(host.Vvkei, 0.0065, 1e-12);
+    EXPECT_NEAR(host.Vxmax - host.Vxmin, 26, 1e-9);
+    EXPECT_NEAR(host.Vymax - host.Vymin, 13, 1e-9);
+    EXPECT_NEAR(host.Vxmin, -8, 1e-9);
+    EXPECT_NEAR(host.Vymax, 11.5, 1e-9);
+    EXPECT_EQ(host.tVxmin, 0);
+    EXPECT_EQ(host.tVymax, 10);
+    EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(ModelDiagram, WithoutTheFitBitTheWindowStays)
+{
+    SetNodes({{1, 0, 0}, {2, 10, 10}});
+    core::DrawFlags = 8;
+    host.Vxmin = 1, host.Vxmax = 2, host.Vymin = 3, host.Vymax = 4, host.Vvkei = 5;
+    RecordingSurface s;
+    Draw(s);
+    EXPECT_EQ(host.Vxmin, 1);
+    EXPECT_EQ(host.Vvkei, 5);
+    EXPECT_EQ(host.tVxmax, 10);  // the extents are recomputed every pass
+}
+
+TEST_F(ModelDiagram, SlenderModelGetsAThirdOfTheLongSpan)
+{
+    SetNodes({{1, 0, 0}, {2, 10, 0.5}});
+    core::DrawFlags = 12;
+    RecordingSurface s(4000, 2000);
+    Draw(s);
+    // SpanX 13, SpanY 0.65 ≤ 1.3, so SpanY = 13 / 3; 13/4000 > (13/3)/2000.
+    EXPECT_NEAR(host.Vvkei, 13.0 / 4000, 1e-12);
+    EXPECT_NEAR(host.Vymax - host.Vymin, 13.0 / 4000 * 2000, 1e-9);
+}
+
+TEST_F(ModelDiagram, NodesOnOneVerticalLineGetTheFixedNarrowExtent)
+{
+    SetNodes({{1, 5, 0}, {2, 5, 10}});
+    core::DrawFlags = 12;
+    RecordingSurface s(4000, 2000);
+    Draw(s);
+    EXPECT_EQ(host.tVxmin, -0.1);
+    EXPECT_EQ(host.tVxmax, 0.1);
+    // SpanX 0.26, SpanY 13: SpanX = 13 / 3; the scale is 13 / 2000.
+    EXPECT_NEAR(host.Vvkei, 13.0 / 2000, 1e-12);
+    EXPECT_NEAR((host.Vxmin + host.Vxmax) / 2, 0, 1e-12);
+}
+
+TEST_F(ModelDiagram, DisplayRangeBoundsAreInclusive)
+{
+    SetNodes({{1, 0, 0}, {2, 10, 0}, {3, 10.001, 0}, {7, -0.5, 3}});
+    DisplayRangeMin[0] = 0;
+    DisplayRangeMax[0] = 10;
+    core::DrawFlags = 12;
+    RecordingSurface s;
+    Draw(s);
+    EXPECT_TRUE(InDisplayRange(1));
+    EXPECT_TRUE(InDisplayRange(2));
+    EXPECT_FALSE(InDisplayRange(3));
+    EXPECT_FALSE(InDisplayRange(7));
+    EXPECT_FALSE(InDisplayRange(4));  // not a node
+    EXPECT_EQ(host.tVxmax, 10);
+}
+
+TEST_F(ModelDiagram, ObliqueViewAxesOfAPlaneGrid)
+{
+    SetNodes({{1, 0, 0}, {2, 10, 0}, {3, 10, 6}, {4, 0, 6}});
+    core::CurrentModel.AnalysisType = 3;
+    core::DrawFlags = 12;
+    RecordingSurface s;
+    Draw(s, 2);
+    const double expected[4][4] = {{}, {0, 0.8660, 0.1710, -0.4698}, {0, -0.5000, 0.2962, -0.8138},
+                                   {0, 0, 0.9397, 0.3420}};
+    for (int p = 1; p <= 3; ++p)
+        for (int q = 1; q <= 3; ++q) EXPECT_NEAR(ViewMatrix[p][q], expected[p][q], 5e-5) << p << "," << q;
+    // The view origin (5, 3, 0) maps to the view origin.
+    double x = 0, y = 0, z = 0;
+    TransformPoint(5, 3, 0, ViewMatrix, x, y, z);
+    EXPECT_NEAR(x, 0, 1e-12);
+    EXPECT_NEAR(y, 0, 1e-12);
+    // Node 2 (10, 0): d = (5, −3, 0); right 5·0.866 + 1.5 = 5.830, up 5·0.1710 − 3·0.2962.
+    EXPECT_NEAR(ProjectedNodes.at(2).XY[1], 5 * std::sqrt(3.0) / 2 + 1.5, 1e-9);
+    EXPECT_NEAR(ProjectedNodes.at(2).XY[2], 5 * ViewMatrix[1][2] - 3 * ViewMatrix[2][2], 1e-12);
+    // Extents of the projected nodes widened by a tenth on both sides.
+    double lo = 1e300, hi = -1e300;
+    for (int i = 1; i <= 4; ++i) lo = std::min(lo, ProjectedNodes[i].XY[1]), hi = std::max(hi, ProjectedNodes[i].XY[1]);
+    EXPECT_NEAR(host.tVxmin, lo - (hi - lo) / 10, 1e-9);
+    EXPECT_NEAR(host.tVxmax, hi + (hi - lo) / 10, 1e-9);
+}
+
+TEST_F(ModelDiagram, InvertViewMatrixUndoesTransformPoint)
+{
+    ViewMatrixT m{}, inv{};
+    BuildViewMatrix(1, 2, 0.5, -0.3, 0.4, 2, 3, -4, 1.5, m);
+    InvertViewMatrix(m, inv);
+    const double pts[][3] = {{0, 0, 0}, {10, -3, 2}, {-7.5, 4, 0.25}};
+    for (const auto& pt : pts) {
+        double vx, vy, vz, wx, wy, wz;
+        TransformPoint(pt[0], pt[1], pt[2], m, vx, vy, vz);
+        TransformPoint(vx, vy, vz, inv, wx, wy, wz);
+        EXPECT_NEAR(wx, pt[0], 1e-12);
+        EXPECT_NEAR(wy, pt[1], 1e-12);
+        EXPECT_NEAR(wz, pt[2], 1e-12);
+    }
+    try {
+        BuildViewMatrix(0, 0, 0, 0, 0, 1, 0, 0, 0, m);
+        FAIL();
+    } catch (const DrawError& e) {
+        EXPECT_EQ(e.Number(), 11);
+    }
+}
+
+TEST_F(ModelDiagram, PageCellsOfEveryLayout)
+{
+    struct Case {
+        int layout, position;
+        double w, h, ox, oy;
+    } cases[] = {
+        {5, 3, 4866, 6866, 6000, 8000},   {3, 2, 3244, 13732, 7622, 1134}, {1, 2, 4866, 13732, 1134, 1134},
+        {0, 0, 9732, 13732, 1134, 1134},  {1, 1, 4866, 13732, 6000, 1134}, {2, 1, 9732, 6866, 1134, 8000},
+        {4, 2, 9732, 13732.0 / 3, 1134, 1134 + 2 * 13732.0 / 3},
+    };
+    RecordingSurface page(12000, 16000, "Printer1");
+    for (const Case& c : cases) {
+        const PageCell cell = PageCellOf(page, c.layout, c.position);
+        EXPECT_NEAR(cell.width, c.w, 1e-9) << c.layout << "/" << c.position;
+        EXPECT_NEAR(cell.height, c.h, 1e-9) << c.layout << "/" << c.position;
+        EXPECT_NEAR(cell.originX, c.ox, 1e-9) << c.layout << "/" << c.position;
+        EXPECT_NEAR(cell.originY, c.oy, 1e-9) << c.layout << "/" << c.position;
+    }
+    RecordingSurface picture(12000, 16000, "Picture1");
+    EXPECT_EQ(PageCellOf(picture, 0, 0).width, 12000);  // no margins on a picture
+}
+
+TEST_F(ModelDiagram, PageFitUsesTheCellAndSetsTheOrigin)
+{
+    SetNodes({{1, 0, 0}, {2, 10, 0}, {3, 10, 10}, {4, 0, 10}});
+    core::DrawFlags = 12;
+    OutputDevice = -1;
+    RecordingSurface page(12000, 16000, "Printer1");
+    Draw(page, 1, 5, 3);
+    EXPECT_EQ(page.Of(Kind::Clear).size(), 0u);  // a page is never cleared
+    EXPECT_EQ(PageOriginX, 6000);
+    EXPECT_EQ(PageOriginY, 8000);
+    EXPECT_NEAR(host.Vvkei, 13.0 / 4866, 1e-12);  // 13/4866 > 13/6866
+    EXPECT_NEAR(host.Vymax - host.Vymin, 13.0 / 4866 * 6866, 1e-9);
+}
+
+TEST_F(ModelDiagram, ZeroSizePictureOrBadLayoutEndsInTheTrap)
+{
+    SetNodes({{1, 0, 0}, {2, 10, 10}});
+    core::DrawFlags = 12;
+    port.Queue(ui::Answer::Ok, 2);
+    RecordingSurface s(0, 0);
+    Draw(s);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text,
+              "エラーが発生しました\r\nモジュール名： ModelData\r\n関数名： DrawModelData\r\nエラー番号： １１");
+    EXPECT_EQ(port.messages[0].title, "エラー表示");
+    EXPECT_FALSE(std::isnan(host.Vvkei));
+
+    OutputDevice = -1;
+    RecordingSurface page(12000, 16000, "Printer1");
+    Draw(page, 1, 7, 0);
+    ASSERT_EQ(port.messages.size(), 2u);
+    EXPECT_NE(port.messages[1].text.find("エラー番号： １１"), std::string::npos);
+}
+
+TEST_F(ModelDiagram, TypeZeroTakesTheViewFormsTypeOrTrapsWithoutOne)
+{
+    SetNodes({{1, 0, 0}, {2, 10, 10}});
+    core::DrawFlags = 12;
+    host.DiagramType = 5;
+    RecordingSurface s;
+    int type = 0;
+    DrawModelData(host, s, type, 0, 0, 0);
+    EXPECT_EQ(type, 5);
+
+    ViewForm = nullptr;
+    port.Queue(ui::Answer::Ok);
+    type = 0;
+    DrawModelData(host, s, type, 0, 0, 0);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].text.find("エラー番号： ９１"), std::string::npos);
+}
+
+TEST(DrawErrorTrap, FontWithoutParenthesisAndBadColourShowTheirNumbers)
+{
+    ui::ScriptedUiPort port;
+    port.Queue(ui::Answer::Ok, 2);
+    RecordingSurface s;
+    for (std::string spec : {"節点番号,ＭＳ ゴシック8pt,&H0,ON", "節点番号,ＭＳ ゴシック(8pt),abc,ON"}) {
+        try {
+            ApplyFontSpec(s, spec, 0);
+        } catch (const DrawError& e) {
+            ReportDrawError("ModelData", "DrawModelData", e.Number());
+        }
+    }
+    ASSERT_EQ(port.messages.size(), 2u);
+    EXPECT_NE(port.messages[0].text.find("エラー番号： ５"), std::string::npos);
+    EXPECT_NE(port.messages[1].text.find("エラー番号： １３"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvel::drawing

@@ -1,0 +1,209 @@
+// The model diagram's second phase: title, caption, fitted fonts on a page,
+// the style table of each view and the element-number radius.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/model.h"
+#include "core/paths.h"
+#include "core/printer.h"
+#include "core/view_data.h"
+#include "drawing/model_diagram.h"
+#include "drawing/primitives.h"
+#include "drawing/recording_surface.h"
+#include "platform/ui_port.h"
+
+namespace korvel::drawing {
+namespace {
+
+using Kind = RecordingSurface::Kind;
+
+struct ModelStylesTest : ::testing::Test {
+    void SetUp() override
+    {
+        ModelDisplayLines = {};
+        ResultDisplayLines = {};
+        DesignDisplayLines = {};
+        ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
+        ModelDisplayLines[4] = "要素,1dot,実線,&H0000FF,ON";
+        ModelDisplayLines[8] = "断面番号,ＭＳ ゴシック(8pt),,ON,1";
+        ResultDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,OFF,0";
+        ResultDisplayLines[4] = "要素,2dot,鎖線,&H808080,ON";
+        ResultDisplayLines[11] = "断面番号,ＭＳ 明朝(9pt)1,,ON,0";
+        ViewOpener = "Model";
+        OutputDevice = 0;
+        core::CurrentModel.Title = "門型 フレーム";
+        core::CurrentModel.OutputUnits = 1;
+        core::ModelFile = "FRAME1";
+        core::ViewNodes.assign(1, core::ViewNodeRec{});
+        for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}}) {
+            core::ViewNodeRec r;
+            r.Node = static_cast<int>(core::ViewNodes.size());
+            r.XY = {0, x, y};
+            core::ViewNodes.push_back(r);
+        }
+        core::ViewNodeCount = 4;
+        core::ViewElementCount = 4;
+        host = ViewFormVars{"Model"};
+        ViewForm = &host;
+    }
+    void TearDown() override
+    {
+        core::ViewNodes.assign(1, core::ViewNodeRec{});
+        core::ViewNodeCount = 0;
+        core::ViewElementCount = 0;
+        core::DrawFlags = 0;
+        OutputDevice = 0;
+        ViewForm = nullptr;
+        ViewOpener.clear();
+        core::CurrentModel.Title.clear();
+        core::ModelFile.clear();
+        PageOriginX = PageOriginY = 0;
+    }
+    ViewFormVars host;
+    ui::ScriptedUiPort port;
+};
+
+TEST_F(ModelStylesTest, CaptionsNameTheDiagramLoadCaseAndUnit)
+{
+    struct Case {
+        int type, lc, units;
+        const char* text;
+    } cases[] = {
+        {5, 12, 1, "ﾓｰﾒﾝﾄ図　荷重ｹｰｽ=１２(単位:kN･m)"}, {5, 3, 0, "ﾓｰﾒﾝﾄ図　荷重ｹｰｽ=３(単位:t･m)"},
+        {3, 1, 1, "軸力図　荷重ｹｰｽ=１(単位:kN)"},        {4, 10, 0, "せん断力図　荷重ｹｰｽ=１０(単位:t)"},
+        {2, 1, 1, "変位図　荷重ｹｰｽ=１"},                 {1, 2, 0, "荷重ﾁｪｯｸ図　荷重ｹｰｽ=２"},
+        {0, 1, 1, ""},
+    };
+    for (const Case& c : cases) {
+        core::CurrentModel.OutputUnits = static_cast<std::int16_t>(c.units);
+        EXPECT_EQ(DiagramCaption(c.type, c.lc), c.text);
+    }
+    EXPECT_EQ(ModelTitleText(), "タイトル：門型フレーム   (FRAME1)");
+}
+
+TEST_F(ModelStylesTest, ScreenShowsTheTitleAboveAndTheCaptionBelowTheModel)
+{
+    core::DrawFlags = 12;
+    RecordingSurface s(4000, 2000);
+    int type = 5;
+    DrawModelData(host, s, type, 12, 0, 0);
+    ASSERT_TRUE(port.messages.empty());
+    const auto texts = s.Of(Kind::Text);
+    ASSERT_EQ(texts.size(), 2u);
+    // Title at 10 points (200 high): y = 1.5 / 0.0065 − 300, centred on 2000, lower edge on y.
+    const std::string title = "タイトル：門型フレーム   (FRAME1)";
+    EXPECT_EQ(texts[0].text, title);
+    EXPECT_NEAR(texts[0].x1, 2000 - 10.0 * 33 / 2, 1e-9);
+    EXPECT_NEAR(texts[0].y1, 1.5 / 0.0065 - 300 - 200, 1e-9);
+    // Caption at 8 points (160 high): y = 11.5 / 0.0065 + 480, lower edge on y.
+    EXPECT_EQ(texts[1].text, "ﾓｰﾒﾝﾄ図　荷重ｹｰｽ=１２(単位:kN･m)");
+    EXPECT_NEAR(texts[1].y1, 11.5 / 0.0065 + 480 - 160, 1e-9);
+    EXPECT_EQ(s.FontSize(), 8);
+}
+
+TEST_F(ModelStylesTest, TypeZeroPageShowsNeitherTitleNorCaption)
+{
+    core::DrawFlags = 12;
+    OutputDevice = -1;
+    RecordingSurface page(12000, 16000, "Printer1");
+    int type = 0;
+    host.DiagramType = 0;
+    DrawModelData(host, page, type, 1, 0, 0);
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_TRUE(page.Of(Kind::Text).empty());
+}
+
+TEST_F(ModelStylesTest, PageFontsShrinkInHalfPointsAndStopAtFiveAndAHalf)
+{
+    core::DrawFlags = 12;
+    OutputDevice = -1;
+    RecordingSurface page(3000, 3000, "Printer1");  // a 732-twip cell: nothing fits
+    int type = 5;
+    DrawModelData(host, page, type, 12, 0, 0);
+    ASSERT_TRUE(port.messages.empty());
+    std::vector<double> sizes;
+    for (const auto& op : page.Of(Kind::FontSize)) sizes.push_back(op.value);
+    ASSERT_GE(sizes.size(), 2u);
+    // The title from 10 down to 5.5, then the caption from 8 down to 5.5.
+    EXPECT_EQ(sizes.front(), 10);
+    const auto titleEnd = std::find(sizes.begin(), sizes.end(), 5.5);
+    ASSERT_NE(titleEnd, sizes.end());
+    EXPECT_EQ(titleEnd - sizes.begin(), 9);  // 10, 9.5, ..., 6, 5.5
+    ASSERT_NE(titleEnd + 1, sizes.end());
+    EXPECT_EQ(*(titleEnd + 1), 8);
+    EXPECT_EQ(sizes.back(), 5.5);
+    const auto texts = page.Of(Kind::Text);
+    ASSERT_EQ(texts.size(), 1u);  // the caption only
+    EXPECT_EQ(texts[0].text, "ﾓｰﾒﾝﾄ図　荷重ｹｰｽ=１２(単位:kN･m)");
+    EXPECT_NEAR(texts[0].x1, 1134 + 366 - page.TextWidth(texts[0].text) / 2, 1e-9);
+}
+
+TEST_F(ModelStylesTest, StyleTablePerView)
+{
+    RecordingSurface s;
+    ModelStyles m = ReadModelStyles(s, 0);
+    EXPECT_EQ(m.StyleLineWidth[0], 1);
+    EXPECT_EQ(m.StyleLineType[0], 0);
+    EXPECT_EQ(m.StyleColor[0], 255);
+    EXPECT_TRUE(m.ShowFlags[4]);
+    EXPECT_TRUE(m.ShowFlags[2]);
+    EXPECT_TRUE(m.ShowFlags[5]);
+    EXPECT_EQ(m.ElemNumberFontName, "ＭＳ ゴシック");
+    EXPECT_EQ(m.ElemNumberFontSize, 8);
+    EXPECT_EQ(ElemNumberCircled, 0);
+    EXPECT_EQ(SectNumberBoxed, 1);
+
+    ModelStyles r = ReadModelStyles(s, 5);
+    EXPECT_EQ(r.StyleLineWidth[0], 1);  // 2dot 鎖線 draws one dot wide
+    EXPECT_EQ(r.StyleLineType[0], 1);
+    EXPECT_EQ(r.StyleColor[0], 0x808080);
+    EXPECT_FALSE(r.ShowFlags[2]);
+    EXPECT_EQ(r.SectNumberFontName, "ＭＳ 明朝");
+    EXPECT_EQ(r.SectNumberFontSize, 9);
+    EXPECT_EQ(r.SectNumberFontStyle, 1);
+    EXPECT_EQ(SectNumberBoxed, 0);
+
+    ViewOpener = "SelectProject";
+    ModelStyles b = ReadModelStyles(s, 0);
+    EXPECT_FALSE(b.ShowFlags[2]);
+    EXPECT_FALSE(b.ShowFlags[5]);
+    EXPECT_TRUE(b.ShowFlags[4]);
+
+    ViewOpener = "DesListS";
+    DesignDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,1";
+    DesignDisplayLines[11] = "断面番号,ＭＳ ゴシック(8pt),,OFF,0";
+    const char* bands[] = {"0,0.1,1dot,実線,&H000001,OFF", "0,0.2,1dot,実線,&H000002,OFF",
+                           "0,0.3,1dot,実線,&H000003,OFF", "0,0.4,1dot,実線,&H000004,OFF",
+                           "0,0.5,1dot,実線,&H000005,OFF", "0,0.6,1dot,実線,&H000006,OFF"};
+    for (int k = 1; k <= 6; ++k) DesignDisplayLines[static_cast<std::size_t>(k + 4)] = bands[k - 1];
+    ModelStyles d = ReadModelStyles(s, 0);
+    EXPECT_EQ(d.BandUpper[1], 100000);
+    EXPECT_DOUBLE_EQ(d.BandUpper[3], 0.3);
+    EXPECT_EQ(d.BandUpper[6], 0);
+    EXPECT_EQ(d.StyleColor[4], 4);
+    EXPECT_EQ(d.StyleColor[0], 0);  // slot 0 not read in the steel view
+    EXPECT_TRUE(d.ShowFlags[4]);    // lines always shown in a design view
+    EXPECT_EQ(ElemNumberCircled, 1);
+}
+
+TEST_F(ModelStylesTest, MonochromePageBlackensTheStyleColours)
+{
+    OutputDevice = -1;
+    core::PrintColorMode = 1;
+    RecordingSurface page(12000, 16000, "Printer1");
+    EXPECT_EQ(ReadModelStyles(page, 0).StyleColor[0], 0);
+}
+
+TEST(NumberRadius, ByElementCount)
+{
+    // "W" 200 high and 10 wide.
+    EXPECT_DOUBLE_EQ(NumberRadiusFor(9, 200, 10), 110);
+    EXPECT_DOUBLE_EQ(NumberRadiusFor(10, 200, 10), 11);
+    EXPECT_DOUBLE_EQ(NumberRadiusFor(100, 200, 10), 16.5);
+    EXPECT_DOUBLE_EQ(NumberRadiusFor(1000, 200, 10), 22);
+    EXPECT_DOUBLE_EQ(NumberRadiusFor(10000, 200, 10), 0);
+}
+
+}  // namespace
+}  // namespace korvel::drawing
