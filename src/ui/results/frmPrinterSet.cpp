@@ -248,7 +248,7 @@ void frmPrinterSet::Form_Load()
     if (m_textListing) {
         Check1->setChecked(korvel::core::PrintPageNumbers == 1);
         Text1->setText(QString::fromStdString(
-            korvel::ui::StartPageEntryText(std::to_string(korvel::core::PrintStartPage))));
+            korvel::ui::StartPageEntryText(korvel::numtext::ShortForm(korvel::core::PrintStartPage))));
     }
     m_tag.clear();
     adjustSize();
