@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,29 @@ TEST_F(PrinterDialogTest, WithNoPrinterTheListHoldsOneEmptyEntry)
     EXPECT_TRUE(dialog->Option2[1]->isChecked());
     dialog->OK->click();
     EXPECT_EQ(ReadBytes(file).substr(0, 4), "\"\"\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrinterDialogTest, TheStartPageEntryIsTrimmedOnEntryAndEnterMovesOn)
+{
+    core::PrintStartPage = 12;
+    auto dialog = Open<frmPrinterSet2>();
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    EXPECT_EQ(dialog->Text1->text().toStdString(), "      12");
+    dialog->Text1->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->Text1->text().toStdString(), "12");
+    dialog->Text1->setText(QStringLiteral("-3"));
+    QTest::keyClick(dialog->Text1, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), dialog->Text1);
+    EXPECT_EQ(dialog->Text1->text().toStdString(), "       1");
+    EXPECT_EQ(core::PrintStartPage, 1);
+    dialog->CANCEL->click();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -133,6 +134,14 @@ TEST_F(ViewerWindowTest, TheStatusTextClearsOnAKeyPress)
     QTest::keyClick(viewer->Text1, Qt::Key_X);
     EXPECT_TRUE(viewer->Status->currentMessage().isEmpty());
     EXPECT_TRUE(viewer->Text1->toPlainText().contains(QLatin1Char('x')));
+
+    // Moving the mouse over the text clears it too.
+    viewer->Sav->click();
+    ASSERT_EQ(viewer->Status->currentMessage().toStdString(), "保存しました");
+    QTest::mouseMove(viewer->Text1->viewport(), QPoint(20, 20));
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 30), QPointF(30, 30), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewer->Text1->viewport(), &move);
+    EXPECT_TRUE(viewer->Status->currentMessage().isEmpty());
 }
 
 class FakePrintWindows : public ui::PrintWindows {
