@@ -9,6 +9,7 @@
 #include "ui/main/QtPrinterList.h"
 #include "ui/main/frmSplash.h"
 #include "ui/project/project_browser.h"
+#include "ui/results/result_windows.h"
 
 int Main(int argc, char** argv)
 {
@@ -24,6 +25,9 @@ int Main(int argc, char** argv)
     korvel::ui::QtProjectBrowser browser;
     korvel::core::ScopedRegistration<korvel::core::ProjectBrowser> browserRegistration(
         korvel::core::RegisterProjectBrowser, &browser);
+    // The result viewer, the printer settings and the CSV export; until the
+    // print preview exists, its command shows the not-yet-available notice.
+    korvel::ui::ResultWindows resultWindows(nullptr);
     int result = 1;
     {
         {

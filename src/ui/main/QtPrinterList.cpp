@@ -3,6 +3,7 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrinter>
 #include <QPrinterInfo>
 
 namespace {
@@ -39,4 +40,14 @@ std::optional<korvel::core::CurrentPrinterInfo> QtPrinterList::CurrentPrinter() 
     info.PaperSize = PaperCode(printer.defaultPageSize());
     info.Orientation = 1;
     return info;
+}
+
+bool QtPrinterList::AcceptsColorMode(const std::string& printer, int mode)
+{
+    if (printer.empty()) return true;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(printer));
+    if (info.isNull()) return true;
+    const QList<QPrinter::ColorMode> modes = info.supportedColorModes();
+    if (modes.isEmpty()) return true;
+    return modes.contains(mode == 2 ? QPrinter::Color : QPrinter::GrayScale);
 }

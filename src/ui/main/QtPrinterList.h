@@ -8,4 +8,9 @@ class QtPrinterList : public korvel::core::PrinterList {
 public:
     std::vector<std::string> InstalledPrinters() const override;
     std::optional<korvel::core::CurrentPrinterInfo> CurrentPrinter() const override;
+
+    // Whether the printer prints in the colour mode (1 monochrome, 2 colour).
+    // No printer (an empty name), a printer that is not installed and one that
+    // reports no colour modes accept both.
+    static bool AcceptsColorMode(const std::string& printer, int mode);
 };

@@ -1,0 +1,170 @@
+// The result viewer window.
+#include "ui/results/frmKakuninText.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "core/settings.h"
+#include "platform/qt/guarded.h"
+#include "platform/qt/placement.h"
+#include "platform/ui_port.h"
+#include "platform/zentil.h"
+#include "results/viewer_text.h"
+#include "ui/main/main_windows.h"
+#include "platform/qt/frmIcon.h"
+
+namespace {
+
+// The text box shows LF line ends; the files hold CR LF.
+QString ForDisplay(const std::string& crlfText)
+{
+    QString text = QString::fromStdString(crlfText);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+}  // namespace
+
+frmKakuninText::frmKakuninText(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmKakuninText"));
+    setWindowTitle(QStringLiteral("結果確認"));
+    setWindowIcon(frmIcon::Icon());
+
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    QFont font(QStringLiteral("ＭＳ 明朝"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFamilies({QStringLiteral("ＭＳ 明朝"), QStringLiteral("Noto Serif CJK JP"), QStringLiteral("IPAMincho"),
+                      QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")});
+    Text1->setFont(font);
+    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text1->installEventFilter(this);
+    Text1->viewport()->installEventFilter(this);
+    Text1->viewport()->setMouseTracking(true);
+
+    CmdPrn = new QPushButton(QStringLiteral("印刷"), this);
+    CmdPrn->setObjectName(QStringLiteral("CmdPrn"));
+    Sav = new QPushButton(QStringLiteral("保存"), this);
+    Sav->setObjectName(QStringLiteral("Sav"));
+    Ret = new QPushButton(QStringLiteral("戻る"), this);
+    Ret->setObjectName(QStringLiteral("Ret"));
+    // Neither is available until the listing of the kind has been read.
+    CmdPrn->setEnabled(false);
+    Sav->setEnabled(false);
+    for (QPushButton* b : {CmdPrn, Sav, Ret}) b->setAutoDefault(false);
+    Status = new QStatusBar(this);
+    Status->setObjectName(QStringLiteral("Status"));
+    Status->setSizeGripEnabled(false);
+
+    connect(CmdPrn, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { CmdPrn_Click(); }); });
+    connect(Sav, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { Sav_Click(); }); });
+    connect(Ret, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { close(); }); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CmdPrn);
+    buttons->addStretch();
+    buttons->addWidget(Sav);
+    buttons->addSpacing(8);
+    buttons->addWidget(Ret);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 8, 8, 0);
+    outer->addWidget(Text1, 1);
+    outer->addSpacing(4);
+    outer->addLayout(buttons);
+    outer->addWidget(Status);
+
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        resize(area.width() * 5 / 6, area.height() * 5 / 6);
+    }
+    korvel::zentil::CenterForm(*this);
+    PrintPreview = [] { korvel::ui::ThePrintWindows().ShowPrintPreview(); };
+    m_kind = korvel::results::StoredViewerKind();
+}
+
+void frmKakuninText::LoadViewerText()
+{
+    const korvel::results::ViewerListing listing = korvel::results::ViewerListingFor(m_kind);
+    m_file = listing.File;
+    CmdPrn->setEnabled(listing.Print);
+    Sav->setEnabled(listing.Save);
+    Text1->clear();
+    std::string text;
+    try {
+        text = korvel::results::LoadViewerText(m_file);
+    } catch (const std::exception& error) {
+        // Saving would replace a file the window could not show.
+        Sav->setEnabled(false);
+        korvel::ui::MsgBox(error.what(), korvel::ui::Buttons::Ok, windowTitle().toStdString(),
+                           korvel::ui::Icon::Warning);
+        return;
+    }
+    if (!text.empty()) Text1->setPlainText(ForDisplay(text));
+}
+
+void frmKakuninText::CmdPrn_Click()
+{
+    korvel::core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "5");
+    if (!PrintPreview) throw std::logic_error("frmKakuninText: no print preview");
+    PrintPreview();
+}
+
+void frmKakuninText::Sav_Click()
+{
+    if (!korvel::results::SaveViewerText(m_file, Text1->toPlainText().toStdString())) {
+        Status->clearMessage();
+        korvel::ui::MsgBox(korvel::results::ViewerSaveFailedMessage, korvel::ui::Buttons::Ok,
+                           windowTitle().toStdString(), korvel::ui::Icon::Warning);
+        return;
+    }
+    korvel::zentil::Nbel();
+    Status->showMessage(QString::fromUtf8(korvel::results::ViewerSavedText));
+}
+
+void frmKakuninText::done(int result)
+{
+    try {
+        korvel::core::DeleteSettingIni("KOR", "PrnText");
+    } catch (...) {
+        // The kind is read afresh by the next opener; a settings file that
+        // cannot be rewritten must not keep the window open.
+    }
+    QDialog::done(result);
+}
+
+void frmKakuninText::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_tag != "Init") return;
+    m_tag.clear();
+    repaint();
+    korvel::Guarded(this, [&] { LoadViewerText(); });
+}
+
+bool frmKakuninText::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == Text1 && event->type() == QEvent::KeyPress) ||
+        (watched == Text1->viewport() && event->type() == QEvent::MouseMove)) {
+        Status->clearMessage();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+namespace korvel::ui {
+
+void QtResultTextViewer::ShowResultText()
+{
+    frmKakuninText viewer(QApplication::activeWindow());
+    if (PrintPreview) viewer.PrintPreview = PrintPreview;
+    viewer.exec();
+}
+
+}  // namespace korvel::ui

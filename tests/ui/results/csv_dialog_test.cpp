@@ -1,0 +1,122 @@
+// The CSV export dialog on the offscreen platform: what it proposes, the
+// folder choice, the tick buttons and the export with its messages.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/model.h"
+#include "core/paths.h"
+#include "core/store_env.h"
+#include "platform/ui_port.h"
+#include "ui/results/frmCsvFile.h"
+
+using namespace korvel;
+namespace fs = std::filesystem;
+using core::testsupport::ReadBytes;
+using core::testsupport::WriteBytes;
+
+namespace {
+
+class CsvDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.UseModel("P1", "FRAME1.INP");
+        core::AnalysisModelRec& m = core::CurrentModel;
+        m = core::AnalysisModelRec{};
+        m.LoadCaseCount = 1;
+        m.NodeCount = 1;
+        m.Nodes.resize(2);
+        m.Nodes[1].Node = 4;
+        m.Nodes[1].CodeU = 1;
+        m.ElementCount = 0;
+        WriteBytes(core::AnalysisWorkFolder + "FT021", ".001,0,0\r\n");
+        WriteBytes(core::AnalysisWorkFolder + "FT031", "");
+        WriteBytes(core::AnalysisWorkFolder + "FT022", "4,1,0,0\r\n");
+    }
+    core::testsupport::StoreEnvironment env;
+    ui::ScriptedUiPort port;
+};
+
+TEST_F(CsvDialogTest, ItProposesTheProjectFolderAndTheModelNameWithEveryBoxTicked)
+{
+    frmCsvFile dialog;
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "CSVファイル出力");
+    EXPECT_EQ(dialog.Label2->text().toStdString(), core::DataRoot + "P1/");
+    EXPECT_EQ(dialog.Text1->text().toStdString(), "FRAME1");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(dialog.Check1[i]->isChecked());
+        EXPECT_EQ(dialog.Label3[i]->text().toStdString(), "FRAME1");
+    }
+    dialog.Text1->setText(QStringLiteral("  B  "));
+    EXPECT_EQ(dialog.Label3[2]->text().toStdString(), "B");
+    dialog.CmndSelect[1]->click();
+    for (QCheckBox* c : dialog.Check1) EXPECT_FALSE(c->isChecked());
+    dialog.CmndSelect[0]->click();
+    for (QCheckBox* c : dialog.Check1) EXPECT_TRUE(c->isChecked());
+}
+
+TEST_F(CsvDialogTest, TheFolderDialogStartsAtTheShownFolderAndCancelKeepsIt)
+{
+    frmCsvFile dialog;
+    std::string start;
+    std::string answer = "";
+    dialog.SelForderDialog1 = [&](QWidget* owner, const std::string& from) {
+        EXPECT_EQ(owner, &dialog);
+        start = from;
+        return answer;
+    };
+    dialog.CmndRef->click();
+    EXPECT_EQ(start, core::DataRoot + "P1/");
+    EXPECT_EQ(dialog.Label2->text().toStdString(), core::DataRoot + "P1/");
+    answer = (env.root / "OUT").string();
+    dialog.CmndRef->click();
+    EXPECT_EQ(dialog.Label2->text().toStdString(), answer);
+}
+
+TEST_F(CsvDialogTest, SaveWritesTheTickedFilesAndSaysSo)
+{
+    frmCsvFile dialog;
+    dialog.Check1[1]->setChecked(false);
+    port.Queue(ui::Answer::Ok);
+    dialog.OK->click();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "CSVファイルを作成しました");
+    const fs::path folder = core::DataRoot + "P1/";
+    EXPECT_EQ(ReadBytes(folder / "FRAME1_D.CSV"),
+              "Node, Load, dx, dy, dr\r\nNo, Case, (cm), (cm), (rad)\r\n 4 ,  1 ,  .1 ,  0 ,  0 \r\n");
+    EXPECT_FALSE(fs::exists(folder / "FRAME1_S.CSV"));
+    EXPECT_TRUE(fs::exists(folder / "FRAME1_R.CSV"));
+}
+
+TEST_F(CsvDialogTest, AMissingResultFileIsNamedAndNothingIsWritten)
+{
+    fs::remove(core::AnalysisWorkFolder + "FT031");
+    frmCsvFile dialog;
+    port.Queue(ui::Answer::Ok);
+    dialog.OK->click();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "解析結果ファイル FT031 を読み込めませんでした");
+    EXPECT_FALSE(fs::exists(core::DataRoot + "P1/FRAME1_D.CSV"));
+}
+
+TEST_F(CsvDialogTest, EnterInTheNameMovesTheFocusOn)
+{
+    frmCsvFile dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.Text1->setFocus();
+    QTest::keyClick(dialog.Text1, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), dialog.Text1);
+    EXPECT_TRUE(port.messages.empty());
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// The result viewer window on the offscreen platform: the file and buttons of
+// each kind, saving, the status text, printing through the preview and the
+// settings it deletes when it closes.
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/interfaces.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/store_env.h"
+#include "platform/ui_port.h"
+#include "ui/main/main_windows.h"
+#include "ui/results/frmKakuninText.h"
+#include "ui/results/result_windows.h"
+
+using namespace korvel;
+namespace fs = std::filesystem;
+using core::testsupport::Cp932;
+using core::testsupport::ReadBytes;
+using core::testsupport::WriteBytes;
+
+namespace {
+
+class ViewerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        model = env.UseModel("P1", "Frame1.inp");
+        base = model.string().substr(0, model.string().size() - 4);
+        fs::create_directories(base + ".ANA");
+    }
+    // A viewer of the kind, shown (the first showing reads the listing).
+    std::unique_ptr<frmKakuninText> Open(int kind)
+    {
+        core::SaveSettingIni("KOR", "PrnText", "PrintFlag", std::to_string(kind));
+        auto viewer = std::make_unique<frmKakuninText>();
+        viewer->show();
+        QApplication::processEvents();
+        return viewer;
+    }
+    core::testsupport::StoreEnvironment env;
+    ui::ScriptedUiPort port;
+    fs::path model;
+    std::string base;  // the model's path without ".inp"
+};
+
+TEST_F(ViewerWindowTest, EachKindShowsItsListingAndOnlyItsButtons)
+{
+    struct Case {
+        int kind;
+        std::string file;
+        bool print;
+        bool save;
+    };
+    const std::vector<Case> cases = {
+        {-1, core::WorkFolder + "InputErr.txt", false, false},
+        {1, core::WorkFolder + "TmpFile.inp", false, false},
+        {2, base + ".out", false, false},
+        {3, base + ".ANA/DSNS", false, true},
+        {4, base + ".ANA/DSNRC", false, true},
+        {5, core::AnalysisWorkFolder + "KUMI", true, false},
+        {6, base + ".ANA/DSNW", false, true},
+        {9, "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        if (!c.file.empty()) WriteBytes(c.file, Cp932("種類 " + std::to_string(c.kind) + "\r\n2行目\r\n"));
+        auto viewer = Open(c.kind);
+        EXPECT_EQ(viewer->ListingFile(), c.file);
+        EXPECT_EQ(viewer->Text1->toPlainText().toStdString(),
+                  c.file.empty() ? "" : "種類 " + std::to_string(c.kind) + "\n2行目\n");
+        EXPECT_EQ(viewer->CmdPrn->isEnabled(), c.print);
+        EXPECT_EQ(viewer->Sav->isEnabled(), c.save);
+        EXPECT_TRUE(viewer->Ret->isEnabled());
+        viewer->close();
+    }
+    EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(ViewerWindowTest, SaveAndReopenIsByteIdentical)
+{
+    const fs::path file = base + ".ANA/DSNW";
+    const std::string bytes = Cp932(" 木材 検定比\r\n\r\n  .85 \r\n");
+    WriteBytes(file, bytes);
+    for (int round = 0; round < 2; ++round) {
+        auto viewer = Open(6);
+        viewer->Sav->click();
+        EXPECT_EQ(viewer->Status->currentMessage().toStdString(), "保存しました");
+        viewer->close();
+        EXPECT_EQ(ReadBytes(file), bytes);
+    }
+    EXPECT_EQ(port.beeps, 2);
+
+    // An edit is saved with CR LF line ends.
+    auto viewer = Open(6);
+    viewer->Text1->setPlainText(QStringLiteral("変更\n後"));
+    viewer->Sav->click();
+    EXPECT_EQ(ReadBytes(file), Cp932("変更\r\n後\r\n"));
+}
+
+TEST_F(ViewerWindowTest, AFailedSaveShowsTheMessageAndWritesNothing)
+{
+    fs::remove_all(base + ".ANA");
+    auto viewer = Open(3);
+    ASSERT_TRUE(viewer->Sav->isEnabled());  // a listing never produced shows an empty window
+    viewer->Text1->setPlainText(QStringLiteral("text"));
+    port.Queue(ui::Answer::Ok);
+    viewer->Sav->click();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "ファイルを書き込めませんでした");
+    EXPECT_TRUE(viewer->Status->currentMessage().isEmpty());
+    EXPECT_FALSE(fs::exists(base + ".ANA"));
+    EXPECT_EQ(port.beeps, 0);
+}
+
+TEST_F(ViewerWindowTest, TheStatusTextClearsOnAKeyPress)
+{
+    WriteBytes(base + ".ANA/DSNS", "abc\r\n");
+    auto viewer = Open(3);
+    viewer->Sav->click();
+    ASSERT_EQ(viewer->Status->currentMessage().toStdString(), "保存しました");
+    viewer->Text1->setFocus();
+    QTest::keyClick(viewer->Text1, Qt::Key_X);
+    EXPECT_TRUE(viewer->Status->currentMessage().isEmpty());
+    EXPECT_TRUE(viewer->Text1->toPlainText().contains(QLatin1Char('x')));
+
+    // Moving the mouse over the text clears it too.
+    viewer->Sav->click();
+    ASSERT_EQ(viewer->Status->currentMessage().toStdString(), "保存しました");
+    QTest::mouseMove(viewer->Text1->viewport(), QPoint(20, 20));
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 30), QPointF(30, 30), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewer->Text1->viewport(), &move);
+    EXPECT_TRUE(viewer->Status->currentMessage().isEmpty());
+}
+
+class FakePrintWindows : public ui::PrintWindows {
+public:
+    void ShowPrinterSettings() override { shown.push_back("settings"); }
+    void ShowPrintPreview() override
+    {
+        shown.push_back("preview " + core::GetSettingIni("KOR", "PrnText", "PrintFlag", ""));
+    }
+    void ShowCsvExport() override { shown.push_back("csv"); }
+    std::vector<std::string> shown;
+};
+
+TEST_F(ViewerWindowTest, PrintStoresKindFiveAndOpensThePreviewWhileTheViewerStaysOpen)
+{
+    FakePrintWindows print;
+    core::ScopedRegistration<ui::PrintWindows> registration(ui::RegisterPrintWindows, &print);
+    WriteBytes(core::AnalysisWorkFolder + "KUMI", "combined\r\n");
+    auto viewer = Open(5);
+    viewer->CmdPrn->click();
+    viewer->CmdPrn->click();
+    EXPECT_EQ(print.shown, (std::vector<std::string>{"preview 5", "preview 5"}));
+    EXPECT_TRUE(viewer->isVisible());
+}
+
+TEST_F(ViewerWindowTest, ClosingDeletesEveryPrnTextSetting)
+{
+    core::SaveSettingIni("KOR", "PrnText", "Other", "x");
+    core::SaveSettingIni("KOR", "Keep", "PrintFlag", "7");
+    auto viewer = Open(2);
+    viewer->Ret->click();
+    EXPECT_FALSE(viewer->isVisible());
+    EXPECT_EQ(core::GetSettingIni("KOR", "PrnText", "PrintFlag", "none"), "none");
+    EXPECT_EQ(core::GetSettingIni("KOR", "PrnText", "Other", "none"), "none");
+    EXPECT_EQ(core::GetSettingIni("KOR", "Keep", "PrintFlag", "none"), "7");
+}
+
+TEST_F(ViewerWindowTest, TheRegisteredViewerIsTheResultWindow)
+{
+    ui::ResultWindows windows(nullptr);
+    EXPECT_EQ(&ui::ThePrintWindows(), &windows);
+    // The viewer the analysis driver calls opens frmKakuninText modally.
+    core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "2");
+    WriteBytes(base + ".out", "listing\r\n");
+    std::string shown;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* viewer = qobject_cast<frmKakuninText*>(w); viewer != nullptr && viewer->isVisible()) {
+                shown = viewer->Text1->toPlainText().toStdString();
+                viewer->Ret->click();
+            }
+        }
+    });
+    analysis::TheResultTextViewer().ShowResultText();
+    EXPECT_EQ(shown, "listing\n");
+}
+
+}  // namespace
