@@ -18,11 +18,7 @@ namespace korvel::drawing {
 // 13 type mismatch, 62 past end of file, 91 no object).
 class DrawError : public KorvelError {
 public:
-    DrawError(int number, const std::string& description) : KorvelError(description), m_number(number) {}
-    int Number() const { return m_number; }
-
-private:
-    int m_number;
+    DrawError(int number, const std::string& description) : KorvelError(description, number) {}
 };
 
 // The view variables of one form that shows a drawing, written by the fit

@@ -405,7 +405,7 @@ void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, int& diagramTyp
         // The title, caption, styles, elements and nodes are drawn only with
         // bit 8; the closing step follows either way.
         SetPenStyle(surface, 0, 1);
-    } catch (const DrawError& e) {
+    } catch (const KorvelError& e) {
         ReportDrawError("ModelData", "DrawModelData", e.Number());
     } catch (const std::exception&) {
         ReportDrawError("ModelData", "DrawModelData", 0);

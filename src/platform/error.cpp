@@ -6,13 +6,13 @@ namespace korvel {
 
 double CheckedDivide(double numerator, double denominator, const char* what)
 {
-    if (denominator == 0.0) throw KorvelError(what);
+    if (denominator == 0.0) throw KorvelError(what, 11);
     return CheckedFinite(numerator / denominator);
 }
 
 double CheckedFinite(double v, const char* what)
 {
-    if (!std::isfinite(v)) throw KorvelError(what);
+    if (!std::isfinite(v)) throw KorvelError(what, 6);
     return v;
 }
 
