@@ -2,6 +2,7 @@
 #include "output/page_document.h"
 
 #include "platform/error.h"
+#include "platform/numtext.h"
 
 #include <cmath>
 
@@ -48,7 +49,7 @@ void PageDocument::NewPage() {
 void PageDocument::EndDoc() { m_busy = false; }
 
 const Page& PageDocument::PageAt(int number) const {
-    if (number < 1 || number > PageCount()) throw KorvelError("page " + std::to_string(number) + " does not exist");
+    if (number < 1 || number > PageCount()) throw KorvelError("page " + numtext::ShortForm(number) + " does not exist");
     return m_pages[static_cast<std::size_t>(number - 1)];
 }
 

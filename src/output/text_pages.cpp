@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "core/printer.h"
 #include "platform/error.h"
+#include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "platform/utility.h"
 
@@ -132,7 +133,7 @@ void BuildTextPages(PageDocument& doc, int printKind, const TextListing& listing
         }
         ++n;
         if (y + 2 * s + g > B) {
-            if (set.pageNumbers) PrintRotatedText(doc, (x + R) / 2, B + 10, 0, "Page-" + std::to_string(p), 7, s);
+            if (set.pageNumbers) PrintRotatedText(doc, (x + R) / 2, B + 10, 0, "Page-" + numtext::ShortForm(static_cast<double>(p)), 7, s);
             ++p;
             ++c;
             n = 0;
@@ -142,7 +143,7 @@ void BuildTextPages(PageDocument& doc, int printKind, const TextListing& listing
             }
         }
     }
-    if (n >= 1 && set.pageNumbers) PrintRotatedText(doc, (x + R) / 2, B + 5, 0, "Page-" + std::to_string(p), 7, s);
+    if (n >= 1 && set.pageNumbers) PrintRotatedText(doc, (x + R) / 2, B + 5, 0, "Page-" + numtext::ShortForm(static_cast<double>(p)), 7, s);
     doc.EndDoc();
 }
 

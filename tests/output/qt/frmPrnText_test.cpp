@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace korvel;
 using namespace korvel::output;
 using core::testsupport::StoreEnvironment;
@@ -107,6 +109,13 @@ TEST(PrintPreview, TextListingLayoutPagesAndZoom)
         EXPECT_EQ(w.CurrentZoom(), k * 25) << k;
     }
     w.Option1[0]->click();
+    w.HScroll1->setValue(1);
+    // KORVEL_SHOT_DIR=folder keeps a picture of the window and a PDF of its pages.
+    if (const char* dir = std::getenv("KORVEL_SHOT_DIR")) {
+        w.grab().save(QString::fromLocal8Bit(dir) + "/preview.png");
+        w.Printer1().WritePdf(QString::fromLocal8Bit(dir) + "/preview.pdf", 1, w.Printer1().PageCount());
+        w.Printer1().PageImage(1, 100).save(QString::fromLocal8Bit(dir) + "/page1.png");
+    }
     const QSize area = w.PreviewArea->viewport()->size();
     EXPECT_LE(w.Preview->width(), area.width() + 1);
     EXPECT_LE(w.Preview->height(), area.height() + 1);
