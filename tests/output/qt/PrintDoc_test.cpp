@@ -116,3 +116,22 @@ TEST(PrintDoc, ProblemPaperCodesAndLandscapeGiveTheRightPageSize)
     const QImage image = doc.PageImage(1, 72);
     EXPECT_GT(image.width(), image.height());
 }
+
+TEST(PrintDoc, TextAtNinetyDegreesRunsUpThePageFromItsTopLeftCorner)
+{
+    PrintDoc doc;
+    doc.StartDoc();
+    PrintRotatedText(doc, 100, 150, 0, "ABCDEFGHIJ", 6, 5, 900);
+    const PageItem text = doc.PageAt(1).Texts().at(0);
+    EXPECT_EQ(text.angle, 900);
+    EXPECT_DOUBLE_EQ(text.size, korvel::MmToPoints(5));
+    const double lengthMm = korvel::TwipsToMm(doc.TextWidth("ABCDEFGHIJ"));
+    ASSERT_GT(lengthMm, 20);
+    const QImage image = doc.PageImage(1, 100);
+    const double px = 100 / 25.4;
+    // Along the turned base line: above the point, right of it.
+    EXPECT_GT(Ink(image, QRect(int(100 * px), int((150 - lengthMm) * px), int(5 * px), int(lengthMm * px))), 0.02);
+    // Where the text would stand unturned there is nothing.
+    EXPECT_EQ(Ink(image, QRect(int(106 * px), int(150 * px), int(lengthMm * px), int(6 * px))), 0);
+    EXPECT_EQ(Ink(image, QRect(0, int(151 * px), image.width(), image.height())), 0);
+}
