@@ -266,3 +266,23 @@ TEST(PrintPreview, MissingSelectionHidesTheOptionsFrame)
     EXPECT_TRUE(w.Selection.Selected(1, 0));
     w.reject();
 }
+
+TEST(PrintPreview, EnlargingTheWindowFitsTheWholePageAnew)
+{
+    PreviewFixture f;
+    StoreKind("1");
+    textfile::WriteLines(f.env.Wk() / "TmpFile.inp", {"TITL", "例題"});
+    frmPrnText w;
+    w.resize(700, 500);
+    w.show();
+    EXPECT_EQ(w.Printer1().PageAt(1).Texts().front().text, "<<入力ファイル>>");
+    const int small = w.CurrentZoom();
+    w.resize(1400, 1000);
+    QApplication::processEvents();
+    EXPECT_GT(w.CurrentZoom(), small);
+    w.Option1[4]->click();
+    w.resize(1300, 900);
+    QApplication::processEvents();
+    EXPECT_EQ(w.CurrentZoom(), 100);
+    w.reject();
+}
