@@ -8,14 +8,14 @@
 
 namespace {
 
-// The paper-size code of the settings file (9 A4, 8 A3, 12 B4, 13 B5, 1
+// The paper-size code of the settings file (9 A4, 8 A3, 12 JIS B4, 13 JIS B5, 1
 // Letter, 5 Legal); A4 for any other size.
 int PaperCode(const QPageSize& size)
 {
     switch (size.id()) {
     case QPageSize::A3: return 8;
-    case QPageSize::B4: return 12;
-    case QPageSize::B5: return 13;
+    case QPageSize::JisB4: return 12;
+    case QPageSize::JisB5: return 13;
     case QPageSize::Letter: return 1;
     case QPageSize::Legal: return 5;
     default: return 9;

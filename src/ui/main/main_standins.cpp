@@ -1,6 +1,8 @@
 // The stand-ins of the windows that later subsystems provide.
 #include "ui/main/main_standins.h"
 
+#include <QApplication>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "analysis/driver_windows.h"
 #include "core/interfaces.h"
 #include "core/paths.h"
+#include "output/qt/frmPrnText.h"
 #include "ui/input/input_model_view.h"
 #include "ui/main/command_hooks.h"
 #include "ui/main/main_windows.h"
@@ -46,7 +49,14 @@ public:
 class PrintWindowsStandIn : public PrintWindows {
 public:
     void ShowPrinterSettings() override { NotYetAvailable(); }
-    void ShowPrintPreview() override { NotYetAvailable(); }
+    // The print preview of the kind stored under KOR/PrnText/PrintFlag; its
+    // printer button opens the printer settings registered with the preview.
+    void ShowPrintPreview() override
+    {
+        output::frmPrnText window(QApplication::activeWindow());
+        window.PrinterSettingsDialog = [](int) { ThePrintWindows().ShowPrinterSettings(); };
+        window.exec();
+    }
     void ShowCsvExport() override { NotYetAvailable(); }
 };
 

@@ -8,10 +8,14 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
+
+#include <tuple>
 
 #include "core/forms/form_placement.h"
 #include "core/settings.h"
 #include "core/view_data.h"
+#include "output/qt/frmPrnText.h"
 #include "main_window_fixture.h"
 #include "ui/main/frmInputMenu.h"
 #include "ui/main/frmSplash.h"
@@ -284,7 +288,6 @@ TEST_F(CommandTest, CommandsOfSubsystemsNotBuiltYetShowTheNotice)
         {"delete model", [&] { Window().mnuFileItem_Click(6); }},
         {"delete project", [&] { Window().mnuFileItem_Click(9); }},
         {"printer", [&] { Window().mnuFileItem_Click(13); }},
-        {"print input", [&] { Window().mnuFileItem_Click(14); }},
         {"backup", [&] { Window().mnuProjectItem_Click(1); }},
         {"restore", [&] { Window().mnuProjectItem_Click(2); }},
         {"analysis listing", [&] { Window().mnuAnalysisStatic_Click(2); }},
@@ -303,6 +306,29 @@ TEST_F(CommandTest, CommandsOfSubsystemsNotBuiltYetShowTheNotice)
         command();
         ASSERT_EQ(m_port.messages.size(), 1u) << what;
         EXPECT_EQ(m_port.messages[0].text, NotYet) << what;
+    }
+}
+
+TEST_F(CommandTest, PrintCommandsOpenThePreviewOfTheirKind)
+{
+    const std::vector<std::tuple<const char*, std::function<void()>, int>> commands = {
+        {"print input", [&] { Window().mnuFileItem_Click(14); }, 1},
+        {"analysis listing print", [&] { Window().mnuAnalysisStatic_Click(3); }, 2},
+    };
+    for (const auto& [what, command, kind] : commands) {
+        m_port.messages.clear();
+        int shown = -999;
+        QTimer::singleShot(0, [&] {
+            if (auto* preview = dynamic_cast<output::frmPrnText*>(QApplication::activeModalWidget())) {
+                shown = preview->PrintKind;
+                preview->reject();
+            }
+        });
+        command();
+        EXPECT_EQ(shown, kind) << what;
+        EXPECT_TRUE(m_port.messages.empty()) << what;
+        // The closed preview removed the kind it was opened with.
+        EXPECT_EQ(core::GetSettingIni("KOR", "PrnText", "PrintFlag", "gone"), "gone") << what;
     }
 }
 

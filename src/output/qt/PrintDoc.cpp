@@ -1,0 +1,129 @@
+// The page document on Qt.
+#include "output/qt/PrintDoc.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvel::output {
+
+QString InstalledFace(const std::string& face) {
+    if (face == "ＭＳ 明朝" || face == "ＭＳ Ｐ明朝") return QStringLiteral("IPAMincho");
+    if (face == "ＭＳ ゴシック") return QStringLiteral("IPAGothic");
+    if (face == "ＭＳ Ｐゴシック") return QStringLiteral("IPAPGothic");
+    return QString::fromStdString(face);
+}
+
+QFont ReferenceFont(const std::string& face, double points) {
+    QFont font(InstalledFace(face));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 20.0))));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+double PrintDoc::TextWidth(const std::string& text) const {
+    return QFontMetricsF(ReferenceFont(FontName, FontSize)).horizontalAdvance(QString::fromStdString(text));
+}
+
+double PrintDoc::TextHeight(const std::string&) const {
+    return QFontMetricsF(ReferenceFont(FontName, FontSize)).height();
+}
+
+QPageSize PrintDoc::PaperPageSize() const {
+    switch (PaperSize) {
+    case 8: return QPageSize(QPageSize::A3);
+    case 12: return QPageSize(QPageSize::JisB4);
+    case 256: return QPageSize(QPageSize::A1);
+    default: return QPageSize(QPageSize::A4);
+    }
+}
+
+QPageLayout::Orientation PrintDoc::PaperOrientation() const {
+    return Orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+void PrintDoc::PaintPage(QPainter& painter, int number, double dpiX, double dpiY) const {
+    if (number < 1 || number > PageCount()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.scale(dpiX / 1440.0, dpiY / 1440.0);
+    for (const PageItem& item : PageAt(number).items) {
+        if (item.kind == PageItem::Kind::Line) {
+            QPen pen(Qt::black);
+            pen.setWidthF(std::max(1, item.width) * TwipsPerPixelX);
+            pen.setCapStyle(Qt::FlatCap);
+            painter.setPen(pen);
+            painter.drawLine(QPointF(item.x, item.y), QPointF(item.x2, item.y2));
+            continue;
+        }
+        const QFont font = ReferenceFont(item.face, item.size);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.save();
+        painter.translate(item.x, item.y);
+        if (item.angle != 0) painter.rotate(-item.angle / 10.0);
+        painter.drawText(QPointF(0, QFontMetricsF(font).ascent()), QString::fromStdString(item.text));
+        painter.restore();
+    }
+    painter.restore();
+}
+
+QImage PrintDoc::PageImage(int number, double dpi) const {
+    const int w = std::max(1, static_cast<int>(std::lround(PageWidth() * dpi / 1440.0)));
+    const int h = std::max(1, static_cast<int>(std::lround(PageHeight() * dpi / 1440.0)));
+    QImage image(w, h, QImage::Format_RGB32);
+    image.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintPage(painter, number, dpi, dpi);
+    return image;
+}
+
+void PrintDoc::SetupPrinter(QPrinter& printer) const {
+    if (printer.outputFormat() == QPrinter::NativeFormat && !Device.empty())
+        printer.setPrinterName(QString::fromStdString(Device));
+    printer.setFullPage(true);
+    printer.setPageSize(PaperPageSize());
+    printer.setPageOrientation(PaperOrientation());
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    switch (DuplexMode) {
+    case Duplex::None: printer.setDuplex(QPrinter::DuplexNone); break;
+    case Duplex::LongSide: printer.setDuplex(QPrinter::DuplexLongSide); break;
+    case Duplex::ShortSide: printer.setDuplex(QPrinter::DuplexShortSide); break;
+    }
+    printer.setColorMode(ColorMode == 2 ? QPrinter::Color : QPrinter::GrayScale);
+    printer.setDocName(QString::fromStdString(JobName));
+}
+
+bool PrintDoc::Print(QPrinter& printer, int from, int to) const {
+    from = std::max(from, 1);
+    to = std::min(to, PageCount());
+    if (from > to) return false;
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    const double dpi = printer.resolution();
+    for (int n = from; n <= to; ++n) {
+        if (n > from && !printer.newPage()) {
+            painter.end();
+            return false;
+        }
+        PaintPage(painter, n, dpi, dpi);
+    }
+    return painter.end();
+}
+
+bool PrintDoc::WritePdf(const QString& file, int from, int to) const {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    SetupPrinter(printer);
+    return Print(printer, from, to);
+}
+
+}  // namespace korvel::output

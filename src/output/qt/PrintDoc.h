@@ -1,0 +1,52 @@
+// The page document on Qt: text measured in twips on a 1440-dpi reference
+// with the installed face of each font name, and the recorded pages replayed
+// on any paint device scaled by its resolution (the preview, a printer or a
+// PDF file through QPrinter, an image for the clipboard and tests).
+#pragma once
+
+#include "output/page_document.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+
+class QPainter;
+class QPrinter;
+
+namespace korvel::output {
+
+// The installed face of a font name: "ＭＳ 明朝" IPAMincho, "ＭＳ ゴシック"
+// IPAGothic, "ＭＳ Ｐゴシック" IPAPGothic; other names as they are.
+QString InstalledFace(const std::string& face);
+// The font of a text of that face and point size on the 1440-dpi reference
+// (one point is 20 pixels there).
+QFont ReferenceFont(const std::string& face, double points);
+
+class PrintDoc : public PageDocument {
+public:
+    double TextWidth(const std::string& text) const override;
+    double TextHeight(const std::string& text) const override;
+
+    QPageSize PaperPageSize() const;
+    QPageLayout::Orientation PaperOrientation() const;
+
+    // Paints page `number` (1..PageCount) with the painter's origin at the
+    // paper's top left corner, on a device of dpiX × dpiY dots per inch.
+    void PaintPage(QPainter& painter, int number, double dpiX, double dpiY) const;
+    // The page on a white image of the given resolution.
+    QImage PageImage(int number, double dpi) const;
+
+    // Sets a printer up for the document: paper, orientation, duplex, colour,
+    // full page without margins, the job name and (for a real printer) the
+    // device.
+    void SetupPrinter(QPrinter& printer) const;
+    // Prints pages from..to (clamped to the document) on a printer that has
+    // been set up; false when nothing could be printed.
+    bool Print(QPrinter& printer, int from, int to) const;
+    // Writes pages from..to as a PDF file.
+    bool WritePdf(const QString& file, int from, int to) const;
+};
+
+}  // namespace korvel::output

@@ -1,0 +1,341 @@
+// The print preview window.
+#include "output/qt/frmPrnText.h"
+
+#include "core/interfaces.h"
+#include "core/model.h"
+#include "core/paths.h"
+#include "core/printer.h"
+#include "core/settings.h"
+#include "output/text_pages.h"
+#include "platform/error.h"
+#include "platform/numtext.h"
+#include "platform/utility.h"
+#include "platform/qt/frmIcon.h"
+#include "platform/qt/guarded.h"
+#include "platform/ui_port.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace korvel::output {
+
+namespace {
+
+// The resolution of the clipboard's page image.
+constexpr double ClipboardDpi = 150;
+
+std::optional<QString> AskPdfFile(QWidget* parent, const QString& suggested) {
+    const QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("PDFファイルに印刷"), suggested,
+                                                      QStringLiteral("PDF (*.pdf)"));
+    if (file.isEmpty()) return std::nullopt;
+    return file;
+}
+
+}  // namespace
+
+// --- PageView --------------------------------------------------------------
+
+PageView::PageView(const PrintDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc) {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void PageView::Show(int page, int zoom) {
+    m_page = page;
+    m_zoom = std::max(1, zoom);
+    const double scale = logicalDpiX() / 1440.0 * m_zoom / 100.0;
+    setFixedSize(std::max(1, static_cast<int>(std::lround(m_doc.PageWidth() * scale))),
+                 std::max(1, static_cast<int>(std::lround(m_doc.PageHeight() * scale))));
+    update();
+}
+
+void PageView::paintEvent(QPaintEvent*) {
+    korvel::Guarded(this, [&] {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        const double dpiX = logicalDpiX() * m_zoom / 100.0;
+        const double dpiY = logicalDpiY() * m_zoom / 100.0;
+        m_doc.PaintPage(painter, m_page, dpiX, dpiY);
+    });
+}
+
+// --- frmPrnText ------------------------------------------------------------
+
+int StoredPrintKind() {
+    const std::string text = core::GetSettingIni("KOR", "PrnText", "PrintFlag", "");
+    double v = 0;
+    try {
+        v = numtext::Val(text);
+    } catch (const KorvelError&) {
+        return 0;
+    }
+    const double r = std::nearbyint(v);
+    if (!std::isfinite(r) || r < -32768 || r > 32767) return 0;
+    return static_cast<int>(r);
+}
+
+int frmPrnText::WholePageZoom(long controlWidth, long controlHeight, long pageWidth, long pageHeight) {
+    if (pageWidth <= 0 || pageHeight <= 0) return 100;
+    const long z = std::min(controlWidth * 100 / pageWidth, controlHeight * 100 / pageHeight);
+    return static_cast<int>(std::max(1L, z));
+}
+
+frmPrnText::frmPrnText(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("印刷"));
+    setWindowIcon(frmIcon::Icon());
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPointSize(9);
+    setFont(font);
+    ChoosePdfFile = AskPdfFile;
+
+    PrintKind = StoredPrintKind();
+    if (PrintKind == -100) {
+        Selection = ReadPrintSelection(core::WorkFolder + PrintSelectionFileName, core::CurrentModel.LoadCaseCount);
+    }
+
+    auto* outer = new QVBoxLayout(this);
+    Frame3 = new QGroupBox(QStringLiteral("プレビュー"), this);
+    outer->addWidget(Frame3, 1);
+    Progress1 = new QProgressBar(this);
+    Progress1->setTextVisible(false);
+    Progress1->setMaximumHeight(12);
+    outer->addWidget(Progress1);
+
+    auto* row = new QHBoxLayout(Frame3);
+    auto* side = new QVBoxLayout;
+    row->addLayout(side);
+
+    Frame1 = new QGroupBox(QStringLiteral("倍率設定"), Frame3);
+    auto* zoomBox = new QVBoxLayout(Frame1);
+    m_zoomGroup = new QButtonGroup(this);
+    for (int k = 0; k <= 8; ++k) {
+        Option1[k] = new QRadioButton(k == 0 ? QStringLiteral("全体表示") : QStringLiteral("%1%").arg(k * 25), Frame1);
+        m_zoomGroup->addButton(Option1[k], k);
+        zoomBox->addWidget(Option1[k]);
+    }
+    Option1[0]->setChecked(true);
+    side->addWidget(Frame1);
+
+    Frame2 = new QGroupBox(QStringLiteral("表示ページ"), Frame3);
+    auto* pageBox = new QVBoxLayout(Frame2);
+    HScroll1 = new QScrollBar(Qt::Horizontal, Frame2);
+    HScroll1->setRange(1, 1);
+    Label1 = new QLabel(Frame2);
+    Label1->setAlignment(Qt::AlignCenter);
+    pageBox->addWidget(HScroll1);
+    pageBox->addWidget(Label1);
+    side->addWidget(Frame2);
+
+    Frame5 = new QGroupBox(QStringLiteral("オプション設定"), Frame3);
+    auto* optionBox = new QVBoxLayout(Frame5);
+    Command2 = new QPushButton(QStringLiteral("表示属性設定"), Frame5);
+    optionBox->addWidget(Command2);
+    side->addWidget(Frame5);
+
+    OK = new QPushButton(QStringLiteral("全印刷"), Frame3);
+    PrintPage = new QPushButton(QStringLiteral("頁印刷"), Frame3);
+    Command1 = new QPushButton(QStringLiteral("クリップボードへコピー"), Frame3);
+    CmndPrnSet = new QPushButton(QStringLiteral("プリンタ設定"), Frame3);
+    DxfOut = new QPushButton(QStringLiteral("ＤＸＦファイル出力"), Frame3);
+    CANCEL = new QPushButton(QStringLiteral("戻る"), Frame3);
+    for (QPushButton* b : {OK, PrintPage, Command1, CmndPrnSet, DxfOut, CANCEL}) {
+        b->setAutoDefault(false);
+        side->addWidget(b);
+    }
+    side->addStretch(1);
+
+    PreviewArea = new QScrollArea(Frame3);
+    PreviewArea->setAlignment(Qt::AlignCenter);
+    PreviewArea->setBackgroundRole(QPalette::Dark);
+    Preview = new PageView(m_doc);
+    PreviewArea->setWidget(Preview);
+    row->addWidget(PreviewArea, 1);
+
+    // Text listings never show the display attributes; figures show them
+    // unless the selection file was missing.
+    Frame5->setVisible(PrintKind == -100 && Selection.found);
+    DxfOut->setVisible(false);
+    Label1->clear();
+
+    connect(m_zoomGroup, &QButtonGroup::idClicked, this, [this](int) { korvel::Guarded(this, [&] { ApplyZoom(); }); });
+    connect(HScroll1, &QScrollBar::valueChanged, this,
+            [this](int value) { korvel::Guarded(this, [&] { ShowPage(value); }); });
+    connect(OK, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { PrintAll(); }); });
+    connect(PrintPage, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { PrintPageShown(); }); });
+    connect(Command1, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { CopyPageToClipboard(); }); });
+    connect(CmndPrnSet, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { PrinterSettings(); }); });
+    connect(Command2, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { DisplayAttributes(); }); });
+    connect(CANCEL, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { reject(); }); });
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize s = screen->availableSize();
+        resize(s.width() * 5 / 6, s.height() * 5 / 6);
+    }
+}
+
+frmPrnText::~frmPrnText() = default;
+
+void frmPrnText::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    korvel::Guarded(this, [&] {
+        if (!m_init) return;
+        m_init = false;
+        DxfOut->setVisible(PrintKind == -100);
+        BuildPages();
+    });
+}
+
+void frmPrnText::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    korvel::Guarded(this, [&] {
+        if (!m_init) ApplyZoom();
+    });
+}
+
+void frmPrnText::BuildPages() {
+    ui::BusyCursor busy;
+    if (PrintKind == -100) {
+        m_doc = PrintDoc{};
+        m_doc.Device = core::PrinterName;
+        m_doc.PaperSize = core::PaperName;
+        m_doc.Orientation = core::PrintOrientation == 1 ? 0 : 1;
+        m_doc.ColorMode = core::PrintColorMode;
+        if (BuildFigurePages) {
+            BuildFigurePages(m_doc, Selection);
+        } else {
+            m_doc.StartDoc();
+            m_doc.EndDoc();
+        }
+    } else {
+        BuildTextPages(m_doc, PrintKind, TextPageSettings::FromPrintSettings());
+    }
+    if (m_doc.PageCount() == 0) {
+        m_doc.StartDoc();
+        m_doc.EndDoc();
+    }
+    SelectZoomOption(0);
+    const QSignalBlocker block(HScroll1);
+    HScroll1->setRange(1, m_doc.PageCount());
+    HScroll1->setValue(1);
+    ShowPage(1);
+}
+
+void frmPrnText::SelectZoomOption(int index) {
+    if (index < 0 || index > 8) index = 0;
+    Option1[index]->setChecked(true);
+    ApplyZoom();
+}
+
+int frmPrnText::CurrentZoom() const { return Preview->Zoom(); }
+
+int frmPrnText::PageShown() const { return Preview->Page(); }
+
+void frmPrnText::ApplyZoom() {
+    int option = 0;
+    for (int k = 0; k <= 8; ++k) {
+        if (Option1[k]->isChecked()) {
+            option = k;
+            break;
+        }
+    }
+    int zoom = option * 25;
+    if (option == 0) {
+        const QSize area = PreviewArea->viewport()->size();
+        const double dpiX = std::max(1, PreviewArea->logicalDpiX());
+        const double dpiY = std::max(1, PreviewArea->logicalDpiY());
+        zoom = WholePageZoom(static_cast<long>(area.width() * 1440.0 / dpiX),
+                             static_cast<long>(area.height() * 1440.0 / dpiY),
+                             static_cast<long>(m_doc.PageWidth()), static_cast<long>(m_doc.PageHeight()));
+    }
+    Preview->Show(Preview->Page(), zoom);
+}
+
+void frmPrnText::ShowPage(int page) {
+    page = std::clamp(page, 1, std::max(1, m_doc.PageCount()));
+    Label1->setText(QString::fromStdString(FormatNumberText(page, "#####0")));
+    Preview->Show(page, Preview->Zoom());
+}
+
+void frmPrnText::Print(int from, int to) {
+    std::vector<std::string> installed;
+    if (core::PrinterListRegistered()) installed = core::ThePrinterList().InstalledPrinters();
+    installed.erase(std::remove(installed.begin(), installed.end(), std::string{}), installed.end());
+    if (installed.empty()) {
+        // No printer: the pages go to a PDF file.
+        if (!ChoosePdfFile) return;
+        const QString suggested = QString::fromStdString(core::ModelBaseName().empty() ? "print" : core::ModelBaseName()) +
+                                  QStringLiteral(".pdf");
+        const std::optional<QString> file = ChoosePdfFile(this, suggested);
+        if (!file || file->isEmpty()) return;
+        m_doc.WritePdf(*file, from, to);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    const bool known = std::find(installed.begin(), installed.end(), m_doc.Device) != installed.end();
+    PrintDoc& doc = m_doc;
+    const std::string device = doc.Device;
+    if (!known) doc.Device = installed.front();
+    doc.SetupPrinter(printer);
+    doc.Device = device;
+    doc.Print(printer, from, to);
+}
+
+void frmPrnText::PrintAll() { Print(1, m_doc.PageCount()); }
+
+void frmPrnText::PrintPageShown() { Print(PageShown(), PageShown()); }
+
+QImage frmPrnText::PageImage(int page) const { return m_doc.PageImage(page, ClipboardDpi); }
+
+void frmPrnText::CopyPageToClipboard() {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(PageImage(PageShown()));
+}
+
+void frmPrnText::PrinterSettings() {
+    if (PrinterSettingsDialog) PrinterSettingsDialog(PrintKind);
+    BuildPages();
+}
+
+void frmPrnText::DisplayAttributes() {
+    if (!Frame5->isVisible()) return;
+    bool ok = false;
+    if (Selection.DiagramKind == 1) core::SaveSettingIni("属性設定", "入力", "DiagramType", "1");
+    if (DisplayOptionDialog) ok = DisplayOptionDialog(Selection.DiagramKind);
+    if (ok) BuildPages();
+}
+
+void frmPrnText::done(int result) {
+    Unload();
+    QDialog::done(result);
+}
+
+void frmPrnText::Unload() {
+    if (m_unloaded) return;
+    m_unloaded = true;
+    std::error_code ec;
+    const std::filesystem::path selection = core::WorkFolder + PrintSelectionFileName;
+    if (!core::WorkFolder.empty() && std::filesystem::exists(selection, ec)) std::filesystem::remove(selection, ec);
+    try {
+        core::DeleteSettingIni("KOR", "PrnText", "");
+    } catch (...) {
+    }
+    if (OnClosed) OnClosed();
+}
+
+}  // namespace korvel::output

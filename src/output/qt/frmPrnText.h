@@ -1,0 +1,127 @@
+// The print preview "印刷": every printed output passes through it. A caller
+// stores the print kind under KOR/PrnText/PrintFlag and shows the window
+// modally; the window lays the pages out, lets the user page and zoom, print
+// all pages or the page shown (to a PDF file when no printer is installed),
+// copy the page shown to the clipboard and change the printer settings.
+#pragma once
+
+#include "output/print_selection.h"
+#include "output/qt/PrintDoc.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QScrollBar;
+
+namespace korvel::output {
+
+// Shows the pages of a document at a zoom in percent of their true size.
+class PageView : public QWidget {
+public:
+    explicit PageView(const PrintDoc& doc, QWidget* parent = nullptr);
+    void Show(int page, int zoom);
+    int Page() const { return m_page; }
+    int Zoom() const { return m_zoom; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const PrintDoc& m_doc;
+    int m_page = 1;
+    int m_zoom = 100;
+};
+
+class frmPrnText : public QDialog {
+public:
+    explicit frmPrnText(QWidget* parent = nullptr);
+    ~frmPrnText() override;
+
+    // --- Plugged in by the program (and by tests) ---
+    // The printer dialog (frmPrinterSet2 for text listings, frmPrinterSet for
+    // figures); the pages are rebuilt after it whatever its answer.
+    std::function<void(int printKind)> PrinterSettingsDialog;
+    // The file a print goes to when no printer is installed; nothing prints
+    // when it gives none.
+    std::function<std::optional<QString>(QWidget* parent, const QString& suggested)> ChoosePdfFile;
+    // Lays out the figure pages of the selection (kind -100); until the
+    // drawing is there, an empty document.
+    std::function<void(PrintDoc& doc, const PrintSelection& selection)> BuildFigurePages;
+    // The display-attribute dialogs (DispOption for the load check, else
+    // DispOptionAna); returns whether the user confirmed.
+    std::function<bool(int diagramKind)> DisplayOptionDialog;
+    // Called as the window closes (the main window becomes the view opener).
+    std::function<void()> OnClosed;
+
+    // --- State ---
+    int PrintKind = 0;
+    PrintSelection Selection;
+    PrintDoc& Printer1() { return m_doc; }
+    const PrintDoc& Printer1() const { return m_doc; }
+
+    // The whole-page zoom of a page in a control, both in twips.
+    static int WholePageZoom(long controlWidth, long controlHeight, long pageWidth, long pageHeight);
+
+    // Operations of the window's controls.
+    void BuildPages();                 // BuildTextPages or BuildFigurePages by the kind
+    void SelectZoomOption(int index);  // Option1(index) chosen
+    int CurrentZoom() const;
+    int PageShown() const;
+    void ShowPage(int page);           // HScroll1 moved
+    void PrintAll();                   // "全印刷"
+    void PrintPageShown();             // "頁印刷"
+    void CopyPageToClipboard();        // "クリップボードへコピー"
+    void PrinterSettings();            // "プリンタ設定"
+    void DisplayAttributes();          // "表示属性設定"
+    QImage PageImage(int page) const;  // the image the clipboard receives
+
+    // The controls, for tests.
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QGroupBox* Frame5 = nullptr;
+    QRadioButton* Option1[9] = {};
+    QScrollBar* HScroll1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* OK = nullptr;
+    QPushButton* PrintPage = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* CmndPrnSet = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* DxfOut = nullptr;
+    QPushButton* CANCEL = nullptr;
+    QProgressBar* Progress1 = nullptr;
+    QScrollArea* PreviewArea = nullptr;
+    PageView* Preview = nullptr;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ApplyZoom();
+    void Print(int from, int to);
+    void Unload();
+
+    PrintDoc m_doc;
+    QButtonGroup* m_zoomGroup = nullptr;
+    bool m_init = true;
+    bool m_unloaded = false;
+};
+
+// The print kind stored under KOR/PrnText/PrintFlag: the number at its start
+// to the nearest 16-bit integer; empty, missing or out of range gives 0.
+int StoredPrintKind();
+
+}  // namespace korvel::output

@@ -1,0 +1,288 @@
+// The print preview window on the offscreen platform.
+#include "output/qt/frmPrnText.h"
+
+#include "core/interfaces.h"
+#include "core/settings.h"
+#include "core/store_env.h"
+#include "platform/ui_port.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace korvel;
+using namespace korvel::output;
+using core::testsupport::StoreEnvironment;
+namespace fs = std::filesystem;
+
+namespace {
+
+class NoPrinters : public core::PrinterList {
+public:
+    std::vector<std::string> InstalledPrinters() const override { return {}; }
+    std::optional<core::CurrentPrinterInfo> CurrentPrinter() const override { return std::nullopt; }
+};
+
+int PdfPageCount(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    return static_cast<int>(
+        QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+}
+
+// A model with an analysis listing of `lines` lines, the print settings at
+// A4 portrait, and no printer installed.
+struct PreviewFixture {
+    PreviewFixture(int lines = 150) {
+        const fs::path model = env.UseModel("例題.kor", "例題.inp");
+        std::vector<std::string> out;
+        for (int i = 1; i <= lines; ++i) out.push_back("  " + std::to_string(i) + "  節点変位  0.00123  -0.04560");
+        textfile::WriteLines(model.parent_path() / "例題.out", out);
+        core::PaperName = 9;
+        core::PrintOrientation = 1;
+        core::PrintReduction = 1;
+        core::PrintPageNumbers = 1;
+        core::PrintStartPage = 1;
+        core::PrinterName.clear();
+    }
+    StoreEnvironment env;
+    ui::ScriptedUiPort port;
+    NoPrinters printers;
+    core::ScopedRegistration<core::PrinterList> guard{core::RegisterPrinterList, &printers};
+};
+
+void StoreKind(const std::string& kind) { core::SaveSettingIni("KOR", "PrnText", "PrintFlag", kind); }
+
+}  // namespace
+
+TEST(PrintPreview, ReadsTheStoredKindAndASecondOpeningWithoutItGetsKindZero)
+{
+    PreviewFixture f;
+    StoreKind("2");
+    {
+        frmPrnText w;
+        EXPECT_EQ(w.PrintKind, 2);
+        w.reject();
+    }
+    EXPECT_EQ(core::GetSettingIni("KOR", "PrnText", "PrintFlag", "gone"), "gone");
+    frmPrnText again;
+    EXPECT_EQ(again.PrintKind, 0);
+    for (const char* text : {"70000", "-1.5", "2.5", "abc", "1E999"}) {
+        StoreKind(text);
+        frmPrnText w;
+        EXPECT_EQ(w.PrintKind, std::string(text) == "-1.5" ? -2 : std::string(text) == "2.5" ? 2 : 0) << text;
+    }
+}
+
+TEST(PrintPreview, TextListingLayoutPagesAndZoom)
+{
+    PreviewFixture f;
+    StoreKind("2");
+    frmPrnText w;
+    w.resize(1000, 800);
+    w.show();
+    EXPECT_FALSE(w.DxfOut->isVisible());
+    EXPECT_FALSE(w.Frame5->isVisible());
+    EXPECT_TRUE(w.CANCEL->isVisible());
+    ASSERT_EQ(w.Printer1().PageCount(), 3);
+    EXPECT_EQ(w.HScroll1->minimum(), 1);
+    EXPECT_EQ(w.HScroll1->maximum(), 3);
+    EXPECT_EQ(w.HScroll1->value(), 1);
+    EXPECT_EQ(w.Label1->text().trimmed(), "1");
+    EXPECT_EQ(w.Printer1().PageAt(1).Texts().front().text, "<<解析結果ファイル>>");
+    w.HScroll1->setValue(3);
+    EXPECT_EQ(w.PageShown(), 3);
+    EXPECT_EQ(w.Label1->text().trimmed(), "3");
+    for (int k = 1; k <= 8; ++k) {
+        w.Option1[k]->click();
+        EXPECT_EQ(w.CurrentZoom(), k * 25) << k;
+    }
+    w.Option1[0]->click();
+    w.HScroll1->setValue(1);
+    // KORVEL_SHOT_DIR=folder keeps a picture of the window and a PDF of its pages.
+    if (const char* dir = std::getenv("KORVEL_SHOT_DIR")) {
+        w.grab().save(QString::fromLocal8Bit(dir) + "/preview.png");
+        w.Printer1().WritePdf(QString::fromLocal8Bit(dir) + "/preview.pdf", 1, w.Printer1().PageCount());
+        w.Printer1().PageImage(1, 100).save(QString::fromLocal8Bit(dir) + "/page1.png");
+    }
+    const QSize area = w.PreviewArea->viewport()->size();
+    EXPECT_LE(w.Preview->width(), area.width() + 1);
+    EXPECT_LE(w.Preview->height(), area.height() + 1);
+    w.reject();
+}
+
+TEST(PrintPreview, WholePageZoomOfA4InASixByEightThousandTwipControl)
+{
+    EXPECT_EQ(frmPrnText::WholePageZoom(6000, 8000, 11906, 16838), 47);
+    EXPECT_EQ(frmPrnText::WholePageZoom(16838, 11906, 16838, 11906), 100);
+    EXPECT_EQ(frmPrnText::WholePageZoom(10, 10, 0, 0), 100);
+}
+
+TEST(PrintPreview, WithoutPrinterBothPrintButtonsWriteAPdfAndCancelPrintsNothing)
+{
+    PreviewFixture f;
+    StoreKind("2");
+    frmPrnText w;
+    w.show();
+    int asked = 0;
+    QString target;
+    w.ChoosePdfFile = [&](QWidget*, const QString& suggested) -> std::optional<QString> {
+        ++asked;
+        EXPECT_TRUE(suggested.endsWith(".pdf"));
+        if (target.isEmpty()) return std::nullopt;
+        return target;
+    };
+    w.OK->click();
+    EXPECT_EQ(asked, 1);
+    target = QString::fromStdString((f.env.root / "all.pdf").string());
+    w.OK->click();
+    EXPECT_EQ(PdfPageCount(target), 3);
+    target = QString::fromStdString((f.env.root / "one.pdf").string());
+    w.HScroll1->setValue(2);
+    w.PrintPage->click();
+    EXPECT_EQ(PdfPageCount(target), 1);
+    EXPECT_EQ(asked, 3);
+    w.reject();
+}
+
+TEST(PrintPreview, ClipboardPageHasThePaperShapeAndInkOnLineOne)
+{
+    PreviewFixture f;
+    StoreKind("2");
+    frmPrnText w;
+    w.show();
+    w.Command1->click();
+    const QImage image = QGuiApplication::clipboard()->image();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_NEAR(double(image.width()) / image.height(), 210.0 / 297.0, 0.005);
+    const double px = 150 / 25.4;
+    int dark = 0;
+    for (int y = int(27.4 * px); y < int(30.5 * px); ++y)
+        for (int x = int(25 * px); x < int(60 * px); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 20);
+    w.reject();
+}
+
+TEST(PrintPreview, PrinterDialogHookRunsAndPagesAreRebuilt)
+{
+    PreviewFixture f;
+    StoreKind("2");
+    frmPrnText w;
+    w.show();
+    int calls = 0;
+    w.PrinterSettingsDialog = [&](int kind) {
+        ++calls;
+        EXPECT_EQ(kind, 2);
+        core::PrintOrientation = 2;  // the dialog changes the settings even when cancelled
+        core::PrintReduction = 2;
+    };
+    w.HScroll1->setValue(2);
+    w.CmndPrnSet->click();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(w.Printer1().Orientation, 1);
+    EXPECT_EQ(w.Printer1().PageCount(), 2);  // two columns of 71 slots a sheet
+    EXPECT_EQ(w.HScroll1->value(), 1);
+    EXPECT_EQ(w.HScroll1->maximum(), 2);
+    w.reject();
+}
+
+TEST(PrintPreview, ClosingDeletesTheSelectionAndThePrintSettings)
+{
+    PreviewFixture f;
+    StoreKind("-100");
+    core::SaveSettingIni("KOR", "PrnText", "Other", "x");
+    core::SaveSettingIni("KOR", "Keep", "Key", "y");
+    core::CurrentModel.LoadCaseCount = 3;
+    textfile::WriteLines(f.env.Wk() / "SelctLC.Txt", {"1", "2"});
+    frmPrnText w;
+    int closed = 0;
+    w.OnClosed = [&] { ++closed; };
+    EXPECT_EQ(w.PrintKind, -100);
+    EXPECT_TRUE(w.Selection.Selected(2, 1));
+    w.show();
+    EXPECT_TRUE(w.DxfOut->isVisible());
+    EXPECT_EQ(w.Printer1().PageCount(), 1);
+    w.reject();
+    EXPECT_FALSE(fs::exists(f.env.Wk() / "SelctLC.Txt"));
+    EXPECT_EQ(core::GetSettingIni("KOR", "PrnText", "Other", "gone"), "gone");
+    EXPECT_EQ(core::GetSettingIni("KOR", "Keep", "Key", "gone"), "y");
+    EXPECT_EQ(closed, 1);
+}
+
+TEST(PrintPreview, DisplayAttributesStoreTheLoadCheckKindAndRebuildOnlyAfterOk)
+{
+    PreviewFixture f;
+    core::CurrentModel.LoadCaseCount = 2;
+    for (int kind : {1, 5}) {
+        StoreKind("-100");
+        textfile::WriteLines(f.env.Wk() / "SelctLC.Txt", {std::to_string(kind), "1"});
+        core::DeleteSettingIni("属性設定");
+        frmPrnText w;
+        int builds = 0;
+        std::vector<int> dialogs;
+        bool answer = false;
+        w.BuildFigurePages = [&](PrintDoc& doc, const PrintSelection&) {
+            ++builds;
+            doc.StartDoc();
+            doc.EndDoc();
+        };
+        w.DisplayOptionDialog = [&](int diagramKind) {
+            dialogs.push_back(diagramKind);
+            return answer;
+        };
+        w.show();
+        EXPECT_TRUE(w.Frame5->isVisible());
+        EXPECT_EQ(builds, 1);
+        w.Command2->click();
+        EXPECT_EQ(builds, 1);
+        answer = true;
+        w.Command2->click();
+        EXPECT_EQ(builds, 2);
+        EXPECT_EQ(dialogs, (std::vector<int>{kind, kind}));
+        EXPECT_EQ(core::GetSettingIni("属性設定", "入力", "DiagramType", "none"), kind == 1 ? "1" : "none");
+        w.reject();
+    }
+}
+
+TEST(PrintPreview, MissingSelectionHidesTheOptionsFrame)
+{
+    PreviewFixture f;
+    core::CurrentModel.LoadCaseCount = 2;
+    StoreKind("-100");
+    frmPrnText w;
+    w.show();
+    EXPECT_FALSE(w.Frame5->isVisible());
+    EXPECT_TRUE(w.Selection.Selected(1, 0));
+    w.reject();
+}
+
+TEST(PrintPreview, EnlargingTheWindowFitsTheWholePageAnew)
+{
+    PreviewFixture f;
+    StoreKind("1");
+    textfile::WriteLines(f.env.Wk() / "TmpFile.inp", {"TITL", "例題"});
+    frmPrnText w;
+    w.resize(700, 500);
+    w.show();
+    EXPECT_EQ(w.Printer1().PageAt(1).Texts().front().text, "<<入力ファイル>>");
+    const int small = w.CurrentZoom();
+    w.resize(1400, 1000);
+    QApplication::processEvents();
+    EXPECT_GT(w.CurrentZoom(), small);
+    w.Option1[4]->click();
+    w.resize(1300, 900);
+    QApplication::processEvents();
+    EXPECT_EQ(w.CurrentZoom(), 100);
+    w.reject();
+}
