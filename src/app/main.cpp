@@ -25,9 +25,8 @@ int Main(int argc, char** argv)
     korvel::ui::QtProjectBrowser browser;
     korvel::core::ScopedRegistration<korvel::core::ProjectBrowser> browserRegistration(
         korvel::core::RegisterProjectBrowser, &browser);
-    // The result viewer, the printer settings and the CSV export; until the
-    // print preview exists, its command shows the not-yet-available notice.
-    korvel::ui::ResultWindows resultWindows(nullptr);
+    // The result viewer, the printer settings, the print preview and the CSV export.
+    korvel::ui::ResultWindows resultWindows(korvel::ui::ShowPrintPreviewWindow);
     int result = 1;
     {
         {

@@ -17,6 +17,13 @@
 
 namespace korvel::ui {
 
+void ShowPrintPreviewWindow()
+{
+    output::frmPrnText window(QApplication::activeWindow());
+    window.PrinterSettingsDialog = [](int) { ThePrintWindows().ShowPrinterSettings(); };
+    window.exec();
+}
+
 namespace {
 
 // The project browser names, opens and picks nothing: every mode ends as
@@ -49,14 +56,7 @@ public:
 class PrintWindowsStandIn : public PrintWindows {
 public:
     void ShowPrinterSettings() override { NotYetAvailable(); }
-    // The print preview of the kind stored under KOR/PrnText/PrintFlag; its
-    // printer button opens the printer settings registered with the preview.
-    void ShowPrintPreview() override
-    {
-        output::frmPrnText window(QApplication::activeWindow());
-        window.PrinterSettingsDialog = [](int) { ThePrintWindows().ShowPrinterSettings(); };
-        window.exec();
-    }
+    void ShowPrintPreview() override { ShowPrintPreviewWindow(); }
     void ShowCsvExport() override { NotYetAvailable(); }
 };
 

@@ -48,6 +48,10 @@ public:
 
 // Each Register function returns the implementation registered before it;
 // registering nullptr withdraws the current one.
+// Shows the print preview of the kind stored under KOR/PrnText/PrintFlag,
+// modally; its printer button opens the registered printer settings.
+void ShowPrintPreviewWindow();
+
 PrintWindows* RegisterPrintWindows(PrintWindows* windows);
 PrintWindows& ThePrintWindows();
 bool PrintWindowsRegistered();
