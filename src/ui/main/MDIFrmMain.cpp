@@ -27,6 +27,7 @@
 #include "core/result_arrays.h"
 #include "core/steel_tables.h"
 #include "core/view_data.h"
+#include "drawing/drawing_state.h"
 #include "platform/error.h"
 #include "platform/folders.h"
 #include "platform/qt/guarded.h"
@@ -394,7 +395,11 @@ void MDIFrmMain::PopupEditMenu(const QPoint& globalPos) { mnuEdit->popup(globalP
 
 void MDIFrmMain::AnalysisListingDeleted() { ChangeMenus(ui::ApplyListingDeleted); }
 
-void MDIFrmMain::ViewModelLoadCase(int loadCase) { LoadCaseModelShow(loadCase); }
+void MDIFrmMain::ViewModelLoadCase(int loadCase)
+{
+    drawing::ViewOpener = "MDIFrmMain";
+    LoadCaseModelShow(loadCase);
+}
 
 void MDIFrmMain::ControlDataChosen()
 {

@@ -29,6 +29,7 @@
 #include "core/steel_tables.h"
 #include "core/result_arrays.h"
 #include "core/view_data.h"
+#include "drawing/drawing_state.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/qt/guarded.h"
@@ -547,7 +548,11 @@ void MDIFrmMain::ShowDiagramSelection(const std::string& kind)
 
 void MDIFrmMain::mnuViewModelLoadCaseClick(int Index)
 {
-    korvel::Guarded(this, [&] { LoadCaseModelShow(Index); });
+    korvel::Guarded(this, [&] {
+        // The drawing window reads the model and its loads from the keyword work files.
+        drawing::ViewOpener = "MDIFrmMain";
+        LoadCaseModelShow(Index);
+    });
 }
 
 void MDIFrmMain::LoadCaseModelShow(int Index) { ui::ShowLoadCaseModelIn(ui::TheDrawingWindows(), Index); }

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "core/model.h"
+#include "drawing/drawing_state.h"
 #include "platform/qt/guarded.h"
 #include "platform/ui_port.h"
 #include "platform/utility.h"
@@ -65,6 +66,8 @@ void frmInputMenu::Form_Load()
     for (QPushButton* button : Menu) {
         if (ui::IsTableItemCaption(button->text().toStdString())) button->setEnabled(facts.modelPresent);
     }
+    // A drawing window opened next draws the model from the keyword work files.
+    drawing::ViewOpener = "frmInputMenu";
 }
 
 void frmInputMenu::PlaceAtTopLeft()

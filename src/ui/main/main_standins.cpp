@@ -10,6 +10,7 @@
 #include "analysis/driver_windows.h"
 #include "core/interfaces.h"
 #include "core/paths.h"
+#include "drawing/drawing_state.h"
 #include "output/qt/frmPrnText.h"
 #include "ui/input/input_model_view.h"
 #include "ui/main/command_hooks.h"
@@ -21,6 +22,10 @@ void ShowPrintPreviewWindow()
 {
     output::frmPrnText window(QApplication::activeWindow());
     window.PrinterSettingsDialog = [](int) { ThePrintWindows().ShowPrinterSettings(); };
+    // The preview draws its pages as their own opener; once it has closed,
+    // a drawing window opened next draws for the main window again.
+    drawing::ViewOpener = "frmPrnText";
+    window.OnClosed = [] { drawing::ViewOpener = "MDIFrmMain"; };
     window.exec();
 }
 

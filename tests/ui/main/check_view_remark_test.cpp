@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "command_fakes.h"
+#include "drawing/drawing_state.h"
 #include "ui/input/input_model_view.h"
 #include "ui/main/main_windows.h"
 
@@ -118,7 +119,9 @@ TEST_F(ViewTest, TheInputModelWindowOpensOnceAndIsLeftAloneWhileOpen)
 
 TEST_F(ViewTest, LoadCaseWindowsOpenPerCaseAndAnOpenOneIsRedrawn)
 {
+    korvel::drawing::ViewOpener = "frmInputMenu";
     Window().mnuViewModelLoadCaseClick(2);
+    EXPECT_EQ(korvel::drawing::ViewOpener, "MDIFrmMain");
     ASSERT_EQ(drawing.opened.size(), 1u);
     EXPECT_EQ(drawing.opened[0].Caption, "架構図 荷重ケース＝２");
     EXPECT_EQ(drawing.opened[0].DiagramType, 1);

@@ -12,6 +12,7 @@
 
 #include <tuple>
 
+#include "drawing/drawing_state.h"
 #include "core/forms/form_placement.h"
 #include "core/settings.h"
 #include "core/view_data.h"
@@ -81,9 +82,12 @@ TEST_F(CommandTest, NewModelShowsThePanelWithTheNewDataCaption)
     core::ViewElementLoadCount = 3;
     core::ProjectFolder = "旧.kor/";
     core::ModelFile = "OLD.inp";
+    korvel::drawing::ViewOpener = "frmPrnText";
     Window().mnuFileItem_Click(1);
     EXPECT_EQ(Window().windowTitle().toStdString(), "ＫＯＲＶＥＬ　Ｆｏｒ　Ｗｉｎｄｏｗｓ    << NewData >>");
     EXPECT_NE(Window().InputMenu(), nullptr);
+    // The panel's load: a drawing window opened next draws the keyword work files.
+    EXPECT_EQ(korvel::drawing::ViewOpener, "frmInputMenu");
     EXPECT_EQ(core::InputSaved, 0);
     EXPECT_EQ(core::InputFormOffsetX, 1700);
     EXPECT_EQ(core::InputFormOffsetY, -250);
@@ -318,14 +322,20 @@ TEST_F(CommandTest, PrintCommandsOpenThePreviewOfTheirKind)
     for (const auto& [what, command, kind] : commands) {
         m_port.messages.clear();
         int shown = -999;
+        std::string openerWhileShown;
         QTimer::singleShot(0, [&] {
             if (auto* preview = dynamic_cast<output::frmPrnText*>(QApplication::activeModalWidget())) {
                 shown = preview->PrintKind;
+                openerWhileShown = korvel::drawing::ViewOpener;
                 preview->reject();
             }
         });
         command();
         EXPECT_EQ(shown, kind) << what;
+        // The preview draws as its own opener and hands the drawing back to
+        // the main window when it closes.
+        EXPECT_EQ(openerWhileShown, "frmPrnText") << what;
+        EXPECT_EQ(korvel::drawing::ViewOpener, "MDIFrmMain") << what;
         EXPECT_TRUE(m_port.messages.empty()) << what;
         // The closed preview removed the kind it was opened with.
         EXPECT_EQ(core::GetSettingIni("KOR", "PrnText", "PrintFlag", "gone"), "gone") << what;
