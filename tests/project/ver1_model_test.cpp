@@ -224,3 +224,27 @@ TEST_F(Ver1Test, DamagedSourceLeavesExistingTargetByteIdentical)
 }
 
 }  // namespace
+
+#include "project/ver1_summary.h"
+
+namespace {
+
+TEST_F(Ver1Test, SummaryStartsWithHeadingAndShowsFreeNodes)
+{
+    std::vector<std::string> nodes{"12"};
+    for (int i = 1; i <= 12; ++i) nodes.push_back(std::to_string(i) + "," + std::to_string(i) + ",0,1,1,1");
+    Put("abcft001", nodes);
+    Put("abcft077", {"門型テスト"});
+    auto s = korvel::project::ReadVer1Summary(Folder(), "old", "abc");
+    EXPECT_EQ(s.Info.rfind("old\r\n門型テスト\r\n", 0), 0u) << s.Info;
+    EXPECT_NE(s.Info.find("平面解析\r\n同一変形なし"), std::string::npos);
+    EXPECT_NE(s.Detail.find("材端ばね : \r\n"), std::string::npos) << s.Detail;
+    EXPECT_EQ(s.Detail.rfind("節点     : 12\r\n", 0), 0u);
+    ASSERT_EQ(s.Thumbnail.NodeCount, 12);
+    for (int i = 1; i <= 12; ++i) EXPECT_EQ(s.Thumbnail.Nodes[i].Code, "000");
+    EXPECT_DOUBLE_EQ(s.Thumbnail.Nodes[12].XY[1], 12.0);
+    EXPECT_EQ(s.ModelPath, Folder() + "abc");
+    EXPECT_EQ(Names(), (std::set<std::string>{"abcft001", "abcft077"}));
+}
+
+}  // namespace
