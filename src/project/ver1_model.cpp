@@ -119,9 +119,7 @@ std::string Join(const std::vector<double>& numbers)
 
 std::string Ver1FileName(const std::string& prefix, int number)
 {
-    std::string digits = std::to_string(number);
-    while (digits.size() < 3) digits = "0" + digits;
-    return prefix + "ft" + digits;
+    return prefix + "ft" + numtext::FormatMask(number, "000");
 }
 
 std::optional<fs::path> FindVer1File(const std::string& prefix, int number)
@@ -316,15 +314,15 @@ std::vector<std::string> ConvertVer1Lines(const std::string& prefix)
             std::int32_t groups = v.Count();
             for (std::int32_t g = 1; g <= groups; ++g) {
                 std::int32_t k = v.Count();
-                std::string card = std::to_string(g);
-                for (std::int32_t i = 0; i < k; ++i) card += "," + std::to_string(v.Whole());
+                std::string card = numtext::ShortForm(g);
+                for (std::int32_t i = 0; i < k; ++i) card += "," + numtext::ShortForm(v.Whole());
                 cards.push_back(card);
             }
         }
         section("@DISP   %同一変形グループデータ", cards);
     }
     section("@ALFA   %フレーム倍率データ", records(11, 3, 3));
-    section("@CONT   %コントロールデータ", {std::to_string(kind) + "," + std::to_string(cases) + ",0"});
+    section("@CONT   %コントロールデータ", {numtext::ShortForm(kind) + "," + numtext::ShortForm(cases) + ",0"});
     section("@UNIT   %単位", {"0,0,9.80665"});
     FtLoadCaseCount = cases;
     FtAnalysisType = kind;
