@@ -9,7 +9,7 @@
 #include "ui/main/QtPrinterList.h"
 #include "ui/main/frmSplash.h"
 #include "ui/main/command_hooks.h"
-#include "ui/project/ToKOR2.h"
+#include "ui/project/convert_command.h"
 #include "ui/project/project_browser.h"
 #include "ui/results/result_windows.h"
 
@@ -46,11 +46,7 @@ int Main(int argc, char** argv)
             main.InputModelShow();
         };
         // File item 10: every other window closes, then the conversion dialog.
-        korvel::ui::Hooks().ConvertVer1Data = [&main, &browser] {
-            main.UnloadOtherWindows();
-            korvel::ui::ToKOR2 dialog(browser, &main);
-            dialog.exec();
-        };
+        korvel::ui::InstallConvertCommand(main, browser);
         if (main.MDIForm_Load()) {
             main.show();
             result = app.exec();
