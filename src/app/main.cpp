@@ -8,6 +8,8 @@
 #include "ui/main/MDIFrmMain.h"
 #include "ui/main/QtPrinterList.h"
 #include "ui/main/frmSplash.h"
+#include "ui/main/command_hooks.h"
+#include "ui/project/convert_command.h"
 #include "ui/project/project_browser.h"
 #include "ui/results/result_windows.h"
 
@@ -43,6 +45,8 @@ int Main(int argc, char** argv)
             main.ShowInputMenu();
             main.InputModelShow();
         };
+        // File item 10: every other window closes, then the conversion dialog.
+        korvel::ui::InstallConvertCommand(main, browser);
         if (main.MDIForm_Load()) {
             main.show();
             result = app.exec();
@@ -52,6 +56,7 @@ int Main(int argc, char** argv)
         browser.MainCaption = nullptr;
         browser.CloseWindows = nullptr;
         browser.InputWindows = nullptr;
+        korvel::ui::ResetMainWindowHooks();
     }
     korvel::ui::Install(nullptr);
     return result;

@@ -1,0 +1,108 @@
+// The conversion dialog on the offscreen platform: its controls, the target
+// browse, "戻る" and a conversion of typed paths.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/model.h"
+#include "core/paths.h"
+#include "core/store_env.h"
+#include "platform/textfile.h"
+#include "platform/ui_port.h"
+#include "ui/project/ToKOR2.h"
+#include "ui/project/project_browser.h"
+
+using namespace korvel;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ConvertDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        browser.Owner = [] { return static_cast<QWidget*>(nullptr); };
+        browser.MainCaption = [this](const std::string& c) { captions.push_back(c); };
+        browser.CloseWindows = [] {};
+        browser.InputWindows = [this] { ++inputShown; };
+        old = env.root / "old";
+        fs::create_directories(old);
+        textfile::WriteLines(old / "abcft077", {"門型テスト"});
+        textfile::WriteLines(old / "abcft001", {"2", "1,0,0,1,1,1", "2,6,0,1,1,1"});
+        textfile::WriteLines(old / "abcft002", {"1", "1,1,2,0,0,1,0,0"});
+    }
+    core::testsupport::StoreEnvironment env;
+    ui::ScriptedUiPort port;
+    ui::QtProjectBrowser browser;
+    std::vector<std::string> captions;
+    int inputShown = 0;
+    fs::path old;
+};
+
+TEST_F(ConvertDialogTest, ControlsCarryTheirCaptions)
+{
+    ui::ToKOR2 dialog(browser);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "データ変換");
+    EXPECT_EQ(dialog.Label1[0]->text().toStdString(), "Ｖｅｒ１．０モデル");
+    EXPECT_EQ(dialog.Label1[1]->text().toStdString(), "Ｖｅｒ５．０モデル");
+    EXPECT_EQ(dialog.Command1[1]->text().toStdString(), "参照");
+    EXPECT_EQ(dialog.Command2[0]->text().toStdString(), "変換開始");
+    EXPECT_EQ(dialog.Command2[1]->text().toStdString(), "戻る");
+    dialog.resize(dialog.sizeHint());
+    EXPECT_FALSE(dialog.grab().isNull());
+}
+
+TEST_F(ConvertDialogTest, CancelledTargetBrowseLeavesDataRoot)
+{
+    ui::ToKOR2 dialog(browser);
+    QObject context;
+    std::function<void()> closeModal = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            QTimer::singleShot(5, &context, closeModal);
+            return;
+        }
+        modal->close();
+    };
+    QTimer::singleShot(0, &context, closeModal);
+    dialog.Command1_Click(1);
+    EXPECT_EQ(dialog.Text1[1]->text().toStdString(), core::DataRoot);
+}
+
+TEST_F(ConvertDialogTest, BackClearsTheNames)
+{
+    core::ProjectFolder = "a.kor/";
+    core::ModelFile = "m.inp";
+    ui::ToKOR2 dialog(browser);
+    dialog.Command2_Click(1);
+    EXPECT_TRUE(core::ProjectFolder.empty());
+    EXPECT_TRUE(core::ModelFile.empty());
+    ASSERT_FALSE(captions.empty());
+    EXPECT_NE(captions.back().find("<< NewData >>"), std::string::npos);
+}
+
+TEST_F(ConvertDialogTest, TypedPathsConvertAndOpenTheModel)
+{
+    fs::create_directories(env.Data() / "new.kor");
+    ui::ToKOR2 dialog(browser);
+    dialog.Text1[0]->setText(QString::fromStdString((old / "abc").string()));
+    dialog.Text1[1]->setText(QString::fromStdString((env.Data() / "new.kor" / "abc.inp").string()));
+    dialog.Command2_Click(0);
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(core::ModelFile, "abc.inp");
+    EXPECT_EQ(core::CurrentModel.NodeCount, 2);
+    EXPECT_EQ(inputShown, 1);
+    ASSERT_FALSE(captions.empty());
+    EXPECT_NE(captions.back().find("<< new.kor/abc.inp >>"), std::string::npos);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+}  // namespace
