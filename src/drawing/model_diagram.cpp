@@ -12,6 +12,7 @@
 #include "platform/ui_port.h"
 #include "core/view_data.h"
 #include "drawing/primitives.h"
+#include "drawing/support_symbols.h"
 #include "platform/strconv.h"
 #include "platform/zentil.h"
 
@@ -177,6 +178,80 @@ NumberFont ReadNumberLine(std::string line)
     f.show = ViewOpener != "SelectProject" && sw == "ON";
     f.frame = ToInteger(numtext::Val(line));
     return f;
+}
+
+// The node line and node-number line of the view: the steel member list's
+// design set, the RC member list's model set, the result set of result
+// diagrams, otherwise the model set.
+const std::string& NodeDisplayLine(int diagramType, std::size_t entry)
+{
+    if (ViewOpener == "DesListS") return DesignDisplayLines[entry];
+    if (ViewOpener == "DesListRC") return ModelDisplayLines[entry];
+    if (diagramType >= 2) return ResultDisplayLines[entry];
+    return ModelDisplayLines[entry];
+}
+
+// A colour field as the node lines read it: empty gives black.
+Colour NodeColour(const std::string& field)
+{
+    if (zentil::TrimBlanks(field).empty()) return 0;
+    return ColourField(field);
+}
+
+// The last phase: node marks, support symbols and node numbers of every
+// node in the display range and inside the visible window, in node order.
+void DrawNodes(const ViewFormVars& host, DrawSurface& surface, int diagramType)
+{
+    std::string line = NodeDisplayLine(diagramType, 3);
+    zentil::LeftVar(line);
+    const int nodeWidth = ToInteger(numtext::Val(zentil::LeftVar(line)));
+    zentil::LeftVar(line);
+    const Colour nodeColour = NodeColour(zentil::LeftVar(line));
+    const bool showNodes = line == "ON";
+
+    line = NodeDisplayLine(diagramType, 1);
+    zentil::LeftVar(line);
+    std::string font = zentil::LeftVar(line);
+    const Colour numberColour = NodeColour(zentil::LeftVar(line));
+    const bool showNumbers = line == "ON";
+
+    const std::size_t close = font.rfind(')');
+    const std::size_t k1 = close == std::string::npos ? 0 : close + 1;
+    const int style = ToInteger(numtext::Val(font.substr(k1)));
+    font.resize(k1);
+    const std::size_t open = font.rfind('(');
+    if (open == std::string::npos) throw DrawError(5, "プロシージャの呼び出し、または引数が不正です");
+    const double size = numtext::Val(font.substr(open + 1));
+    surface.SetFontName(font.substr(0, open));
+    surface.SetFontSize(size);
+    surface.SetFontBold(false);
+    if (style & 1) surface.SetFontBold(true);
+    surface.SetFontItalic(false);
+    if (style & 2) surface.SetFontItalic(true);
+
+    const bool oblique = diagramType == 2 && core::CurrentModel.AnalysisType == 3;
+    const int count = core::ViewNodeCount;
+    for (int i = 1; i <= count; ++i) {
+        if (static_cast<std::size_t>(i) >= core::ViewNodes.size()) throw DrawError(9, "インデックスが有効範囲にありません");
+        const core::ViewNodeRec& n = core::ViewNodes[static_cast<std::size_t>(i)];
+        if (!InDisplayRange(n.Node)) continue;
+        double x = n.XY[1], y = n.XY[2];
+        if (oblique) {
+            if (static_cast<std::size_t>(i) >= ProjectedNodes.size())
+                throw DrawError(9, "インデックスが有効範囲にありません");
+            x = ProjectedNodes[static_cast<std::size_t>(i)].XY[1];
+            y = ProjectedNodes[static_cast<std::size_t>(i)].XY[2];
+        }
+        if (x < host.Vxmin || x > host.Vxmax || y < host.Vymin || y > host.Vymax) continue;
+        const double xd = WorldToDeviceX(host, x), yd = WorldToDeviceY(host, y);
+        SetPenStyle(surface, 0, nodeWidth);
+        if (showNodes) DrawLineSeg(surface, xd, yd, xd, yd, nodeColour);
+        if (!n.Code.empty() && n.Code != "000") {
+            SetPenStyle(surface, 0, nodeWidth);
+            if (showNodes) DrawSupport(surface, n, xd, yd, nodeColour);
+        }
+        if (showNumbers) DrawText(surface, xd, yd, std::to_string(n.Node), 0, 7, numberColour);
+    }
 }
 
 // Steps C to E: the base font, the title on the screen (on a page only its
@@ -400,7 +475,8 @@ void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, int& diagramTyp
             const PageCell cell = PageCellOf(surface, pageLayout, pagePosition);
             TitleAndCaption(hostForm, surface, diagramType, loadCase, cell.width, cell.height);
             LastModelStyles = ReadModelStyles(surface, diagramType);
-            // The elements and the nodes are drawn over this by the later phases.
+            // The elements are drawn here; the nodes lie on top of them.
+            DrawNodes(hostForm, surface, diagramType);
         }
         // The title, caption, styles, elements and nodes are drawn only with
         // bit 8; the closing step follows either way.

@@ -35,6 +35,10 @@ void DefaultDisplayLines()
     ModelDisplayLines = {};
     ResultDisplayLines = {};
     DesignDisplayLines = {};
+    ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,ON";
+    ModelDisplayLines[3] = "節点,1dot,,&H000000,ON";
+    ResultDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
+    ResultDisplayLines[3] = "節点,1dot,,&H000000,ON";
     ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
     ModelDisplayLines[4] = "要素,1dot,実線,&H0000FF,ON";
     ModelDisplayLines[8] = "断面番号,ＭＳ ゴシック(8pt),,ON,1";
@@ -299,6 +303,110 @@ TEST(DrawErrorTrap, FontWithoutParenthesisAndBadColourShowTheirNumbers)
     ASSERT_EQ(port.messages.size(), 2u);
     EXPECT_NE(port.messages[0].text.find("エラー番号： ５"), std::string::npos);
     EXPECT_NE(port.messages[1].text.find("エラー番号： １３"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvel::drawing
+
+namespace korvel::drawing {
+namespace {
+
+// The node phase on a 6000 × 9000 picture (support size 83) with the window
+// 0..10 m at 0.01 m per twip: device (100 x, 1000 − 100 y).
+struct NodePhase : ModelDiagram {
+    void SetUp() override
+    {
+        ModelDiagram::SetUp();
+        ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt)3,&H0000FF,ON";
+        ModelDisplayLines[3] = "節点,3dot,,&H00FF00,ON";
+        SetNodes({{1, 0, 0}, {40000, 10, 10}, {3, 10.001, 5}, {4, 5, -0.001}});
+        core::ViewNodes[1].Code = "110";
+        core::DrawFlags = 8;
+        host.Vxmin = 0, host.Vxmax = 10, host.Vymin = 0, host.Vymax = 10, host.Vvkei = 0.01;
+    }
+    // The operations from the first node's pen on.
+    std::vector<RecordingSurface::Op> NodeOps(const RecordingSurface& s) const
+    {
+        std::size_t i = 0;
+        while (i < s.ops.size() && !(s.ops[i].kind == Kind::PenWidth && s.ops[i].value == 3)) ++i;
+        return {s.ops.begin() + static_cast<std::ptrdiff_t>(i), s.ops.end()};
+    }
+};
+
+TEST_F(NodePhase, MarksSupportsAndNumbersInNodeOrderInsideTheWindow)
+{
+    RecordingSurface s(6000, 9000);
+    int type = 1;
+    DrawModelData(host, s, type, 0, 0, 0);
+    ASSERT_TRUE(port.messages.empty());
+    std::vector<std::string> seen;
+    for (const auto& op : NodeOps(s)) {
+        if (op.kind == Kind::Line && op.x1 == op.x2 && op.y1 == op.y2)
+            seen.push_back("dot " + std::to_string(int(op.x1)) + "," + std::to_string(int(op.y1)));
+        else if (op.kind == Kind::Line) seen.push_back("line");
+        else if (op.kind == Kind::Text) seen.push_back("text " + op.text);
+        else if (op.kind == Kind::PenWidth) seen.push_back("width " + std::to_string(int(op.value)));
+    }
+    // Node 1 with its pin, node 40000 on the inclusive corner; 3 and 4 lie
+    // outside the window.
+    const std::vector<std::string> want{"width 3", "dot 0,1000", "width 3", "width 1", "line", "line", "line",
+                                        "width 3", "text 1",     "width 3", "dot 1000,0", "text 40000", "width 1"};
+    EXPECT_EQ(seen, want);
+    const auto texts = s.Of(Kind::Text);
+    ASSERT_GE(texts.size(), 2u);
+    const auto& one = texts[texts.size() - 2];
+    EXPECT_EQ(one.text, "1");
+    EXPECT_NEAR(one.x1, -5, 1e-9);         // centred: 1 byte × 10 twips
+    EXPECT_NEAR(one.y1, 1000 - 160, 1e-9);  // bottom edge on the node (8 pt × 20)
+    EXPECT_EQ(one.colour, 0xFF);  // &H0000FF: red
+    EXPECT_EQ(s.FontName(), "ＭＳ ゴシック");
+    EXPECT_TRUE(s.FontBold());
+    EXPECT_TRUE(s.FontItalic());
+    // The pin triangle in the node colour, its apex on the node.
+    bool apex = false;
+    for (const auto& op : s.Of(Kind::Line))
+        if (op.x1 == 0 && op.y1 == 1000 && op.x2 == -41.5 && op.y2 == 1083) apex = op.colour == 0x00FF00;
+    EXPECT_TRUE(apex);
+}
+
+TEST_F(NodePhase, SwitchesOffLeaveMarksSupportsOrNumbersOut)
+{
+    ModelDisplayLines[3] = "節点,3dot,,&H00FF00,OFF";
+    RecordingSurface s(6000, 9000);
+    int type = 1;
+    DrawModelData(host, s, type, 0, 0, 0);
+    int lines = 0, numbers = 0;
+    for (const auto& op : NodeOps(s)) {
+        lines += op.kind == Kind::Line;
+        numbers += op.kind == Kind::Text;
+    }
+    EXPECT_EQ(lines, 0);
+    EXPECT_EQ(numbers, 2);
+
+    ModelDisplayLines[3] = "節点,3dot,,&H00FF00,ON";
+    ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt)3,&H0000FF,on";
+    RecordingSurface t(6000, 9000);
+    DrawModelData(host, t, type, 0, 0, 0);
+    lines = numbers = 0;
+    for (const auto& op : NodeOps(t)) {
+        lines += op.kind == Kind::Line;
+        numbers += op.kind == Kind::Text;
+    }
+    EXPECT_EQ(lines, 5);  // two dots and the three sides of the pin
+    EXPECT_EQ(numbers, 0);
+}
+
+TEST_F(NodePhase, ResultDiagramsUseTheResultLines)
+{
+    ResultDisplayLines[3] = "節点,2dot,,&H00FFFF,ON";
+    RecordingSurface s(6000, 9000);
+    int type = 3;
+    DrawModelData(host, s, type, 1, 0, 0);
+    int dots = 0;
+    for (const auto& op : s.Of(Kind::Line))
+        if (op.x1 == op.x2 && op.y1 == op.y2) dots += op.colour == 0x00FFFF;
+    EXPECT_EQ(dots, 2);
+    for (const auto& op : s.Of(Kind::Text)) EXPECT_NE(op.text, "40000");  // numbers off in the result lines
 }
 
 }  // namespace

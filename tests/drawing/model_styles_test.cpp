@@ -24,6 +24,10 @@ struct ModelStylesTest : ::testing::Test {
         ModelDisplayLines = {};
         ResultDisplayLines = {};
         DesignDisplayLines = {};
+        ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
+        ModelDisplayLines[3] = "節点,1dot,,&H000000,ON";
+        ResultDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
+        ResultDisplayLines[3] = "節点,1dot,,&H000000,ON";
         ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
         ModelDisplayLines[4] = "要素,1dot,実線,&H0000FF,ON";
         ModelDisplayLines[8] = "断面番号,ＭＳ ゴシック(8pt),,ON,1";
@@ -132,7 +136,10 @@ TEST_F(ModelStylesTest, PageFontsShrinkInHalfPointsAndStopAtFiveAndAHalf)
     EXPECT_EQ(titleEnd - sizes.begin(), 9);  // 10, 9.5, ..., 6, 5.5
     ASSERT_NE(titleEnd + 1, sizes.end());
     EXPECT_EQ(*(titleEnd + 1), 8);
-    EXPECT_EQ(sizes.back(), 5.5);
+    // The node numbers' font (8 points) is set last, by the node phase.
+    ASSERT_GE(sizes.size(), 2u);
+    EXPECT_EQ(sizes[sizes.size() - 2], 5.5);
+    EXPECT_EQ(sizes.back(), 8);
     const auto texts = page.Of(Kind::Text);
     ASSERT_EQ(texts.size(), 1u);  // the caption only
     EXPECT_EQ(texts[0].text, "ﾓｰﾒﾝﾄ図　荷重ｹｰｽ=１２(単位:kN･m)");
