@@ -8,8 +8,10 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/printer.h"
+#include "platform/coord.h"
 #include "platform/numtext.h"
 #include "platform/ui_port.h"
+#include "core/lookups.h"
 #include "core/view_data.h"
 #include "drawing/primitives.h"
 #include "drawing/support_symbols.h"
@@ -178,6 +180,133 @@ NumberFont ReadNumberLine(std::string line)
     f.show = ViewOpener != "SelectProject" && sw == "ON";
     f.frame = ToInteger(numtext::Val(line));
     return f;
+}
+
+void ApplyNumberFont(DrawSurface& surface, const std::string& name, int size, int style)
+{
+    surface.SetFontName(name);
+    surface.SetFontSize(size);
+    surface.SetFontBold((style & 1) != 0);
+    surface.SetFontItalic((style & 2) != 0);
+}
+
+// The band of a design ratio: display line 5 (ratio at or above the second
+// bound) to 10 (not designed).
+int RatioBand(const ModelStyles& st, double ratio)
+{
+    const double r = std::fabs(ratio);
+    if (r <= st.BandUpper[6]) return 10;
+    if (r < st.BandUpper[5]) return 9;
+    if (r < st.BandUpper[4]) return 8;
+    if (r < st.BandUpper[3]) return 7;
+    if (r < st.BandUpper[2]) return 6;
+    return 5;
+}
+
+// The element phase: lines (in ratio bands in the steel design view),
+// element numbers and section numbers, element by element.
+void DrawElements(const ViewFormVars& host, DrawSurface& surface, int diagramType, const ModelStyles& st)
+{
+    const bool steel = ViewOpener == "DesListS";
+    const bool oblique = diagramType == 2 && core::CurrentModel.AnalysisType == 3;
+    auto device = [&](int entry, double& x, double& y) {
+        const auto e = static_cast<std::size_t>(entry);
+        if (oblique) {
+            if (e >= ProjectedNodes.size()) throw DrawError(9, "インデックスが有効範囲にありません");
+            x = WorldToDeviceX(host, ProjectedNodes[e].XY[1]);
+            y = WorldToDeviceY(host, ProjectedNodes[e].XY[2]);
+        } else {
+            x = WorldToDeviceX(host, core::ViewNodes[e].XY[1]);
+            y = WorldToDeviceY(host, core::ViewNodes[e].XY[2]);
+        }
+    };
+    auto pen = [&](int styleIndex) {
+        const auto slot = static_cast<std::size_t>(styleIndex - 4);
+        SetPenStyle(surface, st.StyleLineType[slot], st.StyleLineWidth[slot]);
+        surface.SetPenColour(st.StyleColor[slot]);
+        return st.StyleColor[slot];
+    };
+    for (int i = 1; i <= core::ViewElementCount; ++i) {
+        if (static_cast<std::size_t>(i) >= core::ViewElements.size())
+            throw DrawError(9, "インデックスが有効範囲にありません");
+        const core::ViewElementRec& e = core::ViewElements[static_cast<std::size_t>(i)];
+        int styleIndex = steel ? 10 : 4;
+        Colour colour = pen(styleIndex);
+        ApplyNumberFont(surface, st.ElemNumberFontName, st.ElemNumberFontSize, st.ElemNumberFontStyle);
+
+        if (!st.ShowFlags[4] || e.NodeList[0] <= 0) continue;
+        const int nodeI = e.NodeList[1], nodeJ = e.NodeList[2];
+        if (nodeI == 0 || nodeJ == 0) continue;
+        const int entryI = core::FindNodeIndex(nodeI), entryJ = core::FindNodeIndex(nodeJ);
+        if (entryI == 0 || entryJ == 0) continue;
+        const bool inI = InDisplayRange(nodeI), inJ = InDisplayRange(nodeJ);
+        if (DisplayRangeMode == "1" ? (!inI || !inJ) : (!inI && !inJ)) continue;
+
+        double xI = 0, yI = 0, xJ = 0, yJ = 0;
+        device(entryI, xI, yI);
+        device(entryJ, xJ, yJ);
+        if (steel) {
+            const double len = std::hypot(xJ - xI, yJ - yI);
+            double qx = 0, qy = 0, tx = 0, ty = 0;
+            coord::CalcMove(xI, yI, xI, yI, xJ, yJ, 0.25 * len, qx, qy);
+            coord::CalcMove(xI, yI, xI, yI, xJ, yJ, 0.75 * len, tx, ty);
+            const double px[4] = {xI, qx, tx, xJ}, py[4] = {yI, qy, ty, yJ};
+            int worst = 10;
+            for (int k = 1; k <= 3; ++k) {
+                styleIndex = RatioBand(st, e.SteelRatio[static_cast<std::size_t>(k)]);
+                worst = std::min(worst, styleIndex);
+                const Colour c = pen(styleIndex);
+                DrawLineSeg(surface, px[k - 1], py[k - 1], px[k], py[k], c);
+            }
+            colour = st.StyleColor[static_cast<std::size_t>(worst - 4)];
+            surface.SetPenColour(colour);
+        } else {
+            DrawLineSeg(surface, xI, yI, xJ, yJ, colour);
+        }
+        const int lineType = st.StyleLineType[static_cast<std::size_t>(styleIndex - 4)];
+        const int lineWidth = st.StyleLineWidth[static_cast<std::size_t>(styleIndex - 4)];
+
+        const double mx = (xI + xJ) / 2, my = (yI + yJ) / 2;
+        const double dx = xJ - xI, dy = yJ - yI;
+        const double len = std::sqrt(dx * dx + dy * dy);
+        if (len <= 0) {
+            zentil::WarningMessage("要素データエラー", "要素の長さ＝０です。修正してください\r\n要素番号＝" +
+                                                           std::to_string(e.Elem) + "\r\n節点番号＝" +
+                                                           std::to_string(nodeI) + "～" + std::to_string(nodeJ));
+            continue;
+        }
+        const double ux = dx / len, uy = dy / len;
+        const double shift = st.ShowFlags[2] && st.ShowFlags[5] ? 2.5 : 0.0;
+        const double sft = shift * st.NumberRadius;
+        double ex = mx, ey = my;
+        if (dx == 0) ey = my - sft;
+        else if (dy == 0) ex = mx - sft;
+        else if ((dx < 0 && dy < 0) || (dx > 0 && dy < 0)) ex = mx + sft * ux, ey = my + sft * uy;
+        else ex = mx - sft * ux, ey = my - sft * uy;
+
+        const bool inside = WorldToDeviceX(host, host.Vxmin) <= mx && mx <= WorldToDeviceX(host, host.Vxmax) &&
+                            WorldToDeviceY(host, host.Vymax) <= my && my <= WorldToDeviceY(host, host.Vymin);
+        const int framePen = OutputDevice == -1 ? 2 : 1;
+        if (st.ShowFlags[2] && inside) {
+            SetPenStyle(surface, lineType, lineWidth);
+            DrawText(surface, ex, ey, std::to_string(e.Elem), 0, 4, colour);
+            if (ElemNumberCircled != 0) {
+                SetPenStyle(surface, 0, framePen);
+                DrawCircleArc(surface, ex, ey, st.NumberRadius, colour);
+            }
+        }
+        if (st.ShowFlags[5]) {
+            ApplyNumberFont(surface, st.SectNumberFontName, st.SectNumberFontSize, st.SectNumberFontStyle);
+            if (!inside) continue;
+            SetPenStyle(surface, lineType, lineWidth);
+            DrawText(surface, mx, my, std::to_string(e.Section), 0, 4, colour);
+            if (SectNumberBoxed != 0) {
+                const double r = 0.8 * st.NumberRadius;
+                SetPenStyle(surface, 0, framePen);
+                DrawBox(surface, mx - r, my - r, mx + r, my + r, colour);
+            }
+        }
+    }
 }
 
 // The node line and node-number line of the view: the steel member list's
@@ -475,7 +604,7 @@ void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, int& diagramTyp
             const PageCell cell = PageCellOf(surface, pageLayout, pagePosition);
             TitleAndCaption(hostForm, surface, diagramType, loadCase, cell.width, cell.height);
             LastModelStyles = ReadModelStyles(surface, diagramType);
-            // The elements are drawn here; the nodes lie on top of them.
+            DrawElements(hostForm, surface, diagramType, LastModelStyles);
             DrawNodes(hostForm, surface, diagramType);
         }
         // The title, caption, styles, elements and nodes are drawn only with

@@ -47,6 +47,8 @@ struct ModelStylesTest : ::testing::Test {
             core::ViewNodes.push_back(r);
         }
         core::ViewNodeCount = 4;
+        // Four elements without end nodes: counted for the number radius, never drawn.
+        core::ViewElements.assign(5, core::ViewElementRec{});
         core::ViewElementCount = 4;
         host = ViewFormVars{"Model"};
         ViewForm = &host;
@@ -55,6 +57,7 @@ struct ModelStylesTest : ::testing::Test {
     {
         core::ViewNodes.assign(1, core::ViewNodeRec{});
         core::ViewNodeCount = 0;
+        core::ViewElements.assign(1, core::ViewElementRec{});
         core::ViewElementCount = 0;
         core::DrawFlags = 0;
         OutputDevice = 0;
@@ -136,10 +139,12 @@ TEST_F(ModelStylesTest, PageFontsShrinkInHalfPointsAndStopAtFiveAndAHalf)
     EXPECT_EQ(titleEnd - sizes.begin(), 9);  // 10, 9.5, ..., 6, 5.5
     ASSERT_NE(titleEnd + 1, sizes.end());
     EXPECT_EQ(*(titleEnd + 1), 8);
-    // The node numbers' font (8 points) is set last, by the node phase.
-    ASSERT_GE(sizes.size(), 2u);
-    EXPECT_EQ(sizes[sizes.size() - 2], 5.5);
-    EXPECT_EQ(sizes.back(), 8);
+    // After the caption's 5.5 only the number fonts (8 points) of the
+    // element and node phases follow.
+    const auto captionEnd = std::find(sizes.rbegin(), sizes.rend(), 5.5);
+    ASSERT_NE(captionEnd, sizes.rend());
+    ASSERT_NE(captionEnd, sizes.rbegin());
+    for (auto it = sizes.rbegin(); it != captionEnd; ++it) EXPECT_EQ(*it, 8);
     const auto texts = page.Of(Kind::Text);
     ASSERT_EQ(texts.size(), 1u);  // the caption only
     EXPECT_EQ(texts[0].text, "ﾓｰﾒﾝﾄ図　荷重ｹｰｽ=１２(単位:kN･m)");
