@@ -594,5 +594,43 @@ TEST_F(ElementPhase, CirclesAndBoxesAroundNumbersWithTheirPens)
     EXPECT_NEAR(boxes[0].y2, 1000 + 0.8 * R, 1e-9);
 }
 
+TEST_F(ElementPhase, LargeNodeNumbersDrawAndTheThumbnailShowsLinesOnly)
+{
+    SetNodes({{1, 0, 0}, {40000, 8, 0}});
+    SetElements({{1, 2, 1, 40000}});
+    DrawIt();
+    ASSERT_TRUE(port.messages.empty());
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Lines()[0].x2, 800);
+    EXPECT_EQ(Texts().size(), 2u);
+
+    ViewOpener = "SelectProject";
+    s.ops.clear();
+    DrawIt();
+    EXPECT_EQ(Lines().size(), 1u);
+    EXPECT_TRUE(Texts().empty());
+    ViewOpener = "Model";
+}
+
+TEST_F(ElementPhase, PageCirclesUseAPenOfTwo)
+{
+    ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,1";
+    SetNodes({{1, 0, 0}, {2, 8, 0}});
+    SetElements({{1, 2, 1, 2}});
+    OutputDevice = -1;
+    DrawIt();
+    OutputDevice = 0;
+    double width = 0;
+    int circles = 0;
+    for (const auto& op : s.ops) {
+        if (op.kind == Kind::PenWidth) width = op.value;
+        if (op.kind == Kind::Circle) {
+            ++circles;
+            EXPECT_EQ(width, 2 * s.TwipsPerPixelX());
+        }
+    }
+    EXPECT_EQ(circles, 1);
+}
+
 }  // namespace
 }  // namespace korvel::drawing
