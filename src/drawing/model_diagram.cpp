@@ -271,8 +271,8 @@ void DrawElements(const ViewFormVars& host, DrawSurface& surface, int diagramTyp
         const double len = std::sqrt(dx * dx + dy * dy);
         if (len <= 0) {
             zentil::WarningMessage("要素データエラー", "要素の長さ＝０です。修正してください\r\n要素番号＝" +
-                                                           std::to_string(e.Elem) + "\r\n節点番号＝" +
-                                                           std::to_string(nodeI) + "～" + std::to_string(nodeJ));
+                                                           Digits(e.Elem) + "\r\n節点番号＝" +
+                                                           Digits(nodeI) + "～" + Digits(nodeJ));
             continue;
         }
         const double ux = dx / len, uy = dy / len;
@@ -289,7 +289,7 @@ void DrawElements(const ViewFormVars& host, DrawSurface& surface, int diagramTyp
         const int framePen = OutputDevice == -1 ? 2 : 1;
         if (st.ShowFlags[2] && inside) {
             SetPenStyle(surface, lineType, lineWidth);
-            DrawText(surface, ex, ey, std::to_string(e.Elem), 0, 4, colour);
+            DrawText(surface, ex, ey, Digits(e.Elem), 0, 4, colour);
             if (ElemNumberCircled != 0) {
                 SetPenStyle(surface, 0, framePen);
                 DrawCircleArc(surface, ex, ey, st.NumberRadius, colour);
@@ -299,7 +299,7 @@ void DrawElements(const ViewFormVars& host, DrawSurface& surface, int diagramTyp
             ApplyNumberFont(surface, st.SectNumberFontName, st.SectNumberFontSize, st.SectNumberFontStyle);
             if (!inside) continue;
             SetPenStyle(surface, lineType, lineWidth);
-            DrawText(surface, mx, my, std::to_string(e.Section), 0, 4, colour);
+            DrawText(surface, mx, my, Digits(e.Section), 0, 4, colour);
             if (SectNumberBoxed != 0) {
                 const double r = 0.8 * st.NumberRadius;
                 SetPenStyle(surface, 0, framePen);
@@ -379,7 +379,7 @@ void DrawNodes(const ViewFormVars& host, DrawSurface& surface, int diagramType)
             SetPenStyle(surface, 0, nodeWidth);
             if (showNodes) DrawSupport(surface, n, xd, yd, nodeColour);
         }
-        if (showNumbers) DrawText(surface, xd, yd, std::to_string(n.Node), 0, 7, numberColour);
+        if (showNumbers) DrawText(surface, xd, yd, Digits(n.Node), 0, 7, numberColour);
     }
 }
 
