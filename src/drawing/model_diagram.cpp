@@ -8,10 +8,13 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/printer.h"
+#include "platform/coord.h"
 #include "platform/numtext.h"
 #include "platform/ui_port.h"
+#include "core/lookups.h"
 #include "core/view_data.h"
 #include "drawing/primitives.h"
+#include "drawing/support_symbols.h"
 #include "platform/strconv.h"
 #include "platform/zentil.h"
 
@@ -177,6 +180,207 @@ NumberFont ReadNumberLine(std::string line)
     f.show = ViewOpener != "SelectProject" && sw == "ON";
     f.frame = ToInteger(numtext::Val(line));
     return f;
+}
+
+void ApplyNumberFont(DrawSurface& surface, const std::string& name, int size, int style)
+{
+    surface.SetFontName(name);
+    surface.SetFontSize(size);
+    surface.SetFontBold((style & 1) != 0);
+    surface.SetFontItalic((style & 2) != 0);
+}
+
+// The band of a design ratio: display line 5 (ratio at or above the second
+// bound) to 10 (not designed).
+int RatioBand(const ModelStyles& st, double ratio)
+{
+    const double r = std::fabs(ratio);
+    if (r <= st.BandUpper[6]) return 10;
+    if (r < st.BandUpper[5]) return 9;
+    if (r < st.BandUpper[4]) return 8;
+    if (r < st.BandUpper[3]) return 7;
+    if (r < st.BandUpper[2]) return 6;
+    return 5;
+}
+
+// The element phase: lines (in ratio bands in the steel design view),
+// element numbers and section numbers, element by element.
+void DrawElements(const ViewFormVars& host, DrawSurface& surface, int diagramType, const ModelStyles& st)
+{
+    const bool steel = ViewOpener == "DesListS";
+    const bool oblique = diagramType == 2 && core::CurrentModel.AnalysisType == 3;
+    auto device = [&](int entry, double& x, double& y) {
+        const auto e = static_cast<std::size_t>(entry);
+        if (oblique) {
+            if (e >= ProjectedNodes.size()) throw DrawError(9, "インデックスが有効範囲にありません");
+            x = WorldToDeviceX(host, ProjectedNodes[e].XY[1]);
+            y = WorldToDeviceY(host, ProjectedNodes[e].XY[2]);
+        } else {
+            x = WorldToDeviceX(host, core::ViewNodes[e].XY[1]);
+            y = WorldToDeviceY(host, core::ViewNodes[e].XY[2]);
+        }
+    };
+    auto pen = [&](int styleIndex) {
+        const auto slot = static_cast<std::size_t>(styleIndex - 4);
+        SetPenStyle(surface, st.StyleLineType[slot], st.StyleLineWidth[slot]);
+        surface.SetPenColour(st.StyleColor[slot]);
+        return st.StyleColor[slot];
+    };
+    for (int i = 1; i <= core::ViewElementCount; ++i) {
+        if (static_cast<std::size_t>(i) >= core::ViewElements.size())
+            throw DrawError(9, "インデックスが有効範囲にありません");
+        const core::ViewElementRec& e = core::ViewElements[static_cast<std::size_t>(i)];
+        int styleIndex = steel ? 10 : 4;
+        Colour colour = pen(styleIndex);
+        ApplyNumberFont(surface, st.ElemNumberFontName, st.ElemNumberFontSize, st.ElemNumberFontStyle);
+
+        if (!st.ShowFlags[4] || e.NodeList[0] <= 0) continue;
+        const int nodeI = e.NodeList[1], nodeJ = e.NodeList[2];
+        if (nodeI == 0 || nodeJ == 0) continue;
+        const int entryI = core::FindNodeIndex(nodeI), entryJ = core::FindNodeIndex(nodeJ);
+        if (entryI == 0 || entryJ == 0) continue;
+        const bool inI = InDisplayRange(nodeI), inJ = InDisplayRange(nodeJ);
+        if (DisplayRangeMode == "1" ? (!inI || !inJ) : (!inI && !inJ)) continue;
+
+        double xI = 0, yI = 0, xJ = 0, yJ = 0;
+        device(entryI, xI, yI);
+        device(entryJ, xJ, yJ);
+        if (steel) {
+            const double len = std::hypot(xJ - xI, yJ - yI);
+            double qx = 0, qy = 0, tx = 0, ty = 0;
+            coord::CalcMove(xI, yI, xI, yI, xJ, yJ, 0.25 * len, qx, qy);
+            coord::CalcMove(xI, yI, xI, yI, xJ, yJ, 0.75 * len, tx, ty);
+            const double px[4] = {xI, qx, tx, xJ}, py[4] = {yI, qy, ty, yJ};
+            int worst = 10;
+            for (int k = 1; k <= 3; ++k) {
+                styleIndex = RatioBand(st, e.SteelRatio[static_cast<std::size_t>(k)]);
+                worst = std::min(worst, styleIndex);
+                const Colour c = pen(styleIndex);
+                DrawLineSeg(surface, px[k - 1], py[k - 1], px[k], py[k], c);
+            }
+            colour = st.StyleColor[static_cast<std::size_t>(worst - 4)];
+            surface.SetPenColour(colour);
+        } else {
+            DrawLineSeg(surface, xI, yI, xJ, yJ, colour);
+        }
+        const int lineType = st.StyleLineType[static_cast<std::size_t>(styleIndex - 4)];
+        const int lineWidth = st.StyleLineWidth[static_cast<std::size_t>(styleIndex - 4)];
+
+        const double mx = (xI + xJ) / 2, my = (yI + yJ) / 2;
+        const double dx = xJ - xI, dy = yJ - yI;
+        const double len = std::sqrt(dx * dx + dy * dy);
+        if (len <= 0) {
+            zentil::WarningMessage("要素データエラー", "要素の長さ＝０です。修正してください\r\n要素番号＝" +
+                                                           Digits(e.Elem) + "\r\n節点番号＝" +
+                                                           Digits(nodeI) + "～" + Digits(nodeJ));
+            continue;
+        }
+        const double ux = dx / len, uy = dy / len;
+        const double shift = st.ShowFlags[2] && st.ShowFlags[5] ? 2.5 : 0.0;
+        const double sft = shift * st.NumberRadius;
+        double ex = mx, ey = my;
+        if (dx == 0) ey = my - sft;
+        else if (dy == 0) ex = mx - sft;
+        else if ((dx < 0 && dy < 0) || (dx > 0 && dy < 0)) ex = mx + sft * ux, ey = my + sft * uy;
+        else ex = mx - sft * ux, ey = my - sft * uy;
+
+        const bool inside = WorldToDeviceX(host, host.Vxmin) <= mx && mx <= WorldToDeviceX(host, host.Vxmax) &&
+                            WorldToDeviceY(host, host.Vymax) <= my && my <= WorldToDeviceY(host, host.Vymin);
+        const int framePen = OutputDevice == -1 ? 2 : 1;
+        if (st.ShowFlags[2] && inside) {
+            SetPenStyle(surface, lineType, lineWidth);
+            DrawText(surface, ex, ey, Digits(e.Elem), 0, 4, colour);
+            if (ElemNumberCircled != 0) {
+                SetPenStyle(surface, 0, framePen);
+                DrawCircleArc(surface, ex, ey, st.NumberRadius, colour);
+            }
+        }
+        if (st.ShowFlags[5]) {
+            ApplyNumberFont(surface, st.SectNumberFontName, st.SectNumberFontSize, st.SectNumberFontStyle);
+            if (!inside) continue;
+            SetPenStyle(surface, lineType, lineWidth);
+            DrawText(surface, mx, my, Digits(e.Section), 0, 4, colour);
+            if (SectNumberBoxed != 0) {
+                const double r = 0.8 * st.NumberRadius;
+                SetPenStyle(surface, 0, framePen);
+                DrawBox(surface, mx - r, my - r, mx + r, my + r, colour);
+            }
+        }
+    }
+}
+
+// The node line and node-number line of the view: the steel member list's
+// design set, the RC member list's model set, the result set of result
+// diagrams, otherwise the model set.
+const std::string& NodeDisplayLine(int diagramType, std::size_t entry)
+{
+    if (ViewOpener == "DesListS") return DesignDisplayLines[entry];
+    if (ViewOpener == "DesListRC") return ModelDisplayLines[entry];
+    if (diagramType >= 2) return ResultDisplayLines[entry];
+    return ModelDisplayLines[entry];
+}
+
+// A colour field as the node lines read it: empty gives black.
+Colour NodeColour(const std::string& field)
+{
+    if (zentil::TrimBlanks(field).empty()) return 0;
+    return ColourField(field);
+}
+
+// The last phase: node marks, support symbols and node numbers of every
+// node in the display range and inside the visible window, in node order.
+void DrawNodes(const ViewFormVars& host, DrawSurface& surface, int diagramType)
+{
+    std::string line = NodeDisplayLine(diagramType, 3);
+    zentil::LeftVar(line);
+    const int nodeWidth = ToInteger(numtext::Val(zentil::LeftVar(line)));
+    zentil::LeftVar(line);
+    const Colour nodeColour = NodeColour(zentil::LeftVar(line));
+    const bool showNodes = line == "ON";
+
+    line = NodeDisplayLine(diagramType, 1);
+    zentil::LeftVar(line);
+    std::string font = zentil::LeftVar(line);
+    const Colour numberColour = NodeColour(zentil::LeftVar(line));
+    const bool showNumbers = line == "ON";
+
+    const std::size_t close = font.rfind(')');
+    const std::size_t k1 = close == std::string::npos ? 0 : close + 1;
+    const int style = ToInteger(numtext::Val(font.substr(k1)));
+    font.resize(k1);
+    const std::size_t open = font.rfind('(');
+    if (open == std::string::npos) throw DrawError(5, "プロシージャの呼び出し、または引数が不正です");
+    const double size = numtext::Val(font.substr(open + 1));
+    surface.SetFontName(font.substr(0, open));
+    surface.SetFontSize(size);
+    surface.SetFontBold(false);
+    if (style & 1) surface.SetFontBold(true);
+    surface.SetFontItalic(false);
+    if (style & 2) surface.SetFontItalic(true);
+
+    const bool oblique = diagramType == 2 && core::CurrentModel.AnalysisType == 3;
+    const int count = core::ViewNodeCount;
+    for (int i = 1; i <= count; ++i) {
+        if (static_cast<std::size_t>(i) >= core::ViewNodes.size()) throw DrawError(9, "インデックスが有効範囲にありません");
+        const core::ViewNodeRec& n = core::ViewNodes[static_cast<std::size_t>(i)];
+        if (!InDisplayRange(n.Node)) continue;
+        double x = n.XY[1], y = n.XY[2];
+        if (oblique) {
+            if (static_cast<std::size_t>(i) >= ProjectedNodes.size())
+                throw DrawError(9, "インデックスが有効範囲にありません");
+            x = ProjectedNodes[static_cast<std::size_t>(i)].XY[1];
+            y = ProjectedNodes[static_cast<std::size_t>(i)].XY[2];
+        }
+        if (x < host.Vxmin || x > host.Vxmax || y < host.Vymin || y > host.Vymax) continue;
+        const double xd = WorldToDeviceX(host, x), yd = WorldToDeviceY(host, y);
+        SetPenStyle(surface, 0, nodeWidth);
+        if (showNodes) DrawLineSeg(surface, xd, yd, xd, yd, nodeColour);
+        if (!n.Code.empty() && n.Code != "000") {
+            SetPenStyle(surface, 0, nodeWidth);
+            if (showNodes) DrawSupport(surface, n, xd, yd, nodeColour);
+        }
+        if (showNumbers) DrawText(surface, xd, yd, Digits(n.Node), 0, 7, numberColour);
+    }
 }
 
 // Steps C to E: the base font, the title on the screen (on a page only its
@@ -400,7 +604,8 @@ void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, int& diagramTyp
             const PageCell cell = PageCellOf(surface, pageLayout, pagePosition);
             TitleAndCaption(hostForm, surface, diagramType, loadCase, cell.width, cell.height);
             LastModelStyles = ReadModelStyles(surface, diagramType);
-            // The elements and the nodes are drawn over this by the later phases.
+            DrawElements(hostForm, surface, diagramType, LastModelStyles);
+            DrawNodes(hostForm, surface, diagramType);
         }
         // The title, caption, styles, elements and nodes are drawn only with
         // bit 8; the closing step follows either way.

@@ -35,6 +35,10 @@ void DefaultDisplayLines()
     ModelDisplayLines = {};
     ResultDisplayLines = {};
     DesignDisplayLines = {};
+    ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,ON";
+    ModelDisplayLines[3] = "節点,1dot,,&H000000,ON";
+    ResultDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
+    ResultDisplayLines[3] = "節点,1dot,,&H000000,ON";
     ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
     ModelDisplayLines[4] = "要素,1dot,実線,&H0000FF,ON";
     ModelDisplayLines[8] = "断面番号,ＭＳ ゴシック(8pt),,ON,1";
@@ -299,6 +303,333 @@ TEST(DrawErrorTrap, FontWithoutParenthesisAndBadColourShowTheirNumbers)
     ASSERT_EQ(port.messages.size(), 2u);
     EXPECT_NE(port.messages[0].text.find("エラー番号： ５"), std::string::npos);
     EXPECT_NE(port.messages[1].text.find("エラー番号： １３"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvel::drawing
+
+namespace korvel::drawing {
+namespace {
+
+// The node phase on a 6000 × 9000 picture (support size 83) with the window
+// 0..10 m at 0.01 m per twip: device (100 x, 1000 − 100 y).
+struct NodePhase : ModelDiagram {
+    void SetUp() override
+    {
+        ModelDiagram::SetUp();
+        ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt)3,&H0000FF,ON";
+        ModelDisplayLines[3] = "節点,3dot,,&H00FF00,ON";
+        SetNodes({{1, 0, 0}, {40000, 10, 10}, {3, 10.001, 5}, {4, 5, -0.001}});
+        core::ViewNodes[1].Code = "110";
+        core::DrawFlags = 8;
+        host.Vxmin = 0, host.Vxmax = 10, host.Vymin = 0, host.Vymax = 10, host.Vvkei = 0.01;
+    }
+    // The operations from the first node's pen on.
+    std::vector<RecordingSurface::Op> NodeOps(const RecordingSurface& s) const
+    {
+        std::size_t i = 0;
+        while (i < s.ops.size() && !(s.ops[i].kind == Kind::PenWidth && s.ops[i].value == 3)) ++i;
+        return {s.ops.begin() + static_cast<std::ptrdiff_t>(i), s.ops.end()};
+    }
+};
+
+TEST_F(NodePhase, MarksSupportsAndNumbersInNodeOrderInsideTheWindow)
+{
+    RecordingSurface s(6000, 9000);
+    int type = 1;
+    DrawModelData(host, s, type, 0, 0, 0);
+    ASSERT_TRUE(port.messages.empty());
+    std::vector<std::string> seen;
+    for (const auto& op : NodeOps(s)) {
+        if (op.kind == Kind::Line && op.x1 == op.x2 && op.y1 == op.y2)
+            seen.push_back("dot " + std::to_string(int(op.x1)) + "," + std::to_string(int(op.y1)));
+        else if (op.kind == Kind::Line) seen.push_back("line");
+        else if (op.kind == Kind::Text) seen.push_back("text " + op.text);
+        else if (op.kind == Kind::PenWidth) seen.push_back("width " + std::to_string(int(op.value)));
+    }
+    // Node 1 with its pin, node 40000 on the inclusive corner; 3 and 4 lie
+    // outside the window.
+    const std::vector<std::string> want{"width 3", "dot 0,1000", "width 3", "width 1", "line", "line", "line",
+                                        "width 3", "text 1",     "width 3", "dot 1000,0", "text 40000", "width 1"};
+    EXPECT_EQ(seen, want);
+    const auto texts = s.Of(Kind::Text);
+    ASSERT_GE(texts.size(), 2u);
+    const auto& one = texts[texts.size() - 2];
+    EXPECT_EQ(one.text, "1");
+    EXPECT_NEAR(one.x1, -5, 1e-9);         // centred: 1 byte × 10 twips
+    EXPECT_NEAR(one.y1, 1000 - 160, 1e-9);  // bottom edge on the node (8 pt × 20)
+    EXPECT_EQ(one.colour, 0xFF);  // &H0000FF: red
+    EXPECT_EQ(s.FontName(), "ＭＳ ゴシック");
+    EXPECT_TRUE(s.FontBold());
+    EXPECT_TRUE(s.FontItalic());
+    // The pin triangle in the node colour, its apex on the node.
+    bool apex = false;
+    for (const auto& op : s.Of(Kind::Line))
+        if (op.x1 == 0 && op.y1 == 1000 && op.x2 == -41.5 && op.y2 == 1083) apex = op.colour == 0x00FF00;
+    EXPECT_TRUE(apex);
+}
+
+TEST_F(NodePhase, SwitchesOffLeaveMarksSupportsOrNumbersOut)
+{
+    ModelDisplayLines[3] = "節点,3dot,,&H00FF00,OFF";
+    RecordingSurface s(6000, 9000);
+    int type = 1;
+    DrawModelData(host, s, type, 0, 0, 0);
+    int lines = 0, numbers = 0;
+    for (const auto& op : NodeOps(s)) {
+        lines += op.kind == Kind::Line;
+        numbers += op.kind == Kind::Text;
+    }
+    EXPECT_EQ(lines, 0);
+    EXPECT_EQ(numbers, 2);
+
+    ModelDisplayLines[3] = "節点,3dot,,&H00FF00,ON";
+    ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt)3,&H0000FF,on";
+    RecordingSurface t(6000, 9000);
+    DrawModelData(host, t, type, 0, 0, 0);
+    lines = numbers = 0;
+    for (const auto& op : NodeOps(t)) {
+        lines += op.kind == Kind::Line;
+        numbers += op.kind == Kind::Text;
+    }
+    EXPECT_EQ(lines, 5);  // two dots and the three sides of the pin
+    EXPECT_EQ(numbers, 0);
+}
+
+TEST_F(NodePhase, ResultDiagramsUseTheResultLines)
+{
+    ResultDisplayLines[3] = "節点,2dot,,&H00FFFF,ON";
+    RecordingSurface s(6000, 9000);
+    int type = 3;
+    DrawModelData(host, s, type, 1, 0, 0);
+    int dots = 0;
+    for (const auto& op : s.Of(Kind::Line))
+        if (op.x1 == op.x2 && op.y1 == op.y2) dots += op.colour == 0x00FFFF;
+    EXPECT_EQ(dots, 2);
+    for (const auto& op : s.Of(Kind::Text)) EXPECT_NE(op.text, "40000");  // numbers off in the result lines
+}
+
+}  // namespace
+}  // namespace korvel::drawing
+
+namespace korvel::drawing {
+namespace {
+
+void SetElements(std::initializer_list<std::array<int, 4>> elements)  // number, section, I, J
+{
+    core::ViewElements.assign(1, core::ViewElementRec{});
+    for (const auto& e : elements) {
+        core::ViewElementRec r;
+        r.Elem = e[0];
+        r.Section = e[1];
+        r.NodeList = {2, e[2], e[3]};
+        core::ViewElements.push_back(r);
+    }
+    core::ViewElementCount = static_cast<int>(elements.size());
+}
+
+// The element phase with the window 0..10 m at 0.01 m per twip: device
+// (100 x, 1000 − 100 y).
+struct ElementPhase : ModelDiagram {
+    void SetUp() override
+    {
+        ModelDiagram::SetUp();
+        DesignDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
+        DesignDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
+        DesignDisplayLines[3] = "節点,1dot,,&H000000,OFF";
+        DesignDisplayLines[5] = "1.0,,1dot,実線,&H0000FF,ON";
+        DesignDisplayLines[6] = "0.9,1.0,1dot,実線,&H00FFFF,ON";
+        DesignDisplayLines[7] = "0.5,0.9,1dot,実線,&H00FF00,ON";
+        DesignDisplayLines[8] = "0.3,0.5,1dot,実線,&HFF0000,ON";
+        DesignDisplayLines[9] = "0.0,0.3,1dot,実線,&H000000,ON";
+        DesignDisplayLines[10] = "0.0,,1dot,実線,&H000000,ON";
+        DesignDisplayLines[11] = "断面番号,ＭＳ ゴシック(8pt),,ON,0";
+        ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
+        ModelDisplayLines[3] = "節点,1dot,,&H000000,OFF";
+        core::DrawFlags = 8;
+        host.Vxmin = 0, host.Vxmax = 10, host.Vymin = 0, host.Vymax = 10, host.Vvkei = 0.01;
+    }
+    void TearDown() override
+    {
+        core::ViewElements.assign(1, core::ViewElementRec{});
+        core::ViewElementCount = 0;
+        ModelDiagram::TearDown();
+    }
+    RecordingSurface s{6000, 9000};
+    void DrawIt(int type = 1) { DrawModelData(host, s, type, 0, 0, 0); }
+    // The element lines (not the dots) and the texts.
+    std::vector<RecordingSurface::Op> Lines() const
+    {
+        std::vector<RecordingSurface::Op> out;
+        for (const auto& op : s.Of(Kind::Line))
+            if (op.x1 != op.x2 || op.y1 != op.y2) out.push_back(op);
+        return out;
+    }
+    std::vector<RecordingSurface::Op> Texts() const
+    {
+        std::vector<RecordingSurface::Op> out;
+        for (const auto& op : s.Of(Kind::Text))
+            if (!op.text.empty() && op.text[0] >= '0' && op.text[0] <= '9') out.push_back(op);
+        return out;
+    }
+};
+
+TEST_F(ElementPhase, SteelViewDrawsThreePiecesInTheirBandsAndNumbersInTheWorst)
+{
+    ViewOpener = "DesListS";
+    SetNodes({{1, 0, 0}, {2, 8, 0}});
+    struct Case {
+        std::array<double, 3> ratios;
+        std::array<Colour, 3> pieces;
+        Colour numbers;
+    };
+    const Case cases[] = {
+        {{1.2, 0.95, 0}, {0xFF, 0xFFFF, 0}, 0xFF},
+        {{1.0, 0.9, 0.3}, {0xFF, 0xFFFF, 0xFF0000}, 0xFF},
+        {{-0.95, 0.6, 0.1}, {0xFFFF, 0xFF00, 0}, 0xFFFF},
+        {{0, 0, 0}, {0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SetElements({{3, 9, 1, 2}});
+        core::ViewElements[1].SteelRatio = {0, c.ratios[0], c.ratios[1], c.ratios[2]};
+        s.ops.clear();
+        DrawIt();
+        const auto lines = Lines();
+        ASSERT_EQ(lines.size(), 3u) << c.ratios[0];
+        const double xs[4] = {0, 200, 600, 800};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(lines[k].x1, xs[k], 1e-9);
+            EXPECT_NEAR(lines[k].x2, xs[k + 1], 1e-9);
+            EXPECT_EQ(lines[k].colour, c.pieces[k]) << c.ratios[0] << " piece " << k;
+        }
+        const auto texts = Texts();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0].colour, c.numbers);
+        EXPECT_EQ(texts[1].colour, c.numbers);
+    }
+}
+
+TEST_F(ElementPhase, NumbersMoveTowardsTheUpperEndOrLeftAndSectionNumbersSitOnTheMidpoint)
+{
+    // Vertical I above J, horizontal, rising to the right, the same reversed.
+    SetNodes({{1, 2, 8}, {2, 2, 2}, {3, 6, 2}, {4, 6 + 3, 2 + 4}});
+    SetElements({{1, 11, 1, 2}, {2, 12, 2, 3}, {3, 13, 3, 4}, {4, 14, 4, 3}});
+    DrawIt();
+    const double R = LastModelStyles.NumberRadius;
+    ASSERT_GT(R, 0);
+    const double sh = 2.5 * R;
+    // Midpoints: (200, 500), (400, 800), (750, 600); 3-4-5 slope to the upper right.
+    struct Want {
+        double ex, ey, mx, my;
+    };
+    const Want want[] = {{200, 500 - sh, 200, 500},
+                         {400 - sh, 800, 400, 800},
+                         {750 + 0.6 * sh, 600 - 0.8 * sh, 750, 600},
+                         {750 + 0.6 * sh, 600 - 0.8 * sh, 750, 600}};
+    const auto texts = Texts();
+    ASSERT_EQ(texts.size(), 8u);
+    for (int i = 0; i < 4; ++i) {
+        // DrawText centres: the start is half the text's size up and left.
+        const auto& en = texts[2 * i];
+        const auto& sn = texts[2 * i + 1];
+        EXPECT_EQ(en.text, std::to_string(i + 1));
+        EXPECT_NEAR(en.x1 + 5, want[i].ex, 1e-9) << i;
+        EXPECT_NEAR(en.y1 + 80, want[i].ey, 1e-9) << i;
+        EXPECT_EQ(sn.text, std::to_string(11 + i));
+        EXPECT_NEAR(sn.x1 + 10, want[i].mx, 1e-9) << i;
+        EXPECT_NEAR(sn.y1 + 80, want[i].my, 1e-9) << i;
+    }
+
+    // Section numbers off: the element number on the midpoint.
+    ModelDisplayLines[8] = "断面番号,ＭＳ ゴシック(8pt),,OFF,1";
+    s.ops.clear();
+    DrawIt();
+    const auto only = Texts();
+    ASSERT_EQ(only.size(), 4u);
+    EXPECT_NEAR(only[0].y1 + 80, 500, 1e-9);
+}
+
+TEST_F(ElementPhase, MissingNodesZeroLengthAndTheDisplayRange)
+{
+    SetNodes({{1, 0, 0}, {2, 5, 0}, {3, 1, 1}, {4, 1, 1}, {5, 11, 5}});
+    // 5: node 9 missing; 7: zero length; 8: after the warning; 6: end outside the window's range.
+    SetElements({{5, 1, 1, 9}, {7, 1, 3, 4}, {8, 1, 1, 2}});
+    port.Queue(ui::Answer::Ok, 1);
+    DrawIt();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].title, "要素データエラー");
+    EXPECT_EQ(port.messages[0].text, "要素の長さ＝０です。修正してください\r\n要素番号＝7\r\n節点番号＝3～4");
+    EXPECT_EQ(Lines().size(), 1u);  // element 8 (the zero-length one is a point)
+    EXPECT_EQ(Texts().size(), 2u);  // numbers of element 8 only
+
+    // Mode "1": an end out of the display range hides the element; else both must be out.
+    DisplayRangeMax[0] = 4;
+    SetElements({{8, 1, 1, 2}});
+    port.messages.clear();
+    s.ops.clear();
+    DisplayRangeMode = "1";
+    DrawIt();
+    EXPECT_EQ(Lines().size(), 0u);
+    s.ops.clear();
+    DisplayRangeMode = "0";
+    DrawIt();
+    EXPECT_EQ(Lines().size(), 1u);
+    DisplayRangeMode = "1";
+}
+
+TEST_F(ElementPhase, CirclesAndBoxesAroundNumbersWithTheirPens)
+{
+    ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,1";
+    SetNodes({{1, 0, 0}, {2, 8, 0}});
+    SetElements({{1, 2, 1, 2}});
+    DrawIt();
+    const double R = LastModelStyles.NumberRadius;
+    const auto circles = s.Of(Kind::Circle);
+    ASSERT_EQ(circles.size(), 1u);
+    EXPECT_NEAR(circles[0].x1, 400 - 2.5 * R, 1e-9);
+    EXPECT_NEAR(circles[0].value, R, 1e-9);
+    const auto boxes = s.Of(Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NEAR(boxes[0].x1, 400 - 0.8 * R, 1e-9);
+    EXPECT_NEAR(boxes[0].y2, 1000 + 0.8 * R, 1e-9);
+}
+
+TEST_F(ElementPhase, LargeNodeNumbersDrawAndTheThumbnailShowsLinesOnly)
+{
+    SetNodes({{1, 0, 0}, {40000, 8, 0}});
+    SetElements({{1, 2, 1, 40000}});
+    DrawIt();
+    ASSERT_TRUE(port.messages.empty());
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Lines()[0].x2, 800);
+    EXPECT_EQ(Texts().size(), 2u);
+
+    ViewOpener = "SelectProject";
+    s.ops.clear();
+    DrawIt();
+    EXPECT_EQ(Lines().size(), 1u);
+    EXPECT_TRUE(Texts().empty());
+    ViewOpener = "Model";
+}
+
+TEST_F(ElementPhase, PageCirclesUseAPenOfTwo)
+{
+    ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,1";
+    SetNodes({{1, 0, 0}, {2, 8, 0}});
+    SetElements({{1, 2, 1, 2}});
+    OutputDevice = -1;
+    DrawIt();
+    OutputDevice = 0;
+    double width = 0;
+    int circles = 0;
+    for (const auto& op : s.ops) {
+        if (op.kind == Kind::PenWidth) width = op.value;
+        if (op.kind == Kind::Circle) {
+            ++circles;
+            EXPECT_EQ(width, 2 * s.TwipsPerPixelX());
+        }
+    }
+    EXPECT_EQ(circles, 1);
 }
 
 }  // namespace

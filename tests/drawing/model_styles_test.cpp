@@ -24,6 +24,10 @@ struct ModelStylesTest : ::testing::Test {
         ModelDisplayLines = {};
         ResultDisplayLines = {};
         DesignDisplayLines = {};
+        ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
+        ModelDisplayLines[3] = "節点,1dot,,&H000000,ON";
+        ResultDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
+        ResultDisplayLines[3] = "節点,1dot,,&H000000,ON";
         ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
         ModelDisplayLines[4] = "要素,1dot,実線,&H0000FF,ON";
         ModelDisplayLines[8] = "断面番号,ＭＳ ゴシック(8pt),,ON,1";
@@ -43,6 +47,8 @@ struct ModelStylesTest : ::testing::Test {
             core::ViewNodes.push_back(r);
         }
         core::ViewNodeCount = 4;
+        // Four elements without end nodes: counted for the number radius, never drawn.
+        core::ViewElements.assign(5, core::ViewElementRec{});
         core::ViewElementCount = 4;
         host = ViewFormVars{"Model"};
         ViewForm = &host;
@@ -51,6 +57,7 @@ struct ModelStylesTest : ::testing::Test {
     {
         core::ViewNodes.assign(1, core::ViewNodeRec{});
         core::ViewNodeCount = 0;
+        core::ViewElements.assign(1, core::ViewElementRec{});
         core::ViewElementCount = 0;
         core::DrawFlags = 0;
         OutputDevice = 0;
@@ -132,7 +139,12 @@ TEST_F(ModelStylesTest, PageFontsShrinkInHalfPointsAndStopAtFiveAndAHalf)
     EXPECT_EQ(titleEnd - sizes.begin(), 9);  // 10, 9.5, ..., 6, 5.5
     ASSERT_NE(titleEnd + 1, sizes.end());
     EXPECT_EQ(*(titleEnd + 1), 8);
-    EXPECT_EQ(sizes.back(), 5.5);
+    // After the caption's 5.5 only the number fonts (8 points) of the
+    // element and node phases follow.
+    const auto captionEnd = std::find(sizes.rbegin(), sizes.rend(), 5.5);
+    ASSERT_NE(captionEnd, sizes.rend());
+    ASSERT_NE(captionEnd, sizes.rbegin());
+    for (auto it = sizes.rbegin(); it != captionEnd; ++it) EXPECT_EQ(*it, 8);
     const auto texts = page.Of(Kind::Text);
     ASSERT_EQ(texts.size(), 1u);  // the caption only
     EXPECT_EQ(texts[0].text, "ﾓｰﾒﾝﾄ図　荷重ｹｰｽ=１２(単位:kN･m)");

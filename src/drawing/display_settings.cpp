@@ -1,0 +1,353 @@
+// Reading and writing the three display settings files.
+#include "drawing/display_settings.h"
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/fileops.h"
+#include "drawing/drawing_state.h"
+#include "platform/error.h"
+#include "platform/numtext.h"
+#include "platform/textfile.h"
+#include "platform/zentil.h"
+
+namespace korvel::drawing {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path PathOf(const std::string& name) { return fs::path(core::SettingsFile(name)); }
+
+bool Exists(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// Reads the values of a file line by line: one value a line (two on the
+// colour line); an empty line is an empty text. Every getter returns
+// nothing on a failed read (past the end, or not a complete number) and
+// moves on to the next line.
+class ValueLines {
+public:
+    explicit ValueLines(const fs::path& file)
+    {
+        try {
+            m_lines = textfile::ReadLines(file);
+        } catch (const KorvelError&) {
+            m_lines.clear();
+            m_unreadable = true;
+        }
+    }
+    bool Unreadable() const { return m_unreadable; }
+    bool AtEnd() const { return m_next >= m_lines.size(); }
+
+    std::optional<std::string> Text()
+    {
+        if (AtEnd()) return std::nullopt;
+        const std::string line = m_lines[m_next++];
+        if (zentil::TrimBlanks(line).empty()) return std::string();
+        try {
+            return textfile::FieldReader::FromLine(line).Text();
+        } catch (const KorvelError&) {
+            return std::nullopt;
+        }
+    }
+    // The fields of one line as texts (at most n).
+    std::optional<std::vector<std::string>> Fields(int n)
+    {
+        if (AtEnd()) return std::nullopt;
+        const std::string line = m_lines[m_next++];
+        std::vector<std::string> out;
+        try {
+            auto r = textfile::FieldReader::FromLine(line);
+            for (int i = 0; i < n; ++i) {
+                if (r.AtEnd()) return std::nullopt;
+                out.push_back(zentil::TrimBlanks(r.Text()));
+            }
+        } catch (const KorvelError&) {
+            return std::nullopt;
+        }
+        return out;
+    }
+    std::optional<double> Number()
+    {
+        auto f = Fields(1);
+        if (!f || !numtext::IsCompleteNumber((*f)[0])) return std::nullopt;
+        return numtext::Val((*f)[0]);
+    }
+
+private:
+    std::vector<std::string> m_lines;
+    std::size_t m_next = 0;
+    bool m_unreadable = false;
+};
+
+// "&H" hexadecimal of any length (leading zeros) or a decimal number.
+std::optional<Colour> ColourValue(const std::string& field)
+{
+    const std::string t = zentil::TrimBlanks(field);
+    if (t.size() > 2 && t[0] == '&' && (t[1] == 'H' || t[1] == 'h')) {
+        std::uint64_t v = 0;
+        for (std::size_t i = 2; i < t.size(); ++i) {
+            const char c = t[i];
+            int d = 0;
+            if (c >= '0' && c <= '9') d = c - '0';
+            else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+            else return std::nullopt;
+            v = v * 16 + static_cast<std::uint64_t>(d);
+            if (v > 0xFFFFFFFFull) return std::nullopt;
+        }
+        return static_cast<Colour>(static_cast<std::uint32_t>(v));
+    }
+    if (!numtext::IsCompleteNumber(t)) return std::nullopt;
+    const auto v = numtext::TryRoundInt32(numtext::Val(t));
+    if (!v) return std::nullopt;
+    return *v;
+}
+
+std::optional<bool> BoolValue(const std::string& field)
+{
+    const std::string t = zentil::TrimBlanks(field);
+    if (t == "#TRUE#") return true;
+    if (t == "#FALSE#") return false;
+    if (!numtext::IsCompleteNumber(t)) return std::nullopt;
+    return numtext::Val(t) != 0;
+}
+
+void SetRangeDefaults()
+{
+    DisplayRangeMin = {-kSingleMax, -kSingleMax};
+    DisplayRangeMax = {kSingleMax, kSingleMax};
+    DisplayRangeMode = "1";
+}
+
+// An empty value is written as an empty line.
+std::string Quoted(const std::string& text) { return text.empty() ? std::string() : textfile::QuotedLine().Text(text).str(); }
+std::string Number(double v) { return textfile::QuotedLine().Num(v).str(); }
+std::string Single(float v) { return numtext::PlainDigitsSingle(v); }
+
+// Reads display lines first..last into lines; false after a failed read.
+template <std::size_t N>
+bool ReadLinesInto(ValueLines& in, std::array<std::string, N>& lines, std::size_t first, std::size_t last)
+{
+    bool ok = true;
+    for (std::size_t i = first; i <= last; ++i) {
+        auto t = in.Text();
+        if (t) lines[i] = *t;
+        else ok = false;
+    }
+    return ok;
+}
+
+// The result lines and values after the display lines; false after any
+// failed read.
+bool ReadResultValues(ValueLines& in, std::size_t lastLine)
+{
+    bool ok = ReadLinesInto(in, ResultDisplayLines, 1, lastLine);
+    auto single = [&](float& v) {
+        if (auto n = in.Number()) v = static_cast<float>(*n);
+        else ok = false;
+    };
+    auto whole = [&](int& v) {
+        auto n = in.Number();
+        auto r = n ? numtext::TryRoundInt16(*n) : std::nullopt;
+        if (r) v = *r;
+        else ok = false;
+    };
+    single(DispDiagramMaxMm);
+    single(ShearDiagramMaxMm);
+    single(MomentDiagramMaxMm);
+    whole(AxialDecimals);
+    whole(ShearDecimals);
+    whole(MomentDecimals);
+    single(AxialDiagramMaxMm);
+    if (auto f = in.Fields(2)) {
+        auto t = ColourValue((*f)[0]);
+        auto c = ColourValue((*f)[1]);
+        if (t) TensionColor = *t;
+        if (c) CompressionColor = *c;
+        if (!t || !c) ok = false;
+    } else {
+        ok = false;
+    }
+    if (auto f = in.Fields(1); f && BoolValue((*f)[0])) ScaleOverAllLoadCases = *BoolValue((*f)[0]);
+    else ok = false;
+    if (!ok) {
+        AxialDiagramMaxMm = 5;
+        TensionColor = 0xFF0000;
+        CompressionColor = 0xFF;
+        ScaleOverAllLoadCases = true;
+    }
+    return ok;
+}
+
+}  // namespace
+
+void SetModelDisplayDefaults()
+{
+    ModelDisplayLines = {"",
+                         "節点番号,ＭＳ ゴシック(8pt),&H000000,ON",
+                         "要素番号,ＭＳ ゴシック(8pt),,ON,0",
+                         "節点,1dot,,&H000000,ON",
+                         "要素,1dot,実線,&H0000FF,ON",
+                         "節点荷重,1dot,実線,&H0000FF,ON",
+                         "要素荷重,1dot,実線,&H0000FF,ON",
+                         "節点荷重,ＭＳ ゴシック(8pt),,ON",
+                         "断面番号,ＭＳ ゴシック(8pt),,ON,1"};
+}
+
+void SetDesignDisplayDefaults()
+{
+    DesignDisplayLines = {"",
+                          "節点番号,ＭＳ ゴシック(8pt),&H000000,ON",
+                          "要素番号,ＭＳ ゴシック(8pt),,ON,0",
+                          "節点,1dot,,&H000000,ON",
+                          "",
+                          "1.0,,1dot,実線,&H0000FF,ON",
+                          "0.9,1.0,1dot,実線,&H00FFFF,ON",
+                          "0.5,0.9,1dot,実線,&H00FF00,ON",
+                          "0.3,0.5,1dot,実線,&HFF0000,ON",
+                          "0.0,0.3,1dot,実線,&H000000,ON",
+                          "0.0,,1dot,実線,&H000000,ON",
+                          "断面番号,ＭＳ ゴシック(8pt),,OFF,0"};
+}
+
+void SetResultDisplayDefaults()
+{
+    ResultDisplayLines = {"",
+                          "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF",
+                          "要素番号,ＭＳ ゴシック(8pt),,OFF,0",
+                          "節点,1dot,,&H000000,ON",
+                          "要素,1dot,実線,&H000000,ON",
+                          "変位,1dot,実線,&H00FF00,ON",
+                          "軸力,ＭＳ ゴシック(8pt),&H00FF00,ON",
+                          "せん断力,1dot,実線,&HFF0000,ON",
+                          "せん断力量,ＭＳ ゴシック(8pt),&HFF0000,ON",
+                          "ﾓｰﾒﾝﾄ,1dot,実線,&H00FF00,ON",
+                          "ﾓｰﾒﾝﾄ量,ＭＳ ゴシック(8pt),&HFF0000,ON",
+                          "断面番号,ＭＳ ゴシック(8pt),,OFF,0"};
+    DispDiagramMaxMm = ShearDiagramMaxMm = MomentDiagramMaxMm = 5;
+    AxialDecimals = ShearDecimals = MomentDecimals = 1;
+    AxialDiagramMaxMm = 5;
+    TensionColor = 0xFF0000;
+    CompressionColor = 0xFF;
+    ScaleOverAllLoadCases = true;
+}
+
+void ReadModelDisplaySettings()
+{
+    SetModelDisplayDefaults();
+    SetRangeDefaults();
+    const fs::path file = PathOf("MODELEST.PRM");
+    if (!Exists(file)) return;
+    ValueLines in(file);
+    bool ok = !in.Unreadable();
+    ok = ReadLinesInto(in, ModelDisplayLines, 1, 4) && ok;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (auto n = in.Number()) DisplayRangeMin[axis] = *n;
+        else ok = false;
+        if (auto n = in.Number()) DisplayRangeMax[axis] = *n;
+        else ok = false;
+    }
+    if (auto t = in.Text()) DisplayRangeMode = *t;
+    else ok = false;
+    ok = ReadLinesInto(in, ModelDisplayLines, 5, 7) && ok;
+    if (!in.AtEnd()) {
+        if (auto t = in.Text()) {
+            ModelDisplayLines[8] = !t->empty() && (*t)[0] == ',' ? "断面番号" + *t : *t;
+        } else {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        SetModelDisplayDefaults();
+        SetRangeDefaults();
+    }
+}
+
+void ReadDesignDisplaySettings()
+{
+    SetDesignDisplayDefaults();
+    const fs::path file = PathOf("DESGNEST.PRM");
+    if (!Exists(file)) return;
+    ValueLines in(file);
+    const auto version = in.Text();
+    std::size_t last = 0;
+    if (version && *version == "Ver3") last = 11;
+    else if (version && *version == "Ver2") last = 10;
+    if (last == 0) {
+        std::error_code ec;
+        fs::remove(file, ec);
+        return;
+    }
+    for (std::size_t i = 1; i <= last; ++i) {
+        auto t = in.Text();
+        if (!t) break;
+        DesignDisplayLines[i] = *t;
+    }
+}
+
+void ReadResultDisplaySettings()
+{
+    SetResultDisplayDefaults();
+    const fs::path old = PathOf("LOADEST.PRM");
+    if (Exists(old)) {
+        {
+            ValueLines in(old);
+            ReadResultValues(in, 10);
+        }
+        WriteResultDisplaySettings();
+        std::error_code ec;
+        fs::remove(old, ec);
+        if (ec) throw KorvelError("LOADEST.PRM を削除できません: " + ec.message());
+    }
+    const fs::path file = PathOf("LOADEST1.PRM");
+    if (Exists(file)) {
+        ValueLines in(file);
+        ReadResultValues(in, 11);
+    }
+}
+
+void WriteModelDisplaySettings()
+{
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 4; ++i) lines.push_back(Quoted(ModelDisplayLines[i]));
+    for (int axis = 0; axis < 2; ++axis) {
+        lines.push_back(Single(static_cast<float>(DisplayRangeMin[axis])));
+        lines.push_back(Single(static_cast<float>(DisplayRangeMax[axis])));
+    }
+    lines.push_back(Quoted(DisplayRangeMode));
+    for (int i = 5; i <= 8; ++i) lines.push_back(Quoted(ModelDisplayLines[i]));
+    textfile::WriteLinesAtomic(PathOf("MODELEST.PRM"), lines);
+}
+
+void WriteDesignDisplaySettings()
+{
+    std::vector<std::string> lines{Quoted("Ver3")};
+    for (int i = 1; i <= 11; ++i) lines.push_back(Quoted(DesignDisplayLines[i]));
+    textfile::WriteLinesAtomic(PathOf("DESGNEST.PRM"), lines);
+}
+
+void WriteResultDisplaySettings()
+{
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 11; ++i) lines.push_back(Quoted(ResultDisplayLines[i]));
+    lines.push_back(Single(DispDiagramMaxMm));
+    lines.push_back(Single(ShearDiagramMaxMm));
+    lines.push_back(Single(MomentDiagramMaxMm));
+    lines.push_back(Number(AxialDecimals));
+    lines.push_back(Number(ShearDecimals));
+    lines.push_back(Number(MomentDecimals));
+    lines.push_back(Single(AxialDiagramMaxMm));
+    lines.push_back(textfile::QuotedLine().Num(TensionColor).Num(CompressionColor).str());
+    lines.push_back(textfile::QuotedLine().Bool(ScaleOverAllLoadCases).str());
+    textfile::WriteLinesAtomic(PathOf("LOADEST1.PRM"), lines);
+}
+
+}  // namespace korvel::drawing
