@@ -140,7 +140,7 @@ std::int16_t WoodKindForAngle(double a)
 
 std::string WoodBucklingLengthText(double lengthM)
 {
-    return std::to_string(static_cast<long long>(std::trunc(lengthM * 1000.0 + 0.5)));
+    return numtext::PlainDigits(std::trunc(lengthM * 1000.0 + 0.5));
 }
 
 void InitWoodMembers()
