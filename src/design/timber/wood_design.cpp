@@ -1,0 +1,217 @@
+#include "design/timber/wood_design.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+#include "core/fileops.h"
+#include "core/model.h"
+#include "core/paths.h"
+#include "platform/error.h"
+#include "platform/textfile.h"
+
+namespace korvel::design::timber {
+
+namespace {
+
+constexpr std::size_t MemberRecordMinBytes = 556;
+
+void WriteForces(BinaryWriter& w, const WoodForces& f)
+{
+    for (double v : f.Values) w.F64(v);
+}
+
+WoodForces ReadForces(BinaryReader& r)
+{
+    WoodForces f;
+    for (double& v : f.Values) v = r.F64();
+    return f;
+}
+
+void WriteMember(BinaryWriter& w, const WoodMemberRec& m)
+{
+    w.I32(m.ElemNo);
+    w.I32(m.NodeI);
+    w.I32(m.NodeJ);
+    w.I32(m.Case1Elem);
+    w.I16(m.Case1End);
+    w.I32(m.Case2Elem);
+    w.I16(m.Case2End);
+    w.FixedText(m.Grade, 30);
+    w.FixedText(m.Section, 30);
+    w.I16(m.Kind);
+    w.I16(m.PropsEdited);
+    for (double v : {m.A, m.Ix, m.Iy, m.ix, m.iy, m.Zx, m.Zy}) w.F64(v);
+    w.I16(m.Tension);
+    w.I16(m.AxisN);
+    w.I16(m.AxisM);
+    w.I16(m.Restraint);
+    w.CountedText(m.RestraintText);
+    w.FixedText(m.BucklingLength, 8);
+    w.FixedText(m.Fsys, 8);
+    WriteForces(w, m.Case1Forces);
+    WriteForces(w, m.Case2Forces);
+    WriteForces(w, m.Case3Forces);
+    w.I16(m.Passed);
+}
+
+WoodMemberRec ReadMember(BinaryReader& r)
+{
+    WoodMemberRec m;
+    m.ElemNo = r.I32();
+    m.NodeI = r.I32();
+    m.NodeJ = r.I32();
+    m.Case1Elem = r.I32();
+    m.Case1End = r.I16();
+    m.Case2Elem = r.I32();
+    m.Case2End = r.I16();
+    m.Grade = r.FixedText(30);
+    m.Section = r.FixedText(30);
+    m.Kind = r.I16();
+    m.PropsEdited = r.I16();
+    for (double* v : {&m.A, &m.Ix, &m.Iy, &m.ix, &m.iy, &m.Zx, &m.Zy}) *v = r.F64();
+    m.Tension = r.I16();
+    m.AxisN = r.I16();
+    m.AxisM = r.I16();
+    m.Restraint = r.I16();
+    m.RestraintText = r.CountedText();
+    m.BucklingLength = r.FixedText(8);
+    m.Fsys = r.FixedText(8);
+    m.Case1Forces = ReadForces(r);
+    m.Case2Forces = ReadForces(r);
+    m.Case3Forces = ReadForces(r);
+    m.Passed = r.I16();
+    return m;
+}
+
+template <class T>
+void CheckCovers(const BoundList<T>& list, int memberCount)
+{
+    if (memberCount > 0 && (!list.Has(1) || !list.Has(memberCount)))
+        throw DamagedRecord("list does not cover every member");
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(core::FsPath(path), std::ios::binary);
+    if (!in) throw KorvelError("ファイルを開けません: " + path, 53);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw KorvelError("ファイルを読めません: " + path, 57);
+    return bytes;
+}
+
+std::string AnalysisFile(const char* name)
+{
+    if (core::AnalysisWorkFolder.empty()) throw std::logic_error("AnalysisWorkFolder is not set");
+    return core::WithTrailingSlash(core::AnalysisWorkFolder) + name;
+}
+
+}  // namespace
+
+std::string EncodeWoodDesign(const WoodDesignRec& rec)
+{
+    BinaryWriter w;
+    w.FixedText(rec.Version, 8);
+    w.I16(rec.Region);
+    for (const std::string& t : rec.CoefTexts) w.FixedText(t, 8);
+    w.FixedText(rec.StdGrade, 30);
+    w.FixedText(rec.StdSection, 30);
+    w.I16(rec.WoodMembersPending);
+    w.I16(rec.MemberCount);
+    w.ListHeader(static_cast<std::int32_t>(rec.Run.Items.size()), rec.Run.Lower);
+    for (std::int16_t v : rec.Run.Items) w.I16(v);
+    w.ListHeader(static_cast<std::int32_t>(rec.Result.Items.size()), rec.Result.Lower);
+    for (std::int16_t v : rec.Result.Items) w.I16(v);
+    w.ListHeader(static_cast<std::int32_t>(rec.Members.Items.size()), rec.Members.Lower);
+    for (const WoodMemberRec& m : rec.Members.Items) WriteMember(w, m);
+    return w.Bytes();
+}
+
+WoodDesignRec DecodeWoodDesign(std::string_view bytes)
+{
+    BinaryReader r(bytes);
+    WoodDesignRec rec;
+    rec.Version = r.FixedText(8);
+    rec.Region = r.I16();
+    for (std::string& t : rec.CoefTexts) t = r.FixedText(8);
+    rec.StdGrade = r.FixedText(30);
+    rec.StdSection = r.FixedText(30);
+    rec.WoodMembersPending = r.I16();
+    rec.MemberCount = r.I16();
+    if (rec.MemberCount < 0) throw DamagedRecord("negative member count");
+
+    auto h = r.ListHeader(2);
+    rec.Run.Lower = h.Lower;
+    rec.Run.Items.resize(static_cast<std::size_t>(h.Count));
+    for (auto& v : rec.Run.Items) v = r.I16();
+    h = r.ListHeader(2);
+    rec.Result.Lower = h.Lower;
+    rec.Result.Items.resize(static_cast<std::size_t>(h.Count));
+    for (auto& v : rec.Result.Items) v = r.I16();
+    h = r.ListHeader(MemberRecordMinBytes);
+    rec.Members.Lower = h.Lower;
+    rec.Members.Items.reserve(static_cast<std::size_t>(h.Count));
+    for (std::int32_t i = 0; i < h.Count; ++i) rec.Members.Items.push_back(ReadMember(r));
+
+    CheckCovers(rec.Run, rec.MemberCount);
+    CheckCovers(rec.Result, rec.MemberCount);
+    CheckCovers(rec.Members, rec.MemberCount);
+    return rec;
+}
+
+bool IsCurrentWoodLayout(std::string_view firstBytes)
+{
+    std::string v(firstBytes.substr(0, 8));
+    for (char& c : v) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto notBlank = [](char c) { return c != ' '; };
+    auto b = std::find_if(v.begin(), v.end(), notBlank);
+    auto e = std::find_if(v.rbegin(), v.rend(), notBlank).base();
+    return b < e && std::string(b, e) == "VER3";
+}
+
+WoodDesignRec DefaultWoodDesign(int elementCount)
+{
+    if (elementCount < 0 || elementCount > INT16_MAX) throw KorvelError("部材数が範囲を超えました", 6);
+    WoodDesignRec rec;
+    rec.Region = 0;
+    rec.MemberCount = static_cast<std::int16_t>(elementCount);
+    rec.Run.Lower = rec.Result.Lower = rec.Members.Lower = 1;
+    rec.Run.Items.assign(static_cast<std::size_t>(elementCount), WoodTrue);
+    rec.Result.Items.assign(static_cast<std::size_t>(elementCount), 0);
+    rec.Members.Items.assign(static_cast<std::size_t>(elementCount), WoodMemberRec{});
+    rec.WoodMembersPending = WoodTrue;
+    return rec;
+}
+
+WoodLoadOutcome LoadWoodDesign()
+{
+    const std::string w1 = AnalysisFile(WoodDesignW1FileName);
+    const std::string wd = AnalysisFile(WoodDesignFileName);
+    if (core::FileExists(w1)) return {WoodLoadStatus::OlderLayout, w1};
+    if (core::FileExists(wd)) {
+        std::string bytes = ReadWholeFile(wd);
+        if (bytes.size() < 8 || !IsCurrentWoodLayout(std::string_view(bytes).substr(0, 8))) {
+            if (bytes.size() < 8) return {WoodLoadStatus::Damaged, wd};
+            return {WoodLoadStatus::OlderLayout, wd};
+        }
+        try {
+            WoodDesignRec rec = DecodeWoodDesign(bytes);
+            WoodDesignData = std::move(rec);
+        } catch (const DamagedRecord&) {
+            return {WoodLoadStatus::Damaged, wd};
+        }
+        return {WoodLoadStatus::Loaded, {}};
+    }
+    WoodDesignData = DefaultWoodDesign(core::CurrentModel.ElementCount);
+    return {WoodLoadStatus::Defaults, {}};
+}
+
+void SaveWoodDesign()
+{
+    WoodDesignData.Version = "Ver3";
+    std::string bytes = EncodeWoodDesign(WoodDesignData);
+    textfile::WriteBytesAtomic(core::FsPath(AnalysisFile(WoodDesignFileName)), bytes);
+}
+
+}  // namespace korvel::design::timber

@@ -1,0 +1,262 @@
+#include "design/timber/wood_members.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/lookups.h"
+#include "core/model.h"
+#include "core/result_arrays.h"
+#include "core/shape_formulas.h"
+#include "core/timber_tables.h"
+#include "platform/error.h"
+#include "platform/numtext.h"
+#include "platform/utility.h"
+
+namespace korvel::design::timber {
+
+namespace {
+
+using Combined = std::array<std::array<double, 14>, 8>;  // X[c][r], 1-based
+
+std::string TrimBlanks(const std::string& s)
+{
+    std::size_t b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    std::size_t e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+Combined CombineForces(const WoodForceArray& f, int e)
+{
+    Combined x{};
+    for (int r = 1; r <= WoodCoefRows; ++r) {
+        for (int lc = 1; lc <= f.LoadCases() && lc <= WoodCoefCases; ++lc) {
+            double factor = numtext::Val(WoodDesignData.Coef(r, lc));
+            if (factor == 0.0) continue;
+            for (int c = 1; c <= 7; ++c) x[c][r] += factor * f(c, lc, e);
+        }
+    }
+    return x;
+}
+
+// Position of the node (element) numbered `number` in CurrentModel, or 0.
+int ModelNodeIndex(int number)
+{
+    const core::AnalysisModelRec& m = core::CurrentModel;
+    for (int i = 1; i <= m.NodeCount && i < static_cast<int>(m.Nodes.size()); ++i)
+        if (m.Nodes[static_cast<std::size_t>(i)].Node == number) return i;
+    return 0;
+}
+
+int ModelElementIndex(int number)
+{
+    const core::AnalysisModelRec& m = core::CurrentModel;
+    for (int i = 1; i <= m.ElementCount && i < static_cast<int>(m.Elements.size()); ++i)
+        if (m.Elements[static_cast<std::size_t>(i)].Elem == number) return i;
+    return 0;
+}
+
+int CombinationCount() { return WoodDesignData.Region == 1 ? 8 : 5; }
+int RowOf(int k) { return WoodDesignData.Region == 1 ? k + 5 : k; }
+
+}  // namespace
+
+WoodForceArray::WoodForceArray(int loadCases, int elements)
+    : m_loadCases(loadCases < 0 ? 0 : loadCases), m_elements(elements < 0 ? 0 : elements),
+      m_values(static_cast<std::size_t>(7) * m_loadCases * m_elements, 0.0)
+{
+}
+
+double& WoodForceArray::operator()(int c, int lc, int e)
+{
+    if (c < 1 || c > 7 || lc < 1 || lc > m_loadCases || e < 1 || e > m_elements)
+        throw KorvelError("インデックスが有効範囲にありません。", 9);
+    return m_values[static_cast<std::size_t>((c - 1) + 7 * ((lc - 1) + static_cast<std::size_t>(m_loadCases) * (e - 1)))];
+}
+
+double WoodForceArray::operator()(int c, int lc, int e) const
+{
+    return const_cast<WoodForceArray&>(*this)(c, lc, e);
+}
+
+void ReadWoodMemberForces(WoodForceArray& forces)
+{
+    if (forces.LoadCases() > core::CurrentModel.LoadCaseCount || forces.Elements() > core::CurrentModel.ElementCount)
+        throw std::logic_error("force array larger than the model");
+    if (!core::LoadStressResults())
+        throw KorvelError("ファイルが見つからないか、データが不足しています: FT031", 62);
+    WoodForceArray read(forces.LoadCases(), forces.Elements());
+    for (int e = 1; e <= forces.Elements(); ++e)
+        for (int lc = 1; lc <= forces.LoadCases(); ++lc) {
+            const core::StressRec& s = core::StressResults.at(static_cast<std::size_t>(e)).at(static_cast<std::size_t>(lc));
+            read(1, lc, e) = s.Ni;
+            read(2, lc, e) = s.Qi;
+            read(3, lc, e) = s.Mi;
+            read(4, lc, e) = s.Nj;
+            read(5, lc, e) = s.Qj;
+            read(6, lc, e) = s.Mj;
+            read(7, lc, e) = s.Mc;
+        }
+    forces = std::move(read);
+}
+
+double ToNewtons(double value) { return value * core::OutputUnitFactor * 1000.0; }
+
+bool ApplyTimberSectionProperties(WoodMemberRec& member)
+{
+    if (member.PropsEdited != 0) return false;
+    std::int16_t row = core::FindTimberSection(member.Section);
+    if (row <= 0 || static_cast<std::size_t>(row) >= core::TimberSections.size()) return false;
+    const core::TimberSectionRec& s = core::TimberSections[static_cast<std::size_t>(row)];
+    member.A = s.Area;
+    member.Ix = s.Ix;
+    member.Iy = s.Iy;
+    member.ix = s.ix;
+    member.iy = s.iy;
+    member.Zx = s.Zx;
+    member.Zy = s.Zy;
+    if (member.Kind == KneeBrace) member.ix = member.iy = s.BraceRadius;
+    return true;
+}
+
+double WoodMemberAngle(double dx, double dy)
+{
+    double a = LineAngle(1.0, 0.0, dx, dy) * 180.0 / std::numbers::pi;
+    a = numtext::Val(FormatNumberText(a, "#####0.0"));
+    while (a >= 180.0) a -= 180.0;
+    while (a <= -180.0) a += 180.0;
+    a = std::fabs(a);
+    if (a > 90.0) a = 180.0 - a;
+    return a;
+}
+
+std::int16_t WoodKindForAngle(double a)
+{
+    if (a == 0.0) return LowerChord;
+    if (a < 45.0) return UpperChord;
+    if (a < 89.0) return Web;
+    return Column;
+}
+
+std::string WoodBucklingLengthText(double lengthM)
+{
+    return numtext::PlainDigits(std::trunc(lengthM * 1000.0 + 0.5));
+}
+
+void InitWoodMembers()
+{
+    const core::AnalysisModelRec& model = core::CurrentModel;
+    const int count = model.ElementCount;
+    if (count < 0 || count > INT16_MAX) throw KorvelError("部材数が範囲を超えました", 6);
+    WoodForceArray forces(model.LoadCaseCount, count);
+    ReadWoodMemberForces(forces);
+
+    WoodDesignRec& d = WoodDesignData;
+    d.MemberCount = static_cast<std::int16_t>(count);
+    d.Run = {1, std::vector<std::int16_t>(static_cast<std::size_t>(count), WoodTrue)};
+    d.Result = {1, std::vector<std::int16_t>(static_cast<std::size_t>(count), -1)};
+    d.Members = {1, std::vector<WoodMemberRec>(static_cast<std::size_t>(count))};
+
+    for (int i = 1; i <= count; ++i) {
+        const core::ElementRec& el = model.Elements.at(static_cast<std::size_t>(i));
+        WoodMemberRec& m = d.Members(i);
+
+        std::string section, grade;
+        int si = core::FindSectionIndex(el.Section);
+        if (si > 0) {
+            section = TrimBlanks(model.Sections.at(static_cast<std::size_t>(si)).TimberSectionName);
+            grade = TrimBlanks(model.Sections.at(static_cast<std::size_t>(si)).SpeciesName);
+        }
+        core::ShapeProps unused;
+        if (!section.empty() && !core::LookupTimberSection(section, unused)) section.clear();
+        if (!grade.empty() && core::FindTimberGrade(grade) == 0) grade.clear();
+        m.Grade = grade.empty() ? d.StdGrade : grade;
+        m.Section = section.empty() ? d.StdSection : section;
+
+        m.ElemNo = el.Elem;
+        m.NodeI = el.NodeI;
+        m.NodeJ = el.NodeJ;
+        int ni = ModelNodeIndex(el.NodeI);
+        int nj = ModelNodeIndex(el.NodeJ);
+        double dx = 0.0, dy = 0.0;
+        if (ni > 0 && nj > 0) {
+            dx = model.Nodes.at(static_cast<std::size_t>(nj)).X - model.Nodes.at(static_cast<std::size_t>(ni)).X;
+            dy = model.Nodes.at(static_cast<std::size_t>(nj)).Y - model.Nodes.at(static_cast<std::size_t>(ni)).Y;
+        }
+        m.Kind = WoodKindForAngle(WoodMemberAngle(dx, dy));
+
+        m.Case1Elem = m.Case2Elem = m.ElemNo;
+        m.Case1End = 0;
+        m.Case2End = 1;
+
+        Combined x = CombineForces(forces, i);
+        int compression = 0, tension = 0;
+        for (int k = 1; k <= CombinationCount(); ++k) {
+            int r = RowOf(k);
+            m.Case1Forces(k, 1) = x[1][r];
+            m.Case1Forces(k, 2) = x[3][r];
+            m.Case2Forces(k, 1) = x[4][r];
+            m.Case2Forces(k, 2) = x[6][r];
+            m.Case3Forces(k, 1) = (x[4][r] - x[1][r]) / 2.0;
+            m.Case3Forces(k, 2) = x[7][r];
+            double diff = x[4][r] - x[1][r];
+            if (diff < 0) ++compression;
+            if (diff > 0) ++tension;
+        }
+        m.Tension = compression <= tension ? 1 : 0;
+
+        if (m.Kind == LowerChord || m.Kind == UpperChord) {
+            m.AxisN = 0;
+            m.AxisM = 0;
+        } else if (m.Kind == Column) {
+            m.AxisN = 1;
+            m.AxisM = 0;
+        } else {
+            m.AxisN = 1;
+            m.AxisM = 1;
+        }
+        if (m.Kind == UpperChord || m.Kind == Column) {
+            m.Restraint = 1;
+            m.RestraintText = TrimBlanks(core::WeakAxisRestraintNames[1]);
+        }
+        if (m.PropsEdited == 0) ApplyTimberSectionProperties(m);
+        m.BucklingLength = WoodBucklingLengthText(el.Length);
+        m.Fsys = "1.25";
+    }
+}
+
+void RefreshWoodMemberForces()
+{
+    const core::AnalysisModelRec& model = core::CurrentModel;
+    WoodForceArray forces(model.LoadCaseCount, model.ElementCount);
+    ReadWoodMemberForces(forces);
+    WoodDesignRec& d = WoodDesignData;
+    for (int m = 1; m <= d.MemberCount; ++m) {
+        if (!d.Members.Has(m)) continue;
+        WoodMemberRec& rec = d.Members(m);
+        // A member whose element is no longer in the model keeps its forces.
+        int e1 = ModelElementIndex(rec.Case1Elem);
+        if (e1 > 0 && e1 <= forces.Elements()) {
+            Combined x = CombineForces(forces, e1);
+            for (int k = 1; k <= CombinationCount(); ++k) {
+                int r = RowOf(k);
+                rec.Case1Forces(k, 1) = x[1][r];
+                rec.Case1Forces(k, 2) = x[3][r];
+                rec.Case3Forces(k, 2) = x[7][r];
+            }
+        }
+        int e2 = ModelElementIndex(rec.Case2Elem);
+        if (e2 > 0 && e2 <= forces.Elements()) {
+            Combined x = CombineForces(forces, e2);
+            for (int k = 1; k <= CombinationCount(); ++k) {
+                int r = RowOf(k);
+                rec.Case2Forces(k, 1) = x[4][r];
+                rec.Case2Forces(k, 2) = x[6][r];
+                rec.Case3Forces(k, 2) = x[7][r];
+            }
+        }
+        for (int k = 1; k <= 8; ++k) rec.Case3Forces(k, 1) = (rec.Case2Forces(k, 1) - rec.Case1Forces(k, 1)) / 2.0;
+    }
+}
+
+}  // namespace korvel::design::timber

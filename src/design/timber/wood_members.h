@@ -1,0 +1,58 @@
+// Timber member records built from the analysed model: FT031 forces combined
+// by the load-case factors, kinds from the member angle, section properties
+// from the timber section table.
+#pragma once
+
+#include <vector>
+
+#include "design/timber/wood_design.h"
+
+namespace korvel::design::timber {
+
+// Forces(c, lc, e): component c = 1..7 in FT031 order (N(I), Q(I), M(I),
+// N(J), Q(J), M(J), M(C)), load case lc = 1..LoadCaseCount, element position
+// e = 1..ElementCount; t and t·m.
+class WoodForceArray {
+public:
+    WoodForceArray(int loadCases, int elements);
+    double& operator()(int c, int lc, int e);
+    double operator()(int c, int lc, int e) const;
+    int LoadCases() const { return m_loadCases; }
+    int Elements() const { return m_elements; }
+
+private:
+    int m_loadCases;
+    int m_elements;
+    std::vector<double> m_values;
+};
+
+// Fills the array from FT031 of the analysis work folder. A missing file or
+// one with fewer than 7 × load cases × elements numbers raises KorvelError
+// naming FT031; the array is only filled once every value was read.
+void ReadWoodMemberForces(WoodForceArray& forces);
+
+// A force in t (a moment in t·m) in N (N·m).
+double ToNewtons(double value);
+
+// Copies the section properties of the member's timber section (A, I, i, Z
+// in the section table's units; a knee brace gets the brace radius for both
+// radii). False when the properties were typed (PropsEdited) or the section
+// is not in the table.
+bool ApplyTimberSectionProperties(WoodMemberRec& member);
+
+// The member angle in degrees folded into 0..90 and its kind.
+double WoodMemberAngle(double dx, double dy);
+std::int16_t WoodKindForAngle(double degrees);
+
+// The buckling length text in whole mm of an element length in m.
+std::string WoodBucklingLengthText(double lengthM);
+
+// Rebuilds every member record of WoodDesignData from CurrentModel and FT031.
+// FT031 is read before anything changes.
+void InitWoodMembers();
+
+// Recomputes the three force tables of every member from FT031, leaving
+// every other field as it is.
+void RefreshWoodMemberForces();
+
+}  // namespace korvel::design::timber

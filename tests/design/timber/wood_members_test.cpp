@@ -1,0 +1,296 @@
+// Member set-up from the model and FT031: kinds from the member angle,
+// combined forces, section properties and the refresh of the forces.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+
+#include "core/lookups.h"
+#include "core/model.h"
+#include "core/paths.h"
+#include "core/steel_tables.h"
+#include "core/timber_tables.h"
+#include "design/timber/wood_members.h"
+#include "platform/error.h"
+
+namespace korvel::design::timber {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(WoodMemberAngle, KindsFollowTheFoldedAngle)
+{
+    struct Case {
+        double degrees;
+        std::int16_t kind;
+    };
+    for (const Case& k : {Case{0.0, LowerChord}, Case{30.0, UpperChord}, Case{44.96, Web}, Case{45.0, Web},
+                          Case{88.9, Web}, Case{89.0, Column}, Case{90.0, Column}, Case{150.0, UpperChord},
+                          Case{180.0, LowerChord}, Case{-30.0, UpperChord}, Case{270.0, Column}}) {
+        double r = k.degrees * std::numbers::pi / 180.0;
+        double a = WoodMemberAngle(std::cos(r) * 3.0, std::sin(r) * 3.0);
+        EXPECT_EQ(WoodKindForAngle(a), k.kind) << k.degrees << " -> " << a;
+    }
+    EXPECT_DOUBLE_EQ(WoodMemberAngle(-2.0, 0.0), 0.0);
+    EXPECT_DOUBLE_EQ(WoodMemberAngle(0.0, 5.0), 90.0);
+}
+
+TEST(WoodBucklingLength, RoundsToWholeMillimetres)
+{
+    EXPECT_EQ(WoodBucklingLengthText(2.4), "2400");
+    EXPECT_EQ(WoodBucklingLengthText(2.4004), "2400");
+    EXPECT_EQ(WoodBucklingLengthText(2.4006), "2401");
+}
+
+TEST(WoodToNewtons, TonneForceIsNewtons)
+{
+    double old = core::OutputUnitFactor;
+    core::OutputUnitFactor = 9.80665;
+    EXPECT_NEAR(ToNewtons(1.0), 9806.65, 1e-9);
+    core::OutputUnitFactor = old;
+}
+
+class WoodMembers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() /
+                ("wood_members_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_oldFolder = core::AnalysisWorkFolder;
+        core::AnalysisWorkFolder = m_dir.string() + "/";
+        m_oldModel = core::CurrentModel;
+
+        // Typed tables: one grade, one section "2-204".
+        core::TimberGrades.assign(2, {});
+        core::TimberGrades[1].Name = "SPF1";
+        core::TimberGradeCount = 1;
+        core::TimberSectionRec s;
+        s.Name = "2-204";
+        s.Area = 3.34;
+        s.Ix = 7.09;
+        s.Iy = 0.487;
+        s.ix = 46.1;
+        s.iy = 11.0;
+        s.Zx = 28.5;
+        s.Zy = 7.82;
+        s.BraceRadius = 9.5;
+        core::TimberSections = {{}, s};
+        core::TimberSectionCount = 1;
+        core::TimberSectionTable = {{}, s};
+        core::TimberSectionTableCount = 1;
+        core::SectionTablesLoaded = 1;
+        core::WeakAxisRestraintNames[1] = "弱軸は面材の釘にて拘束  ";
+
+        // Three elements: horizontal (section 1 names the table's section and
+        // grade), rising at 30° (section 2 names unknown ones), vertical.
+        core::AnalysisModelRec& m = core::CurrentModel;
+        m = core::AnalysisModelRec{};
+        m.NodeCount = 4;
+        m.Nodes.assign(5, {});
+        auto node = [&](int i, int n, double x, double y) {
+            m.Nodes[i].Node = n;
+            m.Nodes[i].X = x;
+            m.Nodes[i].Y = y;
+        };
+        node(1, 1, 0.0, 0.0);
+        node(2, 2, 2.4004, 0.0);
+        node(3, 3, 2.4004 + 2.0 * std::cos(std::numbers::pi / 6), 2.0 * std::sin(std::numbers::pi / 6));
+        node(4, 4, 0.0, 3.0);
+        m.ElementCount = 3;
+        m.Elements.assign(4, {});
+        auto elem = [&](int i, int n, int a, int b, int sec, double len) {
+            m.Elements[i].Elem = n;
+            m.Elements[i].NodeI = a;
+            m.Elements[i].NodeJ = b;
+            m.Elements[i].Section = sec;
+            m.Elements[i].Length = len;
+        };
+        elem(1, 11, 1, 2, 1, 2.4004);
+        elem(2, 12, 2, 3, 2, 2.0);
+        elem(3, 13, 1, 4, 1, 3.0);
+        m.SectionCount = 2;
+        m.Sections.assign(3, {});
+        m.Sections[1].Section = 1;
+        m.Sections[1].TimberSectionName = " 2-204 ";
+        m.Sections[1].SpeciesName = "SPF 1";
+        m.Sections[2].Section = 2;
+        m.Sections[2].TimberSectionName = "9-999";
+        m.Sections[2].SpeciesName = "Oak";
+        m.LoadCaseCount = 2;
+        core::InvalidateLookupIndexes();
+
+        WoodDesignData = DefaultWoodDesign(3);
+        WoodDesignData.StdGrade = "StdG";
+        WoodDesignData.StdSection = "StdS";
+    }
+    void TearDown() override
+    {
+        core::AnalysisWorkFolder = m_oldFolder;
+        core::CurrentModel = m_oldModel;
+        core::InvalidateLookupIndexes();
+        WoodDesignData = {};
+        fs::remove_all(m_dir);
+    }
+    // Value of component c, load case lc, element e: 100 lc + 10 e + c, with
+    // N(I) and N(J) of element 1 chosen so that the member is in compression.
+    static double V(int c, int lc, int e) { return 100.0 * lc + 10.0 * e + c; }
+    void WriteFt031(int dropLast = 0) const
+    {
+        std::string text;
+        int n = 0;
+        for (int lc = 1; lc <= 2; ++lc)
+            for (int e = 1; e <= 3; ++e)
+                for (int c = 1; c <= 7; ++c) {
+                    if (++n > 42 - dropLast) break;
+                    text += " " + std::to_string(V(c, lc, e)) + "\r\n";
+                }
+        std::ofstream(m_dir / "FT031", std::ios::binary) << text;
+    }
+
+    fs::path m_dir;
+    std::string m_oldFolder;
+    core::AnalysisModelRec m_oldModel;
+};
+
+TEST_F(WoodMembers, InitBuildsEveryMemberFromTheModelAndTheForces)
+{
+    WriteFt031();
+    WoodDesignData.Coef(1, 1) = "1.0";
+    WoodDesignData.Coef(1, 2) = "0.5x";  // leading number 0.5
+    WoodDesignData.Coef(2, 2) = "abc";   // counts 0
+    WoodDesignData.Members(1).Case1Forces(7, 1) = 99.0;  // discarded with the old members
+    InitWoodMembers();
+    const WoodDesignRec& d = WoodDesignData;
+    ASSERT_EQ(d.MemberCount, 3);
+    EXPECT_EQ(d.Result(2), -1);
+    EXPECT_EQ(d.Run(3), -1);
+
+    const WoodMemberRec& m1 = d.Members(1);
+    EXPECT_EQ(m1.ElemNo, 11);
+    EXPECT_EQ(m1.NodeJ, 2);
+    EXPECT_EQ(m1.Kind, LowerChord);
+    EXPECT_EQ(m1.Grade, "SPF1");
+    EXPECT_EQ(m1.Section, "2-204");
+    EXPECT_EQ(m1.BucklingLength, "2400");
+    EXPECT_EQ(m1.Fsys, "1.25");
+    EXPECT_EQ(m1.Case2End, 1);
+    EXPECT_DOUBLE_EQ(m1.A, 3.34);
+    EXPECT_DOUBLE_EQ(m1.ix, 46.1);
+    // Row 1: 1.0 × lc1 + 0.5 × lc2.
+    EXPECT_DOUBLE_EQ(m1.Case1Forces(1, 1), V(1, 1, 1) + 0.5 * V(1, 2, 1));
+    EXPECT_DOUBLE_EQ(m1.Case1Forces(1, 2), V(3, 1, 1) + 0.5 * V(3, 2, 1));
+    EXPECT_DOUBLE_EQ(m1.Case2Forces(1, 1), V(4, 1, 1) + 0.5 * V(4, 2, 1));
+    EXPECT_DOUBLE_EQ(m1.Case2Forces(1, 2), V(6, 1, 1) + 0.5 * V(6, 2, 1));
+    EXPECT_DOUBLE_EQ(m1.Case3Forces(1, 1), (3.0 * 1.5) / 2.0);
+    EXPECT_DOUBLE_EQ(m1.Case3Forces(1, 2), V(7, 1, 1) + 0.5 * V(7, 2, 1));
+    EXPECT_DOUBLE_EQ(m1.Case1Forces(2, 1), 0.0);
+    EXPECT_DOUBLE_EQ(m1.Case1Forces(7, 1), 0.0);
+    // One combination with N(J) - N(I) > 0, none below: tension.
+    EXPECT_EQ(m1.Tension, 1);
+    EXPECT_EQ(m1.AxisN, 0);
+    EXPECT_EQ(m1.Restraint, 0);
+    EXPECT_EQ(m1.RestraintText, "");
+
+    const WoodMemberRec& m2 = d.Members(2);
+    EXPECT_EQ(m2.Kind, UpperChord);
+    EXPECT_EQ(m2.Grade, "StdG");
+    EXPECT_EQ(m2.Section, "StdS");
+    EXPECT_EQ(m2.Restraint, 1);
+    EXPECT_EQ(m2.RestraintText, "弱軸は面材の釘にて拘束");
+    EXPECT_DOUBLE_EQ(m2.A, 0.0);
+
+    const WoodMemberRec& m3 = d.Members(3);
+    EXPECT_EQ(m3.Kind, Column);
+    EXPECT_EQ(m3.AxisN, 1);
+    EXPECT_EQ(m3.AxisM, 0);
+    EXPECT_EQ(m3.BucklingLength, "3000");
+}
+
+TEST_F(WoodMembers, BlankFactorsMakeATensionMember)
+{
+    WriteFt031();
+    InitWoodMembers();
+    EXPECT_EQ(WoodDesignData.Members(1).Tension, 1);
+    EXPECT_DOUBLE_EQ(WoodDesignData.Members(1).Case1Forces(1, 1), 0.0);
+}
+
+TEST_F(WoodMembers, CompressionWhenMoreCombinationsShorten)
+{
+    WriteFt031();
+    WoodDesignData.Coef(1, 1) = "-1";
+    WoodDesignData.Coef(2, 1) = "-2";
+    WoodDesignData.Coef(3, 1) = "1";
+    InitWoodMembers();
+    EXPECT_EQ(WoodDesignData.Members(1).Tension, 0);
+}
+
+TEST_F(WoodMembers, HeavySnowRegionUsesRowsSixToThirteen)
+{
+    WriteFt031();
+    WoodDesignData.Region = 1;
+    WoodDesignData.Coef(13, 1) = "2";
+    WoodDesignData.Coef(5, 1) = "7";  // ordinary row, not used
+    InitWoodMembers();
+    EXPECT_DOUBLE_EQ(WoodDesignData.Members(1).Case1Forces(8, 1), 2.0 * V(1, 1, 1));
+    EXPECT_DOUBLE_EQ(WoodDesignData.Members(1).Case1Forces(5, 1), 0.0);
+}
+
+TEST_F(WoodMembers, KneeBraceGetsTheBraceRadiusAndEditedPropertiesStay)
+{
+    WoodMemberRec m;
+    m.Section = "2 - 204";
+    m.Kind = KneeBrace;
+    ASSERT_TRUE(ApplyTimberSectionProperties(m));
+    EXPECT_EQ(m.Section, "2-204");
+    EXPECT_DOUBLE_EQ(m.ix, 9.5);
+    EXPECT_DOUBLE_EQ(m.iy, 9.5);
+    m.PropsEdited = 1;
+    m.A = 77.0;
+    EXPECT_FALSE(ApplyTimberSectionProperties(m));
+    EXPECT_DOUBLE_EQ(m.A, 77.0);
+    m.PropsEdited = 0;
+    m.Section = "nothing";
+    EXPECT_FALSE(ApplyTimberSectionProperties(m));
+}
+
+TEST_F(WoodMembers, ShortOrMissingFt031ChangesNothing)
+{
+    const WoodDesignRec before = WoodDesignData;
+    EXPECT_THROW(InitWoodMembers(), KorvelError);
+    EXPECT_EQ(WoodDesignData, before);
+    WriteFt031(1);
+    EXPECT_THROW(InitWoodMembers(), KorvelError);
+    EXPECT_THROW(RefreshWoodMemberForces(), KorvelError);
+    EXPECT_EQ(WoodDesignData, before);
+}
+
+TEST_F(WoodMembers, RefreshTakesEachCaseFromItsElementAndKeepsTheRest)
+{
+    WriteFt031();
+    WoodDesignData.Coef(1, 1) = "1";
+    InitWoodMembers();
+    WoodMemberRec& m = WoodDesignData.Members(1);
+    m.Case1Elem = 13;  // CASE-1 from element 13's I end
+    m.Case2Elem = 99;  // not in the model: CASE-2 keeps its forces
+    m.Kind = Web;
+    m.Case1Forces(7, 1) = 5.0;  // outside the ordinary region: kept
+    const double oldCase2 = m.Case2Forces(1, 1);
+    RefreshWoodMemberForces();
+    const WoodMemberRec& r = WoodDesignData.Members(1);
+    EXPECT_DOUBLE_EQ(r.Case1Forces(1, 1), V(1, 1, 3));
+    EXPECT_DOUBLE_EQ(r.Case1Forces(1, 2), V(3, 1, 3));
+    EXPECT_DOUBLE_EQ(r.Case3Forces(1, 2), V(7, 1, 3));
+    EXPECT_DOUBLE_EQ(r.Case2Forces(1, 1), oldCase2);
+    EXPECT_DOUBLE_EQ(r.Case3Forces(1, 1), (oldCase2 - V(1, 1, 3)) / 2.0);
+    EXPECT_DOUBLE_EQ(r.Case3Forces(7, 1), (0.0 - 5.0) / 2.0);
+    EXPECT_EQ(r.Kind, Web);
+}
+
+}  // namespace
+}  // namespace korvel::design::timber
