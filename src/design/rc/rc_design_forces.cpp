@@ -2,6 +2,10 @@
 
 #include "design/rc/rebar_tables.h"
 
+#include <cmath>
+
+#include "core/model.h"
+
 namespace korvel::design::rc {
 
 void RcLongTermStress(double& fc, double& ft, double Fc, double grade, const std::int16_t& barSize) {
@@ -22,6 +26,50 @@ void RcShortTermStress(double& fc, double& ft, double Fc, double grade) {
         ft = 5000;
     else
         ft = 3000;
+}
+
+void SetUpRcMemberWork(RcMemberWork& w, const RcCondRec& cond, const RcMemberRec& row) {
+    const bool si = core::CurrentModel.OutputUnits == 1;
+    const double unit = core::CurrentModel.UnitFactor;
+    const double UF = si ? unit : 1.0;
+    w.UF = UF;
+    RcCondRec& c = w.Cond;
+    c = cond;
+    if (si) {
+        c.FCCA = cond.FCCA * 100 / unit;
+        c.SLABY = cond.SLABY * 100 / unit / 1000;
+    }
+    w.FCCA = c.FCCA;
+    w.n = std::nearbyint(cond.NN);  // the default rounding mode: halves to even
+    if (c.IKAA == 0) c.IKAA = 1;
+    if (c.IKBB == 0) c.IKBB = 1;
+
+    RcMemberRec& m = w.Member;
+    m = row;
+    auto blankAsZero = [](double v) { return v == BlankCaseValue ? 0.0 : v; };
+    m.XA = blankAsZero(row.XA);
+    m.XB = blankAsZero(row.XB);
+    w.XA = m.XA;
+    w.XB = m.XB;
+    w.ISS = m.ISS;
+
+    for (double& v : w.FRC) v = 0;
+    const bool longTerm = c.NEND == 1 || c.NEND == 3;
+    const bool seismic = c.NEND == 2 || c.NEND == 3;
+    for (int k = 1; k <= 7; ++k) {
+        if (longTerm) w.FRC[k] = row.Forces.at(c.IKAA)[k];
+        if (seismic) w.FRC[7 + k] = row.Forces.at(c.IKBB)[k];
+    }
+    if (row.AxialCorrection != BlankCaseValue) {
+        w.FRC[1] = row.AxialCorrection / UF;
+        w.FRC[4] = -row.AxialCorrection / UF;
+    }
+    for (int i = 1; i <= 2; ++i) {
+        m.YIELD1[i] = row.YIELD1[i] == BlankCaseValue ? 0.0 : row.YIELD1[i] / UF;
+        m.YIELD2[i] = row.YIELD2[i] == BlankCaseValue ? 0.0 : row.YIELD2[i] / UF;
+        m.EAX[i] = row.EAX[i] == BlankCaseValue ? 0.0 : row.EAX[i] / UF;
+    }
+    if (m.LLA == -1) m.LLA = 0;
 }
 
 void BuildDesignForces(RcMemberWork& w, const RcCondRec& cond) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "design/rc/rc_conditions.h"
+#include "design/rc/rc_members.h"
 
 namespace korvel::design::rc {
 
@@ -18,6 +19,11 @@ enum : std::int16_t { kLongTerm = 1, kShortTermPlus = 2, kShortTermMinus = 3 };
 enum : int { kMI = 1, kMC = 2, kMJ = 3, kNJ = 4, kQI = 5, kQJ = 6, kNI = 7 };
 
 struct RcMemberWork {
+    // The conditions and the member row as the design uses them (see
+    // SetUpRcMemberWork): Fc in kg/cm2, SLABY in t/cm2, n whole, cases >= 1,
+    // blanks as 0, the member's SI values in t and t·m.
+    RcCondRec Cond;
+    RcMemberRec Member;
     // FRC(1..7): N(I), Q(I), M(I), N(J), Q(J), M(J), M(C) of the long-term
     // case with the axial correction; FRC(8..14) the same of the seismic case.
     double FRC[15] = {};
@@ -39,6 +45,14 @@ struct RcMemberWork {
     std::int16_t WarningCode = 0;
     std::int16_t ShearDesignStatus = 0;
 };
+
+// Takes the conditions and the member row into the working values: SI Fc
+// (N/mm2) and SLABY (N/mm2) into kg/cm2 and t/cm2, n rounded (halves to
+// even), case 0 as 1, blank face lengths, ΣMb and additional axial forces as
+// 0 and the others divided by UF, LLA -1 as 0, FRC from the forces of the
+// cases NEND uses (the other case's stay 0) with the long-term axial
+// correction at both ends. The cases must lie within the row's forces.
+void SetUpRcMemberWork(RcMemberWork& work, const RcCondRec& cond, const RcMemberRec& row);
 
 // The bending drivers of the two member kinds; each runs once per stress kind.
 struct RcBendingDrivers {

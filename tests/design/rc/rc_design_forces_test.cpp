@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "core/model.h"
+
 using namespace korvel::design::rc;
 
 TEST(RcAllowableStress, LongTermByGradeAndBarSize)
@@ -160,5 +162,79 @@ TEST(RcBendingSequence, DriverCallsForEachCombinationAndMemberKind)
         EXPECT_TRUE(w.DesignPosition[1] && w.DesignPosition[2] && w.DesignPosition[3]);
         EXPECT_EQ(w.MainBarSize, c.barCode == 5 ? 29 : 22);
         EXPECT_EQ(w.MainBarArea, c.barCode == 5 ? 6.42 : 3.87);
+    }
+}
+
+namespace {
+RcMemberRec Row(int cases) {
+    RcMemberRec r;
+    r.ElemNo = 7;
+    r.ISS = 1;
+    r.Forces.resize(cases + 1);
+    for (int lc = 1; lc <= cases; ++lc)
+        for (int k = 1; k <= 7; ++k) r.Forces[lc][k] = 10 * lc + k;
+    return r;
+}
+
+struct UnitsGuard {
+    explicit UnitsGuard(int units) { korvel::core::CurrentModel.OutputUnits = static_cast<std::int16_t>(units); }
+    ~UnitsGuard() { korvel::core::CurrentModel.OutputUnits = 0; }
+};
+}  // namespace
+
+TEST(RcMemberSetUp, SiValuesInTheEngineUnits)
+{
+    UnitsGuard si(1);
+    korvel::core::CurrentModel.UnitFactor = 9.80665;
+    RcCondRec c = Cond(3, 1, 1, 1);
+    c.IKAA = 1;
+    c.IKBB = 2;
+    c.FCCA = 21;
+    c.SLABY = 295;
+    c.NN = 15;
+    RcMemberRec r = Row(2);
+    r.AxialCorrection = 98.0665;  // kN
+    r.YIELD1[1] = 98.0665;        // kN·m
+    r.EAX[2] = -19.6133;
+    RcMemberWork w;
+    SetUpRcMemberWork(w, c, r);
+    EXPECT_NEAR(w.FCCA, 214.1404047, 1e-7);
+    EXPECT_NEAR(w.Cond.SLABY, 3.008162828, 1e-9);
+    EXPECT_DOUBLE_EQ(w.FRC[1], 10);
+    EXPECT_DOUBLE_EQ(w.FRC[4], -10);
+    EXPECT_DOUBLE_EQ(w.FRC[2], 12);  // Q(I) of case 1 untouched
+    EXPECT_DOUBLE_EQ(w.FRC[8], 21);  // N(I) of case 2
+    EXPECT_DOUBLE_EQ(w.FRC[14], 27);
+    EXPECT_DOUBLE_EQ(w.Member.YIELD1[1], 10);
+    EXPECT_DOUBLE_EQ(w.Member.EAX[2], -2);
+    EXPECT_EQ(w.Member.YIELD2[1], 0);  // blank
+    EXPECT_DOUBLE_EQ(w.UF, 9.80665);
+}
+
+TEST(RcMemberSetUp, EngineeringUnitsBlanksCasesAndRounding)
+{
+    UnitsGuard eng(0);
+    const struct { double nn, n; } rounding[] = {{0.4, 0}, {0.5, 0}, {1.5, 2}, {2.5, 2}, {15, 15}};
+    for (const auto& t : rounding) {
+        RcCondRec c = Cond(1, 1, 1, 0);
+        c.NN = t.nn;
+        c.FCCA = 210;
+        RcMemberRec r = Row(3);
+        r.XA = BlankCaseValue;
+        r.XB = 0.3;
+        r.LLA = -1;
+        r.AxialCorrection = 4;
+        RcMemberWork w;
+        SetUpRcMemberWork(w, c, r);
+        EXPECT_EQ(w.n, t.n) << "NN " << t.nn;
+        EXPECT_EQ(w.FCCA, 210);
+        EXPECT_EQ(w.Cond.IKAA, 1);  // case 0 taken as 1
+        EXPECT_EQ(w.XA, 0);
+        EXPECT_EQ(w.XB, 0.3);
+        EXPECT_EQ(w.Member.LLA, 0);
+        EXPECT_EQ(w.FRC[1], 4);
+        EXPECT_EQ(w.FRC[4], -4);
+        EXPECT_EQ(w.FRC[3], 13);
+        EXPECT_EQ(w.FRC[10], 0);  // seismic case not used
     }
 }
