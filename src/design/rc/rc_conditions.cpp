@@ -155,66 +155,79 @@ void LoadRcLoadCases() {
     }
 }
 
-void LoadRcConditions() {
-    const fs::path conditions = RcConditionFilePath();
-    const fs::path cases = RcLoadCaseFilePath();
-    fs::path reading = conditions;
+namespace {
+
+// Steps 1 to 3: DSN.RC2 into the conditions, or the common defaults.
+void ReadConditionFile(const fs::path& conditions) {
+    if (!FileExists(conditions)) {
+        SetDefaultCommonConditionRC();
+        return;
+    }
     try {
-        if (!FileExists(conditions)) {
+        FieldReader in(textfile::ReadLines(conditions));
+        if (ReadLineText(in) != kRcFileVersion) {
+            RemoveFile(conditions);
             SetDefaultCommonConditionRC();
-        } else {
-            FieldReader in(textfile::ReadLines(conditions));
-            if (ReadLineText(in) != kRcFileVersion) {
-                RemoveFile(conditions);
-                SetDefaultCommonConditionRC();
-            } else {
-                RcCondRec& c = RcCond;
-                ReadInt16(in);  // NEND: the load-case dialog's value stands
-                c.BETA1 = ReadDouble(in);
-                c.BETA2 = ReadDouble(in);
-                c.I11 = ReadInt16(in);
-                c.I22 = ReadInt16(in);
-                c.I3 = ReadInt16(in);
-                c.I4 = ReadInt16(in);
-                c.I55 = ReadInt16(in);
-                c.I66 = ReadInt16(in);
-                c.I7 = ReadInt16(in);
-                c.I8 = ReadInt16(in);
-                c.FCCA = ReadDouble(in);
-                c.JFACE = ReadInt16(in);
-                c.NN = ReadDouble(in);
-                c.ZHASHII = ReadDouble(in);
-                c.ZHARII = ReadDouble(in);
-                c.GAMMI = ReadDouble(in);
-                c.ICOL = ReadInt16(in);
-                c.IGIR = ReadInt16(in);
-                c.GALFA = ReadDouble(in);
-                c.GNALFA = ReadDouble(in);
-                c.GCWARI = ReadDouble(in);
-                c.SlabBarGrade = ReadInt16(in);
-                c.SlabBarSize = ReadInt16(in);
-                c.SlabBarCount = ReadInt16(in);
-                c.MechanismState = ReadInt16(in);
-                c.ICWARI = ReadInt16(in);
-                c.CWARI = ReadInt16(in);
-                c.MultiLayerFlag = ReadInt16(in);
-            }
+            return;
         }
-        // The factors confirmed in the load-case dialog always win, also
-        // after a rejected DSN.RC2.
-        if (FileExists(cases)) {
-            reading = cases;
-            FieldReader in(textfile::ReadLines(cases));
-            RcCondRec& c = RcCond;
-            ReadLineText(in);
-            c.NLoad = ReadInt16(in);
-            c.IKAA = ReadInt16(in);
-            c.IKBB = ReadInt16(in);
-            c.BETA1 = ReadDouble(in);
-            c.BETA2 = ReadDouble(in);
-        }
+        RcCondRec& c = RcCond;
+        ReadInt16(in);  // NEND: the load-case dialog's value stands
+        c.BETA1 = ReadDouble(in);
+        c.BETA2 = ReadDouble(in);
+        c.I11 = ReadInt16(in);
+        c.I22 = ReadInt16(in);
+        c.I3 = ReadInt16(in);
+        c.I4 = ReadInt16(in);
+        c.I55 = ReadInt16(in);
+        c.I66 = ReadInt16(in);
+        c.I7 = ReadInt16(in);
+        c.I8 = ReadInt16(in);
+        c.FCCA = ReadDouble(in);
+        c.JFACE = ReadInt16(in);
+        c.NN = ReadDouble(in);
+        c.ZHASHII = ReadDouble(in);
+        c.ZHARII = ReadDouble(in);
+        c.GAMMI = ReadDouble(in);
+        c.ICOL = ReadInt16(in);
+        c.IGIR = ReadInt16(in);
+        c.GALFA = ReadDouble(in);
+        c.GNALFA = ReadDouble(in);
+        c.GCWARI = ReadDouble(in);
+        c.SlabBarGrade = ReadInt16(in);
+        c.SlabBarSize = ReadInt16(in);
+        c.SlabBarCount = ReadInt16(in);
+        c.MechanismState = ReadInt16(in);
+        c.ICWARI = ReadInt16(in);
+        c.CWARI = ReadInt16(in);
+        c.MultiLayerFlag = ReadInt16(in);
     } catch (const ShortFile&) {
-        RemoveFile(reading);
+        RemoveFile(conditions);
+        SetDefaultCommonConditionRC();
+    } catch (const KorvelError& e) {
+        ShowReadError(e);
+        SetDefaultCommonConditionRC();
+    }
+}
+
+}  // namespace
+
+void LoadRcConditions() {
+    ReadConditionFile(RcConditionFilePath());
+    // Step 4: the cases and factors confirmed in the load-case dialog always
+    // win, also after a missing, rejected, short or unreadable DSN.RC2.
+    const fs::path cases = RcLoadCaseFilePath();
+    if (!FileExists(cases)) return;
+    try {
+        FieldReader in(textfile::ReadLines(cases));
+        RcCondRec& c = RcCond;
+        ReadLineText(in);
+        c.NLoad = ReadInt16(in);
+        c.IKAA = ReadInt16(in);
+        c.IKBB = ReadInt16(in);
+        c.BETA1 = ReadDouble(in);
+        c.BETA2 = ReadDouble(in);
+    } catch (const ShortFile&) {
+        RemoveFile(cases);
         SetDefaultCommonConditionRC();
     } catch (const KorvelError& e) {
         ShowReadError(e);

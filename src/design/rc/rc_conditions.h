@@ -68,10 +68,11 @@ void SetDefaultCommonConditionRC();
 // read error shows its message and gives the defaults, keeping the file.
 void LoadRcLoadCases();
 // Reads DSN.RC2 (line 2 skipped) and then DSN.RC1's cases and factors. A
-// missing or rejected DSN.RC2 (wrong version: deleted) gives the common
-// defaults and DSN.RC1 is still read. A short file (either one) is deleted
-// and gives the common defaults, ending the reading; another read error
-// shows its message and gives the common defaults, keeping the file.
+// missing DSN.RC2 gives the common defaults; a wrong version or a short file
+// is deleted and gives them; another read error shows its message and gives
+// them, keeping the file. DSN.RC1 is read after each of these, so its factors
+// stand. A short DSN.RC1 is deleted and gives the common defaults; another
+// read error of it shows its message and gives them.
 void LoadRcConditions();
 
 // The writers of the two dialogs: the whole file replaced atomically from

@@ -273,8 +273,8 @@ TEST_F(RcConditionFiles, ConditionReaderTakesLines3To30AndThenTheLoadCaseFactors
         {"DSN.RC2 missing, DSN.RC1 present", "", kCases.c_str(), false, true, true, 1.2, 0.8, 4, 1, 2},
         {"DSN.RC2 00001: deleted, DSN.RC1 still read", "00001" + kConditions.substr(5), kCases.c_str(), false,
          true, true, 1.2, 0.8, 4, 1, 2},
-        {"DSN.RC2 of 20 lines: deleted, DSN.RC1 not read", FirstLines(kConditions, 20), kCases.c_str(), false,
-         true, true, 1.0, 1.0, 7, 7, 7},
+        {"DSN.RC2 of 20 lines: deleted, DSN.RC1 still read", FirstLines(kConditions, 20), kCases.c_str(), false,
+         true, true, 1.2, 0.8, 4, 1, 2},
         {"DSN.RC1 short: deleted, common defaults", kConditions, "00002\r\n 4 \r\n 1 \r\n", true, false, true,
          1.0, 1.0, 4, 1, 7},
     };
@@ -354,7 +354,8 @@ TEST_F(RcConditionFiles, ConditionReaderReportsAnOverflowKeepsTheFileAndUsesTheD
     EXPECT_EQ(Get("DSN.RC2"), bad);
     EXPECT_EQ(RcCond.I11, 2);
     EXPECT_EQ(RcCond.FCCA, 210.0);
-    EXPECT_EQ(RcCond.BETA1, 1.0);
+    EXPECT_EQ(RcCond.BETA1, 1.2);  // DSN.RC1's factors still read
+    EXPECT_EQ(RcCond.BETA2, 0.8);
     EXPECT_EQ(RcCond.SLABY, 3.0);
 }
 
