@@ -71,8 +71,9 @@ PlainLine Num(double v) {
 }  // namespace
 
 std::string ReadErrorMessage(int number, const std::string& description) {
-    std::string digits = std::to_string(number);
-    if (number >= 0) digits = " " + digits;
+    // The number in its plain form without the blank after it: " 6", "-1".
+    std::string digits = numtext::PlainForm(number);
+    digits.pop_back();
     return "エラー番号 " + digits + "KORVEL でエラーが発生しました。 \r" + description;
 }
 

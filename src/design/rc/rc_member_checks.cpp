@@ -7,7 +7,7 @@ namespace korvel::design::rc {
 namespace {
 
 std::string D(const char* label, double v) { return std::string(label) + numtext::ShortForm(v); }
-std::string D(const char* label, int v) { return std::string(label) + std::to_string(v); }
+std::string D(const char* label, int v) { return std::string(label) + numtext::ShortForm(v); }
 std::string D(const char* label, std::int16_t v) { return D(label, static_cast<int>(v)); }
 
 bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
