@@ -1,0 +1,19 @@
+// The block of design conditions that opens the RC design listing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "design/rc/rc_conditions.h"
+
+namespace korvel::design::rc {
+
+// The lines of the block for the conditions (values as stored: Fc and the
+// slab-bar strength in the output units of CurrentModel).
+std::vector<std::string> RcConditionLines(const RcCondRec& cond);
+
+// Appends the block to the listing (created when missing); a failed write
+// raises KorvelError.
+void PrintRcConditions(const std::string& listingPath, const RcCondRec& cond);
+
+}  // namespace korvel::design::rc

@@ -1,0 +1,23 @@
+// The input checks of one RC member: the conditions and the member row are
+// taken into the working values and tested in a fixed order; the first
+// failing test gives the message and detail of the member's error block.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "design/rc/rc_design_forces.h"
+
+namespace korvel::design::rc {
+
+struct RcInputError {
+    int check = 0;  // 1..48; 49 and 50 for a case above the member's cases
+    std::string message;
+    std::string detail;  // "" when the check has none
+};
+
+// Sets up the work (SetUpRcMemberWork) and runs the checks; nullopt when the
+// member may be designed.
+std::optional<RcInputError> CheckRcInputs(RcMemberWork& work, const RcCondRec& cond, const RcMemberRec& row);
+
+}  // namespace korvel::design::rc
