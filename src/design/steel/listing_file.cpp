@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/error.h"
+#include "platform/numtext.h"
 #include "platform/textfile.h"
 
 namespace korvel::steel {
@@ -22,7 +23,7 @@ void PrintDesignError(const std::string& path, std::int32_t memberNo, const std:
                       const std::string& detail) {
     const std::string rule = " " + std::string(74, '#');
     std::vector<std::string> lines{" ", rule,
-                                   "   部材番号 " + std::to_string(memberNo) +
+                                   "   部材番号 " + numtext::FormatPattern("#", memberNo) +
                                        " の断面算定中にエラーが発生しました。",
                                    "   " + message};
     if (detail.find_first_not_of(' ') != std::string::npos) lines.push_back("   " + detail);

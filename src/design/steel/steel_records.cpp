@@ -1,12 +1,13 @@
 #include "design/steel/steel_records.h"
 
 #include "platform/error.h"
+#include "platform/numtext.h"
 
 namespace korvel::steel {
 
 void ThrowSubscript(std::size_t r, std::size_t c) {
-    throw KorvelError("インデックスが有効範囲にありません (" + std::to_string(r) + ", " +
-                          std::to_string(c) + ")",
+    throw KorvelError("インデックスが有効範囲にありません (" + numtext::FormatPattern("#", static_cast<long long>(r)) + ", " +
+                          numtext::FormatPattern("#", static_cast<long long>(c)) + ")",
                       9);
 }
 
