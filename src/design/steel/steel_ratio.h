@@ -1,0 +1,17 @@
+// The ratio file SIG_S in the analysis work folder: three lines per element
+// (positions 1 to 3), elements in index order, one number per line.
+#pragma once
+
+#include <cstdint>
+
+namespace korvel::steel {
+
+// Mode 0 sizes SteelRatio for the current model's elements, sets every
+// position to -1 and reads SIG_S when it exists; reading stops after the
+// first element with a failed read (a missing or incomplete number). Any
+// other mode writes SteelRatio for every row of SteelMembers, replacing SIG_S
+// atomically; a row beyond SteelRatio is written as -1. A failed write raises
+// KorvelError 75.
+void LoadSaveSteelRatio(std::int16_t mode);
+
+}  // namespace korvel::steel

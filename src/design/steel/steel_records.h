@@ -1,0 +1,134 @@
+// The steel design records: the design conditions, one member row per
+// element, the ratio array and the module values the member check sets.
+// Arrays are indexed as the engine indexes them (entry 0 unused) and read
+// through checked access: an index out of range raises KorvelError 9.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvel::steel {
+
+// Marks an entry of AxialCorr and of Forces components 7 and 9 that holds no
+// typed value; compared for exact equality.
+inline constexpr double BlankCaseValue = -123456789.0123;
+
+// A growable two-index array with bounds 0..rows-1, 0..cols-1.
+template <typename T>
+class Table2 {
+public:
+    Table2() = default;
+    Table2(std::size_t rows, std::size_t cols, T fill = T{}) { Resize(rows, cols, fill); }
+    // Discards the contents and sizes the array anew, every entry `fill`.
+    void Resize(std::size_t rows, std::size_t cols, T fill = T{}) {
+        m_rows = rows;
+        m_cols = cols;
+        m_data.assign(rows * cols, fill);
+    }
+    std::size_t Rows() const { return m_rows; }
+    std::size_t Cols() const { return m_cols; }
+    T& At(std::size_t r, std::size_t c) { return m_data[Offset(r, c)]; }
+    const T& At(std::size_t r, std::size_t c) const { return m_data[Offset(r, c)]; }
+
+private:
+    std::size_t Offset(std::size_t r, std::size_t c) const;
+    std::size_t m_rows = 0;
+    std::size_t m_cols = 0;
+    std::vector<T> m_data;
+};
+
+// Raises KorvelError 9 (subscript out of range).
+[[noreturn]] void ThrowSubscript(std::size_t r, std::size_t c);
+
+template <typename T>
+std::size_t Table2<T>::Offset(std::size_t r, std::size_t c) const {
+    if (r >= m_rows || c >= m_cols) ThrowSubscript(r, c);
+    return r * m_cols + c;
+}
+
+// Checked element of a vector (KorvelError 9 when out of range).
+template <typename V>
+auto& Item(V& v, std::size_t i) {
+    if (i >= v.size()) ThrowSubscript(i, 0);
+    return v[i];
+}
+
+// The design conditions with the load-combination factors.
+struct SteelCondRec {
+    std::int16_t NLoad = 0;
+    std::int16_t NEND = 0;
+    std::int16_t IWELD = 0;
+    std::int16_t IHABA = 0;
+    std::int16_t JFace = 0;
+    double SCARAP = 0;
+    Table2<double> Factor;              // (combination j, load case i), 1-based
+    std::vector<std::int16_t> FaceFlag;  // (load case i), 1-based
+    std::int16_t KWEB = 0;
+    std::int16_t CHUU = 0;
+    double GAS1 = 0;
+    double GAS2 = 0;
+    double FCH = 0;
+    std::int32_t StdYear = 0;
+    std::int16_t AllCasePrint = 0;
+
+    // Sizes Factor to (0..nEnd, 0..nLoad) and FaceFlag to 0..nLoad, all 0,
+    // and sets NLoad and NEND.
+    void SizeFor(int nLoad, int nEnd);
+};
+
+// One member row.
+struct SteelMemberRec {
+    std::int32_t ElemNo = 0;
+    std::int16_t ISS = 0;
+    std::int16_t Skip = 0;
+    std::int16_t IsMy = 0;
+    std::int16_t IsN = 0;
+    std::int16_t CHUU = 0;
+    double XA = 0;
+    double XB = 0;
+    std::int16_t KWELD = 0;
+    std::vector<double> AxialCorr;  // (load case i), 1-based
+    Table2<double> Forces;          // (load case i, component 1..10)
+    std::int16_t NN = 0;
+    double GAS1 = 0;
+    double GAS2 = 0;
+    double FCH = 0;
+    std::array<double, 4> NA{};
+    std::array<double, 4> NB{};
+    std::array<double, 4> XC{};
+    std::array<double, 4> XD{};
+    std::array<double, 4> RR{};
+    double SCARAP = 0;
+    double XL = 0;
+    double YL = 0;
+    std::int16_t KOB = 0;
+    std::int16_t ISYM = 0;
+    std::array<double, 7> XLB{};
+    double CCC = 0;
+    double LB = 0;
+    double ZL = 0;
+    std::int16_t MomentState = 0;
+    std::int16_t MomentCurvature = 0;
+
+    // Sizes AxialCorr to 0..nLoad (blank) and Forces to (0..nLoad, 0..10)
+    // with components 7 and 9 blank and the others 0.
+    void SizeFor(int nLoad);
+};
+
+inline SteelCondRec SteelCond;
+// Member rows from index 1; entry 0 is never used.
+inline std::vector<SteelMemberRec> SteelMembers(1);
+// (check position 0..3, element index 0..ElementCount); -1 where not designed.
+inline Table2<double> SteelRatio;
+inline std::int32_t SteelStdYear = 0;
+inline std::int16_t SteelAllCasePrint = 0;
+// Carriage return and line feed, set by the design run.
+inline std::string CrLf;
+
+// The upper bound of SteelMembers (its number of rows, entry 0 not counted).
+int SteelMemberCount();
+
+}  // namespace korvel::steel

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "core/model.h"
+#include "core/paths.h"
+#include "design/steel/steel_ratio.h"
+#include "design/steel/steel_records.h"
+#include "platform/error.h"
+#include "platform/textfile.h"
+#include "steel_test_support.h"
+
+using namespace korvel::steel;
+namespace core = korvel::core;
+
+namespace {
+
+class SteelRatioFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_savedWork = core::AnalysisWorkFolder;
+        core::AnalysisWorkFolder = m_dir.Slash();
+        core::CurrentModel.ElementCount = 3;
+    }
+    void TearDown() override {
+        core::AnalysisWorkFolder = m_savedWork;
+        core::CurrentModel.ElementCount = 0;
+        SteelMembers.assign(1, SteelMemberRec{});
+        SteelRatio.Resize(0, 0);
+        korvel::textfile::testing::FailNextWrites(0);
+    }
+    std::filesystem::path File() const { return m_dir.path / "SIG_S"; }
+    std::vector<double> Loaded() {
+        LoadSaveSteelRatio(0);
+        std::vector<double> v;
+        EXPECT_EQ(SteelRatio.Rows(), 4u);
+        EXPECT_EQ(SteelRatio.Cols(), 4u);
+        for (int i = 1; i <= 3; ++i)
+            for (int p = 1; p <= 3; ++p) v.push_back(SteelRatio.At(p, i));
+        return v;
+    }
+    steeltest::TempFolder m_dir;
+    std::string m_savedWork;
+};
+
+TEST_F(SteelRatioFile, LoadingFillsElementsUntilTheFirstFailedRead) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;
+        std::vector<double> expected;
+    };
+    const double n = -1;
+    const std::vector<Case> cases{
+        {"no file", std::nullopt, {n, n, n, n, n, n, n, n, n}},
+        {"four numbers", " .5 \r\n 1 \r\n 2 \r\n 3 \r\n", {.5, 1, 2, 3, n, n, n, n, n}},
+        {"surplus ignored", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"LF only", "1\n2\n3\n", {1, 2, 3, n, n, n, n, n, n}},
+        {"bad field mid-element", "0.5, abc, 0.7\r\n0.9\r\n0.9\r\n0.9\r\n", {.5, n, .7, n, n, n, n, n, n}},
+        {"inf is a failed read", "1\r\n2\r\n3\r\ninf\r\n5\r\n6\r\n7\r\n8\r\n9\r\n", {1, 2, 3, n, 5, 6, n, n, n}},
+        {"nan is a failed read", "nan\r\n", {n, n, n, n, n, n, n, n, n}},
+        {"empty file", "", {n, n, n, n, n, n, n, n, n}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(File());
+        if (c.file) steeltest::WriteBytes(File(), *c.file);
+        EXPECT_EQ(Loaded(), c.expected) << c.name;
+    }
+}
+
+TEST_F(SteelRatioFile, SavingWritesThreePlainNumbersPerMemberRow) {
+    LoadSaveSteelRatio(0);
+    SteelMembers.assign(4, SteelMemberRec{});
+    SteelRatio.At(1, 1) = 0.953;
+    SteelRatio.At(2, 1) = 1.25;
+    SteelRatio.At(3, 2) = 0.5;
+    LoadSaveSteelRatio(1);
+    EXPECT_EQ(steeltest::ReadBytes(File()),
+              " .953 \r\n 1.25 \r\n-1 \r\n-1 \r\n-1 \r\n .5 \r\n-1 \r\n-1 \r\n-1 \r\n");
+    EXPECT_EQ(Loaded(), (std::vector<double>{.953, 1.25, -1, -1, -1, .5, -1, -1, -1}));
+}
+
+TEST_F(SteelRatioFile, RowsBeyondTheRatioArrayAreWrittenAsMinusOne) {
+    LoadSaveSteelRatio(0);
+    SteelMembers.assign(6, SteelMemberRec{});  // five rows, three elements
+    SteelRatio.At(1, 3) = 2;
+    LoadSaveSteelRatio(1);
+    std::string expected = "-1 \r\n-1 \r\n-1 \r\n-1 \r\n-1 \r\n-1 \r\n 2 \r\n-1 \r\n-1 \r\n";
+    for (int i = 0; i < 6; ++i) expected += "-1 \r\n";
+    EXPECT_EQ(steeltest::ReadBytes(File()), expected);
+}
+
+TEST_F(SteelRatioFile, FailedSaveKeepsTheOldFileAndRaisesFileError) {
+    steeltest::WriteBytes(File(), "old\r\n");
+    LoadSaveSteelRatio(0);
+    SteelMembers.assign(4, SteelMemberRec{});
+    korvel::textfile::testing::FailNextWrites(1);
+    try {
+        LoadSaveSteelRatio(1);
+        FAIL() << "no exception";
+    } catch (const korvel::KorvelError& e) {
+        EXPECT_EQ(e.Number(), 75);
+    }
+    EXPECT_EQ(steeltest::ReadBytes(File()), "old\r\n");
+}
+
+TEST(SteelRecords, CheckedAccessRaisesSubscriptError) {
+    SteelCondRec c;
+    c.SizeFor(2, 1);
+    EXPECT_EQ(c.Factor.At(1, 2), 0.0);
+    try {
+        (void)c.Factor.At(2, 1);
+        FAIL() << "no exception";
+    } catch (const korvel::KorvelError& e) {
+        EXPECT_EQ(e.Number(), 9);
+    }
+    EXPECT_THROW((void)Item(c.FaceFlag, 3), korvel::KorvelError);
+    SteelMemberRec m;
+    m.SizeFor(2);
+    EXPECT_EQ(m.AxialCorr.at(2), BlankCaseValue);
+    EXPECT_EQ(m.Forces.At(2, 7), BlankCaseValue);
+    EXPECT_EQ(m.Forces.At(2, 9), BlankCaseValue);
+    EXPECT_EQ(m.Forces.At(2, 10), 0.0);
+}
+
+}  // namespace

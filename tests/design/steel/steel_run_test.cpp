@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include "core/model.h"
+#include "core/paths.h"
+#include "design/steel/listing_file.h"
+#include "design/steel/steel_conditions.h"
+#include "design/steel/steel_ratio.h"
+#include "design/steel/steel_run.h"
+#include "platform/error.h"
+#include "platform/ui_port.h"
+#include "steel_test_support.h"
+
+using namespace korvel::steel;
+namespace core = korvel::core;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Call {
+    std::string path;
+    int row;
+    int elemNo;
+};
+
+// Three elements 10, 20, 30 and a fake member check: a marker line per
+// member, ratios element number / 10 at position 1 and 0.5 at position 2;
+// the member of element 20 ends with an error block instead.
+class SteelRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_saved = {core::AnalysisWorkFolder, core::DataRoot, core::ProjectFolder, core::ModelFile};
+        fs::create_directories(Work());
+        fs::create_directories(Results());
+        core::AnalysisWorkFolder = (m_dir.path / "work").string() + "/";
+        core::DataRoot = m_dir.Slash();
+        core::ProjectFolder = "P.kor/";
+        core::ModelFile = "m.inp";
+        core::CurrentModel.ElementCount = 3;
+        SteelCond = SteelCondRec{};
+        SteelCond.SizeFor(2, 1);
+        SteelCond.Factor.At(1, 1) = 1;
+        SteelCond.Factor.At(1, 2) = 0.5;
+        SteelCond.SCARAP = 35;
+        SteelCond.CHUU = 1;
+        SteelMembers.assign(4, SteelMemberRec{});
+        for (int i = 1; i <= 3; ++i) SteelMembers[i].ElemNo = 10 * i;
+        for (const char* name : {"DSN.S1", "DSN.S2", "DSN.S3"})
+            steeltest::WriteBytes(Work() / name, std::string("data of ") + name + "\r\n");
+        BindCheckSteelMember([this](const std::string& path, const SteelCondRec&, const SteelMemberRec& m,
+                                    int row) {
+            calls.push_back({path, row, m.ElemNo});
+            if (m.ElemNo == 20) {
+                PrintDesignError(path, m.ElemNo, "E", "");
+                return;
+            }
+            AppendListing(path, {"member " + std::to_string(m.ElemNo)});
+            SteelRatio.At(1, row) = m.ElemNo / 10.0;
+            SteelRatio.At(2, row) = 0.5;
+        });
+    }
+    void TearDown() override {
+        BindCheckSteelMember({});
+        core::AnalysisWorkFolder = m_saved[0];
+        core::DataRoot = m_saved[1];
+        core::ProjectFolder = m_saved[2];
+        core::ModelFile = m_saved[3];
+        core::CurrentModel.ElementCount = 0;
+        SteelMembers.assign(1, SteelMemberRec{});
+        SteelRatio.Resize(0, 0);
+        SteelCond = SteelCondRec{};
+    }
+    fs::path Work() const { return m_dir.path / "work"; }
+    fs::path Results() const { return m_dir.path / "P.kor" / "m.ANA"; }
+    std::string Listing() const { return (Work() / "DSNS").string(); }
+    std::vector<double> Ratios() const {
+        std::vector<double> v;
+        for (int i = 1; i <= 3; ++i)
+            for (int p = 1; p <= 3; ++p) v.push_back(SteelRatio.At(p, i));
+        return v;
+    }
+    std::string ErrorBlock20() const {
+        const std::string rule = " " + std::string(74, '#');
+        return steeltest::Cp932Lines({" ", rule, "   部材番号 20 の断面算定中にエラーが発生しました。", "   E", rule, " "});
+    }
+    std::string ConditionsBytes() const { return steeltest::Cp932Lines(SteelConditionLines(SteelCond)); }
+
+    steeltest::TempFolder m_dir;
+    std::vector<std::string> m_saved;
+    std::vector<Call> calls;
+    korvel::ui::ScriptedUiPort port;
+};
+
+TEST_F(SteelRun, ListingHoldsConditionsThenEachMemberInRowOrder) {
+    ASSERT_TRUE(RunSteelDesign());
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(steeltest::ReadBytes(Work() / "DSNS"),
+              ConditionsBytes() + "member 10\r\n" + ErrorBlock20() + "member 30\r\n");
+    ASSERT_EQ(calls.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(calls[i].path, Listing());
+        EXPECT_EQ(calls[i].row, i + 1);
+        EXPECT_EQ(calls[i].elemNo, 10 * (i + 1));
+    }
+    EXPECT_EQ(Ratios(), (std::vector<double>{1, .5, -1, -1, -1, -1, 3, .5, -1}));
+    EXPECT_EQ(steeltest::ReadBytes(Work() / "SIG_S"),
+              " 1 \r\n .5 \r\n-1 \r\n-1 \r\n-1 \r\n-1 \r\n 3 \r\n .5 \r\n-1 \r\n");
+    EXPECT_EQ(CrLf, "\r\n");
+}
+
+TEST_F(SteelRun, SkippedRowsLeaveNoTraceAndStaleRatiosGo) {
+    ASSERT_TRUE(RunSteelDesign());
+    SteelMembers[1].Skip = 1;
+    SteelMembers[2].Skip = 2;
+    SteelMembers[3].Skip = -1;
+    calls.clear();
+    ASSERT_TRUE(RunSteelDesign());
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(steeltest::ReadBytes(Work() / "DSNS"), ConditionsBytes());
+    EXPECT_EQ(Ratios(), std::vector<double>(9, -1));
+    std::string minusOnes;
+    for (int i = 0; i < 9; ++i) minusOnes += "-1 \r\n";
+    EXPECT_EQ(steeltest::ReadBytes(Work() / "SIG_S"), minusOnes);
+    EXPECT_EQ(steeltest::ReadBytes(Results() / "SIG_S"), minusOnes);
+}
+
+TEST_F(SteelRun, StaleRatioFileIsNotCarriedOver) {
+    steeltest::WriteBytes(Work() / "SIG_S", "9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n");
+    SteelMembers[3].Skip = 1;
+    ASSERT_TRUE(RunSteelDesign());
+    EXPECT_EQ(Ratios(), (std::vector<double>{1, .5, -1, -1, -1, -1, -1, -1, -1}));
+}
+
+TEST_F(SteelRun, FiveCopiesAreIdenticalOverwriteAndLeaveKumiAlone) {
+    steeltest::WriteBytes(Work() / "KUMI", "kumi\r\n");
+    for (const char* name : {"DSN.S1", "DSN.S2", "DSN.S3", "DSNS", "SIG_S"})
+        steeltest::WriteBytes(Results() / name, "stale");
+    ASSERT_TRUE(RunSteelDesign());
+    const std::string first = steeltest::ReadBytes(Work() / "DSNS");
+    for (const char* name : {"DSN.S1", "DSN.S2", "DSN.S3", "DSNS", "SIG_S"})
+        EXPECT_EQ(steeltest::ReadBytes(Results() / name), steeltest::ReadBytes(Work() / name)) << name;
+    EXPECT_EQ(steeltest::ReadBytes(Work() / "KUMI"), "kumi\r\n");
+    EXPECT_FALSE(fs::exists(Results() / "KUMI"));
+    std::size_t files = 0;
+    for (const auto& e : fs::directory_iterator(Results())) files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 5u);  // no temporary file left behind
+
+    const std::string firstRatios = steeltest::ReadBytes(Work() / "SIG_S");
+    ASSERT_TRUE(RunSteelDesign());
+    EXPECT_EQ(steeltest::ReadBytes(Work() / "DSNS"), first);
+    EXPECT_EQ(steeltest::ReadBytes(Work() / "SIG_S"), firstRatios);
+}
+
+TEST_F(SteelRun, MissingDesignDataFileIsNamedAndTheOthersAreCopied) {
+    fs::remove(Work() / "DSN.S1");
+    port.Queue(korvel::ui::Answer::Ok);
+    EXPECT_FALSE(RunSteelDesign());
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].title, "断面算定");
+    EXPECT_EQ(port.messages[0].text,
+              "断面算定結果を結果フォルダにコピーできませんでした\n" + Results().string() + "/\nDSN.S1");
+    for (const char* name : {"DSN.S2", "DSN.S3", "DSNS", "SIG_S"}) EXPECT_TRUE(fs::exists(Results() / name)) << name;
+    EXPECT_FALSE(fs::exists(Results() / "DSN.S1"));
+}
+
+TEST_F(SteelRun, MissingResultFolderIsReportedAndNotCreated) {
+    fs::remove_all(Results());
+    port.Queue(korvel::ui::Answer::Ok);
+    EXPECT_FALSE(RunSteelDesign());
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "断面算定結果を結果フォルダにコピーできませんでした\n" + Results().string() +
+                                         "/\nDSN.S2\nDSN.S1\nDSN.S3\nDSNS\nSIG_S");
+    EXPECT_FALSE(fs::exists(Results()));
+    EXPECT_TRUE(fs::exists(Work() / "DSNS"));
+}
+
+TEST_F(SteelRun, ListingThatCannotBeWrittenLeavesNoHalfRun) {
+    fs::create_directory(Work() / "DSNS");
+    steeltest::WriteBytes(Results() / "DSNS", "last complete run");
+    port.Queue(korvel::ui::Answer::Ok);
+    EXPECT_FALSE(RunSteelDesign());
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].title, "断面算定");
+    EXPECT_EQ(port.messages[0].text, "断面算定結果を書き込めませんでした\n" + Listing());
+    EXPECT_TRUE(fs::is_directory(Work() / "DSNS"));
+    EXPECT_FALSE(fs::exists(Work() / "SIG_S"));
+    EXPECT_EQ(steeltest::ReadBytes(Results() / "DSNS"), "last complete run");
+    EXPECT_FALSE(fs::exists(Results() / "SIG_S"));
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(SteelRun, FailedWriteDuringMembersRemovesListingAndRatios) {
+    BindCheckSteelMember([](const std::string& path, const SteelCondRec&, const SteelMemberRec&, int row) {
+        SteelRatio.At(1, row) = 0.7;
+        if (row == 2) throw korvel::KorvelError("disk full", 75);
+        AppendListing(path, {"m"});
+    });
+    port.Queue(korvel::ui::Answer::Ok);
+    EXPECT_FALSE(RunSteelDesign());
+    EXPECT_FALSE(fs::exists(Work() / "DSNS"));
+    EXPECT_FALSE(fs::exists(Work() / "SIG_S"));
+    EXPECT_EQ(Ratios(), std::vector<double>(9, -1));
+    EXPECT_FALSE(fs::exists(Results() / "DSNS"));
+}
+
+TEST(SteelRunSeam, RunWithoutMemberCheckIsAProgrammingError) {
+    BindCheckSteelMember({});
+    EXPECT_THROW(RunSteelDesign(), std::logic_error);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/textfile.h"
+
+namespace steeltest {
+
+// A fresh folder under the system's temporary folder, removed at the end.
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder() {
+        std::random_device rd;
+        path = std::filesystem::temp_directory_path() / ("korvel_steel_" + std::to_string(rd()));
+        std::filesystem::create_directories(path);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string Slash() const { return path.string() + "/"; }
+};
+
+inline std::string ReadBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+// The expected file: the lines in CP932, each ended by CR LF.
+inline std::string Cp932Lines(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += korvel::textfile::Utf8ToCp932(l) + "\r\n";
+    return s;
+}
+
+inline std::string B(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+}  // namespace steeltest
