@@ -33,7 +33,7 @@ std::string WithoutBlanks(std::string s)
 // A count right-aligned in six characters, as the table headers hold it.
 std::string Count6(long n)
 {
-    std::string t = std::to_string(n);
+    std::string t = numtext::NormalisedText(static_cast<double>(n));
     return t.size() >= 6 ? t : std::string(6 - t.size(), ' ') + t;
 }
 

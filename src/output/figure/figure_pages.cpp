@@ -8,6 +8,7 @@
 #include "drawing/drawing_state.h"
 #include "drawing/primitives.h"
 #include "output/dxf/DXFWrite.h"
+#include "platform/numtext.h"
 
 namespace korvel::output {
 
@@ -26,7 +27,7 @@ int DiagramsPerPage(int layout)
 
 std::string DxfPageFailedMessage(int page)
 {
-    return "ページNo=" + std::to_string(page) + "のDXFファイルは、作成できませんでした";
+    return "ページNo=" + numtext::NormalisedText(page) + "のDXFファイルは、作成できませんでした";
 }
 
 namespace {
@@ -44,8 +45,8 @@ public:
     void Open(int page) {
         m_openPage = page;
         m_failed = false;
-        m_scratch = m_folder / (std::to_string(page) + ".tmp");
-        m_dxf = m_folder / (std::to_string(page) + ".dxf");
+        m_scratch = m_folder / (numtext::NormalisedText(page) + ".tmp");
+        m_dxf = m_folder / (numtext::NormalisedText(page) + ".dxf");
         try {
             drawing::OpenDxfScratch(m_scratch);
             m_open = true;

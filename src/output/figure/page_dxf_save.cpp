@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "output/figure/figure_pages.h"
+#include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "platform/zentil.h"
 
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 DxfSaveBox PageDxfSaveBox(int page)
 {
     DxfSaveBox box;
-    box.initialName = "Page-" + std::to_string(page) + ".dxf";
+    box.initialName = "Page-" + numtext::NormalisedText(page) + ".dxf";
     box.filters = {std::string("DXFﾌｧｲﾙ(*.") + "dxf" + ")", "全てのﾌｧｲﾙ(*.*)"};
     box.defaultSuffix = "dxf";
     return box;
@@ -31,7 +32,7 @@ bool SavePageDxf(int page, const fs::path& workFolder, const DxfSaveChooser& cho
     if (!chosen) return false;
     const std::string name = zentil::TrimBlanks(*chosen);
     if (name.empty()) return false;
-    const fs::path source = workFolder / (std::to_string(page) + ".dxf");
+    const fs::path source = workFolder / (numtext::NormalisedText(page) + ".dxf");
     const fs::path target = name;
     auto fail = [&] {
         if (report) report(DxfPageFailedMessage(page));
