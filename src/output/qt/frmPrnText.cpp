@@ -7,6 +7,11 @@
 #include "core/printer.h"
 #include "core/settings.h"
 #include "output/text_pages.h"
+#include "output/figure/figure_pages.h"
+#include "output/figure/page_document_surface.h"
+#include "output/figure/title_line.h"
+#include "drawing/drawing_state.h"
+#include "drawing/model_diagram.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/utility.h"
@@ -182,6 +187,7 @@ frmPrnText::frmPrnText(QWidget* parent) : QDialog(parent) {
     connect(Command1, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { CopyPageToClipboard(); }); });
     connect(CmndPrnSet, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { PrinterSettings(); }); });
     connect(Command2, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { DisplayAttributes(); }); });
+    connect(DxfOut, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { SaveDxfOfPageShown(); }); });
     connect(CANCEL, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { reject(); }); });
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -235,6 +241,43 @@ void frmPrnText::BuildPages() {
     HScroll1->setRange(1, m_doc.PageCount());
     HScroll1->setValue(1);
     ShowPage(1);
+}
+
+void frmPrnText::BuildDefaultFigurePages(PrintDoc& doc, const PrintSelection& selection) {
+    doc.StartDoc();
+    PageDocumentSurface surface(doc);
+    drawing::ViewFormVars view;
+    view.Name = "frmPrnText";
+    FigurePainters painters;
+    painters.DrawTitleData = [](drawing::DrawSurface& s) { DrawTitleData(s); };
+    painters.DrawModelData = [&view](drawing::DrawSurface& s, int kind, int loadCase, int layout, int slot) {
+        int type = kind;
+        drawing::DrawModelData(view, s, type, loadCase, layout, slot);
+    };
+    // The load and result diagrams join the table as the drawing subsystem
+    // gains them; until then a figure page holds the title and the model.
+    BuildFigurePageSet(selection, core::CurrentModel.LoadCaseCount, painters, {surface, [&doc] { doc.NewPage(); }},
+                       std::filesystem::path(core::WorkFolder),
+                       [](const std::string& m) { ui::MsgBox(m); });
+    doc.EndDoc();
+}
+
+void frmPrnText::SaveDxfOfPageShown() {
+    DxfSaveChooser choose = [this](const DxfSaveBox& box) -> std::optional<std::string> {
+        if (ChooseDxfFile) return ChooseDxfFile(this, box);
+        QFileDialog dialog(this);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        QStringList filters;
+        for (const std::string& f : box.filters) filters << QString::fromStdString(f);
+        dialog.setNameFilters(filters);
+        dialog.setDefaultSuffix(QString::fromStdString(box.defaultSuffix));
+        dialog.selectFile(QString::fromStdString(box.initialName));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        return dialog.selectedFiles().front().toStdString();
+    };
+    SavePageDxf(PageShown(), std::filesystem::path(core::WorkFolder), choose,
+                [](const std::string& m) { ui::MsgBox(m); });
 }
 
 void frmPrnText::SelectZoomOption(int index) {

@@ -5,6 +5,7 @@
 // copy the page shown to the clipboard and change the printer settings.
 #pragma once
 
+#include "output/figure/page_dxf_save.h"
 #include "output/print_selection.h"
 #include "output/qt/PrintDoc.h"
 
@@ -56,6 +57,9 @@ public:
     // Lays out the figure pages of the selection (kind -100); until the
     // drawing is there, an empty document.
     std::function<void(PrintDoc& doc, const PrintSelection& selection)> BuildFigurePages;
+    // The save box of "ＤＸＦファイル出力" (a QFileDialog in save mode by
+    // default); empty when cancelled.
+    std::function<std::optional<std::string>(QWidget* parent, const DxfSaveBox& box)> ChooseDxfFile;
     // The display-attribute dialogs (DispOption for the load check, else
     // DispOptionAna); returns whether the user confirmed.
     std::function<bool(int diagramKind)> DisplayOptionDialog;
@@ -82,6 +86,10 @@ public:
     void CopyPageToClipboard();        // "クリップボードへコピー"
     void PrinterSettings();            // "プリンタ設定"
     void DisplayAttributes();          // "表示属性設定"
+    void SaveDxfOfPageShown();         // "ＤＸＦファイル出力"
+    // The figure pages through the drawing subsystem's painters (title and
+    // model today); the program plugs it in as BuildFigurePages.
+    void BuildDefaultFigurePages(PrintDoc& doc, const PrintSelection& selection);
     QImage PageImage(int page) const;  // the image the clipboard receives
 
     // The controls, for tests.

@@ -286,3 +286,46 @@ TEST(PrintPreview, EnlargingTheWindowFitsTheWholePageAnew)
     EXPECT_EQ(w.CurrentZoom(), 100);
     w.reject();
 }
+
+TEST(PrintPreview, DxfButtonCopiesThePageShownAndReportsAMissingPageFile)
+{
+    PreviewFixture f;
+    StoreKind("-100");
+    core::CurrentModel.LoadCaseCount = 3;
+    textfile::WriteLines(f.env.Wk() / "SelctLC.Txt", {"5", "3"});
+    textfile::WriteLines(f.env.Wk() / "3.dxf", {"  0", "EOF"});
+    frmPrnText w;
+    w.BuildFigurePages = [&](PrintDoc& doc, const PrintSelection&) {
+        doc.StartDoc();
+        doc.NewPage();
+        doc.NewPage();
+        doc.EndDoc();
+    };
+    std::vector<DxfSaveBox> offered;
+    std::optional<std::string> answer = (f.env.Wk().parent_path() / "mine.dxf").string();
+    w.ChooseDxfFile = [&](QWidget*, const DxfSaveBox& box) {
+        offered.push_back(box);
+        return answer;
+    };
+    w.show();
+    w.HScroll1->setValue(3);
+    w.DxfOut->click();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].initialName, "Page-3.dxf");
+    EXPECT_EQ(offered[0].filters, (std::vector<std::string>{"DXFﾌｧｲﾙ(*.dxf)", "全てのﾌｧｲﾙ(*.*)"}));
+    EXPECT_EQ(textfile::ReadLines(*answer), (std::vector<std::string>{"  0", "EOF"}));
+    EXPECT_TRUE(f.port.messages.empty());
+
+    answer.reset();  // cancel: silent
+    w.DxfOut->click();
+    EXPECT_TRUE(f.port.messages.empty());
+
+    answer = (f.env.Wk().parent_path() / "other.dxf").string();
+    fs::remove(f.env.Wk() / "3.dxf");
+    f.port.Queue(ui::Answer::Ok);
+    w.DxfOut->click();
+    ASSERT_EQ(f.port.messages.size(), 1u);
+    EXPECT_EQ(f.port.messages[0].text, "ページNo=3のDXFファイルは、作成できませんでした");
+    EXPECT_FALSE(fs::exists(*answer));
+    w.reject();
+}

@@ -1,0 +1,33 @@
+// "ＤＸＦファイル出力": copies the DXF drawing of the page shown to a file
+// the user names.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvel::output {
+
+// What the save box offers.
+struct DxfSaveBox {
+    std::string initialName;           // "Page-" & page & ".dxf"
+    std::vector<std::string> filters;  // "DXFﾌｧｲﾙ(*.dxf)", "全てのﾌｧｲﾙ(*.*)"
+    std::string defaultSuffix;         // "dxf"
+};
+DxfSaveBox PageDxfSaveBox(int page);
+
+// Asks for the save box's file (with the overwrite question); empty when
+// cancelled.
+using DxfSaveChooser = std::function<std::optional<std::string>(const DxfSaveBox&)>;
+
+// Copies workFolder/page.dxf to the chosen file: written beside the target
+// and renamed over it, at most 10 tries, so a failed copy keeps the old
+// target. Cancel is silent; a missing page file or 10 failed tries give
+// DxfPageFailedMessage through `report`; a target that is the page file
+// itself is left alone. Returns whether the file was copied.
+bool SavePageDxf(int page, const std::filesystem::path& workFolder, const DxfSaveChooser& choose,
+                 const std::function<void(const std::string&)>& report);
+
+}  // namespace korvel::output

@@ -1,0 +1,166 @@
+// The page logic of a figure print on a recording painter table.
+#include "output/figure/figure_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "core/view_data.h"
+#include "drawing/drawing_state.h"
+#include "drawing/primitives.h"
+#include "drawing/recording_surface.h"
+#include "platform/textfile.h"
+
+using namespace korvel;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Recorder {
+    std::vector<std::string> calls;
+    int page = 1;
+    std::string throwIn;  // painter that fails
+
+    void Log(const std::string& painter, int kind, int lc, const std::string& extra = "") {
+        calls.push_back(painter + " " + drawing::ScratchLayer + " " + std::to_string(kind) + "/" + std::to_string(lc) +
+                        extra + " p" + std::to_string(page) + (drawing::OutputDevice == -1 ? "" : " dev?") +
+                        (core::DrawFlags == 12 ? "" : " flags?"));
+        if (painter == throwIn) throw std::runtime_error("painter failed");
+    }
+    output::FigurePainters Table() {
+        output::FigurePainters t;
+        t.DrawTitleData = [this](drawing::DrawSurface& s) {
+            calls.push_back("title " + drawing::ScratchLayer + " p" + std::to_string(page));
+            drawing::DrawLineSeg(s, 0, 0, 100, 0, 0);
+        };
+        t.DrawModelData = [this](drawing::DrawSurface& s, int k, int lc, int layout, int slot) {
+            Log("model", k, lc, " L" + std::to_string(layout) + " s" + std::to_string(slot));
+            drawing::DrawLineSeg(s, 0, 0, 100, 100, 255);
+        };
+        auto diagram = [this](const char* name) {
+            return [this, name](drawing::DrawSurface&, int k, int lc) { Log(name, k, lc); };
+        };
+        t.DrawNodalForceData = diagram("nodal");
+        t.DrawElementForceData = diagram("member");
+        t.DrawDisplacementData = diagram("disp");
+        t.DrawNormalData = diagram("axial");
+        t.DrawNormalShearData = diagram("shear");
+        t.DrawMomentData = diagram("moment");
+        return t;
+    }
+};
+
+output::PrintSelection Selection(int layout, int pageBreak, std::vector<std::pair<int, int>> kindAndCase)
+{
+    output::PrintSelection s;
+    s.found = true;
+    s.batch = true;
+    s.FigureLayout = layout;
+    s.PageBreakByKind = pageBreak;
+    s.DiagramSelection.assign(4, {});
+    for (auto [k, lc] : kindAndCase) s.DiagramSelection[static_cast<std::size_t>(lc)][static_cast<std::size_t>(k)] = 1;
+    return s;
+}
+
+struct Folder {
+    Folder() {
+        path = fs::temp_directory_path() / ("korvel_figure_" + std::to_string(::getpid()));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~Folder() { std::error_code ec; fs::remove_all(path, ec); }
+    std::set<std::string> Files() const {
+        std::set<std::string> f;
+        for (const auto& e : fs::directory_iterator(path)) f.insert(e.path().filename().string());
+        return f;
+    }
+    fs::path path;
+};
+
+}  // namespace
+
+TEST(FigurePages, CallSequencePagesAndDxfFilesFollowLayoutAndPageBreak)
+{
+    struct Case {
+        const char* name;
+        output::PrintSelection selection;
+        std::vector<std::string> calls;
+        int pages;
+        std::set<std::string> files;
+    };
+    const Case cases[] = {
+        {"two a page, three diagrams", Selection(1, 0, {{0, 1}, {0, 2}, {0, 3}}),
+         {"title TITLE p1", "model MODEL 0/1 L1 s0 p1", "model MODEL 0/2 L1 s1 p1", "title TITLE p2",
+          "model MODEL 0/3 L1 s0 p2"},
+         2, {"1.dxf", "2.dxf"}},
+        {"page break by kind", Selection(1, 1, {{1, 1}, {5, 1}, {5, 2}, {5, 3}}),
+         {"title TITLE p1", "model MODEL 1/1 L1 s0 p1", "nodal KAJYU 1/1 p1", "member KAJYU 1/1 p1",
+          "title TITLE p2", "model MODEL 5/1 L1 s0 p2", "moment MOMENT 5/1 p2", "model MODEL 5/2 L1 s1 p2",
+          "moment MOMENT 5/2 p2", "title TITLE p3", "model MODEL 5/3 L1 s0 p3", "moment MOMENT 5/3 p3"},
+         3, {"1.dxf", "2.dxf", "3.dxf"}},
+        {"no page break", Selection(1, 0, {{1, 1}, {5, 1}, {5, 2}, {5, 3}}),
+         {"title TITLE p1", "model MODEL 1/1 L1 s0 p1", "nodal KAJYU 1/1 p1", "member KAJYU 1/1 p1",
+          "model MODEL 5/1 L1 s1 p1", "moment MOMENT 5/1 p1", "title TITLE p2", "model MODEL 5/2 L1 s0 p2",
+          "moment MOMENT 5/2 p2", "model MODEL 5/3 L1 s1 p2", "moment MOMENT 5/3 p2"},
+         2, {"1.dxf", "2.dxf"}},
+        {"layout 7 keeps one page", Selection(7, 0, {{2, 1}, {3, 2}, {4, 3}}),
+         {"title TITLE p1", "model MODEL 2/1 L7 s0 p1", "disp DISP 2/1 p1", "model MODEL 3/2 L7 s0 p1",
+          "axial FORCE 3/2 p1", "model MODEL 4/3 L7 s0 p1", "shear SHEAR 4/3 p1"},
+         1, {"1.dxf"}},
+        {"nothing chosen", Selection(1, 0, {}), {}, 1, {}},
+        {"single form", Selection(0, 0, {{5, 3}}),
+         {"title TITLE p1", "model MODEL 5/3 L0 s0 p1", "moment MOMENT 5/3 p1"}, 1, {"1.dxf"}},
+    };
+    for (const Case& c : cases) {
+        Folder f;
+        Recorder rec;
+        drawing::RecordingSurface surface;
+        std::vector<std::string> messages;
+        const auto result = output::BuildFigurePageSet(
+            c.selection, 3, rec.Table(), {surface, [&] { ++rec.page; }}, f.path,
+            [&](const std::string& m) { messages.push_back(m); });
+        EXPECT_EQ(rec.calls, c.calls) << c.name;
+        EXPECT_EQ(result.pages, c.pages) << c.name;
+        EXPECT_EQ(rec.page, c.pages) << c.name;
+        EXPECT_EQ(f.Files(), c.files) << c.name;
+        EXPECT_TRUE(messages.empty()) << c.name;
+        EXPECT_EQ(drawing::OutputDevice, 0) << c.name;
+        EXPECT_FALSE(drawing::ScratchEcho) << c.name;
+    }
+}
+
+TEST(FigurePages, PageDxfHoldsTheEchoedRecordsOfItsDiagramsByLayer)
+{
+    Folder f;
+    Recorder rec;
+    drawing::RecordingSurface surface;
+    output::BuildFigurePageSet(Selection(0, 0, {{1, 2}}), 3, rec.Table(), {surface, [&] { ++rec.page; }}, f.path,
+                               nullptr);
+    const auto lines = textfile::ReadLines(f.path / "1.dxf");
+    std::vector<std::string> layers;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2)
+        if (lines[i] == "  8") layers.push_back(lines[i + 1]);
+    EXPECT_EQ(layers, (std::vector<std::string>{"TITLE", "MODEL"}));
+}
+
+TEST(FigurePages, FailingPainterCostsItsPageTheDxfOnceAndTheBuildGoesOn)
+{
+    Folder f;
+    Recorder rec;
+    rec.throwIn = "moment";
+    drawing::RecordingSurface surface;
+    std::vector<std::string> messages;
+    const auto result = output::BuildFigurePageSet(Selection(1, 0, {{5, 1}, {5, 2}, {0, 3}}), 3, rec.Table(),
+                                                   {surface, [&] { ++rec.page; }}, f.path,
+                                                   [&](const std::string& m) { messages.push_back(m); });
+    EXPECT_EQ(result.pages, 2);
+    // Kind 0 comes first: page 1 holds 0/3 and 5/1 (which fails), page 2 holds 5/2 (which fails too).
+    EXPECT_EQ(messages, (std::vector<std::string>{"ページNo=1のDXFファイルは、作成できませんでした",
+                                                  "ページNo=2のDXFファイルは、作成できませんでした"}));
+    EXPECT_TRUE(f.Files().empty());
+    EXPECT_EQ(drawing::OutputDevice, 0);
+    EXPECT_FALSE(drawing::ScratchEcho);
+}
