@@ -1,6 +1,8 @@
 // Character classes of grid columns.
 #include "ui/input/char_class.h"
 
+#include <cmath>
+
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/zentil.h"
@@ -72,6 +74,21 @@ std::optional<std::string> CellTextProblem(std::string_view text, std::string_vi
         }
     }
     return std::nullopt;
+}
+
+std::string CellOf(const std::vector<std::string>& cells, int col)
+{
+    return col >= 0 && col < static_cast<int>(cells.size()) ? zentil::NoSpc(cells[static_cast<std::size_t>(col)])
+                                                             : std::string();
+}
+
+double CellNumber(const std::string& text)
+{
+    try {
+        return numtext::Val(text);
+    } catch (const KorvelError&) {
+        return text.find('-') == 0 ? -HUGE_VAL : HUGE_VAL;
+    }
 }
 
 }  // namespace korvel::ui

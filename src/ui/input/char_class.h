@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvel::ui {
 
@@ -25,6 +26,13 @@ bool IsNumberOfClass(std::string_view text, std::string_view charClass);
 // double ("1E999"). Without "！！！". Never raises: a row check built on it
 // reads the numbers of the cells that passed with numtext::Val safely.
 std::optional<std::string> CellTextProblem(std::string_view text, std::string_view charClass);
+
+// The text of a row's cell without ASCII blanks; empty past the row's end.
+std::string CellOf(const std::vector<std::string>& cells, int col);
+
+// The leading number of a cell text, 0 when there is none; a number too large
+// for a double reads as +-infinity so that every range test refuses it.
+double CellNumber(const std::string& text);
 
 inline constexpr const char* SeparatorInCellMessage = "「,」と「%」は入力できません";
 inline constexpr const char* NotANumberMessage = "数値を正しく入力してください";

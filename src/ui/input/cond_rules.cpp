@@ -14,22 +14,6 @@ namespace korvel::ui {
 
 namespace {
 
-std::string Cell(const std::vector<std::string>& cells, int col)
-{
-    return col < static_cast<int>(cells.size()) ? zentil::NoSpc(cells[static_cast<std::size_t>(col)]) : std::string();
-}
-
-// The leading number of a cell, 0 when there is none; a number too large for
-// a double reads as +-infinity so that every range test refuses it.
-double CellNumber(const std::string& text)
-{
-    try {
-        return numtext::Val(text);
-    } catch (const KorvelError&) {
-        return text.find('-') == 0 ? -HUGE_VAL : HUGE_VAL;
-    }
-}
-
 std::optional<RowProblem> CellRule(const std::vector<std::string>& cells, int col, const ColumnRule& rule)
 {
     if (col >= static_cast<int>(cells.size())) return std::nullopt;
@@ -44,7 +28,7 @@ std::optional<RowProblem> ValidateElementFlagRow(const std::vector<std::string>&
 {
     const int cols = static_cast<int>(cells.size());
     for (int c = 1; c < cols; ++c) {
-        const std::string text = Cell(cells, c);
+        const std::string text = CellOf(cells, c);
         if (c == 1) {
             if (text.empty()) return RowProblem{c, ElodElemMissingMessage};
             const double value = CellNumber(text);
@@ -108,7 +92,7 @@ std::optional<RowProblem> ValidateRigdRow(const std::vector<std::string>& cells)
     const int cols = static_cast<int>(cells.size());
     double lambdaI = 0;
     for (int c = 1; c < cols; ++c) {
-        const std::string text = Cell(cells, c);
+        const std::string text = CellOf(cells, c);
         const double value = CellNumber(text);
         if (c == 1) {
             if (text.empty()) return RowProblem{c, RigdTypeMissingMessage};
@@ -145,7 +129,7 @@ std::optional<RowProblem> ValidateSprgRow(const std::vector<std::string>& cells)
     const int cols = static_cast<int>(cells.size());
     for (int c = 1; c < cols; ++c) {
         if (c == 1) {
-            if (auto problem = NodeProblem(Cell(cells, c))) return problem;
+            if (auto problem = NodeProblem(CellOf(cells, c))) return problem;
         }
         if (auto problem = CellRule(cells, c, PlainConditionColumnRule(c))) return problem;
     }
@@ -162,7 +146,7 @@ std::optional<RowProblem> ValidateAlfaRow(const std::vector<std::string>& cells)
     static const char* const missing[] = {"", AlfaX1MissingMessage, AlfaX2MissingMessage, AlfaFactorMissingMessage};
     const int cols = static_cast<int>(cells.size());
     for (int c = 1; c < cols; ++c) {
-        if (c <= 3 && Cell(cells, c).empty()) return RowProblem{c, missing[c]};
+        if (c <= 3 && CellOf(cells, c).empty()) return RowProblem{c, missing[c]};
         if (auto problem = CellRule(cells, c, AlfaColumnRule(c))) return problem;
     }
     return std::nullopt;
@@ -186,7 +170,7 @@ std::optional<RowProblem> ValidateSpecRow(const std::vector<std::string>& cells,
 {
     const int cols = static_cast<int>(cells.size());
     for (int c = 1; c < cols; ++c) {
-        const std::string text = Cell(cells, c);
+        const std::string text = CellOf(cells, c);
         if (c == 1) {
             if (auto problem = NodeProblem(text)) return problem;
         } else if (c == 2) {

@@ -12,21 +12,6 @@
 
 namespace korvel::ui {
 
-namespace {
-
-// The leading number of a text, 0 when there is none; a number too large for
-// a double reads as +-infinity so that every range test refuses it.
-double LeadingNumber(const std::string& text)
-{
-    try {
-        return numtext::Val(text);
-    } catch (const KorvelError&) {
-        return text.find('-') == 0 ? -HUGE_VAL : HUGE_VAL;
-    }
-}
-
-}  // namespace
-
 ColumnRule DispColumnRule(int col)
 {
     (void)col;
@@ -37,7 +22,7 @@ std::optional<RowProblem> ValidateDispRow(const std::vector<std::string>& cells)
 {
     const std::string node = cells.size() > 1 ? zentil::NoSpc(cells[1]) : std::string();
     if (node.empty()) return RowProblem{1, DispNodeMissingMessage};
-    const double value = LeadingNumber(node);
+    const double value = CellNumber(node);
     if (!(value >= 1.0 && value <= 99999.0)) return RowProblem{1, DispNodeRangeMessage};
     if (auto problem = CellTextProblem(node, DispColumnRule(1).charClass)) return RowProblem{1, *problem};
     return std::nullopt;
@@ -90,7 +75,7 @@ std::vector<core::KeywordRecord> JoinGroupTabs(const TabStore& store, int groupC
 
 int GroupCountOfText(const std::string& text)
 {
-    const double value = LeadingNumber(zentil::NoSpc(text));
+    const double value = CellNumber(zentil::NoSpc(text));
     if (!(value > 0.0)) return 1;
     if (value > DispMaxGroups) return DispMaxGroups;
     return std::clamp<int>(numtext::TryRoundInt32(value).value_or(1), 1, DispMaxGroups);

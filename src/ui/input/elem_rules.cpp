@@ -9,11 +9,6 @@ namespace korvel::ui {
 
 namespace {
 
-std::string Cell(const std::vector<std::string>& cells, int col)
-{
-    return col < static_cast<int>(cells.size()) ? zentil::NoSpc(cells[static_cast<std::size_t>(col)]) : std::string();
-}
-
 int Rounded(const std::string& text)
 {
     return numtext::TryRoundInt32(numtext::Val(text)).value_or(0);
@@ -36,7 +31,7 @@ std::optional<RowProblem> ValidateElemRow(const std::vector<std::string>& cells)
     const int cols = static_cast<int>(cells.size());
     // Column 0 is the row number, not data.
     for (int c = 1; c < cols; ++c) {
-        const std::string text = Cell(cells, c);
+        const std::string text = CellOf(cells, c);
         if (c == 1 && text.empty()) return RowProblem{c, ElemNumberMissingMessage};
         if (auto problem = CellTextProblem(cells[static_cast<std::size_t>(c)], ElemColumnRule(c).charClass))
             return RowProblem{c, *problem};
@@ -51,11 +46,11 @@ std::optional<RowProblem> ValidateElemRow(const std::vector<std::string>& cells)
 core::ViewElementRec ElementViewEntry(const std::vector<std::string>& cells)
 {
     core::ViewElementRec entry;
-    entry.Elem = Rounded(Cell(cells, 1));
+    entry.Elem = Rounded(CellOf(cells, 1));
     entry.NodeList[0] = 2;
-    if (const std::string i = Cell(cells, 2); !i.empty()) entry.NodeList[1] = Rounded(i);
-    if (const std::string j = Cell(cells, 3); !j.empty()) entry.NodeList[2] = Rounded(j);
-    entry.Section = Rounded(Cell(cells, 6));
+    if (const std::string i = CellOf(cells, 2); !i.empty()) entry.NodeList[1] = Rounded(i);
+    if (const std::string j = CellOf(cells, 3); !j.empty()) entry.NodeList[2] = Rounded(j);
+    entry.Section = Rounded(CellOf(cells, 6));
     return entry;
 }
 

@@ -12,22 +12,6 @@ namespace korvel::ui {
 
 namespace {
 
-std::string Cell(const std::vector<std::string>& cells, int col)
-{
-    return col < static_cast<int>(cells.size()) ? zentil::NoSpc(cells[static_cast<std::size_t>(col)]) : std::string();
-}
-
-// The leading number of a cell, 0 when there is none; a number too large for
-// a double reads as +-infinity so that every range test refuses it.
-double CellNumber(const std::string& text)
-{
-    try {
-        return numtext::Val(text);
-    } catch (const KorvelError&) {
-        return text.find('-') == 0 ? -HUGE_VAL : HUGE_VAL;
-    }
-}
-
 // A card field as a drawing number: 0 for a blank, no number or one that
 // does not fit a double.
 double FieldNumber(const core::KeywordRecord& card, int k)
@@ -90,7 +74,7 @@ std::optional<RowProblem> ValidatePlodRow(const std::vector<std::string>& cells)
     const int cols = static_cast<int>(cells.size());
     for (int c = 1; c < cols; ++c) {
         if (c == 1) {
-            const std::string text = Cell(cells, c);
+            const std::string text = CellOf(cells, c);
             if (text.empty()) return RowProblem{c, PlodNodeMissingMessage};
             const double value = CellNumber(text);
             if (value < 1 || value > 99999) return RowProblem{c, PlodNodeRangeMessage};
@@ -128,7 +112,7 @@ std::optional<RowProblem> ValidateElodRow(const std::vector<std::string>& cells,
     const int cols = static_cast<int>(cells.size());
     int type = 0;
     for (int c = 1; c < cols; ++c) {
-        const std::string text = Cell(cells, c);
+        const std::string text = CellOf(cells, c);
         const double value = CellNumber(text);
         if (c == 1) {
             if (text.empty()) return RowProblem{c, ElodElemMissingMessage};

@@ -13,11 +13,6 @@ namespace {
 bool PlaneGrid(const core::AnalysisModelRec& model) { return model.AnalysisType == 3; }
 bool Rollers(const core::AnalysisModelRec& model) { return !PlaneGrid(model) && model.InclinedRollerFlag != 0; }
 
-std::string Cell(const std::vector<std::string>& cells, int col)
-{
-    return col < static_cast<int>(cells.size()) ? zentil::NoSpc(cells[static_cast<std::size_t>(col)]) : std::string();
-}
-
 }  // namespace
 
 NodeColumns NodeColumnsFor(const core::AnalysisModelRec& model)
@@ -48,7 +43,7 @@ std::optional<RowProblem> ValidateNodeRow(const std::vector<std::string>& cells,
     const int cols = static_cast<int>(cells.size());
     // Column 0 is the row number, not data.
     for (int c = 1; c < cols; ++c) {
-        const std::string text = Cell(cells, c);
+        const std::string text = CellOf(cells, c);
         if (c == 1 && text.empty()) return RowProblem{c, NodeNumberMissingMessage};
         if (auto problem = CellTextProblem(cells[static_cast<std::size_t>(c)], NodeColumnRule(c).charClass))
             return RowProblem{c, *problem};
@@ -66,7 +61,7 @@ std::optional<RowProblem> ValidateNodeRow(const std::vector<std::string>& cells,
             }
         }
         if (c == 7 && value != 0) {
-            auto code = [&](int col) { return numtext::TryRoundInt32(CellValue(Cell(cells, col))).value_or(-1); };
+            auto code = [&](int col) { return numtext::TryRoundInt32(CellValue(CellOf(cells, col))).value_or(-1); };
             const int u = code(4);
             const int v = code(5);
             const int r = code(6);
@@ -83,7 +78,7 @@ core::ViewNodeRec NodeViewEntry(const std::vector<std::string>& cells)
     core::ViewNodeRec entry;
     std::string code = "000";
     for (int c = 1; c < static_cast<int>(cells.size()); ++c) {
-        const std::string text = Cell(cells, c);
+        const std::string text = CellOf(cells, c);
         if (text.empty()) continue;
         const double value = numtext::Val(text);
         switch (c) {
