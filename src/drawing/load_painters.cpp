@@ -1,0 +1,89 @@
+// The member loads of the load-check diagram.
+#include "drawing/load_painters.h"
+
+#include "core/lookups.h"
+#include "core/view_data.h"
+#include "drawing/load_symbols.h"
+#include "drawing/model_diagram.h"
+#include "drawing/primitives.h"
+
+namespace korvel::drawing {
+
+namespace {
+
+const core::MemberLoadRec& LoadAt(int i)
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= core::ViewElementLoads.size())
+        throw DrawError(9, "インデックスが有効範囲にありません");
+    return core::ViewElementLoads[static_cast<std::size_t>(i)];
+}
+
+// Draws one load on the element; nothing when the element, an end node or
+// the range marks leave it out.
+void DrawOneLoad(const ViewFormVars& host, DrawSurface& surface, const core::MemberLoadRec& load)
+{
+    if (load.Elem <= 0) return;
+    const int e = core::FindElementIndex(load.Elem);
+    if (e <= 0 || e > core::ViewElementCount) return;
+    const core::ViewElementRec& element = core::ViewElements[static_cast<std::size_t>(e)];
+    const int numberI = element.NodeList[1], numberJ = element.NodeList[2];
+    if (numberI <= 0 || numberJ <= 0) return;
+    const int nI = core::FindNodeIndex(numberI), nJ = core::FindNodeIndex(numberJ);
+    if (nI <= 0 || nJ <= 0 || nI > core::ViewNodeCount || nJ > core::ViewNodeCount) return;
+    const bool inI = InDisplayRange(numberI), inJ = InDisplayRange(numberJ);
+    if (DisplayRangeMode == "1" ? !(inI && inJ) : !(inI || inJ)) return;
+
+    const core::ViewNodeRec& nodeI = core::ViewNodes[static_cast<std::size_t>(nI)];
+    const core::ViewNodeRec& nodeJ = core::ViewNodes[static_cast<std::size_t>(nJ)];
+    const double xI = WorldToDeviceX(host, nodeI.XY[1]), yI = WorldToDeviceY(host, nodeI.XY[2]);
+    const double xJ = WorldToDeviceX(host, nodeJ.XY[1]), yJ = WorldToDeviceY(host, nodeJ.XY[2]);
+
+    // Triangular kinds without a length are drawn as a uniform load.
+    int t = load.LoadType;
+    if (t >= 16 && t <= 18 && load.Ly == 0) t = 0;
+    const int MG = load.MG;
+    const double P = load.P;
+    if (t == 0) {
+        DrawUniformLoad(surface, xI, yI, xJ, yJ, MG, P);
+    } else if (t >= 1 && t <= 9) {
+        if (host.Vvkei == 0) throw DrawError(11, "0 で除算しました");
+        DrawPointLoads(surface, xI, yI, xJ, yJ, MG, P, t, load.Ly / host.Vvkei);
+    } else if (t >= 10 && t <= 15 && load.Ly == 0) {
+        DrawPointLoads(surface, xI, yI, xJ, yJ, MG, P, t);
+    } else if (t == 10) {
+        DrawTrapezoidLoad(surface, xI, yI, xJ, yJ, MG, P);
+    } else if (t >= 11 && t <= 13) {
+        DrawPanelLoad(surface, xI, yI, xJ, yJ, MG, P, t - 9);
+    } else if (t == 14) {
+        DrawCentralPartLoad(surface, xI, yI, xJ, yJ, MG, P);
+    } else if (t == 15) {
+        DrawEndPartsLoad(surface, xI, yI, xJ, yJ, MG, P);
+    } else if (t == 16) {
+        DrawTriangularLoad(surface, xI, yI, xJ, yJ, MG, "R", P);
+    } else if (t == 17) {
+        DrawTriangularLoad(surface, xI, yI, xJ, yJ, MG, "L", P);
+    } else if (t == 18) {
+        DrawCentralTriangleLoad(surface, xI, yI, xJ, yJ, MG, P);
+    }
+}
+
+}  // namespace
+
+void DrawElementForceData(const ViewFormVars& hostForm, DrawSurface& surface, int /*diagramType*/, int loadCase)
+{
+    try {
+        if (!(core::DrawFlags & 8)) return;
+        for (int i = 1; i <= core::ViewElementLoadCount; ++i) {
+            const core::MemberLoadRec& load = LoadAt(i);
+            if (load.LoadCase != loadCase) continue;
+            DrawOneLoad(hostForm, surface, load);
+        }
+        SetPenStyle(surface, 0, 1);
+    } catch (const KorvelError& e) {
+        ReportDrawError("ModelData", "DrawElementForceData", e.Number());
+    } catch (const std::exception&) {
+        ReportDrawError("ModelData", "DrawElementForceData", 0);
+    }
+}
+
+}  // namespace korvel::drawing
