@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "drawing/load_painters.h"
@@ -198,6 +200,40 @@ TEST_F(MemberLoads, ZeroLoadDrawsEveryLineWithZeroLength)
         EXPECT_EQ(lines[i][0], lines[i][2]) << i;
         EXPECT_EQ(lines[i][1], lines[i][3]) << i;
     }
+}
+
+TEST_F(MemberLoads, ZeroLoadOnAPageIsEchoedLineByLineToTheScratchFile)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "korvel_load_scratch";
+    std::filesystem::create_directories(dir);
+    OpenDxfScratch(dir / "1.tmp");
+    OutputDevice = -1;
+    ScratchLayer = "KAJYU";
+    SetLoads({Load(1, 0, 0, 1)});
+    RecordingSurface page(6000, 9000, "Printer1");
+    DrawElementForceData(host, page, 1, 1);
+    CloseDxfScratch();
+    ScratchLayer.clear();
+    std::ifstream in(dir / "1.tmp", std::ios::binary);
+    std::string line;
+    int records = 0;
+    while (std::getline(in, line)) {
+        EXPECT_EQ(line.rfind("LINE, KAJYU, ", 0), 0u) << line;
+        ++records;
+    }
+    EXPECT_EQ(records, 23);
+    EXPECT_EQ(page.Of(Kind::Line).size(), 23u);
+}
+
+TEST_F(MemberLoads, CaseWithoutMemberLoadsOnlyResetsThePen)
+{
+    SetLoads({Load(1, 0, -2, 1, 0, 2)});
+    const RecordingSurface s = Draw(1);
+    ASSERT_EQ(s.ops.size(), 2u);
+    EXPECT_EQ(s.ops[0].kind, Kind::PenStyle);
+    EXPECT_EQ(s.ops[0].value, 0);
+    EXPECT_EQ(s.ops[1].kind, Kind::PenWidth);
+    EXPECT_EQ(s.ops[1].value, 1);
 }
 
 TEST_F(MemberLoads, DisplayRangeModeDecidesOverMembersHalfInRange)

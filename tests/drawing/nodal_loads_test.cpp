@@ -250,6 +250,17 @@ TEST_F(NodalLoads, NodesOutsideTheRangeOrWindowAndValuesOutsideTheWindowAreLeftO
     EXPECT_EQ(s.ops.back().value, 1);
 }
 
+TEST_F(NodalLoads, CaseWithoutNodalLoadsSetsAndResetsThePenOnly)
+{
+    SetLoads({Load(3, 3, 0, 0, 2)});
+    const RecordingSurface s = Draw(1);
+    EXPECT_EQ(s.DrawCalls(), 0);
+    ASSERT_FALSE(s.ops.empty());
+    EXPECT_EQ(s.ops.back().kind, Kind::PenWidth);
+    EXPECT_EQ(s.ops.back().value, 1);
+    EXPECT_EQ(s.PenColour(), kRed);  // from the nodal-load line
+}
+
 TEST_F(NodalLoads, LoadsFindTheirNodesByNumber)
 {
     SetViewNodes({{30, 4, 2}, {10, 0, 0}, {20, 2, 0}});
