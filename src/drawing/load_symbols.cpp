@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "drawing/drawing_state.h"
 #include "drawing/primitives.h"

@@ -2,7 +2,10 @@
 #include "drawing/nodal_loads.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <variant>
 
 #include "core/keywords.h"
 #include "core/lookups.h"

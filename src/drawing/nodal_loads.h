@@ -3,6 +3,8 @@
 // on a plane grid a dot at the node with the three values "Fz=", "Mx=", "My=".
 #pragma once
 
+#include <string>
+
 #include "drawing/draw_surface.h"
 #include "drawing/drawing_state.h"
 
