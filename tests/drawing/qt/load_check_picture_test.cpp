@@ -29,8 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kExample = fs::path(KORVEL_SOURCE_DIR) / "programdata" / "DATA" / "例題－１.kor" / "２スパン３層ラーメン.inp";
-
 struct Tally {
     int red = 0, black = 0;
 };
@@ -47,14 +45,16 @@ Tally Count(const QImage& img, int x0, int x1)
     return t;
 }
 
-TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
+const fs::path kExampleProject = fs::path(KORVEL_SOURCE_DIR) / "programdata" / "DATA" / "例題－１.kor";
+
+// Opens a shipped example model: its work files (CONT among them), the
+// current model and the view records.
+void OpenExample(core::testsupport::StoreEnvironment& env, const std::string& name)
 {
-    core::testsupport::StoreEnvironment env;
-    ui::ScriptedUiPort port;
-    const fs::path model = env.UseModel("例題－１.kor", "２スパン３層ラーメン.inp");
-    fs::copy_file(kExample, model);
-    ASSERT_TRUE(core::ReadModelFile());  // the work files, CONT among them
-    const auto summary = project::ReadModelSummary(model.string(), "２スパン３層ラーメン.inp");
+    const fs::path model = env.UseModel("例題－１.kor", name);
+    fs::copy_file(kExampleProject / name, model);
+    ASSERT_TRUE(core::ReadModelFile());
+    const auto summary = project::ReadModelSummary(model.string(), name);
     ASSERT_TRUE(summary);
     core::CurrentModel = summary->Model;
     const project::ThumbnailData& data = summary->Thumbnail;
@@ -62,6 +62,26 @@ TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
     core::ViewElements = data.Elements, core::ViewElementCount = data.ElementCount;
     core::ViewNodalLoads = data.NodalLoads, core::ViewNodalLoadCount = data.NodalLoadCount;
     core::ViewElementLoads = data.ElementLoads, core::ViewElementLoadCount = data.ElementLoadCount;
+}
+
+void CloseExample()
+{
+    core::ViewNodes.assign(1, core::ViewNodeRec{});
+    core::ViewNodeCount = 0;
+    core::ViewElements.assign(1, core::ViewElementRec{});
+    core::ViewElementCount = 0;
+    core::ViewNodalLoads.assign(1, core::NodalLoadRec{});
+    core::ViewNodalLoadCount = 0;
+    core::ViewElementLoads.assign(1, core::MemberLoadRec{});
+    core::ViewElementLoadCount = 0;
+    core::DrawFlags = 0;
+}
+
+TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
+{
+    core::testsupport::StoreEnvironment env;
+    ui::ScriptedUiPort port;
+    ASSERT_NO_FATAL_FAILURE(OpenExample(env, "２スパン３層ラーメン.inp"));
 
     SetModelDisplayDefaults();
     DisplayRangeMin = {-kSingleMax, -kSingleMax};
@@ -118,14 +138,43 @@ TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
     const Tally arrows = Count(loaded, half, half + 180), noArrows = Count(frame, half, half + 180);
     EXPECT_EQ(arrows.red - noArrows.red, rightLoaded.red - rightFrame.red);
 
-    core::ViewNodes.assign(1, core::ViewNodeRec{});
-    core::ViewNodeCount = 0;
-    core::ViewElements.assign(1, core::ViewElementRec{});
-    core::ViewElementCount = 0;
-    core::ViewNodalLoads.assign(1, core::NodalLoadRec{});
-    core::ViewNodalLoadCount = 0;
-    core::ViewElementLoads.assign(1, core::MemberLoadRec{});
-    core::ViewElementLoadCount = 0;
+    CloseExample();
+}
+
+TEST(LoadCheckPicture, ExampleGridShowsItsNodalLoadAsADotWithItsValueOnTheScreen)
+{
+    core::testsupport::StoreEnvironment env;
+    ui::ScriptedUiPort port;
+    ASSERT_NO_FATAL_FAILURE(OpenExample(env, "床格子梁.inp"));
+    SetModelDisplayDefaults();
+    DisplayRangeMin = {-kSingleMax, -kSingleMax};
+    DisplayRangeMax = {kSingleMax, kSingleMax};
+    DisplayRangeMode = "1";
+    ViewOpener = "Model";
+    OutputDevice = 0;
+    ViewFormVars host{"Model"};
+    ViewForm = &host;
+    auto render = [&](bool withLoads) {
+        QtDrawSurface s(9000, 6000, 96);
+        core::DrawFlags = 12;
+        int type = 1;
+        DrawModelData(host, s, type, 1, 0, 0);
+        if (withLoads) {
+            DrawNodalForceData(host, s, 1, 1);
+            DrawElementForceData(host, s, 1, 1);
+        }
+        s.Finish();
+        return s.Image();
+    };
+    const QImage frame = render(false);
+    const QImage loaded = render(true);
+    ViewForm = nullptr;
+    EXPECT_TRUE(port.messages.empty());
+    loaded.save(QDir::temp().filePath("korvel_load_check_grid.png"));
+    const Tally before = Count(frame, 0, frame.width()), after = Count(loaded, 0, loaded.width());
+    EXPECT_GT(after.red - before.red, 100);      // the dot, "Fz=-8" and the highlights
+    EXPECT_GT(after.black - before.black, 300);  // the bands
+    CloseExample();
 }
 
 }  // namespace
