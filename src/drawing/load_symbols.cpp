@@ -274,7 +274,8 @@ void DrawLoadArrow(DrawSurface& s, double x, double y, double a, double b, Colou
         {x, y},           at(0.4 * A, -w), at(0.4 * A, -w / 2), at(A, -w / 2),
         at(A, w / 2),     at(0.4 * A, w / 2), at(0.4 * A, w),   {x, y},
     };
-    for (int i = 1; i < 8; ++i) DrawLineSeg(s, pts[i - 1].first, pts[i - 1].second, pts[i].first, pts[i].second, colour);
+    for (int i = 1; i < 8; ++i)
+        DrawLineSeg(s, pts[i - 1].first, pts[i - 1].second, pts[i].first, pts[i].second, colour);
 }
 
 }  // namespace korvel::drawing

@@ -165,7 +165,8 @@ void DrawForceArrow(DrawSurface& s, double x, double y, double angle, Colour col
         {x, y},         at(0.4 * L, W), at(0.4 * L, W / 2), at(L, W / 2),
         at(L, -W / 2),  at(0.4 * L, -W / 2), at(0.4 * L, -W), {x, y},
     };
-    for (int i = 1; i < 8; ++i) DrawLineSeg(s, pts[i - 1].first, pts[i - 1].second, pts[i].first, pts[i].second, colour);
+    for (int i = 1; i < 8; ++i)
+        DrawLineSeg(s, pts[i - 1].first, pts[i - 1].second, pts[i].first, pts[i].second, colour);
 }
 
 void DrawMomentSymbol(DrawSurface& s, double x, double y, Colour colour, double moment)
