@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -255,6 +256,49 @@ TEST_F(ThumbnailPainterTest, MessagesComeAfterThePaintOncePerModel)
     EXPECT_EQ(other, 0);
     EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(260, 190), QColor(Qt::white));
+}
+
+}  // namespace
+
+namespace {
+
+// The browser's paint of a 5000-member model through the connected model
+// painter, guards included, stays well inside a frame's worth of waiting.
+TEST_F(ThumbnailPainterTest, AFiveThousandMemberThumbnailPaintsWithoutAStall)
+{
+    constexpr int side = 72;  // 71 members a row, every end on a node
+    project::ThumbnailData d;
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i) {
+            core::ViewNodeRec n;
+            n.Node = 1 + i + side * j;
+            n.XY = {0, 1.0 * i, 1.0 * j};
+            n.Code = "000";
+            d.Nodes.push_back(n);
+        }
+    d.NodeCount = side * side;
+    for (int n = 1; d.ElementCount < 5000; ++n) {
+        if (n % side == 0) continue;  // no member past the end of a row
+        core::ViewElementRec e;
+        e.Elem = ++d.ElementCount;
+        e.NodeList = {2, n, n + 1};
+        d.Elements.push_back(e);
+    }
+    ui::ThumbnailPainter previous = ui::RegisterThumbnailPainter(ui::ModelThumbnailPainter);
+    QImage image(400, 300, QImage::Format_RGB32);
+    ui::SelectProjectView view;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        QPainter painter(&image);
+        ui::PaintThumbnail(painter, image.rect(), view, d, project::SetThumbnailDisplay());
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ui::RegisterThumbnailPainter(previous);
+    QApplication::processEvents();
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_GT(view.Vvkei, 0);
+    EXPECT_LT(seconds, 1.0) << "thumbnail took " << seconds << " s";
+    ExpectOpenModelStateBack();
 }
 
 }  // namespace
