@@ -170,8 +170,8 @@ TEST_F(ThumbnailPainterTest, DrawsTheBrowsersModelAsTheBrowserAndPutsTheOpenMode
     // only text is the title.
     std::vector<drawing::RecordingSurface::Op> members;
     for (const auto& op : s.Of(Kind::Line)) {
-        EXPECT_NE(op.x1 == op.x2 && op.y1 == op.y2, true) << "a node dot";
-        if (op.x1 != op.x2 || op.y1 != op.y2) members.push_back(op);
+        EXPECT_FALSE(op.x1 == op.x2 && op.y1 == op.y2) << "a node dot";
+        members.push_back(op);
     }
     ASSERT_EQ(members.size(), 3u);
     for (const auto& m : members) EXPECT_EQ(m.colour, 0x00FF00);
