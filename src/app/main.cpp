@@ -11,6 +11,7 @@
 #include "ui/main/command_hooks.h"
 #include "ui/project/convert_command.h"
 #include "ui/project/project_browser.h"
+#include "ui/project/thumbnail_painter.h"
 #include "ui/results/result_windows.h"
 
 int Main(int argc, char** argv)
@@ -27,6 +28,8 @@ int Main(int argc, char** argv)
     korvel::ui::QtProjectBrowser browser;
     korvel::core::ScopedRegistration<korvel::core::ProjectBrowser> browserRegistration(
         korvel::core::RegisterProjectBrowser, &browser);
+    // The browser's thumbnail is drawn by the model painter.
+    korvel::ui::RegisterThumbnailPainter(korvel::ui::ModelThumbnailPainter);
     // The result viewer, the printer settings, the print preview and the CSV export.
     korvel::ui::ResultWindows resultWindows(korvel::ui::ShowPrintPreviewWindow);
     int result = 1;

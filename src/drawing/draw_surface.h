@@ -56,7 +56,7 @@ public:
     virtual std::string Name() const = 0;
 
     // --- Drawing ------------------------------------------------------------
-    // Paints the whole surface white.
+    // Paints the whole surface in its background (white on pictures and pages).
     virtual void Clear() = 0;
     virtual void Line(double x1, double y1, double x2, double y2, Colour colour) = 0;
     // The outline of an axis-parallel rectangle.

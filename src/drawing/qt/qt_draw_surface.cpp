@@ -36,8 +36,9 @@ QtDrawSurface::QtDrawSurface(QPaintDevice* device, double pageWidthTwips, double
 {
 }
 
-QtDrawSurface::QtDrawSurface(QPainter& painter, const QRect& target, std::string name)
-    : m_device(painter.device()), m_external(&painter), m_target(target), m_name(std::move(name))
+QtDrawSurface::QtDrawSurface(QPainter& painter, const QRect& target, std::string name, QColor background)
+    : m_device(painter.device()), m_external(&painter), m_target(target), m_background(background),
+      m_name(std::move(name))
 {
     m_dpiX = m_device->logicalDpiX();
     m_dpiY = m_device->logicalDpiY();
@@ -145,7 +146,7 @@ void QtDrawSurface::Clear()
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Source);
     if (m_external)
-        p.fillRect(QRectF(0, 0, m_target.width(), m_target.height()), Qt::white);
+        p.fillRect(QRectF(0, 0, m_target.width(), m_target.height()), m_background);
     else
         p.fillRect(QRectF(0, 0, m_device->width(), m_device->height()), Qt::white);
     p.restore();

@@ -3,6 +3,7 @@
 // Japanese faces, Windows RGB colours.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPaintDevice>
@@ -26,7 +27,9 @@ public:
     // A surface on a rectangle of a painter that is already painting (a
     // widget's paint event, a thumbnail): twips from the rectangle's top-left
     // corner at the painter device's resolution; drawing stays inside it.
-    QtDrawSurface(QPainter& painter, const QRect& target, std::string name = "Picture1");
+    // Clear paints the rectangle in `background` (a picture box's colour).
+    QtDrawSurface(QPainter& painter, const QRect& target, std::string name = "Picture1",
+                  QColor background = Qt::white);
     ~QtDrawSurface() override;
 
     void SetFontName(const std::string& name) override;
@@ -72,6 +75,7 @@ private:
     std::unique_ptr<QPainter> m_painter;
     QPainter* m_external = nullptr;
     QRect m_target;
+    QColor m_background = Qt::white;
     bool m_closed = false;
     double m_dpiX = 96, m_dpiY = 96;
     double m_width = 0, m_height = 0, m_pageWidth = 0, m_pageHeight = 0;

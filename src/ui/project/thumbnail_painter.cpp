@@ -2,13 +2,26 @@
 #include "ui/project/thumbnail_painter.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPen>
 #include <QRect>
+#include <QTimer>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "core/lookups.h"
+#include "core/view_data.h"
+#include "drawing/drawing_state.h"
+#include "drawing/model_diagram.h"
+#include "drawing/qt/qt_draw_surface.h"
+#include "platform/ui_port.h"
 #include "project/shared_state_guard.h"
 
 namespace korvel::ui {
@@ -45,6 +58,141 @@ QColor LineColour(const std::string& line)
     }
     return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
                   static_cast<int>((value >> 16) & 0xFF));
+}
+
+// The drawing state a thumbnail pass reads or writes: the thumbnail's own
+// arrays, display lines and range go in when made, and everything that was
+// there comes back when it goes (also when the drawing throws).
+class ThumbnailDrawingState {
+public:
+    ThumbnailDrawingState(const project::ThumbnailData& data, const project::ThumbnailDisplay& display)
+        : m_nodeCount(core::ViewNodeCount),
+          m_elementCount(core::ViewElementCount),
+          m_drawFlags(core::DrawFlags),
+          m_outputDevice(drawing::OutputDevice),
+          m_opener(drawing::ViewOpener),
+          m_viewForm(drawing::ViewForm),
+          m_modelLines(drawing::ModelDisplayLines),
+          m_rangeMin(drawing::DisplayRangeMin),
+          m_rangeMax(drawing::DisplayRangeMax),
+          m_rangeMode(drawing::DisplayRangeMode),
+          m_circled(drawing::ElemNumberCircled),
+          m_boxed(drawing::SectNumberBoxed),
+          m_pageOriginX(drawing::PageOriginX),
+          m_pageOriginY(drawing::PageOriginY),
+          m_viewMatrix(drawing::ViewMatrix),
+          m_modelBox(drawing::ModelBox),
+          m_lastStyles(drawing::LastModelStyles)
+    {
+        // The open model's arrays step aside without a copy.
+        m_nodes.swap(core::ViewNodes);
+        m_elements.swap(core::ViewElements);
+        m_inRange.swap(drawing::NodeInDisplayRange);
+        m_projected.swap(drawing::ProjectedNodes);
+        core::ViewNodes = data.Nodes;
+        core::ViewNodeCount = std::min(data.NodeCount, static_cast<int>(data.Nodes.size()) - 1);
+        core::ViewElements = data.Elements;
+        core::ViewElementCount = std::min(data.ElementCount, static_cast<int>(data.Elements.size()) - 1);
+        core::InvalidateLookupIndexes();
+        drawing::NodeInDisplayRange.assign(drawing::kMaxNodeNumber + 1, false);
+        for (std::size_t i = 0; i < drawing::ModelDisplayLines.size(); ++i) {
+            drawing::ModelDisplayLines[i] = i < display.ModelDisplayLines.size() ? display.ModelDisplayLines[i] : "";
+        }
+        drawing::DisplayRangeMin = display.DisplayRangeMin;
+        drawing::DisplayRangeMax = display.DisplayRangeMax;
+        drawing::DisplayRangeMode = display.DisplayRangeMode;
+        drawing::OutputDevice = 0;
+        drawing::ViewOpener = SelectProjectView::Name;
+        // Fit the whole model and draw it; the arrays are already in place.
+        core::DrawFlags = 12;
+    }
+
+    ~ThumbnailDrawingState()
+    {
+        core::ViewNodes.swap(m_nodes);
+        core::ViewNodeCount = m_nodeCount;
+        core::ViewElements.swap(m_elements);
+        core::ViewElementCount = m_elementCount;
+        core::InvalidateLookupIndexes();
+        drawing::NodeInDisplayRange.swap(m_inRange);
+        drawing::ProjectedNodes.swap(m_projected);
+        core::DrawFlags = m_drawFlags;
+        drawing::OutputDevice = m_outputDevice;
+        drawing::ViewOpener = std::move(m_opener);
+        drawing::ViewForm = m_viewForm;
+        drawing::ModelDisplayLines = std::move(m_modelLines);
+        drawing::DisplayRangeMin = m_rangeMin;
+        drawing::DisplayRangeMax = m_rangeMax;
+        drawing::DisplayRangeMode = std::move(m_rangeMode);
+        drawing::ElemNumberCircled = m_circled;
+        drawing::SectNumberBoxed = m_boxed;
+        drawing::PageOriginX = m_pageOriginX;
+        drawing::PageOriginY = m_pageOriginY;
+        drawing::ViewMatrix = m_viewMatrix;
+        drawing::ModelBox = m_modelBox;
+        drawing::LastModelStyles = std::move(m_lastStyles);
+    }
+
+    ThumbnailDrawingState(const ThumbnailDrawingState&) = delete;
+    ThumbnailDrawingState& operator=(const ThumbnailDrawingState&) = delete;
+
+private:
+    std::vector<core::ViewNodeRec> m_nodes;
+    int m_nodeCount;
+    std::vector<core::ViewElementRec> m_elements;
+    int m_elementCount;
+    std::vector<bool> m_inRange;
+    std::vector<drawing::ProjectedNode> m_projected;
+    std::int16_t m_drawFlags;
+    std::int16_t m_outputDevice;
+    std::string m_opener;
+    drawing::ViewFormVars* m_viewForm;
+    std::array<std::string, 9> m_modelLines;
+    std::array<double, 2> m_rangeMin, m_rangeMax;
+    std::string m_rangeMode;
+    int m_circled, m_boxed;
+    double m_pageOriginX, m_pageOriginY;
+    drawing::ViewMatrixT m_viewMatrix;
+    decltype(drawing::ModelBox) m_modelBox;
+    drawing::ModelStyles m_lastStyles;
+};
+
+// Keeps the messages of a drawing pass instead of showing them: a message
+// box must not open inside a paint.
+class HeldMessages : public UiPort {
+public:
+    HeldMessages() : m_previous(Installed() ? &Port() : nullptr) { Install(this); }
+    ~HeldMessages() override { Install(m_previous); }
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+
+    Answer Show(const Message& message) override
+    {
+        held.push_back(message);
+        return Answer::Ok;
+    }
+    void Beep() override {}
+    void SetBusy(bool) override {}
+    void ProcessEvents() override {}
+
+    std::vector<Message> held;
+
+private:
+    UiPort* m_previous;
+};
+
+bool SameMessages(const std::vector<Message>& a, const std::vector<Message>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Message& x, const Message& y) {
+        return x.title == y.title && x.text == y.text;
+    });
+}
+
+// The messages of the last thumbnail pass, shown or not.
+std::vector<Message>& LastThumbnailMessages()
+{
+    static std::vector<Message> messages;
+    return messages;
 }
 
 }  // namespace
@@ -113,6 +261,51 @@ void OutlineThumbnailPainter(QPainter& painter, const QRect& target, SelectProje
                          QPointF(px(b->second.first), py(b->second.second)));
     }
     painter.restore();
+}
+
+std::vector<Message> DrawThumbnail(drawing::DrawSurface& surface, SelectProjectView& view,
+                                   const project::ThumbnailData& data, const project::ThumbnailDisplay& display)
+{
+    HeldMessages port;
+    ThumbnailDrawingState state(data, display);
+    drawing::ViewFormVars host;
+    host.Name = SelectProjectView::Name;
+    host.Vxmin = view.Vxmin, host.Vxmax = view.Vxmax, host.Vymin = view.Vymin, host.Vymax = view.Vymax;
+    host.Vvkei = view.Vvkei;
+    host.tVxmin = view.tVxmin, host.tVymin = view.tVymin, host.tVxmax = view.tVxmax, host.tVymax = view.tVymax;
+    host.DiagramType = view.DiagramType;
+    drawing::ViewForm = &host;
+    // Type 0: the painter takes the view window's own (the model only).
+    int diagramType = 0;
+    drawing::DrawModelData(host, surface, diagramType, 0, 0, 0);
+    view.Vxmin = host.Vxmin, view.Vxmax = host.Vxmax, view.Vymin = host.Vymin, view.Vymax = host.Vymax;
+    view.Vvkei = host.Vvkei;
+    view.tVxmin = host.tVxmin, view.tVymin = host.tVymin, view.tVxmax = host.tVxmax, view.tVymax = host.tVymax;
+    return std::move(port.held);
+}
+
+void ModelThumbnailPainter(QPainter& painter, const QRect& target, SelectProjectView& view,
+                           const project::ThumbnailData& data, const project::ThumbnailDisplay& display)
+{
+    if (target.width() <= 0 || target.height() <= 0) return;
+    std::vector<Message> messages;
+    {
+        drawing::QtDrawSurface surface(painter, target, "Picture1", Qt::black);
+        messages = DrawThumbnail(surface, view, data, display);
+    }
+    if (SameMessages(messages, LastThumbnailMessages())) return;
+    LastThumbnailMessages() = messages;
+    if (messages.empty() || QCoreApplication::instance() == nullptr) return;
+    // Shown once the paint is over.
+    QTimer::singleShot(0, QCoreApplication::instance(), [messages] {
+        for (const Message& m : messages) {
+            try {
+                Port().Show(m);
+            } catch (...) {
+                // A message that cannot be shown is dropped: nothing may leave a timer callback.
+            }
+        }
+    });
 }
 
 void PaintThumbnail(QPainter& painter, const QRect& target, SelectProjectView& view,

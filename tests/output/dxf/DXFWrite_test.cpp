@@ -11,6 +11,7 @@
 
 #include "platform/error.h"
 #include "platform/textfile.h"
+#include "support/dxf_audit.h"
 
 using namespace korvel::dxf;
 namespace fs = std::filesystem;
@@ -135,6 +136,48 @@ TEST(DxfWriter, GoldenDrawingIsWrittenGroupByGroupInCp932WithCrLfAndTheScratchFi
     // "構造,A" in CP932, on its own value line.
     EXPECT_NE(bytes.find("  1\r\n\x8D\x5C\x91\xA2,A\r\n"), std::string::npos);
     for (const auto& e : fs::directory_iterator(f.path)) EXPECT_EQ(e.path().filename(), "1.dxf");
+}
+
+TEST(DxfWriter, GoldenDrawingReadsCleanInEzdxfWithEveryEntityAsWritten)
+{
+    const std::string unavailable = korvel::testsupport::DxfAuditUnavailable();
+    if (!unavailable.empty()) GTEST_SKIP() << "ezdxf check skipped: " << unavailable;
+    Folder f;
+    WriteScratch(f.path / "1.tmp", kGoldenScratch);
+    WriteDxfFile(f.path / "1.tmp", f.path / "1.dxf");
+    const auto audit = korvel::testsupport::RunDxfAudit({f.path / "1.dxf"});
+    ASSERT_EQ(audit.status, 0) << audit.findings;
+    // Type, layer, colour index, insertion or start and end (Y upwards),
+    // rotation and text with its Japanese and its comma.
+    const std::vector<std::vector<std::string>> expected = {
+        {"TEXT", "MODEL_TXT", "7", "1000.0", "2410.0", "0.0", "構造,A"},
+        {"LINE", "MODEL", "1", "1000.0", "910.0", "9000.0", "910.0"},
+        {"LINE", "MODEL", "2", "1000.0", "1910.0", "1000.0", "910.0"},
+        {"TEXT", "MODEL_TXT", "5", "5000.0", "1410.0", "90.0", "Ｍ図"},
+    };
+    EXPECT_EQ(audit.entities, expected);
+}
+
+TEST(DxfWriter, OddRecordsTheDrawingsCanMakeStillReadCleanInEzdxf)
+{
+    const std::string unavailable = korvel::testsupport::DxfAuditUnavailable();
+    if (!unavailable.empty()) GTEST_SKIP() << "ezdxf check skipped: " << unavailable;
+    Folder f;
+    // A text of no height and no width, an empty text, a point-long line, a
+    // text turned past 180 degrees, negative coordinates, a colour of -1, a
+    // text with a percent sign and half-width katakana, a long layer name.
+    WriteScratch(f.path / "1.tmp", {
+        "TEXT, TITLE_TXT,  1000 ,  500 , T,  0 ,  0 ,  0 ",
+        "TEXT, MODEL_TXT,  1000 ,  700 , ,  200 ,  0 ,  0 ",
+        "LINE, MODEL,  3000 ,  3000 ,  3000 ,  3000 ,  0 ",
+        "TEXTR, MOMENT_TXT, -500 ,  -300 , 12.5%%,  160 ,  480 ,  270 , -1 ",
+        "TEXTR, MOMENT_TXT,  2000 ,  2500 , ﾓｰﾒﾝﾄ図　荷重ｹｰｽ=１,  160 ,  2400 ,  -45 ,  255 ",
+        "LINE, ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJ, -100 , -100 ,  9000 ,  12000 ,  16777215 ",
+    });
+    WriteDxfFile(f.path / "1.tmp", f.path / "1.dxf");
+    const auto audit = korvel::testsupport::RunDxfAudit({f.path / "1.dxf"});
+    EXPECT_EQ(audit.status, 0) << audit.findings;
+    EXPECT_EQ(audit.entities.size(), 6u) << audit.findings;
 }
 
 TEST(DxfWriter, WorkedExtentsExampleFlipsYAboutTheTopAfterTheMargin)

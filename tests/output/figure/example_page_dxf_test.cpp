@@ -1,0 +1,190 @@
+// The page DXF drawings of the shipped example frame, built end to end (the
+// page document surface, the title line and the model painter) and read by a
+// real DXF reader: ezdxf must load them, audit them clean and read back every
+// entity the writer wrote.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+#include "analysis/reader.h"
+#include "core/model.h"
+#include "core/paths.h"
+#include "core/view_data.h"
+#include "drawing/display_settings.h"
+#include "drawing/drawing_state.h"
+#include "drawing/model_diagram.h"
+#include "output/figure/figure_pages.h"
+#include "output/figure/page_document_surface.h"
+#include "output/figure/title_line.h"
+#include "output/page_document.h"
+#include "platform/textfile.h"
+#include "platform/ui_port.h"
+#include "support/dxf_audit.h"
+
+using namespace korvel;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path ExampleFrame =
+    fs::path(KORVEL_SOURCE_DIR) / "programdata" / "DATA" / "例題－１.kor" / "２スパン３層ラーメン.inp";
+
+struct Folder {
+    Folder()
+    {
+        path = fs::temp_directory_path() / ("korvel_example_dxf_" + std::to_string(::getpid()));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~Folder()
+    {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+// How many entities of each kind the file holds, counted on its group lines.
+int GroupCount(const fs::path& dxf, const std::string& kind)
+{
+    const auto lines = textfile::ReadLines(dxf);
+    int n = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2)
+        if (lines[i] == "  0" && lines[i + 1] == kind) ++n;
+    return n;
+}
+
+class ExamplePageDxf : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto read = analysis::ReadAnalysisInput(ExampleFrame.string(), false);
+        ASSERT_TRUE(read.Read);
+        core::ModelFile = "２スパン３層ラーメン.inp";
+        const core::AnalysisModelRec& m = core::CurrentModel;
+        core::ViewNodes.assign(1, core::ViewNodeRec{});
+        for (int i = 1; i <= m.NodeCount; ++i) {
+            const core::NodeRec& n = m.Nodes[static_cast<std::size_t>(i)];
+            core::ViewNodeRec v;
+            v.Node = n.Node;
+            v.XY = {0, n.X, n.Y};
+            v.Code = std::to_string(n.CodeU) + std::to_string(n.CodeV) + std::to_string(n.CodeR);
+            v.RollerAngle = n.RollerAngle;
+            core::ViewNodes.push_back(v);
+        }
+        core::ViewNodeCount = m.NodeCount;
+        core::ViewElements.assign(1, core::ViewElementRec{});
+        for (int i = 1; i <= m.ElementCount; ++i) {
+            const core::ElementRec& e = m.Elements[static_cast<std::size_t>(i)];
+            core::ViewElementRec v;
+            v.Elem = e.Elem;
+            v.Section = e.Section;
+            v.NodeList = {2, e.NodeI, e.NodeJ};
+            core::ViewElements.push_back(v);
+        }
+        core::ViewElementCount = m.ElementCount;
+        drawing::SetModelDisplayDefaults();
+        drawing::SetDesignDisplayDefaults();
+        drawing::SetResultDisplayDefaults();
+        drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
+        drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
+        drawing::DisplayRangeMode = "1";
+        drawing::ViewOpener = "MDIFrmMain";
+        drawing::ViewForm = &view;
+    }
+    void TearDown() override
+    {
+        drawing::ViewForm = nullptr;
+        drawing::ViewOpener.clear();
+        core::ViewNodes.assign(1, core::ViewNodeRec{});
+        core::ViewNodeCount = 0;
+        core::ViewElements.assign(1, core::ViewElementRec{});
+        core::ViewElementCount = 0;
+        core::DrawFlags = 0;
+        core::CurrentModel = core::AnalysisModelRec{};
+        core::ModelFile.clear();
+    }
+
+    // The figure pages of a selection, as the print preview builds them with
+    // the model painter; the page DXF files land in the folder.
+    int Build(int layout, const std::vector<std::pair<int, int>>& kindAndCase, const fs::path& folder)
+    {
+        output::PrintSelection selection;
+        selection.found = true;
+        selection.batch = true;
+        selection.FigureLayout = layout;
+        selection.DiagramSelection.assign(static_cast<std::size_t>(core::CurrentModel.LoadCaseCount) + 1, {});
+        for (auto [kind, lc] : kindAndCase)
+            selection.DiagramSelection[static_cast<std::size_t>(lc)][static_cast<std::size_t>(kind)] = 1;
+        output::PageDocument doc;
+        doc.StartDoc();
+        output::PageDocumentSurface surface(doc);
+        output::FigurePainters painters;
+        painters.DrawTitleData = [](drawing::DrawSurface& s) { output::DrawTitleData(s); };
+        painters.DrawModelData = [this](drawing::DrawSurface& s, int kind, int loadCase, int pageLayout, int slot) {
+            int type = kind;
+            drawing::DrawModelData(view, s, type, loadCase, pageLayout, slot);
+        };
+        std::vector<std::string> reports;
+        const auto result = output::BuildFigurePageSet(selection, core::CurrentModel.LoadCaseCount, painters,
+                                                       {surface, [&doc] { doc.NewPage(); }}, folder,
+                                                       [&](const std::string& m) { reports.push_back(m); });
+        doc.EndDoc();
+        EXPECT_TRUE(reports.empty());
+        return result.pages;
+    }
+
+    void ExpectCleanAndComplete(const fs::path& dxf)
+    {
+        ASSERT_TRUE(fs::exists(dxf));
+        const auto audit = testsupport::RunDxfAudit({dxf});
+        EXPECT_EQ(audit.status, 0) << dxf << "\n" << audit.findings;
+        int lines = 0, texts = 0;
+        bool title = false;
+        for (const auto& e : audit.entities) {
+            ASSERT_GE(e.size(), 3u);
+            if (e[0] == "LINE") ++lines;
+            if (e[0] == "TEXT") {
+                ++texts;
+                if (e.back().rfind("タイトル：", 0) == 0) title = true;
+            }
+            EXPECT_NE(e[2], "256") << "an entity lost its colour";
+        }
+        EXPECT_EQ(lines, GroupCount(dxf, "LINE"));
+        EXPECT_EQ(texts, GroupCount(dxf, "TEXT"));
+        EXPECT_GT(lines, 15);
+        EXPECT_TRUE(title);
+    }
+
+    drawing::ViewFormVars view{"frmPrnText"};
+    ui::ScriptedUiPort port;
+};
+
+TEST_F(ExamplePageDxf, AFullPageModelDiagramReadsCleanInEzdxf)
+{
+    const std::string unavailable = testsupport::DxfAuditUnavailable();
+    if (!unavailable.empty()) GTEST_SKIP() << "ezdxf check skipped: " << unavailable;
+    Folder f;
+    EXPECT_EQ(Build(0, {{0, 1}}, f.path), 1);
+    EXPECT_TRUE(port.messages.empty());
+    ExpectCleanAndComplete(f.path / "1.dxf");
+}
+
+TEST_F(ExamplePageDxf, FourDiagramsOnAPageReadCleanInEzdxf)
+{
+    const std::string unavailable = testsupport::DxfAuditUnavailable();
+    if (!unavailable.empty()) GTEST_SKIP() << "ezdxf check skipped: " << unavailable;
+    Folder f;
+    // The model, the load check of both cases and the moment diagram of case
+    // 1 (its model lines and caption) in the four quarters of one page.
+    EXPECT_EQ(Build(5, {{0, 1}, {1, 1}, {1, 2}, {5, 1}}, f.path), 1);
+    EXPECT_TRUE(port.messages.empty());
+    ExpectCleanAndComplete(f.path / "1.dxf");
+    EXPECT_FALSE(fs::exists(f.path / "2.dxf"));
+}
+
+}  // namespace
