@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 #include "drawing/drawing_state.h"
 #include "platform/error.h"
@@ -87,9 +86,13 @@ std::string LineFields::Rest()
 
 std::string ColorText(Colour colour)
 {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%X", static_cast<unsigned>(static_cast<std::uint32_t>(colour)));
-    return std::string("&H") + digits;
+    auto v = static_cast<std::uint32_t>(colour);
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), "0123456789ABCDEF"[v % 16]);
+        v /= 16;
+    } while (v != 0);
+    return "&H" + digits;
 }
 
 Colour SwatchColour(const std::string& text)
@@ -164,7 +167,7 @@ FontChoice SelectFontSpec(const std::string& spec)
 std::string FontSpecText(const FontChoice& font)
 {
     const int style = (font.bold ? 1 : 0) + (font.italic ? 2 : 0);
-    return font.face + "(" + numtext::ShortFormSingle(static_cast<float>(font.size)) + "pt)" + std::to_string(style);
+    return font.face + "(" + numtext::ShortFormSingle(static_cast<float>(font.size)) + "pt)" + numtext::ShortForm(style);
 }
 
 bool IsNoLimit(double bound)

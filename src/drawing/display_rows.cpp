@@ -166,9 +166,9 @@ ResultOptionControls ShowResultDisplayLines()
     c.Text1[0] = numtext::ShortFormSingle(DispDiagramMaxMm);
     c.Text1[1] = numtext::ShortFormSingle(ShearDiagramMaxMm);
     c.Text1[2] = numtext::ShortFormSingle(MomentDiagramMaxMm);
-    c.Text1[3] = RightInTen(std::to_string(AxialDecimals));
-    c.Text1[4] = RightInTen(std::to_string(ShearDecimals));
-    c.Text1[5] = RightInTen(std::to_string(MomentDecimals));
+    c.Text1[3] = RightInTen(numtext::ShortForm(AxialDecimals));
+    c.Text1[4] = RightInTen(numtext::ShortForm(ShearDecimals));
+    c.Text1[5] = RightInTen(numtext::ShortForm(MomentDecimals));
     c.Text1[6] = numtext::ShortFormSingle(AxialDiagramMaxMm);
     c.Check1 = ScaleOverAllLoadCases;
     c.PictureColor[9] = TensionColor;

@@ -187,7 +187,7 @@ void SetLimit1::Cmnd_Click(int index)
     drawing::DisplayRangeMin = low;
     drawing::DisplayRangeMax = high;
     // With no rule chosen (a damaged file) the stored rule stays.
-    if (Combo1->currentIndex() >= 0) drawing::DisplayRangeMode = std::to_string(Combo1->currentData().toInt());
+    if (Combo1->currentIndex() >= 0) drawing::DisplayRangeMode = numtext::ShortForm(Combo1->currentData().toInt());
     ui::WriteSettingsFile(drawing::WriteModelDisplaySettings, "MODELEST.PRM");
     ui::DisplayDialogOk = true;
     accept();
