@@ -167,12 +167,20 @@ FontChoice SelectFontSpec(const std::string& spec)
 std::string FontSpecText(const FontChoice& font)
 {
     const int style = (font.bold ? 1 : 0) + (font.italic ? 2 : 0);
-    return font.face + "(" + numtext::ShortFormSingle(static_cast<float>(font.size)) + "pt)" + numtext::ShortForm(style);
+    // A comma or a double quote in a face name would split the display line
+    // or its quoted line in the file.
+    std::string face = font.face;
+    for (char& c : face) {
+        if (c == ',' || c == '"') c = ' ';
+    }
+    return face + "(" + numtext::ShortFormSingle(static_cast<float>(font.size)) + "pt)" + numtext::ShortForm(style);
 }
 
 bool IsNoLimit(double bound)
 {
-    return std::fabs(static_cast<float>(bound)) >= static_cast<float>(kSingleMax) || std::isnan(bound);
+    const double magnitude = std::fabs(bound);
+    if (std::isnan(bound) || magnitude >= 3.4028234663852886e38) return true;
+    return static_cast<float>(magnitude) >= static_cast<float>(kSingleMax);
 }
 
 std::string RangeBoundText(double bound) { return IsNoLimit(bound) ? std::string() : numtext::ShortForm(bound); }

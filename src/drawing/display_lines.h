@@ -79,7 +79,8 @@ struct FontChoice {
 FontChoice SelectFontSpec(const std::string& spec);
 // The spec of a chosen font: face, "(", the size in single precision and
 // shortest form, "pt)", the style digit (1 bold + 2 italic):
-// bold 10.5-point "ＭＳ 明朝" gives "ＭＳ 明朝(10.5pt)1".
+// bold 10.5-point "ＭＳ 明朝" gives "ＭＳ 明朝(10.5pt)1". A comma or double
+// quote in the face becomes a blank.
 std::string FontSpecText(const FontChoice& font);
 
 // The display range: a bound whose magnitude in single precision reaches

@@ -90,6 +90,7 @@ TEST(DisplayFonts, ChosenFontIsWrittenWithSizeAndStyleDigit)
     EXPECT_EQ(FontSpecText({"ＭＳ ゴシック", 8, false, false}), "ＭＳ ゴシック(8pt)0");
     EXPECT_EQ(FontSpecText({"Arial", 9, true, true}), "Arial(9pt)3");
     EXPECT_EQ(FontSpecText({"Arial", 12, false, true}), "Arial(12pt)2");
+    EXPECT_EQ(FontSpecText({"A,B\"C", 9, false, false}), "A B C(9pt)0");
 }
 
 TEST(DisplayFields, FieldNumbersIgnoreBlanksAndReadHexAndOctal)
@@ -142,6 +143,8 @@ TEST(DisplayRange, BlankFieldsAreNoLimitAndNoLimitsOpenBlank)
     EXPECT_EQ(RangeBoundOf("", true), kSingleMax);
     EXPECT_EQ(RangeBoundOf("1E39", true), kSingleMax);
     EXPECT_EQ(RangeBoundOf("-1E39", false), -kSingleMax);
+    EXPECT_EQ(RangeBoundOf("1E300", false), -kSingleMax);
+    EXPECT_EQ(RangeBoundOf("3.4E38", true), 3.4e38);
     EXPECT_EQ(RangeBoundText(-kSingleMax), "");
     EXPECT_EQ(RangeBoundText(3.402823e38), "");
     EXPECT_EQ(RangeBoundText(123456.789), "123456.789");

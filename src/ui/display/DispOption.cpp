@@ -19,6 +19,7 @@ namespace {
 QLabel* NewCaption(QWidget* parent, const char* caption, int left, int top, int width, int height, int room)
 {
     auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setTextFormat(Qt::PlainText);  // item names read from the settings file
     PlaceTwips(label, left, top - 60, room, height + 120);
     label->setProperty("twips", QRect(left, top, width, height));
     return label;

@@ -103,6 +103,7 @@ FontBox::FontBox(QWidget* parent) : QLabel(QStringLiteral("フォント"), paren
     p.setColor(QPalette::WindowText, p.color(QPalette::Text));
     setPalette(p);
     setIndent(3);
+    setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
 }
 
