@@ -9,6 +9,7 @@
 #include "ui/main/QtPrinterList.h"
 #include "ui/main/frmSplash.h"
 #include "ui/main/command_hooks.h"
+#include "ui/display/display_dialogs.h"
 #include "ui/project/convert_command.h"
 #include "ui/project/project_browser.h"
 #include "ui/project/thumbnail_painter.h"
@@ -32,6 +33,9 @@ int Main(int argc, char** argv)
     korvel::ui::RegisterThumbnailPainter(korvel::ui::ModelThumbnailPainter);
     // The result viewer, the printer settings, the print preview and the CSV export.
     korvel::ui::ResultWindows resultWindows(korvel::ui::ShowPrintPreviewWindow);
+    // The display-option dialogs of the view-option menu and the preview.
+    korvel::ui::Hooks().DisplayOptions = korvel::ui::ShowDisplayOptions;
+    korvel::ui::Hooks().PreviewDisplayOptions = korvel::ui::ShowPreviewDisplayOptions;
     int result = 1;
     {
         {

@@ -23,6 +23,10 @@ MainWindowHooks StandIns()
     h.DesignPrint = noneIndex;
     h.DesignModel = none;
     h.DisplayOptions = noneIndex;
+    h.PreviewDisplayOptions = [](int) {
+        NotYetAvailable();
+        return false;
+    };
     h.SteelTableEditor = noneKind;
     h.TimberTableEditor = noneKind;
     h.CreateInputForm = [](const std::string&) -> QWidget* { return nullptr; };

@@ -32,6 +32,9 @@ struct MainWindowHooks {
     std::function<void()> DesignModel;
     // Display options: 1 DispOption, 2 DispOptionAna.
     std::function<void(int index)> DisplayOptions;
+    // The print preview's "表示属性設定" for the diagram kind it prints;
+    // whether the user confirmed.
+    std::function<bool(int diagramKind)> PreviewDisplayOptions;
     // Section table editors: the steel kind ("H", "BOX", "PIPE", "MIZO",
     // "YAMA") and the timber kind ("材種", "断面").
     std::function<void(const std::string& kind)> SteelTableEditor;

@@ -22,6 +22,7 @@ void ShowPrintPreviewWindow()
 {
     output::frmPrnText window(QApplication::activeWindow());
     window.PrinterSettingsDialog = [](int) { ThePrintWindows().ShowPrinterSettings(); };
+    window.DisplayOptionDialog = [](int kind) { return Hooks().PreviewDisplayOptions(kind); };
     // The preview draws its pages as their own opener; once it has closed,
     // a drawing window opened next draws for the main window again.
     drawing::ViewOpener = "frmPrnText";

@@ -1,0 +1,225 @@
+// The design display-option dialog.
+#include "ui/display/DispOptionDesgn.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include "drawing/display_lines.h"
+#include "drawing/display_settings.h"
+#include "platform/qt/focus.h"
+#include "platform/qt/guarded.h"
+#include "platform/zentil.h"
+
+using korvel::ui::PlaceTwips;
+
+namespace {
+
+using namespace korvel;
+
+bool Editable(int index) { return index >= 1 && index <= 3; }
+
+QLabel* NewCaption(QWidget* parent, const char* caption, int left, int top, int width, int height)
+{
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    PlaceTwips(label, left, top, width, height);
+    return label;
+}
+
+void MakeGrey(QLineEdit* field)
+{
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+    p.setColor(QPalette::Disabled, QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+    field->setPalette(p);
+}
+
+}  // namespace
+
+DispOptionDesgn::DispOptionDesgn(QWidget* parent) : DisplayDialogBase(parent)
+{
+    setObjectName(QStringLiteral("DispOptionDesgn"));
+    setWindowTitle(QStringLiteral("表示属性設定（断面算定用）"));
+
+    Frame1 = new QGroupBox(QStringLiteral("文字設定"), this);
+    PlaceTwips(Frame1, 120, 120, 7425, 2115);
+    const char* names[] = {"節点番号", "要素番号", "断面番号"};
+    const int fontTops[] = {330, 710, 1080};
+    const int labelTops[] = {420, 780, 1140};
+    const int onOffIndex[] = {0, 1, 3};
+    for (int i = 0; i < 3; ++i) {
+        Label5[i] = NewCaption(Frame1, names[i], 240, labelTops[i] - 60, 960, 300);
+        Label2[i] = NewFontBox(Frame1, 1200, fontTops[i], 2025, 300);
+        const int k = onOffIndex[i];
+        ComboONOFF[k] = ui::NewLineList(Frame1, drawing::kOnOffList, QStringLiteral("ComboONOFF%1").arg(k));
+        PlaceTwips(ComboONOFF[k], 3840, fontTops[i], 1455, 300);
+    }
+    Picture1 = NewSwatch(Frame1, 3360, 330, 375, 300);
+    CheckMaru = new QCheckBox(QStringLiteral("要素番号に○をつける"), Frame1);
+    PlaceTwips(CheckMaru, 1200, 1440, 4035, 255);
+    CheckDanmenNo = new QCheckBox(QStringLiteral("断面番号に□をつける"), Frame1);
+    PlaceTwips(CheckDanmenNo, 1200, 1740, 3000, 255);
+
+    Frame2 = new QGroupBox(QStringLiteral("線設定"), this);
+    PlaceTwips(Frame2, 120, 2370, 7425, 2985);
+    QFont limitFont = ui::FaceFont("ＭＳ ゴシック", 11.25);
+    QFont relationFont = ui::FaceFont("ＭＳ ゴシック", 9.75);
+
+    Label1[0] = NewCaption(Frame2, "節点", 180, 300, 2430, 240);
+    ComboDOT[0] = ui::NewLineList(Frame2, drawing::kPenWidthList, QStringLiteral("ComboDOT0"));
+    PlaceTwips(ComboDOT[0], 2760, 270, 1215, 300);
+    Picture2[0] = NewSwatch(Frame2, 5445, 270, 375, 300);
+    ComboONOFF[2] = ui::NewLineList(Frame2, drawing::kOnOffList, QStringLiteral("ComboONOFF2"));
+    PlaceTwips(ComboONOFF[2], 5880, 270, 1455, 300);
+
+    // Band rows r = 1 to 6 at 630, 990 ... 2430; the relation labels keep
+    // their own numbering.
+    const char* relations[] = {"≦σ", "≦σ＜", "≦σ＜", "≦σ＜", "＜σ＜", "＝σ"};
+    const int relationIndex[] = {6, 2, 1, 3, 4, 5};
+    for (int r = 1; r <= 6; ++r) {
+        const int top = 630 + (r - 1) * 360;
+        const int i = r - 1;
+        Text1[i] = new QLineEdit(Frame2);
+        Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        Text1[i]->setFont(limitFont);
+        PlaceTwips(Text1[i], 150, top, 885, 300);
+        Text1[i]->installEventFilter(this);
+        if (!Editable(i)) {
+            MakeGrey(Text1[i]);
+            Text1[i]->setReadOnly(true);
+        }
+        QLabel* relation = NewCaption(Frame2, relations[i], 1110, top + 90, 630, 240);
+        relation->setFont(relationFont);
+        Label1[relationIndex[i]] = relation;
+        if (r >= 2 && r <= 5) {
+            Text2[i] = new QLineEdit(Frame2);
+            Text2[i]->setObjectName(QStringLiteral("Text2_%1").arg(i));
+            Text2[i]->setFont(limitFont);
+            PlaceTwips(Text2[i], 1740, top, 885, 300);
+            MakeGrey(Text2[i]);
+            Text2[i]->setReadOnly(true);
+        }
+        ComboDOT[r] = ui::NewLineList(Frame2, drawing::kPenWidthList, QStringLiteral("ComboDOT%1").arg(r));
+        PlaceTwips(ComboDOT[r], 2760, top, 1215, 300);
+        ComboSEN[i] = ui::NewLineList(Frame2, drawing::kLineTypeList, QStringLiteral("ComboSEN%1").arg(i));
+        PlaceTwips(ComboSEN[i], 4080, top, 1335, 300);
+        Picture2[r] = NewSwatch(Frame2, 5445, top, 375, 300);
+    }
+    Text1[0]->setEnabled(false);
+
+    CreateButtons();
+    PlaceTwips(Cmnd[2], 120, 5550, 750, 375);
+    PlaceTwips(Cmnd[0], 5250, 5520, 990, 375);
+    PlaceTwips(Cmnd[1], 6330, 5520, 1230, 375);
+    ui::SetClientTwips(this, 7695, 6120);
+
+    std::vector<QWidget*> order{ComboONOFF[0], ComboONOFF[1], Text1[1], Text1[2], Text1[3]};
+    for (QComboBox* c : ComboDOT) order.push_back(c);
+    for (QComboBox* c : ComboSEN) order.push_back(c);
+    for (QWidget* w : {static_cast<QWidget*>(Cmnd[1]), static_cast<QWidget*>(Cmnd[0]), static_cast<QWidget*>(Cmnd[2]),
+                       static_cast<QWidget*>(ComboONOFF[2]), static_cast<QWidget*>(Text1[4]),
+                       static_cast<QWidget*>(Text1[5]), static_cast<QWidget*>(Text2[1]), static_cast<QWidget*>(Text2[2]),
+                       static_cast<QWidget*>(Text2[3]), static_cast<QWidget*>(Text2[4]), static_cast<QWidget*>(CheckMaru),
+                       static_cast<QWidget*>(ComboONOFF[3]), static_cast<QWidget*>(CheckDanmenNo)})
+        order.push_back(w);
+    for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    ComboONOFF[0]->setFocus();
+}
+
+void DispOptionDesgn::FirstActivation() { ShowDisplayLines(); }
+
+void DispOptionDesgn::ShowDisplayLines()
+{
+    const auto c = drawing::ShowDesignDisplayLines();
+    for (std::size_t i = 0; i < 3; ++i) Label2[i]->setText(QString::fromStdString(c.Label2[i]));
+    Picture1->SetBackColor(c.Picture1);
+    for (std::size_t i = 0; i < Picture2.size(); ++i) Picture2[i]->SetBackColor(c.Picture2[i]);
+    for (std::size_t i = 0; i < ComboDOT.size(); ++i) ComboDOT[i]->setCurrentIndex(c.ComboDOT[i]);
+    for (std::size_t i = 0; i < ComboSEN.size(); ++i) ComboSEN[i]->setCurrentIndex(c.ComboSEN[i]);
+    for (std::size_t i = 0; i < ComboONOFF.size(); ++i) ComboONOFF[i]->setCurrentIndex(c.ComboONOFF[i]);
+    CheckMaru->setChecked(c.CheckMaru);
+    CheckDanmenNo->setChecked(c.CheckDanmenNo);
+    for (std::size_t i = 0; i < 6; ++i) {
+        Text1[i]->setText(QString::fromStdString(c.Text1[i]));
+        if (Text2[i] && !c.Text2[i].empty()) Text2[i]->setText(QString::fromStdString(c.Text2[i]));
+    }
+}
+
+drawing::DesignOptionControls DispOptionDesgn::Controls() const
+{
+    using ui::ListPosition;
+    drawing::DesignOptionControls c;
+    for (std::size_t i = 0; i < 3; ++i) c.Label2[i] = Label2[i]->text().toStdString();
+    c.Picture1 = Picture1->BackColor();
+    for (std::size_t i = 0; i < Picture2.size(); ++i) c.Picture2[i] = Picture2[i]->BackColor();
+    for (std::size_t i = 0; i < ComboDOT.size(); ++i) c.ComboDOT[i] = ListPosition(ComboDOT[i]);
+    for (std::size_t i = 0; i < ComboSEN.size(); ++i) c.ComboSEN[i] = ListPosition(ComboSEN[i]);
+    for (std::size_t i = 0; i < ComboONOFF.size(); ++i) c.ComboONOFF[i] = ListPosition(ComboONOFF[i]);
+    c.CheckMaru = CheckMaru->isChecked();
+    c.CheckDanmenNo = CheckDanmenNo->isChecked();
+    for (std::size_t i = 0; i < 6; ++i) {
+        c.Text1[i] = Text1[i]->text().toStdString();
+        if (Text2[i]) c.Text2[i] = Text2[i]->text().toStdString();
+    }
+    return c;
+}
+
+void DispOptionDesgn::ResetSettings()
+{
+    drawing::SetDesignDisplayDefaults();
+    ShowDisplayLines();
+}
+
+void DispOptionDesgn::StoreSettings()
+{
+    drawing::StoreDesignDisplayLines(Controls());
+    ui::WriteSettingsFile(drawing::WriteDesignDisplaySettings, "DESGNEST.PRM");
+}
+
+void DispOptionDesgn::Text1_GotFocus(int index)
+{
+    QLineEdit* field = Text1[static_cast<std::size_t>(index)];
+    field->setText(QString::fromStdString(zentil::TrimBlanks(field->text().toStdString())));
+    QTimer::singleShot(0, field, [field] {
+        if (field->hasFocus()) field->selectAll();
+    });
+}
+
+void DispOptionDesgn::Text1_LostFocus(int index)
+{
+    const auto i = static_cast<std::size_t>(index);
+    const QString text = QString::fromStdString(drawing::BandLimitText(Text1[i]->text().toStdString()));
+    Text1[i]->setText(text);
+    if (i + 1 < Text2.size() && Text2[i + 1]) Text2[i + 1]->setText(text);
+}
+
+bool DispOptionDesgn::eventFilter(QObject* watched, QEvent* event)
+{
+    int index = -1;
+    for (std::size_t i = 0; i < Text1.size(); ++i) {
+        if (watched == Text1[i]) index = static_cast<int>(i);
+    }
+    if (index < 0) return DisplayDialogBase::eventFilter(watched, event);
+    const bool editable = Editable(index);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!editable || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+        if (event->type() == QEvent::FocusIn) Guarded(this, [&] { Text1_GotFocus(index); });
+        else Guarded(this, [&] { Text1_LostFocus(index); });
+        break;
+    }
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            Guarded(this, [&] { FocusNextControl(*this); });
+            return true;
+        }
+        break;
+    }
+    default: break;
+    }
+    return DisplayDialogBase::eventFilter(watched, event);
+}
