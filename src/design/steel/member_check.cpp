@@ -19,7 +19,7 @@ PositionStep& BoundStep() {
 }
 
 // Detail numbers: integers plainly, reals in the short form.
-std::string I(long long v) { return std::to_string(v); }
+std::string I(long long v) { return numtext::FormatPattern("#", v); }
 std::string R(double v) { return numtext::ShortForm(v); }
 std::string P(int p) { return "(" + I(p) + ")"; }
 
