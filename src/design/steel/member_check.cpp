@@ -203,9 +203,10 @@ void RunCheck(SteelMemberCheck& c, const SteelCondRec& cond, const SteelMemberRe
             if (c.YL == 0) c.YL = c.ZL;
         }
         if (BoundStep()) BoundStep()(c, p);
+        // The force table stands once, before the first position's result.
         if (p == 1)
-            PrintMemberForces(c.ListingPath, {c.ElemNo, c.ISS, c.IsMy, c.CHUU, c.NN}, c.Forces.CombinedForces,
-                              c.Joints);
+            AppendListing(c.ListingPath, MemberForceLines(c.NEND, {c.ElemNo, c.ISS, c.IsMy, c.CHUU, c.NN},
+                                                          c.Forces.CombinedForces, c.Joints));
     }
 }
 

@@ -379,6 +379,7 @@ TEST_F(MemberCheck, ThreePositionBeamVisitsEachPositionThenWritesItsForceTable) 
     EXPECT_EQ(seen[2].first, 3);
     EXPECT_NEAR(seen[0].second, 0.7775, 0.0005);
     EXPECT_EQ(bytes.rfind(" \r\n+----------------+\r\n| ELEM   12 (", 0), 0u);
+    EXPECT_NE(bytes.find("          " "      CASE 1 \r\n"), std::string::npos);
     EXPECT_NE(bytes.find("jMi("), std::string::npos);
     seen.clear();
     m.CHUU = 1;
