@@ -125,8 +125,11 @@ inline std::vector<SteelMemberRec> SteelMembers(1);
 inline Table2<double> SteelRatio;
 inline std::int32_t SteelStdYear = 0;
 inline std::int16_t SteelAllCasePrint = 0;
-// Carriage return and line feed, set by the design run.
-inline std::string CrLf;
+// π as 4·arctan(1), set by the first member check.
+inline double PI = 0;
+// Carriage return and line feed, set again by the design run; the derivation
+// texts end their lines with it.
+inline std::string CrLf = "\r\n";
 
 // The upper bound of SteelMembers (its number of rows, entry 0 not counted).
 int SteelMemberCount();

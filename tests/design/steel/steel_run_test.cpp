@@ -3,12 +3,14 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "design/steel/listing_file.h"
+#include "design/steel/member_check.h"
 #include "design/steel/steel_conditions.h"
 #include "design/steel/steel_ratio.h"
 #include "design/steel/steel_run.h"
 #include "platform/error.h"
 #include "platform/ui_port.h"
 #include "steel_test_support.h"
+#include "steel_test_tables.h"
 
 using namespace korvel::steel;
 namespace core = korvel::core;
@@ -205,6 +207,40 @@ TEST_F(SteelRun, FailedWriteDuringMembersRemovesListingAndRatios) {
 TEST(SteelRunSeam, RunWithoutMemberCheckIsAProgrammingError) {
     BindCheckSteelMember({});
     EXPECT_THROW(RunSteelDesign(), std::logic_error);
+}
+
+TEST_F(SteelRun, MemberCheckWritesForceTablesAndErrorBlocksButNoRatioYet) {
+    steeltest::EmptySectionTables tables;
+    steeltest::WriteBytes(Work() / "KUMI", "kumi\r\n");
+    BindSteelMemberCheck();
+    for (int i = 1; i <= 3; ++i) {
+        SteelMemberRec& m = SteelMembers[static_cast<std::size_t>(i)];
+        m.SizeFor(2);
+        m.ISS = 1;
+        m.NN = 2;
+        m.CHUU = 1;
+        m.KWELD = 1;
+        m.ZL = 3;
+        m.XC[1] = 216.3;
+        m.XD[1] = 8.2;
+    }
+    SteelMembers[2].XD[1] = 0;  // no wall: an unusable section
+    ASSERT_TRUE(RunSteelDesign());
+    const std::string bytes = steeltest::ReadBytes(Work() / "DSNS");
+    const std::string rule = " " + std::string(74, '#');
+    const std::string block = steeltest::Cp932Lines(
+        {" ", rule, "   部材番号 20 の断面算定中にエラーが発生しました。", "   断面積が負または径厚比が規定値を超えています.",
+         rule, " "});
+    const auto table10 = bytes.find("| ELEM   10 (");
+    const auto error20 = bytes.find(block);
+    const auto table30 = bytes.find("| ELEM   30 (");
+    EXPECT_EQ(bytes.rfind(ConditionsBytes(), 0), 0u);
+    EXPECT_LT(table10, error20);
+    EXPECT_LT(error20, table30);
+    EXPECT_NE(table30, std::string::npos);
+    EXPECT_EQ(bytes.find("| ELEM   20"), std::string::npos);
+    EXPECT_EQ(Ratios(), std::vector<double>(9, -1));
+    EXPECT_EQ(steeltest::ReadBytes(Work() / "KUMI"), "kumi\r\n");
 }
 
 }  // namespace

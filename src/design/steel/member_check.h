@@ -1,0 +1,98 @@
+// The steel member check: the working state of one member, its input rules,
+// its design forces and the section values at its check positions.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "design/steel/derivation_texts.h"
+#include "design/steel/member_forces.h"
+#include "design/steel/section_values.h"
+#include "design/steel/steel_records.h"
+#include "platform/error.h"
+
+namespace korvel::steel {
+
+// A number the check cannot go on with (a zero divisor, an overflow); the
+// text names the quantity ("Me = 0") and becomes the detail of the member's
+// error block.
+class SteelCheckFault : public KorvelError {
+public:
+    explicit SteelCheckFault(const std::string& detail) : KorvelError(detail, 6) {}
+};
+
+// A rule the member's data fail: the message and detail of its error block.
+struct MemberDataError {
+    std::string message;
+    std::string detail;
+};
+
+// The working state of one member check, new for every member. Arrays are
+// indexed as the checks index them (entry 0 unused).
+struct SteelMemberCheck {
+    std::string ListingPath;
+    int RowIndex = 0;
+
+    // Copies of the design conditions.
+    std::int16_t NLoad = 0, NEND = 0, IWELD = 0, IHABA = 0, JFace = 0, KWEB = 0;
+
+    // Copies of the member row.
+    std::int32_t ElemNo = 0;
+    std::int16_t ISS = 0, IsMy = 0, IsN = 0, CHUU = 0, KWELD = 0, NN = 0, KOB = 0, ISYM = 0;
+    double XA = 0, XB = 0, GAS1 = 0, GAS2 = 0, SCARAP = 0, XL = 0, YL = 0, CCC = 0, ZL = 0;
+    double F = 0;  // t/cm²
+    // Section dimensions per section position 1..3 (mm).
+    std::array<std::int32_t, 4> NA{}, NB{};
+    std::array<double, 4> XC{}, XD{}, RR{};
+    // Bracing: spacings 1..6 (m); with directly typed C and Lb, XLB(1) = LB.
+    std::array<double, 7> XLB{};
+    double LB = 0;
+    bool DirectCLb = false;
+
+    double E = 0, G = 0;  // t/cm²
+    DesignForces Forces;
+    JointForces Joints;
+    SectionValues Section;
+    int CheckPositions = 1;
+    CaseTextStore CaseTexts;
+};
+
+// Section positions copied and checked: 1 when CHUU is not 0, else 2 for a
+// column and 3 for every other member.
+int SectionPositionCount(const SteelMemberCheck& c);
+// True for a beam of an H shape or a channel whose ends and centre are
+// distinguished: checked at the left end, the centre and the right end.
+bool IsThreePositionBeam(const SteelMemberCheck& c);
+
+// Makes the working copies of the conditions and the member row (section
+// positions with their fallbacks, F and typed values converted).
+SteelMemberCheck CopyMemberInputs(const std::string& listingPath, const SteelCondRec& cond,
+                                  const SteelMemberRec& member, int rowIndex);
+
+// The rules of the conditions, the record sizes, the section dimensions and
+// the bracing, in their order; the first one the data fail.
+std::optional<MemberDataError> FirstInputError(const SteelMemberCheck& c, const SteelCondRec& cond,
+                                               const SteelMemberRec& member);
+
+// Adds the H shapes of the check positions that the H table does not list.
+void CompleteHShapeTable(const SteelMemberCheck& c);
+
+// Checks one member and appends its blocks to the listing. A data fault
+// (or a number the derivation texts refuse) ends the member with an error
+// block; a failure to write the listing (KorvelError 75) goes to the caller.
+void CheckSteelMember(const std::string& listingPath, const SteelCondRec& cond, const SteelMemberRec& member,
+                      int rowIndex);
+
+// The steps of the check after the section values of a position, run while
+// the check positions are visited (no step: the positions get no result).
+using PositionStep = std::function<void(SteelMemberCheck& check, int position)>;
+void SetPositionStep(PositionStep step);
+
+// Binds CheckSteelMember to the design run.
+void BindSteelMemberCheck();
+
+}  // namespace korvel::steel

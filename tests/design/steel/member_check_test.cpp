@@ -1,0 +1,475 @@
+// The member check's inputs: copies, rules with their error blocks, silent
+// ends, the H table completion, the F value and the faults that end a member.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/model.h"
+#include "design/steel/listing_file.h"
+#include "design/steel/member_check.h"
+#include "design/steel/steel_run.h"
+#include "platform/error.h"
+#include "steel_test_support.h"
+#include "steel_test_tables.h"
+
+using namespace korvel::steel;
+namespace core = korvel::core;
+
+namespace {
+
+const std::string Rule = " " + std::string(74, '#');
+
+std::vector<std::string> Block(int elemNo, const std::string& message, const std::string& detail) {
+    std::vector<std::string> lines{" ", Rule, "   部材番号 " + std::to_string(elemNo) + " の断面算定中にエラーが発生しました。",
+                                   "   " + message};
+    if (!detail.empty()) lines.push_back("   " + detail);
+    lines.push_back(Rule);
+    lines.push_back(" ");
+    return lines;
+}
+
+// One load case, one combination, 2005 rules.
+SteelCondRec Conditions() {
+    SteelCondRec c;
+    c.SizeFor(1, 1);
+    c.Factor.At(1, 1) = 1;
+    c.StdYear = 2005;
+    return c;
+}
+
+// A pipe column 216.3×8.2 of element 5, checked as a whole.
+SteelMemberRec PipeColumn() {
+    SteelMemberRec m;
+    m.SizeFor(1);
+    m.ElemNo = 5;
+    m.ISS = 1;
+    m.NN = 2;
+    m.CHUU = 1;
+    m.KWELD = 1;
+    m.ZL = 3;
+    m.FCH = 2.4;
+    m.SCARAP = 35;
+    m.XC[1] = 216.3;
+    m.XD[1] = 8.2;
+    const double forces[11] = {0, 1, 0, -1, -10, 0.5, 0.5, 0, 0, 0, 10};
+    for (std::size_t k = 1; k <= 10; ++k) m.Forces.At(1, k) = forces[k];
+    return m;
+}
+
+// An H beam 400×200×8×13 r16 of element 12, three check positions.
+SteelMemberRec HBeam() {
+    SteelMemberRec m;
+    m.SizeFor(1);
+    m.ElemNo = 12;
+    m.ISS = 0;
+    m.NN = 1;
+    m.CHUU = 0;
+    m.KWELD = 1;
+    m.ZL = 8;
+    m.GAS1 = 1.25;
+    m.GAS2 = 1.25;
+    m.FCH = 2.4;
+    m.SCARAP = 35;
+    m.NA[1] = 400;
+    m.NB[1] = 200;
+    m.XC[1] = 8;
+    m.XD[1] = 13;
+    m.RR[1] = 16;
+    return m;
+}
+
+struct RuleCase {
+    std::function<void(SteelCondRec&, SteelMemberRec&)> change;
+    const char* message;  // nullptr: the member passes
+    std::string detail;
+};
+
+class MemberCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_units = {core::CurrentModel.OutputUnits, core::CurrentModel.InputUnits};
+        m_factor = core::CurrentModel.UnitFactor;
+        core::CurrentModel.OutputUnits = 0;
+        core::CurrentModel.InputUnits = 0;
+        core::OutputUnitSystem = 0;
+        core::OutputSmallUnit = 0;
+    }
+    void TearDown() override {
+        core::CurrentModel.OutputUnits = m_units.first;
+        core::CurrentModel.InputUnits = m_units.second;
+        core::CurrentModel.UnitFactor = m_factor;
+        SetPositionStep(nullptr);
+    }
+    std::string Listing() const { return (m_dir.path / "DSNS").string(); }
+    std::string Run(const SteelCondRec& cond, const SteelMemberRec& m) {
+        std::filesystem::remove(Listing());
+        CheckSteelMember(Listing(), cond, m, 1);
+        return steeltest::ReadBytes(Listing());
+    }
+    // Each case changes the base member: either its error block alone, or
+    // (message nullptr) no block and the force table.
+    void ExpectRules(const std::vector<RuleCase>& cases, const std::function<SteelMemberRec()>& base = PipeColumn) {
+        int row = 0;
+        for (const RuleCase& c : cases) {
+            SteelCondRec cond = Conditions();
+            SteelMemberRec m = base();
+            c.change(cond, m);
+            const std::string bytes = Run(cond, m);
+            if (c.message == nullptr) {
+                // 部材番号 in CP932
+                EXPECT_EQ(bytes.find("\x95\x94\x8D\xDE\x94\xD4\x8D\x86"), std::string::npos) << "row " << row;
+                EXPECT_NE(bytes.find("+----------------+"), std::string::npos) << "row " << row;
+            } else {
+                EXPECT_EQ(bytes, steeltest::Cp932Lines(Block(m.ElemNo, c.message, c.detail))) << "row " << row;
+            }
+            ++row;
+        }
+    }
+    steeltest::TempFolder m_dir;
+    steeltest::EmptySectionTables m_tables;
+    std::pair<std::int16_t, std::int16_t> m_units;
+    double m_factor = 0;
+};
+
+void SetH(SteelMemberRec& m, int p, double NA, double NB, double XC, double XD, double RR) {
+    const auto i = static_cast<std::size_t>(p);
+    m.NA[i] = NA;
+    m.NB[i] = NB;
+    m.XC[i] = XC;
+    m.XD[i] = XD;
+    m.RR[i] = RR;
+}
+
+TEST_F(MemberCheck, DimensionRulesOfEachSectionType) {
+    using C = SteelCondRec;
+    using M = SteelMemberRec;
+    auto type = [](int nn, double NA, double NB, double XC, double XD, double RR) {
+        return [=](C&, M& m) {
+            m.NN = static_cast<std::int16_t>(nn);
+            SetH(m, 1, NA, NB, XC, XD, RR);
+        };
+    };
+    ExpectRules({
+        {type(1, -2, 200, 8, 13, 16), "せいが負です.", "NA(1) = -2"},
+        {type(1, 400, -1, 8, 13, 16), "はばが負です.", "NB(1) = -1"},
+        {type(1, 400, 200, -8, 13, 16), "ウェブ厚が負です.", "XC(1) = -8"},
+        {type(1, 400, 200, 8, -13, 16), "フランジ厚が負です.", "XD(1) = -13"},
+        {type(1, 400, 200, 8, 200, 16), "フランジ厚ほかが不正です.", "2*XD(1) = 400  NA(1) = 400"},
+        {type(1, 400, 200, 200, 13, 16), "ウェブ厚が不正です.", "XC(1) = 200  NB(1) = 200"},
+        {type(4, 400, 200, 8, 13, -1), "フィレット半径が負です.", "RR(1) = -1"},
+        {type(4, 400, 200, 8, 13, 96), "フィレット半径が不正です.", "2*RR(1)+XC(1) = 200  NB(1) = 200"},
+        {type(4, 100, 250, 8, 13, 37), "フィレット半径が不正です.", "2*RR(1)+2*XD(1) = 100  NA(1) = 100"},
+        {type(2, 0, 0, -1, 8.2, 0), "直径が負です.", "XC(1) = -1"},
+        {type(2, 0, 0, 216.3, -8.2, 0), "板厚が負です.", "XD(1) = -8.2"},
+        {type(2, 0, 0, 16.4, 8.2, 0), "板厚ほかが不正です.", "2*XD(1) = 16.4  XC(1) = 16.4"},
+        {type(3, 300, 200, 9, 160, 0), "フランジ厚が不正です.", "2*XD(1) = 320  NA(1) = 300"},
+        {type(3, 300, 200, 100, 12, 0), "ウェブ厚が不正です.", "2*XC(1) = 200  NB(1) = 200"},
+        // The square box with equal walls: corner radius rules; others none.
+        {type(3, 200, 200, 9, 9, -1), "コーナー半径が負です.", "RR(1) = -1"},
+        {type(3, 200, 200, 9, 9, 91), "コーナー半径が不正です.", "RR(1)+XC(1) = 100  0.5*NB(1) = 100"},
+        {type(3, 200, 200, 9, 9, 90.5), nullptr, ""},
+        {type(3, 200, 200, 9, 10, 91), nullptr, ""},
+        {type(3, 200, 200, 9, 10, -1), nullptr, ""},
+        // YBOX: position 1 exchanged before the rules.
+        {type(5, 300, 200, 9, 160, 0), "ウェブ厚が不正です.", "2*XC(1) = 320  NB(1) = 300"},
+        {type(6, 150, 75, -6.5, 10, 10), "ｔ１厚が負です.", "XC(1) = -6.5"},
+        {type(7, 150, 75, 6.5, -10, 10), "ｔ２厚が負です.", "XD(1) = -10"},
+        {type(6, 150, 75, 6.5, 75, 10), "ｔ２厚が不正です.", "2*XD(1) = 150  NA(1) = 150"},
+        {type(6, 150, 75, 75, 10, 10), "ｔ１厚が不正です.", "XC(1) = 75  NB(1) = 75"},
+        {type(6, 150, 75, 6.5, 10, 34.25), "フィレット半径ほかが不正です.", "2*RR(1)+XC(1) = 75  NB(1) = 75"},
+        {type(8, 100, 100, -7, 10, 0), "ｔ厚が負です.", "XC(1) = -7"},
+        {type(9, 100, 100, 7, -10, 0), "r1が負です.", "XD(1) = -10"},
+        {type(8, 100, 100, 50, 10, 0), "ｔ厚が不正です.", "2*XC(1) = 100  NB(1) = 100"},
+        {type(8, 100, 100, 7, 10, -5), nullptr, ""},  // an angle's R has no rule
+        // Heights and widths rounded half to even before the rules.
+        {type(1, -0.5, 200, 8, 13, 16), "フランジ厚ほかが不正です.", "2*XD(1) = 26  NA(1) = 0"},
+        {type(1, 26.5, 200, 8, 13, 0), "フランジ厚ほかが不正です.", "2*XD(1) = 26  NA(1) = 26"},
+    });
+}
+
+TEST_F(MemberCheck, SectionPositionsCopiedRoundedAndExchanged) {
+    const SteelCondRec cond = Conditions();
+    SteelMemberRec beam = HBeam();
+    beam.NA[1] = 12.5;
+    beam.NB[1] = 13.5;
+    SteelMemberCheck c = CopyMemberInputs("x", cond, beam, 1);
+    for (std::size_t p = 1; p <= 3; ++p) {
+        EXPECT_EQ(c.NA[p], 12) << p;
+        EXPECT_EQ(c.NB[p], 14) << p;
+        EXPECT_EQ(c.XD[p], 13) << p;
+    }
+    // A position of its own; position 3 is not copied for a column.
+    SteelMemberRec column = HBeam();
+    column.ISS = 1;
+    SetH(column, 2, 300, 150, 6.5, 9, 13);
+    SetH(column, 3, 500, 200, 10, 16, 20);
+    c = CopyMemberInputs("x", cond, column, 1);
+    EXPECT_EQ(c.NA[2], 300);
+    EXPECT_EQ(c.NA[3], 0);
+    // YBOX 300×200×9×12 becomes 200×300×12×9 at every position.
+    SteelMemberRec ybox = HBeam();
+    ybox.NN = 5;
+    SetH(ybox, 1, 300, 200, 9, 12, 18);
+    SetH(ybox, 2, 500, 500, 19, 19, 0);
+    c = CopyMemberInputs("x", cond, ybox, 1);
+    for (std::size_t p = 1; p <= 3; ++p) {
+        EXPECT_EQ(c.NA[p], 200);
+        EXPECT_EQ(c.NB[p], 300);
+        EXPECT_EQ(c.XC[p], 12);
+        EXPECT_EQ(c.XD[p], 9);
+        EXPECT_EQ(c.RR[p], 18);
+    }
+}
+
+TEST_F(MemberCheck, LaterSectionPositionsAreReportedWithTheirNumber) {
+    using C = SteelCondRec;
+    using M = SteelMemberRec;
+    ExpectRules(
+        {
+            {[](C&, M& m) { SetH(m, 2, 400, 200, 8, -13, 16); }, "フランジ厚が負です.", "XD(2) = -13"},
+            {[](C&, M& m) { SetH(m, 3, -400, 200, 8, 13, 16); }, "せいが負です.", "NA(3) = -400"},
+            // A column validates positions 1 and 2 only.
+            {[](C&, M& m) { m.ISS = 1; SetH(m, 3, -400, 200, 8, 13, 16); }, nullptr, ""},
+            {[](C&, M& m) { m.ISS = 1; SetH(m, 2, -400, 200, 8, 13, 16); }, "せいが負です.", "NA(2) = -400"},
+            // CHUU 1: one position.
+            {[](C&, M& m) { m.CHUU = 1; SetH(m, 2, -400, 200, 8, 13, 16); }, nullptr, ""},
+            // A pipe beam with CHUU 0 validates its three positions.
+            {[](C&, M& m) { m.NN = 2; SetH(m, 1, 0, 0, 216.3, 8.2, 0); SetH(m, 3, 0, 0, 16, 8.2, 0); },
+             "板厚ほかが不正です.", "2*XD(3) = 16.4  XC(3) = 16"},
+        },
+        HBeam);
+}
+
+TEST_F(MemberCheck, ScallopBucklingAndBracingRules) {
+    using C = SteelCondRec;
+    using M = SteelMemberRec;
+    auto spacings = [](int kob, int isym, std::vector<double> x) {
+        return [=](C&, M& m) {
+            m.ZL = 6;
+            m.KOB = static_cast<std::int16_t>(kob);
+            m.ISYM = static_cast<std::int16_t>(isym);
+            for (std::size_t i = 0; i < x.size(); ++i) m.XLB[i + 1] = x[i];
+        };
+    };
+    ExpectRules({
+        {[](C&, M& m) { m.SCARAP = -1; }, "Ｈ形鋼のスカ-ラップ半径が負です.", "SCARAP = -1"},
+        {[](C&, M& m) { m.XL = -0.5; }, "構面内座屈長さが負です.", "XL = -0.5"},
+        {[](C&, M& m) { m.YL = -2; }, "構面外座屈長さが負です.", "YL = -2"},
+        {[](C&, M& m) { m.KOB = 6; }, "小梁本数が不正です.", "KOB = 6"},
+        {[](C&, M& m) { m.KOB = -1; }, "小梁本数が不正です.", "KOB = -1"},
+        {[](C&, M& m) { m.ISYM = 2; }, "小梁配置フラグが0,1以外です.", "ISYM = 2"},
+        {spacings(3, 1, {2, 2, 2}), "小梁間隔が材長を超えました.", "ZZ+XLB(3) = 6  ZL = 6"},
+        {spacings(3, 1, {2, 2, 1.5}), nullptr, ""},
+        {spacings(3, 1, {2, 0, 1}), "小梁間隔が０以下です.", "XLB(2) = 0"},
+        {spacings(3, 0, {2, 0, 9}), nullptr, ""},  // equal spacing: none typed
+        {spacings(0, 1, {}), nullptr, ""},
+        {[](C&, M& m) { m.KOB = 9; m.ISYM = 1; m.XLB[1] = -1; m.CCC = 1.5; m.LB = 3; }, nullptr, ""},
+        {[](C&, M& m) { m.KOB = 9; m.ISYM = 2; m.CCC = 1.5; m.LB = 3; }, "小梁配置フラグが0,1以外です.", "ISYM = 2"},
+        {[](C&, M& m) { m.KOB = 9; m.CCC = 1; m.LB = 3; }, nullptr, ""},
+        {[](C&, M& m) { m.KOB = 9; m.CCC = 2.3; m.LB = 3; }, nullptr, ""},
+        {[](C&, M& m) { m.KOB = 9; m.CCC = 0.99; m.LB = 3; }, "直接入力Ｃが不正です.", "CCC = 0.99"},
+        {[](C&, M& m) { m.KOB = 9; m.CCC = 2.31; m.LB = 3; }, "直接入力Ｃが不正です.", "CCC = 2.31"},
+        {[](C&, M& m) { m.KOB = 9; m.CCC = 1.5; m.LB = 0; }, "直接入力ＬＢが不正です.", "LB = 0"},
+    });
+}
+
+TEST_F(MemberCheck, SilentEndsWriteNothing) {
+    const SteelCondRec cond = Conditions();
+    SteelMemberRec m = PipeColumn();
+    m.ElemNo = 0;
+    EXPECT_EQ(Run(cond, m), "");
+    m = PipeColumn();
+    m.NN = 0;
+    EXPECT_EQ(Run(cond, m), "");
+    m = HBeam();
+    m.GAS1 = 0;
+    EXPECT_EQ(Run(cond, m), "");
+    m = HBeam();
+    m.GAS2 = -1;
+    EXPECT_EQ(Run(cond, m), "");
+    // ElemNo 0 still reports a failed rule first.
+    m = PipeColumn();
+    m.ElemNo = 0;
+    m.ZL = 0;
+    EXPECT_EQ(Run(cond, m), steeltest::Cp932Lines(Block(0, "材長が０以下です.", "ZL = 0")));
+}
+
+TEST_F(MemberCheck, JointsThatMeetEndTheBeamWithABlock) {
+    SteelMemberRec m = HBeam();
+    m.GAS1 = 3;
+    m.GAS2 = 3;
+    m.ZL = 6;
+    EXPECT_EQ(Run(Conditions(), m), steeltest::Cp932Lines(Block(12, "GAS1 + GAS2 >= ZL", "GAS1 = 3 GAS2 = 3 ZL = 6")));
+}
+
+TEST_F(MemberCheck, FValueConvertedDefaultedAndRefusedWhenNegative) {
+    core::CurrentModel.OutputUnits = 1;
+    core::CurrentModel.UnitFactor = 9.80665;
+    SteelMemberRec m = PipeColumn();
+    m.FCH = -235;
+    EXPECT_EQ(Run(Conditions(), m), steeltest::Cp932Lines(Block(5, "F値が負です.", "FCH = -2.39633310049813")));
+    std::vector<double> seen;
+    SetPositionStep([&](SteelMemberCheck& c, int) { seen.push_back(c.F); });
+    m.FCH = 0;
+    Run(Conditions(), m);
+    m.FCH = 235;
+    Run(Conditions(), m);
+    core::CurrentModel.OutputUnits = 0;
+    m.FCH = 0;
+    Run(Conditions(), m);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_NEAR(seen[0], 2.39633310049813, 1e-14);
+    EXPECT_NEAR(seen[1], 2.39633310049813, 1e-14);
+    EXPECT_EQ(seen[2], 2.4);
+}
+
+TEST_F(MemberCheck, ColumnBucklingLengthsDefaultToTheMemberLength) {
+    std::vector<std::pair<double, double>> seen;
+    SetPositionStep([&](SteelMemberCheck& c, int) { seen.emplace_back(c.XL, c.YL); });
+    SteelMemberRec m = PipeColumn();
+    m.YL = 2;
+    Run(Conditions(), m);
+    m.ISS = 0;  // a beam keeps zero lengths
+    m.XL = 0;
+    Run(Conditions(), m);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(3.0, 2.0));
+    EXPECT_EQ(seen[1], std::make_pair(0.0, 2.0));
+}
+
+TEST_F(MemberCheck, MaterialConstantsByInputUnits) {
+    std::vector<std::pair<double, double>> seen;
+    SetPositionStep([&](SteelMemberCheck& c, int) { seen.emplace_back(c.E, c.G); });
+    Run(Conditions(), PipeColumn());
+    core::CurrentModel.InputUnits = 1;
+    core::CurrentModel.UnitFactor = 10;
+    Run(Conditions(), PipeColumn());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(2100.0, 810.0));
+    EXPECT_EQ(seen[1], std::make_pair(2050.0, 790.0));
+}
+
+TEST_F(MemberCheck, MissingHShapeIsAddedOnceAndFoundByTheNextMember) {
+    const SteelCondRec cond = Conditions();
+    SteelMemberRec m = HBeam();
+    Run(cond, m);
+    ASSERT_EQ(core::HShapeCount, 1);
+    EXPECT_EQ(core::HShapeTable[1].Name, "H-400x200x8x13");
+    EXPECT_NEAR(core::HShapeTable[1].A, 84.12, 0.005);  // in cm²
+    m.ElemNo = 13;
+    Run(cond, m);
+    EXPECT_EQ(core::HShapeCount, 1);
+    // Three positions of different sections add three rows.
+    SetH(m, 2, 300, 150, 6.5, 9, 13);
+    SetH(m, 3, 500, 200, 10, 16, 20);
+    Run(cond, m);
+    EXPECT_EQ(core::HShapeCount, 3);
+}
+
+TEST_F(MemberCheck, ThreePositionBeamVisitsEachPositionThenWritesItsForceTable) {
+    std::vector<std::pair<int, double>> seen;
+    SetPositionStep([&](SteelMemberCheck& c, int p) { seen.emplace_back(p, c.Section.ZjFactor); });
+    SteelMemberRec m = HBeam();
+    const std::string bytes = Run(Conditions(), m);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].first, 1);
+    EXPECT_EQ(seen[2].first, 3);
+    EXPECT_NEAR(seen[0].second, 0.7775, 0.0005);
+    EXPECT_EQ(bytes.rfind(" \r\n+----------------+\r\n| ELEM   12 (", 0), 0u);
+    EXPECT_NE(bytes.find("          " "      CASE 1 \r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("jMi("), std::string::npos);
+    seen.clear();
+    m.CHUU = 1;
+    Run(Conditions(), m);
+    EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST_F(MemberCheck, UnusableSectionsEndTheMemberWithOneBlock) {
+    struct Case {
+        const char* what;
+        std::function<void(SteelMemberRec&)> change;
+        std::string message, detail;
+    };
+    const std::string secErr = "断面積が負または径厚比が規定値を超えています.";
+    const Case cases[] = {
+        {"H with tf 0", [](SteelMemberRec& m) { m.NN = 1; SetH(m, 1, 400, 200, 8, 0, 16); }, secErr, ""},
+        {"pipe with t 0", [](SteelMemberRec& m) { m.XD[1] = 0; }, secErr, ""},
+        {"angle 2x100x10", [](SteelMemberRec& m) { m.NN = 8; SetH(m, 1, 2, 100, 10, 0, 0); }, secErr, ""},
+        // scallops of 10 leave a web; the leg cut below the centroid gives Zy < 0
+        {"angle 50x200x5", [](SteelMemberRec& m) { m.NN = 8; m.SCARAP = 10; SetH(m, 1, 50, 200, 5, 0, 0); }, secErr, ""},
+        {"pipe beyond its limit", [](SteelMemberRec& m) { m.XC[1] = 900; m.XD[1] = 9; }, secErr, ""},
+        {"H scallops", [](SteelMemberRec& m) { m.NN = 1; m.SCARAP = 187; SetH(m, 1, 400, 200, 8, 13, 16); },
+         "部材寸法が不正です。", "ASSCA = 0"},
+    };
+    for (const Case& c : cases) {
+        SteelMemberRec m = PipeColumn();
+        c.change(m);
+        std::filesystem::remove(Listing());
+        CheckSteelMember(Listing(), Conditions(), m, 1);
+        // The next member is checked as usual.
+        CheckSteelMember(Listing(), Conditions(), PipeColumn(), 2);
+        const std::string bytes = steeltest::ReadBytes(Listing());
+        const std::string block = steeltest::Cp932Lines(Block(5, c.message, c.detail));
+        EXPECT_EQ(bytes.rfind(block, 0), 0u) << c.what;
+        EXPECT_NE(bytes.find("| ELEM    5 (", block.size()), std::string::npos) << c.what;
+        EXPECT_EQ(bytes.find("nan"), std::string::npos);
+        EXPECT_EQ(bytes.find("inf"), std::string::npos);
+    }
+}
+
+TEST_F(MemberCheck, FailingCentreSectionFollowsTheForceTable) {
+    SteelMemberRec m = HBeam();
+    SetH(m, 2, 400, 200, 8, 0, 16);
+    const std::string bytes = Run(Conditions(), m);
+    const std::string block =
+        steeltest::Cp932Lines(Block(12, "断面積が負または径厚比が規定値を超えています.", ""));
+    ASSERT_GT(bytes.size(), block.size());
+    EXPECT_EQ(bytes.rfind("| ELEM   12", 0), std::string::npos);
+    EXPECT_NE(bytes.find("| ELEM   12"), std::string::npos);
+    EXPECT_EQ(bytes.substr(bytes.size() - block.size()), block);
+}
+
+TEST_F(MemberCheck, FaultsOfLaterStepsEndTheMemberWithANumericErrorBlock) {
+    SetPositionStep([](SteelMemberCheck&, int) { throw SteelCheckFault("Me = 0"); });
+    EXPECT_EQ(Run(Conditions(), PipeColumn()),
+              steeltest::Cp932Lines(Block(5, "計算中に数値エラーが発生しました.", "Me = 0")));
+    SetPositionStep([](SteelMemberCheck&, int) {
+        WeldBendingValues v;
+        v.sigmaW = std::numeric_limits<double>::quiet_NaN();
+        WeldBendingText(v);
+    });
+    const std::string bytes = Run(Conditions(), PipeColumn());
+    EXPECT_NE(bytes.find(korvel::textfile::Utf8ToCp932("   計算中に数値エラーが発生しました.")), std::string::npos);
+    EXPECT_EQ(bytes.find("nan"), std::string::npos);
+}
+
+TEST_F(MemberCheck, AListingThatCannotBeWrittenReachesTheRun) {
+    const std::string path = (m_dir.path / "missing" / "DSNS").string();
+    try {
+        CheckSteelMember(path, Conditions(), PipeColumn(), 1);
+        FAIL() << "no error";
+    } catch (const korvel::KorvelError& e) {
+        EXPECT_EQ(e.Number(), FileErrorNumber);
+    }
+    SteelMemberRec bad = PipeColumn();
+    bad.ZL = 0;
+    EXPECT_THROW(CheckSteelMember(path, Conditions(), bad, 1), korvel::KorvelError);
+}
+
+TEST_F(MemberCheck, ModuleValuesAreSetAndTheRunIsBound) {
+    SteelCondRec cond = Conditions();
+    cond.StdYear = 2000;
+    cond.AllCasePrint = -1;
+    Run(cond, PipeColumn());
+    EXPECT_EQ(SteelStdYear, 2000);
+    EXPECT_EQ(SteelAllCasePrint, -1);
+    BindCheckSteelMember(nullptr);
+    BindSteelMemberCheck();
+    EXPECT_TRUE(CheckSteelMemberBound());
+    BindCheckSteelMember(nullptr);
+}
+
+}  // namespace

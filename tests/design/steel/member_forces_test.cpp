@@ -1,0 +1,345 @@
+// Design forces of the load combinations, the joint forces, the member force
+// table and the combined-force listing KUMI, checked against hand sums.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/model.h"
+#include "core/paths.h"
+#include "design/steel/member_forces.h"
+#include "platform/error.h"
+#include "design/steel/steel_conditions.h"
+#include "steel_test_support.h"
+
+using namespace korvel::steel;
+namespace core = korvel::core;
+
+namespace {
+
+struct Units {
+    std::int16_t outputUnits = core::CurrentModel.OutputUnits;
+    double unitFactor = core::CurrentModel.UnitFactor;
+    std::int16_t system = core::OutputUnitSystem, small = core::OutputSmallUnit;
+    double factor = core::OutputUnitFactor;
+    ~Units() {
+        core::CurrentModel.OutputUnits = outputUnits;
+        core::CurrentModel.UnitFactor = unitFactor;
+        core::OutputUnitSystem = system;
+        core::OutputSmallUnit = small;
+        core::OutputUnitFactor = factor;
+    }
+};
+
+// Conditions with nLoad load cases and the given combinations (factors per
+// load case), face flags all 0.
+SteelCondRec Conditions(int nLoad, const std::vector<std::vector<double>>& factors) {
+    SteelCondRec c;
+    c.SizeFor(nLoad, static_cast<int>(factors.size()));
+    for (std::size_t j = 0; j < factors.size(); ++j)
+        for (std::size_t i = 0; i < factors[j].size(); ++i) c.Factor.At(j + 1, i + 1) = factors[j][i];
+    return c;
+}
+
+// Sets the forces of load case i: Mi, Mc, Mj, Nj, Qi, Qj, Myi, -, Myj, Ni.
+void SetCase(SteelMemberRec& m, int i, const std::vector<double>& f) {
+    for (std::size_t k = 0; k < f.size(); ++k) m.Forces.At(static_cast<std::size_t>(i), k + 1) = f[k];
+}
+
+double CF(const DesignForces& d, int j, int k) {
+    return d.CombinedForces.At(static_cast<std::size_t>(j), static_cast<std::size_t>(k));
+}
+
+TEST(CombineMemberForces, ColumnWithFaceMomentsOnOneLoadCase) {
+    Units units;
+    core::CurrentModel.OutputUnits = 0;
+    SteelCondRec cond = Conditions(2, {{1, 1}});
+    cond.FaceFlag[1] = 1;
+    cond.FaceFlag[2] = 0;
+    SteelMemberRec m;
+    m.SizeFor(2);
+    m.ISS = 1;
+    m.XA = 0.3;
+    m.XB = 0.2;
+    SetCase(m, 1, {5, 0, -4, 20, 3, -3, BlankCaseValue, 0, BlankCaseValue, -20});
+    SetCase(m, 2, {2, 0, 2, 5, -1, -1, BlankCaseValue, 0, BlankCaseValue, -5});
+    const DesignForces d = CombineMemberForces(cond, m);
+    ASSERT_EQ(d.CombinedForces.Rows(), 2u);
+    ASSERT_EQ(d.CombinedForces.Cols(), 11u);
+    const double expected[11] = {0, 6.1, 0, -2.6, 25, 2, -4, 0, 0, 0, -25};
+    for (int k = 0; k <= 10; ++k) {
+        EXPECT_NEAR(CF(d, 1, k), expected[k], 1e-12) << "component " << k;
+        EXPECT_EQ(CF(d, 0, k), 0.0);
+    }
+    // The node moments carry no face correction.
+    EXPECT_NEAR(d.NodeMi[1], 7, 1e-12);
+    EXPECT_NEAR(d.NodeMj[1], -2, 1e-12);
+}
+
+TEST(CombineMemberForces, BeamNeverGetsAxialForcesOrOrthogonalMoments) {
+    SteelCondRec cond = Conditions(1, {{2}, {-1}});
+    SteelMemberRec m;
+    m.SizeFor(1);
+    m.ISS = 0;
+    m.IsN = 1;
+    m.IsMy = 1;
+    m.AxialCorr[1] = 50;
+    SetCase(m, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    const DesignForces d = CombineMemberForces(cond, m);
+    for (int j = 1; j <= 2; ++j) {
+        const double f = j == 1 ? 2 : -1;
+        const double expected[11] = {0, f * 1, f * 2, f * 3, 0, f * 5, f * 6, 0, 0, 0, 0};
+        for (int k = 1; k <= 10; ++k) EXPECT_EQ(CF(d, j, k), expected[k]) << j << "," << k;
+    }
+}
+
+TEST(CombineMemberForces, TypedAxialForcesReplaceTheAnalysisOnesCaseByCase) {
+    Units units;
+    core::CurrentModel.OutputUnits = 0;
+    SteelCondRec cond = Conditions(2, {{1, 2}});
+    SteelMemberRec m;
+    m.SizeFor(2);
+    m.ISS = 1;
+    m.IsN = 1;
+    m.AxialCorr[2] = 7;  // case 1 stays blank
+    SetCase(m, 1, {0, 0, 0, 20, 0, 0, 0, 0, 0, -20});
+    SetCase(m, 2, {0, 0, 0, 5, 0, 0, 0, 0, 0, -5});
+    const DesignForces d = CombineMemberForces(cond, m);
+    EXPECT_EQ(CF(d, 1, kNj), 20 + 2 * 7);
+    EXPECT_EQ(CF(d, 1, kNi), -20 - 2 * 7);
+    m.IsN = 0;
+    const DesignForces analysis = CombineMemberForces(cond, m);
+    EXPECT_EQ(CF(analysis, 1, kNj), 30);
+    EXPECT_EQ(CF(analysis, 1, kNi), -30);
+}
+
+TEST(CombineMemberForces, SiOutputConvertsTypedValuesOnlyAndBlanksCountAsZero) {
+    Units units;
+    core::CurrentModel.OutputUnits = 1;
+    core::CurrentModel.UnitFactor = 9.80665;
+    SteelCondRec cond = Conditions(2, {{1, 1}});
+    SteelMemberRec m;
+    m.SizeFor(2);
+    m.ISS = 1;
+    m.IsN = 1;
+    m.IsMy = 1;
+    m.AxialCorr[1] = 9.80665;  // 1 t; case 2 blank: its analysis values, not a converted blank
+    SetCase(m, 1, {3, BlankCaseValue, 0, 100, 0, 0, 19.6133, 0, -9.80665, -100});
+    SetCase(m, 2, {BlankCaseValue, 1, 0, 4, 0, 0, BlankCaseValue, 0, BlankCaseValue, -4});
+    const DesignForces d = CombineMemberForces(cond, m);
+    EXPECT_NEAR(CF(d, 1, kNj), 1 + 4, 1e-12);
+    EXPECT_NEAR(CF(d, 1, kNi), -1 - 4, 1e-12);
+    EXPECT_NEAR(CF(d, 1, kMyi), 2, 1e-12);
+    EXPECT_NEAR(CF(d, 1, kMyj), -1, 1e-12);
+    EXPECT_EQ(CF(d, 1, kMi), 3);  // analysis forces are never converted
+    EXPECT_EQ(CF(d, 1, kMc), 1);
+    EXPECT_EQ(CF(d, 1, kMyc), 0);
+}
+
+TEST(CombineMemberForces, ShortRecordsRaiseSubscriptErrors) {
+    SteelCondRec cond = Conditions(2, {{1, 1}});
+    SteelMemberRec m;
+    m.SizeFor(1);
+    try {
+        CombineMemberForces(cond, m);
+        FAIL() << "no error";
+    } catch (const korvel::KorvelError& e) {
+        EXPECT_EQ(e.Number(), 9);
+    }
+}
+
+TEST(MomentParabola, PassesThroughTheEndsAndTheCentreOrIsStraight) {
+    struct Case {
+        double A, B, D, x, M;
+    };
+    const Case cases[] = {
+        {-4, -6, 20, 0, -4}, {-4, -6, 20, 4, 6}, {-4, -6, 20, 8, -20}, {-4, -6, 20, 1.25, 2.9921875},
+        // centre on the chord (0.5·(A − D) + B = 0.005): a straight line
+        {10, -4.995, 0, 4, 5}, {10, -4.995, 0, 8, -0.0},
+        // just off the chord: a parabola through −B at the centre
+        {10, -4.98, 0, 4, 4.98},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(MomentParabola(c.A, c.B, c.D, 8, c.x), c.M, 1e-12) << c.B << " " << c.x;
+}
+
+// The beam of element 12: ZL 8, joints 1.25 from each end, two load cases
+// and the combinations 1+2 and 1−2.
+SteelMemberRec JointBeam() {
+    SteelMemberRec m;
+    m.SizeFor(2);
+    m.ElemNo = 12;
+    m.ISS = 0;
+    m.NN = 1;
+    m.CHUU = 0;
+    m.ZL = 8;
+    m.GAS1 = 1.25;
+    m.GAS2 = 1.25;
+    SetCase(m, 1, {-12, -6, 12, 0, 9, 9});
+    SetCase(m, 2, {8, 0, 8, 0, -2, 2});
+    return m;
+}
+
+const std::vector<std::string> JointBeamTable = {
+    " ",
+    "+----------------+",
+    "| ELEM   12 (梁) |",
+    "+----------------+",
+    "                CASE 1      CASE 2 ",
+    " Mi(t･m)        -4.000     -20.000 ",
+    " Mc(t･m)        -6.000      -6.000 ",
+    " Mj(t･m)        20.000       4.000 ",
+    " Qi(t)           7.000      11.000 ",
+    " Qj(t)          11.000       7.000 ",
+    "jMi(t･m)         2.992      -8.008 ",
+    "jMj(t･m)         8.008      -2.992 ",
+    "jQi(t)           4.188       8.188 ",
+    "jQj(t)           8.188       4.188 ",
+};
+
+TEST(MemberForceTable, BeamWithJointRowsTypedByHand) {
+    Units units;
+    core::OutputUnitSystem = 0;
+    core::OutputSmallUnit = 0;
+    const SteelCondRec cond = Conditions(2, {{1, 1}, {1, -1}});
+    const SteelMemberRec m = JointBeam();
+    const DesignForces d = CombineMemberForces(cond, m);
+    const JointForces joints = JointForcesOf(d, m.ZL, m.GAS1, m.GAS2);
+    EXPECT_EQ(MemberForceLines(2, {12, 0, 0, 0, 1}, d.CombinedForces, joints), JointBeamTable);
+}
+
+TEST(MemberForceTable, RowsByMemberKindSectionAndFlags) {
+    Units units;
+    core::OutputUnitSystem = 0;
+    core::OutputSmallUnit = 0;
+    Table2<double> forces(2, 11, 0.0);
+    for (int k = 1; k <= 10; ++k) forces.At(1, static_cast<std::size_t>(k)) = k;
+    const JointForces joints = NoJointForces(1);
+    auto labels = [&](const MemberForceTable& m) {
+        std::vector<std::string> out;
+        const auto lines = MemberForceLines(1, m, forces, joints);
+        for (std::size_t i = 5; i < lines.size(); ++i) out.push_back(lines[i].substr(0, 3));
+        return out;
+    };
+    using V = std::vector<std::string>;
+    const V beam{" Mi", " Mc", " Mj", " Qi", " Qj"};
+    EXPECT_EQ(labels({1, 0, 1, 1, 1}), beam);                 // a beam: no axial forces, no yM
+    EXPECT_EQ(labels({1, 0, 0, 0, 6}), beam);                 // channel: no joint rows
+    EXPECT_EQ(labels({1, 0, 0, 1, 1}), beam);                 // CHUU 1: no joint rows
+    EXPECT_EQ(labels({1, 0, 0, 0, 1}), (V{" Mi", " Mc", " Mj", " Qi", " Qj", "jMi", "jMj", "jQi", "jQj"}));
+    EXPECT_EQ(labels({1, 1, 0, 0, 1}), (V{" Mi", " Mc", " Mj", " Ni", " Nj", " Qi", " Qj"}));
+    EXPECT_EQ(labels({1, 1, 1, 0, 1}), (V{" Mi", " Mc", " Mj", " Ni", " Nj", " Qi", " Qj", "yMi", "yMj"}));
+    const auto column = MemberForceLines(1, {7, 1, 1, 0, 3}, forces, joints);
+    EXPECT_EQ(column[2], "| ELEM    7 (柱) |");
+    EXPECT_EQ(column[8], " Ni(t)         -10.000 ");  // −Ni, so Ni and Nj share a sign
+    EXPECT_EQ(column[9], " Nj(t)           4.000 ");
+    EXPECT_EQ(column[12], "yMi(t･m)         7.000 ");
+    EXPECT_EQ(column[13], "yMj(t･m)         9.000 ");
+}
+
+TEST(MemberForceTable, MoreThanTenCombinationsGoToASecondBlock) {
+    Units units;
+    core::OutputUnitSystem = 0;
+    core::OutputSmallUnit = 0;
+    for (int nEnd : {10, 11, 25}) {
+        Table2<double> forces(static_cast<std::size_t>(nEnd) + 1, 11, 0.0);
+        for (int j = 1; j <= nEnd; ++j) forces.At(static_cast<std::size_t>(j), kMi) = j;
+        const auto lines = MemberForceLines(nEnd, {1, 0, 0, 1, 1}, forces, NoJointForces(nEnd));
+        std::string header1 = std::string(10, ' '), mi1 = " Mi(t･m)  ";
+        for (int j = 1; j <= 10; ++j) {
+            header1 += (j < 10 ? "      CASE " : "      CASE") + std::to_string(j);
+            mi1 += (j < 10 ? "       " : "      ") + std::to_string(j) + ".000";
+        }
+        EXPECT_EQ(lines[4], header1 + " ") << nEnd;
+        EXPECT_EQ(lines[5], mi1 + " ") << nEnd;
+        if (nEnd == 10) {
+            EXPECT_EQ(lines.size(), 10u);
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 17u) << nEnd;
+        EXPECT_EQ(lines[10], " ");
+        std::string header2 = std::string(10, ' '), mi2 = " Mi(t･m)  ";
+        for (int j = 11; j <= nEnd; ++j) {
+            header2 += "      CASE" + std::to_string(j);
+            mi2 += "      " + std::to_string(j) + ".000";
+        }
+        EXPECT_EQ(lines[11], header2 + " ") << nEnd;
+        EXPECT_EQ(lines[12], mi2 + " ") << nEnd;
+    }
+}
+
+TEST(MemberForceTable, NegativeZeroAndSiCaptions) {
+    Units units;
+    Table2<double> forces(2, 11, 0.0);
+    forces.At(1, kMi) = -0.0004;
+    forces.At(1, kQi) = 2;
+    core::OutputUnitSystem = 0;
+    core::OutputSmallUnit = 0;
+    auto lines = MemberForceLines(1, {1, 0, 0, 1, 1}, forces, NoJointForces(1));
+    EXPECT_EQ(lines[5], " Mi(t･m)         0.000 ");
+    core::OutputUnitSystem = 1;
+    core::OutputUnitFactor = 9.80665;
+    lines = MemberForceLines(1, {1, 0, 0, 1, 1}, forces, NoJointForces(1));
+    EXPECT_EQ(lines[5], " Mi(kN･m)       -0.004 ");
+    EXPECT_EQ(lines[8], " Qi(kN)         19.613 ");
+}
+
+// KUMI in a work folder of its own.
+class CombinedForcesListing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_work = core::AnalysisWorkFolder;
+        m_cond = SteelCond;
+        m_members = SteelMembers;
+        core::AnalysisWorkFolder = m_dir.Slash();
+        core::OutputUnitSystem = 0;
+        core::OutputSmallUnit = 0;
+        SteelCond = Conditions(2, {{1, 1}, {1, -1}});
+        SteelMembers.assign(1, SteelMemberRec{});
+    }
+    void TearDown() override {
+        core::AnalysisWorkFolder = m_work;
+        SteelCond = m_cond;
+        SteelMembers = m_members;
+    }
+    std::filesystem::path Kumi() const { return m_dir.path / "KUMI"; }
+    steeltest::TempFolder m_dir;
+    Units m_units;
+    std::string m_work;
+    SteelCondRec m_cond;
+    std::vector<SteelMemberRec> m_members;
+};
+
+TEST_F(CombinedForcesListing, ReplacesKumiWithTheCombinationTableAndEveryMemberNotSkipped) {
+    steeltest::WriteBytes(Kumi(), "old\r\n");
+    SteelMemberRec skipped = JointBeam();
+    skipped.ElemNo = 99;
+    skipped.Skip = 1;
+    SteelMembers.push_back(skipped);
+    SteelMembers.push_back(JointBeam());
+    PrintSteelCombinedForces();
+    std::vector<std::string> expected = LoadCombinationLines(SteelCond, true);
+    expected.insert(expected.end(), JointBeamTable.begin(), JointBeamTable.end());
+    EXPECT_EQ(steeltest::ReadBytes(Kumi()), steeltest::Cp932Lines(expected));
+}
+
+TEST_F(CombinedForcesListing, EveryRowSkippedLeavesTheCombinationTableAlone) {
+    SteelMemberRec m = JointBeam();
+    m.Skip = 1;
+    SteelMembers.push_back(m);
+    PrintSteelCombinedForces();
+    EXPECT_EQ(steeltest::ReadBytes(Kumi()), steeltest::Cp932Lines(LoadCombinationLines(SteelCond, true)));
+}
+
+TEST_F(CombinedForcesListing, JointRowsAreZeroForAMemberWithoutLength) {
+    SteelMemberRec m = JointBeam();
+    m.ZL = 0;
+    SteelMembers.push_back(m);
+    PrintSteelCombinedForces();
+    const std::string bytes = steeltest::ReadBytes(Kumi());
+    EXPECT_NE(bytes.find("jMi(t\xA5m)         0.000       0.000 \r\n"), std::string::npos);
+    EXPECT_EQ(bytes.find("nan"), std::string::npos);
+    EXPECT_EQ(bytes.find("inf"), std::string::npos);
+}
+
+}  // namespace
