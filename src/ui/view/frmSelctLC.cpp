@@ -99,9 +99,14 @@ void LayoutPicture::paintEvent(QPaintEvent*)
     qDrawShadePanel(&painter, rect(), palette(), true, 2);
     const QRect inner = rect().adjusted(2, 2, -2, -2);
     painter.fillRect(inner, BackColor());
-    drawing::QtDrawSurface surface(painter, inner, "Picture1");
-    PercentSurface percent(surface);
-    korvel::ui::DrawLayoutSketch(percent, m_index);
+    // A paint event carries no exception out; a sketch that fails leaves the
+    // background alone (a message at every repaint would not let the user go on).
+    try {
+        drawing::QtDrawSurface surface(painter, inner, "Picture1");
+        PercentSurface percent(surface);
+        korvel::ui::DrawLayoutSketch(percent, m_index);
+    } catch (...) {
+    }
 }
 
 void LayoutPicture::mousePressEvent(QMouseEvent* event)
@@ -440,8 +445,10 @@ bool frmSelctLC::WriteSelection()
         // No preview for a selection that is not complete, nor for a print
         // kind that was not stored.
         if (!core::WorkFolder.empty()) {
+            const std::filesystem::path selection = core::WorkFolder + output::PrintSelectionFileName;
             std::error_code ec;
-            std::filesystem::remove(core::WorkFolder + output::PrintSelectionFileName, ec);
+            if (std::filesystem::is_regular_file(std::filesystem::symlink_status(selection, ec)))
+                std::filesystem::remove(selection, ec);
         }
         MsgBox(std::string(WriteFailedText) + "\n" + error.what(), Buttons::Ok, RefusalTitle, Icon::Critical);
         return false;

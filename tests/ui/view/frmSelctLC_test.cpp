@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "analysis/reader.h"
 #include "core/settings.h"
 #include "core/store_env.h"
 #include "drawing/recording_surface.h"
@@ -602,6 +603,36 @@ TEST(SelectLoadCaseConfirm, WriteFailureShowsTheMessageAndKeepsTheOldBatch)
     }
 }
 
+TEST(SelectLoadCaseConfirm, WhatStandsInTheSelectionFilesPlaceIsLeftAlone)
+{
+    DialogFixture f(2);
+    fs::create_directories(f.Work() / "SelctLC.Txt");
+    fs::create_symlink(f.Work() / "elsewhere", f.Work() / "AllPrnSet.txt");
+    auto single = f.Open("2");
+    single->show();
+    f.port.Queue(ui::Answer::Ok, 2);
+    single->OK->click();
+    EXPECT_TRUE(single->isVisible());
+    EXPECT_TRUE(fs::is_directory(f.Work() / "SelctLC.Txt"));
+    fs::remove(f.Work() / "SelctLC.Txt");
+    fs::create_symlink(f.Work() / "target", f.Work() / "SelctLC.Txt");
+    auto batch = f.Open("-1");
+    batch->show();
+    batch->Check3[1]->setChecked(true);
+    batch->OK->click();
+    EXPECT_TRUE(batch->isVisible());
+    ASSERT_EQ(f.port.messages.size(), 2u);
+    for (const ui::Message& m : f.port.messages) EXPECT_EQ(m.title, "印刷不可");
+    EXPECT_TRUE(f.previews.empty());
+    EXPECT_TRUE(fs::is_symlink(f.Work() / "SelctLC.Txt"));
+    EXPECT_TRUE(fs::is_symlink(f.Work() / "AllPrnSet.txt"));
+    EXPECT_FALSE(fs::exists(f.Work() / "target"));
+    EXPECT_FALSE(fs::exists(f.Work() / "elsewhere"));
+    EXPECT_EQ(f.PrintFlag(), "(none)");
+    single->reject();
+    batch->reject();
+}
+
 TEST(SelectLoadCaseConfirm, TheRealPreviewReadsTheSelectionAndDeletesItAsItCloses)
 {
     DialogFixture f(3);
@@ -623,25 +654,29 @@ TEST(SelectLoadCaseConfirm, TheRealPreviewReadsTheSelectionAndDeletesItAsItClose
 }
 
 // KORVEL_SHOT_DIR=folder keeps pictures of the batch dialog (landscape, layout
-// 5, the example model's three load cases) and of a single dialog.
+// 5) and a single dialog for the example frame, and of a batch of 20 cases.
 TEST(SelectLoadCaseConfirm, Pictures)
 {
     const char* dir = std::getenv("KORVEL_SHOT_DIR");
     if (dir == nullptr) GTEST_SKIP() << "KORVEL_SHOT_DIR not set";
-    DialogFixture f(3, 2);
-    WriteBytes(f.Work() / "AllPrnSet.txt",
-               Lines({"-1", "1", "5", "1", "1", "1", "2", "2", "-1", "3", "0", "2", "4", "-1", "5", "2", "1", "2", "3"}));
+    DialogFixture f(0, 2);
+    const fs::path example =
+        fs::path(KORVEL_SOURCE_DIR) / "programdata" / "DATA" / "例題－１.kor" / "２スパン３層ラーメン.inp";
+    analysis::ReadAnalysisInput(example.string(), false, f.env.An().string() + "/");
+    ASSERT_GE(core::CurrentModel.LoadCaseCount, 2);
+    const auto save = [dir](QWidget& w, const char* name) {
+        w.show();
+        QApplication::processEvents();
+        w.grab().save(QString::fromLocal8Bit(dir) + "/" + name);
+    };
     auto batch = f.Open("-1");
-    batch->show();
-    QApplication::processEvents();
-    batch->grab().save(QString::fromLocal8Bit(dir) + "/selctlc_batch.png");
+    batch->Check2[0]->setChecked(true);
+    batch->Check6[1]->setChecked(true);
+    QTest::mouseClick(batch->Picture1[5], Qt::LeftButton);
+    save(*batch, "selctlc_batch.png");
     auto single = f.Open("5");
-    single->show();
-    QApplication::processEvents();
-    single->grab().save(QString::fromLocal8Bit(dir) + "/selctlc_single.png");
+    save(*single, "selctlc_single.png");
     DialogFixture many(20, 1);
     auto big = many.Open("-1");
-    big->show();
-    QApplication::processEvents();
-    big->grab().save(QString::fromLocal8Bit(dir) + "/selctlc_batch20.png");
+    save(*big, "selctlc_batch20.png");
 }
