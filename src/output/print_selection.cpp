@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/error.h"
+#include "platform/numtext.h"
 #include "platform/textfile.h"
 
 namespace korvel::output {
@@ -63,6 +64,8 @@ std::vector<int> Values(std::istream& in) {
     return out;
 }
 
+std::string NumberText(int value) { return numtext::ShortForm(static_cast<double>(value)); }
+
 std::string ValueLine(int value) { return textfile::QuotedLine().Num(value).str(); }
 
 // The file's bytes: each line in CP932 followed by CR LF.
@@ -73,7 +76,8 @@ std::string FileBytes(const std::vector<std::string>& lines) {
 }
 
 std::filesystem::path InWorkFolder(const std::string& workFolder, const char* name) {
-    if (workFolder.empty()) throw KorvelError(std::string("作業フォルダが決まっていないため ") + name + " を書き込めません");
+    if (workFolder.empty())
+        throw KorvelError(std::string("作業フォルダが決まっていないため ") + name + " を書き込めません");
     return std::filesystem::path(workFolder + name);
 }
 
@@ -147,7 +151,7 @@ PrintSelection ReadPrintSelection(const std::string& file, int loadCaseCount) {
 
 std::vector<std::string> SingleSelectionLines(int diagramKind, const std::vector<bool>& boxes) {
     if (diagramKind < FirstDiagramKind || diagramKind > LastDiagramKind)
-        throw KorvelError("印刷する図面タイプが正しくありません（" + std::to_string(diagramKind) + "）");
+        throw KorvelError("印刷する図面タイプが正しくありません（" + NumberText(diagramKind) + "）");
     const std::vector<int> cases = ChosenCases(boxes);
     if (cases.empty()) throw KorvelError("印刷する荷重ケースが選ばれていません");
     std::vector<std::string> lines{ValueLine(diagramKind)};
@@ -157,9 +161,9 @@ std::vector<std::string> SingleSelectionLines(int diagramKind, const std::vector
 
 std::vector<std::string> BatchSelectionLines(const BatchPrintChoice& choice) {
     if (choice.PageBreakByKind != 0 && choice.PageBreakByKind != 1)
-        throw KorvelError("改ページの指定が正しくありません（" + std::to_string(choice.PageBreakByKind) + "）");
+        throw KorvelError("改ページの指定が正しくありません（" + NumberText(choice.PageBreakByKind) + "）");
     if (choice.PageLayout < 0 || choice.PageLayout > LastPageLayout)
-        throw KorvelError("印刷レイアウトが正しくありません（" + std::to_string(choice.PageLayout) + "）");
+        throw KorvelError("印刷レイアウトが正しくありません（" + NumberText(choice.PageLayout) + "）");
     std::vector<std::string> lines{ValueLine(BatchMarker), ValueLine(choice.PageBreakByKind),
                                    ValueLine(choice.PageLayout)};
     for (int kind = FirstDiagramKind; kind <= LastDiagramKind; ++kind) {
@@ -192,7 +196,7 @@ void WriteBatchSelection(const std::string& workFolder, const BatchPrintChoice& 
 bool WriteViewPrintSelection(const std::string& workFolder, int diagramType, int loadCase) {
     if (diagramType != 1) return false;
     if (loadCase < 1 || loadCase > 32767)
-        throw KorvelError("印刷する荷重ケースが正しくありません（" + std::to_string(loadCase) + "）");
+        throw KorvelError("印刷する荷重ケースが正しくありません（" + NumberText(loadCase) + "）");
     WriteSelectionBytes(workFolder, FileBytes({ValueLine(1), ValueLine(loadCase)}));
     return true;
 }
