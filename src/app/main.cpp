@@ -2,6 +2,7 @@
 // printers, the splash window, then the main window.
 #include <QApplication>
 
+#include "app/view_windows.h"
 #include "core/interfaces.h"
 #include "platform/qt/qt_ui_port.h"
 #include "platform/ui_port.h"
@@ -43,6 +44,8 @@ int Main(int argc, char** argv)
             splash.exec();
         }
         MDIFrmMain main;
+        // The diagram selection dialog takes the place of the main window's stand-in.
+        korvel::ui::ViewWindows viewWindows;
         browser.Owner = [&main] { return static_cast<QWidget*>(&main); };
         browser.MainCaption = [&main](const std::string& caption) {
             main.setWindowTitle(QString::fromStdString(caption));

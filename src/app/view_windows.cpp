@@ -1,0 +1,36 @@
+// The drawing-window family registered for the running program.
+#include "app/view_windows.h"
+
+#include <stdexcept>
+
+#include "ui/view/frmSelctLC.h"
+
+namespace korvel::ui {
+
+ViewWindows::ViewWindows() { m_previous = RegisterDrawingWindows(this); }
+
+ViewWindows::~ViewWindows()
+{
+    DrawingWindows* current = RegisterDrawingWindows(m_previous);
+    // Someone else took the place since: it stays.
+    if (current != this) RegisterDrawingWindows(current);
+}
+
+DrawingWindows& ViewWindows::Previous() const
+{
+    if (m_previous == nullptr) throw std::logic_error("no drawing window set is registered");
+    return *m_previous;
+}
+
+std::vector<std::string> ViewWindows::ModelWindowCaptions() const { return Previous().ModelWindowCaptions(); }
+
+void ViewWindows::OpenModelWindow(const ModelWindowRequest& request) { Previous().OpenModelWindow(request); }
+
+void ViewWindows::DrawModel(const std::string& caption) { Previous().DrawModel(caption); }
+
+void ViewWindows::ShowSelectLoadCase(std::string& tag)
+{
+    korvel::ui::ShowSelectLoadCase(tag, [] { ThePrintWindows().ShowPrintPreview(); });
+}
+
+}  // namespace korvel::ui
