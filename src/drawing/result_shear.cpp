@@ -1,0 +1,99 @@
+// The shear-force diagram: an ordinate line per member from the scaled start
+// shear to the scaled end shear, hatched to the axis, with the end values.
+#include <cmath>
+#include <string>
+
+#include "core/model.h"
+#include "core/result_arrays.h"
+#include "core/view_data.h"
+#include "drawing/display_settings.h"
+#include "drawing/primitives.h"
+#include "drawing/result_frame.h"
+#include "drawing/result_painters.h"
+
+namespace korvel::drawing {
+
+void DrawShearBand(const ViewFormVars& hostForm, DrawSurface& surface, double xS, double yS, double xE, double yE,
+                   double p1x, double p1y, double p2x, double p2y)
+{
+    std::string lineSpec = ResultDisplayLines[7];
+    const Colour c = ApplyLineSpec(surface, lineSpec, 0);
+    const double La = std::hypot(xE - xS, yE - yS);
+    const Vec2 ua{DivideChecked(xE - xS, La), DivideChecked(yE - yS, La)};
+    const int n = StrokeCount(hostForm, La);
+    const double d1 = La / n;
+    const double Lp = std::hypot(p2x - p1x, p2y - p1y);
+    const Vec2 up{DivideChecked(p2x - p1x, Lp), DivideChecked(p2y - p1y, Lp)};
+    const double d2 = Lp / n;
+    WorldLine(hostForm, surface, p1x, p1y, p2x, p2y, c);
+    for (int i = 0; i <= n; ++i) {
+        WorldLine(hostForm, surface, xS + i * d1 * ua.x, yS + i * d1 * ua.y, p1x + i * d2 * up.x, p1y + i * d2 * up.y, c);
+    }
+}
+
+void DrawNormalShearData(const ViewFormVars& hostForm, DrawSurface& surface, int /*diagramType*/, int loadCase)
+{
+    if (!ResultPaintersMayDraw()) return;
+    RunTrappedPainter("DrawNormalShearData", [&] {
+        const double F = OutputUnitFactorF();
+        if (PI == 0) PI = 4 * std::atan(1.0);
+        // The end shears as drawn and the right-hand normal of the member.
+        struct ShearFrame {
+            MemberFrame f;
+            double qS = 0, qE = 0, L = 0;
+            Vec2 u, nR;
+        };
+        auto frameOf = [&](const MemberOnView& m, const core::StressRec& r) {
+            ShearFrame sf;
+            sf.f = FrameOf(m);
+            sf.qS = F * (sf.f.FromI ? r.Qi : r.Qj);
+            sf.qE = F * (sf.f.FromI ? r.Qj : r.Qi);
+            sf.L = std::sqrt((sf.f.xE - sf.f.xS) * (sf.f.xE - sf.f.xS) + (sf.f.yE - sf.f.yS) * (sf.f.yE - sf.f.yS));
+            sf.u = {DivideChecked(sf.f.xE - sf.f.xS, sf.L), DivideChecked(sf.f.yE - sf.f.yS, sf.L)};
+            sf.nR = Turned(sf.u, -90);
+            return sf;
+        };
+
+        double max = 0;
+        int first = 0, last = 0;
+        ScannedLoadCases(loadCase, first, last);
+        for (int lc = first; lc <= last; ++lc) {
+            ForEachViewMember([&](const MemberOnView& m) {
+                const core::StressRec* r = core::StressOf(m.Elem, lc);
+                if (r == nullptr) return;
+                const ShearFrame sf = frameOf(m, *r);
+                KeepLargest(max, sf.qS * sf.nR.x);
+                KeepLargest(max, sf.qS * sf.nR.y);
+                KeepLargest(max, sf.qE * sf.nR.x);
+                KeepLargest(max, sf.qE * sf.nR.y);
+            });
+        }
+        const double s = DiagramScale(ShearDiagramMaxMm, hostForm.Vvkei, max);
+        const std::string mask = ValueMask(ShearDecimals);
+
+        ForEachViewMember([&](const MemberOnView& m) {
+            if (!MemberInDisplayRange(m.NodeI, m.NodeJ)) return;
+            const core::StressRec* r = core::StressOf(m.Elem, loadCase);
+            if (r == nullptr) return;
+            const ShearFrame sf = frameOf(m, *r);
+            const MemberFrame& f = sf.f;
+            const LabelPlacement p = LabelPlacementOf(f, sf.L, false);
+            if (LastCommaField(ResultDisplayLines[8]) == "ON") {
+                std::string valueLine = ResultDisplayLines[8];
+                const Colour textColour = ApplyFontSpec(surface, valueLine, 0);
+                const double X = WorldToDeviceX(hostForm, f.xS), Y = WorldToDeviceY(hostForm, f.yS);
+                DrawValueLabel(hostForm, surface, f.xS, f.yS, X + p.SideX + p.AlongX, Y - p.SideY - p.AlongY, sf.qS,
+                               mask, p.Alpha, 6, textColour);
+                const double XE = WorldToDeviceX(hostForm, f.xE), YE = WorldToDeviceY(hostForm, f.yE);
+                DrawValueLabel(hostForm, surface, f.xE, f.yE, XE - p.SideX - p.AlongX, YE + p.SideY + p.AlongY, sf.qE,
+                               mask, p.Alpha, 2, textColour);
+            }
+            const Vec2 P1{f.xS + s * sf.qS * sf.nR.x, f.yS + s * sf.qS * sf.nR.y};
+            const Vec2 P2{f.xE - s * sf.qE * sf.nR.x, f.yE - s * sf.qE * sf.nR.y};
+            DrawShearBand(hostForm, surface, f.xS, f.yS, f.xE, f.yE, P1.x, P1.y, P2.x, P2.y);
+        });
+        SetPenStyle(surface, 0, 1);
+    });
+}
+
+}  // namespace korvel::drawing
