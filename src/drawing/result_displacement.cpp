@@ -38,6 +38,7 @@ void DrawDisplacementData(const ViewFormVars& hostForm, DrawSurface& surface, in
         ScannedLoadCases(loadCase, first, last);
         for (int lc = first; lc <= last; ++lc) {
             ForEachViewMember([&](const MemberOnView& m) {
+                if (!MemberWasAnalysed(m.Elem)) return;
                 const core::DisplacementRec* dI = core::DisplacementOf(m.NodeI, lc);
                 const core::DisplacementRec* dJ = core::DisplacementOf(m.NodeJ, lc);
                 if (dI == nullptr || dJ == nullptr) return;
@@ -52,6 +53,7 @@ void DrawDisplacementData(const ViewFormVars& hostForm, DrawSurface& surface, in
         const Colour colour = ApplyLineSpec(surface, lineSpec, 0);
 
         ForEachViewMember([&](const MemberOnView& m) {
+            if (!MemberWasAnalysed(m.Elem)) return;
             const core::DisplacementRec* dI = core::DisplacementOf(m.NodeI, loadCase);
             const core::DisplacementRec* dJ = core::DisplacementOf(m.NodeJ, loadCase);
             if (dI == nullptr || dJ == nullptr) return;

@@ -7,6 +7,7 @@
 
 #include "core/lookups.h"
 #include "core/model.h"
+#include "core/result_arrays.h"
 #include "drawing/display_settings.h"
 #include "drawing/model_diagram.h"
 #include "drawing/primitives.h"
@@ -46,6 +47,8 @@ bool MemberAt(int entry, MemberOnView& member)
     member.x2 = nj.XY[1], member.y2 = nj.XY[2];
     return true;
 }
+
+bool MemberWasAnalysed(int elem) { return core::StressResultElements.RowOf(elem) != 0; }
 
 MemberFrame FrameOf(const MemberOnView& m)
 {

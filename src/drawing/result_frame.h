@@ -37,6 +37,10 @@ struct MemberOnView {
 // ViewNodes does not hold.
 bool MemberAt(int entry, MemberOnView& member);
 
+// Whether the last analysis knew the member: it has a row of member forces.
+// A member added since has no displaced shape either.
+bool MemberWasAnalysed(int elem);
+
 // A member as the painters draw it: from its left end to its right end, a
 // vertical one (the same X exactly) from its lower end upwards.
 struct MemberFrame {

@@ -12,6 +12,7 @@ using DisplacementDiagram = ResultPainterTest;
 // s = 1.42 m per cm; J' = (4 + 1.42, −2.84).
 TEST_F(DisplacementDiagram, FrameMembersJoinTheirDisplacedNodes)
 {
+    StressRows({1});
     DisplacementRows({1, 2});
     Displacement(2, 1) = {1, -2, 0.5};
     RecordingSurface s;
@@ -25,6 +26,7 @@ TEST_F(DisplacementDiagram, FrameMembersJoinTheirDisplacedNodes)
 
 TEST_F(DisplacementDiagram, RotationAloneLeavesTheNodeInPlace)
 {
+    StressRows({1});
     DisplacementRows({1, 2});
     Displacement(2, 1).D3 = 0.01;
     RecordingSurface s;
@@ -44,6 +46,7 @@ TEST_F(DisplacementDiagram, PlaneGridIsDrawnInTheObliqueViewWithRaisedNodes)
     ViewMatrix[2] = {0, 0, 0.5, 0, 0};
     ViewMatrix[3] = {0, 0, 1, 0, 0};
     ViewMatrix[4] = {0, 0.5, -0.25, 0, 0};
+    StressRows({1});
     DisplacementRows({1, 2});
     Displacement(2, 1) = {-2, 100, 100};
     RecordingSurface s;
@@ -67,6 +70,7 @@ TEST_F(DisplacementDiagram, ObliqueViewUsesTheMatrixOfTheModelDiagram)
     const double pi = 4 * std::atan(1.0);
     const double ex = std::cos(240 * pi / 180), ey = std::sin(240 * pi / 180), ez = std::tan(20 * pi / 180);
     BuildViewMatrix(-ey, ex, 0, -ez * ex, -ez * ey, ex * ex + ey * ey, 2, 0, 0, ViewMatrix);
+    StressRows({1});
     DisplacementRows({1, 2});
     Displacement(1, 1).D1 = 1;
     Displacement(2, 1).D1 = -1;
@@ -92,6 +96,7 @@ TEST_F(DisplacementDiagram, NodeWithoutARowLeavesItsMembersOut)
 {
     Nodes({{1, 0, 0}, {2, 4, 0}, {3, 4, 2}});
     Elements({{1, 1, 2}, {2, 2, 3}});
+    StressRows({1, 2});
     DisplacementRows({1, 2});
     Displacement(2, 1).D1 = 1;
     RecordingSurface s;
@@ -99,9 +104,23 @@ TEST_F(DisplacementDiagram, NodeWithoutARowLeavesItsMembersOut)
     ASSERT_EQ(s.Of(Kind::Line).size(), 1u) << "member 2 ends at node 3, which has no displacement";
 }
 
+TEST_F(DisplacementDiagram, MemberAddedSinceTheAnalysisHasNoDisplacedShape)
+{
+    Nodes({{1, 0, 0}, {2, 4, 0}, {3, 4, 2}});
+    Elements({{1, 1, 2}, {2, 2, 3}});
+    StressRows({1});
+    DisplacementRows({1, 2, 3});
+    Displacement(3, 1).D1 = 1;
+    RecordingSurface s;
+    DrawDisplacementData(host, s, 2, 1);
+    ASSERT_EQ(s.Of(Kind::Line).size(), 1u);
+    ExpectLine(s.Of(Kind::Line)[0], {100, 300}, {500, 300}, "member 1 only; node 3 moves no member");
+}
+
 TEST_F(DisplacementDiagram, LinesOutsideTheWindowAreStillDrawn)
 {
     host.Vxmax = 3;
+    StressRows({1});
     DisplacementRows({1, 2});
     Displacement(2, 1).D1 = 1;
     RecordingSurface s;

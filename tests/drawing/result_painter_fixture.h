@@ -38,6 +38,59 @@ struct Point {
     double x, y;
 };
 
+// ViewNodes in the order given (number, X, Y), all in the display range.
+inline void Nodes(std::initializer_list<std::array<double, 3>> nodes)
+{
+    core::ViewNodes.assign(1, core::ViewNodeRec{});
+    NodeInDisplayRange.assign(kMaxNodeNumber + 1, false);
+    for (const auto& n : nodes) {
+        core::ViewNodeRec r;
+        r.Node = static_cast<int>(n[0]);
+        r.XY = {0, n[1], n[2]};
+        core::ViewNodes.push_back(r);
+        NodeInDisplayRange[static_cast<std::size_t>(r.Node)] = true;
+    }
+    core::ViewNodeCount = static_cast<int>(nodes.size());
+}
+// ViewElements in the order given (number, node I, node J).
+inline void Elements(std::initializer_list<std::array<int, 3>> elements)
+{
+    core::ViewElements.assign(1, core::ViewElementRec{});
+    for (const auto& e : elements) {
+        core::ViewElementRec r;
+        r.Elem = e[0];
+        r.NodeList = {2, e[1], e[2]};
+        core::ViewElements.push_back(r);
+    }
+    core::ViewElementCount = static_cast<int>(elements.size());
+}
+// Stress rows for the element numbers in row order, all load cases of
+// the model zero; then Stress() fills them.
+inline void StressRows(std::vector<int> numbers)
+{
+    numbers.insert(numbers.begin(), 0);
+    core::StressResults.assign(numbers.size(), std::vector<core::StressRec>(
+                                                   static_cast<std::size_t>(core::CurrentModel.LoadCaseCount) + 1));
+    core::StressResultElements.Assign(numbers);
+}
+inline void DisplacementRows(std::vector<int> numbers)
+{
+    numbers.insert(numbers.begin(), 0);
+    core::DisplacementResults.assign(numbers.size(), std::vector<core::DisplacementRec>(
+                                                         static_cast<std::size_t>(core::CurrentModel.LoadCaseCount) + 1));
+    core::DisplacementResultNodes.Assign(numbers);
+}
+inline core::StressRec& Stress(int elem, int lc)
+{
+    return core::StressResults.at(static_cast<std::size_t>(core::StressResultElements.RowOf(elem)))
+        .at(static_cast<std::size_t>(lc));
+}
+inline core::DisplacementRec& Displacement(int node, int lc)
+{
+    return core::DisplacementResults.at(static_cast<std::size_t>(core::DisplacementResultNodes.RowOf(node)))
+        .at(static_cast<std::size_t>(lc));
+}
+
 class ResultPainterTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -79,59 +132,6 @@ protected:
         NodeInDisplayRange.assign(kMaxNodeNumber + 1, false);
         SetResultDisplayDefaults();
         DisplayRangeMode = "1";
-    }
-
-    // ViewNodes in the order given (number, X, Y), all in the display range.
-    static void Nodes(std::initializer_list<std::array<double, 3>> nodes)
-    {
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        NodeInDisplayRange.assign(kMaxNodeNumber + 1, false);
-        for (const auto& n : nodes) {
-            core::ViewNodeRec r;
-            r.Node = static_cast<int>(n[0]);
-            r.XY = {0, n[1], n[2]};
-            core::ViewNodes.push_back(r);
-            NodeInDisplayRange[static_cast<std::size_t>(r.Node)] = true;
-        }
-        core::ViewNodeCount = static_cast<int>(nodes.size());
-    }
-    // ViewElements in the order given (number, node I, node J).
-    static void Elements(std::initializer_list<std::array<int, 3>> elements)
-    {
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        for (const auto& e : elements) {
-            core::ViewElementRec r;
-            r.Elem = e[0];
-            r.NodeList = {2, e[1], e[2]};
-            core::ViewElements.push_back(r);
-        }
-        core::ViewElementCount = static_cast<int>(elements.size());
-    }
-    // Stress rows for the element numbers in row order, all load cases of
-    // the model zero; then Stress() fills them.
-    static void StressRows(std::vector<int> numbers)
-    {
-        numbers.insert(numbers.begin(), 0);
-        core::StressResults.assign(numbers.size(), std::vector<core::StressRec>(
-                                                       static_cast<std::size_t>(core::CurrentModel.LoadCaseCount) + 1));
-        core::StressResultElements.Assign(numbers);
-    }
-    static void DisplacementRows(std::vector<int> numbers)
-    {
-        numbers.insert(numbers.begin(), 0);
-        core::DisplacementResults.assign(numbers.size(), std::vector<core::DisplacementRec>(
-                                                             static_cast<std::size_t>(core::CurrentModel.LoadCaseCount) + 1));
-        core::DisplacementResultNodes.Assign(numbers);
-    }
-    static core::StressRec& Stress(int elem, int lc)
-    {
-        return core::StressResults.at(static_cast<std::size_t>(core::StressResultElements.RowOf(elem)))
-            .at(static_cast<std::size_t>(lc));
-    }
-    static core::DisplacementRec& Displacement(int node, int lc)
-    {
-        return core::DisplacementResults.at(static_cast<std::size_t>(core::DisplacementResultNodes.RowOf(node)))
-            .at(static_cast<std::size_t>(lc));
     }
 
     // The point a label was anchored at: its recorded start point moved back
