@@ -1,5 +1,7 @@
 // The axial-force diagram: a band per member as wide as the scaled end
 // forces, hatched by the sign of N(J) − N(I), with the two end values.
+#include "drawing/result_painters.h"
+
 #include <cmath>
 #include <string>
 
@@ -10,7 +12,6 @@
 #include "drawing/display_settings.h"
 #include "drawing/primitives.h"
 #include "drawing/result_frame.h"
-#include "drawing/result_painters.h"
 
 namespace korvel::drawing {
 
@@ -60,9 +61,10 @@ void DrawTensionBand(const ViewFormVars& hostForm, DrawSurface& surface, double 
     const BandSteps st = StepsOf(hostForm, ax, ay, bx, by, cx, cy, dx, dy);
     const Colour c = BandColour(TensionColor);
     BandOutline(hostForm, surface, ax, ay, bx, by, cx, cy, dx, dy, c);
+    // Each diagonal leans one step towards the end.
     for (int i = 0; i <= st.n - 1; ++i) {
-        WorldLine(hostForm, surface, ax + i * st.d1 * st.u1.x, ay + i * st.d1 * st.u1.y, cx + (i + 1) * st.d2 * st.u2.x,
-             cy + (i + 1) * st.d2 * st.u2.y, c);
+        WorldLine(hostForm, surface, ax + i * st.d1 * st.u1.x, ay + i * st.d1 * st.u1.y,
+                  cx + (i + 1) * st.d2 * st.u2.x, cy + (i + 1) * st.d2 * st.u2.y, c);
     }
 }
 
@@ -72,9 +74,10 @@ void DrawCompressionBand(const ViewFormVars& hostForm, DrawSurface& surface, dou
     const BandSteps st = StepsOf(hostForm, ax, ay, bx, by, cx, cy, dx, dy);
     const Colour c = BandColour(CompressionColor);
     BandOutline(hostForm, surface, ax, ay, bx, by, cx, cy, dx, dy, c);
+    // The first and the last line close the band's ends.
     for (int i = 0; i <= st.n; ++i) {
         WorldLine(hostForm, surface, ax + i * st.d1 * st.u1.x, ay + i * st.d1 * st.u1.y, cx + i * st.d2 * st.u2.x,
-             cy + i * st.d2 * st.u2.y, c);
+                  cy + i * st.d2 * st.u2.y, c);
     }
 }
 

@@ -1,5 +1,7 @@
 // The displacement diagram: each member a line between its displaced end
 // nodes, in plan or, for a plane grid, in the oblique view.
+#include "drawing/result_painters.h"
+
 #include <cmath>
 #include <string>
 
@@ -9,7 +11,6 @@
 #include "drawing/display_settings.h"
 #include "drawing/primitives.h"
 #include "drawing/result_frame.h"
-#include "drawing/result_painters.h"
 #include "drawing/model_diagram.h"
 
 namespace korvel::drawing {

@@ -1,5 +1,7 @@
 // The moment diagram: a parabola per member through the scaled end and centre
 // moments, closed to the member ends, with its three values.
+#include "drawing/result_painters.h"
+
 #include <cmath>
 #include <string>
 
@@ -9,7 +11,6 @@
 #include "drawing/display_settings.h"
 #include "drawing/primitives.h"
 #include "drawing/result_frame.h"
-#include "drawing/result_painters.h"
 #include "platform/utility.h"
 
 namespace korvel::drawing {

@@ -1,5 +1,7 @@
 // The shear-force diagram: an ordinate line per member from the scaled start
 // shear to the scaled end shear, hatched to the axis, with the end values.
+#include "drawing/result_painters.h"
+
 #include <cmath>
 #include <string>
 
@@ -9,7 +11,6 @@
 #include "drawing/display_settings.h"
 #include "drawing/primitives.h"
 #include "drawing/result_frame.h"
-#include "drawing/result_painters.h"
 
 namespace korvel::drawing {
 
@@ -27,7 +28,8 @@ void DrawShearBand(const ViewFormVars& hostForm, DrawSurface& surface, double xS
     const double d2 = Lp / n;
     WorldLine(hostForm, surface, p1x, p1y, p2x, p2y, c);
     for (int i = 0; i <= n; ++i) {
-        WorldLine(hostForm, surface, xS + i * d1 * ua.x, yS + i * d1 * ua.y, p1x + i * d2 * up.x, p1y + i * d2 * up.y, c);
+        WorldLine(hostForm, surface, xS + i * d1 * ua.x, yS + i * d1 * ua.y, p1x + i * d2 * up.x, p1y + i * d2 * up.y,
+                  c);
     }
 }
 
