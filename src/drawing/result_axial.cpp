@@ -89,29 +89,20 @@ void DrawNormalData(const ViewFormVars& hostForm, DrawSurface& surface, int /*di
         if (PI == 0) PI = 4 * std::atan(1.0);
 
         double max = 0;
-        int first = 0, last = 0;
-        ScannedLoadCases(loadCase, first, last);
-        for (int lc = first; lc <= last; ++lc) {
-            ForEachViewMember([&](const MemberOnView& m) {
-                const core::StressRec* r = core::StressOf(m.Elem, lc);
-                if (r == nullptr) return;
-                const bool fromI = FrameOf(m).FromI;
-                KeepLargest(max, F * (fromI ? r->Ni : r->Nj));
-                KeepLargest(max, F * (fromI ? r->Nj : r->Ni));
-            });
-        }
+        ForEachScannedStress(loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+            const bool fromI = FrameOf(m).FromI;
+            KeepLargest(max, F * (fromI ? r.Ni : r.Nj));
+            KeepLargest(max, F * (fromI ? r.Nj : r.Ni));
+        });
         const double s = DiagramScale(AxialDiagramMaxMm, hostForm.Vvkei, max);
         const std::string mask = ValueMask(AxialDecimals);
 
-        ForEachViewMember([&](const MemberOnView& m) {
-            if (!MemberInDisplayRange(m.NodeI, m.NodeJ)) return;
-            const core::StressRec* r = core::StressOf(m.Elem, loadCase);
-            if (r == nullptr) return;
-            const bool tension = F * r->Nj - F * r->Ni >= 0;
+        ForEachDrawnStress(loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+            const bool tension = F * r.Nj - F * r.Ni >= 0;
             const MemberFrame f = FrameOf(m);
-            const double nS = F * (f.FromI ? r->Ni : r->Nj);
-            const double nE = F * (f.FromI ? r->Nj : r->Ni);
-            const double L = std::sqrt((f.xE - f.xS) * (f.xE - f.xS) + (f.yE - f.yS) * (f.yE - f.yS));
+            const double nS = F * (f.FromI ? r.Ni : r.Nj);
+            const double nE = F * (f.FromI ? r.Nj : r.Ni);
+            const double L = LengthOf(f);
             const LabelPlacement p = LabelPlacementOf(f, L, false);
 
             const Vec2 u{DivideChecked(f.xE - f.xS, L), DivideChecked(f.yE - f.yS, L)};
@@ -124,15 +115,7 @@ void DrawNormalData(const ViewFormVars& hostForm, DrawSurface& surface, int /*di
             else
                 DrawCompressionBand(hostForm, surface, P1.x, P1.y, P2.x, P2.y, P3.x, P3.y, P4.x, P4.y);
 
-            if (LastCommaField(ResultDisplayLines[6]) != "ON") return;
-            std::string valueLine = ResultDisplayLines[6];
-            const Colour textColour = ApplyFontSpec(surface, valueLine, 0);
-            const double X = WorldToDeviceX(hostForm, f.xS), Y = WorldToDeviceY(hostForm, f.yS);
-            DrawValueLabel(hostForm, surface, f.xS, f.yS, X + p.SideX + p.AlongX, Y - p.SideY - p.AlongY, nS, mask,
-                           p.Alpha, 6, textColour);
-            const double XE = WorldToDeviceX(hostForm, f.xE), YE = WorldToDeviceY(hostForm, f.yE);
-            DrawValueLabel(hostForm, surface, f.xE, f.yE, XE - p.SideX - p.AlongX, YE + p.SideY + p.AlongY, nE, mask,
-                           p.Alpha, 2, textColour);
+            DrawEndValueLabels(hostForm, surface, ResultDisplayLines[6], f, p, nS, nE, mask);
         });
         SetPenStyle(surface, 0, 1);
     });

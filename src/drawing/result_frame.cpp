@@ -62,6 +62,11 @@ MemberFrame FrameOf(const MemberOnView& m)
     return f;
 }
 
+double LengthOf(const MemberFrame& f)
+{
+    return std::sqrt((f.xE - f.xS) * (f.xE - f.xS) + (f.yE - f.yS) * (f.yE - f.yS));
+}
+
 double OutputUnitFactorF() { return core::CurrentModel.OutputUnits == 1 ? core::CurrentModel.UnitFactor : 1.0; }
 
 void ScannedLoadCases(int loadCase, int& first, int& last)
@@ -157,6 +162,21 @@ void DrawValueLabel(const ViewFormVars& host, DrawSurface& surface, double px, d
     if (px < host.Vxmin || px > host.Vxmax || py < host.Vymin || py > host.Vymax) return;
     if (value == 0) return;
     DrawText(surface, x, y, numtext::FormatMask(value, mask), alpha, anchor, colour);
+}
+
+void DrawEndValueLabels(const ViewFormVars& host, DrawSurface& surface, const std::string& valueLine,
+                        const MemberFrame& f, const LabelPlacement& p, double startValue, double endValue,
+                        const std::string& mask)
+{
+    if (LastCommaField(valueLine) != "ON") return;
+    std::string spec = valueLine;
+    const Colour colour = ApplyFontSpec(surface, spec, 0);
+    const double XS = WorldToDeviceX(host, f.xS), YS = WorldToDeviceY(host, f.yS);
+    DrawValueLabel(host, surface, f.xS, f.yS, XS + p.SideX + p.AlongX, YS - p.SideY - p.AlongY, startValue, mask,
+                   p.Alpha, 6, colour);
+    const double XE = WorldToDeviceX(host, f.xE), YE = WorldToDeviceY(host, f.yE);
+    DrawValueLabel(host, surface, f.xE, f.yE, XE - p.SideX - p.AlongX, YE + p.SideY + p.AlongY, endValue, mask,
+                   p.Alpha, 2, colour);
 }
 
 }  // namespace korvel::drawing

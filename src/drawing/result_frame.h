@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "core/result_arrays.h"
 #include "core/view_data.h"
 #include "drawing/draw_surface.h"
 #include "drawing/drawing_state.h"
@@ -48,6 +49,8 @@ struct MemberFrame {
     bool FromI = true;  // S is node I
 };
 MemberFrame FrameOf(const MemberOnView& m);
+// L, the length from S to E (m).
+double LengthOf(const MemberFrame& f);
 
 // F: the unit factor of the labels and the scale (kN per t in SI output).
 double OutputUnitFactorF();
@@ -83,6 +86,14 @@ LabelPlacement LabelPlacementOf(const MemberFrame& f, double length, bool exactV
 void DrawValueLabel(const ViewFormVars& host, DrawSurface& surface, double px, double py, double x, double y,
                     double value, const std::string& mask, double alpha, int anchor, Colour colour);
 
+// The start and end values of an axial or shear diagram, when the value
+// line says "ON" (its font applied): the start value left of the member,
+// 0.5 mm in from S, resting on its point (anchor 6); the end value right of
+// it, 0.5 mm in from E, hanging from its point (anchor 2).
+void DrawEndValueLabels(const ViewFormVars& host, DrawSurface& surface, const std::string& valueLine,
+                        const MemberFrame& f, const LabelPlacement& p, double startValue, double endValue,
+                        const std::string& mask);
+
 // a / b; a zero divisor is division by zero (11).
 double DivideChecked(double a, double b);
 // max becomes |value| when that is strictly larger.
@@ -109,6 +120,31 @@ void ForEachViewMember(Visit&& visit)
         MemberOnView m;
         if (MemberAt(e, m)) visit(m);
     }
+}
+
+// The scale pass of a force diagram: every member with member forces, in
+// every load case the scale reads, whatever the display range.
+template <typename Visit>
+void ForEachScannedStress(int loadCase, Visit&& visit)
+{
+    int first = 0, last = 0;
+    ScannedLoadCases(loadCase, first, last);
+    for (int lc = first; lc <= last; ++lc) {
+        ForEachViewMember([&](const MemberOnView& m) {
+            if (const core::StressRec* r = core::StressOf(m.Elem, lc)) visit(m, *r);
+        });
+    }
+}
+
+// The draw pass of a force diagram: every member in the display range with
+// member forces in the load case drawn.
+template <typename Visit>
+void ForEachDrawnStress(int loadCase, Visit&& visit)
+{
+    ForEachViewMember([&](const MemberOnView& m) {
+        if (!MemberInDisplayRange(m.NodeI, m.NodeJ)) return;
+        if (const core::StressRec* r = core::StressOf(m.Elem, loadCase)) visit(m, *r);
+    });
 }
 
 template <typename Body>

@@ -37,7 +37,7 @@ void DrawMomentMember(const ViewFormVars& host, DrawSurface& surface, const Memb
     MomentValues v = MomentValuesOf(f, r, F);
     v.sigma = -v.sigma;
     const double a = v.a, b = v.b, c = v.c;
-    const double L = std::sqrt((f.xE - f.xS) * (f.xE - f.xS) + (f.yE - f.yS) * (f.yE - f.yS));
+    const double L = LengthOf(f);
     if (L == 0) return;
     const double theta = f.xS == f.xE ? PI / 2 : std::atan((f.yE - f.yS) / (f.xE - f.xS));
     const double cs = std::cos(theta), sn = std::sin(theta);
@@ -96,26 +96,17 @@ void DrawMomentData(const ViewFormVars& hostForm, DrawSurface& surface, int /*di
         const Colour lineColour = ApplyLineSpec(surface, lineSpec, 0);
 
         double max = 0;
-        int first = 0, last = 0;
-        ScannedLoadCases(loadCase, first, last);
-        for (int lc = first; lc <= last; ++lc) {
-            ForEachViewMember([&](const MemberOnView& m) {
-                const core::StressRec* r = core::StressOf(m.Elem, lc);
-                if (r == nullptr) return;
-                const MomentValues v = MomentValuesOf(FrameOf(m), *r, F);
-                KeepLargest(max, v.a);
-                KeepLargest(max, v.b);
-                KeepLargest(max, v.c);
-            });
-        }
+        ForEachScannedStress(loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+            const MomentValues v = MomentValuesOf(FrameOf(m), r, F);
+            KeepLargest(max, v.a);
+            KeepLargest(max, v.b);
+            KeepLargest(max, v.c);
+        });
         const double s = DiagramScale(MomentDiagramMaxMm, hostForm.Vvkei, max);
         const std::string mask = ValueMask(MomentDecimals);
 
-        ForEachViewMember([&](const MemberOnView& m) {
-            if (!MemberInDisplayRange(m.NodeI, m.NodeJ)) return;
-            const core::StressRec* r = core::StressOf(m.Elem, loadCase);
-            if (r == nullptr) return;
-            DrawMomentMember(hostForm, surface, m, *r, F, s, showValues, textColour, lineColour, mask);
+        ForEachDrawnStress(loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+            DrawMomentMember(hostForm, surface, m, r, F, s, showValues, textColour, lineColour, mask);
         });
         SetPenStyle(surface, 0, 1);
     });

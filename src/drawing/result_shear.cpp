@@ -50,46 +50,29 @@ void DrawNormalShearData(const ViewFormVars& hostForm, DrawSurface& surface, int
             sf.f = FrameOf(m);
             sf.qS = F * (sf.f.FromI ? r.Qi : r.Qj);
             sf.qE = F * (sf.f.FromI ? r.Qj : r.Qi);
-            sf.L = std::sqrt((sf.f.xE - sf.f.xS) * (sf.f.xE - sf.f.xS) + (sf.f.yE - sf.f.yS) * (sf.f.yE - sf.f.yS));
+            sf.L = LengthOf(sf.f);
             sf.u = {DivideChecked(sf.f.xE - sf.f.xS, sf.L), DivideChecked(sf.f.yE - sf.f.yS, sf.L)};
             sf.nR = Turned(sf.u, -90);
             return sf;
         };
 
         double max = 0;
-        int first = 0, last = 0;
-        ScannedLoadCases(loadCase, first, last);
-        for (int lc = first; lc <= last; ++lc) {
-            ForEachViewMember([&](const MemberOnView& m) {
-                const core::StressRec* r = core::StressOf(m.Elem, lc);
-                if (r == nullptr) return;
-                const ShearFrame sf = frameOf(m, *r);
-                KeepLargest(max, sf.qS * sf.nR.x);
-                KeepLargest(max, sf.qS * sf.nR.y);
-                KeepLargest(max, sf.qE * sf.nR.x);
-                KeepLargest(max, sf.qE * sf.nR.y);
-            });
-        }
+        ForEachScannedStress(loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+            const ShearFrame sf = frameOf(m, r);
+            KeepLargest(max, sf.qS * sf.nR.x);
+            KeepLargest(max, sf.qS * sf.nR.y);
+            KeepLargest(max, sf.qE * sf.nR.x);
+            KeepLargest(max, sf.qE * sf.nR.y);
+        });
         const double s = DiagramScale(ShearDiagramMaxMm, hostForm.Vvkei, max);
         const std::string mask = ValueMask(ShearDecimals);
 
-        ForEachViewMember([&](const MemberOnView& m) {
-            if (!MemberInDisplayRange(m.NodeI, m.NodeJ)) return;
-            const core::StressRec* r = core::StressOf(m.Elem, loadCase);
-            if (r == nullptr) return;
-            const ShearFrame sf = frameOf(m, *r);
+        ForEachDrawnStress(loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+            const ShearFrame sf = frameOf(m, r);
             const MemberFrame& f = sf.f;
             const LabelPlacement p = LabelPlacementOf(f, sf.L, false);
-            if (LastCommaField(ResultDisplayLines[8]) == "ON") {
-                std::string valueLine = ResultDisplayLines[8];
-                const Colour textColour = ApplyFontSpec(surface, valueLine, 0);
-                const double X = WorldToDeviceX(hostForm, f.xS), Y = WorldToDeviceY(hostForm, f.yS);
-                DrawValueLabel(hostForm, surface, f.xS, f.yS, X + p.SideX + p.AlongX, Y - p.SideY - p.AlongY, sf.qS,
-                               mask, p.Alpha, 6, textColour);
-                const double XE = WorldToDeviceX(hostForm, f.xE), YE = WorldToDeviceY(hostForm, f.yE);
-                DrawValueLabel(hostForm, surface, f.xE, f.yE, XE - p.SideX - p.AlongX, YE + p.SideY + p.AlongY, sf.qE,
-                               mask, p.Alpha, 2, textColour);
-            }
+            // The values go first; a page's scratch file keeps that order.
+            DrawEndValueLabels(hostForm, surface, ResultDisplayLines[8], f, p, sf.qS, sf.qE, mask);
             const Vec2 P1{f.xS + s * sf.qS * sf.nR.x, f.yS + s * sf.qS * sf.nR.y};
             const Vec2 P2{f.xE - s * sf.qE * sf.nR.x, f.yE - s * sf.qE * sf.nR.y};
             DrawShearBand(hostForm, surface, f.xS, f.yS, f.xE, f.yE, P1.x, P1.y, P2.x, P2.y);
