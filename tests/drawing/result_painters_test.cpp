@@ -235,6 +235,12 @@ TEST_F(ResultsByNumber, EveryMemberGetsItsOwnResultsWhateverTheViewOrder)
         return std::fabs(l.x2 - 300) < 1e-6 && std::fabs(l.y2 - 584) < 1e-6;
     }));
     EXPECT_EQ(Texts(moment), (std::vector<std::string>{"0.5", "-1.0", "-2.0"}));
+    // Each member reads the value lines afresh: both get their end values.
+    RecordingSurface axial, shear;
+    DrawNormalData(host, axial, 3, 1);
+    DrawNormalShearData(host, shear, 4, 1);
+    EXPECT_EQ(Texts(axial), (std::vector<std::string>{"1.0", "1.0", "-3.0", "3.0"}));
+    EXPECT_EQ(Texts(shear), (std::vector<std::string>{"0.5", "-0.5", "2.0", "-2.0"}));
     // Member 3 joins analysed nodes but was not analysed: no displaced shape.
     RecordingSurface disp;
     DrawDisplacementData(host, disp, 2, 1);
