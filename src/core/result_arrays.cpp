@@ -94,7 +94,65 @@ bool ReadRecordFields(FieldCursor& cursor, std::string* fields, int count)
 
 int NonNegative(int count) { return std::max(count, 0); }
 
+// Row r's number: the r-th entry's number of a CurrentModel table (0 where
+// the table is shorter than its count).
+template <typename Rec>
+std::vector<int> TableNumbers(const std::vector<Rec>& table, int count, int Rec::*number)
+{
+    std::vector<int> numbers(static_cast<std::size_t>(count) + 1, 0);
+    for (int r = 1; r <= count && static_cast<std::size_t>(r) < table.size(); ++r)
+        numbers[static_cast<std::size_t>(r)] = table[static_cast<std::size_t>(r)].*number;
+    return numbers;
+}
+
+template <typename Rec>
+const Rec* ResultAt(const std::vector<std::vector<Rec>>& rows, const ResultRowNumbers& numbers, int number,
+                    int loadCase)
+{
+    const int row = numbers.RowOf(number);
+    if (row <= 0 || static_cast<std::size_t>(row) >= rows.size()) return nullptr;
+    const std::vector<Rec>& columns = rows[static_cast<std::size_t>(row)];
+    if (loadCase < 0 || static_cast<std::size_t>(loadCase) >= columns.size()) return nullptr;
+    return &columns[static_cast<std::size_t>(loadCase)];
+}
+
 }  // namespace
+
+void ResultRowNumbers::Assign(std::vector<int> numbers)
+{
+    if (numbers.empty()) numbers.push_back(0);
+    m_numbers = std::move(numbers);
+    m_first.clear();
+    m_first.reserve(m_numbers.size());
+    for (std::size_t r = 1; r < m_numbers.size(); ++r) {
+        if (m_numbers[r] != 0) m_first.emplace(m_numbers[r], static_cast<int>(r));  // keeps the first
+    }
+}
+
+void ResultRowNumbers::Clear() { Assign({0}); }
+
+int ResultRowNumbers::RowOf(int number) const
+{
+    if (number == 0) return 0;
+    const auto it = m_first.find(number);
+    return it == m_first.end() ? 0 : it->second;
+}
+
+int ResultRowNumbers::NumberOf(int row) const
+{
+    if (row <= 0 || static_cast<std::size_t>(row) >= m_numbers.size()) return 0;
+    return m_numbers[static_cast<std::size_t>(row)];
+}
+
+const DisplacementRec* DisplacementOf(int nodeNumber, int loadCase)
+{
+    return ResultAt(DisplacementResults, DisplacementResultNodes, nodeNumber, loadCase);
+}
+
+const StressRec* StressOf(int elementNumber, int loadCase)
+{
+    return ResultAt(StressResults, StressResultElements, elementNumber, loadCase);
+}
 
 bool LoadStressResults()
 {
@@ -102,12 +160,14 @@ bool LoadStressResults()
     const int loadCaseCount = NonNegative(CurrentModel.LoadCaseCount);
     StressResults.assign(static_cast<std::size_t>(elementCount) + 1,
                          std::vector<StressRec>(static_cast<std::size_t>(loadCaseCount) + 1));
+    StressResultElements.Clear();
 
     const fs::path file = fs::path(AnalysisWorkFolder + "FT031");
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return false;
     std::string text;
     if (!ReadWholeFile(file, text)) return false;
+    StressResultElements.Assign(TableNumbers(CurrentModel.Elements, elementCount, &ElementRec::Elem));
     FieldCursor cursor(std::move(text));
 
     // File order of one record: N(I), Q(I), M(I), N(J), Q(J), M(J), M(C).
@@ -131,16 +191,20 @@ bool LoadStressResults()
 
 bool LoadDisplacementResults()
 {
-    const fs::path file = fs::path(AnalysisWorkFolder + "FT021");
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return false;
-    std::string text;
-    if (!ReadWholeFile(file, text)) return false;
-
     const int nodeCount = NonNegative(CurrentModel.NodeCount);
     const int loadCaseCount = NonNegative(CurrentModel.LoadCaseCount);
-    DisplacementResults.assign(static_cast<std::size_t>(nodeCount) + 1,
-                               std::vector<DisplacementRec>(static_cast<std::size_t>(loadCaseCount) + 1));
+    const std::vector<DisplacementRec> columns(static_cast<std::size_t>(loadCaseCount) + 1);
+    const fs::path file = fs::path(AnalysisWorkFolder + "FT021");
+    std::error_code ec;
+    std::string text;
+    if (!fs::is_regular_file(file, ec) || !ReadWholeFile(file, text)) {
+        DisplacementResults.assign(1, columns);
+        DisplacementResultNodes.Clear();
+        return false;
+    }
+
+    DisplacementResults.assign(static_cast<std::size_t>(nodeCount) + 1, columns);
+    DisplacementResultNodes.Assign(TableNumbers(CurrentModel.Nodes, nodeCount, &NodeRec::Node));
     FieldCursor cursor(std::move(text));
 
     static constexpr double DisplacementRec::*FileOrder[3] = {&DisplacementRec::D1, &DisplacementRec::D2,

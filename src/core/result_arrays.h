@@ -3,6 +3,7 @@
 // work folder, and the removal of the batch print-selection file.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 namespace korvel::core {
@@ -27,20 +28,51 @@ struct StressRec {
     double Qj = 0.0;
 };
 
-// DisplacementResults[node position 0..NodeCount][load case 0..LoadCaseCount]
-// and StressResults[element position 0..ElementCount][load case]; row 0 and
-// column 0 stay zero.
+// DisplacementResults[row 0..NodeCount][load case 0..LoadCaseCount] and
+// StressResults[row 0..ElementCount][load case]; row 0 and column 0 stay
+// zero. Row r holds the r-th node (element) of CurrentModel's table, the
+// order in which the analysis wrote FT021 (FT031).
 inline std::vector<std::vector<DisplacementRec>> DisplacementResults;
 inline std::vector<std::vector<StressRec>> StressResults;
+
+// The node or element number of every row of a result array (row 0 unused),
+// and the row of a number: its first occurrence, 0 when no row holds it. The
+// number 0 (an empty entry) never has a row.
+class ResultRowNumbers {
+public:
+    // numbers[0] is ignored; numbers[r] is the number of row r.
+    void Assign(std::vector<int> numbers);
+    // No row has a number.
+    void Clear();
+    int RowOf(int number) const;
+    int NumberOf(int row) const;
+    int Rows() const { return static_cast<int>(m_numbers.size()) - 1; }
+
+private:
+    std::vector<int> m_numbers{0};
+    std::unordered_map<int, int> m_first;
+};
+
+inline ResultRowNumbers DisplacementResultNodes;
+inline ResultRowNumbers StressResultElements;
+
+// The results of a node (element) number in a load case; nullptr when the
+// number has no row or the load case no column.
+const DisplacementRec* DisplacementOf(int nodeNumber, int loadCase);
+const StressRec* StressOf(int elementNumber, int loadCase);
 
 // Fills StressResults from AnalysisWorkFolder & "FT031" for the counts of
 // CurrentModel. The array is re-sized (all zero) before the file is looked
 // for. False when the file is missing, ends early or holds a field that is
-// not a number; the values stored before the failure stay.
+// not a number; the values stored before the failure stay. When the file
+// opens, the rows take the element numbers of CurrentModel's table; a missing
+// file leaves every row without a number.
 bool LoadStressResults();
 
-// Fills DisplacementResults from AnalysisWorkFolder & "FT021". A missing file
-// gives False and leaves the array as it was; otherwise as LoadStressResults.
+// Fills DisplacementResults from AnalysisWorkFolder & "FT021" as
+// LoadStressResults does, with the node numbers of CurrentModel's table. A
+// missing file gives False and empties the array (row 0 alone, no numbers),
+// so that no earlier model's displacements outlive its results.
 bool LoadDisplacementResults();
 
 // Deletes WorkFolder & "AllPrnSet.txt" when it exists.

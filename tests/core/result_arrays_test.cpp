@@ -35,6 +35,8 @@ protected:
         WorkFolder = (m_root / "WK").string() + "/";
         DisplacementResults.clear();
         StressResults.clear();
+        DisplacementResultNodes.Clear();
+        StressResultElements.Clear();
     }
     void TearDown() override
     {
@@ -43,6 +45,8 @@ protected:
         CurrentModel = m_savedModel;
         DisplacementResults.clear();
         StressResults.clear();
+        DisplacementResultNodes.Clear();
+        StressResultElements.Clear();
         fs::remove_all(m_root);
     }
     void Model(int nodes, int elements, int cases)
@@ -136,16 +140,20 @@ TEST_F(ResultArraysTest, MissingStressFileGivesFalseAndAnAllZeroArrayOfTheModelS
         for (const auto& r : row) EXPECT_TRUE(AllZero(r));
 }
 
-TEST_F(ResultArraysTest, MissingDisplacementFileLeavesThePreviousArray)
+TEST_F(ResultArraysTest, MissingDisplacementFileEmptiesTheRowsOfThePreviousModel)
 {
     Model(1, 1, 1);
+    CurrentModel.Nodes = {NodeRec{}, NodeRec{7}};
     Write("FT021", "1\r\n2\r\n3\r\n");
     ASSERT_TRUE(LoadDisplacementResults());
+    ASSERT_NE(DisplacementOf(7, 1), nullptr);
     fs::remove(m_root / "AN" / "FT021");
     Model(5, 5, 3);
     EXPECT_FALSE(LoadDisplacementResults());
-    ASSERT_EQ(DisplacementResults.size(), 2u);
-    EXPECT_DOUBLE_EQ(DisplacementResults[1][1].D3, 3.0);
+    ASSERT_EQ(DisplacementResults.size(), 1u);
+    EXPECT_EQ(DisplacementResults[0].size(), 4u);
+    EXPECT_EQ(DisplacementOf(7, 1), nullptr);
+    EXPECT_EQ(DisplacementResultNodes.Rows(), 0);
 }
 
 TEST_F(ResultArraysTest, ZeroLoadCasesGiveOneColumnAndTrueEvenForAnEmptyFile)
@@ -214,6 +222,60 @@ TEST_F(ResultArraysTest, DeleteAllPrnSetRemovesOnlyThatFile)
     EXPECT_FALSE(fs::exists(m_root / "WK" / "AllPrnSet.txt"));
     EXPECT_TRUE(fs::exists(m_root / "WK" / "NODE"));
     EXPECT_NO_THROW(DeleteAllPrnSet());  // nothing there: nothing happens
+}
+
+// The rows keep the numbers of CurrentModel's tables in file order, whatever
+// the numbers are; a number is found at its first row.
+TEST_F(ResultArraysTest, RowsKeepTheTableNumbersInFileOrderAndAreFoundByNumber)
+{
+    Model(3, 3, 1);
+    CurrentModel.Nodes = {NodeRec{}, NodeRec{30}, NodeRec{10}, NodeRec{20}};
+    CurrentModel.Elements = {ElementRec{}, ElementRec{5}, ElementRec{2}, ElementRec{5}};
+    std::string stress, disp;
+    for (int e = 1; e <= 3; ++e)
+        for (int k = 1; k <= 7; ++k) stress += std::to_string(static_cast<int>(V(e, 1, k))) + "\r\n";
+    for (int v = 1; v <= 9; ++v) disp += std::to_string(v) + "\r\n";
+    Write("FT031", stress);
+    Write("FT021", disp);
+    ASSERT_TRUE(LoadDisplacementResults());
+    ASSERT_TRUE(LoadStressResults());
+
+    EXPECT_EQ(DisplacementResultNodes.NumberOf(1), 30);
+    EXPECT_EQ(DisplacementResultNodes.NumberOf(3), 20);
+    EXPECT_EQ(DisplacementResultNodes.RowOf(10), 2);
+    ASSERT_NE(DisplacementOf(20, 1), nullptr);
+    EXPECT_DOUBLE_EQ(DisplacementOf(20, 1)->D1, 7.0);
+    EXPECT_DOUBLE_EQ(DisplacementOf(30, 1)->D3, 3.0);
+
+    // Element 5 twice: its first row answers.
+    EXPECT_EQ(StressResultElements.RowOf(5), 1);
+    EXPECT_EQ(StressResultElements.RowOf(2), 2);
+    ASSERT_NE(StressOf(2, 1), nullptr);
+    EXPECT_DOUBLE_EQ(StressOf(2, 1)->Mc, V(2, 1, 7));
+    EXPECT_DOUBLE_EQ(StressOf(5, 1)->Ni, V(1, 1, 1));
+
+    // No row for an unknown number, the empty number 0, or a load case
+    // without a column.
+    EXPECT_EQ(StressOf(7, 1), nullptr);
+    EXPECT_EQ(StressOf(0, 1), nullptr);
+    EXPECT_EQ(StressOf(2, 2), nullptr);
+    EXPECT_EQ(DisplacementOf(10, -1), nullptr);
+}
+
+TEST_F(ResultArraysTest, MissingStressFileLeavesNoRowToFindByNumber)
+{
+    Model(2, 2, 1);
+    CurrentModel.Elements = {ElementRec{}, ElementRec{1}, ElementRec{2}};
+    std::string stress;
+    for (int v = 1; v <= 14; ++v) stress += std::to_string(v) + "\r\n";
+    Write("FT031", stress);
+    ASSERT_TRUE(LoadStressResults());
+    ASSERT_NE(StressOf(2, 1), nullptr);
+    fs::remove(m_root / "AN" / "FT031");
+    EXPECT_FALSE(LoadStressResults());
+    EXPECT_EQ(StressOf(1, 1), nullptr);
+    EXPECT_EQ(StressOf(2, 1), nullptr);
+    EXPECT_EQ(StressResults.size(), 3u);
 }
 
 TEST(VectorAngle, QuadrantsAndAxesGiveTheCounterClockwiseAngle)

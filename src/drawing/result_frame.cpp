@@ -1,0 +1,182 @@
+// The common frame of the result painters.
+#include "drawing/result_frame.h"
+
+#include <cmath>
+#include <new>
+#include <stdexcept>
+
+#include "core/lookups.h"
+#include "core/model.h"
+#include "core/result_arrays.h"
+#include "drawing/display_settings.h"
+#include "drawing/model_diagram.h"
+#include "drawing/primitives.h"
+#include "platform/coord.h"
+#include "platform/numtext.h"
+#include "platform/utility.h"
+
+namespace korvel::drawing {
+
+bool ResultPaintersMayDraw() { return (core::DrawFlags & 8) != 0; }
+
+int RuntimeErrorNumber(const std::exception& e)
+{
+    if (dynamic_cast<const std::out_of_range*>(&e) != nullptr) return 9;
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return 7;
+    if (dynamic_cast<const std::overflow_error*>(&e) != nullptr) return 6;
+    return 5;
+}
+
+void ReportPainterError(const char* name, int number) { ReportDrawError("ModelData", name, number); }
+
+bool MemberAt(int entry, MemberOnView& member)
+{
+    if (entry < 0 || static_cast<std::size_t>(entry) >= core::ViewElements.size())
+        throw DrawError(9, "インデックスが有効範囲にありません");
+    const core::ViewElementRec& e = core::ViewElements[static_cast<std::size_t>(entry)];
+    if (e.Elem == 0 || e.NodeList[1] == 0 || e.NodeList[2] == 0) return false;
+    const int i = core::FindNodeIndex(e.NodeList[1]);
+    const int j = core::FindNodeIndex(e.NodeList[2]);
+    if (i == 0 || j == 0) return false;
+    const core::ViewNodeRec& ni = core::ViewNodes[static_cast<std::size_t>(i)];
+    const core::ViewNodeRec& nj = core::ViewNodes[static_cast<std::size_t>(j)];
+    member.Elem = e.Elem;
+    member.NodeI = e.NodeList[1];
+    member.NodeJ = e.NodeList[2];
+    member.x1 = ni.XY[1], member.y1 = ni.XY[2];
+    member.x2 = nj.XY[1], member.y2 = nj.XY[2];
+    return true;
+}
+
+bool MemberWasAnalysed(int elem) { return core::StressResultElements.RowOf(elem) != 0; }
+
+MemberFrame FrameOf(const MemberOnView& m)
+{
+    MemberFrame f;
+    f.FromI = m.x1 == m.x2 ? m.y1 < m.y2 : m.x1 < m.x2;
+    if (f.FromI) {
+        f.xS = m.x1, f.yS = m.y1, f.xE = m.x2, f.yE = m.y2;
+    } else {
+        f.xS = m.x2, f.yS = m.y2, f.xE = m.x1, f.yE = m.y1;
+    }
+    return f;
+}
+
+double LengthOf(const MemberFrame& f)
+{
+    return std::sqrt((f.xE - f.xS) * (f.xE - f.xS) + (f.yE - f.yS) * (f.yE - f.yS));
+}
+
+double OutputUnitFactorF() { return core::CurrentModel.OutputUnits == 1 ? core::CurrentModel.UnitFactor : 1.0; }
+
+void ScannedLoadCases(int loadCase, int& first, int& last)
+{
+    if (ScaleOverAllLoadCases) {
+        first = 1;
+        last = core::CurrentModel.LoadCaseCount;
+    } else {
+        first = last = loadCase;
+    }
+}
+
+double DiagramScale(float maxMm, double vvkei, double max)
+{
+    if (max == 0) return 1;
+    // The setting is a single: its shortest text read back, so 5.1 is 5.1 mm.
+    const double mm = numtext::Val(numtext::ShortFormSingle(maxMm));
+    return MmToTwips(mm) * vvkei / max;
+}
+
+bool MemberInDisplayRange(int nodeI, int nodeJ)
+{
+    const bool inI = InDisplayRange(nodeI), inJ = InDisplayRange(nodeJ);
+    return DisplayRangeMode == "1" ? inI && inJ : inI || inJ;
+}
+
+std::string ValueMask(int decimals)
+{
+    if (decimals <= 0) return "0";
+    return "0." + std::string(static_cast<std::size_t>(decimals), '0');
+}
+
+std::string LastCommaField(const std::string& text)
+{
+    const std::size_t comma = text.rfind(',');
+    return comma == std::string::npos ? text : text.substr(comma + 1);
+}
+
+LabelPlacement LabelPlacementOf(const MemberFrame& f, double length, bool exactVertical)
+{
+    LabelPlacement p;
+    const double dx = f.xE - f.xS, dy = f.yE - f.yS;
+    if (exactVertical) {
+        p.Alpha = dx == 0 ? 90 : std::atan(dy / dx) * 180 / 3.1415926;
+    } else {
+        if (PI == 0) PI = 4 * std::atan(1.0);
+        p.Alpha = std::fabs(dx) < 0.00001 ? 90 : std::atan(dy / dx) * 180 / PI;
+    }
+    p.SideX = 0;
+    p.SideY = MmToTwips(0.35);
+    coord::Rotate(0, 0, p.Alpha, p.SideX, p.SideY);
+    if (length == 0) throw DrawError(11, "0 で除算しました");
+    const double along = MmToTwips(0.5);
+    p.AlongX = along * dx / length;
+    p.AlongY = along * dy / length;
+    return p;
+}
+
+double DivideChecked(double a, double b)
+{
+    if (b == 0) throw DrawError(11, "0 で除算しました");
+    return a / b;
+}
+
+void KeepLargest(double& max, double value)
+{
+    if (std::fabs(value) > max) max = std::fabs(value);
+}
+
+int StrokeCount(const ViewFormVars& host, double length)
+{
+    const double n = std::floor(TwipsToMm(DivideChecked(length, host.Vvkei)) / 2);
+    if (n > 100000) throw DrawError(6, "オーバーフローしました");
+    return n < 1 ? 1 : static_cast<int>(n);
+}
+
+void WorldLine(const ViewFormVars& host, DrawSurface& surface, double x1, double y1, double x2, double y2,
+               Colour colour)
+{
+    DrawLineSeg(surface, WorldToDeviceX(host, x1), WorldToDeviceY(host, y1), WorldToDeviceX(host, x2),
+                WorldToDeviceY(host, y2), colour);
+}
+
+Vec2 Turned(Vec2 v, double degrees)
+{
+    coord::Rotate(0, 0, degrees, v.x, v.y);
+    return v;
+}
+
+void DrawValueLabel(const ViewFormVars& host, DrawSurface& surface, double px, double py, double x, double y,
+                    double value, const std::string& mask, double alpha, int anchor, Colour colour)
+{
+    if (px < host.Vxmin || px > host.Vxmax || py < host.Vymin || py > host.Vymax) return;
+    if (value == 0) return;
+    DrawText(surface, x, y, numtext::FormatMask(value, mask), alpha, anchor, colour);
+}
+
+void DrawEndValueLabels(const ViewFormVars& host, DrawSurface& surface, const std::string& valueLine,
+                        const MemberFrame& f, const LabelPlacement& p, double startValue, double endValue,
+                        const std::string& mask)
+{
+    if (LastCommaField(valueLine) != "ON") return;
+    std::string spec = valueLine;
+    const Colour colour = ApplyFontSpec(surface, spec, 0);
+    const double XS = WorldToDeviceX(host, f.xS), YS = WorldToDeviceY(host, f.yS);
+    DrawValueLabel(host, surface, f.xS, f.yS, XS + p.SideX + p.AlongX, YS - p.SideY - p.AlongY, startValue, mask,
+                   p.Alpha, 6, colour);
+    const double XE = WorldToDeviceX(host, f.xE), YE = WorldToDeviceY(host, f.yE);
+    DrawValueLabel(host, surface, f.xE, f.yE, XE - p.SideX - p.AlongX, YE + p.SideY + p.AlongY, endValue, mask,
+                   p.Alpha, 2, colour);
+}
+
+}  // namespace korvel::drawing

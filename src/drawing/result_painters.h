@@ -1,0 +1,45 @@
+// The result diagrams of one load case, drawn over a model diagram that
+// DrawModelData has just drawn and fitted on the same surface: bending
+// moments, axial forces, shear forces and the displaced shape. Members take
+// their forces, and nodes their displacements, by number from the result
+// arrays; a member or node without results is left out.
+#pragma once
+
+#include "drawing/draw_surface.h"
+#include "drawing/drawing_state.h"
+
+namespace korvel::drawing {
+
+// The moment diagram: per member a parabola (or a straight line) off the
+// axis by the scaled moments, closed by lines to the member ends, with the
+// start, end and centre values ("ﾓｰﾒﾝﾄ量" line switched "ON").
+void DrawMomentData(const ViewFormVars& hostForm, DrawSurface& surface, int diagramType, int loadCase);
+
+// The axial-force diagram: per member a band about the axis as wide as the
+// scaled force at each end, hatched diagonally in TensionColor when
+// N(J) − N(I) ≥ 0 and at right angles in CompressionColor otherwise, with
+// the end values.
+void DrawNormalData(const ViewFormVars& hostForm, DrawSurface& surface, int diagramType, int loadCase);
+// A band with corners A, B (side 1, start to end) and C, D (side 2), model
+// coordinates: the outline and n diagonals (n = one per 2 mm of side 1).
+void DrawTensionBand(const ViewFormVars& hostForm, DrawSurface& surface, double ax, double ay, double bx,
+                     double by, double cx, double cy, double dx, double dy);
+// The same band with n + 1 lines straight across.
+void DrawCompressionBand(const ViewFormVars& hostForm, DrawSurface& surface, double ax, double ay, double bx,
+                         double by, double cx, double cy, double dx, double dy);
+
+// The shear-force diagram: per member an ordinate line from the scaled
+// start shear to the scaled end shear, hatched to the axis, with the end
+// values (drawn before the lines).
+void DrawNormalShearData(const ViewFormVars& hostForm, DrawSurface& surface, int diagramType, int loadCase);
+// The ordinate line P1 → P2 and the hatch lines from the axis S → E to it,
+// one step per 2 mm of member on the page.
+void DrawShearBand(const ViewFormVars& hostForm, DrawSurface& surface, double xS, double yS, double xE, double yE,
+                   double p1x, double p1y, double p2x, double p2y);
+
+// The displaced shape: each member a line between its end nodes moved by
+// their scaled displacements; a plane grid on a displacement page (diagram
+// type 2) in the oblique view, the nodes raised by their deflection.
+void DrawDisplacementData(const ViewFormVars& hostForm, DrawSurface& surface, int diagramType, int loadCase);
+
+}  // namespace korvel::drawing
