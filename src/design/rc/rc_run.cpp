@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "design/rc/rc_member_check.h"
 #include "design/rc/rc_members.h"
 #include "design/rc/rc_ratio.h"
+#include "design/rc/rc_result.h"
 #include "design/steel/listing_file.h"
 #include "platform/error.h"
 #include "platform/textfile.h"
@@ -65,6 +67,7 @@ bool CopyInto(const std::string& source, const std::string& folder, const std::s
 }  // namespace
 
 bool RunRcDesign() {
+    if (!PrintRcResultBound()) throw std::logic_error("RunRcDesign: no result printer is bound");
     RcCond.RunMark = 1;
     const std::string work = core::AnalysisWorkFolder;
     const std::string listing = Trimmed(work + "DSNRC");
@@ -76,7 +79,7 @@ bool RunRcDesign() {
         LoadSaveRcRatio(0);
         for (std::size_t i = 1; i < RcMembers.size(); ++i) {
             const RcMemberRec& row = RcMembers[i];
-            if (row.Skip == 0) CheckRcMember(listing, RcCond, row, static_cast<int>(i), RcBendingDrivers{});
+            if (row.Skip == 0) CheckRcMember(listing, RcCond, row, static_cast<int>(i));
         }
         LoadSaveRcRatio(1);
     } catch (const KorvelError& e) {

@@ -7,7 +7,9 @@
 namespace korvel::design::rc {
 
 // Runs the design of every row of RcMembers with Skip 0 under RcCond (its
-// run mark set to 1). Returns true when the listing, SIG_RC and the five
+// run mark set to 1): each member ends with its error block or with its
+// result block and RcRatio entry. With no result printer bound it raises
+// std::logic_error before it touches a file. Returns true when the listing, SIG_RC and the five
 // copies were all written. A failed write of the listing or of SIG_RC shows
 // a message, removes both (files only) and leaves every ratio 0; a failed
 // copy shows the result folder and the files not copied. The result folder

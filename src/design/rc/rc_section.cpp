@@ -217,7 +217,8 @@ double RcBendingBarRatio(const RcSection& s, double M) {
     for (;;) {
         hi = lo + step;
         Chi = RcAllowableBendingCoefficient(s, hi);
-        if (!std::isfinite(Chi) || hi > 1e6) throw KorvelError("C", 6);
+        // A tension-bar area of a thousand times b·d is no section any more.
+        if (!std::isfinite(Chi) || hi > 1000) throw KorvelError("pt", 6);
         if ((Clo - Creq) * (Chi - Creq) > 0) {
             lo = hi;
             Clo = Chi;

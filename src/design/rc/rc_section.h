@@ -50,7 +50,8 @@ double RcSmallEccentricityTensionRatio(const RcSection& s, double N, double M);
 // and the tension bars' limits.
 double RcAllowableBendingCoefficient(const RcSection& s, double p);
 // Pure bending: the first ratio of the march (steps of 0.01) or of its
-// bisection whose allowable moment reaches |M| by less than 1 % more.
+// bisection whose allowable moment reaches |M| by less than 1 % more. A
+// march beyond p = 1000 (of b·d) raises KorvelError "pt".
 double RcBendingBarRatio(const RcSection& s, double M);
 
 // The required ratio of the tension bars (per cent of b·D, never negative)
