@@ -293,25 +293,30 @@ TEST(RcShearDesign, GirderSeismicRatioByStirrupMaterial)
 TEST(RcShearDesign, FormulaThreeTakesTheSmallerAtEachEnd)
 {
     // Girder 40 x 80, cover 7, D22 SD345, 2 bars everywhere, GCWARI 1.1, ZL 5:
-    // every face moment 9.9e-6·2·3.87·3500·73 t·m; Qmu = 2 × that / 5.
+    // every face moment 9.9e-6·2·3.87·3500·73 t·m, Qa = Qb = 2 × that / 5
+    // (equal: Qa is handed over as the forward shear). GNALFA is chosen so that
+    // Q2 = GNALFA·Qmu + Qo = 30 t; Q1 is 25 t at the left end, 35 t at the right.
     RcCondRec c = BaseCond();
     c.NEND = 2;
     c.IGIR = 3;
     c.GALFA = 1;
-    c.GNALFA = 1;
     c.ZHARII = 7;
+    const double Mu = 9.9e-6 * 2 * 3.87 * 3500 * 73;
+    const double Qmu = 2 * Mu / 5;
+    c.GNALFA = 30 / Qmu;
     RcMemberRec r = BaseRow(0, 40, 80);
     r.ZL = 5;
     RcMemberWork w = Work(c, r);
     for (int p = 1; p <= 3; ++p) w.BarCount[p][1] = w.BarCount[p][2] = 2;
-    const double Mu = 9.9e-6 * 2 * 3.87 * 3500 * 73;
-    const double Qmu = 2 * Mu / 5;
-    w.DesignForces[kShortTermPlus][kQI] = Qmu - 5;
-    w.DesignForces[kShortTermPlus][kQJ] = Qmu + 5;
+    w.DesignForces[kShortTermPlus][kQI] = 25;
+    w.DesignForces[kShortTermPlus][kQJ] = -35;
     RcShearDesign(w);
-    EXPECT_NEAR(w.Qmu, Qmu, 1e-9);
-    EXPECT_NEAR(w.DesignShear[1], Qmu - 5, 1e-9);
-    EXPECT_NEAR(w.DesignShear[2], Qmu, 1e-9);
+    EXPECT_NEAR(w.Qa, Qmu, 1e-9);
+    EXPECT_EQ(w.Qa, w.Qb);
+    EXPECT_EQ(w.Qmu, w.Qa);
+    EXPECT_EQ(MakeRcResult(w).MuShearForward, w.Qa);
+    EXPECT_NEAR(w.DesignShear[1], 25, 1e-9);
+    EXPECT_NEAR(w.DesignShear[2], 30, 1e-9);
     EXPECT_EQ(w.Qo, 0);
 }
 
