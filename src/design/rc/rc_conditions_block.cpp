@@ -2,6 +2,7 @@
 
 #include "core/model.h"
 #include "design/rc/rebar_tables.h"
+#include "design/steel/listing_file.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "platform/utility.h"
@@ -97,7 +98,7 @@ std::vector<std::string> RcConditionLines(const RcCondRec& c) {
 }
 
 void PrintRcConditions(const std::string& listingPath, const RcCondRec& cond) {
-    textfile::AppendLines(listingPath, RcConditionLines(cond));
+    steel::AppendListing(listingPath, RcConditionLines(cond));
 }
 
 }  // namespace korvel::design::rc

@@ -13,7 +13,7 @@ namespace korvel::design::rc {
 std::vector<std::string> RcConditionLines(const RcCondRec& cond);
 
 // Appends the block to the listing (created when missing); a failed write
-// raises KorvelError.
+// raises KorvelError 75.
 void PrintRcConditions(const std::string& listingPath, const RcCondRec& cond);
 
 }  // namespace korvel::design::rc

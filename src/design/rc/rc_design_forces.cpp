@@ -8,6 +8,11 @@
 
 namespace korvel::design::rc {
 
+double RcFinite(double value, const char* quantity) {
+    if (!std::isfinite(value)) throw RcMemberFault("計算中に数値エラーが発生しました.", quantity);
+    return value;
+}
+
 void RcLongTermStress(double& fc, double& ft, double Fc, double grade, const std::int16_t& barSize) {
     fc = Fc / 3;
     if (grade == 2 || grade == 3 || grade == 4)
@@ -75,7 +80,7 @@ void SetUpRcMemberWork(RcMemberWork& w, const RcCondRec& cond, const RcMemberRec
 void BuildDesignForces(RcMemberWork& w, const RcCondRec& cond) {
     for (auto& kind : w.DesignForces)
         for (double& v : kind) v = 0;
-    w.WarningCode = 0;
+    w.ShearDesignStatus = 0;
     const double* F = w.FRC;
     const double b1 = cond.BETA1;
     const double b2 = cond.BETA2;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 #include "design/rc/rc_conditions.h"
 #include "design/rc/rc_members.h"
@@ -40,11 +42,59 @@ struct RcMemberWork {
     double MainBarArea = 0;          // cm2
     std::int16_t MainBarSize = 0;    // nominal size, mm
     double Gamma = 0;                // working compression bar ratio
+    double dc = 0;                   // cover of the member kind the bending design used, cm
     double RequiredBarArea[4][3] = {};  // [position 1..3][side 1 top, 2 bottom], cm2
     bool DesignPosition[4] = {};        // positions 1..3 still designed
-    std::int16_t WarningCode = 0;
+    // 0 none; 1 a column's long-term shear exceeds the concrete's; 2 a
+    // column's axial force lies outside its axial capacity.
     std::int16_t ShearDesignStatus = 0;
+
+    // Main bars: counts by position and side, the 0.8 % minimum, the
+    // column's total count (LLA, the entered one or the minimum) and area.
+    std::int32_t BarCount[4][3] = {};
+    int MinimumBarCount = 0;
+    double MinimumBarArea = 0;  // cm2
+    int LLA = 0;
+    double ag = 0;  // cm2
+
+    // Shear design: [stress 1 long-term, 2 seismic][end 1 I, 2 J].
+    std::int16_t HighStrengthShearBars = 0;
+    double ShearBarRatio[3] = {};  // pw by end, a plain ratio
+    double ShearStress[3][3] = {};  // kg/cm2
+    double ShearSpanFactor[3][3] = {};
+    double DesignShear[3] = {};  // seismic design shear by end, t
+    double Qo = 0;               // long-term shear of the mechanism formula, t
+    std::int16_t ShearBarLegs[3] = {};
+    double ShearBarArea = 0;  // one hoop or stirrup bar, cm2
+    std::int16_t ShearBarNominalSize = 0;
+    double ShearBarSpacing[3] = {};  // mm
+
+    // Ultimate moments (t·m) and mechanism shears (t). Columns by axial
+    // state 1 compression, 2 tension; girders by bar side and end.
+    double FootFaceMu[3] = {};
+    double HeadFaceMu[3] = {};
+    double FootNodeMu[3] = {};
+    double HeadNodeMu[3] = {};
+    double MechanismShear[3] = {};
+    double FaceMuTopLeft = 0, FaceMuTopRight = 0, FaceMuBottomLeft = 0, FaceMuBottomRight = 0;
+    double NodeMuTopLeft = 0, NodeMuTopRight = 0, NodeMuBottomLeft = 0, NodeMuBottomRight = 0;
+    double Qa = 0;  // girder: left top bars and right bottom bars yielding
+    double Qb = 0;  // girder: the opposite direction
+    double Qmu = 0;  // the member's mechanism shear
 };
+
+// A fault that ends one member's design with an error block of its message
+// and detail; the run goes on with the next member.
+struct RcMemberFault : std::runtime_error {
+    RcMemberFault(std::string message, std::string detail)
+        : std::runtime_error(message), Message(std::move(message)), Detail(std::move(detail)) {}
+    std::string Message;
+    std::string Detail;
+};
+
+// The value when it is finite; otherwise an RcMemberFault with the numeric
+// error's message and the quantity as its detail.
+double RcFinite(double value, const char* quantity);
 
 // Takes the conditions and the member row into the working values: SI Fc
 // (N/mm2) and SLABY (N/mm2) into kg/cm2 and t/cm2, n rounded (halves to
@@ -66,7 +116,7 @@ void RcLongTermStress(double& fc, double& ft, double Fc, double grade, const std
 void RcShortTermStress(double& fc, double& ft, double Fc, double grade);
 
 // Fills DesignForces of the kinds that cond.NEND uses (the rest 0) and
-// clears the warning code.
+// clears ShearDesignStatus.
 void BuildDesignForces(RcMemberWork& work, const RcCondRec& cond);
 
 // Sets up the section designs (γ, positions, required areas, the main bar)

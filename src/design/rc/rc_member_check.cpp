@@ -1,18 +1,68 @@
 #include "design/rc/rc_member_check.h"
 
+#include "design/rc/rc_bar_counts.h"
+#include "design/rc/rc_result.h"
+#include "design/rc/rc_shear.h"
+#include "design/steel/listing_file.h"
+#include "platform/error.h"
+
 namespace korvel::design::rc {
 
+namespace {
+
+// Every value the result block prints is finite.
+void RequireFinite(const RcResultRec& r) {
+    const double* scalars[] = {&r.ShearBarArea,          &r.RigidZoneStart,         &r.RigidZoneEnd,
+                               &r.GirderFaceMuTopLeft,   &r.GirderFaceMuTopRight,   &r.GirderCentreMuTopLeft,
+                               &r.GirderCentreMuTopRight, &r.GirderFaceMuBottomLeft, &r.GirderFaceMuBottomRight,
+                               &r.GirderCentreMuBottomLeft, &r.GirderCentreMuBottomRight, &r.ShearBarSpacingStart,
+                               &r.ShearBarSpacingEnd,    &r.LongTermShearMean,      &r.MuShearForward,
+                               &r.MuShearBackward,       &r.TotalBarArea};
+    for (const double* v : scalars) RcFinite(*v, "result");
+    for (const auto& row : r.DesignForces)
+        for (double v : row) RcFinite(v, "DesignForces");
+    for (const auto& row : r.RequiredBarArea)
+        for (double v : row) RcFinite(v, "RequiredBarArea");
+    for (int i = 0; i <= 2; ++i) {
+        RcFinite(r.ColumnFaceMuBottom[i], "Mu");
+        RcFinite(r.ColumnFaceMuTop[i], "Mu");
+        RcFinite(r.ColumnCentreMuBottom[i], "Mu");
+        RcFinite(r.ColumnCentreMuTop[i], "Mu");
+        RcFinite(r.ShearBarRatio[i], "pw");
+        RcFinite(r.ShortTermDesignShear[i], "Qd");
+        RcFinite(r.AdditionalAxialForce[i], "EAX");
+        for (int p = 0; p <= 2; ++p) {
+            RcFinite(r.ShearStressTable[i][p], "τ");
+            RcFinite(r.ShearAlphaTable[i][p], "α");
+        }
+    }
+}
+
+}  // namespace
+
 bool CheckRcMember(const std::string& listingPath, const RcCondRec& cond, const RcMemberRec& row, int rowIndex,
-                   const RcErrorPrinter& printError, const RcBendingDrivers& drivers, RcMemberWork* workOut) {
-    (void)rowIndex;  // the ratio of this element is written by the steps after the bending design
+                   const RcBendingDrivers& drivers, RcMemberWork* workOut) {
     RcMemberWork work;
     if (const auto error = CheckRcInputs(work, cond, row)) {
-        if (printError) printError(listingPath, row.ElemNo, error->message, error->detail);
+        steel::PrintDesignError(listingPath, row.ElemNo, error->message, error->detail);
         return false;
     }
-    BuildDesignForces(work, work.Cond);
-    RunRcBendingSequence(work, drivers, work.Cond);
+    try {
+        BuildDesignForces(work, work.Cond);
+        RunRcBendingSequence(work, drivers, work.Cond);
+        RcBarCounts(work);
+        RcShearDesign(work);
+        RequireFinite(MakeRcResult(work));
+    } catch (const RcMemberFault& fault) {
+        steel::PrintDesignError(listingPath, row.ElemNo, fault.Message, fault.Detail);
+        return false;
+    } catch (const KorvelError& e) {
+        if (e.Number() == steel::FileErrorNumber) throw;
+        steel::PrintDesignError(listingPath, row.ElemNo, "計算中に数値エラーが発生しました.", e.what());
+        return false;
+    }
     if (workOut) *workOut = work;
+    HandOverRcResult(listingPath, cond, work, rowIndex);
     return true;
 }
 

@@ -1,31 +1,25 @@
-// One member of the RC design run: its input checks, its design forces and
-// the bending sequence of its member kind.
+// One member of the RC design run: its input checks, its design forces, the
+// bending sequence of its member kind, its bar counts, shear design and
+// ultimate moments, and the hand-over of its result and ratio.
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <string>
-#include <vector>
 
+#include "design/rc/rc_bending.h"
 #include "design/rc/rc_member_checks.h"
+#include "design/rc/rc_ratio.h"
 
 namespace korvel::design::rc {
 
-// The design ratio of every model element (entry i belongs to element
-// position i; entry 0 unused). The run sets every entry to 0 first.
-inline std::vector<double> RcRatio;
-
-// Appends a member's error block to the listing (the design listings' shared
-// error block: the member number, the message and the detail).
-using RcErrorPrinter = std::function<void(const std::string& listingPath, std::int32_t memberNo,
-                                          const std::string& message, const std::string& detail)>;
-
-// Checks the member row; a failed check writes one error block through the
-// printer and ends the member (no result, its ratio left as it is). A member
-// that passes gets its design forces and the bending sequence with the
-// drivers; the work is handed back for the steps that follow. Returns whether
-// the member passed its checks.
+// Designs one member row. A failed input check, or a fault of the design
+// (a clear length that is not positive, a value that is not finite),
+// appends one error block to the listing (the design listings' shared error
+// block) and ends the member: no result, its ratio left as it is. A member
+// that passes is designed with the drivers and, with cond.RunMark 1, gets
+// its result block (PrintRcResult) and RcRatio(rowIndex); the work is handed
+// back. Returns whether the member was designed. A failed write of the
+// listing raises KorvelError 75.
 bool CheckRcMember(const std::string& listingPath, const RcCondRec& cond, const RcMemberRec& row, int rowIndex,
-                   const RcErrorPrinter& printError, const RcBendingDrivers& drivers, RcMemberWork* workOut = nullptr);
+                   const RcBendingDrivers& drivers = StandardRcBendingDrivers(), RcMemberWork* workOut = nullptr);
 
 }  // namespace korvel::design::rc

@@ -75,7 +75,7 @@ TEST(RcDesignForces, SeismicMomentAtTheFaces)
         w.FRC[12] = 4;
         w.XA = 0.5;
         w.XB = 0.5;
-        w.WarningCode = 2;
+        w.ShearDesignStatus = 2;
         BuildDesignForces(w, Cond(3, 1, 1, c.jface));
         EXPECT_DOUBLE_EQ(w.DesignForces[1][kMI], 3);
         EXPECT_DOUBLE_EQ(w.DesignForces[2][kMI], c.mi2);
@@ -84,7 +84,7 @@ TEST(RcDesignForces, SeismicMomentAtTheFaces)
         EXPECT_DOUBLE_EQ(w.DesignForces[3][kMJ], c.mj3);
         EXPECT_DOUBLE_EQ(w.DesignForces[2][kQI], 4);
         EXPECT_DOUBLE_EQ(w.DesignForces[3][kQJ], -4);
-        EXPECT_EQ(w.WarningCode, 0);
+        EXPECT_EQ(w.ShearDesignStatus, 0);
     }
 }
 

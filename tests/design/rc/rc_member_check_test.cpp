@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/model.h"
+#include "platform/textfile.h"
+#include "rc_test_support.h"
 
 using namespace korvel::design::rc;
+using rctest::ReadBytes;
+using rctest::TempFolder;
+namespace fs = std::filesystem;
 
 namespace {
-struct Block { std::string path; std::int32_t member; std::string message, detail; };
 
 RcCondRec Cond() {
     const RcCondRec saved = RcCond;
@@ -38,26 +44,22 @@ RcMemberRec Row() {
 }
 }  // namespace
 
-TEST(RcMemberCheck, FailedCheckWritesOneBlockAndDesignsNothing)
+TEST(RcMemberCheck, FailedCheckAppendsOneErrorBlockAndDesignsNothing)
 {
     korvel::core::CurrentModel.OutputUnits = 0;
-    std::vector<Block> blocks;
+    TempFolder dir;
+    const fs::path listing = dir.path / "DSNRC";
+    korvel::textfile::WriteLines(listing, {"marker"});
     int driverCalls = 0;
     RcBendingDrivers drivers;
     drivers.Girder = [&](RcMemberWork&) { ++driverCalls; };
     RcMemberRec r = Row();
     r.DD = 12;  // 2 x cover 6
     RcRatio.assign(4, 0.0);
-    const bool passed = CheckRcMember("/tmp/x/DSNRC", Cond(), r, 2,
-                                      [&](const std::string& p, std::int32_t m, const std::string& msg,
-                                          const std::string& d) { blocks.push_back({p, m, msg, d}); },
-                                      drivers);
-    EXPECT_FALSE(passed);
-    ASSERT_EQ(blocks.size(), 1u);
-    EXPECT_EQ(blocks[0].path, "/tmp/x/DSNRC");
-    EXPECT_EQ(blocks[0].member, 70000);
-    EXPECT_EQ(blocks[0].message, "梁せいまたはかぶり厚が不正です.");
-    EXPECT_EQ(blocks[0].detail, "DD = 12  2*ZHARII = 12");
+    EXPECT_FALSE(CheckRcMember(listing.string(), Cond(), r, 2, drivers));
+    const std::string expected =
+        "marker\r\n" + rctest::ErrorBlock("70000", "梁せいまたはかぶり厚が不正です.", "DD = 12  2*ZHARII = 12");
+    EXPECT_EQ(ReadBytes(listing), expected);
     EXPECT_EQ(driverCalls, 0);
     EXPECT_EQ(RcRatio[2], 0);
 }
@@ -65,16 +67,14 @@ TEST(RcMemberCheck, FailedCheckWritesOneBlockAndDesignsNothing)
 TEST(RcMemberCheck, PassingMemberRunsTheGirderDriverOnItsDesignForces)
 {
     korvel::core::CurrentModel.OutputUnits = 0;
+    TempFolder dir;
+    const fs::path listing = dir.path / "DSNRC";
     std::vector<double> moments;
     RcBendingDrivers drivers;
     drivers.Girder = [&](RcMemberWork& w) { moments.push_back(w.DesignForces[w.StressKind][kMI]); };
-    int blocks = 0;
     RcMemberWork work;
-    const bool passed = CheckRcMember(
-        "DSNRC", Cond(), Row(), 1, [&](const std::string&, std::int32_t, const std::string&, const std::string&) { ++blocks; },
-        drivers, &work);
-    EXPECT_TRUE(passed);
-    EXPECT_EQ(blocks, 0);
+    EXPECT_TRUE(CheckRcMember(listing.string(), Cond(), Row(), 1, drivers, &work));
+    EXPECT_FALSE(fs::exists(listing));
     // Long-term 3; seismic 10 at the nodes: 13 and -7.
     EXPECT_EQ(moments, (std::vector<double>{3, 13, -7}));
     EXPECT_EQ(work.MainBarSize, 22);

@@ -1,0 +1,72 @@
+#include "design/rc/rc_bar_counts.h"
+
+#include <cmath>
+
+#include "design/rc/rc_result.h"
+#include "design/rc/rebar_tables.h"
+
+namespace korvel::design::rc {
+
+namespace {
+
+// Int(x) + 1, the whole number of bars that fits into x bars, and one more.
+std::int32_t BarsFor(double bars) {
+    RcFinite(bars, "BarCount");
+    if (bars > 2e9) throw RcMemberFault("計算中に数値エラーが発生しました.", "BarCount");
+    return static_cast<std::int32_t>(std::floor(bars)) + 1;
+}
+
+}  // namespace
+
+void RcBarCounts(RcMemberWork& w) {
+    const RcCondRec& c = w.Cond;
+    const bool column = w.ISS == 1;
+    double a = 0;
+    std::int16_t size = 0;
+    MainBarSize((column ? c.I22 : c.I66) + 2, a, size);
+    w.MainBarArea = a;
+    w.MainBarSize = size;
+    for (auto& row : w.BarCount)
+        for (auto& v : row) v = 0;
+    for (int position = 1; position <= 3; ++position) {
+        for (int side = 1; side <= 2; ++side) {
+            if (column && (position == 2 || side == 2)) continue;
+            std::int32_t count = BarsFor(w.RequiredBarArea[position][side] / a);
+            if (count < 2) count = 2;
+            w.BarCount[position][side] = count;
+        }
+    }
+    w.MinimumBarCount = BarsFor(0.008 * w.Member.BB * w.Member.DD / a);
+    w.MinimumBarArea = w.MinimumBarCount * a;
+    w.LLA = w.Member.LLA;
+    w.ag = 0;
+    if (!column || c.NEND == 1 || c.ICOL == 1) return;
+
+    RcCautionText.clear();
+    // Twice the count of one face (integers) against the total, equality included.
+    auto facesReach = [&](double total) {
+        return static_cast<double>(2 * w.BarCount[1][1]) * a >= total ||
+               static_cast<double>(2 * w.BarCount[3][1]) * a >= total;
+    };
+    if (w.LLA == 0) {
+        w.LLA = w.MinimumBarCount;
+        w.ag = w.LLA * a;
+        if (facesReach(w.ag)) RcCautionText = kRcMinimumBarsShort;
+    } else {
+        w.ag = w.LLA * a;
+        if (w.ag < w.MinimumBarArea)
+            RcCautionText = kRcEnteredBarsBelowMinimum;
+        else if (facesReach(w.ag))
+            RcCautionText = kRcEnteredBarsShort;
+    }
+    if (c.ICWARI == 1) {
+        const double* L = w.DesignForces[kLongTerm];
+        const double* S = w.DesignForces[kShortTermPlus];
+        const double head = std::fabs(S[kNJ] - L[kNJ]);
+        const double foot = std::fabs(S[kNI] - L[kNI]);
+        w.Member.EAX[1] = c.CWARI * (head > foot ? head : foot);
+        w.Member.EAX[2] = -w.Member.EAX[1];
+    }
+}
+
+}  // namespace korvel::design::rc

@@ -1,0 +1,23 @@
+// The design ratio of every model element and its file SIG_RC in the
+// analysis work folder: one number per line, elements in index order.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace korvel::design::rc {
+
+// The design ratio (per cent) of every model element: entry i belongs to the
+// element at position i of CurrentModel's element table; entry 0 unused. 0
+// for an element not designed in the last run.
+inline std::vector<double> RcRatio;
+
+// Mode 0 sizes RcRatio for CurrentModel's elements, every entry 0, and reads
+// SIG_RC when it exists; the first line that is not a number (or the end of
+// the file) ends the reading, leaving that entry and the later ones 0. Any
+// other mode writes entries 1 to the upper bound of RcMembers, replacing
+// SIG_RC atomically; an entry beyond RcRatio is written as 0. A failed write
+// raises KorvelError 75 and leaves the old file.
+void LoadSaveRcRatio(std::int16_t mode);
+
+}  // namespace korvel::design::rc

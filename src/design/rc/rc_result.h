@@ -1,0 +1,96 @@
+// What one designed RC member hands to the result block of the listing: the
+// record of every value the block prints, the bar-count note, the printer
+// and the hand-over with the member's design ratio.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "design/rc/rc_design_forces.h"
+
+namespace korvel::design::rc {
+
+// The values of one member's result block. Arrays are indexed as the block
+// indexes them; entry 0 is unused.
+struct RcResultRec {
+    std::int16_t MemberKind = 0;  // 1 column, 0 girder
+    std::int32_t ElementNumber = 0;
+    double MemberLength = 0;         // m
+    double DesignForces[4][8] = {};  // [stress kind 1..3][component 1..7], t and t·m
+    double RigidZoneStart = 0;       // XA, m
+    double RigidZoneEnd = 0;         // XB, m
+    double SectionWidth = 0;         // cm
+    double SectionDepth = 0;         // cm
+    std::int16_t ColumnBarGrade = 0;
+    std::int16_t ColumnHoopMaterial = 0;
+    std::int16_t ColumnHoopSize = 0;
+    std::int16_t GirderBarGrade = 0;
+    std::int16_t GirderStirrupMaterial = 0;
+    std::int16_t GirderStirrupSize = 0;
+    double ShearBarArea = 0;  // cm2; the printer sets it again from the size code
+    std::int16_t ShearBarNominalSize = 0;
+    double ConcreteStrength = 0;  // kg/cm2
+    std::int16_t ColumnShearFormula = 0;
+    std::int16_t GirderShearFormula = 0;
+    double RequiredBarArea[4][3] = {};  // cm2
+    std::int32_t BarCount[4][3] = {};
+    std::int16_t MainBarNominalSize = 0;  // mm
+    double ColumnFaceMuBottom[3] = {};    // [axial state 1 compression, 2 tension], t·m
+    double ColumnFaceMuTop[3] = {};
+    double ColumnCentreMuBottom[3] = {};
+    double ColumnCentreMuTop[3] = {};
+    double SlabBarArea = 0;      // cm2
+    double SlabBarStrength = 0;  // t/cm2
+    double GirderFaceMuTopLeft = 0;
+    double GirderFaceMuTopRight = 0;
+    double GirderCentreMuTopLeft = 0;
+    double GirderCentreMuTopRight = 0;
+    double GirderFaceMuBottomLeft = 0;
+    double GirderFaceMuBottomRight = 0;
+    double GirderCentreMuBottomLeft = 0;
+    double GirderCentreMuBottomRight = 0;
+    std::int16_t ShearDesignStatus = 0;
+    std::int16_t StressCombination = 0;  // NEND
+    double ShearStressTable[3][3] = {};  // [1 long-term, 2 short-term][end], kg/cm2
+    double ShearAlphaTable[3][3] = {};
+    std::int16_t HighStrengthShearBars = 0;
+    std::int16_t ShearBarLegsStart = 0;
+    std::int16_t ShearBarLegsEnd = 0;
+    double ShearBarSpacingStart = 0;  // mm
+    double ShearBarSpacingEnd = 0;
+    double ShearBarRatio[3] = {};
+    double LongTermShearMean = 0;  // Qo, t
+    double MuShearForward = 0;     // t
+    double MuShearBackward = 0;
+    double ShortTermDesignShear[3] = {};  // t
+    double TotalBarArea = 0;              // cm2
+    double AdditionalAxialForce[3] = {};  // t
+};
+
+// The note of a column's result block about its bar counts: empty or one of
+// the three texts of the bar-count check. The result printer prints it and
+// empties it.
+inline std::string RcCautionText;
+
+// The printer of the result block; a failed write raises KorvelError 75.
+using RcResultPrinter = std::function<void(const std::string& ListingPath, RcResultRec& record)>;
+
+// Binds the printer (an empty function unbinds it). PrintRcResult with none
+// bound raises std::logic_error.
+void BindPrintRcResult(RcResultPrinter printer);
+bool PrintRcResultBound();
+void PrintRcResult(const std::string& ListingPath, RcResultRec& record);
+
+// The record of a designed member.
+RcResultRec MakeRcResult(const RcMemberWork& work);
+
+// The member's design ratio: the larger end of its required shear
+// reinforcement, in per cent.
+double RcMemberRatio(const RcMemberWork& work);
+
+// The end of a designed member: with cond.RunMark 1, its result block through
+// PrintRcResult and RcRatio(rowIndex); nothing otherwise.
+void HandOverRcResult(const std::string& listingPath, const RcCondRec& cond, const RcMemberWork& work, int rowIndex);
+
+}  // namespace korvel::design::rc

@@ -1,0 +1,392 @@
+// The RC design run in temporary folders: the listing from scratch with its
+// conditions block, the member rows in order, SIG_RC, the five copies in the
+// result folder and the run's messages; and the ratio file's reader and writer.
+#include "design/rc/rc_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/model.h"
+#include "core/paths.h"
+#include "design/rc/rc_conditions.h"
+#include "design/rc/rc_conditions_block.h"
+#include "design/rc/rc_members.h"
+#include "design/rc/rc_ratio.h"
+#include "design/rc/rc_result.h"
+#include "design/steel/listing_file.h"
+#include "platform/error.h"
+#include "platform/ui_port.h"
+#include "rc_test_support.h"
+
+using namespace korvel::design::rc;
+namespace core = korvel::core;
+namespace ui = korvel::ui;
+namespace fs = std::filesystem;
+using rctest::ReadBytes;
+using rctest::WriteBytes;
+
+namespace {
+
+const char* const kCopied[] = {"DSN.RC2", "DSN.RC1", "DSN.RC3", "DSNRC", "SIG_RC"};
+
+// Three elements 10, 20, 30 with girder rows: 10 passes its checks and is
+// designed (no forces: the minimum shear reinforcement, ratio 0.2), 20 is too
+// shallow for its covers, 30 has a negative face length. The result printer
+// writes a marker line.
+class RcRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_saved = {core::AnalysisWorkFolder, core::DataRoot, core::ProjectFolder, core::ModelFile};
+        m_savedCount = core::CurrentModel.ElementCount;
+        fs::create_directories(Work());
+        fs::create_directories(Results());
+        core::AnalysisWorkFolder = (m_dir.path / "AN").string() + "/";
+        core::DataRoot = m_dir.Slash();
+        core::ProjectFolder = "P.kor/";
+        core::ModelFile = "m.inp";
+        core::CurrentModel.ElementCount = 3;
+        core::CurrentModel.OutputUnits = 0;
+        SetDefaultCommonConditionRC();
+        RcCond.RunMark = 0;
+        RcCond.NLoad = 1;
+        RcCond.NEND = 1;
+        RcCond.IKAA = 1;
+        RcCond.BETA1 = 1;
+        RcCond.BETA2 = 1;
+        RcCond.SLABY = 3;
+        RcCond.JFACE = 0;  // face lengths are checked
+        RcMembers.assign(4, RcMemberRec{});
+        for (int i = 1; i <= 3; ++i) {
+            RcMemberRec& r = RcMembers[i];
+            r.ElemNo = 10 * i;
+            r.ISS = 0;
+            r.BB = 40;
+            r.DD = 70;
+            r.ZL = 6;
+            r.Forces.resize(2);
+        }
+        RcMembers[2].DD = 12;
+        RcMembers[3].XA = -0.1;
+        for (const char* name : {"DSN.RC1", "DSN.RC2", "DSN.RC3"})
+            WriteBytes(Work() / name, std::string("data of ") + name + "\r\n");
+        BindPrintRcResult([](const std::string& path, RcResultRec& rec) {
+            korvel::steel::AppendListing(path, {"result " + std::to_string(rec.ElementNumber)});
+        });
+    }
+    void TearDown() override {
+        BindPrintRcResult({});
+        core::AnalysisWorkFolder = m_saved[0];
+        core::DataRoot = m_saved[1];
+        core::ProjectFolder = m_saved[2];
+        core::ModelFile = m_saved[3];
+        core::CurrentModel.ElementCount = m_savedCount;
+        RcMembers.clear();
+        RcRatio.clear();
+        RcCond = RcCondRec{};
+    }
+    fs::path Work() const { return m_dir.path / "AN"; }
+    fs::path Results() const { return m_dir.path / "P.kor" / "m.ANA"; }
+    std::string Listing() const { return (Work() / "DSNRC").string(); }
+    std::string ConditionsBytes() const { return rctest::Cp932Lines(RcConditionLines(RcCond)); }
+    std::string Blocks20And30() const {
+        return "result 10\r\n" + rctest::ErrorBlock("20", "梁せいまたはかぶり厚が不正です.", "DD = 12  2*ZHARII = 12") +
+               rctest::ErrorBlock("30", "Ｉ端フェース長が負です.", "XA = -0.1");
+    }
+
+    rctest::TempFolder m_dir;
+    std::vector<std::string> m_saved;
+    int m_savedCount = 0;
+    ui::ScriptedUiPort port;
+};
+
+}  // namespace
+
+TEST_F(RcRun, ListingHoldsConditionsThenEachMemberInRowOrder) {
+    RcRatio.assign(4, 9.0);
+    ASSERT_TRUE(RunRcDesign());
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(RcCond.RunMark, 1);
+    EXPECT_EQ(ReadBytes(Listing()), ConditionsBytes() + Blocks20And30());
+    EXPECT_EQ(RcRatio, (std::vector<double>{0, 0.2, 0, 0}));
+    EXPECT_EQ(ReadBytes(Work() / "SIG_RC"), " .2 \r\n 0 \r\n 0 \r\n");
+}
+
+TEST_F(RcRun, NoResultPrinterIsAProgrammingErrorBeforeAnyFileIsTouched) {
+    BindPrintRcResult({});
+    WriteBytes(Listing(), "old listing\r\n");
+    EXPECT_THROW(RunRcDesign(), std::logic_error);
+    EXPECT_EQ(ReadBytes(Listing()), "old listing\r\n");
+}
+
+TEST_F(RcRun, AllRowsSkippedGiveTheConditionsBlockAloneAndZeros) {
+    for (int i = 1; i <= 3; ++i) RcMembers[i].Skip = static_cast<std::int16_t>(i == 2 ? -1 : i);
+    ASSERT_TRUE(RunRcDesign());
+    EXPECT_EQ(ReadBytes(Listing()), ConditionsBytes());
+    EXPECT_EQ(ReadBytes(Work() / "SIG_RC"), " 0 \r\n 0 \r\n 0 \r\n");
+    EXPECT_EQ(ReadBytes(Results() / "SIG_RC"), " 0 \r\n 0 \r\n 0 \r\n");
+}
+
+TEST_F(RcRun, SecondRunStartsAfreshAndStaleRatiosGo) {
+    WriteBytes(Work() / "SIG_RC", " 5 \r\n 6 \r\n 7 \r\n");
+    WriteBytes(Listing(), "old listing\r\n");
+    ASSERT_TRUE(RunRcDesign());
+    EXPECT_EQ(ReadBytes(Work() / "SIG_RC"), " .2 \r\n 0 \r\n 0 \r\n");
+    RcMembers[1].Skip = 1;
+    RcMembers[2].Skip = 1;
+    ASSERT_TRUE(RunRcDesign());
+    EXPECT_EQ(ReadBytes(Listing()),
+              ConditionsBytes() + rctest::ErrorBlock("30", "Ｉ端フェース長が負です.", "XA = -0.1"));
+    EXPECT_EQ(ReadBytes(Work() / "SIG_RC"), " 0 \r\n 0 \r\n 0 \r\n");
+    EXPECT_EQ(RcRatio, (std::vector<double>{0, 0, 0, 0}));
+}
+
+TEST_F(RcRun, FiveCopiesAreByteIdenticalAndReplaceOldOnes) {
+    WriteBytes(Work() / "OTHER", "other\r\n");
+    for (const char* name : kCopied) WriteBytes(Results() / name, "stale");
+    ASSERT_TRUE(RunRcDesign());
+    for (const char* name : kCopied) {
+        ASSERT_TRUE(fs::exists(Work() / name)) << name;
+        EXPECT_EQ(ReadBytes(Results() / name), ReadBytes(Work() / name)) << name;
+    }
+    EXPECT_FALSE(fs::exists(Results() / "OTHER"));
+    for (const auto& entry : fs::directory_iterator(Results()))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << "temporary file left: " << entry.path();
+}
+
+TEST_F(RcRun, ListingThatIsAFolderIsReportedAndNothingIsCopied) {
+    fs::create_directories(Work() / "DSNRC");
+    WriteBytes(Work() / "SIG_RC", " 5 \r\n");
+    RcRatio.assign(4, 9.0);
+    port.Queue(ui::Answer::Ok);
+    EXPECT_FALSE(RunRcDesign());
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "断面算定結果を書き込めませんでした\n" + Listing());
+    EXPECT_EQ(port.messages[0].title, "断面算定");
+    EXPECT_TRUE(fs::is_directory(Work() / "DSNRC"));
+    EXPECT_FALSE(fs::exists(Work() / "SIG_RC"));
+    EXPECT_EQ(RcRatio, (std::vector<double>{0, 0, 0, 0}));
+    for (const char* name : kCopied) EXPECT_FALSE(fs::exists(Results() / name)) << name;
+}
+
+TEST_F(RcRun, RatioFileThatCannotBeWrittenRemovesTheListing) {
+    fs::create_directories(Work() / "SIG_RC");
+    port.Queue(ui::Answer::Ok);
+    EXPECT_FALSE(RunRcDesign());
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "断面算定結果を書き込めませんでした\n" + Listing());
+    EXPECT_FALSE(fs::exists(Listing()));
+    for (const char* name : kCopied) EXPECT_FALSE(fs::exists(Results() / name)) << name;
+}
+
+TEST_F(RcRun, MissingConditionFileIsNamedAndTheOthersAreCopied) {
+    fs::remove(Work() / "DSN.RC1");
+    port.Queue(ui::Answer::Ok);
+    EXPECT_FALSE(RunRcDesign());
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text,
+              "断面算定結果を結果フォルダにコピーできませんでした\n" + core::ResultFolderPath() + "\nDSN.RC1");
+    EXPECT_EQ(port.messages[0].title, "断面算定");
+    EXPECT_FALSE(fs::exists(Results() / "DSN.RC1"));
+    for (const char* name : {"DSN.RC2", "DSN.RC3", "DSNRC", "SIG_RC"})
+        EXPECT_EQ(ReadBytes(Results() / name), ReadBytes(Work() / name)) << name;
+}
+
+TEST_F(RcRun, MissingResultFolderNamesAllFiveInOrderAndIsNotCreated) {
+    fs::remove_all(Results());
+    port.Queue(ui::Answer::Ok);
+    EXPECT_FALSE(RunRcDesign());
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "断面算定結果を結果フォルダにコピーできませんでした\n" +
+                                         core::ResultFolderPath() + "\nDSN.RC2\nDSN.RC1\nDSN.RC3\nDSNRC\nSIG_RC");
+    EXPECT_FALSE(fs::exists(Results()));
+    EXPECT_EQ(ReadBytes(Listing()), ConditionsBytes() + Blocks20And30());
+}
+
+// ---- A whole run with the member design -----------------------------------
+
+namespace {
+
+// A girder (element 10) and a column (element 20) designed to the end with
+// NEND 3 and the mechanism formula for both, and an element 30 that fails a
+// check. The printer writes a marker line and keeps the record.
+class RcDesignRun : public RcRun {
+protected:
+    void SetUp() override {
+        RcRun::SetUp();
+        RcCond.NLoad = 2;
+        RcCond.NEND = 3;
+        RcCond.IKAA = 1;
+        RcCond.IKBB = 2;
+        RcCond.ICOL = 2;
+        RcCond.IGIR = 2;
+        RcCond.GNALFA = 3;
+        RcCond.I4 = 2;  // D13 hoops; stirrups D10
+        RcMembers.assign(4, RcMemberRec{});
+        RcMemberRec& girder = RcMembers[1];
+        girder.ElemNo = 10;
+        girder.ISS = 0;
+        girder.BB = 25;
+        girder.DD = 60;
+        girder.ZL = 4;
+        girder.Forces.resize(3);
+        girder.Forces[1][kForceQI] = 5;
+        girder.Forces[1][kForceQJ] = 5;
+        RcMemberRec& column = RcMembers[2];
+        column.ElemNo = 20;
+        column.ISS = 1;
+        column.BB = 60;
+        column.DD = 60;
+        column.ZL = 3.5;
+        column.Forces.resize(3);
+        column.Forces[1][kForceNI] = 100;
+        column.Forces[1][kForceNJ] = -100;
+        column.Forces[2][kForceNI] = 10;
+        column.Forces[2][kForceNJ] = -10;
+        RcMembers[3] = girder;
+        RcMembers[3].ElemNo = 30;
+        RcMembers[3].DD = 10;
+        BindPrintRcResult([this](const std::string& path, RcResultRec& rec) {
+            korvel::steel::AppendListing(path, {"result " + std::to_string(rec.ElementNumber)});
+            records.push_back(rec);
+        });
+    }
+    void TearDown() override {
+        BindPrintRcResult({});
+        RcRun::TearDown();
+    }
+    std::vector<RcResultRec> records;
+};
+
+}  // namespace
+
+TEST_F(RcDesignRun, GirderAndColumnMatchTheirHandCalculations) {
+    ASSERT_TRUE(RunRcDesign());
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(ReadBytes(Listing()),
+              ConditionsBytes() + "result 10\r\nresult 20\r\n" +
+                  rctest::ErrorBlock("30", "梁せいまたはかぶり厚が不正です.", "DD = 10  2*ZHARII = 12"));
+    ASSERT_EQ(records.size(), 2u);
+
+    // Girder 25 x 60, d = 54, no moments: no bars needed, 2 D22 everywhere.
+    const RcResultRec& g = records[0];
+    for (int p = 1; p <= 3; ++p)
+        for (int s = 1; s <= 2; ++s) EXPECT_EQ(g.BarCount[p][s], 2) << p << " " << s;
+    // Each face moment 0.9·2·3.87·3500·1.1·54 kg·cm; Qa = Qb = 2 Mu / 4.
+    const double girderMu = 9.9e-6 * 2 * 3.87 * 3500 * 54;
+    EXPECT_NEAR(g.GirderFaceMuTopLeft, girderMu, 1e-9);
+    EXPECT_NEAR(g.MuShearForward, girderMu / 2, 1e-9);
+    EXPECT_NEAR(g.MuShearBackward, girderMu / 2, 1e-9);
+    EXPECT_NEAR(g.LongTermShearMean, 5, 1e-12);  // |5 + 5| / 2
+    const double girderQd = 3 * girderMu / 2 + 5;
+    EXPECT_NEAR(g.ShortTermDesignShear[1], girderQd, 1e-9);
+    // τ = 1000·Qd/(25·0.875·54), α 2 (no seismic moments): fs·α = 21.
+    const double girderTau = 1000 * girderQd / (25 * 0.875 * 54);
+    EXPECT_NEAR(g.ShearStressTable[2][1], girderTau, 1e-9);
+    EXPECT_EQ(g.ShearAlphaTable[2][1], 2);
+    const double girderPw = 2 * (girderTau - 21) / 3000 + 0.002;
+    EXPECT_NEAR(g.ShearBarRatio[2], girderPw, 1e-12);
+    EXPECT_NEAR(g.ShearBarSpacingEnd, 2 * 10 * 0.71 / (25 * girderPw), 1e-9);
+    EXPECT_EQ(g.ShearBarNominalSize, 10);
+    EXPECT_NEAR(g.ShearStressTable[1][1], 1000 * 5 / (25 * 7.0 / 8 * 54), 1e-12);
+
+    // Column 60 x 60: N 100 t long-term needs no bars; 2 D22 at foot and
+    // head; LLA = Int(0.008·3600/3.87) + 1 = 8, ag = 30.96; EAX ±2·10.
+    const RcResultRec& c = records[1];
+    EXPECT_EQ(c.BarCount[1][1], 2);
+    EXPECT_EQ(c.BarCount[3][1], 2);
+    EXPECT_NEAR(c.TotalBarArea, 8 * 3.87, 1e-12);
+    EXPECT_DOUBLE_EQ(c.AdditionalAxialForce[1], 20);
+    EXPECT_DOUBLE_EQ(c.AdditionalAxialForce[2], -20);
+    // Compression state N = 120 t, tension state 80 t: Mu = 0.8·at·σy·D·1.1 + 0.5·N·D·(1 - η).
+    const double atTerm = 8e-6 * 1.1 * 2 * 3.87 * 3500 * 60;
+    const double mu1 = atTerm + 0.005 * 120 * 60 * (1 - 120000.0 / 756000);
+    const double mu2 = atTerm + 0.005 * 80 * 60 * (1 - 80000.0 / 756000);
+    EXPECT_NEAR(c.ColumnFaceMuBottom[1], mu1, 1e-9);
+    EXPECT_NEAR(c.ColumnFaceMuTop[2], mu2, 1e-9);
+    EXPECT_NEAR(mu1, 44.58923, 1e-5);
+    const double columnQd = 3 * (2 * mu1 / 3.5);  // Qo = 0
+    EXPECT_NEAR(c.MuShearForward, 2 * mu1 / 3.5, 1e-9);
+    EXPECT_EQ(c.MuShearBackward, 0);
+    const double columnTau = 1000 * columnQd / (60 * 0.875 * 54);
+    const double columnPw = 2 * (columnTau - 10.5) / 3000 + 0.002;
+    EXPECT_NEAR(c.ShearBarRatio[1], columnPw, 1e-12);
+    EXPECT_NEAR(c.ShearBarSpacingStart, 2 * 10 * 1.27 / (60 * columnPw), 1e-9);
+    EXPECT_EQ(c.ShearDesignStatus, 0);
+    EXPECT_EQ(RcCautionText, "");
+
+    // SIG_RC: entries by row, the failed element 0.
+    RcRatio.clear();
+    LoadSaveRcRatio(0);
+    ASSERT_EQ(RcRatio.size(), 4u);
+    EXPECT_NEAR(RcRatio[1], 100 * girderPw, 1e-12);
+    EXPECT_NEAR(RcRatio[2], 100 * columnPw, 1e-12);
+    EXPECT_EQ(RcRatio[3], 0);
+}
+
+// The ratio file on its own.
+class RcRatioFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_saved = core::AnalysisWorkFolder;
+        m_savedCount = core::CurrentModel.ElementCount;
+        core::AnalysisWorkFolder = m_dir.Slash();
+    }
+    void TearDown() override {
+        core::AnalysisWorkFolder = m_saved;
+        core::CurrentModel.ElementCount = m_savedCount;
+        RcMembers.clear();
+        RcRatio.clear();
+    }
+    fs::path File() const { return m_dir.path / "SIG_RC"; }
+    rctest::TempFolder m_dir;
+    std::string m_saved;
+    int m_savedCount = 0;
+};
+
+TEST_F(RcRatioFile, EntriesFollowRowIndicesInThePlainForm) {
+    RcMembers.assign(6, RcMemberRec{});
+    for (int i = 1; i <= 5; ++i) RcMembers[i].ElemNo = 10 * i;
+    RcRatio = {0, 87.5, -2.5, 0.2, 123456789.25};  // one entry short of the rows
+    LoadSaveRcRatio(1);
+    EXPECT_EQ(ReadBytes(File()), " 87.5 \r\n-2.5 \r\n .2 \r\n 123456789.25 \r\n 0 \r\n");
+}
+
+TEST_F(RcRatioFile, LoadingReadsUpToTheFirstBadLine) {
+    struct Case {
+        const char* name;
+        const char* bytes;  // nullptr: no file
+        std::vector<double> want;
+    };
+    const Case cases[] = {
+        {"three lines for five elements", " 1 \r\n 2.5 \r\n 3 \r\n", {0, 1, 2.5, 3, 0, 0}},
+        {"text on line 2", " 1 \r\nabc\r\n 3 \r\n 4 \r\n 5 \r\n", {0, 1, 0, 0, 0, 0}},
+        {"a number with text after it", " 1 \r\n 2x \r\n 3 \r\n", {0, 1, 0, 0, 0, 0}},
+        {"no file", nullptr, {0, 0, 0, 0, 0, 0}},
+        {"more lines than elements", "1\n2\n3\n4\n5\n6\n7\n", {0, 1, 2, 3, 4, 5}},
+        {"an empty file", "", {0, 0, 0, 0, 0, 0}},
+    };
+    core::CurrentModel.ElementCount = 5;
+    for (const auto& c : cases) {
+        fs::remove(File());
+        if (c.bytes) WriteBytes(File(), c.bytes);
+        RcRatio.assign(9, 7.0);
+        LoadSaveRcRatio(0);
+        EXPECT_EQ(RcRatio, c.want) << c.name;
+    }
+}
+
+TEST_F(RcRatioFile, FailedWriteKeepsTheOldFileAndRaisesTheFileError) {
+    RcMembers.assign(2, RcMemberRec{});
+    RcRatio = {0, 1};
+    WriteBytes(File(), " 3 \r\n");
+    korvel::textfile::testing::FailNextWrites(1);
+    try {
+        LoadSaveRcRatio(1);
+        ADD_FAILURE() << "no error";
+    } catch (const korvel::KorvelError& e) {
+        EXPECT_EQ(e.Number(), 75);
+    }
+    korvel::textfile::testing::FailNextWrites(0);
+    EXPECT_EQ(ReadBytes(File()), " 3 \r\n");
+}
