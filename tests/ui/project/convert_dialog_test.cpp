@@ -17,6 +17,7 @@
 #include "core/store_env.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
+#include "ui/project/SelectProject.h"
 #include "ui/project/ToKOR2.h"
 #include "ui/project/project_browser.h"
 
@@ -75,6 +76,62 @@ TEST_F(ConvertDialogTest, CancelledTargetBrowseLeavesDataRoot)
     QTimer::singleShot(0, &context, closeModal);
     dialog.Command1_Click(1);
     EXPECT_EQ(dialog.Text1[1]->text().toStdString(), core::DataRoot);
+}
+
+TEST_F(ConvertDialogTest, FirstBrowseFillsBothBoxesAndTheConversionWritesTheProposal)
+{
+    const std::string entryRoot = core::DataRoot;
+    textfile::WriteLines(core::SettingsFolder + "Ver1DataPath.Ini", {env.root.string() + "/", "old/", "abc"});
+    ui::ToKOR2 dialog(browser);
+    QObject context;
+    std::string seenCaption;
+    std::function<void()> pressOk = [&] {
+        auto* modal = qobject_cast<::SelectProject*>(QApplication::activeModalWidget());
+        if (modal == nullptr) {
+            QTimer::singleShot(5, &context, pressOk);
+            return;
+        }
+        seenCaption = modal->windowTitle().toStdString();
+        modal->OK_Click();
+    };
+    QTimer::singleShot(0, &context, pressOk);
+    dialog.Command1_Click(0);
+    EXPECT_EQ(seenCaption, "〔Ｖｅｒ１．０〕");
+    EXPECT_EQ(dialog.Text1[0]->text().toStdString(), (old / "abc").string());
+    EXPECT_EQ(dialog.Text1[1]->text().toStdString(), entryRoot + "old/abc.inp");
+    EXPECT_EQ(core::DataRoot, entryRoot);
+
+    // The proposed folder is new: the folder question, then the model opened.
+    port.Queue(ui::Answer::Yes);
+    dialog.Command2_Click(0);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].text.find("を作成してよろしいですか？"), std::string::npos);
+    EXPECT_TRUE(fs::exists(env.Data() / "old" / "abc.inp"));
+    EXPECT_EQ(core::ProjectFolder, "old/");
+    EXPECT_EQ(core::ModelFile, "abc.inp");
+    EXPECT_EQ(core::CurrentModel.NodeCount, 2);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(ConvertDialogTest, CancelledFirstBrowseKeepsTheBoxes)
+{
+    ui::ToKOR2 dialog(browser);
+    dialog.Text1[0]->setText(QStringLiteral("typed"));
+    QObject context;
+    std::function<void()> closeModal = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            QTimer::singleShot(5, &context, closeModal);
+            return;
+        }
+        modal->close();
+    };
+    QTimer::singleShot(0, &context, closeModal);
+    const std::string entryRoot = core::DataRoot;
+    dialog.Command1_Click(0);
+    EXPECT_EQ(dialog.Text1[0]->text(), QStringLiteral("typed"));
+    EXPECT_EQ(core::DataRoot, entryRoot);
+    EXPECT_TRUE(port.messages.empty());
 }
 
 TEST_F(ConvertDialogTest, BackClearsTheNames)
