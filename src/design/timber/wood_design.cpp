@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -82,6 +83,12 @@ WoodMemberRec ReadMember(BinaryReader& r)
     m.Case2Forces = ReadForces(r);
     m.Case3Forces = ReadForces(r);
     m.Passed = r.I16();
+    // A value that is no number cannot come from the program: the file is damaged.
+    bool finite = true;
+    for (double v : {m.A, m.Ix, m.Iy, m.ix, m.iy, m.Zx, m.Zy}) finite = finite && std::isfinite(v);
+    for (const WoodForces* f : {&m.Case1Forces, &m.Case2Forces, &m.Case3Forces})
+        for (double v : f->Values) finite = finite && std::isfinite(v);
+    if (!finite) throw DamagedRecord("a value that is no number");
     return m;
 }
 
