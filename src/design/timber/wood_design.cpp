@@ -1,4 +1,5 @@
 #include "design/timber/wood_design.h"
+#include "design/timber/wood_older.h"
 
 #include <algorithm>
 #include <cctype>
@@ -195,12 +196,46 @@ WoodLoadOutcome LoadWoodDesign()
 {
     const std::string w1 = AnalysisFile(WoodDesignW1FileName);
     const std::string wd = AnalysisFile(WoodDesignFileName);
-    if (core::FileExists(w1)) return {WoodLoadStatus::OlderLayout, w1};
+    bool converted = false;
+    if (core::FileExists(w1)) {
+        WoodDesignW1Rec first;
+        try {
+            first = DecodeWoodDesignW1(ReadWholeFile(w1));
+        } catch (const DamagedRecord&) {
+            return {WoodLoadStatus::Damaged, w1};
+        }
+        WoodDesignVer2Rec second;
+        ConvertWoodDesignW1(first, second);
+        WoodDesignRec current;
+        ConvertWoodDesignVer2(second, current);
+        WoodDesignRec before = std::move(WoodDesignData);
+        WoodDesignData = std::move(current);
+        try {
+            SaveWoodDesign();
+        } catch (...) {
+            WoodDesignData = std::move(before);
+            throw;
+        }
+        WoodDesignW1Data = std::move(first);
+        WoodDesignVer2Data = std::move(second);
+        core::RemoveFileIfExists(w1);
+        converted = true;
+    }
     if (core::FileExists(wd)) {
         std::string bytes = ReadWholeFile(wd);
-        if (bytes.size() < 8 || !IsCurrentWoodLayout(std::string_view(bytes).substr(0, 8))) {
-            if (bytes.size() < 8) return {WoodLoadStatus::Damaged, wd};
-            return {WoodLoadStatus::OlderLayout, wd};
+        if (bytes.size() < 8) return {WoodLoadStatus::Damaged, wd};
+        if (!IsCurrentWoodLayout(std::string_view(bytes).substr(0, 8))) {
+            WoodDesignVer2Rec second;
+            try {
+                second = DecodeWoodDesignVer2(bytes);
+            } catch (const DamagedRecord&) {
+                return {WoodLoadStatus::Damaged, wd};
+            }
+            WoodDesignRec current;
+            ConvertWoodDesignVer2(second, current);
+            WoodDesignData = std::move(current);
+            WoodDesignVer2Data = std::move(second);
+            return {WoodLoadStatus::Converted, {}};
         }
         try {
             WoodDesignRec rec = DecodeWoodDesign(bytes);
@@ -208,7 +243,7 @@ WoodLoadOutcome LoadWoodDesign()
         } catch (const DamagedRecord&) {
             return {WoodLoadStatus::Damaged, wd};
         }
-        return {WoodLoadStatus::Loaded, {}};
+        return {converted ? WoodLoadStatus::Converted : WoodLoadStatus::Loaded, {}};
     }
     WoodDesignData = DefaultWoodDesign(core::CurrentModel.ElementCount);
     return {WoodLoadStatus::Defaults, {}};

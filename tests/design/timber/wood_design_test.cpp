@@ -229,9 +229,9 @@ TEST_F(WoodDesignFile, VersionMarkChoosesTheLayout)
         std::string mark;
         WoodLoadStatus status;
     };
+    // The other marks select the second layout (wood_older_test).
     for (const Case& k : {Case{"ver3    ", WoodLoadStatus::Loaded}, Case{"  VER3  ", WoodLoadStatus::Loaded},
-                          Case{"Ver2    ", WoodLoadStatus::OlderLayout},
-                          Case{"        ", WoodLoadStatus::OlderLayout}}) {
+                          Case{"Ver3    ", WoodLoadStatus::Loaded}}) {
         std::string b = TwoMemberFile();
         PutText(b, 0, k.mark);
         WriteWd(b);
