@@ -150,9 +150,9 @@ private:
     void Header()
     {
         const std::string label = KindLabel(m_kind);
-        const std::string elements = "要素No" + std::to_string(m_m.Case1Elem) + "(" + EndName(m_m.Case1End) + ")－" +
-                                     "要素No" + std::to_string(m_m.Case2Elem) + "(" + EndName(m_m.Case2End) + ")";
-        Add(StrConvText(label, kStrConvWide) + "　　　部材NO" + std::to_string(m_m.ElemNo) + "〈" + elements + "〉");
+        const std::string elements = "要素No" + numtext::PlainDigits(m_m.Case1Elem) + "(" + EndName(m_m.Case1End) + ")－" +
+                                     "要素No" + numtext::PlainDigits(m_m.Case2Elem) + "(" + EndName(m_m.Case2End) + ")";
+        Add(StrConvText(label, kStrConvWide) + "　　　部材NO" + numtext::PlainDigits(m_m.ElemNo) + "〈" + elements + "〉");
         std::string axis;
         if (m_bending) {
             if (m_m.AxisN == 0 && m_m.AxisM == 0) axis = "強軸の算定";
@@ -342,10 +342,10 @@ private:
                     const double m = m_f.M[k][c];
                     double f = 0;
                     if (n <= 0) {
-                        Add("　CASE" + std::to_string(c) + " CSI = Nc/(fk・Ae) + M/(fb・Ze)");
+                        Add("　CASE" + numtext::PlainDigits(c) + " CSI = Nc/(fk・Ae) + M/(fb・Ze)");
                         f = a.fk;
                     } else {
-                        Add("　CASE" + std::to_string(c) + " CSI = Nt/(ft・Ae) + M/(fb・Ze)");
+                        Add("　CASE" + numtext::PlainDigits(c) + " CSI = Nt/(ft・Ae) + M/(fb・Ze)");
                         f = a.ft;
                     }
                     n = std::fabs(n);
