@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/model.h"
+#include "design/timber/wood_fields.h"
 #include "design/timber/wood_members.h"
 #include "platform/numtext.h"
 
@@ -28,18 +29,6 @@ WoodForces6 ReadForces6(BinaryReader& r)
     return f;
 }
 
-void ReadProps(BinaryReader& r, double* a, double* ix, double* iy, double* iix, double* iiy, double* zx, double* zy)
-{
-    for (double* v : {a, ix, iy, iix, iiy, zx, zy}) *v = r.F64();
-}
-
-bool AllFinite(std::initializer_list<double> values)
-{
-    for (double v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
-
 bool AllFinite(const WoodForces6& f)
 {
     for (double v : f.Values)
@@ -47,54 +36,18 @@ bool AllFinite(const WoodForces6& f)
     return true;
 }
 
-template <class T, class ReadOne>
-BoundList<T> ReadList(BinaryReader& r, std::size_t minBytes, ReadOne readOne)
-{
-    const auto h = r.ListHeader(minBytes);
-    BoundList<T> list;
-    list.Lower = h.Lower;
-    list.Items.reserve(static_cast<std::size_t>(h.Count));
-    for (std::int32_t i = 0; i < h.Count; ++i) list.Items.push_back(readOne(r));
-    return list;
-}
-
-std::int16_t ReadFlag(BinaryReader& r) { return r.I16(); }
-
-template <class T>
-void CheckCovers(const BoundList<T>& list, int memberCount)
-{
-    if (memberCount > 0 && (!list.Has(1) || !list.Has(memberCount)))
-        throw DamagedRecord("list does not cover every member");
-}
-
 WoodMemberW1Rec ReadW1Member(BinaryReader& r)
 {
     WoodMemberW1Rec m;
-    m.ElemNo = r.I32();
-    m.NodeI = r.I32();
-    m.NodeJ = r.I32();
-    m.Case1Elem = r.I32();
-    m.Case1End = r.I16();
-    m.Case2Elem = r.I32();
-    m.Case2End = r.I16();
+    fields::ReadHead(r, m);
     m.GradeCode = r.I16();
     m.SectionCode = r.I16();
-    m.Kind = r.I16();
-    m.PropsEdited = r.I16();
-    ReadProps(r, &m.A, &m.Ix, &m.Iy, &m.ix, &m.iy, &m.Zx, &m.Zy);
-    m.Tension = r.I16();
-    m.AxisN = r.I16();
-    m.AxisM = r.I16();
-    m.Restraint = r.I16();
-    m.RestraintText = r.CountedText();
-    m.BucklingLength = r.FixedText(8);
-    m.Fsys = r.FixedText(8);
+    fields::ReadMiddle(r, m);
     m.Case1Forces = ReadForces6(r);
     m.Case2Forces = ReadForces6(r);
     m.Case3Forces = ReadForces6(r);
     m.Passed = r.I16();
-    if (!AllFinite({m.A, m.Ix, m.Iy, m.ix, m.iy, m.Zx, m.Zy}) || !AllFinite(m.Case1Forces) ||
-        !AllFinite(m.Case2Forces) || !AllFinite(m.Case3Forces))
+    if (!fields::PropsFinite(m) || !AllFinite(m.Case1Forces) || !AllFinite(m.Case2Forces) || !AllFinite(m.Case3Forces))
         throw DamagedRecord("a value that is no number");
     return m;
 }
@@ -102,41 +55,16 @@ WoodMemberW1Rec ReadW1Member(BinaryReader& r)
 WoodMemberVer2Rec ReadVer2Member(BinaryReader& r)
 {
     WoodMemberVer2Rec m;
-    m.ElemNo = r.I32();
-    m.NodeI = r.I32();
-    m.NodeJ = r.I32();
-    m.Case1Elem = r.I32();
-    m.Case1End = r.I16();
-    m.Case2Elem = r.I32();
-    m.Case2End = r.I16();
+    fields::ReadHead(r, m);
     m.Grade = r.FixedText(30);
     m.Section = r.FixedText(30);
-    m.Kind = r.I16();
-    m.PropsEdited = r.I16();
-    ReadProps(r, &m.A, &m.Ix, &m.Iy, &m.ix, &m.iy, &m.Zx, &m.Zy);
-    m.Tension = r.I16();
-    m.AxisN = r.I16();
-    m.AxisM = r.I16();
-    m.Restraint = r.I16();
-    m.RestraintText = r.CountedText();
-    m.BucklingLength = r.FixedText(8);
-    m.Fsys = r.FixedText(8);
+    fields::ReadMiddle(r, m);
     m.Case1Forces = ReadForces6(r);
     m.Case2Forces = ReadForces6(r);
     m.Passed = r.I16();
-    if (!AllFinite({m.A, m.Ix, m.Iy, m.ix, m.iy, m.Zx, m.Zy}) || !AllFinite(m.Case1Forces) ||
-        !AllFinite(m.Case2Forces))
+    if (!fields::PropsFinite(m) || !AllFinite(m.Case1Forces) || !AllFinite(m.Case2Forces))
         throw DamagedRecord("a value that is no number");
     return m;
-}
-
-// Position of the element numbered `number` in CurrentModel, or 0.
-int ModelElementIndex(int number)
-{
-    const core::AnalysisModelRec& m = core::CurrentModel;
-    for (int i = 1; i <= m.ElementCount && i < static_cast<int>(m.Elements.size()); ++i)
-        if (m.Elements[static_cast<std::size_t>(i)].Elem == number) return i;
-    return 0;
 }
 
 }  // namespace
@@ -149,15 +77,7 @@ WoodDesignW1Rec DecodeWoodDesignW1(std::string_view bytes)
     for (std::string& t : rec.CoefTexts) t = r.FixedText(8);
     rec.StdGradeCode = r.I16();
     rec.StdSectionCode = r.I16();
-    rec.WoodMembersPending = r.I16();
-    rec.MemberCount = r.I16();
-    if (rec.MemberCount < 0) throw DamagedRecord("negative member count");
-    rec.Run = ReadList<std::int16_t>(r, 2, ReadFlag);
-    rec.Result = ReadList<std::int16_t>(r, 2, ReadFlag);
-    rec.Members = ReadList<WoodMemberW1Rec>(r, W1MemberMinBytes, ReadW1Member);
-    CheckCovers(rec.Run, rec.MemberCount);
-    CheckCovers(rec.Result, rec.MemberCount);
-    CheckCovers(rec.Members, rec.MemberCount);
+    fields::ReadCountsAndLists(r, rec, W1MemberMinBytes, ReadW1Member);
     return rec;
 }
 
@@ -165,20 +85,8 @@ WoodDesignVer2Rec DecodeWoodDesignVer2(std::string_view bytes)
 {
     BinaryReader r(bytes);
     WoodDesignVer2Rec rec;
-    rec.Version = r.FixedText(8);
-    rec.Region = r.I16();
-    for (std::string& t : rec.CoefTexts) t = r.FixedText(8);
-    rec.StdGrade = r.FixedText(30);
-    rec.StdSection = r.FixedText(30);
-    rec.WoodMembersPending = r.I16();
-    rec.MemberCount = r.I16();
-    if (rec.MemberCount < 0) throw DamagedRecord("negative member count");
-    rec.Run = ReadList<std::int16_t>(r, 2, ReadFlag);
-    rec.Result = ReadList<std::int16_t>(r, 2, ReadFlag);
-    rec.Members = ReadList<WoodMemberVer2Rec>(r, Ver2MemberMinBytes, ReadVer2Member);
-    CheckCovers(rec.Run, rec.MemberCount);
-    CheckCovers(rec.Result, rec.MemberCount);
-    CheckCovers(rec.Members, rec.MemberCount);
+    fields::ReadTop(r, rec);
+    fields::ReadCountsAndLists(r, rec, Ver2MemberMinBytes, ReadVer2Member);
     return rec;
 }
 
@@ -217,28 +125,11 @@ void ConvertWoodDesignW1(const WoodDesignW1Rec& oldRec, WoodDesignVer2Rec& newRe
         rec.Result(i) = oldRec.Result(i);
         const WoodMemberW1Rec& o = oldRec.Members(i);
         WoodMemberVer2Rec& m = rec.Members(i);
-        m.ElemNo = o.ElemNo;
-        m.NodeI = o.NodeI;
-        m.NodeJ = o.NodeJ;
-        m.Case1Elem = o.Case1Elem;
-        m.Case1End = o.Case1End;
-        m.Case2Elem = o.Case2Elem;
-        m.Case2End = o.Case2End;
+        fields::CopyShared(o, m);
         m.Grade = WoodW1GradeName(o.GradeCode);
         m.Section = WoodW1SectionName(o.SectionCode);
-        m.Kind = o.Kind;
-        m.PropsEdited = o.PropsEdited;
-        m.A = o.A, m.Ix = o.Ix, m.Iy = o.Iy, m.ix = o.ix, m.iy = o.iy, m.Zx = o.Zx, m.Zy = o.Zy;
-        m.Tension = o.Tension;
-        m.AxisN = o.AxisN;
-        m.AxisM = o.AxisM;
-        m.Restraint = o.Restraint;
-        m.RestraintText = o.RestraintText;
-        m.BucklingLength = o.BucklingLength;
-        m.Fsys = o.Fsys;
         m.Case1Forces = o.Case1Forces;
         m.Case2Forces = o.Case2Forces;
-        m.Passed = o.Passed;
     }
     newRec = std::move(rec);
 }
@@ -262,31 +153,14 @@ void ConvertWoodDesignVer2(const WoodDesignVer2Rec& oldRec, WoodDesignRec& newRe
         rec.Result(i) = oldRec.Result(i);
         const WoodMemberVer2Rec& o = oldRec.Members(i);
         WoodMemberRec& m = rec.Members(i);
-        m.ElemNo = o.ElemNo;
-        m.NodeI = o.NodeI;
-        m.NodeJ = o.NodeJ;
-        m.Case1Elem = o.Case1Elem;
-        m.Case1End = o.Case1End;
-        m.Case2Elem = o.Case2Elem;
-        m.Case2End = o.Case2End;
+        fields::CopyShared(o, m);
         m.Grade = o.Grade;
         m.Section = o.Section;
-        m.Kind = o.Kind;
-        m.PropsEdited = o.PropsEdited;
-        m.A = o.A, m.Ix = o.Ix, m.Iy = o.Iy, m.ix = o.ix, m.iy = o.iy, m.Zx = o.Zx, m.Zy = o.Zy;
-        m.Tension = o.Tension;
-        m.AxisN = o.AxisN;
-        m.AxisM = o.AxisM;
-        m.Restraint = o.Restraint;
-        m.RestraintText = o.RestraintText;
-        m.BucklingLength = o.BucklingLength;
-        m.Fsys = o.Fsys;
         for (int c = 1; c <= 6; ++c)
             for (int j = 1; j <= 2; ++j) {
                 m.Case1Forces(c, j) = o.Case1Forces(c, j);
                 m.Case2Forces(c, j) = o.Case2Forces(c, j);
             }
-        m.Passed = o.Passed;
     }
 
     if (rec.Region == 0 || rec.Region == 1) {
@@ -297,7 +171,7 @@ void ConvertWoodDesignVer2(const WoodDesignVer2Rec& oldRec, WoodDesignRec& newRe
         const int cases = std::min(forces.LoadCases(), WoodCoefCases);
         for (int i = 1; i <= rec.MemberCount; ++i) {
             WoodMemberRec& m = rec.Members(i);
-            const int e = ModelElementIndex(m.ElemNo);
+            const int e = WoodModelElementIndex(m.ElemNo);
             // A member whose element is gone keeps the forces it had.
             if (e <= 0 || e > forces.Elements()) continue;
             int below = 0, above = 0;

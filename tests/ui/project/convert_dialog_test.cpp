@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,19 @@ using namespace korvel;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Runs `act` on the modal window as soon as one is shown.
+void WhenModal(QObject& context, std::function<void(QWidget*)> act, int delay = 0)
+{
+    QTimer::singleShot(delay, &context, [&context, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            WhenModal(context, act, 5);
+            return;
+        }
+        act(modal);
+    });
+}
 
 class ConvertDialogTest : public ::testing::Test {
 protected:
@@ -65,15 +79,7 @@ TEST_F(ConvertDialogTest, CancelledTargetBrowseLeavesDataRoot)
 {
     ui::ToKOR2 dialog(browser);
     QObject context;
-    std::function<void()> closeModal = [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) {
-            QTimer::singleShot(5, &context, closeModal);
-            return;
-        }
-        modal->close();
-    };
-    QTimer::singleShot(0, &context, closeModal);
+    WhenModal(context, [](QWidget* modal) { modal->close(); });
     dialog.Command1_Click(1);
     EXPECT_EQ(dialog.Text1[1]->text().toStdString(), core::DataRoot);
 }
@@ -85,16 +91,12 @@ TEST_F(ConvertDialogTest, FirstBrowseFillsBothBoxesAndTheConversionWritesTheProp
     ui::ToKOR2 dialog(browser);
     QObject context;
     std::string seenCaption;
-    std::function<void()> pressOk = [&] {
-        auto* modal = qobject_cast<::SelectProject*>(QApplication::activeModalWidget());
-        if (modal == nullptr) {
-            QTimer::singleShot(5, &context, pressOk);
-            return;
-        }
+    WhenModal(context, [&](QWidget* modal) {
         seenCaption = modal->windowTitle().toStdString();
-        modal->OK_Click();
-    };
-    QTimer::singleShot(0, &context, pressOk);
+        auto* browserWindow = qobject_cast<::SelectProject*>(modal);
+        ASSERT_NE(browserWindow, nullptr);
+        browserWindow->OK_Click();
+    });
     dialog.Command1_Click(0);
     EXPECT_EQ(seenCaption, "〔Ｖｅｒ１．０〕");
     EXPECT_EQ(dialog.Text1[0]->text().toStdString(), (old / "abc").string());
@@ -118,15 +120,7 @@ TEST_F(ConvertDialogTest, CancelledFirstBrowseKeepsTheBoxes)
     ui::ToKOR2 dialog(browser);
     dialog.Text1[0]->setText(QStringLiteral("typed"));
     QObject context;
-    std::function<void()> closeModal = [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) {
-            QTimer::singleShot(5, &context, closeModal);
-            return;
-        }
-        modal->close();
-    };
-    QTimer::singleShot(0, &context, closeModal);
+    WhenModal(context, [](QWidget* modal) { modal->close(); });
     const std::string entryRoot = core::DataRoot;
     dialog.Command1_Click(0);
     EXPECT_EQ(dialog.Text1[0]->text(), QStringLiteral("typed"));
