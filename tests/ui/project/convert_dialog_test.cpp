@@ -102,6 +102,8 @@ TEST_F(ConvertDialogTest, FirstBrowseFillsBothBoxesAndTheConversionWritesTheProp
     EXPECT_EQ(dialog.Text1[0]->text().toStdString(), (old / "abc").string());
     EXPECT_EQ(dialog.Text1[1]->text().toStdString(), entryRoot + "old/abc.inp");
     EXPECT_EQ(core::DataRoot, entryRoot);
+    dialog.resize(dialog.sizeHint());
+    dialog.grab().save(QString::fromStdString(fs::temp_directory_path().string() + "/korvel_tokor2_browsed.png"));
 
     // The proposed folder is new: the folder question, then the model opened.
     port.Queue(ui::Answer::Yes);
