@@ -81,6 +81,7 @@ enum class ProjectBrowserMode {
     NameAndSave,   // name the unnamed model and save it
     SaveAs,        // save the model under a new name
     DeleteModel,   // delete a model
+    FirstVersionModel,  // pick a first-version model to convert
 };
 
 // The project and model browser SelectProject with the two dialogs of the
@@ -93,7 +94,10 @@ public:
     // the project in ProjectFolder), or empties ModelFile when the user
     // cancelled; in OpenModel mode it opens the chosen model or clears
     // ProjectFolder and ModelFile; SaveAs writes the model under the new
-    // name; DeleteModel lets the user pick and delete a model.
+    // name; DeleteModel lets the user pick and delete a model;
+    // FirstVersionModel lets the user pick a first-version model (the
+    // browser remembers its place in Ver1DataPath.Ini and gives DataRoot
+    // back as it was).
     virtual bool SelectProject(ProjectBrowserMode mode) = 0;
     // The folder picker, shown modally with that caption ("プロジェクトフォルダ",
     // "コピー元のフォルダ", "コピー先の指定" choose its checks). It starts at

@@ -36,6 +36,7 @@ std::int16_t BrowseModeOf(core::ProjectBrowserMode mode)
     case core::ProjectBrowserMode::NameAndSave: return ModeSave;
     case core::ProjectBrowserMode::SaveAs: return ModeSaveAs;
     case core::ProjectBrowserMode::DeleteModel: return ModeDelete;
+    case core::ProjectBrowserMode::FirstVersionModel: return ModeFirstVersion;
     }
     return ModeOpen;
 }
@@ -136,6 +137,27 @@ BrowserSession::BrowserSession(std::int16_t mode, BrowserHost& host) : m_host(ho
     EntryProjectFolder = core::ProjectFolder;
     EntryDataRoot = core::DataRoot;
     BrowseMode = mode;
+    if (mode == ModeFirstVersion) {
+        // The first-version models have a place of their own; a missing
+        // file starts with empty names.
+        EntryModelFile = "*";
+        core::LoadSaveVer1DataPath(false, core::DataRoot, core::ProjectFolder, core::ModelFile);
+        // Only an absolute folder can be the root.
+        if (!core::DataRoot.starts_with('/')) core::DataRoot.clear();
+        core::AddTrailingSlash(core::DataRoot);
+    }
+}
+
+void BrowserSession::Unload()
+{
+    if (m_unloaded) return;
+    m_unloaded = true;
+    if (BrowseMode == ModeFirstVersion) core::DataRoot = EntryDataRoot;
+}
+
+std::string Ver1ModelName(const std::string& modelFile)
+{
+    return modelFile.ends_with(".inp") ? modelFile.substr(0, modelFile.size() - 4) : modelFile;
 }
 
 bool BrowserSession::OK_Click()
@@ -146,6 +168,7 @@ bool BrowserSession::OK_Click()
     case ModeSaveAs: return SaveModel();
     case ModeDelete: return DeleteModel();
     case ModeConversionTarget: return ConversionTarget();
+    case ModeFirstVersion: return FirstVersion();
     default: return false;
     }
 }
@@ -298,6 +321,22 @@ bool BrowserSession::ConversionTarget()
     if (!NamesComplete()) return false;
     if (!AskOverwrite()) return false;
     ConvertedModelPath = core::CurrentModelPath();
+    return true;
+}
+
+bool BrowserSession::FirstVersion()
+{
+    // OK with no first-version model in view has nothing to pass on.
+    if (Ver1ModelPath.empty() || core::ProjectFolder.empty() || core::ModelFile.empty()) return false;
+    std::string name = Ver1ModelName(core::ModelFile);
+    try {
+        core::LoadSaveVer1DataPath(true, core::DataRoot, core::ProjectFolder, name);
+    } catch (const std::exception& error) {
+        // Remembering the place is a convenience: the choice still holds.
+        ReportFailure(Caption(), error);
+    }
+    const std::string proposal = EntryDataRoot + core::ProjectFolder + core::ModelFile;
+    ProposedTarget = core::FileExists(proposal) ? std::string() : proposal;
     return true;
 }
 

@@ -76,6 +76,14 @@ public:
     std::string EntryDataRoot;
     // Conversion-target mode: the chosen model file's path after OK.
     std::string ConvertedModelPath;
+    // First-version mode: the model whose summary is shown (its folder and
+    // name, the conversion's source), empty when none; after OK the model
+    // file proposed as the conversion's target (empty when that file exists).
+    std::string Ver1ModelPath;
+    std::string ProposedTarget;
+    // First-version mode: what the model tree's selection is (0 none, 1 a
+    // model folder inside a project folder, 2 a model in a data folder).
+    std::int16_t BeforeType = 0;
 
     std::string Caption() const { return ModeCaption(BrowseMode); }
 
@@ -85,6 +93,9 @@ public:
     bool OK_Click();
     // Puts the names back as the mode wants them after CANCEL or the close box.
     void CANCEL_Click();
+    // The browser's unload: in first-version mode DataRoot is the entry data
+    // root again. Runs once; later calls do nothing.
+    void Unload();
 
     // The name panel's "ＯＫ": checks the two names (blanks at both ends
     // removed, the cleaned texts are put back), creates the project folder
@@ -105,10 +116,16 @@ private:
     bool SaveModel();
     bool DeleteModel();
     bool ConversionTarget();
+    bool FirstVersion();
     bool AskOverwrite();
     void CarryResultsOver();
     BrowserHost& m_host;
+    bool m_unloaded = false;
 };
+
+// The first-version model's name in a ModelFile value: the name without
+// ".inp" (the first-version mode keeps the model name there with ".inp").
+std::string Ver1ModelName(const std::string& modelFile);
 
 // A name that cannot be a file or folder name here: "/", "\", ":", "*",
 // "?", '"', "<", ">", "|", a control character, "." or "..", or a character

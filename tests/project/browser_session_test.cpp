@@ -72,6 +72,7 @@ TEST_F(BrowserSessionTest, ModeCaptionsAndMainCaptions)
     EXPECT_EQ(BrowseModeOf(core::ProjectBrowserMode::NameAndSave), ModeSave);
     EXPECT_EQ(BrowseModeOf(core::ProjectBrowserMode::SaveAs), ModeSaveAs);
     EXPECT_EQ(BrowseModeOf(core::ProjectBrowserMode::DeleteModel), ModeDelete);
+    EXPECT_EQ(BrowseModeOf(core::ProjectBrowserMode::FirstVersionModel), ModeFirstVersion);
 }
 
 TEST_F(BrowserSessionTest, OpenReadsTheChosenModelAndItsResults)
@@ -335,6 +336,70 @@ TEST_F(BrowserSessionTest, ConversionTargetHandsThePathBackAfterTheQuestion)
     EXPECT_EQ(port.messages.at(0).text, "既存モデル 'a.kor/m2.inp' に上書きしてよろしいですか？");
     EXPECT_EQ(session.ConvertedModelPath, env.Data().string() + "/a.kor/m2.inp");
     EXPECT_FALSE(fs::exists(env.Data() / "b.kor" / "conv.inp"));
+}
+
+// --- First-version mode -----------------------------------------------------
+
+TEST_F(BrowserSessionTest, FirstVersionModeStartsAtTheRememberedPlaceAndGivesTheDataRootBack)
+{
+    OpenM1();
+    const std::string entryRoot = core::DataRoot;
+    const std::string old = env.root.string() + "/old";
+    fs::create_directories(old + "/f");
+    textfile::WriteLines(core::SettingsFolder + "Ver1DataPath.Ini", {"\"" + old + "\"", "\"f/\"", "\"abc\""});
+    {
+        BrowserSession session(ModeFirstVersion, host);
+        EXPECT_EQ(session.Caption(), "〔Ｖｅｒ１．０〕");
+        EXPECT_EQ(session.EntryModelFile, "*");
+        EXPECT_EQ(session.EntryDataRoot, entryRoot);
+        EXPECT_EQ(core::DataRoot, old + "/");
+        EXPECT_EQ(core::ProjectFolder, "f/");
+        EXPECT_EQ(core::ModelFile, "abc");
+        // OK with no model in view passes nothing on.
+        EXPECT_FALSE(session.OK_Click());
+        session.CANCEL_Click();
+        session.Unload();
+        EXPECT_EQ(core::DataRoot, entryRoot);
+        EXPECT_EQ(core::ProjectFolder, "");
+        EXPECT_EQ(core::ModelFile, "");
+        EXPECT_EQ(host.captions.back(), NewDataCaption);
+    }
+    // A missing file starts with empty names; a relative root is none.
+    fs::remove(core::SettingsFolder + "Ver1DataPath.Ini");
+    for (const bool relative : {false, true}) {
+        if (relative) textfile::WriteLines(core::SettingsFolder + "Ver1DataPath.Ini", {"old", "f/", "abc"});
+        core::ProjectFolder = "a.kor/";
+        core::ModelFile = "m1.inp";
+        BrowserSession session(ModeFirstVersion, host);
+        EXPECT_EQ(core::DataRoot, "") << relative;
+        EXPECT_EQ(core::ProjectFolder, relative ? "f/" : "") << relative;
+        session.Unload();
+        EXPECT_EQ(core::DataRoot, entryRoot);
+    }
+}
+
+TEST_F(BrowserSessionTest, FirstVersionOkRemembersThePlaceAndProposesTheTarget)
+{
+    const std::string entryRoot = core::DataRoot;
+    const std::string old = env.root.string() + "/old/";
+    for (const bool targetExists : {false, true}) {
+        if (targetExists) WriteBytes(env.Data() / "f" / "abc.inp", "x");
+        BrowserSession session(ModeFirstVersion, host);
+        // What the model tree leaves after a first-version model was shown.
+        core::DataRoot = old;
+        core::ProjectFolder = "f/";
+        core::ModelFile = "abc.inp";
+        session.Ver1ModelPath = old + "f/abc";
+        ASSERT_TRUE(session.OK_Click());
+        session.Unload();
+        EXPECT_EQ(session.ProposedTarget, targetExists ? "" : entryRoot + "f/abc.inp");
+        EXPECT_EQ(core::DataRoot, entryRoot);
+        EXPECT_EQ(core::ProjectFolder, "f/");
+        EXPECT_EQ(core::ModelFile, "abc.inp");
+        EXPECT_EQ(textfile::ReadLines(core::SettingsFolder + "Ver1DataPath.Ini"),
+                  (std::vector<std::string>{old, "f/", "abc"}));
+        if (!targetExists) fs::create_directories(env.Data() / "f");
+    }
 }
 
 // --- Name panel -------------------------------------------------------------

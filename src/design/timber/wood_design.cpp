@@ -1,7 +1,10 @@
 #include "design/timber/wood_design.h"
+#include "design/timber/wood_fields.h"
+#include "design/timber/wood_older.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -59,37 +62,20 @@ void WriteMember(BinaryWriter& w, const WoodMemberRec& m)
 WoodMemberRec ReadMember(BinaryReader& r)
 {
     WoodMemberRec m;
-    m.ElemNo = r.I32();
-    m.NodeI = r.I32();
-    m.NodeJ = r.I32();
-    m.Case1Elem = r.I32();
-    m.Case1End = r.I16();
-    m.Case2Elem = r.I32();
-    m.Case2End = r.I16();
+    fields::ReadHead(r, m);
     m.Grade = r.FixedText(30);
     m.Section = r.FixedText(30);
-    m.Kind = r.I16();
-    m.PropsEdited = r.I16();
-    for (double* v : {&m.A, &m.Ix, &m.Iy, &m.ix, &m.iy, &m.Zx, &m.Zy}) *v = r.F64();
-    m.Tension = r.I16();
-    m.AxisN = r.I16();
-    m.AxisM = r.I16();
-    m.Restraint = r.I16();
-    m.RestraintText = r.CountedText();
-    m.BucklingLength = r.FixedText(8);
-    m.Fsys = r.FixedText(8);
+    fields::ReadMiddle(r, m);
     m.Case1Forces = ReadForces(r);
     m.Case2Forces = ReadForces(r);
     m.Case3Forces = ReadForces(r);
     m.Passed = r.I16();
+    // A value that is no number cannot come from the program: the file is damaged.
+    bool finite = fields::PropsFinite(m);
+    for (const WoodForces* f : {&m.Case1Forces, &m.Case2Forces, &m.Case3Forces})
+        for (double v : f->Values) finite = finite && std::isfinite(v);
+    if (!finite) throw DamagedRecord("a value that is no number");
     return m;
-}
-
-template <class T>
-void CheckCovers(const BoundList<T>& list, int memberCount)
-{
-    if (memberCount > 0 && (!list.Has(1) || !list.Has(memberCount)))
-        throw DamagedRecord("list does not cover every member");
 }
 
 std::string ReadWholeFile(const std::string& path)
@@ -132,31 +118,8 @@ WoodDesignRec DecodeWoodDesign(std::string_view bytes)
 {
     BinaryReader r(bytes);
     WoodDesignRec rec;
-    rec.Version = r.FixedText(8);
-    rec.Region = r.I16();
-    for (std::string& t : rec.CoefTexts) t = r.FixedText(8);
-    rec.StdGrade = r.FixedText(30);
-    rec.StdSection = r.FixedText(30);
-    rec.WoodMembersPending = r.I16();
-    rec.MemberCount = r.I16();
-    if (rec.MemberCount < 0) throw DamagedRecord("negative member count");
-
-    auto h = r.ListHeader(2);
-    rec.Run.Lower = h.Lower;
-    rec.Run.Items.resize(static_cast<std::size_t>(h.Count));
-    for (auto& v : rec.Run.Items) v = r.I16();
-    h = r.ListHeader(2);
-    rec.Result.Lower = h.Lower;
-    rec.Result.Items.resize(static_cast<std::size_t>(h.Count));
-    for (auto& v : rec.Result.Items) v = r.I16();
-    h = r.ListHeader(MemberRecordMinBytes);
-    rec.Members.Lower = h.Lower;
-    rec.Members.Items.reserve(static_cast<std::size_t>(h.Count));
-    for (std::int32_t i = 0; i < h.Count; ++i) rec.Members.Items.push_back(ReadMember(r));
-
-    CheckCovers(rec.Run, rec.MemberCount);
-    CheckCovers(rec.Result, rec.MemberCount);
-    CheckCovers(rec.Members, rec.MemberCount);
+    fields::ReadTop(r, rec);
+    fields::ReadCountsAndLists(r, rec, MemberRecordMinBytes, ReadMember);
     return rec;
 }
 
@@ -188,12 +151,46 @@ WoodLoadOutcome LoadWoodDesign()
 {
     const std::string w1 = AnalysisFile(WoodDesignW1FileName);
     const std::string wd = AnalysisFile(WoodDesignFileName);
-    if (core::FileExists(w1)) return {WoodLoadStatus::OlderLayout, w1};
+    bool converted = false;
+    if (core::FileExists(w1)) {
+        WoodDesignW1Rec first;
+        try {
+            first = DecodeWoodDesignW1(ReadWholeFile(w1));
+        } catch (const DamagedRecord&) {
+            return {WoodLoadStatus::Damaged, w1};
+        }
+        WoodDesignVer2Rec second;
+        ConvertWoodDesignW1(first, second);
+        WoodDesignRec current;
+        ConvertWoodDesignVer2(second, current);
+        WoodDesignRec before = std::move(WoodDesignData);
+        WoodDesignData = std::move(current);
+        try {
+            SaveWoodDesign();
+        } catch (...) {
+            WoodDesignData = std::move(before);
+            throw;
+        }
+        WoodDesignW1Data = std::move(first);
+        WoodDesignVer2Data = std::move(second);
+        core::RemoveFileIfExists(w1);
+        converted = true;
+    }
     if (core::FileExists(wd)) {
         std::string bytes = ReadWholeFile(wd);
-        if (bytes.size() < 8 || !IsCurrentWoodLayout(std::string_view(bytes).substr(0, 8))) {
-            if (bytes.size() < 8) return {WoodLoadStatus::Damaged, wd};
-            return {WoodLoadStatus::OlderLayout, wd};
+        if (bytes.size() < 8) return {WoodLoadStatus::Damaged, wd};
+        if (!IsCurrentWoodLayout(std::string_view(bytes).substr(0, 8))) {
+            WoodDesignVer2Rec second;
+            try {
+                second = DecodeWoodDesignVer2(bytes);
+            } catch (const DamagedRecord&) {
+                return {WoodLoadStatus::Damaged, wd};
+            }
+            WoodDesignRec current;
+            ConvertWoodDesignVer2(second, current);
+            WoodDesignData = std::move(current);
+            WoodDesignVer2Data = std::move(second);
+            return {WoodLoadStatus::Converted, {}};
         }
         try {
             WoodDesignRec rec = DecodeWoodDesign(bytes);
@@ -201,7 +198,7 @@ WoodLoadOutcome LoadWoodDesign()
         } catch (const DamagedRecord&) {
             return {WoodLoadStatus::Damaged, wd};
         }
-        return {WoodLoadStatus::Loaded, {}};
+        return {converted ? WoodLoadStatus::Converted : WoodLoadStatus::Loaded, {}};
     }
     WoodDesignData = DefaultWoodDesign(core::CurrentModel.ElementCount);
     return {WoodLoadStatus::Defaults, {}};

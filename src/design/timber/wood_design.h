@@ -105,7 +105,7 @@ WoodDesignRec DefaultWoodDesign(int elementCount);
 enum class WoodLoadStatus {
     Loaded,       // DSN.WD in the current layout
     Defaults,     // no timber design yet: defaults for the current model
-    OlderLayout,  // DSN.WD in the second layout or a DSN.W1: not read here
+    Converted,    // an older layout (DSN.W1, or DSN.WD in the second layout) read and converted
     Damaged,      // the file named in WoodLoadOutcome::File is damaged
 };
 
@@ -115,9 +115,12 @@ struct WoodLoadOutcome {
 };
 
 // Fills WoodDesignData for the current model from DSN.WD of the analysis
-// work folder, or with defaults when there is none. A damaged file leaves
-// WoodDesignData unchanged. Errors opening or reading the file raise
-// KorvelError.
+// work folder, or with defaults when there is none. A DSN.W1 there is
+// converted first, written as DSN.WD and deleted; a DSN.WD of the second
+// layout is converted (and stays as it is until the data is saved). A damaged
+// file leaves WoodDesignData unchanged. Errors opening or reading a file
+// (FT031 for a conversion among them) or writing the converted DSN.WD raise
+// KorvelError; WoodDesignData is then unchanged too.
 WoodLoadOutcome LoadWoodDesign();
 
 // Sets Version to "Ver3" and writes WoodDesignData to DSN.WD through a

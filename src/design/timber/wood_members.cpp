@@ -48,13 +48,6 @@ int ModelNodeIndex(int number)
     return 0;
 }
 
-int ModelElementIndex(int number)
-{
-    const core::AnalysisModelRec& m = core::CurrentModel;
-    for (int i = 1; i <= m.ElementCount && i < static_cast<int>(m.Elements.size()); ++i)
-        if (m.Elements[static_cast<std::size_t>(i)].Elem == number) return i;
-    return 0;
-}
 
 int CombinationCount() { return WoodDesignData.Region == 1 ? 8 : 5; }
 int RowOf(int k) { return WoodDesignData.Region == 1 ? k + 5 : k; }
@@ -98,6 +91,14 @@ void ReadWoodMemberForces(WoodForceArray& forces)
             read(7, lc, e) = s.Mc;
         }
     forces = std::move(read);
+}
+
+int WoodModelElementIndex(int number)
+{
+    const core::AnalysisModelRec& m = core::CurrentModel;
+    for (int i = 1; i <= m.ElementCount && i < static_cast<int>(m.Elements.size()); ++i)
+        if (m.Elements[static_cast<std::size_t>(i)].Elem == number) return i;
+    return 0;
 }
 
 double ToNewtons(double value) { return value * core::OutputUnitFactor * 1000.0; }
@@ -235,7 +236,7 @@ void RefreshWoodMemberForces()
         if (!d.Members.Has(m)) continue;
         WoodMemberRec& rec = d.Members(m);
         // A member whose element is no longer in the model keeps its forces.
-        int e1 = ModelElementIndex(rec.Case1Elem);
+        int e1 = WoodModelElementIndex(rec.Case1Elem);
         if (e1 > 0 && e1 <= forces.Elements()) {
             Combined x = CombineForces(forces, e1);
             for (int k = 1; k <= CombinationCount(); ++k) {
@@ -245,7 +246,7 @@ void RefreshWoodMemberForces()
                 rec.Case3Forces(k, 2) = x[7][r];
             }
         }
-        int e2 = ModelElementIndex(rec.Case2Elem);
+        int e2 = WoodModelElementIndex(rec.Case2Elem);
         if (e2 > 0 && e2 <= forces.Elements()) {
             Combined x = CombineForces(forces, e2);
             for (int k = 1; k <= CombinationCount(); ++k) {

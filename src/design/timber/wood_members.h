@@ -31,6 +31,9 @@ private:
 // naming FT031; the array is only filled once every value was read.
 void ReadWoodMemberForces(WoodForceArray& forces);
 
+// The position of the element numbered `number` in CurrentModel, or 0.
+int WoodModelElementIndex(int number);
+
 // A force in t (a moment in t·m) in N (N·m).
 double ToNewtons(double value);
 

@@ -41,6 +41,7 @@ public:
         NotYetAvailable();
         switch (mode) {
         case core::ProjectBrowserMode::OpenModel:
+        case core::ProjectBrowserMode::FirstVersionModel:
             core::ProjectFolder.clear();
             core::ModelFile.clear();
             break;

@@ -32,6 +32,8 @@
 #include "platform/strconv.h"
 #include "platform/utility.h"
 #include "platform/zentil.h"
+#include "project/ver1_model.h"
+#include "project/ver1_summary.h"
 
 using namespace korvel;
 
@@ -83,7 +85,8 @@ QIcon NodeIcon(SelectProject::NodeKind kind)
         icon.addPixmap(style->standardIcon(QStyle::SP_DirOpenIcon).pixmap(16), QIcon::Selected);
         return icon;
     }
-    case SelectProject::ModelNode: return style->standardIcon(QStyle::SP_FileIcon);
+    case SelectProject::ModelNode:
+    case SelectProject::Ver1ModelNode: return style->standardIcon(QStyle::SP_FileIcon);
     }
     return {};
 }
@@ -148,7 +151,7 @@ SelectProject::SelectProject(std::int16_t mode, project::BrowserHost& host, QWid
     SetStatusPath(core::DataRoot);
 }
 
-SelectProject::~SelectProject() = default;
+SelectProject::~SelectProject() { m_session.Unload(); }
 
 int SelectProject::Tw(double twips) const
 {
@@ -430,11 +433,14 @@ void SelectProject::ListFolderContents(QTreeWidgetItem* node, int kind)
 {
     if (node == nullptr) return;
     const int nodeKind = node->data(0, KindRole).toInt();
-    if (nodeKind == ModelNode) return;
+    if (nodeKind == ModelNode || nodeKind == Ver1ModelNode) return;
     ui::BusyCursor busy;
     const std::string path = NodeFolderPath(node);
     m_listed.emplace_back(kind, path);
     const bool projectFolder = EndsWith(Lower(path), ".kor/");
+    const bool firstVersion = FirstVersionMode();
+    // First-version mode: the models of the folder, each once.
+    std::vector<std::string> ver1Models;
     std::error_code error;
     fs::directory_iterator it(core::FsPath(path), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
@@ -444,9 +450,21 @@ void SelectProject::ListFolderContents(QTreeWidgetItem* node, int kind)
         const fs::file_status status = it->status(statusError);
         if (statusError) continue;
         if (fs::is_directory(status)) {
-            // The result folders of a project are not shown.
-            if (kind == 1 && projectFolder && EndsWith(Lower(name), ".ana")) continue;
+            // The result folders of a project are not shown (all folders are
+            // in first-version mode).
+            if (!firstVersion && kind == 1 && projectFolder && EndsWith(Lower(name), ".ana")) continue;
             AddNode(node, name, path + name + "/", FolderNode);
+        } else if (firstVersion) {
+            // A model is known by its marker file: its name and "ft077". A
+            // model folder's own marker adds no child (the folder is the model).
+            if (kind != 1 || !fs::is_regular_file(status)) continue;
+            const std::size_t at = Lower(name).find("ft077");
+            if (at == std::string::npos || at == 0) continue;
+            const std::string model = name.substr(0, at);
+            if (model == node->text(0).toStdString()) continue;
+            if (std::find(ver1Models.begin(), ver1Models.end(), model) != ver1Models.end()) continue;
+            ver1Models.push_back(model);
+            AddNode(node, model, path + model, Ver1ModelNode);
         } else if (kind == 1 && fs::is_regular_file(status) && EndsWith(name, ".inp")) {
             AddNode(node, name, path + name, ModelNode);
         }
@@ -490,6 +508,10 @@ void SelectProject::ShowBrowserTree(int kind)
     if (kind == 1) {
         QTreeWidget* tree = TreeView[0];
         tree->clear();
+        if (FirstVersionMode()) {
+            m_session.BeforeType = 0;
+            m_session.Ver1ModelPath.clear();
+        }
         std::string r = core::DataRoot;
         if (zentil::TrimBlanks(r).empty()) {
             OK->setEnabled(false);
@@ -507,7 +529,7 @@ void SelectProject::ShowBrowserTree(int kind)
         } else {
             reached = WalkTo(tree, root, core::DataRoot + core::ProjectFolder, 1);
         }
-        if (reached != nullptr && !core::ModelFile.empty()) {
+        if (reached != nullptr && !core::ModelFile.empty() && !FirstVersionMode()) {
             for (int i = 0; i < reached->childCount(); ++i) {
                 QTreeWidgetItem* child = reached->child(i);
                 if (child->data(0, KindRole).toInt() == ModelNode && child->text(0).toStdString() == core::ModelFile) {
@@ -518,6 +540,11 @@ void SelectProject::ShowBrowserTree(int kind)
         tree->raise();
         if (tree->isVisible()) tree->setFocus();
         OK->setEnabled(false);
+        if (FirstVersionMode()) {
+            // The walk reached the remembered folder: the remembered model in it.
+            if (reached != nullptr && reached != root) RecogniseVer1Model(reached);
+            return;
+        }
         if (!core::ModelFile.empty() && core::FileExists(core::CurrentModelPath())) {
             OK->setEnabled(true);
             ModelInfoShow(core::CurrentModelPath(), core::ModelFile);
@@ -562,11 +589,39 @@ void SelectProject::TreeView_NodeClick(int Index, QTreeWidgetItem* Node)
 
     OK->setEnabled(false);
     Picture1->Cls();
+    if (FirstVersionMode()) ClearVer1Summary();
     tree->setCurrentItem(Node);
     const int kind = Node->data(0, KindRole).toInt();
     if (kind != ModelNode && !Node->data(0, ListedRole).toBool()) ListFolderContents(Node, 1);
     Node->setExpanded(true);
     const std::string text = Node->text(0).toStdString();
+    if (FirstVersionMode()) {
+        if (kind == RootNode) return;
+        m_session.BeforeType = 0;
+        // A first-version model one level below a folder directly in the
+        // data root: a model folder inside a project folder (its files in
+        // it, named by it) or a model of a data folder.
+        QTreeWidgetItem* parent = Node->parent();
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        if (parent == nullptr || parent->parent() != root) return;
+        const std::string parentText = parent->text(0).toStdString();
+        const bool inProject = Lower(parentText).find(".kor") != std::string::npos;
+        std::string folder;
+        if (inProject && kind == FolderNode && project::ver1::FindVer1File(NodeFolderPath(Node) + text, 77)) {
+            m_session.BeforeType = 1;
+            folder = NodeFolderPath(Node);
+        } else if (!inProject && kind == Ver1ModelNode &&
+                   project::ver1::FindVer1File(NodeFolderPath(parent) + text, 77)) {
+            m_session.BeforeType = 2;
+            folder = NodeFolderPath(parent);
+        } else {
+            return;
+        }
+        core::ProjectFolder = parentText + "/";
+        core::ModelFile = text + ".inp";
+        if (Ver1ModelShow(folder, parentText, text)) OK->setEnabled(true);
+        return;
+    }
     QTreeWidgetItem* parent = Node->parent();
     const bool parentIsRoot = parent != nullptr && parent->data(0, KindRole).toInt() == RootNode;
     if (kind == FolderNode && Lower(text).find(".kor") != std::string::npos) {
@@ -602,6 +657,65 @@ void SelectProject::ModelInfoShow(const std::string& path, const std::string& mo
     Picture1->Show(summary->Thumbnail, project::SetThumbnailDisplay());
 }
 
+// The remembered first-version model inside the folder the tree was built
+// down to: selected, summarised and offered to OK when it is there.
+void SelectProject::RecogniseVer1Model(QTreeWidgetItem* found)
+{
+    m_session.BeforeType = 0;
+    const std::string name = project::Ver1ModelName(core::ModelFile);
+    if (name.empty() || found->parent() == nullptr || found->parent()->parent() != nullptr) return;
+    QTreeWidgetItem* model = nullptr;
+    for (int i = 0; i < found->childCount(); ++i) {
+        if (found->child(i)->text(0).toStdString() == name) model = found->child(i);
+    }
+    if (model == nullptr) return;
+    const std::string heading = found->text(0).toStdString();
+    const bool inProject = Lower(heading).find(".kor") != std::string::npos;
+    const int kind = model->data(0, KindRole).toInt();
+    std::string folder;
+    if (inProject && kind == FolderNode && project::ver1::FindVer1File(NodeFolderPath(model) + name, 77)) {
+        m_session.BeforeType = 1;
+        folder = NodeFolderPath(model);
+    } else if (!inProject && kind == Ver1ModelNode && project::ver1::FindVer1File(NodeFolderPath(found) + name, 77)) {
+        m_session.BeforeType = 2;
+        folder = NodeFolderPath(found);
+    } else {
+        return;
+    }
+    TreeView[0]->setCurrentItem(model);
+    core::ModelFile = name + ".inp";
+    if (Ver1ModelShow(folder, heading, name)) OK->setEnabled(true);
+}
+
+void SelectProject::ClearVer1Summary()
+{
+    txtModelInfo->clear();
+    txtModelDetail->clear();
+    m_session.Ver1ModelPath.clear();
+}
+
+bool SelectProject::Ver1ModelShow(const std::string& folder, const std::string& heading, const std::string& name)
+{
+    Picture1->Cls();
+    m_session.Ver1ModelPath.clear();
+    project::Ver1Summary summary;
+    try {
+        summary = project::ReadVer1Summary(folder, heading, name);
+    } catch (const std::exception& error) {
+        // A damaged file: the user is told which one; the model cannot be chosen.
+        txtModelInfo->clear();
+        txtModelDetail->clear();
+        zentil::ErrorMessage(m_session.Caption(), error.what());
+        return false;
+    }
+    txtModelInfo->setPlainText(Q(summary.Info));
+    txtModelDetail->setPlainText(Q(summary.Detail));
+    m_session.Ver1ModelPath = summary.ModelPath;
+    Picture1->View.DiagramType = 0;
+    Picture1->Show(summary.Thumbnail, project::SetThumbnailDisplay());
+    return true;
+}
+
 // --- Commands ---------------------------------------------------------------------------------
 
 void SelectProject::OK_Click()
@@ -617,6 +731,12 @@ void SelectProject::CANCEL_Click()
     m_session.CANCEL_Click();
     m_closing = true;
     done(QDialog::Rejected);
+}
+
+void SelectProject::done(int result)
+{
+    m_session.Unload();
+    QDialog::done(result);
 }
 
 void SelectProject::reject()
@@ -649,7 +769,7 @@ void SelectProject::Cmnd_Click(int Index)
         if (done) {
             m_okPressed = true;
             m_closing = true;
-            QDialog::done(QDialog::Accepted);
+            this->done(QDialog::Accepted);
             return;
         }
         if (focus == project::NameFocus::Project) Text[0]->setFocus();

@@ -53,7 +53,7 @@ class SelectProject : public QDialog {
 
 public:
     // Tree node kinds.
-    enum NodeKind { RootNode = 0, FolderNode = 1, ModelNode = 2, DriveNode = 3 };
+    enum NodeKind { RootNode = 0, FolderNode = 1, ModelNode = 2, DriveNode = 3, Ver1ModelNode = 4 };
 
     // The browser's load (the mode and the entry names, both trees built).
     SelectProject(std::int16_t mode, korvel::project::BrowserHost& host, QWidget* parent = nullptr);
@@ -73,6 +73,15 @@ public:
 
     // --- Summary ------------------------------------------------------------------
     void ModelInfoShow(const std::string& path, const std::string& modelFile);
+    // The first-version model `name` in `folder` (ending with "/"), the
+    // heading on the information box's first line. False when it could not
+    // be read (the user has been told which file is damaged).
+    bool Ver1ModelShow(const std::string& folder, const std::string& heading, const std::string& name);
+    // First-version mode: the kind of the selection (0 none, 1 a model
+    // folder in a project folder, 2 a model in a data folder) and the model
+    // in view (folder and name, empty when none).
+    std::int16_t BeforeType() const { return m_session.BeforeType; }
+    const std::string& Ver1ModelPath() const { return m_session.Ver1ModelPath; }
 
     // --- Handlers -----------------------------------------------------------------
     void OK_Click();
@@ -109,6 +118,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -119,6 +129,9 @@ private:
     void SetStatusPath(const std::string& path);
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const std::string& text, const std::string& path,
                              NodeKind kind);
+    bool FirstVersionMode() const { return m_session.BrowseMode == korvel::project::ModeFirstVersion; }
+    void RecogniseVer1Model(QTreeWidgetItem* found);
+    void ClearVer1Summary();
     QTreeWidgetItem* WalkTo(QTreeWidget* tree, QTreeWidgetItem* start, const std::string& target, int kind);
     void DropNamePanel(const QPoint& globalPos);
     int Tw(double twips) const;

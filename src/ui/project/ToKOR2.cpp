@@ -54,8 +54,13 @@ ToKOR2::ToKOR2(QtProjectBrowser& browser, QWidget* parent) : QDialog(parent), m_
 void ToKOR2::Command1_Click(int Index)
 {
     if (Index == 0) {
-        // The browser's first-version mode is not available yet.
-        ui::MsgBox("この機能はまだ使用できません", ui::Buttons::Ok, DialogCaption, ui::Icon::Information);
+        std::string source;
+        std::string target;
+        if (!m_browser.SelectFirstVersionModel(source, target)) return;
+        Text1[0]->setText(Q(source));
+        Text1[1]->setText(Q(target));
+        // A proposal is a file that does not exist: nothing has been asked.
+        m_askedTarget.clear();
         return;
     }
     std::string chosen;

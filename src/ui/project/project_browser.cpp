@@ -36,6 +36,17 @@ bool QtProjectBrowser::SelectProjectMode(std::int16_t mode, std::string* convert
     return browser.OkPressed();
 }
 
+bool QtProjectBrowser::SelectFirstVersionModel(std::string& ver1ModelPath, std::string& proposedTarget)
+{
+    QWidget* owner = Require(Owner, "owner window")();
+    ::SelectProject browser(project::ModeFirstVersion, *this, owner);
+    browser.exec();
+    if (!browser.OkPressed()) return false;
+    ver1ModelPath = browser.Session().Ver1ModelPath;
+    proposedTarget = browser.Session().ProposedTarget;
+    return true;
+}
+
 bool QtProjectBrowser::GetDName(const std::string& caption)
 {
     QWidget* owner = Owner ? Owner() : nullptr;

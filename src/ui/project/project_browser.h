@@ -21,6 +21,10 @@ public:
     // Any mode by its BrowseMode value; in conversion-target mode the chosen
     // model file's path is put into `convertedModelPath`.
     bool SelectProjectMode(std::int16_t mode, std::string* convertedModelPath = nullptr);
+    // First-version mode: after OK the chosen model's folder and name (the
+    // conversion's source) and the proposed model file to write (empty when
+    // that file exists already).
+    bool SelectFirstVersionModel(std::string& ver1ModelPath, std::string& proposedTarget);
     // The folder picker and the backup/restore name dialog, shown modally.
     bool GetDName(const std::string& caption) override;
     void frmFName(const std::string& operation, const std::string& source) override;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -228,9 +229,9 @@ TEST_F(WoodDesignFile, VersionMarkChoosesTheLayout)
         std::string mark;
         WoodLoadStatus status;
     };
+    // The other marks select the second layout (wood_older_test).
     for (const Case& k : {Case{"ver3    ", WoodLoadStatus::Loaded}, Case{"  VER3  ", WoodLoadStatus::Loaded},
-                          Case{"Ver2    ", WoodLoadStatus::OlderLayout},
-                          Case{"        ", WoodLoadStatus::OlderLayout}}) {
+                          Case{"Ver3    ", WoodLoadStatus::Loaded}}) {
         std::string b = TwoMemberFile();
         PutText(b, 0, k.mark);
         WriteWd(b);
@@ -369,6 +370,26 @@ TEST_F(WoodDesignFile, AFailedWriteLeavesTheOldFileByteIdentical)
     int files = 0;
     for ([[maybe_unused]] auto& e : fs::directory_iterator(m_dir)) ++files;
     EXPECT_EQ(files, 1);
+}
+
+}  // namespace
+}  // namespace korvel::design::timber
+
+namespace korvel::design::timber {
+namespace {
+
+TEST(WoodDesignDecode, AValueThatIsNoNumberIsDamage)
+{
+    for (const bool inForces : {false, true}) {
+        WoodDesignRec rec = DefaultWoodDesign(2);
+        if (inForces) {
+            rec.Members(2).Case2Forces(3, 2) = std::numeric_limits<double>::infinity();
+        } else {
+            rec.Members(1).Zy = std::numeric_limits<double>::quiet_NaN();
+        }
+        rec.Version = "Ver3";
+        EXPECT_THROW(DecodeWoodDesign(EncodeWoodDesign(rec)), DamagedRecord) << inForces;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "core/store_env.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
+#include "ui/project/SelectProject.h"
 #include "ui/project/ToKOR2.h"
 #include "ui/project/project_browser.h"
 
@@ -24,6 +26,19 @@ using namespace korvel;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Runs `act` on the modal window as soon as one is shown.
+void WhenModal(QObject& context, std::function<void(QWidget*)> act, int delay = 0)
+{
+    QTimer::singleShot(delay, &context, [&context, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            WhenModal(context, act, 5);
+            return;
+        }
+        act(modal);
+    });
+}
 
 class ConvertDialogTest : public ::testing::Test {
 protected:
@@ -64,17 +79,55 @@ TEST_F(ConvertDialogTest, CancelledTargetBrowseLeavesDataRoot)
 {
     ui::ToKOR2 dialog(browser);
     QObject context;
-    std::function<void()> closeModal = [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) {
-            QTimer::singleShot(5, &context, closeModal);
-            return;
-        }
-        modal->close();
-    };
-    QTimer::singleShot(0, &context, closeModal);
+    WhenModal(context, [](QWidget* modal) { modal->close(); });
     dialog.Command1_Click(1);
     EXPECT_EQ(dialog.Text1[1]->text().toStdString(), core::DataRoot);
+}
+
+TEST_F(ConvertDialogTest, FirstBrowseFillsBothBoxesAndTheConversionWritesTheProposal)
+{
+    const std::string entryRoot = core::DataRoot;
+    textfile::WriteLines(core::SettingsFolder + "Ver1DataPath.Ini", {env.root.string() + "/", "old/", "abc"});
+    ui::ToKOR2 dialog(browser);
+    QObject context;
+    std::string seenCaption;
+    WhenModal(context, [&](QWidget* modal) {
+        seenCaption = modal->windowTitle().toStdString();
+        auto* browserWindow = qobject_cast<::SelectProject*>(modal);
+        ASSERT_NE(browserWindow, nullptr);
+        browserWindow->OK_Click();
+    });
+    dialog.Command1_Click(0);
+    EXPECT_EQ(seenCaption, "〔Ｖｅｒ１．０〕");
+    EXPECT_EQ(dialog.Text1[0]->text().toStdString(), (old / "abc").string());
+    EXPECT_EQ(dialog.Text1[1]->text().toStdString(), entryRoot + "old/abc.inp");
+    EXPECT_EQ(core::DataRoot, entryRoot);
+    dialog.resize(dialog.sizeHint());
+    dialog.grab().save(QString::fromStdString(fs::temp_directory_path().string() + "/korvel_tokor2_browsed.png"));
+
+    // The proposed folder is new: the folder question, then the model opened.
+    port.Queue(ui::Answer::Yes);
+    dialog.Command2_Click(0);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].text.find("を作成してよろしいですか？"), std::string::npos);
+    EXPECT_TRUE(fs::exists(env.Data() / "old" / "abc.inp"));
+    EXPECT_EQ(core::ProjectFolder, "old/");
+    EXPECT_EQ(core::ModelFile, "abc.inp");
+    EXPECT_EQ(core::CurrentModel.NodeCount, 2);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(ConvertDialogTest, CancelledFirstBrowseKeepsTheBoxes)
+{
+    ui::ToKOR2 dialog(browser);
+    dialog.Text1[0]->setText(QStringLiteral("typed"));
+    QObject context;
+    WhenModal(context, [](QWidget* modal) { modal->close(); });
+    const std::string entryRoot = core::DataRoot;
+    dialog.Command1_Click(0);
+    EXPECT_EQ(dialog.Text1[0]->text(), QStringLiteral("typed"));
+    EXPECT_EQ(core::DataRoot, entryRoot);
+    EXPECT_TRUE(port.messages.empty());
 }
 
 TEST_F(ConvertDialogTest, BackClearsTheNames)

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QLabel>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "core/paths.h"
 #include "core/store_env.h"
 #include "core/view_data.h"
+#include "platform/textfile.h"
 #include "platform/ui_port.h"
 #include "ui/project/SelectProject.h"
 #include "ui/project/project_browser.h"
@@ -427,6 +429,177 @@ TEST_F(SelectProjectTest, ExampleProjectScreenshot)
     EXPECT_EQ(browser.windowTitle(), QStringLiteral("〔既存モデルを開く〕"));
     EXPECT_TRUE(browser.OK->isEnabled());
     browser.grab().save("/tmp/korvel_select_project_open.png");
+}
+
+// --- First-version mode -----------------------------------------------------------------
+
+// A first-version root "old": the data folder f with the models abc (twelve
+// nodes in a row, eleven members) and xyz (its marker alone), and the
+// project folder p.kor with the model folder abc.
+class FirstVersionBrowserTest : public SelectProjectTest {
+protected:
+    void SetUp() override
+    {
+        SelectProjectTest::SetUp();
+        old = env.root.string() + "/old/";
+        fs::create_directories(old + "f");
+        fs::create_directories(old + "p.kor/abc");
+        fs::create_directories(old + "p.kor/r.ANA");
+        std::vector<std::string> nodes{"12"};
+        for (int i = 1; i <= 12; ++i) nodes.push_back(std::to_string(i) + "," + std::to_string(i - 1) + ",0,1,1,1");
+        std::vector<std::string> members{"11"};
+        for (int i = 1; i <= 11; ++i) {
+            members.push_back(std::to_string(i) + "," + std::to_string(i) + "," + std::to_string(i + 1) + ",0,0,1,0,0");
+        }
+        textfile::WriteLines(old + "f/abcft077", {"門型テスト"});
+        textfile::WriteLines(old + "f/ABCFT001", nodes);
+        textfile::WriteLines(old + "f/abcft002", members);
+        textfile::WriteLines(old + "f/abcft003", {"1", "1,0,0.01,0.0002,0.0003,0.004,1,2100000,810000"});
+        textfile::WriteLines(old + "f/abcft004", {"2", "0", "0"});
+        textfile::WriteLines(old + "f/xyzft077", {"別モデル"});
+        textfile::WriteLines(old + "f/notes.txt", {"x"});
+        textfile::WriteLines(old + "p.kor/abc/abcft077", {"自分のフォルダ"});
+        textfile::WriteLines(old + "p.kor/abc/abcft001", {"2", "1,0,0,1,1,1", "2,6,0,1,1,1"});
+        entryRoot = core::DataRoot;
+    }
+
+    void Remember(const std::string& root, const std::string& folder, const std::string& model)
+    {
+        textfile::WriteLines(core::SettingsFolder + "Ver1DataPath.Ini", {root, folder, model});
+    }
+
+    std::string old;
+    std::string entryRoot;
+};
+
+TEST_F(FirstVersionBrowserTest, TheRememberedModelIsShownWithItsSummaryAndFreeNodes)
+{
+    int nodes = 0;
+    std::vector<std::string> codes;
+    ui::ThumbnailPainter previous =
+        ui::RegisterThumbnailPainter([&](QPainter&, const QRect&, ui::SelectProjectView&,
+                                         const project::ThumbnailData& data, const project::ThumbnailDisplay&) {
+            nodes = data.NodeCount;
+            codes.clear();
+            for (int i = 1; i <= data.NodeCount; ++i) codes.push_back(data.Nodes.at(i).Code);
+        });
+    Remember(old, "f/", "abc");
+    {
+        SelectProject browser(project::ModeFirstVersion, host);
+        EXPECT_EQ(browser.windowTitle(), QStringLiteral("〔Ｖｅｒ１．０〕"));
+        QTreeWidgetItem* root = browser.TreeView[0]->topLevelItem(0);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->text(0).toStdString(), old.substr(0, old.size() - 1));
+        // No folder is hidden in this mode.
+        EXPECT_EQ(ChildTexts(root), (std::vector<std::string>{"f", "p.kor"}));
+        QTreeWidgetItem* f = Child(root, "f");
+        EXPECT_EQ(ChildTexts(f), (std::vector<std::string>{"abc", "xyz"}));
+        ASSERT_NE(browser.TreeView[0]->currentItem(), nullptr);
+        EXPECT_EQ(browser.TreeView[0]->currentItem(), Child(f, "abc"));
+        EXPECT_EQ(browser.BeforeType(), 2);
+        EXPECT_TRUE(browser.OK->isEnabled());
+        EXPECT_EQ(browser.Ver1ModelPath(), old + "f/abc");
+        EXPECT_EQ(core::ProjectFolder, "f/");
+        EXPECT_EQ(core::ModelFile, "abc.inp");
+        const QStringList info = browser.txtModelInfo->toPlainText().split(QLatin1Char('\n'));
+        ASSERT_GE(info.size(), 5);
+        EXPECT_EQ(info[0].trimmed(), QStringLiteral("f"));
+        EXPECT_EQ(info[1].trimmed(), QStringLiteral("門型テスト"));
+        EXPECT_EQ(info[3].trimmed(), QStringLiteral("平面解析"));
+        const QString detail = browser.txtModelDetail->toPlainText();
+        EXPECT_TRUE(detail.startsWith(QStringLiteral("節点     : 12"))) << detail.toStdString();
+        EXPECT_TRUE(detail.contains(QStringLiteral("荷重ｹｰｽ  : 2")));
+        // No member-end springs: nothing behind the label.
+        EXPECT_TRUE(detail.contains(QRegularExpression(QStringLiteral("材端ばね : \r?\n?$"))))
+            << detail.toStdString();
+        browser.resize(900, 600);
+        browser.show();
+        QApplication::processEvents();
+        browser.Picture1->grab();
+        EXPECT_EQ(nodes, 12);
+        EXPECT_EQ(codes, std::vector<std::string>(12, "000"));
+        ui::RegisterThumbnailPainter(previous);
+        browser.grab().save(QString::fromStdString(fs::temp_directory_path().string() + "/korvel_select_ver1.png"));
+        // Nothing is written into a first-version folder.
+        EXPECT_FALSE(fs::exists(old + "f/abcft005"));
+        EXPECT_FALSE(fs::exists(old + "f/abcft010"));
+        QTest::mouseClick(browser.CANCEL, Qt::LeftButton);
+    }
+    EXPECT_EQ(core::DataRoot, entryRoot);
+    EXPECT_EQ(core::ProjectFolder, "");
+    EXPECT_EQ(core::ModelFile, "");
+}
+
+TEST_F(FirstVersionBrowserTest, ClicksTellModelFoldersFromDataFolderModels)
+{
+    Remember(old, "", "");
+    SelectProject browser(project::ModeFirstVersion, host);
+    QTreeWidgetItem* root = browser.TreeView[0]->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(browser.TreeView[0]->currentItem(), root);
+    EXPECT_FALSE(browser.OK->isEnabled());
+    EXPECT_EQ(browser.BeforeType(), 0);
+
+    // A project folder is no model.
+    QTreeWidgetItem* p = Child(root, "p.kor");
+    browser.TreeView_NodeClick(0, p);
+    EXPECT_EQ(ChildTexts(p), (std::vector<std::string>{"abc", "r.ANA"}));
+    EXPECT_EQ(browser.BeforeType(), 0);
+    EXPECT_FALSE(browser.OK->isEnabled());
+
+    // A model folder inside a project folder: its marker adds no child.
+    QTreeWidgetItem* own = Child(p, "abc");
+    browser.TreeView_NodeClick(0, own);
+    EXPECT_EQ(own->childCount(), 0);
+    EXPECT_EQ(browser.BeforeType(), 1);
+    EXPECT_TRUE(browser.OK->isEnabled());
+    EXPECT_EQ(browser.Ver1ModelPath(), old + "p.kor/abc/abc");
+    EXPECT_TRUE(browser.txtModelInfo->toPlainText().startsWith(QStringLiteral("p.kor")));
+    EXPECT_TRUE(browser.txtModelDetail->toPlainText().startsWith(QStringLiteral("節点     : 2")));
+    EXPECT_EQ(core::ProjectFolder, "p.kor/");
+    EXPECT_EQ(core::ModelFile, "abc.inp");
+
+    // A folder that holds no marker of its own name is no model.
+    browser.TreeView_NodeClick(0, Child(p, "r.ANA"));
+    EXPECT_EQ(browser.BeforeType(), 0);
+    EXPECT_FALSE(browser.OK->isEnabled());
+    EXPECT_EQ(browser.Ver1ModelPath(), "");
+    EXPECT_TRUE(browser.txtModelInfo->toPlainText().isEmpty());
+
+    // A model of a data folder, known by its marker alone.
+    QTreeWidgetItem* f = Child(root, "f");
+    browser.TreeView_NodeClick(0, f);
+    browser.TreeView_NodeClick(0, Child(f, "xyz"));
+    EXPECT_EQ(browser.BeforeType(), 2);
+    EXPECT_TRUE(browser.OK->isEnabled());
+    EXPECT_EQ(browser.Ver1ModelPath(), old + "f/xyz");
+    EXPECT_TRUE(browser.txtModelDetail->toPlainText().startsWith(QStringLiteral("節点     : \r")) ||
+                browser.txtModelDetail->toPlainText().startsWith(QStringLiteral("節点     : \n")));
+
+    // OK remembers the place and hands the model and the proposal on.
+    browser.show();
+    QTest::mouseClick(browser.OK, Qt::LeftButton);
+    EXPECT_TRUE(browser.OkPressed());
+    EXPECT_EQ(browser.Session().Ver1ModelPath, old + "f/xyz");
+    EXPECT_EQ(browser.Session().ProposedTarget, entryRoot + "f/xyz.inp");
+    EXPECT_EQ(core::DataRoot, entryRoot);
+    EXPECT_EQ(textfile::ReadLines(core::SettingsFolder + "Ver1DataPath.Ini"),
+              (std::vector<std::string>{old, "f/", "xyz"}));
+}
+
+TEST_F(FirstVersionBrowserTest, ADamagedModelIsReportedByFileAndCannotBeChosen)
+{
+    textfile::WriteLines(old + "f/abcft002", {"3", "1,1,2,0,0,1,0,0"});
+    Remember(old, "f/", "abc");
+    port.Queue(ui::Answer::Ok);
+    SelectProject browser(project::ModeFirstVersion, host);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].text.find("abcft002"), std::string::npos) << port.messages[0].text;
+    EXPECT_FALSE(browser.OK->isEnabled());
+    EXPECT_EQ(browser.Ver1ModelPath(), "");
+    EXPECT_FALSE(browser.Picture1->HasDrawing());
+    browser.OK_Click();
+    EXPECT_FALSE(browser.OkPressed());
 }
 
 TEST(QtProjectBrowserTest, WithoutTheMainWindowsPartItIsAProgrammingError)

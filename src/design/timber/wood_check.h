@@ -1,0 +1,49 @@
+// The timber member checks and the design listing DSNW: chords and columns
+// for axial force with bending, webs and knee braces for axial force alone,
+// per used load combination with its load-duration factor, the buckling
+// factor from the slenderness, the size factors and the grade strengths.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "design/timber/wood_design.h"
+
+namespace korvel::design::timber {
+
+// Row r (1..13) of the load combinations is used when one of its load-case
+// factors Coef(r, lc), lc = 1..CurrentModel.LoadCaseCount, is not zero.
+// Entry 0 is unused.
+inline std::array<bool, WoodCoefRows + 1> WoodCombinationUsed{};
+void SetWoodCombinationUsed();
+
+// The load-duration factor of a combination row and the text printed for it.
+double WoodDurationFactor(int row);
+std::string WoodDurationText(int row);
+// The heading line of a combination row's check ("◇Ｇ時の断面チェック" ...).
+std::string WoodCheckHeading(int row);
+
+// The listing block of one member, its last line the empty line that ends
+// it. The checks refresh the member's section properties (unless typed),
+// write the blank-free grade and section names back and set Passed (-1 when
+// every check is satisfied, 0 otherwise). They read WoodCombinationUsed,
+// the region of WoodDesignData and the timber tables.
+std::vector<std::string> CheckWoodMemberBending(std::int16_t kind, WoodMemberRec& member);
+std::vector<std::string> CheckWoodMemberAxial(std::int16_t kind, WoodMemberRec& member);
+
+// The listing of the analysis work folder and its name in the result folder.
+inline constexpr const char* WoodListingFileName = "DSNW";
+// The file-error number of a failed write or copy of the design files.
+inline constexpr int WoodFileErrorNumber = 75;
+
+// Checks every member whose Run is set, writes DSNW in the analysis work
+// folder (whole, through a temporary file), sets Result (1 satisfied, 0
+// otherwise or not run), saves DSN.WD and copies both into the model's result
+// folder, where an old DSN.W1 is deleted. A failed write or copy removes DSNW
+// from the analysis work folder, sets every Result to -1 and raises
+// KorvelError 75 naming the file.
+void RunWoodDesign();
+
+}  // namespace korvel::design::timber

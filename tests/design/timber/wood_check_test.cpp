@@ -1,0 +1,517 @@
+// The timber member checks and the design run: listing blocks typed by hand
+// with values worked out by hand from the allowable-stress formulas, on
+// tables typed here.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/model.h"
+#include "core/paths.h"
+#include "core/timber_tables.h"
+#include "design/timber/wood_check.h"
+#include "design/timber/wood_design.h"
+#include "platform/error.h"
+#include "platform/textfile.h"
+
+namespace korvel::design::timber {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Grade "TEST" (ＴＳ): Fb 24, Fc 18, Ft 12 N/mm². Section "105角": A 12.0
+// (10³ mm²), ix 30.3, iy 30.0 mm, Zx = Zy 200 (10³ mm³), size factors 1.
+// Section "2-204": the same with compression size factor 0.9.
+class WoodCheck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() /
+                ("wood_check_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "AN");
+        fs::create_directories(m_dir / "DATA" / "p.kor" / "m.ANA");
+        m_saved = {core::AnalysisWorkFolder, core::DataRoot, core::ProjectFolder, core::ModelFile};
+        m_factor = core::OutputUnitFactor;
+        m_loadCases = core::CurrentModel.LoadCaseCount;
+        core::AnalysisWorkFolder = (m_dir / "AN").string() + "/";
+        core::DataRoot = (m_dir / "DATA").string() + "/";
+        core::ProjectFolder = "p.kor/";
+        core::ModelFile = "m.inp";
+        core::OutputUnitFactor = 1.0;
+        core::CurrentModel.LoadCaseCount = 1;
+
+        core::FillWoodFixedTables();
+        core::TimberGrades.assign(2, {});
+        core::TimberGrades[1] = {"TEST", "ＴＳ", 24.0, 18.0, 12.0, 1.8, 10000.0};
+        core::TimberGradeCount = 1;
+        core::TimberSectionRec s;
+        s.Name = "105角";
+        s.SizeFactorC = s.SizeFactorT = s.SizeFactorB = 1.0;
+        s.Area = 12.0;
+        s.ix = 30.3;
+        s.iy = 30.0;
+        s.Zx = s.Zy = 200.0;
+        core::TimberSectionRec s204 = s;
+        s204.Name = "2-204";
+        s204.SizeFactorC = 0.9;
+        core::TimberSections = {{}, s, s204};
+        core::TimberSectionCount = 2;
+
+        WoodDesignData = DefaultWoodDesign(0);
+        WoodDesignData.Coef(1, 1) = "1.0";
+        WoodDesignData.Coef(2, 1) = "1.0";
+        SetWoodCombinationUsed();
+    }
+
+    void TearDown() override
+    {
+        core::AnalysisWorkFolder = m_saved[0];
+        core::DataRoot = m_saved[1];
+        core::ProjectFolder = m_saved[2];
+        core::ModelFile = m_saved[3];
+        core::OutputUnitFactor = m_factor;
+        core::CurrentModel.LoadCaseCount = m_loadCases;
+        WoodDesignData = {};
+        fs::remove_all(m_dir);
+    }
+
+    // An upper chord: CASE-1 in compression, CASE-2 in tension (forces in t).
+    static WoodMemberRec Chord()
+    {
+        WoodMemberRec m;
+        m.ElemNo = m.Case1Elem = m.Case2Elem = 7;
+        m.Case1End = 0;
+        m.Case2End = 1;
+        m.Grade = "TEST";
+        m.Section = "105角";
+        m.Kind = UpperChord;
+        m.AxisN = 0;
+        m.AxisM = 0;
+        m.Restraint = 1;
+        m.RestraintText = "弱軸は面材の釘にて拘束";
+        m.BucklingLength = "2400";
+        m.Fsys = "1.25";
+        m.Case1Forces(1, 1) = 2.0;
+        m.Case1Forces(1, 2) = 0.3;
+        m.Case2Forces(1, 1) = 1.5;
+        m.Case2Forces(1, 2) = -0.2;
+        m.Case3Forces(1, 1) = -0.25;
+        m.Case3Forces(1, 2) = 0.1;
+        m.Case1Forces(2, 1) = 4.0;
+        m.Case1Forces(2, 2) = 0.6;
+        m.Case2Forces(2, 1) = 3.0;
+        m.Case2Forces(2, 2) = 0.42;
+        m.Case3Forces(2, 1) = -0.5;
+        m.Case3Forces(2, 2) = 0.2;
+        return m;
+    }
+
+    // A web: G in tension at exactly its allowable force, G+S in compression
+    // governed by CASE-2.
+    static WoodMemberRec WebMember()
+    {
+        WoodMemberRec m;
+        m.ElemNo = m.Case1Elem = 9;
+        m.Case2Elem = 10;
+        m.Case1End = 0;
+        m.Case2End = 1;
+        m.Grade = "TEST";
+        m.Section = "105角";
+        m.Kind = Web;
+        m.AxisN = 1;
+        m.AxisM = 1;
+        m.BucklingLength = "3045";
+        m.Fsys = "1.25";
+        m.Case1Forces(1, 1) = -52.8;
+        m.Case2Forces(1, 1) = 10.0;
+        m.Case1Forces(2, 1) = 3.0;
+        m.Case2Forces(2, 1) = -5.0;
+        return m;
+    }
+
+    fs::path m_dir;
+    std::array<std::string, 4> m_saved;
+    double m_factor = 1.0;
+    int m_loadCases = 0;
+};
+
+std::string Bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+// Lines of a block that contain `part`.
+int CountContaining(const std::vector<std::string>& lines, const std::string& part)
+{
+    int n = 0;
+    for (const auto& l : lines) n += l.find(part) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+TEST_F(WoodCheck, ChordInCompressionAndTensionWithBending)
+{
+    // λ = 2400 / 30.3 = 79.21, λi = 79, η = (130 − 79) / 100 = 0.51.
+    // G (K 1.1): fk = 1.1 × 1 × 18 / 3 × 0.51 = 3.366, ft = 1.1 × 12 / 3 = 4.4,
+    //   fb = 1.1 × 1 × 1.25 × 24 / 3 = 11.
+    //   CASE1 2000 / (3.366 × 12000) = 0.0495, 300000 / (11 × 200000) = 0.136
+    //   CASE2 1500 / (4.4 × 12000) = 0.0284, 200000 / 2200000 = 0.0909
+    //   CASE3 250 / 40392 = 0.0062, 100000 / 2200000 = 0.0455
+    // G+S (K 1.6): fk = 4.896, ft = 6.4, fb = 16.
+    //   CASE1 4000 / 58752 = 0.0681, 600000 / 3200000 = 0.1875
+    //   CASE2 3000 / 76800 = 0.0391, 420000 / 3200000 = 0.1313
+    //   CASE3 500 / 58752 = 0.0085, 200000 / 3200000 = 0.0625
+    WoodMemberRec m = Chord();
+    m.Passed = 0;
+    const std::vector<std::string> expected{
+        "上弦材　　　部材NO7〈要素No7(i端)－要素No7(j端)〉",
+        "　　　　　　強軸の算定　《 弱軸は面材の釘にて拘束 》",
+        "",
+        "荷重ケースとモーメント・軸力（負：圧縮　,　正：引張）",
+        "                    CASE1                    CASE2                    CASE3",
+        "G              N = -2000.0(N)     又は  N =  1500.0(N)     又は  N =  -250.0(N)   ",
+        Blanks(15) + "M =   300.0(N･m)   又は  M =   200.0(N･m)   又は  M =   100.0(N･m) ",
+        "",
+        "G+S            N = -4000.0(N)     又は  N =  3000.0(N)     又は  N =  -500.0(N)   ",
+        Blanks(15) + "M =   600.0(N･m)   又は  M =   420.0(N･m)   又は  M =   200.0(N･m) ",
+        "",
+        "",
+        "建設地　　　　　一般地",
+        "使用材種グレード" + Blanks(11) + "ＴＳ",
+        "断面　　　　　　" + Blanks(9) + "105角",
+        "Fb　　　　　　　　　　   24.0(N/mm2)",
+        "Fc　　　　　　　　　　   18.0(N/mm2)",
+        "Ft　　　　　　　　　　   12.0(N/mm2)",
+        "部材座屈長　　　　　　   2400(mm)",
+        "Fsys 　　　　 　　　　   1.25",
+        "Fsize(曲げ、引張)　 　   1.00",
+        "Fsize(圧縮)　 　　　　   1.00",
+        "",
+        "               λ= 2400 / 30.3 = 79.21      η= 0.51",
+        "",
+        "◇Ｇ時の断面チェック",
+        "　荷重存続係数　　　　　　　　  1.10",
+        "　fk=1.1×Fsize×Fc／3×η 　　　　　fk =  3.37",
+        "　ft=1.1×Fsize×Ft／3　　 　　　　　ft =  4.40",
+        "　fb=1.1×Fsize×Fsys×Fb／3　　 　　fb = 11.00",
+        "",
+        "　CASE1 CSI = Nc/(fk・Ae) + M/(fb・Ze)",
+        "　          = 2000.0 / ( 3.37×12.00×1000 ) + ( 300.0×1000 ) / ( 11.00×200.00×1000 )",
+        "　          = 0.05 + 0.14 = 0.19     －－－－－　判定 O.K.",
+        "",
+        "　CASE2 CSI = Nt/(ft・Ae) + M/(fb・Ze)",
+        "　          = 1500.0 / ( 4.40×12.00×1000 ) + ( 200.0×1000 ) / ( 11.00×200.00×1000 )",
+        "　          = 0.03 + 0.09 = 0.12     －－－－－　判定 O.K.",
+        "",
+        "　CASE3 CSI = Nc/(fk・Ae) + M/(fb・Ze)",
+        "　          = 250.0 / ( 3.37×12.00×1000 ) + ( 100.0×1000 ) / ( 11.00×200.00×1000 )",
+        "　          = 0.01 + 0.05 = 0.06     －－－－－　判定 O.K.",
+        "",
+        "",
+        "◇Ｇ+Ｓ時の断面チェック",
+        "　荷重存続係数　　　　　　　　  1.60",
+        "　fk=1.6×Fsize×Fc／3×η 　　　　　fk =  4.90",
+        "　ft=1.6×Fsize×Ft／3　　 　　　　　ft =  6.40",
+        "　fb=1.6×Fsize×Fsys×Fb／3　　 　　fb = 16.00",
+        "",
+        "　CASE1 CSI = Nc/(fk・Ae) + M/(fb・Ze)",
+        "　          = 4000.0 / ( 4.90×12.00×1000 ) + ( 600.0×1000 ) / ( 16.00×200.00×1000 )",
+        "　          = 0.07 + 0.19 = 0.26     －－－－－　判定 O.K.",
+        "",
+        "　CASE2 CSI = Nt/(ft・Ae) + M/(fb・Ze)",
+        "　          = 3000.0 / ( 6.40×12.00×1000 ) + ( 420.0×1000 ) / ( 16.00×200.00×1000 )",
+        "　          = 0.04 + 0.13 = 0.17     －－－－－　判定 O.K.",
+        "",
+        "　CASE3 CSI = Nc/(fk・Ae) + M/(fb・Ze)",
+        "　          = 500.0 / ( 4.90×12.00×1000 ) + ( 200.0×1000 ) / ( 16.00×200.00×1000 )",
+        "　          = 0.01 + 0.06 = 0.07     －－－－－　判定 O.K.",
+        "",
+        "",
+        "",
+    };
+    EXPECT_EQ(CheckWoodMemberBending(UpperChord, m), expected);
+    EXPECT_EQ(m.Passed, WoodTrue);
+    // The section properties came from the table.
+    EXPECT_EQ(m.A, 12.0);
+    EXPECT_EQ(m.ix, 30.3);
+}
+
+TEST_F(WoodCheck, WebTakesTheGoverningForceAndACsiOfOneIsNotSatisfied)
+{
+    // G: CASE-1 52800 N in tension governs (CASE-2 10000 N); ft = 1.1 × 12 / 3
+    //   = 4.4; 52800 / (4.4 × 12000) = 1.00 → N.G.
+    // G+S: CASE-2 −5000 N governs; λ = 3045 / 30.0 = 101.5, λi = 102,
+    //   η = 3000 / 102² = 0.29; fk = 1.6 × 18 / 3 × 0.29 = 2.784;
+    //   5000 / (2.784 × 12000) = 0.15.
+    WoodMemberRec m = WebMember();
+    const std::vector<std::string> expected{
+        "ＷＥＢ材　　　部材NO9〈要素No9(i端)－要素No10(j端)〉",
+        "　　　　　　　弱軸の算定",
+        "",
+        "荷重ケースと軸力（負：圧縮　,　正：引張）",
+        "G              N = 52800.0(N)",
+        "",
+        "G+S            N = -5000.0(N)",
+        "",
+        "",
+        "建設地　　　　　一般地",
+        "使用材種グレード" + Blanks(11) + "ＴＳ",
+        "断面　　　　　　" + Blanks(9) + "105角",
+        "Fc　　　　　　　　　　   18.0(N/mm2)",
+        "Ft　　　　　　　　　　   12.0(N/mm2)",
+        "部材座屈長　　　　　　   3045(mm)",
+        "Fsize(曲げ、引張)　 　   1.00",
+        "Fsize(圧縮)　 　　　　   1.00",
+        "",
+        "               λ= 3045 / 30.0 = 101.50      η= 0.29",
+        "",
+        "◇Ｇ時の断面チェック",
+        "　荷重存続係数　　　　　　　　  1.10",
+        "　ft=1.1×Fsize×Ft／3　　 　　　　　ft =  4.40",
+        "",
+        "　CSI = Nt/(ft・Ae)",
+        "　    = 52800.0 / ( 4.40×12.00×1000 )",
+        "　    = 1.00      －－－－－　判定 N.G.",
+        "",
+        "◇Ｇ+Ｓ時の断面チェック",
+        "　荷重存続係数　　　　　　　　  1.60",
+        "　fk=1.6×Fsize×Fc／3×η 　　　　　fk =  2.78",
+        "",
+        "　CSI = Nc/(fk・Ae)",
+        "　    = 5000.0 / ( 2.78×12.00×1000 )",
+        "　    = 0.15      －－－－－　判定 O.K.",
+        "",
+        "",
+    };
+    EXPECT_EQ(CheckWoodMemberAxial(Web, m), expected);
+    EXPECT_EQ(m.Passed, 0);
+
+    // 0.99 is satisfied: 52272 / 52800.
+    m = WebMember();
+    m.Case1Forces(1, 1) = -52.272;
+    const auto lines = CheckWoodMemberAxial(Web, m);
+    EXPECT_EQ(CountContaining(lines, "　    = 0.99      －－－－－　判定 O.K."), 1);
+    EXPECT_EQ(m.Passed, WoodTrue);
+}
+
+TEST_F(WoodCheck, SlendernessRoundsToTheBucklingFactorEntry)
+{
+    struct Case {
+        const char* length;  // over iy = 10.0
+        const char* lambda;
+        const char* eta;
+    };
+    core::TimberSections[1].iy = 10.0;
+    for (const Case& c : {Case{"296", "29.60", "1.00"}, Case{"1014.9", "101.49", "0.29"},
+                          Case{"1015", "101.50", "0.29"}, Case{"1510", "151.00", "0.13"},
+                          Case{"300", "30.00", "1.00"}, Case{"1200", "120.00", "0.21"}}) {
+        WoodMemberRec m = WebMember();
+        m.BucklingLength = c.length;
+        const auto lines = CheckWoodMemberAxial(Web, m);
+        const std::string want = std::string(" = ") + c.lambda + "      η= " + c.eta;
+        EXPECT_EQ(CountContaining(lines, want), 1) << c.length;
+    }
+}
+
+TEST_F(WoodCheck, A204SectionPrintsOneSizeFactorAndUsesItForCompression)
+{
+    // G+S of the web in compression: fk = 1.6 × 0.9 × 18 / 3 × 0.29 = 2.5056.
+    WoodMemberRec m = WebMember();
+    m.Section = " 2 - 204";
+    const auto lines = CheckWoodMemberAxial(Web, m);
+    EXPECT_EQ(m.Section, "2-204");
+    EXPECT_EQ(CountContaining(lines, "Fsize　　　　 　　　　   0.90"), 1);
+    EXPECT_EQ(CountContaining(lines, "Fsize("), 0);
+    EXPECT_EQ(CountContaining(lines, "fk =  2.51"), 1);
+    EXPECT_EQ(CountContaining(lines, "( 2.51×12.00×1000 )"), 1);
+}
+
+TEST_F(WoodCheck, NoUsedRowGivesTheDataLinesAndASatisfiedMember)
+{
+    WoodDesignData.Coef(1, 1) = "0";
+    WoodDesignData.Coef(2, 1) = " ";
+    WoodDesignData.Coef(3, 2) = "1.0";  // a load case the model does not have
+    SetWoodCombinationUsed();
+    WoodMemberRec m = Chord();
+    m.Passed = WoodTrue;
+    const auto lines = CheckWoodMemberBending(UpperChord, m);
+    EXPECT_EQ(m.Passed, WoodTrue);
+    EXPECT_EQ(CountContaining(lines, "N ="), 0);
+    EXPECT_EQ(CountContaining(lines, "◇"), 0);
+    EXPECT_EQ(CountContaining(lines, "λ= 2400 / 30.3 = 79.21"), 1);
+    EXPECT_EQ(CountContaining(lines, "Fb　"), 1);
+    // Neither compression nor tension was found: no Fc, Ft or length line.
+    EXPECT_EQ(CountContaining(lines, "Fc　"), 0);
+    EXPECT_EQ(CountContaining(lines, "部材座屈長"), 0);
+}
+
+TEST_F(WoodCheck, MembersThatCannotBeCheckedEndAfterTheDataLines)
+{
+    struct Case {
+        const char* what;
+        std::function<void(WoodMemberRec&)> change;
+        std::vector<std::string> tail;
+    };
+    const std::vector<Case> cases{
+        {"section not in the table", [](WoodMemberRec& m) { m.Section = "120角"; },
+         {"", "※ 断面テーブルに断面の登録が無いため、断面算定をおこなえません ", "※ 登録してから断面算定を行ってください ", ""}},
+        {"grade not in the table", [](WoodMemberRec& m) { m.Grade = "OAK"; },
+         {"", "※ 材種テーブルに材種グレードの登録が無いため、断面算定をおこなえません ",
+          "※ 登録してから断面算定を行ってください ", ""}},
+        {"zero radius of gyration",
+         [](WoodMemberRec& m) {
+             m.PropsEdited = 1;
+             m.A = 12.0;
+             m.Zx = m.Zy = 200.0;
+             m.ix = 0.0;
+         },
+         {"", "※ 断面性能または許容応力度が０のため、断面算定をおこなえません ", ""}},
+        {"zero section modulus",
+         [](WoodMemberRec& m) {
+             m.PropsEdited = 1;
+             m.A = 12.0;
+             m.ix = m.iy = 30.0;
+             m.Zx = 0.0;
+         },
+         {"", "※ 断面性能または許容応力度が０のため、断面算定をおこなえません ", ""}},
+        {"zero Fsys", [](WoodMemberRec& m) { m.Fsys = "0"; },
+         {"", "※ 断面性能または許容応力度が０のため、断面算定をおこなえません ", ""}},
+    };
+    for (const Case& c : cases) {
+        WoodMemberRec m = Chord();
+        m.Passed = WoodTrue;
+        c.change(m);
+        const auto lines = CheckWoodMemberBending(UpperChord, m);
+        ASSERT_GE(lines.size(), c.tail.size()) << c.what;
+        EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.tail.size()), lines.end()), c.tail)
+            << c.what;
+        EXPECT_EQ(m.Passed, 0) << c.what;
+        EXPECT_EQ(CountContaining(lines, "Fsys"), 1) << c.what;  // the data lines are all there
+        for (const auto& l : lines) {
+            EXPECT_EQ(l.find("nan"), std::string::npos) << c.what;
+            EXPECT_EQ(l.find("inf"), std::string::npos) << c.what;
+        }
+    }
+    // The grade missing: a blank abbreviation and strengths of 0.
+    WoodMemberRec m = Chord();
+    m.Grade = "OAK";
+    const auto lines = CheckWoodMemberBending(UpperChord, m);
+    EXPECT_EQ(CountContaining(lines, "使用材種グレード" + Blanks(13)), 1);
+    EXPECT_EQ(CountContaining(lines, "Fb　　　　　　　　　　    0.0(N/mm2)"), 1);
+}
+
+TEST_F(WoodCheck, AxisTextsAndTheRestraintShowOnTheSecondLine)
+{
+    struct Case {
+        std::int16_t n, m, restraint;
+        const char* line;
+    };
+    for (const Case& c : {Case{0, 0, 0, "　　　　　　強軸の算定"}, Case{1, 1, 1, "　　　　　　弱軸の算定"},
+                          Case{0, 1, 1, "　　　　　　Ｎ:強軸、Ｍ:弱軸の算定　《 弱軸は面材の釘にて拘束 》"},
+                          Case{1, 0, 1, "　　　　　　Ｎ:弱軸、Ｍ:強軸の算定"}}) {
+        WoodMemberRec m = Chord();
+        m.AxisN = c.n;
+        m.AxisM = c.m;
+        m.Restraint = c.restraint;
+        const auto lines = CheckWoodMemberBending(Column, m);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0].substr(0, std::string("柱　材").size()), "柱　材");
+        EXPECT_EQ(lines[1], c.line);
+    }
+}
+
+TEST_F(WoodCheck, HeavySnowRegionChecksRowsSixToThirteen)
+{
+    WoodDesignData.Region = 1;
+    WoodDesignData.Coef(7, 1) = "1";  // G+0.7S, k = 2
+    SetWoodCombinationUsed();
+    WoodMemberRec m = Chord();
+    const auto lines = CheckWoodMemberBending(UpperChord, m);
+    EXPECT_EQ(CountContaining(lines, "建設地　　　　　多雪区域"), 1);
+    EXPECT_EQ(CountContaining(lines, "◇"), 1);
+    EXPECT_EQ(CountContaining(lines, "◇Ｇ+0.7Ｓ時の断面チェック"), 1);
+    EXPECT_EQ(CountContaining(lines, "　荷重存続係数　　　　　　　　  1.43"), 1);
+    EXPECT_EQ(CountContaining(lines, "G+0.7S         N = -4000.0(N)"), 1);
+}
+
+TEST_F(WoodCheck, RunListsTheMembersSetsResultsAndFilesTheCopies)
+{
+    WoodDesignData = DefaultWoodDesign(4);
+    WoodDesignData.Coef(1, 1) = "1.0";
+    WoodDesignData.Coef(2, 1) = "1.0";
+    WoodDesignData.Members(1) = Chord();
+    WoodDesignData.Members(2) = WebMember();
+    WoodDesignData.Members(3) = Chord();
+    WoodDesignData.Members(3).Passed = WoodTrue;
+    WoodDesignData.Run(3) = 0;  // not run: keeps Passed, Result 0
+    WoodDesignData.Members(4) = Chord();
+    WoodDesignData.Members(4).Kind = 7;  // no check for this kind
+    WoodDesignData.Members(4).Passed = 0;
+    textfile::WriteLines(m_dir / "DATA" / "p.kor" / "m.ANA" / "DSN.W1", {"old"});
+    textfile::WriteLines(m_dir / "DATA" / "p.kor" / "m.ANA" / "DSNW", {"old listing"});
+
+    RunWoodDesign();
+
+    EXPECT_EQ(WoodDesignData.Result.Items, (std::vector<std::int16_t>{1, 0, 0, 0}));
+    EXPECT_EQ(WoodDesignData.Members(3).Passed, WoodTrue);
+    const fs::path an = m_dir / "AN";
+    const fs::path ana = m_dir / "DATA" / "p.kor" / "m.ANA";
+    const auto listing = textfile::ReadLines(an / "DSNW");
+    EXPECT_EQ(textfile::ReadLines(ana / "DSNW"), listing);
+    EXPECT_FALSE(fs::exists(ana / "DSN.W1"));
+    ASSERT_TRUE(fs::exists(ana / "DSN.WD"));
+    EXPECT_EQ(Bytes(an / "DSN.WD"), Bytes(ana / "DSN.WD"));
+    // Three blocks: the chord, the web and the member of no kind.
+    EXPECT_EQ(CountContaining(listing, "■ 部材断面の算定"), 3);
+    EXPECT_EQ(CountContaining(listing, "部材NO"), 2);
+    ASSERT_GE(listing.size(), 3u);
+    EXPECT_EQ(listing[0], "■ 部材断面の算定");
+    EXPECT_EQ(listing[1], "");
+    EXPECT_EQ(listing[listing.size() - 2], "■ 部材断面の算定");
+    EXPECT_EQ(listing.back(), "");
+    // The saved data reads back with the results and the version.
+    WoodDesignRec saved = WoodDesignData;
+    WoodDesignData = {};
+    ASSERT_EQ(LoadWoodDesign().Status, WoodLoadStatus::Loaded);
+    EXPECT_EQ(WoodDesignData.Result.Items, saved.Result.Items);
+    EXPECT_EQ(WoodDesignData.Version, "Ver3");
+}
+
+TEST_F(WoodCheck, AFailedListingWriteLeavesNoListingAndNoJudgedMember)
+{
+    WoodDesignData = DefaultWoodDesign(1);
+    WoodDesignData.Coef(1, 1) = "1.0";
+    WoodDesignData.Members(1) = Chord();
+    textfile::WriteLines(m_dir / "AN" / "DSNW", {"old listing"});
+    textfile::testing::FailNextWrites(1);
+    try {
+        RunWoodDesign();
+        ADD_FAILURE() << "no error";
+    } catch (const KorvelError& e) {
+        EXPECT_EQ(e.Number(), WoodFileErrorNumber);
+        EXPECT_NE(std::string(e.what()).find("DSNW"), std::string::npos) << e.what();
+    }
+    textfile::testing::FailNextWrites(0);
+    EXPECT_FALSE(fs::exists(m_dir / "AN" / "DSNW"));
+    EXPECT_EQ(WoodDesignData.Result.Items, (std::vector<std::int16_t>{-1}));
+
+    // A result folder that is not there: the copy fails the same way.
+    fs::remove_all(m_dir / "DATA" / "p.kor" / "m.ANA");
+    EXPECT_THROW(RunWoodDesign(), KorvelError);
+    EXPECT_FALSE(fs::exists(m_dir / "AN" / "DSNW"));
+    EXPECT_EQ(WoodDesignData.Result.Items, (std::vector<std::int16_t>{-1}));
+}
+
+}  // namespace
+}  // namespace korvel::design::timber
