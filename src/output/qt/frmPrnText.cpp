@@ -11,7 +11,10 @@
 #include "output/figure/page_document_surface.h"
 #include "output/figure/title_line.h"
 #include "drawing/drawing_state.h"
+#include "drawing/load_painters.h"
 #include "drawing/model_diagram.h"
+#include "drawing/nodal_loads.h"
+#include "drawing/result_painters.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/utility.h"
@@ -248,14 +251,29 @@ void frmPrnText::BuildDefaultFigurePages(PrintDoc& doc, const PrintSelection& se
     PageDocumentSurface surface(doc);
     drawing::ViewFormVars view;
     view.Name = "frmPrnText";
+    // The preview is the view window of its own diagrams: a model diagram
+    // (kind 0) takes the preview's diagram type, never another window's.
+    drawing::ViewFormVars* const previousViewForm = drawing::ViewForm;
+    drawing::ViewForm = &view;
+    struct RestoreViewForm {
+        drawing::ViewFormVars* previous;
+        ~RestoreViewForm() { drawing::ViewForm = previous; }
+    } restore{previousViewForm};
     FigurePainters painters;
     painters.DrawTitleData = [](drawing::DrawSurface& s) { DrawTitleData(s); };
     painters.DrawModelData = [&view](drawing::DrawSurface& s, int kind, int loadCase, int layout, int slot) {
         int type = kind;
         drawing::DrawModelData(view, s, type, loadCase, layout, slot);
     };
-    // The load and result diagrams join the table as the drawing subsystem
-    // gains them; until then a figure page holds the title and the model.
+    const auto bind = [&view](void (*painter)(const drawing::ViewFormVars&, drawing::DrawSurface&, int, int)) {
+        return [&view, painter](drawing::DrawSurface& s, int kind, int loadCase) { painter(view, s, kind, loadCase); };
+    };
+    painters.DrawNodalForceData = bind(&drawing::DrawNodalForceData);
+    painters.DrawElementForceData = bind(&drawing::DrawElementForceData);
+    painters.DrawDisplacementData = bind(&drawing::DrawDisplacementData);
+    painters.DrawNormalData = bind(&drawing::DrawNormalData);
+    painters.DrawNormalShearData = bind(&drawing::DrawNormalShearData);
+    painters.DrawMomentData = bind(&drawing::DrawMomentData);
     BuildFigurePageSet(selection, core::CurrentModel.LoadCaseCount, painters, {surface, [&doc] { doc.NewPage(); }},
                        std::filesystem::path(core::WorkFolder),
                        [](const std::string& m) { ui::MsgBox(m); });

@@ -87,8 +87,9 @@ public:
     void PrinterSettings();            // "プリンタ設定"
     void DisplayAttributes();          // "表示属性設定"
     void SaveDxfOfPageShown();         // "ＤＸＦファイル出力"
-    // The figure pages through the drawing subsystem's painters (title and
-    // model today); the program plugs it in as BuildFigurePages.
+    // The figure pages through the drawing subsystem's painters: the title,
+    // the model and the load or result diagram of each chosen pair; the
+    // program plugs it in as BuildFigurePages.
     void BuildDefaultFigurePages(PrintDoc& doc, const PrintSelection& selection);
     QImage PageImage(int page) const;  // the image the clipboard receives
 

@@ -23,6 +23,9 @@ void ShowPrintPreviewWindow()
     output::frmPrnText window(QApplication::activeWindow());
     window.PrinterSettingsDialog = [](int) { ThePrintWindows().ShowPrinterSettings(); };
     window.DisplayOptionDialog = [](int kind) { return Hooks().PreviewDisplayOptions(kind); };
+    window.BuildFigurePages = [&window](output::PrintDoc& doc, const output::PrintSelection& selection) {
+        window.BuildDefaultFigurePages(doc, selection);
+    };
     // The preview draws its pages as their own opener; once it has closed,
     // a drawing window opened next draws for the main window again.
     drawing::ViewOpener = "frmPrnText";

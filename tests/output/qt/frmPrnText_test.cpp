@@ -1,7 +1,16 @@
 // The print preview window on the offscreen platform.
 #include "output/qt/frmPrnText.h"
 
+#include "analysis/reader.h"
+#include "analysis/run_solver.h"
 #include "core/interfaces.h"
+#include "core/result_arrays.h"
+#include "core/view_data.h"
+#include "drawing/display_settings.h"
+#include "drawing/drawing_state.h"
+#include "platform/numtext.h"
+#include "project/model_summary.h"
+#include "platform/textfile.h"
 #include "core/settings.h"
 #include "core/store_env.h"
 #include "platform/ui_port.h"
@@ -19,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace korvel;
@@ -328,4 +338,111 @@ TEST(PrintPreview, DxfButtonCopiesThePageShownAndReportsAMissingPageFile)
     EXPECT_EQ(f.port.messages[0].text, "ページNo=3のDXFファイルは、作成できませんでした");
     EXPECT_FALSE(fs::exists(*answer));
     w.reject();
+}
+
+namespace {
+
+// The shipped example frame, read, solved and loaded into the result and
+// view arrays as the program holds it after an analysis.
+struct AnalysedExampleFrame {
+    AnalysedExampleFrame()
+    {
+        const fs::path shipped = fs::path(KORVEL_SOURCE_DIR) / "programdata";
+        for (const char* tables : {"鋼材TABLE", "木材TABLE"})
+            fs::copy(shipped / tables, fs::path(core::SettingsFolder) / tables,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::create_directories(core::AnalysisWorkFolder);
+        fs::create_directories(core::WorkFolder);
+        const fs::path model = shipped / "DATA" / "例題－１.kor" / "２スパン３層ラーメン.inp";
+        ok = analysis::ReadAnalysisInput(model.string(), false, core::WorkFolder).Read &&
+             analysis::SolveModelUsable && analysis::RunSolver() && core::LoadDisplacementResults() &&
+             core::LoadStressResults();
+        // The view records and loads as opening the model fills them.
+        const auto summary = project::ReadModelSummary(model.string(), model.filename().string());
+        ok = ok && summary.has_value();
+        if (!ok) return;
+        const project::ThumbnailData& data = summary->Thumbnail;
+        core::ViewNodes = data.Nodes, core::ViewNodeCount = data.NodeCount;
+        core::ViewElements = data.Elements, core::ViewElementCount = data.ElementCount;
+        core::ViewNodalLoads = data.NodalLoads, core::ViewNodalLoadCount = data.NodalLoadCount;
+        core::ViewElementLoads = data.ElementLoads, core::ViewElementLoadCount = data.ElementLoadCount;
+        drawing::SetModelDisplayDefaults();
+        drawing::SetResultDisplayDefaults();
+        drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
+        drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
+        drawing::DisplayRangeMode = "1";
+    }
+    ~AnalysedExampleFrame()
+    {
+        core::ViewNodes.assign(1, core::ViewNodeRec{});
+        core::ViewNodeCount = 0;
+        core::ViewElements.assign(1, core::ViewElementRec{});
+        core::ViewElementCount = 0;
+        core::ViewNodalLoads.assign(1, core::NodalLoadRec{});
+        core::ViewNodalLoadCount = 0;
+        core::ViewElementLoads.assign(1, core::MemberLoadRec{});
+        core::ViewElementLoadCount = 0;
+        core::StressResults.clear();
+        core::DisplacementResults.clear();
+        core::StressResultElements.Clear();
+        core::DisplacementResultNodes.Clear();
+        core::DrawFlags = 0;
+    }
+    bool ok = false;
+};
+
+// The layers of the entities a DXF drawing holds, in order of appearance.
+std::vector<std::string> DxfEntityLayers(const fs::path& dxf)
+{
+    const auto lines = textfile::ReadLines(dxf);
+    std::vector<std::string> layers;
+    bool inEntities = false, inEntity = false;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        if (lines[i] == "  2" && lines[i + 1] == "ENTITIES") inEntities = true;
+        if (!inEntities) continue;
+        if (lines[i] == "  0") inEntity = lines[i + 1] == "LINE" || lines[i + 1] == "TEXT";
+        if (inEntity && lines[i] == "  8" &&
+            std::find(layers.begin(), layers.end(), lines[i + 1]) == layers.end())
+            layers.push_back(lines[i + 1]);
+    }
+    return layers;
+}
+
+}  // namespace
+
+TEST(PrintPreview, FigurePagesDrawTheModelAndTheChosenDiagramOfTheAnalysedModel)
+{
+    PreviewFixture f;
+    AnalysedExampleFrame frame;
+    ASSERT_TRUE(frame.ok);
+    struct Case {
+        std::vector<std::string> selection;  // empty: no selection file
+        std::vector<std::string> layers;
+    };
+    const std::vector<Case> cases = {
+        {{}, {"TITLE_TXT", "MODEL", "MODEL_TXT"}},  // the model diagram of load case 1
+        {{"5", "1"}, {"TITLE_TXT", "MODEL_TXT", "MODEL", "MOMENT", "MOMENT_TXT"}},
+        {{"1", "2"}, {"TITLE_TXT", "MODEL_TXT", "MODEL", "KAJYU", "KAJYU_TXT"}},
+        {{"3", "2"}, {"TITLE_TXT", "MODEL_TXT", "MODEL", "FORCE", "FORCE_TXT"}},
+        {{"4", "1"}, {"TITLE_TXT", "MODEL_TXT", "MODEL", "SHEAR_TXT", "SHEAR"}},
+        {{"2", "2"}, {"TITLE_TXT", "MODEL_TXT", "MODEL", "DISP"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection.empty() ? "model" : c.selection[0]);
+        StoreKind("-100");
+        fs::remove(f.env.Wk() / "SelctLC.Txt");
+        fs::remove(f.env.Wk() / "1.dxf");
+        if (!c.selection.empty()) textfile::WriteLines(f.env.Wk() / "SelctLC.Txt", c.selection);
+        frmPrnText w;
+        w.BuildFigurePages = [&w](PrintDoc& doc, const PrintSelection& selection) {
+            w.BuildDefaultFigurePages(doc, selection);
+        };
+        w.show();
+        EXPECT_TRUE(f.port.messages.empty()) << (f.port.messages.empty() ? "" : f.port.messages[0].text);
+        f.port.messages.clear();
+        EXPECT_EQ(w.HScroll1->maximum(), 1);
+        EXPECT_EQ(DxfEntityLayers(f.env.Wk() / "1.dxf"), c.layers);
+        EXPECT_EQ(drawing::ViewForm, nullptr);
+        w.reject();
+    }
 }
