@@ -5,6 +5,7 @@
 #include "core/interfaces.h"
 #include "platform/qt/qt_ui_port.h"
 #include "platform/ui_port.h"
+#include "ui/drawing_window/model_windows.h"
 #include "ui/main/MDIFrmMain.h"
 #include "ui/main/QtPrinterList.h"
 #include "ui/main/frmSplash.h"
@@ -29,6 +30,12 @@ int Main(int argc, char** argv)
         korvel::core::RegisterProjectBrowser, &browser);
     // The result viewer, the printer settings, the print preview and the CSV export.
     korvel::ui::ResultWindows resultWindows(korvel::ui::ShowPrintPreviewWindow);
+    // The drawing windows, which the input forms and the view menu open.
+    korvel::ui::drawing_window::ModelWindows modelWindows;
+    korvel::core::ScopedRegistration<korvel::ui::DrawingWindows> drawingRegistration(
+        korvel::ui::RegisterDrawingWindows, &modelWindows);
+    korvel::core::ScopedRegistration<korvel::ui::InputModelView> modelViewRegistration(
+        korvel::ui::RegisterInputModelView, &modelWindows);
     int result = 1;
     {
         {
@@ -36,6 +43,7 @@ int Main(int argc, char** argv)
             splash.exec();
         }
         MDIFrmMain main;
+        modelWindows.MainWindowEnding = [&main] { return main.Tag == "END"; };
         browser.Owner = [&main] { return static_cast<QWidget*>(&main); };
         browser.MainCaption = [&main](const std::string& caption) {
             main.setWindowTitle(QString::fromStdString(caption));
@@ -57,6 +65,7 @@ int Main(int argc, char** argv)
         browser.CloseWindows = nullptr;
         browser.InputWindows = nullptr;
         korvel::ui::ResetMainWindowHooks();
+        modelWindows.MainWindowEnding = nullptr;
     }
     korvel::ui::Install(nullptr);
     return result;
