@@ -109,6 +109,23 @@ TEST_F(ModelWindowTest, AModelViewDrawsNoLoadsAndAnActivationWithoutARequestDraw
     EXPECT_EQ(drawing::ViewForm, &m.View);
 }
 
+TEST_F(ModelWindowTest, WhileTheMainWindowIsEndingAnActivationDoesNothing)
+{
+    Model& m = InputWindow();
+    windows->MainWindowEnding = [] { return true; };
+    drawing::ViewForm = nullptr;
+    core::DrawFlags = 8;
+    const std::size_t before = Rec(m).ops.size();
+    m.Form_Activate();
+    EXPECT_EQ(Rec(m).ops.size(), before);
+    EXPECT_EQ(drawing::ViewForm, nullptr);
+    EXPECT_EQ(core::DrawFlags, 8);
+    windows->MainWindowEnding = nullptr;
+    m.Form_Activate();
+    EXPECT_GT(Rec(m).ops.size(), before);
+    EXPECT_EQ(core::DrawFlags, 0);
+}
+
 TEST_F(ModelWindowTest, CascadePlacementResetsEachOffsetOnItsOwn)
 {
     const int innerW = area->viewport()->width() * 15, innerH = area->viewport()->height() * 15;
