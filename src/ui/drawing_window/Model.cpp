@@ -542,8 +542,9 @@ void Model::ModelWall_MouseDown(int button, int /*shift*/, double x, double y)
                                       1.5 * (View.Vymax - View.Vymin) / SurfaceHeight());
             if (!(s > 0) || !std::isfinite(s)) return;
             ZoomTo(cx, cy, s);
+        } else if (pressed("定義") || pressed("マウス")) {
+            NotYetAvailable();
         }
-        // 定義情報 and マウス入力: not yet.
     } else if (button & 2) {
         if (pressed("定義")) {
             const int px = static_cast<int>(x / TwipsPerPixel()), py = static_cast<int>(y / TwipsPerPixel());

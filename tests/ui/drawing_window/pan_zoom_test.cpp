@@ -164,6 +164,12 @@ TEST_F(PanZoomTest, TheDefinitionModeShowsWhatItPicksInTheCaption)
     Click(m, "定義情報");
     EXPECT_TRUE(m.ButtonOf("定義情報")->isChecked());
 
+    // Picking a node's information is not there yet.
+    port.Queue(Answer::Ok);
+    QTest::mouseClick(m.Wall, Qt::LeftButton, {}, QPoint(40, 40));
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "この機能はまだ使用できません");
+
     QTest::mouseClick(m.Wall, Qt::RightButton, {}, QPoint(m.Wall->width() - 5, m.Wall->height() - 5));
     ASSERT_TRUE(m.PopupBase->isVisible());
     EXPECT_LE(m.PopupBase->geometry().right(), m.Wall->width());
