@@ -141,13 +141,13 @@ void Model::BuildControls()
     Toolbar->setOrientation(Qt::Vertical);
     Toolbar->setIconSize(QSize(24, 24));
     Toolbar->setMovable(false);
-    struct Spec {
+    struct ButtonDef {
         const char* tip;
         const char* glyph;
         QColor colour;
         bool mode;
     };
-    const Spec specs[] = {
+    const ButtonDef defs[] = {
         {"移動", "移", QColor(0, 90, 170), true},       {"拡大", "拡", QColor(0, 130, 60), true},
         {"縮小", "縮", QColor(0, 130, 60), true},       {nullptr, nullptr, {}, false},
         {"全表示", "全", QColor(60, 60, 60), false},    {"再描画", "再", QColor(60, 60, 60), false},
@@ -156,7 +156,7 @@ void Model::BuildControls()
         {"定義情報", "定", QColor(130, 0, 130), true},  {"マウス入力", "マ", QColor(130, 0, 130), true},
         {nullptr, nullptr, {}, false},                  {"印刷", "印", QColor(60, 60, 60), false},
     };
-    for (const Spec& s : specs) {
+    for (const ButtonDef& s : defs) {
         if (s.tip == nullptr) {
             Toolbar->addSeparator();
             continue;
