@@ -6,6 +6,7 @@
 #include "core/interfaces.h"
 #include "platform/qt/qt_ui_port.h"
 #include "platform/ui_port.h"
+#include "ui/drawing_window/model_windows.h"
 #include "ui/main/MDIFrmMain.h"
 #include "ui/main/QtPrinterList.h"
 #include "ui/main/frmSplash.h"
@@ -37,6 +38,12 @@ int Main(int argc, char** argv)
     // The display-option dialogs of the view-option menu and the preview.
     korvel::ui::Hooks().DisplayOptions = korvel::ui::ShowDisplayOptions;
     korvel::ui::Hooks().PreviewDisplayOptions = korvel::ui::ShowPreviewDisplayOptions;
+    // The drawing windows, which the input forms and the view menu open.
+    korvel::ui::drawing_window::ModelWindows modelWindows;
+    korvel::core::ScopedRegistration<korvel::ui::DrawingWindows> drawingRegistration(
+        korvel::ui::RegisterDrawingWindows, &modelWindows);
+    korvel::core::ScopedRegistration<korvel::ui::InputModelView> modelViewRegistration(
+        korvel::ui::RegisterInputModelView, &modelWindows);
     int result = 1;
     {
         {
@@ -44,8 +51,9 @@ int Main(int argc, char** argv)
             splash.exec();
         }
         MDIFrmMain main;
-        // The diagram selection dialog takes the place of the main window's stand-in.
+        // The diagram selection dialog, in front of the drawing windows.
         korvel::ui::ViewWindows viewWindows;
+        modelWindows.MainWindowEnding = [&main] { return main.Tag == "END"; };
         browser.Owner = [&main] { return static_cast<QWidget*>(&main); };
         browser.MainCaption = [&main](const std::string& caption) {
             main.setWindowTitle(QString::fromStdString(caption));
@@ -67,6 +75,7 @@ int Main(int argc, char** argv)
         browser.CloseWindows = nullptr;
         browser.InputWindows = nullptr;
         korvel::ui::ResetMainWindowHooks();
+        modelWindows.MainWindowEnding = nullptr;
     }
     korvel::ui::Install(nullptr);
     return result;

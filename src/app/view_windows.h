@@ -1,7 +1,7 @@
 // The windows of the drawing-window family that the running program has: the
 // diagram and load-case selection dialog, which the main window's view items
 // open. The drawing windows themselves stay with the implementation that was
-// registered before (the main window's stand-in until they exist).
+// registered before (the program's drawing windows).
 #pragma once
 
 #include "ui/main/main_windows.h"

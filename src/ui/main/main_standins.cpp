@@ -12,7 +12,6 @@
 #include "core/paths.h"
 #include "drawing/drawing_state.h"
 #include "output/qt/frmPrnText.h"
-#include "ui/input/input_model_view.h"
 #include "ui/main/command_hooks.h"
 #include "ui/main/main_windows.h"
 
@@ -88,17 +87,6 @@ public:
     }
 };
 
-// The node and element forms and the main window reach the input model
-// window here; it goes to the registered drawing windows. Redraws and mouse
-// input need a window and do nothing.
-class InputModelViewStandIn : public InputModelView {
-public:
-    void ShowInputModelWindow() override { ShowInputModelWindowIn(TheDrawingWindows()); }
-    void DrawModel(int) override {}
-    void SetMouseInputTarget(MouseInputForm&, int) override {}
-    void SetMouseInputTarget() override {}
-};
-
 class ResultTextViewerStandIn : public analysis::ResultTextViewer {
 public:
     void ShowResultText() override { NotYetAvailable(); }
@@ -110,7 +98,6 @@ struct MainWindowStandIns::Impl {
     ProjectBrowserStandIn browser;
     PrintWindowsStandIn print;
     DrawingWindowsStandIn drawing;
-    InputModelViewStandIn modelView;
     ResultTextViewerStandIn viewer;
     std::vector<std::function<void()>> restore;
 
@@ -137,7 +124,6 @@ MainWindowStandIns::MainWindowStandIns() : m_impl(std::make_unique<Impl>())
     i.Fill<core::ProjectBrowser>(core::RegisterProjectBrowser, &i.browser);
     i.Fill<PrintWindows>(RegisterPrintWindows, &i.print);
     i.Fill<DrawingWindows>(RegisterDrawingWindows, &i.drawing);
-    i.Fill<InputModelView>(RegisterInputModelView, &i.modelView);
     i.Fill<analysis::ResultTextViewer>(analysis::RegisterResultTextViewer, &i.viewer);
 }
 

@@ -17,7 +17,9 @@
 #include "platform/folders.h"
 #include "platform/ui_port.h"
 #include "ui/main/MDIFrmMain.h"
+#include "ui/input/input_model_view.h"
 #include "ui/main/command_hooks.h"
+#include "ui/main/main_windows.h"
 #include "ui/main/frmSplash.h"
 
 namespace korvel::test {
@@ -50,6 +52,16 @@ inline bool FolderIsEmpty(const fs::path& folder)
 inline const char* const SteelTableNames[] = {"H.CSV", "BOX.CSV", "PIPE.CSV", "MIZO.CSV", "YAMA.CSV"};
 inline const char* const TimberTableNames[] = {"材種.CSV", "断面.CSV"};
 
+// The input model window as the drawing windows open it: through the
+// registered drawing windows; redraws and mouse input do nothing here.
+class ForwardingInputModelView : public ui::InputModelView {
+public:
+    void ShowInputModelWindow() override { ui::ShowInputModelWindowIn(ui::TheDrawingWindows()); }
+    void DrawModel(int) override {}
+    void SetMouseInputTarget(ui::MouseInputForm&, int) override {}
+    void SetMouseInputTarget() override {}
+};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -62,6 +74,8 @@ protected:
         m_documents = std::make_unique<folders::ScopedDocumentsFolder>(Documents());
         m_program = std::make_unique<folders::ScopedProgramFolder>(Program());
         m_printers = std::make_unique<core::ScopedRegistration<core::PrinterList>>(core::RegisterPrinterList, &m_noPrinters);
+        m_modelView = std::make_unique<core::ScopedRegistration<ui::InputModelView>>(ui::RegisterInputModelView,
+                                                                                     &m_forwardingView);
         ui::ResetMainWindowHooks();
         frmSplash::WaitMilliseconds = 0;
         core::InputSaved = 0;
@@ -76,6 +90,7 @@ protected:
         m_window.reset();
         ui::ResetMainWindowHooks();
         m_printers.reset();
+        m_modelView.reset();
         m_program.reset();
         m_documents.reset();
         core::InputSaved = 0;
@@ -122,6 +137,8 @@ protected:
 
 private:
     NoPrinters m_noPrinters;
+    ForwardingInputModelView m_forwardingView;
+    std::unique_ptr<core::ScopedRegistration<ui::InputModelView>> m_modelView;
     std::unique_ptr<folders::ScopedDocumentsFolder> m_documents;
     std::unique_ptr<folders::ScopedProgramFolder> m_program;
     std::unique_ptr<core::ScopedRegistration<core::PrinterList>> m_printers;

@@ -1,0 +1,142 @@
+// The open drawing windows and the ways other windows open and redraw them.
+#include "ui/drawing_window/model_windows.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+#include "core/paths.h"
+#include "core/view_data.h"
+#include "platform/qt/frmIcon.h"
+#include "platform/qt/guarded.h"
+#include "platform/ui_port.h"
+#include "ui/input/input_form_host.h"
+
+namespace korvel::ui::drawing_window {
+
+namespace {
+
+QMdiArea* AreaOf(QWidget* main)
+{
+    if (main == nullptr) return nullptr;
+    if (auto* area = qobject_cast<QMdiArea*>(main)) return area;
+    return main->findChild<QMdiArea*>();
+}
+
+}  // namespace
+
+ModelWindows::ModelWindows()
+{
+    MainWindow = []() -> QWidget* { return InputFormHostRegistered() ? &TheInputFormHost().MainWindow() : nullptr; };
+}
+
+ModelWindows::~ModelWindows()
+{
+    const std::vector<Model*> open = m_windows;
+    m_windows.clear();
+    for (Model* w : open) w->Detach();
+}
+
+std::vector<std::string> ModelWindows::ModelWindowCaptions() const
+{
+    std::vector<std::string> captions;
+    for (const Model* w : m_windows) captions.push_back(w->Caption());
+    return captions;
+}
+
+Model* ModelWindows::WindowWithCaption(const std::string& caption) const
+{
+    for (Model* w : m_windows)
+        if (w->Caption() == caption) return w;
+    return nullptr;
+}
+
+void ModelWindows::Remove(Model* window)
+{
+    m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
+}
+
+void ModelWindows::OpenModelWindow(const ModelWindowRequest& request)
+{
+    QWidget* main = MainWindow ? MainWindow() : nullptr;
+    QMdiArea* area = AreaOf(main);
+    auto* window = new Model(this, Surfaces);
+    window->DiagramType = request.DiagramType;
+    window->LoadCase = request.LoadCase;
+    window->IsStructure = request.IsStructure;
+    window->OpenerName = request.Opener;
+    window->SetCaption(request.Caption);
+    m_windows.push_back(window);
+    QMdiSubWindow* sub = nullptr;
+    if (area != nullptr) {
+        sub = area->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowIcon(frmIcon::Icon());
+        sub->resize(640, 480);
+        QObject::connect(area, &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
+            Guarded(window, [&] {
+                if (active == sub) window->Form_Activate();
+                else window->Form_Deactivate();
+            });
+        });
+    } else {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setParent(nullptr);
+    }
+    window->Form_Load(main, area != nullptr ? area->viewport() : nullptr);
+    if (sub != nullptr) {
+        sub->show();
+        area->setActiveSubWindow(sub);
+    } else {
+        window->show();
+    }
+    // The first activation draws once and starts the pan mode.
+    if (window->Tag == "Init") window->Form_Activate();
+}
+
+void ModelWindows::DrawModel(const std::string& caption)
+{
+    if (Model* w = WindowWithCaption(caption)) w->DrawModel();
+}
+
+void ModelWindows::ShowSelectLoadCase(std::string& tag)
+{
+    if (SelectLoadCase) {
+        SelectLoadCase(tag);
+        return;
+    }
+    tag.clear();
+    MsgBox("この機能はまだ使用できません", Buttons::Ok, core::ProductTitle);
+}
+
+void ModelWindows::ShowInputModelWindow()
+{
+    for (const Model* w : m_windows)
+        if (w->Caption().find(InputModelCaption) != std::string::npos) return;
+    ModelWindowRequest request;
+    request.IsStructure = false;
+    request.DiagramType = 0;
+    request.LoadCase = 0;
+    request.Caption = InputModelCaption;
+    request.Opener = "frmInputMenu";
+    OpenModelWindow(request);
+    core::DrawFlags = -1;
+    DrawModel(request.Caption);
+}
+
+void ModelWindows::DrawModel(int readFlag)
+{
+    for (Model* w : m_windows) {
+        if (w->Caption().find(InputModelCaption) != std::string::npos) {
+            w->DrawModel(readFlag);
+            return;
+        }
+    }
+}
+
+// Mouse input into the forms comes with the mouse-input mode.
+void ModelWindows::SetMouseInputTarget(MouseInputForm&, int) {}
+void ModelWindows::SetMouseInputTarget() {}
+
+}  // namespace korvel::ui::drawing_window

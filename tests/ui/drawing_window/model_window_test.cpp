@@ -1,0 +1,260 @@
+// The drawing window opened through the main window's and the forms' ways:
+// what it records on its surface, where it is placed, its own view kind.
+#include "drawing_window_fixture.h"
+
+
+#include "drawing/load_painters.h"
+#include "drawing/model_diagram.h"
+#include "drawing/nodal_loads.h"
+
+namespace korvel::ui::drawing_window {
+namespace {
+
+using Kind = RecordingSurface::Kind;
+
+bool SameOp(const RecordingSurface::Op& a, const RecordingSurface::Op& b)
+{
+    return a.kind == b.kind && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.text == b.text &&
+           a.colour == b.colour;
+}
+
+class ModelWindowTest : public DrawingWindowTest {
+protected:
+    void Loads()
+    {
+        core::ViewNodalLoads.assign(3, core::NodalLoadRec{});
+        core::ViewNodalLoads[1].LoadCase = 2, core::ViewNodalLoads[1].Node = 3, core::ViewNodalLoads[1].P1 = 10;
+        core::ViewNodalLoads[2].LoadCase = 1, core::ViewNodalLoads[2].Node = 4, core::ViewNodalLoads[2].P2 = -5;
+        core::ViewNodalLoadCount = 2;
+        core::ViewElementLoads.assign(3, core::MemberLoadRec{});
+        core::ViewElementLoads[1].LoadCase = 2, core::ViewElementLoads[1].Elem = 3;
+        core::ViewElementLoads[1].LoadType = 1, core::ViewElementLoads[1].P = 20, core::ViewElementLoads[1].K = 1;
+        core::ViewElementLoads[2].LoadCase = 1, core::ViewElementLoads[2].Elem = 3;
+        core::ViewElementLoads[2].LoadType = 2, core::ViewElementLoads[2].P = 30, core::ViewElementLoads[2].K = 1;
+        core::ViewElementLoadCount = 2;
+    }
+
+    // The model, then the nodal loads, then the member loads of a case,
+    // drawn by the painters on their own for the same view.
+    static std::vector<std::vector<RecordingSurface::Op>> Reference(const Model& m, int loadCase, double w, double h)
+    {
+        std::vector<std::vector<RecordingSurface::Op>> parts;
+        drawing::ViewFormVars host = m.View;
+        const std::string opener = drawing::ViewOpener;
+        drawing::ViewOpener = m.OpenerName;
+        core::DrawFlags = 8;
+        RecordingSurface s(w, h, "ModelWall");
+        int type = m.DiagramType;
+        drawing::DrawModelData(host, s, type, loadCase, 0, 0);
+        parts.push_back(s.ops);
+        s.ops.clear();
+        drawing::DrawNodalForceData(host, s, 1, loadCase);
+        parts.push_back(s.ops);
+        s.ops.clear();
+        drawing::DrawElementForceData(host, s, 1, loadCase);
+        parts.push_back(s.ops);
+        core::DrawFlags = 0;
+        drawing::ViewOpener = opener;
+        return parts;
+    }
+};
+
+TEST_F(ModelWindowTest, ALoadCaseWindowDrawsTheModelThenTheNodalThenTheMemberLoadsOfItsCase)
+{
+    Loads();
+    Model& m = LoadCaseWindow(2);
+    EXPECT_EQ(m.DiagramType, 1);
+    EXPECT_EQ(m.LoadCase, 2);
+    EXPECT_EQ(m.OpenerName, "MDIFrmMain");
+    EXPECT_EQ(core::DrawFlags, 0);
+    ASSERT_EQ(core::ViewElementCount, 3);
+    EXPECT_TRUE(port.messages.empty());
+
+    // The last pass after the open: the fit's clear, then the three parts.
+    const auto& ops = Rec(m).ops;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < ops.size(); ++i)
+        if (ops[i].kind == Kind::Clear) start = i;
+    const std::vector<RecordingSurface::Op> drawn(ops.begin() + static_cast<long>(start), ops.end());
+    const auto parts = Reference(m, 2, Rec(m).Width(), Rec(m).Height());
+    ASSERT_GT(parts[1].size(), 2u);
+    ASSERT_GT(parts[2].size(), 2u);
+    std::vector<RecordingSurface::Op> expected;
+    for (const auto& p : parts) expected.insert(expected.end(), p.begin(), p.end());
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_TRUE(SameOp(drawn[i], expected[i])) << i;
+    // Case 1's loads are not there: they draw otherwise.
+    const auto other = Reference(m, 1, Rec(m).Width(), Rec(m).Height());
+    EXPECT_FALSE(other[1].size() == parts[1].size() && SameOp(other[1].back(), parts[1].back()) &&
+                 SameOp(other[1][other[1].size() / 2], parts[1][parts[1].size() / 2]));
+}
+
+TEST_F(ModelWindowTest, AModelViewDrawsNoLoadsAndAnActivationWithoutARequestDrawsNothing)
+{
+    Loads();
+    Model& m = InputWindow();
+    EXPECT_EQ(m.DiagramType, 0);
+    EXPECT_EQ(Segments(m), 3);
+    const auto parts = Reference(m, 0, Rec(m).Width(), Rec(m).Height());
+    const auto& ops = Rec(m).ops;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < ops.size(); ++i)
+        if (ops[i].kind == Kind::Clear) start = i;
+    EXPECT_EQ(ops.size() - start, parts[0].size());
+
+    const std::size_t before = ops.size();
+    core::DrawFlags = 0;
+    m.Form_Activate();
+    EXPECT_EQ(Rec(m).ops.size(), before);
+    EXPECT_EQ(drawing::ViewForm, &m.View);
+}
+
+TEST_F(ModelWindowTest, WhileTheMainWindowIsEndingAnActivationDoesNothing)
+{
+    Model& m = InputWindow();
+    windows->MainWindowEnding = [] { return true; };
+    drawing::ViewForm = nullptr;
+    core::DrawFlags = 8;
+    const std::size_t before = Rec(m).ops.size();
+    m.Form_Activate();
+    EXPECT_EQ(Rec(m).ops.size(), before);
+    EXPECT_EQ(drawing::ViewForm, nullptr);
+    EXPECT_EQ(core::DrawFlags, 8);
+    windows->MainWindowEnding = nullptr;
+    m.Form_Activate();
+    EXPECT_GT(Rec(m).ops.size(), before);
+    EXPECT_EQ(core::DrawFlags, 0);
+}
+
+TEST_F(ModelWindowTest, CascadePlacementResetsEachOffsetOnItsOwn)
+{
+    const int innerW = area->viewport()->width() * 15, innerH = area->viewport()->height() * 15;
+    ModelWindowRequest request;
+    request.Caption = "架構図 荷重ケース＝１";
+    request.DiagramType = 1;
+    request.LoadCase = 1;
+    request.Opener = "MDIFrmMain";
+
+    // Only X reaches the inner width.
+    core::InputFormOffsetX = innerW - 640 * 15;
+    core::InputFormOffsetY = 500;
+    windows->OpenModelWindow(request);
+    Model* m = windows->LastOpened();
+    QWidget& frame = core::FormFrame(*m);
+    EXPECT_EQ(core::InputFormOffsetX, 0);
+    EXPECT_EQ(core::InputFormOffsetY, 750);
+    EXPECT_EQ(frame.pos(), QPoint(0, 50));
+
+    // Only Y reaches the inner height.
+    core::InputFormOffsetX = 1000;
+    core::InputFormOffsetY = innerH - frame.height() * 15 - 100;
+    request.Caption = "架構図 荷重ケース＝２";
+    windows->OpenModelWindow(request);
+    EXPECT_EQ(core::InputFormOffsetX, 1100);
+    EXPECT_EQ(core::InputFormOffsetY, 0);
+    EXPECT_EQ(core::FormFrame(*windows->LastOpened()).pos(), QPoint(1100 / 15, 0));
+}
+
+TEST_F(ModelWindowTest, AResultDiagramIsLaidOutInTheLowerRightPart)
+{
+    ModelWindowRequest request;
+    request.Caption = "ﾓｰﾒﾝﾄ図";
+    request.DiagramType = 3;
+    request.Opener = "MDIFrmMain";
+    windows->OpenModelWindow(request);
+    const QSize inner = area->viewport()->size();
+    const QRect g = core::FormFrame(*windows->LastOpened()).geometry();
+    const int left = static_cast<int>(0.6 * inner.width()), top = static_cast<int>(0.5 * inner.height());
+    EXPECT_EQ(g, QRect(left, top, inner.width() - left, inner.height() - top));
+}
+
+TEST_F(ModelWindowTest, AResizeKeepsTheTopLeftPointAndTheScale)
+{
+    Model& m = InputWindow();
+    const drawing::ViewFormVars before = m.View;
+    ASSERT_GT(before.Vvkei, 0);
+    core::FormFrame(m).resize(core::FormFrame(m).size() + QSize(200, 100));
+    EXPECT_DOUBLE_EQ(m.View.Vxmin, before.Vxmin);
+    EXPECT_DOUBLE_EQ(m.View.Vymax, before.Vymax);
+    EXPECT_DOUBLE_EQ(m.View.Vvkei, before.Vvkei);
+    EXPECT_NEAR(m.View.Vxmax - m.View.Vxmin, m.Wall->width() * 15 * before.Vvkei, 1e-9);
+    EXPECT_NEAR(m.View.Vymax - m.View.Vymin, m.Wall->height() * 15 * before.Vvkei, 1e-9);
+    EXPECT_GT(m.View.Vxmax, before.Vxmax);
+}
+
+TEST_F(ModelWindowTest, AfterAFailedReloadNoWindowTakesAPressUntilARedrawCompletes)
+{
+    Model& input = InputWindow();
+    Model& loads = LoadCaseWindow(1);
+    std::filesystem::remove(env.Wk() / "NODE");
+    core::DrawFlags = -1;
+    input.DrawModel();
+    EXPECT_EQ(core::DrawFlags, -1);
+    for (Model* m : {&input, &loads}) {
+        Click(*m, "縮小");
+        const double vvkei = m->View.Vvkei;
+        QTest::mouseClick(m->Wall, Qt::LeftButton, {}, QPoint(40, 40));
+        EXPECT_EQ(m->View.Vvkei, vvkei);
+    }
+    Work("NODE", {"1,0,0,0,0,0", "2,6,0,0,0,0", "3,0,4,0,0,0", "4,6,4,0,0,0"});
+    core::DrawFlags = -1;
+    loads.DrawModel();
+    EXPECT_EQ(core::DrawFlags, 0);
+    const double vvkei = input.View.Vvkei;
+    QTest::mouseClick(input.Wall, Qt::LeftButton, {}, QPoint(40, 40));
+    EXPECT_NEAR(input.View.Vvkei, 1.5 * vvkei, 1e-12);
+}
+
+TEST_F(ModelWindowTest, EachWindowKeepsItsOwnViewKind)
+{
+    Model& input = InputWindow();
+    ModelWindowRequest design;
+    design.Caption = "Ｓ断面算定用モデル図";
+    design.Opener = "DesListS";
+    windows->OpenModelWindow(design);
+    core::DrawFlags = -1;
+    windows->DrawModel(design.Caption);
+    Model& steel = *windows->LastOpened();
+    Model& loads = LoadCaseWindow(2);
+    EXPECT_EQ(Segments(steel), 9);
+
+    for (const char* opener : {"DesListS", "MDIFrmMain"}) {
+        drawing::ViewOpener = opener;
+        // The node form's redraw (its nodes kept): the elements are read again.
+        core::ViewElements.assign(1, core::ViewElementRec{});
+        core::ViewElementCount = 0;
+        Rec(input).ops.clear();
+        core::DrawFlags = -1;
+        windows->DrawModel(1);
+        EXPECT_EQ(core::ViewElementCount, 3) << opener;
+        EXPECT_EQ(Segments(input), 3) << opener;
+
+        // The design window's redraw still draws three band pieces an element.
+        Rec(steel).ops.clear();
+        Click(steel, "再描画");
+        EXPECT_EQ(Segments(steel), 9) << opener;
+
+        // A family redraw from the input window keeps the load caption.
+        Rec(loads).ops.clear();
+        port.Queue(Answer::Ok);
+        Click(input, "表示範囲設定");
+        EXPECT_TRUE(HasText(loads, "荷重ﾁｪｯｸ図")) << opener;
+        EXPECT_EQ(drawing::ViewOpener, opener);
+    }
+    EXPECT_EQ(port.messages.size(), 2u);
+}
+
+TEST_F(ModelWindowTest, ClosingAWindowForgetsIt)
+{
+    Model& m = InputWindow();
+    ASSERT_EQ(drawing::ViewForm, &m.View);
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(core::FormFrame(m).parentWidget() ? &core::FormFrame(m) : nullptr);
+    ASSERT_NE(sub, nullptr);
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(drawing::ViewForm, nullptr);
+    EXPECT_TRUE(windows->ModelWindowCaptions().empty());
+}
+
+}  // namespace
+}  // namespace korvel::ui::drawing_window
