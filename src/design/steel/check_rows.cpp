@@ -99,7 +99,7 @@ void BendingRow(SteelMemberCheck& c, int j, double M, double factor) {
 }
 
 // The rows of a beam checked at its ends and centre.
-void PositionRows(SteelMemberCheck& c, int p, const Combination& x) {
+void EndAndCentreRows(SteelMemberCheck& c, int p, const Combination& x) {
     const int j = x.j;
     const int KOB = c.Bracing.KOB;
     const int last = KOB + 1;
@@ -368,6 +368,7 @@ void CollectRow(SteelMemberCheck& c, int j, double ratio, const std::string& tex
     }
     AddUniqueText(c.CaseTexts, j, text);
     if (governs) g.GoverningText = text;
+    c.PositionRows.push_back({j, group, c.RowSegment, ratio});
 }
 
 void WorkOutFb(SteelMemberCheck& c, int p, int k) {
@@ -392,6 +393,7 @@ void CheckPosition(SteelMemberCheck& c, int p) {
     c.Governing.GoverningCase = 1;
     c.Governing.GoverningKind = 0;
     c.FbText.clear();
+    c.PositionRows.clear();
     for (int j = 1; j <= c.NEND; ++j) {
         const Combination x = CombinationOf(c, j);
         if (OpenType(c.NN)) {
@@ -409,7 +411,7 @@ void CheckPosition(SteelMemberCheck& c, int p) {
             in.GAS2 = c.GAS2;
             c.Segments = SegmentMomentsOf(in);
             if (IsThreePositionBeam(c))
-                PositionRows(c, p, x);
+                EndAndCentreRows(c, p, x);
             else
                 SegmentRows(c, x);
         } else if (c.NN == 2 || c.NN == 3 || c.NN == 5) {

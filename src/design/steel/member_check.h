@@ -43,6 +43,15 @@ struct GoverningRow {
     double fb = 0, Lb = 0, C = 0;  // with the row (H and channel types only)
 };
 
+// A row collected at the current position: its combination, row group,
+// segment number and ratio.
+struct CheckedRow {
+    int j = 0;
+    int group = 0;
+    int segment = 0;
+    double ratio = 0;
+};
+
 // The working state of one member check, new for every member. Arrays are
 // indexed as the checks index them (entry 0 unused).
 struct SteelMemberCheck {
@@ -83,6 +92,7 @@ struct SteelMemberCheck {
     std::string FbText;
     int RowSegment = 1;
     GoverningRow Governing;
+    std::vector<CheckedRow> PositionRows;
 };
 
 // Section positions copied and checked: 1 when CHUU is not 0, else 2 for a

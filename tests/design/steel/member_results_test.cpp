@@ -3,6 +3,9 @@
 // result blocks and ratios.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/model.h"
 #include "core/paths.h"
 #include "design/steel/member_check.h"
@@ -188,4 +191,5 @@ TEST_F(MemberResults, GoverningLinesOfTheThreeMembers) {
         "  CASE = 1         σ / f =  0.721 ＜ 1.0 → OK   ( 溶接部にて決定 )\r\n",
     };
     for (const char* line : lines) EXPECT_NE(text.find(line), std::string::npos) << line;
+    if (std::getenv("DUMP_DSNS")) std::fputs(text.c_str(), stdout);
 }
