@@ -3,12 +3,10 @@
 // result blocks and ratios.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "core/model.h"
 #include "core/paths.h"
 #include "design/steel/member_check.h"
+#include "design/steel/steel_conditions.h"
 #include "design/steel/steel_run.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
@@ -191,5 +189,150 @@ TEST_F(MemberResults, GoverningLinesOfTheThreeMembers) {
         "  CASE = 1         σ / f =  0.721 ＜ 1.0 → OK   ( 溶接部にて決定 )\r\n",
     };
     for (const char* line : lines) EXPECT_NE(text.find(line), std::string::npos) << line;
-    if (std::getenv("DUMP_DSNS")) std::fputs(text.c_str(), stdout);
+}
+
+// The whole listing: the conditions, then per member its force table and its
+// result blocks, every number worked out by hand.
+TEST_F(MemberResults, ListingByteForByte) {
+    ASSERT_TRUE(RunSteelDesign());
+    const std::vector<std::string> members{
+        " ",
+        "+----------------+",
+        "| ELEM    3 (柱) |",
+        "+----------------+",
+        "                CASE 1      CASE 2 ",
+        " Mi(t･m)         7.000      -4.200 ",
+        " Mc(t･m)        -0.350      -0.350 ",
+        " Mj(t･m)         6.300      -4.900 ",
+        " Ni(t)         -34.000     -46.000 ",
+        " Nj(t)         -34.000     -46.000 ",
+        " Qi(t)          -3.800       2.600 ",
+        " Qj(t)           3.800      -2.600 ",
+        "yMi(t･m)         0.800       0.800 ",
+        "yMj(t･m)        -0.400      -0.400 ",
+        "",
+        " φ-  216.3 x  8.2     〔 溶接部 =  両端 〕   部材長=3.5(m)",
+        "",
+        "　( A =  53.6(cm2)  As =  26.8(cm2)  Zx =   269(cm3)  ix = 7.36(cm)  iy = 7.36(cm) )",
+        "　ft = 2.400(t/cm2)  fw =  2.160(t/cm2)  fc = 2.103(t/cm2)  ( λx = 48  λy = 48 )",
+        "　fbx= 2.400(t/cm2)  fby = 2.400(t/cm2)",
+        "",
+        "　σc = 34.000/53.6=0.634",
+        "　σwx = 700.000/268.7=2.605",
+        "　σwy = 80.000/268.7=0.298",
+        "",
+        "　σc/fw+√(σwx^2+σwy^2)/fw = 0.634/(0.9*2.400) + 2.622/(0.9*2.400) = 1.507",
+        "",
+        "  CASE = 1         σ / f =  1.507 ≧ 1.0 → NG   ( 溶接部にて決定 )",
+        " ",
+        "+----------------+",
+        "| ELEM   12 (梁) |",
+        "+----------------+",
+        "                CASE 1      CASE 2 ",
+        " Mi(t･m)        -4.000     -20.000 ",
+        " Mc(t･m)        -6.000      -6.000 ",
+        " Mj(t･m)        20.000       4.000 ",
+        " Qi(t)           7.000      11.000 ",
+        " Qj(t)          11.000       7.000 ",
+        "jMi(t･m)         2.992      -8.008 ",
+        "jMj(t･m)         8.008      -2.992 ",
+        "jQi(t)           4.188       8.188 ",
+        "jQj(t)           8.188       4.188 ",
+        "",
+        "( 左端 )  Ｈ -  400 x 200 x  8.0 x 13.0     〔 溶接部 =  右端 〕   部材長=8(m)",
+        "",
+        "　( A =  83.4(cm2)  As =  29.9(cm2)  Zx =  1175(cm3)  ix =16.79(cm)  iy = 4.57(cm) )",
+        "　( A'=  76.3(cm2)  As'=  24.3(cm2)  Zx'=  1068(cm3)  Zf =   974(cm3)  Zj =   921(cm3)",
+        "　ft= 2.400(t/cm2)  fw=  2.160(t/cm2)",
+        "　fb= 2.241(t/cm2)  ( Lb = 4.000(m)  C =2.09  i = 5.26(cm) )",
+        " (fb = 2.400/1.606*1.5 = 2.241)",
+        "",
+        "　σb = 2000.000/1175.0=1.702",
+        "",
+        "　σb/fb = 1.702/2.241 = 0.759",
+        "",
+        "  CASE = 2          σ / f =  0.759 ＜ 1.0 → OK",
+        "",
+        "( 中央 )  Ｈ -  400 x 200 x  8.0 x 13.0     〔 溶接部 =  右端 〕   部材長=8(m)",
+        "",
+        "　( A =  83.4(cm2)  As =  29.9(cm2)  Zx =  1175(cm3)  ix =16.79(cm)  iy = 4.57(cm) )",
+        "　( A'=  76.3(cm2)  As'=  24.3(cm2)  Zx'=  1068(cm3)  Zf =   974(cm3)  Zj =   921(cm3)",
+        "　ft= 2.400(t/cm2)  fw=  2.160(t/cm2)",
+        "　fb= 2.241(t/cm2)  ( Lb = 4.000(m)  C =2.09  i = 5.26(cm) )",
+        " (fb = 2.400/1.606*1.5 = 2.241)",
+        "",
+        "　σb = 800.781/(0.784*1175.0)=0.869",
+        "",
+        "　σb/fb = 0.869/2.241 = 0.388",
+        "",
+        "  CASE = 1          σ / f =  0.388 ＜ 1.0 → OK",
+        "",
+        "( 右端 )  Ｈ -  400 x 200 x  8.0 x 13.0     〔 溶接部 =  右端 〕   部材長=8(m)",
+        "",
+        "　( A =  83.4(cm2)  As =  29.9(cm2)  Zx =  1175(cm3)  ix =16.79(cm)  iy = 4.57(cm) )",
+        "　( A'=  76.3(cm2)  As'=  24.3(cm2)  Zx'=  1068(cm3)  Zf =   974(cm3)  Zj =   921(cm3)",
+        "　ft= 2.400(t/cm2)  fw=  2.160(t/cm2)",
+        "　fb= 2.241(t/cm2)  ( Lb = 4.000(m)  C =2.09  i = 5.26(cm) )",
+        " (fb = 2.400/1.606*1.5 = 2.241)",
+        "",
+        "　σw = 2000.000/1067.5=1.874",
+        "　σw/fw = 1.874/(0.9*2.400) = 0.867",
+        "",
+        "  CASE = 1         σ / f =  0.867 ＜ 1.0 → OK   ( 溶接部にて決定 )",
+        " ",
+        "+----------------+",
+        "| ELEM   21 (柱) |",
+        "+----------------+",
+        "                CASE 1      CASE 2 ",
+        " Mi(t･m)        15.000      -9.000 ",
+        " Mc(t･m)        -0.750      -0.750 ",
+        " Mj(t･m)        13.500     -10.500 ",
+        " Ni(t)        -105.000     -55.000 ",
+        " Nj(t)        -105.000     -55.000 ",
+        " Qi(t)          -7.125       4.875 ",
+        " Qj(t)           7.125      -4.875 ",
+        "",
+        " Ｈ -  300 x 300 x 10.0 x 15.0     〔 溶接部 =  左端 〕   部材長=4(m)",
+        "",
+        "　( A = 118.4(cm2)  As =  27.0(cm2)  Zx =  1347(cm3)  Zy =   450(cm3)  ix =13.06(cm)  iy = 7.55(cm) )",
+        "　( A'= 110.0(cm2)  As'=  20.0(cm2)  Zx'=  1264(cm3) )",
+        "　ft = 3.300(t/cm2)  fw =  2.970(t/cm2)  fc = 2.632(t/cm2)  ( λx = 31  λy = 53 )",
+        "　fbx= 3.186(t/cm2)  ( Lb = 4.000(m)  C =2.30  i = 8.28(cm) )   fby = 3.300(t/cm2)",
+        " (fb = 3.300/1.553*1.5 = 3.186)",
+        "",
+        "　σc = 105.000/110.0=0.955",
+        "　σw = 1500.000/1263.9=1.187",
+        "",
+        "　σc/fw+σw/fw = 0.955/(0.9*3.300) + 1.187/(0.9*3.300) = 0.721",
+        "",
+        "  CASE = 1         σ / f =  0.721 ＜ 1.0 → OK   ( 溶接部にて決定 )",
+    };
+    EXPECT_EQ(steeltest::ReadBytes(m_dir.path / "work" / "DSNS"),
+              steeltest::Cp932Lines(SteelConditionLines(SteelCond)) + steeltest::Cp932Lines(members));
+}
+
+// A beam whose centre section cannot be used keeps its force table, its
+// left-end block and ratio, then ends with the error block.
+TEST_F(MemberResults, FailingCentreKeepsTheLeftEnd) {
+    SteelMemberRec& beam = SteelMembers[2];
+    beam.NA[2] = 400;
+    beam.NB[2] = 200;
+    beam.XC[2] = 8;
+    beam.XD[2] = 0;
+    beam.RR[2] = 16;
+    ASSERT_TRUE(RunSteelDesign());
+    const std::string text = Listing();
+    const auto table = text.find("| ELEM   12 (梁) |");
+    const auto left = text.find("( 左端 )  Ｈ -  400 x 200 x  8.0 x 13.0");
+    const auto error = text.find("   部材番号 12 の断面算定中にエラーが発生しました。");
+    ASSERT_NE(table, std::string::npos);
+    EXPECT_LT(table, left);
+    EXPECT_LT(left, error);
+    EXPECT_NE(error, std::string::npos);
+    EXPECT_NE(text.find("   断面積が負または径厚比が規定値を超えています.", error), std::string::npos);
+    EXPECT_EQ(text.find("( 中央 )"), std::string::npos);
+    EXPECT_NEAR(SteelRatio.At(1, 2), 0.7594, 1e-4);
+    EXPECT_EQ(SteelRatio.At(2, 2), -1);
+    EXPECT_EQ(SteelRatio.At(3, 2), -1);
+    EXPECT_NE(text.find("| ELEM   21 (柱) |"), std::string::npos);
 }
