@@ -158,8 +158,6 @@ std::vector<std::string> SteelResultLines(const SteelResultRec& r) {
             out.push_back(P4(r));
             break;
         }
-    } else if (!label.empty()) {
-        out.push_back(label);
     }
     const double fw = r.WeldFactor * r.ft;
     if (r.ISS == 1) {

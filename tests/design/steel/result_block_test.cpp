@@ -168,3 +168,50 @@ TEST(ResultBlock, StressesInNewtonsAndEveryCaseText) {
     ASSERT_GE(lines.size(), tail.size() + 1);
     EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(tail.size()) - 1, lines.end() - 1), tail);
 }
+
+TEST(ResultBlock, PropertyAndAllowableLinesByKindAndMember) {
+    OutputUnits t(0, 0);
+    struct Case {
+        int NN, ISS;
+        std::vector<std::string> starts;  // the lines after the section line's empty line, by their beginnings
+    };
+    const std::string P1 = "　( A =  83.4(cm2)  As =  29.9(cm2)  Zx =  1175(cm3)  ix =";
+    const std::string P2 = "　( A =  83.4(cm2)  As =  29.9(cm2)  Zx =  1175(cm3)  Zy =   174(cm3)";
+    const std::string P3 = "　( A'=  76.3(cm2)  As'=  24.3(cm2)  Zx'=  1068(cm3)  Zf =";
+    const std::string P4 = "　( A'=  76.3(cm2)  As'=  24.3(cm2)  Zx'=  1068(cm3) )";
+    const std::string P5 = "　( A =  83.4(cm2)  Asx=  29.9(cm2)  Asy=   0.0(cm2)  Zx =  1175(cm3)  Zy =   174(cm3) )";
+    const std::string P6 = "  ( ix =16.80(cm)  iy = 4.56(cm) )";
+    const std::string beam = "　ft= 2.400(t/cm2)  fw=  2.160(t/cm2)";
+    const std::string column = "　ft = 2.400(t/cm2)  fw =  2.160(t/cm2)  fc = 2.400(t/cm2)  ( λx =  0  λy =  0 )";
+    const std::string fbBeam = "　fb= 2.241(t/cm2)  ( Lb =";
+    const std::string ftBeam = "　fb= 2.400(t/cm2)";
+    const std::string fbxColumn = "　fbx= 2.241(t/cm2)  ( Lb =";
+    const std::string ftColumn = "　fbx= 2.400(t/cm2)  fby = 2.400(t/cm2)";
+    const std::string weakColumn = "　fbx= 2.400(t/cm2)  fby = 2.241(t/cm2)  ( Lb =";
+    const std::string note = " (fb = ";
+    const Case cases[] = {
+        {1, 0, {P1, P3, beam, fbBeam, note}},      {1, 1, {P2, P4, column, fbxColumn, note}},
+        {2, 0, {P1, beam, ftBeam, note}},          {2, 1, {P1, column, ftColumn, note}},
+        {3, 0, {P5, P6, beam, ftBeam, note}},      {3, 1, {P5, P6, column, ftColumn, note}},
+        {4, 0, {P2, P4, beam, ftBeam, note}},      {4, 1, {P2, P4, column, weakColumn, note}},
+        {5, 1, {P5, P6, column, ftColumn, note}},  {6, 0, {P1, P3, beam, fbBeam, note}},
+        {7, 1, {P2, P4, column, weakColumn, note}}, {8, 0, {P1, P3, beam, ftBeam, note}},
+        {8, 1, {P2, P4, column, note}},            {9, 0, {P2, P4, beam, ftBeam, note}},
+        {9, 1, {P2, P4, column, note}},
+    };
+    for (const Case& c : cases) {
+        SteelResultRec r = Beam();
+        r.NN = static_cast<std::int16_t>(c.NN);
+        r.ISS = static_cast<std::int16_t>(c.ISS);
+        r.CHUU = 1;
+        r.ix = 16.8;
+        r.fc = 2.4;
+        const std::vector<std::string> lines = SteelResultLines(r);
+        // empty line, (nine blanks for beams of 1, 6, 8,) section line, empty line
+        const std::size_t first = (c.ISS == 0 && (c.NN == 1 || c.NN == 6 || c.NN == 8)) ? 4 : 3;
+        ASSERT_GE(lines.size(), first + c.starts.size()) << c.NN << " " << c.ISS;
+        for (std::size_t i = 0; i < c.starts.size(); ++i)
+            EXPECT_EQ(lines[first + i].rfind(c.starts[i], 0), 0u) << c.NN << " " << c.ISS << ": " << lines[first + i];
+        EXPECT_EQ(lines[first - 2].find("(m)") != std::string::npos, c.NN <= 6) << c.NN;
+    }
+}
