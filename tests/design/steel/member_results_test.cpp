@@ -336,3 +336,15 @@ TEST_F(MemberResults, FailingCentreKeepsTheLeftEnd) {
     EXPECT_EQ(SteelRatio.At(3, 2), -1);
     EXPECT_NE(text.find("| ELEM   21 (柱) |"), std::string::npos);
 }
+
+// With every combination's texts listed, the rows that do not govern show
+// too: the pipe's stress row 1.394 (fc 2.103) and the column's compression
+// row (0.887/2.632 + 1.114/3.186).
+TEST_F(MemberResults, EveryCaseTextListsTheRowsThatDoNotGovern) {
+    SteelCond.AllCasePrint = -1;
+    ASSERT_TRUE(RunSteelDesign());
+    const std::string text = Listing();
+    EXPECT_NE(text.find("  CASE = 1－1\r\n"), std::string::npos);
+    EXPECT_NE(text.find("0.634/2.103 + 2.622/2.400 = 1.394\r\n"), std::string::npos);
+    EXPECT_NE(text.find("0.887/2.632 + 1.114/3.186 = 0.686\r\n"), std::string::npos);
+}
