@@ -101,6 +101,8 @@ TEST_F(Fb, H2005ByRangeOfLambdaB) {
     // ν = 1.5 + (2/3)·0.6·λb²; eλb = 1.29099.
     const Case cases[] = {
         {0.5, 0.75, 2.4 / 1.6 * 1.5, "fb = 2.400/1.600*1.5 = 2.250"},
+        // λb at pλb takes the first range.
+        {0.5, 0.5, 2.4 / 1.6 * 1.5, "fb = 2.400/1.600*1.5 = 2.250"},
         {1.0, 0.6, (1 - 0.4 * 0.4 / (1 / std::sqrt(0.6) - 0.6)) * 2.4 / 1.9 * 1.5,
          "fb = {1 - 0.4 * (1.000-0.600)/(1.291-0.600)}*2.400/1.900*1.5 = 1.456"},
         {2.0, 0.6, 0.25 * 2.4 / 2.17 * 1.5, "fb = 1/2.000^2*2.400/2.17*1.5 = 0.415"},
@@ -230,4 +232,25 @@ TEST_F(Fb, OlderRulesForAnglesTakeTheThicknessNotTheFilletRadius) {
         EXPECT_NEAR(r.fb, c.fb, 1e-12) << c.r1 << " " << c.Lb;
         EXPECT_EQ(r.text, c.text);
     }
+}
+
+TEST_F(Fb, ShapeThatCannotBeFormedEndsTheMemberWithMeZero) {
+    BendingStressInput in = HBeam();
+    in.NN = 8;
+    in.NA = 2;
+    in.NB = 100;
+    in.XC = 10;
+    in.XD = 0;
+    try {
+        AllowableBendingStress(in);
+        FAIL() << "no fault";
+    } catch (const SteelCheckFault& e) {
+        EXPECT_STREQ(e.what(), "Me = 0");
+    }
+    // A segment of no length is refused as well.
+    in = HBeam();
+    in.Lb = 0;
+    EXPECT_THROW(AllowableBendingStress(in), SteelCheckFault);
+    in.StdYear = 0;
+    EXPECT_THROW(AllowableBendingStress(in), SteelCheckFault);
 }
