@@ -14,13 +14,6 @@ namespace {
 
 double Pi() { return 4 * std::atan(1.0); }
 
-double Divide(double num, double den, const char* name) {
-    if (den == 0) throw SteelCheckFault(std::string(name) + " = 0");
-    const double v = num / den;
-    if (!std::isfinite(v)) throw SteelCheckFault(std::string(name) + " = ?");
-    return v;
-}
-
 double Root(double v, const char* name) {
     if (!(v >= 0) || !std::isfinite(v)) throw SteelCheckFault(std::string(name) + " < 0");
     return std::sqrt(v);
@@ -67,7 +60,7 @@ BendingStress LateralTorsional(const BendingStressInput& in) {
                                   "Me");  // t·cm
     if (Me == 0) throw SteelCheckFault("Me = 0");
     const double My = in.F * p.Zx;  // t·cm
-    const double lb_ = Root(Divide(My, Me, "Me"), "λb");
+    const double lb_ = Root(CheckDivide(My, Me, "Me"), "λb");
     const double elb = 1 / std::sqrt(0.6);
     const double nu = 1.5 + (2.0 / 3.0) * (lb_ / elb) * (lb_ / elb);
     BendingStress r;
@@ -101,13 +94,13 @@ BendingStress OlderRules(const BendingStressInput& in) {
     BendingStress r;
     r.set = true;
     r.textSet = true;
-    const double fb1 = Divide(900, Divide(lb * h, Af, "Af"), "lb*h") * 1.5;
+    const double fb1 = CheckDivide(900, CheckDivide(lb * h, Af, "Af"), "lb*h") * 1.5;
     r.fb = fb1;
     r.text = "fb = " + numtext::FormatMask(analysis::ToOutputForce(900), "#0") + "*" + N3(b) + "*" + N3(tf) +
              "/(" + N3(lb) + "*" + N3(h) + ")*1.5 = " + Out3(fb1);
-    const double q = Divide(lb, in.iT, "iT");
+    const double q = CheckDivide(lb, in.iT, "iT");
     const double CL2 = in.C * in.Lambda * in.Lambda;
-    const double fb2 = (1 - 0.4 * Divide(q * q, CL2, "C*Λ^2")) * in.F;
+    const double fb2 = (1 - 0.4 * CheckDivide(q * q, CL2, "C*Λ^2")) * in.F;
     if (fb2 > fb1) {
         r.fb = fb2;
         r.text = "fb = {1-0.4*(" + N3(lb) + "/" + N3(in.iT) + ")^2/(" + N3(in.C) + "*" + N3(in.Lambda) + "^2)}*" +

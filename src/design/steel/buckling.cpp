@@ -12,19 +12,10 @@ namespace {
 
 double Pi() { return 4 * std::atan(1.0); }
 
-// num / den, a zero divisor or a result that is not finite ending the member
-// with the quantity named.
-double Divide(double num, double den, const char* name) {
-    if (den == 0) throw SteelCheckFault(std::string(name) + " = 0");
-    const double v = num / den;
-    if (!std::isfinite(v)) throw SteelCheckFault(std::string(name) + " = ?");
-    return v;
-}
-
 }  // namespace
 
 double LimitingSlenderness(double E, double F) {
-    const double q = Divide(E, 0.6 * F, "F");
+    const double q = CheckDivide(E, 0.6 * F, "F");
     if (q < 0) throw SteelCheckFault("F < 0");
     return Pi() * std::sqrt(q);
 }
@@ -34,15 +25,15 @@ Slenderness SlendernessOf(double XL, double YL, double ix, double iy, bool weakA
     s.Lambda = LimitingSlenderness(E, F);
     const double rx = weakAxis ? iy : ix;
     const double ry = weakAxis ? ix : iy;
-    s.lambdaX = XL == 0 ? 0 : Divide(100 * XL, rx, "ix");
-    s.lambdaY = YL == 0 ? 0 : Divide(100 * YL, ry, "iy");
+    s.lambdaX = XL == 0 ? 0 : CheckDivide(100 * XL, rx, "ix");
+    s.lambdaY = YL == 0 ? 0 : CheckDivide(100 * YL, ry, "iy");
     s.lambda = s.lambdaX > s.lambdaY ? s.lambdaX : s.lambdaY;
     const double q = s.lambda / s.Lambda;
     s.nu = 1.5 + (2.0 / 3.0) * q * q;
     if (s.lambda <= s.Lambda)
         s.fc = 1.5 * F * (1 - 0.4 * q * q) / s.nu;
     else
-        s.fc = Divide(1.5 * 0.277 * F, q * q, "fc");
+        s.fc = CheckDivide(1.5 * 0.277 * F, q * q, "fc");
     return s;
 }
 

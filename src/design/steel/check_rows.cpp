@@ -9,13 +9,6 @@ namespace korvel::steel {
 
 namespace {
 
-double Divide(double num, double den, const char* name) {
-    if (den == 0) throw SteelCheckFault(std::string(name) + " = 0");
-    const double v = num / den;
-    if (!std::isfinite(v)) throw SteelCheckFault(std::string(name) + " = ?");
-    return v;
-}
-
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 bool WeakAxisType(int NN) { return NN == 4 || NN == 7; }
@@ -58,7 +51,7 @@ void ClosedRows(SteelMemberCheck& c, const Combination& x) {
     const SectionValues& s = c.Section;
     const bool pipe = c.NN == 2;
     auto measure = [&](double mx, double my) {
-        return pipe ? mx * mx + my * my : Divide(mx, s.Zx, "Zx") + Divide(my, s.Zy, "Zy");
+        return pipe ? mx * mx + my * my : CheckDivide(mx, s.Zx, "Zx") + CheckDivide(my, s.Zy, "Zy");
     };
     double Mx = std::fabs(x.Mi), My = std::fabs(x.Myi);
     if (measure(std::fabs(x.Mc), std::fabs(x.Myc)) > measure(Mx, My)) Mx = std::fabs(x.Mc), My = std::fabs(x.Myc);
@@ -73,13 +66,13 @@ void ClosedRows(SteelMemberCheck& c, const Combination& x) {
         v.My = My;
         v.Zx = s.Zx;
         v.Zy = s.Zy;
-        v.sigmaA = Divide(std::fabs(N), s.A, "A");
-        v.sigmaBx = Divide(100 * Mx, s.Zx, "Zx");
-        v.sigmaBy = Divide(100 * My, s.Zy, "Zy");
+        v.sigmaA = CheckDivide(std::fabs(N), s.A, "A");
+        v.sigmaBx = CheckDivide(100 * Mx, s.Zx, "Zx");
+        v.sigmaBy = CheckDivide(100 * My, s.Zy, "Zy");
         v.fa = fN;
         v.fb = c.F;
         const double bending = pipe ? std::sqrt(v.sigmaBx * v.sigmaBx + v.sigmaBy * v.sigmaBy) : v.sigmaBx + v.sigmaBy;
-        v.ratio = Divide(v.sigmaA, fN, "fc") + Divide(bending, c.F, "F");
+        v.ratio = CheckDivide(v.sigmaA, fN, "fc") + CheckDivide(bending, c.F, "F");
         CollectRow(c, x.j, v.ratio, pipe ? AxialBendingPipeText(v) : AxialBendingText(v), kStressRow, std::nullopt);
     }
 }
@@ -92,9 +85,9 @@ void BendingRow(SteelMemberCheck& c, int j, double M, double factor) {
     v.M100 = 100 * std::fabs(M);
     v.kZ = factor;
     v.Z = Z;
-    v.sigmaB = Divide(v.M100, factor * Z, "Zx");
+    v.sigmaB = CheckDivide(v.M100, factor * Z, "Zx");
     v.fb = c.fb;
-    v.ratio = Divide(v.sigmaB, c.fb, "fb");
+    v.ratio = CheckDivide(v.sigmaB, c.fb, "fb");
     CollectRow(c, j, v.ratio, BendingStressText(v), kStressRow, std::nullopt);
 }
 
@@ -137,7 +130,7 @@ void EndAndCentreRows(SteelMemberCheck& c, int p, const Combination& x) {
 void SelectSegmentMoments(const SteelMemberCheck& c, int k, double& Mgx, double& Mgy) {
     const auto& S = c.Segments;
     auto measure = [&](double mx, double my) {
-        return Divide(Divide(mx, c.Section.Zx, "Zx"), c.fb, "fb") + Divide(Divide(my, c.Section.Zy, "Zy"), c.F, "F");
+        return CheckDivide(CheckDivide(mx, c.Section.Zx, "Zx"), c.fb, "fb") + CheckDivide(CheckDivide(my, c.Section.Zy, "Zy"), c.F, "F");
     };
     Mgx = std::fabs(S.M[U(k - 1)]);
     Mgy = std::fabs(S.My[U(k - 1)]);
@@ -161,21 +154,21 @@ void SegmentRows(SteelMemberCheck& c, const Combination& x) {
             v.My = Mgy;
             v.Zx = s.Zx;
             v.Zy = s.Zy;
-            v.sigmaBx = Divide(100 * Mgx, s.Zx, "Zx");
-            v.sigmaBy = Divide(100 * Mgy, s.Zy, "Zy");
+            v.sigmaBx = CheckDivide(100 * Mgx, s.Zx, "Zx");
+            v.sigmaBy = CheckDivide(100 * Mgy, s.Zy, "Zy");
             v.fbx = c.fb;
             v.fby = c.F;
             if (N < 0) {
-                v.sigmaA = Divide(-N, s.A, "A");
+                v.sigmaA = CheckDivide(-N, s.A, "A");
                 v.fa = c.Buckling.fc;
-                v.ratio = Divide(v.sigmaA, v.fa, "fc") + Divide(v.sigmaBx, c.fb, "fb") + Divide(v.sigmaBy, c.F, "F");
+                v.ratio = CheckDivide(v.sigmaA, v.fa, "fc") + CheckDivide(v.sigmaBx, c.fb, "fb") + CheckDivide(v.sigmaBy, c.F, "F");
                 CollectRow(c, x.j, v.ratio, CompressionBendingText(v), kStressRow, std::nullopt);
             } else {
-                v.sigmaA = Divide(N, s.A, "A");
+                v.sigmaA = CheckDivide(N, s.A, "A");
                 v.fa = c.F;
-                v.ratio = Divide(v.sigmaA + v.sigmaBx + v.sigmaBy, c.F, "F");
+                v.ratio = CheckDivide(v.sigmaA + v.sigmaBx + v.sigmaBy, c.F, "F");
                 CollectRow(c, x.j, v.ratio, TensionBendingText(v), kStressRow, std::nullopt);
-                v.ratio = Divide(v.sigmaBx - v.sigmaA, c.fb, "fb") + Divide(v.sigmaBy, c.F, "F");
+                v.ratio = CheckDivide(v.sigmaBx - v.sigmaA, c.fb, "fb") + CheckDivide(v.sigmaBy, c.F, "F");
                 CollectRow(c, x.j, v.ratio, BendingMinusTensionText(v), kStressRow, std::nullopt);
             }
         }
@@ -206,21 +199,21 @@ void WeldRow(SteelMemberCheck& c, int p, const Combination& x, bool left) {
             v.My = yM;
             v.Zwx = Zw;
             v.Zwy = s.Zy;
-            v.sigmaC = Divide(std::fabs(N), s.APrime, "A'");
-            v.sigmaWx = Divide(std::fabs(M) * 100, Zw, "Zw");
-            v.sigmaWy = Divide(std::fabs(yM) * 100, s.Zy, "Zy");
+            v.sigmaC = CheckDivide(std::fabs(N), s.APrime, "A'");
+            v.sigmaWx = CheckDivide(std::fabs(M) * 100, Zw, "Zw");
+            v.sigmaWy = CheckDivide(std::fabs(yM) * 100, s.Zy, "Zy");
             v.k = w;
             v.fw = c.F;
-            v.ratio = Divide(v.sigmaC + v.sigmaWx + v.sigmaWy, wF, "fw");
+            v.ratio = CheckDivide(v.sigmaC + v.sigmaWx + v.sigmaWy, wF, "fw");
             CollectRow(c, x.j, v.ratio, WeldAxialBendingText(v), kWeldRow, segment);
         } else if (c.CHUU == 1 || p == (left ? 1 : 3)) {
             WeldBendingValues v;
             v.M = M;
             v.Zw = Zw;
-            v.sigmaW = Divide(std::fabs(M) * 100, Zw, "Zw");
+            v.sigmaW = CheckDivide(std::fabs(M) * 100, Zw, "Zw");
             v.k = w;
             v.fw = c.F;
-            v.ratio = Divide(v.sigmaW, wF, "fw");
+            v.ratio = CheckDivide(v.sigmaW, wF, "fw");
             CollectRow(c, x.j, v.ratio, WeldBendingText(v), kWeldRow, segment);
         }
     } else if (c.NN == 2) {
@@ -231,12 +224,12 @@ void WeldRow(SteelMemberCheck& c, int p, const Combination& x, bool left) {
         v.My = yM;
         v.Zwx = s.Zx;
         v.Zwy = s.Zy;
-        v.sigmaC = Divide(std::fabs(N), s.A, "A");
-        v.sigmaWx = Divide(std::fabs(M) * 100, s.Zx, "Zx");
-        v.sigmaWy = Divide(std::fabs(yM) * 100, s.Zy, "Zy");
+        v.sigmaC = CheckDivide(std::fabs(N), s.A, "A");
+        v.sigmaWx = CheckDivide(std::fabs(M) * 100, s.Zx, "Zx");
+        v.sigmaWy = CheckDivide(std::fabs(yM) * 100, s.Zy, "Zy");
         v.k = w;
         v.fw = c.F;
-        v.ratio = Divide(v.sigmaC + std::sqrt(v.sigmaWx * v.sigmaWx + v.sigmaWy * v.sigmaWy), wF, "fw");
+        v.ratio = CheckDivide(v.sigmaC + std::sqrt(v.sigmaWx * v.sigmaWx + v.sigmaWy * v.sigmaWy), wF, "fw");
         CollectRow(c, x.j, v.ratio, WeldAxialBendingPipeText(v), kWeldRow, std::nullopt);
     } else if (c.NN == 3 || c.NN == 4 || c.NN == 7) {
         WeldAxialBendingValues v;
@@ -246,12 +239,12 @@ void WeldRow(SteelMemberCheck& c, int p, const Combination& x, bool left) {
         v.My = yM;
         v.Zwx = s.Zx;
         v.Zwy = s.Zy;
-        v.sigmaC = Divide(std::fabs(N), s.A, "A");
-        v.sigmaWx = Divide(std::fabs(M) * 100, s.Zx, "Zx");
-        v.sigmaWy = Divide(std::fabs(yM) * 100, s.Zy, "Zy");
+        v.sigmaC = CheckDivide(std::fabs(N), s.A, "A");
+        v.sigmaWx = CheckDivide(std::fabs(M) * 100, s.Zx, "Zx");
+        v.sigmaWy = CheckDivide(std::fabs(yM) * 100, s.Zy, "Zy");
         v.k = w;
         v.fw = c.F;
-        v.ratio = Divide(v.sigmaC + v.sigmaWx + v.sigmaWy, wF, "fw");
+        v.ratio = CheckDivide(v.sigmaC + v.sigmaWx + v.sigmaWy, wF, "fw");
         CollectRow(c, x.j, v.ratio, WeldAxialBendingText(v), kWeldRow, std::nullopt);
     }
 }
@@ -263,10 +256,10 @@ void ShearRow(SteelMemberCheck& c, int j, TextForm form, MemberEnd end, double Q
     v.end = end;
     v.Q = Q;
     v.As = As;
-    v.sigmaS = Divide(std::fabs(Q), As, "As");
+    v.sigmaS = CheckDivide(std::fabs(Q), As, "As");
     v.k = k;
     v.fs = c.F;
-    v.ratio = Divide(std::fabs(Q / As) * 1.73205, k * c.F, "F");
+    v.ratio = CheckDivide(std::fabs(Q / As) * 1.73205, k * c.F, "F");
     CollectRow(c, j, v.ratio, ShearStressText(v), kShearRow,
                keepSegment ? std::nullopt : std::optional<int>(segment));
 }
@@ -282,14 +275,14 @@ void EquivalentRow(SteelMemberCheck& c, int j, TextForm form, double N, double Q
     v.k = k;
     v.ft = c.F;
     if (form == TextForm::Member) {
-        v.sigmaC = Divide(std::fabs(N), A, "A");
-        v.sigmaS = Divide(std::fabs(Q), As, "As");
+        v.sigmaC = CheckDivide(std::fabs(N), A, "A");
+        v.sigmaS = CheckDivide(std::fabs(Q), As, "As");
     } else {
-        v.sigmaC = Divide(N, A, "A'");
-        v.sigmaS = Divide(Q, As, "As'");
+        v.sigmaC = CheckDivide(N, A, "A'");
+        v.sigmaS = CheckDivide(Q, As, "As'");
     }
     v.sigmaE = std::sqrt(v.sigmaC * v.sigmaC + 3 * v.sigmaS * v.sigmaS);
-    v.ratio = Divide(v.sigmaE, k * c.F, "F");
+    v.ratio = CheckDivide(v.sigmaE, k * c.F, "F");
     CollectRow(c, j, v.ratio, EquivalentStressText(v), kShearRow, segment);
 }
 

@@ -217,6 +217,13 @@ void RunCheck(SteelMemberCheck& c, const SteelCondRec& cond, const SteelMemberRe
 
 }  // namespace
 
+double CheckDivide(double num, double den, const char* name) {
+    if (den == 0) throw SteelCheckFault(std::string(name) + " = 0");
+    const double v = num / den;
+    if (!std::isfinite(v)) throw SteelCheckFault(std::string(name) + " = ?");
+    return v;
+}
+
 int SectionPositionCount(const SteelMemberCheck& c) {
     if (c.CHUU != 0) return 1;
     return c.ISS == 1 ? 2 : 3;

@@ -26,6 +26,10 @@ public:
     explicit SteelCheckFault(const std::string& detail) : KorvelError(detail, 6) {}
 };
 
+// num / den for the checks: a zero divisor or a quotient that is not finite
+// raises SteelCheckFault naming the quantity ("Me = 0", "Zx = ?").
+double CheckDivide(double num, double den, const char* name);
+
 // A rule the member's data fail: the message and detail of its error block.
 struct MemberDataError {
     std::string message;
