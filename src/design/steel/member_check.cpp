@@ -5,6 +5,7 @@
 #include "core/model.h"
 #include "core/shape_formulas.h"
 #include "core/steel_shapes.h"
+#include "design/steel/check_rows.h"
 #include "design/steel/listing_file.h"
 #include "design/steel/steel_run.h"
 #include "platform/numtext.h"
@@ -202,15 +203,26 @@ void RunCheck(SteelMemberCheck& c, const SteelCondRec& cond, const SteelMemberRe
             if (c.XL == 0) c.XL = c.ZL;
             if (c.YL == 0) c.YL = c.ZL;
         }
-        if (BoundStep()) BoundStep()(c, p);
+        if (BoundStep())
+            BoundStep()(c, p);
+        else
+            CheckPosition(c, p);
         // The force table stands once, before the first position's result.
         if (p == 1)
             AppendListing(c.ListingPath, MemberForceLines(c.NEND, {c.ElemNo, c.ISS, c.IsMy, c.CHUU, c.NN},
                                                           c.Forces.CombinedForces, c.Joints));
+        if (!BoundStep()) OutputPosition(c, p);
     }
 }
 
 }  // namespace
+
+double CheckDivide(double num, double den, const char* name) {
+    if (den == 0) throw SteelCheckFault(std::string(name) + " = 0");
+    const double v = num / den;
+    if (!std::isfinite(v)) throw SteelCheckFault(std::string(name) + " = ?");
+    return v;
+}
 
 int SectionPositionCount(const SteelMemberCheck& c) {
     if (c.CHUU != 0) return 1;

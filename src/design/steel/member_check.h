@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "design/steel/buckling.h"
 #include "design/steel/derivation_texts.h"
 #include "design/steel/member_forces.h"
 #include "design/steel/section_values.h"
@@ -25,10 +26,34 @@ public:
     explicit SteelCheckFault(const std::string& detail) : KorvelError(detail, 6) {}
 };
 
+// num / den for the checks: a zero divisor or a quotient that is not finite
+// raises SteelCheckFault naming the quantity ("Me = 0", "Zx = ?").
+double CheckDivide(double num, double den, const char* name);
+
 // A rule the member's data fail: the message and detail of its error block.
 struct MemberDataError {
     std::string message;
     std::string detail;
+};
+
+// The row of a check position with the greatest ratio and what the result
+// block shows about it.
+struct GoverningRow {
+    double GoverningRatio = 0;
+    int GoverningCase = 1;
+    int GoverningKind = 0;  // 0 stress row, 1 shear or equivalent stress, 2 weld
+    std::string GoverningText;
+    std::string GoverningFbText;
+    double fb = 0, Lb = 0, C = 0;  // with the row (H and channel types only)
+};
+
+// A row collected at the current position: its combination, row group,
+// segment number and ratio.
+struct CheckedRow {
+    int j = 0;
+    int group = 0;
+    int segment = 0;
+    double ratio = 0;
 };
 
 // The working state of one member check, new for every member. Arrays are
@@ -59,6 +84,19 @@ struct SteelMemberCheck {
     SectionValues Section;
     int CheckPositions = 1;
     CaseTextStore CaseTexts;
+
+    // Slenderness and fc of the current position, the bracing segments and
+    // the segment values of the current combination.
+    Slenderness Buckling;
+    BracingSegments Bracing;
+    SegmentMoments Segments;
+    // The allowable bending stress last worked out, its derivation line and
+    // its segment; the segment number of the last row collected.
+    double fb = 0;
+    std::string FbText;
+    int RowSegment = 1;
+    GoverningRow Governing;
+    std::vector<CheckedRow> PositionRows;
 };
 
 // Section positions copied and checked: 1 when CHUU is not 0, else 2 for a
@@ -87,8 +125,8 @@ void CompleteHShapeTable(const SteelMemberCheck& c);
 void CheckSteelMember(const std::string& listingPath, const SteelCondRec& cond, const SteelMemberRec& member,
                       int rowIndex);
 
-// The steps of the check after the section values of a position, run while
-// the check positions are visited (no step: the positions get no result).
+// A step that takes the place of the checks and the result block of each
+// position (tests); no step: the positions are checked and written.
 using PositionStep = std::function<void(SteelMemberCheck& check, int position)>;
 void SetPositionStep(PositionStep step);
 

@@ -209,7 +209,7 @@ TEST(SteelRunSeam, RunWithoutMemberCheckIsAProgrammingError) {
     EXPECT_THROW(RunSteelDesign(), std::logic_error);
 }
 
-TEST_F(SteelRun, MemberCheckWritesForceTablesAndErrorBlocksButNoRatioYet) {
+TEST_F(SteelRun, MemberCheckWritesForceTablesErrorBlocksAndRatios) {
     steeltest::EmptySectionTables tables;
     steeltest::WriteBytes(Work() / "KUMI", "kumi\r\n");
     BindSteelMemberCheck();
@@ -239,7 +239,9 @@ TEST_F(SteelRun, MemberCheckWritesForceTablesAndErrorBlocksButNoRatioYet) {
     EXPECT_LT(error20, table30);
     EXPECT_NE(table30, std::string::npos);
     EXPECT_EQ(bytes.find("| ELEM   20"), std::string::npos);
-    EXPECT_EQ(Ratios(), std::vector<double>(9, -1));
+    // Members without forces govern with 0 at their one position; the
+    // member that ended with an error block keeps -1.
+    EXPECT_EQ(Ratios(), (std::vector<double>{0, -1, -1, -1, -1, -1, 0, -1, -1}));
     EXPECT_EQ(steeltest::ReadBytes(Work() / "KUMI"), "kumi\r\n");
 }
 
