@@ -173,6 +173,12 @@ void TableEditorWindow::PlaceControls(const core::TableLayout& l)
         if (l.CaptionFontSize[c] > 0) label->setFont(GothicFont(l.CaptionFontSize[c]));
         label->show();
     }
+    // a caption spread over its group covers the blank labels of the group
+    for (int c = 1; c <= ColumnCount; ++c) {
+        if (Label2[c]->text().isEmpty()) continue;
+        Label2[c]->setAutoFillBackground(true);
+        Label2[c]->raise();
+    }
     Label2[0]->clear();
     const int top = PxY(l.ButtonTop);
     cmdCancel->move(PxX(l.CmdCancelLeft), top);
