@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 #include "core/settings.h"
 #include "table_editor_fixture.h"
@@ -140,6 +141,56 @@ TEST_F(SteelEditor, AHandTypedTableLoadsWithItsDecimalsUpToTheRowThatStartsWithZ
     EXPECT_EQ(Clipboard(), "");
     EXPECT_FALSE(form.TableChanged);
     EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(SteelEditor, AnHTableShowsEachColumnWithItsDecimals)
+{
+    textfile::WriteLines(Steel("H.CSV"), {"H,B,tw", "(mm),(mm)", "",
+                                          "200,100,6.50,8,8,46.78,1810,134,8.23,2.24,181,26.7"});
+    ASSERT_TRUE(Open("H"));
+    EXPECT_EQ(Cell(1, 1), "200");
+    EXPECT_EQ(Cell(1, 3), "6.5");
+    EXPECT_EQ(Cell(1, 6), "46.780");
+    EXPECT_EQ(Cell(1, 7), "1810.0");
+    EXPECT_EQ(Cell(1, 12), "26.70");
+    EXPECT_EQ(form.HeaderLines[2], "");
+}
+
+TEST_F(SteelEditor, AValueTypedWithMoreDecimalsShowsTheColumnsDecimalsOnceTheCellIsLeft)
+{
+    WritePipe(Steel("PIPE.CSV"), {Row(100)});
+    ASSERT_TRUE(Open("PIPE"));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Spread1->setFocus();
+    form.Spread1->setActiveCell(3, 2);  // a row that never had a format
+    for (char ch : std::string("12.345")) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form.Spread1;
+        QTest::keyClick(target, ch);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.TableChanged);
+    EXPECT_EQ(form.Spread1->ActiveCol(), 3);
+    EXPECT_EQ(Cell(3, 2), "12.3");
+    EXPECT_EQ(form.Spread1->Kind(3, 2), SpreadGrid::CellKind::Number);
+    // Ctrl+C runs the menu's copy
+    form.Spread1->setSelectedBlock({2, 3, 2, 3});
+    QTest::keyClick(form.Spread1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), "12.3");
+    form.TableChanged = false;
+}
+
+TEST_F(SteelEditor, ATableLongerThanTheSheetKeepsEveryRow)
+{
+    std::vector<std::string> records;
+    for (int i = 1; i <= 600; ++i) records.push_back(Row(i));
+    WritePipe(Steel("PIPE.CSV"), records);
+    ASSERT_TRUE(Open("PIPE"));
+    EXPECT_EQ(form.Spread1->MaxRows(), 600);
+    EXPECT_EQ(Cell(600, 1), "600.0");
+    form.cmdOK_Click();
+    EXPECT_EQ(textfile::ReadLines(Steel("PIPE.CSV")).size(), 603u);
 }
 
 TEST_F(SteelEditor, WithoutAFileTheGridIsEmptyAndTheClipboardKept)
