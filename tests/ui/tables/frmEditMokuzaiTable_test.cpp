@@ -159,6 +159,17 @@ TEST_F(TimberEditor, TheCornerRightClickSelectsTheWholeSheetAndDeleteEmptiesIt)
     EXPECT_EQ(std::vector<int>({b.Col1, b.Row1, b.Col2, b.Row2}), std::vector<int>({1, 1, 7, 500}));
     EXPECT_EQ(popups, 1);
     EXPECT_EQ(form.mnuEdit[5]->text().toStdString(), "挿入");
+    // a row number and a column heading reach the sheet's last column and row
+    const SpreadGrid& g = *form.Spread1;
+    form.Spread1->setSelectedBlock({3, 3, 3, 3});
+    form.Spread1_MouseDown(2, 0, view.left() - 3, view.top() + g.rowViewportPosition(1) + 3);
+    SpreadGrid::Block r = form.Spread1->SelectedBlock();
+    EXPECT_EQ(std::vector<int>({r.Col1, r.Row1, r.Col2, r.Row2}), std::vector<int>({1, 2, 7, 2}));
+    form.Spread1->setSelectedBlock({3, 3, 3, 3});
+    form.Spread1_MouseDown(2, 0, view.left() + g.columnViewportPosition(3) + 3, view.top() - 3);
+    r = form.Spread1->SelectedBlock();
+    EXPECT_EQ(std::vector<int>({r.Col1, r.Row1, r.Col2, r.Row2}), std::vector<int>({4, 1, 4, 500}));
+    form.Spread1_MouseDown(2, 0, view.left() - 3, view.top() - 3);
     form.mnuEdit_Click(6);
     EXPECT_EQ(form.Spread1->DataLastRow(), 0);
     EXPECT_TRUE(form.Changed);
