@@ -16,6 +16,8 @@
 #include "ui/project/project_browser.h"
 #include "ui/project/thumbnail_painter.h"
 #include "ui/results/result_windows.h"
+#include "ui/tables/frmEditKozaiTable.h"
+#include "ui/tables/frmEditMokuzaiTable.h"
 
 int Main(int argc, char** argv)
 {
@@ -44,6 +46,14 @@ int Main(int argc, char** argv)
         korvel::ui::RegisterDrawingWindows, &modelWindows);
     korvel::core::ScopedRegistration<korvel::ui::InputModelView> modelViewRegistration(
         korvel::ui::RegisterInputModelView, &modelWindows);
+    // The section table editors of the table menus; their listings go to the print preview.
+    const auto tablePreview = [] { korvel::ui::ThePrintWindows().ShowPrintPreview(); };
+    korvel::ui::Hooks().SteelTableEditor = [tablePreview](const std::string& kind) {
+        korvel::ui::ShowSteelTableEditor(kind, QApplication::activeWindow(), tablePreview);
+    };
+    korvel::ui::Hooks().TimberTableEditor = [tablePreview](const std::string& kind) {
+        korvel::ui::ShowTimberTableEditor(kind, QApplication::activeWindow(), tablePreview);
+    };
     int result = 1;
     {
         {

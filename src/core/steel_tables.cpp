@@ -182,7 +182,6 @@ void MergeFamily(const SteelFamily& f, const fs::path& folder, std::vector<std::
     const fs::path update = folder / SteelUpdateFile(f);
     const fs::path temp = folder / SteelTempFile(f);
     const fs::path backup = folder / SteelBackupFile(f);
-    const fs::path backupTemp = folder / (SteelBackupFile(f) + ".$$$");
     std::error_code ec;
     if (!fs::exists(update, ec)) return;
 
@@ -236,17 +235,11 @@ void MergeFamily(const SteelFamily& f, const fs::path& folder, std::vector<std::
             out.push_back(std::move(line));
         }
         textfile::WriteLines(temp, out);
-        // the backup is replaced in one rename, so that a failed copy leaves the old one
-        Step(testing::MergeStep::CopyBackup, "copy", backupTemp);
-        fs::copy_file(table, backupTemp, fs::copy_options::overwrite_existing);
-        fs::rename(backupTemp, backup);
-        Step(testing::MergeStep::ReplaceTable, "rename", table);
-        fs::rename(temp, table);
+        ReplaceTableFile(table, temp, backup);
         Step(testing::MergeStep::RemoveUpdate, "remove", update);
         fs::remove(update);
     } catch (const std::exception& e) {
         fs::remove(temp, ec);
-        fs::remove(backupTemp, ec);
         problems.push_back(Where(update) + " を " + Where(table) + " に反映できませんでした（" + e.what() +
                            "）。表と更新ファイルはそのまま残っています。");
     }
@@ -286,14 +279,37 @@ std::string NormalisedItem(std::string_view item)
     }
 }
 
-std::vector<std::vector<std::string>> ReadTableRecords(const std::vector<std::string>& lines, int items,
-                                                       bool (*ends)(const std::vector<std::string>&))
+void ReplaceTableFile(const fs::path& table, const fs::path& written, const fs::path& backup)
 {
-    return ReadTableRecordsWithLines(lines, items, ends).Records;
+    std::error_code ec;
+    // the old table is copied beside the backup first and takes the backup's
+    // name only once the new table is in place, so a failure leaves both as they were
+    fs::path backupTemp = backup;
+    backupTemp += ".$$$";
+    const bool hadTable = fs::exists(table, ec);
+    try {
+        if (hadTable) {
+            Step(testing::MergeStep::CopyBackup, "copy", backupTemp);
+            fs::copy_file(table, backupTemp, fs::copy_options::overwrite_existing);
+        }
+        Step(testing::MergeStep::ReplaceTable, "rename", table);
+        fs::rename(written, table);
+        if (hadTable) fs::rename(backupTemp, backup);
+    } catch (...) {
+        fs::remove(backupTemp, ec);
+        throw;
+    }
+}
+
+std::vector<std::vector<std::string>> ReadTableRecords(const std::vector<std::string>& lines, int items,
+                                                       bool (*ends)(const std::vector<std::string>&),
+                                                       ShortRecordFill fill)
+{
+    return ReadTableRecordsWithLines(lines, items, ends, fill).Records;
 }
 
 TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, int items,
-                                       bool (*ends)(const std::vector<std::string>&))
+                                       bool (*ends)(const std::vector<std::string>&), ShortRecordFill fill)
 {
     TableRecords result;
     if (lines.size() < 3 || items <= 0) return result;
@@ -306,7 +322,9 @@ TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, in
         std::size_t at = reader.LineIndex();
         while (at < body.size() && zentil::TrimBlanks(body[at]).empty()) ++at;
         const std::size_t line = at + 4;
-        std::vector<std::string> record = previous;
+        std::vector<std::string> record =
+            fill == ShortRecordFill::FromPrevious ? previous : std::vector<std::string>(items);
+        int read = 0;
         for (int i = 0; i < items; ++i) {
             if (ended || reader.AtEnd()) {
                 ended = true;
@@ -314,6 +332,7 @@ TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, in
             }
             try {
                 record[i] = reader.Text();
+                ++read;
             } catch (const KorvelError&) {
                 ended = true;  // an item that cannot be read ends the file
             }
@@ -328,6 +347,7 @@ TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, in
         }
         result.Records.push_back(record);
         result.Lines.push_back(line);
+        result.ItemsRead.push_back(read);
         previous = std::move(record);
     }
     return result;

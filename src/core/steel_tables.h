@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,24 +66,38 @@ std::string SteelShapeName(const SteelFamily& family, const std::vector<std::str
 // Items come back as their texts (unquoted items trimmed). A record cut short
 // by the end of the file (or by an item that cannot be read, which ends the
 // file) takes its missing items from the record before it (empty in the
-// first). Reading stops before the first record for which `ends` is true.
-// A file of fewer than three lines has no records.
+// first; with ShortRecordFill::Empty they stay empty instead). Reading stops
+// before the first record for which `ends` is true. A file of fewer than three
+// lines has no records.
+enum class ShortRecordFill { FromPrevious, Empty };
 std::vector<std::vector<std::string>> ReadTableRecords(
     const std::vector<std::string>& lines, int items,
-    bool (*ends)(const std::vector<std::string>& record) = nullptr);
+    bool (*ends)(const std::vector<std::string>& record) = nullptr,
+    ShortRecordFill fill = ShortRecordFill::FromPrevious);
 
 // The records of a table file with the file line (counted from 1) on which
 // each starts, and how the reading ended.
 struct TableRecords {
     std::vector<std::vector<std::string>> Records;
     std::vector<std::size_t> Lines;
+    std::vector<int> ItemsRead;   // how many items of each record the file held
     bool EndMarker = false;       // a record for which `ends` was true stopped the reading
     std::size_t EndLine = 0;      // the line of that record
     bool EndIsText = false;       // its first item is a text that is no number (a note line)
     bool MoreAfterEnd = false;    // something follows that record
 };
 TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, int items,
-                                       bool (*ends)(const std::vector<std::string>& record) = nullptr);
+                                       bool (*ends)(const std::vector<std::string>& record) = nullptr,
+                                       ShortRecordFill fill = ShortRecordFill::FromPrevious);
+
+// The file steps that put a newly written table in place: the old table (when
+// there is one) is copied to a temporary name beside the backup, the new file
+// is renamed over the table, and the copy is renamed to the backup. A failing
+// step raises (std::filesystem::filesystem_error); before the table is
+// replaced that leaves table and backup as they were and removes the copy.
+// The new file is left to the caller.
+void ReplaceTableFile(const std::filesystem::path& table, const std::filesystem::path& written,
+                      const std::filesystem::path& backup);
 
 // The normalised number text of an item (its leading decimal number; 0 when
 // it has none or is out of range).

@@ -56,6 +56,8 @@ inline std::int16_t TimberSectionCount = 0;
 inline std::vector<TimberSectionRec> TimberSectionTable{1};
 inline int TimberSectionTableCount = 0;
 inline bool TimberTablesLoaded = false;
+// Which timber table the table editor opens: "材種" (grades) or "断面" (sections).
+inline std::string TimberTableKind;
 
 // Load-combination labels 1 to 13, 11 characters each (entry 0 unused).
 inline std::array<std::string, 14> WoodCombinationNames{};

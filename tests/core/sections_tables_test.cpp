@@ -343,7 +343,7 @@ TEST_F(SectionTables, LoadMergesPendingUpdatesFirst)
 struct FailureCase {
     const char* what;
     void (*inject)();
-    bool backupUntouched;  // the backup is replaced before the table, so a later failure leaves a fresh copy
+    bool backupUntouched;
 };
 
 TEST_F(SectionTables, AFailedMergeStepKeepsTableBackupAndUpdateFile)
@@ -353,7 +353,7 @@ TEST_F(SectionTables, AFailedMergeStepKeepsTableBackupAndUpdateFile)
         {"copying the backup",
          [] { korvel::core::testing::FailNextMergeStep(korvel::core::testing::MergeStep::CopyBackup); }, true},
         {"replacing the table",
-         [] { korvel::core::testing::FailNextMergeStep(korvel::core::testing::MergeStep::ReplaceTable); }, false},
+         [] { korvel::core::testing::FailNextMergeStep(korvel::core::testing::MergeStep::ReplaceTable); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,148 @@
+// Editing the section tables: the fixed description of each editable table
+// (steel H, BOX, PIPE, MIZO, YAMA; timber grades and sections), the editor
+// window's layout as a function of a text measurer, reading a table file into
+// rows of cell texts, writing rows back through a temporary file with a
+// backup, the printed listing, and the splitter for pasted clipboard text.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvel::core {
+
+struct TableColumn {
+    const char* Caption;      // above the sheet (steel: the symbol; timber: header line 1)
+    const char* Heading;      // the sheet's column heading (the unit; timber: header line 2)
+    const char* WidthSample;  // printed width sets the column width
+    int Decimals;             // decimal places of a number column
+};
+
+struct TableDescription {
+    const char* Key;          // "H" ... "YAMA", "材種", "断面"
+    const char* Title;        // shown above the sheet
+    const char* File;         // under the settings folder
+    std::vector<TableColumn> Columns;
+    int TextColumns = 0;      // the first columns that hold texts (timber: 2)
+    std::array<int, 3> SortKeyColumns{};  // steel: the area column, 1, 2
+    bool Grade = false;       // the timber grade table (its commas are converted)
+
+    int ColumnCount() const { return static_cast<int>(Columns.size()); }
+    bool IsTextColumn(int column) const { return column >= 1 && column <= TextColumns; }
+};
+
+// The descriptions by key; nullptr for any other key (compared exactly).
+const TableDescription* SteelTableDescription(std::string_view key);
+const TableDescription* TimberTableDescription(std::string_view kind);
+
+// --- Layout (twips) -------------------------------------------------------
+
+// The printed width of a text in the window's font, in twips.
+using TextMeasurer = std::function<double(std::string_view text)>;
+
+struct TableLayout {
+    int Label1Left = 0;
+    int LabelTop = 0;                 // of every element of Label2
+    int LabelHeight = 0;
+    std::vector<int> LabelLeft;       // Label2(0 .. ColumnCount)
+    std::vector<int> LabelWidth;      // as placed (timber group captions widened)
+    std::vector<int> ColumnWidth;     // the sheet's columns 0 .. ColumnCount
+    std::vector<int> CaptionFontSize; // 0 keeps the label's font; timber group captions 8
+    int WindowWidth = 0;
+    int CmdPrintLeft = 0;
+    int CmdOKLeft = 0;
+    int CmdCancelLeft = 0;
+    int ButtonTop = 0;
+    int GridTop = 0;
+    int GridLeft = 0;
+    int GridWidth = 0;
+    int GridHeight = 0;
+    int ClientHeight = 0;
+};
+
+inline constexpr int TableButtonWidth = 1215;
+
+// The steel editor's layout: labels one screen pixel apart, each 1.2 times its
+// sample's width; the window 528 wider than the last label's right edge.
+TableLayout SteelTableLayout(const TableDescription& table, const TextMeasurer& measure, int pixelTwips);
+// The timber editor's layout: labels side by side, the sheet's columns one and
+// a half or one screen pixel narrower than their labels, group captions spread.
+TableLayout TimberTableLayout(const TableDescription& table, const TextMeasurer& measure, double pixelTwips);
+
+// --- Reading and writing --------------------------------------------------
+
+struct TableContents {
+    std::array<std::string, 3> HeaderLines;
+    // One row per record, ColumnCount texts each: numbers in their normalised
+    // text ("6.50" -> "6.5", "abc" -> "0"), texts trimmed. Cells a record cut
+    // short by the end of the file did not reach are empty.
+    std::vector<std::vector<std::string>> Rows;
+};
+
+// The records of a table file's lines. A steel table ends before the first
+// row whose first value is 0; every timber record is kept (an empty name too).
+// Raises KorvelError when there are fewer than three lines.
+TableContents ReadTableContents(const TableDescription& table, const std::vector<std::string>& lines);
+
+// The text of one cell as it goes into the file (column from 1): in the timber
+// tables a "," becomes "、" in a text column and is dropped in a number column;
+// in the steel tables a "," is dropped.
+std::string CellTextForFile(const TableDescription& table, int column, const std::string& text);
+
+// The file lines of the rows: the header lines, then one line per row whose
+// first cell is not empty (in a steel table: and does not read 0), the cells
+// through CellTextForFile, joined by ",".
+std::vector<std::string> TableFileLines(const TableDescription& table, const std::array<std::string, 3>& headerLines,
+                                        const std::vector<std::vector<std::string>>& rows);
+
+// Writes the lines to `file` & "_$$$", keeps the old file as `file` & "_bak"
+// (none when there was no old file) and renames the new one over the file.
+// Raises KorvelError when any step fails; the table and the backup are then as
+// they were and no temporary file is left.
+void SaveTableLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
+
+// SaveTableLines of TableFileLines.
+void SaveSectionTable(const TableDescription& table, const std::filesystem::path& file,
+                      const std::array<std::string, 3>& headerLines, const std::vector<std::vector<std::string>>& rows);
+// The same for a timber table; afterwards the timber design reloads its tables
+// (TimberTablesLoaded false).
+void SaveTimberTable(const TableDescription& table, const std::filesystem::path& file,
+                     const std::array<std::string, 3>& headerLines, const std::vector<std::vector<std::string>>& rows);
+
+// --- Listing --------------------------------------------------------------
+
+// The listing lines: empty, the title, empty, the heading ("   No" and each
+// caption in full-width characters right-aligned in ten places, a character
+// taking two), then one line per row (the number in five places, each cell
+// trimmed and right-aligned in ten characters). A text too wide gets no blanks.
+std::vector<std::string> TableListingLines(const std::string& title, const std::vector<std::string>& captions,
+                                           const std::vector<std::vector<std::string>>& rows);
+// The rows a listing shows: those before the first row whose first cell,
+// trimmed, is empty.
+std::size_t ListedRowCount(const std::vector<std::vector<std::string>>& rows);
+// Writes the listing to WorkFolder & "TmpFile" and stores the print kind 7
+// under KOR/PrnText/PrintFlag.
+void WriteTableListing(const std::string& title, const std::vector<std::string>& captions,
+                       const std::vector<std::vector<std::string>>& rows);
+
+// --- Clipboard text -------------------------------------------------------
+
+// A block of pasted cells: Cells[r][c], r < Rows, c < Columns.
+struct CellBlock {
+    int Columns = 0;
+    int Rows = 0;
+    std::vector<std::vector<std::string>> Cells;
+};
+
+// Splits clipboard text into lines (at CR LF, LF or CR; each trimmed of
+// blanks; a line end at the very end adds no line, empty lines between are
+// kept) and each line into cells at TAB (each trimmed; two TABs give an empty
+// cell, a TAB at the end none). The first line sets the column count; cells
+// beyond it are dropped, shorter lines leave theirs empty. No line, or a first
+// line without cells, gives an empty block (0 columns, 0 rows).
+CellBlock SplitClipboardText(std::string_view text);
+
+}  // namespace korvel::core

@@ -1,0 +1,472 @@
+// The steel section table editor: loading, the right-click rule, the
+// clipboard commands, the sort, the listing, saving and the closing questions.
+#include "ui/tables/frmEditKozaiTable.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/settings.h"
+#include "table_editor_fixture.h"
+
+namespace korvel::ui::tabletest {
+namespace {
+
+using platform::SpreadGrid;
+
+// Three header lines and PIPE records (six values each).
+void WritePipe(const fs::path& file, const std::vector<std::string>& records)
+{
+    std::vector<std::string> lines = {"Ｄ,t,断面積,Ix,ix,Zx", "(mm),(mm),(cm2),(cm4),(cm),(cm3)", "見出し 3, そのまま "};
+    lines.insert(lines.end(), records.begin(), records.end());
+    textfile::WriteLines(file, lines);
+}
+
+class SteelEditor : public TableEditorTest {
+protected:
+    // Loads the editor for a kind; its print preview and pop-up menu are recorded.
+    bool Open(const std::string& kind)
+    {
+        core::SelectedSectionText = kind;
+        form.ShowPrintPreview = [this] {
+            ++previews;
+            flagAtPreview = core::GetSettingIni("KOR", "PrnText", "PrintFlag", "");
+        };
+        form.ShowPopupMenu = [this](QMenu&, const QPoint&) { ++popups; };
+        const bool loaded = form.Load();
+        if (loaded) form.show();
+        return loaded;
+    }
+    std::string Cell(int row, int col) const { return form.Spread1->Text(row, col).toStdString(); }
+    // A point inside a cell (row or column 0: the headings).
+    QPoint At(int row, int col) const
+    {
+        const SpreadGrid& g = *form.Spread1;
+        const QRect view = g.viewport()->geometry();
+        const int x = col == 0 ? view.left() - 4 : view.left() + g.columnViewportPosition(col - 1) + 3;
+        const int y = row == 0 ? view.top() - 4 : view.top() + g.rowViewportPosition(row - 1) + 3;
+        return {x, y};
+    }
+    void RightClick(int row, int col)
+    {
+        const QPoint p = At(row, col);
+        form.Spread1_MouseDown(2, 0, p.x(), p.y());
+    }
+    SpreadGrid::Block Selected() const { return form.Spread1->SelectedBlock(); }
+
+    frmEditKozaiTable form;
+    int previews = 0;
+    int popups = 0;
+    std::string flagAtPreview;
+};
+
+std::string Row(int first) { return std::to_string(first) + ",3.2,8.636,79.76,3.039,17.9"; }
+
+TEST_F(SteelEditor, EachKindGetsItsTitleFileColumnsAndHeadings)
+{
+    struct Case {
+        const char* kind;
+        const char* title;
+        const char* file;
+        int columns;
+        const char* lastSymbol;
+        const char* lastUnit;
+    };
+    const Case cases[] = {{"H", "Ｈ形鋼 断面性能テーブル", "H.CSV", 12, "Ｚy", "(cm3)"},
+                          {"BOX", "□形鋼管 断面性能テーブル", "BOX.CSV", 10, "Ｚy", "(cm3)"},
+                          {"PIPE", "○形鋼管 断面性能テーブル", "PIPE.CSV", 6, "Ｚx", "(cm3)"},
+                          {"MIZO", "溝形鋼 断面性能テーブル", "MIZO.CSV", 14, "Ｃy", "(cm)"},
+                          {"YAMA", "山形鋼 断面性能テーブル", "YAMA.CSV", 19, "tanα", " "}};
+    int previousWidth = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        frmEditKozaiTable f;
+        core::SelectedSectionText = c.kind;
+        ASSERT_TRUE(f.Load());
+        EXPECT_EQ(f.windowTitle().toStdString(), "鋼材テーブル編集");
+        EXPECT_EQ(f.Label1->text().toStdString(), c.title);
+        EXPECT_EQ(f.TableFile, core::SettingsFolder + "鋼材TABLE/" + c.file);
+        EXPECT_EQ(f.ColumnCount, c.columns);
+        ASSERT_EQ(static_cast<int>(f.Label2.size()), c.columns + 1);
+        EXPECT_EQ(f.Label2[c.columns]->text().toStdString(), c.lastSymbol);
+        EXPECT_EQ(f.Spread1->ColumnHeading(c.columns).toStdString(), c.lastUnit);
+        EXPECT_EQ(f.Spread1->MaxRows(), 500);
+        EXPECT_EQ(f.Label2[0]->text(), "");
+        // labels line up with the grid's columns
+        f.show();
+        QApplication::processEvents();
+        const int gridLeft = f.Spread1->x() + f.Spread1->viewport()->x();
+        EXPECT_NEAR(f.Label2[1]->x(), gridLeft, 3);
+        EXPECT_NEAR(f.Label2[2]->width(), f.Spread1->columnWidth(1), 1);
+        // buttons 240 twips from the right edge and 120 apart (16 and 8 pixels at 96 dpi)
+        const int px240 = (240 * f.logicalDpiX() + 720) / 1440;
+        const int px120 = (120 * f.logicalDpiX() + 720) / 1440;
+        EXPECT_NEAR(f.width() - (f.cmdCancel->x() + f.cmdCancel->width()), px240, 1);
+        EXPECT_NEAR(f.cmdCancel->x() - (f.cmdOK->x() + f.cmdOK->width()), px120, 1);
+        EXPECT_NEAR(f.cmdOK->x() - (f.cmdPrint->x() + f.cmdPrint->width()), px120, 1);
+        if (std::string(c.kind) == "PIPE") {
+            EXPECT_LT(f.width(), previousWidth);
+        }
+        previousWidth = f.width();
+    }
+}
+
+TEST_F(SteelEditor, AHandTypedTableLoadsWithItsDecimalsUpToTheRowThatStartsWithZero)
+{
+    std::vector<std::string> records = {"89.1,3.20,46.78,79.76,3.039,17.9", "101.6,abc,12.26", "145.4,,28.6"};
+    for (int i = 3; i <= 9; ++i) records.push_back(Row(100 + i));
+    records.push_back("0,1,2,3,4,5");
+    records.push_back(Row(300));
+    WritePipe(Steel("PIPE.CSV"), records);
+    SetClipboard("something");
+    ASSERT_TRUE(Open("PIPE"));
+    EXPECT_EQ(Cell(1, 1), "89.1");
+    EXPECT_EQ(Cell(1, 2), "3.2");
+    EXPECT_EQ(Cell(1, 3), "46.780");
+    EXPECT_EQ(Cell(1, 6), "17.90");
+    // a record over two lines; "abc" and an empty value read 0
+    EXPECT_EQ(Cell(2, 2), "0.0");
+    EXPECT_EQ(Cell(2, 4), "145.40");
+    EXPECT_EQ(Cell(2, 5), "0.00");
+    EXPECT_EQ(Cell(9, 1), "109.0");
+    EXPECT_EQ(Cell(10, 1), "");
+    EXPECT_EQ(form.Spread1->DataLastRow(), 9);
+    EXPECT_EQ(form.HeaderLines[0], "Ｄ,t,断面積,Ix,ix,Zx");
+    EXPECT_EQ(form.HeaderLines[2], "見出し 3, そのまま ");
+    EXPECT_EQ(form.Spread1->Kind(1, 3), SpreadGrid::CellKind::Number);
+    EXPECT_EQ(form.Spread1->item(0, 2)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(Clipboard(), "");
+    EXPECT_FALSE(form.TableChanged);
+    EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(SteelEditor, AnHTableShowsEachColumnWithItsDecimals)
+{
+    textfile::WriteLines(Steel("H.CSV"), {"H,B,tw", "(mm),(mm)", "",
+                                          "200,100,6.50,8,8,46.78,1810,134,8.23,2.24,181,26.7"});
+    ASSERT_TRUE(Open("H"));
+    EXPECT_EQ(Cell(1, 1), "200");
+    EXPECT_EQ(Cell(1, 3), "6.5");
+    EXPECT_EQ(Cell(1, 6), "46.780");
+    EXPECT_EQ(Cell(1, 7), "1810.0");
+    EXPECT_EQ(Cell(1, 12), "26.70");
+    EXPECT_EQ(form.HeaderLines[2], "");
+}
+
+TEST_F(SteelEditor, AValueTypedWithMoreDecimalsShowsTheColumnsDecimalsOnceTheCellIsLeft)
+{
+    WritePipe(Steel("PIPE.CSV"), {Row(100)});
+    ASSERT_TRUE(Open("PIPE"));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Spread1->setFocus();
+    form.Spread1->setActiveCell(3, 2);  // a row that never had a format
+    for (char ch : std::string("12.345")) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form.Spread1;
+        QTest::keyClick(target, ch);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.TableChanged);
+    EXPECT_EQ(form.Spread1->ActiveCol(), 3);
+    EXPECT_EQ(Cell(3, 2), "12.3");
+    EXPECT_EQ(form.Spread1->Kind(3, 2), SpreadGrid::CellKind::Number);
+    // Ctrl+C runs the menu's copy
+    form.Spread1->setSelectedBlock({2, 3, 2, 3});
+    QTest::keyClick(form.Spread1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), "12.3");
+    form.TableChanged = false;
+}
+
+TEST_F(SteelEditor, ATableLongerThanTheSheetKeepsEveryRow)
+{
+    std::vector<std::string> records;
+    for (int i = 1; i <= 600; ++i) records.push_back(Row(i));
+    WritePipe(Steel("PIPE.CSV"), records);
+    ASSERT_TRUE(Open("PIPE"));
+    EXPECT_EQ(form.Spread1->MaxRows(), 600);
+    EXPECT_EQ(Cell(600, 1), "600.0");
+    form.cmdOK_Click();
+    EXPECT_EQ(textfile::ReadLines(Steel("PIPE.CSV")).size(), 603u);
+}
+
+TEST_F(SteelEditor, WithoutAFileTheGridIsEmptyAndTheClipboardKept)
+{
+    SetClipboard("kept");
+    ASSERT_TRUE(Open("H"));
+    EXPECT_EQ(form.Spread1->DataLastRow(), 0);
+    EXPECT_EQ(Clipboard(), "kept");
+    EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(SteelEditor, AFileThatCannotBeReadIsReportedAndTheEditorDoesNotOpen)
+{
+    const std::vector<std::string> bad = {"\x82\r\n\xff\xff\r\n\r\n1,2,3,4,5,6\r\n", "one\r\ntwo\r\n"};
+    for (const auto& bytes : bad) {
+        std::ofstream(Steel("PIPE.CSV"), std::ios::binary) << bytes;
+        frmEditKozaiTable f;
+        core::SelectedSectionText = "PIPE";
+        port.messages.clear();
+        port.Queue(Answer::Ok);
+        EXPECT_FALSE(f.Load());
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text, "テーブルファイルを読み込めませんでした\n" + f.TableFile);
+        EXPECT_EQ(port.messages[0].title, "鋼材テーブル編集");
+    }
+}
+
+class SteelEditorWithRows : public SteelEditor {
+protected:
+    void SetUp() override
+    {
+        WritePipe(Steel("PIPE.CSV"), {Row(100), Row(200), Row(300), Row(400)});
+        ASSERT_TRUE(Open("PIPE"));
+    }
+};
+
+TEST_F(SteelEditorWithRows, TheRightClickSelectsByTheClickedCell)
+{
+    SetClipboard("1");
+    RightClick(0, 0);
+    EXPECT_EQ(form.mnuEdit[5]->text().toStdString(), "コピーしたセルの行挿入");
+    SpreadGrid::Block b = Selected();
+    EXPECT_EQ(std::vector<int>({b.Col1, b.Row1, b.Col2, b.Row2}), std::vector<int>({1, 1, 6, 4}));
+    EXPECT_EQ(form.Spread1->ActiveRow(), 1);
+    EXPECT_EQ(popups, 1);
+
+    form.Spread1->setSelectedBlock({5, 5, 5, 5});  // the active cell elsewhere
+    RightClick(3, 0);
+    b = Selected();
+    EXPECT_EQ(std::vector<int>({b.Col1, b.Row1, b.Col2, b.Row2}), std::vector<int>({1, 3, 6, 3}));
+
+    form.Spread1->setSelectedBlock({5, 5, 5, 5});
+    RightClick(0, 2);
+    b = Selected();
+    EXPECT_EQ(std::vector<int>({b.Col1, b.Row1, b.Col2, b.Row2}), std::vector<int>({2, 1, 2, 4}));
+    EXPECT_EQ(form.Spread1->ActiveCol(), 2);
+
+    form.Spread1->setSelectedBlock({2, 2, 4, 3});
+    RightClick(3, 3);  // inside: the block stays
+    b = Selected();
+    EXPECT_EQ(std::vector<int>({b.Col1, b.Row1, b.Col2, b.Row2}), std::vector<int>({2, 2, 4, 3}));
+
+    QApplication::clipboard()->clear();
+    form.Spread1->setSelectedBlock({5, 5, 5, 5});
+    RightClick(2, 1);  // outside: the single cell
+    EXPECT_EQ(form.mnuEdit[5]->text().toStdString(), "挿入");
+    b = Selected();
+    EXPECT_EQ(std::vector<int>({b.Col1, b.Row1, b.Col2, b.Row2}), std::vector<int>({1, 2, 1, 2}));
+    EXPECT_EQ(popups, 5);
+
+    form.Spread1_MouseDown(1, 0, At(0, 0).x(), At(0, 0).y());  // the left button does nothing here
+    EXPECT_EQ(popups, 5);
+}
+
+TEST_F(SteelEditorWithRows, CopyCutAndPasteStayInsideTheData)
+{
+    form.Spread1->setSelectedBlock({1, 1, 2, 2});
+    form.mnuEdit_Click(2);
+    EXPECT_EQ(Clipboard(), "100.0\t3.2\r\n200.0\t3.2");
+    EXPECT_FALSE(form.TableChanged);
+
+    // a paste at the last data row is cut there
+    form.Spread1->setActiveCell(4, 5);
+    SetClipboard("1.234\t2\t3\r\n4\t5\r\n");
+    form.mnuEdit_Click(3);
+    EXPECT_TRUE(form.TableChanged);
+    EXPECT_EQ(Cell(4, 5), "1.23");
+    EXPECT_EQ(Cell(4, 6), "2.00");
+    EXPECT_EQ(Cell(5, 5), "");
+    EXPECT_EQ(form.Spread1->DataLastRow(), 4);
+    EXPECT_EQ(form.Spread1->DataLastCol(), 6);
+
+    // below the data nothing is written, but the table counts as changed
+    form.TableChanged = false;
+    form.Spread1->setActiveCell(7, 1);
+    form.mnuEdit_Click(3);
+    EXPECT_TRUE(form.TableChanged);
+    EXPECT_EQ(form.Spread1->DataLastRow(), 4);
+
+    // nothing to paste: nothing changes
+    form.TableChanged = false;
+    SetClipboard("\r\n1\t2");
+    form.Spread1->setActiveCell(1, 1);
+    form.mnuEdit_Click(3);
+    form.mnuEdit_Click(5);
+    EXPECT_FALSE(form.TableChanged);
+    EXPECT_EQ(Cell(1, 1), "100.0");
+
+    // a cut empties the block, its first row and column raised to 1
+    form.Spread1->setSelectedBlock({1, 3, 1, 3});
+    form.mnuEdit_Click(1);
+    EXPECT_EQ(Clipboard(), "300.0");
+    EXPECT_EQ(Cell(3, 1), "");
+    EXPECT_TRUE(form.TableChanged);
+}
+
+TEST_F(SteelEditorWithRows, RowsInsertedAtTheLastDataRowAreFilledOnlyUpToIt)
+{
+    SetClipboard("7\t7\r\n8\t8\r\n");
+    form.Spread1->setActiveCell(4, 1);
+    form.mnuEdit_Click(5);
+    EXPECT_TRUE(form.TableChanged);
+    EXPECT_EQ(Cell(4, 1), "7.0");
+    EXPECT_EQ(Cell(4, 2), "7.0");
+    EXPECT_EQ(Cell(5, 1), "");
+    EXPECT_EQ(Cell(6, 1), "400.0");
+    EXPECT_EQ(form.Spread1->MaxRows(), 502);
+
+    form.TableChanged = false;
+    form.Spread1->setSelectedBlock({1, 4, 6, 5});
+    form.mnuEdit_Click(6);
+    EXPECT_TRUE(form.TableChanged);
+    EXPECT_EQ(Cell(4, 1), "400.0");
+}
+
+TEST_F(SteelEditorWithRows, TheSortOrdersTheListedRowsByAreaAndIsNoEdit)
+{
+    form.Spread1->setText(1, 3, "9");
+    form.Spread1->setText(2, 3, "1");
+    form.Spread1->setText(3, 3, "5");
+    form.Spread1->setText(4, 3, "1");
+    form.Spread1->setText(6, 1, "50");  // below an empty row: not listed, not sorted
+    form.Spread1->setText(6, 3, "0.5");
+    form.Command1_Click();
+    EXPECT_EQ(Cell(1, 1), "200.0");
+    EXPECT_EQ(Cell(2, 1), "400.0");
+    EXPECT_EQ(Cell(3, 1), "300.0");
+    EXPECT_EQ(Cell(4, 1), "100.0");
+    EXPECT_EQ(Cell(6, 1), "50");
+    EXPECT_FALSE(form.TableChanged);
+    form.cmdCancel_Click();  // no question after a sort alone
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(SteelEditorWithRows, OkSavesWithoutAQuestionAndTheOldFileBecomesTheBackup)
+{
+    const std::string old = Bytes(Steel("PIPE.CSV"));
+    form.Spread1->setText(2, 1, "");     // an empty first cell is skipped
+    form.Spread1->setText(3, 1, "0");    // so is a 0, which would end the table for its readers
+    form.Spread1->setActiveCell(4, 2);
+    form.Spread1->setText(4, 2, "12.345");  // typed with more decimals than the column has
+    form.Spread1->setActiveCell(1, 1);    // leaving the cell shows it with the column's decimals
+    form.TableChanged = true;
+    form.cmdOK_Click();
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.TableChanged);
+    const std::string golden = textfile::Utf8ToCp932(
+        "Ｄ,t,断面積,Ix,ix,Zx\r\n(mm),(mm),(cm2),(cm4),(cm),(cm3)\r\n見出し 3, そのまま \r\n"
+        "100.0,3.2,8.636,79.76,3.04,17.90\r\n"
+        "400.0,12.3,8.636,79.76,3.04,17.90\r\n");
+    EXPECT_EQ(Bytes(Steel("PIPE.CSV")), golden);
+    EXPECT_EQ(Bytes(Steel("PIPE.CSV_bak")), old);
+    EXPECT_FALSE(fs::exists(Steel("PIPE.CSV_$$$")));
+}
+
+TEST_F(SteelEditorWithRows, CancelAndTheCloseBoxAskAfterAnEdit)
+{
+    form.TableChanged = true;
+    port.Queue(Answer::No);
+    form.cmdCancel_Click();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "データが変更されています\r\n破棄されますが、良いですか");
+    EXPECT_EQ(port.messages[0].title, "鋼材テーブル編集");
+    EXPECT_EQ(port.messages[0].buttons, Buttons::YesNo);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.TableChanged);
+
+    const std::string before = Bytes(Steel("PIPE.CSV"));
+    port.Queue(Answer::No);
+    form.close();
+    ASSERT_EQ(port.messages.size(), 2u);
+    EXPECT_EQ(port.messages[1].text, "データが変更されています\r\n保存しますか");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Bytes(Steel("PIPE.CSV")), before);
+
+    form.show();
+    form.TableChanged = true;
+    form.Spread1->setText(1, 1, "150");
+    port.Queue(Answer::Yes);
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(textfile::ReadLines(Steel("PIPE.CSV"))[3].substr(0, 6), "150.0,");
+}
+
+TEST_F(SteelEditorWithRows, AFailedSaveIsReportedAndTheWindowStaysOpen)
+{
+    const std::string before = Bytes(Steel("PIPE.CSV"));
+    form.TableChanged = true;
+    textfile::testing::FailNextWrites(1);
+    port.Queue(Answer::Ok);
+    form.cmdOK_Click();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "テーブルファイルを保存できませんでした\n" + form.TableFile);
+    EXPECT_EQ(port.messages[0].title, "鋼材テーブル編集");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.TableChanged);
+    EXPECT_EQ(Bytes(Steel("PIPE.CSV")), before);
+    EXPECT_FALSE(fs::exists(Steel("PIPE.CSV_bak")));
+
+    // a Yes to the closing question that cannot save keeps the window too
+    textfile::testing::FailNextWrites(1);
+    port.Queue(Answer::Yes);
+    port.Queue(Answer::Ok);
+    form.close();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Bytes(Steel("PIPE.CSV")), before);
+}
+
+TEST_F(SteelEditor, TheListingOfAnHTableGoesToThePreviewAsKindSeven)
+{
+    textfile::WriteLines(Steel("H.CSV"), {"a", "b", "c", "100,100,6,8,8,21.59,377.9,133.6,4.184,2.488,75.59,26.72",
+                                          "125,125,6.5,9,8,30,839.5,293.4,5.289,3.127,134.3,46.94"});
+    ASSERT_TRUE(Open("H"));
+    form.cmdPrint_Click();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(flagAtPreview, "7");
+    const std::vector<std::string> lines = textfile::ReadLines(fs::path(core::WorkFolder) / "TmpFile");
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[1], "Ｈ形鋼 断面性能テーブル");
+    EXPECT_EQ(lines[3], "   No        Ｈ        Ｂ      ｔｗ      ｔｆ        ｒ    断面積      Ｉｘ      Ｉｙ"
+                        "      ｉｘ      ｉｙ      Ｚｘ      Ｚｙ");
+    EXPECT_EQ(lines[4], "    1       100       100       6.0       8.0       8.0    21.590     377.9     133.6"
+                        "      4.18      2.49     75.59     26.72");
+    EXPECT_EQ(lines[5], "    2       125       125       6.5       9.0       8.0    30.000     839.5     293.4"
+                        "      5.29      3.13    134.30     46.94");
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(SteelEditor, BadClipboardTextNeverEndsTheProgram)
+{
+    CopyShipped("鋼材TABLE", "H.CSV");
+    ASSERT_TRUE(Open("H"));
+    const std::vector<std::string> texts = {"\t\t\t\r\n\t",       "1E999\t-1E999",      "abc\r\n\r\n\r\n",
+                                            std::string(5000, '\t'), "\xe3\x81\x82\tＡ", "\r\r\n\n\t1",
+                                            "1,000\t2,5",            "   "};
+    for (const auto& t : texts) {
+        for (int index : {3, 5, 1, 2, 6}) {
+            SetClipboard(t);
+            form.Spread1->setSelectedBlock({2, 3, 4, 6});
+            form.mnuEdit_Click(index);
+        }
+    }
+    form.Command1_Click();
+    EXPECT_TRUE(form.isVisible());
+    form.TableChanged = false;
+}
+
+TEST_F(SteelEditor, TheShippedHTableLooksRight)
+{
+    CopyShipped("鋼材TABLE", "H.CSV");
+    ASSERT_TRUE(Open("H"));
+    EXPECT_GT(form.Spread1->DataLastRow(), 10);
+    Grab(form, "steel_table_H.png");
+}
+
+}  // namespace
+}  // namespace korvel::ui::tabletest

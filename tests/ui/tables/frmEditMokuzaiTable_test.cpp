@@ -1,0 +1,243 @@
+// The timber table editor: the two tables' layouts and cells, text columns,
+// pastes bounded by the sheet, the row-height rule, saving and listing.
+#include "ui/tables/frmEditMokuzaiTable.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+#include "core/settings.h"
+#include "table_editor_fixture.h"
+
+namespace korvel::ui::tabletest {
+namespace {
+
+using platform::SpreadGrid;
+
+class TimberEditor : public TableEditorTest {
+protected:
+    bool Open(const std::string& kind)
+    {
+        core::TimberTableKind = kind;
+        form.ShowPrintPreview = [this] { ++previews; };
+        form.ShowPopupMenu = [this](QMenu&, const QPoint&) { ++popups; };
+        const bool loaded = form.Load();
+        if (loaded) form.show();
+        return loaded;
+    }
+    std::string Cell(int row, int col) const { return form.Spread1->Text(row, col).toStdString(); }
+    void WriteGrade(const std::vector<std::string>& records)
+    {
+        std::vector<std::string> lines = {"樹種,表示用,圧縮:Fc,引張:Ft,曲げ:Fb,剪断:Fs,弾性係数",
+                                          "名称,略称,(N/mm2),(N/mm2),(N/mm2),(N/mm2),(N/mm2)", "注記, そのまま"};
+        lines.insert(lines.end(), records.begin(), records.end());
+        textfile::WriteLines(Timber("材種.CSV"), lines);
+    }
+
+    frmEditMokuzaiTable form;
+    int previews = 0;
+    int popups = 0;
+};
+
+TEST_F(TimberEditor, TheGradeTableHasSevenColumnsAndItsCellsTheirFormats)
+{
+    WriteGrade({"杉 1級,すぎ,8,1.50,22.2,,7000", ",空,1,2,3,4,5", "D．Fir-L 1級,DFir,22.2,16.2,24.6,2.4,11700"});
+    SetClipboard("x");
+    ASSERT_TRUE(Open("材種"));
+    EXPECT_EQ(form.windowTitle().toStdString(), "木造（トラス） 断面算定用テーブル");
+    EXPECT_EQ(form.Label1->text().toStdString(), "材種テーブル");
+    EXPECT_EQ(form.ColumnCount, 7);
+    EXPECT_EQ(form.TableFile, core::SettingsFolder + "木材TABLE/材種.CSV");
+    EXPECT_EQ(form.Label2[3]->text().toStdString(), "圧縮:Fc");
+    EXPECT_EQ(form.Spread1->ColumnHeading(1).toStdString(), "名称");
+    EXPECT_EQ(Cell(1, 1), "杉 1級");
+    EXPECT_EQ(Cell(1, 3), "8.0");
+    EXPECT_EQ(Cell(1, 4), "1.5");
+    EXPECT_EQ(Cell(1, 6), "0.0");
+    EXPECT_EQ(Cell(1, 7), "7000");
+    EXPECT_EQ(Cell(2, 1), "");  // an empty name is kept as a row
+    EXPECT_EQ(Cell(3, 1), "D．Fir-L 1級");
+    EXPECT_EQ(form.Spread1->Kind(1, 1), SpreadGrid::CellKind::Text);
+    EXPECT_EQ(form.Spread1->Kind(1, 3), SpreadGrid::CellKind::Number);
+    EXPECT_EQ(form.Spread1->item(0, 0)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
+    EXPECT_EQ(Clipboard(), "");
+    EXPECT_FALSE(form.Changed);
+    const int px240 = (240 * form.logicalDpiX() + 720) / 1440;
+    EXPECT_NEAR(form.width() - (form.cmdCancel->x() + form.cmdCancel->width()), px240, 1);
+    EXPECT_NEAR(form.Label2[7]->x() + form.Label2[7]->width() + (528 * form.logicalDpiX() + 720) / 1440,
+                form.width(), 2);
+
+    // the save writes every named row, converts commas and makes the design reload
+    form.Spread1->setText(3, 1, "a,b");
+    form.Spread1->setText(5, 1, "new");
+    form.Spread1->setText(5, 7, "11,700");  // typed into a row without a format
+    core::TimberTablesLoaded = true;
+    form.Changed = true;
+    form.cmdOK_Click();
+    EXPECT_FALSE(core::TimberTablesLoaded);
+    EXPECT_EQ(textfile::ReadLines(Timber("材種.CSV")),
+              (std::vector<std::string>{"樹種,表示用,圧縮:Fc,引張:Ft,曲げ:Fb,剪断:Fs,弾性係数",
+                                        "名称,略称,(N/mm2),(N/mm2),(N/mm2),(N/mm2),(N/mm2)", "注記, そのまま",
+                                        "杉 1級,すぎ,8.0,1.5,22.2,0.0,7000", "a、b,DFir,22.2,16.2,24.6,2.4,11700",
+                                        "new,,,,,,11700"}));
+    EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(TimberEditor, TheSectionTableSpreadsItsGroupCaptionsAndKeepsItsDecimals)
+{
+    textfile::WriteLines(Timber("断面.CSV"), {"h1", "h2", "h3", "204,2x4,1,1,1,38,89,2.234,0.41,25.7,11,11,50.2,21.4"});
+    ASSERT_TRUE(Open("断面"));
+    EXPECT_EQ(form.ColumnCount, 14);
+    EXPECT_EQ(Cell(1, 3), "1.00");
+    EXPECT_EQ(Cell(1, 8), "2.23");
+    EXPECT_EQ(Cell(1, 6), "38");
+    EXPECT_EQ(form.Label2[3]->text().toStdString(), "断面調整係数");
+    EXPECT_EQ(form.Label2[4]->text(), "");
+    EXPECT_EQ(form.Label2[3]->x() + form.Label2[3]->width(), form.Label2[5]->x() + form.Label2[5]->width());
+    EXPECT_EQ(form.Label2[10]->x() + form.Label2[10]->width(), form.Label2[12]->x() + form.Label2[12]->width());
+    for (int j : {8, 10, 13}) EXPECT_EQ(form.Label2[j]->font().pointSizeF(), 8.0) << j;
+    EXPECT_NE(form.Label2[3]->font().pointSizeF(), 8.0);
+
+    // two saves: the backup holds what the first one wrote
+    form.Changed = true;
+    form.cmdOK_Click();
+    const std::string first = Bytes(Timber("断面.CSV"));
+    EXPECT_EQ(textfile::ReadLines(Timber("断面.CSV"))[3], "204,2x4,1.00,1.00,1.00,38,89,2.23,0.41,25.7,11.0,11.0,50.2,21.4");
+    frmEditMokuzaiTable again;
+    core::TimberTableKind = "断面";
+    ASSERT_TRUE(again.Load());
+    again.Spread1->setText(1, 1, "2,4");
+    again.Changed = true;
+    again.cmdOK_Click();
+    EXPECT_EQ(Bytes(Timber("断面.CSV_bak")), first);
+    EXPECT_EQ(textfile::ReadLines(Timber("断面.CSV"))[3].rfind("2、4,2x4,", 0), 0u);
+}
+
+TEST_F(TimberEditor, PastesReachTheEndOfTheSheetAndTextColumnsStayText)
+{
+    WriteGrade({"a,b,1,2,3,4,5", "c,d,1,2,3,4,5"});
+    ASSERT_TRUE(Open("材種"));
+    // two lines of three cells at column 6 fill columns 6 and 7 only
+    SetClipboard("1\t2\t3\r\n4\t5\t6\r\n");
+    form.Spread1->setActiveCell(1, 6);
+    form.mnuEdit_Click(3);
+    EXPECT_EQ(Cell(1, 6), "1.0");
+    EXPECT_EQ(Cell(1, 7), "2");
+    EXPECT_EQ(Cell(2, 6), "4.0");
+    EXPECT_TRUE(form.Changed);
+    // below the data the sheet still takes the paste
+    SetClipboard("123\t\tb");
+    form.Spread1->setActiveCell(10, 1);
+    form.mnuEdit_Click(3);
+    EXPECT_EQ(Cell(10, 1), "123");
+    EXPECT_EQ(form.Spread1->Kind(10, 1), SpreadGrid::CellKind::Text);
+    EXPECT_EQ(Cell(10, 2), "");
+    EXPECT_EQ(Cell(10, 3), "0.0");  // "b" in a number column
+    // the last row of the sheet cuts the paste
+    SetClipboard("x\r\ny\r\n");
+    form.Spread1->setActiveCell(500, 1);
+    form.mnuEdit_Click(3);
+    EXPECT_EQ(Cell(500, 1), "x");
+    EXPECT_EQ(form.Spread1->MaxRows(), 500);
+    // an insert with no text on the clipboard does nothing
+    QApplication::clipboard()->clear();
+    form.Changed = false;
+    form.mnuEdit_Click(5);
+    EXPECT_FALSE(form.Changed);
+}
+
+TEST_F(TimberEditor, TheCornerRightClickSelectsTheWholeSheetAndDeleteEmptiesIt)
+{
+    WriteGrade({"a,b,1,2,3,4,5", "c,d,1,2,3,4,5"});
+    ASSERT_TRUE(Open("材種"));
+    const QRect view = form.Spread1->viewport()->geometry();
+    form.Spread1->setSelectedBlock({3, 3, 3, 3});
+    form.Spread1_MouseDown(2, 0, view.left() - 3, view.top() - 3);
+    const SpreadGrid::Block b = form.Spread1->SelectedBlock();
+    EXPECT_EQ(std::vector<int>({b.Col1, b.Row1, b.Col2, b.Row2}), std::vector<int>({1, 1, 7, 500}));
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(form.mnuEdit[5]->text().toStdString(), "挿入");
+    // a row number and a column heading reach the sheet's last column and row
+    const SpreadGrid& g = *form.Spread1;
+    form.Spread1->setSelectedBlock({3, 3, 3, 3});
+    form.Spread1_MouseDown(2, 0, view.left() - 3, view.top() + g.rowViewportPosition(1) + 3);
+    SpreadGrid::Block r = form.Spread1->SelectedBlock();
+    EXPECT_EQ(std::vector<int>({r.Col1, r.Row1, r.Col2, r.Row2}), std::vector<int>({1, 2, 7, 2}));
+    form.Spread1->setSelectedBlock({3, 3, 3, 3});
+    form.Spread1_MouseDown(2, 0, view.left() + g.columnViewportPosition(3) + 3, view.top() - 3);
+    r = form.Spread1->SelectedBlock();
+    EXPECT_EQ(std::vector<int>({r.Col1, r.Row1, r.Col2, r.Row2}), std::vector<int>({4, 1, 4, 500}));
+    form.Spread1_MouseDown(2, 0, view.left() - 3, view.top() - 3);
+    form.mnuEdit_Click(6);
+    EXPECT_EQ(form.Spread1->DataLastRow(), 0);
+    EXPECT_TRUE(form.Changed);
+}
+
+TEST_F(TimberEditor, ARowDraggedToANewHeightSetsEveryRow)
+{
+    WriteGrade({"a,b,1,2,3,4,5"});
+    ASSERT_TRUE(Open("材種"));
+    const int px600 = (600 * form.logicalDpiY() + 720) / 1440;
+    form.Spread1->verticalHeader()->resizeSection(2, px600);  // as the user's drag does
+    for (int r : {1, 3, 250, 500}) EXPECT_NEAR(form.Spread1->RowHeightTwips(r), 600, 20) << r;
+    // a row dragged lower than its text needs gets the needed height
+    form.Spread1->verticalHeader()->resizeSection(0, 2);
+    const int needed = form.Spread1->RowHeightNeededTwips(1);
+    EXPECT_GT(needed, 100);
+    EXPECT_NEAR(form.Spread1->RowHeightTwips(1), needed, 20);
+    EXPECT_NEAR(form.Spread1->RowHeightTwips(400), needed, 20);
+}
+
+TEST_F(TimberEditor, TheGradeListingHeadingAndRowsUpToTheFirstEmptyName)
+{
+    WriteGrade({"杉,すぎ,8,1,2,3,7000", "桧,ひのき,8,1,2,3,7000", ",x,1,2,3,4,5", "松,まつ,1,2,3,4,5"});
+    ASSERT_TRUE(Open("材種"));
+    form.cmdPrint_Click();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(core::GetSettingIni("KOR", "PrnText", "PrintFlag", ""), "7");
+    const std::vector<std::string> lines = textfile::ReadLines(fs::path(core::WorkFolder) / "TmpFile");
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[1], "材種テーブル");
+    EXPECT_EQ(lines[3], "   No      樹種    表示用圧縮：Ｆｃ引張：Ｆｔ曲げ：Ｆｂ剪断：Ｆｓ  弾性係数");
+    EXPECT_EQ(lines[4], "    1         杉        すぎ       8.0       1.0       2.0       3.0      7000");
+}
+
+TEST_F(TimberEditor, ClosingQuestionsAndBadPastes)
+{
+    WriteGrade({"a,b,1,2,3,4,5"});
+    ASSERT_TRUE(Open("材種"));
+    const std::string before = Bytes(Timber("材種.CSV"));
+    for (const std::string t : {"\t\t\r\n", "1E999\t\t1E999", "\xe3\x81\x82\r\r\r", "a\t\tb"}) {
+        SetClipboard(t);
+        form.Spread1->setSelectedBlock({1, 1, 7, 2});
+        for (int index : {3, 5, 2, 1, 6}) form.mnuEdit_Click(index);
+    }
+    EXPECT_TRUE(form.Changed);
+    port.Queue(Answer::No);
+    form.cmdCancel_Click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(port.messages.back().title, "木造（トラス） 断面算定用テーブル");
+    port.Queue(Answer::Yes);
+    form.cmdCancel_Click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Bytes(Timber("材種.CSV")), before);
+}
+
+TEST_F(TimberEditor, TheShippedTablesLookRight)
+{
+    CopyShipped("木材TABLE", "断面.CSV");
+    CopyShipped("木材TABLE", "材種.CSV");
+    ASSERT_TRUE(Open("断面"));
+    EXPECT_GT(form.Spread1->DataLastRow(), 3);
+    Grab(form, "timber_table_sections.png");
+    frmEditMokuzaiTable grades;
+    core::TimberTableKind = "材種";
+    ASSERT_TRUE(grades.Load());
+    grades.show();
+    Grab(grades, "timber_table_grades.png");
+}
+
+}  // namespace
+}  // namespace korvel::ui::tabletest
