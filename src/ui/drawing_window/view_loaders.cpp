@@ -2,6 +2,8 @@
 // ratios from the ratio files.
 #include "ui/drawing_window/view_loaders.h"
 
+#include "design/rc/rc_ratio.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -171,31 +173,6 @@ bool ReadModelForView(int readFlag)
     return true;
 }
 
-void LoadRcRatios()
-{
-    auto& ratio = design::rc::RcRatio;
-    const int count = std::max(core::CurrentModel.ElementCount, 0);
-    ratio.assign(static_cast<std::size_t>(count) + 1, 0.0);
-    const std::filesystem::path file(core::AnalysisWorkFolder + "SIG_RC");
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return;
-    std::vector<std::string> lines;
-    try {
-        lines = textfile::ReadLines(file);
-    } catch (const KorvelError&) {
-        return;
-    }
-    for (int i = 1; i <= count && static_cast<std::size_t>(i) <= lines.size(); ++i) {
-        const std::string& line = lines[static_cast<std::size_t>(i) - 1];
-        if (!numtext::IsCompleteNumber(line)) return;
-        try {
-            ratio[static_cast<std::size_t>(i)] = numtext::Val(line);
-        } catch (const KorvelError&) {
-            return;
-        }
-    }
-}
-
 bool LoadDesignRatios(int kind)
 {
     const std::vector<std::size_t> entries = ViewEntriesOfModelElements();
@@ -215,7 +192,7 @@ bool LoadDesignRatios(int kind)
             for (std::size_t j = 1; j <= 3; ++j) core::ViewElements[entries[k]].SteelRatio[j] = table.At(j, k);
         }
     } else if (kind == 1) {
-        LoadRcRatios();
+        design::rc::LoadSaveRcRatio(0);
         const auto& ratio = design::rc::RcRatio;
         for (std::size_t k = 1; k < entries.size() && k < ratio.size(); ++k) {
             if (entries[k] != 0) core::ViewElements[entries[k]].RcRatio = ratio[k];

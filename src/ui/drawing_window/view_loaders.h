@@ -21,9 +21,4 @@ bool ReadModelForView(int readFlag = 0);
 // true.
 bool LoadDesignRatios(int kind);
 
-// The RC design ratios of the last run: RcRatio sized to the model's
-// element count, entries read from SIG_RC up to its first bad line, the
-// rest 0.
-void LoadRcRatios();
-
 }  // namespace korvel::ui::drawing_window
