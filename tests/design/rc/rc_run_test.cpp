@@ -14,6 +14,7 @@
 #include "design/rc/rc_members.h"
 #include "design/rc/rc_ratio.h"
 #include "design/rc/rc_result.h"
+#include "design/rc/rc_result_print.h"
 #include "design/steel/listing_file.h"
 #include "platform/error.h"
 #include "platform/ui_port.h"
@@ -75,7 +76,7 @@ protected:
         });
     }
     void TearDown() override {
-        BindPrintRcResult({});
+        BindPrintRcResult(PrintRcResult);
         core::AnalysisWorkFolder = m_saved[0];
         core::DataRoot = m_saved[1];
         core::ProjectFolder = m_saved[2];
@@ -209,50 +210,55 @@ namespace {
 
 // A girder (element 10) and a column (element 20) designed to the end with
 // NEND 3 and the mechanism formula for both, and an element 30 that fails a
-// check. The printer writes a marker line and keeps the record.
+// check.
+void SetUpDesignRows() {
+    RcCond.NLoad = 2;
+    RcCond.NEND = 3;
+    RcCond.IKAA = 1;
+    RcCond.IKBB = 2;
+    RcCond.ICOL = 2;
+    RcCond.IGIR = 2;
+    RcCond.GNALFA = 3;
+    RcCond.I4 = 2;  // D13 hoops; stirrups D10
+    RcMembers.assign(4, RcMemberRec{});
+    RcMemberRec& girder = RcMembers[1];
+    girder.ElemNo = 10;
+    girder.ISS = 0;
+    girder.BB = 25;
+    girder.DD = 60;
+    girder.ZL = 4;
+    girder.Forces.resize(3);
+    girder.Forces[1][kForceQI] = 5;
+    girder.Forces[1][kForceQJ] = 5;
+    RcMemberRec& column = RcMembers[2];
+    column.ElemNo = 20;
+    column.ISS = 1;
+    column.BB = 60;
+    column.DD = 60;
+    column.ZL = 3.5;
+    column.Forces.resize(3);
+    column.Forces[1][kForceNI] = 100;
+    column.Forces[1][kForceNJ] = -100;
+    column.Forces[2][kForceNI] = 10;
+    column.Forces[2][kForceNJ] = -10;
+    RcMembers[3] = girder;
+    RcMembers[3].ElemNo = 30;
+    RcMembers[3].DD = 10;
+}
+
+// The rows above; the printer writes a marker line and keeps the record.
 class RcDesignRun : public RcRun {
 protected:
     void SetUp() override {
         RcRun::SetUp();
-        RcCond.NLoad = 2;
-        RcCond.NEND = 3;
-        RcCond.IKAA = 1;
-        RcCond.IKBB = 2;
-        RcCond.ICOL = 2;
-        RcCond.IGIR = 2;
-        RcCond.GNALFA = 3;
-        RcCond.I4 = 2;  // D13 hoops; stirrups D10
-        RcMembers.assign(4, RcMemberRec{});
-        RcMemberRec& girder = RcMembers[1];
-        girder.ElemNo = 10;
-        girder.ISS = 0;
-        girder.BB = 25;
-        girder.DD = 60;
-        girder.ZL = 4;
-        girder.Forces.resize(3);
-        girder.Forces[1][kForceQI] = 5;
-        girder.Forces[1][kForceQJ] = 5;
-        RcMemberRec& column = RcMembers[2];
-        column.ElemNo = 20;
-        column.ISS = 1;
-        column.BB = 60;
-        column.DD = 60;
-        column.ZL = 3.5;
-        column.Forces.resize(3);
-        column.Forces[1][kForceNI] = 100;
-        column.Forces[1][kForceNJ] = -100;
-        column.Forces[2][kForceNI] = 10;
-        column.Forces[2][kForceNJ] = -10;
-        RcMembers[3] = girder;
-        RcMembers[3].ElemNo = 30;
-        RcMembers[3].DD = 10;
+        SetUpDesignRows();
         BindPrintRcResult([this](const std::string& path, RcResultRec& rec) {
             korvel::steel::AppendListing(path, {"result " + std::to_string(rec.ElementNumber)});
             records.push_back(rec);
         });
     }
     void TearDown() override {
-        BindPrintRcResult({});
+        BindPrintRcResult(PrintRcResult);
         RcRun::TearDown();
     }
     std::vector<RcResultRec> records;
