@@ -720,6 +720,13 @@ TEST_F(RcResultPrint, FailedWriteRaisesTheFileError) {
     korvel::textfile::testing::FailNextWrites(0);
 }
 
-TEST(RcResultPrinter, ThePrintRcResultIsTheBoundPrinter) {
-    EXPECT_TRUE(PrintRcResultBound());
+// Every test that binds another printer binds PrintRcResult again, so the
+// printer found here is the one bound from the start.
+TEST_F(RcResultPrint, TheBoundPrinterWritesTheResultBlock) {
+    ASSERT_TRUE(PrintRcResultBound());
+    RcResultRec r = ExampleGirder();
+    CallRcResultPrinter(listing, r);
+    RcResultRec again = ExampleGirder();
+    EXPECT_EQ(Appended(), Cp932Lines(RcResultLines(again)));
+    EXPECT_EQ(r.ShearBarNominalSize, 10);
 }
