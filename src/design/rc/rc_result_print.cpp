@@ -4,7 +4,6 @@
 #include "design/rc/rc_result_print.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <string_view>
 
 #include "analysis/output_units.h"
