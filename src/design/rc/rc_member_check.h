@@ -16,7 +16,7 @@ namespace korvel::design::rc {
 // appends one error block to the listing (the design listings' shared error
 // block) and ends the member: no result, its ratio left as it is. A member
 // that passes is designed with the drivers and, with cond.RunMark 1, gets
-// its result block (PrintRcResult) and RcRatio(rowIndex); the work is handed
+// its result block (the bound printer) and RcRatio(rowIndex); the work is handed
 // back. Returns whether the member was designed. A failed write of the
 // listing raises KorvelError 75.
 bool CheckRcMember(const std::string& listingPath, const RcCondRec& cond, const RcMemberRec& row, int rowIndex,

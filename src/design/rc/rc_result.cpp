@@ -4,13 +4,14 @@
 #include <stdexcept>
 
 #include "design/rc/rc_ratio.h"
+#include "design/rc/rc_result_print.h"
 
 namespace korvel::design::rc {
 
 namespace {
 
 RcResultPrinter& BoundPrinter() {
-    static RcResultPrinter printer;
+    static RcResultPrinter printer = PrintRcResult;
     return printer;
 }
 
@@ -19,8 +20,8 @@ RcResultPrinter& BoundPrinter() {
 void BindPrintRcResult(RcResultPrinter printer) { BoundPrinter() = std::move(printer); }
 bool PrintRcResultBound() { return static_cast<bool>(BoundPrinter()); }
 
-void PrintRcResult(const std::string& ListingPath, RcResultRec& record) {
-    if (!BoundPrinter()) throw std::logic_error("PrintRcResult: no result printer is bound");
+void CallRcResultPrinter(const std::string& ListingPath, RcResultRec& record) {
+    if (!BoundPrinter()) throw std::logic_error("CallRcResultPrinter: no result printer is bound");
     BoundPrinter()(ListingPath, record);
 }
 
@@ -104,7 +105,7 @@ double RcMemberRatio(const RcMemberWork& w) {
 void HandOverRcResult(const std::string& listingPath, const RcCondRec& cond, const RcMemberWork& w, int rowIndex) {
     if (cond.RunMark != 1) return;
     RcResultRec record = MakeRcResult(w);
-    PrintRcResult(listingPath, record);
+    CallRcResultPrinter(listingPath, record);
     if (rowIndex < 0) return;
     const auto i = static_cast<std::size_t>(rowIndex);
     if (i >= RcRatio.size()) RcRatio.resize(i + 1, 0.0);

@@ -74,13 +74,15 @@ struct RcResultRec {
 inline std::string RcCautionText;
 
 // The printer of the result block; a failed write raises KorvelError 75.
+// PrintRcResult (rc_result_print.h) is bound from the start; tests bind a
+// recorder in its place and bind PrintRcResult again afterwards.
 using RcResultPrinter = std::function<void(const std::string& ListingPath, RcResultRec& record)>;
 
-// Binds the printer (an empty function unbinds it). PrintRcResult with none
-// bound raises std::logic_error.
+// Binds the printer (an empty function unbinds it). CallRcResultPrinter with
+// none bound raises std::logic_error.
 void BindPrintRcResult(RcResultPrinter printer);
 bool PrintRcResultBound();
-void PrintRcResult(const std::string& ListingPath, RcResultRec& record);
+void CallRcResultPrinter(const std::string& ListingPath, RcResultRec& record);
 
 // The record of a designed member.
 RcResultRec MakeRcResult(const RcMemberWork& work);
@@ -90,7 +92,7 @@ RcResultRec MakeRcResult(const RcMemberWork& work);
 double RcMemberRatio(const RcMemberWork& work);
 
 // The end of a designed member: with cond.RunMark 1, its result block through
-// PrintRcResult and RcRatio(rowIndex); nothing otherwise.
+// the bound printer and RcRatio(rowIndex); nothing otherwise.
 void HandOverRcResult(const std::string& listingPath, const RcCondRec& cond, const RcMemberWork& work, int rowIndex);
 
 }  // namespace korvel::design::rc

@@ -13,6 +13,7 @@
 #include "design/rc/rc_bending.h"
 #include "design/rc/rc_member_check.h"
 #include "design/rc/rc_result.h"
+#include "design/rc/rc_result_print.h"
 #include "design/rc/rc_shear.h"
 #include "design/rc/rc_ultimate.h"
 #include "rc_test_support.h"
@@ -560,7 +561,7 @@ protected:
         RcRatio.assign(4, 0.0);
     }
     void TearDown() override {
-        BindPrintRcResult({});
+        BindPrintRcResult(PrintRcResult);
         RcRatio.clear();
     }
     rctest::TempFolder dir;

@@ -14,6 +14,7 @@
 #include "design/rc/rc_members.h"
 #include "design/rc/rc_ratio.h"
 #include "design/rc/rc_result.h"
+#include "design/rc/rc_result_print.h"
 #include "design/steel/listing_file.h"
 #include "platform/error.h"
 #include "platform/ui_port.h"
@@ -75,7 +76,7 @@ protected:
         });
     }
     void TearDown() override {
-        BindPrintRcResult({});
+        BindPrintRcResult(PrintRcResult);
         core::AnalysisWorkFolder = m_saved[0];
         core::DataRoot = m_saved[1];
         core::ProjectFolder = m_saved[2];
@@ -209,50 +210,55 @@ namespace {
 
 // A girder (element 10) and a column (element 20) designed to the end with
 // NEND 3 and the mechanism formula for both, and an element 30 that fails a
-// check. The printer writes a marker line and keeps the record.
+// check.
+void SetUpDesignRows() {
+    RcCond.NLoad = 2;
+    RcCond.NEND = 3;
+    RcCond.IKAA = 1;
+    RcCond.IKBB = 2;
+    RcCond.ICOL = 2;
+    RcCond.IGIR = 2;
+    RcCond.GNALFA = 3;
+    RcCond.I4 = 2;  // D13 hoops; stirrups D10
+    RcMembers.assign(4, RcMemberRec{});
+    RcMemberRec& girder = RcMembers[1];
+    girder.ElemNo = 10;
+    girder.ISS = 0;
+    girder.BB = 25;
+    girder.DD = 60;
+    girder.ZL = 4;
+    girder.Forces.resize(3);
+    girder.Forces[1][kForceQI] = 5;
+    girder.Forces[1][kForceQJ] = 5;
+    RcMemberRec& column = RcMembers[2];
+    column.ElemNo = 20;
+    column.ISS = 1;
+    column.BB = 60;
+    column.DD = 60;
+    column.ZL = 3.5;
+    column.Forces.resize(3);
+    column.Forces[1][kForceNI] = 100;
+    column.Forces[1][kForceNJ] = -100;
+    column.Forces[2][kForceNI] = 10;
+    column.Forces[2][kForceNJ] = -10;
+    RcMembers[3] = girder;
+    RcMembers[3].ElemNo = 30;
+    RcMembers[3].DD = 10;
+}
+
+// The rows above; the printer writes a marker line and keeps the record.
 class RcDesignRun : public RcRun {
 protected:
     void SetUp() override {
         RcRun::SetUp();
-        RcCond.NLoad = 2;
-        RcCond.NEND = 3;
-        RcCond.IKAA = 1;
-        RcCond.IKBB = 2;
-        RcCond.ICOL = 2;
-        RcCond.IGIR = 2;
-        RcCond.GNALFA = 3;
-        RcCond.I4 = 2;  // D13 hoops; stirrups D10
-        RcMembers.assign(4, RcMemberRec{});
-        RcMemberRec& girder = RcMembers[1];
-        girder.ElemNo = 10;
-        girder.ISS = 0;
-        girder.BB = 25;
-        girder.DD = 60;
-        girder.ZL = 4;
-        girder.Forces.resize(3);
-        girder.Forces[1][kForceQI] = 5;
-        girder.Forces[1][kForceQJ] = 5;
-        RcMemberRec& column = RcMembers[2];
-        column.ElemNo = 20;
-        column.ISS = 1;
-        column.BB = 60;
-        column.DD = 60;
-        column.ZL = 3.5;
-        column.Forces.resize(3);
-        column.Forces[1][kForceNI] = 100;
-        column.Forces[1][kForceNJ] = -100;
-        column.Forces[2][kForceNI] = 10;
-        column.Forces[2][kForceNJ] = -10;
-        RcMembers[3] = girder;
-        RcMembers[3].ElemNo = 30;
-        RcMembers[3].DD = 10;
+        SetUpDesignRows();
         BindPrintRcResult([this](const std::string& path, RcResultRec& rec) {
             korvel::steel::AppendListing(path, {"result " + std::to_string(rec.ElementNumber)});
             records.push_back(rec);
         });
     }
     void TearDown() override {
-        BindPrintRcResult({});
+        BindPrintRcResult(PrintRcResult);
         RcRun::TearDown();
     }
     std::vector<RcResultRec> records;
@@ -389,4 +395,119 @@ TEST_F(RcRatioFile, FailedWriteKeepsTheOldFileAndRaisesTheFileError) {
     }
     korvel::textfile::testing::FailNextWrites(0);
     EXPECT_EQ(ReadBytes(File()), " 3 \r\n");
+}
+
+// ---- The whole run with the result block ----------------------------------
+
+namespace {
+
+// The rows of RcDesignRun printed by the real result block.
+class RcDesignListing : public RcRun {
+protected:
+    void SetUp() override {
+        RcRun::SetUp();
+        SetUpDesignRows();
+        BindPrintRcResult(PrintRcResult);
+    }
+};
+
+}  // namespace
+
+// The girder: no moments, 2 D22 everywhere, Mu = 0.9·2·3.87·3500·1.1·54
+// kg·cm = 14.48 t·m at every face and node, Qy = 2 Mu / 4 = 7.24 t,
+// Qs = 1.5·2 Mu / 4 + 5 = 26.72 t, τ = 1000 Qs / (25·7/8·54) = 22.62 and
+// 4.23 kg/cm2 long-term, pw = 2 (τ - 21) / 3000 + 0.002 = 0.308 %, D10 at
+// 2·0.71 / (25 pw) = 184 mm. The column: N 100 t ± 10 t seismic, additional
+// forces ±20 t, Mu 44.59 (120 t) and 35.76 t·m (80 t), Qy = 2·44.59 / 3.5 =
+// 25.48 t, Qs = 3 Qy = 76.44 t, τ = 26.96 kg/cm2, pw = 1.297 %, D13 at 33 mm,
+// Ag = 8·3.87 = 30.96 cm2.
+TEST_F(RcDesignListing, ListingHoldsTheResultBlocksOfTheDesignedMembers) {
+    ASSERT_TRUE(RunRcDesign());
+    EXPECT_TRUE(port.messages.empty());
+    const std::string b44(44, ' ');
+    const std::vector<std::string> girder{
+        "",
+        "",
+        "+------------------+",
+        "| ELEM   10 ( 梁 ) |",
+        "+------------------+       L         L+E        L-E      材長       = 4.000 (m)",
+        "    M(左)  (t･m)         0.00       0.00       0.00      剛域 (左)  = 0.000 (m)",
+        "    M(中)  (t･m)         0.00       0.00       0.00      剛域 (右)  = 0.000 (m)",
+        "    M(右)  (t･m)         0.00       0.00       0.00      B * D      =  25 *   60 (cm)",
+        "    Q(左)  (t)           5.00       5.00       5.00      sAt =  0.00 (cm2)  ft = 3 (t/cm2)",
+        "    Q(右)  (t)           5.00       5.00       5.00      Fc 210  主筋 SD345",
+        "",
+        "                 **  鉄筋量  **                       **  配筋  **              **  フェース Mu  **        **  芯 Mu  **",
+        "+------+--- 左 ---+--- 中 ---+--- 右 ---+  +--- 左 ---+--- 中 ---+--- 右 ---+ +--- 左 ---+--- 右 ---+  +--- 左 ---+--- 右 ---+",
+        "| 上筋 |   0.00       0.00       0.00   |  |   2-D22      2-D22      2-D22  | |   14.48  |   14.48  |  |   14.48  |   14.48  |",
+        "| 下筋 |   0.00       0.00       0.00   |  |   2-D22      2-D22      2-D22  | |   14.48  |   14.48  |  |   14.48  |   14.48  |",
+        "+------+----------+----------+----------+  +----------+----------+----------+ +----------+----------+  +----------+----------+",
+        "(左端)  QL=   5.00(t)       τ=   4.23(kg/cm2)    α= 2.00",
+        "        Qs=  26.72(t)       τ=  22.62(kg/cm2)    α= 2.00",
+        "        Qo =    5.00(t)           Qy (→) =   7.24(t)    ",
+        b44 + "2 - D10   ＠184   Pw = 0.308 %",
+        "",
+        "(右端)  QL=   5.00(t)       τ=   4.23(kg/cm2)    α= 2.00",
+        "        Qs=  26.72(t)       τ=  22.62(kg/cm2)    α= 2.00",
+        "        Qo =    5.00(t)           Qy (←) =   7.24(t)    ",
+        b44 + "2 - D10   ＠184   Pw = 0.308 %",
+        "",
+    };
+    const std::vector<std::string> column{
+        "",
+        "",
+        "+------------------+",
+        "| ELEM   20 ( 柱 ) |",
+        "+------------------+       L         L+E        L-E      材長       = 3.500 (m)",
+        "    M(下)  (t･m)         0.00       0.00       0.00      剛域 (下)  = 0.000 (m)",
+        "    M(中)  (t･m)         0.00       0.00       0.00      剛域 (上)  = 0.000 (m)",
+        "    M(上)  (t･m)         0.00       0.00       0.00",
+        "    N(下)  (t)         100.00     110.00      90.00",
+        "    N(上)  (t)         100.00     110.00      90.00      B * D =  60 * 60 (cm)",
+        "    Q(下)  (t)           0.00       0.00       0.00",
+        "    Q(上)  (t)           0.00       0.00       0.00      Fc 210  主筋 SD345",
+        "",
+        "      **   鉄筋量   **             **  配筋  **                                 **   フェース Mu  **          **  芯 Mu   **",
+        "+--- 柱脚 ---+--- 柱頭 ---+ +--- 柱脚 ---+--- 柱頭 ---+         +------+--- 柱脚 ---+--- 柱頭 ---+ +--- 柱脚 ---+--- 柱頭 ---+",
+        "|     0.00         0.00   | |     2-D22        2-D22  |         | 圧縮 |    44.59        44.59   | |    44.59        44.59   |",
+        "+------------+------------+ +------------+------------+         | 引張 |    35.76        35.76   | |    35.76        35.76   |",
+        std::string(64, ' ') + "+------+------------+------------+ +------------+------------+",
+        "",
+        "",
+        "(柱脚)  QL=   0.00(t)       τ=   0.00(kg/cm2)    α= 2.00",
+        "        Qs=  76.44(t)       τ=  26.96(kg/cm2)    α= 1.00",
+        "        N =   120.00(t)     &     80.00(t)    ",
+        "        Qo =    0.00(t)       Qy =  25.48(t)       Ag =  30.96",
+        b44 + "2 - D13   ＠ 33   Pw = 1.297 %",
+        "",
+        "(柱頭)  QL=   0.00(t)       τ=   0.00(kg/cm2)    α= 2.00",
+        "        Qs=  76.44(t)       τ=  26.96(kg/cm2)    α= 1.00",
+        "        N =   120.00(t)     &     80.00(t)    ",
+        "        Qo =    0.00(t)       Qy =  25.48(t)       Ag =  30.96",
+        b44 + "2 - D13   ＠ 33   Pw = 1.297 %",
+        "",
+    };
+    EXPECT_EQ(ReadBytes(Listing()), ConditionsBytes() + rctest::Cp932Lines(girder) + rctest::Cp932Lines(column) +
+                                        rctest::ErrorBlock("30", "梁せいまたはかぶり厚が不正です.", "DD = 10  2*ZHARII = 12"));
+    EXPECT_EQ(ReadBytes(Results() / "DSNRC"), ReadBytes(Listing()));
+}
+
+TEST_F(RcDesignListing, FailedWriteOfAResultBlockRemovesTheListing) {
+    // The conditions block is the first write, the girder's block the second.
+    RcMembers[2].Skip = 1;
+    RcMembers[3].Skip = 1;
+    struct ResetFailures {
+        ResetFailures() { korvel::textfile::testing::FailNextWrites(0); }
+        ~ResetFailures() { korvel::textfile::testing::FailNextWrites(0); }
+    } guard;
+    BindPrintRcResult([](const std::string& path, RcResultRec& rec) {
+        korvel::textfile::testing::FailNextWrites(1);
+        PrintRcResult(path, rec);
+    });
+    port.Queue(ui::Answer::Ok);
+    EXPECT_FALSE(RunRcDesign());
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "断面算定結果を書き込めませんでした\n" + Listing());
+    EXPECT_FALSE(fs::exists(Listing()));
+    EXPECT_FALSE(fs::exists(Work() / "SIG_RC"));
 }

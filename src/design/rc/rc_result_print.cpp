@@ -1,0 +1,354 @@
+// The result block of a designed RC member: prologue, column table, girder
+// table, shear section entry, column shear lines and notes, girder shear lines
+// and the append to the listing.
+#include "design/rc/rc_result_print.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "analysis/output_units.h"
+#include "core/model.h"
+#include "design/rc/rebar_tables.h"
+#include "design/steel/listing_file.h"
+#include "platform/numtext.h"
+#include "platform/textfile.h"
+#include "platform/utility.h"
+
+namespace korvel::design::rc {
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Text padded with blanks on the left to w Shift-JIS columns; never cut.
+std::string Pad(const std::string& text, int w) {
+    const int n = textfile::SjisWidth(text);
+    return n >= w ? text : std::string(static_cast<std::size_t>(w - n), ' ') + text;
+}
+
+// R(x, m, w): x by the mask, right-aligned in w columns.
+std::string R(double x, std::string_view mask, int w) { return Pad(numtext::FormatMask(x, mask), w); }
+
+// T(x, m): x by the mask in the mask's width, decimals dropped when too wide.
+std::string T(double x, std::string_view mask) { return FormatNumberText(x, mask); }
+
+std::string U(const std::string& label) { return analysis::ToOutputUnitLabel(label); }
+
+// F(c, k): a design force in the output unit, nine columns.
+std::string F(const RcResultRec& r, int c, int k) { return T(analysis::ToOutputForce(r.DesignForces[c][k]), "#####0.00"); }
+
+// Cases(k): the three stress cases of component k, 31 columns.
+std::string Cases(const RcResultRec& r, int k) { return F(r, 1, k) + "  " + F(r, 2, k) + "  " + F(r, 3, k); }
+
+// A force in t (or t·m) in the output unit by the mask.
+std::string Force(double t, std::string_view mask) { return T(analysis::ToOutputForce(t), mask); }
+
+// τ (kg/cm2) in the output unit: kg/cm2, or N/cm2 with SI output.
+double OutputStress(double tau) {
+    switch (core::OutputUnitSystem) {
+    case 0:
+        return tau;
+    case 1:
+        return tau * core::OutputUnitFactor;
+    default:
+        return 0.0;
+    }
+}
+
+// τ of the shear lines: style A rounds and never cuts, style B may drop
+// decimals to keep seven columns.
+std::string StressA(double tau) { return R(OutputStress(tau), "###0.00", 7); }
+std::string StressB(double tau) { return T(OutputStress(tau), "###0.00"); }
+std::string AlphaA(double alpha) { return R(alpha, "0.00", 4); }
+std::string AlphaB(double alpha) { return T(alpha, "0.00"); }
+
+std::string StressUnit() { return U("(kg/cm2)"); }
+
+// The whole-number Fc of the tables: N/mm2 with SI output, else kg/cm2. The
+// 0.0001 keeps a strength that went through the kg/cm2 conversion from
+// printing one unit low.
+double PrintedConcreteStrength(double fc) {
+    if (core::CurrentModel.OutputUnits == 1) return std::floor(fc * core::CurrentModel.UnitFactor / 100 + 0.0001);
+    return std::floor(fc + 0.0001);
+}
+
+double GradeNumber(int code) {
+    std::int16_t grade = 0;
+    RebarGradeNumber(code, grade);
+    return grade;
+}
+
+std::string Fc(const RcResultRec& r, int gradeCode) {
+    return "      Fc" + T(PrintedConcreteStrength(r.ConcreteStrength), "###0") + "  主筋 SD" +
+           T(GradeNumber(gradeCode), "##0");
+}
+
+std::string Trimmed(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// Bar count, "-D" and nominal size: seven columns.
+std::string Bars(const RcResultRec& r, int p, int l) {
+    return R(r.BarCount[p][l], "##0", 3) + "-D" + R(r.MainBarNominalSize, "#0", 2);
+}
+
+// The frame and force table shared by both member kinds up to line 5.
+void Head(Lines& out, const RcResultRec& r, const char* kind) {
+    out.emplace_back();
+    out.emplace_back();
+    out.emplace_back("+------------------+");
+    out.push_back("| ELEM " + R(r.ElementNumber, "###0", 4) + " ( " + kind + " ) |");
+    out.push_back("+------------------+       L         L+E        L-E      材長       =" + R(r.MemberLength, "#0.000", 6) +
+                  " (m)");
+}
+
+// ---- Column table ---------------------------------------------------------
+
+std::string ColumnBarRow(const RcResultRec& r) {
+    return "|   " + R(r.RequiredBarArea[1][1], "##0.00", 6) + "       " + R(r.RequiredBarArea[3][1], "##0.00", 6) +
+           "   | |   " + Bars(r, 1, 1) + "      " + Bars(r, 3, 1) + "  |";
+}
+
+std::string ColumnMuCells(const RcResultRec& r, int j) {
+    return R(r.ColumnFaceMuBottom[j], "##0.00", 6) + "       " + R(r.ColumnFaceMuTop[j], "##0.00", 6) + "   | |   " +
+           R(r.ColumnCentreMuBottom[j], "##0.00", 6) + "       " + R(r.ColumnCentreMuTop[j], "##0.00", 6) + "   |";
+}
+
+void ColumnTable(Lines& out, const RcResultRec& r) {
+    const std::string moment = "  " + U("(t･m)") + "  ";
+    const std::string force = "  " + U("(t)") + "  ";
+    Head(out, r, "柱");
+    out.push_back("    M(下)" + moment + Cases(r, 1) + "      剛域 (下)  =" + T(r.RigidZoneStart, "#0.000") + " (m)");
+    out.push_back("    M(中)" + moment + Cases(r, 2) + "      剛域 (上)  =" + T(r.RigidZoneEnd, "#0.000") + " (m)");
+    out.push_back("    M(上)" + moment + Cases(r, 3));
+    out.push_back("    N(下)" + force + Cases(r, 7));
+    out.push_back("    N(上)" + force + Cases(r, 4) + "      B * D = " + T(r.SectionWidth, "##0") + " * " +
+                  Trimmed(T(r.SectionDepth, "###0")) + " (cm)");
+    out.push_back("    Q(下)" + force + Cases(r, 5));
+    out.push_back("    Q(上)" + force + Cases(r, 6) + Fc(r, r.ColumnBarGrade));
+    out.emplace_back();
+    if (r.ColumnShearFormula > 1) {
+        out.emplace_back(
+            "      **   鉄筋量   **             **  配筋  **                                 **   フェース Mu  **"
+            "          **  芯 Mu   **");
+        out.emplace_back(
+            "+--- 柱脚 ---+--- 柱頭 ---+ +--- 柱脚 ---+--- 柱頭 ---+         +------+--- 柱脚 ---+--- 柱頭 ---+"
+            " +--- 柱脚 ---+--- 柱頭 ---+");
+        out.push_back(ColumnBarRow(r) + "         | 圧縮 |   " + ColumnMuCells(r, 1));
+        out.push_back("+------------+------------+ +------------+------------+         | 引張 |   " + ColumnMuCells(r, 2));
+        out.push_back(std::string(64, ' ') + "+------+------------+------------+ +------------+------------+");
+        out.emplace_back();
+        out.emplace_back();
+    } else {
+        out.emplace_back("      **   鉄筋量   **             **  配筋  **        ");
+        out.emplace_back("+--- 柱脚 ---+--- 柱頭 ---+ +--- 柱脚 ---+--- 柱頭 ---+");
+        out.push_back(ColumnBarRow(r));
+        out.emplace_back("+------------+------------+ +------------+------------+");
+    }
+}
+
+// ---- Girder table ---------------------------------------------------------
+
+std::string GirderBarRow(const RcResultRec& r, int l) {
+    return std::string(l == 1 ? "| 上筋 | " : "| 下筋 | ") + R(r.RequiredBarArea[1][l], "##0.00", 6) + "     " +
+           R(r.RequiredBarArea[2][l], "##0.00", 6) + "     " + R(r.RequiredBarArea[3][l], "##0.00", 6) + "   |  | " +
+           Bars(r, 1, l) + "    " + Bars(r, 2, l) + "    " + Bars(r, 3, l) + "  |";
+}
+
+std::string GirderMuCells(double faceLeft, double faceRight, double centreLeft, double centreRight) {
+    return " | " + R(faceLeft, "###0.00", 7) + "  | " + R(faceRight, "###0.00", 7) + "  |  | " + R(centreLeft, "###0.00", 7) +
+           "  | " + R(centreRight, "###0.00", 7) + "  |";
+}
+
+// The slab-bar strength in its shortest form with its unit: N/mm2 with SI
+// output, else t/cm2 as held.
+std::string SlabBarStrengthText(double strength) {
+    if (core::CurrentModel.OutputUnits == 1)
+        return numtext::ShortForm(strength * core::OutputUnitFactor * 1000 / 100) + " (N/mm2)";
+    return numtext::ShortForm(strength) + " (t/cm2)";
+}
+
+void GirderTable(Lines& out, const RcResultRec& r) {
+    const std::string moment = "  " + U("(t･m)") + "  ";
+    const std::string force = "  " + U("(t)") + "  ";
+    const bool wide = r.GirderShearFormula > 1;
+    Head(out, r, "梁");
+    out.push_back("    M(左)" + moment + Cases(r, 1) + "      剛域 (左)  =" + T(r.RigidZoneStart, "#0.000") + " (m)");
+    out.push_back("    M(中)" + moment + Cases(r, 2) + "      剛域 (右)  =" + T(r.RigidZoneEnd, "#0.000") + " (m)");
+    out.push_back("    M(右)" + moment + Cases(r, 3) + "      B * D      =" + T(r.SectionWidth, "###0") + " * " +
+                  T(r.SectionDepth, "###0") + " (cm)");
+    std::string shearLeft = "    Q(左)" + force + Cases(r, 5);
+    if (wide)
+        shearLeft += "      sAt =" + T(r.SlabBarArea, "##0.00") + " (cm2)" + "  ft = " + SlabBarStrengthText(r.SlabBarStrength);
+    out.push_back(shearLeft);
+    out.push_back("    Q(右)" + force + Cases(r, 6) + Fc(r, r.GirderBarGrade));
+    out.emplace_back();
+    if (wide) {
+        out.emplace_back(
+            "                 **  鉄筋量  **                       **  配筋  **              **  フェース Mu  **"
+            "        **  芯 Mu  **");
+        out.emplace_back(
+            "+------+--- 左 ---+--- 中 ---+--- 右 ---+  +--- 左 ---+--- 中 ---+--- 右 ---+ +--- 左 ---+--- 右 ---+"
+            "  +--- 左 ---+--- 右 ---+");
+        out.push_back(GirderBarRow(r, 1) + GirderMuCells(r.GirderFaceMuTopLeft, r.GirderFaceMuTopRight,
+                                                         r.GirderCentreMuTopLeft, r.GirderCentreMuTopRight));
+        out.push_back(GirderBarRow(r, 2) + GirderMuCells(r.GirderFaceMuBottomLeft, r.GirderFaceMuBottomRight,
+                                                         r.GirderCentreMuBottomLeft, r.GirderCentreMuBottomRight));
+        out.emplace_back(
+            "+------+----------+----------+----------+  +----------+----------+----------+ +----------+----------+"
+            "  +----------+----------+");
+    } else {
+        out.emplace_back("                 **  鉄筋量  **                       **  配筋  **           ");
+        out.emplace_back("+------+--- 左 ---+--- 中 ---+--- 右 ---+  +--- 左 ---+--- 中 ---+--- 右 ---+");
+        out.push_back(GirderBarRow(r, 1));
+        out.push_back(GirderBarRow(r, 2));
+        out.emplace_back("+------+----------+----------+----------+  +----------+----------+----------+");
+        out.emplace_back();
+    }
+}
+
+// ---- Shear lines ----------------------------------------------------------
+
+// The hoop or stirrup bar from its size code: 1..3 deformed bars, 4..6
+// high-strength shear bars; any other code leaves the caller's values.
+void LookUpShearBar(RcResultRec& r, int code) {
+    if (code >= 1 && code <= 3)
+        MainBarSize(code, r.ShearBarArea, r.ShearBarNominalSize);
+    else if (code >= 4 && code <= 6)
+        ShearBarSize(code - 3, r.ShearBarArea, r.ShearBarNominalSize);
+}
+
+// The hoop or stirrup line: legs, bar, spacing (mm) and pw in per cent.
+std::string ShearBarLine(const RcResultRec& r, int legs, double spacing, double ratio) {
+    return std::string(44, ' ') + R(legs, "#", 1) + (r.HighStrengthShearBars == 1 ? " - U" : " - D") +
+           R(r.ShearBarNominalSize, "#0", 2) + "   ＠" + R(spacing, "##0", 3) + "   Pw = " + R(100 * ratio, "0.000", 5) +
+           " %";
+}
+
+// The long-term line: the magnitude of the long-term end shear.
+std::string LongTermLine(const RcResultRec& r, const char* label, int e, const std::string& tau, const std::string& alpha) {
+    return label + T(std::fabs(analysis::ToOutputForce(r.DesignForces[1][4 + e])), "###0.00") + U("(t)") + "   τ=" + tau +
+           StressUnit() + "    α= " + alpha;
+}
+
+// The short-term line: the signed design shear, with or without its unit.
+std::string ShortTermLine(const RcResultRec& r, const char* label, int e, bool unit, const std::string& alpha) {
+    return label + Force(r.ShortTermDesignShear[e], "###0.00") + (unit ? U("(t)") : std::string()) + "   τ=" +
+           StressB(r.ShearStressTable[2][e]) + StressUnit() + "    α= " + alpha;
+}
+
+// The shear lines of one column end (e 1 foot, 2 head) before its hoop line;
+// false when the stress combination prints none.
+bool ColumnEndLines(Lines& out, const RcResultRec& r, int e) {
+    const char* ql = e == 1 ? "(柱脚)  QL=" : "(柱頭)  QL=";
+    const char* qs = e == 1 ? "(柱脚)  Qs=" : "(柱頭)  Qs=";
+    switch (r.StressCombination) {
+    case 1:
+        out.push_back(LongTermLine(r, ql, e, StressA(r.ShearStressTable[1][e]), AlphaA(r.ShearAlphaTable[1][e])));
+        break;
+    case 2:
+        out.push_back(ShortTermLine(r, qs, e, false, AlphaB(r.ShearAlphaTable[2][e])));
+        break;
+    case 3:
+        out.push_back(LongTermLine(r, ql, e, StressB(r.ShearStressTable[1][e]), AlphaA(r.ShearAlphaTable[1][e])));
+        out.push_back(ShortTermLine(r, "        Qs=", e, true, AlphaA(r.ShearAlphaTable[2][e])));
+        break;
+    default:
+        return false;
+    }
+    if (r.ColumnShearFormula > 1) {
+        const double N = r.DesignForces[1][e == 1 ? 7 : 4];  // long-term axial force at this end, t
+        out.push_back("        N =" + Force(N + r.AdditionalAxialForce[1], "#####0.00") + U("(t)") + " & " +
+                      Force(N + r.AdditionalAxialForce[2], "#####0.00") + U("(t)"));
+        std::string qo = "        Qo = " + Force(r.LongTermShearMean, "###0.00") + U("(t)") + "   Qy = " +
+                         Force(r.MuShearForward, "##0.00") + U("(t)");
+        if (r.StressCombination != 1) qo += "   Ag =" + R(r.TotalBarArea, "###0.00", 7);
+        out.push_back(qo);
+    }
+    return true;
+}
+
+void ColumnShearLines(Lines& out, RcResultRec& r) {
+    LookUpShearBar(r, r.ColumnHoopSize);
+    if (ColumnEndLines(out, r, 1)) {
+        out.push_back(ShearBarLine(r, r.ShearBarLegsStart, r.ShearBarSpacingStart, r.ShearBarRatio[1]));
+        out.emplace_back();
+    }
+    ColumnEndLines(out, r, 2);
+    out.push_back(ShearBarLine(r, r.ShearBarLegsEnd, r.ShearBarSpacingEnd, r.ShearBarRatio[2]));
+    if (r.ColumnShearFormula > 1 && r.ShearDesignStatus == 2) {
+        out.emplace_back();
+        out.push_back(std::string(31, ' ') + "注意   軸耐力 不足");
+    }
+    if (!RcCautionText.empty()) {
+        out.emplace_back();
+        out.push_back(std::string(31, ' ') + "注意   " + RcCautionText);
+    }
+    out.emplace_back();
+    RcCautionText.clear();
+}
+
+// The shear lines of one girder end (e 1 left, 2 right) and its stirrup line.
+void GirderEndLines(Lines& out, const RcResultRec& r, int e) {
+    const char* ql = e == 1 ? "(左端)  QL=" : "(右端)  QL=";
+    const char* qs = e == 1 ? "(左端)  Qs=" : "(右端)                                      Qs=";
+    const std::string tauL = StressB(r.ShearStressTable[1][e]);
+    switch (r.StressCombination) {
+    case 1:
+        out.push_back(LongTermLine(r, ql, e, tauL, AlphaA(r.ShearAlphaTable[1][e])));
+        out.emplace_back();
+        break;
+    case 2:
+        out.push_back(ShortTermLine(r, qs, e, true, AlphaA(r.ShearAlphaTable[2][e])));
+        break;
+    case 3:
+        out.push_back(LongTermLine(r, ql, e, tauL, AlphaA(r.ShearAlphaTable[1][e])));
+        out.push_back(ShortTermLine(r, "        Qs=", e, true, AlphaA(r.ShearAlphaTable[2][e])));
+        break;
+    default:
+        break;
+    }
+    if (r.GirderShearFormula > 1)
+        out.push_back("        Qo = " + Force(r.LongTermShearMean, "###0.00") + U("(t)") +
+                      (e == 1 ? "       Qy (→) = " : "       Qy (←) = ") +
+                      Force(e == 1 ? r.MuShearForward : r.MuShearBackward, "##0.00") + U("(t)"));
+    if (e == 1)
+        out.push_back(ShearBarLine(r, r.ShearBarLegsStart, r.ShearBarSpacingStart, r.ShearBarRatio[1]));
+    else
+        out.push_back(ShearBarLine(r, r.ShearBarLegsEnd, r.ShearBarSpacingEnd, r.ShearBarRatio[2]));
+    out.emplace_back();
+}
+
+void GirderShearLines(Lines& out, RcResultRec& r) {
+    LookUpShearBar(r, r.GirderStirrupSize);
+    GirderEndLines(out, r, 1);
+    GirderEndLines(out, r, 2);
+}
+
+}  // namespace
+
+std::vector<std::string> RcResultLines(RcResultRec& r) {
+    Lines out;
+    const bool column = r.MemberKind == 1;
+    if (column)
+        ColumnTable(out, r);
+    else
+        GirderTable(out, r);
+    if (r.ShearDesignStatus == 1) {
+        out.emplace_back("   ***  長期せん断設計 できない     τ > α*fs   ***");
+        out.insert(out.end(), 3, std::string());
+    } else if (column) {
+        ColumnShearLines(out, r);
+    } else {
+        GirderShearLines(out, r);
+    }
+    return out;
+}
+
+void PrintRcResult(const std::string& ListingPath, RcResultRec& record) {
+    steel::AppendListing(ListingPath, RcResultLines(record));
+}
+
+}  // namespace korvel::design::rc
