@@ -54,6 +54,9 @@ protected:
         core::CurrentModel.OutputUnits = 0;
         steel::SteelCond = steel::SteelCondRec{};
         steel::SteelMembers.assign(1, steel::SteelMemberRec{});
+        opener.tags.clear();
+        port.messages.clear();
+        port.answers.clear();
     }
     void TearDown() override {
         textfile::testing::FailNextWrites(0);
