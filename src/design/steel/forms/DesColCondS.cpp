@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
@@ -39,6 +40,10 @@ constexpr const char* kApp = "KORVELVer2";
 constexpr const char* kSection = "DES_S";
 constexpr int kMaxBufNum = 40;
 constexpr int kGridWidth = 8535;  // twips
+// Heights that hold the heading row, the data rows and a horizontal scroll
+// bar at this toolkit's row height.
+constexpr int kGridNHeight = 1000;
+constexpr int kGridMYHeight = 1350;
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -235,13 +240,13 @@ void DesColCondS::BuildControls() {
     lblSCARAP = NewLabel("ｽｶﾗｯﾌﾟ半径", this);
     PlaceTwips(lblSCARAP, 6180, 2550, 1000, 250);
     txtSCARAP = NewBox(this, Q("txtSCARAP"), "35");
-    PlaceTwips(txtSCARAP, 7000, 2520, 1100, 300);
+    PlaceTwips(txtSCARAP, 7260, 2520, 840, 300);
     lblSCARAPmm = NewLabel("mm", this);
     PlaceTwips(lblSCARAPmm, 8150, 2550, 500, 250);
 
     // The two load-case grids.
     fraN = new QGroupBox(Q("軸力修正値"), this);
-    PlaceTwips(fraN, 60, 2920, 9015, 1500);
+    PlaceTwips(fraN, 60, 2920, 9015, 1700);
     chkN = new QCheckBox(Q("軸力を修正する"), fraN);
     chkN->setObjectName(Q("chkN"));
     chkN->setChecked(true);
@@ -252,26 +257,26 @@ void DesColCondS::BuildControls() {
     PlaceTwips(Label7, 7000, 290, 1800, 250);
     grdN = new FlexGrid(fraN);
     grdN->setObjectName(Q("grdN"));
-    PlaceTwips(grdN, 240, 600, kGridWidth, 795);
+    PlaceTwips(grdN, 240, 600, kGridWidth, kGridNHeight);
     txtN = new QLineEdit(fraN);
     txtN->setObjectName(Q("txtN"));
 
     fraMY = new QGroupBox(Q("直交方向曲げモーメント"), this);
-    PlaceTwips(fraMY, 60, 4480, 9015, 1620);
+    PlaceTwips(fraMY, 60, 4680, 9015, 2010);
     chkMY = new QCheckBox(Q("2軸曲げを考慮する"), fraMY);
     chkMY->setObjectName(Q("chkMY"));
     chkMY->setChecked(true);
     PlaceTwips(chkMY, 240, 260, 2400, 300);
     grdMY = new FlexGrid(fraMY);
     grdMY->setObjectName(Q("grdMY"));
-    PlaceTwips(grdMY, 240, 580, kGridWidth, 960);
+    PlaceTwips(grdMY, 240, 580, kGridWidth, kGridMYHeight);
     txtMY = new QLineEdit(fraMY);
     txtMY->setObjectName(Q("txtMY"));
     for (FlexGrid* grid : {grdN, grdMY}) grid->setScrollBars(FlexGrid::ScrollBarsVertical);
 
     // Bracing.
     Frame2 = new QGroupBox(this);
-    PlaceTwips(Frame2, 60, 6160, 2520, 1560);
+    PlaceTwips(Frame2, 60, 6750, 2520, 1560);
     chkKOB = new QCheckBox(Q("C, Lb の直接入力"), Frame2);
     chkKOB->setObjectName(Q("chkKOB"));
     PlaceTwips(chkKOB, 120, 200, 2300, 300);
@@ -287,7 +292,7 @@ void DesColCondS::BuildControls() {
     PlaceTwips(lblLbm, 1920, 1040, 300, 250);
 
     fraKob = new QGroupBox(Q("小梁"), this);
-    PlaceTwips(fraKob, 2640, 6160, 6435, 1560);
+    PlaceTwips(fraKob, 2640, 6750, 6435, 1560);
     lblKob = NewLabel("小梁本数", fraKob);
     PlaceTwips(lblKob, 120, 300, 1000, 250);
     cmbKOB = NewList(fraKob, "cmbKOB", false);
@@ -306,15 +311,15 @@ void DesColCondS::BuildControls() {
 
     cmdOK = new QPushButton(Q("OK"), this);
     cmdOK->setObjectName(Q("cmdOK"));
-    PlaceTwips(cmdOK, 6300, 7900, 1320, 420);
+    PlaceTwips(cmdOK, 6300, 8480, 1320, 420);
     cmdCancel = new QPushButton(Q("ｷｬﾝｾﾙ"), this);
     cmdCancel->setObjectName(Q("cmdCancel"));
-    PlaceTwips(cmdCancel, 7740, 7900, 1320, 420);
+    PlaceTwips(cmdCancel, 7740, 8480, 1320, 420);
     for (QPushButton* b : {cmdOK, cmdCancel, Command1}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    korvel::steel::forms::SetClientTwips(this, 9135, 8550);
+    korvel::steel::forms::SetClientTwips(this, 9135, 9100);
 
     // Tab order, which the Enter handlers follow.
     std::vector<QWidget*> order{cmbNN};
@@ -349,6 +354,8 @@ void DesColCondS::BuildControls() {
     connect(chkMY, &QCheckBox::toggled, this, [this] { Guarded(this, [&] { chkMY_Click(); }); });
     connect(grdN, &FlexGrid::RowColChange, this, [this] { Guarded(this, [&] { EnterCell(grdN, txtN); }); });
     connect(grdMY, &FlexGrid::RowColChange, this, [this] { Guarded(this, [&] { EnterCell(grdMY, txtMY); }); });
+    connect(grdN, &FlexGrid::Scroll, this, [this] { Guarded(this, [&] { PlaceBox(grdN, txtN); }); });
+    connect(grdMY, &FlexGrid::Scroll, this, [this] { Guarded(this, [&] { PlaceBox(grdMY, txtMY); }); });
     // Every change of a box reaches its grid's current cell at once.
     connect(txtN, &QLineEdit::textChanged, this, [this](const QString& text) {
         Guarded(this, [&] {
@@ -619,11 +626,32 @@ void DesColCondS::EnterCell(FlexGrid* grid, QLineEdit* box) {
     if (row < 1 || col < 1) return;
     box->setText(grid->TextMatrix(row, col));
     box->selectAll();
-    if (!grid->ColIsVisible(col)) grid->setLeftCol(col);
+    // The fixed label column scrolls with the cells: the first load case
+    // brings the grid back to its left edge.
+    if (col == 1) grid->horizontalScrollBar()->setValue(0);
+    else if (!grid->ColIsVisible(col)) grid->scrollTo(grid->gridModel()->index(row, col));
+    if (!grid->RowIsVisible(row)) grid->scrollTo(grid->gridModel()->index(row, col));
+    PlaceBox(grid, box);
+}
+
+void DesColCondS::PlaceBox(FlexGrid* grid, QLineEdit* box) {
+    const int row = grid->Row();
+    const int col = grid->Col();
+    if (row < 1 || col < 1) return;
     const QRect g = grid->geometry();
     box->setGeometry(g.left() + grid->ColPos(col), g.top() + grid->RowPos(row), grid->ColWidth(col),
                      grid->RowHeight(row));
     box->raise();
+}
+
+void DesColCondS::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The grids lay out their rows when first shown: put the boxes back
+    // over their cells.
+    Guarded(this, [&] {
+        PlaceBox(grdN, txtN);
+        PlaceBox(grdMY, txtMY);
+    });
 }
 
 void DesColCondS::cmdOK_Click() {

@@ -131,6 +131,7 @@ protected:
     // Esc closes nothing.
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildControls();
@@ -139,6 +140,8 @@ private:
     // The grid's current cell changed: the box takes its text and stands
     // over it.
     void EnterCell(korvel::platform::FlexGrid* grid, QLineEdit* box);
+    // Lays the box exactly over the grid's current cell.
+    void PlaceBox(korvel::platform::FlexGrid* grid, QLineEdit* box);
     void SwitchGrid(QCheckBox* check, korvel::platform::FlexGrid* grid, QLineEdit* box);
     void SpacingRule();
     std::string Buf(int k) const;
