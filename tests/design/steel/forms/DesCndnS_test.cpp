@@ -263,6 +263,18 @@ TEST_F(DesCndnSTest, KeysAndCloseBoxAnswer) {
     }
 }
 
+TEST_F(DesCndnSTest, BoxesSelectTheirWholeTextOnEntry) {
+    DesCndnS d(opener);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    for (QLineEdit* box : {d.txtGASSL, d.txtSCARAP, d.txtGASSR}) {
+        box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(box->selectedText(), box->text());
+    }
+}
+
 TEST_F(DesCndnSTest, BadScallopOrFTextRefusesNext) {
     struct Case {
         const char* scarap;

@@ -626,6 +626,43 @@ TEST_F(DesColCondSTest, EnterMovesThroughTheFieldsInTabOrder) {
     }
 }
 
+TEST_F(DesColCondSTest, GridSwitchesKeepTheCellsAndPutTheBoxOverTheFirstCell) {
+    auto d = Open();
+    d->show();
+    QApplication::setActiveWindow(d.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    d->grdMY->setCol(3);
+    d->chkMY->setChecked(false);
+    EXPECT_FALSE(d->grdMY->isEnabled());
+    EXPECT_FALSE(d->txtMY->isVisible());
+    EXPECT_FALSE(d->txtMY->isEnabled());
+    EXPECT_EQ(Cell(d->grdMY, 1, 1), "1.5");
+    d->chkMY->setChecked(true);
+    EXPECT_TRUE(d->grdMY->isEnabled());
+    EXPECT_TRUE(d->txtMY->isVisible());
+    EXPECT_EQ(d->grdMY->Row(), 1);
+    EXPECT_EQ(d->grdMY->Col(), 1);
+    EXPECT_EQ(d->txtMY->text().toStdString(), "1.5");
+    EXPECT_EQ(d->txtMY->selectedText().toStdString(), "1.5");
+    const QRect g = d->grdMY->geometry();
+    EXPECT_EQ(d->txtMY->geometry().topLeft(), QPoint(g.left() + d->grdMY->ColPos(1), g.top() + d->grdMY->RowPos(1)));
+    EXPECT_EQ(QApplication::focusWidget(), d->txtMY);
+}
+
+TEST_F(DesColCondSTest, BoxReachedByTabOrEnterSelectsItsWholeText) {
+    auto d = Open();
+    d->show();
+    QApplication::setActiveWindow(d.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    d->txtSpan[0]->setFocus();
+    QTest::keyClick(d->txtSpan[0], Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), d->txtSpan[1]);
+    EXPECT_EQ(d->txtSpan[1]->selectedText().toStdString(), "2");
+    QTest::keyClick(d->txtSpan[1], Qt::Key_7);
+    EXPECT_EQ(d->txtSpan[1]->text().toStdString(), "7");
+}
+
 TEST_F(DesColCondSTest, LettersAreTakenAsTypedAndOkPassesThem) {
     auto d = Open();
     d->show();
