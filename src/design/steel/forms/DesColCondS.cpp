@@ -416,7 +416,7 @@ void DesColCondS::Form_Load() {
     BufValues.assign(static_cast<std::size_t>(n), std::string());
     for (int k = 0; k < n; ++k)
         BufValues[static_cast<std::size_t>(k)] =
-            core::GetSettingIni(kApp, kSection, "BUF" + zentil::NoSpc(std::to_string(k)), "");
+            core::GetSettingIni(kApp, kSection, "BUF" + zentil::NoSpc(numtext::PlainForm(static_cast<double>(k))), "");
 
     Skippable([&] { zentil::CenterForm(*this); });
     Skippable([&] { setWindowTitle(Q("柱の個材断算ﾊﾟﾗﾒｰﾀの変更(要素番号 ") + Q(Trim(Buf(0))) + Q(")")); });
@@ -450,7 +450,7 @@ void DesColCondS::Form_Load() {
         std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         int position = 0;
         for (int i = 0; i < 9; ++i)
-            if (t == SectionCodes[static_cast<std::size_t>(i)] || t == std::to_string(i + 1)) position = i;
+            if (t == SectionCodes[static_cast<std::size_t>(i)] || t == numtext::ShortForm(i + 1)) position = i;
         cmbNN->setCurrentIndex(position);
     });
     Skippable([&] { cmbFCH->setEditText(Q(Trim(Buf(3)))); });
@@ -726,7 +726,7 @@ void DesColCondS::cmdOK_Click() {
 
     try {
         for (std::size_t k = 0; k < buf.size(); ++k)
-            core::SaveSettingIni(kApp, kSection, "BUF" + zentil::NoSpc(std::to_string(k)), buf[k]);
+            core::SaveSettingIni(kApp, kSection, "BUF" + zentil::NoSpc(numtext::PlainForm(static_cast<double>(k))), buf[k]);
     } catch (const KorvelError&) {
         zentil::ErrorMessage(caption, "設定ファイルを保存できませんでした\n" + core::SettingsFolder +
                                           core::SettingFileName);
