@@ -341,7 +341,7 @@ void DesColCondS::BuildControls() {
                                                       cmbFCH, cmbKOB, cmbKWELD, txtN, txtMY})
         w->installEventFilter(this);
     for (QLineEdit* w : txtSpan) w->installEventFilter(this);
-    for (QComboBox* list : {cmbFCH, Combo1, Combo2}) list->lineEdit()->installEventFilter(this);
+    cmbFCH->lineEdit()->installEventFilter(this);
 
     // The handlers also run when code changes a value.
     connect(cmdOK, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdOK_Click(); }); });
