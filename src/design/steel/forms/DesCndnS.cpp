@@ -45,6 +45,7 @@ QLabel* NewLabel(const char* caption, QWidget* parent) { return new QLabel(Q(cap
 DesCndnS::DesCndnS(forms::OpenerTag& opener, QWidget* parent) : QDialog(parent), m_opener(opener) {
     setObjectName(Q("DesCndnS"));
     setWindowTitle(Q("鉄骨断面算定条件の入力"));
+    setFont(korvel::steel::forms::DialogFont());
 
     chkIWELD = NewCheck("端部溶接低減する", this, "chkIWELD");
     PlaceTwips(chkIWELD, 240, 180, 2900, 300);

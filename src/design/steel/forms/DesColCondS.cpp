@@ -151,6 +151,7 @@ QLabel* DesColCondS::Separator(int k, int i) const {
 void DesColCondS::BuildControls() {
     setObjectName(Q("DesColCondS"));
     setWindowTitle(Q("柱の個材断算ﾊﾟﾗﾒｰﾀの変更"));
+    setFont(korvel::steel::forms::DialogFont());
 
     // Section.
     Frame1 = new QGroupBox(Q("断面"), this);

@@ -1,5 +1,6 @@
 #include "design/steel/forms/form_support.h"
 
+#include <QFont>
 #include <QWidget>
 #include <cmath>
 
@@ -8,6 +9,12 @@
 #include "platform/zentil.h"
 
 namespace korvel::steel::forms {
+
+QFont DialogFont() {
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPointSizeF(9);
+    return font;
+}
 
 int TwipsToPixels(int twips, double dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
 

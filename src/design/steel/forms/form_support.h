@@ -5,9 +5,13 @@
 
 #include <string>
 
+class QFont;
 class QWidget;
 
 namespace korvel::steel::forms {
+
+// The dialogs' face: "ＭＳ Ｐゴシック" 9 points as installed (IPAPGothic).
+QFont DialogFont();
 
 int TwipsToPixels(int twips, double dpi);
 // Places the control inside its parent: left, top, width and height in twips.
