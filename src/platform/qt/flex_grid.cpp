@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "platform/error.h"
 #include "platform/qt/guarded.h"
 
 namespace korvel::platform {
@@ -302,6 +303,15 @@ void FlexGrid::AddItem(int row)
 void FlexGrid::RemoveItem(int row)
 {
     m_model->RemoveItem(row);
+}
+
+void FlexGrid::setScrollBars(int setting)
+{
+    if (setting < ScrollBarsNone || setting > ScrollBarsBoth)
+        throw KorvelError("プロパティの値が不正です。", 380);
+    m_scrollBars = setting;
+    setHorizontalScrollBarPolicy((setting & ScrollBarsHorizontal) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy((setting & ScrollBarsVertical) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void FlexGrid::setRedraw(bool on)

@@ -80,6 +80,13 @@ public:
     void AddItem(int row);
     void RemoveItem(int row);
 
+    // Which scroll bars the grid may show, each only while the cells do not
+    // fit: 0 none, 1 horizontal, 2 vertical, 3 both (the default).
+    enum ScrollBarsSetting { ScrollBarsNone = 0, ScrollBarsHorizontal = 1, ScrollBarsVertical = 2, ScrollBarsBoth = 3 };
+    int ScrollBars() const { return m_scrollBars; }
+    // A value outside 0..3 is refused (KorvelError 380, invalid property value).
+    void setScrollBars(int setting);
+
     // Off during bulk changes: neither the model nor the view reports or
     // paints anything until it is switched on again.
     bool Redraw() const { return m_model->Redraw(); }
@@ -123,6 +130,7 @@ private:
     int m_rowSel = 0;
     int m_colSel = 0;
     bool m_syncing = false;
+    int m_scrollBars = ScrollBarsBoth;
 };
 
 }  // namespace korvel::platform

@@ -410,3 +410,36 @@ TEST(FlexGridEvents, AFailingHandlerOfAGridEventIsShownUnderTheWindowCaption)
     EXPECT_TRUE(window.isVisible());
     EXPECT_GT(grid->Row(), 1);
 }
+
+TEST(FlexGrid, ScrollBarSettingAllowsEachBarOnlyWhileCellsDoNotFit)
+{
+    FlexGrid grid;
+    EXPECT_EQ(grid.ScrollBars(), FlexGrid::ScrollBarsBoth);
+    struct Case {
+        int setting;
+        Qt::ScrollBarPolicy horizontal;
+        Qt::ScrollBarPolicy vertical;
+    };
+    const Case cases[] = {
+        {0, Qt::ScrollBarAlwaysOff, Qt::ScrollBarAlwaysOff},
+        {1, Qt::ScrollBarAsNeeded, Qt::ScrollBarAlwaysOff},
+        {2, Qt::ScrollBarAlwaysOff, Qt::ScrollBarAsNeeded},
+        {3, Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded},
+    };
+    for (const Case& k : cases) {
+        grid.setScrollBars(k.setting);
+        EXPECT_EQ(grid.ScrollBars(), k.setting);
+        EXPECT_EQ(grid.horizontalScrollBarPolicy(), k.horizontal);
+        EXPECT_EQ(grid.verticalScrollBarPolicy(), k.vertical);
+    }
+    grid.setScrollBars(2);
+    for (int bad : {-1, 4}) {
+        try {
+            grid.setScrollBars(bad);
+            ADD_FAILURE() << bad;
+        } catch (const korvel::KorvelError& e) {
+            EXPECT_EQ(e.Number(), 380);
+        }
+        EXPECT_EQ(grid.ScrollBars(), 2);
+    }
+}

@@ -1,0 +1,26 @@
+// Shared pieces of the steel design dialogs: placing controls in twips
+// (1/1440 inch, the unit their layouts are drawn in) and the number check of
+// their boxes.
+#pragma once
+
+#include <string>
+
+class QFont;
+class QWidget;
+
+namespace korvel::steel::forms {
+
+// The dialogs' face: "ＭＳ Ｐゴシック" 9 points as installed (IPAPGothic).
+QFont DialogFont();
+
+int TwipsToPixels(int twips, double dpi);
+// Places the control inside its parent: left, top, width and height in twips.
+void PlaceTwips(QWidget* control, int left, int top, int width, int height);
+// Gives the window a fixed client area of the size in twips.
+void SetClientTwips(QWidget* window, int width, int height);
+
+// True when the text, blanks at both ends ignored, is one complete number
+// that a double can hold ("12t", "1,5", "" and "1E999" are not).
+bool IsNumberText(const std::string& text);
+
+}  // namespace korvel::steel::forms

@@ -1,0 +1,82 @@
+// Shared pieces of the steel dialog tests: a temporary settings and work
+// folder, the scripted message port, the output units, SteelCond and
+// SteelMembers reset, and an opener that records every answer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/forms/opener_tag.h"
+#include "core/model.h"
+#include "core/paths.h"
+#include "design/steel/steel_records.h"
+#include "platform/textfile.h"
+#include "platform/ui_port.h"
+
+namespace korvel::test {
+
+namespace fs = std::filesystem;
+
+class RecordingOpener : public forms::OpenerTag {
+public:
+    void SetTag(const std::string& tag) override { tags.push_back(tag); }
+    std::vector<std::string> tags;
+};
+
+inline std::string FileBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void PutBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+class SteelFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::temp_directory_path() /
+                (std::string("korvel_steelforms_") + info->test_suite_name() + "_" + info->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "AN");
+        m_oldSettings = core::SettingsFolder;
+        m_oldWork = core::AnalysisWorkFolder;
+        m_oldUnits = core::CurrentModel.OutputUnits;
+        core::SettingsFolder = m_dir.string() + "/";
+        core::AnalysisWorkFolder = (m_dir / "AN").string() + "/";
+        core::CurrentModel.OutputUnits = 0;
+        steel::SteelCond = steel::SteelCondRec{};
+        steel::SteelMembers.assign(1, steel::SteelMemberRec{});
+        opener.tags.clear();
+        port.messages.clear();
+        port.answers.clear();
+    }
+    void TearDown() override {
+        textfile::testing::FailNextWrites(0);
+        core::SettingsFolder = m_oldSettings;
+        core::AnalysisWorkFolder = m_oldWork;
+        core::CurrentModel.OutputUnits = m_oldUnits;
+        steel::SteelCond = steel::SteelCondRec{};
+        steel::SteelMembers.assign(1, steel::SteelMemberRec{});
+        fs::remove_all(m_dir);
+    }
+    fs::path WorkFile(const char* name) const { return m_dir / "AN" / name; }
+
+    ui::ScriptedUiPort port;
+    RecordingOpener opener;
+    fs::path m_dir;
+
+private:
+    std::string m_oldSettings;
+    std::string m_oldWork;
+    std::int16_t m_oldUnits = 0;
+};
+
+}  // namespace korvel::test
