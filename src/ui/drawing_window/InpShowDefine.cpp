@@ -57,9 +57,9 @@ DefinitionInfo DefinitionInfoOf(const std::string& text)
         if (position >= 1 && position <= core::ViewElementCount &&
             position < static_cast<long>(core::ViewElements.size())) {
             const core::ViewElementRec& e = core::ViewElements[static_cast<std::size_t>(position)];
-            info.rows = {{"要素番号", std::to_string(e.Elem)},
-                         {"節点I", std::to_string(e.NodeList[1])},
-                         {"節点J", std::to_string(e.NodeList[2])}};
+            info.rows = {{"要素番号", numtext::ShortForm(e.Elem)},
+                         {"節点I", numtext::ShortForm(e.NodeList[1])},
+                         {"節点J", numtext::ShortForm(e.NodeList[2])}};
         } else {
             info.rows = {{"要素番号", ""}};
         }
@@ -69,7 +69,7 @@ DefinitionInfo DefinitionInfoOf(const std::string& text)
     if (kind == 1 && position >= 1 && position <= core::ViewNodeCount &&
         position < static_cast<long>(core::ViewNodes.size())) {
         const core::ViewNodeRec& n = core::ViewNodes[static_cast<std::size_t>(position)];
-        info.rows = {{"節点番号", std::to_string(n.Node)},
+        info.rows = {{"節点番号", numtext::ShortForm(n.Node)},
                      {"座標Ｘ", numtext::ShortForm(n.XY[1])},
                      {"座標Ｙ", numtext::ShortForm(n.XY[2])},
                      {"節点状態", n.Code},

@@ -31,6 +31,7 @@
 #include "drawing/nodal_loads.h"
 #include "drawing/qt/qt_draw_surface.h"
 #include "output/print_selection.h"
+#include "platform/numtext.h"
 #include "platform/qt/frmIcon.h"
 #include "platform/qt/guarded.h"
 #include "platform/ui_port.h"
@@ -496,7 +497,7 @@ void Model::ShowDisplayAttributes()
         ok = Dialogs().DispOptionDesgn(this);
     } else if (OpenerName == "DesListRC" || DiagramType == 0 || DiagramType == 1) {
         const int diagramType = OpenerName == "DesListRC" ? 0 : DiagramType;
-        core::SaveSettingIni("属性設定", "入力", "DiagramType", std::to_string(diagramType));
+        core::SaveSettingIni("属性設定", "入力", "DiagramType", numtext::ShortForm(diagramType));
         struct Forget {
             ~Forget() { core::DeleteSettingIni("属性設定"); }
         } forget;

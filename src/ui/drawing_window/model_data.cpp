@@ -17,6 +17,7 @@
 #include "core/view_data.h"
 #include "drawing/primitives.h"
 #include "platform/coord.h"
+#include "platform/numtext.h"
 #include "platform/ui_port.h"
 #include "platform/zentil.h"
 #include "ui/drawing_window/InpShowDefine.h"
@@ -148,8 +149,8 @@ std::optional<DrawnElement> ElementEnds(const drawing::ViewFormVars& view, const
 
 std::string ItemText(int absMode, const core::ViewElementRec& e)
 {
-    if (absMode == 2) return std::to_string(e.NodeList[1]) + "," + std::to_string(e.NodeList[2]);
-    return zentil::NoSpc(std::to_string(e.Elem));
+    if (absMode == 2) return numtext::ShortForm(e.NodeList[1]) + "," + numtext::ShortForm(e.NodeList[2]);
+    return zentil::NoSpc(numtext::ShortForm(e.Elem));
 }
 
 // The picked texts as the numbers a target takes; none when one is not a
@@ -229,7 +230,7 @@ std::vector<std::string> CollectPickedItems(const drawing::ViewFormVars& view, i
             if (!p) continue;
             const auto [u, v] = *p;
             if (!(X1 <= u && u <= X2 && Y1 < v && v <= Y2)) continue;
-            take(std::to_string(n.Node), std::hypot(u - cx, v - cy));
+            take(numtext::ShortForm(n.Node), std::hypot(u - cx, v - cy));
         }
     } else if (absMode >= 2 && absMode <= 4) {
         const int count = ElementCount();
@@ -311,7 +312,7 @@ void PickNearestItem(Model& window, double X, double Y, int kind)
         Beep();
         return;
     }
-    DefinitionInfoText = std::to_string(kind) + "," + std::to_string(found);
+    DefinitionInfoText = numtext::ShortForm(kind) + "," + numtext::ShortForm(found);
     ShowDefinitionInfo(&window);
 }
 
