@@ -34,6 +34,9 @@ struct ViewFormVars {
 
 // 0 a screen picture, -1 a printed page.
 inline std::int16_t OutputDevice = 0;
+// 1 while a pick in the drawing window comes from the right button with a
+// design member list active (the list then opens the member's conditions).
+inline std::int16_t PickFromDesignList = 0;
 // The form that opened the drawing (its name) and the drawing form in use.
 inline std::string ViewOpener;
 inline ViewFormVars* ViewForm = nullptr;

@@ -21,18 +21,25 @@
 
 #include "core/forms/form_keys.h"
 #include "core/forms/form_placement.h"
+#include "core/interfaces.h"
 #include "core/paths.h"
+#include "core/settings.h"
 #include "core/view_data.h"
 #include "drawing/display_settings.h"
 #include "drawing/load_painters.h"
 #include "drawing/model_diagram.h"
 #include "drawing/nodal_loads.h"
 #include "drawing/qt/qt_draw_surface.h"
+#include "output/print_selection.h"
+#include "platform/numtext.h"
 #include "platform/qt/frmIcon.h"
 #include "platform/qt/guarded.h"
 #include "platform/ui_port.h"
+#include "ui/display/display_dialogs.h"
+#include "ui/drawing_window/model_data.h"
 #include "ui/drawing_window/model_windows.h"
 #include "ui/drawing_window/view_loaders.h"
+#include "ui/main/main_windows.h"
 
 namespace korvel::ui::drawing_window {
 
@@ -115,6 +122,15 @@ void ProcessPendingEvents()
 }
 
 }  // namespace
+
+ModelDialogs& Dialogs()
+{
+    static ModelDialogs dialogs{ShowDispOption, ShowDispOptionAna, ShowDispOptionDesgn, ShowSetLimit1, [] {
+                                    if (PrintWindowsRegistered()) ThePrintWindows().ShowPrintPreview();
+                                    else ShowPrintPreviewWindow();
+                                }};
+    return dialogs;
+}
 
 // --- Construction --------------------------------------------------------------
 
@@ -251,7 +267,6 @@ void Model::ShowPicture()
     Wall->update();
 }
 
-void Model::NotYetAvailable() { MsgBox("この機能はまだ使用できません", Buttons::Ok, core::ProductTitle); }
 
 // --- Form events ------------------------------------------------------------------
 
@@ -460,9 +475,53 @@ void Model::ButtonClick(const std::string& toolTipText)
     } else if (Has(toolTipText, "再描画")) {
         core::DrawFlags = static_cast<std::int16_t>(core::DrawFlags | 8);
         DrawModel();
-    } else if (Has(toolTipText, "属性設定") || Has(toolTipText, "範囲設定") || Has(toolTipText, "印刷")) {
-        NotYetAvailable();
+    } else if (Has(toolTipText, "属性設定")) {
+        ShowDisplayAttributes();
+    } else if (Has(toolTipText, "範囲設定")) {
+        if (Dialogs().SetLimit1(this)) {
+            core::DrawFlags = static_cast<std::int16_t>(core::DrawFlags | 8);
+            DrawModel();
+        }
+    } else if (Has(toolTipText, "印刷")) {
+        PrintPicture();
     }
+}
+
+// The display-option dialog that fits this window: the design ratios of a
+// steel member list have their own; the model dialog lays itself out by the
+// diagram type it reads from the settings.
+void Model::ShowDisplayAttributes()
+{
+    bool ok = false;
+    if (OpenerName == "DesListS") {
+        ok = Dialogs().DispOptionDesgn(this);
+    } else if (OpenerName == "DesListRC" || DiagramType == 0 || DiagramType == 1) {
+        const int diagramType = OpenerName == "DesListRC" ? 0 : DiagramType;
+        core::SaveSettingIni("属性設定", "入力", "DiagramType", numtext::ShortForm(diagramType));
+        struct Forget {
+            ~Forget() { core::DeleteSettingIni("属性設定"); }
+        } forget;
+        ok = Dialogs().DispOption(this);
+    } else {
+        ok = Dialogs().DispOptionAna(this);
+    }
+    if (ok) {
+        core::DrawFlags = static_cast<std::int16_t>(core::DrawFlags | 8);
+        DrawModel();
+    }
+}
+
+// The preview prints the figure of this window: a load-case window selects
+// its own case; any other picture prints the model diagram alone.
+void Model::PrintPicture()
+{
+    core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "-100");
+    // A selection that cannot be written raises its message: no preview.
+    if (DiagramType == 1) output::WriteViewPrintSelection(core::WorkFolder, DiagramType, LoadCase);
+    Dialogs().PrintPreview();
+    drawing::OutputDevice = 0;
+    core::DrawFlags = 8;
+    DrawModel();
 }
 
 void Model::UpdateDefinitionCaption()
@@ -542,10 +601,30 @@ void Model::ModelWall_MouseDown(int button, int /*shift*/, double x, double y)
                                       1.5 * (View.Vymax - View.Vymin) / SurfaceHeight());
             if (!(s > 0) || !std::isfinite(s)) return;
             ZoomTo(cx, cy, s);
-        } else if (pressed("定義") || pressed("マウス")) {
-            NotYetAvailable();
+        } else if (pressed("定義")) {
+            ModelData::PickNearestItem(*this, x, y, DefinitionPickKind);
+        } else if (pressed("マウス")) {
+            m_selectArmed = false;
+            if (MouseInputFormOpen()) {
+                drawing::PickFromDesignList = 0;
+                SelectStartX = x, SelectStartY = y;
+                m_selectArmed = true;
+            }
         }
     } else if (button & 2) {
+        if (pressed("マウス")) {
+            // A right pick opens the conditions of a member list's member.
+            m_selectArmed = false;
+            if (MouseInputFormOpen()) {
+                const core::InputForm* active = core::ActiveInputForm();
+                const std::string name = active != nullptr ? active->Name() : std::string();
+                if (name == "DesListS" || name == "DesListRC") {
+                    drawing::PickFromDesignList = 1;
+                    SelectStartX = x, SelectStartY = y;
+                    m_selectArmed = true;
+                }
+            }
+        }
         if (pressed("定義")) {
             const int px = static_cast<int>(x / TwipsPerPixel()), py = static_cast<int>(y / TwipsPerPixel());
             int left = px, top = py;
@@ -572,14 +651,26 @@ void Model::ModelWall_MouseMove(int /*button*/, int /*shift*/, double x, double 
     }
 }
 
+bool Model::MouseInputFormOpen()
+{
+    return ModelData::IsMouseInputFormOpen(m_windows != nullptr ? m_windows->Windows() : std::vector<Model*>{this});
+}
+
 void Model::ModelWall_MouseUp(int button, int /*shift*/, double x, double y)
 {
     if (core::DrawFlags != 0) return;
-    if (!(button & 1)) return;
     auto pressed = [&](const char* word) {
         QAction* a = ButtonOf(word);
         return a != nullptr && a->isChecked();
     };
+    if (pressed("マウス") && (button & 3) != 0) {
+        // The rectangle from the press that started the selection.
+        if (!m_selectArmed || !SelectStartX || !SelectStartY) return;
+        m_selectArmed = false;
+        ModelData::SelectItemsInWindow(*this, *SelectStartX, *SelectStartY, x, y);
+        return;
+    }
+    if (!(button & 1)) return;
     if (pressed("移動")) {
         if (!ModelMove->isVisible()) return;
         const double tpp = TwipsPerPixel();

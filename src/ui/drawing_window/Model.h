@@ -27,6 +27,17 @@ namespace korvel::ui::drawing_window {
 class ModelWindows;
 class ModelWall;
 
+// The windows the toolbar commands open, each modally; a dialog gives
+// DisplayDialogOk (closed with OK). Tests replace them.
+struct ModelDialogs {
+    std::function<bool(QWidget* parent)> DispOption;
+    std::function<bool(QWidget* parent)> DispOptionAna;
+    std::function<bool(QWidget* parent)> DispOptionDesgn;
+    std::function<bool(QWidget* parent)> SetLimit1;
+    std::function<void()> PrintPreview;
+};
+ModelDialogs& Dialogs();
+
 class Model : public QWidget {
     Q_OBJECT
 
@@ -89,6 +100,8 @@ public:
     // hands it to Toolbar_ButtonClick.
     void PressButton(const std::string& word);
     drawing::DrawSurface& Surface();
+    // Twips per pixel of the drawing surface (its mouse positions).
+    double TwipsPerPixel();
     // The picture on the screen (the screen surface's image).
     const QImage& Picture() const { return m_picture; }
 
@@ -122,16 +135,19 @@ private:
     void ModeButtonTriggered(QAction* button);
     double SurfaceWidth();
     double SurfaceHeight();
-    double TwipsPerPixel();
     bool ViewUsable();
     void ZoomTo(double cx, double cy, double scale);
-    void NotYetAvailable();
+    void ShowDisplayAttributes();
+    void PrintPicture();
+    bool MouseInputFormOpen();
 
     ModelWindows* m_windows = nullptr;
     SurfaceSizer m_sizer;
     std::unique_ptr<drawing::DrawSurface> m_surface;
     QImage m_picture;
     bool m_activating = false;
+    // The last press in the mouse-input mode recorded SelectStartX, Y.
+    bool m_selectArmed = false;
 };
 
 // The drawing area: the picture, the zoom rectangle over it, its own

@@ -11,6 +11,7 @@
 #include "platform/qt/frmIcon.h"
 #include "platform/qt/guarded.h"
 #include "platform/ui_port.h"
+#include "ui/drawing_window/model_data.h"
 #include "ui/input/input_form_host.h"
 
 namespace korvel::ui::drawing_window {
@@ -135,8 +136,11 @@ void ModelWindows::DrawModel(int readFlag)
     }
 }
 
-// Mouse input into the forms comes with the mouse-input mode.
-void ModelWindows::SetMouseInputTarget(MouseInputForm&, int) {}
-void ModelWindows::SetMouseInputTarget() {}
+void ModelWindows::SetMouseInputTarget(MouseInputForm& form, int mode)
+{
+    ModelData::SetMouseInputTarget(m_windows, form, mode);
+}
+
+void ModelWindows::SetMouseInputTarget() { ModelData::SetMouseInputTarget(m_windows); }
 
 }  // namespace korvel::ui::drawing_window

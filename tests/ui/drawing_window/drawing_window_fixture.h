@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,37 @@ inline void RecordingSurfaces(std::unique_ptr<drawing::DrawSurface>& surface, do
     if (!surface) surface = std::make_unique<RecordingSurface>(w, h, "ModelWall");
     else static_cast<RecordingSurface&>(*surface).SetSize(w, h);
 }
+
+// Replaces the dialogs and the preview of the toolbar commands while it
+// lives; each records its calls and answers `ok`.
+struct FakeModelDialogs {
+    FakeModelDialogs() : saved(Dialogs())
+    {
+        auto record = [this](const char* name) {
+            return [this, name](QWidget*) {
+                shown.push_back(name);
+                if (onShow) onShow(name);
+                return ok;
+            };
+        };
+        Dialogs().DispOption = record("DispOption");
+        Dialogs().DispOptionAna = record("DispOptionAna");
+        Dialogs().DispOptionDesgn = record("DispOptionDesgn");
+        Dialogs().SetLimit1 = record("SetLimit1");
+        Dialogs().PrintPreview = [this] {
+            shown.push_back("frmPrnText");
+            if (onShow) onShow("frmPrnText");
+        };
+    }
+    ~FakeModelDialogs() { Dialogs() = saved; }
+    FakeModelDialogs(const FakeModelDialogs&) = delete;
+    FakeModelDialogs& operator=(const FakeModelDialogs&) = delete;
+
+    ModelDialogs saved;
+    std::vector<std::string> shown;
+    std::function<void(const std::string&)> onShow;
+    bool ok = false;
+};
 
 class DrawingWindowTest : public ::testing::Test {
 protected:

@@ -236,12 +236,13 @@ TEST_F(ModelWindowTest, EachWindowKeepsItsOwnViewKind)
 
         // A family redraw from the input window keeps the load caption.
         Rec(loads).ops.clear();
-        port.Queue(Answer::Ok);
+        FakeModelDialogs dialogs;
         Click(input, "表示範囲設定");
+        EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"SetLimit1"}));
         EXPECT_TRUE(HasText(loads, "荷重ﾁｪｯｸ図")) << opener;
         EXPECT_EQ(drawing::ViewOpener, opener);
     }
-    EXPECT_EQ(port.messages.size(), 2u);
+    EXPECT_TRUE(port.messages.empty());
 }
 
 TEST_F(ModelWindowTest, ClosingAWindowForgetsIt)

@@ -164,11 +164,10 @@ TEST_F(PanZoomTest, TheDefinitionModeShowsWhatItPicksInTheCaption)
     Click(m, "定義情報");
     EXPECT_TRUE(m.ButtonOf("定義情報")->isChecked());
 
-    // Picking a node's information is not there yet.
-    port.Queue(Answer::Ok);
-    QTest::mouseClick(m.Wall, Qt::LeftButton, {}, QPoint(40, 40));
-    ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0].text, "この機能はまだ使用できません");
+    // A press far from every node only beeps.
+    QTest::mouseClick(m.Wall, Qt::LeftButton, {}, QPoint(m.Wall->width() / 2, m.Wall->height() / 2));
+    EXPECT_EQ(port.beeps, 1);
+    EXPECT_TRUE(port.messages.empty());
 
     QTest::mouseClick(m.Wall, Qt::RightButton, {}, QPoint(m.Wall->width() - 5, m.Wall->height() - 5));
     ASSERT_TRUE(m.PopupBase->isVisible());
@@ -195,10 +194,10 @@ TEST_F(PanZoomTest, TheRangeCommandRedrawsEveryOtherLoadCaseAndInputWindow)
     windows->OpenModelWindow(design);
     Model& steel = *windows->LastOpened();
     for (Model* m : {&input, &one, &two, &steel}) Rec(*m).ops.clear();
-    port.Queue(Answer::Ok);
+    // Closed without OK: this window stays as it was, the others redraw.
+    FakeModelDialogs dialogs;
     Click(input, "表示範囲設定");
-    ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0].text, "この機能はまだ使用できません");
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"SetLimit1"}));
     EXPECT_EQ(Rec(input).DrawCalls(), 0);
     EXPECT_GT(Rec(one).DrawCalls(), 0);
     EXPECT_GT(Rec(two).DrawCalls(), 0);
@@ -211,11 +210,9 @@ TEST_F(PanZoomTest, TheRangeCommandRedrawsEveryOtherLoadCaseAndInputWindow)
     Click(one, "全表示");
     ExpectSameView(one.View, fitted);
     EXPECT_GT(Rec(one).DrawCalls(), 0);
-    for (const char* word : {"表示属性設定", "印刷"}) {
-        port.Queue(Answer::Ok);
-        Click(one, word);
-    }
-    EXPECT_EQ(port.messages.size(), 3u);
+    for (const char* word : {"表示属性設定", "印刷"}) Click(one, word);
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"SetLimit1", "DispOption", "frmPrnText"}));
+    EXPECT_TRUE(port.messages.empty());
 }
 
 }  // namespace
