@@ -220,6 +220,10 @@ void DesCndnWood::Option1_Click(int index)
     WoodDesignData.Region = Option1[0]->isChecked() ? 0 : 1;
     FillWoodConditions();
     StoreWoodConditions();
+    // The current cell stays where it was but now shows the other region.
+    EditLineSync = false;
+    InputEditBox->setText(Grid1->TextMatrix(Grid1->Row(), Grid1->Col()));
+    EditLineSync = true;
 }
 
 void DesCndnWood::Leave(const char* answer)

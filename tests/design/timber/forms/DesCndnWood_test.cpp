@@ -81,8 +81,9 @@ TEST_F(Conditions, OpensWithTheLoadCaseColumnsAndTheRegionRows)
     EXPECT_EQ(Cell(*d, 1, 0), "G");
     EXPECT_EQ(Cell(*d, 4, 0), "G + 0.35S + W");
     EXPECT_EQ(Cell(*d, 1, 1), "6.1");  // grid row 1 is combination row 6
+    EXPECT_EQ(d->InputEditBox->text(), "6.1");
     EXPECT_EQ(Cell(*d, 8, 3), "13.3");
-    d->grab().save(QString::fromStdString((fs::path(root.path().toStdString()) / "cond.png").string()));
+    d->grab().save(QDir::tempPath() + "/timber_cond.png");
 }
 
 TEST_F(Conditions, TypedFactorsAreFilteredCutAndSavedAsFixedTexts)

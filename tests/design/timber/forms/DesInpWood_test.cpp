@@ -98,7 +98,7 @@ TEST_F(MemberDialog, OpensWithBlankFreeNamesTableValuesAndTheForces)
     EXPECT_EQ(d->Grid1->TextMatrix(3, 1), "--------");  // factor 0
     EXPECT_EQ(d->Grid1->TextMatrix(6, 3), "--------");  // "abc" reads 0
     EXPECT_EQ(d->Grid1->TextMatrix(8, 2), "19613.3");  // G - W, M at CASE-2: 2 t·m
-    d->grab().save(QString::fromStdString((fs::path(root.path().toStdString()) / "member.png").string()));
+    d->grab().save(QDir::tempPath() + "/timber_member.png");
 
     d->cmdCancel->click();
     EXPECT_EQ(Member(), before);

@@ -160,6 +160,19 @@ TEST_F(MemberList, PendingDefaultsAreBuiltAtOnceAndShown)
     EXPECT_TRUE(d->cmdShubetuChange->isEnabled());
 }
 
+TEST_F(MemberList, WithoutAListingTheSavedEditsGiveWayToTheDefaults)
+{
+    timber::WoodDesignData.WoodMembersPending = 0;
+    timber::WoodDesignData.MemberCount = 3;
+    timber::WoodDesignData.Members(1).Kind = 4;
+    timber::WoodDesignData.Members(1).Fsys = "2";
+    auto d = Open();
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(Cell(*d, 1, 4), "下弦材");
+    EXPECT_EQ(Cell(*d, 1, 11), "1.25");
+    EXPECT_FALSE(d->cmdKakunin->isEnabled());
+}
+
 TEST_F(MemberList, ACountThatNoLongerMatchesAsksAndCancelLeaves)
 {
     timber::WoodDesignData.WoodMembersPending = 0;
@@ -297,7 +310,7 @@ TEST_F(MemberList, ARunListsTheMembersOpensTheViewerAndShowsTheJudgement)
     EXPECT_EQ(Cell(*d, 3, 3), "");
     d->cmdPrint->click();
     EXPECT_EQ(print.shown, 1);
-    d->grab().save(QString::fromStdString((fs::path(root.path().toStdString()) / "list.png").string()));
+    d->grab().save(QDir::tempPath() + "/timber_list.png");
 
     // A heavy force fails the members.
     WriteFt031(100.0);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
