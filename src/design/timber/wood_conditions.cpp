@@ -7,6 +7,7 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "platform/error.h"
+#include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
 #include "platform/zentil.h"
@@ -35,7 +36,7 @@ std::vector<std::string> WoodCombinationCaptions(int region)
     return {};
 }
 
-std::string WoodLoadCaseCaption(int loadCase) { return "荷重ｹｰｽ" + std::to_string(loadCase); }
+std::string WoodLoadCaseCaption(int loadCase) { return "荷重ｹｰｽ" + numtext::PlainDigits(loadCase); }
 
 int WoodFirstCoefRow(int region) { return region == 1 ? 6 : 1; }
 

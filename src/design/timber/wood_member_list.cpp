@@ -24,8 +24,8 @@ WoodGridRow WoodMemberGridRow(const WoodDesignRec& rec, int i)
     const bool run = rec.Run.Has(i) && rec.Run(i) != 0;
     const int result = rec.Result.Has(i) ? rec.Result(i) : -1;
     auto& c = row.Cells;
-    c[0] = std::to_string(m.ElemNo);
-    c[1] = std::to_string(m.NodeI) + "-" + std::to_string(m.NodeJ);
+    c[0] = numtext::PlainDigits(m.ElemNo);
+    c[1] = numtext::PlainDigits(m.NodeI) + "-" + numtext::PlainDigits(m.NodeJ);
     c[2] = run ? "実行" : "";
     c[3] = !run ? "" : result == 1 ? "OK" : result == 0 ? "NG" : "";
     row.KindKnown = m.Kind >= 0 && m.Kind <= 4;

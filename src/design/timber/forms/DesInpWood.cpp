@@ -21,6 +21,7 @@
 #include "design/timber/wood_conditions.h"
 #include "design/timber/wood_member_edit.h"
 #include "design/timber/wood_members.h"
+#include "platform/numtext.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/focus.h"
 #include "platform/qt/frmIcon.h"
@@ -170,7 +171,7 @@ void DesInpWood::Form_Load()
 {
     setWindowIcon(frmIcon::Icon());
     WoodMemberRec* m = Member();
-    Label2[1]->setText(Q("要素番号：" + StrConvText(std::to_string(m != nullptr ? m->ElemNo : 0), 4)));
+    Label2[1]->setText(Q("要素番号：" + StrConvText(numtext::PlainDigits(m != nullptr ? m->ElemNo : 0), 4)));
     CombinationUsed = WoodCombinationsUsed(WoodDesignData, core::CurrentModel.LoadCaseCount);
 
     for (int i = 1; i <= core::TimberGradeCount && i < static_cast<int>(core::TimberGrades.size()); ++i)
