@@ -238,3 +238,33 @@ TEST_F(MemberDialog, DefaultAfterTickingAsksOnceForAMemberNotEdited)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MemberDialog, OutOfRangeFieldsAndWildTextsNeverEndTheDialog)
+{
+    Member().Kind = 7;
+    Member().AxisN = 5;
+    Member().Restraint = 9;
+    Member().PropsEdited = 1;
+    Member().Grade = "";
+    auto d = Open();
+    EXPECT_EQ(d->Combo1[2]->currentIndex(), -1);
+    EXPECT_EQ(d->Combo1[0]->currentIndex(), -1);
+    for (const char* wild : {"1E999", "-", "99999999999999999999", "1e-400"}) {
+        TypeInto(d->Text1[0], wild);
+        TypeInto(d->Text2[0], wild);
+        TypeInto(d->Text2[1], wild);
+    }
+    d->Text2[0]->setFocus();
+    d->Text2[0]->setText("ー１２長さ");
+    d->Text1[0]->setFocus();
+    EXPECT_EQ(Member().BucklingLength, "0       ");
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(Member().Kind, 7);
+    EXPECT_EQ(Member().BucklingLength.size(), 8u);
+    EXPECT_TRUE(port.messages.empty());
+    d->cmdOK->click();
+}
+
+}  // namespace

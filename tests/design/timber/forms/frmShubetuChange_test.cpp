@@ -127,3 +127,17 @@ TEST_F(BulkKind, OkHandsOverRoundedNumbersAndCancelOnlyClearsTheAnswer)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BulkKind, WildRangeTextsAreHeldWithin32Bits)
+{
+    auto d = Open();
+    d->Text1[0]->setText("1E999");
+    d->Text1[1]->setText("-99999999999");
+    d->Cmnd[0]->click();
+    EXPECT_EQ(bulk::BulkKindChangeFirst, 2147483647);
+    EXPECT_EQ(bulk::BulkKindChangeLast, -2147483647 - 1);
+}
+
+}  // namespace
