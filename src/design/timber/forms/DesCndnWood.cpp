@@ -311,6 +311,7 @@ void DesCndnWood::StartEdit(int startChar)
     InputBox->setText(startChar > 0 ? QString(QChar(startChar)) : Q(zentil::NoSpc(S(Grid1->TextMatrix(r, c)))));
     m_boxClass = "0.";
     EditActive = true;
+    m_boxOverCell = true;
     InputBox->show();
     InputBox->raise();
     InputBox->setFocus();
@@ -323,6 +324,7 @@ void DesCndnWood::CommitEdit()
     m_committing = true;
     if (EditActive) {
         EditActive = false;
+        m_boxOverCell = false;
         ParkTypingBox();
         if (EditRow >= 0 && EditRow < Grid1->Rows() && EditCol >= 0 && EditCol < Grid1->Cols())
             Grid1->setTextMatrix(EditRow, EditCol, Q(zentil::NoSpc(S(InputBox->text()))));
@@ -465,6 +467,7 @@ void DesCndnWood::InputEditBox_GotFocus()
     EditRow = Grid1->Row();
     EditCol = Grid1->Col();
     PlaceTypingBox(EditRow, EditCol, 1);
+    m_boxOverCell = true;
     InputBox->setText(Grid1->TextMatrix(EditRow, EditCol));
     InputBox->show();
     InputBox->raise();
@@ -487,6 +490,9 @@ void DesCndnWood::InputEditBox_KeyPress(int& keyAscii)
 
 void DesCndnWood::InputEditBox_LostFocus()
 {
+    // After Enter the edit was written already and the typing box emptied:
+    // writing it again would blank the cell.
+    if (!m_boxOverCell) return;
     EditActive = true;
     CommitEdit();
     EditActive = false;

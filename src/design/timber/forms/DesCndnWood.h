@@ -95,6 +95,7 @@ private:
     bool m_firstShown = false;
     bool m_committing = false;
     bool m_leaving = false;
+    bool m_boxOverCell = false;  // the typing box holds an edit of cell (EditRow, EditCol)
     std::string m_boxClass = "0.";
 };
 

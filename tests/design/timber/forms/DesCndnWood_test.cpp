@@ -290,3 +290,33 @@ TEST_F(Conditions, PastedTextIsCutWhenStored)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Conditions, TheEditLineEditsTheCurrentCellAndBackspaceFollowsTheCaret)
+{
+    auto d = Open();
+    GoTo(*d, 2, 2);
+    d->InputEditBox->setFocus();
+    QApplication::processEvents();
+    d->InputEditBox->selectAll();
+    QTest::keyClicks(d->InputEditBox, "2.5E-");
+    EXPECT_EQ(d->InputEditBox->text(), "2.5");
+    EXPECT_EQ(QApplication::focusWidget(), d->InputEditBox);
+    EXPECT_EQ(d->InputBox->text(), "2.5");
+    EXPECT_EQ(d->EditRow, 2);
+    QTest::keyClick(d->InputEditBox, Qt::Key_Return);
+    EXPECT_EQ(Cell(*d, 2, 2), "2.5");
+    EXPECT_EQ(d->Grid1->Col(), 3);
+
+    GoTo(*d, 1, 1);
+    Type("123");
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Backspace);  // removes the "2" before the caret
+    EXPECT_EQ(d->InputBox->text(), "13");
+    EXPECT_EQ(d->InputEditBox->text(), "13");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Cell(*d, 1, 1), "13");
+}
+
+}  // namespace
