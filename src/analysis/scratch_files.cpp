@@ -204,4 +204,16 @@ CaseMatrix ReadMemberForceFile(int cases, int elements)
     return forces;
 }
 
+void KeepFilePrecision(CaseMatrix& values)
+{
+    for (int lc = 1; lc <= values.Cases(); ++lc) {
+        for (int e = 1; e <= values.Equations(); ++e) {
+            double& v = values(lc, e);
+            char buf[numtext::kNumberTextCapacity];
+            const char* end = numtext::PlainDigitsTo(buf, CheckedFinite(v));
+            v = numtext::Val(std::string_view(buf, static_cast<std::size_t>(end - buf)));
+        }
+    }
+}
+
 }  // namespace korvel::analysis

@@ -71,5 +71,8 @@ CaseMatrix ReadReactionFile(const core::AnalysisModelRec& model, int cases);
 // load case and slot 7·(e − 1) + k.
 void WriteMemberForceFile(const CaseMatrix& forces);
 CaseMatrix ReadMemberForceFile(int cases, int elements);
+// Every value of the table as a solver file gives it back: the value of its
+// 15-digit plain form. A NaN or infinity raises KorvelError.
+void KeepFilePrecision(CaseMatrix& values);
 
 }  // namespace korvel::analysis
