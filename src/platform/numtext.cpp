@@ -107,10 +107,56 @@ std::string PlainDecimal(const Decimal& d, bool keepLeadingZero)
     return s;
 }
 
+int SignificantDigitsExact(double v, int significant, char* digits);
+
 // The first `significant` decimal digits of |v| (v finite, not 0), rounded to
 // nearest from the exact binary value as printf does, into digits[0..
 // significant); returns the decimal exponent of the first digit.
 int SignificantDigitsTo(double v, int significant, char* digits)
+{
+    if (significant == 15 && std::fabs(v) >= std::numeric_limits<double>::min()) {
+        // For a normal number, the shortest text that reads back as v lies within half a unit in
+        // the last place of v, under 0.12 of a step of the 15th digit: with
+        // at most 15 digits it is the rounded text itself, and with 16 or 17
+        // digits beyond 15 that are clearly below or above a half it rounds
+        // the same way as v. Only the texts close to a half need the exact way.
+        char buf[64];
+        const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+        const char* p = buf;
+        char all[20];
+        int n = 0;
+        for (; p < res.ptr && *p != 'e'; ++p) {
+            if (*p != '.') all[n++] = *p;
+        }
+        ++p;  // 'e'
+        const bool negative = *p == '-';
+        ++p;
+        int exp = 0;
+        for (; p < res.ptr; ++p) exp = exp * 10 + (*p - '0');
+        if (negative) exp = -exp;
+        bool up = false;
+        if (n > 15) {
+            const int rest = (all[15] - '0') * 10 + (n > 16 ? all[16] - '0' : 0);
+            if (rest >= 39 && rest <= 61) return SignificantDigitsExact(v, significant, digits);
+            up = rest > 61;
+        }
+        for (int i = 0; i < 15; ++i) digits[i] = i < n ? all[i] : '0';
+        if (up) {
+            int i = 14;
+            while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                digits[0] = '1';
+                ++exp;
+            }
+        }
+        return exp;
+    }
+    return SignificantDigitsExact(v, significant, digits);
+}
+
+int SignificantDigitsExact(double v, int significant, char* digits)
 {
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, significant - 1);
@@ -715,8 +761,11 @@ char* ShortFormTo(char* first, double v) { return GeneralDigitsTo(first, v, 15, 
 
 void AppendPlainForm(std::string& out, double v)
 {
-    char buf[kNumberTextCapacity];
-    out.append(buf, PlainFormAt(buf, v, 15));
+    RequireFinite(v);
+    const std::size_t size = out.size();
+    out.resize(size + kNumberTextCapacity);
+    char* const first = out.data() + size;
+    out.resize(size + static_cast<std::size_t>(PlainFormAt(first, v, 15) - first));
 }
 
 std::string ShortForm(double v) { return GeneralDigits(v, 15, true); }
