@@ -97,6 +97,18 @@ void AppendValueLine(std::string& text, double v)
 
 namespace {
 
+// The text of the member-force file written last, and how many values it holds.
+struct WrittenText {
+    std::string text;
+    long long values = -1;
+};
+
+WrittenText& LastMemberForceText()
+{
+    static WrittenText written;
+    return written;
+}
+
 // Room for n value lines.
 std::string ValueText(std::size_t n)
 {
@@ -191,7 +203,15 @@ void WriteMemberForceFile(const CaseMatrix& forces)
     for (int lc = 1; lc <= forces.Cases(); ++lc) {
         for (int slot = 1; slot <= forces.Equations(); ++slot) AppendValueLine(text, forces(lc, slot));
     }
+    LastMemberForceText() = {};
     textfile::WriteText(WorkFile("FT031"), text);
+    LastMemberForceText() = {std::move(text), static_cast<long long>(forces.Cases()) * forces.Equations()};
+}
+
+bool IsLastMemberForceText(std::string_view text, long long values)
+{
+    const WrittenText& written = LastMemberForceText();
+    return written.values >= 0 && written.values == values && written.text == text;
 }
 
 CaseMatrix ReadMemberForceFile(int cases, int elements)

@@ -9,6 +9,7 @@
 
 #include "analysis/engine_state.h"
 #include "analysis/external/deck_tables.h"
+#include "analysis/scratch_files.h"
 #include "core/paths.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -380,6 +381,9 @@ void RewriteStressFile(const core::AnalysisModelRec& model)
         const fs::path file = fs::path(core::AnalysisWorkFolder) / "FT031";
         NumberStream in(file, "FT031");
         const long long count = 7LL * model.LoadCaseCount * model.ElementCount;
+        // The file as the member-force stage wrote it holds each value in its
+        // plain form already: a rewrite would give the same bytes.
+        if (IsLastMemberForceText(in.Text(), count)) return;
         std::string text;
         text.reserve(static_cast<std::size_t>(std::max(count, 0LL)) * 26);
         for (long long k = 0; k < count; ++k) {
