@@ -8,6 +8,13 @@
 // 4997 elements, the largest nine-bay frame within the 5000-element limit) and
 // 1x100x24 (4802 nodes, 4900 elements: one bay with every column in 24 pieces).
 // It works in a temporary folder that it removes.
+//
+// Each frame then runs the analysis command end to end (RunStaticAnalysis:
+// the model file read, every stage, the result files and the listing) on the
+// same frame written as a model file with fixed bases, once as it is and once
+// with a zero settlement in load case 1, which sends that case through the
+// external solver program. KORVEL_BENCH_PROGRAM_DIR names the folder of that
+// program when it is not the build folder (to time an older build's program).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
