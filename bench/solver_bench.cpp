@@ -8,6 +8,13 @@
 // 4997 elements, the largest nine-bay frame within the 5000-element limit) and
 // 1x100x24 (4802 nodes, 4900 elements: one bay with every column in 24 pieces).
 // It works in a temporary folder that it removes.
+//
+// Each frame then runs the analysis command end to end (RunStaticAnalysis:
+// the model file read, every stage, the result files and the listing) on the
+// same frame written as a model file with fixed bases, once as it is and once
+// with a zero settlement in load case 1, which sends that case through the
+// external solver program. KORVEL_BENCH_PROGRAM_DIR names the folder of that
+// program when it is not the build folder (to time an older build's program).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -24,6 +31,8 @@
 #include <unistd.h>
 
 #include "analysis/case_matrix.h"
+#include "analysis/driver.h"
+#include "analysis/driver_windows.h"
 #include "analysis/engine_state.h"
 #include "analysis/frame_factors.h"
 #include "analysis/incore_stages.h"
@@ -34,8 +43,11 @@
 #include "analysis/scratch_files.h"
 #include "analysis/solver_tables.h"
 #include "analysis/stiffness_records.h"
+#include "core/interfaces.h"
 #include "core/model.h"
 #include "core/paths.h"
+#include "frame_model_lines.h"
+#include "platform/textfile.h"
 #include "platform/ui_port.h"
 
 namespace {
@@ -248,6 +260,46 @@ Reference BandCholesky(const core::AnalysisModelRec& m)
     return ref;
 }
 
+// The result text viewer and the design-print menu of a run without windows.
+struct NoViewer : analysis::ResultTextViewer {
+    void ShowResultText() override {}
+};
+struct NoMenu : analysis::DesignPrintMenu {
+    void DisableDesignPrintItem(int) override {}
+};
+
+// RunStaticAnalysis end to end (reading the model file, every stage, the
+// result files and the listing) on the frame written as a model file with
+// fixed bases; with `settlement` load case 1 goes through the external
+// solver. Returns the seconds, or a negative value on failure.
+double StaticAnalysisSeconds(const FrameSize& size, bool settlement, const std::filesystem::path& root)
+{
+    namespace fs = std::filesystem;
+    const fs::path settings = root / (settlement ? "settings-external" : "settings");
+    fs::create_directories(settings / "WK");
+    fs::create_directories(settings / "AN");
+    fs::create_directories(settings / "DATA" / "bench.kor");
+    core::SetFolderVariables(settings.string());
+    core::DataRoot = core::DefaultDataRoot;
+    core::ProjectFolder = "bench.kor/";
+    core::ModelFile = "frame.inp";
+    // KORVEL_BENCH_PROGRAM_DIR names another folder holding the external solver program.
+    const char* program = std::getenv("KORVEL_BENCH_PROGRAM_DIR");
+    core::ProgramFolder = std::string(program != nullptr ? program : KORVEL_PROGRAM_DIR) + "/";
+    korvel::testing::FrameModel frame{size.bays, size.storeys, size.segments, kLoadCases, settlement};
+    textfile::WriteLines(settings / "DATA" / "bench.kor" / "frame.inp", korvel::testing::FrameModelLines(frame));
+    NoViewer viewer;
+    NoMenu menu;
+    core::ScopedRegistration<analysis::ResultTextViewer> v(analysis::RegisterResultTextViewer, &viewer);
+    core::ScopedRegistration<analysis::DesignPrintMenu> d(analysis::RegisterDesignPrintMenu, &menu);
+    const auto start = Clock::now();
+    const std::int16_t result = analysis::RunStaticAnalysis();
+    const double seconds = Seconds(start);
+    std::error_code ec;
+    fs::remove_all(settings, ec);
+    return result == -1 ? seconds : -1.0;
+}
+
 bool RunStage(const char* name, void (*stage)(), std::vector<std::pair<std::string, double>>& times)
 {
     const auto start = Clock::now();
@@ -314,6 +366,19 @@ int Bench(const FrameSize& size, const std::filesystem::path& folder)
                 ref.seconds, ref.matrixMiB);
     std::printf("  ratio RunSolver / reference %.0f; largest displacement difference %.1e of the largest displacement\n",
                 total / ref.seconds, worst / largest);
+
+    // The analysis command end to end, on the same frame with fixed bases.
+    const std::filesystem::path root = folder.parent_path() / (folder.filename().string() + "-driver");
+    const double plain = StaticAnalysisSeconds(size, false, root);
+    const double external = StaticAnalysisSeconds(size, true, root);
+    std::filesystem::remove_all(root);
+    if (plain < 0 || external < 0) {
+        std::printf("  RunStaticAnalysis failed\n");
+        return 1;
+    }
+    std::printf("  %-10s %8.3f s   RunStaticAnalysis with the listing (fixed bases)\n", "analysis", plain);
+    std::printf("  %-10s %8.3f s   the same with load case 1 through the external solver (ratio %.2f)\n", "external",
+                external, external / plain);
     return 0;
 }
 

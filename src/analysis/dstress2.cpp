@@ -32,7 +32,8 @@ void Add(CaseMatrix& F, int loadCase, int row, const EndForces& f, Rebuild what)
 }
 
 
-void AddLoadEffects(Rebuild what)
+// F: the member forces as FT031 holds them (nullptr: read from FT031).
+void AddLoadEffects(Rebuild what, CaseMatrix* given = nullptr)
 {
     const core::AnalysisModelRec& model = core::SolveModel;
     const SolverTables tables = BuildSolverTables(model);
@@ -40,7 +41,12 @@ void AddLoadEffects(Rebuild what)
     FtSectionCount = model.SectionCount;
     FtLoadCaseCount = model.LoadCaseCount;
     const int cases = FtLoadCaseCount;
-    CaseMatrix F = ReadMemberForceFile(cases, model.ElementCount);
+    CaseMatrix read;
+    if (given == nullptr) read = ReadMemberForceFile(cases, model.ElementCount);
+    CaseMatrix& F = given != nullptr ? *given : read;
+    if (F.Cases() != cases || F.Equations() != 7 * model.ElementCount) {
+        throw KorvelError("ファイル FT031 のデータが不足しています");
+    }
     if (what == Rebuild::CentreOnly) {
         for (int lc = 1; lc <= cases; ++lc) {
             for (int e = 1; e <= model.ElementCount; ++e) F(lc, 7 * e) = 0.0;
@@ -70,6 +76,15 @@ void DSTRESS2()
 {
     try {
         AddLoadEffects(Rebuild::EndForcesAndCentre);
+    } catch (const std::exception& e) {
+        SetStageError("DSTRESS2", e.what());
+    }
+}
+
+void AddMemberLoadEffects(CaseMatrix& F)
+{
+    try {
+        AddLoadEffects(Rebuild::EndForcesAndCentre, &F);
     } catch (const std::exception& e) {
         SetStageError("DSTRESS2", e.what());
     }

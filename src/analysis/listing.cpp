@@ -44,22 +44,56 @@ int UnitIndex()
 
 // Reads the values of a result file in order; reading past the last one
 // raises KorvelError.
+// A file of plain numbers only (digits, signs, points, exponents, blanks
+// and line ends) is read straight from its text: each field is a run of
+// characters between blanks and line ends, read as the field reader reads
+// it (Val). Any other file goes through the field reader.
 class ValueFile {
 public:
     explicit ValueFile(const std::string& path) : m_name(path)
     {
         if (!core::FileExists(path)) throw KorvelError("ファイル " + path + " がありません");
-        m_reader = textfile::FieldReader(textfile::ReadLines(core::FsPath(path)));
+        m_text = textfile::ReadText(core::FsPath(path));
+        m_plain = PlainNumbers(m_text);
+        if (!m_plain) {
+            m_reader = textfile::FieldReader(textfile::ReadLines(core::FsPath(path)));
+            m_text.clear();
+        }
     }
     double Number()
     {
+        if (m_plain) {
+            while (m_pos < m_text.size() && IsSeparator(m_text[m_pos])) ++m_pos;
+            if (m_pos >= m_text.size()) throw KorvelError("ファイル " + m_name + " のデータが不足しています");
+            const std::size_t start = m_pos;
+            while (m_pos < m_text.size() && !IsSeparator(m_text[m_pos])) ++m_pos;
+            return CheckedFinite(numtext::Val(std::string_view(m_text).substr(start, m_pos - start)));
+        }
         if (m_reader.AtEnd()) throw KorvelError("ファイル " + m_name + " のデータが不足しています");
         return CheckedFinite(m_reader.Number());
     }
     int Integer() { return numtext::RoundInt32(Number()); }
 
 private:
+    static bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    // Only number characters, blanks, tabs and line ends, a CR only before its LF.
+    static bool PlainNumbers(const std::string& text)
+    {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'E' || c == 'e' || c == ' ' ||
+                c == '\t' || c == '\n')
+                continue;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+            return false;
+        }
+        return true;
+    }
+
     std::string m_name;
+    std::string m_text;
+    bool m_plain = false;
+    std::size_t m_pos = 0;
     textfile::FieldReader m_reader;
 };
 

@@ -192,26 +192,26 @@ void CollectCaseResults(CaseStore& store, int nodeCount, int loadCaseCount, int 
 
 void WriteMergedResults(CaseStore& store, int nodeCount, int loadCaseCount, int /*supportCount*/, int elementCount)
 {
-    std::vector<std::string> lines;
-    lines.reserve(Count(loadCaseCount) * Count(nodeCount) * 3);
+    std::string text;
+    text.reserve(Count(loadCaseCount) * Count(nodeCount) * 3 * 26);
     for (int i = 1; i <= loadCaseCount; ++i) {
         for (int j = 1; j <= nodeCount; ++j) {
             const CaseDispRec& d = store.CaseDisplacements(i, j);
-            lines.push_back(ValueLine(d.U));
-            lines.push_back(ValueLine(d.V));
-            lines.push_back(ValueLine(d.Theta));
+            AppendValueLine(text, d.U);
+            AppendValueLine(text, d.V);
+            AppendValueLine(text, d.Theta);
         }
     }
-    textfile::WriteLines(WorkFile("FT021"), lines);
+    textfile::WriteText(WorkFile("FT021"), text);
 
-    lines.clear();
+    text.clear();
     for (int i = 1; i <= loadCaseCount; ++i) {
         for (int j = 1; j <= elementCount; ++j) {
             const CaseForceRec& f = store.CaseForces(i, j);
-            for (const double v : {f.Ni, f.Qi, f.Mi, f.Nj, f.Qj, f.Mj, f.Mc}) lines.push_back(ValueLine(v));
+            for (const double v : {f.Ni, f.Qi, f.Mi, f.Nj, f.Qj, f.Mj, f.Mc}) AppendValueLine(text, v);
         }
     }
-    textfile::WriteLines(WorkFile("FT031"), lines);
+    textfile::WriteText(WorkFile("FT031"), text);
 
     // Slots in increasing node number; order[m] is the slot of the m-th
     // smallest node number. Node numbers of the slots are distinct.
@@ -224,25 +224,25 @@ void WriteMergedResults(CaseStore& store, int nodeCount, int loadCaseCount, int 
     for (int m = 1; m <= n; ++m) sorted[m] = store.CaseReactionNodes[order[m]];
     std::copy(sorted.begin() + 1, sorted.end(), store.CaseReactionNodes.begin() + 1);
 
-    lines.clear();
+    text.clear();
     for (int i = 1; i <= loadCaseCount; ++i) {
         for (int m = 1; m <= n; ++m) {
             const CaseReactionRec& r = store.CaseReactions(i, order[m]);
             // A case in which the slot's node gave no reaction keeps zeros but
             // still names the node.
-            lines.push_back(ValueLine(store.CaseReactionNodes[m]));
-            lines.push_back(ValueLine(r.Fx));
-            lines.push_back(ValueLine(r.Fy));
-            lines.push_back(ValueLine(r.M));
+            AppendValueLine(text, store.CaseReactionNodes[m]);
+            AppendValueLine(text, r.Fx);
+            AppendValueLine(text, r.Fy);
+            AppendValueLine(text, r.M);
         }
     }
-    textfile::WriteLines(WorkFile("FT022"), lines);
+    textfile::WriteText(WorkFile("FT022"), text);
 
-    lines.clear();
-    lines.push_back(ValueLine(loadCaseCount));
-    lines.push_back(ValueLine(n));
-    for (int m = 1; m <= n; ++m) lines.push_back(ValueLine(store.CaseReactionNodes[m]));
-    textfile::WriteLines(WorkFile("FT022A"), lines);
+    text.clear();
+    AppendValueLine(text, loadCaseCount);
+    AppendValueLine(text, n);
+    for (int m = 1; m <= n; ++m) AppendValueLine(text, store.CaseReactionNodes[m]);
+    textfile::WriteText(WorkFile("FT022A"), text);
 }
 
 }  // namespace korvel::analysis

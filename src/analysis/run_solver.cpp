@@ -44,17 +44,17 @@ bool RunSolver()
         } else if (model.NodeCount > MaxInCoreNodes) {
             if (groups) {
                 // HeldGroupReactions completes DREAC_C's reactions for groups held in X.
-                RunStages({DMATRIX, DFORWARB, DBACK_B, DREAC_C, HeldGroupReactions, DSTRESS1, DSTRESS2});
+                RunStages({DMATRIX, DFORWARB, DBACK_B, DREAC_C, HeldGroupReactions, DSTRESS1And2});
             } else {
-                RunStages({DMATRIX, DFORWARA, DBACK_A, DREAC_C, DSTRESS1, DSTRESS2});
+                RunStages({DMATRIX, DFORWARA, DBACK_A, DREAC_C, DSTRESS1And2});
             }
         } else if (groups) {
-            RunStages({DSOLVE_1, DSOLVE_2B, DREAC_B, DSTRESS1, DSTRESS2});
+            RunStages({DSOLVE_1, DSOLVE_2B, DREAC_B, DSTRESS1And2});
         } else {
             RunStages({DSOLVE_1, DSOLVE_2A, [] {
                            if (FtNodeSpringCount != 0) DREAC_A();
                        },
-                       DSTRESS1, DSTRESS2});
+                       DSTRESS1And2});
         }
     }
     if (!AnalysisErrorText.empty()) {

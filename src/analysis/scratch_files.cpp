@@ -1,6 +1,7 @@
 // Reading and writing the solver files of the analysis work folder.
 #include "analysis/scratch_files.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/engine_state.h"
@@ -24,22 +25,32 @@ ScratchReader::ScratchReader(std::string_view name) : m_name(name)
     if (!std::filesystem::is_regular_file(file, ec)) {
         throw KorvelError("ファイル " + m_name + " がありません");
     }
-    m_lines = textfile::ReadLines(file);
+    m_text = textfile::ReadText(file);
 }
 
 double ScratchReader::Number()
 {
-    while (m_line < m_lines.size()) {
-        const std::string& line = m_lines[m_line];
-        while (m_pos < line.size() && (line[m_pos] == ' ' || line[m_pos] == ',' || line[m_pos] == '\t')) ++m_pos;
-        if (m_pos >= line.size()) {
+    const std::string& t = m_text;
+    const std::size_t size = t.size();
+    // A CR ends a line only right before its LF (or at the end of the file).
+    auto lineEndCr = [&](std::size_t i) { return t[i] == '\r' && (i + 1 == size || t[i + 1] == '\n'); };
+    while (m_pos < size) {
+        const char c = t[m_pos];
+        if (c == ' ' || c == ',' || c == '\t' || lineEndCr(m_pos)) {
+            ++m_pos;
+            continue;
+        }
+        if (c == '\n') {
             ++m_line;
-            m_pos = 0;
+            ++m_pos;
             continue;
         }
         const std::size_t start = m_pos;
-        while (m_pos < line.size() && line[m_pos] != ' ' && line[m_pos] != ',' && line[m_pos] != '\t') ++m_pos;
-        const std::string_view token(line.data() + start, m_pos - start);
+        while (m_pos < size && t[m_pos] != ' ' && t[m_pos] != ',' && t[m_pos] != '\t' && t[m_pos] != '\n' &&
+               !lineEndCr(m_pos)) {
+            ++m_pos;
+        }
+        const std::string_view token(t.data() + start, m_pos - start);
         if (!numtext::IsCompleteNumber(token)) {
             throw KorvelError("ファイル " + m_name + " の " + numtext::ShortForm(static_cast<double>(m_line + 1)) +
                               " 行目に数値でない値があります");
@@ -75,32 +86,61 @@ int TakeLoadCaseCount(int firstValue)
 
 std::string ValueLine(double v)
 {
-    return textfile::PlainLine().Num(CheckedFinite(v)).str();
+    return numtext::PlainForm(CheckedFinite(v));
 }
+
+void AppendValueLine(std::string& text, double v)
+{
+    numtext::AppendPlainForm(text, CheckedFinite(v));
+    text += "\r\n";
+}
+
+namespace {
+
+// The text of the member-force file written last, and how many values it holds.
+struct WrittenText {
+    std::string text;
+    long long values = -1;
+};
+
+WrittenText& LastMemberForceText()
+{
+    static WrittenText written;
+    return written;
+}
+
+// Room for n value lines.
+std::string ValueText(std::size_t n)
+{
+    std::string text;
+    text.reserve(n * 26);
+    return text;
+}
+
+}  // namespace
 
 void WriteLoadFile(const core::AnalysisModelRec& model, const CaseMatrix& loads)
 {
     std::vector<double> alpha(static_cast<std::size_t>(model.NodeCount) + 1, 1.0);
     for (int p = 1; p <= model.NodeCount; ++p) alpha[p] = FrameFactor(model, {model.Nodes[p].X});
-    std::vector<std::string> lines;
-    lines.reserve(1 + static_cast<std::size_t>(loads.Cases()) * loads.Equations());
-    lines.push_back(ValueLine(loads.Cases()));
+    std::string text = ValueText(1 + static_cast<std::size_t>(loads.Cases()) * 3 * model.NodeCount);
+    AppendValueLine(text, loads.Cases());
     for (int lc = 1; lc <= loads.Cases(); ++lc) {
         for (int p = 1; p <= model.NodeCount; ++p) {
-            for (int d = 1; d <= 3; ++d) lines.push_back(ValueLine(alpha[p] * loads(lc, 3 * p - 3 + d)));
+            for (int d = 1; d <= 3; ++d) AppendValueLine(text, alpha[p] * loads(lc, 3 * p - 3 + d));
         }
     }
-    textfile::WriteLines(WorkFile("FT008"), lines);
+    textfile::WriteText(WorkFile("FT008"), text);
 }
 
 void WriteDisplacementFile(const CaseMatrix& displacements)
 {
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(displacements.Cases()) * displacements.Equations());
+    std::string text =
+        ValueText(static_cast<std::size_t>(displacements.Cases()) * static_cast<std::size_t>(displacements.Equations()));
     for (int lc = 1; lc <= displacements.Cases(); ++lc) {
-        for (int eq = 1; eq <= displacements.Equations(); ++eq) lines.push_back(ValueLine(displacements(lc, eq)));
+        for (int eq = 1; eq <= displacements.Equations(); ++eq) AppendValueLine(text, displacements(lc, eq));
     }
-    textfile::WriteLines(WorkFile("FT021"), lines);
+    textfile::WriteText(WorkFile("FT021"), text);
 }
 
 CaseMatrix ReadDisplacementFile(int cases, int equations)
@@ -126,16 +166,15 @@ std::vector<int> ReactionPositions(const core::AnalysisModelRec& model)
 void WriteReactionFiles(const core::AnalysisModelRec& model, const CaseMatrix& reactions)
 {
     const std::vector<int> positions = ReactionPositions(model);
-    std::vector<std::string> lines;
+    std::string text = ValueText(4 * positions.size() * static_cast<std::size_t>(std::max(reactions.Cases(), 0)));
     for (int lc = 1; lc <= reactions.Cases(); ++lc) {
         for (const int p : positions) {
-            textfile::PlainLine line;
-            line.Num(model.Nodes[p].Node);
-            for (int d = 1; d <= 3; ++d) line.Num(CheckedFinite(reactions(lc, 3 * p - 3 + d)));
-            lines.push_back(line.str());
+            numtext::AppendPlainForm(text, model.Nodes[p].Node);
+            for (int d = 1; d <= 3; ++d) numtext::AppendPlainForm(text, CheckedFinite(reactions(lc, 3 * p - 3 + d)));
+            text += "\r\n";
         }
     }
-    textfile::WriteLines(WorkFile("FT022"), lines);
+    textfile::WriteText(WorkFile("FT022"), text);
 
     std::vector<std::string> index;
     index.push_back(ValueLine(reactions.Cases()));
@@ -160,12 +199,19 @@ CaseMatrix ReadReactionFile(const core::AnalysisModelRec& model, int cases)
 
 void WriteMemberForceFile(const CaseMatrix& forces)
 {
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(forces.Cases()) * forces.Equations());
+    std::string text = ValueText(static_cast<std::size_t>(forces.Cases()) * static_cast<std::size_t>(forces.Equations()));
     for (int lc = 1; lc <= forces.Cases(); ++lc) {
-        for (int slot = 1; slot <= forces.Equations(); ++slot) lines.push_back(ValueLine(forces(lc, slot)));
+        for (int slot = 1; slot <= forces.Equations(); ++slot) AppendValueLine(text, forces(lc, slot));
     }
-    textfile::WriteLines(WorkFile("FT031"), lines);
+    LastMemberForceText() = {};
+    textfile::WriteText(WorkFile("FT031"), text);
+    LastMemberForceText() = {std::move(text), static_cast<long long>(forces.Cases()) * forces.Equations()};
+}
+
+bool IsLastMemberForceText(std::string_view text, long long values)
+{
+    const WrittenText& written = LastMemberForceText();
+    return written.values >= 0 && written.values == values && written.text == text;
 }
 
 CaseMatrix ReadMemberForceFile(int cases, int elements)
@@ -176,6 +222,18 @@ CaseMatrix ReadMemberForceFile(int cases, int elements)
         for (int slot = 1; slot <= 7 * elements; ++slot) forces(lc, slot) = in.Number();
     }
     return forces;
+}
+
+void KeepFilePrecision(CaseMatrix& values)
+{
+    for (int lc = 1; lc <= values.Cases(); ++lc) {
+        for (int e = 1; e <= values.Equations(); ++e) {
+            double& v = values(lc, e);
+            char buf[numtext::kNumberTextCapacity];
+            const char* end = numtext::PlainDigitsTo(buf, CheckedFinite(v));
+            v = numtext::Val(std::string_view(buf, static_cast<std::size_t>(end - buf)));
+        }
+    }
 }
 
 }  // namespace korvel::analysis

@@ -29,8 +29,8 @@ public:
 
 private:
     std::string m_name;
-    std::vector<std::string> m_lines;
-    std::size_t m_line = 0;
+    std::string m_text;       // the whole file
+    std::size_t m_line = 0;   // lines ended before m_pos
     std::size_t m_pos = 0;
 };
 
@@ -44,6 +44,8 @@ int TakeLoadCaseCount(int firstValue);
 
 // One value on a plain line: " 5 ", "-.5 ". A NaN or infinity raises KorvelError.
 std::string ValueLine(double v);
+// Appends ValueLine(v) and its line end (CR LF) to a file's text.
+void AppendValueLine(std::string& text, double v);
 
 // FT008: the load-case count, then for every load case, node position and
 // direction the load-vector entry times the node's frame factor.
@@ -69,5 +71,11 @@ CaseMatrix ReadReactionFile(const core::AnalysisModelRec& model, int cases);
 // load case and slot 7·(e − 1) + k.
 void WriteMemberForceFile(const CaseMatrix& forces);
 CaseMatrix ReadMemberForceFile(int cases, int elements);
+// True when `text` is byte for byte the text WriteMemberForceFile wrote last
+// in this process and that text held `values` values.
+bool IsLastMemberForceText(std::string_view text, long long values);
+// Every value of the table as a solver file gives it back: the value of its
+// 15-digit plain form. A NaN or infinity raises KorvelError.
+void KeepFilePrecision(CaseMatrix& values);
 
 }  // namespace korvel::analysis

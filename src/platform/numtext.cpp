@@ -89,17 +89,6 @@ Decimal RoundDigits(Decimal d, int keep)
     return d;
 }
 
-std::string ExponentText(int exp)
-{
-    std::string s = exp < 0 ? "-" : "+";
-    int a = std::abs(exp);
-    if (a < 10) s.push_back('0');
-    char buf[16];
-    auto res = std::to_chars(buf, buf + sizeof buf, a);
-    s.append(buf, res.ptr);
-    return s;
-}
-
 // Plain decimal notation of a Decimal whose digits carry no trailing zeros.
 std::string PlainDecimal(const Decimal& d, bool keepLeadingZero)
 {
@@ -118,27 +107,133 @@ std::string PlainDecimal(const Decimal& d, bool keepLeadingZero)
     return s;
 }
 
-// The digits of "%.<precision>G", optionally without the "0" before the point.
-std::string GeneralDigits(double v, int precision, bool keepLeadingZero)
+int SignificantDigitsExact(double v, int significant, char* digits);
+
+// The first `significant` decimal digits of |v| (v finite, not 0), rounded to
+// nearest from the exact binary value as printf does, into digits[0..
+// significant); returns the decimal exponent of the first digit.
+int SignificantDigitsTo(double v, int significant, char* digits)
 {
-    RequireFinite(v);
-    if (v == 0.0) return "0";
-    Decimal d = SignificantDigits(v, precision);
-    StripTrailingZeros(d.digits);
-    std::string s = v < 0 ? "-" : "";
-    if (d.exp < -4 || d.exp >= precision) {
-        s.push_back(d.digits[0]);
-        if (d.digits.size() > 1) s += "." + d.digits.substr(1);
-        s += "E" + ExponentText(d.exp);
-    } else {
-        s += PlainDecimal(d, keepLeadingZero);
+    if (significant == 15 && std::fabs(v) >= std::numeric_limits<double>::min()) {
+        // For a normal number, the shortest text that reads back as v lies within half a unit in
+        // the last place of v, under 0.12 of a step of the 15th digit: with
+        // at most 15 digits it is the rounded text itself, and with 16 or 17
+        // digits beyond 15 that are clearly below or above a half it rounds
+        // the same way as v. Only the texts close to a half need the exact way.
+        char buf[64];
+        const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+        const char* p = buf;
+        char all[20];
+        int n = 0;
+        for (; p < res.ptr && *p != 'e'; ++p) {
+            if (*p != '.') all[n++] = *p;
+        }
+        ++p;  // 'e'
+        const bool negative = *p == '-';
+        ++p;
+        int exp = 0;
+        for (; p < res.ptr; ++p) exp = exp * 10 + (*p - '0');
+        if (negative) exp = -exp;
+        bool up = false;
+        if (n > 15) {
+            const int rest = (all[15] - '0') * 10 + (n > 16 ? all[16] - '0' : 0);
+            if (rest >= 39 && rest <= 61) return SignificantDigitsExact(v, significant, digits);
+            up = rest > 61;
+        }
+        for (int i = 0; i < 15; ++i) digits[i] = i < n ? all[i] : '0';
+        if (up) {
+            int i = 14;
+            while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                digits[0] = '1';
+                ++exp;
+            }
+        }
+        return exp;
     }
-    return s;
+    return SignificantDigitsExact(v, significant, digits);
 }
 
-std::string WithBlanks(const std::string& digits)
+int SignificantDigitsExact(double v, int significant, char* digits)
 {
-    return (digits[0] == '-' ? "" : " ") + digits + " ";
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, significant - 1);
+    const char* p = buf;
+    int n = 0;
+    for (; p < res.ptr && *p != 'e'; ++p) {
+        if (*p != '.') digits[n++] = *p;
+    }
+    ++p;  // 'e'
+    const bool negative = *p == '-';
+    ++p;
+    int exp = 0;
+    for (; p < res.ptr; ++p) exp = exp * 10 + (*p - '0');
+    return negative ? -exp : exp;
+}
+
+// The digits of "%.<precision>G" (precision at most 17), optionally without
+// the "0" before the point, written from `out`; returns the end. At most
+// kNumberTextCapacity characters.
+char* GeneralDigitsTo(char* out, double v, int precision, bool keepLeadingZero)
+{
+    RequireFinite(v);
+    if (v == 0.0) {
+        *out++ = '0';
+        return out;
+    }
+    char digits[20];
+    const int exp = SignificantDigitsTo(v, precision, digits);
+    int n = precision;
+    while (n > 1 && digits[n - 1] == '0') --n;
+    if (v < 0) *out++ = '-';
+    if (exp < -4 || exp >= precision) {
+        *out++ = digits[0];
+        if (n > 1) {
+            *out++ = '.';
+            for (int i = 1; i < n; ++i) *out++ = digits[i];
+        }
+        *out++ = 'E';
+        *out++ = exp < 0 ? '-' : '+';
+        const int a = exp < 0 ? -exp : exp;
+        if (a < 10) *out++ = '0';
+        return std::to_chars(out, out + 8, a).ptr;
+    }
+    if (exp >= 0) {
+        const int intLen = exp + 1;
+        for (int i = 0; i < intLen; ++i) *out++ = i < n ? digits[i] : '0';
+        if (n > intLen) {
+            *out++ = '.';
+            for (int i = intLen; i < n; ++i) *out++ = digits[i];
+        }
+    } else {
+        if (keepLeadingZero) *out++ = '0';
+        *out++ = '.';
+        for (int i = 0; i < -exp - 1; ++i) *out++ = '0';
+        for (int i = 0; i < n; ++i) *out++ = digits[i];
+    }
+    return out;
+}
+
+std::string GeneralDigits(double v, int precision, bool keepLeadingZero)
+{
+    char buf[kNumberTextCapacity];
+    return std::string(buf, GeneralDigitsTo(buf, v, precision, keepLeadingZero));
+}
+
+char* PlainFormAt(char* out, double v, int precision)
+{
+    char* const first = out;
+    ++out;  // room for the blank before a non-negative number
+    char* end = GeneralDigitsTo(out, v, precision, false);
+    if (*out != '-') {
+        *first = ' ';
+    } else {
+        end = std::copy(out, end, first);
+    }
+    *end++ = ' ';
+    return end;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -475,7 +570,169 @@ std::string FormatExponent(double v, const ParsedMask& p)
     return text + expDigits + p.expTrailing;
 }
 
+// The fixed-point layout of FormatMask for a mask of digit places and one
+// point only (blanks passed over when skipBlanks), on a character buffer;
+// false for any other mask.
+bool AppendPlainMask(std::string& text, double v, std::string_view mask, bool skipBlanks)
+{
+    constexpr int kMaxPlaces = 40;
+    char intKinds[kMaxPlaces];
+    char fracKinds[kMaxPlaces];
+    int intPlaces = 0, nd = 0;
+    bool hasPoint = false;
+    if (skipBlanks) {
+        // Blanks at either end only: a blank between digits would split the text.
+        while (!mask.empty() && mask.front() == ' ') mask.remove_prefix(1);
+        while (!mask.empty() && mask.back() == ' ') mask.remove_suffix(1);
+    }
+    for (const char c : mask) {
+        if (c == '0' || c == '#') {
+            if (hasPoint) {
+                if (nd == kMaxPlaces) return false;
+                fracKinds[nd++] = c;
+            } else {
+                if (intPlaces == kMaxPlaces) return false;
+                intKinds[intPlaces++] = c;
+            }
+        } else if (c == '.' && !hasPoint) {
+            hasPoint = true;
+        } else {
+            return false;
+        }
+    }
+
+    // 15 significant digits, then rounded half away from zero to nd decimals.
+    char digits[16];
+    int len = 0;
+    int exp = 0;
+    if (v != 0.0) {
+        exp = SignificantDigitsTo(v, 15, digits);
+        const int keep = exp + 1 + nd;
+        if (keep >= 15) {
+            len = 15;
+        } else if (keep < 0) {
+            len = 0;
+        } else if (keep == 0) {
+            if (digits[0] >= '5') {
+                digits[0] = '1';
+                len = 1;
+                ++exp;
+            }
+        } else {
+            len = keep;
+            if (digits[keep] >= '5') {
+                int i = keep - 1;
+                while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+                if (i >= 0) {
+                    ++digits[i];
+                } else {
+                    digits[0] = '1';  // all nines: 1 followed by zeros, one place up
+                    ++exp;
+                }
+            }
+        }
+    }
+    const bool zero = len == 0;
+    if (!zero && exp >= 300) return false;  // leave the extremes to the general layout
+    if (v < 0 && !zero) text.push_back('-');
+    int intLen = 0;
+    if (!zero && exp >= 0) intLen = exp + 1;
+    // Integer places without a digit: "0" for a "0" place, nothing for "#".
+    for (int k = 0; k < intPlaces - intLen; ++k) {
+        if (intKinds[k] == '0') text.push_back('0');
+    }
+    for (int i = 0; i < intLen; ++i) text.push_back(i < len ? digits[i] : '0');
+    if (hasPoint) text.push_back('.');
+    // Fraction digit k: after the integer digits, or after -exp-1 zeros.
+    auto fraction = [&](int k) -> char {
+        if (zero) return '0';
+        const int at = exp >= 0 ? intLen + k : k - (-exp - 1);
+        return at >= 0 && at < len ? digits[at] : '0';
+    };
+    int shown = 0;
+    for (int k = 0; k < nd; ++k) {
+        if (fracKinds[k] == '0' || fraction(k) != '0') shown = k + 1;
+    }
+    for (int k = 0; k < shown; ++k) text.push_back(fraction(k));
+    return true;
+}
+
+// FormatMask for a mask "0." & zeros & "E+" or "E-" & zeros between blanks,
+// without the blanks; false for any other mask.
+bool AppendExponentMask(std::string& text, double v, std::string_view mask)
+{
+    std::size_t i = 0;
+    while (i < mask.size() && mask[i] == ' ') ++i;
+    if (mask.substr(i, 2) != "0.") return false;
+    i += 2;
+    int nd = 0;
+    while (i < mask.size() && mask[i] == '0') {
+        ++nd;
+        ++i;
+    }
+    if (nd > 13 || i + 1 >= mask.size() || mask[i] != 'E' || (mask[i + 1] != '+' && mask[i + 1] != '-')) return false;
+    const bool alwaysSign = mask[i + 1] == '+';
+    i += 2;
+    int expDigits = 0;
+    while (i < mask.size() && mask[i] == '0') {
+        ++expDigits;
+        ++i;
+    }
+    while (i < mask.size() && mask[i] == ' ') ++i;
+    if (i != mask.size() || expDigits > 3) return false;
+
+    // 1 + nd significant digits, rounded half away from zero on the
+    // 15-digit text.
+    char digits[16];
+    int exp = 0;
+    bool zero = v == 0.0;
+    if (!zero) {
+        exp = SignificantDigitsTo(v, 15, digits);
+        const int keep = 1 + nd;
+        if (digits[keep] >= '5') {
+            int k = keep - 1;
+            while (k >= 0 && digits[k] == '9') digits[k--] = '0';
+            if (k >= 0) {
+                ++digits[k];
+            } else {
+                digits[0] = '1';
+                ++exp;
+            }
+        }
+    } else {
+        for (int k = 0; k <= nd; ++k) digits[k] = '0';
+    }
+    if (v < 0 && !zero) text.push_back('-');
+    text.push_back(digits[0]);
+    text.push_back('.');
+    text.append(digits + 1, static_cast<std::size_t>(nd));
+    text.push_back('E');
+    if (exp < 0) {
+        text.push_back('-');
+    } else if (alwaysSign) {
+        text.push_back('+');
+    }
+    char buf[8];
+    const int a = exp < 0 ? -exp : exp;
+    char* end = std::to_chars(buf, buf + sizeof buf, a).ptr;
+    for (int k = static_cast<int>(end - buf); k < expDigits; ++k) text.push_back('0');
+    text.append(buf, end);
+    return true;
+}
+
 }  // namespace
+
+bool AppendFormatMaskExponent(std::string& text, double v, std::string_view mask)
+{
+    RequireFinite(v);
+    return AppendExponentMask(text, v, mask);
+}
+
+bool AppendFormatMaskPlaces(std::string& text, double v, std::string_view mask)
+{
+    RequireFinite(v);
+    return AppendPlainMask(text, v, mask, true);
+}
 
 std::string PlainDigits(double v) { return GeneralDigits(v, 15, false); }
 
@@ -484,9 +741,32 @@ std::string PlainDigitsSingle(float v)
     return GeneralDigits(static_cast<double>(v), 7, false);
 }
 
-std::string PlainForm(double v) { return WithBlanks(PlainDigits(v)); }
+std::string PlainForm(double v)
+{
+    char buf[kNumberTextCapacity];
+    return std::string(buf, PlainFormAt(buf, v, 15));
+}
 
-std::string PlainFormSingle(float v) { return WithBlanks(PlainDigitsSingle(v)); }
+std::string PlainFormSingle(float v)
+{
+    char buf[kNumberTextCapacity];
+    return std::string(buf, PlainFormAt(buf, static_cast<double>(v), 7));
+}
+
+char* PlainFormTo(char* first, double v) { return PlainFormAt(first, v, 15); }
+
+char* PlainDigitsTo(char* first, double v) { return GeneralDigitsTo(first, v, 15, false); }
+
+char* ShortFormTo(char* first, double v) { return GeneralDigitsTo(first, v, 15, true); }
+
+void AppendPlainForm(std::string& out, double v)
+{
+    RequireFinite(v);
+    const std::size_t size = out.size();
+    out.resize(size + kNumberTextCapacity);
+    char* const first = out.data() + size;
+    out.resize(size + static_cast<std::size_t>(PlainFormAt(first, v, 15) - first));
+}
 
 std::string ShortForm(double v) { return GeneralDigits(v, 15, true); }
 
@@ -537,6 +817,7 @@ std::int32_t RoundInt32(double v)
 std::string FormatMask(double v, std::string_view mask)
 {
     RequireFinite(v);
+    if (std::string text; AppendPlainMask(text, v, mask, false)) return text;
     ParsedMask p = ParseMask(mask);
     if (p.percent) v *= 100.0;
     RequireFinite(v);

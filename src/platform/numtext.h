@@ -4,6 +4,7 @@
 // from here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,16 @@ std::string PlainDigitsSingle(float v);
 // non-negative number and one blank after every number (" .5 ", "-.5 ").
 std::string PlainForm(double v);
 std::string PlainFormSingle(float v);
+
+// The same texts written into a caller's buffer of at least
+// kNumberTextCapacity characters; each returns the end of what it wrote
+// (nothing is written for NaN or infinity, which raise KorvelError).
+inline constexpr std::size_t kNumberTextCapacity = 32;
+char* PlainDigitsTo(char* first, double v);
+char* PlainFormTo(char* first, double v);
+char* ShortFormTo(char* first, double v);
+// Appends PlainForm(v) to a text.
+void AppendPlainForm(std::string& out, double v);
 
 // The short form: PlainDigits with the leading "0" kept and no blanks
 // (0.5 -> "0.5", -0.5 -> "-0.5", 1e-5 -> "1E-05").
@@ -67,6 +78,16 @@ std::int32_t RoundInt32(double v);
 // The sign goes in front of the first digit (or of the point), and a value
 // that shows as zero gets none ("0.000" of -0.0004 gives "0.000").
 std::string FormatMask(double v, std::string_view mask);
+
+// FormatMask for a mask of only digit places ("0", "#") and at most one
+// point between blanks, with the blanks left out of the text: appends it and returns
+// true. Any other mask appends nothing and returns false.
+bool AppendFormatMaskPlaces(std::string& text, double v, std::string_view mask);
+
+// FormatMask for a mask of "0." and zeros, "E+" or "E-" and zeros, with
+// blanks around it left out of the text: appends it and returns true. Any
+// other mask appends nothing and returns false.
+bool AppendFormatMaskExponent(std::string& text, double v, std::string_view mask);
 
 // A message pattern: a run of "#" stands for the number's digits, as many as
 // it has (0 gives "0"; a minus in front when negative), "\0" for the digit 0

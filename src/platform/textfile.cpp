@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -122,14 +124,106 @@ std::string DescribeBadCharacter(std::string_view utf8, std::size_t offset)
 
 std::string PathText(const std::filesystem::path& file) { return file.string(); }
 
+// True when no byte of the text is 0x80 or above: ASCII is the same in UTF-8
+// and CP932, so such text is copied, not converted.
+bool IsAscii(std::string_view text)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if ((word & kHigh) != 0) return false;
+    }
+    for (; p < end; ++p) {
+        if ((static_cast<unsigned char>(*p) & 0x80) != 0) return false;
+    }
+    return true;
+}
+
+// Appends the CP932 form of a UTF-8 text.
+void AppendCp932(std::string& bytes, std::string_view utf8)
+{
+    if (IsAscii(utf8)) {
+        bytes.append(utf8);
+    } else {
+        bytes += Utf8ToCp932(utf8);
+    }
+}
+
 std::string EncodeLines(const std::vector<std::string>& lines)
 {
+    std::size_t size = 0;
+    for (const std::string& line : lines) size += line.size() + 2;
     std::string bytes;
+    bytes.reserve(size);
     for (const std::string& line : lines) {
-        bytes += Utf8ToCp932(line);
+        AppendCp932(bytes, line);
         bytes += "\r\n";
     }
     return bytes;
+}
+
+// The bytes of a whole file.
+std::string ReadBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw KorvelError("ファイルを開けません: " + PathText(file));
+    std::string bytes;
+    // An ordinary file is read in one piece; anything else byte by byte.
+    std::error_code error;
+    const bool regular = std::filesystem::is_regular_file(file, error) && !error;
+    std::streamoff size = -1;
+    if (regular) {
+        in.seekg(0, std::ios::end);
+        size = in.tellg();
+        in.seekg(0, std::ios::beg);
+    }
+    if (size > 0 && in) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        // A file that grew while it was read: the rest as well.
+        if (in) bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.eof()) in.clear(in.rdstate() & ~(std::ios::eofbit | std::ios::failbit));
+    } else {
+        in.clear();
+        in.seekg(0, std::ios::beg);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (in.bad()) throw KorvelError("ファイルを読めません: " + PathText(file));
+    return bytes;
+}
+
+// Converts the bytes of a file (split at the line ends) to UTF-8 lines.
+std::vector<std::string> SplitLines(const std::filesystem::path& file, const std::string& bytes)
+{
+    // LF and CR never occur inside a two-byte Shift-JIS character, so the
+    // bytes can be split before they are converted.
+    const bool ascii = IsAscii(bytes);
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
+        if (end == std::string::npos) end = bytes.size();
+        std::size_t stop = end;
+        if (stop > start && bytes[stop - 1] == '\r') --stop;
+        const std::string_view line = std::string_view(bytes).substr(start, stop - start);
+        if (ascii) {
+            lines.emplace_back(line);
+        } else {
+            try {
+                lines.push_back(Cp932ToUtf8(line));
+            } catch (const KorvelError& e) {
+                throw KorvelError(PathText(file) + " の " + Decimal(lines.size() + 1) + " 行目: " + e.what());
+            }
+        }
+        start = next;
+    }
+    return lines;
 }
 
 // Writes all bytes to fd; false (errno set) on failure, an injected failure
@@ -176,9 +270,8 @@ bool IsLink(const std::filesystem::path& file)
     return ::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-void WriteWithFlags(const std::filesystem::path& file, const std::vector<std::string>& lines, int flags)
+void WriteBytesWithFlags(const std::filesystem::path& file, std::string_view bytes, int flags)
 {
-    std::string bytes = EncodeLines(lines);
     // A link in the file's place is never written through.
     int fd = ::open(file.c_str(), flags | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
@@ -195,10 +288,16 @@ void WriteWithFlags(const std::filesystem::path& file, const std::vector<std::st
     if (!ok) WriteFailed(file, error);
 }
 
+void WriteWithFlags(const std::filesystem::path& file, const std::vector<std::string>& lines, int flags)
+{
+    WriteBytesWithFlags(file, EncodeLines(lines), flags);
+}
+
 }  // namespace
 
 std::string Utf8ToCp932(std::string_view utf8)
 {
+    if (IsAscii(utf8)) return std::string(utf8);
     std::string out;
     std::size_t bad = 0;
     if (!ToCp932().Convert(utf8, out, bad)) throw KorvelError(DescribeBadCharacter(utf8, bad));
@@ -207,6 +306,7 @@ std::string Utf8ToCp932(std::string_view utf8)
 
 std::string Cp932ToUtf8(std::string_view bytes)
 {
+    if (IsAscii(bytes)) return std::string(bytes);
     std::string out;
     std::size_t bad = 0;
     if (!FromCp932().Convert(bytes, out, bad)) {
@@ -219,6 +319,7 @@ std::string Cp932ToUtf8(std::string_view bytes)
 
 bool FitsCp932(std::string_view utf8, std::string* firstBad)
 {
+    if (IsAscii(utf8)) return true;
     std::string out;
     std::size_t bad = 0;
     if (ToCp932().Convert(utf8, out, bad)) return true;
@@ -249,6 +350,7 @@ int CharWidth(std::string_view utf8, std::size_t i, std::size_t& len)
 
 int SjisWidth(std::string_view utf8)
 {
+    if (IsAscii(utf8)) return static_cast<int>(utf8.size());
     int width = 0;
     for (std::size_t i = 0; i < utf8.size();) {
         std::size_t len = 0;
@@ -274,29 +376,27 @@ std::string SjisLeft(std::string_view utf8, int bytes)
 
 std::vector<std::string> ReadLines(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw KorvelError("ファイルを開けません: " + PathText(file));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw KorvelError("ファイルを読めません: " + PathText(file));
+    return SplitLines(file, ReadBytes(file));
+}
 
-    // LF and CR never occur inside a two-byte Shift-JIS character, so the
-    // bytes can be split before they are converted.
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
-        if (end == std::string::npos) end = bytes.size();
-        std::size_t stop = end;
-        if (stop > start && bytes[stop - 1] == '\r') --stop;
-        try {
-            lines.push_back(Cp932ToUtf8(std::string_view(bytes).substr(start, stop - start)));
-        } catch (const KorvelError& e) {
-            throw KorvelError(PathText(file) + " の " + Decimal(lines.size() + 1) + " 行目: " + e.what());
-        }
-        start = next;
+std::string ReadText(const std::filesystem::path& file)
+{
+    std::string bytes = ReadBytes(file);
+    if (IsAscii(bytes)) return bytes;
+    std::string text;
+    std::size_t bad = 0;
+    if (FromCp932().Convert(bytes, text, bad)) return text;
+    SplitLines(file, bytes);  // raises the error naming the line
+    throw KorvelError("Shift-JIS として読めないバイトがあります: " + PathText(file));
+}
+
+void WriteText(const std::filesystem::path& file, std::string_view utf8)
+{
+    if (IsAscii(utf8)) {
+        WriteBytesWithFlags(file, utf8, O_CREAT | O_TRUNC);
+    } else {
+        WriteBytesWithFlags(file, Utf8ToCp932(utf8), O_CREAT | O_TRUNC);
     }
-    return lines;
 }
 
 void WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines)

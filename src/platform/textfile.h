@@ -37,12 +37,18 @@ std::string SjisLeft(std::string_view utf8, int bytes);
 // an end is kept; an empty file gives no lines). Raises KorvelError when the
 // file cannot be read or holds bytes that are not CP932 (naming the line).
 std::vector<std::string> ReadLines(const std::filesystem::path& file);
+// The whole file as one UTF-8 text, its line ends as they are; the same
+// errors as ReadLines. A file of ASCII bytes only is taken as it is.
+std::string ReadText(const std::filesystem::path& file);
 // Writes the lines in CP932, each followed by CR LF, straight to the file.
 // Every line is converted before the file is opened, so a character CP932
 // cannot hold leaves the file untouched. A symbolic link in the file's place
 // is refused (KorvelError), never written through; so is it by AppendLines
 // and WriteLinesAtomic.
 void WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
+// Writes a whole UTF-8 text (its line ends already in it) in CP932, the same
+// way: converted whole before the file is opened, links refused.
+void WriteText(const std::filesystem::path& file, std::string_view utf8);
 // Writes the lines to a temporary file in the same folder and renames it over
 // the file, so that a failure leaves the old file as it was (byte for byte)
 // and no temporary file behind. A new file gets the old file's permissions

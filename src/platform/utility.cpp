@@ -177,8 +177,49 @@ double LineAngle(double ux, double uy, double vx, double vy)
     return c < 0 ? angle + pi : angle;
 }
 
+namespace {
+
+// FormatNumberText for a mask of digit places, blanks and one point: the
+// same steps on one text, without the blanks that the general steps remove.
+bool FormatPlacesText(double value, std::string_view mask, std::string& t)
+{
+    t.push_back('-');
+    if (!numtext::AppendFormatMaskPlaces(t, std::fabs(value), mask)) return false;
+    const bool shownAsZero = numtext::Val(std::string_view(t).substr(1)) == 0;
+    if (value >= 0 || shownAsZero) t.erase(0, 1);
+    const std::size_t width = mask.size();
+    if (t.size() > width) {
+        const auto point = t.find('.');
+        if (point == std::string::npos) return true;
+        const std::size_t excess = t.size() - width;
+        const std::size_t decimals = t.size() - point - 1;
+        if (decimals < excess) {
+            t.erase(point);  // not even the integer part fits: it alone, over width
+            return true;
+        }
+        t.erase(decimals == excess ? point : t.size() - excess);
+    }
+    if (t.size() < width) t.insert(0, width - t.size(), ' ');
+    return true;
+}
+
+// The same for a mask "0.000E+00" between blanks.
+bool FormatExponentText(double value, std::string_view mask, std::string& t)
+{
+    t.push_back('-');
+    if (!numtext::AppendFormatMaskExponent(t, std::fabs(value), mask)) return false;
+    const bool shownAsZero = numtext::Val(std::string_view(t).substr(1)) == 0;
+    if (value >= 0 || shownAsZero) t.erase(0, 1);
+    if (t.size() < mask.size()) t.insert(0, mask.size() - t.size(), ' ');
+    return true;
+}
+
+}  // namespace
+
 std::string FormatNumberText(double value, std::string_view mask)
 {
+    if (std::string t; FormatPlacesText(value, mask, t)) return t;
+    if (std::string t; FormatExponentText(value, mask, t)) return t;
     std::string sign = value < 0 ? "-" : "";
     std::string t = zentil::TrimBlanks(numtext::FormatMask(std::fabs(value), mask));
     if (numtext::Val(t) == 0) {

@@ -12,6 +12,7 @@
 #include "analysis/external/deck_tables.h"
 #include "analysis/external/solver_input.h"
 #include "analysis/external/solver_results.h"
+#include "analysis/scratch_files.h"
 #include "external_folders.h"
 #include "platform/numtext.h"
 #include "platform/plain_line.h"
@@ -209,6 +210,32 @@ TEST(ExternalResults, RewriteStressFileKeepsThePerFrameValues)
     textfile::WriteLines(f.An("FT031"), {"1", "2"});
     RewriteStressFile(m);
     EXPECT_EQ("エラー発生（IN RewriteStressFile）", AnalysisErrorText);
+}
+
+TEST(ExternalResults, RewriteStressFileRewritesAFileChangedAfterTheMemberForceStageWroteIt)
+{
+    ExternalFolders f;
+    core::AnalysisModelRec m = OneMember();
+    CaseMatrix forces(m.LoadCaseCount, 7 * m.ElementCount);
+    for (int lc = 1; lc <= forces.Cases(); ++lc) {
+        for (int k = 1; k <= forces.Equations(); ++k) forces(lc, k) = 0.5 * k - lc;
+    }
+    WriteMemberForceFile(forces);
+    const std::vector<std::string> written = textfile::ReadLines(f.An("FT031"));
+    RewriteStressFile(m);
+    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    EXPECT_EQ(written, textfile::ReadLines(f.An("FT031")));
+
+    // The same number of bytes, other values in another form.
+    std::vector<std::string> changed = written;
+    changed[0] = std::string(written[0].size() - 2, '0') + "12";
+    textfile::WriteLines(f.An("FT031"), changed);
+    RewriteStressFile(m);
+    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    const std::vector<std::string> rewritten = textfile::ReadLines(f.An("FT031"));
+    ASSERT_EQ(written.size(), rewritten.size());
+    EXPECT_EQ(" 12 ", rewritten[0]);
+    EXPECT_EQ(written[1], rewritten[1]);
 }
 
 TEST(ExternalResults, DirectionCosinesOfAMember)

@@ -1,6 +1,7 @@
 // Reading the external solver's results.
 #include "analysis/external/solver_results.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "analysis/engine_state.h"
 #include "analysis/external/deck_tables.h"
+#include "analysis/scratch_files.h"
 #include "core/paths.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -27,22 +29,21 @@ public:
     NumberStream(const fs::path& file, std::string name) : m_name(std::move(name))
     {
         if (!fs::exists(file)) throw KorvelError("結果ファイル " + m_name + " がありません");
-        m_lines = textfile::ReadLines(file);
+        m_text = textfile::ReadText(file);
     }
 
     bool AtEnd()
     {
         SkipSeparators();
-        return m_line >= m_lines.size();
+        return m_pos >= m_text.size();
     }
 
     double Number()
     {
         if (AtEnd()) throw KorvelError("結果ファイル " + m_name + " が途中で終わっています");
-        const std::string& line = m_lines[m_line];
         const std::size_t start = m_pos;
-        while (m_pos < line.size() && !IsSeparator(line[m_pos])) ++m_pos;
-        const std::string_view token(line.data() + start, m_pos - start);
+        while (m_pos < m_text.size() && !IsSeparator(m_text[m_pos]) && !IsLineEnd(m_pos)) ++m_pos;
+        const std::string_view token(m_text.data() + start, m_pos - start);
         if (!numtext::IsCompleteNumber(token)) {
             throw KorvelError("結果ファイル " + m_name + " の " + numtext::ShortForm(static_cast<double>(m_line + 1)) +
                               " 行目に数値でない値「" + std::string(token) + "」があります");
@@ -61,22 +62,31 @@ public:
         return static_cast<int>(v);
     }
 
+    // The whole text of the file.
+    const std::string& Text() const { return m_text; }
+
 private:
     static bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
+    // LF ends a line, and so does a CR right before it or at the end of the file.
+    bool IsLineEnd(std::size_t i) const
+    {
+        return m_text[i] == '\n' || (m_text[i] == '\r' && (i + 1 == m_text.size() || m_text[i + 1] == '\n'));
+    }
     void SkipSeparators()
     {
-        while (m_line < m_lines.size()) {
-            const std::string& line = m_lines[m_line];
-            while (m_pos < line.size() && IsSeparator(line[m_pos])) ++m_pos;
-            if (m_pos < line.size()) return;
-            ++m_line;
-            m_pos = 0;
+        while (m_pos < m_text.size()) {
+            if (m_text[m_pos] == '\n') {
+                ++m_line;
+            } else if (!IsSeparator(m_text[m_pos]) && !IsLineEnd(m_pos)) {
+                return;
+            }
+            ++m_pos;
         }
     }
 
     std::string m_name;
-    std::vector<std::string> m_lines;
-    std::size_t m_line = 0;
+    std::string m_text;      // the whole file
+    std::size_t m_line = 0;  // lines ended before m_pos
     std::size_t m_pos = 0;
 };
 
@@ -371,10 +381,17 @@ void RewriteStressFile(const core::AnalysisModelRec& model)
         const fs::path file = fs::path(core::AnalysisWorkFolder) / "FT031";
         NumberStream in(file, "FT031");
         const long long count = 7LL * model.LoadCaseCount * model.ElementCount;
-        std::vector<std::string> lines;
-        lines.reserve(static_cast<std::size_t>(count));
-        for (long long k = 0; k < count; ++k) lines.push_back(textfile::PlainLine().Num(in.Number()).str());
-        textfile::WriteLinesAtomic(file, lines);
+        // The file as the member-force stage wrote it holds each value in its
+        // plain form already: a rewrite would give the same bytes.
+        if (IsLastMemberForceText(in.Text(), count)) return;
+        std::string text;
+        text.reserve(static_cast<std::size_t>(std::max(count, 0LL)) * 26);
+        for (long long k = 0; k < count; ++k) {
+            numtext::AppendPlainForm(text, in.Number());
+            text += "\r\n";
+        }
+        // A file that already holds exactly these lines is left as it is.
+        if (text != in.Text()) textfile::WriteBytesAtomic(file, text);
     } catch (const KorvelError& e) {
         SetStageError("RewriteStressFile", e.what());
     }

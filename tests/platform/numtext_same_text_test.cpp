@@ -1,0 +1,237 @@
+// The number texts written into caller buffers are byte for byte the texts
+// the program wrote before (numtext_reference.h keeps that code): the plain,
+// short and single-precision forms, FormatMask and FormatNumberText for every
+// mask the program uses, over millions of random values and the edge values
+// where a text changes (zeros, subnormals, 1e15 ± 1, the neighbours of every
+// rounding boundary of every mask).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "numtext_reference.h"
+#include "platform/error.h"
+#include "platform/numtext.h"
+#include "platform/utility.h"
+
+namespace {
+
+using namespace korvel;
+
+// The sanitizer builds run a tenth of the random values.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kRandomShare = 10;
+#else
+constexpr int kRandomShare = 1;
+#endif
+namespace ref = korvel::numtext_reference;
+
+// Every mask the program formats numbers with, and the shortened masks of
+// FormatFixedOrExp.
+std::vector<std::string> MasksInUse()
+{
+    std::vector<std::string> masks{
+        "           0", "     0",       "    ###0.00",   "    0.00000E+00", "   ###0",     "   #0",
+        "   0",         "  ####0",      "  ###0",        "  ##0.000",       "  #0",        "  0.00",
+        " ######0",     " ######0.0",   " ######0.000",  " #####0.000",     " ####0.0",    " ####0.00",
+        " ###0",        " ###0.0",      " ###0.00",      " ###0.000",       " ##0.000",    "##",
+        "####",         "######.######", "######0",      "######0.0#####",  "######0.000", "#####0",
+        "#####0.0",     "#####0.00",    "#####0.000",    "####0 ",          "####0.0",     "###0",
+        "##0",          "##0.0",        "##0.00",        "##0.000",         "##0.0000000", "#0.0",
+        "#0.00",        "0.0",          "0.00",          "0.000",           "0.00E+00",    "00",
+        "000",          "0.000E+00",    "0.00e+00",      "#,##0.00",        "0%",          "\\(0.0\\)",
+        ".000",         "#.##",         "",              "# #0.0 0#",
+    };
+    std::string fixed = "#########0.000000000000";
+    while (fixed.size() > 1) {
+        masks.push_back(fixed);
+        fixed.pop_back();
+    }
+    return masks;
+}
+
+// The outcome of a text routine: the text, or the error it raised.
+template <typename F>
+std::string Outcome(F f)
+{
+    try {
+        return f();
+    } catch (const KorvelError& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+struct Checker {
+    std::vector<std::string> masks = MasksInUse();
+    int failures = 0;
+
+    void Expect(const std::string& what, double v, const std::string& want, const std::string& got)
+    {
+        if (want == got) return;
+        if (++failures <= 20) {
+            char bits[40];
+            std::snprintf(bits, sizeof bits, "%.17g", v);
+            ADD_FAILURE() << what << " of " << bits << ": expected \"" << want << "\", got \"" << got << "\"";
+        }
+    }
+
+    void Forms(double v)
+    {
+        Expect("PlainForm", v, Outcome([&] { return ref::PlainForm(v); }), Outcome([&] { return numtext::PlainForm(v); }));
+        Expect("PlainDigits", v, Outcome([&] { return ref::PlainDigits(v); }),
+               Outcome([&] { return numtext::PlainDigits(v); }));
+        Expect("ShortForm", v, Outcome([&] { return ref::ShortForm(v); }), Outcome([&] { return numtext::ShortForm(v); }));
+        Expect("AppendPlainForm", v, Outcome([&] { return ref::PlainForm(v); }), Outcome([&] {
+                   std::string s = "x";
+                   numtext::AppendPlainForm(s, v);
+                   return s.substr(1);
+               }));
+        Expect("PlainFormTo", v, Outcome([&] { return ref::PlainDigits(v) + "|" + ref::ShortForm(v); }), Outcome([&] {
+                   char a[numtext::kNumberTextCapacity];
+                   char b[numtext::kNumberTextCapacity];
+                   return std::string(a, numtext::PlainDigitsTo(a, v)) + "|" + std::string(b, numtext::ShortFormTo(b, v));
+               }));
+        const float f = static_cast<float>(v);
+        if (std::isfinite(f)) {
+            Expect("PlainFormSingle", v, Outcome([&] { return ref::PlainFormSingle(f); }),
+                   Outcome([&] { return numtext::PlainFormSingle(f); }));
+            Expect("ShortFormSingle", v, Outcome([&] { return ref::ShortFormSingle(f); }),
+                   Outcome([&] { return numtext::ShortFormSingle(f); }));
+        }
+    }
+
+    void Masks(double v)
+    {
+        for (const std::string& mask : masks) {
+            Expect("FormatMask \"" + mask + "\"", v, Outcome([&] { return ref::FormatMask(v, mask); }),
+                   Outcome([&] { return numtext::FormatMask(v, mask); }));
+            Expect("FormatNumberText \"" + mask + "\"", v, Outcome([&] { return ref::FormatNumberText(v, mask); }),
+                   Outcome([&] { return FormatNumberText(v, mask); }));
+        }
+    }
+
+    void Both(double v)
+    {
+        Forms(v);
+        Masks(v);
+    }
+};
+
+// A value and its neighbours one and two steps away on either side.
+std::vector<double> Around(double v)
+{
+    std::vector<double> out{v};
+    double up = v, down = v;
+    for (int i = 0; i < 2; ++i) {
+        up = std::nextafter(up, std::numeric_limits<double>::infinity());
+        down = std::nextafter(down, -std::numeric_limits<double>::infinity());
+        out.push_back(up);
+        out.push_back(down);
+    }
+    return out;
+}
+
+TEST(NumberTextsSameAsBefore, EdgeValues)
+{
+    Checker c;
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> values{0.0,
+                               -0.0,
+                               std::numeric_limits<double>::denorm_min(),
+                               std::numeric_limits<double>::min(),
+                               std::numeric_limits<double>::min() / 3,
+                               std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::lowest(),
+                               1e15 - 1,
+                               1e15,
+                               1e15 + 1,
+                               1e16,
+                               999999999999999.5,
+                               99999999999999.95,
+                               0.5,
+                               0.05,
+                               2.675,
+                               1.005,
+                               0.0001,
+                               0.00001,
+                               123456.7891,
+                               9.9999999999999995,
+                               std::numeric_limits<double>::quiet_NaN(),
+                               inf,
+                               -inf,
+                               1e299,
+                               9.99999999999999e299,
+                               1e300};
+    for (int e = -324; e <= 308; ++e) values.push_back(std::pow(10.0, e));
+    for (const double v : std::vector<double>(values)) {
+        for (const double w : Around(v)) {
+            c.Both(w);
+            c.Both(-w);
+        }
+    }
+    EXPECT_EQ(c.failures, 0);
+}
+
+// For every mask with d decimals: the halves (k + 0.5)·10^-d and their
+// neighbours, for integer parts of every length; and for the 15-digit text,
+// values whose 16th significant digit is a 5.
+TEST(NumberTextsSameAsBefore, RoundingBoundariesOfEveryMask)
+{
+    Checker c;
+    std::mt19937_64 random(55);
+    for (int decimals = 0; decimals <= 13; ++decimals) {
+        const double step = std::pow(10.0, -decimals);
+        for (int digits = 0; digits <= 15; ++digits) {
+            for (int trial = 0; trial < 6; ++trial) {
+                const double k = std::floor(std::uniform_real_distribution<double>(0, std::pow(10.0, digits))(random));
+                for (const double w : Around((k + 0.5) * step)) {
+                    c.Both(w);
+                    c.Both(-w);
+                }
+                for (const double w : Around((k + 1.0) * step - step * 1e-9)) c.Both(w);
+            }
+        }
+    }
+    for (int e = -20; e <= 20; ++e) {
+        for (int trial = 0; trial < 20; ++trial) {
+            const std::uint64_t m = 100000000000000ULL + random() % 900000000000000ULL;
+            const double v = (static_cast<double>(m) + 0.5) * std::pow(10.0, e - 14);
+            for (const double w : Around(v)) c.Both(w);
+        }
+    }
+    EXPECT_EQ(c.failures, 0);
+}
+
+// Millions of random values for the forms; fewer for the masks, which the
+// earlier code formats slowly.
+TEST(NumberTextsSameAsBefore, RandomValues)
+{
+    Checker c;
+    std::mt19937_64 random(20261214);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    std::uniform_real_distribution<double> unit(-10.0, 10.0);
+    const int forms = 2'000'000 / kRandomShare;
+    for (int i = 0; i < forms; ++i) {
+        double v;
+        switch (i % 4) {
+        case 0: {  // any bit pattern
+            const std::uint64_t bits = random();
+            std::memcpy(&v, &bits, sizeof v);
+            break;
+        }
+        case 1: v = unit(random) * std::pow(10.0, exponent(random)); break;
+        case 2: v = static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) / 1000.0; break;
+        default: v = static_cast<double>(static_cast<std::int64_t>(random() % 20000001) - 10000000) * 0.005; break;
+        }
+        c.Forms(v);
+        if (i % 200 == 0) c.Masks(v);
+    }
+    EXPECT_EQ(c.failures, 0);
+}
+
+}  // namespace
