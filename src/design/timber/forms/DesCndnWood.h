@@ -4,6 +4,7 @@
 // the user leaves it, answering "ON" (次へ) or "END" (終了, close box).
 #pragma once
 
+#include "design/timber/forms/step_opener.h"
 #include <QDialog>
 
 #include <array>
@@ -23,7 +24,6 @@ class FlexGrid;
 
 namespace korvel::design::timber {
 
-class WoodStepOpener;
 
 class DesCndnWood : public QDialog {
     Q_OBJECT

@@ -5,6 +5,7 @@
 // box).
 #pragma once
 
+#include "design/timber/forms/step_opener.h"
 #include <QDialog>
 
 #include <string>
@@ -18,7 +19,6 @@ class FlexGrid;
 
 namespace korvel::design::timber {
 
-class WoodStepOpener;
 
 // The print window of the listing (the text print of the program), plugged in
 // by the command.
