@@ -205,7 +205,13 @@ std::vector<double> ReadStressFileValues(std::size_t count)
         if (!cursor.Next(field))
             throw KorvelError("ファイルの終わりを越えて読み込もうとしました。: FT031", 62);
         double value = 0.0;
-        if (!ConvertField(field, value)) throw KorvelError("型が一致しません。: FT031", 13);
+        bool converted = false;
+        try {
+            converted = ConvertField(field, value);
+        } catch (const KorvelError&) {
+            throw KorvelError("オーバーフローしました。: FT031", 6);
+        }
+        if (!converted) throw KorvelError("型が一致しません。: FT031", 13);
         values.push_back(value);
     }
     return values;

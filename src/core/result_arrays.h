@@ -73,7 +73,8 @@ bool LoadStressResults();
 // The first `count` values of AnalysisWorkFolder & "FT031" in file order,
 // read with the fields of LoadStressResults (an empty field is 0). Raises
 // KorvelError 53 when the file is missing or cannot be read, 62 when it ends
-// before `count` values and 13 at a field that is not one complete number.
+// before `count` values, 13 at a field that is not one complete number and
+// 6 at a number too large for a double.
 std::vector<double> ReadStressFileValues(std::size_t count);
 
 // Fills DisplacementResults from AnalysisWorkFolder & "FT021" as

@@ -293,6 +293,7 @@ TEST_F(ResultArraysTest, StressFileValuesTellAShortFileFromABadValue)
         {"1\r\nabc\r\n3\r\n", 3, 13},
         {"1\r\n2x\r\n", 2, 13},
         {"1\r\n2\r\n3\r\n4\r\n", 2, 0},
+        {"1E999\r\n", 1, 6},
     };
     for (const Case& c : cases) {
         Write("FT031", c.text);

@@ -39,7 +39,11 @@ double ReadReal(FieldReader& in) {
     const std::string field = in.Text();
     if (field.empty()) return 0.0;
     if (!numtext::IsCompleteNumber(field)) throw KorvelError("型が一致しません。: DSN.S3", 13);
-    return numtext::Val(field);
+    try {
+        return numtext::Val(field);
+    } catch (const KorvelError&) {
+        throw KorvelError("オーバーフローしました。: DSN.S3", 6);
+    }
 }
 
 std::int16_t ReadInt16(FieldReader& in) {

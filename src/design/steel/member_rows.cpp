@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "analysis/engine_state.h"
+#include "core/model.h"
+#include "design/steel/steel_ratio.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/zentil.h"
@@ -31,7 +34,15 @@ std::string CodeWord(const std::array<std::string_view, N>& words, int code, std
     return std::string(other);
 }
 
-double Numeric(const std::string& cell) { return numtext::Val(cell); }
+// The leading number of a cell; one too large for a double raises 6.
+double Numeric(const std::string& cell) {
+    try {
+        return numtext::Val(cell);
+    } catch (const KorvelError& e) {
+        if (e.Number() != 0) throw;
+        throw KorvelError(std::string(e.what()) + ": " + cell, 6);
+    }
+}
 
 }  // namespace
 
@@ -173,6 +184,19 @@ void MemberTextsToRow(const MemberRowTexts& cells, SteelMemberRec& m) {
     m.LB = number(ColDirectLb);
     m.MomentState = static_cast<std::int16_t>(WordCode(StateWords, trimmed(ColMomentState)));
     m.MomentCurvature = static_cast<std::int16_t>(WordCode(CurvatureWords, trimmed(ColMomentCurvature)));
+}
+
+std::vector<MemberRowTexts> SteelMembersToRowTexts() {
+    LoadSaveSteelRatio(0);
+    analysis::FtLoadCaseCount = SteelCond.NLoad;
+    const int n = core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount;
+    std::vector<MemberRowTexts> rows(static_cast<std::size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) {
+        const auto c = static_cast<std::size_t>(i);
+        rows[c] = MemberRowToTexts(Item(SteelMembers, c), SteelRatio.At(1, c), SteelRatio.At(2, c),
+                                   SteelRatio.At(3, c));
+    }
+    return rows;
 }
 
 }  // namespace korvel::steel

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "design/steel/steel_records.h"
 
@@ -65,8 +66,15 @@ MemberRowTexts MemberRowToTexts(SteelMemberRec& record, double left, double cent
 // The cells of a row read back into the record when the design runs
 // (trimmed words or digits for the coded columns, the leading number for the
 // others; a "PIPE" row takes only its D and t cells). Fields the grid does
-// not show keep their values. A brace count beyond the 16-bit range raises
-// KorvelError 6.
+// not show keep their values. A brace count beyond the 16-bit range, or a
+// number too large for a double ("1E999"), raises KorvelError 6.
 void MemberTextsToRow(const MemberRowTexts& cells, SteelMemberRec& record);
+
+// The rows the member grid shows: reloads SteelRatio from SIG_S, sets
+// FtLoadCaseCount to SteelCond.NLoad and gives the texts of rows 1 to
+// CurrentModel.ElementCount (entry 0 empty) from SteelMembers, setting CHUU
+// of every column on the way. SteelMembers must hold a row for every element
+// (KorvelError 9 otherwise).
+std::vector<MemberRowTexts> SteelMembersToRowTexts();
 
 }  // namespace korvel::steel

@@ -332,6 +332,7 @@ TEST_F(MemberFile, BadLinesEndTheReaderWithTheirErrorNumber) {
         {FileOf("00004", " 1 ", {bigElement}), true, 0},
         {{"00004"}, true, 62},
         {FileOf("00004", "x", {}), true, 13},
+        {FileOf("00004", " 1E999 ", {}), true, 6},
     };
     for (const Case& c : cases) {
         WriteLines("DSN.S3", c.lines);
@@ -339,9 +340,6 @@ TEST_F(MemberFile, BadLinesEndTheReaderWithTheirErrorNumber) {
         std::vector<SteelMemberRec> r;
         EXPECT_EQ(Read(c.v4, count, r), c.error) << c.lines.size();
     }
-    int count = 1;
-    std::vector<SteelMemberRec> r;
-    ASSERT_EQ(Read(true, count, r), 13);
 }
 
 TEST(MemberFileFormat, FormatLinesGiveTheirCodes) {

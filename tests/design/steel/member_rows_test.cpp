@@ -1,7 +1,10 @@
 // The texts of a steel member row and the cells read back into a record.
 #include <gtest/gtest.h>
 
+#include "analysis/engine_state.h"
 #include "design/steel/member_rows.h"
+#include "member_list_support.h"
+#include "platform/error.h"
 
 using namespace korvel::steel;
 
@@ -209,6 +212,13 @@ TEST(MemberRowCells, NumberCellsTakeTheirLeadingNumber) {
     EXPECT_EQ(m.FCH, 3.3);
     EXPECT_EQ(m.XL, 0.0);
     EXPECT_EQ(m.LB, 10.0);
+    cells[ColDirectC] = "1E999";
+    try {
+        MemberTextsToRow(cells, m);
+        ADD_FAILURE() << "a number beyond a double was taken";
+    } catch (const korvel::KorvelError& e) {
+        EXPECT_EQ(e.Number(), 6);
+    }
 }
 
 TEST(MemberRowCells, ARowOfValidCodesGoesToTextsAndBackUnchanged) {
@@ -252,6 +262,34 @@ TEST(MemberRowCells, ARowOfValidCodesGoesToTextsAndBackUnchanged) {
     EXPECT_EQ(back.AxialCorr[1], -5.0);
     EXPECT_EQ(back.IsMy, 1);
     EXPECT_EQ(back.ElemNo, 7);
+}
+
+class MemberGridRows : public steeltest::MemberListFixture {};
+
+TEST_F(MemberGridRows, RowsShowTheRatioFileAndEveryColumnLosesItsCentreSection) {
+    korvel::core::CurrentModel.ElementCount = 2;
+    SteelCond.SizeFor(3, 1);
+    SteelMembers.assign(3, SampleBeam());
+    SteelMembers[2].ISS = 1;
+    SteelMembers[2].CHUU = 0;
+    // Element 1 designed at its centre, element 2 not at all.
+    WriteLines("SIG_S", {"-1 ", " .953 ", "-1 ", "-1 ", "-1 ", "-1 "});
+    korvel::analysis::FtLoadCaseCount = 0;
+    const auto rows = SteelMembersToRowTexts();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][ColRatio], "0.95");
+    EXPECT_EQ(rows[2][ColRatio], "");
+    EXPECT_EQ(rows[1][ColChuu], "区別");
+    EXPECT_EQ(rows[2][ColChuu], "なし");
+    EXPECT_EQ(SteelMembers[2].CHUU, 1);
+    EXPECT_EQ(korvel::analysis::FtLoadCaseCount, 3);
+    EXPECT_EQ(rows[1][ColFirstDim], "401");
+    korvel::analysis::FtLoadCaseCount = 0;
+}
+
+TEST_F(MemberGridRows, AModelWithoutElementsHasNoRows) {
+    korvel::core::CurrentModel.ElementCount = 0;
+    EXPECT_EQ(SteelMembersToRowTexts().size(), 1u);
 }
 
 }  // namespace
