@@ -58,14 +58,6 @@ std::int32_t ReadInt32(FieldReader& in) {
     return *v;
 }
 
-std::size_t CaseRows() { return static_cast<std::size_t>(SteelCond.NLoad < 0 ? 0 : SteelCond.NLoad) + 1; }
-
-// Per-case arrays for SteelCond.NLoad load cases, every value 0.
-void SizeZero(SteelMemberRec& r) {
-    r.AxialCorr.assign(CaseRows(), 0.0);
-    r.Forces.Resize(CaseRows(), 11, 0.0);
-}
-
 // The F value as the model's output units allow it: t/cm² (0 or 100 and
 // above become 2.4) or N/mm² (below 100 becomes 235).
 double CorrectedF(double f) {
@@ -127,7 +119,7 @@ void ReadMemberList(const std::filesystem::path& path, int& count, std::vector<S
     if (v4 || !in.AtEnd()) count = ReadInt16(in);
     const bool hasChuu = v4 || numtext::Val(format) >= 3;
     std::vector<SteelMemberRec> read(static_cast<std::size_t>(count < 0 ? 0 : count) + 1);
-    for (std::size_t i = 1; i < read.size(); ++i) SizeZero(read[i]);
+    for (std::size_t i = 1; i < read.size(); ++i) SizeCasesZero(read[i]);
     for (std::size_t i = 1; i < read.size(); ++i) {
         if (in.AtEnd()) continue;
         ReadBlock(in, read[i], hasChuu, v4);
@@ -142,6 +134,12 @@ textfile::PlainLine Num(double v) {
 }
 
 }  // namespace
+
+void SizeCasesZero(SteelMemberRec& r) {
+    const std::size_t rows = static_cast<std::size_t>(SteelCond.NLoad < 0 ? 0 : SteelCond.NLoad) + 1;
+    r.AxialCorr.assign(rows, 0.0);
+    r.Forces.Resize(rows, 11, 0.0);
+}
 
 std::filesystem::path MemberFilePath() {
     return core::FsPath(zentil::TrimBlanks(core::AnalysisWorkFolder + "DSN.S3"));

@@ -20,6 +20,11 @@ std::filesystem::path MemberFilePath();
 // the line is not recognised.
 int MemberFileFormat(std::string_view firstLine);
 
+// Sizes AxialCorr to 0..SteelCond.NLoad and Forces to (0..NLoad, 0..10),
+// every value 0 (no BlankCaseValue), as the readers and the loading leave a
+// row before filling it.
+void SizeCasesZero(SteelMemberRec& record);
+
 // The first line of the member file (its format line). Raises KorvelError
 // 62 for an empty file, 53 when it is missing, 75 when it cannot be read.
 std::string ReadMemberFileFormatLine(const std::filesystem::path& path);

@@ -22,12 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 int ElementCount() { return core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount; }
-std::size_t CaseRows() { return static_cast<std::size_t>(SteelCond.NLoad < 0 ? 0 : SteelCond.NLoad) + 1; }
-
-void SizeZero(SteelMemberRec& r) {
-    r.AxialCorr.assign(CaseRows(), 0.0);
-    r.Forces.Resize(CaseRows(), 11, 0.0);
-}
 
 // Forces component ← FT031 value (N(I) 1, Q(I) 2, M(I) 3, N(J) 4, Q(J) 5,
 // M(J) 6, M(C) 7).
@@ -71,7 +65,7 @@ void BuildOne(const Table2<double>& resultForces, double pi, int e) {
     const core::AnalysisModelRec& model = core::CurrentModel;
     const core::ElementRec& el = Item(model.Elements, static_cast<std::size_t>(e));
     SteelMemberRec& r = Item(SteelMembers, static_cast<std::size_t>(e));
-    SizeZero(r);
+    SizeCasesZero(r);
     r.ElemNo = el.Elem;
 
     const int pi1 = LookupNodeIndex(el.NodeI);
@@ -216,7 +210,7 @@ void LoadMemberList(Table2<double>& resultForces, double& pi) {
         readingMemberFile = false;
 
         SteelMembers.assign(static_cast<std::size_t>(n) + 1, SteelMemberRec{});
-        for (int e = 1; e <= n; ++e) SizeZero(SteelMembers[static_cast<std::size_t>(e)]);
+        for (int e = 1; e <= n; ++e) SizeCasesZero(SteelMembers[static_cast<std::size_t>(e)]);
         const int last = std::min<int>(count, static_cast<int>(stored.size()) - 1);
         for (int e = 1; e <= n; ++e) {
             const core::ElementRec& el = Item(core::CurrentModel.Elements, static_cast<std::size_t>(e));
