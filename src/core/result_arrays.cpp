@@ -11,6 +11,7 @@
 
 #include "core/model.h"
 #include "core/paths.h"
+#include "platform/error.h"
 #include "platform/numtext.h"
 
 namespace korvel::core {
@@ -187,6 +188,33 @@ bool LoadStressResults()
         }
     }
     return true;
+}
+
+std::vector<double> ReadStressFileValues(std::size_t count)
+{
+    const fs::path file = fs::path(AnalysisWorkFolder + "FT031");
+    std::error_code ec;
+    std::string text;
+    if (!fs::is_regular_file(file, ec) || !ReadWholeFile(file, text))
+        throw KorvelError("ファイルが見つかりません。: FT031", 53);
+    FieldCursor cursor(std::move(text));
+    std::vector<double> values;
+    values.reserve(count);
+    std::string field;
+    while (values.size() < count) {
+        if (!cursor.Next(field))
+            throw KorvelError("ファイルの終わりを越えて読み込もうとしました。: FT031", 62);
+        double value = 0.0;
+        bool converted = false;
+        try {
+            converted = ConvertField(field, value);
+        } catch (const KorvelError&) {
+            throw KorvelError("オーバーフローしました。: FT031", 6);
+        }
+        if (!converted) throw KorvelError("型が一致しません。: FT031", 13);
+        values.push_back(value);
+    }
+    return values;
 }
 
 bool LoadDisplacementResults()

@@ -3,6 +3,7 @@
 // work folder, and the removal of the batch print-selection file.
 #pragma once
 
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -68,6 +69,13 @@ const StressRec* StressOf(int elementNumber, int loadCase);
 // opens, the rows take the element numbers of CurrentModel's table; a missing
 // file leaves every row without a number.
 bool LoadStressResults();
+
+// The first `count` values of AnalysisWorkFolder & "FT031" in file order,
+// read with the fields of LoadStressResults (an empty field is 0). Raises
+// KorvelError 53 when the file is missing or cannot be read, 62 when it ends
+// before `count` values, 13 at a field that is not one complete number and
+// 6 at a number too large for a double.
+std::vector<double> ReadStressFileValues(std::size_t count);
 
 // Fills DisplacementResults from AnalysisWorkFolder & "FT021" as
 // LoadStressResults does, with the node numbers of CurrentModel's table. A

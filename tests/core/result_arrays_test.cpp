@@ -10,6 +10,7 @@
 
 #include "core/model.h"
 #include "core/paths.h"
+#include "platform/error.h"
 
 namespace fs = std::filesystem;
 using namespace korvel::core;
@@ -276,6 +277,47 @@ TEST_F(ResultArraysTest, MissingStressFileLeavesNoRowToFindByNumber)
     EXPECT_EQ(StressOf(1, 1), nullptr);
     EXPECT_EQ(StressOf(2, 1), nullptr);
     EXPECT_EQ(StressResults.size(), 3u);
+}
+
+TEST_F(ResultArraysTest, StressFileValuesTellAShortFileFromABadValue)
+{
+    struct Case {
+        const char* text;
+        std::size_t count;
+        int error;  // 0: read
+    };
+    const Case cases[] = {
+        {"1\r\n.5\r\n-2.25\r\n", 3, 0},
+        {"1\r\n.5\r\n", 3, 62},
+        {"", 1, 62},
+        {"1\r\nabc\r\n3\r\n", 3, 13},
+        {"1\r\n2x\r\n", 2, 13},
+        {"1\r\n2\r\n3\r\n4\r\n", 2, 0},
+        {"1E999\r\n", 1, 6},
+    };
+    for (const Case& c : cases) {
+        Write("FT031", c.text);
+        int error = 0;
+        std::vector<double> values;
+        try {
+            values = ReadStressFileValues(c.count);
+        } catch (const korvel::KorvelError& e) {
+            error = e.Number();
+        }
+        EXPECT_EQ(error, c.error) << c.text;
+        if (c.error == 0) {
+            EXPECT_EQ(values.size(), c.count) << c.text;
+        }
+    }
+    Write("FT031", "1\r\n.5\r\n-2.25\r\n");
+    EXPECT_EQ(ReadStressFileValues(3), (std::vector<double>{1.0, 0.5, -2.25}));
+    fs::remove(m_root / "AN" / "FT031");
+    try {
+        ReadStressFileValues(1);
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const korvel::KorvelError& e) {
+        EXPECT_EQ(e.Number(), 53);
+    }
 }
 
 TEST(VectorAngle, QuadrantsAndAxesGiveTheCounterClockwiseAngle)

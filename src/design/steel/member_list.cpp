@@ -1,0 +1,265 @@
+#include "design/steel/member_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "core/lookups.h"
+#include "core/model.h"
+#include "core/result_arrays.h"
+#include "core/shape_formulas.h"
+#include "core/steel_shapes.h"
+#include "design/steel/member_file.h"
+#include "platform/error.h"
+#include "platform/numtext.h"
+#include "platform/ui_port.h"
+
+namespace korvel::steel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int ElementCount() { return core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount; }
+
+// Forces component ← FT031 value (N(I) 1, Q(I) 2, M(I) 3, N(J) 4, Q(J) 5,
+// M(J) 6, M(C) 7).
+struct ComponentSource {
+    std::size_t component;
+    int value;
+};
+constexpr ComponentSource ForceSources[7] = {{1, 3}, {2, 7}, {3, 6}, {4, 4}, {5, 2}, {6, 5}, {10, 1}};
+
+void CopyForces(const Table2<double>& resultForces, int e, SteelMemberRec& r) {
+    for (int lc = 1; lc <= SteelCond.NLoad; ++lc)
+        for (const ComponentSource& s : ForceSources)
+            r.Forces.At(static_cast<std::size_t>(lc), s.component) =
+                resultForces.At(ResultForceRow(lc, s.value), static_cast<std::size_t>(e));
+}
+
+// Section type code of the section input → NN, the steel table searched and
+// whether the second radius is the row's r.
+struct SectionKind {
+    std::int16_t NN;
+    const char* table;  // nullptr: none
+    bool secondRadius;
+};
+
+SectionKind KindOfSection(int type) {
+    switch (type) {
+    case 2: return {1, "H", false};
+    case 3: return {3, nullptr, false};
+    case 4: return {2, nullptr, false};
+    case 5: return {4, "H", false};
+    case 6: return {5, nullptr, false};
+    case 9: return {6, "MIZO", false};
+    case 10: return {7, "MIZO", false};
+    case 11: return {8, "YAMA", true};
+    case 12: return {9, "YAMA", false};
+    default: return {0, nullptr, false};  // direct input, B×D, timber: not steel
+    }
+}
+
+void BuildOne(const Table2<double>& resultForces, double pi, int e) {
+    const core::AnalysisModelRec& model = core::CurrentModel;
+    const core::ElementRec& el = Item(model.Elements, static_cast<std::size_t>(e));
+    SteelMemberRec& r = Item(SteelMembers, static_cast<std::size_t>(e));
+    SizeCasesZero(r);
+    r.ElemNo = el.Elem;
+
+    const int pi1 = LookupNodeIndex(el.NodeI);
+    const int pj1 = LookupNodeIndex(el.NodeJ);
+    double xi = 0, yi = 0, xj = 0, yj = 0;
+    if (pi1 == 0 || pj1 == 0) {
+        r.ISS = 1;
+    } else {
+        xi = model.Nodes[static_cast<std::size_t>(pi1)].X;
+        yi = model.Nodes[static_cast<std::size_t>(pi1)].Y;
+        xj = model.Nodes[static_cast<std::size_t>(pj1)].X;
+        yj = model.Nodes[static_cast<std::size_t>(pj1)].Y;
+        if (xj == xi) {
+            r.ISS = 1;
+        } else {
+            const double angle = std::atan((yj - yi) / (xj - xi)) * 180.0 / pi;  // degrees
+            r.ISS = (angle < -45.0 || angle > 45.0) ? 1 : 0;
+        }
+    }
+    r.Skip = 0;
+    r.IsMy = 0;
+    r.IsN = 0;
+    r.XA = 0;
+    r.XB = 0;
+    // Face lengths matter only when face stresses are taken.
+    if (SteelCond.JFace != 0 && el.RigidType != 0) {
+        const int z = core::FindRigidZoneIndex(el.RigidType);
+        if (z > 0) {
+            const core::RigidZoneRec& zone = Item(model.RigidZones, static_cast<std::size_t>(z));
+            r.XA = el.Length * zone.LambdaI;
+            r.XB = el.Length * zone.LambdaJ;
+        }
+    }
+    r.KWELD = 1;
+    if (r.ISS == 1) {
+        r.CHUU = 1;
+    } else {
+        const double L = std::sqrt((xj - xi) * (xj - xi) + (yj - yi) * (yj - yi));  // m
+        r.CHUU = (SteelCond.GAS1 + SteelCond.GAS2 >= L) ? std::int16_t{1} : SteelCond.CHUU;
+    }
+
+    const int s = core::FindSectionIndex(el.Section);
+    if (s != 0) {
+        const core::SectionRec& sec = Item(model.Sections, static_cast<std::size_t>(s));
+        const SectionKind kind = KindOfSection(sec.Type);
+        r.NN = kind.NN;
+        if (kind.NN == 0) {
+            r.NA[1] = r.NB[1] = r.XC[1] = r.XD[1] = 0;
+        } else if (kind.NN == 2) {
+            r.NA[1] = 0;
+            r.NB[1] = 0;
+            r.XC[1] = sec.P1;
+            r.XD[1] = sec.P2;
+        } else {
+            r.NA[1] = sec.P1;
+            r.NB[1] = sec.P2;
+            r.XC[1] = sec.P3;
+            r.XD[1] = sec.P4;
+        }
+        r.RR[1] = 0;
+        if (kind.table != nullptr) {
+            core::ShapeProps props;
+            std::int16_t r1 = 0, r2 = 0;
+            if (core::FindSteelShape(kind.table, sec.P1, sec.P2, sec.P3, sec.P4, props, 1, r1, r2))
+                r.RR[1] = kind.secondRadius ? r2 : r1;
+        }
+        for (int p = 2; p <= 3; ++p) {
+            const bool same = r.CHUU != 1;
+            r.NA[p] = same ? r.NA[1] : 0;
+            r.NB[p] = same ? r.NB[1] : 0;
+            r.XC[p] = same ? r.XC[1] : 0;
+            r.XD[p] = same ? r.XD[1] : 0;
+            r.RR[p] = same ? r.RR[1] : 0;
+        }
+    }
+    r.GAS1 = SteelCond.GAS1;
+    r.GAS2 = SteelCond.GAS2;
+    r.FCH = SteelCond.FCH;
+    r.SCARAP = SteelCond.SCARAP;
+    r.XL = r.YL = r.ZL = el.Length;
+    r.KOB = 0;
+    r.ISYM = 0;
+    for (int i = 1; i <= 6; ++i) r.XLB[i] = 0;
+    r.CCC = 0;
+    r.LB = 0;
+    CopyForces(resultForces, e, r);
+    for (int lc = 1; lc <= SteelCond.NLoad; ++lc) {
+        const auto c = static_cast<std::size_t>(lc);
+        r.Forces.At(c, 7) = BlankCaseValue;
+        r.Forces.At(c, 9) = BlankCaseValue;
+        Item(r.AxialCorr, c) = BlankCaseValue;
+    }
+}
+
+void DeleteMemberFile(const fs::path& path) {
+    std::error_code ec;
+    fs::remove(path, ec);  // a link is removed itself, never its target
+}
+
+}  // namespace
+
+std::size_t ResultForceRow(int loadCase, int value) {
+    return static_cast<std::size_t>(7 * (loadCase - 1) + value - 1);
+}
+
+void ReadResultForces(Table2<double>& resultForces) {
+    const int n = ElementCount();
+    const int nLoad = SteelCond.NLoad < 0 ? 0 : SteelCond.NLoad;
+    resultForces.Resize(static_cast<std::size_t>(7 * nLoad) + 1, static_cast<std::size_t>(n) + 1, 0.0);
+    const std::vector<double> values =
+        core::ReadStressFileValues(static_cast<std::size_t>(nLoad) * static_cast<std::size_t>(n) * 7);
+    std::size_t i = 0;
+    for (int lc = 1; lc <= nLoad; ++lc)
+        for (int e = 1; e <= n; ++e)
+            for (int k = 1; k <= 7; ++k) resultForces.At(ResultForceRow(lc, k), static_cast<std::size_t>(e)) = values[i++];
+}
+
+void LoadMemberList(Table2<double>& resultForces, double& pi) {
+    const int n = ElementCount();
+    const fs::path path = MemberFilePath();
+    bool readingMemberFile = false;
+    try {
+        ReadResultForces(resultForces);
+        std::error_code ec;
+        if (!fs::exists(path, ec)) {
+            BuildDefaultMembers(resultForces, pi);
+            return;
+        }
+        readingMemberFile = true;
+        const int format = MemberFileFormat(ReadMemberFileFormatLine(path));
+        if (format == 0) {
+            DeleteMemberFile(path);
+            BuildDefaultMembers(resultForces, pi);
+            return;
+        }
+        int count = n;
+        std::vector<SteelMemberRec> stored;
+        if (format == 4)
+            ReadMemberListV4(path, count, stored);
+        else
+            ReadMemberListV3(path, count, stored);
+        readingMemberFile = false;
+
+        SteelMembers.assign(static_cast<std::size_t>(n) + 1, SteelMemberRec{});
+        for (int e = 1; e <= n; ++e) SizeCasesZero(SteelMembers[static_cast<std::size_t>(e)]);
+        const int last = std::min<int>(count, static_cast<int>(stored.size()) - 1);
+        for (int e = 1; e <= n; ++e) {
+            const core::ElementRec& el = Item(core::CurrentModel.Elements, static_cast<std::size_t>(e));
+            int found = 0;
+            for (int i = 1; i <= last && found == 0; ++i)
+                if (stored[static_cast<std::size_t>(i)].ElemNo == el.Elem) found = i;
+            if (found == 0) {
+                BuildDefaultMembers(resultForces, pi, e);
+                continue;
+            }
+            SteelMemberRec& r = SteelMembers[static_cast<std::size_t>(e)];
+            r = stored[static_cast<std::size_t>(found)];
+            r.ZL = el.Length;
+            CopyForces(resultForces, e, r);
+        }
+    } catch (const KorvelError& error) {
+        if (readingMemberFile && error.Number() == 62) {
+            DeleteMemberFile(path);
+        } else {
+            const int number = error.Number() != 0 ? error.Number() : 5;
+            ui::MsgBox(MemberListErrorMessage(number, error.what()), ui::Buttons::Ok, "エラー");
+        }
+        BuildDefaultMembers(resultForces, pi);
+    }
+}
+
+void BuildDefaultMembers(const Table2<double>& resultForces, double& pi) {
+    if (pi == 0) pi = 4 * std::atan(1.0);
+    const int n = ElementCount();
+    SteelMembers.assign(static_cast<std::size_t>(n) + 1, SteelMemberRec{});
+    for (int e = 1; e <= n; ++e) BuildOne(resultForces, pi, e);
+}
+
+void BuildDefaultMembers(const Table2<double>& resultForces, double& pi, int e) {
+    if (pi == 0) pi = 4 * std::atan(1.0);
+    BuildOne(resultForces, pi, e);
+}
+
+int LookupNodeIndex(int node) {
+    const core::AnalysisModelRec& m = core::CurrentModel;
+    for (int i = 1; i <= m.NodeCount && static_cast<std::size_t>(i) < m.Nodes.size(); ++i)
+        if (m.Nodes[static_cast<std::size_t>(i)].Node == node) return i;
+    return 0;
+}
+
+std::string MemberListErrorMessage(int number, const std::string& description) {
+    std::string digits = numtext::PlainForm(number);  // " 13 "
+    digits.pop_back();
+    return "エラー番号 " + digits + "KORVEL でエラーが発生しました。 \r" + description;
+}
+
+}  // namespace korvel::steel

@@ -1,0 +1,444 @@
+// Loading the steel member rows (FT031, the member file, matching by element
+// number) and the default row of an element.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "core/steel_tables.h"
+#include "design/steel/member_file.h"
+#include "design/steel/member_list.h"
+#include "member_list_support.h"
+#include "platform/ui_port.h"
+#include "steel_test_tables.h"
+
+using namespace korvel::steel;
+namespace core = korvel::core;
+namespace ui = korvel::ui;
+using steeltest::MemberListFixture;
+
+namespace {
+
+class MemberList : public MemberListFixture {
+protected:
+    // Nodes numbered 1..n at the given points.
+    void Nodes(const std::vector<std::pair<double, double>>& xy) {
+        auto& m = core::CurrentModel;
+        m.Nodes.assign(1, {});
+        for (std::size_t i = 0; i < xy.size(); ++i) {
+            core::NodeRec n;
+            n.Node = static_cast<int>(i) + 1;
+            n.X = xy[i].first;
+            n.Y = xy[i].second;
+            m.Nodes.push_back(n);
+        }
+        m.NodeCount = static_cast<int>(xy.size());
+        core::InvalidateLookupIndexes();
+    }
+    core::ElementRec& AddElement(int number, int nodeI, int nodeJ, double length, int section = 0) {
+        auto& m = core::CurrentModel;
+        core::ElementRec el;
+        el.Elem = number;
+        el.NodeI = nodeI;
+        el.NodeJ = nodeJ;
+        el.Length = length;
+        el.Section = section;
+        m.Elements.push_back(el);
+        m.ElementCount = static_cast<int>(m.Elements.size()) - 1;
+        core::InvalidateLookupIndexes();
+        return m.Elements.back();
+    }
+    void AddSection(int number, std::int16_t type, double p1, double p2, double p3 = 0, double p4 = 0) {
+        core::SectionRec s;
+        s.Section = number;
+        s.Type = type;
+        s.P1 = p1;
+        s.P2 = p2;
+        s.P3 = p3;
+        s.P4 = p4;
+        core::CurrentModel.Sections.push_back(s);
+        core::CurrentModel.SectionCount = static_cast<int>(core::CurrentModel.Sections.size()) - 1;
+        core::InvalidateLookupIndexes();
+    }
+    // FT031 whose line i holds the number i, for `lines` lines.
+    void NumberedFt031(int lines) {
+        std::vector<std::string> l;
+        for (int i = 1; i <= lines; ++i) l.push_back(" " + std::to_string(i) + " ");
+        WriteLines("FT031", l);
+    }
+    // A "00004" member block of element `elem` with F value 3.3, XL `xl`, ZL
+    // not stored, 2 load cases with typed axial forces -7 and -8.
+    static std::vector<std::string> Block(int elem, const std::string& xl = " 9 ") {
+        std::vector<std::string> l = {" " + std::to_string(elem) + " ", " 0 ", " 1 ", " 0 ", " 1 ", " .5 ", " .5 ",
+                                      " 3 ", " 1 ", " 1 ", " 1 ", " 3.3 ", " 0 "};
+        for (int i = 1; i <= 15; ++i) l.push_back(" " + std::to_string(i) + " ");
+        for (const std::string& s : {std::string(" 35 "), xl, std::string(" 8 "), std::string(" 1 "),
+                                     std::string(" 0 ")})
+            l.push_back(s);
+        for (int i = 0; i < 8; ++i) l.push_back(" 0 ");
+        l.push_back(" 2 ");
+        for (const char* s : {"-7 ", " 0 ", " 0 ", "-8 ", " 0 ", " 0 ", " 1 ", " 1 "}) l.push_back(s);
+        return l;
+    }
+    void MemberFile(const std::string& format, const std::string& count,
+                    const std::vector<std::vector<std::string>>& blocks) {
+        std::vector<std::string> l = {format, count};
+        for (const auto& b : blocks) l.insert(l.end(), b.begin(), b.end());
+        WriteLines("DSN.S3", l);
+    }
+    // Three elements 1, 2, 3 along a beam line, 2 load cases, FT031 lines 1..42.
+    void ThreeBeams() {
+        Nodes({{0, 0}, {6, 0}, {12, 0}, {18, 0}});
+        AddElement(1, 1, 2, 6);
+        AddElement(2, 2, 3, 6);
+        AddElement(3, 3, 4, 6);
+        SteelCond.SizeFor(2, 1);
+        SteelCond.FCH = 2.4;
+        NumberedFt031(42);
+    }
+    bool IsDefault(int e) const { return SteelMembers.at(e).FCH == 2.4 && SteelMembers.at(e).XL == 6.0; }
+    bool IsStored(int e) const { return SteelMembers.at(e).FCH == 3.3; }
+
+    Table2<double> resultForces;
+    double pi = 0;
+};
+
+TEST_F(MemberList, StoredRowsAreMatchedByElementNumberAndRefreshed) {
+    ThreeBeams();
+    MemberFile("00004", " 2 ", {Block(3), Block(1)});
+    LoadMemberList(resultForces, pi);
+    ASSERT_EQ(SteelMemberCount(), 3);
+    EXPECT_TRUE(IsStored(1));
+    EXPECT_TRUE(IsDefault(2));
+    EXPECT_TRUE(IsStored(3));
+    EXPECT_EQ(SteelMembers[1].ElemNo, 1);
+    EXPECT_EQ(SteelMembers[3].ElemNo, 3);
+    EXPECT_EQ(SteelMembers[3].ZL, 6.0);
+    EXPECT_EQ(SteelMembers[3].XL, 9.0);
+    EXPECT_EQ(SteelMembers[3].AxialCorr[2], -8.0);
+    // Element 3 of load case 1 holds FT031 lines 15..21; its M(I) is value 3.
+    EXPECT_EQ(SteelMembers[3].Forces.At(1, 1), 17.0);
+    EXPECT_EQ(SteelMembers[3].Forces.At(1, 10), 15.0);
+    EXPECT_EQ(SteelMembers[3].Forces.At(1, 8), 0.0);
+    EXPECT_TRUE(std::filesystem::exists(File("DSN.S3")));
+}
+
+TEST_F(MemberList, TheFirstOfTwoBlocksOfOneElementWins) {
+    ThreeBeams();
+    MemberFile("00004", " 2 ", {Block(2, " 4 "), Block(2, " 5 ")});
+    LoadMemberList(resultForces, pi);
+    EXPECT_EQ(SteelMembers[2].XL, 4.0);
+    EXPECT_TRUE(IsDefault(1));
+}
+
+TEST_F(MemberList, ABareTwoIsTheOldestFormatAndAnUnknownFormatIsDeleted) {
+    ThreeBeams();
+    auto old = Block(1);
+    old.erase(old.begin() + 12);  // no CHUU line
+    old.resize(old.size() - 2);   // no moment lines
+    MemberFile("2", " 1 ", {old});
+    LoadMemberList(resultForces, pi);
+    EXPECT_TRUE(IsStored(1));
+    EXPECT_EQ(SteelMembers[1].XL, 9.0);
+    EXPECT_EQ(SteelMembers[1].MomentState, 0);
+
+    MemberFile("00005", " 1 ", {Block(1)});
+    LoadMemberList(resultForces, pi);
+    EXPECT_TRUE(IsDefault(1));
+    EXPECT_FALSE(std::filesystem::exists(File("DSN.S3")));
+}
+
+TEST_F(MemberList, ForcesComeFromTheirFt031Lines) {
+    Nodes({{0, 0}, {6, 0}, {12, 0}});
+    AddElement(1, 1, 2, 6);
+    AddElement(2, 2, 3, 6);
+    SteelCond.SizeFor(2, 1);
+    NumberedFt031(28);
+    for (bool stored : {false, true}) {
+        if (stored) MemberFile("00004", " 1 ", {Block(2)});
+        LoadMemberList(resultForces, pi);
+        EXPECT_EQ(IsStored(2), stored);
+        const SteelMemberRec& r = SteelMembers[2];
+        EXPECT_EQ(r.Forces.At(2, 2), 28.0);   // M(C) of case 2
+        EXPECT_EQ(r.Forces.At(1, 10), 8.0);   // N(I) of case 1
+        EXPECT_EQ(r.Forces.At(1, 1), 10.0);   // M(I)
+        EXPECT_EQ(r.Forces.At(1, 3), 13.0);   // M(J)
+        EXPECT_EQ(r.Forces.At(1, 4), 11.0);   // N(J)
+        EXPECT_EQ(r.Forces.At(1, 5), 9.0);    // Q(I)
+        EXPECT_EQ(r.Forces.At(1, 6), 12.0);   // Q(J)
+        EXPECT_EQ(resultForces.At(7, 2), 22.0);
+    }
+}
+
+TEST_F(MemberList, ANewLengthReachesZlAndTheSettingsStay) {
+    ThreeBeams();
+    core::CurrentModel.Elements[1].Length = 7.5;
+    MemberFile("00004", " 1 ", {Block(1)});
+    LoadMemberList(resultForces, pi);
+    EXPECT_EQ(SteelMembers[1].ZL, 7.5);
+    EXPECT_EQ(SteelMembers[1].XL, 9.0);
+    EXPECT_EQ(SteelMembers[1].FCH, 3.3);
+    EXPECT_EQ(SteelMembers[1].NA[2], 6.0);
+    EXPECT_EQ(SteelMembers[1].AxialCorr[1], -7.0);
+    EXPECT_EQ(SteelMembers[1].KWELD, 3);
+}
+
+TEST_F(MemberList, LettersInANumberLineAreReportedOnceAndTheFileStays) {
+    ThreeBeams();
+    auto bad = Block(1);
+    bad[5] = "abc";
+    MemberFile("00004", " 1 ", {bad});
+    const std::string before = steeltest::ReadBytes(File("DSN.S3"));
+    ui::ScriptedUiPort port;
+    port.Queue(ui::Answer::Ok);
+    LoadMemberList(resultForces, pi);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].title, "エラー");
+    EXPECT_EQ(port.messages[0].text.rfind("エラー番号  13KORVEL でエラーが発生しました。 \r", 0), 0u)
+        << port.messages[0].text;
+    EXPECT_EQ(port.messages[0].buttons, ui::Buttons::Ok);
+    for (int e = 1; e <= 3; ++e) EXPECT_TRUE(IsDefault(e)) << e;
+    EXPECT_EQ(steeltest::ReadBytes(File("DSN.S3")), before);
+}
+
+TEST_F(MemberList, AMemberFileCutInsideABlockIsDeletedWithoutAMessage) {
+    ThreeBeams();
+    auto cut = Block(1);
+    cut.resize(30);
+    MemberFile("00004", " 1 ", {cut});
+    ui::ScriptedUiPort port;  // no answer queued: a message would fail
+    LoadMemberList(resultForces, pi);
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(File("DSN.S3")));
+    EXPECT_TRUE(std::filesystem::exists(File("FT031")));
+    for (int e = 1; e <= 3; ++e) EXPECT_TRUE(IsDefault(e)) << e;
+    EXPECT_EQ(SteelMembers[1].Forces.At(1, 10), 1.0);
+}
+
+TEST_F(MemberList, AShortOrMissingFt031IsReportedAndTheMemberFileStays) {
+    ThreeBeams();
+    MemberFile("00004", " 1 ", {Block(1)});
+    const std::string before = steeltest::ReadBytes(File("DSN.S3"));
+    NumberedFt031(41);
+    struct Case {
+        bool missing;
+        const char* start;
+    };
+    for (const Case& c : {Case{false, "エラー番号  62KORVEL"}, Case{true, "エラー番号  53KORVEL"}}) {
+        if (c.missing) std::filesystem::remove(File("FT031"));
+        ui::ScriptedUiPort port;
+        port.Queue(ui::Answer::Ok);
+        LoadMemberList(resultForces, pi);
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text.rfind(c.start, 0), 0u) << port.messages[0].text;
+        for (int e = 1; e <= 3; ++e) EXPECT_TRUE(IsDefault(e)) << e;
+        // No force of a partly read file reaches a row.
+        EXPECT_EQ(SteelMembers[1].Forces.At(1, 10), 0.0);
+        EXPECT_EQ(steeltest::ReadBytes(File("DSN.S3")), before);
+    }
+}
+
+TEST_F(MemberList, NoMemberFileGivesDefaultRowsForEveryElement) {
+    ThreeBeams();
+    ui::ScriptedUiPort port;
+    LoadMemberList(resultForces, pi);
+    EXPECT_TRUE(port.messages.empty());
+    ASSERT_EQ(SteelMemberCount(), 3);
+    for (int e = 1; e <= 3; ++e) EXPECT_TRUE(IsDefault(e)) << e;
+    EXPECT_EQ(pi, 4 * std::atan(1.0));
+}
+
+// --- Default rows ---------------------------------------------------------
+
+TEST_F(MemberList, DefaultKindFollowsTheMemberAngle) {
+    const double d = std::numbers::pi / 180;
+    struct Case {
+        double x, y;
+        int iss;
+    };
+    const Case cases[] = {{1, 0, 0},
+                          {std::cos(30 * d), std::sin(30 * d), 0},
+                          {1, 1, 0},
+                          {1, -1, 0},
+                          {std::cos(46 * d), std::sin(46 * d), 1},
+                          {std::cos(60 * d), -std::sin(60 * d), 1},
+                          {0, 3, 1},
+                          {-1, 1, 0}};
+    std::vector<std::pair<double, double>> xy = {{0, 0}};
+    for (const Case& c : cases) xy.push_back({c.x, c.y});
+    Nodes(xy);
+    for (std::size_t i = 0; i < std::size(cases); ++i) AddElement(static_cast<int>(i) + 1, 1, static_cast<int>(i) + 2, 1);
+    AddElement(99, 77, 2, 1);  // node I missing
+    SteelCond.SizeFor(1, 1);
+    resultForces.Resize(8, core::CurrentModel.ElementCount + 1, 0.0);
+    BuildDefaultMembers(resultForces, pi);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(SteelMembers[i + 1].ISS, cases[i].iss) << cases[i].x << "," << cases[i].y;
+    const SteelMemberRec& lost = SteelMembers[std::size(cases) + 1];
+    EXPECT_EQ(lost.ISS, 1);
+    EXPECT_EQ(lost.CHUU, 1);
+    EXPECT_EQ(lost.ElemNo, 99);
+    EXPECT_EQ(LookupNodeIndex(3), 3);
+    EXPECT_EQ(LookupNodeIndex(77), 0);
+}
+
+TEST_F(MemberList, JointsLongerThanTheBeamMeanNoCentreSection) {
+    Nodes({{0, 0}, {2, 0}, {0, 5}, {6, 5}});
+    AddSection(1, 2, 400, 200, 8, 13);
+    AddElement(1, 1, 2, 2.0, 1);
+    AddElement(2, 3, 4, 6.0, 1);
+    SteelCond.SizeFor(1, 1);
+    SteelCond.GAS1 = SteelCond.GAS2 = 1.25;
+    SteelCond.CHUU = 0;
+    steeltest::EmptySectionTables tables;
+    resultForces.Resize(8, 3, 0.0);
+    BuildDefaultMembers(resultForces, pi);
+    const SteelMemberRec& shortBeam = SteelMembers[1];
+    EXPECT_EQ(shortBeam.CHUU, 1);
+    for (int p = 2; p <= 3; ++p) {
+        EXPECT_EQ(shortBeam.NA[p], 0.0);
+        EXPECT_EQ(shortBeam.XD[p], 0.0);
+    }
+    const SteelMemberRec& longBeam = SteelMembers[2];
+    EXPECT_EQ(longBeam.CHUU, 0);
+    for (int p = 2; p <= 3; ++p) {
+        EXPECT_EQ(longBeam.NA[p], 400.0);
+        EXPECT_EQ(longBeam.NB[p], 200.0);
+        EXPECT_EQ(longBeam.XC[p], 8.0);
+        EXPECT_EQ(longBeam.XD[p], 13.0);
+    }
+    EXPECT_EQ(longBeam.GAS1, 1.25);
+    SteelCond.CHUU = 1;
+    BuildDefaultMembers(resultForces, pi);
+    EXPECT_EQ(SteelMembers[2].CHUU, 1);
+}
+
+TEST_F(MemberList, FaceLengthsComeFromTheRigidZoneWhenFaceStressesAreTaken) {
+    Nodes({{0, 0}, {5, 0}});
+    core::ElementRec& el = AddElement(1, 1, 2, 5.0);
+    el.RigidType = 4;
+    core::RigidZoneRec z;
+    z.RigidType = 4;
+    z.LambdaI = 0.1;
+    z.LambdaJ = 0.2;
+    core::CurrentModel.RigidZones.push_back(z);
+    core::CurrentModel.RigidZoneCount = 1;
+    core::InvalidateLookupIndexes();
+    SteelCond.SizeFor(1, 1);
+    resultForces.Resize(8, 2, 0.0);
+    struct Case {
+        std::int16_t jface;
+        double xa, xb;
+    };
+    for (const Case& c : {Case{1, 0.5, 1.0}, Case{0, 0, 0}}) {
+        SteelCond.JFace = c.jface;
+        BuildDefaultMembers(resultForces, pi);
+        EXPECT_DOUBLE_EQ(SteelMembers[1].XA, c.xa) << c.jface;
+        EXPECT_DOUBLE_EQ(SteelMembers[1].XB, c.xb) << c.jface;
+    }
+    SteelCond.JFace = 1;
+    core::CurrentModel.Elements[1].RigidType = 5;  // not in the model
+    BuildDefaultMembers(resultForces, pi);
+    EXPECT_EQ(SteelMembers[1].XA, 0.0);
+}
+
+// Writes the five steel tables with the given rows under a settings folder.
+void WriteTables(const std::filesystem::path& root, const std::vector<std::string>& h,
+                 const std::vector<std::string>& yama) {
+    const auto folder = root / "鋼材TABLE";
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const char* name, const std::vector<std::string>& rows) {
+        std::vector<std::string> lines = {"見出し 1", "見出し 2", "見出し 3"};
+        lines.insert(lines.end(), rows.begin(), rows.end());
+        steeltest::WriteBytes(folder / name, steeltest::Cp932Lines(lines));
+    };
+    write("H.CSV", h);
+    write("BOX.CSV", {});
+    write("PIPE.CSV", {});
+    write("MIZO.CSV", {});
+    write("YAMA.CSV", yama);
+    const auto timber = root / "木材TABLE";
+    std::filesystem::create_directories(timber);
+    for (const char* name : {"材種.CSV", "断面.CSV"})
+        steeltest::WriteBytes(timber / name, steeltest::Cp932Lines({"見出し 1", "見出し 2", "見出し 3"}));
+}
+
+TEST_F(MemberList, SectionsGiveTypeDimensionsAndTheirTableRadius) {
+    steeltest::EmptySectionTables restore;
+    steeltest::TempFolder settings;
+    WriteTables(settings.path, {"200,100,5.5,8,11,27.16,1840,134,8.24,2.22,184,26.8"},
+                {"65,65,6,8.5,4,7.526,29.38,29.38,1.976,1.976,6.263,6.263,1.81,1.81,46.59,12.16,2.488,1.271,1"});
+    core::SectionTablesLoaded = 0;
+    ui::ScriptedUiPort port;  // no notice may come
+    EXPECT_TRUE(core::LoadSectionTables(settings.Slash()).empty());
+    ASSERT_EQ(core::AngleShapeCount, 1);
+
+    Nodes({{0, 0}, {0, 3}});
+    AddSection(1, 4, 216.3, 8.2);
+    AddSection(2, 2, 200, 100, 5.5, 8);
+    AddSection(3, 2, 250, 125, 6, 9);  // not in the table
+    AddSection(4, 11, 65, 65, 6, 8.5);
+    AddSection(5, 12, 65, 65, 6, 8.5);
+    AddSection(6, 1, 30, 60);           // B×D: not steel
+    for (int s = 1; s <= 6; ++s) AddElement(s, 1, 2, 3, s);
+    AddElement(7, 1, 2, 3, 42);          // no such section
+    SteelCond.SizeFor(1, 1);
+    SteelCond.CHUU = 0;
+    resultForces.Resize(8, 8, 0.0);
+    BuildDefaultMembers(resultForces, pi);
+    struct Expect {
+        int nn;
+        double na, nb, xc, xd, rr;
+    };
+    const Expect expected[] = {{2, 0, 0, 216.3, 8.2, 0}, {1, 200, 100, 5.5, 8, 11}, {1, 250, 125, 6, 9, 0},
+                               {8, 65, 65, 6, 8.5, 4},   {9, 65, 65, 6, 8.5, 8},    {0, 0, 0, 0, 0, 0},
+                               {0, 0, 0, 0, 0, 0}};
+    for (int e = 1; e <= 7; ++e) {
+        const SteelMemberRec& r = SteelMembers[e];
+        const Expect& x = expected[e - 1];
+        EXPECT_EQ(r.NN, x.nn) << e;
+        EXPECT_EQ(r.NA[1], x.na) << e;
+        EXPECT_EQ(r.NB[1], x.nb) << e;
+        EXPECT_EQ(r.XC[1], x.xc) << e;
+        EXPECT_EQ(r.XD[1], x.xd) << e;
+        EXPECT_EQ(r.RR[1], x.rr) << e;
+        EXPECT_EQ(r.XL, 3.0) << e;  // every member gets its lengths
+    }
+}
+
+TEST_F(MemberList, DefaultRowsHoldBlankTypedValuesAndTheResultForces) {
+    Nodes({{0, 0}, {6, 0}});
+    for (int e = 1; e <= 4; ++e) AddElement(10 * e, 1, 2, 6);
+    SteelCond.SizeFor(2, 1);
+    SteelCond.FCH = 2.4;
+    SteelCond.SCARAP = 35;
+    resultForces.Resize(15, 5, 0.0);
+    for (std::size_t row = 0; row < 14; ++row)
+        for (std::size_t e = 1; e <= 4; ++e) resultForces.At(row, e) = 100.0 * e + row;
+    BuildDefaultMembers(resultForces, pi);
+    for (int e = 1; e <= 4; ++e) {
+        const SteelMemberRec& r = SteelMembers[e];
+        for (int lc = 1; lc <= 2; ++lc) {
+            EXPECT_EQ(r.AxialCorr[lc], BlankCaseValue);
+            EXPECT_EQ(r.Forces.At(lc, 7), BlankCaseValue);
+            EXPECT_EQ(r.Forces.At(lc, 9), BlankCaseValue);
+            EXPECT_EQ(r.Forces.At(lc, 8), 0.0);
+        }
+        EXPECT_EQ(r.Forces.At(2, 10), resultForces.At(7, e));
+        EXPECT_EQ(r.Forces.At(2, 2), resultForces.At(13, e));
+        EXPECT_EQ(r.ElemNo, 10 * e);
+        EXPECT_EQ(r.Skip, 0);
+        EXPECT_EQ(r.KWELD, 1);
+        EXPECT_EQ(r.SCARAP, 35.0);
+        EXPECT_EQ(r.ZL, 6.0);
+        EXPECT_EQ(r.MomentState, 0);
+    }
+    for (int e = 1; e <= 4; ++e) SteelMembers[e].XL = 99;
+    resultForces.At(0, 3) = -1;
+    BuildDefaultMembers(resultForces, pi, 3);
+    EXPECT_EQ(SteelMembers[3].XL, 6.0);
+    EXPECT_EQ(SteelMembers[3].Forces.At(1, 10), -1.0);
+    for (int e : {1, 2, 4}) EXPECT_EQ(SteelMembers[e].XL, 99.0) << e;
+}
+
+}  // namespace
