@@ -178,12 +178,12 @@ void DesCndnRC::BuildControls()
     Label5[1] = label(Frame3, "梁", 1100, 920, 300);
     pctShearColumn = new QWidget(Frame3);
     pctShearColumn->setObjectName(QStringLiteral("pctShearColumn"));
-    PlaceTwips(pctShearColumn, 1440, 500, 4300, 330);
+    PlaceTwips(pctShearColumn, 1440, 500, 4740, 330);
     pctShearGirder = new QWidget(Frame3);
     pctShearGirder->setObjectName(QStringLiteral("pctShearGirder"));
-    PlaceTwips(pctShearGirder, 1440, 860, 4300, 330);
-    const int optionLeft[] = {0, 1300, 2850};
-    const int optionWidth[] = {1300, 1550, 1450};
+    PlaceTwips(pctShearGirder, 1440, 860, 4740, 330);
+    const int optionLeft[] = {0, 1500, 3320};
+    const int optionWidth[] = {1500, 1820, 1420};
     for (int i = 0; i < 3; ++i) {
         optColumnShear[i] = new QRadioButton(QString::fromUtf8(kShearCaptions[i]), pctShearColumn);
         optColumnShear[i]->setObjectName(QStringLiteral("optColumnShear_%1").arg(i));
@@ -192,10 +192,10 @@ void DesCndnRC::BuildControls()
         PlaceTwips(optColumnShear[i], optionLeft[i], 0, optionWidth[i], 330);
         PlaceTwips(optGirderShear[i], optionLeft[i], 0, optionWidth[i], 330);
     }
-    lblShearAlpha = label(Frame3, "α", 5880, 560, 300);
-    cmbShearAlpha = list(Frame3, "cmbShearAlpha", true, 6240, 500, 1000);
-    lblShearN = label(Frame3, " ｎ", 5880, 920, 300);
-    txtShearN = box(Frame3, "txtShearN", 6240, 860, 1000);
+    lblShearAlpha = label(Frame3, "α", 6220, 560, 300);
+    cmbShearAlpha = list(Frame3, "cmbShearAlpha", true, 6540, 500, 1000);
+    lblShearN = label(Frame3, " ｎ", 6220, 920, 300);
+    txtShearN = box(Frame3, "txtShearN", 6540, 860, 1000);
     lblMatExtra = label(Frame3, "材料強度割増係数", 120, 1280, 1500);
     txtMatExtra = box(Frame3, "txtMatExtra", 1680, 1220, 900);
     lblMatSlab = label(Frame3, "梁　スラブ筋　材種", 2760, 1280, 1600);
