@@ -339,7 +339,7 @@ void DesCndnRC::LoadConditions()
     txtMatExtra->setText(QString::fromStdString(AlignRight8(ShortestText(c.GCWARI))));
     SelectAt(cmbMatSlab, c.SlabBarGrade - 1, 0);
     SelectAt(cmbDiaSlab, c.SlabBarSize - 1, 0);
-    SetText(cmbNSlab, std::to_string(c.SlabBarCount));
+    SetText(cmbNSlab, numtext::ShortForm(c.SlabBarCount));
     SelectAt(cmbMechanismType, c.MechanismState - 1, 0);
     chkIsConsiderMultiMain->setChecked(c.MultiLayerFlag == 1);
     SelectAt(cmbAdditionalNormalForceType, c.ICWARI - 1, 0);

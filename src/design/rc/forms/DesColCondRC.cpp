@@ -152,7 +152,7 @@ void DesColCondRC::Load()
     BufNum = count && *count >= 0 && *count <= 14 ? *count : 0;
     Buf.assign(static_cast<std::size_t>(BufNum) + 1, std::string());
     for (int k = 1; k <= BufNum; ++k)
-        Buf[static_cast<std::size_t>(k)] = core::GetSettingIni(kApplication, kSection, "BUF" + std::to_string(k), "");
+        Buf[static_cast<std::size_t>(k)] = core::GetSettingIni(kApplication, kSection, "BUF" + numtext::ShortForm(k), "");
 
     const RcCondRec& c = RcCond;
     const bool direct = c.ICWARI == 2;
@@ -282,7 +282,7 @@ void DesColCondRC::cmdOK_Click()
         }
     }
     for (int k = 1; k <= BufNum; ++k)
-        core::SaveSettingIni(kApplication, kSection, "BUF" + std::to_string(k), Buf[static_cast<std::size_t>(k)]);
+        core::SaveSettingIni(kApplication, kSection, "BUF" + numtext::ShortForm(k), Buf[static_cast<std::size_t>(k)]);
     m_opener.SetTag("X");
     m_answered = true;
     QDialog::done(QDialog::Accepted);
