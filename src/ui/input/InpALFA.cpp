@@ -19,7 +19,7 @@ void InpALFA::SetColumns()
     grid.setFormatString(QString::fromStdString(ui::AlfaFormatString));
 }
 
-ui::ColumnRule InpALFA::ColumnRuleOf(int col) const
+ui::ColumnRule InpALFA::ColumnRuleOf(int, int col) const
 {
     return ui::AlfaColumnRule(col);
 }

@@ -22,7 +22,7 @@ void InpCLOD::SetColumns()
     grid.setFormatString(QString::fromStdString(ui::ClodFormatString));
 }
 
-ui::ColumnRule InpCLOD::ColumnRuleOf(int col) const
+ui::ColumnRule InpCLOD::ColumnRuleOf(int, int col) const
 {
     return ui::ClodColumnRule(col);
 }

@@ -57,7 +57,7 @@ void InpDISP::SetColumns()
     grid.setFormatString(QString::fromStdString(ui::DispFormatString));
 }
 
-ui::ColumnRule InpDISP::ColumnRuleOf(int col) const
+ui::ColumnRule InpDISP::ColumnRuleOf(int, int col) const
 {
     return ui::DispColumnRule(col);
 }
@@ -260,8 +260,8 @@ bool InpDISP::LeaveCountBox()
     grid.setCol(1);
     grid.setRowSel(1);
     grid.setColSel(1);
-    TypedEdit = false;
+    TypedEdit() = false;
     InputEditBox->setText(grid.TextMatrix(1, 1));
-    TypedEdit = true;
+    TypedEdit() = true;
     return true;
 }

@@ -25,7 +25,7 @@ public:
     // its close box or by the main window) is applied first, as leaving
     // the box does; then the tabbed form's close.
     bool CloseForm() override;
-    korvel::ui::ColumnRule ColumnRuleOf(int col) const override;
+    korvel::ui::ColumnRule ColumnRuleOf(int grid, int col) const override;
 
     QLineEdit* Text1 = nullptr;  // the group count
     QLabel* Label1 = nullptr;

@@ -36,7 +36,7 @@ void InpELEM::SetColumns()
     grid.setFormatString(QString::fromStdString(ui::ElemFormatString));
 }
 
-ui::ColumnRule InpELEM::ColumnRuleOf(int col) const
+ui::ColumnRule InpELEM::ColumnRuleOf(int, int col) const
 {
     return ui::ElemColumnRule(col);
 }

@@ -14,7 +14,7 @@ public:
     explicit InpELEM(QWidget* parent = nullptr);
 
     void OK_Click() override;
-    korvel::ui::ColumnRule ColumnRuleOf(int col) const override;
+    korvel::ui::ColumnRule ColumnRuleOf(int grid, int col) const override;
 
     // MouseInputForm
     std::string MouseFormName() const override { return Name(); }

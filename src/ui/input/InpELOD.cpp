@@ -36,7 +36,7 @@ void InpELOD::SetColumns()
     grid.setFormatString(QString::fromStdString(ui::ElodFormatString));
 }
 
-ui::ColumnRule InpELOD::ColumnRuleOf(int col) const
+ui::ColumnRule InpELOD::ColumnRuleOf(int, int col) const
 {
     return ui::ElodColumnRule(col);
 }

@@ -17,7 +17,7 @@ public:
     explicit InpELOD(QWidget* parent = nullptr);
 
     void OK_Click() override;
-    korvel::ui::ColumnRule ColumnRuleOf(int col) const override;
+    korvel::ui::ColumnRule ColumnRuleOf(int grid, int col) const override;
     bool TabStrip1_BeforeClick() override;
     void TabStrip1_Click() override;
 

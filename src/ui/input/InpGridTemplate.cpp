@@ -49,7 +49,7 @@ std::string S(const QString& text) { return text.toStdString(); }
 // --- Loading ------------------------------------------------------------------------
 
 InpGridTemplate::InpGridTemplate(const std::string& formName, const Captions& captions, QWidget* parent)
-    : QWidget(parent), m_captions(captions)
+    : QWidget(parent), GridIndex(captions.gridIndex), FrameIndex(captions.frameIndex), m_captions(captions)
 {
     setObjectName(Q(formName));
     setWindowTitle(Q(captions.form));
@@ -66,6 +66,8 @@ InpGridTemplate::InpGridTemplate(const std::string& formName, const Captions& ca
     InputEditBox = new QLineEdit(Frame[FrameIndex]);
     InputEditBox->setObjectName("InputEditBox");
     InputEditBox->setGeometry(tw.X(120), tw.Y(240), tw.X(3000), tw.Y(270));
+    InputEditBoxes.assign(static_cast<std::size_t>(GridIndex) + 1, nullptr);
+    InputEditBoxes[static_cast<std::size_t>(GridIndex)] = InputEditBox;
 
     auto* grid = new FlexGrid(Frame[FrameIndex]);
     grid->setObjectName("InputGrid");
@@ -94,12 +96,25 @@ InpGridTemplate::InpGridTemplate(const std::string& formName, const Captions& ca
     setTabOrder(CANCEL, DummyFocus);
     setTabOrder(DummyFocus, InputBox);
 
-    for (QWidget* control : std::initializer_list<QWidget*>{InputBox, InputEditBox, grid, DummyFocus, OK, CANCEL})
+    for (QWidget* control : std::initializer_list<QWidget*>{InputBox, DummyFocus, OK, CANCEL})
         control->installEventFilter(this);
+    ConnectGrid(GridIndex);
+    ConnectEditBox(InputEditBox);
+    connect(InputBox, &QLineEdit::textChanged, this, [this] { korvel::Guarded(this, [&] { InputBox_Change(); }); });
+    connect(OK, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { OK_Click(); }); });
+    connect(CANCEL, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { CANCEL_Click(); }); });
 
+    // The grid takes the focus when the form is first shown.
+    grid->setFocus();
+    m_registration = std::make_unique<core::InputFormRegistration>(this);
+}
+
+void InpGridTemplate::ConnectGrid(int index)
+{
+    FlexGrid* grid = InputGrid[static_cast<std::size_t>(index)];
+    grid->installEventFilter(this);
     // Every handler runs inside the window's boundary: a failure is shown
     // under the caption and the form stays open.
-    const int index = GridIndex;
     connect(grid, &FlexGrid::KeyPress, this,
             [this, index](int& key) { korvel::Guarded(this, [&] { InputGrid_KeyPress(index, key); }); });
     connect(grid, &FlexGrid::DblClick, this,
@@ -114,15 +129,12 @@ InpGridTemplate::InpGridTemplate(const std::string& formName, const Captions& ca
     connect(grid, &FlexGrid::MouseDown, this, [this, index](int button, int shift, int x, int y) {
         korvel::Guarded(this, [&] { InputGrid_MouseDown(index, button, shift, x, y); });
     });
-    connect(InputBox, &QLineEdit::textChanged, this, [this] { korvel::Guarded(this, [&] { InputBox_Change(); }); });
-    connect(InputEditBox, &QLineEdit::textChanged, this,
-            [this] { korvel::Guarded(this, [&] { InputEditBox_Change(); }); });
-    connect(OK, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { OK_Click(); }); });
-    connect(CANCEL, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { CANCEL_Click(); }); });
+}
 
-    // The grid takes the focus when the form is first shown.
-    grid->setFocus();
-    m_registration = std::make_unique<core::InputFormRegistration>(this);
+void InpGridTemplate::ConnectEditBox(QLineEdit* box)
+{
+    box->installEventFilter(this);
+    connect(box, &QLineEdit::textChanged, this, [this] { korvel::Guarded(this, [&] { InputEditBox_Change(); }); });
 }
 
 InpGridTemplate::~InpGridTemplate()
@@ -135,10 +147,32 @@ std::string InpGridTemplate::Name() const
     return S(objectName());
 }
 
+int InpGridTemplate::CurrentGridIndex() const
+{
+    const bool exists = CurrentGrid >= 0 && CurrentGrid < static_cast<int>(InputGrid.size()) &&
+                        CurrentGrid < static_cast<int>(EditTyping.size()) &&
+                        InputGrid[static_cast<std::size_t>(CurrentGrid)] != nullptr;
+    return exists ? CurrentGrid : GridIndex;
+}
+
 FlexGrid& InpGridTemplate::CurrentInputGrid() const
 {
-    const int index = CurrentGrid > 0 && CurrentGrid < static_cast<int>(InputGrid.size()) ? CurrentGrid : GridIndex;
-    return *InputGrid[static_cast<std::size_t>(index)];
+    return *InputGrid[static_cast<std::size_t>(CurrentGridIndex())];
+}
+
+bool InpGridTemplate::IsEditBox(const QObject* watched) const
+{
+    for (const QLineEdit* box : InputEditBoxes) {
+        if (box != nullptr && box == watched) return true;
+    }
+    return false;
+}
+
+QLineEdit* InpGridTemplate::CurrentEditBox() const
+{
+    const auto index = static_cast<std::size_t>(CurrentGridIndex());
+    if (index < InputEditBoxes.size() && InputEditBoxes[index] != nullptr) return InputEditBoxes[index];
+    return InputEditBox;
 }
 
 void InpGridTemplate::Form_Load()
@@ -375,8 +409,13 @@ void InpGridTemplate::RenumberRows(std::int32_t first, std::int32_t last)
     if (last <= 0) last = grid.Rows() - 1;
     const bool redraw = grid.Redraw();
     grid.setRedraw(false);
-    for (std::int32_t i = first; i <= last; ++i) grid.setTextMatrix(i, 0, Q(ui::RowNumberText(i)));
+    for (std::int32_t i = first; i <= last; ++i) grid.setTextMatrix(i, 0, Q(RowHeaderText(i)));
     grid.setRedraw(redraw);
+}
+
+std::string InpGridTemplate::RowHeaderText(std::int32_t row) const
+{
+    return ui::RowNumberText(row);
 }
 
 std::vector<std::string> InpGridTemplate::RowCells(int row) const
@@ -437,7 +476,7 @@ bool InpGridTemplate::CloseForm()
     bool result = false;
     korvel::Guarded(this, [&] {
         // An edit typed into the edit line is written when it loses the focus.
-        if (InputEditBox->hasFocus()) CurrentInputGrid().setFocus();
+        if (CurrentEditBox()->hasFocus()) CurrentInputGrid().setFocus();
         if (InputBox->isVisible()) CommitEdit();
         const std::string keyword = core::KeywordOfForm(Name());
         if (Changed) {
@@ -483,10 +522,15 @@ void InpGridTemplate::closeEvent(QCloseEvent* event)
 
 void InpGridTemplate::Form_Unload()
 {
-    m_unloaded = true;
     if (ui::InputFormHostRegistered()) ui::TheInputFormHost().SetEditMenuVisible(false);
     const std::string name = Name();
     core::ResetRemarkWindow(name.size() > 3 ? name.substr(3) : std::string());
+    FinishUnload();
+}
+
+void InpGridTemplate::FinishUnload()
+{
+    m_unloaded = true;
     m_registration.reset();
 }
 
@@ -521,7 +565,7 @@ void InpGridTemplate::StartEdit(int Index, int KeyAscii)
     LastCol = c;
     if (r > 0) {
         InputBox->setText(KeyAscii != 0 ? QString(QChar(KeyAscii)) : Q(NoSpc(S(grid.TextMatrix(r, c)))));
-        m_editorTag = ColumnRuleOf(c).charClass;
+        m_editorTag = ColumnRuleOf(Index, c).charClass;
         Editing = true;
         InputBox->show();
         InputBox->raise();
@@ -592,7 +636,7 @@ void InpGridTemplate::InputGrid_KeyPress(int Index, int& KeyAscii)
     int typed = 0;
     if (KeyAscii == 13) {
         open = true;
-    } else if (ui::CharAllowed(KeyAscii, ColumnRuleOf(grid.Col()).charClass)) {
+    } else if (ui::CharAllowed(KeyAscii, ColumnRuleOf(Index, grid.Col()).charClass)) {
         MarkChanged();
         open = true;
         typed = KeyAscii;
@@ -600,9 +644,10 @@ void InpGridTemplate::InputGrid_KeyPress(int Index, int& KeyAscii)
     KeyAscii = 0;
     if (!open) return;
     StartEdit(Index, typed);
-    TypedEdit = false;
-    InputEditBox->setText(InputBox->text());
-    TypedEdit = true;
+    QLineEdit* line = CurrentEditBox();
+    TypedEdit() = false;
+    line->setText(InputBox->text());
+    TypedEdit() = true;
 }
 
 void InpGridTemplate::InputGrid_DblClick(int Index)
@@ -622,12 +667,13 @@ void InpGridTemplate::InputGrid_GotFocus(int Index)
 void InpGridTemplate::InputGrid_RowColChange(int Index)
 {
     const FlexGrid& grid = *InputGrid[static_cast<std::size_t>(Index)];
-    TypedEdit = false;
+    QLineEdit* line = CurrentEditBox();
+    TypedEdit() = false;
     if (grid.Row() > 0 && grid.Col() > 0) {
-        InputEditBox->setText(grid.TextMatrix(grid.Row(), grid.Col()));
-        InputEditBox->setEnabled(true);
+        line->setText(grid.TextMatrix(grid.Row(), grid.Col()));
+        line->setEnabled(true);
     }
-    TypedEdit = true;
+    TypedEdit() = true;
 }
 
 void InpGridTemplate::InputGrid_LeaveCell(int) {}
@@ -642,7 +688,12 @@ void InpGridTemplate::InputGrid_MouseDown(int Index, int Button, int, int X, int
 {
     if (Button != 2) return;
     const FlexGrid& grid = *InputGrid[static_cast<std::size_t>(Index)];
-    ui::TheInputFormHost().PopupEditMenu(grid.mapToGlobal(QPoint(X, Y)));
+    PopupEditMenu(grid.mapToGlobal(QPoint(X, Y)));
+}
+
+void InpGridTemplate::PopupEditMenu(const QPoint& at)
+{
+    ui::TheInputFormHost().PopupEditMenu(at);
 }
 
 // --- The cell editor and the edit line ---------------------------------------------------
@@ -650,12 +701,12 @@ void InpGridTemplate::InputGrid_MouseDown(int Index, int Button, int, int X, int
 void InpGridTemplate::InputBox_Change()
 {
     TextBoxChanged(false);
-    const int limit = ColumnRuleOf(CurrentInputGrid().Col()).maxLength;
+    const int limit = ColumnRuleOf(CurrentGridIndex(), CurrentInputGrid().Col()).maxLength;
     const QString text = InputBox->text();
     if (text.size() <= limit) return;
     const QString cut = text.left(limit);
     InputBox->setText(cut);
-    InputEditBox->setText(cut);
+    CurrentEditBox()->setText(cut);
 }
 
 void InpGridTemplate::InputBox_GotFocus()
@@ -685,12 +736,13 @@ void InpGridTemplate::InputBox_KeyPress(int& KeyAscii)
     }
     if (KeyAscii == 8) {
         const int caret = InputBox->cursorPosition();
-        const QString line = InputEditBox->text();
+        QLineEdit* box = CurrentEditBox();
+        const QString line = box->text();
         if (caret > 0 && !line.isEmpty()) {
-            TypedEdit = false;
-            InputEditBox->setEnabled(true);
-            if (caret <= line.size()) InputEditBox->setText(QString(line).remove(caret - 1, 1));
-            TypedEdit = true;
+            TypedEdit() = false;
+            box->setEnabled(true);
+            if (caret <= line.size()) box->setText(QString(line).remove(caret - 1, 1));
+            TypedEdit() = true;
         }
         return;
     }
@@ -699,23 +751,24 @@ void InpGridTemplate::InputBox_KeyPress(int& KeyAscii)
         return;
     }
     MarkChanged();
-    TypedEdit = false;
-    InputEditBox->setEnabled(true);
-    InputEditBox->setText(InputEditBox->text() + QChar(KeyAscii));
-    TypedEdit = true;
+    QLineEdit* box = CurrentEditBox();
+    TypedEdit() = false;
+    box->setEnabled(true);
+    box->setText(box->text() + QChar(KeyAscii));
+    TypedEdit() = true;
 }
 
 void InpGridTemplate::InputBox_LostFocus()
 {
     // Moving into the edit line keeps the edit open; anywhere else writes it.
-    if (QApplication::focusWidget() == InputEditBox) return;
+    if (QApplication::focusWidget() == CurrentEditBox()) return;
     CommitEdit();
 }
 
 void InpGridTemplate::InputEditBox_Change()
 {
     if (m_tag != "Init") TextBoxChanged(true);
-    if (TypedEdit) InputBox->setText(InputEditBox->text());
+    if (TypedEdit()) InputBox->setText(CurrentEditBox()->text());
 }
 
 void InpGridTemplate::InputEditBox_GotFocus()
@@ -737,7 +790,7 @@ void InpGridTemplate::InputEditBox_GotFocus()
 void InpGridTemplate::InputEditBox_KeyPress(int& KeyAscii)
 {
     InputBox->raise();
-    m_editorTag = ColumnRuleOf(LastCol).charClass;
+    m_editorTag = ColumnRuleOf(CurrentGridIndex(), LastCol).charClass;
     if (KeyAscii == 13) {
         InputBox_KeyPress(KeyAscii);
         return;
@@ -776,7 +829,7 @@ bool InpGridTemplate::eventFilter(QObject* watched, QEvent* event)
                     return;
                 }
             }
-            if (watched == InputBox || watched == InputEditBox) {
+            if (watched == InputBox || IsEditBox(watched)) {
                 int ascii = ui::TypedCharacter(*key);
                 if (ascii == 0) return;
                 if (watched == InputBox) InputBox_KeyPress(ascii);
@@ -787,11 +840,11 @@ bool InpGridTemplate::eventFilter(QObject* watched, QEvent* event)
         }
         case QEvent::FocusIn:
             if (watched == InputBox) InputBox_GotFocus();
-            else if (watched == InputEditBox) InputEditBox_GotFocus();
+            else if (IsEditBox(watched)) InputEditBox_GotFocus();
             return;
         case QEvent::FocusOut:
             if (watched == InputBox) InputBox_LostFocus();
-            else if (watched == InputEditBox) InputEditBox_LostFocus();
+            else if (IsEditBox(watched)) InputEditBox_LostFocus();
             return;
         default: filtered = QWidget::eventFilter(watched, event); return;
         }
@@ -898,7 +951,7 @@ void InpGridTemplate::Form_KeyDown(std::int16_t& KeyCode, std::int16_t& Shift)
 void InpGridTemplate::CommitAndFocusGrid()
 {
     FlexGrid& grid = CurrentInputGrid();
-    if (InputBox->hasFocus() || InputEditBox->hasFocus()) grid.setFocus();
+    if (InputBox->hasFocus() || CurrentEditBox()->hasFocus()) grid.setFocus();
     CommitEdit();
     if (QApplication::focusWidget() != &grid && isAncestorOf(QApplication::focusWidget())) grid.setFocus();
 }

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 class QGroupBox;
 class QLineEdit;
 class QMdiSubWindow;
+class QPoint;
 class QPushButton;
 
 namespace korvel::platform {
@@ -54,7 +56,10 @@ public:
     // --- Controls ------------------------------------------------------------------
     QLineEdit* InputBox = nullptr;              // the cell editor
     std::vector<QGroupBox*> Frame;              // Frame[FrameIndex]
-    QLineEdit* InputEditBox = nullptr;          // the edit line
+    QLineEdit* InputEditBox = nullptr;          // the edit line of the form's own grid
+    // The edit lines by grid index (InputEditBoxes[GridIndex] is InputEditBox);
+    // a form with more grids adds one per grid.
+    std::vector<QLineEdit*> InputEditBoxes;
     std::vector<korvel::platform::FlexGrid*> InputGrid;  // InputGrid[GridIndex]
     QPushButton* DummyFocus = nullptr;
     QPushButton* OK = nullptr;
@@ -66,10 +71,17 @@ public:
     std::int32_t LastRow = 0;
     std::int32_t LastCol = 0;
     bool Editing = false;
-    bool TypedEdit = false;
+    // The typed-edit flag by grid index: while set, the grid's edit line
+    // follows the cell editor and not the reverse.
+    std::array<bool, 3> EditTyping{};
+    bool& TypedEdit() { return EditTyping[static_cast<std::size_t>(CurrentGridIndex())]; }
 
-    // The grid in use (InputGrid[CurrentGrid]).
+    // The grid in use (InputGrid[CurrentGrid]) and its edit line.
     korvel::platform::FlexGrid& CurrentInputGrid() const;
+    int CurrentGridIndex() const;
+    QLineEdit* CurrentEditBox() const;
+    // True for one of the edit lines.
+    bool IsEditBox(const QObject* watched) const;
     // The form's own key handler, run before the focused control's.
     void Form_KeyDown(std::int16_t& KeyCode, std::int16_t& Shift);
     // The button handlers. CANCEL commits (CloseForm) and unloads; a member
@@ -82,8 +94,8 @@ public:
     // form showed a message and closes without opening.
     bool Refused() const { return m_refused; }
 
-    // The column classes and typed-length limits of the member.
-    virtual korvel::ui::ColumnRule ColumnRuleOf(int col) const = 0;
+    // The character class and typed-length limit of a column of a grid.
+    virtual korvel::ui::ColumnRule ColumnRuleOf(int grid, int col) const = 0;
 
     // Row cells 0..Cols-1 as texts.
     std::vector<std::string> RowCells(int row) const;
@@ -94,6 +106,8 @@ protected:
         std::string frame;       // the frame's caption
         std::string ok;          // the OK button's caption
         int widthTwips = 7300;   // the initial width
+        int gridIndex = 2;       // the index of the form's own grid
+        int frameIndex = 1;      // the index of the frame that holds it
     };
 
     InpGridTemplate(const std::string& formName, const Captions& captions, QWidget* parent);
@@ -128,6 +142,28 @@ protected:
     virtual void ReleaseMouseInput();
     // Places the member's own controls after the resize layout.
     virtual void PlaceExtraControls() {}
+    // The right button's pop-up menu (the main window's Edit menu).
+    virtual void PopupEditMenu(const QPoint& at);
+    // The text of a row header (the row number).
+    virtual std::string RowHeaderText(std::int32_t row) const;
+    // Renumbers the row headers of the current grid from first to last (0:
+    // the first data row, the last row).
+    virtual void RenumberRows(std::int32_t first = 0, std::int32_t last = 0);
+    // The layout of the controls after a resize (the controls are placed
+    // once m_layoutReady is set).
+    virtual void Form_Resize();
+    // The unloading steps; every one ends with FinishUnload.
+    virtual void Form_Unload();
+    void FinishUnload();
+    // Wires a grid's events (InputGrid[index]) and an edit line to the
+    // template's handlers; a member with more grids wires its own.
+    void ConnectGrid(int index);
+    void ConnectEditBox(QLineEdit* box);
+    // The first showing: the placement, the layout, the first activation.
+    virtual void Form_FirstShow();
+    bool LayoutReady() const { return m_layoutReady; }
+    void SetLayoutReady() { m_layoutReady = true; }
+    bool Unloaded() const { return m_unloaded; }
 
     // The template's procedures that members use.
     bool ValidateRow(std::int32_t& row);
@@ -149,15 +185,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-    static constexpr int GridIndex = 2;
-    static constexpr int FrameIndex = 1;
+    // The form's own grid and its frame.
+    const int GridIndex;
+    const int FrameIndex;
 
 private:
-    void Form_FirstShow();
     void Form_Deactivate();
-    void Form_Resize();
-    void Form_Unload();
-    void RenumberRows(std::int32_t first = 0, std::int32_t last = 0);
     void StartEdit(int Index, int KeyAscii);
     void PlaceEditor(int row, int col);
     int NeededGridWidth() const;

@@ -22,7 +22,7 @@ void InpNODE::SetColumns()
     grid.setFormatString(QString::fromStdString(columns.FormatString));
 }
 
-ui::ColumnRule InpNODE::ColumnRuleOf(int col) const
+ui::ColumnRule InpNODE::ColumnRuleOf(int, int col) const
 {
     return ui::NodeColumnRule(col);
 }

@@ -14,7 +14,7 @@ public:
 
     void OK_Click() override;
     void CANCEL_Click() override;
-    korvel::ui::ColumnRule ColumnRuleOf(int col) const override;
+    korvel::ui::ColumnRule ColumnRuleOf(int grid, int col) const override;
 
 protected:
     void SetColumns() override;

@@ -24,7 +24,7 @@ void InpPLOD::SetColumns()
         ui::PlodFormatString(core::CurrentModel.AnalysisType, core::CurrentModel.InputUnits)));
 }
 
-ui::ColumnRule InpPLOD::ColumnRuleOf(int col) const
+ui::ColumnRule InpPLOD::ColumnRuleOf(int, int col) const
 {
     return ui::PlodColumnRule(col);
 }

@@ -13,7 +13,7 @@ public:
     explicit InpPLOD(QWidget* parent = nullptr);
 
     void OK_Click() override;
-    korvel::ui::ColumnRule ColumnRuleOf(int col) const override;
+    korvel::ui::ColumnRule ColumnRuleOf(int grid, int col) const override;
 
 protected:
     void SetColumns() override;

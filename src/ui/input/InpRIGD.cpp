@@ -19,7 +19,7 @@ void InpRIGD::SetColumns()
     grid.setFormatString(QString::fromStdString(ui::RigdFormatString));
 }
 
-ui::ColumnRule InpRIGD::ColumnRuleOf(int col) const
+ui::ColumnRule InpRIGD::ColumnRuleOf(int, int col) const
 {
     return ui::PlainConditionColumnRule(col);
 }

@@ -62,7 +62,7 @@ void InpSECT::SetColumns()
     grid.setRedraw(redraw);
 }
 
-ui::ColumnRule InpSECT::ColumnRuleOf(int col) const
+ui::ColumnRule InpSECT::ColumnRuleOf(int, int col) const
 {
     return ui::SectColumnRule(col);
 }

@@ -20,7 +20,7 @@ public:
 
     bool CloseForm() override;
     void OK_Click() override {}
-    korvel::ui::ColumnRule ColumnRuleOf(int col) const override;
+    korvel::ui::ColumnRule ColumnRuleOf(int grid, int col) const override;
 
     void cmdSECTIN_Click();
 

@@ -21,7 +21,7 @@ void InpSPEC::SetColumns()
     grid.setFormatString(QString::fromStdString(ui::SpecFormatString(core::CurrentModel.InputUnits)));
 }
 
-ui::ColumnRule InpSPEC::ColumnRuleOf(int col) const
+ui::ColumnRule InpSPEC::ColumnRuleOf(int, int col) const
 {
     return ui::PlainConditionColumnRule(col);
 }

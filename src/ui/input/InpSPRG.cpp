@@ -21,7 +21,7 @@ void InpSPRG::SetColumns()
     grid.setFormatString(QString::fromStdString(ui::SprgFormatString(core::CurrentModel.AnalysisType, core::CurrentModel.InputUnits)));
 }
 
-ui::ColumnRule InpSPRG::ColumnRuleOf(int col) const
+ui::ColumnRule InpSPRG::ColumnRuleOf(int, int col) const
 {
     return ui::PlainConditionColumnRule(col);
 }

@@ -9,7 +9,7 @@ class InpSPRG : public InpConditionTemplate {
 public:
     explicit InpSPRG(QWidget* parent = nullptr);
 
-    korvel::ui::ColumnRule ColumnRuleOf(int col) const override;
+    korvel::ui::ColumnRule ColumnRuleOf(int grid, int col) const override;
 
 protected:
     void SetColumns() override;

@@ -22,7 +22,7 @@ void InpTLOD::SetColumns()
     grid.setFormatString(QString::fromStdString(ui::TlodFormatString));
 }
 
-ui::ColumnRule InpTLOD::ColumnRuleOf(int col) const
+ui::ColumnRule InpTLOD::ColumnRuleOf(int, int col) const
 {
     return ui::TlodColumnRule(col);
 }

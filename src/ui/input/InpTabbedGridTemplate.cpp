@@ -232,9 +232,9 @@ void InpTabbedGridTemplate::TabStrip1_Click()
     grid.setCol(1);
     grid.setRowSel(1);
     grid.setColSel(1);
-    TypedEdit = false;
+    TypedEdit() = false;
     InputEditBox->setText(grid.TextMatrix(1, 1));
-    TypedEdit = true;
+    TypedEdit() = true;
     grid.setFocus();
 }
 

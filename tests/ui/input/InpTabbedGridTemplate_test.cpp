@@ -21,7 +21,7 @@ public:
         Form_Load();
     }
     void OK_Click() override {}
-    korvel::ui::ColumnRule ColumnRuleOf(int) const override { return {"0", 5}; }
+    korvel::ui::ColumnRule ColumnRuleOf(int, int) const override { return {"0", 5}; }
     int splits = 0;
 
 protected:

@@ -1,0 +1,140 @@
+#include "design/steel/combination_file.h"
+
+#include <cmath>
+#include <cstdint>
+#include <system_error>
+#include <vector>
+
+#include "core/model.h"
+#include "core/paths.h"
+#include "design/steel/steel_records.h"
+#include "platform/error.h"
+#include "platform/field_reader.h"
+#include "platform/numtext.h"
+#include "platform/plain_line.h"
+#include "platform/textfile.h"
+#include "platform/ui_port.h"
+
+namespace korvel::steel {
+
+namespace {
+
+namespace fs = std::filesystem;
+using textfile::FieldReader;
+
+// Reading past the last value: the reader deletes the short file.
+struct ShortFile {};
+
+std::string Trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const auto last = s.find_last_not_of(' ');
+    return s.substr(first, last - first + 1);
+}
+
+bool FileExists(const fs::path& file) {
+    std::error_code ec;
+    return fs::is_regular_file(file, ec);
+}
+
+void RemoveFile(const fs::path& file) {
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(file, ec))) fs::remove(file, ec);
+}
+
+std::string ReadLineText(FieldReader& in) {
+    if (in.NoLinesLeft()) throw ShortFile{};
+    return in.Line();
+}
+
+// A number field; a field that is not a whole number text is a type mismatch.
+double ReadDouble(FieldReader& in) {
+    if (in.AtEnd()) throw ShortFile{};
+    const std::string text = in.Text();
+    if (!numtext::IsCompleteNumber(text)) throw KorvelError("型が一致しません。", 13);
+    const double v = numtext::Val(text);
+    if (!std::isfinite(v)) throw KorvelError("オーバーフローしました。", 6);
+    return v;
+}
+
+std::int16_t ReadInt16(FieldReader& in) {
+    const auto v = numtext::TryRoundInt16(ReadDouble(in));
+    if (!v) throw KorvelError("オーバーフローしました。", 6);
+    return *v;
+}
+
+std::string Num(double v) {
+    textfile::PlainLine line;
+    line.Num(v);
+    return line.str();
+}
+
+}  // namespace
+
+std::string SteelReadErrorMessage(int number, const std::string& description) {
+    std::string digits = numtext::PlainForm(number);  // " 6 ", "-1 "
+    digits.pop_back();
+    return "エラー番号 " + digits + "KORVEL でエラーが発生しました。 \r" + description;
+}
+
+fs::path SteelCombinationFilePath() {
+    return fs::path(Trimmed(core::AnalysisWorkFolder + "DSN.S1"));
+}
+
+void SetDefaultSteelCombinations() {
+    SteelCond.SizeFor(core::CurrentModel.LoadCaseCount, 1);
+}
+
+void LoadSteelCombinations() {
+    const fs::path file = SteelCombinationFilePath();
+    if (!FileExists(file)) {
+        SetDefaultSteelCombinations();
+        return;
+    }
+    try {
+        FieldReader in(textfile::ReadLines(file));
+        if (ReadLineText(in) != kSteelCombinationVersion) {
+            RemoveFile(file);
+            SetDefaultSteelCombinations();
+            return;
+        }
+        const std::int16_t nLoad = ReadInt16(in);
+        if (nLoad != core::CurrentModel.LoadCaseCount) {
+            RemoveFile(file);
+            SetDefaultSteelCombinations();
+            return;
+        }
+        const std::int16_t nEnd = ReadInt16(in);
+        // The form has 20 rows: more combinations than that cannot be shown.
+        if (nEnd < 0 || nEnd > kMaxSteelCombinations)
+            throw KorvelError("インデックスが有効範囲にありません。", 9);
+        if (nLoad < 0) throw KorvelError("インデックスが有効範囲にありません。", 9);
+        SteelCondRec read;
+        read.SizeFor(nLoad, nEnd);
+        for (int i = 1; i <= nLoad; ++i) read.FaceFlag[static_cast<std::size_t>(i)] = ReadInt16(in);
+        for (int i = 1; i <= nLoad; ++i)
+            for (int j = 1; j <= nEnd; ++j)
+                read.Factor.At(static_cast<std::size_t>(j), static_cast<std::size_t>(i)) = ReadDouble(in);
+        SteelCond.SizeFor(nLoad, nEnd);
+        SteelCond.FaceFlag = std::move(read.FaceFlag);
+        SteelCond.Factor = std::move(read.Factor);
+    } catch (const ShortFile&) {
+        RemoveFile(file);
+        SetDefaultSteelCombinations();
+    } catch (const KorvelError& e) {
+        ui::MsgBox(SteelReadErrorMessage(e.Number(), e.what()), ui::Buttons::Ok, "エラー");
+        SetDefaultSteelCombinations();
+    }
+}
+
+void WriteSteelCombinations() {
+    const SteelCondRec& c = SteelCond;
+    std::vector<std::string> lines = {kSteelCombinationVersion, Num(c.NLoad), Num(c.NEND)};
+    for (int i = 1; i <= c.NLoad; ++i) lines.push_back(Num(Item(c.FaceFlag, static_cast<std::size_t>(i))));
+    for (int i = 1; i <= c.NLoad; ++i)
+        for (int j = 1; j <= c.NEND; ++j)
+            lines.push_back(Num(c.Factor.At(static_cast<std::size_t>(j), static_cast<std::size_t>(i))));
+    textfile::WriteLinesAtomic(SteelCombinationFilePath(), lines);
+}
+
+}  // namespace korvel::steel
