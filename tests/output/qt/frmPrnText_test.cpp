@@ -443,6 +443,12 @@ TEST(PrintPreview, FigurePagesDrawTheModelAndTheChosenDiagramOfTheAnalysedModel)
         EXPECT_EQ(w.HScroll1->maximum(), 1);
         EXPECT_EQ(DxfEntityLayers(f.env.Wk() / "1.dxf"), c.layers);
         EXPECT_EQ(drawing::ViewForm, nullptr);
+        // A picture of each page for a reviewer: run with KORVEL_SHOT_DIR set.
+        if (const char* dir = std::getenv("KORVEL_SHOT_DIR"))
+            w.PageImage(1).save(QString::fromStdString(
+                (fs::path(dir) / ("figure_page_" + (c.selection.empty() ? std::string("0") : c.selection[0]) +
+                                  ".png"))
+                    .string()));
         w.reject();
     }
 }
