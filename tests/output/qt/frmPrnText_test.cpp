@@ -452,3 +452,29 @@ TEST(PrintPreview, FigurePagesDrawTheModelAndTheChosenDiagramOfTheAnalysedModel)
         w.reject();
     }
 }
+
+TEST(PrintPreview, ABatchOfFourDiagramsFillsOnePageInLayoutFive)
+{
+    PreviewFixture f;
+    AnalysedExampleFrame frame;
+    ASSERT_TRUE(frame.ok);
+    BatchPrintChoice choice;
+    choice.PageLayout = 5;
+    for (auto& boxes : choice.Boxes) boxes = {false, true};  // load case 2 of every kind
+    choice.Boxes[1] = {false, false};                         // no displacements
+    WriteBatchSelection(f.env.Wk().string() + "/", choice);
+    StoreKind("-100");
+    frmPrnText w;
+    w.BuildFigurePages = [&w](PrintDoc& doc, const PrintSelection& selection) {
+        w.BuildDefaultFigurePages(doc, selection);
+    };
+    w.show();
+    EXPECT_TRUE(f.port.messages.empty());
+    EXPECT_EQ(w.HScroll1->maximum(), 1);
+    EXPECT_EQ(DxfEntityLayers(f.env.Wk() / "1.dxf"),
+              (std::vector<std::string>{"TITLE_TXT", "MODEL_TXT", "MODEL", "KAJYU", "FORCE",
+                                        "FORCE_TXT", "SHEAR_TXT", "SHEAR", "MOMENT", "MOMENT_TXT"}));
+    if (const char* dir = std::getenv("KORVEL_SHOT_DIR"))
+        w.PageImage(1).save(QString::fromStdString((fs::path(dir) / "figure_page_layout5.png").string()));
+    w.reject();
+}
