@@ -17,7 +17,10 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/selected_section.h"
 #include "design/steel/forms/form_support.h"
+#include "design/steel/forms/frmKozaiSentaku.h"
+#include "design/steel/section_pick.h"
 #include "design/steel/steel_records.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -347,6 +350,7 @@ void DesColCondS::BuildControls() {
     // The handlers also run when code changes a value.
     connect(cmdOK, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdOK_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdCancel_Click(); }); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Guarded(this, [&] { Command1_Click(); }); });
     connect(cmbNN, &QComboBox::currentIndexChanged, this, [this] { Guarded(this, [&] { cmbNN_Click(); }); });
     connect(cmbKOB, &QComboBox::currentIndexChanged, this, [this] { Guarded(this, [&] { cmbKOB_Click(); }); });
     connect(chkKOB, &QCheckBox::toggled, this, [this] { Guarded(this, [&] { chkKOB_Click(); }); });
@@ -548,6 +552,32 @@ void DesColCondS::Form_Load() {
         chkMY->setChecked(member->IsMy == 1);
     });
     for (QWidget* w : std::initializer_list<QWidget*>{Label11[1], Label11[2], Combo1, Combo2}) w->hide();
+}
+
+void DesColCondS::Command1_Click() {
+    const int position = cmbNN->currentIndex();
+    if (position < 0) {
+        zentil::WarningMessage(S(windowTitle()), "鋼材断面を選択してください");
+        return;
+    }
+    std::array<std::string, 4> old;
+    for (int k = 0; k < 4; ++k) old[static_cast<std::size_t>(k)] = S(Param(k, 0)->text());
+    steel::SectionSlots pieces = steel::SectionSlotsFromBoxes(old);
+    core::SelectedSectionText = steel::SectionRequest(position, pieces);
+    if (OpenSectionPicker)
+        OpenSectionPicker(this);
+    else
+        steel::forms::ShowSectionPicker(this);
+    if (core::SelectedSectionText.empty()) return;
+
+    steel::SplitSectionAnswer(core::SelectedSectionText, pieces);
+    std::array<std::string, 5> boxes;
+    for (int k = 0; k < 5; ++k) boxes[static_cast<std::size_t>(k)] = S(Param(k, 0)->text());
+    steel::WriteSectionBoxes(position, pieces, boxes);
+    for (int k = 0; k < 5; ++k) {
+        const QString text = Q(boxes[static_cast<std::size_t>(k)]);
+        if (Param(k, 0)->text() != text) Param(k, 0)->setText(text);
+    }
 }
 
 void DesColCondS::cmbNN_Click() {

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,13 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
     void cmbNN_Click();
+    // "断面テーブル参照": hands the section type and the dimensions of boxes
+    // 1 to 4 to the section picker and writes the picked section into the
+    // shown row's boxes; a cancelled pick changes nothing.
+    void Command1_Click();
+    // Shows the section picker modally on SelectedSectionText; tests script it.
+    // Unset, the steel section picker opens.
+    static inline std::function<void(QWidget* parent)> OpenSectionPicker;
     void chkKOB_Click();
     void chkISYM_Click();
     void cmbKOB_Click();
