@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "core/selected_section.h"
+#include "design/steel/section_pick.h"
+#include "platform/textfile.h"
 #include "core/settings.h"
 #include "design/steel/forms/DesColCondS.h"
 #include "design/steel/forms/frmKozaiSentaku.h"
@@ -186,6 +188,39 @@ TEST_F(SectionReferenceTest, RealPickerCancelAndCloseBoxChangeNothing) {
         EXPECT_EQ(core::SelectedSectionText, "") << how;
         EXPECT_EQ(Boxes(*d), (std::array<std::string, 5>{"200", "150", "6", "", "abc"})) << how;
     }
+}
+
+TEST_F(SectionReferenceTest, EveryShippedRowIsPreselectedAfterItsPick) {
+    struct Type {
+        int position;
+        const char* file;
+        const char* word;
+    };
+    const fs::path shipped = fs::path(KORVEL_SOURCE_DIR) / "programdata" / "鋼材TABLE";
+    auto d = std::make_unique<DesColCondS>(opener);
+    for (const Type& t : {Type{0, "H.CSV", "H-"}, Type{1, "PIPE.CSV", "PIPE-"}, Type{2, "BOX.CSV", "BOX-"},
+                          Type{3, "H.CSV", "H-"}, Type{4, "BOX.CSV", "BOX-"}, Type{5, "MIZO.CSV", "MIZO-"},
+                          Type{6, "MIZO.CSV", "MIZO-"}, Type{7, "YAMA.CSV", "YAMA-"}, Type{8, "YAMA.CSV", "YAMA-"}}) {
+        const std::vector<std::string> lines = textfile::ReadLines(shipped / t.file);
+        const steel::SectionPickList all = steel::SectionPickRows(t.word, lines);
+        ASSERT_GT(all.Rows.size(), 5u) << t.file;
+        d->cmbNN->setCurrentIndex(t.position);
+        for (std::size_t r = 0; r < all.Rows.size(); ++r) {
+            // the pick writes the boxes; the next press sends them and the picker finds the row again
+            DesColCondS::OpenSectionPicker = [&](QWidget*) { core::SelectedSectionText = all.Rows[r].Returned; };
+            d->Command1_Click();
+            int preselected = -1;
+            DesColCondS::OpenSectionPicker = [&](QWidget*) {
+                preselected = steel::SectionPickRows(core::SelectedSectionText, lines).InitialRow;
+                core::SelectedSectionText.clear();
+            };
+            d->Command1_Click();
+            ASSERT_GE(preselected, static_cast<int>(r) + 1) << t.file << " row " << r + 1;
+            EXPECT_EQ(all.Rows[static_cast<std::size_t>(preselected - 1)].Match, all.Rows[r].Match)
+                << t.file << " row " << r + 1;
+        }
+    }
+    EXPECT_TRUE(port.messages.empty());
 }
 
 }  // namespace
