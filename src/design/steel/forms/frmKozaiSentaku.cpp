@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/paths.h"
 #include "core/selected_section.h"
@@ -67,13 +68,7 @@ void frmKozaiSentaku::Form_Load()
     Grid1->setRows(2);
     Grid1->setFixedRows(1);
     Grid1->setFixedCols(1);
-    const QFontMetrics metrics(font());
     Grid1->setFormatString(Q(">番号|<鋼材断面サイズ|>断面積(cm2)|>Ｉｘ(cm4)|>Ｉｙ(cm4)"));
-    const std::array<const char*, 5> widths = {" 番号 ", " BOX-500x500x10.5x10x20      ", " 断面積(cm2) ",
-                                               " Ｉｘ(cm4) ", " Ｉｙ(cm4) "};
-    for (int c = 0; c < 5; ++c) {
-        Grid1->setColWidth(c, metrics.horizontalAdvance(Q(widths[static_cast<std::size_t>(c)])));
-    }
     InitialRow = 0;
     int n = 0;
     for (const steel::SectionPickRow& row : list.Rows) {
@@ -90,6 +85,17 @@ void frmKozaiSentaku::Form_Load()
     Grid1->setRow(1);
     Grid1->setCol(1);
     Grid1->setRedraw(true);
+    // widths once the grid is drawn again: its shape change resets the columns
+    const QFontMetrics metrics(font());
+    const std::array<const char*, 5> widths = {" 番号 ", " BOX-500x500x10.5x10x20      ", " 断面積(cm2) ",
+                                               " Ｉｘ(cm4) ", " Ｉｙ(cm4) "};
+    // never narrower than the longest text of the column, so no number is cut
+    for (int c = 0; c < 5; ++c) {
+        int width = metrics.horizontalAdvance(Q(widths[static_cast<std::size_t>(c)]));
+        for (int r = 0; r < Grid1->Rows(); ++r)
+            width = std::max(width, metrics.horizontalAdvance(Grid1->TextMatrix(r, c) + Q("  ")) + 6);
+        Grid1->setColWidth(c, width);
+    }
     HighlightRow();
 }
 
