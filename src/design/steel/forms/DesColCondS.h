@@ -133,6 +133,11 @@ public:
     void chkN_Click();
     void chkMY_Click();
 
+    // Set by a key typed into a grid box or by a row copy; cleared by Enter
+    // and Escape.
+    bool NIsEditedTextbox = false;
+    bool MYIsEditedTextbox = false;
+
 protected:
     // A close from the window frame counts as Cancel.
     void closeEvent(QCloseEvent* event) override;
@@ -153,6 +158,18 @@ private:
     void SwitchGrid(QCheckBox* check, korvel::platform::FlexGrid* grid, QLineEdit* box);
     void SpacingRule();
     std::string Buf(int k) const;
+
+    // The keys of a grid box: walks the current cell, F2 edit mode, Escape,
+    // the keypad multiply row copy. True when the key is used up.
+    bool GridKey(bool axial, int key, bool keypad);
+    bool RowCopy(korvel::platform::FlexGrid* grid, QLineEdit* box, bool& edited, bool& copying);
+
+    bool NIsInCellEdit = false;
+    bool MYIsInCellEdit = false;
+    bool NIsRowCopying = false;
+    bool MYIsRowCopying = false;
+    QString NSavedCellText;
+    QString MYSavedCellText;
 
     korvel::forms::OpenerTag& m_opener;
     bool m_closing = false;
