@@ -170,4 +170,43 @@ TEST_F(GridKeysTest, RowCopyAsksBeforeOverwritingAndCopiesEveryColumn) {
     EXPECT_EQ(T(d->grdMY->TextMatrix(2, 3)), "9");
 }
 
+TEST_F(GridKeysTest, BoxCoversTheCellAfterEndWithTwentyLoadCases) {
+    d.reset();
+    steel::SteelCond.SizeFor(20, 1);
+    steel::SteelMembers[1].SizeFor(20);
+    steel::SteelMembers[1].Forces.At(20, 9) = 3.25;   // j end, the row the load leaves current
+    d = std::make_unique<DesColCondS>(opener);
+    d->show();
+    QApplication::processEvents();
+    d->txtMY->setFocus();
+    QTest::keyClick(d->txtMY, Qt::Key_End);
+    EXPECT_EQ(d->grdMY->Row(), 2);
+    EXPECT_EQ(d->grdMY->Col(), 20);
+    EXPECT_TRUE(d->grdMY->ColIsVisible(20));
+    const QRect g = d->grdMY->geometry();
+    EXPECT_EQ(d->txtMY->geometry(), QRect(g.left() + d->grdMY->ColPos(20), g.top() + d->grdMY->RowPos(2),
+                                          d->grdMY->ColWidth(20), d->grdMY->RowHeight(2)));
+    EXPECT_EQ(T(d->txtMY->text()), "3.25");
+    QTest::keyClick(d->txtMY, Qt::Key_F2);
+    QTest::keyClick(d->txtMY, Qt::Key_Home);
+    EXPECT_EQ(d->grdMY->Col(), 20);
+    EXPECT_EQ(d->txtMY->cursorPosition(), 0);
+}
+
+TEST_F(GridKeysTest, UntickingKeepsValuesAndTickingPutsTheBoxOnTheFirstCell) {
+    d->grdMY->setRow(2);
+    d->grdMY->setCol(3);
+    d->chkMY->setChecked(false);
+    EXPECT_FALSE(d->txtMY->isVisible());
+    EXPECT_FALSE(d->grdMY->isEnabled());
+    EXPECT_EQ(T(d->grdMY->TextMatrix(2, 3)), "4");
+    d->chkMY->setChecked(true);
+    QApplication::processEvents();
+    EXPECT_EQ(d->grdMY->Row(), 1);
+    EXPECT_EQ(d->grdMY->Col(), 1);
+    EXPECT_TRUE(d->txtMY->isVisible());
+    EXPECT_EQ(d->focusWidget(), d->txtMY);
+    EXPECT_EQ(T(d->txtMY->text()), "1.5");
+}
+
 }  // namespace
