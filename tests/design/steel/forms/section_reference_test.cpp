@@ -155,8 +155,9 @@ TEST_F(SectionReferenceTest, RealPickerPreselectsListsAndReturns) {
         auto* picker = qobject_cast<frmKozaiSentaku*>(QApplication::activeModalWidget());
         ASSERT_NE(picker, nullptr);
         current = picker->Grid1->Row();
-        picker->Grid1->setRow(1);
-        picker->Grid1->setCol(3);
+        const QRect cell = picker->Grid1->visualRect(picker->Grid1->gridModel()->index(1, 3));
+        QTest::mouseClick(picker->Grid1->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        EXPECT_EQ(picker->Grid1->Row(), 1);
         EXPECT_EQ(picker->Grid1->Col(), 0);
         EXPECT_EQ(picker->Grid1->ColSel(), 4);
         QTest::mouseClick(picker->cmdOK, Qt::LeftButton);
