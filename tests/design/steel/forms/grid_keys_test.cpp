@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -207,6 +208,31 @@ TEST_F(GridKeysTest, UntickingKeepsValuesAndTickingPutsTheBoxOnTheFirstCell) {
     EXPECT_TRUE(d->txtMY->isVisible());
     EXPECT_EQ(d->focusWidget(), d->txtMY);
     EXPECT_EQ(T(d->txtMY->text()), "1.5");
+}
+
+TEST_F(GridKeysTest, CopiedAndTypedValuesReachTheMemberOnOk) {
+    d.reset();
+    const std::vector<std::string> row = {
+        "12", "実行", "柱", "2.4", "区別", "H", "300", "300", "10", "15", "13", " 250 ", "250", "9", "14", "13",
+        "a16", "a17", "a18", "a19", "a20", "35", "両端", "0.5", "0.6", "0.3", "0.4", "3.5", "3.6", "3",
+        "不等間隔", "1", "2", "3", "4", " 5 ", "1.2", "2.5", "内部最大", "複曲率"};
+    for (std::size_t k = 0; k < row.size(); ++k)
+        core::SaveSettingIni("KORVELVer2", "DES_S", "BUF" + std::to_string(k), row[k]);
+    d = std::make_unique<DesColCondS>(opener);
+    d->show();
+    QApplication::processEvents();
+    d->grdMY->setRow(2);
+    d->grdMY->setCol(1);
+    port.Queue(ui::Answer::Ok);
+    QTest::keyClick(d->txtMY, Qt::Key_Asterisk, Qt::KeypadModifier);
+    d->grdN->setCol(2);
+    QTest::keyClicks(d->txtN, "-7.5");
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(port.messages.size(), 1u);
+    const steel::SteelMemberRec& m = steel::SteelMembers[1];
+    EXPECT_DOUBLE_EQ(m.AxialCorr[2], -7.5);
+    EXPECT_DOUBLE_EQ(m.Forces.At(1, 9), 1.5);
+    EXPECT_DOUBLE_EQ(m.Forces.At(2, 9), 0.25);
 }
 
 }  // namespace
