@@ -17,7 +17,10 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/selected_section.h"
 #include "design/steel/forms/form_support.h"
+#include "design/steel/forms/frmKozaiSentaku.h"
+#include "design/steel/section_pick.h"
 #include "design/steel/steel_records.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -26,6 +29,7 @@
 #include "platform/qt/frmIcon.h"
 #include "platform/qt/guarded.h"
 #include "platform/qt/placement.h"
+#include "platform/ui_port.h"
 #include "platform/zentil.h"
 
 using namespace korvel;
@@ -347,6 +351,7 @@ void DesColCondS::BuildControls() {
     // The handlers also run when code changes a value.
     connect(cmdOK, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdOK_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdCancel_Click(); }); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Guarded(this, [&] { Command1_Click(); }); });
     connect(cmbNN, &QComboBox::currentIndexChanged, this, [this] { Guarded(this, [&] { cmbNN_Click(); }); });
     connect(cmbKOB, &QComboBox::currentIndexChanged, this, [this] { Guarded(this, [&] { cmbKOB_Click(); }); });
     connect(chkKOB, &QCheckBox::toggled, this, [this] { Guarded(this, [&] { chkKOB_Click(); }); });
@@ -355,6 +360,10 @@ void DesColCondS::BuildControls() {
     connect(chkMY, &QCheckBox::toggled, this, [this] { Guarded(this, [&] { chkMY_Click(); }); });
     connect(grdN, &FlexGrid::RowColChange, this, [this] { Guarded(this, [&] { EnterCell(grdN, txtN); }); });
     connect(grdMY, &FlexGrid::RowColChange, this, [this] { Guarded(this, [&] { EnterCell(grdMY, txtMY); }); });
+    // Focus reaching a grid goes on to its box.
+    connect(grdN, &FlexGrid::GotFocus, this, [this] { if (txtN->isEnabled() && txtN->isVisible()) txtN->setFocus(); });
+    connect(grdMY, &FlexGrid::GotFocus, this,
+            [this] { if (txtMY->isEnabled() && txtMY->isVisible()) txtMY->setFocus(); });
     connect(grdN, &FlexGrid::Scroll, this, [this] { Guarded(this, [&] { PlaceBox(grdN, txtN); }); });
     connect(grdMY, &FlexGrid::Scroll, this, [this] { Guarded(this, [&] { PlaceBox(grdMY, txtMY); }); });
     // Every change of a box reaches its grid's current cell at once.
@@ -550,6 +559,32 @@ void DesColCondS::Form_Load() {
     for (QWidget* w : std::initializer_list<QWidget*>{Label11[1], Label11[2], Combo1, Combo2}) w->hide();
 }
 
+void DesColCondS::Command1_Click() {
+    const int position = cmbNN->currentIndex();
+    if (position < 0) {
+        zentil::WarningMessage(S(windowTitle()), "鋼材断面を選択してください");
+        return;
+    }
+    std::array<std::string, 4> old;
+    for (int k = 0; k < 4; ++k) old[static_cast<std::size_t>(k)] = S(Param(k, 0)->text());
+    steel::SectionSlots pieces = steel::SectionSlotsFromBoxes(old);
+    core::SelectedSectionText = steel::SectionRequest(position, pieces);
+    if (OpenSectionPicker)
+        OpenSectionPicker(this);
+    else
+        steel::forms::ShowSectionPicker(this);
+    if (core::SelectedSectionText.empty()) return;
+
+    steel::SplitSectionAnswer(core::SelectedSectionText, pieces);
+    std::array<std::string, 5> boxes;
+    for (int k = 0; k < 5; ++k) boxes[static_cast<std::size_t>(k)] = S(Param(k, 0)->text());
+    steel::WriteSectionBoxes(position, pieces, boxes);
+    for (int k = 0; k < 5; ++k) {
+        const QString text = Q(boxes[static_cast<std::size_t>(k)]);
+        if (Param(k, 0)->text() != text) Param(k, 0)->setText(text);
+    }
+}
+
 void DesColCondS::cmbNN_Click() {
     const int index = cmbNN->currentIndex();
     if (index < 0 || index > 8) {
@@ -625,6 +660,8 @@ void DesColCondS::EnterCell(FlexGrid* grid, QLineEdit* box) {
     const int row = grid->Row();
     const int col = grid->Col();
     if (row < 1 || col < 1) return;
+    (grid == grdN ? NSavedCellText : MYSavedCellText) = grid->TextMatrix(row, col);
+    if (grid == grdN ? NIsRowCopying : MYIsRowCopying) return;
     box->setText(grid->TextMatrix(row, col));
     box->selectAll();
     // The fixed label column scrolls with the cells: the first load case
@@ -643,6 +680,127 @@ void DesColCondS::PlaceBox(FlexGrid* grid, QLineEdit* box) {
     box->setGeometry(g.left() + grid->ColPos(col), g.top() + grid->RowPos(row), grid->ColWidth(col),
                      grid->RowHeight(row));
     box->raise();
+}
+
+bool DesColCondS::GridKey(bool axial, int key, bool keypad) {
+    FlexGrid* grid = axial ? grdN : grdMY;
+    QLineEdit* box = axial ? txtN : txtMY;
+    bool& edited = axial ? NIsEditedTextbox : MYIsEditedTextbox;
+    bool& inCell = axial ? NIsInCellEdit : MYIsInCellEdit;
+    bool& copying = axial ? NIsRowCopying : MYIsRowCopying;
+    const QString& saved = axial ? NSavedCellText : MYSavedCellText;
+    const int lastCol = grid->Cols() - 1;
+    const int lastRow = grid->Rows() - 1;
+    if (lastCol < 1 || lastRow < 1) return false;
+    bool used = false;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        edited = false;
+        copying = false;
+        if (grid->Col() < lastCol) {
+            grid->setCol(grid->Col() + 1);
+        } else {
+            grid->setCol(1);
+            if (grid->Row() < lastRow) grid->setRow(grid->Row() + 1);
+        }
+        inCell = false;
+        used = true;
+        break;
+    case Qt::Key_Left:
+        if (inCell) break;
+        if (grid->Col() > 1) grid->setCol(grid->Col() - 1);
+        used = true;
+        break;
+    case Qt::Key_Right:
+        if (inCell) break;
+        if (grid->Col() < lastCol) grid->setCol(grid->Col() + 1);
+        used = true;
+        break;
+    case Qt::Key_Up:
+        if (grid->Row() > 1) grid->setRow(grid->Row() - 1);
+        inCell = false;
+        used = true;
+        break;
+    case Qt::Key_Down:
+        if (grid->Row() < lastRow) grid->setRow(grid->Row() + 1);
+        inCell = false;
+        used = true;
+        break;
+    case Qt::Key_Home:
+        if (inCell) box->setCursorPosition(0);
+        else grid->setCol(1);
+        used = true;
+        break;
+    case Qt::Key_End:
+        if (inCell) box->setCursorPosition(static_cast<int>(box->text().size()));
+        else grid->setCol(lastCol);
+        used = true;
+        break;
+    case Qt::Key_F2:
+        inCell = true;
+        box->setCursorPosition(static_cast<int>(box->text().size()));
+        break;
+    case Qt::Key_Escape: {
+        inCell = false;
+        edited = false;
+        const QString text = saved;
+        box->setText(text);
+        box->selectAll();
+        break;
+    }
+    case Qt::Key_Asterisk:
+        if (!keypad) {
+            edited = true;
+            return false;
+        }
+        if (grid->Row() >= 2) used = RowCopy(grid, box, edited, copying);
+        break;
+    case Qt::Key_Slash:
+        if (!keypad) {
+            edited = true;
+            return false;
+        }
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        break;
+    default:
+        edited = true;
+        return false;
+    }
+    grid->setColSel(grid->Col());
+    grid->setRowSel(grid->Row());
+    return used;
+}
+
+bool DesColCondS::RowCopy(FlexGrid* grid, QLineEdit* box, bool& edited, bool& copying) {
+    const int row = grid->Row();
+    const int lastCol = grid->Cols() - 1;
+    for (int c = 1; c <= lastCol; ++c) {
+        if (grid->TextMatrix(row, c).isEmpty()) continue;
+        if (ui::MsgBox("ﾃﾞｰﾀを上書きしてもよろしいですか？", ui::Buttons::OkCancel, "KORVEL for Windows",
+                       ui::Icon::Question) != ui::Answer::Ok) {
+            // nothing copied: the box stays over the cell the key was pressed on
+            copying = false;
+            return true;
+        }
+        break;
+    }
+    copying = true;
+    for (int c = 1; c <= lastCol; ++c) {
+        grid->setCol(c);
+        box->setText(grid->TextMatrix(row - 1, c));
+        edited = true;
+    }
+    copying = false;
+    if (row < grid->Rows() - 1) grid->setRow(row + 1);
+    if (grid->Col() == 1) {
+        EnterCell(grid, box);
+    } else {
+        grid->setCol(1);
+    }
+    return true;
 }
 
 void DesColCondS::showEvent(QShowEvent* event) {
@@ -770,9 +928,19 @@ bool DesColCondS::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // The grid boxes keep Enter for the grid; everywhere else it
             // moves the focus on and types nothing.
-            if (watched == txtN || watched == txtMY) return true;
+            if (watched == txtN || watched == txtMY) {
+                if ((key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0)
+                    Guarded(this, [&] { GridKey(watched == txtN, key->key(), key->modifiers() & Qt::KeypadModifier); });
+                return true;
+            }
             Guarded(this, [&] { FocusNextControl(*this); });
             return true;
+        }
+        if ((watched == txtN || watched == txtMY) &&
+            (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0) {
+            bool used = false;
+            Guarded(this, [&] { used = GridKey(watched == txtN, key->key(), key->modifiers() & Qt::KeypadModifier); });
+            return used;
         }
     } else if (event->type() == QEvent::FocusIn) {
         if (auto* box = qobject_cast<QLineEdit*>(watched)) {

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,11 +120,23 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
     void cmbNN_Click();
+    // "断面テーブル参照": hands the section type and the dimensions of boxes
+    // 1 to 4 to the section picker and writes the picked section into the
+    // shown row's boxes; a cancelled pick changes nothing.
+    void Command1_Click();
+    // Shows the section picker modally on SelectedSectionText; tests script it.
+    // Unset, the steel section picker opens.
+    static inline std::function<void(QWidget* parent)> OpenSectionPicker;
     void chkKOB_Click();
     void chkISYM_Click();
     void cmbKOB_Click();
     void chkN_Click();
     void chkMY_Click();
+
+    // Set by a key typed into a grid box or by a row copy; cleared by Enter
+    // and Escape.
+    bool NIsEditedTextbox = false;
+    bool MYIsEditedTextbox = false;
 
 protected:
     // A close from the window frame counts as Cancel.
@@ -145,6 +158,18 @@ private:
     void SwitchGrid(QCheckBox* check, korvel::platform::FlexGrid* grid, QLineEdit* box);
     void SpacingRule();
     std::string Buf(int k) const;
+
+    // The keys of a grid box: walks the current cell, F2 edit mode, Escape,
+    // the keypad multiply row copy. True when the key is used up.
+    bool GridKey(bool axial, int key, bool keypad);
+    bool RowCopy(korvel::platform::FlexGrid* grid, QLineEdit* box, bool& edited, bool& copying);
+
+    bool NIsInCellEdit = false;
+    bool MYIsInCellEdit = false;
+    bool NIsRowCopying = false;
+    bool MYIsRowCopying = false;
+    QString NSavedCellText;
+    QString MYSavedCellText;
 
     korvel::forms::OpenerTag& m_opener;
     bool m_closing = false;
