@@ -1,5 +1,6 @@
 #include "design/rc/rc_member_cells.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "design/rc/rc_member_rows.h"
@@ -95,6 +96,16 @@ void RcCellsToMember(const std::vector<std::string>& cells, int icol, RcMemberRe
         m.YIELD2[2] = Optional(cells, RcColYield2Tension);
     }
     member = std::move(m);
+}
+
+RcCellFault RcGridToMembers(const std::vector<std::vector<std::string>>& rows, int icol) {
+    const std::size_t last = std::min(rows.size(), RcMembers.size());
+    for (std::size_t r = 1; r < last; ++r)
+        if (const int c = RcCellsOutOfRangeColumn(rows[r], icol); c != 0) return {static_cast<int>(r), c};
+    std::vector<RcMemberRec> taken = RcMembers;
+    for (std::size_t r = 1; r < last; ++r) RcCellsToMember(rows[r], icol, taken[r]);
+    RcMembers = std::move(taken);
+    return {};
 }
 
 }  // namespace korvel::design::rc

@@ -27,4 +27,16 @@ std::string RcOutOfRangeMessage(int elemNo, int column);
 // raises KorvelError 6 before the member changes.
 void RcCellsToMember(const std::vector<std::string>& cells, int icol, RcMemberRec& member);
 
+// Where taking the grid back stopped: row and column of the first integer
+// cell beyond 16 bits, both 0 when every row was taken.
+struct RcCellFault {
+    int row = 0;
+    int column = 0;
+};
+
+// Every data row r (rows[r], r = 1..last) into RcMembers[r], rows and
+// members by position. Every row is checked first: on a fault nothing
+// changes. Rows beyond RcMembers are not read.
+RcCellFault RcGridToMembers(const std::vector<std::vector<std::string>>& rows, int icol);
+
 }  // namespace korvel::design::rc
