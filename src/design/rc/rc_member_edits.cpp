@@ -99,4 +99,48 @@ int RcRowOfElement(const RcGridTexts& rows, int elementNumber) {
     return 0;
 }
 
+std::vector<int> RcHandOverColumns(std::string_view kindText, int columnCount) {
+    if (kindText == "柱") {
+        std::vector<int> walk;
+        for (int c = 0; c < columnCount; ++c)
+            if (c != 1 && c != 2 && (c < 6 || c > 8)) walk.push_back(c);
+        return walk;
+    }
+    return {0, 3, 4, 5, 6, 7, 8};
+}
+
+std::vector<std::string> RcHandOverTexts(const RcGridTexts& rows, int r, int columnCount) {
+    std::vector<std::string> buf(1);
+    if (r < 1 || r > LastRow(rows)) return buf;
+    const auto& row = rows[static_cast<std::size_t>(r)];
+    const auto cell = [&row](int c) {
+        return static_cast<std::size_t>(c) < row.size() ? row[static_cast<std::size_t>(c)] : std::string();
+    };
+    for (int c : RcHandOverColumns(cell(3), columnCount)) buf.push_back(NoBlanks(cell(c)));
+    return buf;
+}
+
+void RcTakeBackHandOver(RcGridTexts& rows, int r, int columnCount, std::string_view passedKind,
+                        const std::vector<std::string>& answer) {
+    if (r < 1 || r > LastRow(rows)) return;
+    auto& row = rows[static_cast<std::size_t>(r)];
+    std::size_t n = 0;
+    for (int c : RcHandOverColumns(passedKind, columnCount)) {
+        ++n;
+        if (static_cast<std::size_t>(c) >= row.size()) continue;
+        row[static_cast<std::size_t>(c)] = n < answer.size() ? answer[n] : std::string();
+    }
+}
+
+std::string RcSwitchedSkipText(std::string_view text) { return text == "実行" ? "" : "実行"; }
+
+std::string RcSwitchedKindText(std::string_view text) { return text == "梁" ? "柱" : "梁"; }
+
+void RcSwitchAllSkips(RcGridTexts& rows) {
+    if (LastRow(rows) < 1 || rows[1].size() < 2) return;
+    rows[1][1] = RcSwitchedSkipText(rows[1][1]);
+    for (int r = 2; r <= LastRow(rows); ++r)
+        if (rows[static_cast<std::size_t>(r)].size() > 1) rows[static_cast<std::size_t>(r)][1] = rows[1][1];
+}
+
 }  // namespace korvel::design::rc

@@ -44,4 +44,25 @@ void RcAddBlock(RcGridTexts& rows, int r1, int c1, int r2, int c2, std::string_v
 // row), 0 when none does.
 int RcRowOfElement(const RcGridTexts& rows, int elementNumber);
 
+// The columns a row hands over to the member parameter dialog, in order:
+// for a "柱" row columns 0 to columnCount − 1 without 1, 2, 6, 7 and 8 (14
+// with 19 columns, 5 with 10); for any other kind text 0, 3, 4, 5, 6, 7, 8.
+std::vector<int> RcHandOverColumns(std::string_view kindText, int columnCount);
+
+// BUF1..BUFn of row r (entry 0 unused): the cells along the walk with every
+// blank removed.
+std::vector<std::string> RcHandOverTexts(const RcGridTexts& rows, int r, int columnCount);
+
+// The dialog's answer back into row r along the walk chosen by the BUF2 that
+// was passed; a missing answer is the empty text.
+void RcTakeBackHandOver(RcGridTexts& rows, int r, int columnCount, std::string_view passedKind,
+                        const std::vector<std::string>& answer);
+
+// "実行" becomes the empty text, anything else "実行".
+std::string RcSwitchedSkipText(std::string_view text);
+// "梁" becomes "柱", anything else "梁".
+std::string RcSwitchedKindText(std::string_view text);
+// A click on the "実行" heading: cell (1, 1) switched and copied down.
+void RcSwitchAllSkips(RcGridTexts& rows);
+
 }  // namespace korvel::design::rc

@@ -86,3 +86,52 @@ TEST_F(RcMemberEdits, APickAddressesTheRowHeadedByItsNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RcMemberHandOver, ColumnsHandSevenFourteenOrFiveCellsWithBlanksRemoved) {
+    EXPECT_EQ(RcHandOverColumns("梁", 19), (std::vector<int>{0, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(RcHandOverColumns("", 19), (std::vector<int>{0, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(RcHandOverColumns("柱", 19), (std::vector<int>{0, 3, 4, 5, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
+    EXPECT_EQ(RcHandOverColumns("柱", 10), (std::vector<int>{0, 3, 4, 5, 9}));
+
+    RcGridTexts rows(2, std::vector<std::string>(19));
+    for (int c = 0; c < 19; ++c) rows[1][static_cast<std::size_t>(c)] = " " + std::to_string(c) + " 0";
+    rows[1][3] = "柱";
+    const auto buf = RcHandOverTexts(rows, 1, 19);
+    ASSERT_EQ(buf.size(), 15u);
+    EXPECT_EQ(buf[1], "00");
+    EXPECT_EQ(buf[2], "柱");
+    EXPECT_EQ(buf[5], "90");
+    EXPECT_EQ(buf[14], "180");
+    rows[1][3] = "梁";
+    EXPECT_EQ(RcHandOverTexts(rows, 1, 19).size(), 8u);
+}
+
+TEST(RcMemberHandOver, TheAnswerGoesBackAlongThePassedKindsWalk) {
+    RcGridTexts rows(2, std::vector<std::string>(10, "x"));
+    rows[1][3] = "梁";
+    // The dialog answered for a girder row: BUF1..BUF7, BUF7 missing.
+    RcTakeBackHandOver(rows, 1, 10, "梁", {"", "5", "梁", "40", "80", ".3", "0.25"});
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"5", "x", "x", "梁", "40", "80", ".3", "0.25", "", "x"}));
+}
+
+TEST(RcMemberHandOver, SwitchingSkipAndKind) {
+    EXPECT_EQ(RcSwitchedSkipText("実行"), "");
+    EXPECT_EQ(RcSwitchedSkipText(""), "実行");
+    EXPECT_EQ(RcSwitchedSkipText("x"), "実行");
+    EXPECT_EQ(RcSwitchedKindText("梁"), "柱");
+    EXPECT_EQ(RcSwitchedKindText("柱"), "梁");
+    EXPECT_EQ(RcSwitchedKindText(""), "梁");
+    RcGridTexts rows(4, std::vector<std::string>(4));
+    rows[1][1] = "実行";
+    rows[2][1] = "";
+    rows[3][1] = "実行";
+    RcSwitchAllSkips(rows);  // heading click: all follow the first, switched
+    EXPECT_EQ(rows[1][1], "");
+    EXPECT_EQ(rows[3][1], "");
+    RcSwitchAllSkips(rows);
+    EXPECT_EQ(rows[2][1], "実行");
+}
+
+}  // namespace
