@@ -63,7 +63,7 @@ int RcCellsOutOfRangeColumn(const std::vector<std::string>& cells, int icol) {
 }
 
 std::string RcOutOfRangeMessage(int elemNo, int column) {
-    return "要素番号" + std::to_string(elemNo) + "の「" + Caption(column) + "」が範囲外です";
+    return "要素番号" + numtext::ShortForm(elemNo) + "の「" + Caption(column) + "」が範囲外です";
 }
 
 void RcCellsToMember(const std::vector<std::string>& cells, int icol, RcMemberRec& member) {

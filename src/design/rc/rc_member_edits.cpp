@@ -50,7 +50,7 @@ void RcRenumberRows(RcGridTexts& rows, int from, int to) {
         auto& row = rows[static_cast<std::size_t>(i)];
         if (row.empty()) row.resize(1);
         row[0] = (i <= count && static_cast<std::size_t>(i) < elements.size())
-                     ? std::to_string(elements[static_cast<std::size_t>(i)].Elem)
+                     ? numtext::ShortForm(elements[static_cast<std::size_t>(i)].Elem)
                      : std::string();
     }
 }
@@ -91,7 +91,7 @@ void RcAddBlock(RcGridTexts& rows, int r1, int c1, int r2, int c2, std::string_v
 }
 
 int RcRowOfElement(const RcGridTexts& rows, int elementNumber) {
-    const std::string key = std::to_string(elementNumber);
+    const std::string key = numtext::ShortForm(elementNumber);
     for (int r = 1; r <= LastRow(rows); ++r) {
         const auto& row = rows[static_cast<std::size_t>(r)];
         if (!row.empty() && row[0] == key) return r;
