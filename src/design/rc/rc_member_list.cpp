@@ -1,0 +1,195 @@
+#include "design/rc/rc_member_list.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "core/lookups.h"
+#include "core/model.h"
+#include "core/result_arrays.h"
+#include "design/rc/rc_conditions.h"
+#include "design/rc/rc_member_file.h"
+#include "platform/error.h"
+#include "platform/ui_port.h"
+
+namespace korvel::design::rc {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int ElementCount() { return core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount; }
+int LoadCount() { return RcCond.NLoad < 0 ? 0 : RcCond.NLoad; }
+
+std::size_t ForceRow(int lc, int k) { return static_cast<std::size_t>(7 * (lc - 1) + k - 1); }
+
+void SizeForces(RcMemberRec& r) {
+    r.Forces.assign(static_cast<std::size_t>(LoadCount()) + 1, std::array<double, 8>{});
+}
+
+void CopyForces(const ResultForceTable& resultForces, int e, RcMemberRec& r) {
+    const auto col = static_cast<std::size_t>(e);
+    for (int lc = 1; lc <= LoadCount(); ++lc)
+        for (int k = 1; k <= 7; ++k)
+            if (ForceRow(lc, k) < resultForces.Rows() && col < resultForces.Cols())
+                r.Forces[static_cast<std::size_t>(lc)][static_cast<std::size_t>(k)] =
+                    resultForces.At(ForceRow(lc, k), col);
+}
+
+// The position (1..NodeCount) of the first node of CurrentModel numbered
+// `node`, 0 when there is none.
+int ModelNodeIndex(int node) {
+    const core::AnalysisModelRec& m = core::CurrentModel;
+    for (int i = 1; i <= m.NodeCount && static_cast<std::size_t>(i) < m.Nodes.size(); ++i)
+        if (m.Nodes[static_cast<std::size_t>(i)].Node == node) return i;
+    return 0;
+}
+
+std::int16_t MemberKind(const core::ElementRec& el, double pi) {
+    const int ni = ModelNodeIndex(el.NodeI);
+    const int nj = ModelNodeIndex(el.NodeJ);
+    if (ni == 0 || nj == 0) return -1;
+    const core::NodeRec& a = core::CurrentModel.Nodes[static_cast<std::size_t>(ni)];
+    const core::NodeRec& b = core::CurrentModel.Nodes[static_cast<std::size_t>(nj)];
+    if (b.X == a.X) return 1;
+    const double angle = std::atan((b.Y - a.Y) / (b.X - a.X)) * 180.0 / pi;  // degrees
+    return (angle < -45.0 || angle > 45.0) ? 1 : 0;
+}
+
+void BuildOne(const ResultForceTable& resultForces, double pi, int e) {
+    const core::AnalysisModelRec& model = core::CurrentModel;
+    const core::ElementRec& el = model.Elements.at(static_cast<std::size_t>(e));
+    RcMemberRec& r = RcMembers.at(static_cast<std::size_t>(e));
+    SizeForces(r);
+    r.ElemNo = el.Elem;
+    r.ISS = MemberKind(el, pi);
+    r.Skip = 0;
+    const int s = core::FindSectionIndex(el.Section);
+    if (s != 0) {
+        const core::SectionRec& sec = model.Sections.at(static_cast<std::size_t>(s));
+        r.BB = sec.Type == 1 ? sec.P1 : 0.0;
+        r.DD = sec.Type == 1 ? sec.P2 : 0.0;
+    }
+    r.XA = BlankCaseValue;
+    r.XB = BlankCaseValue;
+    if (RcCond.JFACE == 0 && el.RigidType != 0) {
+        const int z = core::FindRigidZoneIndex(el.RigidType);
+        if (z != 0) {
+            const core::RigidZoneRec& zone = model.RigidZones.at(static_cast<std::size_t>(z));
+            r.XA = el.Length * zone.LambdaI;
+            r.XB = el.Length * zone.LambdaJ;
+        }
+    }
+    r.ZL = el.Length;
+    r.AxialCorrection = BlankCaseValue;
+    r.IMECHA[1] = RcCond.MechanismState;
+    r.IMECHA[2] = RcCond.MechanismState;
+    r.LLA = -1;
+    for (int i = 1; i <= 2; ++i) r.EAX[i] = r.YIELD1[i] = r.YIELD2[i] = BlankCaseValue;
+    CopyForces(resultForces, e, r);
+    if (r.ISS == 0 && RcCond.IGIR != 1) r.SlabBars = RcCond.SLAB;
+}
+
+void DeleteMemberFile(const fs::path& path) {
+    std::error_code ec;
+    fs::remove(path, ec);  // a link is removed itself, never its target
+}
+
+}  // namespace
+
+bool ReadRcResultForces(ResultForceTable& resultForces) {
+    const int n = ElementCount();
+    const int nLoad = LoadCount();
+    resultForces.Resize(static_cast<std::size_t>(7 * nLoad) + 1, static_cast<std::size_t>(n) + 1, 0.0);
+    const std::size_t total = static_cast<std::size_t>(nLoad) * static_cast<std::size_t>(n) * 7;
+    std::vector<double> values;
+    bool whole = true;
+    try {
+        values = core::ReadStressFileValues(total);
+    } catch (const KorvelError&) {
+        whole = false;
+        // The reader gives all or nothing: find the longest readable run of
+        // leading values (reading k values succeeds exactly while k stays
+        // before the fault).
+        std::size_t good = 0, bad = total;
+        while (bad - good > 1) {
+            const std::size_t mid = good + (bad - good) / 2;
+            try {
+                values = core::ReadStressFileValues(mid);
+                good = mid;
+            } catch (const KorvelError&) {
+                bad = mid;
+            }
+        }
+        if (values.size() != good) values = good == 0 ? std::vector<double>{} : core::ReadStressFileValues(good);
+    }
+    std::size_t i = 0;
+    for (int lc = 1; lc <= nLoad; ++lc)
+        for (int e = 1; e <= n; ++e)
+            for (int k = 1; k <= 7; ++k, ++i)
+                if (i < values.size()) resultForces.At(ForceRow(lc, k), static_cast<std::size_t>(e)) = values[i];
+    return whole;
+}
+
+void SetDefaultElementConditionRC(const ResultForceTable& resultForces, double& pi) {
+    if (pi == 0) pi = 4 * std::atan(1.0);
+    const int n = ElementCount();
+    RcMembers.assign(static_cast<std::size_t>(n) + 1, RcMemberRec{});
+    for (int e = 1; e <= n; ++e) {
+        RcMemberRec& r = RcMembers[static_cast<std::size_t>(e)];
+        r.BB = r.DD = r.SlabBars = 0;
+        BuildOne(resultForces, pi, e);
+    }
+}
+
+void SetDefaultElementConditionRC(const ResultForceTable& resultForces, double& pi, int no) {
+    if (pi == 0) pi = 4 * std::atan(1.0);
+    BuildOne(resultForces, pi, no);
+}
+
+bool SetElementConditionRC(ResultForceTable& resultForces, double& pi) {
+    const int n = ElementCount();
+    const fs::path path = RcMemberFilePath();
+    const bool forcesWhole = ReadRcResultForces(resultForces);
+    if (!forcesWhole) ui::MsgBox(kFt031Message, ui::Buttons::Ok, "", ui::Icon::Critical);
+    try {
+        std::error_code ec;
+        if (!fs::exists(path, ec)) {
+            SetDefaultElementConditionRC(resultForces, pi);
+            return forcesWhole;
+        }
+        const RcMemberFileContents file = ReadRcMemberFile(path, n);
+        if (file.version != kRcMemberFileVersion) {
+            DeleteMemberFile(path);
+            SetDefaultElementConditionRC(resultForces, pi);
+            return forcesWhole;
+        }
+        RcMembers.assign(static_cast<std::size_t>(n) + 1, RcMemberRec{});
+        for (int e = 1; e <= n; ++e) SizeForces(RcMembers[static_cast<std::size_t>(e)]);
+        for (int e = 1; e <= n; ++e) {
+            const core::ElementRec& el = core::CurrentModel.Elements.at(static_cast<std::size_t>(e));
+            std::size_t found = 0;
+            for (std::size_t i = 1; i < file.records.size() && found == 0; ++i)
+                if (file.records[i].ElemNo == el.Elem) found = i;
+            if (found == 0) {
+                SetDefaultElementConditionRC(resultForces, pi, e);
+                continue;
+            }
+            RcMemberRec& r = RcMembers[static_cast<std::size_t>(e)];
+            r = file.records[found];
+            r.ZL = el.Length;
+            SizeForces(r);
+            CopyForces(resultForces, e, r);
+        }
+    } catch (const KorvelError& error) {
+        if (error.Number() == 62) {
+            DeleteMemberFile(path);
+        } else {
+            const int number = error.Number() != 0 ? error.Number() : 5;
+            ui::MsgBox(ReadErrorMessage(number, error.what()), ui::Buttons::Ok, "エラー");
+        }
+        SetDefaultElementConditionRC(resultForces, pi);
+    }
+    return forcesWhole;
+}
+
+}  // namespace korvel::design::rc
