@@ -228,7 +228,7 @@ void DesGIRCondS::BuildControls() {
     PlaceTwips(chkCHUU, 2700, 300, 3000, 300);
     for (int k = 0; k < 5; ++k) {
         lblParal[static_cast<std::size_t>(k)] = NewLabel("", Frame1);
-        PlaceTwips(lblParal[static_cast<std::size_t>(k)], 1800 + k * 1250, 760, 1000, 250);
+        PlaceTwips(lblParal[static_cast<std::size_t>(k)], 1800 + k * 1150, 760, 1000, 250);
     }
     const char* positions[] = {"左端", "中央", "右端"};
     for (int p = 0; p < 3; ++p) {
@@ -241,17 +241,17 @@ void DesGIRCondS::BuildControls() {
         for (int k = 0; k < 5; ++k) {
             QLineEdit*& box = txtParam[static_cast<std::size_t>(k)][pi];
             box = NewBox(Frame1, QStringLiteral("txtParam%1_%2").arg(k + 1).arg(p), "35");
-            PlaceTwips(box, 1800 + k * 1250, top, 900, 300);
+            PlaceTwips(box, 1800 + k * 1150, top, 800, 300);
         }
         for (int k = 0; k < 4; ++k) {
             QLabel*& x = lblX[static_cast<std::size_t>(k)][pi];
             x = NewLabel("x", Frame1);
             x->setAlignment(Qt::AlignCenter);
-            PlaceTwips(x, 2720 + k * 1250, top + 30, 300, 250);
+            PlaceTwips(x, 2610 + k * 1150, top + 30, 330, 250);
         }
         Command1[pi] = new QPushButton(Q("断面テーブル参照"), Frame1);
         Command1[pi]->setObjectName(QStringLiteral("Command1_%1").arg(p));
-        PlaceTwips(Command1[pi], 7300, top - 20, 1600, 340);
+        PlaceTwips(Command1[pi], 7330, top - 20, 1580, 340);
     }
 
     // The field rows.
