@@ -449,34 +449,41 @@ BeamRow DesGIRCondS::CurrentRow() const {
     return row;
 }
 
-void DesGIRCondS::cmbNN_Click() {
-    const int index = cmbNN->currentIndex();
-    if (index < 0 || index > 8) {
-        for (QLabel* t : lblType) t->setText(QString());
-        return;
-    }
-    const auto& layout = kLayouts[static_cast<std::size_t>(index)];
-    if (index == 1 && chkCHUU->isChecked()) chkCHUU->setChecked(false);  // re-enters with the tick cleared
-    chkCHUU->setEnabled(index != 1);
-    const bool three = chkCHUU->isChecked();
+void DesGIRCondS::cmbNN_Click() { SetSectionLayout(cmbNN->currentIndex(), chkCHUU->isChecked() ? 1 : 0); }
+
+void DesGIRCondS::SetSectionLayout(int sectionType, int checkState) {
+    if (sectionType < 0 || sectionType > 8) return;
+    const auto& layout = kLayouts[static_cast<std::size_t>(sectionType)];
+    const bool pipe = sectionType == 1;
+    const bool box = sectionType == 2 || sectionType == 4;
+    // Clearing the tick re-enters through the check box's handler; that run
+    // completes and this one then leaves the same state.
+    if (pipe) chkCHUU->setChecked(false);
+    chkCHUU->setEnabled(!pipe && !box);
+    for (QLabel* t : lblType) t->setText(Q(layout.prefix));
     for (int k = 0; k < 5; ++k) lblParal[static_cast<std::size_t>(k)]->setText(Q(layout.headings[static_cast<std::size_t>(k)]));
-    lblPosition[0]->setText(Q(three ? "左端" : "全断"));
+    for (QWidget* w : std::initializer_list<QWidget*>{txtSCARAP, lblSCARAP, lblSCARAPmm}) w->setEnabled(!pipe && !box);
+    bool three = false;
+    if (!pipe && !box) {
+        if (checkState == 1) three = true;
+        else if (checkState != 0) return;
+    }
+    if (pipe)
+        for (int k : {0, 1, 4}) txtParam[static_cast<std::size_t>(k)][0]->clear();
     for (int p = 0; p < 3; ++p) {
         const auto pi = static_cast<std::size_t>(p);
         const bool shown = p == 0 || three;
-        lblType[pi]->setText(Q(layout.prefix));
         lblType[pi]->setVisible(shown);
-        lblPosition[pi]->setVisible(shown);
         Command1[pi]->setVisible(shown);
-        for (int k = 0; k < 5; ++k) txtParam[static_cast<std::size_t>(k)][pi]->setVisible(shown && layout.boxes[static_cast<std::size_t>(k)]);
+        for (int k = 0; k < 5; ++k)
+            txtParam[static_cast<std::size_t>(k)][pi]->setVisible(shown && layout.boxes[static_cast<std::size_t>(k)]);
         for (int k = 0; k < 4; ++k)
             lblX[static_cast<std::size_t>(k)][pi]->setVisible(shown && layout.boxes[static_cast<std::size_t>(k)] &&
                                                               layout.boxes[static_cast<std::size_t>(k) + 1]);
     }
-    if (index == 1) {
-        // A pipe has a diameter and a thickness only.
-        for (int k : {0, 1, 4}) txtParam[static_cast<std::size_t>(k)][0]->clear();
-    }
+    lblPosition[1]->setVisible(three);
+    lblPosition[2]->setVisible(three);
+    lblPosition[0]->setText(Q(three ? "左端" : "全断"));
 }
 
 void DesGIRCondS::SpacingRule() {

@@ -142,6 +142,9 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
     void cmbNN_Click();
+    // Adapts the section area to a section type (cmbNN position) and the
+    // distinction tick (0 or 1): prefixes, headings, shown boxes and rows.
+    void SetSectionLayout(int sectionType, int checkState);
     void chkKOB_Click();
     void chkISYM_Click();
     void cmbKOB_Click();

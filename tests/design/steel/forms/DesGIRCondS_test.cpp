@@ -328,4 +328,79 @@ TEST_F(DesGIRCondSTest, EscapeDoesNotClose) {
     EXPECT_TRUE(d->isVisible());
 }
 
+TEST_F(DesGIRCondSTest, SectionLayoutByTypeAndDistinction) {
+    struct Expect {
+        const char* prefix;
+        const char* head5;
+        std::string boxes;  // shown boxes 1..5 of a shown row
+        bool chuuEnabled;
+        bool scallop;
+        bool rowsFollowTick;
+    };
+    const std::array<Expect, 9> table{{{"H-", "r(mm)", "11111", true, true, true},
+                                       {"PIPE-", "", "00110", false, false, false},
+                                       {"BOX-", "r(mm)", "11111", false, false, false},
+                                       {"YH-", "r(mm)", "11111", true, true, true},
+                                       {"YBOX-", "r(mm)", "11111", false, false, false},
+                                       {"MIZO-", "", "11110", true, true, true},
+                                       {"YMIZO-", "", "11110", true, true, true},
+                                       {"YAMA-", "r2(mm)", "11111", true, true, true},
+                                       {"YYAMA-", "r2(mm)", "11111", true, true, true}}};
+    auto d = Open();
+    d->show();
+    for (int type = 0; type < 9; ++type) {
+        for (int tick = 0; tick < 2; ++tick) {
+            const Expect& e = table[type];
+            d->cmbNN->setCurrentIndex(-1);
+            d->chkCHUU->setEnabled(true);
+            d->chkCHUU->setChecked(tick == 1);
+            d->cmbNN->setCurrentIndex(type);
+            const std::string at = std::to_string(type) + "/" + std::to_string(tick);
+            const bool three = e.rowsFollowTick && tick == 1;
+            EXPECT_EQ(d->lblType[0]->text().toStdString(), e.prefix) << at;
+            EXPECT_EQ(d->lblParal[4]->text().toStdString(), e.head5) << at;
+            EXPECT_EQ(d->chkCHUU->isEnabled(), e.chuuEnabled) << at;
+            EXPECT_EQ(d->txtSCARAP->isEnabled(), e.scallop) << at;
+            EXPECT_EQ(d->lblSCARAPmm->isEnabled(), e.scallop) << at;
+            // A box type keeps its tick; a pipe always clears it.
+            EXPECT_EQ(d->chkCHUU->isChecked(), type == 1 ? false : tick == 1) << at;
+            EXPECT_EQ(d->lblPosition[0]->text().toStdString(), three ? "左端" : "全断") << at;
+            EXPECT_EQ(d->lblPosition[1]->isVisible(), three) << at;
+            for (int p = 0; p < 3; ++p) {
+                const bool rowShown = p == 0 || three;
+                EXPECT_EQ(d->Command1[p]->isVisible(), rowShown) << at << " row " << p;
+                for (int k = 0; k < 5; ++k)
+                    EXPECT_EQ(d->txtParam[k][p]->isVisible(), rowShown && e.boxes[k] == '1') << at << " " << p << k;
+                for (int k = 0; k < 4; ++k)
+                    EXPECT_EQ(d->lblX[k][p]->isVisible(), rowShown && e.boxes[k] == '1' && e.boxes[k + 1] == '1')
+                        << at << " x" << p << k;
+            }
+        }
+    }
+}
+
+TEST_F(DesGIRCondSTest, PipeEmptiesBoxesOneTwoFiveAndChannelKeepsHiddenBox) {
+    auto d = Open();
+    d->cmbNN->setCurrentIndex(5);
+    EXPECT_FALSE(d->txtParam[4][0]->isVisible());
+    EXPECT_EQ(d->txtParam[4][0]->text().toStdString(), "13");
+    d->cmbNN->setCurrentIndex(1);
+    for (int k : {0, 1, 4}) EXPECT_EQ(d->txtParam[k][0]->text(), QString()) << k;
+    EXPECT_EQ(d->txtParam[2][0]->text().toStdString(), "11");
+    EXPECT_EQ(d->txtParam[0][1]->text().toStdString(), "500");  // the centre keeps its texts
+    d->cmbNN->setCurrentIndex(0);
+    EXPECT_EQ(d->txtParam[0][0]->text(), QString());
+    EXPECT_FALSE(d->chkCHUU->isChecked());
+}
+
+TEST_F(DesGIRCondSTest, BoxRowWithDistinctionKeepsTickDisabledAndWritesIt) {
+    row[5] = "BOX";
+    auto d = Open();
+    EXPECT_TRUE(d->chkCHUU->isChecked());
+    EXPECT_FALSE(d->chkCHUU->isEnabled());
+    EXPECT_FALSE(d->lblPosition[1]->isVisibleTo(d.get()));
+    d->cmdOK_Click();
+    EXPECT_EQ(Key("BUF4"), "区別");
+}
+
 }  // namespace
