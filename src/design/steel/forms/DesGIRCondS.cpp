@@ -354,6 +354,20 @@ void DesGIRCondS::BuildControls() {
     }
     steel::forms::SetClientTwips(this, 9135, 5850);
 
+    // Tab order, which the Enter handlers follow: the C and Lb group comes
+    // after the buttons, Lb before C.
+    std::vector<QWidget*> order{cmbNN, chkCHUU};
+    for (int p = 0; p < 3; ++p)
+        for (int k = 0; k < 5; ++k) order.push_back(txtParam[static_cast<std::size_t>(k)][static_cast<std::size_t>(p)]);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbKWELD, txtGAS1, txtGAS2, txtXA, txtXB, cmbFCH, txtSCARAP,
+                                                      cmbKOB, chkISYM})
+        order.push_back(w);
+    for (QLineEdit* w : txtSpan) order.push_back(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdOK, cmdCancel, Command1[0], Command1[1], Command1[2], txtLb,
+                                                      txtC, chkKOB, Combo1, Combo2})
+        order.push_back(w);
+    for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
     // Enter moves on; a box selects its whole text on entry.
     for (auto& column : txtParam)
         for (QLineEdit* box : column) box->installEventFilter(this);
@@ -422,6 +436,8 @@ void DesGIRCondS::ShowRow(const BeamRow& row) {
     txtLb->setText(Q(row.lb));
     chkISYM->setChecked(row.equalSpacing);
     chkKOB_Click();
+    // Equal spacing means nothing without a bracing beam.
+    if (!row.direct) chkISYM->setEnabled(row.bracingCount > 0);
 }
 
 BeamRow DesGIRCondS::CurrentRow() const {
@@ -506,7 +522,7 @@ void DesGIRCondS::chkKOB_Click() {
         }
         return;
     }
-    chkISYM->setEnabled(cmbKOB->currentIndex() > 0);
+    chkISYM->setEnabled(true);
     SpacingRule();
 }
 

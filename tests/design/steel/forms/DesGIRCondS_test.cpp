@@ -403,4 +403,48 @@ TEST_F(DesGIRCondSTest, BoxRowWithDistinctionKeepsTickDisabledAndWritesIt) {
     EXPECT_EQ(Key("BUF4"), "区別");
 }
 
+TEST_F(DesGIRCondSTest, EnterFollowsTabOrderSkippingDisabledControls) {
+    auto d = Open();
+    d->show();
+    QApplication::setActiveWindow(d.get());
+    struct Step {
+        std::function<void(DesGIRCondS&)> prepare;
+        std::function<QWidget*(DesGIRCondS&)> from;
+        std::function<QWidget*(DesGIRCondS&)> to;
+    };
+    const std::vector<Step> steps{
+        {[](DesGIRCondS& w) { w.cmbKOB->setCurrentIndex(5); }, [](DesGIRCondS& w) { return w.txtSpan[4]; },
+         [](DesGIRCondS& w) { return w.cmdOK; }},
+        {[](DesGIRCondS& w) { w.cmbKOB->setCurrentIndex(3); }, [](DesGIRCondS& w) { return w.txtSpan[2]; },
+         [](DesGIRCondS& w) { return w.cmdOK; }},
+        {[](DesGIRCondS& w) { w.chkKOB->setChecked(true); }, [](DesGIRCondS& w) { return w.txtSCARAP; },
+         [](DesGIRCondS& w) { return w.cmdOK; }},
+        {[](DesGIRCondS&) {}, [](DesGIRCondS& w) { return w.chkKOB; }, [](DesGIRCondS& w) { return w.cmbNN; }},
+        {[](DesGIRCondS&) {}, [](DesGIRCondS& w) { return w.txtLb; }, [](DesGIRCondS& w) { return w.txtC; }},
+        {[](DesGIRCondS& w) { w.chkCHUU->setChecked(false); }, [](DesGIRCondS& w) { return w.txtParam[4][0]; },
+         [](DesGIRCondS& w) { return w.cmbKWELD; }},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i].prepare(*d);
+        QWidget* from = steps[i].from(*d);
+        from->setFocus();
+        QApplication::processEvents();
+        const QString before = qobject_cast<QLineEdit*>(from) ? qobject_cast<QLineEdit*>(from)->text() : QString();
+        QTest::keyClick(from, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), steps[i].to(*d)) << "step " << i;
+        if (auto* box = qobject_cast<QLineEdit*>(from)) EXPECT_EQ(box->text(), before) << "step " << i;
+    }
+}
+
+TEST_F(DesGIRCondSTest, ClearingDirectEntryEnablesEqualSpacingEvenForCountZero) {
+    row[29] = "9";
+    auto d = Open();
+    d->chkKOB->setChecked(false);
+    EXPECT_TRUE(d->chkISYM->isEnabled());
+    EXPECT_TRUE(d->cmbKOB->isEnabled());
+    d->cmdOK_Click();
+    EXPECT_EQ(Key("BUF29"), "");  // no count chosen
+}
+
 }  // namespace
