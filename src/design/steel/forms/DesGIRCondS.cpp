@@ -157,6 +157,63 @@ std::vector<std::string> BeamBufferFromRow(const BeamRow& row, std::vector<std::
     return buf;
 }
 
+std::array<std::string, 5> SectionDimensions(const std::array<std::string, 5>& boxes) {
+    std::array<std::string, 5> dims;
+    for (std::size_t k = 0; k < 5; ++k) {
+        double v = 0;
+        try {
+            v = numtext::Val(boxes[k]);
+        } catch (const KorvelError&) {
+            v = 0;
+        }
+        dims[k] = Trim(numtext::ShortForm(v));
+    }
+    return dims;
+}
+
+std::string SectionRequest(int sectionType, const std::array<std::string, 5>& dims) {
+    switch (sectionType) {
+        case 1: return "PIPE-" + dims[2] + "x" + dims[3];
+        case 2:
+        case 4: return "BOX-" + dims[0] + "x" + dims[1] + "x" + dims[2];
+        case 5:
+        case 6: return "MIZO-" + dims[0] + "x" + dims[1] + "x" + dims[2] + "x" + dims[3];
+        case 7:
+        case 8: return "YAMA-" + dims[0] + "x" + dims[1] + "x" + dims[2] + "x" + dims[3];
+        default: return "H-" + dims[0] + "x" + dims[1] + "x" + dims[2] + "x" + dims[3];
+    }
+}
+
+std::array<std::string, 5> ApplySectionAnswer(int sectionType, std::string& answer, std::array<std::string, 5> dims,
+                                              const std::array<std::string, 5>& current) {
+    const auto dash = answer.find('-');
+    std::string rest = (dash == std::string::npos ? answer : answer.substr(dash + 1)) + "x";
+    for (std::size_t i = 0; i < 5; ++i) {
+        const auto x = rest.find('x');
+        if (x == std::string::npos) break;
+        dims[i] = Trim(rest.substr(0, x));
+        rest = rest.substr(x + 1);
+    }
+    answer = rest;
+    std::array<std::string, 5> boxes = current;
+    switch (sectionType) {
+        case 1:
+            boxes[2] = dims[0];
+            boxes[3] = dims[1];
+            break;
+        case 2:
+        case 4:
+            boxes = {dims[0], dims[1], dims[2], dims[2], ""};
+            break;
+        case 5:
+        case 6:
+            for (std::size_t k = 0; k < 4; ++k) boxes[k] = dims[k];
+            break;
+        default: boxes = dims; break;
+    }
+    return boxes;
+}
+
 }  // namespace korvel::steel::forms
 
 namespace {

@@ -73,6 +73,17 @@ BeamRow BeamRowFromBuffer(const std::vector<std::string>& buf);
 // always do.
 std::vector<std::string> BeamBufferFromRow(const BeamRow& row, std::vector<std::string> buf);
 
+// The section table reference of one position: the request sent to the
+// picker ("H-300x150x6.5x9") from the position's five box texts, and the
+// boxes written from the picker's answer. `dims` are the box texts in
+// general number format; ApplySectionAnswer splits `answer` (leaving what
+// follows the fifth dimension in it) and returns the five box texts to show,
+// keeping `current` where the type leaves a box untouched.
+std::array<std::string, 5> SectionDimensions(const std::array<std::string, 5>& boxes);
+std::string SectionRequest(int sectionType, const std::array<std::string, 5>& dims);
+std::array<std::string, 5> ApplySectionAnswer(int sectionType, std::string& answer, std::array<std::string, 5> dims,
+                                              const std::array<std::string, 5>& current);
+
 }  // namespace korvel::steel::forms
 
 class DesGIRCondS : public QDialog {

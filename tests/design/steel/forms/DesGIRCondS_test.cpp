@@ -157,6 +157,33 @@ TEST(BeamRowMapping, NoSelectionKeepsTypeText) {
     EXPECT_EQ(BeamBufferFromRow(r, buf)[29], "");
 }
 
+TEST(BeamSectionReference, RequestFromBoxes) {
+    EXPECT_EQ(SectionRequest(0, SectionDimensions({"", "", "", "", ""})), "H-0x0x0x0");
+    EXPECT_EQ(SectionRequest(0, SectionDimensions({"300.0", "150", "6.50", "9", "13"})), "H-300x150x6.5x9");
+    EXPECT_EQ(SectionRequest(3, SectionDimensions({"300", "150", "6.5", "9", ""})), "H-300x150x6.5x9");
+    EXPECT_EQ(SectionRequest(1, SectionDimensions({"", "", "216.3", "8.2", ""})), "PIPE-216.3x8.2");
+    EXPECT_EQ(SectionRequest(4, SectionDimensions({"200", "200", "abc", "9", ""})), "BOX-200x200x0");
+}
+
+TEST(BeamSectionReference, AnswerSplitByType) {
+    const std::array<std::string, 5> current{"a", "b", "c", "d", "e"};
+    const std::array<std::string, 5> dims{"0", "0", "0", "0", "0"};
+    std::string answer = "H-300x150x6.5x9x13";
+    EXPECT_EQ(ApplySectionAnswer(0, answer, dims, current), (std::array<std::string, 5>{"300", "150", "6.5", "9", "13"}));
+    EXPECT_EQ(answer, "");
+    answer = "BOX-200x200x9";
+    EXPECT_EQ(ApplySectionAnswer(2, answer, dims, current), (std::array<std::string, 5>{"200", "200", "9", "9", ""}));
+    answer = "MIZO-150x75x6.5x10x10x5";
+    EXPECT_EQ(ApplySectionAnswer(5, answer, dims, current), (std::array<std::string, 5>{"150", "75", "6.5", "10", "e"}));
+    EXPECT_EQ(answer, "5x");
+    answer = "PIPE-216.3x8.2";
+    EXPECT_EQ(ApplySectionAnswer(1, answer, dims, current), (std::array<std::string, 5>{"a", "b", "216.3", "8.2", "e"}));
+    // A request that comes back unanswered is split like an answer.
+    answer = "BOX-200x250x9";
+    EXPECT_EQ(ApplySectionAnswer(4, answer, {"200", "250", "9", "12", "5"}, current),
+              (std::array<std::string, 5>{"200", "250", "9", "9", ""}));
+}
+
 // ---- the settings keys and the dialog ----
 
 class DesGIRCondSTest : public SteelFormTest {
