@@ -14,6 +14,7 @@
 #include <cctype>
 
 #include "core/model.h"
+#include "core/selected_section.h"
 #include "core/settings.h"
 #include "design/steel/forms/form_support.h"
 #include "design/steel/steel_records.h"
@@ -437,6 +438,9 @@ void DesGIRCondS::BuildControls() {
     // The handlers also run when code changes a value.
     connect(cmdOK, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdOK_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdCancel_Click(); }); });
+    for (int p = 0; p < 3; ++p)
+        connect(Command1[static_cast<std::size_t>(p)], &QPushButton::clicked, this,
+                [this, p] { Guarded(this, [&] { Command1_Click(p); }); });
     connect(cmbNN, &QComboBox::currentIndexChanged, this, [this] { Guarded(this, [&] { cmbNN_Click(); }); });
     connect(chkCHUU, &QCheckBox::toggled, this, [this] { Guarded(this, [&] { cmbNN_Click(); }); });
     connect(cmbKOB, &QComboBox::currentIndexChanged, this, [this] { Guarded(this, [&] { cmbKOB_Click(); }); });
@@ -590,6 +594,43 @@ void DesGIRCondS::chkISYM_Click() { SpacingRule(); }
 void DesGIRCondS::cmbKOB_Click() {
     SpacingRule();
     chkISYM->setEnabled(cmbKOB->currentIndex() > 0);
+}
+
+void DesGIRCondS::Command1_Click(int index) {
+    const int type = cmbNN->currentIndex();
+    if (type < 0) {
+        zentil::WarningMessage(S(windowTitle()), "鋼材断面を選択してください");
+        return;
+    }
+    auto boxesOf = [this](int p) {
+        std::array<std::string, 5> boxes;
+        for (std::size_t k = 0; k < 5; ++k) boxes[k] = S(txtParam[k][static_cast<std::size_t>(p)]->text());
+        return boxes;
+    };
+    auto write = [this](int p, const std::array<std::string, 5>& boxes) {
+        for (std::size_t k = 0; k < 5; ++k) txtParam[k][static_cast<std::size_t>(p)]->setText(Q(boxes[k]));
+    };
+    const std::array<std::string, 5> dims = steel::forms::SectionDimensions(boxesOf(index));
+    core::SelectedSectionText = steel::forms::SectionRequest(type, dims);
+    if (ShowSectionPicker) ShowSectionPicker();
+    if (core::SelectedSectionText.empty()) return;
+    const auto pressed =
+        steel::forms::ApplySectionAnswer(type, core::SelectedSectionText, dims, boxesOf(index));
+    write(index, pressed);
+    if (!chkCHUU->isChecked() || index != 0) return;
+    // The left end also fills a centre and a right end that are still empty.
+    for (int p : {1, 2}) {
+        if (steel::forms::SectionDimensions(boxesOf(p))[0] != "0") continue;
+        std::array<std::string, 5> boxes = boxesOf(p);
+        switch (type) {
+            case 5:
+            case 6:
+                for (std::size_t k = 0; k < 4; ++k) boxes[k] = pressed[k];
+                break;
+            default: boxes = pressed; break;
+        }
+        write(p, boxes);
+    }
 }
 
 void DesGIRCondS::cmdOK_Click() {

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,12 @@ public:
     korvel::steel::forms::BeamRow CurrentRow() const;
     void ShowRow(const korvel::steel::forms::BeamRow& row);
 
+    // Shows the steel section picker modally; it reads its request from and
+    // leaves its answer ("" for a cancel) in core::SelectedSectionText. The
+    // opener sets it; without one the request comes back as it went.
+    std::function<void()> ShowSectionPicker;
+
+    void Command1_Click(int index);
     void cmdOK_Click();
     void cmdCancel_Click();
     void cmbNN_Click();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 
+#include "core/selected_section.h"
 #include "core/settings.h"
 #include "design/steel/forms/DesGIRCondS.h"
 #include "steel_forms_fixture.h"
@@ -472,6 +473,29 @@ TEST_F(DesGIRCondSTest, ClearingDirectEntryEnablesEqualSpacingEvenForCountZero) 
     EXPECT_TRUE(d->cmbKOB->isEnabled());
     d->cmdOK_Click();
     EXPECT_EQ(Key("BUF29"), "");  // no count chosen
+}
+
+TEST_F(DesGIRCondSTest, TableReferenceFillsPressedPositionAndEmptyOthers) {
+    row[11] = "abc";  // centre box 1 not a number: filled
+    row[16] = "250";  // right end box 1 set: kept
+    auto d = Open();
+    std::vector<std::string> requests;
+    d->ShowSectionPicker = [&] {
+        requests.push_back(core::SelectedSectionText);
+        core::SelectedSectionText = "H-300x150x6.5x9x13";
+    };
+    d->Command1_Click(0);
+    EXPECT_EQ(requests, (std::vector<std::string>{"H-600x200x11x17"}));
+    EXPECT_EQ(d->txtParam[2][0]->text().toStdString(), "6.5");
+    EXPECT_EQ(d->txtParam[0][1]->text().toStdString(), "300");
+    EXPECT_EQ(d->txtParam[4][1]->text().toStdString(), "13");
+    EXPECT_EQ(d->txtParam[0][2]->text().toStdString(), "250");
+    // The picker's cancel changes nothing.
+    d->ShowSectionPicker = [] { core::SelectedSectionText.clear(); };
+    d->txtParam[0][1]->setText("");
+    d->Command1_Click(0);
+    EXPECT_EQ(d->txtParam[0][1]->text(), QString());
+    EXPECT_TRUE(port.messages.empty());
 }
 
 }  // namespace
