@@ -66,7 +66,7 @@ int BeamSectionPosition(const std::string& typeText) {
     std::string t = Trim(typeText);
     std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     for (int i = 0; i < 9; ++i)
-        if (t == kBeamSectionCodes[static_cast<std::size_t>(i)] || t == std::to_string(i + 1)) return i;
+        if (t == kBeamSectionCodes[static_cast<std::size_t>(i)] || t == numtext::ShortForm(i + 1)) return i;
     return 0;
 }
 
@@ -81,13 +81,13 @@ std::vector<std::string> ReadBeamBuffer() {
     const int n = std::clamp(LeadingInteger(core::GetSettingIni(kApp, kSection, "BUFNUM", "")), 0, kBeamMaxBufNum);
     std::vector<std::string> buf(static_cast<std::size_t>(n) + 1);
     for (int k = 0; k <= n; ++k)
-        buf[static_cast<std::size_t>(k)] = core::GetSettingIni(kApp, kSection, "BUF" + std::to_string(k), "");
+        buf[static_cast<std::size_t>(k)] = core::GetSettingIni(kApp, kSection, "BUF" + numtext::ShortForm(k), "");
     return buf;
 }
 
 void StoreBeamBuffer(const std::vector<std::string>& buf) {
     for (std::size_t k = 0; k < buf.size(); ++k)
-        core::SaveSettingIni(kApp, kSection, "BUF" + std::to_string(k), buf[k]);
+        core::SaveSettingIni(kApp, kSection, "BUF" + numtext::ShortForm(k), buf[k]);
 }
 
 BeamRow BeamRowFromBuffer(const std::vector<std::string>& buf) {
@@ -149,7 +149,7 @@ std::vector<std::string> BeamBufferFromRow(const BeamRow& row, std::vector<std::
     set(25, row.face1);
     set(26, row.face2);
     if (row.direct) set(29, "9");
-    else set(29, row.bracingCount >= 0 && row.bracingCount <= 5 ? std::to_string(row.bracingCount) : std::string());
+    else set(29, row.bracingCount >= 0 && row.bracingCount <= 5 ? numtext::ShortForm(row.bracingCount) : std::string());
     for (int k = 0; k < 5; ++k) set(31 + k, row.spans[static_cast<std::size_t>(k)]);
     set(36, row.c);
     set(37, row.lb);
