@@ -1,0 +1,184 @@
+// The beam design-condition dialog "梁の個材断算ﾊﾟﾗﾒｰﾀの変更": edits one beam
+// row of the steel member list. The row comes in through the settings store
+// (KORVELVer2, "DES_S": "BUFNUM" n and "BUF0".."BUFn") and OK writes BUF0 to
+// BUFn back and answers "X" in the opener's Tag. Cancel and the close box
+// write nothing; Enter and Esc press no button.
+//
+// The mapping between the row texts and the dialog's controls is kept in
+// plain functions (BeamRowFromBuffer, BeamBufferFromRow) so that it can be
+// checked without a window.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/forms/opener_tag.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace korvel::steel::forms {
+
+// The highest row index the dialog reads and writes.
+constexpr int kBeamMaxBufNum = 40;
+
+// What the dialog's controls hold for one beam row.
+struct BeamRow {
+    std::string caption;                                // the dialog's caption
+    std::string fValue;                                 // cmbFCH
+    bool distinguish = true;                            // chkCHUU
+    int sectionType = 0;                                // cmbNN position, -1 for none
+    std::array<std::array<std::string, 5>, 3> params;   // txtParam1..5, elements 0..2
+    std::string scallop;                                // txtSCARAP
+    int weld = -1;                                      // cmbKWELD position, -1 for none
+    std::string joint1, joint2;                         // txtGAS1, txtGAS2
+    std::string face1, face2;                           // txtXA, txtXB
+    int bracingCount = 0;                               // cmbKOB position, -1 for none
+    bool direct = false;                                // chkKOB
+    bool equalSpacing = false;                          // chkISYM
+    std::array<std::string, 5> spans;                   // txtSpan 0..4
+    std::string c, lb;                                  // txtC, txtLb
+};
+
+// The nine section types in list order and the codes OK writes back.
+extern const std::array<const char*, 9> kBeamSectionItems;
+extern const std::array<const char*, 9> kBeamSectionCodes;
+extern const std::array<const char*, 4> kBeamWeldItems;
+
+// The list position a TYPE text selects (0 for an unknown or empty text).
+int BeamSectionPosition(const std::string& typeText);
+
+// The F value list and its unit caption for the model's output units.
+std::vector<std::string> BeamFValues(bool siUnits);
+std::string BeamFUnit(bool siUnits);
+
+// Reads "BUFNUM" (held to 0..40) and BUF0..BUFn from the settings store.
+std::vector<std::string> ReadBeamBuffer();
+// Stores BUF0..BUFn, n + 1 being the buffer's size.
+void StoreBeamBuffer(const std::vector<std::string>& buf);
+
+// The control states a row opens with. A pipe always opens with the
+// distinction cleared; the bracing alternative the row does not use is
+// emptied.
+BeamRow BeamRowFromBuffer(const std::vector<std::string>& buf);
+// The row OK hands back: the buffer as read with the controls' texts written
+// over it. Indices above the buffer are never written; with no section type
+// or weld selected, BUF5 or BUF22 pass back as they came, and BUF38/BUF39
+// always do.
+std::vector<std::string> BeamBufferFromRow(const BeamRow& row, std::vector<std::string> buf);
+
+// The section table reference of one position: the request sent to the
+// picker ("H-300x150x6.5x9") from the position's five box texts, and the
+// boxes written from the picker's answer. `dims` are the box texts in
+// general number format; ApplySectionAnswer splits `answer` (leaving what
+// follows the fifth dimension in it) and returns the five box texts to show,
+// keeping `current` where the type leaves a box untouched.
+std::array<std::string, 5> SectionDimensions(const std::array<std::string, 5>& boxes);
+std::string SectionRequest(int sectionType, const std::array<std::string, 5>& dims);
+std::array<std::string, 5> ApplySectionAnswer(int sectionType, std::string& answer, std::array<std::string, 5> dims,
+                                              const std::array<std::string, 5>& current);
+
+}  // namespace korvel::steel::forms
+
+class DesGIRCondS : public QDialog {
+    Q_OBJECT
+
+public:
+    // Builds the dialog and runs Form_Load (the keys are read here).
+    explicit DesGIRCondS(korvel::forms::OpenerTag& opener, QWidget* parent = nullptr);
+
+    // The dialog's copy of the member row, BUF0..BUFn.
+    std::vector<std::string> BufValues;
+
+    QGroupBox* Frame1 = nullptr;
+    QComboBox* cmbNN = nullptr;
+    QCheckBox* chkCHUU = nullptr;
+    std::array<QPushButton*, 3> Command1{};
+    std::array<QLabel*, 3> lblPosition{};
+    std::array<QLabel*, 3> lblType{};
+    std::array<QLabel*, 5> lblParal{};
+    std::array<std::array<QLineEdit*, 3>, 5> txtParam{};  // txtParam[k][p] is txtParam<k+1>(p)
+    std::array<std::array<QLabel*, 3>, 4> lblX{};          // lblX[k][p] is lblX<k+1>(p)
+
+    std::array<QLabel*, 3> Label11{};
+    QComboBox* cmbKWELD = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* txtGAS1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* txtGAS2 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label5 = nullptr;
+    QComboBox* cmbFCH = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* lblXA = nullptr;
+    QLineEdit* txtXA = nullptr;
+    QLabel* lblXAm = nullptr;
+    QLabel* lblXB = nullptr;
+    QLineEdit* txtXB = nullptr;
+    QLabel* lblXBm = nullptr;
+    QLabel* lblSCARAP = nullptr;
+    QLineEdit* txtSCARAP = nullptr;
+    QLabel* lblSCARAPmm = nullptr;
+
+    QGroupBox* fraKob = nullptr;
+    QLabel* lblKob = nullptr;
+    QComboBox* cmbKOB = nullptr;
+    QCheckBox* chkISYM = nullptr;
+    std::array<QLabel*, 5> lblSpan{};
+    std::array<QLineEdit*, 5> txtSpan{};
+    QGroupBox* Frame2 = nullptr;
+    QCheckBox* chkKOB = nullptr;
+    QLabel* lblC = nullptr;
+    QLineEdit* txtC = nullptr;
+    QLabel* lblLb = nullptr;
+    QLineEdit* txtLb = nullptr;
+    QLabel* lblLbm = nullptr;
+
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    // The controls' present state as a row, and the reverse.
+    korvel::steel::forms::BeamRow CurrentRow() const;
+    void ShowRow(const korvel::steel::forms::BeamRow& row);
+
+    // Shows the steel section picker modally; it reads its request from and
+    // leaves its answer ("" for a cancel) in core::SelectedSectionText. The
+    // opener sets it; without one the request comes back as it went.
+    std::function<void()> ShowSectionPicker;
+
+    void Command1_Click(int index);
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void cmbNN_Click();
+    // Adapts the section area to a section type (cmbNN position) and the
+    // distinction tick (0 or 1): prefixes, headings, shown boxes and rows.
+    void SetSectionLayout(int sectionType, int checkState);
+    void chkKOB_Click();
+    void chkISYM_Click();
+    void cmbKOB_Click();
+
+protected:
+    // A close from the window frame counts as Cancel.
+    void closeEvent(QCloseEvent* event) override;
+    // Esc closes nothing.
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void Form_Load();
+    void SpacingRule();
+
+    korvel::forms::OpenerTag& m_opener;
+    bool m_closing = false;
+};
