@@ -1,5 +1,5 @@
 // The fields of a display line as the display-option dialogs show and write
-// them: the pen-width, line-type and ON/OFF lists, colour texts, font specs,
+// them: the pen-width, line-type and ON/OFF lists, colour texts, font texts,
 // the numbers typed into the dialogs' fields and the display range's field
 // text. Plain functions; the dialogs only show their results.
 #pragma once
@@ -65,10 +65,10 @@ double FieldNumberOrZero(std::string_view text);
 // ("オーバーフローしました").
 float SingleFieldNumber(std::string_view text);
 
-// The font dialog's start from a font spec "face(size pt)style": the style
+// The font dialog's start from a font text "face(size pt)style": the style
 // digit after the last ")" (1 bold, 2 italic, 3 both), the size after the
 // last "(" rounded to a whole number (a half to even), the face before it.
-// A spec without "(" or ")" is taken whole as the face, at 8 points; a size
+// A text without "(" or ")" is taken whole as the face, at 8 points; a size
 // outside 1 to 999 points starts at 8.
 struct FontChoice {
     std::string face;
@@ -77,7 +77,7 @@ struct FontChoice {
     bool italic = false;
 };
 FontChoice SelectFontSpec(const std::string& spec);
-// The spec of a chosen font: face, "(", the size in single precision and
+// The text of a chosen font: face, "(", the size in single precision and
 // shortest form, "pt)", the style digit (1 bold + 2 italic):
 // bold 10.5-point "ＭＳ 明朝" gives "ＭＳ 明朝(10.5pt)1". A comma or double
 // quote in the face becomes a blank.

@@ -26,7 +26,7 @@ void DrawFilledCircle(DrawSurface& s, double x, double y, double r, Colour fill,
 void DrawCircleArc(DrawSurface& s, double x, double y, double r, Colour colour,
                    std::optional<double> start = std::nullopt, std::optional<double> end = std::nullopt);
 // Apply the font (or line) of a display line and return its colour; the
-// spec is consumed (label, font or width and line type, colour taken off).
+// line is consumed (label, font or width and line type, colour taken off).
 Colour ApplyFontSpec(DrawSurface& s, std::string& spec, Colour colour);
 Colour ApplyLineSpec(DrawSurface& s, std::string& spec, Colour colour);
 // A colour field: "&H0000FF" hexadecimal or a decimal number; anything else

@@ -47,7 +47,7 @@ void InstallChooser(DisplayChooser* chooser);
 QString InstalledFace(const std::string& face);
 std::string SettingsFace(const QString& family, const std::string& presetFace);
 
-// A font spec shown like a text field; a click opens the font dialog.
+// A font text shown like a text field; a click opens the font dialog.
 class FontBox : public QLabel {
     Q_OBJECT
 public:
