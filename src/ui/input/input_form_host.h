@@ -39,6 +39,18 @@ public:
     // The input-explanation window was loaded (true) or unloaded: the check
     // mark of the menu item that shows it follows.
     virtual void RemarkWindowLoaded(bool /*loaded*/) {}
+
+    // --- The design member lists (steel and reinforced concrete) ----------------
+    // A member list was loaded: the design menu's model-drawing item is enabled.
+    virtual void MemberListLoaded() {}
+    // A member list was activated: the Edit menu shows only cut, copy and paste.
+    virtual void MemberListActivated() {}
+    // A member list unloaded: the Edit menu's other items come back, the menu
+    // is hidden and the model-drawing item disabled.
+    virtual void MemberListUnloaded() {}
+    // A design run wrote its listing: the design print item (1 steel, 2 RC)
+    // is enabled.
+    virtual void DesignListingWritten(int /*item*/) {}
 };
 
 // Returns the host registered before; nullptr withdraws it.

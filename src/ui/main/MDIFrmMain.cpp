@@ -415,6 +415,17 @@ void MDIFrmMain::RemarkWindowLoaded(bool loaded)
     ChangeMenus([loaded](ui::MenuState& s) { ui::ApplyRemarkWindow(s, loaded); });
 }
 
+void MDIFrmMain::MemberListLoaded() { ChangeMenus(ui::ApplyMemberListLoaded); }
+
+void MDIFrmMain::MemberListActivated() { ChangeMenus(ui::ApplyMemberListActivated); }
+
+void MDIFrmMain::MemberListUnloaded() { ChangeMenus(ui::ApplyMemberListUnloaded); }
+
+void MDIFrmMain::DesignListingWritten(int item)
+{
+    ChangeMenus([item](ui::MenuState& s) { ui::ApplyDesignListingWritten(s, item); });
+}
+
 void MDIFrmMain::ShowRemarkWindow()
 {
     auto* window = dynamic_cast<frmREMARK*>(core::LoadedRemarkWindow());

@@ -113,6 +113,10 @@ public:
     void ViewModelLoadCase(int loadCase) override;
     void ControlDataChosen() override;
     void RemarkWindowLoaded(bool loaded) override;
+    void MemberListLoaded() override;
+    void MemberListActivated() override;
+    void MemberListUnloaded() override;
+    void DesignListingWritten(int item) override;
 
     // Shows the input-explanation window (loading it at the right edge when
     // it is not loaded) and has it explain the active input form.
