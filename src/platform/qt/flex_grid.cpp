@@ -383,15 +383,23 @@ QModelIndex FlexGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifier
     return m_model->index(row, col);
 }
 
+namespace {
+
+int ButtonCode(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
 void FlexGrid::mousePressEvent(QMouseEvent* event)
 {
-    int button = 0;
-    switch (event->button()) {
-    case Qt::LeftButton: button = 1; break;
-    case Qt::RightButton: button = 2; break;
-    case Qt::MiddleButton: button = 4; break;
-    default: break;
-    }
+    const int button = ButtonCode(event->button());
     const QPoint at = event->position().toPoint();
     const QModelIndex index = indexAt(at);
     // A right click or a click on a fixed cell keeps the current cell.
@@ -403,6 +411,13 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
     }
     Guarded(this, [&] { emit MouseDown(button, ShiftBits(event->modifiers()), at.x(), at.y()); });
     QTableView::mousePressEvent(event);
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    const QPoint at = event->position().toPoint();
+    Guarded(this, [&] { emit MouseUp(ButtonCode(event->button()), ShiftBits(event->modifiers()), at.x(), at.y()); });
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)

@@ -104,10 +104,14 @@ signals:
     void KeyPress(int& keyAscii);
     // button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt.
     void MouseDown(int button, int shift, int x, int y);
+    // The button released, with the same arguments; raised after the grid
+    // has moved its current cell for the click.
+    void MouseUp(int button, int shift, int x, int y);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -1,5 +1,6 @@
 // FlexGrid and its model: cell store, current cell and events, fixed row and
 // column, row insert/remove, scrolling positions, the redraw switch.
+#include <array>
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QSignalSpy>
@@ -243,6 +244,21 @@ TEST(FlexGrid, ClickingAFixedCellOrRightClickingKeepsTheCurrentCell)
     EXPECT_EQ(f.grid.Row(), 3);
     EXPECT_EQ(f.grid.Col(), 2);
     EXPECT_EQ(rightClicks, 1);
+}
+
+TEST(FlexGrid, ReleasingAButtonReportsItAfterTheCurrentCellMoved)
+{
+    GridFixture f;
+    std::vector<std::array<int, 4>> ups;  // button, shift, row and column current at the notice
+    QObject::connect(&f.grid, &FlexGrid::MouseUp, [&](int button, int shift, int, int) {
+        ups.push_back({button, shift, f.grid.Row(), f.grid.Col()});
+    });
+    const QPoint cell = f.grid.visualRect(f.grid.gridModel()->index(4, 2)).center();
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, Qt::ControlModifier, cell);
+    QTest::mouseClick(f.grid.viewport(), Qt::RightButton, {}, cell);
+    ASSERT_EQ(ups.size(), 2u);
+    EXPECT_EQ(ups[0], (std::array<int, 4>{1, 2, 4, 2}));
+    EXPECT_EQ(ups[1], (std::array<int, 4>{2, 0, 4, 2}));
 }
 
 TEST(FlexGrid, ArrowKeysMoveButNeverIntoFixedCells)
