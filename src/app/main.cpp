@@ -11,6 +11,7 @@
 #include "ui/main/QtPrinterList.h"
 #include "ui/main/frmSplash.h"
 #include "ui/main/command_hooks.h"
+#include "ui/design_wizard/design_forms.h"
 #include "ui/display/display_dialogs.h"
 #include "ui/project/convert_command.h"
 #include "ui/project/project_browser.h"
@@ -75,6 +76,8 @@ int Main(int argc, char** argv)
         };
         // File item 10: every other window closes, then the conversion dialog.
         korvel::ui::InstallConvertCommand(main, browser);
+        // The Design menu: the steel, RC and timber wizards on the design forms.
+        korvel::ui::DesignCommands designCommands(main, korvel::ui::ProgramDesignForms());
         if (main.MDIForm_Load()) {
             main.show();
             result = app.exec();

@@ -99,6 +99,8 @@ public:
     void InputMenuUnloaded() { m_inputMenu = nullptr; }
     // Closes every child window (pending events are processed before each).
     void UnloadOtherWindows();
+    // Brings the window of a loaded form to the front with the focus.
+    void FocusForm(const std::string& formName);
     // The load sub-menu of the data menu (the panel pops it up).
     QMenu* LoadMenu() const { return mnuLoadMenu; }
 
@@ -230,8 +232,6 @@ private:
     // Writes the model file (the current model, or `path`); a failure is
     // shown and gives false.
     bool WriteModelOrReport(const std::string& path = {});
-    // Brings the window of a loaded form to the front with the focus.
-    void FocusForm(const std::string& formName);
     // Unloads the loaded explanation window frmREMARK.
     void UnloadRemarkWindow();
 

@@ -518,11 +518,30 @@ void MDIFrmMain::RunAnalysisCommand()
     ChangeMenus([&facts](ui::MenuState& s) { ui::ApplyAnalysisFinished(s, facts); });
 }
 
-void MDIFrmMain::mnuDesignS_Click() { ui::Hooks().DesignSteel(); }
-void MDIFrmMain::mnuDesignRC_Click() { ui::Hooks().DesignRc(); }
-void MDIFrmMain::mnuDesignPrnItem_Click(int Index) { ui::Hooks().DesignPrint(Index); }
-void MDIFrmMain::mnuDesignModel_Click() { ui::Hooks().DesignModel(); }
-void MDIFrmMain::mnuDesignWood_Click() { ui::Hooks().DesignTimber(); }
+void MDIFrmMain::mnuDesignS_Click()
+{
+    korvel::Guarded(this, [&] { ui::Hooks().DesignSteel(); });
+}
+
+void MDIFrmMain::mnuDesignRC_Click()
+{
+    korvel::Guarded(this, [&] { ui::Hooks().DesignRc(); });
+}
+
+void MDIFrmMain::mnuDesignPrnItem_Click(int Index)
+{
+    korvel::Guarded(this, [&] { ui::Hooks().DesignPrint(Index); });
+}
+
+void MDIFrmMain::mnuDesignModel_Click()
+{
+    korvel::Guarded(this, [&] { ui::Hooks().DesignModel(); });
+}
+
+void MDIFrmMain::mnuDesignWood_Click()
+{
+    korvel::Guarded(this, [&] { ui::Hooks().DesignTimber(); });
+}
 
 void MDIFrmMain::mnuViewModel_Click()
 {
