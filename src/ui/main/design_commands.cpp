@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -18,6 +19,7 @@
 #include "core/settings.h"
 #include "core/steel_tables.h"
 #include "core/view_data.h"
+#include "drawing/display_settings.h"
 #include "drawing/drawing_state.h"
 #include "platform/ui_port.h"
 #include "ui/main/MDIFrmMain.h"
@@ -31,6 +33,16 @@ namespace korvel::ui {
 namespace {
 
 constexpr const char* WizardItems[] = {"mnuDesignS", "mnuDesignRC", "mnuDesignWood"};
+
+// The steel design drawing draws with the design display set, which only the
+// project browser and the design display options read: a model begun with
+// "new" would have none, and the drawing would fail on its empty lines.
+void EnsureDesignDisplaySet()
+{
+    const auto& lines = drawing::DesignDisplayLines;
+    if (std::all_of(lines.begin(), lines.end(), [](const std::string& line) { return line.empty(); }))
+        drawing::ReadDesignDisplaySettings();
+}
 
 const DesignForms::Dialog& RequireDialog(const DesignForms::Dialog& dialog, const char* name)
 {
@@ -163,6 +175,7 @@ void MainDesignWizardHost::OpenDrawingWindow(DesignFamily family)
     ModelWindowRequest request;
     request.Caption = steel ? SteelDesignModelCaption : RcDesignModelCaption;
     request.Opener = steel ? SteelListName : RcListName;
+    EnsureDesignDisplaySet();
     core::DrawFlags = -1;
     OpenDesignWindow([&] { TheDrawingWindows().OpenModelWindow(request); });
 }
@@ -205,6 +218,7 @@ void MainDesignWizardHost::EnableInputPanel()
 
 void MainDesignWizardHost::ShowDesignModel()
 {
+    EnsureDesignDisplaySet();
     OpenDesignWindow([&] {
         ShowDesignModelWindow(TheDrawingWindows(), [this](const std::string& opener) { m_main.FocusForm(opener); });
     });

@@ -136,6 +136,7 @@ protected:
         textfile::WriteLines(fs::path(core::DataRoot) / "設計.kor" / "frame.inp", ModelLines);
         ASSERT_TRUE(core::ReadModelFile("設計.kor/", "frame.inp"));
         m_window->ShowInputMenu();
+        m_window->InputModelShow();
         m_window->mnuAnalysisStatic_Click(1);
         ASSERT_TRUE(fs::exists(fs::path(core::AnalysisWorkFolder) / "FT031")) << MessageTexts();
         m_messagesBefore = m_port.messages.size();
