@@ -47,14 +47,40 @@ QMdiArea* AreaOf(QWidget* main)
 
 }  // namespace
 
+namespace {
+
+// Ends the modal wait when the window is hidden without being closed.
+class HideWatch : public QObject {
+public:
+    explicit HideWatch(QEventLoop& loop) : m_loop(loop) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) m_loop.quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop& m_loop;
+};
+
+}  // namespace
+
 void ShowWindowModally(QWidget* window)
 {
+    QPointer<QWidget> guard(window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
+    HideWatch watch(loop);
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->installEventFilter(&watch);
     window->show();
-    loop.exec();
+    if (guard && guard->isVisible()) loop.exec();
+    if (guard) {
+        guard->removeEventFilter(&watch);
+        // Hidden but not closed: it goes all the same, as a closed dialog does.
+        delete guard.data();
+    }
 }
 
 DesignForms ProgramDesignForms()

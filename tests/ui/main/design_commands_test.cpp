@@ -233,6 +233,18 @@ TEST_F(DesignCommandTest, TheWaitForTheListEndsOnItsButtonsItsCloseBoxAndItsDele
     }
 }
 
+TEST_F(DesignCommandTest, AListThatDoesNotOpenLeadsBackToTheConditions)
+{
+    ui::DesignForms forms = Forms();
+    forms.RcList = [](forms::OpenerTag&, QWidget*) -> QWidget* { return nullptr; };
+    m_commands.reset();
+    m_commands = std::make_unique<ui::DesignCommands>(Window(), forms);
+    script = {"ON", "ON", "END"};
+    Window().mnuDesignRC_Click();
+    EXPECT_EQ(Windows(), (std::vector<std::string>{"DesLdCRC", "DesCndnRC", "DesCndnRC"}));
+    for (const char* menu : SwitchedMenus) EXPECT_TRUE(Window().Menus().Enabled(menu)) << menu;
+}
+
 TEST_F(DesignCommandTest, TheStartClosesEveryOtherWindowButKeepsThePanel)
 {
     AddForm("InpNODE", true);
