@@ -234,6 +234,13 @@ protected:
         EXPECT_EQ(m_port.messages.size(), m_messagesBefore) << MessageTexts();
     }
 
+    // The conditions the real dialogs stored on their 次へ.
+    static void ExpectDesignFiles(const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names)
+            EXPECT_TRUE(fs::exists(fs::path(core::AnalysisWorkFolder) / name)) << name;
+    }
+
     std::vector<std::string> clicked;
     std::vector<std::vector<std::string>> captionsAtClicks;
     std::vector<bool> menusOffAtClicks;
@@ -261,6 +268,7 @@ TEST_F(DesignWizardEndToEnd, RcGoesThroughBothDialogsToTheListBesideItsDrawingWi
     EXPECT_TRUE(captionsAtClicks[1].empty());
     EXPECT_EQ(captionsAtClicks[2], std::vector<std::string>{"ＲＣ断面算定用モデル図"});
     ExpectTheWizardLeftNothing();
+    ExpectDesignFiles({"DSN.RC1", "DSN.RC2"});
 }
 
 TEST_F(DesignWizardEndToEnd, TimberGoesToTheListBackToTheConditionsAndEnds)
@@ -270,6 +278,7 @@ TEST_F(DesignWizardEndToEnd, TimberGoesToTheListBackToTheConditionsAndEnds)
     EXPECT_EQ(clicked, (std::vector<std::string>{"DesCndnWood 次へ", "DesListWood 戻る", "DesCndnWood 終了"}));
     for (const auto& captions : captionsAtClicks) EXPECT_TRUE(captions.empty());
     ExpectTheWizardLeftNothing();
+    ExpectDesignFiles({"DSN.WD"});
 }
 
 TEST_F(DesignWizardEndToEnd, SteelGoesToItsListBackToTheCombinationsAndEnds)
@@ -291,6 +300,7 @@ TEST_F(DesignWizardEndToEnd, SteelGoesToItsListBackToTheCombinationsAndEnds)
     EXPECT_TRUE(tablesDuringList);
     ExpectTheWizardLeftNothing();
     EXPECT_EQ(core::SectionTablesLoaded, 0) << "the steel wizard clears the section tables at its end";
+    ExpectDesignFiles({"DSN.S2", "DSN.S1"});
 }
 
 TEST_F(DesignWizardEndToEnd, TheDesignModelItemReopensTheClosedDrawingWindowBesideTheList)
