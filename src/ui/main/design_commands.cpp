@@ -7,7 +7,6 @@
 #include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPushButton>
 
 #include <algorithm>
 #include <stdexcept>
