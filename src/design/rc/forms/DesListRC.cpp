@@ -1,5 +1,6 @@
 #include "design/rc/forms/DesListRC.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -448,7 +449,11 @@ bool DesListRC::StartEdit(int KeyAscii)
 
 void DesListRC::InputGrid_DblClick(int Index)
 {
-    if (!TakesTyping(Grid().Col())) return;
+    FlexGrid& grid = Grid();
+    // A double click on an element number is two clicks that open its dialog.
+    const QModelIndex at = grid.indexAt(grid.viewport()->mapFromGlobal(QCursor::pos()));
+    if (at.isValid() && at.column() < grid.FixedCols()) return;
+    if (!TakesTyping(grid.Col())) return;
     InpGridTemplate::InputGrid_DblClick(Index);
 }
 
