@@ -659,9 +659,13 @@ TEST_F(DesListRCTest, PicksMarkRunOrOpenOneDialogPerElement)
     core::ViewElements.assign(5, core::ViewElementRec{});
     core::ViewElementCount = 4;
     for (int r = 1; r <= 4; ++r) Grid().setTextMatrix(r, 1, "");
-    EXPECT_TRUE(list->SetMouseData({0, 10, 30, 99}));
+    // Rows are found by their element numbers; 99 heads no row.
+    EXPECT_TRUE(list->SetMouseData({0, 10, 20, 30, 99}));
     EXPECT_EQ((std::vector<std::string>{Cell(1, 1), Cell(2, 1), Cell(3, 1), Cell(4, 1)}),
-              (std::vector<std::string>{"実行", "", "実行", ""}));
+              (std::vector<std::string>{"実行", "実行", "実行", ""}));
+    // Set, not switched.
+    EXPECT_TRUE(list->SetMouseData({0, 20}));
+    EXPECT_EQ(Cell(2, 1), "実行");
     EXPECT_TRUE(calls.empty());
 
     korvel::drawing::PickFromDesignList = 1;
@@ -859,6 +863,18 @@ TEST_F(DesListRCTest, RunStopsAtANumberBeyondItsFieldBeforeAnyWrite)
     EXPECT_EQ(Grid().Col(), 12);
     EXPECT_FALSE(fs::exists(AN("DSN.RC3")));
     EXPECT_EQ(runs, 0);
+    // A number too large for a double in any column stops it the same way.
+    Grid().setTextMatrix(2, 12, "4");
+    Grid().setTextMatrix(3, 6, "1E999");
+    port.Queue(ui::Answer::Ok);
+    list->cmdOK->click();
+    Settle();
+    ASSERT_EQ(port.messages.size(), 2u);
+    EXPECT_EQ(port.messages[1].text, "要素番号30の「Ｉﾌｪｰｽ長(m)」が範囲外です");
+    EXPECT_EQ(Grid().Row(), 3);
+    EXPECT_EQ(Grid().Col(), 6);
+    EXPECT_FALSE(fs::exists(AN("DSN.RC3")));
+    EXPECT_EQ(runs, 0);
 }
 
 TEST_F(DesListRCTest, ShortFt031IsReportedOnceAndTheRunRefuses)
@@ -879,5 +895,25 @@ TEST_F(DesListRCTest, ShortFt031IsReportedOnceAndTheRunRefuses)
     ASSERT_EQ(port.messages.size(), 2u);
     EXPECT_EQ(port.messages[1].text, rc::kFt031Message);
     EXPECT_EQ(runs, 0);
+    EXPECT_EQ(Bytes(AN("DSN.RC3")), kEmptyMemberFile);
+}
+
+TEST_F(DesListRCTest, AMemberFileThatCannotBeWrittenStopsTheRunWithItsPath)
+{
+    Frame(2);
+    ZeroForces();
+    std::ofstream(AN("DSN.RC3"), std::ios::binary) << kEmptyMemberFile;
+    Open();
+    int runs = 0;
+    list->RunDesign = [&runs] { return ++runs, true; };
+    korvel::textfile::testing::FailNextWrites(1);
+    port.Queue(ui::Answer::Ok);
+    list->cmdOK->click();
+    Settle();
+    korvel::textfile::testing::FailNextWrites(0);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "部材データファイルを保存できませんでした\n" + rc::RcMemberFilePath().string());
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(viewer.flags.empty());
     EXPECT_EQ(Bytes(AN("DSN.RC3")), kEmptyMemberFile);
 }
