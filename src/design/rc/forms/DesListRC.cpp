@@ -1,6 +1,5 @@
 #include "design/rc/forms/DesListRC.h"
 
-#include <QCursor>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -451,7 +450,7 @@ void DesListRC::InputGrid_DblClick(int Index)
 {
     FlexGrid& grid = Grid();
     // A double click on an element number is two clicks that open its dialog.
-    const QModelIndex at = grid.indexAt(grid.viewport()->mapFromGlobal(QCursor::pos()));
+    const QModelIndex at = grid.indexAt(m_lastPress);
     if (at.isValid() && at.column() < grid.FixedCols()) return;
     if (!TakesTyping(grid.Col())) return;
     InpGridTemplate::InputGrid_DblClick(Index);
@@ -525,6 +524,7 @@ void DesListRC::InputGrid_MouseUp(int Button, int, int X, int Y)
 
 void DesListRC::InputGrid_MouseDown(int Button, int, int X, int Y)
 {
+    m_lastPress = QPoint(X, Y);
     if (Button != 2) return;
     FlexGrid& grid = Grid();
     if (grid.Cols() > 1 && X >= grid.columnViewportPosition(0) && X <= grid.columnViewportPosition(1)) {

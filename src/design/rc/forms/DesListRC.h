@@ -9,6 +9,8 @@
 // listing in the viewer. 戻る answers "BACK", 終了 and the close box "END".
 #pragma once
 
+#include <QPoint>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -131,6 +133,7 @@ private:
     double m_pi = 0;
     bool m_forcesRead = true;
     bool m_answered = false;
+    QPoint m_lastPress;  // where the last button was pressed on the grid
 };
 
 }  // namespace korvel::design::rc::forms

@@ -482,6 +482,24 @@ TEST_F(DesListRCTest, TypingOpensTheBoxOnlyForNumbersAndCutsTheEleventhCharacter
         EXPECT_EQ(Cell(2, c), before) << c;
         EXPECT_TRUE(list->InputEditBox->isReadOnly()) << c;
     }
+    // A double click opens the box on a number, nothing on 種別 or on an
+    // element number (whose clicks open its dialog).
+    GoTo(2, 5);
+    QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(2, 3));
+    Settle();
+    EXPECT_FALSE(list->InputBox->isVisible());
+    GoTo(2, 5);
+    QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(3, 0));
+    Settle();
+    EXPECT_FALSE(list->InputBox->isVisible());
+    QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(2, 6));
+    Settle();
+    ASSERT_TRUE(list->InputBox->isVisible());
+    EXPECT_EQ(list->InputBox->text().toStdString(), Cell(2, 6));
+    QTest::keyClick(list->InputBox, Qt::Key_Escape);
+    GoTo(1, 4);
+    Settle();
+
     // Enter on a number column opens the box with the cell's text.
     GoTo(2, 5);
     EXPECT_FALSE(list->InputEditBox->isReadOnly());
