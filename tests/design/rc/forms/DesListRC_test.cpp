@@ -399,7 +399,7 @@ TEST_F(DesListRCTest, TenOrNineteenColumnsCaptionedByTheFormatStringWithTheForce
         Open();
         ASSERT_EQ(Grid().Cols(), c.columns) << c.icol;
         EXPECT_EQ(Grid().Rows(), 4);
-        // Each heading is its piece of the format string without the ">".
+        // Each heading is its segment of the format string without the ">".
         std::string joined;
         for (const std::string& h : Headings(Grid())) joined += (joined.empty() ? ">" : "|>") + h;
         EXPECT_EQ(joined, rc::RcMemberGridFormat(c.icol, c.units == 0 ? "(t)    " : "(kN)   ")) << c.icol;
