@@ -41,9 +41,21 @@ std::optional<std::int16_t> Integer(const std::vector<std::string>& cells, int c
 
 const char* Caption(int column) {
     switch (column) {
+    case RcColWidth: return "Ｂ(cm)";
+    case RcColDepth: return "Ｄ(cm)";
+    case RcColFaceI: return "Ｉﾌｪｰｽ長(m)";
+    case RcColFaceJ: return "Ｊﾌｪｰｽ長(m)";
+    case RcColSlabBars: return "スラブ筋量";
+    case RcColAxialCorrection: return "長期修正軸力";
     case RcColMechCompression: return "柱圧縮時状態";
     case RcColMechTension: return "柱引張時状態";
     case RcColMainBars: return "柱全主筋本数";
+    case RcColEaxCompression: return "圧縮時付加軸力";
+    case RcColEaxTension: return "引張時付加軸力";
+    case RcColYield1Compression: return "圧縮時柱頭ΣMb";
+    case RcColYield1Tension: return "引張時柱頭ΣMb";
+    case RcColYield2Compression: return "圧縮時柱脚ΣMb";
+    case RcColYield2Tension: return "引張時柱脚ΣMb";
     default: return "";
     }
 }
@@ -51,10 +63,14 @@ const char* Caption(int column) {
 }  // namespace
 
 int RcCellsOutOfRangeColumn(const std::vector<std::string>& cells, int icol) {
-    if (icol == 1) return 0;
-    for (int c = RcColMechCompression; c <= RcColMainBars; ++c) {
+    const int last = icol == 1 ? RcColAxialCorrection : RcColYield2Tension;
+    for (int c = RcColWidth; c <= last; ++c) {
         try {
-            if (!Integer(cells, c)) return c;
+            if (c >= RcColMechCompression && c <= RcColMainBars) {
+                if (!Integer(cells, c)) return c;
+            } else {
+                (void)Number(cells, c);
+            }
         } catch (const KorvelError&) {
             return c;
         }

@@ -9,10 +9,11 @@
 
 namespace korvel::design::rc {
 
-// The first of the integer columns 10 to 12 (read only when icol is not 1)
-// whose number does not fit 16 bits after rounding; 0 when all fit. cells
-// holds the row's texts by column (entry 0, the element number, not read);
-// missing entries count as empty.
+// The first number column (4 to 9, and 10 to 18 when icol is not 1) that the
+// run cannot take: an integer column (10 to 12) whose number does not fit 16
+// bits after rounding, any other whose number is too large for a double
+// ("1E999"); 0 when all can be taken. cells holds the row's texts by column
+// (entry 0, the element number, not read); missing entries count as empty.
 int RcCellsOutOfRangeColumn(const std::vector<std::string>& cells, int icol);
 
 // "要素番号" & the element number & "の「" & the column's caption & "」が範囲外です".
@@ -27,8 +28,8 @@ std::string RcOutOfRangeMessage(int elemNo, int column);
 // raises KorvelError 6 before the member changes.
 void RcCellsToMember(const std::vector<std::string>& cells, int icol, RcMemberRec& member);
 
-// Where taking the grid back stopped: row and column of the first integer
-// cell beyond 16 bits, both 0 when every row was taken.
+// Where taking the grid back stopped: row and column of the first cell the
+// run cannot take (RcCellsOutOfRangeColumn), both 0 when every row was taken.
 struct RcCellFault {
     int row = 0;
     int column = 0;

@@ -123,6 +123,28 @@ TEST(RcMemberCells, AnIntegerBeyondSixteenBitsIsFoundBeforeAnythingChanges) {
     EXPECT_EQ(RcCellsOutOfRangeColumn(Row({"", "", "", "", "", "", "", "", "", "", "32767", "-32768", ""}), 2), 0);
 }
 
+TEST(RcMemberCells, ANumberTooLargeForADoubleIsFoundInAnyColumnTheRunReads) {
+    struct Case {
+        int column;
+        int icol;
+        int found;
+        const char* message;
+    };
+    for (const Case& c : {Case{4, 1, 4, "要素番号7の「Ｂ(cm)」が範囲外です"},
+                          Case{9, 1, 9, "要素番号7の「長期修正軸力」が範囲外です"},
+                          Case{18, 2, 18, "要素番号7の「引張時柱脚ΣMb」が範囲外です"},
+                          Case{14, 1, 0, ""}}) {
+        std::vector<std::string> cells = Row({"", "実行", "", "梁", "40", "70"});
+        cells[static_cast<std::size_t>(c.column)] = "-2E999";
+        EXPECT_EQ(RcCellsOutOfRangeColumn(cells, c.icol), c.found) << c.column;
+        if (c.found != 0) EXPECT_EQ(RcOutOfRangeMessage(7, c.column), c.message);
+    }
+    // The first such column counts; "実行" and "種別" are texts, never numbers.
+    std::vector<std::string> cells = Row({"", "1E999", "", "1E999", "40", "1E400"});
+    cells[12] = "40000";
+    EXPECT_EQ(RcCellsOutOfRangeColumn(cells, 2), 5);
+}
+
 }  // namespace
 
 namespace {

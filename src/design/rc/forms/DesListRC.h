@@ -1,0 +1,139 @@
+// DesListRC: the RC member list "断面算定部材リスト", the last step of the RC
+// design wizard. A modeless grid window (the input grid template) with one
+// row per element of the model: 実行, 判定値, 種別, the section, face lengths,
+// slab bars, the long-term axial correction and, with a mechanism shear
+// formula, the column-mechanism values. The user switches members in and
+// out, edits a member in its parameter dialog (a click on its element
+// number, or a right pick in the design drawing), types numbers, and runs
+// the design: DSN.RC3 written, the ratios in the grid and the drawing, the
+// listing in the viewer. 戻る answers "BACK", 終了 and the close box "END".
+#pragma once
+
+#include <QPoint>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/forms/opener_tag.h"
+#include "design/rc/rc_member_edits.h"
+#include "design/rc/rc_member_list.h"
+#include "ui/input/InpGridTemplate.h"
+#include "ui/input/input_model_view.h"
+
+class QPushButton;
+
+namespace korvel::design::rc::forms {
+
+// The caption of the design drawing window the wizard opens beside the list.
+inline constexpr const char* kRcDrawingCaption = "ＲＣ断面算定用モデル図";
+
+class DesListRC : public InpGridTemplate, public korvel::ui::MouseInputForm {
+    Q_OBJECT
+
+public:
+    explicit DesListRC(korvel::forms::OpenerTag& opener, QWidget* parent = nullptr);
+
+    // Creates the list (deleted when it closes) and shows it modeless in the
+    // main window's MDI area (without one, as a window of its own over
+    // parent); the wizard waits for its answer in `opener`.
+    static QWidget* Open(korvel::forms::OpenerTag& opener, QWidget* parent = nullptr);
+
+    // --- What the list reaches outside itself (tests replace them) --------------
+    // The design run; true when the listing and the ratio file were written.
+    std::function<bool()> RunDesign;
+    // Shows the member parameter dialog modally; it answers through the tag.
+    std::function<void(korvel::forms::OpenerTag& answer, QWidget* parent)> ShowMemberDialog;
+
+    // --- Controls beside the template's ----------------------------------------
+    QPushButton* cmdDefault = nullptr;  // 既定値に戻す
+    QPushButton* cmdPrint = nullptr;    // 結果印刷
+    QPushButton* cmdKakunin = nullptr;  // 結果確認
+    QPushButton* cmdOK = nullptr;       // 計算実行 (the template's OK)
+    QPushButton* cmdCancel = nullptr;   // 戻る (the template's CANCEL)
+    QPushButton* cmdEnd = nullptr;      // 終了
+
+    // --- InputForm ------------------------------------------------------------------
+    // The main window's close of all forms and the close box: the same as 終了.
+    bool CloseForm() override;
+
+    // --- MouseInputForm ---------------------------------------------------------------
+    std::string MouseFormName() const override { return "DesListRC"; }
+    // The picked element numbers (entry 0 unused): a right pick opens each
+    // member's parameter dialog in turn, a left pick marks it "実行". A number
+    // that no row is headed by is passed over. False (nothing changed) when
+    // the drawing holds no element.
+    bool SetMouseData(const std::vector<int>& ModelDat) override;
+
+    // --- Buttons ------------------------------------------------------------------------
+    void OK_Click() override;      // 計算実行
+    void CANCEL_Click() override;  // 戻る
+    void cmdEnd_Click();
+    void cmdDefault_Click();
+    void cmdKakunin_Click();
+    void cmdPrint_Click();
+
+    // --- Edit commands that differ from the template's ----------------------------
+    // Insert and delete keep the row count; the headings stay the elements'.
+    void mnuAddLine_Click() override;
+    void mnuDelLine_Click() override;
+
+    // Typing: nothing in columns 1 to 3, "-0.e" and 10 characters elsewhere.
+    korvel::ui::ColumnRule ColumnRuleOf(int grid, int col) const override;
+
+    // --- Grid ---------------------------------------------------------------------------
+    korvel::platform::FlexGrid& Grid() const;
+    // Every data cell from RcMembers (ratios reloaded from SIG_RC).
+    void RcMembersToGridRows();
+    // A button released on the grid: X and Y in the cell area, a release on
+    // the heading row with Y below 0. Column 0 opens the member's dialog,
+    // column 1 switches 実行 (the heading: every row), column 3 switches 種別.
+    void InputGrid_MouseUp(int Button, int Shift, int X, int Y);
+    // A button pressed on the grid: the right button on column 0 selects the
+    // row under the pointer; the right button anywhere pops up the Edit menu.
+    void InputGrid_MouseDown(int Button, int Shift, int X, int Y);
+    // The list's key rule before the template's: false when the key is
+    // dropped (Enter on a column that takes no typing).
+    bool InputGrid_KeyPress(int KeyAscii);
+    // Opens the typing box over the current cell (KeyAscii 0: the cell's text)
+    // when its column takes typing; false when it does not.
+    bool StartEdit(int KeyAscii = 0);
+    // The hand-over of row r to the member parameter dialog and its answer.
+    void EditMember(int r);
+    // The grid's texts (row 0 the headings, column 0 the element numbers).
+    korvel::design::rc::RcGridTexts GridTexts() const;
+    // Whether FT031 was read whole when the list opened (the run refuses
+    // otherwise).
+    bool ForcesRead() const { return m_forcesRead; }
+
+protected:
+    void SetColumns() override;
+    std::optional<korvel::ui::RowProblem> CheckRow(const std::vector<std::string>& cells) const override;
+    void ReadWorkFile() override;
+    void FillGridFromFile() override { RcMembersToGridRows(); }
+    int GridRowCount() const override;
+    std::string RowHeaderText(std::int32_t row) const override;
+    void Form_FirstShow() override;
+    void Form_Activate() override;
+    void Form_Unload() override;
+    void PlaceExtraControls() override;
+    void InputGrid_DblClick(int Index) override;
+    void InputGrid_RowColChange(int Index) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Answer(const std::string& tag);
+    void SetListingButtons();
+    void SetGridTexts(const korvel::design::rc::RcGridTexts& rows);
+    void RedrawDesignDrawing();
+    static bool TakesTyping(int col);
+
+    korvel::forms::OpenerTag& m_opener;
+    korvel::design::rc::ResultForceTable m_resultForces;
+    double m_pi = 0;
+    bool m_forcesRead = true;
+    bool m_answered = false;
+    QPoint m_lastPress;  // where the last button was pressed on the grid
+};
+
+}  // namespace korvel::design::rc::forms
