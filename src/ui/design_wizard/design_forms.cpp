@@ -16,6 +16,7 @@
 #include "core/forms/form_placement.h"
 #include "design/rc/forms/DesCndnRC.h"
 #include "design/rc/forms/DesLdCRC.h"
+#include "design/rc/forms/DesListRC.h"
 #include "design/steel/forms/DesCndnS.h"
 #include "design/steel/forms/DesLdCS.h"
 #include "design/timber/forms/DesCndnWood.h"
@@ -105,9 +106,8 @@ DesignForms ProgramDesignForms()
         design::rc::forms::DesCndnRC dialog(opener, parent);
         dialog.exec();
     };
-    // STAND-IN until the RC member list is built: DesListRC::Open goes here.
     forms.RcList = [](forms::OpenerTag& opener, QWidget* parent) -> QWidget* {
-        return DesignListStandIn::Open(opener, RcListName, "ＲＣ断面算定　部材リスト", parent);
+        return design::rc::forms::DesListRC::Open(opener, parent);
     };
     forms.TimberConditions = [](forms::OpenerTag& opener, QWidget* parent) {
         design::timber::DesCndnWood::Open(opener, parent);

@@ -262,13 +262,15 @@ private:
 TEST_F(DesignWizardEndToEnd, RcGoesThroughBothDialogsToTheListBesideItsDrawingWindowAndEnds)
 {
     Run([&] { m_window->mnuDesignRC_Click(); },
-        {{"DesLdCRC", "次へ"}, {"DesCndnRC", "次へ"}, {"DesListRC", "終了"}});
-    EXPECT_EQ(clicked, (std::vector<std::string>{"DesLdCRC 次へ", "DesCndnRC 次へ", "DesListRC 終了"}));
-    ASSERT_EQ(captionsAtClicks.size(), 3u);
+        {{"DesLdCRC", "次へ"}, {"DesCndnRC", "次へ"}, {"DesListRC", "計算実行"}, {"DesListRC", "終了"}});
+    EXPECT_EQ(clicked,
+              (std::vector<std::string>{"DesLdCRC 次へ", "DesCndnRC 次へ", "DesListRC 計算実行", "DesListRC 終了"}));
+    ASSERT_EQ(captionsAtClicks.size(), 4u);
     EXPECT_TRUE(captionsAtClicks[1].empty());
     EXPECT_EQ(captionsAtClicks[2], std::vector<std::string>{"ＲＣ断面算定用モデル図"});
+    EXPECT_EQ(captionsAtClicks[3], std::vector<std::string>{"ＲＣ断面算定用モデル図"});
     ExpectTheWizardLeftNothing();
-    ExpectDesignFiles({"DSN.RC1", "DSN.RC2"});
+    ExpectDesignFiles({"DSN.RC1", "DSN.RC2", "DSN.RC3"});
 }
 
 TEST_F(DesignWizardEndToEnd, TimberGoesToTheListBackToTheConditionsAndEnds)
