@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -50,7 +49,10 @@ frmKozaiSentaku::frmKozaiSentaku(QWidget* parent) : QDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdOK_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdCancel_Click(); }); });
     connect(Grid1, &FlexGrid::RowColChange, this, [this] { Guarded(this, [&] { Grid1_RowColChange(); }); });
-    Grid1->viewport()->installEventFilter(this);
+    // The grid reports the release after the click has moved its current cell.
+    connect(Grid1, &FlexGrid::MouseUp, this, [this](int button, int shift, int x, int y) {
+        Guarded(this, [&] { Grid1_MouseUp(button, shift, x, y); });
+    });
 
     Guarded(this, [&] { Form_Load(); });
 }
@@ -152,18 +154,6 @@ void frmKozaiSentaku::closeEvent(QCloseEvent* event)
 void frmKozaiSentaku::reject()
 {
     // Esc answers nothing; a close from the frame arrives through closeEvent.
-}
-
-bool frmKozaiSentaku::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Grid1->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        Guarded(this, [&] {
-            Grid1_MouseUp(static_cast<int>(mouse->button()), static_cast<int>(mouse->modifiers()),
-                          mouse->position().toPoint().x(), mouse->position().toPoint().y());
-        });
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 namespace korvel::steel::forms {

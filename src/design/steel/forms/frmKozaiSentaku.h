@@ -37,6 +37,8 @@ public:
 
     void Form_Load();
     void Form_Activate();
+    // A released mouse button (1 left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl,
+    // 4 Alt) highlights the whole current row again, whatever the click selected.
     void Grid1_MouseUp(int button, int shift, int x, int y);
     void Grid1_RowColChange();
     void cmdOK_Click();
@@ -47,7 +49,6 @@ protected:
     // A close from the frame leaves the empty text, as "ｷｬﾝｾﾙ" does.
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void HighlightRow();
