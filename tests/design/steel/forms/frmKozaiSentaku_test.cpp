@@ -112,4 +112,38 @@ TEST_F(PickerTest, CancelCloseBoxAndEscAnswer) {
     EXPECT_TRUE(port.messages.empty());
 }
 
+TEST_F(PickerTest, NoPreselectionOkTakesRowOne) {
+    auto picker = Show("H-");
+    EXPECT_EQ(picker->Grid1->Row(), 1);
+    EXPECT_EQ(picker->Grid1->ColSel(), 4);
+    EXPECT_EQ(picker->Label1->text().toStdString(), "Ｈ形鋼");
+    EXPECT_EQ(picker->Grid1->Rows(), 6);
+    QTest::mouseClick(picker->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(core::SelectedSectionText, "H-200x100x5.5x8x8");
+}
+
+// A missing table, an unknown type word or a text without "-": the headings
+// and one empty row, no message; OK answers the empty text.
+TEST_F(PickerTest, NothingToListGivesOneEmptyRowAndOkAnswersNothing) {
+    struct Case {
+        const char* request;
+        const char* label;
+    };
+    for (const Case& c : {Case{"PIPE-216.3x8.2", "丸形鋼管"}, Case{"BOX-", "角形鋼管"}, Case{"MIZO-", "溝形鋼"},
+                          Case{"YAMA-", "山形鋼"}, Case{"X-300", ""}, Case{"H", ""}, Case{"", ""}}) {
+        auto picker = Show(c.request);
+        EXPECT_EQ(picker->Label1->text().toStdString(), c.label) << c.request;
+        ASSERT_EQ(picker->Grid1->Rows(), 2) << c.request;
+        const std::vector<std::string> headings{"番号", "鋼材断面サイズ", "断面積(cm2)", "Ｉｘ(cm4)", "Ｉｙ(cm4)"};
+        for (int col = 0; col < 5; ++col) {
+            EXPECT_EQ(picker->Grid1->TextMatrix(0, col).toStdString(), headings[col]) << c.request;
+            EXPECT_EQ(picker->Grid1->TextMatrix(1, col).toStdString(), "") << c.request;
+        }
+        QTest::mouseClick(picker->cmdOK, Qt::LeftButton);
+        EXPECT_EQ(core::SelectedSectionText, "") << c.request;
+        EXPECT_TRUE(picker->isHidden()) << c.request;
+    }
+    EXPECT_TRUE(port.messages.empty());
+}
+
 }  // namespace
