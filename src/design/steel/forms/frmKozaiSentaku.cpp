@@ -127,7 +127,18 @@ void frmKozaiSentaku::HighlightRow()
 
 void frmKozaiSentaku::Grid1_MouseUp(int, int, int, int) { HighlightRow(); }
 
-void frmKozaiSentaku::Grid1_RowColChange() { HighlightRow(); }
+void frmKozaiSentaku::Grid1_RowColChange()
+{
+    HighlightRow();
+    // A move by the keyboard is announced before the grid has finished it and
+    // sets its own one-cell selection afterwards: highlight once more then.
+    if (m_highlightQueued) return;
+    m_highlightQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_highlightQueued = false;
+        Guarded(this, [&] { HighlightRow(); });
+    });
+}
 
 void frmKozaiSentaku::cmdOK_Click()
 {

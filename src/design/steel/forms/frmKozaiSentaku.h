@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,7 @@ protected:
 private:
     void HighlightRow();
     bool m_done = false;
+    bool m_highlightQueued = false;
 };
 
 namespace korvel::steel::forms {

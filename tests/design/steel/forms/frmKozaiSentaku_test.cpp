@@ -146,4 +146,27 @@ TEST_F(PickerTest, NothingToListGivesOneEmptyRowAndOkAnswersNothing) {
     EXPECT_TRUE(port.messages.empty());
 }
 
+TEST_F(PickerTest, ArrowKeysMoveTheHighlightedRow) {
+    auto picker = Show("H-300x150x6.5x9");
+    picker->Grid1->setFocus();
+    // each key as the user types it: the events of one key settle before the next
+    auto key = [&](Qt::Key k) {
+        QTest::keyClick(picker->Grid1, k);
+        QApplication::processEvents();
+    };
+    key(Qt::Key_Down);
+    EXPECT_EQ(picker->Grid1->Row(), 4);
+    EXPECT_EQ(picker->Grid1->ColSel(), 4);
+    key(Qt::Key_Right);
+    EXPECT_EQ(picker->Grid1->Row(), 4);
+    EXPECT_EQ(picker->Grid1->Col(), 0);
+    EXPECT_EQ(picker->Grid1->ColSel(), 4);
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_EQ(picker->Grid1->Row(), 2);
+    EXPECT_EQ(picker->Grid1->ColSel(), 4);
+    QTest::mouseClick(picker->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(core::SelectedSectionText, "H-250x125x6x9x8");
+}
+
 }  // namespace
