@@ -208,6 +208,8 @@ TEST(SectionRequest, BeamSlotsReadAllFiveBoxesAndItsChannelKeepsBoxFive)
     SectionSlots slots = SectionSlotsFromAllBoxes({"300.0", "150", "6.50", "9", " 13.0mm"});
     EXPECT_EQ(slots, (SectionSlots{"300", "150", "6.5", "9", "13"}));
     EXPECT_EQ(SectionRequest(0, slots), "H-300x150x6.5x9");
+    // texts no number can hold read as 0
+    EXPECT_EQ(SectionSlotsFromAllBoxes({"1E999", "-", "", "x", "-1e400"}), (SectionSlots{"0", "0", "0", "0", "0"}));
     std::string answer = "H-200x100x5.5x8";
     SplitSectionAnswer(answer, slots);
     std::array<std::string, 5> boxes = {"b1", "b2", "b3", "b4", "b5"};
