@@ -148,6 +148,13 @@ SectionSlots SectionSlotsFromBoxes(const std::array<std::string, 4>& boxes)
     return slots;
 }
 
+SectionSlots SectionSlotsFromAllBoxes(const std::array<std::string, 5>& boxes)
+{
+    SectionSlots slots;
+    for (std::size_t k = 0; k < 5; ++k) slots[k] = core::NormalisedItem(boxes[k]);
+    return slots;
+}
+
 std::string SectionRequest(int position, const SectionSlots& slots)
 {
     const std::string prefix = SectionTablePrefix(position);
@@ -175,11 +182,16 @@ void SplitSectionAnswer(std::string& answer, SectionSlots& slots)
     }
 }
 
-void WriteSectionBoxes(int position, const SectionSlots& slots, std::array<std::string, 5>& boxes)
+void WriteSectionBoxes(int position, const SectionSlots& slots, std::array<std::string, 5>& boxes,
+                       ChannelFifthBox fifth)
 {
     switch (position) {
-    case 0: case 3: case 5: case 6: case 7: case 8:
+    case 0: case 3: case 7: case 8:
         boxes = slots;
+        break;
+    case 5: case 6:
+        for (std::size_t k = 0; k < 4; ++k) boxes[k] = slots[k];
+        if (fifth == ChannelFifthBox::Written) boxes[4] = slots[4];
         break;
     case 1:
         boxes[2] = slots[0];

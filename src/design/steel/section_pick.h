@@ -54,6 +54,9 @@ std::string SectionTablePrefix(int position);
 // Slots 1 to 4 from the texts of boxes 1 to 4 as normalised numbers (6.50 ->
 // 6.5, "" -> 0, "12mm" -> 12); slot 5 empty.
 SectionSlots SectionSlotsFromBoxes(const std::array<std::string, 4>& boxes);
+// All five slots from boxes 1 to 5 the same way (the beam dialog, where a
+// slot the answer does not reach keeps its box's value).
+SectionSlots SectionSlotsFromAllBoxes(const std::array<std::string, 5>& boxes);
 
 // The text handed to the picker: the prefix and the slots the prefix names
 // joined by "x" ("H-300x150x6.5x0"); empty for no section type.
@@ -65,10 +68,16 @@ std::string SectionRequest(int position, const SectionSlots& pieces);
 // (empty for at most five pieces, else the sixth piece on with its "x").
 void SplitSectionAnswer(std::string& answer, SectionSlots& pieces);
 
+// What a channel's answer does to box 5: the column dialog writes the
+// channel's fifth dimension there, the beam dialog keeps the box's text.
+enum class ChannelFifthBox { Written, Kept };
+
 // Writes boxes 1 to 5 of the shown row from the slots as the section type
-// says: all five for H, channel and angle; boxes 3 and 4 from slots 1 and 2
-// for a pipe; boxes 1 to 3, slot 3 again in box 4 and an empty box 5 for a
-// box section. Boxes a type does not write keep their text.
-void WriteSectionBoxes(int position, const SectionSlots& slots, std::array<std::string, 5>& boxes);
+// says: all five for H, channel and angle (a channel's box 5 as `fifth`
+// says); boxes 3 and 4 from slots 1 and 2 for a pipe; boxes 1 to 3, slot 3
+// again in box 4 and an empty box 5 for a box section. Boxes a type does not
+// write keep their text.
+void WriteSectionBoxes(int position, const SectionSlots& slots, std::array<std::string, 5>& boxes,
+                       ChannelFifthBox fifth = ChannelFifthBox::Written);
 
 }  // namespace korvel::steel

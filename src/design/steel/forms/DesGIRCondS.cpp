@@ -16,7 +16,10 @@
 #include "core/model.h"
 #include "core/selected_section.h"
 #include "core/settings.h"
+#include "core/steel_tables.h"
 #include "design/steel/forms/form_support.h"
+#include "design/steel/forms/frmKozaiSentaku.h"
+#include "design/steel/section_pick.h"
 #include "design/steel/steel_records.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -158,63 +161,6 @@ std::vector<std::string> BeamBufferFromRow(const BeamRow& row, std::vector<std::
     return buf;
 }
 
-std::array<std::string, 5> SectionDimensions(const std::array<std::string, 5>& boxes) {
-    std::array<std::string, 5> dims;
-    for (std::size_t k = 0; k < 5; ++k) {
-        double v = 0;
-        try {
-            v = numtext::Val(boxes[k]);
-        } catch (const KorvelError&) {
-            v = 0;
-        }
-        dims[k] = Trim(numtext::ShortForm(v));
-    }
-    return dims;
-}
-
-std::string SectionRequest(int sectionType, const std::array<std::string, 5>& dims) {
-    switch (sectionType) {
-        case 1: return "PIPE-" + dims[2] + "x" + dims[3];
-        case 2:
-        case 4: return "BOX-" + dims[0] + "x" + dims[1] + "x" + dims[2];
-        case 5:
-        case 6: return "MIZO-" + dims[0] + "x" + dims[1] + "x" + dims[2] + "x" + dims[3];
-        case 7:
-        case 8: return "YAMA-" + dims[0] + "x" + dims[1] + "x" + dims[2] + "x" + dims[3];
-        default: return "H-" + dims[0] + "x" + dims[1] + "x" + dims[2] + "x" + dims[3];
-    }
-}
-
-std::array<std::string, 5> ApplySectionAnswer(int sectionType, std::string& answer, std::array<std::string, 5> dims,
-                                              const std::array<std::string, 5>& current) {
-    const auto dash = answer.find('-');
-    std::string rest = (dash == std::string::npos ? answer : answer.substr(dash + 1)) + "x";
-    for (std::size_t i = 0; i < 5; ++i) {
-        const auto x = rest.find('x');
-        if (x == std::string::npos) break;
-        dims[i] = Trim(rest.substr(0, x));
-        rest = rest.substr(x + 1);
-    }
-    answer = rest;
-    std::array<std::string, 5> boxes = current;
-    switch (sectionType) {
-        case 1:
-            boxes[2] = dims[0];
-            boxes[3] = dims[1];
-            break;
-        case 2:
-        case 4:
-            boxes = {dims[0], dims[1], dims[2], dims[2], ""};
-            break;
-        case 5:
-        case 6:
-            for (std::size_t k = 0; k < 4; ++k) boxes[k] = dims[k];
-            break;
-        default: boxes = dims; break;
-    }
-    return boxes;
-}
-
 }  // namespace korvel::steel::forms
 
 namespace {
@@ -267,6 +213,7 @@ const std::array<SectionLayout, 9> kLayouts{{
 }  // namespace
 
 DesGIRCondS::DesGIRCondS(forms::OpenerTag& opener, QWidget* parent) : QDialog(parent), m_opener(opener) {
+    ShowSectionPicker = [this] { korvel::steel::forms::ShowSectionPicker(this); };
     BuildControls();
     Form_Load();
 }
@@ -597,6 +544,7 @@ void DesGIRCondS::cmbKOB_Click() {
 }
 
 void DesGIRCondS::Command1_Click(int index) {
+    if (index < 0 || index > 2) return;
     const int type = cmbNN->currentIndex();
     if (type < 0) {
         zentil::WarningMessage(S(windowTitle()), "鋼材断面を選択してください");
@@ -607,30 +555,26 @@ void DesGIRCondS::Command1_Click(int index) {
         for (std::size_t k = 0; k < 5; ++k) boxes[k] = S(txtParam[k][static_cast<std::size_t>(p)]->text());
         return boxes;
     };
-    auto write = [this](int p, const std::array<std::string, 5>& boxes) {
-        for (std::size_t k = 0; k < 5; ++k) txtParam[k][static_cast<std::size_t>(p)]->setText(Q(boxes[k]));
+    // Writes the pieces into a position's boxes as the section type says.
+    auto write = [&](int p, const steel::SectionSlots& pieces) {
+        std::array<std::string, 5> boxes = boxesOf(p);
+        steel::WriteSectionBoxes(type, pieces, boxes, steel::ChannelFifthBox::Kept);
+        for (std::size_t k = 0; k < 5; ++k) {
+            QLineEdit* box = txtParam[k][static_cast<std::size_t>(p)];
+            if (box->text() != Q(boxes[k])) box->setText(Q(boxes[k]));
+        }
     };
-    const std::array<std::string, 5> dims = steel::forms::SectionDimensions(boxesOf(index));
-    core::SelectedSectionText = steel::forms::SectionRequest(type, dims);
+    steel::SectionSlots pieces = steel::SectionSlotsFromAllBoxes(boxesOf(index));
+    core::SelectedSectionText = steel::SectionRequest(type, pieces);
     if (ShowSectionPicker) ShowSectionPicker();
+    else korvel::steel::forms::ShowSectionPicker(this);
     if (core::SelectedSectionText.empty()) return;
-    const auto pressed =
-        steel::forms::ApplySectionAnswer(type, core::SelectedSectionText, dims, boxesOf(index));
-    write(index, pressed);
+    steel::SplitSectionAnswer(core::SelectedSectionText, pieces);
+    write(index, pieces);
     if (!chkCHUU->isChecked() || index != 0) return;
     // The left end also fills a centre and a right end that are still empty.
-    for (int p : {1, 2}) {
-        if (steel::forms::SectionDimensions(boxesOf(p))[0] != "0") continue;
-        std::array<std::string, 5> boxes = boxesOf(p);
-        switch (type) {
-            case 5:
-            case 6:
-                for (std::size_t k = 0; k < 4; ++k) boxes[k] = pressed[k];
-                break;
-            default: boxes = pressed; break;
-        }
-        write(p, boxes);
-    }
+    for (int p : {1, 2})
+        if (core::NormalisedItem(S(txtParam[0][static_cast<std::size_t>(p)]->text())) == "0") write(p, pieces);
 }
 
 void DesGIRCondS::cmdOK_Click() {

@@ -74,17 +74,6 @@ BeamRow BeamRowFromBuffer(const std::vector<std::string>& buf);
 // always do.
 std::vector<std::string> BeamBufferFromRow(const BeamRow& row, std::vector<std::string> buf);
 
-// The section table reference of one position: the request sent to the
-// picker ("H-300x150x6.5x9") from the position's five box texts, and the
-// boxes written from the picker's answer. `dims` are the box texts in
-// general number format; ApplySectionAnswer splits `answer` (leaving what
-// follows the fifth dimension in it) and returns the five box texts to show,
-// keeping `current` where the type leaves a box untouched.
-std::array<std::string, 5> SectionDimensions(const std::array<std::string, 5>& boxes);
-std::string SectionRequest(int sectionType, const std::array<std::string, 5>& dims);
-std::array<std::string, 5> ApplySectionAnswer(int sectionType, std::string& answer, std::array<std::string, 5> dims,
-                                              const std::array<std::string, 5>& current);
-
 }  // namespace korvel::steel::forms
 
 class DesGIRCondS : public QDialog {
@@ -152,10 +141,17 @@ public:
     void ShowRow(const korvel::steel::forms::BeamRow& row);
 
     // Shows the steel section picker modally; it reads its request from and
-    // leaves its answer ("" for a cancel) in core::SelectedSectionText. The
-    // opener sets it; without one the request comes back as it went.
+    // leaves its answer ("" for a cancel or a close from the frame) in
+    // core::SelectedSectionText. Set to the steel section picker
+    // (frmKozaiSentaku) over this dialog; tests put a scripted one here.
     std::function<void()> ShowSectionPicker;
 
+    // "断面テーブル参照" of position `index` (0 left end or whole length, 1
+    // centre, 2 right end): sends the section type and the position's
+    // dimensions to the picker and writes the picked section into the
+    // position's boxes; the left end's pick also fills a centre and a right
+    // end whose box 1 reads as 0 while the positions are distinguished. A
+    // cancelled pick changes nothing.
     void Command1_Click(int index);
     void cmdOK_Click();
     void cmdCancel_Click();

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -50,7 +49,10 @@ frmKozaiSentaku::frmKozaiSentaku(QWidget* parent) : QDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdOK_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdCancel_Click(); }); });
     connect(Grid1, &FlexGrid::RowColChange, this, [this] { Guarded(this, [&] { Grid1_RowColChange(); }); });
-    Grid1->viewport()->installEventFilter(this);
+    // The grid reports the release after the click has moved its current cell.
+    connect(Grid1, &FlexGrid::MouseUp, this, [this](int button, int shift, int x, int y) {
+        Guarded(this, [&] { Grid1_MouseUp(button, shift, x, y); });
+    });
 
     Guarded(this, [&] { Form_Load(); });
 }
@@ -125,7 +127,18 @@ void frmKozaiSentaku::HighlightRow()
 
 void frmKozaiSentaku::Grid1_MouseUp(int, int, int, int) { HighlightRow(); }
 
-void frmKozaiSentaku::Grid1_RowColChange() { HighlightRow(); }
+void frmKozaiSentaku::Grid1_RowColChange()
+{
+    HighlightRow();
+    // A move by the keyboard is announced before the grid has finished it and
+    // sets its own one-cell selection afterwards: highlight once more then.
+    if (m_highlightQueued) return;
+    m_highlightQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_highlightQueued = false;
+        Guarded(this, [&] { HighlightRow(); });
+    });
+}
 
 void frmKozaiSentaku::cmdOK_Click()
 {
@@ -152,18 +165,6 @@ void frmKozaiSentaku::closeEvent(QCloseEvent* event)
 void frmKozaiSentaku::reject()
 {
     // Esc answers nothing; a close from the frame arrives through closeEvent.
-}
-
-bool frmKozaiSentaku::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Grid1->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        Guarded(this, [&] {
-            Grid1_MouseUp(static_cast<int>(mouse->button()), static_cast<int>(mouse->modifiers()),
-                          mouse->position().toPoint().x(), mouse->position().toPoint().y());
-        });
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 namespace korvel::steel::forms {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
 
     void Form_Load();
     void Form_Activate();
+    // A released mouse button (1 left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl,
+    // 4 Alt) highlights the whole current row again, whatever the click selected.
     void Grid1_MouseUp(int button, int shift, int x, int y);
     void Grid1_RowColChange();
     void cmdOK_Click();
@@ -47,11 +50,11 @@ protected:
     // A close from the frame leaves the empty text, as "ｷｬﾝｾﾙ" does.
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void HighlightRow();
     bool m_done = false;
+    bool m_highlightQueued = false;
 };
 
 namespace korvel::steel::forms {

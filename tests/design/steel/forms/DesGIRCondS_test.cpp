@@ -7,12 +7,15 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <array>
 #include <functional>
 #include <map>
 
 #include "core/selected_section.h"
 #include "core/settings.h"
 #include "design/steel/forms/DesGIRCondS.h"
+#include "design/steel/forms/frmKozaiSentaku.h"
+#include "platform/qt/flex_grid.h"
 #include "steel_forms_fixture.h"
 
 using namespace korvel;
@@ -112,6 +115,12 @@ TEST(BeamRowMapping, RowTableOfCases) {
         {"unlisted F value", [](auto& b) { b[3] = " 2.9 "; }, {{3, "2.9"}}},
         {"weld none", [](auto& b) { b[22] = "なし"; }, {{22, "なし"}}},
         {"unknown weld passes back", [](auto& b) { b[22] = "x"; }, {{22, "x"}, {23, "1.1"}, {31, " 1.5 "}}},
+        {"unknown weld with C and Lb",
+         [](auto& b) {
+             b[22] = "x";
+             b[29] = "9";
+         },
+         {{22, "x"}, {23, "1.1"}, {24, "1.2"}, {25, "0.3"}, {26, "0.4"}, {29, "9"}, {36, "1.2"}, {37, "2.5"}}},
         {"equal spacing", [](auto& b) { b[30] = "等間隔"; }, {{29, "3"}, {30, "等間隔"}}},
         {"direct C and Lb", [](auto& b) { b[29] = " 9 "; },
          {{29, "9"}, {31, ""}, {35, ""}, {36, "1.2"}, {37, "2.5"}}},
@@ -158,33 +167,6 @@ TEST(BeamRowMapping, NoSelectionKeepsTypeText) {
     EXPECT_EQ(BeamBufferFromRow(r, buf)[29], "");
 }
 
-TEST(BeamSectionReference, RequestFromBoxes) {
-    EXPECT_EQ(SectionRequest(0, SectionDimensions({"", "", "", "", ""})), "H-0x0x0x0");
-    EXPECT_EQ(SectionRequest(0, SectionDimensions({"300.0", "150", "6.50", "9", "13"})), "H-300x150x6.5x9");
-    EXPECT_EQ(SectionRequest(3, SectionDimensions({"300", "150", "6.5", "9", ""})), "H-300x150x6.5x9");
-    EXPECT_EQ(SectionRequest(1, SectionDimensions({"", "", "216.3", "8.2", ""})), "PIPE-216.3x8.2");
-    EXPECT_EQ(SectionRequest(4, SectionDimensions({"200", "200", "abc", "9", ""})), "BOX-200x200x0");
-}
-
-TEST(BeamSectionReference, AnswerSplitByType) {
-    const std::array<std::string, 5> current{"a", "b", "c", "d", "e"};
-    const std::array<std::string, 5> dims{"0", "0", "0", "0", "0"};
-    std::string answer = "H-300x150x6.5x9x13";
-    EXPECT_EQ(ApplySectionAnswer(0, answer, dims, current), (std::array<std::string, 5>{"300", "150", "6.5", "9", "13"}));
-    EXPECT_EQ(answer, "");
-    answer = "BOX-200x200x9";
-    EXPECT_EQ(ApplySectionAnswer(2, answer, dims, current), (std::array<std::string, 5>{"200", "200", "9", "9", ""}));
-    answer = "MIZO-150x75x6.5x10x10x5";
-    EXPECT_EQ(ApplySectionAnswer(5, answer, dims, current), (std::array<std::string, 5>{"150", "75", "6.5", "10", "e"}));
-    EXPECT_EQ(answer, "5x");
-    answer = "PIPE-216.3x8.2";
-    EXPECT_EQ(ApplySectionAnswer(1, answer, dims, current), (std::array<std::string, 5>{"a", "b", "216.3", "8.2", "e"}));
-    // A request that comes back unanswered is split like an answer.
-    answer = "BOX-200x250x9";
-    EXPECT_EQ(ApplySectionAnswer(4, answer, {"200", "250", "9", "12", "5"}, current),
-              (std::array<std::string, 5>{"200", "250", "9", "9", ""}));
-}
-
 // ---- the settings keys and the dialog ----
 
 class DesGIRCondSTest : public SteelFormTest {
@@ -201,10 +183,37 @@ public:
         for (std::size_t k = 0; k < row.size(); ++k)
             core::SaveSettingIni("KORVELVer2", "DES_S", "BUF" + std::to_string(k), row[k]);
     }
+    // The dialog with a picker that fails the test when it is reached:
+    // tests that press "断面テーブル参照" script their own.
     std::unique_ptr<DesGIRCondS> Open() {
         WriteKeys();
-        return std::make_unique<DesGIRCondS>(opener);
+        auto d = std::make_unique<DesGIRCondS>(opener);
+        d->ShowSectionPicker = [] {
+            ADD_FAILURE() << "the section picker was reached without a script";
+            core::SelectedSectionText.clear();
+        };
+        return d;
     }
+    // A picker that records each request and answers `answer`.
+    void Script(DesGIRCondS& d, const std::string& answer) {
+        d.ShowSectionPicker = [this, answer] {
+            requests.push_back(core::SelectedSectionText);
+            core::SelectedSectionText = answer;
+        };
+    }
+    static std::array<std::string, 5> Boxes(const DesGIRCondS& d, int p) {
+        std::array<std::string, 5> boxes;
+        for (int k = 0; k < 5; ++k) boxes[k] = d.txtParam[k][p]->text().toStdString();
+        return boxes;
+    }
+    static void SetBoxes(DesGIRCondS& d, int p, const std::array<std::string, 5>& boxes) {
+        for (int k = 0; k < 5; ++k) d.txtParam[k][p]->setText(QString::fromStdString(boxes[k]));
+    }
+    void TearDown() override {
+        core::SelectedSectionText.clear();
+        SteelFormTest::TearDown();
+    }
+    std::vector<std::string> requests;
     std::vector<std::string> row;
     std::string bufnum;
 };
@@ -461,7 +470,9 @@ TEST_F(DesGIRCondSTest, EnterFollowsTabOrderSkippingDisabledControls) {
         QTest::keyClick(from, Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), steps[i].to(*d)) << "step " << i;
-        if (auto* box = qobject_cast<QLineEdit*>(from)) EXPECT_EQ(box->text(), before) << "step " << i;
+        if (auto* box = qobject_cast<QLineEdit*>(from)) {
+            EXPECT_EQ(box->text(), before) << "step " << i;
+        }
     }
 }
 
@@ -475,27 +486,395 @@ TEST_F(DesGIRCondSTest, ClearingDirectEntryEnablesEqualSpacingEvenForCountZero) 
     EXPECT_EQ(Key("BUF29"), "");  // no count chosen
 }
 
-TEST_F(DesGIRCondSTest, TableReferenceFillsPressedPositionAndEmptyOthers) {
-    row[11] = "abc";  // centre box 1 not a number: filled
-    row[16] = "250";  // right end box 1 set: kept
-    auto d = Open();
-    std::vector<std::string> requests;
-    d->ShowSectionPicker = [&] {
-        requests.push_back(core::SelectedSectionText);
-        core::SelectedSectionText = "H-300x150x6.5x9x13";
+TEST_F(DesGIRCondSTest, SectionPickerHookOpensTheRealPickerUnlessReplaced) {
+    WriteKeys();
+    DesGIRCondS d(opener);
+    EXPECT_TRUE(static_cast<bool>(d.ShowSectionPicker));  // never called here: it would open a modal window
+}
+
+// One position (the distinction off): the request each type sends from the
+// boxes, and what its answer writes; a cancel changes nothing.
+TEST_F(DesGIRCondSTest, TableReferenceTableOfTypes) {
+    using Boxes5 = std::array<std::string, 5>;
+    struct Case {
+        int type;
+        Boxes5 before;
+        const char* answer;
+        const char* sent;
+        Boxes5 after;
+        const char* left;
     };
-    d->Command1_Click(0);
-    EXPECT_EQ(requests, (std::vector<std::string>{"H-600x200x11x17"}));
-    EXPECT_EQ(d->txtParam[2][0]->text().toStdString(), "6.5");
-    EXPECT_EQ(d->txtParam[0][1]->text().toStdString(), "300");
-    EXPECT_EQ(d->txtParam[4][1]->text().toStdString(), "13");
-    EXPECT_EQ(d->txtParam[0][2]->text().toStdString(), "250");
-    // The picker's cancel changes nothing.
-    d->ShowSectionPicker = [] { core::SelectedSectionText.clear(); };
-    d->txtParam[0][1]->setText("");
-    d->Command1_Click(0);
-    EXPECT_EQ(d->txtParam[0][1]->text(), QString());
+    const std::vector<Case> cases{
+        {0, {"", "", "", "", ""}, "", "H-0x0x0x0", {"", "", "", "", ""}, ""},
+        {0, {"300.0", "150", "6.50", "9", "abc"}, "", "H-300x150x6.5x9", {"300.0", "150", "6.50", "9", "abc"}, ""},
+        {0, {"300.0", "150", "6.50", "9", ""}, "H-300x150x6.5x9x13", "H-300x150x6.5x9", {"300", "150", "6.5", "9", "13"}, ""},
+        // an answer that stops short leaves the box's own value, normalised
+        {0, {"300", "150", "6.5", "9", "13.0"}, "H-200x100x5.5x8", "H-300x150x6.5x9", {"200", "100", "5.5", "8", "13"}, ""},
+        {3, {"300", "150", "6.5", "9", ""}, "H-200x100x5.5x8x8", "H-300x150x6.5x9", {"200", "100", "5.5", "8", "8"}, ""},
+        {1, {"a", "b", "216.3", "8.20", "e"}, "PIPE-267.4x9.3", "PIPE-216.3x8.2", {"a", "b", "267.4", "9.3", "e"}, ""},
+        {2, {"200", "250", "9", "12", "5"}, "BOX-200x200x9", "BOX-200x250x9", {"200", "200", "9", "9", ""}, ""},
+        {4, {"200", "250", "abc", "12", "5"}, "BOX-200x200x9", "BOX-200x250x0", {"200", "200", "9", "9", ""}, ""},
+        {5, {"150", "75", "6.5", "10", "r5"}, "MIZO-150x75x6.5x10x10x5", "MIZO-150x75x6.5x10", {"150", "75", "6.5", "10", "r5"}, "5x"},
+        {6, {"", "", "", "", "keep"}, "MIZO-150x75x6.5x10x10x5", "MIZO-0x0x0x0", {"150", "75", "6.5", "10", "keep"}, "5x"},
+        {7, {"65", "65", "6", "6", ""}, "YAMA-75x75x9x9x8.5", "YAMA-65x65x6x6", {"75", "75", "9", "9", "8.5"}, ""},
+        {8, {"65", "65", "6", "6", ""}, "YAMA-75x75x9x9x8.5", "YAMA-65x65x6x6", {"75", "75", "9", "9", "8.5"}, ""},
+    };
+    for (const Case& c : cases) {
+        auto d = Open();
+        d->cmbNN->setCurrentIndex(c.type);
+        d->chkCHUU->setChecked(false);
+        SetBoxes(*d, 0, c.before);
+        SetBoxes(*d, 1, {"", "", "", "", ""});
+        SetBoxes(*d, 2, {"", "", "", "", ""});
+        requests.clear();
+        Script(*d, c.answer);
+        QTest::mouseClick(d->Command1[0], Qt::LeftButton);
+        EXPECT_EQ(requests, (std::vector<std::string>{c.sent})) << c.type << " " << c.answer;
+        EXPECT_EQ(Boxes(*d, 0), c.after) << c.type << " " << c.answer;
+        EXPECT_EQ(core::SelectedSectionText, c.left) << c.type << " " << c.answer;
+        // the distinction off: only the whole-length position is filled
+        EXPECT_EQ(Boxes(*d, 1), (Boxes5{"", "", "", "", ""})) << c.type;
+        EXPECT_EQ(Boxes(*d, 2), (Boxes5{"", "", "", "", ""})) << c.type;
+        EXPECT_EQ(d->cmbNN->currentIndex(), c.type);
+    }
     EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(DesGIRCondSTest, TableReferenceWithoutATypeOnlyWarns) {
+    auto d = Open();
+    d->cmbNN->setCurrentIndex(-1);
+    core::SelectedSectionText = "keep";
+    Script(*d, "H-300x150x6.5x9x13");
+    port.Queue(ui::Answer::Ok);
+    QTest::mouseClick(d->Command1[0], Qt::LeftButton);
+    EXPECT_TRUE(requests.empty());
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "鋼材断面を選択してください");
+    EXPECT_EQ(port.messages[0].title, "梁の個材断算ﾊﾟﾗﾒｰﾀの変更(要素番号 7)");
+    EXPECT_EQ(port.messages[0].icon, ui::Icon::Warning);
+    EXPECT_EQ(core::SelectedSectionText, "keep");
+    EXPECT_EQ(Boxes(*d, 0), (std::array<std::string, 5>{"600", "200", "11", "17", "13"}));
+}
+
+// The left end's pick with the distinction on also fills a centre and a
+// right end whose box 1 reads as 0, each on its own.
+TEST_F(DesGIRCondSTest, LeftEndFillsOnlyTheEmptyOtherPositions) {
+    struct Case {
+        const char* centre1;
+        const char* right1;
+        bool centreFilled;
+        bool rightFilled;
+    };
+    const std::vector<Case> cases{{"", "", true, true},         {"0", "250", true, false}, {"abc", " 0.0 ", true, true},
+                                  {"250", "", false, true},     {"250", "250", false, false}, {"-0", "1", true, false}};
+    const std::array<std::string, 5> picked{"300", "150", "6.5", "9", "13"};
+    for (const Case& c : cases) {
+        auto d = Open();
+        ASSERT_TRUE(d->chkCHUU->isChecked());
+        SetBoxes(*d, 1, {c.centre1, "c2", "c3", "c4", "c5"});
+        SetBoxes(*d, 2, {c.right1, "r2", "r3", "r4", "r5"});
+        Script(*d, "H-300x150x6.5x9x13");
+        QTest::mouseClick(d->Command1[0], Qt::LeftButton);
+        EXPECT_EQ(Boxes(*d, 0), picked);
+        const std::array<std::string, 5> centre{c.centre1, "c2", "c3", "c4", "c5"};
+        const std::array<std::string, 5> right{c.right1, "r2", "r3", "r4", "r5"};
+        EXPECT_EQ(Boxes(*d, 1), c.centreFilled ? picked : centre) << c.centre1;
+        EXPECT_EQ(Boxes(*d, 2), c.rightFilled ? picked : right) << c.right1;
+    }
+}
+
+TEST_F(DesGIRCondSTest, LeftEndChannelFillsOthersButKeepsTheirFifthBox) {
+    auto d = Open();
+    d->cmbNN->setCurrentIndex(5);
+    ASSERT_TRUE(d->chkCHUU->isChecked());
+    SetBoxes(*d, 1, {"", "", "", "", "c5"});
+    Script(*d, "MIZO-150x75x6.5x10x10x5");
+    d->Command1_Click(0);
+    EXPECT_EQ(Boxes(*d, 0), (std::array<std::string, 5>{"150", "75", "6.5", "10", "13"}));
+    EXPECT_EQ(Boxes(*d, 1), (std::array<std::string, 5>{"150", "75", "6.5", "10", "c5"}));
+    EXPECT_EQ(Boxes(*d, 2), (std::array<std::string, 5>{"600", "200", "11", "17", "13"}));
+}
+
+TEST_F(DesGIRCondSTest, CentreOrRightButtonChangesOnlyItsPosition) {
+    for (int pressed : {1, 2}) {
+        auto d = Open();
+        SetBoxes(*d, 0, {"", "", "", "", ""});
+        SetBoxes(*d, pressed == 1 ? 2 : 1, {"", "", "", "", ""});
+        SetBoxes(*d, pressed, {"400", "200", "8", "13", ""});
+        requests.clear();
+        Script(*d, "H-300x150x6.5x9x13");
+        QTest::mouseClick(d->Command1[pressed], Qt::LeftButton);
+        EXPECT_EQ(requests, (std::vector<std::string>{"H-400x200x8x13"})) << pressed;
+        const std::array<std::string, 5> picked{"300", "150", "6.5", "9", "13"};
+        const std::array<std::string, 5> empty{"", "", "", "", ""};
+        for (int p = 0; p < 3; ++p) {
+            EXPECT_EQ(Boxes(*d, p), p == pressed ? picked : empty) << pressed << " position " << p;
+        }
+    }
+}
+
+TEST_F(DesGIRCondSTest, BoxSectionKeepsItsTickAndFillsTheHiddenPositions) {
+    // The copy looks at the tick, not at which positions are shown.
+    row[5] = "BOX";
+    auto d = Open();
+    ASSERT_TRUE(d->chkCHUU->isChecked());
+    ASSERT_FALSE(d->txtParam[0][1]->isVisibleTo(d.get()));
+    SetBoxes(*d, 1, {"", "b2", "b3", "b4", "b5"});
+    Script(*d, "BOX-200x200x9");
+    d->Command1_Click(0);
+    EXPECT_EQ(Boxes(*d, 0), (std::array<std::string, 5>{"200", "200", "9", "9", ""}));
+    EXPECT_EQ(Boxes(*d, 1), (std::array<std::string, 5>{"200", "200", "9", "9", ""}));
+    EXPECT_EQ(Boxes(*d, 2), (std::array<std::string, 5>{"600", "200", "11", "17", "13"}));
+}
+
+void WriteHTable(const fs::path& folder) {
+    fs::create_directories(folder / "鋼材TABLE");
+    PutBytes(folder / "鋼材TABLE" / "H.CSV",
+             "table\r\nnames\r\nunits\r\n"
+             "200,100,5.5,8,8,26.67,1810,134,8.22,2.23,181,26.7\r\n"
+             "300,150,6.5,9,13,46.78,7210,508,12.4,3.29,481,67.7\r\n");
+}
+
+// The real picker, shown without a modal loop: its close box answers the
+// empty text and no box changes; its OK answers the preselected row.
+TEST_F(DesGIRCondSTest, RealPickerCloseBoxChangesNothingAndOkFillsTheBoxes) {
+    WriteHTable(m_dir);
+    row[6] = "300.0";
+    row[7] = "150";
+    row[8] = "6.50";
+    row[9] = "9";
+    row[10] = "";
+    row[11] = "";
+    auto d = Open();
+    for (int how = 0; how < 2; ++how) {
+        int preselected = -1;
+        std::string request;
+        d->ShowSectionPicker = [&] {
+            request = core::SelectedSectionText;
+            frmKozaiSentaku picker(d.get());
+            picker.show();
+            preselected = picker.Grid1->Row();
+            if (how == 0) picker.close();
+            else picker.cmdOK->click();
+        };
+        d->Command1_Click(0);
+        EXPECT_EQ(request, "H-300x150x6.5x9") << how;
+        EXPECT_EQ(preselected, 2) << how;
+        if (how == 0) {
+            EXPECT_EQ(core::SelectedSectionText, "");
+            EXPECT_EQ(Boxes(*d, 0), (std::array<std::string, 5>{"300.0", "150", "6.50", "9", ""}));
+            EXPECT_EQ(Boxes(*d, 1)[0], "");
+        } else {
+            EXPECT_EQ(Boxes(*d, 0), (std::array<std::string, 5>{"300", "150", "6.5", "9", "13"}));
+            EXPECT_EQ(Boxes(*d, 1), (std::array<std::string, 5>{"300", "150", "6.5", "9", "13"}));
+        }
+    }
+    EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(DesGIRCondSTest, BoxReachedByEnterOrTabSelectsItsWholeText) {
+    auto d = Open();
+    d->show();
+    QApplication::setActiveWindow(d.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    d->txtSpan[1]->setText("1.25");
+    d->txtSpan[0]->setFocus();
+    QTest::keyClick(d->txtSpan[0], Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), d->txtSpan[1]);
+    EXPECT_EQ(d->txtSpan[1]->selectedText().toStdString(), "1.25");
+    QTest::keyClick(d->txtSpan[1], Qt::Key_2);
+    EXPECT_EQ(d->txtSpan[1]->text().toStdString(), "2");
+    // Tab too, into a section box and into C after Lb
+    d->chkCHUU->setFocus();
+    QTest::keyClick(d->chkCHUU, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), d->txtParam[0][0]);
+    EXPECT_EQ(d->txtParam[0][0]->selectedText().toStdString(), "600");
+    d->chkKOB->setChecked(true);
+    d->txtC->setText("1.2");
+    d->txtLb->setFocus();
+    QTest::keyClick(d->txtLb, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), d->txtC);
+    EXPECT_EQ(d->txtC->selectedText().toStdString(), "1.2");
+}
+
+TEST_F(DesGIRCondSTest, NoTypeChangesNoLayoutAndBoxBackToHShowsThreeRows) {
+    auto d = Open();
+    d->show();
+    d->cmbNN->setCurrentIndex(2);  // box while ticked: tick kept, disabled, one row
+    EXPECT_TRUE(d->chkCHUU->isChecked());
+    EXPECT_FALSE(d->chkCHUU->isEnabled());
+    EXPECT_EQ(d->lblPosition[0]->text().toStdString(), "全断");
+    EXPECT_FALSE(d->Command1[1]->isVisible());
+    // nothing chosen: no caption, heading or state changes
+    d->cmbNN->setCurrentIndex(-1);
+    EXPECT_EQ(d->lblType[0]->text().toStdString(), "BOX-");
+    EXPECT_EQ(d->lblPosition[0]->text().toStdString(), "全断");
+    EXPECT_FALSE(d->chkCHUU->isEnabled());
+    EXPECT_FALSE(d->txtSCARAP->isEnabled());
+    d->SetSectionLayout(9, 1);
+    EXPECT_EQ(d->lblType[0]->text().toStdString(), "BOX-");
+    // back to an H-shape: enabled again, still ticked, three rows
+    d->cmbNN->setCurrentIndex(0);
+    EXPECT_TRUE(d->chkCHUU->isEnabled());
+    EXPECT_TRUE(d->chkCHUU->isChecked());
+    EXPECT_EQ(d->lblPosition[0]->text().toStdString(), "左端");
+    for (int p = 0; p < 3; ++p) EXPECT_TRUE(d->txtParam[0][p]->isVisible()) << p;
+    EXPECT_EQ(d->lblPosition[1]->text().toStdString(), "中央");
+    EXPECT_EQ(d->lblPosition[2]->text().toStdString(), "右端");
+}
+
+// Enter walks the fixed tab order over the enabled, shown controls, types
+// nothing and never presses a button.
+TEST_F(DesGIRCondSTest, EnterWalksTheTabOrderTable) {
+    using Pick = std::function<QWidget*(DesGIRCondS&)>;
+    auto param = [](int k, int p) -> Pick { return [k, p](DesGIRCondS& w) { return w.txtParam[k][p]; }; };
+    auto span = [](int k) -> Pick { return [k](DesGIRCondS& w) { return w.txtSpan[k]; }; };
+    const Pick nn = [](DesGIRCondS& w) { return w.cmbNN; };
+    const Pick chuu = [](DesGIRCondS& w) { return w.chkCHUU; };
+    const Pick weld = [](DesGIRCondS& w) { return w.cmbKWELD; };
+    const Pick gas1 = [](DesGIRCondS& w) { return w.txtGAS1; };
+    const Pick gas2 = [](DesGIRCondS& w) { return w.txtGAS2; };
+    const Pick xa = [](DesGIRCondS& w) { return w.txtXA; };
+    const Pick xb = [](DesGIRCondS& w) { return w.txtXB; };
+    const Pick fch = [](DesGIRCondS& w) { return w.cmbFCH; };
+    const Pick scarap = [](DesGIRCondS& w) { return w.txtSCARAP; };
+    const Pick kob = [](DesGIRCondS& w) { return w.cmbKOB; };
+    const Pick isym = [](DesGIRCondS& w) { return w.chkISYM; };
+    const Pick ok = [](DesGIRCondS& w) { return w.cmdOK; };
+    const Pick lb = [](DesGIRCondS& w) { return w.txtLb; };
+    const Pick c = [](DesGIRCondS& w) { return w.txtC; };
+    const Pick direct = [](DesGIRCondS& w) { return w.chkKOB; };
+    struct Walk {
+        const char* name;
+        std::function<void(std::vector<std::string>&)> prepare;
+        std::vector<Pick> order;  // the first control, then where each Enter lands
+    };
+    std::vector<Pick> threeRows{nn, chuu};
+    for (int p = 0; p < 3; ++p)
+        for (int k = 0; k < 5; ++k) threeRows.push_back(param(k, p));
+    for (const Pick& w : {weld, gas1, gas2, xa, xb, fch, scarap, kob, isym, span(0), span(1), span(2), ok})
+        threeRows.push_back(w);
+    const std::vector<Walk> walks{
+        {"three positions, three bracing beams", [](auto&) {}, threeRows},
+        {"whole length, five bracing beams",
+         [](auto& b) {
+             b[4] = "なし";
+             b[29] = "5";
+         },
+         {nn, chuu, param(0, 0), param(1, 0), param(2, 0), param(3, 0), param(4, 0), weld, gas1, gas2, xa, xb, fch,
+          scarap, kob, isym, span(0), span(1), span(2), span(3), span(4), ok}},
+        {"channel: box 5 hidden; equal spacing",
+         [](auto& b) {
+             b[4] = "なし";
+             b[5] = "MIZO";
+             b[30] = "等間隔";
+         },
+         {nn, chuu, param(0, 0), param(1, 0), param(2, 0), param(3, 0), weld, gas1, gas2, xa, xb, fch, scarap, kob,
+          isym, ok}},
+        {"pipe: the check box and the scallop radius disabled; no bracing beam",
+         [](auto& b) {
+             b[5] = "PIPE";
+             b[29] = "0";
+         },
+         {nn, param(2, 0), param(3, 0), weld, gas1, gas2, xa, xb, fch, kob, ok}},
+        {"C and Lb typed: Lb, C, the check box and round to the start",
+         [](auto& b) {
+             b[4] = "なし";
+             b[29] = "9";
+         },
+         {lb, c, direct, nn, chuu, param(0, 0), param(1, 0), param(2, 0), param(3, 0), param(4, 0), weld, gas1, gas2,
+          xa, xb, fch, scarap, ok}},
+    };
+    for (const Walk& walk : walks) {
+        row = SampleRow();
+        walk.prepare(row);
+        auto d = Open();
+        d->show();
+        QApplication::setActiveWindow(d.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        const BeamRow before = d->CurrentRow();
+        walk.order[0](*d)->setFocus();
+        QApplication::processEvents();
+        for (std::size_t i = 1; i < walk.order.size(); ++i) {
+            QWidget* from = QApplication::focusWidget();
+            ASSERT_EQ(from, walk.order[i - 1](*d)) << walk.name << " step " << i;
+            QTest::keyClick(from, Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), walk.order[i](*d)) << walk.name << " step " << i;
+        }
+        // nothing typed or chosen on the way, no button pressed
+        const BeamRow after = d->CurrentRow();
+        EXPECT_EQ(after.params, before.params) << walk.name;
+        EXPECT_EQ(after.sectionType, before.sectionType) << walk.name;
+        EXPECT_EQ(after.weld, before.weld) << walk.name;
+        EXPECT_EQ(after.bracingCount, before.bracingCount) << walk.name;
+        EXPECT_EQ(after.distinguish, before.distinguish) << walk.name;
+        EXPECT_EQ(after.direct, before.direct) << walk.name;
+        EXPECT_EQ(after.spans, before.spans) << walk.name;
+        EXPECT_EQ(after.c, before.c) << walk.name;
+        EXPECT_TRUE(d->isVisible()) << walk.name;
+        EXPECT_TRUE(opener.tags.empty()) << walk.name;
+        // Enter on OK presses nothing either
+        QTest::keyClick(d->cmdOK, Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible()) << walk.name;
+        EXPECT_TRUE(opener.tags.empty()) << walk.name;
+    }
+}
+
+// The count, spacing and direct-entry rules: only enabled states change.
+TEST_F(DesGIRCondSTest, BracingRulesTable) {
+    using Enabled = std::vector<bool>;
+    auto spans = [](const DesGIRCondS& w) {
+        Enabled v;
+        for (int k = 0; k < 5; ++k) {
+            v.push_back(w.txtSpan[k]->isEnabled());
+            EXPECT_EQ(w.lblSpan[k]->isEnabled(), v.back()) << k;
+        }
+        return v;
+    };
+    const Enabled none{false, false, false, false, false};
+    auto d = Open();  // count 3, unequal spacing
+    EXPECT_EQ(spans(*d), (Enabled{true, true, true, false, false}));
+    d->cmbKOB->setCurrentIndex(1);
+    EXPECT_EQ(spans(*d), (Enabled{true, false, false, false, false}));
+    EXPECT_EQ(d->txtSpan[2]->text().toStdString(), "3");  // a disabled box keeps its text
+    d->cmbKOB->setCurrentIndex(0);
+    EXPECT_EQ(spans(*d), none);
+    EXPECT_FALSE(d->chkISYM->isEnabled());
+    d->cmbKOB->setCurrentIndex(5);
+    EXPECT_EQ(spans(*d), (Enabled{true, true, true, true, true}));
+    EXPECT_TRUE(d->chkISYM->isEnabled());
+    d->chkISYM->setChecked(true);
+    EXPECT_EQ(spans(*d), none);
+    d->cmbKOB->setCurrentIndex(0);  // ticked: all stay disabled, the tick stays though disabled
+    EXPECT_EQ(spans(*d), none);
+    EXPECT_FALSE(d->chkISYM->isEnabled());
+    EXPECT_TRUE(d->chkISYM->isChecked());
+    d->cmbKOB->setCurrentIndex(2);
+    EXPECT_EQ(spans(*d), none);
+    EXPECT_TRUE(d->chkISYM->isEnabled());
+    d->chkISYM->setChecked(false);
+    EXPECT_EQ(spans(*d), (Enabled{true, true, false, false, false}));
+    // direct entry: C and Lb on, the whole bracing group off; back again
+    d->chkKOB->setChecked(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{d->txtC, d->txtLb, d->lblC, d->lblLb, d->lblLbm})
+        EXPECT_TRUE(w->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{d->fraKob, d->cmbKOB, d->chkISYM, d->lblKob})
+        EXPECT_FALSE(w->isEnabled());
+    EXPECT_EQ(spans(*d), none);
+    d->cmbKOB->setCurrentIndex(0);
+    d->chkKOB->setChecked(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{d->txtC, d->txtLb, d->lblC, d->lblLb, d->lblLbm})
+        EXPECT_FALSE(w->isEnabled());
+    EXPECT_TRUE(d->cmbKOB->isEnabled());
+    EXPECT_TRUE(d->chkISYM->isEnabled());  // also with count 0, until the count changes
+    EXPECT_EQ(spans(*d), none);
+    d->cmbKOB->setCurrentIndex(-1);  // no count: no spacing box
+    EXPECT_EQ(spans(*d), none);
+    EXPECT_EQ(d->CurrentRow().spans, (std::array<std::string, 5>{" 1.5 ", "2", "3", "4", "5"}));
 }
 
 }  // namespace

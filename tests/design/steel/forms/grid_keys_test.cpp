@@ -85,6 +85,11 @@ TEST_F(GridKeysTest, KeyTable) {
         {true, 1, 1, true, Qt::Key_Left, none, 1, 1, "1.5", "", 2, false},
         {true, 1, 1, true, Qt::Key_Right, none, 1, 1, "1.5", "", 3, false},
         {true, 1, 1, true, Qt::Key_Home, none, 1, 1, "1.5", "", 0, false},
+        {true, 1, 2, true, Qt::Key_End, none, 1, 2, "0.25", "", 4, false},
+        {false, 1, 1, true, Qt::Key_End, none, 1, 1, "-10.5", "", 5, false},
+        {true, 1, 1, false, Qt::Key_PageUp, none, 1, 1, "1.5", "1.5", -1, false},
+        {false, 1, 3, false, Qt::Key_PageUp, none, 1, 3, "0", "0", -1, false},
+        {true, 1, 2, false, Qt::Key_Delete, none, 1, 2, "", "", -1, true},
         {true, 1, 1, true, Qt::Key_Down, none, 2, 1, "-2", "-2", -1, false},
         {true, 1, 1, false, Qt::Key_Escape, none, 1, 1, "1.5", "1.5", -1, false},
         {false, 1, 1, false, Qt::Key_Slash, Qt::KeypadModifier, 1, 1, "/", "", -1, false},
@@ -233,6 +238,41 @@ TEST_F(GridKeysTest, CopiedAndTypedValuesReachTheMemberOnOk) {
     EXPECT_DOUBLE_EQ(m.AxialCorr[2], -7.5);
     EXPECT_DOUBLE_EQ(m.Forces.At(1, 9), 1.5);
     EXPECT_DOUBLE_EQ(m.Forces.At(2, 9), 0.25);
+}
+
+TEST_F(GridKeysTest, EditModeEndsOnUpOrDownButNotOnAClick) {
+    // Up on the axial grid moves nothing but ends the mode: Right then walks
+    d->grdN->setRow(1);
+    d->grdN->setCol(2);
+    d->txtN->setFocus();
+    QTest::keyClick(d->txtN, Qt::Key_F2);
+    QTest::keyClick(d->txtN, Qt::Key_Up);
+    EXPECT_EQ(d->grdN->Col(), 2);
+    QTest::keyClick(d->txtN, Qt::Key_Right);
+    EXPECT_EQ(d->grdN->Col(), 3);
+
+    // a click on another cell of the moment grid keeps the mode: Left moves the caret
+    d->grdMY->setRow(1);
+    d->grdMY->setCol(1);
+    d->txtMY->setFocus();
+    QTest::keyClick(d->txtMY, Qt::Key_F2);
+    const QPoint cell = d->grdMY->visualRect(d->grdMY->gridModel()->index(2, 3)).center();
+    QTest::mouseClick(d->grdMY->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    ASSERT_EQ(d->grdMY->Row(), 2);
+    ASSERT_EQ(d->grdMY->Col(), 3);
+    EXPECT_EQ(T(d->txtMY->text()), "4");
+    const QRect g = d->grdMY->geometry();
+    EXPECT_EQ(d->txtMY->geometry(), QRect(g.left() + d->grdMY->ColPos(3), g.top() + d->grdMY->RowPos(2),
+                                          d->grdMY->ColWidth(3), d->grdMY->RowHeight(2)));
+    d->txtMY->setFocus();
+    d->txtMY->setCursorPosition(1);
+    QTest::keyClick(d->txtMY, Qt::Key_Left);
+    EXPECT_EQ(d->grdMY->Col(), 3);
+    EXPECT_EQ(d->txtMY->cursorPosition(), 0);
+    // Down ends it
+    QTest::keyClick(d->txtMY, Qt::Key_Down);
+    QTest::keyClick(d->txtMY, Qt::Key_Left);
+    EXPECT_EQ(d->grdMY->Col(), 2);
 }
 
 }  // namespace

@@ -202,4 +202,36 @@ TEST(SectionRequest, SplitsTheAnswerIntoTheBoxesOfTheType)
     }
 }
 
+TEST(SectionRequest, BeamSlotsReadAllFiveBoxesAndItsChannelKeepsBoxFive)
+{
+    // the beam dialog reads box 5 too: an answer that stops short leaves it there
+    SectionSlots slots = SectionSlotsFromAllBoxes({"300.0", "150", "6.50", "9", " 13.0mm"});
+    EXPECT_EQ(slots, (SectionSlots{"300", "150", "6.5", "9", "13"}));
+    EXPECT_EQ(SectionRequest(0, slots), "H-300x150x6.5x9");
+    // texts no number can hold read as 0
+    EXPECT_EQ(SectionSlotsFromAllBoxes({"1E999", "-", "", "x", "-1e400"}), (SectionSlots{"0", "0", "0", "0", "0"}));
+    std::string answer = "H-200x100x5.5x8";
+    SplitSectionAnswer(answer, slots);
+    std::array<std::string, 5> boxes = {"b1", "b2", "b3", "b4", "b5"};
+    WriteSectionBoxes(0, slots, boxes, ChannelFifthBox::Kept);
+    EXPECT_EQ(boxes, (std::array<std::string, 5>{"200", "100", "5.5", "8", "13"}));
+
+    struct Case {
+        int position;
+        ChannelFifthBox fifth;
+        const char* box5;
+    };
+    for (const Case& c : {Case{5, ChannelFifthBox::Written, "10"}, Case{6, ChannelFifthBox::Written, "10"},
+                          Case{5, ChannelFifthBox::Kept, "b5"}, Case{6, ChannelFifthBox::Kept, "b5"},
+                          Case{0, ChannelFifthBox::Kept, "10"}, Case{7, ChannelFifthBox::Kept, "10"}}) {
+        SectionSlots channel = SectionSlotsFromAllBoxes({"", "", "", "", ""});
+        std::string text = "MIZO-150x75x6.5x10x10x5";
+        SplitSectionAnswer(text, channel);
+        std::array<std::string, 5> written = {"b1", "b2", "b3", "b4", "b5"};
+        WriteSectionBoxes(c.position, channel, written, c.fifth);
+        EXPECT_EQ(written, (std::array<std::string, 5>{"150", "75", "6.5", "10", c.box5})) << c.position;
+        EXPECT_EQ(text, "5x");
+    }
+}
+
 }  // namespace
