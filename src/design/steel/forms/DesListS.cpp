@@ -506,9 +506,7 @@ void DesListS::InputGrid_MouseUp(int, int, int, int X, int Y)
     const int c = (X >= grid.ColPos(0) && X <= grid.ColPos(1)) ? 0 : grid.Col();
     const bool header = Y < grid.RowPos(0) + grid.RowHeight(0);
     switch (c) {
-    case 0:
-        if (!header) HandOver(r);
-        break;
+    case 0: HandOver(r); break;
     case st::ColSkip:
         if (header) {
             NextChoice(1, c);

@@ -738,6 +738,35 @@ TEST_F(SteelList, AMemberFileThatCannotBeWrittenStopsTheRun)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(SteelList, ACellNoNumberCanHoldStopsTheRunBeforeAnythingIsWritten)
+{
+    DesListS& l = OpenList();
+    const double before = st::SteelMembers[1].NA[1];
+    SetCell(1, 4, "3.3");
+    SetCell(2, 7, "1E999");
+    port.Queue(ui::Answer::Ok);
+    l.cmdOK->click();
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(port.messages.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(WorkFile("DSN.S3")) && FileBytes(WorkFile("DSN.S3")).find("3.3") != std::string::npos);
+    EXPECT_EQ(st::SteelMembers[1].NA[1], before);
+    EXPECT_EQ(st::SteelMembers[1].FCH, 2.4);
+    EXPECT_TRUE(l.isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SteelList, APickForTheConditionsReachesARowScrolledOutOfView)
+{
+    Model(40);
+    core::ViewElementCount = 40;
+    DesListS& l = OpenList();
+    Grid().scrollTo(Grid().gridModel()->index(40, 1));
+    ASSERT_FALSE(Grid().RowIsVisible(1));
+    drawing::PickFromDesignList = 1;
+    EXPECT_TRUE(l.SetMouseData({0, 10}));
+    EXPECT_EQ(ids, std::vector<std::string>{"1"});
+}
+
 // --- The other buttons ---------------------------------------------------------------------
 
 TEST_F(SteelList, DefaultsComeBackWithoutAQuestionAndKeepTheRatios)
