@@ -137,6 +137,8 @@ DesListS::DesListS(korvel::forms::OpenerTag& opener, QWidget* parent)
     cmdKakunin = button("cmdKakunin", "結果確認", 1100);
     cmdDefault->move(tw.X(120), 0);
     for (QPushButton* b : {cmdOK, cmdEnd}) b->setAutoDefault(false);
+    // The form sees every key before the focused button does.
+    for (QPushButton* b : {cmdCancel, cmdDefault, CmdDisp, cmdPrint, cmdKakunin}) b->installEventFilter(this);
 
     ShowConditionDialog = [this](bool column, korvel::forms::OpenerTag& answer) {
         if (column) {

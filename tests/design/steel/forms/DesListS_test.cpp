@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -794,6 +795,30 @@ TEST_F(SteelList, TheOutputButtonsStoreTheirPrintKindFirst)
     core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "5");
     l.cmdPrint->click();
     EXPECT_EQ(previews, std::vector<std::string>{"3"});
+}
+
+TEST_F(SteelList, TheButtonRowFollowsTheFrameAtAnySize)
+{
+    DesListS& l = OpenList();
+    auto* sub = qobject_cast<QMdiSubWindow*>(l.parentWidget());
+    ASSERT_NE(sub, nullptr);
+    for (const QSize size : {QSize(900, 500), QSize(60, 40), QSize(1200, 700)}) {
+        sub->resize(size);
+        Settle();
+        QGroupBox* frame = l.Frame[1];
+        const int below = l.cmdOK->y() - (frame->y() + frame->height());
+        EXPECT_NEAR(below, 50 * l.logicalDpiY() / 1440.0, 1.0) << size.width();
+        for (QPushButton* b : {l.cmdCancel, l.cmdDefault, l.CmdDisp, l.cmdPrint, l.cmdKakunin, l.cmdEnd})
+            EXPECT_EQ(b->y(), l.cmdOK->y()) << size.width();
+        if (size.width() < 200) continue;
+        // Left to right: 既定値に戻す, 組み合わせ応力表示, 結果印刷, 結果確認, then 戻る, 計算実行, 終了.
+        EXPECT_LT(l.cmdDefault->x(), l.CmdDisp->x());
+        EXPECT_LT(l.CmdDisp->x(), l.cmdPrint->x());
+        EXPECT_LT(l.cmdPrint->x(), l.cmdKakunin->x());
+        EXPECT_LT(l.cmdCancel->x(), l.cmdOK->x());
+        EXPECT_LT(l.cmdOK->x(), l.cmdEnd->x());
+        EXPECT_EQ(l.cmdEnd->x() + l.cmdEnd->width(), frame->x() + frame->width());
+    }
 }
 
 // --- Leaving ------------------------------------------------------------------------------------
