@@ -225,7 +225,6 @@ void DesListS::LoadList()
     Form_Load();
     core::InputFormOffsetX = offsetX;
     core::InputFormOffsetY = offsetY;
-    m_loaded = true;
     if (ui::InputFormHostRegistered()) ui::TheInputFormHost().MemberListLoaded();
     SetListingButtons();
 }

@@ -134,7 +134,6 @@ private:
     bool m_leaving = false;
     bool m_skipRelease = false;
     int m_lastPressCol = -1;
-    bool m_loaded = false;
 };
 
 }  // namespace korvel::design::steel::forms

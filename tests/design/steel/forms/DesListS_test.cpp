@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -601,6 +602,23 @@ TEST_F(SteelList, AnAcceptedDialogGivesTheRowBack)
     EXPECT_EQ(Cell(3, 6), "BOX");
     EXPECT_EQ(Cell(3, 0), "30");
     EXPECT_FALSE(HandOverKeysLeft());
+}
+
+TEST_F(SteelList, ADoubleClickOnAnElementNumberOpensItsDialogOnce)
+{
+    DesListS& l = OpenList();
+    Grid().setRow(1);
+    Grid().setCol(7);
+    // As the window system delivers it: press, release, double click, release.
+    const QPoint at = CellCentre(2, 0);
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, at);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), Grid().viewport()->mapToGlobal(QPointF(at)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Grid().viewport(), &dbl);
+    QTest::mouseRelease(Grid().viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(ids, std::vector<std::string>{"2"});
+    EXPECT_FALSE(l.Editing);
+    EXPECT_FALSE(l.InputBox->isVisible());
 }
 
 // --- Picks ----------------------------------------------------------------------------------
