@@ -435,7 +435,9 @@ TEST_F(SteelList, TheEditLineBringsTheTypingBoxUpOnlyWhereItShould)
         l.InputEditBox->setFocus();
         Settle();
         EXPECT_EQ(l.InputBox->isVisible(), c.shown) << c.col;
-        if (c.col == 3) EXPECT_EQ(l.InputBox->text(), QString()) << c.col;
+        if (c.col == 3) {
+            EXPECT_EQ(l.InputBox->text(), QString()) << c.col;
+        }
         // Leaving the edit line keeps a shown-only cell's text.
         Grid().setFocus();
         Settle();
@@ -847,7 +849,7 @@ TEST_F(SteelList, TheWizardButtonsAndTheCloseBoxAnswerAndUndoTheMenus)
         const char* how;
         std::string answer;
     };
-    for (const Case c : {Case{"back", "BACK"}, Case{"end", "END"}, Case{"close box", "END"}}) {
+    for (const Case& c : {Case{"back", "BACK"}, Case{"end", "END"}, Case{"close box", "END"}}) {
         opener.tags.clear();
         modelView.released = 0;
         DesListS& l = OpenList();
