@@ -686,6 +686,9 @@ void DesListS::cmdPrint_Click()
 {
     core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "3");
     ShowPrintPreview();
+    // The preview makes itself, then the main window, the drawing's opener;
+    // the list is the active window again when it closes.
+    if (m_active && !Unloaded()) drawing::ViewOpener = Name();
 }
 
 // --- Closing ----------------------------------------------------------------------------

@@ -813,8 +813,13 @@ TEST_F(SteelList, TheOutputButtonsStoreTheirPrintKindFirst)
     l.cmdKakunin->click();
     EXPECT_EQ(viewer.flags, (std::vector<std::string>{"5", "3"}));
     core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "5");
+    l.ShowPrintPreview = [this] {
+        previews.push_back(core::GetSettingIni("KOR", "PrnText", "PrintFlag", ""));
+        drawing::ViewOpener = "MDIFrmMain";
+    };
     l.cmdPrint->click();
     EXPECT_EQ(previews, std::vector<std::string>{"3"});
+    EXPECT_EQ(drawing::ViewOpener, "DesListS");
 }
 
 TEST_F(SteelList, TheButtonRowFollowsTheFrameAtAnySize)
