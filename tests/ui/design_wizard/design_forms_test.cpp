@@ -1,5 +1,4 @@
-// The modal show of a window that is not a dialog, and the stand-in member
-// list's answers.
+// The modal show of a window that is not a dialog.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -49,26 +48,6 @@ TEST(ShowWindowModally, ReturnsWhenTheWindowClosesOrIsHiddenAndDeletesIt)
             EXPECT_TRUE(modalWhileShown) << how;
         }
         QCoreApplication::processEvents();
-    }
-}
-
-TEST(DesignListStandIn, ItsButtonsAndCloseBoxAnswerBackAndEnd)
-{
-    for (const auto& [how, word] : {std::pair{"戻る", "BACK"}, std::pair{"終了", "END"}, std::pair{"close box", "END"}}) {
-        std::string tag;
-        forms::TextOpenerTag opener(tag);
-        drawing::ViewOpener = "frmInputMenu";
-        QPointer<QWidget> list = ui::DesignListStandIn::Open(opener, "DesListRC", "ＲＣ断面算定　部材リスト", nullptr);
-        ASSERT_FALSE(list.isNull());
-        EXPECT_EQ(list->objectName(), "DesListRC");
-        EXPECT_EQ(drawing::ViewOpener, "DesListRC") << "the drawing windows draw for the list";
-        auto* standIn = static_cast<ui::DesignListStandIn*>(list.data());
-        if (std::string(how) == "戻る") standIn->cmdCancel->click();
-        else if (std::string(how) == "終了") standIn->cmdEnd->click();
-        else list->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(tag, word) << how;
-        EXPECT_TRUE(list.isNull()) << how << ": deleted on close";
     }
 }
 

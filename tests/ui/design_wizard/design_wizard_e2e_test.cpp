@@ -292,17 +292,18 @@ TEST_F(DesignWizardEndToEnd, SteelGoesToItsListBackToTheCombinationsAndEnds)
     });
     probe.start(5);
     Run([&] { m_window->mnuDesignS_Click(); },
-        {{"DesCndnS", "次へ"}, {"DesLdCS", "次へ"}, {"DesListS", "戻る"}, {"DesLdCS", "終了"}});
+        {{"DesCndnS", "次へ"}, {"DesLdCS", "次へ"}, {"DesListS", "計算実行"}, {"DesListS", "戻る"}, {"DesLdCS", "終了"}});
     probe.stop();
-    EXPECT_EQ(clicked,
-              (std::vector<std::string>{"DesCndnS 次へ", "DesLdCS 次へ", "DesListS 戻る", "DesLdCS 終了"}));
-    ASSERT_EQ(captionsAtClicks.size(), 4u);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"DesCndnS 次へ", "DesLdCS 次へ", "DesListS 計算実行", "DesListS 戻る",
+                                                 "DesLdCS 終了"}));
+    ASSERT_EQ(captionsAtClicks.size(), 5u);
     EXPECT_EQ(captionsAtClicks[2], std::vector<std::string>{"Ｓ断面算定用モデル図"});
-    EXPECT_TRUE(captionsAtClicks[3].empty()) << "the list's Cancel closed the drawing window";
+    EXPECT_EQ(captionsAtClicks[3], std::vector<std::string>{"Ｓ断面算定用モデル図"});
+    EXPECT_TRUE(captionsAtClicks[4].empty()) << "the list's Cancel closed the drawing window";
     EXPECT_TRUE(tablesDuringList);
     ExpectTheWizardLeftNothing();
     EXPECT_EQ(core::SectionTablesLoaded, 0) << "the steel wizard clears the section tables at its end";
-    ExpectDesignFiles({"DSN.S2", "DSN.S1"});
+    ExpectDesignFiles({"DSN.S2", "DSN.S1", "DSN.S3"});
 }
 
 TEST_F(DesignWizardEndToEnd, TheDesignModelItemReopensTheClosedDrawingWindowBesideTheList)
