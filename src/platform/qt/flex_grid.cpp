@@ -389,6 +389,13 @@ void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
     const int right = left + columnWidth(col);
     if (left < fixedWidth) bar->setValue(bar->value() - (fixedWidth - left));
     else if (right > viewport()->width()) bar->setValue(bar->value() + std::min(right - viewport()->width(), left - fixedWidth));
+    // A column left half beneath the fixed ones slides out of sight whole, so
+    // that the columns in view start at the fixed columns' edge.
+    const int under = QTableView::columnAt(fixedWidth);
+    if (under >= FixedCols() && under < col) {
+        const int underLeft = QTableView::columnViewportPosition(under);
+        if (underLeft < fixedWidth) bar->setValue(bar->value() + underLeft + columnWidth(under) - fixedWidth);
+    }
 }
 
 int FlexGrid::ColPos(int col) const
