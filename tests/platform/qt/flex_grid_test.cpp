@@ -561,6 +561,25 @@ TEST(FlexGridFixedColumns, StayAtTheLeftWithTheirTextWhenScrolledRight)
     EXPECT_EQ(w.Shown(cell), cellBefore);
 }
 
+TEST(FlexGridFixedColumns, ScrollDownWhileScrolledRightKeepsEachRowNumberOnItsRow)
+{
+    WideGrid w;
+    w.grid.setTopRow(15);
+    const QRect cell = w.ViewportRect(20, 0);
+    const QImage expected = w.Shown(cell);
+    ASSERT_TRUE(HasInk(expected));
+    w.grid.setTopRow(1);
+    QApplication::processEvents();
+    w.grid.horizontalScrollBar()->setValue(w.grid.horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    for (int top = 2; top <= 15; ++top) {  // row by row, as the wheel scrolls
+        w.grid.setTopRow(top);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(w.ViewportRect(20, 0), cell);
+    EXPECT_EQ(w.Shown(cell), expected);
+}
+
 TEST(FlexGridFixedColumns, ARealClickOnTheElementNumberActsOnThatRowWhenScrolled)
 {
     WideGrid w;
