@@ -67,6 +67,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override
     {
         if (event->buttons() == Qt::NoButton && overFixed(event)) {
+            unsetCursor();
             viewport()->unsetCursor();
             return event->accept();
         }
@@ -308,9 +309,8 @@ int FlexGrid::LeftCol() const
 bool FlexGrid::setLeftCol(int col)
 {
     if (col < FixedCols() || col >= Cols()) return false;
-    horizontalScrollBar()->setValue(horizontalScrollMode() == QAbstractItemView::ScrollPerItem
-                                        ? horizontalHeader()->visualIndex(col)
-                                        : horizontalHeader()->sectionPosition(col) - FixedWidth());
+    // Sideways the grid scrolls by pixels: the column goes next to the fixed ones.
+    horizontalScrollBar()->setValue(horizontalHeader()->sectionPosition(col) - FixedWidth());
     return LeftCol() == col;
 }
 
