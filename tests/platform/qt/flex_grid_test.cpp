@@ -580,6 +580,23 @@ TEST(FlexGridFixedColumns, ScrollDownWhileScrolledRightKeepsEachRowNumberOnItsRo
     EXPECT_EQ(w.Shown(cell), expected);
 }
 
+TEST(FlexGridFixedColumns, DraggingOnTheFixedHeadingResizesNoColumnBeneathIt)
+{
+    WideGrid w;
+    w.grid.horizontalScrollBar()->setValue(w.grid.horizontalScrollBar()->maximum() / 2 + 7);
+    QApplication::processEvents();
+    std::vector<int> widths;
+    for (int c = 0; c < WideGrid::kCols; ++c) widths.push_back(w.grid.ColWidth(c));
+    QWidget* heading = w.grid.horizontalHeader()->viewport();
+    const int y = w.grid.horizontalHeader()->height() / 2;
+    for (int x = 2; x < w.grid.FixedWidth(); x += 3) {
+        QTest::mousePress(heading, Qt::LeftButton, {}, QPoint(x, y));
+        QTest::mouseMove(heading, QPoint(x + 40, y));
+        QTest::mouseRelease(heading, Qt::LeftButton, {}, QPoint(x + 40, y));
+    }
+    for (int c = 0; c < WideGrid::kCols; ++c) EXPECT_EQ(w.grid.ColWidth(c), widths[static_cast<std::size_t>(c)]) << c;
+}
+
 TEST(FlexGridFixedColumns, ARealClickOnTheElementNumberActsOnThatRowWhenScrolled)
 {
     WideGrid w;
