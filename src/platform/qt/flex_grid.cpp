@@ -7,7 +7,10 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -27,10 +30,65 @@ int ShiftBits(Qt::KeyboardModifiers modifiers)
     return bits;
 }
 
+// The heading row: its sections of the fixed columns stay at the left, over
+// the headings of the columns scrolled beneath them.
+class FixedColumnsHeader : public QHeaderView {
+public:
+    explicit FixedColumnsHeader(FlexGrid* grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QHeaderView::paintEvent(event);
+        if (offset() == 0 || m_grid->FixedCols() == 0) return;
+        QPainter painter(viewport());
+        painter.setClipRegion(event->region());
+        const int fixedCols = std::min(m_grid->FixedCols(), count());
+        for (int c = 0; c < fixedCols; ++c) {
+            if (isSectionHidden(c)) continue;
+            const QRect rect(sectionPosition(c), 0, sectionSize(c), viewport()->height());
+            painter.fillRect(rect, palette().button());
+            painter.save();
+            paintSection(&painter, rect, c);
+            painter.restore();
+        }
+    }
+    // The fixed headings take no resizing from the columns beneath them.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (overFixed(event)) return event->accept();
+        QHeaderView::mousePressEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (overFixed(event)) return event->accept();
+        QHeaderView::mouseDoubleClickEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (event->buttons() == Qt::NoButton && overFixed(event)) {
+            unsetCursor();
+            viewport()->unsetCursor();
+            return event->accept();
+        }
+        QHeaderView::mouseMoveEvent(event);
+    }
+
+private:
+    bool overFixed(const QMouseEvent* event) const
+    {
+        return offset() != 0 && event->position().x() < m_grid->FixedWidth();
+    }
+
+    FlexGrid* m_grid;
+};
+
 }  // namespace
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridModel(this))
 {
+    setHorizontalHeader(new FixedColumnsHeader(this));
+
     // Connected before the view's own connections so that the selection
     // model's moves of the current index during a change of shape are not
     // taken for the user's.
@@ -61,6 +119,9 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridMo
     setTabKeyNavigation(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    // Sideways the cells slide by pixels beneath the fixed columns, so that
+    // no scrollable column hides whole behind them.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -181,7 +242,7 @@ void FlexGrid::applyToView()
 
 void FlexGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex&)
 {
-    if (m_syncing || !current.isValid()) return;
+    if (m_syncing || m_inKey || !current.isValid()) return;
     if (current.row() == m_row && current.column() == m_col) return;
     Guarded(this, [&] { emit LeaveCell(); });
     m_row = current.row();
@@ -195,7 +256,7 @@ void FlexGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex&)
 
 void FlexGrid::onSelectionChanged()
 {
-    if (m_syncing) return;
+    if (m_syncing || m_inKey) return;
     m_rowSel = m_row;
     m_colSel = m_col;
     for (const QItemSelectionRange& range : selectionModel()->selection()) {
@@ -235,10 +296,12 @@ bool FlexGrid::setTopRow(int row)
 
 int FlexGrid::LeftCol() const
 {
-    // The first scrollable column whose left edge is in view.
+    // The first scrollable column whose left edge is in view, right of the
+    // fixed columns.
+    const int fixedWidth = FixedWidth();
     for (int c = FixedCols(); c < Cols(); ++c) {
         if (isColumnHidden(c)) continue;
-        if (columnViewportPosition(c) >= 0) return c;
+        if (columnViewportPosition(c) >= fixedWidth) return c;
     }
     return FixedCols();
 }
@@ -246,9 +309,8 @@ int FlexGrid::LeftCol() const
 bool FlexGrid::setLeftCol(int col)
 {
     if (col < FixedCols() || col >= Cols()) return false;
-    horizontalScrollBar()->setValue(horizontalScrollMode() == QAbstractItemView::ScrollPerItem
-                                        ? horizontalHeader()->visualIndex(col)
-                                        : horizontalHeader()->sectionPosition(col));
+    // Sideways the grid scrolls by pixels: the column goes next to the fixed ones.
+    horizontalScrollBar()->setValue(horizontalHeader()->sectionPosition(col) - FixedWidth());
     return LeftCol() == col;
 }
 
@@ -265,7 +327,75 @@ bool FlexGrid::ColIsVisible(int col) const
 {
     if (col < 0 || col >= Cols() || isColumnHidden(col)) return false;
     const int left = columnViewportPosition(col);
-    return left >= 0 && left + columnWidth(col) <= viewport()->width();
+    return left >= (col < FixedCols() ? 0 : FixedWidth()) && left + columnWidth(col) <= viewport()->width();
+}
+
+int FlexGrid::FixedWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < std::min(FixedCols(), Cols()); ++c)
+        if (!isColumnHidden(c)) width += columnWidth(c);
+    return width;
+}
+
+int FlexGrid::columnViewportPosition(int col) const
+{
+    if (col >= 0 && col < FixedCols() && col < Cols() && !isColumnHidden(col))
+        return horizontalHeader()->sectionPosition(col);
+    return QTableView::columnViewportPosition(col);
+}
+
+int FlexGrid::columnAt(int x) const
+{
+    if (x >= 0 && x < FixedWidth()) {
+        for (int c = 0; c < std::min(FixedCols(), Cols()); ++c) {
+            if (isColumnHidden(c)) continue;
+            const int left = horizontalHeader()->sectionPosition(c);
+            if (x >= left && x < left + columnWidth(c)) return c;
+        }
+    }
+    return QTableView::columnAt(x);
+}
+
+QModelIndex FlexGrid::indexAt(const QPoint& point) const
+{
+    const int row = rowAt(point.y());
+    const int col = columnAt(point.x());
+    if (row < 0 || col < 0) return {};
+    return m_model->index(row, col);
+}
+
+QRect FlexGrid::visualRect(const QModelIndex& index) const
+{
+    QRect rect = QTableView::visualRect(index);
+    if (rect.isValid() && index.column() < FixedCols()) rect.moveLeft(columnViewportPosition(index.column()));
+    return rect;
+}
+
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid() || FixedCols() == 0 || Cols() <= FixedCols()) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    // A fixed column is always in view: only the row may need scrolling.
+    const bool fixed = index.column() < FixedCols();
+    const int col = fixed ? LeftCol() : index.column();
+    QTableView::scrollTo(fixed ? m_model->index(index.row(), col) : index, hint);
+    // The view's own scrolling takes a column beneath the fixed ones for seen.
+    QScrollBar* bar = horizontalScrollBar();
+    const int fixedWidth = FixedWidth();
+    const int left = QTableView::columnViewportPosition(col);
+    const int right = left + columnWidth(col);
+    if (left < fixedWidth) bar->setValue(bar->value() - (fixedWidth - left));
+    else if (right > viewport()->width()) bar->setValue(bar->value() + std::min(right - viewport()->width(), left - fixedWidth));
+    // A column left half beneath the fixed ones slides out of sight whole, so
+    // that the columns in view start at the fixed columns' edge.
+    const int under = QTableView::columnAt(fixedWidth);
+    if (under >= FixedCols() && under < col) {
+        const int underLeft = QTableView::columnViewportPosition(under);
+        if (underLeft < fixedWidth) bar->setValue(bar->value() + underLeft + columnWidth(under) - fixedWidth);
+    }
 }
 
 int FlexGrid::ColPos(int col) const
@@ -368,10 +498,99 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // The view moves the current cell first and sets its selection after:
+    // the move is announced once both are done, so that a handler of the
+    // events that changes the selection keeps it.
+    m_inKey = true;
     QTableView::keyPressEvent(event);
+    m_inKey = false;
+    const QModelIndex current = currentIndex();
+    if (m_syncing || !current.isValid() || (current.row() == m_row && current.column() == m_col)) {
+        onSelectionChanged();
+        return;
+    }
+    Guarded(this, [&] { emit LeaveCell(); });
+    m_row = current.row();
+    m_col = current.column();
+    onSelectionChanged();
+    Guarded(this, [&] {
+        emit EnterCell();
+        emit RowColChange();
+    });
 }
 
 void FlexGrid::keyboardSearch(const QString&) {}
+
+void FlexGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    // The view moved its pixels sideways, fixed columns included: paint anew.
+    if (dx != 0 && FixedCols() > 0) {
+        viewport()->update();
+        horizontalHeader()->viewport()->update();
+    }
+}
+
+void FlexGrid::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    // Unscrolled, the view has painted the fixed columns in their place.
+    if (FixedCols() > 0 && horizontalOffset() != 0 && Rows() > 0) paintFixedColumns(event->region());
+}
+
+// Paints the fixed columns at the left over the cells scrolled beneath them,
+// as the view paints a cell: its background, text and alignment, the focus of
+// the current cell, the grid lines.
+void FlexGrid::paintFixedColumns(const QRegion& region)
+{
+    const int fixedWidth = FixedWidth();
+    if (fixedWidth <= 0) return;
+    QPainter painter(viewport());
+    painter.setClipRegion(region & QRegion(0, 0, fixedWidth, viewport()->height()));
+    painter.fillRect(QRect(0, 0, fixedWidth, viewport()->height()), viewport()->palette().brush(viewport()->backgroundRole()));
+
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    const int gridSize = showGrid() ? 1 : 0;
+    const QColor gridColour =
+        QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &base, this)));
+    const int fixedCols = std::min(FixedCols(), Cols());
+    int top = rowAt(0);
+    int bottom = rowAt(viewport()->height() - 1);
+    if (top < 0) top = 0;
+    if (bottom < 0) bottom = Rows() - 1;
+    const QModelIndex current = currentIndex();
+    const bool focused = hasFocus() || viewport()->hasFocus();
+    int lastBottom = -1;
+    for (int r = top; r <= bottom; ++r) {
+        if (isRowHidden(r)) continue;
+        const int y = QTableView::rowViewportPosition(r);
+        const int h = rowHeight(r) - gridSize;
+        for (int c = 0; c < fixedCols; ++c) {
+            if (isColumnHidden(c)) continue;
+            const QModelIndex index = m_model->index(r, c);
+            QStyleOptionViewItem option = base;
+            option.rect = QRect(horizontalHeader()->sectionPosition(c), y, columnWidth(c) - gridSize, h);
+            if (selectionModel()->isSelected(index)) option.state |= QStyle::State_Selected;
+            if (focused && index == current) option.state |= QStyle::State_HasFocus;
+            style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
+            itemDelegateForIndex(index)->paint(&painter, option, index);
+        }
+        if (gridSize > 0) {
+            painter.setPen(QPen(gridColour, 1, gridStyle()));
+            painter.drawLine(0, y + h, fixedWidth - 1, y + h);
+        }
+        lastBottom = y + h;
+    }
+    if (gridSize > 0 && lastBottom >= 0) {
+        painter.setPen(QPen(gridColour, 1, gridStyle()));
+        for (int c = 0; c < fixedCols; ++c) {
+            if (isColumnHidden(c)) continue;
+            const int x = horizontalHeader()->sectionPosition(c) + columnWidth(c) - gridSize;
+            painter.drawLine(x, 0, x, lastBottom);
+        }
+    }
+}
 
 QModelIndex FlexGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {

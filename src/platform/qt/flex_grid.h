@@ -1,8 +1,9 @@
 // FlexGrid: the display grid of the input forms. A table view over its own
 // FlexGridModel with the operations and events the forms use, rows and
 // columns numbered from 0 (row 0 is the fixed header row, shown frozen at the
-// top; column 0 the fixed row-number column). Positions and sizes are pixels
-// relative to the grid widget's top-left corner.
+// top; column 0 the fixed row-number column). The fixed columns stay at the
+// left while the other columns scroll sideways beneath them. Positions and
+// sizes are pixels relative to the grid widget's top-left corner.
 #pragma once
 
 #include <QColor>
@@ -64,6 +65,17 @@ public:
     bool ColIsVisible(int col) const;
 
     int ColPos(int col) const;
+    // Cell-area (viewport) coordinates of what the user sees: a fixed column
+    // at its frozen place, the other columns where they scrolled to. These
+    // hide QTableView's own functions of the same name, which keep the
+    // scrolled layout the view paints with.
+    int columnViewportPosition(int col) const;
+    int columnAt(int x) const;
+    QModelIndex indexAt(const QPoint& point) const override;
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // Width of the fixed columns at the left of the cell area.
+    int FixedWidth() const;
     int ColWidth(int col) const;
     void setColWidth(int col, int width);
     int RowPos(int row) const;
@@ -102,7 +114,8 @@ signals:
     // A typed character (Enter 13, Backspace 8, Esc 27 included); a handler
     // that sets keyAscii to 0 discards it. The grid itself never types.
     void KeyPress(int& keyAscii);
-    // button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt.
+    // button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt;
+    // x, y: pixels in the cell area, as indexAt, rowAt and columnAt take them.
     void MouseDown(int button, int shift, int x, int y);
     // The button released, with the same arguments; raised after the grid
     // has moved its current cell for the click.
@@ -117,6 +130,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void keyboardSearch(const QString& search) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
@@ -127,6 +142,7 @@ private:
     void updateSizes();
     void hideFixedRows();
     bool isFixed(int row, int col) const { return row < FixedRows() || col < FixedCols(); }
+    void paintFixedColumns(const QRegion& region);
 
     FlexGridModel* m_model;
     int m_row = 0;
@@ -134,6 +150,9 @@ private:
     int m_rowSel = 0;
     int m_colSel = 0;
     bool m_syncing = false;
+    // Inside the view's handling of a key: a move of the current cell is
+    // announced once the view has also set its selection.
+    bool m_inKey = false;
     int m_scrollBars = ScrollBarsBoth;
 };
 

@@ -688,7 +688,8 @@ void InpGridTemplate::InputGrid_MouseDown(int Index, int Button, int, int X, int
 {
     if (Button != 2) return;
     const FlexGrid& grid = *InputGrid[static_cast<std::size_t>(Index)];
-    PopupEditMenu(grid.mapToGlobal(QPoint(X, Y)));
+    // X and Y are pixels in the cell area, below the heading row.
+    PopupEditMenu(grid.viewport()->mapToGlobal(QPoint(X, Y)));
 }
 
 void InpGridTemplate::PopupEditMenu(const QPoint& at)

@@ -3,6 +3,9 @@
 #include <array>
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -458,4 +461,306 @@ TEST(FlexGrid, ScrollBarSettingAllowsEachBarOnlyWhileCellsDoNotFit)
         }
         EXPECT_EQ(grid.ScrollBars(), 2);
     }
+}
+
+// --- Fixed columns while the grid is scrolled sideways -------------------------------------
+
+namespace {
+
+// A member list as wide as the design lists: 41 columns, element numbers in
+// the fixed column 0, cell texts naming their row and column.
+struct WideGrid {
+    FlexGrid grid;
+    static constexpr int kCols = 41;
+    explicit WideGrid(int rows = 60)
+    {
+        grid.setRows(rows);
+        grid.setCols(kCols);
+        grid.setFixedRows(1);
+        grid.setFixedCols(1);
+        QStringList format{QString::fromUtf8(">要素番号")};
+        for (int c = 1; c < kCols; ++c) format << QString::fromUtf8(">項目%1").arg(c);
+        grid.setFormatString(format.join('|'));
+        for (int r = 1; r < rows; ++r) {
+            grid.setTextMatrix(r, 0, QString::number(100 + r));
+            for (int c = 1; c < kCols; ++c) grid.setTextMatrix(r, c, QString("%1.%2").arg(r).arg(c));
+        }
+        grid.resize(520, 300);
+        grid.show();
+        QApplication::processEvents();
+    }
+    // What the screen shows of the grid (the window's backing store), so that
+    // pixels the view moved when it scrolled count as they are.
+    QImage Shown(const QRect& rect) const
+    {
+        QApplication::processEvents();
+        return grid.screen()->grabWindow(grid.winId()).toImage().copy(rect);
+    }
+    QRect ViewportRect(int row, int col) const
+    {
+        const QRect cell = grid.visualRect(grid.gridModel()->index(row, col));
+        return QRect(grid.viewport()->mapTo(&grid, cell.topLeft()), cell.size());
+    }
+    QRect HeadingRect(int col) const
+    {
+        const QHeaderView* header = grid.horizontalHeader();
+        const QPoint at = header->mapTo(&grid, QPoint(grid.columnViewportPosition(col), 0));
+        return QRect(at, QSize(grid.ColWidth(col), header->height()));
+    }
+};
+
+bool HasInk(const QImage& image)
+{
+    const QRgb first = image.pixel(image.width() / 2, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 2; x < image.width() - 2; ++x)
+            if (image.pixel(x, y) != first) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(FlexGridFixedColumns, StayAtTheLeftWithTheirTextWhenScrolledRight)
+{
+    WideGrid w;
+    const QRect cell = w.ViewportRect(5, 0);
+    const QRect heading = w.HeadingRect(0);
+    const QImage cellBefore = w.Shown(cell);
+    const QImage headingBefore = w.Shown(heading);
+    ASSERT_TRUE(HasInk(cellBefore));
+    ASSERT_TRUE(HasInk(headingBefore));
+
+    // Scrolled right in steps, as a user drags the bar.
+    QScrollBar* bar = w.grid.horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    for (int v = 0; v <= bar->maximum(); v += 37) {
+        bar->setValue(v);
+        QApplication::processEvents();
+    }
+    bar->setValue(bar->maximum());
+    ASSERT_GT(w.grid.horizontalScrollBar()->value(), w.grid.FixedWidth());
+    EXPECT_GT(w.grid.LeftCol(), 10);
+
+    // Column 0 is where it was, painted as before, its heading too.
+    EXPECT_EQ(w.ViewportRect(5, 0), cell);
+    EXPECT_EQ(w.grid.ColPos(0), w.grid.viewport()->x());
+    EXPECT_EQ(w.Shown(cell), cellBefore);
+    EXPECT_EQ(w.Shown(heading), headingBefore);
+    EXPECT_EQ(w.grid.columnAt(cell.center().x() - w.grid.viewport()->x()), 0);
+
+    // The first scrollable column in view starts right of the fixed column.
+    const int left = w.grid.LeftCol();
+    EXPECT_GE(w.grid.columnViewportPosition(left), w.grid.FixedWidth());
+    EXPECT_TRUE(w.grid.ColIsVisible(left));
+    EXPECT_TRUE(w.grid.ColIsVisible(0));
+    EXPECT_TRUE(w.grid.ColIsVisible(WideGrid::kCols - 1));
+
+    // Back at the left, the columns are where they started.
+    bar->setValue(0);
+    EXPECT_EQ(w.grid.LeftCol(), 1);
+    EXPECT_EQ(w.Shown(cell), cellBefore);
+}
+
+TEST(FlexGridFixedColumns, ScrollDownWhileScrolledRightKeepsEachRowNumberOnItsRow)
+{
+    WideGrid w;
+    w.grid.setTopRow(15);
+    const QRect cell = w.ViewportRect(20, 0);
+    const QImage expected = w.Shown(cell);
+    ASSERT_TRUE(HasInk(expected));
+    w.grid.setTopRow(1);
+    QApplication::processEvents();
+    w.grid.horizontalScrollBar()->setValue(w.grid.horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    for (int top = 2; top <= 15; ++top) {  // row by row, as the wheel scrolls
+        w.grid.setTopRow(top);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(w.ViewportRect(20, 0), cell);
+    EXPECT_EQ(w.Shown(cell), expected);
+}
+
+TEST(FlexGridFixedColumns, DraggingOnTheFixedHeadingResizesNoColumnBeneathIt)
+{
+    WideGrid w;
+    w.grid.horizontalScrollBar()->setValue(w.grid.horizontalScrollBar()->maximum() / 2 + 7);
+    QApplication::processEvents();
+    std::vector<int> widths;
+    for (int c = 0; c < WideGrid::kCols; ++c) widths.push_back(w.grid.ColWidth(c));
+    QWidget* heading = w.grid.horizontalHeader()->viewport();
+    const int y = w.grid.horizontalHeader()->height() / 2;
+    for (int x = 2; x < w.grid.FixedWidth(); x += 3) {
+        QTest::mousePress(heading, Qt::LeftButton, {}, QPoint(x, y));
+        QTest::mouseMove(heading, QPoint(x + 40, y));
+        QTest::mouseRelease(heading, Qt::LeftButton, {}, QPoint(x + 40, y));
+    }
+    for (int c = 0; c < WideGrid::kCols; ++c) EXPECT_EQ(w.grid.ColWidth(c), widths[static_cast<std::size_t>(c)]) << c;
+}
+
+TEST(FlexGridFixedColumns, ARealClickOnTheElementNumberActsOnThatRowWhenScrolled)
+{
+    WideGrid w;
+    w.grid.setRow(2);
+    w.grid.setCol(30);  // the keyboard or a program moved far right: the grid scrolled
+    ASSERT_GT(w.grid.horizontalScrollBar()->value(), 0);
+    const int offset = w.grid.horizontalScrollBar()->value();
+
+    // A form selects the row whose number is clicked (a right click on a row label).
+    std::vector<std::array<int, 4>> downs;  // button, row and column under the pointer, current row
+    QObject::connect(&w.grid, &FlexGrid::MouseDown, [&](int button, int, int x, int y) {
+        downs.push_back({button, w.grid.rowAt(y), w.grid.columnAt(x), w.grid.Row()});
+    });
+    QObject::connect(&w.grid, &FlexGrid::MouseUp, [&](int, int, int x, int y) {
+        const QModelIndex at = w.grid.indexAt(QPoint(x, y));
+        if (!at.isValid() || at.column() >= w.grid.FixedCols()) return;
+        w.grid.setRow(at.row());
+        w.grid.setColSel(w.grid.Cols() - 1);
+    });
+
+    // The pointer goes where the user sees element 107: the widget under it
+    // is the grid's own cell area.
+    const QPoint inGrid = w.ViewportRect(7, 0).center();
+    QWidget* under = w.grid.childAt(inGrid);
+    ASSERT_EQ(under, w.grid.viewport());
+    const QPoint at = under->mapFrom(&w.grid, inGrid);
+    EXPECT_EQ(w.grid.indexAt(at), w.grid.gridModel()->index(7, 0));
+    QTest::mouseClick(under, Qt::RightButton, {}, at);
+
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0], (std::array<int, 4>{2, 7, 0, 2}));  // the current cell kept at the press
+    EXPECT_EQ(w.grid.Row(), 7);
+    EXPECT_EQ(w.grid.RowSel(), 7);
+    EXPECT_EQ(w.grid.ColSel(), WideGrid::kCols - 1);
+    EXPECT_TRUE(w.grid.selectionModel()->isSelected(w.grid.gridModel()->index(7, 35)));
+    EXPECT_FALSE(w.grid.selectionModel()->isSelected(w.grid.gridModel()->index(2, 30)));
+    EXPECT_EQ(w.grid.horizontalScrollBar()->value(), offset);  // the click scrolled nothing
+    EXPECT_EQ(w.grid.TextMatrix(7, 0), "107");
+}
+
+TEST(FlexGridFixedColumns, MakingTheFixedColumnCurrentScrollsOnlyTheRows)
+{
+    WideGrid w(200);
+    w.grid.setCol(35);
+    const int offset = w.grid.horizontalScrollBar()->value();
+    ASSERT_GT(offset, 0);
+    w.grid.setRow(150);
+    w.grid.setCol(0);
+    EXPECT_EQ(w.grid.horizontalScrollBar()->value(), offset);
+    EXPECT_TRUE(w.grid.RowIsVisible(150));
+    EXPECT_EQ(w.grid.currentIndex(), w.grid.gridModel()->index(150, 0));
+}
+
+TEST(FlexGridFixedColumns, ArrowKeysBringEachCellOutFromBeneathTheFixedColumn)
+{
+    WideGrid w;
+    w.grid.setFocus();
+    w.grid.setRow(3);
+    w.grid.setCol(25);
+    for (int c = 24; c >= 1; --c) {
+        QTest::keyClick(&w.grid, Qt::Key_Left);
+        ASSERT_EQ(w.grid.Col(), c);
+        EXPECT_TRUE(w.grid.ColIsVisible(c)) << c;
+        EXPECT_GE(w.grid.columnViewportPosition(c), w.grid.FixedWidth()) << c;
+    }
+    QTest::keyClick(&w.grid, Qt::Key_Left);
+    EXPECT_EQ(w.grid.Col(), 1);  // never into the fixed column
+    for (int c = 2; c < WideGrid::kCols; ++c) {
+        QTest::keyClick(&w.grid, Qt::Key_Right);
+        ASSERT_EQ(w.grid.Col(), c);
+        EXPECT_TRUE(w.grid.ColIsVisible(c)) << c;
+        // No column is left half beneath the fixed one (short of the far end).
+        if (w.grid.horizontalScrollBar()->value() < w.grid.horizontalScrollBar()->maximum())
+            EXPECT_EQ(w.grid.columnViewportPosition(w.grid.LeftCol()), w.grid.FixedWidth()) << c;
+    }
+}
+
+TEST(FlexGridFixedColumns, SetLeftColPutsTheColumnNextToTheFixedOne)
+{
+    WideGrid w;
+    EXPECT_TRUE(w.grid.setLeftCol(12));
+    EXPECT_EQ(w.grid.LeftCol(), 12);
+    EXPECT_EQ(w.grid.ColPos(12), w.grid.ColPos(0) + w.grid.ColWidth(0));
+    EXPECT_FALSE(w.grid.setLeftCol(WideGrid::kCols - 1));  // near the end it scrolls as far as it can
+    EXPECT_TRUE(w.grid.ColIsVisible(WideGrid::kCols - 1));
+    EXPECT_FALSE(w.grid.setLeftCol(0));
+}
+
+TEST(FlexGridFixedColumns, GrabOfAWideGridScrolledRight)
+{
+    // Kept as a picture for a look by eye when asked for.
+    const QByteArray out = qgetenv("KORVEL_GRID_GRAB");
+    if (out.isEmpty()) GTEST_SKIP() << "set KORVEL_GRID_GRAB to a PNG path";
+    WideGrid w;
+    w.grid.setRow(4);
+    w.grid.setCol(28);
+    w.grid.setColSel(30);
+    ASSERT_TRUE(w.grid.grab().save(QString::fromLocal8Bit(out)));
+}
+
+// --- Keyboard moves and a handler's selection ------------------------------------------------
+
+TEST(FlexGrid, ASelectionMadeWhileAKeyMovesTheCellStands)
+{
+    GridFixture f;
+    f.grid.setFocus();
+    f.grid.setRow(2);
+    f.grid.setCol(2);
+    QStringList events;
+    QObject::connect(&f.grid, &FlexGrid::LeaveCell, [&] {
+        events << QString("leave %1,%2").arg(f.grid.Row()).arg(f.grid.Col());
+    });
+    QObject::connect(&f.grid, &FlexGrid::EnterCell, [&] {
+        events << QString("enter %1,%2").arg(f.grid.Row()).arg(f.grid.Col());
+    });
+    // The handler highlights the whole row of the new cell, as a picker does.
+    QObject::connect(&f.grid, &FlexGrid::RowColChange, [&] {
+        events << QString("change %1,%2").arg(f.grid.Row()).arg(f.grid.Col());
+        f.grid.setColSel(f.grid.Cols() - 1);
+    });
+
+    struct Case {
+        Qt::Key key;
+        int row, col;
+    };
+    const Case cases[] = {{Qt::Key_Down, 3, 2}, {Qt::Key_Right, 3, 3}, {Qt::Key_Up, 2, 3}, {Qt::Key_PageDown, -1, 3}};
+    for (const Case& k : cases) {
+        events.clear();
+        const int fromRow = f.grid.Row();
+        const int fromCol = f.grid.Col();
+        QTest::keyClick(&f.grid, k.key);
+        if (k.row < 0) {
+            ASSERT_GT(f.grid.Row(), fromRow);  // a page down: wherever the page ends
+        }
+        const int row = k.row < 0 ? f.grid.Row() : k.row;
+        EXPECT_EQ(f.grid.Row(), row) << k.key;
+        EXPECT_EQ(f.grid.Col(), k.col) << k.key;
+        EXPECT_EQ(events, (QStringList{QString("leave %1,%2").arg(fromRow).arg(fromCol),
+                                       QString("enter %1,%2").arg(row).arg(k.col),
+                                       QString("change %1,%2").arg(row).arg(k.col)}))
+            << k.key;
+        EXPECT_EQ(f.grid.RowSel(), row) << k.key;
+        EXPECT_EQ(f.grid.ColSel(), f.grid.Cols() - 1) << k.key;
+        for (int c = k.col; c < f.grid.Cols(); ++c)
+            EXPECT_TRUE(f.grid.selectionModel()->isSelected(f.grid.gridModel()->index(row, c))) << k.key << " " << c;
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(f.grid.ColSel(), f.grid.Cols() - 1);
+}
+
+TEST(FlexGrid, ShiftArrowStillExtendsTheBlock)
+{
+    GridFixture f;
+    f.grid.setFocus();
+    f.grid.setRow(2);
+    f.grid.setCol(2);
+    QTest::keyClick(&f.grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&f.grid, Qt::Key_Right, Qt::ShiftModifier);
+    const int top = std::min(f.grid.Row(), f.grid.RowSel());
+    const int bottom = std::max(f.grid.Row(), f.grid.RowSel());
+    const int left = std::min(f.grid.Col(), f.grid.ColSel());
+    const int right = std::max(f.grid.Col(), f.grid.ColSel());
+    EXPECT_EQ(top, 2);
+    EXPECT_EQ(bottom, 3);
+    EXPECT_EQ(left, 2);
+    EXPECT_EQ(right, 3);
 }

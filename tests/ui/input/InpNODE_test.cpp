@@ -471,6 +471,8 @@ TEST_F(NodeForm, RightClickPopsUpTheEditMenu)
     const QPoint at = grid().visualRect(grid().gridModel()->index(3, 2)).center();
     QTest::mouseClick(grid().viewport(), Qt::RightButton, {}, at);
     EXPECT_EQ(host.popups, 1);
+    // Under the pointer, not a heading row lower.
+    EXPECT_EQ(host.popupAt, grid().viewport()->mapToGlobal(at));
 }
 
 TEST_F(NodeForm, EachFormOpensFurtherDownInsideTheMainWindow)

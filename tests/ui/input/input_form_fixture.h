@@ -48,6 +48,7 @@ struct FakeHost : korvel::ui::InputFormHost {
     int editMenuShown = 0;
     int editMenuHidden = 0;
     int popups = 0;
+    QPoint popupAt;  // where the last Edit menu popped up (screen pixels)
     int listingDeleted = 0;
     bool editMenuVisible = false;
 
@@ -63,7 +64,11 @@ struct FakeHost : korvel::ui::InputFormHost {
         editMenuVisible = visible;
         ++(visible ? editMenuShown : editMenuHidden);
     }
-    void PopupEditMenu(const QPoint&) override { ++popups; }
+    void PopupEditMenu(const QPoint& at) override
+    {
+        ++popups;
+        popupAt = at;
+    }
     void AnalysisListingDeleted() override { ++listingDeleted; }
 };
 
