@@ -484,14 +484,25 @@ bool DesListRC::eventFilter(QObject* watched, QEvent* event)
 
 // --- Mouse ------------------------------------------------------------------------------------------
 
+namespace {
+
+// True when x (in the cell area) lies on the element-number column, which
+// stays at the left however far the grid is scrolled.
+bool IsNumberColumn(const FlexGrid& grid, int x)
+{
+    const int c = grid.columnAt(x);
+    return c >= 0 && c < grid.FixedCols();
+}
+
+}  // namespace
+
 void DesListRC::InputGrid_MouseUp(int Button, int, int X, int Y)
 {
     // The right button's press popped up the Edit menu, which takes its release.
     if (Button == 2) return;
     FlexGrid& grid = Grid();
     const bool heading = Y < 0;
-    const bool numberColumn =
-        grid.Cols() > 1 && X >= grid.columnViewportPosition(0) && X <= grid.columnViewportPosition(1);
+    const bool numberColumn = grid.Cols() > 1 && IsNumberColumn(grid, X);
     if (numberColumn) {
         // The element number: the member's dialog (the heading names no member).
         if (heading) return;
@@ -527,7 +538,7 @@ void DesListRC::InputGrid_MouseDown(int Button, int, int X, int Y)
     m_lastPress = QPoint(X, Y);
     if (Button != 2) return;
     FlexGrid& grid = Grid();
-    if (grid.Cols() > 1 && X >= grid.columnViewportPosition(0) && X <= grid.columnViewportPosition(1)) {
+    if (grid.Cols() > 1 && IsNumberColumn(grid, X)) {
         // The row under the pointer, the last one below the last row's top.
         const int last = grid.Rows() - 1;
         int row = grid.rowAt(Y);
@@ -539,7 +550,7 @@ void DesListRC::InputGrid_MouseDown(int Button, int, int X, int Y)
             grid.setColSel(grid.Cols() - 1);
         }
     }
-    PopupEditMenu(grid.mapToGlobal(QPoint(X, Y)));
+    PopupEditMenu(grid.viewport()->mapToGlobal(QPoint(X, Y)));
 }
 
 void DesListRC::EditMember(int r)

@@ -416,7 +416,7 @@ void DesListS::InputGrid_DblClick(int Index)
 void DesListS::PopupEditMenu(const QPoint& at)
 {
     FlexGrid& grid = Grid();
-    const QPoint p = grid.mapFromGlobal(at);
+    const QPoint p = grid.viewport()->mapFromGlobal(at);
     if (grid.columnAt(p.x()) == 0 && grid.Rows() > 1) {
         int row = grid.rowAt(p.y());
         if (row < 1 && p.y() > 0) row = grid.Rows() - 1;
@@ -438,8 +438,10 @@ bool DesListS::eventFilter(QObject* watched, QEvent* event)
             Guarded(this, [&] {
                 auto* mouse = static_cast<QMouseEvent*>(event);
                 const QPoint p = mouse->position().toPoint();
-                // Of the headers only 実行 acts.
-                if (header->logicalIndexAt(p) != st::ColSkip) return;
+                // Of the headers only 実行 acts (the column drawn there: the
+                // fixed heading stays put over the scrolled ones).
+                const int x = grid->viewport()->mapFromGlobal(header->viewport()->mapToGlobal(p)).x();
+                if (grid->columnAt(x) != st::ColSkip) return;
                 if (mouse->button() == Qt::RightButton) return;
                 grid->setCol(st::ColSkip);
                 const QPoint at = header->viewport()->mapTo(grid, p);

@@ -296,7 +296,9 @@ bool DesListWood::eventFilter(QObject* watched, QEvent* event)
         const QPoint at = static_cast<QWidget*>(watched)->mapTo(Grid1, mouse->position().toPoint());
         if (watched == Grid1->horizontalHeader()) {
             // Only the 実行 header acts: it selects or clears every member.
-            if (Grid1->horizontalHeader()->logicalIndexAt(mouse->position().toPoint()) != 2) return;
+            const QPoint onCells = Grid1->viewport()->mapFromGlobal(
+                static_cast<QWidget*>(watched)->mapToGlobal(mouse->position().toPoint()));
+            if (Grid1->columnAt(onCells.x()) != 2) return;
             Grid1->setCol(2);
             Grid1_MouseUp(0);
         } else {

@@ -664,6 +664,18 @@ TEST_F(DesListRCTest, RightPressOnAnElementNumberSelectsItsRowBeforeTheMenu)
     EXPECT_EQ(host.popups, 2);
     EXPECT_EQ(Grid().Row(), 2);
     EXPECT_EQ(Grid().Col(), 5);
+    // Scrolled right, the element numbers stay at the left and still select their row.
+    Grid().resize(Grid().columnWidth(0) + 2 * Grid().columnWidth(1), Grid().height());
+    ASSERT_TRUE(Grid().setLeftCol(4));
+    ASSERT_EQ(Grid().LeftCol(), 4);
+    QTest::mouseClick(Grid().viewport(), Qt::RightButton, {},
+                      QPoint(Grid().columnWidth(0) / 2, Grid().rowViewportPosition(5) + Grid().rowHeight(5) / 2));
+    Settle();
+    EXPECT_EQ(host.popups, 3);
+    EXPECT_EQ(Grid().Row(), 5);
+    EXPECT_EQ(Grid().RowSel(), 5);
+    EXPECT_EQ(Grid().ColSel(), Grid().Cols() - 1);
+    EXPECT_TRUE(calls.empty());
 }
 
 // --- Picks -------------------------------------------------------------------------------------------
