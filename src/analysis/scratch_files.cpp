@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
 
 #include "analysis/engine_state.h"
 #include "analysis/frame_factors.h"
@@ -97,17 +101,195 @@ void AppendValueLine(std::string& text, double v)
 
 namespace {
 
-// The text of the member-force file written last, and how many values it holds.
-struct WrittenText {
-    std::string text;
-    long long values = -1;
+// The text of a one-value-per-line file as this process made it last and
+// the value each of its lines reads back as. The storage is kept from one
+// text to the next.
+struct RememberedText {
+    std::unique_ptr<char[]> bytes;
+    std::size_t byteCapacity = 0;
+    std::size_t size = 0;
+    std::unique_ptr<double[]> values;
+    std::size_t valueCapacity = 0;
+    std::size_t count = 0;
+    bool valid = false;     // the text and the values belong together
+    bool readable = false;  // every line reads back (none beyond the largest Double)
+
+    std::string_view Text() const { return {bytes.get(), size}; }
 };
 
-WrittenText& LastMemberForceText()
+struct RememberedFile {
+    RememberedText last;
+    RememberedText spare;  // where the next text is made
+};
+
+RememberedFile* Remembered(std::string_view name)
 {
-    static WrittenText written;
-    return written;
+    static RememberedFile displacements;
+    static RememberedFile memberForces;
+    if (name == "FT021") return &displacements;
+    if (name == "FT031") return &memberForces;
+    return nullptr;
 }
+
+// A value read back from a line of 15 significant digits gives that line
+// again when written: true of zero and of every normal Double, whose 15-digit
+// decimal texts survive the way to a Double and back.
+bool WritesItsOwnLine(double readBack)
+{
+    return readBack == 0.0 || (std::isfinite(readBack) && std::fabs(readBack) >= std::numeric_limits<double>::min());
+}
+
+// The line of one value: its plain form and CR LF.
+constexpr std::size_t kLineCapacity = numtext::kNumberTextCapacity + 2;
+
+// The lines of the values into `next`, copying from `last` the line of every
+// value that equals the value read back there. A NaN or infinity raises
+// KorvelError; with `readable`, so does a value whose line would not read
+// back ("オーバーフローしました", as reading it would).
+void MakeValueText(const RememberedText& last, RememberedText& next, const double* values, std::size_t count,
+                   bool readable = false)
+{
+    next.valid = false;
+    const std::size_t room = count * kLineCapacity;
+    if (next.byteCapacity < room) {
+        next.bytes.reset();
+        next.bytes = std::make_unique_for_overwrite<char[]>(room);
+        next.byteCapacity = room;
+    }
+    if (next.valueCapacity < count) {
+        next.values.reset();
+        next.values = std::make_unique_for_overwrite<double[]>(count);
+        next.valueCapacity = count;
+    }
+    const std::size_t known = last.valid ? std::min(count, last.count) : 0;
+    const char* from = last.bytes.get();  // the start of line i of `last` while i < known
+    char* const first = next.bytes.get();
+    char* out = first;
+    next.readable = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double v = CheckedFinite(values[i]);
+        if (i < known) {
+            const char* end = from;
+            while (*end != '\n') ++end;  // every line of `last` ends in CR LF
+            ++end;
+            if (v == last.values[i] && WritesItsOwnLine(last.values[i])) {
+                const std::size_t length = static_cast<std::size_t>(end - from);
+                std::memcpy(out, from, length);
+                out += length;
+                next.values[i] = last.values[i];
+                from = end;
+                continue;
+            }
+            from = end;
+        }
+        out = numtext::PlainFormTo(out, v, next.values[i]);
+        if (std::isinf(next.values[i])) {
+            if (readable) throw KorvelError("オーバーフローしました");
+            next.readable = false;
+        }
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    next.size = static_cast<std::size_t>(out - first);
+    next.count = count;
+}
+
+// True when the file is an ordinary file (not a link), can be read and holds
+// exactly `text` (ASCII: the text ReadText would give).
+bool FileHolds(const std::filesystem::path& file, std::string_view text)
+{
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::regular || ec ||
+        std::filesystem::file_size(file, ec) != text.size() || ec) {
+        return false;
+    }
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) return false;
+    static std::vector<char> block(std::size_t{1} << 20);
+    std::size_t at = 0;
+    bool same = true;
+    for (;;) {
+        const std::size_t got = std::fread(block.data(), 1, block.size(), in);
+        if (got == 0) break;
+        if (got > text.size() - at || std::memcmp(block.data(), text.data() + at, got) != 0) {
+            same = false;
+            break;
+        }
+        at += got;
+    }
+    same = same && !std::ferror(in) && at == text.size();
+    std::fclose(in);
+    return same;
+}
+
+}  // namespace
+
+void WriteValueLines(std::string_view name, const double* values, std::size_t count, double* readBack)
+{
+    RememberedFile* remembered = Remembered(name);
+    if (remembered == nullptr) {
+        RememberedText none;
+        RememberedText text;
+        MakeValueText(none, text, values, count);
+        textfile::WriteText(WorkFile(name), text.Text());
+        if (readBack != nullptr) std::copy_n(text.values.get(), count, readBack);
+        return;
+    }
+    // A file that holds the lines these values would give is left as it is.
+    const RememberedText& last = remembered->last;
+    if (last.valid && last.count == count) {
+        std::size_t i = 0;
+        while (i < count && values[i] == last.values[i] && WritesItsOwnLine(last.values[i])) ++i;
+        if (i == count && FileHolds(WorkFile(name), last.Text())) {
+            if (readBack != nullptr) std::copy_n(last.values.get(), count, readBack);
+            return;
+        }
+    }
+    RememberedText& next = remembered->spare;
+    MakeValueText(remembered->last, next, values, count);
+    remembered->last.valid = false;
+    textfile::WriteText(WorkFile(name), next.Text());
+    next.valid = true;
+    std::swap(remembered->last, remembered->spare);
+    if (readBack != nullptr) std::copy_n(remembered->last.values.get(), count, readBack);
+}
+
+bool TakeRememberedValues(std::string_view name, double* values, std::size_t count)
+{
+    const RememberedFile* remembered = Remembered(name);
+    if (remembered == nullptr || !remembered->last.valid || !remembered->last.readable ||
+        remembered->last.count < count) {
+        return false;
+    }
+    if (!FileHolds(WorkFile(name), remembered->last.Text())) return false;
+    std::copy_n(remembered->last.values.get(), count, values);
+    return true;
+}
+
+void KeepValueLinePrecision(std::string_view name, double* values, std::size_t count)
+{
+    RememberedFile* remembered = Remembered(name);
+    if (remembered == nullptr) {
+        for (std::size_t i = 0; i < count; ++i) values[i] = numtext::PlainFormValue(CheckedFinite(values[i]));
+        return;
+    }
+    RememberedText& next = remembered->spare;
+    MakeValueText(remembered->last, next, values, count, true);
+    next.valid = true;
+    std::swap(remembered->last, remembered->spare);
+    std::copy_n(remembered->last.values.get(), count, values);
+}
+
+void ForgetWrittenValueFiles()
+{
+    for (const char* name : {"FT021", "FT031"}) {
+        RememberedFile* remembered = Remembered(name);
+        remembered->last = {};
+        remembered->spare = {};
+    }
+}
+
+namespace {
 
 // Room for n value lines.
 std::string ValueText(std::size_t n)
@@ -135,18 +317,14 @@ void WriteLoadFile(const core::AnalysisModelRec& model, const CaseMatrix& loads)
 
 void WriteDisplacementFile(const CaseMatrix& displacements)
 {
-    std::string text =
-        ValueText(static_cast<std::size_t>(displacements.Cases()) * static_cast<std::size_t>(displacements.Equations()));
-    for (int lc = 1; lc <= displacements.Cases(); ++lc) {
-        for (int eq = 1; eq <= displacements.Equations(); ++eq) AppendValueLine(text, displacements(lc, eq));
-    }
-    textfile::WriteText(WorkFile("FT021"), text);
+    WriteValueLines("FT021", displacements.Data(), displacements.Size());
 }
 
 CaseMatrix ReadDisplacementFile(int cases, int equations)
 {
-    ScratchReader in("FT021");
     CaseMatrix d(cases, equations);
+    if (TakeRememberedValues("FT021", d.Data(), d.Size())) return d;
+    ScratchReader in("FT021");
     for (int lc = 1; lc <= cases; ++lc) {
         for (int eq = 1; eq <= equations; ++eq) d(lc, eq) = in.Number();
     }
@@ -199,25 +377,20 @@ CaseMatrix ReadReactionFile(const core::AnalysisModelRec& model, int cases)
 
 void WriteMemberForceFile(const CaseMatrix& forces)
 {
-    std::string text = ValueText(static_cast<std::size_t>(forces.Cases()) * static_cast<std::size_t>(forces.Equations()));
-    for (int lc = 1; lc <= forces.Cases(); ++lc) {
-        for (int slot = 1; slot <= forces.Equations(); ++slot) AppendValueLine(text, forces(lc, slot));
-    }
-    LastMemberForceText() = {};
-    textfile::WriteText(WorkFile("FT031"), text);
-    LastMemberForceText() = {std::move(text), static_cast<long long>(forces.Cases()) * forces.Equations()};
+    WriteValueLines("FT031", forces.Data(), forces.Size());
 }
 
 bool IsLastMemberForceText(std::string_view text, long long values)
 {
-    const WrittenText& written = LastMemberForceText();
-    return written.values >= 0 && written.values == values && written.text == text;
+    const RememberedText& written = Remembered("FT031")->last;
+    return written.valid && static_cast<long long>(written.count) == values && written.Text() == text;
 }
 
 CaseMatrix ReadMemberForceFile(int cases, int elements)
 {
-    ScratchReader in("FT031");
     CaseMatrix forces(cases, 7 * elements);
+    if (TakeRememberedValues("FT031", forces.Data(), forces.Size())) return forces;
+    ScratchReader in("FT031");
     for (int lc = 1; lc <= cases; ++lc) {
         for (int slot = 1; slot <= 7 * elements; ++slot) forces(lc, slot) = in.Number();
     }
@@ -226,14 +399,10 @@ CaseMatrix ReadMemberForceFile(int cases, int elements)
 
 void KeepFilePrecision(CaseMatrix& values)
 {
-    for (int lc = 1; lc <= values.Cases(); ++lc) {
-        for (int e = 1; e <= values.Equations(); ++e) {
-            double& v = values(lc, e);
-            char buf[numtext::kNumberTextCapacity];
-            const char* end = numtext::PlainDigitsTo(buf, CheckedFinite(v));
-            v = numtext::Val(std::string_view(buf, static_cast<std::size_t>(end - buf)));
-        }
-    }
+    double* v = values.Data();
+    for (std::size_t i = 0; i < values.Size(); ++i) v[i] = numtext::PlainFormValue(CheckedFinite(v[i]));
 }
+
+void KeepMemberForcePrecision(CaseMatrix& forces) { KeepValueLinePrecision("FT031", forces.Data(), forces.Size()); }
 
 }  // namespace korvel::analysis

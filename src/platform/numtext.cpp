@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -136,9 +138,14 @@ int SignificantDigitsTo(double v, int significant, char* digits)
         if (negative) exp = -exp;
         bool up = false;
         if (n > 15) {
+            // v lies within half a unit in its last place of the shortest text:
+            // at most 0.5·2^-52·|v|, which is under (d1 + 1)·1.12 hundredths
+            // of a step of the 15th digit. Digits 16 and 17 further from a half
+            // than that round as v does.
             const int rest = (all[15] - '0') * 10 + (n > 16 ? all[16] - '0' : 0);
-            if (rest >= 39 && rest <= 61) return SignificantDigitsExact(v, significant, digits);
-            up = rest > 61;
+            const int distance = rest > 50 ? rest - 50 : 50 - rest;
+            if (distance * 100 <= (all[0] - '0' + 1) * 112) return SignificantDigitsExact(v, significant, digits);
+            up = rest > 50;
         }
         for (int i = 0; i < 15; ++i) digits[i] = i < n ? all[i] : '0';
         if (up) {
@@ -173,18 +180,52 @@ int SignificantDigitsExact(double v, int significant, char* digits)
     return negative ? -exp : exp;
 }
 
+// The value that 15 significant digits d1 d2 ... d15 × 10^(exp − 14) read
+// back as (std::from_chars, correctly rounded): infinity where Val raises
+// overflow, zero where it reads an underflow as zero. The digits make an
+// integer below 2^53; where the power of ten is exact as well
+// (|exp − 14| ≤ 22), one multiplication or division rounds the exact value
+// once, which is the correctly rounded value. Elsewhere the text is read.
+double FifteenDigitsValue(const char* digits, int exp, bool negative)
+{
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t m = 0;
+    for (int i = 0; i < 15; ++i) m = m * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+    const int k = exp - 14;
+    double r = 0.0;
+    if (k >= 0 && k <= 22) {
+        r = static_cast<double>(m) * kPow10[k];
+    } else if (k < 0 && k >= -22) {
+        r = static_cast<double>(m) / kPow10[-k];
+    } else {
+        char text[40];
+        std::memcpy(text, digits, 15);
+        text[15] = 'E';
+        const char* end = std::to_chars(text + 16, text + sizeof text, k).ptr;
+        const auto res = std::from_chars(text, end, r, std::chars_format::general);
+        // Out of range: an overflow when the first digit stands before the point
+        // (as ParseNumber decides), else an underflow, read as zero.
+        if (res.ec == std::errc::result_out_of_range) r = exp > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return negative ? -r : r;
+}
+
 // The digits of "%.<precision>G" (precision at most 17), optionally without
 // the "0" before the point, written from `out`; returns the end. At most
-// kNumberTextCapacity characters.
-char* GeneralDigitsTo(char* out, double v, int precision, bool keepLeadingZero)
+// kNumberTextCapacity characters. With `readBack` (precision 15 only) also
+// the value the digits read back as.
+char* GeneralDigitsTo(char* out, double v, int precision, bool keepLeadingZero, double* readBack = nullptr)
 {
     RequireFinite(v);
     if (v == 0.0) {
+        if (readBack != nullptr) *readBack = 0.0;
         *out++ = '0';
         return out;
     }
     char digits[20];
     const int exp = SignificantDigitsTo(v, precision, digits);
+    if (readBack != nullptr) *readBack = FifteenDigitsValue(digits, exp, v < 0);
     int n = precision;
     while (n > 1 && digits[n - 1] == '0') --n;
     if (v < 0) *out++ = '-';
@@ -222,16 +263,11 @@ std::string GeneralDigits(double v, int precision, bool keepLeadingZero)
     return std::string(buf, GeneralDigitsTo(buf, v, precision, keepLeadingZero));
 }
 
-char* PlainFormAt(char* out, double v, int precision)
+char* PlainFormAt(char* out, double v, int precision, double* readBack = nullptr)
 {
-    char* const first = out;
-    ++out;  // room for the blank before a non-negative number
-    char* end = GeneralDigitsTo(out, v, precision, false);
-    if (*out != '-') {
-        *first = ' ';
-    } else {
-        end = std::copy(out, end, first);
-    }
+    // A blank before a non-negative number (minus zero is written as zero).
+    if (!(v < 0.0)) *out++ = ' ';
+    char* end = GeneralDigitsTo(out, v, precision, false, readBack);
     *end++ = ' ';
     return end;
 }
@@ -766,6 +802,17 @@ void AppendPlainForm(std::string& out, double v)
     out.resize(size + kNumberTextCapacity);
     char* const first = out.data() + size;
     out.resize(size + static_cast<std::size_t>(PlainFormAt(first, v, 15) - first));
+}
+
+char* PlainFormTo(char* first, double v, double& readBack) { return PlainFormAt(first, v, 15, &readBack); }
+
+double PlainFormValue(double v)
+{
+    char buf[kNumberTextCapacity];
+    double value = 0.0;
+    GeneralDigitsTo(buf, v, 15, false, &value);
+    if (std::isinf(value)) throw KorvelError(kOverflow);
+    return value;
 }
 
 std::string ShortForm(double v) { return GeneralDigits(v, 15, true); }
