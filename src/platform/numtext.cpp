@@ -111,12 +111,85 @@ std::string PlainDecimal(const Decimal& d, bool keepLeadingZero)
 
 int SignificantDigitsExact(double v, int significant, char* digits);
 
+// |v| · 10^k in extended precision: one rounding for |k| ≤ 27, whose powers
+// of ten are exact in a 64-bit significand (5^27 < 2^64), two for k up to 54.
+// False for any other k.
+bool ScaledByPowerOfTen(double v, int k, long double& scaled)
+{
+    static constexpr long double kPow10[] = {
+        1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+        1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    const long double a = std::fabs(static_cast<long double>(v));
+    if (k >= 0 && k <= 27) {
+        scaled = a * kPow10[k];
+    } else if (k < 0 && k >= -27) {
+        scaled = a / kPow10[-k];
+    } else if (k > 27 && k <= 54) {
+        scaled = a * kPow10[27] * kPow10[k - 27];
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The 15 significant digits of |v| (v normal) from |v|·10^(14 − exp) in
+// extended precision: with at most two roundings of 2^-64 each, the scaled
+// value (below 10^15) is off by less than 2·10^-4, so that its nearest integer
+// is that of the exact value unless the fraction lies near a half, where
+// this gives up (false) for the exact way.
+bool FastFifteenDigits(double v, char* digits, int& exp)
+{
+    int e2 = 0;
+    std::frexp(v, &e2);  // |v| in [2^(e2 − 1), 2^e2)
+    // floor(log10 |v|) is this or one more.
+    const int low = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120));
+    long double scaled = 0.0L;
+    exp = low + 1;
+    if (!ScaledByPowerOfTen(v, 14 - exp, scaled)) return false;
+    if (scaled < 1e14L) {
+        exp = low;
+        if (!ScaledByPowerOfTen(v, 14 - exp, scaled)) return false;
+    }
+    if (!(scaled >= 9.9e13L && scaled < 1e15L)) return false;
+    std::uint64_t m = static_cast<std::uint64_t>(scaled);
+    const long double fraction = scaled - static_cast<long double>(m);
+    if (fraction > 0.499L && fraction < 0.501L) return false;
+    if (fraction > 0.5L) ++m;
+    if (m >= 1000000000000000ULL) {
+        m /= 10;
+        ++exp;
+    }
+    if (m < 100000000000000ULL) return false;
+    // Seven digits and eight, two at a time.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    std::uint32_t high = static_cast<std::uint32_t>(m / 100000000);
+    std::uint32_t last8 = static_cast<std::uint32_t>(m % 100000000);
+    for (int i = 13; i >= 7; i -= 2) {
+        const std::uint32_t pair = last8 % 100;
+        last8 /= 100;
+        digits[i] = kPairs[2 * pair];
+        digits[i + 1] = kPairs[2 * pair + 1];
+    }
+    for (int i = 5; i >= 1; i -= 2) {
+        const std::uint32_t pair = high % 100;
+        high /= 100;
+        digits[i] = kPairs[2 * pair];
+        digits[i + 1] = kPairs[2 * pair + 1];
+    }
+    digits[0] = static_cast<char>('0' + high);
+    return true;
+}
+
 // The first `significant` decimal digits of |v| (v finite, not 0), rounded to
 // nearest from the exact binary value as printf does, into digits[0..
 // significant); returns the decimal exponent of the first digit.
 int SignificantDigitsTo(double v, int significant, char* digits)
 {
     if (significant == 15 && std::fabs(v) >= std::numeric_limits<double>::min()) {
+        if (int fastExp = 0; FastFifteenDigits(v, digits, fastExp)) return fastExp;
         // For a normal number, the shortest text that reads back as v lies within half a unit in
         // the last place of v, under 0.12 of a step of the 15th digit: with
         // at most 15 digits it is the rounded text itself, and with 16 or 17
