@@ -163,8 +163,14 @@ void MakeValueText(const RememberedText& last, RememberedText& next, const doubl
     }
     const std::size_t known = last.valid ? std::min(count, last.count) : 0;
     const char* from = last.bytes.get();  // the start of line i of `last` while i < known
+    const char* run = from;               // the lines of `last` still to be copied: run .. from
     char* const first = next.bytes.get();
     char* out = first;
+    const auto copyRun = [&] {
+        const std::size_t length = static_cast<std::size_t>(from - run);
+        if (length > 0) std::memcpy(out, run, length);
+        out += length;
+    };
     next.readable = true;
     for (std::size_t i = 0; i < count; ++i) {
         const double v = CheckedFinite(values[i]);
@@ -173,14 +179,17 @@ void MakeValueText(const RememberedText& last, RememberedText& next, const doubl
             while (*end != '\n') ++end;  // every line of `last` ends in CR LF
             ++end;
             if (v == last.values[i] && WritesItsOwnLine(last.values[i])) {
-                const std::size_t length = static_cast<std::size_t>(end - from);
-                std::memcpy(out, from, length);
-                out += length;
                 next.values[i] = last.values[i];
                 from = end;
+                if (i + 1 == known) {
+                    copyRun();
+                    run = from;
+                }
                 continue;
             }
+            copyRun();
             from = end;
+            run = from;
         }
         out = numtext::PlainFormTo(out, v, next.values[i]);
         if (std::isinf(next.values[i])) {
