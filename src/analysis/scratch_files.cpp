@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "analysis/engine_state.h"
 #include "analysis/frame_factors.h"
@@ -142,6 +144,65 @@ bool WritesItsOwnLine(double readBack)
 // The line of one value: its plain form and CR LF.
 constexpr std::size_t kLineCapacity = numtext::kNumberTextCapacity + 2;
 
+// The lines of values[begin, end) (all finite) from `out`, with their
+// read-back values; returns the end. `unreadable` is the first value whose
+// line would not read back, SIZE_MAX when none.
+char* PlainLines(const double* values, double* readBack, std::size_t begin, std::size_t end, char* out,
+                 std::size_t& unreadable)
+{
+    unreadable = SIZE_MAX;
+    for (std::size_t i = begin; i < end; ++i) {
+        out = numtext::PlainFormTo(out, values[i], readBack[i]);
+        if (std::isinf(readBack[i]) && unreadable == SIZE_MAX) unreadable = i;
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    return out;
+}
+
+// From this many values on, a text with nothing to copy is made in up to
+// four parts at once, each in its own stretch of the buffer, then closed up.
+constexpr std::size_t kPartedValues = 1 << 16;
+
+// Makes the lines of `count` values into `first` in parts; returns the end.
+// Raises as MakeValueText does, for the first value at fault.
+char* PartedPlainLines(const double* values, std::size_t count, char* first, double* readBack, bool readable,
+                       bool& allReadable)
+{
+    std::size_t finite = 0;
+    while (finite < count && std::isfinite(values[finite])) ++finite;
+    const std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    std::vector<std::size_t> bounds(parts + 1);
+    for (std::size_t k = 0; k <= parts; ++k) bounds[k] = finite / parts * k + std::min(k, finite % parts);
+    std::vector<char*> ends(parts);
+    std::vector<std::size_t> unreadable(parts, SIZE_MAX);
+    const auto make = [&](std::size_t k) {
+        ends[k] = PlainLines(values, readBack, bounds[k], bounds[k + 1], first + bounds[k] * kLineCapacity, unreadable[k]);
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t k = 1; k < parts; ++k) helpers.emplace_back(make, k);
+    } catch (const std::system_error&) {
+        // Fewer helpers: the rest is made here.
+    }
+    make(0);
+    for (std::size_t k = helpers.size() + 1; k < parts; ++k) make(k);
+    for (std::thread& helper : helpers) helper.join();
+
+    char* out = ends[0];
+    for (std::size_t k = 1; k < parts; ++k) {
+        const char* from = first + bounds[k] * kLineCapacity;
+        const std::size_t length = static_cast<std::size_t>(ends[k] - from);
+        std::memmove(out, from, length);
+        out += length;
+    }
+    const std::size_t firstUnreadable = *std::min_element(unreadable.begin(), unreadable.end());
+    allReadable = firstUnreadable == SIZE_MAX;
+    if (!allReadable && readable) throw KorvelError("オーバーフローしました");
+    if (finite < count) CheckedFinite(values[finite]);  // raises
+    return out;
+}
+
 // The lines of the values into `next`, copying from `last` the line of every
 // value that equals the value read back there. A NaN or infinity raises
 // KorvelError; with `readable`, so does a value whose line would not read
@@ -161,7 +222,19 @@ void MakeValueText(const RememberedText& last, RememberedText& next, const doubl
         next.values = std::make_unique_for_overwrite<double[]>(count);
         next.valueCapacity = count;
     }
-    const std::size_t known = last.valid ? std::min(count, last.count) : 0;
+    std::size_t known = last.valid ? std::min(count, last.count) : 0;
+    if (known > 0 && count >= kPartedValues) {
+        // Little to copy (a sample of the values mostly changed): made anew.
+        std::size_t same = 0, sampled = 0;
+        for (std::size_t i = 0; i < known; i += 61, ++sampled) same += values[i] == last.values[i] ? 1 : 0;
+        if (2 * same < sampled) known = 0;
+    }
+    if (known == 0 && count >= kPartedValues) {
+        char* const end = PartedPlainLines(values, count, next.bytes.get(), next.values.get(), readable, next.readable);
+        next.size = static_cast<std::size_t>(end - next.bytes.get());
+        next.count = count;
+        return;
+    }
     const char* from = last.bytes.get();  // the start of line i of `last` while i < known
     const char* run = from;               // the lines of `last` still to be copied: run .. from
     char* const first = next.bytes.get();

@@ -96,8 +96,9 @@ CaseMatrix ReadReactionFile(const core::AnalysisModelRec& model, int cases);
 // load case and slot 7·(e − 1) + k.
 void WriteMemberForceFile(const CaseMatrix& forces);
 CaseMatrix ReadMemberForceFile(int cases, int elements);
-// True when `text` is byte for byte the text WriteMemberForceFile wrote last
-// in this process and that text held `values` values.
+// True when `text` is byte for byte the text remembered for FT031 (the lines
+// of plain forms WriteMemberForceFile wrote or KeepMemberForcePrecision made
+// last in this process) and that text held `values` values.
 bool IsLastMemberForceText(std::string_view text, long long values);
 // Every value of the table as a solver file gives it back: the value of its
 // 15-digit plain form. A NaN or infinity raises KorvelError.

@@ -2,6 +2,7 @@
 // leaves byte for byte the files of the stages run one by one through their
 // files, sets the same work counts and leaves none of the scratch files; a
 // structure it cannot finish goes to the stages, which show the failure once.
+// Large value files written in parts are the same text line by line.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +20,8 @@
 #include "analysis/scratch_files.h"
 #include "analysis/solver_test_support.h"
 #include "core/model.h"
+#include "platform/error.h"
+#include "platform/numtext.h"
 #include "platform/ui_port.h"
 
 using namespace korvel;
@@ -223,4 +226,47 @@ TEST(PagedInMemory, RemembersNoValueThatAFileNoLongerHolds)
     ASSERT_TRUE(AnalysisErrorText.empty()) << AnalysisErrorText;
     EXPECT_EQ(Bytes(folder.File("FT021")), text);
     EXPECT_NE(Bytes(folder.File("FT031")), before) << "the end forces come from the changed displacement";
+}
+
+TEST(ValueLines, LargeFilesAreWrittenInPartsAsTheyAreLineByLine)
+{
+    WorkFolderGuard folder;
+    std::vector<double> values(200001);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double x = std::sin(0.37 * static_cast<double>(i)) * std::pow(10.0, static_cast<int>(i % 31) - 15);
+        values[i] = i % 7 == 0 ? 0.0 : x;
+    }
+    values[5] = -0.0;
+    values[70000] = 1.7976931348623157e308;  // its line rounds beyond the largest Double
+    std::string expected;
+    for (const double v : values) expected += numtext::PlainForm(v) + "\r\n";
+
+    ForgetWrittenValueFiles();
+    std::vector<double> readBack(values.size());
+    WriteValueLines("FT021", values.data(), values.size(), readBack.data());
+    EXPECT_EQ(Bytes(folder.File("FT021")), expected);
+    for (std::size_t i = 0; i < values.size(); i += 997) {
+        if (i == 70000) continue;
+        EXPECT_EQ(readBack[i], numtext::Val(numtext::PlainForm(values[i]))) << i;
+    }
+    EXPECT_TRUE(std::isinf(readBack[70000]));
+    std::vector<double> taken(values.size());
+    EXPECT_FALSE(TakeRememberedValues("FT021", taken.data(), taken.size())) << "a line that does not read back";
+
+    // A value that is not finite raises before the file is touched; so does,
+    // when the values are to be read back, a line beyond the largest Double.
+    ForgetWrittenValueFiles();
+    std::vector<double> bad = values;
+    bad[70000] = 1.0;
+    bad[150000] = std::nan("");
+    EXPECT_THROW(WriteValueLines("FT021", bad.data(), bad.size()), KorvelError);
+    EXPECT_EQ(Bytes(folder.File("FT021")), expected);
+    std::vector<double> keep = values;
+    keep[150000] = std::nan("");
+    try {
+        KeepValueLinePrecision("FT031", keep.data(), keep.size());
+        ADD_FAILURE() << "no error";
+    } catch (const KorvelError& e) {
+        EXPECT_STREQ(e.what(), "オーバーフローしました") << "the first value at fault is the one beyond the largest Double";
+    }
 }
