@@ -366,8 +366,8 @@ void ForgetWrittenValueFiles()
 {
     for (const char* name : {"FT021", "FT031"}) {
         RememberedFile* remembered = Remembered(name);
-        remembered->last = {};
-        remembered->spare = {};
+        remembered->last.valid = false;
+        remembered->spare.valid = false;
     }
 }
 

@@ -69,7 +69,8 @@ bool TakeRememberedValues(std::string_view name, double* values, std::size_t cou
 // the values left as they are. A NaN or infinity raises KorvelError, and so
 // does a line that would not read back ("オーバーフローしました").
 void KeepValueLinePrecision(std::string_view name, double* values, std::size_t count);
-// Forgets the remembered texts (for timing a first run).
+// Forgets the remembered texts and values, keeping their storage (for
+// timing a run that has nothing to copy, as after a change of the model).
 void ForgetWrittenValueFiles();
 
 // FT008: the load-case count, then for every load case, node position and
