@@ -468,6 +468,13 @@ bool IsLastMemberForceText(std::string_view text, long long values)
     return written.valid && static_cast<long long>(written.count) == values && written.Text() == text;
 }
 
+bool MemberForceFileHoldsLastText(long long values)
+{
+    const RememberedText& written = Remembered("FT031")->last;
+    return written.valid && static_cast<long long>(written.count) == values &&
+           FileHolds(WorkFile("FT031"), written.Text());
+}
+
 CaseMatrix ReadMemberForceFile(int cases, int elements)
 {
     CaseMatrix forces(cases, 7 * elements);

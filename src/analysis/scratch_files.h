@@ -101,6 +101,9 @@ CaseMatrix ReadMemberForceFile(int cases, int elements);
 // of plain forms WriteMemberForceFile wrote or KeepMemberForcePrecision made
 // last in this process) and that text held `values` values.
 bool IsLastMemberForceText(std::string_view text, long long values);
+// True when FT031 of AnalysisWorkFolder holds byte for byte that remembered
+// text of `values` values (the file compared in blocks, not read whole).
+bool MemberForceFileHoldsLastText(long long values);
 // Every value of the table as a solver file gives it back: the value of its
 // 15-digit plain form. A NaN or infinity raises KorvelError.
 void KeepFilePrecision(CaseMatrix& values);
