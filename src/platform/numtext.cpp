@@ -3,6 +3,7 @@
 #include "platform/numtext.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -139,10 +140,11 @@ bool ScaledByPowerOfTen(double v, int k, long double& scaled)
 // this gives up (false) for the exact way.
 bool FastFifteenDigits(double v, char* digits, int& exp)
 {
-    int e2 = 0;
-    std::frexp(v, &e2);  // |v| in [2^(e2 − 1), 2^e2)
-    // floor(log10 |v|) is this or one more.
-    const int low = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120));
+    // |v| in [2^(e2 − 1), 2^e2), from the exponent bits of a normal number.
+    const int e2 = static_cast<int>((std::bit_cast<std::uint64_t>(v) >> 52) & 0x7ff) - 1022;
+    // floor(log10 |v|) is this or one more; (e2 − 1)·78913/2^18 may be one off
+    // of floor((e2 − 1)·log10 2), and then the checks below give up.
+    const int low = ((e2 - 1) * 78913) >> 18;
     long double scaled = 0.0L;
     exp = low + 1;
     if (!ScaledByPowerOfTen(v, 14 - exp, scaled)) return false;
@@ -151,10 +153,12 @@ bool FastFifteenDigits(double v, char* digits, int& exp)
         if (!ScaledByPowerOfTen(v, 14 - exp, scaled)) return false;
     }
     if (!(scaled >= 9.9e13L && scaled < 1e15L)) return false;
-    std::uint64_t m = static_cast<std::uint64_t>(scaled);
-    const long double fraction = scaled - static_cast<long double>(m);
-    if (fraction > 0.499L && fraction < 0.501L) return false;
-    if (fraction > 0.5L) ++m;
+    // The nearest integer (the rounding mode is never changed), and how far
+    // the scaled value lies from it.
+    const long long nearest = std::llrint(scaled);
+    const long double fraction = scaled - static_cast<long double>(nearest);
+    if (fraction > 0.499L || fraction < -0.499L) return false;
+    std::uint64_t m = static_cast<std::uint64_t>(nearest);
     if (m >= 1000000000000000ULL) {
         m /= 10;
         ++exp;
