@@ -288,6 +288,7 @@ double StaticAnalysisSeconds(const FrameSize& size, bool settlement, const std::
     core::ProgramFolder = std::string(program != nullptr ? program : KORVEL_PROGRAM_DIR) + "/";
     korvel::testing::FrameModel frame{size.bays, size.storeys, size.segments, kLoadCases, settlement};
     textfile::WriteLines(settings / "DATA" / "bench.kor" / "frame.inp", korvel::testing::FrameModelLines(frame));
+    analysis::ForgetWrittenValueFiles();  // nothing to copy from an earlier run
     NoViewer viewer;
     NoMenu menu;
     core::ScopedRegistration<analysis::ResultTextViewer> v(analysis::RegisterResultTextViewer, &viewer);
@@ -341,8 +342,11 @@ int Bench(const FrameSize& size, const std::filesystem::path& folder)
     if (!ok) return 1;
     for (const auto& [name, t] : times) std::printf("  %-10s %8.3f s\n", name.c_str(), t);
 
-    // The whole run through the driver.
+    // The whole run through the driver as a run of a changed model: nothing
+    // remembered of the files the stages above wrote (their storage is kept,
+    // as in a session's later runs).
     for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove(entry.path());
+    analysis::ForgetWrittenValueFiles();
     const auto start = Clock::now();
     if (!analysis::RunSolver()) {
         std::printf("  RunSolver failed: %s %s\n", analysis::AnalysisErrorDetail.c_str(),

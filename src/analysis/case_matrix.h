@@ -17,6 +17,10 @@ public:
     int Equations() const { return m_equations; }
     double& operator()(int loadCase, int equation) { return m_values[Index(loadCase, equation)]; }
     double operator()(int loadCase, int equation) const { return m_values[Index(loadCase, equation)]; }
+    // All values, load case by load case.
+    double* Data() { return m_values.data(); }
+    const double* Data() const { return m_values.data(); }
+    std::size_t Size() const { return m_values.size(); }
 
 private:
     std::size_t Index(int loadCase, int equation) const

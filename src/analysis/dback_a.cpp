@@ -8,6 +8,7 @@
 #include "analysis/engine_state.h"
 #include "analysis/paged_files.h"
 #include "analysis/paged_records.h"
+#include "analysis/paged_solution.h"
 #include "analysis/paged_stages.h"
 #include "analysis/scratch_files.h"
 #include "analysis/stiff_file.h"
@@ -35,22 +36,10 @@ void DBACK_A()
         const std::vector<SakuinEntry> index = ReadSakuinRows(NEQ);
 
         // X(e, lc) at (e − 1)·NLC + (lc − 1).
-        std::vector<double> X(static_cast<std::size_t>(NEQ) * NLC, 0.0);
-        const auto x = [&](int e) { return &X[static_cast<std::size_t>(e - 1) * NLC]; };
         StiffReader stiff;
-        std::vector<double> row;
-        for (int i = NEQ; i >= 1; --i) {
-            ReadStiffRow(stiff, index, i, L, row);
-            const StiffRowHead head = ReadRowHead(row, S, 3, NN, i);
-            if (head.code == 1) continue;
-            const int e = 3 * head.position - 3 + head.direction;
-            double* xe = x(e);
-            const double* rhs = &row[static_cast<std::size_t>(S + 3 + W)];
-            for (int lc = 0; lc < NLC; ++lc) xe[lc] = rhs[lc];
-            if (i == NEQ) continue;
-            SubtractBandTerms(row, S, 3, head, NN, i, X, NLC, xe);
-            for (int lc = 0; lc < NLC; ++lc) CheckedFinite(xe[lc]);
-        }
+        const std::vector<double> X = SubstituteBack(
+            NN, S, NLC, [&](int i, std::vector<double>& row) { ReadStiffRow(stiff, index, i, L, row); });
+        const auto x = [&](int e) { return &X[static_cast<std::size_t>(e - 1) * NLC]; };
         stiff.Close();
         DeleteWorkFile("SAKUIN");
         DeleteWorkFile("STIFF");

@@ -9,9 +9,9 @@
 
 #include "analysis/engine_state.h"
 #include "analysis/instability.h"
-#include "analysis/paged_band.h"
 #include "analysis/paged_files.h"
 #include "analysis/paged_records.h"
+#include "analysis/paged_solution.h"
 #include "analysis/paged_stages.h"
 #include "analysis/solver_tables.h"
 #include "analysis/stiff_file.h"
@@ -44,41 +44,8 @@ void DFORWARA()
         std::vector<SakuinEntry> index;
         index.reserve(static_cast<std::size_t>(3 * NN));
 
-        NodeBand band(S, NLC);
-        PagedRecord record;
-        std::vector<double> row;
-        const bool grid = IsGrid(model);
-        for (int p = 1; p <= NN && !unstable; ++p) {
-            for (int r = 0; r < counts[static_cast<std::size_t>(p)]; ++r) {
-                ReadPagedRecord(ft009, record, NN, NLC);
-                band.Assemble(record);
-            }
-            int k = band.FindSlot(p);
-            if (k == 0) {
-                // No element and no spring reaches the node: it has no stiffness at
-                // all, and its fixed directions are all that can hold it (as on the
-                // in-core path).
-                const core::NodeRec& node = model.Nodes[static_cast<std::size_t>(p)];
-                const int codes[3] = {node.CodeU, node.CodeV, node.CodeR};
-                k = band.Place(p, codes);
-            }
-            for (int d = 1; d <= 3; ++d) {
-                const int c = 3 * (k - 1) + d;
-                const bool rotation = d == 3 || (grid && d == 2);
-                PairRole pair = PairRole::None;
-                if (grid && d == 2) pair = PairRole::First;
-                if (grid && d == 3) pair = PairRole::Second;
-                const bool last = p == NN && d == 3;
-                if (band.Reduce(c, rotation, pair, last, PivotTolerance) == PivotOutcome::Unstable) {
-                    unstable = InstabilityText(model, c, p, d);
-                    break;
-                }
-                band.FillRow(c, p, d, row);
-                band.ClearEquation(c);
-                index.push_back(stiff.WriteRow(row.data(), L));
-            }
-            band.EmptySlot(k);
-        }
+        unstable = EliminateForward(model, S, NLC, counts, [&](PagedRecord& record) { ReadPagedRecord(ft009, record, NN, NLC); },
+                                    [&](const std::vector<double>& row) { index.push_back(stiff.WriteRow(row.data(), L)); });
         stiff.Close();
         if (!unstable) WriteSakuin(index);
     } catch (const std::exception& e) {

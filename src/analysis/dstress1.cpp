@@ -90,7 +90,7 @@ void DSTRESS1And2()
     try {
         CaseMatrix D;
         F = EndForcesFromDisplacements(D);
-        KeepFilePrecision(F);
+        KeepMemberForcePrecision(F);
         WriteDisplacementFile(D);
     } catch (const std::exception& e) {
         SetStageError("DSTRESS1", e.what());

@@ -18,7 +18,7 @@ void DSTRESS2();
 
 // DSTRESS1 and DSTRESS2 one after the other with FT031 written once: the end
 // forces go from the first to the second in memory, at the precision FT031
-// gives them back (KeepFilePrecision). The files, the texts and the failures
+// gives them back (KeepMemberForcePrecision). The files, the texts and the failures
 // are those of the two stages run one after the other.
 void DSTRESS1And2();
 

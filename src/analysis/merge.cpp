@@ -22,8 +22,9 @@ bool IsRestrained(const core::NodeRec& n) { return n.CodeU != 0 || n.CodeV != 0 
 // The first `count` values of a work file, in order.
 std::vector<double> FileValues(const char* name, std::size_t count)
 {
-    std::vector<double> values;
-    values.reserve(count);
+    std::vector<double> values(count);
+    if (TakeRememberedValues(name, values.data(), count)) return values;
+    values.clear();
     ScratchReader in(name);
     for (std::size_t i = 0; i < count; ++i) values.push_back(in.Number());
     return values;
@@ -192,26 +193,27 @@ void CollectCaseResults(CaseStore& store, int nodeCount, int loadCaseCount, int 
 
 void WriteMergedResults(CaseStore& store, int nodeCount, int loadCaseCount, int /*supportCount*/, int elementCount)
 {
-    std::string text;
-    text.reserve(Count(loadCaseCount) * Count(nodeCount) * 3 * 26);
+    std::vector<double> values;
+    values.reserve(Count(loadCaseCount) * Count(nodeCount) * 3);
     for (int i = 1; i <= loadCaseCount; ++i) {
         for (int j = 1; j <= nodeCount; ++j) {
             const CaseDispRec& d = store.CaseDisplacements(i, j);
-            AppendValueLine(text, d.U);
-            AppendValueLine(text, d.V);
-            AppendValueLine(text, d.Theta);
+            values.insert(values.end(), {d.U, d.V, d.Theta});
         }
     }
-    textfile::WriteText(WorkFile("FT021"), text);
+    WriteValueLines("FT021", values.data(), values.size());
 
-    text.clear();
+    values.clear();
+    values.reserve(Count(loadCaseCount) * Count(elementCount) * 7);
     for (int i = 1; i <= loadCaseCount; ++i) {
         for (int j = 1; j <= elementCount; ++j) {
             const CaseForceRec& f = store.CaseForces(i, j);
-            for (const double v : {f.Ni, f.Qi, f.Mi, f.Nj, f.Qj, f.Mj, f.Mc}) AppendValueLine(text, v);
+            values.insert(values.end(), {f.Ni, f.Qi, f.Mi, f.Nj, f.Qj, f.Mj, f.Mc});
         }
     }
-    textfile::WriteText(WorkFile("FT031"), text);
+    WriteValueLines("FT031", values.data(), values.size());
+
+    std::string text;
 
     // Slots in increasing node number; order[m] is the slot of the m-th
     // smallest node number. Node numbers of the slots are distinct.

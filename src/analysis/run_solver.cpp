@@ -7,6 +7,7 @@
 #include "analysis/group_stages.h"
 #include "analysis/incore_stages.h"
 #include "analysis/member_forces.h"
+#include "analysis/paged_solution.h"
 #include "analysis/paged_stages.h"
 #include "analysis/solver_tables.h"
 #include "core/model.h"
@@ -46,7 +47,13 @@ bool RunSolver()
                 // HeldGroupReactions completes DREAC_C's reactions for groups held in X.
                 RunStages({DMATRIX, DFORWARB, DBACK_B, DREAC_C, HeldGroupReactions, DSTRESS1And2});
             } else {
-                RunStages({DMATRIX, DFORWARA, DBACK_A, DREAC_C, DSTRESS1And2});
+                // The four stages with their scratch files in memory; where that
+                // cannot finish, the stages themselves, which give any failure
+                // its message.
+                RunStages({[] {
+                               if (!SolvePagedInMemory()) RunStages({DMATRIX, DFORWARA, DBACK_A, DREAC_C});
+                           },
+                           DSTRESS1And2});
             }
         } else if (groups) {
             RunStages({DSOLVE_1, DSOLVE_2B, DREAC_B, DSTRESS1And2});

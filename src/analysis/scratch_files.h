@@ -47,6 +47,32 @@ std::string ValueLine(double v);
 // Appends ValueLine(v) and its line end (CR LF) to a file's text.
 void AppendValueLine(std::string& text, double v);
 
+// FT021 and FT031 hold one value per line. The process remembers the text it
+// wrote last to each (by file name) with the value every line reads back as:
+// a reader of a file that holds byte for byte that text takes the values
+// without reading its numbers, and a writer copies the line of a value that
+// equals the value read back at the same place (the line it would write).
+// Writes the values, one per line in the plain form, and puts the value each
+// line reads back as into `readBack` (count values) when it is given (an
+// infinity for a line that would not read back: it rounds beyond the largest
+// Double); a NaN or infinity raises KorvelError before the file is touched.
+// A file that already holds byte for byte the text these values give (the
+// remembered text) is left as it is.
+void WriteValueLines(std::string_view name, const double* values, std::size_t count, double* readBack = nullptr);
+// The first `count` values of the file when it holds byte for byte the text
+// remembered for it and that text held at least `count` values; else false
+// (nothing read: the caller reads the file).
+bool TakeRememberedValues(std::string_view name, double* values, std::size_t count);
+// Replaces every value by the value its line reads back as (as writing the
+// file and reading it back would), remembering the text made for them
+// without writing it, so that a later write of the file copies the lines of
+// the values left as they are. A NaN or infinity raises KorvelError, and so
+// does a line that would not read back ("オーバーフローしました").
+void KeepValueLinePrecision(std::string_view name, double* values, std::size_t count);
+// Forgets the remembered texts and values, keeping their storage (for
+// timing a run that has nothing to copy, as after a change of the model).
+void ForgetWrittenValueFiles();
+
 // FT008: the load-case count, then for every load case, node position and
 // direction the load-vector entry times the node's frame factor.
 void WriteLoadFile(const core::AnalysisModelRec& model, const CaseMatrix& loads);
@@ -71,11 +97,18 @@ CaseMatrix ReadReactionFile(const core::AnalysisModelRec& model, int cases);
 // load case and slot 7·(e − 1) + k.
 void WriteMemberForceFile(const CaseMatrix& forces);
 CaseMatrix ReadMemberForceFile(int cases, int elements);
-// True when `text` is byte for byte the text WriteMemberForceFile wrote last
-// in this process and that text held `values` values.
+// True when `text` is byte for byte the text remembered for FT031 (the lines
+// of plain forms WriteMemberForceFile wrote or KeepMemberForcePrecision made
+// last in this process) and that text held `values` values.
 bool IsLastMemberForceText(std::string_view text, long long values);
+// True when FT031 of AnalysisWorkFolder holds byte for byte that remembered
+// text of `values` values (the file compared in blocks, not read whole).
+bool MemberForceFileHoldsLastText(long long values);
 // Every value of the table as a solver file gives it back: the value of its
 // 15-digit plain form. A NaN or infinity raises KorvelError.
 void KeepFilePrecision(CaseMatrix& values);
+// KeepFilePrecision of a table of member forces through KeepValueLinePrecision
+// of FT031: WriteMemberForceFile then writes only the lines that changed.
+void KeepMemberForcePrecision(CaseMatrix& forces);
 
 }  // namespace korvel::analysis

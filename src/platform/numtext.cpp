@@ -3,9 +3,12 @@
 #include "platform/numtext.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -109,12 +112,88 @@ std::string PlainDecimal(const Decimal& d, bool keepLeadingZero)
 
 int SignificantDigitsExact(double v, int significant, char* digits);
 
+// |v| · 10^k in extended precision: one rounding for |k| ≤ 27, whose powers
+// of ten are exact in a 64-bit significand (5^27 < 2^64), two for k up to 54.
+// False for any other k.
+bool ScaledByPowerOfTen(double v, int k, long double& scaled)
+{
+    static constexpr long double kPow10[] = {
+        1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+        1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    const long double a = std::fabs(static_cast<long double>(v));
+    if (k >= 0 && k <= 27) {
+        scaled = a * kPow10[k];
+    } else if (k < 0 && k >= -27) {
+        scaled = a / kPow10[-k];
+    } else if (k > 27 && k <= 54) {
+        scaled = a * kPow10[27] * kPow10[k - 27];
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The 15 significant digits of |v| (v normal) from |v|·10^(14 − exp) in
+// extended precision: with at most two roundings of 2^-64 each, the scaled
+// value (below 10^15) is off by less than 2·10^-4, so that its nearest integer
+// is that of the exact value unless the fraction lies near a half, where
+// this gives up (false) for the exact way.
+bool FastFifteenDigits(double v, char* digits, int& exp)
+{
+    // |v| in [2^(e2 − 1), 2^e2), from the exponent bits of a normal number.
+    const int e2 = static_cast<int>((std::bit_cast<std::uint64_t>(v) >> 52) & 0x7ff) - 1022;
+    // floor(log10 |v|) is this or one more; (e2 − 1)·78913/2^18 may be one off
+    // of floor((e2 − 1)·log10 2), and then the checks below give up.
+    const int low = ((e2 - 1) * 78913) >> 18;
+    long double scaled = 0.0L;
+    exp = low + 1;
+    if (!ScaledByPowerOfTen(v, 14 - exp, scaled)) return false;
+    if (scaled < 1e14L) {
+        exp = low;
+        if (!ScaledByPowerOfTen(v, 14 - exp, scaled)) return false;
+    }
+    if (!(scaled >= 9.9e13L && scaled < 1e15L)) return false;
+    // The nearest integer (the rounding mode is never changed), and how far
+    // the scaled value lies from it.
+    const long long nearest = std::llrint(scaled);
+    const long double fraction = scaled - static_cast<long double>(nearest);
+    if (fraction > 0.499L || fraction < -0.499L) return false;
+    std::uint64_t m = static_cast<std::uint64_t>(nearest);
+    if (m >= 1000000000000000ULL) {
+        m /= 10;
+        ++exp;
+    }
+    if (m < 100000000000000ULL) return false;
+    // Seven digits and eight, two at a time.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    std::uint32_t high = static_cast<std::uint32_t>(m / 100000000);
+    std::uint32_t last8 = static_cast<std::uint32_t>(m % 100000000);
+    for (int i = 13; i >= 7; i -= 2) {
+        const std::uint32_t pair = last8 % 100;
+        last8 /= 100;
+        digits[i] = kPairs[2 * pair];
+        digits[i + 1] = kPairs[2 * pair + 1];
+    }
+    for (int i = 5; i >= 1; i -= 2) {
+        const std::uint32_t pair = high % 100;
+        high /= 100;
+        digits[i] = kPairs[2 * pair];
+        digits[i + 1] = kPairs[2 * pair + 1];
+    }
+    digits[0] = static_cast<char>('0' + high);
+    return true;
+}
+
 // The first `significant` decimal digits of |v| (v finite, not 0), rounded to
 // nearest from the exact binary value as printf does, into digits[0..
 // significant); returns the decimal exponent of the first digit.
 int SignificantDigitsTo(double v, int significant, char* digits)
 {
     if (significant == 15 && std::fabs(v) >= std::numeric_limits<double>::min()) {
+        if (int fastExp = 0; FastFifteenDigits(v, digits, fastExp)) return fastExp;
         // For a normal number, the shortest text that reads back as v lies within half a unit in
         // the last place of v, under 0.12 of a step of the 15th digit: with
         // at most 15 digits it is the rounded text itself, and with 16 or 17
@@ -136,9 +215,14 @@ int SignificantDigitsTo(double v, int significant, char* digits)
         if (negative) exp = -exp;
         bool up = false;
         if (n > 15) {
+            // v lies within half a unit in its last place of the shortest text:
+            // at most 0.5·2^-52·|v|, which is under (d1 + 1)·1.12 hundredths
+            // of a step of the 15th digit. Digits 16 and 17 further from a half
+            // than that round as v does.
             const int rest = (all[15] - '0') * 10 + (n > 16 ? all[16] - '0' : 0);
-            if (rest >= 39 && rest <= 61) return SignificantDigitsExact(v, significant, digits);
-            up = rest > 61;
+            const int distance = rest > 50 ? rest - 50 : 50 - rest;
+            if (distance * 100 <= (all[0] - '0' + 1) * 112) return SignificantDigitsExact(v, significant, digits);
+            up = rest > 50;
         }
         for (int i = 0; i < 15; ++i) digits[i] = i < n ? all[i] : '0';
         if (up) {
@@ -173,18 +257,52 @@ int SignificantDigitsExact(double v, int significant, char* digits)
     return negative ? -exp : exp;
 }
 
+// The value that 15 significant digits d1 d2 ... d15 × 10^(exp − 14) read
+// back as (std::from_chars, correctly rounded): infinity where Val raises
+// overflow, zero where it reads an underflow as zero. The digits make an
+// integer below 2^53; where the power of ten is exact as well
+// (|exp − 14| ≤ 22), one multiplication or division rounds the exact value
+// once, which is the correctly rounded value. Elsewhere the text is read.
+double FifteenDigitsValue(const char* digits, int exp, bool negative)
+{
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t m = 0;
+    for (int i = 0; i < 15; ++i) m = m * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+    const int k = exp - 14;
+    double r = 0.0;
+    if (k >= 0 && k <= 22) {
+        r = static_cast<double>(m) * kPow10[k];
+    } else if (k < 0 && k >= -22) {
+        r = static_cast<double>(m) / kPow10[-k];
+    } else {
+        char text[40];
+        std::memcpy(text, digits, 15);
+        text[15] = 'E';
+        const char* end = std::to_chars(text + 16, text + sizeof text, k).ptr;
+        const auto res = std::from_chars(text, end, r, std::chars_format::general);
+        // Out of range: an overflow when the first digit stands before the point
+        // (as ParseNumber decides), else an underflow, read as zero.
+        if (res.ec == std::errc::result_out_of_range) r = exp > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return negative ? -r : r;
+}
+
 // The digits of "%.<precision>G" (precision at most 17), optionally without
 // the "0" before the point, written from `out`; returns the end. At most
-// kNumberTextCapacity characters.
-char* GeneralDigitsTo(char* out, double v, int precision, bool keepLeadingZero)
+// kNumberTextCapacity characters. With `readBack` (precision 15 only) also
+// the value the digits read back as.
+char* GeneralDigitsTo(char* out, double v, int precision, bool keepLeadingZero, double* readBack = nullptr)
 {
     RequireFinite(v);
     if (v == 0.0) {
+        if (readBack != nullptr) *readBack = 0.0;
         *out++ = '0';
         return out;
     }
     char digits[20];
     const int exp = SignificantDigitsTo(v, precision, digits);
+    if (readBack != nullptr) *readBack = FifteenDigitsValue(digits, exp, v < 0);
     int n = precision;
     while (n > 1 && digits[n - 1] == '0') --n;
     if (v < 0) *out++ = '-';
@@ -222,16 +340,11 @@ std::string GeneralDigits(double v, int precision, bool keepLeadingZero)
     return std::string(buf, GeneralDigitsTo(buf, v, precision, keepLeadingZero));
 }
 
-char* PlainFormAt(char* out, double v, int precision)
+char* PlainFormAt(char* out, double v, int precision, double* readBack = nullptr)
 {
-    char* const first = out;
-    ++out;  // room for the blank before a non-negative number
-    char* end = GeneralDigitsTo(out, v, precision, false);
-    if (*out != '-') {
-        *first = ' ';
-    } else {
-        end = std::copy(out, end, first);
-    }
+    // A blank before a non-negative number (minus zero is written as zero).
+    if (!(v < 0.0)) *out++ = ' ';
+    char* end = GeneralDigitsTo(out, v, precision, false, readBack);
     *end++ = ' ';
     return end;
 }
@@ -766,6 +879,17 @@ void AppendPlainForm(std::string& out, double v)
     out.resize(size + kNumberTextCapacity);
     char* const first = out.data() + size;
     out.resize(size + static_cast<std::size_t>(PlainFormAt(first, v, 15) - first));
+}
+
+char* PlainFormTo(char* first, double v, double& readBack) { return PlainFormAt(first, v, 15, &readBack); }
+
+double PlainFormValue(double v)
+{
+    char buf[kNumberTextCapacity];
+    double value = 0.0;
+    GeneralDigitsTo(buf, v, 15, false, &value);
+    if (std::isinf(value)) throw KorvelError(kOverflow);
+    return value;
 }
 
 std::string ShortForm(double v) { return GeneralDigits(v, 15, true); }

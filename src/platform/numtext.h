@@ -36,6 +36,14 @@ char* PlainFormTo(char* first, double v);
 char* ShortFormTo(char* first, double v);
 // Appends PlainForm(v) to a text.
 void AppendPlainForm(std::string& out, double v);
+// PlainFormTo that also gives the value the text reads back as,
+// Val(PlainForm(v)) bit for bit (0 for minus zero), or infinity where Val
+// would raise (a value that rounds beyond the largest Double).
+char* PlainFormTo(char* first, double v, double& readBack);
+// Val(PlainForm(v)) without the text: v at the precision of a file of plain
+// numbers. Raises KorvelError as Val does ("オーバーフローしました" for NaN,
+// infinity and a value that rounds beyond the largest Double).
+double PlainFormValue(double v);
 
 // The short form: PlainDigits with the leading "0" kept and no blanks
 // (0.5 -> "0.5", -0.5 -> "-0.5", 1e-5 -> "1E-05").

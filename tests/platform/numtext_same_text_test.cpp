@@ -3,9 +3,11 @@
 // short and single-precision forms, FormatMask and FormatNumberText for every
 // mask the program uses, over millions of random values and the edge values
 // where a text changes (zeros, subnormals, 1e15 ± 1, the neighbours of every
-// rounding boundary of every mask).
+// rounding boundary of every mask); and the values the plain forms read back
+// as, taken without the text, bit for bit those of the text.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -95,6 +97,25 @@ struct Checker {
                    char a[numtext::kNumberTextCapacity];
                    char b[numtext::kNumberTextCapacity];
                    return std::string(a, numtext::PlainDigitsTo(a, v)) + "|" + std::string(b, numtext::ShortFormTo(b, v));
+               }));
+        // The value a plain form reads back as, bit for bit, without reading the text.
+        const auto bits = [](double x) {
+            char b[24];
+            std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(x)));
+            return std::string(b);
+        };
+        const std::string readBack = Outcome([&] { return bits(numtext::Val(ref::PlainForm(v))); });
+        Expect("PlainFormValue", v, readBack, Outcome([&] { return bits(numtext::PlainFormValue(v)); }));
+        // Where Val raises, PlainFormTo gives the text and an infinite value.
+        const std::string textBack = Outcome([&] {
+            const std::string text = ref::PlainForm(v);
+            return text + "|" + Outcome([&] { return bits(numtext::Val(text)); });
+        });
+        Expect("PlainFormTo with its value", v, textBack, Outcome([&] {
+                   char a[numtext::kNumberTextCapacity];
+                   double back = 1.0;
+                   const char* end = numtext::PlainFormTo(a, v, back);
+                   return std::string(a, static_cast<std::size_t>(end - a)) + "|" + (std::isinf(back) ? "error: オーバーフローしました" : bits(back));
                }));
         const float f = static_cast<float>(v);
         if (std::isfinite(f)) {

@@ -51,17 +51,35 @@ LoadedElement DeckLoadedElement(const core::AnalysisModelRec& model, const core:
 
 }  // namespace
 
+DeckLoadCards IndexDeckLoadCards(const core::AnalysisModelRec& model, int loadCase)
+{
+    DeckLoadCards cards;
+    cards.loadCase = loadCase;
+    for (int i = 1; i <= model.ElementCount; ++i) cards.firstElementRow.try_emplace(model.Elements[i].Elem, i);
+    for (int k = 1; k <= model.MemberLoadCount; ++k) {
+        if (model.MemberLoads[k].LoadCase == loadCase) cards.member[model.MemberLoads[k].Elem].push_back(k);
+    }
+    for (int k = 1; k <= model.CmqLoadCount; ++k) {
+        if (model.CmqLoads[k].LoadCase == loadCase) cards.cmq[model.CmqLoads[k].Elem].push_back(k);
+    }
+    for (int k = 1; k <= model.TempLoadCount; ++k) {
+        if (model.TempLoads[k].LoadCase == loadCase) cards.temperature[model.TempLoads[k].Elem].push_back(k);
+    }
+    return cards;
+}
+
 int ElementDeckLoads(int elementNumber, int loadCase, const core::AnalysisModelRec& model, EndForces& forces)
 {
+    return ElementDeckLoads(elementNumber, model, forces, IndexDeckLoadCards(model, loadCase));
+}
+
+int ElementDeckLoads(int elementNumber, const core::AnalysisModelRec& model, EndForces& forces,
+                     const DeckLoadCards& cards)
+{
     forces = EndForces{};
-    const core::ElementRec* element = nullptr;
-    for (int i = 1; i <= model.ElementCount; ++i) {
-        if (model.Elements[i].Elem == elementNumber) {
-            element = &model.Elements[i];
-            break;
-        }
-    }
-    if (element == nullptr) return 0;
+    const auto row = cards.firstElementRow.find(elementNumber);
+    if (row == cards.firstElementRow.end()) return 0;
+    const core::ElementRec* element = &model.Elements[row->second];
 
     bool loaded = false;
     LoadedElement e;
@@ -70,22 +88,24 @@ int ElementDeckLoads(int elementNumber, int loadCase, const core::AnalysisModelR
         loaded = true;
         return e;
     };
+    static const std::vector<int> none;
+    const auto of = [&](const std::unordered_map<int, std::vector<int>>& byElement) -> const std::vector<int>& {
+        const auto found = byElement.find(elementNumber);
+        return found == byElement.end() ? none : found->second;
+    };
     int flag = 0;
-    for (int k = 1; k <= model.MemberLoadCount; ++k) {
+    for (const int k : of(cards.member)) {
         const core::MemberLoadRec& card = model.MemberLoads[k];
-        if (card.LoadCase != loadCase || card.Elem != elementNumber) continue;
         ForLoadCard("要素荷重", elementNumber, [&] { Add(forces, MemberLoadEndForces(member(), card)); });
         flag = 1;
     }
-    for (int k = 1; k <= model.CmqLoadCount; ++k) {
+    for (const int k : of(cards.cmq)) {
         const core::CmqLoadRec& card = model.CmqLoads[k];
-        if (card.LoadCase != loadCase || card.Elem != elementNumber) continue;
         ForLoadCard("ＣＭＱ荷重", elementNumber, [&] { Add(forces, CmqLoadEndForces(member(), card)); });
         flag = 1;
     }
-    for (int k = 1; k <= model.TempLoadCount; ++k) {
+    for (const int k : of(cards.temperature)) {
         const core::TempLoadRec& card = model.TempLoads[k];
-        if (card.LoadCase != loadCase || card.Elem != elementNumber) continue;
         ForLoadCard("温度荷重", elementNumber, [&] { Add(forces, TemperatureLoadEndForces(member(), card)); });
         flag = 1;
     }

@@ -3,6 +3,9 @@
 // whole length, for the external solver's deck.
 #pragma once
 
+#include <unordered_map>
+#include <vector>
+
 #include "analysis/element_loads.h"
 #include "core/model.h"
 
@@ -18,5 +21,20 @@ namespace korvel::analysis {
 // `forces` (Mc is not used). The deck's section sets must be built. A card
 // that cannot be evaluated raises KorvelError.
 int ElementDeckLoads(int elementNumber, int loadCase, const core::AnalysisModelRec& model, EndForces& forces);
+
+// The member-load, CMQ and temperature cards of one load case by the element
+// number they name, each list in card order, and the first element row of
+// every element number: the deck writer looks the cards of every element up
+// here instead of going through all cards for each element.
+struct DeckLoadCards {
+    int loadCase = 0;
+    std::unordered_map<int, std::vector<int>> member, cmq, temperature;
+    std::unordered_map<int, int> firstElementRow;
+};
+DeckLoadCards IndexDeckLoadCards(const core::AnalysisModelRec& model, int loadCase);
+
+// ElementDeckLoads with the cards of its load case looked up in `cards`.
+int ElementDeckLoads(int elementNumber, const core::AnalysisModelRec& model, EndForces& forces,
+                     const DeckLoadCards& cards);
 
 }  // namespace korvel::analysis

@@ -113,6 +113,7 @@ void BuildSectionSets(const core::AnalysisModelRec& model)
 void BuildElements(const core::AnalysisModelRec& model, int loadCase)
 {
     DeckFixedEndForces.reserve(2 * static_cast<std::size_t>(model.ElementCount) + 1);
+    const DeckLoadCards cards = IndexDeckLoadCards(model, loadCase);
     for (int i = 1; i <= model.ElementCount; ++i) {
         const core::ElementRec& el = model.Elements[i];
         int k = 0;
@@ -120,7 +121,7 @@ void BuildElements(const core::AnalysisModelRec& model, int loadCase)
 
         EndForces f;
         int fixedEndSet = 0;
-        if (ElementDeckLoads(el.Elem, loadCase, model, f) == 1) {
+        if (ElementDeckLoads(el.Elem, model, f, cards) == 1) {
             DeckFixedEndRec& first = AppendDeckEntry(DeckFixedEndForces, DeckFixedEndCount);
             first.No = DeckFixedEndCount;
             first.NI = f.Ni * alpha;

@@ -379,8 +379,11 @@ void RewriteStressFile(const core::AnalysisModelRec& model)
     try {
         FtLoadCaseCount = model.LoadCaseCount;
         const fs::path file = fs::path(core::AnalysisWorkFolder) / "FT031";
-        NumberStream in(file, "FT031");
         const long long count = 7LL * model.LoadCaseCount * model.ElementCount;
+        // The file as the member-force stage wrote it last, compared without
+        // reading it whole: a rewrite would give the same bytes.
+        if (MemberForceFileHoldsLastText(count)) return;
+        NumberStream in(file, "FT031");
         // The file as the member-force stage wrote it holds each value in its
         // plain form already: a rewrite would give the same bytes.
         if (IsLastMemberForceText(in.Text(), count)) return;

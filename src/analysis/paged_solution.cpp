@@ -1,0 +1,315 @@
+// The paged path's elimination, back substitution and reactions, and the
+// whole path run in memory.
+#include "analysis/paged_solution.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "analysis/engine_state.h"
+#include "analysis/frame_factors.h"
+#include "analysis/instability.h"
+#include "analysis/load_vectors.h"
+#include "analysis/paged_band.h"
+#include "analysis/paged_stages.h"
+#include "analysis/scratch_files.h"
+#include "analysis/solver_tables.h"
+#include "analysis/spring_reactions.h"
+#include "analysis/stiff_rows.h"
+#include "analysis/stiffness_records.h"
+#include "platform/error.h"
+#include "platform/numtext.h"
+
+namespace korvel::analysis {
+
+std::optional<std::string> EliminateForward(const core::AnalysisModelRec& model, int slots, int cases,
+                                            const std::vector<int>& counts, const RecordSource& next,
+                                            const std::function<void(const std::vector<double>&)>& put)
+{
+    const int NN = model.NodeCount;
+    NodeBand band(slots, cases);
+    PagedRecord record;
+    std::vector<double> row;
+    const bool grid = IsGrid(model);
+    for (int p = 1; p <= NN; ++p) {
+        for (int r = 0; r < counts[static_cast<std::size_t>(p)]; ++r) {
+            next(record);
+            band.Assemble(record);
+        }
+        int k = band.FindSlot(p);
+        if (k == 0) {
+            // No element and no spring reaches the node: it has no stiffness at
+            // all, and its fixed directions are all that can hold it (as on the
+            // in-core path).
+            const core::NodeRec& node = model.Nodes[static_cast<std::size_t>(p)];
+            const int codes[3] = {node.CodeU, node.CodeV, node.CodeR};
+            k = band.Place(p, codes);
+        }
+        for (int d = 1; d <= 3; ++d) {
+            const int c = 3 * (k - 1) + d;
+            const bool rotation = d == 3 || (grid && d == 2);
+            PairRole pair = PairRole::None;
+            if (grid && d == 2) pair = PairRole::First;
+            if (grid && d == 3) pair = PairRole::Second;
+            const bool last = p == NN && d == 3;
+            if (band.Reduce(c, rotation, pair, last, PivotTolerance) == PivotOutcome::Unstable) {
+                return InstabilityText(model, c, p, d);
+            }
+            band.FillRow(c, p, d, row);
+            band.ClearEquation(c);
+            put(row);
+        }
+        band.EmptySlot(k);
+    }
+    return std::nullopt;
+}
+
+std::vector<double> SubstituteBack(int nodeCount, int slots, int cases,
+                                   const std::function<void(int, std::vector<double>&)>& rowOf)
+{
+    const int NEQ = 3 * nodeCount;
+    const int W = 3 * slots;
+    std::vector<double> X(static_cast<std::size_t>(NEQ) * cases, 0.0);
+    std::vector<double> row;
+    for (int i = NEQ; i >= 1; --i) {
+        rowOf(i, row);
+        const StiffRowHead head = ReadRowHead(row, slots, 3, nodeCount, i);
+        if (head.code == 1) continue;
+        const int e = 3 * head.position - 3 + head.direction;
+        double* xe = &X[static_cast<std::size_t>(e - 1) * cases];
+        const double* rhs = &row[static_cast<std::size_t>(slots + 3 + W)];
+        for (int lc = 0; lc < cases; ++lc) xe[lc] = rhs[lc];
+        if (i == NEQ) continue;
+        SubtractBandTerms(row, slots, 3, head, nodeCount, i, X, cases, xe);
+        for (int lc = 0; lc < cases; ++lc) CheckedFinite(xe[lc]);
+    }
+    return X;
+}
+
+CaseMatrix RecordReactions(const core::AnalysisModelRec& model, int cases, const CaseMatrix& U,
+                           const std::vector<int>& counts, const RecordSource& next,
+                           const std::function<std::vector<double>()>& loadValues)
+{
+    const int NN = model.NodeCount;
+    const int NEQ = 3 * NN;
+    CaseMatrix R(cases, NEQ);
+    std::vector<bool> touched(static_cast<std::size_t>(NN) + 1, false);
+    PagedRecord rec;
+    for (int p = 1; p <= NN; ++p) {
+        for (int r = 0; r < counts[static_cast<std::size_t>(p)]; ++r) {
+            next(rec);
+            touched[static_cast<std::size_t>(rec.posI)] = true;
+            touched[static_cast<std::size_t>(rec.posJ)] = true;
+            const int baseI = 3 * rec.posI - 3;
+            const int baseJ = 3 * rec.posJ - 3;
+            for (int d = 1; d <= 6; ++d) {
+                const int code = rec.codes[d - 1];
+                if (code == 0 || code == 2) continue;
+                const int e = d <= 3 ? baseI + d : baseJ + d - 3;
+                for (int lc = 1; lc <= cases; ++lc) {
+                    double sum = -rec.loads[static_cast<std::size_t>((d - 1) * cases + lc - 1)];
+                    for (int j = 1; j <= 3; ++j) {
+                        sum += rec.K(j, d) * U(lc, baseI + j) + rec.K(j + 3, d) * U(lc, baseJ + j);
+                    }
+                    R(lc, e) += sum;
+                }
+            }
+        }
+    }
+
+    // A restrained node that no record reaches: its load entries are in FT008 only.
+    const auto restrained = [&](int p, int d) {
+        const core::NodeRec& n = model.Nodes[static_cast<std::size_t>(p)];
+        const int code = d == 0 ? n.CodeU : d == 1 ? n.CodeV : n.CodeR;
+        return code != 0 && code != 2;
+    };
+    bool untouchedSupport = false;
+    for (int p = 1; p <= NN; ++p) {
+        if (touched[static_cast<std::size_t>(p)]) continue;
+        for (int d = 0; d < 3; ++d) untouchedSupport = untouchedSupport || restrained(p, d);
+    }
+    if (untouchedSupport) {
+        const std::vector<double> loads = loadValues();
+        std::size_t at = 0;
+        for (int lc = 1; lc <= cases; ++lc) {
+            for (int p = 1; p <= NN; ++p) {
+                for (int d = 0; d < 3; ++d) {
+                    const double f = loads[at++];
+                    if (!touched[static_cast<std::size_t>(p)] && restrained(p, d)) R(lc, 3 * p - 2 + d) -= f;
+                }
+            }
+        }
+    }
+    return R;
+}
+
+namespace {
+
+// The rows of the elimination held in memory up to this size; a larger band
+// goes through STIFF.
+constexpr std::size_t kMaxRowBytes = std::size_t{256} << 20;
+
+// A value as FT009 gives it back.
+double AsFiled(double v) { return numtext::PlainFormValue(CheckedFinite(v)); }
+
+// The record DMATRIX writes to FT009 for r, as DFORWARA reads it back. The
+// load entries of its six degrees of freedom are handed out once: set to 0.
+void MakeRecord(const core::AnalysisModelRec& model, const StiffnessRecord& r, const SharedUNumbering& groups,
+                CaseMatrix& loads, PagedRecord& rec)
+{
+    const core::NodeRec& nodeI = model.Nodes[r.posI];
+    const core::NodeRec& nodeJ = model.Nodes[r.posJ];
+    rec.posI = r.posI;
+    rec.posJ = r.posJ;
+    const int codes[6] = {nodeI.CodeU, nodeI.CodeV, nodeI.CodeR, nodeJ.CodeU, nodeJ.CodeV, nodeJ.CodeR};
+    std::copy(std::begin(codes), std::end(codes), rec.codes);
+    rec.groups[0] = groups.numbers[static_cast<std::size_t>(r.posI)];
+    rec.groups[1] = groups.numbers[static_cast<std::size_t>(r.posJ)];
+    for (int c = 1; c <= 6; ++c) {
+        for (int row = 1; row <= c; ++row) {
+            rec.K(row, c) = AsFiled(r.alpha * r.K(row, c));
+            rec.K(c, row) = rec.K(row, c);
+        }
+    }
+    const int cases = loads.Cases();
+    rec.loads.resize(static_cast<std::size_t>(6 * cases));
+    for (int d = 1; d <= 6; ++d) {
+        const int eq = d <= 3 ? 3 * r.posI - 3 + d : 3 * r.posJ - 6 + d;
+        for (int lc = 1; lc <= cases; ++lc) {
+            rec.loads[static_cast<std::size_t>((d - 1) * cases + lc - 1)] = AsFiled(loads(lc, eq));
+            loads(lc, eq) = 0.0;
+        }
+    }
+}
+
+void RemoveIfThere(const char* name)
+{
+    std::error_code ec;
+    std::filesystem::remove(WorkFile(name), ec);
+}
+
+}  // namespace
+
+bool SolvePagedInMemory()
+{
+    try {
+        const core::AnalysisModelRec& model = core::SolveModel;
+        if (model.AnalysisType == 2 && model.SameDispCount > 0) return false;
+        const int NN = model.NodeCount;
+        const int NEQ = 3 * NN;
+
+        // DMATRIX: the records node step by node step, as FT009 holds them.
+        const SolverTables tables = BuildSolverTables(model);
+        CheckElementsAndSprings(model, tables);
+        FtSectionCount = model.SectionCount;
+        FtLoadCaseCount = model.LoadCaseCount;
+        FtNodeSpringCount = model.SpringCount;
+        FtRigidZoneCount = model.RigidZoneCount;
+        FtFrameFactorCount = model.FrameFactorCount;
+        std::vector<std::vector<int>> elementsAt(static_cast<std::size_t>(NN) + 1);
+        std::vector<std::vector<int>> springsAt(static_cast<std::size_t>(NN) + 1);
+        int bandNodes = 0;
+        for (int e = 1; e <= model.ElementCount; ++e) {
+            const int pI = tables.nodePosition.Find(model.Elements[e].NodeI);
+            const int pJ = tables.nodePosition.Find(model.Elements[e].NodeJ);
+            bandNodes = std::max(bandNodes, std::abs(pI - pJ) + 1);
+            elementsAt[static_cast<std::size_t>(std::min(pI, pJ))].push_back(e);
+        }
+        for (int k = 1; k <= FtNodeSpringCount; ++k) {
+            springsAt[static_cast<std::size_t>(tables.nodePosition.Find(model.Springs[k].Node))].push_back(k);
+        }
+        const SharedUNumbering groups = NumberSharedU(model, tables);
+        const int slots = bandNodes;  // W = 3·bandNodes
+        CaseMatrix loads = BuildLoadVectors(model, tables);
+        const int NLC = loads.Cases();
+        if (NLC != model.LoadCaseCount || NLC < 0 || loads.Equations() != NEQ) return false;
+        if (slots <= 0 || slots > MaxPagedBandNodes) return false;
+        const int W = 3 * slots;
+        const int L = slots + 3 + W + NLC;
+        if (static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L) * sizeof(double) > kMaxRowBytes) return false;
+
+        std::vector<double> alpha(static_cast<std::size_t>(NN) + 1, 1.0);
+        for (int p = 1; p <= NN; ++p) {
+            alpha[static_cast<std::size_t>(p)] = FrameFactor(model, {model.Nodes[p].X});
+            for (int lc = 1; lc <= NLC; ++lc) {
+                for (int eq = 3 * p - 2; eq <= 3 * p; ++eq) loads(lc, eq) *= alpha[static_cast<std::size_t>(p)];
+            }
+        }
+        // FT008 as DREAC_C reads it back, kept from before the entries are handed out.
+        const CaseMatrix loadFile = loads;
+
+        std::vector<int> counts(static_cast<std::size_t>(NN) + 1, 0);
+        std::vector<PagedRecord> records;
+        records.reserve(static_cast<std::size_t>(model.ElementCount + model.SpringCount));
+        for (int p = 1; p <= NN; ++p) {
+            if (p < NN) {
+                for (const int e : elementsAt[static_cast<std::size_t>(p)]) {
+                    MakeRecord(model, ElementStiffnessRecord(model, tables, e), groups, loads, records.emplace_back());
+                    ++counts[static_cast<std::size_t>(p)];
+                }
+            }
+            for (const int k : springsAt[static_cast<std::size_t>(p)]) {
+                MakeRecord(model, SpringStiffnessRecord(model, tables, k), groups, loads, records.emplace_back());
+                ++counts[static_cast<std::size_t>(p)];
+            }
+        }
+        for (const int c : counts) {
+            if (c < 0) return false;
+        }
+
+        // DFORWARA: the reduced rows in memory instead of STIFF.
+        std::vector<double> rows;
+        rows.reserve(static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L));
+        std::size_t taken = 0;
+        const auto nextRecord = [&](PagedRecord& rec) {
+            if (taken >= records.size()) throw KorvelError("ファイル FT009 のデータが不足しています");
+            rec = records[taken++];
+        };
+        const std::optional<std::string> unstable =
+            EliminateForward(model, slots, NLC, counts, nextRecord, [&](const std::vector<double>& row) {
+                if (static_cast<int>(row.size()) != L) throw KorvelError("STIFF の行の長さが正しくありません");
+                rows.insert(rows.end(), row.begin(), row.end());
+            });
+        if (unstable || rows.size() != static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L)) return false;
+
+        // DBACK_A: the displacements, FT021.
+        const std::vector<double> X = SubstituteBack(NN, slots, NLC, [&](int i, std::vector<double>& row) {
+            const double* first = &rows[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(L)];
+            row.assign(first, first + L);
+        });
+        CaseMatrix displacements(NLC, NEQ);
+        for (int lc = 1; lc <= NLC; ++lc) {
+            for (int e = 1; e <= NEQ; ++e) {
+                displacements(lc, e) = X[static_cast<std::size_t>(e - 1) * NLC + static_cast<std::size_t>(lc - 1)];
+            }
+        }
+        CaseMatrix U(NLC, NEQ);
+        WriteValueLines("FT021", displacements.Data(), displacements.Size(), U.Data());
+        for (std::size_t i = 0; i < U.Size(); ++i) {
+            if (std::isinf(U.Data()[i])) return false;  // FT021 would not read back
+        }
+
+        // DREAC_C: the reactions, FT022 and FT022A.
+        FtLoadCaseCount = NLC;
+        NumberMap positions("節点番号");
+        for (int p = 1; p <= NN; ++p) positions.Assign(model.Nodes[p].Node, p);
+        taken = 0;
+        CaseMatrix R = RecordReactions(model, NLC, U, counts, nextRecord, [&] {
+            std::vector<double> values(loadFile.Size());
+            for (std::size_t i = 0; i < values.size(); ++i) values[i] = AsFiled(loadFile.Data()[i]);
+            return values;
+        });
+        FtNodeSpringCount = model.SpringCount;
+        PutSpringReactions(model, positions, SpringDirections::CodeTwo, U, R);
+        WriteReactionFiles(model, R);
+        for (const char* name : {"FT008", "FT009", "FT011", "FT013", "STIFF", "SAKUIN"}) RemoveIfThere(name);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace korvel::analysis
