@@ -326,7 +326,7 @@ TEST_F(CarelessDesignUser, RcWizardTakesBadTextsInEveryBoxAndCell)
         const std::string& bad = BadTexts[i];
         Begin();
         Wander([&] { m_window->mnuDesignRC_Click(); },
-               {{"DesLdCRC", {{"次へ", Fill(bad)}}},
+               {{"DesLdCRC", {{"次へ", Fill(bad)}, {"次へ", Fill("1")}}},
                 {"DesCndnRC", {{"次へ", Fill(bad)}, {"既定値にもどす"}, {"次へ"}}},
                 {"DesColCondRC", {{"OK", Fill(bad)}}},
                 {"DesListRC",
