@@ -358,3 +358,52 @@ TEST_F(CarelessDesignUser, TimberWizardTakesBadTextsInEveryBoxAndCell)
 
 }  // namespace
 
+
+namespace {
+
+// A girder's kind typed over with a text the list cannot show is refused:
+// shown back as "柱" after the run, the next run would check it as a column.
+TEST_F(CarelessDesignUser, AKindTheListCannotShowIsRefusedAndTheGirderStaysAGirder)
+{
+    struct Case {
+        const char* list;
+        std::function<void()> command;
+        std::map<std::string, std::deque<Step>> way;
+        std::string message;
+    };
+    const auto setKind = [](const char* text) {
+        return [text](QWidget* w) {
+            for (FlexGrid* g : w->findChildren<FlexGrid*>())
+                if (g->isVisible() && g->Rows() > 3) g->setTextMatrix(3, 3, QString::fromUtf8(text));
+        };
+    };
+    std::vector<std::string> kindsAfter;
+    const auto readKind = [&kindsAfter](QWidget* w) {
+        for (FlexGrid* g : w->findChildren<FlexGrid*>())
+            if (g->isVisible() && g->Rows() > 3) kindsAfter.push_back(g->TextMatrix(3, 3).toStdString());
+    };
+    for (const char* bad : {"nan", "", "はり", "2"}) {
+        const std::vector<Case> cases = {
+            {"DesListS",
+             [&] { m_window->mnuDesignS_Click(); },
+             {{"DesCndnS", {{"次へ"}}}, {"DesLdCS", {{"次へ"}}}, {"DesListS", {{"計算実行", setKind(bad)}, {"終了", readKind}}}},
+             std::string("部材種別が正しくありません: ") + bad},
+            {"DesListRC",
+             [&] { m_window->mnuDesignRC_Click(); },
+             {{"DesLdCRC", {{"次へ"}}}, {"DesCndnRC", {{"次へ"}}}, {"DesListRC", {{"計算実行", setKind(bad)}, {"終了", readKind}}}},
+             "要素番号3の「種別」が範囲外です"},
+        };
+        for (const Case& c : cases) {
+            Begin();
+            kindsAfter.clear();
+            Wander(c.command, c.way);
+            bool refused = false;
+            for (const ui::Message& m : m_port.messages) refused = refused || m.text == c.message;
+            EXPECT_TRUE(refused) << c.list << " [" << bad << "]\n" << MessageTexts();
+            EXPECT_EQ(kindsAfter, std::vector<std::string>{bad}) << c.list << ": the typed kind stays to be mended";
+            ExpectTheProgramIsBack(c.list);
+        }
+    }
+}
+
+}  // namespace

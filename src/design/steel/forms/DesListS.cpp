@@ -594,6 +594,18 @@ void DesListS::OK_Click()
     WaitPointer pointer;
     CommitEdit();
     FlexGrid& grid = Grid();
+    // A kind the list cannot show would come back as "柱" after the run, and
+    // the next run would check a girder as a column.
+    for (int r = 1; r < grid.Rows() && st::ColKind < grid.Cols(); ++r) {
+        const std::string kind = zentil::TrimBlanks(S(grid.TextMatrix(r, st::ColKind)));
+        if (kind == "柱" || kind == "梁" || kind == "1" || kind == "0") continue;
+        pointer.Restore();
+        ui::MsgBox("部材種別が正しくありません: " + kind, ui::Buttons::Ok, Caption, ui::Icon::Warning);
+        grid.setRow(r);
+        grid.setCol(st::ColKind);
+        grid.setFocus();
+        return;
+    }
     // Every row first, so that a cell no number can hold changes nothing.
     std::vector<st::SteelMemberRec> members = st::SteelMembers;
     for (int r = 1; r < grid.Rows() && r < static_cast<int>(members.size()); ++r) {
