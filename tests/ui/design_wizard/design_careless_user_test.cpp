@@ -407,3 +407,64 @@ TEST_F(CarelessDesignUser, AKindTheListCannotShowIsRefusedAndTheGirderStaysAGird
 }
 
 }  // namespace
+
+namespace {
+
+// A block pasted over the ratio column leaves the ratios the run computed:
+// a pasted "0.5" must never look like a design ratio.
+TEST_F(CarelessDesignUser, APasteOverTheRatioColumnNeverShowsAPastedRatio)
+{
+    struct Case {
+        const char* list;
+        std::function<void()> command;
+        std::map<std::string, std::deque<Step>> way;
+        std::string none;  // the column's text for no ratio
+    };
+    std::vector<std::string> ratiosBefore;
+    std::vector<std::string> ratiosAfter;
+    const auto ratios = [](QWidget* w, std::vector<std::string>& out) {
+        out.clear();
+        for (FlexGrid* g : w->findChildren<FlexGrid*>())
+            if (g->isVisible())
+                for (int r = 1; r < g->Rows(); ++r) out.push_back(g->TextMatrix(r, 2).toStdString());
+    };
+    const auto pasteOverRatios = [&](QWidget* w) {
+        ratios(w, ratiosBefore);
+        for (FlexGrid* g : w->findChildren<FlexGrid*>()) {
+            if (!g->isVisible()) continue;
+            QApplication::clipboard()->setText(QStringLiteral("実行\t0.5\t1e999\r\n実行\t0.25\t梁\r\n"));
+            g->setRow(1);
+            g->setCol(1);
+            g->setFocus();
+            QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+            QApplication::processEvents();
+        }
+    };
+    const std::vector<Case> cases = {
+        {"DesListS",
+         [&] { m_window->mnuDesignS_Click(); },
+         {{"DesCndnS", {{"次へ"}}}, {"DesLdCS", {{"次へ"}}},
+          {"DesListS", {{"計算実行"}, {"計算実行", pasteOverRatios}, {"終了", [&](QWidget* w) { ratios(w, ratiosAfter); }}}}},
+         ""},
+        {"DesListRC",
+         [&] { m_window->mnuDesignRC_Click(); },
+         {{"DesLdCRC", {{"次へ"}}}, {"DesCndnRC", {{"次へ"}}},
+          {"DesListRC", {{"計算実行"}, {"計算実行", pasteOverRatios}, {"終了", [&](QWidget* w) { ratios(w, ratiosAfter); }}}}},
+         "------"},
+    };
+    for (const Case& c : cases) {
+        Begin();
+        ratiosBefore.clear();
+        ratiosAfter.clear();
+        Wander(c.command, c.way);
+        ASSERT_FALSE(ratiosBefore.empty()) << c.list;
+        ASSERT_EQ(ratiosAfter.size(), ratiosBefore.size()) << c.list;
+        for (std::size_t r = 0; r < ratiosAfter.size(); ++r)
+            EXPECT_TRUE(ratiosAfter[r] == ratiosBefore[r] || ratiosAfter[r] == c.none)
+                << c.list << " row " << r + 1 << ": " << ratiosAfter[r] << "\n" << MessageTexts();
+        EXPECT_NE(ratiosAfter[0], "0.5") << c.list;
+        ExpectTheProgramIsBack(c.list);
+    }
+}
+
+}  // namespace
