@@ -41,6 +41,7 @@ std::optional<std::int16_t> Integer(const std::vector<std::string>& cells, int c
 
 const char* Caption(int column) {
     switch (column) {
+    case RcColKind: return "種別";
     case RcColWidth: return "Ｂ(cm)";
     case RcColDepth: return "Ｄ(cm)";
     case RcColFaceI: return "Ｉﾌｪｰｽ長(m)";
@@ -63,6 +64,10 @@ const char* Caption(int column) {
 }  // namespace
 
 int RcCellsOutOfRangeColumn(const std::vector<std::string>& cells, int icol) {
+    // A kind the list cannot show would come back as "柱" after the run, and
+    // the next run would check a girder as a column.
+    const std::string kind = Trimmed(cells, RcColKind);
+    if (kind != "柱" && kind != "梁" && kind != "1" && kind != "0") return RcColKind;
     const int last = icol == 1 ? RcColAxialCorrection : RcColYield2Tension;
     for (int c = RcColWidth; c <= last; ++c) {
         try {

@@ -1,6 +1,7 @@
 #include "design/timber/wood_conditions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "core/fileops.h"
@@ -84,6 +85,18 @@ int FindWoodNameEntry(const std::vector<std::string>& entries, std::string_view 
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (zentil::NoSpc(entries[i]) == key) return static_cast<int>(i);
     return -1;
+}
+
+bool WoodFactorTextUsable(std::string_view text)
+{
+    const std::string trimmed = zentil::TrimBlanks(std::string(text));
+    if (trimmed.empty()) return true;
+    if (textfile::SjisWidth(trimmed) > FactorWidth || !numtext::IsCompleteNumber(trimmed)) return false;
+    try {
+        return std::isfinite(numtext::Val(trimmed));
+    } catch (const KorvelError&) {
+        return false;
+    }
 }
 
 std::string WoodFixedText(std::string_view text, int bytes)

@@ -54,6 +54,12 @@ int FindWoodNameEntry(const std::vector<std::string>& entries, std::string_view 
 // with blanks to that width.
 std::string WoodFixedText(std::string_view text, int bytes);
 
+// Whether a typed or pasted load factor is one the run reads as the user
+// meant it: blank (no factor), or a whole finite number that fits the
+// factor's field. "nan", "１．０" or "1e999" would otherwise become 0 (or a
+// cut text) and drop a load case from the combination.
+bool WoodFactorTextUsable(std::string_view text);
+
 // Loads WoodDesignData for a design step. A damaged DSN.W1 or DSN.WD asks
 // whether to go on without it: OK deletes a damaged DSN.W1 and loads again,
 // or gives the defaults for a damaged DSN.WD (replaced at the next save);

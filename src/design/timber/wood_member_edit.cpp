@@ -110,6 +110,11 @@ std::string WoodRightTen(std::string_view text)
     return padded.substr(start);
 }
 
+bool WoodLengthFieldFits(std::string_view typed)
+{
+    return numtext::PlainDigits(LeadingNumber(typed)).size() <= 8;
+}
+
 std::string WoodLengthField(std::string_view typed)
 {
     return WoodFixedText(numtext::PlainDigits(LeadingNumber(typed)), 8);

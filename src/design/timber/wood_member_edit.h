@@ -49,5 +49,9 @@ std::string WoodRightTen(std::string_view text);
 // shortest decimal text of its leading number, cut and padded to 8
 // ("123456789" -> "12345678", "abc" -> "0").
 std::string WoodLengthField(std::string_view typed);
+// Whether the typed number's shortest decimal text fits the 8-character
+// field, so that the stored value is the one typed (a cut "123456789" would
+// be read back as 12345678).
+bool WoodLengthFieldFits(std::string_view typed);
 
 }  // namespace korvel::design::timber

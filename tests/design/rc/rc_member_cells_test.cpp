@@ -120,7 +120,7 @@ TEST(RcMemberCells, AnIntegerBeyondSixteenBitsIsFoundBeforeAnythingChanges) {
         EXPECT_EQ(m.BB, 99.0) << "unchanged";
         EXPECT_EQ(m.IMECHA[1], 3);
     }
-    EXPECT_EQ(RcCellsOutOfRangeColumn(Row({"", "", "", "", "", "", "", "", "", "", "32767", "-32768", ""}), 2), 0);
+    EXPECT_EQ(RcCellsOutOfRangeColumn(Row({"", "", "", "梁", "", "", "", "", "", "", "32767", "-32768", ""}), 2), 0);
 }
 
 TEST(RcMemberCells, ANumberTooLargeForADoubleIsFoundInAnyColumnTheRunReads) {
@@ -139,10 +139,26 @@ TEST(RcMemberCells, ANumberTooLargeForADoubleIsFoundInAnyColumnTheRunReads) {
         EXPECT_EQ(RcCellsOutOfRangeColumn(cells, c.icol), c.found) << c.column;
         if (c.found != 0) EXPECT_EQ(RcOutOfRangeMessage(7, c.column), c.message);
     }
-    // The first such column counts; "実行" and "種別" are texts, never numbers.
-    std::vector<std::string> cells = Row({"", "1E999", "", "1E999", "40", "1E400"});
+    // The first such column counts; "実行" is a text, never a number.
+    std::vector<std::string> cells = Row({"", "1E999", "", "柱", "40", "1E400"});
     cells[12] = "40000";
     EXPECT_EQ(RcCellsOutOfRangeColumn(cells, 2), 5);
+}
+
+// A kind the list cannot show (it would come back as "柱" and make a girder
+// a column at the next run) is refused before anything changes.
+TEST(RcMemberCells, AKindOtherThanColumnOrGirderIsRefused) {
+    struct Case {
+        const char* kind;
+        int found;
+    };
+    for (const Case& c : {Case{"柱", 0}, Case{"梁", 0}, Case{" 梁 ", 0}, Case{"1", 0}, Case{"0", 0}, Case{"", 3},
+                          Case{"nan", 3}, Case{"1E999", 3}, Case{"はり", 3}, Case{"-", 3}, Case{"2", 3}}) {
+        std::vector<std::string> cells = Row({"", "実行", "", c.kind, "40", "70"});
+        EXPECT_EQ(RcCellsOutOfRangeColumn(cells, 1), c.found) << c.kind;
+        EXPECT_EQ(RcCellsOutOfRangeColumn(cells, 2), c.found) << c.kind;
+    }
+    EXPECT_EQ(RcOutOfRangeMessage(3, 3), "要素番号3の「種別」が範囲外です");
 }
 
 }  // namespace

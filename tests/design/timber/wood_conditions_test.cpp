@@ -158,3 +158,24 @@ TEST_F(WoodStepLoading, AFailedSaveNamesTheFile)
 
 }  // namespace
 }  // namespace korvel::design::timber
+
+namespace korvel::design::timber {
+namespace {
+
+// A factor is usable only when the run reads it as the user typed it.
+TEST(WoodFactorText, UsableOnlyWhenReadAsTyped)
+{
+    const struct {
+        const char* text;
+        bool usable;
+    } cases[] = {
+        {"", true},         {"   ", true},      {"1", true},        {"-0.35", true},    {" 1.5 ", true},
+        {"1E-2", true},     {"12345678", true}, {"-", false},       {".", false},       {"nan", false},
+        {"inf", false},     {"1e999", false},   {"-1e999", false},  {"１．０", false},   {"1.5x", false},
+        {"123456789", false}, {"1\t2", false},  {"1 2", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WoodFactorTextUsable(c.text), c.usable) << "[" << c.text << "]";
+}
+
+}  // namespace
+}  // namespace korvel::design::timber

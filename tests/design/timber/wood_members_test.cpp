@@ -294,3 +294,24 @@ TEST_F(WoodMembers, RefreshTakesEachCaseFromItsElementAndKeepsTheRest)
 
 }  // namespace
 }  // namespace korvel::design::timber
+
+#include "design/timber/wood_member_edit.h"
+
+namespace korvel::design::timber {
+namespace {
+
+// A typed length or Fsys is stored only when its number fits the field whole.
+TEST(WoodLengthText, FitsOnlyWhenTheFieldHoldsTheWholeNumber)
+{
+    const struct {
+        const char* typed;
+        bool fits;
+    } cases[] = {
+        {"3600", true},  {"12345678", true}, {"1.25", true},        {"abc", true},  {"1E999", true},
+        {"-", true},     {"123456789", false}, {"0.0000012", true}, {"0.00000123456", false}, {"1.2345678", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WoodLengthFieldFits(c.typed), c.fits) << c.typed;
+}
+
+}  // namespace
+}  // namespace korvel::design::timber

@@ -145,6 +145,11 @@ DesListRC::DesListRC(korvel::forms::OpenerTag& opener, QWidget* parent)
     // The design drawing window that the wizard opens shows the RC ratios.
     drawing::ViewOpener = "DesListRC";
     Form_Load();
+    connect(Grid().gridModel(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                if (topLeft.column() > RcColRatio || bottomRight.column() < RcColRatio) return;
+                korvel::Guarded(this, [&] { GuardRatioColumn(topLeft.row(), bottomRight.row()); });
+            });
     setWindowTitle(kCaption);
     if (ui::InputFormHostRegistered()) ui::TheInputFormHost().MemberListLoaded();
     SetListingButtons();
@@ -303,6 +308,11 @@ void DesListRC::RcMembersToGridRows()
 {
     const std::vector<std::vector<std::string>> rows = rc::RcMembersToGridRows();
     FlexGrid& grid = Grid();
+    m_renderingRows = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_renderingRows};
     const bool redraw = grid.Redraw();
     grid.setRedraw(false);
     for (int r = 1; r < static_cast<int>(rows.size()) && r < grid.Rows(); ++r) {
@@ -314,6 +324,17 @@ void DesListRC::RcMembersToGridRows()
     }
     grid.setRedraw(redraw);
     if (grid.Row() >= 1 && grid.Col() >= 1) InputGrid_RowColChange(GridIndex);
+}
+
+// Only a run writes a ratio: a text pasted or cut into the column shows as
+// no ratio, never as one the program computed.
+void DesListRC::GuardRatioColumn(int top, int bottom)
+{
+    if (m_renderingRows) return;
+    FlexGrid& grid = Grid();
+    const QString none = QString::fromStdString(rc::RcRatioText(-1.0));
+    for (int r = std::max(top, 1); r <= bottom && r < grid.Rows(); ++r)
+        if (grid.TextMatrix(r, RcColRatio) != none) grid.setTextMatrix(r, RcColRatio, none);
 }
 
 rc::RcGridTexts DesListRC::GridTexts() const

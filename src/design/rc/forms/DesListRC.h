@@ -85,6 +85,8 @@ public:
     korvel::platform::FlexGrid& Grid() const;
     // Every data cell from RcMembers (ratios reloaded from SIG_RC).
     void RcMembersToGridRows();
+    bool m_renderingRows = false;  // the list's own writing of the rows
+    void GuardRatioColumn(int top, int bottom);
     // A button released on the grid: X and Y in the cell area, a release on
     // the heading row with Y below 0. Column 0 opens the member's dialog,
     // column 1 switches 実行 (the heading: every row), column 3 switches 種別.

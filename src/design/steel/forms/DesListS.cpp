@@ -186,6 +186,11 @@ DesListS::DesListS(korvel::forms::OpenerTag& opener, QWidget* parent)
     });
 
     Guarded(this, [&] { LoadList(); });
+    connect(Grid().gridModel(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                if (topLeft.column() > st::ColRatio || bottomRight.column() < st::ColRatio) return;
+                Guarded(this, [&] { GuardRatioColumn(topLeft.row(), bottomRight.row()); });
+            });
 }
 
 DesListS::~DesListS() = default;
@@ -373,6 +378,11 @@ void DesListS::SteelMembersToGridRows()
 {
     const std::vector<st::MemberRowTexts> rows = st::SteelMembersToRowTexts();
     FlexGrid& grid = Grid();
+    m_renderingRows = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_renderingRows};
     const bool redraw = grid.Redraw();
     grid.setRedraw(false);
     const int last = std::min(static_cast<int>(rows.size()) - 1, grid.Rows() - 1);
@@ -382,6 +392,16 @@ void DesListS::SteelMembersToGridRows()
             grid.setTextMatrix(r, c, Q(zentil::NoSpc(cells[static_cast<std::size_t>(c)])));
     }
     grid.setRedraw(redraw);
+}
+
+// Only a run writes a ratio: a text pasted or cut into the column shows as
+// no ratio, never as one the program computed.
+void DesListS::GuardRatioColumn(int top, int bottom)
+{
+    if (m_renderingRows) return;
+    FlexGrid& grid = Grid();
+    for (int r = std::max(top, 1); r <= bottom && r < grid.Rows(); ++r)
+        if (!grid.TextMatrix(r, st::ColRatio).isEmpty()) grid.setTextMatrix(r, st::ColRatio, QString());
 }
 
 int DesListS::RowOfElement(int element) const
@@ -596,6 +616,18 @@ void DesListS::OK_Click()
     WaitPointer pointer;
     CommitEdit();
     FlexGrid& grid = Grid();
+    // A kind the list cannot show would come back as "柱" after the run, and
+    // the next run would check a girder as a column.
+    for (int r = 1; r < grid.Rows() && st::ColKind < grid.Cols(); ++r) {
+        const std::string kind = zentil::TrimBlanks(S(grid.TextMatrix(r, st::ColKind)));
+        if (kind == "柱" || kind == "梁" || kind == "1" || kind == "0") continue;
+        pointer.Restore();
+        ui::MsgBox("部材種別が正しくありません: " + kind, ui::Buttons::Ok, Caption, ui::Icon::Warning);
+        grid.setRow(r);
+        grid.setCol(st::ColKind);
+        grid.setFocus();
+        return;
+    }
     // Every row first, so that a cell no number can hold changes nothing.
     std::vector<st::SteelMemberRec> members = st::SteelMembers;
     for (int r = 1; r < grid.Rows() && r < static_cast<int>(members.size()); ++r) {

@@ -132,6 +132,8 @@ private:
     double m_pi = 0;
     bool m_active = false;
     bool m_leaving = false;
+    bool m_renderingRows = false;  // the list's own writing of the rows
+    void GuardRatioColumn(int top, int bottom);
     bool m_skipRelease = false;
     int m_lastPressCol = -1;
 };

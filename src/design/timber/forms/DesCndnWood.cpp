@@ -23,6 +23,7 @@
 #include "platform/qt/frmIcon.h"
 #include "platform/qt/guarded.h"
 #include "platform/qt/placement.h"
+#include "platform/ui_port.h"
 #include "platform/zentil.h"
 #include "ui/input/char_class.h"
 #include "ui/input/input_form_font.h"
@@ -230,8 +231,18 @@ void DesCndnWood::Leave(const char* answer)
 {
     if (m_leaving) return;
     CommitEdit();
-    StoreWoodConditions();
     const bool goOn = std::string(answer) == "ON";
+    // A factor the run cannot read as typed would drop its load case.
+    if (goOn && !FactorsUsable()) return;
+    if (!goOn) {
+        // Leaving keeps the stored factor where the typed one is unusable.
+        const int first = WoodFirstCoefRow(WoodDesignData.Region);
+        for (int i = 1; i < Grid1->Rows(); ++i)
+            for (int j = 1; j < Grid1->Cols() && j <= WoodCoefCases; ++j)
+                if (!WoodFactorTextUsable(S(Grid1->TextMatrix(i, j))))
+                    Grid1->setTextMatrix(i, j, Q(zentil::TrimBlanks(WoodDesignData.Coef(i + first - 1, j))));
+    }
+    StoreWoodConditions();
     if (!SaveWoodDesignForStep(Caption) && goOn) return;
     m_opener.SetTag(answer);
     m_leaving = true;
@@ -285,6 +296,21 @@ void DesCndnWood::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) Guarded(this, [&] { CommitEdit(); });
+}
+
+bool DesCndnWood::FactorsUsable()
+{
+    for (int i = 1; i < Grid1->Rows(); ++i) {
+        for (int j = 1; j < Grid1->Cols(); ++j) {
+            if (WoodFactorTextUsable(S(Grid1->TextMatrix(i, j)))) continue;
+            ui::MsgBox("荷重の組み合わせ係数の入力が正しくありません！！！", ui::Buttons::Ok, Caption, ui::Icon::Warning);
+            Grid1->setRow(i);
+            Grid1->setCol(j);
+            Grid1->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 void DesCndnWood::ParkTypingBox() { InputBox->move(width() + 1, height() + 1); }

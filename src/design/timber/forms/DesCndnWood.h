@@ -76,6 +76,7 @@ private:
     void Form_Load();
     void Option1_Click(int index);
     void Leave(const char* answer);
+    bool FactorsUsable();
     void PlaceTypingBox(int row, int col, int lessHeight);
     void ParkTypingBox();
     void MoveAfterEnter();

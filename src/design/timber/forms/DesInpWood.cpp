@@ -28,6 +28,7 @@
 #include "platform/qt/guarded.h"
 #include "platform/qt/placement.h"
 #include "platform/strconv.h"
+#include "platform/ui_port.h"
 #include "platform/zentil.h"
 #include "ui/input/input_form_font.h"
 
@@ -319,9 +320,19 @@ void DesInpWood::CommitText2(int index)
 {
     WoodMemberRec* m = Member();
     if (m == nullptr) return;
-    const std::string typed = zentil::TrimBlanks(S(Text2[static_cast<std::size_t>(index)]->text()));
-    Text2[static_cast<std::size_t>(index)]->setText(Q(WoodRightTen(typed)));
-    (index == 0 ? m->BucklingLength : m->Fsys) = WoodLengthField(typed);
+    QLineEdit* box = Text2[static_cast<std::size_t>(index)];
+    const std::string typed = zentil::TrimBlanks(S(box->text()));
+    std::string& field = index == 0 ? m->BucklingLength : m->Fsys;
+    if (!WoodLengthFieldFits(typed)) {
+        // Cut to its field the number would be another one: the stored
+        // value stays and shows again.
+        box->setText(Q(WoodRightTen(zentil::TrimBlanks(field))));
+        ui::MsgBox(index == 0 ? "座屈長の入力が正しくありません！！！" : "ｼｽﾃﾑ係数の入力が正しくありません！！！",
+                   ui::Buttons::Ok, Caption, ui::Icon::Warning);
+        return;
+    }
+    box->setText(Q(WoodRightTen(typed)));
+    field = WoodLengthField(typed);
 }
 
 bool DesInpWood::eventFilter(QObject* watched, QEvent* event)

@@ -461,7 +461,8 @@ TEST_F(SteelList, ARightClickOnALabelSelectsTheRowForCopyAndPaste)
     RightClickAt(CellCentre(8, 0));
     EXPECT_EQ(Grid().Row(), 8);
     l.mnuPaste_Click();
-    for (int c = 1; c <= 40; ++c) EXPECT_EQ(Cell(8, c), "v" + std::to_string(c)) << c;
+    // Only a run writes a ratio: the pasted one shows as none.
+    for (int c = 1; c <= 40; ++c) EXPECT_EQ(Cell(8, c), c == 2 ? std::string() : "v" + std::to_string(c)) << c;
     EXPECT_EQ(Cell(8, 0), "80");
     // A right click on a data cell leaves the selection alone.
     RightClickAt(CellCentre(2, 9));
@@ -541,7 +542,10 @@ TEST_F(SteelList, TheRunHeaderTogglesRowOneAndCopiesItDown)
 TEST_F(SteelList, TypedColumnsAndTheRatioDoNotChangeOnAClick)
 {
     OpenList();
-    for (int c : {2, 4, 7, 22, 30, 38}) {
+    const std::string ratio = Cell(3, 2);
+    Click(3, 2);
+    EXPECT_EQ(Cell(3, 2), ratio);
+    for (int c : {4, 7, 22, 30, 38}) {
         SetCell(3, c, "1.5");
         Click(3, c);
         EXPECT_EQ(Cell(3, c), "1.5") << c;

@@ -12,6 +12,7 @@
 #include "design/timber/forms/DesCndnWood.h"
 #include "design/timber/wood_conditions.h"
 #include "platform/qt/flex_grid.h"
+#include "platform/zentil.h"
 #include "timber_forms_fixture.h"
 
 using namespace timber_test;
@@ -276,17 +277,51 @@ TEST_F(Conditions, ADamagedFileCancelledOrAFailedSaveKeepTheUserInformed)
     EXPECT_EQ(opener.tags.back(), "END");
 }
 
-TEST_F(Conditions, PastedTextIsCutWhenStored)
+// A pasted factor the run would not read as pasted (cut to its field, or no
+// number at all) stops 次へ at its cell; 終了 keeps the stored factor there.
+TEST_F(Conditions, PastedFactorsTheRunCannotReadAreRefused)
 {
-    auto d = Open();
-    GoTo(*d, 1, 1);
-    QApplication::clipboard()->setText("123456789012\tabc");
-    Key(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Cell(*d, 1, 1), "123456789012");
-    EXPECT_EQ(Cell(*d, 1, 2), "abc");
-    d->cmdOK->click();
-    const auto rec = timber::DecodeWoodDesign(ReadBytes(DesignFile()));
-    EXPECT_EQ(rec.Coef(1, 1), "12345678");
+    struct Case {
+        const char* pasted;
+        int badCol;  // 0: every cell usable
+    };
+    const Case cases[] = {
+        {"123456789012\tabc", 1}, {"1.5\tabc", 2},    {"1.5\tnan", 2}, {"inf\t1", 1},   {"1e999\t1", 1},
+        {"１．０\t1", 1},         {"-\t1", 1},        {".\t1", 1},     {"1.5\t-0.35", 0}, {"1.5\t", 0},
+        {"12345678\t1E-2", 0},
+    };
+    for (const Case& c : cases) {
+        SaveMarkedDesign(0);
+        timber::WoodDesignData = {};
+        port.messages.clear();
+        port.answers.clear();
+        opener.tags.clear();
+        auto d = Open();
+        GoTo(*d, 1, 1);
+        QApplication::clipboard()->setText(c.pasted);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        if (c.badCol != 0) port.Queue(korvel::ui::Answer::Ok);
+        d->cmdOK->click();
+        const auto rec = timber::DecodeWoodDesign(ReadBytes(DesignFile()));
+        if (c.badCol == 0) {
+            EXPECT_TRUE(port.messages.empty()) << c.pasted;
+            EXPECT_EQ(opener.tags, std::vector<std::string>{"ON"}) << c.pasted;
+            continue;
+        }
+        ASSERT_EQ(port.messages.size(), 1u) << c.pasted;
+        EXPECT_EQ(port.messages[0].text, "荷重の組み合わせ係数の入力が正しくありません！！！");
+        EXPECT_TRUE(opener.tags.empty()) << c.pasted;
+        EXPECT_TRUE(d->isVisible()) << c.pasted;
+        EXPECT_EQ(d->Grid1->Row(), 1) << c.pasted;
+        EXPECT_EQ(d->Grid1->Col(), c.badCol) << c.pasted;
+        EXPECT_EQ(korvel::zentil::TrimBlanks(rec.Coef(1, c.badCol)), "1." + std::to_string(c.badCol)) << c.pasted << ": nothing stored";
+        // Leaving keeps the stored factor where the pasted one is unusable.
+        d->cmdCancel->click();
+        const auto left = timber::DecodeWoodDesign(ReadBytes(DesignFile()));
+        EXPECT_EQ(timber::WoodFactorTextUsable(left.Coef(1, 1)), true) << c.pasted;
+        EXPECT_EQ(timber::WoodFactorTextUsable(left.Coef(1, 2)), true) << c.pasted;
+        EXPECT_EQ(korvel::zentil::TrimBlanks(left.Coef(1, c.badCol)), "1." + std::to_string(c.badCol)) << c.pasted;
+    }
 }
 
 }  // namespace

@@ -136,14 +136,17 @@ TEST_F(MemberDialog, TypedPropertiesAndLengthsAreShownAndStoredAsShown)
         const char* shown;
         const char* stored;
     } lengths[] = {{0, "3600", "      3600", "3600    "},
-                   {0, "123456789", " 123456789", "12345678"},
+                   {0, "123456789", "      3600", "3600    "},  // refused: cut it would read 12345678
                    {1, "abc", "       abc", "0       "},
                    {1, "1.234", "     1.234", "1.234   "}};
+    port.Queue(Answer::Ok);
     for (const auto& l : lengths) {
         TypeInto(d->Text2[static_cast<std::size_t>(l.box)], l.typed);
         EXPECT_EQ(d->Text2[static_cast<std::size_t>(l.box)]->text(), l.shown) << l.typed;
         EXPECT_EQ(l.box == 0 ? Member().BucklingLength : Member().Fsys, l.stored) << l.typed;
     }
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "座屈長の入力が正しくありません！！！");
     d->cmdOK->click();
     EXPECT_EQ(Member().Fsys, "1.234   ");
 }
