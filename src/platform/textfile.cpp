@@ -409,14 +409,12 @@ void AppendLines(const std::filesystem::path& file, const std::vector<std::strin
     WriteWithFlags(file, lines, O_CREAT | O_APPEND);
 }
 
-void WriteLinesAtomic(const std::filesystem::path& file, const std::vector<std::string>& lines)
-{
-    WriteBytesAtomic(file, EncodeLines(lines));
-}
+namespace {
 
-void WriteBytesAtomic(const std::filesystem::path& file, std::string_view bytes)
+// The atomic rewrite; with `sync` the new bytes reach the disk before the
+// rename, so that a crash leaves the old file or the whole new one.
+void ReplaceAtomically(const std::filesystem::path& file, std::string_view bytes, bool sync)
 {
-
     mode_t mode = 0644;
     struct stat old {};
     if (::lstat(file.c_str(), &old) == 0) {
@@ -432,7 +430,7 @@ void WriteBytesAtomic(const std::filesystem::path& file, std::string_view bytes)
     int fd = ::mkstemp(temp.data());
     if (fd < 0) WriteFailed(file, errno);
 
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && (!sync || ::fsync(fd) == 0);
     int error = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -446,6 +444,28 @@ void WriteBytesAtomic(const std::filesystem::path& file, std::string_view bytes)
         ::unlink(temp.c_str());
         WriteFailed(file, error);
     }
+}
+
+}  // namespace
+
+void WriteLinesAtomic(const std::filesystem::path& file, const std::vector<std::string>& lines)
+{
+    ReplaceAtomically(file, EncodeLines(lines), true);
+}
+
+void WriteBytesAtomic(const std::filesystem::path& file, std::string_view bytes)
+{
+    ReplaceAtomically(file, bytes, true);
+}
+
+void WriteLinesAtomicUnsynced(const std::filesystem::path& file, const std::vector<std::string>& lines)
+{
+    ReplaceAtomically(file, EncodeLines(lines), false);
+}
+
+void WriteBytesAtomicUnsynced(const std::filesystem::path& file, std::string_view bytes)
+{
+    ReplaceAtomically(file, bytes, false);
 }
 
 bool IsAtomicTemporaryName(std::string_view name)

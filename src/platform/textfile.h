@@ -56,6 +56,15 @@ void WriteText(const std::filesystem::path& file, std::string_view utf8);
 void WriteLinesAtomic(const std::filesystem::path& file, const std::vector<std::string>& lines);
 // The same for bytes written as they are.
 void WriteBytesAtomic(const std::filesystem::path& file, std::string_view bytes);
+// The same two without waiting for the new bytes to reach the disk before
+// the rename (no fsync): only for work files that the next stage reads at
+// once and a rerun rebuilds (the external solver's deck and its outputs),
+// never for model, settings or result files the user keeps. A reader still
+// sees the old file or the whole new one, links are refused and every
+// failure is reported the same way; only a crash of the machine itself can
+// leave such a file short.
+void WriteLinesAtomicUnsynced(const std::filesystem::path& file, const std::vector<std::string>& lines);
+void WriteBytesAtomicUnsynced(const std::filesystem::path& file, std::string_view bytes);
 // Appends lines (CP932, CR LF) to a file, creating it when missing.
 void AppendLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 
@@ -74,9 +83,9 @@ int RemoveStaleTemporaryFiles(const std::filesystem::path& folder, long minimumA
 // --- Test hook ----------------------------------------------------------
 
 namespace testing {
-// Makes the next `count` writes of WriteLines, WriteLinesAtomic and
-// AppendLines fail as a full disk would: each one raises KorvelError after
-// part of its bytes went out (to the temporary file, for WriteLinesAtomic).
+// Makes the next `count` writes of WriteLines, WriteLinesAtomic (synced or
+// not) and AppendLines fail as a full disk would: each one raises KorvelError
+// after part of its bytes went out (to the temporary file, for WriteLinesAtomic).
 // Tests of modules that rewrite files use it to check that a failed write
 // leaves the old file intact and is reported. Reset with count 0.
 void FailNextWrites(int count = 1);

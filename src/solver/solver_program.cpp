@@ -71,10 +71,13 @@ int RunSolverProgram(const fs::path& folder)
         const Deck deck = ReadDeck(textfile::ReadLines(control.deck));
         const PlaneResults results = SolvePlane(deck);
 
-        textfile::WriteLinesAtomic(control.tables / "FOR030", NodeResultLines(results));
-        textfile::WriteLinesAtomic(control.tables / "FOR031", BeamForceLines(results));
-        textfile::WriteLinesAtomic(control.tables / "FOR032", BoundaryForceLines(results));
-        textfile::WriteLinesAtomic(control.output, PrintedOutputLines(deck, results));
+        // Work files: the program reads the tables as soon as this one ends
+        // and deletes all four before the next run, so they are replaced
+        // whole but not waited for on the disk.
+        textfile::WriteLinesAtomicUnsynced(control.tables / "FOR030", NodeResultLines(results));
+        textfile::WriteLinesAtomicUnsynced(control.tables / "FOR031", BeamForceLines(results));
+        textfile::WriteLinesAtomicUnsynced(control.tables / "FOR032", BoundaryForceLines(results));
+        textfile::WriteLinesAtomicUnsynced(control.output, PrintedOutputLines(deck, results));
         return ExitSuccess;
     } catch (const UnstableNode& e) {
         return Fail(errorFile, {e.what(), "UNSTABLE " + numtext::ShortForm(e.DeckNode()) + " " + e.Direction()});

@@ -268,6 +268,55 @@ TEST(TextFile, FailedAtomicWriteLeavesTheOldFileByteIdentical)
     EXPECT_THROW(tf::WriteLinesAtomic(folder.path() / "no-such-folder" / "x.txt", {"x"}), KorvelError);
 }
 
+// The work-file variants that skip the wait for the disk replace the file
+// the same way: whole, its permissions kept, and a failed write reported
+// with the old file left byte for byte and no temporary file behind.
+TEST(TextFile, UnsyncedAtomicWritesReplaceWholeAndReportFailuresLikeTheSyncedOnes)
+{
+    struct Case {
+        const char* what;
+        void (*write)(const fs::path&, const std::vector<std::string>&);
+    };
+    const std::vector<Case> cases{
+        {"WriteLinesAtomic", tf::WriteLinesAtomic},
+        {"WriteLinesAtomicUnsynced", tf::WriteLinesAtomicUnsynced},
+        {"WriteBytesAtomicUnsynced",
+         [](const fs::path& f, const std::vector<std::string>& lines) {
+             std::string bytes;
+             for (const std::string& line : lines) bytes += line + "\r\n";
+             tf::WriteBytesAtomicUnsynced(f, bytes);
+         }},
+    };
+    const std::vector<std::string> big(2000, "a line long enough to span several writes of the temporary file");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const fs::path file = folder.path() / "FOR031";
+        c.write(file, {"one"});
+        EXPECT_EQ(ReadBytes(file), "one\r\n");
+        ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+        c.write(file, {"two", "three"});
+        EXPECT_EQ(ReadBytes(file), "two\r\nthree\r\n");
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+        tf::testing::FailNextWrites();
+        EXPECT_THROW(c.write(file, big), KorvelError);
+        EXPECT_EQ(tf::testing::PendingWriteFailures(), 0);
+        EXPECT_EQ(ReadBytes(file), "two\r\nthree\r\n");
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"FOR031"});  // no temporary file left
+
+        EXPECT_THROW(c.write(folder.path() / "no-such-folder" / "x", {"x"}), KorvelError);
+    }
+    // A character CP932 cannot hold leaves the file untouched.
+    TempFolder folder;
+    const fs::path file = folder.path() / "FT999.INP";
+    WriteBytes(file, "old\r\n");
+    EXPECT_THROW(tf::WriteLinesAtomicUnsynced(file, {"new", "😀"}), KorvelError);
+    EXPECT_EQ(ReadBytes(file), "old\r\n");
+}
+
 TEST(TextFile, InjectedFailureIsReportedByEveryWriter)
 {
     TempFolder folder;
@@ -547,6 +596,7 @@ TEST(TextFile, AWriteNeverFollowsALinkInTheFilesPlace)
         {"WriteLines", tf::WriteLines},
         {"AppendLines", tf::AppendLines},
         {"WriteLinesAtomic", tf::WriteLinesAtomic},
+        {"WriteLinesAtomicUnsynced", tf::WriteLinesAtomicUnsynced},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
