@@ -383,11 +383,45 @@ std::string ReadText(const std::filesystem::path& file)
 {
     std::string bytes = ReadBytes(file);
     if (IsAscii(bytes)) return bytes;
+    // Line by line (ends included): an ASCII line is copied, only the others
+    // go through the converter. CR and LF never occur inside a two-byte
+    // character and CP932 keeps no state from one character to the next, so
+    // the text is the same as that of the whole file converted at once.
     std::string text;
+    text.reserve(bytes.size() + bytes.size() / 2);
+    std::string converted;
+    const std::string_view all(bytes);
     std::size_t bad = 0;
-    if (FromCp932().Convert(bytes, text, bad)) return text;
-    SplitLines(file, bytes);  // raises the error naming the line
-    throw KorvelError("Shift-JIS として読めないバイトがあります: " + PathText(file));
+    for (std::size_t start = 0; start < all.size();) {
+        const std::size_t end = all.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? all.size() : end + 1;
+        const std::string_view line = all.substr(start, next - start);
+        if (IsAscii(line)) {
+            text.append(line);
+        } else if (FromCp932().Convert(line, converted, bad)) {
+            text.append(converted);
+        } else {
+            SplitLines(file, bytes);  // raises the error naming the line
+            throw KorvelError("Shift-JIS として読めないバイトがあります: " + PathText(file));
+        }
+        start = next;
+    }
+    return text;
+}
+
+std::vector<std::string_view> LineViews(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start && text[end - 1] == '\r') --end;
+        lines.push_back(text.substr(start, end - start));
+        start = next;
+    }
+    return lines;
 }
 
 void WriteText(const std::filesystem::path& file, std::string_view utf8)

@@ -40,6 +40,11 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file);
 // The whole file as one UTF-8 text, its line ends as they are; the same
 // errors as ReadLines. A file of ASCII bytes only is taken as it is.
 std::string ReadText(const std::filesystem::path& file);
+// The lines of a text as views into it, split as ReadLines splits a file
+// (CR LF or LF; a final line without an end is kept; an empty text gives no
+// lines): ReadText and LineViews give the lines of ReadLines without a string
+// for each.
+std::vector<std::string_view> LineViews(std::string_view text);
 // Writes the lines in CP932, each followed by CR LF, straight to the file.
 // Every line is converted before the file is opened, so a character CP932
 // cannot hold leaves the file untouched. A symbolic link in the file's place

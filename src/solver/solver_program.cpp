@@ -2,6 +2,7 @@
 #include "solver/solver_program.h"
 
 #include <exception>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -68,7 +69,8 @@ int RunSolverProgram(const fs::path& folder)
         std::error_code ignored;
         fs::remove(errorFile, ignored);
 
-        const Deck deck = ReadDeck(textfile::ReadLines(control.deck));
+        const std::string deckText = textfile::ReadText(control.deck);
+        const Deck deck = ReadDeck(textfile::LineViews(deckText));
         const PlaneResults results = SolvePlane(deck);
 
         // Work files: the program reads the tables as soon as this one ends

@@ -317,6 +317,45 @@ TEST(TextFile, UnsyncedAtomicWritesReplaceWholeAndReportFailuresLikeTheSyncedOne
     EXPECT_EQ(ReadBytes(file), "old\r\n");
 }
 
+// A file read whole and split into views gives what ReadLines gives, and
+// its text is that of the whole file converted at once, whichever lines hold
+// Shift-JIS characters.
+TEST(TextFile, ReadTextAndLineViewsGiveTheLinesOfReadLines)
+{
+    const std::vector<std::string> files{
+        "",
+        "\r\n",
+        "ascii\r\nonly\r\n",
+        "\x90\xDF\x93\x5F\r\n 1 2 3\r\n\r\n\x81\x7C" "1.5\r\nlast without end",
+        "lf\nand\r\ncr lf\n\x83\x52\x83\x73\x81\x5B\n",
+        "title \x8C\x9A\x95\xA8\r\n" + std::string(5000, '9') + "\r\n\xB6\xC5\r",
+        "cr\rinside\r\n",
+    };
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(bytes);
+        TempFolder folder;
+        const fs::path file = folder.path() / "FT999.INP";
+        WriteBytes(file, bytes);
+        const std::string text = tf::ReadText(file);
+        EXPECT_EQ(text, tf::Cp932ToUtf8(bytes));
+        const std::vector<std::string_view> views = tf::LineViews(text);
+        EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), tf::ReadLines(file));
+    }
+}
+
+TEST(TextFile, ReadTextNamesTheLineOfABadByte)
+{
+    TempFolder folder;
+    const fs::path file = folder.path() / "bad.txt";
+    WriteBytes(file, "\x90\xDF\r\nfine\r\nbad \x81\r\n");
+    try {
+        tf::ReadText(file);
+        ADD_FAILURE() << "read";
+    } catch (const KorvelError& e) {
+        EXPECT_NE(std::string(e.what()).find("の 3 行目"), std::string::npos) << e.what();
+    }
+}
+
 TEST(TextFile, InjectedFailureIsReportedByEveryWriter)
 {
     TempFolder folder;
