@@ -383,11 +383,45 @@ std::string ReadText(const std::filesystem::path& file)
 {
     std::string bytes = ReadBytes(file);
     if (IsAscii(bytes)) return bytes;
+    // Line by line (ends included): an ASCII line is copied, only the others
+    // go through the converter. CR and LF never occur inside a two-byte
+    // character and CP932 keeps no state from one character to the next, so
+    // the text is the same as that of the whole file converted at once.
     std::string text;
+    text.reserve(bytes.size() + bytes.size() / 2);
+    std::string converted;
+    const std::string_view all(bytes);
     std::size_t bad = 0;
-    if (FromCp932().Convert(bytes, text, bad)) return text;
-    SplitLines(file, bytes);  // raises the error naming the line
-    throw KorvelError("Shift-JIS として読めないバイトがあります: " + PathText(file));
+    for (std::size_t start = 0; start < all.size();) {
+        const std::size_t end = all.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? all.size() : end + 1;
+        const std::string_view line = all.substr(start, next - start);
+        if (IsAscii(line)) {
+            text.append(line);
+        } else if (FromCp932().Convert(line, converted, bad)) {
+            text.append(converted);
+        } else {
+            SplitLines(file, bytes);  // raises the error naming the line
+            throw KorvelError("Shift-JIS として読めないバイトがあります: " + PathText(file));
+        }
+        start = next;
+    }
+    return text;
+}
+
+std::vector<std::string_view> LineViews(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start && text[end - 1] == '\r') --end;
+        lines.push_back(text.substr(start, end - start));
+        start = next;
+    }
+    return lines;
 }
 
 void WriteText(const std::filesystem::path& file, std::string_view utf8)
@@ -409,14 +443,12 @@ void AppendLines(const std::filesystem::path& file, const std::vector<std::strin
     WriteWithFlags(file, lines, O_CREAT | O_APPEND);
 }
 
-void WriteLinesAtomic(const std::filesystem::path& file, const std::vector<std::string>& lines)
-{
-    WriteBytesAtomic(file, EncodeLines(lines));
-}
+namespace {
 
-void WriteBytesAtomic(const std::filesystem::path& file, std::string_view bytes)
+// The atomic rewrite; with `sync` the new bytes reach the disk before the
+// rename, so that a crash leaves the old file or the whole new one.
+void ReplaceAtomically(const std::filesystem::path& file, std::string_view bytes, bool sync)
 {
-
     mode_t mode = 0644;
     struct stat old {};
     if (::lstat(file.c_str(), &old) == 0) {
@@ -432,7 +464,7 @@ void WriteBytesAtomic(const std::filesystem::path& file, std::string_view bytes)
     int fd = ::mkstemp(temp.data());
     if (fd < 0) WriteFailed(file, errno);
 
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && (!sync || ::fsync(fd) == 0);
     int error = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -446,6 +478,28 @@ void WriteBytesAtomic(const std::filesystem::path& file, std::string_view bytes)
         ::unlink(temp.c_str());
         WriteFailed(file, error);
     }
+}
+
+}  // namespace
+
+void WriteLinesAtomic(const std::filesystem::path& file, const std::vector<std::string>& lines)
+{
+    ReplaceAtomically(file, EncodeLines(lines), true);
+}
+
+void WriteBytesAtomic(const std::filesystem::path& file, std::string_view bytes)
+{
+    ReplaceAtomically(file, bytes, true);
+}
+
+void WriteLinesAtomicUnsynced(const std::filesystem::path& file, const std::vector<std::string>& lines)
+{
+    ReplaceAtomically(file, EncodeLines(lines), false);
+}
+
+void WriteBytesAtomicUnsynced(const std::filesystem::path& file, std::string_view bytes)
+{
+    ReplaceAtomically(file, bytes, false);
 }
 
 bool IsAtomicTemporaryName(std::string_view name)

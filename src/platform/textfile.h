@@ -40,6 +40,11 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file);
 // The whole file as one UTF-8 text, its line ends as they are; the same
 // errors as ReadLines. A file of ASCII bytes only is taken as it is.
 std::string ReadText(const std::filesystem::path& file);
+// The lines of a text as views into it, split as ReadLines splits a file
+// (CR LF or LF; a final line without an end is kept; an empty text gives no
+// lines): ReadText and LineViews give the lines of ReadLines without a string
+// for each.
+std::vector<std::string_view> LineViews(std::string_view text);
 // Writes the lines in CP932, each followed by CR LF, straight to the file.
 // Every line is converted before the file is opened, so a character CP932
 // cannot hold leaves the file untouched. A symbolic link in the file's place
@@ -56,6 +61,15 @@ void WriteText(const std::filesystem::path& file, std::string_view utf8);
 void WriteLinesAtomic(const std::filesystem::path& file, const std::vector<std::string>& lines);
 // The same for bytes written as they are.
 void WriteBytesAtomic(const std::filesystem::path& file, std::string_view bytes);
+// The same two without waiting for the new bytes to reach the disk before
+// the rename (no fsync): only for work files that the next stage reads at
+// once and a rerun rebuilds (the external solver's deck and its outputs),
+// never for model, settings or result files the user keeps. A reader still
+// sees the old file or the whole new one, links are refused and every
+// failure is reported the same way; only a crash of the machine itself can
+// leave such a file short.
+void WriteLinesAtomicUnsynced(const std::filesystem::path& file, const std::vector<std::string>& lines);
+void WriteBytesAtomicUnsynced(const std::filesystem::path& file, std::string_view bytes);
 // Appends lines (CP932, CR LF) to a file, creating it when missing.
 void AppendLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 
@@ -74,9 +88,9 @@ int RemoveStaleTemporaryFiles(const std::filesystem::path& folder, long minimumA
 // --- Test hook ----------------------------------------------------------
 
 namespace testing {
-// Makes the next `count` writes of WriteLines, WriteLinesAtomic and
-// AppendLines fail as a full disk would: each one raises KorvelError after
-// part of its bytes went out (to the temporary file, for WriteLinesAtomic).
+// Makes the next `count` writes of WriteLines, WriteLinesAtomic (synced or
+// not) and AppendLines fail as a full disk would: each one raises KorvelError
+// after part of its bytes went out (to the temporary file, for WriteLinesAtomic).
 // Tests of modules that rewrite files use it to check that a failed write
 // leaves the old file intact and is reported. Reset with count 0.
 void FailNextWrites(int count = 1);

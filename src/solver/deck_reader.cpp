@@ -14,10 +14,10 @@ std::string Text(long long n) { return numtext::ShortForm(static_cast<double>(n)
 
 class Cards {
 public:
-    explicit Cards(const std::vector<std::string>& lines) : m_lines(lines) {}
+    explicit Cards(const std::vector<std::string_view>& lines) : m_lines(lines) {}
 
     // The next line; the end of the deck raises DeckError naming what was due.
-    const std::string& Next(const char* what)
+    std::string_view Next(const char* what)
     {
         if (m_next >= m_lines.size()) {
             throw DeckError(std::string("入力デッキが途中で終わっています（") + what + "）");
@@ -33,14 +33,14 @@ public:
         throw DeckError("入力デッキの " + Text(LineNo()) + " 行目：" + message);
     }
 
-    std::string_view Field(const std::string& line, int first, int width) const
+    std::string_view Field(std::string_view line, int first, int width) const
     {
         const std::size_t start = static_cast<std::size_t>(first - 1);
         if (start >= line.size()) return {};
-        return std::string_view(line).substr(start, static_cast<std::size_t>(width));
+        return line.substr(start, static_cast<std::size_t>(width));
     }
 
-    double Real(const std::string& line, int first, int width, const char* what) const
+    double Real(std::string_view line, int first, int width, const char* what) const
     {
         const std::string_view f = Field(line, first, width);
         if (f.find_first_not_of(' ') == std::string_view::npos) return 0.0;
@@ -52,7 +52,7 @@ public:
         return v;
     }
 
-    int Int(const std::string& line, int first, int width, const char* what) const
+    int Int(std::string_view line, int first, int width, const char* what) const
     {
         const double v = Real(line, first, width, what);
         if (v != std::floor(v) || std::fabs(v) > 1e9) Fail(std::string(what) + " が整数ではありません");
@@ -61,7 +61,7 @@ public:
 
     // A count of a 5-column field: 0..99999, the most five digits hold
     // (a field such as "1e9" reads as a number far beyond them).
-    int Count(const std::string& line, int first, const char* what) const
+    int Count(std::string_view line, int first, const char* what) const
     {
         const int n = Int(line, first, 5, what);
         if (n < 0) Fail(std::string(what) + " が負です");
@@ -77,7 +77,7 @@ public:
     }
 
 private:
-    const std::vector<std::string>& m_lines;
+    const std::vector<std::string_view>& m_lines;
     std::size_t m_next = 0;
 };
 
@@ -90,7 +90,7 @@ void ReadNodes(Cards& in, int count, Deck& deck)
     }
     deck.nodes.resize(static_cast<std::size_t>(count));
     for (int n = 1; n <= count; ++n) {
-        const std::string& line = in.Next("節点");
+        const std::string_view line = in.Next("節点");
         if (in.Int(line, 1, 5, "節点番号") != n) in.Fail("節点番号が順番どおりではありません");
         DeckNode& node = deck.nodes[n - 1];
         for (int k = 0; k < 6; ++k) {
@@ -103,7 +103,7 @@ void ReadNodes(Cards& in, int count, Deck& deck)
     }
 }
 
-std::array<bool, 6> Releases(Cards& in, const std::string& line, int first)
+std::array<bool, 6> Releases(Cards& in, std::string_view line, int first)
 {
     std::array<bool, 6> r{};
     const std::string_view f = in.Field(line, first, 6);
@@ -118,7 +118,7 @@ std::array<bool, 6> Releases(Cards& in, const std::string& line, int first)
     return r;
 }
 
-void ReadBeamGroup(Cards& in, const std::string& header, Deck& deck)
+void ReadBeamGroup(Cards& in, std::string_view header, Deck& deck)
 {
     const int beams = in.Count(header, 6, "要素数");
     const int sections = in.Count(header, 11, "断面数");
@@ -126,7 +126,7 @@ void ReadBeamGroup(Cards& in, const std::string& header, Deck& deck)
     const int materials = in.Count(header, 21, "材料数");
 
     for (int m = 1; m <= materials; ++m) {
-        const std::string& line = in.Next("材料");
+        const std::string_view line = in.Next("材料");
         if (in.Int(line, 1, 5, "材料番号") != m) in.Fail("材料番号が順番どおりではありません");
         Material mat{in.Real(line, 6, 10, "ヤング係数"), in.Real(line, 16, 10, "ポアソン比")};
         if (mat.E < 0) in.Fail("ヤング係数が負です");
@@ -134,7 +134,7 @@ void ReadBeamGroup(Cards& in, const std::string& header, Deck& deck)
         deck.materials.push_back(mat);
     }
     for (int s = 1; s <= sections; ++s) {
-        const std::string& line = in.Next("断面");
+        const std::string_view line = in.Next("断面");
         if (in.Int(line, 1, 5, "断面番号") != s) in.Fail("断面番号が順番どおりではありません");
         SectionSet set;
         set.ax = in.Real(line, 6, 10, "断面積");
@@ -149,16 +149,16 @@ void ReadBeamGroup(Cards& in, const std::string& header, Deck& deck)
     for (int k = 0; k < 3; ++k) in.Next("区切り");
     for (int s = 1; s <= sets; ++s) {
         FixedEndSet set;
-        const std::string& first = in.Next("固定端力");
+        const std::string_view first = in.Next("固定端力");
         if (in.Int(first, 1, 5, "固定端力の番号") != s) in.Fail("固定端力の番号が順番どおりではありません");
         for (int c = 0; c < 6; ++c) set.f[c] = in.Real(first, 6 + 10 * c, 10, "固定端力");
-        const std::string& second = in.Next("固定端力");
+        const std::string_view second = in.Next("固定端力");
         for (int c = 0; c < 6; ++c) set.f[6 + c] = in.Real(second, 6 + 10 * c, 10, "固定端力");
         deck.fixedEndSets.push_back(set);
     }
     const int nodeCount = static_cast<int>(deck.nodes.size());
     for (int e = 1; e <= beams; ++e) {
-        const std::string& line = in.Next("要素");
+        const std::string_view line = in.Next("要素");
         if (in.Int(line, 1, 5, "要素番号") != e) in.Fail("要素番号が順番どおりではありません");
         Beam b;
         b.nodeI = in.Int(line, 6, 5, "I 端の節点");
@@ -178,7 +178,7 @@ void ReadBeamGroup(Cards& in, const std::string& header, Deck& deck)
             b.released[k] = atI[k];
             b.released[6 + k] = atJ[k];
         }
-        const std::string& axes = in.Next("要素の座標軸");
+        const std::string_view axes = in.Next("要素の座標軸");
         if (in.Int(axes, 1, 10, "参照節点") != 0 || in.Int(axes, 11, 10, "座標軸の指定") != -1) {
             in.Fail("要素の座標軸は既定（参照節点 0、指定 -1）だけを扱えます");
         }
@@ -186,13 +186,13 @@ void ReadBeamGroup(Cards& in, const std::string& header, Deck& deck)
     }
 }
 
-void ReadBoundaryGroup(Cards& in, const std::string& header, Deck& deck)
+void ReadBoundaryGroup(Cards& in, std::string_view header, Deck& deck)
 {
     const int count = in.Count(header, 6, "境界要素数");
     in.Int(in.Next("境界要素の指定"), 1, 10, "境界要素の指定");
     const int nodeCount = static_cast<int>(deck.nodes.size());
     for (int k = 1; k <= count; ++k) {
-        const std::string& line = in.Next("境界要素");
+        const std::string_view line = in.Next("境界要素");
         Boundary b;
         b.node = in.Int(line, 1, 5, "節点番号");
         in.Range(b.node, 1, nodeCount, "節点番号");
@@ -205,7 +205,7 @@ void ReadBoundaryGroup(Cards& in, const std::string& header, Deck& deck)
         b.rot = in.Real(line, 51, 10, "強制回転角");
         b.stiffness = in.Real(line, 61, 10, "ばね定数");
         if (b.stiffness < 0) in.Fail("ばね定数が負です");
-        const std::string& dir = in.Next("境界要素の方向");
+        const std::string_view dir = in.Next("境界要素の方向");
         for (int c = 0; c < 3; ++c) b.dir[c] = in.Real(dir, 1 + 10 * c, 10, "方向");
         if (b.dir[0] == 0 && b.dir[1] == 0 && b.dir[2] == 0) in.Fail("境界要素の方向がありません");
         deck.boundaries.push_back(b);
@@ -216,10 +216,15 @@ void ReadBoundaryGroup(Cards& in, const std::string& header, Deck& deck)
 
 Deck ReadDeck(const std::vector<std::string>& lines)
 {
+    return ReadDeck(std::vector<std::string_view>(lines.begin(), lines.end()));
+}
+
+Deck ReadDeck(const std::vector<std::string_view>& lines)
+{
     Cards in(lines);
     Deck deck;
     in.Next("タイトル");
-    const std::string& control = in.Next("制御データ");
+    const std::string_view control = in.Next("制御データ");
     const int nodes = in.Count(control, 1, "節点数");
     const int groups = in.Count(control, 6, "要素グループ数");
     if (in.Int(control, 11, 5, "荷重ケース数") != 1) in.Fail("荷重ケース数は 1 だけを扱えます");
@@ -227,7 +232,7 @@ Deck ReadDeck(const std::vector<std::string>& lines)
     deck.loads.assign(static_cast<std::size_t>(nodes), {});
 
     for (int g = 0; g < groups; ++g) {
-        const std::string& header = in.Next("要素グループ");
+        std::string_view header = in.Next("要素グループ");
         const int type = in.Int(header, 1, 5, "要素の種類");
         if (type == 2) {
             if (!deck.beams.empty() || !deck.materials.empty()) in.Fail("はり要素のグループが二つあります");
@@ -240,7 +245,7 @@ Deck ReadDeck(const std::vector<std::string>& lines)
     }
 
     while (true) {
-        const std::string& line = in.Next("荷重");
+        const std::string_view line = in.Next("荷重");
         if (line.find_first_not_of(' ') == std::string::npos) break;
         const int node = in.Int(line, 1, 5, "節点番号");
         in.Range(node, 1, nodes, "節点番号");

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/error.h"
@@ -83,5 +84,7 @@ constexpr int MaxDeckCount = 99999;
 // MaxDeckCount, or more nodes than the deck has cards, raises DeckError
 // before anything is allocated for them.
 Deck ReadDeck(const std::vector<std::string>& lines);
+// The same on views of the lines (those of the deck file read whole).
+Deck ReadDeck(const std::vector<std::string_view>& lines);
 
 }  // namespace korvel::solver

@@ -2,6 +2,7 @@
 #include "solver/solver_program.h"
 
 #include <exception>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -68,13 +69,17 @@ int RunSolverProgram(const fs::path& folder)
         std::error_code ignored;
         fs::remove(errorFile, ignored);
 
-        const Deck deck = ReadDeck(textfile::ReadLines(control.deck));
+        const std::string deckText = textfile::ReadText(control.deck);
+        const Deck deck = ReadDeck(textfile::LineViews(deckText));
         const PlaneResults results = SolvePlane(deck);
 
-        textfile::WriteLinesAtomic(control.tables / "FOR030", NodeResultLines(results));
-        textfile::WriteLinesAtomic(control.tables / "FOR031", BeamForceLines(results));
-        textfile::WriteLinesAtomic(control.tables / "FOR032", BoundaryForceLines(results));
-        textfile::WriteLinesAtomic(control.output, PrintedOutputLines(deck, results));
+        // Work files: the program reads the tables as soon as this one ends
+        // and deletes all four before the next run, so they are replaced
+        // whole but not waited for on the disk.
+        textfile::WriteLinesAtomicUnsynced(control.tables / "FOR030", NodeResultLines(results));
+        textfile::WriteLinesAtomicUnsynced(control.tables / "FOR031", BeamForceLines(results));
+        textfile::WriteLinesAtomicUnsynced(control.tables / "FOR032", BoundaryForceLines(results));
+        textfile::WriteLinesAtomicUnsynced(control.output, PrintedOutputLines(deck, results));
         return ExitSuccess;
     } catch (const UnstableNode& e) {
         return Fail(errorFile, {e.what(), "UNSTABLE " + numtext::ShortForm(e.DeckNode()) + " " + e.Direction()});

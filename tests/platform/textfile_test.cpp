@@ -268,6 +268,94 @@ TEST(TextFile, FailedAtomicWriteLeavesTheOldFileByteIdentical)
     EXPECT_THROW(tf::WriteLinesAtomic(folder.path() / "no-such-folder" / "x.txt", {"x"}), KorvelError);
 }
 
+// The work-file variants that skip the wait for the disk replace the file
+// the same way: whole, its permissions kept, and a failed write reported
+// with the old file left byte for byte and no temporary file behind.
+TEST(TextFile, UnsyncedAtomicWritesReplaceWholeAndReportFailuresLikeTheSyncedOnes)
+{
+    struct Case {
+        const char* what;
+        void (*write)(const fs::path&, const std::vector<std::string>&);
+    };
+    const std::vector<Case> cases{
+        {"WriteLinesAtomic", tf::WriteLinesAtomic},
+        {"WriteLinesAtomicUnsynced", tf::WriteLinesAtomicUnsynced},
+        {"WriteBytesAtomicUnsynced",
+         [](const fs::path& f, const std::vector<std::string>& lines) {
+             std::string bytes;
+             for (const std::string& line : lines) bytes += line + "\r\n";
+             tf::WriteBytesAtomicUnsynced(f, bytes);
+         }},
+    };
+    const std::vector<std::string> big(2000, "a line long enough to span several writes of the temporary file");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const fs::path file = folder.path() / "FOR031";
+        c.write(file, {"one"});
+        EXPECT_EQ(ReadBytes(file), "one\r\n");
+        ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+        c.write(file, {"two", "three"});
+        EXPECT_EQ(ReadBytes(file), "two\r\nthree\r\n");
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+        tf::testing::FailNextWrites();
+        EXPECT_THROW(c.write(file, big), KorvelError);
+        EXPECT_EQ(tf::testing::PendingWriteFailures(), 0);
+        EXPECT_EQ(ReadBytes(file), "two\r\nthree\r\n");
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"FOR031"});  // no temporary file left
+
+        EXPECT_THROW(c.write(folder.path() / "no-such-folder" / "x", {"x"}), KorvelError);
+    }
+    // A character CP932 cannot hold leaves the file untouched.
+    TempFolder folder;
+    const fs::path file = folder.path() / "FT999.INP";
+    WriteBytes(file, "old\r\n");
+    EXPECT_THROW(tf::WriteLinesAtomicUnsynced(file, {"new", "😀"}), KorvelError);
+    EXPECT_EQ(ReadBytes(file), "old\r\n");
+}
+
+// A file read whole and split into views gives what ReadLines gives, and
+// its text is that of the whole file converted at once, whichever lines hold
+// Shift-JIS characters.
+TEST(TextFile, ReadTextAndLineViewsGiveTheLinesOfReadLines)
+{
+    const std::vector<std::string> files{
+        "",
+        "\r\n",
+        "ascii\r\nonly\r\n",
+        "\x90\xDF\x93\x5F\r\n 1 2 3\r\n\r\n\x81\x7C" "1.5\r\nlast without end",
+        "lf\nand\r\ncr lf\n\x83\x52\x83\x73\x81\x5B\n",
+        "title \x8C\x9A\x95\xA8\r\n" + std::string(5000, '9') + "\r\n\xB6\xC5\r",
+        "cr\rinside\r\n",
+    };
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(bytes);
+        TempFolder folder;
+        const fs::path file = folder.path() / "FT999.INP";
+        WriteBytes(file, bytes);
+        const std::string text = tf::ReadText(file);
+        EXPECT_EQ(text, tf::Cp932ToUtf8(bytes));
+        const std::vector<std::string_view> views = tf::LineViews(text);
+        EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), tf::ReadLines(file));
+    }
+}
+
+TEST(TextFile, ReadTextNamesTheLineOfABadByte)
+{
+    TempFolder folder;
+    const fs::path file = folder.path() / "bad.txt";
+    WriteBytes(file, "\x90\xDF\r\nfine\r\nbad \x81\r\n");
+    try {
+        tf::ReadText(file);
+        ADD_FAILURE() << "read";
+    } catch (const KorvelError& e) {
+        EXPECT_NE(std::string(e.what()).find("の 3 行目"), std::string::npos) << e.what();
+    }
+}
+
 TEST(TextFile, InjectedFailureIsReportedByEveryWriter)
 {
     TempFolder folder;
@@ -547,6 +635,7 @@ TEST(TextFile, AWriteNeverFollowsALinkInTheFilesPlace)
         {"WriteLines", tf::WriteLines},
         {"AppendLines", tf::AppendLines},
         {"WriteLinesAtomic", tf::WriteLinesAtomic},
+        {"WriteLinesAtomicUnsynced", tf::WriteLinesAtomicUnsynced},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

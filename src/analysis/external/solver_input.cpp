@@ -353,7 +353,8 @@ void WriteSolverInput(core::AnalysisModelRec& model, int loadCase)
         CutMemberPieces(model);
         BuildNodalLoads(model, loadCase);
         for (int i = 1; i <= model.NodeCount; ++i) BuildBoundaryRows(model, model.Nodes[i], loadCase);
-        textfile::WriteLinesAtomic(deck, SolverInputLines());
+        // A work file: anaKorvel reads it at once and every run writes it anew.
+        textfile::WriteLinesAtomicUnsynced(deck, SolverInputLines());
     } catch (const KorvelError& e) {
         std::filesystem::remove(deck, ignored);
         SetStageError("WriteSolverInput", e.what());
