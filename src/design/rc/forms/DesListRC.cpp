@@ -5,8 +5,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -34,6 +32,7 @@
 #include "platform/numtext.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/frmIcon.h"
+#include "ui/input/work_area.h"
 #include "platform/qt/guarded.h"
 #include "platform/ui_port.h"
 #include "platform/zentil.h"
@@ -158,25 +157,7 @@ DesListRC::DesListRC(korvel::forms::OpenerTag& opener, QWidget* parent)
 QWidget* DesListRC::Open(korvel::forms::OpenerTag& opener, QWidget* parent)
 {
     QWidget* main = ui::InputFormHostRegistered() ? &ui::TheInputFormHost().MainWindow() : parent;
-    QMdiArea* area = nullptr;
-    if (main != nullptr) {
-        area = qobject_cast<QMdiArea*>(main);
-        if (area == nullptr) area = main->findChild<QMdiArea*>();
-    }
-    auto* list = new DesListRC(opener);
-    if (area != nullptr) {
-        QMdiSubWindow* sub = area->addSubWindow(list);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setWindowIcon(frmIcon::Icon());
-        sub->show();
-        area->setActiveSubWindow(sub);
-        sub->raise();
-    } else {
-        list->setParent(parent, Qt::Window);
-        list->setAttribute(Qt::WA_DeleteOnClose);
-        list->show();
-    }
-    return list;
+    return ui::ShowInWorkArea(new DesListRC(opener), main);
 }
 
 void DesListRC::SetColumns()

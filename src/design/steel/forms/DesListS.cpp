@@ -38,6 +38,7 @@
 #include "platform/numtext.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/frmIcon.h"
+#include "ui/input/work_area.h"
 #include "platform/qt/guarded.h"
 #include "platform/ui_port.h"
 #include "platform/zentil.h"
@@ -199,25 +200,7 @@ QWidget* DesListS::Open(korvel::forms::OpenerTag& opener, QWidget* parent)
 {
     QWidget* main = parent;
     if (main == nullptr && ui::InputFormHostRegistered()) main = &ui::TheInputFormHost().MainWindow();
-    QMdiArea* area = nullptr;
-    if (main != nullptr) {
-        area = qobject_cast<QMdiArea*>(main);
-        if (area == nullptr) area = main->findChild<QMdiArea*>();
-    }
-    auto* list = new DesListS(opener);
-    if (area != nullptr) {
-        QMdiSubWindow* sub = area->addSubWindow(list);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setWindowIcon(frmIcon::Icon());
-        sub->show();
-        area->setActiveSubWindow(sub);
-        sub->raise();
-    } else {
-        if (main != nullptr) list->setParent(main, Qt::Window);
-        list->setAttribute(Qt::WA_DeleteOnClose);
-        list->show();
-    }
-    return list;
+    return ui::ShowInWorkArea(new DesListS(opener), main);
 }
 
 void DesListS::LoadList()
