@@ -3,9 +3,15 @@
 // and read back by the solver's reader to within half a unit of the last digit.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/external/deck_card.h"
 #include "platform/numtext.h"
@@ -39,8 +45,122 @@ TEST(DeckNumbers, ValuesAreRoundedToTheDigitsTenColumnsHold)
         {-1.0 / 3.0, "-.33333333"},
         {2.0 / 3.0 * 1e-3, ".000666667"},  // six digits either way: the fixed form
         {9.9999999999, "        10"},
+        {1e50, "1.00000E50"},        // far too long for the fixed form: no failure
+        {-1e300, "-1.000E300"},
     };
     for (const auto& c : cases) EXPECT_EQ(DeckRealText(c.value), c.text) << c.value;
+}
+
+// The deck's real text as first written: every number of decimals tried from
+// the most down, in both forms. The program's routine starts nearer the
+// answer; it must give the same text for every value.
+namespace reference {
+
+std::string ToChars(double value, std::chars_format form, int precision)
+{
+    char buffer[400];  // room for every digit of the largest value
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, form, precision);
+    return std::string(buffer, end);
+}
+
+int SignificantDigits(const std::string& text)
+{
+    int count = 0;
+    bool started = false;
+    for (const char c : text) {
+        if (c == 'E' || c == 'e') break;
+        if (c < '0' || c > '9') continue;
+        if (c != '0') started = true;
+        if (started) ++count;
+    }
+    return count;
+}
+
+std::pair<std::string, int> FixedForm(double value)
+{
+    for (int decimals = 10; decimals >= 0; --decimals) {
+        std::string t = ToChars(value, std::chars_format::fixed, decimals);
+        if (t.rfind("0.", 0) == 0) t.erase(0, 1);
+        if (t.rfind("-0.", 0) == 0) t.erase(1, 1);
+        if (t.size() > 10) continue;
+        const int digits = SignificantDigits(t);
+        if (digits == 0) return {"", 0};
+        if (t.find('.') != std::string::npos) {
+            t.erase(t.find_last_not_of('0') + 1);
+            if (t.back() == '.') t.pop_back();
+        }
+        return {t, digits};
+    }
+    return {"", 0};
+}
+
+std::pair<std::string, int> ExponentForm(double value)
+{
+    for (int decimals = 10; decimals >= 0; --decimals) {
+        const std::string t = ToChars(value, std::chars_format::scientific, decimals);
+        const std::size_t e = t.find('e');
+        int exponent = 0;
+        const char* first = t.c_str() + e + 1;
+        if (*first == '+') ++first;
+        std::from_chars(first, t.c_str() + t.size(), exponent);
+        const std::string text = t.substr(0, e) + "E" + numtext::ShortForm(static_cast<double>(exponent));
+        if (text.size() <= 10) return {text, decimals + 1};
+    }
+    return {"", 0};
+}
+
+std::string DeckRealText(double value)
+{
+    std::string text = "0";
+    if (value != 0.0) {
+        const auto [fixed, fixedDigits] = FixedForm(value);
+        const auto [exponent, exponentDigits] = ExponentForm(value);
+        text = fixedDigits >= exponentDigits ? fixed : exponent;
+    }
+    return std::string(10 - text.size(), ' ') + text;
+}
+
+}  // namespace reference
+
+TEST(DeckNumbers, TextsAreThoseOfTheSearchOverEveryNumberOfDecimals)
+{
+    std::vector<double> values;
+    // Every power of ten and the values one and two steps either side, and
+    // the halves of every digit place that rounding meets (…95, …5, 9.5…).
+    for (int e = -320; e <= 308; ++e) {
+        for (const double base : {1.0, 9.5, 9.95, 9.9999995, 9.99999995, 5.0, 4.99999995, 1.00000005}) {
+            double v = base * std::pow(10.0, e);
+            if (!std::isfinite(v)) continue;
+            double up = v, down = v;
+            values.push_back(v);
+            for (int step = 0; step < 2; ++step) {
+                up = std::nextafter(up, std::numeric_limits<double>::infinity());
+                down = std::nextafter(down, 0.0);
+                values.push_back(up);
+                values.push_back(down);
+            }
+        }
+    }
+    for (const double v : {std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+                           std::numeric_limits<double>::denorm_min(), 9999999999.4, 9999999999.5, 999999999.95,
+                           99999.999995, 0.0000999999995, 0.000999999995}) {
+        values.push_back(v);
+    }
+    std::mt19937_64 random(55);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-14, 14);
+    for (int k = 0; k < 100000; ++k) values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    for (int k = 0; k < 20000; ++k) {
+        const std::uint64_t bits = random();
+        double v = 0.0;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    for (const double magnitude : values) {
+        for (const double v : {magnitude, -magnitude}) {
+            ASSERT_EQ(DeckRealText(v), reference::DeckRealText(v)) << std::hexfloat << v;
+        }
+    }
 }
 
 TEST(DeckNumbers, EveryValueKeepsAtLeastSixSignificantDigits)

@@ -1,8 +1,10 @@
 // Fixed-column deck cards.
 #include "analysis/external/deck_card.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -11,19 +13,27 @@ namespace korvel::analysis {
 
 namespace {
 
-constexpr std::size_t kRealWidth = 10;
+constexpr int kRealWidth = 10;
 
-std::string ToChars(double value, std::chars_format form, int precision)
+// A number text in a small buffer.
+struct Chars {
+    char text[64];
+    int size = 0;
+    std::string_view view() const { return {text, static_cast<std::size_t>(size)}; }
+};
+
+Chars ToChars(double value, std::chars_format form, int precision)
 {
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, form, precision);
+    Chars out;
+    const auto [end, ec] = std::to_chars(out.text, out.text + sizeof out.text, value, form, precision);
     if (ec != std::errc()) throw KorvelError("入力デッキの数値を書けません");
-    return std::string(buffer, end);
+    out.size = static_cast<int>(end - out.text);
+    return out;
 }
 
 // Digits from the first non-zero one to the end of a number text (its
 // significant digits as written, trailing zeros included).
-int SignificantDigits(const std::string& text)
+int SignificantDigits(std::string_view text)
 {
     int count = 0;
     bool started = false;
@@ -36,38 +46,94 @@ int SignificantDigits(const std::string& text)
     return count;
 }
 
+// The length of an integer's text.
+int TextLength(int n)
+{
+    char digits[16];
+    return static_cast<int>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+}
+
+// The digits of the integer part of |value| (0 below 1), counted up to 11:
+// more never fit the columns.
+int IntegerDigits(double magnitude)
+{
+    int digits = 0;
+    double power = 1.0;
+    while (digits < kRealWidth + 1 && magnitude >= power) {
+        ++digits;
+        power *= 10.0;  // exact up to 1e22
+    }
+    return digits;
+}
+
 // The fixed form with the most decimals that fit, and its significant digits
-// (0 when not even the integer part fits).
+// (0 when not even the integer part fits). The text grows with every decimal
+// (rounding can add at most the integer digit a decimal takes away), so the
+// search starts at the most decimals that the sign, the integer digits and
+// the point leave room for.
 std::pair<std::string, int> FixedForm(double value)
 {
-    for (int decimals = static_cast<int>(kRealWidth); decimals >= 0; --decimals) {
-        std::string t = ToChars(value, std::chars_format::fixed, decimals);
-        if (t.rfind("0.", 0) == 0) t.erase(0, 1);
-        if (t.rfind("-0.", 0) == 0) t.erase(1, 1);
-        if (t.size() > kRealWidth) continue;
-        const int digits = SignificantDigits(t);
-        if (digits == 0) return {"", 0};  // rounded away: the exponent form keeps it
-        if (t.find('.') != std::string::npos) {
-            t.erase(t.find_last_not_of('0') + 1);
-            if (t.back() == '.') t.pop_back();
+    const int sign = value < 0 ? 1 : 0;
+    const int integerDigits = IntegerDigits(std::fabs(value));
+    if (integerDigits > kRealWidth) return {"", 0};
+    const int most = kRealWidth - sign - integerDigits - 1;
+    for (int decimals = std::clamp(most, 0, kRealWidth); decimals >= 0; --decimals) {
+        Chars c = ToChars(value, std::chars_format::fixed, decimals);
+        std::string_view t = c.view();
+        std::string text;
+        if (t.starts_with("0.")) {
+            text.assign(t.substr(1));
+        } else if (t.starts_with("-0.")) {
+            text.assign("-");
+            text.append(t.substr(2));
+        } else {
+            text.assign(t);
         }
-        return {t, digits};
+        if (text.size() > static_cast<std::size_t>(kRealWidth)) continue;
+        const int digits = SignificantDigits(text);
+        if (digits == 0) return {"", 0};  // rounded away: the exponent form keeps it
+        if (text.find('.') != std::string::npos) {
+            text.erase(text.find_last_not_of('0') + 1);
+            if (text.back() == '.') text.pop_back();
+        }
+        return {text, digits};
     }
     return {"", 0};
 }
 
-// The exponent form with the longest mantissa that fits: "1.49000E-7".
+// The exponent form of a scientific text from std::to_chars: "1.49000E-7",
+// and its exponent.
+std::string ExponentText(std::string_view t, int& exponent)
+{
+    const std::size_t e = t.find('e');
+    exponent = 0;
+    const char* first = t.data() + e + 1;
+    if (*first == '+') ++first;
+    std::from_chars(first, t.data() + t.size(), exponent);
+    std::string text(t.substr(0, e));
+    text += 'E';
+    text += numtext::ShortForm(static_cast<double>(exponent));
+    return text;
+}
+
+// The exponent form with the longest mantissa that fits: "1.49000E-7". The
+// exponent of a shorter mantissa is the same or one more (rounded up), so
+// its text is at least as short as the shortest of the exponents one either
+// side of the longest mantissa's; the search goes on from the most decimals
+// that leave room for that.
 std::pair<std::string, int> ExponentForm(double value)
 {
-    for (int decimals = static_cast<int>(kRealWidth); decimals >= 0; --decimals) {
-        const std::string t = ToChars(value, std::chars_format::scientific, decimals);
-        const std::size_t e = t.find('e');
-        int exponent = 0;
-        const char* first = t.c_str() + e + 1;
-        if (*first == '+') ++first;
-        std::from_chars(first, t.c_str() + t.size(), exponent);
-        const std::string text = t.substr(0, e) + "E" + numtext::ShortForm(static_cast<double>(exponent));
-        if (text.size() <= kRealWidth) return {text, decimals + 1};
+    int exponent = 0;
+    const Chars longest = ToChars(value, std::chars_format::scientific, kRealWidth);
+    std::string text = ExponentText(longest.view(), exponent);
+    if (text.size() <= static_cast<std::size_t>(kRealWidth)) return {text, kRealWidth + 1};
+    const int shortestExponent =
+        std::min({TextLength(exponent - 1), TextLength(exponent), TextLength(exponent + 1)});
+    const int sign = value < 0 ? 1 : 0;
+    const int most = kRealWidth - sign - 3 - shortestExponent;  // digit, point, "E"
+    for (int decimals = std::clamp(most, 0, kRealWidth - 1); decimals >= 0; --decimals) {
+        text = ExponentText(ToChars(value, std::chars_format::scientific, decimals).view(), exponent);
+        if (text.size() <= static_cast<std::size_t>(kRealWidth)) return {text, decimals + 1};
     }
     return {"", 0};
 }
@@ -80,22 +146,34 @@ std::string DeckRealText(double value)
     std::string text = "0";
     if (value != 0.0) {
         const auto [fixed, fixedDigits] = FixedForm(value);
-        const auto [exponent, exponentDigits] = ExponentForm(value);
-        text = fixedDigits >= exponentDigits ? fixed : exponent;
+        // The exponent form has at most 7 digits ("1.23456E7"), one fewer
+        // with a sign: the fixed form wins a tie.
+        const int mostExponentDigits = value < 0 ? 6 : 7;
+        if (fixedDigits >= mostExponentDigits) {
+            text = fixed;
+        } else {
+            const auto [exponent, exponentDigits] = ExponentForm(value);
+            text = fixedDigits >= exponentDigits ? fixed : exponent;
+        }
     }
-    return std::string(kRealWidth - text.size(), ' ') + text;
+    return std::string(static_cast<std::size_t>(kRealWidth) - text.size(), ' ') + text;
 }
 
 DeckCard::DeckCard(int width) : m_text(static_cast<std::size_t>(width), ' ') {}
 
 DeckCard& DeckCard::Int(int firstColumn, long long value)
 {
-    const std::string digits = numtext::ShortForm(static_cast<double>(value));
-    if (static_cast<int>(digits.size()) > IntWidth) {
-        throw KorvelError("入力デッキの整数欄（" + numtext::ShortForm(firstColumn) + " 桁目から 5 桁）に " + digits +
-                          " が入りません");
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    const std::size_t size = static_cast<std::size_t>(end - digits);
+    if (ec != std::errc() || size > static_cast<std::size_t>(IntWidth)) {
+        throw KorvelError("入力デッキの整数欄（" + numtext::ShortForm(firstColumn) + " 桁目から 5 桁）に " +
+                          numtext::ShortForm(static_cast<double>(value)) + " が入りません");
     }
-    return Text(firstColumn, std::string(static_cast<std::size_t>(IntWidth) - digits.size(), ' ') + digits);
+    char field[IntWidth];
+    std::fill(field, field + IntWidth - size, ' ');
+    std::copy(digits, end, field + IntWidth - size);
+    return Text(firstColumn, std::string_view(field, IntWidth));
 }
 
 DeckCard& DeckCard::Real(int firstColumn, double value)

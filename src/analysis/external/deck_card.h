@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace korvel::analysis {
 
@@ -31,6 +32,8 @@ public:
     DeckCard& Text(int firstColumn, std::string_view text);
 
     const std::string& str() const { return m_text; }
+    // The text moved out of the card, which is left empty.
+    std::string Take() { return std::move(m_text); }
 
     static constexpr int IntWidth = 5;
     static constexpr int RealWidth = 10;

@@ -55,7 +55,7 @@ int AppendCopy(int piece, int& deckElementCount)
 }
 
 // Step A: the mid-point cut of every member.
-void CutMidPoints(const core::AnalysisModelRec& model)
+void CutMidPoints(const core::AnalysisModelRec& model, const ModelNodeIndex& nodes)
 {
     for (int i = 1; i <= model.ElementCount; ++i) {
         const int e = AppendCopy(i, DeckElementCount);
@@ -63,8 +63,8 @@ void CutMidPoints(const core::AnalysisModelRec& model)
         DeckElements[e].PrevPiece = i;
 
         double xI = 0.0, yI = 0.0, xJ = 0.0, yJ = 0.0;
-        GetNodeXY(model, model.Elements[i].NodeI, xI, yI);
-        GetNodeXY(model, model.Elements[i].NodeJ, xJ, yJ);
+        nodes.NodeXY(model.Elements[i].NodeI, xI, yI);
+        nodes.NodeXY(model.Elements[i].NodeJ, xJ, yJ);
         const int n = AppendNode((xI + xJ) / 2, (yI + yJ) / 2, DeckNodeCount);
 
         DeckElementRec& first = DeckElements[i];
@@ -219,12 +219,13 @@ int GetRigidZoneRatios(int position, const core::AnalysisModelRec& model, double
     return 0;
 }
 
-void InsertRigidZoneElements(int position, const core::AnalysisModelRec& model, double lambdaI, double lambdaJ,
-                             int& deckNodeCount, int& deckElementCount)
+namespace {
+
+// The rigid zones of the member at a position whose ends lie at (x1, y1)
+// and (x2, y2).
+void InsertRigidZones(int position, double x1, double y1, double x2, double y2, double lambdaI, double lambdaJ,
+                      int& deckNodeCount, int& deckElementCount)
 {
-    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-    GetNodeXY(model, model.Elements[position].NodeI, x1, y1);
-    GetNodeXY(model, model.Elements[position].NodeJ, x2, y2);
     const double L = std::hypot(x2 - x1, y2 - y1);
     const double ux = CheckedDivide(x2 - x1, L, "剛域のある部材の長さが０です");
     const double uy = CheckedDivide(y2 - y1, L, "剛域のある部材の長さが０です");
@@ -233,14 +234,29 @@ void InsertRigidZoneElements(int position, const core::AnalysisModelRec& model, 
     CutRigidSide(2, position, (1 - lambdaJ) * L, tol, x1, y1, ux, uy, deckNodeCount, deckElementCount);
 }
 
+}  // namespace
+
+void InsertRigidZoneElements(int position, const core::AnalysisModelRec& model, double lambdaI, double lambdaJ,
+                             int& deckNodeCount, int& deckElementCount)
+{
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    GetNodeXY(model, model.Elements[position].NodeI, x1, y1);
+    GetNodeXY(model, model.Elements[position].NodeJ, x2, y2);
+    InsertRigidZones(position, x1, y1, x2, y2, lambdaI, lambdaJ, deckNodeCount, deckElementCount);
+}
+
 void CutMemberPieces(core::AnalysisModelRec& model)
 {
-    CutMidPoints(model);
+    const ModelNodeIndex nodes(model);
+    CutMidPoints(model, nodes);
     for (int i = 1; i <= model.ElementCount; ++i) {
         if (model.Elements[i].RigidType == 0) continue;
         double lambdaI = 0.0, lambdaJ = 0.0;
         if (GetRigidZoneRatios(i, model, lambdaI, lambdaJ) == 1) {
-            InsertRigidZoneElements(i, model, lambdaI, lambdaJ, DeckNodeCount, DeckElementCount);
+            double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+            nodes.NodeXY(model.Elements[i].NodeI, x1, y1);
+            nodes.NodeXY(model.Elements[i].NodeJ, x2, y2);
+            InsertRigidZones(i, x1, y1, x2, y2, lambdaI, lambdaJ, DeckNodeCount, DeckElementCount);
         }
     }
     if (model.AnalysisType == 2) LinkGroups(model);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 #include "analysis/frame_factors.h"
 
@@ -17,10 +18,23 @@ std::string Upper(const std::string& text)
     return u;
 }
 
+// Model node number to deck node for the first `indexedNodes` deck nodes (the
+// first of equal numbers wins, as in a scan); extended as nodes are appended
+// and emptied with the tables.
+std::unordered_map<int, int> nodeIndex;
+int indexedNodes = 0;
+
+void ForgetNodeIndex()
+{
+    nodeIndex.clear();
+    indexedNodes = 0;
+}
+
 }  // namespace
 
 void ClearDeckTables()
 {
+    ForgetNodeIndex();
     DeckNodes.assign(1, DeckNodeRec{});
     DeckNodeCount = 0;
     DeckMaterials.assign(1, DeckMaterialRec{});
@@ -74,10 +88,13 @@ double NodeFrameFactor(int node, const core::AnalysisModelRec& model)
 
 int DeckNodeNumber(int node)
 {
-    for (int i = 1; i <= DeckNodeCount; ++i) {
-        if (DeckNodes[i].Node == node) return DeckNodes[i].Seq;
+    if (indexedNodes > DeckNodeCount) ForgetNodeIndex();
+    while (indexedNodes < DeckNodeCount) {
+        ++indexedNodes;
+        nodeIndex.try_emplace(DeckNodes[indexedNodes].Node, DeckNodes[indexedNodes].Seq);
     }
-    return 0;
+    const auto found = nodeIndex.find(node);
+    return found == nodeIndex.end() ? 0 : found->second;
 }
 
 void GetNodeXY(const core::AnalysisModelRec& model, int node, double& x, double& y)
@@ -91,6 +108,19 @@ void GetNodeXY(const core::AnalysisModelRec& model, int node, double& x, double&
             return;
         }
     }
+}
+
+ModelNodeIndex::ModelNodeIndex(const core::AnalysisModelRec& model) : m_model(model)
+{
+    m_position.reserve(static_cast<std::size_t>(std::max(model.NodeCount, 0)));
+    for (int i = 1; i <= model.NodeCount; ++i) m_position.try_emplace(model.Nodes[i].Node, i);
+}
+
+void ModelNodeIndex::NodeXY(int node, double& x, double& y) const
+{
+    const auto found = m_position.find(node);
+    x = found == m_position.end() ? 0.0 : m_model.Nodes[found->second].X;
+    y = found == m_position.end() ? 0.0 : m_model.Nodes[found->second].Y;
 }
 
 void GetElementEnds(int elem, const core::AnalysisModelRec& model, double& xI, double& yI, double& xJ, double& yJ,

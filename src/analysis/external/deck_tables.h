@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/model.h"
@@ -98,7 +99,8 @@ inline int DeckNodalLoadCount = 0;
 // reaction, as on the built-in path.
 inline std::vector<int> DeckFreedGroupNodes;
 
-// Empties every table.
+// Empties every table (and the node lookup's index: tables are only ever
+// appended to between two calls).
 void ClearDeckTables();
 
 // Appends an entry to a table: the count rises by one, the new entry is
@@ -123,6 +125,17 @@ double NodeFrameFactor(int node, const core::AnalysisModelRec& model);
 int DeckNodeNumber(int node);
 // The coordinates of a model node number; 0 and 0 when none.
 void GetNodeXY(const core::AnalysisModelRec& model, int node, double& x, double& y);
+// GetNodeXY for many look-ups over a node table that does not change
+// meanwhile: the first node of each number, found through an index.
+class ModelNodeIndex {
+public:
+    explicit ModelNodeIndex(const core::AnalysisModelRec& model);
+    void NodeXY(int node, double& x, double& y) const;
+
+private:
+    const core::AnalysisModelRec& m_model;
+    std::unordered_map<int, int> m_position;
+};
 // The end coordinates and end conditions of a model element number; the
 // outputs are untouched when there is none.
 void GetElementEnds(int elem, const core::AnalysisModelRec& model, double& xI, double& yI, double& xJ, double& yJ,

@@ -1,6 +1,7 @@
 // The external solver's input deck.
 #include "analysis/external/solver_input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -264,17 +265,19 @@ std::string Release(int endCode) { return endCode == 1 || endCode == 9 ? "000010
 std::vector<std::string> SolverInputLines()
 {
     std::vector<std::string> lines;
-    lines.push_back(DeckCard(85).Text(86, "%Ver.4").str());
+    lines.reserve(static_cast<std::size_t>(std::max(0, DeckNodeCount + 2 * (DeckElementCount + DeckFixedEndCount))) +
+                  64);
+    lines.push_back(DeckCard(85).Text(86, "%Ver.4").Take());
 
     DeckCard control(85);
     control.Int(1, DeckNodeCount).Int(6, 2).Int(11, 1);
     for (int f = 0; f < 6; ++f) control.Int(16 + 5 * f, 0);
-    lines.push_back(control.Text(86, ControlCardRemark).str());
+    lines.push_back(control.Text(86, ControlCardRemark).Take());
 
     for (int i = 1; i <= DeckNodeCount; ++i) {
         const DeckNodeRec& n = DeckNodes[i];
         lines.push_back(
-            DeckCard().Int(1, n.Seq).Text(6, "    0    1    0    1    0    1").Real(36, n.X).Real(56, n.Y).str());
+            DeckCard().Int(1, n.Seq).Text(6, "    0    1    0    1    0    1").Real(36, n.X).Real(56, n.Y).Take());
     }
 
     lines.push_back(DeckCard()
@@ -283,21 +286,21 @@ std::vector<std::string> SolverInputLines()
                         .Int(11, DeckSectionCount)
                         .Int(16, DeckFixedEndCount)
                         .Int(21, DeckMaterialCount)
-                        .str());
+                        .Take());
     for (int i = 1; i <= DeckMaterialCount; ++i) {
         const DeckMaterialRec& m = DeckMaterials[i];
-        lines.push_back(DeckCard().Int(1, m.No).Real(6, m.E).Real(16, m.Nu).str());
+        lines.push_back(DeckCard().Int(1, m.No).Real(6, m.E).Real(16, m.Nu).Take());
     }
     for (int i = 1; i <= DeckSectionCount; ++i) {
         const DeckSectionRec& s = DeckSections[i];
         lines.push_back(
-            DeckCard().Int(1, s.No).Real(6, s.A).Real(16, s.A).Real(26, s.As).Real(36, s.I).Real(46, s.I).Real(56, s.I).str());
+            DeckCard().Int(1, s.No).Real(6, s.A).Real(16, s.A).Real(26, s.As).Real(36, s.I).Real(46, s.I).Real(56, s.I).Take());
     }
     for (int i = 0; i < 3; ++i) lines.emplace_back();
     for (int i = 1; i <= DeckFixedEndCount; ++i) {
         const DeckFixedEndRec& f = DeckFixedEndForces[i];
-        lines.push_back(DeckCard().Int(1, i).Real(6, f.NI).Real(26, f.QI).Real(46, f.MI).str());
-        lines.push_back(DeckCard().Real(6, f.NJ).Real(26, f.QJ).Real(46, f.MJ).str());
+        lines.push_back(DeckCard().Int(1, i).Real(6, f.NI).Real(26, f.QI).Real(46, f.MI).Take());
+        lines.push_back(DeckCard().Real(6, f.NJ).Real(26, f.QJ).Real(46, f.MJ).Take());
     }
     for (int i = 1; i <= DeckElementCount; ++i) {
         const DeckElementRec& e = DeckElements[i];
@@ -310,11 +313,11 @@ std::vector<std::string> SolverInputLines()
                             .Int(31, e.FixedEndSet)
                             .Text(51, Release(e.EndCodeI))
                             .Text(57, Release(e.EndCodeJ))
-                            .str());
+                            .Take());
         lines.emplace_back("         0        -1         ");
     }
 
-    lines.push_back(DeckCard().Int(1, 7).Int(6, DeckBoundaryCount).str());
+    lines.push_back(DeckCard().Int(1, 7).Int(6, DeckBoundaryCount).Take());
     lines.emplace_back("         1");
     for (int i = 1; i <= DeckBoundaryCount; ++i) {
         const DeckBoundaryRec& b = DeckBoundaryElements[i];
@@ -325,13 +328,13 @@ std::vector<std::string> SolverInputLines()
                             .Real(41, b.Disp)
                             .Real(51, b.Rot)
                             .Real(61, b.Stiffness)
-                            .str());
-        lines.push_back(DeckCard().Real(1, b.DirX).Real(11, b.DirY).Real(21, b.DirZ).str());
+                            .Take());
+        lines.push_back(DeckCard().Real(1, b.DirX).Real(11, b.DirY).Real(21, b.DirZ).Take());
     }
 
     for (int i = 1; i <= DeckNodalLoadCount; ++i) {
         const DeckNodalLoadRec& l = DeckNodalLoads[i];
-        lines.push_back(DeckCard().Int(1, l.DeckNode).Int(6, 1).Real(11, l.FX).Real(31, l.FZ).Real(51, l.MY).str());
+        lines.push_back(DeckCard().Int(1, l.DeckNode).Int(6, 1).Real(11, l.FX).Real(31, l.FZ).Real(51, l.MY).Take());
     }
     lines.emplace_back();
     lines.emplace_back("         1");
