@@ -85,8 +85,10 @@ bool SolveCaseByCase(bool inclined)
     }
 
     core::SolveModel = backup;
-    WriteMergedResults(store, nodes, L, restrained, elements);
-    DSTRESS2_LC();
+    // The merged member forces go to the centre-moment rebuild in memory:
+    // FT031 is written once.
+    CaseMatrix forces = WriteMergedResultsKeepingMemberForces(store, nodes, L, restrained, elements);
+    RebuildCentreMoments(forces);
     if (!AnalysisErrorText.empty()) return Failed();
     external.RewriteStressFile(core::SolveModel);
     if (!AnalysisErrorText.empty()) return Failed();

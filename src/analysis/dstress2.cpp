@@ -99,4 +99,13 @@ void DSTRESS2_LC()
     }
 }
 
+void RebuildCentreMoments(CaseMatrix& F)
+{
+    try {
+        AddLoadEffects(Rebuild::CentreOnly, &F);
+    } catch (const std::exception& e) {
+        SetStageError("DSTRESS2", e.what());
+    }
+}
+
 }  // namespace korvel::analysis

@@ -30,5 +30,7 @@ void AddMemberLoadEffects(CaseMatrix& F);
 // centre moments of member and CMQ loads minus (M(I) − M(J))/2.
 // Failure: "エラー発生（IN DSTRESS2）".
 void DSTRESS2_LC();
+// DSTRESS2_LC on member forces F as FT031 would hold them, writing FT031.
+void RebuildCentreMoments(CaseMatrix& F);
 
 }  // namespace korvel::analysis

@@ -191,7 +191,27 @@ void CollectCaseResults(CaseStore& store, int nodeCount, int loadCaseCount, int 
                        ReadBuiltInCaseFiles(nodeCount, elementCount, supportCount, loadCase));
 }
 
-void WriteMergedResults(CaseStore& store, int nodeCount, int loadCaseCount, int /*supportCount*/, int elementCount)
+namespace {
+
+// The member forces of the store in FT031's order: load case by load case,
+// element by element, Ni Qi Mi Nj Qj Mj Mc.
+void MergedMemberForces(const CaseStore& store, int loadCaseCount, int elementCount, double* out)
+{
+    for (int i = 1; i <= loadCaseCount; ++i) {
+        for (int j = 1; j <= elementCount; ++j) {
+            const CaseForceRec& f = store.CaseForces(i, j);
+            *out++ = f.Ni;
+            *out++ = f.Qi;
+            *out++ = f.Mi;
+            *out++ = f.Nj;
+            *out++ = f.Qj;
+            *out++ = f.Mj;
+            *out++ = f.Mc;
+        }
+    }
+}
+
+void WriteMergedDisplacements(const CaseStore& store, int nodeCount, int loadCaseCount)
 {
     std::vector<double> values;
     values.reserve(Count(loadCaseCount) * Count(nodeCount) * 3);
@@ -202,17 +222,10 @@ void WriteMergedResults(CaseStore& store, int nodeCount, int loadCaseCount, int 
         }
     }
     WriteValueLines("FT021", values.data(), values.size());
+}
 
-    values.clear();
-    values.reserve(Count(loadCaseCount) * Count(elementCount) * 7);
-    for (int i = 1; i <= loadCaseCount; ++i) {
-        for (int j = 1; j <= elementCount; ++j) {
-            const CaseForceRec& f = store.CaseForces(i, j);
-            values.insert(values.end(), {f.Ni, f.Qi, f.Mi, f.Nj, f.Qj, f.Mj, f.Mc});
-        }
-    }
-    WriteValueLines("FT031", values.data(), values.size());
-
+void WriteMergedReactions(CaseStore& store, int loadCaseCount)
+{
     std::string text;
 
     // Slots in increasing node number; order[m] is the slot of the m-th
@@ -245,6 +258,28 @@ void WriteMergedResults(CaseStore& store, int nodeCount, int loadCaseCount, int 
     AppendValueLine(text, n);
     for (int m = 1; m <= n; ++m) AppendValueLine(text, store.CaseReactionNodes[m]);
     textfile::WriteText(WorkFile("FT022A"), text);
+}
+
+}  // namespace
+
+void WriteMergedResults(CaseStore& store, int nodeCount, int loadCaseCount, int /*supportCount*/, int elementCount)
+{
+    WriteMergedDisplacements(store, nodeCount, loadCaseCount);
+    std::vector<double> forces(Count(loadCaseCount) * Count(elementCount) * 7);
+    MergedMemberForces(store, loadCaseCount, elementCount, forces.data());
+    WriteValueLines("FT031", forces.data(), forces.size());
+    WriteMergedReactions(store, loadCaseCount);
+}
+
+CaseMatrix WriteMergedResultsKeepingMemberForces(CaseStore& store, int nodeCount, int loadCaseCount,
+                                                 int /*supportCount*/, int elementCount)
+{
+    WriteMergedDisplacements(store, nodeCount, loadCaseCount);
+    WriteMergedReactions(store, loadCaseCount);
+    CaseMatrix forces(std::max(loadCaseCount, 0), 7 * std::max(elementCount, 0));
+    MergedMemberForces(store, loadCaseCount, elementCount, forces.Data());
+    KeepMemberForcePrecision(forces);
+    return forces;
 }
 
 }  // namespace korvel::analysis

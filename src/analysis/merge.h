@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "analysis/case_matrix.h"
 #include "analysis/case_store.h"
 #include "core/model.h"
 
@@ -63,5 +64,9 @@ void CollectCaseResults(CaseStore& store, int nodeCount, int loadCaseCount, int 
 // reaction in a case is written with the slot's node number and three zeros.
 // supportCount is not used.
 void WriteMergedResults(CaseStore& store, int nodeCount, int loadCaseCount, int supportCount, int elementCount);
+// The same but FT031: the member forces are returned instead, each value as
+// FT031 would give it back, for a step that rewrites FT031 from them.
+CaseMatrix WriteMergedResultsKeepingMemberForces(CaseStore& store, int nodeCount, int loadCaseCount, int supportCount,
+                                                 int elementCount);
 
 }  // namespace korvel::analysis

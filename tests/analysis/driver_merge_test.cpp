@@ -219,4 +219,36 @@ TEST_F(MergeTest, MergedFilesPutSlotsInNodeOrderAndNameTheNodeOfEmptyRecords)
                                         " 4 ", " 5 ", " 6 ", " 7 "}));
 }
 
+TEST_F(MergeTest, MergedMemberForcesKeptInMemoryAreThoseFt031WouldGiveBack)
+{
+    analysis::CaseStore store;
+    store.Dimension(2, 2, 1, true);
+    for (int c = 1; c <= 2; ++c) {
+        for (int j = 1; j <= 2; ++j) store.CaseDisplacements(c, j) = {j, c / 3.0, 0.25 * j, -c * 0.001};
+        store.CaseForces(c, 1) = {1, c / 3.0, 2.0 / 3.0, 1e-7 / 3.0, 4, 5, 6, 123456.7890123456789};
+    }
+    store.CaseReactions(1, store.AddReactionSlot(1)) = {1, 1.0 / 7.0, 2, 3};
+
+    const analysis::CaseMatrix forces = analysis::WriteMergedResultsKeepingMemberForces(store, 2, 2, 1, 1);
+
+    EXPECT_FALSE(std::filesystem::exists(work.File("FT031")));  // left to the step that rewrites it
+    ASSERT_EQ(forces.Cases(), 2);
+    ASSERT_EQ(forces.Equations(), 7);
+    const std::vector<std::string> ft021 = FileLines(work.File("FT021"));
+    const std::vector<std::string> ft022 = FileLines(work.File("FT022"));
+    const std::vector<std::string> ft022a = FileLines(work.File("FT022A"));
+
+    analysis::WriteMergedResults(store, 2, 2, 1, 1);
+    const std::vector<std::string> ft031 = FileLines(work.File("FT031"));
+    ASSERT_EQ(ft031.size(), 14u);
+    for (int c = 1; c <= 2; ++c) {
+        for (int k = 1; k <= 7; ++k) {
+            EXPECT_EQ(forces(c, k), numtext::Val(ft031[static_cast<std::size_t>(7 * (c - 1) + k - 1)])) << c << " " << k;
+        }
+    }
+    EXPECT_EQ(FileLines(work.File("FT021")), ft021);
+    EXPECT_EQ(FileLines(work.File("FT022")), ft022);
+    EXPECT_EQ(FileLines(work.File("FT022A")), ft022a);
+}
+
 }  // namespace
