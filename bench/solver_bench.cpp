@@ -47,6 +47,7 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "frame_model_lines.h"
+#include "platform/process_memory.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
 
@@ -403,6 +404,8 @@ int main(int argc, char** argv)
     }
     if (sizes.empty()) sizes = {{9, 9, 1}, {9, 99, 1}, {9, 263, 1}, {1, 100, 24}};
 
+    // The program's own allocator settings, as its main sets them.
+    process::KeepFreedMemoryForReuse();
     std::string pattern = (std::filesystem::temp_directory_path() / "korvel-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         std::perror("mkdtemp");

@@ -4,6 +4,7 @@
 
 #include "app/view_windows.h"
 #include "core/interfaces.h"
+#include "platform/process_memory.h"
 #include "platform/qt/qt_ui_port.h"
 #include "platform/ui_port.h"
 #include "ui/drawing_window/model_windows.h"
@@ -22,6 +23,7 @@
 
 int Main(int argc, char** argv)
 {
+    korvel::process::KeepFreedMemoryForReuse();
     QApplication app(argc, argv);
     // The program ends only through the main window's unload.
     app.setQuitOnLastWindowClosed(false);
