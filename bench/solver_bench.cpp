@@ -374,6 +374,9 @@ int Bench(const FrameSize& size, const std::filesystem::path& folder)
 
     // The analysis command end to end, on the same frame with fixed bases.
     const std::filesystem::path root = folder.parent_path() / (folder.filename().string() + "-driver");
+    // A first run untimed: both timed runs then find the process as an
+    // engineer's later runs of a session do, and neither gains from the other.
+    StaticAnalysisSeconds(size, false, root);
     const double plain = StaticAnalysisSeconds(size, false, root);
     const double external = StaticAnalysisSeconds(size, true, root);
     std::filesystem::remove_all(root);

@@ -1,8 +1,11 @@
 // RunStaticAnalysis and ClearAnalysisResults.
 #include "analysis/driver.h"
 
+#include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "analysis/case_store.h"
 #include "analysis/driver_external.h"
@@ -44,12 +47,97 @@ std::string ProgramFolderPath()
     return core::WithTrailingSlash(folders::ProgramFolder().string());
 }
 
+// Whether the external solver treats load case lc.
+bool ExternalCase(bool inclined, int lc) { return inclined || HasForcedDispInCase(lc); }
+
+// The first load case that the external solver treats, its deck written and
+// the solver started before the built-in run, so that the two solvers work at
+// the same time. What the deck writer and the start did (the model as the
+// deck writer left it, a failure, a fault) is kept for the turn of that case
+// in the case-by-case run, which reports it there as if the calls had been
+// made then; a run that is never finished is waited for before the driver
+// goes on, so that no solver outlives its analysis.
+class EarlyExternalCase {
+public:
+    EarlyExternalCase() = default;
+    EarlyExternalCase(const EarlyExternalCase&) = delete;
+    EarlyExternalCase& operator=(const EarlyExternalCase&) = delete;
+    ~EarlyExternalCase() { Abandon(); }
+
+    // Starts the first external case of SolveModel, when the external solver
+    // can be started apart from the wait for it. The error channel is left as
+    // it was.
+    void Start(bool inclined)
+    {
+        const ExternalSolverCalls& external = TheExternalSolver();
+        if (!external.StartExternalSolver || !external.FinishExternalSolver) return;
+        const int cases = core::SolveModel.LoadCaseCount;
+        int lc = 1;
+        while (lc <= cases && !ExternalCase(inclined, lc)) ++lc;
+        if (lc > cases) return;
+        const std::string savedText = AnalysisErrorText;
+        const std::string savedDetail = AnalysisErrorDetail;
+        AnalysisErrorText.clear();
+        AnalysisErrorDetail.clear();
+        m_loadCase = lc;
+        m_model = core::SolveModel;  // the deck writer may change what it is given
+        try {
+            external.WriteSolverInput(m_model, lc);
+            if (AnalysisErrorText.empty()) m_run = external.StartExternalSolver(ProgramFolderPath());
+        } catch (...) {
+            m_fault = std::current_exception();
+        }
+        m_errorText = AnalysisErrorText;
+        m_errorDetail = AnalysisErrorDetail;
+        AnalysisErrorText = savedText;
+        AnalysisErrorDetail = savedDetail;
+    }
+
+    bool Holds(int lc) const { return m_loadCase != 0 && lc == m_loadCase; }
+
+    // The turn of the started case: SolveModel as the deck writer left it,
+    // then the failure or fault of the start, or else the wait for the run.
+    void Finish()
+    {
+        core::SolveModel = m_model;
+        m_loadCase = 0;
+        if (m_fault) std::rethrow_exception(std::exchange(m_fault, nullptr));
+        if (!m_errorText.empty()) {
+            AnalysisErrorText = m_errorText;
+            AnalysisErrorDetail = m_errorDetail;
+            return;
+        }
+        TheExternalSolver().FinishExternalSolver(std::exchange(m_run, 0));
+    }
+
+private:
+    // Waits for a run whose results are not wanted; what it says is dropped.
+    void Abandon() noexcept
+    {
+        if (m_run == 0) return;
+        const std::string savedText = AnalysisErrorText;
+        const std::string savedDetail = AnalysisErrorDetail;
+        try {
+            TheExternalSolver().FinishExternalSolver(std::exchange(m_run, 0));
+        } catch (...) {
+        }
+        AnalysisErrorText = savedText;
+        AnalysisErrorDetail = savedDetail;
+    }
+
+    int m_loadCase = 0;
+    core::AnalysisModelRec m_model;
+    int m_run = 0;
+    std::string m_errorText, m_errorDetail;
+    std::exception_ptr m_fault;
+};
+
 // Solves every load case case by case: the cases with inclined rollers in
-// play or with forced displacements by the external solver, the others taken
-// from the files of the built-in run that has just succeeded. Then the
-// merged result files, the member-load rebuild and the external path's
-// correction of FT031.
-bool SolveCaseByCase(bool inclined)
+// play or with forced displacements by the external solver (the first of
+// them perhaps started already), the others taken from the files of the
+// built-in run that has just succeeded. Then the merged result files, the
+// member-load rebuild and the external path's correction of FT031.
+bool SolveCaseByCase(bool inclined, EarlyExternalCase& early)
 {
     const ExternalSolverCalls& external = TheExternalSolver();
     const core::AnalysisModelRec& backup = core::SolveModelBackup;
@@ -68,7 +156,12 @@ bool SolveCaseByCase(bool inclined)
     for (int lc = 1; lc <= L; ++lc) {
         core::SolveModel = backup;
         const int supports = CountSupportNodes(core::SolveModel, lc);
-        if (inclined || HasForcedDispInCase(lc)) {
+        if (early.Holds(lc)) {
+            early.Finish();
+            if (!AnalysisErrorText.empty()) return Failed();
+            external.ReadExternalSolverResults(core::SolveModel, store, nodes, L, supports, elements, lc);
+            if (!AnalysisErrorText.empty()) return Failed();
+        } else if (ExternalCase(inclined, lc)) {
             external.WriteSolverInput(core::SolveModel, lc);
             if (!AnalysisErrorText.empty()) return Failed();
             external.RunExternalSolver(ProgramFolderPath());
@@ -103,8 +196,10 @@ bool SolveAndList()
     bool forced = false;
     for (int lc = 1; lc <= m.LoadCaseCount && !forced; ++lc) forced = HasForcedDispInCase(lc);
 
+    EarlyExternalCase early;
+    if (inclined || forced) early.Start(inclined);
     if (!RunSolver()) return false;
-    if ((inclined || forced) && !SolveCaseByCase(inclined)) return false;
+    if ((inclined || forced) && !SolveCaseByCase(inclined, early)) return false;
 
     const std::string results = core::ResultFolderPath();
     for (const char* name : {"FT031", "FT021", "FT022", "FT022A"}) {

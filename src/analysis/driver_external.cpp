@@ -26,6 +26,11 @@ const ExternalSolverCalls& ProgramCalls()
             ReadExternalSolverResults(model, store, nodeCount, loadCaseCount, supportCount, elementCount, loadCase);
         },
         [](core::AnalysisModelRec& model) { RewriteStressFile(model); },
+        [](const std::string& programFolder) {
+            std::string folder = programFolder;
+            return StartExternalSolver(folder);
+        },
+        [](int run) { FinishExternalSolver(run); },
     };
     return calls;
 }

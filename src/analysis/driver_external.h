@@ -26,6 +26,13 @@ struct ExternalSolverCalls {
     // Applies the external path's per-element correction to FT031 of all
     // load cases.
     std::function<void(core::AnalysisModelRec& model)> RewriteStressFile;
+    // RunExternalSolver in two halves (both given, or neither): the start,
+    // giving the run (0 when it failed), and the wait for that run's end with
+    // the tests of what it left. With them the driver starts the solver on
+    // the first load case it treats before the built-in run and waits for it
+    // after; without them every case runs in turn.
+    std::function<int(const std::string& programFolder)> StartExternalSolver;
+    std::function<void(int run)> FinishExternalSolver;
 };
 
 // The calls in force: the program's own external solver unless a table has

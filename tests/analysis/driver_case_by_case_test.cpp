@@ -4,6 +4,9 @@
 // the records of nodes without a reaction in a case, and the state left.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -40,9 +43,24 @@ class FakeExternalSolver {
 public:
     FakeExternalSolver() : m_registration(analysis::RegisterExternalSolver, &m_calls) {}
 
+    // The run in two halves ("start", "finish"), as the program's own solver
+    // offers it, so that the driver starts the first external case early.
+    void SplitRun()
+    {
+        m_calls.StartExternalSolver = [this](const std::string&) {
+            log.push_back("start");
+            Fail("start");
+            return analysis::AnalysisErrorText.empty() ? 1 : 0;
+        };
+        m_calls.FinishExternalSolver = [this](int run) {
+            log.push_back("finish " + N(run));
+            Fail("finish");
+        };
+    }
+
     std::vector<std::string> log;
     std::vector<double> ft031AtRewrite;
-    // The call ("write", "run", "read", "rewrite") that fails, by setting the
+    // The call ("write", "run", "start", "finish", "read", "rewrite") that fails, by setting the
     // error text or, with throwing, by raising KorvelError; and a node number
     // that is not in the model, given to the reaction of a node that is only
     // forced (0: none).
@@ -63,7 +81,8 @@ private:
 
     analysis::ExternalSolverCalls m_calls{
         [this](core::AnalysisModelRec& model, int lc) {
-            log.push_back("write " + N(lc));
+            const bool builtInDone = fs::exists(fs::path(core::AnalysisWorkFolder) / "FT021");
+            log.push_back("write " + N(lc) + (builtInDone ? "" : " before the built-in run"));
             model.Nodes[1].CodeU = 0;
             Fail("write");
         },
@@ -207,6 +226,97 @@ TEST_F(CaseByCase, FailedBuiltInRunSendsNothingToTheExternalSolver)
     EXPECT_EQ(windows.viewer.shown, 0);
 }
 
+// The external solver started on its first case before the built-in run and
+// waited for in that case's turn: the same results, the model of the
+// built-in run untouched by what the deck writer did to its own copy.
+TEST_F(CaseByCase, FirstExternalCaseStartsBeforeTheBuiltInRunAndIsWaitedForInItsTurn)
+{
+    external.SplitRun();
+    env.UseModelLines(BeamWithSettlement());
+
+    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
+
+    EXPECT_EQ(external.log, (std::vector<std::string>{"write 2 before the built-in run", "start", "finish 1",
+                                                      "read 2 supports 3", "rewrite"}));
+    EXPECT_EQ(core::SolveModel.Nodes[1].CodeU, 1);
+    const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
+    ASSERT_EQ(d.size(), 27u);
+    ExpectValues(d, 0, {0, 0, -42.0 / 50400, 0, -18.0 / 25200, -24.0 / 50400, 0, 0, 30.0 / 50400}, "case 1");
+    ExpectValues(d, 9, {0.02, -0.005, 0.001, 0.02, -0.010, 0.001, 0.02, -0.015, 0.001}, "case 2 (external)");
+    const std::vector<double> f = FileValues(env.ResultFolder() / "FT031");
+    ASSERT_EQ(f.size(), 42u);
+    ExpectValues(f, 14, {1.5, -0.25, 3, -1.5, 0.25, 4, 0.5}, "element 1, case 2");
+}
+
+TEST_F(CaseByCase, OnlyTheFirstExternalCaseStartsEarly)
+{
+    external.SplitRun();
+    env.UseModelLines(BeamWithSettlement("3,4,0,4,4,1", "1,3,1,1", false));
+    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
+    EXPECT_EQ(external.log, (std::vector<std::string>{"write 1 before the built-in run", "start", "finish 1",
+                                                      "read 1 supports 2", "write 2", "run", "read 2 supports 2",
+                                                      "write 3", "run", "read 3 supports 2", "rewrite"}));
+}
+
+// A failed built-in run reads nothing of the early run, but waits for its
+// end; the failure shown is the built-in run's, whatever the early run did.
+TEST_F(CaseByCase, FailedBuiltInRunWaitsForTheEarlyRunAndShowsItsOwnFailure)
+{
+    external.SplitRun();
+    std::vector<std::string> lines = BeamWithSettlement("3,4,0,4,4,1", "1,3,1,1", false);
+    lines[7] = "1,0,0,0,1,0";  // free horizontally everywhere: unstable
+    for (const char* failAt : {"", "write", "start", "finish"}) {
+        SCOPED_TRACE(failAt);
+        external.log.clear();
+        external.failAt = failAt;
+        ui.messages.clear();
+        env.UseModelLines(lines);
+        EXPECT_EQ(analysis::RunStaticAnalysis(), 0);
+        const std::vector<std::string> expected =
+            std::string(failAt) == "write" ? std::vector<std::string>{"write 1 before the built-in run"}
+            : std::string(failAt) == "start"
+                ? std::vector<std::string>{"write 1 before the built-in run", "start"}
+                : std::vector<std::string>{"write 1 before the built-in run", "start", "finish 1"};
+        EXPECT_EQ(external.log, expected);
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(ui.messages.back().title, "解析失敗");
+        EXPECT_EQ(ui.messages.back().text, " エラー発生（IN DSOLVE_2A）");
+        for (const auto& m : ui.messages) EXPECT_EQ(m.text.find("外部ソルバー"), std::string::npos) << m.text;
+        EXPECT_EQ(core::SolveModel.Nodes[1].CodeU, 0);  // the model as read
+    }
+    EXPECT_EQ(windows.viewer.shown, 0);
+}
+
+// A failure of the early deck writer or start is shown in the turn of its
+// case, as if the calls had been made then.
+TEST_F(CaseByCase, FailureOfAnEarlyCallFailsTheAnalysisInItsTurn)
+{
+    external.SplitRun();
+    const struct {
+        const char* failAt;
+        bool throwing;
+        const char* text;
+    } cases[] = {
+        {"write", false, "外部ソルバーの失敗 エラー発生（IN write）"},
+        {"write", true, "結果ファイルが壊れています"},
+        {"start", false, "外部ソルバーの失敗 エラー発生（IN start）"},
+        {"finish", false, "外部ソルバーの失敗 エラー発生（IN finish）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.failAt) + (c.throwing ? " throwing" : ""));
+        external.failAt = c.failAt;
+        external.throwing = c.throwing;
+        ui.messages.clear();
+        env.UseModelLines(BeamWithSettlement());
+        EXPECT_EQ(analysis::RunStaticAnalysis(), 0);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages.back().title, "解析失敗");
+        EXPECT_EQ(ui.messages.back().text, c.text);
+        for (const char* name : analysis::AnalysisResultFiles) EXPECT_FALSE(fs::exists(env.ResultFolder() / name)) << name;
+        EXPECT_EQ(core::SolveModel.Nodes[1].CodeU, 1);
+    }
+}
+
 TEST_F(CaseByCase, FailureOfAnyExternalCallOrOfTheListingFailsTheAnalysis)
 {
     const struct {
@@ -281,18 +391,28 @@ namespace {
 // supports push with P b / L = 10.5 t and P a / L = 3.5 t, and the beam turns
 // by θ1 = −P b (L² − b²)/(6 EI L) = −294/50400 and θ3 = P a (L² − a²)/(6 EI L)
 // = 210/50400. The other cases come from the built-in run.
-TEST(CaseByCaseProgramSolver, SettledSupportThroughTheExternalSolverProgram)
-{
+class CaseByCaseProgramSolver : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui.Queue(ui::Answer::Ok, 5);
+        m_savedProgram = core::ProgramFolder;
+        core::ProgramFolder = KORVEL_PROGRAM_DIR;
+    }
+    void TearDown() override { core::ProgramFolder = m_savedProgram; }
     AnalysisEnvironment env;
     FakeWindows windows;
     ui::ScriptedUiPort ui;
-    ui.Queue(ui::Answer::Ok, 5);
-    const std::string savedProgram = core::ProgramFolder;
-    core::ProgramFolder = KORVEL_PROGRAM_DIR;
+
+private:
+    std::string m_savedProgram;
+};
+
+TEST_F(CaseByCaseProgramSolver, SettledSupportThroughTheExternalSolverProgram)
+{
     env.UseModelLines(BeamWithSettlement());
 
     const std::int16_t result = analysis::RunStaticAnalysis();
-    core::ProgramFolder = savedProgram;
     ASSERT_EQ(result, -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
 
     const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
@@ -310,6 +430,25 @@ TEST(CaseByCaseProgramSolver, SettledSupportThroughTheExternalSolverProgram)
     ExpectValues(f, 14, {0, 10.5, 0, 0, -10.5, 10.5, 5.25}, "element 1, case 2", kSettled);
     ExpectValues(f, 21, {0, -3.5, -10.5, 0, 3.5, 0, 5.25}, "element 2, case 2", kSettled);
     EXPECT_EQ(windows.viewer.shown, 1);
+}
+
+// The program's own solver started early on a model whose built-in run
+// fails: the analysis fails with the built-in run's message and leaves no
+// solver process behind.
+TEST_F(CaseByCaseProgramSolver, FailedBuiltInRunLeavesNoSolverRunning)
+{
+    std::vector<std::string> lines = BeamWithSettlement();
+    lines[7] = "1,0,0,0,1,0";  // free horizontally everywhere: unstable under the push of case 3
+    env.UseModelLines(lines);
+
+    const std::int16_t result = analysis::RunStaticAnalysis();
+    EXPECT_EQ(result, 0);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back().title, "解析失敗");
+    for (const auto& m : ui.messages) EXPECT_EQ(m.text.find("外部ソルバー"), std::string::npos) << m.text;
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ std::string Quoted(const fs::path& p) { return "「" + p.string() + "」"; }
 
 }  // namespace
 
-int ShellAndWait(const std::string& programPath, const std::string& workingFolder)
+int StartProgram(const std::string& programPath, const std::string& workingFolder)
 {
     if (access(programPath.c_str(), X_OK) != 0) {
         throw KorvelError("外部ソルバー " + Quoted(programPath) + " を起動できません（" + std::strerror(errno) + "）");
@@ -120,8 +120,13 @@ int ShellAndWait(const std::string& programPath, const std::string& workingFolde
     if (rc != 0) {
         throw KorvelError("外部ソルバー " + Quoted(programPath) + " を起動できません（" + std::strerror(rc) + "）");
     }
+    return static_cast<int>(pid);
+}
+
+int WaitForProgram(int processId)
+{
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
+    while (waitpid(static_cast<pid_t>(processId), &status, 0) < 0) {
         if (errno != EINTR) {
             throw KorvelError(std::string("外部ソルバーの終了を待てません（") + std::strerror(errno) + "）");
         }
@@ -133,7 +138,12 @@ int ShellAndWait(const std::string& programPath, const std::string& workingFolde
     throw KorvelError("外部ソルバーが異常終了しました");
 }
 
-void RunExternalSolver(std::string& programFolder)
+int ShellAndWait(const std::string& programPath, const std::string& workingFolder)
+{
+    return WaitForProgram(StartProgram(programPath, workingFolder));
+}
+
+int StartExternalSolver(std::string& programFolder)
 {
     programFolder = zentil::TrimBlanks(programFolder);
     if (programFolder.empty() || programFolder.back() != '/') programFolder += '/';
@@ -147,7 +157,20 @@ void RunExternalSolver(std::string& programFolder)
         textfile::WriteLines(analysisFolder / SolverControlFileName,
                              {"FT999.INP", SolverOutputFileName, SolverErrorFileName, ControlFileWorkFolder()});
 
-        const int exitStatus = ShellAndWait(programFolder + SolverProgramName, core::AnalysisWorkFolder);
+        return StartProgram(programFolder + SolverProgramName, core::AnalysisWorkFolder);
+    } catch (const KorvelError& e) {
+        SetStageError("RunExternalSolver", e.what());
+    }
+    return 0;
+}
+
+void FinishExternalSolver(int run)
+{
+    if (run == 0) return;
+    try {
+        const fs::path analysisFolder = core::AnalysisWorkFolder;
+        const fs::path workFolder = core::WorkFolder;
+        const int exitStatus = WaitForProgram(run);
         const fs::path errorFile = analysisFolder / SolverErrorFileName;
         if (fs::exists(errorFile)) {
             throw KorvelError("外部ソルバー：" + ErrorFileMessage(errorFile));
@@ -163,6 +186,12 @@ void RunExternalSolver(std::string& programFolder)
     } catch (const KorvelError& e) {
         SetStageError("RunExternalSolver", e.what());
     }
+}
+
+void RunExternalSolver(std::string& programFolder)
+{
+    const int run = StartExternalSolver(programFolder);
+    FinishExternalSolver(run);
 }
 
 }  // namespace korvel::analysis

@@ -24,9 +24,22 @@ inline constexpr const char* SolverErrorFileName = "FT999.ERR";
 // AnalysisErrorDetail with what went wrong (the solver's own message included).
 void RunExternalSolver(std::string& programFolder);
 
+// RunExternalSolver in two halves, so that the program can run while this
+// process does other work. StartExternalSolver does everything up to the
+// start of the program and returns the run (its process id; 0 when the start
+// failed, with AnalysisErrorText set as RunExternalSolver sets it).
+// FinishExternalSolver waits for that run's end and tests what it left, with
+// RunExternalSolver's failures; a run of 0 is not waited for.
+int StartExternalSolver(std::string& programFolder);
+void FinishExternalSolver(int run);
+
 // Starts a program by its path, with no arguments and the given working
 // folder, and waits for its end. Returns its exit status (0 to 255), or
 // raises KorvelError when it cannot be started or ends by a signal.
 int ShellAndWait(const std::string& programPath, const std::string& workingFolder);
+// ShellAndWait in two halves: the start, giving the process id, and the wait
+// for the end of that process, giving its exit status. The same failures.
+int StartProgram(const std::string& programPath, const std::string& workingFolder);
+int WaitForProgram(int processId);
 
 }  // namespace korvel::analysis
