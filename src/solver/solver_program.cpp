@@ -3,7 +3,9 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/error.h"
@@ -75,11 +77,17 @@ int RunSolverProgram(const fs::path& folder)
 
         // Work files: the program reads the tables as soon as this one ends
         // and deletes all four before the next run, so they are replaced
-        // whole but not waited for on the disk.
-        textfile::WriteLinesAtomicUnsynced(control.tables / "FOR030", NodeResultLines(results));
-        textfile::WriteLinesAtomicUnsynced(control.tables / "FOR031", BeamForceLines(results));
-        textfile::WriteLinesAtomicUnsynced(control.tables / "FOR032", BoundaryForceLines(results));
-        textfile::WriteLinesAtomicUnsynced(control.output, PrintedOutputLines(deck, results));
+        // whole but not waited for on the disk. Each table file is written
+        // as soon as its table is in the printed output.
+        std::string printed = PrintedOutputHead(deck, results);
+        const std::pair<const char*, ResultTable> tables[] = {{"FOR030", ResultTable::NodeResults},
+                                                              {"FOR031", ResultTable::BeamForces},
+                                                              {"FOR032", ResultTable::BoundaryForces}};
+        for (const auto& [name, table] : tables) {
+            const std::size_t start = AppendPrintedTable(printed, table, results);
+            textfile::WriteBytesAtomicUnsynced(control.tables / name, std::string_view(printed).substr(start));
+        }
+        textfile::WriteBytesAtomicUnsynced(control.output, printed);
         return ExitSuccess;
     } catch (const UnstableNode& e) {
         return Fail(errorFile, {e.what(), "UNSTABLE " + numtext::ShortForm(e.DeckNode()) + " " + e.Direction()});
