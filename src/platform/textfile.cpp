@@ -424,6 +424,32 @@ std::vector<std::string_view> LineViews(std::string_view text)
     return lines;
 }
 
+FileLines::FileLines(const std::filesystem::path& file) : m_bytes(ReadBytes(file))
+{
+    // Split as SplitLines splits (LF and CR never occur inside a two-byte
+    // character), converting only the lines that are not ASCII.
+    const std::string_view all(m_bytes);
+    m_lines.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
+    for (std::size_t start = 0; start < all.size();) {
+        std::size_t end = all.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? all.size() : end + 1;
+        if (end == std::string_view::npos) end = all.size();
+        if (end > start && all[end - 1] == '\r') --end;
+        const std::string_view line = all.substr(start, end - start);
+        if (IsAscii(line)) {
+            m_lines.push_back(line);
+        } else {
+            try {
+                m_converted.push_back(Cp932ToUtf8(line));
+            } catch (const KorvelError& e) {
+                throw KorvelError(PathText(file) + " の " + Decimal(m_lines.size() + 1) + " 行目: " + e.what());
+            }
+            m_lines.push_back(m_converted.back());
+        }
+        start = next;
+    }
+}
+
 void WriteText(const std::filesystem::path& file, std::string_view utf8)
 {
     if (IsAscii(utf8)) {

@@ -71,8 +71,11 @@ int RunSolverProgram(const fs::path& folder)
         std::error_code ignored;
         fs::remove(errorFile, ignored);
 
-        const std::string deckText = textfile::ReadText(control.deck);
-        const Deck deck = ReadDeck(textfile::LineViews(deckText));
+        // The deck's bytes go as soon as it is read: what follows reuses their memory.
+        const Deck deck = [&] {
+            const textfile::FileLines lines(control.deck);
+            return ReadDeck(lines.Lines());
+        }();
         const PlaneResults results = SolvePlane(deck);
 
         // Work files: the program reads the tables as soon as this one ends
