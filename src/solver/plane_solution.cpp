@@ -347,6 +347,12 @@ UnstableNode::UnstableNode(int deckNode, std::string direction)
 PlaneResults SolvePlane(const Deck& deck)
 {
     const int nodeCount = static_cast<int>(deck.nodes.size());
+    // The results first: they outlive all that is worked out on the way,
+    // whose memory is then left in one piece.
+    PlaneResults results;
+    results.displacements.resize(static_cast<std::size_t>(nodeCount));
+    results.beamForces.resize(deck.beams.size());
+    results.boundaryForces.resize(deck.boundaries.size());
     // Per node: its support and springs (-1 for none) and its first unknown.
     // Few nodes have either, so they are kept apart from the others.
     std::vector<NodeSupport> supports;
@@ -616,8 +622,6 @@ PlaneResults SolvePlane(const Deck& deck)
 
     // Node displacements u = u0 + N q.
     std::vector<Vec3> u(static_cast<std::size_t>(nodeCount));
-    PlaneResults results;
-    results.displacements.resize(static_cast<std::size_t>(nodeCount));
     for (int n = 0; n < nodeCount; ++n) {
         u[n] = supportAt(n).u0;
         for (const Column& c : columns(n)) {
@@ -629,7 +633,6 @@ PlaneResults SolvePlane(const Deck& deck)
 
     // Beam end forces, and the forces the beams take from their nodes.
     std::vector<Vec3> residual(static_cast<std::size_t>(nodeCount));
-    results.beamForces.resize(deck.beams.size());
     for (std::size_t e = 0; e < deck.beams.size(); ++e) {
         if (isLink[e]) continue;
         const BeamWork w = PrepareBeam(deck, deck.beams[e], static_cast<int>(e) + 1);
@@ -675,7 +678,6 @@ PlaneResults SolvePlane(const Deck& deck)
 
     // Support reactions: what the beams take less the loads and springs,
     // shared among the node's rigid supports.
-    results.boundaryForces.assign(deck.boundaries.size(), {});
     // A node without rigid supports has none to share.
     for (int n = 0; n < nodeCount; ++n) {
         if (supportOf[n] < 0) continue;
