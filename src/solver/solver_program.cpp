@@ -62,7 +62,7 @@ int Fail(const fs::path& errorFile, const std::vector<std::string>& lines)
 
 }  // namespace
 
-int RunSolverProgram(const fs::path& folder)
+int RunSolverProgram(const fs::path& folder, const BeforeDeck& beforeDeck)
 {
     fs::path errorFile = folder / DefaultErrorFileName;
     try {
@@ -71,6 +71,11 @@ int RunSolverProgram(const fs::path& folder)
         std::error_code ignored;
         fs::remove(errorFile, ignored);
 
+        if (beforeDeck) {
+            std::error_code noSize;
+            const std::uintmax_t size = fs::file_size(control.deck, noSize);
+            if (!noSize) beforeDeck(size);
+        }
         // The deck's bytes go as soon as it is read: what follows reuses their memory.
         const Deck deck = [&] {
             const textfile::FileLines lines(control.deck);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -122,6 +123,22 @@ TEST(SolverProgram, PrintedOutputHoldsTheTablesUnderTheirHeadings)
     }
     EXPECT_EQ(expected, printed);
     EXPECT_EQ(expected.size(), 2u + 1u + 3u * 2u + 3u + 2u + 4u);
+}
+
+TEST(SolverProgram, IsToldTheDeckSizeBeforeReadingIt)
+{
+    TempFolder t;
+    WriteRun(t.path, Cantilever(true));
+    std::vector<std::uintmax_t> sizes;
+    ASSERT_EQ(ExitSuccess, RunSolverProgram(t.path, [&](std::uintmax_t bytes) { sizes.push_back(bytes); }));
+    EXPECT_EQ(sizes, std::vector<std::uintmax_t>{fs::file_size(t.path / "FT999.INP")});
+
+    // No deck: nothing to tell, and the failure is reported as before.
+    fs::remove(t.path / "FT999.INP");
+    sizes.clear();
+    EXPECT_EQ(ExitFailure, RunSolverProgram(t.path, [&](std::uintmax_t bytes) { sizes.push_back(bytes); }));
+    EXPECT_TRUE(sizes.empty());
+    EXPECT_TRUE(fs::exists(t.path / "FT999.ERR"));
 }
 
 TEST(SolverProgram, UnstableStructureLeavesAnErrorFileNamingTheNode)
