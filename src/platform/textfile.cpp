@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -424,11 +425,28 @@ std::vector<std::string_view> LineViews(std::string_view text)
     return lines;
 }
 
-FileLines::FileLines(const std::filesystem::path& file) : m_bytes(ReadBytes(file))
+FileLines::FileLines(const std::filesystem::path& file)
 {
+    // Mapped, the bytes are neither copied nor put in fresh memory (whose
+    // first touch costs a fault on every page); what cannot be mapped is read.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            void* mapped = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (mapped != MAP_FAILED) {
+                m_mapped.data = mapped;
+                m_mapped.size = static_cast<std::size_t>(st.st_size);
+            }
+        }
+        ::close(fd);
+    }
+    if (m_mapped.data == nullptr) m_bytes = ReadBytes(file);
     // Split as SplitLines splits (LF and CR never occur inside a two-byte
     // character), converting only the lines that are not ASCII.
-    const std::string_view all(m_bytes);
+    const std::string_view all =
+        m_mapped.data != nullptr ? std::string_view(static_cast<const char*>(m_mapped.data), m_mapped.size)
+                                 : std::string_view(m_bytes);
     m_lines.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
     for (std::size_t start = 0; start < all.size();) {
         std::size_t end = all.find('\n', start);
@@ -448,6 +466,11 @@ FileLines::FileLines(const std::filesystem::path& file) : m_bytes(ReadBytes(file
         }
         start = next;
     }
+}
+
+FileLines::Mapping::~Mapping()
+{
+    if (data != nullptr) ::munmap(data, size);
 }
 
 void WriteText(const std::filesystem::path& file, std::string_view utf8)

@@ -51,6 +51,10 @@ std::vector<std::string_view> LineViews(std::string_view text);
 // the file. A line of ASCII bytes is a view of the file's bytes; only the
 // others are converted, each kept aside. The views live as long as the
 // object (which is therefore neither copied nor moved).
+// An ordinary file is mapped into memory rather than read, so it must not be
+// rewritten in place while the object lives: only for work files that are
+// replaced whole by a rename (as WriteBytesAtomic and its kin replace them),
+// which leaves the mapped bytes as they were.
 class FileLines {
 public:
     explicit FileLines(const std::filesystem::path& file);
@@ -59,6 +63,15 @@ public:
     const std::vector<std::string_view>& Lines() const { return m_lines; }
 
 private:
+    struct Mapping {
+        void* data = nullptr;  // null when the file was read into m_bytes
+        std::size_t size = 0;
+        Mapping() = default;
+        Mapping(const Mapping&) = delete;
+        Mapping& operator=(const Mapping&) = delete;
+        ~Mapping();
+    };
+    Mapping m_mapped;
     std::string m_bytes;
     std::deque<std::string> m_converted;
     std::vector<std::string_view> m_lines;

@@ -345,7 +345,7 @@ TEST(TextFile, ReadTextAndLineViewsGiveTheLinesOfReadLines)
 
 // A file read for its lines through views gives the lines of ReadLines for
 // ASCII, Shift-JIS and mixed texts with CR LF, LF or no final line end, and
-// the views stay as they are after the file changes.
+// the views stay as they are after the file is replaced by a rename.
 TEST(TextFile, FileLinesGivesTheLinesOfReadLines)
 {
     const std::vector<std::string> files{
@@ -369,7 +369,7 @@ TEST(TextFile, FileLinesGivesTheLinesOfReadLines)
         WriteBytes(file, bytes);
         const std::vector<std::string> expected = tf::ReadLines(file);
         const tf::FileLines lines(file);
-        WriteBytes(file, "changed\r\n");
+        tf::WriteBytesAtomicUnsynced(file, "changed\r\n");
         EXPECT_EQ(std::vector<std::string>(lines.Lines().begin(), lines.Lines().end()), expected);
     }
 }
