@@ -496,14 +496,13 @@ PlaneResults SolvePlane(const Deck& deck)
         if (classOf[n] >= 0 && classHeld[classOf[n]]) supports[supportOf[n]].u0[0] = classValue[classOf[n]];
     }
 
-    // Every beam but the links is checked and worked out here, in the deck's
-    // order, and again wherever it is needed.
+    // The beams but the links join their nodes. Each is worked out (and a beam
+    // the plane cannot hold refused, in the deck's order) where its terms are
+    // assembled, and again for its end forces.
     std::vector<std::pair<int, int>> edges;
     edges.reserve(deck.beams.size());
     for (std::size_t e = 0; e < deck.beams.size(); ++e) {
-        if (isLink[e]) continue;
-        const BeamWork w = PrepareBeam(deck, deck.beams[e], static_cast<int>(e) + 1);
-        edges.emplace_back(w.nodeI, w.nodeJ);
+        if (!isLink[e]) edges.emplace_back(deck.beams[e].nodeI - 1, deck.beams[e].nodeJ - 1);
     }
 
     // Unknowns numbered node by node in the reverse Cuthill-McKee order.
