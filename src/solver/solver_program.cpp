@@ -76,7 +76,8 @@ int RunSolverProgram(const fs::path& folder, const BeforeDeck& beforeDeck)
             const std::uintmax_t size = fs::file_size(control.deck, noSize);
             if (!noSize) beforeDeck(size);
         }
-        // The deck's bytes go as soon as it is read: what follows reuses their memory.
+        // The deck file's lines go as soon as the deck is read: what follows
+        // reuses their memory.
         const Deck deck = [&] {
             const textfile::FileLines lines(control.deck);
             return ReadDeck(lines.Lines());
