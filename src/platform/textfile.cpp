@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -422,6 +423,54 @@ std::vector<std::string_view> LineViews(std::string_view text)
         start = next;
     }
     return lines;
+}
+
+FileLines::FileLines(const std::filesystem::path& file)
+{
+    // Mapped, the bytes are neither copied nor put in fresh memory (whose
+    // first touch costs a fault on every page); what cannot be mapped is read.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            void* mapped = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (mapped != MAP_FAILED) {
+                m_mapped.data = mapped;
+                m_mapped.size = static_cast<std::size_t>(st.st_size);
+            }
+        }
+        ::close(fd);
+    }
+    if (m_mapped.data == nullptr) m_bytes = ReadBytes(file);
+    // Split as SplitLines splits (LF and CR never occur inside a two-byte
+    // character), converting only the lines that are not ASCII.
+    const std::string_view all =
+        m_mapped.data != nullptr ? std::string_view(static_cast<const char*>(m_mapped.data), m_mapped.size)
+                                 : std::string_view(m_bytes);
+    m_lines.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
+    for (std::size_t start = 0; start < all.size();) {
+        std::size_t end = all.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? all.size() : end + 1;
+        if (end == std::string_view::npos) end = all.size();
+        if (end > start && all[end - 1] == '\r') --end;
+        const std::string_view line = all.substr(start, end - start);
+        if (IsAscii(line)) {
+            m_lines.push_back(line);
+        } else {
+            try {
+                m_converted.push_back(Cp932ToUtf8(line));
+            } catch (const KorvelError& e) {
+                throw KorvelError(PathText(file) + " の " + Decimal(m_lines.size() + 1) + " 行目: " + e.what());
+            }
+            m_lines.push_back(m_converted.back());
+        }
+        start = next;
+    }
+}
+
+FileLines::Mapping::~Mapping()
+{
+    if (data != nullptr) ::munmap(data, size);
 }
 
 void WriteText(const std::filesystem::path& file, std::string_view utf8)

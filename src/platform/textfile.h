@@ -4,6 +4,7 @@
 // that accepts both.
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -45,6 +46,36 @@ std::string ReadText(const std::filesystem::path& file);
 // lines): ReadText and LineViews give the lines of ReadLines without a string
 // for each.
 std::vector<std::string_view> LineViews(std::string_view text);
+// A CP932 text file read whole for its lines: the lines and the errors of
+// ReadLines, without a string for each line and without a converted copy of
+// the file. A line of ASCII bytes is a view of the file's bytes; only the
+// others are converted, each kept aside. The views live as long as the
+// object (which is therefore neither copied nor moved).
+// An ordinary file is mapped into memory rather than read, so it must not be
+// rewritten in place while the object lives: only for work files that are
+// replaced whole by a rename (as WriteBytesAtomic and its kin replace them),
+// which leaves the mapped bytes as they were.
+class FileLines {
+public:
+    explicit FileLines(const std::filesystem::path& file);
+    FileLines(const FileLines&) = delete;
+    FileLines& operator=(const FileLines&) = delete;
+    const std::vector<std::string_view>& Lines() const { return m_lines; }
+
+private:
+    struct Mapping {
+        void* data = nullptr;  // null when the file was read into m_bytes
+        std::size_t size = 0;
+        Mapping() = default;
+        Mapping(const Mapping&) = delete;
+        Mapping& operator=(const Mapping&) = delete;
+        ~Mapping();
+    };
+    Mapping m_mapped;
+    std::string m_bytes;
+    std::deque<std::string> m_converted;
+    std::vector<std::string_view> m_lines;
+};
 // Writes the lines in CP932, each followed by CR LF, straight to the file.
 // Every line is converted before the file is opened, so a character CP932
 // cannot hold leaves the file untouched. A symbolic link in the file's place

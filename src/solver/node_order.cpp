@@ -2,51 +2,66 @@
 #include "solver/node_order.h"
 
 #include <algorithm>
-#include <queue>
 
 namespace korvel::solver {
 
 std::vector<int> ReverseCuthillMcKee(int nodeCount, const std::vector<std::pair<int, int>>& edges)
 {
-    std::vector<std::vector<int>> adjacent(static_cast<std::size_t>(nodeCount));
+    // The neighbours of node n, ascending and each once, are
+    // adjacent[first[n] .. first[n] + degree[n]).
+    const std::size_t count = static_cast<std::size_t>(nodeCount);
+    std::vector<std::size_t> first(count + 1, 0);
     for (const auto& [a, b] : edges) {
-        adjacent[a].push_back(b);
-        adjacent[b].push_back(a);
+        ++first[static_cast<std::size_t>(a) + 1];
+        ++first[static_cast<std::size_t>(b) + 1];
     }
-    for (auto& list : adjacent) {
-        std::sort(list.begin(), list.end());
-        list.erase(std::unique(list.begin(), list.end()), list.end());
+    for (std::size_t n = 0; n < count; ++n) first[n + 1] += first[n];
+    std::vector<int> adjacent(first[count]);
+    {
+        std::vector<std::size_t> fill(first.begin(), first.end() - 1);
+        for (const auto& [a, b] : edges) {
+            adjacent[fill[a]++] = b;
+            adjacent[fill[b]++] = a;
+        }
     }
-    auto degree = [&](int n) { return adjacent[n].size(); };
+    std::vector<std::size_t> degreeOf(count);
+    for (std::size_t n = 0; n < count; ++n) {
+        const auto begin = adjacent.begin() + static_cast<std::ptrdiff_t>(first[n]);
+        const auto end = adjacent.begin() + static_cast<std::ptrdiff_t>(first[n + 1]);
+        std::sort(begin, end);
+        degreeOf[n] = static_cast<std::size_t>(std::unique(begin, end) - begin);
+    }
+    auto degree = [&](int n) { return degreeOf[n]; };
 
     // Each connected part starts at its unplaced node of least degree.
-    std::vector<int> byDegree(static_cast<std::size_t>(nodeCount));
+    std::vector<int> byDegree(count);
     for (int n = 0; n < nodeCount; ++n) byDegree[n] = n;
     std::stable_sort(byDegree.begin(), byDegree.end(), [&](int a, int b) { return degree(a) < degree(b); });
 
+    // Breadth first; the order itself is the queue.
     std::vector<int> order;
-    order.reserve(static_cast<std::size_t>(nodeCount));
-    std::vector<bool> placed(static_cast<std::size_t>(nodeCount), false);
+    order.reserve(count);
+    std::vector<bool> placed(count, false);
+    std::vector<int> next;
     std::size_t candidate = 0;
-    while (static_cast<int>(order.size()) < nodeCount) {
+    while (order.size() < count) {
         while (placed[byDegree[candidate]]) ++candidate;
         const int start = byDegree[candidate];
-        std::queue<int> queue;
-        queue.push(start);
+        std::size_t head = order.size();
+        order.push_back(start);
         placed[start] = true;
-        while (!queue.empty()) {
-            const int n = queue.front();
-            queue.pop();
-            order.push_back(n);
-            std::vector<int> next;
-            for (const int m : adjacent[n]) {
+        for (; head < order.size(); ++head) {
+            const int n = order[head];
+            next.clear();
+            for (std::size_t k = first[n]; k < first[n] + degreeOf[n]; ++k) {
+                const int m = adjacent[k];
                 if (!placed[m]) {
                     placed[m] = true;
                     next.push_back(m);
                 }
             }
             std::stable_sort(next.begin(), next.end(), [&](int a, int b) { return degree(a) < degree(b); });
-            for (const int m : next) queue.push(m);
+            order.insert(order.end(), next.begin(), next.end());
         }
     }
     std::reverse(order.begin(), order.end());

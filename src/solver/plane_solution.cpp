@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/numtext.h"
@@ -31,29 +32,53 @@ struct Constraint {
     bool rotation = false;
 };
 
-// What the supports leave free at a node: u = u0 + N·q.
-struct NodeBasis {
-    std::vector<Constraint> rigid;
-    std::vector<Vec3> rowBasis;   // orthonormal basis of the constrained directions
-    Vec3 u0{};
-    std::vector<Vec3> free;       // orthonormal columns of N
-    int firstUnknown = 0;
-    Mat3 springK{};               // springs on the node
-    Vec3 springF{};               // spring forces at zero displacement (k·d·p)
-    Vec3 load{};                  // nodal load
+// A few directions of one node (at most three in its X, Z, θ).
+struct Directions {
+    std::array<Vec3, 3> v{};
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    const Vec3& operator[](std::size_t k) const { return v[k]; }
+    void push_back(const Vec3& d)
+    {
+        if (count == v.size()) throw std::logic_error("plane solution: more than three directions at a node");
+        v[count++] = d;
+    }
+    const Vec3* begin() const { return v.data(); }
+    const Vec3* end() const { return v.data() + count; }
 };
 
-void BuildBasis(NodeBasis& b, int deckNode)
+// A node with rigid supports (or tied by links), and what they leave free:
+// u = u0 + N·q. A node without one has u0 = 0 and N = I.
+struct NodeSupport {
+    std::vector<Constraint> rigid;
+    Vec3 u0{};
+    Directions free;  // orthonormal columns of N
+};
+
+// Springs on a node.
+struct NodeSprings {
+    Mat3 K{};
+    Vec3 F{};  // spring forces at zero displacement (k·d·p)
+};
+
+// The orthonormal basis of the constrained directions of a node's rigid
+// supports and the prescribed displacement along each.
+struct RowBasis {
+    Directions rows;
+    std::array<double, 3> values{};
+};
+
+RowBasis BuildRows(const std::vector<Constraint>& rigid, int deckNode)
 {
-    std::vector<double> rowValues;
-    for (const Constraint& c : b.rigid) {
+    RowBasis b;
+    for (const Constraint& c : rigid) {
         const double size = Norm(c.p);
         Vec3 v = c.p;
         double value = c.value;
-        for (std::size_t k = 0; k < b.rowBasis.size(); ++k) {
-            const double dot = Dot(c.p, b.rowBasis[k]);
-            for (int i = 0; i < 3; ++i) v[i] -= dot * b.rowBasis[k][i];
-            value -= dot * rowValues[k];
+        for (std::size_t k = 0; k < b.rows.size(); ++k) {
+            const double dot = Dot(c.p, b.rows[k]);
+            for (int i = 0; i < 3; ++i) v[i] -= dot * b.rows[k][i];
+            value -= dot * b.values[k];
         }
         const double rest = Norm(v);
         if (rest <= 1e-9 * size) {
@@ -63,13 +88,19 @@ void BuildBasis(NodeBasis& b, int deckNode)
             continue;
         }
         for (int i = 0; i < 3; ++i) v[i] /= rest;
-        b.rowBasis.push_back(v);
-        rowValues.push_back(value / rest);
+        b.rows.push_back(v);
+        b.values[b.rows.size() - 1] = value / rest;
     }
-    for (std::size_t k = 0; k < b.rowBasis.size(); ++k) {
-        for (int i = 0; i < 3; ++i) b.u0[i] += rowValues[k] * b.rowBasis[k][i];
+    return b;
+}
+
+void BuildBasis(NodeSupport& b, int deckNode)
+{
+    const RowBasis rows = BuildRows(b.rigid, deckNode);
+    for (std::size_t k = 0; k < rows.rows.size(); ++k) {
+        for (int i = 0; i < 3; ++i) b.u0[i] += rows.values[k] * rows.rows[k][i];
     }
-    std::vector<Vec3> all = b.rowBasis;
+    Directions all = rows.rows;
     for (int axis = 0; axis < 3 && all.size() < 3; ++axis) {
         Vec3 v{};
         v[axis] = 1.0;
@@ -100,21 +131,21 @@ Vec3 TranslationRow(const std::array<double, 3>& n) { return {n[0], n[2], 0.0}; 
 Vec3 RotationRow(const std::array<double, 3>& n) { return {0.0, 0.0, -n[1]}; }
 
 // Solves Σ λ_j p_j = R for the least λ (R within the constrained directions).
-std::vector<double> SplitReaction(const NodeBasis& b, const Vec3& R)
+std::vector<double> SplitReaction(const NodeSupport& b, const Directions& rowBasis, const Vec3& R)
 {
     const std::size_t m = b.rigid.size();
-    const std::size_t r = b.rowBasis.size();
+    const std::size_t r = rowBasis.size();
     std::vector<double> lambda(m, 0.0);
     if (r == 0) return lambda;
     // (Qᵀ PᵀP Q) z = Qᵀ R, then λ = P Q z.
-    std::vector<std::vector<double>> A(r, std::vector<double>(r + 1, 0.0));
+    std::array<std::array<double, 4>, 3> A{};
     for (std::size_t a = 0; a < r; ++a) {
         for (std::size_t c = 0; c < r; ++c) {
             double sum = 0.0;
-            for (const Constraint& k : b.rigid) sum += Dot(k.p, b.rowBasis[a]) * Dot(k.p, b.rowBasis[c]);
+            for (const Constraint& k : b.rigid) sum += Dot(k.p, rowBasis[a]) * Dot(k.p, rowBasis[c]);
             A[a][c] = sum;
         }
-        A[a][r] = Dot(b.rowBasis[a], R);
+        A[a][r] = Dot(rowBasis[a], R);
     }
     for (std::size_t col = 0; col < r; ++col) {
         std::size_t pivot = col;
@@ -131,32 +162,37 @@ std::vector<double> SplitReaction(const NodeBasis& b, const Vec3& R)
     Vec3 y{};
     for (std::size_t a = 0; a < r; ++a) {
         const double z = A[a][r] / A[a][a];
-        for (int i = 0; i < 3; ++i) y[i] += z * b.rowBasis[a][i];
+        for (int i = 0; i < 3; ++i) y[i] += z * rowBasis[a][i];
     }
     for (std::size_t j = 0; j < m; ++j) lambda[j] = Dot(b.rigid[j].p, y);
     return lambda;
 }
 
+// One beam in its local axes. It is worked out again where it is needed (the
+// same arithmetic gives the same bits) rather than kept for every beam.
 struct BeamWork {
     int nodeI = 0, nodeJ = 0;  // from 0
     double c = 0.0, s = 0.0;
     Matrix6 k{};               // local, condensed
     Vector6 fixedEnd{};        // local, condensed
-    Matrix6 K{};               // plane
     std::array<double, 12> outOfPlane{};  // fixed-end components 2, 4, 6 at both ends
 };
+
+[[noreturn]] void BeamFailure(int number, const char* what)
+{
+    throw KorvelError("要素 " + Text(number) + "：" + what);
+}
 
 BeamWork PrepareBeam(const Deck& deck, const Beam& beam, int number)
 {
     const DeckNode& a = deck.nodes[beam.nodeI - 1];
     const DeckNode& b = deck.nodes[beam.nodeJ - 1];
-    const std::string head = "要素 " + Text(number) + "：";
-    if (a.y != b.y) throw KorvelError(head + "X-Z 面の外にあります");
+    if (a.y != b.y) BeamFailure(number, "X-Z 面の外にあります");
     BeamWork w;
     w.nodeI = beam.nodeI - 1;
     w.nodeJ = beam.nodeJ - 1;
     const double L = std::hypot(b.x - a.x, b.z - a.z);
-    if (L == 0.0) throw KorvelError(head + "長さが０です");
+    if (L == 0.0) BeamFailure(number, "長さが０です");
     w.c = (b.x - a.x) / L;
     w.s = (b.z - a.z) / L;
 
@@ -175,7 +211,7 @@ BeamWork PrepareBeam(const Deck& deck, const Beam& beam, int number)
     for (int end = 0; end < 2; ++end) {
         const int o = 6 * end;
         if (beam.released[o + 1] || beam.released[o + 3] || beam.released[o + 5]) {
-            throw KorvelError(head + "面外の材端解放は扱えません");
+            BeamFailure(number, "面外の材端解放は扱えません");
         }
         released[3 * end] = beam.released[o];
         released[3 * end + 1] = beam.released[o + 2];
@@ -195,7 +231,6 @@ BeamWork PrepareBeam(const Deck& deck, const Beam& beam, int number)
         }
     }
     CondenseReleases(w.k, w.fixedEnd, released);
-    w.K = StiffnessToPlane(w.k, w.c, w.s);
     return w;
 }
 
@@ -225,6 +260,18 @@ int Root(std::vector<int>& parent, int n)
 struct Column {
     Vec3 v;
     int unknown;
+};
+
+// Every unknown a node's displacement is made of: its free directions and
+// the X of its class of linked nodes.
+struct Columns {
+    std::array<Column, 4> c;
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    const Column& operator[](std::size_t k) const { return c[k]; }
+    void push_back(const Column& column) { c[count++] = column; }
+    const Column* begin() const { return c.data(); }
+    const Column* end() const { return c.data() + count; }
 };
 
 // The forces of the links of every class, written as their end forces, and
@@ -300,7 +347,44 @@ UnstableNode::UnstableNode(int deckNode, std::string direction)
 PlaneResults SolvePlane(const Deck& deck)
 {
     const int nodeCount = static_cast<int>(deck.nodes.size());
-    std::vector<NodeBasis> nodes(static_cast<std::size_t>(nodeCount));
+    // The results first: they outlive all that is worked out on the way,
+    // whose memory is then left in one piece.
+    PlaneResults results;
+    results.displacements.resize(static_cast<std::size_t>(nodeCount));
+    results.beamForces.resize(deck.beams.size());
+    results.boundaryForces.resize(deck.boundaries.size());
+    // Per node: its support and springs (-1 for none) and its first unknown.
+    // Few nodes have either, so they are kept apart from the others.
+    std::vector<NodeSupport> supports;
+    std::vector<int> supportOf(static_cast<std::size_t>(nodeCount), -1);
+    std::vector<NodeSprings> springs;
+    std::vector<int> springsOf(static_cast<std::size_t>(nodeCount), -1);
+    std::vector<int> firstUnknown(static_cast<std::size_t>(nodeCount), 0);
+    const auto support = [&](int n) -> NodeSupport& {
+        if (supportOf[n] < 0) {
+            supportOf[n] = static_cast<int>(supports.size());
+            supports.emplace_back();
+        }
+        return supports[supportOf[n]];
+    };
+    const auto rigid = [&](int n, const Constraint& c) { support(n).rigid.push_back(c); };
+    static const NodeSprings noSprings{};
+    const auto springsAt = [&](int n) -> const NodeSprings& {
+        return springsOf[n] < 0 ? noSprings : springs[springsOf[n]];
+    };
+    static const NodeSupport noSupport = [] {
+        NodeSupport b;
+        BuildBasis(b, 0);
+        return b;
+    }();
+    const auto supportAt = [&](int n) -> const NodeSupport& {
+        return supportOf[n] < 0 ? noSupport : supports[supportOf[n]];
+    };
+    // The nodal load in X, Z, θ.
+    const auto loadAt = [&](int n) -> Vec3 {
+        const std::array<double, 6>& load = deck.loads[n];
+        return {load[0], load[2], -load[4]};
+    };
 
     // Supports, springs and loads of every node.
     for (int n = 0; n < nodeCount; ++n) {
@@ -309,17 +393,15 @@ PlaneResults SolvePlane(const Deck& deck)
             throw KorvelError("節点 " + Text(n + 1) +
                               "：この解析は X-Z 面内だけを扱います（Y、RX、RZ を拘束してください）");
         }
-        if (node.restraint[0] == 1) nodes[n].rigid.push_back({{1, 0, 0}, 0.0, -1, false});
-        if (node.restraint[2] == 1) nodes[n].rigid.push_back({{0, 1, 0}, 0.0, -1, false});
-        if (node.restraint[4] == 1) nodes[n].rigid.push_back({{0, 0, 1}, 0.0, -1, true});
-        const std::array<double, 6>& load = deck.loads[n];
-        nodes[n].load = {load[0], load[2], -load[4]};
+        if (node.restraint[0] == 1) rigid(n, {{1, 0, 0}, 0.0, -1, false});
+        if (node.restraint[2] == 1) rigid(n, {{0, 1, 0}, 0.0, -1, false});
+        if (node.restraint[4] == 1) rigid(n, {{0, 0, 1}, 0.0, -1, true});
     }
     for (std::size_t k = 0; k < deck.boundaries.size(); ++k) {
         const Boundary& b = deck.boundaries[k];
         const double size = std::sqrt(b.dir[0] * b.dir[0] + b.dir[1] * b.dir[1] + b.dir[2] * b.dir[2]);
         const std::array<double, 3> n{b.dir[0] / size, b.dir[1] / size, b.dir[2] / size};
-        NodeBasis& node = nodes[b.node - 1];
+        const int at = b.node - 1;
         for (int part = 0; part < 2; ++part) {
             const bool rotation = part == 1;
             if ((rotation ? b.rotCode : b.dispCode) != 1) continue;
@@ -333,11 +415,16 @@ PlaneResults SolvePlane(const Deck& deck)
                 continue;
             }
             if (b.stiffness == 0.0) {
-                node.rigid.push_back({p, value, static_cast<int>(k), rotation});
+                rigid(at, {p, value, static_cast<int>(k), rotation});
             } else {
+                if (springsOf[at] < 0) {
+                    springsOf[at] = static_cast<int>(springs.size());
+                    springs.emplace_back();
+                }
+                NodeSprings& node = springs[springsOf[at]];
                 for (int i = 0; i < 3; ++i) {
-                    for (int j = 0; j < 3; ++j) node.springK[i][j] += b.stiffness * p[i] * p[j];
-                    node.springF[i] += b.stiffness * value * p[i];
+                    for (int j = 0; j < 3; ++j) node.K[i][j] += b.stiffness * p[i] * p[j];
+                    node.F[i] += b.stiffness * value * p[i];
                 }
             }
         }
@@ -377,8 +464,9 @@ PlaneResults SolvePlane(const Deck& deck)
     for (int n = 0; n < nodeCount; ++n) {
         const int k = classOf[n];
         if (k < 0) continue;
+        NodeSupport& node = support(n);
         std::vector<Constraint> kept;
-        for (const Constraint& c : nodes[n].rigid) {
+        for (const Constraint& c : node.rigid) {
             if (c.p[0] == 0.0) {
                 kept.push_back(c);
                 continue;
@@ -399,39 +487,29 @@ PlaneResults SolvePlane(const Deck& deck)
         }
         // X belongs to the class: the node's own unknowns span Z and θ.
         if (classAnchor[k] != n) kept.push_back({{1, 0, 0}, classHeld[k] ? classValue[k] : 0.0, -2, false});
-        nodes[n].rigid = kept;
+        node.rigid = std::move(kept);
     }
-    for (int n = 0; n < nodeCount; ++n) BuildBasis(nodes[n], n + 1);
     for (int n = 0; n < nodeCount; ++n) {
-        if (classOf[n] >= 0 && classHeld[classOf[n]]) nodes[n].u0[0] = classValue[classOf[n]];
+        if (supportOf[n] >= 0) BuildBasis(supports[supportOf[n]], n + 1);
+    }
+    for (int n = 0; n < nodeCount; ++n) {
+        if (classOf[n] >= 0 && classHeld[classOf[n]]) supports[supportOf[n]].u0[0] = classValue[classOf[n]];
     }
 
-    std::vector<BeamWork> beams;
-    beams.reserve(deck.beams.size());
+    // The beams but the links join their nodes. Each is worked out (and a beam
+    // the plane cannot hold refused, in the deck's order) where its terms are
+    // assembled, and again for its end forces.
     std::vector<std::pair<int, int>> edges;
+    edges.reserve(deck.beams.size());
     for (std::size_t e = 0; e < deck.beams.size(); ++e) {
-        if (isLink[e]) {
-            BeamWork link;
-            link.nodeI = deck.beams[e].nodeI - 1;
-            link.nodeJ = deck.beams[e].nodeJ - 1;
-            beams.push_back(link);
-            continue;
-        }
-        beams.push_back(PrepareBeam(deck, deck.beams[e], static_cast<int>(e) + 1));
-        edges.emplace_back(beams.back().nodeI, beams.back().nodeJ);
+        if (!isLink[e]) edges.emplace_back(deck.beams[e].nodeI - 1, deck.beams[e].nodeJ - 1);
     }
 
     // Unknowns numbered node by node in the reverse Cuthill-McKee order.
     int unknowns = 0;
-    std::vector<int> ownerNode;
-    std::vector<int> ownerColumn;
     for (const int n : ReverseCuthillMcKee(nodeCount, edges)) {
-        nodes[n].firstUnknown = unknowns;
-        for (std::size_t k = 0; k < nodes[n].free.size(); ++k) {
-            ownerNode.push_back(n);
-            ownerColumn.push_back(static_cast<int>(k));
-        }
-        unknowns += static_cast<int>(nodes[n].free.size());
+        firstUnknown[n] = unknowns;
+        unknowns += static_cast<int>(supportAt(n).free.size());
     }
     const int nodeUnknowns = unknowns;
     std::vector<int> classUnknown(classRoot.size(), -1);
@@ -440,45 +518,46 @@ PlaneResults SolvePlane(const Deck& deck)
     }
     // Every unknown a node's displacement is made of.
     const auto columns = [&](int n) {
-        std::vector<Column> cols;
-        const NodeBasis& b = nodes[n];
-        for (std::size_t k = 0; k < b.free.size(); ++k) cols.push_back({b.free[k], b.firstUnknown + static_cast<int>(k)});
+        Columns cols;
+        const Directions& free = supportAt(n).free;
+        for (std::size_t k = 0; k < free.size(); ++k) cols.push_back({free[k], firstUnknown[n] + static_cast<int>(k)});
         if (classOf[n] >= 0 && classUnknown[classOf[n]] >= 0) cols.push_back({{1, 0, 0}, classUnknown[classOf[n]]});
         return cols;
     };
     std::vector<int> firstRow(static_cast<std::size_t>(unknowns));
     for (int u = 0; u < unknowns; ++u) firstRow[u] = u;
-    const auto couple = [&](const std::vector<int>& ends) {
-        std::vector<int> set;
-        for (const int n : ends)
-            for (const Column& c : columns(n)) set.push_back(c.unknown);
-        if (set.empty()) return;
-        const int low = *std::min_element(set.begin(), set.end());
-        for (const int u : set) firstRow[u] = std::min(firstRow[u], low);
+    // The unknowns of one node or of a beam's two nodes reach each other.
+    const auto couple = [&](int a, int b) {
+        const Columns sets[2] = {columns(a), b >= 0 ? columns(b) : Columns{}};
+        int low = unknowns;
+        for (const Columns& set : sets)
+            for (const Column& c : set) low = std::min(low, c.unknown);
+        for (const Columns& set : sets)
+            for (const Column& c : set) firstRow[c.unknown] = std::min(firstRow[c.unknown], low);
     };
-    for (int n = 0; n < nodeCount; ++n) couple({n});
-    for (std::size_t e = 0; e < beams.size(); ++e) {
-        if (!isLink[e]) couple({beams[e].nodeI, beams[e].nodeJ});
-    }
+    for (int n = 0; n < nodeCount; ++n) couple(n, -1);
+    for (const auto& [a, b] : edges) couple(a, b);
 
     SkylineMatrix K(firstRow);
     std::vector<double> F(static_cast<std::size_t>(unknowns), 0.0);
 
     // Node terms: springs, loads and what the prescribed part u0 costs.
     for (int n = 0; n < nodeCount; ++n) {
-        const NodeBasis& b = nodes[n];
+        const NodeSupport& b = supportAt(n);
+        const NodeSprings& springK = springsAt(n);
+        const Vec3 load = loadAt(n);
         Vec3 force{};
         for (int i = 0; i < 3; ++i) {
-            force[i] = b.load[i] + b.springF[i];
-            for (int j = 0; j < 3; ++j) force[i] -= b.springK[i][j] * b.u0[j];
+            force[i] = load[i] + springK.F[i];
+            for (int j = 0; j < 3; ++j) force[i] -= springK.K[i][j] * b.u0[j];
         }
-        const std::vector<Column> cols = columns(n);
+        const Columns cols = columns(n);
         for (std::size_t a = 0; a < cols.size(); ++a) {
             F[cols[a].unknown] += Dot(cols[a].v, force);
             for (std::size_t c = a; c < cols.size(); ++c) {
                 double sum = 0.0;
                 for (int i = 0; i < 3; ++i)
-                    for (int j = 0; j < 3; ++j) sum += cols[a].v[i] * b.springK[i][j] * cols[c].v[j];
+                    for (int j = 0; j < 3; ++j) sum += cols[a].v[i] * springK.K[i][j] * cols[c].v[j];
                 if (sum == 0.0) continue;
                 if (cols[a].unknown == cols[c].unknown && a != c) sum *= 2.0;
                 K.Add(std::min(cols[a].unknown, cols[c].unknown), std::max(cols[a].unknown, cols[c].unknown), sum);
@@ -487,20 +566,21 @@ PlaneResults SolvePlane(const Deck& deck)
     }
 
     // Beam terms.
-    for (std::size_t e = 0; e < beams.size(); ++e) {
+    for (std::size_t e = 0; e < deck.beams.size(); ++e) {
         if (isLink[e]) continue;
-        const BeamWork& w = beams[e];
+        const BeamWork w = PrepareBeam(deck, deck.beams[e], static_cast<int>(e) + 1);
+        const Matrix6 Ke = StiffnessToPlane(w.k, w.c, w.s);  // in the plane
         const int ends[2] = {w.nodeI, w.nodeJ};
         const Vector6 equivalent = ToPlane(w.fixedEnd, w.c, w.s);
         Vector6 u0{};
         for (int end = 0; end < 2; ++end)
-            for (int i = 0; i < 3; ++i) u0[3 * end + i] = nodes[ends[end]].u0[i];
+            for (int i = 0; i < 3; ++i) u0[3 * end + i] = supportAt(ends[end]).u0[i];
         Vector6 force{};
         for (int i = 0; i < 6; ++i) {
             force[i] = -equivalent[i];
-            for (int j = 0; j < 6; ++j) force[i] -= w.K[i][j] * u0[j];
+            for (int j = 0; j < 6; ++j) force[i] -= Ke[i][j] * u0[j];
         }
-        const std::vector<Column> cols[2] = {columns(ends[0]), columns(ends[1])};
+        const Columns cols[2] = {columns(ends[0]), columns(ends[1])};
         for (int ea = 0; ea < 2; ++ea) {
             for (const Column& ca : cols[ea]) {
                 const int row = ca.unknown;
@@ -513,7 +593,7 @@ PlaneResults SolvePlane(const Deck& deck)
                         if (col < row) continue;
                         double sum = 0.0;
                         for (int i = 0; i < 3; ++i)
-                            for (int j = 0; j < 3; ++j) sum += ca.v[i] * w.K[3 * ea + i][3 * eb + j] * cb.v[j];
+                            for (int j = 0; j < 3; ++j) sum += ca.v[i] * Ke[3 * ea + i][3 * eb + j] * cb.v[j];
                         K.Add(row, col, sum);
                     }
                 }
@@ -531,17 +611,18 @@ PlaneResults SolvePlane(const Deck& deck)
                 if (classUnknown[k] == e.Unknown()) throw UnstableNode(classRoot[k] + 1, "X");
             }
         }
-        const int n = ownerNode[e.Unknown()];
-        throw UnstableNode(n + 1, DirectionOf(nodes[n].free[ownerColumn[e.Unknown()]]));
+        for (int n = 0; n < nodeCount; ++n) {
+            const Directions& free = supportAt(n).free;
+            const int k = e.Unknown() - firstUnknown[n];
+            if (k >= 0 && k < static_cast<int>(free.size())) throw UnstableNode(n + 1, DirectionOf(free[k]));
+        }
+        throw;
     }
 
     // Node displacements u = u0 + N q.
     std::vector<Vec3> u(static_cast<std::size_t>(nodeCount));
-    PlaneResults results;
-    results.displacements.resize(static_cast<std::size_t>(nodeCount));
     for (int n = 0; n < nodeCount; ++n) {
-        const NodeBasis& b = nodes[n];
-        u[n] = b.u0;
+        u[n] = supportAt(n).u0;
         for (const Column& c : columns(n)) {
             for (int i = 0; i < 3; ++i) u[n][i] += c.v[i] * q[c.unknown];
         }
@@ -551,10 +632,9 @@ PlaneResults SolvePlane(const Deck& deck)
 
     // Beam end forces, and the forces the beams take from their nodes.
     std::vector<Vec3> residual(static_cast<std::size_t>(nodeCount));
-    results.beamForces.resize(beams.size());
-    for (std::size_t e = 0; e < beams.size(); ++e) {
+    for (std::size_t e = 0; e < deck.beams.size(); ++e) {
         if (isLink[e]) continue;
-        const BeamWork& w = beams[e];
+        const BeamWork w = PrepareBeam(deck, deck.beams[e], static_cast<int>(e) + 1);
         Vector6 plane{};
         for (int i = 0; i < 3; ++i) {
             plane[i] = u[w.nodeI][i];
@@ -588,24 +668,27 @@ PlaneResults SolvePlane(const Deck& deck)
         std::vector<double> need(static_cast<std::size_t>(nodeCount), 0.0);
         for (int n = 0; n < nodeCount; ++n) {
             if (classOf[n] < 0) continue;
-            const NodeBasis& b = nodes[n];
-            need[n] = residual[n][0] - b.load[0] - b.springF[0];
-            for (int j = 0; j < 3; ++j) need[n] += b.springK[0][j] * u[n][j];
+            const NodeSprings& springK = springsAt(n);
+            need[n] = residual[n][0] - loadAt(n)[0] - springK.F[0];
+            for (int j = 0; j < 3; ++j) need[n] += springK.K[0][j] * u[n][j];
         }
         LinkForces(deck, isLink, classRoot, classAnchor, need, results.beamForces, residual);
     }
 
     // Support reactions: what the beams take less the loads and springs,
     // shared among the node's rigid supports.
-    results.boundaryForces.assign(deck.boundaries.size(), {});
+    // A node without rigid supports has none to share.
     for (int n = 0; n < nodeCount; ++n) {
-        const NodeBasis& b = nodes[n];
+        if (supportOf[n] < 0) continue;
+        const NodeSupport& b = supports[supportOf[n]];
+        const NodeSprings& springK = springsAt(n);
+        const Vec3 load = loadAt(n);
         Vec3 R{};
         for (int i = 0; i < 3; ++i) {
-            R[i] = residual[n][i] - b.load[i] - b.springF[i];
-            for (int j = 0; j < 3; ++j) R[i] += b.springK[i][j] * u[n][j];
+            R[i] = residual[n][i] - load[i] - springK.F[i];
+            for (int j = 0; j < 3; ++j) R[i] += springK.K[i][j] * u[n][j];
         }
-        const std::vector<double> lambda = SplitReaction(b, R);
+        const std::vector<double> lambda = SplitReaction(b, BuildRows(b.rigid, n + 1).rows, R);
         for (std::size_t j = 0; j < b.rigid.size(); ++j) {
             const Constraint& c = b.rigid[j];
             if (c.owner < 0) continue;

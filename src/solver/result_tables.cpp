@@ -1,78 +1,113 @@
 // The solver's output files.
 #include "solver/result_tables.h"
 
-#include "platform/plain_line.h"
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "platform/numtext.h"
+#include "platform/textfile.h"
 
 namespace korvel::solver {
 
 namespace {
 
+constexpr std::string_view LineEnd = "\r\n";
+
+// One line of plain numbers, built in place.
+class NumberLine {
+public:
+    NumberLine& Num(double v)
+    {
+        m_end = numtext::PlainFormTo(m_end, v);
+        return *this;
+    }
+    void AppendTo(std::string& text) const
+    {
+        text.append(m_text.data(), static_cast<std::size_t>(m_end - m_text.data()));
+        text.append(LineEnd);
+    }
+
+    // The most numbers a line holds: a beam's number, the load case and twelve.
+    static constexpr std::size_t Capacity = 14;
+
+private:
+    std::array<char, Capacity * numtext::kNumberTextCapacity> m_text{};
+    char* m_end = m_text.data();
+};
+
 template <std::size_t N>
-std::string Record(int number, bool withLoadCase, const std::array<double, N>& values)
+void AppendTable(std::string& text, const std::vector<std::array<double, N>>& rows, bool withLoadCase)
 {
-    textfile::PlainLine line;
-    line.Num(number);
-    if (withLoadCase) line.Num(1);
-    for (const double v : values) line.Num(v);
-    return line.str();
+    static_assert(N + 2 <= NumberLine::Capacity);
+    NumberLine header;
+    header.Num(static_cast<double>(rows.size()));
+    if (withLoadCase) header.Num(1);
+    header.AppendTo(text);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        NumberLine line;
+        line.Num(static_cast<double>(static_cast<int>(k) + 1));
+        if (withLoadCase) line.Num(1);
+        for (const double v : rows[k]) line.Num(v);
+        line.AppendTo(text);
+    }
 }
 
 template <std::size_t N>
-void Table(std::vector<std::string>& lines, const std::vector<std::array<double, N>>& rows, bool withLoadCase)
+std::size_t TableBound(const std::vector<std::array<double, N>>& rows)
 {
-    textfile::PlainLine header;
-    header.Num(static_cast<double>(rows.size()));
-    if (withLoadCase) header.Num(1);
-    lines.push_back(header.str());
-    for (std::size_t k = 0; k < rows.size(); ++k) lines.push_back(Record(static_cast<int>(k) + 1, withLoadCase, rows[k]));
+    return (rows.size() + 1) * ((N + 2) * numtext::kNumberTextCapacity + LineEnd.size());
+}
+
+// A line of the program's own text, in CP932.
+void AppendText(std::string& printed, std::string_view utf8)
+{
+    printed += textfile::Utf8ToCp932(utf8);
+    printed.append(LineEnd);
 }
 
 }  // namespace
 
-std::vector<std::string> NodeResultLines(const PlaneResults& results)
+std::string PrintedOutputHead(const Deck& deck, const PlaneResults& results)
 {
-    std::vector<std::string> lines;
-    Table(lines, results.displacements, true);
-    return lines;
+    std::string printed;
+    printed.reserve(1024 + TableBound(results.displacements) + TableBound(results.beamForces) +
+                    TableBound(results.boundaryForces));
+    AppendText(printed, "anaKorvel  平面骨組の線形静的解析（X-Z 面）");
+    printed.append(LineEnd);
+    AppendText(printed, textfile::PlainLine()
+                            .Text("節点数")
+                            .Num(static_cast<double>(deck.nodes.size()))
+                            .Text("  はり要素数")
+                            .Num(static_cast<double>(deck.beams.size()))
+                            .Text("  境界要素数")
+                            .Num(static_cast<double>(deck.boundaries.size()))
+                            .str());
+    return printed;
 }
 
-std::vector<std::string> BeamForceLines(const PlaneResults& results)
+std::size_t AppendPrintedTable(std::string& printed, ResultTable table, const PlaneResults& results)
 {
-    std::vector<std::string> lines;
-    Table(lines, results.beamForces, true);
-    return lines;
-}
-
-std::vector<std::string> BoundaryForceLines(const PlaneResults& results)
-{
-    std::vector<std::string> lines;
-    Table(lines, results.boundaryForces, false);
-    return lines;
-}
-
-std::vector<std::string> PrintedOutputLines(const Deck& deck, const PlaneResults& results)
-{
-    std::vector<std::string> lines;
-    lines.emplace_back("anaKorvel  平面骨組の線形静的解析（X-Z 面）");
-    lines.emplace_back();
-    lines.push_back(textfile::PlainLine()
-                        .Text("節点数")
-                        .Num(static_cast<double>(deck.nodes.size()))
-                        .Text("  はり要素数")
-                        .Num(static_cast<double>(deck.beams.size()))
-                        .Text("  境界要素数")
-                        .Num(static_cast<double>(deck.boundaries.size()))
-                        .str());
-    lines.emplace_back();
-    lines.emplace_back("節点の変位（節点、荷重ケース、UX UY UZ RX RY RZ）");
-    for (const std::string& l : NodeResultLines(results)) lines.push_back(l);
-    lines.emplace_back();
-    lines.emplace_back("はり要素の材端力（要素、荷重ケース、I 端の 1～6、J 端の 1～6、要素座標系）");
-    for (const std::string& l : BeamForceLines(results)) lines.push_back(l);
-    lines.emplace_back();
-    lines.emplace_back("境界要素の力（要素、方向の力、その X Y Z 成分、方向まわりのモーメント、方向の変位、回転角）");
-    for (const std::string& l : BoundaryForceLines(results)) lines.push_back(l);
-    return lines;
+    printed.append(LineEnd);
+    std::size_t start = 0;
+    switch (table) {
+    case ResultTable::NodeResults:
+        AppendText(printed, "節点の変位（節点、荷重ケース、UX UY UZ RX RY RZ）");
+        start = printed.size();
+        AppendTable(printed, results.displacements, true);
+        break;
+    case ResultTable::BeamForces:
+        AppendText(printed, "はり要素の材端力（要素、荷重ケース、I 端の 1～6、J 端の 1～6、要素座標系）");
+        start = printed.size();
+        AppendTable(printed, results.beamForces, true);
+        break;
+    case ResultTable::BoundaryForces:
+        AppendText(printed, "境界要素の力（要素、方向の力、その X Y Z 成分、方向まわりのモーメント、方向の変位、回転角）");
+        start = printed.size();
+        AppendTable(printed, results.boundaryForces, false);
+        break;
+    }
+    return start;
 }
 
 }  // namespace korvel::solver

@@ -1,23 +1,31 @@
 // What anaKorvel writes: the result tables FOR030 (node displacements),
 // FOR031 (beam end forces) and FOR032 (boundary element forces), and the
-// printed output FT999.OUT.
+// printed output FT999.OUT, which holds the three tables under headings.
 #pragma once
 
+#include <cstddef>
 #include <string>
-#include <vector>
 
 #include "solver/deck_reader.h"
 #include "solver/plane_solution.h"
 
 namespace korvel::solver {
 
+// The tables, in the order the printed output holds them:
 // FOR030: "NN NL", then per node "node 1" and UX, UY, UZ, RX, RY, RZ.
-std::vector<std::string> NodeResultLines(const PlaneResults& results);
 // FOR031: "NB NL", then per beam "beam 1" and the twelve end-force components.
-std::vector<std::string> BeamForceLines(const PlaneResults& results);
 // FOR032: "NE", then per boundary element its number and seven values.
-std::vector<std::string> BoundaryForceLines(const PlaneResults& results);
-// FT999.OUT: the counts and the three tables with headings.
-std::vector<std::string> PrintedOutputLines(const Deck& deck, const PlaneResults& results);
+enum class ResultTable { NodeResults, BeamForces, BoundaryForces };
+
+// The printed output is built as the bytes of its file (CP932, every line
+// ended by CR LF), one piece after the other, so that each table file is the
+// same bytes as its table there.
+
+// The beginning of the printed output: the title and the counts. The text's
+// capacity is enough for the tables that follow.
+std::string PrintedOutputHead(const Deck& deck, const PlaneResults& results);
+// Adds a blank line, the table's heading and the table to the printed
+// output; returns where the table's lines begin in it.
+std::size_t AppendPrintedTable(std::string& printed, ResultTable table, const PlaneResults& results);
 
 }  // namespace korvel::solver

@@ -3,7 +3,9 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/error.h"
@@ -60,7 +62,7 @@ int Fail(const fs::path& errorFile, const std::vector<std::string>& lines)
 
 }  // namespace
 
-int RunSolverProgram(const fs::path& folder)
+int RunSolverProgram(const fs::path& folder, const BeforeDeck& beforeDeck)
 {
     fs::path errorFile = folder / DefaultErrorFileName;
     try {
@@ -69,17 +71,32 @@ int RunSolverProgram(const fs::path& folder)
         std::error_code ignored;
         fs::remove(errorFile, ignored);
 
-        const std::string deckText = textfile::ReadText(control.deck);
-        const Deck deck = ReadDeck(textfile::LineViews(deckText));
+        if (beforeDeck) {
+            std::error_code noSize;
+            const std::uintmax_t size = fs::file_size(control.deck, noSize);
+            if (!noSize) beforeDeck(size);
+        }
+        // The deck file's lines go as soon as the deck is read: what follows
+        // reuses their memory.
+        const Deck deck = [&] {
+            const textfile::FileLines lines(control.deck);
+            return ReadDeck(lines.Lines());
+        }();
         const PlaneResults results = SolvePlane(deck);
 
         // Work files: the program reads the tables as soon as this one ends
         // and deletes all four before the next run, so they are replaced
-        // whole but not waited for on the disk.
-        textfile::WriteLinesAtomicUnsynced(control.tables / "FOR030", NodeResultLines(results));
-        textfile::WriteLinesAtomicUnsynced(control.tables / "FOR031", BeamForceLines(results));
-        textfile::WriteLinesAtomicUnsynced(control.tables / "FOR032", BoundaryForceLines(results));
-        textfile::WriteLinesAtomicUnsynced(control.output, PrintedOutputLines(deck, results));
+        // whole but not waited for on the disk. Each table file is written
+        // as soon as its table is in the printed output.
+        std::string printed = PrintedOutputHead(deck, results);
+        const std::pair<const char*, ResultTable> tables[] = {{"FOR030", ResultTable::NodeResults},
+                                                              {"FOR031", ResultTable::BeamForces},
+                                                              {"FOR032", ResultTable::BoundaryForces}};
+        for (const auto& [name, table] : tables) {
+            const std::size_t start = AppendPrintedTable(printed, table, results);
+            textfile::WriteBytesAtomicUnsynced(control.tables / name, std::string_view(printed).substr(start));
+        }
+        textfile::WriteBytesAtomicUnsynced(control.output, printed);
         return ExitSuccess;
     } catch (const UnstableNode& e) {
         return Fail(errorFile, {e.what(), "UNSTABLE " + numtext::ShortForm(e.DeckNode()) + " " + e.Direction()});

@@ -3,7 +3,9 @@
 // or the error file with a message.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace korvel::solver {
@@ -22,6 +24,10 @@ inline constexpr int ExitNoErrorFile = 2;   // not even the error file could be 
 // FOR032. On success no error file is left. On failure the error file holds
 // the message on its first line and, for an unstable structure, a second line
 // "UNSTABLE <deck node> <X|Z|RY>"; no result table is written.
-int RunSolverProgram(const std::filesystem::path& folder);
+// `beforeDeck`, when given, is called with the size of the deck file in bytes
+// just before the deck is read (the executable prepares its heap for a run of
+// that size).
+using BeforeDeck = std::function<void(std::uintmax_t deckBytes)>;
+int RunSolverProgram(const std::filesystem::path& folder, const BeforeDeck& beforeDeck = {});
 
 }  // namespace korvel::solver

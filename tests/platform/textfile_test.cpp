@@ -343,6 +343,58 @@ TEST(TextFile, ReadTextAndLineViewsGiveTheLinesOfReadLines)
     }
 }
 
+// A file read for its lines through views gives the lines of ReadLines for
+// ASCII, Shift-JIS and mixed texts with CR LF, LF or no final line end, and
+// the views stay as they are after the file is replaced by a rename.
+TEST(TextFile, FileLinesGivesTheLinesOfReadLines)
+{
+    const std::vector<std::string> files{
+        "",
+        "\r\n",
+        "\n\n",
+        "ascii\r\nonly\r\n",
+        "ascii without end",
+        "\x8C\x9A\x95\xA8",
+        "\x90\xDF\x93\x5F\r\n 1 2 3\r\n\r\n\x81\x7C" "1.5\r\nlast without end",
+        "lf\nand\r\ncr lf\n\x83\x52\x83\x73\x81\x5B\n",
+        "title \x8C\x9A\x95\xA8\r\n" + std::string(5000, '9') + "\r\n\xB6\xC5\r",
+        "cr\rinside\r\n\x82\xA0\r\r\n",
+        "\x82\xA0\n\x82\xA2\n\x82\xA4\n\x82\xA6\n\x82\xA8\n\x82\xA9\n\x82\xAB\n\x82\xAD\n\x82\xAF\n\x82\xB1\n"
+        "\x82\xB3\n\x82\xB5\n\x82\xB7\n\x82\xB9\n\x82\xBB\n\x82\xBD\n\x82\xBF\n\x82\xC2\n\x82\xC4\n\x82\xC6\n",
+    };
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(bytes);
+        TempFolder folder;
+        const fs::path file = folder.path() / "FT999.INP";
+        WriteBytes(file, bytes);
+        const std::vector<std::string> expected = tf::ReadLines(file);
+        const tf::FileLines lines(file);
+        tf::WriteBytesAtomicUnsynced(file, "changed\r\n");
+        EXPECT_EQ(std::vector<std::string>(lines.Lines().begin(), lines.Lines().end()), expected);
+    }
+}
+
+TEST(TextFile, FileLinesRaisesWhatReadLinesRaises)
+{
+    TempFolder folder;
+    const fs::path file = folder.path() / "bad.txt";
+    WriteBytes(file, "\x90\xDF\r\nfine\r\nbad \x81\r\n");
+    std::string expected;
+    try {
+        tf::ReadLines(file);
+    } catch (const KorvelError& e) {
+        expected = e.what();
+    }
+    ASSERT_NE(expected.find("の 3 行目"), std::string::npos) << expected;
+    try {
+        tf::FileLines lines(file);
+        ADD_FAILURE() << "read";
+    } catch (const KorvelError& e) {
+        EXPECT_EQ(std::string(e.what()), expected);
+    }
+    EXPECT_THROW(tf::FileLines(folder.path() / "missing.txt"), KorvelError);
+}
+
 TEST(TextFile, ReadTextNamesTheLineOfABadByte)
 {
     TempFolder folder;

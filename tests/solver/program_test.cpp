@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/textfile.h"
@@ -98,6 +100,45 @@ TEST(SolverProgram, WritesTheThreeTablesAndThePrintedOutput)
     EXPECT_EQ(" 3 ", boundaries[0]);
     // Tip deflection −PL³/3EI = −3·64/(3·20000) m.
     EXPECT_NE(std::string::npos, nodes[2].find("-.0032 ")) << nodes[2];
+}
+
+// The printed output (in Shift-JIS) holds the title, the counts and each
+// table file line for line under its heading.
+TEST(SolverProgram, PrintedOutputHoldsTheTablesUnderTheirHeadings)
+{
+    TempFolder t;
+    WriteRun(t.path, Cantilever(true));
+    ASSERT_EQ(ExitSuccess, RunSolverProgram(t.path));
+    const std::vector<std::string> printed = textfile::ReadLines(t.path / "FT999.OUT");
+    std::vector<std::string> expected{"anaKorvel  平面骨組の線形静的解析（X-Z 面）", "",
+                                      "節点数 2   はり要素数 1   境界要素数 3 "};
+    const std::pair<const char*, const char*> tables[] = {
+        {"FOR030", "節点の変位（節点、荷重ケース、UX UY UZ RX RY RZ）"},
+        {"FOR031", "はり要素の材端力（要素、荷重ケース、I 端の 1～6、J 端の 1～6、要素座標系）"},
+        {"FOR032", "境界要素の力（要素、方向の力、その X Y Z 成分、方向まわりのモーメント、方向の変位、回転角）"}};
+    for (const auto& [file, heading] : tables) {
+        expected.push_back("");
+        expected.push_back(heading);
+        for (const std::string& line : textfile::ReadLines(t.path / "WK" / file)) expected.push_back(line);
+    }
+    EXPECT_EQ(expected, printed);
+    EXPECT_EQ(expected.size(), 2u + 1u + 3u * 2u + 3u + 2u + 4u);
+}
+
+TEST(SolverProgram, IsToldTheDeckSizeBeforeReadingIt)
+{
+    TempFolder t;
+    WriteRun(t.path, Cantilever(true));
+    std::vector<std::uintmax_t> sizes;
+    ASSERT_EQ(ExitSuccess, RunSolverProgram(t.path, [&](std::uintmax_t bytes) { sizes.push_back(bytes); }));
+    EXPECT_EQ(sizes, std::vector<std::uintmax_t>{fs::file_size(t.path / "FT999.INP")});
+
+    // No deck: nothing to tell, and the failure is reported as before.
+    fs::remove(t.path / "FT999.INP");
+    sizes.clear();
+    EXPECT_EQ(ExitFailure, RunSolverProgram(t.path, [&](std::uintmax_t bytes) { sizes.push_back(bytes); }));
+    EXPECT_TRUE(sizes.empty());
+    EXPECT_TRUE(fs::exists(t.path / "FT999.ERR"));
 }
 
 TEST(SolverProgram, UnstableStructureLeavesAnErrorFileNamingTheNode)
