@@ -1,5 +1,4 @@
 // anaKorvel: the external solver program, run in its working folder.
-#include <malloc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -8,13 +7,13 @@
 #include <exception>
 #include <filesystem>
 
+#include "platform/process_memory.h"
 #include "solver/solver_program.h"
 
 namespace {
 
-// Large blocks come from the heap (up to this size) and what is freed stays
-// there, so that each stage reuses the memory of the one before instead of
-// having the system map it afresh.
+// The largest block the heap gives (KeepFreedMemoryForReuse): larger ones
+// are mapped on their own.
 constexpr int HeapBlockLimit = 32 * 1024 * 1024;
 
 // Maps at once, in one call, the heap that a run on a deck of this size
@@ -42,8 +41,7 @@ void PrepareHeap(std::uintmax_t deckBytes)
 
 int main()
 {
-    mallopt(M_MMAP_THRESHOLD, HeapBlockLimit);
-    mallopt(M_TRIM_THRESHOLD, 8 * HeapBlockLimit);
+    korvel::process::KeepFreedMemoryForReuse();
     try {
         return korvel::solver::RunSolverProgram(std::filesystem::current_path(), PrepareHeap);
     } catch (const std::exception&) {

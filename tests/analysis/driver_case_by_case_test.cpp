@@ -111,6 +111,8 @@ private:
             ft031AtRewrite = FileValues(fs::path(core::AnalysisWorkFolder) / "FT031");
             Fail("rewrite");
         },
+        {},  // the run in one piece unless SplitRun
+        {},
     };
     core::ScopedRegistration<const analysis::ExternalSolverCalls> m_registration;
 };

@@ -216,6 +216,8 @@ private:
         },
         [](core::AnalysisModelRec&, analysis::CaseStore&, int, int, int, int, int) {},
         [](core::AnalysisModelRec&) {},
+        {},  // the run in one piece
+        {},
     };
     core::ScopedRegistration<const analysis::ExternalSolverCalls> m_registration;
 };
