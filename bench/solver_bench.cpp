@@ -1,7 +1,8 @@
 // Benchmark of the built-in solver on regular plane frames (bays × storeys,
 // member loads, springs, 20 load cases): the time of every stage, the whole
-// RunSolver run, the peak memory, and an in-memory band Cholesky of the same
-// stiffness matrix for comparison.
+// RunSolver run (the median of three), the peak memory, and an in-memory band
+// Cholesky of the same stiffness matrix for comparison (also the median of
+// three).
 //
 // Run: `cmake --build build --target solver_bench`, then `build/solver_bench [BAYSxSTOREYS[xPIECES] ...]`.
 // The default set is 9x9 (100 nodes), 9x99 (1000 nodes), 9x263 (2640 nodes and
@@ -13,7 +14,7 @@
 // the model file read, every stage, the result files and the listing) on the
 // same frame written as a model file with fixed bases, once as it is and once
 // with a zero settlement in load case 1, which sends that case through the
-// external solver program. KORVEL_BENCH_PROGRAM_DIR names the folder of that
+// external solver program, both after an untimed run. KORVEL_BENCH_PROGRAM_DIR names the folder of that
 // program when it is not the build folder (to time an older build's program).
 #include <algorithm>
 #include <chrono>
@@ -61,6 +62,12 @@ constexpr double kBay = 6.0;    // m
 constexpr double kStorey = 3.5; // m
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 // A memory figure of /proc/self/status ("VmRSS:" now, "VmHWM:" the peak), MiB.
 double StatusMiB(const char* key)
@@ -345,21 +352,32 @@ int Bench(const FrameSize& size, const std::filesystem::path& folder)
 
     // The whole run through the driver as a run of a changed model: nothing
     // remembered of the files the stages above wrote (their storage is kept,
-    // as in a session's later runs).
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove(entry.path());
-    analysis::ForgetWrittenValueFiles();
-    const auto start = Clock::now();
-    if (!analysis::RunSolver()) {
-        std::printf("  RunSolver failed: %s %s\n", analysis::AnalysisErrorDetail.c_str(),
-                    analysis::AnalysisErrorText.c_str());
-        return 1;
+    // as in a session's later runs). The median of three runs.
+    std::vector<double> solverRuns;
+    for (int run = 0; run < 3; ++run) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove(entry.path());
+        analysis::ForgetWrittenValueFiles();
+        const auto start = Clock::now();
+        if (!analysis::RunSolver()) {
+            std::printf("  RunSolver failed: %s %s\n", analysis::AnalysisErrorDetail.c_str(),
+                        analysis::AnalysisErrorText.c_str());
+            return 1;
+        }
+        solverRuns.push_back(Seconds(start));
     }
-    const double total = Seconds(start);
+    const double total = Median(solverRuns);
     const analysis::CaseMatrix u = analysis::ReadDisplacementFile(m.LoadCaseCount, 3 * m.NodeCount);
     std::printf("  %-10s %8.3f s   peak memory %.1f MiB: model %.1f, up to the reactions %.1f\n", "RunSolver", total,
                 StatusMiB("VmHWM:"), modelMiB, solutionPeak);
 
-    const Reference ref = BandCholesky(m);
+    // The reference's median of three runs as well.
+    std::vector<double> referenceRuns;
+    Reference ref;
+    for (int run = 0; run < 3; ++run) {
+        ref = BandCholesky(m);
+        referenceRuns.push_back(ref.seconds);
+    }
+    ref.seconds = Median(referenceRuns);
     double largest = 0.0, worst = 0.0;
     for (int lc = 1; lc <= m.LoadCaseCount; ++lc) {
         for (int e = 1; e <= 3 * m.NodeCount; ++e) {

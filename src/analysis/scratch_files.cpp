@@ -237,6 +237,7 @@ void MakeValueText(const RememberedText& last, RememberedText& next, const doubl
     }
     const char* from = last.bytes.get();  // the start of line i of `last` while i < known
     const char* run = from;               // the lines of `last` still to be copied: run .. from
+    const char* const lastEnd = from + (known > 0 ? last.size : 0);
     char* const first = next.bytes.get();
     char* out = first;
     const auto copyRun = [&] {
@@ -248,8 +249,9 @@ void MakeValueText(const RememberedText& last, RememberedText& next, const doubl
     for (std::size_t i = 0; i < count; ++i) {
         const double v = CheckedFinite(values[i]);
         if (i < known) {
-            const char* end = from;
-            while (*end != '\n') ++end;  // every line of `last` ends in CR LF
+            // Every line of `last` ends in CR LF.
+            const char* end = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(lastEnd - from)));
+            if (end == nullptr) throw KorvelError("記憶した数値の行が壊れています");
             ++end;
             if (v == last.values[i] && WritesItsOwnLine(last.values[i])) {
                 next.values[i] = last.values[i];
