@@ -3,8 +3,10 @@
 #include "analysis/paged_solution.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -155,10 +157,49 @@ constexpr std::size_t kMaxRowBytes = std::size_t{256} << 20;
 // A value as FT009 gives it back.
 double AsFiled(double v) { return numtext::PlainFormValue(CheckedFinite(v)); }
 
+// α·K of stiffness records as FT009 gives them back (both triangles), for
+// the last few distinct records: a regular frame repeats the same member
+// many times, and equal values file equally.
+class FiledStiffness {
+public:
+    const Matrix6& Of(const StiffnessRecord& r)
+    {
+        for (const Entry& e : m_entries) {
+            if (e.used && std::memcmp(&e.alpha, &r.alpha, sizeof r.alpha) == 0 &&
+                std::memcmp(e.K.v, r.K.v, sizeof r.K.v) == 0) {
+                return e.filed;
+            }
+        }
+        Entry& e = m_entries[m_next];
+        m_next = (m_next + 1) % m_entries.size();
+        e.used = false;
+        for (int c = 1; c <= 6; ++c) {
+            for (int row = 1; row <= c; ++row) {
+                e.filed(row, c) = AsFiled(r.alpha * r.K(row, c));
+                e.filed(c, row) = e.filed(row, c);
+            }
+        }
+        e.K = r.K;
+        e.alpha = r.alpha;
+        e.used = true;
+        return e.filed;
+    }
+
+private:
+    struct Entry {
+        Matrix6 K;
+        double alpha = 0.0;
+        Matrix6 filed;
+        bool used = false;
+    };
+    std::array<Entry, 8> m_entries;
+    std::size_t m_next = 0;
+};
+
 // The record DMATRIX writes to FT009 for r, as DFORWARA reads it back. The
 // load entries of its six degrees of freedom are handed out once: set to 0.
 void MakeRecord(const core::AnalysisModelRec& model, const StiffnessRecord& r, const SharedUNumbering& groups,
-                CaseMatrix& loads, PagedRecord& rec)
+                CaseMatrix& loads, FiledStiffness& filed, PagedRecord& rec)
 {
     const core::NodeRec& nodeI = model.Nodes[r.posI];
     const core::NodeRec& nodeJ = model.Nodes[r.posJ];
@@ -168,12 +209,7 @@ void MakeRecord(const core::AnalysisModelRec& model, const StiffnessRecord& r, c
     std::copy(std::begin(codes), std::end(codes), rec.codes);
     rec.groups[0] = groups.numbers[static_cast<std::size_t>(r.posI)];
     rec.groups[1] = groups.numbers[static_cast<std::size_t>(r.posJ)];
-    for (int c = 1; c <= 6; ++c) {
-        for (int row = 1; row <= c; ++row) {
-            rec.K(row, c) = AsFiled(r.alpha * r.K(row, c));
-            rec.K(c, row) = rec.K(row, c);
-        }
-    }
+    rec.K = filed.Of(r);
     const int cases = loads.Cases();
     rec.loads.resize(static_cast<std::size_t>(6 * cases));
     for (int d = 1; d <= 6; ++d) {
@@ -244,15 +280,16 @@ bool SolvePagedInMemory()
         std::vector<int> counts(static_cast<std::size_t>(NN) + 1, 0);
         std::vector<PagedRecord> records;
         records.reserve(static_cast<std::size_t>(model.ElementCount + model.SpringCount));
+        FiledStiffness filed;
         for (int p = 1; p <= NN; ++p) {
             if (p < NN) {
                 for (const int e : elementsAt[static_cast<std::size_t>(p)]) {
-                    MakeRecord(model, ElementStiffnessRecord(model, tables, e), groups, loads, records.emplace_back());
+                    MakeRecord(model, ElementStiffnessRecord(model, tables, e), groups, loads, filed, records.emplace_back());
                     ++counts[static_cast<std::size_t>(p)];
                 }
             }
             for (const int k : springsAt[static_cast<std::size_t>(p)]) {
-                MakeRecord(model, SpringStiffnessRecord(model, tables, k), groups, loads, records.emplace_back());
+                MakeRecord(model, SpringStiffnessRecord(model, tables, k), groups, loads, filed, records.emplace_back());
                 ++counts[static_cast<std::size_t>(p)];
             }
         }
