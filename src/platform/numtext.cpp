@@ -920,6 +920,39 @@ bool IsCompleteNumber(std::string_view text)
     return !text.empty() && NumberLength(text) == text.size();
 }
 
+std::optional<double> PlainDecimalValue(std::string_view text)
+{
+    // m / 10^k with m < 10^15 < 2^53 and k <= 15: both exact, so the one
+    // division rounds the decimal value correctly, as Val does.
+    static constexpr double PowerOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr int MaxDigits = 15;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t i = 0, end = text.size();
+    while (i < end && blank(text[i])) ++i;
+    while (end > i && blank(text[end - 1])) --end;
+    bool negative = false;
+    if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    std::uint64_t m = 0;
+    int digits = 0, fraction = 0;
+    bool point = false;
+    for (; i < end; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > MaxDigits) return std::nullopt;
+            m = m * 10 + static_cast<std::uint64_t>(c - '0');
+            if (point) ++fraction;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    const double v = static_cast<double>(m) / PowerOfTen[fraction];
+    return negative ? -v : v;
+}
+
 std::optional<std::int16_t> TryRoundInt16(double v) { return TryRoundHalfEven<std::int16_t>(v); }
 
 std::optional<std::int32_t> TryRoundInt32(double v) { return TryRoundHalfEven<std::int32_t>(v); }

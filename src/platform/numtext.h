@@ -65,6 +65,12 @@ double Val(std::string_view text);
 // Val reads completely.
 bool IsCompleteNumber(std::string_view text);
 
+// The value of a text holding a plain decimal number (blanks, an optional
+// sign, at most 15 digits with at most one point among them, blanks): the
+// value Val gives it, bit for bit, worked out directly. Nothing for any other
+// text (an exponent, more digits, anything else), which Val may still read.
+std::optional<double> PlainDecimalValue(std::string_view text);
+
 // Rounding to the nearest integer, a half to the even neighbour (2.5 -> 2,
 // 3.5 -> 4). Empty when the result does not fit.
 std::optional<std::int16_t> TryRoundInt16(double v);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/numtext.h"
@@ -46,7 +47,7 @@ public:
     {
         const std::string_view f = Field(line, first, width);
         if (f.find_first_not_of(' ') == std::string_view::npos) return 0.0;
-        if (const std::optional<double> plain = PlainDecimalField(f)) return *plain;
+        if (const std::optional<double> plain = numtext::PlainDecimalValue(f)) return *plain;
         if (!numtext::IsCompleteNumber(f)) {
             Fail(std::string(what) + "（" + Text(first) + " 桁目）が数値ではありません：「" + std::string(f) + "」");
         }
@@ -219,39 +220,6 @@ void ReadBoundaryGroup(Cards& in, std::string_view header, Deck& deck)
 }
 
 }  // namespace
-
-std::optional<double> PlainDecimalField(std::string_view field)
-{
-    // m / 10^k with m < 10^15 < 2^53 and k <= 15: both exact, so the one
-    // division rounds the decimal value correctly, as numtext's reading does.
-    static constexpr double PowerOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    constexpr int MaxDigits = 15;
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    std::size_t i = 0, end = field.size();
-    while (i < end && blank(field[i])) ++i;
-    while (end > i && blank(field[end - 1])) --end;
-    bool negative = false;
-    if (i < end && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
-    std::uint64_t m = 0;
-    int digits = 0, fraction = 0;
-    bool point = false;
-    for (; i < end; ++i) {
-        const char c = field[i];
-        if (c >= '0' && c <= '9') {
-            if (++digits > MaxDigits) return std::nullopt;
-            m = m * 10 + static_cast<std::uint64_t>(c - '0');
-            if (point) ++fraction;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits == 0) return std::nullopt;
-    const double v = static_cast<double>(m) / PowerOfTen[fraction];
-    return negative ? -v : v;
-}
 
 Deck ReadDeck(const std::vector<std::string>& lines)
 {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,13 +79,6 @@ public:
 
 // The largest count a deck gives (a 5-column integer).
 constexpr int MaxDeckCount = 99999;
-
-// The value of a field holding a plain decimal number (blanks, an optional
-// sign, at most 15 digits with at most one point among them, blanks): the
-// value numtext::Val gives it, bit for bit, worked out directly. Nothing for
-// any other field (an exponent, more digits, anything else), which the deck
-// reader leaves to numtext.
-std::optional<double> PlainDecimalField(std::string_view field);
 
 // Reads the deck's lines (UTF-8, as read from the CP932 file). A count above
 // MaxDeckCount, or more nodes than the deck has cards, raises DeckError

@@ -6,10 +6,13 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "platform/error.h"
 
@@ -312,6 +315,65 @@ TEST(NumText, MessagePatternPutsDigitsIntoTheHashRun)
         {"0#", 7, "07"},
     };
     for (const auto& c : cases) EXPECT_EQ(nt::FormatPattern(c.pattern, c.number), c.text) << c.pattern;
+}
+
+}  // namespace
+
+namespace {
+
+// The same bits, minus zero told from zero.
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A plain decimal text is read directly to the value Val gives it, and
+// every other text is left to Val: fixed cases at the edges, then random
+// plain decimals and random strings of number characters.
+TEST(NumText, PlainDecimalTextsReadDirectlyAsValReadsThem)
+{
+    const char* plain[] = {"0",        "-0",         "+0",   "  5",       "5.",  ".5",   "-.5",  "+.25", "\t7\t",
+                           "21000000.296296", "999999999999999", "-.000000000000001", "000000000000001", "0.1",
+                           "-123456789.012345", "1.00000000000000", "4503599627370495", "  -2  "};
+    for (const char* field : plain) {
+        SCOPED_TRACE(field);
+        const std::optional<double> v = nt::PlainDecimalValue(field);
+        if (std::string_view(field) == "4503599627370495") {  // sixteen digits: left to numtext
+            EXPECT_FALSE(v.has_value());
+            continue;
+        }
+        ASSERT_TRUE(v.has_value());
+        EXPECT_TRUE(nt::IsCompleteNumber(field));
+        EXPECT_TRUE(SameBits(*v, nt::Val(field))) << *v;
+    }
+    for (const char* field : {"", " ", ".", "-", "+.", "1.2.3", "1e5", "1E-03", "1 2", "--1", "0x10", "1,5"}) {
+        SCOPED_TRACE(field);
+        EXPECT_FALSE(nt::PlainDecimalValue(field).has_value());
+    }
+
+    std::mt19937_64 random(55);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int k = 0; k < 200000; ++k) {
+        std::string field(static_cast<std::size_t>(pick(3)), ' ');
+        if (pick(3) == 0) field += pick(2) == 0 ? '-' : '+';
+        const int digits = 1 + pick(15);
+        const int point = pick(digits + 2);  // past the digits: no point
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) field += '.';
+            field += static_cast<char>('0' + pick(10));
+        }
+        if (point == digits) field += '.';
+        field.append(static_cast<std::size_t>(pick(3)), ' ');
+        const std::optional<double> v = nt::PlainDecimalValue(field);
+        ASSERT_TRUE(v.has_value()) << field;
+        ASSERT_TRUE(SameBits(*v, nt::Val(field))) << field;
+    }
+    const std::string alphabet = "0123456789 .+-eE\t";
+    for (int k = 0; k < 200000; ++k) {
+        std::string field;
+        for (int n = 1 + pick(12); n > 0; --n) field += alphabet[static_cast<std::size_t>(pick(static_cast<int>(alphabet.size())))];
+        const std::optional<double> v = nt::PlainDecimalValue(field);
+        if (!v) continue;
+        ASSERT_TRUE(nt::IsCompleteNumber(field)) << field;
+        ASSERT_TRUE(SameBits(*v, nt::Val(field))) << field;
+    }
 }
 
 }  // namespace

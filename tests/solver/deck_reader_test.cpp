@@ -2,10 +2,7 @@
 // for decks that cannot be read.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
-#include <optional>
-#include <random>
 #include <string_view>
 #include <string>
 #include <utility>
@@ -149,61 +146,6 @@ TEST(DeckReader, ReadsRealFieldsInTheFixedAndTheExponentFormsAlike)
         std::vector<std::string> lines = SmallDeck();
         lines[2].replace(35, 10, c.field);  // node 1, X in columns 36-45
         EXPECT_EQ(ReadDeck(lines).nodes[0].x, c.value);
-    }
-}
-
-// The same bits, minus zero told from zero.
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// A plain decimal field is read directly to the value numtext gives it, and
-// every other field is left to numtext: fixed cases at the edges, then random
-// plain decimals and random strings of number characters.
-TEST(DeckReader, PlainDecimalFieldsReadAsNumtextReadsThem)
-{
-    const char* plain[] = {"0",        "-0",         "+0",   "  5",       "5.",  ".5",   "-.5",  "+.25", "\t7\t",
-                           "21000000.296296", "999999999999999", "-.000000000000001", "000000000000001", "0.1",
-                           "-123456789.012345", "1.00000000000000", "4503599627370495", "  -2  "};
-    for (const char* field : plain) {
-        SCOPED_TRACE(field);
-        const std::optional<double> v = PlainDecimalField(field);
-        if (std::string_view(field) == "4503599627370495") {  // sixteen digits: left to numtext
-            EXPECT_FALSE(v.has_value());
-            continue;
-        }
-        ASSERT_TRUE(v.has_value());
-        EXPECT_TRUE(numtext::IsCompleteNumber(field));
-        EXPECT_TRUE(SameBits(*v, numtext::Val(field))) << *v;
-    }
-    for (const char* field : {"", " ", ".", "-", "+.", "1.2.3", "1e5", "1E-03", "1 2", "--1", "0x10", "1,5"}) {
-        SCOPED_TRACE(field);
-        EXPECT_FALSE(PlainDecimalField(field).has_value());
-    }
-
-    std::mt19937_64 random(55);
-    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    for (int k = 0; k < 200000; ++k) {
-        std::string field(static_cast<std::size_t>(pick(3)), ' ');
-        if (pick(3) == 0) field += pick(2) == 0 ? '-' : '+';
-        const int digits = 1 + pick(15);
-        const int point = pick(digits + 2);  // past the digits: no point
-        for (int d = 0; d < digits; ++d) {
-            if (d == point) field += '.';
-            field += static_cast<char>('0' + pick(10));
-        }
-        if (point == digits) field += '.';
-        field.append(static_cast<std::size_t>(pick(3)), ' ');
-        const std::optional<double> v = PlainDecimalField(field);
-        ASSERT_TRUE(v.has_value()) << field;
-        ASSERT_TRUE(SameBits(*v, numtext::Val(field))) << field;
-    }
-    const std::string alphabet = "0123456789 .+-eE\t";
-    for (int k = 0; k < 200000; ++k) {
-        std::string field;
-        for (int n = 1 + pick(12); n > 0; --n) field += alphabet[static_cast<std::size_t>(pick(static_cast<int>(alphabet.size())))];
-        const std::optional<double> v = PlainDecimalField(field);
-        if (!v) continue;
-        ASSERT_TRUE(numtext::IsCompleteNumber(field)) << field;
-        ASSERT_TRUE(SameBits(*v, numtext::Val(field))) << field;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,7 @@ public:
         const std::size_t start = m_pos;
         while (m_pos < m_text.size() && !IsSeparator(m_text[m_pos]) && !IsLineEnd(m_pos)) ++m_pos;
         const std::string_view token(m_text.data() + start, m_pos - start);
+        if (const std::optional<double> plain = numtext::PlainDecimalValue(token)) return *plain;
         if (!numtext::IsCompleteNumber(token)) {
             throw KorvelError("結果ファイル " + m_name + " の " + numtext::ShortForm(static_cast<double>(m_line + 1)) +
                               " 行目に数値でない値「" + std::string(token) + "」があります");
