@@ -1,8 +1,6 @@
 // DMATRIX: the first stage of the paged path. Numbers the equations in node
 // table order, finds the band, and streams the load vectors and the element and
 // spring records, node step by node step, into FT008, FT009, FT011 and FT013.
-#include <algorithm>
-#include <cstdlib>
 #include <exception>
 #include <vector>
 
@@ -63,24 +61,10 @@ void DMATRIX()
         FtRigidZoneCount = model.RigidZoneCount;
         FtFrameFactorCount = model.FrameFactorCount;
 
-        // Node steps: an element is written at the step of its lower end
-        // position, a spring at its node's; both in table order. The node band
-        // is the largest distance of end positions within an element, plus 1.
-        std::vector<std::vector<int>> elementsAt(static_cast<std::size_t>(NN) + 1);
-        std::vector<std::vector<int>> springsAt(static_cast<std::size_t>(NN) + 1);
-        int bandNodes = 0;
-        for (int e = 1; e <= model.ElementCount; ++e) {
-            const int pI = tables.nodePosition.Find(model.Elements[e].NodeI);
-            const int pJ = tables.nodePosition.Find(model.Elements[e].NodeJ);
-            bandNodes = std::max(bandNodes, std::abs(pI - pJ) + 1);
-            elementsAt[static_cast<std::size_t>(std::min(pI, pJ))].push_back(e);
-        }
-        for (int k = 1; k <= FtNodeSpringCount; ++k) {
-            springsAt[static_cast<std::size_t>(tables.nodePosition.Find(model.Springs[k].Node))].push_back(k);
-        }
+        const RecordSteps steps = StepsOfRecords(model, tables);
         const SharedUNumbering groups = NumberSharedU(model, tables);
         const bool withGroups = model.AnalysisType == 2 && model.SameDispCount > 0;
-        const int band = (withGroups ? 2 : 3) * bandNodes;
+        const int band = (withGroups ? 2 : 3) * steps.bandNodes;
 
         CaseMatrix loads = BuildLoadVectors(model, tables);
         WriteLoadFile(model, loads);
@@ -97,12 +81,12 @@ void DMATRIX()
         for (int p = 1; p <= NN; ++p) {
             int count = 0;
             if (p < NN) {
-                for (const int e : elementsAt[static_cast<std::size_t>(p)]) {
+                for (const int e : steps.elementsAt[static_cast<std::size_t>(p)]) {
                     WriteRecord(ft009, model, ElementStiffnessRecord(model, tables, e), groups, loads);
                     ++count;
                 }
             }
-            for (const int k : springsAt[static_cast<std::size_t>(p)]) {
+            for (const int k : steps.springsAt[static_cast<std::size_t>(p)]) {
                 WriteRecord(ft009, model, SpringStiffnessRecord(model, tables, k), groups, loads);
                 ++count;
             }

@@ -47,6 +47,17 @@ std::string ProgramFolderPath()
     return core::WithTrailingSlash(folders::ProgramFolder().string());
 }
 
+// The error channel as it was, put back when the object goes.
+struct KeptErrorChannel {
+    const std::string text = AnalysisErrorText;
+    const std::string detail = AnalysisErrorDetail;
+    ~KeptErrorChannel()
+    {
+        AnalysisErrorText = text;
+        AnalysisErrorDetail = detail;
+    }
+};
+
 // Whether the external solver treats load case lc.
 bool ExternalCase(bool inclined, int lc) { return inclined || HasForcedDispInCase(lc); }
 
@@ -75,8 +86,7 @@ public:
         int lc = 1;
         while (lc <= cases && !ExternalCase(inclined, lc)) ++lc;
         if (lc > cases) return;
-        const std::string savedText = AnalysisErrorText;
-        const std::string savedDetail = AnalysisErrorDetail;
+        const KeptErrorChannel kept;
         AnalysisErrorText.clear();
         AnalysisErrorDetail.clear();
         m_loadCase = lc;
@@ -89,8 +99,6 @@ public:
         }
         m_errorText = AnalysisErrorText;
         m_errorDetail = AnalysisErrorDetail;
-        AnalysisErrorText = savedText;
-        AnalysisErrorDetail = savedDetail;
     }
 
     bool Holds(int lc) const { return m_loadCase != 0 && lc == m_loadCase; }
@@ -115,14 +123,11 @@ private:
     void Abandon() noexcept
     {
         if (m_run == 0) return;
-        const std::string savedText = AnalysisErrorText;
-        const std::string savedDetail = AnalysisErrorDetail;
+        const KeptErrorChannel kept;
         try {
             TheExternalSolver().FinishExternalSolver(std::exchange(m_run, 0));
         } catch (...) {
         }
-        AnalysisErrorText = savedText;
-        AnalysisErrorDetail = savedDetail;
     }
 
     int m_loadCase = 0;
@@ -156,15 +161,14 @@ bool SolveCaseByCase(bool inclined, EarlyExternalCase& early)
     for (int lc = 1; lc <= L; ++lc) {
         core::SolveModel = backup;
         const int supports = CountSupportNodes(core::SolveModel, lc);
-        if (early.Holds(lc)) {
-            early.Finish();
-            if (!AnalysisErrorText.empty()) return Failed();
-            external.ReadExternalSolverResults(core::SolveModel, store, nodes, L, supports, elements, lc);
-            if (!AnalysisErrorText.empty()) return Failed();
-        } else if (ExternalCase(inclined, lc)) {
-            external.WriteSolverInput(core::SolveModel, lc);
-            if (!AnalysisErrorText.empty()) return Failed();
-            external.RunExternalSolver(ProgramFolderPath());
+        if (early.Holds(lc) || ExternalCase(inclined, lc)) {
+            if (early.Holds(lc)) {
+                early.Finish();
+            } else {
+                external.WriteSolverInput(core::SolveModel, lc);
+                if (!AnalysisErrorText.empty()) return Failed();
+                external.RunExternalSolver(ProgramFolderPath());
+            }
             if (!AnalysisErrorText.empty()) return Failed();
             external.ReadExternalSolverResults(core::SolveModel, store, nodes, L, supports, elements, lc);
             if (!AnalysisErrorText.empty()) return Failed();

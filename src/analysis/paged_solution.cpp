@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -245,20 +244,9 @@ bool SolvePagedInMemory()
         FtNodeSpringCount = model.SpringCount;
         FtRigidZoneCount = model.RigidZoneCount;
         FtFrameFactorCount = model.FrameFactorCount;
-        std::vector<std::vector<int>> elementsAt(static_cast<std::size_t>(NN) + 1);
-        std::vector<std::vector<int>> springsAt(static_cast<std::size_t>(NN) + 1);
-        int bandNodes = 0;
-        for (int e = 1; e <= model.ElementCount; ++e) {
-            const int pI = tables.nodePosition.Find(model.Elements[e].NodeI);
-            const int pJ = tables.nodePosition.Find(model.Elements[e].NodeJ);
-            bandNodes = std::max(bandNodes, std::abs(pI - pJ) + 1);
-            elementsAt[static_cast<std::size_t>(std::min(pI, pJ))].push_back(e);
-        }
-        for (int k = 1; k <= FtNodeSpringCount; ++k) {
-            springsAt[static_cast<std::size_t>(tables.nodePosition.Find(model.Springs[k].Node))].push_back(k);
-        }
+        const RecordSteps steps = StepsOfRecords(model, tables);
         const SharedUNumbering groups = NumberSharedU(model, tables);
-        const int slots = bandNodes;  // W = 3·bandNodes
+        const int slots = steps.bandNodes;  // W = 3·bandNodes
         CaseMatrix loads = BuildLoadVectors(model, tables);
         const int NLC = loads.Cases();
         if (NLC != model.LoadCaseCount || NLC < 0 || loads.Equations() != NEQ) return false;
@@ -283,12 +271,12 @@ bool SolvePagedInMemory()
         FiledStiffness filed;
         for (int p = 1; p <= NN; ++p) {
             if (p < NN) {
-                for (const int e : elementsAt[static_cast<std::size_t>(p)]) {
+                for (const int e : steps.elementsAt[static_cast<std::size_t>(p)]) {
                     MakeRecord(model, ElementStiffnessRecord(model, tables, e), groups, loads, filed, records.emplace_back());
                     ++counts[static_cast<std::size_t>(p)];
                 }
             }
-            for (const int k : springsAt[static_cast<std::size_t>(p)]) {
+            for (const int k : steps.springsAt[static_cast<std::size_t>(p)]) {
                 MakeRecord(model, SpringStiffnessRecord(model, tables, k), groups, loads, filed, records.emplace_back());
                 ++counts[static_cast<std::size_t>(p)];
             }

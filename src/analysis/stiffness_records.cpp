@@ -1,6 +1,9 @@
 // Element and spring stiffness records.
 #include "analysis/stiffness_records.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "analysis/frame_factors.h"
 #include "analysis/section_quantities.h"
 #include "platform/error.h"
@@ -43,6 +46,22 @@ StiffnessRecord SpringStiffnessRecord(const core::AnalysisModelRec& model, const
     r.K(3, 3) = constants[2];
     r.alpha = FrameFactor(model, {model.Nodes[r.posI].X});
     return r;
+}
+
+RecordSteps StepsOfRecords(const core::AnalysisModelRec& model, const SolverTables& tables)
+{
+    const std::size_t slots = static_cast<std::size_t>(std::max(model.NodeCount, 0)) + 1;
+    RecordSteps steps{std::vector<std::vector<int>>(slots), std::vector<std::vector<int>>(slots), 0};
+    for (int e = 1; e <= model.ElementCount; ++e) {
+        const int pI = tables.nodePosition.Find(model.Elements[e].NodeI);
+        const int pJ = tables.nodePosition.Find(model.Elements[e].NodeJ);
+        steps.bandNodes = std::max(steps.bandNodes, std::abs(pI - pJ) + 1);
+        steps.elementsAt[static_cast<std::size_t>(std::min(pI, pJ))].push_back(e);
+    }
+    for (int k = 1; k <= model.SpringCount; ++k) {
+        steps.springsAt[static_cast<std::size_t>(tables.nodePosition.Find(model.Springs[k].Node))].push_back(k);
+    }
+    return steps;
 }
 
 }  // namespace korvel::analysis

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "analysis/member_stiffness.h"
 #include "analysis/solver_tables.h"
@@ -29,5 +30,16 @@ std::array<double, 3> SpringConstants(const core::AnalysisModelRec& model, const
 // The spring card `k`: its SpringConstants on the diagonal of rows 1-3,
 // acting along the global directions of its node.
 StiffnessRecord SpringStiffnessRecord(const core::AnalysisModelRec& model, const SolverTables& tables, int k);
+
+// The node steps of the paged path's records: an element belongs to the step
+// of its lower end position, a spring to its node's, both in table order
+// (entries 1..NodeCount, entry 0 unused). The node band is the largest
+// distance of end positions within an element, plus 1.
+struct RecordSteps {
+    std::vector<std::vector<int>> elementsAt;
+    std::vector<std::vector<int>> springsAt;
+    int bandNodes = 0;
+};
+RecordSteps StepsOfRecords(const core::AnalysisModelRec& model, const SolverTables& tables);
 
 }  // namespace korvel::analysis

@@ -10,10 +10,9 @@ namespace korvel::process {
 void KeepFreedMemoryForReuse()
 {
 #if defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD)
-    // The largest threshold the allocator accepts on 64-bit machines.
-    constexpr int kHeapBlock = 32 * 1024 * 1024;
+    // HeapBlockLimit is the largest threshold the allocator accepts on 64-bit machines.
     constexpr int kKeptAtEnd = 256 * 1024 * 1024;
-    ::mallopt(M_MMAP_THRESHOLD, kHeapBlock);
+    ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(HeapBlockLimit));
     ::mallopt(M_TRIM_THRESHOLD, kKeptAtEnd);
 #endif
 }

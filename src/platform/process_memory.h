@@ -1,7 +1,13 @@
 // How the process's allocator deals with memory that is freed.
 #pragma once
 
+#include <cstddef>
+
 namespace korvel::process {
+
+// The largest block that comes from the heap once KeepFreedMemoryForReuse
+// has run; larger ones are mapped on their own.
+inline constexpr std::size_t HeapBlockLimit = 32 * 1024 * 1024;
 
 // Keeps freed memory in the process for the next allocations instead of
 // handing it back to the system at once: blocks up to 32 MiB come from the

@@ -12,10 +12,6 @@
 
 namespace {
 
-// The largest block the heap gives (KeepFreedMemoryForReuse): larger ones
-// are mapped on their own.
-constexpr int HeapBlockLimit = 32 * 1024 * 1024;
-
 // Maps at once, in one call, the heap that a run on a deck of this size
 // touches (about four times the deck), instead of taking a page fault for
 // every page on its first touch: on some machines those faults cost more than
@@ -24,7 +20,7 @@ void PrepareHeap(std::uintmax_t deckBytes)
 {
     constexpr std::uintmax_t SmallDeck = 256 * 1024;
     if (deckBytes < SmallDeck) return;
-    const std::size_t size = static_cast<std::size_t>(std::min<std::uintmax_t>(4 * deckBytes, HeapBlockLimit / 2));
+    const std::size_t size = static_cast<std::size_t>(std::min<std::uintmax_t>(4 * deckBytes, korvel::process::HeapBlockLimit / 2));
     char* block = static_cast<char*>(std::malloc(size));
     if (block == nullptr) return;
     const std::uintptr_t page = 4096;

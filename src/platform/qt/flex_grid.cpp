@@ -244,6 +244,11 @@ void FlexGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex&)
 {
     if (m_syncing || m_inKey || !current.isValid()) return;
     if (current.row() == m_row && current.column() == m_col) return;
+    MoveToCell(current);
+}
+
+void FlexGrid::MoveToCell(const QModelIndex& current)
+{
     Guarded(this, [&] { emit LeaveCell(); });
     m_row = current.row();
     m_col = current.column();
@@ -509,14 +514,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         onSelectionChanged();
         return;
     }
-    Guarded(this, [&] { emit LeaveCell(); });
-    m_row = current.row();
-    m_col = current.column();
-    onSelectionChanged();
-    Guarded(this, [&] {
-        emit EnterCell();
-        emit RowColChange();
-    });
+    MoveToCell(current);
 }
 
 void FlexGrid::keyboardSearch(const QString&) {}

@@ -136,6 +136,9 @@ protected:
 private:
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void onSelectionChanged();
+    // Leaves the remembered cell for `current`: LeaveCell, the new cell and
+    // its selection, then EnterCell and RowColChange.
+    void MoveToCell(const QModelIndex& current);
     void moveCurrent(int row, int col);
     void applyToView();
     void afterShapeChange();

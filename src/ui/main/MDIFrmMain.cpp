@@ -37,6 +37,7 @@
 #include "ui/input/frmREMARK.h"
 #include "ui/input/input_forms.h"
 #include "ui/input/input_model_view.h"
+#include "ui/input/work_area.h"
 #include "ui/main/command_hooks.h"
 #include "ui/main/frmIcon.h"
 #include "ui/main/frmInputMenu.h"
@@ -378,12 +379,7 @@ void MDIFrmMain::ShowInputForm(const std::string& formName)
         return;
     }
     form->setObjectName(name);
-    QMdiSubWindow* sub = mdiArea->addSubWindow(form);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(frmIcon::Icon());
-    sub->show();
-    mdiArea->setActiveSubWindow(sub);
-    sub->raise();
+    ui::ShowInWorkArea(form, mdiArea);
 }
 
 void MDIFrmMain::SetEditMenuVisible(bool visible)
