@@ -98,7 +98,13 @@ void ModelWindows::OpenModelWindow(const ModelWindowRequest& request)
 
 void ModelWindows::DrawModel(const std::string& caption)
 {
-    if (Model* w = WindowWithCaption(caption)) w->DrawModel();
+    Model* w = WindowWithCaption(caption);
+    if (w == nullptr) {
+        // A window that shows its mode after its caption.
+        const std::string open = OpenModelWindowCaption(*this, caption);
+        if (!open.empty()) w = WindowWithCaption(open);
+    }
+    if (w != nullptr) w->DrawModel();
 }
 
 void ModelWindows::ShowSelectLoadCase(std::string& tag)

@@ -38,6 +38,14 @@ DrawingWindows* RegisterDrawingWindows(DrawingWindows* windows) { return std::ex
 DrawingWindows& TheDrawingWindows() { return Require(g_drawingWindows, "drawing window set"); }
 bool DrawingWindowsRegistered() { return g_drawingWindows != nullptr; }
 
+std::string OpenModelWindowCaption(const DrawingWindows& windows, const std::string& caption)
+{
+    for (const std::string& open : windows.ModelWindowCaptions()) {
+        if (open == caption || open.rfind(caption + "　", 0) == 0) return open;
+    }
+    return {};
+}
+
 void ShowInputModelWindowIn(DrawingWindows& windows)
 {
     for (const std::string& caption : windows.ModelWindowCaptions()) {

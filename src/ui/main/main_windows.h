@@ -39,7 +39,9 @@ public:
     virtual std::vector<std::string> ModelWindowCaptions() const = 0;
     // Creates a drawing window as requested and shows it modeless.
     virtual void OpenModelWindow(const ModelWindowRequest& request) = 0;
-    // DrawModel of the first loaded window with that caption; it reads DrawFlags.
+    // DrawModel of the first loaded window with that caption, else of the
+    // first whose caption is that one followed by "　" and its mode; it reads
+    // DrawFlags.
     virtual void DrawModel(const std::string& caption) = 0;
     // Shows frmSelctLC modally; it reads the tag as the diagram kind when it
     // loads and empties it.
@@ -59,6 +61,10 @@ bool PrintWindowsRegistered();
 DrawingWindows* RegisterDrawingWindows(DrawingWindows* windows);
 DrawingWindows& TheDrawingWindows();
 bool DrawingWindowsRegistered();
+
+// The caption of the first loaded drawing window whose caption is `caption`,
+// alone or followed by "　" and the window's mode; empty when there is none.
+std::string OpenModelWindowCaption(const DrawingWindows& windows, const std::string& caption);
 
 // The input model window "入力データモデル図": when no drawing window whose
 // caption contains that text is loaded, opens one (model only, no load case,

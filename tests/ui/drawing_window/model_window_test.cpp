@@ -205,6 +205,25 @@ TEST_F(ModelWindowTest, AfterAFailedReloadNoWindowTakesAPressUntilARedrawComplet
     EXPECT_NEAR(input.View.Vvkei, 1.5 * vvkei, 1e-12);
 }
 
+// A window that shows its mode after its caption ("　〔節点情報〕") is still
+// the window of that caption when it is to be redrawn.
+TEST_F(ModelWindowTest, AWindowShowingItsModeIsRedrawnByItsCaption)
+{
+    InputWindow();  // the model's nodes and elements read
+    ModelWindowRequest design;
+    design.Caption = "Ｓ断面算定用モデル図";
+    design.Opener = "DesListS";
+    windows->OpenModelWindow(design);
+    Model& steel = *windows->LastOpened();
+    steel.SetCaption(design.Caption + "　〔節点情報〕");
+    EXPECT_EQ(OpenModelWindowCaption(*windows, design.Caption), design.Caption + "　〔節点情報〕");
+    EXPECT_EQ(OpenModelWindowCaption(*windows, "ＲＣ断面算定用モデル図"), "");
+    Rec(steel).ops.clear();
+    core::DrawFlags = -1;
+    windows->DrawModel(design.Caption);
+    EXPECT_EQ(Segments(steel), 9);
+}
+
 TEST_F(ModelWindowTest, EachWindowKeepsItsOwnViewKind)
 {
     Model& input = InputWindow();

@@ -410,14 +410,9 @@ void DesListRC::RedrawDesignDrawing()
     // Only a design drawing window that is open is redrawn; none is made.
     if (!ui::DrawingWindowsRegistered()) return;
     ui::DrawingWindows& windows = ui::TheDrawingWindows();
-    const std::string caption = kRcDrawingCaption;
-    for (const std::string& open : windows.ModelWindowCaptions()) {
-        if (open == caption || open.rfind(caption + "　", 0) == 0) {
-            core::DrawFlags = -1;
-            windows.DrawModel(caption);
-            return;
-        }
-    }
+    if (ui::OpenModelWindowCaption(windows, kRcDrawingCaption).empty()) return;
+    core::DrawFlags = -1;
+    windows.DrawModel(kRcDrawingCaption);
 }
 
 // --- Typing ------------------------------------------------------------------------------------

@@ -646,14 +646,10 @@ void DesListS::RedrawModel()
 {
     if (!ui::DrawingWindowsRegistered()) return;
     ui::DrawingWindows& windows = ui::TheDrawingWindows();
-    const std::string caption = ModelCaption;
-    for (const std::string& open : windows.ModelWindowCaptions()) {
-        if (open == caption || open.rfind(caption + "　", 0) == 0) {
-            core::DrawFlags = -1;
-            windows.DrawModel(open);
-            return;
-        }
-    }
+    const std::string open = ui::OpenModelWindowCaption(windows, ModelCaption);
+    if (open.empty()) return;
+    core::DrawFlags = -1;
+    windows.DrawModel(open);
 }
 
 void DesListS::CANCEL_Click()
