@@ -417,7 +417,16 @@ void MDIFrmMain::DataCheckCommand()
     // name nor the control data are needed.
     const std::string scratch = core::WorkFolder + "TmpFile.inp";
     if (!WriteModelOrReport(scratch)) return;
-    analysis::ReadAnalysisInput(scratch, true);
+    // A timber section named from the table is checked against the table,
+    // as the analysis does.
+    core::LoadSectionTables();
+    try {
+        analysis::ReadAnalysisInput(scratch, true);
+    } catch (...) {
+        core::ClearSectionTables();
+        throw;
+    }
+    core::ClearSectionTables();
     const std::string errorFile = core::WorkFolder + "InputErr.txt";
     std::error_code error;
     const auto size = std::filesystem::file_size(core::FsPath(errorFile), error);
