@@ -481,6 +481,18 @@ bool InpGridTemplate::CloseForm()
         const std::string keyword = core::KeywordOfForm(Name());
         if (Changed) {
             if (!GridToRecords()) return;
+            // Cards equal to the stored ones are not written again: the model
+            // stays as it was, and so do its listing and results.
+            const std::vector<core::KeywordRecord> cards(
+                core::KeywordRecords.begin() + 1,
+                core::KeywordRecords.begin() + 1 +
+                    std::min<std::ptrdiff_t>(core::KeywordRecordCount,
+                                             static_cast<std::ptrdiff_t>(core::KeywordRecords.size()) - 1));
+            if (ui::WorkFileHoldsCards(keyword, cards)) {
+                Changed = false;
+                result = true;
+                return;
+            }
             core::InputSaved = -1;
             core::LoadSaveKeywordFile(1, keyword);
             Changed = false;

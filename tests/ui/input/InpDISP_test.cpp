@@ -193,6 +193,16 @@ TEST_F(DispForm, ACountOutsideOneToTwentyIsHeldInsideWithoutAMessage)
     EXPECT_TRUE(port.messages.empty());
 }
 
+TEST_F(DispForm, AModelWithoutGroupsGetsNoEmptyGroupFromAnUnchangedForm)
+{
+    ASSERT_FALSE(std::filesystem::exists(WorkFile("DISP")));
+    OpenDisp();
+    form->Changed = true;
+    EXPECT_TRUE(form->CloseForm());
+    EXPECT_FALSE(std::filesystem::exists(WorkFile("DISP")));
+    EXPECT_EQ(korvel::core::InputSaved, 0);
+}
+
 TEST_F(DispForm, RaisingTheCountAddsEmptyGroupsThatAreWritten)
 {
     WriteBytes(WorkFile("DISP"), "1,12,13\r\n2,20\r\n");

@@ -122,7 +122,7 @@ protected:
 
 // --- The control data form ---------------------------------------------------------------
 
-TEST_F(SingleRecordTest, ControlCardOfThreeFieldsIsWrittenBackWithFourUnedited)
+TEST_F(SingleRecordTest, ControlCardOfThreeFieldsIsShownWithTheFourthAndKeptAsItMeansTheSame)
 {
     WriteFile(Work("CONT"), "1,2,0\r\n");
     auto* form = Open<InpCONT>("InpCONT");
@@ -139,9 +139,24 @@ TEST_F(SingleRecordTest, ControlCardOfThreeFieldsIsWrittenBackWithFourUnedited)
     EXPECT_EQ(core::ActiveInputForm(), form);
     form->CANCEL->click();
     Settle();
-    EXPECT_EQ(ReadFile(Work("CONT")), "1,2,0,0\r\n");
-    EXPECT_EQ(core::InputSaved, -1);
+    // The card the form would write means what the stored one means (a
+    // missing fourth field is 0): nothing is written.
+    EXPECT_EQ(ReadFile(Work("CONT")), "1,2,0\r\n");
+    EXPECT_EQ(core::InputSaved, 0);
     EXPECT_FALSE(IsOpen("InpCONT"));
+}
+
+TEST_F(SingleRecordTest, AChangedControlCardIsWritten)
+{
+    WriteFile(Work("CONT"), "1,2,0,0\r\n");
+    auto* form = Open<InpCONT>("InpCONT");
+    ASSERT_NE(form, nullptr);
+    form->Combo1[1]->setCurrentIndex(2);
+    form->Changed = true;
+    form->CANCEL->click();
+    Settle();
+    EXPECT_EQ(ReadFile(Work("CONT")), "1,3,0,0\r\n");
+    EXPECT_EQ(core::InputSaved, -1);
 }
 
 TEST_F(SingleRecordTest, ControlFormWithoutAChangeWritesNothing)
