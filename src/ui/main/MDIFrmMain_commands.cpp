@@ -63,6 +63,48 @@ constexpr const char* NotAProjectText = "プロジェクトフォルダを指定
 constexpr const char* ProjectNotDeletedText = "プロジェクトフォルダを削除できませんでした";
 constexpr const char* NoErrorsText = "エラーはありませんでした。";
 constexpr const char* ErrorCheckTitle = "エラーチェック";
+constexpr const char* NewDataCaption = "ＫＯＲＶＥＬ　Ｆｏｒ　Ｗｉｎｄｏｗｓ    << NewData >>";
+
+// True when the open model's file lies in the project folder `folder` (no
+// trailing "/").
+bool OpenModelIsIn(const std::string& folder)
+{
+    if (core::ModelFile.empty() || core::ProjectFolder.empty()) return false;
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(core::FsPath(folder), core::FsPath(core::DataRoot + core::ProjectFolder), error);
+    return same && !error;
+}
+
+// The input model window's title line names the model's title and file:
+// after the model was named, saved or analysed it is drawn again with the
+// title of the title form, keeping the view as it is.
+void RedrawModelTitle()
+{
+    if (!ui::DrawingWindowsRegistered() || !ui::InputModelViewRegistered()) return;
+    bool open = false;
+    for (const std::string& caption : ui::TheDrawingWindows().ModelWindowCaptions())
+        open = open || caption.find("入力データモデル図") != std::string::npos;
+    if (!open) return;
+    const std::vector<core::KeywordRecord> records = core::KeywordRecords;
+    const std::int32_t count = core::KeywordRecordCount;
+    try {
+        core::LoadSaveKeywordFile(0, "TITL");
+        if (core::KeywordRecordCount >= 1) core::CurrentModel.Title = core::FieldText(core::KeywordRecords[1].Fields[1]);
+    } catch (const KorvelError&) {
+        // An unreadable title file leaves the title as it was.
+    }
+    core::KeywordRecords = records;
+    core::KeywordRecordCount = count;
+    core::DrawFlags = 8;
+    ui::TheInputModelView().DrawModel(0);
+    core::DrawFlags = 0;
+}
+
+std::string DeleteOpenProjectQuestion()
+{
+    return "開いているモデル " + core::ProjectFolder + core::ModelFile +
+           " のプロジェクトです。\nプロジェクトフォルダを削除してよろしいですか？";
+}
 
 // One of the sixteen keyword input forms ("InpNODE" ... "InpALFA", any case).
 bool IsKeywordFormName(const std::string& name)
@@ -224,6 +266,7 @@ void MDIFrmMain::SaveModelCommand()
     if (core::ModelFile.empty() && !NameTheModel()) return;
     if (!WriteModelOrReport()) return;
     core::InputSaved = 0;
+    RedrawModelTitle();
 }
 
 void MDIFrmMain::SaveModelAsCommand()
@@ -235,6 +278,7 @@ void MDIFrmMain::SaveModelAsCommand()
     if (!ModelNamePresent()) return;
     core::InputSaved = 0;
     ShowModelWindows();
+    RedrawModelTitle();
 }
 
 void MDIFrmMain::DeleteModelCommand()
@@ -525,6 +569,7 @@ void MDIFrmMain::RunAnalysisCommand()
         core::LoadStressResults();
     }
     ChangeMenus([&facts](ui::MenuState& s) { ui::ApplyAnalysisFinished(s, facts); });
+    RedrawModelTitle();
 }
 
 void MDIFrmMain::mnuDesignS_Click()
