@@ -198,7 +198,7 @@ void MDIFrmMain::NewModelCommand()
     core::InputSaved = 0;
     core::InputFormOffsetX = 1700;
     core::InputFormOffsetY = -250;
-    setWindowTitle(QStringLiteral("ＫＯＲＶＥＬ　Ｆｏｒ　Ｗｉｎｄｏｗｓ    << NewData >>"));
+    setWindowTitle(QString::fromUtf8(NewDataCaption));
     UnloadOtherWindows();
     core::ProjectFolder.clear();
     core::ModelFile.clear();
@@ -385,14 +385,26 @@ void MDIFrmMain::DeleteProjectCommand()
         ui::MsgBox(NotAProjectText, ui::Buttons::Ok, "");
         return;
     }
+    // The open model's own project goes only when the user says so; the model
+    // then stays open without a name, so that the next save asks for one.
+    const bool openProject = OpenModelIsIn(folder);
+    if (openProject && ui::MsgBox(DeleteOpenProjectQuestion(), ui::Buttons::YesNo, "", ui::Icon::Question, 2) !=
+                           ui::Answer::Yes) {
+        return;
+    }
     // Links are removed, never followed; the data root and the settings
-    // folder are never deleted. The open model keeps its names: a later save
-    // reports that it cannot write.
+    // folder are never deleted.
     try {
         DeleteFolderTree(core::FsPath(folder), DeletableFolder::Project, true,
                          ProtectedFolders{core::FsPath(core::DataRoot), core::FsPath(core::SettingsFolder)});
     } catch (const KorvelError& error) {
         zentil::ErrorMessage(core::ProductTitle, std::string(ProjectNotDeletedText) + "\n" + error.what());
+        return;
+    }
+    if (openProject) {
+        core::ProjectFolder.clear();
+        core::ModelFile.clear();
+        setWindowTitle(QString::fromUtf8(NewDataCaption));
     }
 }
 
