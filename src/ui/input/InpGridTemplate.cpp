@@ -231,7 +231,25 @@ void InpGridTemplate::Form_FirstShow()
         ownerHeight = owner->contentsRect().height();
     }
     frame.move(tw.X(core::InputFormOffsetX), tw.Y(core::InputFormOffsetY));
-    frame.resize(tw.X(m_captions.widthTwips), ownerHeight > 0 ? ownerHeight * 2 / 3 : tw.Y(6000));
+    // Wide enough for every column of the grid (within the work area).
+    const int decoration = std::max(frame.width() - width(), 0);
+    int formWidth = std::max(tw.X(m_captions.widthTwips), Frame[FrameIndex]->x() + InputGrid[GridIndex]->x() +
+                                                              NeededGridWidth() + tw.X(120) + decoration);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub != nullptr && sub->mdiArea() != nullptr)
+        formWidth = std::min(formWidth, std::max(sub->mdiArea()->viewport()->width(), tw.X(m_captions.widthTwips)));
+    frame.resize(formWidth, ownerHeight > 0 ? ownerHeight * 2 / 3 : tw.Y(6000));
+    // The input model window stays in sight: a form that would open over it
+    // opens beside it (and is then moved back inside the work area).
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub != nullptr && sub->mdiArea() != nullptr) {
+        for (QMdiSubWindow* other : sub->mdiArea()->subWindowList()) {
+            if (other == sub || other->isHidden() || other->widget() == nullptr) continue;
+            if (other->widget()->objectName() != QStringLiteral("Model") ||
+                !other->windowTitle().contains(QStringLiteral("入力データモデル図")))
+                continue;
+            if (frame.geometry().intersects(other->geometry()))
+                frame.move(std::max(frame.x(), other->geometry().right() + 1), frame.y());
+        }
+    }
     m_layoutReady = true;
     Form_Resize();
     // A stored placement that cannot be read is shown and the form opens
