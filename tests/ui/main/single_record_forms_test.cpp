@@ -626,8 +626,12 @@ TEST_F(SingleRecordTest, NewOpensTheExplanationAtTheRightEdgeAndItFollowsTheForm
 
     Open<QWidget>("InpNODE");
     EXPECT_EQ(remark->windowTitle(), "入力説明 -節点-");
+    const std::string nodeText = remark->RemarkText;
+    EXPECT_FALSE(nodeText.empty());
     Open<InpCONT>("InpCONT");
-    EXPECT_EQ(remark->windowTitle(), "入力説明 -節点-");  // no page: the caption stays
+    // No page: the explanation shown stays whole, caption and text.
+    EXPECT_EQ(remark->windowTitle(), "入力説明 -節点-");
+    EXPECT_EQ(remark->RemarkText, nodeText);
     Open<InpUNIT>("InpUNIT");
     EXPECT_EQ(remark->windowTitle(), "入力説明 -単位-");
     EXPECT_EQ(remark->RemarkText, "[単位]\r\n\r\nＳＩ単位変換係数を省力下場合 : 9.80665");
