@@ -7,9 +7,11 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -43,6 +45,16 @@ constexpr int GridRows = 10000;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
+
+// A typed character that a cell does not take is said on the main window's
+// status line rather than dropped without a sign.
+void SayRefusedKey(int key)
+{
+    if (key < 32 || key == 127 || !ui::InputFormHostRegistered()) return;
+    auto* main = qobject_cast<QMainWindow*>(&ui::TheInputFormHost().MainWindow());
+    if (main == nullptr) return;
+    main->statusBar()->showMessage(QStringLiteral("「%1」はこの欄には入力できません").arg(QString(QChar(key))), 6000);
+}
 
 }  // namespace
 
@@ -670,6 +682,8 @@ void InpGridTemplate::InputGrid_KeyPress(int Index, int& KeyAscii)
         MarkChanged();
         open = true;
         typed = KeyAscii;
+    } else {
+        SayRefusedKey(KeyAscii);
     }
     KeyAscii = 0;
     if (!open) return;
@@ -778,6 +792,7 @@ void InpGridTemplate::InputBox_KeyPress(int& KeyAscii)
         return;
     }
     if (!ui::CharAllowed(KeyAscii, m_editorTag)) {
+        SayRefusedKey(KeyAscii);
         KeyAscii = 0;
         return;
     }
@@ -828,6 +843,7 @@ void InpGridTemplate::InputEditBox_KeyPress(int& KeyAscii)
     }
     if (KeyAscii == 8) return;
     if (!ui::CharAllowed(KeyAscii, m_editorTag)) {
+        SayRefusedKey(KeyAscii);
         KeyAscii = 0;
         return;
     }

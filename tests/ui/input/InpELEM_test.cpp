@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include "input_form_fixture.h"
 #include "ui/input/InpELEM.h"
@@ -50,6 +51,8 @@ TEST_F(ElemForm, TypingTakesDigitsOnlyAndFiveInTheElementNumber)
         QTest::keyClick(&grid(), key);
         EXPECT_FALSE(form->InputBox->hasFocus());
     }
+    // The refused letter is named on the status line.
+    EXPECT_EQ(host.main.statusBar()->currentMessage(), QStringLiteral("「e」はこの欄には入力できません"));
     GoTo(form, 1, 1);
     Type("123456");
     EXPECT_EQ(form->InputBox->text(), "12345");
