@@ -1,6 +1,8 @@
 // The title and subtitle forms.
 #include "ui/input/InpTITL.h"
 
+#include <QTimer>
+
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
@@ -71,6 +73,10 @@ void TitleFormBase::FillControls(core::KeywordRecord* card)
 {
     if (card != nullptr && card->Count >= 1 && card->Fields.size() > 1)
         Text1->setText(QString::fromStdString(core::FieldText(card->Fields[1])));
+    // The form is for typing the text: it opens with the focus there, also
+    // when the sub-window hands the focus on after this activation.
+    Text1->setFocus();
+    QTimer::singleShot(0, Text1, [text = Text1] { text->setFocus(); });
 }
 
 bool TitleFormBase::ValidateFields()

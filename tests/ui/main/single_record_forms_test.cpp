@@ -395,6 +395,16 @@ TEST_F(SingleRecordTest, AnUnreadableWorkFileIsReportedAndTheBoxStaysEmpty)
     EXPECT_TRUE(form->Text1->text().isEmpty());
 }
 
+TEST_F(SingleRecordTest, TheTitleFormOpensWithTheFocusInTheText)
+{
+    WriteFile(Work("TITL"), "橋脚\r\n");
+    auto* form = Open<InpTITL>("InpTITL");
+    ASSERT_NE(form, nullptr);
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), form->Text1);
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("橋脚"));
+}
+
 // --- The unit form -----------------------------------------------------------------------
 
 TEST_F(SingleRecordTest, UnitFormShowsTheNewModelsCardWithSiCaptions)
