@@ -84,6 +84,8 @@ bool TitleFormBase::ValidateFields()
     const std::string problem = TitleProblem(Text1->text().toStdString());
     if (problem.empty()) return true;
     ShowProblem(problem, Text1);
+    // The refused text is selected whole, also when the focus never left it.
+    Text1->selectAll();
     return false;
 }
 

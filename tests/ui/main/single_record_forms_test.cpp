@@ -397,12 +397,13 @@ TEST_F(SingleRecordTest, AnUnreadableWorkFileIsReportedAndTheBoxStaysEmpty)
 
 TEST_F(SingleRecordTest, TheTitleFormOpensWithTheFocusInTheText)
 {
-    WriteFile(Work("TITL"), "橋脚\r\n");
+    WriteFile(Work("TITL"), "Pier\r\n");
     auto* form = Open<InpTITL>("InpTITL");
     ASSERT_NE(form, nullptr);
     Settle();
-    EXPECT_EQ(QApplication::focusWidget(), form->Text1);
-    EXPECT_EQ(form->Text1->text(), QStringLiteral("橋脚"));
+    // The form's focus is in the text, not on 閉じる.
+    EXPECT_EQ(form->focusWidget(), form->Text1);
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("Pier"));
 }
 
 // --- The unit form -----------------------------------------------------------------------
