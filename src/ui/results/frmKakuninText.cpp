@@ -99,14 +99,14 @@ void frmKakuninText::LoadViewerText()
     CmdPrn->setEnabled(listing.Print);
     Sav->setEnabled(listing.Save);
     Text1->clear();
-    // A listing not written yet is said in the window, not shown as an empty page.
+    // An analysis listing not written yet is said in the window, not shown
+    // as an empty page.
     std::error_code missing;
-    if (m_file.empty() || !std::filesystem::is_regular_file(korvel::core::FsPath(m_file), missing)) {
+    if (m_kind == 2 && !std::filesystem::is_regular_file(korvel::core::FsPath(m_file), missing)) {
         CmdPrn->setEnabled(false);
         Sav->setEnabled(false);
-        Text1->setPlaceholderText(m_kind == 2 ? QStringLiteral("まだ解析結果がありません。解析メニューの「静解析」を実行すると、"
-                                                              "ここに結果が表示されます。")
-                                              : QStringLiteral("表示する結果はまだありません。"));
+        Text1->setPlaceholderText(QStringLiteral("まだ解析結果がありません。解析メニューの「静解析」を実行すると、"
+                                                 "ここに結果が表示されます。"));
         return;
     }
     Text1->setPlaceholderText(QString());
