@@ -18,6 +18,7 @@
 #include "core/lookups.h"
 #include "core/model.h"
 #include "core/paths.h"
+#include "core/section_props.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
@@ -357,6 +358,20 @@ private:
             Report(Kind::SectionType, "断面性能データ　　　： 断面タイプが範囲外です（０～１２）　　" + line);
         }
         CheckSectionSigns(s, line);
+        CheckSectionDimensions(s, line);
+    }
+
+    // Dimensions that make no shape, with the values as typed: B and D of a
+    // rectangle in cm, the steel and timber shapes in mm.
+    void CheckSectionDimensions(const core::SectionRec& s, const std::string& line)
+    {
+        if (s.Type < 0 || s.Type > 12) return;  // reported as a type
+        const std::string problem =
+            core::SectionDimensionProblem(s.Type, zentil::TrimBlanks(s.TimberSectionName), s.P1, s.P2, s.P3, s.P4);
+        if (problem.empty()) return;
+        const char* unit = s.Type == 1 ? "cm" : "mm";
+        Report(Kind::SectionDimension, "断面性能データ　　　： 断面番号＝" + Num(s.Section) + "　　" + problem +
+                                           "　　単位＝" + unit + "　　" + line);
     }
 
     // A negative stiffness would be solved as a structure that moves against

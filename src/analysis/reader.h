@@ -36,6 +36,7 @@ enum class InputProblemKind {
     ErrorFile,           // "InputErr.txt" could not be written
     GroupOverlap,        // a node in two same-displacement groups
     NegativeStiffness,   // a negative E, G, area, shear area or second moment of area on a section card
+    SectionDimension,    // section dimensions that make no shape (a negative height, a wall thicker than half the width)
 };
 
 struct InputProblem {

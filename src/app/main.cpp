@@ -1,9 +1,12 @@
 // The program's entry: the user-interface port the engines talk through, the
 // printers, the splash window, then the main window.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "app/view_windows.h"
 #include "core/interfaces.h"
+#include "core/paths.h"
 #include "platform/process_memory.h"
 #include "platform/qt/qt_ui_port.h"
 #include "platform/ui_port.h"
@@ -27,6 +30,12 @@ int Main(int argc, char** argv)
     QApplication app(argc, argv);
     // The program ends only through the main window's unload.
     app.setQuitOnLastWindowClosed(false);
+    // The standard dialogs and buttons in Japanese under any locale; the
+    // locale itself stays as it is (number texts do not follow it). Without
+    // the catalogue they stay English.
+    QTranslator qtJapanese;
+    if (qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtJapanese);
     korvel::ui::QtUiPort port;
     korvel::ui::Install(&port);
     QtPrinterList printers;
@@ -63,6 +72,8 @@ int Main(int argc, char** argv)
             frmSplash splash;
             splash.exec();
         }
+        // A message box given no title carries the program's name.
+        port.SetDefaultTitle(QString::fromStdString(korvel::core::ProductTitle));
         MDIFrmMain main;
         // The diagram selection dialog, in front of the drawing windows.
         korvel::ui::ViewWindows viewWindows;

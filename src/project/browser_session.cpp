@@ -142,8 +142,9 @@ BrowserSession::BrowserSession(std::int16_t mode, BrowserHost& host) : m_host(ho
         // file starts with empty names.
         EntryModelFile = "*";
         core::LoadSaveVer1DataPath(false, core::DataRoot, core::ProjectFolder, core::ModelFile);
-        // Only an absolute folder can be the root.
-        if (!core::DataRoot.starts_with('/')) core::DataRoot.clear();
+        // Only an absolute folder can be the root; without one the browser
+        // starts at the data root rather than at "/".
+        if (!core::DataRoot.starts_with('/')) core::DataRoot = EntryDataRoot;
         core::AddTrailingSlash(core::DataRoot);
     }
 }
@@ -288,31 +289,38 @@ bool BrowserSession::DeleteModel()
 
     const bool openModel = core::DataRoot == EntryDataRoot && core::ProjectFolder == EntryProjectFolder &&
                            core::ModelFile == EntryModelFile;
-    try {
-        if (openModel) {
-            m_host.CloseOtherWindows();
-            m_host.ShowInputWindows();
+    if (!openModel) {
+        try {
             DeleteModelFiles();
-            core::ClearWorkFolder();
-            // The results of the deleted model are no one's any more.
-            core::ClearAnalysisWorkFolder();
-        } else {
-            DeleteModelFiles();
+        } catch (const std::exception& error) {
+            ReportFailure(Caption(), error);
+            return false;
         }
-    } catch (const std::exception& error) {
-        ReportFailure(Caption(), error);
-        return false;
-    }
-    if (openModel) {
-        core::ProjectFolder.clear();
-        core::ModelFile.clear();
-        m_host.SetMainCaption(MainWindowCaption({}, {}));
-    } else {
         core::DataRoot = EntryDataRoot;
         core::ProjectFolder = EntryProjectFolder;
         core::ModelFile = EntryModelFile;
+        return true;
     }
-    return true;
+    // The input windows open again only when the model is gone: the panel
+    // takes the menus from the files it finds.
+    m_host.CloseOtherWindows();
+    bool deleted = true;
+    try {
+        DeleteModelFiles();
+        core::ClearWorkFolder();
+        // The results of the deleted model are no one's any more.
+        core::ClearAnalysisWorkFolder();
+    } catch (const std::exception& error) {
+        ReportFailure(Caption(), error);
+        deleted = false;
+    }
+    if (deleted) {
+        core::ProjectFolder.clear();
+        core::ModelFile.clear();
+    }
+    m_host.ShowInputWindows();
+    if (deleted) m_host.SetMainCaption(MainWindowCaption({}, {}));
+    return deleted;
 }
 
 bool BrowserSession::ConversionTarget()

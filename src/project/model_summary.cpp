@@ -130,7 +130,9 @@ std::string SummaryDetailText(const core::AnalysisModelRec& model)
     text += "荷重ｹｰｽ  : " + Count(model.LoadCaseCount, "##") + "\r\n";
     text += "剛域指定 : " + Count(model.RigidZoneCount, "##") + "\r\n";
     text += "節点ばね : " + Count(model.SpringCount, "##") + "\r\n";
-    text += "同一変形 : " + Count(model.AnalysisType, "##") + "\r\n";
+    // The groups the analysis uses: only a frame with same-displacement
+    // groups has any.
+    text += "同一変形 : " + Count(model.AnalysisType == 2 ? model.SameDispCount : 0, "##") + "\r\n";
     text += "フレーム倍率 : " + Count(model.FrameFactorCount, "##") + "\r\n";
     return text;
 }

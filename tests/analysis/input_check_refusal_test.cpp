@@ -63,6 +63,17 @@ std::vector<CheckCase> Cases()
         // Zero keeps its meanings: no shear deformation, a truss bar.
         {"zero shear area and G", section("1,0,100,10000,0,0,1,2100,0"), InputProblemKind::ReadFailure, ""},
         {"zero second moment", section("1,0,100,0,0,0,1,2100,810"), InputProblemKind::ReadFailure, ""},
+        // Section dimensions that make no shape: named with the section
+        // number, the values as typed and their unit.
+        {"box of negative height", section("1,3,-400,200,9,12,1,2100,810"), InputProblemKind::SectionDimension,
+         sect + "断面番号＝1　　角形鋼管断面の寸法が成り立ちません（H=-400 B=200 t=9）　　単位＝mm　　1,3,-400,200,9,12,1,2100,810"},
+        {"box without flange", section("1,3,400,200,9,0,1,2100,810"), InputProblemKind::SectionDimension,
+         sect + "断面番号＝1　　角形鋼管断面の寸法が成り立ちません（H=400 B=200 tw=9 tf=0）　　単位＝mm　　1,3,400,200,9,0,1,2100,810"},
+        {"rectangle of zero width", section("1,1,0,60,1.2,0,1,2100,810"), InputProblemKind::SectionDimension,
+         sect + "断面番号＝1　　長方形断面の寸法が成り立ちません（B=0 D=60）　　単位＝cm　　1,1,0,60,1.2,0,1,2100,810"},
+        {"pipe thicker than its radius", section("1,4,100,60,0,0,1,2100,810"), InputProblemKind::SectionDimension,
+         sect + "断面番号＝1　　丸形鋼管断面の寸法が成り立ちません（D=100 t=60）　　単位＝mm　　1,4,100,60,0,0,1,2100,810"},
+        {"a sound box", section("1,3,400,200,9,12,1,2100,810"), InputProblemKind::ReadFailure, ""},
         {"node in two groups", grouped({"1,2,4", "2,4,3"}), InputProblemKind::GroupOverlap,
          "同一変形データ　　　： 節点が２つのグループにあります　　節点番号＝4　　グループ番号＝1，2"},
         {"groups apart", grouped({"1,2,4", "2,3"}), InputProblemKind::ReadFailure, ""},

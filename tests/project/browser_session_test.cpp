@@ -305,6 +305,31 @@ TEST_F(BrowserSessionTest, DeleteOfTheOpenModelLeavesAnUnnamedEmptyModel)
     EXPECT_EQ(host.captions, std::vector<std::string>{NewDataCaption});
 }
 
+TEST_F(BrowserSessionTest, TheInputWindowsOfADeletedOpenModelFindNeitherItsFilesNorItsNames)
+{
+    // The panel that opens again reads the menus from the files it finds: the
+    // deleted model's listing and results must be gone by then.
+    struct SeeingHost : RecordingHost {
+        fs::path listing;
+        void ShowInputWindows() override
+        {
+            const bool stale = fs::exists(listing) || !core::ModelFile.empty() || fs::exists(env->An() / "FT021");
+            log.push_back(stale ? "show over the deleted model" : "show");
+        }
+        core::testsupport::StoreEnvironment* env = nullptr;
+    } seeing;
+    OpenM1();
+    WriteBytes(env.An() / "FT021", "results");
+    seeing.listing = a / "m1.out";
+    seeing.env = &env;
+    ASSERT_TRUE(fs::exists(seeing.listing));
+    BrowserSession session(ModeDelete, seeing);
+    port.Queue(ui::Answer::Yes);
+    ASSERT_TRUE(session.OK_Click());
+    EXPECT_EQ(seeing.log, (std::vector<std::string>{"close", "show"}));
+    EXPECT_EQ(seeing.captions, std::vector<std::string>{NewDataCaption});
+}
+
 TEST_F(BrowserSessionTest, DeleteOfAnotherModelPutsTheOpenNamesBack)
 {
     OpenM1();
@@ -364,14 +389,15 @@ TEST_F(BrowserSessionTest, FirstVersionModeStartsAtTheRememberedPlaceAndGivesThe
         EXPECT_EQ(core::ModelFile, "");
         EXPECT_EQ(host.captions.back(), NewDataCaption);
     }
-    // A missing file starts with empty names; a relative root is none.
+    // A missing file starts with empty names at the data root; a relative
+    // root is none.
     fs::remove(core::SettingsFolder + "Ver1DataPath.Ini");
     for (const bool relative : {false, true}) {
         if (relative) textfile::WriteLines(core::SettingsFolder + "Ver1DataPath.Ini", {"old", "f/", "abc"});
         core::ProjectFolder = "a.kor/";
         core::ModelFile = "m1.inp";
         BrowserSession session(ModeFirstVersion, host);
-        EXPECT_EQ(core::DataRoot, "") << relative;
+        EXPECT_EQ(core::DataRoot, entryRoot) << relative;
         EXPECT_EQ(core::ProjectFolder, relative ? "f/" : "") << relative;
         session.Unload();
         EXPECT_EQ(core::DataRoot, entryRoot);

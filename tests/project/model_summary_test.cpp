@@ -58,7 +58,7 @@ TEST_F(ModelSummaryTest, PlaneFrameSummary)
               "荷重ｹｰｽ  : 2\r\n"
               "剛域指定 : \r\n"
               "節点ばね : \r\n"
-              "同一変形 : 1\r\n"
+              "同一変形 : \r\n"
               "フレーム倍率 : \r\n");
     EXPECT_EQ(summary->Thumbnail.NodeCount, 12);
     EXPECT_EQ(summary->Thumbnail.Nodes.size(), 13u);
@@ -93,7 +93,7 @@ TEST_F(ModelSummaryTest, PlaneGridSummary)
     ASSERT_TRUE(summary);
     // The grid has no same-displacement text: "同一変形" stands alone.
     EXPECT_EQ(summary->Info, "\r\ngrid.inp\r\n2025/01/02\r\n平面格子解析\r\n同一変形");
-    EXPECT_NE(summary->Detail.find("\r\n同一変形 : 3\r\n"), std::string::npos) << summary->Detail;
+    EXPECT_NE(summary->Detail.find("\r\n同一変形 : \r\n"), std::string::npos) << summary->Detail;
     EXPECT_EQ(summary->Detail.substr(0, summary->Detail.find("断面")), "節点     : 9\r\n要素     : 12\r\n");
 }
 

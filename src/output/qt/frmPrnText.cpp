@@ -1,6 +1,7 @@
 // The print preview window.
 #include "output/qt/frmPrnText.h"
 
+#include "core/fileops.h"
 #include "core/interfaces.h"
 #include "core/model.h"
 #include "core/paths.h"
@@ -16,6 +17,7 @@
 #include "drawing/nodal_loads.h"
 #include "drawing/result_painters.h"
 #include "platform/error.h"
+#include "platform/folders.h"
 #include "platform/numtext.h"
 #include "platform/utility.h"
 #include "platform/qt/frmIcon.h"
@@ -55,6 +57,17 @@ std::optional<QString> AskPdfFile(QWidget* parent, const QString& suggested) {
                                                       QStringLiteral("PDF (*.pdf)"));
     if (file.isEmpty()) return std::nullopt;
     return file;
+}
+
+// Where the DXF save box starts: the open project's folder, else the data
+// root, else the documents folder.
+QString DxfStartFolder() {
+    std::error_code error;
+    for (const std::string& folder : {core::DataRoot + core::ProjectFolder, core::DataRoot}) {
+        if (!core::DataRoot.empty() && std::filesystem::is_directory(core::FsPath(folder), error))
+            return QString::fromStdString(folder);
+    }
+    return QString::fromStdString(folders::DocumentsFolder().string());
 }
 
 }  // namespace
@@ -290,6 +303,7 @@ void frmPrnText::SaveDxfOfPageShown() {
         for (const std::string& f : box.filters) filters << QString::fromStdString(f);
         dialog.setNameFilters(filters);
         dialog.setDefaultSuffix(QString::fromStdString(box.defaultSuffix));
+        dialog.setDirectory(DxfStartFolder());
         dialog.selectFile(QString::fromStdString(box.initialName));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
         return dialog.selectedFiles().front().toStdString();
@@ -341,8 +355,10 @@ void frmPrnText::Print(int from, int to) {
     if (installed.empty()) {
         // No printer: the pages go to a PDF file.
         if (!ChoosePdfFile) return;
-        const QString suggested = QString::fromStdString(core::ModelBaseName().empty() ? "print" : core::ModelBaseName()) +
-                                  QStringLiteral(".pdf");
+        // The box starts in the documents folder, not in the program's
+        // working folder.
+        const std::string name = (core::ModelBaseName().empty() ? "print" : core::ModelBaseName()) + ".pdf";
+        const QString suggested = QString::fromStdString((folders::DocumentsFolder() / name).string());
         const std::optional<QString> file = ChoosePdfFile(this, suggested);
         if (!file || file->isEmpty()) return;
         m_doc.WritePdf(*file, from, to);

@@ -51,11 +51,13 @@ QtUiPort::~QtUiPort()
     }
 }
 
-std::unique_ptr<QMessageBox> QtUiPort::MakeBox(const Message& message, QWidget* parent)
+std::unique_ptr<QMessageBox> QtUiPort::MakeBox(const Message& message, QWidget* parent,
+                                               const QString& defaultTitle)
 {
     auto box = std::make_unique<QMessageBox>(parent);
-    box->setWindowTitle(message.title.empty() ? QGuiApplication::applicationDisplayName()
-                                              : QString::fromStdString(message.title));
+    if (!message.title.empty()) box->setWindowTitle(QString::fromStdString(message.title));
+    else if (!defaultTitle.isEmpty()) box->setWindowTitle(defaultTitle);
+    else box->setWindowTitle(QGuiApplication::applicationDisplayName());
     box->setTextFormat(Qt::PlainText);
     box->setText(BoxText(message.text));
     box->setIcon(BoxIcon(message.icon));
@@ -106,7 +108,7 @@ Answer QtUiPort::Show(const Message& message)
     if (busy) {
         QApplication::setOverrideCursor(Qt::ArrowCursor);
     }
-    const auto box = MakeBox(message, parent);
+    const auto box = MakeBox(message, parent, m_defaultTitle);
     box->exec();
     if (busy) {
         QApplication::restoreOverrideCursor();

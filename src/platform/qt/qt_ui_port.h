@@ -27,14 +27,20 @@ public:
     void SetBusy(bool busy) override;
     void ProcessEvents() override;
 
+    // The title of a box whose message has none (the program's name).
+    void SetDefaultTitle(const QString& title) { m_defaultTitle = title; }
+    const QString& DefaultTitle() const { return m_defaultTitle; }
+
     // The box Show presents (title, text, icon, buttons, default and escape
-    // button), not yet shown.
-    static std::unique_ptr<QMessageBox> MakeBox(const Message& message, QWidget* parent = nullptr);
+    // button), not yet shown; a message without a title takes defaultTitle.
+    static std::unique_ptr<QMessageBox> MakeBox(const Message& message, QWidget* parent = nullptr,
+                                                const QString& defaultTitle = {});
     // The answer for a button of the box, or for none (the box was closed).
     static Answer AnswerOf(QMessageBox::StandardButton button, Buttons buttons);
 
 private:
     int m_busyDepth = 0;
+    QString m_defaultTitle;
 };
 
 }  // namespace korvel::ui

@@ -1,6 +1,7 @@
 // The open drawing windows and the ways other windows open and redraw them.
 #include "ui/drawing_window/model_windows.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -24,6 +25,28 @@ QMdiArea* AreaOf(QWidget* main)
     if (auto* area = qobject_cast<QMdiArea*>(main)) return area;
     return main->findChild<QMdiArea*>();
 }
+
+// Drops a window from the list as soon as it closes: the window itself goes
+// only with the deferred delete, and until then it must be neither found by
+// its caption nor redrawn nor picked.
+class CloseWatch : public QObject {
+public:
+    CloseWatch(ModelWindows& windows, Model& window) : QObject(&window), m_windows(windows), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_window && event->type() == QEvent::Close) {
+            m_windows.Remove(&m_window);
+            m_window.Detach();
+        }
+        return false;
+    }
+
+private:
+    ModelWindows& m_windows;
+    Model& m_window;
+};
 
 }  // namespace
 
@@ -69,6 +92,7 @@ void ModelWindows::OpenModelWindow(const ModelWindowRequest& request)
     window->OpenerName = request.Opener;
     window->SetCaption(request.Caption);
     m_windows.push_back(window);
+    window->installEventFilter(new CloseWatch(*this, *window));
     QMdiSubWindow* sub = nullptr;
     if (area != nullptr) {
         sub = area->addSubWindow(window);
@@ -127,9 +151,11 @@ void ModelWindows::ShowInputModelWindow()
     request.LoadCase = 0;
     request.Caption = InputModelCaption;
     request.Opener = "frmInputMenu";
-    OpenModelWindow(request);
+    // The first draw runs while the window opens: it rereads the model and
+    // fits it to the new window, whatever the forms left in the flags.
     core::DrawFlags = -1;
-    DrawModel(request.Caption);
+    OpenModelWindow(request);
+    if (core::DrawFlags != 0) DrawModel(request.Caption);
 }
 
 void ModelWindows::DrawModel(int readFlag)

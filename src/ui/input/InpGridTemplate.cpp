@@ -7,9 +7,11 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -43,6 +45,16 @@ constexpr int GridRows = 10000;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
+
+// A typed character that a cell does not take is said on the main window's
+// status line rather than dropped without a sign.
+void SayRefusedKey(int key)
+{
+    if (key < 32 || key == 127 || !ui::InputFormHostRegistered()) return;
+    auto* main = qobject_cast<QMainWindow*>(&ui::TheInputFormHost().MainWindow());
+    if (main == nullptr) return;
+    main->statusBar()->showMessage(QStringLiteral("「%1」はこの欄には入力できません").arg(QString(QChar(key))), 6000);
+}
 
 }  // namespace
 
@@ -231,7 +243,25 @@ void InpGridTemplate::Form_FirstShow()
         ownerHeight = owner->contentsRect().height();
     }
     frame.move(tw.X(core::InputFormOffsetX), tw.Y(core::InputFormOffsetY));
-    frame.resize(tw.X(m_captions.widthTwips), ownerHeight > 0 ? ownerHeight * 2 / 3 : tw.Y(6000));
+    // Wide enough for every column of the grid (within the work area).
+    const int decoration = std::max(frame.width() - width(), 0);
+    int formWidth = std::max(tw.X(m_captions.widthTwips), Frame[FrameIndex]->x() + InputGrid[GridIndex]->x() +
+                                                              NeededGridWidth() + tw.X(120) + decoration);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub != nullptr && sub->mdiArea() != nullptr)
+        formWidth = std::min(formWidth, std::max(sub->mdiArea()->viewport()->width(), tw.X(m_captions.widthTwips)));
+    frame.resize(formWidth, ownerHeight > 0 ? ownerHeight * 2 / 3 : tw.Y(6000));
+    // The input model window stays in sight: a form that would open over it
+    // opens beside it (and is then moved back inside the work area).
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub != nullptr && sub->mdiArea() != nullptr) {
+        for (QMdiSubWindow* other : sub->mdiArea()->subWindowList()) {
+            if (other == sub || other->isHidden() || other->widget() == nullptr) continue;
+            if (other->widget()->objectName() != QStringLiteral("Model") ||
+                !other->windowTitle().contains(QStringLiteral("入力データモデル図")))
+                continue;
+            if (frame.geometry().intersects(other->geometry()))
+                frame.move(std::max(frame.x(), other->geometry().right() + 1), frame.y());
+        }
+    }
     m_layoutReady = true;
     Form_Resize();
     // A stored placement that cannot be read is shown and the form opens
@@ -481,6 +511,18 @@ bool InpGridTemplate::CloseForm()
         const std::string keyword = core::KeywordOfForm(Name());
         if (Changed) {
             if (!GridToRecords()) return;
+            // Cards equal to the stored ones are not written again: the model
+            // stays as it was, and so do its listing and results.
+            const std::vector<core::KeywordRecord> cards(
+                core::KeywordRecords.begin() + 1,
+                core::KeywordRecords.begin() + 1 +
+                    std::min<std::ptrdiff_t>(core::KeywordRecordCount,
+                                             static_cast<std::ptrdiff_t>(core::KeywordRecords.size()) - 1));
+            if (ui::WorkFileHoldsCards(keyword, cards)) {
+                Changed = false;
+                result = true;
+                return;
+            }
             core::InputSaved = -1;
             core::LoadSaveKeywordFile(1, keyword);
             Changed = false;
@@ -640,6 +682,8 @@ void InpGridTemplate::InputGrid_KeyPress(int Index, int& KeyAscii)
         MarkChanged();
         open = true;
         typed = KeyAscii;
+    } else {
+        SayRefusedKey(KeyAscii);
     }
     KeyAscii = 0;
     if (!open) return;
@@ -748,6 +792,7 @@ void InpGridTemplate::InputBox_KeyPress(int& KeyAscii)
         return;
     }
     if (!ui::CharAllowed(KeyAscii, m_editorTag)) {
+        SayRefusedKey(KeyAscii);
         KeyAscii = 0;
         return;
     }
@@ -798,6 +843,7 @@ void InpGridTemplate::InputEditBox_KeyPress(int& KeyAscii)
     }
     if (KeyAscii == 8) return;
     if (!ui::CharAllowed(KeyAscii, m_editorTag)) {
+        SayRefusedKey(KeyAscii);
         KeyAscii = 0;
         return;
     }

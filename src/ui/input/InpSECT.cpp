@@ -2,6 +2,10 @@
 // timber-name check of the section form.
 #include "ui/input/InpSECT.h"
 
+#include <algorithm>
+
+#include "ui/input/grid_cards.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -122,6 +126,15 @@ bool InpSECT::CloseForm()
     if (InputBox->isVisible()) CommitEdit();
     if (!Changed) return true;
     if (!GridToRecords()) return false;
+    const std::vector<core::KeywordRecord> cards(
+        core::KeywordRecords.begin() + 1,
+        core::KeywordRecords.begin() + 1 +
+            std::min<std::ptrdiff_t>(core::KeywordRecordCount,
+                                     static_cast<std::ptrdiff_t>(core::KeywordRecords.size()) - 1));
+    if (ui::WorkFileHoldsCards(core::KeywordOfForm(Name()), cards)) {
+        Changed = false;
+        return true;
+    }
     core::InputSaved = -1;
     try {
         core::LoadSaveKeywordFile(1, core::KeywordOfForm(Name()));

@@ -1,6 +1,8 @@
 // The title and subtitle forms.
 #include "ui/input/InpTITL.h"
 
+#include <QTimer>
+
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
@@ -71,6 +73,10 @@ void TitleFormBase::FillControls(core::KeywordRecord* card)
 {
     if (card != nullptr && card->Count >= 1 && card->Fields.size() > 1)
         Text1->setText(QString::fromStdString(core::FieldText(card->Fields[1])));
+    // The form is for typing the text: it opens with the focus there, also
+    // when the sub-window hands the focus on after this activation.
+    Text1->setFocus();
+    QTimer::singleShot(0, Text1, [text = Text1] { text->setFocus(); });
 }
 
 bool TitleFormBase::ValidateFields()
@@ -78,6 +84,8 @@ bool TitleFormBase::ValidateFields()
     const std::string problem = TitleProblem(Text1->text().toStdString());
     if (problem.empty()) return true;
     ShowProblem(problem, Text1);
+    // The refused text is selected whole, also when the focus never left it.
+    Text1->selectAll();
     return false;
 }
 

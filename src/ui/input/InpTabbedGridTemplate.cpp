@@ -1,5 +1,6 @@
 // The tabbed input grid template: tabs, the tab store, switching and saving.
 #include "ui/input/InpTabbedGridTemplate.h"
+#include "ui/input/grid_cards.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -248,6 +249,11 @@ bool InpTabbedGridTemplate::CloseForm()
     if (!Changed) return true;
 
     const std::vector<core::KeywordRecord> cards = JoinTabs();
+    // Cards equal to the stored ones are not written again.
+    if (ui::WorkFileHoldsCards(Keyword(), cards)) {
+        m_store.Written();
+        return true;
+    }
     core::KeywordRecords.assign(1, core::KeywordRecord{});
     core::KeywordRecords.insert(core::KeywordRecords.end(), cards.begin(), cards.end());
     core::KeywordRecordCount = static_cast<std::int32_t>(cards.size());

@@ -2,6 +2,8 @@
 // the explanation pages.
 #include "ui/input/frmREMARK.h"
 
+#include <optional>
+
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -225,14 +227,20 @@ void frmREMARK::DrawPage()
 
 void frmREMARK::WriteRemark()
 {
+    const std::string name = ActiveFormName();
+    const auto page = name == "InpELOD" ? std::nullopt
+                                        : ui::PlainRemarkPage(name, core::CurrentModel.AnalysisType,
+                                                              core::CurrentModel.InputUnits);
+    // A form without a page of its own leaves the explanation shown (its
+    // caption and its text) as it is.
+    if (name != "InpELOD" && !page) return;
     // A new explanation starts on page 1, measured against one page.
     PlacePicture(0, 0, m_visibleWidth, m_visibleHeight);
     m_surface->Clear();
     RemarkText.clear();
-    const std::string name = ActiveFormName();
     if (name == "InpELOD") {
         DrawPage();
-    } else if (const auto page = ui::PlainRemarkPage(name, core::CurrentModel.AnalysisType, core::CurrentModel.InputUnits)) {
+    } else {
         SetCaption(page->caption);
         RemarkText = page->text;
         m_surface->Print(RemarkText);

@@ -4,10 +4,67 @@
 #include <algorithm>
 #include <variant>
 
+#include "core/view_data.h"
 #include "platform/numtext.h"
 #include "platform/zentil.h"
 
 namespace korvel::ui {
+
+namespace {
+
+// A card as the fields it means: each number in its short form, trailing
+// empty or zero fields dropped (a reader takes a missing field as 0).
+std::vector<std::string> MeantFields(const core::KeywordRecord& card)
+{
+    std::vector<std::string> fields;
+    const int last = std::min<int>(card.Count, static_cast<int>(card.Fields.size()) - 1);
+    for (int k = 1; k <= last; ++k) {
+        std::string text = zentil::NoSpc(core::FieldText(card.Fields[static_cast<std::size_t>(k)]));
+        if (!text.empty() && numtext::IsCompleteNumber(text)) text = numtext::ShortForm(numtext::Val(text));
+        fields.push_back(std::move(text));
+    }
+    while (!fields.empty() && (fields.back().empty() || fields.back() == "0")) fields.pop_back();
+    return fields;
+}
+
+std::vector<std::vector<std::string>> MeantCards(const std::string& keyword, const core::KeywordRecord* first,
+                                                 std::size_t count)
+{
+    std::vector<std::vector<std::string>> cards;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::vector<std::string> fields = MeantFields(first[i]);
+        if (fields.empty()) continue;
+        cards.push_back(std::move(fields));
+    }
+    // Groups without a single node are no groups at all.
+    if (keyword == "DISP" &&
+        std::all_of(cards.begin(), cards.end(), [](const std::vector<std::string>& c) { return c.size() == 1; }))
+        cards.clear();
+    return cards;
+}
+
+}  // namespace
+
+bool WorkFileHoldsCards(const std::string& keyword, const std::vector<core::KeywordRecord>& cards)
+{
+    const std::vector<core::KeywordRecord> records = core::KeywordRecords;
+    const std::int32_t count = core::KeywordRecordCount;
+    const std::int16_t flags = core::DrawFlags;
+    bool same = false;
+    try {
+        core::LoadSaveKeywordFile(0, keyword);
+        const std::size_t stored = static_cast<std::size_t>(std::max(core::KeywordRecordCount, 0));
+        same = core::KeywordRecords.size() > stored &&
+               MeantCards(keyword, core::KeywordRecords.data() + 1, stored) ==
+                   MeantCards(keyword, cards.data(), cards.size());
+    } catch (const std::exception&) {
+        same = false;  // an unreadable file is written anew
+    }
+    core::KeywordRecords = records;
+    core::KeywordRecordCount = count;
+    core::DrawFlags = flags;
+    return same;
+}
 
 core::KeywordRecord RowToCard(const std::string& keyword, const std::vector<std::string>& cells)
 {

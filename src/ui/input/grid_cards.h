@@ -33,6 +33,14 @@ std::string RowNumberText(int row);
 // answer, in the short number form without blanks (0.1 + 0.2 gives "0.3").
 std::string AddedText(std::string_view cell, std::string_view answer);
 
+// True when the keyword's work file, read as a form reads it, holds the
+// same cards as `cards` (numbers compared by value, a missing field taken
+// as 0): writing them would change nothing. Groups none of which has a node
+// count as no groups (the group form shows one empty group for a model
+// without groups). The keyword card table and the drawing flags are left as
+// they were.
+bool WorkFileHoldsCards(const std::string& keyword, const std::vector<core::KeywordRecord>& cards);
+
 // A data cell's number: the number at the start of its text with every
 // blank removed, 0 when there is none.
 double CellValue(std::string_view text);

@@ -1,5 +1,6 @@
 // The single-record frame: placement, first fill, saving and closing.
 #include "ui/input/single_record_form.h"
+#include "ui/input/grid_cards.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -161,6 +162,11 @@ bool SingleRecordForm::CloseForm()
     card.Fields.assign(fields.size() + 1, std::monostate{});
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (!fields[i].empty()) card.Fields[i + 1] = fields[i];
+    }
+    // A card equal to the stored one is not written again.
+    if (ui::WorkFileHoldsCards(keyword, {card})) {
+        Changed = false;
+        return true;
     }
     core::KeywordRecords.assign(2, core::KeywordRecord{});
     core::KeywordRecords[1] = std::move(card);

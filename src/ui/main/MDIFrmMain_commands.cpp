@@ -63,6 +63,48 @@ constexpr const char* NotAProjectText = "プロジェクトフォルダを指定
 constexpr const char* ProjectNotDeletedText = "プロジェクトフォルダを削除できませんでした";
 constexpr const char* NoErrorsText = "エラーはありませんでした。";
 constexpr const char* ErrorCheckTitle = "エラーチェック";
+constexpr const char* NewDataCaption = "ＫＯＲＶＥＬ　Ｆｏｒ　Ｗｉｎｄｏｗｓ    << NewData >>";
+
+// True when the open model's file lies in the project folder `folder` (no
+// trailing "/").
+bool OpenModelIsIn(const std::string& folder)
+{
+    if (core::ModelFile.empty() || core::ProjectFolder.empty()) return false;
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(core::FsPath(folder), core::FsPath(core::DataRoot + core::ProjectFolder), error);
+    return same && !error;
+}
+
+// The input model window's title line names the model's title and file:
+// after the model was named, saved or analysed it is drawn again with the
+// title of the title form, keeping the view as it is.
+void RedrawModelTitle()
+{
+    if (!ui::DrawingWindowsRegistered() || !ui::InputModelViewRegistered()) return;
+    bool open = false;
+    for (const std::string& caption : ui::TheDrawingWindows().ModelWindowCaptions())
+        open = open || caption.find("入力データモデル図") != std::string::npos;
+    if (!open) return;
+    const std::vector<core::KeywordRecord> records = core::KeywordRecords;
+    const std::int32_t count = core::KeywordRecordCount;
+    try {
+        core::LoadSaveKeywordFile(0, "TITL");
+        if (core::KeywordRecordCount >= 1) core::CurrentModel.Title = core::FieldText(core::KeywordRecords[1].Fields[1]);
+    } catch (const KorvelError&) {
+        // An unreadable title file leaves the title as it was.
+    }
+    core::KeywordRecords = records;
+    core::KeywordRecordCount = count;
+    core::DrawFlags = 8;
+    ui::TheInputModelView().DrawModel(0);
+    core::DrawFlags = 0;
+}
+
+std::string DeleteOpenProjectQuestion()
+{
+    return "開いているモデル " + core::ProjectFolder + core::ModelFile +
+           " のプロジェクトです。\nプロジェクトフォルダを削除してよろしいですか？";
+}
 
 // One of the sixteen keyword input forms ("InpNODE" ... "InpALFA", any case).
 bool IsKeywordFormName(const std::string& name)
@@ -156,7 +198,7 @@ void MDIFrmMain::NewModelCommand()
     core::InputSaved = 0;
     core::InputFormOffsetX = 1700;
     core::InputFormOffsetY = -250;
-    setWindowTitle(QStringLiteral("ＫＯＲＶＥＬ　Ｆｏｒ　Ｗｉｎｄｏｗｓ    << NewData >>"));
+    setWindowTitle(QString::fromUtf8(NewDataCaption));
     UnloadOtherWindows();
     core::ProjectFolder.clear();
     core::ModelFile.clear();
@@ -224,6 +266,7 @@ void MDIFrmMain::SaveModelCommand()
     if (core::ModelFile.empty() && !NameTheModel()) return;
     if (!WriteModelOrReport()) return;
     core::InputSaved = 0;
+    RedrawModelTitle();
 }
 
 void MDIFrmMain::SaveModelAsCommand()
@@ -235,6 +278,7 @@ void MDIFrmMain::SaveModelAsCommand()
     if (!ModelNamePresent()) return;
     core::InputSaved = 0;
     ShowModelWindows();
+    RedrawModelTitle();
 }
 
 void MDIFrmMain::DeleteModelCommand()
@@ -341,14 +385,26 @@ void MDIFrmMain::DeleteProjectCommand()
         ui::MsgBox(NotAProjectText, ui::Buttons::Ok, "");
         return;
     }
+    // The open model's own project goes only when the user says so; the model
+    // then stays open without a name, so that the next save asks for one.
+    const bool openProject = OpenModelIsIn(folder);
+    if (openProject && ui::MsgBox(DeleteOpenProjectQuestion(), ui::Buttons::YesNo, "", ui::Icon::Question, 2) !=
+                           ui::Answer::Yes) {
+        return;
+    }
     // Links are removed, never followed; the data root and the settings
-    // folder are never deleted. The open model keeps its names: a later save
-    // reports that it cannot write.
+    // folder are never deleted.
     try {
         DeleteFolderTree(core::FsPath(folder), DeletableFolder::Project, true,
                          ProtectedFolders{core::FsPath(core::DataRoot), core::FsPath(core::SettingsFolder)});
     } catch (const KorvelError& error) {
         zentil::ErrorMessage(core::ProductTitle, std::string(ProjectNotDeletedText) + "\n" + error.what());
+        return;
+    }
+    if (openProject) {
+        core::ProjectFolder.clear();
+        core::ModelFile.clear();
+        setWindowTitle(QString::fromUtf8(NewDataCaption));
     }
 }
 
@@ -417,7 +473,16 @@ void MDIFrmMain::DataCheckCommand()
     // name nor the control data are needed.
     const std::string scratch = core::WorkFolder + "TmpFile.inp";
     if (!WriteModelOrReport(scratch)) return;
-    analysis::ReadAnalysisInput(scratch, true);
+    // A timber section named from the table is checked against the table,
+    // as the analysis does.
+    core::LoadSectionTables();
+    try {
+        analysis::ReadAnalysisInput(scratch, true);
+    } catch (...) {
+        core::ClearSectionTables();
+        throw;
+    }
+    core::ClearSectionTables();
     const std::string errorFile = core::WorkFolder + "InputErr.txt";
     std::error_code error;
     const auto size = std::filesystem::file_size(core::FsPath(errorFile), error);
@@ -516,6 +581,7 @@ void MDIFrmMain::RunAnalysisCommand()
         core::LoadStressResults();
     }
     ChangeMenus([&facts](ui::MenuState& s) { ui::ApplyAnalysisFinished(s, facts); });
+    RedrawModelTitle();
 }
 
 void MDIFrmMain::mnuDesignS_Click()

@@ -57,9 +57,11 @@ void ShowInputModelWindowIn(DrawingWindows& windows)
     request.LoadCase = 0;
     request.Caption = InputModelCaption;
     request.Opener = MainWindowName;
-    windows.OpenModelWindow(request);
+    // The first draw may run while the window opens: it rereads the model
+    // and fits it to the new window, whatever the forms left in the flags.
     core::DrawFlags = -1;
-    windows.DrawModel(request.Caption);
+    windows.OpenModelWindow(request);
+    if (core::DrawFlags != 0) windows.DrawModel(request.Caption);
 }
 
 std::string LoadCaseCaption(int loadCase)

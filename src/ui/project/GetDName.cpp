@@ -96,6 +96,9 @@ GetDName::GetDName(QWidget* parent) : QDialog(parent)
     connect(OkButton, &QPushButton::clicked, this, [this] { Guarded(this, [&] { Command_Click(0); }); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { Guarded(this, [&] { Command_Click(1); }); });
     OkButton->setEnabled(false);
+    // A path typed into the box is taken as a click in the tree would be.
+    connect(PathName, &QLineEdit::textEdited, this,
+            [this](const QString& text) { OkButton->setEnabled(!text.trimmed().isEmpty()); });
 
     // Horizontally centred, the top at a third of the free height.
     if (QScreen* screen = QApplication::primaryScreen()) {
@@ -146,7 +149,9 @@ void GetDName::BuildTree()
         ShowDataRootTree(m_start);
         PathName->setText(Q(m_start));
     } else {
-        ShowDriveTree(m_start);
+        // Without a starting folder the tree opens at the data root rather
+        // than at "/".
+        ShowDriveTree(m_start.empty() ? core::DataRoot : m_start);
     }
     m_built = true;
 }

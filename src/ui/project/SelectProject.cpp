@@ -53,7 +53,7 @@ constexpr double FormHeight = 9000;
 constexpr double ButtonWidth = 1095;
 constexpr double ButtonHeight = 375;
 constexpr double ModelTreeWidth = 5055;
-constexpr double InfoWidth = 1545;
+constexpr double InfoWidth = 2100;
 constexpr double InfoHeight = 1320;
 constexpr double StatusHeight = 375;
 constexpr double Gap = 50;
@@ -197,6 +197,9 @@ void SelectProject::BuildControls()
         box->setReadOnly(true);
         box->setLineWrapMode(QPlainTextEdit::NoWrap);
     }
+    // A long model name goes on over the next line rather than out of sight.
+    txtModelInfo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtModelInfo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Picture1 = new ui::ThumbnailPicture(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
 
@@ -587,9 +590,15 @@ void SelectProject::TreeView_NodeClick(int Index, QTreeWidgetItem* Node)
         return;
     }
 
+    // Nothing of the model shown before stays beside another item.
     OK->setEnabled(false);
     Picture1->Cls();
-    if (FirstVersionMode()) ClearVer1Summary();
+    if (FirstVersionMode()) {
+        ClearVer1Summary();
+    } else {
+        txtModelInfo->clear();
+        txtModelDetail->clear();
+    }
     tree->setCurrentItem(Node);
     const int kind = Node->data(0, KindRole).toInt();
     if (kind != ModelNode && !Node->data(0, ListedRole).toBool()) ListFolderContents(Node, 1);
@@ -650,7 +659,7 @@ void SelectProject::ModelInfoShow(const std::string& path, const std::string& mo
 {
     const std::optional<project::ModelSummary> summary = project::ReadModelSummary(path, modelFile);
     Picture1->Cls();
-    if (!summary) return;  // the boxes keep the text they had
+    if (!summary) return;  // a model that cannot be read shows nothing
     txtModelInfo->setPlainText(Q(summary->Info));
     txtModelDetail->setPlainText(Q(summary->Detail));
     Picture1->View.DiagramType = 0;

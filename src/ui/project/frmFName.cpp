@@ -31,6 +31,11 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRe
     return label;
 }
 
+std::string CopyDoneText(const std::string& operation, const std::string& target)
+{
+    return operation + "が終わりました。\n" + target;
+}
+
 }  // namespace
 
 frmFName::frmFName(QWidget* parent) : QDialog(parent)
@@ -163,6 +168,8 @@ bool frmFName::MakeCopy(const std::string& target)
         MsgBox(error.what(), Buttons::Ok, Caption, Icon::Critical);
         return false;
     }
+    // A completed copy says where it went.
+    MsgBox(CopyDoneText(OperationText, target), Buttons::Ok, Caption, Icon::Information);
     return true;
 }
 

@@ -9,8 +9,10 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <stdexcept>
 
+#include "core/fileops.h"
 #include "core/settings.h"
 #include "platform/qt/guarded.h"
 #include "platform/qt/placement.h"
@@ -97,6 +99,17 @@ void frmKakuninText::LoadViewerText()
     CmdPrn->setEnabled(listing.Print);
     Sav->setEnabled(listing.Save);
     Text1->clear();
+    // An analysis listing not written yet is said in the window, not shown
+    // as an empty page.
+    std::error_code missing;
+    if (m_kind == 2 && !std::filesystem::is_regular_file(korvel::core::FsPath(m_file), missing)) {
+        CmdPrn->setEnabled(false);
+        Sav->setEnabled(false);
+        Text1->setPlaceholderText(QStringLiteral("まだ解析結果がありません。解析メニューの「静解析」を実行すると、"
+                                                 "ここに結果が表示されます。"));
+        return;
+    }
+    Text1->setPlaceholderText(QString());
     std::string text;
     try {
         text = korvel::results::LoadViewerText(m_file);

@@ -16,6 +16,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/interfaces.h"
 #include "core/printer.h"
 #include "platform/numtext.h"
@@ -97,9 +100,16 @@ frmPrinterSet::frmPrinterSet(bool textListing, QWidget* parent) : QDialog(parent
     Combo1 = new QComboBox(printerBox);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setMinimumWidth(240);
-    auto* printerRow = new QHBoxLayout(printerBox);
+    auto* printerColumn = new QVBoxLayout(printerBox);
+    auto* printerRow = new QHBoxLayout;
+    printerColumn->addLayout(printerRow);
     printerRow->addWidget(new QLabel(QStringLiteral("プリンタ名"), printerBox));
     printerRow->addWidget(Combo1, 1);
+    // Without a printer the print commands write a PDF file: said here.
+    auto* pdfNote = new QLabel(QStringLiteral("プリンタがありません。印刷はPDFファイルに出力されます。"), printerBox);
+    pdfNote->setObjectName(QStringLiteral("NoPrinterNote"));
+    pdfNote->hide();
+    printerColumn->addWidget(pdfNote);
 
     auto* paperBox = new QGroupBox(QStringLiteral("用紙"), this);
     Combo2 = new QComboBox(paperBox);
@@ -242,6 +252,9 @@ void frmPrinterSet::Form_Load()
         const int stored = Combo1->findText(QString::fromStdString(PrinterName), Qt::MatchExactly);
         if (stored >= 0) Combo1->setCurrentIndex(stored);
     }
+    std::vector<std::string> installed = printers.InstalledPrinters();
+    installed.erase(std::remove(installed.begin(), installed.end(), std::string{}), installed.end());
+    if (auto* note = findChild<QLabel*>(QStringLiteral("NoPrinterNote"))) note->setVisible(installed.empty());
     Combo1_Click();
 
     (korvel::core::PrintDuplex == 1 ? Option4[0] : Option4[1])->setChecked(true);

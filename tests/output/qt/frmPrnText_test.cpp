@@ -10,6 +10,7 @@
 #include "drawing/drawing_state.h"
 #include "platform/numtext.h"
 #include "project/model_summary.h"
+#include "platform/folders.h"
 #include "platform/textfile.h"
 #include "core/settings.h"
 #include "core/store_env.h"
@@ -150,6 +151,9 @@ TEST(PrintPreview, WithoutPrinterBothPrintButtonsWriteAPdfAndCancelPrintsNothing
     w.ChoosePdfFile = [&](QWidget*, const QString& suggested) -> std::optional<QString> {
         ++asked;
         EXPECT_TRUE(suggested.endsWith(".pdf"));
+        // In the documents folder, not in the working folder of the process.
+        EXPECT_TRUE(suggested.startsWith(QString::fromStdString(folders::DocumentsFolder().string() + "/")))
+            << suggested.toStdString();
         if (target.isEmpty()) return std::nullopt;
         return target;
     };

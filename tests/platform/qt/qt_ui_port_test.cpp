@@ -83,6 +83,19 @@ TEST(QtUiPort, BoxHasTitleTextIconButtonsAndDefault)
     }
 }
 
+TEST(QtUiPort, AMessageWithoutATitleTakesTheDefaultTitle)
+{
+    Message m;
+    m.text = "保存しますか";
+    EXPECT_EQ(QtUiPort::MakeBox(m, nullptr, QStringLiteral("ＫＯＲＶＥＬ"))->windowTitle(), QStringLiteral("ＫＯＲＶＥＬ"));
+    m.title = "解析失敗";
+    EXPECT_EQ(QtUiPort::MakeBox(m, nullptr, QStringLiteral("ＫＯＲＶＥＬ"))->windowTitle(), QStringLiteral("解析失敗"));
+    QtUiPort port;
+    EXPECT_TRUE(port.DefaultTitle().isEmpty());
+    port.SetDefaultTitle(QStringLiteral("ＫＯＲＶＥＬ"));
+    EXPECT_EQ(port.DefaultTitle(), QStringLiteral("ＫＯＲＶＥＬ"));
+}
+
 TEST(QtUiPort, BoxIcons)
 {
     const std::pair<Icon, QMessageBox::Icon> cases[] = {

@@ -10,6 +10,7 @@
 #include "core/view_data.h"
 #include "drawing/drawing_state.h"
 #include "platform/textfile.h"
+#include "drawing/recording_surface.h"
 #include "ui/drawing_window/model_windows.h"
 #include "ui/main/main_window_fixture.h"
 
@@ -80,6 +81,43 @@ TEST_F(InMainWindow, TheModelAndLoadCaseViewsOpenInTheWorkArea)
     // The load-case view of an open case redraws it.
     Window().mnuViewModelLoadCaseClick(1);
     EXPECT_EQ(Open().size(), 2u);
+}
+
+TEST_F(InMainWindow, TheModelViewsTitleLineFollowsTheSave)
+{
+    ASSERT_TRUE(StartWindow());
+    Window().resize(1100, 800);
+    Window().show();
+    windows.Surfaces = [](std::unique_ptr<drawing::DrawSurface>& surface, double w, double h) {
+        if (!surface) surface = std::make_unique<drawing::RecordingSurface>(w, h, "ModelWall");
+        else static_cast<drawing::RecordingSurface&>(*surface).SetSize(w, h);
+    };
+    core::DataRoot = (m_root / "data").string() + "/";
+    test::fs::create_directories(m_root / "data" / "P.kor");
+    textfile::WriteLines(core::WorkFolder + "NODE", {"1,0,0,1,1,1", "2,8,0,1,1,1", "3,0,5,0,0,0", "4,8,5,0,0,0"});
+    textfile::WriteLines(core::WorkFolder + "ELEM", {"1,1,3,0,0,1", "2,2,4,0,0,1", "3,3,4,0,0,2"});
+    textfile::WriteLines(core::WorkFolder + "CONT", {"1,1,0,0"});
+    textfile::WriteLines(core::WorkFolder + "TITL", {"橋脚"});
+    core::CurrentModel.Title = "新規";
+    Window().InputModelShow();
+    Model* m = windows.WindowWithCaption(InputModelCaption);
+    ASSERT_NE(m, nullptr);
+    const auto hasText = [m](const std::string& text) {
+        for (const auto& op : static_cast<drawing::RecordingSurface&>(m->Surface()).Of(drawing::RecordingSurface::Kind::Text))
+            if (op.text == text) return true;
+        return false;
+    };
+    EXPECT_TRUE(hasText("タイトル：新規   ()"));
+    const double scale = m->View.Vvkei;
+
+    core::ProjectFolder = "P.kor/";
+    core::ModelFile = "M.inp";
+    Window().mnuFileItem_Click(4);
+    EXPECT_TRUE(test::fs::exists(m_root / "data" / "P.kor" / "M.inp"));
+    EXPECT_TRUE(hasText("タイトル：橋脚   (M.inp)"));
+    EXPECT_EQ(m->View.Vvkei, scale);
+    EXPECT_EQ(core::DrawFlags, 0);
+    EXPECT_TRUE(m_port.messages.empty());
 }
 
 }  // namespace

@@ -276,5 +276,38 @@ TEST_F(ModelWindowTest, ClosingAWindowForgetsIt)
     EXPECT_TRUE(windows->ModelWindowCaptions().empty());
 }
 
+TEST_F(ModelWindowTest, AClosedWindowLeavesTheListAtOnceAndTheInputViewOpensAgain)
+{
+    Model& first = InputWindow();
+    auto* sub = qobject_cast<QMdiSubWindow*>(&core::FormFrame(first));
+    ASSERT_NE(sub, nullptr);
+    sub->close();
+    // Before the deferred delete: the closed window is neither listed nor
+    // redrawn, and the input view opens a new one.
+    EXPECT_TRUE(windows->ModelWindowCaptions().empty());
+    Model& second = InputWindow();
+    EXPECT_NE(&second, &first);
+    EXPECT_EQ(windows->Windows().size(), 1u);
+    EXPECT_EQ(Segments(second), 3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(windows->Windows().size(), 1u);
+    EXPECT_EQ(windows->WindowWithCaption(InputModelCaption), &second);
+    EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(ModelWindowTest, TheFirstDrawOfANewInputViewFitsWhateverFlagsTheFormsLeft)
+{
+    // Flags as a form's save leaves them: reread and draw, but no fit.
+    for (const std::int16_t flags : {std::int16_t{9}, std::int16_t{8}, std::int16_t{1}}) {
+        core::DrawFlags = flags;
+        Model& m = InputWindow();
+        EXPECT_EQ(Segments(m), 3) << flags;
+        EXPECT_GT(m.View.Vvkei, 0) << flags;
+        EXPECT_TRUE(port.messages.empty()) << flags << " " << (port.messages.empty() ? "" : port.messages[0].text);
+        qobject_cast<QMdiSubWindow*>(&core::FormFrame(m))->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 }  // namespace
 }  // namespace korvel::ui::drawing_window

@@ -73,6 +73,7 @@ struct SplitCase {
     Groups groups;                    // nodes of groups 1..
     enum Change { Retype, Leave, Recount } change;  // retyping node 1 of group 1; leaving the box; typing a count
     std::string written;              // the file after the change and a close ("" none)
+    bool rewritten = true;            // false: the cards mean what the stored ones mean, nothing is written
 };
 
 }  // namespace
@@ -80,12 +81,14 @@ struct SplitCase {
 TEST_F(DispForm, HandTypedWorkFilesSplitIntoGroupTabsAndJoinBack)
 {
     const std::vector<SplitCase> cases = {
-        {"two groups", "1,12,13\r\n2,20\r\n", 2, "2", {{"12", "13"}, {"20"}}, SplitCase::Retype, "1,12,13\r\n2,20\r\n"},
+        {"two groups", "1,12,13\r\n2,20\r\n", 2, "2", {{"12", "13"}, {"20"}}, SplitCase::Retype, "1,12,13\r\n2,20\r\n",
+         false},
         {"a group without a card", "1,12\r\n3,30\r\n", 3, "3", {{"12"}, {}, {"30"}}, SplitCase::Retype, "1,12\r\n2\r\n3,30\r\n"},
         {"two cards of one group", "3,10,11\r\n3,12\r\n", 3, "3", {{}, {}, {"10", "11", "12"}}, SplitCase::Recount,
          "1\r\n2\r\n3,10,11,12\r\n"},
         {"groups out of range", "25,5\r\n0,6\r\n", 1, "0", {{}}, SplitCase::Leave, "1\r\n"},
-        {"no file", std::nullopt, 1, "0", {{}}, SplitCase::Leave, "1\r\n"},
+        // One empty group is no group: a model without groups keeps no card.
+        {"no file", std::nullopt, 1, "0", {{}}, SplitCase::Leave, "", false},
         {"a half group rounds to even", "2.5,7\r\n", 2, "2", {{}, {"7"}}, SplitCase::Recount, "1\r\n2,7\r\n"},
     };
     for (const SplitCase& c : cases) {
@@ -124,8 +127,9 @@ TEST_F(DispForm, HandTypedWorkFilesSplitIntoGroupTabsAndJoinBack)
             break;
         }
         EXPECT_TRUE(form->CloseForm());
+        EXPECT_EQ(std::filesystem::exists(WorkFile("DISP")), !c.written.empty());
         EXPECT_EQ(ReadBytes(WorkFile("DISP")), c.written);
-        EXPECT_EQ(core::InputSaved, -1);
+        EXPECT_EQ(core::InputSaved, c.rewritten ? -1 : 0);
         EXPECT_FALSE(form->Changed);
         form->CANCEL->click();
         Settle();
@@ -191,6 +195,16 @@ TEST_F(DispForm, ACountOutsideOneToTwentyIsHeldInsideWithoutAMessage)
         EXPECT_EQ(form->TabStrip1->count(), c.tabs);
     }
     EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(DispForm, AModelWithoutGroupsGetsNoEmptyGroupFromAnUnchangedForm)
+{
+    ASSERT_FALSE(std::filesystem::exists(WorkFile("DISP")));
+    OpenDisp();
+    form->Changed = true;
+    EXPECT_TRUE(form->CloseForm());
+    EXPECT_FALSE(std::filesystem::exists(WorkFile("DISP")));
+    EXPECT_EQ(korvel::core::InputSaved, 0);
 }
 
 TEST_F(DispForm, RaisingTheCountAddsEmptyGroupsThatAreWritten)

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include "input_form_fixture.h"
 #include "ui/input/InpELEM.h"
@@ -50,6 +51,8 @@ TEST_F(ElemForm, TypingTakesDigitsOnlyAndFiveInTheElementNumber)
         QTest::keyClick(&grid(), key);
         EXPECT_FALSE(form->InputBox->hasFocus());
     }
+    // The refused letter is named on the status line.
+    EXPECT_EQ(host.main.statusBar()->currentMessage(), QStringLiteral("「e」はこの欄には入力できません"));
     GoTo(form, 1, 1);
     Type("123456");
     EXPECT_EQ(form->InputBox->text(), "12345");
@@ -203,6 +206,31 @@ TEST_F(ElemForm, CloseOnAnUnchangedFormNeitherRedrawsNorDeletes)
     EXPECT_TRUE(view.draws.empty());
     EXPECT_EQ(view.windowsShown, 0);
     EXPECT_TRUE(std::filesystem::exists(Listing()));
+}
+
+TEST_F(ElemForm, ClosingAFormMarkedChangedWhoseCardsAreTheStoredOnesWritesNothing)
+{
+    // Cards as a model file holds them: shorter than the form's rows, numbers
+    // in other forms.
+    const std::string stored = "1,1,2,0,0,1\r\n2,2,3,1,0,40000\r\n";
+    WriteBytes(WorkFile("ELEM"), stored);
+    WriteBytes(Listing(), "old results\r\n");
+    OpenElem();
+    form->Changed = true;
+    EXPECT_TRUE(form->CloseForm());
+    EXPECT_EQ(ReadBytes(WorkFile("ELEM")), stored);
+    EXPECT_TRUE(std::filesystem::exists(Listing()));
+    EXPECT_EQ(host.listingDeleted, 0);
+    EXPECT_EQ(core::InputSaved, 0);
+    EXPECT_FALSE(form->Changed);
+
+    // One changed cell is written, and the listing goes.
+    grid().setTextMatrix(2, 6, "2");
+    form->Changed = true;
+    EXPECT_TRUE(form->CloseForm());
+    EXPECT_EQ(ReadBytes(WorkFile("ELEM")), "1,1,2,0,0,1,0\r\n2,2,3,1,0,2,0\r\n");
+    EXPECT_FALSE(std::filesystem::exists(Listing()));
+    EXPECT_EQ(core::InputSaved, -1);
 }
 
 TEST_F(ElemForm, ComingBackToTheFormInANodeColumnRegistersItAgain)

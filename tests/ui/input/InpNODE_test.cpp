@@ -339,9 +339,17 @@ TEST_F(NodeForm, ForcedSaveWritesTheWorkFileByteForByte)
     WriteBytes(WorkFile("NODE"), "1, 0.0, 5\r\n");
     OpenNode();
     EXPECT_EQ(cell(1, 2), "0.0");
+    // A card that means what the stored one means is not written again.
     form->Changed = true;
     EXPECT_TRUE(form->CloseForm());
-    EXPECT_EQ(ReadBytes(WorkFile("NODE")), "1,0.0,5,0,0,0\r\n");
+    EXPECT_EQ(ReadBytes(WorkFile("NODE")), "1, 0.0, 5\r\n");
+    EXPECT_EQ(core::InputSaved, 0);
+    EXPECT_TRUE(view.draws.empty());
+    // A changed one is written with the cells as they stand.
+    grid().setTextMatrix(1, 3, "6");
+    form->Changed = true;
+    EXPECT_TRUE(form->CloseForm());
+    EXPECT_EQ(ReadBytes(WorkFile("NODE")), "1,0.0,6,0,0,0\r\n");
     EXPECT_EQ(core::InputSaved, -1);
     EXPECT_FALSE(form->Changed);
     // The save redraws the input model window from the rows.

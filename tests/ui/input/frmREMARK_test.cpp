@@ -97,7 +97,7 @@ TEST_F(RemarkWindowTest, LoadsRegisteredAt7000TwipsAgainstTheRightEdgeAndUnloads
     EXPECT_EQ(checkHost.remarkLoaded, (std::vector<bool>{true, false}));
 }
 
-TEST_F(RemarkWindowTest, AnUnlistedFormKeepsTheCaptionAndLeavesTheSurfaceBlank)
+TEST_F(RemarkWindowTest, AnUnlistedFormKeepsTheExplanationShownWhole)
 {
     FakeForm node("InpNODE");
     core::SetActiveInputForm(&node);
@@ -105,17 +105,22 @@ TEST_F(RemarkWindowTest, AnUnlistedFormKeepsTheCaptionAndLeavesTheSurfaceBlank)
     EXPECT_EQ(window->windowTitle(), "入力説明 -節点-");
     ASSERT_FALSE(Printed().empty());
     EXPECT_EQ(Printed().front(), "[節点]");
+    const std::string nodeText = window->RemarkText;
+    const auto printed = Printed();
 
     FakeForm cont("InpCONT");
     core::SetActiveInputForm(&cont);
     core::RefreshRemarkWindow();
     EXPECT_EQ(window->windowTitle(), "入力説明 -節点-");
-    EXPECT_TRUE(Printed().empty());
-    EXPECT_EQ(window->RemarkText, "");
-    EXPECT_EQ(window->HScroll1->minimum(), 1);
-    EXPECT_EQ(window->HScroll1->maximum(), 1);
-    EXPECT_EQ(window->VScroll1->minimum(), 1);
-    EXPECT_EQ(window->VScroll1->maximum(), 1);
+    EXPECT_EQ(Printed(), printed);
+    EXPECT_EQ(window->RemarkText, nodeText);
+
+    // Back on the form with a page, its page is written again.
+    core::SetActiveInputForm(&node);
+    core::RefreshRemarkWindow();
+    EXPECT_EQ(window->windowTitle(), "入力説明 -節点-");
+    EXPECT_EQ(window->RemarkText, nodeText);
+    EXPECT_EQ(Printed().front(), "[節点]");
 }
 
 TEST_F(RemarkWindowTest, PageCountsAcrossAreStrictlyGreaterThanOneSurface)

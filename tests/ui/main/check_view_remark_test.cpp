@@ -4,6 +4,7 @@
 
 #include "command_fakes.h"
 #include "drawing/drawing_state.h"
+#include "platform/textfile.h"
 #include "ui/input/input_model_view.h"
 #include "ui/main/main_windows.h"
 
@@ -68,6 +69,17 @@ TEST_F(CheckTest, ErrorsAreListedInTheViewerWithPrintKindMinusOne)
     EXPECT_TRUE(m_port.messages.empty());
     EXPECT_EQ(viewer.flags, std::vector<std::string>{"-1"});
     EXPECT_GT(fs::file_size(Settings() / "WK" / "InputErr.txt"), 0u);
+}
+
+TEST_F(CheckTest, ASectionWhoseDimensionsMakeNoShapeIsListedWithItsNumberValuesAndUnit)
+{
+    WriteFile(Settings() / "WK" / "SECT", "7,3,-400,200,9,12,1,2100,810\r\n");
+    Window().mnuTestNodeCheck_Click();
+    EXPECT_TRUE(m_port.messages.empty());
+    EXPECT_EQ(viewer.flags, std::vector<std::string>{"-1"});
+    const std::string errors = ReadFile(Settings() / "WK" / "InputErr.txt");
+    const std::string expected = textfile::Utf8ToCp932("断面番号＝7　　角形鋼管断面の寸法が成り立ちません（H=-400 B=200 t=9）　　単位＝mm");
+    EXPECT_NE(errors.find(expected), std::string::npos);
 }
 
 TEST_F(CheckTest, TheCheckReplacesThePrintedListingWithTheScratchModel)

@@ -126,13 +126,19 @@ TEST_F(ProjectCommandTest, DeleteProjectRemovesProjectFoldersWithTheirResultFold
     EXPECT_EQ(browser.pickers[0].startFolder, core::DataRoot);
     EXPECT_FALSE(fs::exists(a));
 
+    // The open model's project: asked first, naming the model.
     browser.pickerAnswers = {b.string()};
+    m_port.Queue(ui::Answer::No);
     Window().mnuFileItem_Click(DeleteProjectItem);
-    EXPECT_FALSE(fs::exists(b));
-    // The open model keeps its names.
+    EXPECT_TRUE(fs::exists(b / "M.inp"));
+    ASSERT_EQ(m_port.messages.size(), 1u);
+    EXPECT_EQ(m_port.messages[0].text,
+              "開いているモデル b.kor/M.inp のプロジェクトです。\nプロジェクトフォルダを削除してよろしいですか？");
+    EXPECT_EQ(m_port.messages[0].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(m_port.messages[0].defaultButton, 2);
     EXPECT_EQ(core::ProjectFolder, "b.kor/");
     EXPECT_EQ(core::ModelFile, "M.inp");
-    EXPECT_TRUE(m_port.messages.empty());
+    m_port.messages.clear();
 
     m_port.Queue(ui::Answer::Ok);
     browser.pickerAnswers = {c.string() + "/"};
@@ -149,23 +155,25 @@ TEST_F(ProjectCommandTest, DeleteProjectRemovesProjectFoldersWithTheirResultFold
     EXPECT_TRUE(m_port.messages.empty());
 }
 
-TEST_F(ProjectCommandTest, SavingAfterTheOpenProjectWasDeletedSaysTheFileCannotBeWritten)
+TEST_F(ProjectCommandTest, AfterTheOpenProjectIsDeletedTheModelStaysOpenWithoutAName)
 {
     const fs::path p = MakeProject("open.kor");
     core::ProjectFolder = "open.kor/";
     core::ModelFile = "M.inp";
     core::InputSaved = -1;
     WriteFile(Settings() / "WK" / "CONT", "1,1,0,0\r\n");
-    browser.pickerAnswers = {p.string()};
+    browser.pickerAnswers = {p.string() + "/"};
+    m_port.Queue(ui::Answer::Yes);
     Window().mnuFileItem_Click(DeleteProjectItem);
     ASSERT_FALSE(fs::exists(p));
-
-    m_port.Queue(ui::Answer::Ok);
-    Window().mnuFileItem_Click(4);
     ASSERT_EQ(m_port.messages.size(), 1u);
-    EXPECT_EQ(m_port.messages[0].text.rfind("モデルファイルを保存できませんでした。\n", 0), 0u);
+    EXPECT_NE(m_port.messages[0].text.find("open.kor/M.inp"), std::string::npos);
+    // The typed data stay; the next save asks for a name instead of failing.
+    EXPECT_EQ(core::ProjectFolder, "");
+    EXPECT_EQ(core::ModelFile, "");
     EXPECT_EQ(core::InputSaved, -1);
-    EXPECT_FALSE(fs::exists(p));
+    EXPECT_TRUE(fs::exists(Settings() / "WK" / "CONT"));
+    EXPECT_NE(Window().windowTitle().toStdString().find("<< NewData >>"), std::string::npos);
 }
 
 TEST_F(ProjectCommandTest, DeleteProjectRemovesALinkWithoutFollowingIt)

@@ -122,7 +122,7 @@ protected:
 
 // --- The control data form ---------------------------------------------------------------
 
-TEST_F(SingleRecordTest, ControlCardOfThreeFieldsIsWrittenBackWithFourUnedited)
+TEST_F(SingleRecordTest, ControlCardOfThreeFieldsIsShownWithTheFourthAndKeptAsItMeansTheSame)
 {
     WriteFile(Work("CONT"), "1,2,0\r\n");
     auto* form = Open<InpCONT>("InpCONT");
@@ -139,9 +139,24 @@ TEST_F(SingleRecordTest, ControlCardOfThreeFieldsIsWrittenBackWithFourUnedited)
     EXPECT_EQ(core::ActiveInputForm(), form);
     form->CANCEL->click();
     Settle();
-    EXPECT_EQ(ReadFile(Work("CONT")), "1,2,0,0\r\n");
-    EXPECT_EQ(core::InputSaved, -1);
+    // The card the form would write means what the stored one means (a
+    // missing fourth field is 0): nothing is written.
+    EXPECT_EQ(ReadFile(Work("CONT")), "1,2,0\r\n");
+    EXPECT_EQ(core::InputSaved, 0);
     EXPECT_FALSE(IsOpen("InpCONT"));
+}
+
+TEST_F(SingleRecordTest, AChangedControlCardIsWritten)
+{
+    WriteFile(Work("CONT"), "1,2,0,0\r\n");
+    auto* form = Open<InpCONT>("InpCONT");
+    ASSERT_NE(form, nullptr);
+    form->Combo1[1]->setCurrentIndex(2);
+    form->Changed = true;
+    form->CANCEL->click();
+    Settle();
+    EXPECT_EQ(ReadFile(Work("CONT")), "1,3,0,0\r\n");
+    EXPECT_EQ(core::InputSaved, -1);
 }
 
 TEST_F(SingleRecordTest, ControlFormWithoutAChangeWritesNothing)
@@ -380,6 +395,17 @@ TEST_F(SingleRecordTest, AnUnreadableWorkFileIsReportedAndTheBoxStaysEmpty)
     EXPECT_TRUE(form->Text1->text().isEmpty());
 }
 
+TEST_F(SingleRecordTest, TheTitleFormOpensWithTheFocusInTheText)
+{
+    WriteFile(Work("TITL"), "Pier\r\n");
+    auto* form = Open<InpTITL>("InpTITL");
+    ASSERT_NE(form, nullptr);
+    Settle();
+    // The form's focus is in the text, not on 閉じる.
+    EXPECT_EQ(form->focusWidget(), form->Text1);
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("Pier"));
+}
+
 // --- The unit form -----------------------------------------------------------------------
 
 TEST_F(SingleRecordTest, UnitFormShowsTheNewModelsCardWithSiCaptions)
@@ -611,8 +637,12 @@ TEST_F(SingleRecordTest, NewOpensTheExplanationAtTheRightEdgeAndItFollowsTheForm
 
     Open<QWidget>("InpNODE");
     EXPECT_EQ(remark->windowTitle(), "入力説明 -節点-");
+    const std::string nodeText = remark->RemarkText;
+    EXPECT_FALSE(nodeText.empty());
     Open<InpCONT>("InpCONT");
-    EXPECT_EQ(remark->windowTitle(), "入力説明 -節点-");  // no page: the caption stays
+    // No page: the explanation shown stays whole, caption and text.
+    EXPECT_EQ(remark->windowTitle(), "入力説明 -節点-");
+    EXPECT_EQ(remark->RemarkText, nodeText);
     Open<InpUNIT>("InpUNIT");
     EXPECT_EQ(remark->windowTitle(), "入力説明 -単位-");
     EXPECT_EQ(remark->RemarkText, "[単位]\r\n\r\nＳＩ単位変換係数を省力下場合 : 9.80665");

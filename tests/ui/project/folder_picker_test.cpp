@@ -113,16 +113,24 @@ TEST_F(PickerTest, EdgeCases)
         std::function<void(PickerTest&)> run;
     };
     const std::vector<Case> cases = {
-        {"drive tree with an empty start: one root, nothing selected or listed, OK disabled",
+        {"drive tree with an empty start: walked down to the data root, OK disabled until a path is given",
          [](PickerTest& t) {
              auto picker = t.Open("", "コピー先の指定");
              ASSERT_EQ(picker->TreeView->topLevelItemCount(), 1);
              QTreeWidgetItem* root = picker->TreeView->topLevelItem(0);
              EXPECT_EQ(root->text(0).toStdString(), "/");
-             EXPECT_EQ(root->childCount(), 0);
-             EXPECT_TRUE(picker->TreeView->selectedItems().isEmpty());
+             QTreeWidgetItem* current = picker->TreeView->currentItem();
+             ASSERT_NE(current, nullptr);
+             // The node's folder (kept with a final "/") is the data root.
+             EXPECT_EQ(current->data(0, Qt::UserRole).toString().toStdString(), t.data);
              EXPECT_EQ(picker->PathName->text().toStdString(), "");
              EXPECT_FALSE(picker->OkButton->isEnabled());
+             // A typed path that exists is taken without a click in the tree.
+             QTest::keyClicks(picker->PathName, QString::fromStdString(t.backup.string()));
+             EXPECT_TRUE(picker->OkButton->isEnabled());
+             QTest::mouseClick(picker->OkButton, Qt::LeftButton);
+             EXPECT_EQ(core::PickedFolder, t.backup.string() + "/");
+             EXPECT_FALSE(picker->isVisible());
          }},
         {"data-root tree: the current project selected and listed, the path box the data root",
          [](PickerTest& t) {

@@ -111,9 +111,13 @@ TEST_F(NameEntryTest, ShowsBothPathsAndTheNameThenCopiesPlainFilesAndResultFolde
     EXPECT_EQ(dialog->TargetPath->text().toStdString(), backup.string() + "/");
     EXPECT_EQ(dialog->NamFi->text().toStdString(), "P");
     EXPECT_EQ(dialog->PjText->text().toStdString(), "P");
+    port.Queue(ui::Answer::Ok);
     QTest::mouseClick(dialog->OkButton, Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_TRUE(port.messages.empty());
+    // The completed copy says where it went.
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "バックアップが終わりました。\n" + (backup / "P.kor").string());
+    EXPECT_EQ(port.messages[0].icon, ui::Icon::Information);
     ExpectCopyOf(backup / "P.kor");
 }
 
@@ -121,6 +125,7 @@ TEST_F(NameEntryTest, AChangedNameMakesThatCopyAndAnEmptyNameCopiesNothing)
 {
     auto dialog = Open("バックアップ", source, backup);
     dialog->PjText->setText("Q");
+    port.Queue(ui::Answer::Ok);
     dialog->Cmd_Click(0);
     ExpectCopyOf(backup / "Q.kor");
     EXPECT_FALSE(fs::exists(backup / "P.kor"));
@@ -163,9 +168,10 @@ TEST_F(NameEntryTest, ReplacingAnExistingProjectAsksFirstAndKeepsItsOtherFolders
     EXPECT_EQ(ReadBytes(target / "m.inp"), "model");
     EXPECT_TRUE(fs::exists(target / "stale.inp"));
 
-    port.Queue(ui::Answer::Ok);
+    port.Queue(ui::Answer::Ok, 2);
     dialog->Cmd_Click(0);
     EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(port.messages.back().text, "リストアが終わりました。\n" + target.string());
     EXPECT_EQ(ReadBytes(target / "m.inp"), "restored model");
     EXPECT_FALSE(fs::exists(target / "stale.inp"));
     EXPECT_FALSE(fs::exists(target / "m.ANA"));  // the old result folder goes

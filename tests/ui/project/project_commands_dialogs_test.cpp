@@ -217,7 +217,10 @@ TEST_F(RealDialogCommandTest, BackupCopiesTheProjectAndCancellingTheTargetCopies
         dialog->Cmd_Click(0);
     });
     script.Arm();
+    m_port.Queue(ui::Answer::Ok);  // the word on where the copy went
     Window().mnuProjectItem_Click(BackupItem);
+    ASSERT_EQ(m_port.messages.size(), 1u);
+    EXPECT_EQ(m_port.messages[0].text, "バックアップが終わりました。\n" + (backup / "P.kor").string());
     EXPECT_EQ(script.seen, (std::vector<std::string>{"コピー元のフォルダ", "コピー先の指定", "ファイル名の指定"}));
     EXPECT_EQ(ReadFile(backup / "P.kor" / "M.inp"), "model\r\n");
     EXPECT_EQ(ReadFile(backup / "P.kor" / "M.ANA" / "DSN.S1"), "design\r\n");
@@ -236,6 +239,7 @@ TEST_F(RealDialogCommandTest, RestoreAlwaysTargetsTheDataRoot)
         dialog->Cmd_Click(0);
     });
     script.Arm();
+    m_port.Queue(ui::Answer::Ok);  // the word on where the copy went
     Window().mnuProjectItem_Click(RestoreItem);
     EXPECT_EQ(shownTarget, core::DataRoot);
     EXPECT_EQ(ReadFile(Data() / "R.kor" / "M.ANA" / "FT021"), "results\r\n");

@@ -107,10 +107,12 @@ TEST_F(SelectProjectTest, ModelTreeShowsProjectsModelsAndHidesResultFolders)
     EXPECT_TRUE(browser.txtModelDetail->toPlainText().startsWith(QStringLiteral("節点     : 12")));
     EXPECT_TRUE(browser.Picture1->HasDrawing());
 
-    // A project click clears the picture and disables OK again.
+    // A project click clears the picture and the summary and disables OK again.
     browser.TreeView_NodeClick(0, Child(root, "b.kor"));
     EXPECT_FALSE(browser.OK->isEnabled());
     EXPECT_FALSE(browser.Picture1->HasDrawing());
+    EXPECT_TRUE(browser.txtModelInfo->toPlainText().isEmpty());
+    EXPECT_TRUE(browser.txtModelDetail->toPlainText().isEmpty());
     EXPECT_EQ(core::ProjectFolder, "b.kor/");
 }
 

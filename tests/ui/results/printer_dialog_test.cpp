@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +81,7 @@ TEST_F(PrinterDialogTest, TheDefaultPrinterComesFirstAndOnlyOnce)
     EXPECT_EQ(dialog->windowTitle().toStdString(), "プリンタ設定");
     EXPECT_EQ(Items(dialog->Combo1), (std::vector<std::string>{"P2", "P1", "P3"}));
     EXPECT_EQ(Items(dialog->Combo2), (std::vector<std::string>{"A4", "A3", "B4", "A1"}));
+    EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("NoPrinterNote"))->isHidden());
 }
 
 TEST_F(PrinterDialogTest, EveryEdgeCaseOfTheSettings)
@@ -263,6 +265,11 @@ TEST_F(PrinterDialogTest, WithNoPrinterTheListHoldsOneEmptyEntry)
     auto dialog = std::make_unique<frmPrinterSet2>();  // the installed printers are asked
     dialog->Form_Load();
     EXPECT_EQ(Items(dialog->Combo1), (std::vector<std::string>{""}));
+    // The dialog says where printing goes instead.
+    auto* note = dialog->findChild<QLabel*>(QStringLiteral("NoPrinterNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_NE(note->text().indexOf(QStringLiteral("PDF")), -1);
     EXPECT_TRUE(dialog->Option2[0]->isEnabled());
     EXPECT_TRUE(dialog->Option2[1]->isEnabled());
     EXPECT_TRUE(dialog->Option2[1]->isChecked());

@@ -88,6 +88,22 @@ TEST_F(ViewerWindowTest, EachKindShowsItsListingAndOnlyItsButtons)
     EXPECT_TRUE(port.messages.empty());
 }
 
+TEST_F(ViewerWindowTest, BeforeAnyAnalysisTheWindowSaysThereIsNoResultYet)
+{
+    ASSERT_FALSE(fs::exists(base + ".out"));
+    auto viewer = Open(2);
+    EXPECT_TRUE(viewer->Text1->toPlainText().isEmpty());
+    EXPECT_TRUE(viewer->Text1->placeholderText().contains(QStringLiteral("まだ解析結果がありません")));
+    EXPECT_FALSE(viewer->CmdPrn->isEnabled());
+    EXPECT_FALSE(viewer->Sav->isEnabled());
+    viewer->close();
+    WriteBytes(base + ".out", Cp932("結果\r\n"));
+    auto shown = Open(2);
+    EXPECT_TRUE(shown->Text1->placeholderText().isEmpty());
+    EXPECT_EQ(shown->Text1->toPlainText().toStdString(), "結果\n");
+    EXPECT_TRUE(port.messages.empty());
+}
+
 TEST_F(ViewerWindowTest, SaveAndReopenIsByteIdentical)
 {
     const fs::path file = base + ".ANA/DSNW";

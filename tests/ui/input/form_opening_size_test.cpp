@@ -1,0 +1,66 @@
+// The grid forms at their opening size: every column of the grid shows
+// without a horizontal scroll.
+#include <QScrollBar>
+
+#include "load_form_fixture.h"
+#include "ui/input/InpELEM.h"
+#include "ui/input/InpELOD.h"
+#include "ui/input/InpPLOD.h"
+#include "ui/input/InpRIGD.h"
+#include "ui/input/InpSECT.h"
+
+using namespace input_test;
+
+namespace {
+
+class OpeningSize : public LoadFormTest {
+protected:
+    template <typename Form>
+    void ExpectEveryColumnShown(const char* name)
+    {
+        SCOPED_TRACE(name);
+        host.main.resize(1600, 1000);
+        QApplication::processEvents();
+        Form* form = Open<Form>();
+        ASSERT_NE(form, nullptr);
+        FlexGrid& grid = Grid(form);
+        int columns = 0;
+        for (int c = 0; c < grid.Cols(); ++c) columns += grid.ColWidth(c);
+        EXPECT_GE(grid.viewport()->width(), columns);
+        EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0);
+        // The whole form lies inside the work area.
+        QWidget* frame = form->parentWidget();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_LE(frame->width(), host.area->viewport()->width());
+        for (QMdiSubWindow* sub : host.area->subWindowList()) delete sub;
+        Settle();
+    }
+};
+
+TEST_F(OpeningSize, TheNamedFormsShowAllTheirColumns)
+{
+    ExpectEveryColumnShown<InpELEM>("InpELEM");
+    ExpectEveryColumnShown<InpELOD>("InpELOD");
+    ExpectEveryColumnShown<InpPLOD>("InpPLOD");
+    ExpectEveryColumnShown<InpRIGD>("InpRIGD");
+    ExpectEveryColumnShown<InpSECT>("InpSECT");
+}
+
+TEST_F(OpeningSize, AGridFormOpensBesideTheInputModelWindow)
+{
+    host.main.resize(1600, 1000);
+    QApplication::processEvents();
+    auto* model = new QWidget;
+    model->setObjectName(QStringLiteral("Model"));
+    model->setWindowTitle(QStringLiteral("入力データモデル図"));
+    QMdiSubWindow* modelSub = host.area->addSubWindow(model);
+    modelSub->setGeometry(120, 0, 640, 480);
+    modelSub->show();
+    auto* form = Open<InpELEM>();
+    ASSERT_NE(form, nullptr);
+    const QRect placed = form->parentWidget()->geometry();
+    EXPECT_FALSE(placed.intersects(modelSub->geometry())) << placed.x() << "," << placed.y();
+    EXPECT_LE(placed.right(), host.area->viewport()->width());
+}
+
+}  // namespace
