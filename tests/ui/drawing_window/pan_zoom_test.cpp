@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "output/figure/figure_pages.h"
+
 namespace korvel::ui::drawing_window {
 namespace {
 
@@ -138,6 +140,28 @@ TEST_F(PanZoomTest, NothingReactsWhileADrawingIsPending)
         EXPECT_FALSE(m.ModelMove->isVisible());
     }
     core::DrawFlags = 0;
+}
+
+// The preview builds its pages with its own flags; back in the window, a
+// drag pans at once.
+TEST_F(PanZoomTest, APanMovesTheViewAfterAPageSetWasBuilt)
+{
+    Model& m = Fitted();
+    ASSERT_TRUE(m.ButtonOf("移動")->isChecked());
+    output::PrintSelection selection;
+    selection.found = true;
+    selection.batch = true;
+    selection.FigureLayout = 0;
+    selection.DiagramSelection.assign(2, {});
+    selection.DiagramSelection[1][2] = 1;  // the displacement diagram of case 1
+    RecordingSurface page;
+    output::BuildFigurePageSet(selection, 1, output::FigurePainters{}, {page, [] {}}, env.Wk(),
+                               [](const std::string&) {});
+    EXPECT_EQ(core::DrawFlags, 0);
+    const drawing::ViewFormVars start = m.View;
+    Drag(m, QPoint(100, 100), QPoint(130, 120));
+    EXPECT_NEAR(m.View.Vxmin, start.Vxmin - 30 * 15 * start.Vvkei, 1e-9);
+    EXPECT_NEAR(m.View.Vymax, start.Vymax + 20 * 15 * start.Vvkei, 1e-9);
 }
 
 TEST_F(PanZoomTest, NoViewYetMeansNoPanOrZoom)
