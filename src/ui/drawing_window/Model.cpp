@@ -527,12 +527,23 @@ void Model::ShowDisplayAttributes()
 }
 
 // The preview prints the figure of this window: a load-case window selects
-// its own case; any other picture prints the model diagram alone.
+// its own case; any other picture prints the model diagram alone, a design
+// window's as its design view (its ratios read again first, as shown).
 void Model::PrintPicture()
 {
+    const bool design = OpenerName == "DesListS" || OpenerName == "DesListRC";
+    if (design) {
+        core::DrawFlags = static_cast<std::int16_t>(core::DrawFlags | 9);
+        DrawModel();
+        if (core::DrawFlags != 0) return;  // the ratios could not be read: shown already
+    }
     core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "-100");
     // A selection that cannot be written raises its message: no preview.
     if (DiagramType == 1) output::WriteViewPrintSelection(core::WorkFolder, DiagramType, LoadCase);
+    struct PrintedView {
+        explicit PrintedView(const std::string& opener) { output::PrintedViewOpener = opener; }
+        ~PrintedView() { output::PrintedViewOpener.clear(); }
+    } printedView(design ? OpenerName : std::string());
     Dialogs().PrintPreview();
     drawing::OutputDevice = 0;
     core::DrawFlags = 8;
