@@ -123,6 +123,9 @@ TEST_F(CommandsTest, PrintingADesignWindowPreviewsItsDesignView)
         request.Caption = caption;
         request.Opener = opener;
         windows->OpenModelWindow(request);
+        // Its opener draws it, read and fitted.
+        core::DrawFlags = -1;
+        windows->DrawModel(caption);
         Model& m = *windows->LastOpened();
         FakeModelDialogs dialogs;
         std::string seen = "(none)";
