@@ -3,21 +3,26 @@
 
   dxf_audit.py FILE.dxf ...
 
-Each file is read as CP932 (the header names no code page), audited, and its
-model-space entities listed one a line, tab-separated:
+Each file is read by ezdxf's recovery reader, which decodes the texts by the
+code page the header names ($DWGCODEPAGE), as any DXF reader does; its audit
+runs with the read. The model-space entities are listed one a line,
+tab-separated:
 
   ENTITY <type> <layer> <colour index> <x1> <y1> [<x2> <y2>] [<rotation> <text>]
 
 (LINE: start and end; TEXT: insertion point, rotation in degrees, the text).
 An audit finding is printed as "ERROR <file> <code> <message>" or
-"FIX <file> <code> <message>". Exit status: 0 when every file was read and its
-audit found no error and fixed nothing, 1 otherwise, 77 when ezdxf is missing.
+"FIX <file> <code> <message>"; a file that could not be read, a byte that
+does not decode in its code page included, as "ERROR <file> read <message>".
+Exit status: 0 when every file was read and its audit found no error and
+fixed nothing, 1 otherwise, 77 when ezdxf is missing.
 """
 
 import sys
 
 try:
     import ezdxf
+    from ezdxf import recover
 except ImportError:
     print("ezdxf is not installed")
     sys.exit(77)
@@ -31,12 +36,12 @@ def main(paths):
     status = 0
     for path in paths:
         try:
-            doc = ezdxf.readfile(path, encoding="cp932")
+            # A byte that does not decode raises instead of being kept.
+            doc, auditor = recover.readfile(path, errors="strict")
         except Exception as e:  # the reader's own message says why
             print("ERROR\t%s\tread\t%s" % (path, e))
             status = 1
             continue
-        auditor = doc.audit()
         for e in auditor.errors:
             print("ERROR\t%s\t%s\t%s" % (path, e.code, e.message))
         for f in auditor.fixes:

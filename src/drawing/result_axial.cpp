@@ -1,5 +1,7 @@
 // The axial-force diagram: a band per member as wide as the scaled end
-// forces, hatched by the sign of N(J) − N(I), with the two end values.
+// forces, hatched by the sign of N(J) − N(I) (tension straight across,
+// compression diagonally), with the member's axial force at its two ends,
+// tension positive.
 #include "drawing/result_painters.h"
 
 #include <cmath>
@@ -61,10 +63,10 @@ void DrawTensionBand(const ViewFormVars& hostForm, DrawSurface& surface, double 
     const BandSteps st = StepsOf(hostForm, ax, ay, bx, by, cx, cy, dx, dy);
     const Colour c = BandColour(TensionColor);
     BandOutline(hostForm, surface, ax, ay, bx, by, cx, cy, dx, dy, c);
-    // Each diagonal leans one step towards the end.
-    for (int i = 0; i <= st.n - 1; ++i) {
-        WorldLine(hostForm, surface, ax + i * st.d1 * st.u1.x, ay + i * st.d1 * st.u1.y,
-                  cx + (i + 1) * st.d2 * st.u2.x, cy + (i + 1) * st.d2 * st.u2.y, c);
+    // Lines straight across; the first and the last close the band's ends.
+    for (int i = 0; i <= st.n; ++i) {
+        WorldLine(hostForm, surface, ax + i * st.d1 * st.u1.x, ay + i * st.d1 * st.u1.y, cx + i * st.d2 * st.u2.x,
+                  cy + i * st.d2 * st.u2.y, c);
     }
 }
 
@@ -74,10 +76,10 @@ void DrawCompressionBand(const ViewFormVars& hostForm, DrawSurface& surface, dou
     const BandSteps st = StepsOf(hostForm, ax, ay, bx, by, cx, cy, dx, dy);
     const Colour c = BandColour(CompressionColor);
     BandOutline(hostForm, surface, ax, ay, bx, by, cx, cy, dx, dy, c);
-    // The first and the last line close the band's ends.
-    for (int i = 0; i <= st.n; ++i) {
-        WorldLine(hostForm, surface, ax + i * st.d1 * st.u1.x, ay + i * st.d1 * st.u1.y, cx + i * st.d2 * st.u2.x,
-                  cy + i * st.d2 * st.u2.y, c);
+    // Each diagonal leans one step towards the end.
+    for (int i = 0; i <= st.n - 1; ++i) {
+        WorldLine(hostForm, surface, ax + i * st.d1 * st.u1.x, ay + i * st.d1 * st.u1.y,
+                  cx + (i + 1) * st.d2 * st.u2.x, cy + (i + 1) * st.d2 * st.u2.y, c);
     }
 }
 
@@ -97,11 +99,15 @@ void DrawNormalData(const ViewFormVars& hostForm, DrawSurface& surface, int /*di
         const double s = DiagramScale(AxialDiagramMaxMm, hostForm.Vvkei, max);
         const std::string mask = ValueMask(AxialDecimals);
 
+        PlacedLabels placed;
         ForEachDrawnStress(loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+            // The stored end forces act on the member's ends: the internal
+            // force, tension positive, is −Ni at end I and +Nj at end J.
             const bool tension = F * r.Nj - F * r.Ni >= 0;
             const MemberFrame f = FrameOf(m);
-            const double nS = F * (f.FromI ? r.Ni : r.Nj);
-            const double nE = F * (f.FromI ? r.Nj : r.Ni);
+            const double nI = -F * r.Ni, nJ = F * r.Nj;
+            const double nS = f.FromI ? nI : nJ;
+            const double nE = f.FromI ? nJ : nI;
             const double L = LengthOf(f);
             const LabelPlacement p = LabelPlacementOf(f, L, false);
 
@@ -115,7 +121,7 @@ void DrawNormalData(const ViewFormVars& hostForm, DrawSurface& surface, int /*di
             else
                 DrawCompressionBand(hostForm, surface, P1.x, P1.y, P2.x, P2.y, P3.x, P3.y, P4.x, P4.y);
 
-            DrawEndValueLabels(hostForm, surface, ResultDisplayLines[6], f, p, nS, nE, mask);
+            DrawEndValueLabels(hostForm, surface, ResultDisplayLines[6], f, p, nS, nE, mask, placed);
         });
         SetPenStyle(surface, 0, 1);
     });

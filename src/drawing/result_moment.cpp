@@ -31,7 +31,7 @@ MomentValues MomentValuesOf(const MemberFrame& f, const core::StressRec& r, doub
 
 void DrawMomentMember(const ViewFormVars& host, DrawSurface& surface, const MemberOnView& m,
                       const core::StressRec& r, double F, double s, bool showValues, Colour textColour,
-                      Colour lineColour, const std::string& mask)
+                      Colour lineColour, const std::string& mask, PlacedLabels& placed)
 {
     const MemberFrame f = FrameOf(m);
     MomentValues v = MomentValuesOf(f, r, F);
@@ -73,12 +73,15 @@ void DrawMomentMember(const ViewFormVars& host, DrawSurface& surface, const Memb
     const LabelPlacement p = LabelPlacementOf(f, L, true);
     const double XS = WorldToDeviceX(host, f.xS), YS = WorldToDeviceY(host, f.yS);
     const double XE = WorldToDeviceX(host, f.xE), YE = WorldToDeviceY(host, f.yE);
+    // A label that would overlap one drawn before moves along the member:
+    // the end labels towards the middle, the centre label towards E.
     DrawValueLabel(host, surface, f.xS, f.yS, XS + p.SideX + p.AlongX, YS - p.SideY - p.AlongY, a, mask, p.Alpha, 6,
-                   textColour);
+                   textColour, &placed, SlideTowards(XS, YS, XE, YE));
     DrawValueLabel(host, surface, f.xE, f.yE, XE + p.SideX - p.AlongX, YE - p.SideY + p.AlongY, b, mask, p.Alpha, 8,
-                   textColour);
+                   textColour, &placed, SlideTowards(XE, YE, XS, YS));
     DrawValueLabel(host, surface, (f.xS + f.xE) / 2, (f.yS + f.yE) / 2, (XS + XE) / 2 - p.SideX,
-                   (YS + YE) / 2 + p.SideY, v.sigma * c, mask, p.Alpha, 1, textColour);
+                   (YS + YE) / 2 + p.SideY, v.sigma * c, mask, p.Alpha, 1, textColour, &placed,
+                   SlideTowards(XS, YS, XE, YE));
 }
 
 }  // namespace
@@ -105,8 +108,9 @@ void DrawMomentData(const ViewFormVars& hostForm, DrawSurface& surface, int /*di
         const double s = DiagramScale(MomentDiagramMaxMm, hostForm.Vvkei, max);
         const std::string mask = ValueMask(MomentDecimals);
 
+        PlacedLabels placed;
         ForEachDrawnStress(loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
-            DrawMomentMember(hostForm, surface, m, r, F, s, showValues, textColour, lineColour, mask);
+            DrawMomentMember(hostForm, surface, m, r, F, s, showValues, textColour, lineColour, mask, placed);
         });
         SetPenStyle(surface, 0, 1);
     });

@@ -16,15 +16,17 @@ namespace korvel::drawing {
 void DrawMomentData(const ViewFormVars& hostForm, DrawSurface& surface, int diagramType, int loadCase);
 
 // The axial-force diagram: per member a band about the axis as wide as the
-// scaled force at each end, hatched diagonally in TensionColor when
-// N(J) − N(I) ≥ 0 and at right angles in CompressionColor otherwise, with
-// the end values.
+// scaled force at each end. A member in tension (N(J) − N(I) ≥ 0 of the
+// stored end forces) is hatched at right angles in TensionColor, one in
+// compression diagonally in CompressionColor. The labels give the member's
+// axial force, tension positive: −Ni at end I, +Nj at end J.
 void DrawNormalData(const ViewFormVars& hostForm, DrawSurface& surface, int diagramType, int loadCase);
 // A band with corners A, B (side 1, start to end) and C, D (side 2), model
-// coordinates: the outline and n diagonals (n = one per 2 mm of side 1).
+// coordinates: the outline and n + 1 lines straight across (n = one per
+// 2 mm of side 1).
 void DrawTensionBand(const ViewFormVars& hostForm, DrawSurface& surface, double ax, double ay, double bx,
                      double by, double cx, double cy, double dx, double dy);
-// The same band with n + 1 lines straight across.
+// The same band with n diagonals.
 void DrawCompressionBand(const ViewFormVars& hostForm, DrawSurface& surface, double ax, double ay, double bx,
                          double by, double cx, double cy, double dx, double dy);
 

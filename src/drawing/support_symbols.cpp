@@ -60,7 +60,15 @@ int SymbolLayout(const std::string& workCode)
 
 void DrawSupportBox(DrawSurface& s, double x1, double y1, double x2, double y2, Colour colour)
 {
-    DrawBox(s, x1, y1, x2, y2, colour);
+    if (OutputDevice != -1) {
+        DrawBox(s, x1, y1, x2, y2, colour);
+        return;
+    }
+    // On a page as four segments, so that the page's DXF drawing holds them.
+    DrawLineSeg(s, x1, y1, x2, y1, colour);
+    DrawLineSeg(s, x2, y1, x2, y2, colour);
+    DrawLineSeg(s, x2, y2, x1, y2, colour);
+    DrawLineSeg(s, x1, y2, x1, y1, colour);
 }
 
 void DrawSupportLine(DrawSurface& s, double x1, double y1, double x2, double y2, Colour colour)

@@ -24,6 +24,7 @@ std::string WorkCode(const std::string& code);
 int SymbolLayout(const std::string& workCode);
 
 // The painters (boxes are top-left and bottom-right corners).
+// On the screen one box; on a page four segments, top, right, bottom, left.
 void DrawSupportBox(DrawSurface& s, double x1, double y1, double x2, double y2, Colour colour);
 void DrawSupportLine(DrawSurface& s, double x1, double y1, double x2, double y2, Colour colour);
 void DrawSpringCircle(DrawSurface& s, double x1, double y1, double x2, double y2, Colour colour);

@@ -67,10 +67,11 @@ void PageDocument::Text(const std::string& text) {
     item.face = FontName;
     item.size = FontSize;
     item.angle = TextAngle;
+    item.colour = ForeColour;
     Current().items.push_back(std::move(item));
 }
 
-void PageDocument::Line(double x1, double y1, double x2, double y2, int width) {
+void PageDocument::Line(double x1, double y1, double x2, double y2, int width, std::int32_t colour) {
     PageItem item;
     item.kind = PageItem::Kind::Line;
     item.x = x1;
@@ -78,6 +79,7 @@ void PageDocument::Line(double x1, double y1, double x2, double y2, int width) {
     item.x2 = x2;
     item.y2 = y2;
     item.width = width;
+    item.colour = colour;
     Current().items.push_back(std::move(item));
 }
 

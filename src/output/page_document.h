@@ -6,6 +6,7 @@
 
 #include "output/PublicLib.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct PageItem {
     double size = 0;        // points
     int angle = 0;          // tenths of a degree
     int width = 1;          // line width in dots
+    std::int32_t colour = 0;  // RGB as the drawing surfaces give it (red in the low byte)
 };
 
 struct Page {
@@ -72,7 +74,9 @@ public:
 
     // Writes on the current page (a text with no document started opens one).
     void Text(const std::string& text) override;
-    void Line(double x1, double y1, double x2, double y2, int width = 1);
+    void Line(double x1, double y1, double x2, double y2, int width = 1, std::int32_t colour = 0);
+    // The colour of the texts written next.
+    std::int32_t ForeColour = 0;
 
     // Fixed metrics: a one-byte character is half an em wide, any other a
     // whole em; the height is one em (FontSize × 20 twips).

@@ -21,6 +21,11 @@ inline constexpr int FirstDiagramKind = 1;
 inline constexpr int LastDiagramKind = 5;
 inline constexpr int LastPageLayout = 5;  // 0 one diagram a page ... 5 two rows of two
 
+// The view the preview draws its model diagram (kind 0) as: "DesListS" or
+// "DesListRC" while a design drawing window's print is in the preview (its
+// bands and ratios), empty otherwise (the opener's own view).
+inline std::string PrintedViewOpener;
+
 struct PrintSelection {
     bool found = false;         // the file existed
     bool batch = false;

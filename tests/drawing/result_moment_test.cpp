@@ -141,3 +141,77 @@ TEST_F(MomentDiagram, ValuesOffSwitchesTheLabelsOffButNotTheDiagram)
 
 }  // namespace
 }  // namespace korvel::drawing::testing
+
+namespace korvel::drawing::testing {
+namespace {
+
+using ValueLabels = ResultPainterTest;
+
+// A value whose text in the mask has no digit 1 to 9 is a zero: round-off
+// left in the results (1e-16) and a small true value both draw no label.
+TEST_F(ValueLabels, ALabelThatReadsAsZeroIsNotDrawn)
+{
+    const std::pair<double, std::vector<std::string>> cases[] = {
+        {1e-16, {}}, {-1e-16, {}}, {0.04, {}}, {-0.04, {}}, {0.06, {"0.1"}}, {-0.06, {"-0.1"}}, {12.34, {"12.3"}},
+    };
+    for (const auto& [value, labels] : cases) {
+        StressRows({1});
+        Stress(1, 1).Mi = value;
+        RecordingSurface s;
+        DrawMomentData(host, s, 5, 1);
+        EXPECT_EQ(Texts(s), labels) << value;
+    }
+    EXPECT_FALSE(LabelShowsValue("-0.00"));
+    EXPECT_TRUE(LabelShowsValue("-0.01"));
+}
+
+// A beam end's label over a column end's label at their joint: the column's
+// label, drawn later, moves up its column by one label height and clears
+// it; every other label stays where it is drawn alone.
+TEST_F(ValueLabels, AnOverlappingLabelMovesAlongItsMemberUntilItClears)
+{
+    host.Vxmin = -1, host.Vxmax = 11, host.Vymin = -1, host.Vymax = 11, host.Vvkei = 0.01;
+    Nodes({{1, 0, 0}, {2, 6, 0}, {3, 6, 6}});
+    auto draw = [&](std::initializer_list<std::array<int, 3>> elements) {
+        Elements(elements);
+        StressRows({1, 2});
+        Stress(1, 1).Mi = 10;
+        Stress(1, 1).Mj = -55;
+        Stress(2, 1).Mi = 33.1;
+        Stress(2, 1).Mj = 20;
+        RecordingSurface s;
+        DrawMomentData(host, s, 5, 1);
+        return s;
+    };
+    const auto beam = draw({{1, 1, 2}}).Of(Kind::Text);
+    const auto column = draw({{2, 2, 3}}).Of(Kind::Text);
+    const RecordingSurface metrics = draw({{1, 1, 2}, {2, 2, 3}});
+    const auto both = metrics.Of(Kind::Text);
+    ASSERT_EQ(beam.size(), 2u);
+    ASSERT_EQ(column.size(), 2u);
+    ASSERT_EQ(both.size(), 4u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(both[i].text, beam[i].text);
+        EXPECT_EQ(both[i].x1, beam[i].x1);
+        EXPECT_EQ(both[i].y1, beam[i].y1);
+    }
+    EXPECT_EQ(both[1].text, "-55.0");
+    EXPECT_EQ(both[2].text, "33.1");
+    const double h = metrics.TextHeight("33.1");
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(both[2].x1, column[0].x1);
+    EXPECT_NEAR(both[2].y1, column[0].y1 - h, 1e-9) << "one label height up the column";
+    EXPECT_EQ(both[3].x1, column[1].x1);
+    EXPECT_EQ(both[3].y1, column[1].y1);
+    // The moved label (90 degrees: it runs up from its start, its height to
+    // the right) is clear of the beam's label.
+    const Op& b = both[1];
+    const double bLeft = b.x1, bRight = b.x1 + metrics.TextWidth(b.text), bTop = b.y1, bBottom = b.y1 + h;
+    const Op& c = both[2];
+    const double cLeft = c.x1, cRight = c.x1 + h, cBottom = c.y1, cTop = c.y1 - metrics.TextWidth(c.text);
+    const bool apart = cRight <= bLeft || cLeft >= bRight || cBottom <= bTop || cTop >= bBottom;
+    EXPECT_TRUE(apart);
+}
+
+}  // namespace
+}  // namespace korvel::drawing::testing

@@ -26,9 +26,11 @@ struct PainterCase {
 const PainterCase kPainters[] = {
     {"DrawMomentData", DrawMomentData, 5, [](double v, int lc) { Stress(1, lc).Mc = v; }, kFullLength, {"-2.0"},
      {"-19.6"}},
+    // A member in tension v: end forces −v at I and v at J, labelled v at
+    // both ends (the member's axial force, tension positive).
     {"DrawNormalData", DrawNormalData, 3,
      [](double v, int lc) {
-         Stress(1, lc).Ni = v;
+         Stress(1, lc).Ni = -v;
          Stress(1, lc).Nj = v;
      },
      kFullLength / 2, {"2.0", "2.0"}, {"19.6", "19.6"}},
@@ -162,7 +164,7 @@ TEST_F(ResultPainterTest, ZeroEndValueHasNoLabel)
     RecordingSurface axial, shear;
     DrawNormalData(host, axial, 3, 1);
     DrawNormalShearData(host, shear, 4, 1);
-    EXPECT_EQ(Texts(axial), std::vector<std::string>{"2.0"});
+    EXPECT_EQ(Texts(axial), std::vector<std::string>{"-2.0"}) << "−Ni at end I";
     EXPECT_EQ(Texts(shear), std::vector<std::string>{"2.0"});
 }
 
@@ -175,7 +177,8 @@ TEST_F(ResultPainterTest, AxialAndShearDecimalsShapeTheLabels)
     RecordingSurface axial, shear;
     DrawNormalData(host, axial, 3, 1);
     DrawNormalShearData(host, shear, 4, 1);
-    EXPECT_EQ(Texts(axial), (std::vector<std::string>{"-2.68", "1234.50"})) << "masks round half away from zero";
+    // −Ni = 2.675 at end I, Nj at end J.
+    EXPECT_EQ(Texts(axial), (std::vector<std::string>{"2.68", "1234.50"})) << "masks round half away from zero";
     EXPECT_EQ(Texts(shear), std::vector<std::string>{"3"});
 }
 
@@ -239,7 +242,8 @@ TEST_F(ResultsByNumber, EveryMemberGetsItsOwnResultsWhateverTheViewOrder)
     RecordingSurface axial, shear;
     DrawNormalData(host, axial, 3, 1);
     DrawNormalShearData(host, shear, 4, 1);
-    EXPECT_EQ(Texts(axial), (std::vector<std::string>{"1.0", "1.0", "-3.0", "3.0"}));
+    // Member 2 (Ni 1, Nj 1) first, −Ni and Nj; member 1 (Ni −3, Nj 3) in tension.
+    EXPECT_EQ(Texts(axial), (std::vector<std::string>{"-1.0", "1.0", "3.0", "3.0"}));
     EXPECT_EQ(Texts(shear), (std::vector<std::string>{"0.5", "-0.5", "2.0", "-2.0"}));
     // Member 3 joins analysed nodes but was not analysed: no displaced shape.
     RecordingSurface disp;

@@ -2,13 +2,18 @@
 // (1000, 1000) on a 6000 × 9000 screen picture: S0 100, S 83, Q 21.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "drawing/drawing_state.h"
+#include "drawing/primitives.h"
 #include "drawing/recording_surface.h"
 #include "drawing/support_symbols.h"
+#include "platform/textfile.h"
 
 namespace korvel::drawing {
 namespace {
@@ -271,6 +276,42 @@ TEST_F(SupportSymbols, PageAddsTheOriginAndBoxesBecomeFourSegments)
     PageOriginX = PageOriginY = 0;
     const double x1 = X - S / 2 + 100, y1 = Y + 200, x2 = X + S / 2 + 100, y2 = Y + S + 200;
     ExpectSame(got, {L(x1, y1, x2, y1), L(x2, y1, x2, y2), L(x2, y2, x1, y2), L(x1, y2, x1, y1)}, "111 on a page");
+}
+
+// The page's DXF drawing gets the box too: its four segments are echoed
+// into the scratch file in the same order.
+TEST_F(SupportSymbols, APageBoxIsEchoedAsFourLineRecords)
+{
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("korvel_support_echo_" + std::to_string(::getpid()) + ".tmp");
+    OpenDxfScratch(scratch);
+    ScratchLayer = "MODEL";
+    OutputDevice = -1;
+    Draw("111");
+    OutputDevice = 0;
+    CloseDxfScratch();
+    ScratchLayer.clear();
+    const auto lines = textfile::ReadLines(scratch);
+    std::filesystem::remove(scratch);
+    std::vector<std::vector<double>> segments;
+    for (const std::string& line : lines) {
+        ASSERT_EQ(line.rfind("LINE, MODEL, ", 0), 0u) << line;
+        std::vector<double> v;
+        std::size_t at = std::string("LINE, MODEL, ").size();
+        while (at < line.size()) {
+            const std::size_t comma = line.find(',', at);
+            v.push_back(std::stod(line.substr(at, comma == std::string::npos ? std::string::npos : comma - at)));
+            if (comma == std::string::npos) break;
+            at = comma + 1;
+        }
+        segments.push_back(v);
+    }
+    const double x1 = X - S / 2, y1 = Y, x2 = X + S / 2, y2 = Y + S;
+    const std::vector<std::vector<double>> want = {{x1, y1, x2, y1, kColour},
+                                                   {x2, y1, x2, y2, kColour},
+                                                   {x2, y2, x1, y2, kColour},
+                                                   {x1, y2, x1, y1, kColour}};
+    EXPECT_EQ(segments, want);
 }
 
 }  // namespace

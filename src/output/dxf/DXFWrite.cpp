@@ -145,6 +145,9 @@ bool DxfBuilder::WriteDxfHeader(double xmin, double xmax, double ymin, double ym
     AddDxfGroup("2", "HEADER");
     AddDxfGroup("9", "$ACADVER");
     AddDxfGroup("1", "AC1009");
+    // The texts are Shift-JIS bytes: a reader decodes them by this code page.
+    AddDxfGroup("9", "$DWGCODEPAGE");
+    AddDxfGroup("3", "ANSI_932");
     AddDxfGroup("9", "$EXTMIN");
     AddDxfGroup("10", DxfNumber(xmin));
     AddDxfGroup("20", DxfNumber(0));

@@ -1,6 +1,7 @@
 // The page logic of a figure print and the page DXF files.
 #include "output/figure/figure_pages.h"
 
+#include <cstdint>
 #include <exception>
 #include <system_error>
 
@@ -123,6 +124,12 @@ FigureBuildResult BuildFigurePageSet(const PrintSelection& selection, int loadCa
                 ++count;
             }
 
+    // The diagrams draw with the page flags; the drawing windows get theirs
+    // back (a pending reload included) however the build ends.
+    struct KeepDrawFlags {
+        std::int16_t saved = core::DrawFlags;
+        ~KeepDrawFlags() { core::DrawFlags = saved; }
+    } keepDrawFlags;
     PageBuild build(workFolder, report);
     int drawn = 0;
     int slot = 0;

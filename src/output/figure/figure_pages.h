@@ -40,8 +40,8 @@ struct FigurePageTarget {
 // then load-case order, and writes page n's DXF drawing to workFolder/n.dxf.
 // A page whose scratch file, DXF file or painter fails gets the message
 // "ページNo=" n "のDXFファイルは、作成できませんでした" once through `report`
-// and no DXF file; the build goes on with the next page. OutputDevice is 0
-// and the scratch file closed on every way out.
+// and no DXF file; the build goes on with the next page. OutputDevice is 0,
+// DrawFlags as it was before and the scratch file closed on every way out.
 FigureBuildResult BuildFigurePageSet(const PrintSelection& selection, int loadCaseCount,
                                      const FigurePainters& painters, FigurePageTarget target,
                                      const std::filesystem::path& workFolder,

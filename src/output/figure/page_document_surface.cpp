@@ -29,9 +29,9 @@ double PageDocumentSurface::TextHeight(const std::string& text) const
     return m_doc.TextHeight(text);
 }
 
-void PageDocumentSurface::Line(double x1, double y1, double x2, double y2, drawing::Colour)
+void PageDocumentSurface::Line(double x1, double y1, double x2, double y2, drawing::Colour colour)
 {
-    m_doc.Line(x1, y1, x2, y2, LineWidth());
+    m_doc.Line(x1, y1, x2, y2, LineWidth(), colour);
 }
 
 void PageDocumentSurface::Box(double x1, double y1, double x2, double y2, drawing::Colour c)
@@ -65,15 +65,17 @@ void PageDocumentSurface::Disc(double x, double y, double r, drawing::Colour, dr
     Circle(x, y, r, outline, std::nullopt, std::nullopt);
 }
 
-void PageDocumentSurface::Text(double x, double y, const std::string& text, double angle, drawing::Colour)
+void PageDocumentSurface::Text(double x, double y, const std::string& text, double angle, drawing::Colour colour)
 {
     m_doc.FontName = FontName();
     m_doc.FontSize = FontSize();
     m_doc.TextAngle = static_cast<int>(std::lround(angle * 10));
     m_doc.CurrentX = x;
     m_doc.CurrentY = y;
+    m_doc.ForeColour = colour;
     m_doc.Text(text);
     m_doc.TextAngle = 0;
+    m_doc.ForeColour = 0;
 }
 
 }  // namespace korvel::output

@@ -8,8 +8,8 @@
 
 namespace korvel::output {
 
-// Page records hold no colour and no curves: a circle or an arc becomes a
-// chain of short lines, a disc its outline.
+// Page records keep the colour of each line and text but no curves: a circle
+// or an arc becomes a chain of short lines, a disc its outline.
 class PageDocumentSurface : public drawing::DrawSurface {
 public:
     explicit PageDocumentSurface(PageDocument& doc) : m_doc(doc) {}

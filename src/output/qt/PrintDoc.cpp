@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawing/qt/qt_draw_surface.h"
+
 namespace korvel::output {
 
 QString InstalledFace(const std::string& face) {
@@ -52,9 +54,13 @@ void PrintDoc::PaintPage(QPainter& painter, int number, double dpiX, double dpiY
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.scale(dpiX / 1440.0, dpiY / 1440.0);
+    // A colour print shows each item in its colour; any other is black.
+    const auto colourOf = [this](const PageItem& item) {
+        return ColorMode == 2 ? drawing::QtDrawSurface::ColourOf(item.colour) : QColor(Qt::black);
+    };
     for (const PageItem& item : PageAt(number).items) {
         if (item.kind == PageItem::Kind::Line) {
-            QPen pen(Qt::black);
+            QPen pen(colourOf(item));
             pen.setWidthF(std::max(1, item.width) * TwipsPerPixelX);
             pen.setCapStyle(Qt::FlatCap);
             painter.setPen(pen);
@@ -63,7 +69,7 @@ void PrintDoc::PaintPage(QPainter& painter, int number, double dpiX, double dpiY
         }
         const QFont font = ReferenceFont(item.face, item.size);
         painter.setFont(font);
-        painter.setPen(Qt::black);
+        painter.setPen(colourOf(item));
         painter.save();
         painter.translate(item.x, item.y);
         if (item.angle != 0) painter.rotate(-item.angle / 10.0);

@@ -33,7 +33,8 @@ public:
     QPageLayout::Orientation PaperOrientation() const;
 
     // Paints page `number` (1..PageCount) with the painter's origin at the
-    // paper's top left corner, on a device of dpiX × dpiY dots per inch.
+    // paper's top left corner, on a device of dpiX × dpiY dots per inch: in
+    // the items' colours when ColorMode is 2, else black.
     void PaintPage(QPainter& painter, int number, double dpiX, double dpiY) const;
     // The page on a white image of the given resolution.
     QImage PageImage(int number, double dpi) const;

@@ -276,6 +276,13 @@ void frmPrnText::BuildDefaultFigurePages(PrintDoc& doc, const PrintSelection& se
     painters.DrawTitleData = [](drawing::DrawSurface& s) { DrawTitleData(s); };
     painters.DrawModelData = [&view](drawing::DrawSurface& s, int kind, int loadCase, int layout, int slot) {
         int type = kind;
+        // The model diagram of a design drawing window's print is its design view.
+        const std::string opener = drawing::ViewOpener;
+        if (kind == 0 && !PrintedViewOpener.empty()) drawing::ViewOpener = PrintedViewOpener;
+        struct RestoreOpener {
+            std::string opener;
+            ~RestoreOpener() { drawing::ViewOpener = opener; }
+        } restoreOpener{opener};
         drawing::DrawModelData(view, s, type, loadCase, layout, slot);
     };
     const auto bind = [&view](void (*painter)(const drawing::ViewFormVars&, drawing::DrawSurface&, int, int)) {

@@ -121,6 +121,10 @@ void ProcessPendingEvents()
     if (Installed()) Port().ProcessEvents();
 }
 
+// A reload failed and no redraw has completed since: the pending flags stay
+// and every window ignores the mouse until a redraw completes.
+bool ReloadFailed = false;
+
 }  // namespace
 
 ModelDialogs& Dialogs()
@@ -377,6 +381,13 @@ void Model::keyPressEvent(QKeyEvent* event)
 void Model::DrawModel(int readFlag)
 {
     drawing::DrawSurface& surface = Surface();
+    const bool wasDrawing = m_drawing;
+    m_drawing = true;
+    struct EndDrawing {
+        bool& flag;
+        bool previous;
+        ~EndDrawing() { flag = previous; }
+    } endDrawing{m_drawing, wasDrawing};
     if (core::DrawFlags & 1) {
         surface.Clear();
         m_picture = QImage();
@@ -389,7 +400,10 @@ void Model::DrawModel(int readFlag)
         });
         // DrawFlags keeps its value: every window ignores the mouse until a
         // redraw completes.
-        if (!ran || !loaded) return;
+        if (!ran || !loaded) {
+            ReloadFailed = true;
+            return;
+        }
     }
     View.DiagramType = DiagramType;
     View.LoadCase = LoadCase;
@@ -404,6 +418,7 @@ void Model::DrawModel(int readFlag)
         ShowPicture();
     }
     core::DrawFlags = 0;
+    ReloadFailed = false;
 }
 
 // --- Toolbar ----------------------------------------------------------------------
@@ -512,12 +527,23 @@ void Model::ShowDisplayAttributes()
 }
 
 // The preview prints the figure of this window: a load-case window selects
-// its own case; any other picture prints the model diagram alone.
+// its own case; any other picture prints the model diagram alone, a design
+// window's as its design view (its ratios read again first, as shown).
 void Model::PrintPicture()
 {
+    const bool design = OpenerName == "DesListS" || OpenerName == "DesListRC";
+    if (design) {
+        core::DrawFlags = static_cast<std::int16_t>(core::DrawFlags | 9);
+        DrawModel();
+        if (core::DrawFlags != 0) return;  // the ratios could not be read: shown already
+    }
     core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "-100");
     // A selection that cannot be written raises its message: no preview.
     if (DiagramType == 1) output::WriteViewPrintSelection(core::WorkFolder, DiagramType, LoadCase);
+    struct PrintedView {
+        explicit PrintedView(const std::string& opener) { output::PrintedViewOpener = opener; }
+        ~PrintedView() { output::PrintedViewOpener.clear(); }
+    } printedView(design ? OpenerName : std::string());
     Dialogs().PrintPreview();
     drawing::OutputDevice = 0;
     core::DrawFlags = 8;
@@ -565,9 +591,21 @@ void Model::ZoomTo(double cx, double cy, double scale)
     DrawModel();
 }
 
+// A press acts on the picture as it stands: a redraw left pending (an input
+// form saved its data since) is done first, so that one press does one
+// thing. While a redraw runs, and after a reload that failed, the mouse is
+// ignored.
+bool Model::MouseReady()
+{
+    if (core::DrawFlags == 0) return true;
+    if (m_drawing || ReloadFailed) return false;
+    DrawModel();
+    return core::DrawFlags == 0;
+}
+
 void Model::ModelWall_MouseDown(int button, int /*shift*/, double x, double y)
 {
-    if (core::DrawFlags != 0) return;
+    if (!MouseReady()) return;
     if (PopupBase->isVisible()) PopupBase->hide();
     auto pressed = [&](const char* word) {
         QAction* a = ButtonOf(word);

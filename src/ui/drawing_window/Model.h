@@ -81,6 +81,10 @@ public:
     // Reloads the data when DrawFlags has the bit 1 and redraws.
     void DrawModel(int readFlag = 0);
     void Toolbar_ButtonClick(QAction* button);
+    // A mode button chosen as a click chooses it: it stays pressed, the other
+    // buttons of its group (移動, 拡大, 縮小 or 定義情報, マウス入力) are
+    // released, and the window takes that mode and its caption.
+    void ModeButtonTriggered(QAction* button);
     void ButtonClick(const std::string& toolTipText);
     void PopupCmnd_Click(int index);
 
@@ -132,7 +136,7 @@ private:
     void SizeSurface();
     void ShowPicture();
     void UpdateDefinitionCaption();
-    void ModeButtonTriggered(QAction* button);
+    bool MouseReady();
     double SurfaceWidth();
     double SurfaceHeight();
     bool ViewUsable();
@@ -146,6 +150,7 @@ private:
     std::unique_ptr<drawing::DrawSurface> m_surface;
     QImage m_picture;
     bool m_activating = false;
+    bool m_drawing = false;  // DrawModel is running
     // The last press in the mouse-input mode recorded SelectStartX, Y.
     bool m_selectArmed = false;
 };

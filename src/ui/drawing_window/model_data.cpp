@@ -64,10 +64,8 @@ void SetMouseInputTarget(const std::vector<Model*>& windows, ui::MouseInputForm&
     QAction* button = window.ButtonOf("マウス");
     if (button == nullptr) return;
     if (!button->isEnabled()) button->setEnabled(true);
-    if (!button->isChecked()) {
-        button->setChecked(true);
-        window.Toolbar_ButtonClick(button);
-    }
+    // Chosen as a click chooses it: the definition mode goes off with it.
+    if (!button->isChecked()) window.ModeButtonTriggered(button);
 }
 
 void SetMouseInputTarget(const std::vector<Model*>& windows)
@@ -79,10 +77,7 @@ void SetMouseInputTarget(const std::vector<Model*>& windows)
     if (button->isEnabled()) button->setEnabled(false);
     if (button->isChecked()) {
         button->setChecked(false);
-        if (QAction* pan = window.ButtonOf("移動")) {
-            window.Toolbar_ButtonClick(pan);
-            pan->setChecked(true);
-        }
+        if (QAction* pan = window.ButtonOf("移動")) window.ModeButtonTriggered(pan);
     }
 }
 

@@ -74,6 +74,12 @@ void InpELEM::InputGrid_RowColChange(int Index)
     if (grid.Row() > 0 && grid.Col() > 0) RegisterMouseInput();
 }
 
+void InpELEM::Form_Unload()
+{
+    korvel::Guarded(this, [&] { ReleaseMouseInput(); });
+    InpGridTemplate::Form_Unload();
+}
+
 void InpELEM::InputGrid_LeaveCell(int Index)
 {
     FlexGrid& grid = *InputGrid[static_cast<std::size_t>(Index)];

@@ -27,6 +27,8 @@ protected:
     void InputGrid_GotFocus(int Index) override;
     void InputGrid_RowColChange(int Index) override;
     void InputGrid_LeaveCell(int Index) override;
+    // Mouse input goes off with the form.
+    void Form_Unload() override;
 
 private:
     void RegisterMouseInput();

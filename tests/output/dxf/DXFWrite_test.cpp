@@ -71,6 +71,7 @@ const std::vector<std::string> kGoldenScratch = {
 const std::vector<std::string> kGoldenDxf = {
     "  0", "SECTION", "  2", "HEADER",
     "  9", "$ACADVER", "  1", "AC1009",
+    "  9", "$DWGCODEPAGE", "  3", "ANSI_932",
     "  9", "$EXTMIN", " 10", "190", " 20", "0", " 30", "0",
     "  9", "$EXTMAX", " 10", "9910", " 20", "3220", " 30", "0",
     "  9", "$LIMMIN", " 10", "190", " 20", "0",

@@ -4,6 +4,7 @@
 // entity the writer wrote.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +23,7 @@
 #include "output/figure/title_line.h"
 #include "output/page_document.h"
 #include "platform/textfile.h"
+#include "platform/zentil.h"
 #include "platform/ui_port.h"
 #include "support/dxf_audit.h"
 
@@ -185,6 +187,61 @@ TEST_F(ExamplePageDxf, FourDiagramsOnAPageReadCleanInEzdxf)
     EXPECT_TRUE(port.messages.empty());
     ExpectCleanAndComplete(f.path / "1.dxf");
     EXPECT_FALSE(fs::exists(f.path / "2.dxf"));
+}
+
+// The page DXF read as any reader reads it, the code page taken from the
+// header: the title line decodes to the model's title and file name, and
+// every fixed support of the frame is there as a closed square of four
+// segments.
+TEST_F(ExamplePageDxf, TheTitleDecodesAndTheSupportsAreThere)
+{
+    const std::string unavailable = testsupport::DxfAuditUnavailable();
+    if (!unavailable.empty()) GTEST_SKIP() << "ezdxf check skipped: " << unavailable;
+    Folder f;
+    EXPECT_EQ(Build(0, {{0, 1}}, f.path), 1);
+    const auto audit = testsupport::RunDxfAudit({f.path / "1.dxf"});
+    ASSERT_EQ(audit.status, 0) << audit.findings;
+
+    ASSERT_FALSE(core::CurrentModel.Title.empty());
+    bool title = false;
+    struct Seg {
+        double x1, y1, x2, y2;
+    };
+    std::vector<Seg> segments;
+    for (const auto& e : audit.entities) {
+        if (e[0] == "TEXT" && e.back() == output::TitleLineText()) title = true;
+        if (e[0] == "LINE" && e[1] == "MODEL" && e.size() >= 7) {
+            Seg s{std::stod(e[3]), std::stod(e[4]), std::stod(e[5]), std::stod(e[6])};
+            if (s.x1 > s.x2 || s.y1 > s.y2) s = {s.x2, s.y2, s.x1, s.y1};
+            segments.push_back(s);
+        }
+    }
+    EXPECT_TRUE(title) << output::TitleLineText();
+    EXPECT_NE(output::TitleLineText().find(zentil::NoSpc(core::CurrentModel.Title)), std::string::npos);
+
+    auto has = [&](double x1, double y1, double x2, double y2) {
+        for (const Seg& s : segments)
+            if (std::fabs(s.x1 - x1) < 1e-6 && std::fabs(s.y1 - y1) < 1e-6 && std::fabs(s.x2 - x2) < 1e-6 &&
+                std::fabs(s.y2 - y2) < 1e-6)
+                return true;
+        return false;
+    };
+    // A square seen from its top edge: the bottom edge and both sides.
+    int squares = 0;
+    for (const Seg& top : segments) {
+        const double d = top.x2 - top.x1;
+        if (top.y1 != top.y2 || d <= 0) continue;
+        if (has(top.x1, top.y1 - d, top.x2, top.y1 - d) && has(top.x1, top.y1 - d, top.x1, top.y1) &&
+            has(top.x2, top.y1 - d, top.x2, top.y1))
+            ++squares;
+    }
+    int fixed = 0;
+    for (int i = 1; i <= core::CurrentModel.NodeCount; ++i) {
+        const core::NodeRec& n = core::CurrentModel.Nodes[static_cast<std::size_t>(i)];
+        if (n.CodeU == 1 && n.CodeV == 1 && n.CodeR == 1) ++fixed;
+    }
+    ASSERT_GT(fixed, 0);
+    EXPECT_EQ(squares, fixed);
 }
 
 }  // namespace

@@ -164,3 +164,24 @@ TEST(FigurePages, FailingPainterCostsItsPageTheDxfOnceAndTheBuildGoesOn)
     EXPECT_EQ(drawing::OutputDevice, 0);
     EXPECT_FALSE(drawing::ScratchEcho);
 }
+
+// The build draws with its own flags; the drawing windows find theirs as
+// they left them, a pending reload included, however the build ends.
+TEST(FigurePages, TheDrawingWindowsFlagsSurviveABuild)
+{
+    for (const std::int16_t before : {std::int16_t{0}, std::int16_t{9}, std::int16_t{-1}}) {
+        for (const char* failing : {"", "moment"}) {
+            Folder f;
+            Recorder rec;
+            rec.throwIn = failing;
+            drawing::RecordingSurface surface;
+            core::DrawFlags = before;
+            output::BuildFigurePageSet(Selection(0, 0, {{5, 1}, {3, 2}}), 3, rec.Table(),
+                                       {surface, [&] { ++rec.page; }}, f.path, [](const std::string&) {});
+            EXPECT_EQ(core::DrawFlags, before) << failing;
+            EXPECT_EQ(rec.calls.size(), 6u) << "two titles, two models, two diagrams";
+            for (const std::string& c : rec.calls) EXPECT_EQ(c.find("flags?"), std::string::npos) << c;
+        }
+    }
+    core::DrawFlags = 0;
+}

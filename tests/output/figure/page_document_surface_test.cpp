@@ -36,6 +36,25 @@ TEST(PageDocumentSurface, TextsAndLinesBecomePageRecordsWithFontAngleAndWidth)
     EXPECT_EQ(s.TextHeight("A"), 200);
 }
 
+// A colour page keeps what the painters gave each line and text; the page
+// then shows it (black unless the print is in colour).
+TEST(PageDocumentSurface, LinesAndTextsKeepTheirColours)
+{
+    output::PageDocument doc;
+    doc.StartDoc();
+    output::PageDocumentSurface s(doc);
+    s.Line(0, 0, 100, 0, 0xFF0000);
+    s.Text(10, 10, "12.5", 0, 0x00FF00);
+    s.Box(0, 0, 50, 50, 0xFF);
+    s.Text(20, 20, "3.0", 0, 0);
+    const auto& items = doc.PageAt(1).items;
+    ASSERT_EQ(items.size(), 7u);
+    EXPECT_EQ(items[0].colour, 0xFF0000);
+    EXPECT_EQ(items[1].colour, 0x00FF00);
+    for (int i = 2; i < 6; ++i) EXPECT_EQ(items[static_cast<std::size_t>(i)].colour, 0xFF);
+    EXPECT_EQ(items[6].colour, 0) << "a later text does not inherit a colour";
+}
+
 TEST(PageDocumentSurface, CircleBecomesAClosedChainOnItsRadius)
 {
     output::PageDocument doc;

@@ -135,3 +135,44 @@ TEST(PrintDoc, TextAtNinetyDegreesRunsUpThePageFromItsTopLeftCorner)
     EXPECT_EQ(Ink(image, QRect(int(106 * px), int(150 * px), int(lengthMm * px), int(6 * px))), 0);
     EXPECT_EQ(Ink(image, QRect(0, int(151 * px), image.width(), image.height())), 0);
 }
+
+// A colour print paints each line and text in its colour (red in the low
+// byte of the value); a grayscale print keeps them all black.
+TEST(PrintDoc, ColourPrintsPaintTheItemsColoursAndGrayscaleStaysBlack)
+{
+    for (const int mode : {2, 1}) {
+        PrintDoc doc;
+        doc.ColorMode = mode;
+        doc.StartDoc();
+        doc.Line(1440, 1440, 5760, 1440, 10, 0x0000FF);   // red
+        doc.Line(1440, 2880, 5760, 2880, 10, 0xFF0000);   // blue
+        doc.FontSize = 40;
+        doc.ForeColour = 0x00C000;                        // green
+        doc.CurrentX = 1440;
+        doc.CurrentY = 4320;
+        doc.Text("■■■");
+        doc.EndDoc();
+        const QImage image = doc.PageImage(1, 96);
+        const QColor red = image.pixelColor(192, 96), blue = image.pixelColor(192, 192);
+        // The pixels of the text's line: green ones, and dark ones.
+        int green = 0, dark = 0;
+        for (int y = 288; y < 345; ++y)
+            for (int x = 96; x < 280; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                green += c.green() > 120 && c.red() < 80 && c.blue() < 80;
+                dark += c.lightness() < 60;
+            }
+        if (mode == 2) {
+            EXPECT_GT(red.red(), 200) << "red";
+            EXPECT_LT(red.blue(), 60);
+            EXPECT_GT(blue.blue(), 200) << "blue";
+            EXPECT_LT(blue.red(), 60);
+            EXPECT_GT(green, 200) << "green text";
+            EXPECT_EQ(dark, 0);
+        } else {
+            for (const QColor& c : {red, blue}) EXPECT_LT(c.lightness(), 60) << "black";
+            EXPECT_EQ(green, 0);
+            EXPECT_GT(dark, 200) << "black text";
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include "analysis/reader.h"
 #include "analysis/run_solver.h"
 #include "core/interfaces.h"
+#include "core/printer.h"
 #include "core/result_arrays.h"
 #include "core/view_data.h"
 #include "drawing/display_settings.h"
@@ -481,4 +482,46 @@ TEST(PrintPreview, ABatchOfFourDiagramsFillsOnePageInLayoutFive)
     if (const char* dir = std::getenv("KORVEL_SHOT_DIR"))
         w.PageImage(1).save(QString::fromStdString((fs::path(dir) / "figure_page_layout5.png").string()));
     w.reject();
+}
+
+// A design drawing window's print: the model diagram of the page is its
+// design view, members in the colours of their ratio bands (0.6: green);
+// the plain model view has no green member.
+TEST(PrintPreview, ADesignWindowsPrintShowsItsRatioBandsInColour)
+{
+    PreviewFixture f;
+    AnalysedExampleFrame frame;
+    ASSERT_TRUE(frame.ok);
+    drawing::SetDesignDisplayDefaults();
+    for (int i = 1; i <= core::ViewElementCount; ++i)
+        core::ViewElements[static_cast<std::size_t>(i)].SteelRatio = {0, 0.6, 0.6, 0.6};
+    const int savedMode = core::PrintColorMode;
+    core::PrintColorMode = 2;
+    for (const std::string opener : {"", "DesListS"}) {
+        PrintedViewOpener = opener;
+        drawing::ViewOpener = "frmPrnText";
+        StoreKind("-100");
+        fs::remove(f.env.Wk() / "SelctLC.Txt");
+        frmPrnText w;
+        w.BuildFigurePages = [&w](PrintDoc& doc, const PrintSelection& selection) {
+            w.BuildDefaultFigurePages(doc, selection);
+        };
+        w.show();
+        EXPECT_TRUE(f.port.messages.empty());
+        const QImage page = w.PageImage(1);
+        int green = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                green += c.green() > 150 && c.red() < 100 && c.blue() < 100;
+            }
+        if (opener.empty()) EXPECT_EQ(green, 0);
+        else EXPECT_GT(green, 300);
+        EXPECT_EQ(drawing::ViewOpener, "frmPrnText");
+        if (const char* dir = std::getenv("KORVEL_SHOT_DIR"))
+            page.save(QString::fromStdString((fs::path(dir) / ("design_page_" + opener + ".png")).string()));
+        w.reject();
+    }
+    PrintedViewOpener.clear();
+    core::PrintColorMode = savedMode;
 }

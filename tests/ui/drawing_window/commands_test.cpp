@@ -7,6 +7,7 @@
 
 #include "core/paths.h"
 #include "core/settings.h"
+#include "output/print_selection.h"
 
 namespace korvel::ui::drawing_window {
 namespace {
@@ -108,6 +109,40 @@ TEST_F(CommandsTest, PrintingAModelViewWritesNoSelection)
     EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"frmPrnText"}));
     EXPECT_FALSE(file);
     EXPECT_EQ(Setting("KOR", "PrnText", "PrintFlag"), "-100");
+}
+
+// A design window's print previews its design view (its bands and ratios)
+// as the model diagram; other windows preview their own opener's view.
+TEST_F(CommandsTest, PrintingADesignWindowPreviewsItsDesignView)
+{
+    Model& input = InputWindow();
+    const std::pair<const char*, const char*> designs[] = {{"DesListS", "Ｓ断面算定用モデル図"},
+                                                           {"DesListRC", "ＲＣ断面算定用モデル図"}};
+    for (const auto& [opener, caption] : designs) {
+        ModelWindowRequest request;
+        request.Caption = caption;
+        request.Opener = opener;
+        windows->OpenModelWindow(request);
+        // Its opener draws it, read and fitted.
+        core::DrawFlags = -1;
+        windows->DrawModel(caption);
+        Model& m = *windows->LastOpened();
+        FakeModelDialogs dialogs;
+        std::string seen = "(none)";
+        dialogs.onShow = [&](const std::string&) { seen = output::PrintedViewOpener; };
+        m.ButtonClick("印刷");
+        EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"frmPrnText"})) << opener;
+        EXPECT_EQ(seen, opener);
+        EXPECT_EQ(output::PrintedViewOpener, "");
+        EXPECT_FALSE(std::filesystem::exists(Selection()));
+        EXPECT_EQ(core::DrawFlags, 0);
+    }
+    FakeModelDialogs dialogs;
+    std::string seen = "(none)";
+    dialogs.onShow = [&](const std::string&) { seen = output::PrintedViewOpener; };
+    input.ButtonClick("印刷");
+    EXPECT_EQ(seen, "");
+    EXPECT_TRUE(port.messages.empty());
 }
 
 TEST_F(CommandsTest, ASelectionThatCannotBeWrittenGivesItsMessageAndNoPreview)

@@ -78,6 +78,33 @@ TEST_F(ElementFormPick, AnEndNodeCellPressesMouseInputAndAnotherCellReturnsToPan
     EXPECT_TRUE(Pressed(m, "移動"));
 }
 
+TEST_F(ElementFormPick, AnEndNodeCellLeavesTheDefinitionModeForMouseInput)
+{
+    dw::Model& m = DrawingWindow();
+    m.PressButton("定義情報");
+    ASSERT_TRUE(Pressed(m, "定義情報"));
+    EXPECT_EQ(m.Caption(), "Ｓ断面算定用モデル図　〔節点情報〕");
+    InpELEM* form = Open<InpELEM>();
+    GoTo(form, 1, 2);
+    EXPECT_TRUE(Pressed(m, "マウス"));
+    EXPECT_FALSE(Pressed(m, "定義情報"));
+    EXPECT_FALSE(Pressed(m, "移動"));
+    EXPECT_EQ(m.Caption(), "Ｓ断面算定用モデル図");
+}
+
+TEST_F(ElementFormPick, ClosingTheFormReleasesMouseInput)
+{
+    dw::Model& m = DrawingWindow();
+    InpELEM* form = Open<InpELEM>();
+    GoTo(form, 1, 3);
+    ASSERT_TRUE(Pressed(m, "マウス"));
+    form->Unload();
+    Settle();
+    EXPECT_FALSE(Pressed(m, "マウス"));
+    EXPECT_FALSE(m.ButtonOf("マウス")->isEnabled());
+    EXPECT_TRUE(Pressed(m, "移動"));
+}
+
 TEST_F(ElementFormPick, WithoutADrawingWindowTheFormRegistersNothing)
 {
     InpELEM* form = Open<InpELEM>();

@@ -164,6 +164,42 @@ TEST_F(MouseInputTest, AClickOnANodeHandsItsNumberToTheTarget)
     EXPECT_EQ(target.calls.size(), 2U);
 }
 
+// A form's save leaves the redraw pending (its records stored); the first
+// click in the drawing redraws it and fills the cell at once.
+TEST_F(MouseInputTest, TheFirstClickAfterAFormSavedHandsTheNodeOver)
+{
+    Model& m = InputWindow();
+    FakeForm target("InpELEM");
+    windows->SetMouseInputTarget(target, 1);
+    core::DrawFlags = 9;
+    Rec(m).ops.clear();
+    const QPoint node3 = PixelOf(m, 0, 4);
+    QTest::mousePress(m.Wall, Qt::LeftButton, {}, node3);
+    EXPECT_EQ(core::DrawFlags, 0);
+    EXPECT_EQ(Segments(m), 3) << "the picture redrawn before the pick";
+    QTest::mouseRelease(m.Wall, Qt::LeftButton, {}, node3);
+    ASSERT_EQ(target.calls.size(), 1U);
+    EXPECT_EQ(target.calls[0], (std::vector<int>{0, 3}));
+}
+
+TEST_F(MouseInputTest, RegisteringInTheDefinitionModeSwitchesToMouseInput)
+{
+    Model& m = InputWindow();
+    FakeForm target("InpELEM");
+    Click(m, "定義情報");
+    ASSERT_TRUE(Pressed(m, "定義情報"));
+    windows->SetMouseInputTarget(target, 1);
+    EXPECT_TRUE(Pressed(m, "マウス"));
+    EXPECT_FALSE(Pressed(m, "定義情報"));
+    EXPECT_EQ(m.Caption(), InputModelCaption);
+    // The click goes to the target, not to the definition popup.
+    const QPoint node3 = PixelOf(m, 0, 4);
+    QTest::mousePress(m.Wall, Qt::LeftButton, {}, node3);
+    QTest::mouseRelease(m.Wall, Qt::LeftButton, {}, node3);
+    ASSERT_EQ(target.calls.size(), 1U);
+    EXPECT_EQ(MD::DefinitionInfoText, "");
+}
+
 TEST_F(MouseInputTest, AfterTheTargetClosesThePressReturnsToPanAndSelectsNothing)
 {
     Model& m = InputWindow();

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "output/figure/figure_pages.h"
+
 namespace korvel::ui::drawing_window {
 namespace {
 
@@ -125,19 +127,49 @@ TEST_F(PanZoomTest, RightPressesInPanAndZoomModesDoNothing)
     }
 }
 
-TEST_F(PanZoomTest, NothingReactsWhileADrawingIsPending)
+// A redraw left pending (an input form saved since) is done by the press,
+// which then acts: one press, one pan or zoom.
+TEST_F(PanZoomTest, APressDoesAPendingRedrawFirstAndThenActs)
 {
     Model& m = Fitted();
+    Click(m, "移動");
+    drawing::ViewFormVars start = m.View;
     core::DrawFlags = 8;
-    for (const char* mode : {"移動", "拡大", "縮小"}) {
-        Click(m, mode);
-        const drawing::ViewFormVars start = m.View;
-        Drag(m, QPoint(30, 30), QPoint(150, 120));
-        QTest::mouseClick(m.Wall, Qt::LeftButton, {}, QPoint(70, 70));
-        ExpectSameView(m.View, start, 0);
-        EXPECT_FALSE(m.ModelMove->isVisible());
-    }
-    core::DrawFlags = 0;
+    Rec(m).ops.clear();
+    Drag(m, QPoint(100, 100), QPoint(130, 120));
+    EXPECT_EQ(core::DrawFlags, 0);
+    EXPECT_GT(Segments(m), 0);
+    EXPECT_NEAR(m.View.Vxmin, start.Vxmin - 30 * 15 * start.Vvkei, 1e-9);
+    EXPECT_NEAR(m.View.Vymax, start.Vymax + 20 * 15 * start.Vvkei, 1e-9);
+
+    Click(m, "縮小");
+    start = m.View;
+    core::DrawFlags = 8;
+    QTest::mouseClick(m.Wall, Qt::LeftButton, {}, QPoint(m.Wall->width() / 2, m.Wall->height() / 2));
+    EXPECT_NEAR(m.View.Vxmax - m.View.Vxmin, 1.5 * (start.Vxmax - start.Vxmin), 1e-9);
+    EXPECT_EQ(core::DrawFlags, 0);
+}
+
+// The preview builds its pages with its own flags; back in the window, a
+// drag pans at once.
+TEST_F(PanZoomTest, APanMovesTheViewAfterAPageSetWasBuilt)
+{
+    Model& m = Fitted();
+    ASSERT_TRUE(m.ButtonOf("移動")->isChecked());
+    output::PrintSelection selection;
+    selection.found = true;
+    selection.batch = true;
+    selection.FigureLayout = 0;
+    selection.DiagramSelection.assign(2, {});
+    selection.DiagramSelection[1][2] = 1;  // the displacement diagram of case 1
+    RecordingSurface page;
+    output::BuildFigurePageSet(selection, 1, output::FigurePainters{}, {page, [] {}}, env.Wk(),
+                               [](const std::string&) {});
+    EXPECT_EQ(core::DrawFlags, 0);
+    const drawing::ViewFormVars start = m.View;
+    Drag(m, QPoint(100, 100), QPoint(130, 120));
+    EXPECT_NEAR(m.View.Vxmin, start.Vxmin - 30 * 15 * start.Vvkei, 1e-9);
+    EXPECT_NEAR(m.View.Vymax, start.Vymax + 20 * 15 * start.Vvkei, 1e-9);
 }
 
 TEST_F(PanZoomTest, NoViewYetMeansNoPanOrZoom)
