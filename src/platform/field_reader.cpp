@@ -37,16 +37,18 @@ void FieldReader::SkipToField()
     }
 }
 
-bool FieldReader::AtEnd() const
+std::size_t FieldReader::NextFieldLine() const
 {
     std::size_t pos = m_pos;
     for (std::size_t i = m_line; i < m_lines.size(); ++i, pos = 0) {
         const std::string& line = m_lines[i];
         for (; pos < line.size(); ++pos)
-            if (!IsBlank(line[pos])) return false;
+            if (!IsBlank(line[pos])) return i;
     }
-    return true;
+    return m_lines.size();
 }
+
+bool FieldReader::AtEnd() const { return NextFieldLine() >= m_lines.size(); }
 
 bool FieldReader::NoLinesLeft() const { return m_line >= m_lines.size(); }
 
