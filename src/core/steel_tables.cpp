@@ -335,13 +335,19 @@ TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, in
 {
     TableRecords result;
     if (lines.size() < 3 || items <= 0) return result;
-    const std::vector<std::string> body(lines.begin() + 3, lines.end());
+    // Blanks at line ends hold no item; without them a record starts either
+    // at the start of a line or amid the items left on the reader's line.
+    std::vector<std::string> body(lines.begin() + 3, lines.end());
+    for (std::string& line : body) {
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    }
     textfile::FieldReader reader(body);
     std::vector<std::string> previous(items);
     bool ended = false;
     while (!ended && !reader.AtEnd()) {
         // The record starts on the next line that holds anything.
-        const std::size_t at = reader.NextFieldLine();
+        std::size_t at = reader.LineIndex();
+        while (at < body.size() && body[at].empty()) ++at;
         const std::size_t line = at + 4;
         std::vector<std::string> record =
             fill == ShortRecordFill::FromPrevious ? previous : std::vector<std::string>(items);

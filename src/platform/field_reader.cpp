@@ -37,18 +37,16 @@ void FieldReader::SkipToField()
     }
 }
 
-std::size_t FieldReader::NextFieldLine() const
+bool FieldReader::AtEnd() const
 {
     std::size_t pos = m_pos;
     for (std::size_t i = m_line; i < m_lines.size(); ++i, pos = 0) {
         const std::string& line = m_lines[i];
         for (; pos < line.size(); ++pos)
-            if (!IsBlank(line[pos])) return i;
+            if (!IsBlank(line[pos])) return false;
     }
-    return m_lines.size();
+    return true;
 }
-
-bool FieldReader::AtEnd() const { return NextFieldLine() >= m_lines.size(); }
 
 bool FieldReader::NoLinesLeft() const { return m_line >= m_lines.size(); }
 

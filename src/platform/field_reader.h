@@ -34,9 +34,6 @@ public:
     // one is used up (Line Input #).
     std::string Line();
     std::size_t LineIndex() const { return m_line; }
-    // The index of the line that holds the next field (the number of lines
-    // when none is left).
-    std::size_t NextFieldLine() const;
 
 private:
     void SkipToField();

@@ -335,6 +335,8 @@ TEST_F(SectionTables, ADamagedLineIsNamedAndEveryOtherRowLoads)
          {"H-200x100x5.5x8", "H-400x200x8x13", "H-500x200x10x16"}, "H.CSV の 7 行目は数値で始まっていない"},
         {"a text line with commas", {kH200, "参考,1,2,3,4,5,6,7,8,9,10,11", kH500},
          {"H-200x100x5.5x8", "H-500x200x10x16"}, "H.CSV の 5 行目は数値で始まっていない"},
+        {"a text line after a line ending in a comma and blanks", {std::string(kH200) + ",  ", "参考,1,2,3", kH500},
+         {"H-200x100x5.5x8", "H-500x200x10x16"}, "H.CSV の 5 行目は数値で始まっていない"},
         {"1e999", {kH200, h400With(11, "1e999"), kH500}, {"H-200x100x5.5x8", "H-500x200x10x16"},
          "H.CSV の 5 行目の 11 番目の値"},
         {"NaN", {kH200, h400With(6, "NaN"), kH500}, {"H-200x100x5.5x8", "H-500x200x10x16"},
