@@ -124,12 +124,8 @@ private:
     std::string m_unreadable;
 };
 
-// The sensible values: a display range within the single-precision range it
-// is written in; a diagram size above 0 and within the largest page (A0,
-// 1189 mm); decimals that the value masks hold.
+// A display range within the single-precision range it is written in.
 bool SingleRange(double v) { return std::isfinite(static_cast<float>(v)); }
-bool DiagramSize(double v) { return v > 0 && v <= 1189; }
-bool Decimals(double v) { return v >= 0 && v <= 15; }
 
 // "&H" hexadecimal of any length (leading zeros) or a decimal number.
 std::optional<Colour> ColourValue(const std::string& field)
@@ -203,11 +199,11 @@ bool ReadResultValues(ValueLines& in, std::size_t lastLine)
 {
     bool ok = ReadLinesInto(in, ResultDisplayLines, 1, lastLine);
     auto single = [&](float& v) {
-        if (auto n = in.Number(DiagramSize)) v = static_cast<float>(*n);
+        if (auto n = in.Number(IsDiagramSizeMm)) v = static_cast<float>(*n);
         else ok = false;
     };
     auto whole = [&](int& v) {
-        auto n = in.Number(Decimals);
+        auto n = in.Number(IsDiagramDecimals);
         auto r = n ? numtext::TryRoundInt16(*n) : std::nullopt;
         if (r) v = *r;
         else ok = false;
@@ -247,6 +243,9 @@ bool ReadResultValues(ValueLines& in, std::size_t lastLine)
 }
 
 }  // namespace
+
+bool IsDiagramSizeMm(double v) { return v > 0 && v <= 1189; }
+bool IsDiagramDecimals(double v) { return v >= 0 && v <= 15; }
 
 void SetModelDisplayDefaults()
 {

@@ -23,6 +23,11 @@ inline Colour TensionColor = 0xFF0000;   // members with N(J) − N(I) ≥ 0
 inline Colour CompressionColor = 0xFF;
 inline bool ScaleOverAllLoadCases = true;
 
+// The sensible result-diagram settings, the ones a read accepts: a drawn
+// size above 0 mm and within the largest page (A0, 1189 mm); 0 to 15 decimals.
+bool IsDiagramSizeMm(double v);
+bool IsDiagramDecimals(double v);
+
 void SetModelDisplayDefaults();
 void SetDesignDisplayDefaults();
 // The lines and the ten result-diagram settings.
