@@ -143,8 +143,8 @@ std::vector<Slot> ReadSlots()
     if (!damage.empty() && !g_damageReported) {
         g_damageReported = true;
         zentil::WarningMessage(ProductTitle,
-                               "設定ファイルに読めない行があります。その設定は既定値になります（行はそのまま残します）。\n" +
-                                   path + " の " + damage);
+                               std::string(UnreadableSettingNotice) + "（行はそのまま残します）。\n" + path + " の " +
+                                   damage);
     }
     return slots;
 }

@@ -10,6 +10,10 @@ namespace korvel::core {
 
 inline constexpr const char* SettingFileName = "Setting.Ini";
 
+// The opening of the notice about a line of a settings file that cannot be
+// read (its setting takes its default).
+inline constexpr const char* UnreadableSettingNotice = "設定ファイルに読めない行があります。その設定は既定値になります";
+
 struct SettingEntry {
     std::string Key;    // "KOR:PrnText:PrintFlag:"
     std::string Value;

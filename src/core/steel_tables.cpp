@@ -151,7 +151,12 @@ void LoadFamily(int family, const fs::path& folder, std::vector<std::string>& pr
                            "の表は空になります。");
         return;
     }
+    if (lines.size() < 3) {
+        problems.push_back(Where(file) + " に見出しの 3 行がありません。" + f.Caption + "の表は空になります。");
+        return;
+    }
     const TableRecords read = ReadTableRecordsWithLines(lines, f.Items, FirstItemIsZero);
+    for (std::string& text : TableProblemTexts(Where(file), read.Problems)) problems.push_back(std::move(text));
     for (std::size_t r = 0; r < read.Records.size(); ++r) {
         SteelShapeRec row;
         try {
@@ -169,9 +174,12 @@ void LoadFamily(int family, const fs::path& folder, std::vector<std::string>& pr
 // Why a file cannot take part in a merge without losing a row; empty when it can.
 std::string UnmergeableRow(const fs::path& file, const TableRecords& read)
 {
-    if (!read.EndMarker || (!read.EndIsText && !read.MoreAfterEnd)) return {};
+    if (!read.Problems.empty()) {
+        const std::string line = numtext::ShortForm(static_cast<double>(read.Problems.front().Line));
+        return Where(file) + " の " + line + " 行目は断面の行として読めません";
+    }
+    if (!read.EndMarker || !read.MoreAfterEnd) return {};
     const std::string line = numtext::ShortForm(static_cast<double>(read.EndLine));
-    if (read.EndIsText) return Where(file) + " の " + line + " 行目は断面の行として読めません";
     return Where(file) + " の " + line + " 行目で表が終わっていますが、その後にも行があります";
 }
 
@@ -303,29 +311,49 @@ void ReplaceTableFile(const fs::path& table, const fs::path& written, const fs::
 
 std::vector<std::vector<std::string>> ReadTableRecords(const std::vector<std::string>& lines, int items,
                                                        bool (*ends)(const std::vector<std::string>&),
-                                                       ShortRecordFill fill)
+                                                       ShortRecordFill fill, int textColumns)
 {
-    return ReadTableRecordsWithLines(lines, items, ends, fill).Records;
+    return ReadTableRecordsWithLines(lines, items, ends, fill, textColumns).Records;
+}
+
+bool IsTableNumber(std::string_view item)
+{
+    const std::string text = zentil::TrimBlanks(item);
+    if (text.empty()) return true;
+    if (!numtext::IsCompleteNumber(text)) return false;
+    try {
+        numtext::Val(text);
+        return true;
+    } catch (const KorvelError&) {
+        return false;  // beyond the largest double
+    }
 }
 
 TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, int items,
-                                       bool (*ends)(const std::vector<std::string>&), ShortRecordFill fill)
+                                       bool (*ends)(const std::vector<std::string>&), ShortRecordFill fill,
+                                       int textColumns)
 {
     TableRecords result;
     if (lines.size() < 3 || items <= 0) return result;
-    const std::vector<std::string> body(lines.begin() + 3, lines.end());
+    // Blanks at line ends hold no item; without them a record starts either
+    // at the start of a line or amid the items left on the reader's line.
+    std::vector<std::string> body(lines.begin() + 3, lines.end());
+    for (std::string& line : body) {
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    }
     textfile::FieldReader reader(body);
     std::vector<std::string> previous(items);
     bool ended = false;
     while (!ended && !reader.AtEnd()) {
         // The record starts on the next line that holds anything.
         std::size_t at = reader.LineIndex();
-        while (at < body.size() && zentil::TrimBlanks(body[at]).empty()) ++at;
+        while (at < body.size() && body[at].empty()) ++at;
         const std::size_t line = at + 4;
         std::vector<std::string> record =
             fill == ShortRecordFill::FromPrevious ? previous : std::vector<std::string>(items);
         int read = 0;
-        for (int i = 0; i < items; ++i) {
+        bool unreadable = false;
+        for (int i = 0; i < items && !unreadable; ++i) {
             if (ended || reader.AtEnd()) {
                 ended = true;
                 continue;
@@ -335,15 +363,30 @@ TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, in
                 ++read;
             } catch (const KorvelError&) {
                 ended = true;  // an item that cannot be read ends the file
+                continue;
             }
+            const std::string first = i == 0 && textColumns == 0 ? zentil::TrimBlanks(record[0]) : std::string();
+            unreadable = !first.empty() && !numtext::IsCompleteNumber(first);
         }
-        if (ends && ends(record)) {
+        if (unreadable) {
+            // a note among the rows: the line is passed over whole
+            result.Problems.push_back({line, 0});
+            if (reader.LineIndex() == at && !reader.NoLinesLeft()) reader.Line();
+            continue;
+        }
+        const bool firstReads = textColumns > 0 || IsTableNumber(record[0]);
+        if (ends && firstReads && ends(record)) {
             result.EndMarker = true;
             result.EndLine = line;
-            const std::string first = zentil::TrimBlanks(record[0]);
-            result.EndIsText = !first.empty() && !numtext::IsCompleteNumber(first);
             result.MoreAfterEnd = !reader.AtEnd();
             break;
+        }
+        int bad = 0;
+        for (int i = textColumns; i < items && bad == 0; ++i)
+            if (!IsTableNumber(record[i])) bad = i + 1;
+        if (bad != 0) {
+            result.Problems.push_back({line, bad});
+            continue;
         }
         result.Records.push_back(record);
         result.Lines.push_back(line);
@@ -351,6 +394,27 @@ TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, in
         previous = std::move(record);
     }
     return result;
+}
+
+std::vector<std::string> TableProblemTexts(const std::string& file, const std::vector<TableProblem>& problems,
+                                           std::size_t shown)
+{
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < problems.size() && i < shown; ++i) {
+        const TableProblem& p = problems[i];
+        const std::string line = numtext::ShortForm(static_cast<double>(p.Line));
+        if (p.Column == 0) {
+            texts.push_back(file + " の " + line + " 行目は数値で始まっていないため読めません。この行は読み込みません。");
+        } else {
+            texts.push_back(file + " の " + line + " 行目の " + numtext::ShortForm(static_cast<double>(p.Column)) +
+                            " 番目の値は数値として読めません。この行は読み込みません。");
+        }
+    }
+    if (problems.size() > shown) {
+        texts.push_back(file + " では、ほかに " + numtext::ShortForm(static_cast<double>(problems.size() - shown)) +
+                        " 行を読み込みません。");
+    }
+    return texts;
 }
 
 std::vector<std::string> LoadSectionTables() { return LoadSectionTables(SettingsFolder); }

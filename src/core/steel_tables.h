@@ -63,17 +63,30 @@ std::string SteelShapeName(const SteelFamily& family, const std::vector<std::str
 // The records of a table file: from the fourth line on, each record is the
 // next `items` items; items are separated by commas or line ends, blanks
 // before an item are skipped, and an item in double quotes may hold commas.
-// Items come back as their texts (unquoted items trimmed). A record cut short
-// by the end of the file (or by an item that cannot be read, which ends the
-// file) takes its missing items from the record before it (empty in the
-// first; with ShortRecordFill::Empty they stay empty instead). Reading stops
-// before the first record for which `ends` is true. A file of fewer than three
-// lines has no records.
+// Items come back as their texts (unquoted items trimmed). The first
+// `textColumns` items of a record are texts (the timber tables' names), the
+// others numbers. A record cut short by the end of the file (or by an item
+// that cannot be read, which ends the file) takes its missing items from the
+// record before it (empty in the first; with ShortRecordFill::Empty they stay
+// empty instead). Reading stops before the first record for which `ends` is
+// true (in a table of numbers `ends` sees only records whose first item is
+// empty or a number). In a table of numbers, a record whose first item is not
+// a number is an unreadable line: the rest of that line is skipped and the
+// next record starts on the next line. A record with a number item that is
+// not a complete finite number (a text, "1e999", "NaN") is left out; an empty
+// number item stays empty (it reads 0). Both are returned as problems, never
+// as records. A file of fewer than three lines has no records.
 enum class ShortRecordFill { FromPrevious, Empty };
 std::vector<std::vector<std::string>> ReadTableRecords(
     const std::vector<std::string>& lines, int items,
     bool (*ends)(const std::vector<std::string>& record) = nullptr,
-    ShortRecordFill fill = ShortRecordFill::FromPrevious);
+    ShortRecordFill fill = ShortRecordFill::FromPrevious, int textColumns = 0);
+
+// A line or a row of a table file that is not read.
+struct TableProblem {
+    std::size_t Line = 0;      // the file line (counted from 1)
+    int Column = 0;            // the item that is no complete finite number (from 1); 0 for an unreadable line
+};
 
 // The records of a table file with the file line (counted from 1) on which
 // each starts, and how the reading ended.
@@ -81,14 +94,23 @@ struct TableRecords {
     std::vector<std::vector<std::string>> Records;
     std::vector<std::size_t> Lines;
     std::vector<int> ItemsRead;   // how many items of each record the file held
+    std::vector<TableProblem> Problems;  // lines skipped and rows left out, in file order
     bool EndMarker = false;       // a record for which `ends` was true stopped the reading
     std::size_t EndLine = 0;      // the line of that record
-    bool EndIsText = false;       // its first item is a text that is no number (a note line)
     bool MoreAfterEnd = false;    // something follows that record
 };
 TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, int items,
                                        bool (*ends)(const std::vector<std::string>& record) = nullptr,
-                                       ShortRecordFill fill = ShortRecordFill::FromPrevious);
+                                       ShortRecordFill fill = ShortRecordFill::FromPrevious, int textColumns = 0);
+
+// True when an item of a number column reads: empty (0) or one complete
+// finite number.
+bool IsTableNumber(std::string_view item);
+
+// The problems of a table file (`file` as it is to be named) as texts, one a
+// line or row, at most `shown` of them and then one text for the rest.
+std::vector<std::string> TableProblemTexts(const std::string& file, const std::vector<TableProblem>& problems,
+                                           std::size_t shown = 10);
 
 // The file steps that put a newly written table in place: the old table (when
 // there is one) is copied to a temporary name beside the backup, the new file
@@ -125,8 +147,9 @@ inline std::int16_t SectionTablesLoaded = 0;
 // files, loads the five shape tables and the timber section table from
 // SettingsFolder and sets SectionTablesLoaded. A missing or unreadable table
 // loads empty; every such problem (and every failed merge) is shown in one
-// notice for the whole load, and returned. A row holding a value that does not
-// fit a double is left out and named (file and line); the other rows and
+// notice for the whole load, and returned. A line that does not start with a
+// number is passed over, and a row holding a value that is no complete finite
+// number is left out; each is named (file and line), the other rows and
 // tables load.
 std::vector<std::string> LoadSectionTables();
 std::vector<std::string> LoadSectionTables(const std::string& settingsFolder);
@@ -142,10 +165,10 @@ void ClearSectionTables();
 // the table and only then the update file is deleted. A step that fails keeps
 // the table, the backup and the update file as they were; the problems are
 // shown in one notice and returned. The in-memory tables are not touched.
-// The merge never drops a row: when the table or the update file holds a row
-// whose first item is a text that is no number, or anything after the row
-// that ends the table, the family is not merged and the problem names the
-// file and line (table, update file and backup stay as they were).
+// The merge never drops a row: when the table or the update file holds a line
+// or a row that the reader passes over, or anything after the row that ends
+// the table, the family is not merged and the problem names the file and line
+// (table, update file and backup stay as they were).
 std::vector<std::string> MergeSectionTableUpdates();
 std::vector<std::string> MergeSectionTableUpdates(const std::string& settingsFolder);
 

@@ -217,7 +217,8 @@ TableContents ReadTableContents(const TableDescription& table, const std::vector
     for (int i = 0; i < 3; ++i) contents.HeaderLines[i] = lines[i];
     const int n = table.ColumnCount();
     const TableRecords read = ReadTableRecordsWithLines(lines, n, table.TextColumns == 0 ? SteelRowEnds : nullptr,
-                                                        ShortRecordFill::Empty);
+                                                        ShortRecordFill::Empty, table.TextColumns);
+    contents.Unreadable = TableProblemTexts(table.File, read.Problems);
     for (std::size_t r = 0; r < read.Records.size(); ++r) {
         std::vector<std::string> row(n);
         for (int c = 0; c < read.ItemsRead[r] && c < n; ++c) {
@@ -235,23 +236,65 @@ std::string CellTextForFile(const TableDescription& table, int column, const std
     return ReplaceAll(text, ",", "");
 }
 
+namespace {
+
+// The cells of a row as they go into the file.
+std::vector<std::string> FileCells(const TableDescription& table, const std::vector<std::string>& row)
+{
+    std::vector<std::string> cells;
+    for (int c = 1; c <= table.ColumnCount(); ++c)
+        cells.push_back(CellTextForFile(table, c, c - 1 < static_cast<int>(row.size()) ? row[c - 1] : std::string()));
+    return cells;
+}
+
+bool BlankRow(const std::vector<std::string>& cells)
+{
+    for (const auto& cell : cells)
+        if (!zentil::TrimBlanks(cell).empty()) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string UnsavableRows(const TableDescription& table, const std::vector<std::vector<std::string>>& rows)
+{
+    std::vector<std::string> problems;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<std::string> cells = FileCells(table, rows[r]);
+        if (BlankRow(cells)) continue;
+        const std::string where = numtext::ShortForm(static_cast<double>(r + 1)) + " 行目";
+        const std::string first = zentil::TrimBlanks(cells[0]);
+        // readers end a table at an empty first cell (a steel table also at a
+        // first value 0), so such a row would hide every later one
+        if (first.empty() || (table.TextColumns == 0 && IsTableNumber(first) && NormalisedItem(first) == "0")) {
+            problems.push_back(where + "の 1 列目が" + (first.empty() ? "空" : "0") + "です");
+            continue;
+        }
+        for (int c = table.TextColumns + 1; c <= table.ColumnCount(); ++c) {
+            if (IsTableNumber(cells[c - 1])) continue;
+            problems.push_back(where + "の " + numtext::ShortForm(static_cast<double>(c)) + " 列目が数値ではありません");
+            break;
+        }
+    }
+    if (problems.empty()) return {};
+    std::string text = "次の行は読み直すと表から抜けるため、保存しませんでした。値を直すか、行削除で消してください。";
+    for (std::size_t i = 0; i < problems.size() && i < 10; ++i) text += "\n" + problems[i];
+    if (problems.size() > 10) text += "\nほかに " + numtext::ShortForm(static_cast<double>(problems.size() - 10)) + " 行";
+    return text;
+}
+
 std::vector<std::string> TableFileLines(const TableDescription& table, const std::array<std::string, 3>& headerLines,
                                         const std::vector<std::vector<std::string>>& rows)
 {
+    if (const std::string why = UnsavableRows(table, rows); !why.empty()) throw KorvelError(why);
     std::vector<std::string> lines(headerLines.begin(), headerLines.end());
-    const int n = table.ColumnCount();
     for (const auto& row : rows) {
-        const auto cell = [&row](int column) {
-            return column - 1 < static_cast<int>(row.size()) ? row[column - 1] : std::string();
-        };
-        const std::string first = CellTextForFile(table, 1, cell(1));
-        if (first.empty()) continue;
-        // readers end a steel table at a first value 0, so such a row would hide every later one
-        if (table.TextColumns == 0 && NormalisedItem(first) == "0") continue;
+        const std::vector<std::string> cells = FileCells(table, row);
+        if (BlankRow(cells)) continue;
         std::string line;
-        for (int c = 1; c <= n; ++c) {
-            if (c > 1) line += ",";
-            line += CellTextForFile(table, c, cell(c));
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            if (c > 0) line += ",";
+            line += cells[c];
         }
         lines.push_back(std::move(line));
     }

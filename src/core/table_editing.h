@@ -77,9 +77,13 @@ TableLayout TimberTableLayout(const TableDescription& table, const TextMeasurer&
 struct TableContents {
     std::array<std::string, 3> HeaderLines;
     // One row per record, ColumnCount texts each: numbers in their normalised
-    // text ("6.50" -> "6.5", "abc" -> "0"), texts trimmed. Cells a record cut
-    // short by the end of the file did not reach are empty.
+    // text ("6.50" -> "6.5", an empty cell -> "0"), texts trimmed. Cells a
+    // record cut short by the end of the file did not reach are empty.
     std::vector<std::vector<std::string>> Rows;
+    // The lines and rows of the file that are not among Rows (a line that does
+    // not start with a number, a value that is no number), named; a save would
+    // lose them, so the editor does not open such a table.
+    std::vector<std::string> Unreadable;
 };
 
 // The records of a table file's lines. A steel table ends before the first
@@ -92,9 +96,16 @@ TableContents ReadTableContents(const TableDescription& table, const std::vector
 // in the steel tables a "," is dropped.
 std::string CellTextForFile(const TableDescription& table, int column, const std::string& text);
 
-// The file lines of the rows: the header lines, then one line per row whose
-// first cell is not empty (in a steel table: and does not read 0), the cells
-// through CellTextForFile, joined by ",".
+// Why some of the rows cannot be saved, naming them: a row that holds
+// anything but that a reader would not take back (its first cell empty, in a
+// steel table the number 0; a number cell that is no number). Empty when
+// every row can be saved.
+std::string UnsavableRows(const TableDescription& table, const std::vector<std::vector<std::string>>& rows);
+
+// The file lines of the rows: the header lines, then one line per row that
+// holds anything, the cells through CellTextForFile, joined by ",". Rows that
+// cannot be saved raise KorvelError (the text of UnsavableRows), so that a
+// save never drops a row.
 std::vector<std::string> TableFileLines(const TableDescription& table, const std::array<std::string, 3>& headerLines,
                                         const std::vector<std::vector<std::string>>& rows);
 

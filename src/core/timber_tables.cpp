@@ -35,20 +35,18 @@ bool ReadTable(const std::string& settingsFolder, const char* relative, std::vec
         problems.push_back(std::string(relative) + " を読み込めません（" + e.what() + "）。木材の表は空になります。");
         return false;
     }
+    if (lines.size() < 3) {
+        problems.push_back(std::string(relative) + " に見出しの 3 行がありません。木材の表は空になります。");
+        return false;
+    }
     return true;
 }
 
 std::string Trimmed(const std::string& text) { return zentil::TrimBlanks(text); }
 
-// A number item of LoadTimberTables: a non-numeric item reads as 0.
-double NumberItem(const std::string& item)
-{
-    try {
-        return numtext::IsCompleteNumber(item) ? numtext::Val(item) : 0.0;
-    } catch (const KorvelError&) {
-        return 0.0;
-    }
-}
+// A number item of LoadTimberTables (the reader passes only numbers and
+// empty items, which read 0).
+double NumberItem(const std::string& item) { return numtext::Val(item); }
 
 // Thickness·Width in 10³ mm², truncated to two decimals after the tolerance.
 double AreaThousands(double thickness, double width, double tolerance)
@@ -82,7 +80,9 @@ std::vector<std::string> LoadTimberTables(const std::string& settingsFolder)
 
     std::vector<std::string> lines;
     if (ReadTable(settingsFolder, TimberGradeFile, lines, problems)) {
-        for (const auto& r : ReadTableRecords(lines, 7)) {
+        const TableRecords read = ReadTableRecordsWithLines(lines, 7, nullptr, ShortRecordFill::FromPrevious, 2);
+        for (std::string& text : TableProblemTexts(TimberGradeFile, read.Problems)) problems.push_back(std::move(text));
+        for (const auto& r : read.Records) {
             if (EmptyName(r)) continue;
             if (TimberGradeCount == INT16_MAX) {
                 problems.push_back(std::string(TimberGradeFile) + " の樹種が多すぎます（32767 まで読み込みました）。");
@@ -102,7 +102,9 @@ std::vector<std::string> LoadTimberTables(const std::string& settingsFolder)
     }
     lines.clear();
     if (ReadTable(settingsFolder, TimberSectionFile, lines, problems)) {
-        for (const auto& r : ReadTableRecords(lines, 14)) {
+        const TableRecords read = ReadTableRecordsWithLines(lines, 14, nullptr, ShortRecordFill::FromPrevious, 2);
+        for (std::string& text : TableProblemTexts(TimberSectionFile, read.Problems)) problems.push_back(std::move(text));
+        for (const auto& r : read.Records) {
             if (EmptyName(r)) continue;
             if (TimberSectionCount == INT16_MAX) {
                 problems.push_back(std::string(TimberSectionFile) + " の断面が多すぎます（32767 まで読み込みました）。");
@@ -141,7 +143,8 @@ void LoadTimberSectionTable(const std::string& settingsFolder, std::vector<std::
     TimberSectionTable.assign(1, TimberSectionRec{});
     std::vector<std::string> lines;
     if (!ReadTable(settingsFolder, TimberSectionFile, lines, problems)) return;
-    const TableRecords read = ReadTableRecordsWithLines(lines, 14, EmptyName);
+    const TableRecords read = ReadTableRecordsWithLines(lines, 14, EmptyName, ShortRecordFill::FromPrevious, 2);
+    for (std::string& text : TableProblemTexts(TimberSectionFile, read.Problems)) problems.push_back(std::move(text));
     for (std::size_t row = 0; row < read.Records.size(); ++row) {
         const std::vector<std::string>& r = read.Records[row];
         bool fits = true;

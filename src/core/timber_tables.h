@@ -69,9 +69,10 @@ inline std::array<std::string, 4> WeakAxisRestraintNames{};
 // --- Interfaces -----------------------------------------------------------
 
 // Rebuilds TimberGrades and TimberSections from SettingsFolder (records with
-// an empty name are skipped), fills the three fixed tables and sets
-// TimberTablesLoaded. A missing or unreadable file loads nothing; the
-// problems are shown in one notice and returned.
+// an empty name are skipped, a record with a value that is no number is left
+// out and named), fills the three fixed tables and sets TimberTablesLoaded. A
+// missing or unreadable file loads nothing; the problems are shown in one
+// notice and returned.
 std::vector<std::string> LoadTimberTables();
 std::vector<std::string> LoadTimberTables(const std::string& settingsFolder);
 

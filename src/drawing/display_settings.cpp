@@ -2,12 +2,15 @@
 #include "drawing/display_settings.h"
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/fileops.h"
+#include "core/paths.h"
+#include "core/settings.h"
 #include "drawing/drawing_state.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -30,34 +33,35 @@ bool Exists(const fs::path& p)
 
 // Reads the values of a file line by line: one value a line (two on the
 // colour line); an empty line is an empty text. Every getter returns
-// nothing on a failed read (past the end, or not a complete number) and
-// moves on to the next line.
+// nothing on a failed read (past the end, or a line that is not what it
+// should be) and moves on to the next line. The first line present in the
+// file that could not be read is kept for the notice; a file that ends
+// early is no such line.
 class ValueLines {
 public:
-    explicit ValueLines(const fs::path& file)
+    explicit ValueLines(const fs::path& file) : m_file(file)
     {
         try {
             m_lines = textfile::ReadLines(file);
-        } catch (const KorvelError&) {
+        } catch (const KorvelError& e) {
             m_lines.clear();
-            m_unreadable = true;
+            m_unreadable = e.what();
         }
     }
-    bool Unreadable() const { return m_unreadable; }
+    bool Unreadable() const { return !m_unreadable.empty(); }
     bool AtEnd() const { return m_next >= m_lines.size(); }
 
+    // A text, written in quotes with no quote inside and nothing after the
+    // closing one; an empty line is the empty text.
     std::optional<std::string> Text()
     {
         if (AtEnd()) return std::nullopt;
-        const std::string line = m_lines[m_next++];
-        if (zentil::TrimBlanks(line).empty()) return std::string();
-        try {
-            return textfile::FieldReader::FromLine(line).Text();
-        } catch (const KorvelError&) {
-            return std::nullopt;
-        }
+        const std::string t = zentil::TrimBlanks(m_lines[m_next++]);
+        if (t.empty()) return std::string();
+        if (t.size() < 2 || t[0] != '"' || t.find('"', 1) != t.size() - 1) return Failed<std::string>();
+        return t.substr(1, t.size() - 2);
     }
-    // The fields of one line as texts (at most n).
+    // The fields of one line as texts (at most n; fewer is a failed read).
     std::optional<std::vector<std::string>> Fields(int n)
     {
         if (AtEnd()) return std::nullopt;
@@ -66,26 +70,62 @@ public:
         try {
             auto r = textfile::FieldReader::FromLine(line);
             for (int i = 0; i < n; ++i) {
-                if (r.AtEnd()) return std::nullopt;
+                if (r.AtEnd()) return Failed<std::vector<std::string>>();
                 out.push_back(zentil::TrimBlanks(r.Text()));
             }
         } catch (const KorvelError&) {
-            return std::nullopt;
+            return Failed<std::vector<std::string>>();
         }
         return out;
     }
-    std::optional<double> Number()
+    // One complete finite number for which `fits` is true.
+    std::optional<double> Number(bool (*fits)(double))
     {
         auto f = Fields(1);
-        if (!f || !numtext::IsCompleteNumber((*f)[0])) return std::nullopt;
-        return numtext::Val((*f)[0]);
+        if (!f) return std::nullopt;
+        if (!numtext::IsCompleteNumber((*f)[0])) return Failed<double>();
+        double v = 0.0;
+        try {
+            v = numtext::Val((*f)[0]);
+        } catch (const KorvelError&) {
+            return Failed<double>();  // beyond the largest double
+        }
+        if (!fits(v)) return Failed<double>();
+        return v;
+    }
+    // Marks the line just read as one that could not be read.
+    void Fail()
+    {
+        if (m_failed == 0) m_failed = m_next;
+    }
+    // Shows the one notice when a line present in the file could not be read
+    // (or the file itself).
+    void Notify() const
+    {
+        if (m_failed == 0 && m_unreadable.empty()) return;
+        const std::string where = m_unreadable.empty()
+                                      ? " の " + numtext::ShortForm(static_cast<double>(m_failed)) + " 行目"
+                                      : "（" + m_unreadable + "）";
+        zentil::WarningMessage(core::ProductTitle,
+                               std::string(core::UnreadableSettingNotice) + "。\n" + m_file.string() + where);
     }
 
 private:
+    template <typename T>
+    std::optional<T> Failed()
+    {
+        Fail();
+        return std::nullopt;
+    }
+    fs::path m_file;
     std::vector<std::string> m_lines;
     std::size_t m_next = 0;
-    bool m_unreadable = false;
+    std::size_t m_failed = 0;
+    std::string m_unreadable;
 };
+
+// A display range within the single-precision range it is written in.
+bool SingleRange(double v) { return std::isfinite(static_cast<float>(v)); }
 
 // "&H" hexadecimal of any length (leading zeros) or a decimal number.
 std::optional<Colour> ColourValue(const std::string& field)
@@ -106,9 +146,13 @@ std::optional<Colour> ColourValue(const std::string& field)
         return static_cast<Colour>(static_cast<std::uint32_t>(v));
     }
     if (!numtext::IsCompleteNumber(t)) return std::nullopt;
-    const auto v = numtext::TryRoundInt32(numtext::Val(t));
-    if (!v) return std::nullopt;
-    return *v;
+    try {
+        const auto v = numtext::TryRoundInt32(numtext::Val(t));
+        if (!v) return std::nullopt;
+        return *v;
+    } catch (const KorvelError&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<bool> BoolValue(const std::string& field)
@@ -117,7 +161,11 @@ std::optional<bool> BoolValue(const std::string& field)
     if (t == "#TRUE#") return true;
     if (t == "#FALSE#") return false;
     if (!numtext::IsCompleteNumber(t)) return std::nullopt;
-    return numtext::Val(t) != 0;
+    try {
+        return numtext::Val(t) != 0;
+    } catch (const KorvelError&) {
+        return std::nullopt;
+    }
 }
 
 void SetRangeDefaults()
@@ -151,11 +199,11 @@ bool ReadResultValues(ValueLines& in, std::size_t lastLine)
 {
     bool ok = ReadLinesInto(in, ResultDisplayLines, 1, lastLine);
     auto single = [&](float& v) {
-        if (auto n = in.Number()) v = static_cast<float>(*n);
+        if (auto n = in.Number(IsDiagramSizeMm)) v = static_cast<float>(*n);
         else ok = false;
     };
     auto whole = [&](int& v) {
-        auto n = in.Number();
+        auto n = in.Number(IsDiagramDecimals);
         auto r = n ? numtext::TryRoundInt16(*n) : std::nullopt;
         if (r) v = *r;
         else ok = false;
@@ -172,12 +220,19 @@ bool ReadResultValues(ValueLines& in, std::size_t lastLine)
         auto c = ColourValue((*f)[1]);
         if (t) TensionColor = *t;
         if (c) CompressionColor = *c;
-        if (!t || !c) ok = false;
+        if (!t || !c) {
+            ok = false;
+            in.Fail();
+        }
     } else {
         ok = false;
     }
-    if (auto f = in.Fields(1); f && BoolValue((*f)[0])) ScaleOverAllLoadCases = *BoolValue((*f)[0]);
-    else ok = false;
+    if (auto f = in.Fields(1); f && BoolValue((*f)[0])) {
+        ScaleOverAllLoadCases = *BoolValue((*f)[0]);
+    } else {
+        ok = false;
+        if (f) in.Fail();
+    }
     if (!ok) {
         AxialDiagramMaxMm = 5;
         TensionColor = 0xFF0000;
@@ -188,6 +243,9 @@ bool ReadResultValues(ValueLines& in, std::size_t lastLine)
 }
 
 }  // namespace
+
+bool IsDiagramSizeMm(double v) { return v > 0 && v <= 1189; }
+bool IsDiagramDecimals(double v) { return v >= 0 && v <= 15; }
 
 void SetModelDisplayDefaults()
 {
@@ -250,9 +308,9 @@ void ReadModelDisplaySettings()
     bool ok = !in.Unreadable();
     ok = ReadLinesInto(in, ModelDisplayLines, 1, 4) && ok;
     for (int axis = 0; axis < 2; ++axis) {
-        if (auto n = in.Number()) DisplayRangeMin[axis] = *n;
+        if (auto n = in.Number(SingleRange)) DisplayRangeMin[axis] = *n;
         else ok = false;
-        if (auto n = in.Number()) DisplayRangeMax[axis] = *n;
+        if (auto n = in.Number(SingleRange)) DisplayRangeMax[axis] = *n;
         else ok = false;
     }
     if (auto t = in.Text()) DisplayRangeMode = *t;
@@ -269,6 +327,7 @@ void ReadModelDisplaySettings()
         SetModelDisplayDefaults();
         SetRangeDefaults();
     }
+    in.Notify();
 }
 
 void ReadDesignDisplaySettings()
@@ -291,6 +350,7 @@ void ReadDesignDisplaySettings()
         if (!t) break;
         DesignDisplayLines[i] = *t;
     }
+    in.Notify();
 }
 
 void ReadResultDisplaySettings()
@@ -301,6 +361,7 @@ void ReadResultDisplaySettings()
         {
             ValueLines in(old);
             ReadResultValues(in, 10);
+            in.Notify();
         }
         WriteResultDisplaySettings();
         std::error_code ec;
@@ -311,6 +372,7 @@ void ReadResultDisplaySettings()
     if (Exists(file)) {
         ValueLines in(file);
         ReadResultValues(in, 11);
+        in.Notify();
     }
 }
 

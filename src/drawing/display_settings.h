@@ -23,6 +23,11 @@ inline Colour TensionColor = 0xFF0000;   // members with N(J) − N(I) ≥ 0
 inline Colour CompressionColor = 0xFF;
 inline bool ScaleOverAllLoadCases = true;
 
+// The sensible result-diagram settings, the ones a read accepts: a drawn
+// size above 0 mm and within the largest page (A0, 1189 mm); 0 to 15 decimals.
+bool IsDiagramSizeMm(double v);
+bool IsDiagramDecimals(double v);
+
 void SetModelDisplayDefaults();
 void SetDesignDisplayDefaults();
 // The lines and the ten result-diagram settings.
@@ -31,7 +36,12 @@ void SetResultDisplayDefaults();
 // Load a view's set from its file; a missing file keeps the defaults. A
 // model file that fails anywhere gives the model defaults; a design file of
 // another version than "Ver3" or "Ver2" is deleted; result items that fail
-// keep their defaults. "LOADEST.PRM" is converted once to "LOADEST1.PRM".
+// keep their defaults. "LOADEST.PRM" is converted once to "LOADEST1.PRM",
+// whatever items of it fail. A line of the file that cannot be read (a text
+// not in quotes or with a quote inside, a value that is no complete finite
+// number, a range beyond a single, a diagram size not above 0 and within a
+// page, decimals outside 0 to 15) fails its read and gives one notice for
+// the file; so every value read can be written again.
 void ReadModelDisplaySettings();
 void ReadDesignDisplaySettings();
 void ReadResultDisplaySettings();

@@ -112,13 +112,13 @@ TEST_F(SectionTables, RecordsAreCountedInItemsAcrossLinesAndQuotes)
 {
     folder.WriteEmptyTables();
     // one record over two lines, then one with a quoted item and blanks
-    folder.WriteSteel("PIPE.CSV", {"89.1,3.2,8.636", "79.76,3.039,17.9", " \"114.3\", 4.5 ,15.52,234.3,3.885,41abc"});
+    folder.WriteSteel("PIPE.CSV", {"89.1,3.2,8.636", "79.76,3.039,17.9", " \"114.3\", 4.5 ,15.52,234.3,3.885, 41 "});
     LoadSectionTables();
     ASSERT_EQ(PipeShapeCount, 2);
     EXPECT_EQ(PipeShapeTable[1].Name, "PIPE-89.1x3.2");
     EXPECT_DOUBLE_EQ(PipeShapeTable[1].Zx, 17.9);
     EXPECT_EQ(PipeShapeTable[2].Name, "PIPE-114.3x4.5");
-    EXPECT_DOUBLE_EQ(PipeShapeTable[2].Zx, 41);  // text after the number is ignored
+    EXPECT_DOUBLE_EQ(PipeShapeTable[2].Zx, 41);
 }
 
 TEST_F(SectionTables, ARecordCutShortByTheEndTakesTheRecordBefore)
@@ -257,6 +257,10 @@ TEST_F(SectionTables, MergeThatWouldDropARowStopsAndNamesTheFileAndLine)
          "H.CSV の 5 行目"},
         {"a note line at the end of the table", {kH200, kH400, kNote}, {kH500}, "H.CSV の 6 行目"},
         {"a note line in the update file", {kH200}, {kH400, kNote, kH500}, "H-2.CSV の 5 行目"},
+        {"a value that is no number in the table", {kH200, "400,200,8,13,13,NaN,23460,1736,16.77,4.563,1173,173.6"},
+         {kH500}, "H.CSV の 5 行目"},
+        {"1e999 in the update file", {kH200}, {kH400, "500,200,10,16,13,1e999,46810,2138,20.42,4.364,1872,213.8"},
+         "H-2.CSV の 5 行目"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -302,10 +306,122 @@ TEST_F(SectionTables, AValueThatDoesNotFitADoubleNamesItsLineAndTheOtherRowsAndT
     EXPECT_EQ(SectionTablesLoaded, -1);
 }
 
+// One damaged line among three good H rows: what loads, what the one notice
+// names, and what a merge of that table does.
+TEST_F(SectionTables, ADamagedLineIsNamedAndEveryOtherRowLoads)
+{
+    const char* kH500 = "500,200,10,16,13,112.3,46810,2138,20.42,4.364,1872,213.8";
+    const char* kNote = "（注）以下は参考値";
+    const auto h400With = [](int column, const std::string& value) {
+        std::vector<std::string> items = {"400", "200", "8", "13", "13", "83.37", "23460", "1736", "16.77", "4.563",
+                                          "1173", "173.6"};
+        items[static_cast<std::size_t>(column - 1)] = value;
+        std::string line;
+        for (const auto& item : items) line += (line.empty() ? "" : ",") + item;
+        return line;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        std::vector<std::string> names;  // the shapes that load, in order
+        const char* named;               // what the notice names; empty: no notice
+    };
+    const std::vector<Case> cases{
+        {"a text line before the rows", {kNote, kH200, h400With(1, "400"), kH500},
+         {"H-200x100x5.5x8", "H-400x200x8x13", "H-500x200x10x16"}, "H.CSV の 4 行目は数値で始まっていない"},
+        {"a text line inside the rows", {kH200, kNote, h400With(1, "400"), kH500},
+         {"H-200x100x5.5x8", "H-400x200x8x13", "H-500x200x10x16"}, "H.CSV の 5 行目は数値で始まっていない"},
+        {"a text line after the rows", {kH200, h400With(1, "400"), kH500, kNote},
+         {"H-200x100x5.5x8", "H-400x200x8x13", "H-500x200x10x16"}, "H.CSV の 7 行目は数値で始まっていない"},
+        {"a text line with commas", {kH200, "参考,1,2,3,4,5,6,7,8,9,10,11", kH500},
+         {"H-200x100x5.5x8", "H-500x200x10x16"}, "H.CSV の 5 行目は数値で始まっていない"},
+        {"a text line after a line ending in a comma and blanks", {std::string(kH200) + ",  ", "参考,1,2,3", kH500},
+         {"H-200x100x5.5x8", "H-500x200x10x16"}, "H.CSV の 5 行目は数値で始まっていない"},
+        {"1e999", {kH200, h400With(11, "1e999"), kH500}, {"H-200x100x5.5x8", "H-500x200x10x16"},
+         "H.CSV の 5 行目の 11 番目の値"},
+        {"NaN", {kH200, h400With(6, "NaN"), kH500}, {"H-200x100x5.5x8", "H-500x200x10x16"},
+         "H.CSV の 5 行目の 6 番目の値"},
+        {"inf", {kH200, h400With(7, "inf"), kH500}, {"H-200x100x5.5x8", "H-500x200x10x16"},
+         "H.CSV の 5 行目の 7 番目の値"},
+        {"a number with text after it", {kH200, h400With(12, "173.6abc"), kH500},
+         {"H-200x100x5.5x8", "H-500x200x10x16"}, "H.CSV の 5 行目の 12 番目の値"},
+        {"a first value beyond a double", {kH200, h400With(1, "1e999"), kH500},
+         {"H-200x100x5.5x8", "H-500x200x10x16"}, "H.CSV の 5 行目の 1 番目の値"},
+        {"an unbalanced quote", {kH200, "\"" + h400With(1, "400"), kH500}, {"H-200x100x5.5x8", "H-500x200x10x16"},
+         "H.CSV の 5 行目は数値で始まっていない"},
+        {"1e39 is a number", {kH200, h400With(6, "1e39"), kH500},
+         {"H-200x100x5.5x8", "H-400x200x8x13", "H-500x200x10x16"}, ""},
+        {"-5 is a number", {kH200, h400With(6, "-5"), kH500},
+         {"H-200x100x5.5x8", "H-400x200x8x13", "H-500x200x10x16"}, ""},
+        {"an empty value reads 0", {kH200, h400With(6, ""), kH500},
+         {"H-200x100x5.5x8", "H-400x200x8x13", "H-500x200x10x16"}, ""},
+        {"a first value 0 still ends the table", {kH200, h400With(1, "0"), kH500}, {"H-200x100x5.5x8"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsFolderGuard::Reset();
+        folder.WriteEmptyTables();
+        folder.WriteSteel("H.CSV", c.rows);
+        port.messages.clear();
+        if (*c.named) port.Queue(ui::Answer::Ok);
+
+        const std::vector<std::string> problems = LoadSectionTables();
+
+        ASSERT_EQ(HShapeCount, static_cast<int>(c.names.size()));
+        for (std::size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(HShapeTable[i + 1].Name, c.names[i]);
+        if (*c.named) {
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_NE(problems[0].find(c.named), std::string::npos) << problems[0];
+            EXPECT_EQ(port.messages.size(), 1u);
+        } else {
+            EXPECT_TRUE(problems.empty());
+            EXPECT_TRUE(port.messages.empty());
+        }
+    }
+    // the values read where they are numbers
+    SettingsFolderGuard::Reset();
+    folder.WriteSteel("H.CSV", {h400With(6, "1e39"), h400With(7, "-5")});
+    LoadSectionTables();
+    ASSERT_EQ(HShapeCount, 2);
+    EXPECT_EQ(HShapeTable[1].A, 1e39);
+    EXPECT_EQ(HShapeTable[2].Ix, -5);
+}
+
+TEST_F(SectionTables, AnEmptyOrHeadlessTableFileIsNamedAndLoadsEmpty)
+{
+    folder.WriteEmptyTables();
+    textfile::WriteLines(folder.Steel("BOX.CSV"), {});
+    textfile::WriteLines(folder.Steel("PIPE.CSV"), {"見出し 1", "見出し 2"});
+    port.Queue(ui::Answer::Ok);
+    const std::vector<std::string> problems = LoadSectionTables();
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("BOX.CSV に見出しの 3 行がありません"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("PIPE.CSV に見出しの 3 行がありません"), std::string::npos) << problems[1];
+    EXPECT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(BoxShapeCount, 0);
+    EXPECT_EQ(PipeShapeCount, 0);
+}
+
+TEST_F(SectionTables, ManyDamagedLinesMakeOneBoundedNotice)
+{
+    folder.WriteEmptyTables();
+    std::vector<std::string> rows{kH200};
+    for (int i = 0; i < 5000; ++i) rows.push_back("注記 " + std::to_string(i));
+    rows.push_back(kH400);
+    folder.WriteSteel("H.CSV", rows);
+    port.Queue(ui::Answer::Ok);
+    const std::vector<std::string> problems = LoadSectionTables();
+    ASSERT_EQ(problems.size(), 11u);
+    EXPECT_NE(problems[0].find("H.CSV の 5 行目"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[10].find("ほかに 4990 行"), std::string::npos) << problems[10];
+    EXPECT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(HShapeCount, 2);
+}
+
 TEST_F(SectionTables, MergeWritesEveryItemAsNormalisedNumberText)
 {
     folder.WriteEmptyTables();
-    folder.WriteSteel("PIPE.CSV", {"89.10,3.20,8.636,79.760,abc,17.9"});
+    folder.WriteSteel("PIPE.CSV", {"89.10,3.20,8.636,79.760,,17.9"});
     folder.WriteSteel("PIPE-2.CSV", {"101.6,4.0,12.26,146.3,3.454,28.80"});
     MergeSectionTableUpdates();
     const auto lines = textfile::ReadLines(folder.Steel("PIPE.CSV"));

@@ -158,6 +158,53 @@ TEST_F(TimberTables, CombinationAndRestraintLabels)
     EXPECT_EQ(WeakAxisRestraintNames[3], "弱軸はツナギ材にて拘束");
 }
 
+// A section row with a value that is no number is left out by both loaders
+// and named; an empty value reads 0.
+TEST_F(TimberTables, ADamagedValueLeavesItsRowOutAndIsNamed)
+{
+    const std::string s204 = "204,2x4,1,1,1,38,89,2.23,0.41,25.7,11,11,50.2,21.4";
+    const std::string s206 = "206,2x6,0.96,0.84,0.84,38,140,8.69,0.64,40.4,11,11,124.1,33.7";
+    struct Case {
+        const char* what;
+        std::string bad;        // the row between the two good ones
+        bool loads;             // whether it loads
+        const char* named;
+    };
+    const std::vector<Case> cases{
+        {"1e999", "205,2x5,1,1,1,38,1e999,1,1,1,1,1,1,1", false, "断面.CSV の 5 行目の 7 番目"},
+        {"NaN", "205,2x5,1,1,1,38,100,NaN,1,1,1,1,1,1", false, "断面.CSV の 5 行目の 8 番目"},
+        {"inf", "205,2x5,1,1,1,38,100,1,inf,1,1,1,1,1", false, "断面.CSV の 5 行目の 9 番目"},
+        {"a text", "205,2x5,1,1,1,38,100,1,1,1,1,1,1,厚い", false, "断面.CSV の 5 行目の 14 番目"},
+        {"1e39", "205,2x5,1,1,1,38,100,1,1,1,1,1,1,1e39", true, ""},
+        {"-5", "205,2x5,1,1,1,38,100,1,1,1,1,1,1,-5", true, ""},
+        {"an empty value", "205,2x5,1,1,1,38,100,,1,1,1,1,1,1", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsFolderGuard::Reset();
+        folder.WriteTimber("断面.CSV", {s204, c.bad, s206});
+        port.messages.clear();
+        if (*c.named) port.Queue(ui::Answer::Ok);
+        const std::vector<std::string> design = LoadTimberTables();
+        if (*c.named) port.Queue(ui::Answer::Ok);
+        const std::vector<std::string> sections = LoadSectionTables();
+        const int rows = c.loads ? 3 : 2;
+        EXPECT_EQ(TimberSectionCount, rows);
+        EXPECT_EQ(TimberSectionTableCount, rows);
+        EXPECT_EQ(TimberSections[rows].Name, "206");
+        EXPECT_EQ(TimberSectionTable[rows].Name, "206");
+        for (const auto* problems : {&design, &sections}) {
+            if (*c.named) {
+                ASSERT_EQ(problems->size(), 1u);
+                EXPECT_NE((*problems)[0].find(c.named), std::string::npos) << (*problems)[0];
+            } else {
+                EXPECT_TRUE(problems->empty());
+            }
+        }
+        EXPECT_EQ(port.messages.size(), *c.named ? 2u : 0u);
+    }
+}
+
 TEST_F(TimberTables, MissingFilesLoadEmptyWithOneNotice)
 {
     std::filesystem::remove(folder.Timber("材種.CSV"));

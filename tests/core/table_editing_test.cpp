@@ -229,7 +229,7 @@ TEST(TableReading, SteelValuesAreNormalisedAndAZeroEndsTheTable)
 {
     const TableDescription& pipe = *SteelTableDescription("PIPE");
     std::vector<std::string> lines = {"Ｄ,t, 見出し", "(mm),(mm)", "third line, verbatim  ",
-                                      "89.1,3.20,8.636,79.76,3.039,17.9", "101.6,abc,12.26", "", "145.4,,28.6"};
+                                      "89.1,3.20,8.636,79.76,3.039,17.9", "101.6,,12.26", "", "145.4,,28.6"};
     for (int i = 3; i <= 9; ++i) lines.push_back(std::to_string(100 + i) + ",1,2,3,4,5");
     lines.push_back("0,1,2,3,4,5");
     lines.push_back("200,1,2,3,4,5");
@@ -238,7 +238,7 @@ TEST(TableReading, SteelValuesAreNormalisedAndAZeroEndsTheTable)
     EXPECT_EQ(c.HeaderLines[2], "third line, verbatim  ");
     ASSERT_EQ(c.Rows.size(), 9u);  // the 10th row starts with 0
     EXPECT_EQ(c.Rows[0], (std::vector<std::string>{"89.1", "3.2", "8.636", "79.76", "3.039", "17.9"}));
-    // a record over two lines (the empty line between is passed over); "abc" and "" read 0
+    // a record over two lines (the empty line between is passed over); empty values read 0
     EXPECT_EQ(c.Rows[1], (std::vector<std::string>{"101.6", "0", "12.26", "145.4", "0", "28.6"}));
     EXPECT_EQ(c.Rows[8][0], "109");
 }
@@ -253,11 +253,54 @@ TEST(TableReading, AFirstRowOfZeroLoadsNothingAndAShortLastRecordLeavesCellsEmpt
     EXPECT_THROW(ReadTableContents(pipe, {"a", "b"}), korvel::KorvelError);
 }
 
+// Damaged table files: a line that does not start with a number and a row
+// with a value that is no number are named and are not among the rows.
+TEST(TableReading, DamagedLinesAreNamedAndNotAmongTheRows)
+{
+    const TableDescription& pipe = *SteelTableDescription("PIPE");
+    const TableDescription& grade = *TimberTableDescription("材種");
+    const std::string r1 = "89.1,3.2,8.636,79.76,3.039,17.9", r2 = "101.6,4,12.26,146.3,3.454,28.8";
+    struct Case {
+        const char* what;
+        const TableDescription* table;
+        std::vector<std::string> records;
+        std::size_t rows;
+        const char* named;  // empty: nothing named
+    };
+    const std::vector<Case> cases{
+        {"a text line before the rows", &pipe, {"（注）以下は参考値", r1, r2}, 2, "鋼材TABLE/PIPE.CSV の 4 行目"},
+        {"a text line inside the rows", &pipe, {r1, "（注）", r2}, 2, "鋼材TABLE/PIPE.CSV の 5 行目"},
+        {"a text line after the rows", &pipe, {r1, r2, "（注）"}, 2, "鋼材TABLE/PIPE.CSV の 6 行目"},
+        {"1e999", &pipe, {r1, "101.6,4,1e999,146.3,3.454,28.8"}, 1, "PIPE.CSV の 5 行目の 3 番目"},
+        {"NaN", &pipe, {r1, "101.6,4,NaN,146.3,3.454,28.8"}, 1, "PIPE.CSV の 5 行目の 3 番目"},
+        {"inf", &pipe, {"inf,4,1,1,1,1", r1}, 1, "PIPE.CSV の 4 行目は数値で始まっていない"},
+        {"an unbalanced quote", &pipe, {r1, "\"101.6,4,1,1,1,1", r2}, 2, "PIPE.CSV の 5 行目"},
+        {"1e39", &pipe, {r1, "101.6,4,1e39,1,1,1"}, 2, ""},
+        {"-5", &pipe, {r1, "101.6,4,-5,1,1,1"}, 2, ""},
+        {"an empty file", &pipe, {}, 0, ""},
+        {"a timber value that is no number", &grade, {"杉,すぎ,8,1.5,x,1,7000", "桧,ひのき,9,1,1,1,9000"}, 1,
+         "木材TABLE/材種.CSV の 4 行目の 5 番目"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = {"h1", "h2", "h3"};
+        lines.insert(lines.end(), c.records.begin(), c.records.end());
+        const TableContents contents = ReadTableContents(*c.table, lines);
+        EXPECT_EQ(contents.Rows.size(), c.rows);
+        if (*c.named) {
+            ASSERT_EQ(contents.Unreadable.size(), 1u);
+            EXPECT_NE(contents.Unreadable[0].find(c.named), std::string::npos) << contents.Unreadable[0];
+        } else {
+            EXPECT_TRUE(contents.Unreadable.empty());
+        }
+    }
+}
+
 TEST(TableReading, TimberNamesAreTrimmedAndAnEmptyNameIsKept)
 {
     const TableDescription& grade = *TimberTableDescription("材種");
     const TableContents c = ReadTableContents(
-        grade, {"h1", "h2", "h3", " 杉 , すぎ ,8,1.50,,x,7000", ",,1,2,3,4,5", "\"a,b\",c,1,2,3,4,5"});
+        grade, {"h1", "h2", "h3", " 杉 , すぎ ,8,1.50,, ,7000", ",,1,2,3,4,5", "\"a,b\",c,1,2,3,4,5"});
     ASSERT_EQ(c.Rows.size(), 3u);
     EXPECT_EQ(c.Rows[0], (std::vector<std::string>{"杉", "すぎ", "8", "1.5", "0", "0", "7000"}));
     EXPECT_EQ(c.Rows[1][0], "");
@@ -272,7 +315,7 @@ protected:
     ~TableSaving() override { textfile::testing::FailNextWrites(0); }
 };
 
-TEST_F(TableSaving, TheSavedFileHoldsTheHeadersAndTheRowsWithAFirstCellAndTheOldFileIsTheBackup)
+TEST_F(TableSaving, TheSavedFileHoldsTheHeadersAndEveryRowThatHoldsAnythingAndTheOldFileIsTheBackup)
 {
     const TableDescription& pipe = *SteelTableDescription("PIPE");
     const fs::path file = folder.Steel("PIPE.CSV");
@@ -280,14 +323,15 @@ TEST_F(TableSaving, TheSavedFileHoldsTheHeadersAndTheRowsWithAFirstCellAndTheOld
     const std::string old = Bytes(file);
     textfile::WriteLines(fs::path(file.string() + "_bak"), {"an older backup"});
     const Grid rows = {{"89.1", "3.2", "8.636", "79.76", "3.039", "17.90"},
-                       {"", "1.0", "", "", "", ""},
-                       {"0.0", "1.0", "2.000", "", "", ""},
+                       {"", "", " ", "", "", ""},
                        {"101.6", "", "", "", "", "1.00"},
-                       {"abc", "", "", "", "", ""}};
+                       {},
+                       {"-5", "1e39", "", "", "", ""}};
     SaveSectionTable(pipe, file, {"Ｄ, t", "(mm)", ""}, rows);
     const std::string golden = textfile::Utf8ToCp932("Ｄ, t\r\n(mm)\r\n\r\n"
                                                      "89.1,3.2,8.636,79.76,3.039,17.90\r\n"
-                                                     "101.6,,,,,1.00\r\n");
+                                                     "101.6,,,,,1.00\r\n"
+                                                     "-5,1e39,,,,\r\n");
     EXPECT_EQ(Bytes(file), golden);
     EXPECT_EQ(Bytes(file.string() + "_bak"), old);
     EXPECT_FALSE(fs::exists(file.string() + "_$$$"));
@@ -295,6 +339,50 @@ TEST_F(TableSaving, TheSavedFileHoldsTheHeadersAndTheRowsWithAFirstCellAndTheOld
     // a second save: the backup holds what the first one wrote
     SaveSectionTable(pipe, file, {"a", "b", "c"}, {{"1", "2", "3", "4", "5", "6"}});
     EXPECT_EQ(Bytes(file.string() + "_bak"), golden);
+}
+
+// A row that a reader would not take back is never dropped: the save refuses
+// and names it, and the file stays as it was.
+TEST_F(TableSaving, ARowThatWouldNotReadBackStopsTheSaveAndIsNamed)
+{
+    const TableDescription& pipe = *SteelTableDescription("PIPE");
+    const TableDescription& section = *TimberTableDescription("断面");
+    const Grid good = {{"89.1", "3.2", "8.636", "79.76", "3.039", "17.90"}};
+    struct Case {
+        const char* what;
+        const TableDescription* table;
+        std::vector<std::string> row;
+        const char* named;
+    };
+    const std::vector<Case> cases{
+        {"an empty first cell", &pipe, {"", "1.0", "", "", "", ""}, "2 行目の 1 列目が空"},
+        {"a first value 0", &pipe, {"0.0", "1.0", "2.000", "", "", ""}, "2 行目の 1 列目が0"},
+        {"a text in a number cell", &pipe, {"101.6", "abc", "", "", "", ""}, "2 行目の 2 列目が数値ではありません"},
+        {"1e999", &pipe, {"101.6", "4", "1e999", "", "", ""}, "2 行目の 3 列目が数値ではありません"},
+        {"a timber row without a name", &section, {"", "x", "1", "", "", "", "", "", "", "", "", "", "", ""},
+         "2 行目の 1 列目が空"},
+        {"a timber value that is no number", &section,
+         {"204", "2x4", "1", "1", "NaN", "", "", "", "", "", "", "", "", ""}, "2 行目の 5 列目が数値ではありません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = folder.Steel("PIPE.CSV");
+        folder.WriteSteel("PIPE.CSV", {"1,2,3,4,5,6"});
+        const std::string before = Bytes(file);
+        Grid rows = c.table == &pipe ? good : Grid{{"206", "2x6", "1", "1", "1", "38", "140", "1", "1", "1", "1", "1", "1", "1"}};
+        rows.push_back(c.row);
+        rows.push_back(rows[0]);
+        const std::string why = UnsavableRows(*c.table, rows);
+        EXPECT_NE(why.find(c.named), std::string::npos) << why;
+        try {
+            SaveSectionTable(*c.table, file, {"a", "b", "c"}, rows);
+            ADD_FAILURE() << "saved";
+        } catch (const korvel::KorvelError& e) {
+            EXPECT_EQ(std::string(e.what()), why);
+        }
+        EXPECT_EQ(Bytes(file), before);
+        EXPECT_FALSE(fs::exists(file.string() + "_$$$"));
+    }
 }
 
 TEST_F(TableSaving, WithoutAnOldFileTheNewFileTakesTheNameAndNoBackupIsMade)
@@ -350,7 +438,7 @@ TEST_F(TableSaving, TimberCellsConvertCommasAndASaveMakesTheDesignReloadItsTable
     TimberTablesLoaded = true;
     const fs::path file = folder.Timber("材種.CSV");
     SaveTimberTable(grade, file, {"h1", "h2", "h3"},
-                    {{"杉,1級", "すぎ", "8.0", "1.00", "", "0.0", "7,000"}, {"", "x", "1", "", "", "", ""}});
+                    {{"杉,1級", "すぎ", "8.0", "1.00", "", "0.0", "7,000"}, {"", " ", "", "", "", "", ""}});
     EXPECT_FALSE(TimberTablesLoaded);
     EXPECT_EQ(textfile::ReadLines(file),
               (std::vector<std::string>{"h1", "h2", "h3", "杉、1級,すぎ,8.0,1.00,,0.0,7000"}));

@@ -13,6 +13,7 @@
 #include "drawing/drawing_state.h"
 #include "platform/error.h"
 #include "platform/textfile.h"
+#include "platform/ui_port.h"
 
 namespace korvel::drawing {
 namespace {
@@ -88,6 +89,7 @@ std::string Cp932File(const std::vector<std::string>& lines)
 
 struct DisplaySettings : ::testing::Test {
     fs::path dir;
+    ui::ScriptedUiPort port;
     void SetUp() override
     {
         dir = fs::temp_directory_path() /
@@ -191,7 +193,9 @@ TEST_F(DisplaySettings, ModelFileEdgeCases)
     bad[0] = "\"節点番号,ＭＳ 明朝(9pt),&H000000,OFF\"";
     bad[5] = "12abc";
     Put("MODELEST.PRM", bad);
+    port.Queue(ui::Answer::Ok);
     ReadModelDisplaySettings();
+    EXPECT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(ModelDisplayLines[1], "節点番号,ＭＳ ゴシック(8pt),&H000000,ON");
     EXPECT_EQ(DisplayRangeMax[0], kSingleMax);
 
@@ -262,7 +266,9 @@ TEST_F(DisplaySettings, ResultFileEndingAfterLineFifteenKeepsTheRestDefault)
     lines[18] = "&H00FF,zz";
     lines[19] = "#FALSE#";
     Put("LOADEST1.PRM", lines);
+    port.Queue(ui::Answer::Ok);
     ReadResultDisplaySettings();
+    EXPECT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(ShearDecimals, 9);
     EXPECT_EQ(AxialDiagramMaxMm, 5);
     EXPECT_EQ(TensionColor, 0xFF0000);
@@ -276,6 +282,186 @@ TEST_F(DisplaySettings, ResultFileEndingAfterLineFifteenKeepsTheRestDefault)
     EXPECT_EQ(CompressionColor, 65280);
     EXPECT_FALSE(ScaleOverAllLoadCases);
     EXPECT_EQ(AxialDiagramMaxMm, 12);
+}
+
+// The one notice a damaged file gives: the opening shared with the other
+// settings files, the file and the first line that could not be read.
+std::string Notice(const fs::path& file, int line)
+{
+    return "設定ファイルに読めない行があります。その設定は既定値になります。\n" + file.string() + " の " +
+           std::to_string(line) + " 行目";
+}
+
+// After any read a save succeeds and writes every line of its file, and the
+// file it wrote reads back without a notice.
+template <typename Read, typename Write>
+void SaveReadsBack(ui::ScriptedUiPort& port, const fs::path& file, std::size_t lines, Read read, Write write)
+{
+    ASSERT_NO_THROW(write());
+    EXPECT_EQ(textfile::ReadLines(file).size(), lines);
+    port.messages.clear();
+    read();
+    EXPECT_TRUE(port.messages.empty());
+}
+
+struct DamagedLine {
+    const char* what;
+    std::size_t index;  // the file line, from 0
+    std::string text;
+};
+
+TEST_F(DisplaySettings, ADamagedModelFileGivesTheModelDefaultsAndOneNotice)
+{
+    const std::vector<DamagedLine> cases{
+        {"a text range", 4, "abc"},
+        {"1e999", 4, "1e999"},
+        {"NaN", 5, "NaN"},
+        {"inf", 6, "inf"},
+        {"beyond a single", 7, "1e39"},
+        {"far beyond a single", 4, "-1e300"},
+        {"an unbalanced quote", 0, "\"節点番号,0,0,0"},
+        {"a quote inside a text", 9, "\"節点荷重,1dot,\"実線\",&H0000FF,ON\""},
+        {"a text before the lines", 0, "（注）"},
+    };
+    for (const DamagedLine& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto lines = kModelGolden;
+        lines[1] = "\"要素番号,ＭＳ 明朝(9pt),,OFF,1\"";
+        lines[c.index] = c.text;
+        Put("MODELEST.PRM", lines);
+        port.messages.clear();
+        port.Queue(ui::Answer::Ok);
+        ASSERT_NO_THROW(ReadModelDisplaySettings());
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text, Notice(dir / "MODELEST.PRM", static_cast<int>(c.index) + 1));
+        EXPECT_EQ(ModelDisplayLines[2], "要素番号,ＭＳ ゴシック(8pt),,ON,0");
+        EXPECT_EQ(DisplayRangeMin[0], -kSingleMax);
+        EXPECT_EQ(DisplayRangeMax[1], kSingleMax);
+        SaveReadsBack(port, dir / "MODELEST.PRM", 13, ReadModelDisplaySettings, WriteModelDisplaySettings);
+    }
+
+    // -5 is a range like any other; an empty file is no damage
+    auto lines = kModelGolden;
+    lines[4] = "-5";
+    Put("MODELEST.PRM", lines);
+    port.messages.clear();
+    ReadModelDisplaySettings();
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(DisplayRangeMin[0], -5);
+    SaveReadsBack(port, dir / "MODELEST.PRM", 13, ReadModelDisplaySettings, WriteModelDisplaySettings);
+    EXPECT_EQ(DisplayRangeMin[0], -5);
+    Put("MODELEST.PRM", {});
+    ReadModelDisplaySettings();
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(DisplayRangeMin[0], -kSingleMax);
+    SaveReadsBack(port, dir / "MODELEST.PRM", 13, ReadModelDisplaySettings, WriteModelDisplaySettings);
+}
+
+TEST_F(DisplaySettings, ADamagedResultItemKeepsItsDefaultAndGivesOneNotice)
+{
+    struct Case {
+        DamagedLine line;
+        float disp, shear;
+        int decimals;
+        std::string line1;
+    };
+    const std::string kept1 = "節点番号,ＭＳ 明朝(9pt),&H000000,ON";
+    const std::string default1 = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
+    const std::vector<Case> cases{
+        {{"1e999", 11, "1e999"}, 5, 6, 2, kept1},
+        {{"NaN", 12, "NaN"}, 7, 5, 2, kept1},
+        {{"inf", 11, "inf"}, 5, 6, 2, kept1},
+        {{"beyond a single", 11, "1e39"}, 5, 6, 2, kept1},
+        {{"a negative size", 12, "-5"}, 7, 5, 2, kept1},
+        {{"a size of 0", 11, "0"}, 5, 6, 2, kept1},
+        {{"a size beyond a page", 12, "5000"}, 7, 5, 2, kept1},
+        {{"30000 decimals", 14, "30000"}, 7, 6, 1, kept1},
+        {{"negative decimals", 14, "-5"}, 7, 6, 1, kept1},
+        {{"a text value", 14, "abc"}, 7, 6, 1, kept1},
+        {{"an unbalanced quote", 0, "\"節点番号,0,0,0"}, 7, 6, 2, default1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.what);
+        auto lines = kResultGolden;
+        lines[0] = "\"" + kept1 + "\"";
+        lines[11] = "7";
+        lines[12] = "6";
+        lines[14] = "2";
+        lines[c.line.index] = c.line.text;
+        Put("LOADEST1.PRM", lines);
+        port.messages.clear();
+        port.Queue(ui::Answer::Ok);
+        ASSERT_NO_THROW(ReadResultDisplaySettings());
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text, Notice(dir / "LOADEST1.PRM", static_cast<int>(c.line.index) + 1));
+        EXPECT_EQ(DispDiagramMaxMm, c.disp);
+        EXPECT_EQ(ShearDiagramMaxMm, c.shear);
+        EXPECT_EQ(AxialDecimals, c.decimals);
+        EXPECT_EQ(ResultDisplayLines[1], c.line1);
+        SaveReadsBack(port, dir / "LOADEST1.PRM", 20, ReadResultDisplaySettings, WriteResultDisplaySettings);
+    }
+    Put("LOADEST1.PRM", {});
+    port.messages.clear();
+    ReadResultDisplaySettings();
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(DispDiagramMaxMm, 5);
+    SaveReadsBack(port, dir / "LOADEST1.PRM", 20, ReadResultDisplaySettings, WriteResultDisplaySettings);
+}
+
+TEST_F(DisplaySettings, ADamagedDesignLineStopsTheReadingWithOneNotice)
+{
+    auto lines = kDesignGolden;
+    lines[1] = "\"節点番号,ＭＳ 明朝(9pt),&H000000,ON\"";
+    lines[3] = "\"節点,1dot,,&H000000,ON";
+    lines[5] = "\"1.0,,2dot,実線,&H0000FF,ON\"";
+    Put("DESGNEST.PRM", lines);
+    port.Queue(ui::Answer::Ok);
+    ReadDesignDisplaySettings();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, Notice(dir / "DESGNEST.PRM", 4));
+    EXPECT_EQ(DesignDisplayLines[1], "節点番号,ＭＳ 明朝(9pt),&H000000,ON");
+    EXPECT_EQ(DesignDisplayLines[3], "節点,1dot,,&H000000,ON");
+    EXPECT_EQ(DesignDisplayLines[5], "1.0,,1dot,実線,&H0000FF,ON");
+    SaveReadsBack(port, dir / "DESGNEST.PRM", 12, ReadDesignDisplaySettings, WriteDesignDisplaySettings);
+    EXPECT_EQ(DesignDisplayLines[1], "節点番号,ＭＳ 明朝(9pt),&H000000,ON");
+
+    // an empty file holds no version: it is deleted without a notice
+    Put("DESGNEST.PRM", {});
+    port.messages.clear();
+    ReadDesignDisplaySettings();
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_FALSE(fs::exists(dir / "DESGNEST.PRM"));
+}
+
+TEST_F(DisplaySettings, TheOlderResultFileIsConvertedWhateverItsDamagedItems)
+{
+    const std::vector<DamagedLine> cases{
+        {"1e999", 10, "1e999"}, {"1e39", 11, "1e39"},  {"NaN", 12, "NaN"},
+        {"-5", 10, "-5"},       {"decimals", 13, "30000"}, {"a quote", 2, "\"節点,1dot"},
+    };
+    for (const DamagedLine& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> old;
+        for (int i = 1; i <= 10; ++i) old.push_back("\"R" + std::to_string(i) + "\"");
+        for (const char* v : {"7.5", "6", "4", "2", "3", "0"}) old.push_back(v);
+        old[c.index] = c.text;
+        Put("LOADEST.PRM", old);
+        fs::remove(dir / "LOADEST1.PRM");
+        port.messages.clear();
+        port.Queue(ui::Answer::Ok);
+        ASSERT_NO_THROW(ReadResultDisplaySettings());
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text, Notice(dir / "LOADEST.PRM", static_cast<int>(c.index) + 1));
+        EXPECT_FALSE(fs::exists(dir / "LOADEST.PRM"));
+        const auto lines = textfile::ReadLines(dir / "LOADEST1.PRM");
+        ASSERT_EQ(lines.size(), 20u);
+        for (int i = 0; i < 16; ++i) {
+            const int at = i < 10 ? i : i + 1;  // the new file has line 11 between
+            if (static_cast<std::size_t>(i) == c.index) EXPECT_EQ(lines[at], kResultGolden[at]);
+            else EXPECT_EQ(lines[at], old[i]);
+        }
+        SaveReadsBack(port, dir / "LOADEST1.PRM", 20, ReadResultDisplaySettings, WriteResultDisplaySettings);
+    }
 }
 
 TEST_F(DisplaySettings, FailedWriteLeavesTheOldFileAndRaises)

@@ -109,7 +109,15 @@ void ModelWindows::OpenModelWindow(const ModelWindowRequest& request)
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setParent(nullptr);
     }
-    window->Form_Load(main, area != nullptr ? area->viewport() : nullptr);
+    try {
+        window->Form_Load(main, area != nullptr ? area->viewport() : nullptr);
+    } catch (...) {
+        // a window that did not load leaves neither a list entry nor a hidden sub-window
+        Remove(window);
+        if (sub != nullptr) delete sub;
+        else delete window;
+        throw;
+    }
     if (sub != nullptr) {
         sub->show();
         area->setActiveSubWindow(sub);

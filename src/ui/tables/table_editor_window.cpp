@@ -148,7 +148,7 @@ bool TableEditorWindow::Load()
     std::error_code ec;
     if (!fs::exists(fs::path(TableFile), ec)) return true;
     try {
-        FillFromFile(textfile::ReadLines(fs::path(TableFile)));
+        if (!FillFromFile(textfile::ReadLines(fs::path(TableFile)))) return false;
     } catch (const KorvelError&) {
         MsgBox("テーブルファイルを読み込めませんでした\n" + TableFile, Buttons::Ok, windowTitle().toStdString(),
                Icon::Critical);
@@ -187,9 +187,17 @@ void TableEditorWindow::PlaceControls(const core::TableLayout& l)
     Spread1->setGeometry(PxX(l.GridLeft), PxY(l.GridTop), PxX(l.GridWidth), PxY(l.GridHeight));
 }
 
-void TableEditorWindow::FillFromFile(const std::vector<std::string>& lines)
+bool TableEditorWindow::FillFromFile(const std::vector<std::string>& lines)
 {
     const core::TableContents contents = core::ReadTableContents(*Table, lines);
+    if (!contents.Unreadable.empty()) {
+        // a save would write the table without them
+        std::string text = "テーブルファイルに読めない行があるため、編集できません。" +
+                           std::string("テキストエディタで行を直してから、もう一度開いてください。\n") + TableFile;
+        for (const std::string& line : contents.Unreadable) text += "\n" + line;
+        MsgBox(text, Buttons::Ok, windowTitle().toStdString(), Icon::Critical);
+        return false;
+    }
     HeaderLines = contents.HeaderLines;
     // a longer table gets a row per record
     const int rows = static_cast<int>(contents.Rows.size());
@@ -200,6 +208,7 @@ void TableEditorWindow::FillFromFile(const std::vector<std::string>& lines)
             Spread1->setText(r, c, Q(contents.Rows[r - 1][c - 1]));
         }
     }
+    return true;
 }
 
 std::vector<std::vector<std::string>> TableEditorWindow::SheetRows() const
@@ -218,6 +227,10 @@ std::vector<std::vector<std::string>> TableEditorWindow::SheetRows() const
 
 bool TableEditorWindow::TrySave()
 {
+    if (const std::string why = Table ? core::UnsavableRows(*Table, SheetRows()) : std::string(); !why.empty()) {
+        MsgBox(why, Buttons::Ok, windowTitle().toStdString(), Icon::Warning);
+        return false;
+    }
     try {
         SaveTable();
         return true;

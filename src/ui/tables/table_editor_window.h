@@ -35,7 +35,8 @@ public:
 
     // Lays the window out for the table, reads the table file and returns
     // true; false (after a message) when the table file exists but cannot be
-    // read, or when the table is not known: the editor is then not shown.
+    // read or holds lines that cannot be read, or when the table is not known:
+    // the editor is then not shown.
     bool Load();
 
     // --- Controls, under the names the forms give them ---
@@ -93,7 +94,9 @@ protected:
 
 private:
     void PlaceControls(const core::TableLayout& layout);
-    void FillFromFile(const std::vector<std::string>& lines);
+    // Fills the sheet; false (after a message naming them) when the file has
+    // lines or rows that the sheet would not hold.
+    bool FillFromFile(const std::vector<std::string>& lines);
     // Saves; on failure shows why and returns false.
     bool TrySave();
     void PasteBlock(bool insertRows);

@@ -2,6 +2,11 @@
 // what it records on its surface, where it is placed, its own view kind.
 #include "drawing_window_fixture.h"
 
+#include <filesystem>
+
+#include "core/fileops.h"
+#include "platform/error.h"
+
 
 #include "drawing/load_painters.h"
 #include "drawing/model_diagram.h"
@@ -262,6 +267,47 @@ TEST_F(ModelWindowTest, EachWindowKeepsItsOwnViewKind)
         EXPECT_EQ(drawing::ViewOpener, opener);
     }
     EXPECT_TRUE(port.messages.empty());
+}
+
+// A damaged MODELEST.PRM (a range beyond the largest double) gives the model
+// defaults and a notice, never a dead window; a window whose loading fails
+// (here the conversion of the older result file cannot be written) leaves no
+// entry in the window list and no hidden sub-window.
+TEST_F(ModelWindowTest, ADamagedSettingsFileNeverLeavesAHalfBuiltWindow)
+{
+    const std::vector<std::string> model{
+        "\"節点番号,ＭＳ ゴシック(8pt),&H000000,ON\"", "\"要素番号,ＭＳ ゴシック(8pt),,ON,0\"",
+        "\"節点,1dot,,&H000000,ON\"", "\"要素,1dot,実線,&H0000FF,ON\"", "1e999", "3.402823E+38",
+        "-3.402823E+38", "3.402823E+38", "\"1\"", "\"節点荷重,1dot,実線,&H0000FF,ON\"",
+        "\"要素荷重,1dot,実線,&H0000FF,ON\"", "\"節点荷重,ＭＳ ゴシック(8pt),,ON\"",
+        "\"断面番号,ＭＳ ゴシック(8pt),,ON,1\""};
+    namespace fs = std::filesystem;
+    textfile::WriteLines(fs::path(core::SettingsFile("MODELEST.PRM")), model);
+    textfile::WriteLines(fs::path(core::SettingsFile("LOADEST.PRM")), {"\"R1\""});
+
+    textfile::testing::FailNextWrites(1);
+    port.Queue(Answer::Ok);
+    EXPECT_THROW(windows->ShowInputModelWindow(), KorvelError);
+    textfile::testing::FailNextWrites(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(windows->Windows().empty());
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+
+    port.Queue(Answer::Ok);
+    windows->ShowInputModelWindow();
+    windows->ShowInputModelWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(windows->Windows().size(), 1u);
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    Model& m = *windows->Windows()[0];
+    EXPECT_TRUE(area->subWindowList()[0]->isVisible());
+    EXPECT_EQ(area->subWindowList()[0]->widget(), &m);
+    EXPECT_GT(Segments(m), 0);
+    EXPECT_EQ(drawing::DisplayRangeMin[0], -drawing::kSingleMax);
+    EXPECT_FALSE(fs::exists(core::SettingsFile("LOADEST.PRM")));
+    ASSERT_EQ(port.messages.size(), 2u);
+    for (const auto& message : port.messages)
+        EXPECT_NE(message.text.find("MODELEST.PRM の 5 行目"), std::string::npos) << message.text;
 }
 
 TEST_F(ModelWindowTest, ClosingAWindowForgetsIt)

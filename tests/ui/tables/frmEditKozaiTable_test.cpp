@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "core/settings.h"
+#include "platform/numtext.h"
 #include "table_editor_fixture.h"
 
 namespace korvel::ui::tabletest {
@@ -116,7 +117,7 @@ TEST_F(SteelEditor, EachKindGetsItsTitleFileColumnsAndHeadings)
 
 TEST_F(SteelEditor, AHandTypedTableLoadsWithItsDecimalsUpToTheRowThatStartsWithZero)
 {
-    std::vector<std::string> records = {"89.1,3.20,46.78,79.76,3.039,17.9", "101.6,abc,12.26", "145.4,,28.6"};
+    std::vector<std::string> records = {"89.1,3.20,46.78,79.76,3.039,17.9", "101.6,,12.26", "145.4,,28.6"};
     for (int i = 3; i <= 9; ++i) records.push_back(Row(100 + i));
     records.push_back("0,1,2,3,4,5");
     records.push_back(Row(300));
@@ -127,7 +128,7 @@ TEST_F(SteelEditor, AHandTypedTableLoadsWithItsDecimalsUpToTheRowThatStartsWithZ
     EXPECT_EQ(Cell(1, 2), "3.2");
     EXPECT_EQ(Cell(1, 3), "46.780");
     EXPECT_EQ(Cell(1, 6), "17.90");
-    // a record over two lines; "abc" and an empty value read 0
+    // a record over two lines; an empty value reads 0
     EXPECT_EQ(Cell(2, 2), "0.0");
     EXPECT_EQ(Cell(2, 4), "145.40");
     EXPECT_EQ(Cell(2, 5), "0.00");
@@ -215,6 +216,79 @@ TEST_F(SteelEditor, AFileThatCannotBeReadIsReportedAndTheEditorDoesNotOpen)
         ASSERT_EQ(port.messages.size(), 1u);
         EXPECT_EQ(port.messages[0].text, "テーブルファイルを読み込めませんでした\n" + f.TableFile);
         EXPECT_EQ(port.messages[0].title, "鋼材テーブル編集");
+    }
+}
+
+// The shipped H table with a note line as line 13: the editor does not open
+// it (a save would rewrite the table without the line) and names the line.
+TEST_F(SteelEditor, ATableWithANoteLineIsNotOpenedAndTheLineIsNamed)
+{
+    CopyShipped("鋼材TABLE", "H.CSV");
+    std::vector<std::string> lines = textfile::ReadLines(Steel("H.CSV"));
+    ASSERT_EQ(lines.size(), 41u);
+    lines.insert(lines.begin() + 12, "（注）以下は参考値");
+    textfile::WriteLines(Steel("H.CSV"), lines);
+    const std::string before = Bytes(Steel("H.CSV"));
+    port.Queue(Answer::Ok);
+    EXPECT_FALSE(Open("H"));
+    ASSERT_EQ(port.messages.size(), 1u);
+    const std::string& text = port.messages[0].text;
+    EXPECT_NE(text.find("テーブルファイルに読めない行があるため、編集できません。"), std::string::npos) << text;
+    EXPECT_NE(text.find("鋼材TABLE/H.CSV の 13 行目は数値で始まっていない"), std::string::npos) << text;
+    EXPECT_EQ(port.messages[0].title, "鋼材テーブル編集");
+    EXPECT_EQ(Bytes(Steel("H.CSV")), before);
+}
+
+// Damaged PIPE tables: the editor either does not open (naming the line) or
+// opens with every row, and then OK saves every row that was in the file.
+TEST_F(SteelEditor, ADamagedTableIsRefusedOrSavedWithoutLosingARow)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> records;
+        const char* named;   // empty: the editor opens
+        int rows;            // rows shown when it opens
+    };
+    const std::vector<Case> cases{
+        {"a text line before the rows", {"（注）", Row(100), Row(200)}, "PIPE.CSV の 4 行目", 0},
+        {"a text line inside the rows", {Row(100), "（注）", Row(200)}, "PIPE.CSV の 5 行目", 0},
+        {"a text line after the rows", {Row(100), Row(200), "（注）"}, "PIPE.CSV の 6 行目", 0},
+        {"1e999", {Row(100), "200,3.2,1e999,79.76,3.039,17.9"}, "PIPE.CSV の 5 行目の 3 番目", 0},
+        {"NaN", {Row(100), "200,3.2,NaN,79.76,3.039,17.9"}, "PIPE.CSV の 5 行目の 3 番目", 0},
+        {"inf", {Row(100), "200,3.2,8.636,inf,3.039,17.9"}, "PIPE.CSV の 5 行目の 4 番目", 0},
+        {"an unbalanced quote", {Row(100), "\"200,3.2,8.636,79.76,3.039,17.9", Row(300)}, "PIPE.CSV の 5 行目", 0},
+        {"1e39", {Row(100), "200,3.2,1e39,79.76,3.039,17.9"}, "", 2},
+        {"-5", {Row(100), "200,3.2,-5,79.76,3.039,17.9"}, "", 2},
+        {"an empty value", {Row(100), "200,3.2,,79.76,3.039,17.9"}, "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WritePipe(Steel("PIPE.CSV"), c.records);
+        const std::string before = Bytes(Steel("PIPE.CSV"));
+        frmEditKozaiTable f;
+        core::SelectedSectionText = "PIPE";
+        port.messages.clear();
+        if (*c.named) {
+            port.Queue(Answer::Ok);
+            EXPECT_FALSE(f.Load());
+            ASSERT_EQ(port.messages.size(), 1u);
+            EXPECT_NE(port.messages[0].text.find(c.named), std::string::npos) << port.messages[0].text;
+            EXPECT_EQ(Bytes(Steel("PIPE.CSV")), before);
+            continue;
+        }
+        ASSERT_TRUE(f.Load());
+        f.show();
+        EXPECT_EQ(f.Spread1->DataLastRow(), c.rows);
+        f.TableChanged = true;
+        f.cmdOK_Click();
+        EXPECT_TRUE(port.messages.empty());
+        EXPECT_FALSE(f.isVisible());
+        const std::vector<std::string> saved = textfile::ReadLines(Steel("PIPE.CSV"));
+        ASSERT_EQ(saved.size(), 3u + c.records.size());
+        for (std::size_t i = 0; i < c.records.size(); ++i) {
+            const auto first = [](const std::string& line) { return numtext::Val(line.substr(0, line.find(','))); };
+            EXPECT_EQ(first(saved[3 + i]), first(c.records[i]));
+        }
     }
 }
 
@@ -349,8 +423,6 @@ TEST_F(SteelEditorWithRows, TheSortOrdersTheListedRowsByAreaAndIsNoEdit)
 TEST_F(SteelEditorWithRows, OkSavesWithoutAQuestionAndTheOldFileBecomesTheBackup)
 {
     const std::string old = Bytes(Steel("PIPE.CSV"));
-    form.Spread1->setText(2, 1, "");     // an empty first cell is skipped
-    form.Spread1->setText(3, 1, "0");    // so is a 0, which would end the table for its readers
     form.Spread1->setActiveCell(4, 2);
     form.Spread1->setText(4, 2, "12.345");  // typed with more decimals than the column has
     form.Spread1->setActiveCell(1, 1);    // leaving the cell shows it with the column's decimals
@@ -362,6 +434,8 @@ TEST_F(SteelEditorWithRows, OkSavesWithoutAQuestionAndTheOldFileBecomesTheBackup
     const std::string golden = textfile::Utf8ToCp932(
         "Ｄ,t,断面積,Ix,ix,Zx\r\n(mm),(mm),(cm2),(cm4),(cm),(cm3)\r\n見出し 3, そのまま \r\n"
         "100.0,3.2,8.636,79.76,3.04,17.90\r\n"
+        "200.0,3.2,8.636,79.76,3.04,17.90\r\n"
+        "300.0,3.2,8.636,79.76,3.04,17.90\r\n"
         "400.0,12.3,8.636,79.76,3.04,17.90\r\n");
     EXPECT_EQ(Bytes(Steel("PIPE.CSV")), golden);
     EXPECT_EQ(Bytes(Steel("PIPE.CSV_bak")), old);
@@ -395,6 +469,30 @@ TEST_F(SteelEditorWithRows, CancelAndTheCloseBoxAskAfterAnEdit)
     form.close();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(textfile::ReadLines(Steel("PIPE.CSV"))[3].substr(0, 6), "150.0,");
+}
+
+// A row that the readers would not take back is never dropped by OK: the
+// save is refused with the row named and the window stays open.
+TEST_F(SteelEditorWithRows, ARowWithoutAFirstValueStopsTheSaveAndIsNamed)
+{
+    const std::string before = Bytes(Steel("PIPE.CSV"));
+    for (const char* first : {"", "0"}) {
+        SCOPED_TRACE(first);
+        form.Spread1->setText(2, 1, QString::fromUtf8(first));
+        form.TableChanged = true;
+        port.messages.clear();
+        port.Queue(Answer::Ok);
+        form.cmdOK_Click();
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_NE(port.messages[0].text.find("2 行目の 1 列目が"), std::string::npos) << port.messages[0].text;
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.TableChanged);
+        EXPECT_EQ(Bytes(Steel("PIPE.CSV")), before);
+    }
+    form.Spread1->setText(2, 1, QStringLiteral("250"));
+    form.cmdOK_Click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(textfile::ReadLines(Steel("PIPE.CSV")).size(), 7u);
 }
 
 TEST_F(SteelEditorWithRows, AFailedSaveIsReportedAndTheWindowStaysOpen)

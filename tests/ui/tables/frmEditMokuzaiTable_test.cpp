@@ -69,7 +69,9 @@ TEST_F(TimberEditor, TheGradeTableHasSevenColumnsAndItsCellsTheirFormats)
     EXPECT_NEAR(form.Label2[7]->x() + form.Label2[7]->width() + (528 * form.logicalDpiX() + 720) / 1440,
                 form.width(), 2);
 
-    // the save writes every named row, converts commas and makes the design reload
+    // the save writes every row that holds anything (the row without a name
+    // emptied first), converts commas and makes the design reload
+    for (int c = 1; c <= 7; ++c) form.Spread1->setText(2, c, "");
     form.Spread1->setText(3, 1, "a,b");
     form.Spread1->setText(5, 1, "new");
     form.Spread1->setText(5, 7, "11,700");  // typed into a row without a format
