@@ -1,21 +1,30 @@
 // Benchmark of the built-in solver on regular plane frames (bays × storeys,
-// member loads, springs, 20 load cases): the time of every stage, the whole
-// RunSolver run (the median of three), the peak memory, and an in-memory band
-// Cholesky of the same stiffness matrix for comparison (also the median of
-// three).
+// member loads, springs, 20 load cases). Every figure is the median of at
+// least three runs (KORVEL_BENCH_RUNS raises the count), each as wall and CPU
+// time (the CPU time of the external solver program included):
+// - every stage in RunSolver's order, the whole RunSolver run, and an
+//   in-memory band Cholesky of the same stiffness matrix for comparison;
+//   RunSolver also as the first run of a fresh process;
+// - the analysis command end to end (RunStaticAnalysis: the model file read,
+//   every stage, the result files and the listing) on the same frame written
+//   as a model file with fixed bases: as the first run of a fresh process
+//   (with its minor page faults and peak memory) and as a rerun after an
+//   untimed run; the same with a zero settlement in load case 1, which sends
+//   that case through the external solver program; the same frame with the
+//   nodes of each of up to twenty floors in one same-displacement group; and
+//   the same frame with its node table in a bad order (blocks of nodes
+//   reversed, so that the band spans nearly the most node slots the paged
+//   path takes). The ratios of the last two to the plain frame (by CPU time)
+//   are each printed on a line of their own.
 //
 // Run: `cmake --build build --target solver_bench`, then `build/solver_bench [BAYSxSTOREYS[xPIECES] ...]`.
 // The default set is 9x9 (100 nodes), 9x99 (1000 nodes), 9x263 (2640 nodes and
 // 4997 elements, the largest nine-bay frame within the 5000-element limit) and
 // 1x100x24 (4802 nodes, 4900 elements: one bay with every column in 24 pieces).
-// It works in a temporary folder that it removes.
-//
-// Each frame then runs the analysis command end to end (RunStaticAnalysis:
-// the model file read, every stage, the result files and the listing) on the
-// same frame written as a model file with fixed bases, once as it is and once
-// with a zero settlement in load case 1, which sends that case through the
-// external solver program, both after an untimed run. KORVEL_BENCH_PROGRAM_DIR names the folder of that
-// program when it is not the build folder (to time an older build's program).
+// It works in temporary folders that it removes. KORVEL_BENCH_PROGRAM_DIR
+// names the folder of the external solver program when it is not the build
+// folder (to time an older build's program). A fresh process is this program
+// started again with "--fresh KIND SIZE"; it prints one line of figures.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -28,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,8 +75,17 @@ double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Cl
 
 double Median(std::vector<double> values)
 {
+    if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// How many runs each median takes: at least three.
+int Runs()
+{
+    const char* text = std::getenv("KORVEL_BENCH_RUNS");
+    const int runs = text != nullptr ? std::atoi(text) : 3;
+    return std::max(3, runs);
 }
 
 // A memory figure of /proc/self/status ("VmRSS:" now, "VmHWM:" the peak), MiB.
@@ -78,6 +97,69 @@ double StatusMiB(const char* key)
         if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key)) / 1024.0;
     }
     return 0.0;
+}
+
+// What one run cost: wall and CPU seconds (the process and the children it
+// waited for), minor page faults, and the process's peak memory (KiB) after it.
+struct Cost {
+    double wall = 0.0;
+    double cpu = 0.0;
+    long minorFaults = 0;
+    long peakKiB = 0;
+};
+
+double CpuSeconds(const rusage& u)
+{
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+class Meter {
+public:
+    Meter()
+    {
+        ::getrusage(RUSAGE_SELF, &m_self);
+        ::getrusage(RUSAGE_CHILDREN, &m_children);
+        m_start = Clock::now();
+    }
+    Cost Stop() const
+    {
+        Cost c;
+        c.wall = Seconds(m_start);
+        rusage self{}, children{};
+        ::getrusage(RUSAGE_SELF, &self);
+        ::getrusage(RUSAGE_CHILDREN, &children);
+        c.cpu = CpuSeconds(self) - CpuSeconds(m_self) + CpuSeconds(children) - CpuSeconds(m_children);
+        c.minorFaults = self.ru_minflt - m_self.ru_minflt + children.ru_minflt - m_children.ru_minflt;
+        c.peakKiB = self.ru_maxrss;
+        return c;
+    }
+
+private:
+    rusage m_self{}, m_children{};
+    Clock::time_point m_start;
+};
+
+// The medians of several runs.
+struct Costs {
+    std::vector<double> wall, cpu, faults, peak;
+    void Add(const Cost& c)
+    {
+        wall.push_back(c.wall);
+        cpu.push_back(c.cpu);
+        faults.push_back(static_cast<double>(c.minorFaults));
+        peak.push_back(static_cast<double>(c.peakKiB));
+    }
+    double Wall() const { return Median(wall); }
+    double Cpu() const { return Median(cpu); }
+    double Faults() const { return Median(faults); }
+    double PeakMiB() const { return Median(peak) / 1024.0; }
+};
+
+// "  NAME   W.WWW s wall  C.CCC s CPU   NOTE"
+void PrintCosts(const char* name, const Costs& c, const char* note)
+{
+    std::printf("  %-10s %8.3f s wall %8.3f s CPU%s%s\n", name, c.Wall(), c.Cpu(), *note != '\0' ? "   " : "", note);
 }
 
 template <typename Rec>
@@ -276,14 +358,85 @@ struct NoMenu : analysis::DesignPrintMenu {
     void DisableDesignPrintItem(int) override {}
 };
 
+// The model files of the analysis runs: the frame with fixed bases; with a
+// zero settlement in load case 1 (which goes through the external solver);
+// with the nodes of up to twenty floors in same-displacement groups; with its
+// node table badly ordered.
+enum class Variant { Plain, External, Grouped, Badly };
+
+const char* VariantName(Variant v)
+{
+    switch (v) {
+    case Variant::Plain: return "analysis";
+    case Variant::External: return "external";
+    case Variant::Grouped: return "grouped";
+    case Variant::Badly: return "badly";
+    }
+    return "";
+}
+
+bool VariantOfName(const std::string& name, Variant& v)
+{
+    for (const Variant each : {Variant::Plain, Variant::External, Variant::Grouped, Variant::Badly}) {
+        if (name == VariantName(each)) {
+            v = each;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The node table in blocks of `block` nodes, each block reversed: two nodes
+// next to each other across a block boundary land up to 2 × block − 1 slots
+// apart, everywhere in the table.
+std::vector<std::string> ReversedBlocks(const std::vector<std::string>& nodes, std::size_t block)
+{
+    std::vector<std::string> out;
+    out.reserve(nodes.size());
+    for (std::size_t start = 0; start < nodes.size(); start += block) {
+        const std::size_t end = std::min(nodes.size(), start + block);
+        for (std::size_t k = end; k > start; --k) out.push_back(nodes[k - 1]);
+    }
+    return out;
+}
+
+std::vector<std::string> ModelLines(const FrameSize& size, Variant variant)
+{
+    korvel::testing::FrameModel frame{size.bays, size.storeys, size.segments, kLoadCases,
+                                      variant == Variant::External};
+    std::vector<std::string> lines = korvel::testing::FrameModelLines(frame);
+    const int perLevel = size.bays + 1;
+    if (variant == Variant::Grouped) {
+        // Twenty floors spread over the height (the most groups a model may
+        // have), each floor's nodes in one group, the top floor among them.
+        lines.push_back("@DISP");
+        const int step = (size.storeys + 19) / 20;
+        int group = 0;
+        for (int storey = size.storeys; storey >= 1 && group < 20; storey -= step) {
+            const int level = storey * size.segments;
+            std::string line = std::to_string(++group);
+            for (int c = 0; c < perLevel; ++c) line += "," + std::to_string(level * perLevel + c + 1);
+            lines.push_back(line);
+        }
+    } else if (variant == Variant::Badly) {
+        const auto first = std::find(lines.begin(), lines.end(), "@NODE") + 1;
+        const auto last = std::find(first, lines.end(), "@ELEM");
+        const std::vector<std::string> nodes(first, last);
+        // Blocks of at most 499 nodes: a band of up to 998 node slots, within
+        // the paged path's limit of 1000.
+        const std::size_t block = std::clamp<std::size_t>((nodes.size() + 1) / 2, 1, 499);
+        std::copy_n(ReversedBlocks(nodes, block).begin(), nodes.size(), first);
+    }
+    return lines;
+}
+
 // RunStaticAnalysis end to end (reading the model file, every stage, the
-// result files and the listing) on the frame written as a model file with
-// fixed bases; with `settlement` load case 1 goes through the external
-// solver. Returns the seconds, or a negative value on failure.
-double StaticAnalysisSeconds(const FrameSize& size, bool settlement, const std::filesystem::path& root)
+// result files and the listing) on the frame's model file. A failure is
+// reported and gives false.
+bool StaticAnalysis(const FrameSize& size, Variant variant, const std::filesystem::path& root, Cost& cost)
 {
     namespace fs = std::filesystem;
-    const fs::path settings = root / (settlement ? "settings-external" : "settings");
+    const fs::path settings = root / (std::string("settings-") + VariantName(variant));
     fs::create_directories(settings / "WK");
     fs::create_directories(settings / "AN");
     fs::create_directories(settings / "DATA" / "bench.kor");
@@ -294,26 +447,96 @@ double StaticAnalysisSeconds(const FrameSize& size, bool settlement, const std::
     // KORVEL_BENCH_PROGRAM_DIR names another folder holding the external solver program.
     const char* program = std::getenv("KORVEL_BENCH_PROGRAM_DIR");
     core::ProgramFolder = std::string(program != nullptr ? program : KORVEL_PROGRAM_DIR) + "/";
-    korvel::testing::FrameModel frame{size.bays, size.storeys, size.segments, kLoadCases, settlement};
-    textfile::WriteLines(settings / "DATA" / "bench.kor" / "frame.inp", korvel::testing::FrameModelLines(frame));
+    textfile::WriteLines(settings / "DATA" / "bench.kor" / "frame.inp", ModelLines(size, variant));
     analysis::ForgetWrittenValueFiles();  // nothing to copy from an earlier run
     NoViewer viewer;
     NoMenu menu;
     core::ScopedRegistration<analysis::ResultTextViewer> v(analysis::RegisterResultTextViewer, &viewer);
     core::ScopedRegistration<analysis::DesignPrintMenu> d(analysis::RegisterDesignPrintMenu, &menu);
-    const auto start = Clock::now();
+    const Meter meter;
     const std::int16_t result = analysis::RunStaticAnalysis();
-    const double seconds = Seconds(start);
+    cost = meter.Stop();
     std::error_code ec;
     fs::remove_all(settings, ec);
-    return result == -1 ? seconds : -1.0;
+    if (result != -1) std::printf("  RunStaticAnalysis (%s) failed\n", VariantName(variant));
+    return result == -1;
 }
 
-bool RunStage(const char* name, void (*stage)(), std::vector<std::pair<std::string, double>>& times)
+// RunSolver on the frame in SolveModel as a run of a changed model: nothing
+// remembered of the files of an earlier run.
+bool SolverRun(const std::filesystem::path& folder, Cost& cost)
 {
-    const auto start = Clock::now();
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove(entry.path());
+    analysis::ForgetWrittenValueFiles();
+    const Meter meter;
+    const bool ok = analysis::RunSolver();
+    cost = meter.Stop();
+    if (!ok) {
+        std::printf("  RunSolver failed: %s %s\n", analysis::AnalysisErrorDetail.c_str(),
+                    analysis::AnalysisErrorText.c_str());
+    }
+    return ok;
+}
+
+std::string SizeText(const FrameSize& size)
+{
+    return std::to_string(size.bays) + "x" + std::to_string(size.storeys) + "x" + std::to_string(size.segments);
+}
+
+bool ParseSize(const char* text, FrameSize& f)
+{
+    const int got = std::sscanf(text, "%dx%dx%d", &f.bays, &f.storeys, &f.segments);
+    return got >= 2 && f.bays >= 1 && f.storeys >= 1 && f.segments >= 1;
+}
+
+std::string g_self;  // this program's file, for fresh processes
+
+// One run in a fresh process of this program ("solver" for RunSolver, else
+// a variant's analysis): false when it failed.
+bool FreshRun(const FrameSize& size, const std::string& kind, Cost& cost)
+{
+    std::fflush(stdout);
+    const std::string command = "'" + g_self + "' --fresh " + kind + " " + SizeText(size);
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return false;
+    char line[512] = {};
+    bool got = false;
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        if (std::sscanf(line, "fresh %lf %lf %ld %ld", &cost.wall, &cost.cpu, &cost.minorFaults, &cost.peakKiB) == 4) {
+            got = true;
+        } else {
+            std::fputs(line, stdout);
+        }
+    }
+    const int status = ::pclose(pipe);
+    return got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The child's side of FreshRun: one run, its figures on one line.
+int Fresh(const std::string& kind, const FrameSize& size, const std::filesystem::path& folder)
+{
+    Cost cost;
+    bool ok = false;
+    if (kind == "solver") {
+        core::SolveModel = Frame(size);
+        analysis::PivotTolerance = 1e-20;
+        ok = SolverRun(folder, cost);
+    } else {
+        Variant variant{};
+        if (!VariantOfName(kind, variant)) return 2;
+        ok = StaticAnalysis(size, variant, folder.parent_path() / (folder.filename().string() + "-driver"), cost);
+    }
+    if (!ok) return 1;
+    std::printf("fresh %.6f %.6f %ld %ld\n", cost.wall, cost.cpu, cost.minorFaults, cost.peakKiB);
+    return 0;
+}
+
+bool RunStage(const char* name, void (*stage)(), std::vector<std::pair<std::string, Costs>>& times, std::size_t k)
+{
+    const Meter meter;
     stage();
-    times.emplace_back(name, Seconds(start));
+    if (times.size() <= k) times.emplace_back(name, Costs{});
+    times[k].second.Add(meter.Stop());
     if (!analysis::AnalysisErrorText.empty()) {
         std::printf("  %s failed: %s %s\n", name, analysis::AnalysisErrorDetail.c_str(),
                     analysis::AnalysisErrorText.c_str());
@@ -322,62 +545,100 @@ bool RunStage(const char* name, void (*stage)(), std::vector<std::pair<std::stri
     return true;
 }
 
+// The first run in fresh processes and the rerun of one analysis variant.
+struct AnalysisFigures {
+    Costs first, rerun;
+};
+
+bool TimeAnalysis(const FrameSize& size, Variant variant, const std::filesystem::path& root, bool fresh,
+                  AnalysisFigures& figures)
+{
+    const int runs = Runs();
+    Cost cost;
+    if (fresh) {
+        for (int run = 0; run < runs; ++run) {
+            if (!FreshRun(size, VariantName(variant), cost)) return false;
+            figures.first.Add(cost);
+        }
+    }
+    // An untimed run first: the timed runs then find the process as an
+    // engineer's later runs of a session do.
+    if (!StaticAnalysis(size, variant, root, cost)) return false;
+    for (int run = 0; run < runs; ++run) {
+        if (!StaticAnalysis(size, variant, root, cost)) return false;
+        figures.rerun.Add(cost);
+    }
+    return true;
+}
+
 int Bench(const FrameSize& size, const std::filesystem::path& folder)
 {
     core::SolveModel = Frame(size);
     const core::AnalysisModelRec& m = core::SolveModel;
+    const int runs = Runs();
     std::printf("\nframe %d bays x %d storeys, columns in %d pieces: %d nodes, %d elements, %d spring cards, "
-                "%d load cases, %d member loads\n",
+                "%d load cases, %d member loads; medians of %d runs\n",
                 size.bays, size.storeys, size.segments, m.NodeCount, m.ElementCount, m.SpringCount, m.LoadCaseCount,
-                m.MemberLoadCount);
+                m.MemberLoadCount, runs);
 
     const double modelMiB = StatusMiB("VmRSS:");
 
-    // Stage by stage, in RunSolver's order for this size, in a fresh process:
-    // the peak after the solution stages is theirs.
+    // Stage by stage, in RunSolver's order for this size; the first chain in
+    // a fresh process: the peak after the solution stages is theirs.
     analysis::PivotTolerance = 1e-20;
-    std::vector<std::pair<std::string, double>> times;
-    bool ok = true;
-    if (m.NodeCount > analysis::MaxInCoreNodes) {
-        ok = RunStage("DMATRIX", analysis::DMATRIX, times) && RunStage("DFORWARA", analysis::DFORWARA, times) &&
-             RunStage("DBACK_A", analysis::DBACK_A, times) && RunStage("DREAC_C", analysis::DREAC_C, times);
-    } else {
-        ok = RunStage("DSOLVE_1", analysis::DSOLVE_1, times) && RunStage("DSOLVE_2A", analysis::DSOLVE_2A, times) &&
-             RunStage("DREAC_A", analysis::DREAC_A, times);
+    std::vector<std::pair<std::string, Costs>> times;
+    double solutionPeak = 0.0;
+    for (int run = 0; run < runs; ++run) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove(entry.path());
+        analysis::ForgetWrittenValueFiles();
+        bool ok = true;
+        if (m.NodeCount > analysis::MaxInCoreNodes) {
+            ok = RunStage("DMATRIX", analysis::DMATRIX, times, 0) && RunStage("DFORWARA", analysis::DFORWARA, times, 1) &&
+                 RunStage("DBACK_A", analysis::DBACK_A, times, 2) && RunStage("DREAC_C", analysis::DREAC_C, times, 3);
+        } else {
+            ok = RunStage("DSOLVE_1", analysis::DSOLVE_1, times, 0) &&
+                 RunStage("DSOLVE_2A", analysis::DSOLVE_2A, times, 1) && RunStage("DREAC_A", analysis::DREAC_A, times, 2);
+        }
+        if (run == 0) solutionPeak = StatusMiB("VmHWM:");
+        const std::size_t next = m.NodeCount > analysis::MaxInCoreNodes ? 4 : 3;
+        ok = ok && RunStage("DSTRESS1", analysis::DSTRESS1, times, next) &&
+             RunStage("DSTRESS2", analysis::DSTRESS2, times, next + 1);
+        if (!ok) return 1;
     }
-    const double solutionPeak = StatusMiB("VmHWM:");
-    ok = ok && RunStage("DSTRESS1", analysis::DSTRESS1, times) && RunStage("DSTRESS2", analysis::DSTRESS2, times);
-    if (!ok) return 1;
-    for (const auto& [name, t] : times) std::printf("  %-10s %8.3f s\n", name.c_str(), t);
+    for (const auto& [name, c] : times) PrintCosts(name.c_str(), c, "");
 
     // The whole run through the driver as a run of a changed model: nothing
     // remembered of the files the stages above wrote (their storage is kept,
-    // as in a session's later runs). The median of three runs.
-    std::vector<double> solverRuns;
-    for (int run = 0; run < 3; ++run) {
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove(entry.path());
-        analysis::ForgetWrittenValueFiles();
-        const auto start = Clock::now();
-        if (!analysis::RunSolver()) {
-            std::printf("  RunSolver failed: %s %s\n", analysis::AnalysisErrorDetail.c_str(),
-                        analysis::AnalysisErrorText.c_str());
+    // as in a session's later runs); and as the first run of a fresh process.
+    Costs solver, solverFirst;
+    Cost cost;
+    for (int run = 0; run < runs; ++run) {
+        if (!SolverRun(folder, cost)) return 1;
+        solver.Add(cost);
+    }
+    const analysis::CaseMatrix u = analysis::ReadDisplacementFile(m.LoadCaseCount, 3 * m.NodeCount);
+    char note[256];
+    std::snprintf(note, sizeof note, "rerun; peak memory %.1f MiB: model %.1f, up to the reactions %.1f",
+                  StatusMiB("VmHWM:"), modelMiB, solutionPeak);
+    PrintCosts("RunSolver", solver, note);
+    for (int run = 0; run < runs; ++run) {
+        if (!FreshRun(size, "solver", cost)) {
+            std::printf("  RunSolver in a fresh process failed\n");
             return 1;
         }
-        solverRuns.push_back(Seconds(start));
+        solverFirst.Add(cost);
     }
-    const double total = Median(solverRuns);
-    const analysis::CaseMatrix u = analysis::ReadDisplacementFile(m.LoadCaseCount, 3 * m.NodeCount);
-    std::printf("  %-10s %8.3f s   peak memory %.1f MiB: model %.1f, up to the reactions %.1f\n", "RunSolver", total,
-                StatusMiB("VmHWM:"), modelMiB, solutionPeak);
+    std::snprintf(note, sizeof note, "first run of a fresh process: %.0f minor page faults, peak memory %.1f MiB",
+                  solverFirst.Faults(), solverFirst.PeakMiB());
+    PrintCosts("RunSolver", solverFirst, note);
 
-    // The reference's median of three runs as well.
-    std::vector<double> referenceRuns;
+    Costs reference;
     Reference ref;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < runs; ++run) {
+        const Meter meter;
         ref = BandCholesky(m);
-        referenceRuns.push_back(ref.seconds);
+        reference.Add(meter.Stop());
     }
-    ref.seconds = Median(referenceRuns);
     double largest = 0.0, worst = 0.0;
     for (int lc = 1; lc <= m.LoadCaseCount; ++lc) {
         for (int e = 1; e <= 3 * m.NodeCount; ++e) {
@@ -385,39 +646,89 @@ int Bench(const FrameSize& size, const std::filesystem::path& folder)
             worst = std::max(worst, std::fabs(u(lc, e) - ref.u(lc, e)));
         }
     }
-    std::printf("  %-10s %8.3f s   band matrix %.1f MiB (band Cholesky in memory, assembly included)\n", "reference",
-                ref.seconds, ref.matrixMiB);
-    std::printf("  ratio RunSolver / reference %.0f; largest displacement difference %.1e of the largest displacement\n",
-                total / ref.seconds, worst / largest);
+    std::snprintf(note, sizeof note, "band matrix %.1f MiB (band Cholesky in memory, assembly included)",
+                  ref.matrixMiB);
+    PrintCosts("reference", reference, note);
+    std::printf("  ratio RunSolver / reference %.0f (CPU %.0f); first run %.0f (CPU %.0f); largest displacement "
+                "difference %.1e of the largest displacement\n",
+                solver.Wall() / reference.Wall(), solver.Cpu() / reference.Cpu(), solverFirst.Wall() / reference.Wall(),
+                solverFirst.Cpu() / reference.Cpu(), worst / largest);
 
     // The analysis command end to end, on the same frame with fixed bases.
     const std::filesystem::path root = folder.parent_path() / (folder.filename().string() + "-driver");
-    // A first run untimed: both timed runs then find the process as an
-    // engineer's later runs of a session do, and neither gains from the other.
-    StaticAnalysisSeconds(size, false, root);
-    const double plain = StaticAnalysisSeconds(size, false, root);
-    const double external = StaticAnalysisSeconds(size, true, root);
+    AnalysisFigures plain, external, grouped, badly;
+    const bool ok = TimeAnalysis(size, Variant::Plain, root, true, plain) &&
+                    TimeAnalysis(size, Variant::External, root, true, external) &&
+                    TimeAnalysis(size, Variant::Grouped, root, false, grouped) &&
+                    TimeAnalysis(size, Variant::Badly, root, false, badly);
     std::filesystem::remove_all(root);
-    if (plain < 0 || external < 0) {
+    if (!ok) {
         std::printf("  RunStaticAnalysis failed\n");
         return 1;
     }
-    std::printf("  %-10s %8.3f s   RunStaticAnalysis with the listing (fixed bases)\n", "analysis", plain);
-    std::printf("  %-10s %8.3f s   the same with load case 1 through the external solver (ratio %.2f)\n", "external",
-                external, external / plain);
+    std::snprintf(note, sizeof note, "RunStaticAnalysis with the listing (fixed bases), first run of a fresh process: "
+                  "%.0f minor page faults, peak memory %.1f MiB", plain.first.Faults(), plain.first.PeakMiB());
+    PrintCosts("analysis", plain.first, note);
+    PrintCosts("analysis", plain.rerun, "the same, rerun");
+    std::snprintf(note, sizeof note, "load case 1 through the external solver, first run (ratio %.2f, CPU %.2f)",
+                  external.first.Wall() / plain.first.Wall(), external.first.Cpu() / plain.first.Cpu());
+    PrintCosts("external", external.first, note);
+    std::snprintf(note, sizeof note, "the same, rerun (ratio %.2f, CPU %.2f)", external.rerun.Wall() / plain.rerun.Wall(),
+                  external.rerun.Cpu() / plain.rerun.Cpu());
+    PrintCosts("external", external.rerun, note);
+    PrintCosts("grouped", grouped.rerun, "up to twenty floors each in one same-displacement group, rerun");
+    PrintCosts("badly", badly.rerun, "node table in reversed blocks (band up to 998 node slots), rerun");
+    std::printf("  ratio grouped / ungrouped %.2f\n", grouped.rerun.Cpu() / plain.rerun.Cpu());
+    std::printf("  ratio badly / well numbered %.2f\n", badly.rerun.Cpu() / plain.rerun.Cpu());
     return 0;
+}
+
+// A temporary folder for the analysis work files; empty when none could be made.
+std::filesystem::path MakeWorkFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvel-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return {};
+    }
+    return pattern;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    std::error_code ec;
+    g_self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (g_self.empty()) g_self = argv[0];
+
+    // The program's own allocator settings, as its main sets them.
+    process::KeepFreedMemoryForReuse();
+    ui::ScriptedUiPort port;  // any message box would be a failure: none is answered
+
+    // A fresh process of FreshRun: "--fresh KIND SIZE".
+    if (argc == 4 && std::string(argv[1]) == "--fresh") {
+        FrameSize size;
+        if (!ParseSize(argv[3], size)) return 2;
+        const std::filesystem::path folder = MakeWorkFolder();
+        if (folder.empty()) return 1;
+        core::AnalysisWorkFolder = folder.string() + "/";
+        int result = 1;
+        try {
+            result = Fresh(argv[2], size, folder);
+        } catch (const std::exception& e) {
+            std::printf("  failed: %s\n", e.what());
+        }
+        std::filesystem::remove_all(folder, ec);
+        std::filesystem::remove_all(folder.parent_path() / (folder.filename().string() + "-driver"), ec);
+        return result;
+    }
+
     // Each argument "bays x storeys [x pieces]", e.g. 9x99 or 1x100x24.
     std::vector<FrameSize> sizes;
     for (int i = 1; i < argc; ++i) {
         FrameSize f;
-        const int got = std::sscanf(argv[i], "%dx%dx%d", &f.bays, &f.storeys, &f.segments);
-        if (got < 2 || f.bays < 1 || f.storeys < 1 || f.segments < 1) {
+        if (!ParseSize(argv[i], f)) {
             std::fprintf(stderr, "usage: solver_bench [BAYSxSTOREYS[xPIECES] ...]\n");
             return 2;
         }
@@ -425,16 +736,9 @@ int main(int argc, char** argv)
     }
     if (sizes.empty()) sizes = {{9, 9, 1}, {9, 99, 1}, {9, 263, 1}, {1, 100, 24}};
 
-    // The program's own allocator settings, as its main sets them.
-    process::KeepFreedMemoryForReuse();
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvel-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const std::filesystem::path folder = pattern;
+    const std::filesystem::path folder = MakeWorkFolder();
+    if (folder.empty()) return 1;
     core::AnalysisWorkFolder = folder.string() + "/";
-    ui::ScriptedUiPort port;  // any message box would be a failure: none is answered
 
     // Each frame in a child process of its own, so that its peak memory is its own.
     int status = 0;

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 
 #include "platform/error.h"
 
@@ -125,31 +126,95 @@ std::string DescribeBadCharacter(std::string_view utf8, std::size_t offset)
 
 std::string PathText(const std::filesystem::path& file) { return file.string(); }
 
-// True when no byte of the text is 0x80 or above: ASCII is the same in UTF-8
-// and CP932, so such text is copied, not converted.
-bool IsAscii(std::string_view text)
+// The length of the run of ASCII bytes (below 0x80) at text[from].
+std::size_t AsciiRun(std::string_view text, std::size_t from)
 {
-    const char* p = text.data();
-    const char* const end = p + text.size();
+    std::size_t i = from;
     constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-    for (; end - p >= 8; p += 8) {
+    for (; text.size() - i >= 8; i += 8) {
         std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        if ((word & kHigh) != 0) return false;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if ((word & kHigh) != 0) break;
     }
-    for (; p < end; ++p) {
-        if ((static_cast<unsigned char>(*p) & 0x80) != 0) return false;
-    }
-    return true;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0x80) == 0) ++i;
+    return i - from;
 }
 
-// Appends the CP932 form of a UTF-8 text.
+// True when no byte of the text is 0x80 or above: ASCII is the same in UTF-8
+// and CP932, so such text is copied, not converted.
+bool IsAscii(std::string_view text) { return AsciiRun(text, 0) == text.size(); }
+
+// The length of the run of bytes of 0x80 and above at text[from]: whole
+// characters of valid UTF-8, as no byte of a multi-byte character is ASCII.
+std::size_t OtherRun(std::string_view text, std::size_t from)
+{
+    std::size_t i = from;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0x80) != 0) ++i;
+    return i - from;
+}
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+
+// The CP932 bytes of the short non-ASCII runs converted so far on this
+// thread: the few words that recur line after line ("引張", "圧縮", units,
+// headings) go through the converter once. Bounded; runs that fail are never
+// kept.
+class RunCache {
+public:
+    const std::string* Find(std::string_view run) const
+    {
+        const auto found = m_runs.find(run);
+        return found == m_runs.end() ? nullptr : &found->second;
+    }
+    void Keep(std::string_view run, const std::string& bytes)
+    {
+        if (run.size() <= kLongestRun && m_runs.size() < kMostRuns) m_runs.emplace(run, bytes);
+    }
+
+private:
+    static constexpr std::size_t kLongestRun = 48;
+    static constexpr std::size_t kMostRuns = 512;
+    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> m_runs;
+};
+
+RunCache& ConvertedRuns()
+{
+    thread_local RunCache cache;
+    return cache;
+}
+
+// Appends the CP932 form of a UTF-8 text to `bytes`, which holds CP932 only.
+// ASCII runs are the same bytes in both and are copied; only the runs of
+// other characters are converted. CP932 keeps no state from one character to
+// the next, so the bytes are those of the whole text converted at once. A
+// character CP932 cannot hold raises KorvelError naming it, with `bytes` as
+// it was.
 void AppendCp932(std::string& bytes, std::string_view utf8)
 {
-    if (IsAscii(utf8)) {
-        bytes.append(utf8);
-    } else {
-        bytes += Utf8ToCp932(utf8);
+    const std::size_t kept = bytes.size();
+    RunCache& cache = ConvertedRuns();
+    std::string converted;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t ascii = AsciiRun(utf8, i);
+        bytes.append(utf8.substr(i, ascii));
+        i += ascii;
+        if (i == utf8.size()) break;
+        const std::string_view run = utf8.substr(i, OtherRun(utf8, i));
+        if (const std::string* known = cache.Find(run)) {
+            bytes += *known;
+        } else {
+            std::size_t bad = 0;
+            if (!ToCp932().Convert(run, converted, bad)) {
+                bytes.resize(kept);
+                throw KorvelError(DescribeBadCharacter(utf8, i + bad));
+            }
+            cache.Keep(run, converted);
+            bytes += converted;
+        }
+        i += run.size();
     }
 }
 
@@ -298,10 +363,9 @@ void WriteWithFlags(const std::filesystem::path& file, const std::vector<std::st
 
 std::string Utf8ToCp932(std::string_view utf8)
 {
-    if (IsAscii(utf8)) return std::string(utf8);
     std::string out;
-    std::size_t bad = 0;
-    if (!ToCp932().Convert(utf8, out, bad)) throw KorvelError(DescribeBadCharacter(utf8, bad));
+    out.reserve(utf8.size());
+    AppendCp932(out, utf8);
     return out;
 }
 

@@ -213,5 +213,51 @@ TEST(ExternalDeck, LookupsGiveTheirNeutralValuesWhenNothingMatches)
     EXPECT_EQ(0, k);
 }
 
+TEST(ExternalDeck, FrameFactorLookupsFindNodesAndMembersStoredOutOfNumberOrder)
+{
+    // Node and element numbers far from their positions: the column at X = 6
+    // has the factor 2, the one at X = 0 the factor 3, the beam spanning both
+    // ranges none.
+    ModelBuilder b(1, 1);
+    b.Node(30, 6, 0, 1, 1, 1).Node(10, 0, 0, 1, 1, 1).Node(40, 6, 3).Node(20, 0, 3);
+    b.Section(1, 0.01, 0.001, 0.005, 2e7, 0);
+    b.Element(9, 30, 40, 1).Element(4, 20, 40, 1).Element(7, 10, 20, 1);
+    b.FrameFactor(7, 5, 2).FrameFactor(-1, 1, 3);
+    b.NodalLoad(1, 40, 1, 0, 0);
+    WorkFolderGuard work;
+    core::AnalysisModelRec m = b.Model();
+    WriteSolverInput(m, 1);
+    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+
+    EXPECT_EQ(2.0, NodeFrameFactor(30, m));
+    EXPECT_EQ(2.0, NodeFrameFactor(40, m));
+    EXPECT_EQ(3.0, NodeFrameFactor(10, m));
+    EXPECT_EQ(3.0, NodeFrameFactor(20, m));
+
+    const ModelNodeIndex nodes(m);
+    const struct {
+        int position;
+        double alpha;
+        int card;
+    } members[] = {{1, 2.0, 1}, {2, 1.0, 0}, {3, 3.0, 2}};
+    for (const auto& member : members) {
+        int k = -1;
+        EXPECT_EQ(member.alpha, ElementFrameFactor(member.position, nodes, k)) << member.position;
+        EXPECT_EQ(member.card, k) << member.position;
+        k = -1;
+        EXPECT_EQ(member.alpha, ElementFrameFactor(member.position, m, k)) << member.position;
+        EXPECT_EQ(member.card, k) << member.position;
+    }
+    double xI = 9, yI = 9, xJ = 9, yJ = 9;
+    nodes.ElementEnds(m.Elements[2], xI, yI, xJ, yJ);
+    EXPECT_EQ(0.0, xI);
+    EXPECT_EQ(3.0, yI);
+    EXPECT_EQ(6.0, xJ);
+    EXPECT_EQ(3.0, yJ);
+    // The nodal load on node 40 is scaled by its node's factor.
+    ASSERT_EQ(1, DeckNodalLoadCount);
+    EXPECT_EQ(2.0, DeckNodalLoads[1].FX);
+}
+
 }  // namespace
 }  // namespace korvel::analysis

@@ -3,10 +3,13 @@
 #include "platform/textfile.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +119,135 @@ TEST(TextFile, CharacterWithoutCp932FormIsReportedNeverDropped)
                 EXPECT_NE(std::string(e.what()).find(c.bad), std::string::npos) << e.what();
             }
         }
+    }
+}
+
+// The whole text through glibc's converter in one call, as an independent
+// answer: the bytes, or false when it stops at a character.
+bool IconvCp932(const std::string& utf8, std::string& out)
+{
+    const iconv_t cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    out.assign(utf8.size() * 2 + 16, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* to = out.data();
+    std::size_t outLeft = out.size();
+    const bool ok = iconv(cd, &in, &inLeft, &to, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0;
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return ok;
+}
+
+// Every character of the Basic Multilingual Plane outside ASCII that CP932
+// holds, as UTF-8.
+std::vector<std::string> Cp932Characters()
+{
+    std::vector<std::string> characters;
+    for (char32_t cp = 0x80; cp <= 0xFFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        std::string utf8;
+        if (cp < 0x800) {
+            utf8 = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+        } else {
+            utf8 = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (cp & 0x3F))};
+        }
+        std::string bytes;
+        if (IconvCp932(utf8, bytes)) characters.push_back(utf8);
+    }
+    return characters;
+}
+
+TEST(TextFile, EncodingGivesTheBytesOfTheWholeTextConvertedAtOnce)
+{
+    // Listing-like lines (numbers, blanks, recurring words at the end) and
+    // texts that begin, end or consist of other characters.
+    std::vector<std::string> texts = {
+        "     12      1       -12.345       0.123   引張",
+        "     13      2        12.345      -0.123   圧縮",
+        "     14      2        12.345      -0.123   圧縮",
+        "引張",
+        "圧縮   1.0",
+        "　　節点番号＝１２３　",
+        "ｺﾋﾟｰ ＫＯＲＶＥＬ ①㎡～－ \\~ 1級",
+        "引張り 引張 引張力",
+        "",
+        "plain ASCII only",
+    };
+    // Random mixtures of ASCII and every CP932 character, so that runs of one
+    // to several characters, repeated and new, meet ASCII on both sides.
+    const std::vector<std::string> characters = Cp932Characters();
+    ASSERT_GT(characters.size(), 7000u);
+    std::uint32_t state = 12345;
+    auto next = [&state](std::uint32_t bound) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % bound;
+    };
+    for (std::size_t start = 0; start < characters.size(); start += 23) {
+        std::string text;
+        for (std::size_t k = start; k < std::min(characters.size(), start + 23); ++k) {
+            text += characters[k];
+            if (next(3) == 0) text += static_cast<char>(' ' + next(95));
+        }
+        texts.push_back(text);
+    }
+    for (int line = 0; line < 2000; ++line) {
+        std::string text;
+        const std::uint32_t pieces = 1 + next(12);
+        for (std::uint32_t p = 0; p < pieces; ++p) {
+            if (next(2) == 0) {
+                text += std::string(1 + next(6), static_cast<char>('0' + next(10)));
+            } else {
+                // A few recurring words, else any character.
+                const std::uint32_t n = 1 + next(3);
+                for (std::uint32_t c = 0; c < n; ++c) {
+                    text += next(2) == 0 ? characters[next(8)] : characters[next(static_cast<std::uint32_t>(characters.size()))];
+                }
+            }
+        }
+        texts.push_back(text);
+    }
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass meets the runs again
+        for (const std::string& text : texts) {
+            std::string expected;
+            ASSERT_TRUE(IconvCp932(text, expected)) << text;
+            ASSERT_EQ(tf::Utf8ToCp932(text), expected) << text;
+        }
+    }
+    // Files get the same bytes, each line followed by CR LF.
+    TempFolder folder;
+    const fs::path file = folder.path() / "lines.txt";
+    tf::WriteLines(file, texts);
+    std::string expected;
+    for (const std::string& text : texts) {
+        std::string bytes;
+        IconvCp932(text, bytes);
+        expected += bytes + "\r\n";
+    }
+    EXPECT_EQ(ReadBytes(file), expected);
+}
+
+TEST(TextFile, EncodingRefusesWhatTheWholeTextConversionRefuses)
+{
+    // A character without a CP932 form or broken UTF-8 in any run, also
+    // after runs met before: refused, and reported by the character.
+    const std::string cases[] = {
+        "引張 é",        "引張é",         "é 引張",      "\xEF\xBB\xBF" "abc", "abc\xEF\xBB\xBF",
+        "圧縮\xC3",      "圧縮\xC3" "a",  "\x80",        "引張\xE5\xBC",       "a\xF0\x9F\x98\x80" "b",
+    };
+    tf::Utf8ToCp932("引張 圧縮");
+    for (const std::string& text : cases) {
+        std::string expected;
+        ASSERT_FALSE(IconvCp932(text, expected)) << text;
+        EXPECT_THROW(tf::Utf8ToCp932(text), KorvelError) << text;
+        EXPECT_FALSE(tf::FitsCp932(text)) << text;
+    }
+    try {
+        tf::Utf8ToCp932("引張 1.0 圧縮 2.0 한");
+        ADD_FAILURE() << "no error";
+    } catch (const KorvelError& e) {
+        EXPECT_NE(std::string(e.what()).find("「한」"), std::string::npos) << e.what();
     }
 }
 

@@ -20,11 +20,11 @@ void Add(EndForces& sum, const EndForces& f)
 }
 
 // The member fixed at both ends, with the deck's moment of inertia.
-LoadedElement DeckLoadedElement(const core::AnalysisModelRec& model, const core::ElementRec& el)
+LoadedElement DeckLoadedElement(const core::AnalysisModelRec& model, const ModelNodeIndex& nodes,
+                                const core::ElementRec& el)
 {
     LoadedElement e;
-    int endCondI = 0, endCondJ = 0;
-    GetElementEnds(el.Elem, model, e.ends.xI, e.ends.yI, e.ends.xJ, e.ends.yJ, endCondI, endCondJ);
+    nodes.ElementEnds(el, e.ends.xI, e.ends.yI, e.ends.xJ, e.ends.yJ);
     e.ends.L = el.Length;
     e.ends.c = CheckedDivide(e.ends.xJ - e.ends.xI, el.Length);
     e.ends.s = CheckedDivide(e.ends.yJ - e.ends.yI, el.Length);
@@ -53,7 +53,7 @@ LoadedElement DeckLoadedElement(const core::AnalysisModelRec& model, const core:
 
 DeckLoadCards IndexDeckLoadCards(const core::AnalysisModelRec& model, int loadCase)
 {
-    DeckLoadCards cards;
+    DeckLoadCards cards(model);
     cards.loadCase = loadCase;
     for (int i = 1; i <= model.ElementCount; ++i) cards.firstElementRow.try_emplace(model.Elements[i].Elem, i);
     for (int k = 1; k <= model.MemberLoadCount; ++k) {
@@ -84,7 +84,7 @@ int ElementDeckLoads(int elementNumber, const core::AnalysisModelRec& model, End
     bool loaded = false;
     LoadedElement e;
     auto member = [&]() -> const LoadedElement& {
-        if (!loaded) e = DeckLoadedElement(model, *element);
+        if (!loaded) e = DeckLoadedElement(model, cards.nodes, *element);
         loaded = true;
         return e;
     };

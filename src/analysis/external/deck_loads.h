@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/element_loads.h"
+#include "analysis/external/deck_tables.h"
 #include "core/model.h"
 
 namespace korvel::analysis {
@@ -23,13 +24,16 @@ namespace korvel::analysis {
 int ElementDeckLoads(int elementNumber, int loadCase, const core::AnalysisModelRec& model, EndForces& forces);
 
 // The member-load, CMQ and temperature cards of one load case by the element
-// number they name, each list in card order, and the first element row of
-// every element number: the deck writer looks the cards of every element up
-// here instead of going through all cards for each element.
+// number they name, each list in card order, the first element row of every
+// element number and the model's node index: the deck writer looks the cards
+// and the end coordinates of every element up here instead of going through
+// all cards and nodes for each element.
 struct DeckLoadCards {
+    explicit DeckLoadCards(const core::AnalysisModelRec& model) : nodes(model) {}
     int loadCase = 0;
     std::unordered_map<int, std::vector<int>> member, cmq, temperature;
     std::unordered_map<int, int> firstElementRow;
+    ModelNodeIndex nodes;
 };
 DeckLoadCards IndexDeckLoadCards(const core::AnalysisModelRec& model, int loadCase);
 

@@ -56,9 +56,16 @@ double ElementFrameFactor(int position, const core::AnalysisModelRec& model, int
 {
     factorIndex = 0;
     if (model.FrameFactorCount <= 0) return 1.0;
+    return ElementFrameFactor(position, ModelNodeIndex(model), factorIndex);
+}
+
+double ElementFrameFactor(int position, const ModelNodeIndex& nodes, int& factorIndex)
+{
+    factorIndex = 0;
+    const core::AnalysisModelRec& model = nodes.Model();
+    if (model.FrameFactorCount <= 0) return 1.0;
     double xI = 0.0, yI = 0.0, xJ = 0.0, yJ = 0.0;
-    int endCondI = 0, endCondJ = 0;
-    GetElementEnds(model.Elements[position].Elem, model, xI, yI, xJ, yJ, endCondI, endCondJ);
+    nodes.ElementEnds(model.Elements[position], xI, yI, xJ, yJ);
     const double alpha = FrameFactor(model, {xI, xJ});
     // The card that gives the factor: the first whose factor it is. A factor
     // of 1 keeps the unscaled block, whose values are the same.
@@ -76,14 +83,9 @@ double ElementFrameFactor(int position, const core::AnalysisModelRec& model, int
 double NodeFrameFactor(int node, const core::AnalysisModelRec& model)
 {
     if (model.FrameFactorCount <= 0) return 1.0;
-    double x = 0.0;
-    for (int i = 1; i <= DeckNodeCount; ++i) {
-        if (DeckNodes[i].Node == node) {
-            x = DeckNodes[i].X;
-            break;
-        }
-    }
-    return FrameFactor(model, {x});
+    // Deck node numbers are their positions in the table.
+    const int deckNode = DeckNodeNumber(node);
+    return FrameFactor(model, {deckNode == 0 ? 0.0 : DeckNodes[deckNode].X});
 }
 
 int DeckNodeNumber(int node)
@@ -123,19 +125,11 @@ void ModelNodeIndex::NodeXY(int node, double& x, double& y) const
     y = found == m_position.end() ? 0.0 : m_model.Nodes[found->second].Y;
 }
 
-void GetElementEnds(int elem, const core::AnalysisModelRec& model, double& xI, double& yI, double& xJ, double& yJ,
-                    int& endCondI, int& endCondJ)
+void ModelNodeIndex::ElementEnds(const core::ElementRec& element, double& xI, double& yI, double& xJ,
+                                 double& yJ) const
 {
-    for (int i = 1; i <= model.ElementCount; ++i) {
-        const core::ElementRec& e = model.Elements[i];
-        if (e.Elem == elem) {
-            GetNodeXY(model, e.NodeI, xI, yI);
-            GetNodeXY(model, e.NodeJ, xJ, yJ);
-            endCondI = e.EndCondI;
-            endCondJ = e.EndCondJ;
-            return;
-        }
-    }
+    NodeXY(element.NodeI, xI, yI);
+    NodeXY(element.NodeJ, xJ, yJ);
 }
 
 double NodeSpringConstant(const core::AnalysisModelRec& model, int node, const std::string& direction)

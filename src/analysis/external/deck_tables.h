@@ -116,13 +116,6 @@ Rec& AppendDeckEntry(std::vector<Rec>& table, int& count)
 
 // --- Lookups (first match in table order) -------------------------------
 
-// The frame factor of the member at a position and the frame-factor card that
-// gives it (0 for none): the common frame-factor lookup over both end nodes.
-double ElementFrameFactor(int position, const core::AnalysisModelRec& model, int& factorIndex);
-// The frame factor of a model node, from its deck coordinates.
-double NodeFrameFactor(int node, const core::AnalysisModelRec& model);
-// The deck node of a model node number; 0 when none.
-int DeckNodeNumber(int node);
 // The coordinates of a model node number; 0 and 0 when none.
 void GetNodeXY(const core::AnalysisModelRec& model, int node, double& x, double& y);
 // GetNodeXY for many look-ups over a node table that does not change
@@ -130,16 +123,25 @@ void GetNodeXY(const core::AnalysisModelRec& model, int node, double& x, double&
 class ModelNodeIndex {
 public:
     explicit ModelNodeIndex(const core::AnalysisModelRec& model);
+    const core::AnalysisModelRec& Model() const { return m_model; }
     void NodeXY(int node, double& x, double& y) const;
+    // The coordinates of the end nodes of an element.
+    void ElementEnds(const core::ElementRec& element, double& xI, double& yI, double& xJ, double& yJ) const;
 
 private:
     const core::AnalysisModelRec& m_model;
     std::unordered_map<int, int> m_position;
 };
-// The end coordinates and end conditions of a model element number; the
-// outputs are untouched when there is none.
-void GetElementEnds(int elem, const core::AnalysisModelRec& model, double& xI, double& yI, double& xJ, double& yJ,
-                    int& endCondI, int& endCondJ);
+// The frame factor of the member at a position and the frame-factor card that
+// gives it (0 for none): the common frame-factor lookup over both end nodes.
+// The first form is for one look-up; a loop over the members passes the node
+// index of the model.
+double ElementFrameFactor(int position, const core::AnalysisModelRec& model, int& factorIndex);
+double ElementFrameFactor(int position, const ModelNodeIndex& nodes, int& factorIndex);
+// The frame factor of a model node, from its deck coordinates.
+double NodeFrameFactor(int node, const core::AnalysisModelRec& model);
+// The deck node of a model node number; 0 when none.
+int DeckNodeNumber(int node);
 // The spring constant of a node in "X", "Y" or "R" (any letter case): the sum
 // over the node's spring cards (t/cm, t·cm/rad); 0 without a card.
 double NodeSpringConstant(const core::AnalysisModelRec& model, int node, const std::string& direction);

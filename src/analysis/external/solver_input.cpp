@@ -118,7 +118,7 @@ void BuildElements(const core::AnalysisModelRec& model, int loadCase)
     for (int i = 1; i <= model.ElementCount; ++i) {
         const core::ElementRec& el = model.Elements[i];
         int k = 0;
-        const double alpha = ElementFrameFactor(i, model, k);
+        const double alpha = ElementFrameFactor(i, cards.nodes, k);
 
         EndForces f;
         int fixedEndSet = 0;

@@ -199,6 +199,7 @@ void Read(const core::AnalysisModelRec& model, CaseStore& store, int nodeCount, 
     // reactions, per frame for the store.
     std::vector<DeckEnd> atI(static_cast<std::size_t>(elementCount) + 1), atJ(atI);
     std::vector<CaseForceRec> members(static_cast<std::size_t>(elementCount) + 1);
+    const ModelNodeIndex nodeIndex(model);
     for (int i = 1; i <= elementCount; ++i) {
         const int j = LastPieceOf(i);
         const int k = MidPieceOf(i);
@@ -206,7 +207,7 @@ void Read(const core::AnalysisModelRec& model, CaseStore& store, int nodeCount, 
         atJ[i] = EndJ(j);
         const double mid = DeckElements[k].EndKindI == 2 ? SolverBeamForces(5, 1, k) : SolverBeamForces(11, 1, k);
         int factorIndex = 0;
-        const double alpha = ElementFrameFactor(i, model, factorIndex);
+        const double alpha = ElementFrameFactor(i, nodeIndex, factorIndex);
         CaseForceRec& m = members[i];
         m.Elem = i;
         m.Ni = Flush(CheckedDivide(atI[i].N, alpha));
