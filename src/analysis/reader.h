@@ -36,6 +36,7 @@ enum class InputProblemKind {
     ErrorFile,           // "InputErr.txt" could not be written
     GroupOverlap,        // a node in two same-displacement groups
     NegativeStiffness,   // a negative E, G, area, shear area or second moment of area on a section card
+    BadNumber,           // a numeric field that is not one complete finite number ("NaN", "0x10", "1e-400")
 };
 
 struct InputProblem {
