@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "analysis/listing.h"
 #include "core/model.h"
 #include "platform/error.h"
 #include "platform/utility.h"
@@ -276,7 +277,8 @@ void ListLoads(std::string& text, const core::AnalysisModelRec& m, bool grid, in
                 grid ? (si ? "             (kN)     (kN*M)      (kN*M)" : "              (T)      (T*M)       (T*M)")
                      : (si ? "             (kN)       (kN)      (kN*M)" : "              (T)        (T)       (T*M)");
             Row(nodal, heading, unitLine, known,
-                F(p.Node, "  ###0") + F(p.P1, "######0.000") + F(p.P2, "######0.000") + F(p.P3, "######0.000"));
+                F(p.Node, "  ###0") + SeparatedField(p.P1, "######0.000") + SeparatedField(p.P2, "######0.000") +
+                    SeparatedField(p.P3, "######0.000"));
         }
         for (int i = 1; i <= m.MemberLoadCount; ++i) {
             const core::MemberLoadRec& q = m.MemberLoads[i];
@@ -284,8 +286,8 @@ void ListLoads(std::string& text, const core::AnalysisModelRec& m, bool grid, in
             Row(member, "  ELEM         P  TYPE      Ly       K   MG",
                 si ? "        (kN|kN/M|kN/M2)    (M)             " : "        (T | T/M| T/M2)    (M)             ",
                 known,
-                F(q.Elem, "  ###0") + F(q.P, " #####0.000") + F(q.LoadType, " ###0") + F(q.Ly, " ##0.000") +
-                    F(q.K, " ##0.000") + F(q.MG, "   #0"));
+                F(q.Elem, "  ###0") + SeparatedField(q.P, " #####0.000") + F(q.LoadType, " ###0") +
+                    SeparatedField(q.Ly, " ##0.000") + SeparatedField(q.K, " ##0.000") + F(q.MG, "   #0"));
         }
         for (int i = 1; i <= m.CmqLoadCount; ++i) {
             const core::CmqLoadRec& q = m.CmqLoads[i];
@@ -295,16 +297,18 @@ void ListLoads(std::string& text, const core::AnalysisModelRec& m, bool grid, in
                 si ? "           (kN*M)     (kN*M)     (kN*M)       (kN)       (kN)    "
                    : "            (T*M)      (T*M)      (T*M)        (T)        (T)    ",
                 known,
-                F(q.Elem, "  ###0") + F(q.Ci, kMask) + F(q.Mo, kMask) + F(q.Cj, kMask) + F(q.Qi, kMask) +
-                    F(q.Qj, kMask) + F(q.MG, "  #0"));
+                F(q.Elem, "  ###0") + SeparatedField(q.Ci, kMask) + SeparatedField(q.Mo, kMask) +
+                    SeparatedField(q.Cj, kMask) + SeparatedField(q.Qi, kMask) + SeparatedField(q.Qj, kMask) +
+                    F(q.MG, "  #0"));
         }
         for (int i = 1; i <= m.TempLoadCount; ++i) {
             const core::TempLoadRec& t = m.TempLoads[i];
             if (t.LoadCase != c) continue;
             Row(temp, "  ELEM    Y1      T1      T2         α        To    J",
                 "         (CM)    (ﾟC)    (ﾟC)     (1/ﾟC)      (ﾟC)    ", true,
-                F(t.Elem, "  ###0") + F(t.Y1, " ###0.0") + F(t.T1, " ####0.0") + F(t.T2, " ####0.0") +
-                    F(t.Alpha, "##0.0000000") + F(t.T0, " ######0.0") + F(t.J, "  #0"));
+                F(t.Elem, "  ###0") + SeparatedField(t.Y1, " ###0.0") + SeparatedField(t.T1, " ####0.0") +
+                    SeparatedField(t.T2, " ####0.0") + SeparatedField(t.Alpha, "##0.0000000") +
+                    SeparatedField(t.T0, " ######0.0") + F(t.J, "  #0"));
         }
         if (nodal.empty() && member.empty() && cmq.empty() && temp.empty()) continue;
         Line(text, "  LOAD CASE -" + F(c, "##0"));

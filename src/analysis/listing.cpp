@@ -31,6 +31,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 std::string F(double value, std::string_view mask) { return FormatNumberText(value, mask); }
+std::string S(double value, std::string_view mask) { return SeparatedField(value, mask); }
 
 std::string Digits(double value) { return numtext::ShortForm(value); }
 
@@ -188,8 +189,8 @@ Lines DisplacementBlock(const core::AnalysisModelRec& m, int L, const std::vecto
         for (int c = 1; c <= L; ++c) {
             const double* d = &disp[(static_cast<std::size_t>(c - 1) * n + static_cast<std::size_t>(i - 1)) * 3];
             std::string row = (c == 1 ? F(m.Nodes[i].Node, "  ###0") : std::string(6, ' ')) + F(c, "   ###0");
-            row += F(100.0 * d[0], " ######0.000");  // m to cm
-            row += grid ? F(d[1], "    0.00000E+00") : F(100.0 * d[1], " ######0.000");
+            row += S(100.0 * d[0], " ######0.000");  // m to cm
+            row += grid ? F(d[1], "    0.00000E+00") : S(100.0 * d[1], " ######0.000");
             row += F(d[2], "    0.00000E+00");
             b.push_back(std::move(row));
         }
@@ -233,7 +234,7 @@ Lines ReactionBlock(const NodeTables& nodes, int L, int u, const std::vector<std
             const ReactionRecord& r = records[static_cast<std::size_t>(c)][k];
             std::string row = (c == 1 ? F(node, "  ###0") : std::string(6, ' ')) + F(c, "   ###0");
             for (std::size_t j = 0; j < 3; ++j) {
-                row += codes[j] >= 1 || forced ? F(ToOutputForce(r.R[j]), " ######0.000") : "           0";
+                row += codes[j] >= 1 || forced ? S(ToOutputForce(r.R[j]), " ######0.000") : "           0";
                 sums[static_cast<std::size_t>(c)][j] += r.R[j];
             }
             b.push_back(std::move(row));
@@ -243,7 +244,7 @@ Lines ReactionBlock(const NodeTables& nodes, int L, int u, const std::vector<std
     b.emplace_back(" ------------------------------------------------");
     for (int c = 1; c <= L; ++c) {
         std::string row = "    Σ" + F(c, "   ###0");
-        for (const double s : sums[static_cast<std::size_t>(c)]) row += F(ToOutputForce(s), " ######0.000");
+        for (const double s : sums[static_cast<std::size_t>(c)]) row += S(ToOutputForce(s), " ######0.000");
         b.push_back(std::move(row));
     }
     Blank(b, 3);
@@ -269,7 +270,7 @@ Lines MemberForceBlock(const core::AnalysisModelRec& m, int L, int u, const std:
             std::string row = c == 1 ? F(el.Elem, "  ###0") + F(el.NodeI, " ###0") + F(el.NodeJ, " ###0")
                                      : std::string(16, ' ');
             row += F(c, " ###0");
-            for (const int index : {2, 6, 5, 1, 4, 0, 3}) row += F(ToOutputForce(v[index]), "######0.000");
+            for (const int index : {2, 6, 5, 1, 4, 0, 3}) row += S(ToOutputForce(v[index]), "######0.000");
             const double axial = v[3] - v[0];
             if (axial < 0) row += "  圧縮";
             if (axial > 0) row += "  引張";
@@ -287,6 +288,13 @@ void Append(Lines& to, Lines&& block)
 }
 
 }  // namespace
+
+std::string SeparatedField(double value, std::string_view mask)
+{
+    std::string text = FormatNumberText(value, mask);
+    if (!text.empty() && text.front() != ' ') text.insert(text.begin(), ' ');
+    return text;
+}
 
 void DSYSOUT1()
 {

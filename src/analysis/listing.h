@@ -3,7 +3,16 @@
 // reactions with their sums, and member end forces, in the output units.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace korvel::analysis {
+
+// A number in a listing column of the form `mask`: as the mask formats it,
+// with one blank put before it when its text fills the field (or runs past
+// it), so that it never runs into the field before. Values that fit keep
+// their columns.
+std::string SeparatedField(double value, std::string_view mask);
 
 // Writes FT100 anew with the title, the control information, the input data
 // list (when SolveModel.InputListFlag is 1), the node displacements and the

@@ -119,20 +119,39 @@ std::optional<double> FieldNumber(const std::string& text)
     }
 }
 
+// True when a field holds something other than one complete finite number:
+// a name ("NaN", "inf"), a number with more after it ("0x10", "1.5t"), a
+// number in full-width digits, or a number that reads as 0 although it is not
+// ("1e-400"). An empty field reads as 0 and is not bad.
+bool BadNumberField(const std::string& text)
+{
+    const std::string t = zentil::TrimBlanks(text);
+    if (t.empty()) return false;
+    if (!numtext::IsCompleteNumber(t)) return true;
+    const auto v = FieldNumber(text);
+    if (!v || *v != 0.0) return false;  // past the Double range: a range fault of its own
+    // 0 from a mantissa with a digit other than 0: a number below the Double range.
+    const std::string mantissa = t.substr(0, std::min(t.find_first_of("eE"), t.size()));
+    return mantissa.find_first_of("123456789") != std::string::npos;
+}
+
 // The numbers of one data line, read field by field. A number that does not
-// fit its field is not stored: the field keeps what it held.
+// fit its field is not stored: the field keeps what it held. The first field
+// that is not a number is noted (its leading number is read all the same).
 class LineValues {
 public:
     explicit LineValues(const std::vector<std::string>& fields) : m_fields(fields) {}
 
-    void Int16(int k, std::int16_t& target) const
+    void Int16(int k, std::int16_t& target)
     {
+        Note(k);
         const auto v = FieldNumber(m_fields[k]);
         if (!v) return;
         if (const auto r = numtext::TryRoundInt16(*v)) target = *r;
     }
-    void Int(int k, int& target) const
+    void Int(int k, int& target)
     {
+        Note(k);
         const auto v = FieldNumber(m_fields[k]);
         if (!v) return;
         if (const auto r = numtext::TryRoundInt32(*v)) target = *r;
@@ -140,6 +159,7 @@ public:
     // A Double field also refuses magnitudes above kMaxMagnitude, and says so.
     void Real(int k, double& target)
     {
+        Note(k);
         const auto v = FieldNumber(m_fields[k]);
         if (!v || std::fabs(*v) > kMaxMagnitude) {
             m_outOfRange = true;
@@ -149,10 +169,18 @@ public:
     }
     const std::string& Text(int k) const { return m_fields[k]; }
     bool OutOfRange() const { return m_outOfRange; }
+    // The position (1..) of the first field that is not a number; 0 when none.
+    int BadField() const { return m_badField; }
 
 private:
+    void Note(int k)
+    {
+        if (m_badField == 0 && BadNumberField(m_fields[k])) m_badField = k;
+    }
+
     const std::vector<std::string>& m_fields;
     bool m_outOfRange = false;
+    int m_badField = 0;
 };
 
 // Reads the lines of one model file into a fresh record and checks it.
@@ -162,6 +190,7 @@ public:
 
     void ReadLine(std::string_view rawLine)
     {
+        ++m_lineNumber;
         std::string line = zentil::TrimBlanks(rawLine);
         if (const auto percent = line.find('%'); percent != std::string::npos) {
             line = zentil::TrimBlanks(std::string_view(line).substr(0, percent));
@@ -200,10 +229,15 @@ public:
         case Keyword::ALFA: ReadFrameFactor(values, count, line); break;
         default: break;
         }
+        if (const int k = values.BadField(); k != 0) {
+            Report(Kind::BadNumber, std::string(m_keyword->Label) + "： 数値ではない項目があります（第 " + Num(static_cast<long long>(k)) +
+                                        " 項目）　　行番号＝" + Num(static_cast<long long>(m_lineNumber)) + "　　" + line);
+        }
     }
 
     void ReportBadEncoding(std::size_t lineNumber)
     {
+        m_lineNumber = lineNumber;
         Report(Kind::BadEncoding, "モデルファイル　　　： 文字コードが正しくない行を読み飛ばしました　　行番号＝" + Num(static_cast<long long>(lineNumber)));
     }
 
@@ -715,6 +749,7 @@ private:
     const KeywordInfo* m_keyword = nullptr;
     std::vector<std::string> m_fields;
     bool m_hasControl = false;
+    std::size_t m_lineNumber = 0;  // the line being read, from 1
     // Positions of the nodes read so far, by number, in file order.
     std::unordered_map<int, std::vector<int>> m_nodePositions;
     std::unordered_map<int, int> m_groupPositions;

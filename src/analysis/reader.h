@@ -37,6 +37,7 @@ enum class InputProblemKind {
     GroupOverlap,        // a node in two same-displacement groups
     NegativeStiffness,   // a negative E, G, area, shear area or second moment of area on a section card
     SectionDimension,    // section dimensions that make no shape (a negative height, a wall thicker than half the width)
+    BadNumber,           // a numeric field that is not one complete finite number ("NaN", "0x10", "1e-400")
 };
 
 struct InputProblem {

@@ -2,14 +2,17 @@
 #include "analysis/run_solver.h"
 
 #include <functional>
+#include <optional>
 
 #include "analysis/engine_state.h"
 #include "analysis/group_stages.h"
 #include "analysis/incore_stages.h"
+#include "analysis/instability.h"
 #include "analysis/member_forces.h"
 #include "analysis/paged_solution.h"
 #include "analysis/paged_stages.h"
 #include "analysis/solver_tables.h"
+#include "analysis/structure_check.h"
 #include "core/model.h"
 #include "platform/ui_port.h"
 #include "platform/zentil.h"
@@ -27,6 +30,19 @@ void RunStages(std::initializer_list<std::function<void()>> stages)
     }
 }
 
+// A stage that refuses a mechanism that the path's own elimination let
+// through (an unloaded one, or one that rounding left slightly stiff) with
+// the instability message of the path's solution stage.
+std::function<void()> RefuseMechanism(const std::optional<MechanismAt>& mechanism, const char* stageName)
+{
+    return [&mechanism, stageName] {
+        if (!mechanism) return;
+        const core::AnalysisModelRec& model = core::SolveModel;
+        ReportInstability(stageName,
+                          InstabilityText(model, mechanism->equation, mechanism->position, mechanism->direction));
+    };
+}
+
 }  // namespace
 
 bool RunSolver()
@@ -38,6 +54,10 @@ bool RunSolver()
         const ui::BusyCursor hourglass;
         const core::AnalysisModelRec& model = core::SolveModel;
         const bool groups = model.AnalysisType == 2 && model.SameDispCount > 0;
+        // Decided from the structure before any stage: the stages' own
+        // eliminations still report what they find, in their own terms.
+        const std::optional<MechanismAt> mechanism =
+            model.NodeCount > 1 && model.ElementCount > 0 ? FindMechanism(model) : std::nullopt;
         if (model.NodeCount <= 1) {
             AnalysisErrorText = "節点データは、少なくとも２点以上入力してください";
         } else if (model.ElementCount == 0) {
@@ -45,7 +65,8 @@ bool RunSolver()
         } else if (model.NodeCount > MaxInCoreNodes) {
             if (groups) {
                 // HeldGroupReactions completes DREAC_C's reactions for groups held in X.
-                RunStages({DMATRIX, DFORWARB, DBACK_B, DREAC_C, HeldGroupReactions, DSTRESS1And2});
+                RunStages({DMATRIX, DFORWARB, RefuseMechanism(mechanism, "DFORWARB"), DBACK_B, DREAC_C,
+                           HeldGroupReactions, DSTRESS1And2});
             } else {
                 // The four stages with their scratch files in memory; where that
                 // cannot finish, the stages themselves, which give any failure
@@ -53,12 +74,12 @@ bool RunSolver()
                 RunStages({[] {
                                if (!SolvePagedInMemory()) RunStages({DMATRIX, DFORWARA, DBACK_A, DREAC_C});
                            },
-                           DSTRESS1And2});
+                           RefuseMechanism(mechanism, "DFORWARA"), DSTRESS1And2});
             }
         } else if (groups) {
-            RunStages({DSOLVE_1, DSOLVE_2B, DREAC_B, DSTRESS1And2});
+            RunStages({DSOLVE_1, DSOLVE_2B, RefuseMechanism(mechanism, "DSOLVE_2B"), DREAC_B, DSTRESS1And2});
         } else {
-            RunStages({DSOLVE_1, DSOLVE_2A, [] {
+            RunStages({DSOLVE_1, DSOLVE_2A, RefuseMechanism(mechanism, "DSOLVE_2A"), [] {
                            if (FtNodeSpringCount != 0) DREAC_A();
                        },
                        DSTRESS1And2});

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "analysis/listing.h"
 #include "analysis/output_units.h"
 #include "core/model.h"
 #include "core/paths.h"
@@ -52,7 +53,7 @@ void ForceBlock(std::vector<std::string>& out, int first, int last, const std::v
             double v = line.joint != nullptr ? Item(*line.joint, row)
                                              : combined.At(row, static_cast<std::size_t>(line.component));
             if (line.negate) v = -v;
-            text += FormatNumberText(analysis::ToOutputForce(v), "#######0.000");
+            text += analysis::SeparatedField(analysis::ToOutputForce(v), "#######0.000");
         }
         out.push_back(text + " ");
     }

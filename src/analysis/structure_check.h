@@ -1,0 +1,44 @@
+// Whether a model is a mechanism, decided from its structure alone: the
+// geometry, the member end conditions and rigid zones, which members carry
+// axial force or bending at all, the supports, the springs, the inclined
+// rollers switched on and the same-displacement groups. Section values and
+// loads play no part: every member is given unit axial and bending terms
+// (E = 1, A = L, I = L³/12) and every spring unit stiffness, and those
+// equations are eliminated node by node in the order of the in-core path.
+//
+// A pivot that falls far below its equation's assembled diagonal is settled
+// by the physical question: the motion that it stands for (the equation's
+// unknown 1, the later ones 0, the earlier ones back-substituted) has its
+// strain energy recomputed in long double from the members' deformations,
+// springs and group ties; a motion that strains nothing is a mechanism.
+//
+// Exempt are only the free rotations that the structure allows: on a frame,
+// the rotation of a node whose member ends are all pinned; on a grid, whose
+// members carry no torsion, the turn about the axis of the member (or the
+// parallel members) bending at a node, both rotations when none bends there.
+#pragma once
+
+#include <optional>
+
+#include "core/model.h"
+
+namespace korvel::analysis {
+
+// The first equation (in node order) that the structure cannot carry.
+struct MechanismAt {
+    int position = 0;   // node position 1..NodeCount
+    int direction = 0;  // 1, 2 or 3: X, Y, θ on frames; Z, θx, θy on grids
+    int equation = 0;   // 3·(position − 1) + direction
+};
+
+// Checks the model's structure: `mechanism` becomes its mechanism, or nothing
+// when it is stable. False (and nothing) when the check cannot be made: a
+// model whose elements or springs cannot be read (a node, section or length
+// fault), which the solver stages report themselves.
+bool CheckStructure(const core::AnalysisModelRec& model, std::optional<MechanismAt>& mechanism);
+
+// The mechanism of the model, or nothing when its structure is stable or
+// cannot be checked.
+std::optional<MechanismAt> FindMechanism(const core::AnalysisModelRec& model);
+
+}  // namespace korvel::analysis
