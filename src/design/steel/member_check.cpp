@@ -7,6 +7,7 @@
 #include "core/steel_shapes.h"
 #include "design/steel/check_rows.h"
 #include "design/steel/listing_file.h"
+#include "design/steel/steel_ratio.h"
 #include "design/steel/steel_run.h"
 #include "platform/numtext.h"
 
@@ -163,8 +164,19 @@ double DefaultF() {
     return 235 / core::CurrentModel.UnitFactor / 10;
 }
 
+// A member whose check ended with an error block: its positions without a
+// ratio are marked failed.
+void MarkFailed(int rowIndex) {
+    if (rowIndex < 0 || SteelRatio.Cols() <= static_cast<std::size_t>(rowIndex)) return;
+    for (std::size_t p = 1; p <= 3 && p < SteelRatio.Rows(); ++p) {
+        double& entry = SteelRatio.At(p, static_cast<std::size_t>(rowIndex));
+        if (entry < 0) entry = SteelRatioFailed;
+    }
+}
+
 void ReportError(const SteelMemberCheck& c, const MemberDataError& e) {
     PrintDesignError(c.ListingPath, c.ElemNo, e.message, e.detail);
+    MarkFailed(c.RowIndex);
 }
 
 // The member check up to its end or its first error block.
@@ -338,6 +350,7 @@ void CheckSteelMember(const std::string& listingPath, const SteelCondRec& cond, 
         // this member only.
         if (e.Number() == FileErrorNumber) throw;
         PrintDesignError(listingPath, member.ElemNo, "計算中に数値エラーが発生しました.", e.what());
+        MarkFailed(rowIndex);
     }
 }
 

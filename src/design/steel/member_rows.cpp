@@ -95,10 +95,13 @@ std::string ValueToGridText(double value) {
 }
 
 std::string RatioText(double left, double centre, double right) {
-    // The larger by value, left against centre first, then against right.
+    // A member whose check failed at any position, whatever the others hold.
+    if (left == SteelRatioFailed || centre == SteelRatioFailed || right == SteelRatioFailed) return "エラー";
+    // The larger by value, left against centre first, then against right;
+    // a negative one is no ratio.
     double r = centre > left ? centre : left;
     r = right > r ? right : r;
-    if (r == -1.0) return "";
+    if (r < 0) return "";
     return numtext::FormatMask(r, "#0.0#");
 }
 

@@ -55,7 +55,8 @@ std::optional<std::int16_t> MemberToGridText(int column, std::string_view text, 
 std::string ValueToGridText(double value);
 
 // "判定値": the largest of the three position ratios with the mask "#0.0#"
-// ("0.95", "1.0", "12.35"), empty when all three are -1.
+// ("0.95", "1.0", "12.35"); "エラー" when any is -2 (the member's check
+// failed), empty when none is a ratio (negative).
 std::string RatioText(double left, double centre, double right);
 
 // The 40 cell texts of a member record with its three ratios. A column's

@@ -139,6 +139,8 @@ public:
         return Finish();
     }
 
+    bool Refused() const { return m_refused; }
+
 private:
     void Add(const std::string& line) { m_lines.push_back(line); }
 
@@ -231,6 +233,7 @@ private:
 
     bool Refuse(std::initializer_list<const char*> texts)
     {
+        m_refused = true;
         Add("");
         for (const char* t : texts) Add(t);
         m_m.Passed = 0;
@@ -401,6 +404,7 @@ private:
     std::vector<std::string> m_lines;
     DesignForces m_f;
     bool m_hasC = false;
+    bool m_refused = false;
     bool m_hasT = false;
     core::TimberGradeRec m_grade;
     core::TimberSectionRec m_section;
@@ -485,14 +489,20 @@ std::string WoodCheckHeading(int row)
     }
 }
 
-std::vector<std::string> CheckWoodMemberBending(std::int16_t kind, WoodMemberRec& member)
+std::vector<std::string> CheckWoodMemberBending(std::int16_t kind, WoodMemberRec& member, bool* refused)
 {
-    return MemberCheck(kind, member, true).Run();
+    MemberCheck check(kind, member, true);
+    std::vector<std::string> lines = check.Run();
+    if (refused) *refused = check.Refused();
+    return lines;
 }
 
-std::vector<std::string> CheckWoodMemberAxial(std::int16_t kind, WoodMemberRec& member)
+std::vector<std::string> CheckWoodMemberAxial(std::int16_t kind, WoodMemberRec& member, bool* refused)
 {
-    return MemberCheck(kind, member, false).Run();
+    MemberCheck check(kind, member, false);
+    std::vector<std::string> lines = check.Run();
+    if (refused) *refused = check.Refused();
+    return lines;
 }
 
 void RunWoodDesign()
@@ -512,13 +522,15 @@ void RunWoodDesign()
         lines.push_back("");
         WoodMemberRec& m = d.Members(i);
         std::vector<std::string> block;
+        bool refused = false;
         if (m.Kind == UpperChord || m.Kind == LowerChord || m.Kind == Column) {
-            block = CheckWoodMemberBending(m.Kind, m);
+            block = CheckWoodMemberBending(m.Kind, m, &refused);
         } else if (m.Kind == Web || m.Kind == KneeBrace) {
-            block = CheckWoodMemberAxial(m.Kind, m);
+            block = CheckWoodMemberAxial(m.Kind, m, &refused);
         }
         lines.insert(lines.end(), block.begin(), block.end());
-        if (m.Passed == WoodTrue) d.Result(i) = 1;
+        if (refused) d.Result(i) = WoodResultError;
+        else if (m.Passed == WoodTrue) d.Result(i) = 1;
     }
 
     try {

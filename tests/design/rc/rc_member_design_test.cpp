@@ -630,7 +630,7 @@ TEST_F(RcMemberEnd, ClearLengthNotPositiveEndsTheMemberWithAnErrorBlock)
     EXPECT_EQ(rctest::ReadBytes(listing),
               rctest::ErrorBlock("7", "フェース長が材長に対して大きすぎます.", "ZL = 3  XA = 2  XB = 1.5"));
     EXPECT_TRUE(printed.empty());
-    EXPECT_EQ(RcRatio[2], 0);
+    EXPECT_EQ(RcRatio[2], RcRatioFailed);  // a failed member of a run
 }
 
 TEST_F(RcMemberEnd, NumericFaultEndsTheMemberWithAnErrorBlock)
@@ -642,7 +642,7 @@ TEST_F(RcMemberEnd, NumericFaultEndsTheMemberWithAnErrorBlock)
     EXPECT_FALSE(CheckRcMember(listing, c, r, 2));
     EXPECT_EQ(rctest::ReadBytes(listing), rctest::ErrorBlock("7", "計算中に数値エラーが発生しました.", "pt"));
     EXPECT_TRUE(printed.empty());
-    EXPECT_EQ(RcRatio[2], 0);
+    EXPECT_EQ(RcRatio[2], RcRatioFailed);
 }
 
 TEST_F(RcMemberEnd, RunMarkOneHandsTheResultOverAndStoresTheRatio)
