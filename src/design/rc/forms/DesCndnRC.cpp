@@ -445,8 +445,16 @@ void DesCndnRC::cmdOK_Click()
     const auto number = [](const QString& text) { return TypedNumber(text.toStdString()); };
     c.FCCA = number(cmbFC->currentText());
     if (c.FCCA <= 0) {
-        Substitute(si ? "コンクリート強度が負です。Fc21(N/mm2)を仮定しました。"
-                      : "コンクリート強度が負です。Fc210(kg/cm2)を仮定しました。");
+        // Say what is wrong: a number not above 0, or a text that is no
+        // number (letters, or one too large for a number).
+        bool isNumber = false;
+        try {
+            isNumber = numtext::IsCompleteNumber(cmbFC->currentText().toStdString());
+        } catch (const KorvelError&) {
+            isNumber = false;
+        }
+        const std::string fault = isNumber ? "コンクリート強度が０以下です。" : "コンクリート強度が数値ではありません。";
+        Substitute(fault + (si ? "Fc21(N/mm2)を仮定しました。" : "Fc210(kg/cm2)を仮定しました。"));
         c.FCCA = si ? 21 : 210;
     }
     c.NN = number(txtN->text());
