@@ -256,9 +256,9 @@ void DesListRC::Answer(const std::string& tag)
     Unload();
 }
 
-void DesListRC::CANCEL_Click() { Answer("BACK"); }
+void DesListRC::CANCEL_Click() { LeaveKeepingEdits("BACK"); }
 
-void DesListRC::cmdEnd_Click() { Answer("END"); }
+void DesListRC::cmdEnd_Click() { LeaveKeepingEdits("END"); }
 
 // --- Layout -------------------------------------------------------------------------------------
 
@@ -372,6 +372,21 @@ void DesListRC::OK_Click()
         ui::MsgBox(kFt031Message, ui::Buttons::Ok, kCaption, ui::Icon::Critical);
         return;
     }
+    if (!SaveGridRows()) return;
+    const bool ran = RunDesign();
+    if (ListingExists()) {
+        cmdPrint->setEnabled(true);
+        cmdKakunin->setEnabled(true);
+        if (ui::InputFormHostRegistered()) ui::TheInputFormHost().DesignListingWritten(2);
+    }
+    RcMembersToGridRows();
+    RedrawDesignDrawing();
+    if (!ran) return;
+    cmdKakunin_Click();
+}
+
+bool DesListRC::SaveGridRows()
+{
     FlexGrid& grid = Grid();
     const RcCellFault fault = RcGridToMembers(GridTexts(), RcCond.ICOL);
     if (fault.row != 0) {
@@ -384,25 +399,27 @@ void DesListRC::OK_Click()
         grid.setRow(fault.row);
         EnsureCellVisible(grid);
         grid.setFocus();
-        return;
+        return false;
     }
     try {
         WriteRcMemberFile();
     } catch (const KorvelError&) {
         ui::MsgBox("部材データファイルを保存できませんでした\n" + RcMemberFilePath().string(), ui::Buttons::Ok, kCaption,
                    ui::Icon::Critical);
-        return;
+        return false;
     }
-    const bool ran = RunDesign();
-    if (ListingExists()) {
-        cmdPrint->setEnabled(true);
-        cmdKakunin->setEnabled(true);
-        if (ui::InputFormHostRegistered()) ui::TheInputFormHost().DesignListingWritten(2);
-    }
-    RcMembersToGridRows();
-    RedrawDesignDrawing();
-    if (!ran) return;
-    cmdKakunin_Click();
+    Changed = false;
+    return true;
+}
+
+void DesListRC::LeaveKeepingEdits(const std::string& tag)
+{
+    // Rows typed since the last save are checked and written as the run
+    // writes them, so that the next visit shows them; the ratios shown stay
+    // those of the last run.
+    CommitEdit();
+    if (Changed && !SaveGridRows()) return;
+    Answer(tag);
 }
 
 void DesListRC::RedrawDesignDrawing()
