@@ -59,7 +59,6 @@ constexpr int kHeightTwips = 8130;
 constexpr int kButtonWidth = 1000;
 constexpr int kButtonHeight = 375;
 constexpr int kDefaultButtonWidth = 1335;
-constexpr int kButtonGap = 50;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
@@ -264,18 +263,10 @@ void DesListRC::cmdEnd_Click() { LeaveKeepingEdits("END"); }
 
 void DesListRC::PlaceExtraControls()
 {
-    // One row below the frame: 戻る, 計算実行 and 終了 at the right, 既定値に戻す,
-    // 結果印刷 and 結果確認 at the left, 50 twips apart.
-    const ui::Twips tw(*this);
-    const QGroupBox* frame = Frame[static_cast<std::size_t>(FrameIndex)];
-    const int top = frame->y() + frame->height() + tw.Y(kButtonGap);
-    const int gap = tw.X(kButtonGap);
-    cmdEnd->move(frame->x() + frame->width() - cmdEnd->width(), top);
-    cmdOK->move(cmdEnd->x() - gap - cmdOK->width(), top);
-    cmdCancel->move(cmdOK->x() - gap - cmdCancel->width(), top);
-    cmdDefault->move(0, top);
-    cmdPrint->move(cmdDefault->x() + cmdDefault->width() + gap, top);
-    cmdKakunin->move(cmdPrint->x() + cmdPrint->width() + gap, top);
+    // 戻る, 計算実行 and 終了 at the right, 既定値に戻す, 結果印刷 and 結果確認 at
+    // the left, 50 twips apart; the left ones below when the window is too
+    // narrow for one row.
+    PlaceButtonRows({cmdDefault, cmdPrint, cmdKakunin}, {cmdCancel, cmdOK, cmdEnd});
 }
 
 // --- Rows ----------------------------------------------------------------------------------------

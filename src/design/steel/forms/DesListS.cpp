@@ -346,13 +346,9 @@ void DesListS::Form_Activate()
 
 void DesListS::PlaceExtraControls()
 {
-    const ui::Twips tw(*this);
-    const int top = cmdOK->y();
-    cmdCancel->move(cmdOK->x() - tw.X(50) - cmdCancel->width(), top);
-    cmdDefault->move(cmdDefault->x(), top);
-    CmdDisp->move(cmdDefault->x() + cmdDefault->width() + tw.X(50), top);
-    cmdPrint->move(CmdDisp->x() + CmdDisp->width() + tw.X(50), top);
-    cmdKakunin->move(cmdPrint->x() + cmdPrint->width() + tw.X(50), top);
+    // 戻る, 計算実行 and 終了 at the right; the result buttons at the left,
+    // below them when the window is too narrow for one row.
+    PlaceButtonRows({cmdDefault, CmdDisp, cmdPrint, cmdKakunin}, {cmdCancel, cmdOK, cmdEnd});
 }
 
 // --- The rows ----------------------------------------------------------------------------

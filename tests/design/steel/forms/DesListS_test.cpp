@@ -27,6 +27,7 @@
 #include "core/settings.h"
 #include "core/view_data.h"
 #include "design/steel/forms/DesListS.h"
+#include "ui/input/input_form_font.h"
 #include "design/steel/member_file.h"
 #include "design/steel/member_rows.h"
 #include "drawing/drawing_state.h"
@@ -831,15 +832,27 @@ TEST_F(SteelList, TheButtonRowFollowsTheFrameAtAnySize)
     DesListS& l = OpenList();
     auto* sub = qobject_cast<QMdiSubWindow*>(l.parentWidget());
     ASSERT_NE(sub, nullptr);
-    for (const QSize size : {QSize(900, 500), QSize(60, 40), QSize(1200, 700)}) {
+    const ui::Twips tw(l);
+    const int gap = tw.X(50);
+    const int oneRow = l.cmdDefault->width() + l.CmdDisp->width() + l.cmdPrint->width() + l.cmdKakunin->width() +
+                       l.cmdCancel->width() + l.cmdOK->width() + l.cmdEnd->width() + 6 * gap;
+    for (const QSize size : {QSize(900, 500), QSize(60, 40), QSize(1200, 700), QSize(oneRow - 40, 500)}) {
         sub->resize(size);
         Settle();
         QGroupBox* frame = l.Frame[1];
         const int below = l.cmdOK->y() - (frame->y() + frame->height());
         EXPECT_NEAR(below, 50 * l.logicalDpiY() / 1440.0, 1.0) << size.width();
-        for (QPushButton* b : {l.cmdCancel, l.cmdDefault, l.CmdDisp, l.cmdPrint, l.cmdKakunin, l.cmdEnd})
-            EXPECT_EQ(b->y(), l.cmdOK->y()) << size.width();
+        for (QPushButton* b : {l.cmdCancel, l.cmdEnd}) EXPECT_EQ(b->y(), l.cmdOK->y()) << size.width();
+        // The result buttons share the row when there is room, else they go
+        // below it; 戻る and 計算実行 are never covered.
+        const bool twoRows = l.width() < oneRow;
+        const int leftTop = twoRows ? l.cmdOK->y() + l.cmdOK->height() + tw.Y(50) : l.cmdOK->y();
+        for (QPushButton* b : {l.cmdDefault, l.CmdDisp, l.cmdPrint, l.cmdKakunin})
+            EXPECT_EQ(b->y(), leftTop) << size.width();
         if (size.width() < 200) continue;
+        EXPECT_FALSE(l.cmdKakunin->geometry().intersects(l.cmdCancel->geometry())) << size.width();
+        for (QPushButton* b : {l.cmdCancel, l.cmdOK, l.cmdEnd, l.cmdKakunin})
+            EXPECT_TRUE(l.rect().contains(b->geometry())) << size.width();
         // Left to right: 既定値に戻す, 組み合わせ応力表示, 結果印刷, 結果確認, then 戻る, 計算実行, 終了.
         EXPECT_LT(l.cmdDefault->x(), l.CmdDisp->x());
         EXPECT_LT(l.CmdDisp->x(), l.cmdPrint->x());
