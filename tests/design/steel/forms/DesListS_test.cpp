@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -853,6 +854,9 @@ TEST_F(SteelList, TheButtonRowFollowsTheFrameAtAnySize)
         EXPECT_FALSE(l.cmdKakunin->geometry().intersects(l.cmdCancel->geometry())) << size.width();
         for (QPushButton* b : {l.cmdCancel, l.cmdOK, l.cmdEnd, l.cmdKakunin})
             EXPECT_TRUE(l.rect().contains(b->geometry())) << size.width();
+        // KORVEL_PICTURE names a PNG of the list at the narrow width, to look at.
+        if (const char* picture = std::getenv("KORVEL_PICTURE"); picture != nullptr && twoRows)
+            sub->grab().save(QString::fromLocal8Bit(picture));
         // Left to right: 既定値に戻す, 組み合わせ応力表示, 結果印刷, 結果確認, then 戻る, 計算実行, 終了.
         EXPECT_LT(l.cmdDefault->x(), l.CmdDisp->x());
         EXPECT_LT(l.CmdDisp->x(), l.cmdPrint->x());
