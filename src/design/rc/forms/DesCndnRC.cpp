@@ -13,6 +13,7 @@
 #include "design/rc/forms/rc_form_support.h"
 #include "design/rc/rc_conditions.h"
 #include "platform/numtext.h"
+#include "platform/error.h"
 #include "platform/qt/focus.h"
 #include "platform/qt/frmIcon.h"
 #include "platform/qt/guarded.h"
