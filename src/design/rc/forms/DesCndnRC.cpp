@@ -1,5 +1,7 @@
 #include "design/rc/forms/DesCndnRC.h"
 
+#include <cctype>
+
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -448,9 +450,11 @@ void DesCndnRC::cmdOK_Click()
     if (c.FCCA <= 0) {
         // Say what is wrong: a number not above 0, or a text that is no
         // number (letters, or one too large for a number).
-        bool isNumber = false;
+        const std::string typed = TrimBlanks(cmbFC->currentText().toStdString());
+        bool isNumber = !typed.empty() && (std::isdigit(static_cast<unsigned char>(typed[0])) != 0 ||
+                                           typed[0] == '-' || typed[0] == '+' || typed[0] == '.');
         try {
-            isNumber = numtext::IsCompleteNumber(cmbFC->currentText().toStdString());
+            numtext::Val(typed);
         } catch (const KorvelError&) {
             isNumber = false;
         }
