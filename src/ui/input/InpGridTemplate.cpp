@@ -687,12 +687,7 @@ void InpGridTemplate::InputGrid_KeyPress(int Index, int& KeyAscii)
     }
     KeyAscii = 0;
     if (!open) return;
-    m_selectOnOpen = typed == 0;
     StartEdit(Index, typed);
-    if (m_selectOnOpen && InputBox->hasFocus()) {
-        InputBox->selectAll();
-        m_selectOnOpen = false;
-    }
     QLineEdit* line = CurrentEditBox();
     TypedEdit() = false;
     line->setText(InputBox->text());
@@ -761,12 +756,7 @@ void InpGridTemplate::InputBox_Change()
 
 void InpGridTemplate::InputBox_GotFocus()
 {
-    if (m_selectOnOpen) {
-        InputBox->selectAll();
-        m_selectOnOpen = false;
-    } else {
-        InputBox->end(false);
-    }
+    InputBox->end(false);
     FlexGrid& grid = CurrentInputGrid();
     setTabOrder(&grid, InputBox);
     if (CurrentGrid != 0) grid.setFocusPolicy(Qt::ClickFocus);
@@ -790,11 +780,13 @@ void InpGridTemplate::InputBox_KeyPress(int& KeyAscii)
         return;
     }
     if (KeyAscii == 8) {
+        const int caret = InputBox->cursorPosition();
         QLineEdit* box = CurrentEditBox();
-        if (InputBox->hasSelectedText() || (InputBox->cursorPosition() > 0 && !box->text().isEmpty())) {
+        const QString line = box->text();
+        if (caret > 0 && !line.isEmpty()) {
             TypedEdit() = false;
             box->setEnabled(true);
-            box->setText(EditorTextAfterKey(8));
+            if (caret <= line.size()) box->setText(QString(line).remove(caret - 1, 1));
             TypedEdit() = true;
         }
         return;
@@ -807,64 +799,8 @@ void InpGridTemplate::InputBox_KeyPress(int& KeyAscii)
     QLineEdit* box = CurrentEditBox();
     TypedEdit() = false;
     box->setEnabled(true);
-    box->setText(EditorTextAfterKey(KeyAscii));
+    box->setText(box->text() + QChar(KeyAscii));
     TypedEdit() = true;
-}
-
-QString InpGridTemplate::EditorTextAfterKey(int KeyAscii) const
-{
-    QString text = InputBox->text();
-    if (InputBox->hasSelectedText()) {
-        const int start = InputBox->selectionStart();
-        text.remove(start, InputBox->selectedText().size());
-        if (KeyAscii != 8) text.insert(start, QChar(KeyAscii));
-        return text;
-    }
-    const int caret = std::clamp(InputBox->cursorPosition(), 0, static_cast<int>(text.size()));
-    if (KeyAscii == 8) {
-        if (caret > 0) text.remove(caret - 1, 1);
-    } else {
-        text.insert(caret, QChar(KeyAscii));
-    }
-    return text;
-}
-
-void InpGridTemplate::TabToCell(bool forward)
-{
-    FlexGrid& grid = CurrentInputGrid();
-    // The edit line holds an edit of the cell it took on focus.
-    if (Editing || (m_tag != "Init" && IsEditBox(QApplication::focusWidget()))) {
-        Editing = true;
-        CommitEdit();
-    } else {
-        LastRow = grid.Row();
-        LastCol = grid.Col();
-    }
-    const int first = std::max(grid.FixedCols(), 1);
-    const int lastCol = grid.Cols() - 1;
-    const int firstRow = std::max(grid.FixedRows(), 1);
-    int row = LastRow;
-    int col = LastCol;
-    if (forward) {
-        if (col >= lastCol) {
-            col = first;
-            if (row + 1 <= grid.Rows() - 1) ++row;
-        } else {
-            ++col;
-        }
-    } else {
-        if (col <= first) {
-            if (row > firstRow) {
-                --row;
-                col = lastCol;
-            }
-        } else {
-            --col;
-        }
-    }
-    grid.setCol(col);
-    grid.setRow(row);
-    grid.setFocus();
 }
 
 void InpGridTemplate::InputBox_LostFocus()
@@ -929,19 +865,6 @@ bool InpGridTemplate::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
-            // Tab writes the cell and moves on as Enter does; Shift+Tab moves
-            // back. Both stay in the grid.
-            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-            int gridIndex = -1;
-            for (std::size_t i = 0; i < InputGrid.size(); ++i)
-                if (InputGrid[i] != nullptr && watched == InputGrid[i]) gridIndex = static_cast<int>(i);
-            if (tab && (watched == InputBox || IsEditBox(watched) || gridIndex >= 0) &&
-                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-                if (gridIndex >= 0 && !Editing) CurrentGrid = static_cast<std::int16_t>(gridIndex);
-                TabToCell(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-                filtered = true;
-                return;
-            }
             std::int16_t keyCode = core::KeyCodeOf(*key);
             std::int16_t shift = core::ShiftStateOf(*key);
             if (keyCode != 0) {

@@ -217,12 +217,6 @@ private:
     void CommitAndFocusGrid();
     // The grid's height: whole rows in the frame.
     void FitGridHeight();
-    // Tab and Shift+Tab: the open edit is written and the next (or previous)
-    // cell becomes current, row by row as Enter moves.
-    void TabToCell(bool forward);
-    // The text the editor holds once the typed character (8: Backspace) has
-    // acted on its selection or at its caret.
-    QString EditorTextAfterKey(int KeyAscii) const;
     struct Block {
         int top, bottom, left, right;
     };
@@ -242,8 +236,5 @@ private:
     bool m_programUnload = false;
     bool m_unloaded = false;
     bool m_committing = false;
-    // Enter opened the editor: it takes the focus with its text selected, so
-    // that the next key replaces the text.
-    bool m_selectOnOpen = false;
     std::unique_ptr<korvel::core::InputFormRegistration> m_registration;
 };
