@@ -1,6 +1,7 @@
 #include "design/rc/rc_member_check.h"
 
 #include "design/rc/rc_bar_counts.h"
+#include "design/rc/rc_ratio.h"
 #include "design/rc/rc_result.h"
 #include "design/rc/rc_shear.h"
 #include "design/steel/listing_file.h"
@@ -38,6 +39,14 @@ void RequireFinite(const RcResultRec& r) {
     }
 }
 
+// A member of a run whose check ended with an error block.
+void MarkFailed(const RcCondRec& cond, int rowIndex) {
+    if (cond.RunMark != 1 || rowIndex < 0) return;
+    const auto i = static_cast<std::size_t>(rowIndex);
+    if (i >= RcRatio.size()) RcRatio.resize(i + 1, 0.0);
+    RcRatio[i] = RcRatioFailed;
+}
+
 }  // namespace
 
 bool CheckRcMember(const std::string& listingPath, const RcCondRec& cond, const RcMemberRec& row, int rowIndex,
@@ -45,6 +54,7 @@ bool CheckRcMember(const std::string& listingPath, const RcCondRec& cond, const 
     RcMemberWork work;
     if (const auto error = CheckRcInputs(work, cond, row)) {
         steel::PrintDesignError(listingPath, row.ElemNo, error->message, error->detail);
+        MarkFailed(cond, rowIndex);
         return false;
     }
     try {
@@ -55,10 +65,12 @@ bool CheckRcMember(const std::string& listingPath, const RcCondRec& cond, const 
         RequireFinite(MakeRcResult(work));
     } catch (const RcMemberFault& fault) {
         steel::PrintDesignError(listingPath, row.ElemNo, fault.Message, fault.Detail);
+        MarkFailed(cond, rowIndex);
         return false;
     } catch (const KorvelError& e) {
         if (e.Number() == steel::FileErrorNumber) throw;
         steel::PrintDesignError(listingPath, row.ElemNo, "計算中に数値エラーが発生しました.", e.what());
+        MarkFailed(cond, rowIndex);
         return false;
     }
     if (workOut) *workOut = work;

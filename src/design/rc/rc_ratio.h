@@ -12,6 +12,11 @@ namespace korvel::design::rc {
 // for an element not designed in the last run.
 inline std::vector<double> RcRatio;
 
+// The entry of a member whose check ended with an error block. Readers take
+// any entry not above 0 for "no ratio"; the member list shows this one as
+// "エラー".
+inline constexpr double RcRatioFailed = -2;
+
 // Mode 0 sizes RcRatio for CurrentModel's elements, every entry 0, and reads
 // SIG_RC when it exists; the first line that is not a number (or the end of
 // the file) ends the reading, leaving that entry and the later ones 0. Any

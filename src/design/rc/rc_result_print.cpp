@@ -116,6 +116,67 @@ std::string ColumnMuCells(const RcResultRec& r, int j) {
            R(r.ColumnCentreMuBottom[j], "##0.00", 6) + "       " + R(r.ColumnCentreMuTop[j], "##0.00", 6) + "   |";
 }
 
+// ---- Ultimate moments in an output unit other than t·m --------------------
+//
+// The ultimate moments follow the forces' output unit; with any unit but t·m
+// their cells are widened to 14 columns and the unit is named in the
+// headings, so that 1,000 kN·m and moments in N·m fit in the frame.
+
+bool MomentsInTonMetres() {
+    return core::OutputUnitSystem == 0 && analysis::SmallUnitFlag(core::OutputSmallUnit) == 0;
+}
+
+constexpr int kWideMuCell = 14;
+
+// One widened moment cell: the moment in the output unit, right-aligned.
+std::string WideMu(double tm) {
+    return " " + R(analysis::ToOutputForce(tm), "##0.00", kWideMuCell - 3) + "  ";
+}
+
+// text centred in w columns (a longer text stays whole).
+std::string Centred(const std::string& text, int w) {
+    const int n = textfile::SjisWidth(text);
+    if (n >= w) return text;
+    const int left = (w - n) / 2;
+    return std::string(static_cast<std::size_t>(left), ' ') + text +
+           std::string(static_cast<std::size_t>(w - n - left), ' ');
+}
+
+// text padded with blanks on the right to w columns.
+std::string Filled(const std::string& text, int w) {
+    const int n = textfile::SjisWidth(text);
+    return n >= w ? text : text + std::string(static_cast<std::size_t>(w - n), ' ');
+}
+
+// "-" × n around a label: the top rule of one widened cell.
+std::string WideRule(const std::string& label) {
+    const int n = kWideMuCell - textfile::SjisWidth(label) - 2;
+    return std::string(static_cast<std::size_t>(n / 2), '-') + " " + label + " " +
+           std::string(static_cast<std::size_t>(n - n / 2), '-');
+}
+
+std::string Dashes() { return std::string(kWideMuCell, '-'); }
+
+// The two headings "フェース Mu" and "芯 Mu" with the unit, each centred over
+// its pair of cells.
+std::string WideMuHeadings(int gap) {
+    const std::string unit = Trimmed(U("(t･m)"));
+    const int pair = 2 * kWideMuCell + 3;
+    const std::string line = Centred("**  フェース Mu " + unit + "  **", pair) +
+                             std::string(static_cast<std::size_t>(gap), ' ') + Centred("**  芯 Mu " + unit + "  **", pair);
+    return line.substr(0, line.find_last_not_of(' ') + 1);
+}
+
+std::string WideColumnMuCells(const RcResultRec& r, int j) {
+    return WideMu(r.ColumnFaceMuBottom[j]) + " " + WideMu(r.ColumnFaceMuTop[j]) + "| |" +
+           WideMu(r.ColumnCentreMuBottom[j]) + " " + WideMu(r.ColumnCentreMuTop[j]) + "|";
+}
+
+std::string WideGirderMuCells(double faceLeft, double faceRight, double centreLeft, double centreRight) {
+    return " |" + WideMu(faceLeft) + "|" + WideMu(faceRight) + "|  |" + WideMu(centreLeft) + "|" + WideMu(centreRight) +
+           "|";
+}
+
 void ColumnTable(Lines& out, const RcResultRec& r) {
     const std::string moment = "  " + U("(t･m)") + "  ";
     const std::string force = "  " + U("(t)") + "  ";
@@ -129,7 +190,17 @@ void ColumnTable(Lines& out, const RcResultRec& r) {
     out.push_back("    Q(下)" + force + Cases(r, 5));
     out.push_back("    Q(上)" + force + Cases(r, 6) + Fc(r, r.ColumnBarGrade));
     out.emplace_back();
-    if (r.ColumnShearFormula > 1) {
+    if (r.ColumnShearFormula > 1 && !MomentsInTonMetres()) {
+        const std::string pair = "+" + WideRule("柱脚") + "+" + WideRule("柱頭") + "+";
+        const std::string closed = "+" + Dashes() + "+" + Dashes() + "+";
+        out.push_back(Filled("      **   鉄筋量   **             **  配筋  **", 71) + WideMuHeadings(1));
+        out.push_back("+--- 柱脚 ---+--- 柱頭 ---+ +--- 柱脚 ---+--- 柱頭 ---+         +------" + pair + " " + pair);
+        out.push_back(ColumnBarRow(r) + "         | 圧縮 |" + WideColumnMuCells(r, 1));
+        out.push_back("+------------+------------+ +------------+------------+         | 引張 |" + WideColumnMuCells(r, 2));
+        out.push_back(std::string(64, ' ') + "+------" + closed + " " + closed);
+        out.emplace_back();
+        out.emplace_back();
+    } else if (r.ColumnShearFormula > 1) {
         out.emplace_back(
             "      **   鉄筋量   **             **  配筋  **                                 **   フェース Mu  **"
             "          **  芯 Mu   **");
@@ -185,7 +256,20 @@ void GirderTable(Lines& out, const RcResultRec& r) {
     out.push_back(shearLeft);
     out.push_back("    Q(右)" + force + Cases(r, 6) + Fc(r, r.GirderBarGrade));
     out.emplace_back();
-    if (wide) {
+    if (wide && !MomentsInTonMetres()) {
+        const std::string pair = "+" + WideRule("左") + "+" + WideRule("右") + "+";
+        const std::string closed = "+" + Dashes() + "+" + Dashes() + "+";
+        out.push_back(Filled("                 **  鉄筋量  **                       **  配筋  **", 78) +
+                      WideMuHeadings(2));
+        out.push_back("+------+--- 左 ---+--- 中 ---+--- 右 ---+  +--- 左 ---+--- 中 ---+--- 右 ---+ " + pair + "  " +
+                      pair);
+        out.push_back(GirderBarRow(r, 1) + WideGirderMuCells(r.GirderFaceMuTopLeft, r.GirderFaceMuTopRight,
+                                                             r.GirderCentreMuTopLeft, r.GirderCentreMuTopRight));
+        out.push_back(GirderBarRow(r, 2) + WideGirderMuCells(r.GirderFaceMuBottomLeft, r.GirderFaceMuBottomRight,
+                                                             r.GirderCentreMuBottomLeft, r.GirderCentreMuBottomRight));
+        out.push_back("+------+----------+----------+----------+  +----------+----------+----------+ " + closed + "  " +
+                      closed);
+    } else if (wide) {
         out.emplace_back(
             "                 **  鉄筋量  **                       **  配筋  **              **  フェース Mu  **"
             "        **  芯 Mu  **");

@@ -29,22 +29,26 @@ void ColumnMoments(RcMemberWork& w) {
     const double XB = w.XB;
     for (int j = 1; j <= 2; ++j) {
         w.FootFaceMu[j] = w.HeadFaceMu[j] = w.FootNodeMu[j] = w.HeadNodeMu[j] = 0;
-        // The long-term axial force at the head plus the additional force, t.
-        const double N = w.DesignForces[kLongTerm][kNJ] + w.Member.EAX[j];
+        // Each end's long-term axial force plus the additional force, t: the
+        // head's for the head, the foot's for the foot, as the listing prints them.
+        const double NHead = w.DesignForces[kLongTerm][kNJ] + w.Member.EAX[j];
+        const double NFoot = w.DesignForces[kLongTerm][kNI] + w.Member.EAX[j];
         const double Nmax = 0.001 * (BB * DD * Fc + w.ag * GC * sigmaY);
         const double Nmin = -0.001 * w.ag * GC * sigmaY;
+        const auto outside = [&](double N) { return N > Nmax || N <= Nmin; };
         double MuFoot = 0;
         double MuHead = 0;
-        if (N > Nmax || N <= Nmin) {
+        if (outside(NHead) || outside(NFoot)) {
             w.ShearDesignStatus = 2;
         } else if (c.MultiLayerFlag == 0) {
-            MuFoot = RcColumnUltimateMoment(N, BB, DD, Fc, sigmaY, GC, w.BarCount[1][1] * a, w.ag, false, 0);
-            MuHead = RcColumnUltimateMoment(N, BB, DD, Fc, sigmaY, GC, w.BarCount[3][1] * a, w.ag, false, 0);
+            MuFoot = RcColumnUltimateMoment(NFoot, BB, DD, Fc, sigmaY, GC, w.BarCount[1][1] * a, w.ag, false, 0);
+            MuHead = RcColumnUltimateMoment(NHead, BB, DD, Fc, sigmaY, GC, w.BarCount[3][1] * a, w.ag, false, 0);
         } else {
             const double foot = w.BarCount[1][1] * a;
             const double head = w.BarCount[3][1] * a;
-            MuFoot = MuHead = RcColumnUltimateMoment(N, BB, DD, Fc, sigmaY, GC, head > foot ? head : foot, w.ag, true,
-                                                     c.ZHASHII);
+            const double at = head > foot ? head : foot;
+            MuFoot = RcColumnUltimateMoment(NFoot, BB, DD, Fc, sigmaY, GC, at, w.ag, true, c.ZHASHII);
+            MuHead = RcColumnUltimateMoment(NHead, BB, DD, Fc, sigmaY, GC, at, w.ag, true, c.ZHASHII);
         }
         // ΣMb: YIELD1 holds the sums at the column head, YIELD2 at the foot.
         const double sumHead = w.Member.YIELD1[j];

@@ -7,6 +7,7 @@
 #include "core/steel_shapes.h"
 #include "design/steel/check_rows.h"
 #include "design/steel/listing_file.h"
+#include "design/steel/steel_ratio.h"
 #include "design/steel/steel_run.h"
 #include "platform/numtext.h"
 
@@ -50,6 +51,11 @@ std::optional<MemberDataError> ConditionError(const SteelMemberCheck& c, const S
     if (!ZeroOrOne(c.IHABA)) return Error("幅厚比考慮フラグが０，１以外です.", "IHABA = " + I(c.IHABA));
     if (!ZeroOrOne(c.JFace)) return Error("フェ-ス応力採用フラグが０，１以外です.", "JFace = " + I(c.JFace));
     if (!ZeroOrOne(c.KWEB)) return Error("端部断面係数ウエブ考慮フラグが０，１以外です.", "KWEB = " + I(c.KWEB));
+    return std::nullopt;
+}
+
+// The rules of the member row itself.
+std::optional<MemberDataError> RowError(const SteelMemberCheck& c) {
     if (c.ZL <= 0) return Error("材長が０以下です.", "ZL = " + R(c.ZL));
     if (!ZeroOrOne(c.ISS)) return Error("部材種別が0,1以外です.", "ISS = " + I(c.ISS));
     if (c.ISS == 1 && !ZeroOrOne(c.IsMy)) return Error("直交応力考慮フラグが0,1以外です.", "IsMy = " + I(c.IsMy));
@@ -163,8 +169,19 @@ double DefaultF() {
     return 235 / core::CurrentModel.UnitFactor / 10;
 }
 
+// A member whose check ended with an error block: its positions without a
+// ratio are marked failed.
+void MarkFailed(int rowIndex) {
+    if (rowIndex < 0 || SteelRatio.Cols() <= static_cast<std::size_t>(rowIndex)) return;
+    for (std::size_t p = 1; p <= 3 && p < SteelRatio.Rows(); ++p) {
+        double& entry = SteelRatio.At(p, static_cast<std::size_t>(rowIndex));
+        if (entry < 0) entry = SteelRatioFailed;
+    }
+}
+
 void ReportError(const SteelMemberCheck& c, const MemberDataError& e) {
     PrintDesignError(c.ListingPath, c.ElemNo, e.message, e.detail);
+    MarkFailed(c.RowIndex);
 }
 
 // The member check up to its end or its first error block.
@@ -296,10 +313,23 @@ SteelMemberCheck CopyMemberInputs(const std::string& listingPath, const SteelCon
 std::optional<MemberDataError> FirstInputError(const SteelMemberCheck& c, const SteelCondRec& cond,
                                                const SteelMemberRec& member) {
     if (auto e = ConditionError(c, cond, member)) return e;
+    return MemberRowError(c);
+}
+
+std::optional<MemberDataError> MemberRowError(const SteelMemberCheck& c) {
+    if (auto e = RowError(c)) return e;
     const int positions = c.NN < 0 || c.NN > 9 ? 1 : SectionPositionCount(c);
     for (int p = 1; p <= positions; ++p)
         if (auto e = DimensionError(c, p)) return e;
     return BracingError(c);
+}
+
+std::optional<MemberDataError> MemberRowInputError(const SteelCondRec& cond, const SteelMemberRec& member) {
+    try {
+        return MemberRowError(CopyMemberInputs("", cond, member, -1));
+    } catch (const KorvelError& e) {
+        return MemberDataError{"計算中に数値エラーが発生しました.", e.what()};
+    }
 }
 
 void CompleteHShapeTable(const SteelMemberCheck& c) {
@@ -338,6 +368,7 @@ void CheckSteelMember(const std::string& listingPath, const SteelCondRec& cond, 
         // this member only.
         if (e.Number() == FileErrorNumber) throw;
         PrintDesignError(listingPath, member.ElemNo, "計算中に数値エラーが発生しました.", e.what());
+        MarkFailed(rowIndex);
     }
 }
 

@@ -95,10 +95,13 @@ std::string ValueToGridText(double value) {
 }
 
 std::string RatioText(double left, double centre, double right) {
-    // The larger by value, left against centre first, then against right.
+    // A member whose check failed at any position, whatever the others hold.
+    if (left == SteelRatioFailed || centre == SteelRatioFailed || right == SteelRatioFailed) return "エラー";
+    // The larger by value, left against centre first, then against right;
+    // a negative one is no ratio.
     double r = centre > left ? centre : left;
     r = right > r ? right : r;
-    if (r == -1.0) return "";
+    if (r < 0) return "";
     return numtext::FormatMask(r, "#0.0#");
 }
 
@@ -184,6 +187,16 @@ void MemberTextsToRow(const MemberRowTexts& cells, SteelMemberRec& m) {
     m.LB = number(ColDirectLb);
     m.MomentState = static_cast<std::int16_t>(WordCode(StateWords, trimmed(ColMomentState)));
     m.MomentCurvature = static_cast<std::int16_t>(WordCode(CurvatureWords, trimmed(ColMomentCurvature)));
+}
+
+void MemberBufferToRow(const std::vector<std::string>& buffer, SteelMemberRec& record) {
+    MemberRowTexts cells;
+    std::size_t k = 0;
+    for (int c = 0; c < MemberColumnCount && k < buffer.size(); ++c) {
+        if (c == ColRatio) continue;
+        cells[static_cast<std::size_t>(c)] = buffer[k++];
+    }
+    MemberTextsToRow(cells, record);
 }
 
 std::vector<MemberRowTexts> SteelMembersToRowTexts() {

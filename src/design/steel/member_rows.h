@@ -55,7 +55,8 @@ std::optional<std::int16_t> MemberToGridText(int column, std::string_view text, 
 std::string ValueToGridText(double value);
 
 // "判定値": the largest of the three position ratios with the mask "#0.0#"
-// ("0.95", "1.0", "12.35"), empty when all three are -1.
+// ("0.95", "1.0", "12.35"); "エラー" when any is -2 (the member's check
+// failed), empty when none is a ratio (negative).
 std::string RatioText(double left, double centre, double right);
 
 // The 40 cell texts of a member record with its three ratios. A column's
@@ -69,6 +70,11 @@ MemberRowTexts MemberRowToTexts(SteelMemberRec& record, double left, double cent
 // not show keep their values. A brace count beyond the 16-bit range, or a
 // number too large for a double ("1E999"), raises KorvelError 6.
 void MemberTextsToRow(const MemberRowTexts& cells, SteelMemberRec& record);
+
+// A row as the condition dialogs hand it over (the grid's cells from column
+// 0, the ratio column left out) read into the record as MemberTextsToRow
+// reads the cells.
+void MemberBufferToRow(const std::vector<std::string>& buffer, SteelMemberRec& record);
 
 // The rows the member grid shows: reloads SteelRatio from SIG_S, sets
 // FtLoadCaseCount to SteelCond.NLoad and gives the texts of rows 1 to

@@ -84,6 +84,10 @@ std::string P4(const SteelResultRec& r) {
     return "　( A'=" + M(r.APrime, "###0.0") + "(cm2)  As'=" + M(r.AsPrime, "###0.0") + "(cm2)  Zx'=" +
            M(r.ZxPrime, "#####0") + "(cm3) )";
 }
+// An angle beam's welded-end line without the primed values it never uses.
+std::string P3Angle(const SteelResultRec& r) {
+    return "　( Zf =" + M(r.Zf, "#####0") + "(cm3)  Zj =" + M(r.ZjFactor * r.Zx, "#####0") + "(cm3)";
+}
 std::string P5(const SteelResultRec& r) {
     return "　( A =" + M(r.A, "###0.0") + "(cm2)  Asx=" + M(r.As, "###0.0") + "(cm2)  Asy=" + M(r.Asy, "###0.0") +
            "(cm2)  Zx =" + M(r.Zx, "#####0") + "(cm3)  Zy =" + M(r.Zy, "#####0") + "(cm3) )";
@@ -136,7 +140,6 @@ std::vector<std::string> SteelResultLines(const SteelResultRec& r) {
         switch (r.NN) {
         case 1:
         case 6:
-        case 8:
             if (column) {
                 out.push_back(P2(r));
                 out.push_back(P4(r));
@@ -144,6 +147,18 @@ std::vector<std::string> SteelResultLines(const SteelResultRec& r) {
                 out.push_back(P1(r));
                 out.push_back(P3(r));
             }
+            break;
+        case 8:
+            // An angle: no welded-end values.
+            if (column) {
+                out.push_back(P2(r));
+            } else {
+                out.push_back(P1(r));
+                out.push_back(P3Angle(r));
+            }
+            break;
+        case 9:
+            out.push_back(P2(r));
             break;
         case 2:
             out.push_back(P1(r));

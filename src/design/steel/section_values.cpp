@@ -170,14 +170,8 @@ SectionOutcome AnglePath(const SectionInput& in, SectionValues& sv) {
     sv.iT = Root(Div(IT, AT));
     const double Ixf = Be * (a * a * a - (a - t) * (a - t) * (a - t)) / 120000;
     sv.Zf = Div(20 * Ixf, a);
-    const double Ls = a - t - 2 * in.SCARAP;
-    const double Ixw = Ixf + t * Ls * Ls * Ls / 120000;
-    sv.ZxPrime = Div(20 * Ixw, a);
-    sv.AsPrime = Ls * t / 100;
-    if (sv.AsPrime <= 0)
-        return {true, "部材寸法が不正です。スカラップ寸法が影響している可能性があります。",
-                "ASSCA = " + numtext::ShortForm(sv.AsPrime)};
-    sv.APrime = 2 * b * t / 100 + sv.AsPrime;
+    // An angle has no weld rows: the values of the welded end (A', As', Zx')
+    // are neither computed nor tested, whatever the scallop.
     if (in.ISS == 0) sv.ZjFactor = JointFactor(a, b, t, t, a - t, sv.Zx);
     return {};
 }
@@ -328,7 +322,8 @@ SectionOutcome SectionValuesAt(const SectionInput& in, SectionValues& sv) {
     if (outcome.Fault || sv.SecErr != 0) return outcome;
     bool usable = PositiveFinite(sv.A) && PositiveFinite(sv.As) && PositiveFinite(sv.Zx) && PositiveFinite(sv.Zy) &&
                   PositiveFinite(sv.ix) && PositiveFinite(sv.iy);
-    if (open) usable = usable && PositiveFinite(sv.iT) && PositiveFinite(sv.ZxPrime);
+    if (open) usable = usable && PositiveFinite(sv.iT);
+    if (open && in.NN != 8 && in.NN != 9) usable = usable && PositiveFinite(sv.ZxPrime);
     if (!usable) sv.SecErr = 1;
     return outcome;
 }

@@ -46,8 +46,8 @@ struct SectionValues {
 
 // What became of the step.
 struct SectionOutcome {
-    // True when the scallops leave no web at the welded end: the member
-    // check ends with the error block of message and detail.
+    // True when the scallops leave no web at the welded end of an H shape or
+    // channel: the member check ends with the error block of message and detail.
     bool Fault = false;
     std::string Message;
     std::string Detail;
@@ -61,8 +61,9 @@ double JointDeductionWidth(double B);
 // that cannot be used: a non-positive area of an H, channel or angle, a pipe
 // beyond its diameter-thickness limit, and (where the formulas would
 // otherwise give them) a division by zero, the root of a negative value or an
-// A, As, Zx, Zy, ix, iy (open sections also iT, Zx') that is not positive and
-// finite.
+// A, As, Zx, Zy, ix, iy (open sections also iT; H shapes and channels Zx')
+// that is not positive and finite. Angles leave the welded-end values A', As'
+// and Zx' at 0: no check of theirs reads them.
 SectionOutcome SectionValuesAt(const SectionInput& in, SectionValues& sv);
 
 }  // namespace korvel::steel

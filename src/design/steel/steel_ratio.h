@@ -6,6 +6,12 @@
 
 namespace korvel::steel {
 
+// The ratio entry of a position that was not designed, and of a position of a
+// member whose check ended with an error block. Readers take any negative
+// entry for "no ratio"; the member list shows the failed member as "エラー".
+inline constexpr double SteelRatioNone = -1;
+inline constexpr double SteelRatioFailed = -2;
+
 // Mode 0 sizes SteelRatio for the current model's elements, sets every
 // position to -1 and reads SIG_S when it exists; reading stops after the
 // first element with a failed read (a missing or incomplete number). Any

@@ -90,6 +90,7 @@ const char* const NoSectionText = "※ 断面テーブルに断面の登録が�
 const char* const NoGradeText = "※ 材種テーブルに材種グレードの登録が無いため、断面算定をおこなえません ";
 const char* const RegisterText = "※ 登録してから断面算定を行ってください ";
 const char* const ZeroText = "※ 断面性能または許容応力度が０のため、断面算定をおこなえません ";
+const char* const NoBucklingLengthText = "※ 部材座屈長が０以下のため、断面算定をおこなえません ";
 
 // Design forces N(k, c) (tension positive) and M(k, c) >= 0 in N and N·m,
 // rounded to 0.1 as printed.
@@ -137,6 +138,8 @@ public:
         Checks();
         return Finish();
     }
+
+    bool Refused() const { return m_refused; }
 
 private:
     void Add(const std::string& line) { m_lines.push_back(line); }
@@ -221,12 +224,16 @@ private:
 
         if (s <= 0) return Refuse({NoSectionText, RegisterText});
         if (g <= 0) return Refuse({NoGradeText, RegisterText});
+        // A compressed member needs its buckling length: 0 (or a blank or a
+        // text, read as 0) would make λ 0 and fk the full compressive stress.
+        if (m_hasC && !(numtext::Val(m_m.BucklingLength) > 0)) return Refuse({NoBucklingLengthText});
         if (!Computable()) return Refuse({ZeroText});
         return true;
     }
 
     bool Refuse(std::initializer_list<const char*> texts)
     {
+        m_refused = true;
         Add("");
         for (const char* t : texts) Add(t);
         m_m.Passed = 0;
@@ -397,6 +404,7 @@ private:
     std::vector<std::string> m_lines;
     DesignForces m_f;
     bool m_hasC = false;
+    bool m_refused = false;
     bool m_hasT = false;
     core::TimberGradeRec m_grade;
     core::TimberSectionRec m_section;
@@ -481,14 +489,20 @@ std::string WoodCheckHeading(int row)
     }
 }
 
-std::vector<std::string> CheckWoodMemberBending(std::int16_t kind, WoodMemberRec& member)
+std::vector<std::string> CheckWoodMemberBending(std::int16_t kind, WoodMemberRec& member, bool* refused)
 {
-    return MemberCheck(kind, member, true).Run();
+    MemberCheck check(kind, member, true);
+    std::vector<std::string> lines = check.Run();
+    if (refused) *refused = check.Refused();
+    return lines;
 }
 
-std::vector<std::string> CheckWoodMemberAxial(std::int16_t kind, WoodMemberRec& member)
+std::vector<std::string> CheckWoodMemberAxial(std::int16_t kind, WoodMemberRec& member, bool* refused)
 {
-    return MemberCheck(kind, member, false).Run();
+    MemberCheck check(kind, member, false);
+    std::vector<std::string> lines = check.Run();
+    if (refused) *refused = check.Refused();
+    return lines;
 }
 
 void RunWoodDesign()
@@ -508,13 +522,15 @@ void RunWoodDesign()
         lines.push_back("");
         WoodMemberRec& m = d.Members(i);
         std::vector<std::string> block;
+        bool refused = false;
         if (m.Kind == UpperChord || m.Kind == LowerChord || m.Kind == Column) {
-            block = CheckWoodMemberBending(m.Kind, m);
+            block = CheckWoodMemberBending(m.Kind, m, &refused);
         } else if (m.Kind == Web || m.Kind == KneeBrace) {
-            block = CheckWoodMemberAxial(m.Kind, m);
+            block = CheckWoodMemberAxial(m.Kind, m, &refused);
         }
         lines.insert(lines.end(), block.begin(), block.end());
-        if (m.Passed == WoodTrue) d.Result(i) = 1;
+        if (refused) d.Result(i) = WoodResultError;
+        else if (m.Passed == WoodTrue) d.Result(i) = 1;
     }
 
     try {

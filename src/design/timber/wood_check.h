@@ -30,8 +30,15 @@ std::string WoodCheckHeading(int row);
 // write the blank-free grade and section names back and set Passed (-1 when
 // every check is satisfied, 0 otherwise). They read WoodCombinationUsed,
 // the region of WoodDesignData and the timber tables.
-std::vector<std::string> CheckWoodMemberBending(std::int16_t kind, WoodMemberRec& member);
-std::vector<std::string> CheckWoodMemberAxial(std::int16_t kind, WoodMemberRec& member);
+// refused, when given, is set to whether the block ended without the checks
+// (a section or grade not in its table, a value of 0 that the checks divide
+// by, a compressed member without a buckling length).
+std::vector<std::string> CheckWoodMemberBending(std::int16_t kind, WoodMemberRec& member, bool* refused = nullptr);
+std::vector<std::string> CheckWoodMemberAxial(std::int16_t kind, WoodMemberRec& member, bool* refused = nullptr);
+
+// The Result of a member whose block ended without the checks: the member
+// list shows it as "エラー" (1 passed, 0 failed, other values not judged).
+inline constexpr std::int16_t WoodResultError = -2;
 
 // The listing of the analysis work folder and its name in the result folder.
 inline constexpr const char* WoodListingFileName = "DSNW";

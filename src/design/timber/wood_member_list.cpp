@@ -1,6 +1,7 @@
 #include "design/timber/wood_member_list.h"
 
 #include "design/timber/wood_bulk_kind.h"
+#include "design/timber/wood_check.h"
 #include "platform/numtext.h"
 #include "platform/zentil.h"
 
@@ -27,7 +28,7 @@ WoodGridRow WoodMemberGridRow(const WoodDesignRec& rec, int i)
     c[0] = numtext::PlainDigits(m.ElemNo);
     c[1] = numtext::PlainDigits(m.NodeI) + "-" + numtext::PlainDigits(m.NodeJ);
     c[2] = run ? "実行" : "";
-    c[3] = !run ? "" : result == 1 ? "OK" : result == 0 ? "NG" : "";
+    c[3] = !run ? "" : result == 1 ? "OK" : result == 0 ? "NG" : result == WoodResultError ? "エラー" : "";
     row.KindKnown = m.Kind >= 0 && m.Kind <= 4;
     if (row.KindKnown) c[4] = WoodKindNames[static_cast<std::size_t>(m.Kind)];
     c[5] = m.Tension == 0 ? "圧縮" : "引張";

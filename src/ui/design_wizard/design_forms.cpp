@@ -3,7 +3,11 @@
 
 #include <QEvent>
 #include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -41,6 +45,31 @@ private:
     QEventLoop& m_loop;
 };
 
+// The design drawing window ("Model") that the wizard opened before the list
+// goes beside the list, in the room the main window has to the list's right;
+// with too little room the list gives the drawing the right third.
+QWidget* WithDrawingBeside(QWidget* list)
+{
+    auto* listSub = list != nullptr ? qobject_cast<QMdiSubWindow*>(list->parentWidget()) : nullptr;
+    QMdiArea* area = listSub != nullptr ? listSub->mdiArea() : nullptr;
+    if (area == nullptr) return list;
+    QMdiSubWindow* drawing = nullptr;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (sub != listSub && sub->widget() != nullptr && sub->widget()->objectName() == "Model") drawing = sub;
+    if (drawing == nullptr) return list;
+    const int width = area->viewport()->width();
+    const int least = std::max(width / 3, 1);
+    QRect listRect = listSub->geometry();
+    if (width - listRect.right() - 1 < least) {
+        listRect.moveLeft(0);
+        listRect.setWidth(std::max(width - least, 1));
+        listSub->setGeometry(listRect);
+    }
+    const int left = listRect.right() + 1;
+    drawing->setGeometry(left, listRect.top(), std::max(width - left, 1), listRect.height());
+    return list;
+}
+
 }  // namespace
 
 void ShowWindowModally(QWidget* window)
@@ -72,7 +101,7 @@ DesignForms ProgramDesignForms()
         ShowWindowModally(new DesLdCS(opener, parent));
     };
     forms.SteelList = [](forms::OpenerTag& opener, QWidget* parent) -> QWidget* {
-        return design::steel::forms::DesListS::Open(opener, parent);
+        return WithDrawingBeside(design::steel::forms::DesListS::Open(opener, parent));
     };
     forms.RcLoadCases = [](forms::OpenerTag& opener, QWidget* parent) {
         design::rc::forms::DesLdCRC dialog(opener, parent);
@@ -83,7 +112,7 @@ DesignForms ProgramDesignForms()
         dialog.exec();
     };
     forms.RcList = [](forms::OpenerTag& opener, QWidget* parent) -> QWidget* {
-        return design::rc::forms::DesListRC::Open(opener, parent);
+        return WithDrawingBeside(design::rc::forms::DesListRC::Open(opener, parent));
     };
     forms.TimberConditions = [](forms::OpenerTag& opener, QWidget* parent) {
         design::timber::DesCndnWood::Open(opener, parent);

@@ -186,7 +186,7 @@ bool LoadDesignRatios(int kind)
         for (std::size_t k = 1; k < entries.size() && k < table.Cols(); ++k) {
             for (std::size_t j = 1; j <= 3; ++j) {
                 double& value = table.At(j, k);
-                if (value == -1) value = j == 1 ? 0.0 : table.At(j - 1, k);
+                if (value < 0) value = j == 1 ? 0.0 : table.At(j - 1, k);  // any negative: no ratio
             }
             if (entries[k] == 0) continue;
             for (std::size_t j = 1; j <= 3; ++j) core::ViewElements[entries[k]].SteelRatio[j] = table.At(j, k);
@@ -195,7 +195,7 @@ bool LoadDesignRatios(int kind)
         design::rc::LoadSaveRcRatio(0);
         const auto& ratio = design::rc::RcRatio;
         for (std::size_t k = 1; k < entries.size() && k < ratio.size(); ++k) {
-            if (entries[k] != 0) core::ViewElements[entries[k]].RcRatio = ratio[k];
+            if (entries[k] != 0) core::ViewElements[entries[k]].RcRatio = ratio[k] < 0 ? 0.0 : ratio[k];
         }
     }
     return true;

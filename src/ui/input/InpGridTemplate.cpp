@@ -394,11 +394,7 @@ void InpGridTemplate::Form_Resize()
 
     const int gridWidth = std::min(frame->width() - grid.x(), NeededGridWidth());
     if (gridWidth >= 0) grid.resize(gridWidth, grid.height());
-    const int rowHeight = grid.RowHeight(0);
-    const int room = frame->height() - grid.y() - 10;
-    // Whole rows plus the grid's own border (the 6 pixels of the original
-    // grid control's border are 2 here).
-    if (room >= 0 && rowHeight > 0) grid.resize(grid.width(), room / rowHeight * rowHeight + 2 * grid.frameWidth());
+    FitGridHeight();
     InputEditBox->resize(grid.width(), InputEditBox->height());
 
     const int okTop = frameTop + frame->height() + tw.Y(50);
@@ -406,6 +402,54 @@ void InpGridTemplate::Form_Resize()
     CANCEL->move(cancelLeft, okTop);
     OK->move(cancelLeft - tw.X(50) - OK->width(), okTop);
     PlaceExtraControls();
+}
+
+void InpGridTemplate::FitGridHeight()
+{
+    QGroupBox* frame = Frame[FrameIndex];
+    FlexGrid& grid = *InputGrid[GridIndex];
+    const int rowHeight = grid.RowHeight(0);
+    const int room = frame->height() - grid.y() - 10;
+    // Whole rows plus the grid's own border (the 6 pixels of the original
+    // grid control's border are 2 here).
+    if (room >= 0 && rowHeight > 0) grid.resize(grid.width(), room / rowHeight * rowHeight + 2 * grid.frameWidth());
+}
+
+void InpGridTemplate::PlaceButtonRows(const std::vector<QWidget*>& left, const std::vector<QWidget*>& right)
+{
+    const ui::Twips tw(*this);
+    const int gap = tw.X(50);
+    const auto widthOf = [gap](const std::vector<QWidget*>& group) {
+        int w = 0;
+        for (const QWidget* b : group) w += b->width() + gap;
+        return group.empty() ? 0 : w - gap;
+    };
+    int rowHeight = 0;
+    for (const auto* group : {&left, &right})
+        for (const QWidget* b : *group) rowHeight = std::max(rowHeight, b->height());
+    QGroupBox* frame = Frame[FrameIndex];
+    const int frameRight = frame->x() + frame->width();
+    const bool twoRows = !left.empty() && widthOf(left) + gap > frameRight - widthOf(right);
+    if (twoRows) {
+        // Form_Resize sized the frame for one row: the second comes off it.
+        const int spare = rowHeight + tw.Y(50);
+        if (frame->height() - spare > 0) {
+            frame->resize(frame->width(), frame->height() - spare);
+            FitGridHeight();
+        }
+    }
+    const int top = frame->y() + frame->height() + tw.Y(50);
+    int x = std::max(frameRight - widthOf(right), 0);
+    for (QWidget* b : right) {
+        b->move(x, top);
+        x += b->width() + gap;
+    }
+    x = 0;
+    const int leftTop = twoRows ? top + rowHeight + tw.Y(50) : top;
+    for (QWidget* b : left) {
+        b->move(x, leftTop);
+        x += b->width() + gap;
+    }
 }
 
 // --- Filling and saving ----------------------------------------------------------------

@@ -142,6 +142,12 @@ protected:
     virtual void ReleaseMouseInput();
     // Places the member's own controls after the resize layout.
     virtual void PlaceExtraControls() {}
+    // The buttons below the frame, for PlaceExtraControls: `right` (left to
+    // right) ends at the frame's right edge, `left` starts at the window's
+    // left edge, 50 twips apart, on the row of OK. When the two groups would
+    // meet (a narrow, tiled window) the frame gives up one row and `left`
+    // goes below `right`, so that every button stays in the window.
+    void PlaceButtonRows(const std::vector<QWidget*>& left, const std::vector<QWidget*>& right);
     // The right button's pop-up menu (the main window's Edit menu).
     virtual void PopupEditMenu(const QPoint& at);
     // The text of a row header (the row number).
@@ -209,6 +215,8 @@ private:
 
     // The edit commands' common steps.
     void CommitAndFocusGrid();
+    // The grid's height: whole rows in the frame.
+    void FitGridHeight();
     struct Block {
         int top, bottom, left, right;
     };

@@ -431,10 +431,12 @@ TEST(RcUltimateMoments, AxialCapacityLimitsSetTheWarningCode)
 
 TEST(RcUltimateMoments, MechanismStatesWithTheColumnFaceMoments)
 {
-    // N = 100 t in both states (long-term 100, no additional force): Mu 63.509186 at both ends.
+    // N = 100 t at both ends in both states (long-term 100, no additional
+    // force): Mu 63.509186 at both ends.
     const double Mu = 63.509186;
     RcMemberWork w = WorkedColumn(1, 0.25, 0.25);
     w.DesignForces[kLongTerm][kNJ] = 100;
+    w.DesignForces[kLongTerm][kNI] = 100;
     EXPECT_NEAR(RcUltimateMoments(w), 2 * Mu / 3, 1e-5);
     EXPECT_NEAR(w.FootNodeMu[1], Mu + 2 * Mu / 3 * 0.25, 1e-5);
     EXPECT_NEAR(w.HeadNodeMu[2], Mu + 2 * Mu / 3 * 0.25, 1e-5);
@@ -459,6 +461,7 @@ TEST(RcUltimateMoments, BeamSumsAreHeadInYieldOneAndFootInYieldTwo)
     for (const Case& c : cases) {
         RcMemberWork w = WorkedColumn(c.state, 0.25, 0.25);
         w.DesignForces[kLongTerm][kNJ] = 100;
+        w.DesignForces[kLongTerm][kNI] = 100;
         RcUltimateMoments(w);
         EXPECT_NEAR(w.MechanismShear[1], c.Q, 1e-5) << c.state;
         EXPECT_NEAR(w.FootNodeMu[1], c.footNode, 1e-5) << c.state;
@@ -483,6 +486,50 @@ TEST(RcUltimateMoments, StateOneWithFiftyAtBothFaces)
     // State 1 (N = 0) gives 8e-6·1.1·20.28·3500·60 = 37.47744 at both faces.
     EXPECT_NEAR(w.MechanismShear[1], 2 * 37.47744 / 3, 1e-5);
     EXPECT_NEAR(w.Qmu, 2 * 37.47744 / 3, 1e-5);
+}
+
+TEST(RcUltimateMoments, EachEndTakesItsOwnAxialForce)
+{
+    // Head 100 t, foot 130 t (the self-weight below the head), no additional
+    // force. Foot: η = 130000/(60·60·210) = 0.171958 ≤ 0.4, so
+    // Mu = 8e-6·1.1·20.28·3500·60 + 0.005·130·60·(1 - 0.171958)
+    //    = 37.47744 + 39·0.828042 = 69.771091 t·m; head 63.509186 t·m.
+    // Multi-layer (g = 48·(30.42 + 20.28)/(60.84·60) = 2/3, limit 0.366667):
+    // foot 5e-6·1.1·60.84·3500·(2/3)·60 + 32.293651 = 46.8468 + 32.293651
+    // = 79.140451, head 72.878546.
+    struct Case {
+        bool multi;
+        double foot, head;
+    };
+    const Case cases[] = {{false, 69.771091, 63.509186}, {true, 79.140451, 72.878546}};
+    for (const Case& c : cases) {
+        RcMemberWork w = WorkedColumn(1, 0.25, 0.25, c.multi);
+        w.DesignForces[kLongTerm][kNJ] = 100;
+        w.DesignForces[kLongTerm][kNI] = 130;
+        RcUltimateMoments(w);
+        for (int j = 1; j <= 2; ++j) {
+            EXPECT_NEAR(w.FootFaceMu[j], c.foot, 5e-6) << c.multi << j;
+            EXPECT_NEAR(w.HeadFaceMu[j], c.head, 5e-6) << c.multi << j;
+        }
+        EXPECT_NEAR(w.Qmu, (c.foot + c.head) / 3, 5e-6);
+        EXPECT_EQ(w.ShearDesignStatus, 0);
+    }
+}
+
+TEST(RcUltimateMoments, TheCapacityTestLooksAtBothEnds)
+{
+    // The head's force is inside the capacity, the foot's above Nmax = 990.234 t.
+    RcMemberWork w = WorkedColumn(1, 0, 0);
+    w.DesignForces[kLongTerm][kNJ] = 900;
+    w.DesignForces[kLongTerm][kNI] = 991;
+    RcUltimateMoments(w);
+    EXPECT_EQ(w.ShearDesignStatus, 2);
+    // And in tension: the foot's force at or below Nmin = -234.234 t.
+    RcMemberWork t = WorkedColumn(1, 0, 0);
+    t.DesignForces[kLongTerm][kNJ] = 0;
+    t.DesignForces[kLongTerm][kNI] = -235;
+    RcUltimateMoments(t);
+    EXPECT_EQ(t.ShearDesignStatus, 2);
 }
 
 TEST(RcUltimateMoments, SeismicOnlyTakesTheAdditionalForceAlone)
@@ -583,7 +630,7 @@ TEST_F(RcMemberEnd, ClearLengthNotPositiveEndsTheMemberWithAnErrorBlock)
     EXPECT_EQ(rctest::ReadBytes(listing),
               rctest::ErrorBlock("7", "フェース長が材長に対して大きすぎます.", "ZL = 3  XA = 2  XB = 1.5"));
     EXPECT_TRUE(printed.empty());
-    EXPECT_EQ(RcRatio[2], 0);
+    EXPECT_EQ(RcRatio[2], RcRatioFailed);  // a failed member of a run
 }
 
 TEST_F(RcMemberEnd, NumericFaultEndsTheMemberWithAnErrorBlock)
@@ -595,7 +642,7 @@ TEST_F(RcMemberEnd, NumericFaultEndsTheMemberWithAnErrorBlock)
     EXPECT_FALSE(CheckRcMember(listing, c, r, 2));
     EXPECT_EQ(rctest::ReadBytes(listing), rctest::ErrorBlock("7", "計算中に数値エラーが発生しました.", "pt"));
     EXPECT_TRUE(printed.empty());
-    EXPECT_EQ(RcRatio[2], 0);
+    EXPECT_EQ(RcRatio[2], RcRatioFailed);
 }
 
 TEST_F(RcMemberEnd, RunMarkOneHandsTheResultOverAndStoresTheRatio)

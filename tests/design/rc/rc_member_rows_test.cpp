@@ -65,6 +65,8 @@ TEST(RcMemberRows, NumberCellsAndTheRatio) {
     EXPECT_EQ(BlankCellText(0), "0");
     EXPECT_EQ(RcRatioText(0), "------");
     EXPECT_EQ(RcRatioText(-1), "------");
+    EXPECT_EQ(RcRatioText(-2), "エラー");  // a member whose check failed
+    EXPECT_EQ(RcRatioText(-3), "------");
     EXPECT_EQ(RcRatioText(0.95), "0.95");
     EXPECT_EQ(RcRatioText(1), "1.0");
     EXPECT_EQ(RcRatioText(12.346), "12.35");

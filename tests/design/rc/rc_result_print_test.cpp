@@ -549,6 +549,70 @@ TEST_F(RcResultPrint, OutputUnitsConvertForcesLabelsStressesAndStrengths) {
     }
 }
 
+TEST_F(RcResultPrint, UltimateMomentsFollowTheForcesOutputUnitWithTheUnitInTheHeadings) {
+    // kN·m: Mu × 9.80665 by hand, two above 1,000 kN·m in each table.
+    //   column 120 → 1176.80, 44.6 → 437.38, 52.1 → 510.93, 130 → 1274.86,
+    //          30.1 → 295.18, 30.2 → 296.16, 35.5 → 348.14, 35.55 → 348.63;
+    //   girder 110 → 1078.73, 24.9 → 244.19, 31.2 → 305.97, 30.8 → 302.04,
+    //          18.0 → 176.52, 18.1 → 177.50, 22.5 → 220.65, 22.7 → 222.61.
+    SetUnits(1, 0);
+    RcResultRec k = ExampleColumn();
+    k.ColumnFaceMuBottom[1] = 120;
+    k.ColumnCentreMuTop[1] = 130;
+    const auto kl = RcResultLines(k);
+    ASSERT_GE(kl.size(), 19u);
+    const std::vector<std::string> column{
+        "      **   鉄筋量   **             **  配筋  **                          **  フェース Mu (kN･m)  **"
+        "         **  芯 Mu (kN･m)  **",
+        "+--- 柱脚 ---+--- 柱頭 ---+ +--- 柱脚 ---+--- 柱頭 ---+         +------+---- 柱脚 ----+---- 柱頭 ----+"
+        " +---- 柱脚 ----+---- 柱頭 ----+",
+        "|    12.34         8.50   | |     5-D22        4-D22  |         | 圧縮 |     1176.80         437.38  |"
+        " |      510.93        1274.86  |",
+        "+------------+------------+ +------------+------------+         | 引張 |      295.18         296.16  |"
+        " |      348.14         348.63  |",
+        Blanks(64) + "+------+--------------+--------------+ +--------------+--------------+",
+        "",
+        "",
+    };
+    EXPECT_EQ(std::vector<std::string>(kl.begin() + 13, kl.begin() + 20), column);
+
+    RcResultRec g = ExampleGirder();
+    g.GirderFaceMuTopLeft = 110;
+    const auto gl = RcResultLines(g);
+    ASSERT_GE(gl.size(), 16u);
+    const std::vector<std::string> girder{
+        "                 **  鉄筋量  **                       **  配筋  **              **  フェース Mu (kN･m)  **"
+        "          **  芯 Mu (kN･m)  **",
+        "+------+--- 左 ---+--- 中 ---+--- 右 ---+  +--- 左 ---+--- 中 ---+--- 右 ---+ +----- 左 -----+----- 右 -----+"
+        "  +----- 左 -----+----- 右 -----+",
+        "| 上筋 |  12.30       5.10      11.80   |  |   4-D25      2-D25      4-D25  | |     1078.73  |      244.19  |"
+        "  |      305.97  |      302.04  |",
+        "| 下筋 |   6.00       9.90       6.20   |  |   3-D25      4-D25      3-D25  | |      176.52  |      177.50  |"
+        "  |      220.65  |      222.61  |",
+        "+------+----------+----------+----------+  +----------+----------+----------+ +--------------+--------------+"
+        "  +--------------+--------------+",
+    };
+    EXPECT_EQ(std::vector<std::string>(gl.begin() + 11, gl.begin() + 16), girder);
+
+    // N·m: 120 → 1176798.00 and 130 → 1274864.50 fit their cells.
+    SetUnits(1, 1);
+    k.ColumnCentreMuBottom[1] = 52;
+    const auto nl = RcResultLines(k);
+    ASSERT_GE(nl.size(), 16u);
+    EXPECT_EQ(nl[15], "|    12.34         8.50   | |     5-D22        4-D22  |         | 圧縮 |  1176798.00      437376.59  |"
+                      " |   509945.80     1274864.50  |");
+    EXPECT_EQ(nl[13].find("(N･m)") != std::string::npos, true);
+
+    // t·m keeps its layout byte for byte, without a unit in the headings.
+    SetUnits(0, 0);
+    RcResultRec t = ExampleColumn();
+    const auto tl = RcResultLines(t);
+    EXPECT_EQ(tl[13], "      **   鉄筋量   **             **  配筋  **                                 **   フェース Mu  **"
+                      "          **  芯 Mu   **");
+    EXPECT_EQ(tl[15], "|    12.34         8.50   | |     5-D22        4-D22  |         | 圧縮 |    44.59        44.60   |"
+                      " |    52.10        52.13   |");
+}
+
 // ---- Edge cases -----------------------------------------------------------
 
 TEST_F(RcResultPrint, EdgeValuesPrintInTheirFields) {

@@ -109,8 +109,9 @@ TEST_F(RcRun, ListingHoldsConditionsThenEachMemberInRowOrder) {
     EXPECT_TRUE(port.messages.empty());
     EXPECT_EQ(RcCond.RunMark, 1);
     EXPECT_EQ(ReadBytes(Listing()), ConditionsBytes() + Blocks20And30());
-    EXPECT_EQ(RcRatio, (std::vector<double>{0, 0.2, 0, 0}));
-    EXPECT_EQ(ReadBytes(Work() / "SIG_RC"), " .2 \r\n 0 \r\n 0 \r\n");
+    // Members 20 and 30 failed their input checks: -2, shown as エラー.
+    EXPECT_EQ(RcRatio, (std::vector<double>{0, 0.2, -2, -2}));
+    EXPECT_EQ(ReadBytes(Work() / "SIG_RC"), " .2 \r\n-2 \r\n-2 \r\n");
 }
 
 TEST_F(RcRun, NoResultPrinterIsAProgrammingErrorBeforeAnyFileIsTouched) {
@@ -132,14 +133,14 @@ TEST_F(RcRun, SecondRunStartsAfreshAndStaleRatiosGo) {
     WriteBytes(Work() / "SIG_RC", " 5 \r\n 6 \r\n 7 \r\n");
     WriteBytes(Listing(), "old listing\r\n");
     ASSERT_TRUE(RunRcDesign());
-    EXPECT_EQ(ReadBytes(Work() / "SIG_RC"), " .2 \r\n 0 \r\n 0 \r\n");
+    EXPECT_EQ(ReadBytes(Work() / "SIG_RC"), " .2 \r\n-2 \r\n-2 \r\n");
     RcMembers[1].Skip = 1;
     RcMembers[2].Skip = 1;
     ASSERT_TRUE(RunRcDesign());
     EXPECT_EQ(ReadBytes(Listing()),
               ConditionsBytes() + rctest::ErrorBlock("30", "Ｉ端フェース長が負です.", "XA = -0.1"));
-    EXPECT_EQ(ReadBytes(Work() / "SIG_RC"), " 0 \r\n 0 \r\n 0 \r\n");
-    EXPECT_EQ(RcRatio, (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(ReadBytes(Work() / "SIG_RC"), " 0 \r\n 0 \r\n-2 \r\n");
+    EXPECT_EQ(RcRatio, (std::vector<double>{0, 0, 0, -2}));
 }
 
 TEST_F(RcRun, FiveCopiesAreByteIdenticalAndReplaceOldOnes) {
@@ -321,13 +322,13 @@ TEST_F(RcDesignRun, GirderAndColumnMatchTheirHandCalculations) {
     EXPECT_EQ(c.ShearDesignStatus, 0);
     EXPECT_EQ(RcCautionText, "");
 
-    // SIG_RC: entries by row, the failed element 0.
+    // SIG_RC: entries by row, the failed element -2.
     RcRatio.clear();
     LoadSaveRcRatio(0);
     ASSERT_EQ(RcRatio.size(), 4u);
     EXPECT_NEAR(RcRatio[1], 100 * girderPw, 1e-12);
     EXPECT_NEAR(RcRatio[2], 100 * columnPw, 1e-12);
-    EXPECT_EQ(RcRatio[3], 0);
+    EXPECT_EQ(RcRatio[3], RcRatioFailed);
 }
 
 // The ratio file on its own.

@@ -2,6 +2,7 @@
 // ends, the H table completion, the F value and the faults that end a member.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -10,6 +11,7 @@
 #include "core/model.h"
 #include "design/steel/listing_file.h"
 #include "design/steel/member_check.h"
+#include "design/steel/steel_records.h"
 #include "design/steel/steel_run.h"
 #include "platform/error.h"
 #include "steel_test_support.h"
@@ -188,6 +190,50 @@ TEST_F(MemberCheck, DimensionRulesOfEachSectionType) {
         {type(1, -0.5, 200, 8, 13, 16), "フランジ厚ほかが不正です.", "2*XD(1) = 26  NA(1) = 0"},
         {type(1, 26.5, 200, 8, 13, 0), "フランジ厚ほかが不正です.", "2*XD(1) = 26  NA(1) = 26"},
     });
+}
+
+TEST_F(MemberCheck, SmallAngleWithTheUsualScallopIsDesigned) {
+    // L-65×65×6 (r1 8.5) brace column, 1.5 m, F 2.4, scallop 35 mm (more than
+    // the leg leaves: 65 − 6 − 70 < 0), 5 t of compression.
+    core::SteelShapeRec row;
+    row.Name = "YAMA-65x65x6x8.5";
+    row.R1 = 9;
+    row.R2 = 4;
+    row.A = 7.527;
+    row.Ix = row.Iy = 29.4;
+    row.ix = row.iy = 1.98;
+    row.Zx = row.Zy = 6.26;
+    row.Cx = row.Cy = 1.81;
+    steeltest::EmptySectionTables::Add(core::AngleShapeTable, core::AngleShapeCount, row);
+    SteelMemberRec m = PipeColumn();
+    m.NN = 8;
+    m.KWELD = 4;
+    m.ZL = 1.5;
+    m.SCARAP = 35;
+    SetH(m, 1, 65, 65, 6, 8.5, 4);
+    const double forces[11] = {0, 0, 0, 0, -5, 0, 0, 0, 0, 0, 5};
+    for (std::size_t k = 1; k <= 10; ++k) m.Forces.At(1, k) = forces[k];
+    SteelRatio.Resize(4, 2, -1);
+    const std::string bytes = Run(Conditions(), m);
+    // No error block, and no primed values in the listing.
+    EXPECT_EQ(bytes.find("\x95\x94\x8D\xDE\x94\xD4\x8D\x86"), std::string::npos);  // 部材番号
+    EXPECT_EQ(bytes.find("As'"), std::string::npos);
+    EXPECT_NE(bytes.find("| ELEM    5 ("), std::string::npos);
+    // By hand: λ = 150/1.98 = 75.758, Λ = π·√(2100/(0.6·2.4)) = 119.97,
+    // q = λ/Λ, ν = 1.5 + 2/3·q², the short-term fc every steel check takes
+    // = 1.5·F·(1 − 0.4·q²)/ν = 1.5·2.4·0.84050/1.76583 = 1.71353 t/cm²;
+    // σc = 5/7.527 = 0.66428 t/cm²; the ratio σc/fc = 0.38766.
+    const double pi = 4 * std::atan(1.0);
+    const double lambda = 150 / 1.98;
+    const double Lambda = pi * std::sqrt(2100 / (0.6 * 2.4));
+    const double q2 = (lambda / Lambda) * (lambda / Lambda);
+    const double fc = 1.5 * 2.4 * (1 - 0.4 * q2) / (1.5 + 2.0 / 3.0 * q2);
+    const double ratio = 5 / 7.527 / fc;
+    EXPECT_NEAR(lambda, 75.758, 5e-4);
+    EXPECT_NEAR(Lambda, 119.97, 5e-3);
+    EXPECT_NEAR(ratio, 0.38766, 5e-6);
+    EXPECT_NEAR(SteelRatio.At(1, 1), ratio, 1e-9);
+    SteelRatio.Resize(0, 0);
 }
 
 TEST_F(MemberCheck, SectionPositionsCopiedRoundedAndExchanged) {

@@ -6,6 +6,8 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "design/steel/member_check.h"
+#include "design/steel/member_rows.h"
+#include "design/steel/steel_ratio.h"
 #include "design/steel/steel_conditions.h"
 #include "design/steel/steel_run.h"
 #include "platform/textfile.h"
@@ -331,10 +333,33 @@ TEST_F(MemberResults, FailingCentreKeepsTheLeftEnd) {
     EXPECT_NE(error, std::string::npos);
     EXPECT_NE(text.find("   断面積が負または径厚比が規定値を超えています.", error), std::string::npos);
     EXPECT_EQ(text.find("( 中央 )"), std::string::npos);
+    // The member failed: the positions it did not reach are marked -2, in
+    // the ratio file as well, and the member list shows エラー.
     EXPECT_NEAR(SteelRatio.At(1, 2), 0.7594, 1e-4);
-    EXPECT_EQ(SteelRatio.At(2, 2), -1);
-    EXPECT_EQ(SteelRatio.At(3, 2), -1);
+    EXPECT_EQ(SteelRatio.At(2, 2), -2);
+    EXPECT_EQ(SteelRatio.At(3, 2), -2);
     EXPECT_NE(text.find("| ELEM   21 (柱) |"), std::string::npos);
+    EXPECT_GT(SteelRatio.At(1, 3), 0);  // the next member is designed
+    LoadSaveSteelRatio(0);
+    EXPECT_EQ(SteelRatio.At(2, 2), -2);
+    EXPECT_EQ(SteelRatio.At(3, 2), -2);
+    EXPECT_EQ(RatioText(SteelRatio.At(1, 2), SteelRatio.At(2, 2), SteelRatio.At(3, 2)), "エラー");
+}
+
+// A member refused by its input checks is written -2 at every position; a
+// skipped one stays -1, no ratio and no エラー.
+TEST_F(MemberResults, RefusedMemberIsWrittenAsFailed) {
+    SteelMembers[3].FCH = -1;
+    SteelMembers[1].Skip = 1;
+    ASSERT_TRUE(RunSteelDesign());
+    EXPECT_NE(Listing().find("   F値が負です."), std::string::npos);
+    LoadSaveSteelRatio(0);
+    for (std::size_t p = 1; p <= 3; ++p) {
+        EXPECT_EQ(SteelRatio.At(p, 3), -2) << p;
+        EXPECT_EQ(SteelRatio.At(p, 1), -1) << p;
+    }
+    EXPECT_EQ(RatioText(SteelRatio.At(1, 3), SteelRatio.At(2, 3), SteelRatio.At(3, 3)), "エラー");
+    EXPECT_EQ(RatioText(SteelRatio.At(1, 1), SteelRatio.At(2, 1), SteelRatio.At(3, 1)), "");
 }
 
 // With every combination's texts listed, the rows that do not govern show

@@ -17,7 +17,11 @@ TEST(MemberRowTexts, RatioTextShowsTheLargestRatioWithTwoDecimalsAtMost) {
     };
     const Case cases[] = {{-1, 0.953, -1, "0.95"}, {0.4, 1.234, 0.9, "1.23"}, {-1, -1, -1, ""},
                           {1, -1, -1, "1.0"},      {-1, -1, 12.3456, "12.35"}, {0.5, 0.2, 0.1, "0.5"},
-                          {0, -1, -1, "0.0"},      {0.125, -1, -1, "0.13"}};
+                          {0, -1, -1, "0.0"},      {0.125, -1, -1, "0.13"},
+                          // a failed member (-2 at any position) shows エラー; any other
+                          // negative entry is no ratio
+                          {-2, -2, -2, "エラー"},   {0.76, -2, -2, "エラー"}, {-1, -1, -2, "エラー"},
+                          {-3, -1, -1, ""}};
     for (const Case& c : cases) EXPECT_EQ(RatioText(c.l, c.c, c.r), c.text) << c.l << " " << c.c << " " << c.r;
 }
 

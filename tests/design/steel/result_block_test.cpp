@@ -141,11 +141,12 @@ TEST(ResultBlock, SectionLinesAndLabelsByKind) {
     r.KWELD = 5;
     lines = SteelResultLines(r);
     EXPECT_EQ(lines[0], " φ-  216.3 x  8.2   部材長=8(m)");
+    // An angle column lists no welded-end values.
     r.NN = 9;
     lines = SteelResultLines(r);
-    EXPECT_EQ(lines[3].rfind("　( A'=", 0), 0u);
-    EXPECT_EQ(lines[4].rfind("　ft =", 0), 0u);
-    EXPECT_EQ(lines[5], " (fb = 2.400/1.606*1.5 = 2.241)");
+    EXPECT_EQ(lines[2].rfind("　( A =", 0), 0u);
+    EXPECT_EQ(lines[3].rfind("　ft =", 0), 0u);
+    EXPECT_EQ(lines[4], " (fb = 2.400/1.606*1.5 = 2.241)");
 }
 
 TEST(ResultBlock, StressesInNewtonsAndEveryCaseText) {
@@ -179,6 +180,8 @@ TEST(ResultBlock, PropertyAndAllowableLinesByKindAndMember) {
     const std::string P2 = "　( A =  83.4(cm2)  As =  29.9(cm2)  Zx =  1175(cm3)  Zy =   174(cm3)";
     const std::string P3 = "　( A'=  76.3(cm2)  As'=  24.3(cm2)  Zx'=  1068(cm3)  Zf =";
     const std::string P4 = "　( A'=  76.3(cm2)  As'=  24.3(cm2)  Zx'=  1068(cm3) )";
+    // An angle has no welded-end values: its beam line keeps Zf and Zj alone.
+    const std::string P3Angle = "　( Zf =   974(cm3)  Zj =   921(cm3)";
     const std::string P5 = "　( A =  83.4(cm2)  Asx=  29.9(cm2)  Asy=   0.0(cm2)  Zx =  1175(cm3)  Zy =   174(cm3) )";
     const std::string P6 = "  ( ix =16.80(cm)  iy = 4.56(cm) )";
     const std::string beam = "　ft= 2.400(t/cm2)  fw=  2.160(t/cm2)";
@@ -195,9 +198,9 @@ TEST(ResultBlock, PropertyAndAllowableLinesByKindAndMember) {
         {3, 0, {P5, P6, beam, ftBeam, note}},      {3, 1, {P5, P6, column, ftColumn, note}},
         {4, 0, {P2, P4, beam, ftBeam, note}},      {4, 1, {P2, P4, column, weakColumn, note}},
         {5, 1, {P5, P6, column, ftColumn, note}},  {6, 0, {P1, P3, beam, fbBeam, note}},
-        {7, 1, {P2, P4, column, weakColumn, note}}, {8, 0, {P1, P3, beam, ftBeam, note}},
-        {8, 1, {P2, P4, column, note}},            {9, 0, {P2, P4, beam, ftBeam, note}},
-        {9, 1, {P2, P4, column, note}},
+        {7, 1, {P2, P4, column, weakColumn, note}}, {8, 0, {P1, P3Angle, beam, ftBeam, note}},
+        {8, 1, {P2, column, note}},                {9, 0, {P2, beam, ftBeam, note}},
+        {9, 1, {P2, column, note}},
     };
     for (const Case& c : cases) {
         SteelResultRec r = Beam();

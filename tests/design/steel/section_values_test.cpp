@@ -296,19 +296,37 @@ TEST(SectionValuesAt, ScallopsThatLeaveNoWebEndTheMember) {
         EXPECT_EQ(out.Message, c.message);
         EXPECT_EQ(out.Detail, "ASSCA = 0");
     }
-    SectionInput angle;
-    angle.NN = 8;
-    angle.NA = 100;
-    angle.NB = 100;
-    angle.XC = 10;
-    angle.XD = 10;
-    angle.IHABA = 1;
-    angle.SCARAP = 45;  // 100 − 10 − 90
-    SectionValues sv;
-    const SectionOutcome out = SectionValuesAt(angle, sv);
-    EXPECT_TRUE(out.Fault);
-    EXPECT_EQ(out.Message, "部材寸法が不正です。スカラップ寸法が影響している可能性があります。");
-    EXPECT_EQ(out.Detail, "ASSCA = 0");
+}
+
+TEST(SectionValuesAt, AnglesAreUsableWhateverTheScallop) {
+    // An angle has no welded end to check: a scallop larger than its leg
+    // (65 − 6 − 2·35 < 0 with the usual 35 mm) leaves it usable, with no
+    // primed values.
+    EmptySectionTables tables;
+    for (int NN : {8, 9}) {
+        for (double scallop : {0.0, 35.0, 45.0}) {
+            SectionInput angle;
+            angle.NN = NN;
+            angle.NA = 65;
+            angle.NB = 65;
+            angle.XC = 6;
+            angle.XD = 8.5;
+            angle.RR = 4;
+            angle.E = 2050;
+            angle.F = 2.35;
+            angle.IHABA = 1;
+            angle.StdYear = 2005;
+            angle.SCARAP = scallop;
+            SectionValues sv;
+            const SectionOutcome out = SectionValuesAt(angle, sv);
+            EXPECT_FALSE(out.Fault) << NN << " " << scallop;
+            EXPECT_EQ(sv.SecErr, 0) << NN << " " << scallop;
+            EXPECT_EQ(sv.AsPrime, 0);
+            EXPECT_EQ(sv.APrime, 0);
+            EXPECT_EQ(sv.ZxPrime, 0);
+            EXPECT_GT(sv.A, 7.4);
+        }
+    }
 }
 
 }  // namespace

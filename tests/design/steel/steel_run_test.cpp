@@ -240,8 +240,8 @@ TEST_F(SteelRun, MemberCheckWritesForceTablesErrorBlocksAndRatios) {
     EXPECT_NE(table30, std::string::npos);
     EXPECT_EQ(bytes.find("| ELEM   20"), std::string::npos);
     // Members without forces govern with 0 at their one position; the
-    // member that ended with an error block keeps -1.
-    EXPECT_EQ(Ratios(), (std::vector<double>{0, -1, -1, -1, -1, -1, 0, -1, -1}));
+    // member that ended with an error block is written -2 (failed).
+    EXPECT_EQ(Ratios(), (std::vector<double>{0, -1, -1, -2, -2, -2, 0, -1, -1}));
     EXPECT_EQ(steeltest::ReadBytes(Work() / "KUMI"), "kumi\r\n");
 }
 

@@ -17,6 +17,7 @@
 #include "core/paths.h"
 #include "core/timber_tables.h"
 #include "design/timber/wood_check.h"
+#include "design/timber/wood_member_list.h"
 #include "design/timber/wood_design.h"
 #include "platform/error.h"
 #include "platform/textfile.h"
@@ -411,6 +412,37 @@ TEST_F(WoodCheck, MembersThatCannotBeCheckedEndAfterTheDataLines)
     EXPECT_EQ(CountContaining(lines, "Fb　　　　　　　　　　    0.0(N/mm2)"), 1);
 }
 
+TEST_F(WoodCheck, ACompressedMemberWithoutBucklingLengthEndsWithAnErrorBlock)
+{
+    const std::vector<std::string> tail{"", "※ 部材座屈長が０以下のため、断面算定をおこなえません ", ""};
+    for (const char* length : {"0", "", "abc", "-100", "0.0"}) {
+        // The chord is compressed in combination 1 (and 2), the web in 2.
+        WoodMemberRec chord = Chord();
+        chord.Passed = WoodTrue;
+        chord.BucklingLength = length;
+        auto lines = CheckWoodMemberBending(UpperChord, chord);
+        ASSERT_GE(lines.size(), tail.size()) << length;
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()), tail) << length;
+        EXPECT_EQ(chord.Passed, 0) << length;
+        EXPECT_EQ(CountContaining(lines, "λ="), 0) << length;
+        EXPECT_EQ(CountContaining(lines, "部材座屈長　"), 1) << length;
+
+        WoodMemberRec web = WebMember();
+        web.Passed = WoodTrue;
+        web.BucklingLength = length;
+        lines = CheckWoodMemberAxial(Web, web);
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()), tail) << length;
+        EXPECT_EQ(web.Passed, 0) << length;
+    }
+    // A member in tension alone needs no buckling length.
+    WoodMemberRec pulled = Chord();
+    pulled.Case1End = 1;
+    pulled.BucklingLength = "0";
+    const auto lines = CheckWoodMemberBending(UpperChord, pulled);
+    EXPECT_EQ(CountContaining(lines, "部材座屈長"), 0);
+    EXPECT_EQ(pulled.Passed, WoodTrue);
+}
+
 TEST_F(WoodCheck, AxisTextsAndTheRestraintShowOnTheSecondLine)
 {
     struct Case {
@@ -443,6 +475,29 @@ TEST_F(WoodCheck, HeavySnowRegionChecksRowsSixToThirteen)
     EXPECT_EQ(CountContaining(lines, "◇Ｇ+0.7Ｓ時の断面チェック"), 1);
     EXPECT_EQ(CountContaining(lines, "　荷重存続係数　　　　　　　　  1.43"), 1);
     EXPECT_EQ(CountContaining(lines, "G+0.7S         N = -4000.0(N)"), 1);
+}
+
+TEST_F(WoodCheck, ARefusedMemberIsAnErrorInTheResultsAndTheList)
+{
+    WoodDesignData = DefaultWoodDesign(3);
+    WoodDesignData.Coef(1, 1) = "1.0";
+    WoodDesignData.Coef(2, 1) = "1.0";
+    WoodDesignData.Members(1) = Chord();
+    WoodDesignData.Members(1).BucklingLength = "0";  // compressed without a length
+    WoodDesignData.Members(2) = Chord();
+    WoodDesignData.Members(2).Section = "120角";  // not in the table
+    WoodDesignData.Members(3) = Chord();
+    RunWoodDesign();
+    EXPECT_EQ(WoodDesignData.Result(1), WoodResultError);
+    EXPECT_EQ(WoodDesignData.Result(2), WoodResultError);
+    EXPECT_NE(WoodDesignData.Result(3), WoodResultError);
+    const auto rows = WoodMembersToGridRows(WoodDesignData);
+    EXPECT_EQ(rows[0].Cells[3], "エラー");
+    EXPECT_EQ(rows[1].Cells[3], "エラー");
+    EXPECT_TRUE(rows[2].Cells[3] == "OK" || rows[2].Cells[3] == "NG");
+    // Saved and read back with the data.
+    ASSERT_EQ(LoadWoodDesign().Status, WoodLoadStatus::Loaded);
+    EXPECT_EQ(WoodDesignData.Result(1), WoodResultError);
 }
 
 TEST_F(WoodCheck, RunListsTheMembersSetsResultsAndFilesTheCopies)

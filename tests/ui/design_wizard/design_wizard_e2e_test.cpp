@@ -28,6 +28,47 @@ TEST_F(DesignWizardEndToEnd, RcGoesThroughBothDialogsToTheListBesideItsDrawingWi
     ExpectDesignFiles({"DSN.RC1", "DSN.RC2", "DSN.RC3"});
 }
 
+class DrawingBesideTheList : public DesignWizardEndToEnd {
+protected:
+    void Check(bool steel)
+    {
+        bool seen = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            const char* name = steel ? "DesListS" : "DesListRC";
+            if (VisibleWindowNamed(name) == nullptr || seen) return;
+            QMdiSubWindow* listSub = nullptr;
+            QMdiSubWindow* drawing = nullptr;
+            for (QMdiSubWindow* sub : m_window->mdiArea->subWindowList()) {
+                if (sub->widget() == nullptr) continue;
+                if (sub->widget()->objectName() == name) listSub = sub;
+                if (sub->widget()->objectName() == "Model") drawing = sub;
+            }
+            if (listSub == nullptr || drawing == nullptr) return;
+            seen = true;
+            // Side by side, neither covering the other, both in the window.
+            EXPECT_FALSE(listSub->geometry().intersects(drawing->geometry()));
+            EXPECT_EQ(drawing->x(), listSub->geometry().right() + 1);
+            EXPECT_GT(drawing->width(), 0);
+            EXPECT_LE(drawing->geometry().right(), m_window->mdiArea->viewport()->rect().right());
+        });
+        user.start(10);
+        if (steel)
+            Run([&] { m_window->mnuDesignS_Click(); },
+                {{"DesCndnS", "次へ"}, {"DesLdCS", "次へ"}, {"DesListS", "終了"}});
+        else
+            Run([&] { m_window->mnuDesignRC_Click(); },
+                {{"DesLdCRC", "次へ"}, {"DesCndnRC", "次へ"}, {"DesListRC", "終了"}});
+        user.stop();
+        EXPECT_TRUE(seen);
+        ExpectTheWizardLeftNothing();
+    }
+};
+
+TEST_F(DrawingBesideTheList, TheRcListOpensWithItsDrawingWindowBesideIt) { Check(false); }
+
+TEST_F(DrawingBesideTheList, TheSteelListOpensWithItsDrawingWindowBesideIt) { Check(true); }
+
 TEST_F(DesignWizardEndToEnd, TimberGoesToTheListBackToTheConditionsAndEnds)
 {
     Run([&] { m_window->mnuDesignWood_Click(); },

@@ -205,6 +205,24 @@ TEST_F(ViewLoaders, SteelRatiosFillUndesignedPositionsInTheViewAndTheTable)
     }
 }
 
+TEST_F(ViewLoaders, AnyNegativeRatioIsNoRatio)
+{
+    // Element 1 failed at its centre and right end (-2), element 2 failed
+    // whole; the RC ratio -2 of a failed member is no ratio either.
+    ModelElements({1, 2});
+    ViewElements({1, 2});
+    Analysis("SIG_S", {"0.76", "-2", "-2", "-2", "-2", "-2"});
+    Analysis("SIG_RC", {"-2", "1.5"});
+    ASSERT_TRUE(LoadDesignRatios(0));
+    ASSERT_TRUE(LoadDesignRatios(1));
+    for (std::size_t j = 1; j <= 3; ++j) {
+        EXPECT_DOUBLE_EQ(core::ViewElements[1].SteelRatio[j], 0.76) << j;
+        EXPECT_DOUBLE_EQ(core::ViewElements[2].SteelRatio[j], 0.0) << j;
+    }
+    EXPECT_DOUBLE_EQ(core::ViewElements[1].RcRatio, 0.0);
+    EXPECT_DOUBLE_EQ(core::ViewElements[2].RcRatio, 1.5);
+}
+
 TEST_F(ViewLoaders, RatiosGoToTheViewElementOfTheModelElementsNumber)
 {
     ModelElements({10, 20, 30});

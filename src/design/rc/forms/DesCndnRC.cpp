@@ -1,5 +1,7 @@
 #include "design/rc/forms/DesCndnRC.h"
 
+#include <cctype>
+
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -13,6 +15,7 @@
 #include "design/rc/forms/rc_form_support.h"
 #include "design/rc/rc_conditions.h"
 #include "platform/numtext.h"
+#include "platform/error.h"
 #include "platform/qt/focus.h"
 #include "platform/qt/frmIcon.h"
 #include "platform/qt/guarded.h"
@@ -445,8 +448,18 @@ void DesCndnRC::cmdOK_Click()
     const auto number = [](const QString& text) { return TypedNumber(text.toStdString()); };
     c.FCCA = number(cmbFC->currentText());
     if (c.FCCA <= 0) {
-        Substitute(si ? "コンクリート強度が負です。Fc21(N/mm2)を仮定しました。"
-                      : "コンクリート強度が負です。Fc210(kg/cm2)を仮定しました。");
+        // Say what is wrong: a number not above 0, or a text that is no
+        // number (letters, or one too large for a number).
+        const std::string typed = TrimBlanks(cmbFC->currentText().toStdString());
+        bool isNumber = !typed.empty() && (std::isdigit(static_cast<unsigned char>(typed[0])) != 0 ||
+                                           typed[0] == '-' || typed[0] == '+' || typed[0] == '.');
+        try {
+            numtext::Val(typed);
+        } catch (const KorvelError&) {
+            isNumber = false;
+        }
+        const std::string fault = isNumber ? "コンクリート強度が０以下です。" : "コンクリート強度が数値ではありません。";
+        Substitute(fault + (si ? "Fc21(N/mm2)を仮定しました。" : "Fc210(kg/cm2)を仮定しました。"));
         c.FCCA = si ? 21 : 210;
     }
     c.NN = number(txtN->text());

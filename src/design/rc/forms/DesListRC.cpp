@@ -59,7 +59,6 @@ constexpr int kHeightTwips = 8130;
 constexpr int kButtonWidth = 1000;
 constexpr int kButtonHeight = 375;
 constexpr int kDefaultButtonWidth = 1335;
-constexpr int kButtonGap = 50;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
@@ -256,26 +255,18 @@ void DesListRC::Answer(const std::string& tag)
     Unload();
 }
 
-void DesListRC::CANCEL_Click() { Answer("BACK"); }
+void DesListRC::CANCEL_Click() { LeaveKeepingEdits("BACK"); }
 
-void DesListRC::cmdEnd_Click() { Answer("END"); }
+void DesListRC::cmdEnd_Click() { LeaveKeepingEdits("END"); }
 
 // --- Layout -------------------------------------------------------------------------------------
 
 void DesListRC::PlaceExtraControls()
 {
-    // One row below the frame: 戻る, 計算実行 and 終了 at the right, 既定値に戻す,
-    // 結果印刷 and 結果確認 at the left, 50 twips apart.
-    const ui::Twips tw(*this);
-    const QGroupBox* frame = Frame[static_cast<std::size_t>(FrameIndex)];
-    const int top = frame->y() + frame->height() + tw.Y(kButtonGap);
-    const int gap = tw.X(kButtonGap);
-    cmdEnd->move(frame->x() + frame->width() - cmdEnd->width(), top);
-    cmdOK->move(cmdEnd->x() - gap - cmdOK->width(), top);
-    cmdCancel->move(cmdOK->x() - gap - cmdCancel->width(), top);
-    cmdDefault->move(0, top);
-    cmdPrint->move(cmdDefault->x() + cmdDefault->width() + gap, top);
-    cmdKakunin->move(cmdPrint->x() + cmdPrint->width() + gap, top);
+    // 戻る, 計算実行 and 終了 at the right, 既定値に戻す, 結果印刷 and 結果確認 at
+    // the left, 50 twips apart; the left ones below when the window is too
+    // narrow for one row.
+    PlaceButtonRows({cmdDefault, cmdPrint, cmdKakunin}, {cmdCancel, cmdOK, cmdEnd});
 }
 
 // --- Rows ----------------------------------------------------------------------------------------
@@ -372,6 +363,21 @@ void DesListRC::OK_Click()
         ui::MsgBox(kFt031Message, ui::Buttons::Ok, kCaption, ui::Icon::Critical);
         return;
     }
+    if (!SaveGridRows()) return;
+    const bool ran = RunDesign();
+    if (ListingExists()) {
+        cmdPrint->setEnabled(true);
+        cmdKakunin->setEnabled(true);
+        if (ui::InputFormHostRegistered()) ui::TheInputFormHost().DesignListingWritten(2);
+    }
+    RcMembersToGridRows();
+    RedrawDesignDrawing();
+    if (!ran) return;
+    cmdKakunin_Click();
+}
+
+bool DesListRC::SaveGridRows()
+{
     FlexGrid& grid = Grid();
     const RcCellFault fault = RcGridToMembers(GridTexts(), RcCond.ICOL);
     if (fault.row != 0) {
@@ -384,25 +390,27 @@ void DesListRC::OK_Click()
         grid.setRow(fault.row);
         EnsureCellVisible(grid);
         grid.setFocus();
-        return;
+        return false;
     }
     try {
         WriteRcMemberFile();
     } catch (const KorvelError&) {
         ui::MsgBox("部材データファイルを保存できませんでした\n" + RcMemberFilePath().string(), ui::Buttons::Ok, kCaption,
                    ui::Icon::Critical);
-        return;
+        return false;
     }
-    const bool ran = RunDesign();
-    if (ListingExists()) {
-        cmdPrint->setEnabled(true);
-        cmdKakunin->setEnabled(true);
-        if (ui::InputFormHostRegistered()) ui::TheInputFormHost().DesignListingWritten(2);
-    }
-    RcMembersToGridRows();
-    RedrawDesignDrawing();
-    if (!ran) return;
-    cmdKakunin_Click();
+    Changed = false;
+    return true;
+}
+
+void DesListRC::LeaveKeepingEdits(const std::string& tag)
+{
+    // Rows typed since the last save are checked and written as the run
+    // writes them, so that the next visit shows them; the ratios shown stay
+    // those of the last run.
+    CommitEdit();
+    if (Changed && !SaveGridRows()) return;
+    Answer(tag);
 }
 
 void DesListRC::RedrawDesignDrawing()

@@ -346,13 +346,9 @@ void DesListS::Form_Activate()
 
 void DesListS::PlaceExtraControls()
 {
-    const ui::Twips tw(*this);
-    const int top = cmdOK->y();
-    cmdCancel->move(cmdOK->x() - tw.X(50) - cmdCancel->width(), top);
-    cmdDefault->move(cmdDefault->x(), top);
-    CmdDisp->move(cmdDefault->x() + cmdDefault->width() + tw.X(50), top);
-    cmdPrint->move(CmdDisp->x() + CmdDisp->width() + tw.X(50), top);
-    cmdKakunin->move(cmdPrint->x() + cmdPrint->width() + tw.X(50), top);
+    // 戻る, 計算実行 and 終了 at the right; the result buttons at the left,
+    // below them when the window is too narrow for one row.
+    PlaceButtonRows({cmdDefault, CmdDisp, cmdPrint, cmdKakunin}, {cmdCancel, cmdOK, cmdEnd});
 }
 
 // --- The rows ----------------------------------------------------------------------------
@@ -598,18 +594,34 @@ void DesListS::OK_Click()
 {
     WaitPointer pointer;
     CommitEdit();
+    if (!SaveGridRows([&pointer] { pointer.Restore(); })) return;
+    RunDesign();
+    if (ListingExists()) {
+        cmdPrint->setEnabled(true);
+        cmdKakunin->setEnabled(true);
+        if (ui::InputFormHostRegistered()) ui::TheInputFormHost().DesignListingWritten(1);
+    }
+    SteelMembersToGridRows();
+    RedrawModel();
+    pointer.Restore();
+    core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "3");
+    ShowResultText();
+}
+
+bool DesListS::SaveGridRows(const std::function<void()>& beforeMessage)
+{
     FlexGrid& grid = Grid();
     // A kind the list cannot show would come back as "柱" after the run, and
     // the next run would check a girder as a column.
     for (int r = 1; r < grid.Rows() && st::ColKind < grid.Cols(); ++r) {
         const std::string kind = zentil::TrimBlanks(S(grid.TextMatrix(r, st::ColKind)));
         if (kind == "柱" || kind == "梁" || kind == "1" || kind == "0") continue;
-        pointer.Restore();
+        beforeMessage();
         ui::MsgBox("部材種別が正しくありません: " + kind, ui::Buttons::Ok, Caption, ui::Icon::Warning);
         grid.setRow(r);
         grid.setCol(st::ColKind);
         grid.setFocus();
-        return;
+        return false;
     }
     // Every row first, so that a cell no number can hold changes nothing.
     std::vector<st::SteelMemberRec> members = st::SteelMembers;
@@ -624,22 +636,13 @@ void DesListS::OK_Click()
         st::WriteMemberList();
     } catch (const KorvelError& error) {
         if (error.Number() != 75) throw;
-        pointer.Restore();
+        beforeMessage();
         ui::MsgBox("部材データファイルを保存できませんでした\n" + st::MemberFilePath().string(), ui::Buttons::Ok, Caption,
                    ui::Icon::Critical);
-        return;
+        return false;
     }
-    RunDesign();
-    if (ListingExists()) {
-        cmdPrint->setEnabled(true);
-        cmdKakunin->setEnabled(true);
-        if (ui::InputFormHostRegistered()) ui::TheInputFormHost().DesignListingWritten(1);
-    }
-    SteelMembersToGridRows();
-    RedrawModel();
-    pointer.Restore();
-    core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "3");
-    ShowResultText();
+    m_rowsEdited = false;
+    return true;
 }
 
 void DesListS::RedrawModel()
@@ -670,6 +673,11 @@ void DesListS::cmdEnd_Click()
 void DesListS::Leave(const char* answer)
 {
     if (m_leaving) return;
+    // Rows typed since the last save are checked and written as the run
+    // writes them, so that the next visit shows them; the ratios shown stay
+    // those of the last run.
+    CommitEdit();
+    if (m_rowsEdited && !SaveGridRows([] {})) return;
     m_leaving = true;
     m_opener.SetTag(answer);
     Unload();

@@ -259,9 +259,10 @@ TEST_F(DesCndnRCTest, UnusableNumbersTakeTheirSubstitutesWithMessages)
         const char* message;  // nullptr: no message
         std::function<void(const rc::RcCondRec&)> check;
     } cases[] = {
-        {"Fc 0", [](DesCndnRC& d) { SetList(d.cmbFC, "0"); }, "コンクリート強度が負です。Fc210(kg/cm2)を仮定しました。",
+        {"Fc 0", [](DesCndnRC& d) { SetList(d.cmbFC, "0"); }, "コンクリート強度が０以下です。Fc210(kg/cm2)を仮定しました。",
          [](const rc::RcCondRec& r) { EXPECT_EQ(r.FCCA, 210); }},
-        {"Fc abc", [](DesCndnRC& d) { SetList(d.cmbFC, "abc"); }, "コンクリート強度が負です。Fc210(kg/cm2)を仮定しました。",
+        {"Fc abc", [](DesCndnRC& d) { SetList(d.cmbFC, "abc"); },
+         "コンクリート強度が数値ではありません。Fc210(kg/cm2)を仮定しました。",
          [](const rc::RcCondRec& r) { EXPECT_EQ(r.FCCA, 210); }},
         {"n 0", [](DesCndnRC& d) { SetBox(d.txtN, "0"); }, nullptr, [](const rc::RcCondRec& r) { EXPECT_EQ(r.NN, 0); }},
         {"n -3", [](DesCndnRC& d) { SetBox(d.txtN, "-3"); }, "ヤング係数比が負です。n=15を仮定しました。",
@@ -317,7 +318,8 @@ TEST_F(DesCndnRCTest, UnusableNumbersTakeTheirSubstitutesWithMessages)
              EXPECT_EQ(r.CWARI, 2);
              EXPECT_EQ(r.ICWARI, 2);
          }},
-        {"Fc 1E999", [](DesCndnRC& d) { SetList(d.cmbFC, "1E999"); }, "コンクリート強度が負です。Fc210(kg/cm2)を仮定しました。",
+        {"Fc 1E999", [](DesCndnRC& d) { SetList(d.cmbFC, "1E999"); },
+         "コンクリート強度が数値ではありません。Fc210(kg/cm2)を仮定しました。",
          [](const rc::RcCondRec& r) { EXPECT_EQ(r.FCCA, 210); }},
     };
     for (const auto& c : cases) {
@@ -357,7 +359,7 @@ TEST_F(DesCndnRCTest, SeveralSubstitutesComeInStepOrder)
     port.Queue(ui::Answer::Ok, 4);
     Click(d.cmdOK);
     ASSERT_EQ(port.messages.size(), 4u);
-    EXPECT_EQ(port.messages[0].text, "コンクリート強度が負です。Fc21(N/mm2)を仮定しました。");
+    EXPECT_EQ(port.messages[0].text, "コンクリート強度が０以下です。Fc21(N/mm2)を仮定しました。");
     EXPECT_EQ(port.messages[1].text, "複筋比が不正です。γ=0.5を仮定しました。");
     EXPECT_EQ(port.messages[2].text, "せん断設計用降伏モーメント割り増し係数が不正です。α=1.1を仮定しました。");
     EXPECT_EQ(port.messages[3].text, "降伏モーメント計算用柱地震時軸力割り増し係数が不正です α=2を仮定しました。");

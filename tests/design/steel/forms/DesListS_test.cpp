@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "core/settings.h"
 #include "core/view_data.h"
 #include "design/steel/forms/DesListS.h"
+#include "ui/input/input_form_font.h"
 #include "design/steel/member_file.h"
 #include "design/steel/member_rows.h"
 #include "drawing/drawing_state.h"
@@ -831,15 +833,30 @@ TEST_F(SteelList, TheButtonRowFollowsTheFrameAtAnySize)
     DesListS& l = OpenList();
     auto* sub = qobject_cast<QMdiSubWindow*>(l.parentWidget());
     ASSERT_NE(sub, nullptr);
-    for (const QSize size : {QSize(900, 500), QSize(60, 40), QSize(1200, 700)}) {
+    const ui::Twips tw(l);
+    const int gap = tw.X(50);
+    const int oneRow = l.cmdDefault->width() + l.CmdDisp->width() + l.cmdPrint->width() + l.cmdKakunin->width() +
+                       l.cmdCancel->width() + l.cmdOK->width() + l.cmdEnd->width() + 6 * gap;
+    for (const QSize size : {QSize(900, 500), QSize(60, 40), QSize(1200, 700), QSize(oneRow - 40, 500)}) {
         sub->resize(size);
         Settle();
         QGroupBox* frame = l.Frame[1];
         const int below = l.cmdOK->y() - (frame->y() + frame->height());
         EXPECT_NEAR(below, 50 * l.logicalDpiY() / 1440.0, 1.0) << size.width();
-        for (QPushButton* b : {l.cmdCancel, l.cmdDefault, l.CmdDisp, l.cmdPrint, l.cmdKakunin, l.cmdEnd})
-            EXPECT_EQ(b->y(), l.cmdOK->y()) << size.width();
+        for (QPushButton* b : {l.cmdCancel, l.cmdEnd}) EXPECT_EQ(b->y(), l.cmdOK->y()) << size.width();
+        // The result buttons share the row when there is room, else they go
+        // below it; 戻る and 計算実行 are never covered.
+        const bool twoRows = l.width() < oneRow;
+        const int leftTop = twoRows ? l.cmdOK->y() + l.cmdOK->height() + tw.Y(50) : l.cmdOK->y();
+        for (QPushButton* b : {l.cmdDefault, l.CmdDisp, l.cmdPrint, l.cmdKakunin})
+            EXPECT_EQ(b->y(), leftTop) << size.width();
         if (size.width() < 200) continue;
+        EXPECT_FALSE(l.cmdKakunin->geometry().intersects(l.cmdCancel->geometry())) << size.width();
+        for (QPushButton* b : {l.cmdCancel, l.cmdOK, l.cmdEnd, l.cmdKakunin})
+            EXPECT_TRUE(l.rect().contains(b->geometry())) << size.width();
+        // KORVEL_PICTURE names a PNG of the list at the narrow width, to look at.
+        if (const char* picture = std::getenv("KORVEL_PICTURE"); picture != nullptr && twoRows)
+            sub->grab().save(QString::fromLocal8Bit(picture));
         // Left to right: 既定値に戻す, 組み合わせ応力表示, 結果印刷, 結果確認, then 戻る, 計算実行, 終了.
         EXPECT_LT(l.cmdDefault->x(), l.CmdDisp->x());
         EXPECT_LT(l.CmdDisp->x(), l.cmdPrint->x());
@@ -851,6 +868,53 @@ TEST_F(SteelList, TheButtonRowFollowsTheFrameAtAnySize)
 }
 
 // --- Leaving ------------------------------------------------------------------------------------
+
+TEST_F(SteelList, TypedRowsAreCheckedAndKeptOnBackAndEnd)
+{
+    struct Case {
+        const char* how;
+        std::string answer;
+    };
+    for (const Case& c : {Case{"back", "BACK"}, Case{"end", "END"}}) {
+        SCOPED_TRACE(c.how);
+        opener.tags.clear();
+        port.messages.clear();
+        std::filesystem::remove(WorkFile("DSN.S3"));
+        DesListS& l = OpenList();
+        QPointer<DesListS> alive(&l);
+        Key(2, 7, "123");
+        QTest::keyClick(l.InputBox, Qt::Key_Return);
+        // A kind the list cannot show keeps the list on its cell.
+        SetCell(3, 3, "ZZ");
+        port.Queue(ui::Answer::Ok);
+        if (std::string(c.how) == "back") l.cmdCancel->click();
+        else l.cmdEnd->click();
+        Settle();
+        ASSERT_TRUE(alive);
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text, "部材種別が正しくありません: ZZ");
+        EXPECT_TRUE(opener.tags.empty());
+        EXPECT_EQ(Grid().Row(), 3);
+        EXPECT_EQ(Grid().Col(), 3);
+        EXPECT_FALSE(std::filesystem::exists(WorkFile("DSN.S3")));
+        // Mended, the rows are written and the wizard answered.
+        SetCell(3, 3, "梁");
+        if (std::string(c.how) == "back") l.cmdCancel->click();
+        else l.cmdEnd->click();
+        Settle();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(opener.tags, std::vector<std::string>{c.answer});
+        EXPECT_TRUE(list.isNull());
+        ASSERT_TRUE(std::filesystem::exists(WorkFile("DSN.S3")));
+        EXPECT_EQ(st::SteelMembers[2].NA[1], 123);
+        // The next visit shows what was typed.
+        DesListS& again = OpenList();
+        EXPECT_EQ(Cell(2, 7), "123");
+        again.cmdEnd->click();
+        Settle();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 TEST_F(SteelList, TheWizardButtonsAndTheCloseBoxAnswerAndUndoTheMenus)
 {
