@@ -35,6 +35,13 @@ protected:
     void SetUp() override
     {
         CommandFixture::SetUp();
+        // The real section tables, so that the check's loading of them says nothing.
+        for (const char* folder : {"鋼材TABLE", "木材TABLE"}) {
+            for (const auto& entry : fs::directory_iterator(fs::path(KORVEL_SOURCE_DIR) / "programdata" / folder)) {
+                fs::copy_file(entry.path(), Settings() / folder / entry.path().filename(),
+                              fs::copy_options::overwrite_existing);
+            }
+        }
         core::DataRoot = (m_root / "data").string() + "/";
         fs::create_directories(DataRootPath() / "P.kor");
         fs::copy_file(ShippedFrame, DataRootPath() / "P.kor" / "F.inp");
