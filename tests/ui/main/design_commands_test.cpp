@@ -81,6 +81,13 @@ protected:
     void SetUp() override
     {
         CommandFixture::SetUp();
+        // The real section tables, so that the steel wizard's loading of them says nothing.
+        for (const char* folder : {"鋼材TABLE", "木材TABLE"}) {
+            for (const auto& entry : fs::directory_iterator(fs::path(KORVEL_SOURCE_DIR) / "programdata" / folder)) {
+                fs::copy_file(entry.path(), Settings() / folder / entry.path().filename(),
+                              fs::copy_options::overwrite_existing);
+            }
+        }
         WriteFile(fs::path(core::AnalysisWorkFolder) / "FT031", "forces");
         Window().ShowInputMenu();
         Window().ChangeMenus([](ui::MenuState& s) {
