@@ -580,8 +580,7 @@ void DesGIRCondS::Command1_Click(int index) {
 void DesGIRCondS::cmdOK_Click() {
     const std::vector<std::string> buf = steel::forms::BeamBufferFromRow(CurrentRow(), BufValues);
     // What the design run would refuse is refused here, with its message.
-    namespace sf = korvel::steel::forms;
-    const int member = sf::LeadingInteger(core::GetSettingIni(sf::kApp, sf::kSection, "ID", ""));
+    const int member = LeadingInteger(core::GetSettingIni(kApp, kSection, "ID", ""));
     if (steel::forms::RefusedByRunChecks(buf, member, S(windowTitle()))) return;
     try {
         steel::forms::StoreBeamBuffer(buf);
