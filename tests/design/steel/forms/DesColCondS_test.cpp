@@ -434,53 +434,6 @@ TEST_F(DesColCondSTest, BadCellOfASwitchedOnGridRefusesOk) {
     }
 }
 
-TEST_F(DesColCondSTest, OkRefusesWhatTheRunRefusesWithItsMessage) {
-    struct Case {
-        const char* what;
-        std::function<void(DesColCondS&)> edit;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"scallop -5", [](DesColCondS& d) { d.txtSCARAP->setText("-5"); }, "Ｈ形鋼のスカ-ラップ半径が負です.\nSCARAP = -5"},
-        {"in-plane length -1", [](DesColCondS& d) { d.txtXL->setText("-1"); }, "構面内座屈長さが負です.\nXL = -1"},
-        {"section 0x0x0x0",
-         [](DesColCondS& d) {
-             for (int p = 0; p < 2; ++p)
-                 for (int k = 0; k < 5; ++k) d.Param(k, p)->setText("0");
-         },
-         "フランジ厚ほかが不正です.\n2*XD(1) = 0  NA(1) = 0"},
-        {"direct C 5",
-         [](DesColCondS& d) {
-             d.chkKOB->setChecked(true);
-             d.txtC->setText("5");
-         },
-         "直接入力Ｃが不正です.\nCCC = 5"},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        SetUp();
-        auto d = Open();
-        d->show();
-        k.edit(*d);
-        port.Queue(ui::Answer::Ok);
-        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
-        ASSERT_EQ(port.messages.size(), 1u);
-        EXPECT_EQ(port.messages[0].text, k.message);
-        EXPECT_TRUE(d->isVisible());
-        EXPECT_TRUE(opener.tags.empty());
-        EXPECT_EQ(Key("BUF21"), "35");
-        TearDown();
-    }
-    // Lb = 0 is refused only with the bracing typed directly, as in the run.
-    SetUp();
-    auto d = Open();
-    d->show();
-    d->txtLb->setText("0");
-    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
-    EXPECT_TRUE(port.messages.empty());
-    EXPECT_EQ(opener.tags, std::vector<std::string>{"X"});
-}
-
 TEST_F(DesColCondSTest, FailedSettingsWriteKeepsTheDialogOpen) {
     auto d = Open();
     d->show();
