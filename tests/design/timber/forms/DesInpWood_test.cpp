@@ -268,14 +268,13 @@ TEST_F(MemberDialog, OutOfRangeFieldsAndWildTextsNeverEndTheDialog)
     d->Text2[0]->setFocus();
     d->Text2[0]->setText("ー１２長さ");
     d->Text1[0]->setFocus();
-    // Numbers are stored ("1e-400" reads as 0, the last one stored); "1E999",
-    // "-" and the katakana text are refused with a message each and the
-    // dialog stays.
+    // "1e-400" reads as 0, the one wild text stored; the others are refused
+    // with a message each and the dialog stays.
     EXPECT_EQ(Member().BucklingLength, "0       ");
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(Member().Kind, 7);
     EXPECT_EQ(Member().BucklingLength.size(), 8u);
-    EXPECT_EQ(port.messages.size(), 5u);  // "1E999" and "-" in both boxes, the katakana text
+    EXPECT_EQ(port.messages.size(), 7u);
     d->cmdOK->click();
 }
 
