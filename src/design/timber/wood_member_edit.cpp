@@ -115,18 +115,6 @@ bool WoodLengthFieldFits(std::string_view typed)
     return numtext::PlainDigits(LeadingNumber(typed)).size() <= 8;
 }
 
-bool WoodLengthFieldAccepted(std::string_view typed)
-{
-    if (zentil::TrimBlanks(std::string(typed)).empty()) return true;
-    bool number = false;
-    try {
-        number = numtext::IsCompleteNumber(typed);
-    } catch (const KorvelError&) {
-        number = false;
-    }
-    return number && LeadingNumber(typed) >= 0 && WoodLengthFieldFits(typed);
-}
-
 std::string WoodLengthField(std::string_view typed)
 {
     return WoodFixedText(numtext::PlainDigits(LeadingNumber(typed)), 8);
