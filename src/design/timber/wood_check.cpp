@@ -90,6 +90,7 @@ const char* const NoSectionText = "※ 断面テーブルに断面の登録が�
 const char* const NoGradeText = "※ 材種テーブルに材種グレードの登録が無いため、断面算定をおこなえません ";
 const char* const RegisterText = "※ 登録してから断面算定を行ってください ";
 const char* const ZeroText = "※ 断面性能または許容応力度が０のため、断面算定をおこなえません ";
+const char* const NoBucklingLengthText = "※ 部材座屈長が０以下のため、断面算定をおこなえません ";
 
 // Design forces N(k, c) (tension positive) and M(k, c) >= 0 in N and N·m,
 // rounded to 0.1 as printed.
@@ -223,6 +224,9 @@ private:
 
         if (s <= 0) return Refuse({NoSectionText, RegisterText});
         if (g <= 0) return Refuse({NoGradeText, RegisterText});
+        // A compressed member needs its buckling length: 0 (or a blank or a
+        // text, read as 0) would make λ 0 and fk the full compressive stress.
+        if (m_hasC && !(numtext::Val(m_m.BucklingLength) > 0)) return Refuse({NoBucklingLengthText});
         if (!Computable()) return Refuse({ZeroText});
         return true;
     }

@@ -412,6 +412,37 @@ TEST_F(WoodCheck, MembersThatCannotBeCheckedEndAfterTheDataLines)
     EXPECT_EQ(CountContaining(lines, "Fb　　　　　　　　　　    0.0(N/mm2)"), 1);
 }
 
+TEST_F(WoodCheck, ACompressedMemberWithoutBucklingLengthEndsWithAnErrorBlock)
+{
+    const std::vector<std::string> tail{"", "※ 部材座屈長が０以下のため、断面算定をおこなえません ", ""};
+    for (const char* length : {"0", "", "abc", "-100", "0.0"}) {
+        // The chord is compressed in combination 1 (and 2), the web in 2.
+        WoodMemberRec chord = Chord();
+        chord.Passed = WoodTrue;
+        chord.BucklingLength = length;
+        auto lines = CheckWoodMemberBending(UpperChord, chord);
+        ASSERT_GE(lines.size(), tail.size()) << length;
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()), tail) << length;
+        EXPECT_EQ(chord.Passed, 0) << length;
+        EXPECT_EQ(CountContaining(lines, "λ="), 0) << length;
+        EXPECT_EQ(CountContaining(lines, "部材座屈長　"), 1) << length;
+
+        WoodMemberRec web = WebMember();
+        web.Passed = WoodTrue;
+        web.BucklingLength = length;
+        lines = CheckWoodMemberAxial(Web, web);
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()), tail) << length;
+        EXPECT_EQ(web.Passed, 0) << length;
+    }
+    // A member in tension alone needs no buckling length.
+    WoodMemberRec pulled = Chord();
+    pulled.Case1End = 1;
+    pulled.BucklingLength = "0";
+    const auto lines = CheckWoodMemberBending(UpperChord, pulled);
+    EXPECT_EQ(CountContaining(lines, "部材座屈長"), 0);
+    EXPECT_EQ(pulled.Passed, WoodTrue);
+}
+
 TEST_F(WoodCheck, AxisTextsAndTheRestraintShowOnTheSecondLine)
 {
     struct Case {
