@@ -255,9 +255,9 @@ void DesListRC::Answer(const std::string& tag)
     Unload();
 }
 
-void DesListRC::CANCEL_Click() { LeaveKeepingEdits("BACK"); }
+void DesListRC::CANCEL_Click() { Answer("BACK"); }
 
-void DesListRC::cmdEnd_Click() { LeaveKeepingEdits("END"); }
+void DesListRC::cmdEnd_Click() { Answer("END"); }
 
 // --- Layout -------------------------------------------------------------------------------------
 
@@ -363,21 +363,6 @@ void DesListRC::OK_Click()
         ui::MsgBox(kFt031Message, ui::Buttons::Ok, kCaption, ui::Icon::Critical);
         return;
     }
-    if (!SaveGridRows()) return;
-    const bool ran = RunDesign();
-    if (ListingExists()) {
-        cmdPrint->setEnabled(true);
-        cmdKakunin->setEnabled(true);
-        if (ui::InputFormHostRegistered()) ui::TheInputFormHost().DesignListingWritten(2);
-    }
-    RcMembersToGridRows();
-    RedrawDesignDrawing();
-    if (!ran) return;
-    cmdKakunin_Click();
-}
-
-bool DesListRC::SaveGridRows()
-{
     FlexGrid& grid = Grid();
     const RcCellFault fault = RcGridToMembers(GridTexts(), RcCond.ICOL);
     if (fault.row != 0) {
@@ -390,27 +375,25 @@ bool DesListRC::SaveGridRows()
         grid.setRow(fault.row);
         EnsureCellVisible(grid);
         grid.setFocus();
-        return false;
+        return;
     }
     try {
         WriteRcMemberFile();
     } catch (const KorvelError&) {
         ui::MsgBox("部材データファイルを保存できませんでした\n" + RcMemberFilePath().string(), ui::Buttons::Ok, kCaption,
                    ui::Icon::Critical);
-        return false;
+        return;
     }
-    Changed = false;
-    return true;
-}
-
-void DesListRC::LeaveKeepingEdits(const std::string& tag)
-{
-    // Rows typed since the last save are checked and written as the run
-    // writes them, so that the next visit shows them; the ratios shown stay
-    // those of the last run.
-    CommitEdit();
-    if (Changed && !SaveGridRows()) return;
-    Answer(tag);
+    const bool ran = RunDesign();
+    if (ListingExists()) {
+        cmdPrint->setEnabled(true);
+        cmdKakunin->setEnabled(true);
+        if (ui::InputFormHostRegistered()) ui::TheInputFormHost().DesignListingWritten(2);
+    }
+    RcMembersToGridRows();
+    RedrawDesignDrawing();
+    if (!ran) return;
+    cmdKakunin_Click();
 }
 
 void DesListRC::RedrawDesignDrawing()

@@ -69,11 +69,6 @@ public:
     void OK_Click() override;      // 計算実行
     void CANCEL_Click() override;  // 戻る
     void cmdEnd_Click();
-    // Checks the grid rows, writes them to the member file and clears
-    // Changed; false (with the message, on the bad cell) when they fail.
-    bool SaveGridRows();
-    // 戻る and 終了: changed rows are saved first; a bad cell keeps the list.
-    void LeaveKeepingEdits(const std::string& tag);
     void cmdDefault_Click();
     void cmdKakunin_Click();
     void cmdPrint_Click();

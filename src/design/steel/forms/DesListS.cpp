@@ -594,34 +594,18 @@ void DesListS::OK_Click()
 {
     WaitPointer pointer;
     CommitEdit();
-    if (!SaveGridRows([&pointer] { pointer.Restore(); })) return;
-    RunDesign();
-    if (ListingExists()) {
-        cmdPrint->setEnabled(true);
-        cmdKakunin->setEnabled(true);
-        if (ui::InputFormHostRegistered()) ui::TheInputFormHost().DesignListingWritten(1);
-    }
-    SteelMembersToGridRows();
-    RedrawModel();
-    pointer.Restore();
-    core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "3");
-    ShowResultText();
-}
-
-bool DesListS::SaveGridRows(const std::function<void()>& beforeMessage)
-{
     FlexGrid& grid = Grid();
     // A kind the list cannot show would come back as "柱" after the run, and
     // the next run would check a girder as a column.
     for (int r = 1; r < grid.Rows() && st::ColKind < grid.Cols(); ++r) {
         const std::string kind = zentil::TrimBlanks(S(grid.TextMatrix(r, st::ColKind)));
         if (kind == "柱" || kind == "梁" || kind == "1" || kind == "0") continue;
-        beforeMessage();
+        pointer.Restore();
         ui::MsgBox("部材種別が正しくありません: " + kind, ui::Buttons::Ok, Caption, ui::Icon::Warning);
         grid.setRow(r);
         grid.setCol(st::ColKind);
         grid.setFocus();
-        return false;
+        return;
     }
     // Every row first, so that a cell no number can hold changes nothing.
     std::vector<st::SteelMemberRec> members = st::SteelMembers;
@@ -636,13 +620,22 @@ bool DesListS::SaveGridRows(const std::function<void()>& beforeMessage)
         st::WriteMemberList();
     } catch (const KorvelError& error) {
         if (error.Number() != 75) throw;
-        beforeMessage();
+        pointer.Restore();
         ui::MsgBox("部材データファイルを保存できませんでした\n" + st::MemberFilePath().string(), ui::Buttons::Ok, Caption,
                    ui::Icon::Critical);
-        return false;
+        return;
     }
-    m_rowsEdited = false;
-    return true;
+    RunDesign();
+    if (ListingExists()) {
+        cmdPrint->setEnabled(true);
+        cmdKakunin->setEnabled(true);
+        if (ui::InputFormHostRegistered()) ui::TheInputFormHost().DesignListingWritten(1);
+    }
+    SteelMembersToGridRows();
+    RedrawModel();
+    pointer.Restore();
+    core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "3");
+    ShowResultText();
 }
 
 void DesListS::RedrawModel()
@@ -673,11 +666,6 @@ void DesListS::cmdEnd_Click()
 void DesListS::Leave(const char* answer)
 {
     if (m_leaving) return;
-    // Rows typed since the last save are checked and written as the run
-    // writes them, so that the next visit shows them; the ratios shown stay
-    // those of the last run.
-    CommitEdit();
-    if (m_rowsEdited && !SaveGridRows([] {})) return;
     m_leaving = true;
     m_opener.SetTag(answer);
     Unload();

@@ -97,8 +97,7 @@ public:
 protected:
     void SetColumns() override;
     std::optional<korvel::ui::RowProblem> CheckRow(const std::vector<std::string>&) const override { return {}; }
-    // An accepted edit of a row: saved when the list is left.
-    void MarkChanged() override { m_rowsEdited = true; }
+    void MarkChanged() override {}
     void ReadWorkFile() override;
     void FillGridFromFile() override {}
     int GridRowCount() const override;
@@ -120,10 +119,6 @@ private:
     void LoadList();
     void SetListingButtons();
     void Leave(const char* answer);
-    // Checks the grid rows into SteelMembers and writes the member file;
-    // false (after beforeMessage and the message, on the bad cell) when a
-    // row is refused or the file cannot be written.
-    bool SaveGridRows(const std::function<void()>& beforeMessage);
     void SetActiveState(bool active);
     void SubWindowActivated(QMdiSubWindow* window);
     void NextChoice(int row, int col);
@@ -136,7 +131,6 @@ private:
     korvel::steel::Table2<double> m_resultForces;
     double m_pi = 0;
     bool m_active = false;
-    bool m_rowsEdited = false;
     bool m_leaving = false;
     bool m_renderingRows = false;  // the list's own writing of the rows
     void GuardRatioColumn(int top, int bottom);

@@ -787,54 +787,6 @@ TEST_F(DesListRCTest, BackEndAndTheCloseBoxAnswerTheWizardAndLeaveTheMemberFile)
     }
 }
 
-TEST_F(DesListRCTest, TypedRowsAreCheckedAndKeptOnBackAndEnd)
-{
-    Frame(3);
-    ZeroForces();
-    rc::RcCond.ICOL = 2;
-    for (const char* how : {"back", "end"}) {
-        SCOPED_TRACE(how);
-        fs::remove(AN("DSN.RC3"));
-        Open();
-        ASSERT_TRUE(list);
-        // A face length typed, then a number beyond its field: the list stays
-        // on the bad cell and writes nothing.
-        GoTo(1, 6);
-        Type("0.35");
-        QTest::keyClick(list->InputBox, Qt::Key_Return);
-        Settle();
-        Grid().setTextMatrix(2, 12, "40000");
-        list->Changed = true;
-        port.Queue(ui::Answer::Ok);
-        if (std::string(how) == "back") list->cmdCancel->click();
-        else list->cmdEnd->click();
-        Settle();
-        ASSERT_TRUE(list);
-        ASSERT_EQ(port.messages.size(), 1u);
-        EXPECT_EQ(port.messages[0].text, "要素番号20の「柱全主筋本数」が範囲外です");
-        EXPECT_EQ(Grid().Row(), 2);
-        EXPECT_EQ(Grid().Col(), 12);
-        EXPECT_TRUE(tag.empty());
-        EXPECT_FALSE(fs::exists(AN("DSN.RC3")));
-        // Mended, the rows are written and the wizard answered.
-        Grid().setTextMatrix(2, 12, "4");
-        if (std::string(how) == "back") list->cmdCancel->click();
-        else list->cmdEnd->click();
-        Settle();
-        EXPECT_TRUE(list.isNull());
-        EXPECT_EQ(tag, std::string(how) == "back" ? "BACK" : "END");
-        ASSERT_TRUE(fs::exists(AN("DSN.RC3")));
-        // The next visit shows what was typed.
-        Open();
-        ASSERT_TRUE(list);
-        EXPECT_EQ(Cell(1, 6), "0.35");
-        EXPECT_EQ(Cell(2, 12), "4");
-        list->cmdEnd->click();
-        Settle();
-        port.messages.clear();
-    }
-}
-
 TEST_F(DesListRCTest, DefaultsRewriteEveryRowAndViewAndPrintStoreTheListingKind)
 {
     Frame();

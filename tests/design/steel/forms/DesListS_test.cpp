@@ -869,53 +869,6 @@ TEST_F(SteelList, TheButtonRowFollowsTheFrameAtAnySize)
 
 // --- Leaving ------------------------------------------------------------------------------------
 
-TEST_F(SteelList, TypedRowsAreCheckedAndKeptOnBackAndEnd)
-{
-    struct Case {
-        const char* how;
-        std::string answer;
-    };
-    for (const Case& c : {Case{"back", "BACK"}, Case{"end", "END"}}) {
-        SCOPED_TRACE(c.how);
-        opener.tags.clear();
-        port.messages.clear();
-        std::filesystem::remove(WorkFile("DSN.S3"));
-        DesListS& l = OpenList();
-        QPointer<DesListS> alive(&l);
-        Key(2, 7, "123");
-        QTest::keyClick(l.InputBox, Qt::Key_Return);
-        // A kind the list cannot show keeps the list on its cell.
-        SetCell(3, 3, "ZZ");
-        port.Queue(ui::Answer::Ok);
-        if (std::string(c.how) == "back") l.cmdCancel->click();
-        else l.cmdEnd->click();
-        Settle();
-        ASSERT_TRUE(alive);
-        ASSERT_EQ(port.messages.size(), 1u);
-        EXPECT_EQ(port.messages[0].text, "部材種別が正しくありません: ZZ");
-        EXPECT_TRUE(opener.tags.empty());
-        EXPECT_EQ(Grid().Row(), 3);
-        EXPECT_EQ(Grid().Col(), 3);
-        EXPECT_FALSE(std::filesystem::exists(WorkFile("DSN.S3")));
-        // Mended, the rows are written and the wizard answered.
-        SetCell(3, 3, "梁");
-        if (std::string(c.how) == "back") l.cmdCancel->click();
-        else l.cmdEnd->click();
-        Settle();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(opener.tags, std::vector<std::string>{c.answer});
-        EXPECT_TRUE(list.isNull());
-        ASSERT_TRUE(std::filesystem::exists(WorkFile("DSN.S3")));
-        EXPECT_EQ(st::SteelMembers[2].NA[1], 123);
-        // The next visit shows what was typed.
-        DesListS& again = OpenList();
-        EXPECT_EQ(Cell(2, 7), "123");
-        again.cmdEnd->click();
-        Settle();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 TEST_F(SteelList, TheWizardButtonsAndTheCloseBoxAnswerAndUndoTheMenus)
 {
     struct Case {
