@@ -94,6 +94,40 @@ TEST(ExternalClosedForm, OrdinarySettlementOfALightProppedCantileverKeepsSixDigi
     ExpectClose(-F, StoredReaction(store, 1, 2).Fy, tol, F, "prop pulls down");
 }
 
+// A cantilever far from (0, 0), and one of members of a tenth of a millimetre
+// where the deck's ten columns hold few decimals: the tip deflection and
+// rotation are PL³/3EI and PL²/2EI, the wall moment PL.
+TEST(ExternalClosedForm, CantileverFarFromTheOriginOrOfTinyMembersKeepsItsDeflection)
+{
+    struct Case {
+        double x0, y0, piece;
+        int pieces;
+        double A, I;
+    };
+    for (const Case& c : {Case{2000000.123, 1000000.0, 1.2345, 2, A, I}, Case{10000.5, 0.0, 1e-4, 3, 1e-4, 1e-12},
+                          Case{0.0, 0.0, 1e-4, 3, 1e-4, 1e-12}}) {
+        SCOPED_TRACE(c.x0);
+        ExternalFolders folders;
+        ModelBuilder b(1, c.pieces);
+        b.Node(1, c.x0, c.y0, 1, 1, 1).Section(1, c.A, c.I, 0, E);
+        for (int k = 1; k <= c.pieces; ++k) b.Node(k + 1, c.x0 + k * c.piece, c.y0).Element(k, k, k + 1, 1);
+        const double P = 1e-3;
+        b.NodalLoad(1, c.pieces + 1, 0, -P, 0);
+        core::AnalysisModelRec m = b.Model();
+        // The model's own length: the difference of its end coordinates.
+        const double L = m.Nodes[c.pieces + 1].X - m.Nodes[1].X;
+        CaseStore store;
+        SolveExternally(m, {1}, store);
+        const double EIc = E * c.I;
+        const double delta = P * L * L * L / (3 * EIc), theta = P * L * L / (2 * EIc);
+        const double tol = 1e-6;
+        const CaseDispRec tip = store.CaseDisplacements(1, c.pieces + 1);
+        ExpectClose(-delta, tip.V, tol, delta, "tip deflection");
+        ExpectClose(-theta, tip.Theta, tol, theta, "tip rotation");
+        ExpectClose(P * L, std::fabs(StoredReaction(store, 1, 1).M), tol, P * L, "wall moment");
+    }
+}
+
 TEST(ExternalClosedForm, SimplySupportedBeamOnAnInclinedRoller)
 {
     const double L = 8.0, P = 10.0;

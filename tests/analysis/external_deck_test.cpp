@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "analysis/engine_state.h"
 #include "analysis/external/deck_tables.h"
@@ -184,6 +185,48 @@ TEST(ExternalDeck, RefusesAPlaneGridAndLeavesNoDeck)
     WriteSolverInput(m, 1);
     EXPECT_EQ("エラー発生（IN WriteSolverInput）", AnalysisErrorText);
     EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("平面格子梁"));
+    EXPECT_FALSE(work.Has("FT999.INP"));
+}
+
+// Coordinates are written relative to the least X and Y when the absolute
+// values would lose a member's length (X in columns 36-45, Y in 56-65; node 1,
+// node 2, the mid-point); a model near (0, 0) keeps its absolute coordinates.
+TEST(ExternalDeck, FarCoordinatesAreWrittenFromTheModelsLeastCorner)
+{
+    struct Case {
+        double x1, x2, y;
+        std::vector<std::string> x;
+        std::string yField;
+    };
+    for (const Case& c : {Case{2000000.123, 2000005.456, 1000000.5, {"         0", "     5.333", "    2.6665"}, "         0"},
+                          Case{3.123, 8.456, 1.5, {"     3.123", "     8.456", "    5.7895"}, "       1.5"}}) {
+        SCOPED_TRACE(c.x1);
+        WorkFolderGuard work;
+        ModelBuilder b(1, 1);
+        b.Node(1, c.x1, c.y, 1, 1, 1).Node(2, c.x2, c.y).Section(1, 0.01, 0.001, 0, 2e7);
+        b.Element(1, 1, 2, 1).NodalLoad(1, 2, 0, -1, 0);
+        core::AnalysisModelRec m = b.Model();
+        WriteSolverInput(m, 1);
+        ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+        const std::vector<std::string> lines = SolverInputLines();
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(c.x[k], lines.at(2 + k).substr(35, 10));
+            EXPECT_EQ(c.yField, lines.at(2 + k).substr(55, 10));
+        }
+    }
+}
+
+TEST(ExternalDeck, MemberWhoseLengthTheDeckCannotHoldIsRefusedByItsNumber)
+{
+    WorkFolderGuard work;
+    ModelBuilder b(1, 2);
+    b.Node(1, 0, 0, 1, 1, 1).Node(2, 1000000, 0).Node(3, 1000000.001, 0).Section(1, 0.01, 0.001, 0, 2e7);
+    b.Element(4, 1, 2, 1).Element(7, 2, 3, 1).NodalLoad(1, 3, 0, -1, 0);
+    core::AnalysisModelRec m = b.Model();
+    textfile::WriteLines(work.File("FT999.INP"), {"stale"});
+    WriteSolverInput(m, 1);
+    EXPECT_EQ("エラー発生（IN WriteSolverInput）", AnalysisErrorText);
+    EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("部材(7)の長さ")) << AnalysisErrorDetail;
     EXPECT_FALSE(work.Has("FT999.INP"));
 }
 

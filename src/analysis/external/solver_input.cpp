@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "analysis/engine_state.h"
@@ -15,6 +17,7 @@
 #include "analysis/solver_tables.h"
 #include "core/paths.h"
 #include "platform/error.h"
+#include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "platform/utility.h"
 
@@ -258,6 +261,80 @@ void BuildBoundaryRows(const core::AnalysisModelRec& model, const core::NodeRec&
     }
 }
 
+// The deck's coordinates are written relative to an origin: (0, 0) where the
+// absolute values keep every piece's length, else the least X and Y of the
+// deck's nodes, so that coordinates far from (0, 0) keep their digits for the
+// differences between nodes. Nothing else in the deck depends on position.
+struct DeckOrigin {
+    double X = 0.0;
+    double Y = 0.0;
+    int OffPiece = 0;  // a piece whose length the written coordinates lose, or 0
+};
+
+// A coordinate as the external solver reads it back from the deck.
+double WrittenCoordinate(double value)
+{
+    const std::string text = DeckRealText(value);
+    const std::string_view field = std::string_view(text).substr(text.find_first_not_of(' '));
+    if (const std::optional<double> plain = numtext::PlainDecimalValue(field)) return *plain;
+    return numtext::Val(field);
+}
+
+// Relative error in a piece's length allowed between the written coordinates
+// and the model's own.
+constexpr double PieceLengthTolerance = 1e-7;
+
+// The first piece whose length, from the coordinates written relative to
+// (x0, y0), differs from its true length by more than the tolerance; 0 when none.
+int PieceOffInLength(double x0, double y0)
+{
+    std::vector<double> wx(static_cast<std::size_t>(DeckNodeCount) + 1), wy(wx.size());
+    for (int i = 1; i <= DeckNodeCount; ++i) {
+        wx[i] = WrittenCoordinate(DeckNodes[i].X - x0);
+        wy[i] = WrittenCoordinate(DeckNodes[i].Y - y0);
+    }
+    for (int p = 1; p <= DeckElementCount; ++p) {
+        const DeckNodeRec& a = DeckNodes[DeckElements[p].NodeI];
+        const DeckNodeRec& b = DeckNodes[DeckElements[p].NodeJ];
+        const double L = std::hypot(b.X - a.X, b.Y - a.Y);
+        if (L == 0.0) continue;
+        const int i = DeckElements[p].NodeI, j = DeckElements[p].NodeJ;
+        const double written = std::hypot(wx[j] - wx[i], wy[j] - wy[i]);
+        if (!(std::fabs(written - L) <= PieceLengthTolerance * L)) return p;
+    }
+    return 0;
+}
+
+DeckOrigin ChooseDeckOrigin()
+{
+    DeckOrigin origin;
+    origin.OffPiece = PieceOffInLength(0.0, 0.0);
+    if (origin.OffPiece == 0 || DeckNodeCount == 0) return origin;
+    origin.X = DeckNodes[1].X;
+    origin.Y = DeckNodes[1].Y;
+    for (int i = 2; i <= DeckNodeCount; ++i) {
+        origin.X = std::min(origin.X, DeckNodes[i].X);
+        origin.Y = std::min(origin.Y, DeckNodes[i].Y);
+    }
+    origin.OffPiece = PieceOffInLength(origin.X, origin.Y);
+    return origin;
+}
+
+// Refuses a deck whose written coordinates lose a piece's length, naming the
+// member the piece belongs to (or the nodes of a same-displacement link).
+void CheckPieceLengths(const DeckOrigin& origin)
+{
+    if (origin.OffPiece == 0) return;
+    const DeckElementRec& piece = DeckElements[origin.OffPiece];
+    if (piece.Elem != 0) {
+        throw KorvelError("部材(" + NumberText(piece.Elem) +
+                          ")の長さが入力デッキの座標の桁数では表せません（外部ソルバーでは解析できません）");
+    }
+    throw KorvelError("同一変形の節点(" + NumberText(DeckNodes[piece.NodeI].Node) + "," +
+                      NumberText(DeckNodes[piece.NodeJ].Node) +
+                      ")を結ぶ長さが入力デッキの座標の桁数では表せません（外部ソルバーでは解析できません）");
+}
+
 std::string Release(int endCode) { return endCode == 1 || endCode == 9 ? "000010" : "000000"; }
 
 }  // namespace
@@ -274,10 +351,15 @@ std::vector<std::string> SolverInputLines()
     for (int f = 0; f < 6; ++f) control.Int(16 + 5 * f, 0);
     lines.push_back(control.Text(86, ControlCardRemark).Take());
 
+    const DeckOrigin origin = ChooseDeckOrigin();
     for (int i = 1; i <= DeckNodeCount; ++i) {
         const DeckNodeRec& n = DeckNodes[i];
-        lines.push_back(
-            DeckCard().Int(1, n.Seq).Text(6, "    0    1    0    1    0    1").Real(36, n.X).Real(56, n.Y).Take());
+        lines.push_back(DeckCard()
+                            .Int(1, n.Seq)
+                            .Text(6, "    0    1    0    1    0    1")
+                            .Real(36, n.X - origin.X)
+                            .Real(56, n.Y - origin.Y)
+                            .Take());
     }
 
     lines.push_back(DeckCard()
@@ -356,6 +438,7 @@ void WriteSolverInput(core::AnalysisModelRec& model, int loadCase)
         CutMemberPieces(model);
         BuildNodalLoads(model, loadCase);
         for (int i = 1; i <= model.NodeCount; ++i) BuildBoundaryRows(model, model.Nodes[i], loadCase);
+        CheckPieceLengths(ChooseDeckOrigin());
         // A work file: anaKorvel reads it at once and every run writes it anew.
         textfile::WriteLinesAtomicUnsynced(deck, SolverInputLines());
     } catch (const KorvelError& e) {
