@@ -4,12 +4,14 @@
 // that would bypass them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -74,6 +76,9 @@ std::vector<Finding> ForbiddenCalls(const std::string& text)
     static const std::regex call(
         R"((^|[^A-Za-z0-9_])((std::)?(iconv_open|strtod|strtof|strtold|atof|printf|sprintf|snprintf|fprintf|)"
         R"(vprintf|vsprintf|vsnprintf|vfprintf|asprintf|vasprintf|dprintf)|std::(to_string|stod|stof|stold))\s*\()");
+    // Every name the pattern matches holds one of these; a line without any
+    // of them cannot match, and is not handed to the (slow) pattern.
+    static const std::string_view hints[] = {"printf", "strto", "atof", "iconv_open", "to_string", "stod", "stof", "stold"};
     std::vector<Finding> found;
     const std::string code = CodeOnly(text);
     int line = 1;
@@ -81,9 +86,14 @@ std::vector<Finding> ForbiddenCalls(const std::string& text)
     while (lineStart <= code.size()) {
         std::size_t lineEnd = code.find('\n', lineStart);
         if (lineEnd == std::string::npos) lineEnd = code.size();
-        const std::string current = code.substr(lineStart, lineEnd - lineStart);
-        for (std::sregex_iterator it(current.begin(), current.end(), call), end; it != end; ++it)
-            found.push_back({line, (*it)[2].str()});
+        const std::string_view view(code.data() + lineStart, lineEnd - lineStart);
+        const bool hinted = std::any_of(std::begin(hints), std::end(hints),
+                                        [&](std::string_view h) { return view.find(h) != std::string_view::npos; });
+        if (hinted) {
+            const std::string current(view);
+            for (std::sregex_iterator it(current.begin(), current.end(), call), end; it != end; ++it)
+                found.push_back({line, (*it)[2].str()});
+        }
         ++line;
         lineStart = lineEnd + 1;
     }

@@ -14,6 +14,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "numtext_reference.h"
@@ -68,11 +69,26 @@ std::string Outcome(F f)
     }
 }
 
+// The masks with the names their failures are reported under, made once.
+struct MaskInUse {
+    std::string mask;
+    std::string formatMask;
+    std::string formatNumberText;
+};
+
+std::vector<MaskInUse> NamedMasks()
+{
+    std::vector<MaskInUse> named;
+    for (const std::string& mask : MasksInUse())
+        named.push_back({mask, "FormatMask \"" + mask + "\"", "FormatNumberText \"" + mask + "\""});
+    return named;
+}
+
 struct Checker {
-    std::vector<std::string> masks = MasksInUse();
+    std::vector<MaskInUse> masks = NamedMasks();
     int failures = 0;
 
-    void Expect(const std::string& what, double v, const std::string& want, const std::string& got)
+    void Expect(std::string_view what, double v, const std::string& want, const std::string& got)
     {
         if (want == got) return;
         if (++failures <= 20) {
@@ -128,10 +144,11 @@ struct Checker {
 
     void Masks(double v)
     {
-        for (const std::string& mask : masks) {
-            Expect("FormatMask \"" + mask + "\"", v, Outcome([&] { return ref::FormatMask(v, mask); }),
+        for (const MaskInUse& m : masks) {
+            const std::string& mask = m.mask;
+            Expect(m.formatMask, v, Outcome([&] { return ref::FormatMask(v, mask); }),
                    Outcome([&] { return numtext::FormatMask(v, mask); }));
-            Expect("FormatNumberText \"" + mask + "\"", v, Outcome([&] { return ref::FormatNumberText(v, mask); }),
+            Expect(m.formatNumberText, v, Outcome([&] { return ref::FormatNumberText(v, mask); }),
                    Outcome([&] { return FormatNumberText(v, mask); }));
         }
     }
