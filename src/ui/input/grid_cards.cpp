@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "core/view_data.h"
+#include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/zentil.h"
 
@@ -20,7 +21,13 @@ std::vector<std::string> MeantFields(const core::KeywordRecord& card)
     const int last = std::min<int>(card.Count, static_cast<int>(card.Fields.size()) - 1);
     for (int k = 1; k <= last; ++k) {
         std::string text = zentil::NoSpc(core::FieldText(card.Fields[static_cast<std::size_t>(k)]));
-        if (!text.empty() && numtext::IsCompleteNumber(text)) text = numtext::ShortForm(numtext::Val(text));
+        // A number too large for a double ("1e999") is compared as the text it is.
+        if (!text.empty() && numtext::IsCompleteNumber(text)) {
+            try {
+                text = numtext::ShortForm(numtext::Val(text));
+            } catch (const KorvelError&) {
+            }
+        }
         fields.push_back(std::move(text));
     }
     while (!fields.empty() && (fields.back().empty() || fields.back() == "0")) fields.pop_back();
