@@ -173,6 +173,37 @@ std::int16_t CaretAtEdge(QWidget* control, std::int16_t keyCode, std::int16_t sh
     }
 }
 
+QString TextAfterKey(const QLineEdit& box, int keyAscii)
+{
+    QString text = box.text();
+    if (box.hasSelectedText()) {
+        const auto start = static_cast<qsizetype>(box.selectionStart());
+        const auto length = static_cast<qsizetype>(box.selectedText().size());
+        text.remove(start, length);
+        if (keyAscii != keys::Backspace) text.insert(start, QChar(keyAscii));
+        return text;
+    }
+    const auto caret = std::clamp(static_cast<qsizetype>(box.cursorPosition()), qsizetype{0}, text.size());
+    if (keyAscii == keys::Backspace) {
+        if (caret > 0) text.remove(caret - 1, 1);
+        return text;
+    }
+    text.insert(caret, QChar(keyAscii));
+    return text;
+}
+
+GridCell NextCellInReadingOrder(const FlexGrid& grid, int row, int col, bool back)
+{
+    const int lastRow = grid.Rows() - 1;
+    const int lastCol = grid.Cols() - 1;
+    if (!back) {
+        if (col >= lastCol) return {std::min(row + 1, lastRow), 1};
+        return {row, col + 1};
+    }
+    if (col <= 1) return {std::max(row - 1, 1), lastCol};
+    return {row, col - 1};
+}
+
 void HandleShiftEscKey(QWidget* form, std::int16_t& keyCode, std::int16_t& shift)
 {
     if (keyCode != keys::Escape || !(shift & ShiftBit)) return;

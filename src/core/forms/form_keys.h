@@ -8,8 +8,15 @@
 
 #include <cstdint>
 
+#include <QString>
+
 class QKeyEvent;
+class QLineEdit;
 class QWidget;
+
+namespace korvel::platform {
+class FlexGrid;
+}
 
 namespace korvel::core {
 
@@ -58,6 +65,23 @@ void GridEditCommand(QWidget* control, std::int16_t& keyCode, std::int16_t& shif
 // the start, 2 Right with the caret at the end, 3 Up, 4 Down; 0 with a
 // modifier held, for any other key, or when the control is not a text box.
 std::int16_t CaretAtEdge(QWidget* control, std::int16_t keyCode, std::int16_t shift);
+
+// The text a text box holds once it has taken a typed character (or, for
+// Backspace, 8, once it has taken that key): the selection, when there is one,
+// gives way to the character (Backspace removes the selection); otherwise
+// the character goes in at the caret (Backspace removes the one before it).
+// The cell editors keep their edit line equal to the box with it.
+QString TextAfterKey(const QLineEdit& box, int keyAscii);
+
+// The data cell that Enter and Tab go on to from (row, col): the next column,
+// after the last one column 1 of the next row (the last row stays). Back (for
+// Shift+Tab) the previous column, before column 1 the last column of the
+// row above (row 1 stays).
+struct GridCell {
+    int row = 0;
+    int col = 0;
+};
+GridCell NextCellInReadingOrder(const platform::FlexGrid& grid, int row, int col, bool back);
 
 // Shift+Esc: clears keyCode and shift, lets pending window events run and
 // gives the focus back to the form. Any other key is left alone.

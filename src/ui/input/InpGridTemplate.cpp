@@ -651,11 +651,15 @@ void InpGridTemplate::StartEdit(int Index, int KeyAscii)
     LastCol = c;
     if (r > 0) {
         InputBox->setText(KeyAscii != 0 ? QString(QChar(KeyAscii)) : Q(NoSpc(S(grid.TextMatrix(r, c)))));
+        // Opened on the cell's own text, the text is selected: the next key
+        // replaces it instead of adding to it.
+        if (KeyAscii == 0) InputBox->selectAll();
         m_editorTag = ColumnRuleOf(Index, c).charClass;
         Editing = true;
         InputBox->show();
         InputBox->raise();
         InputBox->setFocus();
+        if (KeyAscii == 0) InputBox->selectAll();
     }
 }
 
@@ -800,7 +804,7 @@ void InpGridTemplate::InputBox_Change()
 
 void InpGridTemplate::InputBox_GotFocus()
 {
-    InputBox->end(false);
+    if (!InputBox->hasSelectedText()) InputBox->end(false);
     FlexGrid& grid = CurrentInputGrid();
     setTabOrder(&grid, InputBox);
     if (CurrentGrid != 0) grid.setFocusPolicy(Qt::ClickFocus);
@@ -810,42 +814,31 @@ void InpGridTemplate::InputBox_KeyPress(int& KeyAscii)
 {
     if (KeyAscii == 13) {
         KeyAscii = 0;
-        CommitEdit();
-        FlexGrid& grid = CurrentInputGrid();
-        if (LastCol == grid.Cols() - 1) {
-            grid.setCol(1);
-            if (LastRow + 1 <= grid.Rows() - 1) grid.setRow(LastRow + 1);
-            else grid.setRow(LastRow);
-        } else {
-            grid.setCol(LastCol + 1);
-            grid.setRow(LastRow);
-        }
-        grid.setFocus();
+        CommitAndMove(false);
         return;
     }
-    if (KeyAscii == 8) {
-        const int caret = InputBox->cursorPosition();
-        QLineEdit* box = CurrentEditBox();
-        const QString line = box->text();
-        if (caret > 0 && !line.isEmpty()) {
-            TypedEdit() = false;
-            box->setEnabled(true);
-            if (caret <= line.size()) box->setText(QString(line).remove(caret - 1, 1));
-            TypedEdit() = true;
-        }
-        return;
-    }
-    if (!ui::CharAllowed(KeyAscii, m_editorTag)) {
+    if (KeyAscii != 8 && !ui::CharAllowed(KeyAscii, m_editorTag)) {
         SayRefusedKey(KeyAscii);
         KeyAscii = 0;
         return;
     }
-    MarkChanged();
+    if (KeyAscii != 8) MarkChanged();
+    // The edit line shows what the cell editor holds once it has taken the key.
     QLineEdit* box = CurrentEditBox();
     TypedEdit() = false;
     box->setEnabled(true);
-    box->setText(box->text() + QChar(KeyAscii));
+    box->setText(core::TextAfterKey(*InputBox, KeyAscii));
     TypedEdit() = true;
+}
+
+void InpGridTemplate::CommitAndMove(bool back)
+{
+    CommitEdit();
+    FlexGrid& grid = CurrentInputGrid();
+    const core::GridCell next = core::NextCellInReadingOrder(grid, LastRow, LastCol, back);
+    grid.setCol(next.col);
+    grid.setRow(next.row);
+    grid.setFocus();
 }
 
 void InpGridTemplate::InputBox_LostFocus()
@@ -945,6 +938,17 @@ bool InpGridTemplate::eventFilter(QObject* watched, QEvent* event)
     return filtered;
 }
 
+bool InpGridTemplate::FocusInGridOrEditor() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr) return false;
+    if (focus == InputBox || IsEditBox(focus)) return true;
+    for (const FlexGrid* g : InputGrid) {
+        if (g != nullptr && g == focus) return true;
+    }
+    return false;
+}
+
 bool InpGridTemplate::FocusInTextBox() const
 {
     auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -987,6 +991,19 @@ void InpGridTemplate::Form_KeyDown(std::int16_t& KeyCode, std::int16_t& Shift)
             }
             return;
         }
+    }
+
+    // Tab and Shift+Tab in the grid or its editors write an open edit and go
+    // on to the next (previous) cell, as Enter does: the focus stays in the grid.
+    if (KeyCode == core::keys::Tab && (Shift & ~core::ShiftBit) == 0 && FocusInGridOrEditor()) {
+        if (!Editing) {
+            LastRow = grid.Row();
+            LastCol = grid.Col();
+        }
+        CommitAndMove((Shift & core::ShiftBit) != 0);
+        KeyCode = 0;
+        Shift = 0;
+        return;
     }
 
     const std::int16_t direction = core::CaretAtEdge(QApplication::focusWidget(), KeyCode, Shift);

@@ -136,6 +136,7 @@ protected:
     // Shows the message; the form closes without opening.
     void Refuse(const std::string& message);
     bool FocusInTextBox() const;
+    bool FocusInGridOrEditor() const;
     // The grid's row count, the fixed row included (10000: 9,999 data rows).
     virtual int GridRowCount() const;
     // The activation's step for the drawing window: mouse input off.
@@ -215,6 +216,8 @@ private:
 
     // The edit commands' common steps.
     void CommitAndFocusGrid();
+    // Writes an open edit and goes on to the next cell (back: the previous one).
+    void CommitAndMove(bool back);
     // The grid's height: whole rows in the frame.
     void FitGridHeight();
     struct Block {

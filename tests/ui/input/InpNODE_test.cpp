@@ -115,6 +115,78 @@ TEST_F(NodeForm, EnterOpensTheCellTextAndWritesItBackUnchanged)
     EXPECT_FALSE(form->Changed);
 }
 
+TEST_F(NodeForm, EnterOpensTheCellWithItsTextSelectedSoTheNextKeyReplacesIt)
+{
+    WriteBytes(WorkFile("NODE"), "1,12.5,3\r\n");
+    OpenNode();
+    GoTo(form, 1, 2);
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    ASSERT_TRUE(form->InputBox->hasFocus());
+    EXPECT_EQ(form->InputBox->selectedText(), "12.5");
+    // Letters the column refuses leave the selection; the digit replaces it.
+    QTest::keyClicks(form->InputBox, "ab");
+    EXPECT_EQ(form->InputBox->text(), "12.5");
+    QTest::keyClick(form->InputBox, Qt::Key_7);
+    EXPECT_EQ(form->InputBox->text(), "7");
+    EXPECT_EQ(form->InputEditBox->text(), "7");
+    QTest::keyClick(form->InputBox, Qt::Key_8);
+    EXPECT_EQ(form->InputBox->text(), "78");
+    EXPECT_EQ(form->InputEditBox->text(), "78");
+    QTest::keyClick(form->InputBox, Qt::Key_Return);
+    EXPECT_EQ(cell(1, 2), "78");
+    EXPECT_TRUE(form->Changed);
+    // Backspace on the selected text empties it, in the edit line too.
+    GoTo(form, 1, 3);
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    QTest::keyClick(form->InputBox, Qt::Key_Backspace);
+    EXPECT_EQ(form->InputBox->text(), "");
+    EXPECT_EQ(form->InputEditBox->text(), "");
+    // A double click opens the text selected as well.
+    GoTo(form, 1, 1);
+    QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, grid().visualRect(grid().model()->index(1, 1)).center());
+    ASSERT_TRUE(form->InputBox->hasFocus());
+    EXPECT_EQ(form->InputBox->selectedText(), "1");
+}
+
+TEST_F(NodeForm, TabWritesTheCellAndMovesOnAndShiftTabMovesBack)
+{
+    WriteBytes(WorkFile("NODE"), "1,12.5,3\r\n");
+    OpenNode();
+    GoTo(form, 1, 2);
+    QTest::keyClick(&grid(), Qt::Key_7);
+    QTest::keyClick(form->InputBox, Qt::Key_Tab);
+    EXPECT_EQ(cell(1, 2), "7");
+    EXPECT_EQ(grid().Row(), 1);
+    EXPECT_EQ(grid().Col(), 3);
+    EXPECT_TRUE(grid().hasFocus());
+    EXPECT_EQ(form->InputEditBox->text(), "3");
+    // Without an open edit Tab moves too; Shift+Tab goes back.
+    QTest::keyClick(&grid(), Qt::Key_Tab);
+    EXPECT_EQ(grid().Col(), 4);
+    QTest::keyClick(&grid(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(grid().Col(), 3);
+    EXPECT_TRUE(grid().hasFocus());
+    // An edit written by Shift+Tab, then back to the last column of the row above.
+    GoTo(form, 2, 1);
+    QTest::keyClick(&grid(), Qt::Key_5);
+    QTest::keyClick(form->InputBox, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(cell(2, 1), "5");
+    EXPECT_EQ(grid().Row(), 1);
+    EXPECT_EQ(grid().Col(), 6);
+    // The last column goes on to column one of the next row, as Enter does.
+    QTest::keyClick(&grid(), Qt::Key_Tab);
+    EXPECT_EQ(grid().Row(), 2);
+    EXPECT_EQ(grid().Col(), 1);
+    // From the edit line above the grid as well.
+    GoTo(form, 1, 2);
+    form->InputEditBox->setFocus();
+    QTest::keyClicks(form->InputEditBox, "9");
+    QTest::keyClick(form->InputEditBox, Qt::Key_Tab);
+    EXPECT_EQ(cell(1, 2), "79");
+    EXPECT_EQ(grid().Col(), 3);
+    EXPECT_TRUE(grid().hasFocus());
+}
+
 TEST_F(NodeForm, EnterInTheLastColumnGoesToColumnOneOfTheNextRow)
 {
     OpenNode();
@@ -159,7 +231,8 @@ TEST_F(NodeForm, ArrowKeysAtTheEdgeOfTheTextMoveToTheNeighbouringCell)
     WriteBytes(WorkFile("NODE"), "1,2,3\r\n4,5,6\r\n");
     OpenNode();
     GoTo(form, 2, 1);
-    QTest::keyClick(&grid(), Qt::Key_Return);  // open "4", caret at its end
+    QTest::keyClick(&grid(), Qt::Key_Return);  // open "4", selected
+    QTest::keyClick(form->InputBox, Qt::Key_End);  // caret at its end
     QTest::keyClick(form->InputBox, Qt::Key_Left);  // caret to the start: the key stays in the box
     EXPECT_TRUE(form->InputBox->hasFocus());
     QTest::keyClick(form->InputBox, Qt::Key_Left);  // at the start: to column 0
@@ -505,6 +578,7 @@ TEST_F(NodeForm, DeletingCharactersMarksTheFormChanged)
     OpenNode();
     GoTo(form, 1, 2);
     QTest::keyClick(&grid(), Qt::Key_Return);
+    QTest::keyClick(form->InputBox, Qt::Key_End);  // the opened text is selected: caret to its end
     QTest::keyClick(form->InputBox, Qt::Key_Backspace);
     EXPECT_FALSE(form->Changed);
     QTest::keyClick(form->InputBox, Qt::Key_Return);

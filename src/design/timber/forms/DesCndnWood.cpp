@@ -341,7 +341,10 @@ void DesCndnWood::StartEdit(int startChar)
     InputBox->show();
     InputBox->raise();
     InputBox->setFocus();
-    InputBox->end(false);
+    // Opened on the cell's own text, the text is selected: the next key
+    // replaces it instead of adding to it.
+    if (startChar > 0) InputBox->end(false);
+    else InputBox->selectAll();
 }
 
 void DesCndnWood::CommitEdit()
@@ -387,15 +390,11 @@ void DesCndnWood::EnsureCellVisible(FlexGrid& grid)
     }
 }
 
-void DesCndnWood::MoveAfterEnter()
+void DesCndnWood::MoveAfterEnter(bool back)
 {
-    if (EditCol == Grid1->Cols() - 1) {
-        Grid1->setCol(1);
-        Grid1->setRow(EditRow + 1 <= Grid1->Rows() - 1 ? EditRow + 1 : EditRow);
-    } else {
-        Grid1->setCol(EditCol + 1);
-        Grid1->setRow(EditRow);
-    }
+    const core::GridCell next = core::NextCellInReadingOrder(*Grid1, EditRow, EditCol, back);
+    Grid1->setCol(next.col);
+    Grid1->setRow(next.row);
     Grid1->setFocus();
 }
 
@@ -461,24 +460,14 @@ void DesCndnWood::InputBox_KeyPress(int& keyAscii)
         MoveAfterEnter();
         return;
     }
-    if (keyAscii == 8) {
-        const int caret = InputBox->cursorPosition();
-        const QString line = InputEditBox->text();
-        if (caret >= 1 && !line.isEmpty()) {
-            EditLineSync = false;
-            InputEditBox->setEnabled(true);
-            if (caret <= line.size()) InputEditBox->setText(QString(line).remove(caret - 1, 1));
-            EditLineSync = true;
-        }
-        return;
-    }
-    if (!ui::CharAllowed(keyAscii, m_boxClass)) {
+    if (keyAscii != 8 && !ui::CharAllowed(keyAscii, m_boxClass)) {
         keyAscii = 0;
         return;
     }
+    // The edit line shows what the typing box holds once it has taken the key.
     EditLineSync = false;
     InputEditBox->setEnabled(true);
-    InputEditBox->setText(InputEditBox->text() + QChar(keyAscii));
+    InputEditBox->setText(core::TextAfterKey(*InputBox, keyAscii));
     EditLineSync = true;
 }
 
@@ -558,6 +547,24 @@ void DesCndnWood::Form_KeyDown(std::int16_t& keyCode, std::int16_t& shift)
             return;
         }
     }
+    // Tab and Shift+Tab in the grid or its typing boxes write an open edit and
+    // go on to the next (previous) cell, as Enter does: the focus stays in the grid.
+    QWidget* focus = QApplication::focusWidget();
+    if (keyCode == core::keys::Tab && (shift & ~core::ShiftBit) == 0 &&
+        (focus == Grid1 || focus == InputBox || focus == InputEditBox)) {
+        if (focus == Grid1) {
+            EditRow = Grid1->Row();
+            EditCol = Grid1->Col();
+        }
+        const bool back = (shift & core::ShiftBit) != 0;
+        if (focus == InputEditBox) EditActive = true;
+        CommitEdit();
+        MoveAfterEnter(back);
+        keyCode = 0;
+        shift = 0;
+        return;
+    }
+
     const std::int16_t direction = core::CaretAtEdge(QApplication::focusWidget(), keyCode, shift);
     const int lastCol = Grid1->Cols() - 1;
     int row = -1;
@@ -633,7 +640,9 @@ bool DesCndnWood::eventFilter(QObject* watched, QEvent* event)
             return;
         }
         case QEvent::FocusIn:
-            if (watched == InputBox) InputBox->end(false);
+            if (watched == InputBox) {
+                if (!InputBox->hasSelectedText()) InputBox->end(false);
+            }
             else if (watched == InputEditBox) InputEditBox_GotFocus();
             return;
         case QEvent::FocusOut:

@@ -79,7 +79,7 @@ private:
     bool FactorsUsable();
     void PlaceTypingBox(int row, int col, int lessHeight);
     void ParkTypingBox();
-    void MoveAfterEnter();
+    void MoveAfterEnter(bool back = false);
     void Form_KeyDown(std::int16_t& keyCode, std::int16_t& shift);
     void Grid1_KeyPress(int& keyAscii);
     void Grid1_GotFocus();
