@@ -51,6 +51,11 @@ std::optional<MemberDataError> ConditionError(const SteelMemberCheck& c, const S
     if (!ZeroOrOne(c.IHABA)) return Error("幅厚比考慮フラグが０，１以外です.", "IHABA = " + I(c.IHABA));
     if (!ZeroOrOne(c.JFace)) return Error("フェ-ス応力採用フラグが０，１以外です.", "JFace = " + I(c.JFace));
     if (!ZeroOrOne(c.KWEB)) return Error("端部断面係数ウエブ考慮フラグが０，１以外です.", "KWEB = " + I(c.KWEB));
+    return std::nullopt;
+}
+
+// The rules of the member row itself.
+std::optional<MemberDataError> RowError(const SteelMemberCheck& c) {
     if (c.ZL <= 0) return Error("材長が０以下です.", "ZL = " + R(c.ZL));
     if (!ZeroOrOne(c.ISS)) return Error("部材種別が0,1以外です.", "ISS = " + I(c.ISS));
     if (c.ISS == 1 && !ZeroOrOne(c.IsMy)) return Error("直交応力考慮フラグが0,1以外です.", "IsMy = " + I(c.IsMy));
@@ -308,10 +313,23 @@ SteelMemberCheck CopyMemberInputs(const std::string& listingPath, const SteelCon
 std::optional<MemberDataError> FirstInputError(const SteelMemberCheck& c, const SteelCondRec& cond,
                                                const SteelMemberRec& member) {
     if (auto e = ConditionError(c, cond, member)) return e;
+    return MemberRowError(c);
+}
+
+std::optional<MemberDataError> MemberRowError(const SteelMemberCheck& c) {
+    if (auto e = RowError(c)) return e;
     const int positions = c.NN < 0 || c.NN > 9 ? 1 : SectionPositionCount(c);
     for (int p = 1; p <= positions; ++p)
         if (auto e = DimensionError(c, p)) return e;
     return BracingError(c);
+}
+
+std::optional<MemberDataError> MemberRowInputError(const SteelCondRec& cond, const SteelMemberRec& member) {
+    try {
+        return MemberRowError(CopyMemberInputs("", cond, member, -1));
+    } catch (const KorvelError& e) {
+        return MemberDataError{"計算中に数値エラーが発生しました.", e.what()};
+    }
 }
 
 void CompleteHShapeTable(const SteelMemberCheck& c) {

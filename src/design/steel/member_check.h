@@ -115,6 +115,13 @@ SteelMemberCheck CopyMemberInputs(const std::string& listingPath, const SteelCon
 // the bracing, in their order; the first one the data fail.
 std::optional<MemberDataError> FirstInputError(const SteelMemberCheck& c, const SteelCondRec& cond,
                                                const SteelMemberRec& member);
+// The checks of FirstInputError that belong to the member row (material
+// length, face lengths, weld, section dimensions, scallop, buckling lengths
+// and bracing), leaving out the conditions and the sizes of the force tables.
+std::optional<MemberDataError> MemberRowError(const SteelMemberCheck& c);
+// The same for a member record as the condition dialogs hand it back: the
+// first rule the design run would refuse it by, with the run's message.
+std::optional<MemberDataError> MemberRowInputError(const SteelCondRec& cond, const SteelMemberRec& member);
 
 // Adds the H shapes of the check positions that the H table does not list.
 void CompleteHShapeTable(const SteelMemberCheck& c);

@@ -189,6 +189,16 @@ void MemberTextsToRow(const MemberRowTexts& cells, SteelMemberRec& m) {
     m.MomentCurvature = static_cast<std::int16_t>(WordCode(CurvatureWords, trimmed(ColMomentCurvature)));
 }
 
+void MemberBufferToRow(const std::vector<std::string>& buffer, SteelMemberRec& record) {
+    MemberRowTexts cells;
+    std::size_t k = 0;
+    for (int c = 0; c < MemberColumnCount && k < buffer.size(); ++c) {
+        if (c == ColRatio) continue;
+        cells[static_cast<std::size_t>(c)] = buffer[k++];
+    }
+    MemberTextsToRow(cells, record);
+}
+
 std::vector<MemberRowTexts> SteelMembersToRowTexts() {
     LoadSaveSteelRatio(0);
     analysis::FtLoadCaseCount = SteelCond.NLoad;

@@ -71,6 +71,11 @@ MemberRowTexts MemberRowToTexts(SteelMemberRec& record, double left, double cent
 // number too large for a double ("1E999"), raises KorvelError 6.
 void MemberTextsToRow(const MemberRowTexts& cells, SteelMemberRec& record);
 
+// A row as the condition dialogs hand it over (the grid's cells from column
+// 0, the ratio column left out) read into the record as MemberTextsToRow
+// reads the cells.
+void MemberBufferToRow(const std::vector<std::string>& buffer, SteelMemberRec& record);
+
 // The rows the member grid shows: reloads SteelRatio from SIG_S, sets
 // FtLoadCaseCount to SteelCond.NLoad and gives the texts of rows 1 to
 // CurrentModel.ElementCount (entry 0 empty) from SteelMembers, setting CHUU

@@ -870,6 +870,8 @@ void DesColCondS::cmdOK_Click() {
     set(37, S(txtLb->text()));
     set(30, chkISYM->isChecked() ? "等間隔" : "不等間隔");
     // BUF38 and BUF39 (the moment shape and curvature) pass through as they came.
+    // What the design run would refuse is refused here, with its message.
+    if (steel::forms::RefusedByRunChecks(buf, MemberIndex, caption)) return;
 
     // The record values, read before anything is stored.
     std::vector<double> axial(static_cast<std::size_t>(std::max(nLoad, 0)) + 1, 0.0);

@@ -579,6 +579,10 @@ void DesGIRCondS::Command1_Click(int index) {
 
 void DesGIRCondS::cmdOK_Click() {
     const std::vector<std::string> buf = steel::forms::BeamBufferFromRow(CurrentRow(), BufValues);
+    // What the design run would refuse is refused here, with its message.
+    namespace sf = korvel::steel::forms;
+    const int member = sf::LeadingInteger(core::GetSettingIni(sf::kApp, sf::kSection, "ID", ""));
+    if (steel::forms::RefusedByRunChecks(buf, member, S(windowTitle()))) return;
     try {
         steel::forms::StoreBeamBuffer(buf);
     } catch (const KorvelError&) {

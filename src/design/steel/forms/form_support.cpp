@@ -4,6 +4,11 @@
 #include <QWidget>
 #include <cmath>
 
+#include <limits>
+
+#include "design/steel/member_check.h"
+#include "design/steel/member_rows.h"
+#include "design/steel/steel_records.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/zentil.h"
@@ -37,6 +42,24 @@ bool IsNumberText(const std::string& text) {
     } catch (const KorvelError&) {
         return false;
     }
+}
+
+bool RefusedByRunChecks(const std::vector<std::string>& buf, int memberIndex, const std::string& caption)
+{
+    if (memberIndex < 1 || memberIndex > SteelMemberCount()) return false;
+    SteelMemberRec probe = SteelMembers[static_cast<std::size_t>(memberIndex)];
+    std::optional<MemberDataError> error;
+    try {
+        MemberBufferToRow(buf, probe);
+        // The length is the model's, not the dialog's to mend.
+        if (!(probe.ZL > 0)) probe.ZL = std::numeric_limits<double>::max();
+        error = MemberRowInputError(SteelCond, probe);
+    } catch (const KorvelError& e) {
+        error = MemberDataError{e.what(), ""};
+    }
+    if (!error) return false;
+    zentil::WarningMessage(caption, error->detail.empty() ? error->message : error->message + "\n" + error->detail);
+    return true;
 }
 
 }  // namespace korvel::steel::forms

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class QFont;
 class QWidget;
@@ -22,5 +23,13 @@ void SetClientTwips(QWidget* window, int width, int height);
 // True when the text, blanks at both ends ignored, is one complete number
 // that a double can hold ("12t", "1,5", "" and "1E999" are not).
 bool IsNumberText(const std::string& text);
+
+// The condition dialogs' OK: the row handed back (buf, the grid's cells
+// without the ratio column) read onto member memberIndex as the design run
+// would read it, and checked by the run's own input rules. A rule it breaks
+// is shown with the run's message (and its detail) and the result is true:
+// the dialog stays. A member the list does not hold is not checked; a
+// member whose length is not yet known is checked without it.
+bool RefusedByRunChecks(const std::vector<std::string>& buf, int memberIndex, const std::string& caption);
 
 }  // namespace korvel::steel::forms

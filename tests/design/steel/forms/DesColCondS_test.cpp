@@ -312,12 +312,29 @@ TEST_F(DesColCondSTest, OkTableOfEdits) {
              EXPECT_EQ(m.IsN, 1);
              EXPECT_EQ(m.IsMy, 1);
          }},
-        {"pipe after H", none, [](DesColCondS& d) { d.cmbNN->setCurrentIndex(1); },
-         {{5, "PIPE"}, {6, ""}, {7, ""}, {8, "10"}, {9, "15"}, {10, ""}, {11, "250"}, {15, "13"}}, nullptr},
+        // The H's 10 and 15 left in the pipe's boxes make no pipe (the run
+        // refuses it, and so does OK): the pipe's own sizes are typed.
+        {"pipe after H",
+         none,
+         [](DesColCondS& d) {
+             d.cmbNN->setCurrentIndex(1);
+             d.Param(2, 0)->setText("216.3");
+             d.Param(3, 0)->setText("8.2");
+         },
+         {{5, "PIPE"}, {6, ""}, {7, ""}, {8, "216.3"}, {9, "8.2"}, {10, ""}, {11, "250"}, {15, "13"}}, nullptr},
         {"no section selected", [](DesColCondSTest& t) { t.row[5] = "yh"; },
          [](DesColCondS& d) { d.cmbNN->setCurrentIndex(-1); }, {{5, "yh"}}, nullptr},
         {"no weld selected", none, [](DesColCondS& d) { d.cmbKWELD->setCurrentIndex(-1); }, {{22, ""}}, nullptr},
-        {"direct C and Lb", none, [](DesColCondS& d) { d.chkKOB->setChecked(true); }, {{29, "9"}}, nullptr},
+        // Direct bracing needs its C and Lb typed (left at 0 the run refuses it, and so does OK).
+        {"direct C and Lb",
+         none,
+         [](DesColCondS& d) {
+             d.chkKOB->setChecked(true);
+             d.txtC->setText("1.75");
+             d.txtLb->setText("3");
+         },
+         {{29, "9"}},
+         nullptr},
         {"equal spacing, F typed", none,
          [](DesColCondS& d) {
              d.chkISYM->setChecked(true);
@@ -387,7 +404,7 @@ TEST_F(DesColCondSTest, OkTableOfEdits) {
         d->show();
         k.edit(*d);
         QTest::mouseClick(d->cmdOK, Qt::LeftButton);
-        EXPECT_TRUE(port.messages.empty());
+        EXPECT_TRUE(port.messages.empty()) << port.messages.front().text;
         EXPECT_EQ(opener.tags, std::vector<std::string>{"X"});
         EXPECT_FALSE(d->isVisible());
         for (const auto& [index, text] : k.keys) EXPECT_EQ(Key("BUF" + std::to_string(index)), text) << index;
@@ -432,6 +449,56 @@ TEST_F(DesColCondSTest, BadCellOfASwitchedOnGridRefusesOk) {
         EXPECT_EQ(steel::SteelMembers[1].AxialCorr[1], -10.5);
         TearDown();
     }
+}
+
+TEST_F(DesColCondSTest, OkRefusesWhatTheRunRefusesWithItsMessage) {
+    struct Case {
+        const char* what;
+        std::function<void(DesColCondS&)> edit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"scallop -5", [](DesColCondS& d) { d.txtSCARAP->setText("-5"); }, "Ｈ形鋼のスカ-ラップ半径が負です.\nSCARAP = -5"},
+        {"in-plane length -1", [](DesColCondS& d) { d.txtXL->setText("-1"); }, "構面内座屈長さが負です.\nXL = -1"},
+        {"section 0x0x0x0",
+         [](DesColCondS& d) {
+             for (int p = 0; p < 2; ++p)
+                 for (int k = 0; k < 5; ++k) d.Param(k, p)->setText("0");
+         },
+         "フランジ厚ほかが不正です.\n2*XD(1) = 0  NA(1) = 0"},
+        {"direct C 5",
+         [](DesColCondS& d) {
+             d.chkKOB->setChecked(true);
+             d.txtC->setText("5");
+         },
+         "直接入力Ｃが不正です.\nCCC = 5"},
+        {"direct C left 0", [](DesColCondS& d) { d.chkKOB->setChecked(true); }, "直接入力Ｃが不正です.\nCCC = 0"},
+        {"pipe keeping the H's sizes", [](DesColCondS& d) { d.cmbNN->setCurrentIndex(1); },
+         "板厚ほかが不正です.\n2*XD(1) = 30  XC(1) = 10"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        SetUp();
+        auto d = Open();
+        d->show();
+        k.edit(*d);
+        port.Queue(ui::Answer::Ok);
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text, k.message);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(opener.tags.empty());
+        EXPECT_EQ(Key("BUF21"), "35");
+        TearDown();
+    }
+    // Lb = 0 is refused only with the bracing typed directly, as in the run.
+    SetUp();
+    auto d = Open();
+    d->show();
+    d->txtLb->setText("0");
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(opener.tags, std::vector<std::string>{"X"});
 }
 
 TEST_F(DesColCondSTest, FailedSettingsWriteKeepsTheDialogOpen) {
