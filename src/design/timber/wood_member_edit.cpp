@@ -115,6 +115,21 @@ bool WoodLengthFieldFits(std::string_view typed)
     return numtext::PlainDigits(LeadingNumber(typed)).size() <= 8;
 }
 
+bool WoodLengthFieldAccepted(std::string_view typed)
+{
+    if (zentil::TrimBlanks(std::string(typed)).empty()) return true;
+    // A sign or a point alone reads as 0 but is no number typed.
+    if (std::none_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    if (!numtext::IsCompleteNumber(typed)) return false;
+    double value = 0;
+    try {
+        value = numtext::Val(typed);
+    } catch (const KorvelError&) {
+        return false;  // beyond a double ("1E999")
+    }
+    return value >= 0 && WoodLengthFieldFits(typed);
+}
+
 std::string WoodLengthField(std::string_view typed)
 {
     return WoodFixedText(numtext::PlainDigits(LeadingNumber(typed)), 8);

@@ -53,5 +53,10 @@ std::string WoodLengthField(std::string_view typed);
 // field, so that the stored value is the one typed (a cut "123456789" would
 // be read back as 12345678).
 bool WoodLengthFieldFits(std::string_view typed);
+// Whether a typed buckling length or Fsys can be stored: blank, or one number
+// (the whole text) not below 0 whose text fits the field. Letters, a sign or a point
+// without a digit, a negative number and a number too long for the field are
+// refused.
+bool WoodLengthFieldAccepted(std::string_view typed);
 
 }  // namespace korvel::design::timber

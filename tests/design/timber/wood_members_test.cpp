@@ -313,5 +313,20 @@ TEST(WoodLengthText, FitsOnlyWhenTheFieldHoldsTheWholeNumber)
     for (const auto& c : cases) EXPECT_EQ(WoodLengthFieldFits(c.typed), c.fits) << c.typed;
 }
 
+// The member dialog stores a blank or a number not below 0 that fits; text,
+// a lone sign and negatives are refused.
+TEST(WoodLengthText, AcceptedWhenBlankOrANumberNotBelowZeroThatFits)
+{
+    const struct {
+        const char* typed;
+        bool accepted;
+    } cases[] = {
+        {"", true},       {"  ", true},    {"3600", true},  {" 1.25 ", true}, {"0", true},
+        {"1e-400", true}, {"abc", false},  {"12t", false},  {"-", false},     {".", false},
+        {"-100", false},  {"-0.5", false}, {"1E999", false}, {"123456789", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WoodLengthFieldAccepted(c.typed), c.accepted) << c.typed;
+}
+
 }  // namespace
 }  // namespace korvel::design::timber

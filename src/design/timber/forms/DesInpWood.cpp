@@ -140,7 +140,22 @@ DesInpWood::DesInpWood(QWidget* parent) : QDialog(parent)
             if (on) Guarded(this, [&] { Option1_Click(i); });
         });
     connect(Check1, &QCheckBox::toggled, this, [this] { Guarded(this, [&] { Check1_Click(); }); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { accept(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        bool refused = false;
+        Guarded(this, [&] {
+            // A length or factor still being typed is committed (and may be
+            // refused) before the dialog closes.
+            for (int i = 0; i < 2 && m_refused == nullptr; ++i)
+                if (Text2[static_cast<std::size_t>(i)]->hasFocus()) CommitText2(i);
+            if (m_refused != nullptr) {
+                m_refused->setFocus();
+                m_refused->selectAll();
+                m_refused = nullptr;
+                refused = true;
+            }
+        });
+        if (!refused) accept();
+    });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         Guarded(this, [&] {
             if (WoodMemberRec* m = Member()) *m = SavedMember;
@@ -316,23 +331,25 @@ void DesInpWood::CommitText1(int index)
     Text1[static_cast<std::size_t>(index)]->setText(Q(shown));
 }
 
-void DesInpWood::CommitText2(int index)
+bool DesInpWood::CommitText2(int index)
 {
     WoodMemberRec* m = Member();
-    if (m == nullptr) return;
+    if (m == nullptr) return true;
     QLineEdit* box = Text2[static_cast<std::size_t>(index)];
     const std::string typed = zentil::TrimBlanks(S(box->text()));
     std::string& field = index == 0 ? m->BucklingLength : m->Fsys;
-    if (!WoodLengthFieldFits(typed)) {
-        // Cut to its field the number would be another one: the stored
-        // value stays and shows again.
+    if (!WoodLengthFieldAccepted(typed)) {
+        // Letters, a negative number, or a number that cut to its field
+        // would be another one: the stored value stays and shows again.
         box->setText(Q(WoodRightTen(zentil::TrimBlanks(field))));
+        m_refused = box;
         ui::MsgBox(index == 0 ? "座屈長の入力が正しくありません！！！" : "ｼｽﾃﾑ係数の入力が正しくありません！！！",
                    ui::Buttons::Ok, Caption, ui::Icon::Warning);
-        return;
+        return false;
     }
     box->setText(Q(WoodRightTen(typed)));
     field = WoodLengthField(typed);
+    return true;
 }
 
 bool DesInpWood::eventFilter(QObject* watched, QEvent* event)
@@ -357,6 +374,7 @@ bool DesInpWood::eventFilter(QObject* watched, QEvent* event)
             return;
         }
         case QEvent::FocusIn:
+            m_refused = nullptr;
             box->setText(Q(zentil::TrimBlanks(S(box->text()))));
             box->selectAll();
             return;

@@ -62,11 +62,14 @@ private:
     void Option1_Click(int index);
     void Check1_Click();
     void CommitText1(int index);
-    void CommitText2(int index);
+    bool CommitText2(int index);
     void SelectQuietly(QComboBox* box, int index);
 
     bool m_checkGuard = false;
     bool m_showing = false;
+    // The box whose typed value was refused last, until the user enters a box
+    // again: "OK" then puts the focus back there instead of closing.
+    QLineEdit* m_refused = nullptr;
 };
 
 }  // namespace korvel::design::timber

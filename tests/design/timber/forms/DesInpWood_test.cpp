@@ -70,6 +70,8 @@ protected:
     {
         box->setFocus();
         box->selectAll();
+        // Nothing typed over the selected text clears it.
+        if (text.isEmpty()) QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Return);  // commits and moves on
     }
@@ -137,16 +139,22 @@ TEST_F(MemberDialog, TypedPropertiesAndLengthsAreShownAndStoredAsShown)
         const char* stored;
     } lengths[] = {{0, "3600", "      3600", "3600    "},
                    {0, "123456789", "      3600", "3600    "},  // refused: cut it would read 12345678
-                   {1, "abc", "       abc", "0       "},
+                   {0, "abc", "      3600", "3600    "},  // refused: not a number
+                   {0, "-100", "      3600", "3600    "},  // refused: negative
+                   {0, "", "          ", "0       "},      // blank: no length
+                   {1, "abc", "      1.25", "1.25    "},  // refused: the stored factor stays
+                   {1, "-1", "      1.25", "1.25    "},
                    {1, "1.234", "     1.234", "1.234   "}};
-    port.Queue(Answer::Ok);
+    port.Queue(Answer::Ok, 5);
     for (const auto& l : lengths) {
         TypeInto(d->Text2[static_cast<std::size_t>(l.box)], l.typed);
         EXPECT_EQ(d->Text2[static_cast<std::size_t>(l.box)]->text(), l.shown) << l.typed;
         EXPECT_EQ(l.box == 0 ? Member().BucklingLength : Member().Fsys, l.stored) << l.typed;
     }
-    ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0].text, "座屈長の入力が正しくありません！！！");
+    ASSERT_EQ(port.messages.size(), 5u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(port.messages[static_cast<std::size_t>(i)].text, "座屈長の入力が正しくありません！！！");
+    for (int i = 3; i < 5; ++i)
+        EXPECT_EQ(port.messages[static_cast<std::size_t>(i)].text, "ｼｽﾃﾑ係数の入力が正しくありません！！！");
     d->cmdOK->click();
     EXPECT_EQ(Member().Fsys, "1.234   ");
 }
@@ -254,6 +262,7 @@ TEST_F(MemberDialog, OutOfRangeFieldsAndWildTextsNeverEndTheDialog)
     auto d = Open();
     EXPECT_EQ(d->Combo1[2]->currentIndex(), -1);
     EXPECT_EQ(d->Combo1[0]->currentIndex(), -1);
+    port.Queue(Answer::Ok, 20);
     for (const char* wild : {"1E999", "-", "99999999999999999999", "1e-400"}) {
         TypeInto(d->Text1[0], wild);
         TypeInto(d->Text2[0], wild);
@@ -262,12 +271,39 @@ TEST_F(MemberDialog, OutOfRangeFieldsAndWildTextsNeverEndTheDialog)
     d->Text2[0]->setFocus();
     d->Text2[0]->setText("ー１２長さ");
     d->Text1[0]->setFocus();
+    // Numbers are stored ("1e-400" reads as 0, the last one stored); "1E999",
+    // "-" and the katakana text are refused with a message each and the
+    // dialog stays.
     EXPECT_EQ(Member().BucklingLength, "0       ");
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(Member().Kind, 7);
     EXPECT_EQ(Member().BucklingLength.size(), 8u);
-    EXPECT_TRUE(port.messages.empty());
+    std::string texts;
+    for (const auto& m : port.messages) texts += m.text + " / ";
+    EXPECT_EQ(port.messages.size(), 5u) << texts;  // "1E999" and "-" in both boxes, the katakana text
     d->cmdOK->click();
+}
+
+TEST_F(MemberDialog, OkWithARefusedLengthStaysOnTheBox)
+{
+    auto d = Open();
+    d->Text2[0]->setFocus();
+    d->Text2[0]->selectAll();
+    QTest::keyClicks(d->Text2[0], "-5");
+    port.Queue(Answer::Ok);
+    d->cmdOK->click();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "座屈長の入力が正しくありません！！！");
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->result(), 0);
+    EXPECT_EQ(Member().BucklingLength, "2400    ");
+    EXPECT_EQ(d->Text2[0]->text().trimmed(), "2400");
+    // A length then typed is kept and OK closes.
+    d->Text2[0]->selectAll();
+    QTest::keyClicks(d->Text2[0], "3000");
+    d->cmdOK->click();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(Member().BucklingLength, "3000    ");
 }
 
 }  // namespace
