@@ -15,6 +15,7 @@
 #include "analysis/output_units.h"
 #include "core/fileops.h"
 #include "core/forms/form_placement.h"
+#include "core/forms/leave_note.h"
 #include "core/interfaces.h"
 #include "core/model.h"
 #include "core/paths.h"
@@ -255,9 +256,9 @@ void DesListRC::Answer(const std::string& tag)
     Unload();
 }
 
-void DesListRC::CANCEL_Click() { Answer("BACK"); }
+void DesListRC::CANCEL_Click() { LeaveKeepingEdits("BACK"); }
 
-void DesListRC::cmdEnd_Click() { Answer("END"); }
+void DesListRC::cmdEnd_Click() { LeaveKeepingEdits("END"); }
 
 // --- Layout -------------------------------------------------------------------------------------
 
@@ -363,27 +364,7 @@ void DesListRC::OK_Click()
         ui::MsgBox(kFt031Message, ui::Buttons::Ok, kCaption, ui::Icon::Critical);
         return;
     }
-    FlexGrid& grid = Grid();
-    const RcCellFault fault = RcGridToMembers(GridTexts(), RcCond.ICOL);
-    if (fault.row != 0) {
-        const auto& elements = core::CurrentModel.Elements;
-        const int elemNo = static_cast<std::size_t>(fault.row) < elements.size()
-                               ? elements[static_cast<std::size_t>(fault.row)].Elem
-                               : fault.row;
-        ui::MsgBox(RcOutOfRangeMessage(elemNo, fault.column), ui::Buttons::Ok, kCaption, ui::Icon::Critical);
-        grid.setCol(fault.column);
-        grid.setRow(fault.row);
-        EnsureCellVisible(grid);
-        grid.setFocus();
-        return;
-    }
-    try {
-        WriteRcMemberFile();
-    } catch (const KorvelError&) {
-        ui::MsgBox("部材データファイルを保存できませんでした\n" + RcMemberFilePath().string(), ui::Buttons::Ok, kCaption,
-                   ui::Icon::Critical);
-        return;
-    }
+    if (!SaveGridRows({})) return;
     const bool ran = RunDesign();
     if (ListingExists()) {
         cmdPrint->setEnabled(true);
@@ -394,6 +375,56 @@ void DesListRC::OK_Click()
     RedrawDesignDrawing();
     if (!ran) return;
     cmdKakunin_Click();
+}
+
+bool DesListRC::SaveGridRows(const std::string& afterFault)
+{
+    FlexGrid& grid = Grid();
+    const RcCellFault fault = RcGridToMembers(GridTexts(), RcCond.ICOL);
+    if (fault.row != 0) {
+        const auto& elements = core::CurrentModel.Elements;
+        const int elemNo = static_cast<std::size_t>(fault.row) < elements.size()
+                               ? elements[static_cast<std::size_t>(fault.row)].Elem
+                               : fault.row;
+        ui::MsgBox(RcOutOfRangeMessage(elemNo, fault.column) + afterFault, ui::Buttons::Ok, kCaption,
+                   ui::Icon::Critical);
+        grid.setCol(fault.column);
+        grid.setRow(fault.row);
+        EnsureCellVisible(grid);
+        grid.setFocus();
+        return false;
+    }
+    try {
+        WriteRcMemberFile();
+    } catch (const KorvelError&) {
+        ui::MsgBox("部材データファイルを保存できませんでした\n" + RcMemberFilePath().string() + afterFault, ui::Buttons::Ok,
+                   kCaption, ui::Icon::Critical);
+        return false;
+    }
+    Changed = false;
+    return true;
+}
+
+void DesListRC::LeaveKeepingEdits(const std::string& tag)
+{
+    // Rows typed since the last save are checked and written as the run
+    // writes them, so that the next visit shows them; the ratios shown stay
+    // those of the last run.
+    // Refused once, the next press without a further edit leaves and drops
+    // the edits: the user is never held in the list.
+    CommitEdit();
+    if (Changed && !m_leaveRefused) {
+        m_leaveRefused = true;  // also when a row raises
+        if (!SaveGridRows(korvel::forms::LeaveAgainNote(tag == "BACK" ? "戻る" : "終了"))) return;
+        m_leaveRefused = false;
+    }
+    Answer(tag);
+}
+
+void DesListRC::MarkChanged()
+{
+    InpGridTemplate::MarkChanged();
+    m_leaveRefused = false;
 }
 
 void DesListRC::RedrawDesignDrawing()

@@ -69,6 +69,12 @@ public:
     void OK_Click() override;      // 計算実行
     void CANCEL_Click() override;  // 戻る
     void cmdEnd_Click();
+    // Checks the grid rows, writes them to the member file and clears
+    // Changed; false (with the message, on the bad cell) when they fail.
+    // afterFault is added to the message of a refusal.
+    bool SaveGridRows(const std::string& afterFault);
+    // 戻る and 終了: changed rows are saved first; a bad cell keeps the list.
+    void LeaveKeepingEdits(const std::string& tag);
     void cmdDefault_Click();
     void cmdKakunin_Click();
     void cmdPrint_Click();
@@ -110,6 +116,8 @@ public:
 
 protected:
     void SetColumns() override;
+    // A typed edit: 戻る and 終了 check the rows again.
+    void MarkChanged() override;
     std::optional<korvel::ui::RowProblem> CheckRow(const std::vector<std::string>& cells) const override;
     void ReadWorkFile() override;
     void FillGridFromFile() override { RcMembersToGridRows(); }
@@ -135,6 +143,7 @@ private:
     double m_pi = 0;
     bool m_forcesRead = true;
     bool m_answered = false;
+    bool m_leaveRefused = false;  // 戻る or 終了 refused the edits since the last one
     QPoint m_lastPress;  // where the last button was pressed on the grid
 };
 

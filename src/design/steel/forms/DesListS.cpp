@@ -20,6 +20,7 @@
 #include "analysis/driver_windows.h"
 #include "core/fileops.h"
 #include "core/forms/form_placement.h"
+#include "core/forms/leave_note.h"
 #include "core/interfaces.h"
 #include "core/model.h"
 #include "core/paths.h"
@@ -594,18 +595,34 @@ void DesListS::OK_Click()
 {
     WaitPointer pointer;
     CommitEdit();
+    if (!SaveGridRows([&pointer] { pointer.Restore(); }, {})) return;
+    RunDesign();
+    if (ListingExists()) {
+        cmdPrint->setEnabled(true);
+        cmdKakunin->setEnabled(true);
+        if (ui::InputFormHostRegistered()) ui::TheInputFormHost().DesignListingWritten(1);
+    }
+    SteelMembersToGridRows();
+    RedrawModel();
+    pointer.Restore();
+    core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "3");
+    ShowResultText();
+}
+
+bool DesListS::SaveGridRows(const std::function<void()>& beforeMessage, const std::string& afterFault)
+{
     FlexGrid& grid = Grid();
     // A kind the list cannot show would come back as "柱" after the run, and
     // the next run would check a girder as a column.
     for (int r = 1; r < grid.Rows() && st::ColKind < grid.Cols(); ++r) {
         const std::string kind = zentil::TrimBlanks(S(grid.TextMatrix(r, st::ColKind)));
         if (kind == "柱" || kind == "梁" || kind == "1" || kind == "0") continue;
-        pointer.Restore();
-        ui::MsgBox("部材種別が正しくありません: " + kind, ui::Buttons::Ok, Caption, ui::Icon::Warning);
+        beforeMessage();
+        ui::MsgBox("部材種別が正しくありません: " + kind + afterFault, ui::Buttons::Ok, Caption, ui::Icon::Warning);
         grid.setRow(r);
         grid.setCol(st::ColKind);
         grid.setFocus();
-        return;
+        return false;
     }
     // Every row first, so that a cell no number can hold changes nothing.
     std::vector<st::SteelMemberRec> members = st::SteelMembers;
@@ -620,22 +637,13 @@ void DesListS::OK_Click()
         st::WriteMemberList();
     } catch (const KorvelError& error) {
         if (error.Number() != 75) throw;
-        pointer.Restore();
-        ui::MsgBox("部材データファイルを保存できませんでした\n" + st::MemberFilePath().string(), ui::Buttons::Ok, Caption,
-                   ui::Icon::Critical);
-        return;
+        beforeMessage();
+        ui::MsgBox("部材データファイルを保存できませんでした\n" + st::MemberFilePath().string() + afterFault,
+                   ui::Buttons::Ok, Caption, ui::Icon::Critical);
+        return false;
     }
-    RunDesign();
-    if (ListingExists()) {
-        cmdPrint->setEnabled(true);
-        cmdKakunin->setEnabled(true);
-        if (ui::InputFormHostRegistered()) ui::TheInputFormHost().DesignListingWritten(1);
-    }
-    SteelMembersToGridRows();
-    RedrawModel();
-    pointer.Restore();
-    core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "3");
-    ShowResultText();
+    m_rowsEdited = false;
+    return true;
 }
 
 void DesListS::RedrawModel()
@@ -666,6 +674,19 @@ void DesListS::cmdEnd_Click()
 void DesListS::Leave(const char* answer)
 {
     if (m_leaving) return;
+    // Rows typed since the last save are checked and written as the run
+    // writes them, so that the next visit shows them; the ratios shown stay
+    // those of the last run.
+    // Refused once, the next press without a further edit leaves and drops
+    // the edits: the user is never held in the list.
+    CommitEdit();
+    if (m_rowsEdited && !m_leaveRefused) {
+        const std::string note =
+            korvel::forms::LeaveAgainNote(std::string(answer) == "BACK" ? "戻る" : "終了");
+        m_leaveRefused = true;  // also when a row raises
+        if (!SaveGridRows([] {}, note)) return;
+        m_leaveRefused = false;
+    }
     m_leaving = true;
     m_opener.SetTag(answer);
     Unload();

@@ -97,7 +97,12 @@ public:
 protected:
     void SetColumns() override;
     std::optional<korvel::ui::RowProblem> CheckRow(const std::vector<std::string>&) const override { return {}; }
-    void MarkChanged() override {}
+    // An accepted edit of a row: saved when the list is left.
+    void MarkChanged() override
+    {
+        m_rowsEdited = true;
+        m_leaveRefused = false;
+    }
     void ReadWorkFile() override;
     void FillGridFromFile() override {}
     int GridRowCount() const override;
@@ -119,6 +124,11 @@ private:
     void LoadList();
     void SetListingButtons();
     void Leave(const char* answer);
+    // Checks the grid rows into SteelMembers and writes the member file;
+    // false (after beforeMessage and the message, on the bad cell) when a
+    // row is refused or the file cannot be written.
+    // afterFault is added to the message of a refusal.
+    bool SaveGridRows(const std::function<void()>& beforeMessage, const std::string& afterFault);
     void SetActiveState(bool active);
     void SubWindowActivated(QMdiSubWindow* window);
     void NextChoice(int row, int col);
@@ -131,6 +141,8 @@ private:
     korvel::steel::Table2<double> m_resultForces;
     double m_pi = 0;
     bool m_active = false;
+    bool m_rowsEdited = false;
+    bool m_leaveRefused = false;  // 戻る or 終了 refused the edits since the last one
     bool m_leaving = false;
     bool m_renderingRows = false;  // the list's own writing of the rows
     void GuardRatioColumn(int top, int bottom);

@@ -249,6 +249,14 @@ void DesListWood::Grid1_MouseUp(int y)
 void DesListWood::Leave(const char* answer)
 {
     if (m_leaving) return;
+    // The members as edited here are saved, so that the next visit (which
+    // reads the design file) shows them; the results shown stay those of the
+    // last run.
+    // A save that failed once does not hold the user: the next press leaves.
+    if (!m_saveFailed && !SaveWoodDesignForStep(Caption)) {
+        m_saveFailed = true;
+        return;
+    }
     m_leaving = true;
     m_opener.SetTag(answer);
     done(Rejected);

@@ -72,6 +72,7 @@ private:
     WoodListingPrint& m_print;
     std::string m_tag;
     bool m_leaving = false;
+    bool m_saveFailed = false;  // saving on 戻る or 終了 failed: the next press leaves
 };
 
 }  // namespace korvel::design::timber

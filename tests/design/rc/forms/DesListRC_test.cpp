@@ -787,6 +787,76 @@ TEST_F(DesListRCTest, BackEndAndTheCloseBoxAnswerTheWizardAndLeaveTheMemberFile)
     }
 }
 
+TEST_F(DesListRCTest, TypedRowsAreCheckedAndKeptOnBackAndEnd)
+{
+    Frame(3);
+    ZeroForces();
+    rc::RcCond.ICOL = 2;
+    for (const char* how : {"back", "end"}) {
+        SCOPED_TRACE(how);
+        const bool back = std::string(how) == "back";
+        const auto press = [&] {
+            if (back) list->cmdCancel->click();
+            else list->cmdEnd->click();
+            Settle();
+        };
+        const auto typeThenBreak = [&](const char* face) {
+            GoTo(1, 6);
+            Type(face);
+            QTest::keyClick(list->InputBox, Qt::Key_Return);
+            Settle();
+            Grid().setTextMatrix(2, 12, "40000");
+            port.Queue(ui::Answer::Ok);
+        };
+        const std::string refusal = std::string("要素番号20の「柱全主筋本数」が範囲外です\n\nもう一度「") +
+                                    (back ? "戻る" : "終了") + "」を押すと、変更を保存せずに閉じます。";
+        fs::remove(AN("DSN.RC3"));
+        Open();
+        ASSERT_TRUE(list);
+        // A face length typed, then a number beyond its field: the list stays
+        // on the bad cell and writes nothing.
+        typeThenBreak("0.35");
+        press();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text, refusal);
+        EXPECT_EQ(Grid().Row(), 2);
+        EXPECT_EQ(Grid().Col(), 12);
+        EXPECT_TRUE(tag.empty());
+        EXPECT_FALSE(fs::exists(AN("DSN.RC3")));
+        // Mended by typing, the rows are written and the wizard answered.
+        GoTo(2, 12);
+        Type("4");
+        QTest::keyClick(list->InputBox, Qt::Key_Return);
+        Settle();
+        press();
+        EXPECT_EQ(port.messages.size(), 1u);
+        EXPECT_TRUE(list.isNull());
+        EXPECT_EQ(tag, back ? "BACK" : "END");
+        ASSERT_TRUE(fs::exists(AN("DSN.RC3")));
+        // The next visit shows what was typed.
+        Open();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(Cell(1, 6), "0.35");
+        EXPECT_EQ(Cell(2, 12), "4");
+
+        // Refused, the same button pressed again leaves without writing.
+        tag.clear();
+        port.messages.clear();
+        fs::remove(AN("DSN.RC3"));
+        typeThenBreak("0.4");
+        press();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(port.messages.size(), 1u);
+        press();
+        EXPECT_EQ(port.messages.size(), 1u);
+        EXPECT_TRUE(list.isNull());
+        EXPECT_EQ(tag, back ? "BACK" : "END");
+        EXPECT_FALSE(fs::exists(AN("DSN.RC3")));
+        port.messages.clear();
+    }
+}
+
 TEST_F(DesListRCTest, DefaultsRewriteEveryRowAndViewAndPrintStoreTheListingKind)
 {
     Frame();

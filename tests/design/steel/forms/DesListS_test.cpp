@@ -869,6 +869,73 @@ TEST_F(SteelList, TheButtonRowFollowsTheFrameAtAnySize)
 
 // --- Leaving ------------------------------------------------------------------------------------
 
+TEST_F(SteelList, TypedRowsAreCheckedAndKeptOnBackAndEnd)
+{
+    struct Case {
+        const char* how;
+        std::string answer;
+        std::string button;
+    };
+    for (const Case& c : {Case{"back", "BACK", "戻る"}, Case{"end", "END", "終了"}}) {
+        SCOPED_TRACE(c.how);
+        const auto press = [&](DesListS& l) {
+            if (std::string(c.how) == "back") l.cmdCancel->click();
+            else l.cmdEnd->click();
+            Settle();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        const std::string refusal = "部材種別が正しくありません: ZZ\n\nもう一度「" + c.button + "」を押すと、変更を保存せずに閉じます。";
+        opener.tags.clear();
+        port.messages.clear();
+        std::filesystem::remove(WorkFile("DSN.S3"));
+        DesListS& l = OpenList();
+        QPointer<DesListS> alive(&l);
+        Key(2, 7, "123");
+        QTest::keyClick(l.InputBox, Qt::Key_Return);
+        // A kind the list cannot show keeps the list on its cell.
+        SetCell(3, 3, "ZZ");
+        port.Queue(ui::Answer::Ok);
+        press(l);
+        ASSERT_TRUE(alive);
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text, refusal);
+        EXPECT_TRUE(opener.tags.empty());
+        EXPECT_EQ(Grid().Row(), 3);
+        EXPECT_EQ(Grid().Col(), 3);
+        EXPECT_FALSE(std::filesystem::exists(WorkFile("DSN.S3")));
+        // Mended and edited again, the rows are written and the wizard answered.
+        SetCell(3, 3, "梁");
+        Key(2, 7, "124");
+        QTest::keyClick(l.InputBox, Qt::Key_Return);
+        press(l);
+        EXPECT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(opener.tags, std::vector<std::string>{c.answer});
+        EXPECT_TRUE(list.isNull());
+        ASSERT_TRUE(std::filesystem::exists(WorkFile("DSN.S3")));
+        EXPECT_EQ(st::SteelMembers[2].NA[1], 124);
+        // The next visit shows what was typed.
+        DesListS& again = OpenList();
+        EXPECT_EQ(Cell(2, 7), "124");
+
+        // Refused, the same button pressed again leaves without writing.
+        opener.tags.clear();
+        port.messages.clear();
+        std::filesystem::remove(WorkFile("DSN.S3"));
+        Key(2, 7, "125");
+        QTest::keyClick(again.InputBox, Qt::Key_Return);
+        SetCell(3, 3, "ZZ");
+        port.Queue(ui::Answer::Ok);
+        press(again);
+        ASSERT_FALSE(list.isNull());
+        EXPECT_EQ(port.messages.size(), 1u);
+        press(again);
+        EXPECT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(opener.tags, std::vector<std::string>{c.answer});
+        EXPECT_TRUE(list.isNull());
+        EXPECT_FALSE(std::filesystem::exists(WorkFile("DSN.S3")));
+    }
+}
+
 TEST_F(SteelList, TheWizardButtonsAndTheCloseBoxAnswerAndUndoTheMenus)
 {
     struct Case {

@@ -342,6 +342,31 @@ TEST_F(MemberList, ARunWithNothingSelectedStillListsAndAFailedRunKeepsTheMembers
     EXPECT_EQ(viewer.flags.size(), 1u);
 }
 
+TEST_F(MemberList, EditedMembersAreSavedOnBackAndEnd)
+{
+    for (int way : {0, 1}) {
+        SCOPED_TRACE(way);
+        auto d = Open();
+        WhenModal([](QWidget* modal) {
+            auto* member = static_cast<timber::DesInpWood*>(modal);
+            member->Combo1[2]->setCurrentIndex(4);
+            member->cmdOK->click();
+        });
+        ClickCell(*d, 2, 1);
+        ASSERT_EQ(Cell(*d, 2, 4), "方杖材");
+        if (way == 0) d->cmdCancel->click();
+        else d->cmdEnd->click();
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(opener.tags.back(), way == 0 ? "BACK" : "END");
+        // The design file holds the edit: read back, the member is a knee brace.
+        timber::WoodDesignData = {};
+        ASSERT_EQ(timber::LoadWoodDesign().Status, timber::WoodLoadStatus::Loaded);
+        EXPECT_EQ(timber::WoodDesignData.Members(2).Kind, 4);
+        timber::WoodDesignData.Members(2).Kind = 0;
+        timber::SaveWoodDesign();
+    }
+}
+
 TEST_F(MemberList, BackEndAndTheCloseBoxAnswer)
 {
     const struct {
