@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -784,6 +785,29 @@ TEST_F(DesListRCTest, BackEndAndTheCloseBoxAnswerTheWizardAndLeaveTheMemberFile)
         EXPECT_EQ(tag, c.answer) << c.how;
         EXPECT_TRUE(list.isNull()) << c.how;
         EXPECT_EQ(Bytes(AN("DSN.RC3")), kEmptyMemberFile) << c.how;
+    }
+}
+
+// Tiled beside the drawing (about half a screen wide), 戻る, 計算実行 and 終了
+// stay inside the list; the result buttons go to a second row.
+TEST_F(DesListRCTest, TheWizardButtonsStayReachableAtATiledWidth)
+{
+    Frame(3);
+    ZeroForces();
+    Open();
+    ASSERT_TRUE(list);
+    auto* sub = qobject_cast<QMdiSubWindow*>(list->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    for (const int width : {420, 512, 640}) {
+        SCOPED_TRACE(width);
+        sub->resize(width, 600);
+        Settle();
+        for (QPushButton* b : {list->cmdCancel, list->cmdOK, list->cmdEnd, list->cmdKakunin, list->cmdPrint})
+            EXPECT_TRUE(list->rect().contains(b->geometry())) << b->text().toStdString();
+        EXPECT_FALSE(list->cmdKakunin->geometry().intersects(list->cmdCancel->geometry()));
+        // KORVEL_PICTURE names a PNG of the list at the narrowest width, to look at.
+        if (const char* picture = std::getenv("KORVEL_PICTURE"); picture != nullptr && width == 420)
+            sub->grab().save(QString::fromLocal8Bit(picture));
     }
 }
 

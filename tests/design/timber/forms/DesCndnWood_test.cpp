@@ -354,4 +354,37 @@ TEST_F(Conditions, TheEditLineEditsTheCurrentCellAndBackspaceFollowsTheCaret)
     EXPECT_EQ(Cell(*d, 1, 1), "13");
 }
 
+// Enter opens a factor with its text selected: after a refused letter the
+// next digit replaces it ("1" does not become "12"). Tab writes and moves on
+// as Enter does, Shift+Tab moves back; the focus stays in the grid.
+TEST_F(Conditions, EnterSelectsTheFactorAndTabMovesOnAsEnterDoes)
+{
+    SaveMarkedDesign(0);
+    auto d = Open();
+    GoTo(*d, 2, 2);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(d->InputBox->selectedText(), "2.2");
+    Type("a2");
+    EXPECT_EQ(d->InputBox->text(), "2");
+    EXPECT_EQ(d->InputEditBox->text(), "2");
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Cell(*d, 2, 2), "2");
+    EXPECT_EQ(d->Grid1->Row(), 2);
+    EXPECT_EQ(d->Grid1->Col(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), d->Grid1);
+    Type("4");
+    Key(Qt::Key_Tab);  // the last column: column 1 of the next row
+    EXPECT_EQ(Cell(*d, 2, 3), "4");
+    EXPECT_EQ(d->Grid1->Row(), 3);
+    EXPECT_EQ(d->Grid1->Col(), 1);
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);  // without an edit, back to the row above
+    EXPECT_EQ(d->Grid1->Row(), 2);
+    EXPECT_EQ(d->Grid1->Col(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), d->Grid1);
+    Type("6");
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Cell(*d, 2, 3), "6");
+    EXPECT_EQ(d->Grid1->Col(), 2);
+}
+
 }  // namespace
