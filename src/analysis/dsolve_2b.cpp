@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/accuracy.h"
 #include "analysis/dense_elimination.h"
 #include "analysis/engine_state.h"
 #include "analysis/group_equations.h"
@@ -84,6 +85,8 @@ void DSOLVE_2B()
             system.codes[static_cast<std::size_t>(2 * p)] = model.Nodes[p].CodeR;
         }
         system.pivotTolerance = PivotTolerance;
+        PivotAccuracy accuracy;
+        system.accuracy = &accuracy;
         FtNodeSpringCount = model.SpringCount;
         const int n = 2 * N + S;
 
@@ -104,6 +107,7 @@ void DSOLVE_2B()
         AssembleGroupedRecords(K, N, S);
 
         const CaseMatrix X = SolveGroupedSystem(K, F, system);
+        TakeGroupedEquation(accuracy, N, s);
 
         CaseMatrix D(L, 3 * N);
         for (int lc = 1; lc <= L; ++lc) {
@@ -120,10 +124,10 @@ void DSOLVE_2B()
         const int N2 = 2 * model.NodeCount;
         const int eq = e.Equation();
         if (eq > N2) {
-            unstable = StoreyInstabilityText(eq - N2);
+            unstable = ZeroPivotStoreyText(eq - N2);
         } else {
             // Equation 2p − 1 is V (direction 2), 2p is θ (direction 3).
-            unstable = InstabilityText(model, eq, (eq + 1) / 2, eq % 2 == 1 ? 2 : 3);
+            unstable = ZeroPivotText(model, eq, (eq + 1) / 2, eq % 2 == 1 ? 2 : 3);
         }
     } catch (const std::exception& e) {
         SetStageError("DSOLVE_2B", e.what());
