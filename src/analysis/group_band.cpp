@@ -22,7 +22,8 @@ GroupBand::GroupBand(int slots, std::vector<int> anchors, int cases)
       m_bg(static_cast<std::size_t>(m_groups) * static_cast<std::size_t>(cases), 0.0),
       m_groupDiagonal(static_cast<std::size_t>(m_groups) + 1, 0.0),
       m_groupCarried(static_cast<std::size_t>(m_groups) + 1, 0.0),
-      m_groupDirect(static_cast<std::size_t>(m_groups) + 1, 0.0)
+      m_groupDirect(static_cast<std::size_t>(m_groups) + 1, 0.0),
+      m_groupMagnitude(static_cast<std::size_t>(m_groups) + 1, 0.0)
 {
     if (m_groups < 0) throw KorvelError("同一変形の変数がありません");
 }
@@ -93,7 +94,10 @@ int GroupBand::Place(int position, int codeV, int codeR)
 void GroupBand::AddGroupTerm(int h, int g, double v)
 {
     m_g[GIndex(h, g)] += v;
-    if (h == g) m_groupDiagonal[static_cast<std::size_t>(g)] += v;
+    if (h == g) {
+        m_groupDiagonal[static_cast<std::size_t>(g)] += v;
+        m_groupMagnitude[static_cast<std::size_t>(g)] += std::fabs(v);
+    }
 }
 
 PivotOutcome GroupBand::Reduce(int c, bool rotation, double tolerance)
@@ -192,7 +196,17 @@ std::vector<double> GroupBand::DiagonalRoundingPlus(const std::vector<double>& c
 
 std::vector<double> GroupBand::GroupRounding() const { return DiagonalRoundingPlus(m_groupCarried); }
 
-std::vector<double> GroupBand::GroupDirectRounding() const { return DiagonalRoundingPlus(m_groupDirect); }
+std::vector<double> GroupBand::GroupDirectRounding() const
+{
+    // The terms of a member whose ends share the group cancel in its
+    // diagonal, their rounding does not: judged by the terms' magnitudes.
+    std::vector<double> rounding(static_cast<std::size_t>(m_groups) + 1, 0.0);
+    for (int g = 1; g <= m_groups; ++g) {
+        const auto k = static_cast<std::size_t>(g);
+        rounding[k] = InitialRounding(m_groupMagnitude[k]) + m_groupDirect[k];
+    }
+    return rounding;
+}
 
 DenseMatrix GroupBand::GroupMatrix() const
 {

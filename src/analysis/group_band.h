@@ -81,8 +81,9 @@ public:
     // The rounding bound ρ of every group equation as condensed so far (see
     // RoundingPivot), by group 1..NG (entry 0 unused).
     std::vector<double> GroupRounding() const;
-    // The same with only the diagonals' own rounding and that of the node
-    // equations condensed straight into them (see BandMatrix::DirectRounding).
+    // The rounding of the terms summed into each group diagonal and that of
+    // the node equations condensed straight into them (see
+    // BandMatrix::DirectRounding).
     std::vector<double> GroupDirectRounding() const;
 
     double A(int row, int col) const { return m_band.A(row, col); }
@@ -127,6 +128,7 @@ private:
     std::vector<double> m_groupDiagonal;  // 0..NG: assembled diagonals of the group equations
     std::vector<double> m_groupCarried;   // 0..NG: rounding carried in by the condensation
     std::vector<double> m_groupDirect;    // 0..NG: diagonal rounding carried in by the condensation
+    std::vector<double> m_groupMagnitude; // 0..NG: the magnitudes of the terms summed into each diagonal
 };
 
 }  // namespace korvel::analysis

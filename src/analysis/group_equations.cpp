@@ -94,9 +94,15 @@ CaseMatrix SolveGroupedSystem(DenseMatrix& K, CaseMatrix& F, const GroupedSystem
     const auto diagonalOf = [&](int p) { return diagonal[static_cast<std::size_t>(p)]; };
     std::vector<double> rounding(static_cast<std::size_t>(n) + 1, 0.0);
     for (int p = 1; p <= n; ++p) rounding[static_cast<std::size_t>(p)] = InitialRounding(diagonalOf(p));
-    // The rounding of each pivot from its own diagonal and the diagonals of the
-    // equations eliminated straight into it: what judges the accuracy.
-    std::vector<double> direct(rounding);
+    // The rounding of each pivot from the terms summed into its own diagonal
+    // and those of the equations eliminated straight into it: what judges the
+    // accuracy.
+    const bool magnitudes = system.magnitudes.size() == static_cast<std::size_t>(n) + 1;
+    const auto initialOf = [&](int p) {
+        return InitialRounding(magnitudes ? system.magnitudes[static_cast<std::size_t>(p)] : diagonalOf(p));
+    };
+    std::vector<double> direct(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int p = 1; p <= n; ++p) direct[static_cast<std::size_t>(p)] = initialOf(p);
 
     // True when nothing loads equation p: its right-hand sides and its
     // couplings to the equations still open are zero but for rounding.
@@ -136,7 +142,7 @@ CaseMatrix SolveGroupedSystem(DenseMatrix& K, CaseMatrix& F, const GroupedSystem
             const double m = K(q, p);
             if (K(q, q) == 0.0 || fixed(q) || m == 0.0) continue;
             rounding[static_cast<std::size_t>(q)] += K(p, q) * K(p, q) * roundingP;
-            direct[static_cast<std::size_t>(q)] += K(p, q) * K(p, q) * InitialRounding(diagonalOf(p));
+            direct[static_cast<std::size_t>(q)] += K(p, q) * K(p, q) * initialOf(p);
             for (int c = p; c <= N2; ++c) K(q, c) = Flush(K(q, c) - m * K(p, c), tol);
             for (int t = 1; t <= S; ++t) K(q, N2 + t) = Flush(K(q, N2 + t) - m * K(p, N2 + t), tol);
             for (int lc = 1; lc <= cases; ++lc) F(lc, q) = Flush(F(lc, q) - m * F(lc, p), tol);
@@ -146,7 +152,7 @@ CaseMatrix SolveGroupedSystem(DenseMatrix& K, CaseMatrix& F, const GroupedSystem
             const double m = K(row, p);
             if (held(t) || m == 0.0) continue;
             rounding[static_cast<std::size_t>(row)] += K(p, row) * K(p, row) * roundingP;
-            direct[static_cast<std::size_t>(row)] += K(p, row) * K(p, row) * InitialRounding(diagonalOf(p));
+            direct[static_cast<std::size_t>(row)] += K(p, row) * K(p, row) * initialOf(p);
             for (int c = p; c <= N2; ++c) K(row, c) = CheckedFinite(K(row, c) - m * K(p, c));
             for (int v = 1; v <= S; ++v) K(row, N2 + v) = CheckedFinite(K(row, N2 + v) - m * K(p, N2 + v));
             for (int lc = 1; lc <= cases; ++lc) F(lc, row) = CheckedFinite(F(lc, row) - m * F(lc, p));

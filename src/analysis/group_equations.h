@@ -49,6 +49,10 @@ struct GroupedSystem {
     std::vector<int> anchors;      // 1..S: as HeldGroupAnchors gives them
     double pivotTolerance = 1e-20; // node pivots below this magnitude count as zero
     PivotAccuracy* accuracy = nullptr;  // when given, every pivot divided by is noted (equations 1..2N + S)
+    // By equation 1..2N + S: the magnitudes of the terms summed into its
+    // diagonal (those of a member whose ends share a group cancel there);
+    // empty: the diagonals' own.
+    std::vector<double> magnitudes;
 };
 
 // Eliminates the V and θ equations in order (condensing them onto the shared

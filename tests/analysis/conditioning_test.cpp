@@ -71,11 +71,12 @@ struct Frame {
     std::vector<Section> sections;  // section k at k − 1
     std::vector<Load> loads;
     std::vector<std::string> extraNodes, extraMembers;  // model lines added apart (the paged path)
+    std::string group;  // the nodes of one same-displacement group ("2,3"); none when empty
 
     std::vector<std::string> Lines() const
     {
         const auto n = [](double v) { return numtext::PlainForm(v); };
-        std::vector<std::string> lines{"@CONT", "1,1,0,0", "@UNIT", "0,0,0,0", "@NODE"};
+        std::vector<std::string> lines{"@CONT", group.empty() ? "1,1,0,0" : "2,1,1,0", "@UNIT", "0,0,0,0", "@NODE"};
         for (const Node& p : nodes) {
             lines.push_back(std::to_string(p.number) + "," + n(p.x) + "," + n(p.y) + "," + std::to_string(p.u) + "," +
                             std::to_string(p.v) + "," + std::to_string(p.r));
@@ -91,6 +92,10 @@ struct Frame {
         for (std::size_t k = 0; k < sections.size(); ++k) {
             lines.push_back(std::to_string(k + 1) + ",0," + n(sections[k].A) + "," + n(sections[k].I) + ",0,0,1," +
                             n(sections[k].E) + ",0");
+        }
+        if (!group.empty()) {
+            lines.push_back("@DISP");
+            lines.push_back("1," + group);
         }
         lines.push_back("@PLOD");
         for (const Load& l : loads) {
@@ -157,6 +162,26 @@ struct Frame {
             fixed[3 * p + 1] = nodes[p].v == 1;
             fixed[3 * p + 2] = nodes[p].r == 1;
         }
+        // A group ties the X of its nodes: their rows and columns are summed
+        // into the first one's, and the others follow it.
+        std::vector<int> follows(static_cast<std::size_t>(n), -1);
+        if (!group.empty()) {
+            std::vector<int> tied;
+            for (std::size_t at0 = 0; at0 < group.size();) {
+                const std::size_t comma = group.find(',', at0);
+                tied.push_back(Index(std::stoi(group.substr(at0, comma - at0))));
+                at0 = comma == std::string::npos ? group.size() : comma + 1;
+            }
+            const int lead = 3 * tied[0];
+            for (std::size_t k = 1; k < tied.size(); ++k) {
+                const int other = 3 * tied[k];
+                for (int c = 0; c < n; ++c) at(lead, c) += at(other, c);
+                for (int r = 0; r < n; ++r) at(r, lead) += at(r, other);
+                f[static_cast<std::size_t>(lead)] += f[static_cast<std::size_t>(other)];
+                follows[static_cast<std::size_t>(other)] = lead;
+                fixed[static_cast<std::size_t>(other)] = true;
+            }
+        }
         for (int i = 0; i < n; ++i) {
             if (!fixed[static_cast<std::size_t>(i)]) continue;
             for (int k = 0; k < n; ++k) at(i, k) = at(k, i) = 0;
@@ -183,6 +208,9 @@ struct Frame {
             Quad sum = f[static_cast<std::size_t>(i)];
             for (int k = i + 1; k < n; ++k) sum -= at(i, k) * d[static_cast<std::size_t>(k)];
             d[static_cast<std::size_t>(i)] = sum / at(i, i);
+        }
+        for (int i = 0; i < n; ++i) {
+            if (follows[static_cast<std::size_t>(i)] >= 0) d[static_cast<std::size_t>(i)] = d[static_cast<std::size_t>(follows[static_cast<std::size_t>(i)])];
         }
         return d;
     }
@@ -309,13 +337,18 @@ namespace {
 
 struct Path {
     bool paged;
+    bool grouped;
     const char* name;
 };
-constexpr Path kPaths[] = {{false, "in-core"}, {true, "paged"}};
+constexpr Path kPaths[] = {{false, false, "in-core"}, {true, false, "paged"}};
+constexpr Path kAllPaths[] = {
+    {false, false, "in-core"}, {true, false, "paged"}, {false, true, "in-core with groups"}, {true, true, "paged with groups"}};
 
 Frame OnPath(Frame f, const Path& path)
 {
     if (path.paged) f.OnPagedPath();
+    // Nodes 2 and 3 of the decks: the ends of the arm, which its axial stiffness ties anyway.
+    if (path.grouped) f.group = "2,3";
     return f;
 }
 
@@ -375,6 +408,36 @@ TEST(Conditioning, ModelsBeyondUseAreRefusedForTheirAccuracyNeverAsUnstable)
             EXPECT_EQ(text.find("不安定構造"), std::string::npos) << text;
             EXPECT_NE(text.find("\r\nNODE ="), std::string::npos) << text;
             EXPECT_EQ(out.messages[1].title, "解析失敗");
+        }
+    }
+}
+
+TEST(Conditioning, OnEveryPathAResultIsAccurateOrCarriesAClearWord)
+{
+    // Solved without a word: within 1e-6 of the exact solve. Solved with the
+    // warning: within what the warning allows for. Else refused for its
+    // accuracy, never as unstable.
+    const Frame frames[] = {ArmDeck(1e4),          ArmDeck(1e8),          ArmDeck(1e10),
+                            ArmDeck(1e12),         SlenderArmDeck(1e-4),  SlenderArmDeck(1e-6),
+                            SlenderArmDeck(1.1e-8), StiffArmOnAColumn(1e10), StiffArmOnAColumn(1e12)};
+    for (std::size_t k = 0; k < std::size(frames); ++k) {
+        for (const Path& path : kAllPaths) {
+            SCOPED_TRACE("model " + std::to_string(k) + ", " + path.name);
+            const Frame frame = OnPath(frames[k], path);
+            const Outcome out = Solve(frame);
+            if (!out.solved) {
+                ASSERT_EQ(out.messages.size(), 2u);
+                EXPECT_TRUE(StartsWith(out.messages[0].text, "精度不足     ")) << out.messages[0].text;
+                continue;
+            }
+            const double error = RelativeError(frame, out);
+            if (out.messages.empty()) {
+                EXPECT_LT(error, AccuracyWarnAbove);
+            } else {
+                ASSERT_EQ(out.messages.size(), 1u);
+                EXPECT_TRUE(StartsWith(out.messages[0].text, "精度低下     ")) << out.messages[0].text;
+                EXPECT_LT(error, AccuracyWarnMargin * out.estimate) << "estimate " << out.estimate;
+            }
         }
     }
 }
