@@ -17,6 +17,7 @@ BandMatrix::BandMatrix(int width, int cases)
       m_codes(static_cast<std::size_t>(width), 0),
       m_diagonal(static_cast<std::size_t>(width), 0.0),
       m_carried(static_cast<std::size_t>(width), 0.0),
+      m_direct(static_cast<std::size_t>(width), 0.0),
       m_loadScale(static_cast<std::size_t>(cases), 0.0)
 {
 }
@@ -94,6 +95,7 @@ void BandMatrix::Clear(int c)
     std::fill_n(Rhs(c), m_cases, 0.0);
     m_diagonal[static_cast<std::size_t>(c - 1)] = 0.0;
     m_carried[static_cast<std::size_t>(c - 1)] = 0.0;
+    m_direct[static_cast<std::size_t>(c - 1)] = 0.0;
 }
 
 }  // namespace korvel::analysis

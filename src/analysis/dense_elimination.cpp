@@ -73,6 +73,9 @@ CaseMatrix EliminateAndSolve(DenseMatrix& a, CaseMatrix& f, const EquationSetup&
     const Scales scales = ScalesOf(a, f);
     std::vector<double> rounding(static_cast<std::size_t>(n) + 1, 0.0);
     for (int i = 1; i <= n; ++i) rounding[i] = InitialRounding(scales.diagonal[i]);
+    // The rounding of each pivot from its own diagonal and the diagonals of the
+    // equations eliminated straight into it: what judges the accuracy.
+    std::vector<double> direct(rounding);
 
     const auto isZero = [&](int i) {
         return std::fabs(a(i, i)) < setup.pivotLimit || RoundingPivot(a(i, i), rounding[i]);
@@ -103,12 +106,14 @@ CaseMatrix EliminateAndSolve(DenseMatrix& a, CaseMatrix& f, const EquationSetup&
             continue;
         }
         const double p = a(i, i);
+        if (setup.accuracy) setup.accuracy->Note(direct[i], p, i);
         for (int k = i; k <= n; ++k) a(i, k) = CheckedFinite(a(i, k) / p);
         for (int lc = 1; lc <= cases; ++lc) f(lc, i) = CheckedFinite(f(lc, i) / p);
         for (int j = i + 1; j <= n; ++j) {
             const double m = a(j, i);
             if (a(j, j) == 0.0 || setup.codes[j] == 1 || m == 0.0) continue;
             rounding[j] += a(i, j) * a(i, j) * rounding[i];
+            direct[j] += a(i, j) * a(i, j) * InitialRounding(scales.diagonal[i]);
             for (int k = i; k <= n; ++k) a(j, k) = Flush(a(j, k) - m * a(i, k), setup.flushTolerance);
             for (int lc = 1; lc <= cases; ++lc) {
                 f(lc, j) = Flush(CheckedFinite(f(lc, j) - m * f(lc, i)), setup.flushTolerance);
@@ -118,7 +123,11 @@ CaseMatrix EliminateAndSolve(DenseMatrix& a, CaseMatrix& f, const EquationSetup&
 
     CaseMatrix d(cases, n);
     if (n >= 1 && setup.codes[n] != 1) {
-        if (isZero(n)) zeroPivot(n);
+        if (isZero(n)) {
+            zeroPivot(n);
+        } else if (setup.accuracy) {
+            setup.accuracy->Note(direct[n], a(n, n), n);
+        }
         if (!passedOver[n]) {
             for (int lc = 1; lc <= cases; ++lc) d(lc, n) = CheckedFinite(f(lc, n) / a(n, n));
         }

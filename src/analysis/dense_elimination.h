@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "analysis/accuracy.h"
 #include "analysis/case_matrix.h"
 #include "platform/error.h"
 
@@ -86,6 +87,8 @@ struct EquationSetup {
     // when it lies within this fraction of its load case's (its row's) largest
     // original value: rounding left over from the elimination.
     double relativeZero = RelativeRounding;
+    // When given, every pivot divided by is noted with its rounding bound.
+    PivotAccuracy* accuracy = nullptr;
 };
 
 // Solves a·d = f for every load case. a and f are reduced in place. A zero

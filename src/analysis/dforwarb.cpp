@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/accuracy.h"
 #include "analysis/case_matrix.h"
 #include "analysis/engine_state.h"
 #include "analysis/group_band.h"
@@ -87,11 +88,13 @@ void DFORWARB()
             }
             for (int d = 1; d <= 2; ++d) {
                 const int c = 2 * (k - 1) + d;
-                if (band.Reduce(c, d == 2, PivotTolerance) == PivotOutcome::Unstable) {
+                const PivotOutcome outcome = band.Reduce(c, d == 2, PivotTolerance);
+                if (outcome == PivotOutcome::Unstable) {
                     // V is direction 2 of the node, θ direction 3.
-                    unstable = InstabilityText(model, c, p, d + 1);
+                    unstable = ZeroPivotText(model, c, p, d + 1);
                     break;
                 }
+                if (outcome == PivotOutcome::Reduced) AnalysisAccuracy.Take(band.PivotRatio(), p, d + 1);
                 band.FillRow(c, p, d, row);
                 band.ClearEquation(c);
                 index.push_back(stiff.WriteRow(row.data(), L));
@@ -104,14 +107,18 @@ void DFORWARB()
             DenseMatrix G = band.GroupMatrix();
             CaseMatrix B = band.GroupLoads();
             try {
-                const CaseMatrix u = SolveGroupEquations(G, B, anchors, band.GroupRounding());
+                PivotAccuracy accuracy;
+                const CaseMatrix u = SolveGroupEquations(G, B, anchors, band.GroupRounding(), &accuracy,
+                                                         band.GroupDirectRounding());
+                if (accuracy.equation > 0) accuracy.equation += 2 * NN;
+                TakeGroupedEquation(accuracy, NN, numbers);
                 PagedTextWriter ft021("FT021");
                 for (int lc = 1; lc <= NLC; ++lc) {
                     for (int g = 1; g <= NG; ++g) ft021.Value(u(lc, g));
                 }
                 ft021.Close();
             } catch (const UnstableEquation& e) {
-                unstable = StoreyInstabilityText(e.Equation());
+                unstable = ZeroPivotStoreyText(e.Equation());
             }
         }
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "analysis/accuracy.h"
 #include "analysis/dense_elimination.h"
 #include "analysis/engine_state.h"
 #include "analysis/incore_stages.h"
@@ -76,6 +77,8 @@ void DSOLVE_2A()
         }
         setup.pivotLimit = 1e-18;
         setup.flushTolerance = PivotTolerance;
+        PivotAccuracy accuracy;
+        setup.accuracy = &accuracy;
 
         ScratchReader loadsIn("FT008");
         const int L = TakeLoadCaseCount(loadsIn.Integer());
@@ -89,6 +92,7 @@ void DSOLVE_2A()
         const CaseMatrix loads = f;
 
         const CaseMatrix d = EliminateAndSolve(a, f, setup);
+        TakeNodeEquations(accuracy);
 
         // Reactions from the assembled matrix: a support's end forces minus its
         // loads (a residual of equilibrium for equations solved as free); the
@@ -111,7 +115,10 @@ void DSOLVE_2A()
         SetStageError("DSOLVE_2A", e.what());
         return;
     }
-    if (unstable) ReportInstability("DSOLVE_2A", InstabilityText(model, *unstable));
+    if (unstable) {
+        const int position = (*unstable + 2) / 3;
+        ReportInstability("DSOLVE_2A", ZeroPivotText(model, *unstable, position, *unstable - 3 * (position - 1)));
+    }
 }
 
 }  // namespace korvel::analysis

@@ -1,12 +1,14 @@
 // DSOLVE_2B: the in-core solution with same-displacement groups. Assembles the
 // records of FT009 with one horizontal variable per shared-U number, solves
 // every load case and writes FT021 in node order.
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/accuracy.h"
 #include "analysis/dense_elimination.h"
 #include "analysis/engine_state.h"
 #include "analysis/group_equations.h"
@@ -23,8 +25,9 @@ namespace {
 
 // Adds the records of FT009 (elements, then springs): rows 1-6 of a record are
 // U, V, θ of its first node and U, V, θ of its second; U goes to the node's
-// shared variable 2N + s, and is dropped when s is 0.
-void AssembleGroupedRecords(DenseMatrix& K, int N, int S)
+// shared variable 2N + s, and is dropped when s is 0. `magnitudes` (by
+// equation) gathers the magnitudes of the terms summed into each diagonal.
+void AssembleGroupedRecords(DenseMatrix& K, int N, int S, std::vector<double>& magnitudes)
 {
     ScratchReader in("FT009");
     const int elements = in.Integer();
@@ -49,7 +52,9 @@ void AssembleGroupedRecords(DenseMatrix& K, int N, int S)
         for (int r = 0; r < 6; ++r) {
             if (eq[r] == 0) continue;
             for (int q = 0; q < 6; ++q) {
-                if (eq[q] != 0) K(eq[r], eq[q]) += k[r][q];
+                if (eq[q] == 0) continue;
+                K(eq[r], eq[q]) += k[r][q];
+                if (eq[q] == eq[r]) magnitudes[static_cast<std::size_t>(eq[r])] += std::fabs(k[r][q]);
             }
         }
     }
@@ -84,6 +89,8 @@ void DSOLVE_2B()
             system.codes[static_cast<std::size_t>(2 * p)] = model.Nodes[p].CodeR;
         }
         system.pivotTolerance = PivotTolerance;
+        PivotAccuracy accuracy;
+        system.accuracy = &accuracy;
         FtNodeSpringCount = model.SpringCount;
         const int n = 2 * N + S;
 
@@ -101,9 +108,11 @@ void DSOLVE_2B()
         }
 
         DenseMatrix K(n);
-        AssembleGroupedRecords(K, N, S);
+        system.magnitudes.assign(static_cast<std::size_t>(n) + 1, 0.0);
+        AssembleGroupedRecords(K, N, S, system.magnitudes);
 
         const CaseMatrix X = SolveGroupedSystem(K, F, system);
+        TakeGroupedEquation(accuracy, N, s);
 
         CaseMatrix D(L, 3 * N);
         for (int lc = 1; lc <= L; ++lc) {
@@ -120,10 +129,10 @@ void DSOLVE_2B()
         const int N2 = 2 * model.NodeCount;
         const int eq = e.Equation();
         if (eq > N2) {
-            unstable = StoreyInstabilityText(eq - N2);
+            unstable = ZeroPivotStoreyText(eq - N2);
         } else {
             // Equation 2p − 1 is V (direction 2), 2p is θ (direction 3).
-            unstable = InstabilityText(model, eq, (eq + 1) / 2, eq % 2 == 1 ? 2 : 3);
+            unstable = ZeroPivotText(model, eq, (eq + 1) / 2, eq % 2 == 1 ? 2 : 3);
         }
     } catch (const std::exception& e) {
         SetStageError("DSOLVE_2B", e.what());

@@ -21,7 +21,9 @@ GroupBand::GroupBand(int slots, std::vector<int> anchors, int cases)
       m_g(static_cast<std::size_t>(m_groups) * static_cast<std::size_t>(m_groups), 0.0),
       m_bg(static_cast<std::size_t>(m_groups) * static_cast<std::size_t>(cases), 0.0),
       m_groupDiagonal(static_cast<std::size_t>(m_groups) + 1, 0.0),
-      m_groupCarried(static_cast<std::size_t>(m_groups) + 1, 0.0)
+      m_groupCarried(static_cast<std::size_t>(m_groups) + 1, 0.0),
+      m_groupDirect(static_cast<std::size_t>(m_groups) + 1, 0.0),
+      m_groupMagnitude(static_cast<std::size_t>(m_groups) + 1, 0.0)
 {
     if (m_groups < 0) throw KorvelError("同一変形の変数がありません");
 }
@@ -92,12 +94,16 @@ int GroupBand::Place(int position, int codeV, int codeR)
 void GroupBand::AddGroupTerm(int h, int g, double v)
 {
     m_g[GIndex(h, g)] += v;
-    if (h == g) m_groupDiagonal[static_cast<std::size_t>(g)] += v;
+    if (h == g) {
+        m_groupDiagonal[static_cast<std::size_t>(g)] += v;
+        m_groupMagnitude[static_cast<std::size_t>(g)] += std::fabs(v);
+    }
 }
 
 PivotOutcome GroupBand::Reduce(int c, bool rotation, double tolerance)
 {
     const std::vector<int>& active = m_slotNodes.Active();
+    m_pivotRatio = 0.0;
     if (Code(c) == 1) return PivotOutcome::Fixed;
 
     double* cplC = &m_c[CIndex(1, c)];
@@ -122,6 +128,7 @@ PivotOutcome GroupBand::Reduce(int c, bool rotation, double tolerance)
 
     const double v = m_band.A(c, c);
     const double roundingC = m_band.Rounding(c);
+    m_pivotRatio = m_band.DirectRounding(c) / std::fabs(v);
     m_band.DivideColumn(c, active, v);
     m_coupled.clear();
     for (int g = 1; g <= m_groups; ++g) {
@@ -144,6 +151,7 @@ PivotOutcome GroupBand::Reduce(int c, bool rotation, double tolerance)
         const double m = m_d[DIndex(c, g)];
         if (m == 0.0) continue;
         m_groupCarried[static_cast<std::size_t>(g)] += (m / v) * (m / v) * roundingC;
+        m_groupDirect[static_cast<std::size_t>(g)] += (m / v) * (m / v) * InitialRounding(m_band.Diagonal(c));
         double* colD = &m_d[DIndex(1, g)];
         for (const int l : active) colD[l - 1] -= m * colC[l - 1];
         double* colG = &m_g[GIndex(1, g)];
@@ -176,12 +184,26 @@ void GroupBand::ClearEquation(int c)
 
 void GroupBand::EmptySlot(int k) { m_slotNodes.Empty(k); }
 
-std::vector<double> GroupBand::GroupRounding() const
+std::vector<double> GroupBand::DiagonalRoundingPlus(const std::vector<double>& carried) const
 {
     std::vector<double> rounding(static_cast<std::size_t>(m_groups) + 1, 0.0);
     for (int g = 1; g <= m_groups; ++g) {
         const auto k = static_cast<std::size_t>(g);
-        rounding[k] = InitialRounding(m_groupDiagonal[k]) + m_groupCarried[k];
+        rounding[k] = InitialRounding(m_groupDiagonal[k]) + carried[k];
+    }
+    return rounding;
+}
+
+std::vector<double> GroupBand::GroupRounding() const { return DiagonalRoundingPlus(m_groupCarried); }
+
+std::vector<double> GroupBand::GroupDirectRounding() const
+{
+    // The terms of a member whose ends share the group cancel in its
+    // diagonal, their rounding does not: judged by the terms' magnitudes.
+    std::vector<double> rounding(static_cast<std::size_t>(m_groups) + 1, 0.0);
+    for (int g = 1; g <= m_groups; ++g) {
+        const auto k = static_cast<std::size_t>(g);
+        rounding[k] = InitialRounding(m_groupMagnitude[k]) + m_groupDirect[k];
     }
     return rounding;
 }

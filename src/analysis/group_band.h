@@ -55,6 +55,10 @@ public:
     // condensed into every group equation that couples to c.
     PivotOutcome Reduce(int c, bool rotation, double tolerance);
 
+    // ρ/|p| of the pivot of the last equation Reduce divided by its pivot
+    // (see PivotAccuracy); 0 when the last was not Reduced.
+    double PivotRatio() const { return m_pivotRatio; }
+
     // The row record of band equation c of the node at `position`, direction
     // `direction` (1 V, 2 θ): slot list, position, direction, restraint code,
     // column c (W values), its group couplings (NG values), right-hand sides
@@ -77,6 +81,10 @@ public:
     // The rounding bound ρ of every group equation as condensed so far (see
     // RoundingPivot), by group 1..NG (entry 0 unused).
     std::vector<double> GroupRounding() const;
+    // The rounding of the terms summed into each group diagonal and that of
+    // the node equations condensed straight into them (see
+    // BandMatrix::DirectRounding).
+    std::vector<double> GroupDirectRounding() const;
 
     double A(int row, int col) const { return m_band.A(row, col); }
     double C(int group, int col) const { return m_c[CIndex(group, col)]; }
@@ -100,10 +108,13 @@ private:
         return static_cast<std::size_t>(g - 1) * m_groups + static_cast<std::size_t>(h - 1);
     }
     bool Held(int group) const { return m_anchors[static_cast<std::size_t>(group)] != 0; }
+    // By group: InitialRounding of its assembled diagonal plus `carried`.
+    std::vector<double> DiagonalRoundingPlus(const std::vector<double>& carried) const;
     // Adds an element term to G(h, g), and to the assembled diagonal when h = g.
     void AddGroupTerm(int h, int g, double v);
 
     int m_slots;
+    double m_pivotRatio = 0.0;
     int m_groups;
     int m_cases;
     std::vector<int> m_anchors;    // 0..NG
@@ -116,6 +127,8 @@ private:
     std::vector<int> m_coupled;    // scratch: groups with a non-zero coupling in the pivot column
     std::vector<double> m_groupDiagonal;  // 0..NG: assembled diagonals of the group equations
     std::vector<double> m_groupCarried;   // 0..NG: rounding carried in by the condensation
+    std::vector<double> m_groupDirect;    // 0..NG: diagonal rounding carried in by the condensation
+    std::vector<double> m_groupMagnitude; // 0..NG: the magnitudes of the terms summed into each diagonal
 };
 
 }  // namespace korvel::analysis

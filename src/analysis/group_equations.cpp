@@ -39,8 +39,9 @@ std::vector<int> HeldGroupAnchors(const core::AnalysisModelRec& model, const std
 }
 
 CaseMatrix SolveGroupEquations(DenseMatrix& G, CaseMatrix& B, const std::vector<int>& anchors,
-                               std::vector<double> rounding)
+                               std::vector<double> rounding, PivotAccuracy* accuracy, std::vector<double> direct)
 {
+    if (direct.size() != rounding.size()) direct = rounding;
     const int S = G.Size();
     const int cases = B.Cases();
     const auto held = [&](int t) { return anchors.at(static_cast<std::size_t>(t)) != 0; };
@@ -49,6 +50,7 @@ CaseMatrix SolveGroupEquations(DenseMatrix& G, CaseMatrix& B, const std::vector<
         const double v = G(t, t);
         const double roundingT = rounding.at(static_cast<std::size_t>(t));
         if (!(std::fabs(v) > GroupPivotLimit) || RoundingPivot(v, roundingT)) throw UnstableEquation(t);
+        if (accuracy) accuracy->Note(direct.at(static_cast<std::size_t>(t)), v, t);
         for (int c = t; c <= S; ++c) G(t, c) = CheckedFinite(G(t, c) / v);
         for (int lc = 1; lc <= cases; ++lc) B(lc, t) = CheckedFinite(B(lc, t) / v);
         for (int u = t + 1; u <= S; ++u) {
@@ -92,6 +94,15 @@ CaseMatrix SolveGroupedSystem(DenseMatrix& K, CaseMatrix& F, const GroupedSystem
     const auto diagonalOf = [&](int p) { return diagonal[static_cast<std::size_t>(p)]; };
     std::vector<double> rounding(static_cast<std::size_t>(n) + 1, 0.0);
     for (int p = 1; p <= n; ++p) rounding[static_cast<std::size_t>(p)] = InitialRounding(diagonalOf(p));
+    // The rounding of each pivot from the terms summed into its own diagonal
+    // and those of the equations eliminated straight into it: what judges the
+    // accuracy.
+    const bool magnitudes = system.magnitudes.size() == static_cast<std::size_t>(n) + 1;
+    const auto initialOf = [&](int p) {
+        return InitialRounding(magnitudes ? system.magnitudes[static_cast<std::size_t>(p)] : diagonalOf(p));
+    };
+    std::vector<double> direct(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int p = 1; p <= n; ++p) direct[static_cast<std::size_t>(p)] = initialOf(p);
 
     // True when nothing loads equation p: its right-hand sides and its
     // couplings to the equations still open are zero but for rounding.
@@ -123,6 +134,7 @@ CaseMatrix SolveGroupedSystem(DenseMatrix& K, CaseMatrix& F, const GroupedSystem
             continue;
         }
         const double pivot = K(p, p);
+        if (system.accuracy) system.accuracy->Note(direct[static_cast<std::size_t>(p)], pivot, p);
         for (int c = p; c <= N2; ++c) K(p, c) = CheckedFinite(K(p, c) / pivot);
         for (int t = 1; t <= S; ++t) K(p, N2 + t) = CheckedFinite(K(p, N2 + t) / pivot);
         for (int lc = 1; lc <= cases; ++lc) F(lc, p) = CheckedFinite(F(lc, p) / pivot);
@@ -130,6 +142,7 @@ CaseMatrix SolveGroupedSystem(DenseMatrix& K, CaseMatrix& F, const GroupedSystem
             const double m = K(q, p);
             if (K(q, q) == 0.0 || fixed(q) || m == 0.0) continue;
             rounding[static_cast<std::size_t>(q)] += K(p, q) * K(p, q) * roundingP;
+            direct[static_cast<std::size_t>(q)] += K(p, q) * K(p, q) * initialOf(p);
             for (int c = p; c <= N2; ++c) K(q, c) = Flush(K(q, c) - m * K(p, c), tol);
             for (int t = 1; t <= S; ++t) K(q, N2 + t) = Flush(K(q, N2 + t) - m * K(p, N2 + t), tol);
             for (int lc = 1; lc <= cases; ++lc) F(lc, q) = Flush(F(lc, q) - m * F(lc, p), tol);
@@ -139,6 +152,7 @@ CaseMatrix SolveGroupedSystem(DenseMatrix& K, CaseMatrix& F, const GroupedSystem
             const double m = K(row, p);
             if (held(t) || m == 0.0) continue;
             rounding[static_cast<std::size_t>(row)] += K(p, row) * K(p, row) * roundingP;
+            direct[static_cast<std::size_t>(row)] += K(p, row) * K(p, row) * initialOf(p);
             for (int c = p; c <= N2; ++c) K(row, c) = CheckedFinite(K(row, c) - m * K(p, c));
             for (int v = 1; v <= S; ++v) K(row, N2 + v) = CheckedFinite(K(row, N2 + v) - m * K(p, N2 + v));
             for (int lc = 1; lc <= cases; ++lc) F(lc, row) = CheckedFinite(F(lc, row) - m * F(lc, p));
@@ -149,16 +163,23 @@ CaseMatrix SolveGroupedSystem(DenseMatrix& K, CaseMatrix& F, const GroupedSystem
     DenseMatrix G(S);
     CaseMatrix B(cases, S);
     std::vector<double> groupRounding(static_cast<std::size_t>(S) + 1, 0.0);
+    std::vector<double> groupDirect(static_cast<std::size_t>(S) + 1, 0.0);
     for (int t = 1; t <= S; ++t) {
         groupRounding[static_cast<std::size_t>(t)] = rounding[static_cast<std::size_t>(N2 + t)];
+        groupDirect[static_cast<std::size_t>(t)] = direct[static_cast<std::size_t>(N2 + t)];
         for (int v = 1; v <= S; ++v) G(t, v) = K(N2 + t, N2 + v);
         for (int lc = 1; lc <= cases; ++lc) B(lc, t) = F(lc, N2 + t);
     }
     CaseMatrix u;
+    PivotAccuracy groupAccuracy;
     try {
-        u = SolveGroupEquations(G, B, system.anchors, groupRounding);
+        u = SolveGroupEquations(G, B, system.anchors, groupRounding, &groupAccuracy, groupDirect);
     } catch (const UnstableEquation& e) {
         throw UnstableEquation(N2 + e.Equation());
+    }
+    if (system.accuracy && groupAccuracy.worst > system.accuracy->worst) {
+        system.accuracy->worst = groupAccuracy.worst;
+        system.accuracy->equation = N2 + groupAccuracy.equation;
     }
 
     // Back substitution of the V and θ equations.

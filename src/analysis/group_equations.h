@@ -32,9 +32,13 @@ std::vector<int> HeldGroupAnchors(const core::AnalysisModelRec& model, const std
 // less, or a RoundingPivot against its rounding bound, raises
 // UnstableEquation(t). `rounding` holds ρ of every equation as the
 // condensation of the node equations left it (by t, entry 0 unused). G and B
-// are reduced in place.
+// are reduced in place. Every pivot divided by is noted in `accuracy` when
+// given (equation t) with its rounding from `direct` (the diagonal rounding
+// that the condensation carried straight in, by t) and the eliminations of
+// the group equations before it.
 CaseMatrix SolveGroupEquations(DenseMatrix& G, CaseMatrix& B, const std::vector<int>& anchors,
-                               std::vector<double> rounding);
+                               std::vector<double> rounding, PivotAccuracy* accuracy = nullptr,
+                               std::vector<double> direct = {});
 
 // The in-core grouped system of N nodes and S shared variables: equation 2p−1
 // is V and 2p is θ of the node at position p, equation 2N + t the shared U t.
@@ -44,6 +48,11 @@ struct GroupedSystem {
     std::vector<int> codes;        // 1..2N: CodeV, CodeR of each node; 1 = fixed
     std::vector<int> anchors;      // 1..S: as HeldGroupAnchors gives them
     double pivotTolerance = 1e-20; // node pivots below this magnitude count as zero
+    PivotAccuracy* accuracy = nullptr;  // when given, every pivot divided by is noted (equations 1..2N + S)
+    // By equation 1..2N + S: the magnitudes of the terms summed into its
+    // diagonal (those of a member whose ends share a group cancel there);
+    // empty: the diagonals' own.
+    std::vector<double> magnitudes;
 };
 
 // Eliminates the V and θ equations in order (condensing them onto the shared

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/accuracy.h"
 #include "analysis/engine_state.h"
 #include "analysis/external/solver_results.h"
 #include "analysis/input_list.h"
@@ -106,6 +107,18 @@ void Blank(Lines& lines, int count)
 Lines TitleBlock(const core::AnalysisModelRec& m)
 {
     Lines b{"◆TITLE", "  " + zentil::NoSpc(m.Title) + " (" + zentil::NoSpc(m.Subtitle) + " )"};
+    Blank(b, 3);
+    return b;
+}
+
+// The warning of a solution whose accuracy is in doubt (AccuracyWarningLines,
+// which go into this one listing of their solution); nothing when it has none.
+Lines AccuracyBlock()
+{
+    if (AccuracyWarningLines.empty()) return {};
+    Lines b{"◆ACCURACY WARNING"};
+    for (const std::string& line : AccuracyWarningLines) b.push_back("  " + line);
+    AccuracyWarningLines.clear();
     Blank(b, 3);
     return b;
 }
@@ -332,6 +345,7 @@ void DSYSOUT1()
         }
 
         Lines file = TitleBlock(m);
+        Append(file, AccuracyBlock());
         Append(file, ControlBlock(m));
         Append(file, InputListBlock(m));
         Append(file, DisplacementBlock(m, L, disp));

@@ -1,6 +1,7 @@
 // Assembly into the node band and reduction of one equation at a time.
 #include "analysis/paged_band.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "analysis/dense_elimination.h"
@@ -45,6 +46,7 @@ PivotOutcome NodeBand::Reduce(int c, bool rotation, PairRole pair, bool last, do
     const std::vector<int>& active = m_slotNodes.Active();
     const int first = pair == PairRole::Second ? m_firstRotation : 0;
     m_firstRotation = 0;
+    m_pivotRatio = 0.0;
     if (Code(c) == 1) return PivotOutcome::Fixed;
 
     if (m_band.ZeroPivot(c, tolerance)) {
@@ -67,6 +69,7 @@ PivotOutcome NodeBand::Reduce(int c, bool rotation, PairRole pair, bool last, do
     }
 
     const double v = m_band.A(c, c);
+    m_pivotRatio = m_band.DirectRounding(c) / std::fabs(v);
     m_band.DivideColumn(c, active, v);
     m_band.DivideRhs(c, v);
     if (pair == PairRole::First) {

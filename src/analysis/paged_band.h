@@ -65,6 +65,10 @@ public:
     // substitution gives the node's rotation no part along its free direction.
     PivotOutcome Reduce(int c, bool rotation, PairRole pair, bool last, double tolerance);
 
+    // ρ/|p| of the pivot of the last equation Reduce divided by its pivot
+    // (see PivotAccuracy); 0 when the last was not Reduced.
+    double PivotRatio() const { return m_pivotRatio; }
+
     // The row record of band equation c of the node at `position`, direction
     // `direction`: slot list, position, direction, restraint code, column c
     // (W values), right-hand sides (cases values). Size S + 3 + W + cases.
@@ -81,6 +85,7 @@ public:
 
 private:
     int m_slots;
+    double m_pivotRatio = 0.0;
     int m_cases;
     BandSlots m_slotNodes;
     BandMatrix m_band;  // W = 3·S equations

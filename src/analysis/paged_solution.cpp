@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "analysis/accuracy.h"
 #include "analysis/engine_state.h"
 #include "analysis/frame_factors.h"
 #include "analysis/instability.h"
@@ -56,9 +57,9 @@ std::optional<std::string> EliminateForward(const core::AnalysisModelRec& model,
             if (grid && d == 2) pair = PairRole::First;
             if (grid && d == 3) pair = PairRole::Second;
             const bool last = p == NN && d == 3;
-            if (band.Reduce(c, rotation, pair, last, PivotTolerance) == PivotOutcome::Unstable) {
-                return InstabilityText(model, c, p, d);
-            }
+            const PivotOutcome outcome = band.Reduce(c, rotation, pair, last, PivotTolerance);
+            if (outcome == PivotOutcome::Unstable) return ZeroPivotText(model, c, p, d);
+            if (outcome == PivotOutcome::Reduced) AnalysisAccuracy.Take(band.PivotRatio(), p, d);
             band.FillRow(c, p, d, row);
             band.ClearEquation(c);
             put(row);

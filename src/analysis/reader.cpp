@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "analysis/accuracy.h"
 #include "analysis/units.h"
 #include "core/lookups.h"
 #include "core/model.h"
@@ -868,6 +869,8 @@ AnalysisInputResult ReadAnalysisInput(const std::string& modelFile, bool checkIn
 AnalysisInputResult ReadAnalysisInput(const std::string& modelFile, bool checkInput,
                                       const std::string& errorFolder)
 {
+    // A model read anew has no solution yet, and no warning about one.
+    AccuracyWarningLines.clear();
     AnalysisInputResult result;
     const std::filesystem::path path(modelFile);
     std::error_code error;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "analysis/accuracy.h"
 #include "analysis/engine_state.h"
 #include "analysis/group_stages.h"
 #include "analysis/incore_stages.h"
@@ -43,6 +44,12 @@ std::function<void()> RefuseMechanism(const std::optional<MechanismAt>& mechanis
     };
 }
 
+// A stage that judges the accuracy of the path's solution (JudgeAccuracy).
+std::function<void()> JudgeSolution(const char* stageName)
+{
+    return [stageName] { JudgeAccuracy(stageName); };
+}
+
 }  // namespace
 
 bool RunSolver()
@@ -50,14 +57,20 @@ bool RunSolver()
     PivotTolerance = 1e-20;
     AnalysisErrorText.clear();
     AnalysisErrorDetail.clear();
+    AnalysisAccuracy = {};
+    AccuracyWarningLines.clear();
+    StructureFoundStable = false;
     {
         const ui::BusyCursor hourglass;
         const core::AnalysisModelRec& model = core::SolveModel;
         const bool groups = model.AnalysisType == 2 && model.SameDispCount > 0;
         // Decided from the structure before any stage: the stages' own
         // eliminations still report what they find, in their own terms.
-        const std::optional<MechanismAt> mechanism =
-            model.NodeCount > 1 && model.ElementCount > 0 ? FindMechanism(model) : std::nullopt;
+        // A zero pivot of a structure found stable is lost accuracy, not a mechanism.
+        std::optional<MechanismAt> mechanism;
+        if (model.NodeCount > 1 && model.ElementCount > 0) {
+            StructureFoundStable = CheckStructure(model, mechanism) && !mechanism;
+        }
         if (model.NodeCount <= 1) {
             AnalysisErrorText = "節点データは、少なくとも２点以上入力してください";
         } else if (model.ElementCount == 0) {
@@ -65,7 +78,8 @@ bool RunSolver()
         } else if (model.NodeCount > MaxInCoreNodes) {
             if (groups) {
                 // HeldGroupReactions completes DREAC_C's reactions for groups held in X.
-                RunStages({DMATRIX, DFORWARB, RefuseMechanism(mechanism, "DFORWARB"), DBACK_B, DREAC_C,
+                RunStages({DMATRIX, DFORWARB, RefuseMechanism(mechanism, "DFORWARB"),
+                           JudgeSolution("DFORWARB"), DBACK_B, DREAC_C,
                            HeldGroupReactions, DSTRESS1And2});
             } else {
                 // The four stages with their scratch files in memory; where that
@@ -74,18 +88,22 @@ bool RunSolver()
                 RunStages({[] {
                                if (!SolvePagedInMemory()) RunStages({DMATRIX, DFORWARA, DBACK_A, DREAC_C});
                            },
-                           RefuseMechanism(mechanism, "DFORWARA"), DSTRESS1And2});
+                           RefuseMechanism(mechanism, "DFORWARA"), JudgeSolution("DFORWARA"), DSTRESS1And2});
             }
         } else if (groups) {
-            RunStages({DSOLVE_1, DSOLVE_2B, RefuseMechanism(mechanism, "DSOLVE_2B"), DREAC_B, DSTRESS1And2});
+            RunStages({DSOLVE_1, DSOLVE_2B, RefuseMechanism(mechanism, "DSOLVE_2B"), JudgeSolution("DSOLVE_2B"),
+                       DREAC_B, DSTRESS1And2});
         } else {
-            RunStages({DSOLVE_1, DSOLVE_2A, RefuseMechanism(mechanism, "DSOLVE_2A"), [] {
+            RunStages({DSOLVE_1, DSOLVE_2A, RefuseMechanism(mechanism, "DSOLVE_2A"),
+                       JudgeSolution("DSOLVE_2A"), [] {
                            if (FtNodeSpringCount != 0) DREAC_A();
                        },
                        DSTRESS1And2});
         }
     }
+    StructureFoundStable = false;
     if (!AnalysisErrorText.empty()) {
+        AccuracyWarningLines.clear();
         zentil::ErrorMessage("解析失敗", AnalysisErrorDetail + " " + AnalysisErrorText);
         return false;
     }

@@ -331,12 +331,17 @@ TEST(WellPosedExtremes, StiffnessRatiosUpToOneTrillionSolveToTheClosedFormOnEver
             SCOPED_TRACE(std::string(path.name) + ", ratio " + Num(ratio));
             WorkFolderGuard folder;
             ui::ScriptedUiPort port;
+            port.Queue(ui::Answer::Ok, 1);
             // The group holds the two ends of the arm, which its axial stiffness ties anyway.
             ASSERT_TRUE(SolvedThroughRunSolver(folder, OnPath(StiffArmOnAColumn(ratio), path, "2,3")))
                 << AnalysisErrorText << AnalysisErrorDetail;
             const std::vector<double> d = FileValues(folder.File("FT021"));
             const double expected = StiffArmTipDeflection(ratio);
             EXPECT_NEAR(Displacement(d, 3, 2), expected, ArmTolerance(ratio) * std::fabs(expected));
+            // At 10¹² the arm's stiffness leaves the column's about 1e-2 of its
+            // digits: the result is kept, with the accuracy warning.
+            ASSERT_EQ(port.messages.size(), ratio == 1e12 ? 1u : 0u);
+            if (ratio == 1e12) EXPECT_EQ(port.messages[0].text.rfind("精度低下", 0), 0u) << port.messages[0].text;
         }
     }
 }
@@ -365,8 +370,11 @@ TEST(WellPosedExtremes, StiffArmSolvesThroughTheAnalysisDriverOnEveryPath)
         AnalysisEnvironment env;
         FakeWindows windows;
         ui::ScriptedUiPort port;
+        port.Queue(ui::Answer::Ok, 1);
         env.UseModelLines(OnPath(StiffArmOnAColumn(1e12), path, "2,3").Lines());
         ASSERT_EQ(RunStaticAnalysis(), -1);
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text.rfind("精度低下", 0), 0u) << port.messages[0].text;
         const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
         const double expected = StiffArmTipDeflection(1e12);
         EXPECT_NEAR(Displacement(d, 3, 2), expected, ArmTolerance(1e12) * std::fabs(expected));
