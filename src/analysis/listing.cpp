@@ -99,28 +99,49 @@ private:
     textfile::FieldReader m_reader;
 };
 
-void Blank(Lines& lines, int count)
-{
-    for (int i = 0; i < count; ++i) lines.emplace_back();
-}
+// The listing as it goes to FT100, line by line: nothing of it is held
+// whole. Each row is made in one text kept from row to row.
+class Listing {
+public:
+    explicit Listing(textfile::FileStream& out) : m_out(out) {}
+    void Line(std::string_view line) { m_out.Line(line); }
+    void Lines(const std::vector<std::string>& lines)
+    {
+        for (const std::string& line : lines) m_out.Line(line);
+    }
+    void Blank(int count)
+    {
+        for (int i = 0; i < count; ++i) m_out.Line({});
+    }
+    // The row under construction: emptied by Row, sent by EndRow.
+    std::string& Row()
+    {
+        m_row.clear();
+        return m_row;
+    }
+    void EndRow() { m_out.Line(m_row); }
 
-Lines TitleBlock(const core::AnalysisModelRec& m)
+private:
+    textfile::FileStream& m_out;
+    std::string m_row;
+};
+
+void TitleBlock(Listing& out, const core::AnalysisModelRec& m)
 {
-    Lines b{"◆TITLE", "  " + zentil::NoSpc(m.Title) + " (" + zentil::NoSpc(m.Subtitle) + " )"};
-    Blank(b, 3);
-    return b;
+    out.Line("◆TITLE");
+    out.Line("  " + zentil::NoSpc(m.Title) + " (" + zentil::NoSpc(m.Subtitle) + " )");
+    out.Blank(3);
 }
 
 // The warning of a solution whose accuracy is in doubt (AccuracyWarningLines,
 // which go into this one listing of their solution); nothing when it has none.
-Lines AccuracyBlock()
+void AccuracyBlock(Listing& out)
 {
-    if (AccuracyWarningLines.empty()) return {};
-    Lines b{"◆ACCURACY WARNING"};
-    for (const std::string& line : AccuracyWarningLines) b.push_back("  " + line);
+    if (AccuracyWarningLines.empty()) return;
+    out.Line("◆ACCURACY WARNING");
+    for (const std::string& line : AccuracyWarningLines) out.Line("  " + line);
     AccuracyWarningLines.clear();
-    Blank(b, 3);
-    return b;
+    out.Blank(3);
 }
 
 std::string_view OutputUnitText(const core::AnalysisModelRec& m)
@@ -131,9 +152,9 @@ std::string_view OutputUnitText(const core::AnalysisModelRec& m)
     return "";
 }
 
-Lines ControlBlock(const core::AnalysisModelRec& m)
+void ControlBlock(Listing& out, const core::AnalysisModelRec& m)
 {
-    Lines b{
+    out.Lines({
         "◆CONTROL INFORMATION",
         "  ANALYSIS CODE                              = " + Digits(m.AnalysisType),
         "     =1 : 一般任意平面骨組み解析",
@@ -153,11 +174,12 @@ Lines ControlBlock(const core::AnalysisModelRec& m)
         "     =0 : 工学単位",
         "     =1 : ＳＩ単位",
         "  FACTOR OF UNITS                            = " + Digits(m.UnitFactor),
-    };
-    Blank(b, 3);
-    return b;
+    });
+    out.Blank(3);
 }
 
+// The input data list, made before FT100 is opened (it is the one block
+// that can fail on the model's contents).
 Lines InputListBlock(const core::AnalysisModelRec& m)
 {
     if (m.InputListFlag != 1) return Lines{""};
@@ -186,31 +208,37 @@ struct NodeTables {
     std::unordered_map<int, int> Positions;
 };
 
-Lines DisplacementBlock(const core::AnalysisModelRec& m, int L, const std::vector<double>& disp)
+// `disp`: for every load case and node position the three values of FT021.
+void DisplacementBlock(Listing& out, const core::AnalysisModelRec& m, int L, const double* disp)
 {
     const bool grid = m.AnalysisType > 2;
-    Lines b{"◆NODE DISPLACEMENTS/ROTATIONS"};
+    out.Line("◆NODE DISPLACEMENTS/ROTATIONS");
     if (grid) {
-        b.emplace_back("  NODE   LOAD          W            θx            θy");
-        b.emplace_back("    NO   CASE        (CM)          (RAD)          (RAD)");
+        out.Line("  NODE   LOAD          W            θx            θy");
+        out.Line("    NO   CASE        (CM)          (RAD)          (RAD)");
     } else {
-        b.emplace_back("  NODE   LOAD          U           V             θ");
-        b.emplace_back("    NO   CASE        (CM)        (CM)          (RAD)");
+        out.Line("  NODE   LOAD          U           V             θ");
+        out.Line("    NO   CASE        (CM)        (CM)          (RAD)");
     }
     const auto n = static_cast<std::size_t>(m.NodeCount);
     for (int i = 1; i <= m.NodeCount; ++i) {
         for (int c = 1; c <= L; ++c) {
             const double* d = &disp[(static_cast<std::size_t>(c - 1) * n + static_cast<std::size_t>(i - 1)) * 3];
-            std::string row = (c == 1 ? F(m.Nodes[i].Node, "  ###0") : std::string(6, ' ')) + F(c, "   ###0");
+            std::string& row = out.Row();
+            if (c == 1) {
+                row += F(m.Nodes[i].Node, "  ###0");
+            } else {
+                row.append(6, ' ');
+            }
+            row += F(c, "   ###0");
             row += S(100.0 * d[0], " ######0.000");  // m to cm
             row += grid ? F(d[1], "    0.00000E+00") : S(100.0 * d[1], " ######0.000");
             row += F(d[2], "    0.00000E+00");
-            b.push_back(std::move(row));
+            out.EndRow();
         }
-        if (i < m.NodeCount && L > 1) b.emplace_back();
+        if (i < m.NodeCount && L > 1) out.Blank(1);
     }
-    Blank(b, 3);
-    return b;
+    out.Blank(3);
 }
 
 // Reaction records by load case: the node number and the three components.
@@ -219,20 +247,21 @@ struct ReactionRecord {
     std::array<double, 3> R{};
 };
 
-Lines ReactionBlock(const NodeTables& nodes, int L, int u, const std::vector<std::vector<ReactionRecord>>& records)
+void ReactionBlock(Listing& out, const NodeTables& nodes, int L, int u,
+                   const std::vector<std::vector<ReactionRecord>>& records)
 {
     const core::AnalysisModelRec& m = nodes.Model;
     const bool grid = m.AnalysisType > 2;
-    Lines b{"◆NODAL REACTION LOAD"};
+    out.Line("◆NODAL REACTION LOAD");
     static constexpr std::array<std::string_view, 4> kFrameUnits{
         "    NO   CASE         (T)         (T)       (T*M)", "    NO   CASE        (kg)        (kg)      (kg*M)",
         "    NO   CASE        (kN)        (kN)      (kN*M)", "    NO   CASE         (N)         (N)       (N*M)"};
     static constexpr std::array<std::string_view, 4> kGridUnits{
         "    NO   CASE         (T)       (T*M)       (T*M)", "    NO   CASE        (kg)      (kg*M)      (kg*M)",
         "    NO   CASE        (kN)      (kN*M)      (kN*M)", "    NO   CASE         (N)       (N*M)       (N*M)"};
-    b.emplace_back(grid ? "  NODE   LOAD         F-Z        M-X         M-Y"
-                        : "  NODE   LOAD         F-X         F-Y        M-Z");
-    if (u >= 0 && u <= 3) b.emplace_back(grid ? kGridUnits[static_cast<std::size_t>(u)] : kFrameUnits[static_cast<std::size_t>(u)]);
+    out.Line(grid ? "  NODE   LOAD         F-Z        M-X         M-Y"
+                  : "  NODE   LOAD         F-X         F-Y        M-Z");
+    if (u >= 0 && u <= 3) out.Line(grid ? kGridUnits[static_cast<std::size_t>(u)] : kFrameUnits[static_cast<std::size_t>(u)]);
 
     std::vector<std::array<double, 3>> sums(static_cast<std::size_t>(L) + 1, {0.0, 0.0, 0.0});
     // records[0] is unused; without a load case there is no record to list.
@@ -245,59 +274,86 @@ Lines ReactionBlock(const NodeTables& nodes, int L, int u, const std::vector<std
         if (codes[0] == 0 && codes[1] == 0 && codes[2] == 0 && !forced) continue;
         for (int c = 1; c <= L; ++c) {
             const ReactionRecord& r = records[static_cast<std::size_t>(c)][k];
-            std::string row = (c == 1 ? F(node, "  ###0") : std::string(6, ' ')) + F(c, "   ###0");
+            std::string& row = out.Row();
+            if (c == 1) {
+                row += F(node, "  ###0");
+            } else {
+                row.append(6, ' ');
+            }
+            row += F(c, "   ###0");
             for (std::size_t j = 0; j < 3; ++j) {
                 row += codes[j] >= 1 || forced ? S(ToOutputForce(r.R[j]), " ######0.000") : "           0";
                 sums[static_cast<std::size_t>(c)][j] += r.R[j];
             }
-            b.push_back(std::move(row));
+            out.EndRow();
         }
-        if (L > 1) b.emplace_back();
+        if (L > 1) out.Blank(1);
     }
-    b.emplace_back(" ------------------------------------------------");
+    out.Line(" ------------------------------------------------");
     for (int c = 1; c <= L; ++c) {
-        std::string row = "    Σ" + F(c, "   ###0");
+        std::string& row = out.Row();
+        row += "    Σ";
+        row += F(c, "   ###0");
         for (const double s : sums[static_cast<std::size_t>(c)]) row += S(ToOutputForce(s), " ######0.000");
-        b.push_back(std::move(row));
+        out.EndRow();
     }
-    Blank(b, 3);
-    return b;
+    out.Blank(3);
 }
 
-Lines MemberForceBlock(const core::AnalysisModelRec& m, int L, int u, const std::vector<double>& forces)
+// `forces`: for every load case and element position the seven values of FT031.
+void MemberForceBlock(Listing& out, const core::AnalysisModelRec& m, int L, int u, const double* forces)
 {
-    Lines b{"◆BEAM ELEMENT STRESSES",
-            "  ELEM NODE NODE LOAD       M(I)       M(C)       M(J)       Q(I)       Q(J)       N(I)       N(J)     "};
+    out.Line("◆BEAM ELEMENT STRESSES");
+    out.Line("  ELEM NODE NODE LOAD       M(I)       M(C)       M(J)       Q(I)       Q(J)       N(I)       N(J)     ");
     static constexpr std::array<std::string_view, 4> kUnits{
         "    NO   -I   -J CASE      (T*M)      (T*M)      (T*M)        (T)        (T)        (T)        (T)",
         "    NO   -I   -J CASE     (kg*M)     (kg*M)     (kg*M)       (kg)       (kg)       (kg)       (kg)",
         "    NO   -I   -J CASE     (kN*M)     (kN*M)     (kN*M)       (kN)       (kN)       (kN)       (kN)",
         "    NO   -I   -J CASE      (N*M)      (N*M)      (N*M)        (N)        (N)        (N)        (N)"};
-    if (u >= 0 && u <= 3) b.emplace_back(kUnits[static_cast<std::size_t>(u)]);
+    if (u >= 0 && u <= 3) out.Line(kUnits[static_cast<std::size_t>(u)]);
     const auto ne = static_cast<std::size_t>(m.ElementCount);
     for (int e = 1; e <= m.ElementCount; ++e) {
         const core::ElementRec& el = m.Elements[static_cast<std::size_t>(e)];
         for (int c = 1; c <= L; ++c) {
             // N(I), Q(I), M(I), N(J), Q(J), M(J), M(C) of (c, e)
             const double* v = &forces[(static_cast<std::size_t>(c - 1) * ne + static_cast<std::size_t>(e - 1)) * 7];
-            std::string row = c == 1 ? F(el.Elem, "  ###0") + F(el.NodeI, " ###0") + F(el.NodeJ, " ###0")
-                                     : std::string(16, ' ');
+            std::string& row = out.Row();
+            if (c == 1) {
+                row += F(el.Elem, "  ###0");
+                row += F(el.NodeI, " ###0");
+                row += F(el.NodeJ, " ###0");
+            } else {
+                row.append(16, ' ');
+            }
             row += F(c, " ###0");
             for (const int index : {2, 6, 5, 1, 4, 0, 3}) row += S(ToOutputForce(v[index]), "######0.000");
             const double axial = v[3] - v[0];
             if (axial < 0) row += "  圧縮";
             if (axial > 0) row += "  引張";
-            b.push_back(std::move(row));
+            out.EndRow();
         }
-        if (L > 1) b.emplace_back();
+        if (L > 1) out.Blank(1);
     }
-    b.emplace_back();
-    return b;
+    out.Blank(1);
 }
 
-void Append(Lines& to, Lines&& block)
+testing::ListingSources g_sources;
+
+// The first `count` values of a result file: those remembered for the work
+// file it was copied from when it holds their text, else read from it.
+// `kept` holds values read from the file.
+const double* ResultValues(const char* name, const std::string& file, std::size_t count, std::vector<double>& kept,
+                           bool& fromMemory)
 {
-    to.insert(to.end(), std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
+    fromMemory = false;
+    if (const double* remembered = RememberedValuesIn(name, core::FsPath(file), count)) {
+        fromMemory = true;
+        return remembered;
+    }
+    ValueFile in(file);
+    kept.resize(count);
+    for (double& v : kept) v = in.Number();
+    return kept.data();
 }
 
 }  // namespace
@@ -318,6 +374,7 @@ void DSYSOUT1()
         const std::string results = core::ResultFolderPath();
         const int u = UnitIndex();
         const NodeTables nodes(m);
+        g_sources.displacements = false;
 
         ValueFile index(WorkFile("FT022A").string());
         index.Number();
@@ -328,9 +385,11 @@ void DSYSOUT1()
         std::vector<int> reactionList(static_cast<std::size_t>(NR));
         for (int& node : reactionList) node = index.Integer();
 
-        ValueFile ft021(results + "FT021");
-        std::vector<double> disp(3 * static_cast<std::size_t>(m.NodeCount) * static_cast<std::size_t>(std::max(L, 0)));
-        for (double& d : disp) d = ft021.Number();
+        std::vector<double> read;
+        const double* disp =
+            ResultValues("FT021", results + "FT021",
+                         3 * static_cast<std::size_t>(m.NodeCount) * static_cast<std::size_t>(std::max(L, 0)), read,
+                         g_sources.displacements);
 
         ValueFile ft022(results + "FT022");
         std::vector<std::vector<ReactionRecord>> records(static_cast<std::size_t>(std::max(L, 0)) + 1,
@@ -343,14 +402,18 @@ void DSYSOUT1()
                 for (double& v : r.R) v = ft022.Number();
             }
         }
+        const Lines inputList = InputListBlock(m);
 
-        Lines file = TitleBlock(m);
-        Append(file, AccuracyBlock());
-        Append(file, ControlBlock(m));
-        Append(file, InputListBlock(m));
-        Append(file, DisplacementBlock(m, L, disp));
-        Append(file, ReactionBlock(nodes, L, u, records));
-        textfile::WriteLines(WorkFile("FT100"), file);
+        // FT100 takes the place of an earlier one only once it is whole.
+        textfile::FileStream file(WorkFile("FT100"), textfile::FileStream::Mode::Replace);
+        Listing out(file);
+        TitleBlock(out, m);
+        AccuracyBlock(out);
+        ControlBlock(out, m);
+        out.Lines(inputList);
+        DisplacementBlock(out, m, L, disp);
+        ReactionBlock(out, nodes, L, u, records);
+        file.Finish();
     } catch (const std::exception& e) {
         SetStageError("DSYSOUT1", e.what());
     }
@@ -364,15 +427,28 @@ void DSYSOUT2()
         FtLoadCaseCount = L;
         const std::string results = core::ResultFolderPath();
         const int u = UnitIndex();
+        g_sources.memberForces = false;
 
-        ValueFile ft031(results + "FT031");
-        std::vector<double> forces(7 * static_cast<std::size_t>(m.ElementCount) * static_cast<std::size_t>(std::max(L, 0)));
-        for (double& f : forces) f = ft031.Number();
+        std::vector<double> read;
+        const double* forces =
+            ResultValues("FT031", results + "FT031",
+                         7 * static_cast<std::size_t>(m.ElementCount) * static_cast<std::size_t>(std::max(L, 0)), read,
+                         g_sources.memberForces);
 
-        textfile::AppendLines(WorkFile("FT100"), MemberForceBlock(m, L, u, forces));
+        // The block goes to the end of FT100 whole or not at all.
+        textfile::FileStream file(WorkFile("FT100"), textfile::FileStream::Mode::Append);
+        Listing out(file);
+        MemberForceBlock(out, m, L, u, forces);
+        file.Finish();
     } catch (const std::exception& e) {
         SetStageError("DSYSOUT2", e.what());
     }
 }
+
+namespace testing {
+
+ListingSources LastListingSources() { return g_sources; }
+
+}  // namespace testing
 
 }  // namespace korvel::analysis

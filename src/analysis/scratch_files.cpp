@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <system_error>
-#include <thread>
+#include <vector>
 
 #include "analysis/engine_state.h"
 #include "analysis/frame_factors.h"
@@ -103,25 +104,96 @@ void AppendValueLine(std::string& text, double v)
 
 namespace {
 
-// The text of a one-value-per-line file as this process made it last and
-// the value each of its lines reads back as. The storage is kept from one
-// text to the next.
-struct RememberedText {
-    std::unique_ptr<char[]> bytes;
-    std::size_t byteCapacity = 0;
-    std::size_t size = 0;
-    std::unique_ptr<double[]> values;
-    std::size_t valueCapacity = 0;
-    std::size_t count = 0;
-    bool valid = false;     // the text and the values belong together
-    bool readable = false;  // every line reads back (none beyond the largest Double)
-
-    std::string_view Text() const { return {bytes.get(), size}; }
+// The length and a 128-bit digest of a text, made as the text goes by in
+// pieces of any size: a file is known to hold a text when its length and
+// digest are the text's, without the text being kept.
+struct Digest {
+    std::uint64_t size = 0, a = 0, b = 0;
+    bool operator==(const Digest&) const = default;
 };
 
+class TextDigest {
+public:
+    void Add(std::string_view bytes)
+    {
+        m_size += bytes.size();
+        std::size_t i = 0;
+        while (m_fill > 0 && m_fill < 8 && i < bytes.size()) m_tail[m_fill++] = bytes[i++];
+        if (m_fill == 8) {
+            Word(Load(m_tail));
+            m_fill = 0;
+        }
+        for (; bytes.size() - i >= 8; i += 8) Word(Load(bytes.data() + i));
+        while (i < bytes.size()) m_tail[m_fill++] = bytes[i++];
+    }
+    Digest Value() const
+    {
+        char tail[8] = {};
+        std::memcpy(tail, m_tail, m_fill);
+        TextDigest last = *this;
+        last.Word(Load(tail) ^ (static_cast<std::uint64_t>(m_fill) << 56));
+        last.Word(m_size);
+        return {m_size, Mix(last.m_a), Mix(last.m_b ^ last.m_a)};
+    }
+
+private:
+    static constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ULL, kP2 = 0xC2B2AE3D27D4EB4FULL,
+                                   kP3 = 0x165667B19E3779F9ULL, kP4 = 0x85EBCA77C2B2AE63ULL;
+    static std::uint64_t Load(const char* p)
+    {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    static std::uint64_t Rotl(std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
+    static std::uint64_t Mix(std::uint64_t x)
+    {
+        x ^= x >> 33;
+        x *= kP2;
+        x ^= x >> 29;
+        x *= kP3;
+        x ^= x >> 32;
+        return x;
+    }
+    void Word(std::uint64_t w)
+    {
+        m_a = Rotl(m_a + w * kP2, 31) * kP1;
+        m_b = Rotl(m_b ^ (w * kP4), 27) * kP3 + kP2;
+    }
+
+    std::uint64_t m_a = kP1, m_b = kP4, m_size = 0;
+    char m_tail[8] = {};
+    std::size_t m_fill = 0;
+};
+
+Digest DigestOf(std::string_view text)
+{
+    TextDigest d;
+    d.Add(text);
+    return d.Value();
+}
+
+// What the process knows of the one-value-per-line file it wrote last under
+// a name: the value each line reads back as and, once the text went to the
+// file, the text's digest. The storage is kept from one run to the next.
 struct RememberedFile {
-    RememberedText last;
-    RememberedText spare;  // where the next text is made
+    std::unique_ptr<double[]> values;
+    std::size_t capacity = 0;
+    std::size_t count = 0;
+    bool valid = false;     // the values belong to the text described below
+    bool readable = false;  // every line reads back (none beyond the largest Double)
+    bool written = false;   // the text went to the file and `digest` is its digest
+    Digest digest;
+
+    double* Room(std::size_t n)
+    {
+        if (capacity < n) {
+            values.reset();
+            values = std::make_unique_for_overwrite<double[]>(n);
+            capacity = n;
+        }
+        return values.get();
+    }
 };
 
 RememberedFile* Remembered(std::string_view name)
@@ -145,165 +217,78 @@ bool WritesItsOwnLine(double readBack)
 constexpr std::size_t kLineCapacity = numtext::kNumberTextCapacity + 2;
 
 // The lines of values[begin, end) (all finite) from `out`, with their
-// read-back values; returns the end. `unreadable` is the first value whose
-// line would not read back, SIZE_MAX when none.
+// read-back values; returns the end. `allReadable` is cleared by a value
+// whose line would not read back.
 char* PlainLines(const double* values, double* readBack, std::size_t begin, std::size_t end, char* out,
-                 std::size_t& unreadable)
+                 bool& allReadable)
 {
-    unreadable = SIZE_MAX;
     for (std::size_t i = begin; i < end; ++i) {
         out = numtext::PlainFormTo(out, values[i], readBack[i]);
-        if (std::isinf(readBack[i]) && unreadable == SIZE_MAX) unreadable = i;
+        if (std::isinf(readBack[i])) allReadable = false;
         *out++ = '\r';
         *out++ = '\n';
     }
     return out;
 }
 
-// From this many values on, a text with nothing to copy is made in up to
-// four parts at once, each in its own stretch of the buffer, then closed up.
-constexpr std::size_t kPartedValues = 1 << 16;
-
-// Makes the lines of `count` values into `first` in parts; returns the end.
-// Raises as MakeValueText does, for the first value at fault.
-char* PartedPlainLines(const double* values, std::size_t count, char* first, double* readBack, bool readable,
-                       bool& allReadable)
+// The first value that is not finite raises KorvelError (before a file is touched).
+void RequireFinite(const double* values, std::size_t count)
 {
-    std::size_t finite = 0;
-    while (finite < count && std::isfinite(values[finite])) ++finite;
-    const std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-    std::vector<std::size_t> bounds(parts + 1);
-    for (std::size_t k = 0; k <= parts; ++k) bounds[k] = finite / parts * k + std::min(k, finite % parts);
-    std::vector<char*> ends(parts);
-    std::vector<std::size_t> unreadable(parts, SIZE_MAX);
-    const auto make = [&](std::size_t k) {
-        ends[k] = PlainLines(values, readBack, bounds[k], bounds[k + 1], first + bounds[k] * kLineCapacity, unreadable[k]);
-    };
-    std::vector<std::thread> helpers;
-    try {
-        for (std::size_t k = 1; k < parts; ++k) helpers.emplace_back(make, k);
-    } catch (const std::system_error&) {
-        // Fewer helpers: the rest is made here.
-    }
-    make(0);
-    for (std::size_t k = helpers.size() + 1; k < parts; ++k) make(k);
-    for (std::thread& helper : helpers) helper.join();
-
-    char* out = ends[0];
-    for (std::size_t k = 1; k < parts; ++k) {
-        const char* from = first + bounds[k] * kLineCapacity;
-        const std::size_t length = static_cast<std::size_t>(ends[k] - from);
-        std::memmove(out, from, length);
-        out += length;
-    }
-    const std::size_t firstUnreadable = *std::min_element(unreadable.begin(), unreadable.end());
-    allReadable = firstUnreadable == SIZE_MAX;
-    if (!allReadable && readable) throw KorvelError("オーバーフローしました");
-    if (finite < count) CheckedFinite(values[finite]);  // raises
-    return out;
-}
-
-// The lines of the values into `next`, copying from `last` the line of every
-// value that equals the value read back there. A NaN or infinity raises
-// KorvelError; with `readable`, so does a value whose line would not read
-// back ("オーバーフローしました", as reading it would).
-void MakeValueText(const RememberedText& last, RememberedText& next, const double* values, std::size_t count,
-                   bool readable = false)
-{
-    next.valid = false;
-    const std::size_t room = count * kLineCapacity;
-    if (next.byteCapacity < room) {
-        next.bytes.reset();
-        next.bytes = std::make_unique_for_overwrite<char[]>(room);
-        next.byteCapacity = room;
-    }
-    if (next.valueCapacity < count) {
-        next.values.reset();
-        next.values = std::make_unique_for_overwrite<double[]>(count);
-        next.valueCapacity = count;
-    }
-    std::size_t known = last.valid ? std::min(count, last.count) : 0;
-    if (known > 0 && count >= kPartedValues) {
-        // Little to copy (a sample of the values mostly changed): made anew.
-        std::size_t same = 0, sampled = 0;
-        for (std::size_t i = 0; i < known; i += 61, ++sampled) same += values[i] == last.values[i] ? 1 : 0;
-        if (2 * same < sampled) known = 0;
-    }
-    if (known == 0 && count >= kPartedValues) {
-        char* const end = PartedPlainLines(values, count, next.bytes.get(), next.values.get(), readable, next.readable);
-        next.size = static_cast<std::size_t>(end - next.bytes.get());
-        next.count = count;
-        return;
-    }
-    const char* from = last.bytes.get();  // the start of line i of `last` while i < known
-    const char* run = from;               // the lines of `last` still to be copied: run .. from
-    const char* const lastEnd = from + (known > 0 ? last.size : 0);
-    char* const first = next.bytes.get();
-    char* out = first;
-    const auto copyRun = [&] {
-        const std::size_t length = static_cast<std::size_t>(from - run);
-        if (length > 0) std::memcpy(out, run, length);
-        out += length;
-    };
-    next.readable = true;
     for (std::size_t i = 0; i < count; ++i) {
-        const double v = CheckedFinite(values[i]);
-        if (i < known) {
-            // Every line of `last` ends in CR LF.
-            const char* end = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(lastEnd - from)));
-            if (end == nullptr) throw KorvelError("記憶した数値の行が壊れています");
-            ++end;
-            if (v == last.values[i] && WritesItsOwnLine(last.values[i])) {
-                next.values[i] = last.values[i];
-                from = end;
-                if (i + 1 == known) {
-                    copyRun();
-                    run = from;
-                }
-                continue;
-            }
-            copyRun();
-            from = end;
-            run = from;
-        }
-        out = numtext::PlainFormTo(out, v, next.values[i]);
-        if (std::isinf(next.values[i])) {
-            if (readable) throw KorvelError("オーバーフローしました");
-            next.readable = false;
-        }
-        *out++ = '\r';
-        *out++ = '\n';
+        if (!std::isfinite(values[i])) CheckedFinite(values[i]);
     }
-    next.size = static_cast<std::size_t>(out - first);
-    next.count = count;
+}
+
+// Values per piece of a file's text: the text goes out piece by piece and is
+// never held whole.
+constexpr std::size_t kPieceValues = std::size_t{1} << 12;
+
+// Writes the lines of the (finite) values to the stream, the value each
+// reads back as into readBack; returns the text's digest.
+Digest StreamValueLines(textfile::FileStream& out, const double* values, std::size_t count, double* readBack,
+                        bool& allReadable)
+{
+    TextDigest digest;
+    allReadable = true;
+    for (std::size_t begin = 0; begin < count; begin += kPieceValues) {
+        const std::size_t end = std::min(count, begin + kPieceValues);
+        char* const first = out.Room((end - begin) * kLineCapacity);
+        char* const last = PlainLines(values, readBack, begin, end, first, allReadable);
+        const std::size_t length = static_cast<std::size_t>(last - first);
+        digest.Add(std::string_view(first, length));
+        out.Commit(length);
+    }
+    return digest.Value();
 }
 
 // True when the file is an ordinary file (not a link), can be read and holds
-// exactly `text` (ASCII: the text ReadText would give).
-bool FileHolds(const std::filesystem::path& file, std::string_view text)
+// a text of that length and digest (ASCII: the text ReadText would give).
+bool FileHolds(const std::filesystem::path& file, const Digest& text)
 {
     std::error_code ec;
     if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::regular || ec ||
-        std::filesystem::file_size(file, ec) != text.size() || ec) {
+        std::filesystem::file_size(file, ec) != text.size || ec) {
         return false;
     }
     std::FILE* in = std::fopen(file.c_str(), "rb");
     if (in == nullptr) return false;
-    static std::vector<char> block(std::size_t{1} << 20);
-    std::size_t at = 0;
-    bool same = true;
+    static std::vector<char> block(std::size_t{1} << 18);
+    TextDigest digest;
     for (;;) {
         const std::size_t got = std::fread(block.data(), 1, block.size(), in);
         if (got == 0) break;
-        if (got > text.size() - at || std::memcmp(block.data(), text.data() + at, got) != 0) {
-            same = false;
-            break;
-        }
-        at += got;
+        digest.Add(std::string_view(block.data(), got));
+        if (digest.Value().size > text.size) break;
     }
-    same = same && !std::ferror(in) && at == text.size();
+    const bool same = !std::ferror(in) && digest.Value() == text;
     std::fclose(in);
     return same;
+}
+
+// True when the remembered text of the file went to a file and `file` holds it.
+bool HoldsRemembered(const RememberedFile& remembered, const std::filesystem::path& file)
+{
+    return remembered.valid && remembered.written && FileHolds(file, remembered.digest);
 }
 
 }  // namespace
@@ -312,42 +297,52 @@ void WriteValueLines(std::string_view name, const double* values, std::size_t co
 {
     RememberedFile* remembered = Remembered(name);
     if (remembered == nullptr) {
-        RememberedText none;
-        RememberedText text;
-        MakeValueText(none, text, values, count);
-        textfile::WriteText(WorkFile(name), text.Text());
-        if (readBack != nullptr) std::copy_n(text.values.get(), count, readBack);
+        RequireFinite(values, count);
+        std::vector<double> local(readBack == nullptr ? count : 0);
+        textfile::FileStream out(WorkFile(name), textfile::FileStream::Mode::Truncate);
+        bool readable = true;
+        StreamValueLines(out, values, count, readBack != nullptr ? readBack : local.data(), readable);
+        out.Finish();
         return;
     }
     // A file that holds the lines these values would give is left as it is.
-    const RememberedText& last = remembered->last;
-    if (last.valid && last.count == count) {
+    RememberedFile& last = *remembered;
+    if (last.valid && last.written && last.count == count) {
         std::size_t i = 0;
         while (i < count && values[i] == last.values[i] && WritesItsOwnLine(last.values[i])) ++i;
-        if (i == count && FileHolds(WorkFile(name), last.Text())) {
+        if (i == count && FileHolds(WorkFile(name), last.digest)) {
             if (readBack != nullptr) std::copy_n(last.values.get(), count, readBack);
             return;
         }
     }
-    RememberedText& next = remembered->spare;
-    MakeValueText(remembered->last, next, values, count);
-    remembered->last.valid = false;
-    textfile::WriteText(WorkFile(name), next.Text());
-    next.valid = true;
-    std::swap(remembered->last, remembered->spare);
-    if (readBack != nullptr) std::copy_n(remembered->last.values.get(), count, readBack);
+    RequireFinite(values, count);
+    last.valid = false;
+    double* const lines = last.Room(count);
+    textfile::FileStream out(WorkFile(name), textfile::FileStream::Mode::Truncate);
+    last.digest = StreamValueLines(out, values, count, lines, last.readable);
+    out.Finish();
+    last.count = count;
+    last.written = true;
+    last.valid = true;
+    if (readBack != nullptr) std::copy_n(lines, count, readBack);
 }
 
 bool TakeRememberedValues(std::string_view name, double* values, std::size_t count)
 {
-    const RememberedFile* remembered = Remembered(name);
-    if (remembered == nullptr || !remembered->last.valid || !remembered->last.readable ||
-        remembered->last.count < count) {
-        return false;
-    }
-    if (!FileHolds(WorkFile(name), remembered->last.Text())) return false;
-    std::copy_n(remembered->last.values.get(), count, values);
+    const double* remembered = RememberedValuesIn(name, WorkFile(name), count);
+    if (remembered == nullptr) return false;
+    std::copy_n(remembered, count, values);
     return true;
+}
+
+const double* RememberedValuesIn(std::string_view name, const std::filesystem::path& file, std::size_t count)
+{
+    const RememberedFile* remembered = Remembered(name);
+    if (remembered == nullptr || !remembered->readable || remembered->count < count ||
+        !HoldsRemembered(*remembered, file)) {
+        return nullptr;
+    }
+    return remembered->values.get();
 }
 
 void KeepValueLinePrecision(std::string_view name, double* values, std::size_t count)
@@ -357,20 +352,23 @@ void KeepValueLinePrecision(std::string_view name, double* values, std::size_t c
         for (std::size_t i = 0; i < count; ++i) values[i] = numtext::PlainFormValue(CheckedFinite(values[i]));
         return;
     }
-    RememberedText& next = remembered->spare;
-    MakeValueText(remembered->last, next, values, count, true);
-    next.valid = true;
-    std::swap(remembered->last, remembered->spare);
-    std::copy_n(remembered->last.values.get(), count, values);
+    remembered->valid = false;
+    double* const lines = remembered->Room(count);
+    char line[kLineCapacity];
+    for (std::size_t i = 0; i < count; ++i) {
+        numtext::PlainFormTo(line, CheckedFinite(values[i]), lines[i]);
+        if (std::isinf(lines[i])) throw KorvelError("オーバーフローしました");
+    }
+    remembered->count = count;
+    remembered->readable = true;
+    remembered->written = false;
+    remembered->valid = true;
+    std::copy_n(lines, count, values);
 }
 
 void ForgetWrittenValueFiles()
 {
-    for (const char* name : {"FT021", "FT031"}) {
-        RememberedFile* remembered = Remembered(name);
-        remembered->last.valid = false;
-        remembered->spare.valid = false;
-    }
+    for (const char* name : {"FT021", "FT031"}) Remembered(name)->valid = false;
 }
 
 namespace {
@@ -466,15 +464,15 @@ void WriteMemberForceFile(const CaseMatrix& forces)
 
 bool IsLastMemberForceText(std::string_view text, long long values)
 {
-    const RememberedText& written = Remembered("FT031")->last;
-    return written.valid && static_cast<long long>(written.count) == values && written.Text() == text;
+    const RememberedFile& written = *Remembered("FT031");
+    return written.valid && written.written && static_cast<long long>(written.count) == values &&
+           written.digest == DigestOf(text);
 }
 
 bool MemberForceFileHoldsLastText(long long values)
 {
-    const RememberedText& written = Remembered("FT031")->last;
-    return written.valid && static_cast<long long>(written.count) == values &&
-           FileHolds(WorkFile("FT031"), written.Text());
+    const RememberedFile& written = *Remembered("FT031");
+    return static_cast<long long>(written.count) == values && HoldsRemembered(written, WorkFile("FT031"));
 }
 
 CaseMatrix ReadMemberForceFile(int cases, int elements)

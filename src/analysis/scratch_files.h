@@ -47,27 +47,30 @@ std::string ValueLine(double v);
 // Appends ValueLine(v) and its line end (CR LF) to a file's text.
 void AppendValueLine(std::string& text, double v);
 
-// FT021 and FT031 hold one value per line. The process remembers the text it
-// wrote last to each (by file name) with the value every line reads back as:
-// a reader of a file that holds byte for byte that text takes the values
-// without reading its numbers, and a writer copies the line of a value that
-// equals the value read back at the same place (the line it would write).
-// Writes the values, one per line in the plain form, and puts the value each
-// line reads back as into `readBack` (count values) when it is given (an
-// infinity for a line that would not read back: it rounds beyond the largest
-// Double); a NaN or infinity raises KorvelError before the file is touched.
-// A file that already holds byte for byte the text these values give (the
-// remembered text) is left as it is.
+// FT021 and FT031 hold one value per line. The process remembers, for the
+// text it wrote last to each (by file name), the value every line reads back
+// as and the text's length and 128-bit digest, not the text itself: a file
+// "holds the remembered text" when its length and digest are the text's (a
+// file that differs from it passes for it only by a digest collision).
+// Writes the values, one per line in the plain form, streamed to the file
+// (never held whole), and puts the value each line reads back as into
+// `readBack` (count values) when it is given (an infinity for a line that
+// would not read back: it rounds beyond the largest Double); a NaN or
+// infinity raises KorvelError before the file is touched. A file that already
+// holds the remembered text of these very values is left as it is.
 void WriteValueLines(std::string_view name, const double* values, std::size_t count, double* readBack = nullptr);
-// The first `count` values of the file when it holds byte for byte the text
-// remembered for it and that text held at least `count` values; else false
-// (nothing read: the caller reads the file).
+// The first `count` values of the file when it holds the text remembered for
+// it, every line of which reads back, and that text held at least `count`
+// values; else false (nothing read: the caller reads the file).
 bool TakeRememberedValues(std::string_view name, double* values, std::size_t count);
+// The same for `file`, the file itself or a copy of it: the values
+// remembered for `name` (FT021, FT031), the values a reader of `file` would
+// take, in order; else null. Valid until the next write of that name.
+const double* RememberedValuesIn(std::string_view name, const std::filesystem::path& file, std::size_t count);
 // Replaces every value by the value its line reads back as (as writing the
-// file and reading it back would), remembering the text made for them
-// without writing it, so that a later write of the file copies the lines of
-// the values left as they are. A NaN or infinity raises KorvelError, and so
-// does a line that would not read back ("オーバーフローしました").
+// file and reading it back would), remembering these values as the ones of
+// a text not yet written. A NaN or infinity raises KorvelError, and so does a
+// line that would not read back ("オーバーフローしました").
 void KeepValueLinePrecision(std::string_view name, double* values, std::size_t count);
 // Forgets the remembered texts and values, keeping their storage (for
 // timing a run that has nothing to copy, as after a change of the model).
@@ -97,18 +100,18 @@ CaseMatrix ReadReactionFile(const core::AnalysisModelRec& model, int cases);
 // load case and slot 7·(e − 1) + k.
 void WriteMemberForceFile(const CaseMatrix& forces);
 CaseMatrix ReadMemberForceFile(int cases, int elements);
-// True when `text` is byte for byte the text remembered for FT031 (the lines
-// of plain forms WriteMemberForceFile wrote or KeepMemberForcePrecision made
-// last in this process) and that text held `values` values.
+// True when `text` is the text remembered for FT031 (the lines of plain
+// forms WriteMemberForceFile wrote last in this process; compared by length
+// and digest) and that text held `values` values.
 bool IsLastMemberForceText(std::string_view text, long long values);
-// True when FT031 of AnalysisWorkFolder holds byte for byte that remembered
-// text of `values` values (the file compared in blocks, not read whole).
+// True when FT031 of AnalysisWorkFolder holds that remembered text of
+// `values` values (the file digested in blocks, not read whole).
 bool MemberForceFileHoldsLastText(long long values);
 // Every value of the table as a solver file gives it back: the value of its
 // 15-digit plain form. A NaN or infinity raises KorvelError.
 void KeepFilePrecision(CaseMatrix& values);
 // KeepFilePrecision of a table of member forces through KeepValueLinePrecision
-// of FT031: WriteMemberForceFile then writes only the lines that changed.
+// of FT031.
 void KeepMemberForcePrecision(CaseMatrix& forces);
 
 }  // namespace korvel::analysis

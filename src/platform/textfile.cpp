@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/error.h"
 
@@ -613,6 +614,120 @@ void WriteLinesAtomicUnsynced(const std::filesystem::path& file, const std::vect
 void WriteBytesAtomicUnsynced(const std::filesystem::path& file, std::string_view bytes)
 {
     ReplaceAtomically(file, bytes, false);
+}
+
+namespace {
+
+// What a stream gathers before it writes.
+constexpr std::size_t kStreamBlock = std::size_t{1} << 18;
+
+}  // namespace
+
+FileStream::FileStream(const std::filesystem::path& file, Mode mode) : m_file(file), m_mode(mode)
+{
+    if (mode == Mode::Replace) {
+        mode_t permissions = 0644;
+        struct stat old {};
+        if (::lstat(file.c_str(), &old) == 0) {
+            // Renaming over a link would replace the link; leave it and refuse.
+            if (S_ISLNK(old.st_mode)) RefuseLink(file);
+            permissions = old.st_mode & 07777;
+        }
+        const std::filesystem::path folder = file.parent_path();
+        const std::string name = "." + file.filename().string() + ".XXXXXX";
+        m_temp = (folder.empty() ? std::filesystem::path(name) : folder / name).string();
+        m_fd = ::mkstemp(m_temp.data());
+        if (m_fd < 0) WriteFailed(file, errno);
+        if (::fchmod(m_fd, permissions) != 0) {
+            const int error = errno;
+            Abandon();
+            WriteFailed(file, error);
+        }
+    } else {
+        const int flags = mode == Mode::Append ? O_CREAT | O_APPEND : O_CREAT | O_TRUNC;
+        m_fd = ::open(file.c_str(), flags | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (m_fd < 0) {
+            const int error = errno;
+            if (error == ELOOP && IsLink(file)) RefuseLink(file);
+            WriteFailed(file, error);
+        }
+        struct stat st {};
+        if (mode == Mode::Append && ::fstat(m_fd, &st) == 0) m_startSize = st.st_size;
+    }
+    m_pending.reserve(kStreamBlock + kStreamBlock / 4);
+}
+
+FileStream::~FileStream()
+{
+    if (!m_finished) Abandon();
+}
+
+void FileStream::Abandon() noexcept
+{
+    if (m_fd < 0) return;
+    if (m_mode == Mode::Append) {
+        // Nothing of an unfinished stream stays behind the file's old end.
+        [[maybe_unused]] const int cut = ::ftruncate(m_fd, m_startSize);
+    }
+    ::close(m_fd);
+    m_fd = -1;
+    if (m_mode == Mode::Replace) ::unlink(m_temp.c_str());
+}
+
+void FileStream::Flush()
+{
+    if (m_pending.empty()) return;
+    if (!WriteAll(m_fd, m_pending)) {
+        const int error = errno;
+        Abandon();
+        m_finished = true;
+        WriteFailed(m_file, error);
+    }
+    m_pending.clear();
+}
+
+void FileStream::Line(std::string_view utf8)
+{
+    if (m_fd < 0) WriteFailed(m_file, EBADF);
+    AppendCp932(m_pending, utf8);
+    m_pending += "\r\n";
+    if (m_pending.size() >= kStreamBlock) Flush();
+}
+
+void FileStream::Bytes(std::string_view bytes)
+{
+    if (m_fd < 0) WriteFailed(m_file, EBADF);
+    m_pending.append(bytes);
+    if (m_pending.size() >= kStreamBlock) Flush();
+}
+
+char* FileStream::Room(std::size_t size)
+{
+    if (m_fd < 0) WriteFailed(m_file, EBADF);
+    m_roomStart = m_pending.size();
+    m_pending.resize(m_roomStart + size);
+    return m_pending.data() + m_roomStart;
+}
+
+void FileStream::Commit(std::size_t written)
+{
+    m_pending.resize(m_roomStart + written);
+    if (m_pending.size() >= kStreamBlock) Flush();
+}
+
+void FileStream::Finish()
+{
+    if (m_fd < 0) WriteFailed(m_file, EBADF);
+    Flush();
+    const int fd = std::exchange(m_fd, -1);
+    m_finished = true;
+    int error = 0;
+    if (::close(fd) != 0) error = errno;
+    if (error == 0 && m_mode == Mode::Replace && ::rename(m_temp.c_str(), m_file.c_str()) != 0) error = errno;
+    if (error != 0) {
+        if (m_mode == Mode::Replace) ::unlink(m_temp.c_str());
+        WriteFailed(m_file, error);
+    }
 }
 
 bool IsAtomicTemporaryName(std::string_view name)

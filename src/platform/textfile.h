@@ -104,6 +104,53 @@ void WriteBytesAtomicUnsynced(const std::filesystem::path& file, std::string_vie
 // Appends lines (CP932, CR LF) to a file, creating it when missing.
 void AppendLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 
+// A file written as it is made, through a buffer of bounded size, so that a
+// long text is never held whole: lines given in UTF-8 go out in CP932, each
+// followed by CR LF; bytes go out as they are. A symbolic link in the file's
+// place is refused (KorvelError), never written through. A failure to write
+// raises KorvelError, and so does a character CP932 cannot hold (the line
+// goes out as far as the character before it does not: nothing of it).
+// - Replace: the bytes go to a temporary file in the same folder, renamed
+//   over the file by Finish (unsynced, as for work files: a new file gets the
+//   old file's permissions, 0644 when there was none). A stream that is never
+//   finished (a failure on the way) removes its temporary file and leaves the
+//   file as it was.
+// - Append: the bytes go to the end of the file, created when missing. A
+//   stream that is never finished cuts the file back to its length before.
+// - Truncate: the file is emptied (created when missing) and written in
+//   place, as WriteText writes it; a stream that is never finished leaves
+//   what it wrote.
+class FileStream {
+public:
+    enum class Mode { Replace, Append, Truncate };
+    FileStream(const std::filesystem::path& file, Mode mode);
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+    ~FileStream();
+
+    void Line(std::string_view utf8);
+    void Bytes(std::string_view bytes);
+    // Room for `size` more bytes at the end of what is still to go out; the
+    // caller writes there and then hands the count it wrote to Commit.
+    char* Room(std::size_t size);
+    void Commit(std::size_t written);
+    // Everything out, the file closed (renamed into place for Replace).
+    void Finish();
+
+private:
+    void Flush();
+    void Abandon() noexcept;
+
+    std::filesystem::path m_file;
+    std::string m_temp;  // Replace: the temporary file
+    Mode m_mode;
+    int m_fd = -1;
+    long long m_startSize = 0;  // Append: the file's length before
+    std::string m_pending;
+    std::size_t m_roomStart = 0;
+    bool m_finished = false;
+};
+
 // True for the name of a temporary file of WriteLinesAtomic: "." & the
 // file's name & "." & six letters or digits.
 bool IsAtomicTemporaryName(std::string_view name);

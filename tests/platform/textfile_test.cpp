@@ -561,6 +561,100 @@ TEST(TextFile, AppendLinesCreatesThenAppends)
     EXPECT_EQ(ReadBytes(file), "first\r\n\x90\xDF\r\nthird\r\n");
 }
 
+// --- Streams -----------------------------------------------------------------
+
+// A text longer than the stream's buffer, so that it goes out in several writes.
+std::vector<std::string> LongListing()
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 20000; ++i) lines.push_back("row " + std::to_string(i) + (i % 2 == 0 ? "  引張" : "  圧縮"));
+    return lines;
+}
+
+TEST(TextFile, StreamWritesTheBytesOfTheWholeWriters)
+{
+    TempFolder folder;
+    const std::vector<std::string> lines = LongListing();
+    const fs::path whole = folder.path() / "whole.out";
+    tf::WriteLines(whole, lines);
+    tf::AppendLines(whole, {"tail", "節"});
+    for (const tf::FileStream::Mode mode :
+         {tf::FileStream::Mode::Replace, tf::FileStream::Mode::Truncate, tf::FileStream::Mode::Append}) {
+        const fs::path file = folder.path() / "streamed.out";
+        WriteBytes(file, "old contents\r\n");
+        {
+            tf::FileStream out(file, mode);
+            for (const std::string& line : lines) out.Line(line);
+            out.Finish();
+        }
+        {
+            tf::FileStream out(file, tf::FileStream::Mode::Append);
+            out.Bytes("tail\r\n");
+            char* room = out.Room(16);
+            room[0] = '\x90';
+            room[1] = '\xDF';
+            out.Commit(2);
+            out.Bytes("\r\n");
+            out.Finish();
+        }
+        const std::string prefix = mode == tf::FileStream::Mode::Append ? "old contents\r\n" : "";
+        EXPECT_EQ(ReadBytes(file), prefix + ReadBytes(whole)) << static_cast<int>(mode);
+    }
+    EXPECT_EQ(folder.Names().size(), 2u);  // no temporary file left
+}
+
+TEST(TextFile, UnfinishedStreamLeavesTheFileAsTheModeSays)
+{
+    TempFolder folder;
+    const fs::path file = folder.path() / "FT100";
+    const std::string old = "blocks before\r\n";
+    const std::vector<std::string> lines = LongListing();
+    struct Case {
+        tf::FileStream::Mode mode;
+        bool injectedFailure;  // else a character without a CP932 form, after several writes
+    };
+    for (const Case c : {Case{tf::FileStream::Mode::Replace, false}, Case{tf::FileStream::Mode::Replace, true},
+                         Case{tf::FileStream::Mode::Append, false}, Case{tf::FileStream::Mode::Append, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 2 + (c.injectedFailure ? 1 : 0));
+        WriteBytes(file, old);
+        bool raised = false;
+        try {
+            tf::FileStream out(file, c.mode);
+            if (c.injectedFailure) tf::testing::FailNextWrites();
+            for (const std::string& line : lines) out.Line(line);
+            out.Line("😀");
+            out.Finish();
+        } catch (const KorvelError&) {
+            raised = true;
+        }
+        tf::testing::FailNextWrites(0);
+        EXPECT_TRUE(raised);
+        EXPECT_EQ(ReadBytes(file), old);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"FT100"});
+    }
+}
+
+TEST(TextFile, StreamRefusesALinkInTheFilesPlace)
+{
+    TempFolder folder;
+    const fs::path target = folder.path() / "target.txt";
+    const fs::path link = folder.path() / "FT100";
+    WriteBytes(target, "keep\r\n");
+    fs::create_symlink(target, link);
+    for (const tf::FileStream::Mode mode :
+         {tf::FileStream::Mode::Replace, tf::FileStream::Mode::Truncate, tf::FileStream::Mode::Append}) {
+        EXPECT_THROW(
+            {
+                tf::FileStream out(link, mode);
+                out.Line("x");
+                out.Finish();
+            },
+            KorvelError);
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(ReadBytes(target), "keep\r\n");
+    }
+}
+
 // --- Plain and quoted lines -------------------------------------------------
 
 TEST(TextFile, PlainLineJoinsItemsDirectly)
