@@ -408,7 +408,10 @@ std::vector<std::string> ModelLines(const FrameSize& size, Variant variant)
     const int perLevel = size.bays + 1;
     if (variant == Variant::Grouped) {
         // Twenty floors spread over the height (the most groups a model may
-        // have), each floor's nodes in one group, the top floor among them.
+        // have), each floor's nodes in one group, the top floor among them;
+        // groups count only in analysis type 2.
+        const auto control = std::find(lines.begin(), lines.end(), "@CONT") + 1;
+        control->front() = '2';
         lines.push_back("@DISP");
         const int step = (size.storeys + 19) / 20;
         int group = 0;
