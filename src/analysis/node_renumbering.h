@@ -1,10 +1,11 @@
 // The node order of the paged solver path. Its time and memory grow with the
 // band, the furthest apart two ends of one element lie in the node table, so
-// the path solves in the reverse Cuthill-McKee order of the nodes whenever
-// that order has a narrower band than the user's, and gives every result back
-// in the user's order: the displacement and reaction files list the nodes as
-// the node table does, and every message names the user's node numbers (they
-// travel with the nodes).
+// the path run in memory solves in the reverse Cuthill-McKee order of the
+// nodes whenever that order has a narrower band than the user's, and gives
+// every result back in the user's order: the displacement and reaction files
+// list the nodes as the node table does. A structure that the path in memory
+// cannot finish goes through the stages in the user's order, so that every
+// message reads as the user's numbering gives it.
 #pragma once
 
 #include <vector>

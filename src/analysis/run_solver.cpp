@@ -69,30 +69,30 @@ bool RunSolver()
         } else if (model.ElementCount == 0) {
             AnalysisErrorText = "要素データの入力がありません";
         } else if (model.NodeCount > MaxInCoreNodes) {
-            // Solved in the node order of the narrowest band; the results go
-            // back into the user's order before anything reads them.
             const std::function<void()> refuse = RefuseMechanism(mechanism, groups ? "DFORWARB" : "DFORWARA");
-            SolveOrderScope solveOrder(PagedSolveOrder(model));
-            const auto userOrder = [&solveOrder] {
-                try {
-                    solveOrder.PutResultsInUserOrder();
-                } catch (const std::exception& e) {
-                    SetStageError("DREAC_C", e.what());
-                }
-            };
-            // The four stages with their scratch files in memory; where that
-            // cannot finish, the stages themselves, which give any failure
-            // its message. HeldGroupReactions completes DREAC_C's reactions
-            // for groups held in X, in the user's node order.
-            RunStages({[groups, &refuse] {
-                           if (SolvePagedInMemory()) return;
+            // The four stages with their scratch files in memory, in the node
+            // order of the narrowest band, the results put back into the
+            // user's order; where that cannot finish, the stages themselves
+            // in the user's order, which give any failure its message.
+            // HeldGroupReactions completes DREAC_C's reactions for groups held
+            // in X.
+            RunStages({[&model, groups, &refuse] {
+                           bool solved = false;
+                           try {
+                               SolveOrderScope solveOrder(PagedSolveOrder(model));
+                               solved = SolvePagedInMemory();
+                               if (solved) solveOrder.PutResultsInUserOrder();
+                           } catch (const std::exception& e) {
+                               SetStageError("DREAC_C", e.what());
+                           }
+                           if (solved || !AnalysisErrorText.empty()) return;
                            if (groups) {
                                RunStages({DMATRIX, DFORWARB, refuse, DBACK_B, DREAC_C});
                            } else {
                                RunStages({DMATRIX, DFORWARA, DBACK_A, DREAC_C});
                            }
                        },
-                       refuse, userOrder, [groups] {
+                       refuse, [groups] {
                            if (groups) HeldGroupReactions();
                        },
                        DSTRESS1And2});

@@ -2,8 +2,9 @@
 // node table is scrambled gives the results of the same frame numbered row by
 // row (to 1e-12 of the largest value), listed in the user's node order, on
 // the path run in memory, on the stages with their files and with
-// same-displacement groups; a message still names the user's node; the band
-// limit still judges the user's order.
+// same-displacement groups; an unstable structure gets the message of the
+// stages in the user's order, naming the user's node; the band limit still
+// judges the user's order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -176,8 +177,8 @@ Results SolveByRunSolver(const core::AnalysisModelRec& m)
     return Read(folder, m);
 }
 
-// The four file stages of the plain paged path in the solve order, as the
-// driver would run them where the rows do not fit in memory.
+// The four file stages of the plain paged path in the solve order, the
+// results put back into the user's order from the files.
 Results SolveByFileStages(const core::AnalysisModelRec& m)
 {
     WorkFolderGuard folder;
@@ -223,7 +224,7 @@ TEST(NodeOrder, BadlyNumberedFrameGivesTheWellNumberedResultsInItsOwnOrder)
     };
     const Case cases[] = {
         {"paged in memory", false, SolveByRunSolver},
-        {"paged stages with their files", false, SolveByFileStages},
+        {"paged stages with their files, in the solve order", false, SolveByFileStages},
         {"paged with same-displacement groups", true, SolveByRunSolver},
     };
     for (const Case& c : cases) {
@@ -273,13 +274,26 @@ TEST(NodeOrder, InstabilityMessageNamesTheUsersNode)
         const core::AnalysisModelRec badly = Scrambled(m, 7);
         ASSERT_FALSE(PagedSolveOrder(badly).empty());
 
+        // The message of the stages run in the user's order.
+        std::string stagesText;
+        {
+            WorkFolderGuard folder;
+            ui::ScriptedUiPort port;
+            port.Queue(ui::Answer::Ok, 1);
+            core::SolveModel = badly;
+            PivotTolerance = 1e-20;
+            for (const auto stage : {DMATRIX, groups ? DFORWARB : DFORWARA}) stage();
+            ASSERT_EQ(port.messages.size(), 1u);
+            stagesText = port.messages[0].text;
+        }
         WorkFolderGuard folder;
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok, 2);
         core::SolveModel = badly;
         EXPECT_FALSE(RunSolver());
-        ASSERT_FALSE(port.messages.empty());
+        ASSERT_EQ(port.messages.size(), 2u);
         EXPECT_NE(port.messages.front().text.find("NODE =900     Y 方向"), std::string::npos) << port.messages.front().text;
+        EXPECT_EQ(port.messages.front().text, stagesText);
         EXPECT_EQ(port.messages.back().title, "解析失敗");
         for (int p = 1; p <= badly.NodeCount; ++p) EXPECT_EQ(core::SolveModel.Nodes[p].Node, badly.Nodes[p].Node);
     }
