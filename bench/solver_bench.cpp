@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -408,7 +409,10 @@ std::vector<std::string> ModelLines(const FrameSize& size, Variant variant)
     const int perLevel = size.bays + 1;
     if (variant == Variant::Grouped) {
         // Twenty floors spread over the height (the most groups a model may
-        // have), each floor's nodes in one group, the top floor among them.
+        // have), each floor's nodes in one group, the top floor among them;
+        // groups count only in analysis type 2.
+        const auto control = std::find(lines.begin(), lines.end(), "@CONT") + 1;
+        control->front() = '2';
         lines.push_back("@DISP");
         const int step = (size.storeys + 19) / 20;
         int group = 0;
@@ -657,29 +661,42 @@ int Bench(const FrameSize& size, const std::filesystem::path& folder)
     // The analysis command end to end, on the same frame with fixed bases.
     const std::filesystem::path root = folder.parent_path() / (folder.filename().string() + "-driver");
     AnalysisFigures plain, external, grouped, badly;
-    const bool ok = TimeAnalysis(size, Variant::Plain, root, true, plain) &&
-                    TimeAnalysis(size, Variant::External, root, true, external) &&
-                    TimeAnalysis(size, Variant::Grouped, root, false, grouped) &&
-                    TimeAnalysis(size, Variant::Badly, root, false, badly);
+    // A variant that fails (a model that is not legal at this size, such as
+    // more group variables than the paged path takes) is reported and left out.
+    const auto timed = [&](Variant variant, bool fresh, AnalysisFigures& figures) {
+        try {
+            if (TimeAnalysis(size, variant, root, fresh, figures)) return true;
+        } catch (const std::exception& e) {
+            std::printf("  %s: %s\n", VariantName(variant), e.what());
+        }
+        std::printf("  %s: RunStaticAnalysis failed\n", VariantName(variant));
+        return false;
+    };
+    const bool plainOk = timed(Variant::Plain, true, plain);
+    const bool externalOk = timed(Variant::External, true, external);
+    const bool groupedOk = timed(Variant::Grouped, false, grouped);
+    const bool badlyOk = timed(Variant::Badly, false, badly);
     std::filesystem::remove_all(root);
-    if (!ok) {
-        std::printf("  RunStaticAnalysis failed\n");
-        return 1;
-    }
+    if (!plainOk) return 1;
     std::snprintf(note, sizeof note, "RunStaticAnalysis with the listing (fixed bases), first run of a fresh process: "
                   "%.0f minor page faults, peak memory %.1f MiB", plain.first.Faults(), plain.first.PeakMiB());
     PrintCosts("analysis", plain.first, note);
     PrintCosts("analysis", plain.rerun, "the same, rerun");
-    std::snprintf(note, sizeof note, "load case 1 through the external solver, first run (ratio %.2f, CPU %.2f)",
-                  external.first.Wall() / plain.first.Wall(), external.first.Cpu() / plain.first.Cpu());
-    PrintCosts("external", external.first, note);
-    std::snprintf(note, sizeof note, "the same, rerun (ratio %.2f, CPU %.2f)", external.rerun.Wall() / plain.rerun.Wall(),
-                  external.rerun.Cpu() / plain.rerun.Cpu());
-    PrintCosts("external", external.rerun, note);
-    PrintCosts("grouped", grouped.rerun, "up to twenty floors each in one same-displacement group, rerun");
-    PrintCosts("badly", badly.rerun, "node table in reversed blocks (band up to 998 node slots), rerun");
-    std::printf("  ratio grouped / ungrouped %.2f\n", grouped.rerun.Cpu() / plain.rerun.Cpu());
-    std::printf("  ratio badly / well numbered %.2f\n", badly.rerun.Cpu() / plain.rerun.Cpu());
+    if (externalOk) {
+        std::snprintf(note, sizeof note, "load case 1 through the external solver, first run (ratio %.2f, CPU %.2f)",
+                      external.first.Wall() / plain.first.Wall(), external.first.Cpu() / plain.first.Cpu());
+        PrintCosts("external", external.first, note);
+        std::snprintf(note, sizeof note, "the same, rerun (ratio %.2f, CPU %.2f)",
+                      external.rerun.Wall() / plain.rerun.Wall(), external.rerun.Cpu() / plain.rerun.Cpu());
+        PrintCosts("external", external.rerun, note);
+    }
+    if (groupedOk) {
+        PrintCosts("grouped", grouped.rerun, "up to twenty floors each in one same-displacement group, rerun");
+    }
+    if (badlyOk) PrintCosts("badly", badly.rerun, "node table in reversed blocks (band up to 998 node slots), rerun");
+    if (groupedOk) std::printf("  ratio grouped / ungrouped %.2f\n", grouped.rerun.Cpu() / plain.rerun.Cpu());
+    if (badlyOk) std::printf("  ratio badly / well numbered %.2f\n", badly.rerun.Cpu() / plain.rerun.Cpu());
+    if (!externalOk || !groupedOk || !badlyOk) return 1;
     return 0;
 }
 

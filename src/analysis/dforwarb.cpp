@@ -17,6 +17,7 @@
 #include "analysis/instability.h"
 #include "analysis/paged_files.h"
 #include "analysis/paged_records.h"
+#include "analysis/paged_solution.h"
 #include "analysis/paged_stages.h"
 #include "analysis/solver_tables.h"
 #include "analysis/stiff_file.h"
@@ -24,14 +25,6 @@
 #include "platform/error.h"
 
 namespace korvel::analysis {
-
-namespace {
-
-// The most group degrees of freedom the group equations, held whole in
-// memory, may have (groups plus the nodes free in X outside every group).
-constexpr int MaxPagedGroupDofs = 2000;
-
-}  // namespace
 
 void DFORWARB()
 {
@@ -71,36 +64,9 @@ void DFORWARB()
         index.reserve(static_cast<std::size_t>(2 * NN));
 
         GroupBand band(S, anchors, NLC);
-        PagedRecord record;
-        std::vector<double> row;
-        for (int p = 1; p <= NN && !unstable; ++p) {
-            for (int r = 0; r < counts[static_cast<std::size_t>(p)]; ++r) {
-                ReadPagedRecord(ft009, record, NN, NLC);
-                band.Assemble(record);
-            }
-            int k = band.FindSlot(p);
-            if (k == 0) {
-                // No element and no spring reaches the node: it has no stiffness at
-                // all, and its fixed directions are all that can hold it (as without
-                // groups).
-                const core::NodeRec& node = model.Nodes[static_cast<std::size_t>(p)];
-                k = band.Place(p, node.CodeV, node.CodeR);
-            }
-            for (int d = 1; d <= 2; ++d) {
-                const int c = 2 * (k - 1) + d;
-                const PivotOutcome outcome = band.Reduce(c, d == 2, PivotTolerance);
-                if (outcome == PivotOutcome::Unstable) {
-                    // V is direction 2 of the node, θ direction 3.
-                    unstable = ZeroPivotText(model, c, p, d + 1);
-                    break;
-                }
-                if (outcome == PivotOutcome::Reduced) AnalysisAccuracy.Take(band.PivotRatio(), p, d + 1);
-                band.FillRow(c, p, d, row);
-                band.ClearEquation(c);
-                index.push_back(stiff.WriteRow(row.data(), L));
-            }
-            band.EmptySlot(k);
-        }
+        unstable = EliminateGroupedForward(
+            model, band, counts, [&](PagedRecord& record) { ReadPagedRecord(ft009, record, NN, NLC); },
+            [&](const std::vector<double>& row) { index.push_back(stiff.WriteRow(row.data(), L)); });
         stiff.Close();
         if (!unstable) {
             WriteSakuin(index);

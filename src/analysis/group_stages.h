@@ -8,6 +8,11 @@
 
 namespace korvel::analysis {
 
+// The most group degrees of freedom the paged path's group equations, held
+// whole in memory, may have (groups plus the nodes free in X outside every
+// group).
+constexpr int MaxPagedGroupDofs = 2000;
+
 // Solves the grouped system of FT013, FT008 and FT009 (short form) in memory:
 // two equations per node (V, θ) and one per shared horizontal variable.
 // Writes FT021 and deletes FT013. An unstable structure is shown in a

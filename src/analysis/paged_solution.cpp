@@ -9,10 +9,15 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "analysis/accuracy.h"
 #include "analysis/engine_state.h"
+#include "analysis/dense_elimination.h"
 #include "analysis/frame_factors.h"
+#include "analysis/group_band.h"
+#include "analysis/group_equations.h"
+#include "analysis/group_stages.h"
 #include "analysis/instability.h"
 #include "analysis/load_vectors.h"
 #include "analysis/paged_band.h"
@@ -89,6 +94,84 @@ std::vector<double> SubstituteBack(int nodeCount, int slots, int cases,
         for (int lc = 0; lc < cases; ++lc) CheckedFinite(xe[lc]);
     }
     return X;
+}
+
+std::optional<std::string> EliminateGroupedForward(const core::AnalysisModelRec& model, GroupBand& band,
+                                                   const std::vector<int>& counts, const RecordSource& next,
+                                                   const std::function<void(const std::vector<double>&)>& put)
+{
+    const int NN = model.NodeCount;
+    PagedRecord record;
+    std::vector<double> row;
+    for (int p = 1; p <= NN; ++p) {
+        for (int r = 0; r < counts[static_cast<std::size_t>(p)]; ++r) {
+            next(record);
+            band.Assemble(record);
+        }
+        int k = band.FindSlot(p);
+        if (k == 0) {
+            // No element and no spring reaches the node: it has no stiffness at
+            // all, and its fixed directions are all that can hold it (as without
+            // groups).
+            const core::NodeRec& node = model.Nodes[static_cast<std::size_t>(p)];
+            k = band.Place(p, node.CodeV, node.CodeR);
+        }
+        for (int d = 1; d <= 2; ++d) {
+            const int c = 2 * (k - 1) + d;
+            const PivotOutcome outcome = band.Reduce(c, d == 2, PivotTolerance);
+            // V is direction 2 of the node, θ direction 3.
+            if (outcome == PivotOutcome::Unstable) return ZeroPivotText(model, c, p, d + 1);
+            if (outcome == PivotOutcome::Reduced) AnalysisAccuracy.Take(band.PivotRatio(), p, d + 1);
+            band.FillRow(c, p, d, row);
+            band.ClearEquation(c);
+            put(row);
+        }
+        band.EmptySlot(k);
+    }
+    return std::nullopt;
+}
+
+CaseMatrix SubstituteGroupedBack(int nodeCount, int slots, int groupCount, const std::vector<int>& numbers,
+                                 const CaseMatrix& u, const std::function<void(int, std::vector<double>&)>& rowOf)
+{
+    const int NN = nodeCount;
+    const int NG = groupCount;
+    const int NLC = u.Cases();
+    const int W = 2 * slots;
+    const int rows = 2 * NN;
+    // x(e, lc) at (e − 1)·NLC + (lc − 1), e = 2p − 2 + d.
+    std::vector<double> X(static_cast<std::size_t>(rows) * NLC, 0.0);
+    const auto x = [&](int e) { return &X[static_cast<std::size_t>(e - 1) * NLC]; };
+    std::vector<double> row;
+    for (int i = rows; i >= 1; --i) {
+        rowOf(i, row);
+        const StiffRowHead head = ReadRowHead(row, slots, 2, NN, i);
+        if (head.code == 1) continue;
+        const int e = 2 * head.position - 2 + head.direction;
+        double* xe = x(e);
+        const double* rhs = &row[static_cast<std::size_t>(slots + 3 + W + NG)];
+        for (int lc = 0; lc < NLC; ++lc) xe[lc] = rhs[lc];
+        // Band terms: the equations eliminated after e.
+        SubtractBandTerms(row, slots, 2, head, NN, i, X, NLC, xe);
+        // Group terms.
+        for (int g = 1; g <= NG; ++g) {
+            const double coupling = row[static_cast<std::size_t>(slots + 3 + W + g - 1)];
+            if (coupling == 0.0) continue;
+            for (int lc = 0; lc < NLC; ++lc) xe[lc] -= coupling * u(lc + 1, g);
+        }
+        for (int lc = 0; lc < NLC; ++lc) CheckedFinite(xe[lc]);
+    }
+
+    CaseMatrix displacements(NLC, 3 * NN);
+    for (int lc = 1; lc <= NLC; ++lc) {
+        for (int p = 1; p <= NN; ++p) {
+            const int g = numbers[static_cast<std::size_t>(p)];
+            displacements(lc, 3 * p - 2) = g == 0 ? 0.0 : u(lc, g);
+            displacements(lc, 3 * p - 1) = x(2 * p - 1)[lc - 1];
+            displacements(lc, 3 * p) = x(2 * p)[lc - 1];
+        }
+    }
+    return displacements;
 }
 
 CaseMatrix RecordReactions(const core::AnalysisModelRec& model, int cases, const CaseMatrix& U,
@@ -221,6 +304,49 @@ void MakeRecord(const core::AnalysisModelRec& model, const StiffnessRecord& r, c
     }
 }
 
+// DFORWARB and DBACK_B on records in memory: the displacements by load case
+// and equation, the group displacements at the precision their intermediate
+// FT021 gives them back. Nothing when the stages are to run instead (an
+// unstable structure: they give it its message).
+std::optional<CaseMatrix> SolveGroupedRows(const core::AnalysisModelRec& model, int slots, int cases,
+                                           const SharedUNumbering& groups, const std::vector<int>& counts,
+                                           const RecordSource& next)
+{
+    const int NN = model.NodeCount;
+    const int NG = groups.count;
+    const std::size_t L = static_cast<std::size_t>(slots + 3 + 2 * slots + NG + cases);
+    const std::vector<int> anchors = HeldGroupAnchors(model, groups.numbers, NG);
+
+    // DFORWARB: the reduced rows in memory instead of STIFF.
+    std::vector<double> rows;
+    rows.reserve(static_cast<std::size_t>(2 * NN) * L);
+    GroupBand band(slots, anchors, cases);
+    const std::optional<std::string> unstable =
+        EliminateGroupedForward(model, band, counts, next, [&](const std::vector<double>& row) {
+            if (row.size() != L) throw KorvelError("STIFF の行の長さが正しくありません");
+            rows.insert(rows.end(), row.begin(), row.end());
+        });
+    if (unstable) return std::nullopt;
+    DenseMatrix G = band.GroupMatrix();
+    CaseMatrix B = band.GroupLoads();
+    CaseMatrix u;
+    try {
+        PivotAccuracy accuracy;
+        u = SolveGroupEquations(G, B, anchors, band.GroupRounding(), &accuracy, band.GroupDirectRounding());
+        if (accuracy.equation > 0) accuracy.equation += 2 * NN;
+        TakeGroupedEquation(accuracy, NN, groups.numbers);
+    } catch (const UnstableEquation&) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < u.Size(); ++i) u.Data()[i] = AsFiled(u.Data()[i]);
+
+    // DBACK_B.
+    return SubstituteGroupedBack(NN, slots, NG, groups.numbers, u, [&](int i, std::vector<double>& row) {
+        const double* first = &rows[static_cast<std::size_t>(i - 1) * L];
+        row.assign(first, first + L);
+    });
+}
+
 void RemoveIfThere(const char* name)
 {
     std::error_code ec;
@@ -233,7 +359,7 @@ bool SolvePagedInMemory()
 {
     try {
         const core::AnalysisModelRec& model = core::SolveModel;
-        if (model.AnalysisType == 2 && model.SameDispCount > 0) return false;
+        const bool withGroups = model.AnalysisType == 2 && model.SameDispCount > 0;
         const int NN = model.NodeCount;
         const int NEQ = 3 * NN;
 
@@ -247,14 +373,17 @@ bool SolvePagedInMemory()
         FtFrameFactorCount = model.FrameFactorCount;
         const RecordSteps steps = StepsOfRecords(model, tables);
         const SharedUNumbering groups = NumberSharedU(model, tables);
-        const int slots = steps.bandNodes;  // W = 3·bandNodes
+        const int slots = steps.bandNodes;  // W = 3·bandNodes, or 2·bandNodes with groups
         CaseMatrix loads = BuildLoadVectors(model, tables);
         const int NLC = loads.Cases();
         if (NLC != model.LoadCaseCount || NLC < 0 || loads.Equations() != NEQ) return false;
         if (slots <= 0 || slots > MaxPagedBandNodes) return false;
-        const int W = 3 * slots;
-        const int L = slots + 3 + W + NLC;
-        if (static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L) * sizeof(double) > kMaxRowBytes) return false;
+        if (withGroups && (groups.count < 0 || groups.count > MaxPagedGroupDofs)) return false;
+        const int W = (withGroups ? 2 : 3) * slots;
+        const int NG = withGroups ? groups.count : 0;
+        const int L = slots + 3 + W + NG + NLC;
+        const int rowCount = (withGroups ? 2 : 3) * NN;
+        if (static_cast<std::size_t>(rowCount) * static_cast<std::size_t>(L) * sizeof(double) > kMaxRowBytes) return false;
 
         std::vector<double> alpha(static_cast<std::size_t>(NN) + 1, 1.0);
         for (int p = 1; p <= NN; ++p) {
@@ -286,30 +415,37 @@ bool SolvePagedInMemory()
             if (c < 0) return false;
         }
 
-        // DFORWARA: the reduced rows in memory instead of STIFF.
-        std::vector<double> rows;
-        rows.reserve(static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L));
         std::size_t taken = 0;
         const auto nextRecord = [&](PagedRecord& rec) {
             if (taken >= records.size()) throw KorvelError("ファイル FT009 のデータが不足しています");
             rec = records[taken++];
         };
-        const std::optional<std::string> unstable =
-            EliminateForward(model, slots, NLC, counts, nextRecord, [&](const std::vector<double>& row) {
-                if (static_cast<int>(row.size()) != L) throw KorvelError("STIFF の行の長さが正しくありません");
-                rows.insert(rows.end(), row.begin(), row.end());
-            });
-        if (unstable || rows.size() != static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L)) return false;
+        CaseMatrix displacements;
+        if (withGroups) {
+            std::optional<CaseMatrix> solved = SolveGroupedRows(model, slots, NLC, groups, counts, nextRecord);
+            if (!solved) return false;
+            displacements = std::move(*solved);
+        } else {
+            // DFORWARA: the reduced rows in memory instead of STIFF.
+            std::vector<double> rows;
+            rows.reserve(static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L));
+            const std::optional<std::string> unstable =
+                EliminateForward(model, slots, NLC, counts, nextRecord, [&](const std::vector<double>& row) {
+                    if (static_cast<int>(row.size()) != L) throw KorvelError("STIFF の行の長さが正しくありません");
+                    rows.insert(rows.end(), row.begin(), row.end());
+                });
+            if (unstable || rows.size() != static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L)) return false;
 
-        // DBACK_A: the displacements, FT021.
-        const std::vector<double> X = SubstituteBack(NN, slots, NLC, [&](int i, std::vector<double>& row) {
-            const double* first = &rows[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(L)];
-            row.assign(first, first + L);
-        });
-        CaseMatrix displacements(NLC, NEQ);
-        for (int lc = 1; lc <= NLC; ++lc) {
-            for (int e = 1; e <= NEQ; ++e) {
-                displacements(lc, e) = X[static_cast<std::size_t>(e - 1) * NLC + static_cast<std::size_t>(lc - 1)];
+            // DBACK_A: the displacements, FT021.
+            const std::vector<double> X = SubstituteBack(NN, slots, NLC, [&](int i, std::vector<double>& row) {
+                const double* first = &rows[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(L)];
+                row.assign(first, first + L);
+            });
+            displacements = CaseMatrix(NLC, NEQ);
+            for (int lc = 1; lc <= NLC; ++lc) {
+                for (int e = 1; e <= NEQ; ++e) {
+                    displacements(lc, e) = X[static_cast<std::size_t>(e - 1) * NLC + static_cast<std::size_t>(lc - 1)];
+                }
             }
         }
         CaseMatrix U(NLC, NEQ);

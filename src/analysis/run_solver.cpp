@@ -1,8 +1,11 @@
 // RunSolver: the solver driver.
 #include "analysis/run_solver.h"
 
+#include <exception>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "analysis/accuracy.h"
 #include "analysis/engine_state.h"
@@ -10,6 +13,7 @@
 #include "analysis/incore_stages.h"
 #include "analysis/instability.h"
 #include "analysis/member_forces.h"
+#include "analysis/node_renumbering.h"
 #include "analysis/paged_solution.h"
 #include "analysis/paged_stages.h"
 #include "analysis/solver_tables.h"
@@ -33,14 +37,16 @@ void RunStages(std::initializer_list<std::function<void()>> stages)
 
 // A stage that refuses a mechanism that the path's own elimination let
 // through (an unloaded one, or one that rounding left slightly stiff) with
-// the instability message of the path's solution stage.
+// the instability message of the path's solution stage. The message is made
+// from the user's node table, before any stage runs.
 std::function<void()> RefuseMechanism(const std::optional<MechanismAt>& mechanism, const char* stageName)
 {
-    return [&mechanism, stageName] {
-        if (!mechanism) return;
-        const core::AnalysisModelRec& model = core::SolveModel;
-        ReportInstability(stageName,
-                          InstabilityText(model, mechanism->equation, mechanism->position, mechanism->direction));
+    std::optional<std::string> text;
+    if (mechanism) {
+        text = InstabilityText(core::SolveModel, mechanism->equation, mechanism->position, mechanism->direction);
+    }
+    return [text = std::move(text), stageName] {
+        if (text) ReportInstability(stageName, *text);
     };
 }
 
@@ -76,20 +82,38 @@ bool RunSolver()
         } else if (model.ElementCount == 0) {
             AnalysisErrorText = "要素データの入力がありません";
         } else if (model.NodeCount > MaxInCoreNodes) {
-            if (groups) {
-                // HeldGroupReactions completes DREAC_C's reactions for groups held in X.
-                RunStages({DMATRIX, DFORWARB, RefuseMechanism(mechanism, "DFORWARB"),
-                           JudgeSolution("DFORWARB"), DBACK_B, DREAC_C,
-                           HeldGroupReactions, DSTRESS1And2});
-            } else {
-                // The four stages with their scratch files in memory; where that
-                // cannot finish, the stages themselves, which give any failure
-                // its message.
-                RunStages({[] {
-                               if (!SolvePagedInMemory()) RunStages({DMATRIX, DFORWARA, DBACK_A, DREAC_C});
-                           },
-                           RefuseMechanism(mechanism, "DFORWARA"), JudgeSolution("DFORWARA"), DSTRESS1And2});
-            }
+            const std::function<void()> refuse = RefuseMechanism(mechanism, groups ? "DFORWARB" : "DFORWARA");
+            // The four stages with their scratch files in memory, in the node
+            // order of the narrowest band, the results put back into the
+            // user's order; where that cannot finish, the stages themselves
+            // in the user's order, which give any failure its message.
+            // HeldGroupReactions completes DREAC_C's reactions for groups held
+            // in X.
+            RunStages({[&model, groups, &refuse] {
+                           bool solved = false;
+                           try {
+                               SolveOrderScope solveOrder(PagedSolveOrder(model));
+                               solved = SolvePagedInMemory();
+                               if (solved) {
+                                   AnalysisAccuracy.position = solveOrder.UserPosition(AnalysisAccuracy.position);
+                                   solveOrder.PutResultsInUserOrder();
+                               }
+                           } catch (const std::exception& e) {
+                               SetStageError("DREAC_C", e.what());
+                           }
+                           if (solved || !AnalysisErrorText.empty()) return;
+                           // The stages judge their own pivots, in the user's order.
+                           AnalysisAccuracy = {};
+                           if (groups) {
+                               RunStages({DMATRIX, DFORWARB, refuse, DBACK_B, DREAC_C});
+                           } else {
+                               RunStages({DMATRIX, DFORWARA, DBACK_A, DREAC_C});
+                           }
+                       },
+                       refuse, JudgeSolution(groups ? "DFORWARB" : "DFORWARA"), [groups] {
+                           if (groups) HeldGroupReactions();
+                       },
+                       DSTRESS1And2});
         } else if (groups) {
             RunStages({DSOLVE_1, DSOLVE_2B, RefuseMechanism(mechanism, "DSOLVE_2B"), JudgeSolution("DSOLVE_2B"),
                        DREAC_B, DSTRESS1And2});

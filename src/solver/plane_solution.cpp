@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/node_order.h"
 #include "platform/numtext.h"
 #include "solver/beam_element.h"
-#include "solver/node_order.h"
 #include "solver/skyline.h"
 
 namespace korvel::solver {

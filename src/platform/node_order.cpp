@@ -1,9 +1,9 @@
 // Reverse Cuthill-McKee ordering.
-#include "solver/node_order.h"
+#include "platform/node_order.h"
 
 #include <algorithm>
 
-namespace korvel::solver {
+namespace korvel {
 
 std::vector<int> ReverseCuthillMcKee(int nodeCount, const std::vector<std::pair<int, int>>& edges)
 {
@@ -68,4 +68,4 @@ std::vector<int> ReverseCuthillMcKee(int nodeCount, const std::vector<std::pair<
     return order;
 }
 
-}  // namespace korvel::solver
+}  // namespace korvel

@@ -1,0 +1,57 @@
+// The node order of the paged solver path. Its time and memory grow with the
+// band, the furthest apart two ends of one element lie in the node table, so
+// the path run in memory solves in the reverse Cuthill-McKee order of the
+// nodes whenever that order has a narrower band than the user's, and gives
+// every result back in the user's order: the displacement and reaction files
+// list the nodes as the node table does. A structure that the path in memory
+// cannot finish goes through the stages in the user's order, so that every
+// message reads as the user's numbering gives it.
+#pragma once
+
+#include <vector>
+
+#include "core/model.h"
+
+namespace korvel::analysis {
+
+// The node positions (1-based, of the user's node table) in the order the
+// paged path is to solve them, or nothing when the user's order is kept: when
+// the reordered band is not narrower, and whenever the user's order decides
+// the outcome, i.e. a band wider than MaxPagedBandNodes (the refusal judges
+// the user's order), node numbers that repeat or lie outside the number range
+// and elements whose end nodes are not in the node table (the stages report
+// those).
+std::vector<int> PagedSolveOrder(const core::AnalysisModelRec& model);
+
+// The largest difference of node positions within an element, plus 1, of the
+// model's elements whose both end nodes are in the node table: the band in
+// node slots. `order` (as PagedSolveOrder gives it) renumbers the nodes
+// first; empty, the node table's order counts.
+int BandNodes(const core::AnalysisModelRec& model, const std::vector<int>& order = {});
+
+// While it lives, SolveModel holds its nodes in the solve order (nothing
+// changes for an empty order); the user's node table comes back when it ends.
+class SolveOrderScope {
+public:
+    explicit SolveOrderScope(std::vector<int> order);
+    ~SolveOrderScope();
+    SolveOrderScope(const SolveOrderScope&) = delete;
+    SolveOrderScope& operator=(const SolveOrderScope&) = delete;
+
+    // Puts the user's node table back into SolveModel and rewrites the
+    // displacement file FT021 and the reaction files FT022 and FT022A of the
+    // FtLoadCaseCount load cases in its order, every value as it was written.
+    void PutResultsInUserOrder();
+
+    // The user's node position of solve position `position` (0, none, stays 0).
+    int UserPosition(int position) const;
+
+private:
+    void PutUserNodesBack();
+
+    std::vector<int> m_order;               // user position of solve position q at q − 1
+    std::vector<core::NodeRec> m_userNodes;  // the user's node table while SolveModel holds the other
+    bool m_reordered = false;
+};
+
+}  // namespace korvel::analysis
