@@ -45,6 +45,14 @@ void RemoveFileIfExists(const std::string& path)
     if (error) ThrowFileError("ファイルを削除できません", path, error);
 }
 
+void RemoveFileOnly(const std::string& path)
+{
+    std::error_code error;
+    const auto status = fs::symlink_status(FsPath(path), error);
+    if (error || !(fs::is_regular_file(status) || fs::is_symlink(status))) return;
+    fs::remove(FsPath(path), error);
+}
+
 void CopyReplacing(const std::string& source, const std::string& target)
 {
     std::error_code error;

@@ -22,6 +22,9 @@ bool FolderExists(const std::string& path);
 
 // Removes a file when it exists (a symbolic link itself, never its target).
 void RemoveFileIfExists(const std::string& path);
+// Removes a file (or a symbolic link) of that name, quietly: a folder of
+// that name, a missing file and a failure to remove are all left alone.
+void RemoveFileOnly(const std::string& path);
 
 // Copies one file over the target, replacing a file (or a symbolic link,
 // never written through) of the same name. A failure raises KorvelError

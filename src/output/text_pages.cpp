@@ -7,21 +7,11 @@
 #include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "platform/utility.h"
+#include "platform/zentil.h"
 
 #include <filesystem>
 
 namespace korvel::output {
-
-namespace {
-
-std::string Trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    const auto e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
-
-}  // namespace
 
 TextListing TextListingOf(int printKind) {
     const std::string anaFolder = core::DataRoot + core::ProjectFolder + core::ModelBaseName() + ".ANA/";
@@ -31,7 +21,7 @@ TextListing TextListingOf(int printKind) {
     case 2: return {"<<解析結果ファイル>>", core::DataRoot + core::ProjectFolder + core::ModelBaseName() + ".out"};
     case 3: return {"", anaFolder + "DSNS"};
     case 4: return {"", anaFolder + "DSNRC"};
-    case 5: return {"", Trimmed(core::AnalysisWorkFolder + "KUMI")};
+    case 5: return {"", zentil::TrimBlanks(core::AnalysisWorkFolder + "KUMI")};
     case 6: return {"", anaFolder + "DSNW"};
     case 7: return {"", core::WorkFolder + "TmpFile"};
     default: return {"", std::nullopt};

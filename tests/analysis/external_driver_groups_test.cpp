@@ -65,7 +65,7 @@ TEST(ExternalDriverGroups, CaseThroughTheExternalSolverAgreesWithTheBuiltInOneFo
         // Nodes 3 and 6 move together.
         ASSERT_EQ(d.size(), 36u);
         EXPECT_EQ(d[6], d[15]);
-        if (codeU6[0] == '1') EXPECT_EQ(d[6], 0.0);
+        if (codeU6[0] == '1') { EXPECT_EQ(d[6], 0.0); }
         EXPECT_NE(d[12], 0.0);
     }
 }

@@ -457,7 +457,7 @@ TEST_F(DisplaySettings, TheOlderResultFileIsConvertedWhateverItsDamagedItems)
         ASSERT_EQ(lines.size(), 20u);
         for (int i = 0; i < 16; ++i) {
             const int at = i < 10 ? i : i + 1;  // the new file has line 11 between
-            if (static_cast<std::size_t>(i) == c.index) EXPECT_EQ(lines[at], kResultGolden[at]);
+            if (static_cast<std::size_t>(i) == c.index) { EXPECT_EQ(lines[at], kResultGolden[at]); }
             else EXPECT_EQ(lines[at], old[i]);
         }
         SaveReadsBack(port, dir / "LOADEST1.PRM", 20, ReadResultDisplaySettings, WriteResultDisplaySettings);

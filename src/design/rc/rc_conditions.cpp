@@ -10,6 +10,7 @@
 #include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
+#include "platform/zentil.h"
 
 namespace korvel::design::rc {
 
@@ -22,14 +23,7 @@ using textfile::PlainLine;
 // Reading past the last line of a file: the reader deletes the short file.
 struct ShortFile {};
 
-std::string Trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
-
-fs::path WorkFile(const char* name) { return fs::path(Trimmed(core::AnalysisWorkFolder + name)); }
+fs::path WorkFile(const char* name) { return fs::path(zentil::TrimBlanks(core::AnalysisWorkFolder + name)); }
 
 bool FileExists(const fs::path& file) {
     std::error_code ec;

@@ -13,6 +13,7 @@
 #include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "platform/utility.h"
+#include "platform/zentil.h"
 
 namespace korvel::design::rc {
 
@@ -81,12 +82,6 @@ double GradeNumber(int code) {
 std::string Fc(const RcResultRec& r, int gradeCode) {
     return "      Fc" + T(PrintedConcreteStrength(r.ConcreteStrength), "###0") + "  主筋 SD" +
            T(GradeNumber(gradeCode), "##0");
-}
-
-std::string Trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 // Bar count, "-D" and nominal size: seven columns.
@@ -160,7 +155,7 @@ std::string Dashes() { return std::string(kWideMuCell, '-'); }
 // The two headings "フェース Mu" and "芯 Mu" with the unit, each centred over
 // its pair of cells.
 std::string WideMuHeadings(int gap) {
-    const std::string unit = Trimmed(U("(t･m)"));
+    const std::string unit = zentil::TrimBlanks(U("(t･m)"));
     const int pair = 2 * kWideMuCell + 3;
     const std::string line = Centred("**  フェース Mu " + unit + "  **", pair) +
                              std::string(static_cast<std::size_t>(gap), ' ') + Centred("**  芯 Mu " + unit + "  **", pair);
@@ -186,7 +181,7 @@ void ColumnTable(Lines& out, const RcResultRec& r) {
     out.push_back("    M(上)" + moment + Cases(r, 3));
     out.push_back("    N(下)" + force + Cases(r, 7));
     out.push_back("    N(上)" + force + Cases(r, 4) + "      B * D = " + T(r.SectionWidth, "##0") + " * " +
-                  Trimmed(T(r.SectionDepth, "###0")) + " (cm)");
+                  zentil::TrimBlanks(T(r.SectionDepth, "###0")) + " (cm)");
     out.push_back("    Q(下)" + force + Cases(r, 5));
     out.push_back("    Q(上)" + force + Cases(r, 6) + Fc(r, r.ColumnBarGrade));
     out.emplace_back();

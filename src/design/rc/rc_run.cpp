@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/fileops.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "design/rc/rc_conditions.h"
@@ -20,6 +21,7 @@
 #include "platform/error.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
+#include "platform/zentil.h"
 
 namespace korvel::design::rc {
 
@@ -28,21 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const RunTitle = "断面算定";
-
-std::string Trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
-
-// Removes a file (or a link) of that name; a folder of that name is left.
-void RemoveFileOnly(const std::string& path) {
-    std::error_code ec;
-    const auto st = fs::symlink_status(path, ec);
-    if (ec || !(fs::is_regular_file(st) || fs::is_symlink(st))) return;
-    fs::remove(path, ec);
-}
 
 // Copies the file into the folder under the same name, through a temporary
 // file renamed over the old copy. False when anything failed; the folder is
@@ -70,10 +57,10 @@ bool RunRcDesign() {
     if (!PrintRcResultBound()) throw std::logic_error("RunRcDesign: no result printer is bound");
     RcCond.RunMark = 1;
     const std::string work = core::AnalysisWorkFolder;
-    const std::string listing = Trimmed(work + "DSNRC");
+    const std::string listing = zentil::TrimBlanks(work + "DSNRC");
     const std::string ratioFile = work + "SIG_RC";
-    RemoveFileOnly(listing);
-    RemoveFileOnly(ratioFile);
+    core::RemoveFileOnly(listing);
+    core::RemoveFileOnly(ratioFile);
     try {
         PrintRcConditions(listing, RcCond);
         LoadSaveRcRatio(0);
@@ -84,8 +71,8 @@ bool RunRcDesign() {
         LoadSaveRcRatio(1);
     } catch (const KorvelError& e) {
         if (e.Number() != steel::FileErrorNumber) throw;
-        RemoveFileOnly(listing);
-        RemoveFileOnly(ratioFile);
+        core::RemoveFileOnly(listing);
+        core::RemoveFileOnly(ratioFile);
         const int count = core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount;
         RcRatio.assign(static_cast<std::size_t>(count) + 1, 0.0);
         ui::MsgBox("断面算定結果を書き込めませんでした\n" + listing, ui::Buttons::Ok, RunTitle, ui::Icon::Critical);

@@ -14,6 +14,7 @@
 #include "platform/plain_line.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
+#include "platform/zentil.h"
 
 namespace korvel::steel {
 
@@ -24,13 +25,6 @@ using textfile::FieldReader;
 
 // Reading past the last value: the reader deletes the short file.
 struct ShortFile {};
-
-std::string Trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
 
 bool FileExists(const fs::path& file) {
     std::error_code ec;
@@ -78,7 +72,7 @@ std::string SteelReadErrorMessage(int number, const std::string& description) {
 }
 
 fs::path SteelCombinationFilePath() {
-    return fs::path(Trimmed(core::AnalysisWorkFolder + "DSN.S1"));
+    return fs::path(zentil::TrimBlanks(core::AnalysisWorkFolder + "DSN.S1"));
 }
 
 void SetDefaultSteelCombinations() {

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/fileops.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "design/steel/listing_file.h"
@@ -13,6 +14,7 @@
 #include "design/steel/steel_ratio.h"
 #include "platform/error.h"
 #include "platform/ui_port.h"
+#include "platform/zentil.h"
 
 namespace korvel::steel {
 
@@ -26,21 +28,6 @@ CheckSteelMemberFn& BoundCheck() {
 }
 
 const char* const RunTitle = "断面算定";
-
-std::string Trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
-
-// Removes a file (or a link) of that name; a folder of that name is left.
-void RemoveFileOnly(const std::string& path) {
-    std::error_code ec;
-    const auto st = fs::symlink_status(path, ec);
-    if (ec || !(fs::is_regular_file(st) || fs::is_symlink(st))) return;
-    fs::remove(path, ec);
-}
 
 std::string TemporarySuffix() {
     static std::mt19937 gen{std::random_device{}()};
@@ -79,10 +66,10 @@ bool RunSteelDesign() {
     if (!BoundCheck()) throw std::logic_error("RunSteelDesign: no member check is bound");
     CrLf = "\r\n";
     const std::string work = core::AnalysisWorkFolder;
-    const std::string listing = Trimmed(work + "DSNS");
+    const std::string listing = zentil::TrimBlanks(work + "DSNS");
     const std::string ratioFile = work + "SIG_S";
-    RemoveFileOnly(listing);
-    RemoveFileOnly(ratioFile);
+    core::RemoveFileOnly(listing);
+    core::RemoveFileOnly(ratioFile);
     try {
         PrintSteelConditions(listing, SteelCond);
         LoadSaveSteelRatio(0);
@@ -93,8 +80,8 @@ bool RunSteelDesign() {
         LoadSaveSteelRatio(1);
     } catch (const KorvelError& e) {
         if (e.Number() != FileErrorNumber) throw;
-        RemoveFileOnly(listing);
-        RemoveFileOnly(ratioFile);
+        core::RemoveFileOnly(listing);
+        core::RemoveFileOnly(ratioFile);
         const int count = core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount;
         SteelRatio.Resize(4, static_cast<std::size_t>(count) + 1, 0.0);
         for (int i = 1; i <= count; ++i)

@@ -14,6 +14,7 @@
 #include "platform/strconv.h"
 #include "platform/textfile.h"
 #include "platform/utility.h"
+#include "platform/zentil.h"
 
 namespace korvel::design::timber {
 
@@ -22,14 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string FNT(double value, const char* mask) { return FormatNumberText(value, mask); }
-
-std::string Trimmed(const std::string& s)
-{
-    const std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    const std::size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 // The number a formatted text reads back as: the value rounded as printed.
 double Rounded(double value, const char* mask) { return numtext::Val(FNT(value, mask)); }
@@ -266,9 +259,9 @@ private:
     void SlendernessLines()
     {
         Add("");
-        Add("               λ= " + Trimmed(FNT(numtext::Val(m_m.BucklingLength), "####0")) + " / " +
-            Trimmed(FNT(Radius(), "###0.0")) + " = " + Trimmed(FNT(m_lambda, "##0.00")) + "      η= " +
-            Trimmed(FNT(m_eta, "##0.00")));
+        Add("               λ= " + zentil::TrimBlanks(FNT(numtext::Val(m_m.BucklingLength), "####0")) + " / " +
+            zentil::TrimBlanks(FNT(Radius(), "###0.0")) + " = " + zentil::TrimBlanks(FNT(m_lambda, "##0.00")) + "      η= " +
+            zentil::TrimBlanks(FNT(m_eta, "##0.00")));
         Add("");
     }
 
@@ -356,15 +349,15 @@ private:
                         f = a.ft;
                     }
                     n = std::fabs(n);
-                    Add("　          = " + Trimmed(FNT(n, "####0.0")) + " / " + "( " + Trimmed(FNT(f, "##0.00")) + "×" +
-                        Trimmed(FNT(A, "###0.00")) + "×1000 )" + " + ( " + Trimmed(FNT(m, "####0.0")) +
-                        "×1000 ) / " + "( " + Trimmed(FNT(a.fb, "##0.00")) + "×" + Trimmed(FNT(Z, "###0.00")) +
+                    Add("　          = " + zentil::TrimBlanks(FNT(n, "####0.0")) + " / " + "( " + zentil::TrimBlanks(FNT(f, "##0.00")) + "×" +
+                        zentil::TrimBlanks(FNT(A, "###0.00")) + "×1000 )" + " + ( " + zentil::TrimBlanks(FNT(m, "####0.0")) +
+                        "×1000 ) / " + "( " + zentil::TrimBlanks(FNT(a.fb, "##0.00")) + "×" + zentil::TrimBlanks(FNT(Z, "###0.00")) +
                         "×1000 )");
                     const double t1 = Rounded(n / (f * A * 1000), "####0.00");
                     const double t2 = Rounded(m * 1000 / (a.fb * Z * 1000), "####0.00");
                     const double csi = Rounded(t1 + t2, "####0.00");
-                    Add("　          = " + Trimmed(FNT(t1, "####0.00")) + " + " + Trimmed(FNT(t2, "####0.00")) +
-                        " = " + Trimmed(FNT(csi, "####0.00")) + "     " + "－－－－－　判定 " + Judge(csi));
+                    Add("　          = " + zentil::TrimBlanks(FNT(t1, "####0.00")) + " + " + zentil::TrimBlanks(FNT(t2, "####0.00")) +
+                        " = " + zentil::TrimBlanks(FNT(csi, "####0.00")) + "     " + "－－－－－　判定 " + Judge(csi));
                     Add("");
                 }
                 Add("");
@@ -379,10 +372,10 @@ private:
                     f = a.ft;
                 }
                 n = std::fabs(n);
-                Add("　    = " + Trimmed(FNT(n, "####0.0")) + " / " + "( " + Trimmed(FNT(f, "##0.00")) + "×" +
-                    Trimmed(FNT(A, "###0.00")) + "×1000 )");
+                Add("　    = " + zentil::TrimBlanks(FNT(n, "####0.0")) + " / " + "( " + zentil::TrimBlanks(FNT(f, "##0.00")) + "×" +
+                    zentil::TrimBlanks(FNT(A, "###0.00")) + "×1000 )");
                 const double csi = Rounded(n / (f * A * 1000), "####0.00");
-                Add("　    = " + Trimmed(FNT(csi, "####0.00")) + "      －－－－－　判定 " + Judge(csi));
+                Add("　    = " + zentil::TrimBlanks(FNT(csi, "####0.00")) + "      －－－－－　判定 " + Judge(csi));
                 Add("");
             }
         }
@@ -412,18 +405,9 @@ private:
     double m_eta = 1.0;
 };
 
-// Removes a file (or a link) of that name; a folder of that name is left.
-void RemoveFileOnly(const std::string& path)
-{
-    std::error_code ec;
-    const auto st = fs::symlink_status(core::FsPath(path), ec);
-    if (ec || !(fs::is_regular_file(st) || fs::is_symlink(st))) return;
-    fs::remove(core::FsPath(path), ec);
-}
-
 [[noreturn]] void FailRun(const std::string& listing, const std::string& what)
 {
-    RemoveFileOnly(listing);
+    core::RemoveFileOnly(listing);
     for (auto& r : WoodDesignData.Result.Items) r = -1;
     // The saved data must not show the half run as judged either; when this
     // write fails too, the old file stays as it was.
@@ -510,7 +494,7 @@ void RunWoodDesign()
     if (core::WoodCombinationNames[1].empty()) core::FillWoodFixedTables();
     const std::string work = core::WithTrailingSlash(core::AnalysisWorkFolder);
     const std::string listing = work + WoodListingFileName;
-    RemoveFileOnly(listing);
+    core::RemoveFileOnly(listing);
     SetWoodCombinationUsed();
 
     WoodDesignRec& d = WoodDesignData;
@@ -559,7 +543,7 @@ void RunWoodDesign()
         }
     }
     try {
-        RemoveFileOnly(folder + WoodDesignW1FileName);
+        core::RemoveFileOnly(folder + WoodDesignW1FileName);
     } catch (const std::exception& e) {
         FailRun(listing, folder + WoodDesignW1FileName + " (" + e.what() + ")");
     }

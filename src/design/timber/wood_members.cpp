@@ -11,20 +11,13 @@
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/utility.h"
+#include "platform/zentil.h"
 
 namespace korvel::design::timber {
 
 namespace {
 
 using Combined = std::array<std::array<double, 14>, 8>;  // X[c][r], 1-based
-
-std::string TrimBlanks(const std::string& s)
-{
-    std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    std::size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 Combined CombineForces(const WoodForceArray& f, int e)
 {
@@ -165,8 +158,8 @@ void InitWoodMembers()
         std::string section, grade;
         int si = core::FindSectionIndex(el.Section);
         if (si > 0) {
-            section = TrimBlanks(model.Sections.at(static_cast<std::size_t>(si)).TimberSectionName);
-            grade = TrimBlanks(model.Sections.at(static_cast<std::size_t>(si)).SpeciesName);
+            section = zentil::TrimBlanks(model.Sections.at(static_cast<std::size_t>(si)).TimberSectionName);
+            grade = zentil::TrimBlanks(model.Sections.at(static_cast<std::size_t>(si)).SpeciesName);
         }
         core::ShapeProps unused;
         if (!section.empty() && !core::LookupTimberSection(section, unused)) section.clear();
@@ -218,7 +211,7 @@ void InitWoodMembers()
         }
         if (m.Kind == UpperChord || m.Kind == Column) {
             m.Restraint = 1;
-            m.RestraintText = TrimBlanks(core::WeakAxisRestraintNames[1]);
+            m.RestraintText = zentil::TrimBlanks(core::WeakAxisRestraintNames[1]);
         }
         if (m.PropsEdited == 0) ApplyTimberSectionProperties(m);
         m.BucklingLength = WoodBucklingLengthText(el.Length);

@@ -6,6 +6,7 @@
 #include "design/timber/wood_fields.h"
 #include "design/timber/wood_members.h"
 #include "platform/numtext.h"
+#include "platform/zentil.h"
 
 namespace korvel::design::timber {
 
@@ -13,14 +14,6 @@ namespace {
 
 constexpr std::size_t W1MemberMinBytes = 404;
 constexpr std::size_t Ver2MemberMinBytes = 364;
-
-std::string Trimmed(const std::string& s)
-{
-    const std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    const std::size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 WoodForces6 ReadForces6(BinaryReader& r)
 {
@@ -140,7 +133,7 @@ void ConvertWoodDesignVer2(const WoodDesignVer2Rec& oldRec, WoodDesignRec& newRe
     rec.Version = "Ver3";
     rec.Region = oldRec.Region;
     rec.CoefTexts = oldRec.CoefTexts;
-    rec.StdGrade = Trimmed(oldRec.StdGrade);
+    rec.StdGrade = zentil::TrimBlanks(oldRec.StdGrade);
     rec.StdSection = oldRec.StdSection;
     rec.WoodMembersPending = oldRec.WoodMembersPending;
     rec.MemberCount = oldRec.MemberCount;

@@ -130,7 +130,7 @@ void RecordingSurface::Resize(double width, double height)
 
 void RecordingSurface::Clear()
 {
-    ops.push_back(Op{Kind::Clear});
+    ops.push_back(Op{Kind::Clear, 0, 0, 0, 0, {}, 0});
     CurrentX = 0;
     CurrentY = 0;
 }

@@ -65,15 +65,6 @@ bool EndsWith(const std::string& text, const std::string& end)
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// The last folder name of a folder path ending with "/".
-std::string LastFolderName(const std::string& folder)
-{
-    if (folder.size() <= 1) return {};
-    const std::string trimmed = folder.substr(0, folder.size() - 1);
-    const std::size_t slash = trimmed.rfind('/');
-    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-}
-
 QIcon NodeIcon(SelectProject::NodeKind kind)
 {
     QStyle* style = QApplication::style();

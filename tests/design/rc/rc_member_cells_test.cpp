@@ -137,7 +137,7 @@ TEST(RcMemberCells, ANumberTooLargeForADoubleIsFoundInAnyColumnTheRunReads) {
         std::vector<std::string> cells = Row({"", "実行", "", "梁", "40", "70"});
         cells[static_cast<std::size_t>(c.column)] = "-2E999";
         EXPECT_EQ(RcCellsOutOfRangeColumn(cells, c.icol), c.found) << c.column;
-        if (c.found != 0) EXPECT_EQ(RcOutOfRangeMessage(7, c.column), c.message);
+        if (c.found != 0) { EXPECT_EQ(RcOutOfRangeMessage(7, c.column), c.message); }
     }
     // The first such column counts; "実行" is a text, never a number.
     std::vector<std::string> cells = Row({"", "1E999", "", "柱", "40", "1E400"});

@@ -157,7 +157,7 @@ TEST_F(SteelCombinationFile, SilentReaderCases)
         LoadSteelCombinations();
         EXPECT_TRUE(port.messages.empty());
         EXPECT_EQ(fs::exists(File()), c.kept);
-        if (c.kept) EXPECT_EQ(Get(), c.file);
+        if (c.kept) { EXPECT_EQ(Get(), c.file); }
         if (c.nEnd < 0) {
             ExpectDefaults(c.modelCases);
         } else {

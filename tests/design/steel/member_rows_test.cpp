@@ -59,10 +59,11 @@ TEST(MemberRowTexts, CodedColumnsGiveCodesForTextsTakenExactly) {
     };
     for (const Case& c : cases) {
         const auto code = MemberToGridText(c.column, c.text, 1);
-        if (c.code == -99)
+        if (c.code == -99) {
             EXPECT_FALSE(code.has_value()) << c.column << " " << c.text;
-        else
+        } else {
             EXPECT_EQ(code.value_or(-99), c.code) << c.column << " " << c.text;
+        }
     }
 }
 

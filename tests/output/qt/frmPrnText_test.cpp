@@ -515,7 +515,7 @@ TEST(PrintPreview, ADesignWindowsPrintShowsItsRatioBandsInColour)
                 const QColor c = page.pixelColor(x, y);
                 green += c.green() > 150 && c.red() < 100 && c.blue() < 100;
             }
-        if (opener.empty()) EXPECT_EQ(green, 0);
+        if (opener.empty()) { EXPECT_EQ(green, 0); }
         else EXPECT_GT(green, 300);
         EXPECT_EQ(drawing::ViewOpener, "frmPrnText");
         if (const char* dir = std::getenv("KORVEL_SHOT_DIR"))

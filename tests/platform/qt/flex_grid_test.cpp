@@ -669,8 +669,9 @@ TEST(FlexGridFixedColumns, ArrowKeysBringEachCellOutFromBeneathTheFixedColumn)
         ASSERT_EQ(w.grid.Col(), c);
         EXPECT_TRUE(w.grid.ColIsVisible(c)) << c;
         // No column is left half beneath the fixed one (short of the far end).
-        if (w.grid.horizontalScrollBar()->value() < w.grid.horizontalScrollBar()->maximum())
+        if (w.grid.horizontalScrollBar()->value() < w.grid.horizontalScrollBar()->maximum()) {
             EXPECT_EQ(w.grid.columnViewportPosition(w.grid.LeftCol()), w.grid.FixedWidth()) << c;
+        }
     }
 }
 

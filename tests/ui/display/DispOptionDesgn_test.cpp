@@ -24,7 +24,7 @@ TEST_F(DispOptionDesgnTest, DefaultsShowTheSixBands)
     const Colour colours[] = {0xFF, 0xFFFF, 0xFF00, 0xFF0000, 0, 0};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(dialog.Text1[i]->text(), QString::fromUtf8(lower[i])) << i;
-        if (dialog.Text2[i]) EXPECT_EQ(dialog.Text2[i]->text(), QString::fromUtf8(upper[i])) << i;
+        if (dialog.Text2[i]) { EXPECT_EQ(dialog.Text2[i]->text(), QString::fromUtf8(upper[i])) << i; }
         EXPECT_EQ(dialog.Picture2[i + 1]->BackColor(), colours[i]) << i;
         EXPECT_EQ(dialog.ComboDOT[i + 1]->currentText(), QStringLiteral("1dot"));
         EXPECT_EQ(dialog.ComboSEN[i]->currentText(), QStringLiteral("実線"));

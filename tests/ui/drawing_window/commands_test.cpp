@@ -71,7 +71,7 @@ TEST_F(CommandsTest, TheAttributeAndRangeCommandsRedrawOnlyAfterOk)
             core::DrawFlags = 0;
             Rec(m).ops.clear();
             m.ButtonClick(command);
-            if (ok) EXPECT_GT(Rec(m).DrawCalls(), 0);
+            if (ok) { EXPECT_GT(Rec(m).DrawCalls(), 0); }
             else EXPECT_EQ(Rec(m).DrawCalls(), 0);
             EXPECT_EQ(core::DrawFlags, 0);
         }

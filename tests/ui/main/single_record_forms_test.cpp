@@ -44,7 +44,7 @@ void Settle()
 void TypeText(QWidget* widget, const QString& text)
 {
     for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, ch.unicode() < 128 ? QChar(ch).toUpper().unicode() : Qt::Key_unknown,
+        QKeyEvent press(QEvent::KeyPress, ch.unicode() < 128 ? int(QChar(ch).toUpper().unicode()) : int(Qt::Key_unknown),
                         Qt::NoModifier, QString(ch));
         QApplication::sendEvent(widget, &press);
         QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(ch));
@@ -386,7 +386,9 @@ TEST_F(SingleRecordTest, ACardTooLargeToReadIsReportedAndTheListsStayEmpty)
 
 TEST_F(SingleRecordTest, AnUnreadableWorkFileIsReportedAndTheBoxStaysEmpty)
 {
-    WriteFile(Work("TITL"), std::string("\x81\x20bad\r\n"));
+    // A Shift-JIS lead byte followed by a blank, which no double-byte character
+    // has as its second byte.
+    WriteFile(Work("TITL"), std::string("\x81\x20" "bad\r\n"));
     m_port.Queue(ui::Answer::Ok);
     auto* form = Open<InpTITL>("InpTITL");
     ASSERT_NE(form, nullptr);

@@ -3,6 +3,8 @@
 // it writes.
 #include "design/rc/forms/DesCndnRC.h"
 
+#include <QImage>
+
 #include <functional>
 
 #include "core/paths.h"
@@ -536,13 +538,29 @@ TEST_F(DesCndnRCTest, AFailedWriteKeepsTheDialogOpen)
     EXPECT_EQ(openerTag, "");
 }
 
-TEST_F(DesCndnRCTest, ScreenshotSiColumnFormula2)
+TEST_F(DesCndnRCTest, SiConditionsWithColumnFormula2ShowTheirUnitsAndEveryControlInside)
 {
     core::CurrentModel.OutputUnits = 1;
     StoreConditions([](rc::RcCondRec& r) { r.ICOL = 2; });
     DesCndnRC d(opener);
     Open(d);
-    SaveGrab(d, "DesCndnRC.png");
+    EXPECT_EQ(d.Label1[7]->text(), QStringLiteral("N/mm2"));
+    EXPECT_EQ(d.cmbFC->currentText(), QStringLiteral("21"));
+    EXPECT_TRUE(d.optColumnShear[1]->isChecked());
+    EXPECT_TRUE(d.optGirderShear[0]->isChecked());
+    // Column formula 2 wants n and the ultimate moment, girder formula 1 alpha.
+    EXPECT_EQ(EnabledSet(d), Enabled(true, true, true, false));
+    // The picture holds the whole dialog: no shown control reaches past its edge.
+    const QImage picture = d.grab().toImage();
+    EXPECT_FALSE(picture.isNull());
+    int shown = 0;
+    for (QWidget* w : d.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&d) || w->isWindow()) continue;
+        const QRect box(w->mapTo(&d, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(d.rect().contains(box)) << w->metaObject()->className() << " " << w->objectName().toStdString();
+        ++shown;
+    }
+    EXPECT_GT(shown, 40);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_F(DesColCondRCTest, StoredStatesSelectTheirEntry)
         EXPECT_EQ(Stored(6), c.returned);
         EXPECT_EQ(openerTag, "X");
         // A state without the head sum returns BUF11 as it came.
-        if (std::string(c.stored) == "3") EXPECT_EQ(Stored(11), "45.5");
+        if (std::string(c.stored) == "3") { EXPECT_EQ(Stored(11), "45.5"); }
     }
 }
 

@@ -406,7 +406,7 @@ TEST_F(DesListRCTest, TenOrNineteenColumnsCaptionedByTheFormatStringWithTheForce
         EXPECT_EQ(joined, rc::RcMemberGridFormat(c.icol, c.units == 0 ? "(t)    " : "(kN)   ")) << c.icol;
         EXPECT_EQ(Cell(0, 9), c.force);
         EXPECT_EQ(Cell(0, 0), "要素番号");
-        if (c.columns == 19) EXPECT_EQ(Cell(0, 18), "引張時柱脚ΣMb");
+        if (c.columns == 19) { EXPECT_EQ(Cell(0, 18), "引張時柱脚ΣMb"); }
         EXPECT_EQ((std::vector<std::string>{Cell(1, 0), Cell(2, 0), Cell(3, 0)}),
                   (std::vector<std::string>{"10", "20", "30"}));
         list->cmdEnd->click();
@@ -588,7 +588,7 @@ TEST_F(DesListRCTest, ElementNumberHandsTheRowOverAndTakesTheAnswerBack)
                       (std::vector<std::string>{"105", "106", "107"}));
         } else {
             EXPECT_EQ(row[9], "105") << c.name;
-            if (c.bufnum == 14) EXPECT_EQ(row[18], "114") << c.name;
+            if (c.bufnum == 14) { EXPECT_EQ(row[18], "114") << c.name; }
         }
         EXPECT_EQ(list->Tag(), "");
         EXPECT_EQ(HandOver("BUFNUM"), "<none>") << c.name;

@@ -161,7 +161,7 @@ TEST_F(Conditions, ArrowsAtTheTextEdgesMoveUnlessAtTheGridEdge)
         Key(c.key);
         EXPECT_EQ(d->Grid1->Row(), c.nextRow) << c.row << "," << c.col << " key " << c.key;
         EXPECT_EQ(d->Grid1->Col(), c.nextCol) << c.row << "," << c.col << " key " << c.key;
-        if (c.nextRow != c.row || c.nextCol != c.col) EXPECT_EQ(Cell(*d, c.row, c.col), "5");
+        if (c.nextRow != c.row || c.nextCol != c.col) { EXPECT_EQ(Cell(*d, c.row, c.col), "5"); }
         Key(Qt::Key_Escape, Qt::ShiftModifier);
         d->CommitEdit();
     }
