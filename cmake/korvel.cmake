@@ -1,5 +1,57 @@
 # Helpers that keep each folder's CMakeLists.txt to a few lines.
 
+# Precompiled headers: every target of a kind reuses the one header set built
+# by a small holder target of that kind (the compile flags, position-independent
+# code included, must match, so libraries and executables that link Qt each have
+# their own set). <QTest> stays out: its macros name each test folder.
+option(KORVEL_PCH "Precompile the common standard, Qt and GoogleTest headers" ON)
+
+set(korvel_pch_std
+  <algorithm> <array> <cmath> <cstdint> <cstdlib> <cstring> <exception> <filesystem>
+  <fstream> <functional> <iterator> <limits> <map> <memory> <optional> <sstream>
+  <stdexcept> <string> <string_view> <system_error> <unordered_map> <utility> <vector>)
+set(korvel_pch_qt
+  <QAction> <QApplication> <QCheckBox> <QClipboard> <QCloseEvent> <QComboBox> <QDialog>
+  <QDir> <QFocusEvent> <QFont> <QGroupBox> <QHeaderView> <QImage> <QKeyEvent> <QLabel>
+  <QLineEdit> <QMdiArea> <QMdiSubWindow> <QMenu> <QMouseEvent> <QPainter> <QPointer>
+  <QPushButton> <QRadioButton> <QScreen> <QTimer> <QWidget>)
+
+# korvel_pch_holder(<kind> EXECUTABLE|LIBRARY <headers...> LINK <targets...>)
+function(korvel_pch_holder kind type)
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  set(source ${CMAKE_BINARY_DIR}/korvel_pch/${kind}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "int main() { return 0; }\n")
+  endif()
+  if(type STREQUAL "EXECUTABLE")
+    add_executable(korvel_pch_${kind} ${source})
+    set_target_properties(korvel_pch_${kind} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/korvel_pch)
+  else()
+    add_library(korvel_pch_${kind} OBJECT ${source})
+  endif()
+  set_target_properties(korvel_pch_${kind} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(korvel_pch_${kind} PRIVATE ${ARG_LINK})
+  target_precompile_headers(korvel_pch_${kind} PRIVATE ${ARG_UNPARSED_ARGUMENTS})
+endfunction()
+
+if(KORVEL_PCH)
+  korvel_pch_holder(engine LIBRARY ${korvel_pch_std})
+  korvel_pch_holder(engine_test LIBRARY ${korvel_pch_std} <gtest/gtest.h> LINK GTest::gtest)
+  if(KORVEL_GUI)
+    korvel_pch_holder(qt LIBRARY ${korvel_pch_std} ${korvel_pch_qt}
+      LINK Qt6::Widgets Qt6::PrintSupport)
+    korvel_pch_holder(qt_test EXECUTABLE ${korvel_pch_std} ${korvel_pch_qt} <gtest/gtest.h>
+      LINK Qt6::Widgets Qt6::PrintSupport Qt6::Test GTest::gtest)
+  endif()
+endif()
+
+# korvel_use_pch(<target> <kind>): engine, engine_test, qt or qt_test.
+function(korvel_use_pch target kind)
+  if(KORVEL_PCH)
+    target_precompile_headers(${target} REUSE_FROM korvel_pch_${kind})
+  endif()
+endfunction()
+
 # korvel_library(<target> [QT] [DIRS <extra source folders>] DEPS <targets...>)
 # A static library of every .cpp in the current folder (not sub-folders).
 function(korvel_library name)
@@ -20,6 +72,13 @@ function(korvel_library name)
   target_link_libraries(${name} ${scope} ${ARG_DEPS})
   if(ARG_QT)
     target_link_libraries(${name} ${scope} Qt6::Widgets Qt6::PrintSupport)
+  endif()
+  if(sources)
+    if(ARG_QT)
+      korvel_use_pch(${name} qt)
+    else()
+      korvel_use_pch(${name} engine)
+    endif()
   endif()
 endfunction()
 
@@ -44,8 +103,10 @@ function(korvel_test name)
     KORVEL_PROGRAM_DIR="${KORVEL_PROGRAM_DIR}")
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Test GTest::gtest)
+    korvel_use_pch(${name} qt_test)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+    korvel_use_pch(${name} engine_test)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   if(ARG_GUI)
