@@ -84,15 +84,12 @@ endfunction()
 
 # korvel_test(<name> [GUI] DEPS <targets...>)
 # One GoogleTest executable of every .cpp in the current test folder. GUI tests
-# provide their own main (tests/support/gui_main.cpp) and run offscreen.
+# share one main (tests/support/gui_main.cpp, built once) and run offscreen.
 function(korvel_test name)
   cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
-  endif()
-  if(ARG_GUI)
-    list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/support/gui_main.cpp)
   endif()
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -102,7 +99,7 @@ function(korvel_test name)
     KORVEL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     KORVEL_PROGRAM_DIR="${KORVEL_PROGRAM_DIR}")
   if(ARG_GUI)
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Test GTest::gtest)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} korvel_gui_main Qt6::Test GTest::gtest)
     korvel_use_pch(${name} qt_test)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
