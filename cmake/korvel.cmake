@@ -16,6 +16,33 @@ set(korvel_pch_qt
   <QLineEdit> <QMdiArea> <QMdiSubWindow> <QMenu> <QMouseEvent> <QPainter> <QPointer>
   <QPushButton> <QRadioButton> <QScreen> <QTimer> <QWidget>)
 
+# The test programs' own code is compiled without optimisation: GoogleTest's
+# macros expand to much code that the optimiser would spend most of the build
+# on, while the libraries under test keep the build's optimisation.
+set(korvel_test_options -O0)
+
+# korvel_link_qt_test(<target>): Qt Test's headers and library. Its usage
+# requirements would also define the test's own folders (for QFINDTESTDATA,
+# which these tests do not use), and a definition that differs from target to
+# target keeps the shared precompiled headers from being used.
+function(korvel_link_qt_test target)
+  target_link_libraries(${target} PRIVATE $<LINK_ONLY:Qt6::Test>)
+  target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${target} PRIVATE QT_TESTLIB_LIB)
+endfunction()
+
+# korvel_optimised_test_sources(<files...>): test sources whose own code does
+# most of their test's work (a reference computation written in the test) keep
+# the build's optimisation, without the precompiled headers of the test kind.
+function(korvel_optimised_test_sources)
+  if(KORVEL_SANITIZE)
+    set(level -O1)
+  else()
+    set(level -O2)
+  endif()
+  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS ${level} SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # korvel_pch_holder(<kind> EXECUTABLE|LIBRARY <headers...> LINK <targets...>)
 function(korvel_pch_holder kind type)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
@@ -32,6 +59,9 @@ function(korvel_pch_holder kind type)
   set_target_properties(korvel_pch_${kind} PROPERTIES AUTOMOC OFF)
   target_link_libraries(korvel_pch_${kind} PRIVATE ${ARG_LINK})
   target_precompile_headers(korvel_pch_${kind} PRIVATE ${ARG_UNPARSED_ARGUMENTS})
+  if(kind MATCHES "_test$")
+    target_compile_options(korvel_pch_${kind} PRIVATE ${korvel_test_options})
+  endif()
 endfunction()
 
 if(KORVEL_PCH)
@@ -41,7 +71,8 @@ if(KORVEL_PCH)
     korvel_pch_holder(qt LIBRARY ${korvel_pch_std} ${korvel_pch_qt}
       LINK Qt6::Widgets Qt6::PrintSupport)
     korvel_pch_holder(qt_test EXECUTABLE ${korvel_pch_std} ${korvel_pch_qt} <gtest/gtest.h>
-      LINK Qt6::Widgets Qt6::PrintSupport Qt6::Test GTest::gtest)
+      LINK Qt6::Widgets Qt6::PrintSupport GTest::gtest)
+    korvel_link_qt_test(korvel_pch_qt_test)
   endif()
 endif()
 
@@ -94,12 +125,14 @@ function(korvel_test name)
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${korvel_test_options})
   target_compile_definitions(${name} PRIVATE
     KORVEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KORVEL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     KORVEL_PROGRAM_DIR="${KORVEL_PROGRAM_DIR}")
   if(ARG_GUI)
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} korvel_gui_main Qt6::Test GTest::gtest)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} korvel_gui_main GTest::gtest)
+    korvel_link_qt_test(${name})
     korvel_use_pch(${name} qt_test)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
