@@ -7,15 +7,15 @@
 #include <string>
 #include <utility>
 
-#include "analysis/case_store.h"
 #include "analysis/driver_external.h"
 #include "analysis/driver_windows.h"
-#include "analysis/engine_state.h"
-#include "analysis/listing.h"
-#include "analysis/member_forces.h"
-#include "analysis/merge.h"
+#include "analysis/results/case_store.h"
+#include "analysis/results/listing.h"
+#include "analysis/results/merge.h"
 #include "analysis/run_solver.h"
-#include "analysis/scratch_files.h"
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/member_forces.h"
+#include "analysis/shared/scratch_files.h"
 #include "core/fileops.h"
 #include "core/model.h"
 #include "core/paths.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
 
 namespace korvel::analysis {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "analysis/case_store.h"
+#include "analysis/results/case_store.h"
 #include "core/model.h"
 
 namespace korvel::analysis {

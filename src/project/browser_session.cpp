@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
 #include "core/fileops.h"
 #include "core/keywords.h"
 #include "core/modelfile.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
 #include "core/fileops.h"
 #include "platform/numtext.h"
 #include "project/shared_state_guard.h"

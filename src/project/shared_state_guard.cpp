@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
 #include "core/lookups.h"
 
 namespace korvel::project {

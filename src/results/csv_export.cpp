@@ -12,7 +12,7 @@
 #include <iterator>
 #include <limits>
 
-#include "analysis/merge.h"
+#include "analysis/results/merge.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "platform/zentil.h"

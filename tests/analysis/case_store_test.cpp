@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "analysis/case_store.h"
+#include "analysis/results/case_store.h"
 #include "platform/error.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/engine_state.h"
 #include "analysis/run_solver.h"
+#include "analysis/shared/engine_state.h"
 #include "core/model.h"
 #include "platform/ui_port.h"
 #include "solver_test_support.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "analysis/member_load_cmq.h"
+#include "analysis/shared/member_load_cmq.h"
 #include "platform/error.h"
 
 using namespace korvel::analysis;

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/accuracy.h"
+#include "analysis/shared/accuracy.h"
 #include "analysis/driver.h"
-#include "analysis/engine_state.h"
-#include "analysis/listing.h"
-#include "analysis/reader.h"
+#include "analysis/shared/engine_state.h"
+#include "analysis/results/listing.h"
+#include "analysis/input/reader.h"
 #include "analysis/run_solver.h"
-#include "analysis/solver_tables.h"
+#include "analysis/shared/solver_tables.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/fileops.h"

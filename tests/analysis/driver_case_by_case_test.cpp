@@ -14,9 +14,9 @@
 
 #include "analysis/driver.h"
 #include "analysis/driver_external.h"
-#include "analysis/engine_state.h"
 #include "analysis/external/solver_results.h"
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
+#include "analysis/shared/engine_state.h"
 #include "core/model.h"
 #include "driver_test_support.h"
 #include "platform/error.h"

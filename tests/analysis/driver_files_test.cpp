@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "analysis/driver.h"
-#include "analysis/engine_state.h"
 #include "analysis/external/solver_run.h"
+#include "analysis/shared/engine_state.h"
 #include "core/paths.h"
 #include "driver_test_support.h"
 #include "platform/textfile.h"

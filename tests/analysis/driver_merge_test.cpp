@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/case_store.h"
-#include "analysis/merge.h"
+#include "analysis/results/case_store.h"
+#include "analysis/results/merge.h"
 #include "core/model.h"
 #include "platform/error.h"
 #include "platform/numtext.h"

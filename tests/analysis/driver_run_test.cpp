@@ -12,7 +12,7 @@
 
 #include "analysis/driver.h"
 #include "analysis/driver_external.h"
-#include "analysis/engine_state.h"
+#include "analysis/shared/engine_state.h"
 #include "core/model.h"
 #include "core/settings.h"
 #include "driver_test_support.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "analysis/driver_windows.h"
-#include "analysis/engine_state.h"
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
+#include "analysis/shared/engine_state.h"
 #include "core/interfaces.h"
 #include "core/model.h"
 #include "core/paths.h"

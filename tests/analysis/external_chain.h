@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/case_store.h"
-#include "analysis/engine_state.h"
 #include "analysis/external/solver_input.h"
 #include "analysis/external/solver_results.h"
 #include "analysis/external/solver_run.h"
+#include "analysis/results/case_store.h"
 #include "analysis/run_solver.h"
+#include "analysis/shared/engine_state.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "external_folders.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/engine_state.h"
+#include "analysis/shared/engine_state.h"
 #include "analysis/external/deck_tables.h"
 #include "analysis/external/solver_input.h"
 #include "solver_test_support.h"

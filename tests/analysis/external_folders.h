@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "analysis/engine_state.h"
 #include "analysis/external/deck_tables.h"
+#include "analysis/shared/engine_state.h"
 #include "core/paths.h"
 
 namespace korvel::analysis::testing {

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "analysis/engine_state.h"
 #include "analysis/external/deck_tables.h"
 #include "analysis/external/solver_input.h"
+#include "analysis/shared/engine_state.h"
 #include "solver_test_support.h"
 
 namespace korvel::analysis {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/case_store.h"
-#include "analysis/engine_state.h"
 #include "analysis/external/deck_tables.h"
 #include "analysis/external/solver_input.h"
 #include "analysis/external/solver_results.h"
-#include "analysis/scratch_files.h"
+#include "analysis/results/case_store.h"
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/scratch_files.h"
 #include "external_folders.h"
 #include "platform/numtext.h"
 #include "platform/plain_line.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/engine_state.h"
 #include "analysis/external/deck_tables.h"
 #include "analysis/external/solver_input.h"
 #include "analysis/external/solver_run.h"
+#include "analysis/shared/engine_state.h"
 #include "core/paths.h"
 #include "external_folders.h"
 #include "platform/textfile.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/engine_state.h"
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
 #include "analysis/run_solver.h"
-#include "analysis/solver_tables.h"
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/solver_tables.h"
 #include "core/model.h"
 #include "groups_test_support.h"
 #include "platform/ui_port.h"

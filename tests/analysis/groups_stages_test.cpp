@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/engine_state.h"
-#include "analysis/group_stages.h"
-#include "analysis/incore_stages.h"
-#include "analysis/paged_stages.h"
+#include "analysis/groups/group_stages.h"
+#include "analysis/incore/incore_stages.h"
+#include "analysis/paged/paged_stages.h"
+#include "analysis/shared/engine_state.h"
 #include "core/paths.h"
 #include "groups_test_support.h"
 #include "platform/textfile.h"

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/engine_state.h"
-#include "analysis/group_stages.h"
-#include "analysis/incore_stages.h"
-#include "analysis/member_forces.h"
-#include "analysis/paged_stages.h"
+#include "analysis/groups/group_stages.h"
+#include "analysis/incore/incore_stages.h"
+#include "analysis/paged/paged_stages.h"
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/member_forces.h"
 #include "core/model.h"
 #include "solver_test_support.h"
 

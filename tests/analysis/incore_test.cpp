@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/dense_elimination.h"
-#include "analysis/engine_state.h"
-#include "analysis/incore_stages.h"
-#include "analysis/instability.h"
-#include "analysis/member_forces.h"
-#include "analysis/member_stiffness.h"
+#include "analysis/incore/incore_stages.h"
+#include "analysis/shared/dense_elimination.h"
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/instability.h"
+#include "analysis/shared/member_forces.h"
+#include "analysis/shared/member_stiffness.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
 #include "solver_test_support.h"

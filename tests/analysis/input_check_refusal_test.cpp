@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/driver.h"
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
 #include "driver_test_support.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"

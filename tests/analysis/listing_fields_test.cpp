@@ -2,7 +2,7 @@
 // gets one blank before it, and numbers that fit keep their columns.
 #include <gtest/gtest.h>
 
-#include "analysis/listing.h"
+#include "analysis/results/listing.h"
 
 using korvel::analysis::SeparatedField;
 

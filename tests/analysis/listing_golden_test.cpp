@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/engine_state.h"
-#include "analysis/listing.h"
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
+#include "analysis/results/listing.h"
+#include "analysis/shared/engine_state.h"
 #include "driver_test_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/input_list.h"
+#include "analysis/results/input_list.h"
 #include "core/input_data_list.h"
 #include "core/model.h"
 #include "driver_test_support.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "analysis/driver.h"
-#include "analysis/engine_state.h"
-#include "analysis/listing.h"
-#include "analysis/scratch_files.h"
+#include "analysis/results/listing.h"
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/scratch_files.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "driver_test_support.h"

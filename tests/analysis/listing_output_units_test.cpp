@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "analysis/output_units.h"
+#include "analysis/results/output_units.h"
 #include "core/model.h"
 
 using namespace korvel;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/engine_state.h"
-#include "analysis/listing.h"
+#include "analysis/results/listing.h"
+#include "analysis/shared/engine_state.h"
 #include "driver_test_support.h"
 #include "platform/textfile.h"
 #include "solver_test_support.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "analysis/driver.h"
-#include "analysis/engine_state.h"
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
 #include "analysis/run_solver.h"
-#include "analysis/solver_tables.h"
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/solver_tables.h"
 #include "core/model.h"
 #include "driver_test_support.h"
 #include "platform/numtext.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/member_stiffness.h"
+#include "analysis/shared/member_stiffness.h"
 #include "platform/error.h"
 
 using namespace korvel::analysis;

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/engine_state.h"
-#include "analysis/group_stages.h"
-#include "analysis/member_forces.h"
-#include "analysis/node_renumbering.h"
-#include "analysis/paged_stages.h"
+#include "analysis/groups/group_stages.h"
+#include "analysis/paged/node_renumbering.h"
+#include "analysis/paged/paged_stages.h"
 #include "analysis/run_solver.h"
-#include "analysis/solver_tables.h"
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/member_forces.h"
+#include "analysis/shared/solver_tables.h"
 #include "analysis/solver_test_support.h"
 #include "core/model.h"
 #include "platform/ui_port.h"

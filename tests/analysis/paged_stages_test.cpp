@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/engine_state.h"
-#include "analysis/paged_files.h"
-#include "analysis/paged_stages.h"
+#include "analysis/paged/paged_files.h"
+#include "analysis/paged/paged_stages.h"
+#include "analysis/paged/stiff_file.h"
 #include "analysis/run_solver.h"
+#include "analysis/shared/engine_state.h"
 #include "analysis/solver_test_support.h"
-#include "analysis/stiff_file.h"
 #include "core/paths.h"
 #include "platform/error.h"
 #include "platform/plain_line.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/dense_elimination.h"
-#include "analysis/engine_state.h"
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
 #include "analysis/run_solver.h"
-#include "analysis/solver_tables.h"
+#include "analysis/shared/dense_elimination.h"
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/solver_tables.h"
 #include "core/model.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"

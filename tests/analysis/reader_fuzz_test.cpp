@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/reader.h"
-#include "analysis/units.h"
+#include "analysis/input/reader.h"
+#include "analysis/input/units.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "platform/textfile.h"

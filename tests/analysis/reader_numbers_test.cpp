@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
 #include "core/model.h"
 #include "platform/textfile.h"
 #include "solver_test_support.h"

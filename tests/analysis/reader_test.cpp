@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/reader.h"
-#include "analysis/units.h"
+#include "analysis/input/reader.h"
+#include "analysis/input/units.h"
 #include "core/lookups.h"
 #include "core/model.h"
 #include "core/paths.h"

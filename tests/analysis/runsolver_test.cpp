@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/engine_state.h"
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
 #include "analysis/run_solver.h"
+#include "analysis/shared/engine_state.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "platform/ui_port.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/engine_state.h"
+#include "analysis/shared/engine_state.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "platform/numtext.h"

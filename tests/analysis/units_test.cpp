@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "analysis/units.h"
+#include "analysis/input/units.h"
 #include "core/model.h"
 
 using namespace korvel;

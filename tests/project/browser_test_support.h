@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
 #include "core/model.h"
 #include "core/store_env.h"
 #include "core/view_data.h"

@@ -2,7 +2,7 @@
 #include "analysis/external/deck_loads.h"
 
 #include "analysis/external/deck_tables.h"
-#include "analysis/section_quantities.h"
+#include "analysis/shared/section_quantities.h"
 #include "platform/error.h"
 
 namespace korvel::analysis {

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "analysis/element_loads.h"
 #include "analysis/external/deck_tables.h"
+#include "analysis/shared/element_loads.h"
 #include "core/model.h"
 
 namespace korvel::analysis {

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <unordered_map>
 
-#include "analysis/frame_factors.h"
+#include "analysis/shared/frame_factors.h"
 
 namespace korvel::analysis {
 

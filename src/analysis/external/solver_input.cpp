@@ -8,13 +8,13 @@
 #include <string_view>
 #include <system_error>
 
-#include "analysis/engine_state.h"
 #include "analysis/external/deck_card.h"
 #include "analysis/external/deck_loads.h"
 #include "analysis/external/deck_pieces.h"
 #include "analysis/external/deck_tables.h"
-#include "analysis/section_quantities.h"
-#include "analysis/solver_tables.h"
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/section_quantities.h"
+#include "analysis/shared/solver_tables.h"
 #include "core/paths.h"
 #include "platform/error.h"
 #include "platform/numtext.h"

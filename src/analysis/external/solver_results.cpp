@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/engine_state.h"
 #include "analysis/external/deck_tables.h"
-#include "analysis/scratch_files.h"
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/scratch_files.h"
 #include "core/paths.h"
 #include "platform/error.h"
 #include "platform/numtext.h"

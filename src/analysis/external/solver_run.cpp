@@ -12,9 +12,9 @@
 #include <system_error>
 #include <vector>
 
-#include "analysis/engine_state.h"
 #include "analysis/external/deck_tables.h"
 #include "analysis/external/solver_results.h"
+#include "analysis/shared/engine_state.h"
 #include "core/paths.h"
 #include "platform/error.h"
 #include "platform/numtext.h"

@@ -1,8 +1,8 @@
 #include "design/rc/rc_conditions_block.h"
 
 #include "core/model.h"
+#include "design/common/listing_file.h"
 #include "design/rc/rebar_tables.h"
-#include "design/steel/listing_file.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "platform/utility.h"
@@ -98,7 +98,7 @@ std::vector<std::string> RcConditionLines(const RcCondRec& c) {
 }
 
 void PrintRcConditions(const std::string& listingPath, const RcCondRec& cond) {
-    steel::AppendListing(listingPath, RcConditionLines(cond));
+    design::AppendListing(listingPath, RcConditionLines(cond));
 }
 
 }  // namespace korvel::design::rc

@@ -1,10 +1,10 @@
 #include "design/rc/rc_member_check.h"
 
+#include "design/common/listing_file.h"
 #include "design/rc/rc_bar_counts.h"
 #include "design/rc/rc_ratio.h"
 #include "design/rc/rc_result.h"
 #include "design/rc/rc_shear.h"
-#include "design/steel/listing_file.h"
 #include "platform/error.h"
 
 namespace korvel::design::rc {
@@ -53,7 +53,7 @@ bool CheckRcMember(const std::string& listingPath, const RcCondRec& cond, const 
                    const RcBendingDrivers& drivers, RcMemberWork* workOut) {
     RcMemberWork work;
     if (const auto error = CheckRcInputs(work, cond, row)) {
-        steel::PrintDesignError(listingPath, row.ElemNo, error->message, error->detail);
+        design::PrintDesignError(listingPath, row.ElemNo, error->message, error->detail);
         MarkFailed(cond, rowIndex);
         return false;
     }
@@ -64,12 +64,12 @@ bool CheckRcMember(const std::string& listingPath, const RcCondRec& cond, const 
         RcShearDesign(work);
         RequireFinite(MakeRcResult(work));
     } catch (const RcMemberFault& fault) {
-        steel::PrintDesignError(listingPath, row.ElemNo, fault.Message, fault.Detail);
+        design::PrintDesignError(listingPath, row.ElemNo, fault.Message, fault.Detail);
         MarkFailed(cond, rowIndex);
         return false;
     } catch (const KorvelError& e) {
-        if (e.Number() == steel::FileErrorNumber) throw;
-        steel::PrintDesignError(listingPath, row.ElemNo, "計算中に数値エラーが発生しました.", e.what());
+        if (e.Number() == design::FileErrorNumber) throw;
+        design::PrintDesignError(listingPath, row.ElemNo, "計算中に数値エラーが発生しました.", e.what());
         MarkFailed(cond, rowIndex);
         return false;
     }

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "design/rc/rc_members.h"
-#include "design/steel/steel_records.h"
+#include "design/common/design_tables.h"
 
 namespace korvel::design::rc {
 
-using ResultForceTable = korvel::steel::Table2<double>;
+using ResultForceTable = korvel::design::Table2<double>;
 
 // The message shown once when FT031 cannot be read whole.
 inline constexpr const char* kFt031Message = "解析結果ファイル FT031 を読み込めませんでした";

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "design/steel/steel_records.h"
+#include "design/common/design_tables.h"
 
 namespace korvel::design::rc {
 
 // The marker of a numeric design value that was not given, shared with the
 // steel design.
-using korvel::steel::BlankCaseValue;
+using korvel::design::BlankCaseValue;
 
 // Components of one load case's forces, as FT031 holds them.
 enum : int { kForceNI = 1, kForceQI = 2, kForceMI = 3, kForceNJ = 4, kForceQJ = 5, kForceMJ = 6, kForceMC = 7 };

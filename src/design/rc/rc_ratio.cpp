@@ -5,8 +5,8 @@
 
 #include "core/model.h"
 #include "core/paths.h"
+#include "design/common/listing_file.h"
 #include "design/rc/rc_members.h"
-#include "design/steel/listing_file.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
@@ -49,9 +49,9 @@ void Save() {
         textfile::WriteLinesAtomic(RatioFile(), lines);
     } catch (const KorvelError& e) {
         if (e.Number() != 0) throw;
-        throw KorvelError(e.what(), steel::FileErrorNumber);
+        throw KorvelError(e.what(), design::FileErrorNumber);
     } catch (const std::filesystem::filesystem_error& e) {
-        throw KorvelError(std::string(e.what()), steel::FileErrorNumber);
+        throw KorvelError(std::string(e.what()), design::FileErrorNumber);
     }
 }
 

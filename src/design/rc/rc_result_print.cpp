@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string_view>
 
-#include "analysis/output_units.h"
+#include "analysis/results/output_units.h"
 #include "core/model.h"
+#include "design/common/listing_file.h"
 #include "design/rc/rebar_tables.h"
-#include "design/steel/listing_file.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "platform/utility.h"
@@ -427,7 +427,7 @@ std::vector<std::string> RcResultLines(RcResultRec& r) {
 }
 
 void PrintRcResult(const std::string& ListingPath, RcResultRec& record) {
-    steel::AppendListing(ListingPath, RcResultLines(record));
+    design::AppendListing(ListingPath, RcResultLines(record));
 }
 
 }  // namespace korvel::design::rc

@@ -11,13 +11,13 @@
 #include "core/fileops.h"
 #include "core/model.h"
 #include "core/paths.h"
+#include "design/common/listing_file.h"
 #include "design/rc/rc_conditions.h"
 #include "design/rc/rc_conditions_block.h"
 #include "design/rc/rc_member_check.h"
 #include "design/rc/rc_members.h"
 #include "design/rc/rc_ratio.h"
 #include "design/rc/rc_result.h"
-#include "design/steel/listing_file.h"
 #include "platform/error.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
@@ -70,7 +70,7 @@ bool RunRcDesign() {
         }
         LoadSaveRcRatio(1);
     } catch (const KorvelError& e) {
-        if (e.Number() != steel::FileErrorNumber) throw;
+        if (e.Number() != design::FileErrorNumber) throw;
         core::RemoveFileOnly(listing);
         core::RemoveFileOnly(ratioFile);
         const int count = core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount;

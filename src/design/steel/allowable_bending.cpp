@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "analysis/output_units.h"
-#include "core/shape_formulas.h"
-#include "core/steel_shapes.h"
+#include "analysis/results/output_units.h"
+#include "core/sections/shape_formulas.h"
+#include "core/sections/steel_shapes.h"
 #include "design/steel/member_check.h"
 #include "platform/numtext.h"
 

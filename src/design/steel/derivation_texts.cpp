@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "analysis/output_units.h"
+#include "analysis/results/output_units.h"
 #include "design/steel/steel_records.h"
 #include "platform/numtext.h"
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "core/model.h"
-#include "core/shape_formulas.h"
-#include "core/steel_shapes.h"
+#include "core/sections/shape_formulas.h"
+#include "core/sections/steel_shapes.h"
+#include "design/common/listing_file.h"
 #include "design/steel/check_rows.h"
-#include "design/steel/listing_file.h"
 #include "design/steel/steel_ratio.h"
 #include "design/steel/steel_run.h"
 #include "platform/numtext.h"
@@ -180,7 +180,7 @@ void MarkFailed(int rowIndex) {
 }
 
 void ReportError(const SteelMemberCheck& c, const MemberDataError& e) {
-    PrintDesignError(c.ListingPath, c.ElemNo, e.message, e.detail);
+    design::PrintDesignError(c.ListingPath, c.ElemNo, e.message, e.detail);
     MarkFailed(c.RowIndex);
 }
 
@@ -226,8 +226,8 @@ void RunCheck(SteelMemberCheck& c, const SteelCondRec& cond, const SteelMemberRe
             CheckPosition(c, p);
         // The force table stands once, before the first position's result.
         if (p == 1)
-            AppendListing(c.ListingPath, MemberForceLines(c.NEND, {c.ElemNo, c.ISS, c.IsMy, c.CHUU, c.NN},
-                                                          c.Forces.CombinedForces, c.Joints));
+            design::AppendListing(c.ListingPath, MemberForceLines(c.NEND, {c.ElemNo, c.ISS, c.IsMy, c.CHUU, c.NN},
+                                                                  c.Forces.CombinedForces, c.Joints));
         if (!BoundStep()) OutputPosition(c, p);
     }
 }
@@ -366,8 +366,8 @@ void CheckSteelMember(const std::string& listingPath, const SteelCondRec& cond, 
     } catch (const KorvelError& e) {
         // A listing that cannot be written ends the run; any other fault ends
         // this member only.
-        if (e.Number() == FileErrorNumber) throw;
-        PrintDesignError(listingPath, member.ElemNo, "計算中に数値エラーが発生しました.", e.what());
+        if (e.Number() == design::FileErrorNumber) throw;
+        design::PrintDesignError(listingPath, member.ElemNo, "計算中に数値エラーが発生しました.", e.what());
         MarkFailed(rowIndex);
     }
 }

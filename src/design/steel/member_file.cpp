@@ -5,7 +5,7 @@
 #include "core/fileops.h"
 #include "core/model.h"
 #include "core/paths.h"
-#include "design/steel/listing_file.h"
+#include "design/common/listing_file.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
@@ -27,7 +27,7 @@ FieldReader OpenLines(const std::filesystem::path& path) {
         return FieldReader(textfile::ReadLines(path));
     } catch (const KorvelError& e) {
         if (e.Number() != 0) throw;
-        throw KorvelError(e.what(), FileErrorNumber);
+        throw KorvelError(e.what(), design::FileErrorNumber);
     }
 }
 
@@ -206,9 +206,9 @@ void WriteMemberList() {
         textfile::WriteLinesAtomic(MemberFilePath(), lines);
     } catch (const KorvelError& e) {
         if (e.Number() != 0) throw;
-        throw KorvelError(e.what(), FileErrorNumber);
+        throw KorvelError(e.what(), design::FileErrorNumber);
     } catch (const std::filesystem::filesystem_error& e) {
-        throw KorvelError(std::string(e.what()), FileErrorNumber);
+        throw KorvelError(std::string(e.what()), design::FileErrorNumber);
     }
 }
 

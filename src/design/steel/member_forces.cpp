@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "analysis/listing.h"
-#include "analysis/output_units.h"
+#include "analysis/results/listing.h"
+#include "analysis/results/output_units.h"
 #include "core/model.h"
 #include "core/paths.h"
-#include "design/steel/listing_file.h"
+#include "design/common/listing_file.h"
 #include "design/steel/steel_conditions.h"
 #include "platform/utility.h"
 
@@ -187,7 +187,7 @@ std::vector<std::string> MemberForceLines(int nEnd, const MemberForceTable& m, c
 
 void PrintMemberForces(const std::string& path, const MemberForceTable& member, const Table2<double>& combinedForces,
                        const JointForces& joints) {
-    AppendListing(path, MemberForceLines(SteelCond.NEND, member, combinedForces, joints));
+    design::AppendListing(path, MemberForceLines(SteelCond.NEND, member, combinedForces, joints));
 }
 
 void CombineSteelMemberForces(const std::string& path, const SteelCondRec& cond, const SteelMemberRec& member) {
@@ -197,7 +197,7 @@ void CombineSteelMemberForces(const std::string& path, const SteelCondRec& cond,
                                    ? JointForcesOf(forces, member.ZL, member.GAS1, member.GAS2)
                                    : NoJointForces(cond.NEND);
     const MemberForceTable table{member.ElemNo, member.ISS, member.IsMy, member.CHUU, member.NN};
-    AppendListing(path, MemberForceLines(cond.NEND, table, forces.CombinedForces, joints));
+    design::AppendListing(path, MemberForceLines(cond.NEND, table, forces.CombinedForces, joints));
 }
 
 void PrintSteelCombinedForces() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analysis/engine_state.h"
+#include "analysis/shared/engine_state.h"
 #include "core/model.h"
 #include "design/steel/steel_ratio.h"
 #include "platform/error.h"

@@ -1,7 +1,7 @@
 #include "design/steel/result_block.h"
 
-#include "analysis/output_units.h"
-#include "design/steel/listing_file.h"
+#include "analysis/results/output_units.h"
+#include "design/common/listing_file.h"
 #include "platform/numtext.h"
 #include "platform/utility.h"
 
@@ -238,7 +238,7 @@ std::vector<std::string> SteelResultLines(const SteelResultRec& r) {
 }
 
 void PrintSteelResult(const std::string& listingPath, const SteelResultRec& r) {
-    AppendListing(listingPath, SteelResultLines(r));
+    design::AppendListing(listingPath, SteelResultLines(r));
 }
 
 }  // namespace korvel::steel

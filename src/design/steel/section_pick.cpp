@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "core/steel_tables.h"
+#include "core/sections/steel_tables.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "platform/utility.h"

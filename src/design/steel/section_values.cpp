@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/shape_formulas.h"
-#include "core/steel_shapes.h"
+#include "core/sections/shape_formulas.h"
+#include "core/sections/steel_shapes.h"
 #include "platform/numtext.h"
 
 namespace korvel::steel {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "design/steel/listing_file.h"
+#include "design/common/listing_file.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
 
@@ -121,11 +121,11 @@ std::vector<std::string> SteelConditionLines(const SteelCondRec& c) {
 }
 
 void PrintSteelConditions(const std::string& path, const SteelCondRec& cond) {
-    AppendListing(path, SteelConditionLines(cond));
+    design::AppendListing(path, SteelConditionLines(cond));
 }
 
 void PrintLoadCombinations(const std::string& path, const SteelCondRec& cond) {
-    AppendListing(path, LoadCombinationLines(cond, true));
+    design::AppendListing(path, LoadCombinationLines(cond, true));
 }
 
 }  // namespace korvel::steel

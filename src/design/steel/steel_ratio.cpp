@@ -6,7 +6,7 @@
 
 #include "core/model.h"
 #include "core/paths.h"
-#include "design/steel/listing_file.h"
+#include "design/common/listing_file.h"
 #include "design/steel/steel_records.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -63,9 +63,9 @@ void Save() {
         textfile::WriteLinesAtomic(RatioFile(), lines);
     } catch (const KorvelError& e) {
         if (e.Number() != 0) throw;
-        throw KorvelError(e.what(), FileErrorNumber);
+        throw KorvelError(e.what(), design::FileErrorNumber);
     } catch (const std::filesystem::filesystem_error& e) {
-        throw KorvelError(std::string(e.what()), FileErrorNumber);
+        throw KorvelError(std::string(e.what()), design::FileErrorNumber);
     }
 }
 

@@ -1,15 +1,6 @@
 #include "design/steel/steel_records.h"
 
-#include "platform/error.h"
-#include "platform/numtext.h"
-
 namespace korvel::steel {
-
-void ThrowSubscript(std::size_t r, std::size_t c) {
-    throw KorvelError("インデックスが有効範囲にありません (" + numtext::FormatPattern("#", static_cast<long long>(r)) + ", " +
-                          numtext::FormatPattern("#", static_cast<long long>(c)) + ")",
-                      9);
-}
 
 void SteelCondRec::SizeFor(int nLoad, int nEnd) {
     NLoad = static_cast<std::int16_t>(nLoad);

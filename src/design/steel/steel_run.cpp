@@ -9,7 +9,7 @@
 #include "core/fileops.h"
 #include "core/model.h"
 #include "core/paths.h"
-#include "design/steel/listing_file.h"
+#include "design/common/listing_file.h"
 #include "design/steel/steel_conditions.h"
 #include "design/steel/steel_ratio.h"
 #include "platform/error.h"
@@ -79,7 +79,7 @@ bool RunSteelDesign() {
         }
         LoadSaveSteelRatio(1);
     } catch (const KorvelError& e) {
-        if (e.Number() != FileErrorNumber) throw;
+        if (e.Number() != design::FileErrorNumber) throw;
         core::RemoveFileOnly(listing);
         core::RemoveFileOnly(ratioFile);
         const int count = core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount;

@@ -7,7 +7,7 @@
 #include "core/fileops.h"
 #include "core/model.h"
 #include "core/paths.h"
-#include "core/timber_tables.h"
+#include "core/sections/timber_tables.h"
 #include "design/timber/wood_members.h"
 #include "platform/error.h"
 #include "platform/numtext.h"

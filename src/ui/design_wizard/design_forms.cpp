@@ -11,14 +11,14 @@
 
 #include <memory>
 
-#include "design/rc/forms/DesCndnRC.h"
-#include "design/rc/forms/DesLdCRC.h"
-#include "design/rc/forms/DesListRC.h"
-#include "design/steel/forms/DesCndnS.h"
-#include "design/steel/forms/DesLdCS.h"
-#include "design/steel/forms/DesListS.h"
-#include "design/timber/forms/DesCndnWood.h"
-#include "design/timber/forms/DesListWood.h"
+#include "ui/design/rc/DesCndnRC.h"
+#include "ui/design/rc/DesLdCRC.h"
+#include "ui/design/rc/DesListRC.h"
+#include "ui/design/steel/DesCndnS.h"
+#include "ui/design/steel/DesLdCS.h"
+#include "ui/design/steel/DesListS.h"
+#include "ui/design/timber/DesCndnWood.h"
+#include "ui/design/timber/DesListWood.h"
 #include "ui/main/main_windows.h"
 
 namespace korvel::ui {

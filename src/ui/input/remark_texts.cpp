@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "analysis/output_units.h"
+#include "analysis/results/output_units.h"
 #include "core/model.h"
 #include "platform/numtext.h"
 #include "platform/qt/print_surface.h"

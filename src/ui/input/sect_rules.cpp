@@ -6,7 +6,7 @@
 #include <limits>
 #include <variant>
 
-#include "core/timber_tables.h"
+#include "core/sections/timber_tables.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/zentil.h"

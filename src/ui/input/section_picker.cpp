@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "core/steel_tables.h"
+#include "core/sections/steel_tables.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/utility.h"

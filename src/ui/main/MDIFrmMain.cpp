@@ -25,7 +25,7 @@
 #include "core/paths.h"
 #include "core/printer.h"
 #include "core/result_arrays.h"
-#include "core/steel_tables.h"
+#include "core/sections/steel_tables.h"
 #include "core/view_data.h"
 #include "drawing/drawing_state.h"
 #include "platform/error.h"

@@ -16,7 +16,7 @@
 #include <system_error>
 
 #include "analysis/driver_windows.h"
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
 #include "core/fileops.h"
 #include "core/forms/form_placement.h"
 #include "core/forms/remark_window.h"
@@ -26,7 +26,7 @@
 #include "core/modelfile.h"
 #include "core/paths.h"
 #include "core/settings.h"
-#include "core/steel_tables.h"
+#include "core/sections/steel_tables.h"
 #include "core/result_arrays.h"
 #include "core/view_data.h"
 #include "drawing/drawing_state.h"

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/timber_tables.h"
+#include "core/sections/timber_tables.h"
 #include "platform/qt/guarded.h"
 
 namespace korvel::ui {

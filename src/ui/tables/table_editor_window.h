@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/table_editing.h"
+#include "core/sections/table_editing.h"
 #include "platform/qt/spread_grid.h"
 
 class QAction;

@@ -9,13 +9,13 @@
 
 #include "core/model.h"
 #include "core/paths.h"
+#include "design/common/listing_file.h"
 #include "design/rc/rc_conditions.h"
 #include "design/rc/rc_conditions_block.h"
 #include "design/rc/rc_members.h"
 #include "design/rc/rc_ratio.h"
 #include "design/rc/rc_result.h"
 #include "design/rc/rc_result_print.h"
-#include "design/steel/listing_file.h"
 #include "platform/error.h"
 #include "platform/ui_port.h"
 #include "rc_test_support.h"
@@ -72,7 +72,7 @@ protected:
         for (const char* name : {"DSN.RC1", "DSN.RC2", "DSN.RC3"})
             WriteBytes(Work() / name, std::string("data of ") + name + "\r\n");
         BindPrintRcResult([](const std::string& path, RcResultRec& rec) {
-            korvel::steel::AppendListing(path, {"result " + std::to_string(rec.ElementNumber)});
+            korvel::design::AppendListing(path, {"result " + std::to_string(rec.ElementNumber)});
         });
     }
     void TearDown() override {
@@ -254,7 +254,7 @@ protected:
         RcRun::SetUp();
         SetUpDesignRows();
         BindPrintRcResult([this](const std::string& path, RcResultRec& rec) {
-            korvel::steel::AppendListing(path, {"result " + std::to_string(rec.ElementNumber)});
+            korvel::design::AppendListing(path, {"result " + std::to_string(rec.ElementNumber)});
             records.push_back(rec);
         });
     }

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "core/model.h"
-#include "core/shape_formulas.h"
-#include "core/steel_shapes.h"
+#include "core/sections/shape_formulas.h"
+#include "core/sections/steel_shapes.h"
 #include "design/steel/allowable_bending.h"
 #include "design/steel/member_check.h"
 #include "steel_test_tables.h"

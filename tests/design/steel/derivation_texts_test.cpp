@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/model.h"
+#include "design/common/listing_file.h"
 #include "design/steel/derivation_texts.h"
-#include "design/steel/listing_file.h"
 #include "platform/error.h"
 #include "steel_test_support.h"
 
@@ -573,8 +573,8 @@ TEST_F(Tonnes, TextsReachTheListingInCp932) {
 
     steeltest::TempFolder dir;
     const auto file = dir.path / "DSNS";
-    AppendListing(file.string(), {AxialBendingText(BoxExample()), WeldBendingText(weld), ShearStressText(shear),
-                                  BendingStressText(bending)});
+    korvel::design::AppendListing(file.string(), {AxialBendingText(BoxExample()), WeldBendingText(weld), ShearStressText(shear),
+                                                  BendingStressText(bending)});
     // Typed by hand: U+3000 = 81 40, σ = 83 D0, √ = 81 E3; each text is one
     // printed item and so gets one more line end.
     const std::string sp = "\x81\x40", sigma = "\x83\xD0", root = "\x81\xE3";

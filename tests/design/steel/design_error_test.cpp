@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "design/steel/listing_file.h"
+#include "design/common/listing_file.h"
 #include "platform/error.h"
 #include "steel_test_support.h"
 
-using namespace korvel::steel;
+using namespace korvel::design;
 using steeltest::Cp932Lines;
 
 namespace {
@@ -15,7 +15,7 @@ TEST(PrintDesignError, WorkedExampleGivesSevenLinesInCp932WithCrLf) {
     ASSERT_EQ(Rule.size(), 75u);
     steeltest::TempFolder dir;
     const auto file = dir.path / "DSNS";
-    PrintDesignError(file.string(), 12, "荷重ケース数が０以下です.", "NLoad = 0");
+    korvel::design::PrintDesignError(file.string(), 12, "荷重ケース数が０以下です.", "NLoad = 0");
     const std::string bytes = steeltest::ReadBytes(file);
     // Hand-encoded CP932 of the member line's start: 部材番号 = 95 94 8D DE 94 D4 8D 86.
     EXPECT_NE(bytes.find("   \x95\x94\x8D\xDE\x94\xD4\x8D\x86 12 "), std::string::npos);
@@ -31,7 +31,7 @@ TEST(PrintDesignError, DetailLineOnlyWhenItHoldsMoreThanHalfWidthBlanks) {
     for (const Case& c : {Case{"", false}, Case{"   ", false}, Case{"  x = 1 ", true}, Case{"　", true}}) {
         steeltest::TempFolder dir;
         const auto file = dir.path / "DSNRC";
-        PrintDesignError(file.string(), 7, "M", c.detail);
+        korvel::design::PrintDesignError(file.string(), 7, "M", c.detail);
         std::vector<std::string> lines{" ", Rule, "   部材番号 7 の断面算定中にエラーが発生しました。", "   M"};
         if (c.printed) lines.push_back("   " + c.detail);
         lines.push_back(Rule);
@@ -44,8 +44,8 @@ TEST(PrintDesignError, TwoBlocksFollowEachOtherAndLargeNumbersArePlain) {
     steeltest::TempFolder dir;
     const auto file = dir.path / "DSNS";
     steeltest::WriteBytes(file, "x\r\n");
-    PrintDesignError(file.string(), 99999, "A", "");
-    PrintDesignError(file.string(), -3, "B", "");
+    korvel::design::PrintDesignError(file.string(), 99999, "A", "");
+    korvel::design::PrintDesignError(file.string(), -3, "B", "");
     EXPECT_EQ(steeltest::ReadBytes(file),
               "x\r\n" + Cp932Lines({" ", Rule, "   部材番号 99999 の断面算定中にエラーが発生しました。", "   A",
                                     Rule, " ", " ", Rule, "   部材番号 -3 の断面算定中にエラーが発生しました。",
@@ -56,7 +56,7 @@ TEST(PrintDesignError, MissingFolderRaisesFileErrorAndCreatesNothing) {
     steeltest::TempFolder dir;
     const auto file = dir.path / "missing" / "DSNS";
     try {
-        PrintDesignError(file.string(), 1, "A", "");
+        korvel::design::PrintDesignError(file.string(), 1, "A", "");
         FAIL() << "no exception";
     } catch (const korvel::KorvelError& e) {
         EXPECT_EQ(e.Number(), 75);

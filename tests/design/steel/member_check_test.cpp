@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/model.h"
-#include "design/steel/listing_file.h"
+#include "design/common/listing_file.h"
 #include "design/steel/member_check.h"
 #include "design/steel/steel_records.h"
 #include "design/steel/steel_run.h"
@@ -498,7 +498,7 @@ TEST_F(MemberCheck, AListingThatCannotBeWrittenReachesTheRun) {
         CheckSteelMember(path, Conditions(), PipeColumn(), 1);
         FAIL() << "no error";
     } catch (const korvel::KorvelError& e) {
-        EXPECT_EQ(e.Number(), FileErrorNumber);
+        EXPECT_EQ(e.Number(), korvel::design::FileErrorNumber);
     }
     SteelMemberRec bad = PipeColumn();
     bad.ZL = 0;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/steel_tables.h"
+#include "core/sections/steel_tables.h"
 #include "design/steel/member_file.h"
 #include "design/steel/member_list.h"
 #include "member_list_support.h"

@@ -1,7 +1,7 @@
 // The texts of a steel member row and the cells read back into a record.
 #include <gtest/gtest.h>
 
-#include "analysis/engine_state.h"
+#include "analysis/shared/engine_state.h"
 #include "design/steel/member_rows.h"
 #include "member_list_support.h"
 #include "platform/error.h"

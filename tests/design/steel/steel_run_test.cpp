@@ -2,7 +2,7 @@
 
 #include "core/model.h"
 #include "core/paths.h"
-#include "design/steel/listing_file.h"
+#include "design/common/listing_file.h"
 #include "design/steel/member_check.h"
 #include "design/steel/steel_conditions.h"
 #include "design/steel/steel_ratio.h"
@@ -52,10 +52,10 @@ protected:
                                     int row) {
             calls.push_back({path, row, m.ElemNo});
             if (m.ElemNo == 20) {
-                PrintDesignError(path, m.ElemNo, "E", "");
+                korvel::design::PrintDesignError(path, m.ElemNo, "E", "");
                 return;
             }
-            AppendListing(path, {"member " + std::to_string(m.ElemNo)});
+            korvel::design::AppendListing(path, {"member " + std::to_string(m.ElemNo)});
             SteelRatio.At(1, row) = m.ElemNo / 10.0;
             SteelRatio.At(2, row) = 0.5;
         });
@@ -194,7 +194,7 @@ TEST_F(SteelRun, FailedWriteDuringMembersRemovesListingAndRatios) {
     BindCheckSteelMember([](const std::string& path, const SteelCondRec&, const SteelMemberRec&, int row) {
         SteelRatio.At(1, row) = 0.7;
         if (row == 2) throw korvel::KorvelError("disk full", 75);
-        AppendListing(path, {"m"});
+        korvel::design::AppendListing(path, {"m"});
     });
     port.Queue(korvel::ui::Answer::Ok);
     EXPECT_FALSE(RunSteelDesign());

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/steel_tables.h"
+#include "core/sections/steel_tables.h"
 
 namespace steeltest {
 

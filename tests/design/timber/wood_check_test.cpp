@@ -15,7 +15,7 @@
 
 #include "core/model.h"
 #include "core/paths.h"
-#include "core/timber_tables.h"
+#include "core/sections/timber_tables.h"
 #include "design/timber/wood_check.h"
 #include "design/timber/wood_member_list.h"
 #include "design/timber/wood_design.h"

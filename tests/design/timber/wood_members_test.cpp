@@ -11,8 +11,8 @@
 #include "core/lookups.h"
 #include "core/model.h"
 #include "core/paths.h"
-#include "core/steel_tables.h"
-#include "core/timber_tables.h"
+#include "core/sections/steel_tables.h"
+#include "core/sections/timber_tables.h"
 #include "design/timber/wood_members.h"
 #include "platform/error.h"
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
 #include "analysis/run_solver.h"
 #include "core/model.h"
 #include "core/paths.h"

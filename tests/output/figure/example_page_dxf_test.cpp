@@ -11,7 +11,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/view_data.h"

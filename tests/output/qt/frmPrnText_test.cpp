@@ -1,7 +1,7 @@
 // The print preview window on the offscreen platform.
 #include "output/qt/frmPrnText.h"
 
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
 #include "analysis/run_solver.h"
 #include "core/interfaces.h"
 #include "core/printer.h"

@@ -27,7 +27,7 @@
 #include "core/model.h"
 #include "core/modelfile.h"
 #include "core/paths.h"
-#include "core/steel_tables.h"
+#include "core/sections/steel_tables.h"
 #include "drawing/drawing_state.h"
 #include "platform/folders.h"
 #include "platform/textfile.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "core/selected_section.h"
-#include "core/timber_tables.h"
+#include "core/sections/timber_tables.h"
 #include "platform/textfile.h"
 #include "input_form_fixture.h"
 #include "ui/input/InpSECT.h"

@@ -10,7 +10,7 @@
 
 #include "core/keywords.h"
 #include "core/paths.h"
-#include "core/timber_tables.h"
+#include "core/sections/timber_tables.h"
 #include "ui/input/char_class.h"
 #include "ui/input/sect_rules.h"
 

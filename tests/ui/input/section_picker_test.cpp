@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/paths.h"
-#include "core/steel_shapes.h"
-#include "core/steel_tables.h"
+#include "core/sections/steel_shapes.h"
+#include "core/sections/steel_tables.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "platform/utility.h"

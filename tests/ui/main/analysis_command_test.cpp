@@ -4,7 +4,7 @@
 #include "command_fakes.h"
 #include "analysis/driver.h"
 #include "core/result_arrays.h"
-#include "core/steel_tables.h"
+#include "core/sections/steel_tables.h"
 #include "ui/main/menu_tree.h"
 
 using namespace korvel;

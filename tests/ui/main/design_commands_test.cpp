@@ -18,7 +18,7 @@
 
 #include "command_fakes.h"
 #include "core/paths.h"
-#include "core/steel_tables.h"
+#include "core/sections/steel_tables.h"
 #include "core/view_data.h"
 #include "drawing/drawing_state.h"
 #include "ui/main/design_commands.h"

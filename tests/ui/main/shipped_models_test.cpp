@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
 #include "analysis/run_solver.h"
 #include "core/model.h"
 #include "core/paths.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/store_env.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/paths.h"
+#include "core/sections/timber_tables.h"
 #include "core/selected_section.h"
-#include "core/timber_tables.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
 

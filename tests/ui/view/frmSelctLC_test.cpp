@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "analysis/reader.h"
+#include "analysis/input/reader.h"
 #include "core/settings.h"
 #include "core/store_env.h"
 #include "drawing/recording_surface.h"

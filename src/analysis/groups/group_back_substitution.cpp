@@ -1,0 +1,76 @@
+// DBACK_B: back substitution of the paged path with same-displacement groups.
+// Takes the group displacements that DFORWARB left in FT021, reads the rows of
+// STIFF from the last to the first for V and θ of every node, writes FT021 as
+// the displacement file and deletes STIFF, SAKUIN and FT013.
+#include <exception>
+#include <vector>
+
+#include "analysis/groups/group_stages.h"
+#include "analysis/paged/paged_files.h"
+#include "analysis/paged/paged_records.h"
+#include "analysis/paged/paged_solution.h"
+#include "analysis/paged/stiff_file.h"
+#include "analysis/paged/stiff_rows.h"
+#include "analysis/shared/case_matrix.h"
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/scratch_files.h"
+#include "core/model.h"
+#include "platform/error.h"
+
+namespace korvel::analysis {
+
+void DBACK_B()
+{
+    try {
+        const core::AnalysisModelRec& model = core::SolveModel;
+        const int NN = model.NodeCount;
+        const int NLC = ReadFt008LoadCaseCount();
+        int S = 0;
+        {
+            PagedNumberReader ft009("FT009");
+            S = ReadBandSlots(ft009, 2);
+        }
+
+        std::vector<int> group(static_cast<std::size_t>(NN) + 1, 0);
+        int NG = 0;
+        {
+            PagedNumberReader ft013("FT013");
+            for (int p = 1; p <= NN; ++p) group[static_cast<std::size_t>(p)] = ft013.Integer();
+            NG = ft013.Integer();
+        }
+        if (NG < 0) throw KorvelError("ファイル FT013 の変数の数が正しくありません");
+        for (int p = 1; p <= NN; ++p) {
+            if (group[static_cast<std::size_t>(p)] < 0 || group[static_cast<std::size_t>(p)] > NG) {
+                throw KorvelError("ファイル FT013 の同一変形番号が範囲外です");
+            }
+        }
+        const int L = S + 3 + 2 * S + NG + NLC;
+
+        CaseMatrix u(NLC, NG);
+        {
+            PagedNumberReader ft021("FT021");
+            for (int lc = 1; lc <= NLC; ++lc) {
+                for (int g = 1; g <= NG; ++g) u(lc, g) = ft021.Number();
+            }
+        }
+
+        const int rows = 2 * NN;
+        const std::vector<SakuinEntry> index = ReadSakuinRows(rows);
+
+        StiffReader stiff;
+        const CaseMatrix displacements =
+            SubstituteGroupedBack(NN, S, NG, group, u, [&](int i, std::vector<double>& row) {
+                ReadStiffRow(stiff, index, i, L, row);
+            });
+        stiff.Close();
+        DeleteWorkFile("SAKUIN");
+        DeleteWorkFile("STIFF");
+
+        WriteDisplacementFile(displacements);
+        DeleteWorkFile("FT013");
+    } catch (const std::exception& e) {
+        SetStageError("DBACK_B", e.what());
+    }
+}
+
+}  // namespace korvel::analysis

@@ -1,0 +1,134 @@
+// The band of the paged forward elimination with same-displacement groups: two
+// equations per node slot (V, θ) held as a band, and beside it the group
+// equations held whole (their couplings to the band and the group matrix),
+// into which every reduced node equation is condensed. Storage and
+// elimination only; the files are the stage's business.
+#pragma once
+
+#include <vector>
+
+#include "analysis/paged/band_matrix.h"
+#include "analysis/paged/band_slots.h"
+#include "analysis/paged/paged_band.h"
+#include "analysis/paged/paged_records.h"
+#include "analysis/shared/case_matrix.h"
+#include "analysis/shared/dense_elimination.h"
+
+namespace korvel::analysis {
+
+class GroupBand {
+public:
+    // `slots` node slots (S = W / 2); `anchors` by group number 1..NG (not 0:
+    // the group is held in X and its equation is never solved); `cases`
+    // right-hand sides per equation.
+    GroupBand(int slots, std::vector<int> anchors, int cases);
+
+    int Slots() const { return m_slots; }
+    int Width() const { return 2 * m_slots; }
+    int Groups() const { return m_groups; }
+    // The slot (1..S) holding a node position, 0 when none.
+    int FindSlot(int position) const { return m_slotNodes.FindSlot(position); }
+    // The first empty slot, 0 when the band is full.
+    int FirstEmptySlot() const { return m_slotNodes.FirstEmptySlot(); }
+
+    // Adds a record: each end goes to the slot that holds its position, else
+    // to the first empty slot; the V and θ equations of the ends take the
+    // record's restraint codes. The U rows and columns go to the ends' groups
+    // (dropped for group 0). A band without room, or a group number outside
+    // 0..NG, raises KorvelError.
+    void Assemble(const PagedRecord& record);
+
+    // Puts a node that no record reached into the first empty slot, its V and
+    // θ equations taking `codeV` and `codeR`; returns the slot. A band without
+    // room raises KorvelError.
+    int Place(int position, int codeV, int codeR);
+
+    // Reduces band equation c: code 1 is left as it is (Fixed); a zero pivot
+    // (below `tolerance` in magnitude, or a RoundingPivot against c's
+    // rounding bound) is a FloatingRotation when `rotation` and nothing
+    // loads the equation (BandMatrix::Loaded, and its couplings to groups that
+    // are not held within `tolerance` + RelativeRounding × the larger
+    // assembled diagonal of the two; then all set to 0), else Unstable;
+    // otherwise column c with its group couplings and right-hand sides is
+    // divided by the pivot, c is eliminated from every other occupied band
+    // equation that is not fixed, has a diagonal and couples to c, and
+    // condensed into every group equation that couples to c.
+    PivotOutcome Reduce(int c, bool rotation, double tolerance);
+
+    // ρ/|p| of the pivot of the last equation Reduce divided by its pivot
+    // (see PivotAccuracy); 0 when the last was not Reduced.
+    double PivotRatio() const { return m_pivotRatio; }
+
+    // The row record of band equation c of the node at `position`, direction
+    // `direction` (1 V, 2 θ): slot list, position, direction, restraint code,
+    // column c (W values), its group couplings (NG values), right-hand sides
+    // (cases values).
+    void FillRow(int c, int position, int direction, std::vector<double>& row) const;
+
+    // Sets column c and row c of the band, c's group couplings in both
+    // directions and its right-hand sides to 0.
+    void ClearEquation(int c);
+    // The node of slot k leaves the band.
+    void EmptySlot(int k);
+
+    // The group equations as condensed so far: row g is the equation of group
+    // g; and their right-hand sides by load case and group.
+    DenseMatrix GroupMatrix() const;
+    CaseMatrix GroupLoads() const;
+    // The assembled diagonal of every group equation (the element and spring
+    // terms of G(g, g) summed, before any condensation), by group 1..NG (entry 0 unused).
+    const std::vector<double>& GroupDiagonal() const { return m_groupDiagonal; }
+    // The rounding bound ρ of every group equation as condensed so far (see
+    // RoundingPivot), by group 1..NG (entry 0 unused).
+    std::vector<double> GroupRounding() const;
+    // The rounding of the terms summed into each group diagonal and that of
+    // the node equations condensed straight into them (see
+    // BandMatrix::DirectRounding).
+    std::vector<double> GroupDirectRounding() const;
+
+    double A(int row, int col) const { return m_band.A(row, col); }
+    double C(int group, int col) const { return m_c[CIndex(group, col)]; }
+    double B(int c, int loadCase) const { return m_band.B(c, loadCase); }
+    int Code(int c) const { return m_band.Code(c); }
+
+private:
+    // C(g, c): the coupling of group g in band equation c, column c whole.
+    std::size_t CIndex(int group, int col) const
+    {
+        return static_cast<std::size_t>(col - 1) * m_groups + static_cast<std::size_t>(group - 1);
+    }
+    // D(l, g): the coupling of band unknown l in the equation of group g, column g whole.
+    std::size_t DIndex(int row, int group) const
+    {
+        return static_cast<std::size_t>(group - 1) * Width() + static_cast<std::size_t>(row - 1);
+    }
+    // G(h, g): the coefficient of group h in the equation of group g.
+    std::size_t GIndex(int h, int g) const
+    {
+        return static_cast<std::size_t>(g - 1) * m_groups + static_cast<std::size_t>(h - 1);
+    }
+    bool Held(int group) const { return m_anchors[static_cast<std::size_t>(group)] != 0; }
+    // By group: InitialRounding of its assembled diagonal plus `carried`.
+    std::vector<double> DiagonalRoundingPlus(const std::vector<double>& carried) const;
+    // Adds an element term to G(h, g), and to the assembled diagonal when h = g.
+    void AddGroupTerm(int h, int g, double v);
+
+    int m_slots;
+    double m_pivotRatio = 0.0;
+    int m_groups;
+    int m_cases;
+    std::vector<int> m_anchors;    // 0..NG
+    BandSlots m_slotNodes;
+    BandMatrix m_band;             // W = 2·S equations (V, θ of each slot)
+    std::vector<double> m_c;       // NG × W, column by column
+    std::vector<double> m_d;       // W × NG, column by column
+    std::vector<double> m_g;       // NG × NG, column by column
+    std::vector<double> m_bg;      // NG × cases, group by group
+    std::vector<int> m_coupled;    // scratch: groups with a non-zero coupling in the pivot column
+    std::vector<double> m_groupDiagonal;  // 0..NG: assembled diagonals of the group equations
+    std::vector<double> m_groupCarried;   // 0..NG: rounding carried in by the condensation
+    std::vector<double> m_groupDirect;    // 0..NG: diagonal rounding carried in by the condensation
+    std::vector<double> m_groupMagnitude; // 0..NG: the magnitudes of the terms summed into each diagonal
+};
+
+}  // namespace korvel::analysis

@@ -1,0 +1,97 @@
+// DFORWARB: forward elimination of the paged path with same-displacement
+// groups. Reads the records of FT009 node step by node step into the grouped
+// band, reduces the V and θ equations of each node and writes them to STIFF
+// with the index SAKUIN, then solves the condensed group equations in memory
+// and leaves their displacements in FT021 for the back substitution.
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/groups/group_band.h"
+#include "analysis/groups/group_equations.h"
+#include "analysis/groups/group_stages.h"
+#include "analysis/paged/paged_files.h"
+#include "analysis/paged/paged_records.h"
+#include "analysis/paged/paged_solution.h"
+#include "analysis/paged/paged_stages.h"
+#include "analysis/paged/stiff_file.h"
+#include "analysis/shared/accuracy.h"
+#include "analysis/shared/case_matrix.h"
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/instability.h"
+#include "analysis/shared/solver_tables.h"
+#include "core/model.h"
+#include "platform/error.h"
+
+namespace korvel::analysis {
+
+void DFORWARB()
+{
+    const core::AnalysisModelRec& model = core::SolveModel;
+    std::optional<std::string> unstable;
+    try {
+        const int NLC = model.LoadCaseCount;
+        FtLoadCaseCount = NLC;
+        const int NN = model.NodeCount;
+        if (NLC < 0) throw KorvelError("荷重ケース数(" + NumberText(NLC) + ")が正しくありません");
+
+        PagedNumberReader ft009("FT009");
+        const int S = ReadBandSlots(ft009, 2);
+        const int W = 2 * S;
+        CheckBandSlots(S);
+
+        std::vector<int> numbers(static_cast<std::size_t>(NN) + 1, 0);
+        int NG = 0;
+        {
+            PagedNumberReader ft013("FT013");
+            for (int p = 1; p <= NN; ++p) numbers[static_cast<std::size_t>(p)] = ft013.Integer();
+            NG = ft013.Integer();
+        }
+        if (NG > MaxPagedGroupDofs) {
+            throw KorvelError("同一変形の変数（グループと、グループ外でＸ方向が自由な節点）が多すぎます（" + NumberText(NG) +
+                              "、上限 " + NumberText(MaxPagedGroupDofs) + "）");
+        }
+        const std::vector<int> anchors = HeldGroupAnchors(model, numbers, NG);
+        const int L = S + 3 + W + NG + NLC;
+
+        const std::vector<int> counts = ReadRecordCounts(NN);
+
+        // STIFF and SAKUIN start empty; SAKUIN stays empty when a node equation fails.
+        PagedTextWriter("SAKUIN").Close();
+        StiffWriter stiff;
+        std::vector<SakuinEntry> index;
+        index.reserve(static_cast<std::size_t>(2 * NN));
+
+        GroupBand band(S, anchors, NLC);
+        unstable = EliminateGroupedForward(
+            model, band, counts, [&](PagedRecord& record) { ReadPagedRecord(ft009, record, NN, NLC); },
+            [&](const std::vector<double>& row) { index.push_back(stiff.WriteRow(row.data(), L)); });
+        stiff.Close();
+        if (!unstable) {
+            WriteSakuin(index);
+            DenseMatrix G = band.GroupMatrix();
+            CaseMatrix B = band.GroupLoads();
+            try {
+                PivotAccuracy accuracy;
+                const CaseMatrix u = SolveGroupEquations(G, B, anchors, band.GroupRounding(), &accuracy,
+                                                         band.GroupDirectRounding());
+                if (accuracy.equation > 0) accuracy.equation += 2 * NN;
+                TakeGroupedEquation(accuracy, NN, numbers);
+                PagedTextWriter ft021("FT021");
+                for (int lc = 1; lc <= NLC; ++lc) {
+                    for (int g = 1; g <= NG; ++g) ft021.Value(u(lc, g));
+                }
+                ft021.Close();
+            } catch (const UnstableEquation& e) {
+                unstable = ZeroPivotStoreyText(e.Equation());
+            }
+        }
+    } catch (const std::exception& e) {
+        SetStageError("DFORWARB", e.what());
+        return;
+    }
+    if (unstable) ReportInstability("DFORWARB", *unstable);
+}
+
+}  // namespace korvel::analysis

@@ -1,0 +1,144 @@
+// DSOLVE_2B: the in-core solution with same-displacement groups. Assembles the
+// records of FT009 with one horizontal variable per shared-U number, solves
+// every load case and writes FT021 in node order.
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/groups/group_equations.h"
+#include "analysis/groups/group_stages.h"
+#include "analysis/shared/accuracy.h"
+#include "analysis/shared/dense_elimination.h"
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/instability.h"
+#include "analysis/shared/scratch_files.h"
+#include "analysis/shared/solver_tables.h"
+#include "core/model.h"
+#include "platform/error.h"
+
+namespace korvel::analysis {
+
+namespace {
+
+// Adds the records of FT009 (elements, then springs): rows 1-6 of a record are
+// U, V, θ of its first node and U, V, θ of its second; U goes to the node's
+// shared variable 2N + s, and is dropped when s is 0. `magnitudes` (by
+// equation) gathers the magnitudes of the terms summed into each diagonal.
+void AssembleGroupedRecords(DenseMatrix& K, int N, int S, std::vector<double>& magnitudes)
+{
+    ScratchReader in("FT009");
+    const int elements = in.Integer();
+    in.Integer();  // band width: not used here
+    if (elements < 0) throw KorvelError("ファイル FT009 の要素数が正しくありません");
+    const int records = elements + FtNodeSpringCount;
+    for (int rec = 0; rec < records; ++rec) {
+        const int a = in.Integer();
+        const int b = in.Integer();
+        const int c = in.Integer();
+        const int d = in.Integer();
+        if (a < 1 || a > N || b < 1 || b > N) throw KorvelError("ファイル FT009 の節点位置が範囲外です");
+        if (c < 0 || c > S || d < 0 || d > S) throw KorvelError("ファイル FT009 の同一変形番号が範囲外です");
+        double k[6][6];
+        for (int r = 0; r < 6; ++r) {
+            for (int q = 0; q <= r; ++q) {
+                k[r][q] = in.Number();
+                k[q][r] = k[r][q];
+            }
+        }
+        const int eq[6] = {c == 0 ? 0 : 2 * N + c, 2 * a - 1, 2 * a, d == 0 ? 0 : 2 * N + d, 2 * b - 1, 2 * b};
+        for (int r = 0; r < 6; ++r) {
+            if (eq[r] == 0) continue;
+            for (int q = 0; q < 6; ++q) {
+                if (eq[q] == 0) continue;
+                K(eq[r], eq[q]) += k[r][q];
+                if (eq[q] == eq[r]) magnitudes[static_cast<std::size_t>(eq[r])] += std::fabs(k[r][q]);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void DSOLVE_2B()
+{
+    const core::AnalysisModelRec& model = core::SolveModel;
+    std::optional<std::string> unstable;
+    try {
+        // A displacement file of an earlier run must not outlive a failure here.
+        std::error_code ec;
+        std::filesystem::remove(WorkFile("FT021"), ec);
+
+        const int N = model.NodeCount;
+        std::vector<int> s(static_cast<std::size_t>(N) + 1, 0);
+        int S = 0;
+        {
+            ScratchReader ft013("FT013");
+            for (int p = 1; p <= N; ++p) s[static_cast<std::size_t>(p)] = ft013.Integer();
+            S = ft013.Integer();
+        }
+        GroupedSystem system;
+        system.nodes = N;
+        system.groups = S;
+        system.anchors = HeldGroupAnchors(model, s, S);
+        system.codes.assign(static_cast<std::size_t>(2 * N) + 1, 0);
+        for (int p = 1; p <= N; ++p) {
+            system.codes[static_cast<std::size_t>(2 * p - 1)] = model.Nodes[p].CodeV;
+            system.codes[static_cast<std::size_t>(2 * p)] = model.Nodes[p].CodeR;
+        }
+        system.pivotTolerance = PivotTolerance;
+        PivotAccuracy accuracy;
+        system.accuracy = &accuracy;
+        FtNodeSpringCount = model.SpringCount;
+        const int n = 2 * N + S;
+
+        ScratchReader ft008("FT008");
+        const int L = TakeLoadCaseCount(ft008.Integer());
+        CaseMatrix F(L, n);
+        for (int lc = 1; lc <= L; ++lc) {
+            for (int p = 1; p <= N; ++p) {
+                const int t = s[static_cast<std::size_t>(p)];
+                const double horizontal = ft008.Number();
+                if (t != 0) F(lc, 2 * N + t) += horizontal;
+                F(lc, 2 * p - 1) = ft008.Number();
+                F(lc, 2 * p) = ft008.Number();
+            }
+        }
+
+        DenseMatrix K(n);
+        system.magnitudes.assign(static_cast<std::size_t>(n) + 1, 0.0);
+        AssembleGroupedRecords(K, N, S, system.magnitudes);
+
+        const CaseMatrix X = SolveGroupedSystem(K, F, system);
+        TakeGroupedEquation(accuracy, N, s);
+
+        CaseMatrix D(L, 3 * N);
+        for (int lc = 1; lc <= L; ++lc) {
+            for (int p = 1; p <= N; ++p) {
+                const int t = s[static_cast<std::size_t>(p)];
+                D(lc, 3 * p - 2) = t == 0 ? 0.0 : X(lc, 2 * N + t);
+                D(lc, 3 * p - 1) = X(lc, 2 * p - 1);
+                D(lc, 3 * p) = X(lc, 2 * p);
+            }
+        }
+        WriteDisplacementFile(D);
+        DeleteWorkFile("FT013");
+    } catch (const UnstableEquation& e) {
+        const int N2 = 2 * model.NodeCount;
+        const int eq = e.Equation();
+        if (eq > N2) {
+            unstable = ZeroPivotStoreyText(eq - N2);
+        } else {
+            // Equation 2p − 1 is V (direction 2), 2p is θ (direction 3).
+            unstable = ZeroPivotText(model, eq, (eq + 1) / 2, eq % 2 == 1 ? 2 : 3);
+        }
+    } catch (const std::exception& e) {
+        SetStageError("DSOLVE_2B", e.what());
+        return;
+    }
+    if (unstable) ReportInstability("DSOLVE_2B", *unstable);
+}
+
+}  // namespace korvel::analysis

@@ -1,0 +1,920 @@
+// The model-file reader and its input check: parses the keyword sections of a
+// model file into InputModel, collects every problem it meets, writes them to
+// "InputErr.txt" on request and hands the model on to CurrentModel and
+// SolveModel.
+#include "analysis/input/reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "analysis/input/units.h"
+#include "analysis/shared/accuracy.h"
+#include "core/lookups.h"
+#include "core/model.h"
+#include "core/paths.h"
+#include "core/sections/section_props.h"
+#include "platform/error.h"
+#include "platform/numtext.h"
+#include "platform/textfile.h"
+#include "platform/zentil.h"
+
+namespace korvel::analysis {
+
+namespace {
+
+using core::AnalysisModelRec;
+using Kind = InputProblemKind;
+
+constexpr double kStandardUnitFactor = 9.80665;  // kN per t
+constexpr int kMaxItemNumber = 99999;
+constexpr int kMaxLoadCases = 20;
+constexpr int kMaxGroups = 20;
+constexpr int kMaxSolverNodes = 5000;
+constexpr int kMaxSolverElements = 5000;
+// Larger magnitudes are not stored: the unit conversion and the solver's
+// products must stay finite.
+constexpr double kMaxMagnitude = 1e100;
+
+enum class Keyword { None, TITL, SUBT, CONT, UNIT, NODE, ELEM, SECT, PLOD, ELOD, CLOD, TLOD, RIGD, SPRG, SPEC, DISP, ALFA };
+
+struct KeywordInfo {
+    const char* Name;
+    Keyword Key;
+    const char* Label;         // the item name of the messages, padded
+    const char* CountMessage;  // the message of a line with a wrong field count
+};
+
+// Labels and count messages exactly as the input check writes them.
+constexpr KeywordInfo kKeywords[] = {
+    {"TITL", Keyword::TITL, "", ""},
+    {"SUBT", Keyword::SUBT, "", ""},
+    {"CONT", Keyword::CONT, "コントロールデータ　", ""},
+    {"UNIT", Keyword::UNIT, "単位データ　　　　　", ""},
+    {"NODE", Keyword::NODE, "節点データ　　　　　", "節点データ　　　　　： 節点データにエラー　　　　"},
+    {"ELEM", Keyword::ELEM, "要素データ　　　　　", "要素データ　　　　　： 要素データにエラー　　　　"},
+    {"SECT", Keyword::SECT, "断面性能データ　　　", "断面性能データ　　　： 断面性能データにエラー　　"},
+    {"PLOD", Keyword::PLOD, "節点荷重データ　　　", "節点荷重データ　　　： 節点荷重データにエラー　　"},
+    {"ELOD", Keyword::ELOD, "部材荷重データ　　　", "部材荷重データ　　　： 部材荷重データにエラー　　"},
+    {"CLOD", Keyword::CLOD, "ＣＭＱ荷重データ　　", "ＣＭＱ荷重データ　　： ＣＭＱ荷重データにエラー　"},
+    {"TLOD", Keyword::TLOD, "温度荷重データ　　　", "温度荷重データ　　　： 温度荷重データにエラー　　"},
+    {"RIGD", Keyword::RIGD, "剛域データ　　　　　", "剛域データ　　　　　： 剛域データにエラー　　　　"},
+    {"SPRG", Keyword::SPRG, "支点ばねデータ　　　", "支点ばねデータ　　　： 支点ばねデータにエラー　　"},
+    {"SPEC", Keyword::SPEC, "強制変位データ　　　", "強制変位データ　　　： 強制変位データにエラー　　"},
+    {"DISP", Keyword::DISP, "同一変形データ　　　", "同一変形データ　　　： 同一変形データにエラー　　"},
+    {"ALFA", Keyword::ALFA, "フレーム倍率データ ", "フレーム倍率データ ： フレーム倍率データにエラー"},
+};
+
+const KeywordInfo* FindKeyword(std::string_view name)
+{
+    for (const auto& k : kKeywords) {
+        if (name == k.Name) return &k;
+    }
+    return nullptr;
+}
+
+std::string Num(long long n)
+{
+    return numtext::ShortForm(static_cast<double>(n));
+}
+
+// The keyword of a header line: up to four characters after "@", ASCII
+// letters in upper case.
+std::string HeaderKeyword(std::string_view line)
+{
+    std::string key;
+    int characters = 0;
+    for (std::size_t i = 1; i < line.size() && characters < 4;) {
+        const auto lead = static_cast<unsigned char>(line[i]);
+        std::size_t length = 1;
+        if (lead >= 0xF0) length = 4;
+        else if (lead >= 0xE0) length = 3;
+        else if (lead >= 0xC0) length = 2;
+        length = std::min(length, line.size() - i);
+        for (std::size_t k = 0; k < length; ++k) {
+            char c = line[i + k];
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            key.push_back(c);
+        }
+        i += length;
+        ++characters;
+    }
+    return key;
+}
+
+// The leading number of a field; nothing when it overflows a Double.
+std::optional<double> FieldNumber(const std::string& text)
+{
+    try {
+        const double v = numtext::Val(text);
+        if (std::isfinite(v)) return v;
+        return std::nullopt;
+    } catch (const KorvelError&) {
+        return std::nullopt;  // the text names a number beyond the Double range
+    }
+}
+
+// True when a field holds something other than one complete finite number:
+// a name ("NaN", "inf"), a number with more after it ("0x10", "1.5t"), a
+// number in full-width digits, or a number that reads as 0 although it is not
+// ("1e-400"). An empty field reads as 0 and is not bad.
+bool BadNumberField(const std::string& text)
+{
+    const std::string t = zentil::TrimBlanks(text);
+    if (t.empty()) return false;
+    if (!numtext::IsCompleteNumber(t)) return true;
+    const auto v = FieldNumber(text);
+    if (!v || *v != 0.0) return false;  // past the Double range: a range fault of its own
+    // 0 from a mantissa with a digit other than 0: a number below the Double range.
+    const std::string mantissa = t.substr(0, std::min(t.find_first_of("eE"), t.size()));
+    return mantissa.find_first_of("123456789") != std::string::npos;
+}
+
+// The numbers of one data line, read field by field. A number that does not
+// fit its field is not stored: the field keeps what it held. The first field
+// that is not a number is noted (its leading number is read all the same).
+class LineValues {
+public:
+    explicit LineValues(const std::vector<std::string>& fields) : m_fields(fields) {}
+
+    void Int16(int k, std::int16_t& target)
+    {
+        Note(k);
+        const auto v = FieldNumber(m_fields[k]);
+        if (!v) return;
+        if (const auto r = numtext::TryRoundInt16(*v)) target = *r;
+    }
+    void Int(int k, int& target)
+    {
+        Note(k);
+        const auto v = FieldNumber(m_fields[k]);
+        if (!v) return;
+        if (const auto r = numtext::TryRoundInt32(*v)) target = *r;
+    }
+    // A Double field also refuses magnitudes above kMaxMagnitude, and says so.
+    void Real(int k, double& target)
+    {
+        Note(k);
+        const auto v = FieldNumber(m_fields[k]);
+        if (!v || std::fabs(*v) > kMaxMagnitude) {
+            m_outOfRange = true;
+            return;
+        }
+        target = *v;
+    }
+    const std::string& Text(int k) const { return m_fields[k]; }
+    bool OutOfRange() const { return m_outOfRange; }
+    // The position (1..) of the first field that is not a number; 0 when none.
+    int BadField() const { return m_badField; }
+
+private:
+    void Note(int k)
+    {
+        if (m_badField == 0 && BadNumberField(m_fields[k])) m_badField = k;
+    }
+
+    const std::vector<std::string>& m_fields;
+    bool m_outOfRange = false;
+    int m_badField = 0;
+};
+
+// Reads the lines of one model file into a fresh record and checks it.
+class ModelFileReader {
+public:
+    explicit ModelFileReader(std::vector<InputProblem>& problems) : m_problems(problems) {}
+
+    void ReadLine(std::string_view rawLine)
+    {
+        ++m_lineNumber;
+        std::string line = zentil::TrimBlanks(rawLine);
+        if (const auto percent = line.find('%'); percent != std::string::npos) {
+            line = zentil::TrimBlanks(std::string_view(line).substr(0, percent));
+        }
+        if (line.empty()) return;
+        if (line[0] == '@') {
+            m_keyword = FindKeyword(HeaderKeyword(line));
+            return;
+        }
+        if (m_keyword == nullptr) return;
+        switch (m_keyword->Key) {
+        case Keyword::TITL: Model.Title = line; return;
+        case Keyword::SUBT: Model.Subtitle = line; return;
+        default: break;
+        }
+        const int count = SplitCommaFields(line, m_fields);
+        if (count > MaxLineFields) {
+            Report(Kind::TooManyFields, std::string(m_keyword->Label) + "： 項目数が多すぎます（１０１まで）　　" + line);
+            return;
+        }
+        LineValues values(m_fields);
+        switch (m_keyword->Key) {
+        case Keyword::CONT: ReadControl(values, count); break;
+        case Keyword::UNIT: ReadUnits(values, line); break;
+        case Keyword::NODE: ReadNode(values, count, line); break;
+        case Keyword::ELEM: ReadElement(values, count, line); break;
+        case Keyword::SECT: ReadSection(values, count, line); break;
+        case Keyword::PLOD: ReadNodalLoad(values, count, line); break;
+        case Keyword::ELOD: ReadMemberLoad(values, count, line); break;
+        case Keyword::CLOD: ReadCmqLoad(values, count, line); break;
+        case Keyword::TLOD: ReadTempLoad(values, count, line); break;
+        case Keyword::RIGD: ReadRigidZone(values, count, line); break;
+        case Keyword::SPRG: ReadSpring(values, count, line); break;
+        case Keyword::SPEC: ReadForcedDisp(values, count, line); break;
+        case Keyword::DISP: ReadSameDisp(values, count, line); break;
+        case Keyword::ALFA: ReadFrameFactor(values, count, line); break;
+        default: break;
+        }
+        if (const int k = values.BadField(); k != 0) {
+            Report(Kind::BadNumber, std::string(m_keyword->Label) + "： 数値ではない項目があります（第 " + Num(static_cast<long long>(k)) +
+                                        " 項目）　　行番号＝" + Num(static_cast<long long>(m_lineNumber)) + "　　" + line);
+        }
+    }
+
+    void ReportBadEncoding(std::size_t lineNumber)
+    {
+        m_lineNumber = lineNumber;
+        Report(Kind::BadEncoding, "モデルファイル　　　： 文字コードが正しくない行を読み飛ばしました　　行番号＝" + Num(static_cast<long long>(lineNumber)));
+    }
+
+    // The checks after the last line.
+    void CheckAfterReading()
+    {
+        CheckDuplicates(Model.Nodes, Model.NodeCount, &core::NodeRec::Node,
+                        "節点データ　　　　　： 節点二重定義エラー　　節点番号＝");
+        CheckDuplicates(Model.Elements, Model.ElementCount, &core::ElementRec::Elem,
+                        "要素データ　　　　　： 要素二重定義エラー　　要素番号＝");
+        CheckElementReferences();
+        CheckDuplicates(Model.Sections, Model.SectionCount, &core::SectionRec::Section,
+                        "断面性能データ　　　： 断面性能二重定義エラー　　断面番号＝");
+        CheckLoads();
+        CheckCodes();
+        CheckGroupOverlap();
+        CheckForcedDispCases();
+        CheckControl();
+        CheckSizes();
+    }
+
+    AnalysisModelRec Model;
+
+private:
+    void Report(Kind kind, std::string message) { m_problems.push_back({kind, std::move(message)}); }
+
+    // A line short of (or past) the fields its keyword needs: reported and skipped.
+    bool HasFields(bool ok, const std::string& line, bool report = true)
+    {
+        if (!ok && report) Report(Kind::FieldCount, m_keyword->CountMessage + line);
+        return ok;
+    }
+
+    void ReportValues(const LineValues& values, const std::string& line)
+    {
+        if (values.OutOfRange()) Report(Kind::ValueRange, std::string(m_keyword->Label) + "： 数値が範囲外です　　" + line);
+    }
+
+    void CheckItemNumber(int number, const std::string& line)
+    {
+        if (number < 1 || number > kMaxItemNumber) {
+            Report(Kind::NumberRange, std::string(m_keyword->Label) + "： 番号が範囲外です（１～９９９９９）　　" + line);
+        }
+    }
+
+    const std::vector<int>* NodesNumbered(int number) const
+    {
+        const auto it = m_nodePositions.find(number);
+        return it == m_nodePositions.end() ? nullptr : &it->second;
+    }
+
+    void ReadControl(LineValues& v, int count)
+    {
+        m_hasControl = true;
+        v.Int16(1, Model.AnalysisType);
+        v.Int(2, Model.LoadCaseCount);
+        v.Int16(3, Model.InputListFlag);
+        Model.InclinedRollerFlag = 0;
+        if (count > 3) v.Int16(4, Model.InclinedRollerFlag);
+    }
+
+    void ReadUnits(LineValues& v, const std::string& line)
+    {
+        v.Int16(1, Model.InputUnits);
+        v.Int16(2, Model.OutputUnits);
+        v.Real(3, Model.UnitFactor);
+        v.Int16(4, Model.SmallForceUnit);
+        if (Model.UnitFactor == 0.0) Model.UnitFactor = kStandardUnitFactor;
+        ReportValues(v, line);
+        if (Model.UnitFactor < 0.0) {
+            Report(Kind::UnitFactor, "単位データ　　　　　： 単位係数が負の値です　　" + line);
+        }
+        // Any other unit system would convert every value, and print every
+        // result, as 0.
+        const auto knownSystem = [](std::int16_t system) { return system == 0 || system == 1; };
+        if (!knownSystem(Model.InputUnits) || !knownSystem(Model.OutputUnits)) {
+            Report(Kind::UnknownCode, "単位データ　　　　　： 単位系が範囲外です（０，１）　　" + line);
+        }
+    }
+
+    void ReadNode(LineValues& v, int count, const std::string& line)
+    {
+        if (!HasFields(count == 6 || count == 7, line)) return;
+        auto& n = core::GrowByOne(Model.Nodes, Model.NodeCount);
+        v.Int(1, n.Node);
+        v.Real(2, n.X);
+        v.Real(3, n.Y);
+        v.Int16(4, n.CodeU);
+        v.Int16(5, n.CodeV);
+        v.Int16(6, n.CodeR);
+        v.Real(7, n.RollerAngle);
+        m_nodePositions[n.Node].push_back(Model.NodeCount);
+        ReportValues(v, line);
+        CheckItemNumber(n.Node, line);
+    }
+
+    void ReadElement(LineValues& v, int count, const std::string& line)
+    {
+        if (!HasFields(count >= 6, line)) return;
+        auto& e = core::GrowByOne(Model.Elements, Model.ElementCount);
+        v.Int(1, e.Elem);
+        v.Int(2, e.NodeI);
+        v.Int(3, e.NodeJ);
+        v.Int16(4, e.EndCondI);
+        v.Int16(5, e.EndCondJ);
+        v.Int(6, e.Section);
+        v.Int(7, e.RigidType);
+        CheckItemNumber(e.Elem, line);
+
+        // End nodes among the nodes read so far; only one end is reported, I first.
+        const auto* nodesI = NodesNumbered(e.NodeI);
+        const auto* nodesJ = NodesNumbered(e.NodeJ);
+        if (nodesI == nullptr || nodesJ == nullptr) {
+            const int missing = nodesI == nullptr ? e.NodeI : e.NodeJ;
+            Report(Kind::MissingNode, "要素データ　要素番号 " + Num(e.Elem) + "： 指定の節点番号(" + Num(missing) + ")が存在しません ");
+        }
+        double xI = 0.0, yI = 0.0, xJ = 0.0, yJ = 0.0;
+        if (nodesI != nullptr) {
+            xI = Model.Nodes[nodesI->front()].X;
+            yI = Model.Nodes[nodesI->front()].Y;
+        }
+        if (nodesJ != nullptr) {
+            xJ = Model.Nodes[nodesJ->front()].X;
+            yJ = Model.Nodes[nodesJ->front()].Y;
+        }
+        e.Length = std::sqrt((xJ - xI) * (xJ - xI) + (yJ - yI) * (yJ - yI));  // m
+        if (e.Length == 0.0) {
+            Report(Kind::ZeroLength, "要素データ　　　　　： 部材長＝０です　　　　　　" + line);
+        }
+    }
+
+    void ReadSection(LineValues& v, int count, const std::string& line)
+    {
+        if (!HasFields(count >= 9, line)) return;
+        auto& s = core::GrowByOne(Model.Sections, Model.SectionCount);
+        v.Int(1, s.Section);
+        v.Int16(2, s.Type);
+        v.Real(3, s.P1);
+        v.Real(4, s.P2);
+        v.Real(5, s.P3);
+        v.Real(6, s.P4);
+        v.Real(7, s.Phi);
+        v.Real(8, s.E);
+        v.Real(9, s.G);
+        if (count >= 10) {
+            s.TimberSectionName = v.Text(10);
+            s.SpeciesName = v.Text(11);
+        }
+        ReportValues(v, line);
+        CheckItemNumber(s.Section, line);
+        if (s.Type < 0 || s.Type > 12) {
+            Report(Kind::SectionType, "断面性能データ　　　： 断面タイプが範囲外です（０～１２）　　" + line);
+        }
+        CheckSectionSigns(s, line);
+        CheckSectionDimensions(s, line);
+    }
+
+    // Dimensions that make no shape, with the values as typed: B and D of a
+    // rectangle in cm, the steel and timber shapes in mm.
+    void CheckSectionDimensions(const core::SectionRec& s, const std::string& line)
+    {
+        if (s.Type < 0 || s.Type > 12) return;  // reported as a type
+        const std::string problem =
+            core::SectionDimensionProblem(s.Type, zentil::TrimBlanks(s.TimberSectionName), s.P1, s.P2, s.P3, s.P4);
+        if (problem.empty()) return;
+        const char* unit = s.Type == 1 ? "cm" : "mm";
+        Report(Kind::SectionDimension, "断面性能データ　　　： 断面番号＝" + Num(s.Section) + "　　" + problem +
+                                           "　　単位＝" + unit + "　　" + line);
+    }
+
+    // A negative stiffness would be solved as a structure that moves against
+    // its loads. Zero keeps its meanings (no shear deformation, a truss bar).
+    // The card holds the area and the second moment itself for type 0, and
+    // the shear area for the types whose P4 is it (0, 1, 7, 8).
+    void CheckSectionSigns(const core::SectionRec& s, const std::string& line)
+    {
+        const auto negative = [&](double v, const char* what) {
+            if (v < 0.0) Report(Kind::NegativeStiffness, std::string("断面性能データ　　　： ") + what + "が負の値です　　" + line);
+        };
+        negative(s.E, "ヤング係数");
+        negative(s.G, "せん断弾性係数");
+        if (s.Type == 0) {
+            negative(s.P1, "断面積");
+            negative(s.P2, "断面二次モーメント");
+        }
+        if (s.Type == 0 || s.Type == 1 || s.Type == 7 || s.Type == 8) negative(s.P4, "せん断断面積");
+    }
+
+    void ReadNodalLoad(LineValues& v, int count, const std::string& line)
+    {
+        if (!HasFields(count >= 3, line)) return;
+        auto& p = core::GrowByOne(Model.NodalLoads, Model.NodalLoadCount);
+        v.Int(1, p.LoadCase);
+        v.Int(2, p.Node);
+        v.Real(3, p.P1);
+        v.Real(4, p.P2);
+        v.Real(5, p.P3);
+        ReportValues(v, line);
+    }
+
+    void ReadMemberLoad(LineValues& v, int count, const std::string& line)
+    {
+        if (!HasFields(count >= 6, line)) return;
+        auto& m = core::GrowByOne(Model.MemberLoads, Model.MemberLoadCount);
+        v.Int(1, m.LoadCase);
+        v.Int(2, m.Elem);
+        v.Real(3, m.P);
+        v.Int16(4, m.LoadType);
+        v.Real(5, m.Ly);
+        v.Real(6, m.K);
+        v.Int16(7, m.MG);
+        if (m.K == 0.0) m.K = 1.0;
+        ReportValues(v, line);
+    }
+
+    void ReadCmqLoad(LineValues& v, int count, const std::string& line)
+    {
+        if (!HasFields(count >= 3, line)) return;
+        auto& c = core::GrowByOne(Model.CmqLoads, Model.CmqLoadCount);
+        v.Int(1, c.LoadCase);
+        v.Int(2, c.Elem);
+        v.Real(3, c.Ci);
+        v.Real(4, c.Mo);
+        v.Real(5, c.Cj);
+        v.Real(6, c.Qi);
+        v.Real(7, c.Qj);
+        v.Int16(8, c.MG);
+        ReportValues(v, line);
+    }
+
+    void ReadTempLoad(LineValues& v, int count, const std::string& line)
+    {
+        if (!HasFields(count >= 7, line)) return;
+        auto& t = core::GrowByOne(Model.TempLoads, Model.TempLoadCount);
+        v.Int(1, t.LoadCase);
+        v.Int(2, t.Elem);
+        v.Real(3, t.Y1);
+        v.Real(4, t.T1);
+        v.Real(5, t.T2);
+        v.Real(6, t.Alpha);
+        v.Real(7, t.T0);
+        v.Int16(8, t.J);
+        ReportValues(v, line);
+    }
+
+    void ReadRigidZone(LineValues& v, int count, const std::string& line)
+    {
+        if (!HasFields(count >= 2, line)) return;
+        auto& r = core::GrowByOne(Model.RigidZones, Model.RigidZoneCount);
+        v.Int(1, r.RigidType);
+        v.Real(2, r.LambdaI);
+        v.Real(3, r.LambdaJ);
+        ReportValues(v, line);
+        CheckItemNumber(r.RigidType, line);
+    }
+
+    void ReadSpring(LineValues& v, int count, const std::string& line)
+    {
+        if (!HasFields(count >= 2, line)) return;
+        auto& k = core::GrowByOne(Model.Springs, Model.SpringCount);
+        v.Int(1, k.Node);
+        v.Real(2, k.K1);
+        v.Real(3, k.K2);
+        v.Real(4, k.K3);
+        ReportValues(v, line);
+
+        // A constant stays only in a direction whose restraint code is 2, on
+        // every node read so far that carries the spring's number.
+        bool wrongX = false, wrongY = false, wrongR = false;
+        const auto* nodes = NodesNumbered(k.Node);
+        if (nodes != nullptr) {
+            for (const int position : *nodes) {
+                const auto& n = Model.Nodes[position];
+                if (k.K1 != 0.0 && n.CodeU != 2) { wrongX = true; k.K1 = 0.0; }
+                if (k.K2 != 0.0 && n.CodeV != 2) { wrongY = true; k.K2 = 0.0; }
+                if (k.K3 != 0.0 && n.CodeR != 2) { wrongR = true; k.K3 = 0.0; }
+            }
+        }
+        if (nodes == nullptr) Report(Kind::MissingNode, "支点ばねデータ　　　： 指定の節点が未定義エラー　　" + line);
+        if (wrongX) Report(Kind::SpringCode, "支点ばねデータ　　　： Ｘ方向バネ支持設定が未定義エラー　　" + line);
+        if (wrongY) Report(Kind::SpringCode, "支点ばねデータ　　　： Ｙ方向バネ支持設定が未定義エラー　　" + line);
+        if (wrongR) Report(Kind::SpringCode, "支点ばねデータ　　　： 回転バネ支持設定が未定義エラー　　" + line);
+    }
+
+    void ReadForcedDisp(LineValues& v, int count, const std::string& line)
+    {
+        if (!HasFields(count >= 2, line)) return;
+        auto& f = core::GrowByOne(Model.ForcedDisps, Model.ForcedDispCount);
+        v.Int(1, f.Node);
+        v.Int(2, f.LoadCase);
+        v.Real(3, f.Sx);
+        v.Real(4, f.Sy);
+        v.Real(5, f.Sr);
+        ReportValues(v, line);
+        if (NodesNumbered(f.Node) == nullptr) {
+            Report(Kind::MissingNode, "強制変位データ　　　： 指定の節点が未定義エラー　　" + line);
+        }
+    }
+
+    void ReadSameDisp(LineValues& v, int count, const std::string& line)
+    {
+        if (!HasFields(count >= 2, line, Model.AnalysisType == 2)) return;
+        int group = 0;
+        v.Int(1, group);
+        int position = 0;
+        if (const auto it = m_groupPositions.find(group); it != m_groupPositions.end()) {
+            position = it->second;
+        } else {
+            auto& g = core::GrowByOne(Model.SameDispGroups, Model.SameDispCount);
+            g.Group = group;
+            position = Model.SameDispCount;
+            m_groupPositions.emplace(group, position);
+            CheckItemNumber(group, line);
+        }
+        for (int k = 2; k <= count; ++k) {
+            auto& g = Model.SameDispGroups[position];
+            if (g.NodeCount >= core::MaxGroupNodes) {
+                if (m_fullGroups.insert(group).second) {
+                    Report(Kind::GroupLimit, "同一変形データ　　　： グループの節点数が上限を超えています（１００まで）　　グループ番号＝" + Num(group));
+                }
+                break;
+            }
+            int node = 0;
+            v.Int(k, node);
+            ++g.NodeCount;
+            g.Nodes[g.NodeCount] = node;
+            if (NodesNumbered(node) == nullptr) {
+                Report(Kind::MissingNode, "同一変形データ　　　　　： 指定の節点番号(" + Num(node) + ")が存在しません");
+            }
+        }
+    }
+
+    void ReadFrameFactor(LineValues& v, int count, const std::string& line)
+    {
+        if (!HasFields(count == 3, line)) return;
+        auto& a = core::GrowByOne(Model.FrameFactors, Model.FrameFactorCount);
+        v.Real(1, a.X1);
+        v.Real(2, a.X2);
+        v.Real(3, a.Alpha);
+        ReportValues(v, line);
+    }
+
+    // One message per number that occurs more than once, in ascending order.
+    template <typename Rec>
+    void CheckDuplicates(const std::vector<Rec>& array, int count, int Rec::*key, const char* message)
+    {
+        std::vector<int> numbers;
+        numbers.reserve(static_cast<std::size_t>(count));
+        for (int i = 1; i <= count; ++i) numbers.push_back(array[i].*key);
+        std::sort(numbers.begin(), numbers.end());
+        for (std::size_t i = 1; i < numbers.size(); ++i) {
+            if (numbers[i] == numbers[i - 1] && (i == 1 || numbers[i - 1] != numbers[i - 2])) {
+                Report(Kind::DuplicateNumber, message + Num(numbers[i]));
+            }
+        }
+    }
+
+    template <typename Rec>
+    static std::unordered_set<int> NumberSet(const std::vector<Rec>& array, int count, int Rec::*key)
+    {
+        std::unordered_set<int> numbers;
+        numbers.reserve(static_cast<std::size_t>(count));
+        for (int i = 1; i <= count; ++i) numbers.insert(array[i].*key);
+        return numbers;
+    }
+
+    void CheckElementReferences()
+    {
+        const auto sections = NumberSet(Model.Sections, Model.SectionCount, &core::SectionRec::Section);
+        const auto rigidZones = NumberSet(Model.RigidZones, Model.RigidZoneCount, &core::RigidZoneRec::RigidType);
+        for (int i = 1; i <= Model.ElementCount; ++i) {
+            const auto& e = Model.Elements[i];
+            if (Model.SectionCount >= 1 && !sections.contains(e.Section)) {
+                Report(Kind::UndefinedSection, "要素データ　　　　　： 指定の断面番号が未定義です　　　要素番号＝" + Num(e.Elem) + "　　断面番号＝" + Num(e.Section));
+            }
+            if (Model.RigidZoneCount >= 1 && e.RigidType != 0 && !rigidZones.contains(e.RigidType)) {
+                Report(Kind::UndefinedRigidZone, "要素データ　要素番号 " + Num(e.Elem) + "： 指定の剛域番号(" + Num(e.RigidType) + ")が存在しません ");
+            }
+        }
+    }
+
+    bool CaseOutOfRange(int loadCase) const { return loadCase > Model.LoadCaseCount || loadCase < 1; }
+
+    template <typename Rec>
+    void CheckElementLoads(const std::vector<Rec>& loads, int count, const std::unordered_set<int>& elements,
+                           const char* undefinedMessage, const char* caseMessage)
+    {
+        for (int i = 1; i <= count; ++i) {
+            const auto& load = loads[i];
+            if (!elements.contains(load.Elem)) {
+                Report(Kind::UndefinedLoadTarget, undefinedMessage + Num(load.LoadCase) + "   要素番号＝" + Num(load.Elem));
+            }
+            if (CaseOutOfRange(load.LoadCase)) Report(Kind::LoadCaseRange, caseMessage + Num(load.LoadCase));
+        }
+    }
+
+    void CheckLoads()
+    {
+        for (int i = 1; i <= Model.NodalLoadCount; ++i) {
+            const auto& p = Model.NodalLoads[i];
+            if (NodesNumbered(p.Node) == nullptr) {
+                Report(Kind::UndefinedLoadTarget, "節点荷重データ　　　： 未定義の節点に荷重入力があります　　荷重ケース番号=" + Num(p.LoadCase) + "   節点番号＝" + Num(p.Node));
+            }
+            if (CaseOutOfRange(p.LoadCase)) {
+                Report(Kind::LoadCaseRange, "節点荷重データ　　　： 荷重ケース番号が指定範囲外です    荷重ケース番号=" + Num(p.LoadCase));
+            }
+        }
+        const auto elements = NumberSet(Model.Elements, Model.ElementCount, &core::ElementRec::Elem);
+        CheckElementLoads(Model.MemberLoads, Model.MemberLoadCount, elements,
+                          "要素荷重データ　　　： 未定義の要素に荷重入力があります　　荷重ケース番号=",
+                          "要素荷重データ　　　： 荷重ケース番号が指定範囲外です    荷重ケース番号=");
+        CheckElementLoads(Model.CmqLoads, Model.CmqLoadCount, elements,
+                          "ＣＭＱ荷重データ　　： 未定義の要素にＣＭＱ荷重入力があります　　荷重ケース番号=",
+                          "ＣＭＱ荷重データ　　： 荷重ケース番号が指定範囲外です    荷重ケース番号=");
+        CheckElementLoads(Model.TempLoads, Model.TempLoadCount, elements,
+                          "温度荷重データ　　　： 未定義の要素に温度荷重入力があります　　荷重ケース番号=",
+                          "温度荷重データ　　　： 荷重ケース番号が指定範囲外です    荷重ケース番号=");
+    }
+
+    // Codes the solver stages only know by value: a restraint code outside
+    // 0, 1, 2, 4, an end condition outside 0, 1, and a load coordinate system
+    // outside its range would otherwise be solved as something else.
+    void CheckCodes()
+    {
+        const auto knownRestraint = [](int code) { return code == 0 || code == 1 || code == 2 || code == 4; };
+        for (int i = 1; i <= Model.NodeCount; ++i) {
+            const auto& n = Model.Nodes[i];
+            if (!knownRestraint(n.CodeU) || !knownRestraint(n.CodeV) || !knownRestraint(n.CodeR)) {
+                Report(Kind::UnknownCode, "節点データ　　　　　： 拘束条件が正しくありません（０，１，２，４）　　節点番号＝" + Num(n.Node));
+            }
+        }
+        for (int i = 1; i <= Model.ElementCount; ++i) {
+            const auto& e = Model.Elements[i];
+            if (e.EndCondI < 0 || e.EndCondI > 1 || e.EndCondJ < 0 || e.EndCondJ > 1) {
+                Report(Kind::UnknownCode, "要素データ　　　　　： 材端条件が正しくありません（０，１）　　要素番号＝" + Num(e.Elem));
+            }
+        }
+        for (int i = 1; i <= Model.MemberLoadCount; ++i) {
+            const auto& load = Model.MemberLoads[i];
+            if (load.MG < 0 || load.MG > 2) {
+                Report(Kind::UnknownCode, "要素荷重データ　　　： 座標系が範囲外です（０～２）　　荷重ケース番号=" + Num(load.LoadCase) + "   要素番号＝" + Num(load.Elem));
+            }
+        }
+        for (int i = 1; i <= Model.CmqLoadCount; ++i) {
+            const auto& load = Model.CmqLoads[i];
+            if (load.MG < 0 || load.MG > 1) {
+                Report(Kind::UnknownCode, "ＣＭＱ荷重データ　　： 座標系が範囲外です（０～１）　　荷重ケース番号=" + Num(load.LoadCase) + "   要素番号＝" + Num(load.Elem));
+            }
+        }
+    }
+
+    // A node in two same-displacement groups would tie both groups together;
+    // which of them the user meant is a guess, so the model is not solved.
+    void CheckGroupOverlap()
+    {
+        if (Model.AnalysisType != 2) return;
+        std::unordered_map<int, int> groupOf;  // node number -> the first group that lists it
+        for (int g = 1; g <= Model.SameDispCount; ++g) {
+            const auto& group = Model.SameDispGroups[g];
+            std::unordered_set<int> reported;
+            for (int k = 1; k <= group.NodeCount; ++k) {
+                const int node = group.Nodes[k];
+                const auto [it, added] = groupOf.emplace(node, group.Group);
+                if (added || it->second == group.Group || !reported.insert(node).second) continue;
+                Report(Kind::GroupOverlap, "同一変形データ　　　： 節点が２つのグループにあります　　節点番号＝" + Num(node) +
+                                               "　　グループ番号＝" + Num(it->second) + "，" + Num(group.Group));
+            }
+        }
+    }
+
+    void CheckForcedDispCases()
+    {
+        for (int i = 1; i <= Model.ForcedDispCount; ++i) {
+            const auto& f = Model.ForcedDisps[i];
+            if (CaseOutOfRange(f.LoadCase)) {
+                Report(Kind::LoadCaseRange, "強制変位データ　　　： 荷重ケース番号が指定範囲外です    荷重ケース番号=" + Num(f.LoadCase));
+            }
+        }
+    }
+
+    void CheckControl()
+    {
+        if (!m_hasControl) {
+            Report(Kind::Control, "コントロールデータ　： コントロールデータがありません");
+            return;
+        }
+        if (Model.AnalysisType < 1 || Model.AnalysisType > 3) {
+            Report(Kind::Control, "コントロールデータ　： 解析種別が範囲外です（１～３）　　解析種別＝" + Num(Model.AnalysisType));
+        }
+        if (Model.LoadCaseCount < 1 || Model.LoadCaseCount > kMaxLoadCases) {
+            Report(Kind::Control, "コントロールデータ　： 荷重ケース数が範囲外です（１～２０）　　荷重ケース数＝" + Num(Model.LoadCaseCount));
+        }
+    }
+
+    void CheckSizes()
+    {
+        if (Model.NodeCount > kMaxSolverNodes) {
+            Report(Kind::ModelSize, "節点データ　　　　　： 節点数が上限を超えています（５０００まで）　　節点数＝" + Num(Model.NodeCount));
+        }
+        if (Model.ElementCount > kMaxSolverElements) {
+            Report(Kind::ModelSize, "要素データ　　　　　： 要素数が上限を超えています（５０００まで）　　要素数＝" + Num(Model.ElementCount));
+        }
+        if (Model.AnalysisType == 2 && Model.SameDispCount > kMaxGroups) {
+            Report(Kind::GroupLimit, "同一変形データ　　　： グループ数が上限を超えています（２０まで）　　グループ数＝" + Num(Model.SameDispCount));
+        }
+    }
+
+    std::vector<InputProblem>& m_problems;
+    const KeywordInfo* m_keyword = nullptr;
+    std::vector<std::string> m_fields;
+    bool m_hasControl = false;
+    std::size_t m_lineNumber = 0;  // the line being read, from 1
+    // Positions of the nodes read so far, by number, in file order.
+    std::unordered_map<int, std::vector<int>> m_nodePositions;
+    std::unordered_map<int, int> m_groupPositions;
+    std::unordered_set<int> m_fullGroups;
+};
+
+// The bytes of the model file, or nothing when it cannot be read.
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(bytes).str();
+}
+
+// Cuts text at LF (a CR before it is dropped); a last line without an end is kept.
+std::vector<std::string_view> SplitLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        auto line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Feeds the file's lines to the reader. A file that is not CP932 throughout
+// is decoded line by line, and the lines that are not are reported and skipped.
+void FeedLines(const std::string& bytes, ModelFileReader& reader)
+{
+    std::string utf8;
+    bool whole = true;
+    try {
+        utf8 = textfile::Cp932ToUtf8(bytes);
+    } catch (const KorvelError&) {
+        whole = false;
+    }
+    if (whole) {
+        for (const auto line : SplitLines(utf8)) reader.ReadLine(line);
+        return;
+    }
+    const auto lines = SplitLines(bytes);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (IsAscii(lines[i])) {
+            reader.ReadLine(lines[i]);
+            continue;
+        }
+        std::string decoded;
+        try {
+            decoded = textfile::Cp932ToUtf8(lines[i]);
+        } catch (const KorvelError&) {
+            reader.ReportBadEncoding(i + 1);
+            continue;
+        }
+        reader.ReadLine(decoded);
+    }
+}
+
+std::vector<std::string> Messages(const std::vector<InputProblem>& problems)
+{
+    std::vector<std::string> lines;
+    lines.reserve(problems.size());
+    for (const auto& p : problems) lines.push_back(p.Message);
+    return lines;
+}
+
+void WriteErrorFile(const std::string& errorFolder, AnalysisInputResult& result)
+{
+    const std::filesystem::path file = std::filesystem::path(errorFolder) / "InputErr.txt";
+    try {
+        if (errorFolder.empty()) throw KorvelError("作業フォルダが設定されていません");
+        textfile::WriteLines(file, Messages(result.Problems));
+    } catch (const std::exception& e) {
+        result.Problems.push_back({Kind::ErrorFile, "入力エラーファイルを書き込めません　　" + file.string() + "　　" + e.what()});
+    }
+}
+
+}  // namespace
+
+int SplitCommaFields(std::string_view line, std::vector<std::string>& fields)
+{
+    fields.assign(MaxLineFields + 1, std::string());
+    int count = 0;
+    std::size_t start = 0;
+    while (true) {
+        const auto comma = line.find(',', start);
+        const auto end = comma == std::string_view::npos ? line.size() : comma;
+        ++count;
+        if (count >= static_cast<int>(fields.size())) fields.resize(static_cast<std::size_t>(count) + 1);
+        fields[count] = zentil::TrimBlanks(line.substr(start, end - start));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return count;
+}
+
+AnalysisInputResult ReadAnalysisInput(const std::string& modelFile, bool checkInput)
+{
+    return ReadAnalysisInput(modelFile, checkInput, core::WorkFolder);
+}
+
+AnalysisInputResult ReadAnalysisInput(const std::string& modelFile, bool checkInput,
+                                      const std::string& errorFolder)
+{
+    // A model read anew has no solution yet, and no warning about one.
+    AccuracyWarningLines.clear();
+    AnalysisInputResult result;
+    const std::filesystem::path path(modelFile);
+    std::error_code error;
+    const bool exists = !modelFile.empty() && std::filesystem::exists(path, error);
+    std::optional<std::string> bytes;
+    if (exists) bytes = ReadFileBytes(path);
+    if (!bytes) {
+        // InputModel and CurrentModel keep what they held; SolveModel no longer
+        // matches a model on disk.
+        SolveModelUsable = false;
+        result.Problems.push_back({Kind::ReadFailure, exists
+            ? "モデルファイル　　　： ファイルを読み込めません　　" + modelFile
+            : "モデルファイル　　　： ファイルが見つかりません　　" + modelFile});
+        if (checkInput) WriteErrorFile(errorFolder, result);
+        return result;
+    }
+
+    ModelFileReader reader(result.Problems);
+    FeedLines(*bytes, reader);
+    reader.CheckAfterReading();
+
+    core::InputModel = std::move(reader.Model);
+    core::OutputUnitFactor = core::InputModel.UnitFactor;
+    core::InputUnitSystem = core::InputModel.InputUnits;
+    core::OutputUnitSystem = core::InputModel.OutputUnits;
+    core::OutputSmallUnit = core::InputModel.SmallForceUnit;
+
+    core::CurrentModel = core::InputModel;
+    core::EnlargeToCapacity(core::CurrentModel);
+    core::InvalidateLookupIndexes();
+
+    core::SolveModel = core::InputModel;
+    try {
+        ConvertToSolverUnits(core::SolveModel, core::OutputUnitFactor);
+        SolveModelUsable = HasOnlyFiniteValues(core::SolveModel);
+    } catch (const KorvelError&) {
+        SolveModelUsable = false;
+    }
+    if (!SolveModelUsable) {
+        result.Problems.push_back({Kind::Conversion, "単位換算　　　　　　： 解析用の単位への換算で数値が範囲を超えました"});
+    }
+    result.Read = true;
+    if (checkInput) WriteErrorFile(errorFolder, result);
+    return result;
+}
+
+}  // namespace korvel::analysis

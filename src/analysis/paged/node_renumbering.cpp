@@ -1,0 +1,135 @@
+// The node order of the paged solver path.
+#include "analysis/paged/node_renumbering.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+#include <utility>
+
+#include "analysis/paged/paged_stages.h"
+#include "analysis/shared/case_matrix.h"
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/scratch_files.h"
+#include "analysis/shared/solver_tables.h"
+#include "platform/node_order.h"
+
+namespace korvel::analysis {
+
+namespace {
+
+// The element ends as node positions of the user's table, in element order;
+// nothing when a node number repeats or lies outside the number range, or an
+// element names a node that is not in the table.
+std::optional<std::vector<std::pair<int, int>>> ElementEndPositions(const core::AnalysisModelRec& model)
+{
+    try {
+        NumberMap positions("節点番号");
+        for (int p = 1; p <= model.NodeCount; ++p) positions.Assign(model.Nodes[p].Node, p);
+        for (int p = 1; p <= model.NodeCount; ++p) {
+            if (positions.Find(model.Nodes[p].Node) != p) return std::nullopt;
+        }
+        std::vector<std::pair<int, int>> ends;
+        ends.reserve(static_cast<std::size_t>(model.ElementCount));
+        for (int e = 1; e <= model.ElementCount; ++e) {
+            const int pI = positions.Find(model.Elements[e].NodeI);
+            const int pJ = positions.Find(model.Elements[e].NodeJ);
+            if (pI == 0 || pJ == 0) return std::nullopt;
+            ends.emplace_back(pI, pJ);
+        }
+        return ends;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+int BandOf(const std::vector<std::pair<int, int>>& ends, const std::vector<int>& order)
+{
+    std::vector<int> solvePosition;
+    if (!order.empty()) {
+        solvePosition.assign(order.size() + 1, 0);
+        for (std::size_t q = 0; q < order.size(); ++q) solvePosition[static_cast<std::size_t>(order[q])] = static_cast<int>(q) + 1;
+    }
+    const auto at = [&](int p) { return solvePosition.empty() ? p : solvePosition[static_cast<std::size_t>(p)]; };
+    int band = 0;
+    for (const auto& [pI, pJ] : ends) band = std::max(band, std::abs(at(pI) - at(pJ)) + 1);
+    return band;
+}
+
+}  // namespace
+
+int BandNodes(const core::AnalysisModelRec& model, const std::vector<int>& order)
+{
+    const auto ends = ElementEndPositions(model);
+    return ends ? BandOf(*ends, order) : 0;
+}
+
+std::vector<int> PagedSolveOrder(const core::AnalysisModelRec& model)
+{
+    const int NN = model.NodeCount;
+    if (NN <= 1) return {};
+    const auto ends = ElementEndPositions(model);
+    if (!ends) return {};
+    const int userBand = BandOf(*ends, {});
+    if (userBand > MaxPagedBandNodes) return {};
+
+    std::vector<std::pair<int, int>> edges;
+    edges.reserve(ends->size());
+    for (const auto& [pI, pJ] : *ends) edges.emplace_back(pI - 1, pJ - 1);
+    std::vector<int> order = ReverseCuthillMcKee(NN, edges);
+    for (int& p : order) ++p;
+    if (BandOf(*ends, order) >= userBand) return {};
+    return order;
+}
+
+SolveOrderScope::SolveOrderScope(std::vector<int> order) : m_order(std::move(order))
+{
+    core::AnalysisModelRec& model = core::SolveModel;
+    if (m_order.empty() || static_cast<int>(m_order.size()) != model.NodeCount) return;
+    std::vector<core::NodeRec> nodes = model.Nodes;
+    for (std::size_t q = 0; q < m_order.size(); ++q) nodes[q + 1] = model.Nodes[static_cast<std::size_t>(m_order[q])];
+    m_userNodes = std::move(model.Nodes);
+    model.Nodes = std::move(nodes);
+    m_reordered = true;
+}
+
+SolveOrderScope::~SolveOrderScope() { PutUserNodesBack(); }
+
+void SolveOrderScope::PutUserNodesBack()
+{
+    if (!m_reordered) return;
+    core::SolveModel.Nodes = std::move(m_userNodes);
+    m_reordered = false;
+}
+
+int SolveOrderScope::UserPosition(int position) const
+{
+    if (!m_reordered || position < 1 || position > static_cast<int>(m_order.size())) return position;
+    return m_order[static_cast<std::size_t>(position - 1)];
+}
+
+void SolveOrderScope::PutResultsInUserOrder()
+{
+    if (!m_reordered) return;
+    const int cases = FtLoadCaseCount;
+    const int NEQ = 3 * core::SolveModel.NodeCount;
+    const CaseMatrix solvedD = ReadDisplacementFile(cases, NEQ);
+    const CaseMatrix solvedR = ReadReactionFile(core::SolveModel, cases);
+    PutUserNodesBack();
+    CaseMatrix D(cases, NEQ);
+    CaseMatrix R(cases, NEQ);
+    for (std::size_t q = 0; q < m_order.size(); ++q) {
+        const int from = 3 * static_cast<int>(q);
+        const int to = 3 * (m_order[q] - 1);
+        for (int lc = 1; lc <= cases; ++lc) {
+            for (int d = 1; d <= 3; ++d) {
+                D(lc, to + d) = solvedD(lc, from + d);
+                R(lc, to + d) = solvedR(lc, from + d);
+            }
+        }
+    }
+    WriteDisplacementFile(D);
+    WriteReactionFiles(core::SolveModel, R);
+}
+
+}  // namespace korvel::analysis

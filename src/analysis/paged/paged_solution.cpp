@@ -1,0 +1,477 @@
+// The paged path's elimination, back substitution and reactions, and the
+// whole path run in memory.
+#include "analysis/paged/paged_solution.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "analysis/shared/accuracy.h"
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/dense_elimination.h"
+#include "analysis/shared/frame_factors.h"
+#include "analysis/groups/group_band.h"
+#include "analysis/groups/group_equations.h"
+#include "analysis/groups/group_stages.h"
+#include "analysis/shared/instability.h"
+#include "analysis/shared/load_vectors.h"
+#include "analysis/paged/paged_band.h"
+#include "analysis/paged/paged_stages.h"
+#include "analysis/shared/scratch_files.h"
+#include "analysis/shared/solver_tables.h"
+#include "analysis/shared/spring_reactions.h"
+#include "analysis/paged/stiff_rows.h"
+#include "analysis/shared/stiffness_records.h"
+#include "platform/error.h"
+#include "platform/numtext.h"
+
+namespace korvel::analysis {
+
+std::optional<std::string> EliminateForward(const core::AnalysisModelRec& model, int slots, int cases,
+                                            const std::vector<int>& counts, const RecordSource& next,
+                                            const std::function<void(const std::vector<double>&)>& put)
+{
+    const int NN = model.NodeCount;
+    NodeBand band(slots, cases);
+    PagedRecord record;
+    std::vector<double> row;
+    const bool grid = IsGrid(model);
+    for (int p = 1; p <= NN; ++p) {
+        for (int r = 0; r < counts[static_cast<std::size_t>(p)]; ++r) {
+            next(record);
+            band.Assemble(record);
+        }
+        int k = band.FindSlot(p);
+        if (k == 0) {
+            // No element and no spring reaches the node: it has no stiffness at
+            // all, and its fixed directions are all that can hold it (as on the
+            // in-core path).
+            const core::NodeRec& node = model.Nodes[static_cast<std::size_t>(p)];
+            const int codes[3] = {node.CodeU, node.CodeV, node.CodeR};
+            k = band.Place(p, codes);
+        }
+        for (int d = 1; d <= 3; ++d) {
+            const int c = 3 * (k - 1) + d;
+            const bool rotation = d == 3 || (grid && d == 2);
+            PairRole pair = PairRole::None;
+            if (grid && d == 2) pair = PairRole::First;
+            if (grid && d == 3) pair = PairRole::Second;
+            const bool last = p == NN && d == 3;
+            const PivotOutcome outcome = band.Reduce(c, rotation, pair, last, PivotTolerance);
+            if (outcome == PivotOutcome::Unstable) return ZeroPivotText(model, c, p, d);
+            if (outcome == PivotOutcome::Reduced) AnalysisAccuracy.Take(band.PivotRatio(), p, d);
+            band.FillRow(c, p, d, row);
+            band.ClearEquation(c);
+            put(row);
+        }
+        band.EmptySlot(k);
+    }
+    return std::nullopt;
+}
+
+std::vector<double> SubstituteBack(int nodeCount, int slots, int cases,
+                                   const std::function<void(int, std::vector<double>&)>& rowOf)
+{
+    const int NEQ = 3 * nodeCount;
+    const int W = 3 * slots;
+    std::vector<double> X(static_cast<std::size_t>(NEQ) * cases, 0.0);
+    std::vector<double> row;
+    for (int i = NEQ; i >= 1; --i) {
+        rowOf(i, row);
+        const StiffRowHead head = ReadRowHead(row, slots, 3, nodeCount, i);
+        if (head.code == 1) continue;
+        const int e = 3 * head.position - 3 + head.direction;
+        double* xe = &X[static_cast<std::size_t>(e - 1) * cases];
+        const double* rhs = &row[static_cast<std::size_t>(slots + 3 + W)];
+        for (int lc = 0; lc < cases; ++lc) xe[lc] = rhs[lc];
+        if (i == NEQ) continue;
+        SubtractBandTerms(row, slots, 3, head, nodeCount, i, X, cases, xe);
+        for (int lc = 0; lc < cases; ++lc) CheckedFinite(xe[lc]);
+    }
+    return X;
+}
+
+std::optional<std::string> EliminateGroupedForward(const core::AnalysisModelRec& model, GroupBand& band,
+                                                   const std::vector<int>& counts, const RecordSource& next,
+                                                   const std::function<void(const std::vector<double>&)>& put)
+{
+    const int NN = model.NodeCount;
+    PagedRecord record;
+    std::vector<double> row;
+    for (int p = 1; p <= NN; ++p) {
+        for (int r = 0; r < counts[static_cast<std::size_t>(p)]; ++r) {
+            next(record);
+            band.Assemble(record);
+        }
+        int k = band.FindSlot(p);
+        if (k == 0) {
+            // No element and no spring reaches the node: it has no stiffness at
+            // all, and its fixed directions are all that can hold it (as without
+            // groups).
+            const core::NodeRec& node = model.Nodes[static_cast<std::size_t>(p)];
+            k = band.Place(p, node.CodeV, node.CodeR);
+        }
+        for (int d = 1; d <= 2; ++d) {
+            const int c = 2 * (k - 1) + d;
+            const PivotOutcome outcome = band.Reduce(c, d == 2, PivotTolerance);
+            // V is direction 2 of the node, θ direction 3.
+            if (outcome == PivotOutcome::Unstable) return ZeroPivotText(model, c, p, d + 1);
+            if (outcome == PivotOutcome::Reduced) AnalysisAccuracy.Take(band.PivotRatio(), p, d + 1);
+            band.FillRow(c, p, d, row);
+            band.ClearEquation(c);
+            put(row);
+        }
+        band.EmptySlot(k);
+    }
+    return std::nullopt;
+}
+
+CaseMatrix SubstituteGroupedBack(int nodeCount, int slots, int groupCount, const std::vector<int>& numbers,
+                                 const CaseMatrix& u, const std::function<void(int, std::vector<double>&)>& rowOf)
+{
+    const int NN = nodeCount;
+    const int NG = groupCount;
+    const int NLC = u.Cases();
+    const int W = 2 * slots;
+    const int rows = 2 * NN;
+    // x(e, lc) at (e − 1)·NLC + (lc − 1), e = 2p − 2 + d.
+    std::vector<double> X(static_cast<std::size_t>(rows) * NLC, 0.0);
+    const auto x = [&](int e) { return &X[static_cast<std::size_t>(e - 1) * NLC]; };
+    std::vector<double> row;
+    for (int i = rows; i >= 1; --i) {
+        rowOf(i, row);
+        const StiffRowHead head = ReadRowHead(row, slots, 2, NN, i);
+        if (head.code == 1) continue;
+        const int e = 2 * head.position - 2 + head.direction;
+        double* xe = x(e);
+        const double* rhs = &row[static_cast<std::size_t>(slots + 3 + W + NG)];
+        for (int lc = 0; lc < NLC; ++lc) xe[lc] = rhs[lc];
+        // Band terms: the equations eliminated after e.
+        SubtractBandTerms(row, slots, 2, head, NN, i, X, NLC, xe);
+        // Group terms.
+        for (int g = 1; g <= NG; ++g) {
+            const double coupling = row[static_cast<std::size_t>(slots + 3 + W + g - 1)];
+            if (coupling == 0.0) continue;
+            for (int lc = 0; lc < NLC; ++lc) xe[lc] -= coupling * u(lc + 1, g);
+        }
+        for (int lc = 0; lc < NLC; ++lc) CheckedFinite(xe[lc]);
+    }
+
+    CaseMatrix displacements(NLC, 3 * NN);
+    for (int lc = 1; lc <= NLC; ++lc) {
+        for (int p = 1; p <= NN; ++p) {
+            const int g = numbers[static_cast<std::size_t>(p)];
+            displacements(lc, 3 * p - 2) = g == 0 ? 0.0 : u(lc, g);
+            displacements(lc, 3 * p - 1) = x(2 * p - 1)[lc - 1];
+            displacements(lc, 3 * p) = x(2 * p)[lc - 1];
+        }
+    }
+    return displacements;
+}
+
+CaseMatrix RecordReactions(const core::AnalysisModelRec& model, int cases, const CaseMatrix& U,
+                           const std::vector<int>& counts, const RecordSource& next,
+                           const std::function<std::vector<double>()>& loadValues)
+{
+    const int NN = model.NodeCount;
+    const int NEQ = 3 * NN;
+    CaseMatrix R(cases, NEQ);
+    std::vector<bool> touched(static_cast<std::size_t>(NN) + 1, false);
+    PagedRecord rec;
+    for (int p = 1; p <= NN; ++p) {
+        for (int r = 0; r < counts[static_cast<std::size_t>(p)]; ++r) {
+            next(rec);
+            touched[static_cast<std::size_t>(rec.posI)] = true;
+            touched[static_cast<std::size_t>(rec.posJ)] = true;
+            const int baseI = 3 * rec.posI - 3;
+            const int baseJ = 3 * rec.posJ - 3;
+            for (int d = 1; d <= 6; ++d) {
+                const int code = rec.codes[d - 1];
+                if (code == 0 || code == 2) continue;
+                const int e = d <= 3 ? baseI + d : baseJ + d - 3;
+                for (int lc = 1; lc <= cases; ++lc) {
+                    double sum = -rec.loads[static_cast<std::size_t>((d - 1) * cases + lc - 1)];
+                    for (int j = 1; j <= 3; ++j) {
+                        sum += rec.K(j, d) * U(lc, baseI + j) + rec.K(j + 3, d) * U(lc, baseJ + j);
+                    }
+                    R(lc, e) += sum;
+                }
+            }
+        }
+    }
+
+    // A restrained node that no record reaches: its load entries are in FT008 only.
+    const auto restrained = [&](int p, int d) {
+        const core::NodeRec& n = model.Nodes[static_cast<std::size_t>(p)];
+        const int code = d == 0 ? n.CodeU : d == 1 ? n.CodeV : n.CodeR;
+        return code != 0 && code != 2;
+    };
+    bool untouchedSupport = false;
+    for (int p = 1; p <= NN; ++p) {
+        if (touched[static_cast<std::size_t>(p)]) continue;
+        for (int d = 0; d < 3; ++d) untouchedSupport = untouchedSupport || restrained(p, d);
+    }
+    if (untouchedSupport) {
+        const std::vector<double> loads = loadValues();
+        std::size_t at = 0;
+        for (int lc = 1; lc <= cases; ++lc) {
+            for (int p = 1; p <= NN; ++p) {
+                for (int d = 0; d < 3; ++d) {
+                    const double f = loads[at++];
+                    if (!touched[static_cast<std::size_t>(p)] && restrained(p, d)) R(lc, 3 * p - 2 + d) -= f;
+                }
+            }
+        }
+    }
+    return R;
+}
+
+namespace {
+
+// The rows of the elimination held in memory up to this size; a larger band
+// goes through STIFF.
+constexpr std::size_t kMaxRowBytes = std::size_t{256} << 20;
+
+// A value as FT009 gives it back.
+double AsFiled(double v) { return numtext::PlainFormValue(CheckedFinite(v)); }
+
+// α·K of stiffness records as FT009 gives them back (both triangles), for
+// the last few distinct records: a regular frame repeats the same member
+// many times, and equal values file equally.
+class FiledStiffness {
+public:
+    const Matrix6& Of(const StiffnessRecord& r)
+    {
+        for (const Entry& e : m_entries) {
+            if (e.used && std::memcmp(&e.alpha, &r.alpha, sizeof r.alpha) == 0 &&
+                std::memcmp(e.K.v, r.K.v, sizeof r.K.v) == 0) {
+                return e.filed;
+            }
+        }
+        Entry& e = m_entries[m_next];
+        m_next = (m_next + 1) % m_entries.size();
+        e.used = false;
+        for (int c = 1; c <= 6; ++c) {
+            for (int row = 1; row <= c; ++row) {
+                e.filed(row, c) = AsFiled(r.alpha * r.K(row, c));
+                e.filed(c, row) = e.filed(row, c);
+            }
+        }
+        e.K = r.K;
+        e.alpha = r.alpha;
+        e.used = true;
+        return e.filed;
+    }
+
+private:
+    struct Entry {
+        Matrix6 K;
+        double alpha = 0.0;
+        Matrix6 filed;
+        bool used = false;
+    };
+    std::array<Entry, 8> m_entries;
+    std::size_t m_next = 0;
+};
+
+// The record DMATRIX writes to FT009 for r, as DFORWARA reads it back. The
+// load entries of its six degrees of freedom are handed out once: set to 0.
+void MakeRecord(const core::AnalysisModelRec& model, const StiffnessRecord& r, const SharedUNumbering& groups,
+                CaseMatrix& loads, FiledStiffness& filed, PagedRecord& rec)
+{
+    const core::NodeRec& nodeI = model.Nodes[r.posI];
+    const core::NodeRec& nodeJ = model.Nodes[r.posJ];
+    rec.posI = r.posI;
+    rec.posJ = r.posJ;
+    const int codes[6] = {nodeI.CodeU, nodeI.CodeV, nodeI.CodeR, nodeJ.CodeU, nodeJ.CodeV, nodeJ.CodeR};
+    std::copy(std::begin(codes), std::end(codes), rec.codes);
+    rec.groups[0] = groups.numbers[static_cast<std::size_t>(r.posI)];
+    rec.groups[1] = groups.numbers[static_cast<std::size_t>(r.posJ)];
+    rec.K = filed.Of(r);
+    const int cases = loads.Cases();
+    rec.loads.resize(static_cast<std::size_t>(6 * cases));
+    for (int d = 1; d <= 6; ++d) {
+        const int eq = d <= 3 ? 3 * r.posI - 3 + d : 3 * r.posJ - 6 + d;
+        for (int lc = 1; lc <= cases; ++lc) {
+            rec.loads[static_cast<std::size_t>((d - 1) * cases + lc - 1)] = AsFiled(loads(lc, eq));
+            loads(lc, eq) = 0.0;
+        }
+    }
+}
+
+// DFORWARB and DBACK_B on records in memory: the displacements by load case
+// and equation, the group displacements at the precision their intermediate
+// FT021 gives them back. Nothing when the stages are to run instead (an
+// unstable structure: they give it its message).
+std::optional<CaseMatrix> SolveGroupedRows(const core::AnalysisModelRec& model, int slots, int cases,
+                                           const SharedUNumbering& groups, const std::vector<int>& counts,
+                                           const RecordSource& next)
+{
+    const int NN = model.NodeCount;
+    const int NG = groups.count;
+    const std::size_t L = static_cast<std::size_t>(slots + 3 + 2 * slots + NG + cases);
+    const std::vector<int> anchors = HeldGroupAnchors(model, groups.numbers, NG);
+
+    // DFORWARB: the reduced rows in memory instead of STIFF.
+    std::vector<double> rows;
+    rows.reserve(static_cast<std::size_t>(2 * NN) * L);
+    GroupBand band(slots, anchors, cases);
+    const std::optional<std::string> unstable =
+        EliminateGroupedForward(model, band, counts, next, [&](const std::vector<double>& row) {
+            if (row.size() != L) throw KorvelError("STIFF の行の長さが正しくありません");
+            rows.insert(rows.end(), row.begin(), row.end());
+        });
+    if (unstable) return std::nullopt;
+    DenseMatrix G = band.GroupMatrix();
+    CaseMatrix B = band.GroupLoads();
+    CaseMatrix u;
+    try {
+        PivotAccuracy accuracy;
+        u = SolveGroupEquations(G, B, anchors, band.GroupRounding(), &accuracy, band.GroupDirectRounding());
+        if (accuracy.equation > 0) accuracy.equation += 2 * NN;
+        TakeGroupedEquation(accuracy, NN, groups.numbers);
+    } catch (const UnstableEquation&) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < u.Size(); ++i) u.Data()[i] = AsFiled(u.Data()[i]);
+
+    // DBACK_B.
+    return SubstituteGroupedBack(NN, slots, NG, groups.numbers, u, [&](int i, std::vector<double>& row) {
+        const double* first = &rows[static_cast<std::size_t>(i - 1) * L];
+        row.assign(first, first + L);
+    });
+}
+
+void RemoveIfThere(const char* name)
+{
+    std::error_code ec;
+    std::filesystem::remove(WorkFile(name), ec);
+}
+
+}  // namespace
+
+bool SolvePagedInMemory()
+{
+    try {
+        const core::AnalysisModelRec& model = core::SolveModel;
+        const bool withGroups = model.AnalysisType == 2 && model.SameDispCount > 0;
+        const int NN = model.NodeCount;
+        const int NEQ = 3 * NN;
+
+        // DMATRIX: the records node step by node step, as FT009 holds them.
+        const SolverTables tables = BuildSolverTables(model);
+        CheckElementsAndSprings(model, tables);
+        FtSectionCount = model.SectionCount;
+        FtLoadCaseCount = model.LoadCaseCount;
+        FtNodeSpringCount = model.SpringCount;
+        FtRigidZoneCount = model.RigidZoneCount;
+        FtFrameFactorCount = model.FrameFactorCount;
+        const RecordSteps steps = StepsOfRecords(model, tables);
+        const SharedUNumbering groups = NumberSharedU(model, tables);
+        const int slots = steps.bandNodes;  // W = 3·bandNodes, or 2·bandNodes with groups
+        CaseMatrix loads = BuildLoadVectors(model, tables);
+        const int NLC = loads.Cases();
+        if (NLC != model.LoadCaseCount || NLC < 0 || loads.Equations() != NEQ) return false;
+        if (slots <= 0 || slots > MaxPagedBandNodes) return false;
+        if (withGroups && (groups.count < 0 || groups.count > MaxPagedGroupDofs)) return false;
+        const int W = (withGroups ? 2 : 3) * slots;
+        const int NG = withGroups ? groups.count : 0;
+        const int L = slots + 3 + W + NG + NLC;
+        const int rowCount = (withGroups ? 2 : 3) * NN;
+        if (static_cast<std::size_t>(rowCount) * static_cast<std::size_t>(L) * sizeof(double) > kMaxRowBytes) return false;
+
+        std::vector<double> alpha(static_cast<std::size_t>(NN) + 1, 1.0);
+        for (int p = 1; p <= NN; ++p) {
+            alpha[static_cast<std::size_t>(p)] = FrameFactor(model, {model.Nodes[p].X});
+            for (int lc = 1; lc <= NLC; ++lc) {
+                for (int eq = 3 * p - 2; eq <= 3 * p; ++eq) loads(lc, eq) *= alpha[static_cast<std::size_t>(p)];
+            }
+        }
+        // FT008 as DREAC_C reads it back, kept from before the entries are handed out.
+        const CaseMatrix loadFile = loads;
+
+        std::vector<int> counts(static_cast<std::size_t>(NN) + 1, 0);
+        std::vector<PagedRecord> records;
+        records.reserve(static_cast<std::size_t>(model.ElementCount + model.SpringCount));
+        FiledStiffness filed;
+        for (int p = 1; p <= NN; ++p) {
+            if (p < NN) {
+                for (const int e : steps.elementsAt[static_cast<std::size_t>(p)]) {
+                    MakeRecord(model, ElementStiffnessRecord(model, tables, e), groups, loads, filed, records.emplace_back());
+                    ++counts[static_cast<std::size_t>(p)];
+                }
+            }
+            for (const int k : steps.springsAt[static_cast<std::size_t>(p)]) {
+                MakeRecord(model, SpringStiffnessRecord(model, tables, k), groups, loads, filed, records.emplace_back());
+                ++counts[static_cast<std::size_t>(p)];
+            }
+        }
+        for (const int c : counts) {
+            if (c < 0) return false;
+        }
+
+        std::size_t taken = 0;
+        const auto nextRecord = [&](PagedRecord& rec) {
+            if (taken >= records.size()) throw KorvelError("ファイル FT009 のデータが不足しています");
+            rec = records[taken++];
+        };
+        CaseMatrix displacements;
+        if (withGroups) {
+            std::optional<CaseMatrix> solved = SolveGroupedRows(model, slots, NLC, groups, counts, nextRecord);
+            if (!solved) return false;
+            displacements = std::move(*solved);
+        } else {
+            // DFORWARA: the reduced rows in memory instead of STIFF.
+            std::vector<double> rows;
+            rows.reserve(static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L));
+            const std::optional<std::string> unstable =
+                EliminateForward(model, slots, NLC, counts, nextRecord, [&](const std::vector<double>& row) {
+                    if (static_cast<int>(row.size()) != L) throw KorvelError("STIFF の行の長さが正しくありません");
+                    rows.insert(rows.end(), row.begin(), row.end());
+                });
+            if (unstable || rows.size() != static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L)) return false;
+
+            // DBACK_A: the displacements, FT021.
+            const std::vector<double> X = SubstituteBack(NN, slots, NLC, [&](int i, std::vector<double>& row) {
+                const double* first = &rows[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(L)];
+                row.assign(first, first + L);
+            });
+            displacements = CaseMatrix(NLC, NEQ);
+            for (int lc = 1; lc <= NLC; ++lc) {
+                for (int e = 1; e <= NEQ; ++e) {
+                    displacements(lc, e) = X[static_cast<std::size_t>(e - 1) * NLC + static_cast<std::size_t>(lc - 1)];
+                }
+            }
+        }
+        CaseMatrix U(NLC, NEQ);
+        WriteValueLines("FT021", displacements.Data(), displacements.Size(), U.Data());
+        for (std::size_t i = 0; i < U.Size(); ++i) {
+            if (std::isinf(U.Data()[i])) return false;  // FT021 would not read back
+        }
+
+        // DREAC_C: the reactions, FT022 and FT022A.
+        FtLoadCaseCount = NLC;
+        NumberMap positions("節点番号");
+        for (int p = 1; p <= NN; ++p) positions.Assign(model.Nodes[p].Node, p);
+        taken = 0;
+        CaseMatrix R = RecordReactions(model, NLC, U, counts, nextRecord, [&] {
+            std::vector<double> values(loadFile.Size());
+            for (std::size_t i = 0; i < values.size(); ++i) values[i] = AsFiled(loadFile.Data()[i]);
+            return values;
+        });
+        FtNodeSpringCount = model.SpringCount;
+        PutSpringReactions(model, positions, SpringDirections::CodeTwo, U, R);
+        WriteReactionFiles(model, R);
+        for (const char* name : {"FT008", "FT009", "FT011", "FT013", "STIFF", "SAKUIN"}) RemoveIfThere(name);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace korvel::analysis

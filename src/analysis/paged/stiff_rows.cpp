@@ -1,0 +1,66 @@
+// Reading the reduced rows of STIFF back.
+#include "analysis/paged/stiff_rows.h"
+
+#include "analysis/shared/solver_tables.h"
+#include "platform/error.h"
+
+namespace korvel::analysis {
+
+std::vector<SakuinEntry> ReadSakuinRows(int rows)
+{
+    std::vector<SakuinEntry> index = ReadSakuin();
+    if (static_cast<int>(index.size()) != rows) {
+        throw KorvelError("ファイル SAKUIN の行数(" + NumberText(static_cast<long long>(index.size())) +
+                          ")が方程式の数(" + NumberText(rows) + ")と合いません");
+    }
+    return index;
+}
+
+void ReadStiffRow(StiffReader& stiff, const std::vector<SakuinEntry>& index, int rowNumber, int valueCount,
+                  std::vector<double>& row)
+{
+    const SakuinEntry& entry = index[static_cast<std::size_t>(rowNumber - 1)];
+    if (entry.valueCount != valueCount) {
+        throw KorvelError("ファイル SAKUIN の " + NumberText(rowNumber) + " 番目の値の数が正しくありません");
+    }
+    stiff.ReadRow(entry, row);
+}
+
+int RowInteger(double v, int rowNumber)
+{
+    if (!(v >= -2147483648.0 && v <= 2147483647.0) || v != static_cast<double>(static_cast<long long>(v))) {
+        throw KorvelError("ファイル STIFF の " + NumberText(rowNumber) + " 番目の行が正しくありません");
+    }
+    return static_cast<int>(v);
+}
+
+StiffRowHead ReadRowHead(const std::vector<double>& row, int slots, int perNode, int nodeCount, int rowNumber)
+{
+    StiffRowHead head;
+    head.position = RowInteger(row[static_cast<std::size_t>(slots)], rowNumber);
+    head.direction = RowInteger(row[static_cast<std::size_t>(slots + 1)], rowNumber);
+    head.code = RowInteger(row[static_cast<std::size_t>(slots + 2)], rowNumber);
+    if (head.position < 1 || head.position > nodeCount || head.direction < 1 || head.direction > perNode) {
+        throw KorvelError("ファイル STIFF の " + NumberText(rowNumber) + " 番目の行が正しくありません");
+    }
+    return head;
+}
+
+void SubtractBandTerms(const std::vector<double>& row, int slots, int perNode, const StiffRowHead& head,
+                       int nodeCount, int rowNumber, const std::vector<double>& X, int cases, double* xe)
+{
+    const int p = head.position;
+    for (int k = 1; k <= slots; ++k) {
+        const int q = RowInteger(row[static_cast<std::size_t>(k - 1)], rowNumber);
+        if (q < p) continue;  // an empty slot (0) or a node already eliminated
+        if (q > nodeCount) throw KorvelError("ファイル STIFF の " + NumberText(rowNumber) + " 番目の行が正しくありません");
+        for (int t = (q == p ? head.direction + 1 : 1); t <= perNode; ++t) {
+            const double coupling = row[static_cast<std::size_t>(slots + 3 + perNode * (k - 1) + t - 1)];
+            if (coupling == 0.0) continue;
+            const double* xq = &X[static_cast<std::size_t>(perNode * (q - 1) + t - 1) * cases];
+            for (int lc = 0; lc < cases; ++lc) xe[lc] -= coupling * xq[lc];
+        }
+    }
+}
+
+}  // namespace korvel::analysis

@@ -1,0 +1,45 @@
+// The reduced rows that the paged forward eliminations write to STIFF, as the
+// back substitutions read them back: the index checked against the number of
+// equations, the head of a row and its band terms. A row holds the slot list
+// (S node positions, 0 for an empty slot), its node position, direction and
+// restraint code, its column of the band (perNode values per slot), then
+// whatever the path adds (group couplings, right-hand sides).
+#pragma once
+
+#include <vector>
+
+#include "analysis/paged/stiff_file.h"
+
+namespace korvel::analysis {
+
+// SAKUIN of a system of `rows` equations; another row count raises KorvelError.
+std::vector<SakuinEntry> ReadSakuinRows(int rows);
+
+// Reads row `rowNumber` (1..) of STIFF by its index entry, which must give
+// `valueCount` values; anything else raises KorvelError.
+void ReadStiffRow(StiffReader& stiff, const std::vector<SakuinEntry>& index, int rowNumber, int valueCount,
+                  std::vector<double>& row);
+
+// A whole number stored as a Double in a row of STIFF; anything else raises
+// KorvelError naming the row.
+int RowInteger(double v, int rowNumber);
+
+struct StiffRowHead {
+    int position = 0;   // node position p, 1..nodeCount
+    int direction = 0;  // d, 1..perNode
+    int code = 0;       // restraint code of the equation
+};
+
+// The head of a row of a band of `slots` node slots; a position outside
+// 1..nodeCount or a direction outside 1..perNode raises KorvelError.
+StiffRowHead ReadRowHead(const std::vector<double>& row, int slots, int perNode, int nodeCount, int rowNumber);
+
+// Subtracts the band terms of a row from its unknowns xe (one per load case):
+// for every slot node q not eliminated before the row's node (q ≥ p) and each
+// of q's equations after the row's own, the coupling times that equation's
+// unknowns. X holds the unknowns solved so far, equation e = perNode·(q − 1) + t
+// at (e − 1)·cases. A slot node above nodeCount raises KorvelError.
+void SubtractBandTerms(const std::vector<double>& row, int slots, int perNode, const StiffRowHead& head,
+                       int nodeCount, int rowNumber, const std::vector<double>& X, int cases, double* xe);
+
+}  // namespace korvel::analysis

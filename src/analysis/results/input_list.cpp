@@ -1,0 +1,342 @@
+// The input-data block of the analysis listing.
+#include "analysis/results/input_list.h"
+
+#include <array>
+#include <string_view>
+
+#include "analysis/results/listing.h"
+#include "core/model.h"
+#include "platform/error.h"
+#include "platform/utility.h"
+#include "platform/zentil.h"
+
+namespace korvel::analysis {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+std::string F(double value, std::string_view mask) { return FormatNumberText(value, mask); }
+
+// Appends one line and its line end.
+void Line(std::string& text, std::string_view line)
+{
+    text += line;
+    text += kCrLf;
+}
+
+// The node table's unit line by unit system (0, 1) for frames and grids.
+constexpr std::array<std::array<std::string_view, 2>, 2> kNodeUnits{{
+    {"            (M)      (M)                      (度)        (T/CM)        (T/CM)    (T*CM/RAD)",
+     "            (M)      (M)                       (T/CM)    (T*CM/RAD)    (T*CM/RAD)"},
+    {"            (M)      (M)                      (度)       (kN/MM)       (kN/MM)   (kN*MM/RAD)",
+     "            (M)      (M)                      (kN/MM)   (kN*MM/RAD)   (kN*MM/RAD)"},
+}};
+
+struct SectionTitle {
+    std::string_view Title;
+    std::array<std::string_view, 2> Units;  // engineering, SI
+};
+
+constexpr std::array<SectionTitle, 13> kSectionTitles{{
+    {"  MATE      A           J          As         E           G       ［直接入力］",
+     {"  (T0)   (CM2)       (CM4)       (CM2)     (T/CM2)     (T/CM2)",
+      "  (T0)   (CM2)       (CM4)       (CM2)     (N/MM2)     (N/MM2)"}},
+    {"  MATE      B      D      κ         As     φ         E           G       ［ＢｘＤ入力］",
+     {"  (T1)    (CM)   (CM)              (CM2)            (t/CM2)     (t/CM2)",
+      "  (T1)    (CM)   (CM)              (CM2)            (N/MM2)     (N/MM2)"}},
+    {"  MATE      H      B     t1     t2     φ        E           G       ［Ｈ形鋼(強軸)］",
+     {"  (T2)    (MM)   (MM)   (MM)   (MM)           (t/CM2)     (t/CM2)",
+      "  (T2)    (MM)   (MM)   (MM)   (MM)           (N/MM2)     (N/MM2)"}},
+    {"  MATE      H      B     t1     t2     φ        E           G       ［□形鋼(強軸)］",
+     {"  (T3)    (MM)   (MM)   (MM)   (MM)           (t/CM2)     (t/CM2)",
+      "  (T3)    (MM)   (MM)   (MM)   (MM)           (N/MM2)     (N/MM2)"}},
+    {"  MATE      D      T     φ        E           G       ［○形鋼］",
+     {"  (T4)    (MM)   (MM)           (t/CM2)     (t/CM2)", "  (T4)    (MM)   (MM)           (N/MM2)     (N/MM2)"}},
+    {"  MATE      H      B     t1     t2     φ        E           G       ［Ｈ形鋼(弱軸)］",
+     {"  (T5)    (MM)   (MM)   (MM)   (MM)           (t/CM2)     (t/CM2)",
+      "  (T5)    (MM)   (MM)   (MM)   (MM)           (N/MM2)     (N/MM2)"}},
+    {"  MATE      H      B     t1     t2     φ        E           G       ［□形鋼(弱軸)］",
+     {"  (T6)    (MM)   (MM)   (MM)   (MM)           (t/CM2)     (t/CM2)",
+      "  (T6)    (MM)   (MM)   (MM)   (MM)           (N/MM2)     (N/MM2)"}},
+    {"  MATE      H      B     t1     t2     φ        E           G       ［木材(強軸)］",
+     {"  (T7)    (MM)   (MM)   (MM)   (MM)           (t/CM2)     (t/CM2)  断面名称    樹種名称",
+      "  (T7)    (MM)   (MM)   (MM)   (MM)           (N/MM2)     (N/MM2)  断面名称    樹種名称"}},
+    {"  MATE      H      B     t1     t2     φ        E           G       ［木材(弱軸)］",
+     {"  (T8)    (MM)   (MM)   (MM)   (MM)           (t/CM2)     (t/CM2)  断面名称    樹種名称",
+      "  (T8)    (MM)   (MM)   (MM)   (MM)           (N/MM2)     (N/MM2)  断面名称    樹種名称"}},
+    {"  MATE      H      B     t1     t2     φ        E           G       ［溝形鋼(強軸)］",
+     {"  (T9)    (MM)   (MM)   (MM)   (MM)           (t/CM2)     (t/CM2)",
+      "  (T9)    (MM)   (MM)   (MM)   (MM)           (N/MM2)     (N/MM2)"}},
+    {"  MATE      H      B     t1     t2     φ        E           G       ［溝形鋼(弱軸)］",
+     {" (T10)    (MM)   (MM)   (MM)   (MM)           (t/CM2)     (t/CM2)",
+      " (T10)    (MM)   (MM)   (MM)   (MM)           (N/MM2)     (N/MM2)"}},
+    {"  MATE      A      B      t            φ        E           G       ［山形鋼(強軸)］",
+     {"  (T11)   (MM)   (MM)   (MM)                  (t/CM2)     (t/CM2)",
+      "  (T11)   (MM)   (MM)   (MM)                  (N/MM2)     (N/MM2)"}},
+    {"  MATE      A      B      t            φ        E           G       ［山形鋼(弱軸)］",
+     {" (T12)    (MM)   (MM)   (MM)                  (t/CM2)     (t/CM2)",
+      " (T12)    (MM)   (MM)   (MM)                  (N/MM2)     (N/MM2)"}},
+}};
+
+// A text cut or filled with blanks on the right to `width` characters (a
+// full-width character counts as one).
+std::string FitCharacters(std::string_view text, std::size_t width)
+{
+    std::string out;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size() && characters < width;) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        if (lead >= 0xF0) length = 4;
+        else if (lead >= 0xE0) length = 3;
+        else if (lead >= 0xC0) length = 2;
+        out.append(text.substr(i, length));
+        i += length;
+        ++characters;
+    }
+    out.append(width - characters, ' ');
+    return out;
+}
+
+bool UnitLinesKnown(int units) { return units == 0 || units == 1; }
+
+void ListNodes(std::string& text, const core::AnalysisModelRec& m, bool grid, int units)
+{
+    Line(text, grid ? "  NODE       XX       YY     W  θx θy          K-z         K-θx         K-θy"
+                    : "  NODE       XX       YY     U   V   θ  傾斜ﾛｰﾗ角度        K-x           K-y          K-θ");
+    if (UnitLinesKnown(units)) Line(text, kNodeUnits[static_cast<std::size_t>(units)][grid ? 1 : 0]);
+    const std::string springBlanks(14, ' ');
+    for (int p = 1; p <= m.NodeCount; ++p) {
+        const core::NodeRec& n = m.Nodes[p];
+        std::string row = F(n.Node, "  ###0") + F(n.X, " ###0.000") + F(n.Y, " ###0.000") + F(n.CodeU, "     0") +
+                          F(n.CodeV, "   0") + F(n.CodeR, "   0");
+        const bool roller = n.CodeU == 4 && n.CodeV == 4 && n.CodeR == 0;
+        row += roller ? F(n.RollerAngle, "    ###0.00") : std::string(11, ' ');
+        const core::SpringRec* spring = nullptr;
+        if (n.CodeU == 2 || n.CodeV == 2 || n.CodeR == 2) {
+            for (int k = 1; k <= m.SpringCount; ++k) {
+                if (m.Springs[k].Node == n.Node) {
+                    spring = &m.Springs[k];
+                    break;
+                }
+            }
+        }
+        constexpr std::string_view kSpringMask = " ########0.000";
+        row += spring != nullptr && n.CodeU == 2 ? F(spring->K1, kSpringMask) : springBlanks;
+        row += spring != nullptr && n.CodeV == 2 ? F(spring->K2, kSpringMask) : springBlanks;
+        row += spring != nullptr && n.CodeR == 2 ? F(spring->K3, kSpringMask) : springBlanks;
+        Line(text, row);
+    }
+    Line(text, "");
+}
+
+void ListGroups(std::string& text, const core::AnalysisModelRec& m)
+{
+    if (m.AnalysisType != 2 || m.SameDispCount <= 0) return;
+    Line(text, "  GROUP SAME DISP-U NODE");
+    for (int g = 1; g <= m.SameDispCount; ++g) {
+        const core::SameDispGroupRec& group = m.SameDispGroups[g];
+        std::string row = F(group.Group, "  ####0");
+        for (int k = 1; k <= group.NodeCount; ++k) {
+            if (k > core::MaxGroupNodes) throw KorvelError("同一変形グループの節点数が１００を超えています");
+            row += F(group.Nodes[static_cast<std::size_t>(k)], " ###0");
+            if (k % 10 == 0 && k < group.NodeCount) {
+                Line(text, row);
+                row.assign(7, ' ');
+            }
+        }
+        Line(text, row);
+    }
+    Line(text, "");
+}
+
+void ListElements(std::string& text, const core::AnalysisModelRec& m)
+{
+    Line(text, "  ELEM     I     J  II  JJ  MATE  RIGI   LENGTH");
+    Line(text, "                                            (M)");
+    for (int i = 1; i <= m.ElementCount; ++i) {
+        const core::ElementRec& e = m.Elements[i];
+        Line(text, F(e.Elem, "  ###0") + F(e.NodeI, "  ###0") + F(e.NodeJ, "  ###0") + F(e.EndCondI, "  #0") +
+                       F(e.EndCondJ, "  #0") + F(e.Section, "  ###0") + F(e.RigidType, "  ###0") +
+                       F(e.Length, " ###0.000"));
+    }
+    Line(text, "");
+}
+
+// The columns of a section row after its number.
+std::string SectionColumns(const core::SectionRec& s)
+{
+    constexpr std::string_view kModulus = "#########0.0";
+    switch (s.Type) {
+    case 0:
+        return F(s.P1, " ####0.0") + F(s.P2, kModulus) + F(s.P4, kModulus) + F(s.E, kModulus) + F(s.G, kModulus);
+    case 1:
+        return F(s.P1, " ####0.0") + F(s.P2, " ###0.0") + F(s.P3, "##0.000") + F(s.P4, kModulus) +
+               F(s.Phi, "##0.00") + F(s.E, kModulus) + F(s.G, kModulus);
+    case 4:
+        return F(s.P1, " ######0") + F(s.P2, "####0.0") + F(s.Phi, "##0.00") + F(s.E, kModulus) + F(s.G, kModulus);
+    case 11:
+    case 12:
+        return F(s.P1, " ######0") + F(s.P2, "######0") + F(s.P3, "####0.0") + std::string(7, ' ') +
+               F(s.Phi, "##0.00") + F(s.E, kModulus) + F(s.G, kModulus);
+    default: {
+        std::string row = F(s.P1, " ######0") + F(s.P2, "######0") + F(s.P3, "####0.0") + F(s.P4, "####0.0") +
+                          F(s.Phi, "##0.00") + F(s.E, kModulus) + F(s.G, kModulus);
+        if (s.Type == 7 || s.Type == 8) {
+            row += "  " + FitCharacters(zentil::TrimBlanks(s.TimberSectionName), 10);
+            row += "  " + FitCharacters(zentil::TrimBlanks(s.SpeciesName), 15);
+        }
+        return row;
+    }
+    }
+}
+
+void ListSections(std::string& text, const core::AnalysisModelRec& m, int units)
+{
+    std::array<std::string, 13> byType;
+    for (int i = 1; i <= m.SectionCount; ++i) {
+        const core::SectionRec& s = m.Sections[i];
+        if (s.Type < 0 || s.Type > 12) continue;
+        std::string& table = byType[static_cast<std::size_t>(s.Type)];
+        if (table.empty()) {
+            const SectionTitle& title = kSectionTitles[static_cast<std::size_t>(s.Type)];
+            Line(table, title.Title);
+            if (UnitLinesKnown(units)) Line(table, title.Units[static_cast<std::size_t>(units)]);
+        }
+        Line(table, F(s.Section, "  ###0") + SectionColumns(s));
+    }
+    for (const std::string& table : byType) {
+        if (table.empty()) continue;
+        text += table;
+        Line(text, "");
+    }
+    Line(text, "");
+}
+
+void ListRigidZones(std::string& text, const core::AnalysisModelRec& m)
+{
+    if (m.RigidZoneCount <= 0) return;
+    Line(text, "  RIGI      λi      λj");
+    for (int i = 1; i <= m.RigidZoneCount; ++i) {
+        const core::RigidZoneRec& r = m.RigidZones[i];
+        Line(text, F(r.RigidType, "  ###0") + F(r.LambdaI, " ####0.00") + F(r.LambdaJ, " ####0.00"));
+    }
+    Line(text, "");
+}
+
+void ListFrameFactors(std::string& text, const core::AnalysisModelRec& m)
+{
+    if (m.FrameFactorCount <= 0) return;
+    Line(text, "  MAGF      X1      X2      α ");
+    Line(text, "           (m)     (m)         ");
+    for (int i = 1; i <= m.FrameFactorCount; ++i) {
+        const core::FrameFactorRec& f = m.FrameFactors[i];
+        Line(text, std::string(6, ' ') + F(f.X1, " ##0.000") + F(f.X2, " ##0.000") + F(f.Alpha, " ###0.00"));
+    }
+    Line(text, "");
+}
+
+void ListForcedDisps(std::string& text, const core::AnalysisModelRec& m, bool grid)
+{
+    if (m.ForcedDispCount <= 0 || grid) return;
+    Line(text, "  SPECIFIED DISPLACEMENT/ROTATION");
+    Line(text, "  NODE       S-X       S-Y       S-θ");
+    Line(text, "             (cm)      (cm)     (rad)");
+    for (int i = 1; i <= m.ForcedDispCount; ++i) {
+        const core::ForcedDispRec& f = m.ForcedDisps[i];
+        Line(text, F(f.Node, "  ###0") + F(f.Sx, " ######0.0") + F(f.Sy, " ######0.0") + F(f.Sr, " ######0.0"));
+    }
+    Line(text, "");
+    Line(text, "");
+}
+
+// Puts a working text's heading and unit lines in before its first row.
+void Row(std::string& table, std::string_view heading, std::string_view unitLine, bool hasUnitLine,
+         const std::string& row)
+{
+    if (table.empty()) {
+        Line(table, heading);
+        if (hasUnitLine) Line(table, unitLine);
+    }
+    Line(table, row);
+}
+
+void ListLoads(std::string& text, const core::AnalysisModelRec& m, bool grid, int units)
+{
+    const bool known = UnitLinesKnown(units);
+    const bool si = units == 1;
+    for (int c = 1; c <= m.LoadCaseCount; ++c) {
+        std::string nodal, member, cmq, temp;
+        for (int i = 1; i <= m.NodalLoadCount; ++i) {
+            const core::NodalLoadRec& p = m.NodalLoads[i];
+            if (p.LoadCase != c) continue;
+            const std::string_view heading = grid ? "  NODE        F-Z        M-X        M-Y"
+                                                  : "  NODE        F-X        F-Y        M-Z";
+            const std::string_view unitLine =
+                grid ? (si ? "             (kN)     (kN*M)      (kN*M)" : "              (T)      (T*M)       (T*M)")
+                     : (si ? "             (kN)       (kN)      (kN*M)" : "              (T)        (T)       (T*M)");
+            Row(nodal, heading, unitLine, known,
+                F(p.Node, "  ###0") + SeparatedField(p.P1, "######0.000") + SeparatedField(p.P2, "######0.000") +
+                    SeparatedField(p.P3, "######0.000"));
+        }
+        for (int i = 1; i <= m.MemberLoadCount; ++i) {
+            const core::MemberLoadRec& q = m.MemberLoads[i];
+            if (q.LoadCase != c) continue;
+            Row(member, "  ELEM         P  TYPE      Ly       K   MG",
+                si ? "        (kN|kN/M|kN/M2)    (M)             " : "        (T | T/M| T/M2)    (M)             ",
+                known,
+                F(q.Elem, "  ###0") + SeparatedField(q.P, " #####0.000") + F(q.LoadType, " ###0") +
+                    SeparatedField(q.Ly, " ##0.000") + SeparatedField(q.K, " ##0.000") + F(q.MG, "   #0"));
+        }
+        for (int i = 1; i <= m.CmqLoadCount; ++i) {
+            const core::CmqLoadRec& q = m.CmqLoads[i];
+            if (q.LoadCase != c) continue;
+            constexpr std::string_view kMask = " #####0.000";
+            Row(cmq, "  ELEM         Ci         Mo         Cj         Qi         Qj  MG",
+                si ? "           (kN*M)     (kN*M)     (kN*M)       (kN)       (kN)    "
+                   : "            (T*M)      (T*M)      (T*M)        (T)        (T)    ",
+                known,
+                F(q.Elem, "  ###0") + SeparatedField(q.Ci, kMask) + SeparatedField(q.Mo, kMask) +
+                    SeparatedField(q.Cj, kMask) + SeparatedField(q.Qi, kMask) + SeparatedField(q.Qj, kMask) +
+                    F(q.MG, "  #0"));
+        }
+        for (int i = 1; i <= m.TempLoadCount; ++i) {
+            const core::TempLoadRec& t = m.TempLoads[i];
+            if (t.LoadCase != c) continue;
+            Row(temp, "  ELEM    Y1      T1      T2         α        To    J",
+                "         (CM)    (ﾟC)    (ﾟC)     (1/ﾟC)      (ﾟC)    ", true,
+                F(t.Elem, "  ###0") + SeparatedField(t.Y1, " ###0.0") + SeparatedField(t.T1, " ####0.0") +
+                    SeparatedField(t.T2, " ####0.0") + SeparatedField(t.Alpha, "##0.0000000") +
+                    SeparatedField(t.T0, " ######0.0") + F(t.J, "  #0"));
+        }
+        if (nodal.empty() && member.empty() && cmq.empty() && temp.empty()) continue;
+        Line(text, "  LOAD CASE -" + F(c, "##0"));
+        Line(text, "");
+        for (const std::string* table : {&nodal, &member, &cmq, &temp}) {
+            if (table->empty()) continue;
+            text += *table;
+            Line(text, "");
+        }
+    }
+}
+
+}  // namespace
+
+void ListAnalysisInput(std::string& text)
+{
+    text.clear();
+    const core::AnalysisModelRec& m = core::InputModel;
+    const bool grid = core::SolveModel.AnalysisType >= 3;
+    const int units = core::InputUnitSystem;
+    ListNodes(text, m, grid, units);
+    ListGroups(text, m);
+    ListElements(text, m);
+    ListSections(text, m, units);
+    ListRigidZones(text, m);
+    ListFrameFactors(text, m);
+    ListForcedDisps(text, m, grid);
+    ListLoads(text, m, grid, units);
+}
+
+}  // namespace korvel::analysis

@@ -1,0 +1,285 @@
+// Tests of the load-case-by-load-case run and the merge of its results.
+#include "analysis/results/merge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+
+#include "analysis/shared/scratch_files.h"
+#include "platform/error.h"
+#include "platform/numtext.h"
+#include "platform/textfile.h"
+
+namespace korvel::analysis {
+
+namespace {
+
+bool HasCode(const core::NodeRec& n, int code) { return n.CodeU == code || n.CodeV == code || n.CodeR == code; }
+
+bool IsRestrained(const core::NodeRec& n) { return n.CodeU != 0 || n.CodeV != 0 || n.CodeR != 0; }
+
+// The first `count` values of a work file, in order.
+std::vector<double> FileValues(const char* name, std::size_t count)
+{
+    std::vector<double> values(count);
+    if (TakeRememberedValues(name, values.data(), count)) return values;
+    values.clear();
+    ScratchReader in(name);
+    for (std::size_t i = 0; i < count; ++i) values.push_back(in.Number());
+    return values;
+}
+
+std::size_t Count(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
+
+void RequireValues(const std::vector<double>& values, std::size_t needed, const char* name)
+{
+    if (values.size() < needed) throw KorvelError(std::string("ファイル ") + name + " のデータが不足しています");
+}
+
+}  // namespace
+
+bool HasForcedDispInCase(int loadCase)
+{
+    const core::AnalysisModelRec& m = core::SolveModel;
+    for (int i = 1; i <= m.ForcedDispCount; ++i) {
+        if (m.ForcedDisps[i].LoadCase == loadCase) return true;
+    }
+    return false;
+}
+
+bool HasInclinedRoller()
+{
+    const core::AnalysisModelRec& m = core::SolveModel;
+    for (int p = 1; p <= m.NodeCount; ++p) {
+        const core::NodeRec& n = m.Nodes[p];
+        if (n.CodeU == 4 && n.CodeV == 4 && (n.CodeR == 0 || n.CodeR == 1)) return true;
+    }
+    return false;
+}
+
+int CountSupportNodes(const core::AnalysisModelRec& model, int loadCase)
+{
+    int count = 0;
+    for (int p = 1; p <= model.NodeCount; ++p) {
+        const core::NodeRec& n = model.Nodes[p];
+        if (IsRestrained(n)) {
+            ++count;
+            continue;
+        }
+        for (int i = 1; i <= model.ForcedDispCount; ++i) {
+            const core::ForcedDispRec& f = model.ForcedDisps[i];
+            if (f.LoadCase == loadCase && f.Node == n.Node) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+void ElementDirectionCosines(int nodeI, int nodeJ, double& c, double& s, double& negS, double& c2)
+{
+    const core::AnalysisModelRec& m = core::InputModel;
+    const core::NodeRec* a = nullptr;
+    const core::NodeRec* b = nullptr;
+    for (int p = 1; p <= m.NodeCount && (a == nullptr || b == nullptr); ++p) {
+        if (a == nullptr && m.Nodes[p].Node == nodeI) a = &m.Nodes[p];
+        if (b == nullptr && m.Nodes[p].Node == nodeJ) b = &m.Nodes[p];
+    }
+    if (a == nullptr || b == nullptr) {
+        throw KorvelError("要素の節点がありません（節点番号 " + numtext::ShortForm(a == nullptr ? nodeI : nodeJ) + "）");
+    }
+    const double dx = b->X - a->X;
+    const double dy = b->Y - a->Y;
+    const double L = std::sqrt(dx * dx + dy * dy);
+    c = CheckedDivide(dx, L);
+    s = CheckedDivide(dy, L);
+    negS = -s;
+    c2 = c;
+}
+
+BuiltInCaseFiles ReadBuiltInCaseFiles(int nodeCount, int elementCount, int supportCount, int loadCases)
+{
+    BuiltInCaseFiles files;
+    files.Displacements = FileValues("FT021", 3 * Count(nodeCount) * Count(loadCases));
+    files.MemberForces = FileValues("FT031", 7 * Count(elementCount) * Count(loadCases));
+    files.Reactions = FileValues("FT022", 4 * Count(supportCount) * Count(loadCases));
+    return files;
+}
+
+void CollectCaseResults(CaseStore& store, int nodeCount, int /*loadCaseCount*/, int supportCount, int elementCount,
+                        int loadCase, const BuiltInCaseFiles& files)
+{
+    if (loadCase < 1) throw KorvelError("荷重ケース番号が範囲外です");
+    const std::size_t k = Count(loadCase);
+    const std::size_t nodes = Count(nodeCount);
+    const std::size_t elements = Count(elementCount);
+    const std::size_t supports = Count(supportCount);
+    RequireValues(files.Displacements, 3 * nodes * k, "FT021");
+    RequireValues(files.MemberForces, 7 * elements * k, "FT031");
+    RequireValues(files.Reactions, 4 * supports * k, "FT022");
+
+    std::vector<CaseDispRec> nodeBuffer(nodes + 1);
+    for (std::size_t j = 1; j <= nodes; ++j) {
+        const double* d = &files.Displacements[3 * (nodes * (k - 1) + (j - 1))];
+        nodeBuffer[j] = {static_cast<int>(j), d[0], d[1], d[2]};
+    }
+    std::vector<CaseForceRec> forceBuffer(elements + 1);
+    for (std::size_t j = 1; j <= elements; ++j) {
+        const double* f = &files.MemberForces[7 * (elements * (k - 1) + (j - 1))];
+        forceBuffer[j] = {static_cast<int>(j), f[0], f[1], f[2], f[3], f[4], f[5], f[6]};
+    }
+    std::vector<CaseReactionRec> reactionBuffer(supports + 1);
+    for (std::size_t j = 1; j <= supports; ++j) {
+        const double* r = &files.Reactions[4 * (supports * (k - 1) + (j - 1))];
+        reactionBuffer[j] = {numtext::RoundInt32(r[0]), r[1], r[2], r[3]};
+    }
+
+    // Nodes coded 3 or 23 take their reaction from the member end forces at
+    // the node, turned into the global directions.
+    const core::AnalysisModelRec& m = core::SolveModel;
+    for (int p = 1; p <= std::min(nodeCount, m.NodeCount); ++p) {
+        const core::NodeRec& n = m.Nodes[p];
+        if (!HasCode(n, 3) && !HasCode(n, 23)) continue;
+        double Fx = 0.0, Fy = 0.0, M = 0.0;
+        for (int e = 1; e <= std::min(elementCount, m.ElementCount); ++e) {
+            const core::ElementRec& el = m.Elements[e];
+            const CaseForceRec& f = forceBuffer[static_cast<std::size_t>(e)];
+            double N = 0.0, Q = 0.0, Me = 0.0;
+            if (el.NodeI == n.Node) {
+                N = f.Ni;
+                Q = f.Qi;
+                Me = f.Mi;
+            } else if (el.NodeJ == n.Node) {
+                N = f.Nj;
+                Q = f.Qj;
+                Me = f.Mj;
+            } else {
+                continue;
+            }
+            double c = 0.0, s = 0.0, negS = 0.0, c2 = 0.0;
+            ElementDirectionCosines(el.NodeI, el.NodeJ, c, s, negS, c2);
+            Fx += c * N;
+            Fy += s * N;
+            Fx += negS * Q;
+            Fy += c2 * Q;
+            M += Me;
+        }
+        for (std::size_t j = 1; j <= supports; ++j) {
+            if (reactionBuffer[j].Node == n.Node) {
+                reactionBuffer[j].Fx = Fx;
+                reactionBuffer[j].Fy = Fy;
+                reactionBuffer[j].M = M;
+                break;
+            }
+        }
+    }
+
+    for (std::size_t j = 1; j <= nodes; ++j) store.CaseDisplacements(loadCase, static_cast<int>(j)) = nodeBuffer[j];
+    for (std::size_t j = 1; j <= elements; ++j) store.CaseForces(loadCase, static_cast<int>(j)) = forceBuffer[j];
+    for (std::size_t j = 1; j <= supports; ++j) {
+        const int slot = store.AddReactionSlot(reactionBuffer[j].Node);
+        store.CaseReactions(loadCase, slot) = reactionBuffer[j];
+    }
+}
+
+void CollectCaseResults(CaseStore& store, int nodeCount, int loadCaseCount, int supportCount, int elementCount,
+                        int loadCase)
+{
+    CollectCaseResults(store, nodeCount, loadCaseCount, supportCount, elementCount, loadCase,
+                       ReadBuiltInCaseFiles(nodeCount, elementCount, supportCount, loadCase));
+}
+
+namespace {
+
+// The member forces of the store in FT031's order: load case by load case,
+// element by element, Ni Qi Mi Nj Qj Mj Mc.
+void MergedMemberForces(const CaseStore& store, int loadCaseCount, int elementCount, double* out)
+{
+    for (int i = 1; i <= loadCaseCount; ++i) {
+        for (int j = 1; j <= elementCount; ++j) {
+            const CaseForceRec& f = store.CaseForces(i, j);
+            *out++ = f.Ni;
+            *out++ = f.Qi;
+            *out++ = f.Mi;
+            *out++ = f.Nj;
+            *out++ = f.Qj;
+            *out++ = f.Mj;
+            *out++ = f.Mc;
+        }
+    }
+}
+
+void WriteMergedDisplacements(const CaseStore& store, int nodeCount, int loadCaseCount)
+{
+    std::vector<double> values;
+    values.reserve(Count(loadCaseCount) * Count(nodeCount) * 3);
+    for (int i = 1; i <= loadCaseCount; ++i) {
+        for (int j = 1; j <= nodeCount; ++j) {
+            const CaseDispRec& d = store.CaseDisplacements(i, j);
+            values.insert(values.end(), {d.U, d.V, d.Theta});
+        }
+    }
+    WriteValueLines("FT021", values.data(), values.size());
+}
+
+void WriteMergedReactions(CaseStore& store, int loadCaseCount)
+{
+    std::string text;
+
+    // Slots in increasing node number; order[m] is the slot of the m-th
+    // smallest node number. Node numbers of the slots are distinct.
+    const int n = store.CaseReactionCount;
+    std::vector<int> order(static_cast<std::size_t>(n) + 1);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin() + 1, order.end(),
+              [&](int a, int b) { return store.CaseReactionNodes[a] < store.CaseReactionNodes[b]; });
+    std::vector<int> sorted(static_cast<std::size_t>(n) + 1, 0);
+    for (int m = 1; m <= n; ++m) sorted[m] = store.CaseReactionNodes[order[m]];
+    std::copy(sorted.begin() + 1, sorted.end(), store.CaseReactionNodes.begin() + 1);
+
+    text.clear();
+    for (int i = 1; i <= loadCaseCount; ++i) {
+        for (int m = 1; m <= n; ++m) {
+            const CaseReactionRec& r = store.CaseReactions(i, order[m]);
+            // A case in which the slot's node gave no reaction keeps zeros but
+            // still names the node.
+            AppendValueLine(text, store.CaseReactionNodes[m]);
+            AppendValueLine(text, r.Fx);
+            AppendValueLine(text, r.Fy);
+            AppendValueLine(text, r.M);
+        }
+    }
+    textfile::WriteText(WorkFile("FT022"), text);
+
+    text.clear();
+    AppendValueLine(text, loadCaseCount);
+    AppendValueLine(text, n);
+    for (int m = 1; m <= n; ++m) AppendValueLine(text, store.CaseReactionNodes[m]);
+    textfile::WriteText(WorkFile("FT022A"), text);
+}
+
+}  // namespace
+
+void WriteMergedResults(CaseStore& store, int nodeCount, int loadCaseCount, int /*supportCount*/, int elementCount)
+{
+    WriteMergedDisplacements(store, nodeCount, loadCaseCount);
+    std::vector<double> forces(Count(loadCaseCount) * Count(elementCount) * 7);
+    MergedMemberForces(store, loadCaseCount, elementCount, forces.data());
+    WriteValueLines("FT031", forces.data(), forces.size());
+    WriteMergedReactions(store, loadCaseCount);
+}
+
+CaseMatrix WriteMergedResultsKeepingMemberForces(CaseStore& store, int nodeCount, int loadCaseCount,
+                                                 int /*supportCount*/, int elementCount)
+{
+    WriteMergedDisplacements(store, nodeCount, loadCaseCount);
+    WriteMergedReactions(store, loadCaseCount);
+    CaseMatrix forces(std::max(loadCaseCount, 0), 7 * std::max(elementCount, 0));
+    MergedMemberForces(store, loadCaseCount, elementCount, forces.Data());
+    KeepMemberForcePrecision(forces);
+    return forces;
+}
+
+}  // namespace korvel::analysis

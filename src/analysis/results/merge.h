@@ -1,0 +1,72 @@
+// The routines of the load-case-by-load-case analysis that belong to the
+// engine: which load cases go to the external solver, the support count, the
+// collection of one load case from the built-in solver's files and the writer
+// of the merged result files.
+#pragma once
+
+#include <vector>
+
+#include "analysis/results/case_store.h"
+#include "analysis/shared/case_matrix.h"
+#include "core/model.h"
+
+namespace korvel::analysis {
+
+// True when some forced-displacement record of SolveModel has that load case.
+bool HasForcedDispInCase(int loadCase);
+
+// True when some node of SolveModel has the codes U = 4, V = 4 and θ = 0 or 1
+// (an inclined roller); the roller angle is not looked at.
+bool HasInclinedRoller();
+
+// The support nodes of the model in a load case: the nodes with a restraint
+// code that is not 0, plus the nodes whose three codes are 0 and that have a
+// forced displacement in that load case. Load case 0 counts the restrained
+// nodes only.
+int CountSupportNodes(const core::AnalysisModelRec& model, int loadCase);
+
+// The direction cosines of the element from node I to node J (node numbers,
+// looked up among the nodes of InputModel, the first of each number) as the
+// rows of its rotation matrix: c, s, −s, c. A missing node or a zero length
+// raises KorvelError.
+void ElementDirectionCosines(int nodeI, int nodeJ, double& c, double& s, double& negS, double& c2);
+
+// The values of the result files of one built-in solver run, read once so
+// that every load case the built-in solver treats is taken from the same run.
+struct BuiltInCaseFiles {
+    std::vector<double> Displacements;  // FT021
+    std::vector<double> MemberForces;   // FT031
+    std::vector<double> Reactions;      // FT022
+};
+
+// Reads the values of load cases 1..loadCases of FT021, FT031 and FT022 from
+// AnalysisWorkFolder (supportCount reaction records per case); a missing
+// file, a short one or a value that is not a number raises KorvelError.
+BuiltInCaseFiles ReadBuiltInCaseFiles(int nodeCount, int elementCount, int supportCount, int loadCases);
+
+// Takes load case lc out of the built-in solver's files into the store: the
+// displacements of every node, the member forces of every element and the
+// supportCount reaction records of that case, each reaction record going to
+// its node's slot (a new slot for a node met for the first time). For nodes
+// with a restraint code of 3 or 23 the reaction is the sum of the member end
+// forces at the node in global directions. Files that hold fewer values than
+// the counts demand raise KorvelError.
+void CollectCaseResults(CaseStore& store, int nodeCount, int loadCaseCount, int supportCount, int elementCount,
+                        int loadCase, const BuiltInCaseFiles& files);
+// The same, reading the files of AnalysisWorkFolder first.
+void CollectCaseResults(CaseStore& store, int nodeCount, int loadCaseCount, int supportCount, int elementCount,
+                        int loadCase);
+
+// Writes FT021, FT031, FT022 and FT022A into AnalysisWorkFolder from the
+// store, one value per line, replacing the built-in solver's files. The slots
+// are put in increasing node number (CaseReactionNodes is left sorted), and
+// every load case holds a record for every slot: a slot whose node gave no
+// reaction in a case is written with the slot's node number and three zeros.
+// supportCount is not used.
+void WriteMergedResults(CaseStore& store, int nodeCount, int loadCaseCount, int supportCount, int elementCount);
+// The same but FT031: the member forces are returned instead, each value as
+// FT031 would give it back, for a step that rewrites FT031 from them.
+CaseMatrix WriteMergedResultsKeepingMemberForces(CaseStore& store, int nodeCount, int loadCaseCount, int supportCount,
+                                                 int elementCount);
+
+}  // namespace korvel::analysis

@@ -1,0 +1,216 @@
+// The accuracy of a solution: its texts, the listing's warning and the judgement.
+#include "analysis/shared/accuracy.h"
+
+#include <exception>
+#include <limits>
+
+#include "analysis/groups/group_equations.h"
+#include "analysis/shared/dense_elimination.h"
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/instability.h"
+#include "analysis/shared/member_stiffness.h"
+#include "analysis/shared/section_quantities.h"
+#include "analysis/shared/solver_tables.h"
+#include "core/paths.h"
+#include "platform/numtext.h"
+#include "platform/ui_port.h"
+
+namespace korvel::analysis {
+
+namespace {
+
+const char* DirectionName(const core::AnalysisModelRec& model, int direction)
+{
+    static const char* const frame[3] = {"X", "Y", "θ"};
+    static const char* const grid[3] = {"Z", "θx", "θy"};
+    if (direction < 1 || direction > 3) return "";
+    return IsGrid(model) ? grid[direction - 1] : frame[direction - 1];
+}
+
+int NodeNumber(const core::AnalysisModelRec& model, int position)
+{
+    return (position >= 1 && position <= model.NodeCount) ? model.Nodes[position].Node : 0;
+}
+
+// "NODE =" and the node's number with its direction.
+std::string NodeLine(const core::AnalysisModelRec& model, int position, int direction)
+{
+    return "NODE =" + numtext::FormatPattern("####     ", NodeNumber(model, position)) +
+           DirectionName(model, direction) + " 方向";
+}
+
+// The members at the node whose translational stiffness terms (EA/L and
+// 12EI/L³ in member axes, the bending one alone on grids) are the largest and
+// the smallest there, by element number; 0 when none has such a term.
+struct StiffnessSpread {
+    int largest = 0;
+    int smallest = 0;
+};
+
+StiffnessSpread SpreadAt(const core::AnalysisModelRec& model, int position)
+{
+    StiffnessSpread spread;
+    if (position < 1 || position > model.NodeCount) return spread;
+    try {
+        const SolverTables tables = BuildSolverTables(model);
+        double most = 0.0;
+        double least = std::numeric_limits<double>::infinity();
+        for (int row = 1; row <= model.ElementCount; ++row) {
+            const ElementEnds ends = EndsOf(model, tables, row);
+            if (ends.posI != position && ends.posJ != position) continue;
+            const MemberQuantities q = ElementQuantities(model, tables, row);
+            const Matrix6 k = MemberStiffness(q);
+            const double terms[2] = {k(1, 1), IsGrid(model) ? 0.0 : k(2, 2)};
+            for (const double term : terms) {
+                const double t = std::fabs(term);
+                if (t == 0.0) continue;
+                if (t > most) {
+                    most = t;
+                    spread.largest = model.Elements[row].Elem;
+                }
+                if (t < least) {
+                    least = t;
+                    spread.smallest = model.Elements[row].Elem;
+                }
+            }
+        }
+    } catch (const std::exception&) {
+        // The members were assembled before; a fault here only leaves them unnamed.
+    }
+    return spread;
+}
+
+// True when a frame member of some bending stiffness ends rigidly at the node;
+// false on grids.
+bool BendsAt(const core::AnalysisModelRec& model, int position)
+{
+    if (IsGrid(model)) return false;
+    try {
+        const SolverTables tables = BuildSolverTables(model);
+        for (int row = 1; row <= model.ElementCount; ++row) {
+            const ElementEnds ends = EndsOf(model, tables, row);
+            const MemberQuantities q = ElementQuantities(model, tables, row);
+            if (q.E == 0.0 || q.I == 0.0) continue;
+            if ((ends.posI == position && q.endCondI != 1) || (ends.posJ == position && q.endCondJ != 1)) return true;
+        }
+    } catch (const std::exception&) {
+        // The members were assembled before; a fault here leaves the instability text.
+    }
+    return false;
+}
+
+// The lines after the first: where, what was lost, which members.
+std::vector<std::string> DetailLines(const core::AnalysisModelRec& model, const SolutionAccuracy& accuracy)
+{
+    std::string lost;
+    if (std::isfinite(accuracy.worst)) {
+        const double error = accuracy.Estimate();
+        lost = "  誤差の目安 " + numtext::FormatMask(error, "0.0E+00") + "（約 " +
+               numtext::FormatPattern("## 桁が失われています）", DigitsLost(error));
+    } else {
+        lost = "  剛性が丸め誤差に埋もれています";
+    }
+    std::vector<std::string> lines{NodeLine(model, accuracy.position, accuracy.direction) + lost};
+    const StiffnessSpread spread = SpreadAt(model, accuracy.position);
+    if (spread.largest != 0) {
+        lines.push_back("剛性最大の部材 =" + numtext::FormatPattern("####", spread.largest) + "   剛性最小の部材 =" +
+                        numtext::FormatPattern("####", spread.smallest));
+    }
+    return lines;
+}
+
+std::string Joined(const std::string& head, const std::vector<std::string>& lines)
+{
+    std::string text = head;
+    for (const std::string& line : lines) text += "\r\n" + line;
+    return text;
+}
+
+constexpr const char* WarningHead = "精度低下     部材の剛性の差が大きく、変位に誤差が含まれます（結果は保存されます）";
+constexpr const char* RefusalHead = "精度不足     部材の剛性の差が大きすぎるため、変位を正しく求められません";
+
+}  // namespace
+
+void TakeNodeEquations(const PivotAccuracy& accuracy)
+{
+    if (accuracy.equation <= 0) return;
+    const int position = (accuracy.equation + 2) / 3;
+    AnalysisAccuracy.Take(accuracy.worst, position, accuracy.equation - 3 * (position - 1));
+}
+
+void TakeGroupedEquation(const PivotAccuracy& accuracy, int nodes, const std::vector<int>& numbers)
+{
+    const int e = accuracy.equation;
+    if (e <= 0) return;
+    if (e <= 2 * nodes) {
+        AnalysisAccuracy.Take(accuracy.worst, (e + 1) / 2, e % 2 == 1 ? 2 : 3);
+        return;
+    }
+    const int group = e - 2 * nodes;
+    for (int p = 1; p <= nodes && p < static_cast<int>(numbers.size()); ++p) {
+        if (numbers[static_cast<std::size_t>(p)] == group) {
+            AnalysisAccuracy.Take(accuracy.worst, p, 1);
+            return;
+        }
+    }
+}
+
+int DigitsLost(double error)
+{
+    if (!(error > RoundingUnit)) return 0;
+    if (!(error < 1.0)) return 16;
+    return static_cast<int>(std::lround(std::log10(error / RoundingUnit)));
+}
+
+std::string AccuracyWarningText(const core::AnalysisModelRec& model, const SolutionAccuracy& accuracy)
+{
+    return Joined(WarningHead, DetailLines(model, accuracy));
+}
+
+std::string AccuracyRefusalText(const core::AnalysisModelRec& model, const SolutionAccuracy& accuracy)
+{
+    return Joined(RefusalHead, DetailLines(model, accuracy));
+}
+
+std::string ZeroPivotText(const core::AnalysisModelRec& model, int shownEquation, int position, int direction)
+{
+    // A rotation that the structure leaves free (a frame node whose member
+    // ends are all pinned; on grids, turns about the members' axes) passed
+    // the structure check as such: a load on it is what the solution cannot
+    // carry.
+    const bool rotation = direction == 3 || (IsGrid(model) && direction == 2);
+    if (!StructureFoundStable || (rotation && !BendsAt(model, position))) {
+        return InstabilityText(model, shownEquation, position, direction);
+    }
+    SolutionAccuracy at;
+    at.worst = std::numeric_limits<double>::infinity();
+    at.position = position;
+    at.direction = direction;
+    return AccuracyRefusalText(model, at);
+}
+
+std::string ZeroPivotStoreyText(int group)
+{
+    if (!StructureFoundStable) return StoreyInstabilityText(group);
+    return std::string(RefusalHead) + "\r\n第 " + numtext::FormatPattern("#### 層  X 方向", group) +
+           "  剛性が丸め誤差に埋もれています";
+}
+
+void JudgeAccuracy(const char* stageName)
+{
+    const core::AnalysisModelRec& model = core::SolveModel;
+    const SolutionAccuracy& accuracy = AnalysisAccuracy;
+    const double error = accuracy.Estimate();
+    if (error > AccuracyRefuseAbove || std::isnan(error)) {
+        ui::MsgBox(AccuracyRefusalText(model, accuracy), ui::Buttons::Ok, core::ProductTitle);
+        SetStageError(stageName, "");
+        return;
+    }
+    if (AccuracyWarnMargin * error > AccuracyWarnAbove) {
+        AccuracyWarningLines = DetailLines(model, accuracy);
+        AccuracyWarningLines.insert(AccuracyWarningLines.begin(), WarningHead);
+        ui::MsgBox(AccuracyWarningText(model, accuracy), ui::Buttons::Ok, core::ProductTitle, ui::Icon::Warning);
+    }
+}
+
+}  // namespace korvel::analysis

@@ -1,0 +1,17 @@
+// The equivalent nodal load vectors of all load cases: nodal loads, member
+// loads, CMQ loads and temperature loads. One builder serves both solver paths.
+#pragma once
+
+#include "analysis/shared/case_matrix.h"
+#include "analysis/shared/solver_tables.h"
+#include "core/model.h"
+
+namespace korvel::analysis {
+
+// F(load case 1..LoadCaseCount, equation 1..3·NodeCount), unscaled by the
+// frame factors. Load cards of a case outside 1..LoadCaseCount, on a node or
+// element that does not exist, are skipped. The model's element references
+// must have passed CheckElementsAndSprings. Failures raise KorvelError.
+CaseMatrix BuildLoadVectors(const core::AnalysisModelRec& model, const SolverTables& tables);
+
+}  // namespace korvel::analysis

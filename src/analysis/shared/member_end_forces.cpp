@@ -1,0 +1,102 @@
+// DSTRESS1: member end forces from the nodal displacements.
+#include <exception>
+
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/member_forces.h"
+#include "analysis/shared/member_stiffness.h"
+#include "analysis/shared/scratch_files.h"
+#include "analysis/shared/section_quantities.h"
+#include "analysis/shared/solver_tables.h"
+#include "core/model.h"
+#include "platform/error.h"
+
+namespace korvel::analysis {
+
+namespace {
+
+// The end forces k·u of every element and load case from FT021, whose
+// values are left in D.
+CaseMatrix EndForcesFromDisplacements(CaseMatrix& D)
+{
+    const core::AnalysisModelRec& model = core::SolveModel;
+    const SolverTables tables = BuildSolverTables(model);
+    CheckElementsAndSprings(model, tables);
+    FtSectionCount = model.SectionCount;
+    FtLoadCaseCount = model.LoadCaseCount;
+    const int cases = FtLoadCaseCount;
+    const bool grid = IsGrid(model);
+    D = ReadDisplacementFile(cases, 3 * model.NodeCount);
+    FtRigidZoneCount = model.RigidZoneCount;
+
+    CaseMatrix F(cases, 7 * model.ElementCount);
+    for (int e = 1; e <= model.ElementCount; ++e) {
+        const ElementEnds ends = EndsOf(model, tables, e);
+        const MemberQuantities q = ElementQuantities(model, tables, e);
+        const Matrix6 k = MemberStiffness(q);
+        const double c = q.c, s = q.s;
+        const int ci = 3 * ends.posI;
+        const int cj = 3 * ends.posJ;
+        const int base = 7 * (e - 1);
+        for (int lc = 1; lc <= cases; ++lc) {
+            if (!grid) {
+                const double u[6] = {
+                    c * D(lc, ci - 2) + s * D(lc, ci - 1), -s * D(lc, ci - 2) + c * D(lc, ci - 1), D(lc, ci),
+                    c * D(lc, cj - 2) + s * D(lc, cj - 1), -s * D(lc, cj - 2) + c * D(lc, cj - 1), D(lc, cj),
+                };
+                for (int kk = 1; kk <= 6; ++kk) {
+                    double sum = 0.0;
+                    for (int m = 1; m <= 6; ++m) sum += k(m, kk) * u[m - 1];
+                    F(lc, base + kk) = CheckedFinite(sum);
+                }
+            } else {
+                const double u[4] = {D(lc, ci - 2), -s * D(lc, ci - 1) + c * D(lc, ci), D(lc, cj - 2),
+                                     -s * D(lc, cj - 1) + c * D(lc, cj)};
+                double g[4];
+                for (int kk = 1; kk <= 4; ++kk) {
+                    double sum = 0.0;
+                    for (int m = 1; m <= 4; ++m) sum += k(m, kk) * u[m - 1];
+                    g[kk - 1] = CheckedFinite(sum);
+                }
+                F(lc, base + 1) = 0.0;
+                F(lc, base + 2) = g[0];
+                F(lc, base + 3) = -g[1];
+                F(lc, base + 4) = 0.0;
+                F(lc, base + 5) = g[2];
+                F(lc, base + 6) = -g[3];
+            }
+            F(lc, base + 7) = 0.0;
+        }
+    }
+    return F;
+}
+
+}  // namespace
+
+void DSTRESS1()
+{
+    try {
+        CaseMatrix D;
+        const CaseMatrix F = EndForcesFromDisplacements(D);
+        WriteMemberForceFile(F);
+        WriteDisplacementFile(D);
+    } catch (const std::exception& e) {
+        SetStageError("DSTRESS1", e.what());
+    }
+}
+
+void DSTRESS1And2()
+{
+    CaseMatrix F;
+    try {
+        CaseMatrix D;
+        F = EndForcesFromDisplacements(D);
+        KeepMemberForcePrecision(F);
+        WriteDisplacementFile(D);
+    } catch (const std::exception& e) {
+        SetStageError("DSTRESS1", e.what());
+        return;
+    }
+    AddMemberLoadEffects(F);
+}
+
+}  // namespace korvel::analysis

@@ -1,0 +1,36 @@
+// The member-force stages that both solver paths run after the displacements:
+// end forces from the displacements (DSTRESS1) and the effects of member, CMQ
+// and temperature loads with the centre moment (DSTRESS2, DSTRESS2_LC).
+#pragma once
+
+#include "analysis/shared/case_matrix.h"
+
+namespace korvel::analysis {
+
+// Writes FT031 from FT021: k·u of every element in member axes (frames N, Q,
+// M at I and J; grids 0, Q, −M′ as the file holds them) and M(C) = 0; writes
+// FT021 back unchanged. Failure: "エラー発生（IN DSTRESS1）".
+void DSTRESS1();
+
+// Adds the fixed-end forces of the element loads to FT031 and forms M(C).
+// Failure: "エラー発生（IN DSTRESS2）".
+void DSTRESS2();
+
+// DSTRESS1 and DSTRESS2 one after the other with FT031 written once: the end
+// forces go from the first to the second in memory, at the precision FT031
+// gives them back (KeepMemberForcePrecision). The files, the texts and the failures
+// are those of the two stages run one after the other.
+void DSTRESS1And2();
+
+// DSTRESS2 on end forces F as FT031 would hold them: adds the element-load
+// effects and writes FT031. Failure: "エラー発生（IN DSTRESS2）".
+void AddMemberLoadEffects(CaseMatrix& F);
+
+// Rebuilds only M(C) of FT031 (the end values are final): the simple-beam
+// centre moments of member and CMQ loads minus (M(I) − M(J))/2.
+// Failure: "エラー発生（IN DSTRESS2）".
+void DSTRESS2_LC();
+// DSTRESS2_LC on member forces F as FT031 would hold them, writing FT031.
+void RebuildCentreMoments(CaseMatrix& F);
+
+}  // namespace korvel::analysis

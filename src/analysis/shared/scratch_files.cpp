@@ -1,0 +1,497 @@
+// Reading and writing the solver files of the analysis work folder.
+#include "analysis/shared/scratch_files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/frame_factors.h"
+#include "core/paths.h"
+#include "platform/error.h"
+#include "platform/numtext.h"
+#include "platform/textfile.h"
+
+namespace korvel::analysis {
+
+std::filesystem::path WorkFile(std::string_view name)
+{
+    return std::filesystem::path(core::AnalysisWorkFolder + std::string(name));
+}
+
+ScratchReader::ScratchReader(std::string_view name) : m_name(name)
+{
+    const std::filesystem::path file = WorkFile(name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        throw KorvelError("ファイル " + m_name + " がありません");
+    }
+    m_text = textfile::ReadText(file);
+}
+
+double ScratchReader::Number()
+{
+    const std::string& t = m_text;
+    const std::size_t size = t.size();
+    // A CR ends a line only right before its LF (or at the end of the file).
+    auto lineEndCr = [&](std::size_t i) { return t[i] == '\r' && (i + 1 == size || t[i + 1] == '\n'); };
+    while (m_pos < size) {
+        const char c = t[m_pos];
+        if (c == ' ' || c == ',' || c == '\t' || lineEndCr(m_pos)) {
+            ++m_pos;
+            continue;
+        }
+        if (c == '\n') {
+            ++m_line;
+            ++m_pos;
+            continue;
+        }
+        const std::size_t start = m_pos;
+        while (m_pos < size && t[m_pos] != ' ' && t[m_pos] != ',' && t[m_pos] != '\t' && t[m_pos] != '\n' &&
+               !lineEndCr(m_pos)) {
+            ++m_pos;
+        }
+        const std::string_view token(t.data() + start, m_pos - start);
+        if (!numtext::IsCompleteNumber(token)) {
+            throw KorvelError("ファイル " + m_name + " の " + numtext::ShortForm(static_cast<double>(m_line + 1)) +
+                              " 行目に数値でない値があります");
+        }
+        return CheckedFinite(numtext::Val(token));
+    }
+    throw KorvelError("ファイル " + m_name + " のデータが不足しています");
+}
+
+int ScratchReader::Integer()
+{
+    const double v = Number();
+    if (v != std::floor(v) || v < -2147483648.0 || v > 2147483647.0) {
+        throw KorvelError("ファイル " + m_name + " に整数でない値があります");
+    }
+    return static_cast<int>(v);
+}
+
+void DeleteWorkFile(std::string_view name)
+{
+    std::error_code ec;
+    if (!std::filesystem::remove(WorkFile(name), ec)) {
+        throw KorvelError("ファイル " + std::string(name) + " を削除できません");
+    }
+}
+
+int TakeLoadCaseCount(int firstValue)
+{
+    FtLoadCaseCount = firstValue;
+    if (firstValue < 0) throw KorvelError("ファイル FT008 の荷重ケース数が正しくありません");
+    return firstValue;
+}
+
+std::string ValueLine(double v)
+{
+    return numtext::PlainForm(CheckedFinite(v));
+}
+
+void AppendValueLine(std::string& text, double v)
+{
+    numtext::AppendPlainForm(text, CheckedFinite(v));
+    text += "\r\n";
+}
+
+namespace {
+
+// The length and a 128-bit digest of a text, made as the text goes by in
+// pieces of any size: a file is known to hold a text when its length and
+// digest are the text's, without the text being kept.
+struct Digest {
+    std::uint64_t size = 0, a = 0, b = 0;
+    bool operator==(const Digest&) const = default;
+};
+
+class TextDigest {
+public:
+    void Add(std::string_view bytes)
+    {
+        m_size += bytes.size();
+        std::size_t i = 0;
+        while (m_fill > 0 && m_fill < 8 && i < bytes.size()) m_tail[m_fill++] = bytes[i++];
+        if (m_fill == 8) {
+            Word(Load(m_tail));
+            m_fill = 0;
+        }
+        for (; bytes.size() - i >= 8; i += 8) Word(Load(bytes.data() + i));
+        while (i < bytes.size()) m_tail[m_fill++] = bytes[i++];
+    }
+    Digest Value() const
+    {
+        char tail[8] = {};
+        std::memcpy(tail, m_tail, m_fill);
+        TextDigest last = *this;
+        last.Word(Load(tail) ^ (static_cast<std::uint64_t>(m_fill) << 56));
+        last.Word(m_size);
+        return {m_size, Mix(last.m_a), Mix(last.m_b ^ last.m_a)};
+    }
+
+private:
+    static constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ULL, kP2 = 0xC2B2AE3D27D4EB4FULL,
+                                   kP3 = 0x165667B19E3779F9ULL, kP4 = 0x85EBCA77C2B2AE63ULL;
+    static std::uint64_t Load(const char* p)
+    {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    static std::uint64_t Rotl(std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
+    static std::uint64_t Mix(std::uint64_t x)
+    {
+        x ^= x >> 33;
+        x *= kP2;
+        x ^= x >> 29;
+        x *= kP3;
+        x ^= x >> 32;
+        return x;
+    }
+    void Word(std::uint64_t w)
+    {
+        m_a = Rotl(m_a + w * kP2, 31) * kP1;
+        m_b = Rotl(m_b ^ (w * kP4), 27) * kP3 + kP2;
+    }
+
+    std::uint64_t m_a = kP1, m_b = kP4, m_size = 0;
+    char m_tail[8] = {};
+    std::size_t m_fill = 0;
+};
+
+Digest DigestOf(std::string_view text)
+{
+    TextDigest d;
+    d.Add(text);
+    return d.Value();
+}
+
+// What the process knows of the one-value-per-line file it wrote last under
+// a name: the value each line reads back as and, once the text went to the
+// file, the text's digest. The storage is kept from one run to the next.
+struct RememberedFile {
+    std::unique_ptr<double[]> values;
+    std::size_t capacity = 0;
+    std::size_t count = 0;
+    bool valid = false;     // the values belong to the text described below
+    bool readable = false;  // every line reads back (none beyond the largest Double)
+    bool written = false;   // the text went to the file and `digest` is its digest
+    Digest digest;
+
+    double* Room(std::size_t n)
+    {
+        if (capacity < n) {
+            values.reset();
+            values = std::make_unique_for_overwrite<double[]>(n);
+            capacity = n;
+        }
+        return values.get();
+    }
+};
+
+RememberedFile* Remembered(std::string_view name)
+{
+    static RememberedFile displacements;
+    static RememberedFile memberForces;
+    if (name == "FT021") return &displacements;
+    if (name == "FT031") return &memberForces;
+    return nullptr;
+}
+
+// A value read back from a line of 15 significant digits gives that line
+// again when written: true of zero and of every normal Double, whose 15-digit
+// decimal texts survive the way to a Double and back.
+bool WritesItsOwnLine(double readBack)
+{
+    return readBack == 0.0 || (std::isfinite(readBack) && std::fabs(readBack) >= std::numeric_limits<double>::min());
+}
+
+// The line of one value: its plain form and CR LF.
+constexpr std::size_t kLineCapacity = numtext::kNumberTextCapacity + 2;
+
+// The lines of values[begin, end) (all finite) from `out`, with their
+// read-back values; returns the end. `allReadable` is cleared by a value
+// whose line would not read back.
+char* PlainLines(const double* values, double* readBack, std::size_t begin, std::size_t end, char* out,
+                 bool& allReadable)
+{
+    for (std::size_t i = begin; i < end; ++i) {
+        out = numtext::PlainFormTo(out, values[i], readBack[i]);
+        if (std::isinf(readBack[i])) allReadable = false;
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    return out;
+}
+
+// The first value that is not finite raises KorvelError (before a file is touched).
+void RequireFinite(const double* values, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!std::isfinite(values[i])) CheckedFinite(values[i]);
+    }
+}
+
+// Values per piece of a file's text: the text goes out piece by piece and is
+// never held whole.
+constexpr std::size_t kPieceValues = std::size_t{1} << 12;
+
+// Writes the lines of the (finite) values to the stream, the value each
+// reads back as into readBack; returns the text's digest.
+Digest StreamValueLines(textfile::FileStream& out, const double* values, std::size_t count, double* readBack,
+                        bool& allReadable)
+{
+    TextDigest digest;
+    allReadable = true;
+    for (std::size_t begin = 0; begin < count; begin += kPieceValues) {
+        const std::size_t end = std::min(count, begin + kPieceValues);
+        char* const first = out.Room((end - begin) * kLineCapacity);
+        char* const last = PlainLines(values, readBack, begin, end, first, allReadable);
+        const std::size_t length = static_cast<std::size_t>(last - first);
+        digest.Add(std::string_view(first, length));
+        out.Commit(length);
+    }
+    return digest.Value();
+}
+
+// True when the file is an ordinary file (not a link), can be read and holds
+// a text of that length and digest (ASCII: the text ReadText would give).
+bool FileHolds(const std::filesystem::path& file, const Digest& text)
+{
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::regular || ec ||
+        std::filesystem::file_size(file, ec) != text.size || ec) {
+        return false;
+    }
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) return false;
+    static std::vector<char> block(std::size_t{1} << 18);
+    TextDigest digest;
+    for (;;) {
+        const std::size_t got = std::fread(block.data(), 1, block.size(), in);
+        if (got == 0) break;
+        digest.Add(std::string_view(block.data(), got));
+        if (digest.Value().size > text.size) break;
+    }
+    const bool same = !std::ferror(in) && digest.Value() == text;
+    std::fclose(in);
+    return same;
+}
+
+// True when the remembered text of the file went to a file and `file` holds it.
+bool HoldsRemembered(const RememberedFile& remembered, const std::filesystem::path& file)
+{
+    return remembered.valid && remembered.written && FileHolds(file, remembered.digest);
+}
+
+}  // namespace
+
+void WriteValueLines(std::string_view name, const double* values, std::size_t count, double* readBack)
+{
+    RememberedFile* remembered = Remembered(name);
+    if (remembered == nullptr) {
+        RequireFinite(values, count);
+        std::vector<double> local(readBack == nullptr ? count : 0);
+        textfile::FileStream out(WorkFile(name), textfile::FileStream::Mode::Truncate);
+        bool readable = true;
+        StreamValueLines(out, values, count, readBack != nullptr ? readBack : local.data(), readable);
+        out.Finish();
+        return;
+    }
+    // A file that holds the lines these values would give is left as it is.
+    RememberedFile& last = *remembered;
+    if (last.valid && last.written && last.count == count) {
+        std::size_t i = 0;
+        while (i < count && values[i] == last.values[i] && WritesItsOwnLine(last.values[i])) ++i;
+        if (i == count && FileHolds(WorkFile(name), last.digest)) {
+            if (readBack != nullptr) std::copy_n(last.values.get(), count, readBack);
+            return;
+        }
+    }
+    RequireFinite(values, count);
+    last.valid = false;
+    double* const lines = last.Room(count);
+    textfile::FileStream out(WorkFile(name), textfile::FileStream::Mode::Truncate);
+    last.digest = StreamValueLines(out, values, count, lines, last.readable);
+    out.Finish();
+    last.count = count;
+    last.written = true;
+    last.valid = true;
+    if (readBack != nullptr) std::copy_n(lines, count, readBack);
+}
+
+bool TakeRememberedValues(std::string_view name, double* values, std::size_t count)
+{
+    const double* remembered = RememberedValuesIn(name, WorkFile(name), count);
+    if (remembered == nullptr) return false;
+    std::copy_n(remembered, count, values);
+    return true;
+}
+
+const double* RememberedValuesIn(std::string_view name, const std::filesystem::path& file, std::size_t count)
+{
+    const RememberedFile* remembered = Remembered(name);
+    if (remembered == nullptr || !remembered->readable || remembered->count < count ||
+        !HoldsRemembered(*remembered, file)) {
+        return nullptr;
+    }
+    return remembered->values.get();
+}
+
+void KeepValueLinePrecision(std::string_view name, double* values, std::size_t count)
+{
+    RememberedFile* remembered = Remembered(name);
+    if (remembered == nullptr) {
+        for (std::size_t i = 0; i < count; ++i) values[i] = numtext::PlainFormValue(CheckedFinite(values[i]));
+        return;
+    }
+    remembered->valid = false;
+    double* const lines = remembered->Room(count);
+    char line[kLineCapacity];
+    for (std::size_t i = 0; i < count; ++i) {
+        numtext::PlainFormTo(line, CheckedFinite(values[i]), lines[i]);
+        if (std::isinf(lines[i])) throw KorvelError("オーバーフローしました");
+    }
+    remembered->count = count;
+    remembered->readable = true;
+    remembered->written = false;
+    remembered->valid = true;
+    std::copy_n(lines, count, values);
+}
+
+void ForgetWrittenValueFiles()
+{
+    for (const char* name : {"FT021", "FT031"}) Remembered(name)->valid = false;
+}
+
+namespace {
+
+// Room for n value lines.
+std::string ValueText(std::size_t n)
+{
+    std::string text;
+    text.reserve(n * 26);
+    return text;
+}
+
+}  // namespace
+
+void WriteLoadFile(const core::AnalysisModelRec& model, const CaseMatrix& loads)
+{
+    std::vector<double> alpha(static_cast<std::size_t>(model.NodeCount) + 1, 1.0);
+    for (int p = 1; p <= model.NodeCount; ++p) alpha[p] = FrameFactor(model, {model.Nodes[p].X});
+    std::string text = ValueText(1 + static_cast<std::size_t>(loads.Cases()) * 3 * model.NodeCount);
+    AppendValueLine(text, loads.Cases());
+    for (int lc = 1; lc <= loads.Cases(); ++lc) {
+        for (int p = 1; p <= model.NodeCount; ++p) {
+            for (int d = 1; d <= 3; ++d) AppendValueLine(text, alpha[p] * loads(lc, 3 * p - 3 + d));
+        }
+    }
+    textfile::WriteText(WorkFile("FT008"), text);
+}
+
+void WriteDisplacementFile(const CaseMatrix& displacements)
+{
+    WriteValueLines("FT021", displacements.Data(), displacements.Size());
+}
+
+CaseMatrix ReadDisplacementFile(int cases, int equations)
+{
+    CaseMatrix d(cases, equations);
+    if (TakeRememberedValues("FT021", d.Data(), d.Size())) return d;
+    ScratchReader in("FT021");
+    for (int lc = 1; lc <= cases; ++lc) {
+        for (int eq = 1; eq <= equations; ++eq) d(lc, eq) = in.Number();
+    }
+    return d;
+}
+
+std::vector<int> ReactionPositions(const core::AnalysisModelRec& model)
+{
+    std::vector<int> positions;
+    for (int p = 1; p <= model.NodeCount; ++p) {
+        const core::NodeRec& n = model.Nodes[p];
+        if (n.CodeU != 0 || n.CodeV != 0 || n.CodeR != 0) positions.push_back(p);
+    }
+    return positions;
+}
+
+void WriteReactionFiles(const core::AnalysisModelRec& model, const CaseMatrix& reactions)
+{
+    const std::vector<int> positions = ReactionPositions(model);
+    std::string text = ValueText(4 * positions.size() * static_cast<std::size_t>(std::max(reactions.Cases(), 0)));
+    for (int lc = 1; lc <= reactions.Cases(); ++lc) {
+        for (const int p : positions) {
+            numtext::AppendPlainForm(text, model.Nodes[p].Node);
+            for (int d = 1; d <= 3; ++d) numtext::AppendPlainForm(text, CheckedFinite(reactions(lc, 3 * p - 3 + d)));
+            text += "\r\n";
+        }
+    }
+    textfile::WriteText(WorkFile("FT022"), text);
+
+    std::vector<std::string> index;
+    index.push_back(ValueLine(reactions.Cases()));
+    index.push_back(ValueLine(static_cast<double>(positions.size())));
+    for (const int p : positions) index.push_back(ValueLine(model.Nodes[p].Node));
+    textfile::WriteLines(WorkFile("FT022A"), index);
+}
+
+CaseMatrix ReadReactionFile(const core::AnalysisModelRec& model, int cases)
+{
+    const std::vector<int> positions = ReactionPositions(model);
+    ScratchReader in("FT022");
+    CaseMatrix r(cases, 3 * model.NodeCount);
+    for (int lc = 1; lc <= cases; ++lc) {
+        for (const int p : positions) {
+            in.Integer();  // the node number
+            for (int d = 1; d <= 3; ++d) r(lc, 3 * p - 3 + d) = in.Number();
+        }
+    }
+    return r;
+}
+
+void WriteMemberForceFile(const CaseMatrix& forces)
+{
+    WriteValueLines("FT031", forces.Data(), forces.Size());
+}
+
+bool IsLastMemberForceText(std::string_view text, long long values)
+{
+    const RememberedFile& written = *Remembered("FT031");
+    return written.valid && written.written && static_cast<long long>(written.count) == values &&
+           written.digest == DigestOf(text);
+}
+
+bool MemberForceFileHoldsLastText(long long values)
+{
+    const RememberedFile& written = *Remembered("FT031");
+    return static_cast<long long>(written.count) == values && HoldsRemembered(written, WorkFile("FT031"));
+}
+
+CaseMatrix ReadMemberForceFile(int cases, int elements)
+{
+    CaseMatrix forces(cases, 7 * elements);
+    if (TakeRememberedValues("FT031", forces.Data(), forces.Size())) return forces;
+    ScratchReader in("FT031");
+    for (int lc = 1; lc <= cases; ++lc) {
+        for (int slot = 1; slot <= 7 * elements; ++slot) forces(lc, slot) = in.Number();
+    }
+    return forces;
+}
+
+void KeepFilePrecision(CaseMatrix& values)
+{
+    double* v = values.Data();
+    for (std::size_t i = 0; i < values.Size(); ++i) v[i] = numtext::PlainFormValue(CheckedFinite(v[i]));
+}
+
+void KeepMemberForcePrecision(CaseMatrix& forces) { KeepValueLinePrecision("FT031", forces.Data(), forces.Size()); }
+
+}  // namespace korvel::analysis

@@ -1,0 +1,117 @@
+// The solver's files in the analysis work folder: reading their values in
+// order, and writing the displacement file FT021 and the reaction files FT022
+// and FT022A that every solver path leaves.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/shared/case_matrix.h"
+#include "core/model.h"
+
+namespace korvel::analysis {
+
+// AnalysisWorkFolder followed by the bare file name ("FT008", "FT021" ...).
+std::filesystem::path WorkFile(std::string_view name);
+
+// Reads a solver file value by value; blanks, commas and line ends separate
+// values. A missing file, a value that is not a number and reading past the
+// last value raise KorvelError naming the file.
+class ScratchReader {
+public:
+    explicit ScratchReader(std::string_view name);
+    double Number();
+    // A value that must be a whole number within 32 bits.
+    int Integer();
+
+private:
+    std::string m_name;
+    std::string m_text;       // the whole file
+    std::size_t m_line = 0;   // lines ended before m_pos
+    std::size_t m_pos = 0;
+};
+
+// Deletes a file of the analysis work folder; a file that is missing or
+// cannot be deleted raises KorvelError.
+void DeleteWorkFile(std::string_view name);
+
+// Sets FtLoadCaseCount to `firstValue`, the first value of FT008, and returns
+// it; a negative count raises KorvelError.
+int TakeLoadCaseCount(int firstValue);
+
+// One value on a plain line: " 5 ", "-.5 ". A NaN or infinity raises KorvelError.
+std::string ValueLine(double v);
+// Appends ValueLine(v) and its line end (CR LF) to a file's text.
+void AppendValueLine(std::string& text, double v);
+
+// FT021 and FT031 hold one value per line. The process remembers, for the
+// text it wrote last to each (by file name), the value every line reads back
+// as and the text's length and 128-bit digest, not the text itself: a file
+// "holds the remembered text" when its length and digest are the text's (a
+// file that differs from it passes for it only by a digest collision).
+// Writes the values, one per line in the plain form, streamed to the file
+// (never held whole), and puts the value each line reads back as into
+// `readBack` (count values) when it is given (an infinity for a line that
+// would not read back: it rounds beyond the largest Double); a NaN or
+// infinity raises KorvelError before the file is touched. A file that already
+// holds the remembered text of these very values is left as it is.
+void WriteValueLines(std::string_view name, const double* values, std::size_t count, double* readBack = nullptr);
+// The first `count` values of the file when it holds the text remembered for
+// it, every line of which reads back, and that text held at least `count`
+// values; else false (nothing read: the caller reads the file).
+bool TakeRememberedValues(std::string_view name, double* values, std::size_t count);
+// The same for `file`, the file itself or a copy of it: the values
+// remembered for `name` (FT021, FT031), the values a reader of `file` would
+// take, in order; else null. Valid until the next write of that name.
+const double* RememberedValuesIn(std::string_view name, const std::filesystem::path& file, std::size_t count);
+// Replaces every value by the value its line reads back as (as writing the
+// file and reading it back would), remembering these values as the ones of
+// a text not yet written. A NaN or infinity raises KorvelError, and so does a
+// line that would not read back ("オーバーフローしました").
+void KeepValueLinePrecision(std::string_view name, double* values, std::size_t count);
+// Forgets the remembered texts and values, keeping their storage (for
+// timing a run that has nothing to copy, as after a change of the model).
+void ForgetWrittenValueFiles();
+
+// FT008: the load-case count, then for every load case, node position and
+// direction the load-vector entry times the node's frame factor.
+void WriteLoadFile(const core::AnalysisModelRec& model, const CaseMatrix& loads);
+
+// FT021: for every load case, every equation, one value per line.
+void WriteDisplacementFile(const CaseMatrix& displacements);
+// Reads FT021 of `cases` load cases of `equations` values each.
+CaseMatrix ReadDisplacementFile(int cases, int equations);
+
+// The node positions whose three restraint codes are not all 0, in node-table order.
+std::vector<int> ReactionPositions(const core::AnalysisModelRec& model);
+
+// FT022 (per load case, per reaction node: the node number and its three
+// reactions on one line) and FT022A (the load-case count, the reaction-node
+// count and the reaction nodes' numbers, one per line).
+void WriteReactionFiles(const core::AnalysisModelRec& model, const CaseMatrix& reactions);
+// Reads FT022 into a table by load case and equation (entries of other nodes 0).
+CaseMatrix ReadReactionFile(const core::AnalysisModelRec& model, int cases);
+
+// FT031: for every load case, every element position, the seven values N(I),
+// Q(I), M(I), N(J), Q(J), M(J), M(C), one per line. The table holds them by
+// load case and slot 7·(e − 1) + k.
+void WriteMemberForceFile(const CaseMatrix& forces);
+CaseMatrix ReadMemberForceFile(int cases, int elements);
+// True when `text` is the text remembered for FT031 (the lines of plain
+// forms WriteMemberForceFile wrote last in this process; compared by length
+// and digest) and that text held `values` values.
+bool IsLastMemberForceText(std::string_view text, long long values);
+// True when FT031 of AnalysisWorkFolder holds that remembered text of
+// `values` values (the file digested in blocks, not read whole).
+bool MemberForceFileHoldsLastText(long long values);
+// Every value of the table as a solver file gives it back: the value of its
+// 15-digit plain form. A NaN or infinity raises KorvelError.
+void KeepFilePrecision(CaseMatrix& values);
+// KeepFilePrecision of a table of member forces through KeepValueLinePrecision
+// of FT031.
+void KeepMemberForcePrecision(CaseMatrix& forces);
+
+}  // namespace korvel::analysis

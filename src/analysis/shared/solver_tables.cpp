@@ -1,0 +1,119 @@
+// Number maps, reference checks and element end geometry of the solver stages.
+#include "analysis/shared/solver_tables.h"
+
+#include <algorithm>
+
+#include "platform/error.h"
+#include "platform/numtext.h"
+
+namespace korvel::analysis {
+
+NumberMap::NumberMap(std::string kind) : m_kind(std::move(kind)), m_positions(MaxItemNumber + 1, 0) {}
+
+void NumberMap::Assign(int number, int position)
+{
+    if (number < 0 || number > MaxItemNumber) {
+        throw KorvelError(m_kind + "(" + NumberText(number) + ")が 0～" + NumberText(MaxItemNumber) +
+                          " の範囲外です");
+    }
+    m_positions[number] = position;
+}
+
+int NumberMap::Find(int number) const
+{
+    if (number < 0 || number > MaxItemNumber) return 0;
+    return m_positions[number];
+}
+
+std::string NumberText(long long number) { return numtext::ShortForm(static_cast<double>(number)); }
+
+SolverTables BuildSolverTables(const core::AnalysisModelRec& model)
+{
+    SolverTables t;
+    for (int p = 1; p <= model.NodeCount; ++p) t.nodePosition.Assign(model.Nodes[p].Node, p);
+    for (int e = 1; e <= model.ElementCount; ++e) t.elementRow.Assign(model.Elements[e].Elem, e);
+    for (int s = 1; s <= model.SectionCount; ++s) t.sectionRow.Assign(model.Sections[s].Section, s);
+    for (int r = 1; r <= model.RigidZoneCount; ++r) t.rigidZoneRow.Assign(model.RigidZones[r].RigidType, r);
+    return t;
+}
+
+void CheckElementsAndSprings(const core::AnalysisModelRec& model, const SolverTables& tables)
+{
+    for (int row = 1; row <= model.ElementCount; ++row) {
+        const core::ElementRec& e = model.Elements[row];
+        const std::string head = "要素番号 " + NumberText(e.Elem) + "： ";
+        for (const int node : {e.NodeI, e.NodeJ}) {
+            if (tables.nodePosition.Find(node) == 0) {
+                throw KorvelError(head + "指定の節点番号(" + NumberText(node) + ")が存在しません");
+            }
+        }
+        const int section = tables.sectionRow.Find(e.Section);
+        if (section == 0) {
+            throw KorvelError(head + "指定の断面番号(" + NumberText(e.Section) + ")が存在しません");
+        }
+        const int type = model.Sections[section].Type;
+        if (type < 0 || type > 12) {
+            throw KorvelError(head + "断面番号 " + NumberText(e.Section) + " の断面タイプ(" + NumberText(type) +
+                              ")は 0～12 で入力してください");
+        }
+        if (e.RigidType != 0 && tables.rigidZoneRow.Find(e.RigidType) == 0) {
+            throw KorvelError(head + "指定の剛域番号(" + NumberText(e.RigidType) + ")が存在しません");
+        }
+        for (const int cond : {static_cast<int>(e.EndCondI), static_cast<int>(e.EndCondJ)}) {
+            if (cond != 0 && cond != 1) {
+                throw KorvelError(head + "端部条件(" + NumberText(cond) + ")は 0（剛）か 1（ピン）で入力してください");
+            }
+        }
+        if (e.Length == 0.0) throw KorvelError(head + "部材長＝０です");
+        CheckedFinite(e.Length);
+    }
+    for (int k = 1; k <= model.SpringCount; ++k) {
+        const int node = model.Springs[k].Node;
+        if (tables.nodePosition.Find(node) == 0) {
+            throw KorvelError("支点ばねデータ： 指定の節点番号(" + NumberText(node) + ")が存在しません");
+        }
+    }
+}
+
+SharedUNumbering NumberSharedU(const core::AnalysisModelRec& model, const SolverTables& tables)
+{
+    SharedUNumbering u;
+    u.numbers.assign(static_cast<std::size_t>(model.NodeCount) + 1, 0);
+    if (model.AnalysisType != 2 || model.SameDispCount <= 0) return u;
+    const int groups = model.SameDispCount;
+    for (int g = 1; g <= groups; ++g) {
+        const core::SameDispGroupRec& group = model.SameDispGroups[g];
+        const int count = std::min(group.NodeCount, core::MaxGroupNodes);
+        for (int k = 1; k <= count; ++k) {
+            const int p = tables.nodePosition.Find(group.Nodes[k]);
+            if (p != 0) u.numbers[p] = g;
+        }
+    }
+    u.count = groups;
+    for (int p = 1; p <= model.NodeCount; ++p) {
+        if (model.Nodes[p].CodeU != 1 && u.numbers[p] == 0) u.numbers[p] = ++u.count;
+    }
+    return u;
+}
+
+ElementEnds EndsOf(const core::AnalysisModelRec& model, const SolverTables& tables, int row)
+{
+    const core::ElementRec& e = model.Elements[row];
+    ElementEnds g;
+    g.posI = tables.nodePosition.Find(e.NodeI);
+    g.posJ = tables.nodePosition.Find(e.NodeJ);
+    if (g.posI == 0 || g.posJ == 0) {
+        throw KorvelError("要素番号 " + NumberText(e.Elem) + "： 指定の節点番号(" +
+                          NumberText(g.posI == 0 ? e.NodeI : e.NodeJ) + ")が存在しません");
+    }
+    g.xI = model.Nodes[g.posI].X;
+    g.yI = model.Nodes[g.posI].Y;
+    g.xJ = model.Nodes[g.posJ].X;
+    g.yJ = model.Nodes[g.posJ].Y;
+    g.L = e.Length;
+    g.c = CheckedDivide(g.xJ - g.xI, g.L);
+    g.s = CheckedDivide(g.yJ - g.yI, g.L);
+    return g;
+}
+
+}  // namespace korvel::analysis

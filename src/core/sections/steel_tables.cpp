@@ -1,0 +1,465 @@
+// Loading, clearing and merging the steel section tables.
+#include "core/sections/steel_tables.h"
+
+#include <filesystem>
+#include <utility>
+#include <system_error>
+
+#include "core/paths.h"
+#include "core/sections/timber_tables.h"
+#include "platform/error.h"
+#include "platform/numtext.h"
+#include "platform/textfile.h"
+#include "platform/zentil.h"
+
+namespace fs = std::filesystem;
+
+namespace korvel::core {
+
+namespace {
+
+bool g_failNext[3] = {false, false, false};
+
+// Runs one file step of the merge, or fails it when a test asked for that.
+void Step(testing::MergeStep step, const char* what, const fs::path& file)
+{
+    bool& fail = g_failNext[static_cast<int>(step)];
+    if (fail) {
+        fail = false;
+        throw fs::filesystem_error(what, file, std::make_error_code(std::errc::permission_denied));
+    }
+}
+
+fs::path TableFolder(const std::string& settingsFolder)
+{
+    return fs::path(settingsFolder) / "鋼材TABLE";
+}
+
+std::vector<SteelShapeRec>& TableOf(int family)
+{
+    switch (family) {
+    case 0: return HShapeTable;
+    case 1: return BoxShapeTable;
+    case 2: return PipeShapeTable;
+    case 3: return ChannelShapeTable;
+    default: return AngleShapeTable;
+    }
+}
+
+int& CountOf(int family)
+{
+    switch (family) {
+    case 0: return HShapeCount;
+    case 1: return BoxShapeCount;
+    case 2: return PipeShapeCount;
+    case 3: return ChannelShapeCount;
+    default: return AngleShapeCount;
+    }
+}
+
+bool FirstItemIsZero(const std::vector<std::string>& record)
+{
+    return NormalisedItem(record[0]) == "0";
+}
+
+std::vector<std::string> Normalised(const std::vector<std::string>& record)
+{
+    std::vector<std::string> texts;
+    texts.reserve(record.size());
+    for (const auto& item : record) texts.push_back(NormalisedItem(item));
+    return texts;
+}
+
+std::int16_t Radius(const std::string& text)
+{
+    return numtext::TryRoundInt16(numtext::Val(text)).value_or(0);
+}
+
+// Fills a row from a record's normalised texts, by the family's columns.
+SteelShapeRec MakeRow(int family, const std::vector<std::string>& t)
+{
+    auto v = [&t](int column) { return numtext::Val(t[column - 1]); };
+    SteelShapeRec row;
+    row.Name = SteelShapeName(SteelFamilies[family], t);
+    auto seven = [&](int first) {
+        row.A = v(first);
+        row.Ix = v(first + 1);
+        row.Iy = v(first + 2);
+        row.ix = v(first + 3);
+        row.iy = v(first + 4);
+        row.Zx = v(first + 5);
+        row.Zy = v(first + 6);
+    };
+    switch (family) {
+    case 0:  // H
+        row.R1 = Radius(t[4]);
+        seven(6);
+        break;
+    case 1:  // BOX
+        seven(4);
+        break;
+    case 2:  // PIPE: one moment, radius and modulus for both axes
+        row.A = v(3);
+        row.Ix = row.Iy = v(4);
+        row.ix = row.iy = v(5);
+        row.Zx = row.Zy = v(6);
+        break;
+    case 3:  // MIZO
+        row.R1 = Radius(t[4]);
+        row.R2 = Radius(t[5]);
+        seven(7);
+        row.Cy = v(14);
+        break;
+    default:  // YAMA; tanα (column 19) is not kept
+        row.R1 = Radius(t[3]);
+        row.R2 = Radius(t[4]);
+        seven(6);
+        row.Cx = v(13);
+        row.Cy = v(14);
+        row.Iu = v(15);
+        row.Iv = v(16);
+        row.iu = v(17);
+        row.iv = v(18);
+        break;
+    }
+    return row;
+}
+
+std::string Where(const fs::path& file)
+{
+    return std::string(SteelTableFolder) + file.filename().string();
+}
+
+void LoadFamily(int family, const fs::path& folder, std::vector<std::string>& problems)
+{
+    const SteelFamily& f = SteelFamilies[family];
+    auto& table = TableOf(family);
+    int& count = CountOf(family);
+    count = 0;
+    table.assign(1, SteelShapeRec{});
+    const fs::path file = folder / SteelTableFile(f);
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        problems.push_back(Where(file) + " がありません。" + f.Caption + "の表は空になります。");
+        return;
+    }
+    std::vector<std::string> lines;
+    try {
+        lines = textfile::ReadLines(file);
+    } catch (const KorvelError& e) {
+        problems.push_back(Where(file) + " を読み込めません（" + e.what() + "）。" + f.Caption +
+                           "の表は空になります。");
+        return;
+    }
+    if (lines.size() < 3) {
+        problems.push_back(Where(file) + " に見出しの 3 行がありません。" + f.Caption + "の表は空になります。");
+        return;
+    }
+    const TableRecords read = ReadTableRecordsWithLines(lines, f.Items, FirstItemIsZero);
+    for (std::string& text : TableProblemTexts(Where(file), read.Problems)) problems.push_back(std::move(text));
+    for (std::size_t r = 0; r < read.Records.size(); ++r) {
+        SteelShapeRec row;
+        try {
+            row = MakeRow(family, Normalised(read.Records[r]));
+        } catch (const KorvelError& e) {
+            problems.push_back(Where(file) + " の " + numtext::ShortForm(static_cast<double>(read.Lines[r])) +
+                               " 行目の値を読めません（" + e.what() + "）。この行は読み込みません。");
+            continue;
+        }
+        table.push_back(std::move(row));
+        ++count;
+    }
+}
+
+// Why a file cannot take part in a merge without losing a row; empty when it can.
+std::string UnmergeableRow(const fs::path& file, const TableRecords& read)
+{
+    if (!read.Problems.empty()) {
+        const std::string line = numtext::ShortForm(static_cast<double>(read.Problems.front().Line));
+        return Where(file) + " の " + line + " 行目は断面の行として読めません";
+    }
+    if (!read.EndMarker || !read.MoreAfterEnd) return {};
+    const std::string line = numtext::ShortForm(static_cast<double>(read.EndLine));
+    return Where(file) + " の " + line + " 行目で表が終わっていますが、その後にも行があります";
+}
+
+// Merges one family's update file; returns false with a problem when a step failed.
+void MergeFamily(const SteelFamily& f, const fs::path& folder, std::vector<std::string>& problems)
+{
+    const fs::path table = folder / SteelTableFile(f);
+    const fs::path update = folder / SteelUpdateFile(f);
+    const fs::path temp = folder / SteelTempFile(f);
+    const fs::path backup = folder / SteelBackupFile(f);
+    std::error_code ec;
+    if (!fs::exists(update, ec)) return;
+
+    try {
+        if (!fs::exists(table, ec)) {
+            problems.push_back(Where(table) + " がないため、" + Where(update) + " を反映できません。");
+            return;
+        }
+        const std::vector<std::string> lines = textfile::ReadLines(table);
+        if (lines.size() < 3) {
+            problems.push_back(Where(table) + " に見出しの 3 行がないため、" + Where(update) +
+                               " を反映できません。");
+            return;
+        }
+        const TableRecords tableRead = ReadTableRecordsWithLines(lines, f.Items, FirstItemIsZero);
+        const TableRecords updateRead =
+            ReadTableRecordsWithLines(textfile::ReadLines(update), f.Items, FirstItemIsZero);
+        for (const auto& [file, read] : {std::pair{table, &tableRead}, std::pair{update, &updateRead}}) {
+            if (const std::string why = UnmergeableRow(file, *read); !why.empty()) {
+                problems.push_back(why + "。" + Where(update) + " を反映しませんでした（表、更新ファイル、" +
+                                   "バックアップはそのままです）。行を直してから、もう一度起動してください。");
+                return;
+            }
+        }
+        std::vector<std::vector<std::string>> rows;
+        std::vector<std::string> names;
+        for (const auto& record : tableRead.Records) {
+            rows.push_back(Normalised(record));
+            names.push_back(SteelShapeName(f, rows.back()));
+        }
+        for (const auto& record : updateRead.Records) {
+            std::vector<std::string> texts = Normalised(record);
+            const std::string name = SteelShapeName(f, texts);
+            std::size_t i = 0;
+            while (i < names.size() && names[i] != name) ++i;
+            if (i < names.size()) {
+                rows[i] = std::move(texts);
+            } else {
+                rows.push_back(std::move(texts));
+                names.push_back(name);
+            }
+        }
+
+        std::vector<std::string> out(lines.begin(), lines.begin() + 3);
+        for (const auto& row : rows) {
+            std::string line;
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                if (c > 0) line += ",";
+                line += row[c];
+            }
+            out.push_back(std::move(line));
+        }
+        textfile::WriteLines(temp, out);
+        ReplaceTableFile(table, temp, backup);
+        Step(testing::MergeStep::RemoveUpdate, "remove", update);
+        fs::remove(update);
+    } catch (const std::exception& e) {
+        fs::remove(temp, ec);
+        problems.push_back(Where(update) + " を " + Where(table) + " に反映できませんでした（" + e.what() +
+                           "）。表と更新ファイルはそのまま残っています。");
+    }
+}
+
+std::vector<std::string> MergeQuietly(const std::string& settingsFolder)
+{
+    std::vector<std::string> problems;
+    const fs::path folder = TableFolder(settingsFolder);
+    for (const auto& f : SteelFamilies) MergeFamily(f, folder, problems);
+    return problems;
+}
+
+}  // namespace
+
+std::string SteelTableFile(const SteelFamily& family) { return std::string(family.Code) + ".CSV"; }
+std::string SteelUpdateFile(const SteelFamily& family) { return std::string(family.Code) + "-2.CSV"; }
+std::string SteelTempFile(const SteelFamily& family) { return std::string(family.Code) + ".$$$"; }
+std::string SteelBackupFile(const SteelFamily& family) { return std::string(family.Code) + ".BAK"; }
+
+std::string SteelShapeName(const SteelFamily& family, const std::vector<std::string>& items)
+{
+    std::string name = std::string(family.Code) + "-";
+    for (int i = 0; i < family.NameDimensions && i < static_cast<int>(items.size()); ++i) {
+        if (i > 0) name += "x";
+        name += items[i];
+    }
+    return name;
+}
+
+std::string NormalisedItem(std::string_view item)
+{
+    try {
+        return numtext::NormalisedText(numtext::Val(item));
+    } catch (const KorvelError&) {
+        return "0";
+    }
+}
+
+void ReplaceTableFile(const fs::path& table, const fs::path& written, const fs::path& backup)
+{
+    std::error_code ec;
+    // the old table is copied beside the backup first and takes the backup's
+    // name only once the new table is in place, so a failure leaves both as they were
+    fs::path backupTemp = backup;
+    backupTemp += ".$$$";
+    const bool hadTable = fs::exists(table, ec);
+    try {
+        if (hadTable) {
+            Step(testing::MergeStep::CopyBackup, "copy", backupTemp);
+            fs::copy_file(table, backupTemp, fs::copy_options::overwrite_existing);
+        }
+        Step(testing::MergeStep::ReplaceTable, "rename", table);
+        fs::rename(written, table);
+        if (hadTable) fs::rename(backupTemp, backup);
+    } catch (...) {
+        fs::remove(backupTemp, ec);
+        throw;
+    }
+}
+
+std::vector<std::vector<std::string>> ReadTableRecords(const std::vector<std::string>& lines, int items,
+                                                       bool (*ends)(const std::vector<std::string>&),
+                                                       ShortRecordFill fill, int textColumns)
+{
+    return ReadTableRecordsWithLines(lines, items, ends, fill, textColumns).Records;
+}
+
+bool IsTableNumber(std::string_view item)
+{
+    const std::string text = zentil::TrimBlanks(item);
+    if (text.empty()) return true;
+    if (!numtext::IsCompleteNumber(text)) return false;
+    try {
+        numtext::Val(text);
+        return true;
+    } catch (const KorvelError&) {
+        return false;  // beyond the largest double
+    }
+}
+
+TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, int items,
+                                       bool (*ends)(const std::vector<std::string>&), ShortRecordFill fill,
+                                       int textColumns)
+{
+    TableRecords result;
+    if (lines.size() < 3 || items <= 0) return result;
+    // Blanks at line ends hold no item; without them a record starts either
+    // at the start of a line or amid the items left on the reader's line.
+    std::vector<std::string> body(lines.begin() + 3, lines.end());
+    for (std::string& line : body) {
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    }
+    textfile::FieldReader reader(body);
+    std::vector<std::string> previous(items);
+    bool ended = false;
+    while (!ended && !reader.AtEnd()) {
+        // The record starts on the next line that holds anything.
+        std::size_t at = reader.LineIndex();
+        while (at < body.size() && body[at].empty()) ++at;
+        const std::size_t line = at + 4;
+        std::vector<std::string> record =
+            fill == ShortRecordFill::FromPrevious ? previous : std::vector<std::string>(items);
+        int read = 0;
+        bool unreadable = false;
+        for (int i = 0; i < items && !unreadable; ++i) {
+            if (ended || reader.AtEnd()) {
+                ended = true;
+                continue;
+            }
+            try {
+                record[i] = reader.Text();
+                ++read;
+            } catch (const KorvelError&) {
+                ended = true;  // an item that cannot be read ends the file
+                continue;
+            }
+            const std::string first = i == 0 && textColumns == 0 ? zentil::TrimBlanks(record[0]) : std::string();
+            unreadable = !first.empty() && !numtext::IsCompleteNumber(first);
+        }
+        if (unreadable) {
+            // a note among the rows: the line is passed over whole
+            result.Problems.push_back({line, 0});
+            if (reader.LineIndex() == at && !reader.NoLinesLeft()) reader.Line();
+            continue;
+        }
+        const bool firstReads = textColumns > 0 || IsTableNumber(record[0]);
+        if (ends && firstReads && ends(record)) {
+            result.EndMarker = true;
+            result.EndLine = line;
+            result.MoreAfterEnd = !reader.AtEnd();
+            break;
+        }
+        int bad = 0;
+        for (int i = textColumns; i < items && bad == 0; ++i)
+            if (!IsTableNumber(record[i])) bad = i + 1;
+        if (bad != 0) {
+            result.Problems.push_back({line, bad});
+            continue;
+        }
+        result.Records.push_back(record);
+        result.Lines.push_back(line);
+        result.ItemsRead.push_back(read);
+        previous = std::move(record);
+    }
+    return result;
+}
+
+std::vector<std::string> TableProblemTexts(const std::string& file, const std::vector<TableProblem>& problems,
+                                           std::size_t shown)
+{
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < problems.size() && i < shown; ++i) {
+        const TableProblem& p = problems[i];
+        const std::string line = numtext::ShortForm(static_cast<double>(p.Line));
+        if (p.Column == 0) {
+            texts.push_back(file + " の " + line + " 行目は数値で始まっていないため読めません。この行は読み込みません。");
+        } else {
+            texts.push_back(file + " の " + line + " 行目の " + numtext::ShortForm(static_cast<double>(p.Column)) +
+                            " 番目の値は数値として読めません。この行は読み込みません。");
+        }
+    }
+    if (problems.size() > shown) {
+        texts.push_back(file + " では、ほかに " + numtext::ShortForm(static_cast<double>(problems.size() - shown)) +
+                        " 行を読み込みません。");
+    }
+    return texts;
+}
+
+std::vector<std::string> LoadSectionTables() { return LoadSectionTables(SettingsFolder); }
+
+std::vector<std::string> LoadSectionTables(const std::string& settingsFolder)
+{
+    if (SectionTablesLoaded == -1) return {};
+    std::vector<std::string> problems = MergeQuietly(settingsFolder);
+    const fs::path folder = TableFolder(settingsFolder);
+    for (int family = 0; family < 5; ++family) LoadFamily(family, folder, problems);
+    LoadTimberSectionTable(settingsFolder, problems);
+    SectionTablesLoaded = -1;
+    ShowSectionTableProblems(problems);
+    return problems;
+}
+
+void ClearSectionTables()
+{
+    for (int family = 0; family < 5; ++family) TableOf(family).assign(1, SteelShapeRec{});
+    TimberSectionTable.assign(1, TimberSectionRec{});
+    SectionTablesLoaded = 0;
+}
+
+std::vector<std::string> MergeSectionTableUpdates() { return MergeSectionTableUpdates(SettingsFolder); }
+
+std::vector<std::string> MergeSectionTableUpdates(const std::string& settingsFolder)
+{
+    std::vector<std::string> problems = MergeQuietly(settingsFolder);
+    ShowSectionTableProblems(problems);
+    return problems;
+}
+
+void ShowSectionTableProblems(const std::vector<std::string>& problems)
+{
+    if (problems.empty()) return;
+    std::string text;
+    for (const auto& p : problems) {
+        if (!text.empty()) text += "\n";
+        text += p;
+    }
+    zentil::WarningMessage("断面表", text);
+}
+
+namespace testing {
+void FailNextMergeStep(MergeStep step) { g_failNext[static_cast<int>(step)] = true; }
+}  // namespace testing
+
+}  // namespace korvel::core

@@ -1,0 +1,235 @@
+// Reading the timber grade and section files, the fixed tables of the timber
+// design, and the timber finders.
+#include "core/sections/timber_tables.h"
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "core/paths.h"
+#include "core/sections/steel_tables.h"
+#include "platform/error.h"
+#include "platform/numtext.h"
+#include "platform/textfile.h"
+#include "platform/zentil.h"
+
+namespace fs = std::filesystem;
+
+namespace korvel::core {
+
+namespace {
+
+// Lines of a table file, or a problem when it is missing or unreadable.
+bool ReadTable(const std::string& settingsFolder, const char* relative, std::vector<std::string>& lines,
+               std::vector<std::string>& problems)
+{
+    const fs::path file = fs::path(settingsFolder) / relative;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        problems.push_back(std::string(relative) + " がありません。木材の表は空になります。");
+        return false;
+    }
+    try {
+        lines = textfile::ReadLines(file);
+    } catch (const KorvelError& e) {
+        problems.push_back(std::string(relative) + " を読み込めません（" + e.what() + "）。木材の表は空になります。");
+        return false;
+    }
+    if (lines.size() < 3) {
+        problems.push_back(std::string(relative) + " に見出しの 3 行がありません。木材の表は空になります。");
+        return false;
+    }
+    return true;
+}
+
+std::string Trimmed(const std::string& text) { return zentil::TrimBlanks(text); }
+
+// A number item of LoadTimberTables (the reader passes only numbers and
+// empty items, which read 0).
+double NumberItem(const std::string& item) { return numtext::Val(item); }
+
+// Thickness·Width in 10³ mm², truncated to two decimals after the tolerance.
+double AreaThousands(double thickness, double width, double tolerance)
+{
+    return std::floor(thickness * width / 1000 * 100 + tolerance) / 100;
+}
+
+bool EmptyName(const std::vector<std::string>& record) { return Trimmed(record[0]).empty(); }
+
+template <typename Rec>
+std::int16_t FindByBlankFreeName(std::string& name, const std::vector<Rec>& table, std::int16_t count)
+{
+    name = zentil::NoSpc(name);
+    for (int i = 1; i <= count && i < static_cast<int>(table.size()); ++i) {
+        if (zentil::NoSpc(table[i].Name) == name) return static_cast<std::int16_t>(i);
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::vector<std::string> LoadTimberTables() { return LoadTimberTables(SettingsFolder); }
+
+std::vector<std::string> LoadTimberTables(const std::string& settingsFolder)
+{
+    std::vector<std::string> problems;
+    TimberGrades.assign(1, TimberGradeRec{});
+    TimberGradeCount = 0;
+    TimberSections.assign(1, TimberSectionRec{});
+    TimberSectionCount = 0;
+
+    std::vector<std::string> lines;
+    if (ReadTable(settingsFolder, TimberGradeFile, lines, problems)) {
+        const TableRecords read = ReadTableRecordsWithLines(lines, 7, nullptr, ShortRecordFill::FromPrevious, 2);
+        for (std::string& text : TableProblemTexts(TimberGradeFile, read.Problems)) problems.push_back(std::move(text));
+        for (const auto& r : read.Records) {
+            if (EmptyName(r)) continue;
+            if (TimberGradeCount == INT16_MAX) {
+                problems.push_back(std::string(TimberGradeFile) + " の樹種が多すぎます（32767 まで読み込みました）。");
+                break;
+            }
+            TimberGradeRec g;
+            g.Name = Trimmed(r[0]);
+            g.ShortName = Trimmed(r[1]);
+            g.Fc = NumberItem(r[2]);
+            g.Ft = NumberItem(r[3]);
+            g.Fb = NumberItem(r[4]);
+            g.Fs = NumberItem(r[5]);
+            g.E = NumberItem(r[6]);
+            TimberGrades.push_back(std::move(g));
+            ++TimberGradeCount;
+        }
+    }
+    lines.clear();
+    if (ReadTable(settingsFolder, TimberSectionFile, lines, problems)) {
+        const TableRecords read = ReadTableRecordsWithLines(lines, 14, nullptr, ShortRecordFill::FromPrevious, 2);
+        for (std::string& text : TableProblemTexts(TimberSectionFile, read.Problems)) problems.push_back(std::move(text));
+        for (const auto& r : read.Records) {
+            if (EmptyName(r)) continue;
+            if (TimberSectionCount == INT16_MAX) {
+                problems.push_back(std::string(TimberSectionFile) + " の断面が多すぎます（32767 まで読み込みました）。");
+                break;
+            }
+            TimberSectionRec s;
+            s.Name = Trimmed(r[0]);
+            s.ShortName = Trimmed(r[1]);
+            s.SizeFactorC = NumberItem(r[2]);
+            s.SizeFactorT = NumberItem(r[3]);
+            s.SizeFactorB = NumberItem(r[4]);
+            s.SizeFactor4 = 1.0;
+            s.Thickness = NumberItem(r[5]);
+            s.Width = NumberItem(r[6]);
+            s.Area = AreaThousands(s.Thickness, s.Width, 0.00001);
+            s.Ix = NumberItem(r[7]);
+            s.Iy = NumberItem(r[8]);
+            s.ix = NumberItem(r[9]);
+            s.iy = NumberItem(r[10]);
+            s.BraceRadius = NumberItem(r[11]);
+            s.Zx = NumberItem(r[12]);
+            s.Zy = NumberItem(r[13]);
+            TimberSections.push_back(std::move(s));
+            ++TimberSectionCount;
+        }
+    }
+    FillWoodFixedTables();
+    TimberTablesLoaded = true;
+    ShowSectionTableProblems(problems);
+    return problems;
+}
+
+void LoadTimberSectionTable(const std::string& settingsFolder, std::vector<std::string>& problems)
+{
+    TimberSectionTableCount = 0;
+    TimberSectionTable.assign(1, TimberSectionRec{});
+    std::vector<std::string> lines;
+    if (!ReadTable(settingsFolder, TimberSectionFile, lines, problems)) return;
+    const TableRecords read = ReadTableRecordsWithLines(lines, 14, EmptyName, ShortRecordFill::FromPrevious, 2);
+    for (std::string& text : TableProblemTexts(TimberSectionFile, read.Problems)) problems.push_back(std::move(text));
+    for (std::size_t row = 0; row < read.Records.size(); ++row) {
+        const std::vector<std::string>& r = read.Records[row];
+        bool fits = true;
+        auto v = [&r, &fits](int item) {
+            double value = 0.0;
+            try {
+                value = numtext::Val(NormalisedItem(r[item - 1]));
+            } catch (const KorvelError&) {
+                fits = false;
+            }
+            return value;
+        };
+        TimberSectionRec s;
+        s.Name = Trimmed(r[0]);
+        s.ShortName = Trimmed(r[1]);
+        s.SizeFactorC = v(3);
+        s.SizeFactorT = v(4);
+        s.SizeFactorB = v(5);
+        s.SizeFactor4 = 1.0;
+        s.Thickness = v(6);
+        s.Width = v(7);
+        s.Area = AreaThousands(s.Width, s.Thickness, 0.001) * 1000;
+        s.Ix = v(8) * 1e6;
+        s.Iy = v(9) * 1e6;
+        s.ix = v(10);
+        s.iy = v(11);
+        s.BraceRadius = v(12);
+        s.Zx = v(13) * 1e3;
+        s.Zy = v(14) * 1e3;
+        for (double x : {s.Area, s.Ix, s.Iy, s.Zx, s.Zy}) fits = fits && std::isfinite(x);
+        if (!fits) {
+            problems.push_back(std::string(TimberSectionFile) + " の " +
+                               numtext::ShortForm(static_cast<double>(read.Lines[row])) +
+                               " 行目の値が大きすぎて読めません。この行は読み込みません。");
+            continue;
+        }
+        TimberSectionTable.push_back(std::move(s));
+        ++TimberSectionTableCount;
+    }
+}
+
+std::int16_t FindTimberGrade(std::string& name)
+{
+    return FindByBlankFreeName(name, TimberGrades, TimberGradeCount);
+}
+
+std::int16_t FindTimberSection(std::string& name)
+{
+    return FindByBlankFreeName(name, TimberSections, TimberSectionCount);
+}
+
+bool LookupTimberSection(const std::string& name, ShapeProps& props)
+{
+    if (SectionTablesLoaded == 0) LoadSectionTables();
+    const std::string key = Trimmed(name);
+    if (key.empty()) return false;
+    for (int i = 1; i <= TimberSectionTableCount && i < static_cast<int>(TimberSectionTable.size()); ++i) {
+        const TimberSectionRec& s = TimberSectionTable[i];
+        if (Trimmed(s.Name) != key) continue;
+        props.A = s.Area / 1e6;
+        props.Ix = s.Ix / 1e12;
+        props.Iy = s.Iy / 1e12;
+        props.ix = s.ix / 1000;
+        props.iy = s.iy / 1000;
+        props.Zx = s.Zx / 1e9;
+        props.Zy = s.Zy / 1e9;
+        return true;
+    }
+    return false;
+}
+
+void FillWoodFixedTables()
+{
+    WoodCombinationNames = {"",
+                            "G          ", "G+S        ", "G+W        ", "G-W        ", "G+K        ",
+                            "G          ", "G+0.7S     ", "G+S        ", "G+0.35S+W  ", "G+0.35S-W  ",
+                            "G+0.35S+K  ", "G+W        ", "G-W        "};
+    BucklingFactorTable.fill(0.0);
+    for (int lambda = 30; lambda <= 101; ++lambda) BucklingFactorTable[lambda] = (130 - lambda) / 100.0;
+    for (int lambda = 102; lambda <= 150; ++lambda) {
+        // 3000/λ² to two decimals, a half rounded up, in whole hundredths
+        const long square = static_cast<long>(lambda) * lambda;
+        BucklingFactorTable[lambda] = ((600000 + square) / (2 * square)) / 100.0;
+    }
+    WeakAxisRestraintNames = {"表示無し", "弱軸は面材の釘にて拘束", "弱軸は母屋材にて拘束", "弱軸はツナギ材にて拘束"};
+}
+
+}  // namespace korvel::core

@@ -1,0 +1,656 @@
+#include "ui/design/rc/DesListRC.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <algorithm>
+#include <exception>
+
+#include "analysis/driver_windows.h"
+#include "analysis/results/output_units.h"
+#include "core/fileops.h"
+#include "core/forms/form_placement.h"
+#include "core/forms/leave_note.h"
+#include "core/interfaces.h"
+#include "core/model.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/view_data.h"
+#include "ui/design/rc/DesColCondRC.h"
+#include "design/rc/rc_conditions.h"
+#include "design/rc/rc_member_cells.h"
+#include "design/rc/rc_member_file.h"
+#include "design/rc/rc_member_rows.h"
+#include "design/rc/rc_members.h"
+#include "design/rc/rc_run.h"
+#include "drawing/drawing_state.h"
+#include "platform/error.h"
+#include "platform/numtext.h"
+#include "platform/qt/flex_grid.h"
+#include "platform/qt/frmIcon.h"
+#include "ui/input/work_area.h"
+#include "platform/qt/guarded.h"
+#include "platform/ui_port.h"
+#include "platform/zentil.h"
+#include "ui/input/char_class.h"
+#include "ui/input/input_form_font.h"
+#include "ui/input/input_form_host.h"
+#include "ui/main/main_windows.h"
+
+namespace korvel::design::rc::forms {
+
+namespace {
+
+using korvel::platform::FlexGrid;
+
+constexpr const char* kCaption = "断面算定部材リスト";
+constexpr const char* kHandOverApplication = "KORVELVer2";
+constexpr const char* kHandOverSection = "DES_RC";
+constexpr const char* kNumberClass = "-0.e";
+constexpr int kNumberLength = 10;
+// The window's size as designed, in twips.
+constexpr int kWidthTwips = 11580;
+constexpr int kHeightTwips = 8130;
+// The buttons as designed, in twips.
+constexpr int kButtonWidth = 1000;
+constexpr int kButtonHeight = 375;
+constexpr int kDefaultButtonWidth = 1335;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+std::string S(const QString& text) { return text.toStdString(); }
+
+bool ListingExists() { return core::FileExists(core::WithTrailingSlash(core::AnalysisWorkFolder) + "DSNRC"); }
+
+// The list's own Tag as the answer slot of the member parameter dialog.
+class FormTag : public korvel::forms::OpenerTag {
+public:
+    explicit FormTag(core::InputForm& form) : m_form(form) {}
+    void SetTag(const std::string& tag) override { m_form.SetTag(tag); }
+
+private:
+    core::InputForm& m_form;
+};
+
+// Removes the hand-over section however the exchange ends.
+class HandOverSection {
+public:
+    HandOverSection() = default;
+    HandOverSection(const HandOverSection&) = delete;
+    HandOverSection& operator=(const HandOverSection&) = delete;
+    ~HandOverSection()
+    {
+        try {
+            core::DeleteSettingIni(kHandOverApplication, kHandOverSection);
+        } catch (const std::exception&) {
+        }
+    }
+};
+
+}  // namespace
+
+// --- Loading ------------------------------------------------------------------------------
+
+DesListRC::DesListRC(korvel::forms::OpenerTag& opener, QWidget* parent)
+    : InpGridTemplate("DesListRC", {kCaption, "部材リスト", "計算実行", kWidthTwips, 2, 1}, parent), m_opener(opener)
+{
+    RunDesign = [] { return RunRcDesign(); };
+    ShowMemberDialog = [](korvel::forms::OpenerTag& answer, QWidget* owner) {
+        DesColCondRC dialog(answer, owner);
+        dialog.exec();
+    };
+
+    const ui::Twips tw(*this);
+    cmdOK = OK;
+    cmdCancel = CANCEL;
+    cmdCancel->setText("戻る");
+    cmdOK->resize(tw.X(kButtonWidth), tw.Y(kButtonHeight));
+    cmdCancel->resize(cmdOK->size());
+    auto button = [&](const char* name, const char* caption, int widthTwips) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->resize(tw.X(widthTwips), tw.Y(kButtonHeight));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdEnd = button("cmdEnd", "終了", kButtonWidth);
+    cmdDefault = button("cmdDefault", "既定値に戻す", kDefaultButtonWidth);
+    cmdPrint = button("cmdPrint", "結果印刷", kButtonWidth);
+    cmdKakunin = button("cmdKakunin", "結果確認", kButtonWidth);
+    connect(cmdEnd, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { cmdEnd_Click(); }); });
+    connect(cmdDefault, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { cmdDefault_Click(); }); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { cmdPrint_Click(); }); });
+    connect(cmdKakunin, &QPushButton::clicked, this, [this] { korvel::Guarded(this, [&] { cmdKakunin_Click(); }); });
+    // The buttons sit above the cell editor, which must stay on top.
+    InputBox->raise();
+
+    // The grid's pointer events are the list's own: the right button selects
+    // a row before the Edit menu pops up, a release acts on the cell.
+    FlexGrid& grid = Grid();
+    disconnect(&grid, &FlexGrid::MouseDown, this, nullptr);
+    connect(&grid, &FlexGrid::MouseDown, this, [this](int button, int shift, int x, int y) {
+        korvel::Guarded(this, [&] { InputGrid_MouseDown(button, shift, x, y); });
+    });
+    connect(&grid, &FlexGrid::MouseUp, this, [this](int button, int shift, int x, int y) {
+        korvel::Guarded(this, [&] { InputGrid_MouseUp(button, shift, x, y); });
+    });
+    grid.horizontalHeader()->viewport()->installEventFilter(this);
+
+    setWindowIcon(frmIcon::Icon());
+    // The design drawing window that the wizard opens shows the RC ratios.
+    drawing::ViewOpener = "DesListRC";
+    Form_Load();
+    connect(Grid().gridModel(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                if (topLeft.column() > RcColRatio || bottomRight.column() < RcColRatio) return;
+                korvel::Guarded(this, [&] { GuardRatioColumn(topLeft.row(), bottomRight.row()); });
+            });
+    setWindowTitle(kCaption);
+    if (ui::InputFormHostRegistered()) ui::TheInputFormHost().MemberListLoaded();
+    SetListingButtons();
+}
+
+QWidget* DesListRC::Open(korvel::forms::OpenerTag& opener, QWidget* parent)
+{
+    QWidget* main = ui::InputFormHostRegistered() ? &ui::TheInputFormHost().MainWindow() : parent;
+    return ui::ShowInWorkArea(new DesListRC(opener), main);
+}
+
+void DesListRC::SetColumns()
+{
+    FlexGrid& grid = Grid();
+    const int icol = RcCond.ICOL;
+    grid.setCols(RcMemberGridColumns(icol));
+    grid.setFormatString(Q(RcMemberGridFormat(icol, analysis::ToOutputUnitLabel("(t)"))));
+}
+
+void DesListRC::ReadWorkFile()
+{
+    m_forcesRead = SetElementConditionRC(m_resultForces, m_pi);
+}
+
+int DesListRC::GridRowCount() const
+{
+    return std::max(core::CurrentModel.ElementCount, 0) + 1;
+}
+
+std::string DesListRC::RowHeaderText(std::int32_t row) const
+{
+    const auto& elements = core::CurrentModel.Elements;
+    if (row < 1 || row > core::CurrentModel.ElementCount || static_cast<std::size_t>(row) >= elements.size()) return {};
+    return numtext::ShortForm(elements[static_cast<std::size_t>(row)].Elem);
+}
+
+std::optional<ui::RowProblem> DesListRC::CheckRow(const std::vector<std::string>&) const
+{
+    // The list takes every row; the design run reports what it cannot use.
+    return std::nullopt;
+}
+
+void DesListRC::SetListingButtons()
+{
+    const bool exists = ListingExists();
+    cmdPrint->setEnabled(exists);
+    cmdKakunin->setEnabled(exists);
+}
+
+// --- Showing, activation and unloading -------------------------------------------------------
+
+void DesListRC::Form_FirstShow()
+{
+    InpGridTemplate::Form_FirstShow();
+    QWidget& frame = core::FormFrame(*this);
+    const ui::Twips tw(*this);
+    frame.resize(tw.X(kWidthTwips), tw.Y(kHeightTwips));
+    QWidget* owner = ui::InputFormHostRegistered() ? &ui::TheInputFormHost().MainWindow() : nullptr;
+    if (owner != nullptr)
+        korvel::Guarded(this, [&] { core::RestoreFormPlacement(*this, S(owner->objectName()), true, owner); });
+}
+
+void DesListRC::Form_Activate()
+{
+    if (ui::InputModelViewRegistered()) ui::TheInputModelView().SetMouseInputTarget(*this, 3);
+    if (ui::InputFormHostRegistered()) ui::TheInputFormHost().MemberListActivated();
+    core::SetActiveInputForm(this);
+    if (Tag() != "Init") return;
+    RcMembersToGridRows();
+    FlexGrid& grid = Grid();
+    grid.setCol(1);
+    grid.setRow(1);
+    InputGrid_RowColChange(GridIndex);
+    grid.setFocus();
+    SetTag("");
+}
+
+void DesListRC::Form_Unload()
+{
+    // Every step runs; the form goes even when one of them fails.
+    auto step = [this](auto&& action) { korvel::Guarded(this, action); };
+    step([&] {
+        if (core::ActiveInputForm() == this) core::SetActiveInputForm(nullptr);
+    });
+    step([&] {
+        if (ui::InputModelViewRegistered()) ui::TheInputModelView().SetMouseInputTarget();
+    });
+    step([&] {
+        if (ui::InputFormHostRegistered()) ui::TheInputFormHost().MemberListUnloaded();
+    });
+    FinishUnload();
+}
+
+bool DesListRC::CloseForm()
+{
+    if (!m_answered) m_opener.SetTag("END");
+    m_answered = true;
+    return true;
+}
+
+void DesListRC::Answer(const std::string& tag)
+{
+    m_opener.SetTag(tag);
+    m_answered = true;
+    Unload();
+}
+
+void DesListRC::CANCEL_Click() { LeaveKeepingEdits("BACK"); }
+
+void DesListRC::cmdEnd_Click() { LeaveKeepingEdits("END"); }
+
+// --- Layout -------------------------------------------------------------------------------------
+
+void DesListRC::PlaceExtraControls()
+{
+    // 戻る, 計算実行 and 終了 at the right, 既定値に戻す, 結果印刷 and 結果確認 at
+    // the left, 50 twips apart; the left ones below when the window is too
+    // narrow for one row.
+    PlaceButtonRows({cmdDefault, cmdPrint, cmdKakunin}, {cmdCancel, cmdOK, cmdEnd});
+}
+
+// --- Rows ----------------------------------------------------------------------------------------
+
+FlexGrid& DesListRC::Grid() const
+{
+    return *InputGrid[static_cast<std::size_t>(GridIndex)];
+}
+
+void DesListRC::RcMembersToGridRows()
+{
+    const std::vector<std::vector<std::string>> rows = rc::RcMembersToGridRows();
+    FlexGrid& grid = Grid();
+    m_renderingRows = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_renderingRows};
+    const bool redraw = grid.Redraw();
+    grid.setRedraw(false);
+    for (int r = 1; r < static_cast<int>(rows.size()) && r < grid.Rows(); ++r) {
+        const auto& cells = rows[static_cast<std::size_t>(r)];
+        // Every data cell is written, the empty ones included, so that a
+        // cell never keeps a value the member no longer has.
+        for (int c = 1; c < static_cast<int>(cells.size()) && c < grid.Cols(); ++c)
+            grid.setTextMatrix(r, c, Q(zentil::NoSpc(cells[static_cast<std::size_t>(c)])));
+    }
+    grid.setRedraw(redraw);
+    if (grid.Row() >= 1 && grid.Col() >= 1) InputGrid_RowColChange(GridIndex);
+}
+
+// Only a run writes a ratio: a text pasted or cut into the column shows as
+// no ratio, never as one the program computed.
+void DesListRC::GuardRatioColumn(int top, int bottom)
+{
+    if (m_renderingRows) return;
+    FlexGrid& grid = Grid();
+    const QString none = QString::fromStdString(rc::RcRatioText(-1.0));
+    for (int r = std::max(top, 1); r <= bottom && r < grid.Rows(); ++r)
+        if (grid.TextMatrix(r, RcColRatio) != none) grid.setTextMatrix(r, RcColRatio, none);
+}
+
+rc::RcGridTexts DesListRC::GridTexts() const
+{
+    const FlexGrid& grid = Grid();
+    rc::RcGridTexts rows(static_cast<std::size_t>(grid.Rows()));
+    for (int r = 0; r < grid.Rows(); ++r) {
+        auto& row = rows[static_cast<std::size_t>(r)];
+        row.resize(static_cast<std::size_t>(grid.Cols()));
+        for (int c = 0; c < grid.Cols(); ++c) row[static_cast<std::size_t>(c)] = S(grid.TextMatrix(r, c));
+    }
+    return rows;
+}
+
+void DesListRC::SetGridTexts(const rc::RcGridTexts& rows)
+{
+    FlexGrid& grid = Grid();
+    const bool redraw = grid.Redraw();
+    grid.setRedraw(false);
+    for (int r = 1; r < static_cast<int>(rows.size()) && r < grid.Rows(); ++r) {
+        const auto& row = rows[static_cast<std::size_t>(r)];
+        for (int c = 0; c < static_cast<int>(row.size()) && c < grid.Cols(); ++c)
+            grid.setTextMatrix(r, c, Q(row[static_cast<std::size_t>(c)]));
+    }
+    grid.setRedraw(redraw);
+}
+
+// --- Buttons ------------------------------------------------------------------------------------
+
+void DesListRC::cmdDefault_Click()
+{
+    CommitEdit();
+    SetDefaultElementConditionRC(m_resultForces, m_pi);
+    RcMembersToGridRows();
+}
+
+void DesListRC::cmdKakunin_Click()
+{
+    core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "4");
+    analysis::TheResultTextViewer().ShowResultText();
+}
+
+void DesListRC::cmdPrint_Click()
+{
+    core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "4");
+    ui::ThePrintWindows().ShowPrintPreview();
+}
+
+void DesListRC::OK_Click()
+{
+    CommitEdit();
+    if (!m_forcesRead) {
+        // Zero forces would let every member pass.
+        ui::MsgBox(kFt031Message, ui::Buttons::Ok, kCaption, ui::Icon::Critical);
+        return;
+    }
+    if (!SaveGridRows({})) return;
+    const bool ran = RunDesign();
+    if (ListingExists()) {
+        cmdPrint->setEnabled(true);
+        cmdKakunin->setEnabled(true);
+        if (ui::InputFormHostRegistered()) ui::TheInputFormHost().DesignListingWritten(2);
+    }
+    RcMembersToGridRows();
+    RedrawDesignDrawing();
+    if (!ran) return;
+    cmdKakunin_Click();
+}
+
+bool DesListRC::SaveGridRows(const std::string& afterFault)
+{
+    FlexGrid& grid = Grid();
+    const RcCellFault fault = RcGridToMembers(GridTexts(), RcCond.ICOL);
+    if (fault.row != 0) {
+        const auto& elements = core::CurrentModel.Elements;
+        const int elemNo = static_cast<std::size_t>(fault.row) < elements.size()
+                               ? elements[static_cast<std::size_t>(fault.row)].Elem
+                               : fault.row;
+        ui::MsgBox(RcOutOfRangeMessage(elemNo, fault.column) + afterFault, ui::Buttons::Ok, kCaption,
+                   ui::Icon::Critical);
+        grid.setCol(fault.column);
+        grid.setRow(fault.row);
+        EnsureCellVisible(grid);
+        grid.setFocus();
+        return false;
+    }
+    try {
+        WriteRcMemberFile();
+    } catch (const KorvelError&) {
+        ui::MsgBox("部材データファイルを保存できませんでした\n" + RcMemberFilePath().string() + afterFault, ui::Buttons::Ok,
+                   kCaption, ui::Icon::Critical);
+        return false;
+    }
+    Changed = false;
+    return true;
+}
+
+void DesListRC::LeaveKeepingEdits(const std::string& tag)
+{
+    // Rows typed since the last save are checked and written as the run
+    // writes them, so that the next visit shows them; the ratios shown stay
+    // those of the last run.
+    // Refused once, the next press without a further edit leaves and drops
+    // the edits: the user is never held in the list.
+    CommitEdit();
+    if (Changed && !m_leaveRefused) {
+        m_leaveRefused = true;  // also when a row raises
+        if (!SaveGridRows(korvel::forms::LeaveAgainNote(tag == "BACK" ? "戻る" : "終了"))) return;
+        m_leaveRefused = false;
+    }
+    Answer(tag);
+}
+
+void DesListRC::MarkChanged()
+{
+    InpGridTemplate::MarkChanged();
+    m_leaveRefused = false;
+}
+
+void DesListRC::RedrawDesignDrawing()
+{
+    // Only a design drawing window that is open is redrawn; none is made.
+    if (!ui::DrawingWindowsRegistered()) return;
+    ui::DrawingWindows& windows = ui::TheDrawingWindows();
+    if (ui::OpenModelWindowCaption(windows, kRcDrawingCaption).empty()) return;
+    core::DrawFlags = -1;
+    windows.DrawModel(kRcDrawingCaption);
+}
+
+// --- Typing ------------------------------------------------------------------------------------
+
+bool DesListRC::TakesTyping(int col) { return col < RcColSkip || col > RcColKind; }
+
+ui::ColumnRule DesListRC::ColumnRuleOf(int, int col) const
+{
+    if (!TakesTyping(col)) return {"", 0};
+    return {kNumberClass, kNumberLength};
+}
+
+bool DesListRC::InputGrid_KeyPress(int KeyAscii)
+{
+    // Enter opens the typing box only where typing is taken; every other
+    // character is judged by the column's class.
+    return !(KeyAscii == 13 && !TakesTyping(Grid().Col()));
+}
+
+bool DesListRC::StartEdit(int KeyAscii)
+{
+    FlexGrid& grid = Grid();
+    EnsureCellVisible(grid);
+    if (!TakesTyping(grid.Col()) || grid.Row() < 1) return false;
+    if (KeyAscii != 0 && !ui::CharAllowed(KeyAscii, kNumberClass)) return false;
+    int key = KeyAscii == 0 ? 13 : KeyAscii;
+    emit grid.KeyPress(key);
+    return true;
+}
+
+void DesListRC::InputGrid_DblClick(int Index)
+{
+    FlexGrid& grid = Grid();
+    // A double click on an element number is two clicks that open its dialog.
+    const QModelIndex at = grid.indexAt(m_lastPress);
+    if (at.isValid() && at.column() < grid.FixedCols()) return;
+    if (!TakesTyping(grid.Col())) return;
+    InpGridTemplate::InputGrid_DblClick(Index);
+}
+
+void DesListRC::InputGrid_RowColChange(int Index)
+{
+    InpGridTemplate::InputGrid_RowColChange(Index);
+    // The edit line of a column without typing only shows the cell.
+    InputEditBox->setReadOnly(!TakesTyping(Grid().Col()));
+}
+
+bool DesListRC::eventFilter(QObject* watched, QEvent* event)
+{
+    FlexGrid& grid = Grid();
+    if (watched == &grid && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && key->modifiers() == Qt::NoModifier && !InputGrid_KeyPress(13)) return true;
+    }
+    if (watched == grid.horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        korvel::Guarded(this, [&] {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const int button = mouse->button() == Qt::RightButton ? 2 : mouse->button() == Qt::LeftButton ? 1 : 4;
+            InputGrid_MouseUp(button, 0, mouse->position().toPoint().x(), -1);
+        });
+        return false;
+    }
+    return InpGridTemplate::eventFilter(watched, event);
+}
+
+// --- Mouse ------------------------------------------------------------------------------------------
+
+namespace {
+
+// True when x (in the cell area) lies on the element-number column, which
+// stays at the left however far the grid is scrolled.
+bool IsNumberColumn(const FlexGrid& grid, int x)
+{
+    const int c = grid.columnAt(x);
+    return c >= 0 && c < grid.FixedCols();
+}
+
+}  // namespace
+
+void DesListRC::InputGrid_MouseUp(int Button, int, int X, int Y)
+{
+    // The right button's press popped up the Edit menu, which takes its release.
+    if (Button == 2) return;
+    FlexGrid& grid = Grid();
+    const bool heading = Y < 0;
+    const bool numberColumn = grid.Cols() > 1 && IsNumberColumn(grid, X);
+    if (numberColumn) {
+        // The element number: the member's dialog (the heading names no member).
+        if (heading) return;
+        const int r = grid.rowAt(Y);
+        if (r < 1) return;
+        if (grid.Row() != r) grid.setRow(r);
+        EditMember(r);
+        return;
+    }
+    // A release on the heading row leaves the current cell where it was; it
+    // acts on the column under the pointer.
+    const int c = heading ? grid.columnAt(X) : grid.Col();
+    const int r = grid.Row();
+    if (r < 1) return;
+    if (c == RcColSkip) {
+        if (heading) {
+            rc::RcGridTexts rows = GridTexts();
+            RcSwitchAllSkips(rows);
+            SetGridTexts(rows);
+        } else {
+            grid.setTextMatrix(r, c, Q(RcSwitchedSkipText(S(grid.TextMatrix(r, c)))));
+        }
+    } else if (c == RcColKind) {
+        grid.setTextMatrix(r, c, Q(RcSwitchedKindText(S(grid.TextMatrix(r, c)))));
+    } else {
+        return;
+    }
+    InputGrid_RowColChange(GridIndex);
+}
+
+void DesListRC::InputGrid_MouseDown(int Button, int, int X, int Y)
+{
+    m_lastPress = QPoint(X, Y);
+    if (Button != 2) return;
+    FlexGrid& grid = Grid();
+    if (grid.Cols() > 1 && IsNumberColumn(grid, X)) {
+        // The row under the pointer, the last one below the last row's top.
+        const int last = grid.Rows() - 1;
+        int row = grid.rowAt(Y);
+        if (last >= 1 && Y >= grid.rowViewportPosition(last)) row = last;
+        if (row >= 1) {
+            grid.setRow(row);
+            grid.setCol(1);
+            grid.setRowSel(row);
+            grid.setColSel(grid.Cols() - 1);
+        }
+    }
+    PopupEditMenu(grid.viewport()->mapToGlobal(QPoint(X, Y)));
+}
+
+void DesListRC::EditMember(int r)
+{
+    FlexGrid& grid = Grid();
+    if (r < 1 || r >= grid.Rows()) return;
+    CommitEdit();
+    rc::RcGridTexts rows = GridTexts();
+    const int columns = grid.Cols();
+    const std::vector<std::string> buf = RcHandOverTexts(rows, r, columns);
+    const std::string passedKind = rows[static_cast<std::size_t>(r)].size() > RcColKind
+                                       ? rows[static_cast<std::size_t>(r)][RcColKind]
+                                       : std::string();
+    HandOverSection section;
+    core::SaveSettingIni(kHandOverApplication, kHandOverSection, "ID", numtext::ShortForm(r));
+    const int count = static_cast<int>(buf.size()) - 1;
+    for (int n = 1; n <= count; ++n)
+        core::SaveSettingIni(kHandOverApplication, kHandOverSection, "BUF" + numtext::ShortForm(n),
+                             buf[static_cast<std::size_t>(n)]);
+    core::SaveSettingIni(kHandOverApplication, kHandOverSection, "BUFNUM", numtext::ShortForm(count));
+    SetTag("");
+    FormTag answer(*this);
+    ShowMemberDialog(answer, this);
+    if (Tag() != "X") return;
+    SetTag("");
+    std::vector<std::string> back(1);
+    for (int n = 1; n <= count; ++n)
+        back.push_back(core::GetSettingIni(kHandOverApplication, kHandOverSection, "BUF" + numtext::ShortForm(n), ""));
+    RcTakeBackHandOver(rows, r, columns, passedKind, back);
+    SetGridTexts(rows);
+    InputGrid_RowColChange(GridIndex);
+}
+
+bool DesListRC::SetMouseData(const std::vector<int>& ModelDat)
+{
+    bool result = false;
+    korvel::Guarded(this, [&] {
+        if (core::ViewElements.size() <= 1) return;
+        FlexGrid& grid = Grid();
+        for (std::size_t i = 1; i < ModelDat.size(); ++i) {
+            const int r = RcRowOfElement(GridTexts(), ModelDat[i]);
+            if (r < 1) continue;
+            if (drawing::PickFromDesignList == 1) {
+                grid.setRow(r);
+                EditMember(r);
+            } else {
+                grid.setTextMatrix(r, RcColSkip, "実行");
+            }
+        }
+        InputGrid_RowColChange(GridIndex);
+        result = true;
+    });
+    return result;
+}
+
+// --- Edit commands -----------------------------------------------------------------------------------
+
+void DesListRC::mnuAddLine_Click()
+{
+    korvel::Guarded(this, [&] {
+        CommitEdit();
+        FlexGrid& grid = Grid();
+        rc::RcGridTexts rows = GridTexts();
+        RcInsertRow(rows, grid.Row());
+        SetGridTexts(rows);
+        InputGrid_RowColChange(GridIndex);
+        grid.setFocus();
+    });
+}
+
+void DesListRC::mnuDelLine_Click()
+{
+    korvel::Guarded(this, [&] {
+        CommitEdit();
+        FlexGrid& grid = Grid();
+        rc::RcGridTexts rows = GridTexts();
+        RcDeleteRows(rows, grid.Row(), grid.RowSel());
+        SetGridTexts(rows);
+        InputGrid_RowColChange(GridIndex);
+        grid.setFocus();
+    });
+}
+
+}  // namespace korvel::design::rc::forms

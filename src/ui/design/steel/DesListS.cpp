@@ -1,0 +1,753 @@
+// The steel member list: loading, activation, the grid's departures from the
+// input-grid template, the cell clicks and the condition dialog hand-over,
+// the picks from the drawing window, the run and the output buttons.
+#include "ui/design/steel/DesListS.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "analysis/driver_windows.h"
+#include "core/fileops.h"
+#include "core/forms/form_placement.h"
+#include "core/forms/leave_note.h"
+#include "core/interfaces.h"
+#include "core/model.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/view_data.h"
+#include "ui/design/steel/DesColCondS.h"
+#include "ui/design/steel/DesGIRCondS.h"
+#include "design/steel/member_check.h"
+#include "design/steel/member_file.h"
+#include "design/steel/member_forces.h"
+#include "design/steel/member_list.h"
+#include "design/steel/member_rows.h"
+#include "design/steel/steel_run.h"
+#include "drawing/drawing_state.h"
+#include "platform/error.h"
+#include "platform/numtext.h"
+#include "platform/qt/flex_grid.h"
+#include "platform/qt/frmIcon.h"
+#include "ui/input/work_area.h"
+#include "platform/qt/guarded.h"
+#include "platform/ui_port.h"
+#include "platform/zentil.h"
+#include "ui/input/input_form_font.h"
+#include "ui/input/input_form_host.h"
+#include "ui/main/main_windows.h"
+
+namespace korvel::design::steel::forms {
+
+namespace core = korvel::core;
+namespace ui = korvel::ui;
+namespace st = korvel::steel;
+using korvel::platform::FlexGrid;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+constexpr const char* HandOverApp = "KORVELVer2";
+constexpr const char* HandOverSection = "DES_S";
+constexpr int FormWidthTwips = 12540;
+constexpr int FormHeightTwips = 8000;
+constexpr const char* ListingName = "DSNS";
+
+// The header row: every column right-aligned, sized to its text.
+const char* const HeaderParts[] = {
+    ">要素番号|>実行  |>判定値  |>種別  |>Ｆ値   |>端/中 |>TYPE  ",
+    "|>H(1)      |>B(1)      |>D,tw,t(1) |>tf(1)    |>r(1)      ",
+    "|>H(2)      |>B(2)      |>D,tw,t(2) |>tf(2)    |>r(2)      ",
+    "|>H(3)      |>B(3)      |>D,tw,t(3) |>tf(3)    |>r(3)      ",
+    "|>ｽｶﾗｯﾌﾟr   |>溶接位置  |>継手位置左|>継手位置右|>ﾌｪｰｽ長左  |>ﾌｪｰｽ長右  |>XL        |>YL        |>小梁本数  "
+    "|>小梁割付  ",
+    "|>小梁間隔1 |>小梁間隔2 |>小梁間隔3 |>小梁間隔4 |>小梁間隔5 |>直接入力C |>直接入力LB |>曲げﾓｰﾒﾝﾄの状態 "
+    "|>曲げﾓｰﾒﾝﾄの曲率"};
+
+bool ListingExists()
+{
+    return core::FileExists(core::WithTrailingSlash(core::AnalysisWorkFolder) + ListingName);
+}
+
+// The columns where the edit line's focus does not bring the typing box up.
+bool KeepsTypingBoxHidden(int col)
+{
+    return col == 1 || col == 2 || col == 4 || col == 5 || col == 22 || col == 30;
+}
+
+// Restores the pointer when the run ends, however it ends.
+class WaitPointer {
+public:
+    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitPointer() { Restore(); }
+    void Restore()
+    {
+        if (m_on) QApplication::restoreOverrideCursor();
+        m_on = false;
+    }
+
+private:
+    bool m_on = true;
+};
+
+}  // namespace
+
+// The list's own tag as the condition dialogs answer into it.
+class DesListS::ListTag : public korvel::forms::OpenerTag {
+public:
+    explicit ListTag(DesListS& list) : m_list(list) {}
+    void SetTag(const std::string& tag) override { m_list.SetTag(tag); }
+
+private:
+    DesListS& m_list;
+};
+
+// --- Loading ------------------------------------------------------------------------
+
+DesListS::DesListS(korvel::forms::OpenerTag& opener, QWidget* parent)
+    : InpGridTemplate("DesListS", Captions{Caption, "", "計算実行", FormWidthTwips, 2, 1}, parent), m_opener(opener)
+{
+    const ui::Twips tw(*this);
+    cmdOK = OK;
+    cmdEnd = CANCEL;
+    cmdEnd->setText("終了");
+    cmdOK->resize(tw.X(1100), tw.Y(375));
+    cmdEnd->resize(tw.X(990), tw.Y(375));
+    auto button = [&](const char* name, const char* text, int width) {
+        auto* b = new QPushButton(Q(text), this);
+        b->setObjectName(name);
+        b->resize(tw.X(width), tw.Y(375));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdCancel = button("cmdCancel", "戻る", 990);
+    cmdDefault = button("cmdDefault", "既定値に戻す", 1300);
+    CmdDisp = button("CmdDisp", "組み合わせ応力表示", 1900);
+    cmdPrint = button("cmdPrint", "結果印刷", 1100);
+    cmdKakunin = button("cmdKakunin", "結果確認", 1100);
+    cmdDefault->move(tw.X(120), 0);
+    for (QPushButton* b : {cmdOK, cmdEnd}) b->setAutoDefault(false);
+    // The form sees every key before the focused button does.
+    for (QPushButton* b : {cmdCancel, cmdDefault, CmdDisp, cmdPrint, cmdKakunin}) b->installEventFilter(this);
+
+    ShowConditionDialog = [this](bool column, korvel::forms::OpenerTag& answer) {
+        if (column) {
+            ::DesColCondS dialog(answer, this);
+            dialog.exec();
+        } else {
+            ::DesGIRCondS dialog(answer, this);
+            dialog.exec();
+        }
+    };
+    RunDesign = [] {
+        if (!st::CheckSteelMemberBound()) st::BindSteelMemberCheck();
+        return st::RunSteelDesign();
+    };
+    ShowResultText = [] { analysis::TheResultTextViewer().ShowResultText(); };
+    ShowPrintPreview = [] { ui::ShowPrintPreviewWindow(); };
+
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdCancel_Click(); }); });
+    connect(cmdDefault, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdDefault_Click(); }); });
+    connect(CmdDisp, &QPushButton::clicked, this, [this] { Guarded(this, [&] { CmdDisp_Click(); }); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdPrint_Click(); }); });
+    connect(cmdKakunin, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdKakunin_Click(); }); });
+
+    FlexGrid& grid = Grid();
+    grid.viewport()->installEventFilter(this);
+    grid.horizontalHeader()->viewport()->installEventFilter(this);
+    connect(&grid, &FlexGrid::MouseUp, this, [this](int button, int shift, int x, int y) {
+        Guarded(this, [&] {
+            if (m_skipRelease) {
+                m_skipRelease = false;
+                return;
+            }
+            // The right button pops the Edit menu up; its release is no click.
+            if (button == 2) return;
+            FlexGrid& g = Grid();
+            if (g.columnAt(x) == 0) {
+                // A click on an element number chooses that member's row.
+                const int row = g.rowAt(y);
+                if (row < 1) return;
+                g.setRow(row);
+            }
+            const QPoint at = g.viewport()->geometry().topLeft();
+            InputGrid_MouseUp(GridIndex, button, shift, x + at.x(), y + at.y());
+        });
+    });
+
+    Guarded(this, [&] { LoadList(); });
+    connect(Grid().gridModel(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                if (topLeft.column() > st::ColRatio || bottomRight.column() < st::ColRatio) return;
+                Guarded(this, [&] { GuardRatioColumn(topLeft.row(), bottomRight.row()); });
+            });
+}
+
+DesListS::~DesListS() = default;
+
+QWidget* DesListS::Open(korvel::forms::OpenerTag& opener, QWidget* parent)
+{
+    QWidget* main = parent;
+    if (main == nullptr && ui::InputFormHostRegistered()) main = &ui::TheInputFormHost().MainWindow();
+    return ui::ShowInWorkArea(new DesListS(opener), main);
+}
+
+void DesListS::LoadList()
+{
+    setWindowIcon(frmIcon::Icon());
+    drawing::ViewOpener = Name();
+    // The member list is not one of the cascaded input forms.
+    const int offsetX = core::InputFormOffsetX;
+    const int offsetY = core::InputFormOffsetY;
+    Form_Load();
+    core::InputFormOffsetX = offsetX;
+    core::InputFormOffsetY = offsetY;
+    if (ui::InputFormHostRegistered()) ui::TheInputFormHost().MemberListLoaded();
+    SetListingButtons();
+}
+
+void DesListS::ReadWorkFile()
+{
+    st::LoadMemberList(m_resultForces, m_pi);
+}
+
+int DesListS::GridRowCount() const
+{
+    return std::max(core::CurrentModel.ElementCount, 0) + 1;
+}
+
+void DesListS::SetColumns()
+{
+    std::string format;
+    for (const char* part : HeaderParts) format += part;
+    Grid().setFormatString(Q(format));
+}
+
+std::string DesListS::RowHeaderText(std::int32_t row) const
+{
+    const auto& elements = core::CurrentModel.Elements;
+    if (row < 1 || row >= static_cast<std::int32_t>(elements.size())) return {};
+    return numtext::ShortForm(elements[static_cast<std::size_t>(row)].Elem);
+}
+
+ui::ColumnRule DesListS::ColumnRuleOf(int, int col) const
+{
+    switch (col) {
+    case 0:
+    case st::ColSkip:
+    case st::ColRatio:
+    case st::ColKind:
+    case st::ColChuu:
+    case st::ColType:
+    case st::ColWeld:
+    case st::ColBraceSpacing:
+    case st::ColMomentState:
+    case st::ColMomentCurvature: return {"", 0};
+    case st::ColF: return {"-0.e", 6};
+    case st::ColBraceCount: return {"0", 10};
+    default: return {"-0.e", 10};
+    }
+}
+
+bool DesListS::IsShownOnly(int col) const
+{
+    return ColumnRuleOf(GridIndex, col).charClass.empty();
+}
+
+FlexGrid& DesListS::Grid() const
+{
+    return *InputGrid[static_cast<std::size_t>(GridIndex)];
+}
+
+void DesListS::SetListingButtons()
+{
+    const bool exists = ListingExists();
+    cmdPrint->setEnabled(exists);
+    cmdKakunin->setEnabled(exists);
+}
+
+// --- Showing, placing and activation -------------------------------------------------
+
+void DesListS::Form_FirstShow()
+{
+    QWidget& frame = core::FormFrame(*this);
+    const ui::Twips tw(*this);
+    frame.resize(tw.X(FormWidthTwips), tw.Y(FormHeightTwips));
+    SetLayoutReady();
+    Form_Resize();
+    QWidget* owner = ui::InputFormHostRegistered() ? &ui::TheInputFormHost().MainWindow() : nullptr;
+    if (owner != nullptr)
+        Guarded(this, [&] { core::RestoreFormPlacement(*this, S(owner->objectName()), true, owner); });
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sub != nullptr && sub->mdiArea() != nullptr)
+        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, &DesListS::SubWindowActivated);
+    // The first activation may have happened while the window was shown.
+    QTimer::singleShot(0, this, [this] {
+        Guarded(this, [&] {
+            auto* s = qobject_cast<QMdiSubWindow*>(parentWidget());
+            if (s != nullptr && s->mdiArea() != nullptr && s->mdiArea()->activeSubWindow() == s) SetActiveState(true);
+            else if (s == nullptr && isActiveWindow()) SetActiveState(true);
+        });
+    });
+}
+
+void DesListS::SubWindowActivated(QMdiSubWindow* window)
+{
+    // No active sub-window: the main window lost the focus to another program.
+    if (window == nullptr) return;
+    Guarded(this, [&] { SetActiveState(window == parentWidget()); });
+}
+
+void DesListS::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && qobject_cast<QMdiSubWindow*>(parentWidget()) == nullptr &&
+        isWindow())
+        Guarded(this, [&] { SetActiveState(isActiveWindow()); });
+}
+
+void DesListS::SetActiveState(bool active)
+{
+    if (active == m_active || Unloaded()) return;
+    m_active = active;
+    if (active) Form_Activate();
+    else CommitEdit();
+}
+
+void DesListS::Form_Activate()
+{
+    // The drawing window shows the steel design data whenever the list is
+    // the active window.
+    drawing::ViewOpener = Name();
+    if (Tag() != "Init") return;
+    if (ui::InputModelViewRegistered()) ui::TheInputModelView().SetMouseInputTarget(*this, 3);
+    if (ui::InputFormHostRegistered()) ui::TheInputFormHost().MemberListActivated();
+    core::SetActiveInputForm(this);
+    SteelMembersToGridRows();
+    FlexGrid& grid = Grid();
+    if (grid.Rows() > 1) {
+        grid.setCol(1);
+        grid.setRow(1);
+    }
+    grid.setFocus();
+    SetTag("");
+}
+
+void DesListS::PlaceExtraControls()
+{
+    // 戻る, 計算実行 and 終了 at the right; the result buttons at the left,
+    // below them when the window is too narrow for one row.
+    PlaceButtonRows({cmdDefault, CmdDisp, cmdPrint, cmdKakunin}, {cmdCancel, cmdOK, cmdEnd});
+}
+
+// --- The rows ----------------------------------------------------------------------------
+
+void DesListS::SteelMembersToGridRows()
+{
+    const std::vector<st::MemberRowTexts> rows = st::SteelMembersToRowTexts();
+    FlexGrid& grid = Grid();
+    m_renderingRows = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_renderingRows};
+    const bool redraw = grid.Redraw();
+    grid.setRedraw(false);
+    const int last = std::min(static_cast<int>(rows.size()) - 1, grid.Rows() - 1);
+    for (int r = 1; r <= last; ++r) {
+        const st::MemberRowTexts& cells = rows[static_cast<std::size_t>(r)];
+        for (int c = 1; c < st::MemberColumnCount && c < grid.Cols(); ++c)
+            grid.setTextMatrix(r, c, Q(zentil::NoSpc(cells[static_cast<std::size_t>(c)])));
+    }
+    grid.setRedraw(redraw);
+}
+
+// Only a run writes a ratio: a text pasted or cut into the column shows as
+// no ratio, never as one the program computed.
+void DesListS::GuardRatioColumn(int top, int bottom)
+{
+    if (m_renderingRows) return;
+    FlexGrid& grid = Grid();
+    for (int r = std::max(top, 1); r <= bottom && r < grid.Rows(); ++r)
+        if (!grid.TextMatrix(r, st::ColRatio).isEmpty()) grid.setTextMatrix(r, st::ColRatio, QString());
+}
+
+int DesListS::RowOfElement(int element) const
+{
+    const FlexGrid& grid = Grid();
+    const QString text = Q(numtext::ShortForm(element));
+    for (int r = 1; r < grid.Rows(); ++r)
+        if (grid.TextMatrix(r, 0) == text) return r;
+    return 0;
+}
+
+// --- Grid departures from the template ------------------------------------------------
+
+void DesListS::InputGrid_RowColChange(int)
+{
+    // The edit line keeps what it showed: it follows edits, not moves.
+    TypedEdit() = false;
+    TypedEdit() = true;
+}
+
+void DesListS::InputGrid_DblClick(int Index)
+{
+    if (m_lastPressCol == 0) {
+        // A double click on an element number opens its dialog once.
+        m_skipRelease = true;
+        return;
+    }
+    if (IsShownOnly(Grid().Col())) return;
+    InpGridTemplate::InputGrid_DblClick(Index);
+}
+
+void DesListS::PopupEditMenu(const QPoint& at)
+{
+    FlexGrid& grid = Grid();
+    const QPoint p = grid.viewport()->mapFromGlobal(at);
+    if (grid.columnAt(p.x()) == 0 && grid.Rows() > 1) {
+        int row = grid.rowAt(p.y());
+        if (row < 1 && p.y() > 0) row = grid.Rows() - 1;
+        if (row >= 1) {
+            grid.setRow(row);
+            grid.setCol(1);
+            grid.setColSel(grid.Cols() - 1);
+        }
+    }
+    InpGridTemplate::PopupEditMenu(at);
+}
+
+bool DesListS::eventFilter(QObject* watched, QEvent* event)
+{
+    FlexGrid* grid = InputGrid[static_cast<std::size_t>(GridIndex)];
+    if (grid != nullptr) {
+        QHeaderView* header = grid->horizontalHeader();
+        if (watched == header->viewport() && event->type() == QEvent::MouseButtonRelease) {
+            Guarded(this, [&] {
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                const QPoint p = mouse->position().toPoint();
+                // Of the headers only 実行 acts (the column drawn there: the
+                // fixed heading stays put over the scrolled ones).
+                const int x = grid->viewport()->mapFromGlobal(header->viewport()->mapToGlobal(p)).x();
+                if (grid->columnAt(x) != st::ColSkip) return;
+                if (mouse->button() == Qt::RightButton) return;
+                grid->setCol(st::ColSkip);
+                const QPoint at = header->viewport()->mapTo(grid, p);
+                InputGrid_MouseUp(GridIndex, 1, 0, at.x(), at.y());
+            });
+            return false;
+        }
+        if (watched == grid->viewport() &&
+            (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+            m_lastPressCol = grid->columnAt(static_cast<QMouseEvent*>(event)->position().toPoint().x());
+            return false;
+        }
+        if (watched == grid && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            // Enter on a shown-only cell opens no edit.
+            if (enter && IsShownOnly(grid->Col())) return true;
+        }
+    }
+    if (IsEditBox(watched) && event->type() == QEvent::FocusIn) {
+        const bool open = Editing;
+        const bool filtered = InpGridTemplate::eventFilter(watched, event);
+        if (!open && KeepsTypingBoxHidden(grid->Col())) InputBox->hide();
+        return filtered;
+    }
+    if (IsEditBox(watched) && event->type() == QEvent::FocusOut && Tag() != "Init" && !Editing &&
+        IsShownOnly(LastCol)) {
+        // Leaving the edit line over a shown-only cell writes nothing.
+        InputBox->hide();
+        InputBox->move(width() + 1, height() + 1);
+        InputBox->clear();
+        return false;
+    }
+    return InpGridTemplate::eventFilter(watched, event);
+}
+
+// --- Clicks and the condition dialogs ------------------------------------------------------
+
+void DesListS::NextChoice(int row, int col)
+{
+    FlexGrid& grid = Grid();
+    const std::string text = S(grid.TextMatrix(row, col));
+    if (col == st::ColChuu && S(grid.TextMatrix(row, st::ColKind)) == "柱") {
+        // A column never distinguishes its end and centre sections.
+        grid.setTextMatrix(row, col, Q(st::MemberToGridText(col, 1)));
+        return;
+    }
+    const int code = st::MemberToGridText(col, text, 1).value_or(0);
+    int next = code + 1;
+    switch (col) {
+    case st::ColType: next = code >= 9 ? 1 : code + 1; break;
+    case st::ColWeld: next = code >= 4 ? 1 : code + 1; break;
+    case st::ColMomentState:
+    case st::ColMomentCurvature: next = code >= 2 ? 0 : code + 1; break;
+    default: next = code >= 1 ? 0 : code + 1; break;
+    }
+    grid.setTextMatrix(row, col, Q(st::MemberToGridText(col, next)));
+}
+
+void DesListS::InputGrid_MouseUp(int, int, int, int X, int Y)
+{
+    FlexGrid& grid = Grid();
+    if (grid.Rows() < 2 || grid.Row() < 1) return;
+    const int r = grid.Row();
+    const int c = (X >= grid.ColPos(0) && X <= grid.ColPos(1)) ? 0 : grid.Col();
+    const bool header = Y < grid.RowPos(0) + grid.RowHeight(0);
+    switch (c) {
+    case 0: HandOver(r); break;
+    case st::ColSkip:
+        if (header) {
+            NextChoice(1, c);
+            const QString first = grid.TextMatrix(1, c);
+            for (int i = 2; i < grid.Rows(); ++i) grid.setTextMatrix(i, c, first);
+        } else {
+            NextChoice(r, c);
+        }
+        break;
+    case st::ColKind:
+    case st::ColChuu:
+    case st::ColType:
+    case st::ColWeld:
+    case st::ColBraceSpacing:
+    case st::ColMomentState:
+    case st::ColMomentCurvature:
+        if (!header) NextChoice(r, c);
+        break;
+    default: break;
+    }
+}
+
+void DesListS::HandOver(int row)
+{
+    FlexGrid& grid = Grid();
+    const int cols = grid.Cols();
+    core::SaveSettingIni(HandOverApp, HandOverSection, "ID", numtext::ShortForm(row));
+    core::SaveSettingIni(HandOverApp, HandOverSection, "BUFNUM", numtext::ShortForm(cols - 1));
+    std::vector<std::string> buffer;
+    for (int c = 0; c < cols; ++c) {
+        if (c == st::ColRatio) continue;
+        buffer.push_back(zentil::NoSpc(S(grid.TextMatrix(row, c))));
+        core::SaveSettingIni(HandOverApp, HandOverSection, "BUF" + numtext::ShortForm(static_cast<double>(buffer.size() - 1)),
+                             buffer.back());
+    }
+    // The entries go whatever the dialog does, a failure included.
+    struct Cleanup {
+        ~Cleanup()
+        {
+            try {
+                core::DeleteSettingIni(HandOverApp, HandOverSection);
+            } catch (...) {
+            }
+        }
+    } cleanup;
+    ListTag answer(*this);
+    ShowConditionDialog(buffer.size() > 2 && buffer[2] == "柱", answer);
+    if (Tag() != "X") return;
+    // Every column but 判定値 comes back, whatever BUFNUM says.
+    int k = 0;
+    for (int c = 0; c < cols; ++c) {
+        if (c == st::ColRatio) continue;
+        grid.setTextMatrix(row, c, Q(core::GetSettingIni(HandOverApp, HandOverSection, "BUF" + numtext::ShortForm(k), "")));
+        ++k;
+    }
+    SetTag("");
+}
+
+bool DesListS::SetMouseData(const std::vector<int>& ModelDat)
+{
+    bool taken = false;
+    Guarded(this, [&] {
+        if (core::ViewElementCount <= 0) return;
+        FlexGrid& grid = Grid();
+        for (std::size_t i = 1; i < ModelDat.size(); ++i) {
+            const int row = RowOfElement(ModelDat[i]);
+            if (row == 0) continue;
+            if (drawing::PickFromDesignList == 0) {
+                grid.setTextMatrix(row, st::ColSkip, Q(st::MemberToGridText(st::ColSkip, 0)));
+            } else {
+                grid.setRow(row);
+                InputGrid_MouseUp(GridIndex, 0, 0, grid.ColPos(0), grid.RowPos(row));
+            }
+        }
+        taken = true;
+    });
+    return taken;
+}
+
+// --- Buttons ----------------------------------------------------------------------------
+
+void DesListS::OK_Click()
+{
+    WaitPointer pointer;
+    CommitEdit();
+    if (!SaveGridRows([&pointer] { pointer.Restore(); }, {})) return;
+    RunDesign();
+    if (ListingExists()) {
+        cmdPrint->setEnabled(true);
+        cmdKakunin->setEnabled(true);
+        if (ui::InputFormHostRegistered()) ui::TheInputFormHost().DesignListingWritten(1);
+    }
+    SteelMembersToGridRows();
+    RedrawModel();
+    pointer.Restore();
+    core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "3");
+    ShowResultText();
+}
+
+bool DesListS::SaveGridRows(const std::function<void()>& beforeMessage, const std::string& afterFault)
+{
+    FlexGrid& grid = Grid();
+    // A kind the list cannot show would come back as "柱" after the run, and
+    // the next run would check a girder as a column.
+    for (int r = 1; r < grid.Rows() && st::ColKind < grid.Cols(); ++r) {
+        const std::string kind = zentil::TrimBlanks(S(grid.TextMatrix(r, st::ColKind)));
+        if (kind == "柱" || kind == "梁" || kind == "1" || kind == "0") continue;
+        beforeMessage();
+        ui::MsgBox("部材種別が正しくありません: " + kind + afterFault, ui::Buttons::Ok, Caption, ui::Icon::Warning);
+        grid.setRow(r);
+        grid.setCol(st::ColKind);
+        grid.setFocus();
+        return false;
+    }
+    // Every row first, so that a cell no number can hold changes nothing.
+    std::vector<st::SteelMemberRec> members = st::SteelMembers;
+    for (int r = 1; r < grid.Rows() && r < static_cast<int>(members.size()); ++r) {
+        st::MemberRowTexts cells;
+        for (int c = 0; c < st::MemberColumnCount && c < grid.Cols(); ++c)
+            cells[static_cast<std::size_t>(c)] = S(grid.TextMatrix(r, c));
+        st::MemberTextsToRow(cells, members[static_cast<std::size_t>(r)]);
+    }
+    st::SteelMembers = std::move(members);
+    try {
+        st::WriteMemberList();
+    } catch (const KorvelError& error) {
+        if (error.Number() != 75) throw;
+        beforeMessage();
+        ui::MsgBox("部材データファイルを保存できませんでした\n" + st::MemberFilePath().string() + afterFault,
+                   ui::Buttons::Ok, Caption, ui::Icon::Critical);
+        return false;
+    }
+    m_rowsEdited = false;
+    return true;
+}
+
+void DesListS::RedrawModel()
+{
+    if (!ui::DrawingWindowsRegistered()) return;
+    ui::DrawingWindows& windows = ui::TheDrawingWindows();
+    const std::string open = ui::OpenModelWindowCaption(windows, ModelCaption);
+    if (open.empty()) return;
+    core::DrawFlags = -1;
+    windows.DrawModel(open);
+}
+
+void DesListS::CANCEL_Click()
+{
+    cmdEnd_Click();
+}
+
+void DesListS::cmdCancel_Click()
+{
+    Leave("BACK");
+}
+
+void DesListS::cmdEnd_Click()
+{
+    Leave("END");
+}
+
+void DesListS::Leave(const char* answer)
+{
+    if (m_leaving) return;
+    // Rows typed since the last save are checked and written as the run
+    // writes them, so that the next visit shows them; the ratios shown stay
+    // those of the last run.
+    // Refused once, the next press without a further edit leaves and drops
+    // the edits: the user is never held in the list.
+    CommitEdit();
+    if (m_rowsEdited && !m_leaveRefused) {
+        const std::string note =
+            korvel::forms::LeaveAgainNote(std::string(answer) == "BACK" ? "戻る" : "終了");
+        m_leaveRefused = true;  // also when a row raises
+        if (!SaveGridRows([] {}, note)) return;
+        m_leaveRefused = false;
+    }
+    m_leaving = true;
+    m_opener.SetTag(answer);
+    Unload();
+}
+
+void DesListS::cmdDefault_Click()
+{
+    CommitEdit();
+    st::BuildDefaultMembers(m_resultForces, m_pi);
+    SteelMembersToGridRows();
+}
+
+void DesListS::CmdDisp_Click()
+{
+    st::PrintSteelCombinedForces();
+    core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "5");
+    ShowResultText();
+}
+
+void DesListS::cmdKakunin_Click()
+{
+    core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "3");
+    ShowResultText();
+}
+
+void DesListS::cmdPrint_Click()
+{
+    core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "3");
+    ShowPrintPreview();
+    // The preview makes itself, then the main window, the drawing's opener;
+    // the list is the active window again when it closes.
+    if (m_active && !Unloaded()) drawing::ViewOpener = Name();
+}
+
+// --- Closing ----------------------------------------------------------------------------
+
+bool DesListS::CloseForm()
+{
+    Guarded(this, [&] {
+        if (CurrentEditBox()->hasFocus()) Grid().setFocus();
+        if (InputBox->isVisible()) CommitEdit();
+    });
+    return true;
+}
+
+void DesListS::closeEvent(QCloseEvent* event)
+{
+    // The close box leaves the wizard like 終了.
+    if (!m_leaving && !Unloaded() && !QCoreApplication::closingDown()) {
+        m_leaving = true;
+        Guarded(this, [&] { m_opener.SetTag("END"); });
+    }
+    InpGridTemplate::closeEvent(event);
+}
+
+void DesListS::Form_Unload()
+{
+    core::SetActiveInputForm(nullptr);
+    if (ui::InputModelViewRegistered()) ui::TheInputModelView().SetMouseInputTarget();
+    if (ui::InputFormHostRegistered()) ui::TheInputFormHost().MemberListUnloaded();
+    FinishUnload();
+}
+
+}  // namespace korvel::design::steel::forms

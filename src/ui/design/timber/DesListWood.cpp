@@ -1,0 +1,319 @@
+#include "ui/design/timber/DesListWood.h"
+
+#include <QCoreApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "analysis/driver_windows.h"
+#include "core/fileops.h"
+#include "core/model.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "design/timber/wood_bulk_kind.h"
+#include "design/timber/wood_check.h"
+#include "design/timber/wood_conditions.h"
+#include "design/timber/wood_member_edit.h"
+#include "design/timber/wood_member_list.h"
+#include "design/timber/wood_members.h"
+#include "platform/error.h"
+#include "platform/qt/flex_grid.h"
+#include "platform/qt/frmIcon.h"
+#include "platform/qt/guarded.h"
+#include "platform/qt/placement.h"
+#include "platform/ui_port.h"
+#include "ui/design/timber/DesInpWood.h"
+#include "ui/design/timber/frmShubetuChange.h"
+#include "ui/design/timber/step_opener.h"
+#include "ui/input/input_form_font.h"
+
+namespace korvel::design::timber {
+
+namespace {
+
+using korvel::platform::FlexGrid;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr const char* Caption = "木造（トラス部材）の断面算定";
+constexpr const char* CountMessage =
+    "保存された断面算定結果の要素数と、解析モデルの要素数が異なるため、断面算定結果を初期化します";
+constexpr const char* Ft031Message = "解析結果ファイル FT031 を読み込めませんでした";
+
+bool ListingExists() { return core::FileExists(core::WithTrailingSlash(core::AnalysisWorkFolder) + WoodListingFileName); }
+
+// Runs a step that reads FT031; false (the user told) when it cannot.
+template <class Step>
+bool WithForces(Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const KorvelError& error) {
+        if (std::string(error.what()).find("FT031") == std::string::npos) throw;
+        ui::MsgBox(Ft031Message, ui::Buttons::Ok, Caption, ui::Icon::Critical);
+        return false;
+    }
+}
+
+}  // namespace
+
+DesListWood::DesListWood(WoodStepOpener& opener, WoodListingPrint& print, QWidget* parent)
+    : QDialog(parent), m_opener(opener), m_print(print)
+{
+    setObjectName("DesListWood");
+    setWindowTitle(Q(Caption));
+    const ui::Twips tw(*this);
+    setFixedSize(tw.X(14400), tw.Y(8400));
+    auto place = [&](QWidget* w, int l, int t, int wd, int h) { w->setGeometry(tw.X(l), tw.Y(t), tw.X(wd), tw.Y(h)); };
+    Frame = new QGroupBox(Q("判定結果一覧"), this);
+    place(Frame, 120, 60, 14160, 7560);
+    Grid1 = new FlexGrid(Frame);
+    place(Grid1, 120, 260, 13920, 7180);
+    cmdDefault = new QPushButton(Q("既定値に戻す"), this);
+    place(cmdDefault, 120, 7800, 1500, 420);
+    cmdShubetuChange = new QPushButton(Q("種別の一括修正"), this);
+    place(cmdShubetuChange, 1740, 7800, 1700, 420);
+    const char* right[] = {"結果印刷", "結果確認", "計算実行", "戻る", "終了"};
+    QPushButton** buttons[] = {&cmdPrint, &cmdKakunin, &cmdOK, &cmdCancel, &cmdEnd};
+    for (int i = 0; i < 5; ++i) {
+        *buttons[i] = new QPushButton(Q(right[i]), this);
+        place(*buttons[i], 7380 + 1380 * i, 7800, 1300, 420);
+    }
+    for (QPushButton* b : {cmdDefault, cmdShubetuChange, cmdPrint, cmdKakunin, cmdOK, cmdCancel, cmdEnd})
+        b->setAutoDefault(false);
+
+    connect(cmdDefault, &QPushButton::clicked, this, [this] {
+        Guarded(this, [&] {
+            if (WithForces([] { InitWoodMembers(); })) WoodMembersToGridRows();
+        });
+    });
+    connect(cmdShubetuChange, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdShubetuChange_Click(); }); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] {
+        Guarded(this, [&] {
+            core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "6");
+            m_print.ShowTextPrint();
+        });
+    });
+    connect(cmdKakunin, &QPushButton::clicked, this, [this] { Guarded(this, [&] { ShowListing(); }); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdOK_Click(); }); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Guarded(this, [&] { Leave("BACK"); }); });
+    connect(cmdEnd, &QPushButton::clicked, this, [this] { Guarded(this, [&] { Leave("END"); }); });
+    Grid1->viewport()->installEventFilter(this);
+    Grid1->horizontalHeader()->installEventFilter(this);
+
+    if (!Guarded(this, [&] { Form_Load(); })) {
+        m_tag = "UNLOAD";
+        m_opener.SetTag("END");
+    }
+}
+
+void DesListWood::Open(WoodStepOpener& opener, WoodListingPrint& print, QWidget* parent)
+{
+    DesListWood list(opener, print, parent);
+    if (list.Tag() == "UNLOAD") return;
+    list.exec();
+}
+
+void DesListWood::Form_Load()
+{
+    m_tag = "Init";
+    setWindowIcon(frmIcon::Icon());
+    const int elements = std::max(core::CurrentModel.ElementCount, 0);
+    Grid1->setCols(WoodListColumns);
+    Grid1->setRows(elements + 1);
+    Grid1->setFixedRows(1);
+    Grid1->setFixedCols(1);
+    QFont font = ui::InputFormFont();
+    font.setPointSizeF(9.75);
+    Grid1->setFont(font);
+    QFont measure = ui::InputFormFont();
+    measure.setPointSize(10);
+    const QFontMetrics metrics(measure);
+    for (int c = 0; c < WoodListColumns; ++c) {
+        Grid1->setTextMatrix(0, c, Q(WoodListHeaders[static_cast<std::size_t>(c)]));
+        Grid1->gridModel()->setCellAlignment(0, c, Qt::AlignCenter);
+        Grid1->setColWidth(c, metrics.horizontalAdvance(Q(WoodListSamples[static_cast<std::size_t>(c)])));
+    }
+
+    auto leave = [&] {
+        m_tag = "UNLOAD";
+        m_opener.SetTag("END");
+    };
+    if (WoodDesignData.WoodMembersPending == WoodTrue) {
+        if (!WithForces([] { InitWoodMembers(); })) return leave();
+        WoodDesignData.WoodMembersPending = 0;
+    } else if (WoodDesignData.MemberCount != core::CurrentModel.ElementCount) {
+        if (ui::MsgBox(CountMessage, ui::Buttons::OkCancel) != ui::Answer::Ok) return leave();
+        if (!WithForces([] { InitWoodMembers(); })) return leave();
+        WoodDesignData.WoodMembersPending = 0;
+    }
+    if (!WithForces([] { RefreshWoodMemberForces(); })) return leave();
+    // Without a listing the members are rebuilt from their defaults.
+    if (!ListingExists() && !WithForces([] { InitWoodMembers(); })) return leave();
+    SetListingButtons();
+    WoodMembersToGridRows();
+    cmdShubetuChange->setEnabled(true);
+    zentil::CenterForm(*this);
+}
+
+void DesListWood::SetListingButtons()
+{
+    const bool exists = ListingExists();
+    cmdPrint->setEnabled(exists);
+    cmdKakunin->setEnabled(exists);
+}
+
+void DesListWood::WoodMembersToGridRows()
+{
+    const std::vector<WoodGridRow> rows = timber::WoodMembersToGridRows(WoodDesignData);
+    const bool redraw = Grid1->Redraw();
+    Grid1->setRedraw(false);
+    for (int i = 1; i <= static_cast<int>(rows.size()) && i < Grid1->Rows(); ++i) {
+        const WoodGridRow& row = rows[static_cast<std::size_t>(i - 1)];
+        for (int c = 0; c < WoodListColumns; ++c) {
+            if (c == 4 && !row.KindKnown) continue;
+            Grid1->setTextMatrix(i, c, Q(row.Cells[static_cast<std::size_t>(c)]));
+        }
+    }
+    for (int i = 1; i < Grid1->Rows(); ++i)
+        for (int c = 0; c < WoodListColumns; ++c)
+            Grid1->gridModel()->setCellAlignment(
+                i, c, (c == 0 || c == 10 || c == 11 ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter);
+    Grid1->setRedraw(redraw);
+}
+
+void DesListWood::ShowListing()
+{
+    core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "6");
+    analysis::TheResultTextViewer().ShowResultText();
+}
+
+void DesListWood::cmdOK_Click()
+{
+    if (!SaveWoodDesignForStep(Caption)) return;
+    try {
+        RunWoodDesign();
+    } catch (const KorvelError& error) {
+        if (error.Number() != WoodFileErrorNumber) throw;
+        // The members stay as they are (a rebuild would discard every edit).
+        std::string what = error.what();
+        const std::size_t colon = what.find(": ");
+        if (colon != std::string::npos) what = what.substr(colon + 2);
+        cmdPrint->setEnabled(false);
+        cmdKakunin->setEnabled(false);
+        WoodMembersToGridRows();
+        ui::MsgBox("断面算定結果を書き込めませんでした\n" + what, ui::Buttons::Ok, "断面算定", ui::Icon::Critical);
+        return;
+    }
+    SetListingButtons();
+    if (!ListingExists()) WithForces([] { InitWoodMembers(); });
+    WoodMembersToGridRows();
+    ShowListing();
+}
+
+void DesListWood::cmdShubetuChange_Click()
+{
+    {
+        frmShubetuChange dialog(this);
+        dialog.exec();
+    }
+    if (BulkKindChangeOK == 0) return;
+    ApplyBulkKindChange(WoodDesignData, BulkKindChangeFirst, BulkKindChangeLast, BulkKindChangeKind);
+    WoodMembersToGridRows();
+}
+
+void DesListWood::Grid1_MouseUp(int y)
+{
+    const int col = Grid1->Col();
+    if (col == 0 || col == 1) {
+        const int row = Grid1->Row();
+        if (row < 1 || !WoodDesignData.Members.Has(row)) return;
+        EditWoodMemberIndex = row;
+        {
+            DesInpWood dialog(this);
+            dialog.exec();
+        }
+        WoodMembersToGridRows();
+    } else if (col == 2) {
+        ToggleWoodRun(WoodDesignData, y <= Grid1->RowHeight(0) ? 0 : Grid1->Row());
+        WoodMembersToGridRows();
+    }
+}
+
+void DesListWood::Leave(const char* answer)
+{
+    if (m_leaving) return;
+    // The members as edited here are saved, so that the next visit (which
+    // reads the design file) shows them; the results shown stay those of the
+    // last run.
+    // A save that failed once does not hold the user: the next press leaves.
+    if (!m_saveFailed && !SaveWoodDesignForStep(Caption)) {
+        m_saveFailed = true;
+        return;
+    }
+    m_leaving = true;
+    m_opener.SetTag(answer);
+    done(Rejected);
+}
+
+void DesListWood::reject()
+{
+    // Esc closes nothing; the buttons and the close box leave.
+}
+
+void DesListWood::closeEvent(QCloseEvent* event)
+{
+    if (m_leaving || m_tag == "UNLOAD" || QCoreApplication::closingDown()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    Guarded(this, [&] { Leave("END"); });
+}
+
+void DesListWood::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Guarded(this, [&] {
+        if (m_tag == "UNLOAD") {
+            m_leaving = true;
+            done(Rejected);
+            return;
+        }
+        if (m_tag != "Init") return;
+        if (Grid1->Rows() > 1) {
+            Grid1->setRow(1);
+            Grid1->setCol(1);
+        }
+        Grid1->setFocus();
+        m_tag.clear();
+    });
+}
+
+bool DesListWood::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    Guarded(this, [&] {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = static_cast<QWidget*>(watched)->mapTo(Grid1, mouse->position().toPoint());
+        if (watched == Grid1->horizontalHeader()) {
+            // Only the 実行 header acts: it selects or clears every member.
+            const QPoint onCells = Grid1->viewport()->mapFromGlobal(
+                static_cast<QWidget*>(watched)->mapToGlobal(mouse->position().toPoint()));
+            if (Grid1->columnAt(onCells.x()) != 2) return;
+            Grid1->setCol(2);
+            Grid1_MouseUp(0);
+        } else {
+            Grid1_MouseUp(std::max(at.y(), Grid1->RowHeight(0) + 1));
+        }
+    });
+    return false;
+}
+
+}  // namespace korvel::design::timber

@@ -1,0 +1,1043 @@
+// The RC member list shown alone in a stand-in main window: its grid and
+// captions, typing, the clicks on the grid, the member dialog hand-over, the
+// edit commands, the picks from the drawing, the menus, the layout, the run
+// end to end and the answers to the wizard.
+#include "ui/design/rc/DesListRC.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "analysis/driver_windows.h"
+#include "core/forms/opener_tag.h"
+#include "core/interfaces.h"
+#include "core/lookups.h"
+#include "core/model.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/view_data.h"
+#include "design/rc/rc_conditions.h"
+#include "design/rc/rc_member_file.h"
+#include "design/rc/rc_member_rows.h"
+#include "design/rc/rc_members.h"
+#include "design/rc/rc_ratio.h"
+#include "drawing/drawing_state.h"
+#include "platform/qt/flex_grid.h"
+#include "platform/textfile.h"
+#include "platform/ui_port.h"
+#include "ui/input/AddNum.h"
+#include "ui/input/input_form_font.h"
+#include "ui/input/input_form_host.h"
+#include "ui/input/input_model_view.h"
+#include "ui/main/main_windows.h"
+
+using korvel::platform::FlexGrid;
+using korvel::design::rc::forms::DesListRC;
+namespace core = korvel::core;
+namespace rc = korvel::design::rc;
+namespace ui = korvel::ui;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kBlank = "-123456789.0123 ";
+// A member file of the current format without members.
+const char* const kEmptyMemberFile = "00003\r\n 0 \r\n";
+
+struct Host : ui::InputFormHost {
+    QMainWindow main;
+    QMdiArea* area = new QMdiArea;
+    int loaded = 0, activated = 0, unloaded = 0, popups = 0;
+    std::vector<int> written;
+    Host()
+    {
+        main.setObjectName("MDIFrmMain");
+        main.setCentralWidget(area);
+        main.resize(1400, 1000);
+    }
+    QWidget& MainWindow() override { return main; }
+    void SetEditMenuVisible(bool) override {}
+    void PopupEditMenu(const QPoint&) override { ++popups; }
+    void AnalysisListingDeleted() override {}
+    void MemberListLoaded() override { ++loaded; }
+    void MemberListActivated() override { ++activated; }
+    void MemberListUnloaded() override { ++unloaded; }
+    void DesignListingWritten(int item) override { written.push_back(item); }
+};
+
+struct View : ui::InputModelView {
+    std::vector<int> modes;  // the code of every registration
+    int offCalls = 0;
+    ui::MouseInputForm* target = nullptr;
+    void ShowInputModelWindow() override {}
+    void DrawModel(int) override {}
+    void SetMouseInputTarget(ui::MouseInputForm& form, int mode) override
+    {
+        target = &form;
+        modes.push_back(mode);
+    }
+    void SetMouseInputTarget() override
+    {
+        target = nullptr;
+        ++offCalls;
+    }
+};
+
+struct Drawing : ui::DrawingWindows {
+    std::vector<std::string> captions;
+    std::vector<std::string> drawn;
+    std::vector<int> flagsSeen;
+    std::vector<std::string> ModelWindowCaptions() const override { return captions; }
+    void OpenModelWindow(const ui::ModelWindowRequest&) override { ADD_FAILURE() << "the list opens no window"; }
+    void DrawModel(const std::string& caption) override
+    {
+        drawn.push_back(caption);
+        flagsSeen.push_back(core::DrawFlags);
+    }
+    void ShowSelectLoadCase(std::string& tag) override { tag.clear(); }
+};
+
+std::string PrintFlag() { return core::GetSettingIni("KOR", "PrnText", "PrintFlag", ""); }
+
+struct Viewer : korvel::analysis::ResultTextViewer {
+    std::vector<std::string> flags;
+    void ShowResultText() override { flags.push_back(PrintFlag()); }
+};
+
+struct Printing : ui::PrintWindows {
+    std::vector<std::string> flags;
+    void ShowPrinterSettings() override {}
+    void ShowPrintPreview() override { flags.push_back(PrintFlag()); }
+    void ShowCsvExport() override {}
+};
+
+std::string Bytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Cp932Lines(const std::vector<std::string>& lines)
+{
+    std::string s;
+    for (const auto& l : lines) s += korvel::textfile::Utf8ToCp932(l) + "\r\n";
+    return s;
+}
+
+std::string HandOver(const std::string& key) { return core::GetSettingIni("KORVELVer2", "DES_RC", key, "<none>"); }
+
+// What the stand-in member dialog saw and answers.
+struct DialogCall {
+    std::string id;
+    int bufnum = 0;
+    std::vector<std::string> buf;  // BUF1..BUFn (entry 0 unused)
+};
+
+class DesListRCTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::temp_directory_path() / (std::string("korvel_deslistrc_") + info->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "AN");
+        fs::create_directories(m_dir / "DATA" / "P.kor" / "m.ANA");
+        m_saved = {core::AnalysisWorkFolder, core::SettingsFolder, core::DataRoot, core::ProjectFolder, core::ModelFile};
+        m_savedModel = core::CurrentModel;
+        core::AnalysisWorkFolder = (m_dir / "AN").string() + "/";
+        core::SettingsFolder = m_dir.string() + "/";
+        core::DataRoot = (m_dir / "DATA").string() + "/";
+        core::ProjectFolder = "P.kor/";
+        core::ModelFile = "m.inp";
+        core::CurrentModel = core::AnalysisModelRec{};
+        core::OutputUnitSystem = 0;
+        core::ViewElements.assign(1, core::ViewElementRec{});
+        core::ViewElementCount = 0;
+        core::DrawFlags = 0;
+        core::SetActiveInputForm(nullptr);
+        korvel::drawing::PickFromDesignList = 0;
+        rc::SetDefaultCommonConditionRC();
+        rc::RcCond.NLoad = 1;
+        rc::RcMembers.assign(1, rc::RcMemberRec{});
+        rc::RcRatio.clear();
+        m_prev.host = ui::RegisterInputFormHost(&host);
+        m_prev.view = ui::RegisterInputModelView(&view);
+        m_prev.drawing = ui::RegisterDrawingWindows(&drawing);
+        m_prev.print = ui::RegisterPrintWindows(&printing);
+        m_prev.viewer = korvel::analysis::RegisterResultTextViewer(&viewer);
+        host.main.show();
+        host.main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host.main));
+    }
+    void TearDown() override
+    {
+        for (QMdiSubWindow* sub : host.area->subWindowList()) delete sub;
+        Settle();
+        ui::RegisterInputFormHost(m_prev.host);
+        ui::RegisterInputModelView(m_prev.view);
+        ui::RegisterDrawingWindows(m_prev.drawing);
+        ui::RegisterPrintWindows(m_prev.print);
+        korvel::analysis::RegisterResultTextViewer(m_prev.viewer);
+        core::AnalysisWorkFolder = m_saved[0];
+        core::SettingsFolder = m_saved[1];
+        core::DataRoot = m_saved[2];
+        core::ProjectFolder = m_saved[3];
+        core::ModelFile = m_saved[4];
+        core::CurrentModel = m_savedModel;
+        core::InvalidateLookupIndexes();
+        core::OutputUnitSystem = 0;
+        core::ViewElements.assign(1, core::ViewElementRec{});
+        core::DrawFlags = 0;
+        core::SetActiveInputForm(nullptr);
+        korvel::drawing::PickFromDesignList = 0;
+        rc::RcCond = rc::RcCondRec{};
+        rc::RcMembers.clear();
+        rc::RcRatio.clear();
+        fs::remove_all(m_dir);
+    }
+
+    static void Settle()
+    {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+
+    // The frame: element 10 a column (node 1 to 2), 20 and 30 girders, then
+    // girders 40, 50, ... up to `count` elements, all on one BxD section.
+    static void Frame(int count = 3)
+    {
+        auto& m = core::CurrentModel;
+        m.LoadCaseCount = 1;
+        m.Nodes.assign(1, {});
+        const double xy[][2] = {{0, 0}, {0, 3.5}, {6, 3.5}, {12, 3.5}};
+        for (int i = 0; i < 4; ++i) {
+            core::NodeRec n;
+            n.Node = i + 1;
+            n.X = xy[i][0];
+            n.Y = xy[i][1];
+            m.Nodes.push_back(n);
+        }
+        m.NodeCount = 4;
+        m.Sections.assign(1, {});
+        core::SectionRec column;
+        column.Section = 1;
+        column.Type = 1;
+        column.P1 = 60;
+        column.P2 = 60;
+        m.Sections.push_back(column);
+        core::SectionRec girder = column;
+        girder.Section = 2;
+        girder.P1 = 40;
+        girder.P2 = 70;
+        m.Sections.push_back(girder);
+        m.SectionCount = 2;
+        m.Elements.assign(1, {});
+        for (int e = 1; e <= count; ++e) {
+            core::ElementRec el;
+            el.Elem = 10 * e;
+            el.NodeI = e == 1 ? 1 : 2;
+            el.NodeJ = e == 1 ? 2 : 3;
+            el.Length = e == 1 ? 3.5 : 6.0;
+            el.Section = e == 1 ? 1 : 2;
+            m.Elements.push_back(el);
+        }
+        m.ElementCount = count;
+        core::InvalidateLookupIndexes();
+    }
+    // FT031 of zeros for every element and load case.
+    void ZeroForces() const
+    {
+        std::ofstream out(m_dir / "AN" / "FT031", std::ios::binary);
+        const int n = 7 * rc::RcCond.NLoad * core::CurrentModel.ElementCount;
+        for (int i = 0; i < n; ++i) out << " 0 \r\n";
+    }
+
+    DesListRC* Open()
+    {
+        tag.clear();
+        QWidget* w = DesListRC::Open(opener);
+        list = qobject_cast<DesListRC*>(w);
+        list->ShowMemberDialog = [this](korvel::forms::OpenerTag& answer, QWidget*) {
+            DialogCall call;
+            call.id = HandOver("ID");
+            call.bufnum = std::stoi(HandOver("BUFNUM"));
+            call.buf.assign(1, "");
+            for (int k = 1; k <= call.bufnum; ++k) call.buf.push_back(HandOver("BUF" + std::to_string(k)));
+            calls.push_back(call);
+            if (dialogAnswer.empty()) {
+                answer.SetTag("");
+                return;
+            }
+            for (std::size_t k = 1; k < dialogAnswer.size(); ++k)
+                core::SaveSettingIni("KORVELVer2", "DES_RC", "BUF" + std::to_string(k), dialogAnswer[k]);
+            answer.SetTag("X");
+        };
+        Settle();
+        Settle();
+        return list;
+    }
+    FlexGrid& Grid() const { return list->Grid(); }
+    std::string Cell(int r, int c) const { return Grid().TextMatrix(r, c).toStdString(); }
+    std::vector<std::string> Row(int r) const
+    {
+        std::vector<std::string> cells;
+        for (int c = 0; c < Grid().Cols(); ++c) cells.push_back(Cell(r, c));
+        return cells;
+    }
+    void SetRow(int r, const std::vector<std::string>& cells) const
+    {
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            Grid().setTextMatrix(r, static_cast<int>(c) + 1, QString::fromStdString(cells[c]));
+    }
+    QPoint CellCentre(int r, int c) const
+    {
+        Grid().scrollTo(Grid().gridModel()->index(r, c));
+        return {Grid().columnViewportPosition(c) + Grid().columnWidth(c) / 2,
+                Grid().rowViewportPosition(r) + Grid().rowHeight(r) / 2};
+    }
+    void ClickCell(int r, int c, Qt::MouseButton button = Qt::LeftButton) const
+    {
+        QTest::mouseClick(Grid().viewport(), button, {}, CellCentre(r, c));
+        Settle();
+    }
+    void ClickHeading(int c) const
+    {
+        QHeaderView* header = Grid().horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2));
+        Settle();
+    }
+    void GoTo(int r, int c) const
+    {
+        Grid().setFocus();
+        Grid().setCol(c);
+        Grid().setRow(r);
+        Settle();
+    }
+    static void Type(const QString& text)
+    {
+        for (const QChar ch : text) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    }
+    static void AnswerAddNum(const QString& typed)
+    {
+        QTimer::singleShot(0, [typed] {
+            auto* dialog = qobject_cast<AddNum*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            QTest::keyClicks(dialog->Text1, typed);
+            dialog->Exe->click();
+        });
+    }
+    fs::path AN(const char* name) const { return m_dir / "AN" / name; }
+
+    ui::ScriptedUiPort port;
+    Host host;
+    View view;
+    Drawing drawing;
+    Viewer viewer;
+    Printing printing;
+    std::string tag;
+    korvel::forms::TextOpenerTag opener{tag};
+    QPointer<DesListRC> list;
+    std::vector<DialogCall> calls;
+    std::vector<std::string> dialogAnswer;  // empty: the dialog is cancelled
+    fs::path m_dir;
+
+private:
+    struct {
+        ui::InputFormHost* host;
+        ui::InputModelView* view;
+        ui::DrawingWindows* drawing;
+        ui::PrintWindows* print;
+        korvel::analysis::ResultTextViewer* viewer;
+    } m_prev{};
+    std::vector<std::string> m_saved;
+    core::AnalysisModelRec m_savedModel;
+};
+
+std::vector<std::string> Headings(const FlexGrid& grid)
+{
+    std::vector<std::string> h;
+    for (int c = 0; c < grid.Cols(); ++c) h.push_back(grid.TextMatrix(0, c).toStdString());
+    return h;
+}
+
+}  // namespace
+
+// --- Columns and rows ------------------------------------------------------------------------
+
+TEST_F(DesListRCTest, TenOrNineteenColumnsCaptionedByTheFormatStringWithTheForceUnit)
+{
+    struct Case {
+        int icol;
+        int units;
+        int columns;
+        const char* force;
+    };
+    for (const Case& c : {Case{1, 0, 10, "長期修正軸力(t)    "}, Case{2, 1, 19, "長期修正軸力(kN)   "},
+                          Case{3, 0, 19, "長期修正軸力(t)    "}}) {
+        Frame();
+        ZeroForces();
+        rc::RcCond.ICOL = static_cast<std::int16_t>(c.icol);
+        core::OutputUnitSystem = static_cast<std::int16_t>(c.units);
+        Open();
+        ASSERT_EQ(Grid().Cols(), c.columns) << c.icol;
+        EXPECT_EQ(Grid().Rows(), 4);
+        // Each heading is its segment of the format string without the ">".
+        std::string joined;
+        for (const std::string& h : Headings(Grid())) joined += (joined.empty() ? ">" : "|>") + h;
+        EXPECT_EQ(joined, rc::RcMemberGridFormat(c.icol, c.units == 0 ? "(t)    " : "(kN)   ")) << c.icol;
+        EXPECT_EQ(Cell(0, 9), c.force);
+        EXPECT_EQ(Cell(0, 0), "要素番号");
+        if (c.columns == 19) { EXPECT_EQ(Cell(0, 18), "引張時柱脚ΣMb"); }
+        EXPECT_EQ((std::vector<std::string>{Cell(1, 0), Cell(2, 0), Cell(3, 0)}),
+                  (std::vector<std::string>{"10", "20", "30"}));
+        list->cmdEnd->click();
+        Settle();
+    }
+}
+
+TEST_F(DesListRCTest, RowsShowTheMembersWithBlankCellsEmptyAndLlaZeroAsZero)
+{
+    Frame();
+    ZeroForces();
+    rc::RcCond.ICOL = 2;
+    rc::RcMembers.assign(4, rc::RcMemberRec{});
+    for (int e = 1; e <= 3; ++e) {
+        rc::RcMemberRec& m = rc::RcMembers[static_cast<std::size_t>(e)];
+        m.ElemNo = 10 * e;
+        m.ISS = e == 1 ? 1 : 0;
+        m.Skip = e == 3 ? 1 : 0;
+        m.BB = 40;
+        m.DD = 70.5;
+        m.XA = e == 2 ? 0.3 : rc::BlankCaseValue;
+        m.XB = rc::BlankCaseValue;
+        m.SlabBars = 2.85;
+        m.LLA = static_cast<std::int16_t>(e == 1 ? -1 : 0);
+        m.IMECHA = {0, 2, 3};
+        m.EAX = {0, 25.5, rc::BlankCaseValue};
+    }
+    rc::WriteRcMemberFile();
+    const std::string before = Bytes(AN("DSN.RC3"));
+    Open();
+    EXPECT_EQ(Row(1), (std::vector<std::string>{"10", "実行", "------", "柱", "40", "70.5", "", "", "2.85", "", "2", "3",
+                                                 "", "25.5", "", "", "", "", ""}));
+    EXPECT_EQ(Row(2)[6], "0.3");
+    EXPECT_EQ(Row(2)[12], "0");
+    EXPECT_EQ(Row(3)[1], "");
+    EXPECT_EQ(Row(3)[3], "梁");
+    // Closed without a run the member file stays as it was.
+    list->cmdEnd->click();
+    Settle();
+    EXPECT_EQ(Bytes(AN("DSN.RC3")), before);
+}
+
+// --- Typing ----------------------------------------------------------------------------------------
+
+TEST_F(DesListRCTest, TypingOpensTheBoxOnlyForNumbersAndCutsTheEleventhCharacter)
+{
+    Frame();
+    ZeroForces();
+    Open();
+    GoTo(1, 4);
+    Type("x");
+    EXPECT_FALSE(list->InputBox->isVisible());
+    EXPECT_EQ(Cell(1, 4), "60");
+    Type("1");
+    ASSERT_TRUE(list->InputBox->isVisible());
+    EXPECT_EQ(list->InputBox->text().toStdString(), "1");
+    Type("2345678901x");
+    EXPECT_EQ(list->InputBox->text().toStdString(), "1234567890");
+    QTest::keyClick(list->InputBox, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(Cell(1, 4), "1234567890");
+    EXPECT_EQ(Grid().Col(), 5);
+
+    // Columns 1 to 3 take no typing and Enter opens nothing there.
+    for (int c = 1; c <= 3; ++c) {
+        const std::string before = Cell(2, c);
+        GoTo(2, c);
+        Type("5");
+        EXPECT_FALSE(list->InputBox->isVisible()) << c;
+        QTest::keyClick(&Grid(), Qt::Key_Return);
+        Settle();
+        EXPECT_FALSE(list->InputBox->isVisible()) << c;
+        EXPECT_FALSE(list->StartEdit()) << c;
+        EXPECT_EQ(Cell(2, c), before) << c;
+        EXPECT_TRUE(list->InputEditBox->isReadOnly()) << c;
+    }
+    // A double click opens the box on a number, nothing on 種別 or on an
+    // element number (whose clicks open its dialog).
+    GoTo(2, 5);
+    QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(2, 3));
+    Settle();
+    EXPECT_FALSE(list->InputBox->isVisible());
+    GoTo(2, 5);
+    QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(3, 0));
+    Settle();
+    EXPECT_FALSE(list->InputBox->isVisible());
+    QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(2, 6));
+    Settle();
+    ASSERT_TRUE(list->InputBox->isVisible());
+    EXPECT_EQ(list->InputBox->text().toStdString(), Cell(2, 6));
+    QTest::keyClick(list->InputBox, Qt::Key_Escape);
+    GoTo(1, 4);
+    Settle();
+
+    // Enter on a number column opens the box with the cell's text.
+    GoTo(2, 5);
+    EXPECT_FALSE(list->InputEditBox->isReadOnly());
+    QTest::keyClick(&Grid(), Qt::Key_Return);
+    Settle();
+    ASSERT_TRUE(list->InputBox->isVisible());
+    EXPECT_EQ(list->InputBox->text().toStdString(), "70");
+}
+
+// --- Clicks ----------------------------------------------------------------------------------------
+
+TEST_F(DesListRCTest, ClicksSwitchRunAndKindAndTheRunHeadingSwitchesEveryRow)
+{
+    Frame(4);
+    ZeroForces();
+    Open();
+    ClickCell(2, 1);
+    EXPECT_EQ(Cell(2, 1), "");
+    ClickCell(2, 1);
+    EXPECT_EQ(Cell(2, 1), "実行");
+    // The heading: row 1's switched state goes to every row, both ways.
+    ClickCell(3, 1);
+    ClickHeading(1);
+    for (int r = 1; r <= 4; ++r) EXPECT_EQ(Cell(r, 1), "") << r;
+    ClickHeading(1);
+    for (int r = 1; r <= 4; ++r) EXPECT_EQ(Cell(r, 1), "実行") << r;
+
+    // 種別: 柱 → 梁 → 柱; anything else → 梁.
+    ClickCell(1, 3);
+    EXPECT_EQ(Cell(1, 3), "梁");
+    ClickCell(1, 3);
+    EXPECT_EQ(Cell(1, 3), "柱");
+    Grid().setTextMatrix(2, 3, "");
+    ClickCell(2, 3);
+    EXPECT_EQ(Cell(2, 3), "梁");
+    // 判定値 and the numbers do nothing; no dialog opened.
+    const std::vector<std::string> row = Row(3);
+    ClickCell(3, 2);
+    ClickCell(3, 4);
+    EXPECT_EQ(Row(3), row);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(DesListRCTest, ElementNumberHandsTheRowOverAndTakesTheAnswerBack)
+{
+    struct Case {
+        const char* name;
+        int icol;
+        int row;
+        int bufnum;
+    };
+    for (const Case& c : {Case{"girder", 2, 2, 7}, Case{"column", 2, 1, 14}, Case{"column, formula 1", 1, 1, 5}}) {
+        Frame();
+        ZeroForces();
+        rc::RcCond.ICOL = static_cast<std::int16_t>(c.icol);
+        Open();
+        Grid().setTextMatrix(c.row, 4, " 4 5 ");
+        calls.clear();
+        dialogAnswer.clear();
+        ClickCell(c.row, 0);
+        ASSERT_EQ(calls.size(), 1u) << c.name;
+        EXPECT_EQ(calls[0].id, std::to_string(c.row)) << c.name;
+        EXPECT_EQ(calls[0].bufnum, c.bufnum) << c.name;
+        EXPECT_EQ(calls[0].buf[1], std::to_string(10 * c.row)) << c.name;
+        EXPECT_EQ(calls[0].buf[2], c.row == 1 ? "柱" : "梁") << c.name;
+        EXPECT_EQ(calls[0].buf[3], "45") << c.name;  // blanks removed
+        // Cancel: the row stays; no hand-over key is left.
+        EXPECT_EQ(Cell(c.row, 4), " 4 5 ") << c.name;
+        EXPECT_EQ(HandOver("BUFNUM"), "<none>") << c.name;
+        EXPECT_EQ(HandOver("ID"), "<none>") << c.name;
+
+        // OK: every passed cell written back along the same walk.
+        dialogAnswer.assign(static_cast<std::size_t>(c.bufnum) + 1, "");
+        for (int k = 1; k <= c.bufnum; ++k) dialogAnswer[static_cast<std::size_t>(k)] = std::to_string(100 + k);
+        dialogAnswer[1] = calls[0].buf[1];
+        dialogAnswer[2] = calls[0].buf[2];
+        ClickCell(c.row, 0);
+        ASSERT_EQ(calls.size(), 2u) << c.name;
+        const std::vector<std::string> row = Row(c.row);
+        EXPECT_EQ(row[3], calls[0].buf[2]) << c.name;
+        EXPECT_EQ(row[4], "103") << c.name;
+        EXPECT_EQ(row[5], "104") << c.name;
+        if (c.bufnum == 7) {
+            EXPECT_EQ((std::vector<std::string>{row[6], row[7], row[8]}),
+                      (std::vector<std::string>{"105", "106", "107"}));
+        } else {
+            EXPECT_EQ(row[9], "105") << c.name;
+            if (c.bufnum == 14) { EXPECT_EQ(row[18], "114") << c.name; }
+        }
+        EXPECT_EQ(list->Tag(), "");
+        EXPECT_EQ(HandOver("BUFNUM"), "<none>") << c.name;
+        list->cmdEnd->click();
+        Settle();
+    }
+}
+
+// --- Edit commands ---------------------------------------------------------------------------------
+
+TEST_F(DesListRCTest, AssignAndAddWorkOnTheSelectedBlock)
+{
+    Frame(3);
+    ZeroForces();
+    Open();
+    GoTo(1, 3);
+    Grid().setRowSel(2);
+    Grid().setColSel(4);
+    AnswerAddNum("5");
+    list->mnuInp_Click();
+    Settle();
+    EXPECT_EQ((std::vector<std::string>{Cell(1, 3), Cell(1, 4), Cell(2, 3), Cell(2, 4)}),
+              (std::vector<std::string>{"5", "5", "5", "5"}));
+    Grid().setTextMatrix(3, 5, "2.5");
+    Grid().setTextMatrix(3, 6, "");
+    GoTo(3, 5);
+    Grid().setColSel(6);
+    AnswerAddNum("1");
+    list->mnuAdd_Click();
+    Settle();
+    EXPECT_EQ(Cell(3, 5), "3.5");
+    EXPECT_EQ(Cell(3, 6), "1");
+}
+
+TEST_F(DesListRCTest, InsertAndDeleteKeepTheRowsUnderTheirElementNumbers)
+{
+    Frame(5);
+    ZeroForces();
+    Open();
+    for (int r = 1; r <= 5; ++r) Grid().setTextMatrix(r, 4, QString::number(r * 11));
+    GoTo(3, 4);
+    list->mnuAddLine_Click();
+    EXPECT_EQ((std::vector<std::string>{Cell(1, 4), Cell(2, 4), Cell(3, 4), Cell(4, 4), Cell(5, 4)}),
+              (std::vector<std::string>{"11", "22", "", "33", "44"}));
+    EXPECT_EQ(Row(3)[3], "");
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(Cell(r, 0), std::to_string(10 * r)) << r;
+
+    for (int r = 1; r <= 5; ++r) Grid().setTextMatrix(r, 4, QString::number(r * 11));
+    GoTo(4, 4);
+    Grid().setRowSel(2);
+    list->mnuDelLine_Click();
+    EXPECT_EQ((std::vector<std::string>{Cell(1, 4), Cell(2, 4), Cell(3, 4), Cell(4, 4), Cell(5, 4)}),
+              (std::vector<std::string>{"11", "55", "", "", ""}));
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(Cell(r, 0), std::to_string(10 * r)) << r;
+    EXPECT_EQ(Grid().Rows(), 6);
+}
+
+TEST_F(DesListRCTest, RightPressOnAnElementNumberSelectsItsRowBeforeTheMenu)
+{
+    Frame(7);
+    ZeroForces();
+    Open();
+    GoTo(2, 5);
+    ClickCell(6, 0, Qt::RightButton);
+    EXPECT_EQ(host.popups, 1);
+    EXPECT_EQ(Grid().Row(), 6);
+    EXPECT_EQ(Grid().Col(), 1);
+    EXPECT_EQ(Grid().RowSel(), 6);
+    EXPECT_EQ(Grid().ColSel(), Grid().Cols() - 1);
+    EXPECT_TRUE(calls.empty());
+    // Elsewhere only the menu.
+    GoTo(2, 5);
+    ClickCell(4, 6, Qt::RightButton);
+    EXPECT_EQ(host.popups, 2);
+    EXPECT_EQ(Grid().Row(), 2);
+    EXPECT_EQ(Grid().Col(), 5);
+    // Scrolled right, the element numbers stay at the left and still select their row.
+    Grid().resize(Grid().columnWidth(0) + 2 * Grid().columnWidth(1), Grid().height());
+    ASSERT_TRUE(Grid().setLeftCol(4));
+    ASSERT_EQ(Grid().LeftCol(), 4);
+    QTest::mouseClick(Grid().viewport(), Qt::RightButton, {},
+                      QPoint(Grid().columnWidth(0) / 2, Grid().rowViewportPosition(5) + Grid().rowHeight(5) / 2));
+    Settle();
+    EXPECT_EQ(host.popups, 3);
+    EXPECT_EQ(Grid().Row(), 5);
+    EXPECT_EQ(Grid().RowSel(), 5);
+    EXPECT_EQ(Grid().ColSel(), Grid().Cols() - 1);
+    EXPECT_TRUE(calls.empty());
+}
+
+// --- Picks -------------------------------------------------------------------------------------------
+
+TEST_F(DesListRCTest, PicksMarkRunOrOpenOneDialogPerElement)
+{
+    Frame(4);
+    ZeroForces();
+    Open();
+    EXPECT_FALSE(list->SetMouseData({0, 10}));  // nothing drawn
+    core::ViewElements.assign(5, core::ViewElementRec{});
+    core::ViewElementCount = 4;
+    for (int r = 1; r <= 4; ++r) Grid().setTextMatrix(r, 1, "");
+    // Rows are found by their element numbers; 99 heads no row.
+    EXPECT_TRUE(list->SetMouseData({0, 10, 20, 30, 99}));
+    EXPECT_EQ((std::vector<std::string>{Cell(1, 1), Cell(2, 1), Cell(3, 1), Cell(4, 1)}),
+              (std::vector<std::string>{"実行", "実行", "実行", ""}));
+    // Set, not switched.
+    EXPECT_TRUE(list->SetMouseData({0, 20}));
+    EXPECT_EQ(Cell(2, 1), "実行");
+    EXPECT_TRUE(calls.empty());
+
+    korvel::drawing::PickFromDesignList = 1;
+    EXPECT_TRUE(list->SetMouseData({0, 10, 20, 30}));
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].id, "1");
+    EXPECT_EQ(calls[1].id, "2");
+    EXPECT_EQ(calls[2].id, "3");
+    EXPECT_EQ(calls[1].buf[1], "20");
+}
+
+// --- Menus, mouse input and layout -------------------------------------------------------------------
+
+TEST_F(DesListRCTest, MenusAndMouseInputFollowLoadActivationAndUnload)
+{
+    Frame();
+    ZeroForces();
+    Open();
+    EXPECT_EQ(host.loaded, 1);
+    EXPECT_GE(host.activated, 1);
+    ASSERT_FALSE(view.modes.empty());
+    EXPECT_EQ(view.target, list.data());
+    EXPECT_EQ(korvel::drawing::ViewOpener, "DesListRC");
+    EXPECT_EQ(core::ActiveInputForm(), list.data());
+    EXPECT_EQ(list->Name(), "DesListRC");
+
+    // Every activation registers the list again with code 3.
+    auto* other = host.area->addSubWindow(new QWidget);
+    other->show();
+    host.area->setActiveSubWindow(other);
+    Settle();
+    const std::size_t before = view.modes.size();
+    host.area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(list->parentWidget()));
+    Settle();
+    EXPECT_EQ(view.modes.size(), before + 1);
+    for (int mode : view.modes) EXPECT_EQ(mode, 3);
+
+    list->cmdEnd->click();
+    Settle();
+    EXPECT_EQ(host.unloaded, 1);
+    EXPECT_EQ(view.offCalls, 1);
+    EXPECT_EQ(view.target, nullptr);
+    EXPECT_EQ(core::ActiveInputForm(), nullptr);
+}
+
+TEST_F(DesListRCTest, ButtonsSitFiftyTwipsApartBelowTheFrame)
+{
+    Frame();
+    ZeroForces();
+    Open();
+    const ui::Twips tw(*list);
+    const int gap = tw.X(50);
+    EXPECT_EQ(list->cmdOK->x() + list->cmdOK->width() + gap, list->cmdEnd->x());
+    EXPECT_EQ(list->cmdCancel->x() + list->cmdCancel->width() + gap, list->cmdOK->x());
+    EXPECT_EQ(list->cmdDefault->x() + list->cmdDefault->width() + gap, list->cmdPrint->x());
+    EXPECT_EQ(list->cmdPrint->x() + list->cmdPrint->width() + gap, list->cmdKakunin->x());
+    EXPECT_EQ(list->cmdEnd->x() + list->cmdEnd->width(), list->Frame[1]->x() + list->Frame[1]->width());
+    EXPECT_EQ(list->cmdDefault->x(), 0);
+    for (QPushButton* b : {list->cmdDefault, list->cmdPrint, list->cmdKakunin, list->cmdCancel, list->cmdOK})
+        EXPECT_EQ(b->y(), list->cmdEnd->y());
+    EXPECT_EQ(list->cmdEnd->y(), list->Frame[1]->y() + list->Frame[1]->height() + tw.Y(50));
+    EXPECT_EQ(list->cmdDefault->text().toStdString(), "既定値に戻す");
+    // No listing yet: view and print are off.
+    EXPECT_FALSE(list->cmdPrint->isEnabled());
+    EXPECT_FALSE(list->cmdKakunin->isEnabled());
+}
+
+// --- Buttons and answers -----------------------------------------------------------------------------
+
+TEST_F(DesListRCTest, BackEndAndTheCloseBoxAnswerTheWizardAndLeaveTheMemberFile)
+{
+    Frame();
+    ZeroForces();
+    std::ofstream(AN("DSN.RC3"), std::ios::binary) << kEmptyMemberFile;
+    struct Case {
+        const char* how;
+        const char* answer;
+    };
+    for (const Case& c : {Case{"back", "BACK"}, Case{"end", "END"}, Case{"close box", "END"}}) {
+        Open();
+        ASSERT_TRUE(list);
+        if (std::string(c.how) == "back") list->cmdCancel->click();
+        else if (std::string(c.how) == "end") list->cmdEnd->click();
+        else list->parentWidget()->close();
+        Settle();
+        EXPECT_EQ(tag, c.answer) << c.how;
+        EXPECT_TRUE(list.isNull()) << c.how;
+        EXPECT_EQ(Bytes(AN("DSN.RC3")), kEmptyMemberFile) << c.how;
+    }
+}
+
+// Tiled beside the drawing (about half a screen wide), 戻る, 計算実行 and 終了
+// stay inside the list; the result buttons go to a second row.
+TEST_F(DesListRCTest, TheWizardButtonsStayReachableAtATiledWidth)
+{
+    Frame(3);
+    ZeroForces();
+    Open();
+    ASSERT_TRUE(list);
+    auto* sub = qobject_cast<QMdiSubWindow*>(list->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    for (const int width : {420, 512, 640}) {
+        SCOPED_TRACE(width);
+        sub->resize(width, 600);
+        Settle();
+        for (QPushButton* b : {list->cmdCancel, list->cmdOK, list->cmdEnd, list->cmdKakunin, list->cmdPrint})
+            EXPECT_TRUE(list->rect().contains(b->geometry())) << b->text().toStdString();
+        EXPECT_FALSE(list->cmdKakunin->geometry().intersects(list->cmdCancel->geometry()));
+        // KORVEL_PICTURE names a PNG of the list at the narrowest width, to look at.
+        if (const char* picture = std::getenv("KORVEL_PICTURE"); picture != nullptr && width == 420)
+            sub->grab().save(QString::fromLocal8Bit(picture));
+    }
+}
+
+TEST_F(DesListRCTest, TypedRowsAreCheckedAndKeptOnBackAndEnd)
+{
+    Frame(3);
+    ZeroForces();
+    rc::RcCond.ICOL = 2;
+    for (const char* how : {"back", "end"}) {
+        SCOPED_TRACE(how);
+        const bool back = std::string(how) == "back";
+        const auto press = [&] {
+            if (back) list->cmdCancel->click();
+            else list->cmdEnd->click();
+            Settle();
+        };
+        const auto typeThenBreak = [&](const char* face) {
+            GoTo(1, 6);
+            Type(face);
+            QTest::keyClick(list->InputBox, Qt::Key_Return);
+            Settle();
+            Grid().setTextMatrix(2, 12, "40000");
+            port.Queue(ui::Answer::Ok);
+        };
+        const std::string refusal = std::string("要素番号20の「柱全主筋本数」が範囲外です\n\nもう一度「") +
+                                    (back ? "戻る" : "終了") + "」を押すと、変更を保存せずに閉じます。";
+        fs::remove(AN("DSN.RC3"));
+        Open();
+        ASSERT_TRUE(list);
+        // A face length typed, then a number beyond its field: the list stays
+        // on the bad cell and writes nothing.
+        typeThenBreak("0.35");
+        press();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text, refusal);
+        EXPECT_EQ(Grid().Row(), 2);
+        EXPECT_EQ(Grid().Col(), 12);
+        EXPECT_TRUE(tag.empty());
+        EXPECT_FALSE(fs::exists(AN("DSN.RC3")));
+        // Mended by typing, the rows are written and the wizard answered.
+        GoTo(2, 12);
+        Type("4");
+        QTest::keyClick(list->InputBox, Qt::Key_Return);
+        Settle();
+        press();
+        EXPECT_EQ(port.messages.size(), 1u);
+        EXPECT_TRUE(list.isNull());
+        EXPECT_EQ(tag, back ? "BACK" : "END");
+        ASSERT_TRUE(fs::exists(AN("DSN.RC3")));
+        // The next visit shows what was typed.
+        Open();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(Cell(1, 6), "0.35");
+        EXPECT_EQ(Cell(2, 12), "4");
+
+        // Refused, the same button pressed again leaves without writing.
+        tag.clear();
+        port.messages.clear();
+        fs::remove(AN("DSN.RC3"));
+        typeThenBreak("0.4");
+        press();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(port.messages.size(), 1u);
+        press();
+        EXPECT_EQ(port.messages.size(), 1u);
+        EXPECT_TRUE(list.isNull());
+        EXPECT_EQ(tag, back ? "BACK" : "END");
+        EXPECT_FALSE(fs::exists(AN("DSN.RC3")));
+        port.messages.clear();
+    }
+}
+
+TEST_F(DesListRCTest, DefaultsRewriteEveryRowAndViewAndPrintStoreTheListingKind)
+{
+    Frame();
+    ZeroForces();
+    std::ofstream(AN("DSNRC"), std::ios::binary) << "listing\r\n";
+    Open();
+    EXPECT_TRUE(list->cmdPrint->isEnabled());
+    EXPECT_TRUE(list->cmdKakunin->isEnabled());
+    const std::vector<std::string> row1 = Row(1);
+    const std::vector<std::string> row2 = Row(2);
+    SetRow(1, {"", "x", "梁", "1", "2", "3", "4", "5", "6"});
+    Grid().setTextMatrix(2, 6, "0.4");
+    list->cmdDefault->click();
+    Settle();
+    EXPECT_EQ(Row(1), row1);
+    EXPECT_EQ(Row(2), row2);
+
+    list->cmdKakunin->click();
+    Settle();
+    EXPECT_EQ(viewer.flags, (std::vector<std::string>{"4"}));
+    core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "6");
+    list->cmdPrint->click();
+    Settle();
+    EXPECT_EQ(printing.flags, (std::vector<std::string>{"4"}));
+}
+
+// --- The run -----------------------------------------------------------------------------------------
+
+TEST_F(DesListRCTest, RunWritesTheMemberFileDesignsRedrawsAndShowsTheListing)
+{
+    Frame(2);
+    ZeroForces();
+    // The conditions and condition files of the wizard's earlier steps.
+    rc::RcCond.NEND = 1;
+    rc::RcCond.IKAA = 1;
+    rc::RcCond.BETA1 = 1;
+    rc::RcCond.BETA2 = 1;
+    rc::RcCond.SLABY = 3;
+    std::ofstream(AN("DSN.RC1"), std::ios::binary) << "load cases\r\n";
+    std::ofstream(AN("DSN.RC2"), std::ios::binary) << "conditions\r\n";
+    drawing.captions = {"入力データモデル図", std::string(korvel::design::rc::forms::kRcDrawingCaption) + "　マウス入力"};
+    Open();
+    list->cmdOK->click();
+    Settle();
+    for (const auto& m : port.messages) ADD_FAILURE() << m.title << ": " << m.text;
+    const std::vector<std::string> column{" 10 ", " 1 ", " 0 ", " 60 ", " 60 ", " 0 ", " 0 ", " 0 ", kBlank,
+                                          " 1 ",  " 1 ", "-1 ", kBlank, kBlank, kBlank, kBlank, kBlank, kBlank};
+    std::vector<std::string> girder = column;
+    girder[0] = " 20 ";
+    girder[1] = " 0 ";
+    girder[3] = " 40 ";
+    girder[4] = " 70 ";
+    std::vector<std::string> lines{"00003", " 2 "};
+    lines.insert(lines.end(), column.begin(), column.end());
+    lines.insert(lines.end(), girder.begin(), girder.end());
+    EXPECT_EQ(Bytes(AN("DSN.RC3")), Cp932Lines(lines));
+    EXPECT_TRUE(fs::exists(AN("DSNRC")));
+    EXPECT_TRUE(fs::exists(AN("SIG_RC")));
+    EXPECT_EQ(host.written, (std::vector<int>{2}));
+    EXPECT_TRUE(list->cmdPrint->isEnabled());
+    EXPECT_TRUE(list->cmdKakunin->isEnabled());
+    // The ratios of SIG_RC in column 2.
+    ASSERT_EQ(rc::RcRatio.size(), 3u);
+    bool someRatio = false;
+    for (int r = 1; r <= 2; ++r) {
+        EXPECT_EQ(Cell(r, 2), rc::RcRatioText(rc::RcRatio[static_cast<std::size_t>(r)])) << r;
+        someRatio = someRatio || rc::RcRatio[static_cast<std::size_t>(r)] > 0;
+    }
+    EXPECT_TRUE(someRatio);
+    EXPECT_EQ(drawing.drawn, (std::vector<std::string>{korvel::design::rc::forms::kRcDrawingCaption}));
+    EXPECT_EQ(drawing.flagsSeen, (std::vector<int>{-1}));
+    EXPECT_EQ(viewer.flags, (std::vector<std::string>{"4"}));
+    EXPECT_EQ(tag, "");  // the run answers nothing
+}
+
+TEST_F(DesListRCTest, RunWithoutTheDesignDrawingRedrawsNothingAndAFailedRunShowsNoListing)
+{
+    Frame(2);
+    ZeroForces();
+    Open();
+    list->RunDesign = [] { return false; };
+    list->cmdOK->click();
+    Settle();
+    EXPECT_TRUE(drawing.drawn.empty());
+    EXPECT_TRUE(viewer.flags.empty());
+    EXPECT_TRUE(fs::exists(AN("DSN.RC3")));
+}
+
+TEST_F(DesListRCTest, RunStopsAtANumberBeyondItsFieldBeforeAnyWrite)
+{
+    Frame(3);
+    ZeroForces();
+    rc::RcCond.ICOL = 2;
+    Open();
+    int runs = 0;
+    list->RunDesign = [&runs] { return ++runs, true; };
+    Grid().setTextMatrix(2, 12, "40000");
+    port.Queue(ui::Answer::Ok);
+    list->cmdOK->click();
+    Settle();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "要素番号20の「柱全主筋本数」が範囲外です");
+    EXPECT_EQ(Grid().Row(), 2);
+    EXPECT_EQ(Grid().Col(), 12);
+    EXPECT_FALSE(fs::exists(AN("DSN.RC3")));
+    EXPECT_EQ(runs, 0);
+    // A number too large for a double in any column stops it the same way.
+    Grid().setTextMatrix(2, 12, "4");
+    Grid().setTextMatrix(3, 6, "1E999");
+    port.Queue(ui::Answer::Ok);
+    list->cmdOK->click();
+    Settle();
+    ASSERT_EQ(port.messages.size(), 2u);
+    EXPECT_EQ(port.messages[1].text, "要素番号30の「Ｉﾌｪｰｽ長(m)」が範囲外です");
+    EXPECT_EQ(Grid().Row(), 3);
+    EXPECT_EQ(Grid().Col(), 6);
+    EXPECT_FALSE(fs::exists(AN("DSN.RC3")));
+    EXPECT_EQ(runs, 0);
+}
+
+TEST_F(DesListRCTest, ShortFt031IsReportedOnceAndTheRunRefuses)
+{
+    Frame(2);
+    std::ofstream(AN("FT031"), std::ios::binary) << " 1 \r\n 2 \r\n";
+    std::ofstream(AN("DSN.RC3"), std::ios::binary) << kEmptyMemberFile;
+    port.Queue(ui::Answer::Ok);
+    Open();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, rc::kFt031Message);
+    EXPECT_FALSE(list->ForcesRead());
+    int runs = 0;
+    list->RunDesign = [&runs] { return ++runs, true; };
+    port.Queue(ui::Answer::Ok);
+    list->cmdOK->click();
+    Settle();
+    ASSERT_EQ(port.messages.size(), 2u);
+    EXPECT_EQ(port.messages[1].text, rc::kFt031Message);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(Bytes(AN("DSN.RC3")), kEmptyMemberFile);
+}
+
+TEST_F(DesListRCTest, AMemberFileThatCannotBeWrittenStopsTheRunWithItsPath)
+{
+    Frame(2);
+    ZeroForces();
+    std::ofstream(AN("DSN.RC3"), std::ios::binary) << kEmptyMemberFile;
+    Open();
+    int runs = 0;
+    list->RunDesign = [&runs] { return ++runs, true; };
+    korvel::textfile::testing::FailNextWrites(1);
+    port.Queue(ui::Answer::Ok);
+    list->cmdOK->click();
+    Settle();
+    korvel::textfile::testing::FailNextWrites(0);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "部材データファイルを保存できませんでした\n" + rc::RcMemberFilePath().string());
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(viewer.flags.empty());
+    EXPECT_EQ(Bytes(AN("DSN.RC3")), kEmptyMemberFile);
+}

@@ -1,0 +1,389 @@
+// The timber member list on a small analysed truss: settling the members on
+// opening, the rows, the 実行 toggles, the bulk kind change, the member
+// dialog, the run with its viewer and the ways out.
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "analysis/driver_windows.h"
+#include "core/lookups.h"
+#include "design/timber/wood_member_edit.h"
+#include "core/settings.h"
+#include "ui/design/timber/DesInpWood.h"
+#include "ui/design/timber/DesListWood.h"
+#include "ui/design/timber/frmShubetuChange.h"
+#include "design/timber/wood_bulk_kind.h"
+#include "design/timber/wood_member_list.h"
+#include "platform/qt/flex_grid.h"
+#include "timber_forms_fixture.h"
+
+using namespace timber_test;
+using korvel::design::timber::DesListWood;
+using korvel::ui::Answer;
+
+namespace {
+
+struct FakeViewer : korvel::analysis::ResultTextViewer {
+    std::vector<std::string> flags;
+    void ShowResultText() override { flags.push_back(core::GetSettingIni("KOR", "PrnText", "PrintFlag", "")); }
+};
+
+struct FakePrint : timber::WoodListingPrint {
+    int shown = 0;
+    void ShowTextPrint() override { ++shown; }
+};
+
+// Runs `step` on the next modal window once it is up.
+void WhenModal(std::function<void(QWidget*)> step)
+{
+    QTimer::singleShot(0, [step] {
+        QWidget* modal = QApplication::activeModalWidget();
+        for (int i = 0; modal == nullptr && i < 50; ++i) {
+            QTest::qWait(10);
+            modal = QApplication::activeModalWidget();
+        }
+        if (modal != nullptr) step(modal);
+    });
+}
+
+class MemberList : public TimberFormTest {
+protected:
+    FakeViewer viewer;
+    FakePrint print;
+    korvel::analysis::ResultTextViewer* previousViewer = nullptr;
+    std::string savedSettings;
+
+    void SetUp() override
+    {
+        TimberFormTest::SetUp();
+        previousViewer = korvel::analysis::RegisterResultTextViewer(&viewer);
+        savedSettings = core::SettingsFolder;
+        fs::create_directories(fs::path(root.path().toStdString()) / "settings");
+        core::SettingsFolder = root.path().toStdString() + "/settings/";
+        // A truss of three members numbered 10, 20, 30: the lower chord 1-2
+        // and the two upper chords 1-3 and 3-2 (2 m span, 0.5 m high).
+        core::AnalysisModelRec& m = core::CurrentModel;
+        m = core::AnalysisModelRec{};
+        m.NodeCount = 3;
+        m.Nodes.assign(4, {});
+        const double xy[4][2] = {{0, 0}, {0, 0}, {2, 0}, {1, 0.5}};
+        for (int i = 1; i <= 3; ++i) {
+            m.Nodes[static_cast<std::size_t>(i)].Node = i;
+            m.Nodes[static_cast<std::size_t>(i)].X = xy[i][0];
+            m.Nodes[static_cast<std::size_t>(i)].Y = xy[i][1];
+        }
+        m.ElementCount = 3;
+        m.Elements.assign(4, {});
+        const int ends[4][2] = {{0, 0}, {1, 2}, {1, 3}, {3, 2}};
+        for (int i = 1; i <= 3; ++i) {
+            auto& e = m.Elements[static_cast<std::size_t>(i)];
+            e.Elem = 10 * i;
+            e.NodeI = ends[i][0];
+            e.NodeJ = ends[i][1];
+            e.Section = 1;
+            e.Length = i == 1 ? 2.0 : std::sqrt(1.25);
+        }
+        m.SectionCount = 1;
+        m.Sections.assign(2, {});
+        m.Sections[1].Section = 1;
+        m.Sections[1].TimberSectionName = "105角";
+        m.Sections[1].SpeciesName = "SPF 1級";
+        m.LoadCaseCount = 1;
+        core::InvalidateLookupIndexes();
+        WriteFt031(1.0);
+        timber::WoodDesignData = timber::DefaultWoodDesign(3);
+        timber::WoodDesignData.Coef(1, 1) = "1.0";
+        timber::SaveWoodDesign();
+    }
+    void TearDown() override
+    {
+        korvel::analysis::RegisterResultTextViewer(previousViewer);
+        core::SettingsFolder = savedSettings;
+        core::InvalidateLookupIndexes();
+        TimberFormTest::TearDown();
+    }
+
+    // FT031 of one load case: each element's axial force n t at both ends.
+    void WriteFt031(double n) const
+    {
+        std::string text;
+        for (int e = 1; e <= 3; ++e)
+            for (int c = 1; c <= 7; ++c) text += " " + std::to_string(c == 1 || c == 4 ? n : 0.0) + "\r\n";
+        WriteBytes(work / "FT031", text);
+    }
+
+    std::unique_ptr<DesListWood> Open()
+    {
+        auto d = std::make_unique<DesListWood>(opener, print);
+        if (d->Tag() == "UNLOAD") return d;
+        d->show();
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        QApplication::processEvents();
+        return d;
+    }
+    static QString Cell(DesListWood& d, int row, int col) { return d.Grid1->TextMatrix(row, col); }
+    static void ClickCell(DesListWood& d, int row, int col)
+    {
+        d.Grid1->setRow(row);
+        d.Grid1->setCol(col);
+        d.Grid1_MouseUp(d.Grid1->RowHeight(0) + 5);
+    }
+};
+
+TEST_F(MemberList, PendingDefaultsAreBuiltAtOnceAndShown)
+{
+    core::CurrentModel.ElementCount = 3;
+    auto d = Open();
+    ASSERT_NE(d->Tag(), "UNLOAD") << (port.messages.empty() ? "" : port.messages[0].text);
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(timber::WoodDesignData.WoodMembersPending, 0);
+    EXPECT_EQ(d->windowTitle(), "木造（トラス部材）の断面算定");
+    EXPECT_EQ(d->Grid1->Rows(), 4);
+    EXPECT_EQ(Cell(*d, 0, 6), "樹種ｸﾞﾚｰﾄﾞ");
+    EXPECT_EQ(Cell(*d, 1, 0), "10");
+    EXPECT_EQ(Cell(*d, 1, 1), "1-2");
+    EXPECT_EQ(Cell(*d, 1, 2), "実行");
+    EXPECT_EQ(Cell(*d, 1, 3), "");
+    EXPECT_EQ(Cell(*d, 1, 4), "下弦材");
+    EXPECT_EQ(Cell(*d, 2, 4), "上弦材");
+    EXPECT_EQ(Cell(*d, 3, 4), "上弦材");
+    EXPECT_EQ(Cell(*d, 2, 7), "105角");
+    EXPECT_FALSE(d->cmdKakunin->isEnabled());
+    EXPECT_FALSE(d->cmdPrint->isEnabled());
+    EXPECT_TRUE(d->cmdShubetuChange->isEnabled());
+}
+
+TEST_F(MemberList, WithoutAListingTheSavedEditsGiveWayToTheDefaults)
+{
+    timber::WoodDesignData.WoodMembersPending = 0;
+    timber::WoodDesignData.MemberCount = 3;
+    timber::WoodDesignData.Members(1).Kind = 4;
+    timber::WoodDesignData.Members(1).Fsys = "2";
+    auto d = Open();
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(Cell(*d, 1, 4), "下弦材");
+    EXPECT_EQ(Cell(*d, 1, 11), "1.25");
+    EXPECT_FALSE(d->cmdKakunin->isEnabled());
+}
+
+TEST_F(MemberList, ACountThatNoLongerMatchesAsksAndCancelLeaves)
+{
+    timber::WoodDesignData.WoodMembersPending = 0;
+    timber::WoodDesignData.MemberCount = 2;
+    port.Queue(Answer::Cancel);
+    auto d = Open();
+    EXPECT_EQ(d->Tag(), "UNLOAD");
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text,
+              "保存された断面算定結果の要素数と、解析モデルの要素数が異なるため、断面算定結果を初期化します");
+    EXPECT_EQ(port.messages[0].buttons, korvel::ui::Buttons::OkCancel);
+    EXPECT_EQ(opener.tags, std::vector<std::string>{"END"});
+
+    port.Queue(Answer::Ok);
+    auto e = Open();
+    EXPECT_EQ(timber::WoodDesignData.MemberCount, 3);
+    EXPECT_EQ(Cell(*e, 3, 0), "30");
+}
+
+TEST_F(MemberList, AnUnreadableFt031EndsTheStepWithoutSaving)
+{
+    fs::remove(work / "FT031");
+    const std::string saved = ReadBytes(DesignFile());
+    port.Queue(Answer::Ok);
+    auto d = Open();
+    EXPECT_EQ(d->Tag(), "UNLOAD");
+    EXPECT_EQ(port.messages.back().text, "解析結果ファイル FT031 を読み込めませんでした");
+    EXPECT_EQ(opener.tags, std::vector<std::string>{"END"});
+    EXPECT_EQ(ReadBytes(DesignFile()), saved);
+}
+
+TEST_F(MemberList, RowsShowKindsAndFsysAsTheListDoes)
+{
+    timber::WoodDesignRec rec = timber::DefaultWoodDesign(2);
+    rec.Members(1).Kind = 7;
+    rec.Members(1).Fsys = "1";
+    rec.Members(1).BucklingLength = "2000";
+    rec.Members(2).Fsys = "1.234";
+    rec.Members(2).Tension = -1;
+    rec.Members(2).AxisN = 1;
+    rec.Members(2).Grade = "D．Fir-L 1級";
+    rec.Result(2) = 0;
+    const auto rows = timber::WoodMembersToGridRows(rec);
+    EXPECT_FALSE(rows[0].KindKnown);
+    EXPECT_EQ(rows[0].Cells[11], "1.00");
+    EXPECT_EQ(rows[0].Cells[10], "2000");
+    EXPECT_EQ(rows[1].Cells[11], "1.23");
+    EXPECT_EQ(rows[1].Cells[5], "引張");
+    EXPECT_EQ(rows[1].Cells[8], "弱軸");
+    EXPECT_EQ(rows[1].Cells[6], "D．Fir-L1級");
+    EXPECT_EQ(rows[1].Cells[3], "NG");
+    EXPECT_EQ(timber::WoodFsysText("x1"), "x1");
+
+    auto d = Open();
+    timber::WoodDesignData.Members(1).Kind = 7;
+    d->WoodMembersToGridRows();
+    EXPECT_EQ(Cell(*d, 1, 4), "下弦材");  // kept
+}
+
+TEST_F(MemberList, RunTogglesByCellAndByHeaderAndOtherColumnsAreInert)
+{
+    auto d = Open();
+    ClickCell(*d, 2, 2);
+    EXPECT_EQ(timber::WoodDesignData.Run(2), 0);
+    EXPECT_EQ(Cell(*d, 2, 2), "");
+    ClickCell(*d, 3, 2);
+    // Member 1 selected, 2 and 3 not: the header clears all.
+    d->Grid1->setCol(2);
+    d->Grid1_MouseUp(1);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(timber::WoodDesignData.Run(i), 0) << i;
+    EXPECT_EQ(Cell(*d, 1, 2), "");
+    d->Grid1_MouseUp(1);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(Cell(*d, i, 2), "実行") << i;
+
+    const timber::WoodDesignRec before = timber::WoodDesignData;
+    for (int col = 3; col < 12; ++col) ClickCell(*d, 1, col);
+    EXPECT_EQ(timber::WoodDesignData, before);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(MemberList, BulkKindChangeCountsGridRows)
+{
+    auto d = Open();
+    const struct {
+        const char* first;
+        const char* last;
+        bool ok;
+        std::int16_t kinds[3];
+    } cases[] = {
+        {"5", "3", true, {1, 0, 0}},
+        {"1", "2", false, {1, 0, 0}},
+        {"1", "2", true, {3, 3, 0}},
+        {"0", "9999", true, {3, 3, 3}},
+    };
+    for (const auto& c : cases) {
+        WhenModal([&c](QWidget* modal) {
+            auto* bulk = static_cast<timber::frmShubetuChange*>(modal);
+            bulk->Text1[0]->setText(c.first);
+            bulk->Text1[1]->setText(c.last);
+            bulk->Combo1->setCurrentIndex(3);
+            bulk->Cmnd[c.ok ? 0 : 1]->click();
+        });
+        d->cmdShubetuChange->click();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(timber::WoodDesignData.Members(i + 1).Kind, c.kinds[i]) << c.first << ".." << c.last << " " << i;
+    }
+    EXPECT_EQ(Cell(*d, 3, 4), "柱　材");
+}
+
+TEST_F(MemberList, AMemberOpensInTheDialogAndTheRowIsRedrawn)
+{
+    auto d = Open();
+    WhenModal([](QWidget* modal) {
+        auto* member = static_cast<timber::DesInpWood*>(modal);
+        member->Combo1[2]->setCurrentIndex(4);
+        member->cmdOK->click();
+    });
+    ClickCell(*d, 2, 1);
+    EXPECT_EQ(timber::EditWoodMemberIndex, 2);
+    EXPECT_EQ(Cell(*d, 2, 4), "方杖材");
+}
+
+TEST_F(MemberList, ARunListsTheMembersOpensTheViewerAndShowsTheJudgement)
+{
+    auto d = Open();
+    ClickCell(*d, 3, 2);  // the last member is not run
+    d->cmdOK->click();
+    ASSERT_EQ(viewer.flags, std::vector<std::string>{"6"});
+    EXPECT_TRUE(fs::exists(work / "DSNW"));
+    EXPECT_TRUE(d->cmdKakunin->isEnabled());
+    EXPECT_TRUE(d->cmdPrint->isEnabled());
+    // 1 t (9.8 kN) on 105角 passes in tension and compression.
+    EXPECT_EQ(Cell(*d, 1, 3), "OK") << ReadBytes(work / "DSNW");
+    EXPECT_EQ(Cell(*d, 2, 3), "OK");
+    EXPECT_EQ(Cell(*d, 3, 3), "");
+    d->cmdPrint->click();
+    EXPECT_EQ(print.shown, 1);
+    d->grab().save(QDir::tempPath() + "/timber_list.png");
+
+    // A heavy force fails the members.
+    WriteFt031(100.0);
+    auto e = Open();
+    EXPECT_TRUE(e->cmdKakunin->isEnabled());
+    e->cmdOK->click();
+    EXPECT_EQ(Cell(*e, 1, 3), "NG");
+}
+
+TEST_F(MemberList, ARunWithNothingSelectedStillListsAndAFailedRunKeepsTheMembers)
+{
+    auto d = Open();
+    d->Grid1->setCol(2);
+    d->Grid1_MouseUp(1);  // clears all
+    d->cmdOK->click();
+    EXPECT_TRUE(fs::exists(work / "DSNW"));
+    EXPECT_EQ(viewer.flags.size(), 1u);
+
+    timber::WoodDesignData.Members(1).Kind = 3;  // an edit the failure must keep
+    const fs::path result = fs::path(root.path().toStdString()) / "DATA" / "p.kor" / "m.ANA";
+    fs::remove_all(result);
+    WriteBytes(result, "a file where the result folder belongs");
+    port.Queue(Answer::Ok);
+    d->cmdOK->click();
+    EXPECT_EQ(port.messages.back().title, "断面算定");
+    EXPECT_EQ(port.messages.back().text.rfind("断面算定結果を書き込めませんでした\n", 0), 0u);
+    EXPECT_FALSE(d->cmdKakunin->isEnabled());
+    EXPECT_EQ(timber::WoodDesignData.Members(1).Kind, 3);
+    EXPECT_EQ(viewer.flags.size(), 1u);
+}
+
+TEST_F(MemberList, EditedMembersAreSavedOnBackAndEnd)
+{
+    for (int way : {0, 1}) {
+        SCOPED_TRACE(way);
+        auto d = Open();
+        WhenModal([](QWidget* modal) {
+            auto* member = static_cast<timber::DesInpWood*>(modal);
+            member->Combo1[2]->setCurrentIndex(4);
+            member->cmdOK->click();
+        });
+        ClickCell(*d, 2, 1);
+        ASSERT_EQ(Cell(*d, 2, 4), "方杖材");
+        if (way == 0) d->cmdCancel->click();
+        else d->cmdEnd->click();
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(opener.tags.back(), way == 0 ? "BACK" : "END");
+        // The design file holds the edit: read back, the member is a knee brace.
+        timber::WoodDesignData = {};
+        ASSERT_EQ(timber::LoadWoodDesign().Status, timber::WoodLoadStatus::Loaded);
+        EXPECT_EQ(timber::WoodDesignData.Members(2).Kind, 4);
+        timber::WoodDesignData.Members(2).Kind = 0;
+        timber::SaveWoodDesign();
+    }
+}
+
+TEST_F(MemberList, BackEndAndTheCloseBoxAnswer)
+{
+    const struct {
+        int way;
+        const char* answer;
+    } cases[] = {{0, "BACK"}, {1, "END"}, {2, "END"}};
+    for (const auto& c : cases) {
+        auto d = Open();
+        if (c.way == 0) d->cmdCancel->click();
+        else if (c.way == 1) d->cmdEnd->click();
+        else d->close();
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(opener.tags.back(), c.answer);
+    }
+    auto d = Open();
+    QTest::keyClick(d.get(), Qt::Key_Escape);
+    EXPECT_TRUE(d->isVisible());
+}
+
+}  // namespace
