@@ -6,11 +6,9 @@
 
 #include "core/model.h"
 #include "core/paths.h"
-#include "design/common/listing_file.h"
+#include "design/common/ratio_file.h"
 #include "design/steel/steel_records.h"
-#include "platform/error.h"
 #include "platform/numtext.h"
-#include "platform/textfile.h"
 
 namespace korvel::steel {
 
@@ -23,27 +21,17 @@ void Load() {
     SteelRatio.Resize(4, static_cast<std::size_t>(count) + 1, 0.0);
     for (int i = 1; i <= count; ++i)
         for (int p = 1; p <= 3; ++p) SteelRatio.At(p, i) = -1;
-    const auto file = RatioFile();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return;
-    textfile::FieldReader reader;
-    try {
-        reader = textfile::FieldReader(textfile::ReadLines(file));
-    } catch (const KorvelError&) {
-        return;
-    }
+    // Three fields per element; the reading stops after an element with a field
+    // that is not a number.
+    const auto fields = design::ReadRatioFields(RatioFile(), static_cast<std::size_t>(count) * 3);
     for (int i = 1; i <= count; ++i) {
         bool failed = false;
         for (int p = 1; p <= 3; ++p) {
-            try {
-                const std::string field = reader.Text();
-                if (numtext::IsCompleteNumber(field))
-                    SteelRatio.At(p, i) = numtext::Val(field);
-                else
-                    failed = true;
-            } catch (const KorvelError&) {
+            const auto& field = fields[static_cast<std::size_t>((i - 1) * 3 + (p - 1))];
+            if (field)
+                SteelRatio.At(p, i) = *field;
+            else
                 failed = true;
-            }
         }
         if (failed) return;
     }
@@ -59,14 +47,7 @@ void Save() {
             lines.push_back(numtext::PlainForm(v));
         }
     }
-    try {
-        textfile::WriteLinesAtomic(RatioFile(), lines);
-    } catch (const KorvelError& e) {
-        if (e.Number() != 0) throw;
-        throw KorvelError(e.what(), design::FileErrorNumber);
-    } catch (const std::filesystem::filesystem_error& e) {
-        throw KorvelError(std::string(e.what()), design::FileErrorNumber);
-    }
+    design::WriteRatioFile(RatioFile(), lines);
 }
 
 }  // namespace
