@@ -41,7 +41,6 @@
 #include "ui/main/command_hooks.h"
 #include "ui/main/frmIcon.h"
 #include "ui/main/frmInputMenu.h"
-#include "ui/main/main_standins.h"
 #include "ui/main/menu_tree.h"
 #include "ui/main/set_folder.h"
 
@@ -86,7 +85,6 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
     m_previousHost = ui::RegisterInputFormHost(this);
     m_previousShowRemarkWindow = std::exchange(ui::Hooks().ShowRemarkWindow, [this] { ShowRemarkWindow(); });
     m_previousDesignPrintMenu = analysis::RegisterDesignPrintMenu(this);
-    m_standIns = std::make_unique<ui::MainWindowStandIns>();
 }
 
 MDIFrmMain::~MDIFrmMain()
@@ -373,11 +371,7 @@ void MDIFrmMain::ShowInputForm(const std::string& formName)
         }
     }
     QWidget* form = ui::CreateGridInputForm(formName);
-    if (form == nullptr) form = ui::Hooks().CreateInputForm(formName);
-    if (form == nullptr) {
-        ui::NotYetAvailable();
-        return;
-    }
+    if (form == nullptr) return;
     form->setObjectName(name);
     ui::ShowInWorkArea(form, mdiArea);
 }

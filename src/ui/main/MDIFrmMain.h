@@ -24,7 +24,6 @@ class QMenu;
 class frmInputMenu;
 
 namespace korvel::ui {
-class MainWindowStandIns;
 }
 
 class MDIFrmMain : public QMainWindow,
@@ -245,5 +244,4 @@ private:
     korvel::ui::InputFormHost* m_previousHost = nullptr;
     std::function<void()> m_previousShowRemarkWindow;
     korvel::analysis::DesignPrintMenu* m_previousDesignPrintMenu = nullptr;
-    std::unique_ptr<korvel::ui::MainWindowStandIns> m_standIns;
 };
