@@ -359,6 +359,19 @@ void MDIFrmMain::SetMenuEnabled(int index, bool enabled)
     if (index >= 0 && index < static_cast<int>(m_inputMenu->Menu.size())) m_inputMenu->Menu[index]->setEnabled(enabled);
 }
 
+void MDIFrmMain::InputPanelLoaded(const ui::PanelLoadFacts& facts)
+{
+    ChangeMenus([&](ui::MenuState& s) { ui::ApplyPanelLoad(s, facts); });
+}
+
+void MDIFrmMain::InputPanelUnloaded()
+{
+    m_inputMenu = nullptr;
+    ChangeMenus(ui::ApplyPanelUnload);
+}
+
+void MDIFrmMain::PopupLoadMenu(const QPoint& globalPos) { mnuLoadMenu->popup(globalPos); }
+
 void MDIFrmMain::ShowInputForm(const std::string& formName)
 {
     const QString name = Q(formName);
