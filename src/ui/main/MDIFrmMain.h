@@ -22,9 +22,6 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 
-namespace korvel::ui {
-}
-
 class MDIFrmMain : public QMainWindow,
                    public korvel::core::InputMenuPanel,
                    public korvel::ui::InputFormHost,
@@ -94,6 +91,7 @@ public:
     void ShowInputMenu();
     // The loaded input-item panel, or nullptr.
     frmInputMenu* InputMenu() const { return m_inputMenu; }
+
     // --- What the panel tells --------------------------------------------------
     void InputPanelLoaded(const korvel::ui::PanelLoadFacts& facts) override;
     void InputPanelUnloaded() override;
