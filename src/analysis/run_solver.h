@@ -4,9 +4,6 @@
 
 namespace korvel::analysis {
 
-// Shown under "解析失敗" for models that this version cannot solve yet.
-inline constexpr const char* SameDispNotYetText = "同一変形グループのあるモデルは、まだ解析できません";
-
 // Sets PivotTolerance, empties the error texts, checks the model and runs the
 // stages, testing AnalysisErrorText after each. On a failure it shows
 // AnalysisErrorDetail & " " & AnalysisErrorText in an error box titled

@@ -15,6 +15,7 @@
 #include "ui/main/QtPrinterList.h"
 #include "ui/main/frmSplash.h"
 #include "ui/main/command_hooks.h"
+#include "ui/main/print_preview.h"
 #include "ui/design_wizard/design_forms.h"
 #include "ui/display/display_dialogs.h"
 #include "ui/project/convert_command.h"

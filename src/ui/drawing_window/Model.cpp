@@ -40,6 +40,7 @@
 #include "ui/drawing_window/model_windows.h"
 #include "ui/drawing_window/view_loaders.h"
 #include "ui/main/main_windows.h"
+#include "ui/main/print_preview.h"
 
 namespace korvel::ui::drawing_window {
 

@@ -7,11 +7,9 @@
 
 #include <algorithm>
 
-#include "core/paths.h"
 #include "core/view_data.h"
 #include "platform/qt/frmIcon.h"
 #include "platform/qt/guarded.h"
-#include "platform/ui_port.h"
 #include "ui/drawing_window/model_data.h"
 #include "ui/input/input_form_host.h"
 
@@ -141,12 +139,9 @@ void ModelWindows::DrawModel(const std::string& caption)
 
 void ModelWindows::ShowSelectLoadCase(std::string& tag)
 {
-    if (SelectLoadCase) {
-        SelectLoadCase(tag);
-        return;
-    }
+    // The selection dialog is the view windows' (registered in front of
+    // these); here the request ends as the dialog's Cancel does.
     tag.clear();
-    MsgBox("この機能はまだ使用できません", Buttons::Ok, core::ProductTitle);
 }
 
 void ModelWindows::ShowInputModelWindow()

@@ -27,9 +27,6 @@ public:
     // True while the main window's tag is "END" (a design wizard is being
     // left): an activation then draws nothing.
     std::function<bool()> MainWindowEnding;
-    // The diagram selection frmSelctLC (it reads the tag as the diagram kind
-    // and empties it); until it is there the tag is emptied with a notice.
-    std::function<void(std::string& tag)> SelectLoadCase;
     // The windows' surfaces (tests: recording surfaces).
     Model::SurfaceSizer Surfaces;
 

@@ -41,7 +41,6 @@
 #include "ui/main/command_hooks.h"
 #include "ui/main/frmIcon.h"
 #include "ui/main/frmInputMenu.h"
-#include "ui/main/main_standins.h"
 #include "ui/main/menu_tree.h"
 #include "ui/main/set_folder.h"
 
@@ -86,7 +85,6 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
     m_previousHost = ui::RegisterInputFormHost(this);
     m_previousShowRemarkWindow = std::exchange(ui::Hooks().ShowRemarkWindow, [this] { ShowRemarkWindow(); });
     m_previousDesignPrintMenu = analysis::RegisterDesignPrintMenu(this);
-    m_standIns = std::make_unique<ui::MainWindowStandIns>();
 }
 
 MDIFrmMain::~MDIFrmMain()
@@ -361,6 +359,19 @@ void MDIFrmMain::SetMenuEnabled(int index, bool enabled)
     if (index >= 0 && index < static_cast<int>(m_inputMenu->Menu.size())) m_inputMenu->Menu[index]->setEnabled(enabled);
 }
 
+void MDIFrmMain::InputPanelLoaded(const ui::PanelLoadFacts& facts)
+{
+    ChangeMenus([&](ui::MenuState& s) { ui::ApplyPanelLoad(s, facts); });
+}
+
+void MDIFrmMain::InputPanelUnloaded()
+{
+    m_inputMenu = nullptr;
+    ChangeMenus(ui::ApplyPanelUnload);
+}
+
+void MDIFrmMain::PopupLoadMenu(const QPoint& globalPos) { mnuLoadMenu->popup(globalPos); }
+
 void MDIFrmMain::ShowInputForm(const std::string& formName)
 {
     const QString name = Q(formName);
@@ -373,11 +384,7 @@ void MDIFrmMain::ShowInputForm(const std::string& formName)
         }
     }
     QWidget* form = ui::CreateGridInputForm(formName);
-    if (form == nullptr) form = ui::Hooks().CreateInputForm(formName);
-    if (form == nullptr) {
-        ui::NotYetAvailable();
-        return;
-    }
+    if (form == nullptr) return;
     form->setObjectName(name);
     ui::ShowInWorkArea(form, mdiArea);
 }

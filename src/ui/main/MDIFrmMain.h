@@ -14,6 +14,7 @@
 #include "analysis/driver_windows.h"
 #include "core/interfaces.h"
 #include "ui/input/input_form_host.h"
+#include "ui/main/frmInputMenu.h"
 #include "ui/main/menu_state.h"
 
 class QAction;
@@ -21,16 +22,11 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 
-class frmInputMenu;
-
-namespace korvel::ui {
-class MainWindowStandIns;
-}
-
 class MDIFrmMain : public QMainWindow,
                    public korvel::core::InputMenuPanel,
                    public korvel::ui::InputFormHost,
-                   public korvel::analysis::DesignPrintMenu {
+                   public korvel::analysis::DesignPrintMenu,
+                   public korvel::ui::InputPanelOwner {
     Q_OBJECT
 
 public:
@@ -90,13 +86,17 @@ public:
     // --- Child windows ------------------------------------------------------------
 
     // Shows the input form of that name (an open one is brought to the front).
-    void ShowInputForm(const std::string& formName);
+    void ShowInputForm(const std::string& formName) override;
     // Shows the input-item panel, loading it when it is not loaded.
     void ShowInputMenu();
     // The loaded input-item panel, or nullptr.
     frmInputMenu* InputMenu() const { return m_inputMenu; }
-    // The panel's unload: from here on no panel is loaded.
-    void InputMenuUnloaded() { m_inputMenu = nullptr; }
+
+    // --- What the panel tells --------------------------------------------------
+    void InputPanelLoaded(const korvel::ui::PanelLoadFacts& facts) override;
+    void InputPanelUnloaded() override;
+    void PopupLoadMenu(const QPoint& globalPos) override;
+
     // Closes every child window (pending events are processed before each).
     void UnloadOtherWindows();
     // Brings the window of a loaded form to the front with the focus.
@@ -245,5 +245,4 @@ private:
     korvel::ui::InputFormHost* m_previousHost = nullptr;
     std::function<void()> m_previousShowRemarkWindow;
     korvel::analysis::DesignPrintMenu* m_previousDesignPrintMenu = nullptr;
-    std::unique_ptr<korvel::ui::MainWindowStandIns> m_standIns;
 };

@@ -1,35 +1,29 @@
-// Stand-ins for the commands of subsystems that are not built yet.
+// The main window's hooks and their defaults.
 #include "ui/main/command_hooks.h"
 
 #include "analysis/driver.h"
-#include "core/paths.h"
-#include "platform/ui_port.h"
 
 namespace korvel::ui {
 
 namespace {
 
-MainWindowHooks StandIns()
+MainWindowHooks Defaults()
 {
     MainWindowHooks h;
-    auto none = [] { NotYetAvailable(); };
-    auto noneIndex = [](int) { NotYetAvailable(); };
-    auto noneKind = [](const std::string&) { NotYetAvailable(); };
-    h.ConvertVer1Data = none;
-    h.ShowRemarkWindow = [] {};
-    h.DesignSteel = none;
-    h.DesignRc = none;
-    h.DesignTimber = none;
-    h.DesignPrint = noneIndex;
-    h.DesignModel = none;
-    h.DisplayOptions = noneIndex;
-    h.PreviewDisplayOptions = [](int) {
-        NotYetAvailable();
-        return false;
-    };
-    h.SteelTableEditor = noneKind;
-    h.TimberTableEditor = noneKind;
-    h.CreateInputForm = [](const std::string&) -> QWidget* { return nullptr; };
+    auto nothing = [] {};
+    auto nothingIndex = [](int) {};
+    auto nothingKind = [](const std::string&) {};
+    h.ConvertVer1Data = nothing;
+    h.ShowRemarkWindow = nothing;
+    h.DesignSteel = nothing;
+    h.DesignRc = nothing;
+    h.DesignTimber = nothing;
+    h.DesignPrint = nothingIndex;
+    h.DesignModel = nothing;
+    h.DisplayOptions = nothingIndex;
+    h.PreviewDisplayOptions = [](int) { return false; };
+    h.SteelTableEditor = nothingKind;
+    h.TimberTableEditor = nothingKind;
     h.ClearAnalysisResults = [](int mode) { analysis::ClearAnalysisResults(static_cast<std::int16_t>(mode)); };
     h.RunStaticAnalysis = [] { return analysis::RunStaticAnalysis(); };
     return h;
@@ -37,16 +31,14 @@ MainWindowHooks StandIns()
 
 MainWindowHooks& Storage()
 {
-    static MainWindowHooks hooks = StandIns();
+    static MainWindowHooks hooks = Defaults();
     return hooks;
 }
 
 }  // namespace
 
-void NotYetAvailable() { MsgBox(NotYetAvailableText, Buttons::Ok, core::ProductTitle); }
-
 MainWindowHooks& Hooks() { return Storage(); }
 
-void ResetMainWindowHooks() { Storage() = StandIns(); }
+void ResetMainWindowHooks() { Storage() = Defaults(); }
 
 }  // namespace korvel::ui

@@ -16,7 +16,6 @@
 #include "platform/qt/guarded.h"
 #include "platform/ui_port.h"
 #include "platform/utility.h"
-#include "ui/main/MDIFrmMain.h"
 #include "ui/main/command_words.h"
 #include "ui/main/frmIcon.h"
 #include "ui/main/menu_state.h"
@@ -30,7 +29,7 @@ int Px(double twips, const QWidget* w) { return static_cast<int>(std::lround(Twi
 
 }  // namespace
 
-frmInputMenu::frmInputMenu(MDIFrmMain* main) : m_main(main)
+frmInputMenu::frmInputMenu(ui::InputPanelOwner* owner) : m_owner(owner)
 {
     setObjectName(QStringLiteral("frmInputMenu"));
     setWindowTitle(QStringLiteral("入力項目"));
@@ -62,7 +61,7 @@ void frmInputMenu::Form_Load()
 {
     setWindowIcon(frmIcon::Icon());
     const ui::PanelLoadFacts facts = ui::ReadPanelLoadFacts();
-    m_main->ChangeMenus([&](ui::MenuState& s) { ui::ApplyPanelLoad(s, facts); });
+    m_owner->InputPanelLoaded(facts);
     for (QPushButton* button : Menu) {
         if (ui::IsTableItemCaption(button->text().toStdString())) button->setEnabled(facts.modelPresent);
     }
@@ -85,8 +84,7 @@ void frmInputMenu::Form_Unload()
 {
     if (m_unloaded) return;
     m_unloaded = true;
-    m_main->InputMenuUnloaded();
-    m_main->ChangeMenus(ui::ApplyPanelUnload);
+    m_owner->InputPanelUnloaded();
 }
 
 void frmInputMenu::Menu_Click(int Index)
@@ -95,12 +93,12 @@ void frmInputMenu::Menu_Click(int Index)
     const std::string form = ui::PanelFormOf(Menu[Index]->text().toStdString());
     if (form.empty()) return;
     if (form == ui::LoadMenuForm) {
-        m_main->LoadMenu()->popup(QCursor::pos());
+        m_owner->PopupLoadMenu(QCursor::pos());
         return;
     }
     if (form == "InpSPEC" && core::CurrentModel.AnalysisType == 3) {
         ui::MsgBox("平面格子梁モデルの場合は、強制変位は入力できません", ui::Buttons::Ok);
         return;
     }
-    m_main->ShowInputForm(form);
+    m_owner->ShowInputForm(form);
 }

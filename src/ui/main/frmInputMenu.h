@@ -5,17 +5,38 @@
 
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
+#include "ui/main/menu_state.h"
+
 class QGroupBox;
+class QPoint;
 class QPushButton;
-class MDIFrmMain;
+
+namespace korvel::ui {
+
+// What the panel tells the window that holds it.
+class InputPanelOwner {
+public:
+    virtual ~InputPanelOwner() = default;
+    // The panel has loaded: the menus as the files allow.
+    virtual void InputPanelLoaded(const PanelLoadFacts& facts) = 0;
+    // The panel is going: from here on no panel is loaded, the menus as without it.
+    virtual void InputPanelUnloaded() = 0;
+    // The load-items button: the load-item menu at that screen point.
+    virtual void PopupLoadMenu(const QPoint& globalPos) = 0;
+    // An input-item button: the input form of that name.
+    virtual void ShowInputForm(const std::string& formName) = 0;
+};
+
+}  // namespace korvel::ui
 
 class frmInputMenu : public QWidget {
     Q_OBJECT
 
 public:
-    explicit frmInputMenu(MDIFrmMain* main);
+    explicit frmInputMenu(korvel::ui::InputPanelOwner* owner);
     ~frmInputMenu() override;
 
     // Opens the input form of button Index (also called by the data menu).
@@ -34,6 +55,6 @@ private:
     void Form_Load();
     void Form_Unload();
 
-    MDIFrmMain* m_main;
+    korvel::ui::InputPanelOwner* m_owner;
     bool m_unloaded = false;
 };

@@ -1,8 +1,7 @@
 // The windows of the printing and drawing subsystems that the main window's
 // commands open: the printer settings, the print preview and the CSV export,
 // and the drawing windows with the diagram selection. The GUI registers its
-// implementations; until a subsystem exists the main window registers its
-// stand-in, and tests register recording fakes. A call with nothing
+// implementations and tests register recording fakes. A call with nothing
 // registered raises std::logic_error.
 #pragma once
 
@@ -50,10 +49,6 @@ public:
 
 // Each Register function returns the implementation registered before it;
 // registering nullptr withdraws the current one.
-// Shows the print preview of the kind stored under KOR/PrnText/PrintFlag,
-// modally; its printer button opens the registered printer settings.
-void ShowPrintPreviewWindow();
-
 PrintWindows* RegisterPrintWindows(PrintWindows* windows);
 PrintWindows& ThePrintWindows();
 bool PrintWindowsRegistered();

@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "ui/main/command_hooks.h"
+#include "ui/main/print_preview.h"
 #include "ui/results/frmCsvFile.h"
 #include "ui/results/frmPrinterSet.h"
 
@@ -32,7 +32,7 @@ void ResultWindows::ShowPrintPreview()
     if (m_printPreview) {
         m_printPreview();
     } else {
-        NotYetAvailable();
+        ShowPrintPreviewWindow();
     }
 }
 

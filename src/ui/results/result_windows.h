@@ -1,7 +1,8 @@
 // The result windows of the running program: the result viewer for the
 // analysis driver and the main window's listing command, and the printer
 // settings and CSV export dialogs of the main window's print windows. The
-// print preview is another window's: it is passed on to `PrintPreview`.
+// print preview is another window's: the one passed in, else the program's
+// print preview (ShowPrintPreviewWindow).
 #pragma once
 
 #include <functional>

@@ -1,6 +1,5 @@
 // The small commands of the main window: new model, the edit, data and load
-// dispatch, display options, tables, windows, help, the version texts and
-// the stand-ins of the commands that are not built yet.
+// dispatch, display options, tables, windows, help and the version texts.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -27,8 +26,6 @@ using namespace korvel;
 using namespace korvel::test;
 
 namespace {
-
-const std::string NotYet = "この機能はまだ使用できません";
 
 // An input form with the edit commands, recording which one ran.
 class EditableForm : public core::InputForm, public core::InputEditCommands {
@@ -64,14 +61,17 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        ui::Hooks().CreateInputForm = [this](const std::string& name) -> QWidget* {
-            created.push_back(name);
-            return new QLabel(QString::fromStdString(name));
-        };
         ASSERT_TRUE(StartWindow());
         Window().show();
     }
-    std::vector<std::string> created;
+    // The object names of the windows in the work area, in their order.
+    std::vector<std::string> WorkAreaWindows()
+    {
+        std::vector<std::string> names;
+        for (QMdiSubWindow* sub : Window().mdiArea->subWindowList())
+            if (sub->widget()) names.push_back(sub->widget()->objectName().toStdString());
+        return names;
+    }
 };
 
 TEST_F(CommandTest, NewModelShowsThePanelWithTheNewDataCaption)
@@ -172,7 +172,6 @@ TEST_F(CommandTest, DataNodeItemOpensTheNodeFormThroughPanelButtonFour)
     active = Window().mdiArea->activeSubWindow();
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->widget()->objectName().toStdString(), "InpELEM");
-    EXPECT_TRUE(created.empty());  // both are real forms, not stand-ins
 }
 
 TEST_F(CommandTest, DataSectionItemOpensTheSectionForm)
@@ -182,7 +181,6 @@ TEST_F(CommandTest, DataSectionItemOpensTheSectionForm)
     QMdiSubWindow* active = Window().mdiArea->activeSubWindow();
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->widget()->objectName().toStdString(), "InpSECT");
-    EXPECT_TRUE(created.empty());
 }
 
 TEST_F(CommandTest, DataGroupItemOpensTheSameDisplacementForm)
@@ -192,7 +190,6 @@ TEST_F(CommandTest, DataGroupItemOpensTheSameDisplacementForm)
     QMdiSubWindow* active = Window().mdiArea->activeSubWindow();
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->widget()->objectName().toStdString(), "InpDISP");
-    EXPECT_TRUE(created.empty());
 }
 
 TEST_F(CommandTest, AGridFormShowsTheEditMenuAndItsUnloadHidesIt)
@@ -240,7 +237,6 @@ TEST_F(CommandTest, PanelButtonsOpenTheConditionFormsOnce)
     panel->Menu[8]->click();
     EXPECT_EQ(Window().mdiArea->subWindowList().size(), count);
     EXPECT_EQ(Window().mdiArea->activeSubWindow()->widget()->objectName().toStdString(), "InpSPRG");
-    EXPECT_TRUE(created.empty());
 }
 
 TEST_F(CommandTest, AnOpenFormIsBroughtToTheFrontInsteadOfOpenedTwice)
@@ -260,8 +256,9 @@ TEST_F(CommandTest, LoadButtonOpensNoFormAndForcedDisplacementIsRefusedOnAGrid)
 {
     Window().mnuFileItem_Click(1);
     frmInputMenu* panel = Window().InputMenu();
+    const auto before = WorkAreaWindows();
     panel->Menu[7]->click();
-    EXPECT_TRUE(created.empty());
+    EXPECT_EQ(WorkAreaWindows(), before);
     Window().LoadMenu()->close();
 
     core::CurrentModel.AnalysisType = 3;
@@ -269,48 +266,17 @@ TEST_F(CommandTest, LoadButtonOpensNoFormAndForcedDisplacementIsRefusedOnAGrid)
     panel->Menu_Click(9);
     ASSERT_EQ(m_port.messages.size(), 1u);
     EXPECT_EQ(m_port.messages[0].text, "平面格子梁モデルの場合は、強制変位は入力できません");
-    EXPECT_TRUE(created.empty());
+    EXPECT_EQ(WorkAreaWindows(), before);
 }
 
-TEST_F(CommandTest, AFormThatIsNotBuiltYetSaysSo)
+TEST_F(CommandTest, ANameNoFormHasOpensNothingAndSaysNothing)
 {
-    ui::ResetMainWindowHooks();
     Window().mnuFileItem_Click(1);
     m_port.messages.clear();
-    m_port.Queue(ui::Answer::Ok);
-    // Every data keyword has its form now: only a name no form has is left.
+    const auto before = WorkAreaWindows();
     Window().ShowInputForm("InpNONE");
-    ASSERT_EQ(m_port.messages.size(), 1u);
-    EXPECT_EQ(m_port.messages[0].text, NotYet);
-}
-
-TEST_F(CommandTest, CommandsOfSubsystemsNotBuiltYetShowTheNotice)
-{
-    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
-        {"open", [&] { Window().mnuFileItem_Click(2); }},
-        {"save as", [&] { Window().mnuFileItem_Click(5); }},
-        {"delete model", [&] { Window().mnuFileItem_Click(6); }},
-        {"delete project", [&] { Window().mnuFileItem_Click(9); }},
-        {"printer", [&] { Window().mnuFileItem_Click(13); }},
-        {"backup", [&] { Window().mnuProjectItem_Click(1); }},
-        {"restore", [&] { Window().mnuProjectItem_Click(2); }},
-        {"analysis listing", [&] { Window().mnuAnalysisStatic_Click(2); }},
-        {"csv export", [&] { Window().mnuAnalysisStatic_Click(4); }},
-        {"load case view", [&] { Window().mnuViewModelLoadCaseClick(2); }},
-        {"steel design", [&] { Window().mnuDesignS_Click(); }},
-        {"load check", [&] { Window().mnuViewModel_Click(); }},
-        {"moment", [&] { Window().mnuViewDiagram_Click(5); }},
-        {"steel table", [&] { Window().SectionTable_Click("PIPE_Table"); }},
-        {"timber table", [&] { Window().SectionTable_Click("Danmen_Table"); }},
-        {"display options", [&] { Window().minViewOption_Click(2); }},
-    };
-    for (const auto& [what, command] : commands) {
-        m_port.messages.clear();
-        m_port.Queue(ui::Answer::Ok);
-        command();
-        ASSERT_EQ(m_port.messages.size(), 1u) << what;
-        EXPECT_EQ(m_port.messages[0].text, NotYet) << what;
-    }
+    EXPECT_EQ(WorkAreaWindows(), before);
+    EXPECT_TRUE(m_port.messages.empty());
 }
 
 TEST_F(CommandTest, PrintCommandsOpenThePreviewOfTheirKind)

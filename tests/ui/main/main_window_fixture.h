@@ -1,5 +1,6 @@
 // A main window started against temporary documents and program folders,
-// with the scripted ui port, a fake printer list and the stand-in hooks.
+// with the scripted ui port, a fake printer list, the default hooks and the
+// quiet windows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "ui/main/command_hooks.h"
 #include "ui/main/main_windows.h"
 #include "ui/main/frmSplash.h"
+#include "ui/main/quiet_windows.h"
 
 namespace korvel::test {
 
@@ -88,6 +90,7 @@ protected:
     void TearDown() override
     {
         m_window.reset();
+        m_quiet.reset();
         ui::ResetMainWindowHooks();
         m_printers.reset();
         m_modelView.reset();
@@ -117,6 +120,8 @@ protected:
     // A new main window through its start-up; false when the start-up failed.
     bool StartWindow()
     {
+        // The windows no test has registered answer quietly.
+        if (!m_quiet) m_quiet = std::make_unique<QuietWindows>();
         m_window = std::make_unique<MDIFrmMain>();
         m_window->EndProgram = [this] { ++m_programEnds; };
         m_window->ManualOpener = [this](const std::string& path) {
@@ -142,6 +147,7 @@ private:
     std::unique_ptr<folders::ScopedDocumentsFolder> m_documents;
     std::unique_ptr<folders::ScopedProgramFolder> m_program;
     std::unique_ptr<core::ScopedRegistration<core::PrinterList>> m_printers;
+    std::unique_ptr<QuietWindows> m_quiet;
 };
 
 }  // namespace korvel::test

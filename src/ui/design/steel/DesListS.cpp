@@ -46,6 +46,7 @@
 #include "ui/input/input_form_font.h"
 #include "ui/input/input_form_host.h"
 #include "ui/main/main_windows.h"
+#include "ui/main/print_preview.h"
 
 namespace korvel::design::steel::forms {
 

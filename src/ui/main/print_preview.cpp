@@ -1,0 +1,28 @@
+// The print preview as the program's commands open it.
+#include "ui/main/print_preview.h"
+
+#include <QApplication>
+
+#include "drawing/drawing_state.h"
+#include "output/qt/frmPrnText.h"
+#include "ui/main/command_hooks.h"
+#include "ui/main/main_windows.h"
+
+namespace korvel::ui {
+
+void ShowPrintPreviewWindow()
+{
+    output::frmPrnText window(QApplication::activeWindow());
+    window.PrinterSettingsDialog = [](int) { ThePrintWindows().ShowPrinterSettings(); };
+    window.DisplayOptionDialog = [](int kind) { return Hooks().PreviewDisplayOptions(kind); };
+    window.BuildFigurePages = [&window](output::PrintDoc& doc, const output::PrintSelection& selection) {
+        window.BuildDefaultFigurePages(doc, selection);
+    };
+    // The preview draws its pages as their own opener; once it has closed,
+    // a drawing window opened next draws for the main window again.
+    drawing::ViewOpener = "frmPrnText";
+    window.OnClosed = [] { drawing::ViewOpener = "MDIFrmMain"; };
+    window.exec();
+}
+
+}  // namespace korvel::ui
