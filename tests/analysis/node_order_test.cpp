@@ -325,3 +325,45 @@ TEST(NodeOrder, BandLimitJudgesTheUsersOrder)
     EXPECT_EQ(port.messages[0].title, "解析失敗");
     EXPECT_NE(port.messages[0].text.find("節点データを並べ替えてください"), std::string::npos) << port.messages[0].text;
 }
+
+TEST(NodeOrder, AccuracyWarningNamesTheUsersNode)
+{
+    // Node 900 stands out from the frame's top left node on an inclined arm
+    // whose bending stiffness is some ten orders below its axial one: the warning
+    // names a node of that arm, by the user's number, whatever the order the
+    // path solves in.
+    core::AnalysisModelRec m = Frame(4, 9, false);
+    core::SectionRec& slender = core::GrowByOne(m.Sections, m.SectionCount);
+    slender = m.Sections[2];
+    slender.Section = 3;
+    slender.P2 = 1e-14;  // m⁴
+    const int top = 9 * 5 + 1;
+    core::NodeRec& arm = core::GrowByOne(m.Nodes, m.NodeCount);
+    arm = m.Nodes[top];
+    arm.Node = 900;
+    arm.X -= 3.0;
+    arm.Y += 2.0;
+    core::ElementRec& link = core::GrowByOne(m.Elements, m.ElementCount);
+    link = m.Elements[m.ElementCount - 1];
+    link.Elem = 900;
+    link.NodeI = 900;
+    link.NodeJ = m.Nodes[top].Node;
+    link.Section = 3;
+    link.EndCondI = 0;
+    link.EndCondJ = 0;
+    link.Length = std::sqrt(13.0);
+    const core::AnalysisModelRec badly = Scrambled(m, 7);
+    ASSERT_FALSE(PagedSolveOrder(badly).empty());
+
+    WorkFolderGuard folder;
+    ui::ScriptedUiPort port;
+    port.Queue(ui::Answer::Ok, 1);
+    core::SolveModel = badly;
+    EXPECT_TRUE(RunSolver()) << AnalysisErrorDetail << AnalysisErrorText;
+    ASSERT_EQ(port.messages.size(), 1u);
+    const std::string& text = port.messages[0].text;
+    EXPECT_NE(text.find("精度低下"), std::string::npos) << text;
+    const bool namesArmNode = text.find("NODE =900 ") != std::string::npos ||
+                              text.find("NODE =" + std::to_string(m.Nodes[top].Node) + " ") != std::string::npos;
+    EXPECT_TRUE(namesArmNode) << text;
+}
