@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -394,10 +395,19 @@ inline std::string PlainFormSingle(float v) { return WithBlanks(PlainDigitsSingl
 inline std::string ShortForm(double v) { return GeneralDigits(v, 15, true); }
 inline std::string ShortFormSingle(float v) { return GeneralDigits(static_cast<double>(v), 7, true); }
 
+// Each mask parsed once: the comparisons format many values with few masks.
+inline const ParsedMask& ParsedMaskOf(std::string_view mask)
+{
+    static std::map<std::string, ParsedMask, std::less<>> parsed;
+    auto at = parsed.find(mask);
+    if (at == parsed.end()) at = parsed.emplace(std::string(mask), ParseMask(mask)).first;
+    return at->second;
+}
+
 inline std::string FormatMask(double v, std::string_view mask)
 {
     RequireFinite(v);
-    ParsedMask p = ParseMask(mask);
+    const ParsedMask& p = ParsedMaskOf(mask);
     if (p.percent) v *= 100.0;
     RequireFinite(v);
     return p.hasExponent ? FormatExponent(v, p) : FormatFixed(v, p);
