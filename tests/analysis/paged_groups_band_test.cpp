@@ -48,9 +48,10 @@ constexpr SectionValues kBeam{0.0134, 0.000721};
 // 4 columns × 11 levels = 44 nodes; fixed bases; rigid joints throughout (no
 // shear deformation, no rigid zones), so that the element stiffness is the
 // textbook one. Groups: the floors of levels 2, 4 and 6 (level 4 held in X
-// through its last node), the first two nodes of level 8, and the third node
-// of level 9 alone. The first node of level 5 is fixed in X outside every
-// group; every other node above the base is free in X outside every group.
+// through its last node), the first two nodes of level 8, the third node of
+// level 9 alone, and the last node of level 7 alone, held in X. The first
+// node of level 5 is fixed in X outside every group; every other node above
+// the base is free in X outside every group.
 // A horizontal spring at the last node of level 10.
 core::AnalysisModelRec Frame()
 {
@@ -59,7 +60,7 @@ core::AnalysisModelRec Frame()
     for (int level = 0; level <= kStoreys; ++level) {
         for (int col = 0; col <= kBays; ++col) {
             const int base = level == 0 ? 1 : 0;
-            const int heldX = (level == 4 && col == kBays) || (level == 5 && col == 0) ? 1 : 0;
+            const int heldX = (level == 4 && col == kBays) || (level == 5 && col == 0) || (level == 7 && col == kBays);
             b.Node(NodeAt(level, col), 6.0 * col, 3.5 * level, base | heldX, base, base);
         }
     }
@@ -74,7 +75,7 @@ core::AnalysisModelRec Frame()
         return nodes;
     };
     b.Group(1, floor(2)).Group(2, floor(4)).Group(3, floor(6));
-    b.Group(4, {NodeAt(8, 0), NodeAt(8, 1)}).Group(5, {NodeAt(9, 2)});
+    b.Group(4, {NodeAt(8, 0), NodeAt(8, 1)}).Group(5, {NodeAt(9, 2)}).Group(6, {NodeAt(7, kBays)});
     b.Spring(NodeAt(kStoreys, kBays), 3.0, 0.0, 0.0);
     for (int level = 1; level <= kStoreys; ++level) {
         b.NodalLoad(1, NodeAt(level, 0), 0.5 * level, 0.0, 0.0);
@@ -85,11 +86,18 @@ core::AnalysisModelRec Frame()
     return b.Model();
 }
 
-// The displacements of `m` (by load case, 3 per node in node-table order) by
-// a dense solve in long double of the frame's equations with every node's X
+// A dense solve in long double of the frame's equations with every node's X
 // replaced by its shared variable: a DISP group's, else the node's own when
 // it is free in X, else none; a shared variable of a node fixed in X is 0.
-std::vector<long double> DenseSolve(const core::AnalysisModelRec& m)
+struct DenseSolution {
+    // By load case, 3 per node in node-table order.
+    std::vector<long double> displacements;
+    // The element and spring forces on every degree of freedom less its
+    // nodal loads, alike.
+    std::vector<long double> residuals;
+};
+
+DenseSolution DenseSolve(const core::AnalysisModelRec& m)
 {
     const int N = m.NodeCount;
     std::vector<int> group(static_cast<std::size_t>(N) + 1, 0);
@@ -125,7 +133,11 @@ std::vector<long double> DenseSolve(const core::AnalysisModelRec& m)
     }
     std::vector<long double> K(static_cast<std::size_t>(n) * n, 0.0L);
     std::vector<long double> F(static_cast<std::size_t>(n) * kCases, 0.0L);
+    // The whole matrix and load vectors over the 3N degrees of freedom.
+    std::vector<long double> wholeK(static_cast<std::size_t>(9 * N * N), 0.0L);
+    std::vector<long double> wholeF(static_cast<std::size_t>(3 * N) * kCases, 0.0L);
     const auto add = [&](int dofA, int dofB, long double v) {
+        wholeK[static_cast<std::size_t>(dofA) * 3 * N + dofB] += v;
         const int a = unknown[static_cast<std::size_t>(dofA)];
         const int b = unknown[static_cast<std::size_t>(dofB)];
         if (a >= 0 && b >= 0) K[static_cast<std::size_t>(a) * n + b] += v;
@@ -181,6 +193,7 @@ std::vector<long double> DenseSolve(const core::AnalysisModelRec& m)
         const int p = position(load.Node);
         const double P[3] = {load.P1, load.P2, load.P3};
         for (int d = 0; d < 3; ++d) {
+            wholeF[static_cast<std::size_t>(3 * p - 3 + d) * kCases + load.LoadCase - 1] += P[d];
             const int u = unknown[static_cast<std::size_t>(3 * p - 3 + d)];
             if (u >= 0) F[static_cast<std::size_t>(u) * kCases + load.LoadCase - 1] += P[d];
         }
@@ -217,7 +230,17 @@ std::vector<long double> DenseSolve(const core::AnalysisModelRec& m)
             if (x >= 0) D[static_cast<std::size_t>(lc) * 3 * N + e] = u[static_cast<std::size_t>(x) * kCases + lc];
         }
     }
-    return D;
+    std::vector<long double> R(D.size(), 0.0L);
+    for (int lc = 0; lc < kCases; ++lc) {
+        for (int e = 0; e < 3 * N; ++e) {
+            long double v = -wholeF[static_cast<std::size_t>(e) * kCases + lc];
+            for (int j = 0; j < 3 * N; ++j) {
+                v += wholeK[static_cast<std::size_t>(e) * 3 * N + j] * D[static_cast<std::size_t>(lc) * 3 * N + j];
+            }
+            R[static_cast<std::size_t>(lc) * 3 * N + e] = v;
+        }
+    }
+    return {D, R};
 }
 
 // FT021 against the dense solve: every value within 1e-10 of the largest
@@ -250,14 +273,28 @@ TEST(PagedGroupsBand, GroupedFrameEqualsAnIndependentDenseSolve)
 {
     const core::AnalysisModelRec model = Frame();
     ASSERT_GT(model.NodeCount, MaxInCoreNodes);
-    const std::vector<long double> dense = DenseSolve(model);
+    const DenseSolution dense = DenseSolve(model);
+    // The held groups' X reactions at their nodes fixed in X: the sum of the
+    // X residuals over the group's nodes (level 4, held through its last
+    // node, and the last node of level 7 alone).
+    const auto heldReaction = [&](int lc, int level, bool wholeFloor) {
+        long double sum = 0.0L;
+        for (int p = 1; p <= model.NodeCount; ++p) {
+            if (model.Nodes[p].Node / 100 != level) continue;
+            if (wholeFloor || model.Nodes[p].Node == NodeAt(level, kBays)) {
+                sum += dense.residuals[static_cast<std::size_t>((lc - 1) * 3 * model.NodeCount + 3 * p - 3)];
+            }
+        }
+        return sum;
+    };
     const struct {
         const char* name;
         bool (*solve)();
+        bool reactions;  // the held groups' reactions complete
     } paths[] = {
-        {"in memory", SolvePagedInMemory},  // as RunSolver takes it
-        {"RunSolver", RunSolver},
-        {"stages", SolveGroupedPaged},
+        {"in memory", SolvePagedInMemory, false},  // as RunSolver takes it
+        {"RunSolver", RunSolver, true},
+        {"stages", SolveGroupedPaged, true},
     };
     for (const auto& path : paths) {
         WorkFolderGuard folder;
@@ -266,17 +303,26 @@ TEST(PagedGroupsBand, GroupedFrameEqualsAnIndependentDenseSolve)
         ForgetWrittenValueFiles();
         ASSERT_TRUE(path.solve()) << path.name << ": " << AnalysisErrorText;
         EXPECT_TRUE(port.messages.empty()) << path.name;
-        ExpectDenseDisplacements(FileValues(folder.File("FT021")), dense, path.name);
+        ExpectDenseDisplacements(FileValues(folder.File("FT021")), dense.displacements, path.name);
+        if (!path.reactions) continue;
+        const korvel::analysis::testing::GroupResults results(folder);
+        for (int lc = 1; lc <= kCases; ++lc) {
+            const long double floor4 = heldReaction(lc, 4, true);
+            const long double single7 = heldReaction(lc, 7, false);
+            const long double scale = std::max({std::fabs(floor4), std::fabs(single7), 1.0L});
+            EXPECT_NEAR(results.R(lc, NodeAt(4, kBays), 1), static_cast<double>(floor4), 1e-10 * scale) << path.name << " " << lc;
+            EXPECT_NEAR(results.R(lc, NodeAt(7, kBays), 1), static_cast<double>(single7), 1e-10 * scale) << path.name << " " << lc;
+        }
     }
 }
 
 TEST(PagedGroupsBand, UnheldSingleNodeXGivesTheStoreyMessageOfItsNumber)
 {
     // The second node of level 7, in no group and unloaded, keeps only its
-    // columns, pinned at both ends: nothing holds it in X. The shared numbers after
-    // the five groups go to the nodes free in X outside every group in node
-    // order: levels 1 (4 nodes), 3 (4), 5 (3: its first node is fixed in X),
-    // then the first node of level 7 (17th), so this node has number 18.
+    // columns, pinned at both ends: nothing holds it in X. The shared numbers
+    // after the six groups go to the nodes free in X outside every group in
+    // node order: levels 1 (4 nodes), 3 (4), 5 (3: its first node is fixed in
+    // X), then the first node of level 7 (18th), so this node has number 19.
     core::AnalysisModelRec model = Frame();
     const int node = NodeAt(7, 1);
     for (int e = 1; e <= model.ElementCount; ++e) {
@@ -306,6 +352,6 @@ TEST(PagedGroupsBand, UnheldSingleNodeXGivesTheStoreyMessageOfItsNumber)
         }
         EXPECT_FALSE(RunSolver());
         ASSERT_FALSE(port.messages.empty());
-        EXPECT_EQ(port.messages.front().text, "不安定構造     PIVOT ( 18 ) = 0  \r\n第 18 層  X 方向  剛性　ありません");
+        EXPECT_EQ(port.messages.front().text, "不安定構造     PIVOT ( 19 ) = 0  \r\n第 19 層  X 方向  剛性　ありません");
     }
 }
