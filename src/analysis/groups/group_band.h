@@ -74,9 +74,9 @@ public:
     double PivotRatio() const { return m_pivotRatio; }
 
     // The row record of band equation c of the node at `position`, direction
-    // `direction` (1 V, 2 θ; with three equations per slot 1 X, 2 V, 3 θ): slot list, position, direction, restraint code,
-    // column c (W values), its group couplings (NG values), right-hand sides
-    // (cases values).
+    // `direction` (1 V, 2 θ; with three equations per slot 1 X, 2 V, 3 θ):
+    // slot list, position, direction, restraint code, column c (W values),
+    // its group couplings (NG values), right-hand sides (cases values).
     void FillRow(int c, int position, int direction, std::vector<double>& row) const;
 
     // Sets column c and row c of the band, c's group couplings in both
