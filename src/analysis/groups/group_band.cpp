@@ -176,7 +176,7 @@ PivotOutcome GroupBand::Reduce(int c, bool rotation, double tolerance)
     m_pivotRatio = 0.0;
     if (Code(c) == 1) return PivotOutcome::Fixed;
 
-    double* cplC = &m_c[CIndex(1, c)];
+    double* cplC = m_c.data() + CIndex(1, c);
     if (m_band.ZeroPivot(c, tolerance)) {
         if (!rotation || m_band.Loaded(c, active, tolerance)) return PivotOutcome::Unstable;
         const double diagonalC = std::fabs(m_band.Diagonal(c));
@@ -210,7 +210,7 @@ PivotOutcome GroupBand::Reduce(int c, bool rotation, double tolerance)
 
     // Elimination from the other band equations, their group couplings with them.
     m_band.Eliminate(c, active, [&](int r, double m) {
-        double* cplR = &m_c[CIndex(1, r)];
+        double* cplR = m_c.data() + CIndex(1, r);
         for (const int g : m_coupled) cplR[g - 1] -= m * cplC[g - 1];
     });
 
@@ -239,7 +239,7 @@ void GroupBand::FillRow(int c, int position, int direction, std::vector<double>&
     m_slotNodes.FillRowHead(row, position, direction, Code(c));
     double* out = &row[static_cast<std::size_t>(m_slots + 3)];
     std::memcpy(out, m_band.Column(c), sizeof(double) * static_cast<std::size_t>(W));
-    if (m_groups > 0) std::memcpy(out + W, &m_c[CIndex(1, c)], sizeof(double) * static_cast<std::size_t>(m_groups));
+    if (m_groups > 0) std::memcpy(out + W, m_c.data() + CIndex(1, c), sizeof(double) * static_cast<std::size_t>(m_groups));
     std::memcpy(out + W + m_groups, m_band.Rhs(c), sizeof(double) * static_cast<std::size_t>(m_cases));
 }
 
