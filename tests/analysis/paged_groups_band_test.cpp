@@ -52,8 +52,9 @@ constexpr SectionValues kBeam{0.0134, 0.000721};
 // level 9 alone, and the last node of level 7 alone, held in X. The first
 // node of level 5 is fixed in X outside every group; every other node above
 // the base is free in X outside every group.
-// A horizontal spring at the last node of level 10.
-core::AnalysisModelRec Frame()
+// A horizontal spring at the last node of level 10. Without `floors`, only
+// the two groups of one node, so that no shared variable has several nodes.
+core::AnalysisModelRec Frame(bool floors = true)
 {
     ModelBuilder b(2, kCases);
     b.Section(1, kColumn.A, kColumn.I, 0.0, kE).Section(2, kBeam.A, kBeam.I, 0.0, kE);
@@ -74,8 +75,12 @@ core::AnalysisModelRec Frame()
         for (int col = 0; col <= kBays; ++col) nodes.push_back(NodeAt(level, col));
         return nodes;
     };
-    b.Group(1, floor(2)).Group(2, floor(4)).Group(3, floor(6));
-    b.Group(4, {NodeAt(8, 0), NodeAt(8, 1)}).Group(5, {NodeAt(9, 2)}).Group(6, {NodeAt(7, kBays)});
+    if (floors) {
+        b.Group(1, floor(2)).Group(2, floor(4)).Group(3, floor(6));
+        b.Group(4, {NodeAt(8, 0), NodeAt(8, 1)}).Group(5, {NodeAt(9, 2)}).Group(6, {NodeAt(7, kBays)});
+    } else {
+        b.Group(1, {NodeAt(9, 2)}).Group(2, {NodeAt(7, kBays)});
+    }
     b.Spring(NodeAt(kStoreys, kBays), 3.0, 0.0, 0.0);
     for (int level = 1; level <= kStoreys; ++level) {
         b.NodalLoad(1, NodeAt(level, 0), 0.5 * level, 0.0, 0.0);
@@ -313,6 +318,21 @@ TEST(PagedGroupsBand, GroupedFrameEqualsAnIndependentDenseSolve)
             EXPECT_NEAR(results.R(lc, NodeAt(4, kBays), 1), static_cast<double>(floor4), 1e-10 * scale) << path.name << " " << lc;
             EXPECT_NEAR(results.R(lc, NodeAt(7, kBays), 1), static_cast<double>(single7), 1e-10 * scale) << path.name << " " << lc;
         }
+    }
+}
+
+TEST(PagedGroupsBand, FrameWithSingleNodeGroupsOnlyEqualsAnIndependentDenseSolve)
+{
+    const core::AnalysisModelRec model = Frame(false);
+    const DenseSolution dense = DenseSolve(model);
+    for (const bool inMemory : {true, false}) {
+        WorkFolderGuard folder;
+        ui::ScriptedUiPort port;
+        core::SolveModel = model;
+        ForgetWrittenValueFiles();
+        ASSERT_TRUE(inMemory ? SolvePagedInMemory() : SolveGroupedPaged()) << AnalysisErrorText;
+        EXPECT_TRUE(port.messages.empty());
+        ExpectDenseDisplacements(FileValues(folder.File("FT021")), dense.displacements, inMemory ? "in memory" : "stages");
     }
 }
 
