@@ -1,11 +1,17 @@
 // Frames with same-displacement groups above the in-core size run the paged
-// path in memory: RunSolver leaves byte for byte the files of the grouped
-// stages run one by one through their files, and none of their scratch files;
-// an unstable storey still gets the stages' message.
+// path in memory: RunSolver leaves the files of the grouped stages run one by
+// one through their files (the path in memory eliminates the X of a node that
+// alone carries its shared variable in the band, the stages as a group
+// equation, so a value may differ in its last digits: within 1e-12 of the
+// file's largest value), and none of their scratch files; an unstable storey
+// still gets the stages' message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +74,43 @@ core::AnalysisModelRec GroupedFrame(int storeys)
     return b.Model();
 }
 
+// The same file but for the last digits of its values: the same lines of the
+// same tokens, whole numbers equal, every other value within 1e-12 of the
+// largest such value of the file.
+::testing::AssertionResult SameValues(const std::string& got, const std::string& want)
+{
+    const auto lines = [](const std::string& text) {
+        std::vector<std::vector<std::string>> out;
+        std::istringstream in(text);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            out.emplace_back(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
+        }
+        return out;
+    };
+    const auto whole = [](const std::string& t) { return t.find_first_of(".Ee") == std::string::npos; };
+    const std::vector<std::vector<std::string>> a = lines(got);
+    const std::vector<std::vector<std::string>> b = lines(want);
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << a.size() << " lines against " << b.size();
+    double largest = 0.0;
+    for (const auto& line : b) {
+        for (const std::string& t : line) {
+            if (!whole(t)) largest = std::max(largest, std::fabs(std::stod(t)));
+        }
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].size() != b[i].size()) return ::testing::AssertionFailure() << "line " << i + 1 << " differs in length";
+        for (std::size_t k = 0; k < a[i].size(); ++k) {
+            const std::string& x = a[i][k];
+            const std::string& y = b[i][k];
+            const bool equal = whole(x) || whole(y) ? x == y : std::fabs(std::stod(x) - std::stod(y)) <= 1e-12 * largest;
+            if (!equal) return ::testing::AssertionFailure() << "line " << i + 1 << ": " << x << " against " << y;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 struct Outcome {
     std::vector<std::string> files;
     std::vector<bool> scratch;
@@ -125,7 +168,7 @@ TEST(PagedGroupsInMemory, LeavesTheFilesOfTheGroupedStages)
     EXPECT_TRUE(run.messages.empty());
     for (std::size_t k = 0; k < std::size(kResultFiles); ++k) {
         EXPECT_NE(stages.files[k], "(none)") << kResultFiles[k];
-        EXPECT_TRUE(run.files[k] == stages.files[k]) << kResultFiles[k] << " differs";
+        EXPECT_TRUE(SameValues(run.files[k], stages.files[k])) << kResultFiles[k];
     }
     for (std::size_t k = 0; k < std::size(kScratchFiles); ++k) EXPECT_FALSE(run.scratch[k]) << kScratchFiles[k];
 }

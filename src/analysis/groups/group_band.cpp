@@ -9,27 +9,40 @@
 
 namespace korvel::analysis {
 
-GroupBand::GroupBand(int slots, std::vector<int> anchors, int cases)
+GroupBand::GroupBand(int slots, std::vector<int> anchors, int cases) : GroupBand(slots, std::move(anchors), cases, {})
+{
+}
+
+GroupBand::GroupBand(int slots, std::vector<int> anchors, int cases, std::vector<int> equationOf)
     : m_slots(slots),
+      m_perNode(equationOf.empty() ? 2 : 3),
       m_groups(static_cast<int>(anchors.size()) - 1),
       m_cases(cases),
       m_anchors(std::move(anchors)),
-      m_slotNodes(slots, 2),
-      m_band(2 * slots, cases),
-      m_c(static_cast<std::size_t>(m_groups) * static_cast<std::size_t>(2 * slots), 0.0),
-      m_d(static_cast<std::size_t>(m_groups) * static_cast<std::size_t>(2 * slots), 0.0),
-      m_g(static_cast<std::size_t>(m_groups) * static_cast<std::size_t>(m_groups), 0.0),
-      m_bg(static_cast<std::size_t>(m_groups) * static_cast<std::size_t>(cases), 0.0),
-      m_groupDiagonal(static_cast<std::size_t>(m_groups) + 1, 0.0),
-      m_groupCarried(static_cast<std::size_t>(m_groups) + 1, 0.0),
-      m_groupDirect(static_cast<std::size_t>(m_groups) + 1, 0.0),
-      m_groupMagnitude(static_cast<std::size_t>(m_groups) + 1, 0.0)
+      m_equationOf(std::move(equationOf)),
+      m_slotNodes(slots, m_perNode),
+      m_band(m_perNode * slots, cases),
+      m_c(static_cast<std::size_t>(std::max(m_groups, 0)) * static_cast<std::size_t>(m_perNode * slots), 0.0),
+      m_d(static_cast<std::size_t>(std::max(m_groups, 0)) * static_cast<std::size_t>(m_perNode * slots), 0.0),
+      m_g(static_cast<std::size_t>(std::max(m_groups, 0)) * static_cast<std::size_t>(std::max(m_groups, 0)), 0.0),
+      m_bg(static_cast<std::size_t>(std::max(m_groups, 0)) * static_cast<std::size_t>(cases), 0.0),
+      m_groupDiagonal(static_cast<std::size_t>(std::max(m_groups, 0)) + 1, 0.0),
+      m_groupCarried(static_cast<std::size_t>(std::max(m_groups, 0)) + 1, 0.0),
+      m_groupDirect(static_cast<std::size_t>(std::max(m_groups, 0)) + 1, 0.0),
+      m_groupMagnitude(static_cast<std::size_t>(std::max(m_groups, 0)) + 1, 0.0)
 {
     if (m_groups < 0) throw KorvelError("同一変形の変数がありません");
+    for (const int g : m_equationOf) {
+        if (g < 0 || g > m_groups) throw KorvelError("同一変形の変数の番号が範囲外です");
+    }
 }
 
 void GroupBand::Assemble(const PagedRecord& record)
 {
+    if (m_perNode == 3) {
+        AssembleWithBandX(record);
+        return;
+    }
     for (const int g : record.groups) {
         if (g < 0 || g > m_groups) throw KorvelError("ファイル FT009 の同一変形番号が範囲外です");
     }
@@ -83,11 +96,68 @@ void GroupBand::Assemble(const PagedRecord& record)
     }
 }
 
-int GroupBand::Place(int position, int codeV, int codeR)
+void GroupBand::AssembleWithBandX(const PagedRecord& record)
+{
+    const int T = static_cast<int>(m_equationOf.size()) - 1;
+    for (const int t : record.groups) {
+        if (t < 0 || t > T) throw KorvelError("ファイル FT009 の同一変形番号が範囲外です");
+    }
+    const int ends[2] = {3 * (m_slotNodes.SlotFor(record.posI) - 1), 3 * (m_slotNodes.SlotFor(record.posJ) - 1)};
+    // By degree of freedom of the record (0..5): its band equation or 0, its
+    // group equation or 0 (both 0: the X of a node fixed outside every group).
+    int eq[6];
+    int grp[6] = {0, 0, 0, 0, 0, 0};
+    for (int end = 0; end < 2; ++end) {
+        const int base = ends[end];
+        const int t = record.groups[end];
+        const bool bandX = XInBand(t);
+        eq[3 * end] = bandX ? base + 1 : 0;
+        grp[3 * end] = t == 0 ? 0 : m_equationOf[static_cast<std::size_t>(t)];
+        eq[3 * end + 1] = base + 2;
+        eq[3 * end + 2] = base + 3;
+        m_band.SetCode(base + 1, bandX ? record.codes[3 * end] : 1);
+        m_band.SetCode(base + 2, record.codes[3 * end + 1]);
+        m_band.SetCode(base + 3, record.codes[3 * end + 2]);
+    }
+    const Matrix6& K = record.K;
+    for (int i = 0; i < 6; ++i) {
+        for (int j = 0; j < 6; ++j) {
+            if (eq[i] != 0 && eq[j] != 0) {
+                m_band.Add(eq[i], eq[j], K(i + 1, j + 1));
+            } else if (grp[i] != 0 && eq[j] != 0) {
+                m_c[CIndex(grp[i], eq[j])] += K(i + 1, j + 1);
+                m_d[DIndex(eq[j], grp[i])] += K(j + 1, i + 1);
+            }
+        }
+    }
+    // The group terms in the order of the two-equation band.
+    const int gI = grp[0];
+    const int gJ = grp[3];
+    if (gI != 0) AddGroupTerm(gI, gI, K(1, 1));
+    if (gJ != 0) AddGroupTerm(gJ, gJ, K(4, 4));
+    if (gI != 0 && gJ != 0) {
+        AddGroupTerm(gJ, gI, K(4, 1));
+        AddGroupTerm(gI, gJ, K(1, 4));
+    }
+    for (int d = 0; d < 6; ++d) {
+        const double* f = &record.loads[static_cast<std::size_t>(d * m_cases)];
+        if (eq[d] != 0) {
+            m_band.AddLoads(eq[d], f);
+        } else if (grp[d] != 0) {
+            double* rhsG = &m_bg[static_cast<std::size_t>(grp[d] - 1) * m_cases];
+            for (int lc = 0; lc < m_cases; ++lc) rhsG[lc] += f[lc];
+            m_band.NoteLoads(f);
+        }
+    }
+}
+
+int GroupBand::Place(int position, int codeV, int codeR, int codeU, int group)
 {
     const int k = m_slotNodes.SlotFor(position);
-    m_band.SetCode(2 * k - 1, codeV);
-    m_band.SetCode(2 * k, codeR);
+    const int base = m_perNode * (k - 1);
+    if (m_perNode == 3) m_band.SetCode(base + 1, XInBand(group) ? codeU : 1);
+    m_band.SetCode(base + m_perNode - 1, codeV);
+    m_band.SetCode(base + m_perNode, codeR);
     return k;
 }
 
@@ -106,7 +176,7 @@ PivotOutcome GroupBand::Reduce(int c, bool rotation, double tolerance)
     m_pivotRatio = 0.0;
     if (Code(c) == 1) return PivotOutcome::Fixed;
 
-    double* cplC = &m_c[CIndex(1, c)];
+    double* cplC = m_c.data() + CIndex(1, c);
     if (m_band.ZeroPivot(c, tolerance)) {
         if (!rotation || m_band.Loaded(c, active, tolerance)) return PivotOutcome::Unstable;
         const double diagonalC = std::fabs(m_band.Diagonal(c));
@@ -140,7 +210,7 @@ PivotOutcome GroupBand::Reduce(int c, bool rotation, double tolerance)
 
     // Elimination from the other band equations, their group couplings with them.
     m_band.Eliminate(c, active, [&](int r, double m) {
-        double* cplR = &m_c[CIndex(1, r)];
+        double* cplR = m_c.data() + CIndex(1, r);
         for (const int g : m_coupled) cplR[g - 1] -= m * cplC[g - 1];
     });
 
@@ -169,7 +239,7 @@ void GroupBand::FillRow(int c, int position, int direction, std::vector<double>&
     m_slotNodes.FillRowHead(row, position, direction, Code(c));
     double* out = &row[static_cast<std::size_t>(m_slots + 3)];
     std::memcpy(out, m_band.Column(c), sizeof(double) * static_cast<std::size_t>(W));
-    if (m_groups > 0) std::memcpy(out + W, &m_c[CIndex(1, c)], sizeof(double) * static_cast<std::size_t>(m_groups));
+    if (m_groups > 0) std::memcpy(out + W, m_c.data() + CIndex(1, c), sizeof(double) * static_cast<std::size_t>(m_groups));
     std::memcpy(out + W + m_groups, m_band.Rhs(c), sizeof(double) * static_cast<std::size_t>(m_cases));
 }
 

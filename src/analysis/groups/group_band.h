@@ -1,8 +1,11 @@
 // The band of the paged forward elimination with same-displacement groups: two
 // equations per node slot (V, θ) held as a band, and beside it the group
 // equations held whole (their couplings to the band and the group matrix),
-// into which every reduced node equation is condensed. Storage and
-// elimination only; the files are the stage's business.
+// into which every reduced node equation is condensed. Or, with the X of the
+// single-node groups in the band: three equations per node slot (X, V, θ),
+// the X of a node whose shared variable no other node carries being an
+// ordinary band unknown, and only the variables shared by several nodes held
+// whole. Storage and elimination only; the files are the stage's business.
 #pragma once
 
 #include <vector>
@@ -22,9 +25,19 @@ public:
     // the group is held in X and its equation is never solved); `cases`
     // right-hand sides per equation.
     GroupBand(int slots, std::vector<int> anchors, int cases);
+    // Three equations per slot: `equationOf` gives, by shared number t of
+    // the records (0..T), the group equation (1..NG) that holds its X, or 0
+    // when t's X is the X band equation of its one node (for t = 0, a node
+    // fixed in X outside every group, nothing holds it: its X terms and loads
+    // are dropped). A band X equation takes the node's CodeU; the X equation
+    // of a node whose X is elsewhere is fixed (code 1) and stays empty.
+    GroupBand(int slots, std::vector<int> anchors, int cases, std::vector<int> equationOf);
 
     int Slots() const { return m_slots; }
-    int Width() const { return 2 * m_slots; }
+    // Band equations per node slot: 2 (V, θ), or 3 (X, V, θ) with the X of the
+    // single-node groups in the band.
+    int PerNode() const { return m_perNode; }
+    int Width() const { return m_perNode * m_slots; }
     int Groups() const { return m_groups; }
     // The slot (1..S) holding a node position, 0 when none.
     int FindSlot(int position) const { return m_slotNodes.FindSlot(position); }
@@ -39,9 +52,10 @@ public:
     void Assemble(const PagedRecord& record);
 
     // Puts a node that no record reached into the first empty slot, its V and
-    // θ equations taking `codeV` and `codeR`; returns the slot. A band without
-    // room raises KorvelError.
-    int Place(int position, int codeV, int codeR);
+    // θ equations taking `codeV` and `codeR` (and with three equations per
+    // slot its X `codeU` when its shared number `group` is held in the band,
+    // else 1); returns the slot. A band without room raises KorvelError.
+    int Place(int position, int codeV, int codeR, int codeU = 1, int group = 0);
 
     // Reduces band equation c: code 1 is left as it is (Fixed); a zero pivot
     // (below `tolerance` in magnitude, or a RoundingPivot against c's
@@ -60,9 +74,9 @@ public:
     double PivotRatio() const { return m_pivotRatio; }
 
     // The row record of band equation c of the node at `position`, direction
-    // `direction` (1 V, 2 θ): slot list, position, direction, restraint code,
-    // column c (W values), its group couplings (NG values), right-hand sides
-    // (cases values).
+    // `direction` (1 V, 2 θ; with three equations per slot 1 X, 2 V, 3 θ):
+    // slot list, position, direction, restraint code, column c (W values),
+    // its group couplings (NG values), right-hand sides (cases values).
     void FillRow(int c, int position, int direction, std::vector<double>& row) const;
 
     // Sets column c and row c of the band, c's group couplings in both
@@ -108,18 +122,27 @@ private:
         return static_cast<std::size_t>(g - 1) * m_groups + static_cast<std::size_t>(h - 1);
     }
     bool Held(int group) const { return m_anchors[static_cast<std::size_t>(group)] != 0; }
+    // Assemble with three equations per slot.
+    void AssembleWithBandX(const PagedRecord& record);
+    // With three equations per slot: true when the X of shared number t is a band equation.
+    bool XInBand(int t) const
+    {
+        return t > 0 && t < static_cast<int>(m_equationOf.size()) && m_equationOf[static_cast<std::size_t>(t)] == 0;
+    }
     // By group: InitialRounding of its assembled diagonal plus `carried`.
     std::vector<double> DiagonalRoundingPlus(const std::vector<double>& carried) const;
     // Adds an element term to G(h, g), and to the assembled diagonal when h = g.
     void AddGroupTerm(int h, int g, double v);
 
     int m_slots;
+    int m_perNode;
     double m_pivotRatio = 0.0;
     int m_groups;
     int m_cases;
     std::vector<int> m_anchors;    // 0..NG
+    std::vector<int> m_equationOf; // 0..T with three equations per slot, else empty
     BandSlots m_slotNodes;
-    BandMatrix m_band;             // W = 2·S equations (V, θ of each slot)
+    BandMatrix m_band;             // W = 2·S equations (V, θ of each slot), or 3·S (X, V, θ)
     std::vector<double> m_c;       // NG × W, column by column
     std::vector<double> m_d;       // W × NG, column by column
     std::vector<double> m_g;       // NG × NG, column by column

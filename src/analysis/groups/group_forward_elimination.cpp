@@ -65,7 +65,7 @@ void DFORWARB()
 
         GroupBand band(S, anchors, NLC);
         unstable = EliminateGroupedForward(
-            model, band, counts, [&](PagedRecord& record) { ReadPagedRecord(ft009, record, NN, NLC); },
+            model, band, counts, numbers, [&](PagedRecord& record) { ReadPagedRecord(ft009, record, NN, NLC); },
             [&](const std::vector<double>& row) { index.push_back(stiff.WriteRow(row.data(), L)); });
         stiff.Close();
         if (!unstable) {

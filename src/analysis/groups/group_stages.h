@@ -9,8 +9,10 @@
 namespace korvel::analysis {
 
 // The most group degrees of freedom the paged path's group equations, held
-// whole in memory, may have (groups plus the nodes free in X outside every
-// group).
+// whole in memory, may have: in the stages the groups plus the nodes free in
+// X outside every group; in the path run in memory, whose band holds the X
+// of a node that alone carries its shared variable, the shared variables of
+// several nodes.
 constexpr int MaxPagedGroupDofs = 2000;
 
 // Solves the grouped system of FT013, FT008 and FT009 (short form) in memory:

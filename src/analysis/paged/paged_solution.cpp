@@ -97,9 +97,12 @@ std::vector<double> SubstituteBack(int nodeCount, int slots, int cases,
 }
 
 std::optional<std::string> EliminateGroupedForward(const core::AnalysisModelRec& model, GroupBand& band,
-                                                   const std::vector<int>& counts, const RecordSource& next,
+                                                   const std::vector<int>& counts, const std::vector<int>& numbers,
+                                                   const RecordSource& next,
                                                    const std::function<void(const std::vector<double>&)>& put)
 {
+    // A group pivot of magnitude GroupPivotLimit or less is zero.
+    const double XPivotLimit = std::nextafter(GroupPivotLimit, 1.0);
     const int NN = model.NodeCount;
     PagedRecord record;
     std::vector<double> row;
@@ -114,14 +117,23 @@ std::optional<std::string> EliminateGroupedForward(const core::AnalysisModelRec&
             // all, and its fixed directions are all that can hold it (as without
             // groups).
             const core::NodeRec& node = model.Nodes[static_cast<std::size_t>(p)];
-            k = band.Place(p, node.CodeV, node.CodeR);
+            k = band.Place(p, node.CodeV, node.CodeR, node.CodeU, numbers[static_cast<std::size_t>(p)]);
         }
-        for (int d = 1; d <= 2; ++d) {
-            const int c = 2 * (k - 1) + d;
-            const PivotOutcome outcome = band.Reduce(c, d == 2, PivotTolerance);
-            // V is direction 2 of the node, θ direction 3.
-            if (outcome == PivotOutcome::Unstable) return ZeroPivotText(model, c, p, d + 1);
-            if (outcome == PivotOutcome::Reduced) AnalysisAccuracy.Take(band.PivotRatio(), p, d + 1);
+        const int perNode = band.PerNode();
+        for (int d = 1; d <= perNode; ++d) {
+            const int c = perNode * (k - 1) + d;
+            // The node's direction: 1 X, 2 V, 3 θ.
+            const int direction = d + 3 - perNode;
+            if (direction == 1) {
+                // The X of a single-node group, judged as its group equation would be.
+                const PivotOutcome outcome = band.Reduce(c, false, XPivotLimit);
+                if (outcome == PivotOutcome::Unstable) return StoreyInstabilityText(numbers[static_cast<std::size_t>(p)]);
+                if (outcome == PivotOutcome::Reduced) AnalysisAccuracy.Take(band.PivotRatio(), p, 1);
+            } else {
+                const PivotOutcome outcome = band.Reduce(c, direction == 3, PivotTolerance);
+                if (outcome == PivotOutcome::Unstable) return ZeroPivotText(model, c, p, direction);
+                if (outcome == PivotOutcome::Reduced) AnalysisAccuracy.Take(band.PivotRatio(), p, direction);
+            }
             band.FillRow(c, p, d, row);
             band.ClearEquation(c);
             put(row);
@@ -132,27 +144,28 @@ std::optional<std::string> EliminateGroupedForward(const core::AnalysisModelRec&
 }
 
 CaseMatrix SubstituteGroupedBack(int nodeCount, int slots, int groupCount, const std::vector<int>& numbers,
-                                 const CaseMatrix& u, const std::function<void(int, std::vector<double>&)>& rowOf)
+                                 const CaseMatrix& u, const std::function<void(int, std::vector<double>&)>& rowOf,
+                                 int perNode)
 {
     const int NN = nodeCount;
     const int NG = groupCount;
     const int NLC = u.Cases();
-    const int W = 2 * slots;
-    const int rows = 2 * NN;
-    // x(e, lc) at (e − 1)·NLC + (lc − 1), e = 2p − 2 + d.
+    const int W = perNode * slots;
+    const int rows = perNode * NN;
+    // x(e, lc) at (e − 1)·NLC + (lc − 1), e = perNode·(p − 1) + d.
     std::vector<double> X(static_cast<std::size_t>(rows) * NLC, 0.0);
     const auto x = [&](int e) { return &X[static_cast<std::size_t>(e - 1) * NLC]; };
     std::vector<double> row;
     for (int i = rows; i >= 1; --i) {
         rowOf(i, row);
-        const StiffRowHead head = ReadRowHead(row, slots, 2, NN, i);
+        const StiffRowHead head = ReadRowHead(row, slots, perNode, NN, i);
         if (head.code == 1) continue;
-        const int e = 2 * head.position - 2 + head.direction;
+        const int e = perNode * (head.position - 1) + head.direction;
         double* xe = x(e);
         const double* rhs = &row[static_cast<std::size_t>(slots + 3 + W + NG)];
         for (int lc = 0; lc < NLC; ++lc) xe[lc] = rhs[lc];
         // Band terms: the equations eliminated after e.
-        SubtractBandTerms(row, slots, 2, head, NN, i, X, NLC, xe);
+        SubtractBandTerms(row, slots, perNode, head, NN, i, X, NLC, xe);
         // Group terms.
         for (int g = 1; g <= NG; ++g) {
             const double coupling = row[static_cast<std::size_t>(slots + 3 + W + g - 1)];
@@ -162,13 +175,15 @@ CaseMatrix SubstituteGroupedBack(int nodeCount, int slots, int groupCount, const
         for (int lc = 0; lc < NLC; ++lc) CheckedFinite(xe[lc]);
     }
 
+    const int first = perNode == 3 ? 0 : 1;  // the band equation of V, less 1, within its node
     CaseMatrix displacements(NLC, 3 * NN);
     for (int lc = 1; lc <= NLC; ++lc) {
         for (int p = 1; p <= NN; ++p) {
             const int g = numbers[static_cast<std::size_t>(p)];
-            displacements(lc, 3 * p - 2) = g == 0 ? 0.0 : u(lc, g);
-            displacements(lc, 3 * p - 1) = x(2 * p - 1)[lc - 1];
-            displacements(lc, 3 * p) = x(2 * p)[lc - 1];
+            const int base = perNode * (p - 1) - first;
+            displacements(lc, 3 * p - 2) = g != 0 ? u(lc, g) : perNode == 3 ? x(base + 1)[lc - 1] : 0.0;
+            displacements(lc, 3 * p - 1) = x(base + 2)[lc - 1];
+            displacements(lc, 3 * p) = x(base + 3)[lc - 1];
         }
     }
     return displacements;
@@ -304,8 +319,43 @@ void MakeRecord(const core::AnalysisModelRec& model, const StiffnessRecord& r, c
     }
 }
 
-// DFORWARB and DBACK_B on records in memory: the displacements by load case
-// and equation, the group displacements at the precision their intermediate
+// The shared variables of the path in memory: the X of a shared number that
+// exactly one node carries is that node's X band equation; the numbers that
+// several nodes carry (or none) keep group equations, solved at the end.
+struct GroupEquations {
+    std::vector<int> equationOf;  // by shared number 0..T: its group equation, 0 in the band (entry 0 unused)
+    std::vector<int> numberOf;    // by group equation 1..count: its shared number (entry 0 unused)
+    std::vector<int> ofNode;      // by node position: its group equation, 0 for none (entry 0 unused)
+    int count = 0;
+};
+
+GroupEquations GroupEquationsOf(const SharedUNumbering& groups)
+{
+    GroupEquations e;
+    const int T = groups.count;
+    std::vector<int> carriers(static_cast<std::size_t>(T) + 1, 0);
+    for (std::size_t p = 1; p < groups.numbers.size(); ++p) {
+        const int t = groups.numbers[p];
+        if (t < 0 || t > T) throw KorvelError("同一変形番号が範囲外です");
+        ++carriers[static_cast<std::size_t>(t)];
+    }
+    e.equationOf.assign(static_cast<std::size_t>(T) + 1, 0);
+    e.numberOf.assign(1, 0);
+    for (int t = 1; t <= T; ++t) {
+        if (carriers[static_cast<std::size_t>(t)] == 1) continue;
+        e.equationOf[static_cast<std::size_t>(t)] = ++e.count;
+        e.numberOf.push_back(t);
+    }
+    e.ofNode.assign(groups.numbers.size(), 0);
+    for (std::size_t p = 1; p < groups.numbers.size(); ++p) {
+        e.ofNode[p] = e.equationOf[static_cast<std::size_t>(groups.numbers[p])];
+    }
+    return e;
+}
+
+// DFORWARB and DBACK_B on records in memory, with the X of the single-node
+// groups in the band (GroupEquationsOf): the displacements by load case and
+// equation, the group displacements at the precision their intermediate
 // FT021 gives them back. Nothing when the stages are to run instead (an
 // unstable structure: they give it its message).
 std::optional<CaseMatrix> SolveGroupedRows(const core::AnalysisModelRec& model, int slots, int cases,
@@ -313,16 +363,21 @@ std::optional<CaseMatrix> SolveGroupedRows(const core::AnalysisModelRec& model, 
                                            const RecordSource& next)
 {
     const int NN = model.NodeCount;
-    const int NG = groups.count;
-    const std::size_t L = static_cast<std::size_t>(slots + 3 + 2 * slots + NG + cases);
-    const std::vector<int> anchors = HeldGroupAnchors(model, groups.numbers, NG);
+    const GroupEquations equations = GroupEquationsOf(groups);
+    const int NG = equations.count;
+    const std::size_t L = static_cast<std::size_t>(slots + 3 + 3 * slots + NG + cases);
+    const std::vector<int> held = HeldGroupAnchors(model, groups.numbers, groups.count);
+    std::vector<int> anchors(static_cast<std::size_t>(NG) + 1, 0);
+    for (int g = 1; g <= NG; ++g) {
+        anchors[static_cast<std::size_t>(g)] = held[static_cast<std::size_t>(equations.numberOf[static_cast<std::size_t>(g)])];
+    }
 
     // DFORWARB: the reduced rows in memory instead of STIFF.
     std::vector<double> rows;
-    rows.reserve(static_cast<std::size_t>(2 * NN) * L);
-    GroupBand band(slots, anchors, cases);
+    rows.reserve(static_cast<std::size_t>(3 * NN) * L);
+    GroupBand band(slots, anchors, cases, equations.equationOf);
     const std::optional<std::string> unstable =
-        EliminateGroupedForward(model, band, counts, next, [&](const std::vector<double>& row) {
+        EliminateGroupedForward(model, band, counts, groups.numbers, next, [&](const std::vector<double>& row) {
             if (row.size() != L) throw KorvelError("STIFF の行の長さが正しくありません");
             rows.insert(rows.end(), row.begin(), row.end());
         });
@@ -333,7 +388,9 @@ std::optional<CaseMatrix> SolveGroupedRows(const core::AnalysisModelRec& model, 
     try {
         PivotAccuracy accuracy;
         u = SolveGroupEquations(G, B, anchors, band.GroupRounding(), &accuracy, band.GroupDirectRounding());
-        if (accuracy.equation > 0) accuracy.equation += 2 * NN;
+        if (accuracy.equation > 0) {
+            accuracy.equation = 2 * NN + equations.numberOf[static_cast<std::size_t>(accuracy.equation)];
+        }
         TakeGroupedEquation(accuracy, NN, groups.numbers);
     } catch (const UnstableEquation&) {
         return std::nullopt;
@@ -341,10 +398,13 @@ std::optional<CaseMatrix> SolveGroupedRows(const core::AnalysisModelRec& model, 
     for (std::size_t i = 0; i < u.Size(); ++i) u.Data()[i] = AsFiled(u.Data()[i]);
 
     // DBACK_B.
-    return SubstituteGroupedBack(NN, slots, NG, groups.numbers, u, [&](int i, std::vector<double>& row) {
-        const double* first = &rows[static_cast<std::size_t>(i - 1) * L];
-        row.assign(first, first + L);
-    });
+    return SubstituteGroupedBack(
+        NN, slots, NG, equations.ofNode, u,
+        [&](int i, std::vector<double>& row) {
+            const double* first = &rows[static_cast<std::size_t>(i - 1) * L];
+            row.assign(first, first + L);
+        },
+        3);
 }
 
 void RemoveIfThere(const char* name)
@@ -373,16 +433,18 @@ bool SolvePagedInMemory()
         FtFrameFactorCount = model.FrameFactorCount;
         const RecordSteps steps = StepsOfRecords(model, tables);
         const SharedUNumbering groups = NumberSharedU(model, tables);
-        const int slots = steps.bandNodes;  // W = 3·bandNodes, or 2·bandNodes with groups
+        const int slots = steps.bandNodes;  // W = 3·bandNodes
         CaseMatrix loads = BuildLoadVectors(model, tables);
         const int NLC = loads.Cases();
         if (NLC != model.LoadCaseCount || NLC < 0 || loads.Equations() != NEQ) return false;
         if (slots <= 0 || slots > MaxPagedBandNodes) return false;
-        if (withGroups && (groups.count < 0 || groups.count > MaxPagedGroupDofs)) return false;
-        const int W = (withGroups ? 2 : 3) * slots;
-        const int NG = withGroups ? groups.count : 0;
+        if (withGroups && groups.count < 0) return false;
+        const int W = 3 * slots;
+        // The group equations held whole: those of the shared variables that several nodes carry.
+        const int NG = withGroups ? GroupEquationsOf(groups).count : 0;
+        if (NG > MaxPagedGroupDofs) return false;
         const int L = slots + 3 + W + NG + NLC;
-        const int rowCount = (withGroups ? 2 : 3) * NN;
+        const int rowCount = 3 * NN;
         if (static_cast<std::size_t>(rowCount) * static_cast<std::size_t>(L) * sizeof(double) > kMaxRowBytes) return false;
 
         std::vector<double> alpha(static_cast<std::size_t>(NN) + 1, 1.0);

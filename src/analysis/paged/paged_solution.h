@@ -39,23 +39,29 @@ std::vector<double> SubstituteBack(int nodeCount, int slots, int cases,
 
 // The forward elimination of DFORWARB in `band` (its slots, the held groups
 // and the load cases set): counts[p] records (FT011) are assembled at node
-// step p, then the node's V and θ equations are reduced and each reduced row
-// (slot list, position, direction, code, column, group couplings,
-// right-hand sides) goes to `put`. Returns the instability text of the first
-// node equation the structure cannot carry (the rows before it have been
-// put); else the band holds the condensed group equations.
+// step p, then the node's band equations (V and θ, or X, V and θ with the X of
+// the single-node groups in the band) are reduced and each reduced row (slot
+// list, position, direction, code, column, group couplings, right-hand sides)
+// goes to `put`. `numbers` holds the shared number of every node position
+// (entry 0 unused). Returns the instability text of the first node equation
+// the structure cannot carry (the rows before it have been put); else the
+// band holds the condensed group equations.
 std::optional<std::string> EliminateGroupedForward(const core::AnalysisModelRec& model, GroupBand& band,
-                                                   const std::vector<int>& counts, const RecordSource& next,
+                                                   const std::vector<int>& counts, const std::vector<int>& numbers,
+                                                   const RecordSource& next,
                                                    const std::function<void(const std::vector<double>&)>& put);
 
-// The back substitution of DBACK_B over the 2·nodeCount rows, which
-// `rowOf(i, row)` gives from the last to the first, with the group
-// displacements u (by load case and group 1..groupCount) and the group
-// number of every node position (`numbers`, entry 0 unused). Returns the
-// displacements by load case and equation 3p − 3 + d. A value that is not
-// finite raises KorvelError.
+// The back substitution of DBACK_B over the perNode·nodeCount rows (perNode
+// 2: V, θ; 3: X, V, θ), which `rowOf(i, row)` gives from the last to the
+// first, with the group displacements u (by load case and group
+// 1..groupCount) and the group equation of every node position (`numbers`,
+// entry 0 unused; 0: none). Returns the displacements by load case and
+// equation 3p − 3 + d; a node's X is its group's, else with three equations
+// per node its band X (0 when fixed), else 0. A value that is not finite
+// raises KorvelError.
 CaseMatrix SubstituteGroupedBack(int nodeCount, int slots, int groupCount, const std::vector<int>& numbers,
-                                 const CaseMatrix& u, const std::function<void(int, std::vector<double>&)>& rowOf);
+                                 const CaseMatrix& u, const std::function<void(int, std::vector<double>&)>& rowOf,
+                                 int perNode = 2);
 
 // The reactions of DREAC_C before the springs: a restrained direction of a
 // record adds the record's end force there (from the displacements U) minus
