@@ -8,7 +8,7 @@
 
 namespace korvel::analysis {
 
-NumberMap::NumberMap(std::string kind) : m_kind(std::move(kind)) {}
+NumberMap::NumberMap(std::string kind) : m_kind(std::move(kind)), m_positions(MaxItemNumber + 1, 0) {}
 
 void NumberMap::Assign(int number, int position)
 {
@@ -16,17 +16,13 @@ void NumberMap::Assign(int number, int position)
         throw KorvelError(m_kind + "(" + NumberText(number) + ")が 0～" + NumberText(MaxItemNumber) +
                           " の範囲外です");
     }
-    // The table reaches as far as the largest number recorded, not the whole
-    // range: a map of a small model stays small.
-    const auto slot = static_cast<std::size_t>(number);
-    if (slot >= m_positions.size()) m_positions.resize(slot + 1, 0);
-    m_positions[slot] = position;
+    m_positions[number] = position;
 }
 
 int NumberMap::Find(int number) const
 {
-    if (number < 0 || static_cast<std::size_t>(number) >= m_positions.size()) return 0;
-    return m_positions[static_cast<std::size_t>(number)];
+    if (number < 0 || number > MaxItemNumber) return 0;
+    return m_positions[number];
 }
 
 std::string NumberText(long long number) { return numtext::ShortForm(static_cast<double>(number)); }
