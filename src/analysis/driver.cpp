@@ -158,10 +158,15 @@ bool SolveCaseByCase(bool inclined, EarlyExternalCase& early)
     AnalysisErrorText.clear();
     AnalysisErrorDetail.clear();
 
+    // SolveModel is put back from the backup before every case that follows
+    // one that the deck writer may have changed; the built-in cases only read it.
+    bool modelAsBackup = false;
     for (int lc = 1; lc <= L; ++lc) {
-        core::SolveModel = backup;
+        if (!modelAsBackup) core::SolveModel = backup;
+        modelAsBackup = true;
         const int supports = CountSupportNodes(core::SolveModel, lc);
         if (early.Holds(lc) || ExternalCase(inclined, lc)) {
+            modelAsBackup = false;
             if (early.Holds(lc)) {
                 early.Finish();
             } else {

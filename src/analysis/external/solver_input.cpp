@@ -337,6 +337,87 @@ void CheckPieceLengths(const DeckOrigin& origin)
 
 std::string Release(int endCode) { return endCode == 1 || endCode == 9 ? "000010" : "000000"; }
 
+// Hands every line of the deck, in order, to `line` (a string_view).
+template <typename Line>
+void EachSolverInputLine(Line&& line)
+{
+    line(DeckCard(85).Text(86, "%Ver.4").str());
+
+    DeckCard control(85);
+    control.Int(1, DeckNodeCount).Int(6, 2).Int(11, 1);
+    for (int f = 0; f < 6; ++f) control.Int(16 + 5 * f, 0);
+    line(control.Text(86, ControlCardRemark).str());
+
+    const DeckOrigin origin = ChooseDeckOrigin();
+    for (int i = 1; i <= DeckNodeCount; ++i) {
+        const DeckNodeRec& n = DeckNodes[i];
+        line(DeckCard()
+                 .Int(1, n.Seq)
+                 .Text(6, "    0    1    0    1    0    1")
+                 .Real(36, n.X - origin.X)
+                 .Real(56, n.Y - origin.Y)
+                 .str());
+    }
+
+    line(DeckCard()
+             .Int(1, 2)
+             .Int(6, DeckElementCount)
+             .Int(11, DeckSectionCount)
+             .Int(16, DeckFixedEndCount)
+             .Int(21, DeckMaterialCount)
+             .str());
+    for (int i = 1; i <= DeckMaterialCount; ++i) {
+        const DeckMaterialRec& m = DeckMaterials[i];
+        line(DeckCard().Int(1, m.No).Real(6, m.E).Real(16, m.Nu).str());
+    }
+    for (int i = 1; i <= DeckSectionCount; ++i) {
+        const DeckSectionRec& s = DeckSections[i];
+        line(DeckCard().Int(1, s.No).Real(6, s.A).Real(16, s.A).Real(26, s.As).Real(36, s.I).Real(46, s.I).Real(56, s.I).str());
+    }
+    for (int i = 0; i < 3; ++i) line(std::string_view());
+    for (int i = 1; i <= DeckFixedEndCount; ++i) {
+        const DeckFixedEndRec& f = DeckFixedEndForces[i];
+        line(DeckCard().Int(1, i).Real(6, f.NI).Real(26, f.QI).Real(46, f.MI).str());
+        line(DeckCard().Real(6, f.NJ).Real(26, f.QJ).Real(46, f.MJ).str());
+    }
+    for (int i = 1; i <= DeckElementCount; ++i) {
+        const DeckElementRec& e = DeckElements[i];
+        line(DeckCard()
+                 .Int(1, e.Seq)
+                 .Int(6, e.NodeI)
+                 .Int(11, e.NodeJ)
+                 .Int(21, e.Material)
+                 .Int(26, e.SectionSet)
+                 .Int(31, e.FixedEndSet)
+                 .Text(51, Release(e.EndCodeI))
+                 .Text(57, Release(e.EndCodeJ))
+                 .str());
+        line(std::string_view("         0        -1         "));
+    }
+
+    line(DeckCard().Int(1, 7).Int(6, DeckBoundaryCount).str());
+    line(std::string_view("         1"));
+    for (int i = 1; i <= DeckBoundaryCount; ++i) {
+        const DeckBoundaryRec& b = DeckBoundaryElements[i];
+        line(DeckCard()
+                 .Int(1, b.DeckNode)
+                 .Int(26, b.DispCode)
+                 .Int(31, b.RotCode)
+                 .Real(41, b.Disp)
+                 .Real(51, b.Rot)
+                 .Real(61, b.Stiffness)
+                 .str());
+        line(DeckCard().Real(1, b.DirX).Real(11, b.DirY).Real(21, b.DirZ).str());
+    }
+
+    for (int i = 1; i <= DeckNodalLoadCount; ++i) {
+        const DeckNodalLoadRec& l = DeckNodalLoads[i];
+        line(DeckCard().Int(1, l.DeckNode).Int(6, 1).Real(11, l.FX).Real(31, l.FZ).Real(51, l.MY).str());
+    }
+    line(std::string_view());
+    line(std::string_view("         1"));
+}
+
 }  // namespace
 
 std::vector<std::string> SolverInputLines()
@@ -344,82 +425,7 @@ std::vector<std::string> SolverInputLines()
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(std::max(0, DeckNodeCount + 2 * (DeckElementCount + DeckFixedEndCount))) +
                   64);
-    lines.push_back(DeckCard(85).Text(86, "%Ver.4").Take());
-
-    DeckCard control(85);
-    control.Int(1, DeckNodeCount).Int(6, 2).Int(11, 1);
-    for (int f = 0; f < 6; ++f) control.Int(16 + 5 * f, 0);
-    lines.push_back(control.Text(86, ControlCardRemark).Take());
-
-    const DeckOrigin origin = ChooseDeckOrigin();
-    for (int i = 1; i <= DeckNodeCount; ++i) {
-        const DeckNodeRec& n = DeckNodes[i];
-        lines.push_back(DeckCard()
-                            .Int(1, n.Seq)
-                            .Text(6, "    0    1    0    1    0    1")
-                            .Real(36, n.X - origin.X)
-                            .Real(56, n.Y - origin.Y)
-                            .Take());
-    }
-
-    lines.push_back(DeckCard()
-                        .Int(1, 2)
-                        .Int(6, DeckElementCount)
-                        .Int(11, DeckSectionCount)
-                        .Int(16, DeckFixedEndCount)
-                        .Int(21, DeckMaterialCount)
-                        .Take());
-    for (int i = 1; i <= DeckMaterialCount; ++i) {
-        const DeckMaterialRec& m = DeckMaterials[i];
-        lines.push_back(DeckCard().Int(1, m.No).Real(6, m.E).Real(16, m.Nu).Take());
-    }
-    for (int i = 1; i <= DeckSectionCount; ++i) {
-        const DeckSectionRec& s = DeckSections[i];
-        lines.push_back(
-            DeckCard().Int(1, s.No).Real(6, s.A).Real(16, s.A).Real(26, s.As).Real(36, s.I).Real(46, s.I).Real(56, s.I).Take());
-    }
-    for (int i = 0; i < 3; ++i) lines.emplace_back();
-    for (int i = 1; i <= DeckFixedEndCount; ++i) {
-        const DeckFixedEndRec& f = DeckFixedEndForces[i];
-        lines.push_back(DeckCard().Int(1, i).Real(6, f.NI).Real(26, f.QI).Real(46, f.MI).Take());
-        lines.push_back(DeckCard().Real(6, f.NJ).Real(26, f.QJ).Real(46, f.MJ).Take());
-    }
-    for (int i = 1; i <= DeckElementCount; ++i) {
-        const DeckElementRec& e = DeckElements[i];
-        lines.push_back(DeckCard()
-                            .Int(1, e.Seq)
-                            .Int(6, e.NodeI)
-                            .Int(11, e.NodeJ)
-                            .Int(21, e.Material)
-                            .Int(26, e.SectionSet)
-                            .Int(31, e.FixedEndSet)
-                            .Text(51, Release(e.EndCodeI))
-                            .Text(57, Release(e.EndCodeJ))
-                            .Take());
-        lines.emplace_back("         0        -1         ");
-    }
-
-    lines.push_back(DeckCard().Int(1, 7).Int(6, DeckBoundaryCount).Take());
-    lines.emplace_back("         1");
-    for (int i = 1; i <= DeckBoundaryCount; ++i) {
-        const DeckBoundaryRec& b = DeckBoundaryElements[i];
-        lines.push_back(DeckCard()
-                            .Int(1, b.DeckNode)
-                            .Int(26, b.DispCode)
-                            .Int(31, b.RotCode)
-                            .Real(41, b.Disp)
-                            .Real(51, b.Rot)
-                            .Real(61, b.Stiffness)
-                            .Take());
-        lines.push_back(DeckCard().Real(1, b.DirX).Real(11, b.DirY).Real(21, b.DirZ).Take());
-    }
-
-    for (int i = 1; i <= DeckNodalLoadCount; ++i) {
-        const DeckNodalLoadRec& l = DeckNodalLoads[i];
-        lines.push_back(DeckCard().Int(1, l.DeckNode).Int(6, 1).Real(11, l.FX).Real(31, l.FZ).Real(51, l.MY).Take());
-    }
-    lines.emplace_back();
-    lines.emplace_back("         1");
+    EachSolverInputLine([&lines](std::string_view text) { lines.emplace_back(text); });
     return lines;
 }
 
@@ -440,7 +446,10 @@ void WriteSolverInput(core::AnalysisModelRec& model, int loadCase)
         for (int i = 1; i <= model.NodeCount; ++i) BuildBoundaryRows(model, model.Nodes[i], loadCase);
         CheckPieceLengths(ChooseDeckOrigin());
         // A work file: anaKorvel reads it at once and every run writes it anew.
-        textfile::WriteLinesAtomicUnsynced(deck, SolverInputLines());
+        // The lines go out as they are made, never held whole.
+        textfile::FileStream out(deck, textfile::FileStream::Mode::Replace);
+        EachSolverInputLine([&out](std::string_view text) { out.Line(text); });
+        out.Finish();
     } catch (const KorvelError& e) {
         std::filesystem::remove(deck, ignored);
         SetStageError("WriteSolverInput", e.what());

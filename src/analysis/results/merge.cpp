@@ -19,12 +19,11 @@ bool HasCode(const core::NodeRec& n, int code) { return n.CodeU == code || n.Cod
 
 bool IsRestrained(const core::NodeRec& n) { return n.CodeU != 0 || n.CodeV != 0 || n.CodeR != 0; }
 
-// The first `count` values of a work file, in order.
+// The first `count` values of a work file, in order, read from the file.
 std::vector<double> FileValues(const char* name, std::size_t count)
 {
-    std::vector<double> values(count);
-    if (TakeRememberedValues(name, values.data(), count)) return values;
-    values.clear();
+    std::vector<double> values;
+    values.reserve(count);
     ScratchReader in(name);
     for (std::size_t i = 0; i < count; ++i) values.push_back(in.Number());
     return values;
@@ -32,7 +31,7 @@ std::vector<double> FileValues(const char* name, std::size_t count)
 
 std::size_t Count(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
 
-void RequireValues(const std::vector<double>& values, std::size_t needed, const char* name)
+void RequireValues(std::span<const double> values, std::size_t needed, const char* name)
 {
     if (values.size() < needed) throw KorvelError(std::string("ファイル ") + name + " のデータが不足しています");
 }
@@ -102,9 +101,14 @@ void ElementDirectionCosines(int nodeI, int nodeJ, double& c, double& s, double&
 BuiltInCaseFiles ReadBuiltInCaseFiles(int nodeCount, int elementCount, int supportCount, int loadCases)
 {
     BuiltInCaseFiles files;
-    files.Displacements = FileValues("FT021", 3 * Count(nodeCount) * Count(loadCases));
-    files.MemberForces = FileValues("FT031", 7 * Count(elementCount) * Count(loadCases));
-    files.Reactions = FileValues("FT022", 4 * Count(supportCount) * Count(loadCases));
+    const auto take = [&files](const char* name, std::size_t count, int k) -> std::span<const double> {
+        if (const double* remembered = RememberedValuesIn(name, WorkFile(name), count)) return {remembered, count};
+        files.Read[k] = FileValues(name, count);
+        return files.Read[k];
+    };
+    files.Displacements = take("FT021", 3 * Count(nodeCount) * Count(loadCases), 0);
+    files.MemberForces = take("FT031", 7 * Count(elementCount) * Count(loadCases), 1);
+    files.Reactions = take("FT022", 4 * Count(supportCount) * Count(loadCases), 2);
     return files;
 }
 

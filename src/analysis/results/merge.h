@@ -4,6 +4,7 @@
 // of the merged result files.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "analysis/results/case_store.h"
@@ -33,10 +34,19 @@ void ElementDirectionCosines(int nodeI, int nodeJ, double& c, double& s, double&
 
 // The values of the result files of one built-in solver run, read once so
 // that every load case the built-in solver treats is taken from the same run.
+// The values of a file that the process remembers are not copied: they stay
+// valid until that file is written again.
 struct BuiltInCaseFiles {
-    std::vector<double> Displacements;  // FT021
-    std::vector<double> MemberForces;   // FT031
-    std::vector<double> Reactions;      // FT022
+    BuiltInCaseFiles() = default;
+    BuiltInCaseFiles(const BuiltInCaseFiles&) = delete;
+    BuiltInCaseFiles& operator=(const BuiltInCaseFiles&) = delete;
+    BuiltInCaseFiles(BuiltInCaseFiles&&) = default;
+    BuiltInCaseFiles& operator=(BuiltInCaseFiles&&) = default;
+
+    std::span<const double> Displacements;  // FT021
+    std::span<const double> MemberForces;   // FT031
+    std::span<const double> Reactions;      // FT022
+    std::vector<double> Read[3];            // the values read from the files (not remembered)
 };
 
 // Reads the values of load cases 1..loadCases of FT021, FT031 and FT022 from

@@ -291,6 +291,122 @@ bool HoldsRemembered(const RememberedFile& remembered, const std::filesystem::pa
     return remembered.valid && remembered.written && FileHolds(file, remembered.digest);
 }
 
+// The lines of a file read in order, in blocks, each line with its line end;
+// the bytes read go into a digest as they come.
+class LineSource {
+public:
+    explicit LineSource(const std::filesystem::path& file) : m_in(std::fopen(file.c_str(), "rb")) {}
+    LineSource(const LineSource&) = delete;
+    LineSource& operator=(const LineSource&) = delete;
+    ~LineSource()
+    {
+        if (m_in != nullptr) std::fclose(m_in);
+    }
+
+    bool Open() const { return m_in != nullptr; }
+
+    // The next line, LF included, of at most `longest` bytes; empty when there
+    // is none (the end of the file, a read error or a longer line).
+    std::string_view Next(std::size_t longest)
+    {
+        for (;;) {
+            const char* begin = m_block.data() + m_pos;
+            const std::size_t available = m_end - m_pos;
+            const void* lf = std::memchr(begin, '\n', std::min(available, longest));
+            if (lf != nullptr) {
+                const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - begin) + 1;
+                m_pos += length;
+                return {begin, length};
+            }
+            if (available >= longest || !Refill()) return {};
+        }
+    }
+
+    // True when nothing follows what was taken and every byte could be read.
+    bool AtCleanEnd()
+    {
+        return m_pos == m_end && !Refill() && std::ferror(m_in) == 0;
+    }
+
+    Digest Value() const { return m_digest.Value(); }
+
+private:
+    // Moves what is left to the front and reads more after it; false when
+    // nothing more came.
+    bool Refill()
+    {
+        std::memmove(m_block.data(), m_block.data() + m_pos, m_end - m_pos);
+        m_end -= m_pos;
+        m_pos = 0;
+        const std::size_t got = std::fread(m_block.data() + m_end, 1, m_block.size() - m_end, m_in);
+        m_digest.Add(std::string_view(m_block.data() + m_end, got));
+        m_end += got;
+        return got > 0;
+    }
+
+    std::FILE* m_in;
+    std::vector<char> m_block = std::vector<char>(std::size_t{1} << 16);
+    std::size_t m_pos = 0, m_end = 0;
+    TextDigest m_digest;
+};
+
+// WriteValueLines over a file that holds the text remembered for it (`last`,
+// of `count` values), when at least a quarter of the lines keep their value:
+// those lines are copied from the file as they are (a value equal to the
+// one its line reads back as gives that line again), the others made anew.
+// The file is replaced whole once its old text proved to be the remembered
+// one; false when it was not (nothing written, `last` no longer valid).
+bool SpliceValueLines(std::string_view name, const double* values, std::size_t count, RememberedFile& last)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (values[i] == last.values[i] && WritesItsOwnLine(last.values[i])) ++kept;
+    }
+    if (kept < count / 4) return false;
+    const std::filesystem::path file = WorkFile(name);
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::regular || ec ||
+        std::filesystem::file_size(file, ec) != last.digest.size || ec) {
+        return false;
+    }
+    LineSource old(file);
+    if (!old.Open()) return false;
+    last.valid = false;  // the values go over into the new text's as the lines are made
+    double* const lines = last.values.get();
+    textfile::FileStream out(file, textfile::FileStream::Mode::Replace);
+    TextDigest digest;
+    bool allReadable = true;
+    for (std::size_t begin = 0; begin < count; begin += kPieceValues) {
+        const std::size_t end = std::min(count, begin + kPieceValues);
+        char* const first = out.Room((end - begin) * kLineCapacity);
+        char* at = first;
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::string_view line = old.Next(kLineCapacity);
+            if (line.size() < 2 || line[line.size() - 2] != '\r') return false;
+            if (values[i] == lines[i] && WritesItsOwnLine(lines[i])) {
+                std::memcpy(at, line.data(), line.size());
+                at += line.size();
+                continue;
+            }
+            at = numtext::PlainFormTo(at, values[i], lines[i]);
+            if (std::isinf(lines[i])) allReadable = false;
+            *at++ = '\r';
+            *at++ = '\n';
+        }
+        const std::size_t length = static_cast<std::size_t>(at - first);
+        digest.Add(std::string_view(first, length));
+        out.Commit(length);
+    }
+    if (!old.AtCleanEnd() || !(old.Value() == last.digest)) return false;
+    out.Finish();
+    last.digest = digest.Value();
+    last.readable = allReadable;
+    last.count = count;
+    last.written = true;
+    last.valid = true;
+    return true;
+}
+
 }  // namespace
 
 void WriteValueLines(std::string_view name, const double* values, std::size_t count, double* readBack)
@@ -316,6 +432,19 @@ void WriteValueLines(std::string_view name, const double* values, std::size_t co
         }
     }
     RequireFinite(values, count);
+    if (last.valid && last.written && last.count == count) {
+        // Any trouble on that way (no temporary file, say) leaves the plain way below.
+        bool spliced = false;
+        try {
+            spliced = SpliceValueLines(name, values, count, last);
+        } catch (const KorvelError&) {
+            last.valid = false;
+        }
+        if (spliced) {
+            if (readBack != nullptr) std::copy_n(last.values.get(), count, readBack);
+            return;
+        }
+    }
     last.valid = false;
     double* const lines = last.Room(count);
     textfile::FileStream out(WorkFile(name), textfile::FileStream::Mode::Truncate);
@@ -352,18 +481,22 @@ void KeepValueLinePrecision(std::string_view name, double* values, std::size_t c
         for (std::size_t i = 0; i < count; ++i) values[i] = numtext::PlainFormValue(CheckedFinite(values[i]));
         return;
     }
-    remembered->valid = false;
-    double* const lines = remembered->Room(count);
+    // A value that the file written last holds on its line already reads back
+    // as itself; what is remembered of that file stays true (it is not touched).
+    const double* onFile = nullptr;
+    std::size_t known = 0;
+    if (remembered->valid && remembered->written) {
+        onFile = remembered->values.get();
+        known = std::min(count, remembered->count);
+    }
     char line[kLineCapacity];
     for (std::size_t i = 0; i < count; ++i) {
-        numtext::PlainFormTo(line, CheckedFinite(values[i]), lines[i]);
-        if (std::isinf(lines[i])) throw KorvelError("オーバーフローしました");
+        if (i < known && values[i] == onFile[i] && WritesItsOwnLine(onFile[i])) continue;
+        double readBack = 0.0;
+        numtext::PlainFormTo(line, CheckedFinite(values[i]), readBack);
+        if (std::isinf(readBack)) throw KorvelError("オーバーフローしました");
+        values[i] = readBack;
     }
-    remembered->count = count;
-    remembered->readable = true;
-    remembered->written = false;
-    remembered->valid = true;
-    std::copy_n(lines, count, values);
 }
 
 void ForgetWrittenValueFiles()

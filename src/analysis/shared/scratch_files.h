@@ -68,9 +68,11 @@ bool TakeRememberedValues(std::string_view name, double* values, std::size_t cou
 // take, in order; else null. Valid until the next write of that name.
 const double* RememberedValuesIn(std::string_view name, const std::filesystem::path& file, std::size_t count);
 // Replaces every value by the value its line reads back as (as writing the
-// file and reading it back would), remembering these values as the ones of
-// a text not yet written. A NaN or infinity raises KorvelError, and so does a
-// line that would not read back ("オーバーフローしました").
+// file and reading it back would); a value equal to the one the same line of
+// the text written last reads back as is that value already. What is
+// remembered of the file is left as it is: the file is not touched. A NaN or
+// infinity raises KorvelError, and so does a line that would not read back
+// ("オーバーフローしました").
 void KeepValueLinePrecision(std::string_view name, double* values, std::size_t count);
 // Forgets the remembered texts and values, keeping their storage (for
 // timing a run that has nothing to copy, as after a change of the model).

@@ -1,0 +1,129 @@
+// A value file written again with some of its values changed holds the text
+// a first write of the new values gives, whatever the file held before it;
+// what the process remembers of the file stays true of it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "analysis/shared/scratch_files.h"
+#include "analysis/solver_test_support.h"
+#include "platform/numtext.h"
+#include "platform/textfile.h"
+
+using namespace korvel;
+using namespace korvel::analysis;
+using korvel::analysis::testing::WorkFolderGuard;
+
+namespace {
+
+std::string Bytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string LinesOf(const std::vector<double>& values)
+{
+    std::string text;
+    for (const double v : values) text += numtext::PlainForm(v) + "\r\n";
+    return text;
+}
+
+// Values of lines of every length, zeros and negative zeros among them.
+std::vector<double> Values(std::size_t count, double phase)
+{
+    std::vector<double> values(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        values[i] = std::sin(phase + 0.37 * static_cast<double>(i)) * std::pow(10.0, static_cast<int>(i % 29) - 14);
+        if (i % 11 == 0) values[i] = 0.0;
+    }
+    values[3] = -0.0;
+    return values;
+}
+
+// The values as the file gives them back.
+std::vector<double> ReadBack(std::vector<double> values)
+{
+    for (double& v : values) v = numtext::Val(numtext::PlainForm(v));
+    return values;
+}
+
+// The old values with every `step`-th one changed (to lines longer and shorter).
+std::vector<double> Changed(const std::vector<double>& old, std::size_t step)
+{
+    std::vector<double> values = old;
+    for (std::size_t i = 1; i < values.size(); i += step) {
+        values[i] = i % 2 == 0 ? values[i] * 1.000123456789 + 1e-9 : std::round(values[i] * 1000.0) / 8.0;
+    }
+    return values;
+}
+
+}  // namespace
+
+TEST(ValueLines, ARewriteWithSomeValuesChangedGivesTheTextOfAFirstWrite)
+{
+    WorkFolderGuard folder;
+    for (const char* name : {"FT021", "FT031"}) {
+        for (const std::size_t step : {2u, 3u, 5000u, 1u}) {
+            ForgetWrittenValueFiles();
+            const std::vector<double> old = ReadBack(Values(30011, 0.1));
+            WriteValueLines(name, old.data(), old.size());
+            ASSERT_EQ(Bytes(folder.File(name)), LinesOf(old));
+
+            const std::vector<double> now = Changed(old, step);
+            std::vector<double> readBack(now.size());
+            WriteValueLines(name, now.data(), now.size(), readBack.data());
+            EXPECT_EQ(Bytes(folder.File(name)), LinesOf(now)) << name << " every " << step;
+            EXPECT_EQ(readBack, ReadBack(now));
+            std::vector<double> taken(now.size());
+            ASSERT_TRUE(TakeRememberedValues(name, taken.data(), taken.size()));
+            EXPECT_EQ(taken, ReadBack(now));
+        }
+    }
+}
+
+TEST(ValueLines, ARewriteTakesNothingFromAFileChangedBehindTheProcess)
+{
+    WorkFolderGuard folder;
+    ForgetWrittenValueFiles();
+    const std::vector<double> old = ReadBack(Values(9001, 0.7));
+    WriteValueLines("FT031", old.data(), old.size());
+    // A kept line changed to another of the same length: the file's length is
+    // the remembered one, its text not.
+    std::string text = Bytes(folder.File("FT031"));
+    const std::size_t kept = 4002;  // a line whose value stays
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < kept; ++i) at += numtext::PlainForm(old[i]).size() + 2;
+    const std::string line = numtext::PlainForm(old[kept]);
+    ASSERT_EQ(text.compare(at, line.size(), line), 0);
+    const std::size_t digit = text.find_last_of("0123456789", at + line.size());
+    ASSERT_GE(digit, at);
+    text[digit] = text[digit] == '1' ? '2' : '1';
+    textfile::WriteText(folder.File("FT031"), text);
+
+    const std::vector<double> now = Changed(old, 3);
+    WriteValueLines("FT031", now.data(), now.size());
+    EXPECT_EQ(Bytes(folder.File("FT031")), LinesOf(now));
+}
+
+TEST(ValueLines, ValuesKeptAtTheFilesPrecisionLeaveWhatIsRememberedOfTheFile)
+{
+    WorkFolderGuard folder;
+    ForgetWrittenValueFiles();
+    const std::vector<double> old = ReadBack(Values(5003, 0.3));
+    WriteValueLines("FT031", old.data(), old.size());
+    std::vector<double> now = Changed(old, 4);
+    now[7] = 1.0 / 3.0;  // a value with more digits than a line holds
+    std::vector<double> kept = now;
+    KeepValueLinePrecision("FT031", kept.data(), kept.size());
+    EXPECT_EQ(kept, ReadBack(now));
+    // The file is as it was, and known to be.
+    EXPECT_EQ(Bytes(folder.File("FT031")), LinesOf(old));
+    std::vector<double> taken(old.size());
+    ASSERT_TRUE(TakeRememberedValues("FT031", taken.data(), taken.size()));
+    EXPECT_EQ(taken, old);
+}
