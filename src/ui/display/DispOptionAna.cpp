@@ -4,13 +4,11 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QTimer>
 
 #include "drawing/display_lines.h"
 #include "drawing/display_settings.h"
 #include "platform/qt/focus.h"
 #include "platform/qt/guarded.h"
-#include "platform/zentil.h"
 
 using korvel::ui::PlaceTwips;
 
@@ -35,7 +33,8 @@ QLabel* NewCaption(QWidget* parent, const char* caption, int left, int top, int 
 
 }  // namespace
 
-DispOptionAna::DispOptionAna(QWidget* parent) : DisplayDialogBase(parent)
+DispOptionAna::DispOptionAna(QWidget* parent)
+    : DisplayDialogBase(parent, {drawing::SetResultDisplayDefaults, drawing::WriteResultDisplaySettings, "LOADEST1.PRM"})
 {
     setObjectName(QStringLiteral("DispOptionAna"));
     setWindowTitle(QStringLiteral("表示属性設定（解析結果表示用）"));
@@ -185,8 +184,6 @@ DispOptionAna::DispOptionAna(QWidget* parent) : DisplayDialogBase(parent)
     ComboONOFF[0]->setFocus();
 }
 
-void DispOptionAna::FirstActivation() { ShowDisplayLines(); }
-
 void DispOptionAna::ShowDisplayLines()
 {
     const auto c = drawing::ShowResultDisplayLines();
@@ -217,26 +214,9 @@ drawing::ResultOptionControls DispOptionAna::Controls() const
     return c;
 }
 
-void DispOptionAna::ResetSettings()
-{
-    drawing::SetResultDisplayDefaults();
-    ShowDisplayLines();
-}
+void DispOptionAna::StoreDisplayLines() { drawing::StoreResultDisplayLines(Controls()); }
 
-void DispOptionAna::StoreSettings()
-{
-    drawing::StoreResultDisplayLines(Controls());
-    ui::WriteSettingsFile(drawing::WriteResultDisplaySettings, "LOADEST1.PRM");
-}
-
-void DispOptionAna::Text1_GotFocus(int index)
-{
-    QLineEdit* field = Text1[static_cast<std::size_t>(index)];
-    field->setText(QString::fromStdString(zentil::TrimBlanks(field->text().toStdString())));
-    QTimer::singleShot(0, field, [field] {
-        if (field->hasFocus()) field->selectAll();
-    });
-}
+void DispOptionAna::Text1_GotFocus(int index) { ui::EnterNumberField(Text1[static_cast<std::size_t>(index)]); }
 
 void DispOptionAna::Text1_LostFocus(int index)
 {

@@ -4,13 +4,11 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QTimer>
 
 #include "drawing/display_lines.h"
 #include "drawing/display_settings.h"
 #include "platform/qt/focus.h"
 #include "platform/qt/guarded.h"
-#include "platform/zentil.h"
 
 using korvel::ui::PlaceTwips;
 
@@ -37,7 +35,8 @@ void MakeGrey(QLineEdit* field)
 
 }  // namespace
 
-DispOptionDesgn::DispOptionDesgn(QWidget* parent) : DisplayDialogBase(parent)
+DispOptionDesgn::DispOptionDesgn(QWidget* parent)
+    : DisplayDialogBase(parent, {drawing::SetDesignDisplayDefaults, drawing::WriteDesignDisplaySettings, "DESGNEST.PRM"})
 {
     setObjectName(QStringLiteral("DispOptionDesgn"));
     setWindowTitle(QStringLiteral("表示属性設定（断面算定用）"));
@@ -127,8 +126,6 @@ DispOptionDesgn::DispOptionDesgn(QWidget* parent) : DisplayDialogBase(parent)
     ComboONOFF[0]->setFocus();
 }
 
-void DispOptionDesgn::FirstActivation() { ShowDisplayLines(); }
-
 void DispOptionDesgn::ShowDisplayLines()
 {
     const auto c = drawing::ShowDesignDisplayLines();
@@ -165,26 +162,9 @@ drawing::DesignOptionControls DispOptionDesgn::Controls() const
     return c;
 }
 
-void DispOptionDesgn::ResetSettings()
-{
-    drawing::SetDesignDisplayDefaults();
-    ShowDisplayLines();
-}
+void DispOptionDesgn::StoreDisplayLines() { drawing::StoreDesignDisplayLines(Controls()); }
 
-void DispOptionDesgn::StoreSettings()
-{
-    drawing::StoreDesignDisplayLines(Controls());
-    ui::WriteSettingsFile(drawing::WriteDesignDisplaySettings, "DESGNEST.PRM");
-}
-
-void DispOptionDesgn::Text1_GotFocus(int index)
-{
-    QLineEdit* field = Text1[static_cast<std::size_t>(index)];
-    field->setText(QString::fromStdString(zentil::TrimBlanks(field->text().toStdString())));
-    QTimer::singleShot(0, field, [field] {
-        if (field->hasFocus()) field->selectAll();
-    });
-}
+void DispOptionDesgn::Text1_GotFocus(int index) { ui::EnterNumberField(Text1[static_cast<std::size_t>(index)]); }
 
 void DispOptionDesgn::Text1_LostFocus(int index)
 {

@@ -4,9 +4,11 @@
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 
@@ -18,6 +20,7 @@
 #include "platform/qt/placement.h"
 #include "platform/ui_port.h"
 #include "platform/utility.h"
+#include "platform/zentil.h"
 
 namespace korvel::ui {
 
@@ -194,9 +197,18 @@ bool WriteSettingsFile(void (*writer)(), const std::string& fileName)
     }
 }
 
+void EnterNumberField(QLineEdit* field)
+{
+    field->setText(QString::fromStdString(zentil::TrimBlanks(field->text().toStdString())));
+    QTimer::singleShot(0, field, [field] {
+        if (field->hasFocus()) field->selectAll();
+    });
+}
+
 // --- The dialog frame --------------------------------------------------------------------------
 
-DisplayDialogBase::DisplayDialogBase(QWidget* parent) : QDialog(parent)
+DisplayDialogBase::DisplayDialogBase(QWidget* parent, DisplaySettingsFile settings)
+    : QDialog(parent), m_settings(settings)
 {
     setWindowIcon(frmIcon::Icon());
     setFont(FaceFont("ＭＳ ゴシック", 9));
@@ -244,6 +256,18 @@ void DisplayDialogBase::Cmnd_Click(int index)
     } else if (caption.contains(QStringLiteral("キャンセル"))) {
         reject();
     }
+}
+
+void DisplayDialogBase::ResetSettings()
+{
+    m_settings.setDefaults();
+    ShowDisplayLines();
+}
+
+void DisplayDialogBase::StoreSettings()
+{
+    StoreDisplayLines();
+    WriteSettingsFile(m_settings.write, m_settings.fileName);
 }
 
 void DisplayDialogBase::PickFont(QLabel* box)

@@ -18,6 +18,7 @@
 #include "drawing/display_lines.h"
 #include "drawing/draw_surface.h"
 
+class QLineEdit;
 class QPushButton;
 
 namespace korvel::ui {
@@ -99,14 +100,27 @@ bool ConfirmReset();
 // the file and false is returned (the settings in memory stay).
 bool WriteSettingsFile(void (*writer)(), const std::string& fileName);
 
+// A number field entered: its text without the blanks at both ends, all of
+// it selected (again once a click has placed the cursor).
+void EnterNumberField(QLineEdit* field);
+
+// The settings a display-option dialog edits: the routine that puts their
+// defaults in memory, the writer of their file and the file's name.
+struct DisplaySettingsFile {
+    void (*setDefaults)();
+    void (*write)();
+    const char* fileName;
+};
+
 // The frame of the three display-option dialogs: the buttons "初期化",
 // "ＯＫ", "キャンセル" (chosen by caption), the tag "Init" until the first
 // showing fills the controls, the font and colour dialogs, and neither Enter
-// nor Esc pressing a button.
+// nor Esc pressing a button. "初期化" answered Yes puts the defaults in memory
+// and shows them; "ＯＫ" stores the controls and writes the file.
 class DisplayDialogBase : public QDialog {
     Q_OBJECT
 public:
-    explicit DisplayDialogBase(QWidget* parent);
+    DisplayDialogBase(QWidget* parent, DisplaySettingsFile settings);
 
     std::array<QPushButton*, 3> Cmnd{};
     std::string Tag;
@@ -124,16 +138,24 @@ protected:
     FontBox* NewFontBox(QWidget* parent, int left, int top, int width, int height);
     Swatch* NewSwatch(QWidget* parent, int left, int top, int width, int height);
 
-    virtual void FirstActivation() = 0;
-    virtual void ResetSettings() = 0;
-    // Stores the controls into the settings and writes the file. A field
-    // that cannot be stored raises KorvelError and the dialog stays open.
-    virtual void StoreSettings() = 0;
+    // Fills the controls from the settings in memory.
+    virtual void ShowDisplayLines() = 0;
+    // Stores the controls into the settings in memory. A field that cannot
+    // be stored raises KorvelError and the dialog stays open.
+    virtual void StoreDisplayLines() = 0;
+    // The first showing: the controls filled.
+    virtual void FirstActivation() { ShowDisplayLines(); }
     // Whether the form centres itself when it first shows.
     virtual bool Centred() const { return true; }
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ResetSettings();
+    void StoreSettings();
+
+    DisplaySettingsFile m_settings;
 };
 
 }  // namespace korvel::ui
