@@ -1,14 +1,10 @@
 // The result display-option dialog.
 #include "ui/display/DispOptionAna.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QPushButton>
 
 #include "drawing/display_lines.h"
 #include "drawing/display_settings.h"
-#include "platform/qt/focus.h"
-#include "platform/qt/guarded.h"
 
 using korvel::ui::PlaceTwips;
 
@@ -231,28 +227,8 @@ bool DispOptionAna::eventFilter(QObject* watched, QEvent* event)
         if (watched == Text1[i]) index = static_cast<int>(i);
     }
     if (index < 0) return DisplayDialogBase::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::FocusIn: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            Guarded(this, [&] { Text1_GotFocus(index); });
-        break;
-    }
-    case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            Guarded(this, [&] { Text1_LostFocus(index); });
-        break;
-    }
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            Guarded(this, [&] { FocusNextControl(*this); });
-            return true;
-        }
-        break;
-    }
-    default: break;
-    }
+    if (ui::NumberFieldEvent(
+            *this, event, [this, index] { Text1_GotFocus(index); }, [this, index] { Text1_LostFocus(index); }))
+        return true;
     return DisplayDialogBase::eventFilter(watched, event);
 }

@@ -1,14 +1,10 @@
 // The design display-option dialog.
 #include "ui/display/DispOptionDesgn.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QPushButton>
 
 #include "drawing/display_lines.h"
 #include "drawing/display_settings.h"
-#include "platform/qt/focus.h"
-#include "platform/qt/guarded.h"
 
 using korvel::ui::PlaceTwips;
 
@@ -181,25 +177,12 @@ bool DispOptionDesgn::eventFilter(QObject* watched, QEvent* event)
         if (watched == Text1[i]) index = static_cast<int>(i);
     }
     if (index < 0) return DisplayDialogBase::eventFilter(watched, event);
-    const bool editable = Editable(index);
-    switch (event->type()) {
-    case QEvent::FocusIn:
-    case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (!editable || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-        if (event->type() == QEvent::FocusIn) Guarded(this, [&] { Text1_GotFocus(index); });
-        else Guarded(this, [&] { Text1_LostFocus(index); });
-        break;
+    std::function<void()> gotFocus;
+    std::function<void()> lostFocus;
+    if (Editable(index)) {
+        gotFocus = [this, index] { Text1_GotFocus(index); };
+        lostFocus = [this, index] { Text1_LostFocus(index); };
     }
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            Guarded(this, [&] { FocusNextControl(*this); });
-            return true;
-        }
-        break;
-    }
-    default: break;
-    }
+    if (ui::NumberFieldEvent(*this, event, gotFocus, lostFocus)) return true;
     return DisplayDialogBase::eventFilter(watched, event);
 }

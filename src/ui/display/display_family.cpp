@@ -2,6 +2,7 @@
 #include "ui/display/display_family.h"
 
 #include <QColorDialog>
+#include <QFocusEvent>
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "core/paths.h"
 #include "drawing/qt/qt_draw_surface.h"
 #include "platform/error.h"
+#include "platform/qt/focus.h"
 #include "platform/qt/frmIcon.h"
 #include "platform/qt/guarded.h"
 #include "platform/qt/placement.h"
@@ -203,6 +205,31 @@ void EnterNumberField(QLineEdit* field)
     QTimer::singleShot(0, field, [field] {
         if (field->hasFocus()) field->selectAll();
     });
+}
+
+bool NumberFieldEvent(QWidget& dialog, const QEvent* event, const std::function<void()>& gotFocus,
+                      const std::function<void()>& lostFocus)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<const QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+        const auto& handler = event->type() == QEvent::FocusIn ? gotFocus : lostFocus;
+        if (handler) Guarded(&dialog, [&] { handler(); });
+        break;
+    }
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            Guarded(&dialog, [&] { FocusNextControl(dialog); });
+            return true;
+        }
+        break;
+    }
+    default: break;
+    }
+    return false;
 }
 
 // --- The dialog frame --------------------------------------------------------------------------

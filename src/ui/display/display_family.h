@@ -11,6 +11,7 @@
 #include <QLabel>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "drawing/display_lines.h"
 #include "drawing/draw_surface.h"
 
+class QEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -103,6 +105,12 @@ bool WriteSettingsFile(void (*writer)(), const std::string& fileName);
 // A number field entered: its text without the blanks at both ends, all of
 // it selected (again once a click has placed the cursor).
 void EnterNumberField(QLineEdit* field);
+// An event of a number field (the dialog filters its fields' events): a focus
+// change other than the window's or a pop-up's activation runs gotFocus or
+// lostFocus, when given; Enter moves the focus on and types nothing. True
+// when the event is used up.
+bool NumberFieldEvent(QWidget& dialog, const QEvent* event, const std::function<void()>& gotFocus,
+                      const std::function<void()>& lostFocus);
 
 // The settings a display-option dialog edits: the routine that puts their
 // defaults in memory, the writer of their file and the file's name.
