@@ -241,15 +241,6 @@ bool InpDISP::LeaveCountBox()
 
     BuildTabs(count);
     CurrentTab = 1;
-    FillGridFromTab();
-    FlexGrid& grid = *InputGrid[GridIndex];
-    grid.setTopRow(1);
-    grid.setRow(1);
-    grid.setCol(1);
-    grid.setRowSel(1);
-    grid.setColSel(1);
-    TypedEdit() = false;
-    InputEditBox->setText(grid.TextMatrix(1, 1));
-    TypedEdit() = true;
+    ShowTabFromFirstCell();
     return true;
 }
