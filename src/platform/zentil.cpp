@@ -18,15 +18,24 @@ std::string NoSpc(std::string_view text)
     return result;
 }
 
-std::string TrimBlanks(std::string_view text)
+namespace {
+
+// The text without the characters of `ends` at both ends.
+std::string TrimEnds(std::string_view text, std::string_view ends)
 {
-    const auto first = text.find_first_not_of(' ');
+    const auto first = text.find_first_not_of(ends);
     if (first == std::string_view::npos) {
         return {};
     }
-    const auto last = text.find_last_not_of(' ');
+    const auto last = text.find_last_not_of(ends);
     return std::string(text.substr(first, last - first + 1));
 }
+
+}  // namespace
+
+std::string TrimBlanks(std::string_view text) { return TrimEnds(text, " "); }
+
+std::string TrimBlanksAndTabs(std::string_view text) { return TrimEnds(text, " \t"); }
 
 std::string LeftVar(std::string& text)
 {

@@ -15,6 +15,8 @@ namespace korvel::zentil {
 std::string NoSpc(std::string_view text);
 // The text without the ASCII blanks at both ends; inner blanks stay.
 std::string TrimBlanks(std::string_view text);
+// The text without the ASCII blanks and tabs at both ends.
+std::string TrimBlanksAndTabs(std::string_view text);
 // The text before the first ","; `text` keeps what followed that ",". With no
 // comma it returns the whole text and empties `text`.
 std::string LeftVar(std::string& text);

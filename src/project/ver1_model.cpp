@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
+#include "platform/zentil.h"
 
 namespace korvel::project::ver1 {
 
@@ -207,9 +208,8 @@ Ver1Model ReadVer1Model(const std::string& folder, const std::string& name)
 
 std::string ModelNameFromPath(const std::string& path)
 {
-    auto b = path.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    std::string text = path.substr(b, path.find_last_not_of(' ') - b + 1);
+    std::string text = zentil::TrimBlanks(path);
+    if (text.empty()) return "";
     if (auto colon = text.find(':'); colon != std::string::npos) text = text.substr(colon + 1);
     if (auto slash = text.find_last_of("/\\"); slash != std::string::npos) text = text.substr(slash + 1);
     if (auto kor = text.find(".kor"); kor != std::string::npos) {

@@ -48,6 +48,22 @@ TEST(Zentil, TrimBlanksKeepsInnerBlanks)
     }
 }
 
+TEST(Zentil, TrimBlanksAndTabsKeepsInnerOnes)
+{
+    struct Case { std::string in, out; };
+    const Case cases[] = {
+        {"", ""},
+        {" \t \t", ""},
+        {"\t 1.5 \t", "1.5"},
+        {" H-300\tx 150 ", "H-300\tx 150"},
+        {"　全角\r", "　全角\r"},
+        {"x", "x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(zentil::TrimBlanksAndTabs(c.in), c.out) << '"' << c.in << '"';
+    }
+}
+
 TEST(Zentil, LeftVarTakesTheLeadingCommaItem)
 {
     struct Case { std::string in, result, rest; };

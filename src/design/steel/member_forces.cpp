@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include "analysis/results/listing.h"
 #include "analysis/results/output_units.h"
+#include "core/fileops.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "design/common/listing_file.h"
 #include "design/steel/steel_conditions.h"
 #include "platform/utility.h"
+#include "platform/zentil.h"
 
 namespace korvel::steel {
 
@@ -201,13 +201,8 @@ void CombineSteelMemberForces(const std::string& path, const SteelCondRec& cond,
 }
 
 void PrintSteelCombinedForces() {
-    std::string path = core::AnalysisWorkFolder + "KUMI";
-    path.erase(0, path.find_first_not_of(' '));
-    path.erase(path.find_last_not_of(' ') + 1);
-    std::error_code ec;
-    const auto st = std::filesystem::symlink_status(path, ec);
-    if (!ec && (std::filesystem::is_regular_file(st) || std::filesystem::is_symlink(st)))
-        std::filesystem::remove(path, ec);
+    const std::string path = zentil::TrimBlanks(core::AnalysisWorkFolder + "KUMI");
+    core::RemoveFileOnly(path);
     PrintLoadCombinations(path, SteelCond);
     for (int i = 1; i <= SteelMemberCount(); ++i) {
         const SteelMemberRec& row = Item(SteelMembers, static_cast<std::size_t>(i));

@@ -7,6 +7,7 @@
 #include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "platform/utility.h"
+#include "platform/zentil.h"
 
 namespace korvel::steel {
 
@@ -53,15 +54,7 @@ double Value(const std::string& normalised)
     }
 }
 
-std::string Trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const std::size_t last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
-}
-
-std::string Formatted(double value, const char* mask) { return Trimmed(FormatNumberText(value, mask)); }
+std::string Formatted(double value, const char* mask) { return zentil::TrimBlanksAndTabs(FormatNumberText(value, mask)); }
 
 bool FirstFieldIsZero(const std::vector<std::string>& record)
 {
@@ -177,7 +170,7 @@ void SplitSectionAnswer(std::string& answer, SectionSlots& slots)
     for (std::size_t k = 0; k < slots.size(); ++k) {
         const std::size_t x = answer.find('x');
         if (x == std::string::npos) break;
-        slots[k] = Trimmed(std::string_view(answer).substr(0, x));
+        slots[k] = zentil::TrimBlanksAndTabs(std::string_view(answer).substr(0, x));
         answer.erase(0, x + 1);
     }
 }

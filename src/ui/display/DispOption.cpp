@@ -35,7 +35,9 @@ int Bottom(const QWidget* w) { return TwipsOf(w).top() + TwipsOf(w).height(); }
 
 }  // namespace
 
-DispOption::DispOption(QWidget* parent) : DisplayDialogBase(parent)
+DispOption::DispOption(QWidget* parent)
+    : DisplayDialogBase(parent, {korvel::drawing::SetModelDisplayDefaults, korvel::drawing::WriteModelDisplaySettings,
+                                 "MODELEST.PRM"})
 {
     using namespace korvel;
     setObjectName(QStringLiteral("DispOption"));
@@ -177,14 +179,4 @@ korvel::drawing::ModelOptionControls DispOption::Controls() const
     return c;
 }
 
-void DispOption::ResetSettings()
-{
-    korvel::drawing::SetModelDisplayDefaults();
-    ShowDisplayLines();
-}
-
-void DispOption::StoreSettings()
-{
-    korvel::drawing::StoreModelDisplayLines(Controls(), LoadLayout());
-    korvel::ui::WriteSettingsFile(korvel::drawing::WriteModelDisplaySettings, "MODELEST.PRM");
-}
+void DispOption::StoreDisplayLines() { korvel::drawing::StoreModelDisplayLines(Controls(), LoadLayout()); }

@@ -37,14 +37,13 @@ public:
     QCheckBox* CheckDanmenNo = nullptr;
 
     // Fills the controls from ModelDisplayLines.
-    void ShowDisplayLines();
+    void ShowDisplayLines() override;
     // The controls' values as the rows record them.
     korvel::drawing::ModelOptionControls Controls() const;
 
 protected:
     void FirstActivation() override;
-    void ResetSettings() override;
-    void StoreSettings() override;
+    void StoreDisplayLines() override;
 
 private:
     void BuildLoadLayout();

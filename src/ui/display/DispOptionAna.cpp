@@ -1,16 +1,10 @@
 // The result display-option dialog.
 #include "ui/display/DispOptionAna.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QPushButton>
-#include <QTimer>
 
 #include "drawing/display_lines.h"
 #include "drawing/display_settings.h"
-#include "platform/qt/focus.h"
-#include "platform/qt/guarded.h"
-#include "platform/zentil.h"
 
 using korvel::ui::PlaceTwips;
 
@@ -35,7 +29,8 @@ QLabel* NewCaption(QWidget* parent, const char* caption, int left, int top, int 
 
 }  // namespace
 
-DispOptionAna::DispOptionAna(QWidget* parent) : DisplayDialogBase(parent)
+DispOptionAna::DispOptionAna(QWidget* parent)
+    : DisplayDialogBase(parent, {drawing::SetResultDisplayDefaults, drawing::WriteResultDisplaySettings, "LOADEST1.PRM"})
 {
     setObjectName(QStringLiteral("DispOptionAna"));
     setWindowTitle(QStringLiteral("表示属性設定（解析結果表示用）"));
@@ -185,8 +180,6 @@ DispOptionAna::DispOptionAna(QWidget* parent) : DisplayDialogBase(parent)
     ComboONOFF[0]->setFocus();
 }
 
-void DispOptionAna::FirstActivation() { ShowDisplayLines(); }
-
 void DispOptionAna::ShowDisplayLines()
 {
     const auto c = drawing::ShowResultDisplayLines();
@@ -217,26 +210,9 @@ drawing::ResultOptionControls DispOptionAna::Controls() const
     return c;
 }
 
-void DispOptionAna::ResetSettings()
-{
-    drawing::SetResultDisplayDefaults();
-    ShowDisplayLines();
-}
+void DispOptionAna::StoreDisplayLines() { drawing::StoreResultDisplayLines(Controls()); }
 
-void DispOptionAna::StoreSettings()
-{
-    drawing::StoreResultDisplayLines(Controls());
-    ui::WriteSettingsFile(drawing::WriteResultDisplaySettings, "LOADEST1.PRM");
-}
-
-void DispOptionAna::Text1_GotFocus(int index)
-{
-    QLineEdit* field = Text1[static_cast<std::size_t>(index)];
-    field->setText(QString::fromStdString(zentil::TrimBlanks(field->text().toStdString())));
-    QTimer::singleShot(0, field, [field] {
-        if (field->hasFocus()) field->selectAll();
-    });
-}
+void DispOptionAna::Text1_GotFocus(int index) { ui::EnterNumberField(Text1[static_cast<std::size_t>(index)]); }
 
 void DispOptionAna::Text1_LostFocus(int index)
 {
@@ -251,28 +227,8 @@ bool DispOptionAna::eventFilter(QObject* watched, QEvent* event)
         if (watched == Text1[i]) index = static_cast<int>(i);
     }
     if (index < 0) return DisplayDialogBase::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::FocusIn: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            Guarded(this, [&] { Text1_GotFocus(index); });
-        break;
-    }
-    case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            Guarded(this, [&] { Text1_LostFocus(index); });
-        break;
-    }
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            Guarded(this, [&] { FocusNextControl(*this); });
-            return true;
-        }
-        break;
-    }
-    default: break;
-    }
+    if (ui::NumberFieldEvent(
+            *this, event, [this, index] { Text1_GotFocus(index); }, [this, index] { Text1_LostFocus(index); }))
+        return true;
     return DisplayDialogBase::eventFilter(watched, event);
 }

@@ -31,15 +31,13 @@ public:
     std::array<QLineEdit*, 7> Text1{};
     QCheckBox* Check1 = nullptr;  // "全荷重ケースを考慮"
 
-    void ShowDisplayLines();
+    void ShowDisplayLines() override;
     korvel::drawing::ResultOptionControls Controls() const;
 
     void Text1_GotFocus(int index);
     void Text1_LostFocus(int index);
 
 protected:
-    void FirstActivation() override;
-    void ResetSettings() override;
-    void StoreSettings() override;
+    void StoreDisplayLines() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -1,16 +1,10 @@
 // The design display-option dialog.
 #include "ui/display/DispOptionDesgn.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QPushButton>
-#include <QTimer>
 
 #include "drawing/display_lines.h"
 #include "drawing/display_settings.h"
-#include "platform/qt/focus.h"
-#include "platform/qt/guarded.h"
-#include "platform/zentil.h"
 
 using korvel::ui::PlaceTwips;
 
@@ -37,7 +31,8 @@ void MakeGrey(QLineEdit* field)
 
 }  // namespace
 
-DispOptionDesgn::DispOptionDesgn(QWidget* parent) : DisplayDialogBase(parent)
+DispOptionDesgn::DispOptionDesgn(QWidget* parent)
+    : DisplayDialogBase(parent, {drawing::SetDesignDisplayDefaults, drawing::WriteDesignDisplaySettings, "DESGNEST.PRM"})
 {
     setObjectName(QStringLiteral("DispOptionDesgn"));
     setWindowTitle(QStringLiteral("表示属性設定（断面算定用）"));
@@ -127,8 +122,6 @@ DispOptionDesgn::DispOptionDesgn(QWidget* parent) : DisplayDialogBase(parent)
     ComboONOFF[0]->setFocus();
 }
 
-void DispOptionDesgn::FirstActivation() { ShowDisplayLines(); }
-
 void DispOptionDesgn::ShowDisplayLines()
 {
     const auto c = drawing::ShowDesignDisplayLines();
@@ -165,26 +158,9 @@ drawing::DesignOptionControls DispOptionDesgn::Controls() const
     return c;
 }
 
-void DispOptionDesgn::ResetSettings()
-{
-    drawing::SetDesignDisplayDefaults();
-    ShowDisplayLines();
-}
+void DispOptionDesgn::StoreDisplayLines() { drawing::StoreDesignDisplayLines(Controls()); }
 
-void DispOptionDesgn::StoreSettings()
-{
-    drawing::StoreDesignDisplayLines(Controls());
-    ui::WriteSettingsFile(drawing::WriteDesignDisplaySettings, "DESGNEST.PRM");
-}
-
-void DispOptionDesgn::Text1_GotFocus(int index)
-{
-    QLineEdit* field = Text1[static_cast<std::size_t>(index)];
-    field->setText(QString::fromStdString(zentil::TrimBlanks(field->text().toStdString())));
-    QTimer::singleShot(0, field, [field] {
-        if (field->hasFocus()) field->selectAll();
-    });
-}
+void DispOptionDesgn::Text1_GotFocus(int index) { ui::EnterNumberField(Text1[static_cast<std::size_t>(index)]); }
 
 void DispOptionDesgn::Text1_LostFocus(int index)
 {
@@ -201,25 +177,12 @@ bool DispOptionDesgn::eventFilter(QObject* watched, QEvent* event)
         if (watched == Text1[i]) index = static_cast<int>(i);
     }
     if (index < 0) return DisplayDialogBase::eventFilter(watched, event);
-    const bool editable = Editable(index);
-    switch (event->type()) {
-    case QEvent::FocusIn:
-    case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (!editable || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-        if (event->type() == QEvent::FocusIn) Guarded(this, [&] { Text1_GotFocus(index); });
-        else Guarded(this, [&] { Text1_LostFocus(index); });
-        break;
+    std::function<void()> gotFocus;
+    std::function<void()> lostFocus;
+    if (Editable(index)) {
+        gotFocus = [this, index] { Text1_GotFocus(index); };
+        lostFocus = [this, index] { Text1_LostFocus(index); };
     }
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            Guarded(this, [&] { FocusNextControl(*this); });
-            return true;
-        }
-        break;
-    }
-    default: break;
-    }
+    if (ui::NumberFieldEvent(*this, event, gotFocus, lostFocus)) return true;
     return DisplayDialogBase::eventFilter(watched, event);
 }

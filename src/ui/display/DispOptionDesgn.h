@@ -35,7 +35,7 @@ public:
     std::array<QComboBox*, 6> ComboSEN{};
     std::array<korvel::ui::Swatch*, 7> Picture2{};
 
-    void ShowDisplayLines();
+    void ShowDisplayLines() override;
     korvel::drawing::DesignOptionControls Controls() const;
 
     void Text1_GotFocus(int index);
@@ -43,9 +43,7 @@ public:
     void Text1_LostFocus(int index);
 
 protected:
-    void FirstActivation() override;
-    void ResetSettings() override;
-    void StoreSettings() override;
+    void StoreDisplayLines() override;
     bool Centred() const override { return false; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -2,22 +2,27 @@
 #include "ui/display/display_family.h"
 
 #include <QColorDialog>
+#include <QFocusEvent>
 #include <QFontDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 
 #include "core/paths.h"
 #include "drawing/qt/qt_draw_surface.h"
 #include "platform/error.h"
+#include "platform/qt/focus.h"
 #include "platform/qt/frmIcon.h"
 #include "platform/qt/guarded.h"
 #include "platform/qt/placement.h"
 #include "platform/ui_port.h"
 #include "platform/utility.h"
+#include "platform/zentil.h"
 
 namespace korvel::ui {
 
@@ -194,9 +199,43 @@ bool WriteSettingsFile(void (*writer)(), const std::string& fileName)
     }
 }
 
+void EnterNumberField(QLineEdit* field)
+{
+    field->setText(QString::fromStdString(zentil::TrimBlanks(field->text().toStdString())));
+    QTimer::singleShot(0, field, [field] {
+        if (field->hasFocus()) field->selectAll();
+    });
+}
+
+bool NumberFieldEvent(QWidget& dialog, const QEvent* event, const std::function<void()>& gotFocus,
+                      const std::function<void()>& lostFocus)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<const QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+        const auto& handler = event->type() == QEvent::FocusIn ? gotFocus : lostFocus;
+        if (handler) Guarded(&dialog, [&] { handler(); });
+        break;
+    }
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            Guarded(&dialog, [&] { FocusNextControl(dialog); });
+            return true;
+        }
+        break;
+    }
+    default: break;
+    }
+    return false;
+}
+
 // --- The dialog frame --------------------------------------------------------------------------
 
-DisplayDialogBase::DisplayDialogBase(QWidget* parent) : QDialog(parent)
+DisplayDialogBase::DisplayDialogBase(QWidget* parent, DisplaySettingsFile settings)
+    : QDialog(parent), m_settings(settings)
 {
     setWindowIcon(frmIcon::Icon());
     setFont(FaceFont("ＭＳ ゴシック", 9));
@@ -244,6 +283,18 @@ void DisplayDialogBase::Cmnd_Click(int index)
     } else if (caption.contains(QStringLiteral("キャンセル"))) {
         reject();
     }
+}
+
+void DisplayDialogBase::ResetSettings()
+{
+    m_settings.setDefaults();
+    ShowDisplayLines();
+}
+
+void DisplayDialogBase::StoreSettings()
+{
+    StoreDisplayLines();
+    WriteSettingsFile(m_settings.write, m_settings.fileName);
 }
 
 void DisplayDialogBase::PickFont(QLabel* box)

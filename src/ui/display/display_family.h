@@ -11,6 +11,7 @@
 #include <QLabel>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "drawing/display_lines.h"
 #include "drawing/draw_surface.h"
 
+class QEvent;
+class QLineEdit;
 class QPushButton;
 
 namespace korvel::ui {
@@ -99,14 +102,33 @@ bool ConfirmReset();
 // the file and false is returned (the settings in memory stay).
 bool WriteSettingsFile(void (*writer)(), const std::string& fileName);
 
+// A number field entered: its text without the blanks at both ends, all of
+// it selected (again once a click has placed the cursor).
+void EnterNumberField(QLineEdit* field);
+// An event of a number field (the dialog filters its fields' events): a focus
+// change other than the window's or a pop-up's activation runs gotFocus or
+// lostFocus, when given; Enter moves the focus on and types nothing. True
+// when the event is used up.
+bool NumberFieldEvent(QWidget& dialog, const QEvent* event, const std::function<void()>& gotFocus,
+                      const std::function<void()>& lostFocus);
+
+// The settings a display-option dialog edits: the routine that puts their
+// defaults in memory, the writer of their file and the file's name.
+struct DisplaySettingsFile {
+    void (*setDefaults)();
+    void (*write)();
+    const char* fileName;
+};
+
 // The frame of the three display-option dialogs: the buttons "初期化",
 // "ＯＫ", "キャンセル" (chosen by caption), the tag "Init" until the first
 // showing fills the controls, the font and colour dialogs, and neither Enter
-// nor Esc pressing a button.
+// nor Esc pressing a button. "初期化" answered Yes puts the defaults in memory
+// and shows them; "ＯＫ" stores the controls and writes the file.
 class DisplayDialogBase : public QDialog {
     Q_OBJECT
 public:
-    explicit DisplayDialogBase(QWidget* parent);
+    DisplayDialogBase(QWidget* parent, DisplaySettingsFile settings);
 
     std::array<QPushButton*, 3> Cmnd{};
     std::string Tag;
@@ -124,16 +146,24 @@ protected:
     FontBox* NewFontBox(QWidget* parent, int left, int top, int width, int height);
     Swatch* NewSwatch(QWidget* parent, int left, int top, int width, int height);
 
-    virtual void FirstActivation() = 0;
-    virtual void ResetSettings() = 0;
-    // Stores the controls into the settings and writes the file. A field
-    // that cannot be stored raises KorvelError and the dialog stays open.
-    virtual void StoreSettings() = 0;
+    // Fills the controls from the settings in memory.
+    virtual void ShowDisplayLines() = 0;
+    // Stores the controls into the settings in memory. A field that cannot
+    // be stored raises KorvelError and the dialog stays open.
+    virtual void StoreDisplayLines() = 0;
+    // The first showing: the controls filled.
+    virtual void FirstActivation() { ShowDisplayLines(); }
     // Whether the form centres itself when it first shows.
     virtual bool Centred() const { return true; }
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ResetSettings();
+    void StoreSettings();
+
+    DisplaySettingsFile m_settings;
 };
 
 }  // namespace korvel::ui

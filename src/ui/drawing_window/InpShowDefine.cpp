@@ -14,6 +14,7 @@
 #include "platform/qt/frmIcon.h"
 #include "platform/qt/guarded.h"
 #include "platform/qt/placement.h"
+#include "platform/zentil.h"
 #include "ui/display/display_family.h"
 #include "ui/drawing_window/model_data.h"
 
@@ -26,13 +27,6 @@ constexpr int kValueLeft = 1100;  // room for a value right-aligned on valueRigh
 // The title bar and the borders of a fixed single window (outer minus inner).
 constexpr int kDecorationWidth = 90;
 constexpr int kDecorationHeight = 405;
-
-std::string Trim(const std::string& s)
-{
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
 
 double TwipsPerPixel()
 {
@@ -48,7 +42,7 @@ int Px(double twips, double tpp) { return static_cast<int>(std::lround(twips / t
 DefinitionInfo DefinitionInfoOf(const std::string& text)
 {
     const std::size_t comma = text.find(',');
-    const int kind = static_cast<int>(numtext::Val(Trim(text.substr(0, comma))));
+    const int kind = static_cast<int>(numtext::Val(zentil::TrimBlanksAndTabs(text.substr(0, comma))));
     const double pos = comma == std::string::npos ? 0 : numtext::Val(text.substr(comma + 1));
     const long position = std::isfinite(pos) ? static_cast<long>(pos) : 0;
     DefinitionInfo info;

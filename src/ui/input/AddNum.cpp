@@ -110,20 +110,10 @@ bool AddNum::eventFilter(QObject* watched, QEvent* event)
     bool filtered = false;
     // A key whose handling failed goes no further.
     if (!korvel::Guarded(this, [&] {
-            auto* key = static_cast<QKeyEvent*>(event);
-            std::int16_t keyCode = core::KeyCodeOf(*key);
-            std::int16_t shift = core::ShiftStateOf(*key);
-            if (keyCode != 0) {
-                Text1_KeyDown(keyCode, shift);
-                if (keyCode == 0) {
-                    filtered = true;
-                    return;
-                }
-            }
-            int ascii = korvel::ui::TypedCharacter(*key);
-            if (ascii == 0) return;
-            Text1_KeyPress(ascii);
-            filtered = ascii == 0;
+            filtered = korvel::ui::FormKeyPress(
+                *static_cast<QKeyEvent*>(event),
+                [this](std::int16_t& keyCode, std::int16_t& shift) { Text1_KeyDown(keyCode, shift); },
+                [this](int& ascii) { Text1_KeyPress(ascii); });
         }))
         return true;
     return filtered;

@@ -149,23 +149,11 @@ bool InpDISP::eventFilter(QObject* watched, QEvent* event)
     bool filtered = false;
     const bool ran = korvel::Guarded(this, [&] {
         switch (event->type()) {
-        case QEvent::KeyPress: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            std::int16_t keyCode = core::KeyCodeOf(*key);
-            std::int16_t shift = core::ShiftStateOf(*key);
-            if (keyCode != 0) {
-                Form_KeyDown(keyCode, shift);
-                if (keyCode == 0) {
-                    filtered = true;
-                    return;
-                }
-            }
-            int ascii = ui::TypedCharacter(*key);
-            if (ascii == 0) return;
-            Text1_KeyPress(ascii);
-            filtered = ascii == 0;
+        case QEvent::KeyPress:
+            filtered = ui::FormKeyPress(
+                *static_cast<QKeyEvent*>(event), [this](std::int16_t& k, std::int16_t& s) { Form_KeyDown(k, s); },
+                [this](int& ascii) { Text1_KeyPress(ascii); });
             return;
-        }
         case QEvent::FocusIn: Text1_GotFocus(); return;
         case QEvent::FocusOut: {
             // The window losing its activation (a message box, another
@@ -253,15 +241,6 @@ bool InpDISP::LeaveCountBox()
 
     BuildTabs(count);
     CurrentTab = 1;
-    FillGridFromTab();
-    FlexGrid& grid = *InputGrid[GridIndex];
-    grid.setTopRow(1);
-    grid.setRow(1);
-    grid.setCol(1);
-    grid.setRowSel(1);
-    grid.setColSel(1);
-    TypedEdit() = false;
-    InputEditBox->setText(grid.TextMatrix(1, 1));
-    TypedEdit() = true;
+    ShowTabFromFirstCell();
     return true;
 }

@@ -903,23 +903,12 @@ bool InpGridTemplate::eventFilter(QObject* watched, QEvent* event)
     const bool ran = korvel::Guarded(this, [&] {
         switch (event->type()) {
         case QEvent::KeyPress: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            std::int16_t keyCode = core::KeyCodeOf(*key);
-            std::int16_t shift = core::ShiftStateOf(*key);
-            if (keyCode != 0) {
-                Form_KeyDown(keyCode, shift);
-                if (keyCode == 0) {
-                    filtered = true;
-                    return;
-                }
-            }
-            if (watched == InputBox || IsEditBox(watched)) {
-                int ascii = ui::TypedCharacter(*key);
-                if (ascii == 0) return;
-                if (watched == InputBox) InputBox_KeyPress(ascii);
-                else InputEditBox_KeyPress(ascii);
-                filtered = ascii == 0;
-            }
+            std::function<void(int&)> keyPress;
+            if (watched == InputBox) keyPress = [this](int& ascii) { InputBox_KeyPress(ascii); };
+            else if (IsEditBox(watched)) keyPress = [this](int& ascii) { InputEditBox_KeyPress(ascii); };
+            filtered = ui::FormKeyPress(
+                *static_cast<QKeyEvent*>(event), [this](std::int16_t& k, std::int16_t& s) { Form_KeyDown(k, s); },
+                keyPress);
             return;
         }
         case QEvent::FocusIn:

@@ -226,6 +226,12 @@ bool InpTabbedGridTemplate::TabStrip1_BeforeClick()
 void InpTabbedGridTemplate::TabStrip1_Click()
 {
     CurrentTab = TabStrip1->currentIndex() + 1;
+    ShowTabFromFirstCell();
+    InputGrid[GridIndex]->setFocus();
+}
+
+void InpTabbedGridTemplate::ShowTabFromFirstCell()
+{
     FillGridFromTab();
     FlexGrid& grid = *InputGrid[GridIndex];
     grid.setTopRow(1);
@@ -236,7 +242,6 @@ void InpTabbedGridTemplate::TabStrip1_Click()
     TypedEdit() = false;
     InputEditBox->setText(grid.TextMatrix(1, 1));
     TypedEdit() = true;
-    grid.setFocus();
 }
 
 // --- Saving -----------------------------------------------------------------------------------

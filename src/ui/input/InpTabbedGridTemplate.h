@@ -77,6 +77,9 @@ protected:
     void RecordToRow(std::int32_t index, std::int32_t row) override;
     bool GridToRecords() override { return GridToTab(false); }
     virtual void FillGridFromTab();
+    // Fills the grid from the current tab and stands on its first data cell,
+    // scrolled to the top, the edit line showing that cell.
+    void ShowTabFromFirstCell();
     bool GridToTab(bool ClearGrid = true);
     bool CommitTab(bool ClearGrid = true);
     // Empties every data cell (rows 1..9,999, columns 1..Cols-1).

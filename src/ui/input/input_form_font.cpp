@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "core/forms/form_keys.h"
 #include "platform/utility.h"
 
 namespace korvel::ui {
@@ -54,6 +55,22 @@ int TypedCharacter(const QKeyEvent& event)
     const QString text = event.text();
     if (text.isEmpty() || !text.at(0).isPrint()) return 0;
     return text.at(0).unicode();
+}
+
+bool FormKeyPress(const QKeyEvent& event, const std::function<void(std::int16_t& keyCode, std::int16_t& shift)>& keyDown,
+                  const std::function<void(int& keyAscii)>& keyPress)
+{
+    std::int16_t keyCode = core::KeyCodeOf(event);
+    std::int16_t shift = core::ShiftStateOf(event);
+    if (keyCode != 0) {
+        keyDown(keyCode, shift);
+        if (keyCode == 0) return true;
+    }
+    if (!keyPress) return false;
+    int ascii = TypedCharacter(event);
+    if (ascii == 0) return false;
+    keyPress(ascii);
+    return ascii == 0;
 }
 
 }  // namespace korvel::ui

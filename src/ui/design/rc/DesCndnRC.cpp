@@ -4,9 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QKeyEvent>
-#include <QTimer>
 
 #include <optional>
 
@@ -16,10 +14,10 @@
 #include "design/rc/rc_conditions.h"
 #include "platform/numtext.h"
 #include "platform/error.h"
-#include "platform/qt/focus.h"
 #include "platform/qt/frmIcon.h"
 #include "platform/qt/guarded.h"
 #include "platform/qt/placement.h"
+#include "platform/zentil.h"
 #include "platform/ui_port.h"
 
 namespace korvel::design::rc::forms {
@@ -63,7 +61,7 @@ void ChooseItem(QComboBox* list, int position)
 
 void SetText(QComboBox* list, const std::string& text) { list->setEditText(QString::fromStdString(text)); }
 
-std::string TextOf(const QComboBox* list) { return TrimBlanks(list->currentText().toStdString()); }
+std::string TextOf(const QComboBox* list) { return zentil::TrimBlanks(list->currentText().toStdString()); }
 
 // The code of a list's text, or nothing when the text is none of the items.
 template <std::size_t N>
@@ -450,7 +448,7 @@ void DesCndnRC::cmdOK_Click()
     if (c.FCCA <= 0) {
         // Say what is wrong: a number not above 0, or a text that is no
         // number (letters, or one too large for a number).
-        const std::string typed = TrimBlanks(cmbFC->currentText().toStdString());
+        const std::string typed = zentil::TrimBlanks(cmbFC->currentText().toStdString());
         bool isNumber = !typed.empty() && (std::isdigit(static_cast<unsigned char>(typed[0])) != 0 ||
                                            typed[0] == '-' || typed[0] == '+' || typed[0] == '.');
         try {
@@ -627,38 +625,7 @@ void DesCndnRC::keyPressEvent(QKeyEvent* event)
 
 bool DesCndnRC::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (widget && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            Guarded(this, [&] { FocusNextControl(*this); });
-            return true;
-        }
-        break;
-    }
-    case QEvent::FocusIn:
-        if (box) {
-            Guarded(this, [&] {
-                box->setText(QString::fromStdString(TrimBlanks(box->text().toStdString())));
-                box->selectAll();
-            });
-            // After a click has placed the cursor.
-            QTimer::singleShot(0, box, [box] {
-                if (box->hasFocus()) box->selectAll();
-            });
-        }
-        break;
-    case QEvent::FocusOut:
-        if (box) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                Guarded(this, [&] { box->setText(QString::fromStdString(AlignRight8(box->text().toStdString()))); });
-        }
-        break;
-    default: break;
-    }
+    if (ConditionBoxEvent(*this, watched, event)) return true;
     return QDialog::eventFilter(watched, event);
 }
 

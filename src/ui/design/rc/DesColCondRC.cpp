@@ -1,18 +1,16 @@
 #include "ui/design/rc/DesColCondRC.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QKeyEvent>
-#include <QTimer>
 
 #include "analysis/results/output_units.h"
 #include "core/settings.h"
 #include "design/rc/rc_conditions.h"
 #include "platform/numtext.h"
-#include "platform/qt/focus.h"
 #include "platform/qt/frmIcon.h"
 #include "platform/qt/guarded.h"
 #include "platform/qt/placement.h"
+#include "platform/zentil.h"
 #include "ui/design/rc/rc_form_support.h"
 
 namespace korvel::design::rc::forms {
@@ -166,7 +164,7 @@ void DesColCondRC::Load()
     int bottom = 0;  // twips below the lowest frame
     int width = kMargin + kFrameWidth + kMargin;
     m_column = BufAt(2) == "柱";
-    const QString element = QString::fromStdString(TrimBlanks(BufAt(1)));
+    const QString element = QString::fromStdString(zentil::TrimBlanks(BufAt(1)));
     if (m_column) {
         setWindowTitle(QStringLiteral("柱パラメータの変更(要素番号 ") + element + QStringLiteral(")"));
         Frame4->hide();
@@ -325,36 +323,7 @@ void DesColCondRC::keyPressEvent(QKeyEvent* event)
 
 bool DesColCondRC::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            Guarded(this, [&] { FocusNextControl(*this); });
-            return true;
-        }
-        break;
-    }
-    case QEvent::FocusIn:
-        if (box) {
-            Guarded(this, [&] {
-                box->setText(QString::fromStdString(TrimBlanks(box->text().toStdString())));
-                box->selectAll();
-            });
-            QTimer::singleShot(0, box, [box] {
-                if (box->hasFocus()) box->selectAll();
-            });
-        }
-        break;
-    case QEvent::FocusOut:
-        if (box) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                Guarded(this, [&] { box->setText(QString::fromStdString(AlignRight8(box->text().toStdString()))); });
-        }
-        break;
-    default: break;
-    }
+    if (ConditionBoxEvent(*this, watched, event)) return true;
     return QDialog::eventFilter(watched, event);
 }
 

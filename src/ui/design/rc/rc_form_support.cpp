@@ -1,13 +1,21 @@
 #include "ui/design/rc/rc_form_support.h"
 
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
 
 #include "platform/error.h"
 #include "platform/numtext.h"
+#include "platform/qt/focus.h"
+#include "platform/qt/guarded.h"
 #include "platform/ui_port.h"
+#include "platform/zentil.h"
 
 namespace korvel::design::rc::forms {
 
@@ -52,17 +60,9 @@ double TypedNumber(const std::string& text)
     }
 }
 
-std::string TrimBlanks(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 std::string AlignRight8(const std::string& text)
 {
-    const std::string trimmed = TrimBlanks(text);
+    const std::string trimmed = zentil::TrimBlanks(text);
     // Characters, not bytes: a full-width character counts as one.
     const auto length = QString::fromStdString(trimmed).size();
     if (length >= 8) return trimmed;
@@ -70,6 +70,43 @@ std::string AlignRight8(const std::string& text)
 }
 
 std::string ShortestText(double value) { return numtext::ShortForm(value); }
+
+bool ConditionBoxEvent(QWidget& dialog, QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (widget && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            Guarded(&dialog, [&] { FocusNextControl(dialog); });
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        if (box) {
+            Guarded(&dialog, [&] {
+                box->setText(QString::fromStdString(zentil::TrimBlanks(box->text().toStdString())));
+                box->selectAll();
+            });
+            // After a click has placed the cursor.
+            QTimer::singleShot(0, box, [box] {
+                if (box->hasFocus()) box->selectAll();
+            });
+        }
+        break;
+    case QEvent::FocusOut:
+        if (box) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                Guarded(&dialog, [&] { box->setText(QString::fromStdString(AlignRight8(box->text().toStdString()))); });
+        }
+        break;
+    default: break;
+    }
+    return false;
+}
 
 void ShowWriteFailure(const QWidget* window, const std::filesystem::path& file)
 {

@@ -35,6 +35,11 @@
 using namespace korvel;
 using korvel::platform::FlexGrid;
 using korvel::steel::forms::IsNumberText;
+using korvel::steel::forms::LeadingInteger;
+using korvel::steel::forms::NewBox;
+using korvel::steel::forms::NewCheck;
+using korvel::steel::forms::NewLabel;
+using korvel::steel::forms::NewList;
 using korvel::steel::forms::PlaceTwips;
 using korvel::steel::forms::TwipsToPixels;
 
@@ -64,16 +69,6 @@ void Skippable(Step&& step) {
     }
 }
 
-// The integer a text begins with, a half to the even neighbour; 0 for none
-// or for one too large.
-int LeadingInteger(const std::string& text) {
-    try {
-        return numtext::TryRoundInt16(numtext::Val(text)).value_or(0);
-    } catch (const KorvelError&) {
-        return 0;
-    }
-}
-
 // The leading number of a cell, 0 for none (or for one too large, which only
 // a switched-off grid can hold).
 double CellNumber(const std::string& text) {
@@ -82,26 +77,6 @@ double CellNumber(const std::string& text) {
     } catch (const KorvelError&) {
         return 0;
     }
-}
-
-QLabel* NewLabel(const char* caption, QWidget* parent, const char* name = nullptr) {
-    auto* label = new QLabel(Q(caption), parent);
-    if (name) label->setObjectName(Q(name));
-    return label;
-}
-
-QLineEdit* NewBox(QWidget* parent, const QString& name, const char* text) {
-    auto* box = new QLineEdit(Q(text), parent);
-    box->setObjectName(name);
-    return box;
-}
-
-QComboBox* NewList(QWidget* parent, const char* name, bool editable) {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(Q(name));
-    list->setEditable(editable);
-    if (editable) list->setInsertPolicy(QComboBox::NoInsert);
-    return list;
 }
 
 steel::SteelMemberRec* Member(int index) {
@@ -196,19 +171,7 @@ void DesColCondS::BuildControls() {
     for (int k = 0; k < 4; ++k) Separator(k, 1)->hide();
 
     // The field rows.
-    const char* fieldLabels[] = {"溶接位置", "曲げﾓｰﾒﾝﾄの状態", "曲げﾓｰﾒﾝﾄの曲率"};
-    for (int i = 0; i < 3; ++i) {
-        Label11[static_cast<std::size_t>(i)] = NewLabel(fieldLabels[i], this);
-        PlaceTwips(Label11[static_cast<std::size_t>(i)], 180 + i * 3000, 1790, 1500, 250);
-    }
-    cmbKWELD = NewList(this, "cmbKWELD", false);
-    PlaceTwips(cmbKWELD, 1710, 1760, 1100, 315);
-    Combo1 = NewList(this, "Combo1", true);
-    Combo1->setEditText(Q("直線変化"));
-    PlaceTwips(Combo1, 4710, 1760, 1100, 315);
-    Combo2 = NewList(this, "Combo2", true);
-    Combo2->setEditText(Q("直線変化"));
-    PlaceTwips(Combo2, 7710, 1760, 1100, 315);
+    BuildWeldRow(this, 1760);
 
     Label4 = NewLabel("構面内座屈長さ", this);
     PlaceTwips(Label4, 180, 2170, 1500, 250);
@@ -227,33 +190,16 @@ void DesColCondS::BuildControls() {
     cmbFCH = NewList(this, "cmbFCH", true);
     cmbFCH->setEditText(Q("2.4"));
     PlaceTwips(cmbFCH, 7000, 2130, 1100, 315);
-    Label8 = NewLabel("t/cm2", this, "Label8");
+    Label8 = NewLabel("t/cm2", this);
+    Label8->setObjectName(Q("Label8"));
     PlaceTwips(Label8, 8150, 2170, 900, 250);
 
-    lblXA = NewLabel("ﾌｪｰｽ長 左", this);
-    PlaceTwips(lblXA, 180, 2550, 1500, 250);
-    txtXA = NewBox(this, Q("txtXA"), "1.25");
-    PlaceTwips(txtXA, 1710, 2520, 800, 300);
-    lblXAm = NewLabel("m", this);
-    PlaceTwips(lblXAm, 2560, 2550, 300, 250);
-    lblXB = NewLabel("ﾌｪｰｽ長 右", this);
-    PlaceTwips(lblXB, 3180, 2550, 1500, 250);
-    txtXB = NewBox(this, Q("txtXB"), "1.25");
-    PlaceTwips(txtXB, 4710, 2520, 800, 300);
-    lblXBm = NewLabel("m", this);
-    PlaceTwips(lblXBm, 5560, 2550, 300, 250);
-    lblSCARAP = NewLabel("ｽｶﾗｯﾌﾟ半径", this);
-    PlaceTwips(lblSCARAP, 6180, 2550, 1000, 250);
-    txtSCARAP = NewBox(this, Q("txtSCARAP"), "35");
-    PlaceTwips(txtSCARAP, 7260, 2520, 840, 300);
-    lblSCARAPmm = NewLabel("mm", this);
-    PlaceTwips(lblSCARAPmm, 8150, 2550, 500, 250);
+    BuildFaceRow(this, 2520, "ﾌｪｰｽ長 左", "ﾌｪｰｽ長 右");
 
     // The two load-case grids.
     fraN = new QGroupBox(Q("軸力修正値"), this);
     PlaceTwips(fraN, 60, 2920, 9015, 1700);
-    chkN = new QCheckBox(Q("軸力を修正する"), fraN);
-    chkN->setObjectName(Q("chkN"));
+    chkN = NewCheck("軸力を修正する", fraN, "chkN");
     chkN->setChecked(true);
     PlaceTwips(chkN, 240, 260, 2200, 300);
     Label3 = NewLabel("修正しない荷重ケースは空白にすること", fraN);
@@ -268,8 +214,7 @@ void DesColCondS::BuildControls() {
 
     fraMY = new QGroupBox(Q("直交方向曲げモーメント"), this);
     PlaceTwips(fraMY, 60, 4680, 9015, 2010);
-    chkMY = new QCheckBox(Q("2軸曲げを考慮する"), fraMY);
-    chkMY->setObjectName(Q("chkMY"));
+    chkMY = NewCheck("2軸曲げを考慮する", fraMY, "chkMY");
     chkMY->setChecked(true);
     PlaceTwips(chkMY, 240, 260, 2400, 300);
     grdMY = new FlexGrid(fraMY);
@@ -280,39 +225,7 @@ void DesColCondS::BuildControls() {
     for (FlexGrid* grid : {grdN, grdMY}) grid->setScrollBars(FlexGrid::ScrollBarsVertical);
 
     // Bracing.
-    Frame2 = new QGroupBox(this);
-    PlaceTwips(Frame2, 60, 6750, 2520, 1560);
-    chkKOB = new QCheckBox(Q("C, Lb の直接入力"), Frame2);
-    chkKOB->setObjectName(Q("chkKOB"));
-    PlaceTwips(chkKOB, 120, 200, 2300, 300);
-    lblC = NewLabel("C", Frame2);
-    PlaceTwips(lblC, 300, 640, 400, 250);
-    txtC = NewBox(Frame2, Q("txtC"), "35");
-    PlaceTwips(txtC, 760, 610, 1100, 300);
-    lblLb = NewLabel("Lb", Frame2);
-    PlaceTwips(lblLb, 300, 1040, 400, 250);
-    txtLb = NewBox(Frame2, Q("txtLb"), "35");
-    PlaceTwips(txtLb, 760, 1010, 1100, 300);
-    lblLbm = NewLabel("m", Frame2);
-    PlaceTwips(lblLbm, 1920, 1040, 300, 250);
-
-    fraKob = new QGroupBox(Q("小梁"), this);
-    PlaceTwips(fraKob, 2640, 6750, 6435, 1560);
-    lblKob = NewLabel("小梁本数", fraKob);
-    PlaceTwips(lblKob, 120, 300, 1000, 250);
-    cmbKOB = NewList(fraKob, "cmbKOB", false);
-    PlaceTwips(cmbKOB, 1140, 270, 700, 315);
-    chkISYM = new QCheckBox(Q("小梁間隔は等間隔とする"), fraKob);
-    chkISYM->setObjectName(Q("chkISYM"));
-    PlaceTwips(chkISYM, 2100, 270, 3600, 300);
-    for (int k = 0; k < 5; ++k) {
-        const int left = 120 + (k % 3) * 2100;
-        const int top = 700 + (k / 3) * 400;
-        lblSpan[static_cast<std::size_t>(k)] = new QLabel(QStringLiteral("小梁間隔 %1").arg(k + 1), fraKob);
-        PlaceTwips(lblSpan[static_cast<std::size_t>(k)], left, top + 30, 1100, 250);
-        txtSpan[static_cast<std::size_t>(k)] = NewBox(fraKob, QStringLiteral("txtSpan%1").arg(k), "1.25");
-        PlaceTwips(txtSpan[static_cast<std::size_t>(k)], left + 1120, top, 800, 300);
-    }
+    BuildBracing(this, 6750);
 
     cmdOK = new QPushButton(Q("OK"), this);
     cmdOK->setObjectName(Q("cmdOK"));
@@ -353,9 +266,7 @@ void DesColCondS::BuildControls() {
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdCancel_Click(); }); });
     connect(Command1, &QPushButton::clicked, this, [this] { Guarded(this, [&] { Command1_Click(); }); });
     connect(cmbNN, &QComboBox::currentIndexChanged, this, [this] { Guarded(this, [&] { cmbNN_Click(); }); });
-    connect(cmbKOB, &QComboBox::currentIndexChanged, this, [this] { Guarded(this, [&] { cmbKOB_Click(); }); });
-    connect(chkKOB, &QCheckBox::toggled, this, [this] { Guarded(this, [&] { chkKOB_Click(); }); });
-    connect(chkISYM, &QCheckBox::toggled, this, [this] { Guarded(this, [&] { chkISYM_Click(); }); });
+    ConnectBracing(this);
     connect(chkN, &QCheckBox::toggled, this, [this] { Guarded(this, [&] { chkN_Click(); }); });
     connect(chkMY, &QCheckBox::toggled, this, [this] { Guarded(this, [&] { chkMY_Click(); }); });
     connect(grdN, &FlexGrid::RowColChange, this, [this] { Guarded(this, [&] { EnterCell(grdN, txtN); }); });
@@ -434,12 +345,7 @@ void DesColCondS::Form_Load() {
         cmbNN->clear();
         for (const char* item : SectionItems) cmbNN->addItem(Q(item));
         cmbNN->setCurrentIndex(-1);
-        cmbKWELD->clear();
-        for (const char* item : {"両端", "左端", "右端", "なし"}) cmbKWELD->addItem(Q(item));
-        cmbKWELD->setCurrentIndex(-1);
-        cmbKOB->clear();
-        for (const char* item : {"0", "1", "2", "3", "4", "5"}) cmbKOB->addItem(Q(item));
-        cmbKOB->setCurrentIndex(-1);
+        FillLists();
     });
     Skippable([&] {
         cmbFCH->clear();
@@ -469,51 +375,13 @@ void DesColCondS::Form_Load() {
             for (int k = 0; k < 5; ++k) Param(k, i)->setText(Q(Trim(Buf(6 + 5 * i + k))));
     });
     Skippable([&] {
-        txtSCARAP->setText(Q(Trim(Buf(21))));
-        cmbKWELD->setCurrentIndex(cmbKWELD->findText(Q(Trim(Buf(22))), Qt::MatchExactly));
         txtXA->setText(Q(Trim(Buf(25))));
         txtXB->setText(Q(Trim(Buf(26))));
         txtXL->setText(Q(Trim(Buf(27))));
         txtYL->setText(Q(Trim(Buf(28))));
     });
-    Skippable([&] {
-        const std::string c = Trim(Buf(29));
-        const bool beams = c.size() == 1 && c[0] >= '1' && c[0] <= '5';
-        if (c == "9") {
-            chkKOB->setChecked(true);
-            for (QWidget* w : std::initializer_list<QWidget*>{txtC, txtLb, lblC, lblLb, lblLbm}) w->setEnabled(true);
-            for (QWidget* w : std::initializer_list<QWidget*>{fraKob, cmbKOB, chkISYM, lblKob}) w->setEnabled(false);
-            for (int k = 0; k < 5; ++k) {
-                lblSpan[static_cast<std::size_t>(k)]->setEnabled(false);
-                txtSpan[static_cast<std::size_t>(k)]->setEnabled(false);
-                txtSpan[static_cast<std::size_t>(k)]->clear();
-            }
-            txtC->setText(Q(Buf(36)));
-            txtLb->setText(Q(Buf(37)));
-            return;
-        }
-        const int count = beams ? c[0] - '0' : 0;
-        cmbKOB->setCurrentIndex(count);
-        chkKOB->setChecked(false);
-        for (QWidget* w : std::initializer_list<QWidget*>{txtC, txtLb, lblC, lblLb, lblLbm}) w->setEnabled(false);
-        for (QWidget* w : std::initializer_list<QWidget*>{fraKob, cmbKOB, lblKob}) w->setEnabled(true);
-        chkISYM->setEnabled(beams);
-        for (int k = 0; k < 5; ++k) {
-            lblSpan[static_cast<std::size_t>(k)]->setEnabled(k < count);
-            txtSpan[static_cast<std::size_t>(k)]->setEnabled(k < count);
-            txtSpan[static_cast<std::size_t>(k)]->setText(Q(Buf(31 + k)));
-        }
-        txtC->clear();
-        txtLb->clear();
-    });
-    Skippable([&] {
-        const std::string s = Trim(Buf(30));
-        chkISYM->setChecked(s == "等間隔" || s == "0");
-    });
-    Skippable([&] {
-        const bool on = steel::SteelCond.JFace != 0;
-        for (QWidget* w : std::initializer_list<QWidget*>{txtXA, txtXB, lblXA, lblXB, lblXAm, lblXBm}) w->setEnabled(on);
-    });
+    Skippable([&] { ShowWeldAndBracing(steel::forms::WeldAndBracingFromBuffer(BufValues)); });
+    Skippable([&] { EnableFaceLengths(steel::SteelCond.JFace != 0); });
     steel::SteelMemberRec* member = Member(MemberIndex);
     Skippable([&] {
         if (!member) return;
@@ -556,7 +424,7 @@ void DesColCondS::Form_Load() {
         chkN->setChecked(member->IsN == 1);
         chkMY->setChecked(member->IsMy == 1);
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{Label11[1], Label11[2], Combo1, Combo2}) w->hide();
+    HideMomentLists();
 }
 
 void DesColCondS::Command1_Click() {
@@ -603,37 +471,6 @@ void DesColCondS::cmbNN_Click() {
     lblType[1]->hide();
     for (int k = 0; k < 5; ++k) Param(k, 1)->hide();
     for (int k = 0; k < 4; ++k) Separator(k, 1)->hide();
-}
-
-void DesColCondS::SpacingRule() {
-    const int n = chkISYM->isChecked() ? 0 : std::max(cmbKOB->currentIndex(), 0);
-    for (int k = 0; k < 5; ++k) {
-        txtSpan[static_cast<std::size_t>(k)]->setEnabled(k < n);
-        lblSpan[static_cast<std::size_t>(k)]->setEnabled(k < n);
-    }
-}
-
-void DesColCondS::chkKOB_Click() {
-    const bool direct = chkKOB->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{txtC, txtLb, lblC, lblLb, lblLbm}) w->setEnabled(direct);
-    for (QWidget* w : std::initializer_list<QWidget*>{fraKob, cmbKOB, chkISYM, lblKob}) w->setEnabled(!direct);
-    if (direct) {
-        for (int k = 0; k < 5; ++k) {
-            lblSpan[static_cast<std::size_t>(k)]->setEnabled(false);
-            txtSpan[static_cast<std::size_t>(k)]->setEnabled(false);
-        }
-        return;
-    }
-    SpacingRule();
-}
-
-void DesColCondS::chkISYM_Click() { SpacingRule(); }
-
-// A new count: the spacing rule, and equal spacing means nothing without a
-// small beam.
-void DesColCondS::cmbKOB_Click() {
-    SpacingRule();
-    chkISYM->setEnabled(cmbKOB->currentIndex() > 0);
 }
 
 void DesColCondS::SwitchGrid(QCheckBox* check, FlexGrid* grid, QLineEdit* box) {
@@ -858,17 +695,12 @@ void DesColCondS::cmdOK_Click() {
         set(10, "");
     }
     for (int k = 0; k < 5; ++k) set(11 + k, Trim(S(Param(k, 1)->text())));
-    set(21, S(txtSCARAP->text()));
-    set(22, S(cmbKWELD->currentText()));
     set(25, Trim(S(txtXA->text())));
     set(26, Trim(S(txtXB->text())));
     set(27, Trim(S(txtXL->text())));
     set(28, Trim(S(txtYL->text())));
-    set(29, chkKOB->isChecked() ? "9" : S(cmbKOB->currentText()));
-    for (int k = 0; k < 5; ++k) set(31 + k, S(txtSpan[static_cast<std::size_t>(k)]->text()));
-    set(36, S(txtC->text()));
-    set(37, S(txtLb->text()));
-    set(30, chkISYM->isChecked() ? "等間隔" : "不等間隔");
+    // A weld text the list does not hold is not kept.
+    steel::forms::WriteWeldAndBracing(CurrentWeldAndBracing(), steel::forms::UnlistedWeld::Emptied, buf);
     // BUF38 and BUF39 (the moment shape and curvature) pass through as they came.
     // What the design run would refuse is refused here, with its message.
     if (steel::forms::RefusedByRunChecks(buf, MemberIndex, caption)) return;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/forms/opener_tag.h"
+#include "ui/design/steel/condition_controls.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,7 +26,7 @@ namespace korvel::platform {
 class FlexGrid;
 }
 
-class DesColCondS : public QDialog {
+class DesColCondS : public QDialog, public korvel::steel::forms::ConditionControls {
     Q_OBJECT
 
 public:
@@ -61,10 +62,6 @@ public:
     std::array<QLabel*, 2> lblX3{};
     std::array<QLabel*, 2> lblX4{};
 
-    std::array<QLabel*, 3> Label11{};
-    QComboBox* cmbKWELD = nullptr;
-    QComboBox* Combo1 = nullptr;
-    QComboBox* Combo2 = nullptr;
     QLabel* Label4 = nullptr;
     QLineEdit* txtXL = nullptr;
     QLabel* Label2 = nullptr;
@@ -74,15 +71,6 @@ public:
     QLabel* Label5 = nullptr;
     QComboBox* cmbFCH = nullptr;
     QLabel* Label8 = nullptr;
-    QLabel* lblXA = nullptr;
-    QLineEdit* txtXA = nullptr;
-    QLabel* lblXAm = nullptr;
-    QLabel* lblXB = nullptr;
-    QLineEdit* txtXB = nullptr;
-    QLabel* lblXBm = nullptr;
-    QLabel* lblSCARAP = nullptr;
-    QLineEdit* txtSCARAP = nullptr;
-    QLabel* lblSCARAPmm = nullptr;
 
     QGroupBox* fraN = nullptr;
     QCheckBox* chkN = nullptr;
@@ -94,20 +82,6 @@ public:
     QCheckBox* chkMY = nullptr;
     korvel::platform::FlexGrid* grdMY = nullptr;
     QLineEdit* txtMY = nullptr;
-
-    QGroupBox* fraKob = nullptr;
-    QLabel* lblKob = nullptr;
-    QComboBox* cmbKOB = nullptr;
-    QCheckBox* chkISYM = nullptr;
-    std::array<QLabel*, 5> lblSpan{};
-    std::array<QLineEdit*, 5> txtSpan{};
-    QGroupBox* Frame2 = nullptr;
-    QCheckBox* chkKOB = nullptr;
-    QLabel* lblC = nullptr;
-    QLineEdit* txtC = nullptr;
-    QLabel* lblLb = nullptr;
-    QLineEdit* txtLb = nullptr;
-    QLabel* lblLbm = nullptr;
 
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
@@ -127,9 +101,6 @@ public:
     // Shows the section picker modally on SelectedSectionText; tests script it.
     // Unset, the steel section picker opens.
     static inline std::function<void(QWidget* parent)> OpenSectionPicker;
-    void chkKOB_Click();
-    void chkISYM_Click();
-    void cmbKOB_Click();
     void chkN_Click();
     void chkMY_Click();
 
@@ -156,7 +127,6 @@ private:
     // Lays the box exactly over the grid's current cell.
     void PlaceBox(korvel::platform::FlexGrid* grid, QLineEdit* box);
     void SwitchGrid(QCheckBox* check, korvel::platform::FlexGrid* grid, QLineEdit* box);
-    void SpacingRule();
     std::string Buf(int k) const;
 
     // The keys of a grid box: walks the current cell, F2 edit mode, Escape,

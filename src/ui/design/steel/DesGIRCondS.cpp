@@ -31,6 +31,10 @@
 
 using namespace korvel;
 using korvel::steel::forms::BeamRow;
+using korvel::steel::forms::NewBox;
+using korvel::steel::forms::NewCheck;
+using korvel::steel::forms::NewLabel;
+using korvel::steel::forms::NewList;
 using korvel::steel::forms::PlaceTwips;
 
 namespace korvel::steel::forms {
@@ -47,15 +51,6 @@ std::string At(const std::vector<std::string>& buf, int k) {
     return k >= 0 && k < static_cast<int>(buf.size()) ? buf[static_cast<std::size_t>(k)] : std::string();
 }
 
-// The whole number a text begins with; 0 for none or for one too large.
-int LeadingInteger(const std::string& text) {
-    try {
-        return numtext::TryRoundInt16(numtext::Val(text)).value_or(0);
-    } catch (const KorvelError&) {
-        return 0;
-    }
-}
-
 }  // namespace
 
 const std::array<const char*, 9> kBeamSectionItems{
@@ -63,7 +58,6 @@ const std::array<const char*, 9> kBeamSectionItems{
     "溝形鋼　(強軸)",   "溝形鋼　(弱軸)", "山形鋼　(強軸)",   "山形鋼　(弱軸)"};
 const std::array<const char*, 9> kBeamSectionCodes{"H",    "PIPE",  "BOX",  "HY",   "YBOX",
                                                    "MIZO", "YMIZO", "YAMA", "YYAMA"};
-const std::array<const char*, 4> kBeamWeldItems{"両端", "左端", "右端", "なし"};
 
 int BeamSectionPosition(const std::string& typeText) {
     std::string t = Trim(typeText);
@@ -95,6 +89,7 @@ void StoreBeamBuffer(const std::vector<std::string>& buf) {
 
 BeamRow BeamRowFromBuffer(const std::vector<std::string>& buf) {
     BeamRow row;
+    static_cast<WeldAndBracing&>(row) = WeldAndBracingFromBuffer(buf);
     row.caption = "梁の個材断算ﾊﾟﾗﾒｰﾀの変更(要素番号 " + Trim(At(buf, 0)) + ")";
     row.sectionType = BeamSectionPosition(At(buf, 5));
     row.fValue = Trim(At(buf, 3));
@@ -103,28 +98,10 @@ BeamRow BeamRowFromBuffer(const std::vector<std::string>& buf) {
     for (int p = 0; p < 3; ++p)
         for (int k = 0; k < 5; ++k)
             row.params[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)] = Trim(At(buf, 6 + 5 * p + k));
-    row.scallop = Trim(At(buf, 21));
-    row.weld = -1;
-    const std::string weld = Trim(At(buf, 22));
-    for (int i = 0; i < 4; ++i)
-        if (weld == kBeamWeldItems[static_cast<std::size_t>(i)]) row.weld = i;
     row.joint1 = Trim(At(buf, 23));
     row.joint2 = Trim(At(buf, 24));
     row.face1 = Trim(At(buf, 25));
     row.face2 = Trim(At(buf, 26));
-    const std::string count = Trim(At(buf, 29));
-    if (count == "9") {
-        row.direct = true;
-        row.bracingCount = -1;
-        row.c = At(buf, 36);
-        row.lb = At(buf, 37);
-    } else {
-        row.direct = false;
-        row.bracingCount = count.size() == 1 && count[0] >= '1' && count[0] <= '5' ? count[0] - '0' : 0;
-        for (int k = 0; k < 5; ++k) row.spans[static_cast<std::size_t>(k)] = At(buf, 31 + k);
-    }
-    const std::string spacing = Trim(At(buf, 30));
-    row.equalSpacing = spacing == "等間隔" || spacing == "0";
     return row;
 }
 
@@ -144,19 +121,12 @@ std::vector<std::string> BeamBufferFromRow(const BeamRow& row, std::vector<std::
             for (int k = 0; k < 5; ++k)
                 set(6 + 5 * p + k, row.params[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)]);
     }
-    set(21, row.scallop);
     // A weld text that is none of the list's entries passes back as it came.
-    if (row.weld >= 0 && row.weld <= 3) set(22, kBeamWeldItems[static_cast<std::size_t>(row.weld)]);
+    WriteWeldAndBracing(row, UnlistedWeld::PassedBack, buf);
     set(23, row.joint1);
     set(24, row.joint2);
     set(25, row.face1);
     set(26, row.face2);
-    if (row.direct) set(29, "9");
-    else set(29, row.bracingCount >= 0 && row.bracingCount <= 5 ? numtext::ShortForm(row.bracingCount) : std::string());
-    for (int k = 0; k < 5; ++k) set(31 + k, row.spans[static_cast<std::size_t>(k)]);
-    set(36, row.c);
-    set(37, row.lb);
-    set(30, row.equalSpacing ? "等間隔" : "不等間隔");
     // BUF38 and BUF39 (moment state and curvature) pass through as they came.
     return buf;
 }
@@ -168,28 +138,6 @@ namespace {
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 std::string S(const QString& text) { return text.toStdString(); }
-
-QLabel* NewLabel(const char* caption, QWidget* parent) { return new QLabel(Q(caption), parent); }
-
-QLineEdit* NewBox(QWidget* parent, const QString& name, const char* text) {
-    auto* box = new QLineEdit(Q(text), parent);
-    box->setObjectName(name);
-    return box;
-}
-
-QComboBox* NewList(QWidget* parent, const char* name, bool editable) {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(Q(name));
-    list->setEditable(editable);
-    if (editable) list->setInsertPolicy(QComboBox::NoInsert);
-    return list;
-}
-
-QCheckBox* NewCheck(const char* caption, QWidget* parent, const char* name) {
-    auto* check = new QCheckBox(Q(caption), parent);
-    check->setObjectName(Q(name));
-    return check;
-}
 
 // The section row's prefix and headings by section type.
 struct SectionLayout {
@@ -260,19 +208,7 @@ void DesGIRCondS::BuildControls() {
     }
 
     // The field rows.
-    const char* fieldLabels[] = {"溶接位置", "曲げﾓｰﾒﾝﾄの状態", "曲げﾓｰﾒﾝﾄの曲率"};
-    for (int i = 0; i < 3; ++i) {
-        Label11[static_cast<std::size_t>(i)] = NewLabel(fieldLabels[i], this);
-        PlaceTwips(Label11[static_cast<std::size_t>(i)], 180 + i * 3000, 2370, 1500, 250);
-    }
-    cmbKWELD = NewList(this, "cmbKWELD", false);
-    PlaceTwips(cmbKWELD, 1710, 2340, 1100, 315);
-    Combo1 = NewList(this, "Combo1", true);
-    Combo1->setEditText(Q("直線変化"));
-    PlaceTwips(Combo1, 4710, 2340, 1100, 315);
-    Combo2 = NewList(this, "Combo2", true);
-    Combo2->setEditText(Q("直線変化"));
-    PlaceTwips(Combo2, 7710, 2340, 1100, 315);
+    BuildWeldRow(this, 2340);
 
     Label4 = NewLabel("継手位置（左端）", this);
     PlaceTwips(Label4, 180, 2750, 1500, 250);
@@ -295,57 +231,10 @@ void DesGIRCondS::BuildControls() {
     Label8->setObjectName(Q("Label8"));
     PlaceTwips(Label8, 8150, 2750, 900, 250);
 
-    lblXA = NewLabel("ﾌｪｰｽ長 （左端）", this);
-    PlaceTwips(lblXA, 180, 3130, 1500, 250);
-    txtXA = NewBox(this, Q("txtXA"), "1.25");
-    PlaceTwips(txtXA, 1710, 3100, 800, 300);
-    lblXAm = NewLabel("m", this);
-    PlaceTwips(lblXAm, 2560, 3130, 300, 250);
-    lblXB = NewLabel("ﾌｪｰｽ長（右端）", this);
-    PlaceTwips(lblXB, 3180, 3130, 1500, 250);
-    txtXB = NewBox(this, Q("txtXB"), "1.25");
-    PlaceTwips(txtXB, 4710, 3100, 800, 300);
-    lblXBm = NewLabel("m", this);
-    PlaceTwips(lblXBm, 5560, 3130, 300, 250);
-    lblSCARAP = NewLabel("ｽｶﾗｯﾌﾟ半径", this);
-    PlaceTwips(lblSCARAP, 6180, 3130, 1000, 250);
-    txtSCARAP = NewBox(this, Q("txtSCARAP"), "35");
-    PlaceTwips(txtSCARAP, 7260, 3100, 840, 300);
-    lblSCARAPmm = NewLabel("mm", this);
-    PlaceTwips(lblSCARAPmm, 8150, 3130, 500, 250);
+    BuildFaceRow(this, 3100, "ﾌｪｰｽ長 （左端）", "ﾌｪｰｽ長（右端）");
 
     // Bracing.
-    Frame2 = new QGroupBox(this);
-    PlaceTwips(Frame2, 60, 3520, 2520, 1560);
-    chkKOB = NewCheck("C, Lb の直接入力", Frame2, "chkKOB");
-    PlaceTwips(chkKOB, 120, 200, 2300, 300);
-    lblC = NewLabel("C", Frame2);
-    PlaceTwips(lblC, 300, 640, 400, 250);
-    txtC = NewBox(Frame2, Q("txtC"), "35");
-    PlaceTwips(txtC, 760, 610, 1100, 300);
-    lblLb = NewLabel("Lb", Frame2);
-    PlaceTwips(lblLb, 300, 1040, 400, 250);
-    txtLb = NewBox(Frame2, Q("txtLb"), "35");
-    PlaceTwips(txtLb, 760, 1010, 1100, 300);
-    lblLbm = NewLabel("m", Frame2);
-    PlaceTwips(lblLbm, 1920, 1040, 300, 250);
-
-    fraKob = new QGroupBox(Q("小梁"), this);
-    PlaceTwips(fraKob, 2640, 3520, 6435, 1560);
-    lblKob = NewLabel("小梁本数", fraKob);
-    PlaceTwips(lblKob, 120, 300, 1000, 250);
-    cmbKOB = NewList(fraKob, "cmbKOB", false);
-    PlaceTwips(cmbKOB, 1140, 270, 700, 315);
-    chkISYM = NewCheck("小梁間隔は等間隔とする", fraKob, "chkISYM");
-    PlaceTwips(chkISYM, 2100, 270, 3600, 300);
-    for (int k = 0; k < 5; ++k) {
-        const int left = 120 + (k % 3) * 2100;
-        const int top = 700 + (k / 3) * 400;
-        lblSpan[static_cast<std::size_t>(k)] = new QLabel(QStringLiteral("小梁間隔 %1").arg(k + 1), fraKob);
-        PlaceTwips(lblSpan[static_cast<std::size_t>(k)], left, top + 30, 1100, 250);
-        txtSpan[static_cast<std::size_t>(k)] = NewBox(fraKob, QStringLiteral("txtSpan%1").arg(k), "1.25");
-        PlaceTwips(txtSpan[static_cast<std::size_t>(k)], left + 1120, top, 800, 300);
-    }
+    BuildBracing(this, 3520);
 
     cmdOK = new QPushButton(Q("OK"), this);
     cmdOK->setObjectName(Q("cmdOK"));
@@ -390,9 +279,7 @@ void DesGIRCondS::BuildControls() {
                 [this, p] { Guarded(this, [&] { Command1_Click(p); }); });
     connect(cmbNN, &QComboBox::currentIndexChanged, this, [this] { Guarded(this, [&] { cmbNN_Click(); }); });
     connect(chkCHUU, &QCheckBox::toggled, this, [this] { Guarded(this, [&] { cmbNN_Click(); }); });
-    connect(cmbKOB, &QComboBox::currentIndexChanged, this, [this] { Guarded(this, [&] { cmbKOB_Click(); }); });
-    connect(chkKOB, &QCheckBox::toggled, this, [this] { Guarded(this, [&] { chkKOB_Click(); }); });
-    connect(chkISYM, &QCheckBox::toggled, this, [this] { Guarded(this, [&] { chkISYM_Click(); }); });
+    ConnectBracing(this);
 }
 
 void DesGIRCondS::Form_Load() {
@@ -407,18 +294,12 @@ void DesGIRCondS::Form_Load() {
     cmbFCH->clear();
     for (const std::string& f : steel::forms::BeamFValues(si)) cmbFCH->addItem(Q(f));
     cmbFCH->setCurrentIndex(-1);
-    cmbKWELD->clear();
-    for (const char* item : steel::forms::kBeamWeldItems) cmbKWELD->addItem(Q(item));
-    cmbKWELD->setCurrentIndex(-1);
-    cmbKOB->clear();
-    for (const char* item : {"0", "1", "2", "3", "4", "5"}) cmbKOB->addItem(Q(item));
-    cmbKOB->setCurrentIndex(-1);
+    FillLists();
 
     ShowRow(steel::forms::BeamRowFromBuffer(BufValues));
 
-    const bool face = steel::SteelCond.JFace != 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{txtXA, txtXB, lblXA, lblXB, lblXAm, lblXBm}) w->setEnabled(face);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label11[1], Label11[2], Combo1, Combo2}) w->hide();
+    EnableFaceLengths(steel::SteelCond.JFace != 0);
+    HideMomentLists();
 }
 
 void DesGIRCondS::ShowRow(const BeamRow& row) {
@@ -431,25 +312,16 @@ void DesGIRCondS::ShowRow(const BeamRow& row) {
         for (int k = 0; k < 5; ++k)
             txtParam[static_cast<std::size_t>(k)][static_cast<std::size_t>(p)]->setText(
                 Q(row.params[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)]));
-    txtSCARAP->setText(Q(row.scallop));
-    cmbKWELD->setCurrentIndex(row.weld);
     txtGAS1->setText(Q(row.joint1));
     txtGAS2->setText(Q(row.joint2));
     txtXA->setText(Q(row.face1));
     txtXB->setText(Q(row.face2));
-    cmbKOB->setCurrentIndex(row.bracingCount);
-    chkKOB->setChecked(row.direct);
-    for (int k = 0; k < 5; ++k) txtSpan[static_cast<std::size_t>(k)]->setText(Q(row.spans[static_cast<std::size_t>(k)]));
-    txtC->setText(Q(row.c));
-    txtLb->setText(Q(row.lb));
-    chkISYM->setChecked(row.equalSpacing);
-    chkKOB_Click();
-    // Equal spacing means nothing without a bracing beam.
-    if (!row.direct) chkISYM->setEnabled(row.bracingCount > 0);
+    ShowWeldAndBracing(row);
 }
 
 BeamRow DesGIRCondS::CurrentRow() const {
     BeamRow row;
+    static_cast<steel::forms::WeldAndBracing&>(row) = CurrentWeldAndBracing();
     row.caption = S(windowTitle());
     row.fValue = S(cmbFCH->currentText());
     row.distinguish = chkCHUU->isChecked();
@@ -458,18 +330,10 @@ BeamRow DesGIRCondS::CurrentRow() const {
         for (int k = 0; k < 5; ++k)
             row.params[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)] =
                 S(txtParam[static_cast<std::size_t>(k)][static_cast<std::size_t>(p)]->text());
-    row.scallop = S(txtSCARAP->text());
-    row.weld = cmbKWELD->currentIndex();
     row.joint1 = S(txtGAS1->text());
     row.joint2 = S(txtGAS2->text());
     row.face1 = S(txtXA->text());
     row.face2 = S(txtXB->text());
-    row.bracingCount = cmbKOB->currentIndex();
-    row.direct = chkKOB->isChecked();
-    row.equalSpacing = chkISYM->isChecked();
-    for (int k = 0; k < 5; ++k) row.spans[static_cast<std::size_t>(k)] = S(txtSpan[static_cast<std::size_t>(k)]->text());
-    row.c = S(txtC->text());
-    row.lb = S(txtLb->text());
     return row;
 }
 
@@ -508,39 +372,6 @@ void DesGIRCondS::SetSectionLayout(int sectionType, int checkState) {
     lblPosition[1]->setVisible(three);
     lblPosition[2]->setVisible(three);
     lblPosition[0]->setText(Q(three ? "左端" : "全断"));
-}
-
-void DesGIRCondS::SpacingRule() {
-    const int n = chkISYM->isChecked() ? 0 : std::max(cmbKOB->currentIndex(), 0);
-    for (int k = 0; k < 5; ++k) {
-        txtSpan[static_cast<std::size_t>(k)]->setEnabled(k < n);
-        lblSpan[static_cast<std::size_t>(k)]->setEnabled(k < n);
-    }
-}
-
-void DesGIRCondS::chkKOB_Click() {
-    const bool direct = chkKOB->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{txtC, txtLb, lblC, lblLb, lblLbm}) w->setEnabled(direct);
-    for (QWidget* w : std::initializer_list<QWidget*>{fraKob, cmbKOB, lblKob}) w->setEnabled(!direct);
-    if (direct) {
-        chkISYM->setEnabled(false);
-        for (int k = 0; k < 5; ++k) {
-            lblSpan[static_cast<std::size_t>(k)]->setEnabled(false);
-            txtSpan[static_cast<std::size_t>(k)]->setEnabled(false);
-        }
-        return;
-    }
-    chkISYM->setEnabled(true);
-    SpacingRule();
-}
-
-void DesGIRCondS::chkISYM_Click() { SpacingRule(); }
-
-// A new count: the spacing rule, and equal spacing means nothing without a
-// bracing beam.
-void DesGIRCondS::cmbKOB_Click() {
-    SpacingRule();
-    chkISYM->setEnabled(cmbKOB->currentIndex() > 0);
 }
 
 void DesGIRCondS::Command1_Click(int index) {

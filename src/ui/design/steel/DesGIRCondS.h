@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/forms/opener_tag.h"
+#include "ui/design/steel/condition_controls.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,28 +30,22 @@ namespace korvel::steel::forms {
 // The highest row index the dialog reads and writes.
 constexpr int kBeamMaxBufNum = 40;
 
-// What the dialog's controls hold for one beam row.
-struct BeamRow {
+// What the dialog's controls hold for one beam row: the weld and buckling
+// controls' values and these.
+struct BeamRow : WeldAndBracing {
     std::string caption;                                // the dialog's caption
     std::string fValue;                                 // cmbFCH
     bool distinguish = true;                            // chkCHUU
     int sectionType = 0;                                // cmbNN position, -1 for none
     std::array<std::array<std::string, 5>, 3> params;   // txtParam1..5, elements 0..2
-    std::string scallop;                                // txtSCARAP
-    int weld = -1;                                      // cmbKWELD position, -1 for none
     std::string joint1, joint2;                         // txtGAS1, txtGAS2
     std::string face1, face2;                           // txtXA, txtXB
-    int bracingCount = 0;                               // cmbKOB position, -1 for none
-    bool direct = false;                                // chkKOB
-    bool equalSpacing = false;                          // chkISYM
-    std::array<std::string, 5> spans;                   // txtSpan 0..4
-    std::string c, lb;                                  // txtC, txtLb
 };
 
 // The nine section types in list order and the codes OK writes back.
 extern const std::array<const char*, 9> kBeamSectionItems;
 extern const std::array<const char*, 9> kBeamSectionCodes;
-extern const std::array<const char*, 4> kBeamWeldItems;
+inline constexpr const std::array<const char*, 4>& kBeamWeldItems = kWeldItems;
 
 // The list position a TYPE text selects (0 for an unknown or empty text).
 int BeamSectionPosition(const std::string& typeText);
@@ -76,7 +71,7 @@ std::vector<std::string> BeamBufferFromRow(const BeamRow& row, std::vector<std::
 
 }  // namespace korvel::steel::forms
 
-class DesGIRCondS : public QDialog {
+class DesGIRCondS : public QDialog, public korvel::steel::forms::ConditionControls {
     Q_OBJECT
 
 public:
@@ -96,10 +91,6 @@ public:
     std::array<std::array<QLineEdit*, 3>, 5> txtParam{};  // txtParam[k][p] is txtParam<k+1>(p)
     std::array<std::array<QLabel*, 3>, 4> lblX{};          // lblX[k][p] is lblX<k+1>(p)
 
-    std::array<QLabel*, 3> Label11{};
-    QComboBox* cmbKWELD = nullptr;
-    QComboBox* Combo1 = nullptr;
-    QComboBox* Combo2 = nullptr;
     QLabel* Label4 = nullptr;
     QLineEdit* txtGAS1 = nullptr;
     QLabel* Label1 = nullptr;
@@ -109,30 +100,6 @@ public:
     QLabel* Label5 = nullptr;
     QComboBox* cmbFCH = nullptr;
     QLabel* Label8 = nullptr;
-    QLabel* lblXA = nullptr;
-    QLineEdit* txtXA = nullptr;
-    QLabel* lblXAm = nullptr;
-    QLabel* lblXB = nullptr;
-    QLineEdit* txtXB = nullptr;
-    QLabel* lblXBm = nullptr;
-    QLabel* lblSCARAP = nullptr;
-    QLineEdit* txtSCARAP = nullptr;
-    QLabel* lblSCARAPmm = nullptr;
-
-    QGroupBox* fraKob = nullptr;
-    QLabel* lblKob = nullptr;
-    QComboBox* cmbKOB = nullptr;
-    QCheckBox* chkISYM = nullptr;
-    std::array<QLabel*, 5> lblSpan{};
-    std::array<QLineEdit*, 5> txtSpan{};
-    QGroupBox* Frame2 = nullptr;
-    QCheckBox* chkKOB = nullptr;
-    QLabel* lblC = nullptr;
-    QLineEdit* txtC = nullptr;
-    QLabel* lblLb = nullptr;
-    QLineEdit* txtLb = nullptr;
-    QLabel* lblLbm = nullptr;
-
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
@@ -159,9 +126,6 @@ public:
     // Adapts the section area to a section type (cmbNN position) and the
     // distinction tick (0 or 1): prefixes, headings, shown boxes and rows.
     void SetSectionLayout(int sectionType, int checkState);
-    void chkKOB_Click();
-    void chkISYM_Click();
-    void cmbKOB_Click();
 
 protected:
     // A close from the window frame counts as Cancel.
@@ -173,7 +137,6 @@ protected:
 private:
     void BuildControls();
     void Form_Load();
-    void SpacingRule();
 
     korvel::forms::OpenerTag& m_opener;
     bool m_closing = false;

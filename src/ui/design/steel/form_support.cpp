@@ -1,6 +1,10 @@
 #include "ui/design/steel/form_support.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFont>
+#include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 #include <cmath>
 
@@ -32,6 +36,36 @@ void PlaceTwips(QWidget* control, int left, int top, int width, int height) {
 
 void SetClientTwips(QWidget* window, int width, int height) {
     window->setFixedSize(TwipsToPixels(width, window->logicalDpiX()), TwipsToPixels(height, window->logicalDpiY()));
+}
+
+QLabel* NewLabel(const char* caption, QWidget* parent) { return new QLabel(QString::fromUtf8(caption), parent); }
+
+QLineEdit* NewBox(QWidget* parent, const QString& name, const char* text) {
+    auto* box = new QLineEdit(QString::fromUtf8(text), parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QComboBox* NewList(QWidget* parent, const char* name, bool editable) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromUtf8(name));
+    list->setEditable(editable);
+    if (editable) list->setInsertPolicy(QComboBox::NoInsert);
+    return list;
+}
+
+QCheckBox* NewCheck(const char* caption, QWidget* parent, const char* name) {
+    auto* check = new QCheckBox(QString::fromUtf8(caption), parent);
+    check->setObjectName(QString::fromUtf8(name));
+    return check;
+}
+
+int LeadingInteger(const std::string& text) {
+    try {
+        return numtext::TryRoundInt16(numtext::Val(text)).value_or(0);
+    } catch (const KorvelError&) {
+        return 0;
+    }
 }
 
 bool IsNumberText(const std::string& text) {
