@@ -341,7 +341,9 @@ TEST(WellPosedExtremes, StiffnessRatiosUpToOneTrillionSolveToTheClosedFormOnEver
             // At 10¹² the arm's stiffness leaves the column's about 1e-2 of its
             // digits: the result is kept, with the accuracy warning.
             ASSERT_EQ(port.messages.size(), ratio == 1e12 ? 1u : 0u);
-            if (ratio == 1e12) EXPECT_EQ(port.messages[0].text.rfind("精度低下", 0), 0u) << port.messages[0].text;
+            if (ratio == 1e12) {
+                EXPECT_EQ(port.messages[0].text.rfind("精度低下", 0), 0u) << port.messages[0].text;
+            }
         }
     }
 }
