@@ -261,15 +261,19 @@ Digest StreamValueLines(textfile::FileStream& out, const double* values, std::si
     return digest.Value();
 }
 
+// True when `file` is a regular file (not a link) of `size` bytes.
+bool RegularFileOfSize(const std::filesystem::path& file, std::uintmax_t size)
+{
+    std::error_code ec;
+    return std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::regular && !ec &&
+           std::filesystem::file_size(file, ec) == size && !ec;
+}
+
 // True when the file is an ordinary file (not a link), can be read and holds
 // a text of that length and digest (ASCII: the text ReadText would give).
 bool FileHolds(const std::filesystem::path& file, const Digest& text)
 {
-    std::error_code ec;
-    if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::regular || ec ||
-        std::filesystem::file_size(file, ec) != text.size || ec) {
-        return false;
-    }
+    if (!RegularFileOfSize(file, text.size)) return false;
     std::FILE* in = std::fopen(file.c_str(), "rb");
     if (in == nullptr) return false;
     static std::vector<char> block(std::size_t{1} << 18);
@@ -364,11 +368,7 @@ bool SpliceValueLines(std::string_view name, const double* values, std::size_t c
     }
     if (kept < count / 4) return false;
     const std::filesystem::path file = WorkFile(name);
-    std::error_code ec;
-    if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::regular || ec ||
-        std::filesystem::file_size(file, ec) != last.digest.size || ec) {
-        return false;
-    }
+    if (!RegularFileOfSize(file, last.digest.size)) return false;
     LineSource old(file);
     if (!old.Open()) return false;
     last.valid = false;  // the values go over into the new text's as the lines are made
