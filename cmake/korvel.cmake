@@ -31,17 +31,15 @@ function(korvel_link_qt_test target)
   target_compile_definitions(${target} PRIVATE QT_TESTLIB_LIB)
 endfunction()
 
-# korvel_optimised_test_sources(<files...>): test sources whose own code does
-# most of their test's work (a reference computation written in the test) keep
-# the build's optimisation, without the precompiled headers of the test kind.
-function(korvel_optimised_test_sources)
-  if(KORVEL_SANITIZE)
-    set(level -O1)
-  else()
-    set(level -O2)
-  endif()
-  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS ${level} SKIP_PRECOMPILE_HEADERS ON)
-endfunction()
+# The engine tests run twice: once as built, and once against the engine
+# libraries built again with AddressSanitizer and UndefinedBehaviorSanitizer
+# (each engine library has a twin, <name>_sanitized). The tests' own code is
+# compiled once and linked into both programs; only the libraries under test
+# are instrumented. -O1 keeps the instrumented tests quick; assertions stay on.
+option(KORVEL_SANITIZED_TESTS "Run the engine tests also against sanitized engine libraries" ON)
+set(korvel_sanitizer_options
+  -O1 -UNDEBUG -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+set(korvel_sanitizer_link_options -fsanitize=address,undefined)
 
 # korvel_pch_holder(<kind> EXECUTABLE|LIBRARY <headers...> LINK <targets...>)
 function(korvel_pch_holder kind type)
@@ -65,6 +63,10 @@ endfunction()
 
 if(KORVEL_PCH)
   korvel_pch_holder(engine LIBRARY ${korvel_pch_std})
+  if(KORVEL_SANITIZED_TESTS)
+    korvel_pch_holder(engine_sanitized LIBRARY ${korvel_pch_std})
+    target_compile_options(korvel_pch_engine_sanitized PRIVATE ${korvel_sanitizer_options})
+  endif()
   korvel_pch_holder(engine_test LIBRARY ${korvel_pch_std} <gtest/gtest.h> LINK GTest::gtest)
   if(KORVEL_GUI)
     korvel_pch_holder(qt LIBRARY ${korvel_pch_std} ${korvel_pch_qt}
@@ -75,11 +77,36 @@ if(KORVEL_PCH)
   endif()
 endif()
 
-# korvel_use_pch(<target> <kind>): engine, engine_test, qt or qt_test.
+# korvel_use_pch(<target> <kind>): engine, engine_sanitized, engine_test, qt or qt_test.
 function(korvel_use_pch target kind)
   if(KORVEL_PCH)
     target_precompile_headers(${target} REUSE_FROM korvel_pch_${kind})
   endif()
+endfunction()
+
+# korvel_sanitized_twin(<library> DEPS <engine libraries...>): <library>_sanitized,
+# the same sources built with the sanitizers, linked to the twins of its DEPS.
+function(korvel_sanitized_twin name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  if(NOT KORVEL_SANITIZED_TESTS)
+    return()
+  endif()
+  set(twin ${name}_sanitized)
+  list(TRANSFORM ARG_DEPS APPEND _sanitized)
+  get_target_property(type ${name} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    add_library(${twin} INTERFACE)
+    target_include_directories(${twin} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${twin} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  get_target_property(sources ${name} SOURCES)
+  add_library(${twin} STATIC EXCLUDE_FROM_ALL ${sources})
+  target_include_directories(${twin} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(${twin} PRIVATE ${korvel_sanitizer_options})
+  target_link_libraries(${twin} PUBLIC ${ARG_DEPS})
+  target_link_options(${twin} INTERFACE ${korvel_sanitizer_link_options})
+  korvel_use_pch(${twin} engine_sanitized)
 endfunction()
 
 # korvel_library(<target> [QT] [DIRS <extra source folders>] DEPS <targets...>)
@@ -112,42 +139,90 @@ function(korvel_library name)
       korvel_use_pch(${name} engine)
     endif()
   endif()
+  if(NOT ARG_QT)
+    korvel_sanitized_twin(${name} DEPS ${ARG_DEPS})
+  endif()
 endfunction()
 
-# korvel_test(<name> [GUI] DEPS <targets...>)
+# korvel_test_settings(<target>): what a test program's own code is compiled with.
+function(korvel_test_settings target)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_options(${target} PRIVATE ${korvel_test_options})
+  target_compile_definitions(${target} PRIVATE
+    KORVEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    KORVEL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    KORVEL_PROGRAM_DIR="${KORVEL_PROGRAM_DIR}")
+endfunction()
+
+# korvel_add_test(<name> <label> <environment...>): runs the program <name> in a
+# temporary folder of its own inside the build tree, so that two checkouts, or
+# two programs of one test run at once, do not share their work folders.
+function(korvel_add_test name label)
+  set(tmp ${CMAKE_BINARY_DIR}/test-tmp/${name})
+  file(MAKE_DIRECTORY ${tmp})
+  set(environment ${ARGN} TMPDIR=${tmp})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS ${label} ENVIRONMENT "${environment}")
+endfunction()
+
+# korvel_test(<name> [GUI] DEPS <targets...> [OPTIMISED <files...>] [PROGRAMS <executables...>])
 # One GoogleTest executable of every .cpp in the current test folder. GUI tests
 # share one main (tests/support/gui_main.cpp, built once) and run offscreen.
+# OPTIMISED names test sources whose own code does most of their test's work (a
+# reference computation written in the test): they keep an optimised build,
+# without the precompiled headers of the test kind, and an engine test compiles
+# them for each of its two programs. PROGRAMS are executables the tests start,
+# built before them.
 function(korvel_test name)
-  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "DEPS;OPTIMISED;PROGRAMS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_options(${name} PRIVATE ${korvel_test_options})
-  target_compile_definitions(${name} PRIVATE
-    KORVEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    KORVEL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
-    KORVEL_PROGRAM_DIR="${KORVEL_PROGRAM_DIR}")
+  list(TRANSFORM ARG_OPTIMISED PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  if(ARG_OPTIMISED)
+    set_source_files_properties(${ARG_OPTIMISED} PROPERTIES SKIP_PRECOMPILE_HEADERS ON
+      COMPILE_OPTIONS "$<IF:$<BOOL:$<TARGET_PROPERTY:KORVEL_SANITIZED>>,-O1,-O2>")
+  endif()
   if(ARG_GUI)
+    add_executable(${name} ${sources})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    korvel_test_settings(${name})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} korvel_gui_main GTest::gtest)
     korvel_link_qt_test(${name})
     korvel_use_pch(${name} qt_test)
-  else()
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-    korvel_use_pch(${name} engine_test)
+    korvel_add_test(${name} gui QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8)
+    return()
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  # Each build tree's tests keep their work folders in a temporary folder of
-  # their own, so that two checkouts testing at once do not share them.
-  set(tmp ${CMAKE_BINARY_DIR}/test-tmp)
-  file(MAKE_DIRECTORY ${tmp})
-  if(ARG_GUI)
-    set_tests_properties(${name} PROPERTIES LABELS gui
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TMPDIR=${tmp}")
-  else()
-    set_tests_properties(${name} PROPERTIES LABELS engine ENVIRONMENT "TMPDIR=${tmp}")
+  list(REMOVE_ITEM sources ${ARG_OPTIMISED})
+  add_library(${name}_code OBJECT ${sources})
+  korvel_test_settings(${name}_code)
+  target_link_libraries(${name}_code PRIVATE ${ARG_DEPS} GTest::gtest)
+  korvel_use_pch(${name}_code engine_test)
+  set(programs ${name})
+  if(KORVEL_SANITIZED_TESTS)
+    list(APPEND programs ${name}_sanitized)
+  endif()
+  foreach(program ${programs})
+    add_executable(${program} $<TARGET_OBJECTS:${name}_code> ${ARG_OPTIMISED})
+    set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    korvel_test_settings(${program})
+    foreach(started ${ARG_PROGRAMS})
+      if(TARGET ${started})
+        add_dependencies(${program} ${started})
+      endif()
+    endforeach()
+  endforeach()
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  korvel_add_test(${name} engine)
+  if(KORVEL_SANITIZED_TESTS)
+    set(twins ${ARG_DEPS})
+    list(TRANSFORM twins APPEND _sanitized)
+    set_target_properties(${name}_sanitized PROPERTIES KORVEL_SANITIZED ON)
+    target_compile_options(${name}_sanitized PRIVATE ${korvel_sanitizer_options})
+    target_link_libraries(${name}_sanitized PRIVATE ${twins} GTest::gtest GTest::gtest_main)
+    korvel_add_test(${name}_sanitized sanitized ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1)
+    # The instrumented programs take longest: ctest starts them first.
+    set_tests_properties(${name}_sanitized PROPERTIES COST 10)
   endif()
 endfunction()
