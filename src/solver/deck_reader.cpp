@@ -151,6 +151,8 @@ void ReadBeamGroup(Cards& in, std::string_view header, Deck& deck)
         deck.sections.push_back(set);
     }
     for (int k = 0; k < 3; ++k) in.Next("区切り");
+    // Two cards per fixed-end set, as for the beams below.
+    deck.fixedEndSets.reserve(std::min(static_cast<std::size_t>(sets), in.Remaining() / 2));
     for (int s = 1; s <= sets; ++s) {
         FixedEndSet set;
         const std::string_view first = in.Next("固定端力");

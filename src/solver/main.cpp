@@ -12,23 +12,27 @@
 
 namespace {
 
-// Maps at once, in one call, the heap that a run on a deck of this size
-// touches (about four times the deck), instead of taking a page fault for
-// every page on its first touch: on some machines those faults cost more than
-// all the arithmetic. A small deck needs no such help.
+// Sets the heap that a run on a deck of this size touches (about five times
+// the deck, mostly the stiffness matrix) in huge pages: every page's first
+// touch costs a fault, and on virtual machines that fault (10 to 40 µs)
+// costs more than all the arithmetic; a huge page takes one fault for 512
+// small ones. The block is allocated, marked and freed at once: the heap
+// keeps it (KeepFreedMemoryForReuse) and the run's tables are carved from
+// it. A small deck needs no such help; a system without huge pages ignores
+// the advice and the run faults as usual.
 void PrepareHeap(std::uintmax_t deckBytes)
 {
     constexpr std::uintmax_t SmallDeck = 256 * 1024;
     if (deckBytes < SmallDeck) return;
-    const std::size_t size = static_cast<std::size_t>(std::min<std::uintmax_t>(4 * deckBytes, korvel::process::HeapBlockLimit / 2));
+    const std::size_t size =
+        static_cast<std::size_t>(std::min<std::uintmax_t>(6 * deckBytes, korvel::process::HeapBlockLimit / 2));
     char* block = static_cast<char*>(std::malloc(size));
     if (block == nullptr) return;
-    const std::uintptr_t page = 4096;
-    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
-    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(page - 1);
-    // A system without MADV_POPULATE_WRITE refuses it; the run then faults as usual.
-#ifdef MADV_POPULATE_WRITE
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+    const std::uintptr_t huge = std::uintptr_t{2} << 20;
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(block) + huge - 1) & ~(huge - 1);
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(huge - 1);
+#ifdef MADV_HUGEPAGE
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 #endif
     std::free(block);
 }

@@ -58,12 +58,34 @@ void SkylineMatrix::Factorise()
 
     for (int j = 0; j < n; ++j) {
         const int hj = m_firstRow[j];
-        // g_ij = a_ij − Σ l_ki g_kj, in place.
-        for (int i = hj; i < j; ++i) {
-            const int from = std::max(m_firstRow[i], hj);
+        double* const colJ = m_values.data() + m_start[j];  // colJ[k - hj]: entry (k, j)
+        // g_ij = a_ij − Σ l_ki g_kj, in place, the sum taken in increasing k.
+        // Rows i and i + 1 are summed side by side (two chains of additions
+        // in flight instead of one); each sum still adds its terms in the
+        // same order, the term k = i of row i + 1 last, once g_ij is known.
+        int i = hj;
+        for (; i + 1 < j; i += 2) {
+            const double* const colA = m_values.data() + m_start[i];
+            const double* const colB = m_values.data() + m_start[i + 1];
+            const int fromA = std::max(m_firstRow[i], hj);
+            const int fromB = std::max(m_firstRow[i + 1], hj);
+            const int both = std::min(std::max(fromA, fromB), i);
+            double sumA = 0.0, sumB = 0.0;
+            for (int k = fromA; k < both; ++k) sumA += colA[k - m_firstRow[i]] * colJ[k - hj];
+            for (int k = fromB; k < both; ++k) sumB += colB[k - m_firstRow[i + 1]] * colJ[k - hj];
+            for (int k = std::max(fromA, fromB); k < i; ++k) {
+                sumA += colA[k - m_firstRow[i]] * colJ[k - hj];
+                sumB += colB[k - m_firstRow[i + 1]] * colJ[k - hj];
+            }
+            colJ[i - hj] -= sumA;
+            if (fromB <= i) sumB += colB[i - m_firstRow[i + 1]] * colJ[i - hj];
+            colJ[i + 1 - hj] -= sumB;
+        }
+        if (i < j) {
+            const double* const colA = m_values.data() + m_start[i];
             double sum = 0.0;
-            for (int k = from; k < i; ++k) sum += m_values[Slot(k, i)] * m_values[Slot(k, j)];
-            m_values[Slot(i, j)] -= sum;
+            for (int k = std::max(m_firstRow[i], hj); k < i; ++k) sum += colA[k - m_firstRow[i]] * colJ[k - hj];
+            colJ[i - hj] -= sum;
         }
         // l_ij = g_ij / d_i and d_j = a_jj − Σ l_ij g_ij.
         double dj = m_values[Slot(j, j)];

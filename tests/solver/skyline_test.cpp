@@ -1,6 +1,9 @@
 // Skyline LDLᵀ: solutions against known ones, and the zero-pivot rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "solver/skyline.h"
@@ -78,6 +81,62 @@ TEST(Skyline, MechanismIsUnstableOnlyWhenLoadedAlongIt)
     const std::vector<double> x = m.Solve({1, -1});  // self-balanced: no load along the mode
     EXPECT_NEAR(1.0, x[0], 1e-15);
     EXPECT_EQ(0.0, x[1]);
+}
+
+// The factors of a positive definite matrix with an irregular profile are
+// those of the textbook column-by-column LDLᵀ (each sum taken in increasing
+// k), to the last bit, whatever the column heights of neighbouring columns.
+TEST(Skyline, FactorsEqualTheTextbookEliminationBitForBit)
+{
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (const int n : {1, 2, 3, 4, 7, 8, 25, 40}) {
+        for (int trial = 0; trial < 4; ++trial) {
+            std::vector<int> first(static_cast<std::size_t>(n));
+            for (int j = 0; j < n; ++j) {
+                const int reach = static_cast<int>(next() % 9);  // 0: nothing above the diagonal
+                first[j] = std::max(0, j - reach);
+            }
+            // Upper triangle within the profile; diagonally dominant, so positive definite.
+            std::vector<std::vector<double>> a(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n), 0.0));
+            for (int j = 0; j < n; ++j) {
+                for (int i = first[j]; i < j; ++i) a[i][j] = static_cast<double>(next() % 2001) / 1000.0 - 1.0;
+            }
+            SkylineMatrix m(first);
+            for (int j = 0; j < n; ++j) {
+                double row = 0.0;
+                for (int k = 0; k < n; ++k) row += std::fabs(k < j ? a[k][j] : a[j][k]);
+                a[j][j] = row + 1.0 + static_cast<double>(next() % 1000) / 997.0;
+                for (int i = first[j]; i <= j; ++i) m.Add(i, j, a[i][j]);
+            }
+            for (int j = 0; j < n; ++j) {
+                for (int i = first[j]; i < j; ++i) {
+                    double sum = 0.0;
+                    for (int k = std::max(first[i], first[j]); k < i; ++k) sum += a[k][i] * a[k][j];
+                    a[i][j] -= sum;
+                }
+                double d = a[j][j];
+                for (int i = first[j]; i < j; ++i) {
+                    const double g = a[i][j];
+                    const double l = g / a[i][i];
+                    d -= l * g;
+                    a[i][j] = l;
+                }
+                a[j][j] = d;
+            }
+            m.Factorise();
+            for (int j = 0; j < n; ++j) {
+                for (int i = first[j]; i <= j; ++i) {
+                    ASSERT_EQ(a[i][j], m.Get(i, j)) << "n " << n << " trial " << trial << " entry " << i << "," << j;
+                }
+            }
+        }
+    }
 }
 
 TEST(Skyline, NegativePivotIsUnstable)

@@ -337,9 +337,10 @@ void CheckPieceLengths(const DeckOrigin& origin)
 
 std::string Release(int endCode) { return endCode == 1 || endCode == 9 ? "000010" : "000000"; }
 
-// Hands every line of the deck, in order, to `line` (a string_view).
+// Hands every line of the deck, in order, to `line` (a string_view); the
+// node coordinates are written relative to `origin`.
 template <typename Line>
-void EachSolverInputLine(Line&& line)
+void EachSolverInputLine(const DeckOrigin& origin, Line&& line)
 {
     line(DeckCard(85).Text(86, "%Ver.4").str());
 
@@ -348,7 +349,6 @@ void EachSolverInputLine(Line&& line)
     for (int f = 0; f < 6; ++f) control.Int(16 + 5 * f, 0);
     line(control.Text(86, ControlCardRemark).str());
 
-    const DeckOrigin origin = ChooseDeckOrigin();
     for (int i = 1; i <= DeckNodeCount; ++i) {
         const DeckNodeRec& n = DeckNodes[i];
         line(DeckCard()
@@ -425,7 +425,7 @@ std::vector<std::string> SolverInputLines()
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(std::max(0, DeckNodeCount + 2 * (DeckElementCount + DeckFixedEndCount))) +
                   64);
-    EachSolverInputLine([&lines](std::string_view text) { lines.emplace_back(text); });
+    EachSolverInputLine(ChooseDeckOrigin(), [&lines](std::string_view text) { lines.emplace_back(text); });
     return lines;
 }
 
@@ -444,11 +444,13 @@ void WriteSolverInput(core::AnalysisModelRec& model, int loadCase)
         CutMemberPieces(model);
         BuildNodalLoads(model, loadCase);
         for (int i = 1; i <= model.NodeCount; ++i) BuildBoundaryRows(model, model.Nodes[i], loadCase);
-        CheckPieceLengths(ChooseDeckOrigin());
+        // The origin is chosen once: choosing it writes every coordinate.
+        const DeckOrigin origin = ChooseDeckOrigin();
+        CheckPieceLengths(origin);
         // A work file: anaKorvel reads it at once and every run writes it anew.
         // The lines go out as they are made, never held whole.
         textfile::FileStream out(deck, textfile::FileStream::Mode::Replace);
-        EachSolverInputLine([&out](std::string_view text) { out.Line(text); });
+        EachSolverInputLine(origin, [&out](std::string_view text) { out.Line(text); });
         out.Finish();
     } catch (const KorvelError& e) {
         std::filesystem::remove(deck, ignored);
