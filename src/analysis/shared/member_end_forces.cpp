@@ -1,5 +1,6 @@
 // DSTRESS1: member end forces from the nodal displacements.
 #include <exception>
+#include <utility>
 
 #include "analysis/shared/engine_state.h"
 #include "analysis/shared/member_forces.h"
@@ -96,7 +97,7 @@ void DSTRESS1And2()
         SetStageError("DSTRESS1", e.what());
         return;
     }
-    AddMemberLoadEffects(F);
+    AddMemberLoadEffects(std::move(F));
 }
 
 }  // namespace korvel::analysis

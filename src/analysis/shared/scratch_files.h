@@ -101,6 +101,9 @@ CaseMatrix ReadReactionFile(const core::AnalysisModelRec& model, int cases);
 // Q(I), M(I), N(J), Q(J), M(J), M(C), one per line. The table holds them by
 // load case and slot 7·(e − 1) + k.
 void WriteMemberForceFile(const CaseMatrix& forces);
+// The same for a table that is not needed afterwards: its storage becomes
+// what is remembered of the file (no second table of that size is touched).
+void WriteMemberForceFile(CaseMatrix&& forces);
 CaseMatrix ReadMemberForceFile(int cases, int elements);
 // True when `text` is the text remembered for FT031 (the lines of plain
 // forms WriteMemberForceFile wrote last in this process; compared by length
