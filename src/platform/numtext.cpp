@@ -341,7 +341,8 @@ int SignificantDigitsExact(double v, int significant, char* digits)
 // integer below 2^53; where the power of ten is exact as well
 // (|exp − 14| ≤ 22), one multiplication or division rounds the exact value
 // once, which is the correctly rounded value. Elsewhere the text is read.
-// `m` is the digits' integer where it is known already, else 0.
+// `m` is the digits' integer where it is known already, else 0 (with m
+// given and |exp − 14| ≤ 22 the digits are not looked at).
 double FifteenDigitsValue(const char* digits, int exp, bool negative, std::uint64_t m = 0)
 {
     static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -979,6 +980,13 @@ char* PlainFormTo(char* first, double v, double& readBack) { return PlainFormAt(
 
 double PlainFormValue(double v)
 {
+    RequireFinite(v);
+    if (v == 0.0) return 0.0;
+    // The common case without the text: the 15 digits as an integer and a
+    // power of ten that one multiplication or division applies exactly.
+    if (std::uint64_t m = 0; std::fabs(v) >= std::numeric_limits<double>::min()) {
+        if (int exp = 0; ExactFifteenDigits(v, m, exp) && exp >= 14 - 22) return FifteenDigitsValue(nullptr, exp, v < 0, m);
+    }
     char buf[kNumberTextCapacity];
     double value = 0.0;
     GeneralDigitsTo(buf, v, 15, false, &value);

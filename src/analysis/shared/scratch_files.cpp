@@ -500,13 +500,9 @@ void KeepValueLinePrecision(std::string_view name, double* values, std::size_t c
         onFile = remembered->values.data();
         known = std::min(count, remembered->count);
     }
-    char line[kLineCapacity];
     for (std::size_t i = 0; i < count; ++i) {
         if (i < known && values[i] == onFile[i] && WritesItsOwnLine(onFile[i])) continue;
-        double readBack = 0.0;
-        numtext::PlainFormTo(line, CheckedFinite(values[i]), readBack);
-        if (std::isinf(readBack)) throw KorvelError("オーバーフローしました");
-        values[i] = readBack;
+        values[i] = numtext::PlainFormValue(CheckedFinite(values[i]));
     }
 }
 
