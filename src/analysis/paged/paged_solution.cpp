@@ -536,6 +536,7 @@ bool SolvePagedInMemory()
                 const double* first = &rows[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(L)];
                 row.assign(first, first + L);
             });
+            std::vector<double>().swap(rows);  // its room serves the tables that follow
             displacements = CaseMatrix(NLC, NEQ);
             for (int lc = 1; lc <= NLC; ++lc) {
                 for (int e = 1; e <= NEQ; ++e) {
@@ -545,6 +546,7 @@ bool SolvePagedInMemory()
         }
         CaseMatrix U(NLC, NEQ);
         WriteValueLines("FT021", displacements.Data(), displacements.Size(), U.Data());
+        displacements = CaseMatrix();  // U holds them now; the room serves the reactions
         for (std::size_t i = 0; i < U.Size(); ++i) {
             if (std::isinf(U.Data()[i])) return false;  // FT021 would not read back
         }
