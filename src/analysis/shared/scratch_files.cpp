@@ -544,8 +544,27 @@ void WriteDisplacementFile(const CaseMatrix& displacements)
 
 CaseMatrix ReadDisplacementFile(int cases, int equations)
 {
+    bool remembered = false;
+    return ReadDisplacementFile(cases, equations, remembered);
+}
+
+void WriteDisplacementFileBack(const CaseMatrix& displacements, bool remembered)
+{
+    const RememberedFile& last = *Remembered("FT021");
+    if (remembered && last.valid && last.written && last.count == displacements.Size()) {
+        const double* values = displacements.Data();
+        std::size_t i = 0;
+        while (i < last.count && values[i] == last.values[i] && WritesItsOwnLine(values[i])) ++i;
+        if (i == last.count) return;
+    }
+    WriteDisplacementFile(displacements);
+}
+
+CaseMatrix ReadDisplacementFile(int cases, int equations, bool& remembered)
+{
     CaseMatrix d(cases, equations);
-    if (TakeRememberedValues("FT021", d.Data(), d.Size())) return d;
+    remembered = TakeRememberedValues("FT021", d.Data(), d.Size());
+    if (remembered) return d;
     ScratchReader in("FT021");
     for (int lc = 1; lc <= cases; ++lc) {
         for (int eq = 1; eq <= equations; ++eq) d(lc, eq) = in.Number();

@@ -86,6 +86,15 @@ void WriteLoadFile(const core::AnalysisModelRec& model, const CaseMatrix& loads)
 void WriteDisplacementFile(const CaseMatrix& displacements);
 // Reads FT021 of `cases` load cases of `equations` values each.
 CaseMatrix ReadDisplacementFile(int cases, int equations);
+// The same, telling whether the values are those remembered of the file
+// (which was found to hold their text).
+CaseMatrix ReadDisplacementFile(int cases, int equations, bool& remembered);
+// FT021 written back with the values ReadDisplacementFile gave (`remembered`
+// as it told): left as it is where they are still the values remembered of
+// the file, each of which writes its own line again, so that the file, found
+// to hold their text when they were read, already holds what would be
+// written; else WriteDisplacementFile.
+void WriteDisplacementFileBack(const CaseMatrix& displacements, bool remembered);
 
 // The node positions whose three restraint codes are not all 0, in node-table order.
 std::vector<int> ReactionPositions(const core::AnalysisModelRec& model);
