@@ -3,6 +3,7 @@
 #include "platform/numtext.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -110,6 +111,94 @@ std::string PlainDecimal(const Decimal& d, bool keepLeadingZero)
     return s;
 }
 
+// 5^k for k = 0 .. 32 (5^32 < 2^75).
+constexpr auto kPowersOfFive = [] {
+    std::array<unsigned __int128, 33> p{};
+    p[0] = 1;
+    for (std::size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 5;
+    return p;
+}();
+
+// The 15 significant digits of |v| (v normal, about 10^-18 ≤ |v| < 10^15) as
+// an integer in [10^14, 10^15), rounded to nearest from the exact binary
+// value: |v| = f·2^q with a 53-bit f, and |v|·10^k = f·5^k·2^(q + k) is
+// worked out exactly in 128 bits (f·5^32 < 2^128). False outside that range
+// and on an exact half, which the other ways decide.
+bool ExactFifteenDigits(double v, std::uint64_t& m, int& exp)
+{
+    constexpr std::uint64_t kLow = 100000000000000ULL;  // 10^14
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    const std::uint64_t f = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int q = biased - 1075;
+    // |v| in [2^(e2 − 1), 2^e2): floor(log10 |v|) is low or low + 1 (low may
+    // itself be one off, and then the range checks below give up), so that
+    // |v|·10^(14 − low) has 15 or 16 digits before the point.
+    const int e2 = biased - 1022;
+    const int low = ((e2 - 1) * 78913) >> 18;
+    const int k = 14 - low;
+    if (k < 0 || k >= static_cast<int>(kPowersOfFive.size())) return false;
+    const unsigned __int128 product = static_cast<unsigned __int128>(f) * kPowersOfFive[static_cast<std::size_t>(k)];
+    const int shift = q + k;
+    std::uint64_t whole = 0;
+    int rest = -1;          // the part after the point: below (-1), at (0) or above (1) a half
+    bool fraction = false;  // and whether there is one
+    if (shift >= 0) {
+        if (shift > 10 || product >= (static_cast<unsigned __int128>(1) << (63 - shift))) return false;
+        whole = static_cast<std::uint64_t>(product << shift);
+    } else {
+        const int s = -shift;
+        if (s >= 120) return false;
+        const unsigned __int128 integer = product >> s;
+        if (integer >= (static_cast<unsigned __int128>(1) << 63)) return false;
+        whole = static_cast<std::uint64_t>(integer);
+        const unsigned __int128 part = product - (integer << s);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (s - 1);
+        fraction = part != 0;
+        rest = part < half ? -1 : (part == half ? 0 : 1);
+    }
+    if (whole >= 10 * kLow) {
+        // Sixteen digits: the last one and the part after the point decide.
+        if (whole >= 100 * kLow) return false;
+        const int last = static_cast<int>(whole % 10);
+        whole /= 10;
+        exp = low + 1;
+        rest = last < 5 ? -1 : (last > 5 || fraction ? 1 : 0);
+    } else {
+        if (whole < kLow) return false;
+        exp = low;
+    }
+    if (rest == 0) return false;
+    m = whole + (rest > 0 ? 1 : 0);
+    if (m == 10 * kLow) {
+        m = kLow;
+        ++exp;
+    }
+    return true;
+}
+
+// The 15 digits of m (in [10^14, 10^15)) into digits[0..15): four groups of
+// four digits (the first of three), each as two pairs.
+void FifteenDigitsOf(std::uint64_t m, char* digits)
+{
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    const auto pair = [&](std::uint32_t twoDigits, int at) { std::memcpy(digits + at, kPairs + 2 * twoDigits, 2); };
+    const std::uint32_t high = static_cast<std::uint32_t>(m / 100000000);  // 7 digits
+    const std::uint32_t low = static_cast<std::uint32_t>(m % 100000000);   // 8 digits
+    const std::uint32_t g1 = high / 10000, g2 = high % 10000, g3 = low / 10000, g4 = low % 10000;
+    digits[0] = static_cast<char>('0' + g1 / 100);
+    pair(g1 % 100, 1);
+    pair(g2 / 100, 3);
+    pair(g2 % 100, 5);
+    pair(g3 / 100, 7);
+    pair(g3 % 100, 9);
+    pair(g4 / 100, 11);
+    pair(g4 % 100, 13);
+}
+
 int SignificantDigitsExact(double v, int significant, char* digits);
 
 // |v| · 10^k in extended precision: one rounding for |k| ≤ 27, whose powers
@@ -164,35 +253,24 @@ bool FastFifteenDigits(double v, char* digits, int& exp)
         ++exp;
     }
     if (m < 100000000000000ULL) return false;
-    // Seven digits and eight, two at a time.
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    std::uint32_t high = static_cast<std::uint32_t>(m / 100000000);
-    std::uint32_t last8 = static_cast<std::uint32_t>(m % 100000000);
-    for (int i = 13; i >= 7; i -= 2) {
-        const std::uint32_t pair = last8 % 100;
-        last8 /= 100;
-        digits[i] = kPairs[2 * pair];
-        digits[i + 1] = kPairs[2 * pair + 1];
-    }
-    for (int i = 5; i >= 1; i -= 2) {
-        const std::uint32_t pair = high % 100;
-        high /= 100;
-        digits[i] = kPairs[2 * pair];
-        digits[i + 1] = kPairs[2 * pair + 1];
-    }
-    digits[0] = static_cast<char>('0' + high);
+    FifteenDigitsOf(m, digits);
     return true;
 }
 
 // The first `significant` decimal digits of |v| (v finite, not 0), rounded to
 // nearest from the exact binary value as printf does, into digits[0..
-// significant); returns the decimal exponent of the first digit.
-int SignificantDigitsTo(double v, int significant, char* digits)
+// significant); returns the decimal exponent of the first digit. Where the
+// 15 digits were made as an integer, that integer goes to `fifteen` (when
+// given; else it is left as it is).
+int SignificantDigitsTo(double v, int significant, char* digits, std::uint64_t* fifteen = nullptr)
 {
     if (significant == 15 && std::fabs(v) >= std::numeric_limits<double>::min()) {
+        std::uint64_t m = 0;
+        if (int exactExp = 0; ExactFifteenDigits(v, m, exactExp)) {
+            FifteenDigitsOf(m, digits);
+            if (fifteen != nullptr) *fifteen = m;
+            return exactExp;
+        }
         if (int fastExp = 0; FastFifteenDigits(v, digits, fastExp)) return fastExp;
         // For a normal number, the shortest text that reads back as v lies within half a unit in
         // the last place of v, under 0.12 of a step of the 15th digit: with
@@ -263,12 +341,15 @@ int SignificantDigitsExact(double v, int significant, char* digits)
 // integer below 2^53; where the power of ten is exact as well
 // (|exp − 14| ≤ 22), one multiplication or division rounds the exact value
 // once, which is the correctly rounded value. Elsewhere the text is read.
-double FifteenDigitsValue(const char* digits, int exp, bool negative)
+// `m` is the digits' integer where it is known already, else 0 (with m
+// given and |exp − 14| ≤ 22 the digits are not looked at).
+double FifteenDigitsValue(const char* digits, int exp, bool negative, std::uint64_t m = 0)
 {
     static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    std::uint64_t m = 0;
-    for (int i = 0; i < 15; ++i) m = m * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+    if (m == 0) {
+        for (int i = 0; i < 15; ++i) m = m * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+    }
     const int k = exp - 14;
     double r = 0.0;
     if (k >= 0 && k <= 22) {
@@ -300,36 +381,50 @@ char* GeneralDigitsTo(char* out, double v, int precision, bool keepLeadingZero, 
         *out++ = '0';
         return out;
     }
-    char digits[20];
-    const int exp = SignificantDigitsTo(v, precision, digits);
-    if (readBack != nullptr) *readBack = FifteenDigitsValue(digits, exp, v < 0);
+    // The digits, then zeros: room for the copies of 16 below.
+    char digits[32];
+    std::memset(digits, '0', sizeof digits);
+    std::uint64_t fifteen = 0;
+    const int exp = SignificantDigitsTo(v, precision, digits, &fifteen);
+    if (readBack != nullptr) *readBack = FifteenDigitsValue(digits, exp, v < 0, fifteen);
     int n = precision;
     while (n > 1 && digits[n - 1] == '0') --n;
     if (v < 0) *out++ = '-';
+    // Copies of 16 characters, of which those up to the text's end count: out
+    // stands at most one character after the start of the caller's
+    // kNumberTextCapacity characters, and no copy reaches beyond them (the
+    // longest: 1 + 14 digits + "." + 16).
     if (exp < -4 || exp >= precision) {
         *out++ = digits[0];
         if (n > 1) {
             *out++ = '.';
-            for (int i = 1; i < n; ++i) *out++ = digits[i];
+            std::memcpy(out, digits + 1, 16);
+            out += n - 1;
         }
         *out++ = 'E';
         *out++ = exp < 0 ? '-' : '+';
-        const int a = exp < 0 ? -exp : exp;
-        if (a < 10) *out++ = '0';
-        return std::to_chars(out, out + 8, a).ptr;
+        const int a = exp < 0 ? -exp : exp;  // at most 324
+        if (a >= 100) *out++ = static_cast<char>('0' + a / 100);
+        *out++ = static_cast<char>('0' + a / 10 % 10);
+        *out++ = static_cast<char>('0' + a % 10);
+        return out;
     }
     if (exp >= 0) {
         const int intLen = exp + 1;
-        for (int i = 0; i < intLen; ++i) *out++ = i < n ? digits[i] : '0';
+        std::memcpy(out, digits, 16);
+        out += intLen;
         if (n > intLen) {
             *out++ = '.';
-            for (int i = intLen; i < n; ++i) *out++ = digits[i];
+            std::memcpy(out, digits + intLen, 16);
+            out += n - intLen;
         }
     } else {
         if (keepLeadingZero) *out++ = '0';
         *out++ = '.';
-        for (int i = 0; i < -exp - 1; ++i) *out++ = '0';
-        for (int i = 0; i < n; ++i) *out++ = digits[i];
+        std::memcpy(out, "000", 3);
+        out += -exp - 1;
+        std::memcpy(out, digits, 16);
+        out += n;
     }
     return out;
 }
@@ -885,6 +980,13 @@ char* PlainFormTo(char* first, double v, double& readBack) { return PlainFormAt(
 
 double PlainFormValue(double v)
 {
+    RequireFinite(v);
+    if (v == 0.0) return 0.0;
+    // The common case without the text: the 15 digits as an integer and a
+    // power of ten that one multiplication or division applies exactly.
+    if (std::uint64_t m = 0; std::fabs(v) >= std::numeric_limits<double>::min()) {
+        if (int exp = 0; ExactFifteenDigits(v, m, exp) && exp >= 14 - 22) return FifteenDigitsValue(nullptr, exp, v < 0, m);
+    }
     char buf[kNumberTextCapacity];
     double value = 0.0;
     GeneralDigitsTo(buf, v, 15, false, &value);

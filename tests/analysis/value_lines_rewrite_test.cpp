@@ -3,10 +3,12 @@
 // what the process remembers of the file stays true of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/shared/scratch_files.h"
@@ -126,4 +128,55 @@ TEST(ValueLines, ValuesKeptAtTheFilesPrecisionLeaveWhatIsRememberedOfTheFile)
     std::vector<double> taken(old.size());
     ASSERT_TRUE(TakeRememberedValues("FT031", taken.data(), taken.size()));
     EXPECT_EQ(taken, old);
+}
+
+// A member-force table handed over whole writes the text the table itself
+// gives, and what is remembered of FT031 is the values its lines read back as.
+TEST(ValueLines, AMemberForceTableHandedOverWritesTheSameTextAndIsRemembered)
+{
+    WorkFolderGuard folder;
+    ForgetWrittenValueFiles();
+    const std::vector<double> values = Values(7 * 613 * 3, 0.9);
+    CaseMatrix forces(3, 7 * 613);
+    std::copy(values.begin(), values.end(), forces.Data());
+    WriteMemberForceFile(std::move(forces));
+    EXPECT_EQ(Bytes(folder.File("FT031")), LinesOf(values));
+    const CaseMatrix back = ReadMemberForceFile(3, 613);
+    EXPECT_EQ(std::vector<double>(back.Data(), back.Data() + back.Size()), ReadBack(values));
+    ASSERT_TRUE(MemberForceFileHoldsLastText(static_cast<long long>(values.size())));
+}
+
+// Displacements written back after they were read: the file keeps its text
+// where they are unchanged, and holds the text of a first write of them
+// where one changed or where a line's value would not give its line again
+// (beyond the range of normal numbers).
+TEST(ValueLines, DisplacementsWrittenBackHoldTheTextOfAFirstWrite)
+{
+    WorkFolderGuard folder;
+    struct Case {
+        const char* what;
+        std::size_t changed;  // index of a changed value, or none
+        double tiny;          // a value put in before the first write (0: none)
+    };
+    const std::size_t none = static_cast<std::size_t>(-1);
+    for (const Case& c : {Case{"unchanged", none, 0.0}, Case{"one changed", 1234, 0.0},
+                          Case{"a subnormal line", none, 3e-310}}) {
+        ForgetWrittenValueFiles();
+        std::vector<double> first = ReadBack(Values(3 * 1001 * 2, 0.4));
+        if (c.tiny != 0.0) first[17] = c.tiny;
+        CaseMatrix written(2, 3 * 1001);
+        std::copy(first.begin(), first.end(), written.Data());
+        WriteDisplacementFile(written);
+
+        bool remembered = false;
+        CaseMatrix d = ReadDisplacementFile(2, 3 * 1001, remembered);
+        EXPECT_TRUE(remembered) << c.what;
+        if (c.changed != none) d.Data()[c.changed] = 0.125;
+        WriteDisplacementFileBack(d, remembered);
+        const std::vector<double> now(d.Data(), d.Data() + d.Size());
+        EXPECT_EQ(Bytes(folder.File("FT021")), LinesOf(now)) << c.what;
+        std::vector<double> taken(now.size());
+        ASSERT_TRUE(TakeRememberedValues("FT021", taken.data(), taken.size())) << c.what;
+        EXPECT_EQ(taken, ReadBack(now)) << c.what;
+    }
 }

@@ -245,6 +245,45 @@ TEST(NumberTextsSameAsBefore, RoundingBoundariesOfEveryMask)
     EXPECT_EQ(c.failures, 0);
 }
 
+// The 15-digit texts worked out in integers (about 1e-18 up to 1e15): the
+// exact halves of every decimal exponent that has them (t·2^-(15 − e), t
+// odd, whose 16 significant digits end in a 5), the neighbours of every
+// power of ten and of 2^k there, and a seeded sweep of random bit patterns
+// over that range.
+TEST(NumberTextsSameAsBefore, FifteenDigitsWorkedOutInIntegers)
+{
+    Checker c;
+    std::mt19937_64 random(67);
+    for (int e = -7; e <= 14; ++e) {
+        const double five = std::pow(5.0, 14 - e);
+        // t·5^(14 − e) between 2e14 and 2e15: 16 digits, the last a 5.
+        const std::uint64_t first = static_cast<std::uint64_t>(std::ceil(2e14 / five)) | 1;
+        const std::uint64_t last = static_cast<std::uint64_t>(std::floor(2e15 / five) - 1) | 1;
+        std::vector<std::uint64_t> odd{first, last};
+        for (int trial = 0; trial < 12 && last > first; ++trial) odd.push_back((first + random() % (last - first)) | 1);
+        for (const std::uint64_t t : odd) {
+            const double v = std::ldexp(static_cast<double>(t), -(15 - e));
+            for (const double w : Around(v)) {
+                c.Forms(w);
+                c.Forms(-w);
+            }
+        }
+    }
+    for (int e = -20; e <= 16; ++e) {
+        for (const double w : Around(std::pow(10.0, e))) c.Forms(w);
+    }
+    for (int k = -70; k <= 55; ++k) {
+        for (const double w : Around(std::ldexp(1.0, k))) c.Forms(w);
+    }
+    std::uniform_int_distribution<int> biased(1023 - 63, 1023 + 52);  // about 1e-19 to 1e16
+    for (int i = 0; i < 200'000 / kRandomShare; ++i) {
+        const std::uint64_t bits = (random() & ((std::uint64_t{1} << 52) - 1)) |
+                                   (static_cast<std::uint64_t>(biased(random)) << 52) | (random() & (std::uint64_t{1} << 63));
+        c.Forms(std::bit_cast<double>(bits));
+    }
+    EXPECT_EQ(c.failures, 0);
+}
+
 // Millions of random values for the forms; fewer for the masks, which the
 // earlier code formats slowly.
 TEST(NumberTextsSameAsBefore, RandomValues)

@@ -123,6 +123,7 @@ private:
         const int N = model.NodeCount;
         // Per node: the directions of the member ends there that carry bending.
         std::vector<std::vector<std::pair<long double, long double>>> bending(static_cast<std::size_t>(N) + 1);
+        m_members.reserve(static_cast<std::size_t>(std::max(model.ElementCount, 0)));
 
         for (int row = 1; row <= model.ElementCount; ++row) {
             const ElementEnds ends = EndsOf(model, tables, row);

@@ -294,10 +294,10 @@ private:
     std::size_t m_next = 0;
 };
 
-// The record DMATRIX writes to FT009 for r, as DFORWARA reads it back. The
-// load entries of its six degrees of freedom are handed out once: set to 0.
+// The record DMATRIX writes to FT009 for r, as DFORWARA reads it back, but
+// for its load entries (LoadRecord).
 void MakeRecord(const core::AnalysisModelRec& model, const StiffnessRecord& r, const SharedUNumbering& groups,
-                CaseMatrix& loads, FiledStiffness& filed, PagedRecord& rec)
+                FiledStiffness& filed, PagedRecord& rec)
 {
     const core::NodeRec& nodeI = model.Nodes[r.posI];
     const core::NodeRec& nodeJ = model.Nodes[r.posJ];
@@ -308,13 +308,26 @@ void MakeRecord(const core::AnalysisModelRec& model, const StiffnessRecord& r, c
     rec.groups[0] = groups.numbers[static_cast<std::size_t>(r.posI)];
     rec.groups[1] = groups.numbers[static_cast<std::size_t>(r.posJ)];
     rec.K = filed.Of(r);
-    const int cases = loads.Cases();
-    rec.loads.resize(static_cast<std::size_t>(6 * cases));
+}
+
+// A record as FT009 holds it, made from one without load entries: the load
+// entries of a node's three degrees of freedom (as filed) go out once, with
+// the first record that reaches the node (giveI, giveJ), and every later
+// record has 0 there.
+void LoadRecord(const PagedRecord& made, const CaseMatrix& filedLoads, bool giveI, bool giveJ, PagedRecord& rec)
+{
+    rec.posI = made.posI;
+    rec.posJ = made.posJ;
+    std::copy(std::begin(made.codes), std::end(made.codes), rec.codes);
+    std::copy(std::begin(made.groups), std::end(made.groups), rec.groups);
+    rec.K = made.K;
+    const int cases = filedLoads.Cases();
+    rec.loads.assign(static_cast<std::size_t>(6 * cases), 0.0);
     for (int d = 1; d <= 6; ++d) {
-        const int eq = d <= 3 ? 3 * r.posI - 3 + d : 3 * r.posJ - 6 + d;
+        if (!(d <= 3 ? giveI : giveJ)) continue;
+        const int eq = d <= 3 ? 3 * made.posI - 3 + d : 3 * made.posJ - 6 + d;
         for (int lc = 1; lc <= cases; ++lc) {
-            rec.loads[static_cast<std::size_t>((d - 1) * cases + lc - 1)] = AsFiled(loads(lc, eq));
-            loads(lc, eq) = 0.0;
+            rec.loads[static_cast<std::size_t>((d - 1) * cases + lc - 1)] = filedLoads(lc, eq);
         }
     }
 }
@@ -454,22 +467,41 @@ bool SolvePagedInMemory()
                 for (int eq = 3 * p - 2; eq <= 3 * p; ++eq) loads(lc, eq) *= alpha[static_cast<std::size_t>(p)];
             }
         }
-        // FT008 as DREAC_C reads it back, kept from before the entries are handed out.
-        const CaseMatrix loadFile = loads;
+        // FT008 as the records and DREAC_C read it back.
+        CaseMatrix& filedLoads = loads;
+        for (std::size_t i = 0; i < filedLoads.Size(); ++i) {
+            double& f = filedLoads.Data()[i];
+            f = f == 0.0 ? 0.0 : AsFiled(f);  // a minus zero files as zero
+        }
 
         std::vector<int> counts(static_cast<std::size_t>(NN) + 1, 0);
         std::vector<PagedRecord> records;
         records.reserve(static_cast<std::size_t>(model.ElementCount + model.SpringCount));
+        // Per record: whether it hands out the load entries of end I (1) and of end J (2).
+        std::vector<unsigned char> gives;
+        gives.reserve(records.capacity());
+        std::vector<bool> handedOut(static_cast<std::size_t>(NN) + 1, false);
         FiledStiffness filed;
+        const auto make = [&](const StiffnessRecord& r) {
+            MakeRecord(model, r, groups, filed, records.emplace_back());
+            unsigned char give = 0;
+            for (const int end : {0, 1}) {
+                const int pos = end == 0 ? r.posI : r.posJ;
+                if (pos < 1 || pos > NN) throw KorvelError("節点番号が範囲外です");
+                if (!handedOut[static_cast<std::size_t>(pos)]) give |= static_cast<unsigned char>(1 << end);
+                handedOut[static_cast<std::size_t>(pos)] = true;
+            }
+            gives.push_back(give);
+        };
         for (int p = 1; p <= NN; ++p) {
             if (p < NN) {
                 for (const int e : steps.elementsAt[static_cast<std::size_t>(p)]) {
-                    MakeRecord(model, ElementStiffnessRecord(model, tables, e), groups, loads, filed, records.emplace_back());
+                    make(ElementStiffnessRecord(model, tables, e));
                     ++counts[static_cast<std::size_t>(p)];
                 }
             }
             for (const int k : steps.springsAt[static_cast<std::size_t>(p)]) {
-                MakeRecord(model, SpringStiffnessRecord(model, tables, k), groups, loads, filed, records.emplace_back());
+                make(SpringStiffnessRecord(model, tables, k));
                 ++counts[static_cast<std::size_t>(p)];
             }
         }
@@ -480,7 +512,8 @@ bool SolvePagedInMemory()
         std::size_t taken = 0;
         const auto nextRecord = [&](PagedRecord& rec) {
             if (taken >= records.size()) throw KorvelError("ファイル FT009 のデータが不足しています");
-            rec = records[taken++];
+            const unsigned char give = gives[taken];
+            LoadRecord(records[taken++], filedLoads, (give & 1) != 0, (give & 2) != 0, rec);
         };
         CaseMatrix displacements;
         if (withGroups) {
@@ -503,6 +536,7 @@ bool SolvePagedInMemory()
                 const double* first = &rows[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(L)];
                 row.assign(first, first + L);
             });
+            std::vector<double>().swap(rows);  // its room serves the tables that follow
             displacements = CaseMatrix(NLC, NEQ);
             for (int lc = 1; lc <= NLC; ++lc) {
                 for (int e = 1; e <= NEQ; ++e) {
@@ -512,6 +546,7 @@ bool SolvePagedInMemory()
         }
         CaseMatrix U(NLC, NEQ);
         WriteValueLines("FT021", displacements.Data(), displacements.Size(), U.Data());
+        displacements = CaseMatrix();  // U holds them now; the room serves the reactions
         for (std::size_t i = 0; i < U.Size(); ++i) {
             if (std::isinf(U.Data()[i])) return false;  // FT021 would not read back
         }
@@ -522,9 +557,7 @@ bool SolvePagedInMemory()
         for (int p = 1; p <= NN; ++p) positions.Assign(model.Nodes[p].Node, p);
         taken = 0;
         CaseMatrix R = RecordReactions(model, NLC, U, counts, nextRecord, [&] {
-            std::vector<double> values(loadFile.Size());
-            for (std::size_t i = 0; i < values.size(); ++i) values[i] = AsFiled(loadFile.Data()[i]);
-            return values;
+            return std::vector<double>(filedLoads.Data(), filedLoads.Data() + filedLoads.Size());
         });
         FtNodeSpringCount = model.SpringCount;
         PutSpringReactions(model, positions, SpringDirections::CodeTwo, U, R);

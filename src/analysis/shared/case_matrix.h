@@ -2,6 +2,7 @@
 // displacements and reactions of all load cases.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 namespace korvel::analysis {
@@ -21,6 +22,13 @@ public:
     double* Data() { return m_values.data(); }
     const double* Data() const { return m_values.data(); }
     std::size_t Size() const { return m_values.size(); }
+    // The values' storage, handed over whole; the table is left empty.
+    std::vector<double> TakeValues()
+    {
+        m_cases = 0;
+        m_equations = 0;
+        return std::move(m_values);
+    }
 
 private:
     std::size_t Index(int loadCase, int equation) const

@@ -1,5 +1,6 @@
 // DSTRESS1: member end forces from the nodal displacements.
 #include <exception>
+#include <utility>
 
 #include "analysis/shared/engine_state.h"
 #include "analysis/shared/member_forces.h"
@@ -15,8 +16,8 @@ namespace korvel::analysis {
 namespace {
 
 // The end forces k·u of every element and load case from FT021, whose
-// values are left in D.
-CaseMatrix EndForcesFromDisplacements(CaseMatrix& D)
+// values are left in D (`remembered` as ReadDisplacementFile tells).
+CaseMatrix EndForcesFromDisplacements(CaseMatrix& D, bool& remembered)
 {
     const core::AnalysisModelRec& model = core::SolveModel;
     const SolverTables tables = BuildSolverTables(model);
@@ -25,7 +26,7 @@ CaseMatrix EndForcesFromDisplacements(CaseMatrix& D)
     FtLoadCaseCount = model.LoadCaseCount;
     const int cases = FtLoadCaseCount;
     const bool grid = IsGrid(model);
-    D = ReadDisplacementFile(cases, 3 * model.NodeCount);
+    D = ReadDisplacementFile(cases, 3 * model.NodeCount, remembered);
     FtRigidZoneCount = model.RigidZoneCount;
 
     CaseMatrix F(cases, 7 * model.ElementCount);
@@ -76,9 +77,10 @@ void DSTRESS1()
 {
     try {
         CaseMatrix D;
-        const CaseMatrix F = EndForcesFromDisplacements(D);
+        bool remembered = false;
+        const CaseMatrix F = EndForcesFromDisplacements(D, remembered);
         WriteMemberForceFile(F);
-        WriteDisplacementFile(D);
+        WriteDisplacementFileBack(D, remembered);
     } catch (const std::exception& e) {
         SetStageError("DSTRESS1", e.what());
     }
@@ -89,14 +91,15 @@ void DSTRESS1And2()
     CaseMatrix F;
     try {
         CaseMatrix D;
-        F = EndForcesFromDisplacements(D);
+        bool remembered = false;
+        F = EndForcesFromDisplacements(D, remembered);
         KeepMemberForcePrecision(F);
-        WriteDisplacementFile(D);
+        WriteDisplacementFileBack(D, remembered);
     } catch (const std::exception& e) {
         SetStageError("DSTRESS1", e.what());
         return;
     }
-    AddMemberLoadEffects(F);
+    AddMemberLoadEffects(std::move(F));
 }
 
 }  // namespace korvel::analysis

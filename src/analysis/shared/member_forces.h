@@ -23,8 +23,9 @@ void DSTRESS2();
 void DSTRESS1And2();
 
 // DSTRESS2 on end forces F as FT031 would hold them: adds the element-load
-// effects and writes FT031. Failure: "エラー発生（IN DSTRESS2）".
-void AddMemberLoadEffects(CaseMatrix& F);
+// effects and writes FT031, F's storage becoming what is remembered of the
+// file (F is left empty). Failure: "エラー発生（IN DSTRESS2）".
+void AddMemberLoadEffects(CaseMatrix&& F);
 
 // Rebuilds only M(C) of FT031 (the end values are final): the simple-beam
 // centre moments of member and CMQ loads minus (M(I) − M(J))/2.

@@ -2,6 +2,7 @@
 // the centre moment.
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "analysis/shared/element_loads.h"
 #include "analysis/shared/engine_state.h"
@@ -32,8 +33,9 @@ void Add(CaseMatrix& F, int loadCase, int row, const EndForces& f, Rebuild what)
 }
 
 
-// F: the member forces as FT031 holds them (nullptr: read from FT031).
-void AddLoadEffects(Rebuild what, CaseMatrix* given = nullptr)
+// F: the member forces as FT031 holds them (nullptr: read from FT031);
+// giveAway: F is not needed afterwards (its storage goes with FT031).
+void AddLoadEffects(Rebuild what, CaseMatrix* given = nullptr, bool giveAway = false)
 {
     const core::AnalysisModelRec& model = core::SolveModel;
     const SolverTables tables = BuildSolverTables(model);
@@ -67,7 +69,11 @@ void AddLoadEffects(Rebuild what, CaseMatrix* given = nullptr)
             F(lc, base + 7) -= (F(lc, base + 3) - F(lc, base + 6)) * 0.5;
         }
     }
-    WriteMemberForceFile(F);
+    if (giveAway || given == nullptr) {
+        WriteMemberForceFile(std::move(F));
+    } else {
+        WriteMemberForceFile(F);
+    }
 }
 
 }  // namespace
@@ -81,10 +87,10 @@ void DSTRESS2()
     }
 }
 
-void AddMemberLoadEffects(CaseMatrix& F)
+void AddMemberLoadEffects(CaseMatrix&& F)
 {
     try {
-        AddLoadEffects(Rebuild::EndForcesAndCentre, &F);
+        AddLoadEffects(Rebuild::EndForcesAndCentre, &F, true);
     } catch (const std::exception& e) {
         SetStageError("DSTRESS2", e.what());
     }

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -177,8 +176,7 @@ Digest DigestOf(std::string_view text)
 // a name: the value each line reads back as and, once the text went to the
 // file, the text's digest. The storage is kept from one run to the next.
 struct RememberedFile {
-    std::unique_ptr<double[]> values;
-    std::size_t capacity = 0;
+    std::vector<double> values;  // at least `count`
     std::size_t count = 0;
     bool valid = false;     // the values belong to the text described below
     bool readable = false;  // every line reads back (none beyond the largest Double)
@@ -187,12 +185,11 @@ struct RememberedFile {
 
     double* Room(std::size_t n)
     {
-        if (capacity < n) {
-            values.reset();
-            values = std::make_unique_for_overwrite<double[]>(n);
-            capacity = n;
+        if (values.size() < n) {
+            values = std::vector<double>();
+            values.resize(n);
         }
-        return values.get();
+        return values.data();
     }
 };
 
@@ -372,7 +369,7 @@ bool SpliceValueLines(std::string_view name, const double* values, std::size_t c
     LineSource old(file);
     if (!old.Open()) return false;
     last.valid = false;  // the values go over into the new text's as the lines are made
-    double* const lines = last.values.get();
+    double* const lines = last.values.data();
     textfile::FileStream out(file, textfile::FileStream::Mode::Replace);
     TextDigest digest;
     bool allReadable = true;
@@ -409,7 +406,13 @@ bool SpliceValueLines(std::string_view name, const double* values, std::size_t c
 
 }  // namespace
 
-void WriteValueLines(std::string_view name, const double* values, std::size_t count, double* readBack)
+namespace {
+
+// WriteValueLines; with `storage` (holding the values, not needed
+// afterwards) the read-back values go over the values in it, each after its
+// line is made, and the storage becomes what is remembered of the file.
+void WriteValueLinesFrom(std::string_view name, const double* values, std::size_t count, double* readBack,
+                         std::vector<double>* storage)
 {
     RememberedFile* remembered = Remembered(name);
     if (remembered == nullptr) {
@@ -427,7 +430,7 @@ void WriteValueLines(std::string_view name, const double* values, std::size_t co
         std::size_t i = 0;
         while (i < count && values[i] == last.values[i] && WritesItsOwnLine(last.values[i])) ++i;
         if (i == count && FileHolds(WorkFile(name), last.digest)) {
-            if (readBack != nullptr) std::copy_n(last.values.get(), count, readBack);
+            if (readBack != nullptr) std::copy_n(last.values.data(), count, readBack);
             return;
         }
     }
@@ -441,19 +444,27 @@ void WriteValueLines(std::string_view name, const double* values, std::size_t co
             last.valid = false;
         }
         if (spliced) {
-            if (readBack != nullptr) std::copy_n(last.values.get(), count, readBack);
+            if (readBack != nullptr) std::copy_n(last.values.data(), count, readBack);
             return;
         }
     }
     last.valid = false;
-    double* const lines = last.Room(count);
+    double* const lines = storage != nullptr ? storage->data() : last.Room(count);
     textfile::FileStream out(WorkFile(name), textfile::FileStream::Mode::Truncate);
     last.digest = StreamValueLines(out, values, count, lines, last.readable);
     out.Finish();
+    if (storage != nullptr) last.values = std::move(*storage);
     last.count = count;
     last.written = true;
     last.valid = true;
     if (readBack != nullptr) std::copy_n(lines, count, readBack);
+}
+
+}  // namespace
+
+void WriteValueLines(std::string_view name, const double* values, std::size_t count, double* readBack)
+{
+    WriteValueLinesFrom(name, values, count, readBack, nullptr);
 }
 
 bool TakeRememberedValues(std::string_view name, double* values, std::size_t count)
@@ -471,7 +482,7 @@ const double* RememberedValuesIn(std::string_view name, const std::filesystem::p
         !HoldsRemembered(*remembered, file)) {
         return nullptr;
     }
-    return remembered->values.get();
+    return remembered->values.data();
 }
 
 void KeepValueLinePrecision(std::string_view name, double* values, std::size_t count)
@@ -486,16 +497,12 @@ void KeepValueLinePrecision(std::string_view name, double* values, std::size_t c
     const double* onFile = nullptr;
     std::size_t known = 0;
     if (remembered->valid && remembered->written) {
-        onFile = remembered->values.get();
+        onFile = remembered->values.data();
         known = std::min(count, remembered->count);
     }
-    char line[kLineCapacity];
     for (std::size_t i = 0; i < count; ++i) {
         if (i < known && values[i] == onFile[i] && WritesItsOwnLine(onFile[i])) continue;
-        double readBack = 0.0;
-        numtext::PlainFormTo(line, CheckedFinite(values[i]), readBack);
-        if (std::isinf(readBack)) throw KorvelError("オーバーフローしました");
-        values[i] = readBack;
+        values[i] = numtext::PlainFormValue(CheckedFinite(values[i]));
     }
 }
 
@@ -537,8 +544,27 @@ void WriteDisplacementFile(const CaseMatrix& displacements)
 
 CaseMatrix ReadDisplacementFile(int cases, int equations)
 {
+    bool remembered = false;
+    return ReadDisplacementFile(cases, equations, remembered);
+}
+
+void WriteDisplacementFileBack(const CaseMatrix& displacements, bool remembered)
+{
+    const RememberedFile& last = *Remembered("FT021");
+    if (remembered && last.valid && last.written && last.count == displacements.Size()) {
+        const double* values = displacements.Data();
+        std::size_t i = 0;
+        while (i < last.count && values[i] == last.values[i] && WritesItsOwnLine(values[i])) ++i;
+        if (i == last.count) return;
+    }
+    WriteDisplacementFile(displacements);
+}
+
+CaseMatrix ReadDisplacementFile(int cases, int equations, bool& remembered)
+{
     CaseMatrix d(cases, equations);
-    if (TakeRememberedValues("FT021", d.Data(), d.Size())) return d;
+    remembered = TakeRememberedValues("FT021", d.Data(), d.Size());
+    if (remembered) return d;
     ScratchReader in("FT021");
     for (int lc = 1; lc <= cases; ++lc) {
         for (int eq = 1; eq <= equations; ++eq) d(lc, eq) = in.Number();
@@ -593,6 +619,12 @@ CaseMatrix ReadReactionFile(const core::AnalysisModelRec& model, int cases)
 void WriteMemberForceFile(const CaseMatrix& forces)
 {
     WriteValueLines("FT031", forces.Data(), forces.Size());
+}
+
+void WriteMemberForceFile(CaseMatrix&& forces)
+{
+    std::vector<double> values = forces.TakeValues();
+    WriteValueLinesFrom("FT031", values.data(), values.size(), nullptr, &values);
 }
 
 bool IsLastMemberForceText(std::string_view text, long long values)

@@ -86,6 +86,15 @@ void WriteLoadFile(const core::AnalysisModelRec& model, const CaseMatrix& loads)
 void WriteDisplacementFile(const CaseMatrix& displacements);
 // Reads FT021 of `cases` load cases of `equations` values each.
 CaseMatrix ReadDisplacementFile(int cases, int equations);
+// The same, telling whether the values are those remembered of the file
+// (which was found to hold their text).
+CaseMatrix ReadDisplacementFile(int cases, int equations, bool& remembered);
+// FT021 written back with the values ReadDisplacementFile gave (`remembered`
+// as it told): left as it is where they are still the values remembered of
+// the file, each of which writes its own line again, so that the file, found
+// to hold their text when they were read, already holds what would be
+// written; else WriteDisplacementFile.
+void WriteDisplacementFileBack(const CaseMatrix& displacements, bool remembered);
 
 // The node positions whose three restraint codes are not all 0, in node-table order.
 std::vector<int> ReactionPositions(const core::AnalysisModelRec& model);
@@ -101,6 +110,9 @@ CaseMatrix ReadReactionFile(const core::AnalysisModelRec& model, int cases);
 // Q(I), M(I), N(J), Q(J), M(J), M(C), one per line. The table holds them by
 // load case and slot 7·(e − 1) + k.
 void WriteMemberForceFile(const CaseMatrix& forces);
+// The same for a table that is not needed afterwards: its storage becomes
+// what is remembered of the file (no second table of that size is touched).
+void WriteMemberForceFile(CaseMatrix&& forces);
 CaseMatrix ReadMemberForceFile(int cases, int elements);
 // True when `text` is the text remembered for FT031 (the lines of plain
 // forms WriteMemberForceFile wrote last in this process; compared by length
