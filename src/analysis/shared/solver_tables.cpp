@@ -8,7 +8,10 @@
 
 namespace korvel::analysis {
 
-NumberMap::NumberMap(std::string kind) : m_kind(std::move(kind)), m_positions(MaxItemNumber + 1, 0) {}
+// The positions grow with the largest number assigned: most models number
+// their items from 1 up, and a map of every possible number (400 kB) made
+// anew by each stage costs more than the stage on a small model.
+NumberMap::NumberMap(std::string kind) : m_kind(std::move(kind)) {}
 
 void NumberMap::Assign(int number, int position)
 {
@@ -16,13 +19,15 @@ void NumberMap::Assign(int number, int position)
         throw KorvelError(m_kind + "(" + NumberText(number) + ")が 0～" + NumberText(MaxItemNumber) +
                           " の範囲外です");
     }
-    m_positions[number] = position;
+    const auto at = static_cast<std::size_t>(number);
+    if (at >= m_positions.size()) m_positions.resize(at + 1, 0);
+    m_positions[at] = position;
 }
 
 int NumberMap::Find(int number) const
 {
-    if (number < 0 || number > MaxItemNumber) return 0;
-    return m_positions[number];
+    if (number < 0 || static_cast<std::size_t>(number) >= m_positions.size()) return 0;
+    return m_positions[static_cast<std::size_t>(number)];
 }
 
 std::string NumberText(long long number) { return numtext::ShortForm(static_cast<double>(number)); }
