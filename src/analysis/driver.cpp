@@ -107,7 +107,7 @@ public:
     // then the failure or fault of the start, or else the wait for the run.
     void Finish()
     {
-        core::SolveModel = m_model;
+        core::SolveModel = std::move(m_model);  // not wanted after this turn
         m_loadCase = 0;
         if (m_fault) std::rethrow_exception(std::exchange(m_fault, nullptr));
         if (!m_errorText.empty()) {

@@ -124,16 +124,10 @@ void CollectCaseResults(CaseStore& store, int nodeCount, int /*loadCaseCount*/, 
     RequireValues(files.MemberForces, 7 * elements * k, "FT031");
     RequireValues(files.Reactions, 4 * supports * k, "FT022");
 
-    std::vector<CaseDispRec> nodeBuffer(nodes + 1);
-    for (std::size_t j = 1; j <= nodes; ++j) {
-        const double* d = &files.Displacements[3 * (nodes * (k - 1) + (j - 1))];
-        nodeBuffer[j] = {static_cast<int>(j), d[0], d[1], d[2]};
-    }
-    std::vector<CaseForceRec> forceBuffer(elements + 1);
-    for (std::size_t j = 1; j <= elements; ++j) {
-        const double* f = &files.MemberForces[7 * (elements * (k - 1) + (j - 1))];
-        forceBuffer[j] = {static_cast<int>(j), f[0], f[1], f[2], f[3], f[4], f[5], f[6]};
-    }
+    // The values of case k in the files; the node and force buffers are
+    // these spans themselves, copied into the store once nothing can fail.
+    const double* const caseDisplacements = files.Displacements.data() + 3 * nodes * (k - 1);
+    const double* const caseForces = files.MemberForces.data() + 7 * elements * (k - 1);
     std::vector<CaseReactionRec> reactionBuffer(supports + 1);
     for (std::size_t j = 1; j <= supports; ++j) {
         const double* r = &files.Reactions[4 * (supports * (k - 1) + (j - 1))];
@@ -149,16 +143,16 @@ void CollectCaseResults(CaseStore& store, int nodeCount, int /*loadCaseCount*/, 
         double Fx = 0.0, Fy = 0.0, M = 0.0;
         for (int e = 1; e <= std::min(elementCount, m.ElementCount); ++e) {
             const core::ElementRec& el = m.Elements[e];
-            const CaseForceRec& f = forceBuffer[static_cast<std::size_t>(e)];
+            const double* f = caseForces + 7 * static_cast<std::size_t>(e - 1);
             double N = 0.0, Q = 0.0, Me = 0.0;
             if (el.NodeI == n.Node) {
-                N = f.Ni;
-                Q = f.Qi;
-                Me = f.Mi;
+                N = f[0];
+                Q = f[1];
+                Me = f[2];
             } else if (el.NodeJ == n.Node) {
-                N = f.Nj;
-                Q = f.Qj;
-                Me = f.Mj;
+                N = f[3];
+                Q = f[4];
+                Me = f[5];
             } else {
                 continue;
             }
@@ -180,8 +174,14 @@ void CollectCaseResults(CaseStore& store, int nodeCount, int /*loadCaseCount*/, 
         }
     }
 
-    for (std::size_t j = 1; j <= nodes; ++j) store.CaseDisplacements(loadCase, static_cast<int>(j)) = nodeBuffer[j];
-    for (std::size_t j = 1; j <= elements; ++j) store.CaseForces(loadCase, static_cast<int>(j)) = forceBuffer[j];
+    for (std::size_t j = 1; j <= nodes; ++j) {
+        const double* d = caseDisplacements + 3 * (j - 1);
+        store.CaseDisplacements(loadCase, static_cast<int>(j)) = {static_cast<int>(j), d[0], d[1], d[2]};
+    }
+    for (std::size_t j = 1; j <= elements; ++j) {
+        const double* f = caseForces + 7 * (j - 1);
+        store.CaseForces(loadCase, static_cast<int>(j)) = {static_cast<int>(j), f[0], f[1], f[2], f[3], f[4], f[5], f[6]};
+    }
     for (std::size_t j = 1; j <= supports; ++j) {
         const int slot = store.AddReactionSlot(reactionBuffer[j].Node);
         store.CaseReactions(loadCase, slot) = reactionBuffer[j];
