@@ -12,7 +12,7 @@ void CaseTable<Rec>::Dimension(int cases, int items)
     if (cases < 1 || items < 1) {
         m_cases = 0;
         m_items = 0;
-        m_records.clear();
+        std::vector<Rec>().swap(m_records);  // the memory goes back too
         return;
     }
     m_cases = cases;

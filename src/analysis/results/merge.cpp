@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <string>
 
@@ -215,6 +216,21 @@ void MergedMemberForces(const CaseStore& store, int loadCaseCount, int elementCo
     }
 }
 
+// True when the member forces of load case lc in the store are the values
+// of that case in the files, bit for bit (a zero's sign included).
+bool CaseForcesAreTheFiles(const CaseStore& store, int lc, int elementCount, const BuiltInCaseFiles& files)
+{
+    const std::size_t elements = Count(elementCount);
+    if (files.MemberForces.size() < 7 * elements * Count(lc)) return false;
+    const double* f = files.MemberForces.data() + 7 * elements * (Count(lc) - 1);
+    for (int j = 1; j <= elementCount; ++j, f += 7) {
+        const CaseForceRec& r = store.CaseForces(lc, j);
+        const double held[7] = {r.Ni, r.Qi, r.Mi, r.Nj, r.Qj, r.Mj, r.Mc};
+        if (std::memcmp(held, f, sizeof held) != 0) return false;
+    }
+    return true;
+}
+
 void WriteMergedDisplacements(const CaseStore& store, int nodeCount, int loadCaseCount)
 {
     std::vector<double> values;
@@ -273,6 +289,50 @@ void WriteMergedResults(CaseStore& store, int nodeCount, int loadCaseCount, int 
     MergedMemberForces(store, loadCaseCount, elementCount, forces.data());
     WriteValueLines("FT031", forces.data(), forces.size());
     WriteMergedReactions(store, loadCaseCount);
+}
+
+CaseMatrix WriteMergedResultsKeepingMemberForces(CaseStore& store, int nodeCount, int loadCaseCount,
+                                                 int /*supportCount*/, int elementCount, const BuiltInCaseFiles& files)
+{
+    WriteMergedDisplacements(store, nodeCount, loadCaseCount);
+    WriteMergedReactions(store, loadCaseCount);
+    const int cases = std::max(loadCaseCount, 0);
+    const std::size_t rowLength = 7 * Count(elementCount);
+
+    // The cases that do not come from the files, kept aside in FT031's order.
+    std::vector<bool> fromFiles(Count(cases) + 1, false);
+    std::vector<double> others;
+    for (int i = 1; i <= cases; ++i) {
+        fromFiles[Count(i)] = CaseForcesAreTheFiles(store, i, elementCount, files);
+        if (fromFiles[Count(i)]) continue;
+        others.resize(others.size() + rowLength);
+        for (int j = 1; j <= elementCount; ++j) {
+            const CaseForceRec& f = store.CaseForces(i, j);
+            double* out = others.data() + others.size() - rowLength + 7 * Count(j - 1);
+            out[0] = f.Ni;
+            out[1] = f.Qi;
+            out[2] = f.Mi;
+            out[3] = f.Nj;
+            out[4] = f.Qj;
+            out[5] = f.Mj;
+            out[6] = f.Mc;
+        }
+    }
+    store.CaseForces.Dimension(0, 0);
+
+    CaseMatrix forces(cases, 7 * std::max(elementCount, 0));
+    const double* other = others.data();
+    for (int i = 1; i <= cases; ++i) {
+        double* row = forces.Data() + rowLength * Count(i - 1);
+        if (fromFiles[Count(i)]) {
+            std::copy_n(files.MemberForces.data() + rowLength * Count(i - 1), rowLength, row);
+        } else {
+            std::copy_n(other, rowLength, row);
+            other += rowLength;
+        }
+    }
+    KeepMemberForcePrecision(forces);
+    return forces;
 }
 
 CaseMatrix WriteMergedResultsKeepingMemberForces(CaseStore& store, int nodeCount, int loadCaseCount,
