@@ -256,7 +256,7 @@ TEST_F(MergeTest, MergedMemberForcesKeptInMemoryAreThoseFt031WouldGiveBack)
 // With the built-in run's values at hand, the cases whose store records are
 // those values bit for bit are taken from them and the others from the store:
 // the files and the forces are those of the merge from the store alone, and
-// the store's member-force table is given up.
+// the store's tables of displacements and member forces are given up.
 TEST_F(MergeTest, MergedMemberForcesFromTheBuiltInValuesAreThoseFromTheStore)
 {
     constexpr int kCases = 3;
@@ -300,6 +300,11 @@ TEST_F(MergeTest, MergedMemberForcesFromTheBuiltInValuesAreThoseFromTheStore)
     analysis::CaseStore store;
     fill(store);
     analysis::BuiltInCaseFiles files;
+    for (int c = 1; c <= kCases; ++c) {
+        for (int j = 1; j <= 2; ++j) files.Read[0].insert(files.Read[0].end(), {c / 3.0, 0.25 * j, -c * 0.001});
+    }
+    files.Read[0][3] = 0.5;  // case 1, node 2: the store's value differs
+    files.Displacements = files.Read[0];
     files.Read[1] = builtInForces;
     files.MemberForces = files.Read[1];
     const analysis::CaseMatrix forces =
@@ -315,6 +320,7 @@ TEST_F(MergeTest, MergedMemberForcesFromTheBuiltInValuesAreThoseFromTheStore)
     EXPECT_EQ(FileLines(work.File("FT022")), ft022);
     EXPECT_EQ(FileLines(work.File("FT022A")), ft022a);
     EXPECT_EQ(store.CaseForces.Cases(), 0);
+    EXPECT_EQ(store.CaseDisplacements.Cases(), 0);
 }
 
 }  // namespace

@@ -216,19 +216,67 @@ void MergedMemberForces(const CaseStore& store, int loadCaseCount, int elementCo
     }
 }
 
-// True when the member forces of load case lc in the store are the values
-// of that case in the files, bit for bit (a zero's sign included).
-bool CaseForcesAreTheFiles(const CaseStore& store, int lc, int elementCount, const BuiltInCaseFiles& files)
+// The values of the records of a store table (cases 1..cases, items
+// 1..items, W values per record as fields(record, out) gives them) that are
+// not the built-in run's values of their case: for each case, whether its
+// records hold bit for bit the values of `files` for that case (a zero's
+// sign included), and the values of the other cases one after the other.
+template <std::size_t W, typename Table, typename Fields>
+void CasesNotFromFiles(const Table& table, int cases, int items, std::span<const double> files, Fields fields,
+                       std::vector<bool>& fromFiles, std::vector<double>& others)
 {
-    const std::size_t elements = Count(elementCount);
-    if (files.MemberForces.size() < 7 * elements * Count(lc)) return false;
-    const double* f = files.MemberForces.data() + 7 * elements * (Count(lc) - 1);
-    for (int j = 1; j <= elementCount; ++j, f += 7) {
-        const CaseForceRec& r = store.CaseForces(lc, j);
-        const double held[7] = {r.Ni, r.Qi, r.Mi, r.Nj, r.Qj, r.Mj, r.Mc};
-        if (std::memcmp(held, f, sizeof held) != 0) return false;
+    const std::size_t rowLength = W * Count(items);
+    fromFiles.assign(Count(cases) + 1, false);
+    others.clear();
+    double record[W];
+    for (int i = 1; i <= cases; ++i) {
+        bool same = files.size() >= rowLength * Count(i);
+        const double* f = files.data() + (same ? rowLength * Count(i - 1) : 0);
+        for (int j = 1; j <= items && same; ++j, f += W) {
+            fields(table(i, j), record);
+            same = std::memcmp(record, f, sizeof record) == 0;
+        }
+        fromFiles[Count(i)] = same;
+        if (same) continue;
+        for (int j = 1; j <= items; ++j) {
+            fields(table(i, j), record);
+            others.insert(others.end(), record, record + W);
+        }
     }
-    return true;
+}
+
+// Fills `out` with the rows (rowLength values each) of cases 1..cases: from
+// `files` where fromFiles says so, else the next row of `others`.
+void FillCaseRows(double* out, int cases, std::size_t rowLength, const std::vector<bool>& fromFiles,
+                  std::span<const double> files, const std::vector<double>& others)
+{
+    const double* other = others.data();
+    for (int i = 1; i <= cases; ++i, out += rowLength) {
+        if (fromFiles[Count(i)]) {
+            std::copy_n(files.data() + rowLength * Count(i - 1), rowLength, out);
+        } else {
+            std::copy_n(other, rowLength, out);
+            other += rowLength;
+        }
+    }
+}
+
+void DispFields(const CaseDispRec& d, double* out)
+{
+    out[0] = d.U;
+    out[1] = d.V;
+    out[2] = d.Theta;
+}
+
+void ForceFields(const CaseForceRec& f, double* out)
+{
+    out[0] = f.Ni;
+    out[1] = f.Qi;
+    out[2] = f.Mi;
+    out[3] = f.Nj;
+    out[4] = f.Qj;
+    out[5] = f.Mj;
+    out[6] = f.Mc;
 }
 
 void WriteMergedDisplacements(const CaseStore& store, int nodeCount, int loadCaseCount)
@@ -294,43 +342,26 @@ void WriteMergedResults(CaseStore& store, int nodeCount, int loadCaseCount, int 
 CaseMatrix WriteMergedResultsKeepingMemberForces(CaseStore& store, int nodeCount, int loadCaseCount,
                                                  int /*supportCount*/, int elementCount, const BuiltInCaseFiles& files)
 {
-    WriteMergedDisplacements(store, nodeCount, loadCaseCount);
-    WriteMergedReactions(store, loadCaseCount);
     const int cases = std::max(loadCaseCount, 0);
-    const std::size_t rowLength = 7 * Count(elementCount);
-
-    // The cases that do not come from the files, kept aside in FT031's order.
-    std::vector<bool> fromFiles(Count(cases) + 1, false);
+    std::vector<bool> fromFiles;
     std::vector<double> others;
-    for (int i = 1; i <= cases; ++i) {
-        fromFiles[Count(i)] = CaseForcesAreTheFiles(store, i, elementCount, files);
-        if (fromFiles[Count(i)]) continue;
-        others.resize(others.size() + rowLength);
-        for (int j = 1; j <= elementCount; ++j) {
-            const CaseForceRec& f = store.CaseForces(i, j);
-            double* out = others.data() + others.size() - rowLength + 7 * Count(j - 1);
-            out[0] = f.Ni;
-            out[1] = f.Qi;
-            out[2] = f.Mi;
-            out[3] = f.Nj;
-            out[4] = f.Qj;
-            out[5] = f.Mj;
-            out[6] = f.Mc;
-        }
-    }
-    store.CaseForces.Dimension(0, 0);
 
-    CaseMatrix forces(cases, 7 * std::max(elementCount, 0));
-    const double* other = others.data();
-    for (int i = 1; i <= cases; ++i) {
-        double* row = forces.Data() + rowLength * Count(i - 1);
-        if (fromFiles[Count(i)]) {
-            std::copy_n(files.MemberForces.data() + rowLength * Count(i - 1), rowLength, row);
-        } else {
-            std::copy_n(other, rowLength, row);
-            other += rowLength;
-        }
+    // FT021, read back from the remembered values of the built-in FT021
+    // before that file is written.
+    CasesNotFromFiles<3>(store.CaseDisplacements, cases, nodeCount, files.Displacements, DispFields, fromFiles, others);
+    store.CaseDisplacements.Dimension(0, 0);
+    {
+        const std::size_t rowLength = 3 * Count(nodeCount);
+        std::vector<double> values(rowLength * Count(cases));
+        FillCaseRows(values.data(), cases, rowLength, fromFiles, files.Displacements, others);
+        WriteValueLines("FT021", values.data(), values.size());
     }
+    WriteMergedReactions(store, loadCaseCount);
+
+    CasesNotFromFiles<7>(store.CaseForces, cases, elementCount, files.MemberForces, ForceFields, fromFiles, others);
+    store.CaseForces.Dimension(0, 0);
+    CaseMatrix forces(cases, 7 * std::max(elementCount, 0));
+    FillCaseRows(forces.Data(), cases, 7 * Count(elementCount), fromFiles, files.MemberForces, others);
     KeepMemberForcePrecision(forces);
     return forces;
 }
