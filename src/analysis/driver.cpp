@@ -107,7 +107,7 @@ public:
     // then the failure or fault of the start, or else the wait for the run.
     void Finish()
     {
-        core::SolveModel = m_model;
+        core::SolveModel = std::move(m_model);  // not wanted after this turn
         m_loadCase = 0;
         if (m_fault) std::rethrow_exception(std::exchange(m_fault, nullptr));
         if (!m_errorText.empty()) {
@@ -188,8 +188,11 @@ bool SolveCaseByCase(bool inclined, EarlyExternalCase& early)
 
     core::SolveModel = backup;
     // The merged member forces go to the centre-moment rebuild in memory:
-    // FT031 is written once.
-    CaseMatrix forces = WriteMergedResultsKeepingMemberForces(store, nodes, L, restrained, elements);
+    // FT031 is written once. The built-in cases' forces are taken from the
+    // built-in run's values, in place of the store's copies.
+    CaseMatrix forces = builtInRead
+                            ? WriteMergedResultsKeepingMemberForces(store, nodes, L, restrained, elements, builtIn)
+                            : WriteMergedResultsKeepingMemberForces(store, nodes, L, restrained, elements);
     RebuildCentreMoments(forces);
     if (!AnalysisErrorText.empty()) return Failed();
     external.RewriteStressFile(core::SolveModel);

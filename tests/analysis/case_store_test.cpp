@@ -91,4 +91,41 @@ TEST(CaseStoreReactionSlots, DimensionEmptiesTheSlots)
     EXPECT_EQ(store.AddReactionSlot(7), 2);
 }
 
+// The reaction table holds the slots that were written: a record of any other
+// slot reads as zero, every record of a written slot keeps its value when
+// later slots are written, and an index outside the dimensions is refused as
+// before, written slots or not.
+TEST(CaseStoreReactionTable, RecordsOfUnwrittenSlotsReadAsZeroAndWrittenOnesStay)
+{
+    constexpr int kCases = 3;
+    constexpr int kSlots = 400;
+    CaseStore store;
+    store.Dimension(kCases, kSlots, 1, true);
+    const CaseStore& view = store;
+    EXPECT_EQ(view.CaseReactions(2, 250).Node, 0);
+    for (int slot = 5; slot <= kSlots; slot += 5) {
+        store.CaseReactions(slot % kCases + 1, slot) = {slot, 0.5 * slot, -0.25 * slot, 1.0 / slot};
+    }
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        for (int lc = 1; lc <= kCases; ++lc) {
+            const auto& r = view.CaseReactions(lc, slot);
+            const bool written = slot % 5 == 0 && lc == slot % kCases + 1;
+            EXPECT_EQ(r.Node, written ? slot : 0) << lc << " " << slot;
+            EXPECT_EQ(r.Fx, written ? 0.5 * slot : 0.0) << lc << " " << slot;
+            EXPECT_EQ(r.M, written ? 1.0 / slot : 0.0) << lc << " " << slot;
+        }
+    }
+    EXPECT_THROW(store.CaseReactions(kCases + 1, 5), korvel::KorvelError);
+    EXPECT_THROW(store.CaseReactions(1, kSlots + 1), korvel::KorvelError);
+    EXPECT_THROW(view.CaseReactions(0, 1), korvel::KorvelError);
+    EXPECT_THROW(view.CaseReactions(1, 0), korvel::KorvelError);
+
+    // A new dimension empties the table.
+    store.Dimension(kCases, kSlots, 1, true);
+    EXPECT_EQ(view.CaseReactions(1, 5).Node, 0);
+    store.Dimension(kCases, kSlots, 1, false);
+    EXPECT_EQ(store.CaseReactions.Cases(), 0);
+    EXPECT_THROW(store.CaseReactions(1, 1), korvel::KorvelError);
+}
+
 }  // namespace

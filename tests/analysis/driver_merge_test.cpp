@@ -3,6 +3,8 @@
 // solver's files, and the merged result files.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -249,6 +251,76 @@ TEST_F(MergeTest, MergedMemberForcesKeptInMemoryAreThoseFt031WouldGiveBack)
     EXPECT_EQ(FileLines(work.File("FT021")), ft021);
     EXPECT_EQ(FileLines(work.File("FT022")), ft022);
     EXPECT_EQ(FileLines(work.File("FT022A")), ft022a);
+}
+
+// With the built-in run's values at hand, the cases whose store records are
+// those values bit for bit are taken from them and the others from the store:
+// the files and the forces are those of the merge from the store alone, and
+// the store's tables of displacements and member forces are given up.
+TEST_F(MergeTest, MergedMemberForcesFromTheBuiltInValuesAreThoseFromTheStore)
+{
+    constexpr int kCases = 3;
+    constexpr int kElements = 2;
+    // The built-in values; M(I) of element 1 in case 3 is a negative zero.
+    std::vector<double> builtInForces;
+    for (int c = 1; c <= kCases; ++c) {
+        for (int j = 1; j <= kElements; ++j) {
+            for (int k = 1; k <= 7; ++k) builtInForces.push_back(c + j * 0.125 + k * 0.25);
+        }
+    }
+    const auto at = [](int c, int j, int k) { return static_cast<std::size_t>(7 * (kElements * (c - 1) + j - 1) + k - 1); };
+    builtInForces[at(3, 1, 3)] = -0.0;
+
+    // Case 1 as the built-in run gave it; case 2 with one value of its own
+    // and case 3 with a positive zero, as another solver might give them.
+    const auto fill = [&](analysis::CaseStore& store) {
+        store.Dimension(kCases, 2, kElements, true);
+        for (int c = 1; c <= kCases; ++c) {
+            for (int j = 1; j <= 2; ++j) store.CaseDisplacements(c, j) = {j, c / 3.0, 0.25 * j, -c * 0.001};
+            for (int j = 1; j <= kElements; ++j) {
+                const double* f = &builtInForces[at(c, j, 1)];
+                store.CaseForces(c, j) = {j, f[0], f[1], f[2], f[3], f[4], f[5], f[6]};
+            }
+            store.CaseReactions(c, store.AddReactionSlot(1)) = {1, 1.0 / 7.0, 2, 3.0 * c};
+        }
+        store.CaseForces(2, 2).Mc = 1.0 / 3.0;
+        store.CaseForces(3, 1).Mi = 0.0;
+    };
+
+    analysis::CaseStore plainStore;
+    fill(plainStore);
+    const analysis::CaseMatrix expected =
+        analysis::WriteMergedResultsKeepingMemberForces(plainStore, 2, kCases, 1, kElements);
+    const std::vector<std::string> ft021 = FileLines(work.File("FT021"));
+    const std::vector<std::string> ft022 = FileLines(work.File("FT022"));
+    const std::vector<std::string> ft022a = FileLines(work.File("FT022A"));
+    std::filesystem::remove(work.File("FT021"));
+    std::filesystem::remove(work.File("FT022"));
+
+    analysis::CaseStore store;
+    fill(store);
+    analysis::BuiltInCaseFiles files;
+    for (int c = 1; c <= kCases; ++c) {
+        for (int j = 1; j <= 2; ++j) files.Read[0].insert(files.Read[0].end(), {c / 3.0, 0.25 * j, -c * 0.001});
+    }
+    files.Read[0][3] = 0.5;  // case 1, node 2: the store's value differs
+    files.Displacements = files.Read[0];
+    files.Read[1] = builtInForces;
+    files.MemberForces = files.Read[1];
+    const analysis::CaseMatrix forces =
+        analysis::WriteMergedResultsKeepingMemberForces(store, 2, kCases, 1, kElements, files);
+
+    ASSERT_EQ(forces.Cases(), kCases);
+    ASSERT_EQ(forces.Size(), expected.Size());
+    EXPECT_EQ(std::memcmp(forces.Data(), expected.Data(), forces.Size() * sizeof(double)), 0);
+    EXPECT_NEAR(forces(2, 14), 1.0 / 3.0, 1e-14);  // the store's value, not the files'
+    EXPECT_EQ(forces(1, 5), builtInForces[at(1, 1, 5)]);
+    EXPECT_FALSE(std::signbit(forces(3, 3)));  // the store's zero, not the files'
+    EXPECT_EQ(FileLines(work.File("FT021")), ft021);
+    EXPECT_EQ(FileLines(work.File("FT022")), ft022);
+    EXPECT_EQ(FileLines(work.File("FT022A")), ft022a);
+    EXPECT_EQ(store.CaseForces.Cases(), 0);
+    EXPECT_EQ(store.CaseDisplacements.Cases(), 0);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ void CaseTable<Rec>::Dimension(int cases, int items)
     if (cases < 1 || items < 1) {
         m_cases = 0;
         m_items = 0;
-        m_records.clear();
+        std::vector<Rec>().swap(m_records);  // the memory goes back too
         return;
     }
     m_cases = cases;
@@ -20,20 +20,65 @@ void CaseTable<Rec>::Dimension(int cases, int items)
     m_records.assign(static_cast<std::size_t>(cases) * static_cast<std::size_t>(items), Rec{});
 }
 
-template <typename Rec>
-std::size_t CaseTable<Rec>::Index(int loadCase, int item) const
+namespace {
+
+void RequireInTable(int cases, int items, int loadCase, int item)
 {
-    if (loadCase < 1 || loadCase > m_cases || item < 1 || item > m_items) {
+    if (loadCase < 1 || loadCase > cases || item < 1 || item > items) {
         throw KorvelError("結果の配列の範囲外です（荷重ケース " + numtext::ShortForm(loadCase) + "、" +
                           numtext::ShortForm(item) + " 番目）");
     }
+}
+
+}  // namespace
+
+template <typename Rec>
+std::size_t CaseTable<Rec>::Index(int loadCase, int item) const
+{
+    RequireInTable(m_cases, m_items, loadCase, item);
     return static_cast<std::size_t>(loadCase - 1) * static_cast<std::size_t>(m_items) +
            static_cast<std::size_t>(item - 1);
 }
 
 template class CaseTable<CaseDispRec>;
 template class CaseTable<CaseForceRec>;
-template class CaseTable<CaseReactionRec>;
+
+template <typename Rec>
+void CaseSlotTable<Rec>::Dimension(int cases, int items)
+{
+    m_records.clear();
+    m_records.shrink_to_fit();
+    const bool empty = cases < 1 || items < 1;
+    m_cases = empty ? 0 : cases;
+    m_items = empty ? 0 : items;
+}
+
+template <typename Rec>
+std::size_t CaseSlotTable<Rec>::Index(int loadCase, int item) const
+{
+    RequireInTable(m_cases, m_items, loadCase, item);
+    return static_cast<std::size_t>(item - 1) * static_cast<std::size_t>(m_cases) +
+           static_cast<std::size_t>(loadCase - 1);
+}
+
+template <typename Rec>
+Rec& CaseSlotTable<Rec>::operator()(int loadCase, int item)
+{
+    const std::size_t k = Index(loadCase, item);
+    // Room for every case of the slot, new records zero.
+    if (k >= m_records.size()) m_records.resize(static_cast<std::size_t>(item) * static_cast<std::size_t>(m_cases));
+    return m_records[k];
+}
+
+template <typename Rec>
+const Rec& CaseSlotTable<Rec>::operator()(int loadCase, int item) const
+{
+    static const Rec zero{};
+    const std::size_t k = Index(loadCase, item);
+    return k < m_records.size() ? m_records[k] : zero;
+}
+
+template class CaseSlotTable<CaseReactionRec>;
 
 void CaseStore::Dimension(int loadCaseCount, int nodeCount, int elementCount, bool hasSupportNode)
 {

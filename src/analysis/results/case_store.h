@@ -48,6 +48,28 @@ private:
     std::vector<Rec> m_records;
 };
 
+// The same for reaction slots: a table of records by load case 1..Cases()
+// and slot 1..Items(), zero-filled, held slot by slot, so that a table sized
+// for a slot per node of the model takes memory only for the slots that are
+// written (a model has far fewer support nodes than nodes). Writing a record
+// makes room for its slot; a record of a slot without room reads as zero.
+// An index outside the table raises KorvelError.
+template <typename Rec>
+class CaseSlotTable {
+public:
+    void Dimension(int cases, int items);
+    int Cases() const { return m_cases; }
+    int Items() const { return m_items; }
+    Rec& operator()(int loadCase, int item);
+    const Rec& operator()(int loadCase, int item) const;
+
+private:
+    std::size_t Index(int loadCase, int item) const;
+    int m_cases = 0;
+    int m_items = 0;
+    std::vector<Rec> m_records;  // slot by slot, each slot's cases in order
+};
+
 // The store one analysis run owns and hands to the routines that fill and
 // write it. Reaction slots are shared by all load cases: slot p stands for
 // node CaseReactionNodes[p] (p = 1..CaseReactionCount) in every case. Slots
@@ -56,7 +78,7 @@ private:
 struct CaseStore {
     CaseTable<CaseDispRec> CaseDisplacements;  // load case x node position
     CaseTable<CaseForceRec> CaseForces;        // load case x element position
-    CaseTable<CaseReactionRec> CaseReactions;  // load case x reaction slot
+    CaseSlotTable<CaseReactionRec> CaseReactions;  // load case x reaction slot
     std::vector<int> CaseReactionNodes;        // entries 1..node count, entry 0 unused
     int CaseReactionCount = 0;
 

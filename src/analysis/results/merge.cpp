@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <string>
 
@@ -124,16 +125,10 @@ void CollectCaseResults(CaseStore& store, int nodeCount, int /*loadCaseCount*/, 
     RequireValues(files.MemberForces, 7 * elements * k, "FT031");
     RequireValues(files.Reactions, 4 * supports * k, "FT022");
 
-    std::vector<CaseDispRec> nodeBuffer(nodes + 1);
-    for (std::size_t j = 1; j <= nodes; ++j) {
-        const double* d = &files.Displacements[3 * (nodes * (k - 1) + (j - 1))];
-        nodeBuffer[j] = {static_cast<int>(j), d[0], d[1], d[2]};
-    }
-    std::vector<CaseForceRec> forceBuffer(elements + 1);
-    for (std::size_t j = 1; j <= elements; ++j) {
-        const double* f = &files.MemberForces[7 * (elements * (k - 1) + (j - 1))];
-        forceBuffer[j] = {static_cast<int>(j), f[0], f[1], f[2], f[3], f[4], f[5], f[6]};
-    }
+    // The values of case k in the files; the node and force buffers are
+    // these spans themselves, copied into the store once nothing can fail.
+    const double* const caseDisplacements = files.Displacements.data() + 3 * nodes * (k - 1);
+    const double* const caseForces = files.MemberForces.data() + 7 * elements * (k - 1);
     std::vector<CaseReactionRec> reactionBuffer(supports + 1);
     for (std::size_t j = 1; j <= supports; ++j) {
         const double* r = &files.Reactions[4 * (supports * (k - 1) + (j - 1))];
@@ -149,16 +144,16 @@ void CollectCaseResults(CaseStore& store, int nodeCount, int /*loadCaseCount*/, 
         double Fx = 0.0, Fy = 0.0, M = 0.0;
         for (int e = 1; e <= std::min(elementCount, m.ElementCount); ++e) {
             const core::ElementRec& el = m.Elements[e];
-            const CaseForceRec& f = forceBuffer[static_cast<std::size_t>(e)];
+            const double* f = caseForces + 7 * static_cast<std::size_t>(e - 1);
             double N = 0.0, Q = 0.0, Me = 0.0;
             if (el.NodeI == n.Node) {
-                N = f.Ni;
-                Q = f.Qi;
-                Me = f.Mi;
+                N = f[0];
+                Q = f[1];
+                Me = f[2];
             } else if (el.NodeJ == n.Node) {
-                N = f.Nj;
-                Q = f.Qj;
-                Me = f.Mj;
+                N = f[3];
+                Q = f[4];
+                Me = f[5];
             } else {
                 continue;
             }
@@ -180,8 +175,14 @@ void CollectCaseResults(CaseStore& store, int nodeCount, int /*loadCaseCount*/, 
         }
     }
 
-    for (std::size_t j = 1; j <= nodes; ++j) store.CaseDisplacements(loadCase, static_cast<int>(j)) = nodeBuffer[j];
-    for (std::size_t j = 1; j <= elements; ++j) store.CaseForces(loadCase, static_cast<int>(j)) = forceBuffer[j];
+    for (std::size_t j = 1; j <= nodes; ++j) {
+        const double* d = caseDisplacements + 3 * (j - 1);
+        store.CaseDisplacements(loadCase, static_cast<int>(j)) = {static_cast<int>(j), d[0], d[1], d[2]};
+    }
+    for (std::size_t j = 1; j <= elements; ++j) {
+        const double* f = caseForces + 7 * (j - 1);
+        store.CaseForces(loadCase, static_cast<int>(j)) = {static_cast<int>(j), f[0], f[1], f[2], f[3], f[4], f[5], f[6]};
+    }
     for (std::size_t j = 1; j <= supports; ++j) {
         const int slot = store.AddReactionSlot(reactionBuffer[j].Node);
         store.CaseReactions(loadCase, slot) = reactionBuffer[j];
@@ -213,6 +214,69 @@ void MergedMemberForces(const CaseStore& store, int loadCaseCount, int elementCo
             *out++ = f.Mc;
         }
     }
+}
+
+// The values of the records of a store table (cases 1..cases, items
+// 1..items, W values per record as fields(record, out) gives them) that are
+// not the built-in run's values of their case: for each case, whether its
+// records hold bit for bit the values of `files` for that case (a zero's
+// sign included), and the values of the other cases one after the other.
+template <std::size_t W, typename Table, typename Fields>
+void CasesNotFromFiles(const Table& table, int cases, int items, std::span<const double> files, Fields fields,
+                       std::vector<bool>& fromFiles, std::vector<double>& others)
+{
+    const std::size_t rowLength = W * Count(items);
+    fromFiles.assign(Count(cases) + 1, false);
+    others.clear();
+    double record[W];
+    for (int i = 1; i <= cases; ++i) {
+        bool same = files.size() >= rowLength * Count(i);
+        const double* f = files.data() + (same ? rowLength * Count(i - 1) : 0);
+        for (int j = 1; j <= items && same; ++j, f += W) {
+            fields(table(i, j), record);
+            same = std::memcmp(record, f, sizeof record) == 0;
+        }
+        fromFiles[Count(i)] = same;
+        if (same) continue;
+        for (int j = 1; j <= items; ++j) {
+            fields(table(i, j), record);
+            others.insert(others.end(), record, record + W);
+        }
+    }
+}
+
+// Fills `out` with the rows (rowLength values each) of cases 1..cases: from
+// `files` where fromFiles says so, else the next row of `others`.
+void FillCaseRows(double* out, int cases, std::size_t rowLength, const std::vector<bool>& fromFiles,
+                  std::span<const double> files, const std::vector<double>& others)
+{
+    const double* other = others.data();
+    for (int i = 1; i <= cases; ++i, out += rowLength) {
+        if (fromFiles[Count(i)]) {
+            std::copy_n(files.data() + rowLength * Count(i - 1), rowLength, out);
+        } else {
+            std::copy_n(other, rowLength, out);
+            other += rowLength;
+        }
+    }
+}
+
+void DispFields(const CaseDispRec& d, double* out)
+{
+    out[0] = d.U;
+    out[1] = d.V;
+    out[2] = d.Theta;
+}
+
+void ForceFields(const CaseForceRec& f, double* out)
+{
+    out[0] = f.Ni;
+    out[1] = f.Qi;
+    out[2] = f.Mi;
+    out[3] = f.Nj;
+    out[4] = f.Qj;
+    out[5] = f.Mj;
+    out[6] = f.Mc;
 }
 
 void WriteMergedDisplacements(const CaseStore& store, int nodeCount, int loadCaseCount)
@@ -273,6 +337,33 @@ void WriteMergedResults(CaseStore& store, int nodeCount, int loadCaseCount, int 
     MergedMemberForces(store, loadCaseCount, elementCount, forces.data());
     WriteValueLines("FT031", forces.data(), forces.size());
     WriteMergedReactions(store, loadCaseCount);
+}
+
+CaseMatrix WriteMergedResultsKeepingMemberForces(CaseStore& store, int nodeCount, int loadCaseCount,
+                                                 int /*supportCount*/, int elementCount, const BuiltInCaseFiles& files)
+{
+    const int cases = std::max(loadCaseCount, 0);
+    std::vector<bool> fromFiles;
+    std::vector<double> others;
+
+    // FT021, read back from the remembered values of the built-in FT021
+    // before that file is written.
+    CasesNotFromFiles<3>(store.CaseDisplacements, cases, nodeCount, files.Displacements, DispFields, fromFiles, others);
+    store.CaseDisplacements.Dimension(0, 0);
+    {
+        const std::size_t rowLength = 3 * Count(nodeCount);
+        std::vector<double> values(rowLength * Count(cases));
+        FillCaseRows(values.data(), cases, rowLength, fromFiles, files.Displacements, others);
+        WriteValueLines("FT021", values.data(), values.size());
+    }
+    WriteMergedReactions(store, loadCaseCount);
+
+    CasesNotFromFiles<7>(store.CaseForces, cases, elementCount, files.MemberForces, ForceFields, fromFiles, others);
+    store.CaseForces.Dimension(0, 0);
+    CaseMatrix forces(cases, 7 * std::max(elementCount, 0));
+    FillCaseRows(forces.Data(), cases, 7 * Count(elementCount), fromFiles, files.MemberForces, others);
+    KeepMemberForcePrecision(forces);
+    return forces;
 }
 
 CaseMatrix WriteMergedResultsKeepingMemberForces(CaseStore& store, int nodeCount, int loadCaseCount,

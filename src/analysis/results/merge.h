@@ -78,5 +78,13 @@ void WriteMergedResults(CaseStore& store, int nodeCount, int loadCaseCount, int 
 // FT031 would give it back, for a step that rewrites FT031 from them.
 CaseMatrix WriteMergedResultsKeepingMemberForces(CaseStore& store, int nodeCount, int loadCaseCount, int supportCount,
                                                  int elementCount);
+// The same, with the built-in run's values that the cases were collected
+// from (FT021 and FT031 as that run left them): the displacements and member
+// forces of a case whose records in the store hold bit for bit those values
+// are taken from them, the others from the store, and the store's tables of
+// displacements and member forces are given up (left empty) before the
+// values of the files are gathered, so that the two are never held at once.
+CaseMatrix WriteMergedResultsKeepingMemberForces(CaseStore& store, int nodeCount, int loadCaseCount, int supportCount,
+                                                 int elementCount, const BuiltInCaseFiles& files);
 
 }  // namespace korvel::analysis
