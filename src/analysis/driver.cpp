@@ -1,21 +1,27 @@
 // RunStaticAnalysis and ClearAnalysisResults.
 #include "analysis/driver.h"
 
+#include <cmath>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "analysis/driver_external.h"
 #include "analysis/driver_windows.h"
+#include "analysis/input/structure_check.h"
 #include "analysis/results/case_store.h"
 #include "analysis/results/listing.h"
 #include "analysis/results/merge.h"
 #include "analysis/run_solver.h"
+#include "analysis/shared/accuracy.h"
 #include "analysis/shared/engine_state.h"
+#include "analysis/shared/instability.h"
 #include "analysis/shared/member_forces.h"
 #include "analysis/shared/scratch_files.h"
+#include "analysis/shared/solver_tables.h"
 #include "core/fileops.h"
 #include "core/model.h"
 #include "core/paths.h"
@@ -47,14 +53,17 @@ std::string ProgramFolderPath()
     return core::WithTrailingSlash(folders::ProgramFolder().string());
 }
 
-// The error channel as it was, put back when the object goes.
+// The error channel (and the accuracy taken so far) as it was, put back
+// when the object goes.
 struct KeptErrorChannel {
     const std::string text = AnalysisErrorText;
     const std::string detail = AnalysisErrorDetail;
+    const SolutionAccuracy accuracy = AnalysisAccuracy;
     ~KeptErrorChannel()
     {
         AnalysisErrorText = text;
         AnalysisErrorDetail = detail;
+        AnalysisAccuracy = accuracy;
     }
 };
 
@@ -137,11 +146,25 @@ private:
     std::exception_ptr m_fault;
 };
 
+// After an external call: a stiffness the solver lost, or an error beyond
+// measure taken from it, refuses the analysis for its accuracy as a solution
+// stage does (JudgeAccuracy); every other failure is shown as it is.
+bool ExternalCallFailed()
+{
+    if (!std::isfinite(AnalysisAccuracy.worst)) JudgeAccuracy("RunExternalSolver");
+    if (AnalysisErrorText.empty()) return false;
+    Failed();
+    return true;
+}
+
 // Solves every load case case by case: the cases with inclined rollers in
 // play or with forced displacements by the external solver (the first of
 // them perhaps started already), the others taken from the files of the
 // built-in run that has just succeeded. Then the merged result files, the
 // member-load rebuild and the external path's correction of FT031.
+// The external cases' accuracy is their own, as the external solver measured
+// it, judged once they are all in (the built-in run has judged its own);
+// where the built-in run has warned already, only a worse error warns again.
 bool SolveCaseByCase(bool inclined, EarlyExternalCase& early)
 {
     const ExternalSolverCalls& external = TheExternalSolver();
@@ -157,6 +180,9 @@ bool SolveCaseByCase(bool inclined, EarlyExternalCase& early)
     bool builtInRead = false;
     AnalysisErrorText.clear();
     AnalysisErrorDetail.clear();
+    const SolutionAccuracy builtInAccuracy = AnalysisAccuracy;
+    const bool builtInWarned = !AccuracyWarningLines.empty();
+    AnalysisAccuracy = {};
 
     // SolveModel is put back from the backup before every case that follows
     // one that the deck writer may have changed; the built-in cases only read it.
@@ -174,9 +200,9 @@ bool SolveCaseByCase(bool inclined, EarlyExternalCase& early)
                 if (!AnalysisErrorText.empty()) return Failed();
                 external.RunExternalSolver(ProgramFolderPath());
             }
-            if (!AnalysisErrorText.empty()) return Failed();
+            if (ExternalCallFailed()) return false;
             external.ReadExternalSolverResults(core::SolveModel, store, nodes, L, supports, elements, lc);
-            if (!AnalysisErrorText.empty()) return Failed();
+            if (ExternalCallFailed()) return false;
         } else {
             if (!builtInRead) {
                 builtIn = ReadBuiltInCaseFiles(nodes, elements, restrained, L);
@@ -187,6 +213,10 @@ bool SolveCaseByCase(bool inclined, EarlyExternalCase& early)
     }
 
     core::SolveModel = backup;
+    if (!(builtInWarned && AnalysisAccuracy.worst <= builtInAccuracy.worst)) {
+        JudgeAccuracy("RunExternalSolver");
+        if (!AnalysisErrorText.empty()) return Failed();
+    }
     // The merged member forces go to the centre-moment rebuild in memory:
     // FT031 is written once. The built-in cases' forces are taken from the
     // built-in run's values, in place of the store's copies.
@@ -200,6 +230,36 @@ bool SolveCaseByCase(bool inclined, EarlyExternalCase& early)
     return true;
 }
 
+// When every load case goes to the external solver (inclined rollers in
+// play), the built-in solution would be thrown away, and it cannot even be
+// made where the structure needs its inclined rollers (the built-in solver
+// holds none). Of the built-in run only what decides whether the model is
+// solved at all is kept: the structure check, inclined rollers included,
+// refuses a mechanism with the message of the built-in run's solution stage.
+// A model too small to solve, or one the check cannot read, goes through the
+// built-in run, which reports it in its own terms.
+bool CheckForTheExternalSolver()
+{
+    const core::AnalysisModelRec& model = core::SolveModel;
+    if (model.NodeCount <= 1 || model.ElementCount == 0) return RunSolver();
+    AnalysisErrorText.clear();
+    AnalysisErrorDetail.clear();
+    AnalysisAccuracy = {};
+    AccuracyWarningLines.clear();
+    std::optional<MechanismAt> mechanism;
+    {
+        const ui::BusyCursor hourglass;
+        if (!CheckStructure(model, mechanism)) return RunSolver();
+    }
+    if (!mechanism) return true;
+    const bool groups = model.AnalysisType == 2 && model.SameDispCount > 0;
+    const bool paged = model.NodeCount > MaxInCoreNodes;
+    const char* stage = paged ? (groups ? "DFORWARB" : "DFORWARA") : (groups ? "DSOLVE_2B" : "DSOLVE_2A");
+    ReportInstability(stage, InstabilityText(model, mechanism->equation, mechanism->position, mechanism->direction));
+    zentil::ErrorMessage(AnalysisFailedTitle, AnalysisErrorDetail + " " + AnalysisErrorText);
+    return false;
+}
+
 // Steps from the solution to the listing beside the model.
 bool SolveAndList()
 {
@@ -210,7 +270,7 @@ bool SolveAndList()
 
     EarlyExternalCase early;
     if (inclined || forced) early.Start(inclined);
-    if (!RunSolver()) return false;
+    if (!(inclined ? CheckForTheExternalSolver() : RunSolver())) return false;
     if ((inclined || forced) && !SolveCaseByCase(inclined, early)) return false;
 
     const std::string results = core::ResultFolderPath();

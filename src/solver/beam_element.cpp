@@ -7,22 +7,32 @@
 
 namespace korvel::solver {
 
-Matrix6 LocalStiffness(const BeamProperties& p)
+namespace {
+
+// A quotient of the solution's values (checked: a fault is the deck's), or of
+// the measurement's, whose values the solution has passed already.
+double Quotient(double a, double b) { return CheckedDivide(a, b); }
+long double Quotient(long double a, long double b) { return a / b; }
+
+}  // namespace
+
+template <typename T>
+Matrix6T<T> LocalStiffness(const BeamPropertiesT<T>& p)
 {
-    Matrix6 k{};
-    const double L = p.L;
-    const double axial = CheckedDivide(p.E * p.A, L);
+    Matrix6T<T> k{};
+    const T L = p.L;
+    const T axial = Quotient(p.E * p.A, L);
     k[0][0] = k[3][3] = axial;
     k[0][3] = k[3][0] = -axial;
 
-    const double EI = p.E * p.I;
-    if (EI != 0.0) {
-        const double phi = (p.G > 0.0 && p.As > 0.0) ? 12.0 * EI / (p.G * p.As * L * L) : 0.0;
-        const double f = 1.0 + phi;
-        const double k22 = 12.0 * EI / (f * L * L * L);
-        const double k23 = 6.0 * EI / (f * L * L);
-        const double k33 = (4.0 + phi) * EI / (f * L);
-        const double k36 = (2.0 - phi) * EI / (f * L);
+    const T EI = p.E * p.I;
+    if (EI != 0) {
+        const T phi = (p.G > 0 && p.As > 0) ? T(12) * EI / (p.G * p.As * L * L) : T(0);
+        const T f = 1 + phi;
+        const T k22 = T(12) * EI / (f * L * L * L);
+        const T k23 = T(6) * EI / (f * L * L);
+        const T k33 = (4 + phi) * EI / (f * L);
+        const T k36 = (2 - phi) * EI / (f * L);
         k[1][1] = k[4][4] = k22;
         k[1][4] = k[4][1] = -k22;
         k[1][2] = k[2][1] = k23;
@@ -35,69 +45,84 @@ Matrix6 LocalStiffness(const BeamProperties& p)
     return k;
 }
 
-void CondenseReleases(Matrix6& k, Vector6& fixedEnd, const std::array<bool, 6>& released)
+template <typename T>
+void CondenseReleases(Matrix6T<T>& k, Vector6T<T>& fixedEnd, const std::array<bool, 6>& released)
 {
     // Gauss-Jordan on the released components one at a time: each pivot
     // eliminates its component from every other row and from the forces.
     for (int r = 0; r < 6; ++r) {
         if (!released[r]) continue;
-        double scale = 0.0;
+        T scale = 0;
         for (int i = 0; i < 6; ++i) scale = std::fmax(scale, std::fabs(k[i][i]));
-        const double pivot = k[r][r];
-        if (std::fabs(pivot) > 1e-14 * scale && pivot != 0.0) {
+        const T pivot = k[r][r];
+        if (std::fabs(pivot) > T(1e-14) * scale && pivot != 0) {
             for (int i = 0; i < 6; ++i) {
                 if (i == r) continue;
-                const double m = k[i][r] / pivot;
-                if (m == 0.0) continue;
+                const T m = k[i][r] / pivot;
+                if (m == 0) continue;
                 for (int j = 0; j < 6; ++j) k[i][j] -= m * k[r][j];
                 fixedEnd[i] -= m * fixedEnd[r];
             }
         }
         for (int i = 0; i < 6; ++i) {
-            k[r][i] = 0.0;
-            k[i][r] = 0.0;
+            k[r][i] = 0;
+            k[i][r] = 0;
         }
-        fixedEnd[r] = 0.0;
+        fixedEnd[r] = 0;
     }
 }
 
-Vector6 ToLocal(const Vector6& g, double c, double s)
+template <typename T>
+Vector6T<T> ToLocal(const Vector6T<T>& g, T c, T s)
 {
     return {c * g[0] + s * g[1], -s * g[0] + c * g[1], g[2], c * g[3] + s * g[4], -s * g[3] + c * g[4], g[5]};
 }
 
-Vector6 ToPlane(const Vector6& l, double c, double s)
+template <typename T>
+Vector6T<T> ToPlane(const Vector6T<T>& l, T c, T s)
 {
     return {c * l[0] - s * l[1], s * l[0] + c * l[1], l[2], c * l[3] - s * l[4], s * l[3] + c * l[4], l[5]};
 }
 
-Matrix6 StiffnessToPlane(const Matrix6& k, double c, double s)
+template <typename Real>
+Matrix6T<Real> StiffnessToPlane(const Matrix6T<Real>& k, Real c, Real s)
 {
     // T maps plane to local; the plane stiffness is Tᵀ k T.
-    Matrix6 T{};
+    Matrix6T<Real> T{};
     for (int e = 0; e < 2; ++e) {
         const int o = 3 * e;
         T[o][o] = c;
         T[o][o + 1] = s;
         T[o + 1][o] = -s;
         T[o + 1][o + 1] = c;
-        T[o + 2][o + 2] = 1.0;
+        T[o + 2][o + 2] = 1;
     }
-    Matrix6 kT{};
+    Matrix6T<Real> kT{};
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 6; ++j) {
-            double sum = 0.0;
+            Real sum = 0;
             for (int m = 0; m < 6; ++m) sum += k[i][m] * T[m][j];
             kT[i][j] = sum;
         }
-    Matrix6 K{};
+    Matrix6T<Real> K{};
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 6; ++j) {
-            double sum = 0.0;
+            Real sum = 0;
             for (int m = 0; m < 6; ++m) sum += T[m][i] * kT[m][j];
             K[i][j] = sum;
         }
     return K;
 }
+
+template Matrix6T<double> LocalStiffness(const BeamPropertiesT<double>&);
+template Matrix6T<long double> LocalStiffness(const BeamPropertiesT<long double>&);
+template void CondenseReleases(Matrix6T<double>&, Vector6T<double>&, const std::array<bool, 6>&);
+template void CondenseReleases(Matrix6T<long double>&, Vector6T<long double>&, const std::array<bool, 6>&);
+template Vector6T<double> ToLocal(const Vector6T<double>&, double, double);
+template Vector6T<long double> ToLocal(const Vector6T<long double>&, long double, long double);
+template Vector6T<double> ToPlane(const Vector6T<double>&, double, double);
+template Vector6T<long double> ToPlane(const Vector6T<long double>&, long double, long double);
+template Matrix6T<double> StiffnessToPlane(const Matrix6T<double>&, double, double);
+template Matrix6T<long double> StiffnessToPlane(const Matrix6T<long double>&, long double, long double);
 
 }  // namespace korvel::solver

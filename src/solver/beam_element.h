@@ -1,6 +1,8 @@
 // One beam of the deck in its plane: the local stiffness with shear
 // deformation, the condensation of released end components together with the
-// fixed-end forces, and the turn between local and plane axes.
+// fixed-end forces, and the turn between local and plane axes. Each works in
+// double (the solution) or long double (the measurement of its accuracy),
+// with the same operations in the same order.
 #pragma once
 
 #include <array>
@@ -13,36 +15,48 @@ namespace korvel::solver {
 // Local in-plane degrees of freedom of a beam, in this order: u_I (along the
 // member), v_I (across it, a quarter turn counter-clockwise from u), θ_I,
 // u_J, v_J, θ_J.
-using Matrix6 = std::array<std::array<double, 6>, 6>;
-using Vector6 = std::array<double, 6>;
+template <typename T>
+using Matrix6T = std::array<std::array<T, 6>, 6>;
+template <typename T>
+using Vector6T = std::array<T, 6>;
+using Matrix6 = Matrix6T<double>;
+using Vector6 = Vector6T<double>;
 
-struct BeamProperties {
-    double E = 0.0;   // Young's modulus
-    double G = 0.0;   // shear modulus; 0: no shear deformation
-    double A = 0.0;   // area
-    double As = 0.0;  // shear area in the plane; 0: no shear deformation
-    double I = 0.0;   // second moment for bending in the plane
-    double L = 0.0;   // length, above 0
+template <typename T>
+struct BeamPropertiesT {
+    T E = 0;   // Young's modulus
+    T G = 0;   // shear modulus; 0: no shear deformation
+    T A = 0;   // area
+    T As = 0;  // shear area in the plane; 0: no shear deformation
+    T I = 0;   // second moment for bending in the plane
+    T L = 0;   // length, above 0
 };
+using BeamProperties = BeamPropertiesT<double>;
 
 // The local stiffness (Timoshenko beam): EA/L, and with φ = 12EI/(G·As·L²)
 // the bending terms 12EI/((1+φ)L³), 6EI/((1+φ)L²), (4+φ)EI/((1+φ)L),
 // (2−φ)EI/((1+φ)L).
-Matrix6 LocalStiffness(const BeamProperties& p);
+template <typename T>
+Matrix6T<T> LocalStiffness(const BeamPropertiesT<T>& p);
+inline Matrix6 LocalStiffness(const BeamProperties& p) { return LocalStiffness<double>(p); }
 
 // Removes the released local components from the beam by static
 // condensation: the stiffness and the fixed-end forces of the other
 // components take up what the released ones carried, and the released rows,
 // columns and forces become 0. A released component that has no stiffness of
 // its own keeps none.
-void CondenseReleases(Matrix6& k, Vector6& fixedEnd, const std::array<bool, 6>& released);
+template <typename T>
+void CondenseReleases(Matrix6T<T>& k, Vector6T<T>& fixedEnd, const std::array<bool, 6>& released);
 
 // The turn from the plane's node components (X, Z, θ at I, then at J) to the
 // local ones: u = c·X + s·Z, v = −s·X + c·Z, θ = θ.
-Vector6 ToLocal(const Vector6& plane, double c, double s);
+template <typename T>
+Vector6T<T> ToLocal(const Vector6T<T>& plane, T c, T s);
 // The reverse turn of end forces: local to the plane's X, Z, θ.
-Vector6 ToPlane(const Vector6& local, double c, double s);
+template <typename T>
+Vector6T<T> ToPlane(const Vector6T<T>& local, T c, T s);
 // kᵀ turned into the plane's axes: Tᵀ k T.
-Matrix6 StiffnessToPlane(const Matrix6& k, double c, double s);
+template <typename T>
+Matrix6T<T> StiffnessToPlane(const Matrix6T<T>& k, T c, T s);
 
 }  // namespace korvel::solver

@@ -2,12 +2,14 @@
 #include "solver/deck_reader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "platform/numtext.h"
+#include "solver/deck_companion.h"
 
 namespace korvel::solver {
 
@@ -15,9 +17,39 @@ namespace {
 
 std::string Text(long long n) { return numtext::ShortForm(static_cast<double>(n)); }
 
+// Half a unit in the last place to which the deck's writer rounded a number
+// of the 10-column form: the fixed form had as many decimals as the columns
+// leave beside the sign, the integer digits and the point (its trailing zeros
+// then dropped); the exponent form shows every digit of its mantissa.
+long double RoundingRadius(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return 0;
+    text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+    const bool negative = text.front() == '-';
+    const std::size_t e = text.find_first_of("Ee");
+    const std::string_view mantissa = text.substr(0, e);
+    const std::size_t point = mantissa.find('.');
+    const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    if (e != std::string_view::npos) {
+        int exponent = 0;
+        std::string_view digits = text.substr(e + 1);
+        if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+        std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+        return 0.5L * std::pow(10.0L, static_cast<long double>(exponent - decimals));
+    }
+    const int integerDigits =
+        static_cast<int>((point == std::string_view::npos ? mantissa.size() : point) - (negative ? 1 : 0));
+    const int available = std::max(0, 10 - (negative ? 1 : 0) - integerDigits - 1);
+    return 0.5L * std::pow(10.0L, static_cast<long double>(-available));
+}
+
 class Cards {
 public:
-    explicit Cards(const std::vector<std::string_view>& lines) : m_lines(lines) {}
+    Cards(const std::vector<std::string_view>& lines, const ExactValues* companion)
+        : m_lines(lines), m_companion(companion)
+    {
+    }
 
     // The next line; the end of the deck raises DeckError naming what was due.
     std::string_view Next(const char* what)
@@ -43,7 +75,38 @@ public:
         return line.substr(start, static_cast<std::size_t>(width));
     }
 
-    double Real(std::string_view line, int first, int width, const char* what) const
+    // A real field of the deck at `target`: its value as the text reads, its
+    // exact value from the companion noted in `exact` where the companion
+    // has one for this field that rounds to the text. A direction cosine may
+    // also differ by the rounding of a double unit vector (its text is that
+    // of a double cosine, all of whose digits may be rounding near 0).
+    double Real(std::string_view line, int first, int width, const char* what, ExactField target,
+                std::vector<ExactField>& exact)
+    {
+        const double value = Number(line, first, width, what);
+        const std::string_view f = Field(line, first, width);
+        if (f.find_first_not_of(' ') == std::string_view::npos) return value;
+        const std::size_t field = m_fields++;
+        if (m_companion == nullptr) return value;
+        const auto& values = m_companion->values;
+        while (m_nextExact < values.size() && values[m_nextExact].first < field) ++m_nextExact;
+        if (m_nextExact == values.size() || values[m_nextExact].first != field) return value;
+        const long double meant = values[m_nextExact].second;
+        const long double off = std::fabs(meant - static_cast<long double>(value));
+        const long double allowed = RoundingRadius(f) * (1 + 1e-12L) + std::fabs(value) * 0x1p-52L;
+        const bool direction = target.kind == ExactField::Kind::Boundary && target.component >= 3;
+        if (off <= allowed || (direction && off <= 0x1p-50L)) {
+            target.value = meant;
+            target.read = value;
+            exact.push_back(target);
+        }
+        return value;
+    }
+
+    // The number of real fields that hold a number, read so far.
+    std::size_t RealFields() const { return m_fields; }
+
+    double Number(std::string_view line, int first, int width, const char* what) const
     {
         const std::string_view f = Field(line, first, width);
         if (f.find_first_not_of(' ') == std::string_view::npos) return 0.0;
@@ -58,7 +121,7 @@ public:
 
     int Int(std::string_view line, int first, int width, const char* what) const
     {
-        const double v = Real(line, first, width, what);
+        const double v = Number(line, first, width, what);
         if (v != std::floor(v) || std::fabs(v) > 1e9) Fail(std::string(what) + " が整数ではありません");
         return static_cast<int>(v);
     }
@@ -83,7 +146,15 @@ public:
 private:
     const std::vector<std::string_view>& m_lines;
     std::size_t m_next = 0;
+    const ExactValues* m_companion;
+    std::size_t m_fields = 0;     // real fields read
+    std::size_t m_nextExact = 0;  // the companion's next value
 };
+
+ExactField At(ExactField::Kind kind, std::size_t item, int component)
+{
+    return {kind, static_cast<int>(item), component, 0, 0};
+}
 
 void ReadNodes(Cards& in, int count, Deck& deck)
 {
@@ -101,9 +172,10 @@ void ReadNodes(Cards& in, int count, Deck& deck)
             node.restraint[k] = in.Int(line, 6 + 5 * k, 5, "拘束コード");
             if (node.restraint[k] != 0 && node.restraint[k] != 1) in.Fail("拘束コードは 0 か 1 です");
         }
-        node.x = in.Real(line, 36, 10, "X 座標");
-        node.y = in.Real(line, 46, 10, "Y 座標");
-        node.z = in.Real(line, 56, 10, "Z 座標");
+        const std::size_t at = static_cast<std::size_t>(n - 1);
+        node.x = in.Real(line, 36, 10, "X 座標", At(ExactField::Kind::NodeCoordinate, at, 0), deck.exact);
+        node.y = in.Real(line, 46, 10, "Y 座標", At(ExactField::Kind::NodeCoordinate, at, 1), deck.exact);
+        node.z = in.Real(line, 56, 10, "Z 座標", At(ExactField::Kind::NodeCoordinate, at, 2), deck.exact);
     }
 }
 
@@ -132,7 +204,10 @@ void ReadBeamGroup(Cards& in, std::string_view header, Deck& deck)
     for (int m = 1; m <= materials; ++m) {
         const std::string_view line = in.Next("材料");
         if (in.Int(line, 1, 5, "材料番号") != m) in.Fail("材料番号が順番どおりではありません");
-        Material mat{in.Real(line, 6, 10, "ヤング係数"), in.Real(line, 16, 10, "ポアソン比")};
+        const std::size_t at = static_cast<std::size_t>(m - 1);
+        Material mat;
+        mat.E = in.Real(line, 6, 10, "ヤング係数", At(ExactField::Kind::Material, at, 0), deck.exact);
+        mat.nu = in.Real(line, 16, 10, "ポアソン比", At(ExactField::Kind::Material, at, 1), deck.exact);
         if (mat.E < 0) in.Fail("ヤング係数が負です");
         if (mat.nu <= -1) in.Fail("ポアソン比は -1 より大きくしてください");
         deck.materials.push_back(mat);
@@ -141,12 +216,16 @@ void ReadBeamGroup(Cards& in, std::string_view header, Deck& deck)
         const std::string_view line = in.Next("断面");
         if (in.Int(line, 1, 5, "断面番号") != s) in.Fail("断面番号が順番どおりではありません");
         SectionSet set;
-        set.ax = in.Real(line, 6, 10, "断面積");
-        set.a2 = in.Real(line, 16, 10, "せん断断面積");
-        set.a3 = in.Real(line, 26, 10, "せん断断面積");
-        set.j = in.Real(line, 36, 10, "ねじり定数");
-        set.i2 = in.Real(line, 46, 10, "断面二次モーメント");
-        set.i3 = in.Real(line, 56, 10, "断面二次モーメント");
+        const std::size_t at = static_cast<std::size_t>(s - 1);
+        const auto field = [&](int column, const char* what, int component) {
+            return in.Real(line, column, 10, what, At(ExactField::Kind::Section, at, component), deck.exact);
+        };
+        set.ax = field(6, "断面積", 0);
+        set.a2 = field(16, "せん断断面積", 1);
+        set.a3 = field(26, "せん断断面積", 2);
+        set.j = field(36, "ねじり定数", 3);
+        set.i2 = field(46, "断面二次モーメント", 4);
+        set.i3 = field(56, "断面二次モーメント", 5);
         if (set.ax < 0 || set.a3 < 0 || set.i2 < 0) in.Fail("断面の値が負です");
         deck.sections.push_back(set);
     }
@@ -157,9 +236,15 @@ void ReadBeamGroup(Cards& in, std::string_view header, Deck& deck)
         FixedEndSet set;
         const std::string_view first = in.Next("固定端力");
         if (in.Int(first, 1, 5, "固定端力の番号") != s) in.Fail("固定端力の番号が順番どおりではありません");
-        for (int c = 0; c < 6; ++c) set.f[c] = in.Real(first, 6 + 10 * c, 10, "固定端力");
+        const std::size_t at = static_cast<std::size_t>(s - 1);
+        for (int c = 0; c < 6; ++c) {
+            set.f[c] = in.Real(first, 6 + 10 * c, 10, "固定端力", At(ExactField::Kind::FixedEnd, at, c), deck.exact);
+        }
         const std::string_view second = in.Next("固定端力");
-        for (int c = 0; c < 6; ++c) set.f[6 + c] = in.Real(second, 6 + 10 * c, 10, "固定端力");
+        for (int c = 0; c < 6; ++c) {
+            set.f[6 + c] =
+                in.Real(second, 6 + 10 * c, 10, "固定端力", At(ExactField::Kind::FixedEnd, at, 6 + c), deck.exact);
+        }
         deck.fixedEndSets.push_back(set);
     }
     const int nodeCount = static_cast<int>(deck.nodes.size());
@@ -210,12 +295,15 @@ void ReadBoundaryGroup(Cards& in, std::string_view header, Deck& deck)
         if ((b.dispCode != 0 && b.dispCode != 1) || (b.rotCode != 0 && b.rotCode != 1)) {
             in.Fail("境界要素のコードは 0 か 1 です");
         }
-        b.disp = in.Real(line, 41, 10, "強制変位");
-        b.rot = in.Real(line, 51, 10, "強制回転角");
-        b.stiffness = in.Real(line, 61, 10, "ばね定数");
+        const std::size_t at = static_cast<std::size_t>(k - 1);
+        b.disp = in.Real(line, 41, 10, "強制変位", At(ExactField::Kind::Boundary, at, 0), deck.exact);
+        b.rot = in.Real(line, 51, 10, "強制回転角", At(ExactField::Kind::Boundary, at, 1), deck.exact);
+        b.stiffness = in.Real(line, 61, 10, "ばね定数", At(ExactField::Kind::Boundary, at, 2), deck.exact);
         if (b.stiffness < 0) in.Fail("ばね定数が負です");
         const std::string_view dir = in.Next("境界要素の方向");
-        for (int c = 0; c < 3; ++c) b.dir[c] = in.Real(dir, 1 + 10 * c, 10, "方向");
+        for (int c = 0; c < 3; ++c) {
+            b.dir[c] = in.Real(dir, 1 + 10 * c, 10, "方向", At(ExactField::Kind::Boundary, at, 3 + c), deck.exact);
+        }
         if (b.dir[0] == 0 && b.dir[1] == 0 && b.dir[2] == 0) in.Fail("境界要素の方向がありません");
         deck.boundaries.push_back(b);
     }
@@ -223,15 +311,75 @@ void ReadBoundaryGroup(Cards& in, std::string_view header, Deck& deck)
 
 }  // namespace
 
+ExactDeck ExactValuesOf(const Deck& deck)
+{
+    ExactDeck x;
+    x.nodes.reserve(deck.nodes.size());
+    for (const DeckNode& n : deck.nodes) x.nodes.push_back({n.restraint, n.x, n.y, n.z});
+    for (const Material& m : deck.materials) x.materials.push_back({m.E, m.nu});
+    for (const SectionSet& s : deck.sections) x.sections.push_back({s.ax, s.a2, s.a3, s.j, s.i2, s.i3});
+    x.fixedEndSets.reserve(deck.fixedEndSets.size());
+    for (const FixedEndSet& f : deck.fixedEndSets) {
+        FixedEndSetT<long double>& e = x.fixedEndSets.emplace_back();
+        for (std::size_t c = 0; c < 12; ++c) e.f[c] = f.f[c];
+    }
+    x.beams = deck.beams;
+    for (const Boundary& b : deck.boundaries) {
+        x.boundaries.push_back({b.node, b.dispCode, b.rotCode, b.disp, b.rot, b.stiffness, {b.dir[0], b.dir[1], b.dir[2]}});
+    }
+    x.loads.reserve(deck.loads.size());
+    for (const auto& l : deck.loads) x.loads.push_back({l[0], l[1], l[2], l[3], l[4], l[5]});
+    x.ownNodes = deck.ownNodes;
+    for (const ExactField& e : deck.exact) {
+        const std::size_t i = static_cast<std::size_t>(e.item);
+        const std::size_t c = static_cast<std::size_t>(e.component);
+        switch (e.kind) {
+        case ExactField::Kind::NodeCoordinate:
+            (c == 0 ? x.nodes[i].x : c == 1 ? x.nodes[i].y : x.nodes[i].z) = e.value;
+            break;
+        case ExactField::Kind::Material:
+            (c == 0 ? x.materials[i].E : x.materials[i].nu) = e.value;
+            break;
+        case ExactField::Kind::Section: {
+            SectionSetT<long double>& s = x.sections[i];
+            long double* const parts[6] = {&s.ax, &s.a2, &s.a3, &s.j, &s.i2, &s.i3};
+            *parts[c] = e.value;
+            break;
+        }
+        case ExactField::Kind::FixedEnd:
+            x.fixedEndSets[i].f[c] = e.value;
+            break;
+        case ExactField::Kind::Boundary: {
+            BoundaryT<long double>& b = x.boundaries[i];
+            (c == 0 ? b.disp : c == 1 ? b.rot : c == 2 ? b.stiffness : b.dir[c - 3]) = e.value;
+            break;
+        }
+        case ExactField::Kind::Load:
+            // The cards of one node add up: each exact value replaces what its card read.
+            x.loads[i][c] += e.value - e.read;
+            break;
+        }
+    }
+    return x;
+}
+
 Deck ReadDeck(const std::vector<std::string>& lines)
 {
     return ReadDeck(std::vector<std::string_view>(lines.begin(), lines.end()));
 }
 
-Deck ReadDeck(const std::vector<std::string_view>& lines)
+Deck ReadDeck(const std::vector<std::string_view>& lines, const ExactValues* companion)
 {
-    Cards in(lines);
+    if (companion != nullptr) {
+        DeckFingerprint fingerprint;
+        for (const std::string_view line : lines) fingerprint.Line(line);
+        if (fingerprint.Value() != companion->fingerprint || fingerprint.Lines() != companion->lines) {
+            companion = nullptr;
+        }
+    }
+    Cards in(lines, companion);
     Deck deck;
+    if (companion != nullptr) deck.ownNodes = companion->ownNodes;
     in.Next("タイトル");
     const std::string_view control = in.Next("制御データ");
     const int nodes = in.Count(control, 1, "節点数");
@@ -259,7 +407,10 @@ Deck ReadDeck(const std::vector<std::string_view>& lines)
         const int node = in.Int(line, 1, 5, "節点番号");
         in.Range(node, 1, nodes, "節点番号");
         if (in.Int(line, 6, 5, "荷重ケース") != 1) in.Fail("荷重ケースは 1 だけを扱えます");
-        for (int c = 0; c < 6; ++c) deck.loads[node - 1][c] += in.Real(line, 11 + 10 * c, 10, "荷重");
+        const std::size_t at = static_cast<std::size_t>(node - 1);
+        for (int c = 0; c < 6; ++c) {
+            deck.loads[node - 1][c] += in.Real(line, 11 + 10 * c, 10, "荷重", At(ExactField::Kind::Load, at, c), deck.exact);
+        }
     }
     in.Next("終わり");
     return deck;

@@ -18,29 +18,37 @@ namespace korvel::solver {
 // end: 1 force along 1, 2 along 2, 3 along 3, 4 moment about 1, 5 about 2,
 // 6 about 3.
 
-struct DeckNode {
+// Every real value of a deck is kept in double (read from its text) for the
+// solution and, as T = long double, as exactly as the program that wrote the
+// deck knew it (from the companion of exact values, see ExactValues) for the
+// measurement of the solution's accuracy.
+template <typename T>
+struct DeckNodeT {
     std::array<int, 6> restraint{};  // X, Y, Z, RX, RY, RZ: 1 fixed, 0 free
-    double x = 0.0, y = 0.0, z = 0.0;
+    T x = 0, y = 0, z = 0;
 };
 
-struct Material {
-    double E = 0.0;
-    double nu = 0.0;
+template <typename T>
+struct MaterialT {
+    T E = 0;
+    T nu = 0;
 };
 
-struct SectionSet {
-    double ax = 0.0;  // axial area
-    double a2 = 0.0;  // shear area along local 2
-    double a3 = 0.0;  // shear area along local 3 (in the plane); 0: no shear deformation
-    double j = 0.0;   // torsion constant
-    double i2 = 0.0;  // second moment about local 2 (bending in the plane)
-    double i3 = 0.0;  // second moment about local 3
+template <typename T>
+struct SectionSetT {
+    T ax = 0;  // axial area
+    T a2 = 0;  // shear area along local 2
+    T a3 = 0;  // shear area along local 3 (in the plane); 0: no shear deformation
+    T j = 0;   // torsion constant
+    T i2 = 0;  // second moment about local 2 (bending in the plane)
+    T i3 = 0;  // second moment about local 3
 };
 
 // Fixed-end forces on the member, components 1..6 at end I (index 0..5) and
 // at end J (6..11), in local axes.
-struct FixedEndSet {
-    std::array<double, 12> f{};
+template <typename T>
+struct FixedEndSetT {
+    std::array<T, 12> f{};
 };
 
 struct Beam {
@@ -51,25 +59,54 @@ struct Beam {
     std::array<bool, 12> released{};  // components 1..6 at I, then at J
 };
 
-struct Boundary {
+template <typename T>
+struct BoundaryT {
     int node = 0;
     int dispCode = 0;      // 1: translation along the direction constrained
     int rotCode = 0;       // 1: rotation about the direction constrained
-    double disp = 0.0;     // prescribed translation along the direction
-    double rot = 0.0;      // prescribed rotation about the direction
-    double stiffness = 0.0;  // 0: rigid support; above 0: spring
-    std::array<double, 3> dir{};  // deck X, Y, Z
+    T disp = 0;            // prescribed translation along the direction
+    T rot = 0;             // prescribed rotation about the direction
+    T stiffness = 0;       // 0: rigid support; above 0: spring
+    std::array<T, 3> dir{};  // deck X, Y, Z
 };
 
-struct Deck {
-    std::vector<DeckNode> nodes;            // deck node n at index n - 1
-    std::vector<Material> materials;
-    std::vector<SectionSet> sections;
-    std::vector<FixedEndSet> fixedEndSets;
-    std::vector<Beam> beams;
-    std::vector<Boundary> boundaries;
-    std::vector<std::array<double, 6>> loads;  // per node: FX, FY, FZ, MX, MY, MZ
+// A real field of the deck whose exact value differs from what its text
+// reads: where it belongs and the value.
+struct ExactField {
+    enum class Kind { NodeCoordinate, Material, Section, FixedEnd, Boundary, Load };
+    Kind kind = Kind::NodeCoordinate;
+    int item = 0;       // node, material, section set, fixed-end set, boundary element, load node: from 0
+    int component = 0;  // node x, y, z; E, ν; ax .. i3; f[0..11]; disp, rot, stiffness, dir[0..2]; load 0..5
+    long double value = 0;
+    double read = 0;  // what its text reads (two load cards on one node add)
 };
+
+template <typename T>
+struct DeckT {
+    std::vector<DeckNodeT<T>> nodes;        // deck node n at index n - 1
+    std::vector<MaterialT<T>> materials;
+    std::vector<SectionSetT<T>> sections;
+    std::vector<FixedEndSetT<T>> fixedEndSets;
+    std::vector<Beam> beams;
+    std::vector<BoundaryT<T>> boundaries;
+    std::vector<std::array<T, 6>> loads;  // per node: FX, FY, FZ, MX, MY, MZ
+    // Deck nodes 1 .. ownNodes are the structure's own nodes (the others were
+    // added on its members); 0 when the deck does not say.
+    int ownNodes = 0;
+    // The fields whose exact values the companion gave (read decks only).
+    std::vector<ExactField> exact;
+};
+
+using DeckNode = DeckNodeT<double>;
+using Material = MaterialT<double>;
+using SectionSet = SectionSetT<double>;
+using FixedEndSet = FixedEndSetT<double>;
+using Boundary = BoundaryT<double>;
+using Deck = DeckT<double>;
+using ExactDeck = DeckT<long double>;
+
+// The deck's values in long double with the exact fields in their places.
+ExactDeck ExactValuesOf(const Deck& deck);
 
 // A deck that cannot be read: the message names the line.
 class DeckError : public KorvelError {
@@ -80,11 +117,17 @@ public:
 // The largest count a deck gives (a 5-column integer).
 constexpr int MaxDeckCount = 99999;
 
+struct ExactValues;
+
 // Reads the deck's lines (UTF-8, as read from the CP932 file). A count above
 // MaxDeckCount, or more nodes than the deck has cards, raises DeckError
 // before anything is allocated for them.
 Deck ReadDeck(const std::vector<std::string>& lines);
-// The same on views of the lines (those of the deck file read whole).
-Deck ReadDeck(const std::vector<std::string_view>& lines);
+// The same on views of the lines (those of the deck file read whole), with
+// the companion of exact values when there is one: it counts only when it
+// was written for exactly these lines (its fingerprint), and each of its
+// values only where it rounds to the text of its field; else the deck stands
+// as it reads.
+Deck ReadDeck(const std::vector<std::string_view>& lines, const ExactValues* companion = nullptr);
 
 }  // namespace korvel::solver

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "solver/deck_companion.h"
 #include "solver/deck_reader.h"
 
 namespace korvel::solver {
@@ -23,10 +24,13 @@ struct PlaneResults {
     // direction, that force's deck X, Y, Z components, the moment about the
     // direction, and the node's translation along and rotation about it.
     std::vector<std::array<double, 7>> boundaryForces;
+    // The relative error of the displacements as the refinement measured it.
+    MeasuredAccuracy accuracy;
 };
 
-// An unstable structure: a deck node (from 1) and the direction ("X", "Z" or
-// "RY") that has no stiffness while something couples to it or loads it.
+// A load on a motion that nothing resists (a turn at a hinge, a node of
+// members without bending loaded across them): a deck node (from 1) and the
+// direction ("X", "Z" or "RY").
 class UnstableNode : public KorvelError {
 public:
     UnstableNode(int deckNode, std::string direction);
@@ -38,10 +42,31 @@ private:
     std::string m_direction;
 };
 
-// Solves the deck. A deck outside what the plane solution covers (a node free
-// out of the plane, an out-of-plane end release, a beam of length 0,
-// contradicting supports) raises KorvelError; an unstable structure
-// UnstableNode.
+// A stiffness that rounding has left nothing of: a pivot of exactly 0 at an
+// unknown that other unknowns couple to, or one that is not a finite number;
+// the deck node (from 1) and direction of that unknown.
+class LostStiffnessNode : public KorvelError {
+public:
+    LostStiffnessNode(int deckNode, std::string direction);
+    int DeckNode() const { return m_deckNode; }
+    const std::string& Direction() const { return m_direction; }
+
+private:
+    int m_deckNode;
+    std::string m_direction;
+};
+
+// Solves the deck and measures the solution: the residual of the exact model
+// (the deck's exact values, see ExactValuesOf) in long double, corrections
+// solved with the factors at hand while they shrink (the factors of the
+// exact values where the deck's own are not good enough), the error that
+// remains as the last corrections show it (infinite when they do not
+// converge). A first correction of at most 1e-8 leaves the solution as the
+// deck's values give it. Whether the structure is a mechanism is not decided
+// here: a pivot is refused only where the arithmetic fails (LostStiffnessNode).
+// A deck outside what the plane solution covers (a node free out of the
+// plane, an out-of-plane end release, a beam of length 0, contradicting
+// supports) raises KorvelError; a load on a free motion UnstableNode.
 PlaneResults SolvePlane(const Deck& deck);
 
 }  // namespace korvel::solver

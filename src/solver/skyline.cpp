@@ -7,18 +7,6 @@
 
 namespace korvel::solver {
 
-namespace {
-// A pivot counts as zero within this multiple of the rounding its
-// elimination can have left in it: ρ_j = ε·|a_jj| + Σ l_ij²·ρ_i (an error in
-// the pivot of i reaches that of j multiplied by l_ij²). So an exact
-// mechanism is caught whatever the member angles, and a stiff-and-flexible
-// mix keeps the flexible part's own stiffness as a pivot far above it.
-constexpr double Epsilon = 2.220446049250313e-16;
-constexpr double ZeroPivot = 16.0;
-constexpr double ZeroCoupling = 1e-8;   // of sqrt(a_ii · a_jj)
-constexpr double ZeroLoad = 1e-9;       // of the largest load
-}  // namespace
-
 SkylineMatrix::SkylineMatrix(const std::vector<int>& firstRow) : m_firstRow(firstRow)
 {
     m_start.resize(m_firstRow.size() + 1);
@@ -51,10 +39,7 @@ double SkylineMatrix::Get(int i, int j) const
 void SkylineMatrix::Factorise()
 {
     const int n = Size();
-    m_diagonal.resize(static_cast<std::size_t>(n));
     m_zeroPivot.assign(static_cast<std::size_t>(n), false);
-    for (int j = 0; j < n; ++j) m_diagonal[j] = m_values[Slot(j, j)];
-    std::vector<double> rounding(static_cast<std::size_t>(n), 0.0);
 
     for (int j = 0; j < n; ++j) {
         const int hj = m_firstRow[j];
@@ -89,38 +74,33 @@ void SkylineMatrix::Factorise()
         }
         // l_ij = g_ij / d_i and d_j = a_jj − Σ l_ij g_ij.
         double dj = m_values[Slot(j, j)];
+        bool coupled = false;
         for (int i = hj; i < j; ++i) {
             const double g = m_values[Slot(i, j)];
             if (m_zeroPivot[i]) {
-                const double allowed = ZeroCoupling * std::sqrt(std::fabs(m_diagonal[i] * m_diagonal[j]));
-                if (std::fabs(g) > allowed) throw UnstableError(i);
-                m_values[Slot(i, j)] = 0.0;
+                // An unknown left out couples to nothing.
+                if (g != 0.0) throw LostPivotError(i);
                 continue;
             }
             const double l = g / m_values[Slot(i, i)];
             dj -= l * g;
             m_values[Slot(i, j)] = l;
-            rounding[j] += l * l * rounding[i];
+            coupled = coupled || g != 0.0;
         }
         m_values[Slot(j, j)] = dj;
-        rounding[j] += Epsilon * std::fabs(m_diagonal[j]);
-        const double limit = ZeroPivot * rounding[j];
-        if (std::fabs(dj) <= limit) {
+        if (!std::isfinite(dj)) throw LostPivotError(j);
+        if (dj == 0.0) {
+            if (coupled) throw LostPivotError(j);
             m_zeroPivot[j] = true;
-            m_values[Slot(j, j)] = 0.0;
-        } else if (dj < 0.0) {
-            throw UnstableError(j);
         }
     }
     m_factorised = true;
 }
 
-std::vector<double> SkylineMatrix::Solve(const std::vector<double>& rhs) const
+std::vector<double> SkylineMatrix::Solve(const std::vector<double>& rhs, bool correction) const
 {
     if (!m_factorised) throw std::logic_error("skyline: solve before factorise");
     const int n = Size();
-    double scale = 0.0;
-    for (const double b : rhs) scale = std::fmax(scale, std::fabs(b));
 
     std::vector<double> x(rhs);
     for (int j = 0; j < n; ++j) {
@@ -130,7 +110,7 @@ std::vector<double> SkylineMatrix::Solve(const std::vector<double>& rhs) const
     }
     for (int j = 0; j < n; ++j) {
         if (m_zeroPivot[j]) {
-            if (std::fabs(x[j]) > ZeroLoad * scale) throw UnstableError(j);
+            if (x[j] != 0.0 && !correction) throw UnstableError(j);
             x[j] = 0.0;
         } else {
             x[j] /= m_values[Slot(j, j)];

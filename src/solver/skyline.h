@@ -1,7 +1,10 @@
-// A symmetric matrix in skyline (profile) storage and its LDLᵀ factorisation,
-// with the solver's rule for zero pivots: an unknown without stiffness is
-// set to 0 when nothing couples to it and nothing loads it; otherwise the
-// structure is unstable.
+// A symmetric matrix in skyline (profile) storage and its LDLᵀ factorisation.
+// Whether the structure can carry its loads is not decided here (the program
+// that writes the deck has checked it): every pivot is divided by, whatever
+// its size, and only where the arithmetic itself fails does the
+// factorisation stop. An unknown whose column is exactly empty (a free turn
+// at a hinge, a node of members without bending) is left out, and is 0
+// unless something loads it.
 #pragma once
 
 #include <cstddef>
@@ -11,11 +14,22 @@
 
 namespace korvel::solver {
 
-// An unstable structure: the unknown (from 0) whose pivot vanished while it
-// is coupled to others or loaded.
+// A load on an unknown whose column is empty: the unknown (from 0).
 class UnstableError : public KorvelError {
 public:
     explicit UnstableError(int unknown) : KorvelError("不安定構造です"), m_unknown(unknown) {}
+    int Unknown() const { return m_unknown; }
+
+private:
+    int m_unknown;
+};
+
+// A pivot that came out exactly 0 while its unknown is coupled to others, or
+// one that is not a finite number: rounding has left nothing of that
+// unknown's stiffness. The unknown (from 0).
+class LostPivotError : public KorvelError {
+public:
+    explicit LostPivotError(int unknown) : KorvelError("剛性が丸め誤差に埋もれています"), m_unknown(unknown) {}
     int Unknown() const { return m_unknown; }
 
 private:
@@ -32,21 +46,22 @@ public:
     void Add(int i, int j, double value);
     double Get(int i, int j) const;
 
-    // Factorises in place as L·D·Lᵀ. A pivot within the rounding that its
-    // elimination can have left in it counts as zero: the unknown is left
-    // out when nothing couples to it, else UnstableError; so is a pivot
-    // significantly below zero.
+    // Factorises in place as L·D·Lᵀ. An unknown whose pivot is exactly 0 with
+    // nothing eliminated into it is left out; it must stay uncoupled from the
+    // later unknowns too. Else a pivot of exactly 0, or one that is not
+    // finite, raises LostPivotError.
     void Factorise();
     // Solves for one right-hand side after Factorise. An unknown left out
-    // gets 0 when its reduced load is negligible, else UnstableError.
-    std::vector<double> Solve(const std::vector<double>& rhs) const;
+    // gets 0; a load on it raises UnstableError unless `correction` (the
+    // right-hand side is a residual, whose part on such an unknown is only
+    // rounding).
+    std::vector<double> Solve(const std::vector<double>& rhs, bool correction = false) const;
 
 private:
     std::size_t Slot(int i, int j) const { return m_start[j] + static_cast<std::size_t>(i - m_firstRow[j]); }
     std::vector<int> m_firstRow;
     std::vector<std::size_t> m_start;  // offset of column j's first stored row
     std::vector<double> m_values;
-    std::vector<double> m_diagonal;    // original diagonal, kept for the zero tests
     std::vector<bool> m_zeroPivot;
     bool m_factorised = false;
 };

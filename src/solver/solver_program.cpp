@@ -2,6 +2,7 @@
 #include "solver/solver_program.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "platform/zentil.h"
+#include "solver/deck_companion.h"
 #include "solver/deck_reader.h"
 #include "solver/plane_solution.h"
 #include "solver/result_tables.h"
@@ -50,6 +52,20 @@ ControlFile ReadControl(const fs::path& folder)
             InFolder(folder, names[3])};
 }
 
+// The companion of exact values beside the deck, when there is a readable one.
+std::optional<ExactValues> Companion(const fs::path& deck)
+{
+    const fs::path file = ExactValuesPath(deck);
+    std::error_code missing;
+    if (!fs::is_regular_file(file, missing)) return std::nullopt;
+    try {
+        const textfile::FileLines lines(file);
+        return ParseExactValues(lines.Lines());
+    } catch (const std::exception&) {
+        return std::nullopt;  // an unreadable companion is no companion
+    }
+}
+
 int Fail(const fs::path& errorFile, const std::vector<std::string>& lines)
 {
     try {
@@ -70,6 +86,7 @@ int RunSolverProgram(const fs::path& folder, const BeforeDeck& beforeDeck)
         errorFile = control.error;
         std::error_code ignored;
         fs::remove(errorFile, ignored);
+        fs::remove(AccuracyPath(control.output), ignored);
 
         if (beforeDeck) {
             std::error_code noSize;
@@ -79,8 +96,9 @@ int RunSolverProgram(const fs::path& folder, const BeforeDeck& beforeDeck)
         // The deck file's lines go as soon as the deck is read: what follows
         // reuses their memory.
         const Deck deck = [&] {
+            const std::optional<ExactValues> companion = Companion(control.deck);
             const textfile::FileLines lines(control.deck);
-            return ReadDeck(lines.Lines());
+            return ReadDeck(lines.Lines(), companion ? &*companion : nullptr);
         }();
         const PlaneResults results = SolvePlane(deck);
 
@@ -96,10 +114,14 @@ int RunSolverProgram(const fs::path& folder, const BeforeDeck& beforeDeck)
             const std::size_t start = AppendPrintedTable(printed, table, results);
             textfile::WriteBytesAtomicUnsynced(control.tables / name, std::string_view(printed).substr(start));
         }
+        textfile::WriteBytesAtomicUnsynced(AccuracyPath(control.output), AccuracyLine(results.accuracy) + "\r\n");
         textfile::WriteBytesAtomicUnsynced(control.output, printed);
         return ExitSuccess;
     } catch (const UnstableNode& e) {
         return Fail(errorFile, {e.what(), "UNSTABLE " + numtext::ShortForm(e.DeckNode()) + " " + e.Direction()});
+    } catch (const LostStiffnessNode& e) {
+        return Fail(errorFile,
+                    {e.what(), "ILLCONDITIONED " + numtext::ShortForm(e.DeckNode()) + " " + e.Direction()});
     } catch (const std::exception& e) {
         return Fail(errorFile, {e.what()});
     }

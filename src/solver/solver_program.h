@@ -21,9 +21,13 @@ inline constexpr int ExitNoErrorFile = 2;   // not even the error file could be 
 // Runs the program in `folder` (its working folder). ANAKOR.CTL names, on its
 // four lines, the deck, the printed output, the error file (relative to the
 // folder unless absolute) and the folder of the result tables FOR030 to
-// FOR032. On success no error file is left. On failure the error file holds
-// the message on its first line and, for an unstable structure, a second line
-// "UNSTABLE <deck node> <X|Z|RY>"; no result table is written.
+// FOR032. The deck's companion of exact values is read from beside it when
+// there is one (deck_companion.h). On success no error file is left, and the
+// measured accuracy is beside the printed output. On failure the error file
+// holds the message on its first line and, for a load on a motion nothing
+// resists, a second line "UNSTABLE <deck node> <X|Z|RY>", for a stiffness
+// that rounding has lost, "ILLCONDITIONED <deck node> <X|Z|RY>"; no result
+// table is written.
 // `beforeDeck`, when given, is called with the size of the deck file in bytes
 // just before the deck is read (the executable prepares its heap for a run of
 // that size).

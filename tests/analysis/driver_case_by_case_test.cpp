@@ -198,13 +198,17 @@ TEST_F(CaseByCase, ForcedCaseGoesToTheExternalSolverAndTheOthersComeFromTheBuilt
     EXPECT_EQ(windows.viewer.shown, 1);
 }
 
+// With every case external, no built-in solution is made (it would be
+// thrown away): none is there before any case is written, nor after.
 TEST_F(CaseByCase, InclinedRollersInPlaySendEveryCaseToTheExternalSolver)
 {
     env.UseModelLines(BeamWithSettlement("3,4,0,4,4,1", "1,3,1,1", false));
     ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
-    EXPECT_EQ(external.log, (std::vector<std::string>{"write 1", "run", "read 1 supports 2", "write 2", "run",
-                                                      "read 2 supports 2", "write 3", "run", "read 3 supports 2",
-                                                      "rewrite"}));
+    EXPECT_EQ(external.log,
+              (std::vector<std::string>{"write 1 before the built-in run", "run", "read 1 supports 2",
+                                        "write 2 before the built-in run", "run", "read 2 supports 2",
+                                        "write 3 before the built-in run", "run", "read 3 supports 2", "rewrite"}));
+    for (const char* scratch : {"FT008", "FT009"}) EXPECT_FALSE(fs::exists(env.An() / scratch)) << scratch;
     EXPECT_EQ(textfile::ReadLines(env.ResultFolder() / "FT022A"),
               (std::vector<std::string>{" 3 ", " 2 ", " 1 ", " 3 "}));
 }
@@ -255,9 +259,10 @@ TEST_F(CaseByCase, OnlyTheFirstExternalCaseStartsEarly)
     external.SplitRun();
     env.UseModelLines(BeamWithSettlement("3,4,0,4,4,1", "1,3,1,1", false));
     ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
-    EXPECT_EQ(external.log, (std::vector<std::string>{"write 1 before the built-in run", "start", "finish 1",
-                                                      "read 1 supports 2", "write 2", "run", "read 2 supports 2",
-                                                      "write 3", "run", "read 3 supports 2", "rewrite"}));
+    EXPECT_EQ(external.log,
+              (std::vector<std::string>{"write 1 before the built-in run", "start", "finish 1", "read 1 supports 2",
+                                        "write 2 before the built-in run", "run", "read 2 supports 2",
+                                        "write 3 before the built-in run", "run", "read 3 supports 2", "rewrite"}));
 }
 
 // A failed built-in run reads nothing of the early run, but waits for its

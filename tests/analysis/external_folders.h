@@ -1,6 +1,6 @@
 // Test support for the external solver: the work folder, the analysis work
 // folder and the program folder pointed at temporary or build folders, and
-// the error channel and deck tables reset.
+// the error channel, the accuracy taken and the deck tables reset.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "analysis/external/deck_tables.h"
+#include "analysis/shared/accuracy.h"
 #include "analysis/shared/engine_state.h"
 #include "core/paths.h"
 
@@ -32,6 +33,7 @@ public:
         core::ProgramFolder = std::string(KORVEL_PROGRAM_DIR) + "/";
         AnalysisErrorText.clear();
         AnalysisErrorDetail.clear();
+        AnalysisAccuracy = {};
         ClearDeckTables();
     }
     ~ExternalFolders()
@@ -41,6 +43,7 @@ public:
         core::ProgramFolder = m_saved[2];
         AnalysisErrorText.clear();
         AnalysisErrorDetail.clear();
+        AnalysisAccuracy = {};
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "analysis/external/solver_input.h"
 #include "analysis/external/solver_results.h"
 #include "analysis/results/case_store.h"
+#include "analysis/shared/accuracy.h"
 #include "analysis/shared/engine_state.h"
 #include "analysis/shared/scratch_files.h"
 #include "external_folders.h"
@@ -42,12 +45,15 @@ std::vector<std::string> Table(bool withCase, const std::vector<std::array<doubl
     return lines;
 }
 
+// The solver's three tables, and the accuracy it measured beside its printed output.
 void WriteTables(const ExternalFolders& f, const std::vector<std::array<double, 6>>& nodes,
-                 const std::vector<std::array<double, 12>>& beams, int boundaries)
+                 const std::vector<std::array<double, 12>>& beams, int boundaries,
+                 const std::string& accuracy = "ACCURACY 0 1 X")
 {
     textfile::WriteLines(f.Wk("FOR030"), Table(true, nodes));
     textfile::WriteLines(f.Wk("FOR031"), Table(true, beams));
     textfile::WriteLines(f.Wk("FOR032"), Table(false, std::vector<std::array<double, 7>>(boundaries)));
+    textfile::WriteLines(f.An("FT999.ACC"), {accuracy});
 }
 
 // One member from (0, 0) to (4, 0), fixed at node 1 and on a roller at node 2,
@@ -192,6 +198,52 @@ TEST(ExternalResults, DamagedTablesFailAndLeaveTheStoreAsItWas)
     store.Dimension(3, 2, 1, true);
     ReadExternalSolverResults(m, store, 2, 3, 2, 1, 1);
     EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("FOR030")) << AnalysisErrorDetail;
+}
+
+// The error the solver measured is taken at the model's node: a node the deck
+// added on a member by the member's node I; a missing or damaged measurement
+// fails the reading like a damaged table.
+TEST(ExternalResults, TheSolversMeasuredErrorIsTakenAtTheModelsNode)
+{
+    const struct {
+        const char* line;
+        double error;
+        int position, direction;
+    } cases[] = {{"ACCURACY 2.5e-05 2 Z", 2.5e-5, 2, 2},
+                 {"ACCURACY 3e-07 3 RY", 3e-7, 1, 3},
+                 {"ACCURACY inf 1 X", INFINITY, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ExternalFolders f;
+        core::AnalysisModelRec m = OneMember();
+        WriteSolverInput(m, 1);
+        ASSERT_EQ(3, DeckNodeCount);  // deck node 3: the mid-point of member 1
+        WriteTables(f, std::vector<std::array<double, 6>>(3), std::vector<std::array<double, 12>>(2), DeckBoundaryCount,
+                    c.line);
+        CaseStore store;
+        store.Dimension(3, 2, 1, true);
+        ReadExternalSolverResults(m, store, 2, 3, 2, 1, 1);
+        ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+        EXPECT_EQ(c.error, AnalysisAccuracy.worst);
+        EXPECT_EQ(c.position, AnalysisAccuracy.position);
+        EXPECT_EQ(c.direction, AnalysisAccuracy.direction);
+    }
+    for (const char* damaged : {"", "ACCURACY x 1 X", "ACCURACY 1e-9 1 Y"}) {
+        SCOPED_TRACE(damaged);
+        ExternalFolders f;
+        core::AnalysisModelRec m = OneMember();
+        WriteSolverInput(m, 1);
+        WriteTables(f, std::vector<std::array<double, 6>>(3), std::vector<std::array<double, 12>>(2), DeckBoundaryCount,
+                    damaged);
+        if (std::string(damaged).empty()) std::filesystem::remove(f.An("FT999.ACC"));
+        CaseStore store;
+        store.Dimension(3, 2, 1, true);
+        ReadExternalSolverResults(m, store, 2, 3, 2, 1, 1);
+        EXPECT_EQ("エラー発生（IN ReadExternalSolverResults）", AnalysisErrorText);
+        EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("FT999.ACC")) << AnalysisErrorDetail;
+        EXPECT_EQ(0.0, AnalysisAccuracy.worst);
+        EXPECT_EQ(0, store.CaseReactionCount);
+    }
 }
 
 TEST(ExternalResults, RewriteStressFileKeepsThePerFrameValues)

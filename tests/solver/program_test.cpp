@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/textfile.h"
+#include "solver/deck_companion.h"
 #include "solver/solver_program.h"
 
 namespace korvel::solver {
@@ -141,20 +143,57 @@ TEST(SolverProgram, IsToldTheDeckSizeBeforeReadingIt)
     EXPECT_TRUE(fs::exists(t.path / "FT999.ERR"));
 }
 
-TEST(SolverProgram, UnstableStructureLeavesAnErrorFileNamingTheNode)
+// The error file's first line, and its second.
+std::vector<std::string> ErrorOf(const std::vector<std::string>& deck)
 {
     TempFolder t;
-    std::vector<std::string> deck = Cantilever(false);
-    // Release the fixed end's moment and drop the rotational support: a mechanism under the tip load.
-    deck[18] = Pad("    1                        1    1              0         0         0", 80);
-    deck[19] = Pad("         0         0         1", 80);
     WriteRun(t.path, deck);
-    ASSERT_EQ(ExitFailure, RunSolverProgram(t.path));
-    const std::vector<std::string> error = textfile::ReadLines(t.path / "FT999.ERR");
+    EXPECT_EQ(ExitFailure, RunSolverProgram(t.path));
+    EXPECT_FALSE(fs::exists(t.path / "WK" / "FOR030"));
+    EXPECT_FALSE(fs::exists(t.path / "FT999.ACC"));
+    return textfile::ReadLines(t.path / "FT999.ERR");
+}
+
+TEST(SolverProgram, LoadOnAFreeTurnLeavesAnErrorFileNamingTheNode)
+{
+    std::vector<std::string> deck = Cantilever(true);
+    // The tip pinned, and a moment on it: nothing there resists a turn.
+    deck[10].replace(56, 6, "000010");
+    deck[20] = Pad("    2    1         0                   0                   1", 80);
+    const std::vector<std::string> error = ErrorOf(deck);
     ASSERT_EQ(2u, error.size());
     EXPECT_NE(std::string::npos, error[0].find("不安定構造"));
-    EXPECT_EQ(0u, error[1].rfind("UNSTABLE ", 0)) << error[1];
-    EXPECT_FALSE(fs::exists(t.path / "WK" / "FOR030"));
+    EXPECT_EQ("UNSTABLE 2 RY", error[1]);
+}
+
+// The solver divides by every pivot but one that comes out exactly 0 while
+// its unknown is coupled to others (here a mechanism, which the program's
+// structure check would have refused: the fixed end's moment released and
+// its rotational support dropped under the tip load).
+TEST(SolverProgram, PivotOfExactlyZeroLeavesAnErrorFileNamingTheNode)
+{
+    std::vector<std::string> deck = Cantilever(false);
+    deck[18] = Pad("    1                        1    1              0         0         0", 80);
+    deck[19] = Pad("         0         0         1", 80);
+    const std::vector<std::string> error = ErrorOf(deck);
+    ASSERT_EQ(2u, error.size());
+    EXPECT_NE(std::string::npos, error[0].find("剛性が丸め誤差に埋もれています"));
+    EXPECT_EQ("ILLCONDITIONED 2 RY", error[1]);
+}
+
+// Beside the printed output, the measured accuracy: a deck that its digits
+// hold exactly is solved to the last digits of a double.
+TEST(SolverProgram, WritesTheMeasuredAccuracyBesideThePrintedOutput)
+{
+    TempFolder t;
+    WriteRun(t.path, Cantilever(true));
+    ASSERT_EQ(ExitSuccess, RunSolverProgram(t.path));
+    const std::vector<std::string> lines = textfile::ReadLines(t.path / "FT999.ACC");
+    ASSERT_EQ(1u, lines.size());
+    const std::optional<MeasuredAccuracy> measured = ParseAccuracyLine(lines[0]);
+    ASSERT_TRUE(measured) << lines[0];
+    EXPECT_LE(measured->error, 1e-14);
+    EXPECT_GE(measured->deckNode, 1);
 }
 
 TEST(SolverProgram, MissingControlFileOrDeckIsReported)

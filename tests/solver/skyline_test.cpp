@@ -73,14 +73,44 @@ TEST(Skyline, LoadedUnknownWithoutStiffnessIsUnstable)
     }
 }
 
-TEST(Skyline, MechanismIsUnstableOnlyWhenLoadedAlongIt)
+// A pivot that comes out exactly 0 while its unknown is coupled to another
+// is stiffness that rounding lost, whatever loads it.
+TEST(Skyline, ExactlyZeroPivotOfACoupledUnknownIsLostStiffness)
 {
     SkylineMatrix m = Full({{1, -1}, {-1, 1}});
+    try {
+        m.Factorise();
+        FAIL() << "no lost stiffness";
+    } catch (const LostPivotError& e) {
+        EXPECT_EQ(1, e.Unknown());
+    }
+}
+
+// An unknown left out (an empty column) stays out of reach of the later
+// ones: a coupling to it there is lost stiffness too.
+TEST(Skyline, CouplingToAnUnknownLeftOutIsLostStiffness)
+{
+    SkylineMatrix m({0, 0});
+    m.Add(1, 1, 2.0);
+    m.Add(0, 1, 1.0);
+    try {
+        m.Factorise();
+        FAIL() << "no lost stiffness";
+    } catch (const LostPivotError& e) {
+        EXPECT_EQ(0, e.Unknown());
+    }
+}
+
+// A correction's right-hand side is a residual: whatever it holds for an
+// unknown left out is rounding, and that unknown's correction is 0.
+TEST(Skyline, CorrectionsLeaveUnknownsWithoutStiffnessAtZero)
+{
+    SkylineMatrix m = Full({{2, 0, 0}, {0, 0, 0}, {0, 0, 3}});
     m.Factorise();
-    EXPECT_THROW(m.Solve({1, 0}), UnstableError);
-    const std::vector<double> x = m.Solve({1, -1});  // self-balanced: no load along the mode
-    EXPECT_NEAR(1.0, x[0], 1e-15);
+    const std::vector<double> x = m.Solve({2, 1e-20, 3}, true);
+    EXPECT_EQ(1.0, x[0]);
     EXPECT_EQ(0.0, x[1]);
+    EXPECT_EQ(1.0, x[2]);
 }
 
 // The factors of a positive definite matrix with an irregular profile are
@@ -139,10 +169,24 @@ TEST(Skyline, FactorsEqualTheTextbookEliminationBitForBit)
     }
 }
 
-TEST(Skyline, NegativePivotIsUnstable)
+// Whether the structure is stable is not the factorisation's to decide: a
+// negative pivot is divided by like any other (the refinement measures what
+// it costs); a pivot that is not a finite number is lost stiffness.
+TEST(Skyline, NegativePivotIsDividedByAndOneThatIsNotFiniteIsLostStiffness)
 {
-    SkylineMatrix m = Full({{1, 2}, {2, 1}});
-    EXPECT_THROW(m.Factorise(), UnstableError);
+    SkylineMatrix indefinite = Full({{1, 2}, {2, 1}});
+    indefinite.Factorise();
+    const std::vector<double> x = indefinite.Solve({3, 3});
+    EXPECT_NEAR(1.0, x[0], 1e-15);
+    EXPECT_NEAR(1.0, x[1], 1e-15);
+
+    SkylineMatrix overflowing = Full({{1e-300, 1e300}, {1e300, 1}});
+    try {
+        overflowing.Factorise();
+        FAIL() << "no lost stiffness";
+    } catch (const LostPivotError& e) {
+        EXPECT_EQ(1, e.Unknown());
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "platform/error.h"
@@ -159,6 +160,21 @@ std::string DeckRealText(double value)
     return std::string(static_cast<std::size_t>(kRealWidth) - text.size(), ' ') + text;
 }
 
+double WrittenValue(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return 0.0;
+    const std::string_view field = text.substr(first);
+    if (const std::optional<double> plain = numtext::PlainDecimalValue(field)) return *plain;
+    return numtext::Val(field);
+}
+
+void ExactFields::Field(std::string_view text, long double exact)
+{
+    const std::size_t field = m_count++;
+    if (static_cast<long double>(WrittenValue(text)) != exact) m_values.emplace_back(field, exact);
+}
+
 DeckCard::DeckCard(int width) : m_text(static_cast<std::size_t>(width), ' ') {}
 
 DeckCard& DeckCard::Int(int firstColumn, long long value)
@@ -179,6 +195,13 @@ DeckCard& DeckCard::Int(int firstColumn, long long value)
 DeckCard& DeckCard::Real(int firstColumn, double value)
 {
     return Text(firstColumn, DeckRealText(value));
+}
+
+DeckCard& DeckCard::Real(int firstColumn, double value, long double exact, ExactFields* fields)
+{
+    const std::string text = DeckRealText(value);
+    if (fields != nullptr) fields->Field(text, exact);
+    return Text(firstColumn, text);
 }
 
 DeckCard& DeckCard::Text(int firstColumn, std::string_view text)

@@ -2,9 +2,11 @@
 // on a blank line, integers 5 columns wide and reals 10 columns wide.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace korvel::analysis {
 
@@ -17,6 +19,23 @@ namespace korvel::analysis {
 // positive fraction 9. Zero is "0". A value that is not finite raises KorvelError.
 std::string DeckRealText(double value);
 
+// A real as the external solver reads it back from its deck field's text.
+double WrittenValue(std::string_view text);
+
+// The real fields of a deck, counted in the order they are written, and
+// those whose text reads back as another value than the one meant: what the
+// deck's companion of exact values holds (solver/deck_companion.h).
+class ExactFields {
+public:
+    // A field written as `text` for the value `exact`.
+    void Field(std::string_view text, long double exact);
+    const std::vector<std::pair<std::size_t, long double>>& Values() const { return m_values; }
+
+private:
+    std::size_t m_count = 0;
+    std::vector<std::pair<std::size_t, long double>> m_values;
+};
+
 class DeckCard {
 public:
     // A card of `width` blanks (80 for the deck's ordinary cards).
@@ -27,6 +46,8 @@ public:
     DeckCard& Int(int firstColumn, long long value);
     // The real as DeckRealText writes it, in columns first .. first + 9.
     DeckCard& Real(int firstColumn, double value);
+    // The same, counted in `fields` (when given) as the field of `exact`.
+    DeckCard& Real(int firstColumn, double value, long double exact, ExactFields* fields);
     // The text from column `first` on, over what stands there; the card
     // grows when the text runs past its end.
     DeckCard& Text(int firstColumn, std::string_view text);

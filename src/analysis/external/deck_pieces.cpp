@@ -35,13 +35,16 @@ void MakeRigid(int from, int to)
     }
 }
 
-int AppendNode(double x, double y, int& deckNodeCount)
+// A node the deck adds at (x, y), which is (exactX, exactY) in long double.
+int AppendNode(double x, double y, long double exactX, long double exactY, int& deckNodeCount)
 {
     DeckNodeRec& n = AppendDeckEntry(DeckNodes, deckNodeCount);
     n.Seq = deckNodeCount;
     n.Node = 0;
     n.X = x;
     n.Y = y;
+    n.ExactX = exactX;
+    n.ExactY = exactY;
     return deckNodeCount;
 }
 
@@ -65,7 +68,8 @@ void CutMidPoints(const core::AnalysisModelRec& model, const ModelNodeIndex& nod
         double xI = 0.0, yI = 0.0, xJ = 0.0, yJ = 0.0;
         nodes.NodeXY(model.Elements[i].NodeI, xI, yI);
         nodes.NodeXY(model.Elements[i].NodeJ, xJ, yJ);
-        const int n = AppendNode((xI + xJ) / 2, (yI + yJ) / 2, DeckNodeCount);
+        const int n = AppendNode((xI + xJ) / 2, (yI + yJ) / 2, (static_cast<long double>(xI) + xJ) / 2,
+                                 (static_cast<long double>(yI) + yJ) / 2, DeckNodeCount);
 
         DeckElementRec& first = DeckElements[i];
         first.NodeJ = n;
@@ -79,9 +83,11 @@ void CutMidPoints(const core::AnalysisModelRec& model, const ModelNodeIndex& nod
     }
 }
 
-// One side of a member's rigid zones: the cut at distance d from end I.
+// One side of a member's rigid zones: the cut at distance d from end I,
+// which is the fraction `ratio` of the way from end I at (x1, y1) to end J
+// at (x2, y2).
 void CutRigidSide(int side, int first, double d, double tol, double x1, double y1, double ux, double uy,
-                  int& deckNodeCount, int& deckElementCount)
+                  long double ratio, double x2, double y2, int& deckNodeCount, int& deckElementCount)
 {
     if (side == 1 && d < tol) return;
     const int last = LastPiece(first);
@@ -104,7 +110,9 @@ void CutRigidSide(int side, int first, double d, double tol, double x1, double y
     }
 
     // The cut lies inside p.
-    const int n = AppendNode(x1 + d * ux, y1 + d * uy, deckNodeCount);
+    const long double exactX = x1 + ratio * (static_cast<long double>(x2) - x1);
+    const long double exactY = y1 + ratio * (static_cast<long double>(y2) - y1);
+    const int n = AppendNode(x1 + d * ux, y1 + d * uy, exactX, exactY, deckNodeCount);
     const int e = AppendCopy(p, deckElementCount);
     if (p == first) {
         const int formerNext = DeckElements[p].NextPiece;
@@ -230,8 +238,9 @@ void InsertRigidZones(int position, double x1, double y1, double x2, double y2, 
     const double ux = CheckedDivide(x2 - x1, L, "剛域のある部材の長さが０です");
     const double uy = CheckedDivide(y2 - y1, L, "剛域のある部材の長さが０です");
     const double tol = L / 1000;
-    CutRigidSide(1, position, lambdaI * L, tol, x1, y1, ux, uy, deckNodeCount, deckElementCount);
-    CutRigidSide(2, position, (1 - lambdaJ) * L, tol, x1, y1, ux, uy, deckNodeCount, deckElementCount);
+    CutRigidSide(1, position, lambdaI * L, tol, x1, y1, ux, uy, lambdaI, x2, y2, deckNodeCount, deckElementCount);
+    CutRigidSide(2, position, (1 - lambdaJ) * L, tol, x1, y1, ux, uy, 1 - static_cast<long double>(lambdaJ), x2, y2,
+                 deckNodeCount, deckElementCount);
 }
 
 }  // namespace

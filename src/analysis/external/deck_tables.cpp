@@ -99,6 +99,23 @@ int DeckNodeNumber(int node)
     return found == nodeIndex.end() ? 0 : found->second;
 }
 
+int NodePositionOfDeckNode(int deckNode)
+{
+    if (deckNode < 1 || deckNode > DeckNodeCount) return 0;
+    if (DeckNodes[deckNode].Node != 0) return deckNode;  // deck nodes 1..NodeCount are the model's, in order
+    for (int e = 1; e <= DeckElementCount; ++e) {
+        const DeckElementRec& piece = DeckElements[e];
+        if (piece.Elem == 0 || (piece.NodeI != deckNode && piece.NodeJ != deckNode)) continue;
+        int first = e;
+        for (int guard = 0; DeckElements[first].PrevPiece != 0 && guard <= DeckElementCount; ++guard) {
+            first = DeckElements[first].PrevPiece;
+        }
+        const int nodeI = DeckElements[first].NodeI;
+        return nodeI >= 1 && nodeI <= DeckNodeCount && DeckNodes[nodeI].Node != 0 ? nodeI : 0;
+    }
+    return 0;
+}
+
 void GetNodeXY(const core::AnalysisModelRec& model, int node, double& x, double& y)
 {
     x = 0.0;

@@ -17,6 +17,10 @@ struct DeckNodeRec {
     int Node = 0;      // model node number, 0 for a node the deck adds
     double X = 0.0;    // m, model axes
     double Y = 0.0;
+    // The same, exactly as the model places the node (a mid-point or a
+    // rigid-zone cut in long double), for the deck's companion of exact values.
+    long double ExactX = 0;
+    long double ExactY = 0;
 };
 
 struct DeckMaterialRec {
@@ -70,6 +74,9 @@ struct DeckBoundaryRec {
     double Rot = 0.0;      // prescribed rotation, rad
     double Stiffness = 0.0;  // spring constant (t/m, t·m/rad); 0 for a fixed or forced direction
     double DirX = 0.0, DirY = 0.0, DirZ = 0.0;  // direction in deck axes
+    // The direction in long double (an inclined roller's from its angle), for
+    // the deck's companion of exact values.
+    long double ExactDirX = 0, ExactDirY = 0, ExactDirZ = 0;
 };
 
 struct DeckNodalLoadRec {
@@ -142,6 +149,11 @@ double ElementFrameFactor(int position, const ModelNodeIndex& nodes, int& factor
 double NodeFrameFactor(int node, const core::AnalysisModelRec& model);
 // The deck node of a model node number; 0 when none.
 int DeckNodeNumber(int node);
+// The model node position (1..NodeCount) that stands for a deck node in the
+// program's messages: a node of the model is at its own position; a node the
+// deck added on a member is named by that member's node I; 0 for a number
+// outside the deck.
+int NodePositionOfDeckNode(int deckNode);
 // The spring constant of a node in "X", "Y" or "R" (any letter case): the sum
 // over the node's spring cards (t/cm, t·cm/rad); 0 without a card.
 double NodeSpringConstant(const core::AnalysisModelRec& model, int node, const std::string& direction);

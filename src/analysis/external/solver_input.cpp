@@ -2,9 +2,9 @@
 #include "analysis/external/solver_input.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
-#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -20,6 +20,7 @@
 #include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "platform/utility.h"
+#include "solver/deck_companion.h"
 
 namespace korvel::analysis {
 
@@ -49,6 +50,8 @@ void BuildNodes(const core::AnalysisModelRec& model)
         n.Node = model.Nodes[i].Node;
         n.X = model.Nodes[i].X;
         n.Y = model.Nodes[i].Y;
+        n.ExactX = n.X;
+        n.ExactY = n.Y;
     }
 }
 
@@ -203,8 +206,10 @@ void BuildNodalLoads(const core::AnalysisModelRec& model, int loadCase)
     }
 }
 
+// A boundary element whose direction is (dx, dy, dz), or in long double
+// `exact` (an inclined roller's).
 void AppendBoundary(int deckNode, int node, double disp, double rot, double stiffness, double dx, double dy,
-                    double dz)
+                    double dz, const std::array<long double, 3>* exact = nullptr)
 {
     DeckBoundaryRec& b = AppendDeckEntry(DeckBoundaryElements, DeckBoundaryCount);
     b.DeckNode = deckNode;
@@ -217,6 +222,9 @@ void AppendBoundary(int deckNode, int node, double disp, double rot, double stif
     b.DirX = dx;
     b.DirY = dy;
     b.DirZ = dz;
+    b.ExactDirX = exact != nullptr ? (*exact)[0] : dx;
+    b.ExactDirY = exact != nullptr ? (*exact)[1] : dy;
+    b.ExactDirZ = exact != nullptr ? (*exact)[2] : dz;
 }
 
 // The rows of one node. A forced displacement on a fixed direction moves that
@@ -250,7 +258,10 @@ void BuildBoundaryRows(const core::AnalysisModelRec& model, const core::NodeRec&
     }
     if (n.CodeU == 4 && n.CodeV == 4 && model.InclinedRollerFlag == 1) {
         const double phi = n.RollerAngle * Pi / 180 + Pi / 2;
-        AppendBoundary(deckNode, n.Node, sx, 0, 0, std::cos(phi), 0, std::sin(phi));
+        constexpr long double ExactPi = 3.141592653589793238462643383279502884L;
+        const long double exactPhi = n.RollerAngle * ExactPi / 180 + ExactPi / 2;
+        const std::array<long double, 3> exact{std::cos(exactPhi), 0, std::sin(exactPhi)};
+        AppendBoundary(deckNode, n.Node, sx, 0, 0, std::cos(phi), 0, std::sin(phi), &exact);
     }
     if (n.CodeR == 1) {
         AppendBoundary(deckNode, n.Node, 0, sr, 0, 0, -1, 0);
@@ -272,13 +283,7 @@ struct DeckOrigin {
 };
 
 // A coordinate as the external solver reads it back from the deck.
-double WrittenCoordinate(double value)
-{
-    const std::string text = DeckRealText(value);
-    const std::string_view field = std::string_view(text).substr(text.find_first_not_of(' '));
-    if (const std::optional<double> plain = numtext::PlainDecimalValue(field)) return *plain;
-    return numtext::Val(field);
-}
+double WrittenCoordinate(double value) { return WrittenValue(DeckRealText(value)); }
 
 // Relative error in a piece's length allowed between the written coordinates
 // and the model's own.
@@ -338,9 +343,10 @@ void CheckPieceLengths(const DeckOrigin& origin)
 std::string Release(int endCode) { return endCode == 1 || endCode == 9 ? "000010" : "000000"; }
 
 // Hands every line of the deck, in order, to `line` (a string_view); the
-// node coordinates are written relative to `origin`.
+// node coordinates are written relative to `origin`. Every real field is
+// counted in `exact` (when given) with the value it stands for.
 template <typename Line>
-void EachSolverInputLine(const DeckOrigin& origin, Line&& line)
+void EachSolverInputLine(const DeckOrigin& origin, Line&& line, ExactFields* exact = nullptr)
 {
     line(DeckCard(85).Text(86, "%Ver.4").str());
 
@@ -354,8 +360,8 @@ void EachSolverInputLine(const DeckOrigin& origin, Line&& line)
         line(DeckCard()
                  .Int(1, n.Seq)
                  .Text(6, "    0    1    0    1    0    1")
-                 .Real(36, n.X - origin.X)
-                 .Real(56, n.Y - origin.Y)
+                 .Real(36, n.X - origin.X, n.ExactX - origin.X, exact)
+                 .Real(56, n.Y - origin.Y, n.ExactY - origin.Y, exact)
                  .str());
     }
 
@@ -368,17 +374,25 @@ void EachSolverInputLine(const DeckOrigin& origin, Line&& line)
              .str());
     for (int i = 1; i <= DeckMaterialCount; ++i) {
         const DeckMaterialRec& m = DeckMaterials[i];
-        line(DeckCard().Int(1, m.No).Real(6, m.E).Real(16, m.Nu).str());
+        line(DeckCard().Int(1, m.No).Real(6, m.E, m.E, exact).Real(16, m.Nu, m.Nu, exact).str());
     }
     for (int i = 1; i <= DeckSectionCount; ++i) {
         const DeckSectionRec& s = DeckSections[i];
-        line(DeckCard().Int(1, s.No).Real(6, s.A).Real(16, s.A).Real(26, s.As).Real(36, s.I).Real(46, s.I).Real(56, s.I).str());
+        line(DeckCard()
+                 .Int(1, s.No)
+                 .Real(6, s.A, s.A, exact)
+                 .Real(16, s.A, s.A, exact)
+                 .Real(26, s.As, s.As, exact)
+                 .Real(36, s.I, s.I, exact)
+                 .Real(46, s.I, s.I, exact)
+                 .Real(56, s.I, s.I, exact)
+                 .str());
     }
     for (int i = 0; i < 3; ++i) line(std::string_view());
     for (int i = 1; i <= DeckFixedEndCount; ++i) {
         const DeckFixedEndRec& f = DeckFixedEndForces[i];
-        line(DeckCard().Int(1, i).Real(6, f.NI).Real(26, f.QI).Real(46, f.MI).str());
-        line(DeckCard().Real(6, f.NJ).Real(26, f.QJ).Real(46, f.MJ).str());
+        line(DeckCard().Int(1, i).Real(6, f.NI, f.NI, exact).Real(26, f.QI, f.QI, exact).Real(46, f.MI, f.MI, exact).str());
+        line(DeckCard().Real(6, f.NJ, f.NJ, exact).Real(26, f.QJ, f.QJ, exact).Real(46, f.MJ, f.MJ, exact).str());
     }
     for (int i = 1; i <= DeckElementCount; ++i) {
         const DeckElementRec& e = DeckElements[i];
@@ -403,16 +417,26 @@ void EachSolverInputLine(const DeckOrigin& origin, Line&& line)
                  .Int(1, b.DeckNode)
                  .Int(26, b.DispCode)
                  .Int(31, b.RotCode)
-                 .Real(41, b.Disp)
-                 .Real(51, b.Rot)
-                 .Real(61, b.Stiffness)
+                 .Real(41, b.Disp, b.Disp, exact)
+                 .Real(51, b.Rot, b.Rot, exact)
+                 .Real(61, b.Stiffness, b.Stiffness, exact)
                  .str());
-        line(DeckCard().Real(1, b.DirX).Real(11, b.DirY).Real(21, b.DirZ).str());
+        line(DeckCard()
+                 .Real(1, b.DirX, b.ExactDirX, exact)
+                 .Real(11, b.DirY, b.ExactDirY, exact)
+                 .Real(21, b.DirZ, b.ExactDirZ, exact)
+                 .str());
     }
 
     for (int i = 1; i <= DeckNodalLoadCount; ++i) {
         const DeckNodalLoadRec& l = DeckNodalLoads[i];
-        line(DeckCard().Int(1, l.DeckNode).Int(6, 1).Real(11, l.FX).Real(31, l.FZ).Real(51, l.MY).str());
+        line(DeckCard()
+                 .Int(1, l.DeckNode)
+                 .Int(6, 1)
+                 .Real(11, l.FX, l.FX, exact)
+                 .Real(31, l.FZ, l.FZ, exact)
+                 .Real(51, l.MY, l.MY, exact)
+                 .str());
     }
     line(std::string_view());
     line(std::string_view("         1"));
@@ -432,8 +456,10 @@ std::vector<std::string> SolverInputLines()
 void WriteSolverInput(core::AnalysisModelRec& model, int loadCase)
 {
     const std::filesystem::path deck = std::filesystem::path(core::AnalysisWorkFolder) / SolverInputFileName;
+    const std::filesystem::path companion = solver::ExactValuesPath(deck);
     std::error_code ignored;
     std::filesystem::remove(deck, ignored);
+    std::filesystem::remove(companion, ignored);
     ClearDeckTables();
     try {
         CheckModel(model);
@@ -450,10 +476,26 @@ void WriteSolverInput(core::AnalysisModelRec& model, int loadCase)
         // A work file: anaKorvel reads it at once and every run writes it anew.
         // The lines go out as they are made, never held whole.
         textfile::FileStream out(deck, textfile::FileStream::Mode::Replace);
-        EachSolverInputLine(origin, [&out](std::string_view text) { out.Line(text); });
+        solver::DeckFingerprint fingerprint;
+        ExactFields exact;
+        EachSolverInputLine(
+            origin,
+            [&out, &fingerprint](std::string_view text) {
+                out.Line(text);
+                fingerprint.Line(text);
+            },
+            &exact);
         out.Finish();
+        // Beside the deck, the values its digits do not hold, for this deck only.
+        solver::ExactValues values;
+        values.fingerprint = fingerprint.Value();
+        values.lines = fingerprint.Lines();
+        values.ownNodes = model.NodeCount;
+        values.values = exact.Values();
+        textfile::WriteLines(companion, solver::ExactValuesLines(values));
     } catch (const KorvelError& e) {
         std::filesystem::remove(deck, ignored);
+        std::filesystem::remove(companion, ignored);
         SetStageError("WriteSolverInput", e.what());
     }
 }

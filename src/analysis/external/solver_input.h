@@ -13,13 +13,15 @@ namespace korvel::analysis {
 inline constexpr const char* SolverInputFileName = "FT999.INP";
 
 // Rebuilds the deck tables for the load case and writes "FT999.INP" in
-// AnalysisWorkFolder. For a plane frame with same-displacement groups it frees
+// AnalysisWorkFolder, and beside it the deck's companion of exact values
+// "FT999.EXV" (the values whose digits the deck's fields do not hold, for
+// that deck only; solver/deck_companion.h). For a plane frame with same-displacement groups it frees
 // the fixed X restraints of the group nodes that do not hold their group, in
 // the model passed in. A model the deck cannot carry (a plane grid, a count
 // that does not fit the deck's fields, an element load that cannot be
 // evaluated) or a file that cannot be written sets AnalysisErrorText
-// ("エラー発生（IN WriteSolverInput）") and AnalysisErrorDetail; no deck is then
-// left behind.
+// ("エラー発生（IN WriteSolverInput）") and AnalysisErrorDetail; no deck or
+// companion is then left behind.
 void WriteSolverInput(core::AnalysisModelRec& model, int loadCase);
 
 // The deck's lines as written to the file (UTF-8 in memory), from the tables

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "analysis/external/deck_tables.h"
+#include "analysis/external/solver_run.h"
+#include "analysis/shared/accuracy.h"
 #include "analysis/shared/engine_state.h"
 #include "analysis/shared/scratch_files.h"
 #include "core/paths.h"
@@ -16,6 +18,7 @@
 #include "platform/numtext.h"
 #include "platform/plain_line.h"
 #include "platform/textfile.h"
+#include "solver/deck_companion.h"
 
 namespace korvel::analysis {
 
@@ -176,6 +179,19 @@ void AddGlobal(double c1, double c2, double c3, double c4, const DeckEnd& f, Cas
     r.M += f.M;
 }
 
+// The accuracy the solver measured (FT999.ACC beside its printed output).
+solver::MeasuredAccuracy MeasuredByTheSolver()
+{
+    const fs::path file = solver::AccuracyPath(fs::path(core::AnalysisWorkFolder) / SolverOutputFileName);
+    const std::string name = file.filename().string();
+    if (!fs::exists(file)) throw KorvelError("外部ソルバーの精度の出力 " + name + " がありません");
+    const std::vector<std::string> lines = textfile::ReadLines(file);
+    const std::optional<solver::MeasuredAccuracy> measured =
+        lines.empty() ? std::nullopt : solver::ParseAccuracyLine(lines.front());
+    if (!measured) throw KorvelError("外部ソルバーの精度の出力 " + name + " を読めません");
+    return *measured;
+}
+
 void Read(const core::AnalysisModelRec& model, CaseStore& store, int nodeCount, int supportNodeCount,
           int elementCount, int loadCase)
 {
@@ -188,6 +204,7 @@ void Read(const core::AnalysisModelRec& model, CaseStore& store, int nodeCount, 
     }
     int NN = 0, NL = 0, NE = 0;
     ParseSolverOutput(NN, NL, NE);
+    const solver::MeasuredAccuracy measured = MeasuredByTheSolver();
 
     std::vector<CaseDispRec> nodes(static_cast<std::size_t>(nodeCount) + 1);
     for (int i = 1; i <= nodeCount; ++i) {
@@ -302,6 +319,7 @@ void Read(const core::AnalysisModelRec& model, CaseStore& store, int nodeCount, 
         const int p = store.AddReactionSlot(slots[s].Node);
         store.CaseReactions(loadCase, p) = slots[s];
     }
+    AnalysisAccuracy.Take(measured.error, NodePositionOfDeckNode(measured.deckNode), measured.direction);
 }
 
 }  // namespace

@@ -48,9 +48,11 @@ void ParseSolverOutput(int& NN, int& NL, int& NE);
 // displacement in the load case, or holds a same-displacement group. A
 // reaction is the sum of the end forces of the members and links at the node
 // less the nodal load there (t, t·m, the whole structure, as the built-in
-// solver gives it). Values of magnitude 1e-13 or less become 0. A failure
+// solver gives it). Values of magnitude 1e-13 or less become 0. The error
+// that the solver measured (FT999.ACC) is taken into AnalysisAccuracy at its
+// node and direction. A failure (a missing or damaged accuracy included)
 // sets AnalysisErrorText ("エラー発生（IN ReadExternalSolverResults）") and
-// leaves the store as it was.
+// leaves the store and the accuracy as they were.
 void ReadExternalSolverResults(const core::AnalysisModelRec& model, CaseStore& store, int nodeCount,
                                int loadCaseCount, int supportNodeCount, int elementCount, int loadCase);
 

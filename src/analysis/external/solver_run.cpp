@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -14,12 +16,14 @@
 
 #include "analysis/external/deck_tables.h"
 #include "analysis/external/solver_results.h"
+#include "analysis/shared/accuracy.h"
 #include "analysis/shared/engine_state.h"
 #include "core/paths.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "platform/zentil.h"
+#include "solver/deck_companion.h"
 
 extern char** environ;
 
@@ -59,8 +63,18 @@ std::string NodeInModelTerms(int deckNode)
     return "入力デッキの節点 " + numtext::ShortForm(deckNode);
 }
 
-// The solver's error file as a message: its first line, or for an unstable
-// structure the node and direction in the model's terms.
+int DirectionNumber(const std::string& deckDirection)
+{
+    if (deckDirection == "Z") return 2;
+    if (deckDirection == "RY") return 3;
+    return 1;
+}
+
+// The solver's error file as a message: its first line, or for a load on a
+// motion nothing resists the node and direction in the model's terms. A
+// stiffness that the solver's rounding lost is its accuracy: taken as an
+// error beyond measure at the node (AnalysisAccuracy), with the refusal's
+// text as the message.
 std::string ErrorFileMessage(const fs::path& file)
 {
     std::vector<std::string> lines;
@@ -77,6 +91,11 @@ std::string ErrorFileMessage(const fs::path& file)
         if (words >> tag && tag == "UNSTABLE" && words >> deckNode >> direction) {
             return "不安定構造     " + NodeInModelTerms(deckNode) + "     " + DirectionName(direction) +
                    " 方向  剛性　ありません";
+        }
+        if (tag == "ILLCONDITIONED" && words >> deckNode >> direction) {
+            AnalysisAccuracy.Take(std::numeric_limits<double>::infinity(), NodePositionOfDeckNode(deckNode),
+                                  DirectionNumber(direction));
+            return AccuracyRefusalText(core::SolveModel, AnalysisAccuracy);
         }
         if (message.empty()) message = zentil::TrimBlanks(line);
     }
@@ -152,6 +171,7 @@ int StartExternalSolver(std::string& programFolder)
         const fs::path workFolder = core::WorkFolder;
         RemoveIfPresent(analysisFolder / SolverOutputFileName);
         RemoveIfPresent(analysisFolder / SolverErrorFileName);
+        RemoveIfPresent(solver::AccuracyPath(analysisFolder / SolverOutputFileName));
         for (const char* table : SolverResultTableNames) RemoveIfPresent(workFolder / table);
 
         textfile::WriteLines(analysisFolder / SolverControlFileName,
@@ -173,7 +193,13 @@ void FinishExternalSolver(int run)
         const int exitStatus = WaitForProgram(run);
         const fs::path errorFile = analysisFolder / SolverErrorFileName;
         if (fs::exists(errorFile)) {
-            throw KorvelError("外部ソルバー：" + ErrorFileMessage(errorFile));
+            const std::string message = ErrorFileMessage(errorFile);
+            if (!std::isfinite(AnalysisAccuracy.worst)) {
+                // Refused for its accuracy, as a solution stage refuses.
+                SetStageError("RunExternalSolver", message);
+                return;
+            }
+            throw KorvelError("外部ソルバー：" + message);
         }
         if (exitStatus != 0) {
             throw KorvelError("外部ソルバーが終了コード " + numtext::ShortForm(exitStatus) + " で終了しました");
@@ -182,6 +208,10 @@ void FinishExternalSolver(int run)
             if (!fs::exists(workFolder / table)) {
                 throw KorvelError(std::string("外部ソルバーが結果ファイル ") + table + " を出力しませんでした");
             }
+        }
+        const fs::path accuracy = solver::AccuracyPath(analysisFolder / SolverOutputFileName);
+        if (!fs::exists(accuracy)) {
+            throw KorvelError("外部ソルバーが精度の出力 " + accuracy.filename().string() + " を出力しませんでした");
         }
     } catch (const KorvelError& e) {
         SetStageError("RunExternalSolver", e.what());

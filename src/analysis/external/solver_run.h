@@ -13,15 +13,20 @@ inline constexpr const char* SolverOutputFileName = "FT999.OUT";
 inline constexpr const char* SolverErrorFileName = "FT999.ERR";
 
 // Trims programFolder and ends it with "/" (in the caller's variable too),
-// deletes the outputs of the previous run (FT999.OUT and FT999.ERR in
-// AnalysisWorkFolder, FOR030 to FOR032 in WorkFolder), writes ANAKOR.CTL in
-// AnalysisWorkFolder, starts programFolder & "anaKorvel" without a shell and
-// without arguments, with AnalysisWorkFolder as its working folder, and waits
-// for its end. The current folder of this process does not change.
+// deletes the outputs of the previous run (FT999.OUT, FT999.ERR and the
+// measured accuracy FT999.ACC in AnalysisWorkFolder, FOR030 to FOR032 in
+// WorkFolder), writes ANAKOR.CTL in AnalysisWorkFolder, starts programFolder
+// & "anaKorvel" without a shell and without arguments, with
+// AnalysisWorkFolder as its working folder, and waits for its end. The
+// current folder of this process does not change.
 // A control file that cannot be written, a program that cannot be started, a
 // non-zero exit or an end by a signal, an error file, or a missing result
-// table sets AnalysisErrorText ("エラー発生（IN RunExternalSolver）") and
-// AnalysisErrorDetail with what went wrong (the solver's own message included).
+// table or accuracy sets AnalysisErrorText ("エラー発生（IN
+// RunExternalSolver）") and AnalysisErrorDetail with what went wrong (the
+// solver's own message included). A stiffness that the solver's rounding
+// lost is taken into AnalysisAccuracy as an error beyond measure at its node
+// and direction (the caller judges it: JudgeAccuracy), with the accuracy
+// refusal's text (AccuracyRefusalText of SolveModel) as AnalysisErrorDetail.
 void RunExternalSolver(std::string& programFolder);
 
 // RunExternalSolver in two halves, so that the program can run while this

@@ -1,0 +1,144 @@
+// The companion of exact values and the measured accuracy.
+#include "solver/deck_companion.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+#include <type_traits>
+
+namespace korvel::solver {
+
+namespace {
+
+constexpr std::string_view ExactHead = "KORVEL EXACT VALUES 1";
+constexpr std::string_view AccuracyTag = "ACCURACY";
+constexpr const char* DirectionNames[3] = {"X", "Z", "RY"};
+
+std::filesystem::path WithExtension(std::filesystem::path file, const char* extension)
+{
+    file.replace_extension(extension);
+    return file;
+}
+
+// The blank-separated words of a line.
+std::vector<std::string_view> Words(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && line[at] == ' ') ++at;
+        const std::size_t start = at;
+        while (at < line.size() && line[at] != ' ') ++at;
+        if (at > start) words.push_back(line.substr(start, at - start));
+    }
+    return words;
+}
+
+template <typename Number>
+bool Parse(std::string_view text, Number& value, int base = 10)
+{
+    const char* end = text.data() + text.size();
+    std::from_chars_result r;
+    if constexpr (std::is_integral_v<Number>) {
+        r = std::from_chars(text.data(), end, value, base);
+    } else {
+        r = std::from_chars(text.data(), end, value);
+    }
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+template <typename Number>
+std::string Text(Number value, int base = 10)
+{
+    char buffer[64];
+    std::to_chars_result r;
+    if constexpr (std::is_integral_v<Number>) {
+        r = std::to_chars(buffer, buffer + sizeof buffer, value, base);
+    } else {
+        r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    }
+    return std::string(buffer, r.ptr);
+}
+
+}  // namespace
+
+std::filesystem::path ExactValuesPath(const std::filesystem::path& deck) { return WithExtension(deck, ".EXV"); }
+
+std::filesystem::path AccuracyPath(const std::filesystem::path& printedOutput)
+{
+    return WithExtension(printedOutput, ".ACC");
+}
+
+void DeckFingerprint::Line(std::string_view line)
+{
+    constexpr std::uint64_t Prime = 0x100000001b3ull;
+    std::uint64_t h = m_value;
+    for (const char c : line) h = (h ^ static_cast<unsigned char>(c)) * Prime;
+    m_value = (h ^ static_cast<unsigned char>('\n')) * Prime;
+    ++m_lines;
+}
+
+std::vector<std::string> ExactValuesLines(const ExactValues& exact)
+{
+    std::vector<std::string> lines;
+    lines.reserve(exact.values.size() + 4);
+    lines.emplace_back(ExactHead);
+    lines.push_back("DECK " + Text(exact.fingerprint, 16) + " " + Text(exact.lines));
+    lines.push_back("NODES " + Text(exact.ownNodes));
+    for (const auto& [field, value] : exact.values) lines.push_back(Text(field) + " " + Text(value));
+    lines.emplace_back("END");
+    return lines;
+}
+
+std::optional<ExactValues> ParseExactValues(const std::vector<std::string_view>& lines)
+{
+    if (lines.size() < 4 || lines[0] != ExactHead || lines.back() != "END") return std::nullopt;
+    ExactValues exact;
+    const std::vector<std::string_view> deck = Words(lines[1]);
+    if (deck.size() != 3 || deck[0] != "DECK" || !Parse(deck[1], exact.fingerprint, 16) ||
+        !Parse(deck[2], exact.lines)) {
+        return std::nullopt;
+    }
+    const std::vector<std::string_view> nodes = Words(lines[2]);
+    if (nodes.size() != 2 || nodes[0] != "NODES" || !Parse(nodes[1], exact.ownNodes) || exact.ownNodes < 0) {
+        return std::nullopt;
+    }
+    exact.values.reserve(lines.size() - 4);
+    for (std::size_t k = 3; k + 1 < lines.size(); ++k) {
+        const std::vector<std::string_view> words = Words(lines[k]);
+        std::size_t field = 0;
+        long double value = 0;
+        if (words.size() != 2 || !Parse(words[0], field) || !Parse(words[1], value) || !std::isfinite(value)) {
+            return std::nullopt;
+        }
+        if (!exact.values.empty() && field <= exact.values.back().first) return std::nullopt;
+        exact.values.emplace_back(field, value);
+    }
+    return exact;
+}
+
+std::string AccuracyLine(const MeasuredAccuracy& accuracy)
+{
+    const int d = accuracy.direction >= 1 && accuracy.direction <= 3 ? accuracy.direction : 1;
+    const std::string error = std::isfinite(accuracy.error) ? Text(accuracy.error) : std::string("inf");
+    return std::string(AccuracyTag) + " " + error + " " + Text(accuracy.deckNode) + " " + DirectionNames[d - 1];
+}
+
+std::optional<MeasuredAccuracy> ParseAccuracyLine(std::string_view line)
+{
+    const std::vector<std::string_view> words = Words(line);
+    MeasuredAccuracy a;
+    if (words.size() != 4 || words[0] != AccuracyTag || !Parse(words[2], a.deckNode)) return std::nullopt;
+    if (words[1] == "inf") {
+        a.error = INFINITY;
+    } else if (!Parse(words[1], a.error) || !std::isfinite(a.error) || a.error < 0) {
+        return std::nullopt;
+    }
+    for (int d = 1; d <= 3; ++d) {
+        if (words[3] == DirectionNames[d - 1]) a.direction = d;
+    }
+    if (a.direction == 0) return std::nullopt;
+    return a;
+}
+
+}  // namespace korvel::solver

@@ -1,0 +1,192 @@
+// The external solver's cases against exact solves in quadruple precision:
+// the solver program gets the model's exact values beside its deck, measures
+// its own error and refines, and the analysis judges that error (never the
+// built-in run's). A model whose structure stands only thanks to its inclined
+// rollers is solved (the built-in run, which holds no inclined roller, is not
+// asked to); models whose pivots a rounding test used to call zero are solved
+// to the accuracy they state; a deck's digits cost nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/driver.h"
+#include "analysis/driver_external.h"
+#include "analysis/external/solver_input.h"
+#include "analysis/external/solver_results.h"
+#include "analysis/external/solver_run.h"
+#include "analysis/shared/accuracy.h"
+#include "analysis/shared/engine_state.h"
+#include "core/interfaces.h"
+#include "core/paths.h"
+#include "driver_test_support.h"
+#include "exact_plane_frame.h"
+#include "platform/textfile.h"
+#include "platform/ui_port.h"
+#include "solver/deck_reader.h"
+#include "solver/plane_solution.h"
+#include "solver_test_support.h"
+
+namespace korvel::analysis {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AnalysisEnvironment;
+using testing::ExactPlaneFrame;
+using testing::FakeWindows;
+using testing::FileValues;
+using testing::Quad;
+
+// Analyses a frame with the program's own external solver.
+class ExternalAccuracy : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui.Queue(ui::Answer::Ok, 10);
+        m_savedProgram = core::ProgramFolder;
+        core::ProgramFolder = KORVEL_PROGRAM_DIR;
+    }
+    void TearDown() override { core::ProgramFolder = m_savedProgram; }
+
+    // The analysis of the frame: -1 or 0, as RunStaticAnalysis gives it.
+    int Analyse(const ExactPlaneFrame& frame)
+    {
+        env.UseModelLines(frame.Lines());
+        return analysis::RunStaticAnalysis();
+    }
+    // The displacements of load case lc in the result folder.
+    std::vector<double> Displacements(const ExactPlaneFrame& frame, int lc) const
+    {
+        const std::vector<double> all = FileValues(env.ResultFolder() / "FT021");
+        const std::size_t per = 3 * frame.nodes.size();
+        return {all.begin() + static_cast<std::ptrdiff_t>(per * (lc - 1)),
+                all.begin() + static_cast<std::ptrdiff_t>(per * lc)};
+    }
+    std::string Messages() const
+    {
+        std::string text;
+        for (const ui::Message& m : ui.messages) text += m.title + ": " + m.text + "\n";
+        return text;
+    }
+
+    AnalysisEnvironment env;
+    FakeWindows windows;
+    ui::ScriptedUiPort ui;
+
+private:
+    std::string m_savedProgram;
+};
+
+ExactPlaneFrame::Section Steel(const std::string& A = "100", const std::string& I = "10000")
+{
+    return {A, I, "2100"};
+}
+
+// A frame on a pin whose only other support is an inclined roller: without
+// the roller (which the built-in solver does not hold) it turns about the pin.
+ExactPlaneFrame PinAndInclinedRoller(const std::string& angle)
+{
+    ExactPlaneFrame f;
+    f.nodes = {{1, "0", "0", 1, 1, 0}, {2, "0", "3", 0, 0, 0}, {3, "5", "3", 4, 4, 0, angle}};
+    f.members = {{1, 1, 2, 1}, {2, 2, 3, 1}};
+    f.sections = {Steel()};
+    f.loads = {{1, 2, "1", "0", "0"}, {1, 3, "0", "-2", "0.5"}};
+    return f;
+}
+
+// A single member pinned at I and held at J by an inclined roller, loaded
+// across at a node between.
+ExactPlaneFrame MemberHeldByAnInclinedRoller()
+{
+    ExactPlaneFrame f;
+    f.nodes = {{1, "0", "0", 1, 1, 0}, {2, "2.5", "1", 0, 0, 0}, {3, "5", "2", 4, 4, 0, "30"}};
+    f.members = {{1, 1, 2, 1}, {2, 2, 3, 1}};
+    f.sections = {Steel("50", "2000")};
+    f.loads = {{1, 2, "0.3", "-1", "0"}};
+    return f;
+}
+
+// A portal far from the origin (kilometre coordinates) standing on a fixed
+// base and an inclined roller, its beam stiff against its columns.
+ExactPlaneFrame KilometreFrameOnAnInclinedRoller()
+{
+    ExactPlaneFrame f;
+    f.nodes = {{1, "35123.456", "2150.789", 1, 1, 1},
+               {2, "35123.456", "2154.289", 0, 0, 0},
+               {3, "35129.556", "2154.289", 0, 0, 0},
+               {4, "35129.556", "2150.789", 4, 4, 0, "17"}};
+    f.members = {{1, 1, 2, 1}, {2, 2, 3, 2}, {3, 3, 4, 1}};
+    f.sections = {Steel("256", "54600"), Steel("134", "72100000")};
+    f.loads = {{1, 2, "2", "-5", "0"}, {1, 3, "0", "-5", "1.5"}};
+    return f;
+}
+
+// A frame of sections, loads and an angle whose digits the deck's ten
+// columns do not hold, settled at its base in load case 1 (which sends that
+// case to the external solver) and loaded in both cases.
+ExactPlaneFrame FrameOfManyDigits()
+{
+    ExactPlaneFrame f;
+    f.loadCases = 2;
+    f.nodes = {{1, "0", "0", 1, 1, 1},
+               {2, "0", "3.7123456789", 0, 0, 0},
+               {3, "6.2987654321", "3.7123456789", 0, 0, 0},
+               {4, "6.2987654321", "0", 1, 1, 1}};
+    f.members = {{1, 1, 2, 1}, {2, 2, 3, 2}, {3, 3, 4, 1}};
+    f.sections = {{"123.456789", "12345.678901", "2057.1234567"}, {"87.6543219", "23456.789012", "2057.1234567"}};
+    f.loads = {{1, 2, "1.23456789", "-2.34567891", "0"},
+               {1, 3, "0", "-3.45678912", "0.98765432"},
+               {2, 2, "-0.7654321", "0", "0"}};
+    f.forced = {{1, 4, "0", "-0.123456789", "0"}};
+    return f;
+}
+
+TEST_F(ExternalAccuracy, StructuresThatStandOnTheirInclinedRollersAreSolvedExactly)
+{
+    const struct {
+        const char* name;
+        ExactPlaneFrame frame;
+    } cases[] = {{"pin and roller at 20°", PinAndInclinedRoller("20")},
+                 {"pin and roller at −35°", PinAndInclinedRoller("-35")},
+                 {"member held by a roller", MemberHeldByAnInclinedRoller()},
+                 {"kilometre frame", KilometreFrameOnAnInclinedRoller()}};
+    for (const auto& [name, frame] : cases) {
+        SCOPED_TRACE(name);
+        ui.messages.clear();
+        ASSERT_EQ(-1, Analyse(frame)) << Messages();
+        EXPECT_TRUE(ui.messages.empty()) << Messages();
+        // Solved to within what the first correction may leave as it is.
+        const double error = testing::RelativeError(frame.Exact(1), Displacements(frame, 1));
+        EXPECT_LT(error, 1e-8);
+        // What the solver stated is never less than what it missed by.
+        EXPECT_LE(error, std::fmax(AnalysisAccuracy.worst, 1e-14));
+    }
+}
+
+// With its exact values the solver refines away what the deck's digits cost;
+// the deck itself, as its digits read, would be off by more than a warning's
+// worth.
+TEST_F(ExternalAccuracy, TheDecksDigitsCostNoAccuracy)
+{
+    const ExactPlaneFrame frame = FrameOfManyDigits();
+    ASSERT_EQ(-1, Analyse(frame)) << Messages();
+    EXPECT_TRUE(ui.messages.empty()) << Messages();
+    const double error = testing::RelativeError(frame.Exact(1), Displacements(frame, 1));
+    EXPECT_LT(error, 1e-10);
+    EXPECT_LE(error, std::fmax(AnalysisAccuracy.worst, 1e-14));
+    // Load case 2 comes from the built-in run.
+    EXPECT_LT(testing::RelativeError(frame.Exact(2), Displacements(frame, 2)), 1e-10);
+
+    const textfile::FileLines deck(env.An() / SolverInputFileName);
+    const solver::PlaneResults asRead = solver::SolvePlane(solver::ReadDeck(deck.Lines()));
+    std::vector<double> d;
+    for (std::size_t n = 0; n < frame.nodes.size(); ++n) {
+        d.insert(d.end(), {asRead.displacements[n][0], asRead.displacements[n][2], -asRead.displacements[n][4]});
+    }
+    EXPECT_GT(testing::RelativeError(frame.Exact(1), d), 1e-6);
+}
+
+}  // namespace
+}  // namespace korvel::analysis
