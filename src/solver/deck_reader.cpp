@@ -20,12 +20,14 @@ std::string Text(long long n) { return numtext::ShortForm(static_cast<double>(n)
 // Half a unit in the last place to which the deck's writer rounded a number
 // of the 10-column form: the fixed form had as many decimals as the columns
 // leave beside the sign, the integer digits and the point (its trailing zeros
-// then dropped); the exponent form shows every digit of its mantissa.
+// then dropped); the exponent form shows every digit of its mantissa. "0" is
+// written for 0 alone.
 long double RoundingRadius(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return 0;
     text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+    if (text == "0") return 0;
     const bool negative = text.front() == '-';
     const std::size_t e = text.find_first_of("Ee");
     const std::string_view mantissa = text.substr(0, e);

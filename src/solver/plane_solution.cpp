@@ -1071,6 +1071,26 @@ constexpr Exact SettledBelow = 1e-6L;
 constexpr int MostSteps = 10;
 // Below this the solution is as good as its double values can hold.
 constexpr Exact Finished = 0x1p-53L;
+// The exact model is exact only to the rounding of long double (its member
+// terms turned into the plane and summed lose what a double loses, 2^11
+// times less): no correction shows that. It is estimated from the pivots as
+// this many times the unit rounding times their worst ratio (against exact
+// solves the error lay between a tenth of that ratio and twenty-five times it).
+constexpr Exact PivotMargin = 30;
+constexpr Exact ExactRounding = 0x1p-64L;
+
+// The stated error: the measured one, or what the exact model's own rounding
+// may leave where that is more, at the unknown of the worst pivot.
+void AtLeastTheRounding(const SkylineMatrix& K, const PlaneModel<double>& m, const Numbering& num, Exact& error,
+                        Measured& at)
+{
+    const Exact rounding = PivotMargin * ExactRounding * K.WorstPivotRatio();
+    if (!(rounding > error) || K.WorstPivotUnknown() < 0) return;
+    error = rounding;
+    const auto [node, direction] = UnknownAt(m, num, K.WorstPivotUnknown());
+    at.node = node;
+    at.direction = direction == "Z" ? 2 : direction == "RY" ? 3 : 1;
+}
 
 }  // namespace
 
@@ -1136,8 +1156,9 @@ PlaneResults SolvePlane(const Deck& deck)
     Measured stated = last;
     Exact statedError = 2 * last.relative;
     if (last.relative <= KeepBelow) {
+        AtLeastTheRounding(system.K, model, num, statedError, stated);
         FillResults(deck, model, u, results);
-        results.accuracy = {static_cast<double>(statedError), last.node, last.direction};
+        results.accuracy = {static_cast<double>(statedError), stated.node, stated.direction};
         return results;
     }
 
@@ -1189,6 +1210,7 @@ PlaneResults SolvePlane(const Deck& deck)
         }
     }
 
+    AtLeastTheRounding(*factors, model, num, statedError, stated);
     const std::vector<Vec3T<Exact>> refined = Displacements(exactModel, num, q);
     for (const Vec3T<Exact>& v : refined) {
         for (const Exact x : v) {

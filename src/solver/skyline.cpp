@@ -40,6 +40,10 @@ void SkylineMatrix::Factorise()
 {
     const int n = Size();
     m_zeroPivot.assign(static_cast<std::size_t>(n), false);
+    std::vector<double> diagonal(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j) diagonal[j] = std::fabs(m_values[Slot(j, j)]);
+    m_worstRatio = 0.0;
+    m_worstUnknown = -1;
 
     for (int j = 0; j < n; ++j) {
         const int hj = m_firstRow[j];
@@ -74,6 +78,7 @@ void SkylineMatrix::Factorise()
         }
         // l_ij = g_ij / d_i and d_j = a_jj − Σ l_ij g_ij.
         double dj = m_values[Slot(j, j)];
+        double eliminated = diagonal[j];
         bool coupled = false;
         for (int i = hj; i < j; ++i) {
             const double g = m_values[Slot(i, j)];
@@ -85,6 +90,7 @@ void SkylineMatrix::Factorise()
             const double l = g / m_values[Slot(i, i)];
             dj -= l * g;
             m_values[Slot(i, j)] = l;
+            eliminated += l * l * diagonal[i];
             coupled = coupled || g != 0.0;
         }
         m_values[Slot(j, j)] = dj;
@@ -92,6 +98,9 @@ void SkylineMatrix::Factorise()
         if (dj == 0.0) {
             if (coupled) throw LostPivotError(j);
             m_zeroPivot[j] = true;
+        } else if (eliminated > m_worstRatio * std::fabs(dj)) {
+            m_worstRatio = eliminated / std::fabs(dj);
+            m_worstUnknown = j;
         }
     }
     m_factorised = true;

@@ -57,12 +57,23 @@ public:
     // rounding).
     std::vector<double> Solve(const std::vector<double>& rhs, bool correction = false) const;
 
+    // How far the factorisation turned the matrix's own scale into small
+    // pivots: the worst over the pivots p_j of (|a_jj| + Σ_i l_ij²·|a_ii|)/|p_j|
+    // (the diagonals that were eliminated into the pivot against what is
+    // left of them), and its unknown (-1 when there is none). Times the unit
+    // rounding of a computation of the matrix's terms, it estimates the
+    // relative error that rounding leaves in the solution.
+    double WorstPivotRatio() const { return m_worstRatio; }
+    int WorstPivotUnknown() const { return m_worstUnknown; }
+
 private:
     std::size_t Slot(int i, int j) const { return m_start[j] + static_cast<std::size_t>(i - m_firstRow[j]); }
     std::vector<int> m_firstRow;
     std::vector<std::size_t> m_start;  // offset of column j's first stored row
     std::vector<double> m_values;
     std::vector<bool> m_zeroPivot;
+    double m_worstRatio = 0.0;
+    int m_worstUnknown = -1;
     bool m_factorised = false;
 };
 

@@ -1,7 +1,8 @@
 // A plane frame for the tests of the solutions' accuracy: written as model
 // lines, and solved exactly in quadruple precision (__float128) from the same
-// numbers: members without shear deformation, pinned or rigid ends, fixed and
-// free directions, inclined rollers, forced displacements and nodal loads.
+// numbers: members without shear deformation, pinned or rigid ends, fixed,
+// free and sprung directions, inclined rollers, forced displacements and
+// nodal loads.
 // The numbers are given as decimal texts so that the model file and the exact
 // solve read the same values; units are the model file's (m, cm², cm⁴,
 // t/cm², t, t·m; forced displacements in cm and rad).
@@ -72,7 +73,7 @@ struct ExactPlaneFrame {
     struct Node {
         int number;
         std::string x, y;
-        int u = 0, v = 0, r = 0;  // 0 free, 1 fixed; u = v = 4 an inclined roller
+        int u = 0, v = 0, r = 0;  // 0 free, 1 fixed, 2 sprung; u = v = 4 an inclined roller
         std::string angle = "0";  // the roller's angle in degrees
     };
     struct Member {
@@ -90,11 +91,16 @@ struct ExactPlaneFrame {
         int loadCase, node;
         std::string sx, sy, sr;
     };
+    struct Spring {
+        int node;
+        std::string kx, ky, kr;  // t/cm, t/cm, t·cm/rad
+    };
     std::vector<Node> nodes;
     std::vector<Member> members;
     std::vector<Section> sections;
     std::vector<Load> loads;
     std::vector<Forced> forced;
+    std::vector<Spring> springs;
     int loadCases = 1;
 
     bool HasRollers() const
@@ -126,6 +132,10 @@ struct ExactPlaneFrame {
         for (const Load& l : loads) {
             lines.push_back(std::to_string(l.loadCase) + "," + std::to_string(l.node) + "," + l.px + "," + l.py + "," +
                             l.m);
+        }
+        if (!springs.empty()) {
+            lines.push_back("@SPRG");
+            for (const Spring& k : springs) lines.push_back(std::to_string(k.node) + "," + k.kx + "," + k.ky + "," + k.kr);
         }
         if (!forced.empty()) {
             lines.push_back("@SPEC");
@@ -190,6 +200,13 @@ struct ExactPlaneFrame {
                     at(base[r / 3] + r % 3, base[q / 3] + q % 3) += sum;
                 }
             }
+        }
+        for (const Spring& k : springs) {
+            const Node& node = nodes[static_cast<std::size_t>(Index(k.node))];
+            const int b = 3 * Index(k.node);
+            if (node.u == 2) at(b, b) += Quad(Number(k.kx)) * 100;
+            if (node.v == 2) at(b + 1, b + 1) += Quad(Number(k.ky)) * 100;
+            if (node.r == 2) at(b + 2, b + 2) += Quad(Number(k.kr)) / 100;
         }
         for (const Load& l : loads) {
             if (l.loadCase != lc) continue;

@@ -143,6 +143,49 @@ ExactPlaneFrame FrameOfManyDigits()
     return f;
 }
 
+// A slender chain of `pieces` members (A 10 cm², I `I` cm⁴, 25 cm long,
+// rising 10 cm each) from a fixed end to an inclined roller, loaded at two
+// of its nodes: stable, but its bending pivots lie far below the rounding of
+// its axial terms.
+ExactPlaneFrame SlenderChain(int pieces, const std::string& I)
+{
+    ExactPlaneFrame f;
+    for (int k = 0; k <= pieces; ++k) {
+        const std::string x = std::to_string(0.25 * k), y = std::to_string(0.1 * k + 0.01 * (k % 3));
+        if (k == 0) {
+            f.nodes.push_back({k + 1, x, y, 1, 1, 1});
+        } else if (k == pieces) {
+            f.nodes.push_back({k + 1, x, y, 4, 4, 0, "5"});
+        } else {
+            f.nodes.push_back({k + 1, x, y, 0, 0, 0});
+        }
+        if (k > 0) f.members.push_back({k, k, k + 1, 1});
+    }
+    f.sections = {{"10", I, "2100"}};
+    f.loads = {{1, 20, "0", "-0.1", "0"}, {1, 30, "0.05", "0", "0"}};
+    return f;
+}
+
+// The bracket of a two-storey frame tied to it by a strut of second moment
+// `I` cm⁴ (the only thing that turns the bracket), the frame on a spring
+// support, its base node settled by nothing in load case 1 (which sends the
+// case to the external solver).
+ExactPlaneFrame BracketOnAStrut(const std::string& I)
+{
+    ExactPlaneFrame f;
+    f.nodes = {{1, "0", "0", 1, 1, 1},       {2, "6", "0", 2, 2, 2},        {3, "0", "3.5", 0, 0, 0},
+               {4, "6", "3.5", 0, 0, 0},     {5, "0", "7", 0, 0, 0},        {6, "6", "7", 0, 0, 0},
+               {200, "-3", "0", 1, 1, 0},    {201, "-3", "3.5", 0, 0, 0},   {202, "-5", "3.5", 0, 0, 0}};
+    f.members = {{1, 1, 3, 1}, {2, 2, 4, 1}, {3, 3, 4, 2}, {4, 3, 5, 1}, {5, 4, 6, 1}, {6, 5, 6, 2},
+                 {7, 200, 201, 3}, {8, 201, 202, 3}, {9, 200, 3, 4, 0, 1}};
+    f.sections = {Steel("256", "54600"), Steel("134", "72100"), Steel("1000", "1000000"), Steel("100", I)};
+    f.loads = {{1, 3, "-0.49", "-12", "0"}, {1, 3, "0", "-12.6", "0"}, {1, 6, "-0.48", "-12", "0"},
+               {1, 5, "0", "-12.6", "0"}};
+    f.springs = {{2, "500", "2000", "5000000"}};
+    f.forced = {{1, 1, "0", "0", "0"}};
+    return f;
+}
+
 TEST_F(ExternalAccuracy, StructuresThatStandOnTheirInclinedRollersAreSolvedExactly)
 {
     const struct {
@@ -156,13 +199,84 @@ TEST_F(ExternalAccuracy, StructuresThatStandOnTheirInclinedRollersAreSolvedExact
         SCOPED_TRACE(name);
         ui.messages.clear();
         ASSERT_EQ(-1, Analyse(frame)) << Messages();
-        EXPECT_TRUE(ui.messages.empty()) << Messages();
+        EXPECT_TRUE(ui.messages.empty()) << Messages();  // no refusal of a member the built-in run would see free
         // Solved to within what the first correction may leave as it is.
         const double error = testing::RelativeError(frame.Exact(1), Displacements(frame, 1));
         EXPECT_LT(error, 1e-8);
         // What the solver stated is never less than what it missed by.
         EXPECT_LE(error, std::fmax(AnalysisAccuracy.worst, 1e-14));
     }
+}
+
+// Stable models whose pivots the solver's former rule called zero (and
+// refused as unstable) are solved, to within the error they state; a warning
+// is the only word they may carry.
+TEST_F(ExternalAccuracy, StableModelsOfTinyPivotsAreSolvedToTheAccuracyTheyState)
+{
+    const struct {
+        const char* name;
+        ExactPlaneFrame frame;
+    } cases[] = {{"120 pieces of 1e-6 cm⁴", SlenderChain(120, "1e-6")},
+                 {"40 pieces of 1e-8 cm⁴", SlenderChain(40, "1e-8")},
+                 {"40 pieces of 1e-4 cm⁴", SlenderChain(40, "1e-4")},
+                 {"bracket on a strut of 1e-4 cm⁴", BracketOnAStrut("1e-4")}};
+    for (const auto& [name, frame] : cases) {
+        SCOPED_TRACE(name);
+        ui.messages.clear();
+        ASSERT_EQ(-1, Analyse(frame)) << Messages();
+        for (const ui::Message& m : ui.messages) EXPECT_EQ(0u, m.text.rfind("精度低下", 0)) << m.text;
+        const double error = testing::RelativeError(frame.Exact(1), Displacements(frame, 1));
+        EXPECT_LT(error, 1e-7);
+        EXPECT_LE(error, std::fmax(AnalysisAccuracy.worst, 1e-14));
+    }
+}
+
+// Past what the solver's double factors can refine, a stable model is
+// refused for its accuracy, naming a node and direction, as the built-in
+// solution refuses it: never as unstable.
+TEST_F(ExternalAccuracy, ModelsPastWhatTheFactorsCanRefineAreRefusedForTheirAccuracy)
+{
+    const struct {
+        const char* name;
+        ExactPlaneFrame frame;
+    } cases[] = {{"bracket on a strut of 1e-8 cm⁴", BracketOnAStrut("1e-8")},
+                 {"40 pieces of 1e-9 cm⁴", SlenderChain(40, "1e-9")}};
+    for (const auto& [name, frame] : cases) {
+        SCOPED_TRACE(name);
+        ui.messages.clear();
+        ASSERT_EQ(0, Analyse(frame));
+        ASSERT_EQ(2u, ui.messages.size()) << Messages();
+        EXPECT_EQ(0u, ui.messages[0].text.rfind("精度不足     部材の剛性の差が大きすぎるため", 0)) << Messages();
+        EXPECT_NE(std::string::npos, ui.messages[0].text.find("\r\nNODE =")) << Messages();
+        EXPECT_EQ("解析失敗", ui.messages[1].title);
+        EXPECT_EQ(" エラー発生（IN RunExternalSolver）", ui.messages[1].text);
+        EXPECT_FALSE(fs::exists(env.ResultFolder() / "FT021"));
+    }
+}
+
+// An error past a warning's worth is the external solver's own, stated where
+// it measured it, in the message and at the head of the listing; it is never
+// less than the true error.
+TEST_F(ExternalAccuracy, TheWarningOfAnExternalResultIsItsOwn)
+{
+    ExactPlaneFrame f;
+    f.nodes = {{1, "0", "0", 1, 1, 1},
+               {2, "0", "2.29221295115882", 0, 0, 0},
+               {3, "1.1646790901752893", "-0.12867057166806628", 0, 0, 0},
+               {4, "3.164679090175289", "0", 4, 4, 0, "10"}};
+    f.members = {{1, 1, 2, 1}, {2, 2, 3, 2}, {3, 3, 4, 1}};
+    f.sections = {Steel(), {"100", "10000", "7818931459821007"}};
+    f.loads = {{1, 2, "1", "0", "0"}, {1, 3, "0", "-1", "0"}};
+    ASSERT_EQ(-1, Analyse(f)) << Messages();
+    ASSERT_EQ(1u, ui.messages.size()) << Messages();
+    EXPECT_EQ(0u, ui.messages[0].text.rfind("精度低下", 0)) << Messages();
+    EXPECT_NE(std::string::npos, ui.messages[0].text.find("誤差の目安")) << Messages();
+    const double stated = AnalysisAccuracy.worst;
+    EXPECT_GT(stated, 1e-6);
+    EXPECT_LT(stated, 1e-2);
+    EXPECT_LE(testing::RelativeError(f.Exact(1), Displacements(f, 1)), stated);
+    const std::string listing = textfile::ReadText(env.Listing());
+    EXPECT_NE(std::string::npos, listing.find("精度低下")) << listing.substr(0, 600);
 }
 
 // With its exact values the solver refines away what the deck's digits cost;

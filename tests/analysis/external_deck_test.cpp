@@ -2,8 +2,10 @@
 // by hand, the deck tables and lookups, and the refusals.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "analysis/external/solver_input.h"
 #include "solver_test_support.h"
 #include "platform/textfile.h"
+#include "solver/deck_companion.h"
+#include "solver/deck_reader.h"
 
 namespace korvel::analysis {
 namespace {
@@ -182,10 +186,64 @@ TEST(ExternalDeck, RefusesAPlaneGridAndLeavesNoDeck)
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 4, 0).Section(1, 0.01, 0.001, 0, 2e7).Element(1, 1, 2, 1);
     core::AnalysisModelRec m = b.Model();
     textfile::WriteLines(work.File("FT999.INP"), {"stale"});
+    textfile::WriteLines(work.File("FT999.EXV"), {"stale"});
     WriteSolverInput(m, 1);
     EXPECT_EQ("エラー発生（IN WriteSolverInput）", AnalysisErrorText);
     EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("平面格子梁"));
     EXPECT_FALSE(work.Has("FT999.INP"));
+    EXPECT_FALSE(work.Has("FT999.EXV"));
+}
+
+// Beside the deck, its companion holds the values that the deck's fields do
+// not (the mid-points and rigid-zone cuts of members far from the origin,
+// a second moment of many digits, the inclined roller's direction), tied to
+// that deck: the solver takes every one of them, each rounding to its field.
+TEST(ExternalDeck, TheCompanionHoldsWhatTheDecksDigitsDoNotForThatDeckOnly)
+{
+    WorkFolderGuard work;
+    core::AnalysisModelRec m = GroupRigidInclined();
+    for (int p = 1; p <= m.NodeCount; ++p) {
+        m.Nodes[p].X += 35123.456789;
+        m.Nodes[p].Y += 2150.1234567;
+    }
+    m.Nodes[4].RollerAngle = 17.25;
+    m.Sections[1].P2 = 0.00012345678901;
+    WriteSolverInput(m, 2);
+    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    const textfile::FileLines deck(work.File("FT999.INP"));
+    const textfile::FileLines companionLines(work.File("FT999.EXV"));
+    const std::optional<solver::ExactValues> companion = solver::ParseExactValues(companionLines.Lines());
+    ASSERT_TRUE(companion);
+    solver::DeckFingerprint fingerprint;
+    for (const std::string_view line : deck.Lines()) fingerprint.Line(line);
+    EXPECT_EQ(fingerprint.Value(), companion->fingerprint);
+    EXPECT_EQ(fingerprint.Lines(), companion->lines);
+    EXPECT_EQ(m.NodeCount, companion->ownNodes);
+    EXPECT_FALSE(companion->values.empty());
+
+    const solver::Deck read = solver::ReadDeck(deck.Lines(), &*companion);
+    EXPECT_EQ(companion->values.size(), read.exact.size());
+    const solver::ExactDeck exact = solver::ExactValuesOf(read);
+    // Every node where the model puts it, relative to the deck's origin; the
+    // mid-points halfway between their member's ends.
+    const long double x0 = static_cast<long double>(m.Nodes[1].X) - exact.nodes[0].x;
+    for (int p = 1; p <= m.NodeCount; ++p) {
+        EXPECT_EQ(static_cast<long double>(m.Nodes[p].X) - x0, exact.nodes[p - 1].x) << p;
+    }
+    for (int e = 1; e <= m.ElementCount; ++e) {
+        int piece = e;
+        while (DeckElements[piece].EndKindJ != 2) piece = DeckElements[piece].NextPiece;
+        const long double xI = m.Nodes[m.Elements[e].NodeI].X;  // node numbers are positions here
+        const long double xJ = m.Nodes[m.Elements[e].NodeJ].X;
+        EXPECT_EQ((xI + xJ) / 2 - x0, exact.nodes[DeckElements[piece].NodeJ - 1].x) << e;
+    }
+    // The roller's direction from its angle in long double.
+    constexpr long double pi = 3.141592653589793238462643383279502884L;
+    for (int k = 1; k <= DeckBoundaryCount; ++k) {
+        if (DeckBoundaryElements[k].Node != 4) continue;
+        EXPECT_EQ(std::cos(17.25L * pi / 180 + pi / 2), exact.boundaries[k - 1].dir[0]);
+        EXPECT_EQ(std::sin(17.25L * pi / 180 + pi / 2), exact.boundaries[k - 1].dir[2]);
+    }
 }
 
 // Coordinates are written relative to the least X and Y when the absolute

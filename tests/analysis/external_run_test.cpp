@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "analysis/external/deck_tables.h"
 #include "analysis/external/solver_input.h"
 #include "analysis/external/solver_run.h"
+#include "analysis/shared/accuracy.h"
 #include "analysis/shared/engine_state.h"
 #include "core/paths.h"
 #include "external_folders.h"
@@ -65,12 +67,20 @@ TEST(ExternalRun, OldOutputsAreDeletedSoAProgramThatWritesNothingFails)
     ExternalFolders f;
     for (const char* name : {"FOR030", "FOR031", "FOR032"}) textfile::WriteLines(f.Wk(name), {"stale"});
     textfile::WriteLines(f.An("FT999.OUT"), {"stale"});
+    textfile::WriteLines(f.An("FT999.ACC"), {"ACCURACY 0 1 X"});
     std::string folder = FakeProgram(f, "exit 0");
     RunExternalSolver(folder);
     EXPECT_EQ("エラー発生（IN RunExternalSolver）", AnalysisErrorText);
     EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("FOR030")) << AnalysisErrorDetail;
     for (const char* name : {"FOR030", "FOR031", "FOR032"}) EXPECT_FALSE(fs::exists(f.Wk(name)));
     EXPECT_FALSE(fs::exists(f.An("FT999.OUT")));
+    EXPECT_FALSE(fs::exists(f.An("FT999.ACC")));
+
+    // The tables without the measured accuracy are no result either.
+    folder = FakeProgram(f, "for t in FOR030 FOR031 FOR032; do echo 0 > \"$(tail -n 1 ANAKOR.CTL | tr -d '\\r')$t\"; done");
+    RunExternalSolver(folder);
+    EXPECT_EQ("エラー発生（IN RunExternalSolver）", AnalysisErrorText);
+    EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("FT999.ACC")) << AnalysisErrorDetail;
 }
 
 TEST(ExternalRun, WorkingFolderIsTheAnalysisWorkFolder)
@@ -117,6 +127,29 @@ TEST(ExternalRun, UnstableStructureIsNamedByTheModelsNodeNumber)
     EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("不安定構造     NODE =20     θ 方向  剛性　ありません"))
         << AnalysisErrorDetail;
     EXPECT_FALSE(fs::exists(f.Wk("FOR030")));
+}
+
+// A stiffness that the solver's rounding lost refuses the case for its
+// accuracy at the model's node (a node the deck added on a member: that
+// member's node I), in the terms of the accuracy refusal, never as unstable.
+TEST(ExternalRun, StiffnessLostInTheSolverIsTakenAsItsAccuracy)
+{
+    ExternalFolders f;
+    const core::AnalysisModelRec saved = core::SolveModel;
+    core::SolveModel = Cantilever();
+    core::AnalysisModelRec m = core::SolveModel;
+    WriteSolverInput(m, 1);
+    ASSERT_EQ(3, DeckNodeCount);  // the mid-point of member 1
+    std::string folder = FakeProgram(f, "printf 'lost\\r\\nILLCONDITIONED 3 Z\\r\\n' > FT999.ERR; exit 1");
+    RunExternalSolver(folder);
+    EXPECT_EQ("エラー発生（IN RunExternalSolver）", AnalysisErrorText);
+    EXPECT_EQ(0u, AnalysisErrorDetail.rfind("精度不足", 0)) << AnalysisErrorDetail;
+    EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("NODE =1     Y 方向  剛性が丸め誤差に埋もれています"))
+        << AnalysisErrorDetail;
+    EXPECT_TRUE(std::isinf(AnalysisAccuracy.worst));
+    EXPECT_EQ(1, AnalysisAccuracy.position);
+    EXPECT_EQ(2, AnalysisAccuracy.direction);
+    core::SolveModel = saved;
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -194,6 +196,56 @@ TEST(SolverProgram, WritesTheMeasuredAccuracyBesideThePrintedOutput)
     ASSERT_TRUE(measured) << lines[0];
     EXPECT_LE(measured->error, 1e-14);
     EXPECT_GE(measured->deckNode, 1);
+}
+
+// The companion of exact values beside the deck: the cantilever's second
+// moment 0.001 is meant as 0.0010000004 (within the rounding of its text).
+ExactValues CompanionOf(const std::vector<std::string>& deck, long double I)
+{
+    DeckFingerprint fingerprint;
+    for (const std::string& line : deck) fingerprint.Line(line);
+    ExactValues exact;
+    exact.fingerprint = fingerprint.Value();
+    exact.lines = fingerprint.Lines();
+    exact.ownNodes = 2;
+    exact.values = {{12, I}};  // the section set's bending inertia: its fifth real field
+    return exact;
+}
+
+// The tip deflection (FOR030, node 2, UZ) of a run with the companion given.
+double TipDeflection(const std::vector<std::string>& deck, const ExactValues& companion)
+{
+    TempFolder t;
+    WriteRun(t.path, deck);
+    textfile::WriteLines(t.path / "FT999.EXV", ExactValuesLines(companion));
+    EXPECT_EQ(ExitSuccess, RunSolverProgram(t.path));
+    const std::vector<std::string> nodes = textfile::ReadLines(t.path / "WK" / "FOR030");
+    EXPECT_EQ(3u, nodes.size());
+    double values[8] = {};
+    std::istringstream in(nodes.at(2));
+    for (double& v : values) in >> v;
+    return values[4];
+}
+
+// The exact values count only for the deck they were written for, and each
+// only where it rounds to its field's text: a companion of another deck, or
+// a value its text does not round to, changes nothing.
+TEST(SolverProgram, TakesTheExactValuesOfItsOwnDeckOnly)
+{
+    const std::vector<std::string> deck = Cantilever(true);
+    const long double meant = 0.0010000004L;
+    const double asWritten = -3.0 * 64 / (3 * 2e7 * 0.001);
+    const double exact = static_cast<double>(-3.0L * 64 / (3 * 2e7L * meant));
+    EXPECT_NEAR(exact, TipDeflection(deck, CompanionOf(deck, meant)), 1e-15 * std::fabs(exact));
+
+    ExactValues foreign = CompanionOf(deck, meant);
+    foreign.fingerprint ^= 1;
+    EXPECT_EQ(asWritten, TipDeflection(deck, foreign));
+    ExactValues shorter = CompanionOf(deck, meant);
+    shorter.lines -= 1;
+    EXPECT_EQ(asWritten, TipDeflection(deck, shorter));
+    // 1e-7 off: beyond the rounding of "0.001" in ten columns.
+    EXPECT_EQ(asWritten, TipDeflection(deck, CompanionOf(deck, 0.0010001L)));
 }
 
 TEST(SolverProgram, MissingControlFileOrDeckIsReported)
