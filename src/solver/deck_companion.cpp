@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 #include <type_traits>
 
@@ -20,19 +21,26 @@ std::filesystem::path WithExtension(std::filesystem::path file, const char* exte
     return file;
 }
 
-// The blank-separated words of a line.
-std::vector<std::string_view> Words(std::string_view line)
-{
-    std::vector<std::string_view> words;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && line[at] == ' ') ++at;
-        const std::size_t start = at;
-        while (at < line.size() && line[at] != ' ') ++at;
-        if (at > start) words.push_back(line.substr(start, at - start));
+// The blank-separated words of a line (at most four; a fifth makes the
+// count five and is dropped).
+struct Words {
+    std::string_view word[4];
+    std::size_t count = 0;
+    explicit Words(std::string_view line)
+    {
+        std::size_t at = 0;
+        while (at < line.size()) {
+            while (at < line.size() && line[at] == ' ') ++at;
+            const std::size_t start = at;
+            while (at < line.size() && line[at] != ' ') ++at;
+            if (at == start) continue;
+            if (count < 4) word[count] = line.substr(start, at - start);
+            if (count < 5) ++count;
+        }
     }
-    return words;
-}
+    std::size_t size() const { return count; }
+    std::string_view operator[](std::size_t k) const { return word[k]; }
+};
 
 template <typename Number>
 bool Parse(std::string_view text, Number& value, int base = 10)
@@ -73,7 +81,14 @@ void DeckFingerprint::Line(std::string_view line)
 {
     constexpr std::uint64_t Prime = 0x100000001b3ull;
     std::uint64_t h = m_value;
-    for (const char c : line) h = (h ^ static_cast<unsigned char>(c)) * Prime;
+    std::size_t k = 0;
+    for (; k + 8 <= line.size(); k += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, line.data() + k, 8);
+        h = (h ^ word) * Prime;
+        h ^= h >> 29;
+    }
+    for (; k < line.size(); ++k) h = (h ^ static_cast<unsigned char>(line[k])) * Prime;
     m_value = (h ^ static_cast<unsigned char>('\n')) * Prime;
     ++m_lines;
 }
@@ -85,7 +100,13 @@ std::vector<std::string> ExactValuesLines(const ExactValues& exact)
     lines.emplace_back(ExactHead);
     lines.push_back("DECK " + Text(exact.fingerprint, 16) + " " + Text(exact.lines));
     lines.push_back("NODES " + Text(exact.ownNodes));
-    for (const auto& [field, value] : exact.values) lines.push_back(Text(field) + " " + Text(value));
+    for (const auto& [field, value] : exact.values) {
+        // A double as itself; another value as the double nearest to it and
+        // the double that is left (which holds the rest of a long double).
+        const double high = static_cast<double>(value);
+        const double low = static_cast<double>(value - high);
+        lines.push_back(Text(field) + " " + Text(high) + (low != 0 ? " " + Text(low) : std::string()));
+    }
     lines.emplace_back("END");
     return lines;
 }
@@ -94,23 +115,26 @@ std::optional<ExactValues> ParseExactValues(const std::vector<std::string_view>&
 {
     if (lines.size() < 4 || lines[0] != ExactHead || lines.back() != "END") return std::nullopt;
     ExactValues exact;
-    const std::vector<std::string_view> deck = Words(lines[1]);
+    const Words deck(lines[1]);
     if (deck.size() != 3 || deck[0] != "DECK" || !Parse(deck[1], exact.fingerprint, 16) ||
         !Parse(deck[2], exact.lines)) {
         return std::nullopt;
     }
-    const std::vector<std::string_view> nodes = Words(lines[2]);
+    const Words nodes(lines[2]);
     if (nodes.size() != 2 || nodes[0] != "NODES" || !Parse(nodes[1], exact.ownNodes) || exact.ownNodes < 0) {
         return std::nullopt;
     }
     exact.values.reserve(lines.size() - 4);
     for (std::size_t k = 3; k + 1 < lines.size(); ++k) {
-        const std::vector<std::string_view> words = Words(lines[k]);
+        const Words words(lines[k]);
         std::size_t field = 0;
-        long double value = 0;
-        if (words.size() != 2 || !Parse(words[0], field) || !Parse(words[1], value) || !std::isfinite(value)) {
+        double high = 0, low = 0;
+        if (words.size() < 2 || words.size() > 3 || !Parse(words[0], field) || !Parse(words[1], high) ||
+            (words.size() == 3 && !Parse(words[2], low))) {
             return std::nullopt;
         }
+        const long double value = static_cast<long double>(high) + low;
+        if (!std::isfinite(value)) return std::nullopt;
         if (!exact.values.empty() && field <= exact.values.back().first) return std::nullopt;
         exact.values.emplace_back(field, value);
     }
@@ -126,7 +150,7 @@ std::string AccuracyLine(const MeasuredAccuracy& accuracy)
 
 std::optional<MeasuredAccuracy> ParseAccuracyLine(std::string_view line)
 {
-    const std::vector<std::string_view> words = Words(line);
+    const Words words(line);
     MeasuredAccuracy a;
     if (words.size() != 4 || words[0] != AccuracyTag || !Parse(words[2], a.deckNode)) return std::nullopt;
     if (words[1] == "inf") {

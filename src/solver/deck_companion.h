@@ -25,8 +25,9 @@ namespace korvel::solver {
 std::filesystem::path ExactValuesPath(const std::filesystem::path& deck);
 std::filesystem::path AccuracyPath(const std::filesystem::path& printedOutput);
 
-// The fingerprint of a deck: FNV-1a (64 bits) over every line's bytes (UTF-8,
-// as the lines are written and read) each followed by a line feed.
+// The fingerprint of a deck: an FNV-1a hash (64 bits, eight bytes at a time)
+// over every line's bytes (UTF-8, as the lines are written and read) each
+// followed by a line feed.
 class DeckFingerprint {
 public:
     void Line(std::string_view line);
@@ -49,8 +50,9 @@ struct ExactValues {
 };
 
 // The companion's lines: "KORVEL EXACT VALUES 1", "DECK <fingerprint in
-// hex> <lines>", "NODES <ownNodes>", one "<field> <value>" per value (the
-// shortest text that reads back as the value), "END".
+// hex> <lines>", "NODES <ownNodes>", one "<field> <value>" per value, "END".
+// A value is the shortest text of a double that reads back as it, followed,
+// for a value that is no double, by that of the double its rest makes.
 std::vector<std::string> ExactValuesLines(const ExactValues& exact);
 // The companion read back; nothing when the lines are not such a companion
 // (a line missing, damaged or out of order).

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 
@@ -16,6 +17,14 @@ namespace korvel::solver {
 namespace {
 
 std::string Text(long long n) { return numtext::ShortForm(static_cast<double>(n)); }
+
+// Half of 10^power (power within what a 10-column number can show).
+long double HalfUnit(int power)
+{
+    long double unit = 1;
+    for (int k = 0; k < std::abs(power) && k < 400; ++k) unit *= 10;
+    return power < 0 ? 0.5L / unit : 0.5L * unit;
+}
 
 // Half a unit in the last place to which the deck's writer rounded a number
 // of the 10-column form: the fixed form had as many decimals as the columns
@@ -38,12 +47,12 @@ long double RoundingRadius(std::string_view text)
         std::string_view digits = text.substr(e + 1);
         if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
         std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
-        return 0.5L * std::pow(10.0L, static_cast<long double>(exponent - decimals));
+        return HalfUnit(exponent - decimals);
     }
     const int integerDigits =
         static_cast<int>((point == std::string_view::npos ? mantissa.size() : point) - (negative ? 1 : 0));
     const int available = std::max(0, 10 - (negative ? 1 : 0) - integerDigits - 1);
-    return 0.5L * std::pow(10.0L, static_cast<long double>(-available));
+    return HalfUnit(-available);
 }
 
 class Cards {

@@ -1078,6 +1078,10 @@ constexpr Exact Finished = 0x1p-53L;
 // solves the error lay between a tenth of that ratio and twenty-five times it).
 constexpr Exact PivotMargin = 30;
 constexpr Exact ExactRounding = 0x1p-64L;
+// How many times that estimate the rounding of a residual may show in a
+// correction.
+constexpr Exact NoiseMargin = 1000;
+constexpr Exact NoFurther = 1e-12L;
 
 // The stated error: the measured one, or what the exact model's own rounding
 // may leave where that is more, at the unknown of the worst pivot.
@@ -1174,8 +1178,13 @@ PlaneResults SolvePlane(const Deck& deck)
             for (int i = 0; i < 3; ++i) moved[n][i] = now[n][i] - before[n][i];
         last = MeasureOf(moved, now, exact.ownNodes);
         const bool shrinks = std::isfinite(last.relative) && last.relative <= Shrink * previous.relative;
+        // Corrections that stop shrinking within what the residual itself
+        // rounds (or below a millionth of a warning's worth) are no reason
+        // to change the factors.
+        const Exact noise = std::max(NoiseMargin * ExactRounding * factors->WorstPivotRatio(), NoFurther);
+        const bool atNoise = !shrinks && previous.relative <= noise;
         if (!shrinks || steps > MostSteps) {
-            if (!exactSystem && !deck.exact.empty()) {
+            if (!atNoise && !exactSystem && !deck.exact.empty()) {
                 // The factors of the exact values, rounded to double.
                 const Deck rounded = RoundedToDouble(exact, deck);
                 Decisions followed = decisions;
