@@ -672,6 +672,41 @@ TEST_F(RcResultPrint, EdgeValuesPrintInTheirFields) {
     }
 }
 
+// The member check refuses forces of 100000 t or more: the largest ones it
+// designs keep their fields in t and in kN, losing decimals only (the force
+// table nine columns, QL and Qs seven, the axial forces with the additional
+// ones nine).
+TEST_F(RcResultPrint, ForcesJustBelowTheLimitKeepTheirFieldsInTonnesAndKilonewtons) {
+    struct Case {
+        const char* name;
+        int system;
+        std::vector<std::string> lines;  // N(下), QL and Qs of the foot, its N line
+    };
+    const Case cases[] = {
+        {"t", 0,
+         {"    N(下)  (t)       99999.99  -99999.99       0.00", "(柱脚)  QL=99999.9(t)       τ=   2.50(kg/cm2)    α= 1.50",
+          "        Qs= -99999(t)       τ=   9.87(kg/cm2)    α= 1.00", "        N =199999.98(t)     &      0.00(t)    "}},
+        // 99999.99 t = 980664.90 kN
+        {"kN", 1,
+         {"    N(下)  (kN)     980664.90  -980664.9       0.00", "(柱脚)  QL= 980664(kN)      τ=  24.52(N/cm2)    α= 1.50",
+          "        Qs=-980664(kN)      τ=  96.79(N/cm2)    α= 1.00", "        N =1961329.8(kN)    &      0.00(kN)   "}},
+    };
+    for (const auto& c : cases) {
+        SetUnits(c.system, 0);
+        RcResultRec r = ExampleColumn();
+        r.DesignForces[1][7] = 99999.99;
+        r.DesignForces[2][7] = -99999.99;
+        r.DesignForces[3][7] = 0;
+        r.DesignForces[1][5] = -99999.99;
+        r.ShortTermDesignShear[1] = -99999.99;
+        r.AdditionalAxialForce[1] = 99999.99;
+        r.AdditionalAxialForce[2] = -99999.99;
+        const auto lines = RcResultLines(r);
+        ASSERT_GE(lines.size(), 23u) << c.name;
+        EXPECT_EQ((std::vector<std::string>{lines[8], lines[20], lines[21], lines[22]}), c.lines) << c.name;
+    }
+}
+
 TEST_F(RcResultPrint, ColumnEdgeValuesPrintInTheirFields) {
     struct Case {
         const char* name;
