@@ -57,6 +57,30 @@ struct Case {
     const char* detail;
 };
 
+// Each case changes the good conditions and row: no failure (check 0), or
+// the check with its message and detail.
+template <std::size_t N>
+void ExpectChecks(const Case (&cases)[N])
+{
+    korvel::core::CurrentModel.OutputUnits = 0;
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        RcCondRec c = GoodCond();
+        RcMemberRec r = GoodRow();
+        t.change(c, r);
+        RcMemberWork w;
+        const auto e = CheckRcInputs(w, c, r);
+        if (t.check == 0) {
+            EXPECT_FALSE(e.has_value()) << (e ? e->message + " " + e->detail : "");
+            continue;
+        }
+        ASSERT_TRUE(e.has_value());
+        EXPECT_EQ(e->check, t.check);
+        EXPECT_EQ(e->message, t.message);
+        EXPECT_EQ(e->detail, t.detail);
+    }
+}
+
 }  // namespace
 
 TEST(RcMemberChecks, EachCheckFailsAloneWithItsMessageAndDetail)
@@ -155,23 +179,7 @@ TEST(RcMemberChecks, EachCheckFailsAloneWithItsMessageAndDetail)
         {"checks 1 and 2 both fail", [](C& c, R&) { c.NEND = 0; c.IKAA = -1; }, 1, "断面算定荷重ﾀｲﾌﾟが1,2,3以外です.",
          "NEND = 0"},
     };
-    korvel::core::CurrentModel.OutputUnits = 0;
-    for (const Case& t : cases) {
-        SCOPED_TRACE(t.name);
-        RcCondRec c = GoodCond();
-        RcMemberRec r = GoodRow();
-        t.change(c, r);
-        RcMemberWork w;
-        const auto e = CheckRcInputs(w, c, r);
-        if (t.check == 0) {
-            EXPECT_FALSE(e.has_value()) << (e ? e->message : "");
-            continue;
-        }
-        ASSERT_TRUE(e.has_value());
-        EXPECT_EQ(e->check, t.check);
-        EXPECT_EQ(e->message, t.message);
-        EXPECT_EQ(e->detail, t.detail);
-    }
+    ExpectChecks(cases);
 }
 
 TEST(RcMemberChecks, SiDetailsShowTheConvertedValues)
@@ -239,23 +247,7 @@ TEST(RcMemberChecks, ValuesBeyondReasonOrNoNumberFailTheLastCheck)
         {"a cover that doubles beyond a double", [](C& c, R&) { c.ZHASHII = 1e308; }, 37,
          "柱せいまたはかぶり厚が不正です.", "DD = 60  2*ZHASHII = ?"},
     };
-    korvel::core::CurrentModel.OutputUnits = 0;
-    for (const Case& t : cases) {
-        SCOPED_TRACE(t.name);
-        RcCondRec c = GoodCond();
-        RcMemberRec r = GoodRow();
-        t.change(c, r);
-        RcMemberWork w;
-        const auto e = CheckRcInputs(w, c, r);
-        if (t.check == 0) {
-            EXPECT_FALSE(e.has_value()) << (e ? e->detail : "");
-            continue;
-        }
-        ASSERT_TRUE(e.has_value());
-        EXPECT_EQ(e->check, t.check);
-        EXPECT_EQ(e->message, t.message);
-        EXPECT_EQ(e->detail, t.detail);
-    }
+    ExpectChecks(cases);
 }
 
 TEST(RcMemberChecks, TheLimitHoldsForTheConvertedSiValues)
