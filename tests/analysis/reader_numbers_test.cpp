@@ -71,7 +71,7 @@ std::string CardLabel(const std::vector<std::string>& lines, int line)
     return "?";
 }
 
-// `line` (1-based) with its field `field` (1-based) replaced by `text`.
+// A data line with its field `field` (1-based) replaced by `text`.
 std::string WithField(const std::string& line, int field, const std::string& text)
 {
     std::vector<std::string> fields;
@@ -85,6 +85,19 @@ std::string WithField(const std::string& line, int field, const std::string& tex
     std::string joined;
     for (std::size_t k = 0; k < fields.size(); ++k) joined += (k == 0 ? "" : ",") + fields[k];
     return joined;
+}
+
+// The lines of a model with field `field` of line `line` (both 1-based) replaced by `text`.
+std::vector<std::string> Edited(std::vector<std::string> lines, int line, int field, const std::string& text)
+{
+    std::string& edited = lines[static_cast<std::size_t>(line - 1)];
+    edited = WithField(edited, field, text);
+    return lines;
+}
+
+std::string Where(const std::string& text, int line, int field)
+{
+    return text + " in line " + std::to_string(line) + " field " + std::to_string(field);
 }
 
 AnalysisInputResult Read(const WorkFolderGuard& folder, const std::vector<std::string>& lines)
@@ -121,10 +134,9 @@ TEST(ReaderNumbers, FieldsThatAreNotNumbersAreRefusedWithCardLineAndPosition)
         {2, 2, "0x1", "コントロールデータ"},       {4, 3, "nan", "単位データ"},     {13, 2, "2.0.0", "節点荷重"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " in line " + std::to_string(c.line) + " field " + std::to_string(c.field));
-        std::vector<std::string> lines = Cantilever();
-        std::string& line = lines[static_cast<std::size_t>(c.line - 1)];
-        line = WithField(line, c.field, c.text);
+        SCOPED_TRACE(Where(c.text, c.line, c.field));
+        const std::vector<std::string> lines = Edited(Cantilever(), c.line, c.field, c.text);
+        const std::string& line = lines[static_cast<std::size_t>(c.line - 1)];
 
         WorkFolderGuard folder;
         const std::vector<InputProblem> problems = Problems(folder, lines);
@@ -178,10 +190,9 @@ TEST(ReaderNumbers, NumbersBeyondTheDoubleRangeAreBadFieldsOnEveryCard)
     std::size_t next = 0;
     for (const Case& c : cases) {
         const std::string text = overflows[next++ % std::size(overflows)];
-        SCOPED_TRACE(text + " in line " + std::to_string(c.line) + " field " + std::to_string(c.field));
-        std::vector<std::string> lines = EveryCard();
-        std::string& line = lines[static_cast<std::size_t>(c.line - 1)];
-        line = WithField(line, c.field, text);
+        SCOPED_TRACE(Where(text, c.line, c.field));
+        const std::vector<std::string> lines = Edited(EveryCard(), c.line, c.field, text);
+        const std::string& line = lines[static_cast<std::size_t>(c.line - 1)];
 
         WorkFolderGuard folder;
         const AnalysisInputResult input = Read(folder, lines);
@@ -204,8 +215,7 @@ TEST(ReaderNumbers, ARestraintCodeBeyondTheDoubleRangeIsRefusedNotReadAsFree)
 {
     for (const char* text : {"1e999", "-1e999"}) {
         SCOPED_TRACE(text);
-        std::vector<std::string> lines = Cantilever();
-        lines[5] = WithField(lines[5], 4, text);  // node 1, fixed in X
+        const std::vector<std::string> lines = Edited(Cantilever(), 6, 4, text);  // node 1, fixed in X
         WorkFolderGuard folder;
         const AnalysisInputResult input = Read(folder, lines);
         EXPECT_EQ(core::InputModel.Nodes[1].CodeU, 0);  // not stored
@@ -267,10 +277,9 @@ TEST(ReaderNumbers, IntegerFieldsThatCannotHoldTheirNumberRefuseItAndKeepTheirVa
         {29, 3, "1e10", [] { return InputModel.SameDispGroups[1].Nodes[2]; }, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " in line " + std::to_string(c.line) + " field " + std::to_string(c.field));
-        std::vector<std::string> lines = EveryCard();
-        std::string& line = lines[static_cast<std::size_t>(c.line - 1)];
-        line = WithField(line, c.field, c.text);
+        SCOPED_TRACE(Where(c.text, c.line, c.field));
+        const std::vector<std::string> lines = Edited(EveryCard(), c.line, c.field, c.text);
+        const std::string& line = lines[static_cast<std::size_t>(c.line - 1)];
 
         WorkFolderGuard folder;
         const AnalysisInputResult input = Read(folder, lines);
