@@ -675,7 +675,7 @@ TEST_F(RcResultPrint, EdgeValuesPrintInTheirFields) {
 // The member check refuses forces of 100000 t or more: the largest ones it
 // designs keep their fields in t and in kN, losing decimals only (the force
 // table nine columns, QL and Qs seven, the axial forces with the additional
-// ones nine).
+// ones nine); what no longer fits is rounded, never cut.
 TEST_F(RcResultPrint, ForcesJustBelowTheLimitKeepTheirFieldsInTonnesAndKilonewtons) {
     struct Case {
         const char* name;
@@ -684,12 +684,12 @@ TEST_F(RcResultPrint, ForcesJustBelowTheLimitKeepTheirFieldsInTonnesAndKilonewto
     };
     const Case cases[] = {
         {"t", 0,
-         {"    N(下)  (t)       99999.99  -99999.99       0.00", "(柱脚)  QL=99999.9(t)       τ=   2.50(kg/cm2)    α= 1.50",
-          "        Qs= -99999(t)       τ=   9.87(kg/cm2)    α= 1.00", "        N =199999.98(t)     &      0.00(t)    "}},
+         {"    N(下)  (t)       99999.99  -99999.99       0.00", "(柱脚)  QL= 100000(t)       τ=   2.50(kg/cm2)    α= 1.50",
+          "        Qs=-100000(t)       τ=   9.87(kg/cm2)    α= 1.00", "        N =199999.98(t)     &      0.00(t)    "}},
         // 99999.99 t = 980664.90 kN
         {"kN", 1,
-         {"    N(下)  (kN)     980664.90  -980664.9       0.00", "(柱脚)  QL= 980664(kN)      τ=  24.52(N/cm2)    α= 1.50",
-          "        Qs=-980664(kN)      τ=  96.79(N/cm2)    α= 1.00", "        N =1961329.8(kN)    &      0.00(kN)   "}},
+         {"    N(下)  (kN)     980664.90  -980664.9       0.00", "(柱脚)  QL= 980665(kN)      τ=  24.52(N/cm2)    α= 1.50",
+          "        Qs=-980665(kN)      τ=  96.79(N/cm2)    α= 1.00", "        N =1961329.8(kN)    &      0.00(kN)   "}},
     };
     for (const auto& c : cases) {
         SetUnits(c.system, 0);
