@@ -701,3 +701,149 @@ TEST(MechanismFromStructure, FrameNumberedColumnLineByColumnLineIsStable)
     EXPECT_EQ(sway->position, m.NodeCount);
     EXPECT_EQ(sway->direction, 3);
 }
+
+namespace {
+
+// A family's model in unit coordinates, placed by Place: turned by `degrees`,
+// scaled by `scale` and moved by `offset` in X and Y.
+struct Placement {
+    double degrees, scale, offset;
+    std::pair<double, double> operator()(double x, double y) const
+    {
+        const double a = degrees * std::numbers::pi / 180;
+        return {offset + scale * (x * std::cos(a) - y * std::sin(a)), offset + scale * (x * std::sin(a) + y * std::cos(a))};
+    }
+};
+
+struct Family {
+    const char* name;
+    bool turns;  // whether the family may be turned (groups and springs act along global axes)
+    // The model; `held` adds what makes it stand.
+    ModelBuilder (*make)(const Placement& at, bool held);
+};
+
+ModelBuilder& PlacedNode(ModelBuilder& b, const Placement& at, int n, double x, double y, int cu = 0, int cv = 0, int cr = 0)
+{
+    const auto [X, Y] = at(x, y);
+    return b.Node(n, X, Y, cu, cv, cr);
+}
+
+// Legs pinned at their supports, a hinge at the crown between them: on the
+// line of the supports it gives way; 1 off it, it stands.
+ModelBuilder ThreeHingedArch(const Placement& at, bool held)
+{
+    ModelBuilder b;
+    b.Section(1, 1e-2, 1e-4, 0, 2.1e7);
+    PlacedNode(b, at, 1, 0, 0, 1, 1, 0);
+    PlacedNode(b, at, 2, 0, 4);
+    PlacedNode(b, at, 3, 6, held ? 1 : 0);
+    PlacedNode(b, at, 4, 12, 4);
+    PlacedNode(b, at, 5, 12, 0, 1, 1, 0);
+    b.Element(1, 1, 2, 1, 1, 0).Element(2, 2, 3, 1, 0, 1).Element(3, 3, 4, 1, 1, 0).Element(4, 4, 5, 1, 0, 1);
+    return b;
+}
+
+// Three pinned bars between two pinned supports; a diagonal holds it.
+ModelBuilder FourBarLinkage(const Placement& at, bool held)
+{
+    ModelBuilder b;
+    b.Section(1, 1e-2, 1e-4, 0, 2.1e7);
+    PlacedNode(b, at, 1, 0, 0, 1, 1, 0);
+    PlacedNode(b, at, 2, 0, 3);
+    PlacedNode(b, at, 3, 5, 3);
+    PlacedNode(b, at, 4, 5, 0, 1, 1, 0);
+    b.Element(1, 1, 2, 1, 1, 1).Element(2, 2, 3, 1, 1, 1).Element(3, 3, 4, 1, 1, 1);
+    if (held) b.Element(4, 1, 3, 1, 1, 1);
+    return b;
+}
+
+// Two panels of pinned bars on a pin and a roller-like bar, the second panel
+// without a diagonal unless held.
+ModelBuilder PanelsOfPinnedBars(const Placement& at, bool held)
+{
+    ModelBuilder b;
+    b.Section(1, 1e-2, 1e-4, 0, 2.1e7);
+    PlacedNode(b, at, 1, 0, 0, 1, 1, 0);
+    PlacedNode(b, at, 2, 4, 0);
+    PlacedNode(b, at, 3, 8, 0);
+    PlacedNode(b, at, 4, 0, 3);
+    PlacedNode(b, at, 5, 4, 3);
+    PlacedNode(b, at, 6, 8, 3);
+    PlacedNode(b, at, 7, 8, -3, 1, 1, 0);
+    int e = 0;
+    for (const auto& [i, j] : {std::pair{1, 2}, {2, 3}, {4, 5}, {5, 6}, {1, 4}, {2, 5}, {3, 6}, {1, 5}, {3, 7}}) {
+        b.Element(++e, i, j, 1, 1, 1);
+    }
+    if (held) b.Element(++e, 2, 6, 1, 1, 1);
+    return b;
+}
+
+// A beam on a pin carried at its other end by springs whose constants are 0
+// unless held.
+ModelBuilder BeamOnZeroSprings(const Placement& at, bool held)
+{
+    ModelBuilder b;
+    b.Section(1, 1e-2, 1e-4, 0, 2.1e7);
+    PlacedNode(b, at, 1, 0, 0, 1, 1, 0);
+    PlacedNode(b, at, 2, 5, 0, 2, 2, 0);
+    b.Element(1, 1, 2, 1);
+    b.Spring(2, held ? 100 : 0, held ? 100 : 0, 0);
+    return b;
+}
+
+// A beam on a pin and an inclined roller at its other end that rolls across
+// the beam, the way that end swings, unless held: then along it.
+ModelBuilder BeamOnAnInclinedRoller(const Placement& at, bool held)
+{
+    ModelBuilder b;
+    b.Section(1, 1e-2, 1e-4, 0, 2.1e7);
+    PlacedNode(b, at, 1, 0, 0, 1, 1, 0);
+    PlacedNode(b, at, 2, 5, 0, 4, 4, 0);
+    b.Model().InclinedRollerFlag = 1;
+    // The roller rolls along its angle and holds across it.
+    b.Model().Nodes[2].RollerAngle = at.degrees + (held ? 0.0 : 90.0);
+    b.Element(1, 1, 2, 1);
+    return b;
+}
+
+// Two columns pinned at their bases whose tops and the end of a bracket a
+// group ties; the group held in X at one of its nodes, the frame stands.
+ModelBuilder ColumnsTiedByAGroup(const Placement& at, bool held)
+{
+    ModelBuilder b(2);
+    b.Section(1, 1e-2, 1e-4, 0, 2.1e7);
+    PlacedNode(b, at, 1, 0, 0, 1, 1, 0);
+    PlacedNode(b, at, 2, 0, 3);
+    PlacedNode(b, at, 3, 6, 0, 1, 1, 0);
+    PlacedNode(b, at, 4, 6, 3, held ? 1 : 0, 0, 0);
+    PlacedNode(b, at, 5, 12, 3);
+    b.Element(1, 1, 2, 1).Element(2, 3, 4, 1).Element(3, 4, 5, 1, 0, 1);
+    b.Group(1, {2, 4, 5});
+    return b;
+}
+
+}  // namespace
+
+TEST(MechanismFromStructure, EveryFamilyIsDecidedAlikeAtAnyScaleAndPlace)
+{
+    const Family families[] = {
+        {"three-hinged arch", true, ThreeHingedArch},     {"four-bar linkage", true, FourBarLinkage},
+        {"panels of pinned bars", true, PanelsOfPinnedBars}, {"zero springs", true, BeamOnZeroSprings},
+        {"inclined roller", true, BeamOnAnInclinedRoller}, {"group", false, ColumnsTiedByAGroup},
+    };
+    for (const Family& family : families) {
+        for (const double degrees : {0.0, 17.0, 90.0, 135.0, 233.3}) {
+            if (!family.turns && degrees != 0.0) continue;
+            for (const double scale : {1e-3, 1.0, 1e3}) {
+                for (const double offset : {0.0, -3.7e4}) {
+                    const Placement at{degrees, scale, offset};
+                    for (const bool held : {false, true}) {
+                        SCOPED_TRACE(std::string(family.name) + " at " + std::to_string(degrees) + "°, scale " +
+                                     std::to_string(scale) + ", offset " + std::to_string(offset) + (held ? ", held" : ""));
+                        EXPECT_EQ(FindMechanism(family.make(at, held).Model()).has_value(), !held);
+                    }
+                }
+            }
+        }
+    }
+}
