@@ -14,6 +14,7 @@
 #include "analysis/input/reader.h"
 #include "analysis/input/structure_check.h"
 #include "analysis/paged/node_renumbering.h"
+#include "analysis/paged/paged_stages.h"
 #include "analysis/run_solver.h"
 #include "analysis/shared/engine_state.h"
 #include "analysis/shared/solver_tables.h"
@@ -669,37 +670,40 @@ TEST(MechanismFromStructure, BadlyNumberedStructureIsCheckedInANarrowOrderAndNam
     EXPECT_GE(reordered, 30);
 }
 
-TEST(MechanismFromStructure, FrameNumberedColumnLineByColumnLineIsStable)
+TEST(MechanismFromStructure, FrameNumberedColumnLineByColumnLineIsCheckedInTheNarrowOrder)
 {
     // One bay of 998 levels, 1998 nodes numbered up each column in turn (the
-    // widest band the paged path takes): checked in the narrow order.
-    ModelBuilder b;
-    b.Section(1, 1e-2, 1e-4, 0, 2.1e7);
-    const int levels = 998;
-    for (int c = 0; c < 2; ++c) {
-        for (int level = 0; level <= levels; ++level) {
-            const int fixed = level == 0 ? 1 : 0;
-            b.Node(1 + (levels + 1) * c + level, 6.0 * c, 3.0 * level, fixed, fixed, fixed);
-            if (level > 0) b.Element(1 + (levels + 1) * c + level, (levels + 1) * c + level, 1 + (levels + 1) * c + level, 1);
+    // widest band the paged path takes), and of 1200 levels, whose band the
+    // paged path refuses: both are checked in the narrow order.
+    for (const int levels : {998, 1200}) {
+        SCOPED_TRACE(levels);
+        ModelBuilder b;
+        b.Section(1, 1e-2, 1e-4, 0, 2.1e7);
+        for (int c = 0; c < 2; ++c) {
+            for (int level = 0; level <= levels; ++level) {
+                const int fixed = level == 0 ? 1 : 0;
+                b.Node(1 + (levels + 1) * c + level, 6.0 * c, 3.0 * level, fixed, fixed, fixed);
+                if (level > 0) b.Element(1 + (levels + 1) * c + level, (levels + 1) * c + level, 1 + (levels + 1) * c + level, 1);
+            }
         }
+        for (int level = 1; level <= levels; ++level) b.Element(5000 + level, 1 + level, 2 + levels + level, 1);
+        EXPECT_EQ(BandNodes(b.Model()), levels + 2);
+        EXPECT_EQ(PagedSolveOrder(b.Model()).empty(), levels + 2 > MaxPagedBandNodes);
+        EXPECT_FALSE(FindMechanism(b.Model()).has_value());
+        // A beam pinned at both ends on the top level: the frame still stands;
+        // every beam so: the frame sways.
+        core::AnalysisModelRec& m = b.Model();
+        m.Elements[m.ElementCount].EndCondI = m.Elements[m.ElementCount].EndCondJ = 1;
+        EXPECT_FALSE(FindMechanism(m).has_value());
+        for (int e = 2 * levels + 1; e <= m.ElementCount; ++e) m.Elements[e].EndCondI = m.Elements[e].EndCondJ = 1;
+        for (int p = 1; p <= m.NodeCount; ++p) m.Nodes[p].CodeR = 0;
+        const std::optional<MechanismAt> sway = FindMechanism(m);
+        ASSERT_TRUE(sway.has_value());
+        // Pinned bases, pinned beams: both columns turn about their bases
+        // together, which the user's order meets at the last node's turn.
+        EXPECT_EQ(sway->position, m.NodeCount);
+        EXPECT_EQ(sway->direction, 3);
     }
-    for (int level = 1; level <= levels; ++level) b.Element(5000 + level, 1 + level, 2 + levels + level, 1);
-    EXPECT_EQ(BandNodes(b.Model()), levels + 2);
-    ASSERT_FALSE(PagedSolveOrder(b.Model()).empty());
-    EXPECT_FALSE(FindMechanism(b.Model()).has_value());
-    // A beam pinned at both ends on the top level: the frame still stands;
-    // every beam so: the frame sways.
-    core::AnalysisModelRec& m = b.Model();
-    m.Elements[m.ElementCount].EndCondI = m.Elements[m.ElementCount].EndCondJ = 1;
-    EXPECT_FALSE(FindMechanism(m).has_value());
-    for (int e = 2 * levels + 1; e <= m.ElementCount; ++e) m.Elements[e].EndCondI = m.Elements[e].EndCondJ = 1;
-    for (int p = 1; p <= m.NodeCount; ++p) m.Nodes[p].CodeR = 0;
-    const std::optional<MechanismAt> sway = FindMechanism(m);
-    ASSERT_TRUE(sway.has_value());
-    // Pinned bases, pinned beams: both columns turn about their bases
-    // together, which the user's order meets at the last node's turn.
-    EXPECT_EQ(sway->position, m.NodeCount);
-    EXPECT_EQ(sway->direction, 3);
 }
 
 namespace {

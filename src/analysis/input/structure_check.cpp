@@ -157,8 +157,9 @@ std::vector<int> EliminationOrder(const core::AnalysisModelRec& model, const Sol
 {
     if (model.NodeCount <= MaxInCoreNodes) return {};
     std::vector<int> order = PagedSolveOrder(model);
+    if (!order.empty()) return order;
     const int userBand = BandNodes(model);
-    if (!order.empty() || userBand <= MaxPagedBandNodes) return order;
+    if (userBand <= MaxPagedBandNodes) return {};
     std::vector<std::pair<int, int>> edges;
     edges.reserve(static_cast<std::size_t>(model.ElementCount));
     for (int row = 1; row <= model.ElementCount; ++row) {
