@@ -732,13 +732,20 @@ ModelBuilder& PlacedNode(ModelBuilder& b, const Placement& at, int n, double x, 
     return b.Node(n, X, Y, cu, cv, cr);
 }
 
+// The members' section and node 1 on a pin at the origin.
+ModelBuilder FromAPin(const Placement& at, int analysisType = 1)
+{
+    ModelBuilder b(analysisType);
+    b.Section(1, 1e-2, 1e-4, 0, 2.1e7);
+    PlacedNode(b, at, 1, 0, 0, 1, 1, 0);
+    return b;
+}
+
 // Legs pinned at their supports, a hinge at the crown between them: on the
 // line of the supports it gives way; 1 off it, it stands.
 ModelBuilder ThreeHingedArch(const Placement& at, bool held)
 {
-    ModelBuilder b;
-    b.Section(1, 1e-2, 1e-4, 0, 2.1e7);
-    PlacedNode(b, at, 1, 0, 0, 1, 1, 0);
+    ModelBuilder b = FromAPin(at);
     PlacedNode(b, at, 2, 0, 4);
     PlacedNode(b, at, 3, 6, held ? 1 : 0);
     PlacedNode(b, at, 4, 12, 4);
@@ -750,9 +757,7 @@ ModelBuilder ThreeHingedArch(const Placement& at, bool held)
 // Three pinned bars between two pinned supports; a diagonal holds it.
 ModelBuilder FourBarLinkage(const Placement& at, bool held)
 {
-    ModelBuilder b;
-    b.Section(1, 1e-2, 1e-4, 0, 2.1e7);
-    PlacedNode(b, at, 1, 0, 0, 1, 1, 0);
+    ModelBuilder b = FromAPin(at);
     PlacedNode(b, at, 2, 0, 3);
     PlacedNode(b, at, 3, 5, 3);
     PlacedNode(b, at, 4, 5, 0, 1, 1, 0);
@@ -765,9 +770,7 @@ ModelBuilder FourBarLinkage(const Placement& at, bool held)
 // without a diagonal unless held.
 ModelBuilder PanelsOfPinnedBars(const Placement& at, bool held)
 {
-    ModelBuilder b;
-    b.Section(1, 1e-2, 1e-4, 0, 2.1e7);
-    PlacedNode(b, at, 1, 0, 0, 1, 1, 0);
+    ModelBuilder b = FromAPin(at);
     PlacedNode(b, at, 2, 4, 0);
     PlacedNode(b, at, 3, 8, 0);
     PlacedNode(b, at, 4, 0, 3);
@@ -786,9 +789,7 @@ ModelBuilder PanelsOfPinnedBars(const Placement& at, bool held)
 // unless held.
 ModelBuilder BeamOnZeroSprings(const Placement& at, bool held)
 {
-    ModelBuilder b;
-    b.Section(1, 1e-2, 1e-4, 0, 2.1e7);
-    PlacedNode(b, at, 1, 0, 0, 1, 1, 0);
+    ModelBuilder b = FromAPin(at);
     PlacedNode(b, at, 2, 5, 0, 2, 2, 0);
     b.Element(1, 1, 2, 1);
     b.Spring(2, held ? 100 : 0, held ? 100 : 0, 0);
@@ -799,9 +800,7 @@ ModelBuilder BeamOnZeroSprings(const Placement& at, bool held)
 // the beam, the way that end swings, unless held: then along it.
 ModelBuilder BeamOnAnInclinedRoller(const Placement& at, bool held)
 {
-    ModelBuilder b;
-    b.Section(1, 1e-2, 1e-4, 0, 2.1e7);
-    PlacedNode(b, at, 1, 0, 0, 1, 1, 0);
+    ModelBuilder b = FromAPin(at);
     PlacedNode(b, at, 2, 5, 0, 4, 4, 0);
     b.Model().InclinedRollerFlag = 1;
     // The roller rolls along its angle and holds across it.
@@ -814,9 +813,7 @@ ModelBuilder BeamOnAnInclinedRoller(const Placement& at, bool held)
 // group ties; the group held in X at one of its nodes, the frame stands.
 ModelBuilder ColumnsTiedByAGroup(const Placement& at, bool held)
 {
-    ModelBuilder b(2);
-    b.Section(1, 1e-2, 1e-4, 0, 2.1e7);
-    PlacedNode(b, at, 1, 0, 0, 1, 1, 0);
+    ModelBuilder b = FromAPin(at, 2);
     PlacedNode(b, at, 2, 0, 3);
     PlacedNode(b, at, 3, 6, 0, 1, 1, 0);
     PlacedNode(b, at, 4, 6, 3, held ? 1 : 0, 0, 0);
