@@ -53,12 +53,6 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 std::string ClipboardText() { return QApplication::clipboard()->text().toStdString(); }
 
-// "3 行目の 5 列目の「1e999」は数値として読めません"
-std::string RefusedCell(int row, int col, const std::string& text, const std::string& why)
-{
-    return numtext::ShortForm(row) + " 行目の " + numtext::ShortForm(col) + " 列目の「" + text + "」は" + why;
-}
-
 }  // namespace
 
 TableEditorWindow::TableEditorWindow(const char* caption, QWidget* parent) : QDialog(parent)
@@ -248,13 +242,24 @@ QString TableEditorWindow::TypedCellProblem(int col, const QString& text) const
     return Q(core::TypedCellProblem(*Table, col, text.toStdString()));
 }
 
+std::string TableEditorWindow::RefusedCell(int row, int col, const std::string& text, const std::string& why) const
+{
+    std::string column = numtext::ShortForm(col) + " 列目";
+    if (Table && col >= 1 && col <= ColumnCount) {
+        // the caption above the column, or for a column of a group its heading
+        const core::TableColumn& c = Table->Columns[static_cast<std::size_t>(col - 1)];
+        column += "（" + std::string(*c.Caption ? c.Caption : c.Heading) + "）";
+    }
+    return numtext::ShortForm(row) + " 行目の " + column + "の「" + text + "」は" + why;
+}
+
 void TableEditorWindow::ShowRefusedCells(const std::vector<std::string>& cells)
 {
     if (cells.empty()) return;
     std::string text = "数値を正しく入力してください";
     for (std::size_t i = 0; i < cells.size() && i < 10; ++i) text += "\n" + cells[i];
     if (cells.size() > 10) text += "\nほかに " + numtext::ShortForm(static_cast<double>(cells.size() - 10)) + " セル";
-    text += "\nこれらのセルは元の値のままです。";
+    text += cells.size() == 1 ? "\nこのセルは元の値のままです。" : "\nこれらのセルは元の値のままです。";
     MsgBox(text, Buttons::Ok, windowTitle().toStdString(), Icon::Warning);
 }
 

@@ -101,6 +101,8 @@ private:
     bool FillFromFile(const textfile::RecordLines& lines);
     // Why a text put into a cell of the column is refused (empty: it is taken).
     QString TypedCellProblem(int col, const QString& text) const;
+    // "3 行目の 11 列目（Ｚx）の「1e999」は数値として読めません"
+    std::string RefusedCell(int row, int col, const std::string& text, const std::string& why) const;
     // Names the cells whose texts were refused, in one message.
     void ShowRefusedCells(const std::vector<std::string>& cells);
     // Saves; on failure shows why and returns false.

@@ -321,8 +321,8 @@ TEST_F(SteelEditor, ATypedTextThatIsNoNumberIsRefusedAndTheCellKeepsItsValue)
         EXPECT_EQ(Cell(2, 11), "134.30");
         ASSERT_EQ(port.messages.size(), 1u);
         const std::string& text = port.messages[0].text;
-        EXPECT_EQ(text.rfind("数値を正しく入力してください\n2 行目の 11 列目の「" + typed + "」は", 0), 0u) << text;
-        EXPECT_NE(text.find("元の値のままです"), std::string::npos) << text;
+        EXPECT_EQ(text.rfind("数値を正しく入力してください\n2 行目の 11 列目（Ｚx）の「" + typed + "」は", 0), 0u) << text;
+        EXPECT_NE(text.find("このセルは元の値のままです。"), std::string::npos) << text;
         EXPECT_EQ(port.messages[0].title, "鋼材テーブル編集");
     }
     EXPECT_FALSE(form.TableChanged);
@@ -347,8 +347,8 @@ TEST_F(SteelEditor, APastedTextThatIsNoNumberIsRefusedCellByCell)
     EXPECT_EQ(Held(3, 8), "4.1234");
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text,
-              "数値を正しく入力してください\n2 行目の 8 列目の「1e999」は数値として読めません\n"
-              "3 行目の 7 列目の「abc」は数値として読めません\nこれらのセルは元の値のままです。");
+              "数値を正しく入力してください\n2 行目の 8 列目（Ｉy）の「1e999」は数値として読めません\n"
+              "3 行目の 7 列目（Ｉx）の「abc」は数値として読めません\nこれらのセルは元の値のままです。");
     form.cmdOK_Click();
     const std::vector<std::string> lines = textfile::ReadLines(Steel("H.CSV"));
     EXPECT_EQ(lines[4], "125,125,6.5,9,8,30,839.51,293.4,5.289,3.127,134.3,46.94");

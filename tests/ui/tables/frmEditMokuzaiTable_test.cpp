@@ -144,7 +144,8 @@ TEST_F(TimberEditor, PastesReachTheEndOfTheSheetAndTextColumnsStayText)
     // "b" in a number column is refused and named; a name may be any text
     EXPECT_EQ(Held(10, 3), "");
     ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_NE(port.messages[0].text.find("10 行目の 3 列目の「b」は数値として読めません"), std::string::npos);
+    EXPECT_NE(port.messages[0].text.find("10 行目の 3 列目（圧縮:Fc）の「b」は数値として読めません"), std::string::npos)
+        << port.messages[0].text;
     // the last row of the sheet cuts the paste
     SetClipboard("x\r\ny\r\n");
     form.Spread1->setActiveCell(500, 1);
