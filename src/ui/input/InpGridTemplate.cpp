@@ -651,6 +651,11 @@ void InpGridTemplate::StartEdit(int Index, int KeyAscii)
     LastCol = c;
     if (r > 0) {
         InputBox->setText(KeyAscii != 0 ? QString(QChar(KeyAscii)) : Q(NoSpc(S(grid.TextMatrix(r, c)))));
+        // A cell opened by typing is a cell being entered: a click on it is
+        // a click on the grid, which writes the entry and selects the cell,
+        // so that the next key replaces its text. A cell opened on its own
+        // text is being edited: a click places the caret.
+        InputBox->setAttribute(Qt::WA_TransparentForMouseEvents, KeyAscii != 0);
         // Opened on the cell's own text, the text is selected: the next key
         // replaces it instead of adding to it.
         if (KeyAscii == 0) InputBox->selectAll();
@@ -866,6 +871,8 @@ void InpGridTemplate::InputEditBox_GotFocus()
     LastCol = grid.Col();
     PlaceEditor(LastRow, LastCol);
     InputBox->setText(grid.TextMatrix(LastRow, LastCol));
+    // It only shows the cell: a click there is a click on the cell.
+    InputBox->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     InputBox->show();
     InputBox->raise();
 }
