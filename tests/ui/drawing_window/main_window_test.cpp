@@ -2,7 +2,11 @@
 // the load-case view open them in its work area.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -12,6 +16,7 @@
 #include "platform/textfile.h"
 #include "drawing/recording_surface.h"
 #include "ui/drawing_window/model_windows.h"
+#include "ui/input/InpTITL.h"
 #include "ui/main/main_window_fixture.h"
 
 namespace korvel::ui::drawing_window {
@@ -28,6 +33,8 @@ protected:
     }
     void TearDown() override
     {
+        // The main window goes first: its windows no longer ask it.
+        windows.MainWindowEnding = nullptr;
         MainWindowTest::TearDown();
         drawingReg.reset();
         viewReg.reset();
@@ -116,6 +123,52 @@ TEST_F(InMainWindow, TheModelViewsTitleLineFollowsTheSave)
     EXPECT_TRUE(test::fs::exists(m_root / "data" / "P.kor" / "M.inp"));
     EXPECT_TRUE(hasText("タイトル：橋脚   (M.inp)"));
     EXPECT_EQ(m->View.Vvkei, scale);
+    EXPECT_EQ(core::DrawFlags, 0);
+    EXPECT_TRUE(m_port.messages.empty());
+}
+
+TEST_F(InMainWindow, ATitleTypedIntoANewModelIsOnItsTitleLineBeforeTheFirstSave)
+{
+    ASSERT_TRUE(StartWindow());
+    Window().resize(1100, 800);
+    Window().show();
+    windows.Surfaces = [](std::unique_ptr<drawing::DrawSurface>& surface, double w, double h) {
+        if (!surface) surface = std::make_unique<drawing::RecordingSurface>(w, h, "ModelWall");
+        else static_cast<drawing::RecordingSurface&>(*surface).SetSize(w, h);
+    };
+    Window().mnuFileItem_Click(1);  // a new model
+    QApplication::processEvents();
+    // Its frame typed through the forms.
+    textfile::WriteLines(core::WorkFolder + "NODE", {"1,0,0,1,1,1", "2,8,0,1,1,1", "3,0,5,0,0,0", "4,8,5,0,0,0"});
+    textfile::WriteLines(core::WorkFolder + "ELEM", {"1,1,3,0,0,1", "2,2,4,0,0,1", "3,3,4,0,0,2"});
+    core::DrawFlags = -1;
+    windows.DrawModel(0);
+    Model* m = windows.WindowWithCaption(InputModelCaption);
+    ASSERT_NE(m, nullptr);
+    // The title line drawn last.
+    const auto titleLine = [m] {
+        std::string line;
+        for (const auto& op : static_cast<drawing::RecordingSurface&>(m->Surface()).Of(drawing::RecordingSurface::Kind::Text))
+            if (op.text.starts_with("タイトル：")) line = op.text;
+        return line;
+    };
+    EXPECT_EQ(titleLine(), "タイトル：新規   ()");
+    const drawing::ViewFormVars view = m->View;
+
+    Window().ShowInputForm("InpTITL");
+    QApplication::processEvents();
+    InpTITL* form = nullptr;
+    for (QMdiSubWindow* sub : Window().mdiArea->subWindowList())
+        if (auto* f = qobject_cast<InpTITL*>(sub->widget())) form = f;
+    ASSERT_NE(form, nullptr);
+    form->Text1->setFocus();
+    QTest::keyClicks(form->Text1, "Pier A");
+    form->CANCEL->click();
+    QApplication::processEvents();
+    EXPECT_EQ(titleLine(), "タイトル：PierA   ()");
+    // The picture only redrawn: the view is where the user left it.
+    EXPECT_EQ(m->View.Vxmin, view.Vxmin);
+    EXPECT_EQ(m->View.Vvkei, view.Vvkei);
     EXPECT_EQ(core::DrawFlags, 0);
     EXPECT_TRUE(m_port.messages.empty());
 }
