@@ -250,16 +250,17 @@ void InpGridTemplate::Form_FirstShow()
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub != nullptr && sub->mdiArea() != nullptr)
         formWidth = std::min(formWidth, std::max(sub->mdiArea()->viewport()->width(), tw.X(m_captions.widthTwips)));
     frame.resize(formWidth, ownerHeight > 0 ? ownerHeight * 2 / 3 : tw.Y(6000));
-    // The input model window stays in sight: a form that would open over it
-    // opens beside it (and is then moved back inside the work area).
+    // The input model window stays in sight, where mouse input picks its
+    // nodes: a form that would open over it opens beside or below it, made
+    // lower when that is what it takes.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub != nullptr && sub->mdiArea() != nullptr) {
+        const QSize area = sub->mdiArea()->viewport()->size();
         for (QMdiSubWindow* other : sub->mdiArea()->subWindowList()) {
             if (other == sub || other->isHidden() || other->widget() == nullptr) continue;
             if (other->widget()->objectName() != QStringLiteral("Model") ||
                 !other->windowTitle().contains(QStringLiteral("入力データモデル図")))
                 continue;
-            if (frame.geometry().intersects(other->geometry()))
-                frame.move(std::max(frame.x(), other->geometry().right() + 1), frame.y());
+            frame.setGeometry(core::PlaceClearOf(frame.geometry(), other->geometry(), area, area.height() / 3));
         }
     }
     m_layoutReady = true;
