@@ -213,6 +213,29 @@ TEST_F(FirstClick, TheFirstClickOnANodeFillsTheEndNodeCell)
     EXPECT_TRUE(pumping.messages.empty());
 }
 
+// Back from the drawing window, a click on the end-node cell that is still
+// the current one keeps mouse input on, and the next first click on a node
+// fills the cell.
+TEST_F(FirstClick, AClickBackOnTheCurrentEndNodeCellKeepsMouseInputOn)
+{
+    dw::Model& m = InactiveModelWindow();
+    GoTo(form, 2, 2);
+    ASSERT_TRUE(m.ButtonOf("マウス")->isChecked());
+    ClickButton(m, "再描画");  // the drawing window active
+    ASSERT_TRUE(Active(m));
+    const QPoint cell = Grid(form).visualRect(Grid(form).model()->index(2, 2)).center();
+    korvel::test::ClickAsUser(Grid(form).viewport(), cell);
+    QApplication::processEvents();
+    ASSERT_EQ(host.area->activeSubWindow(), form->parentWidget());
+    EXPECT_TRUE(m.ButtonOf("マウス")->isEnabled());
+    EXPECT_TRUE(m.ButtonOf("マウス")->isChecked());
+    ASSERT_EQ(Grid(form).TextMatrix(2, 2), "2");
+    QuickClick(m.Wall, PixelOf(m, 6, 4) + QPoint(0, 1));
+    EXPECT_EQ(Grid(form).TextMatrix(2, 2), "4");
+    EXPECT_EQ(Grid(form).Col(), 3);
+    EXPECT_TRUE(pumping.messages.empty());
+}
+
 TEST_F(FirstClick, TheFirstClickOnAToolbarButtonActs)
 {
     dw::Model& m = InactiveModelWindow();
