@@ -406,6 +406,8 @@ void MDIFrmMain::DeleteProjectCommand()
         core::ModelFile.clear();
         setWindowTitle(QString::fromUtf8(NewDataCaption));
         ForgetAnalysis();
+        // The title line no longer names the deleted file.
+        RedrawModelTitle();
     }
 }
 

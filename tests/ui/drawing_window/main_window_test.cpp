@@ -17,6 +17,7 @@
 #include "drawing/recording_surface.h"
 #include "ui/drawing_window/model_windows.h"
 #include "ui/input/InpTITL.h"
+#include "ui/main/command_fakes.h"
 #include "ui/main/main_window_fixture.h"
 
 namespace korvel::ui::drawing_window {
@@ -171,6 +172,45 @@ TEST_F(InMainWindow, ATitleTypedIntoANewModelIsOnItsTitleLineBeforeTheFirstSave)
     EXPECT_EQ(m->View.Vvkei, view.Vvkei);
     EXPECT_EQ(core::DrawFlags, 0);
     EXPECT_TRUE(m_port.messages.empty());
+}
+
+TEST_F(InMainWindow, AfterTheOpenProjectIsDeletedTheTitleLineNamesNoFile)
+{
+    ASSERT_TRUE(StartWindow());
+    Window().resize(1100, 800);
+    Window().show();
+    windows.Surfaces = [](std::unique_ptr<drawing::DrawSurface>& surface, double w, double h) {
+        if (!surface) surface = std::make_unique<drawing::RecordingSurface>(w, h, "ModelWall");
+        else static_cast<drawing::RecordingSurface&>(*surface).SetSize(w, h);
+    };
+    core::DataRoot = (m_root / "data").string() + "/";
+    test::fs::create_directories(m_root / "data" / "P.kor");
+    textfile::WriteLines((m_root / "data" / "P.kor" / "M.inp").string(), {"model"});
+    core::ProjectFolder = "P.kor/";
+    core::ModelFile = "M.inp";
+    textfile::WriteLines(core::WorkFolder + "NODE", {"1,0,0,1,1,1", "2,8,0,1,1,1", "3,0,5,0,0,0", "4,8,5,0,0,0"});
+    textfile::WriteLines(core::WorkFolder + "ELEM", {"1,1,3,0,0,1", "2,2,4,0,0,1", "3,3,4,0,0,2"});
+    textfile::WriteLines(core::WorkFolder + "TITL", {"橋脚"});
+    core::CurrentModel.Title = "橋脚";
+    Window().InputModelShow();
+    Model* m = windows.WindowWithCaption(InputModelCaption);
+    ASSERT_NE(m, nullptr);
+    const auto titleLine = [m] {
+        std::string line;
+        for (const auto& op : static_cast<drawing::RecordingSurface&>(m->Surface()).Of(drawing::RecordingSurface::Kind::Text))
+            if (op.text.starts_with("タイトル：")) line = op.text;
+        return line;
+    };
+    EXPECT_EQ(titleLine(), "タイトル：橋脚   (M.inp)");
+
+    test::FakeBrowser browser;
+    const core::ScopedRegistration<core::ProjectBrowser> registered(core::RegisterProjectBrowser, &browser);
+    browser.pickerAnswers = {(m_root / "data" / "P.kor").string() + "/"};
+    m_port.Queue(ui::Answer::Yes);
+    Window().mnuFileItem_Click(9);
+    ASSERT_FALSE(test::fs::exists(m_root / "data" / "P.kor"));
+    EXPECT_EQ(titleLine(), "タイトル：橋脚   ()");
+    EXPECT_EQ(core::DrawFlags, 0);
 }
 
 }  // namespace
