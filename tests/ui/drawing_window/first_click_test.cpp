@@ -2,7 +2,7 @@
 // user's: its release is already waiting while the press is handled. The
 // press activates the window and acts, and the release ends what the press
 // began; the window answers every later press.
-#include "../input/input_form_fixture.h"
+#include "form_and_drawing_fixture.h"
 
 #include <QAction>
 #include <QLabel>
@@ -13,27 +13,14 @@
 #include <cmath>
 
 #include "drawing/display_settings.h"
-#include "drawing/drawing_state.h"
-#include "drawing/recording_surface.h"
 #include "support/user_click.h"
 #include "ui/drawing_window/InpShowDefine.h"
-#include "ui/drawing_window/Model.h"
-#include "ui/drawing_window/model_data.h"
-#include "ui/drawing_window/model_windows.h"
 #include "ui/input/InpELEM.h"
 
 namespace {
 
-namespace core = korvel::core;
 namespace drawing = korvel::drawing;
 namespace dw = korvel::ui::drawing_window;
-namespace MD = korvel::ui::drawing_window::ModelData;
-
-void Recording(std::unique_ptr<drawing::DrawSurface>& surface, double w, double h)
-{
-    if (!surface) surface = std::make_unique<drawing::RecordingSurface>(w, h, "ModelWall");
-    else static_cast<drawing::RecordingSurface&>(*surface).SetSize(w, h);
-}
 
 // The program's port handles pending window messages when asked, as the
 // window system's does; the scripted port alone only counts the requests.
@@ -46,16 +33,11 @@ public:
     }
 };
 
-class FirstClick : public input_test::InputFormTest {
+class FirstClick : public drawing_test::FormAndDrawingWindowTest {
 protected:
     void SetUp() override
     {
-        InputFormTest::SetUp();
-        MD::ResetMouseInputRegistry();
-        windows = std::make_unique<dw::ModelWindows>();
-        windows->MainWindow = [this] { return static_cast<QWidget*>(&host.main); };
-        windows->Surfaces = Recording;
-        korvel::ui::RegisterInputModelView(windows.get());
+        FormAndDrawingWindowTest::SetUp();
         drawing::ViewOpener.clear();
         drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
         drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
@@ -66,17 +48,9 @@ protected:
     }
     void TearDown() override
     {
-        korvel::ui::RegisterInputModelView(&view);
-        InputFormTest::TearDown();
-        windows.reset();
-        MD::ResetMouseInputRegistry();
+        FormAndDrawingWindowTest::TearDown();
         drawing::ViewForm = nullptr;
         drawing::ViewOpener.clear();
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodeCount = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
-        core::DrawFlags = 0;
     }
 
     // The input model window, then the element form over it: the drawing
@@ -126,7 +100,6 @@ protected:
     // The widget a press at this point of the drawing area reaches.
     static QWidget* UnderPointer(dw::Model& m, QPoint at) { return korvel::test::WidgetUnderPointer(m.Wall, at); }
 
-    std::unique_ptr<dw::ModelWindows> windows;
     InpELEM* form = nullptr;
     PumpingPort pumping;  // installed over the fixture's port
 };

@@ -35,6 +35,17 @@ protected:
         for (QMdiSubWindow* sub : host.area->subWindowList()) delete sub;
         Settle();
     }
+    // A stand-in of the input model window at that place of the work area.
+    QMdiSubWindow* AddInputModelWindow(const QRect& place)
+    {
+        auto* model = new QWidget;
+        model->setObjectName(QStringLiteral("Model"));
+        model->setWindowTitle(QStringLiteral("入力データモデル図"));
+        QMdiSubWindow* sub = host.area->addSubWindow(model);
+        sub->setGeometry(place);
+        sub->show();
+        return sub;
+    }
 };
 
 TEST_F(OpeningSize, TheNamedFormsShowAllTheirColumns)
@@ -50,12 +61,7 @@ TEST_F(OpeningSize, AGridFormOpensBesideTheInputModelWindow)
 {
     host.main.resize(1600, 1000);
     QApplication::processEvents();
-    auto* model = new QWidget;
-    model->setObjectName(QStringLiteral("Model"));
-    model->setWindowTitle(QStringLiteral("入力データモデル図"));
-    QMdiSubWindow* modelSub = host.area->addSubWindow(model);
-    modelSub->setGeometry(120, 0, 640, 480);
-    modelSub->show();
+    QMdiSubWindow* modelSub = AddInputModelWindow(QRect(120, 0, 640, 480));
     auto* form = Open<InpELEM>();
     ASSERT_NE(form, nullptr);
     const QRect placed = form->parentWidget()->geometry();
@@ -73,12 +79,7 @@ TEST_F(OpeningSize, WithoutRoomBesideTheModelWindowTheFormOpensBelowIt)
 {
     host.main.resize(1000, 800);
     QApplication::processEvents();
-    auto* model = new QWidget;
-    model->setObjectName(QStringLiteral("Model"));
-    model->setWindowTitle(QStringLiteral("入力データモデル図"));
-    QMdiSubWindow* modelSub = host.area->addSubWindow(model);
-    modelSub->setGeometry(120, 0, 640, 480);
-    modelSub->show();
+    QMdiSubWindow* modelSub = AddInputModelWindow(QRect(120, 0, 640, 480));
     auto* form = Open<InpELEM>();
     ASSERT_NE(form, nullptr);
     const QRect placed = form->parentWidget()->geometry();
