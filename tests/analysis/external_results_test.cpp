@@ -203,6 +203,41 @@ TEST(ExternalResults, DamagedTablesFailAndLeaveTheStoreAsItWas)
 // The error the solver measured is taken at the model's node: a node the deck
 // added on a member by the member's node I; a missing or damaged measurement
 // fails the reading like a damaged table.
+// A displacement set to 0 is part of the error the analysis states: against
+// the largest value of its kind, unless the whole kind is within the cut-off.
+TEST(ExternalResults, TinyValuesSetToZeroCountInTheStatedError)
+{
+    const struct {
+        const char* name;
+        std::vector<std::array<double, 6>> nodes;
+        double error;
+        int position, direction;
+    } cases[] = {
+        {"a translation beside one of 1e-8 m", {{0, 0, 0, 0, 0, 0}, {1e-8, 0, 5e-14, 0, 2e-6, 0}, {0, 0, 0, 0, 1e-14, 0}},
+         5e-14 / 1e-8, 2, 2},
+        {"a rotation beside one of 1e-9 rad", {{0, 0, 0, 0, -8e-14, 0}, {1e-3, 0, 0, 0, 1e-9, 0}, {0, 0, 0, 0, 0, 0}},
+         8e-14 / 1e-9, 1, 3},
+        {"every value of both kinds within the cut-off", {{0, 0, 0, 0, 0, 0}, {1e-13, 0, 0, 0, 1e-14, 0}, {0, 0, 0, 0, 0, 0}},
+         0.0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExternalFolders f;
+        core::AnalysisModelRec m = OneMember();
+        WriteSolverInput(m, 1);
+        WriteTables(f, c.nodes, std::vector<std::array<double, 12>>(2), DeckBoundaryCount);
+        CaseStore store;
+        store.Dimension(3, 2, 1, true);
+        ReadExternalSolverResults(m, store, 2, 3, 2, 1, 1);
+        ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+        EXPECT_DOUBLE_EQ(c.error, AnalysisAccuracy.worst);
+        if (c.error > 0) {
+            EXPECT_EQ(c.position, AnalysisAccuracy.position);
+            EXPECT_EQ(c.direction, AnalysisAccuracy.direction);
+        }
+    }
+}
+
 TEST(ExternalResults, TheSolversMeasuredErrorIsTakenAtTheModelsNode)
 {
     const struct {

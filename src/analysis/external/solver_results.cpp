@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -127,7 +128,47 @@ void ReadTable(const char* name, SolverTable& table, int components, bool withLo
     }
 }
 
-double Flush(double v) { return std::fabs(v) <= 1e-13 ? 0.0 : v; }
+constexpr double FlushLevel = 1e-13;
+
+double Flush(double v) { return std::fabs(v) <= FlushLevel ? 0.0 : v; }
+
+// What setting the displacements of 1e-13 or less to 0 costs, in the measure
+// of the solver's own error: the largest value set to 0 against the largest
+// value of its kind (translations, rotations), where that kind holds more
+// than such values. A structure that moves by only a little more than the
+// cut-off is told so instead of being shown with part of its motion gone.
+struct FlushedShare {
+    double share = 0.0;
+    int node = 0;       // deck node, from 1
+    int direction = 1;  // 1 X, 2 Z, 3 the rotation
+};
+FlushedShare FlushedShareOf(int nodeCount)
+{
+    double largest[2] = {0.0, 0.0};
+    double lost[2] = {0.0, 0.0};
+    int lostNode[2] = {0, 0}, lostDirection[2] = {1, 3};
+    for (int i = 1; i <= nodeCount; ++i) {
+        const double v[3] = {SolverNodeResults(1, 1, i), SolverNodeResults(3, 1, i), SolverNodeResults(5, 1, i)};
+        for (int d = 0; d < 3; ++d) {
+            const int kind = d < 2 ? 0 : 1;
+            const double a = std::fabs(v[d]);
+            if (!(a <= std::numeric_limits<double>::max())) continue;
+            largest[kind] = std::max(largest[kind], a);
+            if (a <= FlushLevel && a > lost[kind]) {
+                lost[kind] = a;
+                lostNode[kind] = i;
+                lostDirection[kind] = d + 1;
+            }
+        }
+    }
+    FlushedShare worst;
+    for (int kind = 0; kind < 2; ++kind) {
+        if (largest[kind] <= FlushLevel || lost[kind] == 0.0) continue;
+        const double share = lost[kind] / largest[kind];
+        if (share > worst.share) worst = {share, lostNode[kind], lostDirection[kind]};
+    }
+    return worst;
+}
 
 // End forces of a deck element at one end in the built-in solver's member
 // convention (N along the member, Q across it, M counter-clockwise).
@@ -211,6 +252,7 @@ void Read(const core::AnalysisModelRec& model, CaseStore& store, int nodeCount, 
         nodes[i] = {i, Flush(SolverNodeResults(1, 1, i)), Flush(SolverNodeResults(3, 1, i)),
                     Flush(-SolverNodeResults(5, 1, i))};
     }
+    const FlushedShare flushed = FlushedShareOf(nodeCount);
 
     // Member end forces at the node points: whole structure for the
     // reactions, per frame for the store.
@@ -320,6 +362,7 @@ void Read(const core::AnalysisModelRec& model, CaseStore& store, int nodeCount, 
         store.CaseReactions(loadCase, p) = slots[s];
     }
     AnalysisAccuracy.Take(measured.error, NodePositionOfDeckNode(measured.deckNode), measured.direction);
+    if (flushed.share > 0.0) AnalysisAccuracy.Take(flushed.share, NodePositionOfDeckNode(flushed.node), flushed.direction);
 }
 
 }  // namespace
