@@ -238,13 +238,17 @@ std::string ResultFieldRefusal(int index, const std::string& text)
                                         "軸力最大値"};
     if (index < 0 || index > 6) return "表示倍率・桁数の入力が正しくありません。";
     const bool decimals = index >= 3 && index <= 5;
-    const std::string t = zentil::TrimBlanks(text);
-    const auto v = CompleteNumberValue(t);
-    const bool fits = Characters(t).size() <= 10 && v && (decimals ? IsDiagramDecimals(*v) : IsDiagramSizeMm(*v));
-    if (fits) return {};
+    const auto v = CompleteNumberValue(zentil::TrimBlanks(text));
+    if (v && (decimals ? IsDiagramDecimals(*v) : IsDiagramSizeMm(*v))) return {};
     return std::string(names[index]) + "の入力が正しくありません。\n" +
            (decimals ? "0 から 15 までの数値を入力してください。"
                      : "0 より大きく 1189 以下の数値（ｍｍ）を入力してください。");
+}
+
+std::string LeftResultFieldRefusal(int index, const std::string& text)
+{
+    if (Characters(zentil::TrimBlanks(text)).size() > 10) return ResultFieldRefusal(index, "x");
+    return ResultFieldRefusal(index, text);
 }
 
 std::string ResultFieldText(const std::string& text) { return RightInTen(zentil::TrimBlanks(text)); }

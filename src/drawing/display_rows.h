@@ -61,11 +61,15 @@ ResultOptionControls ShowResultDisplayLines();
 // raises KorvelError with the refusal before anything is stored.
 void StoreResultDisplayLines(const ResultOptionControls& c);
 // Why the text of result field Text1(index) cannot be stored (the message),
-// empty when it can: a complete finite number (blanks around it allowed) of
-// at most ten characters, a drawn size above 0 and within the largest page
-// (IsDiagramSizeMm) or 0 to 15 decimals (IsDiagramDecimals); nothing else is
-// what LOADEST1.PRM reads back.
+// empty when it can: a complete finite number (blanks around it allowed), a
+// drawn size above 0 and within the largest page (IsDiagramSizeMm) or 0 to
+// 15 decimals (IsDiagramDecimals); nothing else is what LOADEST1.PRM reads
+// back.
 std::string ResultFieldRefusal(int index, const std::string& text);
+// The same for a text the user leaves in the field: refused too when it is
+// longer than the ten characters the field keeps (cut, it would be another
+// number).
+std::string LeftResultFieldRefusal(int index, const std::string& text);
 // A result field after it loses the focus: the trimmed text right-aligned in
 // ten characters (its last ten when longer).
 std::string ResultFieldText(const std::string& text);

@@ -301,7 +301,6 @@ TEST_F(DisplayRows, ResultFieldsTakeOnlyWhatTheSettingsFileReadsBack)
         {6, "1e999", "軸力最大値の入力が正しくありません"},
         {6, "1189.5", "軸力最大値の入力が正しくありません"},
         {0, "&H10", "変位最大値の入力が正しくありません"},
-        {0, "1.0000000001", "変位最大値の入力が正しくありません"},  // more than ten characters
         {3, "16", "軸力結果の表示桁数の入力が正しくありません"},
         {4, "-1", "せん断力結果の表示桁数の入力が正しくありません"},
         {5, "NaN", "モーメント結果の表示桁数の入力が正しくありません"},
@@ -331,6 +330,21 @@ TEST_F(DisplayRows, ResultFieldsTakeOnlyWhatTheSettingsFileReadsBack)
         EXPECT_TRUE(IsDiagramSizeMm(DispDiagramMaxMm) && IsDiagramSizeMm(AxialDiagramMaxMm));
         EXPECT_TRUE(IsDiagramDecimals(AxialDecimals) && IsDiagramDecimals(MomentDecimals));
     }
+}
+
+TEST_F(DisplayRows, AResultFieldLeftWithMoreThanTenCharactersIsRefused)
+{
+    EXPECT_EQ(LeftResultFieldRefusal(0, "1.00000001"), "");  // ten characters
+    EXPECT_EQ(LeftResultFieldRefusal(0, "1.0000000001").rfind("変位最大値の入力が正しくありません", 0), 0u);
+    EXPECT_EQ(LeftResultFieldRefusal(3, "00000000003").rfind("軸力結果の表示桁数の入力が正しくありません", 0), 0u);
+    EXPECT_EQ(LeftResultFieldRefusal(3, "  -1  ").rfind("軸力結果の表示桁数の入力が正しくありません", 0), 0u);
+    // A stored size shown longer than ten characters is stored as it is.
+    DispDiagramMaxMm = 1.2345678e-4f;
+    ResultOptionControls c = ShowResultDisplayLines();
+    ASSERT_GT(c.Text1[0].size(), 10u);
+    EXPECT_EQ(ResultFieldRefusal(0, c.Text1[0]), "");
+    StoreResultDisplayLines(c);
+    EXPECT_FLOAT_EQ(DispDiagramMaxMm, 1.2345678e-4f);
 }
 
 TEST_F(DisplayRows, ResultFieldKeepsItsLastTenCharacters)

@@ -232,7 +232,7 @@ void DispOptionAna::Text1_LostFocus(int index)
     const auto i = static_cast<std::size_t>(index);
     QLineEdit* field = Text1[i];
     const std::string typed = field->text().toStdString();
-    if (const std::string refusal = drawing::ResultFieldRefusal(index, typed); !refusal.empty()) {
+    if (const std::string refusal = drawing::LeftResultFieldRefusal(index, typed); !refusal.empty()) {
         ui::RefuseFieldText(*this, field, m_accepted[i], refusal);
         return;
     }
