@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "drawing/drawing_state.h"
 #include "platform/error.h"
@@ -40,6 +41,58 @@ int DigitValue(char c, int radix)
 }
 
 [[noreturn]] void Overflow() { throw KorvelError("オーバーフローしました", 6); }
+
+// The value of "&H" and one to eight hexadecimal digits (blanks around them
+// allowed); nothing for anything else.
+std::optional<std::uint32_t> HexColour(const std::string& text)
+{
+    const std::string t = zentil::TrimBlanks(text);
+    if (t.size() < 3 || t.size() > 10 || t[0] != '&' || (t[1] != 'H' && t[1] != 'h')) return std::nullopt;
+    std::uint32_t v = 0;
+    for (std::size_t i = 2; i < t.size(); ++i) {
+        const int d = DigitValue(t[i], 16);
+        if (d < 0) return std::nullopt;
+        v = v * 16 + static_cast<std::uint32_t>(d);
+    }
+    return v;
+}
+
+// The comma-separated fields of a display line as they stand (blanks kept).
+std::vector<std::string> RawFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = line.find(',', start);
+        fields.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) return fields;
+        start = comma + 1;
+    }
+}
+
+bool IsPenWidthField(const std::string& field)
+{
+    const std::string t = zentil::TrimBlanks(field);
+    for (const char* entry : kPenWidthEntries) {
+        if (t == entry) return true;
+    }
+    return false;
+}
+
+// A colour field; `emptyAllowed`: a field that holds nothing at all (or is
+// missing at the end of the line) stands for no colour.
+bool IsColourField(const std::vector<std::string>& fields, std::size_t i, bool emptyAllowed)
+{
+    if (i >= fields.size() || fields[i].empty()) return emptyAllowed;
+    return ColourFieldValue(fields[i]).has_value();
+}
+
+// A whole number from `low` to `high` in a complete number text.
+bool IsWholeIn(const std::string& text, double low, double high)
+{
+    const auto v = CompleteNumberValue(text);
+    return v && *v == std::floor(*v) && *v >= low && *v <= high;
+}
 
 }  // namespace
 
@@ -95,17 +148,13 @@ std::string ColorText(Colour colour)
     return "&H" + digits;
 }
 
-Colour SwatchColour(const std::string& text)
+Colour SwatchColour(const std::string& text) { return static_cast<Colour>(HexColour(text).value_or(0)); }
+
+std::optional<Colour> ColourFieldValue(const std::string& field)
 {
-    const std::string t = zentil::TrimBlanks(text);
-    if (t.size() < 3 || t.size() > 10 || t[0] != '&' || (t[1] != 'H' && t[1] != 'h')) return 0;
-    std::uint32_t v = 0;
-    for (std::size_t i = 2; i < t.size(); ++i) {
-        const int d = DigitValue(t[i], 16);
-        if (d < 0) return 0;
-        v = v * 16 + static_cast<std::uint32_t>(d);
-    }
-    return static_cast<Colour>(v);
+    const auto v = HexColour(field);
+    if (!v || *v > static_cast<std::uint32_t>(kLargestColour)) return std::nullopt;
+    return static_cast<Colour>(*v);
 }
 
 bool FlagChecked(const std::string& text) { return FieldNumberOrZero(text) != 0; }
@@ -139,13 +188,6 @@ double FieldNumberOrZero(std::string_view text)
     }
 }
 
-float SingleFieldNumber(std::string_view text)
-{
-    const double v = FieldNumber(text);
-    if (std::fabs(v) > 3.4028234663852886e38) Overflow();
-    return static_cast<float>(v);
-}
-
 FontChoice SelectFontSpec(const std::string& spec)
 {
     FontChoice font;
@@ -158,7 +200,7 @@ FontChoice SelectFontSpec(const std::string& spec)
     const double style = FieldNumberOrZero(spec.substr(close + 1));
     const auto size = numtext::TryRoundInt32(FieldNumberOrZero(spec.substr(open + 1, close - open - 1)));
     font.face = spec.substr(0, open);
-    font.size = size && *size >= 1 && *size <= 999 ? *size : 8;
+    font.size = size && *size >= kSmallestFontPoints && *size <= kLargestFontPoints ? *size : 8;
     font.bold = style == 1 || style == 3;
     font.italic = style == 2 || style == 3;
     return font;
@@ -174,6 +216,69 @@ std::string FontSpecText(const FontChoice& font)
         if (c == ',' || c == '"') c = ' ';
     }
     return face + "(" + numtext::ShortFormSingle(static_cast<float>(font.size)) + "pt)" + numtext::ShortForm(style);
+}
+
+bool IsFontSpecField(const std::string& field)
+{
+    const std::string t = zentil::TrimBlanks(field);
+    const std::size_t close = t.rfind(')');
+    if (close == std::string::npos) return false;
+    const std::string style = zentil::TrimBlanks(t.substr(close + 1));
+    if (!style.empty() && !IsWholeIn(style, 0, 3)) return false;
+    const std::size_t open = t.rfind('(', close);
+    if (open == std::string::npos) return false;
+    std::string size = zentil::TrimBlanks(t.substr(open + 1, close - open - 1));
+    if (!size.ends_with("pt")) return false;
+    const auto points = CompleteNumberValue(size.substr(0, size.size() - 2));
+    return points && *points >= kSmallestFontPoints && *points <= kLargestFontPoints;
+}
+
+std::optional<double> CompleteNumberValue(std::string_view text)
+{
+    if (!numtext::IsCompleteNumber(text)) return std::nullopt;
+    try {
+        return numtext::Val(text);
+    } catch (const KorvelError&) {
+        return std::nullopt;  // beyond the largest double
+    }
+}
+
+bool IsReadableDisplayLine(const std::string& line, LineShape shape)
+{
+    const std::vector<std::string> f = RawFields(line);
+    auto field = [&f](std::size_t i) { return i < f.size() ? f[i] : std::string(); };
+    switch (shape) {
+    case LineShape::Font: return IsFontSpecField(field(1)) && IsColourField(f, 2, true);
+    case LineShape::FlaggedFont: {
+        if (!IsFontSpecField(field(1)) || !IsColourField(f, 2, true)) return false;
+        // The flag is everything after the ON/OFF field.
+        std::string flag;
+        for (std::size_t i = 4; i < f.size(); ++i) flag += (i > 4 ? "," : "") + f[i];
+        flag = zentil::TrimBlanks(flag);
+        return flag.empty() || IsWholeIn(flag, 0, 1);
+    }
+    case LineShape::Node: return IsPenWidthField(field(1)) && IsColourField(f, 3, true);
+    case LineShape::Style: return IsPenWidthField(field(1)) && IsColourField(f, 3, false);
+    case LineShape::Band: {
+        const auto lower = CompleteNumberValue(field(0));
+        if (!lower || !IsBandLimit(*lower)) return false;
+        const std::string upperText = zentil::TrimBlanks(field(1));
+        if (!upperText.empty()) {
+            const auto upper = CompleteNumberValue(upperText);
+            if (!upper || !IsBandLimit(*upper)) return false;
+        }
+        return IsPenWidthField(field(2)) && IsColourField(f, 4, false);
+    }
+    case LineShape::Free: return true;
+    }
+    return false;
+}
+
+bool IsBandLimit(double value)
+{
+    // Beyond 999.99 the field's text loses decimals (1000.0, 12345).
+    const std::string shown = FormatNumberText(value, "  0.00");
+    return value >= 0 && shown.size() == 6 && shown[3] == '.';
 }
 
 bool IsNoLimit(double bound)

@@ -93,6 +93,20 @@ void ShowStyleLine(const std::string& line, int& pen, int& dash, Colour& colour,
     if (onOff) *onOff = FindListIndex(f.Rest(), kOnOffList);
 }
 
+// Stores the lines built for lines first..last of a table, all of them or
+// none: a line its file's reader would refuse raises KorvelError.
+template <std::size_t N>
+void StoreCheckedLines(std::array<std::string, N>& table, const std::array<std::string, N>& built,
+                       const std::array<LineShape, N>& shapes, const std::vector<std::size_t>& lines)
+{
+    for (const std::size_t i : lines) {
+        if (!IsReadableDisplayLine(built[i], shapes[i])) {
+            throw KorvelError("表示属性に保存できない値があります: " + built[i]);
+        }
+    }
+    for (const std::size_t i : lines) table[i] = built[i];
+}
+
 std::string RightInTen(const std::string& text)
 {
     const std::vector<std::string> chars = Characters(std::string(10, ' ') + text);
@@ -133,17 +147,20 @@ ModelOptionControls ShowModelDisplayLines(bool loadLayout)
 
 void StoreModelDisplayLines(const ModelOptionControls& c, bool loadLayout)
 {
-    auto& L = ModelDisplayLines;
+    auto L = ModelDisplayLines;
     L[1] = Join({"節点番号", c.Label2[0], ColorText(c.Picture1), OnOff(c.ComboONOFF[0])});
     L[2] = Join({"要素番号", c.Label2[1], "", OnOff(c.ComboONOFF[1]), Flag(c.CheckMaru)});
     L[3] = Join({"節点", Pen(c.ComboDOT[0]), "", ColorText(c.Picture2[0]), OnOff(c.ComboONOFF[2])});
     L[4] = Join({"要素", Pen(c.ComboDOT[1]), Dash(c.ComboSEN0), ColorText(c.Picture2[1]), OnOff(c.ComboONOFF[3])});
     L[8] = Join({"断面番号", c.Label2[2], "", OnOff(c.ComboONOFF[4]), Flag(c.CheckDanmenNo)});
+    std::vector<std::size_t> rebuilt{1, 2, 3, 4, 8};
     if (loadLayout) {
         L[5] = Join({c.Label1[2], "1dot", "実線", ColorText(c.Picture2[2]), "ON"});
         L[6] = Join({c.Label1[3], "1dot", "実線", ColorText(c.Picture2[3]), "ON"});
         L[7] = Join({"節点荷重", c.Label2[3], "", OnOff(c.ComboONOFF[5])});
+        rebuilt.insert(rebuilt.end(), {5, 6, 7});
     }
+    StoreCheckedLines(ModelDisplayLines, L, kModelLineShapes, rebuilt);
 }
 
 // --- The result dialog -------------------------------------------------------------------------
@@ -179,14 +196,16 @@ ResultOptionControls ShowResultDisplayLines()
 void StoreResultDisplayLines(const ResultOptionControls& c)
 {
     // Every field is read before anything changes.
-    const float disp = SingleFieldNumber(c.Text1[0]);
-    const float shear = SingleFieldNumber(c.Text1[1]);
-    const float moment = SingleFieldNumber(c.Text1[2]);
-    const float axial = SingleFieldNumber(c.Text1[6]);
+    std::array<double, 7> v{};
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const std::string refusal = ResultFieldRefusal(static_cast<int>(i), c.Text1[i]);
+        if (!refusal.empty()) throw KorvelError(refusal);
+        v[i] = *CompleteNumberValue(c.Text1[i]);
+    }
     std::array<int, 3> decimals{};
-    for (std::size_t i = 0; i < 3; ++i) decimals[i] = numtext::RoundInt16(FieldNumber(c.Text1[i + 3]));
+    for (std::size_t i = 0; i < 3; ++i) decimals[i] = numtext::RoundInt16(v[i + 3]);
 
-    auto& L = ResultDisplayLines;
+    auto L = ResultDisplayLines;
     const auto& P = c.PictureColor;
     L[1] = Join({"節点番号", c.Label2[0], ColorText(P[0]), OnOff(c.ComboONOFF[0])});
     L[2] = Join({"要素番号", c.Label2[1], "", OnOff(c.ComboONOFF[1]), Flag(c.CheckMaru)});
@@ -199,21 +218,49 @@ void StoreResultDisplayLines(const ResultOptionControls& c)
     L[9] = Join({"ﾓｰﾒﾝﾄ", Pen(c.ComboDOT[4]), Dash(c.ComboSEN[4]), ColorText(P[7]), "ON"});
     L[10] = Join({"ﾓｰﾒﾝﾄ量", c.Label2[4], ColorText(P[8]), OnOff(c.ComboONOFF[5])});
     L[11] = Join({"断面番号", c.Label2[5], "", OnOff(c.ComboONOFF[7]), Flag(c.CheckDanmenNo)});
-    DispDiagramMaxMm = disp;
-    ShearDiagramMaxMm = shear;
-    MomentDiagramMaxMm = moment;
+    StoreCheckedLines(ResultDisplayLines, L, kResultLineShapes, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    DispDiagramMaxMm = static_cast<float>(v[0]);
+    ShearDiagramMaxMm = static_cast<float>(v[1]);
+    MomentDiagramMaxMm = static_cast<float>(v[2]);
     AxialDecimals = decimals[0];
     ShearDecimals = decimals[1];
     MomentDecimals = decimals[2];
-    AxialDiagramMaxMm = axial;
+    AxialDiagramMaxMm = static_cast<float>(v[6]);
     ScaleOverAllLoadCases = c.Check1;
     TensionColor = P[9];
     CompressionColor = P[10];
 }
 
+std::string ResultFieldRefusal(int index, const std::string& text)
+{
+    static const char* const names[] = {"変位最大値",         "せん断力最大値",         "モーメント最大値",
+                                        "軸力結果の表示桁数", "せん断力結果の表示桁数", "モーメント結果の表示桁数",
+                                        "軸力最大値"};
+    if (index < 0 || index > 6) return "表示倍率・桁数の入力が正しくありません。";
+    const bool decimals = index >= 3 && index <= 5;
+    const auto v = CompleteNumberValue(zentil::TrimBlanks(text));
+    if (v && (decimals ? IsDiagramDecimals(*v) : IsDiagramSizeMm(*v))) return {};
+    return std::string(names[index]) + "の入力が正しくありません。\n" +
+           (decimals ? "0 から 15 までの数値を入力してください。"
+                     : "0 より大きく 1189 以下の数値（ｍｍ）を入力してください。");
+}
+
+std::string LeftResultFieldRefusal(int index, const std::string& text)
+{
+    if (Characters(zentil::TrimBlanks(text)).size() > 10) return ResultFieldRefusal(index, "x");
+    return ResultFieldRefusal(index, text);
+}
+
 std::string ResultFieldText(const std::string& text) { return RightInTen(zentil::TrimBlanks(text)); }
 
 // --- The design dialog -------------------------------------------------------------------------
+
+std::string BandLimitRefusal(const std::string& text)
+{
+    const auto v = CompleteNumberValue(zentil::TrimBlanks(text));
+    if (v && IsBandLimit(*v)) return {};
+    return "断面算定比の境界値の入力が正しくありません。\n0 から 999.99 までの数値を入力してください。";
+}
 
 std::string BandLimitText(const std::string& text) { return FormatNumberText(FieldNumber(text), "  0.00"); }
 
@@ -240,10 +287,13 @@ DesignOptionControls ShowDesignDisplayLines()
 void StoreDesignDisplayLines(const DesignOptionControls& c)
 {
     for (std::size_t i = 0; i < 6; ++i) {
-        FieldNumber(c.Text1[i]);
-        FieldNumber(c.Text2[i]);
+        for (const std::string* limit : {&c.Text1[i], &c.Text2[i]}) {
+            if (limit == &c.Text2[i] && zentil::TrimBlanks(*limit).empty()) continue;
+            const std::string refusal = BandLimitRefusal(*limit);
+            if (!refusal.empty()) throw KorvelError(refusal);
+        }
     }
-    auto& L = DesignDisplayLines;
+    auto L = DesignDisplayLines;
     L[1] = Join({"節点番号", c.Label2[0], ColorText(c.Picture1), OnOff(c.ComboONOFF[0])});
     L[2] = Join({"要素番号", c.Label2[1], "", OnOff(c.ComboONOFF[1]), Flag(c.CheckMaru)});
     L[3] = Join({"節点", Pen(c.ComboDOT[0]), "", ColorText(c.Picture2[0]), OnOff(c.ComboONOFF[2])});
@@ -253,6 +303,7 @@ void StoreDesignDisplayLines(const DesignOptionControls& c)
         L[r + 4] = Join({c.Text1[r - 1], upper, Pen(c.ComboDOT[r]), Dash(c.ComboSEN[r - 1]), ColorText(c.Picture2[r]),
                          "ON"});
     }
+    StoreCheckedLines(DesignDisplayLines, L, kDesignLineShapes, {1, 2, 3, 5, 6, 7, 8, 9, 10, 11});
 }
 
 }  // namespace korvel::drawing

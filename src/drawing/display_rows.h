@@ -31,7 +31,8 @@ struct ModelOptionControls {
 // Lines 5 to 7 are shown only in the load layout.
 ModelOptionControls ShowModelDisplayLines(bool loadLayout);
 // Rebuilds lines 1 to 4 and 8 (and 5 to 7 in the load layout: 5 and 6 with
-// "1dot", "実線" and "ON") in ModelDisplayLines.
+// "1dot", "実線" and "ON") in ModelDisplayLines. A line the reader of
+// MODELEST.PRM would refuse raises KorvelError before anything is stored.
 void StoreModelDisplayLines(const ModelOptionControls& c, bool loadLayout);
 
 // The result dialog: Label2 0 line 1, 1 line 2, 2 line 6, 3 line 8, 4 line 10,
@@ -55,9 +56,20 @@ struct ResultOptionControls {
 // From ResultDisplayLines and the result-diagram settings in memory.
 ResultOptionControls ShowResultDisplayLines();
 // Rebuilds the eleven lines (diagram lines always "ON") and stores the field
-// values, the colours and the all-cases flag. A field whose number does not
-// fit raises KorvelError before anything is stored.
+// values, the colours and the all-cases flag. A field the reader of
+// LOADEST1.PRM would refuse (ResultFieldRefusal), or a line it would refuse,
+// raises KorvelError with the refusal before anything is stored.
 void StoreResultDisplayLines(const ResultOptionControls& c);
+// Why the text of result field Text1(index) cannot be stored (the message),
+// empty when it can: a complete finite number (blanks around it allowed), a
+// drawn size above 0 and within the largest page (IsDiagramSizeMm) or 0 to
+// 15 decimals (IsDiagramDecimals); nothing else is what LOADEST1.PRM reads
+// back.
+std::string ResultFieldRefusal(int index, const std::string& text);
+// The same for a text the user leaves in the field: refused too when it is
+// longer than the ten characters the field keeps (cut, it would be another
+// number).
+std::string LeftResultFieldRefusal(int index, const std::string& text);
 // A result field after it loses the focus: the trimmed text right-aligned in
 // ten characters (its last ten when longer).
 std::string ResultFieldText(const std::string& text);
@@ -80,9 +92,13 @@ struct DesignOptionControls {
 };
 DesignOptionControls ShowDesignDisplayLines();
 // Rebuilds lines 1 to 3 and 5 to 11 of DesignDisplayLines; line 4 keeps
-// what it holds. A limit field whose number does not fit raises KorvelError
-// before anything is stored.
+// what it holds. A limit field the reader would refuse (BandLimitRefusal; an
+// upper limit may be empty), or a line it would refuse, raises KorvelError
+// with the refusal before anything is stored.
 void StoreDesignDisplayLines(const DesignOptionControls& c);
+// Why a typed band limit cannot be stored (the message), empty when it can:
+// a complete finite number (blanks around it allowed) that IsBandLimit.
+std::string BandLimitRefusal(const std::string& text);
 // A band limit as its field shows it: two decimals right-aligned in six
 // characters ("  0.90").
 std::string BandLimitText(const std::string& text);

@@ -11,6 +11,7 @@
 #include "core/fileops.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "drawing/display_lines.h"
 #include "drawing/drawing_state.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -83,15 +84,20 @@ public:
     {
         auto f = Fields(1);
         if (!f) return std::nullopt;
-        if (!numtext::IsCompleteNumber((*f)[0])) return Failed<double>();
-        double v = 0.0;
-        try {
-            v = numtext::Val((*f)[0]);
-        } catch (const KorvelError&) {
-            return Failed<double>();  // beyond the largest double
-        }
-        if (!fits(v)) return Failed<double>();
+        const auto v = CompleteNumberValue((*f)[0]);
+        if (!v || !fits(*v)) return Failed<double>();
         return v;
+    }
+    // A display line of that shape (a text, IsReadableDisplayLine); `complete`
+    // makes the line whole before it is checked (an older line without its
+    // label).
+    std::optional<std::string> Line(LineShape shape, std::string (*complete)(std::string) = nullptr)
+    {
+        auto t = Text();
+        if (!t) return std::nullopt;
+        if (complete) t = complete(std::move(*t));
+        if (!IsReadableDisplayLine(*t, shape)) return Failed<std::string>();
+        return t;
     }
     // Marks the line just read as one that could not be read.
     void Fail()
@@ -127,7 +133,8 @@ private:
 // A display range within the single-precision range it is written in.
 bool SingleRange(double v) { return std::isfinite(static_cast<float>(v)); }
 
-// "&H" hexadecimal of any length (leading zeros) or a decimal number.
+// A colour of the result diagrams: "&H" hexadecimal of any length (leading
+// zeros) or a whole decimal number, from 0 to &HFFFFFF.
 std::optional<Colour> ColourValue(const std::string& field)
 {
     const std::string t = zentil::TrimBlanks(field);
@@ -141,18 +148,13 @@ std::optional<Colour> ColourValue(const std::string& field)
             else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
             else return std::nullopt;
             v = v * 16 + static_cast<std::uint64_t>(d);
-            if (v > 0xFFFFFFFFull) return std::nullopt;
+            if (v > static_cast<std::uint64_t>(kLargestColour)) return std::nullopt;
         }
-        return static_cast<Colour>(static_cast<std::uint32_t>(v));
+        return static_cast<Colour>(v);
     }
-    if (!numtext::IsCompleteNumber(t)) return std::nullopt;
-    try {
-        const auto v = numtext::TryRoundInt32(numtext::Val(t));
-        if (!v) return std::nullopt;
-        return *v;
-    } catch (const KorvelError&) {
-        return std::nullopt;
-    }
+    const auto v = CompleteNumberValue(t);
+    if (!v || *v != std::floor(*v) || *v < 0 || *v > kLargestColour) return std::nullopt;
+    return static_cast<Colour>(*v);
 }
 
 std::optional<bool> BoolValue(const std::string& field)
@@ -160,12 +162,9 @@ std::optional<bool> BoolValue(const std::string& field)
     const std::string t = zentil::TrimBlanks(field);
     if (t == "#TRUE#") return true;
     if (t == "#FALSE#") return false;
-    if (!numtext::IsCompleteNumber(t)) return std::nullopt;
-    try {
-        return numtext::Val(t) != 0;
-    } catch (const KorvelError&) {
-        return std::nullopt;
-    }
+    const auto v = CompleteNumberValue(t);
+    if (!v) return std::nullopt;
+    return *v != 0;
 }
 
 void SetRangeDefaults()
@@ -182,22 +181,29 @@ std::string Single(float v) { return numtext::PlainDigitsSingle(v); }
 
 // Reads display lines first..last into lines; false after a failed read.
 template <std::size_t N>
-bool ReadLinesInto(ValueLines& in, std::array<std::string, N>& lines, std::size_t first, std::size_t last)
+bool ReadLinesInto(ValueLines& in, std::array<std::string, N>& lines, const std::array<LineShape, N>& shapes,
+                   std::size_t first, std::size_t last)
 {
     bool ok = true;
     for (std::size_t i = first; i <= last; ++i) {
-        auto t = in.Text();
+        auto t = in.Line(shapes[i]);
         if (t) lines[i] = *t;
         else ok = false;
     }
     return ok;
 }
 
+// An older section-number line without its label gets it.
+std::string WithSectionLabel(std::string line)
+{
+    return !line.empty() && line[0] == ',' ? "断面番号" + line : line;
+}
+
 // The result lines and values after the display lines; false after any
 // failed read.
 bool ReadResultValues(ValueLines& in, std::size_t lastLine)
 {
-    bool ok = ReadLinesInto(in, ResultDisplayLines, 1, lastLine);
+    bool ok = ReadLinesInto(in, ResultDisplayLines, kResultLineShapes, 1, lastLine);
     auto single = [&](float& v) {
         if (auto n = in.Number(IsDiagramSizeMm)) v = static_cast<float>(*n);
         else ok = false;
@@ -306,7 +312,7 @@ void ReadModelDisplaySettings()
     if (!Exists(file)) return;
     ValueLines in(file);
     bool ok = !in.Unreadable();
-    ok = ReadLinesInto(in, ModelDisplayLines, 1, 4) && ok;
+    ok = ReadLinesInto(in, ModelDisplayLines, kModelLineShapes, 1, 4) && ok;
     for (int axis = 0; axis < 2; ++axis) {
         if (auto n = in.Number(SingleRange)) DisplayRangeMin[axis] = *n;
         else ok = false;
@@ -315,13 +321,10 @@ void ReadModelDisplaySettings()
     }
     if (auto t = in.Text()) DisplayRangeMode = *t;
     else ok = false;
-    ok = ReadLinesInto(in, ModelDisplayLines, 5, 7) && ok;
+    ok = ReadLinesInto(in, ModelDisplayLines, kModelLineShapes, 5, 7) && ok;
     if (!in.AtEnd()) {
-        if (auto t = in.Text()) {
-            ModelDisplayLines[8] = !t->empty() && (*t)[0] == ',' ? "断面番号" + *t : *t;
-        } else {
-            ok = false;
-        }
+        if (auto t = in.Line(kModelLineShapes[8], WithSectionLabel)) ModelDisplayLines[8] = *t;
+        else ok = false;
     }
     if (!ok) {
         SetModelDisplayDefaults();
@@ -346,7 +349,7 @@ void ReadDesignDisplaySettings()
         return;
     }
     for (std::size_t i = 1; i <= last; ++i) {
-        auto t = in.Text();
+        auto t = in.Line(kDesignLineShapes[i]);
         if (!t) break;
         DesignDisplayLines[i] = *t;
     }

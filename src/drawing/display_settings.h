@@ -38,10 +38,14 @@ void SetResultDisplayDefaults();
 // another version than "Ver3" or "Ver2" is deleted; result items that fail
 // keep their defaults. "LOADEST.PRM" is converted once to "LOADEST1.PRM",
 // whatever items of it fail. A line of the file that cannot be read (a text
-// not in quotes or with a quote inside, a value that is no complete finite
-// number, a range beyond a single, a diagram size not above 0 and within a
-// page, decimals outside 0 to 15) fails its read and gives one notice for
-// the file; so every value read can be written again.
+// not in quotes or with a quote inside, a display line with a number that is
+// no complete finite number or beyond what its field holds (a pen width
+// other than 1 to 5 dots, a font size outside 1 to 999 points, a colour
+// beyond &HFFFFFF, a band limit outside 0 to 999.99: IsReadableDisplayLine),
+// a value that is no complete finite number, a range beyond a single, a
+// diagram size not above 0 and within a page, decimals outside 0 to 15, a
+// colour beyond &HFFFFFF) fails its read and gives one notice for the file;
+// so every value read can be drawn and written again.
 void ReadModelDisplaySettings();
 void ReadDesignDisplaySettings();
 void ReadResultDisplaySettings();

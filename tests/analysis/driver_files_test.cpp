@@ -3,6 +3,9 @@
 // failure after the solver, and a work folder whose path CP932 cannot hold.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -127,6 +130,45 @@ TEST_F(DriverFiles, DataCheckNeverWritesThroughALinkInThePlaceOfTheErrorFile)
     bool reported = false;
     for (const auto& p : input.Problems) reported = reported || p.Kind == analysis::InputProblemKind::ErrorFile;
     EXPECT_TRUE(reported);
+}
+
+// A FIFO in the place of a result file, in the analysis work folder or in the
+// model's result folder, ends the analysis with a message naming it instead of
+// holding it for ever; nothing is reported as a result.
+TEST_F(DriverFiles, AFifoInThePlaceOfAResultFileGivesAMessageNotAHang)
+{
+    struct Case {
+        const char* what;
+        fs::path (*place)(const AnalysisEnvironment&);
+    };
+    const std::vector<Case> cases{
+        {"FT021 of the work folder", [](const AnalysisEnvironment& e) { return e.An() / "FT021"; }},
+        {"FT031 of the work folder", [](const AnalysisEnvironment& e) { return e.An() / "FT031"; }},
+        {"FT021 of the result folder", [](const AnalysisEnvironment& e) { return e.ResultFolder() / "FT021"; }},
+        {"FT031 of the result folder", [](const AnalysisEnvironment& e) { return e.ResultFolder() / "FT031"; }},
+    };
+    ::alarm(60);  // a step that waits for ever ends the test program instead of the run
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.UseModelLines(SimpleBeam());
+        const fs::path place = c.place(env);
+        fs::create_directories(place.parent_path());
+        fs::remove(place);
+        ASSERT_EQ(::mkfifo(place.c_str(), 0644), 0);
+        port.messages.clear();
+
+        EXPECT_EQ(analysis::RunStaticAnalysis(), 0);
+
+        EXPECT_NE(Messages().find(place.filename().string()), std::string::npos) << Messages();
+        EXPECT_FALSE(fs::exists(env.Listing()));
+        // The failed analysis took its results away, the FIFO among them: the
+        // next one runs.
+        fs::remove(place);
+        port.messages.clear();
+        EXPECT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+    }
+    ::alarm(0);
+    EXPECT_EQ(windows.viewer.shown, static_cast<int>(cases.size()));
 }
 
 // A viewer that fails as a window can.

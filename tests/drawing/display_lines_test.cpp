@@ -105,8 +105,6 @@ TEST(DisplayFields, FieldNumbersIgnoreBlanksAndReadHexAndOctal)
     EXPECT_EQ(FieldNumber("abc"), 0);
     EXPECT_THROW(FieldNumber("1E999"), KorvelError);
     EXPECT_EQ(FieldNumberOrZero("1E999"), 0);
-    EXPECT_THROW(SingleFieldNumber("1E39"), KorvelError);
-    EXPECT_FLOAT_EQ(SingleFieldNumber("1E38"), 1e38f);
 }
 
 TEST(DisplayRange, FieldTextAfterLeavingTheField)
@@ -260,16 +258,16 @@ TEST_F(DisplayRows, ResultFieldsShowAndStoreTheirNumbers)
     EXPECT_EQ(c.Text1[3], "         1");
     EXPECT_EQ(c.PictureColor[9], 0xFF0000);
     EXPECT_EQ(c.PictureColor[10], 0xFF);
-    c.Text1[0] = "12abc";
-    c.Text1[1] = "";
-    c.Text1[2] = "-3";
+    c.Text1[0] = "12";
+    c.Text1[1] = " 1189 ";
+    c.Text1[2] = "0.25";
     c.Text1[3] = "   3";
     c.Text1[6] = "0.5";
     c.Check1 = false;
     StoreResultDisplayLines(c);
     EXPECT_EQ(DispDiagramMaxMm, 12);
-    EXPECT_EQ(ShearDiagramMaxMm, 0);
-    EXPECT_EQ(MomentDiagramMaxMm, -3);
+    EXPECT_EQ(ShearDiagramMaxMm, 1189);
+    EXPECT_EQ(MomentDiagramMaxMm, 0.25f);
     EXPECT_EQ(AxialDecimals, 3);
     EXPECT_EQ(AxialDiagramMaxMm, 0.5f);
     EXPECT_FALSE(ScaleOverAllLoadCases);
@@ -287,6 +285,66 @@ TEST_F(DisplayRows, ResultFieldOutOfRangeStoresNothing)
     EXPECT_THROW(StoreResultDisplayLines(c), KorvelError);
     EXPECT_TRUE(ScaleOverAllLoadCases);
     EXPECT_EQ(DispDiagramMaxMm, 5);
+}
+
+TEST_F(DisplayRows, ResultFieldsTakeOnlyWhatTheSettingsFileReadsBack)
+{
+    const struct {
+        int index;
+        const char* text;
+        const char* refusal;  // the start of the message; empty when taken
+    } cases[] = {
+        {0, "-5", "変位最大値の入力が正しくありません"},
+        {0, "0", "変位最大値の入力が正しくありません"},
+        {1, "", "せん断力最大値の入力が正しくありません"},
+        {2, "12abc", "モーメント最大値の入力が正しくありません"},
+        {6, "1e999", "軸力最大値の入力が正しくありません"},
+        {6, "1189.5", "軸力最大値の入力が正しくありません"},
+        {0, "&H10", "変位最大値の入力が正しくありません"},
+        {3, "16", "軸力結果の表示桁数の入力が正しくありません"},
+        {4, "-1", "せん断力結果の表示桁数の入力が正しくありません"},
+        {5, "NaN", "モーメント結果の表示桁数の入力が正しくありません"},
+        {0, " 1189 ", ""},
+        {1, "0.001", ""},
+        {6, "1E3", ""},
+        {3, "15", ""},
+        {4, "0", ""},
+        {5, "         2", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string refusal = ResultFieldRefusal(c.index, c.text);
+        EXPECT_EQ(refusal.substr(0, std::string(c.refusal).size()), c.refusal);
+        EXPECT_EQ(refusal.empty(), std::string(c.refusal).empty());
+        SetResultDisplayDefaults();
+        ResultOptionControls controls = ShowResultDisplayLines();
+        controls.Text1[static_cast<std::size_t>(c.index)] = c.text;
+        controls.Check1 = false;
+        if (refusal.empty()) {
+            EXPECT_NO_THROW(StoreResultDisplayLines(controls));
+            EXPECT_FALSE(ScaleOverAllLoadCases);
+        } else {
+            EXPECT_THROW(StoreResultDisplayLines(controls), KorvelError);
+            EXPECT_TRUE(ScaleOverAllLoadCases);  // nothing stored
+        }
+        EXPECT_TRUE(IsDiagramSizeMm(DispDiagramMaxMm) && IsDiagramSizeMm(AxialDiagramMaxMm));
+        EXPECT_TRUE(IsDiagramDecimals(AxialDecimals) && IsDiagramDecimals(MomentDecimals));
+    }
+}
+
+TEST_F(DisplayRows, AResultFieldLeftWithMoreThanTenCharactersIsRefused)
+{
+    EXPECT_EQ(LeftResultFieldRefusal(0, "1.00000001"), "");  // ten characters
+    EXPECT_EQ(LeftResultFieldRefusal(0, "1.0000000001").rfind("変位最大値の入力が正しくありません", 0), 0u);
+    EXPECT_EQ(LeftResultFieldRefusal(3, "00000000003").rfind("軸力結果の表示桁数の入力が正しくありません", 0), 0u);
+    EXPECT_EQ(LeftResultFieldRefusal(3, "  -1  ").rfind("軸力結果の表示桁数の入力が正しくありません", 0), 0u);
+    // A stored size shown longer than ten characters is stored as it is.
+    DispDiagramMaxMm = 1.2345678e-4f;
+    ResultOptionControls c = ShowResultDisplayLines();
+    ASSERT_GT(c.Text1[0].size(), 10u);
+    EXPECT_EQ(ResultFieldRefusal(0, c.Text1[0]), "");
+    StoreResultDisplayLines(c);
+    EXPECT_FLOAT_EQ(DispDiagramMaxMm, 1.2345678e-4f);
 }
 
 TEST_F(DisplayRows, ResultFieldKeepsItsLastTenCharacters)
@@ -329,6 +387,27 @@ TEST_F(DisplayRows, BandLimitTextHasTwoDecimalsInSixCharacters)
     EXPECT_EQ(BandLimitText(" 1 "), "  1.00");
     EXPECT_EQ(BandLimitText("-0.5"), " -0.50");
     EXPECT_THROW(BandLimitText("1E999"), KorvelError);
+}
+
+TEST_F(DisplayRows, BandLimitsAreCompleteNumbersTheirFieldHolds)
+{
+    for (const char* taken : {"0", "0.85", " 1 ", "999.99", "999.994", "1E2", "  0.90"}) {
+        EXPECT_EQ(BandLimitRefusal(taken), "") << taken;
+    }
+    for (const char* refused : {"abc", "", "-0.5", "1000", "999.995", "1E999", "0.9x", "&H1", "NaN"}) {
+        EXPECT_EQ(BandLimitRefusal(refused),
+                  "断面算定比の境界値の入力が正しくありません。\n0 から 999.99 までの数値を入力してください。")
+            << refused;
+    }
+    DesignOptionControls c = ShowDesignDisplayLines();
+    c.Text1[2] = "-0.5";
+    EXPECT_THROW(StoreDesignDisplayLines(c), KorvelError);
+    EXPECT_EQ(DesignDisplayLines[7], "0.5,0.9,1dot,実線,&H00FF00,ON");
+    c.Text1[2] = "  0.55";
+    c.Text2[3] = "  0.55";
+    StoreDesignDisplayLines(c);
+    EXPECT_EQ(DesignDisplayLines[7], "  0.55,  0.90,1dot,実線,&HFF00,ON");
+    EXPECT_EQ(DesignDisplayLines[8], "  0.30,  0.55,1dot,実線,&HFF0000,ON");
 }
 
 }  // namespace

@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/model.h"
 #include "core/paths.h"
+#include "core/view_data.h"
 #include "drawing/display_settings.h"
 #include "drawing/drawing_state.h"
+#include "drawing/model_diagram.h"
+#include "drawing/primitives.h"
+#include "drawing/recording_surface.h"
 #include "platform/error.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
@@ -73,6 +78,26 @@ const std::vector<std::string> kResultGolden{
     "16711680,255",
     "#TRUE#",
 };
+
+// A quoted display line of a golden file made different from it: a larger
+// font, a wider pen and its own colour.
+std::string Edited(const std::string& quoted)
+{
+    std::string line = quoted;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"(8pt)", "(10.5pt)1"}, {"1dot", "3dot"},
+                                   {"&H000000", "&H123456"}}) {
+        if (const auto at = line.find(from); at != std::string::npos) line.replace(at, from.size(), to);
+    }
+    return line;
+}
+
+// The ten display lines of an older result file, each edited.
+std::vector<std::string> OlderResultLines()
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 10; ++i) lines.push_back(Edited(kResultGolden[static_cast<std::size_t>(i)]));
+    return lines;
+}
 
 std::string Bytes(const fs::path& p)
 {
@@ -215,23 +240,22 @@ TEST_F(DisplaySettings, DesignFileVersions)
 
     // Ver2: ten display lines, line 11 keeps its default.
     std::vector<std::string> ver2{"\"Ver2\""};
-    for (int i = 1; i <= 10; ++i) ver2.push_back("\"L" + std::to_string(i) + "\"");
+    for (int i = 1; i <= 10; ++i) ver2.push_back(Edited(kDesignGolden[static_cast<std::size_t>(i)]));
     Put("DESGNEST.PRM", ver2);
     ReadDesignDisplaySettings();
-    EXPECT_EQ(DesignDisplayLines[10], "L10");
+    EXPECT_EQ(DesignDisplayLines[10], "0.0,,3dot,実線,&H123456,ON");
     EXPECT_EQ(DesignDisplayLines[11], "断面番号,ＭＳ ゴシック(8pt),,OFF,0");
 
     // A file that ends early: the lines read so far, defaults after.
-    Put("DESGNEST.PRM", {"\"Ver3\"", "\"A\"", "\"B\""});
+    Put("DESGNEST.PRM", {"\"Ver3\"", Edited(kDesignGolden[1]), Edited(kDesignGolden[2])});
     ReadDesignDisplaySettings();
-    EXPECT_EQ(DesignDisplayLines[2], "B");
+    EXPECT_EQ(DesignDisplayLines[2], "要素番号,ＭＳ ゴシック(10.5pt)1,,ON,0");
     EXPECT_EQ(DesignDisplayLines[3], "節点,1dot,,&H000000,ON");
 }
 
 TEST_F(DisplaySettings, OlderResultFileIsConvertedOnceAndDeleted)
 {
-    std::vector<std::string> old;
-    for (int i = 1; i <= 10; ++i) old.push_back("\"R" + std::to_string(i) + "\"");
+    std::vector<std::string> old = OlderResultLines();
     for (const char* v : {"7.5", "6", "4", "2", "3", "0"}) old.push_back(v);
     ASSERT_EQ(old.size(), 16u);
     Put("LOADEST.PRM", old);
@@ -441,8 +465,7 @@ TEST_F(DisplaySettings, TheOlderResultFileIsConvertedWhateverItsDamagedItems)
     };
     for (const DamagedLine& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> old;
-        for (int i = 1; i <= 10; ++i) old.push_back("\"R" + std::to_string(i) + "\"");
+        std::vector<std::string> old = OlderResultLines();
         for (const char* v : {"7.5", "6", "4", "2", "3", "0"}) old.push_back(v);
         old[c.index] = c.text;
         Put("LOADEST.PRM", old);
@@ -478,6 +501,249 @@ TEST_F(DisplaySettings, FailedWriteLeavesTheOldFileAndRaises)
     EXPECT_EQ(Bytes(dir / "MODELEST.PRM"), Cp932File(kModelGolden));
     EXPECT_EQ(Bytes(dir / "DESGNEST.PRM"), Cp932File(kDesignGolden));
     EXPECT_EQ(Bytes(dir / "LOADEST1.PRM"), Cp932File(kResultGolden));
+}
+
+// A portal frame on the view (a pinned and a fixed support, section numbers,
+// design ratios in every band) that the model, result and steel design views
+// draw from the display lines in memory.
+struct ViewedFrame {
+    ViewedFrame()
+    {
+        core::ViewNodes.assign(1, core::ViewNodeRec{});
+        for (auto [x, y, code] : {std::tuple{0.0, 0.0, "110"}, {0.0, 4.0, "000"}, {6.0, 4.0, "000"},
+                                  {6.0, 0.0, "111"}}) {
+            core::ViewNodeRec n;
+            n.Node = static_cast<int>(core::ViewNodes.size());
+            n.XY = {0, x, y};
+            n.Code = code;
+            core::ViewNodes.push_back(n);
+        }
+        core::ViewNodeCount = 4;
+        core::ViewElements.assign(1, core::ViewElementRec{});
+        for (int e = 1; e <= 3; ++e) {
+            core::ViewElementRec r;
+            r.Elem = e;
+            r.Section = 10 + e;
+            r.NodeList = {2, e, e + 1};
+            r.SteelRatio = {0, 1.2 / e, 0.4, 0.95 - 0.3 * e};
+            core::ViewElements.push_back(r);
+        }
+        core::ViewElementCount = 3;
+        core::DrawFlags = 12;  // fit and draw
+        OutputDevice = 0;
+    }
+    ~ViewedFrame()
+    {
+        core::ViewNodes.assign(1, core::ViewNodeRec{});
+        core::ViewNodeCount = 0;
+        core::ViewElements.assign(1, core::ViewElementRec{});
+        core::ViewElementCount = 0;
+        core::DrawFlags = 0;
+        ViewForm = nullptr;
+        ViewOpener.clear();
+    }
+};
+
+// The model view (diagram type 1), a result diagram (3) or the steel design
+// view (opener "DesListS") drawn with the lines in memory: something is
+// drawn and no error is reported; so are the display lines that the load and
+// result painters apply on their own.
+void ExpectDrawn(ui::ScriptedUiPort& port, int diagramType, const std::string& opener)
+{
+    const ViewedFrame frame;
+    ViewFormVars host{"Model"};
+    ViewForm = &host;
+    ViewOpener = opener;
+    RecordingSurface surface(6000, 9000);
+    port.messages.clear();
+    int type = diagramType;
+    DrawModelData(host, surface, type, 1, 0, 0);
+    EXPECT_TRUE(port.messages.empty()) << (port.messages.empty() ? "" : port.messages[0].text);
+    EXPECT_GT(surface.DrawCalls(), 0);
+    const std::array<std::string, 9>& model = ModelDisplayLines;
+    const std::array<std::string, 12>& result = ResultDisplayLines;
+    for (std::string line : {model[1], model[7], result[6], result[8], result[10]}) {
+        EXPECT_NO_THROW(ApplyFontSpec(surface, line, 0)) << line;
+    }
+    for (std::string line : {model[5], model[6], result[5], result[7], result[9]}) {
+        EXPECT_NO_THROW(ApplyLineSpec(surface, line, 0)) << line;
+    }
+}
+
+// Reads a damaged settings file: one notice, naming the file and its line
+// `index` (from 0).
+template <typename Read>
+void ExpectOneNotice(ui::ScriptedUiPort& port, const fs::path& file, std::size_t index, Read read)
+{
+    port.messages.clear();
+    port.Queue(ui::Answer::Ok);
+    EXPECT_NO_THROW(read());
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, Notice(file, static_cast<int>(index) + 1));
+}
+
+// The quoted form of a display line in a settings file.
+std::string Quote(const std::string& line) { return "\"" + line + "\""; }
+
+// Display lines with a number that is not a complete finite number, or one
+// beyond what its field holds.
+const std::vector<DamagedLine> kDamagedModelLines{
+    {"a pen width beyond a double", 3, "要素,1e999dot,実線,&H0000FF,ON"},
+    {"a pen width outside the list", 3, "要素,7dot,実線,&H0000FF,ON"},
+    {"a pen width of 0", 2, "節点,0dot,,&H000000,ON"},
+    {"a pen width that is not whole", 9, "節点荷重,1.5dot,実線,&H0000FF,ON"},
+    {"no pen width", 10, "要素荷重,,実線,&H0000FF,ON"},
+    {"a font of 99999 points", 0, "節点番号,ＭＳ ゴシック(99999pt),&H000000,ON"},
+    {"a font of 0 points", 11, "節点荷重,ＭＳ ゴシック(0pt),,ON"},
+    {"a font size beyond a double", 1, "要素番号,ＭＳ ゴシック(1e999pt),,ON,0"},
+    {"a font size that is no number", 0, "節点番号,ＭＳ ゴシック(8x),&H000000,ON"},
+    {"a font without its size", 0, "節点番号,ＭＳ ゴシック,&H000000,ON"},
+    {"a font style of 7", 0, "節点番号,ＭＳ ゴシック(8pt)7,&H000000,ON"},
+    {"a font style beyond a double", 12, "断面番号,ＭＳ ゴシック(8pt)1e999,,ON,1"},
+    {"an older line 8 with a bad size", 12, ",ＭＳ ゴシック(NaNpt),,ON,1"},
+    {"a colour beyond RGB", 3, "要素,1dot,実線,&H1000000,ON"},
+    {"a colour of nine digits", 9, "節点荷重,1dot,実線,&H0000000FF,ON"},
+    {"a colour that is no hexadecimal number", 2, "節点,1dot,,&HXYZ,ON"},
+    {"a decimal colour", 0, "節点番号,ＭＳ ゴシック(8pt),255,ON"},
+    {"a blank colour of a text line", 11, "節点荷重,ＭＳ ゴシック(8pt), ,ON"},
+    {"no colour on a line", 10, "要素荷重,1dot,実線,,ON"},
+    {"a line one field short", 3, "要素,1dot,実線"},
+    {"a flag of 2", 1, "要素番号,ＭＳ ゴシック(8pt),,ON,2"},
+    {"a flag beyond a double", 12, "断面番号,ＭＳ ゴシック(8pt),,ON,1e999"},
+    {"a flag that is no number", 1, "要素番号,ＭＳ ゴシック(8pt),,ON,x"},
+};
+
+TEST_F(DisplaySettings, AModelLineWithABadNumberGivesTheModelDefaultsOneNoticeAndADrawing)
+{
+    for (const DamagedLine& c : kDamagedModelLines) {
+        SCOPED_TRACE(c.what);
+        auto lines = kModelGolden;
+        lines[1] = "\"要素番号,ＭＳ 明朝(9pt),,OFF,1\"";
+        lines[5] = "12";
+        lines[c.index] = Quote(c.text);
+        Put("MODELEST.PRM", lines);
+        ExpectOneNotice(port, dir / "MODELEST.PRM", c.index, ReadModelDisplaySettings);
+        EXPECT_EQ(ModelDisplayLines[2], "要素番号,ＭＳ ゴシック(8pt),,ON,0");
+        EXPECT_EQ(ModelDisplayLines[4], "要素,1dot,実線,&H0000FF,ON");
+        EXPECT_EQ(DisplayRangeMax[0], kSingleMax);
+        ExpectDrawn(port, 1, "Model");
+        SaveReadsBack(port, dir / "MODELEST.PRM", 13, ReadModelDisplaySettings, WriteModelDisplaySettings);
+    }
+}
+
+TEST_F(DisplaySettings, ModelLinesWhoseNumbersFitTheirFieldsAreReadAsTheyStand)
+{
+    const std::vector<DamagedLine> cases{
+        {"a bold italic font of 10.5 points", 0, "節点番号,ＭＳ 明朝(10.5pt)3,&H0000ff,OFF"},
+        {"the largest font", 11, "節点荷重,Arial(999pt),,ON"},
+        {"blanks around the numbers", 1, "要素番号, ＭＳ ゴシック( 9 pt) 1 ,,ON, 1 "},
+        {"the widest pen, the last line type, white", 3, "要素,5dot,二点鎖線,&HFFFFFF,OFF"},
+        {"an unnamed line type", 9, "節点荷重,2dot,波線,&H0,ON"},
+        {"a node line without a colour", 2, "節点,3dot,,,ON"},
+        {"no flag", 12, "断面番号,ＭＳ ゴシック(8pt),,OFF"},
+    };
+    for (const DamagedLine& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto lines = kModelGolden;
+        lines[c.index] = Quote(c.text);
+        Put("MODELEST.PRM", lines);
+        port.messages.clear();
+        ReadModelDisplaySettings();
+        EXPECT_TRUE(port.messages.empty());
+        const std::size_t line = c.index < 4 ? c.index + 1 : c.index - 4;
+        EXPECT_EQ(ModelDisplayLines[line], c.text);
+        ExpectDrawn(port, 1, "Model");
+        SaveReadsBack(port, dir / "MODELEST.PRM", 13, ReadModelDisplaySettings, WriteModelDisplaySettings);
+        EXPECT_EQ(ModelDisplayLines[line], c.text);
+    }
+}
+
+TEST_F(DisplaySettings, ADesignLineWithABadNumberStopsTheReadingWithOneNoticeAndTheViewDraws)
+{
+    const std::vector<DamagedLine> cases{
+        {"a band limit beyond a double", 6, "1e999,1.0,1dot,実線,&H00FFFF,ON"},
+        {"an upper limit that is no number", 7, "0.5,abc,1dot,実線,&H00FF00,ON"},
+        {"a negative band limit", 8, "-0.3,0.5,1dot,実線,&HFF0000,ON"},
+        {"a band limit beyond its field", 5, "1000,,1dot,実線,&H0000FF,ON"},
+        {"an upper limit of NaN", 9, "0.0,NaN,1dot,実線,&H000000,ON"},
+        {"a band pen beyond a double", 10, "0.0,,1e999dot,実線,&H000000,ON"},
+        {"a band without a colour", 6, "0.9,1.0,1dot,実線"},
+        {"a section-number font of 99999 points", 11, "断面番号,ＭＳ ゴシック(99999pt),,OFF,0"},
+        {"a node pen beyond a double", 3, "節点,1e999dot,,&H000000,ON"},
+    };
+    for (const DamagedLine& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto lines = kDesignGolden;
+        lines[1] = "\"節点番号,ＭＳ 明朝(9pt),&H000000,ON\"";
+        lines[c.index] = Quote(c.text);
+        Put("DESGNEST.PRM", lines);
+        ExpectOneNotice(port, dir / "DESGNEST.PRM", c.index, ReadDesignDisplaySettings);
+        // The lines before the damaged one as the file has them, the rest the defaults.
+        EXPECT_EQ(DesignDisplayLines[1], "節点番号,ＭＳ 明朝(9pt),&H000000,ON");
+        for (std::size_t i = c.index; i <= 11; ++i) {
+            EXPECT_EQ(Quote(DesignDisplayLines[i]), i == 4 ? "\"\"" : kDesignGolden[i]) << i;
+        }
+        ExpectDrawn(port, 1, "DesListS");
+        SaveReadsBack(port, dir / "DESGNEST.PRM", 12, ReadDesignDisplaySettings, WriteDesignDisplaySettings);
+    }
+
+    // The dialog's own forms of the limits read as they stand.
+    auto lines = kDesignGolden;
+    lines[5] = "\"  1.00, ,2dot,鎖線,&HFF,ON\"";
+    lines[6] = "\"  0.85,  1.00,1dot,実線,&HFFFF,ON\"";
+    lines[7] = "\"999.99,  0.85,1dot,実線,&HFF00,ON\"";
+    Put("DESGNEST.PRM", lines);
+    port.messages.clear();
+    ReadDesignDisplaySettings();
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(DesignDisplayLines[7], "999.99,  0.85,1dot,実線,&HFF00,ON");
+    ExpectDrawn(port, 1, "DesListS");
+}
+
+TEST_F(DisplaySettings, AResultLineWithABadNumberKeepsItsDefaultWithOneNoticeAndTheDiagramsDraw)
+{
+    const std::vector<DamagedLine> cases{
+        {"a displacement pen beyond a double", 4, "変位,1e999dot,実線,&H00FF00,ON"},
+        {"an axial font of 99999 points", 5, "軸力,ＭＳ ゴシック(99999pt),&H00FF00,ON"},
+        {"a moment colour beyond RGB", 8, "ﾓｰﾒﾝﾄ,1dot,実線,&HFFFFFFFF,ON"},
+        {"a shear value font without its size", 7, "せん断力量,ＭＳ ゴシック,&HFF0000,ON"},
+        {"an element line without a colour", 3, "要素,1dot,実線"},
+    };
+    for (const DamagedLine& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto lines = kResultGolden;
+        lines[0] = "\"節点番号,ＭＳ 明朝(9pt),&H000000,ON\"";
+        lines[11] = "7";
+        lines[c.index] = Quote(c.text);
+        Put("LOADEST1.PRM", lines);
+        ExpectOneNotice(port, dir / "LOADEST1.PRM", c.index, ReadResultDisplaySettings);
+        EXPECT_EQ(Quote(ResultDisplayLines[c.index + 1]), kResultGolden[c.index]);
+        EXPECT_EQ(ResultDisplayLines[1], "節点番号,ＭＳ 明朝(9pt),&H000000,ON");
+        EXPECT_EQ(DispDiagramMaxMm, 7);
+        ExpectDrawn(port, 3, "Model");
+        SaveReadsBack(port, dir / "LOADEST1.PRM", 20, ReadResultDisplaySettings, WriteResultDisplaySettings);
+    }
+}
+
+TEST_F(DisplaySettings, TheColoursOfTheAxialBandsHoldAnRgbColour)
+{
+    for (const char* colours : {"16777216,255", "&H1000000,255", "255.5,255", "-1,255", "255,1e999"}) {
+        SCOPED_TRACE(colours);
+        auto lines = kResultGolden;
+        lines[18] = colours;
+        Put("LOADEST1.PRM", lines);
+        ExpectOneNotice(port, dir / "LOADEST1.PRM", 18, ReadResultDisplaySettings);
+        EXPECT_EQ(TensionColor, 0xFF0000);
+        EXPECT_EQ(CompressionColor, 0xFF);
+    }
+    auto lines = kResultGolden;
+    lines[18] = "16777215,&H00000000";
+    Put("LOADEST1.PRM", lines);
+    port.messages.clear();
+    ReadResultDisplaySettings();
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(TensionColor, 0xFFFFFF);
+    EXPECT_EQ(CompressionColor, 0);
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ class NumberStream {
 public:
     NumberStream(const fs::path& file, std::string name) : m_name(std::move(name))
     {
-        if (!fs::exists(file)) throw KorvelError("結果ファイル " + m_name + " がありません");
-        m_text = textfile::ReadText(file);
+        if (!fs::exists(fs::symlink_status(file))) throw KorvelError("結果ファイル " + m_name + " がありません");
+        m_text = textfile::Cp932ToUtf8(ReadOrdinaryFile(file));
     }
 
     bool AtEnd()

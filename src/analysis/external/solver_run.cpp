@@ -18,6 +18,7 @@
 #include "analysis/external/solver_results.h"
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/engine_state.h"
+#include "analysis/shared/scratch_files.h"
 #include "core/paths.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -174,8 +175,8 @@ int StartExternalSolver(std::string& programFolder)
         RemoveIfPresent(solver::AccuracyPath(analysisFolder / SolverOutputFileName));
         for (const char* table : SolverResultTableNames) RemoveIfPresent(workFolder / table);
 
-        textfile::WriteLines(analysisFolder / SolverControlFileName,
-                             {"FT999.INP", SolverOutputFileName, SolverErrorFileName, ControlFileWorkFolder()});
+        ReplaceOrdinaryFile(analysisFolder / SolverControlFileName,
+                            {"FT999.INP", SolverOutputFileName, SolverErrorFileName, ControlFileWorkFolder()});
 
         return StartProgram(programFolder + SolverProgramName, core::AnalysisWorkFolder);
     } catch (const KorvelError& e) {

@@ -60,12 +60,12 @@ void DSOLVE_1()
         lines.reserve(records.size() + 1);
         lines.push_back(textfile::PlainLine().ZoneNum(model.ElementCount).ZoneNum(3 * bandNodes).str());
         lines.insert(lines.end(), records.begin(), records.end());
-        textfile::WriteLines(WorkFile("FT009"), lines);
+        ReplaceOrdinaryFile(WorkFile("FT009"), lines);
 
         std::vector<std::string> numbering;
         for (int p = 1; p <= model.NodeCount; ++p) numbering.push_back(ValueLine(shared.numbers[p]));
         numbering.push_back(ValueLine(shared.count));
-        textfile::WriteLines(WorkFile("FT013"), numbering);
+        ReplaceOrdinaryFile(WorkFile("FT013"), numbering);
     } catch (const std::exception& e) {
         SetStageError("DSOLVE_1", e.what());
     }

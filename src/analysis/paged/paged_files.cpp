@@ -30,10 +30,7 @@ std::string LineText(std::size_t line) { return numtext::ShortForm(static_cast<d
 
 PagedTextWriter::PagedTextWriter(std::string_view name) : m_name(name)
 {
-    m_file = std::fopen(WorkFile(name).c_str(), "wb");
-    if (m_file == nullptr) {
-        throw KorvelError("ファイル " + m_name + " を作成できません: " + std::strerror(errno));
-    }
+    m_file = OpenOrdinaryFile(WorkFile(name), "wb");
     m_buffer.reserve(kBlockBytes + 4096);
 }
 
@@ -76,8 +73,7 @@ void PagedTextWriter::Close()
 
 PagedNumberReader::PagedNumberReader(std::string_view name) : m_name(name)
 {
-    m_file = std::fopen(WorkFile(name).c_str(), "rb");
-    if (m_file == nullptr) throw KorvelError("ファイル " + m_name + " がありません");
+    m_file = OpenOrdinaryFile(WorkFile(name), "rb");
     m_block.resize(kBlockBytes);
 }
 

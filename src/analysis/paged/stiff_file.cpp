@@ -39,8 +39,7 @@ std::string Text(long long n) { return numtext::ShortForm(static_cast<double>(n)
 
 StiffWriter::StiffWriter()
 {
-    m_file = std::fopen(WorkFile("STIFF").c_str(), "wb");
-    if (m_file == nullptr) throw KorvelError(std::string("ファイル STIFF を作成できません: ") + std::strerror(errno));
+    m_file = OpenOrdinaryFile(WorkFile("STIFF"), "wb");
     m_buffer.reserve(kRecordsPerBlock * StiffRecordBytes);
 }
 
@@ -102,8 +101,7 @@ void StiffWriter::Close()
 
 StiffReader::StiffReader()
 {
-    m_file = std::fopen(WorkFile("STIFF").c_str(), "rb");
-    if (m_file == nullptr) throw KorvelError("ファイル STIFF がありません");
+    m_file = OpenOrdinaryFile(WorkFile("STIFF"), "rb");
 }
 
 StiffReader::~StiffReader()

@@ -319,13 +319,13 @@ void WriteMergedReactions(CaseStore& store, int loadCaseCount)
             AppendValueLine(text, r.M);
         }
     }
-    textfile::WriteText(WorkFile("FT022"), text);
+    ReplaceOrdinaryFile(WorkFile("FT022"), text);
 
     text.clear();
     AppendValueLine(text, loadCaseCount);
     AppendValueLine(text, n);
     for (int m = 1; m <= n; ++m) AppendValueLine(text, store.CaseReactionNodes[m]);
-    textfile::WriteText(WorkFile("FT022A"), text);
+    ReplaceOrdinaryFile(WorkFile("FT022A"), text);
 }
 
 }  // namespace

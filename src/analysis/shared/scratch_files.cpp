@@ -1,7 +1,12 @@
 // Reading and writing the solver files of the analysis work folder.
 #include "analysis/shared/scratch_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -24,14 +29,93 @@ std::filesystem::path WorkFile(std::string_view name)
     return std::filesystem::path(core::AnalysisWorkFolder + std::string(name));
 }
 
+namespace {
+
+std::string NameOf(const std::filesystem::path& file) { return file.filename().string(); }
+
+[[noreturn]] void RefuseSpecialFile(const std::filesystem::path& file)
+{
+    throw KorvelError("ファイル " + NameOf(file) + " は通常のファイルではないため、読み書きしません: " +
+                      file.string());
+}
+
+}  // namespace
+
+void RequireOrdinaryFile(const std::filesystem::path& file)
+{
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0) {
+        if (errno == ENOENT) return;
+        throw KorvelError("ファイル " + NameOf(file) + " を調べられません: " + std::strerror(errno));
+    }
+    if (!S_ISREG(st.st_mode)) RefuseSpecialFile(file);
+}
+
+std::FILE* OpenOrdinaryFile(const std::filesystem::path& file, const char* mode)
+{
+    const bool write = mode[0] == 'w';
+    // Without O_NONBLOCK, opening a FIFO waits until something opens its other end.
+    const int flags = (write ? O_WRONLY | O_CREAT : O_RDONLY) | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
+    const int fd = ::open(file.c_str(), flags, 0644);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT && !write) throw KorvelError("ファイル " + NameOf(file) + " がありません");
+        // A link, a FIFO nobody reads, a folder.
+        if (error == ELOOP || error == ENXIO || error == EISDIR) RefuseSpecialFile(file);
+        throw KorvelError("ファイル " + NameOf(file) + (write ? " を作成できません: " : " を開けません: ") +
+                          std::strerror(error));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        RefuseSpecialFile(file);
+    }
+    // An ordinary file reads and writes the same either way; emptied only now
+    // that it is known to be one.
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1 || (write && ::ftruncate(fd, 0) != 0)) {
+        const int error = errno;
+        ::close(fd);
+        throw KorvelError("ファイル " + NameOf(file) + " を開けません: " + std::strerror(error));
+    }
+    std::FILE* stream = ::fdopen(fd, mode);
+    if (stream == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        throw KorvelError("ファイル " + NameOf(file) + " を開けません: " + std::strerror(error));
+    }
+    return stream;
+}
+
+std::string ReadOrdinaryFile(const std::filesystem::path& file)
+{
+    std::FILE* in = OpenOrdinaryFile(file, "rb");
+    std::string bytes;
+    struct stat st {};
+    if (::fstat(::fileno(in), &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char block[1 << 16];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) bytes.append(block, got);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) throw KorvelError("ファイル " + NameOf(file) + " を読めません");
+    return bytes;
+}
+
+void ReplaceOrdinaryFile(const std::filesystem::path& file, std::string_view bytes)
+{
+    RequireOrdinaryFile(file);
+    textfile::WriteBytesAtomicUnsynced(file, bytes);
+}
+
+void ReplaceOrdinaryFile(const std::filesystem::path& file, const std::vector<std::string>& lines)
+{
+    RequireOrdinaryFile(file);
+    textfile::WriteLinesAtomicUnsynced(file, lines);
+}
+
 ScratchReader::ScratchReader(std::string_view name) : m_name(name)
 {
-    const std::filesystem::path file = WorkFile(name);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        throw KorvelError("ファイル " + m_name + " がありません");
-    }
-    m_text = textfile::ReadText(file);
+    m_text = ReadOrdinaryFile(WorkFile(name));
 }
 
 double ScratchReader::Number()
@@ -258,6 +342,16 @@ Digest StreamValueLines(textfile::FileStream& out, const double* values, std::si
     return digest.Value();
 }
 
+// The file opened for reading when it is an ordinary file (OpenOrdinaryFile), else null.
+std::FILE* OpenedOrNull(const std::filesystem::path& file)
+{
+    try {
+        return OpenOrdinaryFile(file, "rb");
+    } catch (const KorvelError&) {
+        return nullptr;
+    }
+}
+
 // True when `file` is a regular file (not a link) of `size` bytes.
 bool RegularFileOfSize(const std::filesystem::path& file, std::uintmax_t size)
 {
@@ -271,7 +365,7 @@ bool RegularFileOfSize(const std::filesystem::path& file, std::uintmax_t size)
 bool FileHolds(const std::filesystem::path& file, const Digest& text)
 {
     if (!RegularFileOfSize(file, text.size)) return false;
-    std::FILE* in = std::fopen(file.c_str(), "rb");
+    std::FILE* in = OpenedOrNull(file);
     if (in == nullptr) return false;
     static std::vector<char> block(std::size_t{1} << 18);
     TextDigest digest;
@@ -296,7 +390,7 @@ bool HoldsRemembered(const RememberedFile& remembered, const std::filesystem::pa
 // the bytes read go into a digest as they come.
 class LineSource {
 public:
-    explicit LineSource(const std::filesystem::path& file) : m_in(std::fopen(file.c_str(), "rb")) {}
+    explicit LineSource(const std::filesystem::path& file) : m_in(OpenedOrNull(file)) {}
     LineSource(const LineSource&) = delete;
     LineSource& operator=(const LineSource&) = delete;
     ~LineSource()
@@ -418,7 +512,8 @@ void WriteValueLinesFrom(std::string_view name, const double* values, std::size_
     if (remembered == nullptr) {
         RequireFinite(values, count);
         std::vector<double> local(readBack == nullptr ? count : 0);
-        textfile::FileStream out(WorkFile(name), textfile::FileStream::Mode::Truncate);
+        RequireOrdinaryFile(WorkFile(name));
+        textfile::FileStream out(WorkFile(name), textfile::FileStream::Mode::Replace);
         bool readable = true;
         StreamValueLines(out, values, count, readBack != nullptr ? readBack : local.data(), readable);
         out.Finish();
@@ -436,7 +531,9 @@ void WriteValueLinesFrom(std::string_view name, const double* values, std::size_
     }
     RequireFinite(values, count);
     if (last.valid && last.written && last.count == count) {
-        // Any trouble on that way (no temporary file, say) leaves the plain way below.
+        // Any trouble on that way (no temporary file, say) leaves the plain
+        // way below, which replaces the file whole too: a failure there also
+        // leaves the old file as it was.
         bool spliced = false;
         try {
             spliced = SpliceValueLines(name, values, count, last);
@@ -450,7 +547,8 @@ void WriteValueLinesFrom(std::string_view name, const double* values, std::size_
     }
     last.valid = false;
     double* const lines = storage != nullptr ? storage->data() : last.Room(count);
-    textfile::FileStream out(WorkFile(name), textfile::FileStream::Mode::Truncate);
+    RequireOrdinaryFile(WorkFile(name));
+    textfile::FileStream out(WorkFile(name), textfile::FileStream::Mode::Replace);
     last.digest = StreamValueLines(out, values, count, lines, last.readable);
     out.Finish();
     if (storage != nullptr) last.values = std::move(*storage);
@@ -534,7 +632,7 @@ void WriteLoadFile(const core::AnalysisModelRec& model, const CaseMatrix& loads)
             for (int d = 1; d <= 3; ++d) AppendValueLine(text, alpha[p] * loads(lc, 3 * p - 3 + d));
         }
     }
-    textfile::WriteText(WorkFile("FT008"), text);
+    ReplaceOrdinaryFile(WorkFile("FT008"), text);
 }
 
 void WriteDisplacementFile(const CaseMatrix& displacements)
@@ -593,13 +691,13 @@ void WriteReactionFiles(const core::AnalysisModelRec& model, const CaseMatrix& r
             text += "\r\n";
         }
     }
-    textfile::WriteText(WorkFile("FT022"), text);
+    ReplaceOrdinaryFile(WorkFile("FT022"), text);
 
     std::vector<std::string> index;
     index.push_back(ValueLine(reactions.Cases()));
     index.push_back(ValueLine(static_cast<double>(positions.size())));
     for (const int p : positions) index.push_back(ValueLine(model.Nodes[p].Node));
-    textfile::WriteLines(WorkFile("FT022A"), index);
+    ReplaceOrdinaryFile(WorkFile("FT022A"), index);
 }
 
 CaseMatrix ReadReactionFile(const core::AnalysisModelRec& model, int cases)

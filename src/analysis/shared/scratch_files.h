@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,6 +17,24 @@ namespace korvel::analysis {
 
 // AnalysisWorkFolder followed by the bare file name ("FT008", "FT021" ...).
 std::filesystem::path WorkFile(std::string_view name);
+
+// The solver's files are ordinary files: a link, a FIFO, a device or a
+// folder in the place of one is never opened (a FIFO would wait for ever for
+// its other end) and raises KorvelError naming it. A missing file passes.
+void RequireOrdinaryFile(const std::filesystem::path& file);
+// Opens an ordinary file for reading ("rb") or for writing in place ("wb":
+// made when missing, emptied), never through a link and never waiting on a
+// FIFO; anything else in its place raises KorvelError, and so does a missing
+// file to read ("ファイル <name> がありません").
+std::FILE* OpenOrdinaryFile(const std::filesystem::path& file, const char* mode);
+// The bytes of an ordinary file (opened as OpenOrdinaryFile opens it).
+std::string ReadOrdinaryFile(const std::filesystem::path& file);
+// Replaces an ordinary file (or makes it) with the bytes, through a
+// temporary file renamed over it: a failure (a full disk) raises KorvelError
+// and leaves the old file as it was.
+void ReplaceOrdinaryFile(const std::filesystem::path& file, std::string_view bytes);
+// The same for lines (CP932, each followed by CR LF).
+void ReplaceOrdinaryFile(const std::filesystem::path& file, const std::vector<std::string>& lines);
 
 // Reads a solver file value by value; blanks, commas and line ends separate
 // values. A missing file, a value that is not a number and reading past the
@@ -52,12 +71,14 @@ void AppendValueLine(std::string& text, double v);
 // as and the text's length and 128-bit digest, not the text itself: a file
 // "holds the remembered text" when its length and digest are the text's (a
 // file that differs from it passes for it only by a digest collision).
-// Writes the values, one per line in the plain form, streamed to the file
-// (never held whole), and puts the value each line reads back as into
-// `readBack` (count values) when it is given (an infinity for a line that
-// would not read back: it rounds beyond the largest Double); a NaN or
-// infinity raises KorvelError before the file is touched. A file that already
-// holds the remembered text of these very values is left as it is.
+// Writes the values, one per line in the plain form, streamed to a
+// temporary file (never held whole) renamed over the file, and puts the value
+// each line reads back as into `readBack` (count values) when it is given (an
+// infinity for a line that would not read back: it rounds beyond the largest
+// Double); a NaN or infinity raises KorvelError before the file is touched. A
+// file that already holds the remembered text of these very values is left as
+// it is. A failure to write (a full disk) raises KorvelError and leaves the
+// old file as it was; so does anything but an ordinary file in its place.
 void WriteValueLines(std::string_view name, const double* values, std::size_t count, double* readBack = nullptr);
 // The first `count` values of the file when it holds the text remembered for
 // it, every line of which reads back, and that text held at least `count`

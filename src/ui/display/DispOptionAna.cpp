@@ -190,7 +190,10 @@ void DispOptionAna::ShowDisplayLines()
     for (std::size_t i = 0; i < ComboONOFF.size(); ++i) ComboONOFF[i]->setCurrentIndex(c.ComboONOFF[i]);
     CheckMaru->setChecked(c.CheckMaru);
     CheckDanmenNo->setChecked(c.CheckDanmenNo);
-    for (std::size_t i = 0; i < Text1.size(); ++i) Text1[i]->setText(QString::fromStdString(c.Text1[i]));
+    for (std::size_t i = 0; i < Text1.size(); ++i) {
+        m_accepted[i] = QString::fromStdString(c.Text1[i]);
+        Text1[i]->setText(m_accepted[i]);
+    }
     Check1->setChecked(c.Check1);
 }
 
@@ -212,12 +215,29 @@ drawing::ResultOptionControls DispOptionAna::Controls() const
 
 void DispOptionAna::StoreDisplayLines() { drawing::StoreResultDisplayLines(Controls()); }
 
+bool DispOptionAna::FieldsAccepted()
+{
+    for (std::size_t i = 0; i < Text1.size(); ++i) {
+        const std::string text = Text1[i]->text().toStdString();
+        if (!ui::FieldTextTaken(*this, Text1[i], m_accepted[i], drawing::ResultFieldRefusal(static_cast<int>(i), text)))
+            return false;
+    }
+    return true;
+}
+
 void DispOptionAna::Text1_GotFocus(int index) { ui::EnterNumberField(Text1[static_cast<std::size_t>(index)]); }
 
 void DispOptionAna::Text1_LostFocus(int index)
 {
-    QLineEdit* field = Text1[static_cast<std::size_t>(index)];
-    field->setText(QString::fromStdString(drawing::ResultFieldText(field->text().toStdString())));
+    const auto i = static_cast<std::size_t>(index);
+    QLineEdit* field = Text1[i];
+    const std::string typed = field->text().toStdString();
+    if (const std::string refusal = drawing::LeftResultFieldRefusal(index, typed); !refusal.empty()) {
+        ui::RefuseFieldText(*this, field, m_accepted[i], refusal);
+        return;
+    }
+    m_accepted[i] = QString::fromStdString(drawing::ResultFieldText(typed));
+    field->setText(m_accepted[i]);
 }
 
 bool DispOptionAna::eventFilter(QObject* watched, QEvent* event)

@@ -39,5 +39,11 @@ public:
 
 protected:
     void StoreDisplayLines() override;
+    bool FieldsAccepted() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The text of each field as last shown or accepted: what a refused text
+    // gives way to.
+    std::array<QString, 7> m_accepted;
 };

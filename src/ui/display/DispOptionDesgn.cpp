@@ -134,7 +134,8 @@ void DispOptionDesgn::ShowDisplayLines()
     CheckMaru->setChecked(c.CheckMaru);
     CheckDanmenNo->setChecked(c.CheckDanmenNo);
     for (std::size_t i = 0; i < 6; ++i) {
-        Text1[i]->setText(QString::fromStdString(c.Text1[i]));
+        m_accepted[i] = QString::fromStdString(c.Text1[i]);
+        Text1[i]->setText(m_accepted[i]);
         if (Text2[i] && !c.Text2[i].empty()) Text2[i]->setText(QString::fromStdString(c.Text2[i]));
     }
 }
@@ -160,14 +161,30 @@ drawing::DesignOptionControls DispOptionDesgn::Controls() const
 
 void DispOptionDesgn::StoreDisplayLines() { drawing::StoreDesignDisplayLines(Controls()); }
 
+bool DispOptionDesgn::FieldsAccepted()
+{
+    for (std::size_t i = 0; i < Text1.size(); ++i) {
+        const std::string text = Text1[i]->text().toStdString();
+        if (Editable(static_cast<int>(i)) &&
+            !ui::FieldTextTaken(*this, Text1[i], m_accepted[i], drawing::BandLimitRefusal(text)))
+            return false;
+    }
+    return true;
+}
+
 void DispOptionDesgn::Text1_GotFocus(int index) { ui::EnterNumberField(Text1[static_cast<std::size_t>(index)]); }
 
 void DispOptionDesgn::Text1_LostFocus(int index)
 {
     const auto i = static_cast<std::size_t>(index);
-    const QString text = QString::fromStdString(drawing::BandLimitText(Text1[i]->text().toStdString()));
-    Text1[i]->setText(text);
-    if (i + 1 < Text2.size() && Text2[i + 1]) Text2[i + 1]->setText(text);
+    const std::string typed = Text1[i]->text().toStdString();
+    if (const std::string refusal = drawing::BandLimitRefusal(typed); !refusal.empty()) {
+        ui::RefuseFieldText(*this, Text1[i], m_accepted[i], refusal);
+        return;
+    }
+    m_accepted[i] = QString::fromStdString(drawing::BandLimitText(typed));
+    Text1[i]->setText(m_accepted[i]);
+    if (i + 1 < Text2.size() && Text2[i + 1]) Text2[i + 1]->setText(m_accepted[i]);
 }
 
 bool DispOptionDesgn::eventFilter(QObject* watched, QEvent* event)

@@ -39,11 +39,18 @@ public:
     korvel::drawing::DesignOptionControls Controls() const;
 
     void Text1_GotFocus(int index);
-    // A lower limit left: two decimals, copied to the upper limit of the band below.
+    // A lower limit left: two decimals, copied to the upper limit of the band
+    // below; a text that is no band limit is refused and the former one stays.
     void Text1_LostFocus(int index);
 
 protected:
     void StoreDisplayLines() override;
+    bool FieldsAccepted() override;
     bool Centred() const override { return false; }
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The text of each lower limit as last shown or accepted: what a refused
+    // text gives way to.
+    std::array<QString, 6> m_accepted;
 };

@@ -16,6 +16,7 @@
 #include "core/paths.h"
 #include "drawing/qt/qt_draw_surface.h"
 #include "platform/error.h"
+#include "platform/numtext.h"
 #include "platform/qt/focus.h"
 #include "platform/qt/frmIcon.h"
 #include "platform/qt/guarded.h"
@@ -207,6 +208,21 @@ void EnterNumberField(QLineEdit* field)
     });
 }
 
+void RefuseFieldText(const QWidget& dialog, QLineEdit* field, const QString& kept, const std::string& refusal)
+{
+    field->setText(kept);
+    MsgBox(refusal, Buttons::Ok, dialog.windowTitle().toStdString(), Icon::Warning);
+}
+
+bool FieldTextTaken(const QWidget& dialog, QLineEdit* field, const QString& kept, const std::string& refusal)
+{
+    if (refusal.empty()) return true;
+    RefuseFieldText(dialog, field, kept, refusal);
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    return false;
+}
+
 bool NumberFieldEvent(QWidget& dialog, const QEvent* event, const std::function<void()>& gotFocus,
                       const std::function<void()>& lostFocus)
 {
@@ -277,6 +293,7 @@ void DisplayDialogBase::Cmnd_Click(int index)
     if (caption.contains(QStringLiteral("初期化"))) {
         if (ConfirmReset()) ResetSettings();
     } else if (caption.contains(QStringLiteral("ＯＫ"))) {
+        if (!FieldsAccepted()) return;
         StoreSettings();
         DisplayDialogOk = true;
         accept();
@@ -301,7 +318,14 @@ void DisplayDialogBase::PickFont(QLabel* box)
 {
     const FontChoice preset = drawing::SelectFontSpec(box->text().toStdString());
     if (const auto chosen = Chooser().ChooseFont(this, preset)) {
-        box->setText(QString::fromStdString(drawing::FontSpecText(*chosen)));
+        const std::string spec = drawing::FontSpecText(*chosen);
+        if (!drawing::IsFontSpecField(spec)) {
+            MsgBox("フォントの大きさは " + numtext::ShortForm(drawing::kSmallestFontPoints) + " から " +
+                       numtext::ShortForm(drawing::kLargestFontPoints) + " ポイントまでです。",
+                   Buttons::Ok, windowTitle().toStdString(), Icon::Warning);
+            return;
+        }
+        box->setText(QString::fromStdString(spec));
     }
 }
 

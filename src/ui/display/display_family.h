@@ -105,6 +105,14 @@ bool WriteSettingsFile(void (*writer)(), const std::string& fileName);
 // A number field entered: its text without the blanks at both ends, all of
 // it selected (again once a click has placed the cursor).
 void EnterNumberField(QLineEdit* field);
+// A typed text refused where it was typed: the field shows `kept` (the text
+// it held before) again and the refusal is shown as a warning under the
+// dialog's caption.
+void RefuseFieldText(const QWidget& dialog, QLineEdit* field, const QString& kept, const std::string& refusal);
+// A field's text checked once more before it is stored: true when there is
+// no refusal; else it is refused (RefuseFieldText) and the focus put in the
+// field, its text selected.
+bool FieldTextTaken(const QWidget& dialog, QLineEdit* field, const QString& kept, const std::string& refusal);
 // An event of a number field (the dialog filters its fields' events): a focus
 // change other than the window's or a pop-up's activation runs gotFocus or
 // lostFocus, when given; Enter moves the focus on and types nothing. True
@@ -135,7 +143,9 @@ public:
 
     // The click on Cmnd(index): dispatched by the button's caption.
     void Cmnd_Click(int index);
-    // The font dialog for a font box; its caption changes only on OK.
+    // The font dialog for a font box; its caption changes only on OK, and
+    // only to a font text the settings file takes (a size of 1 to 999
+    // points; another is refused with a message).
     void PickFont(QLabel* box);
     // The colour dialog for a swatch.
     void PickColor(Swatch* target);
@@ -151,6 +161,10 @@ protected:
     // Stores the controls into the settings in memory. A field that cannot
     // be stored raises KorvelError and the dialog stays open.
     virtual void StoreDisplayLines() = 0;
+    // Before "ＯＫ" stores anything: false when a field's text is refused
+    // (shown, the field's former text back and the focus in it); the dialog
+    // then stays open.
+    virtual bool FieldsAccepted() { return true; }
     // The first showing: the controls filled.
     virtual void FirstActivation() { ShowDisplayLines(); }
     // Whether the form centres itself when it first shows.

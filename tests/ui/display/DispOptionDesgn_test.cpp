@@ -62,18 +62,46 @@ TEST_F(DispOptionDesgnTest, LowerLimitIsAlsoTheUpperLimitOfTheBandBelow)
 {
     DispOptionDesgn dialog;
     Open(dialog);
-    Type(dialog.Text1[2], QStringLiteral("abc"));
+    Type(dialog.Text1[2], QStringLiteral(".4"));
     Leave(dialog.ComboONOFF[0]);
-    EXPECT_EQ(dialog.Text1[2]->text(), QStringLiteral("  0.00"));
-    EXPECT_EQ(dialog.Text2[3]->text(), QStringLiteral("  0.00"));
+    EXPECT_EQ(dialog.Text1[2]->text(), QStringLiteral("  0.40"));
+    EXPECT_EQ(dialog.Text2[3]->text(), QStringLiteral("  0.40"));
     Type(dialog.Text1[1], QStringLiteral("0.85"));
     Leave(dialog.ComboONOFF[0]);
     EXPECT_EQ(dialog.Text1[1]->text(), QStringLiteral("  0.85"));
     EXPECT_EQ(dialog.Text2[2]->text(), QStringLiteral("  0.85"));
     Click(dialog.Cmnd[0]);
     EXPECT_EQ(DesignDisplayLines[6], "  0.85,  1.00,1dot,実線,&HFFFF,ON");
-    EXPECT_EQ(DesignDisplayLines[7], "  0.00,  0.85,1dot,実線,&HFF00,ON");
-    EXPECT_EQ(DesignDisplayLines[8], "  0.30,  0.00,1dot,実線,&HFF0000,ON");
+    EXPECT_EQ(DesignDisplayLines[7], "  0.40,  0.85,1dot,実線,&HFF00,ON");
+    EXPECT_EQ(DesignDisplayLines[8], "  0.30,  0.40,1dot,実線,&HFF0000,ON");
+}
+
+TEST_F(DispOptionDesgnTest, ALimitThatIsNoNumberOrBeyondItsFieldIsRefusedAndTheOldOneStays)
+{
+    for (const char* typed : {"abc", "1e999", "-0.5", "1000", "", "0.9x"}) {
+        SCOPED_TRACE(typed);
+        DispOptionDesgn dialog;
+        Open(dialog);
+        port.messages.clear();
+        port.Queue(ui::Answer::Ok);
+        Type(dialog.Text1[2], QString::fromUtf8(typed));
+        if (dialog.Text1[2]->hasSelectedText()) QTest::keyClick(dialog.Text1[2], Qt::Key_Delete);  // emptied
+        Leave(dialog.ComboONOFF[0]);
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text,
+                  "断面算定比の境界値の入力が正しくありません。\n0 から 999.99 までの数値を入力してください。");
+        EXPECT_EQ(port.messages[0].title, "表示属性設定（断面算定用）");
+        EXPECT_EQ(dialog.Text1[2]->text(), QStringLiteral("  0.50"));
+        EXPECT_EQ(dialog.Text2[3]->text(), QStringLiteral("  0.50"));
+        Click(dialog.Cmnd[0]);
+        EXPECT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(DesignDisplayLines[7], "  0.50,  0.90,1dot,実線,&HFF00,ON");
+    }
+    // What the dialog wrote reads back without a notice.
+    port.messages.clear();
+    ReadDesignDisplaySettings();
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(DesignDisplayLines[8], "  0.30,  0.50,1dot,実線,&HFF0000,ON");
 }
 
 TEST_F(DispOptionDesgnTest, EnterFollowsTheTabOrder)

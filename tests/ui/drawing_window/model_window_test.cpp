@@ -283,7 +283,7 @@ TEST_F(ModelWindowTest, ADamagedSettingsFileNeverLeavesAHalfBuiltWindow)
         "\"断面番号,ＭＳ ゴシック(8pt),,ON,1\""};
     namespace fs = std::filesystem;
     textfile::WriteLines(fs::path(core::SettingsFile("MODELEST.PRM")), model);
-    textfile::WriteLines(fs::path(core::SettingsFile("LOADEST.PRM")), {"\"R1\""});
+    textfile::WriteLines(fs::path(core::SettingsFile("LOADEST.PRM")), {"\"節点番号,ＭＳ ゴシック(8pt),&H000000,OFF\""});
 
     textfile::testing::FailNextWrites(1);
     port.Queue(Answer::Ok);
