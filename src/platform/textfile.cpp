@@ -533,6 +533,90 @@ FileLines::FileLines(const std::filesystem::path& file)
     }
 }
 
+bool RecordLines::IsUndecodable(std::size_t lineNumber) const
+{
+    return std::binary_search(Undecodable.begin(), Undecodable.end(), lineNumber);
+}
+
+RecordLines ReadRecordLines(const std::filesystem::path& file, std::uintmax_t maxBytes)
+{
+    // Opened without waiting (a FIFO would wait for a writer) and looked at
+    // before anything is read: only an ordinary file has an end to read to.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        throw KorvelError("ファイルを開けません: " + PathText(file) + "（" + std::strerror(error) + "）");
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw KorvelError("通常のファイルではないため読み込みません: " + PathText(file));
+    const auto tooLarge = [&] {
+        throw KorvelError("ファイルが大きすぎるため読み込みません（" + Decimal(static_cast<std::size_t>(maxBytes)) +
+                          " バイトまで）: " + PathText(file));
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) tooLarge();
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            // a file that grows while it is read, up to the bound
+            if (got > maxBytes) tooLarge();
+            bytes.resize(std::min<std::uintmax_t>(bytes.size() * 2 + 4096, maxBytes + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            throw KorvelError("ファイルを読めません: " + PathText(file) + "（" + std::strerror(error) + "）");
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got > maxBytes) tooLarge();
+    bytes.resize(got);
+
+    // CR and LF never occur inside a two-byte character, so the bytes are
+    // split before they are converted, one line at a time.
+    RecordLines read;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find_first_of("\r\n", start);
+        const std::size_t stop = end == std::string::npos ? bytes.size() : end;
+        std::string line = bytes.substr(start, stop - start);
+        start = stop + 1;
+        if (end != std::string::npos && bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
+        std::string text;
+        try {
+            text = Cp932ToUtf8(line);
+        } catch (const KorvelError&) {
+            read.Undecodable.push_back(read.Lines.size() + 1);
+        }
+        read.Lines.push_back(std::move(text));
+        read.Bytes.push_back(std::move(line));
+    }
+    return read;
+}
+
+RecordLines RecordLinesOf(const std::vector<std::string>& utf8Lines)
+{
+    RecordLines read;
+    read.Lines = utf8Lines;
+    read.Bytes.reserve(utf8Lines.size());
+    for (const std::string& line : utf8Lines) {
+        try {
+            read.Bytes.push_back(Utf8ToCp932(line));
+        } catch (const KorvelError&) {
+            read.Bytes.push_back(line);
+        }
+    }
+    return read;
+}
+
 FileLines::Mapping::~Mapping()
 {
     if (data != nullptr) ::munmap(data, size);

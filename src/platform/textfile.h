@@ -4,6 +4,7 @@
 // that accepts both.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -76,6 +77,26 @@ private:
     std::deque<std::string> m_converted;
     std::vector<std::string_view> m_lines;
 };
+// The lines of a text file of records (a table), read for a reader that
+// names a damaged line and reads on past it.
+struct RecordLines {
+    std::vector<std::string> Lines;        // UTF-8; a line that is not CP932 is empty here
+    std::vector<std::string> Bytes;        // the same lines as the file holds them (no line ends)
+    std::vector<std::size_t> Undecodable;  // the numbers (from 1) of the lines that are not CP932, ascending
+    bool IsUndecodable(std::size_t lineNumber) const;
+};
+// Reads such a file. Only an ordinary file is read (a link to one is
+// followed): a folder, a FIFO or a device is refused at once, never waited
+// on or read without end, and so is a file of more than maxBytes bytes. Every
+// line end ends a line, as in a model file: CR LF, LF or a lone CR, mixed
+// alike; a final line without an end is kept, an empty file gives no lines.
+// A line holding bytes that are not CP932 is kept and marked, and the lines
+// after it are read as usual. Raises KorvelError (naming the file and why)
+// when the file cannot be read at all.
+RecordLines ReadRecordLines(const std::filesystem::path& file, std::uintmax_t maxBytes);
+// The record lines of a text already in UTF-8 (every line decodable).
+RecordLines RecordLinesOf(const std::vector<std::string>& utf8Lines);
+
 // Writes the lines in CP932, each followed by CR LF, straight to the file.
 // Every line is converted before the file is opened, so a character CP932
 // cannot hold leaves the file untouched. A symbolic link in the file's place

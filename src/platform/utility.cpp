@@ -179,31 +179,101 @@ double LineAngle(double ux, double uy, double vx, double vy)
 
 namespace {
 
-// FormatNumberText for a mask of digit places, blanks and one point: the
-// same steps on one text, without the blanks that the general steps remove.
-bool FormatPlacesText(double value, std::string_view mask, std::string& t)
+// The sign and the value by a mask of digit places, blanks and one point,
+// without the blanks, appended to an empty text; false (the text left
+// unspecified) for any other mask.
+bool PlacesText(double value, std::string_view mask, std::string& t)
 {
     t.push_back('-');
     if (!numtext::AppendFormatMaskPlaces(t, std::fabs(value), mask)) return false;
     const bool shownAsZero = numtext::Val(std::string_view(t).substr(1)) == 0;
     if (value >= 0 || shownAsZero) t.erase(0, 1);
-    const std::size_t width = mask.size();
-    if (t.size() > width) {
-        const auto point = t.find('.');
-        if (point == std::string::npos) return true;
-        const std::size_t excess = t.size() - width;
-        const std::size_t decimals = t.size() - point - 1;
-        if (decimals < excess) {
-            t.erase(point);  // not even the integer part fits: it alone, over width
-            return true;
-        }
-        t.erase(decimals == excess ? point : t.size() - excess);
-    }
-    if (t.size() < width) t.insert(0, width - t.size(), ' ');
     return true;
 }
 
-// The same for a mask "0.000E+00" between blanks.
+// The same for any mask: a negative value that shows as zero loses its sign;
+// blanks are removed, except from a text with an exponent.
+std::string GeneralText(double value, std::string_view mask)
+{
+    std::string sign = value < 0 ? "-" : "";
+    std::string t = zentil::TrimBlanks(numtext::FormatMask(std::fabs(value), mask));
+    if (numtext::Val(t) == 0) {
+        sign.clear();
+    }
+    t = sign + t;
+    if (t.find('E') != std::string::npos) {
+        return t;
+    }
+    if (const auto at = t.find("- "); at != std::string::npos) {
+        t.replace(at, 2, " -");
+    }
+    return zentil::NoSpc(t);
+}
+
+std::string SignedText(double value, std::string_view mask)
+{
+    if (std::string t; PlacesText(value, mask, t)) return t;
+    return GeneralText(value, mask);
+}
+
+// The mask with only its first `keep` digit places after the decimal point,
+// and without the point when keep is 0. Literals ("\x", quoted texts) and an
+// exponent part stay as they are.
+std::string MaskWithDecimals(std::string_view mask, std::size_t keep)
+{
+    std::string fewer;
+    bool afterPoint = false;
+    std::size_t places = 0;
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        const char c = mask[i];
+        if (c == '\\' && i + 1 < mask.size()) {
+            fewer.append(mask.substr(i, 2));
+            ++i;
+        } else if (c == '"') {
+            const std::size_t close = mask.find('"', i + 1);
+            const std::size_t end = close == std::string_view::npos ? mask.size() : close + 1;
+            fewer.append(mask.substr(i, end - i));
+            i = end - 1;
+        } else if ((c == 'E' || c == 'e') && i + 1 < mask.size() && (mask[i + 1] == '+' || mask[i + 1] == '-')) {
+            fewer.append(mask.substr(i));
+            break;
+        } else if (c == '.' && !afterPoint) {
+            afterPoint = true;
+            if (keep > 0) fewer.push_back(c);
+        } else if (afterPoint && (c == '0' || c == '#')) {
+            if (places++ < keep) fewer.push_back(c);
+        } else {
+            fewer.push_back(c);
+        }
+    }
+    return fewer;
+}
+
+// A text wider than its field shows the value rounded to fewer decimals: one
+// place fewer at a time (a carry may cost another) until it fits; with none
+// left it is the value rounded to an integer, wider than the field when even
+// that does not fit.
+void RoundIntoWidth(std::string& t, std::size_t width, std::string_view mask, double value)
+{
+    const auto point = t.find('.');
+    if (point == std::string::npos) {
+        return;
+    }
+    std::size_t decimals = 0;
+    while (point + 1 + decimals < t.size() && t[point + 1 + decimals] >= '0' && t[point + 1 + decimals] <= '9') {
+        ++decimals;
+    }
+    while (true) {
+        const std::size_t keep = decimals == 0 ? 0 : decimals - 1;
+        t = SignedText(value, MaskWithDecimals(mask, keep));
+        if (keep == 0 || CharCount(t) <= width) {
+            return;
+        }
+        decimals = keep;
+    }
+}
+
+// FormatNumberText for a mask "0.000E+00" between blanks.
 bool FormatExponentText(double value, std::string_view mask, std::string& t)
 {
     t.push_back('-');
@@ -218,39 +288,23 @@ bool FormatExponentText(double value, std::string_view mask, std::string& t)
 
 std::string FormatNumberText(double value, std::string_view mask)
 {
-    if (std::string t; FormatPlacesText(value, mask, t)) return t;
-    if (std::string t; FormatExponentText(value, mask, t)) return t;
-    std::string sign = value < 0 ? "-" : "";
-    std::string t = zentil::TrimBlanks(numtext::FormatMask(std::fabs(value), mask));
-    if (numtext::Val(t) == 0) {
-        sign.clear();
+    std::string t;
+    if (!PlacesText(value, mask, t)) {
+        t.clear();
+        if (FormatExponentText(value, mask, t)) return t;
+        t = GeneralText(value, mask);
+        if (t.find('E') != std::string::npos) {
+            return RightAlign(t, CharCount(mask));
+        }
     }
-    t = sign + t;
     const std::size_t width = CharCount(mask);
-
-    if (t.find('E') != std::string::npos) {
-        return RightAlign(t, width);
+    if (CharCount(t) > width) {
+        RoundIntoWidth(t, width, mask, value);
     }
-    if (const auto at = t.find("- "); at != std::string::npos) {
-        t.replace(at, 2, " -");
+    if (const std::size_t length = CharCount(t); length < width) {
+        t.insert(0, width - length, ' ');
     }
-    t = zentil::NoSpc(t);
-
-    const std::size_t length = CharCount(t);
-    if (length > width) {
-        const auto point = t.find('.');
-        if (point == std::string::npos) {
-            return t;
-        }
-        const std::size_t excess = length - width;
-        const std::size_t decimals = t.size() - point - 1;
-        if (decimals < excess) {
-            return t.substr(0, point);  // not even the integer part fits: it alone, over width
-        }
-        // Cut the excess from the decimals; when exactly all go, the point goes too.
-        t.erase(decimals == excess ? point : t.size() - excess);
-    }
-    return RightAlign(t, width);
+    return t;
 }
 
 std::string FormatFixedOrExp(double value)

@@ -31,8 +31,10 @@ double LineAngle(double ux, double uy, double vx, double vy);
 
 // A number by a "#"/"0" mask, right-aligned in the width of the mask (its
 // characters, blanks included); a negative value that rounds to zero loses
-// its sign. A text too wide loses decimals from the end (no rounding) and, when
-// even the integer part does not fit, is the integer part, wider than the mask.
+// its sign. A text too wide shows the value rounded to as many decimals as fit
+// (half away from zero on its 15-digit text, as the mask rounds; a carry into
+// a new digit costs a further decimal) and, when not even the integer part
+// fits, the value rounded to an integer, wider than the mask.
 std::string FormatNumberText(double value, std::string_view mask);
 
 // A number in at most 10 characters, right-aligned in 10: fixed point without

@@ -284,7 +284,7 @@ bool BrowserSession::DeleteModel()
 {
     if (!NamesComplete()) return false;
     const ui::Answer answer =
-        ui::MsgBox(DeleteQuestion(core::ProjectFolder, core::ModelFile), ui::Buttons::YesNo, {}, ui::Icon::Question, 1);
+        ui::MsgBox(DeleteQuestion(core::ProjectFolder, core::ModelFile), ui::Buttons::YesNo, {}, ui::Icon::Question, 2);
     if (answer != ui::Answer::Yes) return false;
 
     const bool openModel = core::DataRoot == EntryDataRoot && core::ProjectFolder == EntryProjectFolder &&

@@ -90,7 +90,7 @@ TEST_F(InputListTest, EveryKindOfCardMatchesTheHandWrittenBlock)
     Node(4, 6, 0, 4, 4, 1, 45);     // with fixed rotation: no angle
     Node(5, 12, 0, 2, 1, 2);        // springs in U and θ
     Node(6, 12, 3.5, 2, 0, 0);      // spring code without a spring card
-    Node(7, 123456.789, -1.5, 0, 0, 0);  // too wide: the last decimal is cut
+    Node(7, 123456.789, -1.5, 0, 0, 0);  // too wide: rounded to two decimals
     core::GrowByOne(M().Springs, M().SpringCount) = {5, 100, 200, 300.5};
     core::GrowByOne(M().Springs, M().SpringCount) = {5, 9, 9, 9};
     Group(1, 1, 25);

@@ -197,7 +197,7 @@ TEST_F(ListingRules, WithoutLoadCasesTheReactionBlockHoldsHeadingAndRuleOnly)
     EXPECT_EQ(ReactionBlock(), expected);
 }
 
-TEST_F(ListingRules, ValueTooWideForItsFieldLosesDecimalsAndStandsApartByOneBlank)
+TEST_F(ListingRules, ValueTooWideForItsFieldIsRoundedToTheDecimalsThatFitAndStandsApartByOneBlank)
 {
     InstallFourNodeFrame();
     WriteFile(env.An() / "FT022A", {"2", "1", "1"});
@@ -206,7 +206,7 @@ TEST_F(ListingRules, ValueTooWideForItsFieldLosesDecimalsAndStandsApartByOneBlan
     ASSERT_EQ(analysis::AnalysisErrorText, "") << analysis::AnalysisErrorDetail;
     const std::vector<std::string> block = ReactionBlock();
     ASSERT_GE(block.size(), 4u);
-    EXPECT_EQ(block[3], "     1      1 -123456789.5       0.000 1234567890123");
+    EXPECT_EQ(block[3], "     1      1 -123456789.5       0.000 1234567890124");
 }
 
 TEST_F(ListingRules, NodeNumbersAboveFiveThousandAreListed)

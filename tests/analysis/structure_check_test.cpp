@@ -4,6 +4,7 @@
 // own axis are not mechanisms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -12,6 +13,8 @@
 
 #include "analysis/input/reader.h"
 #include "analysis/input/structure_check.h"
+#include "analysis/paged/node_renumbering.h"
+#include "analysis/paged/paged_stages.h"
 #include "analysis/run_solver.h"
 #include "analysis/shared/engine_state.h"
 #include "analysis/shared/solver_tables.h"
@@ -241,6 +244,44 @@ TEST(MechanismFromStructure, LongSlenderChainsAreNotMechanisms)
     }
 }
 
+TEST(MechanismFromStructure, LongSlenderChainsOnAPinAreMechanisms)
+{
+    // The same chains, frames and grids, held at their first node against
+    // moving but not against turning: each turns about it as a whole,
+    // however long (rounding leaves the last pivot of 5000 pieces about 1e-8
+    // of its diagonal, which a structure that stands never has); clamped there
+    // they stand.
+    for (const int type : {1, 3}) {
+        for (const int n : {100, 1000, 5000}) {
+            for (const double degrees : {0.0, 33.0, 90.0}) {
+                for (const bool clamped : {false, true}) {
+                    SCOPED_TRACE(std::string(type == 3 ? "grid, " : "frame, ") + std::to_string(n) + " pieces at " +
+                                 std::to_string(degrees) + "°" + (clamped ? ", clamped" : ", on a pin"));
+                    const double c = std::cos(degrees * std::numbers::pi / 180), s = std::sin(degrees * std::numbers::pi / 180);
+                    ModelBuilder b(type);
+                    b.Section(1, 1e-3, 1e-12, 0, 2.1e7);
+                    for (int k = 0; k <= n; ++k) {
+                        const int held = k == 0 ? 1 : 0;
+                        const int turn = k == 0 && clamped ? 1 : 0;
+                        if (type == 3) {
+                            b.Node(k + 1, 0.7 * k * c, 0.7 * k * s, held, turn, turn);
+                        } else {
+                            b.Node(k + 1, 0.7 * k * c, 0.7 * k * s, held, held, turn);
+                        }
+                        if (k > 0) b.Element(k, k, k + 1, 1);
+                    }
+                    const std::optional<MechanismAt> found = FindMechanism(b.Model());
+                    ASSERT_EQ(found.has_value(), !clamped);
+                    if (clamped) continue;
+                    // The last equation of the turn: the far end's turn across the chain.
+                    EXPECT_EQ(found->position, n + 1);
+                    EXPECT_EQ(found->direction, type == 3 && degrees == 90.0 ? 2 : 3);
+                }
+            }
+        }
+    }
+}
+
 TEST(MechanismFromStructure, LongChainSolvesThroughRunSolverToTheClosedForm)
 {
     // A cantilever of 1000 pieces of 0.01 m with 1 t across its tip: the tip
@@ -350,4 +391,457 @@ TEST(MechanismFromStructure, SpringsGroupsAndInclinedRollersCarryWhatTheyHold)
     along.Model().InclinedRollerFlag = 1;
     along.Element(1, 1, 2, 1);
     EXPECT_TRUE(FindMechanism(along.Model()).has_value());
+}
+
+namespace {
+
+// A plane grid beam of 5 m from node 1 along the angle to node 2, held in W
+// at node 1 and pinned there (`clamped`: rigidly joined to node 1, which is
+// held in W, θx and θy), node 2 with the restraint codes given for θx and θy
+// (2: a spring of 1000 t·cm/rad), 30 unconnected fixed nodes more on the paged
+// path, and 1 t in W at node 2.
+ModelBuilder GridBeam(double degrees, bool clamped, int codeX, int codeY, bool paged)
+{
+    const double a = degrees * std::numbers::pi / 180;
+    ModelBuilder b(3);
+    b.Section(1, 1e-2, 1e-4, 0, 2.1e7);
+    b.Node(1, 0, 0, 1, clamped ? 1 : 0, clamped ? 1 : 0).Node(2, 5 * std::cos(a), 5 * std::sin(a), 0, codeX, codeY);
+    for (int k = 0; paged && k < 30; ++k) b.Node(100 + k, 40, k, 1, 1, 1);
+    b.Element(1, 1, 2, 1, clamped ? 0 : 1, 0);
+    if (codeX == 2 || codeY == 2) b.Spring(2, 0, codeX == 2 ? 1000 : 0, codeY == 2 ? 1000 : 0);
+    b.NodalLoad(1, 2, -1, 0, 0);
+    return b;
+}
+
+}  // namespace
+
+TEST(MechanismFromStructure, GridBeamSwingingAboutAPinIsAMechanismWhateverHoldsOneTurnOfItsEnd)
+{
+    // The beam swings about its pin: its end turns about the beam's axis,
+    // which nothing resists on a grid, and across it. A spring or support
+    // on θx (θy) holds the turn across the beam only where the beam runs along
+    // Y (X); at every other angle the end turns about both axes at once and
+    // the beam swings, the held turn standing still.
+    struct Hold {
+        const char* name;
+        int codeX, codeY;
+        double stableAt;     // the one angle at which the held turn is the beam's bending
+        const char* turning; // the turn that the user's order finds free
+        int equation;
+    };
+    const Hold holds[] = {
+        {"θx fixed", 1, 0, 90.0, "θy", 6},
+        {"θx on a spring", 2, 0, 90.0, "θy", 6},
+        {"θy fixed", 0, 1, 0.0, "θx", 5},
+        {"θy on a spring", 0, 2, 0.0, "θx", 5},
+    };
+    for (const Hold& hold : holds) {
+        for (const bool paged : {false, true}) {
+            for (const double angle : {0.0, 15.0, 30.0, 45.0, 60.0, 90.0, 135.0, 200.0}) {
+                SCOPED_TRACE(std::string(hold.name) + (paged ? ", paged, " : ", in-core, ") + std::to_string(angle) + "°");
+                const bool stable = angle == hold.stableAt;
+                ModelBuilder b = GridBeam(angle, false, hold.codeX, hold.codeY, paged);
+                const std::optional<MechanismAt> found = FindMechanism(b.Model());
+                ASSERT_EQ(found.has_value(), !stable);
+
+                WorkFolderGuard folder;
+                ui::ScriptedUiPort port;
+                port.Queue(ui::Answer::Ok, 2);
+                b.Install();
+                if (stable) {
+                    EXPECT_TRUE(RunSolver()) << (port.messages.empty() ? "" : port.messages[0].text);
+                    EXPECT_TRUE(port.messages.empty());
+                    continue;
+                }
+                EXPECT_EQ(found->position, 2);
+                EXPECT_EQ(found->equation, hold.equation);
+                EXPECT_FALSE(RunSolver());
+                ASSERT_EQ(port.messages.size(), 2u);
+                EXPECT_EQ(port.messages[0].text, "不安定構造     PIVOT ( " + std::to_string(hold.equation) + " ) = 0  \r\nNODE =2     " +
+                                                     hold.turning + " 方向  剛性　ありません");
+                EXPECT_EQ(port.messages[1].title, "解析失敗");
+            }
+        }
+    }
+}
+
+TEST(MechanismFromStructure, ClampedGridBeamWithOneTurnOfItsEndHeldSolvesToTheClosedForm)
+{
+    // The same beam clamped at node 1: stable at every angle. Its end bends
+    // freely unless the held turn is the bending one (θx along Y, θy along
+    // X), where the end is guided: W = P·L³/3EI, or P·L³/12EI guided.
+    const double P = 1.0, L = 5.0, EI = 2.1e7 * 1e-4;
+    for (const int holdX : {1, 0}) {
+        for (const int code : {1, 2}) {
+            for (const bool paged : {false, true}) {
+                for (const double angle : {0.0, 30.0, 45.0, 90.0, 135.0}) {
+                    SCOPED_TRACE(std::string(holdX ? "θx" : "θy") + (code == 1 ? " fixed, " : " on a spring, ") +
+                                 (paged ? "paged, " : "in-core, ") + std::to_string(angle) + "°");
+                    ModelBuilder b = GridBeam(angle, true, holdX ? code : 0, holdX ? 0 : code, paged);
+                    EXPECT_FALSE(FindMechanism(b.Model()).has_value());
+                    WorkFolderGuard folder;
+                    ui::ScriptedUiPort port;
+                    port.Queue(ui::Answer::Ok, 1);
+                    b.Install();
+                    ASSERT_TRUE(RunSolver()) << (port.messages.empty() ? "" : port.messages[0].text);
+                    EXPECT_TRUE(port.messages.empty());
+                    const std::vector<double> d = FileValues(folder.File("FT021"));
+                    ASSERT_GE(d.size(), 6u);
+                    const bool guarded = angle == (holdX ? 90.0 : 0.0);
+                    // A spring of 10 t·m/rad against the beam's 4EI/L = 336 t·m/rad: the guided end turns a little.
+                    double expected = -P * L * L * L / (3 * EI);
+                    if (guarded && code == 1) expected = -P * L * L * L / (12 * EI);
+                    if (guarded && code == 2) {
+                        // A cantilever whose end turn is held by a spring k: W = P·L³/3EI − (P·L²/2EI)²/(L/EI + 1/k).
+                        const double k = 10.0, theta = P * L * L / (2 * EI);
+                        expected = -(P * L * L * L / (3 * EI) - theta * theta / (L / EI + 1 / k));
+                    }
+                    EXPECT_NEAR(d[3], expected, 1e-9 * std::fabs(expected));
+                }
+            }
+        }
+    }
+}
+
+TEST(FreeTurnsOfTheStructure, TheTurnsThatNothingHoldsAreFree)
+{
+    using Kind = FreeTurn::Kind;
+    const auto axisOf = [](const FreeTurn& t) { return std::pair{t.ax, t.ay}; };
+    // Frames: a truss node turns freely unless a spring or a support holds it.
+    {
+        ModelBuilder b;
+        b.Section(1, 1e-3, 1e-5, 0, 2.1e7);
+        b.Node(1, 0, 0, 1, 1, 0).Node(2, 4, 0, 0, 1, 2).Node(3, 2, 3).Node(4, 2, -3, 1, 1, 1).Node(5, 6, 3);
+        b.Element(1, 1, 2, 1, 1, 1).Element(2, 2, 3, 1, 1, 1).Element(3, 1, 3, 1, 1, 1).Element(4, 1, 4, 1, 1, 1);
+        b.Element(5, 3, 5, 1, 1, 0).Element(6, 2, 5, 1, 1, 1);
+        b.Spring(2, 0, 0, 50);
+        const std::vector<FreeTurn> turns = FreeTurns(b.Model());
+        ASSERT_EQ(turns.size(), 6u);
+        EXPECT_EQ(turns[1].kind, Kind::Rotation);
+        EXPECT_EQ(turns[2].kind, Kind::None);  // the spring holds it
+        EXPECT_EQ(turns[3].kind, Kind::Rotation);
+        EXPECT_EQ(turns[4].kind, Kind::None);  // fixed
+        EXPECT_EQ(turns[5].kind, Kind::None);  // member 5 is rigidly joined there
+    }
+    // Grids: where no member bends both turns are free, else the turn about
+    // the axis of parallel bending members, unless a spring or support holds a
+    // turn with a part along that axis.
+    {
+        const double c30 = std::cos(std::numbers::pi / 6), s30 = std::sin(std::numbers::pi / 6);
+        ModelBuilder b(3);
+        b.Section(1, 1e-3, 1e-5, 0, 2.1e7);
+        b.Node(1, 0, 0, 1, 1, 1);
+        b.Node(2, 4 * c30, 4 * s30);             // tip of a beam at 30°
+        b.Node(3, 8 * c30, 8 * s30, 0, 1, 0);     // its continuation, θx fixed
+        b.Node(4, 10, 0, 1, 1, 1);
+        b.Node(5, 10, 5, 0, 1, 0);                // a beam along Y, θx fixed
+        b.Node(6, 15, 0, 0, 0, 2);                // a beam along X, θy on a spring
+        b.Node(7, 20, 0, 1, 1, 1);
+        b.Node(8, 20, 4);                         // pinned ends only
+        b.Node(9, 24, 4, 0, 1, 0);                // pinned ends only, θx fixed
+        b.Node(10, 20, 8, 0, 2, 2);               // pinned ends only, both on springs
+        b.Node(11, 24, 8);                        // two beams at right angles
+        b.Node(12, 28, 8, 1, 1, 1);
+        b.Node(13, 8 * c30 + 4 * c30, 8 * s30 + 4 * s30, 0, 2, 0);  // end of the 30° line, θx on a spring
+        b.Element(1, 1, 2, 1).Element(2, 2, 3, 1).Element(3, 4, 5, 1).Element(4, 4, 6, 1);
+        b.Element(5, 7, 8, 1, 0, 1).Element(6, 8, 9, 1, 1, 1).Element(7, 8, 10, 1, 1, 1);
+        b.Element(8, 10, 11, 1, 1, 0).Element(9, 11, 12, 1, 0, 0).Element(10, 9, 11, 1, 1, 0);
+        b.Element(11, 3, 13, 1);
+        b.Spring(6, 0, 0, 20).Spring(10, 0, 30, 40).Spring(13, 0, 30, 0);
+        const std::vector<FreeTurn> turns = FreeTurns(b.Model());
+        ASSERT_EQ(turns.size(), 14u);
+        EXPECT_EQ(turns[1].kind, Kind::None);  // fixed
+        EXPECT_EQ(turns[2].kind, Kind::GridAxis);
+        EXPECT_NEAR(std::fabs(turns[2].ax * c30 + turns[2].ay * s30), 1.0, 1e-15);
+        EXPECT_EQ(turns[3].kind, Kind::None);  // θx holds part of the turn about the 30° axis
+        EXPECT_EQ(turns[5].kind, Kind::GridAxis);
+        EXPECT_EQ(axisOf(turns[5]), std::pair(0.0, 1.0));
+        EXPECT_EQ(turns[6].kind, Kind::GridAxis);
+        EXPECT_EQ(axisOf(turns[6]), std::pair(1.0, 0.0));
+        EXPECT_EQ(turns[8].kind, Kind::GridBoth);
+        EXPECT_EQ(turns[9].kind, Kind::GridAxis);
+        EXPECT_EQ(axisOf(turns[9]), std::pair(0.0, 1.0));
+        EXPECT_EQ(turns[10].kind, Kind::None);
+        EXPECT_EQ(turns[11].kind, Kind::None);
+        EXPECT_EQ(turns[13].kind, Kind::None);  // the spring on θx holds part of the turn about the axis
+    }
+    // A model whose elements cannot be read: no turn is free.
+    {
+        ModelBuilder b;
+        b.Section(1, 1e-3, 1e-5, 0, 2.1e7);
+        b.Node(1, 0, 0, 1, 1, 0).Node(2, 4, 0);
+        b.Element(1, 1, 3, 1, 1, 1);
+        const std::vector<FreeTurn> turns = FreeTurns(b.Model());
+        ASSERT_EQ(turns.size(), 3u);
+        for (const FreeTurn& t : turns) EXPECT_EQ(t.kind, Kind::None);
+    }
+}
+
+namespace {
+
+// The mechanism as the user's node table meets it: the first equation whose
+// leading block of equations (every later one fixed) is a mechanism.
+std::optional<MechanismAt> FirstInUsersOrder(const core::AnalysisModelRec& model)
+{
+    for (int p = 1; p <= model.NodeCount; ++p) {
+        for (int d = 1; d <= 3; ++d) {
+            const core::NodeRec& n = model.Nodes[p];
+            if ((d == 1 ? n.CodeU : d == 2 ? n.CodeV : n.CodeR) == 1) continue;
+            core::AnalysisModelRec held = model;
+            for (int q = p; q <= model.NodeCount; ++q) {
+                core::NodeRec& h = held.Nodes[q];
+                if (q > p || d < 2) h.CodeV = 1;
+                if (q > p || d < 3) h.CodeR = 1;
+                if (q > p) h.CodeU = 1;
+            }
+            if (FindMechanism(held)) return MechanismAt{p, d, 3 * (p - 1) + d};
+        }
+    }
+    return std::nullopt;
+}
+
+// The nodes, elements and loads of `from` added to `to` with their numbers
+// raised by `shift`.
+void AddShifted(core::AnalysisModelRec& to, const core::AnalysisModelRec& from, int shift)
+{
+    for (int p = 1; p <= from.NodeCount; ++p) {
+        core::NodeRec& n = core::GrowByOne(to.Nodes, to.NodeCount);
+        n = from.Nodes[p];
+        n.Node += shift;
+    }
+    for (int e = 1; e <= from.ElementCount; ++e) {
+        core::ElementRec& r = core::GrowByOne(to.Elements, to.ElementCount);
+        r = from.Elements[e];
+        r.Elem += shift;
+        r.NodeI += shift;
+        r.NodeJ += shift;
+    }
+}
+
+}  // namespace
+
+TEST(MechanismFromStructure, BadlyNumberedStructureIsCheckedInANarrowOrderAndNamedInTheUsersOrder)
+{
+    // A frame of one bay and 20 levels numbered column line by column line,
+    // with two random mechanisms placed anywhere in its node table: the check
+    // runs in the paged path's narrower order and names the first equation
+    // that the user's order meets.
+    Generator gen;
+    std::mt19937 shuffle{747};
+    int reordered = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        SCOPED_TRACE(trial);
+        ModelBuilder b(trial % 4 == 3 ? 2 : 1);
+        gen.Sections(b);
+        for (int c = 0; c < 2; ++c) {
+            for (int level = 0; level <= 20; ++level) {
+                const int fixed = level == 0 ? 1 : 0;
+                b.Node(201 + 21 * c + level, 6.0 * c + 60, 3.0 * level, fixed, fixed, fixed);
+                if (level > 0) b.Element(200 + 21 * c + level, 200 + 21 * c + level, 201 + 21 * c + level, 1);
+            }
+        }
+        for (int level = 1; level <= 20; ++level) b.Element(300 + level, 201 + level, 222 + level, 2);
+        if (trial % 4 == 3) b.Group(1, {211, 232});
+        for (const int shift : {0, 20}) {
+            ModelBuilder part;
+            gen.Mechanism(part, gen.Pick(0, 2));
+            AddShifted(b.Model(), part.Model(), shift);
+        }
+        core::AnalysisModelRec& m = b.Model();
+        std::shuffle(m.Nodes.begin() + 1, m.Nodes.begin() + m.NodeCount + 1, shuffle);
+        reordered += PagedSolveOrder(m).empty() ? 0 : 1;
+
+        const std::optional<MechanismAt> expected = FirstInUsersOrder(m);
+        ASSERT_TRUE(expected.has_value());
+        const std::optional<MechanismAt> found = FindMechanism(m);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->position, expected->position);
+        if (found->position != expected->position) {
+            for (int p = 1; p <= m.NodeCount; ++p) std::printf("%d:%d(%g,%g %d%d%d) ", p, m.Nodes[p].Node, m.Nodes[p].X, m.Nodes[p].Y, m.Nodes[p].CodeU, m.Nodes[p].CodeV, m.Nodes[p].CodeR);
+            std::printf("\n");
+            for (int e = 1; e <= m.ElementCount; ++e) if (m.Elements[e].Elem < 100) std::printf("E%d %d-%d %d%d s%d\n", m.Elements[e].Elem, m.Elements[e].NodeI, m.Elements[e].NodeJ, m.Elements[e].EndCondI, m.Elements[e].EndCondJ, m.Elements[e].Section);
+        }
+        EXPECT_EQ(found->direction, expected->direction);
+        EXPECT_EQ(found->equation, expected->equation);
+    }
+    EXPECT_GE(reordered, 30);
+}
+
+TEST(MechanismFromStructure, FrameNumberedColumnLineByColumnLineIsCheckedInTheNarrowOrder)
+{
+    // One bay of 998 levels, 1998 nodes numbered up each column in turn (the
+    // widest band the paged path takes), and of 1200 levels, whose band the
+    // paged path refuses: both are checked in the narrow order.
+    for (const int levels : {998, 1200}) {
+        SCOPED_TRACE(levels);
+        ModelBuilder b;
+        b.Section(1, 1e-2, 1e-4, 0, 2.1e7);
+        for (int c = 0; c < 2; ++c) {
+            for (int level = 0; level <= levels; ++level) {
+                const int fixed = level == 0 ? 1 : 0;
+                b.Node(1 + (levels + 1) * c + level, 6.0 * c, 3.0 * level, fixed, fixed, fixed);
+                if (level > 0) b.Element(1 + (levels + 1) * c + level, (levels + 1) * c + level, 1 + (levels + 1) * c + level, 1);
+            }
+        }
+        for (int level = 1; level <= levels; ++level) b.Element(5000 + level, 1 + level, 2 + levels + level, 1);
+        EXPECT_EQ(BandNodes(b.Model()), levels + 2);
+        EXPECT_EQ(PagedSolveOrder(b.Model()).empty(), levels + 2 > MaxPagedBandNodes);
+        EXPECT_FALSE(FindMechanism(b.Model()).has_value());
+        // A beam pinned at both ends on the top level: the frame still stands;
+        // every beam so: the frame sways.
+        core::AnalysisModelRec& m = b.Model();
+        m.Elements[m.ElementCount].EndCondI = m.Elements[m.ElementCount].EndCondJ = 1;
+        EXPECT_FALSE(FindMechanism(m).has_value());
+        for (int e = 2 * levels + 1; e <= m.ElementCount; ++e) m.Elements[e].EndCondI = m.Elements[e].EndCondJ = 1;
+        for (int p = 1; p <= m.NodeCount; ++p) m.Nodes[p].CodeR = 0;
+        const std::optional<MechanismAt> sway = FindMechanism(m);
+        ASSERT_TRUE(sway.has_value());
+        // Pinned bases, pinned beams: both columns turn about their bases
+        // together, which the user's order meets at the last node's turn.
+        EXPECT_EQ(sway->position, m.NodeCount);
+        EXPECT_EQ(sway->direction, 3);
+    }
+}
+
+namespace {
+
+// A family's model in unit coordinates, placed by Place: turned by `degrees`,
+// scaled by `scale` and moved by `offset` in X and Y.
+struct Placement {
+    double degrees, scale, offset;
+    std::pair<double, double> operator()(double x, double y) const
+    {
+        const double a = degrees * std::numbers::pi / 180;
+        return {offset + scale * (x * std::cos(a) - y * std::sin(a)), offset + scale * (x * std::sin(a) + y * std::cos(a))};
+    }
+};
+
+struct Family {
+    const char* name;
+    bool turns;  // whether the family may be turned (groups and springs act along global axes)
+    // The model; `held` adds what makes it stand.
+    ModelBuilder (*make)(const Placement& at, bool held);
+};
+
+ModelBuilder& PlacedNode(ModelBuilder& b, const Placement& at, int n, double x, double y, int cu = 0, int cv = 0, int cr = 0)
+{
+    const auto [X, Y] = at(x, y);
+    return b.Node(n, X, Y, cu, cv, cr);
+}
+
+// The members' section and node 1 on a pin at the origin.
+ModelBuilder FromAPin(const Placement& at, int analysisType = 1)
+{
+    ModelBuilder b(analysisType);
+    b.Section(1, 1e-2, 1e-4, 0, 2.1e7);
+    PlacedNode(b, at, 1, 0, 0, 1, 1, 0);
+    return b;
+}
+
+// Legs pinned at their supports, a hinge at the crown between them: on the
+// line of the supports it gives way; 1 off it, it stands.
+ModelBuilder ThreeHingedArch(const Placement& at, bool held)
+{
+    ModelBuilder b = FromAPin(at);
+    PlacedNode(b, at, 2, 0, 4);
+    PlacedNode(b, at, 3, 6, held ? 1 : 0);
+    PlacedNode(b, at, 4, 12, 4);
+    PlacedNode(b, at, 5, 12, 0, 1, 1, 0);
+    b.Element(1, 1, 2, 1, 1, 0).Element(2, 2, 3, 1, 0, 1).Element(3, 3, 4, 1, 1, 0).Element(4, 4, 5, 1, 0, 1);
+    return b;
+}
+
+// Three pinned bars between two pinned supports; a diagonal holds it.
+ModelBuilder FourBarLinkage(const Placement& at, bool held)
+{
+    ModelBuilder b = FromAPin(at);
+    PlacedNode(b, at, 2, 0, 3);
+    PlacedNode(b, at, 3, 5, 3);
+    PlacedNode(b, at, 4, 5, 0, 1, 1, 0);
+    b.Element(1, 1, 2, 1, 1, 1).Element(2, 2, 3, 1, 1, 1).Element(3, 3, 4, 1, 1, 1);
+    if (held) b.Element(4, 1, 3, 1, 1, 1);
+    return b;
+}
+
+// Two panels of pinned bars on a pin and a roller-like bar, the second panel
+// without a diagonal unless held.
+ModelBuilder PanelsOfPinnedBars(const Placement& at, bool held)
+{
+    ModelBuilder b = FromAPin(at);
+    PlacedNode(b, at, 2, 4, 0);
+    PlacedNode(b, at, 3, 8, 0);
+    PlacedNode(b, at, 4, 0, 3);
+    PlacedNode(b, at, 5, 4, 3);
+    PlacedNode(b, at, 6, 8, 3);
+    PlacedNode(b, at, 7, 8, -3, 1, 1, 0);
+    int e = 0;
+    for (const auto& [i, j] : {std::pair{1, 2}, {2, 3}, {4, 5}, {5, 6}, {1, 4}, {2, 5}, {3, 6}, {1, 5}, {3, 7}}) {
+        b.Element(++e, i, j, 1, 1, 1);
+    }
+    if (held) b.Element(++e, 2, 6, 1, 1, 1);
+    return b;
+}
+
+// A beam on a pin carried at its other end by springs whose constants are 0
+// unless held.
+ModelBuilder BeamOnZeroSprings(const Placement& at, bool held)
+{
+    ModelBuilder b = FromAPin(at);
+    PlacedNode(b, at, 2, 5, 0, 2, 2, 0);
+    b.Element(1, 1, 2, 1);
+    b.Spring(2, held ? 100 : 0, held ? 100 : 0, 0);
+    return b;
+}
+
+// A beam on a pin and an inclined roller at its other end that rolls across
+// the beam, the way that end swings, unless held: then along it.
+ModelBuilder BeamOnAnInclinedRoller(const Placement& at, bool held)
+{
+    ModelBuilder b = FromAPin(at);
+    PlacedNode(b, at, 2, 5, 0, 4, 4, 0);
+    b.Model().InclinedRollerFlag = 1;
+    // The roller rolls along its angle and holds across it.
+    b.Model().Nodes[2].RollerAngle = at.degrees + (held ? 0.0 : 90.0);
+    b.Element(1, 1, 2, 1);
+    return b;
+}
+
+// Two columns pinned at their bases whose tops and the end of a bracket a
+// group ties; the group held in X at one of its nodes, the frame stands.
+ModelBuilder ColumnsTiedByAGroup(const Placement& at, bool held)
+{
+    ModelBuilder b = FromAPin(at, 2);
+    PlacedNode(b, at, 2, 0, 3);
+    PlacedNode(b, at, 3, 6, 0, 1, 1, 0);
+    PlacedNode(b, at, 4, 6, 3, held ? 1 : 0, 0, 0);
+    PlacedNode(b, at, 5, 12, 3);
+    b.Element(1, 1, 2, 1).Element(2, 3, 4, 1).Element(3, 4, 5, 1, 0, 1);
+    b.Group(1, {2, 4, 5});
+    return b;
+}
+
+}  // namespace
+
+TEST(MechanismFromStructure, EveryFamilyIsDecidedAlikeAtAnyScaleAndPlace)
+{
+    const Family families[] = {
+        {"three-hinged arch", true, ThreeHingedArch},     {"four-bar linkage", true, FourBarLinkage},
+        {"panels of pinned bars", true, PanelsOfPinnedBars}, {"zero springs", true, BeamOnZeroSprings},
+        {"inclined roller", true, BeamOnAnInclinedRoller}, {"group", false, ColumnsTiedByAGroup},
+    };
+    for (const Family& family : families) {
+        for (const double degrees : {0.0, 17.0, 90.0, 135.0, 233.3}) {
+            if (!family.turns && degrees != 0.0) continue;
+            for (const double scale : {1e-3, 1.0, 1e3}) {
+                for (const double offset : {0.0, -3.7e4}) {
+                    const Placement at{degrees, scale, offset};
+                    for (const bool held : {false, true}) {
+                        SCOPED_TRACE(std::string(family.name) + " at " + std::to_string(degrees) + "°, scale " +
+                                     std::to_string(scale) + ", offset " + std::to_string(offset) + (held ? ", held" : ""));
+                        EXPECT_EQ(FindMechanism(family.make(at, held).Model()).has_value(), !held);
+                    }
+                }
+            }
+        }
+    }
 }

@@ -1,6 +1,8 @@
 // The number texts as the program wrote them before they were written into
 // caller buffers: the reference that the faster routines must match byte for
-// byte. Kept unchanged on purpose; do not "improve" it.
+// byte. Kept unchanged on purpose; do not "improve" it. (FormatNumberText of a
+// text too wide for its mask rounds to fewer decimals, worked out here on the
+// parsed mask.)
 #pragma once
 
 #include <algorithm>
@@ -442,36 +444,63 @@ inline std::string TrimBlanks(std::string_view text)
     return std::string(text.substr(first, last - first + 1));
 }
 
-inline std::string FormatNumberText(double value, std::string_view mask)
+// The steps of FormatNumberText before the width, on the magnitude as a mask
+// formatted it: the sign (none when the value shows as zero), blanks removed
+// unless the text has an exponent.
+inline std::string SignedMaskText(double value, const std::string& magnitude)
 {
     std::string sign = value < 0 ? "-" : "";
-    std::string t = TrimBlanks(FormatMask(std::fabs(value), mask));
+    std::string t = TrimBlanks(magnitude);
     if (numtext::Val(t) == 0) {
         sign.clear();
     }
     t = sign + t;
-    const std::size_t width = CharCount(mask);
-
     if (t.find('E') != std::string::npos) {
-        return RightAlign(t, width);
+        return t;
     }
     if (const auto at = t.find("- "); at != std::string::npos) {
         t.replace(at, 2, " -");
     }
-    t = NoSpc(t);
+    return NoSpc(t);
+}
 
-    const std::size_t length = CharCount(t);
-    if (length > width) {
+// FormatMask by the parsed mask with only its first `keep` decimal places,
+// and no point when keep is 0.
+inline std::string FormatMaskDecimals(double v, std::string_view mask, std::size_t keep)
+{
+    ParsedMask p = ParsedMaskOf(mask);
+    std::vector<MaskItem> fraction;
+    std::size_t places = 0;
+    for (const MaskItem& item : p.fraction) {
+        const bool place = item.kind == MaskItem::Zero || item.kind == MaskItem::Hash;
+        if (!place || places++ < keep) fraction.push_back(item);
+    }
+    p.fraction = std::move(fraction);
+    if (keep == 0) p.hasPoint = false;
+    if (p.percent) v *= 100.0;
+    return p.hasExponent ? FormatExponent(v, p) : FormatFixed(v, p);
+}
+
+// A text too wide for the mask shows the value rounded to fewer decimals,
+// one place fewer at a time until it fits or none is left.
+inline std::string FormatNumberText(double value, std::string_view mask)
+{
+    std::string t = SignedMaskText(value, FormatMask(std::fabs(value), mask));
+    const std::size_t width = CharCount(mask);
+    if (t.find('E') != std::string::npos) {
+        return RightAlign(t, width);
+    }
+    if (CharCount(t) > width) {
         const auto point = t.find('.');
         if (point == std::string::npos) {
             return t;
         }
-        const std::size_t excess = length - width;
-        const std::size_t decimals = t.size() - point - 1;
-        if (decimals < excess) {
-            return t.substr(0, point);
-        }
-        t.erase(decimals == excess ? point : t.size() - excess);
+        std::size_t keep = 0;
+        while (point + 1 + keep < t.size() && t[point + 1 + keep] >= '0' && t[point + 1 + keep] <= '9') ++keep;
+        do {
+            keep = keep == 0 ? 0 : keep - 1;
+            t = SignedMaskText(value, FormatMaskDecimals(std::fabs(value), mask, keep));
+        } while (keep > 0 && CharCount(t) > width);
     }
     return RightAlign(t, width);
 }

@@ -324,6 +324,69 @@ TEST(TextFile, ReadLinesReportsMissingFileAndBadBytesWithTheLine)
     }
 }
 
+// Record lines: every kind of line end, a line that is not CP932 kept and
+// marked, and only an ordinary file of at most the given size read.
+TEST(TextFile, RecordLinesEndAtAnyLineEndAndMarkWhatIsNotCp932)
+{
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+        std::vector<std::size_t> undecodable;
+    };
+    const Case cases[] = {
+        {"", {}, {}},
+        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}, {}},
+        {"a\r\r\nb\n\r", {"a", "", "b", ""}, {}},
+        {"\x90\xDF\x93\x5F\rbad \x81\r\n\xB1\n\xff", {"節点", "", "ｱ", ""}, {2, 4}},
+        {"a\r\n\x82", {"a", ""}, {2}},
+    };
+    TempFolder folder;
+    const fs::path file = folder.path() / "table.csv";
+    for (const auto& c : cases) {
+        WriteBytes(file, c.bytes);
+        const tf::RecordLines read = tf::ReadRecordLines(file, 1000);
+        EXPECT_EQ(read.Lines, c.lines);
+        EXPECT_EQ(read.Undecodable, c.undecodable);
+        ASSERT_EQ(read.Bytes.size(), c.lines.size());
+        for (std::size_t n : c.undecodable) EXPECT_TRUE(read.IsUndecodable(n));
+    }
+    const tf::RecordLines read = tf::ReadRecordLines(file, 1000);
+    EXPECT_EQ(read.Bytes[1], "\x82");
+    EXPECT_FALSE(read.IsUndecodable(1));
+
+    // the bound: a file of exactly that size is read, one byte more is not
+    WriteBytes(file, std::string(999, 'x') + "\n");
+    EXPECT_EQ(tf::ReadRecordLines(file, 1000).Lines.size(), 1u);
+    WriteBytes(file, std::string(1001, 'x'));
+    EXPECT_THROW(tf::ReadRecordLines(file, 1000), KorvelError);
+}
+
+TEST(TextFile, RecordLinesAreReadFromOrdinaryFilesOnlyAndNeverWaitedFor)
+{
+    TempFolder folder;
+    const fs::path fifo = folder.path() / "fifo.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const fs::path zero = folder.path() / "zero.csv";
+    fs::create_symlink("/dev/zero", zero);
+    const fs::path dir = folder.path() / "dir.csv";
+    fs::create_directory(dir);
+    const fs::path target = folder.path() / "target.csv";
+    WriteBytes(target, "1,2\r\n");
+    const fs::path link = folder.path() / "link.csv";
+    fs::create_symlink(target, link);
+    for (const fs::path& file : {fifo, zero, dir}) {
+        SCOPED_TRACE(file.filename().string());
+        try {
+            tf::ReadRecordLines(file, 1 << 20);
+            ADD_FAILURE() << "read";
+        } catch (const KorvelError& e) {
+            EXPECT_NE(std::string(e.what()).find("通常のファイルではないため読み込みません"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(tf::ReadRecordLines(folder.path() / "missing.csv", 100), KorvelError);
+    EXPECT_EQ(tf::ReadRecordLines(link, 100).Lines, std::vector<std::string>{"1,2"});
+}
+
 TEST(TextFile, WriteLinesWritesCp932WithCrLf)
 {
     TempFolder folder;

@@ -78,7 +78,7 @@ TEST(Utility, FormatNumberTextRightAlignsInTheMaskWidth)
     const Case cases[] = {
         {1.5, "  ##0.000", "    1.500"},
         {-0.0004, "  ##0.000", "    0.000"},      // rounds to zero: no sign
-        {-12345.678, "  ##0.000", "-12345.67"},   // decimals cut to the width
+        {-12345.678, "  ##0.000", "-12345.68"},   // rounded to the decimals that fit
         {123456789.123, "  ##0.000", "123456789"}, // the integer part alone, wider
         {3, "####0 ", "     3"},
         {0.0000000015, "0.000E+00", "1.500E-09"},
@@ -86,13 +86,49 @@ TEST(Utility, FormatNumberTextRightAlignsInTheMaskWidth)
         {2.675, "0.00", "2.68"},
         {-2.675, "###0.00", "  -2.68"},
         {1234567, "##0", "1234567"},             // no point: unchanged, wider
-        {12.5, "0.0", " 12"},                    // exactly all decimals go, the point too; then aligned
-        {1234.5, "##0.0", " 1234"},                // the same with a longer integer part
+        {12.5, "0.0", " 13"},                    // exactly all decimals go, the point too; then aligned
+        {1234.5, "##0.0", " 1235"},                // the same with a longer integer part
         {12.25, "##0.0", " 12.3"},
         {0, "0.000E+00", "0.000E+00"},
         {-0.0000000015, "0.000E+00", "-1.500E-09"},
         {1234.5, "  0.000E+00", "  1.235E+03"},
         {0.5, "#", "1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatNumberText(c.value, c.mask), c.text) << c.value << " with \"" << c.mask << '"';
+    }
+}
+
+TEST(Utility, FormatNumberTextRoundsATextTooWideForItsMaskToTheDecimalsThatFit)
+{
+    struct Case { double value; const char* mask; const char* text; };
+    const Case cases[] = {
+        // A reaction field of twelve characters.
+        {-605036203.571, " ######0.000", "-605036203.6"},
+        {605036203.571, " ######0.000", "605036203.57"},
+        {-605036203.549, " ######0.000", "-605036203.5"},
+        {-605036203.55, " ######0.000", "-605036203.6"},  // half away from zero on the 15-digit text
+        {-10.245, "#0.00", "-10.2"},                      // from the value, not from the rounded 10.25
+        {-12345.678, "###0.000", "-12345.7"},
+        // A carry into a new digit costs a further decimal.
+        {99.996, "0.000", "100.0"},
+        {-99.996, "#0.000", "-100.0"},
+        {-99999999.996, "######0.000", " -100000000"},
+        {999999.996, "####0.00", " 1000000"},
+        // No decimal fits: the value rounded to an integer, wider than the mask when it must be.
+        {123456789.5, "  ##0.000", "123456790"},
+        {-123456789.5, "  ##0.000", "-123456790"},
+        {123456789.49, "  ##0.000", "123456789"},
+        {-1002.675, "##0.00", " -1003"},
+        // A value that rounds to zero loses its sign.
+        {-0.04, "0.00", " 0.0"},
+        {-0.06, "0.00", "-0.1"},
+        {-0.0004, "0.000", "0.000"},
+        // "#" decimals and a mask of the general layout.
+        {1234567.1234567, "######.######", "1234567.12346"},
+        {-1234567.891, "#,##0.00", "-1,234,568"},
+        {-1234.567, "#,##0.00", "-1,234.6"},
+        {-1.56, "0.0%", "-156%"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatNumberText(c.value, c.mask), c.text) << c.value << " with \"" << c.mask << '"';

@@ -297,6 +297,9 @@ TEST_F(BrowserSessionTest, DeleteOfTheOpenModelLeavesAnUnnamedEmptyModel)
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "モデルa.kor/m1.inpを削除してよろしいですか？");
     EXPECT_EQ(port.messages[0].title, "");
+    // A destructive question: いいえ is the default answer.
+    EXPECT_EQ(port.messages[0].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(port.messages[0].defaultButton, 2);
     EXPECT_EQ(Listing(a), std::vector<std::string>{"m2.inp"});
     EXPECT_TRUE(Listing(env.Wk()).empty());
     EXPECT_EQ(core::ProjectFolder, "");

@@ -122,23 +122,27 @@ std::optional<double> FieldNumber(const std::string& text)
 
 // True when a field holds something other than one complete finite number:
 // a name ("NaN", "inf"), a number with more after it ("0x10", "1.5t"), a
-// number in full-width digits, or a number that reads as 0 although it is not
-// ("1e-400"). An empty field reads as 0 and is not bad.
+// number in full-width digits, a number beyond the Double range ("1e999"), or
+// a number that reads as 0 although it is not ("1e-400"). An empty field
+// reads as 0 and is not bad.
 bool BadNumberField(const std::string& text)
 {
     const std::string t = zentil::TrimBlanks(text);
     if (t.empty()) return false;
     if (!numtext::IsCompleteNumber(t)) return true;
     const auto v = FieldNumber(text);
-    if (!v || *v != 0.0) return false;  // past the Double range: a range fault of its own
+    if (!v) return true;
+    if (*v != 0.0) return false;
     // 0 from a mantissa with a digit other than 0: a number below the Double range.
     const std::string mantissa = t.substr(0, std::min(t.find_first_of("eE"), t.size()));
     return mantissa.find_first_of("123456789") != std::string::npos;
 }
 
 // The numbers of one data line, read field by field. A number that does not
-// fit its field is not stored: the field keeps what it held. The first field
-// that is not a number is noted (its leading number is read all the same).
+// fit its field is not stored: the field keeps what it held, and the line is
+// noted as out of range. The first field that is not a number (one beyond
+// the Double range included) is noted; its leading number is read all the
+// same where there is one.
 class LineValues {
 public:
     explicit LineValues(const std::vector<std::string>& fields) : m_fields(fields) {}
@@ -149,6 +153,7 @@ public:
         const auto v = FieldNumber(m_fields[k]);
         if (!v) return;
         if (const auto r = numtext::TryRoundInt16(*v)) target = *r;
+        else m_outOfRange = true;
     }
     void Int(int k, int& target)
     {
@@ -156,13 +161,15 @@ public:
         const auto v = FieldNumber(m_fields[k]);
         if (!v) return;
         if (const auto r = numtext::TryRoundInt32(*v)) target = *r;
+        else m_outOfRange = true;
     }
-    // A Double field also refuses magnitudes above kMaxMagnitude, and says so.
+    // A Double field also refuses magnitudes above kMaxMagnitude.
     void Real(int k, double& target)
     {
         Note(k);
         const auto v = FieldNumber(m_fields[k]);
-        if (!v || std::fabs(*v) > kMaxMagnitude) {
+        if (!v) return;
+        if (std::fabs(*v) > kMaxMagnitude) {
             m_outOfRange = true;
             return;
         }
@@ -214,7 +221,7 @@ public:
         }
         LineValues values(m_fields);
         switch (m_keyword->Key) {
-        case Keyword::CONT: ReadControl(values, count); break;
+        case Keyword::CONT: ReadControl(values, count, line); break;
         case Keyword::UNIT: ReadUnits(values, line); break;
         case Keyword::NODE: ReadNode(values, count, line); break;
         case Keyword::ELEM: ReadElement(values, count, line); break;
@@ -290,7 +297,7 @@ private:
         return it == m_nodePositions.end() ? nullptr : &it->second;
     }
 
-    void ReadControl(LineValues& v, int count)
+    void ReadControl(LineValues& v, int count, const std::string& line)
     {
         m_hasControl = true;
         v.Int16(1, Model.AnalysisType);
@@ -298,6 +305,7 @@ private:
         v.Int16(3, Model.InputListFlag);
         Model.InclinedRollerFlag = 0;
         if (count > 3) v.Int16(4, Model.InclinedRollerFlag);
+        ReportValues(v, line);
     }
 
     void ReadUnits(LineValues& v, const std::string& line)
@@ -346,6 +354,7 @@ private:
         v.Int16(5, e.EndCondJ);
         v.Int(6, e.Section);
         v.Int(7, e.RigidType);
+        ReportValues(v, line);
         CheckItemNumber(e.Elem, line);
 
         // End nodes among the nodes read so far; only one end is reported, I first.
@@ -569,6 +578,7 @@ private:
                 Report(Kind::MissingNode, "同一変形データ　　　　　： 指定の節点番号(" + Num(node) + ")が存在しません");
             }
         }
+        ReportValues(v, line);
     }
 
     void ReadFrameFactor(LineValues& v, int count, const std::string& line)

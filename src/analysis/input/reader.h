@@ -17,7 +17,7 @@ enum class InputProblemKind {
     FieldCount,          // a data line with the wrong number of fields was skipped
     TooManyFields,       // a data line with more than 101 fields was skipped
     NumberRange,         // an item number outside 1..99999
-    ValueRange,          // a number too large to be stored (kept as 0)
+    ValueRange,          // a number too large for its field, integer or Double (not stored)
     MissingNode,         // an element end, spring, forced-displacement or group node not defined before
     ZeroLength,          // an element of length 0
     SpringCode,          // a spring constant on a direction without spring code 2 (set to 0)
@@ -37,7 +37,7 @@ enum class InputProblemKind {
     GroupOverlap,        // a node in two same-displacement groups
     NegativeStiffness,   // a negative E, G, area, shear area or second moment of area on a section card
     SectionDimension,    // section dimensions that make no shape (a negative height, a wall thicker than half the width)
-    BadNumber,           // a numeric field that is not one complete finite number ("NaN", "0x10", "1e-400")
+    BadNumber,           // a numeric field that is not one complete finite number ("NaN", "0x10", "1e999", "1e-400")
 };
 
 struct InputProblem {

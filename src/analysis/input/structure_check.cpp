@@ -1,16 +1,22 @@
 // The structural stability check: unit stiffnesses, a profile elimination in
-// node order and the strain energy of doubtful motions in long double.
+// long double in a narrow node order, and the strain energy of doubtful
+// motions from the members' deformations.
 #include "analysis/input/structure_check.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
+#include <utility>
 #include <vector>
 
+#include "analysis/paged/node_renumbering.h"
+#include "analysis/paged/paged_stages.h"
 #include "analysis/shared/member_stiffness.h"
 #include "analysis/shared/section_quantities.h"
 #include "analysis/shared/solver_tables.h"
 #include "analysis/shared/stiffness_records.h"
+#include "platform/node_order.h"
 
 namespace korvel::analysis {
 
@@ -19,20 +25,192 @@ namespace {
 // A pivot below this fraction of its assembled diagonal is settled by the
 // strain energy of its motion. Stable structures of a few thousand members
 // in a line keep pivots of 1e-12 of their diagonal and above.
-constexpr double DoubtfulPivot = 1e-8;
+constexpr long double DoubtfulPivot = 1e-8L;
 // A motion whose strain energy is at most this fraction of its equation's
 // assembled diagonal strains nothing: what is left is the rounding of the
 // elimination that produced it.
 constexpr long double NoStrain = 1e-15L;
+// The motion of a doubtful pivot is refined at most this many times, and no
+// more once a refinement takes less than this off its energy.
+constexpr int MaxRefinements = 8;
+constexpr long double RefinementGain = 0.5L;
+// Two member directions whose cross product is at most this are parallel; a
+// member axis with no more than this of a global axis lies across it.
+constexpr long double ParallelSine = 1e-9L;
+
+// A member that carries axial force or bending, with its unit stiffness
+// quantities (E = 1, A = L, I = L³/12, no shear deformation) and its
+// direction in long double.
+struct CheckedMember {
+    ElementEnds ends;
+    MemberQuantities q;
+    long double c = 0, s = 0, L = 0;
+    bool bends = false;
+};
+
+std::vector<CheckedMember> UnitMembers(const core::AnalysisModelRec& model, const SolverTables& tables)
+{
+    const bool grid = IsGrid(model);
+    std::vector<CheckedMember> members;
+    members.reserve(static_cast<std::size_t>(std::max(model.ElementCount, 0)));
+    for (int row = 1; row <= model.ElementCount; ++row) {
+        CheckedMember m;
+        m.ends = EndsOf(model, tables, row);
+        m.q = ElementQuantities(model, tables, row);
+        MemberQuantities& q = m.q;
+        if (q.E == 0.0) continue;  // a member of no material carries nothing
+        const bool axial = !grid && q.A != 0.0;
+        m.bends = q.I != 0.0;
+        if (!axial && !m.bends) continue;
+        q.E = 1.0;
+        q.G = 0.0;
+        q.A = axial ? q.L : 0.0;
+        q.I = m.bends ? q.L * q.L * q.L / 12.0 : 0.0;
+        const core::NodeRec& nI = model.Nodes[m.ends.posI];
+        const core::NodeRec& nJ = model.Nodes[m.ends.posJ];
+        const long double dx = static_cast<long double>(nJ.X) - nI.X;
+        const long double dy = static_cast<long double>(nJ.Y) - nI.Y;
+        m.L = std::sqrt(dx * dx + dy * dy);
+        if (m.L == 0) continue;
+        m.c = dx / m.L;
+        m.s = dy / m.L;
+        members.push_back(m);
+    }
+    return members;
+}
+
+// The free turns: what the members leave free at a node and no spring or
+// fixity holds.
+std::vector<FreeTurn> TurnsOf(const core::AnalysisModelRec& model, const SolverTables& tables,
+                              const std::vector<CheckedMember>& members)
+{
+    const bool grid = IsGrid(model);
+    const std::size_t slots = static_cast<std::size_t>(model.NodeCount) + 1;
+    // Per node: the directions of the member ends there that carry bending.
+    std::vector<std::vector<std::pair<long double, long double>>> bending(slots);
+    for (const CheckedMember& m : members) {
+        if (!m.bends) continue;
+        if (m.q.endCondI != 1) bending[static_cast<std::size_t>(m.ends.posI)].push_back({m.c, m.s});
+        if (m.q.endCondJ != 1) bending[static_cast<std::size_t>(m.ends.posJ)].push_back({m.c, m.s});
+    }
+    // Per node: the rotations that a spring holds (θx and θy on grids, θ on frames in the second).
+    std::vector<std::array<bool, 2>> sprung(slots, {false, false});
+    for (int k = 1; k <= model.SpringCount; ++k) {
+        const std::size_t p = static_cast<std::size_t>(tables.nodePosition.Find(model.Springs[k].Node));
+        const std::array<double, 3> constants = SpringConstants(model, model.Springs[k]);
+        if (grid && constants[1] != 0.0) sprung[p][0] = true;
+        if (constants[2] != 0.0) sprung[p][1] = true;
+    }
+
+    std::vector<FreeTurn> turns(slots);
+    for (std::size_t p = 1; p < slots; ++p) {
+        const core::NodeRec& n = model.Nodes[p];
+        const auto& dirs = bending[p];
+        FreeTurn& turn = turns[p];
+        if (!grid) {
+            if (dirs.empty() && n.CodeR != 1 && !sprung[p][1]) turn.kind = FreeTurn::Kind::Rotation;
+            continue;
+        }
+        const bool heldX = n.CodeV == 1 || sprung[p][0];
+        const bool heldY = n.CodeR == 1 || sprung[p][1];
+        if (heldX && heldY) continue;
+        long double ax = 0, ay = 0;
+        if (dirs.empty()) {
+            if (!heldX && !heldY) {
+                turn.kind = FreeTurn::Kind::GridBoth;
+                continue;
+            }
+            ax = heldX ? 0 : 1;
+            ay = heldX ? 1 : 0;
+        } else {
+            ax = dirs.front().first;
+            ay = dirs.front().second;
+            const bool parallel = std::all_of(dirs.begin(), dirs.end(), [&](const auto& d) {
+                return std::fabs(ax * d.second - ay * d.first) <= ParallelSine;
+            });
+            if (!parallel) continue;
+            // The turn about the members' axis is free only where the held
+            // rotation lies across that axis; else the members, the spring
+            // and the support decide.
+            if (heldX) {
+                if (std::fabs(ax) > ParallelSine) continue;
+                ax = 0;
+                ay = 1;
+            } else if (heldY) {
+                if (std::fabs(ay) > ParallelSine) continue;
+                ax = 1;
+                ay = 0;
+            }
+        }
+        turn.kind = FreeTurn::Kind::GridAxis;
+        turn.ax = static_cast<double>(ax);
+        turn.ay = static_cast<double>(ay);
+    }
+    return turns;
+}
+
+// The node order of the elimination (user positions by solve position; empty:
+// the user's order): the paged path's own where it reorders, and the
+// narrower reverse Cuthill-McKee order also where the user's band is beyond
+// what the paged path takes, so that its refusal does not wait on the check.
+std::vector<int> EliminationOrder(const core::AnalysisModelRec& model, const SolverTables& tables)
+{
+    if (model.NodeCount <= MaxInCoreNodes) return {};
+    std::vector<int> order = PagedSolveOrder(model);
+    if (!order.empty()) return order;
+    const int userBand = BandNodes(model);
+    if (userBand <= MaxPagedBandNodes) return {};
+    std::vector<std::pair<int, int>> edges;
+    edges.reserve(static_cast<std::size_t>(model.ElementCount));
+    for (int row = 1; row <= model.ElementCount; ++row) {
+        const ElementEnds ends = EndsOf(model, tables, row);
+        edges.emplace_back(ends.posI - 1, ends.posJ - 1);
+    }
+    order = ReverseCuthillMcKee(model.NodeCount, edges);
+    for (int& p : order) ++p;
+    if (BandNodes(model, order) >= userBand) return {};
+    return order;
+}
 
 // A member with unit stiffness terms: its equations (−1 for a fixed one),
-// its direction in long double and its local stiffness.
+// its direction in long double, its local stiffness and that in global axes.
 struct UnitMember {
     int eq[6] = {};
     long double c = 0, s = 0, L = 0;
     bool grid = false;
     Matrix6 k;
+    long double g[6][6] = {};
 };
+
+// The member's stiffness turned into global axes in long double: at each end
+// the local unknowns are P times the global ones (frames u, v, θ from U, V, θ;
+// grids w, φ from W, θx, θy), and each pair of ends' block becomes Pᵀ·k·P.
+void TurnToGlobal(UnitMember& m)
+{
+    const long double c = m.c, s = m.s;
+    const long double frame[3][3] = {{c, s, 0}, {-s, c, 0}, {0, 0, 1}};
+    const long double grid[3][3] = {{1, 0, 0}, {0, -s, c}, {0, 0, 0}};
+    const long double(&P)[3][3] = m.grid ? grid : frame;
+    const int local = m.grid ? 2 : 3;
+    for (int a = 0; a < 2; ++a) {
+        for (int b = 0; b < 2; ++b) {
+            // k·P of the block, then Pᵀ·(k·P).
+            long double kp[3][3] = {};
+            for (int r = 0; r < local; ++r) {
+                for (int col = 0; col < 3; ++col) {
+                    for (int t = 0; t < local; ++t) kp[r][col] += m.k.v[a * local + r][b * local + t] * P[t][col];
+                }
+            }
+            for (int row = 0; row < 3; ++row) {
+                for (int col = 0; col < 3; ++col) {
+                    long double sum = 0;
+                    for (int r = 0; r < local; ++r) sum += P[r][row] * kp[r][col];
+                    m.g[3 * a + row][3 * b + col] = sum;
+                }
+            }
+        }
+    }
+}
 
 // A unit stiffness along a ∙ x over one or two equations: a spring, an
 // inclined roller, a group tie or an exempt free turn.
@@ -54,45 +232,54 @@ public:
     }
     int First(int j) const { return m_first[static_cast<std::size_t>(j)]; }
     // Row i ≤ j of column j, i ≥ First(j).
-    double& At(int i, int j) { return m_values[m_start[static_cast<std::size_t>(j)] + static_cast<std::size_t>(i - First(j))]; }
-    double At(int i, int j) const
+    long double& At(int i, int j) { return m_values[m_start[static_cast<std::size_t>(j)] + static_cast<std::size_t>(i - First(j))]; }
+    long double At(int i, int j) const
     {
         return m_values[m_start[static_cast<std::size_t>(j)] + static_cast<std::size_t>(i - First(j))];
     }
-    double* Column(int j) { return &m_values[m_start[static_cast<std::size_t>(j)]]; }
-    const double* Column(int j) const { return &m_values[m_start[static_cast<std::size_t>(j)]]; }
+    long double* Column(int j) { return &m_values[m_start[static_cast<std::size_t>(j)]]; }
+    const long double* Column(int j) const { return &m_values[m_start[static_cast<std::size_t>(j)]]; }
 
 private:
     std::vector<int> m_first;
     std::vector<std::size_t> m_start;
-    std::vector<double> m_values;
+    std::vector<long double> m_values;
 };
 
+// The equations are numbered as the user's node table gives them,
+// 3·(position − 1) + direction − 1; the elimination takes them in its own
+// node order.
 class StructureCheck {
 public:
     explicit StructureCheck(const core::AnalysisModelRec& model) : m_model(model), m_n(3 * model.NodeCount) {}
 
     std::optional<MechanismAt> Run()
     {
-        Collect();
-        std::vector<int> first(static_cast<std::size_t>(m_n));
-        for (int j = 0; j < m_n; ++j) first[static_cast<std::size_t>(j)] = j;
-        const auto reach = [&](int i, int j) {
-            if (i < 0 || j < 0) return;
-            const int lo = std::min(i, j), hi = std::max(i, j);
-            int& f = first[static_cast<std::size_t>(hi)];
-            f = std::min(f, lo);
-        };
-        for (const UnitMember& m : m_members) {
-            for (const int i : m.eq) {
-                for (const int j : m.eq) reach(i, j);
+        const SolverTables tables = BuildSolverTables(m_model);
+        CheckElementsAndSprings(m_model, tables);
+        m_order = EliminationOrder(m_model, tables);
+        Collect(tables);
+        int first = Eliminate(m_n - 1);
+        if (first < 0) return std::nullopt;
+        if (!m_order.empty()) {
+            // In the user's order the first equation that cannot be carried
+            // closes the first leading block of equations that holds a
+            // mechanism: the smallest last equation whose block, the later
+            // ones held, is found a mechanism in the narrow order. The motion
+            // just found lies within the equations eliminated up to it, whose
+            // last in the user's order bounds the search.
+            first = m_blockEnd;
+            int stable = -1;
+            while (first - stable > 1) {
+                const int middle = stable + (first - stable) / 2;
+                if (Eliminate(middle) >= 0) {
+                    first = middle;
+                } else {
+                    stable = middle;
+                }
             }
         }
-        for (const UnitTie& t : m_ties) reach(t.eq[0], t.eq[1]);
-
-        Profile k(first);
-        Assemble(k);
-        return Eliminate(k);
+        return MechanismAt{first / 3 + 1, first % 3 + 1, first + 1};
     }
 
 private:
@@ -102,6 +289,10 @@ private:
         return (d == 1 ? n.CodeU : d == 2 ? n.CodeV : n.CodeR) == 1;
     }
     int Equation(int p, int d) const { return Fixed(p, d) ? -1 : 3 * (p - 1) + d - 1; }
+    int UserPosition(int solvePosition) const
+    {
+        return m_order.empty() ? solvePosition : m_order[static_cast<std::size_t>(solvePosition - 1)];
+    }
 
     void AddTie(int eq0, long double a0, int eq1, long double a1)
     {
@@ -114,46 +305,26 @@ private:
         m_ties.push_back(t);
     }
 
-    void Collect()
+    void Collect(const SolverTables& tables)
     {
         const core::AnalysisModelRec& model = m_model;
-        const SolverTables tables = BuildSolverTables(model);
-        CheckElementsAndSprings(model, tables);
         const bool grid = IsGrid(model);
         const int N = model.NodeCount;
-        // Per node: the directions of the member ends there that carry bending.
-        std::vector<std::vector<std::pair<long double, long double>>> bending(static_cast<std::size_t>(N) + 1);
-        m_members.reserve(static_cast<std::size_t>(std::max(model.ElementCount, 0)));
-
-        for (int row = 1; row <= model.ElementCount; ++row) {
-            const ElementEnds ends = EndsOf(model, tables, row);
-            MemberQuantities q = ElementQuantities(model, tables, row);
-            if (q.E == 0.0) continue;  // a member of no material carries nothing
-            const bool axial = !grid && q.A != 0.0;
-            const bool bends = q.I != 0.0;
-            if (!axial && !bends) continue;
-            q.E = 1.0;
-            q.G = 0.0;
-            q.A = axial ? q.L : 0.0;
-            q.I = bends ? q.L * q.L * q.L / 12.0 : 0.0;
+        const std::vector<CheckedMember> members = UnitMembers(model, tables);
+        m_members.reserve(members.size());
+        for (const CheckedMember& checked : members) {
             UnitMember m;
             m.grid = grid;
-            m.k = MemberStiffness(q);
-            const core::NodeRec& nI = model.Nodes[ends.posI];
-            const core::NodeRec& nJ = model.Nodes[ends.posJ];
-            const long double dx = static_cast<long double>(nJ.X) - nI.X;
-            const long double dy = static_cast<long double>(nJ.Y) - nI.Y;
-            m.L = std::sqrt(dx * dx + dy * dy);
-            if (m.L == 0) continue;
-            m.c = dx / m.L;
-            m.s = dy / m.L;
+            m.k = MemberStiffness(checked.q);
+            m.c = checked.c;
+            m.s = checked.s;
+            m.L = checked.L;
+            TurnToGlobal(m);
             for (int d = 1; d <= 3; ++d) {
-                m.eq[d - 1] = Equation(ends.posI, d);
-                m.eq[d + 2] = Equation(ends.posJ, d);
+                m.eq[d - 1] = Equation(checked.ends.posI, d);
+                m.eq[d + 2] = Equation(checked.ends.posJ, d);
             }
             m_members.push_back(m);
-            if (bends && q.endCondI != 1) bending[static_cast<std::size_t>(ends.posI)].push_back({m.c, m.s});
-            if (bends && q.endCondJ != 1) bending[static_cast<std::size_t>(ends.posJ)].push_back({m.c, m.s});
         }
 
         for (int k = 1; k <= model.SpringCount; ++k) {
@@ -164,6 +335,7 @@ private:
             }
         }
 
+        const std::vector<FreeTurn> turns = TurnsOf(model, tables, members);
         for (int p = 1; p <= N; ++p) {
             const core::NodeRec& n = model.Nodes[p];
             if (!grid && model.InclinedRollerFlag == 1 && n.CodeU == 4 && n.CodeV == 4) {
@@ -171,118 +343,223 @@ private:
                                         3.14159265358979323846264L / 2;
                 AddTie(Equation(p, 1), std::cos(phi), Equation(p, 2), std::sin(phi));
             }
-            // The free turns that the structure allows.
-            const auto& dirs = bending[static_cast<std::size_t>(p)];
-            if (!grid) {
-                if (dirs.empty()) AddTie(Equation(p, 3), 1, -1, 0);
-            } else if (dirs.empty()) {
+            const FreeTurn& turn = turns[static_cast<std::size_t>(p)];
+            switch (turn.kind) {
+            case FreeTurn::Kind::None:
+                break;
+            case FreeTurn::Kind::Rotation:
+                AddTie(Equation(p, 3), 1, -1, 0);
+                break;
+            case FreeTurn::Kind::GridBoth:
                 AddTie(Equation(p, 2), 1, -1, 0);
                 AddTie(Equation(p, 3), 1, -1, 0);
-            } else {
-                const auto [c0, s0] = dirs.front();
-                const bool parallel = std::all_of(dirs.begin(), dirs.end(), [&](const auto& d) {
-                    return std::fabs(c0 * d.second - s0 * d.first) <= 1e-9L;
-                });
-                // The turn about the member axis: c·θx + s·θy.
-                if (parallel) AddTie(Equation(p, 2), c0, Equation(p, 3), s0);
+                break;
+            case FreeTurn::Kind::GridAxis:
+                AddTie(Equation(p, 2), turn.ax, Equation(p, 3), turn.ay);
+                break;
             }
         }
 
         if (model.AnalysisType == 2 && model.SameDispCount > 0) {
+            // Each group's nodes tied in a chain in the elimination's order.
+            std::vector<int> solvePosition(static_cast<std::size_t>(N) + 1);
+            for (int q = 1; q <= N; ++q) solvePosition[static_cast<std::size_t>(UserPosition(q))] = q;
             for (int g = 1; g <= model.SameDispCount; ++g) {
                 const core::SameDispGroupRec& group = model.SameDispGroups[g];
                 const int count = std::min(group.NodeCount, core::MaxGroupNodes);
                 std::vector<int> positions;
                 for (int i = 1; i <= count; ++i) {
                     const int p = tables.nodePosition.Find(group.Nodes[static_cast<std::size_t>(i)]);
-                    if (p != 0) positions.push_back(p);
+                    if (p != 0) positions.push_back(solvePosition[static_cast<std::size_t>(p)]);
                 }
                 std::sort(positions.begin(), positions.end());
                 positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
                 for (std::size_t i = 1; i < positions.size(); ++i) {
-                    AddTie(Equation(positions[i - 1], 1), 1, Equation(positions[i], 1), -1);
+                    AddTie(Equation(UserPosition(positions[i - 1]), 1), 1, Equation(UserPosition(positions[i]), 1), -1);
                 }
             }
         }
     }
 
-    void Assemble(Profile& k)
+    // The slot of an equation in the elimination, −1 when it is held.
+    int Slot(int eq) const { return eq < 0 ? -1 : m_slot[static_cast<std::size_t>(eq)]; }
+
+    // Numbers the free equations up to `last` (the later ones held) in the
+    // elimination's node order.
+    void NumberSlots(int last)
     {
-        m_diagonal.assign(static_cast<std::size_t>(m_n), 0.0);
-        const auto add = [&](int i, int j, double v) {
+        m_slot.assign(static_cast<std::size_t>(m_n), -1);
+        m_userEquation.clear();
+        for (int q = 1; q <= m_model.NodeCount; ++q) {
+            const int p = UserPosition(q);
+            for (int d = 1; d <= 3; ++d) {
+                const int eq = Equation(p, d);
+                if (eq < 0 || eq > last) continue;
+                m_slot[static_cast<std::size_t>(eq)] = static_cast<int>(m_userEquation.size());
+                m_userEquation.push_back(eq);
+            }
+        }
+    }
+
+    // The first equation that the structure cannot carry with the equations
+    // after `last` held, in the elimination's order; −1 when none. Sets
+    // m_blockEnd to the last, in the user's order, of the equations
+    // eliminated up to it.
+    int Eliminate(int last)
+    {
+        NumberSlots(last);
+        const int count = static_cast<int>(m_userEquation.size());
+        std::vector<int> first(static_cast<std::size_t>(count));
+        for (int j = 0; j < count; ++j) first[static_cast<std::size_t>(j)] = j;
+        const auto reach = [&](int a, int b) {
+            if (a < 0 || b < 0) return;
+            const int lo = std::min(a, b), hi = std::max(a, b);
+            int& f = first[static_cast<std::size_t>(hi)];
+            f = std::min(f, lo);
+        };
+        for (const UnitMember& m : m_members) {
+            int slots[6];
+            for (int r = 0; r < 6; ++r) slots[r] = Slot(m.eq[r]);
+            for (const int a : slots) {
+                for (const int b : slots) reach(a, b);
+            }
+        }
+        for (const UnitTie& t : m_ties) reach(Slot(t.eq[0]), Slot(t.eq[1]));
+
+        Profile k(first);
+        Assemble(k, count);
+        const int j = Reduce(k, count);
+        if (j < 0) return -1;
+        m_blockEnd = *std::max_element(m_userEquation.begin(), m_userEquation.begin() + j + 1);
+        return m_userEquation[static_cast<std::size_t>(j)];
+    }
+
+    void Assemble(Profile& k, int count)
+    {
+        m_diagonal.assign(static_cast<std::size_t>(count), 0.0L);
+        const auto add = [&](int i, int j, long double v) {
             if (i < 0 || j < 0 || i > j) return;
             k.At(i, j) += v;
             if (i == j) m_diagonal[static_cast<std::size_t>(i)] += v;
         };
         for (const UnitMember& m : m_members) {
-            const Matrix6 g = m.grid ? GridToGlobal(m.k, static_cast<double>(m.c), static_cast<double>(m.s))
-                                     : FrameToGlobal(m.k, static_cast<double>(m.c), static_cast<double>(m.s));
+            int slots[6];
+            for (int r = 0; r < 6; ++r) slots[r] = Slot(m.eq[r]);
             for (int r = 0; r < 6; ++r) {
-                for (int c = 0; c < 6; ++c) add(m.eq[r], m.eq[c], g(r + 1, c + 1));
+                for (int c = 0; c < 6; ++c) add(slots[r], slots[c], m.g[r][c]);
             }
         }
         for (const UnitTie& t : m_ties) {
             for (int r = 0; r < 2; ++r) {
-                for (int c = 0; c < 2; ++c) add(t.eq[r], t.eq[c], static_cast<double>(t.a[r] * t.a[c]));
+                for (int c = 0; c < 2; ++c) add(Slot(t.eq[r]), Slot(t.eq[c]), t.a[r] * t.a[c]);
             }
-        }
-        // Fixed equations are left out of every member and tie: give them a
-        // unit diagonal of their own.
-        for (int j = 0; j < m_n; ++j) {
-            if (Fixed(j / 3 + 1, j % 3 + 1)) k.At(j, j) = 1.0;
         }
     }
 
     // Crout's reduction column by column: the column above the diagonal
-    // becomes the unit upper factor, the diagonal the pivot.
-    std::optional<MechanismAt> Eliminate(Profile& k)
+    // becomes the unit upper factor, the diagonal the pivot. The slot of the
+    // first pivot that stands for a motion straining nothing, or −1.
+    int Reduce(Profile& k, int count)
     {
-        for (int j = 0; j < m_n; ++j) {
+        for (int j = 0; j < count; ++j) {
             const int fj = k.First(j);
-            double* colJ = k.Column(j);
+            long double* colJ = k.Column(j);
             for (int i = fj + 1; i < j; ++i) {
                 const int fi = k.First(i);
                 const int from = std::max(fi, fj);
-                const double* colI = k.Column(i);
-                double sum = 0.0;
+                const long double* colI = k.Column(i);
+                long double sum = 0.0;
                 for (int r = from; r < i; ++r) sum += colI[r - fi] * colJ[r - fj];
                 colJ[i - fj] -= sum;
             }
-            double pivot = colJ[j - fj];
+            long double pivot = colJ[j - fj];
             for (int i = fj; i < j; ++i) {
-                const double g = colJ[i - fj];
+                const long double g = colJ[i - fj];
                 if (g == 0.0) continue;
-                const double u = g / k.At(i, i);
+                const long double u = g / k.At(i, i);
                 colJ[i - fj] = u;
                 pivot -= g * u;
             }
-            const double d = Fixed(j / 3 + 1, j % 3 + 1) ? 1.0 : m_diagonal[static_cast<std::size_t>(j)];
-            if (d <= 0.0) return MechanismAt{j / 3 + 1, j % 3 + 1, j + 1};
+            const long double d = m_diagonal[static_cast<std::size_t>(j)];
+            if (d <= 0.0) return j;
             if (!(pivot >= DoubtfulPivot * d)) {
-                const long double energy = MotionEnergy(k, j);
-                if (energy <= NoStrain * d) return MechanismAt{j / 3 + 1, j % 3 + 1, j + 1};
-                pivot = static_cast<double>(energy);
+                const long double energy = MotionEnergy(k, j, NoStrain * d);
+                if (energy <= NoStrain * d) return j;
+                pivot = energy;
             }
             colJ[j - fj] = pivot;
         }
-        return std::nullopt;
+        return -1;
     }
 
-    // The strain energy of the motion of equation j: j's unknown 1, every
-    // later one 0, the earlier ones back-substituted through the reduced
-    // columns so that only j carries a force.
-    long double MotionEnergy(const Profile& k, int j)
+    // The strain energy of the motion of slot j: its unknown 1, every later
+    // one 0, the earlier ones such that only j carries a force. Of every
+    // motion with those unknowns this one strains the structure least, by
+    // the pivot; any other, such as one that rounding has spoilt, strains it
+    // more. The motion is back-substituted through the reduced columns, then
+    // refined with the forces that its members' deformations leave on the
+    // earlier unknowns while its energy falls, and down to `none`.
+    long double MotionEnergy(const Profile& k, int j, long double none)
     {
-        m_motion.assign(static_cast<std::size_t>(m_n), 0.0L);
+        const std::size_t size = static_cast<std::size_t>(j) + 1;
+        m_motion.assign(size, 0.0L);
         m_motion[static_cast<std::size_t>(j)] = 1.0L;
+        BackSubstitute(k, j, m_motion);
+        long double energy = Strain(j);
+        for (int step = 0; step < MaxRefinements && energy > none; ++step) {
+            // The correction: the earlier unknowns' forces taken back through
+            // the reduced columns and pivots, both ways.
+            std::vector<long double>& f = m_forces;
+            for (int c = 0; c < j; ++c) {
+                const int fc = k.First(c);
+                const long double* col = k.Column(c);
+                long double sum = f[static_cast<std::size_t>(c)];
+                for (int i = fc; i < c; ++i) sum -= col[i - fc] * f[static_cast<std::size_t>(i)];
+                f[static_cast<std::size_t>(c)] = sum;
+            }
+            for (int c = 0; c < j; ++c) f[static_cast<std::size_t>(c)] /= k.At(c, c);
+            f[static_cast<std::size_t>(j)] = 0;
+            BackSubstitute(k, j - 1, f);
+            m_previous = m_motion;
+            for (std::size_t i = 0; i < size; ++i) m_motion[i] -= f[i];
+            const long double refined = Strain(j);
+            if (!(refined < energy)) {
+                m_motion.swap(m_previous);
+                break;
+            }
+            const bool settled = !(refined < RefinementGain * energy);
+            energy = refined;
+            if (settled) break;
+        }
+        return energy;
+    }
+
+    // x of slots 0..j − 1 less the reduced columns up to j times x.
+    static void BackSubstitute(const Profile& k, int j, std::vector<long double>& x)
+    {
         for (int c = j; c >= 1; --c) {
-            const long double xc = m_motion[static_cast<std::size_t>(c)];
+            const long double xc = x[static_cast<std::size_t>(c)];
             if (xc == 0) continue;
             const int fc = k.First(c);
-            const double* col = k.Column(c);
-            for (int i = fc; i < c; ++i) m_motion[static_cast<std::size_t>(i)] -= col[i - fc] * xc;
+            const long double* col = k.Column(c);
+            for (int i = fc; i < c; ++i) x[static_cast<std::size_t>(i)] -= col[i - fc] * xc;
         }
-        const auto x = [&](int eq) { return eq < 0 ? 0.0L : m_motion[static_cast<std::size_t>(eq)]; };
+    }
+
+    // The strain energy of m_motion (slots 0..j), from the members'
+    // deformations, the springs and ties; m_forces becomes the forces that
+    // hold it, at slots 0..j.
+    long double Strain(int j)
+    {
+        m_forces.assign(static_cast<std::size_t>(j) + 1, 0.0L);
+        const auto x = [&](int eq) {
+            const int slot = Slot(eq);
+            return slot < 0 || slot > j ? 0.0L : m_motion[static_cast<std::size_t>(slot)];
+        };
+        const auto push = [&](int eq, long double force) {
+            const int slot = Slot(eq);
+            if (slot >= 0 && slot <= j) m_forces[static_cast<std::size_t>(slot)] += force;
+        };
 
         long double energy = 0;
         for (const UnitMember& m : m_members) {
@@ -304,27 +581,69 @@ private:
                 dl[1] = -m.s * x(m.eq[1]) + m.c * x(m.eq[2]) + chord;
                 dl[3] = -m.s * x(m.eq[4]) + m.c * x(m.eq[5]) + chord;
             }
+            long double fl[6] = {};
+            bool strained = false;
             for (int r = 0; r < size; ++r) {
                 if (dl[r] == 0) continue;
-                for (int c = 0; c < size; ++c) energy += dl[r] * m.k(r + 1, c + 1) * dl[c];
+                strained = true;
+                for (int c = 0; c < size; ++c) fl[c] += m.k(c + 1, r + 1) * dl[r];
+            }
+            if (!strained) continue;
+            for (int r = 0; r < size; ++r) energy += dl[r] * fl[r];
+            // The member-end forces in global axes.
+            if (!m.grid) {
+                for (int end = 0; end < 2; ++end) {
+                    const int o = 3 * end;
+                    push(m.eq[o], m.c * fl[o] - m.s * fl[o + 1]);
+                    push(m.eq[o + 1], m.s * fl[o] + m.c * fl[o + 1]);
+                    push(m.eq[o + 2], fl[o + 2]);
+                }
+            } else {
+                for (int end = 0; end < 2; ++end) {
+                    const int o = 3 * end, l = 2 * end;
+                    push(m.eq[o], fl[l]);
+                    push(m.eq[o + 1], -m.s * fl[l + 1]);
+                    push(m.eq[o + 2], m.c * fl[l + 1]);
+                }
             }
         }
         for (const UnitTie& t : m_ties) {
             const long double stretch = t.a[0] * x(t.eq[0]) + t.a[1] * x(t.eq[1]);
             energy += stretch * stretch;
+            push(t.eq[0], t.a[0] * stretch);
+            push(t.eq[1], t.a[1] * stretch);
         }
         return energy;
     }
 
     const core::AnalysisModelRec& m_model;
     int m_n;
+    std::vector<int> m_order;  // user position of solve position q at q − 1; empty: the user's order
     std::vector<UnitMember> m_members;
     std::vector<UnitTie> m_ties;
-    std::vector<double> m_diagonal;
-    std::vector<long double> m_motion;
+    std::vector<int> m_slot;          // by equation
+    std::vector<int> m_userEquation;  // by slot
+    std::vector<long double> m_diagonal;  // by slot
+    std::vector<long double> m_motion;    // by slot, of the doubtful pivot's motion
+    std::vector<long double> m_previous;  // the motion before its last refinement
+    std::vector<long double> m_forces;    // by slot, that hold the motion
+    int m_blockEnd = -1;
 };
 
 }  // namespace
+
+std::vector<FreeTurn> FreeTurns(const core::AnalysisModelRec& model)
+{
+    std::vector<FreeTurn> turns(static_cast<std::size_t>(std::max(model.NodeCount, 0)) + 1);
+    if (model.NodeCount < 1) return turns;
+    try {
+        const SolverTables tables = BuildSolverTables(model);
+        CheckElementsAndSprings(model, tables);
+        return TurnsOf(model, tables, UnitMembers(model, tables));
+    } catch (const std::exception&) {
+        return turns;
+    }
+}
 
 bool CheckStructure(const core::AnalysisModelRec& model, std::optional<MechanismAt>& mechanism)
 {

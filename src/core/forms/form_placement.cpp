@@ -8,6 +8,9 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/settings.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -38,7 +41,46 @@ QSize InnerSize(QWidget& frame, QWidget* owner)
     return screen != nullptr ? screen->availableGeometry().size() : QSize(0, 0);
 }
 
+// The rectangle moved just so far that it lies inside the area (its top
+// left corner first, when it is larger).
+QRect InsideArea(QRect r, const QSize& area)
+{
+    r.moveLeft(std::max(std::min(r.left(), area.width() - r.width()), 0));
+    r.moveTop(std::max(std::min(r.top(), area.height() - r.height()), 0));
+    return r;
+}
+
+long long CoveredArea(const QRect& r, const QRect& keep)
+{
+    const QRect both = r.intersected(keep);
+    return both.isEmpty() ? 0 : static_cast<long long>(both.width()) * both.height();
+}
+
 }  // namespace
+
+QRect PlaceClearOf(const QRect& form, const QRect& keep, const QSize& area, int minHeight)
+{
+    if (!form.intersects(keep)) return form;
+    const int w = form.width(), h = form.height();
+    const std::vector<QRect> beside = {
+        InsideArea(QRect(keep.right() + 1, form.top(), w, h), area),
+        InsideArea(QRect(form.left(), keep.bottom() + 1, w, h), area),
+        InsideArea(QRect(keep.left() - w, form.top(), w, h), area),
+        InsideArea(QRect(form.left(), keep.top() - h, w, h), area),
+    };
+    for (const QRect& r : beside)
+        if (!r.intersects(keep)) return r;
+    // Lower, in the room below or above.
+    const int below = area.height() - (keep.bottom() + 1);
+    if (below >= minHeight && below > 0)
+        return InsideArea(QRect(form.left(), keep.bottom() + 1, w, std::min(h, below)), area);
+    if (keep.top() >= minHeight && keep.top() > 0)
+        return InsideArea(QRect(form.left(), 0, w, std::min(h, keep.top())), area);
+    QRect best = InsideArea(form, area);
+    for (const QRect& r : beside)
+        if (CoveredArea(r, keep) < CoveredArea(best, keep)) best = r;
+    return best;
+}
 
 void RestoreFormPlacement(QWidget& form, const std::string& section, std::optional<bool> noCentre, QWidget* owner)
 {

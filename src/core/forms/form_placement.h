@@ -2,6 +2,9 @@
 // and the stored-placement rule that keeps a form inside its owner.
 #pragma once
 
+#include <QRect>
+#include <QSize>
+
 #include <optional>
 #include <string>
 
@@ -29,5 +32,14 @@ void RestoreFormPlacement(QWidget& form, const std::string& section, std::option
 // The window that carries the form on screen: its MDI sub-window, or the
 // form itself.
 QWidget& FormFrame(QWidget& form);
+
+// Where a window of rectangle `form` opens so that it leaves `keep` (a
+// window that must stay in sight) uncovered, inside an area of size `area`
+// (all in the area's coordinates): where it is when it covers nothing;
+// else the first of right of `keep`, below, left and above that covers
+// nothing at the window's size; else below or above with the window made
+// lower, down to minHeight; else, of those places at the window's size and
+// its own, the one that covers the least of `keep`.
+QRect PlaceClearOf(const QRect& form, const QRect& keep, const QSize& area, int minHeight);
 
 }  // namespace korvel::core

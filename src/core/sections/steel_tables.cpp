@@ -2,6 +2,7 @@
 #include "core/sections/steel_tables.h"
 
 #include <filesystem>
+#include <unordered_map>
 #include <utility>
 #include <system_error>
 
@@ -143,15 +144,15 @@ void LoadFamily(int family, const fs::path& folder, std::vector<std::string>& pr
         problems.push_back(Where(file) + " がありません。" + f.Caption + "の表は空になります。");
         return;
     }
-    std::vector<std::string> lines;
+    textfile::RecordLines lines;
     try {
-        lines = textfile::ReadLines(file);
-    } catch (const KorvelError& e) {
+        lines = ReadTableFile(file);
+    } catch (const std::exception& e) {
         problems.push_back(Where(file) + " を読み込めません（" + e.what() + "）。" + f.Caption +
                            "の表は空になります。");
         return;
     }
-    if (lines.size() < 3) {
+    if (lines.Lines.size() < 3) {
         problems.push_back(Where(file) + " に見出しの 3 行がありません。" + f.Caption + "の表は空になります。");
         return;
     }
@@ -198,15 +199,14 @@ void MergeFamily(const SteelFamily& f, const fs::path& folder, std::vector<std::
             problems.push_back(Where(table) + " がないため、" + Where(update) + " を反映できません。");
             return;
         }
-        const std::vector<std::string> lines = textfile::ReadLines(table);
-        if (lines.size() < 3) {
+        const textfile::RecordLines lines = ReadTableFile(table);
+        if (lines.Lines.size() < 3) {
             problems.push_back(Where(table) + " に見出しの 3 行がないため、" + Where(update) +
                                " を反映できません。");
             return;
         }
         const TableRecords tableRead = ReadTableRecordsWithLines(lines, f.Items, FirstItemIsZero);
-        const TableRecords updateRead =
-            ReadTableRecordsWithLines(textfile::ReadLines(update), f.Items, FirstItemIsZero);
+        const TableRecords updateRead = ReadTableRecordsWithLines(ReadTableFile(update), f.Items, FirstItemIsZero);
         for (const auto& [file, read] : {std::pair{table, &tableRead}, std::pair{update, &updateRead}}) {
             if (const std::string why = UnmergeableRow(file, *read); !why.empty()) {
                 problems.push_back(why + "。" + Where(update) + " を反映しませんでした（表、更新ファイル、" +
@@ -214,26 +214,25 @@ void MergeFamily(const SteelFamily& f, const fs::path& folder, std::vector<std::
                 return;
             }
         }
+        // each name stands for the first row that has it
         std::vector<std::vector<std::string>> rows;
-        std::vector<std::string> names;
+        std::unordered_map<std::string, std::size_t> first;
         for (const auto& record : tableRead.Records) {
             rows.push_back(Normalised(record));
-            names.push_back(SteelShapeName(f, rows.back()));
+            first.emplace(SteelShapeName(f, rows.back()), rows.size() - 1);
         }
         for (const auto& record : updateRead.Records) {
             std::vector<std::string> texts = Normalised(record);
-            const std::string name = SteelShapeName(f, texts);
-            std::size_t i = 0;
-            while (i < names.size() && names[i] != name) ++i;
-            if (i < names.size()) {
-                rows[i] = std::move(texts);
-            } else {
+            const auto [at, added] = first.emplace(SteelShapeName(f, texts), rows.size());
+            if (added) {
                 rows.push_back(std::move(texts));
-                names.push_back(name);
+            } else {
+                rows[at->second] = std::move(texts);
             }
         }
 
-        std::vector<std::string> out(lines.begin(), lines.begin() + 3);
+        std::vector<std::string> out;
+        out.reserve(rows.size());
         for (const auto& row : rows) {
             std::string line;
             for (std::size_t c = 0; c < row.size(); ++c) {
@@ -242,7 +241,8 @@ void MergeFamily(const SteelFamily& f, const fs::path& folder, std::vector<std::
             }
             out.push_back(std::move(line));
         }
-        textfile::WriteLines(temp, out);
+        // the header lines go over as the table holds them, byte for byte
+        textfile::WriteBytesAtomic(temp, TableBytes({lines.Bytes[0], lines.Bytes[1], lines.Bytes[2]}, out));
         ReplaceTableFile(table, temp, backup);
         Step(testing::MergeStep::RemoveUpdate, "remove", update);
         fs::remove(update);
@@ -294,10 +294,15 @@ void ReplaceTableFile(const fs::path& table, const fs::path& written, const fs::
     // name only once the new table is in place, so a failure leaves both as they were
     fs::path backupTemp = backup;
     backupTemp += ".$$$";
-    const bool hadTable = fs::exists(table, ec);
+    const fs::file_status status = fs::status(table, ec);
+    const bool hadTable = fs::exists(status);
+    if (hadTable && !fs::is_regular_file(status)) {
+        throw fs::filesystem_error("not a regular file", table, std::make_error_code(std::errc::invalid_argument));
+    }
     try {
         if (hadTable) {
             Step(testing::MergeStep::CopyBackup, "copy", backupTemp);
+            fs::remove(backupTemp, ec);  // a copy left behind, or whatever took its name, is never written into
             fs::copy_file(table, backupTemp, fs::copy_options::overwrite_existing);
         }
         Step(testing::MergeStep::ReplaceTable, "rename", table);
@@ -310,10 +315,9 @@ void ReplaceTableFile(const fs::path& table, const fs::path& written, const fs::
 }
 
 std::vector<std::vector<std::string>> ReadTableRecords(const std::vector<std::string>& lines, int items,
-                                                       bool (*ends)(const std::vector<std::string>&),
-                                                       ShortRecordFill fill, int textColumns)
+                                                       bool (*ends)(const std::vector<std::string>&), int textColumns)
 {
-    return ReadTableRecordsWithLines(lines, items, ends, fill, textColumns).Records;
+    return ReadTableRecordsWithLines(lines, items, ends, textColumns).Records;
 }
 
 bool IsTableNumber(std::string_view item)
@@ -329,92 +333,153 @@ bool IsTableNumber(std::string_view item)
     }
 }
 
-TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, int items,
-                                       bool (*ends)(const std::vector<std::string>&), ShortRecordFill fill,
-                                       int textColumns)
+textfile::RecordLines ReadTableFile(const fs::path& file) { return textfile::ReadRecordLines(file, TableFileLimit); }
+
+namespace {
+
+bool IsItemBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The items of one line: split at the commas outside double quotes. An item
+// that starts (after blanks) with a quote is the text up to the closing
+// quote (the rest of the line when there is none); `quoteFault` is the first
+// item (from 1) with anything but blanks between its closing quote and the
+// next comma. Other items are trimmed of blanks.
+std::vector<std::string> LineItems(std::string_view line, int& quoteFault)
+{
+    std::vector<std::string> items;
+    quoteFault = 0;
+    std::size_t pos = 0;
+    for (;;) {
+        while (pos < line.size() && IsItemBlank(line[pos])) ++pos;
+        if (pos < line.size() && line[pos] == '"') {
+            const std::size_t close = line.find('"', pos + 1);
+            if (close == std::string_view::npos) {
+                items.emplace_back(line.substr(pos + 1));
+                return items;
+            }
+            items.emplace_back(line.substr(pos + 1, close - pos - 1));
+            pos = close + 1;
+            const std::size_t comma = line.find(',', pos);
+            const std::string_view rest = line.substr(pos, comma == std::string_view::npos ? line.size() - pos : comma - pos);
+            if (!zentil::TrimBlanks(rest).empty() && quoteFault == 0) quoteFault = static_cast<int>(items.size());
+            if (comma == std::string_view::npos) return items;
+            pos = comma + 1;
+            continue;
+        }
+        const std::size_t comma = line.find(',', pos);
+        const std::string_view item = line.substr(pos, comma == std::string_view::npos ? line.size() - pos : comma - pos);
+        items.push_back(zentil::TrimBlanks(item));
+        if (comma == std::string_view::npos) return items;
+        pos = comma + 1;
+    }
+}
+
+bool HoldsNothing(const std::vector<std::string>& items)
+{
+    for (const std::string& item : items)
+        if (!zentil::TrimBlanks(item).empty()) return false;
+    return true;
+}
+
+TableRecords ReadRecords(const std::vector<std::string>& lines, const textfile::RecordLines* file, int items,
+                         bool (*ends)(const std::vector<std::string>&), int textColumns)
 {
     TableRecords result;
     if (lines.size() < 3 || items <= 0) return result;
-    // Blanks at line ends hold no item; without them a record starts either
-    // at the start of a line or amid the items left on the reader's line.
-    std::vector<std::string> body(lines.begin() + 3, lines.end());
-    for (std::string& line : body) {
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
-    }
-    textfile::FieldReader reader(body);
-    std::vector<std::string> previous(items);
-    bool ended = false;
-    while (!ended && !reader.AtEnd()) {
-        // The record starts on the next line that holds anything.
-        std::size_t at = reader.LineIndex();
-        while (at < body.size() && body[at].empty()) ++at;
-        const std::size_t line = at + 4;
-        std::vector<std::string> record =
-            fill == ShortRecordFill::FromPrevious ? previous : std::vector<std::string>(items);
-        int read = 0;
-        bool unreadable = false;
-        for (int i = 0; i < items && !unreadable; ++i) {
-            if (ended || reader.AtEnd()) {
-                ended = true;
-                continue;
-            }
-            try {
-                record[i] = reader.Text();
-                ++read;
-            } catch (const KorvelError&) {
-                ended = true;  // an item that cannot be read ends the file
-                continue;
-            }
-            const std::string first = i == 0 && textColumns == 0 ? zentil::TrimBlanks(record[0]) : std::string();
-            unreadable = !first.empty() && !numtext::IsCompleteNumber(first);
-        }
-        if (unreadable) {
-            // a note among the rows: the line is passed over whole
-            result.Problems.push_back({line, 0});
-            if (reader.LineIndex() == at && !reader.NoLinesLeft()) reader.Line();
+    const auto undecodable = [file](std::size_t line) { return file != nullptr && file->IsUndecodable(line); };
+    // Everything up to the three header lines is free text.
+    for (std::size_t i = 3; i < lines.size(); ++i) {
+        const std::size_t line = i + 1;
+        if (undecodable(line)) {
+            result.Problems.push_back({line, 0, TableProblem::Kind::Undecodable});
             continue;
         }
+        int quoteFault = 0;
+        std::vector<std::string> record = LineItems(lines[i], quoteFault);
+        if (HoldsNothing(record)) continue;
         const bool firstReads = textColumns > 0 || IsTableNumber(record[0]);
         if (ends && firstReads && ends(record)) {
             result.EndMarker = true;
             result.EndLine = line;
-            result.MoreAfterEnd = !reader.AtEnd();
+            for (std::size_t k = i + 1; k < lines.size() && !result.MoreAfterEnd; ++k) {
+                int fault = 0;
+                result.MoreAfterEnd = undecodable(k + 1) || !HoldsNothing(LineItems(lines[k], fault));
+            }
             break;
         }
-        int bad = 0;
-        for (int i = textColumns; i < items && bad == 0; ++i)
-            if (!IsTableNumber(record[i])) bad = i + 1;
-        if (bad != 0) {
-            result.Problems.push_back({line, bad});
+        if (textColumns == 0 && !numtext::IsCompleteNumber(record[0]) && !record[0].empty()) {
+            // a note among the rows
+            result.Problems.push_back({line, 0, TableProblem::Kind::NoLeadingNumber});
             continue;
         }
-        result.Records.push_back(record);
+        if (quoteFault != 0) {
+            result.Problems.push_back({line, quoteFault, TableProblem::Kind::Quote});
+            continue;
+        }
+        const int count = static_cast<int>(record.size());
+        if (count != items) {
+            result.Problems.push_back({line, 0, TableProblem::Kind::ItemCount, count, items});
+            continue;
+        }
+        int bad = 0;
+        for (int c = textColumns; c < items && bad == 0; ++c)
+            if (!IsTableNumber(record[static_cast<std::size_t>(c)])) bad = c + 1;
+        if (bad != 0) {
+            result.Problems.push_back({line, bad, TableProblem::Kind::NotANumber});
+            continue;
+        }
+        result.Records.push_back(std::move(record));
         result.Lines.push_back(line);
-        result.ItemsRead.push_back(read);
-        previous = std::move(record);
     }
     return result;
+}
+
+}  // namespace
+
+TableRecords ReadTableRecordsWithLines(const textfile::RecordLines& file, int items,
+                                       bool (*ends)(const std::vector<std::string>&), int textColumns)
+{
+    return ReadRecords(file.Lines, &file, items, ends, textColumns);
+}
+
+TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, int items,
+                                       bool (*ends)(const std::vector<std::string>&), int textColumns)
+{
+    return ReadRecords(lines, nullptr, items, ends, textColumns);
 }
 
 std::vector<std::string> TableProblemTexts(const std::string& file, const std::vector<TableProblem>& problems,
                                            std::size_t shown)
 {
+    const auto number = [](std::size_t n) { return numtext::ShortForm(static_cast<double>(n)); };
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < problems.size() && i < shown; ++i) {
         const TableProblem& p = problems[i];
-        const std::string line = numtext::ShortForm(static_cast<double>(p.Line));
-        if (p.Column == 0) {
-            texts.push_back(file + " の " + line + " 行目は数値で始まっていないため読めません。この行は読み込みません。");
-        } else {
-            texts.push_back(file + " の " + line + " 行目の " + numtext::ShortForm(static_cast<double>(p.Column)) +
-                            " 番目の値は数値として読めません。この行は読み込みません。");
+        const std::string where = file + " の " + number(p.Line) + " 行目";
+        const std::string item = number(static_cast<std::size_t>(p.Column)) + " 番目の値";
+        std::string why;
+        switch (p.What) {
+        case TableProblem::Kind::NoLeadingNumber: why = "は数値で始まっていないため読めません"; break;
+        case TableProblem::Kind::Undecodable: why = "には Shift-JIS として読めない文字があるため読めません"; break;
+        case TableProblem::Kind::ItemCount:
+            why = "は値が " + number(static_cast<std::size_t>(p.Items)) + " 個あり、" +
+                  number(static_cast<std::size_t>(p.Expected)) + " 個ではないため読めません";
+            break;
+        case TableProblem::Kind::Quote: why = "の " + item + "は引用符（\"）の後に文字があるため読めません"; break;
+        case TableProblem::Kind::NotANumber: why = "の " + item + "は数値として読めません"; break;
         }
+        texts.push_back(where + why + "。この行は読み込みません。");
     }
-    if (problems.size() > shown) {
-        texts.push_back(file + " では、ほかに " + numtext::ShortForm(static_cast<double>(problems.size() - shown)) +
-                        " 行を読み込みません。");
-    }
+    if (problems.size() > shown) texts.push_back(file + " では、ほかに " + number(problems.size() - shown) + " 行を読み込みません。");
     return texts;
+}
+
+std::string TableBytes(const std::array<std::string, 3>& headerBytes, const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const std::string& header : headerBytes) bytes += header + "\r\n";
+    for (const std::string& line : lines) bytes += textfile::Utf8ToCp932(line) + "\r\n";
+    return bytes;
 }
 
 std::vector<std::string> LoadSectionTables() { return LoadSectionTables(SettingsFolder); }

@@ -2,11 +2,14 @@
 // folder "鋼材TABLE/", their in-memory tables, and the merge of update files.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/textfile.h"
 
 namespace korvel::core {
 
@@ -60,48 +63,67 @@ std::string SteelBackupFile(const SteelFamily& family);
 // code, "-", and the family's name dimensions joined by "x".
 std::string SteelShapeName(const SteelFamily& family, const std::vector<std::string>& items);
 
-// The records of a table file: from the fourth line on, each record is the
-// next `items` items; items are separated by commas or line ends, blanks
-// before an item are skipped, and an item in double quotes may hold commas.
-// Items come back as their texts (unquoted items trimmed). The first
+// The bytes a table file may have: far above every table the program works
+// with (the merge's row store of 3000 rows, the editor's sheet of 500 rows, a
+// 16-bit count of timber records, at about a hundred bytes a row), so that no
+// file in a table's place is read without end.
+inline constexpr std::uintmax_t TableFileLimit = std::uintmax_t{4} << 20;
+
+// Reads a table file (ReadRecordLines with TableFileLimit).
+textfile::RecordLines ReadTableFile(const std::filesystem::path& file);
+
+// The records of a table file: lines 1 to 3 are free text (a line there that
+// is not CP932 costs nothing); from the fourth line on every line is one
+// record of exactly `items` items, separated by commas (an item in double
+// quotes, blanks before it skipped, may hold commas; other items are trimmed
+// of blanks; a comma at the line end is followed by one more, empty item).
+// Lines that hold nothing but blanks and commas are passed over. The first
 // `textColumns` items of a record are texts (the timber tables' names), the
-// others numbers. A record cut short by the end of the file (or by an item
-// that cannot be read, which ends the file) takes its missing items from the
-// record before it (empty in the first; with ShortRecordFill::Empty they stay
-// empty instead). Reading stops before the first record for which `ends` is
+// others numbers. Reading stops before the first record for which `ends` is
 // true (in a table of numbers `ends` sees only records whose first item is
-// empty or a number). In a table of numbers, a record whose first item is not
-// a number is an unreadable line: the rest of that line is skipped and the
-// next record starts on the next line. A record with a number item that is
-// not a complete finite number (a text, "1e999", "NaN") is left out; an empty
-// number item stays empty (it reads 0). Both are returned as problems, never
-// as records. A file of fewer than three lines has no records.
-enum class ShortRecordFill { FromPrevious, Empty };
+// empty or a number; it may see fewer or more items than a record has). A
+// line is named and left out, never read into another row, when it cannot
+// be decoded, when (in a table of numbers) it does not start with a number,
+// when it has more or fewer items than a record, when a quoted item has text
+// after its closing quote, or when a number item is not a complete finite
+// number (a text, "1e999", "NaN", "187,2" in quotes); an empty number item
+// stays empty (it reads 0). A file of fewer than three lines has no records.
 std::vector<std::vector<std::string>> ReadTableRecords(
     const std::vector<std::string>& lines, int items,
-    bool (*ends)(const std::vector<std::string>& record) = nullptr,
-    ShortRecordFill fill = ShortRecordFill::FromPrevious, int textColumns = 0);
+    bool (*ends)(const std::vector<std::string>& record) = nullptr, int textColumns = 0);
 
 // A line or a row of a table file that is not read.
 struct TableProblem {
+    enum class Kind {
+        NoLeadingNumber,  // a line of a table of numbers that does not start with a number
+        Undecodable,      // bytes that are not CP932
+        ItemCount,        // more or fewer items than a record has
+        Quote,            // text after the closing quote of an item
+        NotANumber,       // a number item that is no complete finite number
+    };
     std::size_t Line = 0;      // the file line (counted from 1)
-    int Column = 0;            // the item that is no complete finite number (from 1); 0 for an unreadable line
+    int Column = 0;            // the item at fault (from 1); 0 for the whole line
+    Kind What = Kind::NoLeadingNumber;
+    int Items = 0;             // ItemCount: how many items the line has
+    int Expected = 0;          // ItemCount: how many a record has
 };
 
-// The records of a table file with the file line (counted from 1) on which
-// each starts, and how the reading ended.
+// The records of a table file with the file line (counted from 1) of each,
+// and how the reading ended.
 struct TableRecords {
     std::vector<std::vector<std::string>> Records;
     std::vector<std::size_t> Lines;
-    std::vector<int> ItemsRead;   // how many items of each record the file held
-    std::vector<TableProblem> Problems;  // lines skipped and rows left out, in file order
+    std::vector<TableProblem> Problems;  // lines left out, in file order
     bool EndMarker = false;       // a record for which `ends` was true stopped the reading
     std::size_t EndLine = 0;      // the line of that record
-    bool MoreAfterEnd = false;    // something follows that record
+    bool MoreAfterEnd = false;    // a line that holds something follows that record
 };
+TableRecords ReadTableRecordsWithLines(const textfile::RecordLines& file, int items,
+                                       bool (*ends)(const std::vector<std::string>& record) = nullptr,
+                                       int textColumns = 0);
 TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, int items,
                                        bool (*ends)(const std::vector<std::string>& record) = nullptr,
-                                       ShortRecordFill fill = ShortRecordFill::FromPrevious, int textColumns = 0);
+                                       int textColumns = 0);
 
 // True when an item of a number column reads: empty (0) or one complete
 // finite number.
@@ -112,12 +134,19 @@ bool IsTableNumber(std::string_view item);
 std::vector<std::string> TableProblemTexts(const std::string& file, const std::vector<TableProblem>& problems,
                                            std::size_t shown = 10);
 
+// The bytes of a table file: the three header lines as bytes (CP932, as
+// read), then the lines given in UTF-8, each line ended by CR LF. Raises
+// KorvelError for a character CP932 cannot hold.
+std::string TableBytes(const std::array<std::string, 3>& headerBytes, const std::vector<std::string>& lines);
+
 // The file steps that put a newly written table in place: the old table (when
 // there is one) is copied to a temporary name beside the backup, the new file
 // is renamed over the table, and the copy is renamed to the backup. A failing
 // step raises (std::filesystem::filesystem_error); before the table is
 // replaced that leaves table and backup as they were and removes the copy.
-// The new file is left to the caller.
+// Something in the table's place that is not an ordinary file (a folder, a
+// FIFO, a device) is refused the same way and left as it is. The new file is
+// left to the caller.
 void ReplaceTableFile(const std::filesystem::path& table, const std::filesystem::path& written,
                       const std::filesystem::path& backup);
 
@@ -146,11 +175,11 @@ inline std::int16_t SectionTablesLoaded = 0;
 // Returns at once when the tables are loaded. Otherwise merges pending update
 // files, loads the five shape tables and the timber section table from
 // SettingsFolder and sets SectionTablesLoaded. A missing or unreadable table
+// (a folder, a FIFO or a device in its place, a file beyond TableFileLimit)
 // loads empty; every such problem (and every failed merge) is shown in one
-// notice for the whole load, and returned. A line that does not start with a
-// number is passed over, and a row holding a value that is no complete finite
-// number is left out; each is named (file and line), the other rows and
-// tables load.
+// notice for the whole load, and returned. Each line is one row: a line that
+// ReadTableRecords leaves out is named (file and line), and the other rows
+// and tables load.
 std::vector<std::string> LoadSectionTables();
 std::vector<std::string> LoadSectionTables(const std::string& settingsFolder);
 

@@ -210,30 +210,41 @@ TableLayout TimberTableLayout(const TableDescription& table, const TextMeasurer&
     return l;
 }
 
-TableContents ReadTableContents(const TableDescription& table, const std::vector<std::string>& lines)
+TableContents ReadTableContents(const TableDescription& table, const textfile::RecordLines& file)
 {
-    if (lines.size() < 3) throw KorvelError("見出しの 3 行がありません");
+    if (file.Lines.size() < 3) throw KorvelError("見出しの 3 行がありません");
     TableContents contents;
-    for (int i = 0; i < 3; ++i) contents.HeaderLines[i] = lines[i];
+    for (std::size_t i = 0; i < 3; ++i) contents.HeaderLines[i] = file.Bytes[i];
     const int n = table.ColumnCount();
-    const TableRecords read = ReadTableRecordsWithLines(lines, n, table.TextColumns == 0 ? SteelRowEnds : nullptr,
-                                                        ShortRecordFill::Empty, table.TextColumns);
+    const TableRecords read = ReadTableRecordsWithLines(file, n, table.TextColumns == 0 ? SteelRowEnds : nullptr,
+                                                        table.TextColumns);
     contents.Unreadable = TableProblemTexts(table.File, read.Problems);
-    for (std::size_t r = 0; r < read.Records.size(); ++r) {
-        std::vector<std::string> row(n);
-        for (int c = 0; c < read.ItemsRead[r] && c < n; ++c) {
-            const std::string& item = read.Records[r][c];
-            row[c] = table.IsTextColumn(c + 1) ? zentil::TrimBlanks(item) : NormalisedItem(item);
-        }
+    for (const auto& record : read.Records) {
+        std::vector<std::string> row;
+        row.reserve(record.size());
+        for (const std::string& item : record) row.push_back(zentil::TrimBlanks(item));
         contents.Rows.push_back(std::move(row));
     }
     return contents;
+}
+
+TableContents ReadTableContents(const TableDescription& table, const std::vector<std::string>& lines)
+{
+    return ReadTableContents(table, textfile::RecordLinesOf(lines));
 }
 
 std::string CellTextForFile(const TableDescription& table, int column, const std::string& text)
 {
     if (table.IsTextColumn(column)) return ReplaceAll(text, ",", "、");
     return ReplaceAll(text, ",", "");
+}
+
+std::string TypedCellProblem(const TableDescription& table, int column, std::string_view text)
+{
+    if (table.IsTextColumn(column)) return {};
+    if (text.find(',') != std::string_view::npos) return "「,」を含むため数値として読めません";
+    if (!IsTableNumber(text)) return "数値として読めません";
+    return {};
 }
 
 namespace {
@@ -283,11 +294,11 @@ std::string UnsavableRows(const TableDescription& table, const std::vector<std::
     return text;
 }
 
-std::vector<std::string> TableFileLines(const TableDescription& table, const std::array<std::string, 3>& headerLines,
-                                        const std::vector<std::vector<std::string>>& rows)
+std::string TableFileBytes(const TableDescription& table, const std::array<std::string, 3>& headerLines,
+                           const std::vector<std::vector<std::string>>& rows)
 {
     if (const std::string why = UnsavableRows(table, rows); !why.empty()) throw KorvelError(why);
-    std::vector<std::string> lines(headerLines.begin(), headerLines.end());
+    std::vector<std::string> lines;
     for (const auto& row : rows) {
         const std::vector<std::string> cells = FileCells(table, row);
         if (BlankRow(cells)) continue;
@@ -298,10 +309,10 @@ std::vector<std::string> TableFileLines(const TableDescription& table, const std
         }
         lines.push_back(std::move(line));
     }
-    return lines;
+    return TableBytes(headerLines, lines);
 }
 
-void SaveTableLines(const fs::path& file, const std::vector<std::string>& lines)
+void SaveTableBytes(const fs::path& file, const std::string& bytes)
 {
     fs::path temp = file;
     temp += "_$$$";
@@ -309,7 +320,7 @@ void SaveTableLines(const fs::path& file, const std::vector<std::string>& lines)
     backup += "_bak";
     std::error_code ec;
     try {
-        textfile::WriteLines(temp, lines);
+        textfile::WriteBytesAtomic(temp, bytes);
         ReplaceTableFile(file, temp, backup);
     } catch (const KorvelError&) {
         fs::remove(temp, ec);
@@ -323,13 +334,13 @@ void SaveTableLines(const fs::path& file, const std::vector<std::string>& lines)
 void SaveSectionTable(const TableDescription& table, const fs::path& file, const std::array<std::string, 3>& headerLines,
                       const std::vector<std::vector<std::string>>& rows)
 {
-    SaveTableLines(file, TableFileLines(table, headerLines, rows));
+    SaveTableBytes(file, TableFileBytes(table, headerLines, rows));
 }
 
 void SaveTimberTable(const TableDescription& table, const fs::path& file, const std::array<std::string, 3>& headerLines,
                      const std::vector<std::vector<std::string>>& rows)
 {
-    SaveTableLines(file, TableFileLines(table, headerLines, rows));
+    SaveTableBytes(file, TableFileBytes(table, headerLines, rows));
     TimberTablesLoaded = false;
 }
 

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/textfile.h"
+
 namespace korvel::core {
 
 struct TableColumn {
@@ -75,20 +77,25 @@ TableLayout TimberTableLayout(const TableDescription& table, const TextMeasurer&
 // --- Reading and writing --------------------------------------------------
 
 struct TableContents {
+    // The first three lines as the file holds them (CP932 bytes, without the
+    // line ends), written back byte for byte.
     std::array<std::string, 3> HeaderLines;
-    // One row per record, ColumnCount texts each: numbers in their normalised
-    // text ("6.50" -> "6.5", an empty cell -> "0"), texts trimmed. Cells a
-    // record cut short by the end of the file did not reach are empty.
+    // One row per record, ColumnCount texts each: every cell the text the file
+    // holds for it, trimmed of blanks and taken out of its quotes ("6.50"
+    // stays "6.50", an empty cell stays empty), so that a cell nobody changes
+    // is written back as it was read.
     std::vector<std::vector<std::string>> Rows;
-    // The lines and rows of the file that are not among Rows (a line that does
-    // not start with a number, a value that is no number), named; a save would
-    // lose them, so the editor does not open such a table.
+    // The lines of the file that are not among Rows (ReadTableRecords leaves
+    // them out), named; a save would lose them, so the editor does not open
+    // such a table.
     std::vector<std::string> Unreadable;
 };
 
-// The records of a table file's lines. A steel table ends before the first
-// row whose first value is 0; every timber record is kept (an empty name too).
-// Raises KorvelError when there are fewer than three lines.
+// The records of a table file. A steel table ends before the first row whose
+// first value is 0; every timber record is kept (an empty name too). Raises
+// KorvelError when there are fewer than three lines.
+TableContents ReadTableContents(const TableDescription& table, const textfile::RecordLines& file);
+// The same for lines already in UTF-8.
 TableContents ReadTableContents(const TableDescription& table, const std::vector<std::string>& lines);
 
 // The text of one cell as it goes into the file (column from 1): in the timber
@@ -96,26 +103,35 @@ TableContents ReadTableContents(const TableDescription& table, const std::vector
 // in the steel tables a "," is dropped.
 std::string CellTextForFile(const TableDescription& table, int column, const std::string& text);
 
+// Why a text the user puts into a cell (column from 1) is refused: in a
+// number column anything but an empty text or one complete finite number
+// ("1e999", "abc", and "1,5", whose comma may be a decimal comma or a
+// thousands separator); empty when the cell takes it. Text columns take
+// every text.
+std::string TypedCellProblem(const TableDescription& table, int column, std::string_view text);
+
 // Why some of the rows cannot be saved, naming them: a row that holds
 // anything but that a reader would not take back (its first cell empty, in a
 // steel table the number 0; a number cell that is no number). Empty when
 // every row can be saved.
 std::string UnsavableRows(const TableDescription& table, const std::vector<std::vector<std::string>>& rows);
 
-// The file lines of the rows: the header lines, then one line per row that
-// holds anything, the cells through CellTextForFile, joined by ",". Rows that
-// cannot be saved raise KorvelError (the text of UnsavableRows), so that a
-// save never drops a row.
-std::vector<std::string> TableFileLines(const TableDescription& table, const std::array<std::string, 3>& headerLines,
-                                        const std::vector<std::vector<std::string>>& rows);
+// The bytes of the table file: the header lines as they were read, then one
+// line per row that holds anything, the cells through CellTextForFile, joined
+// by ",", every line ended by CR LF. Rows that cannot be saved raise
+// KorvelError (the text of UnsavableRows), so that a save never drops a row.
+std::string TableFileBytes(const TableDescription& table, const std::array<std::string, 3>& headerLines,
+                           const std::vector<std::vector<std::string>>& rows);
 
-// Writes the lines to `file` & "_$$$", keeps the old file as `file` & "_bak"
+// Writes the bytes to `file` & "_$$$" (whatever stands under that name is
+// replaced, never written through), keeps the old file as `file` & "_bak"
 // (none when there was no old file) and renames the new one over the file.
-// Raises KorvelError when any step fails; the table and the backup are then as
-// they were and no temporary file is left.
-void SaveTableLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
+// Raises KorvelError when any step fails or the file is not an ordinary
+// file; the table and the backup are then as they were and no temporary file
+// is left.
+void SaveTableBytes(const std::filesystem::path& file, const std::string& bytes);
 
-// SaveTableLines of TableFileLines.
+// SaveTableBytes of TableFileBytes.
 void SaveSectionTable(const TableDescription& table, const std::filesystem::path& file,
                       const std::array<std::string, 3>& headerLines, const std::vector<std::vector<std::string>>& rows);
 // The same for a timber table; afterwards the timber design reloads its tables

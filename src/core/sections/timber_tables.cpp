@@ -20,7 +20,7 @@ namespace korvel::core {
 namespace {
 
 // Lines of a table file, or a problem when it is missing or unreadable.
-bool ReadTable(const std::string& settingsFolder, const char* relative, std::vector<std::string>& lines,
+bool ReadTable(const std::string& settingsFolder, const char* relative, textfile::RecordLines& lines,
                std::vector<std::string>& problems)
 {
     const fs::path file = fs::path(settingsFolder) / relative;
@@ -30,12 +30,12 @@ bool ReadTable(const std::string& settingsFolder, const char* relative, std::vec
         return false;
     }
     try {
-        lines = textfile::ReadLines(file);
-    } catch (const KorvelError& e) {
+        lines = ReadTableFile(file);
+    } catch (const std::exception& e) {
         problems.push_back(std::string(relative) + " を読み込めません（" + e.what() + "）。木材の表は空になります。");
         return false;
     }
-    if (lines.size() < 3) {
+    if (lines.Lines.size() < 3) {
         problems.push_back(std::string(relative) + " に見出しの 3 行がありません。木材の表は空になります。");
         return false;
     }
@@ -78,9 +78,9 @@ std::vector<std::string> LoadTimberTables(const std::string& settingsFolder)
     TimberSections.assign(1, TimberSectionRec{});
     TimberSectionCount = 0;
 
-    std::vector<std::string> lines;
+    textfile::RecordLines lines;
     if (ReadTable(settingsFolder, TimberGradeFile, lines, problems)) {
-        const TableRecords read = ReadTableRecordsWithLines(lines, 7, nullptr, ShortRecordFill::FromPrevious, 2);
+        const TableRecords read = ReadTableRecordsWithLines(lines, 7, nullptr, 2);
         for (std::string& text : TableProblemTexts(TimberGradeFile, read.Problems)) problems.push_back(std::move(text));
         for (const auto& r : read.Records) {
             if (EmptyName(r)) continue;
@@ -100,9 +100,9 @@ std::vector<std::string> LoadTimberTables(const std::string& settingsFolder)
             ++TimberGradeCount;
         }
     }
-    lines.clear();
+    lines = {};
     if (ReadTable(settingsFolder, TimberSectionFile, lines, problems)) {
-        const TableRecords read = ReadTableRecordsWithLines(lines, 14, nullptr, ShortRecordFill::FromPrevious, 2);
+        const TableRecords read = ReadTableRecordsWithLines(lines, 14, nullptr, 2);
         for (std::string& text : TableProblemTexts(TimberSectionFile, read.Problems)) problems.push_back(std::move(text));
         for (const auto& r : read.Records) {
             if (EmptyName(r)) continue;
@@ -141,9 +141,9 @@ void LoadTimberSectionTable(const std::string& settingsFolder, std::vector<std::
 {
     TimberSectionTableCount = 0;
     TimberSectionTable.assign(1, TimberSectionRec{});
-    std::vector<std::string> lines;
+    textfile::RecordLines lines;
     if (!ReadTable(settingsFolder, TimberSectionFile, lines, problems)) return;
-    const TableRecords read = ReadTableRecordsWithLines(lines, 14, EmptyName, ShortRecordFill::FromPrevious, 2);
+    const TableRecords read = ReadTableRecordsWithLines(lines, 14, EmptyName, 2);
     for (std::string& text : TableProblemTexts(TimberSectionFile, read.Problems)) problems.push_back(std::move(text));
     for (std::size_t row = 0; row < read.Records.size(); ++row) {
         const std::vector<std::string>& r = read.Records[row];

@@ -60,13 +60,17 @@ void RcBarCounts(RcMemberWork& w) {
             RcCautionText = kRcEnteredBarsShort;
     }
     if (c.ICWARI == 1) {
-        const double* L = w.DesignForces[kLongTerm];
-        const double* S = w.DesignForces[kShortTermPlus];
-        const double head = std::fabs(S[kNJ] - L[kNJ]);
-        const double foot = std::fabs(S[kNI] - L[kNI]);
-        w.Member.EAX[1] = c.CWARI * (head > foot ? head : foot);
+        w.Member.EAX[1] = RcSeismicAdditionalAxialForce(w);
         w.Member.EAX[2] = -w.Member.EAX[1];
     }
+}
+
+double RcSeismicAdditionalAxialForce(const RcMemberWork& w) {
+    const double* L = w.DesignForces[kLongTerm];
+    const double* S = w.DesignForces[kShortTermPlus];
+    const double head = std::fabs(S[kNJ] - L[kNJ]);
+    const double foot = std::fabs(S[kNI] - L[kNI]);
+    return w.Cond.CWARI * (head > foot ? head : foot);
 }
 
 }  // namespace korvel::design::rc

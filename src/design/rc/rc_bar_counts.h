@@ -24,4 +24,8 @@ inline constexpr const char* kRcEnteredBarsShort =
 // force of kind 2, EAX(2) = -EAX(1).
 void RcBarCounts(RcMemberWork& work);
 
+// EAX(1) of a column with ICWARI 1: CWARI × the larger change of the axial
+// force at the foot and the head from kind 1 to kind 2 (t).
+double RcSeismicAdditionalAxialForce(const RcMemberWork& work);
+
 }  // namespace korvel::design::rc

@@ -1,12 +1,16 @@
 #include "design/rc/rc_member_checks.h"
 
+#include <cmath>
+
+#include "design/common/design_limits.h"
+#include "design/rc/rc_bar_counts.h"
 #include "platform/numtext.h"
 
 namespace korvel::design::rc {
 
 namespace {
 
-std::string D(const char* label, double v) { return std::string(label) + numtext::ShortForm(v); }
+std::string D(const char* label, double v) { return std::string(label) + DesignValueText(v); }
 std::string D(const char* label, int v) { return std::string(label) + numtext::ShortForm(v); }
 std::string D(const char* label, std::int16_t v) { return D(label, static_cast<int>(v)); }
 
@@ -15,6 +19,77 @@ bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
 using Result = std::optional<RcInputError>;
 
 Result Fail(int check, const char* message, std::string detail) { return RcInputError{check, message, std::move(detail)}; }
+
+// A value the design takes in, with the name its detail shows.
+struct Named {
+    std::string name;
+    double value;
+};
+
+// The design forces as the result block labels them: "N(下) L".
+std::string ForceName(bool column, int kind, int component) {
+    static const char* const columnRows[8] = {"", "M(下)", "M(中)", "M(上)", "N(上)", "Q(下)", "Q(上)", "N(下)"};
+    static const char* const girderRows[8] = {"", "M(左)", "M(中)", "M(右)", "", "Q(左)", "Q(右)", ""};
+    static const char* const kinds[4] = {"", "L", "L+E", "L-E"};
+    return std::string(column ? columnRows[component] : girderRows[component]) + " " + kinds[kind];
+}
+
+// Every value the member's design takes in or forms before its section
+// design: the real conditions and member values, the design forces of the
+// member kind (a girder's axial forces are not designed), the additional
+// axial forces and the seismic design shear Qo + α·QE of a member whose
+// shear design uses them. The first one that is not finite or whose
+// magnitude reaches the limit, or nothing.
+std::optional<Named> FirstValueBeyondLimit(const RcMemberWork& w) {
+    const RcCondRec& k = w.Cond;
+    const RcMemberRec& m = w.Member;
+    std::vector<Named> values{{"BETA1", k.BETA1},     {"BETA2", k.BETA2},   {"FCCA", k.FCCA},     {"NN", w.n},
+                              {"ZHASHII", k.ZHASHII}, {"ZHARII", k.ZHARII}, {"GAMMI", k.GAMMI},   {"GALFA", k.GALFA},
+                              {"GNALFA", k.GNALFA},   {"GCWARI", k.GCWARI}, {"SLABY", k.SLABY},   {"SLAB", k.SLAB},
+                              {"ZL", m.ZL},           {"BB", m.BB},         {"DD", m.DD},         {"XA", m.XA},
+                              {"XB", m.XB},           {"SlabBarArea", m.SlabBars}};
+    if (m.IMECHA[1] != 1) {
+        values.push_back({"YIELD2(1)", m.YIELD2[1]});
+        values.push_back({"YIELD1(1)", m.YIELD1[1]});
+    }
+    if (m.IMECHA[2] != 1) {
+        values.push_back({"YIELD2(2)", m.YIELD2[2]});
+        values.push_back({"YIELD1(2)", m.YIELD1[2]});
+    }
+    if (k.ICOL != 1 && k.ICWARI == 2) {
+        values.push_back({"EAX(1)", m.EAX[1]});
+        values.push_back({"EAX(2)", m.EAX[2]});
+    }
+    for (const Named& v : values)
+        if (!WithinDesignLimit(v.value)) return v;
+
+    RcMemberWork f = w;
+    BuildDesignForces(f, k);
+    const bool column = m.ISS == 1;
+    // In the order of the result block's rows.
+    for (int kind = kLongTerm; kind <= kShortTermMinus; ++kind)
+        for (int c : {kMI, kMC, kMJ, kNI, kNJ, kQI, kQJ}) {
+            if (!column && (c == kNJ || c == kNI)) continue;
+            if (!WithinDesignLimit(f.DesignForces[kind][c])) return Named{ForceName(column, kind, c), f.DesignForces[kind][c]};
+        }
+    if (k.NEND == 1) return std::nullopt;
+    if (column && k.ICOL != 1 && k.ICWARI == 1) {
+        const double eax = RcSeismicAdditionalAxialForce(f);
+        if (!WithinDesignLimit(eax)) return Named{"EAX(1)", eax};
+    }
+    if ((column ? k.ICOL : k.IGIR) != 2) {
+        const double* L = f.DesignForces[kLongTerm];
+        const double* S = f.DesignForces[kShortTermPlus];
+        for (int p = 1; p <= 2; ++p) {
+            const double Q1 = std::fabs(L[p + 4]) + std::fabs(S[p + 4] - L[p + 4]) * k.GALFA;
+            if (!WithinDesignLimit(Q1)) {
+                const char* end = column ? (p == 1 ? "Qs(柱脚)" : "Qs(柱頭)") : (p == 1 ? "Qs(左端)" : "Qs(右端)");
+                return Named{end, Q1};
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -101,6 +176,8 @@ std::optional<RcInputError> CheckRcInputs(RcMemberWork& w, const RcCondRec& cond
     if (k.ICOL != 1 && k.ICWARI == 2 && m.EAX[2] > 0)
         return Fail(47, "引張り時応力割り増し係数が正です.", D("EAX(2) = ", m.EAX[2]));
     if (k.ICOL != 1 && m.LLA < 0) return Fail(48, "柱全主筋本数が負です.", D("LLA = ", m.LLA));
+    if (const auto v = FirstValueBeyondLimit(w))
+        return Fail(51, kDesignValueLimitMessage, v->name + " = " + DesignValueText(v->value));
     return std::nullopt;
 }
 

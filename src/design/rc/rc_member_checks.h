@@ -11,7 +11,9 @@
 namespace korvel::design::rc {
 
 struct RcInputError {
-    int check = 0;  // 1..48; 49 and 50 for a case above the member's cases
+    // 1..48; 49 and 50 for a case above the member's cases; 51 for a value
+    // that is no number or beyond reason (design/common/design_limits.h).
+    int check = 0;
     std::string message;
     std::string detail;  // "" when the check has none
 };

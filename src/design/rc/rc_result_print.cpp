@@ -30,7 +30,7 @@ std::string Pad(const std::string& text, int w) {
 // R(x, m, w): x by the mask, right-aligned in w columns.
 std::string R(double x, std::string_view mask, int w) { return Pad(numtext::FormatMask(x, mask), w); }
 
-// T(x, m): x by the mask in the mask's width, decimals dropped when too wide.
+// T(x, m): x by the mask in the mask's width, rounded to fewer decimals when too wide.
 std::string T(double x, std::string_view mask) { return FormatNumberText(x, mask); }
 
 std::string U(const std::string& label) { return analysis::ToOutputUnitLabel(label); }

@@ -5,6 +5,7 @@
 #include "core/model.h"
 #include "core/sections/shape_formulas.h"
 #include "core/sections/steel_shapes.h"
+#include "design/common/design_limits.h"
 #include "design/common/listing_file.h"
 #include "design/steel/check_rows.h"
 #include "design/steel/steel_ratio.h"
@@ -206,6 +207,10 @@ void RunCheck(SteelMemberCheck& c, const SteelCondRec& cond, const SteelMemberRe
                                    "GAS1 = " + R(c.GAS1) + " GAS2 = " + R(c.GAS2) + " ZL = " + R(c.ZL)});
         c.Joints = JointForcesOf(c.Forces, c.ZL, c.GAS1, c.GAS2);
     }
+    // Forces beyond reason are refused before any of them is printed or used.
+    const MemberForceTable table{c.ElemNo, c.ISS, c.IsMy, c.CHUU, c.NN};
+    if (const auto beyond = FirstForceBeyondLimit(c.NEND, table, c.Forces.CombinedForces, c.Joints))
+        return ReportError(c, {design::kDesignValueLimitMessage, *beyond});
     if (c.NN == 1) CompleteHShapeTable(c);
     for (int p = 1; p <= c.CheckPositions; ++p) {
         if (c.F < 0) return ReportError(c, {"F値が負です.", "FCH = " + R(c.F)});

@@ -8,8 +8,10 @@
 #include "core/fileops.h"
 #include "core/model.h"
 #include "core/paths.h"
+#include "design/common/design_limits.h"
 #include "design/common/listing_file.h"
 #include "design/steel/steel_conditions.h"
+#include "platform/numtext.h"
 #include "platform/utility.h"
 #include "platform/zentil.h"
 
@@ -152,12 +154,10 @@ JointForces JointForcesOf(const DesignForces& forces, double ZL, double GAS1, do
     return joints;
 }
 
-std::vector<std::string> MemberForceLines(int nEnd, const MemberForceTable& m, const Table2<double>& combined,
-                                          const JointForces& joints) {
-    std::vector<std::string> out{" ", "+----------------+",
-                                 "| ELEM " + FormatNumberText(m.ElemNo, "###0") + (m.ISS != 0 ? " (柱)" : " (梁)") +
-                                     " |",
-                                 "+----------------+"};
+namespace {
+
+// The quantity lines of a member's table.
+std::vector<ForceLine> ForceLinesOf(const MemberForceTable& m, const JointForces& joints) {
     std::vector<ForceLine> lines{{" Mi", "(t･m)", kMi, false, nullptr},
                                  {" Mc", "(t･m)", kMc, false, nullptr},
                                  {" Mj", "(t･m)", kMj, false, nullptr}};
@@ -177,12 +177,39 @@ std::vector<std::string> MemberForceLines(int nEnd, const MemberForceTable& m, c
         lines.push_back({"jQi", "(t)", 0, false, &joints.jQi});
         lines.push_back({"jQj", "(t)", 0, false, &joints.jQj});
     }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> MemberForceLines(int nEnd, const MemberForceTable& m, const Table2<double>& combined,
+                                          const JointForces& joints) {
+    std::vector<std::string> out{" ", "+----------------+",
+                                 "| ELEM " + FormatNumberText(m.ElemNo, "###0") + (m.ISS != 0 ? " (柱)" : " (梁)") +
+                                     " |",
+                                 "+----------------+"};
+    const std::vector<ForceLine> lines = ForceLinesOf(m, joints);
     ForceBlock(out, 1, std::min(nEnd, 10), lines, combined);
     if (nEnd > 10) {
         out.push_back(" ");
         ForceBlock(out, 11, nEnd, lines, combined);
     }
     return out;
+}
+
+std::optional<std::string> FirstForceBeyondLimit(int nEnd, const MemberForceTable& m, const Table2<double>& combined,
+                                                 const JointForces& joints) {
+    for (const ForceLine& line : ForceLinesOf(m, joints))
+        for (int j = 1; j <= nEnd; ++j) {
+            const auto row = static_cast<std::size_t>(j);
+            double v = line.joint != nullptr ? Item(*line.joint, row)
+                                             : combined.At(row, static_cast<std::size_t>(line.component));
+            if (line.negate) v = -v;
+            if (!design::WithinDesignLimit(v))
+                return zentil::TrimBlanks(line.label) + " CASE" + numtext::FormatPattern("#", j) + " = " +
+                       design::DesignValueText(v);
+        }
+    return std::nullopt;
 }
 
 void PrintMemberForces(const std::string& path, const MemberForceTable& member, const Table2<double>& combinedForces,
@@ -197,6 +224,8 @@ void CombineSteelMemberForces(const std::string& path, const SteelCondRec& cond,
                                    ? JointForcesOf(forces, member.ZL, member.GAS1, member.GAS2)
                                    : NoJointForces(cond.NEND);
     const MemberForceTable table{member.ElemNo, member.ISS, member.IsMy, member.CHUU, member.NN};
+    if (const auto beyond = FirstForceBeyondLimit(cond.NEND, table, forces.CombinedForces, joints))
+        return design::PrintDesignError(path, member.ElemNo, design::kDesignValueLimitMessage, *beyond);
     design::AppendListing(path, MemberForceLines(cond.NEND, table, forces.CombinedForces, joints));
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,13 +73,19 @@ struct MemberForceTable {
 };
 std::vector<std::string> MemberForceLines(int nEnd, const MemberForceTable& member,
                                           const Table2<double>& combinedForces, const JointForces& joints);
+// The first force of the table (combinations 1..nEnd, as the table shows it)
+// that is no number or whose magnitude reaches the design value limit, as an
+// error block's detail: "Ni CASE1 = -1E+20"; nothing when every force holds.
+std::optional<std::string> FirstForceBeyondLimit(int nEnd, const MemberForceTable& member,
+                                                 const Table2<double>& combinedForces, const JointForces& joints);
 // Appends the table to the listing, for SteelCond.NEND combinations.
 void PrintMemberForces(const std::string& path, const MemberForceTable& member,
                        const Table2<double>& combinedForces, const JointForces& joints);
 
 // Forms the member's design forces and appends its force table to the
 // listing, with the joint rows of a three-position H beam computed (0 where
-// the member length is not positive).
+// the member length is not positive); a member with a force beyond the limit
+// gets the error block of the design listings instead of its table.
 void CombineSteelMemberForces(const std::string& path, const SteelCondRec& cond, const SteelMemberRec& member);
 
 // Rebuilds KUMI in the analysis work folder: the load-combination table and

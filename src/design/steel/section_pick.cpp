@@ -5,7 +5,6 @@
 
 #include "core/sections/steel_tables.h"
 #include "platform/numtext.h"
-#include "platform/textfile.h"
 #include "platform/utility.h"
 #include "platform/zentil.h"
 
@@ -74,7 +73,7 @@ SectionPickList SectionPickRows(std::string_view selected, const std::vector<std
     if (lines.size() < 3) return list;
 
     const auto records =
-        core::ReadTableRecords(lines, family.Items, FirstFieldIsZero, core::ShortRecordFill::Empty);
+        core::ReadTableRecords(lines, family.Items, FirstFieldIsZero);
     for (const auto& record : records) {
         std::vector<std::string> texts;
         texts.reserve(record.size());
@@ -113,7 +112,7 @@ SectionPickList ReadSectionPickList(std::string_view selected, const std::string
     try {
         const std::filesystem::path file = std::filesystem::path(settingsFolder) / "鋼材TABLE" /
                                            core::SteelTableFile(core::SteelFamilies[type]);
-        lines = textfile::ReadLines(file);
+        lines = core::ReadTableFile(file).Lines;
     } catch (...) {
         lines.clear();
     }

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "core/fileops.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/sections/timber_tables.h"
+#include "design/common/design_limits.h"
 #include "design/timber/wood_members.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -84,6 +86,12 @@ const char* const NoGradeText = "※ 材種テーブルに材種グレードの�
 const char* const RegisterText = "※ 登録してから断面算定を行ってください ";
 const char* const ZeroText = "※ 断面性能または許容応力度が０のため、断面算定をおこなえません ";
 const char* const NoBucklingLengthText = "※ 部材座屈長が０以下のため、断面算定をおこなえません ";
+const char* const ForceBeyondLimitText = "※ 応力が数値でないか、絶対値が10000000以上のため、断面算定をおこなえません ";
+
+// The largest design force the checks take, N or N·m: the force lines'
+// fields ("#####0.0", eight columns) hold it with its sign, and no timber
+// member comes near it (about 1000 t).
+constexpr double kWoodForceLimit = 1e7;
 
 // Design forces N(k, c) (tension positive) and M(k, c) >= 0 in N and N·m,
 // rounded to 0.1 as printed.
@@ -92,14 +100,30 @@ struct DesignForces {
     double M[9][4]{};
 };
 
+// A force of the checks that is no number or beyond the limit: where it
+// stands and its value in N or N·m.
+struct ForceBeyondLimit {
+    int k = 0;
+    int c = 0;
+    bool moment = false;
+    double value = 0;
+};
+
+// The force rounded as printed; a value the limit refuses is kept as it is
+// (it is neither printed nor checked).
+double RoundedForce(double newtons)
+{
+    return design::WithinDesignLimit(newtons, kWoodForceLimit) ? Rounded(newtons, "#####0.0") : newtons;
+}
+
 DesignForces FormDesignForces(const WoodMemberRec& m)
 {
     DesignForces f;
     const WoodForces* tables[4] = {nullptr, &m.Case1Forces, &m.Case2Forces, &m.Case3Forces};
     for (int k = 1; k <= CombinationCount(); ++k) {
         for (int c = 1; c <= 3; ++c) {
-            f.N[k][c] = Rounded(ToNewtons((*tables[c])(k, 1)), "#####0.0");
-            f.M[k][c] = std::fabs(Rounded(ToNewtons((*tables[c])(k, 2)), "#####0.0"));
+            f.N[k][c] = RoundedForce(ToNewtons((*tables[c])(k, 1)));
+            f.M[k][c] = std::fabs(RoundedForce(ToNewtons((*tables[c])(k, 2))));
         }
         if (m.Case1End == 0) f.N[k][1] = -f.N[k][1];
         if (m.Case2End == 0) f.N[k][2] = -f.N[k][2];
@@ -124,6 +148,7 @@ public:
         ApplyTimberSectionProperties(m_m);
         Header();
         m_f = FormDesignForces(m_m);
+        if (const auto beyond = FirstForceBeyondLimit()) return RefuseForce(*beyond);
         ForceLines();
         if (!DataLines()) return Finish();
         SizeFactorLines();
@@ -171,6 +196,32 @@ private:
         }
     }
 
+    // The first force of a used combination that the check would print and
+    // use (the axial check: N of CASE-1 and CASE-2) and the limit refuses.
+    std::optional<ForceBeyondLimit> FirstForceBeyondLimit() const
+    {
+        for (int k = 1; k <= CombinationCount(); ++k) {
+            if (!Used(k)) continue;
+            for (int c = 1; c <= (m_bending ? 3 : 2); ++c) {
+                if (!design::WithinDesignLimit(m_f.N[k][c], kWoodForceLimit)) return ForceBeyondLimit{k, c, false, m_f.N[k][c]};
+                if (m_bending && !design::WithinDesignLimit(m_f.M[k][c], kWoodForceLimit))
+                    return ForceBeyondLimit{k, c, true, m_f.M[k][c]};
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The block of a member with such a force: the header, the refusal and
+    // the force named by its combination and CASE.
+    std::vector<std::string> RefuseForce(const ForceBeyondLimit& f)
+    {
+        const std::string name = zentil::TrimBlanks(core::WoodCombinationNames.at(static_cast<std::size_t>(RowOf(f.k))));
+        Refuse({ForceBeyondLimitText});
+        Add("※ " + name + "  CASE" + numtext::PlainDigits(f.c) + (f.moment ? "  M = " : "  N = ") +
+            design::DesignValueText(f.value) + (f.moment ? "(N･m)" : "(N)"));
+        return Finish();
+    }
+
     void ForceLines()
     {
         for (int k = 1; k <= CombinationCount(); ++k) {
@@ -186,6 +237,7 @@ private:
                 Add("");
                 if (m_f.N[k][1] < 0 || m_f.N[k][2] < 0) m_hasC = true;
                 if (m_f.N[k][1] > 0 || m_f.N[k][2] > 0) m_hasT = true;
+                if (m_f.N[k][3] < 0) m_compressedCase3 = true;
             } else {
                 const double n = Governing(m_f, k);
                 Add(name + "    " + "N =" + FNT(n, "#####0.0") + "(N)");
@@ -217,9 +269,11 @@ private:
 
         if (s <= 0) return Refuse({NoSectionText, RegisterText});
         if (g <= 0) return Refuse({NoGradeText, RegisterText});
-        // A compressed member needs its buckling length: 0 (or a blank or a
-        // text, read as 0) would make λ 0 and fk the full compressive stress.
-        if (m_hasC && !(numtext::Val(m_m.BucklingLength) > 0)) return Refuse({NoBucklingLengthText});
+        // A member compressed in any CASE needs its buckling length: 0 (or a
+        // blank or a text, read as 0) would make λ 0 and fk the full
+        // compressive stress.
+        if ((m_hasC || m_compressedCase3) && !(numtext::Val(m_m.BucklingLength) > 0))
+            return Refuse({NoBucklingLengthText});
         if (!Computable()) return Refuse({ZeroText});
         return true;
     }
@@ -397,6 +451,9 @@ private:
     std::vector<std::string> m_lines;
     DesignForces m_f;
     bool m_hasC = false;
+    // CASE-3 in compression in a used combination (the bending check); the
+    // data lines follow the compression of CASE-1 and CASE-2 alone.
+    bool m_compressedCase3 = false;
     bool m_refused = false;
     bool m_hasT = false;
     core::TimberGradeRec m_grade;

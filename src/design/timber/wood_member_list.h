@@ -13,9 +13,10 @@ namespace korvel::design::timber {
 inline constexpr int WoodListColumns = 12;
 inline const std::array<std::string, WoodListColumns> WoodListHeaders = {
     "要素番号", "節点i-j", "実行", "判定", "種別", "圧縮/引張", "樹種ｸﾞﾚｰﾄﾞ", "断面", "Ｎ時", "Ｍ時", "座屈長(mm)", "ｼｽﾃﾑ係数"};
-// The width samples of the columns.
+// The width samples of the columns. The judgement column is as wide as its
+// widest text, "エラー".
 inline const std::array<std::string, WoodListColumns> WoodListSamples = {
-    "要素番号", " 要素番号 ", " 実行 ", " 判定 ", " 上弦材 ", " 圧縮/引張 ", " D．Fir-L 1級      ", " 3-212        ",
+    "要素番号", " 要素番号 ", " 実行 ", " エラー ", " 上弦材 ", " 圧縮/引張 ", " D．Fir-L 1級      ", " 3-212        ",
     " Ｎ時 ", " Ｍ時 ", " 座屈長(mm) ", " ｼｽﾃﾑ係数 "};
 
 // The grid texts of member i (1..MemberCount). KindKnown is false for a kind

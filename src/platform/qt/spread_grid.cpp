@@ -21,6 +21,28 @@ namespace {
 
 constexpr int KindRole = Qt::UserRole + 1;
 constexpr int DecimalsRole = Qt::UserRole + 2;
+constexpr int ValueRole = Qt::UserRole + 3;  // the text the cell holds; unset in a cell the user just made
+
+// A cell: it shows its shown text and opens its editor on the text it holds.
+class Cell : public QTableWidgetItem {
+public:
+    QTableWidgetItem* clone() const override { return new Cell(*this); }
+    QVariant data(int role) const override
+    {
+        if (role == Qt::EditRole) {
+            const QVariant held = QTableWidgetItem::data(ValueRole);
+            if (held.isValid()) return held;
+        }
+        return QTableWidgetItem::data(role);
+    }
+};
+
+QString HeldText(const QTableWidgetItem* it)
+{
+    if (!it) return {};
+    const QVariant held = it->data(ValueRole);
+    return held.isValid() ? held.toString() : it->text();
+}
 
 int ShiftBits(Qt::KeyboardModifiers modifiers)
 {
@@ -83,17 +105,10 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableWidget(parent)
     verticalHeader()->viewport()->installEventFilter(this);
     if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
 
+    setItemPrototype(new Cell);
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (m_quiet > 0) return;
-        Guarded(this, [&] {
-            const int row = item->row() + 1;
-            const int col = item->column() + 1;
-            if (Kind(row, col) == CellKind::Number) {
-                Quiet quiet(*this);
-                item->setText(Shown(CellKind::Number, Decimals(row, col), item->text()));
-            }
-            emit Changed(row, col);
-        });
+        Guarded(this, [&] { Typed(item); });
     });
     connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int oldRow, int oldCol) {
         if (oldRow < 0 || oldCol < 0) return;
@@ -194,11 +209,38 @@ QTableWidgetItem* SpreadGrid::Item(int row, int col, bool create)
     QTableWidgetItem* it = item(row - 1, col - 1);
     if (!it && create) {
         Quiet quiet(*this);
-        it = new QTableWidgetItem;
+        it = new Cell;
         it->setData(KindRole, static_cast<int>(CellKind::Plain));
+        it->setData(ValueRole, QString());
         setItem(row - 1, col - 1, it);
     }
     return it;
+}
+
+void SpreadGrid::Typed(QTableWidgetItem* item)
+{
+    const int row = item->row() + 1;
+    const int col = item->column() + 1;
+    const QVariant held = item->data(ValueRole);
+    const QString old = held.isValid() ? held.toString() : QString();
+    const QString typed = item->text();
+    const CellKind kind = Kind(row, col);
+    const int decimals = Decimals(row, col);
+    Quiet quiet(*this);
+    if (held.isValid() && typed == old) {
+        // the editor gave back the text it was opened on
+        item->setText(Shown(kind, decimals, old));
+        return;
+    }
+    const QString why = TypedCheck ? TypedCheck(row, col, typed) : QString();
+    const QString kept = why.isEmpty() ? typed : old;
+    item->setData(ValueRole, kept);
+    item->setText(Shown(kind, decimals, kept));
+    if (why.isEmpty()) {
+        emit Changed(row, col);
+    } else {
+        emit Refused(row, col, typed, why);
+    }
 }
 
 QString SpreadGrid::Shown(CellKind kind, int decimals, const QString& text) const
@@ -215,6 +257,12 @@ QString SpreadGrid::Shown(CellKind kind, int decimals, const QString& text) cons
 QString SpreadGrid::Text(int row, int col) const
 {
     if (row < 1 || col < 1 || row > rowCount() || col > columnCount()) return {};
+    return HeldText(item(row - 1, col - 1));
+}
+
+QString SpreadGrid::ShownText(int row, int col) const
+{
+    if (row < 1 || col < 1 || row > rowCount() || col > columnCount()) return {};
     const QTableWidgetItem* it = item(row - 1, col - 1);
     return it ? it->text() : QString();
 }
@@ -224,6 +272,7 @@ void SpreadGrid::setText(int row, int col, const QString& text)
     QTableWidgetItem* it = Item(row, col, true);
     if (!it) return;
     Quiet quiet(*this);
+    it->setData(ValueRole, text);
     it->setText(Shown(Kind(row, col), Decimals(row, col), text));
 }
 
@@ -253,7 +302,7 @@ void SpreadGrid::setCellKind(int row, int col, CellKind kind, int decimals)
     case CellKind::Text: it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter); break;
     case CellKind::Plain: break;
     }
-    it->setText(Shown(kind, Decimals(row, col), it->text()));
+    it->setText(Shown(kind, Decimals(row, col), HeldText(it)));
 }
 
 void SpreadGrid::setActiveCell(int row, int col)
@@ -306,7 +355,7 @@ int SpreadGrid::DataLastCol() const
     int last = 0;
     for (int r = 0; r < rowCount(); ++r)
         for (int c = columnCount() - 1; c >= last; --c)
-            if (const QTableWidgetItem* it = item(r, c); it && !it->text().isEmpty()) {
+            if (!HeldText(item(r, c)).isEmpty()) {
                 last = c + 1;
                 break;
             }
@@ -317,7 +366,7 @@ int SpreadGrid::DataLastRow() const
 {
     for (int r = rowCount() - 1; r >= 0; --r)
         for (int c = 0; c < columnCount(); ++c)
-            if (const QTableWidgetItem* it = item(r, c); it && !it->text().isEmpty()) return r + 1;
+            if (!HeldText(item(r, c)).isEmpty()) return r + 1;
     return 0;
 }
 
@@ -361,7 +410,10 @@ void SpreadGrid::CutBlock(const Block& block)
     Quiet quiet(*this);
     for (int r = block.Row1; r <= block.Row2; ++r)
         for (int c = block.Col1; c <= block.Col2; ++c)
-            if (QTableWidgetItem* it = Item(r, c, false)) it->setText(QString());
+            if (QTableWidgetItem* it = Item(r, c, false)) {
+                it->setData(ValueRole, QString());
+                it->setText(QString());
+            }
 }
 
 void SpreadGrid::SortRows(int row1, int row2, const std::vector<int>& keyColumns)

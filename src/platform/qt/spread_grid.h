@@ -1,16 +1,20 @@
 // SpreadGrid: the spreadsheet of the section table editors. Cells are
 // addressed by row and column as the editors number them: row 0 is the column
 // heading row, column 0 the row-number column, data from 1. A cell is plain
-// (text as typed), text (left-aligned) or number (its text's leading number
-// with a fixed number of decimals, right-aligned). Widths and heights are in
-// twips. Enter moves to the next cell (right, then on to the next row);
-// typing replaces a cell's text. Notices are sent for the user's actions
+// (text as typed), text (left-aligned) or number (right-aligned). Every cell
+// holds its text as it was set or typed; a number cell shows that text's
+// leading number with a fixed number of decimals and keeps the text itself,
+// every digit of it, for Text, copying, sorting and editing. Widths and
+// heights are in twips. Enter moves to the next cell (right, then on to the
+// next row); typing replaces a cell's text, and a typed text that TypedCheck
+// refuses leaves the cell as it was. Notices are sent for the user's actions
 // only, never for changes made through the functions below.
 #pragma once
 
 #include <QString>
 #include <QTableWidget>
 
+#include <functional>
 #include <vector>
 
 namespace korvel::platform {
@@ -53,10 +57,17 @@ public:
     // Whether the user may drag row heights (columns are never resized by the user).
     void setUserRowResize(bool on);
 
+    // The text the cell holds (a number cell's text with all its digits).
     QString Text(int row, int col) const;
-    // A number cell shows the text's leading number with its decimals (an
-    // empty text stays empty); other cells show the text as it is.
+    // The text the cell shows: a number cell the leading number of its text
+    // with its decimals (an empty text stays empty); other cells their text.
+    QString ShownText(int row, int col) const;
     void setText(int row, int col, const QString& text);
+
+    // Decides on a text the user typed into a cell: an empty answer takes
+    // it; any other answer (why the text is refused) keeps the cell's text
+    // and sends Refused. Without a check every text is taken.
+    std::function<QString(int row, int col, const QString& text)> TypedCheck;
     CellKind Kind(int row, int col) const;
     int Decimals(int row, int col) const;
     // Sets the cell's kind and alignment; its text is shown again in that kind.
@@ -98,6 +109,8 @@ public:
 signals:
     // The user changed the text of a cell.
     void Changed(int row, int col);
+    // TypedCheck refused a text the user typed into a cell (which kept its text).
+    void Refused(int row, int col, const QString& text, const QString& why);
     // The active cell moves from (row, col) to (newRow, newCol).
     void LeaveCell(int row, int col, int newRow, int newCol);
     // A mouse button went down over the grid or its headings; button: 1 left,
@@ -118,6 +131,9 @@ protected:
 private:
     class Quiet;
     QTableWidgetItem* Item(int row, int col, bool create);
+    // The user typed into a cell: takes the text or, when TypedCheck refuses
+    // it, puts the cell's text back.
+    void Typed(QTableWidgetItem* item);
     QString Shown(CellKind kind, int decimals, const QString& text) const;
     void MoveNext();
     void EmitMouse(QMouseEvent* event, const QPoint& gridPoint);

@@ -117,11 +117,6 @@ private:
     drawing::ViewFormVars* m_form;
 };
 
-void ProcessPendingEvents()
-{
-    if (Installed()) Port().ProcessEvents();
-}
-
 // A reload failed and no redraw has completed since: the pending flags stay
 // and every window ignores the mouse until a redraw completes.
 bool ReloadFailed = false;
@@ -200,6 +195,9 @@ void Model::BuildControls()
     ModelMove = new QLabel(ModelBase);
     ModelMove->setObjectName("ModelMove");
     ModelMove->setAutoFillBackground(true);
+    // The snapshot only follows the pointer: the presses stay the drawing
+    // area's.
+    ModelMove->setAttribute(Qt::WA_TransparentForMouseEvents);
     ModelMove->hide();
     PopupBase = new QWidget(ModelBase);
     PopupBase->setObjectName("PopupBase");
@@ -322,7 +320,9 @@ void Model::Form_Activate()
         bool& flag;
         ~Reset() { flag = false; }
     } reset{m_activating};
-    ProcessPendingEvents();
+    // No pending window messages are handled here: a window is activated by
+    // the press of a click on it, and that click's release, already waiting,
+    // must come after the press, not inside it.
     drawing::ViewForm = &View;
     DrawModel();
     if (Tag == "Init") PressButton("移動");
@@ -460,10 +460,10 @@ void Model::Toolbar_ButtonClick(QAction* button)
             const std::string t = TipOf(a);
             const bool inB = Has(t, "定義") || Has(t, "マウス");
             const bool inA = Has(t, "移動") || Has(t, "拡大") || Has(t, "縮小");
-            if ((releaseB && inB) || (!releaseB && inA)) {
-                a->setChecked(false);
-                ProcessPendingEvents();
-            }
+            // Released without handling pending window messages: a mode is
+            // also chosen from inside a press (an input form's cell taking
+            // the focus registers the mouse input), whose release must wait.
+            if ((releaseB && inB) || (!releaseB && inA)) a->setChecked(false);
         }
     } else {
         ButtonClick(tip);

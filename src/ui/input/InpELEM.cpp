@@ -67,6 +67,15 @@ void InpELEM::InputGrid_GotFocus(int Index)
     else ui::TheInputModelView().SetMouseInputTarget();
 }
 
+void InpELEM::Form_Activate()
+{
+    InpGridTemplate::Form_Activate();
+    // The grid takes the focus before the form is told it is active: its
+    // cell's registration must outlast the activation's switching off.
+    FlexGrid& grid = CurrentInputGrid();
+    if (grid.hasFocus() && grid.Row() > 0 && ui::IsNodeColumn(grid.Col())) RegisterMouseInput();
+}
+
 void InpELEM::InputGrid_RowColChange(int Index)
 {
     InpGridTemplate::InputGrid_RowColChange(Index);

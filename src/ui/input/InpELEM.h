@@ -27,6 +27,10 @@ protected:
     void InputGrid_GotFocus(int Index) override;
     void InputGrid_RowColChange(int Index) override;
     void InputGrid_LeaveCell(int Index) override;
+    // The activation switches mouse input off; a grid that already has the
+    // focus on an end-node cell (the click that activated the form took it
+    // there) then registers the form again.
+    void Form_Activate() override;
     // Mouse input goes off with the form.
     void Form_Unload() override;
 

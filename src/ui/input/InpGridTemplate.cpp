@@ -250,16 +250,17 @@ void InpGridTemplate::Form_FirstShow()
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub != nullptr && sub->mdiArea() != nullptr)
         formWidth = std::min(formWidth, std::max(sub->mdiArea()->viewport()->width(), tw.X(m_captions.widthTwips)));
     frame.resize(formWidth, ownerHeight > 0 ? ownerHeight * 2 / 3 : tw.Y(6000));
-    // The input model window stays in sight: a form that would open over it
-    // opens beside it (and is then moved back inside the work area).
+    // The input model window stays in sight, where mouse input picks its
+    // nodes: a form that would open over it opens beside or below it, made
+    // lower when that is what it takes.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub != nullptr && sub->mdiArea() != nullptr) {
+        const QSize area = sub->mdiArea()->viewport()->size();
         for (QMdiSubWindow* other : sub->mdiArea()->subWindowList()) {
             if (other == sub || other->isHidden() || other->widget() == nullptr) continue;
             if (other->widget()->objectName() != QStringLiteral("Model") ||
                 !other->windowTitle().contains(QStringLiteral("入力データモデル図")))
                 continue;
-            if (frame.geometry().intersects(other->geometry()))
-                frame.move(std::max(frame.x(), other->geometry().right() + 1), frame.y());
+            frame.setGeometry(core::PlaceClearOf(frame.geometry(), other->geometry(), area, area.height() / 3));
         }
     }
     m_layoutReady = true;
@@ -651,6 +652,11 @@ void InpGridTemplate::StartEdit(int Index, int KeyAscii)
     LastCol = c;
     if (r > 0) {
         InputBox->setText(KeyAscii != 0 ? QString(QChar(KeyAscii)) : Q(NoSpc(S(grid.TextMatrix(r, c)))));
+        // A cell opened by typing is a cell being entered: a click on it is
+        // a click on the grid, which writes the entry and selects the cell,
+        // so that the next key replaces its text. A cell opened on its own
+        // text is being edited: a click places the caret.
+        InputBox->setAttribute(Qt::WA_TransparentForMouseEvents, KeyAscii != 0);
         // Opened on the cell's own text, the text is selected: the next key
         // replaces it instead of adding to it.
         if (KeyAscii == 0) InputBox->selectAll();
@@ -866,6 +872,8 @@ void InpGridTemplate::InputEditBox_GotFocus()
     LastCol = grid.Col();
     PlaceEditor(LastRow, LastCol);
     InputBox->setText(grid.TextMatrix(LastRow, LastCol));
+    // It only shows the cell: a click there is a click on the cell.
+    InputBox->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     InputBox->show();
     InputBox->raise();
 }

@@ -11,12 +11,15 @@
 
 #include <cmath>
 
+#include "core/model.h"
+#include "core/view_data.h"
 #include "platform/qt/focus.h"
 #include "platform/qt/guarded.h"
 #include "platform/textfile.h"
 #include "platform/utility.h"
 #include "platform/zentil.h"
 #include "ui/input/input_form_font.h"
+#include "ui/input/input_model_view.h"
 
 namespace core = korvel::core;
 namespace ui = korvel::ui;
@@ -113,5 +116,17 @@ bool TitleFormBase::eventFilter(QObject* watched, QEvent* event)
 }
 
 InpTITL::InpTITL(QWidget* parent) : TitleFormBase("InpTITL", "タイトル", 7770, 960, parent) {}
+
+void InpTITL::AfterSave()
+{
+    core::CurrentModel.Title = CardFields().front();
+    if (!ui::InputModelViewRegistered()) return;
+    // A redraw of the picture as it stands (the view kept); without an input
+    // model window nothing draws, and the flags are left as they were.
+    const std::int16_t before = core::DrawFlags;
+    core::DrawFlags = static_cast<std::int16_t>(before | 8);
+    ui::TheInputModelView().DrawModel(0);
+    if (core::DrawFlags == static_cast<std::int16_t>(before | 8)) core::DrawFlags = before;
+}
 
 InpSUBT::InpSUBT(QWidget* parent) : TitleFormBase("InpSUBT", "サブタイトル", 8130, 1320, parent) {}

@@ -36,6 +36,11 @@ class InpTITL : public TitleFormBase {
 
 public:
     explicit InpTITL(QWidget* parent = nullptr);
+
+protected:
+    // The saved title is the model's title: the input model window's title
+    // line shows it at once, before the model is first saved.
+    void AfterSave() override;
 };
 
 class InpSUBT : public TitleFormBase {

@@ -19,10 +19,10 @@
 
 #include "core/model.h"
 #include "core/paths.h"
+#include "core/sections/steel_tables.h"
 #include "core/selected_section.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/guarded.h"
-#include "platform/textfile.h"
 #include "platform/zentil.h"
 #include "ui/input/input_form_font.h"
 
@@ -43,7 +43,8 @@ std::vector<std::string> TableLines(const char* relative)
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return {};
     try {
-        return korvel::textfile::ReadLines(file);
+        // a line that cannot be decoded holds nothing here: its row is not listed
+        return core::ReadTableFile(file).Lines;
     } catch (const std::exception&) {
         return {};
     }

@@ -148,7 +148,7 @@ PickerTable ReadTimberPicker(const std::vector<std::string>& lines, const std::s
     table.alignments = {7, 1, 4, 7, 7, 7};
     const std::string wanted = Trim(sectionName);
     int selected = 0;
-    for (const auto& record : core::ReadTableRecords(lines, 14, NameEnds, core::ShortRecordFill::FromPrevious, 2)) {
+    for (const auto& record : core::ReadTableRecords(lines, 14, NameEnds, 2)) {
         const std::string name = Trim(record[0]);
         const std::string t = General(record[5]);
         const std::string b = General(record[6]);
@@ -170,7 +170,7 @@ SpeciesList ReadSpeciesList(const std::vector<std::string>& lines, const std::st
     list.names.emplace_back();
     list.itemData.push_back(0);
     const std::string wanted = Trim(speciesName);
-    for (const auto& record : core::ReadTableRecords(lines, 7, NameEnds, core::ShortRecordFill::FromPrevious, 2)) {
+    for (const auto& record : core::ReadTableRecords(lines, 7, NameEnds, 2)) {
         const std::string name = Trim(record[0]);
         list.names.push_back(name);
         list.itemData.push_back(numtext::TryRoundInt32(Value(General(record[6]))).value_or(0));

@@ -166,6 +166,7 @@ bool SingleRecordForm::CloseForm()
     // A card equal to the stored one is not written again.
     if (ui::WorkFileHoldsCards(keyword, {card})) {
         Changed = false;
+        AfterSave();
         return true;
     }
     core::KeywordRecords.assign(2, core::KeywordRecord{});
@@ -180,6 +181,7 @@ bool SingleRecordForm::CloseForm()
         return false;
     }
     Changed = false;
+    AfterSave();
     return true;
 }
 

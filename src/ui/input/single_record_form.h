@@ -59,6 +59,8 @@ protected:
     virtual bool BeforeSave() { return true; }
     // The fields of the card written.
     virtual std::vector<std::string> CardFields() const = 0;
+    // Steps after the card was saved (or found saved already).
+    virtual void AfterSave() {}
     // Steps of the unload before the explanation window is reset.
     virtual void BeforeUnload() {}
 

@@ -3,9 +3,17 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <map>
+
 #include "platform/qt/frmIcon.h"
 
 namespace korvel::ui {
+
+std::optional<QPoint>& LastWorkAreaPlace(const std::string& name)
+{
+    static std::map<std::string, std::optional<QPoint>> places;
+    return places[name];
+}
 
 QWidget* ShowInWorkArea(QWidget* window, QWidget* main)
 {

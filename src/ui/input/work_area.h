@@ -1,9 +1,21 @@
 // Placing a modeless window in the main window's work area.
 #pragma once
 
+#include <QPoint>
+
+#include <optional>
+#include <string>
+
 class QWidget;
 
 namespace korvel::ui {
+
+// Where the window of that name stood in the work area (its frame's top
+// left corner) when it last closed during this run of the program; none
+// before it first closed. A window that opens again and again (a member
+// list on every visit of its wizard step) opens there, where the user left
+// it.
+std::optional<QPoint>& LastWorkAreaPlace(const std::string& name);
 
 // Shows `window` modeless in the work area (MDI area) of `main`, deleted on
 // close, as the active sub-window; without a work area it shows as a window

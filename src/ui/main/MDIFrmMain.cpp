@@ -339,7 +339,10 @@ void MDIFrmMain::ShowInputMenu()
 {
     if (m_inputMenu == nullptr) {
         auto* panel = new frmInputMenu(this);
-        QMdiSubWindow* sub = mdiArea->addSubWindow(panel);
+        // A narrow panel of a fixed size: without a maximise button its
+        // title bar has room for its whole caption.
+        QMdiSubWindow* sub = mdiArea->addSubWindow(panel, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowTitle(panel->windowTitle());
         sub->setWindowIcon(frmIcon::Icon());

@@ -218,6 +218,9 @@ private:
     void BackupProjectCommand();
     void RestoreProjectCommand();
     void DeleteProjectCommand();
+    // The open model's analysis is gone (its project deleted): the menus of
+    // a model never analysed, no result files, no results in memory.
+    void ForgetAnalysis();
     void DataCheckCommand();
     void RemarkCommand();
     void RunAnalysisCommand();

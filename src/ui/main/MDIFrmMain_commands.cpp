@@ -405,7 +405,27 @@ void MDIFrmMain::DeleteProjectCommand()
         core::ProjectFolder.clear();
         core::ModelFile.clear();
         setWindowTitle(QString::fromUtf8(NewDataCaption));
+        ForgetAnalysis();
+        // The title line no longer names the deleted file.
+        RedrawModelTitle();
     }
+}
+
+void MDIFrmMain::ForgetAnalysis()
+{
+    // The analysis went with the project: nothing may be listed, drawn or
+    // designed from it any more, as for a model never analysed.
+    ChangeMenus([](ui::MenuState& s) { ui::ApplyAnalysisGone(s); });
+    std::string failure;
+    try {
+        core::ClearAnalysisWorkFolder();
+    } catch (const KorvelError& error) {
+        failure = error.what();
+    }
+    // Without their files the result arrays hold no numbers.
+    core::LoadDisplacementResults();
+    core::LoadStressResults();
+    if (!failure.empty()) zentil::ErrorMessage(core::ProductTitle, failure);
 }
 
 // --- Edit, data and load menus ---------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "core/fileops.h"
+#include "core/forms/remark_window.h"
 #include "core/interfaces.h"
 #include "core/paths.h"
 #include "core/sections/steel_tables.h"
@@ -41,6 +42,15 @@ void EnsureDesignDisplaySet()
     const auto& lines = drawing::DesignDisplayLines;
     if (std::all_of(lines.begin(), lines.end(), [](const std::string& line) { return line.empty(); }))
         drawing::ReadDesignDisplaySettings();
+}
+
+// The loaded explanation window.
+QWidget* RemarkWidget() { return dynamic_cast<QWidget*>(core::LoadedRemarkWindow()); }
+
+bool IsInputModelWindow(QMdiSubWindow& sub)
+{
+    return sub.widget() != nullptr && sub.widget()->objectName() == QStringLiteral("Model") &&
+           sub.windowTitle().contains(QStringLiteral("入力データモデル図"));
 }
 
 const DesignForms::Dialog& RequireDialog(const DesignForms::Dialog& dialog, const char* name)
@@ -101,8 +111,14 @@ void MainDesignWizardHost::UnloadOtherWindows()
 {
     frmInputMenu* panel = m_main.InputMenu();
     if (panel != nullptr) panel->setEnabled(false);
+    m_inputModelWindow = {};
+    m_remarkWindow = {};
     for (QMdiSubWindow* sub : m_main.mdiArea->subWindowList()) {
         if (panel != nullptr && sub->widget() == panel) continue;
+        if (sub->isVisible() && sub->widget() != nullptr) {
+            if (IsInputModelWindow(*sub)) m_inputModelWindow = {true, sub->geometry()};
+            if (sub->widget() == RemarkWidget()) m_remarkWindow = {true, sub->geometry()};
+        }
         QCoreApplication::processEvents();
         sub->close();
     }
@@ -213,6 +229,26 @@ void MainDesignWizardHost::EnableInputPanel()
 {
     m_main.ShowInputMenu();
     if (frmInputMenu* panel = m_main.InputMenu()) panel->setEnabled(true);
+    ReopenClosedViews();
+}
+
+void MainDesignWizardHost::ReopenClosedViews()
+{
+    const ClosedView model = std::exchange(m_inputModelWindow, {});
+    const ClosedView remark = std::exchange(m_remarkWindow, {});
+    const auto placeOf = [this](const std::function<bool(QMdiSubWindow&)>& is, const QRect& place) {
+        for (QMdiSubWindow* sub : m_main.mdiArea->subWindowList())
+            if (is(*sub)) sub->setGeometry(place);
+    };
+    if (model.open) {
+        m_main.InputModelShow();
+        placeOf([](QMdiSubWindow& sub) { return IsInputModelWindow(sub); }, model.place);
+    }
+    if (remark.open) {
+        Hooks().ShowRemarkWindow();
+        placeOf([](QMdiSubWindow& sub) { return sub.widget() != nullptr && sub.widget() == RemarkWidget(); },
+                remark.place);
+    }
 }
 
 void MainDesignWizardHost::ShowDesignModel()

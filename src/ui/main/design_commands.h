@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -84,8 +85,19 @@ private:
     MDIFrmMain& m_main;
     DesignForms m_forms;
     std::unique_ptr<TagSlot> m_tagSlot;
+    // A window the start closed that only shows the model (the input model
+    // window, the explanation window): the end opens it again in its place.
+    struct ClosedView {
+        bool open = false;
+        QRect place;
+    };
+    // Opens the views the start closed again where they were.
+    void ReopenClosedViews();
+
     QPointer<QWidget> m_list;
     QPointer<QWidget> m_drawingWindow;
+    ClosedView m_inputModelWindow;
+    ClosedView m_remarkWindow;
     QEventLoop* m_wait = nullptr;
     bool m_running = false;
     bool m_savedItems = false;

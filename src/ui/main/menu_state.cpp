@@ -3,6 +3,7 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
 
 #include "core/model.h"
 #include "core/paths.h"
@@ -176,6 +177,20 @@ void ApplyListingDeleted(MenuState& s)
     for (int i = 2; i <= 4; ++i) s.SetEnabled(AnalysisItemKey(i), false);
     s.SetVisible("mnuDesign", false);
     s.SetVisible("mnuView", false);
+}
+
+void ApplyAnalysisGone(MenuState& s)
+{
+    // As for a model opened without a listing: the result items are
+    // disabled, the design and view items are back in their design-time
+    // state, and the menus that only an analysis shows go.
+    for (int i = 2; i <= 4; ++i) s.SetEnabled(AnalysisItemKey(i), false);
+    const MenuState designed;
+    for (const std::string& key : {std::string("mnuDesignS"), std::string("mnuDesignRC"), std::string("mnuDesignWood"),
+                                   std::string("mnuViewDiagram"), MenuKey("mnuDesignPrnItem", 1),
+                                   MenuKey("mnuDesignPrnItem", 2)})
+        s.SetEnabled(key, designed.Enabled(key));
+    for (const char* menu : {"mnuDesign", "mnuView", "mnuWindow"}) s.SetVisible(menu, false);
 }
 
 }  // namespace korvel::ui

@@ -87,5 +87,8 @@ void ApplyDesignListingWritten(MenuState& s, int item);
 void ApplyDesignListingDeleted(MenuState& s, int item);
 // The element form deleted the model's analysis listing.
 void ApplyListingDeleted(MenuState& s);
+// The open model's analysis is gone with its project: the result, design
+// and view commands are those of a model never analysed.
+void ApplyAnalysisGone(MenuState& s);
 
 }  // namespace korvel::ui

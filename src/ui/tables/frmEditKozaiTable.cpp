@@ -22,9 +22,7 @@ frmEditKozaiTable::frmEditKozaiTable(QWidget* parent) : TableEditorWindow("ÈãºÊù
     connect(Spread1, &SpreadGrid::LeaveCell, this, [this](int row, int col, int, int) {
         Guarded(this, [&] {
             if (row < 1 || col < 1 || col > ColumnCount) return;
-            const QString text = Spread1->Text(row, col);
-            FormatCell(row, col);
-            Spread1->setText(row, col, text);
+            FormatCell(row, col);  // the cell keeps its text
         });
     });
 }

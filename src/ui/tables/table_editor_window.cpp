@@ -16,7 +16,9 @@
 #include <filesystem>
 
 #include "core/paths.h"
+#include "core/sections/steel_tables.h"
 #include "platform/error.h"
+#include "platform/numtext.h"
 #include "platform/qt/frmIcon.h"
 #include "platform/qt/guarded.h"
 #include "platform/qt/placement.h"
@@ -92,6 +94,14 @@ TableEditorWindow::TableEditorWindow(const char* caption, QWidget* parent) : QDi
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdCancel_Click(); }); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdPrint_Click(); }); });
     connect(Spread1, &SpreadGrid::Changed, this, [this](int, int) { ChangedFlag() = true; });
+    // a typed text that is no number is refused where it is typed; the message
+    // waits until the cell's editor has closed
+    Spread1->TypedCheck = [this](int, int col, const QString& text) { return TypedCellProblem(col, text); };
+    connect(Spread1, &SpreadGrid::Refused, this, [this](int row, int col, const QString& text, const QString& why) {
+        const std::vector<std::string> cells{RefusedCell(row, col, text.toStdString(), why.toStdString())};
+        QMetaObject::invokeMethod(
+            this, [this, cells] { Guarded(this, [&] { ShowRefusedCells(cells); }); }, Qt::QueuedConnection);
+    });
     connect(Spread1, &SpreadGrid::MouseDown, this, [this](int button, int shift, int x, int y) {
         Guarded(this, [&] { Spread1_MouseDown(button, shift, x, y); });
     });
@@ -148,10 +158,10 @@ bool TableEditorWindow::Load()
     std::error_code ec;
     if (!fs::exists(fs::path(TableFile), ec)) return true;
     try {
-        if (!FillFromFile(textfile::ReadLines(fs::path(TableFile)))) return false;
-    } catch (const KorvelError&) {
-        MsgBox("テーブルファイルを読み込めませんでした\n" + TableFile, Buttons::Ok, windowTitle().toStdString(),
-               Icon::Critical);
+        if (!FillFromFile(core::ReadTableFile(fs::path(TableFile)))) return false;
+    } catch (const std::exception& e) {
+        MsgBox("テーブルファイルを読み込めませんでした\n" + TableFile + "\n" + e.what(), Buttons::Ok,
+               windowTitle().toStdString(), Icon::Critical);
         return false;
     }
     QApplication::clipboard()->clear();
@@ -187,7 +197,7 @@ void TableEditorWindow::PlaceControls(const core::TableLayout& l)
     Spread1->setGeometry(PxX(l.GridLeft), PxY(l.GridTop), PxX(l.GridWidth), PxY(l.GridHeight));
 }
 
-bool TableEditorWindow::FillFromFile(const std::vector<std::string>& lines)
+bool TableEditorWindow::FillFromFile(const textfile::RecordLines& lines)
 {
     const core::TableContents contents = core::ReadTableContents(*Table, lines);
     if (!contents.Unreadable.empty()) {
@@ -211,7 +221,7 @@ bool TableEditorWindow::FillFromFile(const std::vector<std::string>& lines)
     return true;
 }
 
-std::vector<std::vector<std::string>> TableEditorWindow::SheetRows() const
+std::vector<std::vector<std::string>> TableEditorWindow::SheetRows(bool shown) const
 {
     std::vector<std::vector<std::string>> rows;
     const int last = Spread1->MaxRows();
@@ -219,11 +229,40 @@ std::vector<std::vector<std::string>> TableEditorWindow::SheetRows() const
     for (int r = 1; r <= last; ++r) {
         std::vector<std::string> row;
         row.reserve(ColumnCount);
-        for (int c = 1; c <= ColumnCount; ++c) row.push_back(Spread1->Text(r, c).toStdString());
+        for (int c = 1; c <= ColumnCount; ++c)
+            row.push_back((shown ? Spread1->ShownText(r, c) : Spread1->Text(r, c)).toStdString());
         rows.push_back(std::move(row));
     }
     return rows;
 }
+
+QString TableEditorWindow::TypedCellProblem(int col, const QString& text) const
+{
+    if (!Table || col < 1 || col > ColumnCount) return {};
+    return Q(core::TypedCellProblem(*Table, col, text.toStdString()));
+}
+
+std::string TableEditorWindow::RefusedCell(int row, int col, const std::string& text, const std::string& why) const
+{
+    std::string column = numtext::ShortForm(col) + " 列目";
+    if (Table && col >= 1 && col <= ColumnCount) {
+        // the caption above the column, or for a column of a group its heading
+        const core::TableColumn& c = Table->Columns[static_cast<std::size_t>(col - 1)];
+        column += "（" + std::string(*c.Caption ? c.Caption : c.Heading) + "）";
+    }
+    return numtext::ShortForm(row) + " 行目の " + column + "の「" + text + "」は" + why;
+}
+
+void TableEditorWindow::ShowRefusedCells(const std::vector<std::string>& cells)
+{
+    if (cells.empty()) return;
+    std::string text = "数値を正しく入力してください";
+    for (std::size_t i = 0; i < cells.size() && i < 10; ++i) text += "\n" + cells[i];
+    if (cells.size() > 10) text += "\nほかに " + numtext::ShortForm(static_cast<double>(cells.size() - 10)) + " セル";
+    text += cells.size() == 1 ? "\nこのセルは元の値のままです。" : "\nこれらのセルは元の値のままです。";
+    MsgBox(text, Buttons::Ok, windowTitle().toStdString(), Icon::Warning);
+}
+
 
 bool TableEditorWindow::TrySave()
 {
@@ -281,7 +320,8 @@ void TableEditorWindow::cmdPrint_Click()
 {
     std::vector<std::string> captions;
     for (int c = 1; c <= ColumnCount; ++c) captions.push_back(Label2[c]->text().toStdString());
-    core::WriteTableListing(Label1->text().toStdString(), captions, SheetRows());
+    // the listing prints the cells as the sheet shows them
+    core::WriteTableListing(Label1->text().toStdString(), captions, SheetRows(true));
     if (ShowPrintPreview) ShowPrintPreview();
 }
 
@@ -359,13 +399,21 @@ void TableEditorWindow::PasteBlock(bool insertRows)
     if (insertRows) Spread1->InsertRows(r0, block.Rows);
     const int r2 = std::min(r0 + block.Rows - 1, lastRow);
     const int c2 = std::min(c0 + block.Columns - 1, lastCol);
+    // a pasted cell is taken as a typed one: a text that is no number stays out
+    std::vector<std::string> refused;
     for (int r = r0; r <= r2; ++r) {
         for (int c = c0; c <= c2; ++c) {
             FormatCell(r, c);
-            Spread1->setText(r, c, Q(block.Cells[r - r0][c - c0]));
+            const std::string& text = block.Cells[r - r0][c - c0];
+            if (const QString why = TypedCellProblem(c, Q(text)); !why.isEmpty()) {
+                refused.push_back(RefusedCell(r, c, text, why.toStdString()));
+                continue;
+            }
+            Spread1->setText(r, c, Q(text));
         }
     }
     ChangedFlag() = true;
+    ShowRefusedCells(refused);
 }
 
 }  // namespace korvel::ui

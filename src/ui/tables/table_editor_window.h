@@ -17,6 +17,7 @@
 
 #include "core/sections/table_editing.h"
 #include "platform/qt/spread_grid.h"
+#include "platform/textfile.h"
 
 class QAction;
 class QLabel;
@@ -56,8 +57,9 @@ public:
     std::vector<int> ColumnDecimals;  // 1 .. ColumnCount
     const core::TableDescription* Table = nullptr;
 
-    // The texts of the sheet's data rows (1 .. the last row).
-    std::vector<std::vector<std::string>> SheetRows() const;
+    // The texts the sheet's data rows hold (1 .. the last row), every digit
+    // of them; with `shown` the texts as the sheet shows them.
+    std::vector<std::vector<std::string>> SheetRows(bool shown = false) const;
 
     // The handlers, callable by tests as the user's actions call them.
     void cmdOK_Click();
@@ -96,7 +98,13 @@ private:
     void PlaceControls(const core::TableLayout& layout);
     // Fills the sheet; false (after a message naming them) when the file has
     // lines or rows that the sheet would not hold.
-    bool FillFromFile(const std::vector<std::string>& lines);
+    bool FillFromFile(const textfile::RecordLines& lines);
+    // Why a text put into a cell of the column is refused (empty: it is taken).
+    QString TypedCellProblem(int col, const QString& text) const;
+    // "3 行目の 11 列目（Ｚx）の「1e999」は数値として読めません"
+    std::string RefusedCell(int row, int col, const std::string& text, const std::string& why) const;
+    // Names the cells whose texts were refused, in one message.
+    void ShowRefusedCells(const std::vector<std::string>& cells);
     // Saves; on failure shows why and returns false.
     bool TrySave();
     void PasteBlock(bool insertRows);

@@ -87,3 +87,48 @@ TEST(RestoreFormPlacement, AStoredStateBeyondADoubleIsTheNormalState)
     EXPECT_FALSE(f.sub->isMaximized());
     EXPECT_FALSE(f.sub->isMinimized());
 }
+
+// --- Opening clear of a window that must stay in sight ---------------------------
+
+TEST(PlaceClearOf, AFormThatCoversNothingStaysWhereItIs)
+{
+    const QRect form(700, 0, 300, 200);
+    EXPECT_EQ(PlaceClearOf(form, QRect(0, 0, 640, 480), QSize(1200, 800), 266), form);
+}
+
+TEST(PlaceClearOf, TheFirstPlaceWithRoomWins)
+{
+    const QRect keep(100, 50, 640, 480);  // the window to keep in sight
+    struct Case {
+        const char* what;
+        QRect form;
+        QSize area;
+        QRect placed;
+    } cases[] = {
+        // Room on the right: beside the window, at the form's own top.
+        {"right", {110, 70, 400, 300}, {1200, 900}, {740, 70, 400, 300}},
+        // No room on the right, room below: below it, at the form's own left.
+        {"below", {110, 70, 600, 300}, {1000, 900}, {110, 530, 600, 300}},
+        // Neither on the right nor below, room on the left.
+        {"left", {500, 70, 90, 400}, {750, 800}, {10, 70, 90, 400}},
+        // Only below with the form made lower: as low as the room is.
+        {"lower", {110, 70, 600, 500}, {1000, 760}, {110, 530, 600, 230}},
+    };
+    for (const Case& c : cases) {
+        const QRect placed = PlaceClearOf(c.form, keep, c.area, c.area.height() / 4);
+        EXPECT_EQ(placed, c.placed) << c.what;
+        EXPECT_FALSE(placed.intersects(keep)) << c.what;
+        EXPECT_TRUE(QRect(QPoint(0, 0), c.area).contains(placed)) << c.what;
+    }
+}
+
+TEST(PlaceClearOf, WithoutRoomAnywhereTheFormCoversTheLeast)
+{
+    // The kept window fills most of a small area: the right edge, beside
+    // it, is where the form hides the least of it.
+    const QRect keep(0, 0, 640, 480);
+    const QRect placed = PlaceClearOf(QRect(10, 20, 400, 500), keep, QSize(800, 520), 300);
+    EXPECT_EQ(placed, QRect(400, 20, 400, 500));
+    const QRect covered = placed.intersected(keep);
+    EXPECT_EQ(covered.width(), 240);
+}

@@ -108,29 +108,36 @@ TEST_F(SectionTables, EachFamilyFillsItsFieldsFromItsColumns)
     EXPECT_DOUBLE_EQ(a.iv, 1.61);
 }
 
-TEST_F(SectionTables, RecordsAreCountedInItemsAcrossLinesAndQuotes)
+TEST_F(SectionTables, EachLineIsOneRecordAndAQuotedItemMayHoldBlanks)
 {
     folder.WriteEmptyTables();
-    // one record over two lines, then one with a quoted item and blanks
+    // a record split over two lines: both lines are named and left out
     folder.WriteSteel("PIPE.CSV", {"89.1,3.2,8.636", "79.76,3.039,17.9", " \"114.3\", 4.5 ,15.52,234.3,3.885, 41 "});
-    LoadSectionTables();
-    ASSERT_EQ(PipeShapeCount, 2);
-    EXPECT_EQ(PipeShapeTable[1].Name, "PIPE-89.1x3.2");
-    EXPECT_DOUBLE_EQ(PipeShapeTable[1].Zx, 17.9);
-    EXPECT_EQ(PipeShapeTable[2].Name, "PIPE-114.3x4.5");
-    EXPECT_DOUBLE_EQ(PipeShapeTable[2].Zx, 41);
+    port.Queue(ui::Answer::Ok);
+    const std::vector<std::string> problems = LoadSectionTables();
+    ASSERT_EQ(PipeShapeCount, 1);
+    EXPECT_EQ(PipeShapeTable[1].Name, "PIPE-114.3x4.5");
+    EXPECT_DOUBLE_EQ(PipeShapeTable[1].A, 15.52);
+    EXPECT_DOUBLE_EQ(PipeShapeTable[1].Zx, 41);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("PIPE.CSV の 4 行目は値が 3 個あり、6 個ではない"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("PIPE.CSV の 5 行目は値が 3 個あり"), std::string::npos) << problems[1];
 }
 
-TEST_F(SectionTables, ARecordCutShortByTheEndTakesTheRecordBefore)
+TEST_F(SectionTables, ARecordCutShortByTheEndIsNamedAndLeftOut)
 {
     folder.WriteEmptyTables();
     folder.WriteSteel("PIPE.CSV", {"89.1,3.2,8.636,79.76,3.039,17.9", "101.6,4,12.26"});
-    LoadSectionTables();
-    ASSERT_EQ(PipeShapeCount, 2);
-    EXPECT_EQ(PipeShapeTable[2].Name, "PIPE-101.6x4");
-    EXPECT_DOUBLE_EQ(PipeShapeTable[2].A, 12.26);
-    EXPECT_DOUBLE_EQ(PipeShapeTable[2].Ix, 79.76);
-    EXPECT_DOUBLE_EQ(PipeShapeTable[2].Zx, 17.9);
+    port.Queue(ui::Answer::Ok);
+    const std::vector<std::string> problems = LoadSectionTables();
+    ASSERT_EQ(PipeShapeCount, 1);
+    EXPECT_EQ(PipeShapeTable[1].Name, "PIPE-89.1x3.2");
+    EXPECT_DOUBLE_EQ(PipeShapeTable[1].Zx, 17.9);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("PIPE.CSV の 5 行目"), std::string::npos) << problems[0];
+    ShapeProps p;
+    std::int16_t r1 = 0, r2 = 0;
+    EXPECT_FALSE(FindSteelShape("PIPE", 101.6, 4, 0, 0, p, 1.0, r1, r2));
 }
 
 TEST_F(SectionTables, AZeroOrEmptyFirstItemEndsTheTable)
@@ -334,8 +341,6 @@ TEST_F(SectionTables, ADamagedLineIsNamedAndEveryOtherRowLoads)
         {"a text line after the rows", {kH200, h400With(1, "400"), kH500, kNote},
          {"H-200x100x5.5x8", "H-400x200x8x13", "H-500x200x10x16"}, "H.CSV の 7 行目は数値で始まっていない"},
         {"a text line with commas", {kH200, "参考,1,2,3,4,5,6,7,8,9,10,11", kH500},
-         {"H-200x100x5.5x8", "H-500x200x10x16"}, "H.CSV の 5 行目は数値で始まっていない"},
-        {"a text line after a line ending in a comma and blanks", {std::string(kH200) + ",  ", "参考,1,2,3", kH500},
          {"H-200x100x5.5x8", "H-500x200x10x16"}, "H.CSV の 5 行目は数値で始まっていない"},
         {"1e999", {kH200, h400With(11, "1e999"), kH500}, {"H-200x100x5.5x8", "H-500x200x10x16"},
          "H.CSV の 5 行目の 11 番目の値"},

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -225,31 +227,37 @@ TEST(TableLayouts, TimberColumnsAreNarrowerThanTheirLabelsAndGroupCaptionsSpread
 
 // --- Reading --------------------------------------------------------------
 
-TEST(TableReading, SteelValuesAreNormalisedAndAZeroEndsTheTable)
+TEST(TableReading, CellsKeepTheTextsTheyWereReadWithAndAZeroEndsTheTable)
 {
     const TableDescription& pipe = *SteelTableDescription("PIPE");
     std::vector<std::string> lines = {"Ｄ,t, 見出し", "(mm),(mm)", "third line, verbatim  ",
-                                      "89.1,3.20,8.636,79.76,3.039,17.9", "101.6,,12.26", "", "145.4,,28.6"};
+                                      "89.1,3.20,8.636,79.76,3.039,17.9", "101.6,,12.26", "", "145.4,,28.6",
+                                      " 95 ,\"3.5\",10,,1.00,17.90"};
     for (int i = 3; i <= 9; ++i) lines.push_back(std::to_string(100 + i) + ",1,2,3,4,5");
     lines.push_back("0,1,2,3,4,5");
     lines.push_back("200,1,2,3,4,5");
     const TableContents c = ReadTableContents(pipe, lines);
-    EXPECT_EQ(c.HeaderLines[0], "Ｄ,t, 見出し");
+    EXPECT_EQ(c.HeaderLines[0], textfile::Utf8ToCp932("Ｄ,t, 見出し"));
     EXPECT_EQ(c.HeaderLines[2], "third line, verbatim  ");
-    ASSERT_EQ(c.Rows.size(), 9u);  // the 10th row starts with 0
-    EXPECT_EQ(c.Rows[0], (std::vector<std::string>{"89.1", "3.2", "8.636", "79.76", "3.039", "17.9"}));
-    // a record over two lines (the empty line between is passed over); empty values read 0
-    EXPECT_EQ(c.Rows[1], (std::vector<std::string>{"101.6", "0", "12.26", "145.4", "0", "28.6"}));
+    ASSERT_EQ(c.Rows.size(), 9u);  // the row starting with 0 ends the table
+    EXPECT_EQ(c.Rows[0], (std::vector<std::string>{"89.1", "3.20", "8.636", "79.76", "3.039", "17.9"}));
+    // blanks and quotes around a value go, the value's digits stay; an empty value stays empty
+    EXPECT_EQ(c.Rows[1], (std::vector<std::string>{"95", "3.5", "10", "", "1.00", "17.90"}));
     EXPECT_EQ(c.Rows[8][0], "109");
+    // a record split over two lines: each line is named, neither is a row
+    ASSERT_EQ(c.Unreadable.size(), 2u);
+    EXPECT_NE(c.Unreadable[0].find("PIPE.CSV の 5 行目は値が 3 個あり"), std::string::npos) << c.Unreadable[0];
+    EXPECT_NE(c.Unreadable[1].find("PIPE.CSV の 7 行目は値が 3 個あり"), std::string::npos) << c.Unreadable[1];
 }
 
-TEST(TableReading, AFirstRowOfZeroLoadsNothingAndAShortLastRecordLeavesCellsEmpty)
+TEST(TableReading, AFirstRowOfZeroLoadsNothingAndAShortLastRecordIsNamed)
 {
     const TableDescription& pipe = *SteelTableDescription("PIPE");
     EXPECT_TRUE(ReadTableContents(pipe, {"a", "b", "c", "0,1,2,3,4,5", "100,1,2,3,4,5"}).Rows.empty());
     const TableContents c = ReadTableContents(pipe, {"a", "b", "c", "100,1,2,3,4,5", "200,7"});
-    ASSERT_EQ(c.Rows.size(), 2u);
-    EXPECT_EQ(c.Rows[1], (std::vector<std::string>{"200", "7", "", "", "", ""}));
+    ASSERT_EQ(c.Rows.size(), 1u);
+    ASSERT_EQ(c.Unreadable.size(), 1u);
+    EXPECT_NE(c.Unreadable[0].find("PIPE.CSV の 5 行目は値が 2 個あり、6 個ではない"), std::string::npos);
     EXPECT_THROW(ReadTableContents(pipe, {"a", "b"}), korvel::KorvelError);
 }
 
@@ -302,7 +310,7 @@ TEST(TableReading, TimberNamesAreTrimmedAndAnEmptyNameIsKept)
     const TableContents c = ReadTableContents(
         grade, {"h1", "h2", "h3", " 杉 , すぎ ,8,1.50,, ,7000", ",,1,2,3,4,5", "\"a,b\",c,1,2,3,4,5"});
     ASSERT_EQ(c.Rows.size(), 3u);
-    EXPECT_EQ(c.Rows[0], (std::vector<std::string>{"杉", "すぎ", "8", "1.5", "0", "0", "7000"}));
+    EXPECT_EQ(c.Rows[0], (std::vector<std::string>{"杉", "すぎ", "8", "1.50", "", "", "7000"}));
     EXPECT_EQ(c.Rows[1][0], "");
     EXPECT_EQ(c.Rows[2][0], "a,b");
 }
@@ -327,7 +335,7 @@ TEST_F(TableSaving, TheSavedFileHoldsTheHeadersAndEveryRowThatHoldsAnythingAndTh
                        {"101.6", "", "", "", "", "1.00"},
                        {},
                        {"-5", "1e39", "", "", "", ""}};
-    SaveSectionTable(pipe, file, {"Ｄ, t", "(mm)", ""}, rows);
+    SaveSectionTable(pipe, file, {textfile::Utf8ToCp932("Ｄ, t"), "(mm)", ""}, rows);
     const std::string golden = textfile::Utf8ToCp932("Ｄ, t\r\n(mm)\r\n\r\n"
                                                      "89.1,3.2,8.636,79.76,3.039,17.90\r\n"
                                                      "101.6,,,,,1.00\r\n"
@@ -383,6 +391,78 @@ TEST_F(TableSaving, ARowThatWouldNotReadBackStopsTheSaveAndIsNamed)
         EXPECT_EQ(Bytes(file), before);
         EXPECT_FALSE(fs::exists(file.string() + "_$$$"));
     }
+}
+
+// Every shipped table read and saved with no cell changed is the same file,
+// byte for byte; the backup too.
+TEST_F(TableSaving, AnUntouchedTableSavesByteForByte)
+{
+    struct Case {
+        const TableDescription* table;
+        const char* folder;
+        const char* file;
+    };
+    std::vector<Case> cases;
+    for (const char* key : {"H", "BOX", "PIPE", "MIZO", "YAMA"}) {
+        const TableDescription* t = SteelTableDescription(key);
+        cases.push_back({t, "鋼材TABLE", t->File + std::string("鋼材TABLE/").size()});
+    }
+    cases.push_back({TimberTableDescription("材種"), "木材TABLE", "材種.CSV"});
+    cases.push_back({TimberTableDescription("断面"), "木材TABLE", "断面.CSV"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = folder.Root() / c.folder / c.file;
+        fs::copy_file(fs::path(KORVEL_SOURCE_DIR) / "programdata" / c.folder / c.file, file,
+                      fs::copy_options::overwrite_existing);
+        const std::string shipped = Bytes(file);
+        const TableContents contents = ReadTableContents(*c.table, ReadTableFile(file));
+        ASSERT_TRUE(contents.Unreadable.empty());
+        ASSERT_GT(contents.Rows.size(), 5u);
+        SaveSectionTable(*c.table, file, contents.HeaderLines, contents.Rows);
+        EXPECT_EQ(Bytes(file), shipped);
+        EXPECT_EQ(Bytes(file.string() + "_bak"), shipped);
+    }
+}
+
+// A save writes only ordinary files: a FIFO or a folder in the table's place
+// is refused and left as it is; one under the temporary name is replaced,
+// never opened.
+TEST_F(TableSaving, ASaveNeverOpensWhatIsNotAnOrdinaryFile)
+{
+    const TableDescription& pipe = *SteelTableDescription("PIPE");
+    const fs::path file = folder.Steel("PIPE.CSV");
+    const Grid rows = {{"89.1", "3.2", "8.636", "79.76", "3.039", "17.9"}};
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    EXPECT_THROW(SaveSectionTable(pipe, file, {"a", "b", "c"}, rows), korvel::KorvelError);
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(file)));
+    EXPECT_FALSE(fs::exists(file.string() + "_$$$"));
+    EXPECT_FALSE(fs::exists(file.string() + "_bak"));
+    fs::remove(file);
+    fs::create_directory(file);
+    EXPECT_THROW(SaveSectionTable(pipe, file, {"a", "b", "c"}, rows), korvel::KorvelError);
+    EXPECT_TRUE(fs::is_directory(file));
+    fs::remove(file);
+
+    folder.WriteSteel("PIPE.CSV", {"1,2,3,4,5,6"});
+    const std::string old = Bytes(file);
+    ASSERT_EQ(::mkfifo((file.string() + "_$$$").c_str(), 0644), 0);
+    SaveSectionTable(pipe, file, {"a", "b", "c"}, rows);
+    EXPECT_EQ(Bytes(file), "a\r\nb\r\nc\r\n89.1,3.2,8.636,79.76,3.039,17.9\r\n");
+    EXPECT_EQ(Bytes(file.string() + "_bak"), old);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file.string() + "_$$$")));
+}
+
+TEST(TypedCells, ANumberColumnTakesOnlyAnEmptyTextOrOneCompleteFiniteNumber)
+{
+    const TableDescription& h = *SteelTableDescription("H");
+    const TableDescription& grade = *TimberTableDescription("材種");
+    for (const char* good : {"", " ", "4.184", "-5", "1e39", " 12.30 ", "1E+15"})
+        EXPECT_EQ(TypedCellProblem(h, 9, good), "") << good;
+    for (const char* bad : {"1e999", "abc", "1,5", "11,700", "NaN", "inf", "4.18x", "0x10", "1 2"})
+        EXPECT_NE(TypedCellProblem(h, 9, bad), "") << bad;
+    EXPECT_EQ(TypedCellProblem(grade, 1, "杉,1級"), "");  // a text column takes any text
+    EXPECT_NE(TypedCellProblem(grade, 3, "abc"), "");
+    EXPECT_NE(TypedCellProblem(h, 1, "1,5").find("「,」"), std::string::npos);
 }
 
 TEST_F(TableSaving, WithoutAnOldFileTheNewFileTakesTheNameAndNoBackupIsMade)

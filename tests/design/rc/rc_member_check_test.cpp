@@ -79,3 +79,36 @@ TEST(RcMemberCheck, PassingMemberRunsTheGirderDriverOnItsDesignForces)
     EXPECT_EQ(moments, (std::vector<double>{3, 13, -7}));
     EXPECT_EQ(work.MainBarSize, 22);
 }
+
+// A column with an axial force far beyond reason ends with the error block
+// and the failed ratio instead of a result with 0.00 cm2 of bars; the
+// largest force below the limit is designed by the real drivers.
+TEST(RcMemberCheck, AxialForceBeyondReasonEndsTheColumnWithTheErrorBlock)
+{
+    korvel::core::CurrentModel.OutputUnits = 0;
+    TempFolder dir;
+    const fs::path listing = dir.path / "DSNRC";
+    RcCondRec cond = Cond();
+    cond.RunMark = 1;
+    RcMemberRec column = Row();
+    column.ISS = 1;
+    column.BB = 60;
+    column.DD = 60;
+    column.AxialCorrection = 1e300;
+    RcRatio.assign(4, 0.0);
+    EXPECT_FALSE(CheckRcMember(listing.string(), cond, column, 2));
+    EXPECT_EQ(ReadBytes(listing), rctest::ErrorBlock("70000", "数値でないか、絶対値が100000以上です.", "N(下) L = 1E+300"));
+    EXPECT_EQ(RcRatio[2], RcRatioFailed);
+
+    fs::remove(listing);
+    cond.RunMark = 0;
+    column.AxialCorrection = 99999.99;
+    RcMemberWork work;
+    EXPECT_TRUE(CheckRcMember(listing.string(), cond, column, 2, StandardRcBendingDrivers(), &work));
+    EXPECT_FALSE(fs::exists(listing));
+    // The head takes the long-term N alone: with n·fc <= ft each face needs
+    // (N / fc - B·D) / (2 n) = (99999990 / 70 - 3600) / 30 cm2.
+    EXPECT_NEAR(work.RequiredBarArea[3][1], (99999990.0 / 70 - 3600) / 30, 1e-3);
+    EXPECT_GT(work.RequiredBarArea[1][1], 47000);
+    RcRatio.clear();
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "core/model.h"
 
@@ -55,6 +56,30 @@ struct Case {
     const char* message;
     const char* detail;
 };
+
+// Each case changes the good conditions and row: no failure (check 0), or
+// the check with its message and detail.
+template <std::size_t N>
+void ExpectChecks(const Case (&cases)[N])
+{
+    korvel::core::CurrentModel.OutputUnits = 0;
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        RcCondRec c = GoodCond();
+        RcMemberRec r = GoodRow();
+        t.change(c, r);
+        RcMemberWork w;
+        const auto e = CheckRcInputs(w, c, r);
+        if (t.check == 0) {
+            EXPECT_FALSE(e.has_value()) << (e ? e->message + " " + e->detail : "");
+            continue;
+        }
+        ASSERT_TRUE(e.has_value());
+        EXPECT_EQ(e->check, t.check);
+        EXPECT_EQ(e->message, t.message);
+        EXPECT_EQ(e->detail, t.detail);
+    }
+}
 
 }  // namespace
 
@@ -154,23 +179,7 @@ TEST(RcMemberChecks, EachCheckFailsAloneWithItsMessageAndDetail)
         {"checks 1 and 2 both fail", [](C& c, R&) { c.NEND = 0; c.IKAA = -1; }, 1, "断面算定荷重ﾀｲﾌﾟが1,2,3以外です.",
          "NEND = 0"},
     };
-    korvel::core::CurrentModel.OutputUnits = 0;
-    for (const Case& t : cases) {
-        SCOPED_TRACE(t.name);
-        RcCondRec c = GoodCond();
-        RcMemberRec r = GoodRow();
-        t.change(c, r);
-        RcMemberWork w;
-        const auto e = CheckRcInputs(w, c, r);
-        if (t.check == 0) {
-            EXPECT_FALSE(e.has_value()) << (e ? e->message : "");
-            continue;
-        }
-        ASSERT_TRUE(e.has_value());
-        EXPECT_EQ(e->check, t.check);
-        EXPECT_EQ(e->message, t.message);
-        EXPECT_EQ(e->detail, t.detail);
-    }
+    ExpectChecks(cases);
 }
 
 TEST(RcMemberChecks, SiDetailsShowTheConvertedValues)
@@ -188,4 +197,76 @@ TEST(RcMemberChecks, SiDetailsShowTheConvertedValues)
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->check, 45);
     EXPECT_EQ(e->detail, "YIELD1(2) = -2");
+}
+
+// The last check: every value the design takes in or forms before its
+// section design is a number of magnitude below 100000 (t, t·m, cm, m,
+// kg/cm2 ...); the detail names the first one that is not, as the result
+// block labels a design force ("N(下) L"), "?" for no number.
+TEST(RcMemberChecks, ValuesBeyondReasonOrNoNumberFailTheLastCheck)
+{
+    using C = RcCondRec;
+    using R = RcMemberRec;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const char* const beyond = "数値でないか、絶対値が100000以上です.";
+    const Case cases[] = {
+        {"axial correction 1e300", [](C&, R& r) { r.AxialCorrection = 1e300; }, 51, beyond, "N(下) L = 1E+300"},
+        {"axial correction -1e300", [](C&, R& r) { r.AxialCorrection = -1e300; }, 51, beyond, "N(下) L = -1E+300"},
+        {"axial correction 100000", [](C&, R& r) { r.AxialCorrection = 100000; }, 51, beyond, "N(下) L = 100000"},
+        {"axial correction 99999.99", [](C&, R& r) { r.AxialCorrection = 99999.99; }, 0, "", ""},
+        {"axial correction -99999.99", [](C&, R& r) { r.AxialCorrection = -99999.99; }, 0, "", ""},
+        {"seismic moment no number", [=](C&, R& r) { r.Forces[2][kForceMI] = nan; }, 51, beyond, "M(下) L+E = ?"},
+        {"long-term shear infinite", [=](C&, R& r) { r.Forces[1][kForceQI] = inf; }, 51, beyond, "Q(下) L = ?"},
+        {"BETA2 2 on a seismic moment of 50000", [](C& c, R& r) { c.BETA2 = 2; r.Forces[2][kForceMJ] = 50000; }, 51,
+         beyond, "M(上) L+E = 100000"},
+        {"BETA2 2 on a seismic moment of 49999.5", [](C& c, R& r) { c.BETA2 = 2; r.Forces[2][kForceMJ] = 49999.5; }, 0,
+         "", ""},
+        {"girder moment 100000", [](C&, R& r) { r.ISS = 0; r.Forces[1][kForceMI] = 100000; }, 51, beyond,
+         "M(左) L = 100000"},
+        {"a girder's axial force is not designed", [](C&, R& r) { r.ISS = 0; r.AxialCorrection = 1e300; }, 0, "", ""},
+        {"width 1e300", [](C&, R& r) { r.BB = 1e300; }, 51, beyond, "BB = 1E+300"},
+        {"Fc no number", [=](C& c, R&) { c.FCCA = nan; }, 51, beyond, "FCCA = ?"},
+        {"n 100000", [](C& c, R&) { c.NN = 100000; }, 51, beyond, "NN = 100000"},
+        {"alpha 100000", [](C& c, R&) { c.GALFA = 100000; }, 51, beyond, "GALFA = 100000"},
+        {"typed EAX(1) 100000", [](C&, R& r) { r.EAX[1] = 100000; }, 51, beyond, "EAX(1) = 100000"},
+        {"typed EAX unused with ICOL 1", [](C& c, R& r) { c.ICOL = 1; r.EAX[1] = 1e300; }, 0, "", ""},
+        {"YIELD1(2) no number", [=](C&, R& r) { r.YIELD1[2] = nan; }, 51, beyond, "YIELD1(2) = ?"},
+        {"sums unused with mechanism 1", [](C&, R& r) { r.IMECHA = {0, 1, 1}; r.YIELD1[1] = 1e300; }, 0, "", ""},
+        {"EAX(1) = CWARI 2 x a seismic axial force of 60000",
+         [](C& c, R& r) { c.ICWARI = 1; r.Forces[2][kForceNI] = 60000; }, 51, beyond, "EAX(1) = 120000"},
+        {"Qs = QL + alpha 3 x a seismic shear of 40000", [](C& c, R& r) { c.GALFA = 3; r.Forces[2][kForceQI] = 40000; },
+         51, beyond, "Qs(柱脚) = 120000"},
+        {"girder Qs at the right end", [](C& c, R& r) { r.ISS = 0; c.GALFA = 3; r.Forces[2][kForceQJ] = 40000; }, 51,
+         beyond, "Qs(右端) = 120000"},
+        {"formula 2 takes no alpha", [](C& c, R& r) { c.ICOL = 2; c.GALFA = 3; r.Forces[2][kForceQI] = 40000; }, 0, "",
+         ""},
+        {"NEND 1 reads no seismic case", [](C& c, R& r) { c.NEND = 1; r.Forces[2][kForceMI] = 1e300; }, 0, "", ""},
+        // The checks before it keep their own messages.
+        {"width -1e300", [](C&, R& r) { r.BB = -1e300; }, 34, "断面はばが０以下です.", "BB = -1E+300"},
+        {"a cover that doubles beyond a double", [](C& c, R&) { c.ZHASHII = 1e308; }, 37,
+         "柱せいまたはかぶり厚が不正です.", "DD = 60  2*ZHASHII = ?"},
+    };
+    ExpectChecks(cases);
+}
+
+TEST(RcMemberChecks, TheLimitHoldsForTheConvertedSiValues)
+{
+    korvel::core::CurrentModel.OutputUnits = 1;
+    korvel::core::CurrentModel.UnitFactor = 9.80665;
+    RcCondRec c = GoodCond();
+    c.FCCA = 10000;  // N/mm2: 10000 × 100 / 9.80665 kg/cm2
+    c.SLABY = 295;
+    RcMemberWork w;
+    auto e = CheckRcInputs(w, c, GoodRow());
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->check, 51);
+    EXPECT_EQ(e->detail, "FCCA = 101971.621297793");
+    // 980000 kN is 99932.7 t: designed.
+    c.FCCA = 21;
+    RcMemberRec r = GoodRow();
+    r.AxialCorrection = 980000;
+    e = CheckRcInputs(w, c, r);
+    korvel::core::CurrentModel.OutputUnits = 0;
+    EXPECT_FALSE(e.has_value()) << (e ? e->detail : "");
 }

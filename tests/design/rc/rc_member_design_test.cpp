@@ -637,8 +637,9 @@ TEST_F(RcMemberEnd, NumericFaultEndsTheMemberWithAnErrorBlock)
 {
     RcCondRec c = BaseCond();
     c.RunMark = 1;
-    RcMemberRec r = BaseRow(0, 40, 86);
-    r.Forces[1][kForceMC] = 1e9;  // t·m: no bar area carries it
+    c.ZHARII = 2;
+    RcMemberRec r = BaseRow(0, 10, 20);
+    r.Forces[1][kForceMC] = 90000;  // t·m: no bar area of a 10 x 20 section carries it
     EXPECT_FALSE(CheckRcMember(listing, c, r, 2));
     EXPECT_EQ(rctest::ReadBytes(listing), rctest::ErrorBlock("7", "計算中に数値エラーが発生しました.", "pt"));
     EXPECT_TRUE(printed.empty());

@@ -352,7 +352,7 @@ TEST_F(RcResultPrint, ColumnSeismicOnlyPrintsQsWithoutUnitInStyleBAndTheBarArea)
     RcResultRec r = ExampleColumn();
     r.StressCombination = 2;
     r.ColumnShearFormula = 3;
-    r.ShearStressTable[2][1] = 12345.678;  // style B drops a decimal to keep seven columns
+    r.ShearStressTable[2][1] = 12345.678;  // style B rounds to a decimal fewer to keep seven columns
     r.ShearAlphaTable[2][1] = 12.345;
     r.ShearAlphaTable[2][2] = 1.005;
     PrintRcResult(listing, r);
@@ -364,7 +364,7 @@ TEST_F(RcResultPrint, ColumnSeismicOnlyPrintsQsWithoutUnitInStyleBAndTheBarArea)
         Blanks(64) + "+------+------------+------------+ +------------+------------+",
         "",
         "",
-        "(柱脚)  Qs=  25.60   τ=12345.6(kg/cm2)    α= 12.3",
+        "(柱脚)  Qs=  25.60   τ=12345.7(kg/cm2)    α= 12.3",
         "        N =   120.00(t)     &     80.00(t)    ",
         "        Qo =    3.40(t)       Qy =  25.60(t)       Ag =  30.96",
         Blanks(44) + "2 - D13   ＠100   Pw = 0.423 %",
@@ -526,10 +526,10 @@ TEST_F(RcResultPrint, OutputUnitsConvertForcesLabelsStressesAndStrengths) {
          {"    M(左)  (N･m)" + Blanks(4) + "121112.13  -31381.28  245166.25      剛域 (左)  = 0.400 (m)",
           "    Q(左)  (N)" + Blanks(6) + "100027.83  137293.10   62762.56      sAt =  5.16 (cm2)  ft = 295 (N/mm2)",
           "    Q(右)  (N)" + Blanks(6) + "-96105.17  -39226.60  -152983.7      Fc  21  主筋 SD345",
-          "(左端)  QL= 100027(N)       τ=  41.29(N/cm2)    α= 1.50"},
+          "(左端)  QL= 100028(N)       τ=  41.29(N/cm2)    α= 1.50"},
          {"    M(下)  (N･m)" + Blanks(5) + "53936.58  246392.08  -139254.4      剛域 (下)  = 0.350 (m)",
           "    N(下)  (N)" + Blanks(6) + "980665.00  1181701.3  779628.68",
-          "    Q(上)  (N)" + Blanks(7) + "33342.61  190249.01  -123563.7      Fc  21  主筋 SD390",
+          "    Q(上)  (N)" + Blanks(7) + "33342.61  190249.01  -123563.8      Fc  21  主筋 SD390",
           "(柱脚)  QL=33342.6(N)       τ=  24.52(N/cm2)    α= 1.50",
           "        N =1176798.0(N)     & 784532.00(N)    "}},
     };
@@ -627,10 +627,10 @@ TEST_F(RcResultPrint, EdgeValuesPrintInTheirFields) {
          "    M(左)  (t･m)         0.00      -3.20      25.00      剛域 (左)  = 0.400 (m)"},
         {"a negative force rounds with its sign", [](RcResultRec& r) { r.DesignForces[1][1] = -12.346; }, 5,
          "    M(左)  (t･m)       -12.35      -3.20      25.00      剛域 (左)  = 0.400 (m)"},
-        {"too wide: decimals and point go", [](RcResultRec& r) { r.DesignForces[1][1] = -1234567.891; }, 5,
-         "    M(左)  (t･m)     -1234567      -3.20      25.00      剛域 (左)  = 0.400 (m)"},
-        {"wider than the field: the integer part whole", [](RcResultRec& r) { r.DesignForces[1][1] = -123456789.5; }, 5,
-         "    M(左)  (t･m)    -123456789      -3.20      25.00      剛域 (左)  = 0.400 (m)"},
+        {"too wide: rounded, decimals and point go", [](RcResultRec& r) { r.DesignForces[1][1] = -1234567.891; }, 5,
+         "    M(左)  (t･m)     -1234568      -3.20      25.00      剛域 (左)  = 0.400 (m)"},
+        {"wider than the field: rounded to an integer, whole", [](RcResultRec& r) { r.DesignForces[1][1] = -123456789.5; }, 5,
+         "    M(左)  (t･m)    -123456790      -3.20      25.00      剛域 (左)  = 0.400 (m)"},
         {"five-digit element widens the box line", [](RcResultRec& r) { r.ElementNumber = 12345; }, 3,
          "| ELEM 12345 ( 梁 ) |"},
         {"the largest element number", [](RcResultRec& r) { r.ElementNumber = 99999; }, 3, "| ELEM 99999 ( 梁 ) |"},
@@ -656,8 +656,8 @@ TEST_F(RcResultPrint, EdgeValuesPrintInTheirFields) {
         {"short-term shear keeps its sign",
          [](RcResultRec& r) { r.ShortTermDesignShear[1] = -12.34; }, 17,
          "        Qs= -12.34(t)       τ=   6.50(kg/cm2)    α= 1.20"},
-        {"a shear of 12345.678 loses a decimal", [](RcResultRec& r) { r.DesignForces[1][5] = 12345.678; }, 16,
-         "(左端)  QL=12345.6(t)       τ=   4.21(kg/cm2)    α= 1.50"},
+        {"a shear of 12345.678 is rounded to a decimal fewer", [](RcResultRec& r) { r.DesignForces[1][5] = 12345.678; }, 16,
+         "(左端)  QL=12345.7(t)       τ=   4.21(kg/cm2)    α= 1.50"},
         {"high-strength flag gives U with the size of the code",
          [](RcResultRec& r) { r.HighStrengthShearBars = 1; r.GirderStirrupSize = 2; }, 19,
          Blanks(44) + "2 - U13   ＠200   Pw = 0.250 %"},
@@ -669,6 +669,41 @@ TEST_F(RcResultPrint, EdgeValuesPrintInTheirFields) {
         const auto lines = RcResultLines(r);
         ASSERT_GT(lines.size(), static_cast<std::size_t>(c.line)) << c.name;
         EXPECT_EQ(lines[c.line], c.want) << c.name;
+    }
+}
+
+// The member check refuses forces of 100000 t or more: the largest ones it
+// designs keep their fields in t and in kN, losing decimals only (the force
+// table nine columns, QL and Qs seven, the axial forces with the additional
+// ones nine); what no longer fits is rounded, never cut.
+TEST_F(RcResultPrint, ForcesJustBelowTheLimitKeepTheirFieldsInTonnesAndKilonewtons) {
+    struct Case {
+        const char* name;
+        int system;
+        std::vector<std::string> lines;  // N(下), QL and Qs of the foot, its N line
+    };
+    const Case cases[] = {
+        {"t", 0,
+         {"    N(下)  (t)       99999.99  -99999.99       0.00", "(柱脚)  QL= 100000(t)       τ=   2.50(kg/cm2)    α= 1.50",
+          "        Qs=-100000(t)       τ=   9.87(kg/cm2)    α= 1.00", "        N =199999.98(t)     &      0.00(t)    "}},
+        // 99999.99 t = 980664.90 kN
+        {"kN", 1,
+         {"    N(下)  (kN)     980664.90  -980664.9       0.00", "(柱脚)  QL= 980665(kN)      τ=  24.52(N/cm2)    α= 1.50",
+          "        Qs=-980665(kN)      τ=  96.79(N/cm2)    α= 1.00", "        N =1961329.8(kN)    &      0.00(kN)   "}},
+    };
+    for (const auto& c : cases) {
+        SetUnits(c.system, 0);
+        RcResultRec r = ExampleColumn();
+        r.DesignForces[1][7] = 99999.99;
+        r.DesignForces[2][7] = -99999.99;
+        r.DesignForces[3][7] = 0;
+        r.DesignForces[1][5] = -99999.99;
+        r.ShortTermDesignShear[1] = -99999.99;
+        r.AdditionalAxialForce[1] = 99999.99;
+        r.AdditionalAxialForce[2] = -99999.99;
+        const auto lines = RcResultLines(r);
+        ASSERT_GE(lines.size(), 23u) << c.name;
+        EXPECT_EQ((std::vector<std::string>{lines[8], lines[20], lines[21], lines[22]}), c.lines) << c.name;
     }
 }
 

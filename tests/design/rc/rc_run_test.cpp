@@ -512,3 +512,23 @@ TEST_F(RcDesignListing, FailedWriteOfAResultBlockRemovesTheListing) {
     EXPECT_FALSE(fs::exists(Listing()));
     EXPECT_FALSE(fs::exists(Work() / "SIG_RC"));
 }
+
+// The long-term axial force typed as 1e300 t: the column's place in the
+// listing holds its error block, not a result with 0.00 cm2 of bars and a
+// 301-digit force, and its ratio is the failed one; the girder is designed.
+TEST_F(RcDesignListing, AColumnWithAForceBeyondReasonIsAnErrorInTheListingAndTheRatios) {
+    RcMembers[2].AxialCorrection = 1e300;
+    RcMembers[3].Skip = 1;
+    ASSERT_TRUE(RunRcDesign());
+    const std::string bytes = ReadBytes(Listing());
+    const std::string error = rctest::ErrorBlock("20", "数値でないか、絶対値が100000以上です.", "N(下) L = 1E+300");
+    ASSERT_GE(bytes.size(), error.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - error.size()), error);
+    EXPECT_NE(bytes.find(korvel::textfile::Utf8ToCp932("| ELEM   10 ( 梁 ) |")), std::string::npos);
+    EXPECT_EQ(bytes.find(korvel::textfile::Utf8ToCp932("| ELEM   20")), std::string::npos);
+    RcRatio.clear();
+    LoadSaveRcRatio(0);
+    ASSERT_EQ(RcRatio.size(), 4u);
+    EXPECT_GT(RcRatio[1], 0);
+    EXPECT_EQ(RcRatio[2], RcRatioFailed);
+}

@@ -478,6 +478,29 @@ TEST_F(MemberCheck, FailingCentreSectionFollowsTheForceTable) {
     EXPECT_EQ(bytes.substr(bytes.size() - block.size()), block);
 }
 
+// Design forces that are no number or reach 100000 t (t·m) end the member
+// with the error block, naming the first force of the force table, before
+// the table or any check prints it; the largest forces below are designed.
+TEST_F(MemberCheck, ForcesBeyondReasonEndTheMemberBeforeItsTable) {
+    const char* const beyond = "数値でないか、絶対値が100000以上です.";
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    ExpectRules({
+        {[](SteelCondRec&, SteelMemberRec& m) { m.Forces.At(1, 10) = 1e20; }, beyond, "Ni CASE1 = -1E+20"},
+        {[=](SteelCondRec&, SteelMemberRec& m) { m.Forces.At(1, 1) = nan; }, beyond, "Mi CASE1 = ?"},
+        {[](SteelCondRec& c, SteelMemberRec&) { c.Factor.At(1, 1) = 1e5; }, beyond, "Mi CASE1 = 100000"},
+        {[](SteelCondRec&, SteelMemberRec& m) {
+             m.IsN = 1;
+             m.AxialCorr[1] = 1e300;
+         },
+         beyond, "Ni CASE1 = 1E+300"},
+        {[](SteelCondRec&, SteelMemberRec& m) { m.Forces.At(1, 1) = 99999.99; }, nullptr, ""},
+        {[](SteelCondRec&, SteelMemberRec& m) { m.Forces.At(1, 10) = -99999.99; }, nullptr, ""},
+    });
+    // A three-position beam: its moments as the table shows them.
+    ExpectRules({{[](SteelCondRec&, SteelMemberRec& m) { m.Forces.At(1, 2) = -2e5; }, beyond, "Mc CASE1 = -200000"}},
+                HBeam);
+}
+
 TEST_F(MemberCheck, FaultsOfLaterStepsEndTheMemberWithANumericErrorBlock) {
     SetPositionStep([](SteelMemberCheck&, int) { throw SteelCheckFault("Me = 0"); });
     EXPECT_EQ(Run(Conditions(), PipeColumn()),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,52 @@ TEST_F(CombinedForcesListing, EveryRowSkippedLeavesTheCombinationTableAlone) {
     SteelMembers.push_back(m);
     PrintSteelCombinedForces();
     EXPECT_EQ(steeltest::ReadBytes(Kumi()), steeltest::Cp932Lines(LoadCombinationLines(SteelCond, true)));
+}
+
+// A force beyond reason: the member's error block takes the place of its
+// table, the next member's table follows.
+TEST_F(CombinedForcesListing, AForceBeyondReasonGivesTheErrorBlockInsteadOfTheTable) {
+    SteelMemberRec huge = JointBeam();
+    huge.ElemNo = 8;
+    SetCase(huge, 2, {1e300});
+    SteelMembers.push_back(huge);
+    SteelMembers.push_back(JointBeam());
+    PrintSteelCombinedForces();
+    std::vector<std::string> expected = LoadCombinationLines(SteelCond, true);
+    const std::string rule = " " + std::string(74, '#');
+    expected.insert(expected.end(), {" ", rule, "   部材番号 8 の断面算定中にエラーが発生しました。",
+                                     "   数値でないか、絶対値が100000以上です.", "   Mi CASE1 = 1E+300", rule, " "});
+    expected.insert(expected.end(), JointBeamTable.begin(), JointBeamTable.end());
+    EXPECT_EQ(steeltest::ReadBytes(Kumi()), steeltest::Cp932Lines(expected));
+}
+
+TEST(MemberForceTable, FirstForceBeyondTheLimitAsTheTableShowsIt) {
+    Units units;
+    core::CurrentModel.OutputUnits = 0;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<double> case1;  // Mi, Mc, Mj, Nj, Qi, Qj, Myi, -, Myj, Ni of a column, factor 1
+        std::string detail;         // empty: every force holds
+    };
+    const Case cases[] = {
+        {"all below", {99999.99, -99999.99, 0, -99999.99, 0, 0, 0, 0, 0, 99999.99}, ""},
+        {"Ni is shown with its sign turned", {0, 0, 0, 0, 0, 0, 0, 0, 0, 100000}, "Ni CASE1 = -100000"},
+        {"no number", {0, nan}, "Mc CASE1 = ?"},
+        {"table order: Mj before Nj", {0, 0, -1e20, 1e20}, "Mj CASE1 = -1E+20"},
+        {"orthogonal moment", {0, 0, 0, 0, 0, 0, 0, 0, 2e5}, "yMj CASE1 = 200000"},
+    };
+    for (const auto& c : cases) {
+        SteelMemberRec m;
+        m.SizeFor(1);
+        m.ISS = 1;
+        m.IsMy = 1;
+        SetCase(m, 1, c.case1);
+        const SteelCondRec cond = Conditions(1, {{1}});
+        const DesignForces d = CombineMemberForces(cond, m);
+        const auto beyond = FirstForceBeyondLimit(1, {1, 1, 1, 1, 1}, d.CombinedForces, NoJointForces(1));
+        EXPECT_EQ(beyond.value_or(""), c.detail) << c.name;
+    }
 }
 
 TEST_F(CombinedForcesListing, JointRowsAreZeroForAMemberWithoutLength) {

@@ -362,6 +362,25 @@ TEST_F(MemberResults, RefusedMemberIsWrittenAsFailed) {
     EXPECT_EQ(RatioText(SteelRatio.At(1, 1), SteelRatio.At(2, 1), SteelRatio.At(3, 1)), "");
 }
 
+// The beam's moment typed as 1e300 t·m: its error block stands where its
+// blocks would, with no 301-digit force or ratio, and its ratios are failed;
+// the columns are designed as before.
+TEST_F(MemberResults, AForceBeyondReasonIsAFailedMember) {
+    SteelMembers[2].Forces.At(1, 1) = 1e300;
+    ASSERT_TRUE(RunSteelDesign());
+    const std::string listing = Listing();
+    const std::string rule = " " + std::string(74, '#');
+    EXPECT_NE(listing.find(rule + "\r\n   部材番号 12 の断面算定中にエラーが発生しました。\r\n"
+                                  "   数値でないか、絶対値が100000以上です.\r\n   Mi CASE1 = 1E+300\r\n" + rule),
+              std::string::npos);
+    EXPECT_EQ(listing.find("| ELEM   12"), std::string::npos);
+    EXPECT_EQ(listing.find("000000000000"), std::string::npos);
+    LoadSaveSteelRatio(0);
+    for (std::size_t p = 1; p <= 3; ++p) EXPECT_EQ(SteelRatio.At(p, 2), -2) << p;
+    EXPECT_GT(SteelRatio.At(1, 1), 0);
+    EXPECT_GT(SteelRatio.At(1, 3), 0);
+}
+
 // With every combination's texts listed, the rows that do not govern show
 // too: the pipe's stress row 1.394 (fc 2.103) and the column's compression
 // row (0.887/2.632 + 1.114/3.186).

@@ -154,7 +154,7 @@ TEST(ResultBlock, StressesInNewtonsAndEveryCaseText) {
     SteelResultRec r = Beam();
     r.GoverningFbText.clear();
     std::vector<std::string> lines = SteelResultLines(r);
-    EXPECT_EQ(lines[5].rfind("　ft= 23535(N/cm2)  fw=", 0), 0u) << lines[5];
+    EXPECT_EQ(lines[5].rfind("　ft= 23536(N/cm2)  fw=", 0), 0u) << lines[5];
     OutputUnits t(0, 0);
     CaseTextStore store;
     AddUniqueText(store, 1, "A\r\n");

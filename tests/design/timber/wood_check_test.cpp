@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -434,13 +435,104 @@ TEST_F(WoodCheck, ACompressedMemberWithoutBucklingLengthEndsWithAnErrorBlock)
         EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()), tail) << length;
         EXPECT_EQ(web.Passed, 0) << length;
     }
-    // A member in tension alone needs no buckling length.
+    // A member in tension in every CASE needs no buckling length.
     WoodMemberRec pulled = Chord();
     pulled.Case1End = 1;
+    pulled.Case3Forces(1, 1) = 0.25;
+    pulled.Case3Forces(2, 1) = 0.5;
     pulled.BucklingLength = "0";
-    const auto lines = CheckWoodMemberBending(UpperChord, pulled);
+    auto lines = CheckWoodMemberBending(UpperChord, pulled);
     EXPECT_EQ(CountContaining(lines, "部材座屈長"), 0);
     EXPECT_EQ(pulled.Passed, WoodTrue);
+}
+
+TEST_F(WoodCheck, ACompressedThirdCaseNeedsTheBucklingLengthToo)
+{
+    const std::vector<std::string> tail{"", "※ 部材座屈長が０以下のため、断面算定をおこなえません ", ""};
+    // CASE-1 and CASE-2 in tension, CASE-3 compressed in combination 2 only.
+    for (const char* length : {"0", "", "-100"}) {
+        WoodMemberRec m = Chord();
+        m.Case1End = 1;
+        m.Case3Forces(1, 1) = 0.25;
+        m.Case3Forces(2, 1) = -0.5;
+        m.BucklingLength = length;
+        m.Passed = WoodTrue;
+        bool refused = false;
+        const auto lines = CheckWoodMemberBending(UpperChord, m, &refused);
+        ASSERT_GE(lines.size(), tail.size()) << length;
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()), tail) << length;
+        EXPECT_TRUE(refused) << length;
+        EXPECT_EQ(m.Passed, 0) << length;
+        EXPECT_EQ(CountContaining(lines, "CSI"), 0) << length;
+    }
+    // With its length it is checked, CASE-3 of G+S in compression with
+    // λ = 2400 / 30.3 = 79.21, η = (130 - 79) / 100 = 0.51.
+    WoodMemberRec m = Chord();
+    m.Case1End = 1;
+    m.Case3Forces(1, 1) = 0.25;
+    m.Case3Forces(2, 1) = -0.5;
+    bool refused = true;
+    const auto lines = CheckWoodMemberBending(UpperChord, m, &refused);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(CountContaining(lines, "η= 0.51"), 1);
+    EXPECT_EQ(CountContaining(lines, "CASE3 CSI = Nc/(fk・Ae) + M/(fb・Ze)"), 1);
+    EXPECT_EQ(CountContaining(lines, "CASE3 CSI = Nt/(ft・Ae) + M/(fb・Ze)"), 1);
+}
+
+// A design force (N, N·m) of a used combination that is no number or of
+// 10000000 or more ends the block after its header, naming the force; the
+// force lines never print it. Forces in t here: 1 t = 1000 N.
+TEST_F(WoodCheck, AForceBeyondReasonEndsTheBlockAfterTheHeader)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        bool bending;
+        std::function<void(WoodMemberRec&)> change;
+        std::string named;  // the last line of the refusal; empty: checked
+    };
+    const std::vector<Case> cases{
+        {"CASE-1 of G+S 1e300 t, compression", true, [](WoodMemberRec& m) { m.Case1Forces(2, 1) = 1e300; },
+         "※ G+S  CASE1  N = -1E+303(N)"},
+        {"a CASE-3 moment of 10000 t·m", true, [](WoodMemberRec& m) { m.Case3Forces(1, 2) = -10000; },
+         "※ G  CASE3  M = 10000000(N･m)"},
+        {"CASE-2 no number", true, [=](WoodMemberRec& m) { m.Case2Forces(1, 1) = nan; }, "※ G  CASE2  N = ?(N)"},
+        {"9999.99 t in CASE-1 and -9999.99 t in CASE-2", true,
+         [](WoodMemberRec& m) { m.Case1Forces(1, 1) = 9999.99; m.Case2Forces(1, 1) = -9999.99; }, ""},
+        {"combination 3 is not used", true, [](WoodMemberRec& m) { m.Case1Forces(3, 1) = 1e300; }, ""},
+        {"web: CASE-2 of G 20000 t", false, [](WoodMemberRec& m) { m.Case2Forces(1, 1) = 20000; },
+         "※ G  CASE2  N = 20000000(N)"},
+        {"web: CASE-3 is not part of the axial check", false, [](WoodMemberRec& m) { m.Case3Forces(1, 1) = 1e300; },
+         ""},
+    };
+    for (const Case& c : cases) {
+        WoodMemberRec m = c.bending ? Chord() : WebMember();
+        m.Passed = WoodTrue;
+        c.change(m);
+        bool refused = false;
+        const auto lines =
+            c.bending ? CheckWoodMemberBending(UpperChord, m, &refused) : CheckWoodMemberAxial(Web, m, &refused);
+        if (c.named.empty()) {
+            EXPECT_FALSE(refused) << c.what;
+            EXPECT_GT(CountContaining(lines, "CSI"), 0) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(refused) << c.what;
+        EXPECT_EQ(m.Passed, 0) << c.what;
+        const std::size_t header = c.bending ? 5 : 4;
+        ASSERT_EQ(lines.size(), header + 4) << c.what;
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(header), lines.end()),
+                  (std::vector<std::string>{"", "※ 応力が数値でないか、絶対値が10000000以上のため、断面算定をおこなえません ",
+                                            c.named, ""}))
+            << c.what;
+    }
+    // The largest forces below the limit keep the eight columns of their field.
+    WoodMemberRec m = Chord();
+    m.Case1End = 1;
+    m.Case1Forces(1, 1) = 9999.99;
+    m.Case2Forces(1, 1) = -9999.99;
+    const auto lines = CheckWoodMemberBending(UpperChord, m);
+    EXPECT_EQ(CountContaining(lines, "G              N = 9999990(N)     又は  N =-9999990(N)     又は  N =  -250.0(N)   "), 1);
 }
 
 TEST_F(WoodCheck, AxisTextsAndTheRestraintShowOnTheSecondLine)

@@ -64,14 +64,16 @@ TEST_F(SpreadGridTest, NumberCellsShowTheirNumberWithTheirDecimalsRightAligned)
         SCOPED_TRACE(c.text);
         grid.setCellKind(1, 1, Kind::Number, c.decimals);
         grid.setText(1, 1, c.text);
-        EXPECT_EQ(grid.Text(1, 1).toStdString(), c.shown);
+        EXPECT_EQ(grid.ShownText(1, 1).toStdString(), c.shown);
+        EXPECT_EQ(grid.Text(1, 1).toStdString(), c.text);  // the cell keeps its text
     }
     EXPECT_EQ(grid.item(0, 0)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
 
     grid.setText(2, 1, "1.23456");
-    EXPECT_EQ(grid.Text(2, 1), "1.23456");  // plain
+    EXPECT_EQ(grid.ShownText(2, 1), "1.23456");  // plain
     grid.setCellKind(2, 1, Kind::Number, 2);  // the text shows again in the new kind
-    EXPECT_EQ(grid.Text(2, 1), "1.23");
+    EXPECT_EQ(grid.ShownText(2, 1), "1.23");
+    EXPECT_EQ(grid.Text(2, 1), "1.23456");
     grid.setCellKind(2, 2, Kind::Text);
     grid.setText(2, 2, "123");
     EXPECT_EQ(grid.Text(2, 2), "123");
@@ -89,7 +91,8 @@ TEST_F(SpreadGridTest, TypingReplacesTheCellAndEnterMovesRightThenToTheNextRow)
     grid.setActiveCell(1, 3);
     Type("1.234");
     Key(Qt::Key_Return);
-    EXPECT_EQ(grid.Text(1, 3), "1.23");
+    EXPECT_EQ(grid.ShownText(1, 3), "1.23");
+    EXPECT_EQ(grid.Text(1, 3), "1.234");
     EXPECT_EQ(grid.ActiveRow(), 2);
     EXPECT_EQ(grid.ActiveCol(), 1);
     ASSERT_EQ(changed.count(), 1);
@@ -99,6 +102,59 @@ TEST_F(SpreadGridTest, TypingReplacesTheCellAndEnterMovesRightThenToTheNextRow)
     Key(Qt::Key_Return);  // not editing: moves on
     EXPECT_EQ(grid.ActiveRow(), 2);
     EXPECT_EQ(grid.ActiveCol(), 2);
+}
+
+// A typed text the check refuses leaves the cell as it was; a cell opened
+// for editing shows every digit it holds, and giving them back is no change.
+TEST_F(SpreadGridTest, ARefusedTypedTextLeavesTheCellAsItWas)
+{
+    QSignalSpy changed(&grid, &SpreadGrid::Changed);
+    QSignalSpy refused(&grid, &SpreadGrid::Refused);
+    grid.TypedCheck = [](int, int, const QString& text) {
+        return text == "1e999" || text == "abc" ? QStringLiteral("no number") : QString();
+    };
+    grid.setCellKind(1, 2, Kind::Number, 2);
+    grid.setText(1, 2, "4.184");
+    for (const char* bad : {"1e999", "abc"}) {
+        SCOPED_TRACE(bad);
+        grid.setActiveCell(1, 2);
+        Type(bad);
+        Key(Qt::Key_Return);
+        EXPECT_EQ(grid.Text(1, 2), "4.184");
+        EXPECT_EQ(grid.ShownText(1, 2), "4.18");
+        ASSERT_GE(refused.count(), 1);
+        EXPECT_EQ(refused.last().at(0).toInt(), 1);
+        EXPECT_EQ(refused.last().at(1).toInt(), 2);
+        EXPECT_EQ(refused.last().at(2).toString().toStdString(), bad);
+        EXPECT_EQ(refused.last().at(3).toString(), "no number");
+    }
+    EXPECT_EQ(refused.count(), 2);
+    // a refused text in a cell the user made leaves it empty
+    grid.setActiveCell(5, 1);
+    Type("abc");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid.Text(5, 1), "");
+    EXPECT_EQ(refused.count(), 3);
+    EXPECT_EQ(changed.count(), 0);
+
+    // F2 opens the editor on the cell's text; Enter gives it back unchanged
+    grid.setActiveCell(1, 2);
+    Key(Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "4.184");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid.Text(1, 2), "4.184");
+    EXPECT_EQ(grid.ShownText(1, 2), "4.18");
+    EXPECT_EQ(changed.count(), 0);
+
+    grid.setActiveCell(1, 2);
+    Type("12.3456");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid.Text(1, 2), "12.3456");
+    EXPECT_EQ(grid.ShownText(1, 2), "12.35");
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(refused.count(), 3);
 }
 
 TEST_F(SpreadGridTest, NoticesComeFromTheUsersActionsOnly)

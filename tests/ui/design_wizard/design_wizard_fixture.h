@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRect>
 #include <QTimer>
 
 #include <cstdlib>
@@ -147,6 +148,8 @@ protected:
         m_window->mnuAnalysisStatic_Click(1);
         ASSERT_TRUE(fs::exists(fs::path(core::AnalysisWorkFolder) / "FT031")) << MessageTexts();
         m_messagesBefore = m_port.messages.size();
+        m_modelWindowPlace = InputModelWindowPlace();
+        ASSERT_FALSE(m_modelWindowPlace.isNull());
         for (const char* item : WizardItems) ASSERT_TRUE(m_window->Menus().Enabled(item)) << item;
 
         m_commands = std::make_unique<ui::DesignCommands>(*m_window, ui::ProgramDesignForms());
@@ -227,16 +230,29 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Where the input model window stands (a null rectangle when none is open).
+    QRect InputModelWindowPlace() const
+    {
+        for (QMdiSubWindow* sub : m_window->mdiArea->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == "Model" &&
+                sub->windowTitle().contains(QString::fromUtf8("入力データモデル図")))
+                return sub->geometry();
+        return {};
+    }
+
+    // The wizard's windows are gone; the input model window that the start
+    // closed is back where it was.
     void ExpectTheWizardLeftNothing()
     {
         for (const char* menu : SwitchedMenus) EXPECT_TRUE(m_window->Menus().Enabled(menu)) << menu;
         for (const char* item : WizardItems) EXPECT_TRUE(m_window->Menus().Enabled(item)) << item;
         for (bool off : menusOffAtClicks) EXPECT_TRUE(off);
-        EXPECT_TRUE(m_drawing->ModelWindowCaptions().empty());
+        EXPECT_EQ(m_drawing->ModelWindowCaptions(), std::vector<std::string>{"入力データモデル図"});
+        EXPECT_EQ(InputModelWindowPlace(), m_modelWindowPlace);
         std::vector<std::string> children;
         for (QMdiSubWindow* sub : m_window->mdiArea->subWindowList())
             if (sub->widget()) children.push_back(sub->widget()->objectName().toStdString());
-        EXPECT_EQ(children, std::vector<std::string>{"frmInputMenu"});
+        EXPECT_EQ(children, (std::vector<std::string>{"frmInputMenu", "Model"}));
         ASSERT_NE(m_window->InputMenu(), nullptr);
         EXPECT_TRUE(m_window->InputMenu()->isEnabled());
         EXPECT_EQ(m_window->Tag, "");
@@ -262,6 +278,7 @@ protected:
     fs::path m_root;
     ui::ScriptedUiPort m_port;
     std::size_t m_messagesBefore = 0;
+    QRect m_modelWindowPlace;
     std::unique_ptr<folders::ScopedDocumentsFolder> m_documents;
     std::unique_ptr<folders::ScopedProgramFolder> m_program;
     std::unique_ptr<DesignWindowFakes> m_fakes;

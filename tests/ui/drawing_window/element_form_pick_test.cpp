@@ -1,15 +1,10 @@
 // The element form as the mouse-input target of a real drawing window: its
 // end-node cells switch the window's mouse input on and every other cell
 // switches it off; picked nodes that do not fit are refused.
-#include "../input/input_form_fixture.h"
+#include "form_and_drawing_fixture.h"
 
 #include <QAction>
 
-#include "drawing/drawing_state.h"
-#include "drawing/recording_surface.h"
-#include "ui/drawing_window/Model.h"
-#include "ui/drawing_window/model_data.h"
-#include "ui/drawing_window/model_windows.h"
 #include "ui/input/InpELEM.h"
 #include "ui/input/elem_rules.h"
 
@@ -20,33 +15,8 @@ namespace dw = korvel::ui::drawing_window;
 namespace MD = korvel::ui::drawing_window::ModelData;
 using korvel::ui::Answer;
 
-void Recording(std::unique_ptr<korvel::drawing::DrawSurface>& surface, double w, double h)
-{
-    if (!surface) surface = std::make_unique<korvel::drawing::RecordingSurface>(w, h, "ModelWall");
-    else static_cast<korvel::drawing::RecordingSurface&>(*surface).SetSize(w, h);
-}
-
-class ElementFormPick : public input_test::InputFormTest {
+class ElementFormPick : public drawing_test::FormAndDrawingWindowTest {
 protected:
-    void SetUp() override
-    {
-        InputFormTest::SetUp();
-        MD::ResetMouseInputRegistry();
-        windows = std::make_unique<dw::ModelWindows>();
-        windows->MainWindow = [this] { return static_cast<QWidget*>(&host.main); };
-        windows->Surfaces = Recording;
-        korvel::ui::RegisterInputModelView(windows.get());
-    }
-    void TearDown() override
-    {
-        korvel::ui::RegisterInputModelView(&view);
-        InputFormTest::TearDown();
-        windows.reset();
-        MD::ResetMouseInputRegistry();
-        std::fill(korvel::drawing::NodeInDisplayRange.begin(), korvel::drawing::NodeInDisplayRange.end(), false);
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodeCount = 0;
-    }
     dw::Model& DrawingWindow()
     {
         korvel::ui::ModelWindowRequest request;
@@ -56,8 +26,6 @@ protected:
         return *windows->LastOpened();
     }
     static bool Pressed(dw::Model& m, const char* word) { return m.ButtonOf(word)->isChecked(); }
-
-    std::unique_ptr<dw::ModelWindows> windows;
 };
 
 TEST_F(ElementFormPick, AnEndNodeCellPressesMouseInputAndAnotherCellReturnsToPan)

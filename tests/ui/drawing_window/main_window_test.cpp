@@ -2,7 +2,11 @@
 // the load-case view open them in its work area.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -12,6 +16,8 @@
 #include "platform/textfile.h"
 #include "drawing/recording_surface.h"
 #include "ui/drawing_window/model_windows.h"
+#include "ui/input/InpTITL.h"
+#include "ui/main/command_fakes.h"
 #include "ui/main/main_window_fixture.h"
 
 namespace korvel::ui::drawing_window {
@@ -28,6 +34,8 @@ protected:
     }
     void TearDown() override
     {
+        // The main window goes first: its windows no longer ask it.
+        windows.MainWindowEnding = nullptr;
         MainWindowTest::TearDown();
         drawingReg.reset();
         viewReg.reset();
@@ -45,6 +53,33 @@ protected:
             if (auto* m = qobject_cast<Model*>(sub->widget())) open.push_back(m);
         return open;
     }
+    // The main window shown, its drawing windows on recording surfaces.
+    bool ShowOnRecordingSurfaces()
+    {
+        if (!StartWindow()) return false;
+        Window().resize(1100, 800);
+        Window().show();
+        windows.Surfaces = [](std::unique_ptr<drawing::DrawSurface>& surface, double w, double h) {
+            if (!surface) surface = std::make_unique<drawing::RecordingSurface>(w, h, "ModelWall");
+            else static_cast<drawing::RecordingSurface&>(*surface).SetSize(w, h);
+        };
+        return true;
+    }
+    // A portal frame in the work files, as the forms save it.
+    static void WriteFrame()
+    {
+        textfile::WriteLines(core::WorkFolder + "NODE", {"1,0,0,1,1,1", "2,8,0,1,1,1", "3,0,5,0,0,0", "4,8,5,0,0,0"});
+        textfile::WriteLines(core::WorkFolder + "ELEM", {"1,1,3,0,0,1", "2,2,4,0,0,1", "3,3,4,0,0,2"});
+    }
+    // The title line the window drew last.
+    static std::string TitleLine(Model& m)
+    {
+        std::string line;
+        for (const auto& op : static_cast<drawing::RecordingSurface&>(m.Surface()).Of(drawing::RecordingSurface::Kind::Text))
+            if (op.text.starts_with("タイトル：")) line = op.text;
+        return line;
+    }
+
     ModelWindows windows;
     std::unique_ptr<core::ScopedRegistration<DrawingWindows>> drawingReg;
     std::unique_ptr<core::ScopedRegistration<InputModelView>> viewReg;
@@ -55,8 +90,7 @@ TEST_F(InMainWindow, TheModelAndLoadCaseViewsOpenInTheWorkArea)
     ASSERT_TRUE(StartWindow());
     Window().resize(1100, 800);
     Window().show();
-    textfile::WriteLines(core::WorkFolder + "NODE", {"1,0,0,1,1,1", "2,8,0,1,1,1", "3,0,5,0,0,0", "4,8,5,0,0,0"});
-    textfile::WriteLines(core::WorkFolder + "ELEM", {"1,1,3,0,0,1", "2,2,4,0,0,1", "3,3,4,0,0,2"});
+    WriteFrame();
 
     Window().InputModelShow();
     Window().mnuViewModelLoadCaseClick(1);
@@ -85,39 +119,85 @@ TEST_F(InMainWindow, TheModelAndLoadCaseViewsOpenInTheWorkArea)
 
 TEST_F(InMainWindow, TheModelViewsTitleLineFollowsTheSave)
 {
-    ASSERT_TRUE(StartWindow());
-    Window().resize(1100, 800);
-    Window().show();
-    windows.Surfaces = [](std::unique_ptr<drawing::DrawSurface>& surface, double w, double h) {
-        if (!surface) surface = std::make_unique<drawing::RecordingSurface>(w, h, "ModelWall");
-        else static_cast<drawing::RecordingSurface&>(*surface).SetSize(w, h);
-    };
+    ASSERT_TRUE(ShowOnRecordingSurfaces());
     core::DataRoot = (m_root / "data").string() + "/";
     test::fs::create_directories(m_root / "data" / "P.kor");
-    textfile::WriteLines(core::WorkFolder + "NODE", {"1,0,0,1,1,1", "2,8,0,1,1,1", "3,0,5,0,0,0", "4,8,5,0,0,0"});
-    textfile::WriteLines(core::WorkFolder + "ELEM", {"1,1,3,0,0,1", "2,2,4,0,0,1", "3,3,4,0,0,2"});
+    WriteFrame();
     textfile::WriteLines(core::WorkFolder + "CONT", {"1,1,0,0"});
     textfile::WriteLines(core::WorkFolder + "TITL", {"橋脚"});
     core::CurrentModel.Title = "新規";
     Window().InputModelShow();
     Model* m = windows.WindowWithCaption(InputModelCaption);
     ASSERT_NE(m, nullptr);
-    const auto hasText = [m](const std::string& text) {
-        for (const auto& op : static_cast<drawing::RecordingSurface&>(m->Surface()).Of(drawing::RecordingSurface::Kind::Text))
-            if (op.text == text) return true;
-        return false;
-    };
-    EXPECT_TRUE(hasText("タイトル：新規   ()"));
+    EXPECT_EQ(TitleLine(*m), "タイトル：新規   ()");
     const double scale = m->View.Vvkei;
 
     core::ProjectFolder = "P.kor/";
     core::ModelFile = "M.inp";
     Window().mnuFileItem_Click(4);
     EXPECT_TRUE(test::fs::exists(m_root / "data" / "P.kor" / "M.inp"));
-    EXPECT_TRUE(hasText("タイトル：橋脚   (M.inp)"));
+    EXPECT_EQ(TitleLine(*m), "タイトル：橋脚   (M.inp)");
     EXPECT_EQ(m->View.Vvkei, scale);
     EXPECT_EQ(core::DrawFlags, 0);
     EXPECT_TRUE(m_port.messages.empty());
+}
+
+TEST_F(InMainWindow, ATitleTypedIntoANewModelIsOnItsTitleLineBeforeTheFirstSave)
+{
+    ASSERT_TRUE(ShowOnRecordingSurfaces());
+    Window().mnuFileItem_Click(1);  // a new model
+    QApplication::processEvents();
+    // Its frame typed through the forms.
+    WriteFrame();
+    core::DrawFlags = -1;
+    windows.DrawModel(0);
+    Model* m = windows.WindowWithCaption(InputModelCaption);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(TitleLine(*m), "タイトル：新規   ()");
+    const drawing::ViewFormVars view = m->View;
+
+    Window().ShowInputForm("InpTITL");
+    QApplication::processEvents();
+    InpTITL* form = nullptr;
+    for (QMdiSubWindow* sub : Window().mdiArea->subWindowList())
+        if (auto* f = qobject_cast<InpTITL*>(sub->widget())) form = f;
+    ASSERT_NE(form, nullptr);
+    form->Text1->setFocus();
+    QTest::keyClicks(form->Text1, "Pier A");
+    form->CANCEL->click();
+    QApplication::processEvents();
+    EXPECT_EQ(TitleLine(*m), "タイトル：PierA   ()");
+    // The picture only redrawn: the view is where the user left it.
+    EXPECT_EQ(m->View.Vxmin, view.Vxmin);
+    EXPECT_EQ(m->View.Vvkei, view.Vvkei);
+    EXPECT_EQ(core::DrawFlags, 0);
+    EXPECT_TRUE(m_port.messages.empty());
+}
+
+TEST_F(InMainWindow, AfterTheOpenProjectIsDeletedTheTitleLineNamesNoFile)
+{
+    ASSERT_TRUE(ShowOnRecordingSurfaces());
+    core::DataRoot = (m_root / "data").string() + "/";
+    test::fs::create_directories(m_root / "data" / "P.kor");
+    textfile::WriteLines((m_root / "data" / "P.kor" / "M.inp").string(), {"model"});
+    core::ProjectFolder = "P.kor/";
+    core::ModelFile = "M.inp";
+    WriteFrame();
+    textfile::WriteLines(core::WorkFolder + "TITL", {"橋脚"});
+    core::CurrentModel.Title = "橋脚";
+    Window().InputModelShow();
+    Model* m = windows.WindowWithCaption(InputModelCaption);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(TitleLine(*m), "タイトル：橋脚   (M.inp)");
+
+    test::FakeBrowser browser;
+    const core::ScopedRegistration<core::ProjectBrowser> registered(core::RegisterProjectBrowser, &browser);
+    browser.pickerAnswers = {(m_root / "data" / "P.kor").string() + "/"};
+    m_port.Queue(ui::Answer::Yes);
+    Window().mnuFileItem_Click(9);
+    ASSERT_FALSE(test::fs::exists(m_root / "data" / "P.kor"));
+    EXPECT_EQ(TitleLine(*m), "タイトル：橋脚   ()");
+    EXPECT_EQ(core::DrawFlags, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 
 #include "input_form_fixture.h"
+#include "support/user_click.h"
 #include "ui/input/InpNODE.h"
 #include "ui/input/node_rules.h"
 
@@ -27,6 +28,12 @@ protected:
     }
     FlexGrid& grid() { return Grid(form); }
     QString cell(int r, int c) { return grid().TextMatrix(r, c); }
+    // A click on the middle of a cell where the user sees it.
+    void ClickCell(int r, int c)
+    {
+        korvel::test::ClickAsUser(grid().viewport(), grid().visualRect(grid().model()->index(r, c)).center());
+    }
+    static void Enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
 };
 
 }  // namespace
@@ -99,6 +106,62 @@ TEST_F(NodeForm, TypingReplacesTheCellAndEnterMovesRight)
     EXPECT_EQ(grid().Col(), 3);
     EXPECT_TRUE(grid().hasFocus());
     EXPECT_EQ(form->InputEditBox->text(), "3");
+}
+
+TEST_F(NodeForm, AClickOnACellAndAKeyReplaceTheCellsText)
+{
+    WriteBytes(WorkFile("NODE"), "1,1,3\r\n2,12.5,3\r\n");
+    OpenNode();
+    ClickCell(1, 2);
+    Type("0");
+    EXPECT_EQ(form->InputBox->text(), "0");
+    Enter();
+    EXPECT_EQ(cell(1, 2), "0");
+
+    // A cell being typed into and clicked again: the click writes the entry
+    // and selects the cell, the next key replaces it.
+    ClickCell(2, 3);
+    Type("1");
+    ClickCell(2, 3);
+    EXPECT_EQ(cell(2, 3), "1");
+    EXPECT_TRUE(grid().hasFocus());
+    Type("0");
+    EXPECT_EQ(form->InputBox->text(), "0");
+    Enter();
+    EXPECT_EQ(cell(2, 3), "0");
+
+    // The edit line above the grid lays the cell's text over the cell; a
+    // click back on the cell is a click on the cell.
+    ClickCell(2, 2);
+    korvel::test::ClickAsUser(form->InputEditBox, form->InputEditBox->rect().center());
+    ASSERT_TRUE(form->InputEditBox->hasFocus());
+    ClickCell(2, 2);
+    EXPECT_TRUE(grid().hasFocus());
+    EXPECT_EQ(cell(2, 2), "12.5");
+    Type("7");
+    EXPECT_EQ(form->InputBox->text(), "7");
+    EXPECT_EQ(form->InputEditBox->text(), "7");
+    Enter();
+    EXPECT_EQ(cell(2, 2), "7");
+    EXPECT_TRUE(form->Changed);
+}
+
+TEST_F(NodeForm, AClickInACellOpenedOnItsTextPlacesTheCaret)
+{
+    WriteBytes(WorkFile("NODE"), "1,12.5,3\r\n");
+    OpenNode();
+    ClickCell(1, 2);
+    Enter();
+    ASSERT_TRUE(form->InputBox->hasFocus());
+    ASSERT_EQ(form->InputBox->selectedText(), "12.5");
+    // A click right of the text: the caret at its end, nothing selected.
+    korvel::test::ClickAsUser(form->InputBox, QPoint(form->InputBox->width() - 2, form->InputBox->height() / 2));
+    EXPECT_TRUE(form->InputBox->hasFocus());
+    EXPECT_FALSE(form->InputBox->hasSelectedText());
+    Type("3");
+    EXPECT_EQ(form->InputBox->text(), "12.53");
+    Enter();
+    EXPECT_EQ(cell(1, 2), "12.53");
 }
 
 TEST_F(NodeForm, EnterOpensTheCellTextAndWritesItBackUnchanged)

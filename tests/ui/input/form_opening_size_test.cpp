@@ -35,6 +35,17 @@ protected:
         for (QMdiSubWindow* sub : host.area->subWindowList()) delete sub;
         Settle();
     }
+    // A stand-in of the input model window at that place of the work area.
+    QMdiSubWindow* AddInputModelWindow(const QRect& place)
+    {
+        auto* model = new QWidget;
+        model->setObjectName(QStringLiteral("Model"));
+        model->setWindowTitle(QStringLiteral("入力データモデル図"));
+        QMdiSubWindow* sub = host.area->addSubWindow(model);
+        sub->setGeometry(place);
+        sub->show();
+        return sub;
+    }
 };
 
 TEST_F(OpeningSize, TheNamedFormsShowAllTheirColumns)
@@ -50,17 +61,36 @@ TEST_F(OpeningSize, AGridFormOpensBesideTheInputModelWindow)
 {
     host.main.resize(1600, 1000);
     QApplication::processEvents();
-    auto* model = new QWidget;
-    model->setObjectName(QStringLiteral("Model"));
-    model->setWindowTitle(QStringLiteral("入力データモデル図"));
-    QMdiSubWindow* modelSub = host.area->addSubWindow(model);
-    modelSub->setGeometry(120, 0, 640, 480);
-    modelSub->show();
+    QMdiSubWindow* modelSub = AddInputModelWindow(QRect(120, 0, 640, 480));
     auto* form = Open<InpELEM>();
     ASSERT_NE(form, nullptr);
     const QRect placed = form->parentWidget()->geometry();
     EXPECT_FALSE(placed.intersects(modelSub->geometry())) << placed.x() << "," << placed.y();
     EXPECT_LE(placed.right(), host.area->viewport()->width());
+}
+
+}  // namespace
+
+namespace {
+
+// A work area too narrow for the form beside the model window: the form
+// opens below it, lower than usual, and the drawing stays uncovered.
+TEST_F(OpeningSize, WithoutRoomBesideTheModelWindowTheFormOpensBelowIt)
+{
+    host.main.resize(1000, 800);
+    QApplication::processEvents();
+    QMdiSubWindow* modelSub = AddInputModelWindow(QRect(120, 0, 640, 480));
+    auto* form = Open<InpELEM>();
+    ASSERT_NE(form, nullptr);
+    const QRect placed = form->parentWidget()->geometry();
+    const QSize area = host.area->viewport()->size();
+    EXPECT_FALSE(placed.intersects(modelSub->geometry())) << placed.x() << "," << placed.y();
+    EXPECT_EQ(placed.top(), modelSub->geometry().bottom() + 1);
+    EXPECT_LE(placed.bottom(), area.height() - 1);
+    EXPECT_GE(placed.height(), area.height() / 3);
+    // The grid still shows whole rows and every column.
+    FlexGrid& grid = Grid(form);
+    EXPECT_GT(grid.viewport()->height(), 5 * grid.RowHeight(1));
 }
 
 }  // namespace

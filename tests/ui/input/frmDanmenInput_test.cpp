@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -290,13 +292,28 @@ TEST_F(SectionDialog, Picture)
     }
 }
 
-TEST_F(SectionDialog, AnUnreadableTableListsOneEmptyRowWithoutAMessage)
+TEST_F(SectionDialog, ABadByteCostsOnlyItsLine)
 {
+    // bytes that are not Shift-JIS in the header lines and in one row
     const std::filesystem::path pipe = std::filesystem::path(core::SettingsFolder) / "鋼材TABLE" / "PIPE.CSV";
     {
         std::ofstream out(pipe, std::ios::binary);
-        out << "\x82\r\n\xff\xfe\r\nx\r\n89.1,3.2,8.636,79.8,3.04,17.9\r\n";
+        out << "\x82\r\n\xff\xfe\r\nx\r\n89.1,3.2,8.636,79.8,3.04,17.9\r\n101.6,\x82,1,1,1,1\r\n"
+               "114.3,4.5,15.52,234.3,3.885,41\r";
     }
+    frmDanmenInput& d = Load("1,4,114.3,4.5,,,,,,,,");
+    EXPECT_EQ(d.Grid1[2]->Rows(), 3);
+    EXPECT_EQ(Cell(d.Grid1[2], 1, 1), "  PIPE- 89.1x  3.2");
+    EXPECT_EQ(Cell(d.Grid1[2], 2, 1), "  PIPE-114.3x  4.5");
+    EXPECT_EQ(d.Grid1[2]->Row(), 2);
+}
+
+TEST_F(SectionDialog, AnUnreadableTableListsOneEmptyRowWithoutAMessage)
+{
+    // a FIFO in the table's place is not waited on
+    const std::filesystem::path pipe = std::filesystem::path(core::SettingsFolder) / "鋼材TABLE" / "PIPE.CSV";
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     std::filesystem::remove(std::filesystem::path(core::SettingsFolder) / "木材TABLE" / "材種.CSV");
     frmDanmenInput& d = Load("1,4,89.1,3.2,,,,,,,,");
     EXPECT_EQ(d.Grid1[2]->Rows(), 2);

@@ -75,8 +75,8 @@ TEST(SectionPicker, IncomingRowFieldsTypeAndKey)
 
 TEST(SectionPicker, SteelRowsFromAHandTypedTable)
 {
-    // A record over two lines, a quoted item, an equal line later and a
-    // record starting with 0 after four rows.
+    // A quoted item, an equal line later and a record starting with 0 after
+    // four rows.
     const PickerTable h = ReadSteelPicker(Picker("H"), FixtureLines("鋼材TABLE/H.CSV"), "H-300x150x6.5x9");
     ASSERT_EQ(h.rows.size(), 4U);
     EXPECT_EQ(h.rows[0][0], "1");
@@ -116,15 +116,15 @@ TEST(SectionPicker, AMissingOrShortTableListsOneEmptySelectedRow)
     }
 }
 
-TEST(SectionPicker, ARecordCutShortAtTheEndTakesItsMissingItemsFromTheRecordBefore)
+TEST(SectionPicker, ARecordCutShortIsNotListed)
 {
     const std::vector<std::string> lines{"h1", "h2", "h3", "100,100,6,8,8,21.59,377.9,133.6,4.184,2.488,75.59,26.72",
-                                         "125,125,6.5,9"};
+                                         "125,125,6.5,9", "150,150,7,10,8,39.65,1623,563,6.397,3.768,216.3,75.07"};
     const PickerTable h = ReadSteelPicker(Picker("H"), lines, "H-125x125x6.5x9");
     ASSERT_EQ(h.rows.size(), 2U);
-    EXPECT_EQ(h.rows[1][1], "  H- 125x 125x  6.5x  9.0");
-    EXPECT_EQ(h.rows[1][2], "    21.590");
-    EXPECT_EQ(h.selected, 2);
+    EXPECT_EQ(h.rows[1][1], "  H- 150x 150x  7.0x 10.0");
+    EXPECT_EQ(h.rows[1][2], "    39.650");
+    EXPECT_EQ(h.selected, 1);
     // The table lookup reads the same rows, so a picked shape is always found.
     EXPECT_EQ(core::ReadTableRecords(lines, 12).size(), h.rows.size());
 }

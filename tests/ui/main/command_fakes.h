@@ -91,6 +91,7 @@ public:
     void OpenModelWindow(const ui::ModelWindowRequest& request) override
     {
         if (onOpen) onOpen();
+        if (onRequest) onRequest(request);
         opened.push_back(request);
         captions.push_back(request.Caption);
         m_log.push_back("model:" + request.Caption);
@@ -111,6 +112,7 @@ public:
     std::vector<Draw> draws;
     std::vector<std::string> tags;
     std::function<void()> onOpen;
+    std::function<void(const ui::ModelWindowRequest&)> onRequest;
 
 private:
     std::vector<std::string>& m_log;

@@ -7,6 +7,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 
 #include <tuple>
@@ -73,6 +75,34 @@ protected:
         return names;
     }
 };
+
+// The narrow panel has no maximise button (its size is fixed): its title
+// bar has room for the whole caption "入力項目".
+TEST_F(CommandTest, ThePanelsTitleBarShowsItsWholeCaption)
+{
+    Window().ShowInputMenu();
+    ASSERT_NE(Window().InputMenu(), nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(Window().InputMenu()->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("入力項目"));
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
+    // The label of the title bar as the sub-window lays it out (inside its
+    // 4-pixel border), in the title bar's font.
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
+    option.text = sub->windowTitle();
+    option.fontMetrics = metrics;
+    option.titleBarFlags = sub->windowFlags();
+    option.titleBarState = sub->windowState();
+    option.subControls = QStyle::SC_All;
+    option.rect = QRect(4, 4, sub->width() - 8, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub) - 4);
+    const QRect label = sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, sub);
+    EXPECT_EQ(metrics.elidedText(sub->windowTitle(), Qt::ElideRight, label.width()), sub->windowTitle())
+        << label.width() << " " << metrics.horizontalAdvance(sub->windowTitle());
+}
 
 TEST_F(CommandTest, NewModelShowsThePanelWithTheNewDataCaption)
 {

@@ -269,6 +269,49 @@ TEST_F(DesignCommandTest, TheStartClosesEveryOtherWindowButKeepsThePanel)
     EXPECT_EQ(drawing::ViewOpener, "MDIFrmMain");
 }
 
+// The windows that only show the model come back where they were when the
+// wizard ends; the input forms the start closed stay closed.
+TEST_F(DesignCommandTest, TheInputModelAndExplanationWindowsComeBackWhereTheyWere)
+{
+    const auto addModelWindow = [this](const QRect& place) {
+        auto* model = new QWidget;
+        model->setObjectName("Model");
+        model->setWindowTitle(QStringLiteral("入力データモデル図"));
+        QMdiSubWindow* sub = Window().mdiArea->addSubWindow(model);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setGeometry(place);
+        sub->show();
+    };
+    const QRect modelPlace(130, 10, 600, 400);
+    addModelWindow(modelPlace);
+    // Opened again, the window would cascade to a place of its own.
+    drawing.onRequest = [&](const ui::ModelWindowRequest& request) {
+        if (request.Caption == "入力データモデル図") addModelWindow(QRect(7, 17, 300, 200));
+    };
+    ui::Hooks().ShowRemarkWindow();
+    ASSERT_NE(remark, nullptr);
+    const QRect remarkPlace(760, 0, 300, 420);
+    remark->parentWidget()->setGeometry(remarkPlace);
+    AddForm("InpNODE", true);
+    for (const char* answer : {"END", "終了"}) {
+        SCOPED_TRACE(answer);
+        drawing.captions.clear();  // every drawing window was closed
+        if (answer == std::string("END")) {
+            script = {"END"};
+            Window().mnuDesignWood_Click();
+        } else {
+            script = {"ON", "ON", answer};
+            Window().mnuDesignRC_Click();
+        }
+        EXPECT_EQ(ChildNames(), (std::vector<std::string>{"frmInputMenu", "Model", "frmREMARK"}));
+        for (QMdiSubWindow* sub : Window().mdiArea->subWindowList()) {
+            const std::string name = sub->widget()->objectName().toStdString();
+            if (name == "Model") EXPECT_EQ(sub->geometry(), modelPlace);
+            if (name == "frmREMARK") EXPECT_EQ(sub->geometry(), remarkPlace);
+        }
+    }
+}
+
 TEST_F(DesignCommandTest, AnInputFormThatRefusesToCloseKeepsTheWizardFromStarting)
 {
     FakeInputForm* refusing = AddForm("InpELEM", false);

@@ -6,6 +6,10 @@
 #include <unistd.h>
 
 #include "command_fakes.h"
+#include "core/model.h"
+#include "core/paths.h"
+#include "core/result_arrays.h"
+#include "ui/main/menu_state.h"
 
 using namespace korvel;
 using namespace korvel::test;
@@ -174,6 +178,84 @@ TEST_F(ProjectCommandTest, AfterTheOpenProjectIsDeletedTheModelStaysOpenWithoutA
     EXPECT_EQ(core::InputSaved, -1);
     EXPECT_TRUE(fs::exists(Settings() / "WK" / "CONT"));
     EXPECT_NE(Window().windowTitle().toStdString().find("<< NewData >>"), std::string::npos);
+}
+
+TEST_F(ProjectCommandTest, AfterTheOpenProjectIsDeletedTheProgramHoldsNoAnalysis)
+{
+    const fs::path p = MakeProject("open.kor");
+    core::ProjectFolder = "open.kor/";
+    core::ModelFile = "M.inp";
+    // An analysed model: its listing, its results in the analysis work
+    // folder and in memory, the menus of the analysis.
+    WriteFile(p / "M.out", "listing\r\n");
+    const core::AnalysisModelRec model = core::CurrentModel;
+    core::CurrentModel.NodeCount = 1;
+    core::CurrentModel.ElementCount = 1;
+    core::CurrentModel.LoadCaseCount = 1;
+    core::CurrentModel.Nodes.assign(2, core::NodeRec{});
+    core::CurrentModel.Nodes[1].Node = 1;
+    core::CurrentModel.Elements.assign(2, core::ElementRec{});
+    core::CurrentModel.Elements[1].Elem = 1;
+    for (const char* name : {"DSNS", "DSNRC", "DSNW", "SIG_RC"}) WriteFile(fs::path(core::AnalysisWorkFolder) / name, "x\r\n");
+    WriteFile(fs::path(core::AnalysisWorkFolder) / "FT021", "0.5,0.25,0.125\r\n");
+    WriteFile(fs::path(core::AnalysisWorkFolder) / "FT031", "1,2,3,4,5,6,7\r\n");
+    ASSERT_TRUE(core::LoadDisplacementResults());
+    ASSERT_TRUE(core::LoadStressResults());
+    ASSERT_NE(core::DisplacementOf(1, 1), nullptr);
+    Window().ChangeMenus([](ui::MenuState& s) { ui::ApplyAnalysisFinished(s, {true, true, true, true}); });
+    ASSERT_TRUE(Window().Menus().Visible("mnuDesign"));
+
+    browser.pickerAnswers = {p.string() + "/"};
+    m_port.Queue(ui::Answer::Yes);
+    Window().mnuFileItem_Click(DeleteProjectItem);
+    ASSERT_FALSE(fs::exists(p));
+
+    // The result, design and view menus of a model never analysed, as the
+    // panel shows them for a new model.
+    ui::MenuState never;
+    ui::ApplyStartup(never);
+    ui::PanelLoadFacts facts;
+    facts.modelPresent = true;
+    ui::ApplyPanelLoad(never, facts);
+    ui::ApplyPanelUnload(never);
+    ui::ApplyPanelLoad(never, facts);
+    int compared = 0;
+    for (const auto& [key, state] : never.All()) {
+        if (!key.starts_with("mnuAnalysisStatic") && !key.starts_with("mnuDesign") && !key.starts_with("mnuView") &&
+            key != "mnuWindow")
+            continue;
+        EXPECT_EQ(Window().Menus().Visible(key), state.visible) << key;
+        EXPECT_EQ(Window().Menus().Enabled(key), state.enabled) << key;
+        ++compared;
+    }
+    EXPECT_GT(compared, 15);
+    EXPECT_FALSE(Window().Menus().Visible("mnuDesign"));
+    EXPECT_FALSE(Window().Menus().Visible("mnuView"));
+    EXPECT_FALSE(Window().Menus().Enabled("mnuAnalysisStatic(2)"));
+    // No result is left to list, draw or design from.
+    for (const char* name : {"FT021", "FT031", "DSNS", "DSNRC", "DSNW", "SIG_RC"})
+        EXPECT_FALSE(fs::exists(fs::path(core::AnalysisWorkFolder) / name)) << name;
+    EXPECT_EQ(core::DisplacementOf(1, 1), nullptr);
+    EXPECT_EQ(core::StressOf(1, 1), nullptr);
+    EXPECT_EQ(m_port.messages.size(), 1u);
+    core::CurrentModel = model;
+}
+
+TEST_F(ProjectCommandTest, DeletingAnotherProjectLeavesTheOpenModelsAnalysis)
+{
+    const fs::path other = MakeProject("other.kor");
+    MakeProject("open.kor");
+    core::ProjectFolder = "open.kor/";
+    core::ModelFile = "M.inp";
+    WriteFile(fs::path(core::AnalysisWorkFolder) / "FT031", "1,2,3,4,5,6,7\r\n");
+    Window().ChangeMenus([](ui::MenuState& s) { ui::ApplyAnalysisFinished(s, {true, false, false, true}); });
+    browser.pickerAnswers = {other.string() + "/"};
+    Window().mnuFileItem_Click(DeleteProjectItem);
+    ASSERT_FALSE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(fs::path(core::AnalysisWorkFolder) / "FT031"));
+    EXPECT_TRUE(Window().Menus().Visible("mnuDesign"));
+    EXPECT_TRUE(Window().Menus().Enabled("mnuAnalysisStatic(2)"));
+    EXPECT_TRUE(m_port.messages.empty());
 }
 
 TEST_F(ProjectCommandTest, DeleteProjectRemovesALinkWithoutFollowingIt)

@@ -5,9 +5,12 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include "core/settings.h"
 #include "platform/numtext.h"
@@ -41,7 +44,9 @@ protected:
         if (loaded) form.show();
         return loaded;
     }
-    std::string Cell(int row, int col) const { return form.Spread1->Text(row, col).toStdString(); }
+    // What a cell shows, and the text it holds (every digit of it).
+    std::string Cell(int row, int col) const { return form.Spread1->ShownText(row, col).toStdString(); }
+    std::string Held(int row, int col) const { return form.Spread1->Text(row, col).toStdString(); }
     // A point inside a cell (row or column 0: the headings).
     QPoint At(int row, int col) const
     {
@@ -57,6 +62,23 @@ protected:
         form.Spread1_MouseDown(2, 0, p.x(), p.y());
     }
     SpreadGrid::Block Selected() const { return form.Spread1->SelectedBlock(); }
+    // Gives the sheet the keyboard, as the user's click into the window does.
+    void FocusSheet()
+    {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.Spread1->setFocus();
+    }
+    // Types a text into a cell and presses Enter, as the user does; the
+    // editor commits on a queued call, and a message about it follows once
+    // the editor has closed.
+    void TypeInto(int row, int col, const std::string& text)
+    {
+        form.Spread1->setActiveCell(row, col);
+        for (char ch : text) QTest::keyClick(QApplication::focusWidget(), ch);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
 
     frmEditKozaiTable form;
     int previews = 0;
@@ -117,7 +139,7 @@ TEST_F(SteelEditor, EachKindGetsItsTitleFileColumnsAndHeadings)
 
 TEST_F(SteelEditor, AHandTypedTableLoadsWithItsDecimalsUpToTheRowThatStartsWithZero)
 {
-    std::vector<std::string> records = {"89.1,3.20,46.78,79.76,3.039,17.9", "101.6,,12.26", "145.4,,28.6"};
+    std::vector<std::string> records = {"89.1,3.20,46.78,79.76,3.039,17.9", "101.6,,12.26,145.4,,28.6"};
     for (int i = 3; i <= 9; ++i) records.push_back(Row(100 + i));
     records.push_back("0,1,2,3,4,5");
     records.push_back(Row(300));
@@ -128,15 +150,19 @@ TEST_F(SteelEditor, AHandTypedTableLoadsWithItsDecimalsUpToTheRowThatStartsWithZ
     EXPECT_EQ(Cell(1, 2), "3.2");
     EXPECT_EQ(Cell(1, 3), "46.780");
     EXPECT_EQ(Cell(1, 6), "17.90");
-    // a record over two lines; an empty value reads 0
-    EXPECT_EQ(Cell(2, 2), "0.0");
+    // the cells hold the file's texts; an empty value stays empty
+    EXPECT_EQ(Held(1, 2), "3.20");
+    EXPECT_EQ(Held(1, 5), "3.039");
+    EXPECT_EQ(Cell(2, 2), "");
+    EXPECT_EQ(Held(2, 2), "");
     EXPECT_EQ(Cell(2, 4), "145.40");
-    EXPECT_EQ(Cell(2, 5), "0.00");
+    EXPECT_EQ(Cell(2, 5), "");
     EXPECT_EQ(Cell(9, 1), "109.0");
     EXPECT_EQ(Cell(10, 1), "");
     EXPECT_EQ(form.Spread1->DataLastRow(), 9);
-    EXPECT_EQ(form.HeaderLines[0], "Ｄ,t,断面積,Ix,ix,Zx");
-    EXPECT_EQ(form.HeaderLines[2], "見出し 3, そのまま ");
+    // the header lines as the file holds them
+    EXPECT_EQ(form.HeaderLines[0], textfile::Utf8ToCp932("Ｄ,t,断面積,Ix,ix,Zx"));
+    EXPECT_EQ(form.HeaderLines[2], textfile::Utf8ToCp932("見出し 3, そのまま "));
     EXPECT_EQ(form.Spread1->Kind(1, 3), SpreadGrid::CellKind::Number);
     EXPECT_EQ(form.Spread1->item(0, 2)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_EQ(Clipboard(), "");
@@ -175,10 +201,11 @@ TEST_F(SteelEditor, AValueTypedWithMoreDecimalsShowsTheColumnsDecimalsOnceTheCel
     EXPECT_EQ(form.Spread1->ActiveCol(), 3);
     EXPECT_EQ(Cell(3, 2), "12.3");
     EXPECT_EQ(form.Spread1->Kind(3, 2), SpreadGrid::CellKind::Number);
-    // Ctrl+C runs the menu's copy
+    EXPECT_EQ(Held(3, 2), "12.345");
+    // Ctrl+C runs the menu's copy, which copies the digits typed
     form.Spread1->setSelectedBlock({2, 3, 2, 3});
     QTest::keyClick(form.Spread1, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(Clipboard(), "12.3");
+    EXPECT_EQ(Clipboard(), "12.345");
     form.TableChanged = false;
 }
 
@@ -205,18 +232,159 @@ TEST_F(SteelEditor, WithoutAFileTheGridIsEmptyAndTheClipboardKept)
 
 TEST_F(SteelEditor, AFileThatCannotBeReadIsReportedAndTheEditorDoesNotOpen)
 {
-    const std::vector<std::string> bad = {"\x82\r\n\xff\xff\r\n\r\n1,2,3,4,5,6\r\n", "one\r\ntwo\r\n"};
-    for (const auto& bytes : bad) {
-        std::ofstream(Steel("PIPE.CSV"), std::ios::binary) << bytes;
+    std::ofstream(Steel("PIPE.CSV"), std::ios::binary) << "one\r\ntwo\r\n";
+    frmEditKozaiTable f;
+    core::SelectedSectionText = "PIPE";
+    port.Queue(Answer::Ok);
+    EXPECT_FALSE(f.Load());
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text.rfind("テーブルファイルを読み込めませんでした\n" + f.TableFile + "\n", 0), 0u)
+        << port.messages[0].text;
+    EXPECT_EQ(port.messages[0].title, "鋼材テーブル編集");
+}
+
+// A FIFO, a link to /dev/zero or a folder in the table's place: a message at
+// once, never a wait, and the editor does not open.
+TEST_F(SteelEditor, WhatIsNotAnOrdinaryFileIsNamedAndNeverWaitedOn)
+{
+    const std::vector<std::string> kinds = {"FIFO", "/dev/zero", "folder"};
+    for (const std::string& kind : kinds) {
+        SCOPED_TRACE(kind);
+        fs::remove_all(Steel("PIPE.CSV"));
+        if (kind == "FIFO") ASSERT_EQ(::mkfifo(Steel("PIPE.CSV").c_str(), 0644), 0);
+        if (kind == "/dev/zero") fs::create_symlink("/dev/zero", Steel("PIPE.CSV"));
+        if (kind == "folder") fs::create_directory(Steel("PIPE.CSV"));
         frmEditKozaiTable f;
         core::SelectedSectionText = "PIPE";
         port.messages.clear();
         port.Queue(Answer::Ok);
         EXPECT_FALSE(f.Load());
         ASSERT_EQ(port.messages.size(), 1u);
-        EXPECT_EQ(port.messages[0].text, "テーブルファイルを読み込めませんでした\n" + f.TableFile);
+        EXPECT_NE(port.messages[0].text.find("通常のファイルではないため読み込みません"), std::string::npos)
+            << port.messages[0].text;
+    }
+}
+
+// Bytes that are not Shift-JIS in the title lines cost nothing: the editor
+// opens, and its save gives back the same bytes.
+TEST_F(SteelEditor, TitleLinesThatAreNotShiftJisAreWrittenBackAsTheyWere)
+{
+    const std::string bytes = "\x82\r\n\xff\xff\r\n\r\n1,2,3,4,5,6\r\n";
+    std::ofstream(Steel("PIPE.CSV"), std::ios::binary) << bytes;
+    ASSERT_TRUE(Open("PIPE"));
+    EXPECT_EQ(Held(1, 6), "6");
+    EXPECT_EQ(form.HeaderLines[1], "\xff\xff");
+    form.cmdOK_Click();
+    EXPECT_EQ(Bytes(Steel("PIPE.CSV")), bytes);
+    EXPECT_EQ(Bytes(Steel("PIPE.CSV_bak")), bytes);
+    EXPECT_TRUE(port.messages.empty());
+}
+
+// The shipped tables opened and saved with no cell touched: the same bytes;
+// an edited cell is written with the digits typed, every other as it was.
+TEST_F(SteelEditor, AnUntouchedTableIsSavedAsItWasRead)
+{
+    for (const char* kind : {"H", "BOX", "PIPE", "MIZO", "YAMA"})
+        SaveShippedUntouched<frmEditKozaiTable>("鋼材TABLE", kind, core::SelectedSectionText);
+    // H-125x125's ix (4th data row... the second) typed anew
+    CopyShipped("鋼材TABLE", "H.CSV");
+    const std::vector<std::string> before = textfile::ReadLines(Steel("H.CSV"));
+    ASSERT_TRUE(Open("H"));
+    EXPECT_EQ(Cell(2, 9), "5.29");
+    EXPECT_EQ(Held(2, 9), "5.289");
+    FocusSheet();
+    TypeInto(2, 9, "5.2894");
+    EXPECT_TRUE(form.TableChanged);
+    EXPECT_EQ(Cell(2, 9), "5.29");
+    form.cmdOK_Click();
+    std::vector<std::string> expected = before;
+    expected[4] = "125,125,6.5,9,8,30,839.5,293.4,5.2894,3.127,134.3,46.94";
+    EXPECT_EQ(textfile::ReadLines(Steel("H.CSV")), expected);
+    EXPECT_TRUE(port.messages.empty());
+}
+
+// "1e999", "abc" or "1,5" typed into H-125x125's Zx: refused where it is
+// typed, named in a message, and the cell keeps its value; OK then writes the
+// table as it was.
+TEST_F(SteelEditor, ATypedTextThatIsNoNumberIsRefusedAndTheCellKeepsItsValue)
+{
+    CopyShipped("鋼材TABLE", "H.CSV");
+    const std::string shipped = Bytes(Steel("H.CSV"));
+    ASSERT_TRUE(Open("H"));
+    FocusSheet();
+    for (const std::string typed : {"1e999", "abc", "1,5"}) {
+        SCOPED_TRACE(typed);
+        port.messages.clear();
+        port.Queue(Answer::Ok);
+        TypeInto(2, 11, typed);
+        EXPECT_EQ(Held(2, 11), "134.3");
+        EXPECT_EQ(Cell(2, 11), "134.30");
+        ASSERT_EQ(port.messages.size(), 1u);
+        const std::string& text = port.messages[0].text;
+        EXPECT_EQ(text.rfind("数値を正しく入力してください\n2 行目の 11 列目（Ｚx）の「" + typed + "」は", 0), 0u) << text;
+        EXPECT_NE(text.find("このセルは元の値のままです。"), std::string::npos) << text;
         EXPECT_EQ(port.messages[0].title, "鋼材テーブル編集");
     }
+    EXPECT_FALSE(form.TableChanged);
+    form.cmdOK_Click();
+    EXPECT_EQ(Bytes(Steel("H.CSV")), shipped);
+}
+
+// Paste follows the same rule: the cells that are numbers are pasted with
+// their digits, the others keep their values and are named.
+TEST_F(SteelEditor, APastedTextThatIsNoNumberIsRefusedCellByCell)
+{
+    CopyShipped("鋼材TABLE", "H.CSV");
+    ASSERT_TRUE(Open("H"));
+    SetClipboard("839.51\t1e999\r\nabc\t4.1234\r\n");
+    form.Spread1->setActiveCell(2, 7);
+    port.Queue(Answer::Ok);
+    form.mnuEdit_Click(3);
+    EXPECT_TRUE(form.TableChanged);
+    EXPECT_EQ(Held(2, 7), "839.51");
+    EXPECT_EQ(Held(2, 8), "293.4");
+    EXPECT_EQ(Held(3, 7), "1623");
+    EXPECT_EQ(Held(3, 8), "4.1234");
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text,
+              "数値を正しく入力してください\n2 行目の 8 列目（Ｉy）の「1e999」は数値として読めません\n"
+              "3 行目の 7 列目（Ｉx）の「abc」は数値として読めません\nこれらのセルは元の値のままです。");
+    form.cmdOK_Click();
+    const std::vector<std::string> lines = textfile::ReadLines(Steel("H.CSV"));
+    EXPECT_EQ(lines[4], "125,125,6.5,9,8,30,839.51,293.4,5.289,3.127,134.3,46.94");
+    EXPECT_EQ(lines[5], "150,150,7,10,8,39.65,1623,4.1234,6.397,3.768,216.3,75.07");
+}
+
+// The shipped H table with a decimal comma in line 21: the editor names the
+// line and does not open (a save would lose it); mended, it opens.
+TEST_F(SteelEditor, ADecimalCommaLineIsNamedAndTheTableKeptUntilItIsMended)
+{
+    CopyShipped("鋼材TABLE", "H.CSV");
+    std::vector<std::string> lines = textfile::ReadLines(Steel("H.CSV"));
+    ASSERT_EQ(lines[20], "588,300,12,20,13,187.2,114400,9009,24.71,6.937,3889,600.6");
+    lines[20] = "588,300,12,20,13,187,2,114400,9009,24.71,6.937,3889,600.6";
+    textfile::WriteLines(Steel("H.CSV"), lines);
+    const std::string damaged = Bytes(Steel("H.CSV"));
+    port.Queue(Answer::Ok);
+    EXPECT_FALSE(Open("H"));
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].text.find("鋼材TABLE/H.CSV の 21 行目は値が 13 個あり、12 個ではない"), std::string::npos)
+        << port.messages[0].text;
+    EXPECT_EQ(Bytes(Steel("H.CSV")), damaged);
+
+    // "…,3889," is a full line with a blank last cell: it opens and is saved as read
+    lines[20] = "588,300,12,20,13,187.2,114400,9009,24.71,6.937,3889,";
+    textfile::WriteLines(Steel("H.CSV"), lines);
+    const std::string blank = Bytes(Steel("H.CSV"));
+    frmEditKozaiTable f;
+    core::SelectedSectionText = "H";
+    ASSERT_TRUE(f.Load());
+    EXPECT_EQ(f.Spread1->Text(18, 11).toStdString(), "3889");
+    EXPECT_EQ(f.Spread1->Text(18, 12).toStdString(), "");
+    EXPECT_EQ(f.Spread1->Text(19, 1).toStdString(), "100");
+    EXPECT_EQ(f.Spread1->DataLastRow(), 38);
+    f.cmdOK_Click();
+    EXPECT_EQ(Bytes(Steel("H.CSV")), blank);
 }
 
 // The shipped H table with a note line as line 13: the editor does not open
@@ -343,7 +511,7 @@ TEST_F(SteelEditorWithRows, CopyCutAndPasteStayInsideTheData)
 {
     form.Spread1->setSelectedBlock({1, 1, 2, 2});
     form.mnuEdit_Click(2);
-    EXPECT_EQ(Clipboard(), "100.0\t3.2\r\n200.0\t3.2");
+    EXPECT_EQ(Clipboard(), "100\t3.2\r\n200\t3.2");  // the texts the cells hold
     EXPECT_FALSE(form.TableChanged);
 
     // a paste at the last data row is cut there
@@ -376,7 +544,7 @@ TEST_F(SteelEditorWithRows, CopyCutAndPasteStayInsideTheData)
     // a cut empties the block, its first row and column raised to 1
     form.Spread1->setSelectedBlock({1, 3, 1, 3});
     form.mnuEdit_Click(1);
-    EXPECT_EQ(Clipboard(), "300.0");
+    EXPECT_EQ(Clipboard(), "300");
     EXPECT_EQ(Cell(3, 1), "");
     EXPECT_TRUE(form.TableChanged);
 }
@@ -426,6 +594,7 @@ TEST_F(SteelEditorWithRows, OkSavesWithoutAQuestionAndTheOldFileBecomesTheBackup
     form.Spread1->setActiveCell(4, 2);
     form.Spread1->setText(4, 2, "12.345");  // typed with more decimals than the column has
     form.Spread1->setActiveCell(1, 1);    // leaving the cell shows it with the column's decimals
+    EXPECT_EQ(Cell(4, 2), "12.3");
     form.TableChanged = true;
     form.cmdOK_Click();
     EXPECT_TRUE(port.messages.empty());
@@ -433,10 +602,10 @@ TEST_F(SteelEditorWithRows, OkSavesWithoutAQuestionAndTheOldFileBecomesTheBackup
     EXPECT_FALSE(form.TableChanged);
     const std::string golden = textfile::Utf8ToCp932(
         "Ｄ,t,断面積,Ix,ix,Zx\r\n(mm),(mm),(cm2),(cm4),(cm),(cm3)\r\n見出し 3, そのまま \r\n"
-        "100.0,3.2,8.636,79.76,3.04,17.90\r\n"
-        "200.0,3.2,8.636,79.76,3.04,17.90\r\n"
-        "300.0,3.2,8.636,79.76,3.04,17.90\r\n"
-        "400.0,12.3,8.636,79.76,3.04,17.90\r\n");
+        "100,3.2,8.636,79.76,3.039,17.9\r\n"
+        "200,3.2,8.636,79.76,3.039,17.9\r\n"
+        "300,3.2,8.636,79.76,3.039,17.9\r\n"
+        "400,12.345,8.636,79.76,3.039,17.9\r\n");
     EXPECT_EQ(Bytes(Steel("PIPE.CSV")), golden);
     EXPECT_EQ(Bytes(Steel("PIPE.CSV_bak")), old);
     EXPECT_FALSE(fs::exists(Steel("PIPE.CSV_$$$")));
@@ -468,7 +637,7 @@ TEST_F(SteelEditorWithRows, CancelAndTheCloseBoxAskAfterAnEdit)
     port.Queue(Answer::Yes);
     form.close();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(textfile::ReadLines(Steel("PIPE.CSV"))[3].substr(0, 6), "150.0,");
+    EXPECT_EQ(textfile::ReadLines(Steel("PIPE.CSV"))[3], "150,3.2,8.636,79.76,3.039,17.9");
 }
 
 // A row that the readers would not take back is never dropped by OK: the
@@ -543,6 +712,7 @@ TEST_F(SteelEditor, BadClipboardTextNeverEndsTheProgram)
 {
     CopyShipped("鋼材TABLE", "H.CSV");
     ASSERT_TRUE(Open("H"));
+    port.Queue(Answer::Ok, 100);  // the refused cells are named
     const std::vector<std::string> texts = {"\t\t\t\r\n\t",       "1E999\t-1E999",      "abc\r\n\r\n\r\n",
                                             std::string(5000, '\t'), "\xe3\x81\x82\tＡ", "\r\r\n\n\t1",
                                             "1,000\t2,5",            "   "};
@@ -564,6 +734,16 @@ TEST_F(SteelEditor, TheShippedHTableLooksRight)
     ASSERT_TRUE(Open("H"));
     EXPECT_GT(form.Spread1->DataLastRow(), 10);
     Grab(form, "steel_table_H.png");
+    // a cell opened for editing shows every digit it holds
+    FocusSheet();
+    form.Spread1->setActiveCell(2, 9);
+    QTest::keyClick(form.Spread1, Qt::Key_F2);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text().toStdString(), "5.289");
+    Grab(form, "steel_table_H_editing.png");
+    QTest::keyClick(editor, Qt::Key_Escape);
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ protected:
         if (loaded) form.show();
         return loaded;
     }
-    std::string Cell(int row, int col) const { return form.Spread1->Text(row, col).toStdString(); }
+    // What a cell shows, and the text it holds.
+    std::string Cell(int row, int col) const { return form.Spread1->ShownText(row, col).toStdString(); }
+    std::string Held(int row, int col) const { return form.Spread1->Text(row, col).toStdString(); }
     void WriteGrade(const std::vector<std::string>& records)
     {
         std::vector<std::string> lines = {"樹種,表示用,圧縮:Fc,引張:Ft,曲げ:Fb,剪断:Fs,弾性係数",
@@ -55,7 +57,8 @@ TEST_F(TimberEditor, TheGradeTableHasSevenColumnsAndItsCellsTheirFormats)
     EXPECT_EQ(Cell(1, 1), "杉 1級");
     EXPECT_EQ(Cell(1, 3), "8.0");
     EXPECT_EQ(Cell(1, 4), "1.5");
-    EXPECT_EQ(Cell(1, 6), "0.0");
+    EXPECT_EQ(Cell(1, 6), "");  // an empty value stays empty
+    EXPECT_EQ(Held(1, 4), "1.50");
     EXPECT_EQ(Cell(1, 7), "7000");
     EXPECT_EQ(Cell(2, 1), "");  // an empty name is kept as a row
     EXPECT_EQ(Cell(3, 1), "D．Fir-L 1級");
@@ -82,7 +85,7 @@ TEST_F(TimberEditor, TheGradeTableHasSevenColumnsAndItsCellsTheirFormats)
     EXPECT_EQ(textfile::ReadLines(Timber("材種.CSV")),
               (std::vector<std::string>{"樹種,表示用,圧縮:Fc,引張:Ft,曲げ:Fb,剪断:Fs,弾性係数",
                                         "名称,略称,(N/mm2),(N/mm2),(N/mm2),(N/mm2),(N/mm2)", "注記, そのまま",
-                                        "杉 1級,すぎ,8.0,1.5,22.2,0.0,7000", "a、b,DFir,22.2,16.2,24.6,2.4,11700",
+                                        "杉 1級,すぎ,8,1.50,22.2,,7000", "a、b,DFir,22.2,16.2,24.6,2.4,11700",
                                         "new,,,,,,11700"}));
     EXPECT_TRUE(port.messages.empty());
 }
@@ -106,7 +109,8 @@ TEST_F(TimberEditor, TheSectionTableSpreadsItsGroupCaptionsAndKeepsItsDecimals)
     form.Changed = true;
     form.cmdOK_Click();
     const std::string first = Bytes(Timber("断面.CSV"));
-    EXPECT_EQ(textfile::ReadLines(Timber("断面.CSV"))[3], "204,2x4,1.00,1.00,1.00,38,89,2.23,0.41,25.7,11.0,11.0,50.2,21.4");
+    // every cell as it was read: the shown decimals change no value
+    EXPECT_EQ(textfile::ReadLines(Timber("断面.CSV"))[3], "204,2x4,1,1,1,38,89,2.234,0.41,25.7,11,11,50.2,21.4");
     frmEditMokuzaiTable again;
     core::TimberTableKind = "断面";
     ASSERT_TRUE(again.Load());
@@ -132,11 +136,16 @@ TEST_F(TimberEditor, PastesReachTheEndOfTheSheetAndTextColumnsStayText)
     // below the data the sheet still takes the paste
     SetClipboard("123\t\tb");
     form.Spread1->setActiveCell(10, 1);
+    port.Queue(Answer::Ok);
     form.mnuEdit_Click(3);
     EXPECT_EQ(Cell(10, 1), "123");
     EXPECT_EQ(form.Spread1->Kind(10, 1), SpreadGrid::CellKind::Text);
     EXPECT_EQ(Cell(10, 2), "");
-    EXPECT_EQ(Cell(10, 3), "0.0");  // "b" in a number column
+    // "b" in a number column is refused and named; a name may be any text
+    EXPECT_EQ(Held(10, 3), "");
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].text.find("10 行目の 3 列目（圧縮:Fc）の「b」は数値として読めません"), std::string::npos)
+        << port.messages[0].text;
     // the last row of the sheet cuts the paste
     SetClipboard("x\r\ny\r\n");
     form.Spread1->setActiveCell(500, 1);
@@ -211,11 +220,13 @@ TEST_F(TimberEditor, ClosingQuestionsAndBadPastes)
     WriteGrade({"a,b,1,2,3,4,5"});
     ASSERT_TRUE(Open("材種"));
     const std::string before = Bytes(Timber("材種.CSV"));
+    port.Queue(Answer::Ok, 50);  // the refused cells are named
     for (const std::string t : {"\t\t\r\n", "1E999\t\t1E999", "\xe3\x81\x82\r\r\r", "a\t\tb"}) {
         SetClipboard(t);
         form.Spread1->setSelectedBlock({1, 1, 7, 2});
         for (int index : {3, 5, 2, 1, 6}) form.mnuEdit_Click(index);
     }
+    port.answers.clear();
     EXPECT_TRUE(form.Changed);
     port.Queue(Answer::No);
     form.cmdCancel_Click();
@@ -225,6 +236,39 @@ TEST_F(TimberEditor, ClosingQuestionsAndBadPastes)
     form.cmdCancel_Click();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(Bytes(Timber("材種.CSV")), before);
+}
+
+// Both shipped tables saved untouched are the same bytes; 断面.CSV with a
+// blank last cell on line 10 too, and one item short there it is named and
+// the editor does not open.
+TEST_F(TimberEditor, TheShippedTablesAreSavedAsTheyWereRead)
+{
+    for (const char* kind : {"材種", "断面"}) SaveShippedUntouched<frmEditMokuzaiTable>("木材TABLE", kind, core::TimberTableKind);
+    std::vector<std::string> lines = textfile::ReadLines(Timber("断面.CSV"));
+    ASSERT_EQ(lines[9], "2-206,2-2x6,0.96,0.84,0.84,76,140,17.38,5.12,40.4,21.9,11.0,248.3,134.8");
+    lines[9] = "2-206,2-2x6,0.96,0.84,0.84,76,140,17.38,5.12,40.4,21.9,11.0,248.3,";
+    textfile::WriteLines(Timber("断面.CSV"), lines);
+    const std::string blank = Bytes(Timber("断面.CSV"));
+    {
+        frmEditMokuzaiTable f;
+        core::TimberTableKind = "断面";
+        ASSERT_TRUE(f.Load());
+        EXPECT_EQ(f.Spread1->Text(7, 13).toStdString(), "248.3");
+        EXPECT_EQ(f.Spread1->Text(7, 14).toStdString(), "");
+        EXPECT_EQ(f.Spread1->Text(15, 1).toStdString(), "3-212");
+        EXPECT_EQ(f.Spread1->Text(15, 14).toStdString(), "619.5");
+        f.cmdOK_Click();
+        EXPECT_EQ(Bytes(Timber("断面.CSV")), blank);
+    }
+    lines[9] = "2-206,2-2x6,0.96,0.84,0.84,76,140,17.38,5.12,40.4,21.9,11.0,248.3";
+    textfile::WriteLines(Timber("断面.CSV"), lines);
+    frmEditMokuzaiTable f;
+    core::TimberTableKind = "断面";
+    port.Queue(Answer::Ok);
+    EXPECT_FALSE(f.Load());
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].text.find("木材TABLE/断面.CSV の 10 行目は値が 13 個あり、14 個ではない"), std::string::npos)
+        << port.messages[0].text;
 }
 
 TEST_F(TimberEditor, TheShippedTablesLookRight)

@@ -69,6 +69,24 @@ protected:
                       fs::copy_options::overwrite_existing);
     }
 
+    // Opens the shipped table `kind` & ".CSV" of the folder in a new editor
+    // (the opener's shared text `chosen` set to the kind) and presses OK with
+    // no cell touched: the table and its backup are the shipped bytes.
+    template <class Editor>
+    void SaveShippedUntouched(const std::string& folder, const std::string& kind, std::string& chosen)
+    {
+        SCOPED_TRACE(kind);
+        const std::string file = kind + ".CSV";
+        CopyShipped(folder, file);
+        const std::string shipped = Bytes(root / folder / file);
+        Editor editor;
+        chosen = kind;
+        ASSERT_TRUE(editor.Load());
+        editor.cmdOK_Click();
+        EXPECT_EQ(Bytes(root / folder / file), shipped);
+        EXPECT_EQ(Bytes(root / folder / (file + "_bak")), shipped);
+    }
+
     static void SetClipboard(const std::string& text) { QApplication::clipboard()->setText(QString::fromStdString(text)); }
     static std::string Clipboard() { return QApplication::clipboard()->text().toStdString(); }
 

@@ -206,6 +206,9 @@ void DesListRC::Form_FirstShow()
     QWidget& frame = core::FormFrame(*this);
     const ui::Twips tw(*this);
     frame.resize(tw.X(kWidthTwips), tw.Y(kHeightTwips));
+    // Every visit opens the list where the user left it, the first at the
+    // top left corner of the work area.
+    frame.move(ui::LastWorkAreaPlace(Name()).value_or(QPoint(0, 0)));
     QWidget* owner = ui::InputFormHostRegistered() ? &ui::TheInputFormHost().MainWindow() : nullptr;
     if (owner != nullptr)
         korvel::Guarded(this, [&] { core::RestoreFormPlacement(*this, S(owner->objectName()), true, owner); });
@@ -230,6 +233,7 @@ void DesListRC::Form_Unload()
 {
     // Every step runs; the form goes even when one of them fails.
     auto step = [this](auto&& action) { korvel::Guarded(this, action); };
+    step([&] { ui::LastWorkAreaPlace(Name()) = core::FormFrame(*this).pos(); });
     step([&] {
         if (core::ActiveInputForm() == this) core::SetActiveInputForm(nullptr);
     });

@@ -286,6 +286,9 @@ void DesListS::Form_FirstShow()
     QWidget& frame = core::FormFrame(*this);
     const ui::Twips tw(*this);
     frame.resize(tw.X(FormWidthTwips), tw.Y(FormHeightTwips));
+    // Every visit opens the list where the user left it, the first at the
+    // top left corner of the work area.
+    frame.move(ui::LastWorkAreaPlace(Name()).value_or(QPoint(0, 0)));
     SetLayoutReady();
     Form_Resize();
     QWidget* owner = ui::InputFormHostRegistered() ? &ui::TheInputFormHost().MainWindow() : nullptr;
@@ -745,6 +748,7 @@ void DesListS::closeEvent(QCloseEvent* event)
 
 void DesListS::Form_Unload()
 {
+    ui::LastWorkAreaPlace(Name()) = core::FormFrame(*this).pos();
     core::SetActiveInputForm(nullptr);
     if (ui::InputModelViewRegistered()) ui::TheInputModelView().SetMouseInputTarget();
     if (ui::InputFormHostRegistered()) ui::TheInputFormHost().MemberListUnloaded();

@@ -335,6 +335,10 @@ void DesCndnWood::StartEdit(int startChar)
     EditCol = c;
     if (r < 1) return;
     InputBox->setText(startChar > 0 ? QString(QChar(startChar)) : Q(zentil::NoSpc(S(Grid1->TextMatrix(r, c)))));
+    // A factor opened by typing is being entered: a click on it is a click
+    // on the grid (the entry written, the next key replacing it). Opened on
+    // its own text it is being edited: a click places the caret.
+    InputBox->setAttribute(Qt::WA_TransparentForMouseEvents, startChar > 0);
     m_boxClass = "0.";
     EditActive = true;
     m_boxOverCell = true;
@@ -484,6 +488,8 @@ void DesCndnWood::InputEditBox_GotFocus()
     PlaceTypingBox(EditRow, EditCol, 1);
     m_boxOverCell = true;
     InputBox->setText(Grid1->TextMatrix(EditRow, EditCol));
+    // It only shows the cell: a click there is a click on the cell.
+    InputBox->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     InputBox->show();
     InputBox->raise();
 }

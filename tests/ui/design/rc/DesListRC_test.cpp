@@ -3,6 +3,7 @@
 // edit commands, the picks from the drawing, the menus, the layout, the run
 // end to end and the answers to the wizard.
 #include "ui/design/rc/DesListRC.h"
+#include "ui/input/work_area.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -786,6 +787,50 @@ TEST_F(DesListRCTest, BackEndAndTheCloseBoxAnswerTheWizardAndLeaveTheMemberFile)
         EXPECT_TRUE(list.isNull()) << c.how;
         EXPECT_EQ(Bytes(AN("DSN.RC3")), kEmptyMemberFile) << c.how;
     }
+}
+
+// Each visit of the list step opens the list where the user left it: it
+// does not creep down the work area from visit to visit.
+TEST_F(DesListRCTest, TheListOpensAgainWhereItWasLeft)
+{
+    Frame();
+    ZeroForces();
+    std::ofstream(AN("DSN.RC3"), std::ios::binary) << kEmptyMemberFile;
+    korvel::ui::LastWorkAreaPlace("DesListRC").reset();  // never opened before
+    const auto frame = [this] { return list->parentWidget(); };
+    // The design drawing window opens before the list, a step lower on
+    // every visit (the cascade of the drawing windows).
+    QPointer<QMdiSubWindow> drawingWindow;
+    const auto openDrawingWindow = [&](int visit) {
+        drawingWindow = host.area->addSubWindow(new QWidget);
+        drawingWindow->setGeometry(600, 17 * visit, 600, 450);
+        drawingWindow->show();
+    };
+    openDrawingWindow(1);
+    Open();
+    ASSERT_TRUE(list);
+    ASSERT_NE(qobject_cast<QMdiSubWindow*>(frame()), nullptr);
+    const QPoint first = frame()->pos();
+    EXPECT_EQ(first, QPoint(0, 0));
+    for (int visit = 2; visit <= 4; ++visit) {
+        list->cmdCancel->click();
+        delete drawingWindow;
+        Settle();
+        openDrawingWindow(visit);
+        Open();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(frame()->pos(), first) << "visit " << visit;
+    }
+    delete drawingWindow;
+    frame()->move(first + QPoint(40, 25));
+    list->cmdEnd->click();
+    Settle();
+    Open();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(frame()->pos(), first + QPoint(40, 25));
+    list->cmdEnd->click();
+    Settle();
+    korvel::ui::LastWorkAreaPlace("DesListRC").reset();
 }
 
 // Tiled beside the drawing (about half a screen wide), 戻る, 計算実行 and 終了

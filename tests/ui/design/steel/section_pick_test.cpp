@@ -34,9 +34,10 @@ TEST(SectionPickList, HRowShowsMasksAndReturnsNormalisedNameWithRadius)
     EXPECT_EQ(list.InitialRow, 1);
 }
 
-TEST(SectionPickList, RowOverTwoLinesZeroRowEndsAndShortLastRowReadsEmpty)
+TEST(SectionPickList, ARowSplitOverTwoLinesOrCutShortIsNotListedAndAZeroRowEnds)
 {
-    const auto ended = SectionPickRows("H-", Table({"200,100,5.5,", "8,8,26.67,1810,134,8.22,2.23,181,26.7",
+    const auto ended = SectionPickRows("H-", Table({"200,100,5.5,8,8,26.67,1810,134,8.22,2.23,181,26.7", "250,125,",
+                                                    "6,9,8,36.96,3960,294,10.4,2.82,317,47",
                                                     "0,0,0,0,0,0,0,0,0,0,0,0",
                                                     "300,150,6.5,9,13,46.78,7210,508,12.4,3.29,481,67.7"}));
     ASSERT_EQ(ended.Rows.size(), 1u);
@@ -47,10 +48,8 @@ TEST(SectionPickList, RowOverTwoLinesZeroRowEndsAndShortLastRowReadsEmpty)
 
     const auto shortLast = SectionPickRows("H-", Table({"300,150,6.5,9,13,46.78,7210,508,12.4,3.29,481,67.7",
                                                         "250,125,6,9"}));
-    ASSERT_EQ(shortLast.Rows.size(), 2u);
-    EXPECT_EQ(shortLast.Rows[1].Returned, "H-250x125x6x9x0");     // not the radius of the row before
-    EXPECT_EQ(shortLast.Rows[1].Area, "0.0");
-    EXPECT_EQ(shortLast.Rows[1].Iy, "0.0");
+    ASSERT_EQ(shortLast.Rows.size(), 1u);  // never a row with values it does not have
+    EXPECT_EQ(shortLast.Rows[0].Returned, "H-300x150x6.5x9x13");
 }
 
 TEST(SectionPickList, BoxMatchesLargerSideFirstButShowsFileOrder)

@@ -121,7 +121,7 @@ void WriteTable(const fs::path& folder, const char* file, const std::string& row
 TEST_F(SectionReferenceTest, RealPickerPreselectsListsAndReturns) {
     WriteTable(m_dir, "H.CSV",
                "200,100,5.5,8,8,26.67,1810,134,8.22,2.23,181,26.7\r\n"
-               "300.0,150,6.50,\r\n9,13,46.78,7210,508,12.4,3.29,481,67.7\r\n"
+               "300.0,150,6.50,9,13,46.78,7210,508,12.4,3.29,481,67.7\r\n"
                "0,0,0,0,0,0,0,0,0,0,0,0\r\n400,200,8,13,16,84.12,23700,1740,16.8,4.54,1190,174\r\n");
     auto d = std::make_unique<DesColCondS>(opener);
     d->cmbNN->setCurrentIndex(0);

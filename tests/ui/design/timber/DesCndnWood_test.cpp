@@ -12,6 +12,7 @@
 #include "design/timber/wood_conditions.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/zentil.h"
+#include "support/user_click.h"
 #include "timber_forms_fixture.h"
 #include "ui/design/timber/DesCndnWood.h"
 
@@ -44,6 +45,12 @@ protected:
     }
 
     static QString Cell(DesCndnWood& d, int row, int col) { return d.Grid1->TextMatrix(row, col); }
+
+    // A click on the middle of a cell where the user sees it.
+    static void ClickCell(DesCndnWood& d, int row, int col)
+    {
+        korvel::test::ClickAsUser(d.Grid1->viewport(), d.Grid1->visualRect(d.Grid1->model()->index(row, col)).center());
+    }
 
     // A saved design with distinct factor texts in every cell.
     void SaveMarkedDesign(int region)
@@ -385,6 +392,37 @@ TEST_F(Conditions, EnterSelectsTheFactorAndTabMovesOnAsEnterDoes)
     Key(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(Cell(*d, 2, 3), "6");
     EXPECT_EQ(d->Grid1->Col(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A factor typed into a cell, the cell clicked again and another key typed:
+// the click wrote the first entry, the key replaces it ("3" then "5" gives
+// "5", not "35"). The edit line's copy over the cell takes no click either.
+TEST_F(Conditions, AClickOnACellBeingTypedIntoWritesItAndTheNextKeyReplacesIt)
+{
+    SaveMarkedDesign(0);
+    auto d = Open();
+    ClickCell(*d, 1, 1);
+    Type("3");
+    ClickCell(*d, 1, 1);
+    EXPECT_EQ(Cell(*d, 1, 1), "3");
+    EXPECT_EQ(QApplication::focusWidget(), d->Grid1);
+    Type("5");
+    EXPECT_EQ(d->InputBox->text(), "5");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Cell(*d, 1, 1), "5");
+
+    ClickCell(*d, 2, 2);
+    korvel::test::ClickAsUser(d->InputEditBox, d->InputEditBox->rect().center());
+    ASSERT_EQ(QApplication::focusWidget(), d->InputEditBox);
+    ClickCell(*d, 2, 2);
+    EXPECT_EQ(QApplication::focusWidget(), d->Grid1);
+    Type("4");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Cell(*d, 2, 2), "4");
 }
 
 }  // namespace

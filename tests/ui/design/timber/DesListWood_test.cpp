@@ -2,6 +2,8 @@
 // opening, the rows, the 実行 toggles, the bulk kind change, the member
 // dialog, the run with its viewer and the ways out.
 #include <QComboBox>
+#include <QDir>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +21,7 @@
 #include "ui/design/timber/DesListWood.h"
 #include "ui/design/timber/frmShubetuChange.h"
 #include "design/timber/wood_bulk_kind.h"
+#include "design/timber/wood_check.h"
 #include "design/timber/wood_member_list.h"
 #include "platform/qt/flex_grid.h"
 #include "timber_forms_fixture.h"
@@ -230,6 +233,21 @@ TEST_F(MemberList, RowsShowKindsAndFsysAsTheListDoes)
     timber::WoodDesignData.Members(1).Kind = 7;
     d->WoodMembersToGridRows();
     EXPECT_EQ(Cell(*d, 1, 4), "下弦材");  // kept
+}
+
+TEST_F(MemberList, AMemberThatCouldNotBeCheckedShowsErrorWholeAndEveryColumnFits)
+{
+    auto d = Open();
+    timber::WoodDesignData.Result(2) = timber::WoodResultError;
+    d->WoodMembersToGridRows();
+    ASSERT_EQ(Cell(*d, 2, 3), "エラー");
+    const QFontMetrics metrics(d->Grid1->font());
+    for (const char* text : {"エラー", "判定", "OK", "NG"})
+        EXPECT_LT(metrics.horizontalAdvance(QString::fromUtf8(text)) + 6, d->Grid1->ColWidth(3)) << text;
+    int columns = 0;
+    for (int c = 0; c < d->Grid1->Cols(); ++c) columns += d->Grid1->ColWidth(c);
+    EXPECT_LE(columns, d->Grid1->viewport()->width());
+    d->grab().save(QDir::tempPath() + "/timber_list_error.png");
 }
 
 TEST_F(MemberList, RunTogglesByCellAndByHeaderAndOtherColumnsAreInert)
