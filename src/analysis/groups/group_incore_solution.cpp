@@ -13,7 +13,7 @@
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/dense_elimination.h"
 #include "analysis/shared/engine_state.h"
-#include "analysis/shared/free_turns.h"
+#include "analysis/shared/left_out_turns.h"
 #include "analysis/shared/instability.h"
 #include "analysis/shared/scratch_files.h"
 #include "analysis/shared/solution_refinement.h"

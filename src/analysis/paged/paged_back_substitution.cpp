@@ -14,7 +14,7 @@
 #include "analysis/shared/case_matrix.h"
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/engine_state.h"
-#include "analysis/shared/free_turns.h"
+#include "analysis/shared/left_out_turns.h"
 #include "analysis/shared/scratch_files.h"
 #include "analysis/shared/solution_refinement.h"
 #include "core/model.h"

@@ -8,7 +8,7 @@
 #include "analysis/groups/group_equations.h"
 #include "analysis/shared/double_double.h"
 #include "analysis/shared/frame_factors.h"
-#include "analysis/shared/free_turns.h"
+#include "analysis/shared/left_out_turns.h"
 #include "analysis/shared/member_stiffness.h"
 #include "analysis/shared/section_quantities.h"
 #include "analysis/shared/solver_tables.h"
