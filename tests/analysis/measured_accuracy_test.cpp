@@ -599,3 +599,4 @@ TEST(MeasuredAccuracy, TheListingCarriesTheWarningAfterTheTitleBlock)
     EXPECT_EQ(listing[8], "  剛性最大の部材 =8   剛性最小の部材 =8");
     EXPECT_EQ(listing[12], "◆CONTROL INFORMATION");
 }
+
