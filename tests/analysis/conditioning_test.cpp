@@ -30,7 +30,7 @@ using namespace korvel::analysis::testing;
 
 namespace {
 
-// The deck: a column, a stiff arm at 30° and a leg on a roller; the
+// A column, a stiff arm at 30° and a leg on a roller; the
 // arm's E is `ratio` times the others'.
 ExactModel ArmDeck(double ratio)
 {

@@ -256,8 +256,10 @@ void RefineAndTake(const core::AnalysisModelRec& model, const std::vector<bool>&
     const EquilibriumResidual residual(model, loads);
     const CaseMatrix solved = D;
     MeasuredError m = RefineSolution(model, residual, free, D, correct);
-    if (m.error > kTryExtendedAbove) {
-        // The path's factors cannot refine it: the long double ones may.
+    if (m.corrections > 0 && m.error > kTryExtendedAbove) {
+        // The path's factors cannot refine it: the long double ones may. (A
+        // solution that needed no correction is within a few billionths:
+        // they would find no more.)
         const ExtendedFactors extended(model);
         if (extended.Usable()) {
             CaseMatrix again = solved;
