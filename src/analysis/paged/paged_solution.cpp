@@ -194,7 +194,7 @@ void ReduceAgain(int nodeCount, int slots, int perNode, int groupCount, int case
                 const double coupling = row[static_cast<std::size_t>(slots + 3 + perNode * (k - 1) + t - 1)];
                 if (coupling == 0.0) continue;
                 double* br = at(perNode * (q - 1) + t);
-                for (int lc = 0; lc < cases; ++lc) br[lc] -= coupling * before[static_cast<std::size_t>(lc)];
+                SubtractMultiple(br, before.data(), coupling, cases);
             }
         }
         for (int g = 1; g <= groupCount && groups != nullptr; ++g) {
