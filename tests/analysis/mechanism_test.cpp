@@ -289,9 +289,9 @@ ModelText StiffArmOnAColumn(double ratio)
     m.Load(3, 0.0, -2.0, 0.0);
     return m;
 }
-// What double precision leaves of the answer: a stiffness ratio r costs about
-// r·ε of it (here r·ε·8, the arm's axial stiffness against the column's bending).
-double ArmTolerance(double ratio) { return 1e-9 + 1e-14 * std::max(ratio, 1.0 / ratio); }
+// The answer is refined against the model's own values after the solve,
+// whatever the stiffness ratio.
+constexpr double kArmTolerance = 1e-9;
 double StiffArmTipDeflection(double ratio)
 {
     const double P = 2.0, h = 4.0, a = 3.0, EI = E * 1e-4, EA = E * 0.01;
@@ -331,19 +331,14 @@ TEST(WellPosedExtremes, StiffnessRatiosUpToOneTrillionSolveToTheClosedFormOnEver
             SCOPED_TRACE(std::string(path.name) + ", ratio " + Num(ratio));
             WorkFolderGuard folder;
             ui::ScriptedUiPort port;
-            port.Queue(ui::Answer::Ok, 1);
             // The group holds the two ends of the arm, which its axial stiffness ties anyway.
             ASSERT_TRUE(SolvedThroughRunSolver(folder, OnPath(StiffArmOnAColumn(ratio), path, "2,3")))
                 << AnalysisErrorText << AnalysisErrorDetail;
             const std::vector<double> d = FileValues(folder.File("FT021"));
             const double expected = StiffArmTipDeflection(ratio);
-            EXPECT_NEAR(Displacement(d, 3, 2), expected, ArmTolerance(ratio) * std::fabs(expected));
-            // At 10¹² the arm's stiffness leaves the column's about 1e-2 of its
-            // digits: the result is kept, with the accuracy warning.
-            ASSERT_EQ(port.messages.size(), ratio == 1e12 ? 1u : 0u);
-            if (ratio == 1e12) {
-                EXPECT_EQ(port.messages[0].text.rfind("精度低下", 0), 0u) << port.messages[0].text;
-            }
+            EXPECT_NEAR(Displacement(d, 3, 2), expected, kArmTolerance * std::fabs(expected));
+            // Refined to the closed form, without a word.
+            EXPECT_TRUE(port.messages.empty()) << port.messages[0].text;
         }
     }
 }
@@ -371,15 +366,12 @@ TEST(WellPosedExtremes, StiffArmSolvesThroughTheAnalysisDriverOnEveryPath)
         SCOPED_TRACE(path.name);
         AnalysisEnvironment env;
         FakeWindows windows;
-        ui::ScriptedUiPort port;
-        port.Queue(ui::Answer::Ok, 1);
+        ui::ScriptedUiPort port;  // any message box fails the test
         env.UseModelLines(OnPath(StiffArmOnAColumn(1e12), path, "2,3").Lines());
         ASSERT_EQ(RunStaticAnalysis(), -1);
-        ASSERT_EQ(port.messages.size(), 1u);
-        EXPECT_EQ(port.messages[0].text.rfind("精度低下", 0), 0u) << port.messages[0].text;
         const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
         const double expected = StiffArmTipDeflection(1e12);
-        EXPECT_NEAR(Displacement(d, 3, 2), expected, ArmTolerance(1e12) * std::fabs(expected));
+        EXPECT_NEAR(Displacement(d, 3, 2), expected, kArmTolerance * std::fabs(expected));
     }
 }
 

@@ -328,42 +328,64 @@ TEST(NodeOrder, BandLimitJudgesTheUsersOrder)
 
 TEST(NodeOrder, AccuracyWarningNamesTheUsersNode)
 {
-    // Node 900 stands out from the frame's top left node on an inclined arm
-    // whose bending stiffness is some ten orders below its axial one: the warning
-    // names a node of that arm, by the user's number, whatever the order the
-    // path solves in.
+    // A bracket on a pin at node 900 (a stiff column up to node 901 and an
+    // arm to node 902) is tied to the frame's first floor by a strut whose
+    // bending, some seventeen orders below the bracket's, is all that turns
+    // it: what is left of the bracket's turn after refinement (long double
+    // factors reach a few digits of it) is warned of at a node of the
+    // bracket, by the user's number, whatever the order the path solves in.
     core::AnalysisModelRec m = Frame(4, 9, false);
-    core::SectionRec& slender = core::GrowByOne(m.Sections, m.SectionCount);
-    slender = m.Sections[2];
-    slender.Section = 3;
-    slender.P2 = 1e-14;  // m⁴
-    const int top = 9 * 5 + 1;
-    core::NodeRec& arm = core::GrowByOne(m.Nodes, m.NodeCount);
-    arm = m.Nodes[top];
-    arm.Node = 900;
-    arm.X -= 3.0;
-    arm.Y += 2.0;
-    core::ElementRec& link = core::GrowByOne(m.Elements, m.ElementCount);
-    link = m.Elements[m.ElementCount - 1];
-    link.Elem = 900;
-    link.NodeI = 900;
-    link.NodeJ = m.Nodes[top].Node;
-    link.Section = 3;
-    link.EndCondI = 0;
-    link.EndCondJ = 0;
-    link.Length = std::sqrt(13.0);
+    core::SectionRec& stiff = core::GrowByOne(m.Sections, m.SectionCount);
+    stiff = m.Sections[1];
+    stiff.Section = 3;
+    stiff.P1 = 0.1;
+    stiff.P2 = 0.01;
+    core::SectionRec& strut = core::GrowByOne(m.Sections, m.SectionCount);
+    strut = m.Sections[1];
+    strut.Section = 4;
+    strut.P2 = 1e-21;  // m⁴
+    const int floor = 1 * 5 + 1;  // the left node of the first floor
+    const double base = m.Nodes[1].X - 3.0;
+    const double height = m.Nodes[floor].Y;
+    const double at[3][2] = {{base, 0.0}, {base, height}, {base - 2.0, height}};
+    for (int k = 0; k < 3; ++k) {
+        core::NodeRec& n = core::GrowByOne(m.Nodes, m.NodeCount);
+        n = core::NodeRec{};
+        n.Node = 900 + k;
+        n.X = at[k][0];
+        n.Y = at[k][1];
+        if (k == 0) n.CodeU = n.CodeV = 1;
+    }
+    const int ends[3][3] = {{900, 901, 3}, {901, 902, 3}, {900, m.Nodes[floor].Node, 4}};
+    for (int k = 0; k < 3; ++k) {
+        core::ElementRec& e = core::GrowByOne(m.Elements, m.ElementCount);
+        e = m.Elements[1];
+        e.Elem = 900 + k;
+        e.NodeI = ends[k][0];
+        e.NodeJ = ends[k][1];
+        e.Section = ends[k][2];
+        e.EndCondI = 0;
+        e.EndCondJ = k == 2 ? 1 : 0;
+        const core::NodeRec& a = m.Nodes[static_cast<std::size_t>(m.NodeCount - 2 + (e.NodeI - 900))];
+        double xj = 0.0, yj = 0.0;
+        for (int p = 1; p <= m.NodeCount; ++p) {
+            if (m.Nodes[p].Node == e.NodeJ) {
+                xj = m.Nodes[p].X;
+                yj = m.Nodes[p].Y;
+            }
+        }
+        e.Length = std::sqrt((xj - a.X) * (xj - a.X) + (yj - a.Y) * (yj - a.Y));
+    }
     const core::AnalysisModelRec badly = Scrambled(m, 7);
     ASSERT_FALSE(PagedSolveOrder(badly).empty());
 
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
-    port.Queue(ui::Answer::Ok, 1);
+    port.Queue(ui::Answer::Ok, 2);
     core::SolveModel = badly;
     EXPECT_TRUE(RunSolver()) << AnalysisErrorDetail << AnalysisErrorText;
     ASSERT_EQ(port.messages.size(), 1u);
     const std::string& text = port.messages[0].text;
     EXPECT_NE(text.find("精度低下"), std::string::npos) << text;
-    const bool namesArmNode = text.find("NODE =900 ") != std::string::npos ||
-                              text.find("NODE =" + std::to_string(m.Nodes[top].Node) + " ") != std::string::npos;
-    EXPECT_TRUE(namesArmNode) << text;
+    EXPECT_NE(text.find("NODE =90"), std::string::npos) << text;
 }

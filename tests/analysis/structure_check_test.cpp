@@ -285,12 +285,11 @@ TEST(MechanismFromStructure, LongSlenderChainsOnAPinAreMechanisms)
 TEST(MechanismFromStructure, LongChainSolvesThroughRunSolverToTheClosedForm)
 {
     // A cantilever of 1000 pieces of 0.01 m with 1 t across its tip: the tip
-    // moves by P·L³/3EI, to what double precision keeps of a chain this long
-    // (about 5e-6 of it): it is solved, with the accuracy warning.
+    // moves by P·L³/3EI. The solution is refined to it and solved without a
+    // word.
     const int n = 1000;
     WorkFolderGuard folder;
-    ui::ScriptedUiPort port;
-    port.Queue(ui::Answer::Ok, 1);
+    ui::ScriptedUiPort port;  // any message box fails the test
     ModelBuilder b;
     const double E = 2.1e7, I = 1e-6;
     b.Section(1, 1e-2, I, 0, E);
@@ -304,9 +303,7 @@ TEST(MechanismFromStructure, LongChainSolvesThroughRunSolverToTheClosedForm)
     const std::vector<double> d = FileValues(folder.File("FT021"));
     ASSERT_GE(d.size(), static_cast<std::size_t>(3 * (n + 1)));
     const double L = 0.01 * n;
-    EXPECT_NEAR(d[static_cast<std::size_t>(3 * n + 1)], -L * L * L / (3 * E * I), 1e-4 * L * L * L / (3 * E * I));
-    ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0].text.rfind("精度低下", 0), 0u) << port.messages[0].text;
+    EXPECT_NEAR(d[static_cast<std::size_t>(3 * n + 1)], -L * L * L / (3 * E * I), 1e-9 * L * L * L / (3 * E * I));
 }
 
 TEST(MechanismFromStructure, FreeTurnsThatTheStructureAllowsAreNotMechanisms)

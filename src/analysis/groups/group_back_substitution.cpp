@@ -3,8 +3,10 @@
 // STIFF from the last to the first for V and θ of every node, writes FT021 as
 // the displacement file and deletes STIFF, SAKUIN and FT013.
 #include <exception>
+#include <functional>
 #include <vector>
 
+#include "analysis/groups/group_equations.h"
 #include "analysis/groups/group_stages.h"
 #include "analysis/paged/paged_files.h"
 #include "analysis/paged/paged_records.h"
@@ -12,8 +14,11 @@
 #include "analysis/paged/stiff_file.h"
 #include "analysis/paged/stiff_rows.h"
 #include "analysis/shared/case_matrix.h"
+#include "analysis/shared/accuracy.h"
 #include "analysis/shared/engine_state.h"
+#include "analysis/shared/left_out_turns.h"
 #include "analysis/shared/scratch_files.h"
+#include "analysis/shared/solution_refinement.h"
 #include "core/model.h"
 #include "platform/error.h"
 
@@ -58,10 +63,38 @@ void DBACK_B()
         const std::vector<SakuinEntry> index = ReadSakuinRows(rows);
 
         StiffReader stiff;
-        const CaseMatrix displacements =
-            SubstituteGroupedBack(NN, S, NG, group, u, [&](int i, std::vector<double>& row) {
-                ReadStiffRow(stiff, index, i, L, row);
+        const std::function<void(int, std::vector<double>&)> rowOf = [&](int i, std::vector<double>& row) {
+            ReadStiffRow(stiff, index, i, L, row);
+        };
+        CaseMatrix displacements = SubstituteGroupedBack(NN, S, NG, group, u, rowOf);
+        // The structure found stable: the solution is measured, and refined
+        // with the rows of STIFF read back and the group equations as
+        // DFORWARB reduced them.
+        const PagedFactors& factors = LastPagedFactors;
+        if (StructureFoundStable && static_cast<int>(factors.rows.size()) == rows && factors.groups.Size() == NG) {
+            const std::vector<int> anchors = HeldGroupAnchors(model, group, NG);
+            std::vector<bool> free = FreeUnknowns(model, LeftOutTurns(model));
+            for (int p = 1; p <= NN; ++p) {
+                const int g = group[static_cast<std::size_t>(p)];
+                free[static_cast<std::size_t>(3 * p - 2)] = g != 0 && anchors[static_cast<std::size_t>(g)] == 0;
+            }
+            RefineAndTake(model, free, displacements, [&](const CaseMatrix& r, CaseMatrix& correction) {
+                std::vector<double> b(static_cast<std::size_t>(rows) * NLC, 0.0);
+                CaseMatrix onGroups(NLC, NG);
+                for (int p = 1; p <= NN; ++p) {
+                    const int g = group[static_cast<std::size_t>(p)];
+                    for (int lc = 1; lc <= NLC; ++lc) {
+                        if (g != 0) onGroups(lc, g) += r(lc, 3 * p - 2);
+                        b[static_cast<std::size_t>(2 * p - 2) * NLC + (lc - 1)] = r(lc, 3 * p - 1);
+                        b[static_cast<std::size_t>(2 * p - 1) * NLC + (lc - 1)] = r(lc, 3 * p);
+                    }
+                }
+                ReduceAgain(NN, S, 2, NG, NLC, factors.rows, rowOf, b, &onGroups);
+                const CaseMatrix again = SolveGroupEquationsAgain(factors.groups, factors.groupReductions, std::move(onGroups));
+                correction = SubstituteGroupedBack(NN, S, NG, group, again, WithRightHandSides(rowOf, S + 3 + 2 * S + NG, NLC, b));
             });
+        }
+        LastPagedFactors = {};
         stiff.Close();
         DeleteWorkFile("SAKUIN");
         DeleteWorkFile("STIFF");

@@ -4,18 +4,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/error.h"
 
 namespace korvel::analysis {
 
-GroupBand::GroupBand(int slots, std::vector<int> anchors, int cases) : GroupBand(slots, std::move(anchors), cases, {})
+GroupBand::GroupBand(int slots, std::vector<int> anchors, int cases, bool stable)
+    : GroupBand(slots, std::move(anchors), cases, {}, stable)
 {
 }
 
-GroupBand::GroupBand(int slots, std::vector<int> anchors, int cases, std::vector<int> equationOf)
+GroupBand::GroupBand(int slots, std::vector<int> anchors, int cases, std::vector<int> equationOf, bool stable)
     : m_slots(slots),
       m_perNode(equationOf.empty() ? 2 : 3),
+      m_stable(stable),
       m_groups(static_cast<int>(anchors.size()) - 1),
       m_cases(cases),
       m_anchors(std::move(anchors)),
@@ -27,9 +30,7 @@ GroupBand::GroupBand(int slots, std::vector<int> anchors, int cases, std::vector
       m_g(static_cast<std::size_t>(std::max(m_groups, 0)) * static_cast<std::size_t>(std::max(m_groups, 0)), 0.0),
       m_bg(static_cast<std::size_t>(std::max(m_groups, 0)) * static_cast<std::size_t>(cases), 0.0),
       m_groupDiagonal(static_cast<std::size_t>(std::max(m_groups, 0)) + 1, 0.0),
-      m_groupCarried(static_cast<std::size_t>(std::max(m_groups, 0)) + 1, 0.0),
-      m_groupDirect(static_cast<std::size_t>(std::max(m_groups, 0)) + 1, 0.0),
-      m_groupMagnitude(static_cast<std::size_t>(std::max(m_groups, 0)) + 1, 0.0)
+      m_groupCarried(static_cast<std::size_t>(std::max(m_groups, 0)) + 1, 0.0)
 {
     if (m_groups < 0) throw KorvelError("同一変形の変数がありません");
     for (const int g : m_equationOf) {
@@ -164,27 +165,28 @@ int GroupBand::Place(int position, int codeV, int codeR, int codeU, int group)
 void GroupBand::AddGroupTerm(int h, int g, double v)
 {
     m_g[GIndex(h, g)] += v;
-    if (h == g) {
-        m_groupDiagonal[static_cast<std::size_t>(g)] += v;
-        m_groupMagnitude[static_cast<std::size_t>(g)] += std::fabs(v);
-    }
+    if (h == g) m_groupDiagonal[static_cast<std::size_t>(g)] += v;
 }
 
-PivotOutcome GroupBand::Reduce(int c, bool rotation, double tolerance)
+PivotOutcome GroupBand::Reduce(int c, bool rotation, double tolerance, bool leftOut, bool loaded)
 {
     const std::vector<int>& active = m_slotNodes.Active();
-    m_pivotRatio = 0.0;
+    m_last = {};
     if (Code(c) == 1) return PivotOutcome::Fixed;
 
     double* cplC = m_c.data() + CIndex(1, c);
-    if (m_band.ZeroPivot(c, tolerance)) {
-        if (!rotation || m_band.Loaded(c, active, tolerance)) return PivotOutcome::Unstable;
+    if (m_stable ? leftOut : m_band.ZeroPivot(c, tolerance)) {
+        if (m_stable ? loaded : !rotation || m_band.Loaded(c, active, tolerance)) {
+            return m_last.outcome = PivotOutcome::Unstable;
+        }
         const double diagonalC = std::fabs(m_band.Diagonal(c));
-        for (int g = 1; g <= m_groups; ++g) {
+        for (int g = 1; g <= m_groups && !m_stable; ++g) {
             if (Held(g)) continue;
             const double diagonalG = std::fabs(m_groupDiagonal[static_cast<std::size_t>(g)]);
             const double bound = tolerance + RelativeRounding * std::max(diagonalC, diagonalG);
-            if (std::fabs(cplC[g - 1]) > bound || std::fabs(m_d[DIndex(c, g)]) > bound) return PivotOutcome::Unstable;
+            if (std::fabs(cplC[g - 1]) > bound || std::fabs(m_d[DIndex(c, g)]) > bound) {
+                return m_last.outcome = PivotOutcome::Unstable;
+            }
         }
         // Nothing loads the rotation: it stays 0, with every coupling cleared
         // (those to fixed equations and held groups too).
@@ -193,20 +195,26 @@ PivotOutcome GroupBand::Reduce(int c, bool rotation, double tolerance)
             cplC[g - 1] = 0.0;
             m_d[DIndex(c, g)] = 0.0;
         }
+        m_last.outcome = PivotOutcome::FloatingRotation;
         return PivotOutcome::FloatingRotation;
     }
 
     const double v = m_band.A(c, c);
+    if (m_stable && (v == 0.0 || !std::isfinite(v))) return m_last.outcome = PivotOutcome::Lost;
     const double roundingC = m_band.Rounding(c);
-    m_pivotRatio = m_band.DirectRounding(c) / std::fabs(v);
-    m_band.DivideColumn(c, active, v);
+    bool finite = m_band.DivideColumn(c, active, v);
     m_coupled.clear();
-    for (int g = 1; g <= m_groups; ++g) {
+    for (int g = 1; g <= m_groups && finite; ++g) {
         if (cplC[g - 1] == 0.0) continue;
-        cplC[g - 1] = CheckedFinite(cplC[g - 1] / v);
+        cplC[g - 1] /= v;
+        finite = std::isfinite(cplC[g - 1]);
         m_coupled.push_back(g);
     }
-    m_band.DivideRhs(c, v);
+    if (!finite || !m_band.DivideRhs(c, v)) {
+        if (m_stable) return m_last.outcome = PivotOutcome::Lost;
+        CheckedFinite(std::numeric_limits<double>::infinity());
+    }
+    m_last = {PivotOutcome::Reduced, v};
 
     // Elimination from the other band equations, their group couplings with them.
     m_band.Eliminate(c, active, [&](int r, double m) {
@@ -221,7 +229,6 @@ PivotOutcome GroupBand::Reduce(int c, bool rotation, double tolerance)
         const double m = m_d[DIndex(c, g)];
         if (m == 0.0) continue;
         m_groupCarried[static_cast<std::size_t>(g)] += (m / v) * (m / v) * roundingC;
-        m_groupDirect[static_cast<std::size_t>(g)] += (m / v) * (m / v) * InitialRounding(m_band.Diagonal(c));
         double* colD = &m_d[DIndex(1, g)];
         for (const int l : active) colD[l - 1] -= m * colC[l - 1];
         double* colG = &m_g[GIndex(1, g)];
@@ -254,26 +261,12 @@ void GroupBand::ClearEquation(int c)
 
 void GroupBand::EmptySlot(int k) { m_slotNodes.Empty(k); }
 
-std::vector<double> GroupBand::DiagonalRoundingPlus(const std::vector<double>& carried) const
+std::vector<double> GroupBand::GroupRounding() const
 {
     std::vector<double> rounding(static_cast<std::size_t>(m_groups) + 1, 0.0);
     for (int g = 1; g <= m_groups; ++g) {
         const auto k = static_cast<std::size_t>(g);
-        rounding[k] = InitialRounding(m_groupDiagonal[k]) + carried[k];
-    }
-    return rounding;
-}
-
-std::vector<double> GroupBand::GroupRounding() const { return DiagonalRoundingPlus(m_groupCarried); }
-
-std::vector<double> GroupBand::GroupDirectRounding() const
-{
-    // The terms of a member whose ends share the group cancel in its
-    // diagonal, their rounding does not: judged by the terms' magnitudes.
-    std::vector<double> rounding(static_cast<std::size_t>(m_groups) + 1, 0.0);
-    for (int g = 1; g <= m_groups; ++g) {
-        const auto k = static_cast<std::size_t>(g);
-        rounding[k] = InitialRounding(m_groupMagnitude[k]) + m_groupDirect[k];
+        rounding[k] = InitialRounding(m_groupDiagonal[k]) + m_groupCarried[k];
     }
     return rounding;
 }

@@ -24,14 +24,14 @@ public:
     // `slots` node slots (S = W / 2); `anchors` by group number 1..NG (not 0:
     // the group is held in X and its equation is never solved); `cases`
     // right-hand sides per equation.
-    GroupBand(int slots, std::vector<int> anchors, int cases);
+    GroupBand(int slots, std::vector<int> anchors, int cases, bool stable = false);
     // Three equations per slot: `equationOf` gives, by shared number t of
     // the records (0..T), the group equation (1..NG) that holds its X, or 0
     // when t's X is the X band equation of its one node (for t = 0, a node
     // fixed in X outside every group, nothing holds it: its X terms and loads
     // are dropped). A band X equation takes the node's CodeU; the X equation
     // of a node whose X is elsewhere is fixed (code 1) and stays empty.
-    GroupBand(int slots, std::vector<int> anchors, int cases, std::vector<int> equationOf);
+    GroupBand(int slots, std::vector<int> anchors, int cases, std::vector<int> equationOf, bool stable = false);
 
     int Slots() const { return m_slots; }
     // Band equations per node slot: 2 (V, θ), or 3 (X, V, θ) with the X of the
@@ -59,7 +59,10 @@ public:
 
     // Reduces band equation c: code 1 is left as it is (Fixed); a zero pivot
     // (below `tolerance` in magnitude, or a RoundingPivot against c's
-    // rounding bound) is a FloatingRotation when `rotation` and nothing
+    // rounding bound; in the band of a structure found stable only a turn
+    // `leftOut`, any other pivot that is exactly 0 or not a number, or that
+    // gives its column such values, being Lost) is a FloatingRotation when
+    // `rotation` and nothing
     // loads the equation (BandMatrix::Loaded, and its couplings to groups that
     // are not held within `tolerance` + RelativeRounding × the larger
     // assembled diagonal of the two; then all set to 0), else Unstable;
@@ -67,11 +70,12 @@ public:
     // divided by the pivot, c is eliminated from every other occupied band
     // equation that is not fixed, has a diagonal and couples to c, and
     // condensed into every group equation that couples to c.
-    PivotOutcome Reduce(int c, bool rotation, double tolerance);
+    // (A left-out turn of a stable structure is Unstable when `loaded`:
+    // LoadedTurns.)
+    PivotOutcome Reduce(int c, bool rotation, double tolerance, bool leftOut = false, bool loaded = false);
 
-    // ρ/|p| of the pivot of the last equation Reduce divided by its pivot
-    // (see PivotAccuracy); 0 when the last was not Reduced.
-    double PivotRatio() const { return m_pivotRatio; }
+    // How the last equation Reduce dealt with was reduced.
+    RowReduction LastReduction() const { return m_last; }
 
     // The row record of band equation c of the node at `position`, direction
     // `direction` (1 V, 2 θ; with three equations per slot 1 X, 2 V, 3 θ):
@@ -95,10 +99,6 @@ public:
     // The rounding bound ρ of every group equation as condensed so far (see
     // RoundingPivot), by group 1..NG (entry 0 unused).
     std::vector<double> GroupRounding() const;
-    // The rounding of the terms summed into each group diagonal and that of
-    // the node equations condensed straight into them (see
-    // BandMatrix::DirectRounding).
-    std::vector<double> GroupDirectRounding() const;
 
     double A(int row, int col) const { return m_band.A(row, col); }
     double C(int group, int col) const { return m_c[CIndex(group, col)]; }
@@ -129,14 +129,13 @@ private:
     {
         return t > 0 && t < static_cast<int>(m_equationOf.size()) && m_equationOf[static_cast<std::size_t>(t)] == 0;
     }
-    // By group: InitialRounding of its assembled diagonal plus `carried`.
-    std::vector<double> DiagonalRoundingPlus(const std::vector<double>& carried) const;
     // Adds an element term to G(h, g), and to the assembled diagonal when h = g.
     void AddGroupTerm(int h, int g, double v);
 
     int m_slots;
     int m_perNode;
-    double m_pivotRatio = 0.0;
+    bool m_stable;
+    RowReduction m_last;
     int m_groups;
     int m_cases;
     std::vector<int> m_anchors;    // 0..NG
@@ -150,8 +149,6 @@ private:
     std::vector<int> m_coupled;    // scratch: groups with a non-zero coupling in the pivot column
     std::vector<double> m_groupDiagonal;  // 0..NG: assembled diagonals of the group equations
     std::vector<double> m_groupCarried;   // 0..NG: rounding carried in by the condensation
-    std::vector<double> m_groupDirect;    // 0..NG: diagonal rounding carried in by the condensation
-    std::vector<double> m_groupMagnitude; // 0..NG: the magnitudes of the terms summed into each diagonal
 };
 
 }  // namespace korvel::analysis

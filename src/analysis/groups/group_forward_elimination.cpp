@@ -63,30 +63,33 @@ void DFORWARB()
         std::vector<SakuinEntry> index;
         index.reserve(static_cast<std::size_t>(2 * NN));
 
-        GroupBand band(S, anchors, NLC);
+        LastPagedFactors = {};
+        GroupBand band(S, anchors, NLC, StructureFoundStable);
         unstable = EliminateGroupedForward(
             model, band, counts, numbers, [&](PagedRecord& record) { ReadPagedRecord(ft009, record, NN, NLC); },
-            [&](const std::vector<double>& row) { index.push_back(stiff.WriteRow(row.data(), L)); });
+            [&](const std::vector<double>& row) { index.push_back(stiff.WriteRow(row.data(), L)); },
+            &LastPagedFactors.rows);
         stiff.Close();
         if (!unstable) {
             WriteSakuin(index);
             DenseMatrix G = band.GroupMatrix();
             CaseMatrix B = band.GroupLoads();
             try {
-                PivotAccuracy accuracy;
-                const CaseMatrix u = SolveGroupEquations(G, B, anchors, band.GroupRounding(), &accuracy,
-                                                         band.GroupDirectRounding());
-                if (accuracy.equation > 0) accuracy.equation += 2 * NN;
-                TakeGroupedEquation(accuracy, NN, numbers);
+                const CaseMatrix u = SolveGroupEquations(G, B, anchors, band.GroupRounding(), StructureFoundStable,
+                                                         &LastPagedFactors.groupReductions);
+                LastPagedFactors.groups = std::move(G);
                 PagedTextWriter ft021("FT021");
                 for (int lc = 1; lc <= NLC; ++lc) {
                     for (int g = 1; g <= NG; ++g) ft021.Value(u(lc, g));
                 }
                 ft021.Close();
             } catch (const UnstableEquation& e) {
-                unstable = ZeroPivotStoreyText(e.Equation());
+                unstable = StoreyInstabilityText(e.Equation());
+            } catch (const LostPivot& e) {
+                unstable = LostStoreyPivotText(e.Equation());
             }
         }
+        if (unstable) LastPagedFactors = {};
     } catch (const std::exception& e) {
         SetStageError("DFORWARB", e.what());
         return;

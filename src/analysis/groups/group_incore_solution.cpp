@@ -13,8 +13,10 @@
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/dense_elimination.h"
 #include "analysis/shared/engine_state.h"
+#include "analysis/shared/left_out_turns.h"
 #include "analysis/shared/instability.h"
 #include "analysis/shared/scratch_files.h"
+#include "analysis/shared/solution_refinement.h"
 #include "analysis/shared/solver_tables.h"
 #include "core/model.h"
 #include "platform/error.h"
@@ -25,9 +27,8 @@ namespace {
 
 // Adds the records of FT009 (elements, then springs): rows 1-6 of a record are
 // U, V, θ of its first node and U, V, θ of its second; U goes to the node's
-// shared variable 2N + s, and is dropped when s is 0. `magnitudes` (by
-// equation) gathers the magnitudes of the terms summed into each diagonal.
-void AssembleGroupedRecords(DenseMatrix& K, int N, int S, std::vector<double>& magnitudes)
+// shared variable 2N + s, and is dropped when s is 0.
+void AssembleGroupedRecords(DenseMatrix& K, int N, int S)
 {
     ScratchReader in("FT009");
     const int elements = in.Integer();
@@ -54,7 +55,6 @@ void AssembleGroupedRecords(DenseMatrix& K, int N, int S, std::vector<double>& m
             for (int q = 0; q < 6; ++q) {
                 if (eq[q] == 0) continue;
                 K(eq[r], eq[q]) += k[r][q];
-                if (eq[q] == eq[r]) magnitudes[static_cast<std::size_t>(eq[r])] += std::fabs(k[r][q]);
             }
         }
     }
@@ -89,8 +89,18 @@ void DSOLVE_2B()
             system.codes[static_cast<std::size_t>(2 * p)] = model.Nodes[p].CodeR;
         }
         system.pivotTolerance = PivotTolerance;
-        PivotAccuracy accuracy;
-        system.accuracy = &accuracy;
+        system.stable = StructureFoundStable;
+        std::vector<bool> leftOut;
+        if (system.stable) {
+            leftOut = LeftOutTurns(model);
+            const std::vector<bool> loaded = LoadedTurns(model, leftOut);
+            system.leftOut.assign(static_cast<std::size_t>(2 * N) + 1, false);
+            system.loadedTurns.assign(static_cast<std::size_t>(2 * N) + 1, false);
+            for (int p = 1; p <= N; ++p) {
+                system.leftOut[static_cast<std::size_t>(2 * p)] = leftOut[static_cast<std::size_t>(3 * p)];
+                system.loadedTurns[static_cast<std::size_t>(2 * p)] = loaded[static_cast<std::size_t>(3 * p)];
+            }
+        }
         FtNodeSpringCount = model.SpringCount;
         const int n = 2 * N + S;
 
@@ -108,20 +118,44 @@ void DSOLVE_2B()
         }
 
         DenseMatrix K(n);
-        system.magnitudes.assign(static_cast<std::size_t>(n) + 1, 0.0);
-        AssembleGroupedRecords(K, N, S, system.magnitudes);
+        AssembleGroupedRecords(K, N, S);
 
-        const CaseMatrix X = SolveGroupedSystem(K, F, system);
-        TakeGroupedEquation(accuracy, N, s);
+        GroupedReductions reductions;
+        const CaseMatrix X = SolveGroupedSystem(K, F, system, &reductions);
 
-        CaseMatrix D(L, 3 * N);
-        for (int lc = 1; lc <= L; ++lc) {
+        // The grouped unknowns by node equation 3p − 3 + d, and back.
+        const auto byNode = [&](const CaseMatrix& grouped) {
+            CaseMatrix D(grouped.Cases(), 3 * N);
+            for (int lc = 1; lc <= grouped.Cases(); ++lc) {
+                for (int p = 1; p <= N; ++p) {
+                    const int t = s[static_cast<std::size_t>(p)];
+                    D(lc, 3 * p - 2) = t == 0 ? 0.0 : grouped(lc, 2 * N + t);
+                    D(lc, 3 * p - 1) = grouped(lc, 2 * p - 1);
+                    D(lc, 3 * p) = grouped(lc, 2 * p);
+                }
+            }
+            return D;
+        };
+        CaseMatrix D = byNode(X);
+        if (system.stable) {
+            // A node's X is its own where its shared variable is not held.
+            std::vector<bool> free = FreeUnknowns(model, leftOut);
             for (int p = 1; p <= N; ++p) {
                 const int t = s[static_cast<std::size_t>(p)];
-                D(lc, 3 * p - 2) = t == 0 ? 0.0 : X(lc, 2 * N + t);
-                D(lc, 3 * p - 1) = X(lc, 2 * p - 1);
-                D(lc, 3 * p) = X(lc, 2 * p);
+                free[static_cast<std::size_t>(3 * p - 2)] = t != 0 && system.anchors[static_cast<std::size_t>(t)] == 0;
             }
+            RefineAndTake(model, free, D, [&](const CaseMatrix& r, CaseMatrix& correction) {
+                CaseMatrix grouped(r.Cases(), n);
+                for (int lc = 1; lc <= r.Cases(); ++lc) {
+                    for (int p = 1; p <= N; ++p) {
+                        const int t = s[static_cast<std::size_t>(p)];
+                        if (t != 0) grouped(lc, 2 * N + t) += r(lc, 3 * p - 2);
+                        grouped(lc, 2 * p - 1) = r(lc, 3 * p - 1);
+                        grouped(lc, 2 * p) = r(lc, 3 * p);
+                    }
+                }
+                correction = byNode(SolveGroupedSystemAgain(K, reductions, system, std::move(grouped)));
+            });
         }
         WriteDisplacementFile(D);
         DeleteWorkFile("FT013");
@@ -129,11 +163,15 @@ void DSOLVE_2B()
         const int N2 = 2 * model.NodeCount;
         const int eq = e.Equation();
         if (eq > N2) {
-            unstable = ZeroPivotStoreyText(eq - N2);
+            unstable = StoreyInstabilityText(eq - N2);
         } else {
             // Equation 2p − 1 is V (direction 2), 2p is θ (direction 3).
-            unstable = ZeroPivotText(model, eq, (eq + 1) / 2, eq % 2 == 1 ? 2 : 3);
+            unstable = InstabilityText(model, eq, (eq + 1) / 2, eq % 2 == 1 ? 2 : 3);
         }
+    } catch (const LostPivot& e) {
+        const int N2 = 2 * model.NodeCount;
+        const int eq = e.Equation();
+        unstable = eq > N2 ? LostStoreyPivotText(eq - N2) : LostPivotText(model, (eq + 1) / 2, eq % 2 == 1 ? 2 : 3);
     } catch (const std::exception& e) {
         SetStageError("DSOLVE_2B", e.what());
         return;

@@ -3,13 +3,16 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "analysis/incore/incore_stages.h"
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/dense_elimination.h"
 #include "analysis/shared/engine_state.h"
+#include "analysis/shared/left_out_turns.h"
 #include "analysis/shared/instability.h"
 #include "analysis/shared/scratch_files.h"
+#include "analysis/shared/solution_refinement.h"
 #include "analysis/shared/solver_tables.h"
 #include "core/model.h"
 #include "platform/error.h"
@@ -55,7 +58,7 @@ void AssembleStiffnessRecords(DenseMatrix& a, int nodeCount)
 void DSOLVE_2A()
 {
     const core::AnalysisModelRec& model = core::SolveModel;
-    std::optional<int> unstable;
+    std::optional<std::string> unstable;
     try {
         FtNodeSpringCount = model.SpringCount;
         const int N = model.NodeCount;
@@ -77,8 +80,11 @@ void DSOLVE_2A()
         }
         setup.pivotLimit = 1e-18;
         setup.flushTolerance = PivotTolerance;
-        PivotAccuracy accuracy;
-        setup.accuracy = &accuracy;
+        setup.stable = StructureFoundStable;
+        if (setup.stable) {
+            setup.leftOut = LeftOutTurns(model);
+            setup.loadedTurns = LoadedTurns(model, setup.leftOut);
+        }
 
         ScratchReader loadsIn("FT008");
         const int L = TakeLoadCaseCount(loadsIn.Integer());
@@ -91,8 +97,12 @@ void DSOLVE_2A()
         const DenseMatrix assembled = a;
         const CaseMatrix loads = f;
 
-        const CaseMatrix d = EliminateAndSolve(a, f, setup);
-        TakeNodeEquations(accuracy);
+        DenseReductions reductions;
+        CaseMatrix d = EliminateAndSolve(a, f, setup, &reductions);
+        if (setup.stable) {
+            RefineAndTake(model, FreeUnknowns(model, setup.leftOut), d,
+                          [&](const CaseMatrix& r, CaseMatrix& correction) { correction = SolveAgain(a, reductions, r); });
+        }
 
         // Reactions from the assembled matrix: a support's end forces minus its
         // loads (a residual of equilibrium for equations solved as free); the
@@ -110,15 +120,15 @@ void DSOLVE_2A()
         WriteReactionFiles(model, r);
         if (!std::filesystem::remove(WorkFile("FT013"))) throw KorvelError("ファイル FT013 がありません");
     } catch (const UnstableEquation& e) {
-        unstable = e.Equation();
+        unstable = InstabilityText(model, e.Equation());
+    } catch (const LostPivot& e) {
+        const int position = (e.Equation() + 2) / 3;
+        unstable = LostPivotText(model, position, e.Equation() - 3 * (position - 1));
     } catch (const std::exception& e) {
         SetStageError("DSOLVE_2A", e.what());
         return;
     }
-    if (unstable) {
-        const int position = (*unstable + 2) / 3;
-        ReportInstability("DSOLVE_2A", ZeroPivotText(model, *unstable, position, *unstable - 3 * (position - 1)));
-    }
+    if (unstable) ReportInstability("DSOLVE_2A", *unstable);
 }
 
 }  // namespace korvel::analysis

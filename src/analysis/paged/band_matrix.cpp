@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "analysis/shared/dense_elimination.h"
-#include "platform/error.h"
 
 namespace korvel::analysis {
 
@@ -17,7 +16,6 @@ BandMatrix::BandMatrix(int width, int cases)
       m_codes(static_cast<std::size_t>(width), 0),
       m_diagonal(static_cast<std::size_t>(width), 0.0),
       m_carried(static_cast<std::size_t>(width), 0.0),
-      m_direct(static_cast<std::size_t>(width), 0.0),
       m_loadScale(static_cast<std::size_t>(cases), 0.0)
 {
 }
@@ -76,16 +74,28 @@ void BandMatrix::DropCouplings(int c, const std::vector<int>& active, bool fixed
     std::fill_n(Rhs(c), m_cases, 0.0);
 }
 
-void BandMatrix::DivideColumn(int c, const std::vector<int>& active, double v)
+bool BandMatrix::DivideColumn(int c, const std::vector<int>& active, double v)
 {
     double* colC = Column(c);
-    for (const int l : active) colC[l - 1] = CheckedFinite(colC[l - 1] / v);
+    bool finite = true;
+    for (const int l : active) {
+        const double q = colC[l - 1] / v;
+        finite = finite && std::isfinite(q);
+        colC[l - 1] = q;
+    }
+    return finite;
 }
 
-void BandMatrix::DivideRhs(int c, double v)
+bool BandMatrix::DivideRhs(int c, double v)
 {
     double* rhsC = Rhs(c);
-    for (int lc = 0; lc < m_cases; ++lc) rhsC[lc] = CheckedFinite(rhsC[lc] / v);
+    bool finite = true;
+    for (int lc = 0; lc < m_cases; ++lc) {
+        const double q = rhsC[lc] / v;
+        finite = finite && std::isfinite(q);
+        rhsC[lc] = q;
+    }
+    return finite;
 }
 
 void BandMatrix::Clear(int c)
@@ -95,7 +105,6 @@ void BandMatrix::Clear(int c)
     std::fill_n(Rhs(c), m_cases, 0.0);
     m_diagonal[static_cast<std::size_t>(c - 1)] = 0.0;
     m_carried[static_cast<std::size_t>(c - 1)] = 0.0;
-    m_direct[static_cast<std::size_t>(c - 1)] = 0.0;
 }
 
 }  // namespace korvel::analysis

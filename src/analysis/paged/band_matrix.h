@@ -50,20 +50,8 @@ public:
     // The rounding bound ρ of c (see RoundingPivot): InitialRounding of its
     // assembled diagonal plus what the eliminations into c have carried over.
     double Rounding(int c) const;
-    // Carries ρ of an eliminated equation into c with the multiplier m, and
-    // the rounding of its assembled diagonal `initial` into c's DirectRounding.
-    void CarryRounding(int c, double m, double rounding, double initial)
-    {
-        m_carried[static_cast<std::size_t>(c - 1)] += m * m * rounding;
-        m_direct[static_cast<std::size_t>(c - 1)] += m * m * initial;
-    }
-    // The rounding of c's pivot from its own assembled diagonal and those of
-    // the equations eliminated straight into it (what judges its accuracy;
-    // see PivotAccuracy).
-    double DirectRounding(int c) const
-    {
-        return InitialRounding(Diagonal(c)) + m_direct[static_cast<std::size_t>(c - 1)];
-    }
+    // Carries ρ of an eliminated equation into c with the multiplier m.
+    void CarryRounding(int c, double m, double rounding) { m_carried[static_cast<std::size_t>(c - 1)] += m * m * rounding; }
     // True when the pivot of c counts as zero: below `limit` in magnitude, or
     // a RoundingPivot against c's rounding bound.
     bool ZeroPivot(int c, double limit) const;
@@ -76,11 +64,11 @@ public:
     // Sets the couplings between c and the other `active` equations to 0, those
     // to fixed equations too when `fixedToo`, and the right-hand sides of c.
     void DropCouplings(int c, const std::vector<int>& active, bool fixedToo);
-    // Divides column c over the `active` rows by the pivot v; a value that is
-    // not finite raises KorvelError.
-    void DivideColumn(int c, const std::vector<int>& active, double v);
+    // Divides column c over the `active` rows by the pivot v; false (the
+    // values left as they came) when a value is not finite.
+    bool DivideColumn(int c, const std::vector<int>& active, double v);
     // Divides the right-hand sides of c by the pivot v, checked alike.
-    void DivideRhs(int c, double v);
+    bool DivideRhs(int c, double v);
     // Eliminates c from every other `active` equation r that is not fixed, has
     // a diagonal and couples to c (m = A(c, r) ≠ 0): column r minus m × column
     // c over the active rows, then also(r, m), then the right-hand sides of r
@@ -91,14 +79,13 @@ public:
         const double* colC = Column(c);
         const double* rhsC = Rhs(c);
         const double roundingC = Rounding(c);
-        const double initialC = InitialRounding(Diagonal(c));
         for (const int r : active) {
             if (r == c || Code(r) == 1) continue;
             double* colR = Column(r);
             if (colR[r - 1] == 0.0) continue;
             const double m = colR[c - 1];  // A(c, r)
             if (m == 0.0) continue;
-            CarryRounding(r, colC[r - 1], roundingC, initialC);
+            CarryRounding(r, colC[r - 1], roundingC);
             for (const int l : active) colR[l - 1] -= m * colC[l - 1];
             also(r, m);
             double* rhsR = Rhs(r);
@@ -122,7 +109,6 @@ private:
     std::vector<int> m_codes;   // W
     std::vector<double> m_diagonal;   // W: assembled diagonals
     std::vector<double> m_carried;    // W: rounding carried in by the eliminations
-    std::vector<double> m_direct;     // W: diagonal rounding carried in by the eliminations into it
     std::vector<double> m_loadScale;  // cases: the largest load term so far
 };
 

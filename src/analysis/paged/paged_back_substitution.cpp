@@ -2,6 +2,7 @@
 // STIFF from the last equation to the first, writes the displacements FT021
 // and deletes STIFF, SAKUIN and FT013.
 #include <exception>
+#include <functional>
 #include <vector>
 
 #include "analysis/paged/paged_files.h"
@@ -11,8 +12,11 @@
 #include "analysis/paged/stiff_file.h"
 #include "analysis/paged/stiff_rows.h"
 #include "analysis/shared/case_matrix.h"
+#include "analysis/shared/accuracy.h"
 #include "analysis/shared/engine_state.h"
+#include "analysis/shared/left_out_turns.h"
 #include "analysis/shared/scratch_files.h"
+#include "analysis/shared/solution_refinement.h"
 #include "core/model.h"
 #include "platform/error.h"
 
@@ -37,17 +41,34 @@ void DBACK_A()
 
         // X(e, lc) at (e − 1)·NLC + (lc − 1).
         StiffReader stiff;
-        const std::vector<double> X = SubstituteBack(
-            NN, S, NLC, [&](int i, std::vector<double>& row) { ReadStiffRow(stiff, index, i, L, row); });
-        const auto x = [&](int e) { return &X[static_cast<std::size_t>(e - 1) * NLC]; };
+        const std::function<void(int, std::vector<double>&)> rowOf = [&](int i, std::vector<double>& row) {
+            ReadStiffRow(stiff, index, i, L, row);
+        };
+        const auto byCase = [&](const std::vector<double>& X) {
+            CaseMatrix D(NLC, NEQ);
+            for (int lc = 1; lc <= NLC; ++lc) {
+                for (int e = 1; e <= NEQ; ++e) D(lc, e) = X[static_cast<std::size_t>(e - 1) * NLC + (lc - 1)];
+            }
+            return D;
+        };
+        CaseMatrix displacements = byCase(SubstituteBack(NN, S, NLC, rowOf));
+        // The structure found stable: the solution is measured, and refined
+        // with the rows of STIFF read back.
+        if (StructureFoundStable && static_cast<int>(LastPagedFactors.rows.size()) == NEQ) {
+            RefineAndTake(model, FreeUnknowns(model, LeftOutTurns(model)), displacements,
+                          [&](const CaseMatrix& r, CaseMatrix& correction) {
+                              std::vector<double> b(static_cast<std::size_t>(NEQ) * NLC);
+                              for (int e = 1; e <= NEQ; ++e) {
+                                  for (int lc = 1; lc <= NLC; ++lc) b[static_cast<std::size_t>(e - 1) * NLC + (lc - 1)] = r(lc, e);
+                              }
+                              ReduceAgain(NN, S, 3, 0, NLC, LastPagedFactors.rows, rowOf, b, nullptr);
+                              correction = byCase(SubstituteBack(NN, S, NLC, WithRightHandSides(rowOf, S + 3 + W, NLC, b)));
+                          });
+        }
+        LastPagedFactors = {};
         stiff.Close();
         DeleteWorkFile("SAKUIN");
         DeleteWorkFile("STIFF");
-
-        CaseMatrix displacements(NLC, NEQ);
-        for (int lc = 1; lc <= NLC; ++lc) {
-            for (int e = 1; e <= NEQ; ++e) displacements(lc, e) = x(e)[lc - 1];
-        }
         WriteDisplacementFile(displacements);
         DeleteWorkFile("FT013");
     } catch (const std::exception& e) {

@@ -3,13 +3,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "analysis/shared/dense_elimination.h"
+#include "platform/error.h"
 
 namespace korvel::analysis {
 
-NodeBand::NodeBand(int slots, int cases)
-    : m_slots(slots), m_cases(cases), m_slotNodes(slots, 3), m_band(3 * slots, cases)
+NodeBand::NodeBand(int slots, int cases, bool stable)
+    : m_slots(slots), m_stable(stable), m_cases(cases), m_slotNodes(slots, 3), m_band(3 * slots, cases)
 {
 }
 
@@ -41,16 +43,19 @@ int NodeBand::Place(int position, const int codes[3])
     return k;
 }
 
-PivotOutcome NodeBand::Reduce(int c, bool rotation, PairRole pair, bool last, double tolerance)
+PivotOutcome NodeBand::Reduce(int c, bool rotation, PairRole pair, bool last, double tolerance, bool leftOut,
+                              bool loaded)
 {
     const std::vector<int>& active = m_slotNodes.Active();
     const int first = pair == PairRole::Second ? m_firstRotation : 0;
     m_firstRotation = 0;
-    m_pivotRatio = 0.0;
+    m_last = {};
     if (Code(c) == 1) return PivotOutcome::Fixed;
 
-    if (m_band.ZeroPivot(c, tolerance)) {
-        if (!rotation || m_band.Loaded(c, active, tolerance)) return PivotOutcome::Unstable;
+    if (m_stable ? leftOut : m_band.ZeroPivot(c, tolerance)) {
+        if (m_stable ? loaded : !rotation || m_band.Loaded(c, active, tolerance)) {
+            return m_last.outcome = PivotOutcome::Unstable;
+        }
         // Nothing loads the rotation. The couplings to fixed equations stay in
         // the row (their unknowns are 0).
         m_band.DropCouplings(c, active, false);
@@ -65,13 +70,17 @@ PivotOutcome NodeBand::Reduce(int c, bool rotation, PairRole pair, bool last, do
             double* rhsC = m_band.Rhs(c);
             for (int lc = 0; lc < m_cases; ++lc) rhsC[lc] = factor * m_firstRhs[static_cast<std::size_t>(lc)];
         }
+        m_last = {PivotOutcome::FloatingRotation, factor};
         return PivotOutcome::FloatingRotation;
     }
 
     const double v = m_band.A(c, c);
-    m_pivotRatio = m_band.DirectRounding(c) / std::fabs(v);
-    m_band.DivideColumn(c, active, v);
-    m_band.DivideRhs(c, v);
+    if (m_stable && (v == 0.0 || !std::isfinite(v))) return m_last.outcome = PivotOutcome::Lost;
+    if (!m_band.DivideColumn(c, active, v) || !m_band.DivideRhs(c, v)) {
+        if (m_stable) return m_last.outcome = PivotOutcome::Lost;
+        CheckedFinite(std::numeric_limits<double>::infinity());
+    }
+    m_last = {PivotOutcome::Reduced, v};
     if (pair == PairRole::First) {
         const double* colC = m_band.Column(c);
         m_firstColumn.assign(colC, colC + Width());

@@ -19,6 +19,16 @@ enum class PivotOutcome {
     FloatingRotation,  // a zero rotational pivot with nothing loading it: never eliminated, its values
                        // 0 (or, for a Second, what leaves its node no free turn)
     Unstable,       // a zero pivot that the structure cannot carry
+    Lost,           // a pivot of a structure found stable that is exactly 0 or not a number (or that
+                    // makes its column so): rounding has wiped out the stiffness there
+};
+
+// How a reduced row was made, for solving another right-hand side with the
+// rows: its outcome, and the pivot it was divided by (Reduced) or the factor
+// of its pair (FloatingRotation; 0 for a rotation passed over).
+struct RowReduction {
+    PivotOutcome outcome = PivotOutcome::Fixed;
+    double value = 0.0;
 };
 
 // The part a band equation plays in its node's rotation pair (θx and θy of a
@@ -32,7 +42,8 @@ enum class PairRole {
 class NodeBand {
 public:
     // `slots` node slots (S = W / 3), `cases` right-hand sides per equation.
-    NodeBand(int slots, int cases);
+    // `stable`: the structure was found stable (see Reduce).
+    NodeBand(int slots, int cases, bool stable = false);
 
     int Slots() const { return m_slots; }
     int Width() const { return 3 * m_slots; }
@@ -53,8 +64,11 @@ public:
 
     // Reduces band equation c (1..W) by the program's rules: code 1 is left
     // as it is; a zero pivot (below `tolerance` in magnitude, or a
-    // RoundingPivot against c's rounding bound) is a floating rotation
+    // RoundingPivot against c's rounding bound; in a band of a stable
+    // structure only a turn `leftOut`) is a floating rotation
     // when `rotation` and nothing loads it (BandMatrix::Loaded), else unstable;
+    // in a stable structure's band a pivot that is exactly 0 or not a number,
+    // or that gives its column values that are not, is Lost;
     // otherwise column c and its right-hand sides are divided by the pivot
     // and, unless `last`, c is eliminated from every other occupied equation
     // that is not fixed, has a diagonal and couples to c.
@@ -63,11 +77,13 @@ public:
     // First was reduced just before: its column becomes FreeTurnFactor times
     // the First's reduced column beyond the pair (diagonal 1), so that the back
     // substitution gives the node's rotation no part along its free direction.
-    PivotOutcome Reduce(int c, bool rotation, PairRole pair, bool last, double tolerance);
+    // In a stable structure's band a turn `leftOut` that loads act on
+    // (`loaded`, LoadedTurns) is Unstable, whatever its values.
+    PivotOutcome Reduce(int c, bool rotation, PairRole pair, bool last, double tolerance, bool leftOut = false,
+                        bool loaded = false);
 
-    // ρ/|p| of the pivot of the last equation Reduce divided by its pivot
-    // (see PivotAccuracy); 0 when the last was not Reduced.
-    double PivotRatio() const { return m_pivotRatio; }
+    // How the last equation Reduce dealt with was reduced.
+    RowReduction LastReduction() const { return m_last; }
 
     // The row record of band equation c of the node at `position`, direction
     // `direction`: slot list, position, direction, restraint code, column c
@@ -85,7 +101,8 @@ public:
 
 private:
     int m_slots;
-    double m_pivotRatio = 0.0;
+    bool m_stable;
+    RowReduction m_last;
     int m_cases;
     BandSlots m_slotNodes;
     BandMatrix m_band;  // W = 3·S equations

@@ -44,8 +44,11 @@ void DFORWARA()
         std::vector<SakuinEntry> index;
         index.reserve(static_cast<std::size_t>(3 * NN));
 
-        unstable = EliminateForward(model, S, NLC, counts, [&](PagedRecord& record) { ReadPagedRecord(ft009, record, NN, NLC); },
-                                    [&](const std::vector<double>& row) { index.push_back(stiff.WriteRow(row.data(), L)); });
+        LastPagedFactors = {};
+        unstable = EliminateForward(
+            model, S, NLC, counts, [&](PagedRecord& record) { ReadPagedRecord(ft009, record, NN, NLC); },
+            [&](const std::vector<double>& row) { index.push_back(stiff.WriteRow(row.data(), L)); },
+            &LastPagedFactors.rows);
         stiff.Close();
         if (!unstable) WriteSakuin(index);
     } catch (const std::exception& e) {

@@ -14,6 +14,8 @@
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/engine_state.h"
 #include "analysis/shared/dense_elimination.h"
+#include "analysis/shared/left_out_turns.h"
+#include "analysis/shared/solution_refinement.h"
 #include "analysis/shared/frame_factors.h"
 #include "analysis/groups/group_band.h"
 #include "analysis/groups/group_equations.h"
@@ -34,10 +36,14 @@ namespace korvel::analysis {
 
 std::optional<std::string> EliminateForward(const core::AnalysisModelRec& model, int slots, int cases,
                                             const std::vector<int>& counts, const RecordSource& next,
-                                            const std::function<void(const std::vector<double>&)>& put)
+                                            const std::function<void(const std::vector<double>&)>& put,
+                                            std::vector<RowReduction>* reductions)
 {
     const int NN = model.NodeCount;
-    NodeBand band(slots, cases);
+    const bool stable = StructureFoundStable;
+    const std::vector<bool> leftOut = stable ? LeftOutTurns(model) : std::vector<bool>();
+    const std::vector<bool> loaded = stable ? LoadedTurns(model, leftOut) : std::vector<bool>();
+    NodeBand band(slots, cases, stable);
     PagedRecord record;
     std::vector<double> row;
     const bool grid = IsGrid(model);
@@ -62,9 +68,12 @@ std::optional<std::string> EliminateForward(const core::AnalysisModelRec& model,
             if (grid && d == 2) pair = PairRole::First;
             if (grid && d == 3) pair = PairRole::Second;
             const bool last = p == NN && d == 3;
-            const PivotOutcome outcome = band.Reduce(c, rotation, pair, last, PivotTolerance);
-            if (outcome == PivotOutcome::Unstable) return ZeroPivotText(model, c, p, d);
-            if (outcome == PivotOutcome::Reduced) AnalysisAccuracy.Take(band.PivotRatio(), p, d);
+            const auto e = static_cast<std::size_t>(3 * p - 3 + d);
+            const bool out = stable && leftOut[e];
+            const PivotOutcome outcome = band.Reduce(c, rotation, pair, last, PivotTolerance, out, out && loaded[e]);
+            if (outcome == PivotOutcome::Unstable) return InstabilityText(model, c, p, d);
+            if (outcome == PivotOutcome::Lost) return LostPivotText(model, p, d);
+            if (reductions != nullptr) reductions->push_back(band.LastReduction());
             band.FillRow(c, p, d, row);
             band.ClearEquation(c);
             put(row);
@@ -99,10 +108,15 @@ std::vector<double> SubstituteBack(int nodeCount, int slots, int cases,
 std::optional<std::string> EliminateGroupedForward(const core::AnalysisModelRec& model, GroupBand& band,
                                                    const std::vector<int>& counts, const std::vector<int>& numbers,
                                                    const RecordSource& next,
-                                                   const std::function<void(const std::vector<double>&)>& put)
+                                                   const std::function<void(const std::vector<double>&)>& put,
+                                                   std::vector<RowReduction>* reductions)
 {
-    // A group pivot of magnitude GroupPivotLimit or less is zero.
+    // A group pivot of magnitude GroupPivotLimit or less is zero (unless the
+    // structure was found stable).
     const double XPivotLimit = std::nextafter(GroupPivotLimit, 1.0);
+    const bool stable = StructureFoundStable;
+    const std::vector<bool> leftOut = stable ? LeftOutTurns(model) : std::vector<bool>();
+    const std::vector<bool> loaded = stable ? LoadedTurns(model, leftOut) : std::vector<bool>();
     const int NN = model.NodeCount;
     PagedRecord record;
     std::vector<double> row;
@@ -124,16 +138,19 @@ std::optional<std::string> EliminateGroupedForward(const core::AnalysisModelRec&
             const int c = perNode * (k - 1) + d;
             // The node's direction: 1 X, 2 V, 3 θ.
             const int direction = d + 3 - perNode;
+            const auto e = static_cast<std::size_t>(3 * p - 3 + direction);
+            const bool out = stable && leftOut[e];
             if (direction == 1) {
                 // The X of a single-node group, judged as its group equation would be.
-                const PivotOutcome outcome = band.Reduce(c, false, XPivotLimit);
+                const PivotOutcome outcome = band.Reduce(c, false, XPivotLimit, out);
                 if (outcome == PivotOutcome::Unstable) return StoreyInstabilityText(numbers[static_cast<std::size_t>(p)]);
-                if (outcome == PivotOutcome::Reduced) AnalysisAccuracy.Take(band.PivotRatio(), p, 1);
+                if (outcome == PivotOutcome::Lost) return LostStoreyPivotText(numbers[static_cast<std::size_t>(p)]);
             } else {
-                const PivotOutcome outcome = band.Reduce(c, direction == 3, PivotTolerance);
-                if (outcome == PivotOutcome::Unstable) return ZeroPivotText(model, c, p, direction);
-                if (outcome == PivotOutcome::Reduced) AnalysisAccuracy.Take(band.PivotRatio(), p, direction);
+                const PivotOutcome outcome = band.Reduce(c, direction == 3, PivotTolerance, out, out && loaded[e]);
+                if (outcome == PivotOutcome::Unstable) return InstabilityText(model, c, p, direction);
+                if (outcome == PivotOutcome::Lost) return LostPivotText(model, p, direction);
             }
+            if (reductions != nullptr) reductions->push_back(band.LastReduction());
             band.FillRow(c, p, d, row);
             band.ClearEquation(c);
             put(row);
@@ -141,6 +158,60 @@ std::optional<std::string> EliminateGroupedForward(const core::AnalysisModelRec&
         band.EmptySlot(k);
     }
     return std::nullopt;
+}
+
+void ReduceAgain(int nodeCount, int slots, int perNode, int groupCount, int cases,
+                 const std::vector<RowReduction>& reductions,
+                 const std::function<void(int, std::vector<double>&)>& rowOf, std::vector<double>& b,
+                 CaseMatrix* groups)
+{
+    const int rows = perNode * nodeCount;
+    const int W = perNode * slots;
+    if (static_cast<int>(reductions.size()) != rows) throw KorvelError("消去の記録が行の数と合いません");
+    std::vector<double> row;
+    std::vector<double> before(static_cast<std::size_t>(cases));
+    const auto at = [&](int e) { return &b[static_cast<std::size_t>(e - 1) * cases]; };
+    for (int i = 1; i <= rows; ++i) {
+        const RowReduction& how = reductions[static_cast<std::size_t>(i - 1)];
+        double* bi = at(i);
+        if (how.outcome == PivotOutcome::FloatingRotation) {
+            // Passed over: 0; the second of a pair: its factor times the first.
+            for (int lc = 0; lc < cases; ++lc) bi[lc] = how.value == 0.0 ? 0.0 : how.value * at(i - 1)[lc];
+            continue;
+        }
+        if (how.outcome != PivotOutcome::Reduced) continue;
+        rowOf(i, row);
+        const StiffRowHead head = ReadRowHead(row, slots, perNode, nodeCount, i);
+        for (int lc = 0; lc < cases; ++lc) {
+            before[static_cast<std::size_t>(lc)] = bi[lc];
+            bi[lc] = CheckedFinite(bi[lc] / how.value);
+        }
+        const int p = head.position;
+        for (int k = 1; k <= slots; ++k) {
+            const int q = RowInteger(row[static_cast<std::size_t>(k - 1)], i);
+            if (q < p) continue;  // an empty slot, or a node already eliminated
+            for (int t = (q == p ? head.direction + 1 : 1); t <= perNode; ++t) {
+                const double coupling = row[static_cast<std::size_t>(slots + 3 + perNode * (k - 1) + t - 1)];
+                if (coupling == 0.0) continue;
+                double* br = at(perNode * (q - 1) + t);
+                SubtractMultiple(br, before.data(), coupling, cases);
+            }
+        }
+        for (int g = 1; g <= groupCount && groups != nullptr; ++g) {
+            const double coupling = row[static_cast<std::size_t>(slots + 3 + W + g - 1)];
+            if (coupling == 0.0) continue;
+            for (int lc = 1; lc <= cases; ++lc) (*groups)(lc, g) -= coupling * before[static_cast<std::size_t>(lc - 1)];
+        }
+    }
+}
+
+std::function<void(int, std::vector<double>&)> WithRightHandSides(
+    const std::function<void(int, std::vector<double>&)>& rowOf, int before, int cases, const std::vector<double>& b)
+{
+    return [&rowOf, before, cases, &b](int i, std::vector<double>& row) {
+        rowOf(i, row);
+        std::copy_n(&b[static_cast<std::size_t>(i - 1) * cases], cases, &row[static_cast<std::size_t>(before)]);
+    };
 }
 
 CaseMatrix SubstituteGroupedBack(int nodeCount, int slots, int groupCount, const std::vector<int>& numbers,
@@ -373,51 +444,88 @@ GroupEquations GroupEquationsOf(const SharedUNumbering& groups)
 // unstable structure: they give it its message).
 std::optional<CaseMatrix> SolveGroupedRows(const core::AnalysisModelRec& model, int slots, int cases,
                                            const SharedUNumbering& groups, const std::vector<int>& counts,
-                                           const RecordSource& next)
+                                           const RecordSource& next, const CaseMatrix& fullLoads)
 {
     const int NN = model.NodeCount;
     const GroupEquations equations = GroupEquationsOf(groups);
     const int NG = equations.count;
-    const std::size_t L = static_cast<std::size_t>(slots + 3 + 3 * slots + NG + cases);
+    const int W = 3 * slots;
+    const std::size_t L = static_cast<std::size_t>(slots + 3 + W + NG + cases);
     const std::vector<int> held = HeldGroupAnchors(model, groups.numbers, groups.count);
     std::vector<int> anchors(static_cast<std::size_t>(NG) + 1, 0);
     for (int g = 1; g <= NG; ++g) {
         anchors[static_cast<std::size_t>(g)] = held[static_cast<std::size_t>(equations.numberOf[static_cast<std::size_t>(g)])];
     }
+    const bool stable = StructureFoundStable;
 
     // DFORWARB: the reduced rows in memory instead of STIFF.
     std::vector<double> rows;
     rows.reserve(static_cast<std::size_t>(3 * NN) * L);
-    GroupBand band(slots, anchors, cases, equations.equationOf);
-    const std::optional<std::string> unstable =
-        EliminateGroupedForward(model, band, counts, groups.numbers, next, [&](const std::vector<double>& row) {
+    std::vector<RowReduction> reductions;
+    GroupBand band(slots, anchors, cases, equations.equationOf, stable);
+    const std::optional<std::string> unstable = EliminateGroupedForward(
+        model, band, counts, groups.numbers, next,
+        [&](const std::vector<double>& row) {
             if (row.size() != L) throw KorvelError("STIFF の行の長さが正しくありません");
             rows.insert(rows.end(), row.begin(), row.end());
-        });
+        },
+        &reductions);
     if (unstable) return std::nullopt;
     DenseMatrix G = band.GroupMatrix();
     CaseMatrix B = band.GroupLoads();
     CaseMatrix u;
+    DenseReductions groupReductions;
     try {
-        PivotAccuracy accuracy;
-        u = SolveGroupEquations(G, B, anchors, band.GroupRounding(), &accuracy, band.GroupDirectRounding());
-        if (accuracy.equation > 0) {
-            accuracy.equation = 2 * NN + equations.numberOf[static_cast<std::size_t>(accuracy.equation)];
-        }
-        TakeGroupedEquation(accuracy, NN, groups.numbers);
+        u = SolveGroupEquations(G, B, anchors, band.GroupRounding(), stable, &groupReductions);
     } catch (const UnstableEquation&) {
+        return std::nullopt;
+    } catch (const LostPivot&) {
         return std::nullopt;
     }
     for (std::size_t i = 0; i < u.Size(); ++i) u.Data()[i] = AsFiled(u.Data()[i]);
 
     // DBACK_B.
-    return SubstituteGroupedBack(
-        NN, slots, NG, equations.ofNode, u,
-        [&](int i, std::vector<double>& row) {
-            const double* first = &rows[static_cast<std::size_t>(i - 1) * L];
-            row.assign(first, first + L);
+    const std::function<void(int, std::vector<double>&)> rowOf = [&](int i, std::vector<double>& row) {
+        const double* first = &rows[static_cast<std::size_t>(i - 1) * L];
+        row.assign(first, first + L);
+    };
+    CaseMatrix displacements = SubstituteGroupedBack(NN, slots, NG, equations.ofNode, u, rowOf, 3);
+    if (!stable) return displacements;
+
+    // The residual's X of a node goes to its band X or to its group equation.
+    const std::vector<bool> leftOut = LeftOutTurns(model);
+    std::vector<bool> free = FreeUnknowns(model, leftOut);
+    for (int p = 1; p <= NN; ++p) {
+        const int t = groups.numbers[static_cast<std::size_t>(p)];
+        free[static_cast<std::size_t>(3 * p - 2)] = t != 0 && held[static_cast<std::size_t>(t)] == 0;
+    }
+    RefineAndTake(
+        model, free, displacements,
+        [&](const CaseMatrix& r, CaseMatrix& correction) {
+            std::vector<double> b(static_cast<std::size_t>(3 * NN) * cases, 0.0);
+            CaseMatrix onGroups(cases, NG);
+            for (int p = 1; p <= NN; ++p) {
+                const int t = groups.numbers[static_cast<std::size_t>(p)];
+                const int g = equations.ofNode[static_cast<std::size_t>(p)];
+                const bool bandX = t != 0 && equations.equationOf[static_cast<std::size_t>(t)] == 0;
+                for (int lc = 1; lc <= cases; ++lc) {
+                    double* bp = &b[static_cast<std::size_t>(3 * p - 3) * cases + static_cast<std::size_t>(lc - 1)];
+                    if (bandX) {
+                        bp[0] = r(lc, 3 * p - 2);
+                    } else if (g != 0) {
+                        onGroups(lc, g) += r(lc, 3 * p - 2);
+                    }
+                    bp[cases] = r(lc, 3 * p - 1);
+                    bp[2 * cases] = r(lc, 3 * p);
+                }
+            }
+            ReduceAgain(NN, slots, 3, NG, cases, reductions, rowOf, b, &onGroups);
+            const CaseMatrix again = SolveGroupEquationsAgain(G, groupReductions, std::move(onGroups));
+            correction = SubstituteGroupedBack(NN, slots, NG, equations.ofNode, again,
+                                               WithRightHandSides(rowOf, slots + 3 + W + NG, cases, b), 3);
         },
-        3);
+        &fullLoads);
+    return displacements;
 }
 
 void RemoveIfThere(const char* name)
@@ -467,6 +575,10 @@ bool SolvePagedInMemory()
                 for (int eq = 3 * p - 2; eq <= 3 * p; ++eq) loads(lc, eq) *= alpha[static_cast<std::size_t>(p)];
             }
         }
+        // α·F at full precision for the residual of the solution.
+        const bool stable = StructureFoundStable;
+        CaseMatrix fullLoads;
+        if (stable) fullLoads = loads;
         // FT008 as the records and DREAC_C read it back.
         CaseMatrix& filedLoads = loads;
         for (std::size_t i = 0; i < filedLoads.Size(); ++i) {
@@ -517,32 +629,54 @@ bool SolvePagedInMemory()
         };
         CaseMatrix displacements;
         if (withGroups) {
-            std::optional<CaseMatrix> solved = SolveGroupedRows(model, slots, NLC, groups, counts, nextRecord);
+            std::optional<CaseMatrix> solved = SolveGroupedRows(model, slots, NLC, groups, counts, nextRecord, fullLoads);
             if (!solved) return false;
             displacements = std::move(*solved);
         } else {
             // DFORWARA: the reduced rows in memory instead of STIFF.
             std::vector<double> rows;
             rows.reserve(static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L));
-            const std::optional<std::string> unstable =
-                EliminateForward(model, slots, NLC, counts, nextRecord, [&](const std::vector<double>& row) {
+            std::vector<RowReduction> reductions;
+            const std::optional<std::string> unstable = EliminateForward(
+                model, slots, NLC, counts, nextRecord,
+                [&](const std::vector<double>& row) {
                     if (static_cast<int>(row.size()) != L) throw KorvelError("STIFF の行の長さが正しくありません");
                     rows.insert(rows.end(), row.begin(), row.end());
-                });
+                },
+                &reductions);
             if (unstable || rows.size() != static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L)) return false;
 
             // DBACK_A: the displacements, FT021.
-            const std::vector<double> X = SubstituteBack(NN, slots, NLC, [&](int i, std::vector<double>& row) {
+            const std::function<void(int, std::vector<double>&)> rowOf = [&](int i, std::vector<double>& row) {
                 const double* first = &rows[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(L)];
                 row.assign(first, first + L);
-            });
-            std::vector<double>().swap(rows);  // its room serves the tables that follow
-            displacements = CaseMatrix(NLC, NEQ);
-            for (int lc = 1; lc <= NLC; ++lc) {
-                for (int e = 1; e <= NEQ; ++e) {
-                    displacements(lc, e) = X[static_cast<std::size_t>(e - 1) * NLC + static_cast<std::size_t>(lc - 1)];
+            };
+            const auto byCase = [&](const std::vector<double>& X) {
+                CaseMatrix D(NLC, NEQ);
+                for (int lc = 1; lc <= NLC; ++lc) {
+                    for (int e = 1; e <= NEQ; ++e) {
+                        D(lc, e) = X[static_cast<std::size_t>(e - 1) * NLC + static_cast<std::size_t>(lc - 1)];
+                    }
                 }
+                return D;
+            };
+            displacements = byCase(SubstituteBack(NN, slots, NLC, rowOf));
+            if (stable) {
+                RefineAndTake(
+                    model, FreeUnknowns(model, LeftOutTurns(model)), displacements,
+                    [&](const CaseMatrix& r, CaseMatrix& correction) {
+                        std::vector<double> b(static_cast<std::size_t>(NEQ) * NLC);
+                        for (int e = 1; e <= NEQ; ++e) {
+                            for (int lc = 1; lc <= NLC; ++lc) {
+                                b[static_cast<std::size_t>(e - 1) * NLC + static_cast<std::size_t>(lc - 1)] = r(lc, e);
+                            }
+                        }
+                        ReduceAgain(NN, slots, 3, 0, NLC, reductions, rowOf, b, nullptr);
+                        correction = byCase(SubstituteBack(NN, slots, NLC, WithRightHandSides(rowOf, slots + 3 + W, NLC, b)));
+                    },
+                    &fullLoads);
             }
+            std::vector<double>().swap(rows);  // its room serves the tables that follow
         }
         CaseMatrix U(NLC, NEQ);
         WriteValueLines("FT021", displacements.Data(), displacements.Size(), U.Data());

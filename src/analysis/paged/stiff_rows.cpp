@@ -58,7 +58,7 @@ void SubtractBandTerms(const std::vector<double>& row, int slots, int perNode, c
             const double coupling = row[static_cast<std::size_t>(slots + 3 + perNode * (k - 1) + t - 1)];
             if (coupling == 0.0) continue;
             const double* xq = &X[static_cast<std::size_t>(perNode * (q - 1) + t - 1) * cases];
-            for (int lc = 0; lc < cases; ++lc) xe[lc] -= coupling * xq[lc];
+            SubtractMultiple(xe, xq, coupling, cases);
         }
     }
 }

@@ -20,6 +20,21 @@ std::vector<SakuinEntry> ReadSakuinRows(int rows);
 void ReadStiffRow(StiffReader& stiff, const std::vector<SakuinEntry>& index, int rowNumber, int valueCount,
                   std::vector<double>& row);
 
+// to[i] −= c·from[i] for i < n, over two arrays that do not overlap: in
+// groups of four, which the compiler does two at a time, each value as the
+// plain loop gives it.
+inline void SubtractMultiple(double* __restrict to, const double* __restrict from, double c, int n)
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        to[i] -= c * from[i];
+        to[i + 1] -= c * from[i + 1];
+        to[i + 2] -= c * from[i + 2];
+        to[i + 3] -= c * from[i + 3];
+    }
+    for (; i < n; ++i) to[i] -= c * from[i];
+}
+
 // A whole number stored as a Double in a row of STIFF; anything else raises
 // KorvelError naming the row.
 int RowInteger(double v, int rowNumber);

@@ -4,10 +4,8 @@
 #include <exception>
 #include <limits>
 
-#include "analysis/groups/group_equations.h"
 #include "analysis/shared/dense_elimination.h"
 #include "analysis/shared/engine_state.h"
-#include "analysis/shared/instability.h"
 #include "analysis/shared/member_stiffness.h"
 #include "analysis/shared/section_quantities.h"
 #include "analysis/shared/solver_tables.h"
@@ -80,25 +78,6 @@ StiffnessSpread SpreadAt(const core::AnalysisModelRec& model, int position)
     return spread;
 }
 
-// True when a frame member of some bending stiffness ends rigidly at the node;
-// false on grids.
-bool BendsAt(const core::AnalysisModelRec& model, int position)
-{
-    if (IsGrid(model)) return false;
-    try {
-        const SolverTables tables = BuildSolverTables(model);
-        for (int row = 1; row <= model.ElementCount; ++row) {
-            const ElementEnds ends = EndsOf(model, tables, row);
-            const MemberQuantities q = ElementQuantities(model, tables, row);
-            if (q.E == 0.0 || q.I == 0.0) continue;
-            if ((ends.posI == position && q.endCondI != 1) || (ends.posJ == position && q.endCondJ != 1)) return true;
-        }
-    } catch (const std::exception&) {
-        // The members were assembled before; a fault here leaves the instability text.
-    }
-    return false;
-}
-
 // The lines after the first: where, what was lost, which members.
 std::vector<std::string> DetailLines(const core::AnalysisModelRec& model, const SolutionAccuracy& accuracy)
 {
@@ -131,30 +110,6 @@ constexpr const char* RefusalHead = "精度不足     部材の剛性の差が�
 
 }  // namespace
 
-void TakeNodeEquations(const PivotAccuracy& accuracy)
-{
-    if (accuracy.equation <= 0) return;
-    const int position = (accuracy.equation + 2) / 3;
-    AnalysisAccuracy.Take(accuracy.worst, position, accuracy.equation - 3 * (position - 1));
-}
-
-void TakeGroupedEquation(const PivotAccuracy& accuracy, int nodes, const std::vector<int>& numbers)
-{
-    const int e = accuracy.equation;
-    if (e <= 0) return;
-    if (e <= 2 * nodes) {
-        AnalysisAccuracy.Take(accuracy.worst, (e + 1) / 2, e % 2 == 1 ? 2 : 3);
-        return;
-    }
-    const int group = e - 2 * nodes;
-    for (int p = 1; p <= nodes && p < static_cast<int>(numbers.size()); ++p) {
-        if (numbers[static_cast<std::size_t>(p)] == group) {
-            AnalysisAccuracy.Take(accuracy.worst, p, 1);
-            return;
-        }
-    }
-}
-
 int DigitsLost(double error)
 {
     if (!(error > RoundingUnit)) return 0;
@@ -172,16 +127,8 @@ std::string AccuracyRefusalText(const core::AnalysisModelRec& model, const Solut
     return Joined(RefusalHead, DetailLines(model, accuracy));
 }
 
-std::string ZeroPivotText(const core::AnalysisModelRec& model, int shownEquation, int position, int direction)
+std::string LostPivotText(const core::AnalysisModelRec& model, int position, int direction)
 {
-    // A rotation that the structure leaves free (a frame node whose member
-    // ends are all pinned; on grids, turns about the members' axes) passed
-    // the structure check as such: a load on it is what the solution cannot
-    // carry.
-    const bool rotation = direction == 3 || (IsGrid(model) && direction == 2);
-    if (!StructureFoundStable || (rotation && !BendsAt(model, position))) {
-        return InstabilityText(model, shownEquation, position, direction);
-    }
     SolutionAccuracy at;
     at.worst = std::numeric_limits<double>::infinity();
     at.position = position;
@@ -189,9 +136,8 @@ std::string ZeroPivotText(const core::AnalysisModelRec& model, int shownEquation
     return AccuracyRefusalText(model, at);
 }
 
-std::string ZeroPivotStoreyText(int group)
+std::string LostStoreyPivotText(int group)
 {
-    if (!StructureFoundStable) return StoreyInstabilityText(group);
     return std::string(RefusalHead) + "\r\n第 " + numtext::FormatPattern("#### 層  X 方向", group) +
            "  剛性が丸め誤差に埋もれています";
 }
@@ -201,12 +147,12 @@ void JudgeAccuracy(const char* stageName)
     const core::AnalysisModelRec& model = core::SolveModel;
     const SolutionAccuracy& accuracy = AnalysisAccuracy;
     const double error = accuracy.Estimate();
-    if (error > AccuracyRefuseAbove || std::isnan(error)) {
+    if (!(error <= AccuracyRefuseAbove)) {
         ui::MsgBox(AccuracyRefusalText(model, accuracy), ui::Buttons::Ok, core::ProductTitle);
         SetStageError(stageName, "");
         return;
     }
-    if (AccuracyWarnMargin * error > AccuracyWarnAbove) {
+    if (error > AccuracyWarnAbove) {
         AccuracyWarningLines = DetailLines(model, accuracy);
         AccuracyWarningLines.insert(AccuracyWarningLines.begin(), WarningHead);
         ui::MsgBox(AccuracyWarningText(model, accuracy), ui::Buttons::Ok, core::ProductTitle, ui::Icon::Warning);

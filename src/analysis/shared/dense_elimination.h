@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "analysis/shared/accuracy.h"
 #include "analysis/shared/case_matrix.h"
 #include "platform/error.h"
 
@@ -35,21 +34,31 @@ private:
     int m_equation;
 };
 
-// The pivot rules that every solution path shares. A pivot counts as zero
-// below its path's own absolute limit, and also when it lies within the
-// rounding that the elimination can have left in it: then the structure has
-// no stiffness there and the value is noise.
+// A pivot at `equation` of a structure found stable that is exactly 0 or not
+// a number: rounding has wiped out the stiffness there.
+class LostPivot : public KorvelError {
+public:
+    explicit LostPivot(int equation);
+    int Equation() const { return m_equation; }
+
+private:
+    int m_equation;
+};
+
+// The pivot rules of a structure whose stability has not been established
+// (a mechanism, or a model the structure check could not read). A pivot
+// counts as zero below its path's own absolute limit, and also when it lies
+// within the rounding that the elimination can have left in it: then the
+// structure has no stiffness there and the value is noise.
 //
 // The rounding is bounded equation by equation, in the units of its diagonal:
 // ρ = ε·|d| for its assembled diagonal d, plus m²·ρ_i for every equation i
 // eliminated from it with the multiplier m (the coupling divided by i's
 // pivot), m² being what an error in i's pivot turns into in this one's
-// diagonal. So ρ follows the rounding that the eliminations before it have
-// fed into the pivot, whatever the member angles and the stiffness ratios
-// that fed it: an exact mechanism (an inclined bar whose axial stiffness was
+// diagonal. An exact mechanism (an inclined bar whose axial stiffness was
 // eliminated before the transverse direction it cannot carry) leaves a pivot
-// below it, while a stiff-and-flexible mix that the structure really carries
-// keeps the flexible part's own stiffness as pivot, far above it.
+// below it. A structure found stable is never judged by these rules: its
+// only zero pivots are the free turns that it leaves (LeftOutTurns).
 constexpr double RoundingUnit = 2.220446049250313e-16;  // ε of a Double
 // A pivot counts as zero at or below this multiple of its rounding bound ρ.
 constexpr double RoundingPivotFactor = 16.0;
@@ -81,24 +90,54 @@ struct EquationSetup {
     // Equation i is the second rotation of a node whose first rotation is
     // equation i − 1 (θy after θx on plane grids); empty: no such pairs.
     std::vector<bool> secondRotation;
+    // The structure was found stable: no pivot counts as zero by a limit or a
+    // rounding test. The rotations `leftOut` (by equation; empty: none) are
+    // its free turns, passed over as zero pivots are; any other pivot that is
+    // exactly 0 or not a number raises LostPivot.
+    bool stable = false;
+    std::vector<bool> leftOut;
+    // The left-out turns that loads act on (LoadedTurns; empty: none): their
+    // zero pivot is the instability.
+    std::vector<bool> loadedTurns;
     double pivotLimit = 1e-18;   // a pivot below this magnitude counts as zero
-    double flushTolerance = 1e-20;  // reduced entries at or below this magnitude become 0
+    double flushTolerance = 1e-20;  // reduced entries at or below this magnitude become 0 (not when stable)
     // A right-hand side or coupling of a zero-pivot rotation counts as nothing
     // when it lies within this fraction of its load case's (its row's) largest
     // original value: rounding left over from the elimination.
     double relativeZero = RelativeRounding;
-    // When given, every pivot divided by is noted with its rounding bound.
-    PivotAccuracy* accuracy = nullptr;
+};
+
+// What happened to each equation of an elimination.
+enum class Reduction : unsigned char {
+    Fixed,    // code 1: never reduced, value 0
+    Reduced,  // divided by its pivot and eliminated from the equations after it
+    Skipped,  // a zero pivot passed over: value 0
+    Paired,   // a second rotation given FreeTurnFactor times its first
+};
+
+// What solves another right-hand side with the factors of an elimination:
+// by equation (entry 0 unused) how it was reduced and its pivot (Reduced) or
+// factor (Paired). The reduced matrix keeps, below its diagonal, the
+// multiplier each reduced equation was eliminated with (0 where none).
+struct DenseReductions {
+    std::vector<Reduction> how;
+    std::vector<double> value;
 };
 
 // Solves a·d = f for every load case. a and f are reduced in place. A zero
 // pivot (below the limit, or a RoundingPivot against the equation's rounding
-// bound) of a translation stops with UnstableEquation; that
-// of a rotation is passed over when nothing loads it (its right-hand sides and
-// remaining couplings are zero but for rounding), else it stops the same way.
-// A rotation passed over gets 0, except a second rotation whose first was
-// reduced: it gets the value that gives its node no free turn (FreeTurnFactor).
-// Fixed equations get 0.
-CaseMatrix EliminateAndSolve(DenseMatrix& a, CaseMatrix& f, const EquationSetup& setup);
+// bound; when `stable`, a left-out turn) of a translation stops with
+// UnstableEquation; that of a rotation is passed over when nothing loads it
+// (its right-hand sides and remaining couplings are zero but for rounding),
+// else it stops the same way. A rotation passed over gets 0, except a second
+// rotation whose first was reduced: it gets the value that gives its node no
+// free turn (FreeTurnFactor). Fixed equations get 0. `reductions`, when
+// given, receives what SolveAgain needs besides the reduced a.
+CaseMatrix EliminateAndSolve(DenseMatrix& a, CaseMatrix& f, const EquationSetup& setup,
+                             DenseReductions* reductions = nullptr);
+
+// Solves the equations that EliminateAndSolve reduced into `a` once more, for
+// the right-hand sides f.
+CaseMatrix SolveAgain(const DenseMatrix& a, const DenseReductions& reductions, CaseMatrix f);
 
 }  // namespace korvel::analysis

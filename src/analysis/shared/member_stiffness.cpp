@@ -1,6 +1,9 @@
 // Member stiffness of plane frames and plane grids.
 #include "analysis/shared/member_stiffness.h"
 
+#include <cmath>
+#include <type_traits>
+
 #include "platform/error.h"
 
 namespace korvel::analysis {
@@ -10,8 +13,6 @@ namespace {
 bool BothPinned(const MemberQuantities& q) { return q.endCondI == 1 && q.endCondJ == 1; }
 bool PinnedAtIOnly(const MemberQuantities& q) { return q.endCondI == 1 && q.endCondJ == 0; }
 bool PinnedAtJOnly(const MemberQuantities& q) { return q.endCondI == 0 && q.endCondJ == 1; }
-
-double Cube(double x) { return x * x * x; }
 
 void Mirror(Matrix6& k)
 {
@@ -39,33 +40,107 @@ Matrix6 Transform(const Matrix6& k, const double T[6][6], int localCount)
 
 }  // namespace
 
+namespace {
+
+// The formulas below in double (as the stiffness records use them) and in
+// long double (as the residual of a solution uses them), the same steps.
+template <typename T>
+T Divided(T numerator, T denominator)
+{
+    if constexpr (std::is_same_v<T, double>) {
+        return CheckedDivide(numerator, denominator);
+    } else {
+        if (denominator == 0) throw KorvelError("0 で除算しました", 11);
+        const T v = numerator / denominator;
+        if (!std::isfinite(v)) throw KorvelError("数値が範囲を超えました", 6);
+        return v;
+    }
+}
+
+template <typename T>
+T CubeOf(T x)
+{
+    return x * x * x;
+}
+
+template <typename T>
+void FlexibilitiesOf(T lambdaI, T lambdaJ, T& b, T& a, T& f)
+{
+    if (lambdaI == 0 && lambdaJ == 0) {
+        b = 2;
+        a = 1;
+        f = 2;
+        return;
+    }
+    b = T(2.0) * (CubeOf(T(1.0) - lambdaI) - CubeOf(lambdaJ));
+    a = T(1.0) - T(3.0) * (lambdaI * lambdaI + lambdaJ * lambdaJ) + T(2.0) * (CubeOf(lambdaI) + CubeOf(lambdaJ));
+    f = T(2.0) * (CubeOf(T(1.0) - lambdaJ) - CubeOf(lambdaI));
+}
+
+template <typename T>
+T ShearTermOf(const MemberQuantities& q)
+{
+    if (!(q.G > 0.0 && q.As > 0.0)) return 0;
+    const T EI = T(q.E) * T(q.I);
+    return Divided(T(6.0) * EI * T(q.kappa) * (T(1.0) - T(q.lambdaI) - T(q.lambdaJ)),
+                   T(q.L) * T(q.L) * T(q.G) * T(q.As));
+}
+
+template <typename T>
+void EndStiffnessOf(const MemberQuantities& q, T& kii, T& kjj, T& kij)
+{
+    T b, a, f;
+    FlexibilitiesOf(T(q.lambdaI), T(q.lambdaJ), b, a, f);
+    const T beta = ShearTermOf<T>(q);
+    const T delta = (b + beta) * (f + beta) - (a - beta) * (a - beta);
+    kii = Divided(T(3.0) * (f + beta), delta);
+    kjj = Divided(T(3.0) * (b + beta), delta);
+    kij = Divided(T(3.0) * (a - beta), delta);
+}
+
+}  // namespace
+
 EndFlexibilities EndRotationFlexibilities(double lambdaI, double lambdaJ)
 {
-    if (lambdaI == 0.0 && lambdaJ == 0.0) return {2.0, 1.0, 2.0};
     EndFlexibilities fl;
-    fl.b = 2.0 * (Cube(1.0 - lambdaI) - Cube(lambdaJ));
-    fl.a = 1.0 - 3.0 * (lambdaI * lambdaI + lambdaJ * lambdaJ) + 2.0 * (Cube(lambdaI) + Cube(lambdaJ));
-    fl.f = 2.0 * (Cube(1.0 - lambdaJ) - Cube(lambdaI));
+    FlexibilitiesOf(lambdaI, lambdaJ, fl.b, fl.a, fl.f);
     return fl;
 }
 
-double ShearTerm(const MemberQuantities& q)
-{
-    if (!(q.G > 0.0 && q.As > 0.0)) return 0.0;
-    const double EI = q.E * q.I;
-    return CheckedDivide(6.0 * EI * q.kappa * (1.0 - q.lambdaI - q.lambdaJ), q.L * q.L * q.G * q.As);
-}
+double ShearTerm(const MemberQuantities& q) { return ShearTermOf<double>(q); }
 
 EndStiffness EndRotationStiffness(const MemberQuantities& q)
 {
-    const EndFlexibilities fl = EndRotationFlexibilities(q.lambdaI, q.lambdaJ);
-    const double beta = ShearTerm(q);
-    const double delta = (fl.b + beta) * (fl.f + beta) - (fl.a - beta) * (fl.a - beta);
     EndStiffness e;
-    e.kii = CheckedDivide(3.0 * (fl.f + beta), delta);
-    e.kjj = CheckedDivide(3.0 * (fl.b + beta), delta);
-    e.kij = CheckedDivide(3.0 * (fl.a - beta), delta);
+    EndStiffnessOf(q, e.kii, e.kjj, e.kij);
     return e;
+}
+
+MemberDeformationStiffness DeformationStiffness(const MemberQuantities& q)
+{
+    using T = long double;
+    MemberDeformationStiffness m;
+    if (!q.grid) m.axial = Divided(T(q.A) * T(q.E), T(q.L));
+    if (q.I == 0.0 || BothPinned(q)) return m;
+    T kii, kjj, kij;
+    EndStiffnessOf(q, kii, kjj, kij);
+    const T EI = T(q.E) * T(q.I);
+    const T L = T(q.L);
+    if (PinnedAtIOnly(q) || PinnedAtJOnly(q)) {
+        const T det2 = T(2.0) * (kii * kjj - kij * kij);
+        const T t = PinnedAtIOnly(q) ? Divided(det2, kii) : Divided(det2, kjj);
+        const T moment = Divided(t * EI, L);
+        if (PinnedAtIOnly(q)) {
+            m.jj = moment;
+        } else {
+            m.ii = moment;
+        }
+        return m;
+    }
+    m.ii = Divided(T(2.0) * EI * kii, L);
+    m.ij = Divided(T(2.0) * EI * kij, L);
+    m.jj = Divided(T(2.0) * EI * kjj, L);
+    return m;
 }
 
 Matrix6 MemberStiffness(const MemberQuantities& q)

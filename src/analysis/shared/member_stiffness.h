@@ -49,6 +49,21 @@ struct EndStiffness {
 };
 EndStiffness EndRotationStiffness(const MemberQuantities& q);
 
+// The member's stiffness against its deformations, in long double from the
+// same formulas as MemberStiffness: the axial force is `axial` times the
+// elongation (frames; 0 on grids), the end moments are
+//     M_I = ii·a_I + ij·a_J,   M_J = ij·a_I + jj·a_J
+// with a_I, a_J the end rotations less the chord rotation (all 0 for a
+// member without bending; a pinned end has 0 in its row and column). The
+// end shear is (M_I + M_J) / L. Applied to k·u it gives the same end forces
+// as MemberStiffness, and a rigid motion of the member none, whatever the
+// rounding of the coefficients.
+struct MemberDeformationStiffness {
+    long double axial = 0;
+    long double ii = 0, ij = 0, jj = 0;
+};
+MemberDeformationStiffness DeformationStiffness(const MemberQuantities& q);
+
 // The local stiffness k in member axes. Frame degrees of freedom u_I, v_I, θ_I,
 // u_J, v_J, θ_J; grid w_I, φ_I, w_J, φ_J in rows and columns 1 to 4. A division
 // by zero (L = 0, a singular flexibility) raises KorvelError.

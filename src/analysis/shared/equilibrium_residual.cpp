@@ -1,0 +1,193 @@
+// The residual of equilibrium from the members' deformations.
+#include "analysis/shared/equilibrium_residual.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "analysis/shared/frame_factors.h"
+#include "analysis/shared/load_vectors.h"
+#include "analysis/shared/member_stiffness.h"
+#include "analysis/shared/section_quantities.h"
+#include "analysis/shared/solver_tables.h"
+#include "analysis/shared/stiffness_records.h"
+#include "platform/error.h"
+
+namespace korvel::analysis {
+
+namespace {
+
+// What rounding may leave of a force term of the residual, relative to it: a
+// few long double operations (each 2⁻⁶⁴) on the deformation and the
+// stiffness, and the summing, with room to spare.
+constexpr long double kRoundingOfTerms = 64 * 5.421010862427522170e-20L;
+
+// θ − ψ: a Double less a double-double, to long double.
+long double Less(double theta, const DoubleDouble& psi)
+{
+    const DoubleDouble d = TwoSum(theta, -psi.hi);
+    return static_cast<long double>(d.hi) + (static_cast<long double>(d.lo) - static_cast<long double>(psi.lo));
+}
+
+}  // namespace
+
+EquilibriumResidual::EquilibriumResidual(const core::AnalysisModelRec& model, const CaseMatrix* loads)
+{
+    const SolverTables tables = BuildSolverTables(model);
+    CheckElementsAndSprings(model, tables);
+    const int N = model.NodeCount;
+    const bool grid = IsGrid(model);
+    m_members.reserve(static_cast<std::size_t>(std::max(model.ElementCount, 0)));
+    for (int row = 1; row <= model.ElementCount; ++row) {
+        const ElementEnds ends = EndsOf(model, tables, row);
+        const MemberQuantities q = ElementQuantities(model, tables, row);
+        const MemberDeformationStiffness k = DeformationStiffness(q);
+        if (k.axial == 0 && k.ii == 0 && k.ij == 0 && k.jj == 0) continue;
+        Member m;
+        m.baseI = 3 * ends.posI - 3;
+        m.baseJ = 3 * ends.posJ - 3;
+        m.grid = grid;
+        m.alpha = FrameFactor(model, {ends.xI, ends.xJ});
+        m.axial = k.axial;
+        m.ii = k.ii;
+        m.ij = k.ij;
+        m.jj = k.jj;
+        const DoubleDouble dx = TwoSum(ends.xJ, -ends.xI);
+        const DoubleDouble dy = TwoSum(ends.yJ, -ends.yI);
+        DoubleDouble L;
+        if (dx.hi == 0.0 && dy.hi == 0.0) {
+            throw KorvelError("要素番号 " + NumberText(model.Elements[row].Elem) + "： 部材長＝０です");
+        } else if (dy.hi == 0.0) {
+            m.aligned = 1;
+            L = dx.hi > 0.0 ? dx : -dx;
+            m.c = {dx.hi > 0.0 ? 1.0 : -1.0, 0.0};
+        } else if (dx.hi == 0.0) {
+            m.aligned = 2;
+            L = dy.hi > 0.0 ? dy : -dy;
+            m.s = {dy.hi > 0.0 ? 1.0 : -1.0, 0.0};
+        } else {
+            L = Sqrt(dx * dx + dy * dy);
+            m.c = dx / L;
+            m.s = dy / L;
+        }
+        m.invL = DoubleDouble{1.0, 0.0} / L;
+        m.cl = m.c.Long();
+        m.sl = m.s.Long();
+        m.invLl = m.invL.Long();
+        m_members.push_back(m);
+    }
+    for (int k = 1; k <= model.SpringCount; ++k) {
+        const int p = tables.nodePosition.Find(model.Springs[k].Node);
+        const std::array<double, 3> constants = SpringConstants(model, model.Springs[k]);
+        const long double alpha = FrameFactor(model, {model.Nodes[p].X});
+        Spring s;
+        s.base = 3 * p - 3;
+        for (int d = 0; d < 3; ++d) s.k[d] = alpha * static_cast<long double>(constants[static_cast<std::size_t>(d)]);
+        m_springs.push_back(s);
+    }
+    if (loads != nullptr) {
+        m_loads = *loads;
+    } else {
+        m_loads = BuildLoadVectors(model, tables);
+        for (int p = 1; p <= N; ++p) {
+            const double alpha = FrameFactor(model, {model.Nodes[p].X});
+            for (int lc = 1; lc <= m_loads.Cases(); ++lc) {
+                for (int eq = 3 * p - 2; eq <= 3 * p; ++eq) m_loads(lc, eq) *= alpha;
+            }
+        }
+    }
+    if (m_loads.Equations() != 3 * N) throw KorvelError("荷重の数が節点の数と合いません");
+}
+
+void EquilibriumResidual::Form(const CaseMatrix& D, CaseMatrix& r, CaseMatrix* floor) const
+{
+    const int n = m_loads.Equations();
+    const int cases = m_loads.Cases();
+    if (D.Cases() != cases || D.Equations() != n) throw KorvelError("変位の数が方程式の数と合いません");
+    r = CaseMatrix(cases, n);
+    if (floor != nullptr) *floor = CaseMatrix(cases, n);
+    std::vector<long double> sum(static_cast<std::size_t>(n));
+    std::vector<long double> size(floor != nullptr ? static_cast<std::size_t>(n) : 0);
+    // Subtracts the force f (times the frame factor) from equation e.
+    const auto take = [&](int e, long double f) {
+        sum[static_cast<std::size_t>(e)] -= f;
+        if (floor != nullptr) size[static_cast<std::size_t>(e)] += std::fabs(f);
+    };
+    for (int lc = 1; lc <= cases; ++lc) {
+        const double* d = &D.Data()[static_cast<std::size_t>(lc - 1) * n];
+        const double* f = &m_loads.Data()[static_cast<std::size_t>(lc - 1) * n];
+        for (int e = 0; e < n; ++e) sum[static_cast<std::size_t>(e)] = f[e];
+        if (floor != nullptr) std::fill(size.begin(), size.end(), 0.0L);
+        for (const Member& m : m_members) {
+            const int bI = m.baseI;
+            const int bJ = m.baseJ;
+            const bool bends = m.ii != 0 || m.ij != 0 || m.jj != 0;
+            if (!m.grid) {
+                const DoubleDouble dU = TwoSum(d[bJ], -d[bI]);
+                const DoubleDouble dV = TwoSum(d[bJ + 1], -d[bI + 1]);
+                DoubleDouble along, across;  // the elongation and the transverse displacement of J from I
+                if (m.aligned == 1) {
+                    along = m.c.hi > 0.0 ? dU : -dU;
+                    across = m.c.hi > 0.0 ? dV : -dV;
+                } else if (m.aligned == 2) {
+                    along = m.s.hi > 0.0 ? dV : -dV;
+                    across = m.s.hi > 0.0 ? -dU : dU;
+                } else {
+                    along = m.c * dU + m.s * dV;
+                    across = m.c * dV - m.s * dU;
+                }
+                const long double N = m.axial * along.Long();
+                long double MI = 0, MJ = 0, V = 0;
+                if (bends) {
+                    const DoubleDouble psi = across * m.invL;
+                    const long double aI = Less(d[bI + 2], psi);
+                    const long double aJ = Less(d[bJ + 2], psi);
+                    MI = m.ii * aI + m.ij * aJ;
+                    MJ = m.ij * aI + m.jj * aJ;
+                    V = (MI + MJ) * m.invLl;
+                }
+                const long double fx = m.alpha * (m.cl * N + m.sl * V);
+                const long double fy = m.alpha * (m.sl * N - m.cl * V);
+                take(bI, -fx);
+                take(bI + 1, -fy);
+                take(bI + 2, m.alpha * MI);
+                take(bJ, fx);
+                take(bJ + 1, fy);
+                take(bJ + 2, m.alpha * MJ);
+            } else {
+                const DoubleDouble dW = TwoSum(d[bJ], -d[bI]);
+                const DoubleDouble psi = dW * m.invL;
+                // The bending rotation φ = −s·θx + c·θy at each end.
+                const auto phi = [&](int b) -> DoubleDouble {
+                    if (m.aligned == 1) return {m.c.hi > 0.0 ? d[b + 2] : -d[b + 2], 0.0};
+                    if (m.aligned == 2) return {m.s.hi > 0.0 ? -d[b + 1] : d[b + 1], 0.0};
+                    return m.c * d[b + 2] - m.s * d[b + 1];
+                };
+                const long double aI = (phi(bI) + psi).Long();
+                const long double aJ = (phi(bJ) + psi).Long();
+                const long double MI = m.ii * aI + m.ij * aJ;
+                const long double MJ = m.ij * aI + m.jj * aJ;
+                const long double S = m.alpha * (MI + MJ) * m.invLl;
+                take(bI, -S);
+                take(bI + 1, -m.sl * m.alpha * MI);
+                take(bI + 2, m.cl * m.alpha * MI);
+                take(bJ, S);
+                take(bJ + 1, -m.sl * m.alpha * MJ);
+                take(bJ + 2, m.cl * m.alpha * MJ);
+            }
+        }
+        for (const Spring& s : m_springs) {
+            for (int k = 0; k < 3; ++k) {
+                if (s.k[k] != 0) take(s.base + k, s.k[k] * d[s.base + k]);
+            }
+        }
+        double* out = &r.Data()[static_cast<std::size_t>(lc - 1) * n];
+        for (int e = 0; e < n; ++e) out[e] = static_cast<double>(sum[static_cast<std::size_t>(e)]);
+        if (floor != nullptr) {
+            double* low = &floor->Data()[static_cast<std::size_t>(lc - 1) * n];
+            for (int e = 0; e < n; ++e) low[e] = static_cast<double>(kRoundingOfTerms * size[static_cast<std::size_t>(e)]);
+        }
+    }
+}
+
+}  // namespace korvel::analysis

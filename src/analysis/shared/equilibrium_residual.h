@@ -1,0 +1,59 @@
+// The residual of the equilibrium equations of a solution, formed from the
+// model's own values instead of the assembled matrix (which has lost the
+// digits that rounding took when the member terms were turned into global
+// axes and summed): each member's end forces from its deformations (the
+// elongation, and the end rotations less the chord rotation), worked out from
+// the end displacements in double-double and multiplied by the member's
+// stiffness in long double (MemberDeformationStiffness: rigid zones, end
+// conditions and shear terms as the element stiffness routine has them),
+// times its frame factor; the springs; the loads times the nodes' frame
+// factors. A rigid motion of a member, however stiff, gives it no force.
+#pragma once
+
+#include <vector>
+
+#include "analysis/shared/case_matrix.h"
+#include "analysis/shared/double_double.h"
+#include "core/model.h"
+
+namespace korvel::analysis {
+
+class EquilibriumResidual {
+public:
+    // The members, springs and loads of `model` (its node table in the order
+    // the equations follow it). `loads` gives α·F (by load case and equation
+    // 3p − 3 + d) at full precision when the caller has it; else it is built
+    // here. A model fault raises KorvelError.
+    explicit EquilibriumResidual(const core::AnalysisModelRec& model, const CaseMatrix* loads = nullptr);
+
+    int Cases() const { return m_loads.Cases(); }
+    int Equations() const { return m_loads.Equations(); }
+
+    // r = α·F − K·D for every load case and equation (fixed ones too: there
+    // −r is the support's reaction). `floor`, when given, receives for every
+    // equation what the rounding of the long double arithmetic may have left
+    // in it: a residual within it is as small as it can be worked out.
+    void Form(const CaseMatrix& D, CaseMatrix& r, CaseMatrix* floor = nullptr) const;
+
+private:
+    struct Member {
+        int baseI = 0;  // equation of end I's first direction, less 1
+        int baseJ = 0;
+        bool grid = false;
+        int aligned = 0;  // 1: along X (s = 0), 2: along Y (c = 0), 0: inclined
+        DoubleDouble c, s, invL;
+        long double cl = 0, sl = 0, invLl = 0;
+        long double alpha = 1;
+        long double axial = 0, ii = 0, ij = 0, jj = 0;
+    };
+    struct Spring {
+        int base = 0;
+        long double k[3] = {0, 0, 0};
+    };
+
+    std::vector<Member> m_members;
+    std::vector<Spring> m_springs;
+    CaseMatrix m_loads;
+};
+
+}  // namespace korvel::analysis

@@ -1,0 +1,267 @@
+// The long double factors of a model's equations for its corrections.
+#include "analysis/shared/extended_factors.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "analysis/groups/group_equations.h"
+#include "analysis/shared/double_double.h"
+#include "analysis/shared/frame_factors.h"
+#include "analysis/shared/left_out_turns.h"
+#include "analysis/shared/member_stiffness.h"
+#include "analysis/shared/section_quantities.h"
+#include "analysis/shared/solver_tables.h"
+#include "analysis/shared/stiffness_records.h"
+#include "platform/error.h"
+
+namespace korvel::analysis {
+
+namespace {
+
+// A term of the equations: row, column (unknowns), value.
+struct Term {
+    int row;
+    int col;
+    long double value;
+};
+
+// The direction cosines and the reciprocal length of a member from its end
+// coordinates, worked out in double-double.
+struct Direction {
+    long double c = 0, s = 0, invL = 0;
+};
+
+Direction DirectionOf(const ElementEnds& ends)
+{
+    const DoubleDouble dx = TwoSum(ends.xJ, -ends.xI);
+    const DoubleDouble dy = TwoSum(ends.yJ, -ends.yI);
+    const DoubleDouble L = Sqrt(dx * dx + dy * dy);
+    Direction d;
+    d.c = (dx / L).Long();
+    d.s = (dy / L).Long();
+    d.invL = (DoubleDouble{1.0, 0.0} / L).Long();
+    return d;
+}
+
+}  // namespace
+
+std::vector<int> UnknownsOf(const core::AnalysisModelRec& model)
+{
+    const SolverTables tables = BuildSolverTables(model);
+    const int N = model.NodeCount;
+    std::vector<int> unknownOf(static_cast<std::size_t>(3 * std::max(N, 0)) + 1, -1);
+    int count = 0;
+    const bool withGroups = model.AnalysisType == 2 && model.SameDispCount > 0;
+    const SharedUNumbering shared = NumberSharedU(model, tables);
+    const std::vector<int> held = HeldGroupAnchors(model, shared.numbers, shared.count);
+    std::vector<int> groupUnknown(static_cast<std::size_t>(shared.count) + 1, -1);
+    for (int p = 1; p <= N; ++p) {
+        const core::NodeRec& node = model.Nodes[p];
+        int& x = unknownOf[static_cast<std::size_t>(3 * p - 2)];
+        if (withGroups) {
+            const int t = shared.numbers[static_cast<std::size_t>(p)];
+            if (t != 0 && held[static_cast<std::size_t>(t)] == 0) {
+                int& u = groupUnknown[static_cast<std::size_t>(t)];
+                if (u < 0) u = count++;
+                x = u;
+            }
+        } else if (node.CodeU != 1) {
+            x = count++;
+        }
+        if (node.CodeV != 1) unknownOf[static_cast<std::size_t>(3 * p - 1)] = count++;
+        if (node.CodeR != 1) unknownOf[static_cast<std::size_t>(3 * p)] = count++;
+    }
+    return unknownOf;
+}
+
+ExtendedFactors::ExtendedFactors(const core::AnalysisModelRec& model)
+{
+    const SolverTables tables = BuildSolverTables(model);
+    CheckElementsAndSprings(model, tables);
+    const int N = model.NodeCount;
+    const bool grid = IsGrid(model);
+
+    // The unknowns, node by node.
+    m_unknownOf = UnknownsOf(model);
+    for (const int u : m_unknownOf) m_unknowns = std::max(m_unknowns, u + 1);
+    const auto unknown = [&](int p, int d) { return m_unknownOf[static_cast<std::size_t>(3 * p - 3 + d)]; };
+
+    // The terms: members, springs, ties on the free turns.
+    std::vector<Term> terms;
+    const auto add = [&](int r, int c, long double v) {
+        if (r >= 0 && c >= 0 && v != 0) terms.push_back({r, c, v});
+    };
+    for (int row = 1; row <= model.ElementCount; ++row) {
+        const ElementEnds ends = EndsOf(model, tables, row);
+        const MemberDeformationStiffness k = DeformationStiffness(ElementQuantities(model, tables, row));
+        if (k.axial == 0 && k.ii == 0 && k.ij == 0 && k.jj == 0) continue;
+        const Direction d = DirectionOf(ends);
+        const long double alpha = FrameFactor(model, {ends.xI, ends.xJ});
+        // The deformations against the six end displacements, and their stiffness.
+        long double G[3][6] = {};
+        long double S[3][3] = {};
+        int rows = 3;
+        if (!grid) {
+            const long double sl = d.s * d.invL, cl = d.c * d.invL;
+            const long double e[6] = {-d.c, -d.s, 0, d.c, d.s, 0};
+            const long double aI[6] = {-sl, cl, 1, sl, -cl, 0};
+            const long double aJ[6] = {-sl, cl, 0, sl, -cl, 1};
+            std::copy(e, e + 6, G[0]);
+            std::copy(aI, aI + 6, G[1]);
+            std::copy(aJ, aJ + 6, G[2]);
+            S[0][0] = k.axial;
+            S[1][1] = k.ii;
+            S[1][2] = S[2][1] = k.ij;
+            S[2][2] = k.jj;
+        } else {
+            rows = 2;
+            const long double aI[6] = {-d.invL, -d.s, d.c, d.invL, 0, 0};
+            const long double aJ[6] = {-d.invL, 0, 0, d.invL, -d.s, d.c};
+            std::copy(aI, aI + 6, G[0]);
+            std::copy(aJ, aJ + 6, G[1]);
+            S[0][0] = k.ii;
+            S[0][1] = S[1][0] = k.ij;
+            S[1][1] = k.jj;
+        }
+        int dof[6];
+        for (int dd = 1; dd <= 3; ++dd) {
+            dof[dd - 1] = unknown(ends.posI, dd);
+            dof[dd + 2] = unknown(ends.posJ, dd);
+        }
+        for (int a = 0; a < 6; ++a) {
+            for (int b = 0; b < 6; ++b) {
+                long double v = 0;
+                for (int x = 0; x < rows; ++x) {
+                    if (G[x][a] == 0) continue;
+                    for (int y = 0; y < rows; ++y) v += G[x][a] * S[x][y] * G[y][b];
+                }
+                add(dof[a], dof[b], alpha * v);
+            }
+        }
+    }
+    for (int k = 1; k <= model.SpringCount; ++k) {
+        const int p = tables.nodePosition.Find(model.Springs[k].Node);
+        const std::array<double, 3> constants = SpringConstants(model, model.Springs[k]);
+        const long double alpha = FrameFactor(model, {model.Nodes[p].X});
+        for (int dd = 1; dd <= 3; ++dd) {
+            add(unknown(p, dd), unknown(p, dd), alpha * constants[static_cast<std::size_t>(dd - 1)]);
+        }
+    }
+    // A free turn gets a tie of the size of its node's rotational terms.
+    const std::vector<FreeTurn> turns = FreeTurns(model);
+    const std::vector<bool> leftOut = LeftOutTurns(model);
+    std::vector<int> rotationOf(static_cast<std::size_t>(m_unknowns), 0);  // by unknown: its node, for a grid's rotations
+    for (int p = 1; p <= N && grid; ++p) {
+        for (const int d : {2, 3}) {
+            if (unknown(p, d) >= 0) rotationOf[static_cast<std::size_t>(unknown(p, d))] = p;
+        }
+    }
+    std::vector<long double> rotational(static_cast<std::size_t>(N) + 1, 0);
+    for (const Term& t : terms) {
+        if (t.row == t.col) rotational[static_cast<std::size_t>(rotationOf[static_cast<std::size_t>(t.row)])] += std::fabs(t.value);
+    }
+    for (int p = 1; p <= N; ++p) {
+        const bool outX = leftOut[static_cast<std::size_t>(3 * p - 1)];
+        const bool outY = leftOut[static_cast<std::size_t>(3 * p)];
+        if (!outX && !outY) continue;
+        const long double size = rotational[static_cast<std::size_t>(p)] > 0 ? rotational[static_cast<std::size_t>(p)] : 1;
+        const FreeTurn& turn = turns[static_cast<std::size_t>(p)];
+        if (grid && turn.kind == FreeTurn::Kind::GridAxis) {
+            const int u[2] = {unknown(p, 2), unknown(p, 3)};
+            const long double z[2] = {turn.ax, turn.ay};
+            for (int a = 0; a < 2; ++a) {
+                for (int b = 0; b < 2; ++b) add(u[a], u[b], size * z[a] * z[b]);
+            }
+        } else {
+            if (outX) add(unknown(p, 2), unknown(p, 2), size);
+            if (outY) add(unknown(p, 3), unknown(p, 3), size);
+        }
+    }
+
+    // The profile.
+    m_first.resize(static_cast<std::size_t>(m_unknowns));
+    for (int j = 0; j < m_unknowns; ++j) m_first[static_cast<std::size_t>(j)] = j;
+    for (const Term& t : terms) {
+        const int lo = std::min(t.row, t.col), hi = std::max(t.row, t.col);
+        int& f = m_first[static_cast<std::size_t>(hi)];
+        f = std::min(f, lo);
+    }
+    m_start.assign(static_cast<std::size_t>(m_unknowns) + 1, 0);
+    for (int j = 0; j < m_unknowns; ++j) {
+        m_start[static_cast<std::size_t>(j) + 1] =
+            m_start[static_cast<std::size_t>(j)] + static_cast<std::size_t>(j - m_first[static_cast<std::size_t>(j)]) + 1;
+    }
+    if (m_start.back() > MaxEntries) return;
+    m_values.assign(m_start.back(), 0);
+    for (const Term& t : terms) {
+        if (t.row > t.col) continue;  // the upper triangle, column by column
+        const std::size_t at = m_start[static_cast<std::size_t>(t.col)] +
+                               static_cast<std::size_t>(t.row - m_first[static_cast<std::size_t>(t.col)]);
+        m_values[at] += t.value;
+    }
+    Factor();
+}
+
+void ExtendedFactors::Factor()
+{
+    const auto column = [&](int j) { return &m_values[m_start[static_cast<std::size_t>(j)]]; };
+    for (int j = 0; j < m_unknowns; ++j) {
+        const int fj = m_first[static_cast<std::size_t>(j)];
+        long double* colJ = column(j);
+        for (int i = fj + 1; i < j; ++i) {
+            const int fi = m_first[static_cast<std::size_t>(i)];
+            const int from = std::max(fi, fj);
+            const long double* colI = column(i);
+            long double sum = 0;
+            for (int r = from; r < i; ++r) sum += colI[r - fi] * colJ[r - fj];
+            colJ[i - fj] -= sum;
+        }
+        long double pivot = colJ[j - fj];
+        for (int i = fj; i < j; ++i) {
+            const long double g = colJ[i - fj];
+            if (g == 0) continue;
+            const long double u = g / column(i)[i - m_first[static_cast<std::size_t>(i)]];
+            colJ[i - fj] = u;
+            pivot -= g * u;
+        }
+        if (!(pivot > 0) || !std::isfinite(pivot)) return;
+        colJ[j - fj] = pivot;
+    }
+    m_usable = true;
+}
+
+void ExtendedFactors::Solve(const CaseMatrix& residual, CaseMatrix& correction) const
+{
+    const int n = residual.Equations();
+    correction = CaseMatrix(residual.Cases(), n);
+    std::vector<long double> x(static_cast<std::size_t>(m_unknowns));
+    const auto column = [&](int j) { return &m_values[m_start[static_cast<std::size_t>(j)]]; };
+    for (int lc = 1; lc <= residual.Cases(); ++lc) {
+        std::fill(x.begin(), x.end(), 0.0L);
+        for (int e = 1; e <= n; ++e) {
+            const int u = m_unknownOf[static_cast<std::size_t>(e)];
+            if (u >= 0) x[static_cast<std::size_t>(u)] += residual(lc, e);
+        }
+        for (int j = 0; j < m_unknowns; ++j) {
+            const int fj = m_first[static_cast<std::size_t>(j)];
+            const long double* colJ = column(j);
+            long double sum = x[static_cast<std::size_t>(j)];
+            for (int i = fj; i < j; ++i) sum -= colJ[i - fj] * x[static_cast<std::size_t>(i)];
+            x[static_cast<std::size_t>(j)] = sum;
+        }
+        for (int j = 0; j < m_unknowns; ++j) x[static_cast<std::size_t>(j)] /= column(j)[j - m_first[static_cast<std::size_t>(j)]];
+        for (int j = m_unknowns - 1; j >= 0; --j) {
+            const int fj = m_first[static_cast<std::size_t>(j)];
+            const long double* colJ = column(j);
+            const long double xj = x[static_cast<std::size_t>(j)];
+            for (int i = fj; i < j; ++i) x[static_cast<std::size_t>(i)] -= colJ[i - fj] * xj;
+        }
+        for (int e = 1; e <= n; ++e) {
+            const int u = m_unknownOf[static_cast<std::size_t>(e)];
+            if (u >= 0) correction(lc, e) = CheckedFinite(static_cast<double>(x[static_cast<std::size_t>(u)]));
+        }
+    }
+}
+
+}  // namespace korvel::analysis

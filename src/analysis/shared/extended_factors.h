@@ -1,0 +1,59 @@
+// A second factorization of a model's equations, in long double, for the
+// corrections of a solution that the path's own factors cannot refine: where
+// the stiffnesses of neighbouring members differ by more than a double can
+// hold, rounding leaves the double factors of a flexible direction mostly
+// noise (the paths assemble from values rounded to the 15 digits of their
+// scratch files, on top). The equations are assembled in long double from the
+// members' deformations (MemberDeformationStiffness) with their directions
+// from the coordinates, so that a stiff member's rigid motion keeps its
+// place; the unknowns are the node directions not fixed, the X of a
+// same-displacement group once (none for a group held in X), and the free
+// turns (LeftOutTurns) held by a tie, which changes nothing while nothing
+// loads them. Held column by column in the node order (a profile), and
+// reduced by Crout's LDLᵀ.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "analysis/shared/case_matrix.h"
+#include "core/model.h"
+
+namespace korvel::analysis {
+
+// The unknowns of the model's equations by node equation 3p − 3 + d (entry 0
+// unused), numbered from 0 node by node: every direction not fixed, the X of
+// a same-displacement group once (at its first node; none for a group held in
+// X); −1 where there is none. The count is the largest number plus 1.
+std::vector<int> UnknownsOf(const core::AnalysisModelRec& model);
+
+class ExtendedFactors {
+public:
+    // The factors of `model` (its node table in the order of the equations).
+    // A model fault raises KorvelError.
+    explicit ExtendedFactors(const core::AnalysisModelRec& model);
+
+    // False when the profile would not fit in memory (MaxEntries), or the
+    // reduction met a pivot that is not positive.
+    bool Usable() const { return m_usable; }
+
+    // The correction for a residual by node equation (by load case and
+    // equation 3p − 3 + d), in the same layout: 0 where there is no unknown
+    // (fixed, held), the group's value at every node of a group.
+    void Solve(const CaseMatrix& residual, CaseMatrix& correction) const;
+
+    // The most profile entries held.
+    static constexpr std::size_t MaxEntries = std::size_t{8} << 20;
+
+private:
+    void Factor();
+
+    int m_unknowns = 0;
+    std::vector<int> m_unknownOf;  // by node equation 1..3N (entry 0 unused): 0-based unknown, −1 for none
+    std::vector<int> m_first;      // by unknown: the first row of its column
+    std::vector<std::size_t> m_start;
+    std::vector<long double> m_values;
+    bool m_usable = false;
+};
+
+}  // namespace korvel::analysis

@@ -1,0 +1,278 @@
+// Measuring a solution's error by its corrections, and refining it.
+#include "analysis/shared/solution_refinement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "analysis/shared/accuracy.h"
+#include "analysis/shared/extended_factors.h"
+#include "analysis/shared/solver_tables.h"
+
+namespace korvel::analysis {
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// The figure of a change to values that are all 0.
+constexpr double kAll = std::numeric_limits<double>::max();
+// A first correction above this, though too small to be added, is trusted
+// only when the next one shrinks: rounding alone leaves less.
+constexpr double kRoundingLevel = 1e-13;
+// A correction that shrinks to less than this share of the one before is
+// added, and the refinement goes on.
+constexpr double kShrinking = 0.9;
+// A correction this small is what rounding of the values themselves leaves:
+// nothing is gained by going on.
+constexpr double kValueRounding = 1e-15;
+// What the values themselves carry: the model's own values in Double, the
+// displacements as their files keep them (15 digits).
+constexpr double kValuesCarry = 1e-14;
+// A solution refined with its path's factors to no better than this is
+// refined again with long double factors (ExtendedFactors).
+constexpr double kTryExtendedAbove = 1e-10;
+// Corrections no larger than this are of the values' own last digits: what
+// rounding the displacements to Doubles leaves in the residual, and so in them.
+constexpr double kValueLevel = 1e-12;
+// The most corrections added.
+constexpr int kMostCorrections = 40;
+// A kind whose values are all 0 is measured against this share of the other
+// kind's largest value (turned by the longest member).
+constexpr double kOtherKindShare = 1e-9;
+
+struct Figure {
+    double value = 0.0;
+    int equation = 0;  // of the worst change; 0 when none
+};
+
+class Measure {
+public:
+    Measure(const core::AnalysisModelRec& model, const std::vector<bool>& free) : m_free(free), m_grid(IsGrid(model))
+    {
+        for (int e = 1; e <= model.ElementCount; ++e) m_length = std::max(m_length, std::fabs(model.Elements[e].Length));
+        if (!(m_length > 0.0)) m_length = 1.0;
+    }
+
+    // The figure of the correction `delta` to D.
+    Figure Of(const CaseMatrix& delta, const CaseMatrix& D) const
+    {
+        Figure worst;
+        const int n = D.Equations();
+        for (int lc = 1; lc <= D.Cases(); ++lc) {
+            double change[2] = {0.0, 0.0};
+            int at[2] = {0, 0};
+            bool broken[2] = {false, false};
+            for (int e = 1; e <= n; ++e) {
+                if (!m_free[static_cast<std::size_t>(e)]) continue;
+                const int kind = Kind(e);
+                const double c = std::fabs(delta(lc, e));
+                if (!std::isfinite(c)) {
+                    if (!broken[kind]) at[kind] = e;
+                    broken[kind] = true;
+                } else if (c > change[kind] && !broken[kind]) {
+                    change[kind] = c;
+                    at[kind] = e;
+                }
+            }
+            const Scale scale = ScaleOf(D, lc);
+            for (int kind = 0; kind < 2; ++kind) {
+                double value = 0.0;
+                if (broken[kind]) {
+                    value = kInfinity;
+                } else if (change[kind] > 0.0) {
+                    // A change to a kind of no value at all is the whole of it.
+                    value = scale.of[kind] > 0.0 ? change[kind] / scale.of[kind] : kAll;
+                    if (!(value <= kAll)) value = kAll;
+                }
+                if (value > worst.value) {
+                    worst.value = value;
+                    worst.equation = at[kind];
+                }
+            }
+        }
+        return worst;
+    }
+
+private:
+    // The largest value of each kind in a load case, a kind whose values are
+    // all 0 taking its share of the other's.
+    struct Scale {
+        double of[2] = {0.0, 0.0};
+    };
+    Scale ScaleOf(const CaseMatrix& D, int lc) const
+    {
+        double largest[2] = {0.0, 0.0};
+        for (int e = 1; e <= D.Equations(); ++e) {
+            const int kind = Kind(e);
+            largest[kind] = std::max(largest[kind], std::fabs(D(lc, e)));
+        }
+        Scale s;
+        s.of[0] = std::max(largest[0], kOtherKindShare * largest[1] * m_length);
+        s.of[1] = std::max(largest[1], kOtherKindShare * largest[0] / m_length);
+        return s;
+    }
+
+    // 0: translations, 1: rotations.
+    int Kind(int e) const
+    {
+        const int d = (e - 1) % 3 + 1;
+        return m_grid ? (d == 1 ? 0 : 1) : (d == 3 ? 1 : 0);
+    }
+
+    const std::vector<bool>& m_free;
+    bool m_grid;
+    double m_length = 0.0;
+};
+
+void Add(CaseMatrix& D, const CaseMatrix& delta)
+{
+    double* d = D.Data();
+    const double* c = delta.Data();
+    for (std::size_t i = 0; i < D.Size(); ++i) d[i] += c[i];
+}
+
+MeasuredError Stated(double error, const Figure& where, int corrections)
+{
+    MeasuredError m;
+    m.error = std::isfinite(error) ? std::max(error, kValuesCarry) : kInfinity;
+    if (where.equation > 0) {
+        m.position = (where.equation + 2) / 3;
+        m.direction = where.equation - 3 * (m.position - 1);
+    }
+    m.corrections = corrections;
+    return m;
+}
+
+}  // namespace
+
+std::vector<bool> FreeUnknowns(const core::AnalysisModelRec& model, const std::vector<bool>& leftOut)
+{
+    std::vector<bool> free(static_cast<std::size_t>(3 * std::max(model.NodeCount, 0)) + 1, false);
+    for (int p = 1; p <= model.NodeCount; ++p) {
+        const int codes[3] = {model.Nodes[p].CodeU, model.Nodes[p].CodeV, model.Nodes[p].CodeR};
+        for (int d = 1; d <= 3; ++d) {
+            const auto e = static_cast<std::size_t>(3 * p - 3 + d);
+            free[e] = codes[d - 1] != 1 && !(e < leftOut.size() && leftOut[e]);
+        }
+    }
+    return free;
+}
+
+MeasuredError RefineSolution(const core::AnalysisModelRec& model, const EquilibriumResidual& residual,
+                             const std::vector<bool>& free, CaseMatrix& D, const CorrectionSolver& correct)
+{
+    const Measure measure(model, free);
+    std::vector<int> unknowns;
+    CaseMatrix r, delta;
+    // The correction of `at` and its figure.
+    const auto step = [&](const CaseMatrix& at) {
+        residual.Form(at, r);
+        correct(r, delta);
+        return measure.Of(delta, at);
+    };
+    // True when the residual of `at` is within what rounding leaves of it,
+    // unknown by unknown (a group's X summed over its nodes).
+    const auto atFloor = [&](const CaseMatrix& at) {
+        if (unknowns.empty()) unknowns = UnknownsOf(model);
+        CaseMatrix rest, floor;
+        residual.Form(at, rest, &floor);
+        const int n = rest.Equations();
+        std::vector<double> sum, low;
+        for (int lc = 1; lc <= rest.Cases(); ++lc) {
+            sum.assign(static_cast<std::size_t>(n) + 1, 0.0);
+            low.assign(static_cast<std::size_t>(n) + 1, 0.0);
+            for (int e = 1; e <= n; ++e) {
+                const int u = unknowns[static_cast<std::size_t>(e)];
+                if (u < 0 || !free[static_cast<std::size_t>(e)]) continue;
+                sum[static_cast<std::size_t>(u)] += rest(lc, e);
+                low[static_cast<std::size_t>(u)] += floor(lc, e);
+            }
+            for (int u = 0; u <= n; ++u) {
+                if (std::fabs(sum[static_cast<std::size_t>(u)]) > low[static_cast<std::size_t>(u)]) return false;
+            }
+        }
+        return true;
+    };
+
+    Figure current = step(D);
+    int corrections = 0;
+    Figure previous;
+    double converging = 0.0;  // the slowest rate seen while the corrections shrank
+    if (current.value <= NoCorrectionAbove) {
+        // Sound factors make the next correction much smaller; only then
+        // does this one bound the error.
+        if (current.value <= kRoundingLevel) return Stated(2.0 * current.value, current, 0);
+        CaseMatrix trial = D;
+        Add(trial, delta);
+        const Figure next = step(trial);
+        if (next.value <= 0.5 * current.value) return Stated(2.0 * current.value, current, 0);
+        // A residual that rounding alone left, or corrections of the values'
+        // own last digits: the corrections are that noise.
+        if (current.value <= kValueLevel || atFloor(D)) {
+            return Stated(4.0 * std::max(current.value, next.value), current, 0);
+        }
+        // Not sound: the refinement goes on from the corrected values.
+        D = std::move(trial);
+        corrections = 1;
+        previous = current;
+        current = next;
+    }
+    for (;;) {
+        // A correction that is not a number: nothing is left to measure by.
+        if (std::isinf(current.value)) return Stated(kInfinity, current, corrections);
+        double rate = 0.0;
+        if (corrections > 0) {
+            rate = current.value / previous.value;
+            if (!(rate <= kShrinking)) {
+                // No longer shrinking. Where the residual is what rounding
+                // alone leaves of it, or the corrections are of the values'
+                // own last digits, they are that noise, carried on at the
+                // rate they shrank before; else the factors do not reach what
+                // remains, which is the sum of the corrections to come
+                // (without bound when they do not shrink).
+                if (current.value <= kValueLevel || atFloor(D)) {
+                    return Stated(4.0 * std::max(current.value, previous.value) / (1.0 - converging), current,
+                                  corrections);
+                }
+                return Stated(rate < 1.0 ? 2.0 * current.value / (1.0 - rate) : kInfinity, current, corrections);
+            }
+            converging = std::max(converging, rate);
+        }
+        if (current.value <= kValueRounding || corrections == kMostCorrections) {
+            return Stated(2.0 * current.value / (1.0 - rate), current, corrections);
+        }
+        Add(D, delta);
+        ++corrections;
+        previous = current;
+        current = step(D);
+    }
+}
+
+void RefineAndTake(const core::AnalysisModelRec& model, const std::vector<bool>& free, CaseMatrix& D,
+                   const CorrectionSolver& correct, const CaseMatrix* loads)
+{
+    const EquilibriumResidual residual(model, loads);
+    const CaseMatrix solved = D;
+    MeasuredError m = RefineSolution(model, residual, free, D, correct);
+    if (m.corrections > 0 && m.error > kTryExtendedAbove) {
+        // The path's factors cannot refine it: the long double ones may. (A
+        // solution that needed no correction is within a few billionths:
+        // they would find no more.)
+        const ExtendedFactors extended(model);
+        if (extended.Usable()) {
+            CaseMatrix again = solved;
+            const MeasuredError n = RefineSolution(
+                model, residual, free, again,
+                [&](const CaseMatrix& r, CaseMatrix& correction) { extended.Solve(r, correction); });
+            if (n.error < m.error) {
+                m = n;
+                D = std::move(again);
+            }
+        }
+    }
+    AnalysisAccuracy.Take(m.error, m.position, m.direction);
+}
+
+}  // namespace korvel::analysis

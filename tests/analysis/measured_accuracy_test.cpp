@@ -1,0 +1,602 @@
+// The accuracy of every built-in solution path, measured after the solve and
+// refined, against exact solves in quadruple precision (exact_models.h): the
+// models that lost their digits without a word, or were refused, and a
+// seeded generator of ill-conditioned models. KORVEL_ACCURACY_MODELS sets how
+// many rounds of the generator run (12 by default, seven models each),
+// KORVEL_ACCURACY_SEED its seed; KORVEL_ACCURACY_LIST=1 lists the warned and
+// refused models.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/driver.h"
+#include "analysis/input/reader.h"
+#include "analysis/input/structure_check.h"
+#include "analysis/run_solver.h"
+#include "analysis/shared/accuracy.h"
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/solver_tables.h"
+#include "core/model.h"
+#include "core/fileops.h"
+#include "core/paths.h"
+#include "driver_test_support.h"
+#include "exact_models.h"
+#include "platform/numtext.h"
+#include "platform/textfile.h"
+#include "platform/ui_port.h"
+#include "solver_test_support.h"
+
+using namespace korvel;
+using namespace korvel::analysis;
+using namespace korvel::analysis::testing;
+
+namespace {
+
+struct Outcome {
+    bool solved = false;
+    std::vector<ui::Message> messages;
+    std::vector<double> displacements;  // FT021 of a solved run
+    double stated = 0.0;                // the error the solution states
+    double error = 0.0;                 // against the exact solve
+};
+
+Outcome Solve(const ExactModel& model)
+{
+    WorkFolderGuard folder;
+    const std::filesystem::path file = folder.File("model.inp");
+    textfile::WriteLines(file, model.Lines());
+    const AnalysisInputResult read = ReadAnalysisInput(file.string(), false);
+    EXPECT_TRUE(read.Read);
+    for (const InputProblem& p : read.Problems) ADD_FAILURE() << p.Message;
+    ui::ScriptedUiPort port;
+    port.Queue(ui::Answer::Ok, 4);
+    Outcome out;
+    out.solved = RunSolver();
+    out.messages = port.messages;
+    out.stated = AnalysisAccuracy.worst;
+    if (out.solved) {
+        out.displacements = FileValues(folder.File("FT021"));
+        out.error = model.TrueError(out.displacements);
+    }
+    return out;
+}
+
+// The bracket: a 1-bay 2-storey frame with an unloaded bracket (a stiff
+// column on a pinned base, node 200, with an arm) tied to the frame at node 3
+// by a strut of small I, rigid at the bracket's base and pinned at the frame.
+ExactModel Bracket(double strutI)
+{
+    ExactModel m;
+    m.nodes = {{1, 0, 0, 1, 1, 1},   {2, 6, 0, 2, 2, 2},   {3, 0, 3.5, 0, 0, 0}, {4, 6, 3.5, 0, 0, 0},
+               {5, 0, 7, 0, 0, 0},   {6, 6, 7, 0, 0, 0},   {200, -3, 0, 1, 1, 0}, {201, -3, 3.5, 0, 0, 0},
+               {202, -5, 3.5, 0, 0, 0}};
+    m.members = {{1, 1, 3, 0, 0, 1},     {2, 2, 4, 0, 0, 1},     {3, 3, 4, 0, 0, 2}, {4, 3, 5, 0, 0, 1},
+                 {5, 4, 6, 0, 0, 1},     {6, 5, 6, 0, 0, 2},     {7, 200, 201, 0, 0, 3}, {8, 201, 202, 0, 0, 3},
+                 {9, 200, 3, 0, 1, 4}};
+    m.sections = {{256, 54600, 2100}, {134, 72100, 2100}, {1000, 1000000, 2100}, {100, strutI, 2100}};
+    m.loads = {{1, 3, -0.49, -12, 0}, {1, 3, 0, -12.6, 0}, {1, 6, -0.48, -12, 0}, {1, 5, 0, -12.6, 0}};
+    m.springs = {{2, 500, 2000, 5000000}};
+    return m;
+}
+
+// The model with an unloaded cantilever column of 28 nodes added apart
+// (numbers 1001..1028 at X = `x`), which sends it down the paged path.
+ExactModel OnPagedPath(ExactModel m, double x = 50.0)
+{
+    const int section = static_cast<int>(m.sections.size()) + 1;
+    m.sections.push_back({100, 10000, 2100});
+    for (int k = 0; k < 28; ++k) {
+        ExactModel::Node node{1001 + k, x, 0.5 * k};
+        if (k == 0) node.u = node.v = node.r = 1;
+        m.nodes.push_back(node);
+        if (k > 0) m.members.push_back({1000 + k, 1000 + k, 1001 + k, 0, 0, section});
+    }
+    return m;
+}
+
+// The stiff arm: a column, an arm of E 3.7e12 times the others' and a leg on a roller.
+ExactModel StiffArm()
+{
+    ExactModel m;
+    m.nodes = {{1, 0, 0, 1, 1, 1}, {2, 0, 2.29221295115882, 0, 0, 0}, {3, 1.1646790901752893, -0.12867057166806628, 0, 0, 0},
+               {4, 3.164679090175289, 0, 0, 1, 0}};
+    m.members = {{1, 1, 2, 0, 0, 1}, {2, 2, 3, 0, 0, 2}, {3, 3, 4, 0, 0, 1}};
+    m.sections = {{100, 10000, 2100}, {100, 10000, 7818931459821007}};
+    m.loads = {{1, 2, 1, 0, 0}, {1, 3, 0, -1, 0}};
+    return m;
+}
+
+// A cantilever of `pieces` pieces of 0.5 m at 30° from a fixed end, of A
+// 100 cm² and I `I` cm⁴, with 1 t across its tip.
+ExactModel SlenderChain(int pieces, double I)
+{
+    ExactModel m;
+    m.sections = {{100, I, 2100}};
+    for (int k = 0; k <= pieces; ++k) {
+        ExactModel::Node n{k + 1, Written(0.5 * k * std::cos(0.5235987755982988)), Written(0.5 * k * 0.5)};
+        if (k == 0) n.u = n.v = n.r = 1;
+        m.nodes.push_back(n);
+        if (k > 0) m.members.push_back({k, k, k + 1});
+    }
+    m.loads = {{1, pieces + 1, -0.5, 0.8660254037844386, 0}};
+    return m;
+}
+
+// A frame of 1 bay (6 m) and `levels` levels of 3 m of one section (A 100
+// cm², I 10,000 cm⁴), fixed bases, 1 t at the top; numbered level by level
+// (left, right), or column line by column line (the left column from the
+// base up, then the right one).
+ExactModel TallFrame(int levels, bool byColumnLines)
+{
+    ExactModel m;
+    m.sections = {{100, 10000, 2100}};
+    const auto number = [&](int level, int column) {
+        return byColumnLines ? column * (levels + 1) + level + 1 : 2 * level + column + 1;
+    };
+    std::vector<ExactModel::Node> nodes;
+    for (int level = 0; level <= levels; ++level) {
+        for (int column = 0; column < 2; ++column) {
+            ExactModel::Node n{number(level, column), 6.0 * column, 3.0 * level};
+            if (level == 0) n.u = n.v = n.r = 1;
+            nodes.push_back(n);
+        }
+    }
+    std::sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
+    m.nodes = nodes;
+    int e = 0;
+    for (int level = 1; level <= levels; ++level) {
+        for (int column = 0; column < 2; ++column) m.members.push_back({++e, number(level - 1, column), number(level, column)});
+        m.members.push_back({++e, number(level, 0), number(level, 1)});
+    }
+    m.loads = {{1, number(levels, 0), 1, 0, 0}};
+    return m;
+}
+
+// The exact displacements of `other` given in the node order of `model`
+// (the same structure numbered otherwise: nodes matched by their place).
+std::vector<std::vector<Quad>> InOrderOf(const ExactModel& model, const ExactModel& other)
+{
+    const std::vector<std::vector<Quad>> exact = other.Exact();
+    std::vector<std::vector<Quad>> out(exact.size(), std::vector<Quad>(3 * model.nodes.size()));
+    const auto placeOf = [&](const ExactModel::Node& n) {
+        for (std::size_t q = 0; q < other.nodes.size(); ++q) {
+            if (other.nodes[q].x == n.x && other.nodes[q].y == n.y) return static_cast<int>(q);
+        }
+        return -1;
+    };
+    for (std::size_t lc = 0; lc < exact.size(); ++lc) {
+        for (std::size_t p = 0; p < model.nodes.size(); ++p) {
+            const int q = placeOf(model.nodes[p]);
+            for (int d = 0; d < 3; ++d) out[lc][3 * p + d] = exact[lc][static_cast<std::size_t>(3 * q + d)];
+        }
+    }
+    return out;
+}
+
+// A frame of `bays` × `storeys` with every floor in one same-displacement
+// group, columns of I `columnI` cm⁴ under beams of A 1000 cm²: the storeys'
+// stiffness is a small remainder of the beams' when their axial terms cancel
+// in the group.
+ExactModel WeakStoreys(int bays, int storeys, double columnI)
+{
+    ExactModel m;
+    m.sections = {{100, columnI, 2100}, {1000, 100000, 2100}};
+    const int per = bays + 1;
+    const auto number = [&](int level, int column) { return level * per + column + 1; };
+    for (int level = 0; level <= storeys; ++level) {
+        for (int column = 0; column <= bays; ++column) {
+            ExactModel::Node n{number(level, column), 6.0 * column, 3.5 * level};
+            if (level == 0) n.u = n.v = n.r = 1;
+            m.nodes.push_back(n);
+        }
+    }
+    int e = 0;
+    for (int level = 1; level <= storeys; ++level) {
+        std::vector<int> floor;
+        for (int column = 0; column <= bays; ++column) {
+            m.members.push_back({++e, number(level - 1, column), number(level, column)});
+            floor.push_back(number(level, column));
+        }
+        for (int column = 0; column < bays; ++column) {
+            m.members.push_back({++e, number(level, column), number(level, column + 1), 0, 0, 2});
+        }
+        m.groups.push_back(floor);
+        m.loads.push_back({1, number(level, 0), 0.5 * level, -2.0, 0});
+    }
+    return m;
+}
+
+}  // namespace
+
+namespace {
+
+// --- Random ill-conditioned models ------------------------------------------
+
+class Generator {
+public:
+    explicit Generator(unsigned seed) : m_random(seed) {}
+
+    double Uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(m_random); }
+    int Between(int a, int b) { return std::uniform_int_distribution<int>(a, b)(m_random); }
+    bool Chance(double p) { return Uniform(0.0, 1.0) < p; }
+    // A value of about `base` times 10 to a power within ±spread, to 4 digits.
+    double Around(double base, double spread)
+    {
+        const double v = base * std::pow(10.0, Uniform(-spread, spread));
+        return std::stod(numtext::ShortForm(std::stod(FourDigits(v))));
+    }
+
+    // A frame of `bays` × `storeys` with members of stiffness ratios up to
+    // 10^`spread` both ways, some members pinned at an end, some bases pinned
+    // or on springs, random loads.
+    ExactModel Frame(int bays, int storeys, double spread, bool grouped)
+    {
+        ExactModel m;
+        m.cases = Between(1, 3);
+        const int perLevel = bays + 1;
+        const auto number = [&](int level, int col) { return level * perLevel + col + 1; };
+        for (int level = 0; level <= storeys; ++level) {
+            for (int col = 0; col <= bays; ++col) {
+                ExactModel::Node n{number(level, col), 6.0 * col + (level > 0 ? Uniform(-0.3, 0.3) : 0.0),
+                                   3.5 * level};
+                n.x = Tidy(n.x);
+                if (level == 0) {
+                    const int kind = Between(0, 3);
+                    n.u = n.v = 1;
+                    n.r = kind == 1 ? 0 : 1;
+                    if (kind == 3) {
+                        n.u = n.v = n.r = 2;
+                        m.springs.push_back({n.number, Around(500, 1), Around(2000, 1), Around(5e6, 2)});
+                    }
+                }
+                m.nodes.push_back(n);
+            }
+        }
+        int e = 0;
+        const auto member = [&](int i, int j) {
+            const int section = static_cast<int>(m.sections.size()) + 1;
+            m.sections.push_back({Around(100, spread / 4), Around(1e4, spread / 2), Around(2100, spread / 4)});
+            ExactModel::Member mem{++e, i, j};
+            mem.section = section;
+            if (Chance(0.1)) (Chance(0.5) ? mem.pinI : mem.pinJ) = 1;
+            m.members.push_back(mem);
+        };
+        for (int level = 0; level < storeys; ++level) {
+            for (int col = 0; col <= bays; ++col) member(number(level, col), number(level + 1, col));
+            for (int col = 0; col < bays; ++col) member(number(level + 1, col), number(level + 1, col + 1));
+        }
+        if (grouped) {
+            for (int level = 1; level <= storeys; ++level) {
+                if (Chance(0.3)) continue;
+                std::vector<int> group;
+                for (int col = 0; col <= bays; ++col) group.push_back(number(level, col));
+                m.groups.push_back(group);
+            }
+        }
+        Loads(m);
+        return m;
+    }
+
+    // A chain of `pieces` members of small I from a fixed end, bending about
+    // at random, its far end free or on a roller.
+    ExactModel Chain(int pieces, double spread)
+    {
+        ExactModel m;
+        m.cases = Between(1, 2);
+        double x = 0.0, y = 0.0, angle = Uniform(0.0, 3.1);
+        m.nodes.push_back({1, 0.0, 0.0, 1, 1, 1});
+        const int section = 1;
+        m.sections.push_back({Around(50, spread / 4), Around(1e-3, spread / 2), Around(2100, 1)});
+        for (int k = 1; k <= pieces; ++k) {
+            angle += Uniform(-0.4, 0.4);
+            const double L = Uniform(0.2, 1.5);
+            x = Tidy(x + L * std::cos(angle));
+            y = Tidy(y + L * std::sin(angle));
+            ExactModel::Node n{k + 1, x, y};
+            if (k == pieces && Chance(0.5)) n.v = 1;
+            m.nodes.push_back(n);
+            int s = section;
+            if (Chance(0.2)) {
+                m.sections.push_back({Around(50, spread / 4), Around(1e-3, spread / 2), Around(2100, spread / 4)});
+                s = static_cast<int>(m.sections.size());
+            }
+            m.members.push_back({k, k, k + 1, 0, 0, s});
+        }
+        Loads(m);
+        return m;
+    }
+
+    // A near-mechanism: a stiff bracket on a pin tied to a portal by a strut
+    // whose bending, of I down to 10^−`spread`, is all that turns it.
+    ExactModel Bracketed(double spread)
+    {
+        ExactModel m;
+        m.cases = Between(1, 2);
+        const double h = Tidy(Uniform(3.0, 4.0)), w = Tidy(Uniform(5.0, 7.0)), off = Tidy(Uniform(-4.0, -2.0));
+        m.nodes = {{1, 0, 0, 1, 1, 1}, {2, w, 0, 1, 1, 1}, {3, 0, h, 0, 0, 0}, {4, w, h, 0, 0, 0},
+                   {200, off, 0, 1, 1, 0}, {201, off, h, 0, 0, 0}, {202, Tidy(off - 2), h, 0, 0, 0}};
+        m.sections = {{Around(200, 0.5), Around(5e4, 0.5), 2100},
+                      {Around(1000, 0.5), Around(1e6, 1), 2100 * std::pow(10.0, Between(0, 4))},
+                      {100, std::pow(10.0, -Uniform(2.0, spread)), 2100}};
+        m.members = {{1, 1, 3, 0, 0, 1},     {2, 2, 4, 0, 0, 1},     {3, 3, 4, 0, 0, 1},
+                     {7, 200, 201, 0, 0, 2}, {8, 201, 202, 0, 0, 2}, {9, 200, 3, 0, 1, 3}};
+        Loads(m);
+        return m;
+    }
+
+    // A plane grid of beams along X and Y (some lines missing, some skew),
+    // supported in Z at its corners and some edge nodes, its beams' stiffness
+    // apart by up to 10^`spread`.
+    ExactModel Grid(int nx, int ny, double spread)
+    {
+        ExactModel m;
+        m.type = 3;
+        m.cases = Between(1, 2);
+        const double skew = Chance(0.5) ? Uniform(-0.5, 0.5) : 0.0;
+        const auto number = [&](int i, int j) { return j * (nx + 1) + i + 1; };
+        for (int j = 0; j <= ny; ++j) {
+            for (int i = 0; i <= nx; ++i) {
+                ExactModel::Node n{number(i, j), Tidy(4.0 * i + skew * j), Tidy(3.0 * j)};
+                const bool corner = (i == 0 || i == nx) && (j == 0 || j == ny);
+                if (corner || ((i == 0 || i == nx || j == 0 || j == ny) && Chance(0.3))) n.u = 1;
+                m.nodes.push_back(n);
+            }
+        }
+        int e = 0;
+        const auto member = [&](int a, int b) {
+            m.sections.push_back({100, Around(1e4, spread / 2), Around(2100, spread / 4)});
+            ExactModel::Member mem{++e, a, b};
+            mem.section = static_cast<int>(m.sections.size());
+            if (Chance(0.05)) mem.pinJ = 1;
+            m.members.push_back(mem);
+        };
+        for (int j = 0; j <= ny; ++j) {
+            for (int i = 0; i < nx; ++i) member(number(i, j), number(i + 1, j));
+        }
+        for (int i = 0; i <= nx; ++i) {
+            if (i != 0 && i != nx && Chance(0.3)) continue;  // a line of beams along Y left out
+            for (int j = 0; j < ny; ++j) member(number(i, j), number(i, j + 1));
+        }
+        Loads(m);
+        return m;
+    }
+
+private:
+    static std::string FourDigits(double v)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.4g", v);
+        return text;
+    }
+    static double Tidy(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+    // Random loads at a few nodes of every load case; moments only where the
+    // node cannot turn freely (a frame node where a member bends; a grid node
+    // where members of two directions bend).
+    void Loads(ExactModel& m)
+    {
+        std::vector<std::vector<double>> bending(m.nodes.size());
+        for (const ExactModel::Member& e : m.members) {
+            const ExactModel::Node& a = m.nodes[static_cast<std::size_t>(m.Index(e.i))];
+            const ExactModel::Node& b = m.nodes[static_cast<std::size_t>(m.Index(e.j))];
+            const double direction = std::atan2(b.y - a.y, b.x - a.x);
+            if (e.pinI == 0) bending[static_cast<std::size_t>(m.Index(e.i))].push_back(direction);
+            if (e.pinJ == 0) bending[static_cast<std::size_t>(m.Index(e.j))].push_back(direction);
+        }
+        const auto turns = [&](std::size_t k) {
+            const std::vector<double>& d = bending[k];
+            if (!m.Grid()) return !d.empty();
+            for (const double a : d) {
+                if (std::fabs(std::sin(a - d.front())) > 0.1) return true;
+            }
+            return false;
+        };
+        for (int lc = 1; lc <= m.cases; ++lc) {
+            for (std::size_t k = 0; k < m.nodes.size(); ++k) {
+                if (!Chance(0.4)) continue;
+                const bool moments = turns(k) && (m.Grid() || Chance(0.3));
+                m.loads.push_back({lc, m.nodes[k].number, Tidy(Uniform(-5, 5)),
+                                   moments || !m.Grid() ? Tidy(Uniform(-5, 5)) : 0.0,
+                                   moments ? Tidy(Uniform(-3, 3)) : 0.0});
+            }
+        }
+        if (m.loads.empty()) m.loads.push_back({1, m.nodes.back().number, 1.0, 0.0, 0.0});
+    }
+
+    std::mt19937 m_random;
+};
+
+// How a result came out.
+struct Tally {
+    int accurate = 0, warned = 0, refused = 0, mechanisms = 0;
+    double worstAccurate = 0.0;
+};
+
+// Solves the model and checks what it says against the exact solve: solved
+// without a word, within 1e-6; warned, within what the warning states;
+// refused, for its accuracy (never as unstable: the structure is stable).
+void Check(const ExactModel& model, Tally& tally, const std::string& name)
+{
+    SCOPED_TRACE(name);
+    {
+        WorkFolderGuard folder;
+        const std::filesystem::path file = folder.File("model.inp");
+        textfile::WriteLines(file, model.Lines());
+        ReadAnalysisInput(file.string(), false);
+        if (FindMechanism(core::SolveModel)) {
+            ++tally.mechanisms;
+            return;
+        }
+    }
+    const Outcome out = Solve(model);
+    if (!out.solved) {
+        ++tally.refused;
+        if (std::getenv("KORVEL_ACCURACY_LIST")) std::printf("refused: %s: %s\n", name.c_str(), out.messages[0].text.c_str());
+        ASSERT_EQ(out.messages.size(), 2u);
+        EXPECT_EQ(out.messages[0].text.rfind("精度不足     ", 0), 0u) << out.messages[0].text;
+        return;
+    }
+    if (out.messages.empty()) {
+        ++tally.accurate;
+        tally.worstAccurate = std::max(tally.worstAccurate, out.error);
+        EXPECT_LE(out.error, AccuracyWarnAbove) << "stated " << out.stated;
+        return;
+    }
+    ++tally.warned;
+    if (std::getenv("KORVEL_ACCURACY_LIST")) std::printf("warned: %s: stated %g true %g\n", name.c_str(), out.stated, out.error);
+    ASSERT_EQ(out.messages.size(), 1u);
+    EXPECT_EQ(out.messages[0].text.rfind("精度低下     ", 0), 0u) << out.messages[0].text;
+    EXPECT_LE(out.error, out.stated);
+}
+
+int ModelCount()
+{
+    const char* text = std::getenv("KORVEL_ACCURACY_MODELS");
+    return text != nullptr ? std::max(1, std::atoi(text)) : 12;
+}
+
+}  // namespace
+
+TEST(MeasuredAccuracy, RandomIllConditionedModelsAreAccurateOrSayHowFarOff)
+{
+    const char* seed = std::getenv("KORVEL_ACCURACY_SEED");
+    Generator gen(seed != nullptr ? static_cast<unsigned>(std::strtoul(seed, nullptr, 10)) : 20240611u);
+    Tally tally;
+    const int count = ModelCount();
+    for (int k = 0; k < count; ++k) {
+        const double spread = gen.Uniform(6.0, 14.0);
+        const std::string at = std::to_string(k) + ", spread 1e" + std::to_string(spread);
+        Check(gen.Frame(gen.Between(1, 3), gen.Between(1, 6), spread, false), tally, "frame " + at);
+        Check(gen.Frame(gen.Between(1, 3), gen.Between(2, 6), spread, true), tally, "grouped frame " + at);
+        Check(gen.Frame(gen.Between(2, 3), gen.Between(9, 12), spread, gen.Chance(0.5)), tally, "paged frame " + at);
+        Check(gen.Chain(gen.Between(20, 60), spread), tally, "chain " + at);
+        Check(gen.Bracketed(spread), tally, "bracket " + at);
+        Check(gen.Grid(gen.Between(2, 4), gen.Between(2, 4), spread), tally, "grid " + at);
+        Check(gen.Grid(gen.Between(5, 7), gen.Between(4, 5), spread), tally, "paged grid " + at);
+    }
+    std::printf("accurate %d (worst %.1e), warned %d, refused %d, mechanisms skipped %d\n", tally.accurate,
+                tally.worstAccurate, tally.warned, tally.refused, tally.mechanisms);
+}
+
+TEST(MeasuredAccuracy, TheBracketTurnsAsItsStrutMakesItOnEveryPath)
+{
+    // The bracket's turn, −6.0e-5 rad whatever the strut's I, came out as 0
+    // (the bracket skipped as unloaded) or 10 % off, without a word.
+    const ExactModel deck = Bracket(1e-8);
+    ExactModel grouped = deck;
+    grouped.groups = {{3, 4}, {5, 6}};
+    const struct {
+        const char* name;
+        ExactModel model;
+    } paths[] = {{"in-core", deck},
+                 {"paged", OnPagedPath(deck)},
+                 {"in-core with groups", grouped},
+                 {"paged with groups", OnPagedPath(grouped)}};
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.name);
+        const Outcome out = Solve(path.model);
+        ASSERT_TRUE(out.solved) << (out.messages.empty() ? "" : out.messages[0].text);
+        EXPECT_TRUE(out.messages.empty()) << out.messages[0].text;
+        EXPECT_LT(out.error, 1e-9);
+        EXPECT_GE(out.stated, out.error);
+        // −6.0e-5 rad; a little less with the floors tied in groups.
+        const std::size_t at = 3 * static_cast<std::size_t>(path.model.Index(200)) + 2;
+        const double turn = out.displacements.at(at);
+        EXPECT_NEAR(turn, static_cast<double>(path.model.Exact()[0][at]), 1e-14);
+        EXPECT_NEAR(turn, -6.0e-5, 0.05e-5);
+    }
+    for (const double I : {1e-4, 1e-6, 1e-10}) {
+        for (const bool paged : {false, true}) {
+            SCOPED_TRACE(std::string(paged ? "paged" : "in-core") + ", strut I " + std::to_string(I));
+            const Outcome out = Solve(paged ? OnPagedPath(Bracket(I)) : Bracket(I));
+            ASSERT_TRUE(out.solved);
+            EXPECT_TRUE(out.messages.empty());
+            EXPECT_LT(out.error, 1e-9);
+        }
+    }
+}
+
+TEST(MeasuredAccuracy, TheStiffArmComesOutExact)
+{
+    // An E ratio of 3.7e12: warned of 7.9e-3 while 27 % off.
+    for (const bool paged : {false, true}) {
+        SCOPED_TRACE(paged ? "paged" : "in-core");
+        const ExactModel model = paged ? OnPagedPath(StiffArm()) : StiffArm();
+        const Outcome out = Solve(model);
+        ASSERT_TRUE(out.solved);
+        EXPECT_TRUE(out.messages.empty()) << out.messages[0].text;
+        EXPECT_LT(out.error, 1e-9);
+        EXPECT_GE(out.stated, out.error);
+    }
+}
+
+TEST(MeasuredAccuracy, AHundredLevelFrameSolvesNumberedEitherWay)
+{
+    // Numbered column line by column line, it was refused for its accuracy.
+    const ExactModel byLevels = TallFrame(100, false);
+    const ExactModel byColumns = TallFrame(100, true);
+    for (const ExactModel* model : {&byLevels, &byColumns}) {
+        SCOPED_TRACE(model == &byLevels ? "by levels" : "by column lines");
+        const Outcome out = Solve(*model);
+        ASSERT_TRUE(out.solved) << (out.messages.empty() ? "" : out.messages[0].text);
+        EXPECT_TRUE(out.messages.empty()) << out.messages[0].text;
+        const double error = model->TrueError(out.displacements, InOrderOf(*model, byLevels));
+        EXPECT_LT(error, 1e-9);
+    }
+}
+
+TEST(MeasuredAccuracy, SlenderChainsComeOutExact)
+{
+    for (const int pieces : {40, 60}) {
+        for (const double I : {1.0, 1e-2, 1e-4}) {
+            SCOPED_TRACE(std::to_string(pieces) + " pieces of I " + std::to_string(I) + " cm4");
+            const Outcome out = Solve(SlenderChain(pieces, I));
+            ASSERT_TRUE(out.solved) << (out.messages.empty() ? "" : out.messages[0].text);
+            EXPECT_TRUE(out.messages.empty()) << out.messages[0].text;
+            EXPECT_LT(out.error, 1e-9);
+        }
+    }
+}
+
+TEST(MeasuredAccuracy, GroupedFramesWithWeakStoreysComeOutExact)
+{
+    // In core (2 × 5) and paged (3 × 12), columns far more slender than the beams.
+    for (const auto& [bays, storeys] : {std::pair{2, 5}, std::pair{3, 12}}) {
+        for (const double I : {100.0, 1.0, 1e-2}) {
+            SCOPED_TRACE(std::to_string(bays) + " x " + std::to_string(storeys) + ", columns of I " + std::to_string(I));
+            const Outcome out = Solve(WeakStoreys(bays, storeys, I));
+            ASSERT_TRUE(out.solved) << (out.messages.empty() ? "" : out.messages[0].text);
+            EXPECT_TRUE(out.messages.empty()) << out.messages[0].text;
+            EXPECT_LT(out.error, 1e-9);
+        }
+    }
+}
+
+TEST(MeasuredAccuracy, TheListingCarriesTheWarningAfterTheTitleBlock)
+{
+    // A strut of I 1e-12 cm⁴: on the paged path the long double factors reach
+    // the bracket's turn to a few millionths of it, which the warning states.
+    AnalysisEnvironment env;
+    FakeWindows windows;
+    ui::ScriptedUiPort port;
+    port.Queue(ui::Answer::Ok, 1);
+    env.UseModelLines(OnPagedPath(Bracket(1e-12)).Lines());
+    ASSERT_EQ(RunStaticAnalysis(), -1);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text.rfind("精度低下     ", 0), 0u) << port.messages[0].text;
+    const std::vector<std::string> listing = FileLines(core::FsPath(core::ListingPath()));
+    ASSERT_GE(listing.size(), 13u);
+    EXPECT_EQ(listing[0], "◆TITLE");
+    EXPECT_EQ(listing[5], "◆ACCURACY WARNING");
+    EXPECT_EQ(listing[6].rfind("  精度低下     ", 0), 0u) << listing[6];
+    EXPECT_EQ(listing[7].rfind("  NODE =202     θ 方向  誤差の目安 ", 0), 0u) << listing[7];
+    EXPECT_EQ(listing[8], "  剛性最大の部材 =8   剛性最小の部材 =8");
+    EXPECT_EQ(listing[12], "◆CONTROL INFORMATION");
+}
+
