@@ -58,40 +58,6 @@ std::function<void()> JudgeSolution(const char* stageName)
     return [stageName] { JudgeAccuracy(stageName); };
 }
 
-// While it lives, the nodes on inclined rollers of a model whose rollers are
-// switched on are held in X and Y in SolveModel. Such a model has every load
-// case solved by the external solver, which holds each roller across its
-// line; the built-in run before it cannot, and would find a structure that
-// only the rollers hold unstable, or its solution lost. Its results are all
-// replaced case by case.
-class InclinedRollersHeld {
-public:
-    InclinedRollersHeld()
-    {
-        core::AnalysisModelRec& model = core::SolveModel;
-        if (model.InclinedRollerFlag != 1 || !HasInclinedRoller()) return;
-        for (int p = 1; p <= model.NodeCount; ++p) {
-            core::NodeRec& n = model.Nodes[p];
-            if (n.CodeU != 4 || n.CodeV != 4 || (n.CodeR != 0 && n.CodeR != 1)) continue;
-            m_rollers.push_back(p);
-            n.CodeU = 1;
-            n.CodeV = 1;
-        }
-    }
-    ~InclinedRollersHeld()
-    {
-        for (const int p : m_rollers) {
-            core::SolveModel.Nodes[p].CodeU = 4;
-            core::SolveModel.Nodes[p].CodeV = 4;
-        }
-    }
-    InclinedRollersHeld(const InclinedRollersHeld&) = delete;
-    InclinedRollersHeld& operator=(const InclinedRollersHeld&) = delete;
-
-private:
-    std::vector<int> m_rollers;
-};
-
 }  // namespace
 
 bool RunSolver()
@@ -113,9 +79,6 @@ bool RunSolver()
         if (model.NodeCount > 1 && model.ElementCount > 0) {
             StructureFoundStable = CheckStructure(model, mechanism) && !mechanism;
         }
-        // The structure as it stands, rollers and all, was checked; the stages solve it with its
-        // inclined rollers held.
-        const InclinedRollersHeld rollers;
         if (model.NodeCount <= 1) {
             AnalysisErrorText = "節点データは、少なくとも２点以上入力してください";
         } else if (model.ElementCount == 0) {

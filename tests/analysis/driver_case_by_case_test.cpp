@@ -215,17 +215,18 @@ TEST_F(CaseByCase, InclinedRollersInPlaySendEveryCaseToTheExternalSolver)
 
 TEST_F(CaseByCase, ABeamHeldOnlyByItsInclinedRollerIsSolvedCaseByCase)
 {
-    // Free at node 3 but for the roller at 30°: the built-in run before the
-    // external cases was refused as if rounding had buried its stiffness.
+    // Free at node 3 but for the roller at 30°: a built-in run before the
+    // external cases would refuse it as if rounding had buried its stiffness.
     env.UseModelLines(BeamWithSettlement("3,4,0,4,4,0,30", "1,3,1,1", false));
     ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
     for (const ui::Message& message : ui.messages) {
         EXPECT_EQ(message.text.find("精度"), std::string::npos) << message.text;
         EXPECT_EQ(message.text.find("不安定"), std::string::npos) << message.text;
     }
-    EXPECT_EQ(external.log, (std::vector<std::string>{"write 1", "run", "read 1 supports 2", "write 2", "run",
-                                                      "read 2 supports 2", "write 3", "run", "read 3 supports 2",
-                                                      "rewrite"}));
+    EXPECT_EQ(external.log,
+              (std::vector<std::string>{"write 1 before the built-in run", "run", "read 1 supports 2",
+                                        "write 2 before the built-in run", "run", "read 2 supports 2",
+                                        "write 3 before the built-in run", "run", "read 3 supports 2", "rewrite"}));
     EXPECT_EQ(core::SolveModel.Nodes[3].CodeU, 4);
     EXPECT_EQ(core::SolveModel.Nodes[3].CodeV, 4);
 }
