@@ -1,13 +1,18 @@
 // The engines (everything under src/ but ui/, app/ and the Qt sub-folders)
 // include no window code: no ui/ header, no Qt header and none of the Qt
-// sub-folders' headers. The build's library links keep most of this; this
-// scan keeps it for headers that need no link at all.
+// sub-folders' headers; and each engine folder includes only its own headers
+// and those of the engine layers below it. Every library has all of src/ on
+// its include path, so only this scan keeps an include from running the
+// wrong way (a link error catches only a use that needs the library's code).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -44,27 +49,149 @@ TEST(EngineIncludes, TheScanKnowsWindowIncludes)
     EXPECT_EQ(WindowInclude("// #include the ui/ header"), "");
 }
 
-TEST(EngineIncludes, NoEngineFileIncludesWindowCode)
+// The source files of the engines (every .h and .cpp under src/ outside the
+// window folders), relative to src/.
+std::vector<std::string> EngineFiles()
 {
     const fs::path src = fs::path(KORVEL_SOURCE_DIR) / "src";
-    ASSERT_TRUE(fs::is_directory(src)) << src;
-    std::string report;
-    int scanned = 0;
+    std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
         if (!entry.is_regular_file()) continue;
         const std::string ext = entry.path().extension().string();
         if (ext != ".h" && ext != ".cpp") continue;
         const std::string relative = entry.path().lexically_relative(src).generic_string();
-        if (IsWindowFolder(relative)) continue;
-        ++scanned;
-        std::ifstream in(entry.path());
-        std::string line;
-        for (int n = 1; std::getline(in, line); ++n) {
-            const std::string name = WindowInclude(line);
-            if (!name.empty()) report += relative + ":" + std::to_string(n) + ": " + name + "\n";
-        }
+        if (!IsWindowFolder(relative)) files.push_back(relative);
     }
-    EXPECT_GT(scanned, 100);
+    return files;
+}
+
+// "file:line: finding" for each line of the file that `finding` names
+// something on.
+std::string ScanLines(const std::string& relative, const std::function<std::string(const std::string&)>& finding)
+{
+    std::ifstream in(fs::path(KORVEL_SOURCE_DIR) / "src" / relative);
+    std::string report;
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        const std::string found = finding(line);
+        if (!found.empty()) report += relative + ":" + std::to_string(n) + ": " + found + "\n";
+    }
+    return report;
+}
+
+TEST(EngineIncludes, NoEngineFileIncludesWindowCode)
+{
+    const std::vector<std::string> files = EngineFiles();
+    std::string report;
+    for (const std::string& relative : files) report += ScanLines(relative, WindowInclude);
+    EXPECT_GT(files.size(), 100u);
+    EXPECT_TRUE(report.empty()) << report;
+}
+
+// The engine layers, each with the layers its files may include (besides
+// their own). A folder not named here belongs to the layer of the folder
+// above it (core/sections to core, analysis/paged to analysis).
+struct EngineLayer {
+    const char* folder;
+    std::vector<std::string> below;
+};
+
+const std::vector<EngineLayer>& EngineLayers()
+{
+    static const std::vector<EngineLayer> layers{
+        {"platform/", {}},
+        {"solver/", {"platform/"}},
+        {"core/", {"platform/"}},
+        {"analysis/", {"core/", "platform/"}},
+        {"project/", {"analysis/", "core/", "platform/"}},
+        {"results/", {"analysis/", "core/", "platform/"}},
+        {"design/common/", {"platform/"}},
+        {"design/timber/", {"design/common/", "core/", "platform/"}},
+        {"design/rc/", {"design/common/", "analysis/", "core/", "platform/"}},
+        {"design/steel/", {"design/common/", "analysis/", "core/", "platform/"}},
+        {"drawing/", {"core/", "platform/"}},
+        {"output/dxf/", {"platform/"}},
+        {"output/figure/", {"output/", "output/dxf/", "drawing/", "core/", "platform/"}},
+        {"output/", {"core/", "platform/"}},
+    };
+    return layers;
+}
+
+// The engine layer of a path under src/ (the longest folder that starts it),
+// or nullptr for a window folder and a path outside every layer.
+const EngineLayer* LayerOf(const std::string& relative)
+{
+    if (IsWindowFolder(relative)) return nullptr;
+    const EngineLayer* found = nullptr;
+    for (const EngineLayer& layer : EngineLayers()) {
+        const std::string folder = layer.folder;
+        if (relative.rfind(folder, 0) == 0 && (found == nullptr || folder.size() > std::string(found->folder).size()))
+            found = &layer;
+    }
+    return found;
+}
+
+// The quoted include of a line, or an empty text.
+std::string QuotedInclude(const std::string& line)
+{
+    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::smatch m;
+    return std::regex_search(line, m, include) ? m[1].str() : std::string();
+}
+
+// Why the file may not include the header, or an empty text.
+std::string LayerBreach(const std::string& file, const std::string& header)
+{
+    const EngineLayer* from = LayerOf(file);
+    const EngineLayer* to = LayerOf(header);
+    if (from == nullptr || to == nullptr || from == to) return {};
+    for (const std::string& allowed : from->below)
+        if (allowed == to->folder) return {};
+    return std::string(from->folder) + " may not include " + to->folder;
+}
+
+TEST(EngineIncludes, TheLayerOrderAllowsDownwardIncludesOnly)
+{
+    struct Case {
+        const char* file;
+        const char* header;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"design/steel/member_rows.cpp", "analysis/results/output_units.h", true},
+        {"design/steel/member_rows.cpp", "design/common/listing_file.h", true},
+        {"design/steel/member_rows.cpp", "design/rc/rc_ratio.h", false},
+        {"analysis/paged/band.cpp", "design/steel/steel_ratio.h", false},
+        {"analysis/paged/band.cpp", "analysis/shared/engine_state.h", true},
+        {"core/model.cpp", "core/sections/section_table.h", true},
+        {"core/model.cpp", "analysis/driver.h", false},
+        {"platform/numtext.cpp", "core/model.h", false},
+        {"output/figure/figure_pages.cpp", "output/page_doc.h", true},
+        {"output/page_doc.cpp", "output/figure/figure_pages.h", false},
+        {"output/dxf/DXFWrite.cpp", "drawing/primitives.h", false},
+        {"drawing/primitives.cpp", "analysis/driver.h", false},
+        {"ui/main/MDIFrmMain.cpp", "design/steel/steel_ratio.h", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LayerBreach(c.file, c.header).empty(), c.allowed) << c.file << " -> " << c.header;
+}
+
+TEST(EngineIncludes, EveryEngineFileIncludesOnlyItsOwnLayerAndTheLayersBelow)
+{
+    const std::vector<std::string> files = EngineFiles();
+    std::string report;
+    for (const std::string& relative : files) {
+        if (LayerOf(relative) == nullptr) {
+            report += relative + ": in no engine layer (name its folder in EngineLayers)\n";
+            continue;
+        }
+        report += ScanLines(relative, [&](const std::string& line) {
+            const std::string header = QuotedInclude(line);
+            const std::string breach = header.empty() ? std::string() : LayerBreach(relative, header);
+            return breach.empty() ? breach : header + " (" + breach + ")";
+        });
+    }
+    EXPECT_GT(files.size(), 100u);
     EXPECT_TRUE(report.empty()) << report;
 }
 

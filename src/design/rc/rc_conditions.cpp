@@ -6,6 +6,7 @@
 
 #include "core/model.h"
 #include "core/paths.h"
+#include "design/common/condition_files.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
@@ -20,29 +21,10 @@ namespace fs = std::filesystem;
 using textfile::FieldReader;
 using textfile::PlainLine;
 
-// Reading past the last line of a file: the reader deletes the short file.
-struct ShortFile {};
-
 fs::path WorkFile(const char* name) { return fs::path(zentil::TrimBlanks(core::AnalysisWorkFolder + name)); }
 
-bool FileExists(const fs::path& file) {
-    std::error_code ec;
-    return fs::is_regular_file(file, ec);
-}
-
-void RemoveFile(const fs::path& file) {
-    std::error_code ec;
-    if (fs::is_regular_file(fs::symlink_status(file, ec))) fs::remove(file, ec);
-}
-
-// Line Input #: the next whole line.
-std::string ReadLineText(FieldReader& in) {
-    if (in.NoLinesLeft()) throw ShortFile{};
-    return in.Line();
-}
-
 double ReadDouble(FieldReader& in) {
-    if (in.AtEnd()) throw ShortFile{};
+    if (in.AtEnd()) throw design::ShortConditionFile{};
     return in.Number();
 }
 
@@ -116,7 +98,7 @@ void SetDefaultCommonConditionRC() {
 
 void LoadRcLoadCases() {
     const fs::path file = RcLoadCaseFilePath();
-    if (!FileExists(file)) {
+    if (!design::ConditionFileExists(file)) {
         SetDefaultLoadCaseRC();
         return;
     }
@@ -124,7 +106,7 @@ void LoadRcLoadCases() {
         FieldReader in(textfile::ReadLines(file));
         RcCondRec& c = RcCond;
         const bool accepted = [&] {
-            if (ReadLineText(in) != kRcFileVersion) return false;
+            if (design::ReadLineText(in) != kRcFileVersion) return false;
             c.NLoad = ReadInt16(in);
             if (c.NLoad != core::CurrentModel.LoadCaseCount) return false;
             c.IKAA = ReadInt16(in);
@@ -138,11 +120,11 @@ void LoadRcLoadCases() {
             return true;
         }();
         if (!accepted) {
-            RemoveFile(file);
+            design::RemoveConditionFile(file);
             SetDefaultLoadCaseRC();
         }
-    } catch (const ShortFile&) {
-        RemoveFile(file);
+    } catch (const design::ShortConditionFile&) {
+        design::RemoveConditionFile(file);
         SetDefaultLoadCaseRC();
     } catch (const KorvelError& e) {
         ShowReadError(e);
@@ -154,14 +136,14 @@ namespace {
 
 // Steps 1 to 3: DSN.RC2 into the conditions, or the common defaults.
 void ReadConditionFile(const fs::path& conditions) {
-    if (!FileExists(conditions)) {
+    if (!design::ConditionFileExists(conditions)) {
         SetDefaultCommonConditionRC();
         return;
     }
     try {
         FieldReader in(textfile::ReadLines(conditions));
-        if (ReadLineText(in) != kRcFileVersion) {
-            RemoveFile(conditions);
+        if (design::ReadLineText(in) != kRcFileVersion) {
+            design::RemoveConditionFile(conditions);
             SetDefaultCommonConditionRC();
             return;
         }
@@ -195,8 +177,8 @@ void ReadConditionFile(const fs::path& conditions) {
         c.ICWARI = ReadInt16(in);
         c.CWARI = ReadInt16(in);
         c.MultiLayerFlag = ReadInt16(in);
-    } catch (const ShortFile&) {
-        RemoveFile(conditions);
+    } catch (const design::ShortConditionFile&) {
+        design::RemoveConditionFile(conditions);
         SetDefaultCommonConditionRC();
     } catch (const KorvelError& e) {
         ShowReadError(e);
@@ -211,18 +193,18 @@ void LoadRcConditions() {
     // Step 4: the cases and factors confirmed in the load-case dialog always
     // win, also after a missing, rejected, short or unreadable DSN.RC2.
     const fs::path cases = RcLoadCaseFilePath();
-    if (!FileExists(cases)) return;
+    if (!design::ConditionFileExists(cases)) return;
     try {
         FieldReader in(textfile::ReadLines(cases));
         RcCondRec& c = RcCond;
-        ReadLineText(in);
+        design::ReadLineText(in);
         c.NLoad = ReadInt16(in);
         c.IKAA = ReadInt16(in);
         c.IKBB = ReadInt16(in);
         c.BETA1 = ReadDouble(in);
         c.BETA2 = ReadDouble(in);
-    } catch (const ShortFile&) {
-        RemoveFile(cases);
+    } catch (const design::ShortConditionFile&) {
+        design::RemoveConditionFile(cases);
         SetDefaultCommonConditionRC();
     } catch (const KorvelError& e) {
         ShowReadError(e);

@@ -43,4 +43,9 @@ void LoadSaveRcRatio(std::int16_t mode) {
         Save();
 }
 
+const std::vector<double>& LoadRcRatiosForDrawing() {
+    Load();
+    return RcRatio;
+}
+
 }  // namespace korvel::design::rc

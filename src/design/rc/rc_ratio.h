@@ -25,4 +25,8 @@ inline constexpr double RcRatioFailed = -2;
 // raises KorvelError 75 and leaves the old file.
 void LoadSaveRcRatio(std::int16_t mode);
 
+// The ratios the design drawing colours the members by, read-only: RcRatio
+// loaded as mode 0 loads it.
+const std::vector<double>& LoadRcRatiosForDrawing();
+
 }  // namespace korvel::design::rc

@@ -181,6 +181,29 @@ bool LeftWelded(const SteelMemberCheck& c) { return c.KWELD == 1 || c.KWELD == 2
 bool RightWelded(const SteelMemberCheck& c) { return c.KWELD == 1 || c.KWELD == 3; }
 double WeldFactorOf(const SteelMemberCheck& c, bool welded) { return c.IWELD == 1 && welded ? 0.9 : 1.0; }
 
+// The weld under axial force and bending about both axes: area Aw and
+// moduli Zwx, Zwy (each named as its message names it), the two bending
+// stresses summed or, for a pipe, taken as √(σwx²+σwy²).
+void WeldAxialBendingRow(SteelMemberCheck& c, int j, double N, double Mx, double My, double Aw, const char* AwName,
+                         double Zwx, const char* ZwxName, double Zwy, double w, bool pipe,
+                         std::optional<int> segment) {
+    WeldAxialBendingValues v;
+    v.N = N;
+    v.Aw = Aw;
+    v.Mx = Mx;
+    v.My = My;
+    v.Zwx = Zwx;
+    v.Zwy = Zwy;
+    v.sigmaC = CheckDivide(std::fabs(N), Aw, AwName);
+    v.sigmaWx = CheckDivide(std::fabs(Mx) * 100, Zwx, ZwxName);
+    v.sigmaWy = CheckDivide(std::fabs(My) * 100, Zwy, "Zy");
+    v.k = w;
+    v.fw = c.F;
+    const double bending = pipe ? std::sqrt(v.sigmaWx * v.sigmaWx + v.sigmaWy * v.sigmaWy) : v.sigmaWx + v.sigmaWy;
+    v.ratio = CheckDivide(v.sigmaC + bending, w * c.F, "fw");
+    CollectRow(c, j, v.ratio, pipe ? WeldAxialBendingPipeText(v) : WeldAxialBendingText(v), kWeldRow, segment);
+}
+
 void WeldRow(SteelMemberCheck& c, int p, const Combination& x, bool left) {
     const SectionValues& s = c.Section;
     const double w = c.IWELD == 1 ? 0.9 : 1.0;
@@ -188,24 +211,10 @@ void WeldRow(SteelMemberCheck& c, int p, const Combination& x, bool left) {
     const double M = left ? x.Mi : x.Mj;
     const double yM = left ? x.Myi : x.Myj;
     const int segment = left ? 1 : c.Bracing.KOB + 1;
-    const double wF = w * c.F;
     if (HOrChannel(c.NN)) {
         const double Zw = c.KWEB == 1 && c.ISS == 0 ? s.Zf : s.ZxPrime;
         if (c.ISS == 1) {
-            WeldAxialBendingValues v;
-            v.N = N;
-            v.Aw = s.APrime;
-            v.Mx = M;
-            v.My = yM;
-            v.Zwx = Zw;
-            v.Zwy = s.Zy;
-            v.sigmaC = CheckDivide(std::fabs(N), s.APrime, "A'");
-            v.sigmaWx = CheckDivide(std::fabs(M) * 100, Zw, "Zw");
-            v.sigmaWy = CheckDivide(std::fabs(yM) * 100, s.Zy, "Zy");
-            v.k = w;
-            v.fw = c.F;
-            v.ratio = CheckDivide(v.sigmaC + v.sigmaWx + v.sigmaWy, wF, "fw");
-            CollectRow(c, x.j, v.ratio, WeldAxialBendingText(v), kWeldRow, segment);
+            WeldAxialBendingRow(c, x.j, N, M, yM, s.APrime, "A'", Zw, "Zw", s.Zy, w, false, segment);
         } else if (c.CHUU == 1 || p == (left ? 1 : 3)) {
             WeldBendingValues v;
             v.M = M;
@@ -213,39 +222,13 @@ void WeldRow(SteelMemberCheck& c, int p, const Combination& x, bool left) {
             v.sigmaW = CheckDivide(std::fabs(M) * 100, Zw, "Zw");
             v.k = w;
             v.fw = c.F;
-            v.ratio = CheckDivide(v.sigmaW, wF, "fw");
+            v.ratio = CheckDivide(v.sigmaW, w * c.F, "fw");
             CollectRow(c, x.j, v.ratio, WeldBendingText(v), kWeldRow, segment);
         }
-    } else if (c.NN == 2) {
-        WeldAxialBendingValues v;
-        v.N = N;
-        v.Aw = s.A;
-        v.Mx = M;
-        v.My = yM;
-        v.Zwx = s.Zx;
-        v.Zwy = s.Zy;
-        v.sigmaC = CheckDivide(std::fabs(N), s.A, "A");
-        v.sigmaWx = CheckDivide(std::fabs(M) * 100, s.Zx, "Zx");
-        v.sigmaWy = CheckDivide(std::fabs(yM) * 100, s.Zy, "Zy");
-        v.k = w;
-        v.fw = c.F;
-        v.ratio = CheckDivide(v.sigmaC + std::sqrt(v.sigmaWx * v.sigmaWx + v.sigmaWy * v.sigmaWy), wF, "fw");
-        CollectRow(c, x.j, v.ratio, WeldAxialBendingPipeText(v), kWeldRow, std::nullopt);
-    } else if (c.NN == 3 || c.NN == 4 || c.NN == 7) {
-        WeldAxialBendingValues v;
-        v.N = N;
-        v.Aw = s.A;
-        v.Mx = M;
-        v.My = yM;
-        v.Zwx = s.Zx;
-        v.Zwy = s.Zy;
-        v.sigmaC = CheckDivide(std::fabs(N), s.A, "A");
-        v.sigmaWx = CheckDivide(std::fabs(M) * 100, s.Zx, "Zx");
-        v.sigmaWy = CheckDivide(std::fabs(yM) * 100, s.Zy, "Zy");
-        v.k = w;
-        v.fw = c.F;
-        v.ratio = CheckDivide(v.sigmaC + v.sigmaWx + v.sigmaWy, wF, "fw");
-        CollectRow(c, x.j, v.ratio, WeldAxialBendingText(v), kWeldRow, std::nullopt);
+    } else if (c.NN == 2 || c.NN == 3 || c.NN == 4 || c.NN == 7) {
+        // The other shapes: the whole section, without a segment; a pipe (2)
+        // sums its two bending stresses as a vector.
+        WeldAxialBendingRow(c, x.j, N, M, yM, s.A, "A", s.Zx, "Zx", s.Zy, w, c.NN == 2, std::nullopt);
     }
 }
 

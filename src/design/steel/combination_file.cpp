@@ -7,6 +7,7 @@
 
 #include "core/model.h"
 #include "core/paths.h"
+#include "design/common/condition_files.h"
 #include "design/steel/steel_records.h"
 #include "platform/error.h"
 #include "platform/field_reader.h"
@@ -23,27 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using textfile::FieldReader;
 
-// Reading past the last value: the reader deletes the short file.
-struct ShortFile {};
-
-bool FileExists(const fs::path& file) {
-    std::error_code ec;
-    return fs::is_regular_file(file, ec);
-}
-
-void RemoveFile(const fs::path& file) {
-    std::error_code ec;
-    if (fs::is_regular_file(fs::symlink_status(file, ec))) fs::remove(file, ec);
-}
-
-std::string ReadLineText(FieldReader& in) {
-    if (in.NoLinesLeft()) throw ShortFile{};
-    return in.Line();
-}
-
 // A number field; a field that is not a whole number text is a type mismatch.
 double ReadDouble(FieldReader& in) {
-    if (in.AtEnd()) throw ShortFile{};
+    if (in.AtEnd()) throw design::ShortConditionFile{};
     const std::string text = in.Text();
     if (!numtext::IsCompleteNumber(text)) throw KorvelError("型が一致しません。", 13);
     const double v = numtext::Val(text);
@@ -81,20 +64,20 @@ void SetDefaultSteelCombinations() {
 
 void LoadSteelCombinations() {
     const fs::path file = SteelCombinationFilePath();
-    if (!FileExists(file)) {
+    if (!design::ConditionFileExists(file)) {
         SetDefaultSteelCombinations();
         return;
     }
     try {
         FieldReader in(textfile::ReadLines(file));
-        if (ReadLineText(in) != kSteelCombinationVersion) {
-            RemoveFile(file);
+        if (design::ReadLineText(in) != kSteelCombinationVersion) {
+            design::RemoveConditionFile(file);
             SetDefaultSteelCombinations();
             return;
         }
         const std::int16_t nLoad = ReadInt16(in);
         if (nLoad != core::CurrentModel.LoadCaseCount) {
-            RemoveFile(file);
+            design::RemoveConditionFile(file);
             SetDefaultSteelCombinations();
             return;
         }
@@ -112,8 +95,8 @@ void LoadSteelCombinations() {
         SteelCond.SizeFor(nLoad, nEnd);
         SteelCond.FaceFlag = std::move(read.FaceFlag);
         SteelCond.Factor = std::move(read.Factor);
-    } catch (const ShortFile&) {
-        RemoveFile(file);
+    } catch (const design::ShortConditionFile&) {
+        design::RemoveConditionFile(file);
         SetDefaultSteelCombinations();
     } catch (const KorvelError& e) {
         ui::MsgBox(SteelReadErrorMessage(e.Number(), e.what()), ui::Buttons::Ok, "エラー");

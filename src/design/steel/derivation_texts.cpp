@@ -196,7 +196,12 @@ std::string AxialBendingPipeText(const AxialBendingValues& v) {
     return out.Take();
 }
 
-std::string TensionBendingText(const OpenAxialBendingValues& v) {
+namespace {
+
+// The two texts of tension with bending: the tensile stress either added
+// with every stress over ft (fa), or, relieving the bending, taken off with
+// every stress over fb (σt and σbx over fbx, σby over fby).
+std::string TensionWithBendingText(const OpenAxialBendingValues& v, bool relieving) {
     RequireFinite(v, "σt", "ft");
     Lines out;
     const bool axial = v.N != 0;
@@ -207,37 +212,23 @@ std::string TensionBendingText(const OpenAxialBendingValues& v) {
     std::string line;
     if (!axial)
         line = twoAxes ? "　σbx/fb+σby/fb = " : "　σb/fb = ";
+    else if (relieving)
+        line = twoAxes ? "　-σt/fb+σbx/fb+σby/fb = " : "　-σt/fb+σb/fb = ";
     else
         line = twoAxes ? "　σt/ft+σbx/fb+σby/fb = " : "　σt/ft+σb/fb = ";
-    const std::string ft = U3(v.fa);
-    if (axial) line += Term(v.sigmaA, ft) + " + ";
-    line += Term(v.sigmaBx, ft);
-    if (twoAxes) line += " + " + Term(v.sigmaBy, ft);
+    const std::string fx = U3(relieving ? v.fbx : v.fa);
+    if (axial) line += (relieving ? "-" : "") + Term(v.sigmaA, fx) + " + ";
+    line += Term(v.sigmaBx, fx);
+    if (twoAxes) line += " + " + Term(v.sigmaBy, relieving ? U3(v.fby) : fx);
     out.Add(line + RatioEnd(v.ratio));
     return out.Take();
 }
 
-std::string BendingMinusTensionText(const OpenAxialBendingValues& v) {
-    RequireFinite(v, "σt", "ft");
-    Lines out;
-    const bool axial = v.N != 0;
-    const bool twoAxes = v.sigmaBy != 0;
-    if (axial) out.Add(StressLine("　σt = ", v.N, Decimal1Text(v.A), v.sigmaA));
-    BendingLines(out, v.Mx, v.Zx, v.sigmaBx, v.My, v.Zy, v.sigmaBy);
-    out.Empty();
-    std::string line;
-    if (!axial)
-        line = twoAxes ? "　σbx/fb+σby/fb = " : "　σb/fb = ";
-    else
-        line = twoAxes ? "　-σt/fb+σbx/fb+σby/fb = " : "　-σt/fb+σb/fb = ";
-    const std::string fbx = U3(v.fbx);
-    // The tensile stress relieves the bending: a literal minus before it.
-    if (axial) line += "-" + Term(v.sigmaA, fbx) + " + ";
-    line += Term(v.sigmaBx, fbx);
-    if (twoAxes) line += " + " + Term(v.sigmaBy, U3(v.fby));
-    out.Add(line + RatioEnd(v.ratio));
-    return out.Take();
-}
+}  // namespace
+
+std::string TensionBendingText(const OpenAxialBendingValues& v) { return TensionWithBendingText(v, false); }
+
+std::string BendingMinusTensionText(const OpenAxialBendingValues& v) { return TensionWithBendingText(v, true); }
 
 std::string CompressionBendingText(const OpenAxialBendingValues& v) {
     RequireFinite(v, "σc", "fc");

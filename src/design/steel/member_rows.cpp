@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "analysis/shared/engine_state.h"
 #include "core/model.h"
 #include "design/steel/steel_ratio.h"
 #include "platform/error.h"
@@ -201,7 +200,6 @@ void MemberBufferToRow(const std::vector<std::string>& buffer, SteelMemberRec& r
 
 std::vector<MemberRowTexts> SteelMembersToRowTexts() {
     LoadSaveSteelRatio(0);
-    analysis::FtLoadCaseCount = SteelCond.NLoad;
     const int n = core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount;
     std::vector<MemberRowTexts> rows(static_cast<std::size_t>(n) + 1);
     for (int i = 1; i <= n; ++i) {

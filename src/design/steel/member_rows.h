@@ -76,10 +76,9 @@ void MemberTextsToRow(const MemberRowTexts& cells, SteelMemberRec& record);
 // reads the cells.
 void MemberBufferToRow(const std::vector<std::string>& buffer, SteelMemberRec& record);
 
-// The rows the member grid shows: reloads SteelRatio from SIG_S, sets
-// FtLoadCaseCount to SteelCond.NLoad and gives the texts of rows 1 to
-// CurrentModel.ElementCount (entry 0 empty) from SteelMembers, setting CHUU
-// of every column on the way. SteelMembers must hold a row for every element
+// The rows the member grid shows: reloads SteelRatio from SIG_S and gives
+// the texts of rows 1 to CurrentModel.ElementCount (entry 0 empty) from
+// SteelMembers, setting CHUU of every column on the way. SteelMembers must hold a row for every element
 // (KorvelError 9 otherwise).
 std::vector<MemberRowTexts> SteelMembersToRowTexts();
 

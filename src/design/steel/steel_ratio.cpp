@@ -59,4 +59,15 @@ void LoadSaveSteelRatio(std::int16_t mode) {
         Save();
 }
 
+const Table2<double>& LoadSteelRatiosForDrawing() {
+    Load();
+    for (std::size_t i = 1; i < SteelRatio.Cols(); ++i) {
+        for (std::size_t p = 1; p <= 3; ++p) {
+            double& value = SteelRatio.At(p, i);
+            if (value < 0) value = p == 1 ? 0.0 : SteelRatio.At(p - 1, i);
+        }
+    }
+    return SteelRatio;
+}
+
 }  // namespace korvel::steel

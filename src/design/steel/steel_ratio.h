@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "design/common/design_tables.h"
+
 namespace korvel::steel {
 
 // The ratio entry of a position that was not designed, and of a position of a
@@ -19,5 +21,12 @@ inline constexpr double SteelRatioFailed = -2;
 // atomically; a row beyond SteelRatio is written as -1. A failed write raises
 // KorvelError 75.
 void LoadSaveSteelRatio(std::int16_t mode);
+
+// The ratios the design drawing colours the members by, read-only: loads
+// SteelRatio as mode 0 does, then gives every position without a ratio (any
+// negative entry) 0 at the left end and the ratio of the position before it
+// at the centre and the right end, in SteelRatio itself. Entry (p, i) is
+// position p of the element at position i of CurrentModel's element table.
+const design::Table2<double>& LoadSteelRatiosForDrawing();
 
 }  // namespace korvel::steel

@@ -1,15 +1,13 @@
 #include "design/steel/steel_run.h"
 
-#include <filesystem>
-#include <random>
 #include <stdexcept>
-#include <system_error>
 #include <vector>
 
 #include "core/fileops.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "design/common/listing_file.h"
+#include "design/common/result_copy.h"
 #include "design/steel/steel_conditions.h"
 #include "design/steel/steel_ratio.h"
 #include "platform/error.h"
@@ -17,8 +15,6 @@
 #include "platform/zentil.h"
 
 namespace korvel::steel {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -28,34 +24,6 @@ CheckSteelMemberFn& BoundCheck() {
 }
 
 const char* const RunTitle = "断面算定";
-
-std::string TemporarySuffix() {
-    static std::mt19937 gen{std::random_device{}()};
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string s;
-    for (int i = 0; i < 6; ++i) s += letters[gen() % (sizeof(letters) - 1)];
-    return s;
-}
-
-// Copies source to a temporary file in the target's folder and renames it
-// over the target. False when anything failed (no temporary file is left).
-bool CopyOver(const std::string& source, const std::string& folder, const std::string& name) {
-    std::error_code ec;
-    if (!fs::is_regular_file(source, ec) || !fs::is_directory(folder, ec)) return false;
-    const fs::path target = fs::path(folder) / name;
-    const fs::path temp = fs::path(folder) / ("." + name + "." + TemporarySuffix());
-    if (!fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec) || ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -97,17 +65,7 @@ bool RunSteelDesign() {
     } catch (const KorvelError&) {
         folder.clear();
     }
-    std::vector<std::string> failed;
-    for (const char* name : {"DSN.S2", "DSN.S1", "DSN.S3", "DSNS", "SIG_S"}) {
-        if (folder.empty() || !CopyOver(work + name, folder, name)) failed.emplace_back(name);
-    }
-    if (!failed.empty()) {
-        std::string text = "断面算定結果を結果フォルダにコピーできませんでした\n" + folder;
-        for (const auto& name : failed) text += "\n" + name;
-        ui::MsgBox(text, ui::Buttons::Ok, RunTitle, ui::Icon::Critical);
-        return false;
-    }
-    return true;
+    return design::CopyDesignResults(work, folder, {"DSN.S2", "DSN.S1", "DSN.S3", "DSNS", "SIG_S"}, RunTitle);
 }
 
 }  // namespace korvel::steel

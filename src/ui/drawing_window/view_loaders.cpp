@@ -14,9 +14,7 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/view_data.h"
-#include "design/rc/rc_member_check.h"
 #include "design/steel/steel_ratio.h"
-#include "design/steel/steel_records.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
@@ -181,19 +179,13 @@ bool LoadDesignRatios(int kind)
         else if (kind == 1) core::ViewElements[i].RcRatio = 0;
     }
     if (kind == 0) {
-        steel::LoadSaveSteelRatio(0);
-        auto& table = steel::SteelRatio;
-        for (std::size_t k = 1; k < entries.size() && k < table.Cols(); ++k) {
-            for (std::size_t j = 1; j <= 3; ++j) {
-                double& value = table.At(j, k);
-                if (value < 0) value = j == 1 ? 0.0 : table.At(j - 1, k);  // any negative: no ratio
-            }
+        const auto& ratio = steel::LoadSteelRatiosForDrawing();
+        for (std::size_t k = 1; k < entries.size() && k < ratio.Cols(); ++k) {
             if (entries[k] == 0) continue;
-            for (std::size_t j = 1; j <= 3; ++j) core::ViewElements[entries[k]].SteelRatio[j] = table.At(j, k);
+            for (std::size_t j = 1; j <= 3; ++j) core::ViewElements[entries[k]].SteelRatio[j] = ratio.At(j, k);
         }
     } else if (kind == 1) {
-        design::rc::LoadSaveRcRatio(0);
-        const auto& ratio = design::rc::RcRatio;
+        const auto& ratio = design::rc::LoadRcRatiosForDrawing();
         for (std::size_t k = 1; k < entries.size() && k < ratio.size(); ++k) {
             if (entries[k] != 0) core::ViewElements[entries[k]].RcRatio = ratio[k] < 0 ? 0.0 : ratio[k];
         }

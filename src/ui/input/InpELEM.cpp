@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "core/view_data.h"
 #include "platform/numtext.h"
+#include "platform/qt/cell_visibility.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/guarded.h"
 #include "ui/input/elem_rules.h"

@@ -23,6 +23,7 @@
 #include "core/modelfile.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
+#include "platform/qt/cell_visibility.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/guarded.h"
 #include "platform/ui_port.h"
@@ -689,38 +690,6 @@ void InpGridTemplate::CommitEdit()
         if (g != nullptr) g->setFocusPolicy(Qt::StrongFocus);
     }
     m_committing = false;
-}
-
-void InpGridTemplate::EnsureCellVisible(FlexGrid& grid)
-{
-    const int r = grid.Row();
-    const int c = grid.Col();
-    if (r >= grid.FixedRows()) {
-        if (r < grid.TopRow()) {
-            if (!grid.setTopRow(r)) grid.setTopRow(r + 1);
-        } else if (r == grid.Rows() - 1) {
-            grid.setTopRow(r);
-        } else {
-            // One row below the current one stays in view.
-            const int perPage = std::max(grid.viewport()->height() / std::max(grid.RowHeight(r), 1), 1);
-            const int wanted = r + 2 - perPage;
-            if (wanted > grid.TopRow()) grid.setTopRow(wanted);
-            while (!grid.RowIsVisible(r + 1) && grid.TopRow() < r) {
-                if (!grid.setTopRow(grid.TopRow() + 1)) break;
-            }
-        }
-    }
-    if (c >= grid.FixedCols()) {
-        if (c < grid.LeftCol()) {
-            grid.setLeftCol(c);
-        } else if (c == grid.Cols() - 1) {
-            grid.setLeftCol(c);
-        } else {
-            while (!grid.ColIsVisible(c + 1) && grid.LeftCol() < c) {
-                if (!grid.setLeftCol(grid.LeftCol() + 1)) break;
-            }
-        }
-    }
 }
 
 // --- Grid events -----------------------------------------------------------------------------

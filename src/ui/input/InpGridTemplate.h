@@ -175,7 +175,6 @@ protected:
     // The template's procedures that members use.
     bool ValidateRow(std::int32_t& row);
     int LastDataRow() const;
-    void EnsureCellVisible(korvel::platform::FlexGrid& grid);
     void CommitEdit();
     void ShowMessage(const std::string& text);
 

@@ -1,7 +1,6 @@
 // The texts of a steel member row and the cells read back into a record.
 #include <gtest/gtest.h>
 
-#include "analysis/shared/engine_state.h"
 #include "design/steel/member_rows.h"
 #include "member_list_support.h"
 #include "platform/error.h"
@@ -279,7 +278,6 @@ TEST_F(MemberGridRows, RowsShowTheRatioFileAndEveryColumnLosesItsCentreSection) 
     SteelMembers[2].CHUU = 0;
     // Element 1 designed at its centre, element 2 not at all.
     WriteLines("SIG_S", {"-1 ", " .953 ", "-1 ", "-1 ", "-1 ", "-1 "});
-    korvel::analysis::FtLoadCaseCount = 0;
     const auto rows = SteelMembersToRowTexts();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1][ColRatio], "0.95");
@@ -287,9 +285,7 @@ TEST_F(MemberGridRows, RowsShowTheRatioFileAndEveryColumnLosesItsCentreSection) 
     EXPECT_EQ(rows[1][ColChuu], "区別");
     EXPECT_EQ(rows[2][ColChuu], "なし");
     EXPECT_EQ(SteelMembers[2].CHUU, 1);
-    EXPECT_EQ(korvel::analysis::FtLoadCaseCount, 3);
     EXPECT_EQ(rows[1][ColFirstDim], "401");
-    korvel::analysis::FtLoadCaseCount = 0;
 }
 
 TEST_F(MemberGridRows, AModelWithoutElementsHasNoRows) {

@@ -103,6 +103,21 @@ TEST_F(SteelRatioFile, FailedSaveKeepsTheOldFileAndRaisesFileError) {
     EXPECT_EQ(steeltest::ReadBytes(File()), "old\r\n");
 }
 
+TEST_F(SteelRatioFile, DrawingRatiosFillEachPositionWithoutARatioFromTheOneBefore) {
+    // Element 1: centre only; element 2: left end failed (-2), right end
+    // alone; element 3 not designed.
+    steeltest::WriteBytes(File(), "-1\r\n.8\r\n-1\r\n-2\r\n-1\r\n1.5\r\n-1\r\n-1\r\n-1\r\n");
+    const auto& ratio = LoadSteelRatiosForDrawing();
+    const std::vector<std::vector<double>> expected{{0, .8, .8}, {0, 0, 1.5}, {0, 0, 0}};
+    ASSERT_EQ(ratio.Cols(), 4u);
+    for (std::size_t i = 1; i <= 3; ++i)
+        for (std::size_t p = 1; p <= 3; ++p) {
+            EXPECT_DOUBLE_EQ(ratio.At(p, i), expected[i - 1][p - 1]) << i << "," << p;
+            // The engine's table holds the same values.
+            EXPECT_DOUBLE_EQ(SteelRatio.At(p, i), expected[i - 1][p - 1]) << i << "," << p;
+        }
+}
+
 TEST(SteelRecords, CheckedAccessRaisesSubscriptError) {
     SteelCondRec c;
     c.SizeFor(2, 1);

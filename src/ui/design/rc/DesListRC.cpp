@@ -31,6 +31,7 @@
 #include "drawing/drawing_state.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
+#include "platform/qt/cell_visibility.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/frmIcon.h"
 #include "ui/input/work_area.h"

@@ -18,6 +18,7 @@
 #include "core/model.h"
 #include "core/sections/timber_tables.h"
 #include "design/timber/wood_conditions.h"
+#include "platform/qt/cell_visibility.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/frmIcon.h"
 #include "platform/qt/guarded.h"
@@ -364,34 +365,6 @@ void DesCndnWood::CommitEdit()
         InputBox->clear();
     }
     m_committing = false;
-}
-
-void DesCndnWood::EnsureCellVisible(FlexGrid& grid)
-{
-    const int r = grid.Row();
-    const int c = grid.Col();
-    if (r >= grid.FixedRows()) {
-        if (r < grid.TopRow()) {
-            if (!grid.setTopRow(r)) grid.setTopRow(r + 1);
-        } else if (r == grid.Rows() - 1) {
-            grid.setTopRow(r);
-        } else {
-            while (!grid.RowIsVisible(r + 1) && grid.TopRow() < r) {
-                if (!grid.setTopRow(grid.TopRow() + 1)) break;
-            }
-        }
-    }
-    if (c >= grid.FixedCols()) {
-        if (c < grid.LeftCol()) {
-            grid.setLeftCol(c);
-        } else if (c == grid.Cols() - 1) {
-            grid.setLeftCol(c);
-        } else {
-            while (!grid.ColIsVisible(c + 1) && grid.LeftCol() < c) {
-                if (!grid.setLeftCol(grid.LeftCol() + 1)) break;
-            }
-        }
-    }
 }
 
 void DesCndnWood::MoveAfterEnter(bool back)

@@ -62,7 +62,6 @@ public:
     void StoreWoodConditions();
     void StartEdit(int startChar = 0);
     void CommitEdit();
-    void EnsureCellVisible(korvel::platform::FlexGrid& grid);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
