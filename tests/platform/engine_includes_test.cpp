@@ -102,7 +102,7 @@ const std::vector<EngineLayer>& EngineLayers()
         {"platform/", {}},
         {"solver/", {"platform/"}},
         {"core/", {"platform/"}},
-        {"analysis/", {"core/", "platform/"}},
+        {"analysis/", {"solver/", "core/", "platform/"}},
         {"project/", {"analysis/", "core/", "platform/"}},
         {"results/", {"analysis/", "core/", "platform/"}},
         {"design/common/", {"platform/"}},
