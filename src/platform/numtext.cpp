@@ -816,8 +816,23 @@ char* PlacesMaskTo(char* out, double v, std::string_view mask, bool skipBlanks)
     char digits[16];
     int len = 0;
     int exp = 0;
+    // |v| in units of the last decimal place: below 10^12 it lies within
+    // 0.0006 of |v|'s 15-digit text in those units (half a unit of the 15th
+    // digit, at most 0.0005, and one rounding of the product, at most 1.2e-4),
+    // so that, unless it lies within 0.001 of a half, its nearest integer is
+    // that text rounded to nd decimals.
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const double a = std::fabs(v);
-    if (a != 0.0 && a < 1e15 && a == std::floor(a)) {
+    const double units = nd <= 15 ? a * kPowersOfTen[nd] : 1e300;
+    const double below = std::floor(units);
+    if (a != 0.0 && units < 1e12 && std::fabs(units - below - 0.5) > 0.001) {
+        const auto r = static_cast<std::uint64_t>(below) + (units - below > 0.5 ? 1 : 0);
+        if (r != 0) {
+            len = static_cast<int>(std::to_chars(digits, digits + sizeof digits, r).ptr - digits);
+            exp = len - 1 - nd;
+        }
+    } else if (a != 0.0 && a < 1e15 && a == std::floor(a)) {
         // A whole number below 10^15: its digits are its 15-digit text, and
         // rounding to decimals keeps them.
         char buf[16];

@@ -351,6 +351,32 @@ TEST(NumberTextsSameAsBefore, WholeNumbersInEveryMask)
     EXPECT_EQ(c.failures, 0);
 }
 
+// Values a little way from a half of the last decimal place of a mask (a
+// thousandth of it, where the masks stop working in binary and take the
+// 15-digit text) and near 10^12 such places, for every count of decimals.
+TEST(NumberTextsSameAsBefore, NearHalvesOfTheLastPlace)
+{
+    Checker c;
+    std::mt19937_64 random(1212);
+    for (int decimals = 0; decimals <= 15; ++decimals) {
+        const double step = std::pow(10.0, -decimals);
+        for (int digits = 1; digits <= 13; ++digits) {
+            for (int trial = 0; trial < 3; ++trial) {
+                const double k = std::floor(std::uniform_real_distribution<double>(0, std::pow(10.0, digits))(random));
+                for (const double off : {0.0005, 0.0006, 0.0009, 0.00099, 0.001, 0.00101, 0.0011, 0.002, 0.49}) {
+                    for (const double w : {(k + 0.5 + off) * step, (k + 0.5 - off) * step}) {
+                        c.Masks(w);
+                        c.Masks(-w);
+                    }
+                }
+            }
+        }
+        for (const double w : Around(1e12 * step)) c.Masks(w);
+        for (const double w : Around((1e12 - 0.5) * step)) c.Masks(w);
+    }
+    EXPECT_EQ(c.failures, 0);
+}
+
 // Millions of random values for the forms; fewer for the masks, which the
 // earlier code formats slowly.
 TEST(NumberTextsSameAsBefore, RandomValues)
