@@ -787,8 +787,8 @@ std::string FormatExponent(double v, const ParsedMask& p)
 char* PlacesMaskTo(char* out, double v, std::string_view mask, bool skipBlanks)
 {
     constexpr int kMaxPlaces = 40;
-    std::uint64_t intZeros = 0;  // bit k: the integer place k (from the left) is a "0"
-    int fracZeros = 0;           // the fraction places up to the last "0" among them
+    char intKinds[kMaxPlaces];
+    char fracKinds[kMaxPlaces];
     int intPlaces = 0, nd = 0;
     bool hasPoint = false;
     if (skipBlanks) {
@@ -800,12 +800,10 @@ char* PlacesMaskTo(char* out, double v, std::string_view mask, bool skipBlanks)
         if (c == '0' || c == '#') {
             if (hasPoint) {
                 if (nd == kMaxPlaces) return nullptr;
-                ++nd;
-                if (c == '0') fracZeros = nd;
+                fracKinds[nd++] = c;
             } else {
                 if (intPlaces == kMaxPlaces) return nullptr;
-                if (c == '0') intZeros |= std::uint64_t{1} << intPlaces;
-                ++intPlaces;
+                intKinds[intPlaces++] = c;
             }
         } else if (c == '.' && !hasPoint) {
             hasPoint = true;
@@ -874,33 +872,25 @@ char* PlacesMaskTo(char* out, double v, std::string_view mask, bool skipBlanks)
     if (!zero && exp >= 300) return nullptr;  // leave the extremes to the general layout
     char* p = out;
     if (v < 0 && !zero) *p++ = '-';
-    const int intLen = !zero && exp >= 0 ? exp + 1 : 0;
+    int intLen = 0;
+    if (!zero && exp >= 0) intLen = exp + 1;
     // Integer places without a digit: "0" for a "0" place, nothing for "#".
-    if (intPlaces > intLen) {
-        const int leading = std::popcount(intZeros & ((std::uint64_t{1} << (intPlaces - intLen)) - 1));
-        std::memset(p, '0', static_cast<std::size_t>(leading));
-        p += leading;
+    for (int k = 0; k < intPlaces - intLen; ++k) {
+        if (intKinds[k] == '0') *p++ = '0';
     }
-    // The integer digits, zeros past the last digit.
-    const int fromDigits = std::min(len, intLen);
-    std::memcpy(p, digits, static_cast<std::size_t>(fromDigits));
-    p += fromDigits;
-    std::memset(p, '0', static_cast<std::size_t>(intLen - fromDigits));
-    p += intLen - fromDigits;
+    for (int i = 0; i < intLen; ++i) *p++ = i < len ? digits[i] : '0';
     if (hasPoint) *p++ = '.';
-    // Fraction place k shows digit k + exp + 1 (a zero outside the digits);
-    // the places shown run up to the last "0" place or the last digit other
-    // than 0, whichever comes later.
-    int shown = fracZeros;
-    if (!zero) {
-        int last = len - 1;
-        while (last > 0 && digits[last] == '0') --last;
-        shown = std::max(shown, std::min(nd, last - exp));
+    // Fraction digit k: after the integer digits, or after -exp-1 zeros.
+    auto fraction = [&](int k) -> char {
+        if (zero) return '0';
+        const int at = exp >= 0 ? intLen + k : k - (-exp - 1);
+        return at >= 0 && at < len ? digits[at] : '0';
+    };
+    int shown = 0;
+    for (int k = 0; k < nd; ++k) {
+        if (fracKinds[k] == '0' || fraction(k) != '0') shown = k + 1;
     }
-    for (int k = 0; k < shown; ++k) {
-        const int at = k + exp + 1;
-        *p++ = !zero && at >= 0 && at < len ? digits[at] : '0';
-    }
+    for (int k = 0; k < shown; ++k) *p++ = fraction(k);
     return p;
 }
 
