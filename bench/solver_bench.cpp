@@ -434,10 +434,23 @@ std::vector<std::string> ModelLines(const FrameSize& size, Variant variant)
     return lines;
 }
 
+// How an analysis run ended: with its results; refused by a documented rule
+// of the external solver's input deck (the external variant only: a frame
+// whose coordinates the deck's digits cannot carry), which is reported and
+// is no failure of the benchmark; or failed.
+enum class Outcome { Done, Refused, Failed };
+
+// The words of the deck's documented refusal: a length between two nodes
+// that the deck's coordinate digits cannot represent.
+constexpr const char* kDeckDigitsRefusal = "入力デッキの座標の桁数では表せません";
+
+ui::ScriptedUiPort* g_port = nullptr;  // the message port of this process
+
 // RunStaticAnalysis end to end (reading the model file, every stage, the
 // result files and the listing) on the frame's model file. A failure is
-// reported and gives false.
-bool StaticAnalysis(const FrameSize& size, Variant variant, const std::filesystem::path& root, Cost& cost)
+// reported and gives Failed; the external variant's documented refusal is
+// reported and gives Refused. Any other message box is a failure.
+Outcome StaticAnalysis(const FrameSize& size, Variant variant, const std::filesystem::path& root, Cost& cost)
 {
     namespace fs = std::filesystem;
     const fs::path settings = root / (std::string("settings-") + VariantName(variant));
@@ -457,13 +470,28 @@ bool StaticAnalysis(const FrameSize& size, Variant variant, const std::filesyste
     NoMenu menu;
     core::ScopedRegistration<analysis::ResultTextViewer> v(analysis::RegisterResultTextViewer, &viewer);
     core::ScopedRegistration<analysis::DesignPrintMenu> d(analysis::RegisterDesignPrintMenu, &menu);
+    // The external variant's one message box may be the deck's refusal.
+    const std::size_t shown = g_port->messages.size();
+    if (variant == Variant::External) g_port->Queue(ui::Answer::Ok);
     const Meter meter;
     const std::int16_t result = analysis::RunStaticAnalysis();
     cost = meter.Stop();
+    g_port->answers.clear();
     std::error_code ec;
     fs::remove_all(settings, ec);
-    if (result != -1) std::printf("  RunStaticAnalysis (%s) failed\n", VariantName(variant));
-    return result == -1;
+    const std::vector<ui::Message> messages(g_port->messages.begin() + static_cast<std::ptrdiff_t>(shown),
+                                            g_port->messages.end());
+    if (result == -1 && messages.empty()) return Outcome::Done;
+    if (result != -1 && messages.size() == 1 && messages[0].text.find(kDeckDigitsRefusal) != std::string::npos) {
+        std::printf("  %s: refused by the input deck's digit rule, as documented: %s\n", VariantName(variant),
+                    messages[0].text.c_str());
+        return Outcome::Refused;
+    }
+    for (const ui::Message& message : messages) {
+        std::printf("  %s: message \"%s\": %s\n", VariantName(variant), message.title.c_str(), message.text.c_str());
+    }
+    std::printf("  RunStaticAnalysis (%s) failed\n", VariantName(variant));
+    return Outcome::Failed;
 }
 
 // RunSolver on the frame in SolveModel as a run of a changed model: nothing
@@ -496,41 +524,49 @@ bool ParseSize(const char* text, FrameSize& f)
 std::string g_self;  // this program's file, for fresh processes
 
 // One run in a fresh process of this program ("solver" for RunSolver, else
-// a variant's analysis): false when it failed.
-bool FreshRun(const FrameSize& size, const std::string& kind, Cost& cost)
+// a variant's analysis); the child says "refused" for a documented refusal.
+Outcome FreshRun(const FrameSize& size, const std::string& kind, Cost& cost)
 {
     std::fflush(stdout);
     const std::string command = "'" + g_self + "' --fresh " + kind + " " + SizeText(size);
     FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return false;
+    if (pipe == nullptr) return Outcome::Failed;
     char line[512] = {};
-    bool got = false;
+    bool got = false, refused = false;
     while (std::fgets(line, sizeof line, pipe) != nullptr) {
         if (std::sscanf(line, "fresh %lf %lf %ld %ld", &cost.wall, &cost.cpu, &cost.minorFaults, &cost.peakKiB) == 4) {
             got = true;
+        } else if (std::strcmp(line, "refused\n") == 0) {
+            refused = true;
         } else {
             std::fputs(line, stdout);
         }
     }
     const int status = ::pclose(pipe);
-    return got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Outcome::Failed;
+    if (refused) return Outcome::Refused;
+    return got ? Outcome::Done : Outcome::Failed;
 }
 
 // The child's side of FreshRun: one run, its figures on one line.
 int Fresh(const std::string& kind, const FrameSize& size, const std::filesystem::path& folder)
 {
     Cost cost;
-    bool ok = false;
+    Outcome outcome = Outcome::Failed;
     if (kind == "solver") {
         core::SolveModel = Frame(size);
         analysis::PivotTolerance = 1e-20;
-        ok = SolverRun(folder, cost);
+        outcome = SolverRun(folder, cost) ? Outcome::Done : Outcome::Failed;
     } else {
         Variant variant{};
         if (!VariantOfName(kind, variant)) return 2;
-        ok = StaticAnalysis(size, variant, folder.parent_path() / (folder.filename().string() + "-driver"), cost);
+        outcome = StaticAnalysis(size, variant, folder.parent_path() / (folder.filename().string() + "-driver"), cost);
     }
-    if (!ok) return 1;
+    if (outcome == Outcome::Failed) return 1;
+    if (outcome == Outcome::Refused) {
+        std::printf("refused\n");
+        return 0;
+    }
     std::printf("fresh %.6f %.6f %ld %ld\n", cost.wall, cost.cpu, cost.minorFaults, cost.peakKiB);
     return 0;
 }
@@ -554,25 +590,26 @@ struct AnalysisFigures {
     Costs first, rerun;
 };
 
-bool TimeAnalysis(const FrameSize& size, Variant variant, const std::filesystem::path& root, bool fresh,
-                  AnalysisFigures& figures)
+// Done when every run gave results; a refused run ends the variant's runs.
+Outcome TimeAnalysis(const FrameSize& size, Variant variant, const std::filesystem::path& root, bool fresh,
+                     AnalysisFigures& figures)
 {
     const int runs = Runs();
     Cost cost;
     if (fresh) {
         for (int run = 0; run < runs; ++run) {
-            if (!FreshRun(size, VariantName(variant), cost)) return false;
+            if (const Outcome o = FreshRun(size, VariantName(variant), cost); o != Outcome::Done) return o;
             figures.first.Add(cost);
         }
     }
     // An untimed run first: the timed runs then find the process as an
     // engineer's later runs of a session do.
-    if (!StaticAnalysis(size, variant, root, cost)) return false;
+    if (const Outcome o = StaticAnalysis(size, variant, root, cost); o != Outcome::Done) return o;
     for (int run = 0; run < runs; ++run) {
-        if (!StaticAnalysis(size, variant, root, cost)) return false;
+        if (const Outcome o = StaticAnalysis(size, variant, root, cost); o != Outcome::Done) return o;
         figures.rerun.Add(cost);
     }
-    return true;
+    return Outcome::Done;
 }
 
 int Bench(const FrameSize& size, const std::filesystem::path& folder)
@@ -626,7 +663,7 @@ int Bench(const FrameSize& size, const std::filesystem::path& folder)
                   StatusMiB("VmHWM:"), modelMiB, solutionPeak);
     PrintCosts("RunSolver", solver, note);
     for (int run = 0; run < runs; ++run) {
-        if (!FreshRun(size, "solver", cost)) {
+        if (FreshRun(size, "solver", cost) != Outcome::Done) {
             std::printf("  RunSolver in a fresh process failed\n");
             return 1;
         }
@@ -662,14 +699,22 @@ int Bench(const FrameSize& size, const std::filesystem::path& folder)
     const std::filesystem::path root = folder.parent_path() / (folder.filename().string() + "-driver");
     AnalysisFigures plain, external, grouped, badly;
     // A variant that fails (a model that is not legal at this size, such as
-    // more group variables than the paged path takes) is reported and left out.
+    // more group variables than the paged path takes) is reported and left
+    // out; so is one refused by a documented rule, which is no failure.
+    bool failed = false;
     const auto timed = [&](Variant variant, bool fresh, AnalysisFigures& figures) {
         try {
-            if (TimeAnalysis(size, variant, root, fresh, figures)) return true;
+            const Outcome outcome = TimeAnalysis(size, variant, root, fresh, figures);
+            if (outcome == Outcome::Done) return true;
+            if (outcome == Outcome::Refused) {
+                std::printf("  %s: not timed (refused as documented)\n", VariantName(variant));
+                return false;
+            }
         } catch (const std::exception& e) {
             std::printf("  %s: %s\n", VariantName(variant), e.what());
         }
         std::printf("  %s: RunStaticAnalysis failed\n", VariantName(variant));
+        failed = true;
         return false;
     };
     const bool plainOk = timed(Variant::Plain, true, plain);
@@ -696,8 +741,7 @@ int Bench(const FrameSize& size, const std::filesystem::path& folder)
     if (badlyOk) PrintCosts("badly", badly.rerun, "node table in reversed blocks (band up to 998 node slots), rerun");
     if (groupedOk) std::printf("  ratio grouped / ungrouped %.2f\n", grouped.rerun.Cpu() / plain.rerun.Cpu());
     if (badlyOk) std::printf("  ratio badly / well numbered %.2f\n", badly.rerun.Cpu() / plain.rerun.Cpu());
-    if (!externalOk || !groupedOk || !badlyOk) return 1;
-    return 0;
+    return failed ? 1 : 0;
 }
 
 // A temporary folder for the analysis work files; empty when none could be made.
@@ -721,7 +765,8 @@ int main(int argc, char** argv)
 
     // The program's own allocator settings, as its main sets them.
     process::KeepFreedMemoryForReuse();
-    ui::ScriptedUiPort port;  // any message box would be a failure: none is answered
+    ui::ScriptedUiPort port;  // a message box is a failure unless a run expects one
+    g_port = &port;
 
     // A fresh process of FreshRun: "--fresh KIND SIZE".
     if (argc == 4 && std::string(argv[1]) == "--fresh") {

@@ -779,9 +779,12 @@ std::string FormatExponent(double v, const ParsedMask& p)
 }
 
 // The fixed-point layout of FormatMask for a mask of digit places and one
-// point only (blanks passed over when skipBlanks), on a character buffer;
-// false for any other mask.
-bool AppendPlainMask(std::string& text, double v, std::string_view mask, bool skipBlanks)
+// point only (blanks passed over when skipBlanks), written to `out`, which
+// has room for kMaskPlacesCapacity characters; returns the end of the text,
+// or nullptr for any other mask and for a value of 10^300 or more (left to
+// the general layout). The sign goes in front when v is negative and the
+// text shows a digit other than 0: a value that shows as zero gets none.
+char* PlacesMaskTo(char* out, double v, std::string_view mask, bool skipBlanks)
 {
     constexpr int kMaxPlaces = 40;
     char intKinds[kMaxPlaces];
@@ -796,16 +799,16 @@ bool AppendPlainMask(std::string& text, double v, std::string_view mask, bool sk
     for (const char c : mask) {
         if (c == '0' || c == '#') {
             if (hasPoint) {
-                if (nd == kMaxPlaces) return false;
+                if (nd == kMaxPlaces) return nullptr;
                 fracKinds[nd++] = c;
             } else {
-                if (intPlaces == kMaxPlaces) return false;
+                if (intPlaces == kMaxPlaces) return nullptr;
                 intKinds[intPlaces++] = c;
             }
         } else if (c == '.' && !hasPoint) {
             hasPoint = true;
         } else {
-            return false;
+            return nullptr;
         }
     }
 
@@ -813,7 +816,31 @@ bool AppendPlainMask(std::string& text, double v, std::string_view mask, bool sk
     char digits[16];
     int len = 0;
     int exp = 0;
-    if (v != 0.0) {
+    // |v| in units of the last decimal place: below 10^12 it lies within
+    // 0.0006 of |v|'s 15-digit text in those units (half a unit of the 15th
+    // digit, at most 0.0005, and one rounding of the product, at most 1.2e-4),
+    // so that, unless it lies within 0.001 of a half, its nearest integer is
+    // that text rounded to nd decimals.
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double a = std::fabs(v);
+    const double units = nd <= 15 ? a * kPowersOfTen[nd] : 1e300;
+    const double below = std::floor(units);
+    if (a != 0.0 && units < 1e12 && std::fabs(units - below - 0.5) > 0.001) {
+        const auto r = static_cast<std::uint64_t>(below) + (units - below > 0.5 ? 1 : 0);
+        if (r != 0) {
+            len = static_cast<int>(std::to_chars(digits, digits + sizeof digits, r).ptr - digits);
+            exp = len - 1 - nd;
+        }
+    } else if (a != 0.0 && a < 1e15 && a == std::floor(a)) {
+        // A whole number below 10^15: its digits are its 15-digit text, and
+        // rounding to decimals keeps them.
+        char buf[16];
+        char* end = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint64_t>(a)).ptr;
+        len = static_cast<int>(end - buf);
+        std::memcpy(digits, buf, static_cast<std::size_t>(len));
+        exp = len - 1;
+    } else if (a != 0.0) {
         exp = SignificantDigitsTo(v, 15, digits);
         const int keep = exp + 1 + nd;
         if (keep >= 15) {
@@ -840,17 +867,19 @@ bool AppendPlainMask(std::string& text, double v, std::string_view mask, bool sk
             }
         }
     }
+    // Without digits the value shows as zero; with them the first is not 0.
     const bool zero = len == 0;
-    if (!zero && exp >= 300) return false;  // leave the extremes to the general layout
-    if (v < 0 && !zero) text.push_back('-');
+    if (!zero && exp >= 300) return nullptr;  // leave the extremes to the general layout
+    char* p = out;
+    if (v < 0 && !zero) *p++ = '-';
     int intLen = 0;
     if (!zero && exp >= 0) intLen = exp + 1;
     // Integer places without a digit: "0" for a "0" place, nothing for "#".
     for (int k = 0; k < intPlaces - intLen; ++k) {
-        if (intKinds[k] == '0') text.push_back('0');
+        if (intKinds[k] == '0') *p++ = '0';
     }
-    for (int i = 0; i < intLen; ++i) text.push_back(i < len ? digits[i] : '0');
-    if (hasPoint) text.push_back('.');
+    for (int i = 0; i < intLen; ++i) *p++ = i < len ? digits[i] : '0';
+    if (hasPoint) *p++ = '.';
     // Fraction digit k: after the integer digits, or after -exp-1 zeros.
     auto fraction = [&](int k) -> char {
         if (zero) return '0';
@@ -861,7 +890,16 @@ bool AppendPlainMask(std::string& text, double v, std::string_view mask, bool sk
     for (int k = 0; k < nd; ++k) {
         if (fracKinds[k] == '0' || fraction(k) != '0') shown = k + 1;
     }
-    for (int k = 0; k < shown; ++k) text.push_back(fraction(k));
+    for (int k = 0; k < shown; ++k) *p++ = fraction(k);
+    return p;
+}
+
+bool AppendPlainMask(std::string& text, double v, std::string_view mask, bool skipBlanks)
+{
+    char buf[kMaskPlacesCapacity];
+    const char* end = PlacesMaskTo(buf, v, mask, skipBlanks);
+    if (end == nullptr) return false;
+    text.append(buf, static_cast<std::size_t>(end - buf));
     return true;
 }
 
@@ -940,6 +978,12 @@ bool AppendFormatMaskPlaces(std::string& text, double v, std::string_view mask)
 {
     RequireFinite(v);
     return AppendPlainMask(text, v, mask, true);
+}
+
+char* FormatMaskPlacesTo(char* first, double v, std::string_view mask)
+{
+    RequireFinite(v);
+    return PlacesMaskTo(first, v, mask, true);
 }
 
 std::string PlainDigits(double v) { return GeneralDigits(v, 15, false); }

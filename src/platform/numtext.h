@@ -98,6 +98,14 @@ std::string FormatMask(double v, std::string_view mask);
 // true. Any other mask appends nothing and returns false.
 bool AppendFormatMaskPlaces(std::string& text, double v, std::string_view mask);
 
+// AppendFormatMaskPlaces written to a caller's buffer of at least
+// kMaskPlacesCapacity characters: returns the end of the text, or nullptr
+// (nothing written) for any other mask and for a value whose text reaches
+// 10^300 (more than 300 digits before the point), which FormatMask lays out. The sign is written only before a text that
+// shows a digit other than 0.
+inline constexpr std::size_t kMaskPlacesCapacity = 400;
+char* FormatMaskPlacesTo(char* first, double v, std::string_view mask);
+
 // FormatMask for a mask of "0." and zeros, "E+" or "E-" and zeros, with
 // blanks around it left out of the text: appends it and returns true. Any
 // other mask appends nothing and returns false.

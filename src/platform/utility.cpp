@@ -180,15 +180,12 @@ double LineAngle(double ux, double uy, double vx, double vy)
 namespace {
 
 // The sign and the value by a mask of digit places, blanks and one point,
-// without the blanks, appended to an empty text; false (the text left
-// unspecified) for any other mask.
+// without the blanks, appended to an empty text (a negative value that shows
+// as zero loses its sign); false (the text left unspecified) for any other
+// mask.
 bool PlacesText(double value, std::string_view mask, std::string& t)
 {
-    t.push_back('-');
-    if (!numtext::AppendFormatMaskPlaces(t, std::fabs(value), mask)) return false;
-    const bool shownAsZero = numtext::Val(std::string_view(t).substr(1)) == 0;
-    if (value >= 0 || shownAsZero) t.erase(0, 1);
-    return true;
+    return numtext::AppendFormatMaskPlaces(t, value, mask);
 }
 
 // The same for any mask: a negative value that shows as zero loses its sign;
@@ -276,10 +273,17 @@ void RoundIntoWidth(std::string& t, std::size_t width, std::string_view mask, do
 // FormatNumberText for a mask "0.000E+00" between blanks.
 bool FormatExponentText(double value, std::string_view mask, std::string& t)
 {
-    t.push_back('-');
-    if (!numtext::AppendFormatMaskExponent(t, std::fabs(value), mask)) return false;
-    const bool shownAsZero = numtext::Val(std::string_view(t).substr(1)) == 0;
-    if (value >= 0 || shownAsZero) t.erase(0, 1);
+    // Below the top of the Double range the text shows a digit other than 0
+    // exactly when the value is not 0; near it the text may round beyond the
+    // range, which raises as reading it back does.
+    if (std::fabs(value) < 1e308) {
+        if (!numtext::AppendFormatMaskExponent(t, value, mask)) return false;
+    } else {
+        t.push_back('-');
+        if (!numtext::AppendFormatMaskExponent(t, std::fabs(value), mask)) return false;
+        const bool shownAsZero = numtext::Val(std::string_view(t).substr(1)) == 0;
+        if (value >= 0 || shownAsZero) t.erase(0, 1);
+    }
     if (t.size() < mask.size()) t.insert(0, mask.size() - t.size(), ' ');
     return true;
 }
@@ -289,12 +293,34 @@ bool FormatExponentText(double value, std::string_view mask, std::string& t)
 std::string FormatNumberText(double value, std::string_view mask)
 {
     std::string t;
+    AppendNumberText(t, value, mask);
+    return t;
+}
+
+void AppendNumberText(std::string& out, double value, std::string_view mask)
+{
+    // A mask of digit places, blanks and one point takes only ASCII, one
+    // character a place: the usual text that fits goes straight in.
+    char buf[numtext::kMaskPlacesCapacity];
+    if (const char* end = numtext::FormatMaskPlacesTo(buf, value, mask)) {
+        const auto length = static_cast<std::size_t>(end - buf);
+        if (length <= mask.size()) {
+            out.append(mask.size() - length, ' ');
+            out.append(buf, length);
+            return;
+        }
+    }
+    std::string t;
     if (!PlacesText(value, mask, t)) {
         t.clear();
-        if (FormatExponentText(value, mask, t)) return t;
+        if (FormatExponentText(value, mask, t)) {
+            out += t;
+            return;
+        }
         t = GeneralText(value, mask);
         if (t.find('E') != std::string::npos) {
-            return RightAlign(t, CharCount(mask));
+            out += RightAlign(t, CharCount(mask));
+            return;
         }
     }
     const std::size_t width = CharCount(mask);
@@ -302,9 +328,9 @@ std::string FormatNumberText(double value, std::string_view mask)
         RoundIntoWidth(t, width, mask, value);
     }
     if (const std::size_t length = CharCount(t); length < width) {
-        t.insert(0, width - length, ' ');
+        out.append(width - length, ' ');
     }
-    return t;
+    out += t;
 }
 
 std::string FormatFixedOrExp(double value)

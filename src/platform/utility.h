@@ -36,6 +36,8 @@ double LineAngle(double ux, double uy, double vx, double vy);
 // a new digit costs a further decimal) and, when not even the integer part
 // fits, the value rounded to an integer, wider than the mask.
 std::string FormatNumberText(double value, std::string_view mask);
+// The same appended to a text.
+void AppendNumberText(std::string& out, double value, std::string_view mask);
 
 // A number in at most 10 characters, right-aligned in 10: fixed point without
 // trailing decimal zeros where it fits, else "0.000E+00".

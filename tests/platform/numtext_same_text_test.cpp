@@ -7,6 +7,7 @@
 // as, taken without the text, bit for bit those of the text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -74,14 +75,42 @@ struct MaskInUse {
     std::string mask;
     std::string formatMask;
     std::string formatNumberText;
+    std::string appendNumberText;
+    std::string formatMaskPlacesTo;
 };
 
 std::vector<MaskInUse> NamedMasks()
 {
     std::vector<MaskInUse> named;
     for (const std::string& mask : MasksInUse())
-        named.push_back({mask, "FormatMask \"" + mask + "\"", "FormatNumberText \"" + mask + "\""});
+        named.push_back({mask, "FormatMask \"" + mask + "\"", "FormatNumberText \"" + mask + "\"",
+                         "AppendNumberText \"" + mask + "\"", "FormatMaskPlacesTo \"" + mask + "\""});
     return named;
+}
+
+// A mask of digit places and at most one point between blanks.
+bool IsPlacesMask(std::string_view mask)
+{
+    const auto first = mask.find_first_not_of(' ');
+    if (first == std::string_view::npos) return true;
+    const std::string_view inner = mask.substr(first, mask.find_last_not_of(' ') - first + 1);
+    return inner.find_first_not_of("#0.") == std::string_view::npos && std::count(inner.begin(), inner.end(), '.') <= 1;
+}
+
+// What FormatMaskPlacesTo gives for a mask: the text of FormatMask without
+// the blanks at its ends for a places mask and a text below 10^300 (at most
+// 300 digits before the point), nothing ("none") for a finite value
+// otherwise.
+std::string PlacesOf(std::string_view mask, double v)
+{
+    if (std::isfinite(v) && !IsPlacesMask(mask)) return "none";
+    const std::string formatted = ref::FormatMask(v, mask);
+    const std::size_t digits = std::count_if(formatted.begin(), formatted.begin() + std::min(formatted.find('.'), formatted.size()),
+                                             [](char c) { return c >= '0' && c <= '9'; });
+    if (digits > 300) return "none";
+    const auto first = formatted.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return formatted.substr(first, formatted.find_last_not_of(' ') - first + 1);
 }
 
 struct Checker {
@@ -148,8 +177,22 @@ struct Checker {
             const std::string& mask = m.mask;
             Expect(m.formatMask, v, Outcome([&] { return ref::FormatMask(v, mask); }),
                    Outcome([&] { return numtext::FormatMask(v, mask); }));
-            Expect(m.formatNumberText, v, Outcome([&] { return ref::FormatNumberText(v, mask); }),
-                   Outcome([&] { return FormatNumberText(v, mask); }));
+            const std::string numberText = Outcome([&] { return ref::FormatNumberText(v, mask); });
+            Expect(m.formatNumberText, v, numberText, Outcome([&] { return FormatNumberText(v, mask); }));
+            const bool raises = numberText.starts_with("error: ");
+            Expect(m.appendNumberText, v, raises ? numberText : "row" + numberText, Outcome([&] {
+                       std::string row = "row";
+                       AppendNumberText(row, v, mask);
+                       return row;
+                   }));
+            // The places text in a buffer: the mask's text without the blanks
+            // at its ends, for every mask of digit places and one point.
+            Expect(m.formatMaskPlacesTo, v, Outcome([&] { return PlacesOf(mask, v); }),
+                   Outcome([&] {
+                       char buf[numtext::kMaskPlacesCapacity];
+                       const char* end = numtext::FormatMaskPlacesTo(buf, v, mask);
+                       return end == nullptr ? std::string("none") : std::string(buf, static_cast<std::size_t>(end - buf));
+                   }));
         }
     }
 
@@ -280,6 +323,56 @@ TEST(NumberTextsSameAsBefore, FifteenDigitsWorkedOutInIntegers)
         const std::uint64_t bits = (random() & ((std::uint64_t{1} << 52) - 1)) |
                                    (static_cast<std::uint64_t>(biased(random)) << 52) | (random() & (std::uint64_t{1} << 63));
         c.Forms(std::bit_cast<double>(bits));
+    }
+    EXPECT_EQ(c.failures, 0);
+}
+
+// Whole numbers, whose digits the masks take without working out 15
+// significant digits: every length up to 10^15 and past it, with their
+// neighbours, halves and negatives.
+TEST(NumberTextsSameAsBefore, WholeNumbersInEveryMask)
+{
+    Checker c;
+    std::mt19937_64 random(77);
+    for (int digits = 1; digits <= 17; ++digits) {
+        const double top = std::pow(10.0, digits);
+        for (const double v : {top - 1, top, top + 1, top / 2, top - 0.5, top + 0.5}) {
+            for (const double w : Around(v)) {
+                c.Masks(w);
+                c.Masks(-w);
+            }
+        }
+        for (int trial = 0; trial < 20; ++trial) {
+            const double k = std::floor(std::uniform_real_distribution<double>(0, top)(random));
+            c.Masks(k);
+            c.Masks(-k);
+        }
+    }
+    EXPECT_EQ(c.failures, 0);
+}
+
+// Values a little way from a half of the last decimal place of a mask (a
+// thousandth of it, where the masks stop working in binary and take the
+// 15-digit text) and near 10^12 such places, for every count of decimals.
+TEST(NumberTextsSameAsBefore, NearHalvesOfTheLastPlace)
+{
+    Checker c;
+    std::mt19937_64 random(1212);
+    for (int decimals = 0; decimals <= 15; ++decimals) {
+        const double step = std::pow(10.0, -decimals);
+        for (int digits = 1; digits <= 13; ++digits) {
+            for (int trial = 0; trial < 3; ++trial) {
+                const double k = std::floor(std::uniform_real_distribution<double>(0, std::pow(10.0, digits))(random));
+                for (const double off : {0.0005, 0.0006, 0.0009, 0.00099, 0.001, 0.00101, 0.0011, 0.002, 0.49}) {
+                    for (const double w : {(k + 0.5 + off) * step, (k + 0.5 - off) * step}) {
+                        c.Masks(w);
+                        c.Masks(-w);
+                    }
+                }
+            }
+        }
+        for (const double w : Around(1e12 * step)) c.Masks(w);
+        for (const double w : Around((1e12 - 0.5) * step)) c.Masks(w);
     }
     EXPECT_EQ(c.failures, 0);
 }

@@ -109,7 +109,7 @@ std::string HeaderKeyword(std::string_view line)
 }
 
 // The leading number of a field; nothing when it overflows a Double.
-std::optional<double> FieldNumber(const std::string& text)
+std::optional<double> FieldNumber(std::string_view text)
 {
     try {
         const double v = numtext::Val(text);
@@ -125,7 +125,7 @@ std::optional<double> FieldNumber(const std::string& text)
 // number in full-width digits, a number beyond the Double range ("1e999"), or
 // a number that reads as 0 although it is not ("1e-400"). An empty field
 // reads as 0 and is not bad.
-bool BadNumberField(const std::string& text)
+bool BadNumberField(std::string_view text)
 {
     const std::string t = zentil::TrimBlanks(text);
     if (t.empty()) return false;
@@ -138,6 +138,45 @@ bool BadNumberField(const std::string& text)
     return mantissa.find_first_of("123456789") != std::string::npos;
 }
 
+// A field read once: its leading number (nothing when that is beyond the
+// Double range) and whether the field is anything but one complete finite
+// number. An empty field and a plain decimal number (the usual fields) are
+// read in one pass; any other text goes the long way.
+struct FieldRead {
+    std::optional<double> Value;
+    bool Bad = false;
+};
+
+FieldRead ReadField(std::string_view text)
+{
+    if (text.empty()) return {0.0, false};
+    if (const auto v = numtext::PlainDecimalValue(text)) return {*v, false};
+    return {FieldNumber(text), BadNumberField(text)};
+}
+
+// Cuts a data line at its commas into fields 1..n, each trimmed of blanks,
+// as views into the line; returns n. The list holds at least the entries
+// 0..MaxLineFields, those past n empty.
+int SplitCommaFieldViews(std::string_view line, std::vector<std::string_view>& fields)
+{
+    fields.assign(MaxLineFields + 1, std::string_view());
+    int count = 0;
+    std::size_t start = 0;
+    while (true) {
+        const auto comma = line.find(',', start);
+        const auto end = comma == std::string_view::npos ? line.size() : comma;
+        ++count;
+        if (count >= static_cast<int>(fields.size())) fields.resize(static_cast<std::size_t>(count) + 1);
+        std::size_t first = start, last = end;
+        while (first < last && line[first] == ' ') ++first;
+        while (last > first && line[last - 1] == ' ') --last;
+        fields[static_cast<std::size_t>(count)] = line.substr(first, last - first);
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return count;
+}
+
 // The numbers of one data line, read field by field. A number that does not
 // fit its field is not stored: the field keeps what it held, and the line is
 // noted as out of range. The first field that is not a number (one beyond
@@ -145,20 +184,18 @@ bool BadNumberField(const std::string& text)
 // same where there is one.
 class LineValues {
 public:
-    explicit LineValues(const std::vector<std::string>& fields) : m_fields(fields) {}
+    explicit LineValues(const std::vector<std::string_view>& fields) : m_fields(fields) {}
 
     void Int16(int k, std::int16_t& target)
     {
-        Note(k);
-        const auto v = FieldNumber(m_fields[k]);
+        const auto v = Read(k);
         if (!v) return;
         if (const auto r = numtext::TryRoundInt16(*v)) target = *r;
         else m_outOfRange = true;
     }
     void Int(int k, int& target)
     {
-        Note(k);
-        const auto v = FieldNumber(m_fields[k]);
+        const auto v = Read(k);
         if (!v) return;
         if (const auto r = numtext::TryRoundInt32(*v)) target = *r;
         else m_outOfRange = true;
@@ -166,8 +203,7 @@ public:
     // A Double field also refuses magnitudes above kMaxMagnitude.
     void Real(int k, double& target)
     {
-        Note(k);
-        const auto v = FieldNumber(m_fields[k]);
+        const auto v = Read(k);
         if (!v) return;
         if (std::fabs(*v) > kMaxMagnitude) {
             m_outOfRange = true;
@@ -175,18 +211,20 @@ public:
         }
         target = *v;
     }
-    const std::string& Text(int k) const { return m_fields[k]; }
+    std::string Text(int k) const { return std::string(m_fields[static_cast<std::size_t>(k)]); }
     bool OutOfRange() const { return m_outOfRange; }
     // The position (1..) of the first field that is not a number; 0 when none.
     int BadField() const { return m_badField; }
 
 private:
-    void Note(int k)
+    std::optional<double> Read(int k)
     {
-        if (m_badField == 0 && BadNumberField(m_fields[k])) m_badField = k;
+        const FieldRead field = ReadField(m_fields[static_cast<std::size_t>(k)]);
+        if (m_badField == 0 && field.Bad) m_badField = k;
+        return field.Value;
     }
 
-    const std::vector<std::string>& m_fields;
+    const std::vector<std::string_view>& m_fields;
     bool m_outOfRange = false;
     int m_badField = 0;
 };
@@ -214,7 +252,7 @@ public:
         case Keyword::SUBT: Model.Subtitle = line; return;
         default: break;
         }
-        const int count = SplitCommaFields(line, m_fields);
+        const int count = SplitCommaFieldViews(line, m_fields);
         if (count > MaxLineFields) {
             Report(Kind::TooManyFields, std::string(m_keyword->Label) + "： 項目数が多すぎます（１０１まで）　　" + line);
             return;
@@ -758,7 +796,7 @@ private:
 
     std::vector<InputProblem>& m_problems;
     const KeywordInfo* m_keyword = nullptr;
-    std::vector<std::string> m_fields;
+    std::vector<std::string_view> m_fields;  // views into the line being read
     bool m_hasControl = false;
     std::size_t m_lineNumber = 0;  // the line being read, from 1
     // Positions of the nodes read so far, by number, in file order.
@@ -856,18 +894,9 @@ void WriteErrorFile(const std::string& errorFolder, AnalysisInputResult& result)
 
 int SplitCommaFields(std::string_view line, std::vector<std::string>& fields)
 {
-    fields.assign(MaxLineFields + 1, std::string());
-    int count = 0;
-    std::size_t start = 0;
-    while (true) {
-        const auto comma = line.find(',', start);
-        const auto end = comma == std::string_view::npos ? line.size() : comma;
-        ++count;
-        if (count >= static_cast<int>(fields.size())) fields.resize(static_cast<std::size_t>(count) + 1);
-        fields[count] = zentil::TrimBlanks(line.substr(start, end - start));
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-    }
+    std::vector<std::string_view> views;
+    const int count = SplitCommaFieldViews(line, views);
+    fields.assign(views.begin(), views.end());
     return count;
 }
 

@@ -268,6 +268,7 @@ void ListLoads(std::string& text, const core::AnalysisModelRec& m, bool grid, in
     const bool si = units == 1;
     for (int c = 1; c <= m.LoadCaseCount; ++c) {
         std::string nodal, member, cmq, temp;
+        std::string row;  // each load's row, made in place
         for (int i = 1; i <= m.NodalLoadCount; ++i) {
             const core::NodalLoadRec& p = m.NodalLoads[i];
             if (p.LoadCase != c) continue;
@@ -276,30 +277,37 @@ void ListLoads(std::string& text, const core::AnalysisModelRec& m, bool grid, in
             const std::string_view unitLine =
                 grid ? (si ? "             (kN)     (kN*M)      (kN*M)" : "              (T)      (T*M)       (T*M)")
                      : (si ? "             (kN)       (kN)      (kN*M)" : "              (T)        (T)       (T*M)");
-            Row(nodal, heading, unitLine, known,
-                F(p.Node, "  ###0") + SeparatedField(p.P1, "######0.000") + SeparatedField(p.P2, "######0.000") +
-                    SeparatedField(p.P3, "######0.000"));
+            row.clear();
+            AppendNumberText(row, p.Node, "  ###0");
+            for (const double value : {p.P1, p.P2, p.P3}) AppendSeparatedField(row, value, "######0.000");
+            Row(nodal, heading, unitLine, known, row);
         }
         for (int i = 1; i <= m.MemberLoadCount; ++i) {
             const core::MemberLoadRec& q = m.MemberLoads[i];
             if (q.LoadCase != c) continue;
+            row.clear();
+            AppendNumberText(row, q.Elem, "  ###0");
+            AppendSeparatedField(row, q.P, " #####0.000");
+            AppendNumberText(row, q.LoadType, " ###0");
+            AppendSeparatedField(row, q.Ly, " ##0.000");
+            AppendSeparatedField(row, q.K, " ##0.000");
+            AppendNumberText(row, q.MG, "   #0");
             Row(member, "  ELEM         P  TYPE      Ly       K   MG",
                 si ? "        (kN|kN/M|kN/M2)    (M)             " : "        (T | T/M| T/M2)    (M)             ",
-                known,
-                F(q.Elem, "  ###0") + SeparatedField(q.P, " #####0.000") + F(q.LoadType, " ###0") +
-                    SeparatedField(q.Ly, " ##0.000") + SeparatedField(q.K, " ##0.000") + F(q.MG, "   #0"));
+                known, row);
         }
         for (int i = 1; i <= m.CmqLoadCount; ++i) {
             const core::CmqLoadRec& q = m.CmqLoads[i];
             if (q.LoadCase != c) continue;
             constexpr std::string_view kMask = " #####0.000";
+            row.clear();
+            AppendNumberText(row, q.Elem, "  ###0");
+            for (const double value : {q.Ci, q.Mo, q.Cj, q.Qi, q.Qj}) AppendSeparatedField(row, value, kMask);
+            AppendNumberText(row, q.MG, "  #0");
             Row(cmq, "  ELEM         Ci         Mo         Cj         Qi         Qj  MG",
                 si ? "           (kN*M)     (kN*M)     (kN*M)       (kN)       (kN)    "
                    : "            (T*M)      (T*M)      (T*M)        (T)        (T)    ",
-                known,
-                F(q.Elem, "  ###0") + SeparatedField(q.Ci, kMask) + SeparatedField(q.Mo, kMask) +
-                    SeparatedField(q.Cj, kMask) + SeparatedField(q.Qi, kMask) + SeparatedField(q.Qj, kMask) +
-                    F(q.MG, "  #0"));
+                known, row);
         }
         for (int i = 1; i <= m.TempLoadCount; ++i) {
             const core::TempLoadRec& t = m.TempLoads[i];

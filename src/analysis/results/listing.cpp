@@ -31,8 +31,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string F(double value, std::string_view mask) { return FormatNumberText(value, mask); }
-std::string S(double value, std::string_view mask) { return SeparatedField(value, mask); }
+// A number field, or a separated one, appended to a row.
+void F(std::string& row, double value, std::string_view mask) { AppendNumberText(row, value, mask); }
+void S(std::string& row, double value, std::string_view mask) { AppendSeparatedField(row, value, mask); }
 
 std::string Digits(double value) { return numtext::ShortForm(value); }
 
@@ -226,14 +227,18 @@ void DisplacementBlock(Listing& out, const core::AnalysisModelRec& m, int L, con
             const double* d = &disp[(static_cast<std::size_t>(c - 1) * n + static_cast<std::size_t>(i - 1)) * 3];
             std::string& row = out.Row();
             if (c == 1) {
-                row += F(m.Nodes[i].Node, "  ###0");
+                F(row, m.Nodes[i].Node, "  ###0");
             } else {
                 row.append(6, ' ');
             }
-            row += F(c, "   ###0");
-            row += S(100.0 * d[0], " ######0.000");  // m to cm
-            row += grid ? F(d[1], "    0.00000E+00") : S(100.0 * d[1], " ######0.000");
-            row += F(d[2], "    0.00000E+00");
+            F(row, c, "   ###0");
+            S(row, 100.0 * d[0], " ######0.000");  // m to cm
+            if (grid) {
+                F(row, d[1], "    0.00000E+00");
+            } else {
+                S(row, 100.0 * d[1], " ######0.000");
+            }
+            F(row, d[2], "    0.00000E+00");
             out.EndRow();
         }
         if (i < m.NodeCount && L > 1) out.Blank(1);
@@ -276,13 +281,17 @@ void ReactionBlock(Listing& out, const NodeTables& nodes, int L, int u,
             const ReactionRecord& r = records[static_cast<std::size_t>(c)][k];
             std::string& row = out.Row();
             if (c == 1) {
-                row += F(node, "  ###0");
+                F(row, node, "  ###0");
             } else {
                 row.append(6, ' ');
             }
-            row += F(c, "   ###0");
+            F(row, c, "   ###0");
             for (std::size_t j = 0; j < 3; ++j) {
-                row += codes[j] >= 1 || forced ? S(ToOutputForce(r.R[j]), " ######0.000") : "           0";
+                if (codes[j] >= 1 || forced) {
+                    S(row, ToOutputForce(r.R[j]), " ######0.000");
+                } else {
+                    row += "           0";
+                }
                 sums[static_cast<std::size_t>(c)][j] += r.R[j];
             }
             out.EndRow();
@@ -293,8 +302,8 @@ void ReactionBlock(Listing& out, const NodeTables& nodes, int L, int u,
     for (int c = 1; c <= L; ++c) {
         std::string& row = out.Row();
         row += "    Σ";
-        row += F(c, "   ###0");
-        for (const double s : sums[static_cast<std::size_t>(c)]) row += S(ToOutputForce(s), " ######0.000");
+        F(row, c, "   ###0");
+        for (const double s : sums[static_cast<std::size_t>(c)]) S(row, ToOutputForce(s), " ######0.000");
         out.EndRow();
     }
     out.Blank(3);
@@ -319,14 +328,14 @@ void MemberForceBlock(Listing& out, const core::AnalysisModelRec& m, int L, int 
             const double* v = &forces[(static_cast<std::size_t>(c - 1) * ne + static_cast<std::size_t>(e - 1)) * 7];
             std::string& row = out.Row();
             if (c == 1) {
-                row += F(el.Elem, "  ###0");
-                row += F(el.NodeI, " ###0");
-                row += F(el.NodeJ, " ###0");
+                F(row, el.Elem, "  ###0");
+                F(row, el.NodeI, " ###0");
+                F(row, el.NodeJ, " ###0");
             } else {
                 row.append(16, ' ');
             }
-            row += F(c, " ###0");
-            for (const int index : {2, 6, 5, 1, 4, 0, 3}) row += S(ToOutputForce(v[index]), "######0.000");
+            F(row, c, " ###0");
+            for (const int index : {2, 6, 5, 1, 4, 0, 3}) S(row, ToOutputForce(v[index]), "######0.000");
             const double axial = v[3] - v[0];
             if (axial < 0) row += "  圧縮";
             if (axial > 0) row += "  引張";
@@ -360,9 +369,16 @@ const double* ResultValues(const char* name, const std::string& file, std::size_
 
 std::string SeparatedField(double value, std::string_view mask)
 {
-    std::string text = FormatNumberText(value, mask);
-    if (!text.empty() && text.front() != ' ') text.insert(text.begin(), ' ');
+    std::string text;
+    AppendSeparatedField(text, value, mask);
     return text;
+}
+
+void AppendSeparatedField(std::string& text, double value, std::string_view mask)
+{
+    const std::size_t start = text.size();
+    AppendNumberText(text, value, mask);
+    if (text.size() > start && text[start] != ' ') text.insert(start, 1, ' ');
 }
 
 void DSYSOUT1()

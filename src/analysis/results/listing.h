@@ -13,6 +13,8 @@ namespace korvel::analysis {
 // it), so that it never runs into the field before. Values that fit keep
 // their columns.
 std::string SeparatedField(double value, std::string_view mask);
+// The same appended to a text.
+void AppendSeparatedField(std::string& text, double value, std::string_view mask);
 
 // Writes FT100 anew with the title, the control information, the input data
 // list (when SolveModel.InputListFlag is 1), the node displacements and the
