@@ -14,6 +14,7 @@
 #include "analysis/shared/instability.h"
 #include "analysis/shared/member_forces.h"
 #include "analysis/shared/member_stiffness.h"
+#include "analysis/shared/scratch_files.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
 #include "solver_test_support.h"
@@ -600,6 +601,47 @@ TEST(Dstress1, LoadCasesOutermostAndTheDisplacementsWrittenBack)
     b.FrameFactor(-1, 10, 3.0).Install();
     DSTRESS1();
     EXPECT_EQ(FileValues(folder.File("FT031")), with);
+}
+
+TEST(Dstress1And2, WritesTheMemberForceFileLineForLineAsTheTwoStages)
+{
+    // A portal whose beam alone is loaded, under displacements of many
+    // digits; the last load case's so small that its forces are no longer
+    // normal Doubles.
+    constexpr int kCases = 20;
+    WorkFolderGuard folder;
+    ModelBuilder b(1, kCases);
+    b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, 3.1).Node(3, 4.7, 3.1).Node(4, 4.7, 0, 1, 1, 1);
+    b.Element(1, 1, 2, 1).Element(2, 2, 3, 1).Element(3, 4, 3, 1).Section(1, A, I, 0.0, E);
+    std::vector<double> d;
+    for (int lc = 1; lc <= kCases; ++lc) {
+        b.MemberLoad(lc, 2, -(1.1 + 0.37 * lc), 1).MemberLoad(lc, 2, -0.7 * lc, 0, 0.13 * lc);
+        const double scale = lc == kCases ? 1e-318 : 1e-3;
+        for (int e = 1; e <= 12; ++e) {
+            const bool fixed = e <= 3 || e >= 10;
+            d.push_back(fixed ? 0.0 : scale * std::sin(7.3 * lc + 1.7 * e));
+        }
+    }
+    b.Install();
+    const auto stagesGive = [&](bool together) {
+        ForgetWrittenValueFiles();
+        WriteValues(folder, "FT021", d);
+        if (together) {
+            DSTRESS1And2();
+        } else {
+            DSTRESS1();
+            DSTRESS2();
+        }
+        EXPECT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
+        return FileLines(folder.File("FT031"));
+    };
+    const std::vector<std::string> apart = stagesGive(false);
+    ASSERT_EQ(apart.size(), static_cast<std::size_t>(kCases) * 7 * 3);
+    EXPECT_EQ(stagesGive(true), apart);
+    // Again, with the file of the run before remembered.
+    WriteValues(folder, "FT021", d);
+    DSTRESS1And2();
+    EXPECT_EQ(FileLines(folder.File("FT031")), apart);
 }
 
 // --- DSTRESS2 -------------------------------------------------------------

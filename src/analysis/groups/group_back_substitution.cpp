@@ -79,6 +79,7 @@ void DBACK_B()
                 free[static_cast<std::size_t>(3 * p - 2)] = g != 0 && anchors[static_cast<std::size_t>(g)] == 0;
             }
             RefineAndTake(model, free, displacements, [&](const CaseMatrix& r, CaseMatrix& correction) {
+                const int NLC = r.Cases();
                 std::vector<double> b(static_cast<std::size_t>(rows) * NLC, 0.0);
                 CaseMatrix onGroups(NLC, NG);
                 for (int p = 1; p <= NN; ++p) {

@@ -44,25 +44,27 @@ void DBACK_A()
         const std::function<void(int, std::vector<double>&)> rowOf = [&](int i, std::vector<double>& row) {
             ReadStiffRow(stiff, index, i, L, row);
         };
-        const auto byCase = [&](const std::vector<double>& X) {
-            CaseMatrix D(NLC, NEQ);
-            for (int lc = 1; lc <= NLC; ++lc) {
-                for (int e = 1; e <= NEQ; ++e) D(lc, e) = X[static_cast<std::size_t>(e - 1) * NLC + (lc - 1)];
+        const auto byCase = [&](const std::vector<double>& X, int cases) {
+            CaseMatrix D(cases, NEQ);
+            for (int lc = 1; lc <= cases; ++lc) {
+                for (int e = 1; e <= NEQ; ++e) D(lc, e) = X[static_cast<std::size_t>(e - 1) * cases + (lc - 1)];
             }
             return D;
         };
-        CaseMatrix displacements = byCase(SubstituteBack(NN, S, NLC, rowOf));
+        CaseMatrix displacements = byCase(SubstituteBack(NN, S, NLC, rowOf), NLC);
         // The structure found stable: the solution is measured, and refined
         // with the rows of STIFF read back.
         if (StructureFoundStable && static_cast<int>(LastPagedFactors.rows.size()) == NEQ) {
             RefineAndTake(model, FreeUnknowns(model, LeftOutTurns(model)), displacements,
                           [&](const CaseMatrix& r, CaseMatrix& correction) {
-                              std::vector<double> b(static_cast<std::size_t>(NEQ) * NLC);
+                              const int cases = r.Cases();
+                              std::vector<double> b(static_cast<std::size_t>(NEQ) * cases);
                               for (int e = 1; e <= NEQ; ++e) {
-                                  for (int lc = 1; lc <= NLC; ++lc) b[static_cast<std::size_t>(e - 1) * NLC + (lc - 1)] = r(lc, e);
+                                  for (int lc = 1; lc <= cases; ++lc) b[static_cast<std::size_t>(e - 1) * cases + (lc - 1)] = r(lc, e);
                               }
-                              ReduceAgain(NN, S, 3, 0, NLC, LastPagedFactors.rows, rowOf, b, nullptr);
-                              correction = byCase(SubstituteBack(NN, S, NLC, WithRightHandSides(rowOf, S + 3 + W, NLC, b)));
+                              ReduceAgain(NN, S, 3, 0, cases, LastPagedFactors.rows, rowOf, b, nullptr);
+                              correction = byCase(
+                                  SubstituteBack(NN, S, cases, WithRightHandSides(rowOf, S + 3 + W, cases, b)), cases);
                           });
         }
         LastPagedFactors = {};

@@ -502,6 +502,7 @@ std::optional<CaseMatrix> SolveGroupedRows(const core::AnalysisModelRec& model, 
     RefineAndTake(
         model, free, displacements,
         [&](const CaseMatrix& r, CaseMatrix& correction) {
+            const int cases = r.Cases();
             std::vector<double> b(static_cast<std::size_t>(3 * NN) * cases, 0.0);
             CaseMatrix onGroups(cases, NG);
             for (int p = 1; p <= NN; ++p) {
@@ -651,28 +652,31 @@ bool SolvePagedInMemory()
                 const double* first = &rows[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(L)];
                 row.assign(first, first + L);
             };
-            const auto byCase = [&](const std::vector<double>& X) {
-                CaseMatrix D(NLC, NEQ);
-                for (int lc = 1; lc <= NLC; ++lc) {
+            // X(e, lc) at (e − 1)·cases + (lc − 1), by load case.
+            const auto byCase = [&](const std::vector<double>& X, int cases) {
+                CaseMatrix D(cases, NEQ);
+                for (int lc = 1; lc <= cases; ++lc) {
                     for (int e = 1; e <= NEQ; ++e) {
-                        D(lc, e) = X[static_cast<std::size_t>(e - 1) * NLC + static_cast<std::size_t>(lc - 1)];
+                        D(lc, e) = X[static_cast<std::size_t>(e - 1) * cases + static_cast<std::size_t>(lc - 1)];
                     }
                 }
                 return D;
             };
-            displacements = byCase(SubstituteBack(NN, slots, NLC, rowOf));
+            displacements = byCase(SubstituteBack(NN, slots, NLC, rowOf), NLC);
             if (stable) {
                 RefineAndTake(
                     model, FreeUnknowns(model, LeftOutTurns(model)), displacements,
                     [&](const CaseMatrix& r, CaseMatrix& correction) {
-                        std::vector<double> b(static_cast<std::size_t>(NEQ) * NLC);
+                        const int cases = r.Cases();
+                        std::vector<double> b(static_cast<std::size_t>(NEQ) * cases);
                         for (int e = 1; e <= NEQ; ++e) {
-                            for (int lc = 1; lc <= NLC; ++lc) {
-                                b[static_cast<std::size_t>(e - 1) * NLC + static_cast<std::size_t>(lc - 1)] = r(lc, e);
+                            for (int lc = 1; lc <= cases; ++lc) {
+                                b[static_cast<std::size_t>(e - 1) * cases + static_cast<std::size_t>(lc - 1)] = r(lc, e);
                             }
                         }
-                        ReduceAgain(NN, slots, 3, 0, NLC, reductions, rowOf, b, nullptr);
-                        correction = byCase(SubstituteBack(NN, slots, NLC, WithRightHandSides(rowOf, slots + 3 + W, NLC, b)));
+                        ReduceAgain(NN, slots, 3, 0, cases, reductions, rowOf, b, nullptr);
+                        correction = byCase(
+                            SubstituteBack(NN, slots, cases, WithRightHandSides(rowOf, slots + 3 + W, cases, b)), cases);
                     },
                     &fullLoads);
             }

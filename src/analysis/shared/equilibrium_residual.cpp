@@ -106,18 +106,44 @@ void EquilibriumResidual::Form(const CaseMatrix& D, CaseMatrix& r, CaseMatrix* f
     if (D.Cases() != cases || D.Equations() != n) throw KorvelError("変位の数が方程式の数と合いません");
     r = CaseMatrix(cases, n);
     if (floor != nullptr) *floor = CaseMatrix(cases, n);
-    std::vector<long double> sum(static_cast<std::size_t>(n));
-    std::vector<long double> size(floor != nullptr ? static_cast<std::size_t>(n) : 0);
+    Sums sums;
+    for (int lc = 1; lc <= cases; ++lc) {
+        const std::size_t at = static_cast<std::size_t>(lc - 1) * n;
+        FormCase(&D.Data()[at], lc, &r.Data()[at], floor != nullptr ? &floor->Data()[at] : nullptr, sums);
+    }
+}
+
+void EquilibriumResidual::FormCases(const CaseMatrix& D, const std::vector<int>& cases, CaseMatrix& r) const
+{
+    const int n = m_loads.Equations();
+    if (D.Cases() != static_cast<int>(cases.size()) || D.Equations() != n) {
+        throw KorvelError("変位の数が方程式の数と合いません");
+    }
+    r = CaseMatrix(D.Cases(), n);
+    Sums sums;
+    for (int k = 1; k <= D.Cases(); ++k) {
+        const int lc = cases[static_cast<std::size_t>(k - 1)];
+        if (lc < 1 || lc > m_loads.Cases()) throw KorvelError("荷重ケースの番号が正しくありません");
+        const std::size_t at = static_cast<std::size_t>(k - 1) * n;
+        FormCase(&D.Data()[at], lc, &r.Data()[at], nullptr, sums);
+    }
+}
+
+void EquilibriumResidual::FormCase(const double* d, int lc, double* out, double* low, Sums& sums) const
+{
+    const int n = m_loads.Equations();
+    std::vector<long double>& sum = sums.sum;
+    std::vector<long double>& size = sums.size;
+    sum.resize(static_cast<std::size_t>(n));
+    if (low != nullptr) size.assign(static_cast<std::size_t>(n), 0.0L);
     // Subtracts the force f (times the frame factor) from equation e.
     const auto take = [&](int e, long double f) {
         sum[static_cast<std::size_t>(e)] -= f;
-        if (floor != nullptr) size[static_cast<std::size_t>(e)] += std::fabs(f);
+        if (low != nullptr) size[static_cast<std::size_t>(e)] += std::fabs(f);
     };
-    for (int lc = 1; lc <= cases; ++lc) {
-        const double* d = &D.Data()[static_cast<std::size_t>(lc - 1) * n];
+    {
         const double* f = &m_loads.Data()[static_cast<std::size_t>(lc - 1) * n];
         for (int e = 0; e < n; ++e) sum[static_cast<std::size_t>(e)] = f[e];
-        if (floor != nullptr) std::fill(size.begin(), size.end(), 0.0L);
         for (const Member& m : m_members) {
             const int bI = m.baseI;
             const int bJ = m.baseJ;
@@ -181,10 +207,8 @@ void EquilibriumResidual::Form(const CaseMatrix& D, CaseMatrix& r, CaseMatrix* f
                 if (s.k[k] != 0) take(s.base + k, s.k[k] * d[s.base + k]);
             }
         }
-        double* out = &r.Data()[static_cast<std::size_t>(lc - 1) * n];
         for (int e = 0; e < n; ++e) out[e] = static_cast<double>(sum[static_cast<std::size_t>(e)]);
-        if (floor != nullptr) {
-            double* low = &floor->Data()[static_cast<std::size_t>(lc - 1) * n];
+        if (low != nullptr) {
             for (int e = 0; e < n; ++e) low[e] = static_cast<double>(kRoundingOfTerms * size[static_cast<std::size_t>(e)]);
         }
     }

@@ -35,6 +35,10 @@ public:
     // in it: a residual within it is as small as it can be worked out.
     void Form(const CaseMatrix& D, CaseMatrix& r, CaseMatrix* floor = nullptr) const;
 
+    // r = α·F − K·D for some load cases only: D and r hold the load cases
+    // numbered in `cases` (from 1), in that order.
+    void FormCases(const CaseMatrix& D, const std::vector<int>& cases, CaseMatrix& r) const;
+
 private:
     struct Member {
         int baseI = 0;  // equation of end I's first direction, less 1
@@ -50,6 +54,14 @@ private:
         int base = 0;
         long double k[3] = {0, 0, 0};
     };
+
+    // The long double sums of the equations, kept from one load case to the next.
+    struct Sums {
+        std::vector<long double> sum, size;
+    };
+    // The residual of load case `lc` of the displacements d into out (and
+    // what rounding may have left of it into low, when given).
+    void FormCase(const double* d, int lc, double* out, double* low, Sums& sums) const;
 
     std::vector<Member> m_members;
     std::vector<Spring> m_springs;

@@ -89,17 +89,21 @@ void DSTRESS1()
 void DSTRESS1And2()
 {
     CaseMatrix F;
+    bool asFiled = true;
     try {
         CaseMatrix D;
         bool remembered = false;
         F = EndForcesFromDisplacements(D, remembered);
-        KeepMemberForcePrecision(F);
+        // A file remembered from an earlier run is compared value by value
+        // with these; else only the values that are added to keep FT031's precision.
+        asFiled = MemberForcesRemembered();
+        if (asFiled) KeepMemberForcePrecision(F);
         WriteDisplacementFileBack(D, remembered);
     } catch (const std::exception& e) {
         SetStageError("DSTRESS1", e.what());
         return;
     }
-    AddMemberLoadEffects(std::move(F));
+    AddMemberLoadEffects(std::move(F), asFiled);
 }
 
 }  // namespace korvel::analysis

@@ -25,7 +25,11 @@ void DSTRESS1And2();
 // DSTRESS2 on end forces F as FT031 would hold them: adds the element-load
 // effects and writes FT031, F's storage becoming what is remembered of the
 // file (F is left empty). Failure: "エラー発生（IN DSTRESS2）".
-void AddMemberLoadEffects(CaseMatrix&& F);
+// With `asFiled` false, F holds the end forces as worked out: each value is
+// brought to the precision FT031 gives it back where a load effect or the
+// centre moment uses it, and the others go to FT031 as they are (their lines
+// are those of the values FT031 gives back, see WritesItsOwnLine).
+void AddMemberLoadEffects(CaseMatrix&& F, bool asFiled = true);
 
 // Rebuilds only M(C) of FT031 (the end values are final): the simple-beam
 // centre moments of member and CMQ loads minus (M(I) − M(J))/2.

@@ -1,8 +1,10 @@
 // DSTRESS2 and DSTRESS2_LC: member-load effects on the member end forces and
 // the centre moment.
+#include <cmath>
 #include <exception>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "analysis/shared/element_loads.h"
 #include "analysis/shared/engine_state.h"
@@ -11,6 +13,7 @@
 #include "analysis/shared/solver_tables.h"
 #include "core/model.h"
 #include "platform/error.h"
+#include "platform/numtext.h"
 
 namespace korvel::analysis {
 
@@ -33,9 +36,23 @@ void Add(CaseMatrix& F, int loadCase, int row, const EndForces& f, Rebuild what)
 }
 
 
+// The value FT031 gives back for v (v finite).
+double AsFiled(double v) { return numtext::PlainFormValue(v); }
+
+// A value whose line may not be that of the value FT031 gives back for it:
+// near the ends of the Double range (no longer normal, or rounding up past
+// the largest).
+bool NearRangeEnd(double v)
+{
+    const double a = std::fabs(v);
+    return a != 0.0 && !(a >= 1e-300 && a <= 1e300);
+}
+
 // F: the member forces as FT031 holds them (nullptr: read from FT031);
-// giveAway: F is not needed afterwards (its storage goes with FT031).
-void AddLoadEffects(Rebuild what, CaseMatrix* given = nullptr, bool giveAway = false)
+// giveAway: F is not needed afterwards (its storage goes with FT031);
+// asFiled false: F's values are not yet as FT031 gives them back
+// (AddMemberLoadEffects).
+void AddLoadEffects(Rebuild what, CaseMatrix* given = nullptr, bool giveAway = false, bool asFiled = true)
 {
     const core::AnalysisModelRec& model = core::SolveModel;
     const SolverTables tables = BuildSolverTables(model);
@@ -55,17 +72,38 @@ void AddLoadEffects(Rebuild what, CaseMatrix* given = nullptr, bool giveAway = f
         }
     }
 
+    // Where F is not as filed, the values of a member and load case are
+    // brought to the file's precision before a load effect is added to them.
+    std::vector<bool> filed(asFiled ? 0 : static_cast<std::size_t>(cases) * model.ElementCount, false);
+    const auto file = [&](int loadCase, int row) {
+        if (asFiled) return;
+        const std::size_t at = static_cast<std::size_t>(loadCase - 1) * model.ElementCount + (row - 1);
+        if (filed[at]) return;
+        filed[at] = true;
+        const int base = 7 * (row - 1);
+        for (int k = 1; k <= 7; ++k) F(loadCase, base + k) = AsFiled(F(loadCase, base + k));
+    };
     ForEachElementLoad(model, tables,
                        [&](ElementLoadKind kind, int loadCase, int row, const LoadedElement&, EndForces f) {
                            // A temperature load has no centre-moment term; its end forces are
                            // evaluated in both variants, so that a faulty card fails both alike.
                            if (kind == ElementLoadKind::Temperature) f.Mc = 0.0;
+                           file(loadCase, row);
                            Add(F, loadCase, row, f, what);
                        });
 
     for (int lc = 1; lc <= cases; ++lc) {
         for (int e = 1; e <= model.ElementCount; ++e) {
             const int base = 7 * (e - 1);
+            if (!asFiled && !filed[static_cast<std::size_t>(lc - 1) * model.ElementCount + (e - 1)]) {
+                // The end moments at the file's precision; M(C) is still 0.
+                F(lc, base + 3) = AsFiled(F(lc, base + 3));
+                F(lc, base + 6) = AsFiled(F(lc, base + 6));
+                F(lc, base + 7) = AsFiled(F(lc, base + 7));
+                for (const int k : {1, 2, 4, 5}) {
+                    if (NearRangeEnd(F(lc, base + k))) F(lc, base + k) = AsFiled(F(lc, base + k));
+                }
+            }
             F(lc, base + 7) -= (F(lc, base + 3) - F(lc, base + 6)) * 0.5;
         }
     }
@@ -87,10 +125,10 @@ void DSTRESS2()
     }
 }
 
-void AddMemberLoadEffects(CaseMatrix&& F)
+void AddMemberLoadEffects(CaseMatrix&& F, bool asFiled)
 {
     try {
-        AddLoadEffects(Rebuild::EndForcesAndCentre, &F, true);
+        AddLoadEffects(Rebuild::EndForcesAndCentre, &F, true, asFiled);
     } catch (const std::exception& e) {
         SetStageError("DSTRESS2", e.what());
     }

@@ -757,4 +757,10 @@ void KeepFilePrecision(CaseMatrix& values)
 
 void KeepMemberForcePrecision(CaseMatrix& forces) { KeepValueLinePrecision("FT031", forces.Data(), forces.Size()); }
 
+bool MemberForcesRemembered()
+{
+    const RememberedFile& written = *Remembered("FT031");
+    return written.valid && written.written;
+}
+
 }  // namespace korvel::analysis

@@ -148,5 +148,9 @@ void KeepFilePrecision(CaseMatrix& values);
 // KeepFilePrecision of a table of member forces through KeepValueLinePrecision
 // of FT031.
 void KeepMemberForcePrecision(CaseMatrix& forces);
+// True when the values of the member-force file written last in this process
+// are remembered (KeepMemberForcePrecision then passes over the values that
+// the file holds already).
+bool MemberForcesRemembered();
 
 }  // namespace korvel::analysis

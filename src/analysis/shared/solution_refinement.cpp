@@ -36,6 +36,9 @@ constexpr double kTryExtendedAbove = 1e-10;
 // Corrections no larger than this are of the values' own last digits: what
 // rounding the displacements to Doubles leaves in the residual, and so in them.
 constexpr double kValueLevel = 1e-12;
+// Where the next correction of the load case with the largest first one is
+// at most this share of it, the other load cases are not checked.
+constexpr double kCheckedShrinking = 1e-3;
 // The most corrections added.
 constexpr int kMostCorrections = 40;
 // A kind whose values are all 0 is measured against this share of the other
@@ -45,6 +48,7 @@ constexpr double kOtherKindShare = 1e-9;
 struct Figure {
     double value = 0.0;
     int equation = 0;  // of the worst change; 0 when none
+    int loadCase = 0;  // of the worst change; 0 when none
 };
 
 class Measure {
@@ -59,37 +63,47 @@ public:
     Figure Of(const CaseMatrix& delta, const CaseMatrix& D) const
     {
         Figure worst;
-        const int n = D.Equations();
         for (int lc = 1; lc <= D.Cases(); ++lc) {
-            double change[2] = {0.0, 0.0};
-            int at[2] = {0, 0};
-            bool broken[2] = {false, false};
-            for (int e = 1; e <= n; ++e) {
-                if (!m_free[static_cast<std::size_t>(e)]) continue;
-                const int kind = Kind(e);
-                const double c = std::fabs(delta(lc, e));
-                if (!std::isfinite(c)) {
-                    if (!broken[kind]) at[kind] = e;
-                    broken[kind] = true;
-                } else if (c > change[kind] && !broken[kind]) {
-                    change[kind] = c;
-                    at[kind] = e;
-                }
+            Figure f = OfCase(delta, D, lc);
+            f.loadCase = lc;
+            if (f.value > worst.value) worst = f;
+        }
+        return worst;
+    }
+
+    // The figure of load case lc alone.
+    Figure OfCase(const CaseMatrix& delta, const CaseMatrix& D, int lc) const
+    {
+        Figure worst;
+        const int n = D.Equations();
+        double change[2] = {0.0, 0.0};
+        int at[2] = {0, 0};
+        bool broken[2] = {false, false};
+        for (int e = 1; e <= n; ++e) {
+            if (!m_free[static_cast<std::size_t>(e)]) continue;
+            const int kind = Kind(e);
+            const double c = std::fabs(delta(lc, e));
+            if (!std::isfinite(c)) {
+                if (!broken[kind]) at[kind] = e;
+                broken[kind] = true;
+            } else if (c > change[kind] && !broken[kind]) {
+                change[kind] = c;
+                at[kind] = e;
             }
-            const Scale scale = ScaleOf(D, lc);
-            for (int kind = 0; kind < 2; ++kind) {
-                double value = 0.0;
-                if (broken[kind]) {
-                    value = kInfinity;
-                } else if (change[kind] > 0.0) {
-                    // A change to a kind of no value at all is the whole of it.
-                    value = scale.of[kind] > 0.0 ? change[kind] / scale.of[kind] : kAll;
-                    if (!(value <= kAll)) value = kAll;
-                }
-                if (value > worst.value) {
-                    worst.value = value;
-                    worst.equation = at[kind];
-                }
+        }
+        const Scale scale = ScaleOf(D, lc);
+        for (int kind = 0; kind < 2; ++kind) {
+            double value = 0.0;
+            if (broken[kind]) {
+                value = kInfinity;
+            } else if (change[kind] > 0.0) {
+                // A change to a kind of no value at all is the whole of it.
+                value = scale.of[kind] > 0.0 ? change[kind] / scale.of[kind] : kAll;
+                if (!(value <= kAll)) value = kAll;
+            }
+            if (value > worst.value) {
+                worst.value = value;
+                worst.equation = at[kind];
             }
         }
         return worst;
@@ -196,6 +210,24 @@ MeasuredError RefineSolution(const core::AnalysisModelRec& model, const Equilibr
         return true;
     };
 
+    // True when the next correction of the load case whose first correction
+    // `delta` of D was the largest (`largest`) shrinks to at most
+    // kCheckedShrinking of it: factors this good make every load case's
+    // corrections shrink, and the others were no larger. False when there is
+    // no other load case (the check of all of them follows).
+    const auto shrinksWhereLargest = [&](const CaseMatrix& at, const Figure& largest) {
+        if (at.Cases() < 2 || largest.loadCase < 1) return false;
+        const int n = at.Equations();
+        CaseMatrix trial(1, n);
+        const std::size_t from = static_cast<std::size_t>(largest.loadCase - 1) * n;
+        for (int e = 0; e < n; ++e) trial.Data()[e] = at.Data()[from + e] + delta.Data()[from + e];
+        CaseMatrix rest, next;
+        residual.FormCases(trial, {largest.loadCase}, rest);
+        correct(rest, next);
+        if (next.Cases() != 1 || next.Equations() != n) return false;
+        return measure.Of(next, trial).value <= kCheckedShrinking * largest.value;
+    };
+
     Figure current = step(D);
     int corrections = 0;
     Figure previous;
@@ -204,6 +236,7 @@ MeasuredError RefineSolution(const core::AnalysisModelRec& model, const Equilibr
         // Sound factors make the next correction much smaller; only then
         // does this one bound the error.
         if (current.value <= kRoundingLevel) return Stated(2.0 * current.value, current, 0);
+        if (shrinksWhereLargest(D, current)) return Stated(2.0 * current.value, current, 0);
         CaseMatrix trial = D;
         Add(trial, delta);
         const Figure next = step(trial);

@@ -1,0 +1,118 @@
+// RefineSolution on a solution spoilt by a known small error: which load
+// cases the check of the first correction solves again, and that the error
+// it states bounds the one put in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "analysis/shared/case_matrix.h"
+#include "analysis/shared/equilibrium_residual.h"
+#include "analysis/shared/extended_factors.h"
+#include "analysis/shared/left_out_turns.h"
+#include "analysis/shared/solution_refinement.h"
+#include "core/model.h"
+#include "solver_test_support.h"
+
+namespace korvel::analysis {
+namespace {
+
+using testing::ModelBuilder;
+
+constexpr double E = 2.1e7;
+constexpr double A = 0.01;
+constexpr double I = 1.0e-4;
+
+// A two-storey frame with a load on every node in every load case.
+core::AnalysisModelRec Frame(int cases)
+{
+    ModelBuilder b(1, cases);
+    b.Node(1, 0, 0, 1, 1, 1).Node(2, 5, 0, 1, 1, 1).Node(3, 0, 3).Node(4, 5, 3).Node(5, 0, 6).Node(6, 5, 6);
+    b.Element(1, 1, 3, 1).Element(2, 2, 4, 1).Element(3, 3, 4, 1).Element(4, 3, 5, 1).Element(5, 4, 6, 1);
+    b.Element(6, 5, 6, 1).Section(1, A, I, 0.0, E);
+    for (int lc = 1; lc <= cases; ++lc) {
+        for (int n = 3; n <= 6; ++n) b.NodalLoad(lc, n, 0.3 * lc + 0.1 * n, -1.0 - 0.2 * n, 0.05 * n * lc);
+    }
+    b.Install();
+    return core::SolveModel;
+}
+
+struct Refined {
+    MeasuredError measured;
+    std::vector<int> solvedCases;  // the load cases of each correction solve
+    double putIn = 0.0;            // the largest relative error put in
+    double left = 0.0;             // the largest relative error left
+};
+
+// The model's solution, each load case's free unknowns scaled by 1 + spoil[lc − 1],
+// refined with long double factors.
+Refined RefineSpoilt(const core::AnalysisModelRec& model, const std::vector<double>& spoil)
+{
+    const int cases = static_cast<int>(spoil.size());
+    const int n = 3 * model.NodeCount;
+    const EquilibriumResidual residual(model);
+    const ExtendedFactors factors(model);
+    EXPECT_TRUE(factors.Usable());
+    CaseMatrix loads, exact;
+    residual.Form(CaseMatrix(cases, n), loads);
+    factors.Solve(loads, exact);
+    const std::vector<bool> free = FreeUnknowns(model, LeftOutTurns(model));
+
+    Refined out;
+    CaseMatrix D = exact;
+    for (int lc = 1; lc <= cases; ++lc) {
+        for (int e = 1; e <= n; ++e) D(lc, e) *= 1.0 + spoil[static_cast<std::size_t>(lc - 1)];
+    }
+    out.measured = RefineSolution(model, residual, free, D, [&](const CaseMatrix& r, CaseMatrix& correction) {
+        out.solvedCases.push_back(r.Cases());
+        factors.Solve(r, correction);
+    });
+    for (int lc = 1; lc <= cases; ++lc) {
+        double largest = 0.0, off = 0.0, put = 0.0;
+        for (int e = 1; e <= n; ++e) {
+            if (!free[static_cast<std::size_t>(e)]) continue;
+            largest = std::max(largest, std::fabs(exact(lc, e)));
+            off = std::max(off, std::fabs(D(lc, e) - exact(lc, e)));
+            put = std::max(put, std::fabs(spoil[static_cast<std::size_t>(lc - 1)] * exact(lc, e)));
+        }
+        out.left = std::max(out.left, off / largest);
+        out.putIn = std::max(out.putIn, put / largest);
+    }
+    return out;
+}
+
+TEST(SolutionRefinement, ASmallFirstCorrectionIsCheckedOnTheLoadCaseWhereItIsLargest)
+{
+    const core::AnalysisModelRec model = Frame(3);
+    const Refined r = RefineSpoilt(model, {2e-11, -5e-11, 1e-11});
+    EXPECT_EQ(r.solvedCases, (std::vector<int>{3, 1}));
+    EXPECT_EQ(r.measured.corrections, 0);
+    // Not added: the error stays, and the stated one bounds it.
+    EXPECT_NEAR(r.left, 5e-11, 1e-12);
+    EXPECT_GE(r.measured.error, r.left);
+    EXPECT_LE(r.measured.error, 4.0 * r.putIn);
+}
+
+TEST(SolutionRefinement, ASingleLoadCaseIsCheckedAsBefore)
+{
+    const core::AnalysisModelRec model = Frame(1);
+    const Refined r = RefineSpoilt(model, {-5e-11});
+    EXPECT_EQ(r.solvedCases, (std::vector<int>{1, 1}));
+    EXPECT_EQ(r.measured.corrections, 0);
+    EXPECT_GE(r.measured.error, r.left);
+}
+
+TEST(SolutionRefinement, ALargeFirstCorrectionIsAddedForEveryLoadCase)
+{
+    const core::AnalysisModelRec model = Frame(3);
+    const Refined r = RefineSpoilt(model, {2e-6, -5e-6, 1e-6});
+    ASSERT_GE(r.solvedCases.size(), 2u);
+    for (const int c : r.solvedCases) EXPECT_EQ(c, 3);
+    EXPECT_GE(r.measured.corrections, 1);
+    EXPECT_LT(r.left, 1e-12);
+    EXPECT_GE(r.measured.error, r.left);
+}
+
+}  // namespace
+}  // namespace korvel::analysis
