@@ -37,14 +37,8 @@ void DSOLVE_1()
 {
     try {
         const core::AnalysisModelRec& model = core::SolveModel;
-        const SolverTables tables = BuildSolverTables(model);
-        CheckElementsAndSprings(model, tables);
-        FtSectionCount = model.SectionCount;
-        FtNodeSpringCount = model.SpringCount;
-        FtRigidZoneCount = model.RigidZoneCount;
+        const SolverTables tables = SetUpSolution(model);
         const SharedUNumbering shared = NumberSharedU(model, tables);
-        FtFrameFactorCount = model.FrameFactorCount;
-        FtLoadCaseCount = model.LoadCaseCount;
 
         WriteLoadFile(model, BuildLoadVectors(model, tables));
 

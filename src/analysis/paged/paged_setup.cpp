@@ -53,13 +53,7 @@ void DMATRIX()
     try {
         const core::AnalysisModelRec& model = core::SolveModel;
         const int NN = model.NodeCount;
-        const SolverTables tables = BuildSolverTables(model);
-        CheckElementsAndSprings(model, tables);
-        FtSectionCount = model.SectionCount;
-        FtLoadCaseCount = model.LoadCaseCount;
-        FtNodeSpringCount = model.SpringCount;
-        FtRigidZoneCount = model.RigidZoneCount;
-        FtFrameFactorCount = model.FrameFactorCount;
+        const SolverTables tables = SetUpSolution(model);
 
         const RecordSteps steps = StepsOfRecords(model, tables);
         const SharedUNumbering groups = NumberSharedU(model, tables);

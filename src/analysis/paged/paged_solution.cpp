@@ -546,13 +546,7 @@ bool SolvePagedInMemory()
         const int NEQ = 3 * NN;
 
         // DMATRIX: the records node step by node step, as FT009 holds them.
-        const SolverTables tables = BuildSolverTables(model);
-        CheckElementsAndSprings(model, tables);
-        FtSectionCount = model.SectionCount;
-        FtLoadCaseCount = model.LoadCaseCount;
-        FtNodeSpringCount = model.SpringCount;
-        FtRigidZoneCount = model.RigidZoneCount;
-        FtFrameFactorCount = model.FrameFactorCount;
+        const SolverTables tables = SetUpSolution(model);
         const RecordSteps steps = StepsOfRecords(model, tables);
         const SharedUNumbering groups = NumberSharedU(model, tables);
         const int slots = steps.bandNodes;  // W = 3·bandNodes

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "analysis/shared/engine_state.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 
@@ -78,6 +79,18 @@ void CheckElementsAndSprings(const core::AnalysisModelRec& model, const SolverTa
             throw KorvelError("支点ばねデータ： 指定の節点番号(" + NumberText(node) + ")が存在しません");
         }
     }
+}
+
+SolverTables SetUpSolution(const core::AnalysisModelRec& model)
+{
+    SolverTables tables = BuildSolverTables(model);
+    CheckElementsAndSprings(model, tables);
+    FtSectionCount = model.SectionCount;
+    FtLoadCaseCount = model.LoadCaseCount;
+    FtNodeSpringCount = model.SpringCount;
+    FtRigidZoneCount = model.RigidZoneCount;
+    FtFrameFactorCount = model.FrameFactorCount;
+    return tables;
 }
 
 SharedUNumbering NumberSharedU(const core::AnalysisModelRec& model, const SolverTables& tables)

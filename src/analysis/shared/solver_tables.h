@@ -50,6 +50,12 @@ SolverTables BuildSolverTables(const core::AnalysisModelRec& model);
 // or the spring's node.
 void CheckElementsAndSprings(const core::AnalysisModelRec& model, const SolverTables& tables);
 
+// The first stage of every solution path: the model's tables built, its
+// elements and springs checked, and the work counts that the later stages
+// read (sections, load cases, springs, rigid zones, frame factors) set from
+// the model. Faults raise KorvelError as the two steps above.
+SolverTables SetUpSolution(const core::AnalysisModelRec& model);
+
 // The end nodes of an element: their positions and coordinates, the length
 // and the direction cosines c = (X_J − X_I)/L, s = (Y_J − Y_I)/L.
 struct ElementEnds {
