@@ -16,6 +16,7 @@
 #include "analysis/driver_external.h"
 #include "analysis/external/solver_results.h"
 #include "analysis/input/reader.h"
+#include "analysis/results/merge.h"
 #include "analysis/shared/engine_state.h"
 #include "core/model.h"
 #include "driver_test_support.h"

@@ -13,6 +13,7 @@
 #include "analysis/external/solver_input.h"
 #include "analysis/external/solver_results.h"
 #include "analysis/results/case_store.h"
+#include "analysis/results/merge.h"
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/engine_state.h"
 #include "analysis/shared/scratch_files.h"

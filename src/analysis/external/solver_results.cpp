@@ -11,6 +11,7 @@
 
 #include "analysis/external/deck_tables.h"
 #include "analysis/external/solver_run.h"
+#include "analysis/results/merge.h"
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/engine_state.h"
 #include "analysis/shared/scratch_files.h"
@@ -411,16 +412,6 @@ void ReadExternalSolverResults(const core::AnalysisModelRec& model, CaseStore& s
     } catch (const KorvelError& e) {
         SetStageError("ReadExternalSolverResults", e.what());
     }
-}
-
-bool IsForcedDispNode(int node, const core::AnalysisModelRec& model, int loadCase)
-{
-    if (model.ForcedDispCount <= 0) return false;
-    for (int k = 1; k <= model.ForcedDispCount; ++k) {
-        const core::ForcedDispRec& f = model.ForcedDisps[k];
-        if (f.Node == node && (loadCase <= 0 || f.LoadCase == loadCase)) return true;
-    }
-    return false;
 }
 
 void MemberDirectionCosines(const core::AnalysisModelRec& model, int nodeI, int nodeJ, double& c1, double& c2,

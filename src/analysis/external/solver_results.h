@@ -56,10 +56,6 @@ void ParseSolverOutput(int& NN, int& NL, int& NE);
 void ReadExternalSolverResults(const core::AnalysisModelRec& model, CaseStore& store, int nodeCount,
                                int loadCaseCount, int supportNodeCount, int elementCount, int loadCase);
 
-// True when a forced-displacement card names the node in the load case, or in
-// any load case when loadCase is 0 or less.
-bool IsForcedDispNode(int node, const core::AnalysisModelRec& model, int loadCase);
-
 // The direction cosines of the member from node I to node J (first nodes with
 // these numbers): c1 = dx/L, c2 = dy/L, c3 = -dy/L, c4 = dx/L.
 void MemberDirectionCosines(const core::AnalysisModelRec& model, int nodeI, int nodeJ, double& c1, double& c2,

@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "analysis/external/solver_results.h"
 #include "analysis/results/input_list.h"
 #include "analysis/results/merge.h"
 #include "analysis/results/output_units.h"

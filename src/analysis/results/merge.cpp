@@ -39,6 +39,16 @@ void RequireValues(std::span<const double> values, std::size_t needed, const cha
 
 }  // namespace
 
+bool IsForcedDispNode(int node, const core::AnalysisModelRec& model, int loadCase)
+{
+    if (model.ForcedDispCount <= 0) return false;
+    for (int k = 1; k <= model.ForcedDispCount; ++k) {
+        const core::ForcedDispRec& f = model.ForcedDisps[k];
+        if (f.Node == node && (loadCase <= 0 || f.LoadCase == loadCase)) return true;
+    }
+    return false;
+}
+
 bool HasForcedDispInCase(int loadCase)
 {
     const core::AnalysisModelRec& m = core::SolveModel;

@@ -16,6 +16,10 @@ namespace korvel::analysis {
 // True when some forced-displacement record of SolveModel has that load case.
 bool HasForcedDispInCase(int loadCase);
 
+// True when a forced-displacement card names the node in the load case, or in
+// any load case when loadCase is 0 or less.
+bool IsForcedDispNode(int node, const core::AnalysisModelRec& model, int loadCase);
+
 // True when some node of SolveModel has the codes U = 4, V = 4 and θ = 0 or 1
 // (an inclined roller); the roller angle is not looked at.
 bool HasInclinedRoller();
