@@ -17,23 +17,6 @@ double Flush(double v, double tolerance) { return (v != 0.0 && std::fabs(v) <= t
 
 }  // namespace
 
-std::vector<int> HeldGroupAnchors(const core::AnalysisModelRec& model, const std::vector<int>& numbers, int count)
-{
-    if (count < 0) throw KorvelError("同一変形の変数の数(" + NumberText(count) + ")が正しくありません");
-    std::vector<int> anchors(static_cast<std::size_t>(count) + 1, 0);
-    for (int p = 1; p <= model.NodeCount; ++p) {
-        const int t = numbers.at(static_cast<std::size_t>(p));
-        if (t < 0 || t > count) {
-            throw KorvelError("節点番号 " + NumberText(model.Nodes[p].Node) + " の同一変形番号(" + NumberText(t) +
-                              ")が範囲外です");
-        }
-        if (t != 0 && model.Nodes[p].CodeU == 1 && anchors[static_cast<std::size_t>(t)] == 0) {
-            anchors[static_cast<std::size_t>(t)] = p;
-        }
-    }
-    return anchors;
-}
-
 CaseMatrix SolveGroupEquations(DenseMatrix& G, CaseMatrix& B, const std::vector<int>& anchors,
                                const std::vector<double>& rounding, bool stable, DenseReductions* reductions)
 {

@@ -9,6 +9,7 @@
 
 #include "analysis/shared/case_matrix.h"
 #include "analysis/shared/dense_elimination.h"
+#include "analysis/shared/solver_tables.h"
 #include "core/model.h"
 
 namespace korvel::analysis {
@@ -16,14 +17,6 @@ namespace korvel::analysis {
 // A shared horizontal variable whose condensed stiffness is at or below this
 // value (t/m) has no horizontal stiffness: the storey is unstable.
 constexpr double GroupPivotLimit = 0.001;
-
-// The held shared variables: by shared number t = 1..count, the position of
-// the first node (node-table order) numbered t that is fixed in X (CodeU 1),
-// 0 when no node of t is. A held variable's displacement is 0 and its
-// horizontal reaction is reported at that node. `numbers` holds the shared
-// number of every node position (entry 0 unused); a number outside 0..count
-// raises KorvelError.
-std::vector<int> HeldGroupAnchors(const core::AnalysisModelRec& model, const std::vector<int>& numbers, int count);
 
 // Solves G·u = B for every load case by Gaussian elimination in the order
 // 1..S; row t of G is the equation of shared variable t, B holds the

@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 
-#include "analysis/groups/group_equations.h"
 #include "analysis/shared/double_double.h"
 #include "analysis/shared/frame_factors.h"
 #include "analysis/shared/left_out_turns.h"

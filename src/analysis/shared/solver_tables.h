@@ -78,6 +78,14 @@ struct SharedUNumbering {
 };
 SharedUNumbering NumberSharedU(const core::AnalysisModelRec& model, const SolverTables& tables);
 
+// The held shared variables: by shared number t = 1..count, the position of
+// the first node (node-table order) numbered t that is fixed in X (CodeU 1),
+// 0 when no node of t is. A held variable's displacement is 0 and its
+// horizontal reaction is reported at that node. `numbers` holds the shared
+// number of every node position (entry 0 unused); a number outside 0..count
+// raises KorvelError.
+std::vector<int> HeldGroupAnchors(const core::AnalysisModelRec& model, const std::vector<int>& numbers, int count);
+
 // A plane grid (AnalysisType 3); every other type is a plane frame.
 inline bool IsGrid(const core::AnalysisModelRec& model) { return model.AnalysisType == 3; }
 
