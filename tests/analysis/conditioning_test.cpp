@@ -18,6 +18,7 @@
 #include "analysis/shared/solution_refinement.h"
 #include "analysis/shared/solver_tables.h"
 #include "core/model.h"
+#include "exact_model_runs.h"
 #include "exact_models.h"
 #include "frame_model_lines.h"
 #include "platform/textfile.h"
@@ -73,31 +74,6 @@ ExactModel InclinedCantilever(double I)
     f.sections = {{112, I, 2100}};
     f.loads = {{1, 2, -0.6, 0.8, 0}};
     return f;
-}
-
-struct Outcome {
-    bool solved = false;
-    std::vector<ui::Message> messages;
-    double stated = 0.0;  // the error the solution states
-    double error = 0.0;   // against the exact solve
-};
-
-Outcome Solve(const ExactModel& model)
-{
-    WorkFolderGuard folder;
-    const std::filesystem::path file = folder.File("model.inp");
-    textfile::WriteLines(file, model.Lines());
-    const AnalysisInputResult read = ReadAnalysisInput(file.string(), false);
-    EXPECT_TRUE(read.Read);
-    for (const InputProblem& p : read.Problems) ADD_FAILURE() << p.Message;
-    ui::ScriptedUiPort port;
-    port.Queue(ui::Answer::Ok, 4);
-    Outcome out;
-    out.solved = RunSolver();
-    out.messages = port.messages;
-    out.stated = AnalysisAccuracy.worst;
-    if (out.solved) out.error = model.TrueError(FileValues(folder.File("FT021")));
-    return out;
 }
 
 bool StartsWith(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }

@@ -17,20 +17,9 @@
 #include <vector>
 
 #include "platform/numtext.h"
+#include "quad_math.h"
 
 namespace korvel::analysis::testing {
-
-using Quad = __float128;
-
-inline Quad QuadAbs(Quad v) { return v < 0 ? -v : v; }
-
-inline Quad QuadSqrt(Quad v)
-{
-    if (v <= 0) return 0;
-    Quad x = std::sqrt(static_cast<long double>(v));
-    for (int i = 0; i < 4; ++i) x = (x + v / x) / 2;
-    return x;
-}
 
 // The value a model file gives back for v written in the plain form.
 inline double Written(double v) { return numtext::Val(numtext::PlainForm(v)); }

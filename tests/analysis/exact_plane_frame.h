@@ -14,19 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "quad_math.h"
+
 namespace korvel::analysis::testing {
-
-using Quad = __float128;
-
-inline Quad QuadAbs(Quad v) { return v < 0 ? -v : v; }
-
-inline Quad QuadSqrt(Quad v)
-{
-    if (v <= 0) return 0;
-    Quad x = std::sqrt(static_cast<long double>(v));
-    for (int i = 0; i < 4; ++i) x = (x + v / x) / 2;
-    return x;
-}
 
 // π, from Machin's formula: 16·atan(1/5) − 4·atan(1/239).
 inline Quad QuadPi()

@@ -26,6 +26,7 @@
 #include "core/fileops.h"
 #include "core/paths.h"
 #include "driver_test_support.h"
+#include "exact_model_runs.h"
 #include "exact_models.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
@@ -37,35 +38,6 @@ using namespace korvel::analysis;
 using namespace korvel::analysis::testing;
 
 namespace {
-
-struct Outcome {
-    bool solved = false;
-    std::vector<ui::Message> messages;
-    std::vector<double> displacements;  // FT021 of a solved run
-    double stated = 0.0;                // the error the solution states
-    double error = 0.0;                 // against the exact solve
-};
-
-Outcome Solve(const ExactModel& model)
-{
-    WorkFolderGuard folder;
-    const std::filesystem::path file = folder.File("model.inp");
-    textfile::WriteLines(file, model.Lines());
-    const AnalysisInputResult read = ReadAnalysisInput(file.string(), false);
-    EXPECT_TRUE(read.Read);
-    for (const InputProblem& p : read.Problems) ADD_FAILURE() << p.Message;
-    ui::ScriptedUiPort port;
-    port.Queue(ui::Answer::Ok, 4);
-    Outcome out;
-    out.solved = RunSolver();
-    out.messages = port.messages;
-    out.stated = AnalysisAccuracy.worst;
-    if (out.solved) {
-        out.displacements = FileValues(folder.File("FT021"));
-        out.error = model.TrueError(out.displacements);
-    }
-    return out;
-}
 
 // The bracket: a 1-bay 2-storey frame with an unloaded bracket (a stiff
 // column on a pinned base, node 200, with an arm) tied to the frame at node 3
