@@ -299,6 +299,40 @@ TEST(ExternalDeck, MemberWhoseLengthTheDeckCannotHoldIsRefusedByItsNumber)
     EXPECT_FALSE(work.Has("FT999.INP"));
 }
 
+// Each deck's tables are its own: a second deck leaves the first one's nodes
+// and node look-ups as they were, and a deck written again over tables that
+// were looked up in finds only its own nodes.
+TEST(ExternalDeck, EachDeckKeepsItsOwnTablesAndNodeLookUps)
+{
+    WorkFolderGuard work;
+    ModelBuilder a(1, 1);
+    a.Node(10, 0, 0, 1, 1, 1).Node(20, 4, 0).Section(1, 0.01, 0.001, 0, 2e7).Element(1, 10, 20, 1);
+    ModelBuilder b(1, 1);
+    b.Node(20, 0, 0, 1, 1, 1).Node(30, 5, 0).Section(1, 0.01, 0.001, 0, 2e7).Element(1, 20, 30, 1);
+    core::AnalysisModelRec first = a.Model();
+    core::AnalysisModelRec second = b.Model();
+    DeckTables deckA, deckB;
+    WriteSolverInput(first, 1, deckA);
+    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    EXPECT_EQ(2, DeckNodeNumber(deckA, 20));
+    WriteSolverInput(second, 1, deckB);
+    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+
+    EXPECT_EQ(1, DeckNodeNumber(deckA, 10));
+    EXPECT_EQ(2, DeckNodeNumber(deckA, 20));
+    EXPECT_EQ(0, DeckNodeNumber(deckA, 30));
+    EXPECT_EQ(4.0, deckA.DeckNodes[2].X);
+    EXPECT_EQ(1, DeckNodeNumber(deckB, 20));
+    EXPECT_EQ(2, DeckNodeNumber(deckB, 30));
+    EXPECT_EQ(5.0, deckB.DeckNodes[2].X);
+
+    WriteSolverInput(second, 1, deckA);
+    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    EXPECT_EQ(0, DeckNodeNumber(deckA, 10));
+    EXPECT_EQ(1, DeckNodeNumber(deckA, 20));
+    EXPECT_EQ(2, DeckNodeNumber(deckA, 30));
+}
+
 TEST(ExternalDeck, UnwritableFolderIsReported)
 {
     WorkFolderGuard work;
