@@ -195,21 +195,41 @@ void TurnToGlobal(UnitMember& m)
     for (int a = 0; a < 2; ++a) {
         for (int b = 0; b < 2; ++b) {
             // k·P of the block, then Pᵀ·(k·P).
+            // (The zeros of P are passed over: a sum gains nothing from them.)
             long double kp[3][3] = {};
             for (int r = 0; r < local; ++r) {
                 for (int col = 0; col < 3; ++col) {
-                    for (int t = 0; t < local; ++t) kp[r][col] += m.k.v[a * local + r][b * local + t] * P[t][col];
+                    for (int t = 0; t < local; ++t) {
+                        if (P[t][col] != 0) kp[r][col] += m.k.v[a * local + r][b * local + t] * P[t][col];
+                    }
                 }
             }
             for (int row = 0; row < 3; ++row) {
                 for (int col = 0; col < 3; ++col) {
                     long double sum = 0;
-                    for (int r = 0; r < local; ++r) sum += P[r][row] * kp[r][col];
+                    for (int r = 0; r < local; ++r) {
+                        if (P[r][row] != 0) sum += P[r][row] * kp[r][col];
+                    }
                     m.g[3 * a + row][3 * b + col] = sum;
                 }
             }
         }
     }
+}
+
+// The sum of a[r]·b[r] for r < n, added in that order (four to a step).
+long double Dot(const long double* a, const long double* b, int n)
+{
+    long double sum = 0.0;
+    int r = 0;
+    for (; r + 4 <= n; r += 4) {
+        sum += a[r] * b[r];
+        sum += a[r + 1] * b[r + 1];
+        sum += a[r + 2] * b[r + 2];
+        sum += a[r + 3] * b[r + 3];
+    }
+    for (; r < n; ++r) sum += a[r] * b[r];
+    return sum;
 }
 
 // A unit stiffness along a ∙ x over one or two equations: a spring, an
@@ -468,9 +488,7 @@ private:
                 const int fi = k.First(i);
                 const int from = std::max(fi, fj);
                 const long double* colI = k.Column(i);
-                long double sum = 0.0;
-                for (int r = from; r < i; ++r) sum += colI[r - fi] * colJ[r - fj];
-                colJ[i - fj] -= sum;
+                colJ[i - fj] -= Dot(colI + (from - fi), colJ + (from - fj), i - from);
             }
             long double pivot = colJ[j - fj];
             for (int i = fj; i < j; ++i) {

@@ -34,7 +34,7 @@ int RowInteger(double v, int rowNumber)
     return static_cast<int>(v);
 }
 
-StiffRowHead ReadRowHead(const std::vector<double>& row, int slots, int perNode, int nodeCount, int rowNumber)
+StiffRowHead ReadRowHead(const double* row, int slots, int perNode, int nodeCount, int rowNumber)
 {
     StiffRowHead head;
     head.position = RowInteger(row[static_cast<std::size_t>(slots)], rowNumber);
@@ -46,7 +46,7 @@ StiffRowHead ReadRowHead(const std::vector<double>& row, int slots, int perNode,
     return head;
 }
 
-void SubtractBandTerms(const std::vector<double>& row, int slots, int perNode, const StiffRowHead& head,
+void SubtractBandTerms(const double* row, int slots, int perNode, const StiffRowHead& head,
                        int nodeCount, int rowNumber, const std::vector<double>& X, int cases, double* xe)
 {
     const int p = head.position;
