@@ -192,24 +192,39 @@ void TurnToGlobal(UnitMember& m)
     const long double grid[3][3] = {{1, 0, 0}, {0, -s, c}, {0, 0, 0}};
     const long double(&P)[3][3] = m.grid ? grid : frame;
     const int local = m.grid ? 2 : 3;
+    if (!m.grid) {
+        // Frames: P multiplied out, the terms of its zeros left out (they add nothing).
+        for (int a = 0; a < 2; ++a) {
+            for (int b = 0; b < 2; ++b) {
+                long double kp[3][3];
+                for (int r = 0; r < 3; ++r) {
+                    const double* k = &m.k.v[3 * a + r][3 * b];
+                    kp[r][0] = k[0] * c + k[1] * -s;
+                    kp[r][1] = k[0] * s + k[1] * c;
+                    kp[r][2] = k[2];
+                }
+                for (int col = 0; col < 3; ++col) {
+                    m.g[3 * a][3 * b + col] = c * kp[0][col] + -s * kp[1][col];
+                    m.g[3 * a + 1][3 * b + col] = s * kp[0][col] + c * kp[1][col];
+                    m.g[3 * a + 2][3 * b + col] = kp[2][col];
+                }
+            }
+        }
+        return;
+    }
     for (int a = 0; a < 2; ++a) {
         for (int b = 0; b < 2; ++b) {
             // k·P of the block, then Pᵀ·(k·P).
-            // (The zeros of P are passed over: a sum gains nothing from them.)
             long double kp[3][3] = {};
             for (int r = 0; r < local; ++r) {
                 for (int col = 0; col < 3; ++col) {
-                    for (int t = 0; t < local; ++t) {
-                        if (P[t][col] != 0) kp[r][col] += m.k.v[a * local + r][b * local + t] * P[t][col];
-                    }
+                    for (int t = 0; t < local; ++t) kp[r][col] += m.k.v[a * local + r][b * local + t] * P[t][col];
                 }
             }
             for (int row = 0; row < 3; ++row) {
                 for (int col = 0; col < 3; ++col) {
                     long double sum = 0;
-                    for (int r = 0; r < local; ++r) {
-                        if (P[r][row] != 0) sum += P[r][row] * kp[r][col];
-                    }
+                    for (int r = 0; r < local; ++r) sum += P[r][row] * kp[r][col];
                     m.g[3 * a + row][3 * b + col] = sum;
                 }
             }

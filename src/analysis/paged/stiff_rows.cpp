@@ -26,12 +26,9 @@ void ReadStiffRow(StiffReader& stiff, const std::vector<SakuinEntry>& index, int
     stiff.ReadRow(entry, row);
 }
 
-int RowInteger(double v, int rowNumber)
+void RowIntegerFault(int rowNumber)
 {
-    if (!(v >= -2147483648.0 && v <= 2147483647.0) || v != static_cast<double>(static_cast<long long>(v))) {
-        throw KorvelError("ファイル STIFF の " + NumberText(rowNumber) + " 番目の行が正しくありません");
-    }
-    return static_cast<int>(v);
+    throw KorvelError("ファイル STIFF の " + NumberText(rowNumber) + " 番目の行が正しくありません");
 }
 
 StiffRowHead ReadRowHead(const double* row, int slots, int perNode, int nodeCount, int rowNumber)

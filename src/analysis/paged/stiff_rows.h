@@ -35,9 +35,20 @@ inline void SubtractMultiple(double* __restrict to, const double* __restrict fro
     for (; i < n; ++i) to[i] -= c * from[i];
 }
 
+// The fault of a row of STIFF that holds no whole number where one belongs:
+// raises KorvelError naming the row.
+[[noreturn]] void RowIntegerFault(int rowNumber);
+
 // A whole number stored as a Double in a row of STIFF; anything else raises
 // KorvelError naming the row.
-int RowInteger(double v, int rowNumber);
+inline int RowInteger(double v, int rowNumber)
+{
+    if (v >= -2147483648.0 && v <= 2147483647.0) {
+        const int n = static_cast<int>(v);
+        if (static_cast<double>(n) == v) return n;
+    }
+    RowIntegerFault(rowNumber);
+}
 
 struct StiffRowHead {
     int position = 0;   // node position p, 1..nodeCount
