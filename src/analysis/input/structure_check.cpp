@@ -86,12 +86,28 @@ std::vector<FreeTurn> TurnsOf(const core::AnalysisModelRec& model, const SolverT
 {
     const bool grid = IsGrid(model);
     const std::size_t slots = static_cast<std::size_t>(model.NodeCount) + 1;
-    // Per node: the directions of the member ends there that carry bending.
-    std::vector<std::vector<std::pair<long double, long double>>> bending(slots);
+    // Per node: the direction of the first member end there that carries
+    // bending, and whether every later one lies parallel to it.
+    struct Bending {
+        bool any = false;
+        bool parallel = true;
+        long double ax = 0, ay = 0;
+    };
+    std::vector<Bending> bending(slots);
+    const auto bend = [&](int p, long double c, long double s) {
+        Bending& b = bending[static_cast<std::size_t>(p)];
+        if (!b.any) {
+            b.any = true;
+            b.ax = c;
+            b.ay = s;
+        } else if (!(std::fabs(b.ax * s - b.ay * c) <= ParallelSine)) {
+            b.parallel = false;
+        }
+    };
     for (const CheckedMember& m : members) {
         if (!m.bends) continue;
-        if (m.q.endCondI != 1) bending[static_cast<std::size_t>(m.ends.posI)].push_back({m.c, m.s});
-        if (m.q.endCondJ != 1) bending[static_cast<std::size_t>(m.ends.posJ)].push_back({m.c, m.s});
+        if (m.q.endCondI != 1) bend(m.ends.posI, m.c, m.s);
+        if (m.q.endCondJ != 1) bend(m.ends.posJ, m.c, m.s);
     }
     // Per node: the rotations that a spring holds (θx and θy on grids, θ on frames in the second).
     std::vector<std::array<bool, 2>> sprung(slots, {false, false});
@@ -105,17 +121,17 @@ std::vector<FreeTurn> TurnsOf(const core::AnalysisModelRec& model, const SolverT
     std::vector<FreeTurn> turns(slots);
     for (std::size_t p = 1; p < slots; ++p) {
         const core::NodeRec& n = model.Nodes[p];
-        const auto& dirs = bending[p];
+        const Bending& dirs = bending[p];
         FreeTurn& turn = turns[p];
         if (!grid) {
-            if (dirs.empty() && n.CodeR != 1 && !sprung[p][1]) turn.kind = FreeTurn::Kind::Rotation;
+            if (!dirs.any && n.CodeR != 1 && !sprung[p][1]) turn.kind = FreeTurn::Kind::Rotation;
             continue;
         }
         const bool heldX = n.CodeV == 1 || sprung[p][0];
         const bool heldY = n.CodeR == 1 || sprung[p][1];
         if (heldX && heldY) continue;
         long double ax = 0, ay = 0;
-        if (dirs.empty()) {
+        if (!dirs.any) {
             if (!heldX && !heldY) {
                 turn.kind = FreeTurn::Kind::GridBoth;
                 continue;
@@ -123,12 +139,9 @@ std::vector<FreeTurn> TurnsOf(const core::AnalysisModelRec& model, const SolverT
             ax = heldX ? 0 : 1;
             ay = heldX ? 1 : 0;
         } else {
-            ax = dirs.front().first;
-            ay = dirs.front().second;
-            const bool parallel = std::all_of(dirs.begin(), dirs.end(), [&](const auto& d) {
-                return std::fabs(ax * d.second - ay * d.first) <= ParallelSine;
-            });
-            if (!parallel) continue;
+            ax = dirs.ax;
+            ay = dirs.ay;
+            if (!dirs.parallel) continue;
             // The turn about the members' axis is free only where the held
             // rotation lies across that axis; else the members, the spring
             // and the support decide.

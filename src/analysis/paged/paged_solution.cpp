@@ -687,10 +687,10 @@ bool SolvePagedInMemory()
             // X(e, lc) at (e − 1)·cases + (lc − 1), by load case.
             const auto byCase = [&](const std::vector<double>& X, int cases) {
                 CaseMatrix D(cases, NEQ);
-                for (int lc = 1; lc <= cases; ++lc) {
-                    for (int e = 1; e <= NEQ; ++e) {
-                        D(lc, e) = X[static_cast<std::size_t>(e - 1) * cases + static_cast<std::size_t>(lc - 1)];
-                    }
+                for (int lc = 0; lc < cases; ++lc) {
+                    double* d = &D.Data()[static_cast<std::size_t>(lc) * NEQ];
+                    const double* x = &X[static_cast<std::size_t>(lc)];
+                    for (int e = 0; e < NEQ; ++e) d[e] = x[static_cast<std::size_t>(e) * cases];
                 }
                 return D;
             };
@@ -703,10 +703,10 @@ bool SolvePagedInMemory()
                     [&](const CaseMatrix& r, CaseMatrix& correction) {
                         const int cases = r.Cases();
                         std::vector<double> b(static_cast<std::size_t>(NEQ) * cases);
-                        for (int e = 1; e <= NEQ; ++e) {
-                            for (int lc = 1; lc <= cases; ++lc) {
-                                b[static_cast<std::size_t>(e - 1) * cases + static_cast<std::size_t>(lc - 1)] = r(lc, e);
-                            }
+                        for (int lc = 0; lc < cases; ++lc) {
+                            const double* from = &r.Data()[static_cast<std::size_t>(lc) * NEQ];
+                            double* to = &b[static_cast<std::size_t>(lc)];
+                            for (int e = 0; e < NEQ; ++e) to[static_cast<std::size_t>(e) * cases] = from[e];
                         }
                         ReduceRowsAgain(NN, slots, 3, 0, cases, reductions, rowAt, b, nullptr);
                         correction = byCase(SubstituteRowsBack(NN, slots, cases, rowAt,
