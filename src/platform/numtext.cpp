@@ -907,9 +907,11 @@ char* PlacesMaskTo(char* out, double v, const PlacesMask& m)
     const double a = std::fabs(v);
     if (a == 0.0 && nd <= 15) return PlacesOfUnits(out, 0, false, m);
     const double units = nd <= 15 ? a * kPowersOfTen[nd] : 1e300;
-    const double below = std::floor(units);
-    if (a != 0.0 && units < 1e12 && std::fabs(units - below - 0.5) > 0.001) {
-        return PlacesOfUnits(out, static_cast<std::uint64_t>(below) + (units - below > 0.5 ? 1 : 0), v < 0, m);
+    if (a != 0.0 && units < 1e12) {
+        // The whole units and the part after them, both exact.
+        const auto below = static_cast<std::uint64_t>(units);
+        const double rest = units - static_cast<double>(below);
+        if (std::fabs(rest - 0.5) > 0.001) return PlacesOfUnits(out, below + (rest > 0.5 ? 1 : 0), v < 0, m);
     }
 
     // 15 significant digits, then rounded half away from zero to nd decimals.

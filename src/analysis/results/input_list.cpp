@@ -120,11 +120,9 @@ void ListNodes(std::string& text, const core::AnalysisModelRec& m, bool grid, in
     for (int p = 1; p <= m.NodeCount; ++p) {
         const core::NodeRec& n = m.Nodes[p];
         AppendNumberText(text, n.Node, kNumber);
-        AppendNumberText(text, n.X, kCoordinate);
-        AppendNumberText(text, n.Y, kCoordinate);
+        for (const double coordinate : {n.X, n.Y}) AppendNumberText(text, coordinate, kCoordinate);
         AppendNumberText(text, n.CodeU, kFirstCode);
-        AppendNumberText(text, n.CodeV, kCode);
-        AppendNumberText(text, n.CodeR, kCode);
+        for (const int code : {n.CodeV, n.CodeR}) AppendNumberText(text, code, kCode);
         const bool roller = n.CodeU == 4 && n.CodeV == 4 && n.CodeR == 0;
         if (roller) {
             AppendNumberText(text, n.RollerAngle, kRollerAngle);
