@@ -77,6 +77,8 @@ struct MaskInUse {
     std::string formatNumberText;
     std::string appendNumberText;
     std::string formatMaskPlacesTo;
+    std::string appendWithNumberMask;
+    NumberMask numberMask{mask};
 };
 
 std::vector<MaskInUse> NamedMasks()
@@ -84,7 +86,8 @@ std::vector<MaskInUse> NamedMasks()
     std::vector<MaskInUse> named;
     for (const std::string& mask : MasksInUse())
         named.push_back({mask, "FormatMask \"" + mask + "\"", "FormatNumberText \"" + mask + "\"",
-                         "AppendNumberText \"" + mask + "\"", "FormatMaskPlacesTo \"" + mask + "\""});
+                         "AppendNumberText \"" + mask + "\"", "FormatMaskPlacesTo \"" + mask + "\"",
+                         "AppendNumberText with NumberMask \"" + mask + "\""});
     return named;
 }
 
@@ -183,6 +186,11 @@ struct Checker {
             Expect(m.appendNumberText, v, raises ? numberText : "row" + numberText, Outcome([&] {
                        std::string row = "row";
                        AppendNumberText(row, v, mask);
+                       return row;
+                   }));
+            Expect(m.appendWithNumberMask, v, raises ? numberText : "row" + numberText, Outcome([&] {
+                       std::string row = "row";
+                       AppendNumberText(row, v, m.numberMask);
                        return row;
                    }));
             // The places text in a buffer: the mask's text without the blanks
