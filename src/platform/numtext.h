@@ -45,12 +45,6 @@ char* PlainFormTo(char* first, double v, double& readBack);
 // infinity and a value that rounds beyond the largest Double).
 double PlainFormValue(double v);
 
-// The line of one value in a file of plain numbers: PlainFormTo(first, v,
-// readBack) followed by CR LF, into a buffer of at least kValueLineCapacity
-// characters; returns the end of the line.
-inline constexpr std::size_t kValueLineCapacity = kNumberTextCapacity + 2;
-char* ValueLineTo(char* first, double v, double& readBack);
-
 // The short form: PlainDigits with the leading "0" kept and no blanks
 // (0.5 -> "0.5", -0.5 -> "-0.5", 1e-5 -> "1E-05").
 std::string ShortForm(double v);

@@ -22,6 +22,7 @@
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/utility.h"
+#include "platform/value_line.h"
 
 namespace {
 
