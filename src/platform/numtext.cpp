@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/value_line.h"
 
 namespace korvel::numtext {
 
@@ -345,10 +346,13 @@ int SignificantDigitsExact(double v, int significant, char* digits)
 // once, which is the correctly rounded value. Elsewhere the text is read.
 // `m` is the digits' integer where it is known already, else 0 (with m
 // given and |exp − 14| ≤ 22 the digits are not looked at).
+// The powers of ten that a Double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 double FifteenDigitsValue(const char* digits, int exp, bool negative, std::uint64_t m = 0)
 {
-    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const auto& kPow10 = kExactPowersOfTen;
     if (m == 0) {
         for (int i = 0; i < 15; ++i) m = m * 10 + static_cast<std::uint64_t>(digits[i] - '0');
     }
@@ -1157,6 +1161,72 @@ double PlainFormValue(double v)
     GeneralDigitsTo(buf, v, 15, false, &value);
     if (std::isinf(value)) throw KorvelError(kOverflow);
     return value;
+}
+
+char* ValueLineTo(char* first, double v, double& readBack)
+{
+    char* out = first;
+    std::uint64_t m = 0;
+    int exp = 0;
+    if (v == 0.0) {
+        std::memcpy(out, " 0 \r\n", 5);
+        readBack = 0.0;
+        return out + 5;
+    }
+    // The common case: a normal number whose 15 digits are made exactly as an
+    // integer, read back through one multiplication or division by an exact
+    // power of ten. Anything else goes the general way.
+    if (!(std::fabs(v) >= std::numeric_limits<double>::min() && std::isfinite(v) && ExactFifteenDigits(v, m, exp) &&
+          exp >= 14 - 22 && exp <= 14 + 22)) {
+        out = PlainFormTo(out, v, readBack);
+        *out++ = '\r';
+        *out++ = '\n';
+        return out;
+    }
+    const int k = exp - 14;
+    const double r = k >= 0 ? static_cast<double>(m) * kExactPowersOfTen[k]
+                            : static_cast<double>(m) / kExactPowersOfTen[-k];
+    readBack = v < 0 ? -r : r;
+    *out++ = v < 0 ? '-' : ' ';
+    // The digits go straight to their place; n counts them up to the last
+    // that is not 0 (m ≥ 10^14: the first is not).
+    const auto significant = [](const char* digits) {
+        int n = 15;
+        while (digits[n - 1] == '0') --n;
+        return n;
+    };
+    if (exp < -4 || exp >= 15) {
+        // d.ddd...E±xx: the first digit is moved before the point.
+        FifteenDigitsOf(m, out + 1);
+        const int n = significant(out + 1);
+        out[0] = out[1];
+        out[1] = '.';
+        out += n > 1 ? n + 1 : 1;
+        *out++ = 'E';
+        *out++ = exp < 0 ? '-' : '+';
+        const int a = exp < 0 ? -exp : exp;  // under 100 here
+        *out++ = static_cast<char>('0' + a / 10);
+        *out++ = static_cast<char>('0' + a % 10);
+    } else if (exp >= 0) {
+        // The digits after the first exp + 1 move one place on for the point
+        // (16 characters through a buffer: the line has room for them).
+        FifteenDigitsOf(m, out);
+        const int n = significant(out);
+        const int whole = exp + 1;
+        char fraction[16];
+        std::memcpy(fraction, out + whole, sizeof fraction);
+        out[whole] = '.';
+        std::memcpy(out + whole + 1, fraction, sizeof fraction);
+        out += n > whole ? n + 1 : whole;
+    } else {
+        // ".", then -exp - 1 zeros before the digits.
+        out[0] = '.';
+        std::memcpy(out + 1, "000", 3);
+        FifteenDigitsOf(m, out - exp);
+        out += -exp + significant(out - exp);
+    }
+    std::memcpy(out, " \r\n", 3);
+    return out + 3;
 }
 
 std::string ShortForm(double v) { return GeneralDigits(v, 15, true); }

@@ -22,6 +22,7 @@
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/utility.h"
+#include "platform/value_line.h"
 
 namespace {
 
@@ -164,6 +165,16 @@ struct Checker {
                    double back = 1.0;
                    const char* end = numtext::PlainFormTo(a, v, back);
                    return std::string(a, static_cast<std::size_t>(end - a)) + "|" + (std::isinf(back) ? "error: オーバーフローしました" : bits(back));
+               }));
+        // The line of a file of plain numbers: the same text and value, then CR LF.
+        Expect("ValueLineTo", v, textBack.starts_with("error: ") ? textBack : textBack + "\r\n", Outcome([&] {
+                   char a[numtext::kValueLineCapacity];
+                   double back = 1.0;
+                   const char* end = numtext::ValueLineTo(a, v, back);
+                   const std::string line(a, static_cast<std::size_t>(end - a));
+                   if (!line.ends_with("\r\n")) return line;
+                   return line.substr(0, line.size() - 2) + "|" +
+                          (std::isinf(back) ? "error: オーバーフローしました" : bits(back)) + "\r\n";
                }));
         const float f = static_cast<float>(v);
         if (std::isfinite(f)) {
