@@ -20,10 +20,13 @@ namespace {
 // allocated, marked and freed at once: the heap keeps it
 // (KeepFreedMemoryForReuse) and the run's tables are carved from it; a
 // part of it that the run never touches costs nothing. It stays below the
-// size from which the allocator maps blocks of their own. A small deck needs
-// no such help; a system without huge pages ignores the advice and the run
-// faults as usual.
-void PrepareHeap(std::uintmax_t deckBytes)
+// size from which the allocator maps blocks of their own. Its head, before
+// the first huge page boundary, cannot be a huge page: it is taken at once
+// and left untouched (`head`, freed by the caller when the run is over), so
+// that the run's tables start at that boundary. A small deck needs no such
+// help; a system without huge pages ignores the advice and the run faults as
+// usual.
+void PrepareHeap(std::uintmax_t deckBytes, void*& head)
 {
     constexpr std::uintmax_t SmallDeck = 256 * 1024;
     constexpr std::uintmax_t LargestBlock = korvel::process::HeapBlockLimit - (std::uintmax_t{2} << 20);
@@ -32,12 +35,20 @@ void PrepareHeap(std::uintmax_t deckBytes)
     char* block = static_cast<char*>(std::malloc(size));
     if (block == nullptr) return;
     const std::uintptr_t huge = std::uintptr_t{2} << 20;
-    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(block) + huge - 1) & ~(huge - 1);
-    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(huge - 1);
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (start + huge - 1) & ~(huge - 1);
+    const std::uintptr_t last = (start + size) & ~(huge - 1);
+    if (last <= first) {
+        std::free(block);
+        return;
+    }
 #ifdef MADV_HUGEPAGE
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 #endif
     std::free(block);
+    // Less a little for the allocator's own words around the blocks.
+    constexpr std::uintptr_t Words = 64;
+    if (first - start > Words) head = std::malloc(first - start - Words);
 }
 
 }  // namespace
@@ -45,9 +56,13 @@ void PrepareHeap(std::uintmax_t deckBytes)
 int main()
 {
     korvel::process::KeepFreedMemoryForReuse();
+    void* head = nullptr;
+    int status = korvel::solver::ExitNoErrorFile;
     try {
-        return korvel::solver::RunSolverProgram(std::filesystem::current_path(), PrepareHeap);
+        status = korvel::solver::RunSolverProgram(std::filesystem::current_path(),
+                                                  [&head](std::uintmax_t deckBytes) { PrepareHeap(deckBytes, head); });
     } catch (const std::exception&) {
-        return korvel::solver::ExitNoErrorFile;
     }
+    std::free(head);
+    return status;
 }
