@@ -389,17 +389,10 @@ void EachSolverInputLine(const DeckOrigin& origin, DeckRealTexts& texts, Line&& 
     for (int i = 0; i < 3; ++i) line(std::string_view());
     for (int i = 1; i <= DeckFixedEndCount; ++i) {
         const DeckFixedEndRec& f = DeckFixedEndForces[i];
-        line(DeckCard()
-                 .Int(1, i)
-                 .Real(6, texts.Of(f.NI), f.NI, exact)
-                 .Real(26, texts.Of(f.QI), f.QI, exact)
-                 .Real(46, texts.Of(f.MI), f.MI, exact)
-                 .str());
-        line(DeckCard()
-                 .Real(6, texts.Of(f.NJ), f.NJ, exact)
-                 .Real(26, texts.Of(f.QJ), f.QJ, exact)
-                 .Real(46, texts.Of(f.MJ), f.MJ, exact)
-                 .str());
+        line(DeckCard().Int(1, i).Real(6, texts.Of(f.NI), f.NI, exact).Real(26, texts.Of(f.QI), f.QI, exact)
+                 .Real(46, texts.Of(f.MI), f.MI, exact).str());
+        line(DeckCard().Real(6, texts.Of(f.NJ), f.NJ, exact).Real(26, texts.Of(f.QJ), f.QJ, exact)
+                 .Real(46, texts.Of(f.MJ), f.MJ, exact).str());
     }
     for (int i = 1; i <= DeckElementCount; ++i) {
         const DeckElementRec& e = DeckElements[i];
