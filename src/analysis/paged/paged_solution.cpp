@@ -37,11 +37,13 @@ namespace korvel::analysis {
 std::optional<std::string> EliminateForward(const core::AnalysisModelRec& model, int slots, int cases,
                                             const std::vector<int>& counts, const RecordSource& next,
                                             const std::function<void(const std::vector<double>&)>& put,
-                                            std::vector<RowReduction>* reductions)
+                                            std::vector<RowReduction>* reductions,
+                                            const std::vector<bool>* leftOutTurns)
 {
     const int NN = model.NodeCount;
     const bool stable = StructureFoundStable;
-    const std::vector<bool> leftOut = stable ? LeftOutTurns(model) : std::vector<bool>();
+    const std::vector<bool> leftOut =
+        !stable ? std::vector<bool>() : leftOutTurns != nullptr ? *leftOutTurns : LeftOutTurns(model);
     const std::vector<bool> loaded = stable ? LoadedTurns(model, leftOut) : std::vector<bool>();
     NodeBand band(slots, cases, stable);
     PagedRecord record;
@@ -83,26 +85,92 @@ std::optional<std::string> EliminateForward(const core::AnalysisModelRec& model,
     return std::nullopt;
 }
 
-std::vector<double> SubstituteBack(int nodeCount, int slots, int cases,
-                                   const std::function<void(int, std::vector<double>&)>& rowOf)
+namespace {
+
+// SubstituteBack over rows that rowAt(i) gives in place (a pointer to its
+// values), the right-hand sides of row i at rhsAt(i), called after rowAt(i).
+template <class RowAt, class RhsAt>
+std::vector<double> SubstituteRowsBack(int nodeCount, int slots, int cases, const RowAt& rowAt, const RhsAt& rhsAt)
 {
     const int NEQ = 3 * nodeCount;
-    const int W = 3 * slots;
     std::vector<double> X(static_cast<std::size_t>(NEQ) * cases, 0.0);
-    std::vector<double> row;
     for (int i = NEQ; i >= 1; --i) {
-        rowOf(i, row);
+        const double* row = rowAt(i);
         const StiffRowHead head = ReadRowHead(row, slots, 3, nodeCount, i);
         if (head.code == 1) continue;
         const int e = 3 * head.position - 3 + head.direction;
         double* xe = &X[static_cast<std::size_t>(e - 1) * cases];
-        const double* rhs = &row[static_cast<std::size_t>(slots + 3 + W)];
+        const double* rhs = rhsAt(i);
         for (int lc = 0; lc < cases; ++lc) xe[lc] = rhs[lc];
         if (i == NEQ) continue;
         SubtractBandTerms(row, slots, 3, head, nodeCount, i, X, cases, xe);
-        for (int lc = 0; lc < cases; ++lc) CheckedFinite(xe[lc]);
+        for (int lc = 0; lc < cases; ++lc) {
+            if (!std::isfinite(xe[lc])) CheckedFinite(xe[lc]);
+        }
     }
     return X;
+}
+
+// ReduceAgain over rows that rowAt(i) gives in place.
+template <class RowAt>
+void ReduceRowsAgain(int nodeCount, int slots, int perNode, int groupCount, int cases,
+                     const std::vector<RowReduction>& reductions, const RowAt& rowAt, std::vector<double>& b,
+                     CaseMatrix* groups)
+{
+    const int rows = perNode * nodeCount;
+    const int W = perNode * slots;
+    if (static_cast<int>(reductions.size()) != rows) throw KorvelError("消去の記録が行の数と合いません");
+    std::vector<double> before(static_cast<std::size_t>(cases));
+    const auto at = [&](int e) { return &b[static_cast<std::size_t>(e - 1) * cases]; };
+    for (int i = 1; i <= rows; ++i) {
+        const RowReduction& how = reductions[static_cast<std::size_t>(i - 1)];
+        double* bi = at(i);
+        if (how.outcome == PivotOutcome::FloatingRotation) {
+            // Passed over: 0; the second of a pair: its factor times the first.
+            for (int lc = 0; lc < cases; ++lc) bi[lc] = how.value == 0.0 ? 0.0 : how.value * at(i - 1)[lc];
+            continue;
+        }
+        if (how.outcome != PivotOutcome::Reduced) continue;
+        const double* row = rowAt(i);
+        const StiffRowHead head = ReadRowHead(row, slots, perNode, nodeCount, i);
+        for (int lc = 0; lc < cases; ++lc) {
+            before[static_cast<std::size_t>(lc)] = bi[lc];
+            bi[lc] /= how.value;
+            if (!std::isfinite(bi[lc])) CheckedFinite(bi[lc]);
+        }
+        const int p = head.position;
+        for (int k = 1; k <= slots; ++k) {
+            const int q = RowInteger(row[static_cast<std::size_t>(k - 1)], i);
+            if (q < p) continue;  // an empty slot, or a node already eliminated
+            for (int t = (q == p ? head.direction + 1 : 1); t <= perNode; ++t) {
+                const double coupling = row[static_cast<std::size_t>(slots + 3 + perNode * (k - 1) + t - 1)];
+                if (coupling == 0.0) continue;
+                double* br = at(perNode * (q - 1) + t);
+                SubtractMultiple(br, before.data(), coupling, cases);
+            }
+        }
+        for (int g = 1; g <= groupCount && groups != nullptr; ++g) {
+            const double coupling = row[static_cast<std::size_t>(slots + 3 + W + g - 1)];
+            if (coupling == 0.0) continue;
+            for (int lc = 1; lc <= cases; ++lc) (*groups)(lc, g) -= coupling * before[static_cast<std::size_t>(lc - 1)];
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<double> SubstituteBack(int nodeCount, int slots, int cases,
+                                   const std::function<void(int, std::vector<double>&)>& rowOf)
+{
+    const std::size_t rhs = static_cast<std::size_t>(slots + 3 + 3 * slots);
+    std::vector<double> row;
+    return SubstituteRowsBack(
+        nodeCount, slots, cases,
+        [&](int i) {
+            rowOf(i, row);
+            return row.data();
+        },
+        [&](int) { return &row[rhs]; });
 }
 
 std::optional<std::string> EliminateGroupedForward(const core::AnalysisModelRec& model, GroupBand& band,
@@ -165,44 +233,14 @@ void ReduceAgain(int nodeCount, int slots, int perNode, int groupCount, int case
                  const std::function<void(int, std::vector<double>&)>& rowOf, std::vector<double>& b,
                  CaseMatrix* groups)
 {
-    const int rows = perNode * nodeCount;
-    const int W = perNode * slots;
-    if (static_cast<int>(reductions.size()) != rows) throw KorvelError("消去の記録が行の数と合いません");
     std::vector<double> row;
-    std::vector<double> before(static_cast<std::size_t>(cases));
-    const auto at = [&](int e) { return &b[static_cast<std::size_t>(e - 1) * cases]; };
-    for (int i = 1; i <= rows; ++i) {
-        const RowReduction& how = reductions[static_cast<std::size_t>(i - 1)];
-        double* bi = at(i);
-        if (how.outcome == PivotOutcome::FloatingRotation) {
-            // Passed over: 0; the second of a pair: its factor times the first.
-            for (int lc = 0; lc < cases; ++lc) bi[lc] = how.value == 0.0 ? 0.0 : how.value * at(i - 1)[lc];
-            continue;
-        }
-        if (how.outcome != PivotOutcome::Reduced) continue;
-        rowOf(i, row);
-        const StiffRowHead head = ReadRowHead(row, slots, perNode, nodeCount, i);
-        for (int lc = 0; lc < cases; ++lc) {
-            before[static_cast<std::size_t>(lc)] = bi[lc];
-            bi[lc] = CheckedFinite(bi[lc] / how.value);
-        }
-        const int p = head.position;
-        for (int k = 1; k <= slots; ++k) {
-            const int q = RowInteger(row[static_cast<std::size_t>(k - 1)], i);
-            if (q < p) continue;  // an empty slot, or a node already eliminated
-            for (int t = (q == p ? head.direction + 1 : 1); t <= perNode; ++t) {
-                const double coupling = row[static_cast<std::size_t>(slots + 3 + perNode * (k - 1) + t - 1)];
-                if (coupling == 0.0) continue;
-                double* br = at(perNode * (q - 1) + t);
-                SubtractMultiple(br, before.data(), coupling, cases);
-            }
-        }
-        for (int g = 1; g <= groupCount && groups != nullptr; ++g) {
-            const double coupling = row[static_cast<std::size_t>(slots + 3 + W + g - 1)];
-            if (coupling == 0.0) continue;
-            for (int lc = 1; lc <= cases; ++lc) (*groups)(lc, g) -= coupling * before[static_cast<std::size_t>(lc - 1)];
-        }
-    }
+    ReduceRowsAgain(
+        nodeCount, slots, perNode, groupCount, cases, reductions,
+        [&](int i) {
+            rowOf(i, row);
+            return row.data();
+        },
+        b, groups);
 }
 
 std::function<void(int, std::vector<double>&)> WithRightHandSides(
@@ -229,14 +267,14 @@ CaseMatrix SubstituteGroupedBack(int nodeCount, int slots, int groupCount, const
     std::vector<double> row;
     for (int i = rows; i >= 1; --i) {
         rowOf(i, row);
-        const StiffRowHead head = ReadRowHead(row, slots, perNode, NN, i);
+        const StiffRowHead head = ReadRowHead(row.data(), slots, perNode, NN, i);
         if (head.code == 1) continue;
         const int e = perNode * (head.position - 1) + head.direction;
         double* xe = x(e);
         const double* rhs = &row[static_cast<std::size_t>(slots + 3 + W + NG)];
         for (int lc = 0; lc < NLC; ++lc) xe[lc] = rhs[lc];
         // Band terms: the equations eliminated after e.
-        SubtractBandTerms(row, slots, perNode, head, NN, i, X, NLC, xe);
+        SubtractBandTerms(row.data(), slots, perNode, head, NN, i, X, NLC, xe);
         // Group terms.
         for (int g = 1; g <= NG; ++g) {
             const double coupling = row[static_cast<std::size_t>(slots + 3 + W + g - 1)];
@@ -632,45 +670,50 @@ bool SolvePagedInMemory()
             std::vector<double> rows;
             rows.reserve(static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L));
             std::vector<RowReduction> reductions;
+            const std::vector<bool> leftOut = stable ? LeftOutTurns(model) : std::vector<bool>();
             const std::optional<std::string> unstable = EliminateForward(
                 model, slots, NLC, counts, nextRecord,
                 [&](const std::vector<double>& row) {
                     if (static_cast<int>(row.size()) != L) throw KorvelError("STIFF の行の長さが正しくありません");
                     rows.insert(rows.end(), row.begin(), row.end());
                 },
-                &reductions);
+                &reductions, &leftOut);
             if (unstable || rows.size() != static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L)) return false;
 
-            // DBACK_A: the displacements, FT021.
-            const std::function<void(int, std::vector<double>&)> rowOf = [&](int i, std::vector<double>& row) {
-                const double* first = &rows[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(L)];
-                row.assign(first, first + L);
+            // DBACK_A: the displacements, FT021, the rows read in place.
+            const auto rowAt = [&](int i) {
+                return &rows[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(L)];
             };
             // X(e, lc) at (e − 1)·cases + (lc − 1), by load case.
             const auto byCase = [&](const std::vector<double>& X, int cases) {
                 CaseMatrix D(cases, NEQ);
-                for (int lc = 1; lc <= cases; ++lc) {
-                    for (int e = 1; e <= NEQ; ++e) {
-                        D(lc, e) = X[static_cast<std::size_t>(e - 1) * cases + static_cast<std::size_t>(lc - 1)];
-                    }
+                for (int lc = 0; lc < cases; ++lc) {
+                    double* d = &D.Data()[static_cast<std::size_t>(lc) * NEQ];
+                    const double* x = &X[static_cast<std::size_t>(lc)];
+                    for (int e = 0; e < NEQ; ++e) d[e] = x[static_cast<std::size_t>(e) * cases];
                 }
                 return D;
             };
-            displacements = byCase(SubstituteBack(NN, slots, NLC, rowOf), NLC);
+            const std::size_t rhs = static_cast<std::size_t>(slots + 3 + W);
+            displacements = byCase(
+                SubstituteRowsBack(NN, slots, NLC, rowAt, [&](int i) { return rowAt(i) + rhs; }), NLC);
             if (stable) {
                 RefineAndTake(
-                    model, FreeUnknowns(model, LeftOutTurns(model)), displacements,
+                    model, FreeUnknowns(model, leftOut), displacements,
                     [&](const CaseMatrix& r, CaseMatrix& correction) {
                         const int cases = r.Cases();
                         std::vector<double> b(static_cast<std::size_t>(NEQ) * cases);
-                        for (int e = 1; e <= NEQ; ++e) {
-                            for (int lc = 1; lc <= cases; ++lc) {
-                                b[static_cast<std::size_t>(e - 1) * cases + static_cast<std::size_t>(lc - 1)] = r(lc, e);
-                            }
+                        for (int lc = 0; lc < cases; ++lc) {
+                            const double* from = &r.Data()[static_cast<std::size_t>(lc) * NEQ];
+                            double* to = &b[static_cast<std::size_t>(lc)];
+                            for (int e = 0; e < NEQ; ++e) to[static_cast<std::size_t>(e) * cases] = from[e];
                         }
-                        ReduceAgain(NN, slots, 3, 0, cases, reductions, rowOf, b, nullptr);
-                        correction = byCase(
-                            SubstituteBack(NN, slots, cases, WithRightHandSides(rowOf, slots + 3 + W, cases, b)), cases);
+                        ReduceRowsAgain(NN, slots, 3, 0, cases, reductions, rowAt, b, nullptr);
+                        correction = byCase(SubstituteRowsBack(NN, slots, cases, rowAt,
+                                                               [&](int i) {
+                                                                   return &b[static_cast<std::size_t>(i - 1) * cases];
+                                                               }),
+                                            cases);
                     },
                     &fullLoads);
             }
