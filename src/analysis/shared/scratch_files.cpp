@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -411,21 +412,30 @@ public:
 
     bool Open() const { return m_in != nullptr; }
 
-    // The next line, LF included, of at most `longest` bytes; empty when there
-    // is none (the end of the file, a read error or a longer line).
-    std::string_view Next(std::size_t longest)
+    // The next `lines` lines, LF included, each of at most `longest` bytes,
+    // copied to `to` (or passed over when `to` is null); the bytes taken, or
+    // nothing when the file ends (or cannot be read) before them or a line is
+    // longer.
+    std::optional<std::size_t> Lines(char* to, std::size_t lines, std::size_t longest)
     {
-        for (;;) {
-            const char* begin = m_block.data() + m_pos;
-            const std::size_t available = m_end - m_pos;
-            const void* lf = std::memchr(begin, '\n', std::min(available, longest));
-            if (lf != nullptr) {
-                const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - begin) + 1;
-                m_pos += length;
-                return {begin, length};
+        std::size_t taken = 0;
+        while (lines > 0) {
+            const char* const begin = m_block.data() + m_pos;
+            const char* const end = m_block.data() + m_end;
+            const char* at = begin;
+            for (; lines > 0; --lines) {
+                const void* lf = std::memchr(at, '\n', std::min(static_cast<std::size_t>(end - at), longest));
+                if (lf == nullptr) break;
+                at = static_cast<const char*>(lf) + 1;
             }
-            if (available >= longest || !Refill()) return {};
+            const std::size_t length = static_cast<std::size_t>(at - begin);
+            if (to != nullptr) std::memcpy(to + taken, begin, length);
+            taken += length;
+            m_pos += length;
+            // A line cut by the end of the block is read on after a refill.
+            if (lines > 0 && (m_end - m_pos >= longest || !Refill())) return std::nullopt;
         }
+        return taken;
     }
 
     // True when nothing follows what was taken and every byte could be read.
@@ -483,17 +493,26 @@ bool SpliceValueLines(std::string_view name, const double* values, std::size_t c
         const std::size_t end = std::min(count, begin + kPieceValues);
         char* const first = piece.get();
         char* at = first;
+        // Kept lines are copied a run at a time (the old text is proved to be
+        // the remembered one at the end).
+        std::size_t run = 0;
+        const auto copyRun = [&] {
+            const std::optional<std::size_t> taken = old.Lines(at, run, kLineCapacity);
+            if (!taken) return false;
+            at += *taken;
+            run = 0;
+            return true;
+        };
         for (std::size_t i = begin; i < end; ++i) {
-            const std::string_view line = old.Next(kLineCapacity);
-            if (line.size() < 2 || line[line.size() - 2] != '\r') return false;
             if (values[i] == lines[i] && WritesItsOwnLine(lines[i])) {
-                std::memcpy(at, line.data(), line.size());
-                at += line.size();
+                ++run;
                 continue;
             }
+            if (!copyRun() || !old.Lines(nullptr, 1, kLineCapacity)) return false;
             at = numtext::ValueLineTo(at, values[i], lines[i]);
             if (std::isinf(lines[i])) allReadable = false;
         }
+        if (!copyRun()) return false;
         const std::string_view made(first, static_cast<std::size_t>(at - first));
         digest.Add(made);
         out.Bytes(made);
