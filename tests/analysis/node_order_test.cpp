@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "analysis/groups/group_stages.h"
-#include "analysis/paged/node_renumbering.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/run_solver.h"
 #include "analysis/shared/engine_state.h"
 #include "analysis/shared/member_forces.h"
+#include "analysis/shared/node_renumbering.h"
 #include "analysis/shared/solver_tables.h"
 #include "analysis/solver_test_support.h"
 #include "core/model.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/paged/paged_solution.h"
+#include "analysis/groups/grouped_solution.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/run_solver.h"
 #include "analysis/shared/engine_state.h"

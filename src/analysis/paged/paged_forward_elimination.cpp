@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/paged/paged_elimination.h"
 #include "analysis/paged/paged_files.h"
 #include "analysis/paged/paged_records.h"
-#include "analysis/paged/paged_solution.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/paged/stiff_file.h"
 #include "analysis/shared/engine_state.h"

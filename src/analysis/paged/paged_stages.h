@@ -6,12 +6,9 @@
 // AnalysisWorkFolder and reports failure through AnalysisErrorText.
 #pragma once
 
-namespace korvel::analysis {
+#include "analysis/shared/node_renumbering.h"  // MaxPagedBandNodes
 
-// The most node slots the band of the forward elimination may hold: a model
-// whose elements join nodes further apart in the node table cannot be solved
-// on this path (its rows would fill memory and disk) and is refused.
-constexpr int MaxPagedBandNodes = 1000;
+namespace korvel::analysis {
 
 // Writes FT008 (load vectors times the nodes' frame factors), FT009 (the
 // element and spring records node step by node step, each with its share of
