@@ -24,7 +24,7 @@
 
 namespace korvel::analysis {
 
-void DBACK_B()
+void DBACK_B(PagedFactors& LastPagedFactors)
 {
     try {
         const core::AnalysisModelRec& model = core::SolveModel;

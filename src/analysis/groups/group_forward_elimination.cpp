@@ -26,7 +26,7 @@
 
 namespace korvel::analysis {
 
-void DFORWARB()
+void DFORWARB(PagedFactors& LastPagedFactors)
 {
     const core::AnalysisModelRec& model = core::SolveModel;
     std::optional<std::string> unstable;

@@ -22,7 +22,7 @@
 
 namespace korvel::analysis {
 
-void DBACK_A()
+void DBACK_A(PagedFactors& LastPagedFactors)
 {
     try {
         const core::AnalysisModelRec& model = core::SolveModel;

@@ -58,15 +58,15 @@ void ReduceAgain(int nodeCount, int slots, int perNode, int groupCount, int case
 std::function<void(int, std::vector<double>&)> WithRightHandSides(
     const std::function<void(int, std::vector<double>&)>& rowOf, int before, int cases, const std::vector<double>& b);
 
-// What the paged stages' forward elimination leaves for their back
-// substitution, to solve the residual of its solution once more: how each
-// row was reduced and, with groups, the group equations as reduced.
+// What the paged stages' forward elimination (DFORWARA, DFORWARB) leaves for
+// their back substitution (DBACK_A, DBACK_B), to solve the residual of its
+// solution once more: how each row was reduced and, with groups, the group
+// equations as reduced.
 struct PagedFactors {
     std::vector<RowReduction> rows;
     DenseMatrix groups;
     DenseReductions groupReductions;
 };
-inline PagedFactors LastPagedFactors;
 
 // The reactions of DREAC_C before the springs: a restrained direction of a
 // record adds the record's end force there (from the displacements U) minus

@@ -20,7 +20,7 @@
 
 namespace korvel::analysis {
 
-void DFORWARA()
+void DFORWARA(PagedFactors& LastPagedFactors)
 {
     const core::AnalysisModelRec& model = core::SolveModel;
     std::optional<std::string> unstable;
