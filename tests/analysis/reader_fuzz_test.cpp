@@ -15,6 +15,7 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "platform/textfile.h"
+#include "platform/ui_port.h"
 
 namespace fs = std::filesystem;
 using namespace korvel;
@@ -156,8 +157,18 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_folder = pattern;
         m_folderText = m_folder.string() + "/";
+        m_savedSettingsFolder = core::SettingsFolder;
+        core::SettingsFolder = std::string(KORVEL_PROGRAM_DIR) + "/";  // the section tables
     }
-    void TearDown() override { fs::remove_all(m_folder); }
+    void TearDown() override
+    {
+        core::SettingsFolder = m_savedSettingsFolder;
+        fs::remove_all(m_folder);
+    }
+
+    // Any message box fails the test, as no answer is queued.
+    ui::ScriptedUiPort m_port;
+    std::string m_savedSettingsFolder;
 
     // Reads the bytes as a model file and checks what the reader left.
     void ReadAndCheck(const std::string& bytes, bool checkInput)

@@ -17,6 +17,7 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "platform/textfile.h"
+#include "platform/ui_port.h"
 
 namespace fs = std::filesystem;
 using namespace korvel;
@@ -44,6 +45,8 @@ protected:
         m_folder = pattern;
         m_savedWorkFolder = core::WorkFolder;
         core::WorkFolder = m_folder.string() + "/";
+        m_savedSettingsFolder = core::SettingsFolder;
+        core::SettingsFolder = std::string(KORVEL_PROGRAM_DIR) + "/";  // the section tables
         core::InputModel = {};
         core::CurrentModel = {};
         core::SolveModel = {};
@@ -54,8 +57,12 @@ protected:
     void TearDown() override
     {
         core::WorkFolder = m_savedWorkFolder;
+        core::SettingsFolder = m_savedSettingsFolder;
         fs::remove_all(m_folder);
     }
+
+    // Any message box fails the test, as no answer is queued.
+    ui::ScriptedUiPort m_port;
 
     // Writes a model file (CP932, CR LF) and returns its path.
     std::string Model(const std::vector<std::string>& lines, const std::string& name = "model.inp")
@@ -76,6 +83,7 @@ protected:
 
     fs::path m_folder;
     std::string m_savedWorkFolder;
+    std::string m_savedSettingsFolder;
 };
 
 const std::vector<std::string> kControl = {"@CONT", "1,1,0,0"};
