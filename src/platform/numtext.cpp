@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/value_line.h"
 
 namespace korvel::numtext {
 
@@ -177,14 +178,16 @@ bool ExactFifteenDigits(double v, std::uint64_t& m, int& exp)
     return true;
 }
 
+// The two digits of every number below 100.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The 15 digits of m (in [10^14, 10^15)) into digits[0..15): four groups of
 // four digits (the first of three), each as two pairs.
 void FifteenDigitsOf(std::uint64_t m, char* digits)
 {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     const auto pair = [&](std::uint32_t twoDigits, int at) { std::memcpy(digits + at, kPairs + 2 * twoDigits, 2); };
     const std::uint32_t high = static_cast<std::uint32_t>(m / 100000000);  // 7 digits
     const std::uint32_t low = static_cast<std::uint32_t>(m % 100000000);   // 8 digits
@@ -343,10 +346,13 @@ int SignificantDigitsExact(double v, int significant, char* digits)
 // once, which is the correctly rounded value. Elsewhere the text is read.
 // `m` is the digits' integer where it is known already, else 0 (with m
 // given and |exp − 14| ≤ 22 the digits are not looked at).
+// The powers of ten that a Double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 double FifteenDigitsValue(const char* digits, int exp, bool negative, std::uint64_t m = 0)
 {
-    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const auto& kPow10 = kExactPowersOfTen;
     if (m == 0) {
         for (int i = 0; i < 15; ++i) m = m * 10 + static_cast<std::uint64_t>(digits[i] - '0');
     }
@@ -778,44 +784,123 @@ std::string FormatExponent(double v, const ParsedMask& p)
     return text + expDigits + p.expTrailing;
 }
 
-// The fixed-point layout of FormatMask for a mask of digit places and one
-// point only (blanks passed over when skipBlanks), written to `out`, which
-// has room for kMaskPlacesCapacity characters; returns the end of the text,
-// or nullptr for any other mask and for a value of 10^300 or more (left to
-// the general layout). The sign goes in front when v is negative and the
-// text shows a digit other than 0: a value that shows as zero gets none.
-char* PlacesMaskTo(char* out, double v, std::string_view mask, bool skipBlanks)
+// A mask of digit places and one point only (blanks at either end passed
+// over when skipBlanks), read for PlacesMaskTo.
+PlacesMask ReadPlaces(std::string_view mask, bool skipBlanks)
 {
-    constexpr int kMaxPlaces = 40;
-    char intKinds[kMaxPlaces];
-    char fracKinds[kMaxPlaces];
-    int intPlaces = 0, nd = 0;
-    bool hasPoint = false;
+    PlacesMask m;
     if (skipBlanks) {
         // Blanks at either end only: a blank between digits would split the text.
         while (!mask.empty() && mask.front() == ' ') mask.remove_prefix(1);
         while (!mask.empty() && mask.back() == ' ') mask.remove_suffix(1);
     }
+    int zeros = 0;
     for (const char c : mask) {
         if (c == '0' || c == '#') {
-            if (hasPoint) {
-                if (nd == kMaxPlaces) return nullptr;
-                fracKinds[nd++] = c;
+            if (m.point) {
+                if (m.fracPlaces == PlacesMask::kMostPlaces) return PlacesMask{};
+                ++m.fracPlaces;
+                if (c == '0') m.fracAlwaysShown = m.fracPlaces;
             } else {
-                if (intPlaces == kMaxPlaces) return nullptr;
-                intKinds[intPlaces++] = c;
+                if (m.intPlaces == PlacesMask::kMostPlaces) return PlacesMask{};
+                if (c == '0') ++zeros;
+                m.intZerosBefore[static_cast<std::size_t>(++m.intPlaces)] = static_cast<std::uint8_t>(zeros);
             }
-        } else if (c == '.' && !hasPoint) {
-            hasPoint = true;
+        } else if (c == '.' && !m.point) {
+            m.point = true;
         } else {
-            return nullptr;
+            return PlacesMask{};
         }
     }
+    m.valid = true;
+    return m;
+}
 
-    // 15 significant digits, then rounded half away from zero to nd decimals.
-    char digits[16];
-    int len = 0;
-    int exp = 0;
+// Writes the digits of n before `end`, two at a time; returns their start.
+char* DigitsBefore(char* end, std::uint64_t n)
+{
+    while (n >= 100) {
+        end -= 2;
+        std::memcpy(end, kPairs + 2 * (n % 100), 2);
+        n /= 100;
+    }
+    if (n >= 10) {
+        end -= 2;
+        std::memcpy(end, kPairs + 2 * n, 2);
+    } else {
+        *--end = static_cast<char>('0' + n);
+    }
+    return end;
+}
+
+// The places text of a value whose digits are those of the integer `units`
+// of its last decimal place (0 for a value that shows as zero), with the sign
+// when `negative` and the text shows a digit other than 0. The mask has at
+// most 15 fraction places.
+char* PlacesOfUnits(char* out, std::uint64_t units, bool negative, const PlacesMask& m)
+{
+    static constexpr std::uint64_t kPowersOfTen[] = {1,
+                                                     10,
+                                                     100,
+                                                     1000,
+                                                     10000,
+                                                     100000,
+                                                     1000000,
+                                                     10000000,
+                                                     100000000,
+                                                     1000000000,
+                                                     10000000000,
+                                                     100000000000,
+                                                     1000000000000,
+                                                     10000000000000,
+                                                     100000000000000,
+                                                     1000000000000000};
+    // The text is made from its end backwards, at most 1 + 40 + 20 + 1 + 15
+    // characters, and copied out whole in one copy of kCopied characters.
+    constexpr int kCopied = 80;
+    char text[2 * kCopied];
+    char* const end = text + kCopied;
+    const int nd = m.fracPlaces;
+    const std::uint64_t whole = units / kPowersOfTen[nd];
+    std::uint64_t fraction = units % kPowersOfTen[nd];
+    // "#" places after the last "0" place keep a digit up to the last one
+    // other than 0.
+    int shown = m.fracAlwaysShown;
+    if (shown < nd && fraction != 0) {
+        int trailingZeros = 0;
+        for (std::uint64_t f = fraction; f % 10 == 0; f /= 10) ++trailingZeros;
+        shown = std::max(shown, nd - trailingZeros);
+    }
+    char* p = end;
+    if (shown > 0) {
+        char* const point = end - shown;
+        fraction /= kPowersOfTen[nd - shown];
+        p = DigitsBefore(end, fraction);
+        while (p > point) *--p = '0';  // the zeros after the point
+    }
+    if (m.point) *--p = '.';
+    const char* const digitsEnd = p;
+    if (whole != 0) p = DigitsBefore(p, whole);
+    // Integer places without a digit: "0" for a "0" place, nothing for "#".
+    if (const auto intLen = static_cast<int>(digitsEnd - p); intLen < m.intPlaces) {
+        for (int zeros = m.intZerosBefore[static_cast<std::size_t>(m.intPlaces - intLen)]; zeros > 0; --zeros) *--p = '0';
+    }
+    if (negative && units != 0) *--p = '-';
+    std::memcpy(out, p, kCopied);
+    return out + (end - p);
+}
+
+// The fixed-point layout of FormatMask for a mask of digit places and one
+// point only, written to `out`, which has room for kMaskPlacesCapacity
+// characters; returns the end of the text, or nullptr for any other mask and
+// for a value of 10^300 or more (left to the general layout). The sign goes
+// in front when v is negative and the text shows a digit other than 0: a
+// value that shows as zero gets none.
+char* PlacesMaskTo(char* out, double v, const PlacesMask& m)
+{
+    if (!m.valid) return nullptr;
+    const int nd = m.fracPlaces;
+
     // |v| in units of the last decimal place: below 10^12 it lies within
     // 0.0006 of |v|'s 15-digit text in those units (half a unit of the 15th
     // digit, at most 0.0005, and one rounding of the product, at most 1.2e-4),
@@ -824,23 +909,27 @@ char* PlacesMaskTo(char* out, double v, std::string_view mask, bool skipBlanks)
     static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const double a = std::fabs(v);
+    if (a == 0.0 && nd <= 15) return PlacesOfUnits(out, 0, false, m);
     const double units = nd <= 15 ? a * kPowersOfTen[nd] : 1e300;
-    const double below = std::floor(units);
-    if (a != 0.0 && units < 1e12 && std::fabs(units - below - 0.5) > 0.001) {
-        const auto r = static_cast<std::uint64_t>(below) + (units - below > 0.5 ? 1 : 0);
-        if (r != 0) {
-            len = static_cast<int>(std::to_chars(digits, digits + sizeof digits, r).ptr - digits);
-            exp = len - 1 - nd;
-        }
-    } else if (a != 0.0 && a < 1e15 && a == std::floor(a)) {
+    if (a != 0.0 && units < 1e12) {
+        // The whole units and the part after them, both exact.
+        const auto below = static_cast<std::uint64_t>(units);
+        const double rest = units - static_cast<double>(below);
+        if (std::fabs(rest - 0.5) > 0.001) return PlacesOfUnits(out, below + (rest > 0.5 ? 1 : 0), v < 0, m);
+    }
+
+    // 15 significant digits, then rounded half away from zero to nd decimals.
+    char digits[16];
+    int len = 0;
+    int exp = 0;
+    if (a == 0.0) {
+        // No digits: the value shows as zero.
+    } else if (a < 1e15 && a == std::floor(a)) {
         // A whole number below 10^15: its digits are its 15-digit text, and
         // rounding to decimals keeps them.
-        char buf[16];
-        char* end = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint64_t>(a)).ptr;
-        len = static_cast<int>(end - buf);
-        std::memcpy(digits, buf, static_cast<std::size_t>(len));
+        len = static_cast<int>(std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(a)).ptr - digits);
         exp = len - 1;
-    } else if (a != 0.0) {
+    } else {
         exp = SignificantDigitsTo(v, 15, digits);
         const int keep = exp + 1 + nd;
         if (keep >= 15) {
@@ -875,20 +964,22 @@ char* PlacesMaskTo(char* out, double v, std::string_view mask, bool skipBlanks)
     int intLen = 0;
     if (!zero && exp >= 0) intLen = exp + 1;
     // Integer places without a digit: "0" for a "0" place, nothing for "#".
-    for (int k = 0; k < intPlaces - intLen; ++k) {
-        if (intKinds[k] == '0') *p++ = '0';
+    if (intLen < m.intPlaces) {
+        const int zeros = m.intZerosBefore[static_cast<std::size_t>(m.intPlaces - intLen)];
+        std::memset(p, '0', static_cast<std::size_t>(zeros));
+        p += zeros;
     }
     for (int i = 0; i < intLen; ++i) *p++ = i < len ? digits[i] : '0';
-    if (hasPoint) *p++ = '.';
+    if (m.point) *p++ = '.';
     // Fraction digit k: after the integer digits, or after -exp-1 zeros.
     auto fraction = [&](int k) -> char {
         if (zero) return '0';
         const int at = exp >= 0 ? intLen + k : k - (-exp - 1);
         return at >= 0 && at < len ? digits[at] : '0';
     };
-    int shown = 0;
-    for (int k = 0; k < nd; ++k) {
-        if (fracKinds[k] == '0' || fraction(k) != '0') shown = k + 1;
+    int shown = m.fracAlwaysShown;
+    for (int k = shown; k < nd; ++k) {
+        if (fraction(k) != '0') shown = k + 1;
     }
     for (int k = 0; k < shown; ++k) *p++ = fraction(k);
     return p;
@@ -897,26 +988,25 @@ char* PlacesMaskTo(char* out, double v, std::string_view mask, bool skipBlanks)
 bool AppendPlainMask(std::string& text, double v, std::string_view mask, bool skipBlanks)
 {
     char buf[kMaskPlacesCapacity];
-    const char* end = PlacesMaskTo(buf, v, mask, skipBlanks);
+    const char* end = PlacesMaskTo(buf, v, ReadPlaces(mask, skipBlanks));
     if (end == nullptr) return false;
     text.append(buf, static_cast<std::size_t>(end - buf));
     return true;
 }
 
-// FormatMask for a mask "0." & zeros & "E+" or "E-" & zeros between blanks,
-// without the blanks; false for any other mask.
-bool AppendExponentMask(std::string& text, double v, std::string_view mask)
+// A mask "0." & zeros & "E+" or "E-" & zeros between blanks.
+ExponentMask ReadExponent(std::string_view mask)
 {
     std::size_t i = 0;
     while (i < mask.size() && mask[i] == ' ') ++i;
-    if (mask.substr(i, 2) != "0.") return false;
+    if (mask.substr(i, 2) != "0.") return {};
     i += 2;
     int nd = 0;
     while (i < mask.size() && mask[i] == '0') {
         ++nd;
         ++i;
     }
-    if (nd > 13 || i + 1 >= mask.size() || mask[i] != 'E' || (mask[i + 1] != '+' && mask[i + 1] != '-')) return false;
+    if (nd > 13 || i + 1 >= mask.size() || mask[i] != 'E' || (mask[i + 1] != '+' && mask[i + 1] != '-')) return {};
     const bool alwaysSign = mask[i + 1] == '+';
     i += 2;
     int expDigits = 0;
@@ -925,13 +1015,21 @@ bool AppendExponentMask(std::string& text, double v, std::string_view mask)
         ++i;
     }
     while (i < mask.size() && mask[i] == ' ') ++i;
-    if (i != mask.size() || expDigits > 3) return false;
+    if (i != mask.size() || expDigits > 3) return {};
+    return ExponentMask{true, nd, alwaysSign, expDigits};
+}
 
+// FormatMask for a mask "0." & zeros & "E+" or "E-" & zeros between blanks,
+// without the blanks, written to `out`; nullptr for any other mask.
+char* ExponentMaskTo(char* out, double v, const ExponentMask& m)
+{
+    const int nd = m.decimals;
+    if (!m.valid || nd < 0 || nd > 13) return nullptr;
     // 1 + nd significant digits, rounded half away from zero on the
     // 15-digit text.
     char digits[16];
     int exp = 0;
-    bool zero = v == 0.0;
+    const bool zero = v == 0.0;
     if (!zero) {
         exp = SignificantDigitsTo(v, 15, digits);
         const int keep = 1 + nd;
@@ -948,25 +1046,52 @@ bool AppendExponentMask(std::string& text, double v, std::string_view mask)
     } else {
         for (int k = 0; k <= nd; ++k) digits[k] = '0';
     }
-    if (v < 0 && !zero) text.push_back('-');
-    text.push_back(digits[0]);
-    text.push_back('.');
-    text.append(digits + 1, static_cast<std::size_t>(nd));
-    text.push_back('E');
+    char* p = out;
+    if (v < 0 && !zero) *p++ = '-';
+    *p++ = digits[0];
+    *p++ = '.';
+    std::memcpy(p, digits + 1, static_cast<std::size_t>(nd));
+    p += nd;
+    *p++ = 'E';
     if (exp < 0) {
-        text.push_back('-');
-    } else if (alwaysSign) {
-        text.push_back('+');
+        *p++ = '-';
+    } else if (m.alwaysSign) {
+        *p++ = '+';
     }
     char buf[8];
     const int a = exp < 0 ? -exp : exp;
     char* end = std::to_chars(buf, buf + sizeof buf, a).ptr;
-    for (int k = static_cast<int>(end - buf); k < expDigits; ++k) text.push_back('0');
-    text.append(buf, end);
+    for (int k = static_cast<int>(end - buf); k < m.exponentDigits; ++k) *p++ = '0';
+    std::memcpy(p, buf, static_cast<std::size_t>(end - buf));
+    return p + (end - buf);
+}
+
+bool AppendExponentMask(std::string& text, double v, std::string_view mask)
+{
+    char buf[kNumberTextCapacity];
+    const char* end = ExponentMaskTo(buf, v, ReadExponent(mask));
+    if (end == nullptr) return false;
+    text.append(buf, static_cast<std::size_t>(end - buf));
     return true;
 }
 
 }  // namespace
+
+PlacesMask ReadPlacesMask(std::string_view mask) { return ReadPlaces(mask, true); }
+
+ExponentMask ReadExponentMask(std::string_view mask) { return ReadExponent(mask); }
+
+char* FormatMaskPlacesTo(char* first, double v, const PlacesMask& mask)
+{
+    RequireFinite(v);
+    return PlacesMaskTo(first, v, mask);
+}
+
+char* FormatMaskExponentTo(char* first, double v, const ExponentMask& mask)
+{
+    RequireFinite(v);
+    return ExponentMaskTo(first, v, mask);
+}
 
 bool AppendFormatMaskExponent(std::string& text, double v, std::string_view mask)
 {
@@ -983,7 +1108,7 @@ bool AppendFormatMaskPlaces(std::string& text, double v, std::string_view mask)
 char* FormatMaskPlacesTo(char* first, double v, std::string_view mask)
 {
     RequireFinite(v);
-    return PlacesMaskTo(first, v, mask, true);
+    return PlacesMaskTo(first, v, ReadPlaces(mask, true));
 }
 
 std::string PlainDigits(double v) { return GeneralDigits(v, 15, false); }
@@ -1036,6 +1161,72 @@ double PlainFormValue(double v)
     GeneralDigitsTo(buf, v, 15, false, &value);
     if (std::isinf(value)) throw KorvelError(kOverflow);
     return value;
+}
+
+char* ValueLineTo(char* first, double v, double& readBack)
+{
+    char* out = first;
+    std::uint64_t m = 0;
+    int exp = 0;
+    if (v == 0.0) {
+        std::memcpy(out, " 0 \r\n", 5);
+        readBack = 0.0;
+        return out + 5;
+    }
+    // The common case: a normal number whose 15 digits are made exactly as an
+    // integer, read back through one multiplication or division by an exact
+    // power of ten. Anything else goes the general way.
+    if (!(std::fabs(v) >= std::numeric_limits<double>::min() && std::isfinite(v) && ExactFifteenDigits(v, m, exp) &&
+          exp >= 14 - 22 && exp <= 14 + 22)) {
+        out = PlainFormTo(out, v, readBack);
+        *out++ = '\r';
+        *out++ = '\n';
+        return out;
+    }
+    const int k = exp - 14;
+    const double r = k >= 0 ? static_cast<double>(m) * kExactPowersOfTen[k]
+                            : static_cast<double>(m) / kExactPowersOfTen[-k];
+    readBack = v < 0 ? -r : r;
+    *out++ = v < 0 ? '-' : ' ';
+    // The digits go straight to their place; n counts them up to the last
+    // that is not 0 (m ≥ 10^14: the first is not).
+    const auto significant = [](const char* digits) {
+        int n = 15;
+        while (digits[n - 1] == '0') --n;
+        return n;
+    };
+    if (exp < -4 || exp >= 15) {
+        // d.ddd...E±xx: the first digit is moved before the point.
+        FifteenDigitsOf(m, out + 1);
+        const int n = significant(out + 1);
+        out[0] = out[1];
+        out[1] = '.';
+        out += n > 1 ? n + 1 : 1;
+        *out++ = 'E';
+        *out++ = exp < 0 ? '-' : '+';
+        const int a = exp < 0 ? -exp : exp;  // under 100 here
+        *out++ = static_cast<char>('0' + a / 10);
+        *out++ = static_cast<char>('0' + a % 10);
+    } else if (exp >= 0) {
+        // The digits after the first exp + 1 move one place on for the point
+        // (16 characters through a buffer: the line has room for them).
+        FifteenDigitsOf(m, out);
+        const int n = significant(out);
+        const int whole = exp + 1;
+        char fraction[16];
+        std::memcpy(fraction, out + whole, sizeof fraction);
+        out[whole] = '.';
+        std::memcpy(out + whole + 1, fraction, sizeof fraction);
+        out += n > whole ? n + 1 : whole;
+    } else {
+        // ".", then -exp - 1 zeros before the digits.
+        out[0] = '.';
+        std::memcpy(out + 1, "000", 3);
+        FifteenDigitsOf(m, out - exp);
+        out += -exp + significant(out - exp);
+    }
+    std::memcpy(out, " \r\n", 3);
+    return out + 3;
 }
 
 std::string ShortForm(double v) { return GeneralDigits(v, 15, true); }

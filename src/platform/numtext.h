@@ -4,6 +4,7 @@
 // from here.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -106,10 +107,42 @@ bool AppendFormatMaskPlaces(std::string& text, double v, std::string_view mask);
 inline constexpr std::size_t kMaskPlacesCapacity = 400;
 char* FormatMaskPlacesTo(char* first, double v, std::string_view mask);
 
+// A mask of digit places and at most one point between blanks, read once
+// for the many numbers of a column: FormatMaskPlacesTo with it writes what it
+// writes with the mask's text. `valid` is false for any other mask (and for
+// one of more than 40 places on a side), with which it writes nothing.
+struct PlacesMask {
+    static constexpr int kMostPlaces = 40;
+    bool valid = false;
+    bool point = false;
+    int intPlaces = 0;
+    int fracPlaces = 0;
+    // The "0" places among the first k integer places, k = 0 .. intPlaces:
+    // the zeros written before a number with intPlaces − k integer digits.
+    std::array<std::uint8_t, kMostPlaces + 1> intZerosBefore{};
+    // The fraction places up to the last "0" place: always shown.
+    int fracAlwaysShown = 0;
+};
+PlacesMask ReadPlacesMask(std::string_view mask);
+char* FormatMaskPlacesTo(char* first, double v, const PlacesMask& mask);
+
 // FormatMask for a mask of "0." and zeros, "E+" or "E-" and zeros, with
 // blanks around it left out of the text: appends it and returns true. Any
 // other mask appends nothing and returns false.
 bool AppendFormatMaskExponent(std::string& text, double v, std::string_view mask);
+
+// A mask of that exponent form read once: FormatMaskExponentTo writes the
+// text AppendFormatMaskExponent appends (at most kNumberTextCapacity
+// characters) and returns its end; nullptr (nothing written) when `valid`
+// is false.
+struct ExponentMask {
+    bool valid = false;
+    int decimals = 0;
+    bool alwaysSign = false;  // "E+"
+    int exponentDigits = 0;
+};
+ExponentMask ReadExponentMask(std::string_view mask);
+char* FormatMaskExponentTo(char* first, double v, const ExponentMask& mask);
 
 // A message pattern: a run of "#" stands for the number's digits, as many as
 // it has (0 gives "0"; a minus in front when negative), "\0" for the digit 0

@@ -373,9 +373,35 @@ std::string Utf8ToCp932(std::string_view utf8)
 std::string Cp932ToUtf8(std::string_view bytes)
 {
     if (IsAscii(bytes)) return std::string(bytes);
+    // ASCII runs are copied; only the runs of other characters are converted.
+    // A run ends at an ASCII byte that is not the second byte of a two-byte
+    // character, so that it holds whole characters, and CP932 keeps no state
+    // from one character to the next: the text is that of the whole converted
+    // at once, and a failure is found at the same place.
+    const auto isLead = [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
     std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    std::string converted;
     std::size_t bad = 0;
-    if (!FromCp932().Convert(bytes, out, bad)) {
+    bool failed = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t ascii = AsciiRun(bytes, i);
+        out.append(bytes.substr(i, ascii));
+        i += ascii;
+        if (i == bytes.size()) break;
+        const std::size_t start = i;
+        while (i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0x80) != 0) {
+            i += isLead(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
+        }
+        i = std::min(i, bytes.size());
+        if (!FromCp932().Convert(bytes.substr(start, i - start), converted, bad)) {
+            bad += start;
+            failed = true;
+            break;
+        }
+        out += converted;
+    }
+    if (failed) {
         std::string shown = Hex(static_cast<unsigned char>(bytes[bad]), 2);
         if (bad + 1 < bytes.size()) shown += " " + Hex(static_cast<unsigned char>(bytes[bad + 1]), 2);
         throw KorvelError("Shift-JIS として読めないバイトがあります（位置 " + Decimal(bad) + ": " + shown + "）");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
@@ -331,6 +332,40 @@ void AppendNumberText(std::string& out, double value, std::string_view mask)
         out.append(width - length, ' ');
     }
     out += t;
+}
+
+NumberMask::NumberMask(std::string_view mask)
+    : m_text(mask), m_places(numtext::ReadPlacesMask(mask)), m_exponent(numtext::ReadExponentMask(mask))
+{
+}
+
+void AppendNumberText(std::string& out, double value, const NumberMask& mask)
+{
+    // The usual texts, of a mask of digit places or of an exponent mask, that
+    // fit; any other goes the long way.
+    char buf[numtext::kMaskPlacesCapacity];
+    const char* end = nullptr;
+    if (mask.m_places.valid) {
+        end = numtext::FormatMaskPlacesTo(buf, value, mask.m_places);
+    } else if (mask.m_exponent.valid && std::fabs(value) < 1e308) {
+        end = numtext::FormatMaskExponentTo(buf, value, mask.m_exponent);
+    }
+    if (end != nullptr) {
+        const auto length = static_cast<std::size_t>(end - buf);
+        const std::size_t width = mask.m_text.size();
+        if (length <= width) {
+            const std::size_t at = out.size() + width - length;
+            out.append(width, ' ');
+            std::memcpy(out.data() + at, buf, length);
+            return;
+        }
+        // An exponent text wider than its mask is not cut.
+        if (!mask.m_places.valid) {
+            out.append(buf, length);
+            return;
+        }
+    }
+    AppendNumberText(out, value, mask.m_text);
 }
 
 std::string FormatFixedOrExp(double value)

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/numtext.h"
+
 namespace korvel {
 
 // π, the value of 4 * arctan(1).
@@ -38,6 +40,21 @@ double LineAngle(double ux, double uy, double vx, double vy);
 std::string FormatNumberText(double value, std::string_view mask);
 // The same appended to a text.
 void AppendNumberText(std::string& out, double value, std::string_view mask);
+
+// A mask read once for the many numbers of a column.
+class NumberMask {
+public:
+    explicit NumberMask(std::string_view mask);
+    std::string_view Text() const { return m_text; }
+
+private:
+    friend void AppendNumberText(std::string& out, double value, const NumberMask& mask);
+    std::string m_text;
+    numtext::PlacesMask m_places;
+    numtext::ExponentMask m_exponent;
+};
+// AppendNumberText with the mask's text, the same text.
+void AppendNumberText(std::string& out, double value, const NumberMask& mask);
 
 // A number in at most 10 characters, right-aligned in 10: fixed point without
 // trailing decimal zeros where it fits, else "0.000E+00".

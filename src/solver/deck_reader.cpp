@@ -94,9 +94,9 @@ public:
     double Real(std::string_view line, int first, int width, const char* what, ExactField target,
                 std::vector<ExactField>& exact)
     {
-        const double value = Number(line, first, width, what);
         const std::string_view f = Field(line, first, width);
-        if (f.find_first_not_of(' ') == std::string_view::npos) return value;
+        if (Blank(f)) return 0.0;
+        const double value = NumberOf(f, first, what);
         const std::size_t field = m_fields++;
         if (m_companion == nullptr) return value;
         const auto& values = m_companion->values;
@@ -117,17 +117,11 @@ public:
     // The number of real fields that hold a number, read so far.
     std::size_t RealFields() const { return m_fields; }
 
+    // A field's number; a blank field reads as 0.
     double Number(std::string_view line, int first, int width, const char* what) const
     {
         const std::string_view f = Field(line, first, width);
-        if (f.find_first_not_of(' ') == std::string_view::npos) return 0.0;
-        if (const std::optional<double> plain = numtext::PlainDecimalValue(f)) return *plain;
-        if (!numtext::IsCompleteNumber(f)) {
-            Fail(std::string(what) + "（" + Text(first) + " 桁目）が数値ではありません：「" + std::string(f) + "」");
-        }
-        const double v = numtext::Val(f);
-        if (!std::isfinite(v)) Fail(std::string(what) + " が範囲を超えています");
-        return v;
+        return Blank(f) ? 0.0 : NumberOf(f, first, what);
     }
 
     int Int(std::string_view line, int first, int width, const char* what) const
@@ -155,6 +149,26 @@ public:
     }
 
 private:
+    static bool Blank(std::string_view f)
+    {
+        for (const char c : f) {
+            if (c != ' ') return false;
+        }
+        return true;
+    }
+
+    // The number of a field that is not blank, from column `first`.
+    double NumberOf(std::string_view f, int first, const char* what) const
+    {
+        if (const std::optional<double> plain = numtext::PlainDecimalValue(f)) return *plain;
+        if (!numtext::IsCompleteNumber(f)) {
+            Fail(std::string(what) + "（" + Text(first) + " 桁目）が数値ではありません：「" + std::string(f) + "」");
+        }
+        const double v = numtext::Val(f);
+        if (!std::isfinite(v)) Fail(std::string(what) + " が範囲を超えています");
+        return v;
+    }
+
     const std::vector<std::string_view>& m_lines;
     std::size_t m_next = 0;
     const ExactValues* m_companion;

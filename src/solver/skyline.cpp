@@ -39,7 +39,7 @@ double SkylineMatrix::Get(int i, int j) const
 void SkylineMatrix::Factorise()
 {
     const int n = Size();
-    m_zeroPivot.assign(static_cast<std::size_t>(n), false);
+    m_zeroPivot.assign(static_cast<std::size_t>(n), 0);
     std::vector<double> diagonal(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j) diagonal[j] = std::fabs(m_values[Slot(j, j)]);
     m_worstRatio = 0.0;
@@ -76,28 +76,29 @@ void SkylineMatrix::Factorise()
             for (int k = std::max(m_firstRow[i], hj); k < i; ++k) sum += colA[k - m_firstRow[i]] * colJ[k - hj];
             colJ[i - hj] -= sum;
         }
-        // l_ij = g_ij / d_i and d_j = a_jj − Σ l_ij g_ij.
-        double dj = m_values[Slot(j, j)];
+        // l_ij = g_ij / d_i and d_j = a_jj − Σ l_ij g_ij. The pivot d_i is
+        // the last entry of column i.
+        double dj = colJ[j - hj];
         double eliminated = diagonal[j];
         bool coupled = false;
         for (int i = hj; i < j; ++i) {
-            const double g = m_values[Slot(i, j)];
+            const double g = colJ[i - hj];
             if (m_zeroPivot[i]) {
                 // An unknown left out couples to nothing.
                 if (g != 0.0) throw LostPivotError(i);
                 continue;
             }
-            const double l = g / m_values[Slot(i, i)];
+            const double l = g / m_values[m_start[i + 1] - 1];
             dj -= l * g;
-            m_values[Slot(i, j)] = l;
+            colJ[i - hj] = l;
             eliminated += l * l * diagonal[i];
-            coupled = coupled || g != 0.0;
+            coupled |= g != 0.0;
         }
-        m_values[Slot(j, j)] = dj;
+        colJ[j - hj] = dj;
         if (!std::isfinite(dj)) throw LostPivotError(j);
         if (dj == 0.0) {
             if (coupled) throw LostPivotError(j);
-            m_zeroPivot[j] = true;
+            m_zeroPivot[j] = 1;
         } else if (eliminated > m_worstRatio * std::fabs(dj)) {
             m_worstRatio = eliminated / std::fabs(dj);
             m_worstUnknown = j;

@@ -71,7 +71,7 @@ private:
     std::vector<int> m_firstRow;
     std::vector<std::size_t> m_start;  // offset of column j's first stored row
     std::vector<double> m_values;
-    std::vector<bool> m_zeroPivot;
+    std::vector<char> m_zeroPivot;  // per unknown: left out
     double m_worstRatio = 0.0;
     int m_worstUnknown = -1;
     bool m_factorised = false;

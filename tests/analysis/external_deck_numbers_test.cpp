@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/external/deck_card.h"
+#include "platform/error.h"
 #include "platform/numtext.h"
 
 namespace korvel::analysis {
@@ -180,6 +181,28 @@ TEST(DeckNumbers, EveryValueKeepsAtLeastSixSignificantDigits)
             const double digits = (v < 0 && magnitude < 1e-3) ? 5 : 6;
             EXPECT_LE(std::fabs(back - v), 0.5 * std::pow(10.0, 1 - digits) * magnitude * (1 + 1e-12)) << v << " " << text;
         }
+    }
+}
+
+// A deck writes the same values many times over; each text is made once,
+// with the value the solver reads back from it, and a value that is not
+// finite is refused every time it comes.
+TEST(DeckNumbers, TextsOfRepeatedValuesAreThoseOfTheirFirstWriting)
+{
+    DeckRealTexts texts;
+    const double values[] = {1.0 / 3.0, -0.005, 7e12, 0.0, -0.0, 1.49e-7, 1.0 / 3.0, -0.005, 7e12, 1.49e-7};
+    for (const double v : values) {
+        const DeckReal& real = texts.Of(v);
+        EXPECT_EQ(real.text, DeckRealText(v)) << v;
+        EXPECT_EQ(real.written, WrittenValue(DeckRealText(v))) << v;
+        EXPECT_EQ(&real, &texts.Of(v)) << v;
+    }
+    const DeckReal& third = texts.Of(1.0 / 3.0);
+    for (int k = 0; k < 1000; ++k) texts.Of(k * 0.125);  // references stay valid as the texts grow
+    EXPECT_EQ(third.text, ".333333333");
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_THROW(texts.Of(std::numeric_limits<double>::infinity()), KorvelError);
+        EXPECT_THROW(texts.Of(std::numeric_limits<double>::quiet_NaN()), KorvelError);
     }
 }
 

@@ -112,6 +112,55 @@ TEST(ValueLines, ARewriteTakesNothingFromAFileChangedBehindTheProcess)
     EXPECT_EQ(Bytes(folder.File("FT031")), LinesOf(now));
 }
 
+// A file of the remembered length whose bytes are those of the remembered
+// text rearranged or one of them changed is not taken for that text.
+TEST(ValueLines, AFileWithTheRememberedBytesRearrangedIsNotTheRememberedText)
+{
+    WorkFolderGuard folder;
+    ForgetWrittenValueFiles();
+    const std::vector<double> values = ReadBack(Values(9001, 0.3));
+    WriteValueLines("FT021", values.data(), values.size());
+    const std::string text = Bytes(folder.File("FT021"));
+    // The start of the line of value i.
+    const auto lineAt = [&](std::size_t i) {
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < i; ++k) at += text.find('\n', at) - at + 1;
+        return at;
+    };
+    const auto swapped = [&](std::size_t a, std::size_t b, std::size_t length) {
+        std::string t = text;
+        for (std::size_t k = 0; k < length; ++k) std::swap(t[a + k], t[b + k]);
+        return t;
+    };
+    std::size_t other = 5001;  // a line as long as line 5000 and of another text
+    const std::size_t length = lineAt(5001) - lineAt(5000);
+    const auto sameText = [&](std::size_t i) { return text.compare(lineAt(i), length, text, lineAt(5000), length) == 0; };
+    while (lineAt(other + 1) - lineAt(other) != length || sameText(other)) ++other;
+    std::string lastDigit = text;
+    const std::size_t last = lastDigit.find_last_of("0123456789");
+    lastDigit[last] = lastDigit[last] == '1' ? '2' : '1';
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"two lines of one length exchanged", swapped(lineAt(5000), lineAt(other), length)},
+        {"two words of 8 bytes side by side exchanged", swapped(4096, 4104, 8)},
+        {"two words of 8 bytes 16 apart exchanged", swapped(4096, 4112, 8)},
+        {"a digit of the last line changed", lastDigit},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.bytes, text) << c.what;
+        ASSERT_EQ(c.bytes.size(), text.size()) << c.what;
+        textfile::WriteText(folder.File("FT021"), c.bytes);
+        std::vector<double> taken(values.size());
+        EXPECT_FALSE(TakeRememberedValues("FT021", taken.data(), taken.size())) << c.what;
+    }
+    textfile::WriteText(folder.File("FT021"), text);
+    std::vector<double> taken(values.size());
+    ASSERT_TRUE(TakeRememberedValues("FT021", taken.data(), taken.size()));
+    EXPECT_EQ(taken, values);
+}
+
 TEST(ValueLines, ValuesKeptAtTheFilesPrecisionLeaveWhatIsRememberedOfTheFile)
 {
     WorkFolderGuard folder;

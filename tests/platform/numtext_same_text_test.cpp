@@ -22,6 +22,7 @@
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/utility.h"
+#include "platform/value_line.h"
 
 namespace {
 
@@ -77,6 +78,8 @@ struct MaskInUse {
     std::string formatNumberText;
     std::string appendNumberText;
     std::string formatMaskPlacesTo;
+    std::string appendWithNumberMask;
+    NumberMask numberMask{mask};
 };
 
 std::vector<MaskInUse> NamedMasks()
@@ -84,7 +87,8 @@ std::vector<MaskInUse> NamedMasks()
     std::vector<MaskInUse> named;
     for (const std::string& mask : MasksInUse())
         named.push_back({mask, "FormatMask \"" + mask + "\"", "FormatNumberText \"" + mask + "\"",
-                         "AppendNumberText \"" + mask + "\"", "FormatMaskPlacesTo \"" + mask + "\""});
+                         "AppendNumberText \"" + mask + "\"", "FormatMaskPlacesTo \"" + mask + "\"",
+                         "AppendNumberText with NumberMask \"" + mask + "\""});
     return named;
 }
 
@@ -162,6 +166,16 @@ struct Checker {
                    const char* end = numtext::PlainFormTo(a, v, back);
                    return std::string(a, static_cast<std::size_t>(end - a)) + "|" + (std::isinf(back) ? "error: オーバーフローしました" : bits(back));
                }));
+        // The line of a file of plain numbers: the same text and value, then CR LF.
+        Expect("ValueLineTo", v, textBack.starts_with("error: ") ? textBack : textBack + "\r\n", Outcome([&] {
+                   char a[numtext::kValueLineCapacity];
+                   double back = 1.0;
+                   const char* end = numtext::ValueLineTo(a, v, back);
+                   const std::string line(a, static_cast<std::size_t>(end - a));
+                   if (!line.ends_with("\r\n")) return line;
+                   return line.substr(0, line.size() - 2) + "|" +
+                          (std::isinf(back) ? "error: オーバーフローしました" : bits(back)) + "\r\n";
+               }));
         const float f = static_cast<float>(v);
         if (std::isfinite(f)) {
             Expect("PlainFormSingle", v, Outcome([&] { return ref::PlainFormSingle(f); }),
@@ -183,6 +197,11 @@ struct Checker {
             Expect(m.appendNumberText, v, raises ? numberText : "row" + numberText, Outcome([&] {
                        std::string row = "row";
                        AppendNumberText(row, v, mask);
+                       return row;
+                   }));
+            Expect(m.appendWithNumberMask, v, raises ? numberText : "row" + numberText, Outcome([&] {
+                       std::string row = "row";
+                       AppendNumberText(row, v, m.numberMask);
                        return row;
                    }));
             // The places text in a buffer: the mask's text without the blanks

@@ -86,6 +86,8 @@ TEST(TextFile, Cp932RoundTripKeepsWindowsCharactersAndHalfWidthKatakana)
         {"\\~", "\\~"},
         {"ＫＯＲＶＥＬ　", "\x82\x6A\x82\x6E\x82\x71\x82\x75\x82\x64\x82\x6B\x81\x40"},
         {"D．Fir-L 1級", "D\x81\x44" "Fir-L 1\x8B\x89"},
+        // Second bytes in the ASCII range ("\\"), between ASCII runs and across lines.
+        {"表示,ソフト 1.5\r\n節,0", "\x95\x5C\x8E\xA6,\x83\x5C\x83\x74\x83\x67 1.5\r\n\x90\xDF,0"},
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -253,8 +255,15 @@ TEST(TextFile, EncodingRefusesWhatTheWholeTextConversionRefuses)
 
 TEST(TextFile, BytesThatAreNotCp932AreReported)
 {
-    const char* cases[] = {"\x81", "ab\x81\x20", "\x90"};
+    const char* cases[] = {"\x81", "ab\x81\x20", "\x90", "abc \x95\x5C x\x81\x0Ay"};
     for (const char* bytes : cases) EXPECT_THROW(tf::Cp932ToUtf8(bytes), KorvelError) << bytes;
+    // The place is counted in the whole text, past ASCII and earlier characters.
+    try {
+        tf::Cp932ToUtf8("abc \x95\x5C x\x81\x0Ay\x90\xDF");
+        ADD_FAILURE() << "no error";
+    } catch (const KorvelError& e) {
+        EXPECT_NE(std::string(e.what()).find("位置 8: 81 0A"), std::string::npos) << e.what();
+    }
 }
 
 TEST(TextFile, WidthCountsShiftJisBytes)

@@ -2,6 +2,7 @@
 #include "analysis/external/deck_card.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -169,10 +170,20 @@ double WrittenValue(std::string_view text)
     return numtext::Val(field);
 }
 
-void ExactFields::Field(std::string_view text, long double exact)
+const DeckReal& DeckRealTexts::Of(double value)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    if (const auto made = m_made.find(bits); made != m_made.end()) return made->second;
+    DeckReal real;
+    real.text = DeckRealText(value);
+    real.written = WrittenValue(real.text);
+    return m_made.emplace(bits, std::move(real)).first->second;
+}
+
+void ExactFields::Field(double written, long double exact)
 {
     const std::size_t field = m_count++;
-    if (static_cast<long double>(WrittenValue(text)) != exact) m_values.emplace_back(field, exact);
+    if (static_cast<long double>(written) != exact) m_values.emplace_back(field, exact);
 }
 
 DeckCard::DeckCard(int width) : m_text(static_cast<std::size_t>(width), ' ') {}
@@ -197,18 +208,17 @@ DeckCard& DeckCard::Real(int firstColumn, double value)
     return Text(firstColumn, DeckRealText(value));
 }
 
-DeckCard& DeckCard::Real(int firstColumn, double value, long double exact, ExactFields* fields)
+DeckCard& DeckCard::Real(int firstColumn, const DeckReal& real, long double exact, ExactFields* fields)
 {
-    const std::string text = DeckRealText(value);
-    if (fields != nullptr) fields->Field(text, exact);
-    return Text(firstColumn, text);
+    if (fields != nullptr) fields->Field(real.written, exact);
+    return Text(firstColumn, real.text);
 }
 
 DeckCard& DeckCard::Text(int firstColumn, std::string_view text)
 {
     const std::size_t start = static_cast<std::size_t>(firstColumn - 1);
     if (m_text.size() < start + text.size()) m_text.resize(start + text.size(), ' ');
-    m_text.replace(start, text.size(), text);
+    std::copy(text.begin(), text.end(), m_text.begin() + static_cast<std::ptrdiff_t>(start));
     return *this;
 }
 

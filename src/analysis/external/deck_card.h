@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,13 +24,31 @@ std::string DeckRealText(double value);
 // A real as the external solver reads it back from its deck field's text.
 double WrittenValue(std::string_view text);
 
+// A real's deck text (DeckRealText) and the value the solver reads back
+// from it (WrittenValue).
+struct DeckReal {
+    std::string text;
+    double written = 0.0;
+};
+
+// The deck texts of reals, each made once: a deck writes the same values
+// (coordinates, section values, directions, loads) over and over. A value
+// that is not finite raises KorvelError, as DeckRealText does.
+class DeckRealTexts {
+public:
+    const DeckReal& Of(double value);
+
+private:
+    std::unordered_map<std::uint64_t, DeckReal> m_made;  // by the value's bits
+};
+
 // The real fields of a deck, counted in the order they are written, and
 // those whose text reads back as another value than the one meant: what the
 // deck's companion of exact values holds (solver/deck_companion.h).
 class ExactFields {
 public:
-    // A field written as `text` for the value `exact`.
-    void Field(std::string_view text, long double exact);
+    // A field whose text reads back as `written`, for the value `exact`.
+    void Field(double written, long double exact);
     const std::vector<std::pair<std::size_t, long double>>& Values() const { return m_values; }
 
 private:
@@ -46,8 +66,9 @@ public:
     DeckCard& Int(int firstColumn, long long value);
     // The real as DeckRealText writes it, in columns first .. first + 9.
     DeckCard& Real(int firstColumn, double value);
-    // The same, counted in `fields` (when given) as the field of `exact`.
-    DeckCard& Real(int firstColumn, double value, long double exact, ExactFields* fields);
+    // A real's text in columns first .. first + 9, counted in `fields` (when
+    // given) as the field of `exact`.
+    DeckCard& Real(int firstColumn, const DeckReal& real, long double exact, ExactFields* fields);
     // The text from column `first` on, over what stands there; the card
     // grows when the text runs past its end.
     DeckCard& Text(int firstColumn, std::string_view text);

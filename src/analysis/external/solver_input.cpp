@@ -282,21 +282,18 @@ struct DeckOrigin {
     int OffPiece = 0;  // a piece whose length the written coordinates lose, or 0
 };
 
-// A coordinate as the external solver reads it back from the deck.
-double WrittenCoordinate(double value) { return WrittenValue(DeckRealText(value)); }
-
 // Relative error in a piece's length allowed between the written coordinates
 // and the model's own.
 constexpr double PieceLengthTolerance = 1e-7;
 
 // The first piece whose length, from the coordinates written relative to
 // (x0, y0), differs from its true length by more than the tolerance; 0 when none.
-int PieceOffInLength(double x0, double y0)
+int PieceOffInLength(double x0, double y0, DeckRealTexts& texts)
 {
     std::vector<double> wx(static_cast<std::size_t>(DeckNodeCount) + 1), wy(wx.size());
     for (int i = 1; i <= DeckNodeCount; ++i) {
-        wx[i] = WrittenCoordinate(DeckNodes[i].X - x0);
-        wy[i] = WrittenCoordinate(DeckNodes[i].Y - y0);
+        wx[i] = texts.Of(DeckNodes[i].X - x0).written;
+        wy[i] = texts.Of(DeckNodes[i].Y - y0).written;
     }
     for (int p = 1; p <= DeckElementCount; ++p) {
         const DeckNodeRec& a = DeckNodes[DeckElements[p].NodeI];
@@ -310,10 +307,10 @@ int PieceOffInLength(double x0, double y0)
     return 0;
 }
 
-DeckOrigin ChooseDeckOrigin()
+DeckOrigin ChooseDeckOrigin(DeckRealTexts& texts)
 {
     DeckOrigin origin;
-    origin.OffPiece = PieceOffInLength(0.0, 0.0);
+    origin.OffPiece = PieceOffInLength(0.0, 0.0, texts);
     if (origin.OffPiece == 0 || DeckNodeCount == 0) return origin;
     origin.X = DeckNodes[1].X;
     origin.Y = DeckNodes[1].Y;
@@ -321,7 +318,7 @@ DeckOrigin ChooseDeckOrigin()
         origin.X = std::min(origin.X, DeckNodes[i].X);
         origin.Y = std::min(origin.Y, DeckNodes[i].Y);
     }
-    origin.OffPiece = PieceOffInLength(origin.X, origin.Y);
+    origin.OffPiece = PieceOffInLength(origin.X, origin.Y, texts);
     return origin;
 }
 
@@ -343,10 +340,11 @@ void CheckPieceLengths(const DeckOrigin& origin)
 std::string Release(int endCode) { return endCode == 1 || endCode == 9 ? "000010" : "000000"; }
 
 // Hands every line of the deck, in order, to `line` (a string_view); the
-// node coordinates are written relative to `origin`. Every real field is
-// counted in `exact` (when given) with the value it stands for.
+// node coordinates are written relative to `origin`, every real as `texts`
+// gives it. Every real field is counted in `exact` (when given) with the
+// value it stands for.
 template <typename Line>
-void EachSolverInputLine(const DeckOrigin& origin, Line&& line, ExactFields* exact = nullptr)
+void EachSolverInputLine(const DeckOrigin& origin, DeckRealTexts& texts, Line&& line, ExactFields* exact = nullptr)
 {
     line(DeckCard(85).Text(86, "%Ver.4").str());
 
@@ -360,8 +358,8 @@ void EachSolverInputLine(const DeckOrigin& origin, Line&& line, ExactFields* exa
         line(DeckCard()
                  .Int(1, n.Seq)
                  .Text(6, "    0    1    0    1    0    1")
-                 .Real(36, n.X - origin.X, n.ExactX - origin.X, exact)
-                 .Real(56, n.Y - origin.Y, n.ExactY - origin.Y, exact)
+                 .Real(36, texts.Of(n.X - origin.X), n.ExactX - origin.X, exact)
+                 .Real(56, texts.Of(n.Y - origin.Y), n.ExactY - origin.Y, exact)
                  .str());
     }
 
@@ -374,25 +372,27 @@ void EachSolverInputLine(const DeckOrigin& origin, Line&& line, ExactFields* exa
              .str());
     for (int i = 1; i <= DeckMaterialCount; ++i) {
         const DeckMaterialRec& m = DeckMaterials[i];
-        line(DeckCard().Int(1, m.No).Real(6, m.E, m.E, exact).Real(16, m.Nu, m.Nu, exact).str());
+        line(DeckCard().Int(1, m.No).Real(6, texts.Of(m.E), m.E, exact).Real(16, texts.Of(m.Nu), m.Nu, exact).str());
     }
     for (int i = 1; i <= DeckSectionCount; ++i) {
         const DeckSectionRec& s = DeckSections[i];
         line(DeckCard()
                  .Int(1, s.No)
-                 .Real(6, s.A, s.A, exact)
-                 .Real(16, s.A, s.A, exact)
-                 .Real(26, s.As, s.As, exact)
-                 .Real(36, s.I, s.I, exact)
-                 .Real(46, s.I, s.I, exact)
-                 .Real(56, s.I, s.I, exact)
+                 .Real(6, texts.Of(s.A), s.A, exact)
+                 .Real(16, texts.Of(s.A), s.A, exact)
+                 .Real(26, texts.Of(s.As), s.As, exact)
+                 .Real(36, texts.Of(s.I), s.I, exact)
+                 .Real(46, texts.Of(s.I), s.I, exact)
+                 .Real(56, texts.Of(s.I), s.I, exact)
                  .str());
     }
     for (int i = 0; i < 3; ++i) line(std::string_view());
     for (int i = 1; i <= DeckFixedEndCount; ++i) {
         const DeckFixedEndRec& f = DeckFixedEndForces[i];
-        line(DeckCard().Int(1, i).Real(6, f.NI, f.NI, exact).Real(26, f.QI, f.QI, exact).Real(46, f.MI, f.MI, exact).str());
-        line(DeckCard().Real(6, f.NJ, f.NJ, exact).Real(26, f.QJ, f.QJ, exact).Real(46, f.MJ, f.MJ, exact).str());
+        line(DeckCard().Int(1, i).Real(6, texts.Of(f.NI), f.NI, exact).Real(26, texts.Of(f.QI), f.QI, exact)
+                 .Real(46, texts.Of(f.MI), f.MI, exact).str());
+        line(DeckCard().Real(6, texts.Of(f.NJ), f.NJ, exact).Real(26, texts.Of(f.QJ), f.QJ, exact)
+                 .Real(46, texts.Of(f.MJ), f.MJ, exact).str());
     }
     for (int i = 1; i <= DeckElementCount; ++i) {
         const DeckElementRec& e = DeckElements[i];
@@ -417,14 +417,14 @@ void EachSolverInputLine(const DeckOrigin& origin, Line&& line, ExactFields* exa
                  .Int(1, b.DeckNode)
                  .Int(26, b.DispCode)
                  .Int(31, b.RotCode)
-                 .Real(41, b.Disp, b.Disp, exact)
-                 .Real(51, b.Rot, b.Rot, exact)
-                 .Real(61, b.Stiffness, b.Stiffness, exact)
+                 .Real(41, texts.Of(b.Disp), b.Disp, exact)
+                 .Real(51, texts.Of(b.Rot), b.Rot, exact)
+                 .Real(61, texts.Of(b.Stiffness), b.Stiffness, exact)
                  .str());
         line(DeckCard()
-                 .Real(1, b.DirX, b.ExactDirX, exact)
-                 .Real(11, b.DirY, b.ExactDirY, exact)
-                 .Real(21, b.DirZ, b.ExactDirZ, exact)
+                 .Real(1, texts.Of(b.DirX), b.ExactDirX, exact)
+                 .Real(11, texts.Of(b.DirY), b.ExactDirY, exact)
+                 .Real(21, texts.Of(b.DirZ), b.ExactDirZ, exact)
                  .str());
     }
 
@@ -433,9 +433,9 @@ void EachSolverInputLine(const DeckOrigin& origin, Line&& line, ExactFields* exa
         line(DeckCard()
                  .Int(1, l.DeckNode)
                  .Int(6, 1)
-                 .Real(11, l.FX, l.FX, exact)
-                 .Real(31, l.FZ, l.FZ, exact)
-                 .Real(51, l.MY, l.MY, exact)
+                 .Real(11, texts.Of(l.FX), l.FX, exact)
+                 .Real(31, texts.Of(l.FZ), l.FZ, exact)
+                 .Real(51, texts.Of(l.MY), l.MY, exact)
                  .str());
     }
     line(std::string_view());
@@ -449,7 +449,9 @@ std::vector<std::string> SolverInputLines()
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(std::max(0, DeckNodeCount + 2 * (DeckElementCount + DeckFixedEndCount))) +
                   64);
-    EachSolverInputLine(ChooseDeckOrigin(), [&lines](std::string_view text) { lines.emplace_back(text); });
+    DeckRealTexts texts;
+    const DeckOrigin origin = ChooseDeckOrigin(texts);
+    EachSolverInputLine(origin, texts, [&lines](std::string_view text) { lines.emplace_back(text); });
     return lines;
 }
 
@@ -471,7 +473,8 @@ void WriteSolverInput(core::AnalysisModelRec& model, int loadCase)
         BuildNodalLoads(model, loadCase);
         for (int i = 1; i <= model.NodeCount; ++i) BuildBoundaryRows(model, model.Nodes[i], loadCase);
         // The origin is chosen once: choosing it writes every coordinate.
-        const DeckOrigin origin = ChooseDeckOrigin();
+        DeckRealTexts texts;
+        const DeckOrigin origin = ChooseDeckOrigin(texts);
         CheckPieceLengths(origin);
         // A work file: anaKorvel reads it at once and every run writes it anew.
         // The lines go out as they are made, never held whole.
@@ -479,7 +482,7 @@ void WriteSolverInput(core::AnalysisModelRec& model, int loadCase)
         solver::DeckFingerprint fingerprint;
         ExactFields exact;
         EachSolverInputLine(
-            origin,
+            origin, texts,
             [&out, &fingerprint](std::string_view text) {
                 out.Line(text);
                 fingerprint.Line(text);

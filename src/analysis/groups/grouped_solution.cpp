@@ -17,6 +17,7 @@
 #include "analysis/paged/paged_band.h"
 #include "analysis/paged/paged_elimination.h"
 #include "analysis/paged/paged_stages.h"
+#include "analysis/paged/row_solve.h"
 #include "analysis/paged/stiff_rows.h"
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/dense_elimination.h"
@@ -105,14 +106,14 @@ CaseMatrix SubstituteGroupedBack(int nodeCount, int slots, int groupCount, const
     std::vector<double> row;
     for (int i = rows; i >= 1; --i) {
         rowOf(i, row);
-        const StiffRowHead head = ReadRowHead(row, slots, perNode, NN, i);
+        const StiffRowHead head = ReadRowHead(row.data(), slots, perNode, NN, i);
         if (head.code == 1) continue;
         const int e = perNode * (head.position - 1) + head.direction;
         double* xe = x(e);
         const double* rhs = &row[static_cast<std::size_t>(slots + 3 + W + NG)];
         for (int lc = 0; lc < NLC; ++lc) xe[lc] = rhs[lc];
         // Band terms: the equations eliminated after e.
-        SubtractBandTerms(row, slots, perNode, head, NN, i, X, NLC, xe);
+        SubtractBandTerms(row.data(), slots, perNode, head, NN, i, X, NLC, xe);
         // Group terms.
         for (int g = 1; g <= NG; ++g) {
             const double coupling = row[static_cast<std::size_t>(slots + 3 + W + g - 1)];
@@ -451,45 +452,50 @@ bool SolvePagedInMemory()
             std::vector<double> rows;
             rows.reserve(static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L));
             std::vector<RowReduction> reductions;
+            const std::vector<bool> leftOut = stable ? LeftOutTurns(model) : std::vector<bool>();
             const std::optional<std::string> unstable = EliminateForward(
                 model, slots, NLC, counts, nextRecord,
                 [&](const std::vector<double>& row) {
                     if (static_cast<int>(row.size()) != L) throw KorvelError("STIFF の行の長さが正しくありません");
                     rows.insert(rows.end(), row.begin(), row.end());
                 },
-                &reductions);
+                &reductions, &leftOut);
             if (unstable || rows.size() != static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L)) return false;
 
-            // DBACK_A: the displacements, FT021.
-            const std::function<void(int, std::vector<double>&)> rowOf = [&](int i, std::vector<double>& row) {
-                const double* first = &rows[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(L)];
-                row.assign(first, first + L);
+            // DBACK_A: the displacements, FT021, the rows read in place.
+            const auto rowAt = [&](int i) {
+                return &rows[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(L)];
             };
             // X(e, lc) at (e − 1)·cases + (lc − 1), by load case.
             const auto byCase = [&](const std::vector<double>& X, int cases) {
                 CaseMatrix D(cases, NEQ);
-                for (int lc = 1; lc <= cases; ++lc) {
-                    for (int e = 1; e <= NEQ; ++e) {
-                        D(lc, e) = X[static_cast<std::size_t>(e - 1) * cases + static_cast<std::size_t>(lc - 1)];
-                    }
+                for (int lc = 0; lc < cases; ++lc) {
+                    double* d = &D.Data()[static_cast<std::size_t>(lc) * NEQ];
+                    const double* x = &X[static_cast<std::size_t>(lc)];
+                    for (int e = 0; e < NEQ; ++e) d[e] = x[static_cast<std::size_t>(e) * cases];
                 }
                 return D;
             };
-            displacements = byCase(SubstituteBack(NN, slots, NLC, rowOf), NLC);
+            const std::size_t rhs = static_cast<std::size_t>(slots + 3 + W);
+            displacements = byCase(
+                SubstituteRowsBack(NN, slots, NLC, rowAt, [&](int i) { return rowAt(i) + rhs; }), NLC);
             if (stable) {
                 RefineAndTake(
-                    model, FreeUnknowns(model, LeftOutTurns(model)), displacements,
+                    model, FreeUnknowns(model, leftOut), displacements,
                     [&](const CaseMatrix& r, CaseMatrix& correction) {
                         const int cases = r.Cases();
                         std::vector<double> b(static_cast<std::size_t>(NEQ) * cases);
-                        for (int e = 1; e <= NEQ; ++e) {
-                            for (int lc = 1; lc <= cases; ++lc) {
-                                b[static_cast<std::size_t>(e - 1) * cases + static_cast<std::size_t>(lc - 1)] = r(lc, e);
-                            }
+                        for (int lc = 0; lc < cases; ++lc) {
+                            const double* from = &r.Data()[static_cast<std::size_t>(lc) * NEQ];
+                            double* to = &b[static_cast<std::size_t>(lc)];
+                            for (int e = 0; e < NEQ; ++e) to[static_cast<std::size_t>(e) * cases] = from[e];
                         }
-                        ReduceAgain(NN, slots, 3, 0, cases, reductions, rowOf, b, nullptr);
-                        correction = byCase(
-                            SubstituteBack(NN, slots, cases, WithRightHandSides(rowOf, slots + 3 + W, cases, b)), cases);
+                        ReduceRowsAgain(NN, slots, 3, 0, cases, reductions, rowAt, b, nullptr);
+                        correction = byCase(SubstituteRowsBack(NN, slots, cases, rowAt,
+                                                               [&](int i) {
+                                                                   return &b[static_cast<std::size_t>(i - 1) * cases];
+                                                               }),
+                                            cases);
                     },
                     &fullLoads);
             }

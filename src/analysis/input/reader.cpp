@@ -154,26 +154,35 @@ FieldRead ReadField(std::string_view text)
     return {FieldNumber(text), BadNumberField(text)};
 }
 
+// The fields of a data line as views into it: entries 1..count, and empty
+// entries past them up to MaxLineFields at least.
+struct CommaFields {
+    std::vector<std::string_view> views = std::vector<std::string_view>(MaxLineFields + 1);
+    int count = 0;
+};
+
 // Cuts a data line at its commas into fields 1..n, each trimmed of blanks,
-// as views into the line; returns n. The list holds at least the entries
-// 0..MaxLineFields, those past n empty.
-int SplitCommaFieldViews(std::string_view line, std::vector<std::string_view>& fields)
+// as views into the line; returns n. Only the entries the line before filled
+// are emptied again.
+int SplitCommaFieldViews(std::string_view line, CommaFields& fields)
 {
-    fields.assign(MaxLineFields + 1, std::string_view());
+    std::vector<std::string_view>& views = fields.views;
     int count = 0;
     std::size_t start = 0;
     while (true) {
         const auto comma = line.find(',', start);
         const auto end = comma == std::string_view::npos ? line.size() : comma;
         ++count;
-        if (count >= static_cast<int>(fields.size())) fields.resize(static_cast<std::size_t>(count) + 1);
+        if (count >= static_cast<int>(views.size())) views.resize(static_cast<std::size_t>(count) + 1);
         std::size_t first = start, last = end;
         while (first < last && line[first] == ' ') ++first;
         while (last > first && line[last - 1] == ' ') --last;
-        fields[static_cast<std::size_t>(count)] = line.substr(first, last - first);
+        views[static_cast<std::size_t>(count)] = line.substr(first, last - first);
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
+    for (int k = count + 1; k <= fields.count; ++k) views[static_cast<std::size_t>(k)] = std::string_view();
+    fields.count = count;
     return count;
 }
 
@@ -257,7 +266,7 @@ public:
             Report(Kind::TooManyFields, std::string(m_keyword->Label) + "： 項目数が多すぎます（１０１まで）　　" + line);
             return;
         }
-        LineValues values(m_fields);
+        LineValues values(m_fields.views);
         switch (m_keyword->Key) {
         case Keyword::CONT: ReadControl(values, count, line); break;
         case Keyword::UNIT: ReadUnits(values, line); break;
@@ -796,7 +805,7 @@ private:
 
     std::vector<InputProblem>& m_problems;
     const KeywordInfo* m_keyword = nullptr;
-    std::vector<std::string_view> m_fields;  // views into the line being read
+    CommaFields m_fields;  // views into the line being read
     bool m_hasControl = false;
     std::size_t m_lineNumber = 0;  // the line being read, from 1
     // Positions of the nodes read so far, by number, in file order.
@@ -894,9 +903,9 @@ void WriteErrorFile(const std::string& errorFolder, AnalysisInputResult& result)
 
 int SplitCommaFields(std::string_view line, std::vector<std::string>& fields)
 {
-    std::vector<std::string_view> views;
+    CommaFields views;
     const int count = SplitCommaFieldViews(line, views);
-    fields.assign(views.begin(), views.end());
+    fields.assign(views.views.begin(), views.views.end());
     return count;
 }
 

@@ -12,6 +12,7 @@
 
 #include "analysis/paged/paged_band.h"
 #include "analysis/paged/paged_stages.h"
+#include "analysis/paged/row_solve.h"
 #include "analysis/paged/stiff_rows.h"
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/dense_elimination.h"
@@ -33,11 +34,13 @@ namespace korvel::analysis {
 std::optional<std::string> EliminateForward(const core::AnalysisModelRec& model, int slots, int cases,
                                             const std::vector<int>& counts, const RecordSource& next,
                                             const std::function<void(const std::vector<double>&)>& put,
-                                            std::vector<RowReduction>* reductions)
+                                            std::vector<RowReduction>* reductions,
+                                            const std::vector<bool>* leftOutTurns)
 {
     const int NN = model.NodeCount;
     const bool stable = StructureFoundStable;
-    const std::vector<bool> leftOut = stable ? LeftOutTurns(model) : std::vector<bool>();
+    const std::vector<bool> leftOut =
+        !stable ? std::vector<bool>() : leftOutTurns != nullptr ? *leftOutTurns : LeftOutTurns(model);
     const std::vector<bool> loaded = stable ? LoadedTurns(model, leftOut) : std::vector<bool>();
     NodeBand band(slots, cases, stable);
     PagedRecord record;
@@ -82,23 +85,15 @@ std::optional<std::string> EliminateForward(const core::AnalysisModelRec& model,
 std::vector<double> SubstituteBack(int nodeCount, int slots, int cases,
                                    const std::function<void(int, std::vector<double>&)>& rowOf)
 {
-    const int NEQ = 3 * nodeCount;
-    const int W = 3 * slots;
-    std::vector<double> X(static_cast<std::size_t>(NEQ) * cases, 0.0);
+    const std::size_t rhs = static_cast<std::size_t>(slots + 3 + 3 * slots);
     std::vector<double> row;
-    for (int i = NEQ; i >= 1; --i) {
-        rowOf(i, row);
-        const StiffRowHead head = ReadRowHead(row, slots, 3, nodeCount, i);
-        if (head.code == 1) continue;
-        const int e = 3 * head.position - 3 + head.direction;
-        double* xe = &X[static_cast<std::size_t>(e - 1) * cases];
-        const double* rhs = &row[static_cast<std::size_t>(slots + 3 + W)];
-        for (int lc = 0; lc < cases; ++lc) xe[lc] = rhs[lc];
-        if (i == NEQ) continue;
-        SubtractBandTerms(row, slots, 3, head, nodeCount, i, X, cases, xe);
-        for (int lc = 0; lc < cases; ++lc) CheckedFinite(xe[lc]);
-    }
-    return X;
+    return SubstituteRowsBack(
+        nodeCount, slots, cases,
+        [&](int i) {
+            rowOf(i, row);
+            return row.data();
+        },
+        [&](int) { return &row[rhs]; });
 }
 
 void ReduceAgain(int nodeCount, int slots, int perNode, int groupCount, int cases,
@@ -106,44 +101,14 @@ void ReduceAgain(int nodeCount, int slots, int perNode, int groupCount, int case
                  const std::function<void(int, std::vector<double>&)>& rowOf, std::vector<double>& b,
                  CaseMatrix* groups)
 {
-    const int rows = perNode * nodeCount;
-    const int W = perNode * slots;
-    if (static_cast<int>(reductions.size()) != rows) throw KorvelError("消去の記録が行の数と合いません");
     std::vector<double> row;
-    std::vector<double> before(static_cast<std::size_t>(cases));
-    const auto at = [&](int e) { return &b[static_cast<std::size_t>(e - 1) * cases]; };
-    for (int i = 1; i <= rows; ++i) {
-        const RowReduction& how = reductions[static_cast<std::size_t>(i - 1)];
-        double* bi = at(i);
-        if (how.outcome == PivotOutcome::FloatingRotation) {
-            // Passed over: 0; the second of a pair: its factor times the first.
-            for (int lc = 0; lc < cases; ++lc) bi[lc] = how.value == 0.0 ? 0.0 : how.value * at(i - 1)[lc];
-            continue;
-        }
-        if (how.outcome != PivotOutcome::Reduced) continue;
-        rowOf(i, row);
-        const StiffRowHead head = ReadRowHead(row, slots, perNode, nodeCount, i);
-        for (int lc = 0; lc < cases; ++lc) {
-            before[static_cast<std::size_t>(lc)] = bi[lc];
-            bi[lc] = CheckedFinite(bi[lc] / how.value);
-        }
-        const int p = head.position;
-        for (int k = 1; k <= slots; ++k) {
-            const int q = RowInteger(row[static_cast<std::size_t>(k - 1)], i);
-            if (q < p) continue;  // an empty slot, or a node already eliminated
-            for (int t = (q == p ? head.direction + 1 : 1); t <= perNode; ++t) {
-                const double coupling = row[static_cast<std::size_t>(slots + 3 + perNode * (k - 1) + t - 1)];
-                if (coupling == 0.0) continue;
-                double* br = at(perNode * (q - 1) + t);
-                SubtractMultiple(br, before.data(), coupling, cases);
-            }
-        }
-        for (int g = 1; g <= groupCount && groups != nullptr; ++g) {
-            const double coupling = row[static_cast<std::size_t>(slots + 3 + W + g - 1)];
-            if (coupling == 0.0) continue;
-            for (int lc = 1; lc <= cases; ++lc) (*groups)(lc, g) -= coupling * before[static_cast<std::size_t>(lc - 1)];
-        }
-    }
+    ReduceRowsAgain(
+        nodeCount, slots, perNode, groupCount, cases, reductions,
+        [&](int i) {
+            rowOf(i, row);
+            return row.data();
+        },
+        b, groups);
 }
 
 std::function<void(int, std::vector<double>&)> WithRightHandSides(
@@ -211,5 +176,4 @@ CaseMatrix RecordReactions(const core::AnalysisModelRec& model, int cases, const
     }
     return R;
 }
-
 }  // namespace korvel::analysis

@@ -25,13 +25,15 @@ using RecordSource = std::function<void(PagedRecord&)>;
 // equations are reduced and each reduced row (slot list, position,
 // direction, code, column, right-hand sides) goes to `put`, and how it was
 // reduced to `reductions` when given. While StructureFoundStable, only the
-// turns LeftOutTurns gives count as zero pivots. Returns the instability
-// text of the first equation the structure cannot carry, or the refusal of a
-// pivot that rounding has wiped out (the rows before it have been put).
+// turns LeftOutTurns gives (`leftOutTurns`, when the caller has them) count
+// as zero pivots. Returns the instability text of the first equation the
+// structure cannot carry, or the refusal of a pivot that rounding has wiped
+// out (the rows before it have been put).
 std::optional<std::string> EliminateForward(const core::AnalysisModelRec& model, int slots, int cases,
                                             const std::vector<int>& counts, const RecordSource& next,
                                             const std::function<void(const std::vector<double>&)>& put,
-                                            std::vector<RowReduction>* reductions = nullptr);
+                                            std::vector<RowReduction>* reductions = nullptr,
+                                            const std::vector<bool>* leftOutTurns = nullptr);
 
 // The back substitution of DBACK_A over the 3·nodeCount rows, which
 // `rowOf(i, row)` gives from the last to the first. Returns the unknowns,

@@ -26,15 +26,12 @@ void ReadStiffRow(StiffReader& stiff, const std::vector<SakuinEntry>& index, int
     stiff.ReadRow(entry, row);
 }
 
-int RowInteger(double v, int rowNumber)
+void RowIntegerFault(int rowNumber)
 {
-    if (!(v >= -2147483648.0 && v <= 2147483647.0) || v != static_cast<double>(static_cast<long long>(v))) {
-        throw KorvelError("ファイル STIFF の " + NumberText(rowNumber) + " 番目の行が正しくありません");
-    }
-    return static_cast<int>(v);
+    throw KorvelError("ファイル STIFF の " + NumberText(rowNumber) + " 番目の行が正しくありません");
 }
 
-StiffRowHead ReadRowHead(const std::vector<double>& row, int slots, int perNode, int nodeCount, int rowNumber)
+StiffRowHead ReadRowHead(const double* row, int slots, int perNode, int nodeCount, int rowNumber)
 {
     StiffRowHead head;
     head.position = RowInteger(row[static_cast<std::size_t>(slots)], rowNumber);
@@ -46,7 +43,7 @@ StiffRowHead ReadRowHead(const std::vector<double>& row, int slots, int perNode,
     return head;
 }
 
-void SubtractBandTerms(const std::vector<double>& row, int slots, int perNode, const StiffRowHead& head,
+void SubtractBandTerms(const double* row, int slots, int perNode, const StiffRowHead& head,
                        int nodeCount, int rowNumber, const std::vector<double>& X, int cases, double* xe)
 {
     const int p = head.position;

@@ -35,9 +35,20 @@ inline void SubtractMultiple(double* __restrict to, const double* __restrict fro
     for (; i < n; ++i) to[i] -= c * from[i];
 }
 
+// The fault of a row of STIFF that holds no whole number where one belongs:
+// raises KorvelError naming the row.
+[[noreturn]] void RowIntegerFault(int rowNumber);
+
 // A whole number stored as a Double in a row of STIFF; anything else raises
 // KorvelError naming the row.
-int RowInteger(double v, int rowNumber);
+inline int RowInteger(double v, int rowNumber)
+{
+    if (v >= -2147483648.0 && v <= 2147483647.0) {
+        const int n = static_cast<int>(v);
+        if (static_cast<double>(n) == v) return n;
+    }
+    RowIntegerFault(rowNumber);
+}
 
 struct StiffRowHead {
     int position = 0;   // node position p, 1..nodeCount
@@ -47,14 +58,14 @@ struct StiffRowHead {
 
 // The head of a row of a band of `slots` node slots; a position outside
 // 1..nodeCount or a direction outside 1..perNode raises KorvelError.
-StiffRowHead ReadRowHead(const std::vector<double>& row, int slots, int perNode, int nodeCount, int rowNumber);
+StiffRowHead ReadRowHead(const double* row, int slots, int perNode, int nodeCount, int rowNumber);
 
 // Subtracts the band terms of a row from its unknowns xe (one per load case):
 // for every slot node q not eliminated before the row's node (q ≥ p) and each
 // of q's equations after the row's own, the coupling times that equation's
 // unknowns. X holds the unknowns solved so far, equation e = perNode·(q − 1) + t
 // at (e − 1)·cases. A slot node above nodeCount raises KorvelError.
-void SubtractBandTerms(const std::vector<double>& row, int slots, int perNode, const StiffRowHead& head,
+void SubtractBandTerms(const double* row, int slots, int perNode, const StiffRowHead& head,
                        int nodeCount, int rowNumber, const std::vector<double>& X, int cases, double* xe);
 
 }  // namespace korvel::analysis

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "analysis/results/listing.h"
 #include "core/model.h"
@@ -101,18 +102,33 @@ std::string FitCharacters(std::string_view text, std::size_t width)
 
 bool UnitLinesKnown(int units) { return units == 0 || units == 1; }
 
+// The masks of the node and element rows.
+const NumberMask kNumber{"  ###0"};
+const NumberMask kCoordinate{" ###0.000"};
+const NumberMask kFirstCode{"     0"};
+const NumberMask kCode{"   0"};
+const NumberMask kRollerAngle{"    ###0.00"};
+const NumberMask kSpring{" ########0.000"};
+const NumberMask kEndCondition{"  #0"};
+
 void ListNodes(std::string& text, const core::AnalysisModelRec& m, bool grid, int units)
 {
     Line(text, grid ? "  NODE       XX       YY     W  θx θy          K-z         K-θx         K-θy"
                     : "  NODE       XX       YY     U   V   θ  傾斜ﾛｰﾗ角度        K-x           K-y          K-θ");
     if (UnitLinesKnown(units)) Line(text, kNodeUnits[static_cast<std::size_t>(units)][grid ? 1 : 0]);
-    const std::string springBlanks(14, ' ');
+    // Each row is made in place at the end of the text.
     for (int p = 1; p <= m.NodeCount; ++p) {
         const core::NodeRec& n = m.Nodes[p];
-        std::string row = F(n.Node, "  ###0") + F(n.X, " ###0.000") + F(n.Y, " ###0.000") + F(n.CodeU, "     0") +
-                          F(n.CodeV, "   0") + F(n.CodeR, "   0");
+        AppendNumberText(text, n.Node, kNumber);
+        for (const double coordinate : {n.X, n.Y}) AppendNumberText(text, coordinate, kCoordinate);
+        AppendNumberText(text, n.CodeU, kFirstCode);
+        for (const int code : {n.CodeV, n.CodeR}) AppendNumberText(text, code, kCode);
         const bool roller = n.CodeU == 4 && n.CodeV == 4 && n.CodeR == 0;
-        row += roller ? F(n.RollerAngle, "    ###0.00") : std::string(11, ' ');
+        if (roller) {
+            AppendNumberText(text, n.RollerAngle, kRollerAngle);
+        } else {
+            text.append(11, ' ');
+        }
         const core::SpringRec* spring = nullptr;
         if (n.CodeU == 2 || n.CodeV == 2 || n.CodeR == 2) {
             for (int k = 1; k <= m.SpringCount; ++k) {
@@ -122,11 +138,16 @@ void ListNodes(std::string& text, const core::AnalysisModelRec& m, bool grid, in
                 }
             }
         }
-        constexpr std::string_view kSpringMask = " ########0.000";
-        row += spring != nullptr && n.CodeU == 2 ? F(spring->K1, kSpringMask) : springBlanks;
-        row += spring != nullptr && n.CodeV == 2 ? F(spring->K2, kSpringMask) : springBlanks;
-        row += spring != nullptr && n.CodeR == 2 ? F(spring->K3, kSpringMask) : springBlanks;
-        Line(text, row);
+        for (const auto& [code, k] : {std::pair{n.CodeU, spring != nullptr ? spring->K1 : 0.0},
+                                      std::pair{n.CodeV, spring != nullptr ? spring->K2 : 0.0},
+                                      std::pair{n.CodeR, spring != nullptr ? spring->K3 : 0.0}}) {
+            if (spring != nullptr && code == 2) {
+                AppendNumberText(text, k, kSpring);
+            } else {
+                text.append(14, ' ');
+            }
+        }
+        text += kCrLf;
     }
     Line(text, "");
 }
@@ -157,9 +178,13 @@ void ListElements(std::string& text, const core::AnalysisModelRec& m)
     Line(text, "                                            (M)");
     for (int i = 1; i <= m.ElementCount; ++i) {
         const core::ElementRec& e = m.Elements[i];
-        Line(text, F(e.Elem, "  ###0") + F(e.NodeI, "  ###0") + F(e.NodeJ, "  ###0") + F(e.EndCondI, "  #0") +
-                       F(e.EndCondJ, "  #0") + F(e.Section, "  ###0") + F(e.RigidType, "  ###0") +
-                       F(e.Length, " ###0.000"));
+        for (const int number : {e.Elem, e.NodeI, e.NodeJ}) AppendNumberText(text, number, kNumber);
+        AppendNumberText(text, e.EndCondI, kEndCondition);
+        AppendNumberText(text, e.EndCondJ, kEndCondition);
+        AppendNumberText(text, e.Section, kNumber);
+        AppendNumberText(text, e.RigidType, kNumber);
+        AppendNumberText(text, e.Length, kCoordinate);
+        text += kCrLf;
     }
     Line(text, "");
 }
@@ -262,6 +287,13 @@ void Row(std::string& table, std::string_view heading, std::string_view unitLine
     Line(table, row);
 }
 
+// The masks of the load rows.
+const NumberMask kNodalLoad{"######0.000"};
+const NumberMask kMemberLoad{" #####0.000"};
+const NumberMask kLoadType{" ###0"};
+const NumberMask kThreeDecimals{" ##0.000"};
+const NumberMask kMemberLoadGroup{"   #0"};
+
 void ListLoads(std::string& text, const core::AnalysisModelRec& m, bool grid, int units)
 {
     const bool known = UnitLinesKnown(units);
@@ -278,20 +310,20 @@ void ListLoads(std::string& text, const core::AnalysisModelRec& m, bool grid, in
                 grid ? (si ? "             (kN)     (kN*M)      (kN*M)" : "              (T)      (T*M)       (T*M)")
                      : (si ? "             (kN)       (kN)      (kN*M)" : "              (T)        (T)       (T*M)");
             row.clear();
-            AppendNumberText(row, p.Node, "  ###0");
-            for (const double value : {p.P1, p.P2, p.P3}) AppendSeparatedField(row, value, "######0.000");
+            AppendNumberText(row, p.Node, kNumber);
+            for (const double value : {p.P1, p.P2, p.P3}) AppendSeparatedField(row, value, kNodalLoad);
             Row(nodal, heading, unitLine, known, row);
         }
         for (int i = 1; i <= m.MemberLoadCount; ++i) {
             const core::MemberLoadRec& q = m.MemberLoads[i];
             if (q.LoadCase != c) continue;
             row.clear();
-            AppendNumberText(row, q.Elem, "  ###0");
-            AppendSeparatedField(row, q.P, " #####0.000");
-            AppendNumberText(row, q.LoadType, " ###0");
-            AppendSeparatedField(row, q.Ly, " ##0.000");
-            AppendSeparatedField(row, q.K, " ##0.000");
-            AppendNumberText(row, q.MG, "   #0");
+            AppendNumberText(row, q.Elem, kNumber);
+            AppendSeparatedField(row, q.P, kMemberLoad);
+            AppendNumberText(row, q.LoadType, kLoadType);
+            AppendSeparatedField(row, q.Ly, kThreeDecimals);
+            AppendSeparatedField(row, q.K, kThreeDecimals);
+            AppendNumberText(row, q.MG, kMemberLoadGroup);
             Row(member, "  ELEM         P  TYPE      Ly       K   MG",
                 si ? "        (kN|kN/M|kN/M2)    (M)             " : "        (T | T/M| T/M2)    (M)             ",
                 known, row);
@@ -299,11 +331,10 @@ void ListLoads(std::string& text, const core::AnalysisModelRec& m, bool grid, in
         for (int i = 1; i <= m.CmqLoadCount; ++i) {
             const core::CmqLoadRec& q = m.CmqLoads[i];
             if (q.LoadCase != c) continue;
-            constexpr std::string_view kMask = " #####0.000";
             row.clear();
-            AppendNumberText(row, q.Elem, "  ###0");
-            for (const double value : {q.Ci, q.Mo, q.Cj, q.Qi, q.Qj}) AppendSeparatedField(row, value, kMask);
-            AppendNumberText(row, q.MG, "  #0");
+            AppendNumberText(row, q.Elem, kNumber);
+            for (const double value : {q.Ci, q.Mo, q.Cj, q.Qi, q.Qj}) AppendSeparatedField(row, value, kMemberLoad);
+            AppendNumberText(row, q.MG, kEndCondition);
             Row(cmq, "  ELEM         Ci         Mo         Cj         Qi         Qj  MG",
                 si ? "           (kN*M)     (kN*M)     (kN*M)       (kN)       (kN)    "
                    : "            (T*M)      (T*M)      (T*M)        (T)        (T)    ",

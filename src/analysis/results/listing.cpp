@@ -31,8 +31,16 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // A number field, or a separated one, appended to a row.
-void F(std::string& row, double value, std::string_view mask) { AppendNumberText(row, value, mask); }
-void S(std::string& row, double value, std::string_view mask) { AppendSeparatedField(row, value, mask); }
+void F(std::string& row, double value, const NumberMask& mask) { AppendNumberText(row, value, mask); }
+void S(std::string& row, double value, const NumberMask& mask) { AppendSeparatedField(row, value, mask); }
+
+// The masks of the listing's columns.
+const NumberMask kNumber{"  ###0"};      // a node or element number first in its row
+const NumberMask kEndNode{" ###0"};      // a member's end nodes, and its load case
+const NumberMask kCase{"   ###0"};       // the load case of a node row
+const NumberMask kThreeDecimals{" ######0.000"};  // displacements in cm, reactions
+const NumberMask kExponent{"    0.00000E+00"};
+const NumberMask kMemberForce{"######0.000"};    // member end forces
 
 std::string Digits(double value) { return numtext::ShortForm(value); }
 
@@ -226,18 +234,18 @@ void DisplacementBlock(Listing& out, const core::AnalysisModelRec& m, int L, con
             const double* d = &disp[(static_cast<std::size_t>(c - 1) * n + static_cast<std::size_t>(i - 1)) * 3];
             std::string& row = out.Row();
             if (c == 1) {
-                F(row, m.Nodes[i].Node, "  ###0");
+                F(row, m.Nodes[i].Node, kNumber);
             } else {
                 row.append(6, ' ');
             }
-            F(row, c, "   ###0");
-            S(row, 100.0 * d[0], " ######0.000");  // m to cm
+            F(row, c, kCase);
+            S(row, 100.0 * d[0], kThreeDecimals);  // m to cm
             if (grid) {
-                F(row, d[1], "    0.00000E+00");
+                F(row, d[1], kExponent);
             } else {
-                S(row, 100.0 * d[1], " ######0.000");
+                S(row, 100.0 * d[1], kThreeDecimals);
             }
-            F(row, d[2], "    0.00000E+00");
+            F(row, d[2], kExponent);
             out.EndRow();
         }
         if (i < m.NodeCount && L > 1) out.Blank(1);
@@ -280,14 +288,14 @@ void ReactionBlock(Listing& out, const NodeTables& nodes, int L, int u,
             const ReactionRecord& r = records[static_cast<std::size_t>(c)][k];
             std::string& row = out.Row();
             if (c == 1) {
-                F(row, node, "  ###0");
+                F(row, node, kNumber);
             } else {
                 row.append(6, ' ');
             }
-            F(row, c, "   ###0");
+            F(row, c, kCase);
             for (std::size_t j = 0; j < 3; ++j) {
                 if (codes[j] >= 1 || forced) {
-                    S(row, ToOutputForce(r.R[j]), " ######0.000");
+                    S(row, ToOutputForce(r.R[j]), kThreeDecimals);
                 } else {
                     row += "           0";
                 }
@@ -301,8 +309,8 @@ void ReactionBlock(Listing& out, const NodeTables& nodes, int L, int u,
     for (int c = 1; c <= L; ++c) {
         std::string& row = out.Row();
         row += "    Σ";
-        F(row, c, "   ###0");
-        for (const double s : sums[static_cast<std::size_t>(c)]) S(row, ToOutputForce(s), " ######0.000");
+        F(row, c, kCase);
+        for (const double s : sums[static_cast<std::size_t>(c)]) S(row, ToOutputForce(s), kThreeDecimals);
         out.EndRow();
     }
     out.Blank(3);
@@ -327,14 +335,14 @@ void MemberForceBlock(Listing& out, const core::AnalysisModelRec& m, int L, int 
             const double* v = &forces[(static_cast<std::size_t>(c - 1) * ne + static_cast<std::size_t>(e - 1)) * 7];
             std::string& row = out.Row();
             if (c == 1) {
-                F(row, el.Elem, "  ###0");
-                F(row, el.NodeI, " ###0");
-                F(row, el.NodeJ, " ###0");
+                F(row, el.Elem, kNumber);
+                F(row, el.NodeI, kEndNode);
+                F(row, el.NodeJ, kEndNode);
             } else {
                 row.append(16, ' ');
             }
-            F(row, c, " ###0");
-            for (const int index : {2, 6, 5, 1, 4, 0, 3}) S(row, ToOutputForce(v[index]), "######0.000");
+            F(row, c, kEndNode);
+            for (const int index : {2, 6, 5, 1, 4, 0, 3}) S(row, ToOutputForce(v[index]), kMemberForce);
             const double axial = v[3] - v[0];
             if (axial < 0) row += "  圧縮";
             if (axial > 0) row += "  引張";
@@ -374,6 +382,13 @@ std::string SeparatedField(double value, std::string_view mask)
 }
 
 void AppendSeparatedField(std::string& text, double value, std::string_view mask)
+{
+    const std::size_t start = text.size();
+    AppendNumberText(text, value, mask);
+    if (text.size() > start && text[start] != ' ') text.insert(start, 1, ' ');
+}
+
+void AppendSeparatedField(std::string& text, double value, const NumberMask& mask)
 {
     const std::size_t start = text.size();
     AppendNumberText(text, value, mask);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utility.h"
+
 namespace korvel::analysis {
 
 // A number in a listing column of the form `mask`: as the mask formats it,
@@ -15,6 +17,7 @@ namespace korvel::analysis {
 std::string SeparatedField(double value, std::string_view mask);
 // The same appended to a text.
 void AppendSeparatedField(std::string& text, double value, std::string_view mask);
+void AppendSeparatedField(std::string& text, double value, const NumberMask& mask);
 
 // Writes FT100 anew with the title, the control information, the input data
 // list (when SolveModel.InputListFlag is 1), the node displacements and the

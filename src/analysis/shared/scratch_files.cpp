@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
+#include "platform/value_line.h"
 
 namespace korvel::analysis {
 
@@ -195,31 +197,36 @@ struct Digest {
     bool operator==(const Digest&) const = default;
 };
 
+// Two lanes of 64 bits take the text's 8-byte words in turn (an xxHash
+// round each: for a given lane, a word that changes always changes the lane),
+// and the length and both lanes are mixed into the 128 bits at the end.
 class TextDigest {
 public:
     void Add(std::string_view bytes)
     {
         m_size += bytes.size();
         std::size_t i = 0;
-        while (m_fill > 0 && m_fill < 8 && i < bytes.size()) m_tail[m_fill++] = bytes[i++];
-        if (m_fill == 8) {
-            Word(Load(m_tail));
+        while (m_fill > 0 && m_fill < kBlock && i < bytes.size()) m_tail[m_fill++] = bytes[i++];
+        if (m_fill == kBlock) {
+            Block(m_tail);
             m_fill = 0;
         }
-        for (; bytes.size() - i >= 8; i += 8) Word(Load(bytes.data() + i));
+        for (; bytes.size() - i >= kBlock; i += kBlock) Block(bytes.data() + i);
         while (i < bytes.size()) m_tail[m_fill++] = bytes[i++];
     }
     Digest Value() const
     {
-        char tail[8] = {};
+        char tail[kBlock] = {};
         std::memcpy(tail, m_tail, m_fill);
         TextDigest last = *this;
-        last.Word(Load(tail) ^ (static_cast<std::uint64_t>(m_fill) << 56));
-        last.Word(m_size);
-        return {m_size, Mix(last.m_a), Mix(last.m_b ^ last.m_a)};
+        last.Block(tail);
+        const std::uint64_t size = m_size * kP3 + m_fill;
+        const std::uint64_t a = Mix(last.m_a ^ size);
+        return {m_size, a, Mix(last.m_b ^ Rotl(a, 17) ^ size)};
     }
 
 private:
+    static constexpr std::size_t kBlock = 16;
     static constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ULL, kP2 = 0xC2B2AE3D27D4EB4FULL,
                                    kP3 = 0x165667B19E3779F9ULL, kP4 = 0x85EBCA77C2B2AE63ULL;
     static std::uint64_t Load(const char* p)
@@ -238,14 +245,15 @@ private:
         x ^= x >> 32;
         return x;
     }
-    void Word(std::uint64_t w)
+    static std::uint64_t Round(std::uint64_t lane, std::uint64_t w) { return Rotl(lane + w * kP2, 31) * kP1; }
+    void Block(const char* p)
     {
-        m_a = Rotl(m_a + w * kP2, 31) * kP1;
-        m_b = Rotl(m_b ^ (w * kP4), 27) * kP3 + kP2;
+        m_a = Round(m_a, Load(p));
+        m_b = Round(m_b, Load(p + 8));
     }
 
     std::uint64_t m_a = kP1, m_b = kP4, m_size = 0;
-    char m_tail[8] = {};
+    char m_tail[kBlock] = {};
     std::size_t m_fill = 0;
 };
 
@@ -295,7 +303,7 @@ bool WritesItsOwnLine(double readBack)
 }
 
 // The line of one value: its plain form and CR LF.
-constexpr std::size_t kLineCapacity = numtext::kNumberTextCapacity + 2;
+constexpr std::size_t kLineCapacity = numtext::kValueLineCapacity;
 
 // The lines of values[begin, end) (all finite) from `out`, with their
 // read-back values; returns the end. `allReadable` is cleared by a value
@@ -304,10 +312,8 @@ char* PlainLines(const double* values, double* readBack, std::size_t begin, std:
                  bool& allReadable)
 {
     for (std::size_t i = begin; i < end; ++i) {
-        out = numtext::PlainFormTo(out, values[i], readBack[i]);
+        out = numtext::ValueLineTo(out, values[i], readBack[i]);
         if (std::isinf(readBack[i])) allReadable = false;
-        *out++ = '\r';
-        *out++ = '\n';
     }
     return out;
 }
@@ -324,6 +330,9 @@ void RequireFinite(const double* values, std::size_t count)
 // never held whole.
 constexpr std::size_t kPieceValues = std::size_t{1} << 12;
 
+// Room for the lines of one piece, not cleared.
+std::unique_ptr<char[]> PieceBuffer() { return std::make_unique_for_overwrite<char[]>(kPieceValues * kLineCapacity); }
+
 // Writes the lines of the (finite) values to the stream, the value each
 // reads back as into readBack; returns the text's digest.
 Digest StreamValueLines(textfile::FileStream& out, const double* values, std::size_t count, double* readBack,
@@ -331,13 +340,15 @@ Digest StreamValueLines(textfile::FileStream& out, const double* values, std::si
 {
     TextDigest digest;
     allReadable = true;
+    // The lines of a piece are made in a buffer of their own (the stream's
+    // room would be cleared for them first).
+    const std::unique_ptr<char[]> piece = PieceBuffer();
     for (std::size_t begin = 0; begin < count; begin += kPieceValues) {
         const std::size_t end = std::min(count, begin + kPieceValues);
-        char* const first = out.Room((end - begin) * kLineCapacity);
-        char* const last = PlainLines(values, readBack, begin, end, first, allReadable);
-        const std::size_t length = static_cast<std::size_t>(last - first);
-        digest.Add(std::string_view(first, length));
-        out.Commit(length);
+        const char* const last = PlainLines(values, readBack, begin, end, piece.get(), allReadable);
+        const std::string_view lines(piece.get(), static_cast<std::size_t>(last - piece.get()));
+        digest.Add(lines);
+        out.Bytes(lines);
     }
     return digest.Value();
 }
@@ -467,9 +478,10 @@ bool SpliceValueLines(std::string_view name, const double* values, std::size_t c
     textfile::FileStream out(file, textfile::FileStream::Mode::Replace);
     TextDigest digest;
     bool allReadable = true;
+    const std::unique_ptr<char[]> piece = PieceBuffer();
     for (std::size_t begin = 0; begin < count; begin += kPieceValues) {
         const std::size_t end = std::min(count, begin + kPieceValues);
-        char* const first = out.Room((end - begin) * kLineCapacity);
+        char* const first = piece.get();
         char* at = first;
         for (std::size_t i = begin; i < end; ++i) {
             const std::string_view line = old.Next(kLineCapacity);
@@ -479,14 +491,12 @@ bool SpliceValueLines(std::string_view name, const double* values, std::size_t c
                 at += line.size();
                 continue;
             }
-            at = numtext::PlainFormTo(at, values[i], lines[i]);
+            at = numtext::ValueLineTo(at, values[i], lines[i]);
             if (std::isinf(lines[i])) allReadable = false;
-            *at++ = '\r';
-            *at++ = '\n';
         }
-        const std::size_t length = static_cast<std::size_t>(at - first);
-        digest.Add(std::string_view(first, length));
-        out.Commit(length);
+        const std::string_view made(first, static_cast<std::size_t>(at - first));
+        digest.Add(made);
+        out.Bytes(made);
     }
     if (!old.AtCleanEnd() || !(old.Value() == last.digest)) return false;
     out.Finish();

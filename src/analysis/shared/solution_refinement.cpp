@@ -53,7 +53,8 @@ struct Figure {
 
 class Measure {
 public:
-    Measure(const core::AnalysisModelRec& model, const std::vector<bool>& free) : m_free(free), m_grid(IsGrid(model))
+    Measure(const core::AnalysisModelRec& model, const std::vector<bool>& free)
+        : m_free(free.begin(), free.end()), m_grid(IsGrid(model))
     {
         for (int e = 1; e <= model.ElementCount; ++e) m_length = std::max(m_length, std::fabs(model.Elements[e].Length));
         if (!(m_length > 0.0)) m_length = 1.0;
@@ -76,33 +77,43 @@ public:
     {
         Figure worst;
         const int n = D.Equations();
-        double change[2] = {0.0, 0.0};
+        const std::size_t from = static_cast<std::size_t>(lc - 1) * static_cast<std::size_t>(n);
+        const double* change = &delta.Data()[from];
+        const double* value = &D.Data()[from];
+        double most[2] = {0.0, 0.0};
         int at[2] = {0, 0};
         bool broken[2] = {false, false};
-        for (int e = 1; e <= n; ++e) {
-            if (!m_free[static_cast<std::size_t>(e)]) continue;
-            const int kind = Kind(e);
-            const double c = std::fabs(delta(lc, e));
-            if (!std::isfinite(c)) {
-                if (!broken[kind]) at[kind] = e;
-                broken[kind] = true;
-            } else if (c > change[kind] && !broken[kind]) {
-                change[kind] = c;
-                at[kind] = e;
+        double largest[2] = {0.0, 0.0};
+        // Equation e = 3p − 3 + d at e − 1, its kind by its direction d.
+        const int kinds[3] = {Kind(1), Kind(2), Kind(3)};
+        for (int base = 0; base < n; base += 3) {
+            for (int d = 0; d < 3 && base + d < n; ++d) {
+                const int e = base + d + 1;
+                const int kind = kinds[d];
+                largest[kind] = std::max(largest[kind], std::fabs(value[e - 1]));
+                if (m_free[static_cast<std::size_t>(e)] == 0) continue;
+                const double c = std::fabs(change[e - 1]);
+                if (!std::isfinite(c)) {
+                    if (!broken[kind]) at[kind] = e;
+                    broken[kind] = true;
+                } else if (c > most[kind] && !broken[kind]) {
+                    most[kind] = c;
+                    at[kind] = e;
+                }
             }
         }
-        const Scale scale = ScaleOf(D, lc);
+        const Scale scale = ScaleOf(largest);
         for (int kind = 0; kind < 2; ++kind) {
-            double value = 0.0;
+            double figure = 0.0;
             if (broken[kind]) {
-                value = kInfinity;
-            } else if (change[kind] > 0.0) {
+                figure = kInfinity;
+            } else if (most[kind] > 0.0) {
                 // A change to a kind of no value at all is the whole of it.
-                value = scale.of[kind] > 0.0 ? change[kind] / scale.of[kind] : kAll;
-                if (!(value <= kAll)) value = kAll;
+                figure = scale.of[kind] > 0.0 ? most[kind] / scale.of[kind] : kAll;
+                if (!(figure <= kAll)) figure = kAll;
             }
-            if (value > worst.value) {
-                worst.value = value;
+            if (figure > worst.value) {
+                worst.value = figure;
                 worst.equation = at[kind];
             }
         }
@@ -115,13 +126,8 @@ private:
     struct Scale {
         double of[2] = {0.0, 0.0};
     };
-    Scale ScaleOf(const CaseMatrix& D, int lc) const
+    Scale ScaleOf(const double (&largest)[2]) const
     {
-        double largest[2] = {0.0, 0.0};
-        for (int e = 1; e <= D.Equations(); ++e) {
-            const int kind = Kind(e);
-            largest[kind] = std::max(largest[kind], std::fabs(D(lc, e)));
-        }
         Scale s;
         s.of[0] = std::max(largest[0], kOtherKindShare * largest[1] * m_length);
         s.of[1] = std::max(largest[1], kOtherKindShare * largest[0] / m_length);
@@ -135,7 +141,7 @@ private:
         return m_grid ? (d == 1 ? 0 : 1) : (d == 3 ? 1 : 0);
     }
 
-    const std::vector<bool>& m_free;
+    std::vector<unsigned char> m_free;  // by equation, entry 0 unused
     bool m_grid;
     double m_length = 0.0;
 };
@@ -275,6 +281,21 @@ MeasuredError RefineSolution(const core::AnalysisModelRec& model, const Equilibr
         }
         if (current.value <= kValueRounding || corrections == kMostCorrections) {
             return Stated(2.0 * current.value / (1.0 - rate), current, corrections);
+        }
+        if (corrections == 0) {
+            // The first correction is added to every load case. Where the
+            // next one of the load case whose first was the largest shrinks
+            // to kCheckedShrinking of it, every load case's does (the factors
+            // are the same, and no first correction was larger): what remains
+            // is then at most the sum of those next corrections, which this
+            // bound covers twice over. Only where it is too small to call for
+            // the long double factors, which the checking round of every load
+            // case would not call for either.
+            const double bound = 2.0 * kCheckedShrinking * current.value / (1.0 - kCheckedShrinking);
+            if (bound <= kTryExtendedAbove && shrinksWhereLargest(D, current)) {
+                Add(D, delta);
+                return Stated(bound, current, 1);
+            }
         }
         Add(D, delta);
         ++corrections;

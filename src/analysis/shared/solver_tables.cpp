@@ -47,30 +47,31 @@ void CheckElementsAndSprings(const core::AnalysisModelRec& model, const SolverTa
 {
     for (int row = 1; row <= model.ElementCount; ++row) {
         const core::ElementRec& e = model.Elements[row];
-        const std::string head = "要素番号 " + NumberText(e.Elem) + "： ";
+        // The element's part of a message, made only for a message.
+        const auto head = [&] { return "要素番号 " + NumberText(e.Elem) + "： "; };
         for (const int node : {e.NodeI, e.NodeJ}) {
             if (tables.nodePosition.Find(node) == 0) {
-                throw KorvelError(head + "指定の節点番号(" + NumberText(node) + ")が存在しません");
+                throw KorvelError(head() + "指定の節点番号(" + NumberText(node) + ")が存在しません");
             }
         }
         const int section = tables.sectionRow.Find(e.Section);
         if (section == 0) {
-            throw KorvelError(head + "指定の断面番号(" + NumberText(e.Section) + ")が存在しません");
+            throw KorvelError(head() + "指定の断面番号(" + NumberText(e.Section) + ")が存在しません");
         }
         const int type = model.Sections[section].Type;
         if (type < 0 || type > 12) {
-            throw KorvelError(head + "断面番号 " + NumberText(e.Section) + " の断面タイプ(" + NumberText(type) +
+            throw KorvelError(head() + "断面番号 " + NumberText(e.Section) + " の断面タイプ(" + NumberText(type) +
                               ")は 0～12 で入力してください");
         }
         if (e.RigidType != 0 && tables.rigidZoneRow.Find(e.RigidType) == 0) {
-            throw KorvelError(head + "指定の剛域番号(" + NumberText(e.RigidType) + ")が存在しません");
+            throw KorvelError(head() + "指定の剛域番号(" + NumberText(e.RigidType) + ")が存在しません");
         }
         for (const int cond : {static_cast<int>(e.EndCondI), static_cast<int>(e.EndCondJ)}) {
             if (cond != 0 && cond != 1) {
-                throw KorvelError(head + "端部条件(" + NumberText(cond) + ")は 0（剛）か 1（ピン）で入力してください");
+                throw KorvelError(head() + "端部条件(" + NumberText(cond) + ")は 0（剛）か 1（ピン）で入力してください");
             }
         }
-        if (e.Length == 0.0) throw KorvelError(head + "部材長＝０です");
+        if (e.Length == 0.0) throw KorvelError(head() + "部材長＝０です");
         CheckedFinite(e.Length);
     }
     for (int k = 1; k <= model.SpringCount; ++k) {

@@ -85,12 +85,28 @@ std::vector<FreeTurn> TurnsOf(const core::AnalysisModelRec& model, const SolverT
 {
     const bool grid = IsGrid(model);
     const std::size_t slots = static_cast<std::size_t>(model.NodeCount) + 1;
-    // Per node: the directions of the member ends there that carry bending.
-    std::vector<std::vector<std::pair<long double, long double>>> bending(slots);
+    // Per node: the direction of the first member end there that carries
+    // bending, and whether every later one lies parallel to it.
+    struct Bending {
+        bool any = false;
+        bool parallel = true;
+        long double ax = 0, ay = 0;
+    };
+    std::vector<Bending> bending(slots);
+    const auto bend = [&](int p, long double c, long double s) {
+        Bending& b = bending[static_cast<std::size_t>(p)];
+        if (!b.any) {
+            b.any = true;
+            b.ax = c;
+            b.ay = s;
+        } else if (!(std::fabs(b.ax * s - b.ay * c) <= ParallelSine)) {
+            b.parallel = false;
+        }
+    };
     for (const CheckedMember& m : members) {
         if (!m.bends) continue;
-        if (m.q.endCondI != 1) bending[static_cast<std::size_t>(m.ends.posI)].push_back({m.c, m.s});
-        if (m.q.endCondJ != 1) bending[static_cast<std::size_t>(m.ends.posJ)].push_back({m.c, m.s});
+        if (m.q.endCondI != 1) bend(m.ends.posI, m.c, m.s);
+        if (m.q.endCondJ != 1) bend(m.ends.posJ, m.c, m.s);
     }
     // Per node: the rotations that a spring holds (θx and θy on grids, θ on frames in the second).
     std::vector<std::array<bool, 2>> sprung(slots, {false, false});
@@ -104,17 +120,17 @@ std::vector<FreeTurn> TurnsOf(const core::AnalysisModelRec& model, const SolverT
     std::vector<FreeTurn> turns(slots);
     for (std::size_t p = 1; p < slots; ++p) {
         const core::NodeRec& n = model.Nodes[p];
-        const auto& dirs = bending[p];
+        const Bending& dirs = bending[p];
         FreeTurn& turn = turns[p];
         if (!grid) {
-            if (dirs.empty() && n.CodeR != 1 && !sprung[p][1]) turn.kind = FreeTurn::Kind::Rotation;
+            if (!dirs.any && n.CodeR != 1 && !sprung[p][1]) turn.kind = FreeTurn::Kind::Rotation;
             continue;
         }
         const bool heldX = n.CodeV == 1 || sprung[p][0];
         const bool heldY = n.CodeR == 1 || sprung[p][1];
         if (heldX && heldY) continue;
         long double ax = 0, ay = 0;
-        if (dirs.empty()) {
+        if (!dirs.any) {
             if (!heldX && !heldY) {
                 turn.kind = FreeTurn::Kind::GridBoth;
                 continue;
@@ -122,12 +138,9 @@ std::vector<FreeTurn> TurnsOf(const core::AnalysisModelRec& model, const SolverT
             ax = heldX ? 0 : 1;
             ay = heldX ? 1 : 0;
         } else {
-            ax = dirs.front().first;
-            ay = dirs.front().second;
-            const bool parallel = std::all_of(dirs.begin(), dirs.end(), [&](const auto& d) {
-                return std::fabs(ax * d.second - ay * d.first) <= ParallelSine;
-            });
-            if (!parallel) continue;
+            ax = dirs.ax;
+            ay = dirs.ay;
+            if (!dirs.parallel) continue;
             // The turn about the members' axis is free only where the held
             // rotation lies across that axis; else the members, the spring
             // and the support decide.
@@ -191,6 +204,26 @@ void TurnToGlobal(UnitMember& m)
     const long double grid[3][3] = {{1, 0, 0}, {0, -s, c}, {0, 0, 0}};
     const long double(&P)[3][3] = m.grid ? grid : frame;
     const int local = m.grid ? 2 : 3;
+    if (!m.grid) {
+        // Frames: P multiplied out, the terms of its zeros left out (they add nothing).
+        for (int a = 0; a < 2; ++a) {
+            for (int b = 0; b < 2; ++b) {
+                long double kp[3][3];
+                for (int r = 0; r < 3; ++r) {
+                    const double* k = &m.k.v[3 * a + r][3 * b];
+                    kp[r][0] = k[0] * c + k[1] * -s;
+                    kp[r][1] = k[0] * s + k[1] * c;
+                    kp[r][2] = k[2];
+                }
+                for (int col = 0; col < 3; ++col) {
+                    m.g[3 * a][3 * b + col] = c * kp[0][col] + -s * kp[1][col];
+                    m.g[3 * a + 1][3 * b + col] = s * kp[0][col] + c * kp[1][col];
+                    m.g[3 * a + 2][3 * b + col] = kp[2][col];
+                }
+            }
+        }
+        return;
+    }
     for (int a = 0; a < 2; ++a) {
         for (int b = 0; b < 2; ++b) {
             // k·P of the block, then Pᵀ·(k·P).
@@ -209,6 +242,21 @@ void TurnToGlobal(UnitMember& m)
             }
         }
     }
+}
+
+// The sum of a[r]·b[r] for r < n, added in that order (four to a step).
+long double Dot(const long double* a, const long double* b, int n)
+{
+    long double sum = 0.0;
+    int r = 0;
+    for (; r + 4 <= n; r += 4) {
+        sum += a[r] * b[r];
+        sum += a[r + 1] * b[r + 1];
+        sum += a[r + 2] * b[r + 2];
+        sum += a[r + 3] * b[r + 3];
+    }
+    for (; r < n; ++r) sum += a[r] * b[r];
+    return sum;
 }
 
 // A unit stiffness along a ∙ x over one or two equations: a spring, an
@@ -467,9 +515,7 @@ private:
                 const int fi = k.First(i);
                 const int from = std::max(fi, fj);
                 const long double* colI = k.Column(i);
-                long double sum = 0.0;
-                for (int r = from; r < i; ++r) sum += colI[r - fi] * colJ[r - fj];
-                colJ[i - fj] -= sum;
+                colJ[i - fj] -= Dot(colI + (from - fi), colJ + (from - fj), i - from);
             }
             long double pivot = colJ[j - fj];
             for (int i = fj; i < j; ++i) {
