@@ -73,10 +73,10 @@ bool ExternalCase(bool inclined, int lc) { return inclined || HasForcedDispInCas
 // The first load case that the external solver treats, its deck written and
 // the solver started before the built-in run, so that the two solvers work at
 // the same time. What the deck writer and the start did (the model as the
-// deck writer left it, a failure, a fault) is kept for the turn of that case
-// in the case-by-case run, which reports it there as if the calls had been
-// made then; a run that is never finished is waited for before the driver
-// goes on, so that no solver outlives its analysis.
+// deck writer left it, the deck's tables, a failure, a fault) is kept for the
+// turn of that case in the case-by-case run, which reports it there as if the
+// calls had been made then; a run that is never finished is waited for before
+// the driver goes on, so that no solver outlives its analysis.
 class EarlyExternalCase {
 public:
     EarlyExternalCase() = default;
@@ -101,7 +101,7 @@ public:
         m_loadCase = lc;
         m_model = core::SolveModel;  // the deck writer may change what it is given
         try {
-            external.WriteSolverInput(m_model, lc);
+            external.WriteSolverInput(m_model, lc, m_deck);
             if (AnalysisErrorText.empty()) m_run = external.StartExternalSolver(ProgramFolderPath());
         } catch (...) {
             m_fault = std::current_exception();
@@ -112,11 +112,13 @@ public:
 
     bool Holds(int lc) const { return m_loadCase != 0 && lc == m_loadCase; }
 
-    // The turn of the started case: SolveModel as the deck writer left it,
-    // then the failure or fault of the start, or else the wait for the run.
-    void Finish()
+    // The turn of the started case: SolveModel as the deck writer left it and
+    // the deck's tables in `deck`, then the failure or fault of the start, or
+    // else the wait for the run.
+    void Finish(DeckTables& deck)
     {
         core::SolveModel = std::move(m_model);  // not wanted after this turn
+        deck = std::move(m_deck);
         m_loadCase = 0;
         if (m_fault) std::rethrow_exception(std::exchange(m_fault, nullptr));
         if (!m_errorText.empty()) {
@@ -124,7 +126,7 @@ public:
             AnalysisErrorDetail = m_errorDetail;
             return;
         }
-        TheExternalSolver().FinishExternalSolver(std::exchange(m_run, 0));
+        TheExternalSolver().FinishExternalSolver(std::exchange(m_run, 0), deck);
     }
 
 private:
@@ -134,13 +136,14 @@ private:
         if (m_run == 0) return;
         const KeptErrorChannel kept;
         try {
-            TheExternalSolver().FinishExternalSolver(std::exchange(m_run, 0));
+            TheExternalSolver().FinishExternalSolver(std::exchange(m_run, 0), m_deck);
         } catch (...) {
         }
     }
 
     int m_loadCase = 0;
     core::AnalysisModelRec m_model;
+    DeckTables m_deck;
     int m_run = 0;
     std::string m_errorText, m_errorDetail;
     std::exception_ptr m_fault;
@@ -176,6 +179,9 @@ bool SolveCaseByCase(bool inclined, EarlyExternalCase& early)
 
     CaseStore store;
     store.Dimension(L, nodes, elements, restrained > 0);
+    // The deck of the external case in hand and the solver's tables read for it.
+    DeckTables deck;
+    SolverResultTables results;
     BuiltInCaseFiles builtIn;
     bool builtInRead = false;
     AnalysisErrorText.clear();
@@ -194,14 +200,15 @@ bool SolveCaseByCase(bool inclined, EarlyExternalCase& early)
         if (early.Holds(lc) || ExternalCase(inclined, lc)) {
             modelAsBackup = false;
             if (early.Holds(lc)) {
-                early.Finish();
+                early.Finish(deck);
             } else {
-                external.WriteSolverInput(core::SolveModel, lc);
+                external.WriteSolverInput(core::SolveModel, lc, deck);
                 if (!AnalysisErrorText.empty()) return Failed();
-                external.RunExternalSolver(ProgramFolderPath());
+                external.RunExternalSolver(ProgramFolderPath(), deck);
             }
             if (ExternalCallFailed()) return false;
-            external.ReadExternalSolverResults(core::SolveModel, store, nodes, L, supports, elements, lc);
+            external.ReadExternalSolverResults(core::SolveModel, deck, results, store, nodes, L, supports, elements,
+                                               lc);
             if (ExternalCallFailed()) return false;
         } else {
             if (!builtInRead) {

@@ -16,21 +16,22 @@ namespace {
 const ExternalSolverCalls& ProgramCalls()
 {
     static const ExternalSolverCalls calls{
-        [](core::AnalysisModelRec& model, int loadCase) { WriteSolverInput(model, loadCase); },
-        [](const std::string& programFolder) {
+        [](core::AnalysisModelRec& model, int loadCase, DeckTables& deck) { WriteSolverInput(model, loadCase, deck); },
+        [](const std::string& programFolder, const DeckTables& deck) {
             std::string folder = programFolder;
-            RunExternalSolver(folder);
+            RunExternalSolver(folder, deck);
         },
-        [](core::AnalysisModelRec& model, CaseStore& store, int nodeCount, int loadCaseCount, int supportCount,
-           int elementCount, int loadCase) {
-            ReadExternalSolverResults(model, store, nodeCount, loadCaseCount, supportCount, elementCount, loadCase);
+        [](core::AnalysisModelRec& model, const DeckTables& deck, SolverResultTables& results, CaseStore& store,
+           int nodeCount, int loadCaseCount, int supportCount, int elementCount, int loadCase) {
+            ReadExternalSolverResults(model, deck, results, store, nodeCount, loadCaseCount, supportCount,
+                                      elementCount, loadCase);
         },
         [](core::AnalysisModelRec& model) { RewriteStressFile(model); },
         [](const std::string& programFolder) {
             std::string folder = programFolder;
             return StartExternalSolver(folder);
         },
-        [](int run) { FinishExternalSolver(run); },
+        [](int run, const DeckTables& deck) { FinishExternalSolver(run, deck); },
     };
     return calls;
 }

@@ -39,7 +39,8 @@ using analysis::testing::FileValues;
 // Q(I) = −0.25, M(I) = 3, N(J) = −1.5, Q(J) = 0.25, M(J) = 4 and M(C) = 99 in
 // every element; and at every node restrained or forced in lc the reaction
 // (0.5·n, −0.25·n, 0) for node number n. It disturbs the model it is given,
-// as the deck writer may.
+// as the deck writer may, and marks the deck's tables it writes with the load
+// case, so that the calls after it tell on which case's deck they work.
 class FakeExternalSolver {
 public:
     FakeExternalSolver() : m_registration(analysis::RegisterExternalSolver, &m_calls) {}
@@ -53,13 +54,16 @@ public:
             Fail("start");
             return analysis::AnalysisErrorText.empty() ? 1 : 0;
         };
-        m_calls.FinishExternalSolver = [this](int run) {
+        m_calls.FinishExternalSolver = [this](int run, const analysis::DeckTables& deck) {
             log.push_back("finish " + N(run));
+            decks.push_back("finish on the deck of " + N(deck.DeckNodeCount));
             Fail("finish");
         };
     }
 
     std::vector<std::string> log;
+    // The run, the finish and the read, each with the load case of the deck it was given.
+    std::vector<std::string> decks;
     std::vector<double> ft031AtRewrite;
     // The call ("write", "run", "start", "finish", "read", "rewrite") that fails, by setting the
     // error text or, with throwing, by raising KorvelError; and a node number
@@ -81,19 +85,23 @@ private:
     }
 
     analysis::ExternalSolverCalls m_calls{
-        [this](core::AnalysisModelRec& model, int lc) {
+        [this](core::AnalysisModelRec& model, int lc, analysis::DeckTables& deck) {
             const bool builtInDone = fs::exists(fs::path(core::AnalysisWorkFolder) / "FT021");
             log.push_back("write " + N(lc) + (builtInDone ? "" : " before the built-in run"));
             model.Nodes[1].CodeU = 0;
+            deck = analysis::DeckTables{};
+            deck.DeckNodeCount = lc;
             Fail("write");
         },
-        [this](const std::string& folder) {
+        [this](const std::string& folder, const analysis::DeckTables& deck) {
             log.push_back(folder.ends_with("/") ? "run" : "run without /");
+            decks.push_back("run on the deck of " + N(deck.DeckNodeCount));
             Fail("run");
         },
-        [this](core::AnalysisModelRec& model, analysis::CaseStore& store, int nodes, int, int supports, int elements,
-               int lc) {
+        [this](core::AnalysisModelRec& model, const analysis::DeckTables& deck, analysis::SolverResultTables&,
+               analysis::CaseStore& store, int nodes, int, int supports, int elements, int lc) {
             log.push_back("read " + N(lc) + " supports " + N(supports));
+            decks.push_back("read " + N(lc) + " on the deck of " + N(deck.DeckNodeCount));
             for (int j = 1; j <= nodes; ++j) store.CaseDisplacements(lc, j) = {j, 0.01 * lc, -0.005 * j, 0.001};
             for (int e = 1; e <= elements; ++e) store.CaseForces(lc, e) = {e, 1.5, -0.25, 3, -1.5, 0.25, 4, 99};
             for (int p = 1; p <= model.NodeCount; ++p) {
@@ -282,6 +290,18 @@ TEST_F(CaseByCase, OnlyTheFirstExternalCaseStartsEarly)
               (std::vector<std::string>{"write 1 before the built-in run", "start", "finish 1", "read 1 supports 2",
                                         "write 2 before the built-in run", "run", "read 2 supports 2",
                                         "write 3 before the built-in run", "run", "read 3 supports 2", "rewrite"}));
+}
+
+// The deck written early is kept for its case's turn; every later case is
+// run and read on its own deck.
+TEST_F(CaseByCase, EachExternalCaseIsRunAndReadOnTheDeckWrittenForIt)
+{
+    external.SplitRun();
+    env.UseModelLines(BeamWithSettlement("3,4,0,4,4,1", "1,3,1,1", false));
+    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
+    EXPECT_EQ(external.decks,
+              (std::vector<std::string>{"finish on the deck of 1", "read 1 on the deck of 1", "run on the deck of 2",
+                                        "read 2 on the deck of 2", "run on the deck of 3", "read 3 on the deck of 3"}));
 }
 
 // A failed built-in run reads nothing of the early run, but waits for its

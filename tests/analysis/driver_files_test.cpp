@@ -218,7 +218,7 @@ TEST_F(DriverFiles, ControlFileNamesTheWorkFolderRelativelyWhenCp932CannotHoldIt
     analysis::AnalysisErrorDetail.clear();
 
     std::string programFolder = (env.root / "no-solver-here").string();
-    analysis::RunExternalSolver(programFolder);
+    analysis::RunExternalSolver(programFolder, analysis::DeckTables{});
 
     const std::vector<std::string> control = textfile::ReadLines(settings / "AN" / "ANAKOR.CTL");
     ASSERT_EQ(control.size(), 4u);
@@ -254,7 +254,7 @@ TEST_F(DriverFiles, ExternalSolverRunsWhenCp932CannotHoldTheWorkFoldersPath)
 TEST_F(DriverFiles, ControlFileKeepsTheAbsoluteWorkFolderWhenCp932HoldsIt)
 {
     std::string programFolder = (env.root / "no-solver-here").string();
-    analysis::RunExternalSolver(programFolder);
+    analysis::RunExternalSolver(programFolder, analysis::DeckTables{});
     const std::vector<std::string> control = textfile::ReadLines(env.An() / "ANAKOR.CTL");
     ASSERT_EQ(control.size(), 4u);
     EXPECT_EQ(control[3], core::WorkFolder);

@@ -209,12 +209,13 @@ public:
 
 private:
     analysis::ExternalSolverCalls m_calls{
-        [](core::AnalysisModelRec&, int) {},
-        [](const std::string&) {
+        [](core::AnalysisModelRec&, int, analysis::DeckTables&) {},
+        [](const std::string&, const analysis::DeckTables&) {
             analysis::AnalysisErrorText = "エラー発生（IN RunExternalSolver）";
             analysis::AnalysisErrorDetail = "解析プログラムが異常終了しました";
         },
-        [](core::AnalysisModelRec&, analysis::CaseStore&, int, int, int, int, int) {},
+        [](core::AnalysisModelRec&, const analysis::DeckTables&, analysis::SolverResultTables&, analysis::CaseStore&,
+           int, int, int, int, int) {},
         [](core::AnalysisModelRec&) {},
         {},  // the run in one piece
         {},

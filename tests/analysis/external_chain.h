@@ -49,12 +49,14 @@ inline void SolveExternally(const core::AnalysisModelRec& model, const std::vect
     for (const int lc : cases) {
         core::AnalysisModelRec m = model;
         const int supports = SupportNodes(m, lc);
-        WriteSolverInput(m, lc);
+        DeckTables deck;
+        WriteSolverInput(m, lc, deck);
         ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
         std::string folder = core::ProgramFolder;
-        RunExternalSolver(folder);
+        RunExternalSolver(folder, deck);
         ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
-        ReadExternalSolverResults(m, store, m.NodeCount, m.LoadCaseCount, supports, m.ElementCount, lc);
+        SolverResultTables results;
+        ReadExternalSolverResults(m, deck, results, store, m.NodeCount, m.LoadCaseCount, supports, m.ElementCount, lc);
         ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
     }
 }

@@ -77,7 +77,8 @@ TEST(ExternalDeck, PortalWithFrameFactorIsWrittenByteForByte)
 {
     WorkFolderGuard work;
     core::AnalysisModelRec m = PortalWithFrameFactor();
-    WriteSolverInput(m, 1);
+    DeckTables deck;
+    WriteSolverInput(m, 1, deck);
     ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
     EXPECT_EQ(Bytes(std::filesystem::path(KORVEL_FIXTURES_DIR) / "external" / "portal_frame_factor.INP"),
               Bytes(work.File("FT999.INP")));
@@ -87,31 +88,33 @@ TEST(ExternalDeck, GroupRigidZoneInclinedRollerAndSpringsAreWrittenByteForByte)
 {
     WorkFolderGuard work;
     core::AnalysisModelRec m = GroupRigidInclined();
-    WriteSolverInput(m, 2);
+    DeckTables deck;
+    WriteSolverInput(m, 2, deck);
     ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
     EXPECT_EQ(Bytes(std::filesystem::path(KORVEL_FIXTURES_DIR) / "external" / "group_rigid_inclined.INP"),
               Bytes(work.File("FT999.INP")));
     // The group is held at node 3, its first node fixed in X; node 6 is freed.
     EXPECT_EQ(1, m.Nodes[3].CodeU);
     EXPECT_EQ(0, m.Nodes[6].CodeU);
-    EXPECT_EQ(std::vector<int>{6}, DeckFreedGroupNodes);
+    EXPECT_EQ(std::vector<int>{6}, deck.DeckFreedGroupNodes);
 }
 
 TEST(ExternalDeck, TablesWithoutFrameFactorsHaveOneBlockAndTheRigidEntries)
 {
     WorkFolderGuard work;
     core::AnalysisModelRec m = GroupRigidInclined();
-    WriteSolverInput(m, 1);
+    DeckTables deck;
+    WriteSolverInput(m, 1, deck);
     ASSERT_EQ("", AnalysisErrorText);
-    EXPECT_EQ(2, DeckMaterialCount);
-    EXPECT_EQ(2, DeckSectionCount);
-    EXPECT_EQ(0, DeckMaterials[2].Section);
-    EXPECT_EQ(7e12, DeckMaterials[2].E);
-    EXPECT_EQ(0.0052, DeckSections[2].I);
+    EXPECT_EQ(2, deck.DeckMaterialCount);
+    EXPECT_EQ(2, deck.DeckSectionCount);
+    EXPECT_EQ(0, deck.DeckMaterials[2].Section);
+    EXPECT_EQ(7e12, deck.DeckMaterials[2].E);
+    EXPECT_EQ(0.0052, deck.DeckSections[2].I);
     // Load case 1 has no forced displacements: node 1 fixed, node 3 in X,
     // the roller, the spring; node 6 (freed, no forced rotation) has none.
-    EXPECT_EQ(6, DeckBoundaryCount);
-    EXPECT_EQ(0, DeckNodalLoadCount);
+    EXPECT_EQ(6, deck.DeckBoundaryCount);
+    EXPECT_EQ(0, deck.DeckNodalLoadCount);
 }
 
 TEST(ExternalDeck, InclinedRollerIsFreeWhenTheControlDataSwitchItOff)
@@ -119,9 +122,10 @@ TEST(ExternalDeck, InclinedRollerIsFreeWhenTheControlDataSwitchItOff)
     WorkFolderGuard work;
     core::AnalysisModelRec m = GroupRigidInclined();
     m.InclinedRollerFlag = 0;
-    WriteSolverInput(m, 2);
+    DeckTables deck;
+    WriteSolverInput(m, 2, deck);
     ASSERT_EQ("", AnalysisErrorText);
-    for (int k = 1; k <= DeckBoundaryCount; ++k) EXPECT_NE(4, DeckBoundaryElements[k].Node);
+    for (int k = 1; k <= deck.DeckBoundaryCount; ++k) EXPECT_NE(4, deck.DeckBoundaryElements[k].Node);
 }
 
 TEST(ExternalDeck, SettlementOnAFixedDirectionMovesTheSupport)
@@ -132,17 +136,18 @@ TEST(ExternalDeck, SettlementOnAFixedDirectionMovesTheSupport)
     core::AnalysisModelRec m = b.Model();
     ForcedDisp(m, 1, 2, 0.5, -3.125, 0.002);
     ForcedDisp(m, 1, 1, 0, 0, 0.0078125);
-    WriteSolverInput(m, 1);
+    DeckTables deck;
+    WriteSolverInput(m, 1, deck);
     ASSERT_EQ("", AnalysisErrorText);
-    ASSERT_EQ(6, DeckBoundaryCount);
+    ASSERT_EQ(6, deck.DeckBoundaryCount);
     // Node 1 rotation code 1: the forced rotation moves the support.
-    EXPECT_EQ(0.0078125, DeckBoundaryElements[3].Rot);
+    EXPECT_EQ(0.0078125, deck.DeckBoundaryElements[3].Rot);
     // Node 2: free in X with S-X: prescribed +S-X/100 along +X; fixed in Y: −S-Y/100 along −Z.
-    EXPECT_EQ(0.005, DeckBoundaryElements[4].Disp);
-    EXPECT_EQ(1.0, DeckBoundaryElements[4].DirX);
-    EXPECT_EQ(0.03125, DeckBoundaryElements[5].Disp);
-    EXPECT_EQ(-1.0, DeckBoundaryElements[5].DirZ);
-    EXPECT_EQ(0.002, DeckBoundaryElements[6].Rot);
+    EXPECT_EQ(0.005, deck.DeckBoundaryElements[4].Disp);
+    EXPECT_EQ(1.0, deck.DeckBoundaryElements[4].DirX);
+    EXPECT_EQ(0.03125, deck.DeckBoundaryElements[5].Disp);
+    EXPECT_EQ(-1.0, deck.DeckBoundaryElements[5].DirZ);
+    EXPECT_EQ(0.002, deck.DeckBoundaryElements[6].Rot);
 }
 
 TEST(ExternalDeck, SpringCodeWithoutASpringCardIsFree)
@@ -153,10 +158,11 @@ TEST(ExternalDeck, SpringCodeWithoutASpringCardIsFree)
     b.Spring(2, 0, 7, 0);
     b.FrameFactor(3, 5, 3);
     core::AnalysisModelRec m = b.Model();
-    WriteSolverInput(m, 1);
+    DeckTables deck;
+    WriteSolverInput(m, 1, deck);
     ASSERT_EQ("", AnalysisErrorText);
-    ASSERT_EQ(4, DeckBoundaryCount);
-    EXPECT_EQ(7 * 100 * 3, DeckBoundaryElements[4].Stiffness);
+    ASSERT_EQ(4, deck.DeckBoundaryCount);
+    EXPECT_EQ(7 * 100 * 3, deck.DeckBoundaryElements[4].Stiffness);
 }
 
 TEST(ExternalDeck, StiffnessFactorZeroAndMissingInertiaWriteNoBending)
@@ -172,11 +178,12 @@ TEST(ExternalDeck, StiffnessFactorZeroAndMissingInertiaWriteNoBending)
     m.Sections[2].P3 = 0.0;
     m.Sections[2].P4 = 0.0;
     m.Sections[2].Phi = 0.0;
-    WriteSolverInput(m, 1);
+    DeckTables deck;
+    WriteSolverInput(m, 1, deck);
     ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
-    EXPECT_EQ(0.0, DeckSections[1].I);
-    EXPECT_EQ(0.0, DeckSections[2].I);
-    EXPECT_NEAR(0.02, DeckSections[2].A, 1e-15);
+    EXPECT_EQ(0.0, deck.DeckSections[1].I);
+    EXPECT_EQ(0.0, deck.DeckSections[2].I);
+    EXPECT_NEAR(0.02, deck.DeckSections[2].A, 1e-15);
 }
 
 TEST(ExternalDeck, RefusesAPlaneGridAndLeavesNoDeck)
@@ -187,7 +194,8 @@ TEST(ExternalDeck, RefusesAPlaneGridAndLeavesNoDeck)
     core::AnalysisModelRec m = b.Model();
     textfile::WriteLines(work.File("FT999.INP"), {"stale"});
     textfile::WriteLines(work.File("FT999.EXV"), {"stale"});
-    WriteSolverInput(m, 1);
+    DeckTables deck;
+    WriteSolverInput(m, 1, deck);
     EXPECT_EQ("エラー発生（IN WriteSolverInput）", AnalysisErrorText);
     EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("平面格子梁"));
     EXPECT_FALSE(work.Has("FT999.INP"));
@@ -208,7 +216,8 @@ TEST(ExternalDeck, TheCompanionHoldsWhatTheDecksDigitsDoNotForThatDeckOnly)
     }
     m.Nodes[4].RollerAngle = 17.25;
     m.Sections[1].P2 = 0.00012345678901;
-    WriteSolverInput(m, 2);
+    DeckTables tables;
+    WriteSolverInput(m, 2, tables);
     ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
     const textfile::FileLines deck(work.File("FT999.INP"));
     const textfile::FileLines companionLines(work.File("FT999.EXV"));
@@ -232,15 +241,15 @@ TEST(ExternalDeck, TheCompanionHoldsWhatTheDecksDigitsDoNotForThatDeckOnly)
     }
     for (int e = 1; e <= m.ElementCount; ++e) {
         int piece = e;
-        while (DeckElements[piece].EndKindJ != 2) piece = DeckElements[piece].NextPiece;
+        while (tables.DeckElements[piece].EndKindJ != 2) piece = tables.DeckElements[piece].NextPiece;
         const long double xI = m.Nodes[m.Elements[e].NodeI].X;  // node numbers are positions here
         const long double xJ = m.Nodes[m.Elements[e].NodeJ].X;
-        EXPECT_EQ((xI + xJ) / 2 - x0, exact.nodes[DeckElements[piece].NodeJ - 1].x) << e;
+        EXPECT_EQ((xI + xJ) / 2 - x0, exact.nodes[tables.DeckElements[piece].NodeJ - 1].x) << e;
     }
     // The roller's direction from its angle in long double.
     constexpr long double pi = 3.141592653589793238462643383279502884L;
-    for (int k = 1; k <= DeckBoundaryCount; ++k) {
-        if (DeckBoundaryElements[k].Node != 4) continue;
+    for (int k = 1; k <= tables.DeckBoundaryCount; ++k) {
+        if (tables.DeckBoundaryElements[k].Node != 4) continue;
         EXPECT_EQ(std::cos(17.25L * pi / 180 + pi / 2), exact.boundaries[k - 1].dir[0]);
         EXPECT_EQ(std::sin(17.25L * pi / 180 + pi / 2), exact.boundaries[k - 1].dir[2]);
     }
@@ -264,9 +273,10 @@ TEST(ExternalDeck, FarCoordinatesAreWrittenFromTheModelsLeastCorner)
         b.Node(1, c.x1, c.y, 1, 1, 1).Node(2, c.x2, c.y).Section(1, 0.01, 0.001, 0, 2e7);
         b.Element(1, 1, 2, 1).NodalLoad(1, 2, 0, -1, 0);
         core::AnalysisModelRec m = b.Model();
-        WriteSolverInput(m, 1);
+        DeckTables deck;
+        WriteSolverInput(m, 1, deck);
         ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
-        const std::vector<std::string> lines = SolverInputLines();
+        const std::vector<std::string> lines = SolverInputLines(deck);
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(c.x[k], lines.at(2 + k).substr(35, 10));
             EXPECT_EQ(c.yField, lines.at(2 + k).substr(55, 10));
@@ -282,10 +292,45 @@ TEST(ExternalDeck, MemberWhoseLengthTheDeckCannotHoldIsRefusedByItsNumber)
     b.Element(4, 1, 2, 1).Element(7, 2, 3, 1).NodalLoad(1, 3, 0, -1, 0);
     core::AnalysisModelRec m = b.Model();
     textfile::WriteLines(work.File("FT999.INP"), {"stale"});
-    WriteSolverInput(m, 1);
+    DeckTables deck;
+    WriteSolverInput(m, 1, deck);
     EXPECT_EQ("エラー発生（IN WriteSolverInput）", AnalysisErrorText);
     EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("部材(7)の長さ")) << AnalysisErrorDetail;
     EXPECT_FALSE(work.Has("FT999.INP"));
+}
+
+// Each deck's tables are its own: a second deck leaves the first one's nodes
+// and node look-ups as they were, and a deck written again over tables that
+// were looked up in finds only its own nodes.
+TEST(ExternalDeck, EachDeckKeepsItsOwnTablesAndNodeLookUps)
+{
+    WorkFolderGuard work;
+    ModelBuilder a(1, 1);
+    a.Node(10, 0, 0, 1, 1, 1).Node(20, 4, 0).Section(1, 0.01, 0.001, 0, 2e7).Element(1, 10, 20, 1);
+    ModelBuilder b(1, 1);
+    b.Node(20, 0, 0, 1, 1, 1).Node(30, 5, 0).Section(1, 0.01, 0.001, 0, 2e7).Element(1, 20, 30, 1);
+    core::AnalysisModelRec first = a.Model();
+    core::AnalysisModelRec second = b.Model();
+    DeckTables deckA, deckB;
+    WriteSolverInput(first, 1, deckA);
+    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    EXPECT_EQ(2, DeckNodeNumber(deckA, 20));
+    WriteSolverInput(second, 1, deckB);
+    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+
+    EXPECT_EQ(1, DeckNodeNumber(deckA, 10));
+    EXPECT_EQ(2, DeckNodeNumber(deckA, 20));
+    EXPECT_EQ(0, DeckNodeNumber(deckA, 30));
+    EXPECT_EQ(4.0, deckA.DeckNodes[2].X);
+    EXPECT_EQ(1, DeckNodeNumber(deckB, 20));
+    EXPECT_EQ(2, DeckNodeNumber(deckB, 30));
+    EXPECT_EQ(5.0, deckB.DeckNodes[2].X);
+
+    WriteSolverInput(second, 1, deckA);
+    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    EXPECT_EQ(0, DeckNodeNumber(deckA, 10));
+    EXPECT_EQ(1, DeckNodeNumber(deckA, 20));
+    EXPECT_EQ(2, DeckNodeNumber(deckA, 30));
 }
 
 TEST(ExternalDeck, UnwritableFolderIsReported)
@@ -293,7 +338,8 @@ TEST(ExternalDeck, UnwritableFolderIsReported)
     WorkFolderGuard work;
     core::AnalysisModelRec m = PortalWithFrameFactor();
     core::AnalysisWorkFolder = work.File("missing/").string();
-    WriteSolverInput(m, 1);
+    DeckTables deck;
+    WriteSolverInput(m, 1, deck);
     EXPECT_EQ("エラー発生（IN WriteSolverInput）", AnalysisErrorText);
 }
 
@@ -327,13 +373,14 @@ TEST(ExternalDeck, FrameFactorLookupsFindNodesAndMembersStoredOutOfNumberOrder)
     b.NodalLoad(1, 40, 1, 0, 0);
     WorkFolderGuard work;
     core::AnalysisModelRec m = b.Model();
-    WriteSolverInput(m, 1);
+    DeckTables deck;
+    WriteSolverInput(m, 1, deck);
     ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
 
-    EXPECT_EQ(2.0, NodeFrameFactor(30, m));
-    EXPECT_EQ(2.0, NodeFrameFactor(40, m));
-    EXPECT_EQ(3.0, NodeFrameFactor(10, m));
-    EXPECT_EQ(3.0, NodeFrameFactor(20, m));
+    EXPECT_EQ(2.0, NodeFrameFactor(30, m, deck));
+    EXPECT_EQ(2.0, NodeFrameFactor(40, m, deck));
+    EXPECT_EQ(3.0, NodeFrameFactor(10, m, deck));
+    EXPECT_EQ(3.0, NodeFrameFactor(20, m, deck));
 
     const ModelNodeIndex nodes(m);
     const struct {
@@ -356,8 +403,8 @@ TEST(ExternalDeck, FrameFactorLookupsFindNodesAndMembersStoredOutOfNumberOrder)
     EXPECT_EQ(6.0, xJ);
     EXPECT_EQ(3.0, yJ);
     // The nodal load on node 40 is scaled by its node's factor.
-    ASSERT_EQ(1, DeckNodalLoadCount);
-    EXPECT_EQ(2.0, DeckNodalLoads[1].FX);
+    ASSERT_EQ(1, deck.DeckNodalLoadCount);
+    EXPECT_EQ(2.0, deck.DeckNodalLoads[1].FX);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Test support for the external solver: the work folder, the analysis work
 // folder and the program folder pointed at temporary or build folders, and
-// the error channel, the accuracy taken and the deck tables reset.
+// the error channel and the accuracy taken reset.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "analysis/external/deck_tables.h"
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/engine_state.h"
 #include "core/paths.h"
@@ -34,7 +33,6 @@ public:
         AnalysisErrorText.clear();
         AnalysisErrorDetail.clear();
         AnalysisAccuracy = {};
-        ClearDeckTables();
     }
     ~ExternalFolders()
     {

@@ -20,8 +20,9 @@ int LoadsOf(ModelBuilder& b, EndForces& f, int loadCase = 1)
 {
     WorkFolderGuard work;
     core::AnalysisModelRec m = b.Model();
-    WriteSolverInput(m, loadCase);
-    return ElementDeckLoads(1, loadCase, m, f);
+    DeckTables deck;
+    WriteSolverInput(m, loadCase, deck);
+    return ElementDeckLoads(1, loadCase, m, deck, f);
 }
 
 ModelBuilder Beam(double x2, double y2, double I = 0.001, int condI = 0, int condJ = 0)

@@ -24,15 +24,15 @@ struct Piece {
 };
 
 // The pieces of the member at position 1, from end I to end J.
-std::vector<Piece> Chain()
+std::vector<Piece> Chain(const DeckTables& deck)
 {
     std::vector<Piece> chain;
-    for (int p = 1; p != 0; p = DeckElements[p].NextPiece) {
-        const DeckElementRec& e = DeckElements[p];
-        chain.push_back({DeckNodes[e.NodeI].X, DeckNodes[e.NodeJ].X, e.Material == DeckMaterialCount, e.FixedEndSet,
-                         e.EndKindI, e.EndKindJ});
+    for (int p = 1; p != 0; p = deck.DeckElements[p].NextPiece) {
+        const DeckElementRec& e = deck.DeckElements[p];
+        chain.push_back({deck.DeckNodes[e.NodeI].X, deck.DeckNodes[e.NodeJ].X, e.Material == deck.DeckMaterialCount,
+                         e.FixedEndSet, e.EndKindI, e.EndKindJ});
         if (e.NextPiece != 0) {
-            EXPECT_EQ(p, DeckElements[e.NextPiece].PrevPiece);
+            EXPECT_EQ(p, deck.DeckElements[e.NextPiece].PrevPiece);
         }
     }
     return chain;
@@ -47,10 +47,11 @@ std::vector<Piece> PiecesOf(double lambdaI, double lambdaJ, int* newNodes = null
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 10, 0, 1, 1, 1).Section(1, 0.01, 0.001, 0, 2e7);
     b.Rigid(7, lambdaI, lambdaJ).Element(1, 1, 2, 1, 0, 0, 7).MemberLoad(1, 1, -1, 0);
     core::AnalysisModelRec m = b.Model();
-    WriteSolverInput(m, 1);
+    DeckTables deck;
+    WriteSolverInput(m, 1, deck);
     EXPECT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
-    if (newNodes != nullptr) *newNodes = DeckNodeCount - 2;
-    return Chain();
+    if (newNodes != nullptr) *newNodes = deck.DeckNodeCount - 2;
+    return Chain(deck);
 }
 
 TEST(ExternalPieces, MemberWithoutRigidZoneIsTwoPiecesJoinedAtItsMidPoint)
@@ -60,8 +61,9 @@ TEST(ExternalPieces, MemberWithoutRigidZoneIsTwoPiecesJoinedAtItsMidPoint)
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 6, 0, 1, 1, 1).Section(1, 0.01, 0.001, 0, 2e7).Element(1, 1, 2, 1, 1, 0);
     b.MemberLoad(1, 1, -1, 0);
     core::AnalysisModelRec m = b.Model();
-    WriteSolverInput(m, 1);
-    const std::vector<Piece> chain = Chain();
+    DeckTables deck;
+    WriteSolverInput(m, 1, deck);
+    const std::vector<Piece> chain = Chain(deck);
     ASSERT_EQ(2u, chain.size());
     EXPECT_EQ(3.0, chain[0].xJ);
     EXPECT_EQ(2, chain[0].kindJ);
@@ -69,9 +71,9 @@ TEST(ExternalPieces, MemberWithoutRigidZoneIsTwoPiecesJoinedAtItsMidPoint)
     EXPECT_EQ(1, chain[0].fixedEndSet);
     EXPECT_EQ(2, chain[1].fixedEndSet);
     // The pin stays at the member's own end, the cut is rigid.
-    EXPECT_EQ(1, DeckElements[1].EndCodeI);
-    EXPECT_EQ(0, DeckElements[1].EndCodeJ);
-    EXPECT_EQ(0, DeckElements[2].EndCodeI);
+    EXPECT_EQ(1, deck.DeckElements[1].EndCodeI);
+    EXPECT_EQ(0, deck.DeckElements[1].EndCodeJ);
+    EXPECT_EQ(0, deck.DeckElements[2].EndCodeI);
 }
 
 TEST(ExternalPieces, RigidZonesAtBothEndsMakeFourPiecesWithTheLoadsOnTheFlexibleOnes)
@@ -136,19 +138,20 @@ TEST(ExternalPieces, GroupOfThreeNodesGetsTwoPinnedLinks)
     b.Section(1, 0.01, 0.001, 0, 2e7).Element(1, 1, 2, 1).Element(2, 5, 3, 1);
     b.Group(1, {2, 3, 4});
     core::AnalysisModelRec m = b.Model();
-    WriteSolverInput(m, 1);
+    DeckTables deck;
+    WriteSolverInput(m, 1, deck);
     ASSERT_EQ("", AnalysisErrorText);
-    ASSERT_EQ(6, DeckElementCount);
+    ASSERT_EQ(6, deck.DeckElementCount);
     for (int e = 5; e <= 6; ++e) {
-        EXPECT_EQ(0, DeckElements[e].Elem);
-        EXPECT_EQ(9, DeckElements[e].EndCodeI);
-        EXPECT_EQ(9, DeckElements[e].EndCodeJ);
-        EXPECT_EQ(DeckMaterialCount, DeckElements[e].Material);
+        EXPECT_EQ(0, deck.DeckElements[e].Elem);
+        EXPECT_EQ(9, deck.DeckElements[e].EndCodeI);
+        EXPECT_EQ(9, deck.DeckElements[e].EndCodeJ);
+        EXPECT_EQ(deck.DeckMaterialCount, deck.DeckElements[e].Material);
     }
-    EXPECT_EQ(2, DeckElements[5].NodeI);
-    EXPECT_EQ(3, DeckElements[5].NodeJ);
-    EXPECT_EQ(3, DeckElements[6].NodeI);
-    EXPECT_EQ(4, DeckElements[6].NodeJ);
+    EXPECT_EQ(2, deck.DeckElements[5].NodeI);
+    EXPECT_EQ(3, deck.DeckElements[5].NodeJ);
+    EXPECT_EQ(3, deck.DeckElements[6].NodeI);
+    EXPECT_EQ(4, deck.DeckElements[6].NodeJ);
     // Node 2, the group's first node fixed in X, holds it; node 3 is freed.
     EXPECT_EQ(1, m.Nodes[2].CodeU);
     EXPECT_EQ(0, m.Nodes[3].CodeU);
@@ -162,11 +165,12 @@ TEST(ExternalPieces, GroupIsHeldAtItsFirstFixedNodeInTheNodeTable)
     b.Section(1, 0.01, 0.001, 0, 2e7).Element(1, 1, 2, 1).Element(2, 4, 3, 1);
     b.Group(1, {3, 2});
     core::AnalysisModelRec m = b.Model();
-    WriteSolverInput(m, 1);
+    DeckTables deck;
+    WriteSolverInput(m, 1, deck);
     ASSERT_EQ("", AnalysisErrorText);
     EXPECT_EQ(1, m.Nodes[2].CodeU);
     EXPECT_EQ(0, m.Nodes[3].CodeU);
-    EXPECT_EQ(std::vector<int>{3}, DeckFreedGroupNodes);
+    EXPECT_EQ(std::vector<int>{3}, deck.DeckFreedGroupNodes);
 }
 
 }  // namespace

@@ -71,16 +71,18 @@ TEST(ExternalResults, ComponentsMapToTheBuiltInConventionsAndForcesArePerFrame)
 {
     ExternalFolders f;
     core::AnalysisModelRec m = OneMember();
-    WriteSolverInput(m, 1);
+    DeckTables deck;
+    SolverResultTables results;
+    WriteSolverInput(m, 1, deck);
     ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
-    ASSERT_EQ(3, DeckNodeCount);
-    ASSERT_EQ(2, DeckElementCount);
+    ASSERT_EQ(3, deck.DeckNodeCount);
+    ASSERT_EQ(2, deck.DeckElementCount);
     WriteTables(f, {{0, 0, 0, 0, 0, 0}, {0.001, 0, -0.002, 0, 0.0005, 0}, {0.0005, 0, -0.001, 0, 0.0003, 0}},
                 {{{4, 0, -6, 0, 8, 0, -4, 0, 6, 0, 2, 0}}, {{4, 0, -6, 0, -2, 0, -4, 0, 6, 0, 0, 0}}},
-                DeckBoundaryCount);
+                deck.DeckBoundaryCount);
     CaseStore store;
     store.Dimension(3, 2, 1, true);
-    ReadExternalSolverResults(m, store, 2, 3, 2, 1, 1);
+    ReadExternalSolverResults(m, deck, results, store, 2, 3, 2, 1, 1);
     ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
 
     const CaseDispRec& d = store.CaseDisplacements(1, 2);
@@ -118,12 +120,14 @@ TEST(ExternalResults, TinyValuesBecomeZeroAtTheLimit)
 {
     ExternalFolders f;
     core::AnalysisModelRec m = OneMember();
-    WriteSolverInput(m, 2);
+    DeckTables deck;
+    SolverResultTables results;
+    WriteSolverInput(m, 2, deck);
     WriteTables(f, {{0, 0, 0, 0, 0, 0}, {1e-13, 0, 1.1e-13, 0, -1e-13, 0}, {0, 0, 0, 0, 0, 0}},
-                std::vector<std::array<double, 12>>(2), DeckBoundaryCount);
+                std::vector<std::array<double, 12>>(2), deck.DeckBoundaryCount);
     CaseStore store;
     store.Dimension(3, 2, 1, true);
-    ReadExternalSolverResults(m, store, 2, 3, 2, 1, 2);
+    ReadExternalSolverResults(m, deck, results, store, 2, 3, 2, 1, 2);
     ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
     EXPECT_EQ(0.0, store.CaseDisplacements(2, 2).U);
     EXPECT_EQ(1.1e-13, store.CaseDisplacements(2, 2).V);
@@ -142,11 +146,13 @@ TEST(ExternalResults, ReactionSlotsFollowTheNodesAsTheyFirstGiveAReaction)
     CaseStore store;
     store.Dimension(3, 4, 3, true);
     for (const int lc : {1, 3}) {
-        WriteSolverInput(m, lc);
-        WriteTables(f, std::vector<std::array<double, 6>>(DeckNodeCount),
-                    std::vector<std::array<double, 12>>(DeckElementCount), DeckBoundaryCount);
+        DeckTables deck;
+        SolverResultTables results;
+        WriteSolverInput(m, lc, deck);
+        WriteTables(f, std::vector<std::array<double, 6>>(deck.DeckNodeCount),
+                    std::vector<std::array<double, 12>>(deck.DeckElementCount), deck.DeckBoundaryCount);
         // Three slots in both cases: in load case 1 one stays without a node and is skipped.
-        ReadExternalSolverResults(m, store, 4, 3, 3, 3, lc);
+        ReadExternalSolverResults(m, deck, results, store, 4, 3, 3, 3, lc);
         ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
         EXPECT_EQ(lc == 1 ? 2 : 3, store.CaseReactionCount);
     }
@@ -177,9 +183,11 @@ TEST(ExternalResults, DamagedTablesFailAndLeaveTheStoreAsItWas)
         SCOPED_TRACE(c.what);
         ExternalFolders f;
         core::AnalysisModelRec m = OneMember();
-        WriteSolverInput(m, 1);
+        DeckTables deck;
+        SolverResultTables results;
+        WriteSolverInput(m, 1, deck);
         WriteTables(f, std::vector<std::array<double, 6>>(3, {1, 1, 1, 1, 1, 1}), std::vector<std::array<double, 12>>(2),
-                    DeckBoundaryCount);
+                    deck.DeckBoundaryCount);
         const char* names[] = {"FOR030", "FOR031", "FOR032"};
         std::vector<std::string> lines = textfile::ReadLines(f.Wk(names[c.file]));
         lines[c.lineNo] = c.line;
@@ -187,17 +195,19 @@ TEST(ExternalResults, DamagedTablesFailAndLeaveTheStoreAsItWas)
         CaseStore store;
         store.Dimension(3, 2, 1, true);
         store.CaseDisplacements(1, 2).U = 42;
-        ReadExternalSolverResults(m, store, 2, 3, 2, 1, 1);
+        ReadExternalSolverResults(m, deck, results, store, 2, 3, 2, 1, 1);
         EXPECT_EQ("エラー発生（IN ReadExternalSolverResults）", AnalysisErrorText);
         EXPECT_EQ(42.0, store.CaseDisplacements(1, 2).U);
         EXPECT_EQ(0, store.CaseReactionCount);
     }
     ExternalFolders f;
     core::AnalysisModelRec m = OneMember();
-    WriteSolverInput(m, 1);
+    DeckTables deck;
+    SolverResultTables results;
+    WriteSolverInput(m, 1, deck);
     CaseStore store;
     store.Dimension(3, 2, 1, true);
-    ReadExternalSolverResults(m, store, 2, 3, 2, 1, 1);
+    ReadExternalSolverResults(m, deck, results, store, 2, 3, 2, 1, 1);
     EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("FOR030")) << AnalysisErrorDetail;
 }
 
@@ -225,11 +235,13 @@ TEST(ExternalResults, TinyValuesSetToZeroCountInTheStatedError)
         SCOPED_TRACE(c.name);
         ExternalFolders f;
         core::AnalysisModelRec m = OneMember();
-        WriteSolverInput(m, 1);
-        WriteTables(f, c.nodes, std::vector<std::array<double, 12>>(2), DeckBoundaryCount);
+        DeckTables deck;
+        SolverResultTables results;
+        WriteSolverInput(m, 1, deck);
+        WriteTables(f, c.nodes, std::vector<std::array<double, 12>>(2), deck.DeckBoundaryCount);
         CaseStore store;
         store.Dimension(3, 2, 1, true);
-        ReadExternalSolverResults(m, store, 2, 3, 2, 1, 1);
+        ReadExternalSolverResults(m, deck, results, store, 2, 3, 2, 1, 1);
         ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
         EXPECT_DOUBLE_EQ(c.error, AnalysisAccuracy.worst);
         if (c.error > 0) {
@@ -252,13 +264,15 @@ TEST(ExternalResults, TheSolversMeasuredErrorIsTakenAtTheModelsNode)
         SCOPED_TRACE(c.line);
         ExternalFolders f;
         core::AnalysisModelRec m = OneMember();
-        WriteSolverInput(m, 1);
-        ASSERT_EQ(3, DeckNodeCount);  // deck node 3: the mid-point of member 1
-        WriteTables(f, std::vector<std::array<double, 6>>(3), std::vector<std::array<double, 12>>(2), DeckBoundaryCount,
-                    c.line);
+        DeckTables deck;
+        SolverResultTables results;
+        WriteSolverInput(m, 1, deck);
+        ASSERT_EQ(3, deck.DeckNodeCount);  // deck node 3: the mid-point of member 1
+        WriteTables(f, std::vector<std::array<double, 6>>(3), std::vector<std::array<double, 12>>(2),
+                    deck.DeckBoundaryCount, c.line);
         CaseStore store;
         store.Dimension(3, 2, 1, true);
-        ReadExternalSolverResults(m, store, 2, 3, 2, 1, 1);
+        ReadExternalSolverResults(m, deck, results, store, 2, 3, 2, 1, 1);
         ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
         EXPECT_EQ(c.error, AnalysisAccuracy.worst);
         EXPECT_EQ(c.position, AnalysisAccuracy.position);
@@ -268,13 +282,15 @@ TEST(ExternalResults, TheSolversMeasuredErrorIsTakenAtTheModelsNode)
         SCOPED_TRACE(damaged);
         ExternalFolders f;
         core::AnalysisModelRec m = OneMember();
-        WriteSolverInput(m, 1);
-        WriteTables(f, std::vector<std::array<double, 6>>(3), std::vector<std::array<double, 12>>(2), DeckBoundaryCount,
-                    damaged);
+        DeckTables deck;
+        SolverResultTables results;
+        WriteSolverInput(m, 1, deck);
+        WriteTables(f, std::vector<std::array<double, 6>>(3), std::vector<std::array<double, 12>>(2),
+                    deck.DeckBoundaryCount, damaged);
         if (std::string(damaged).empty()) std::filesystem::remove(f.An("FT999.ACC"));
         CaseStore store;
         store.Dimension(3, 2, 1, true);
-        ReadExternalSolverResults(m, store, 2, 3, 2, 1, 1);
+        ReadExternalSolverResults(m, deck, results, store, 2, 3, 2, 1, 1);
         EXPECT_EQ("エラー発生（IN ReadExternalSolverResults）", AnalysisErrorText);
         EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("FT999.ACC")) << AnalysisErrorDetail;
         EXPECT_EQ(0.0, AnalysisAccuracy.worst);

@@ -50,9 +50,10 @@ TEST(ExternalRun, RunsAnaKorvelInTheAnalysisWorkFolderWithItsControlFile)
 {
     ExternalFolders f;
     core::AnalysisModelRec m = Cantilever();
-    WriteSolverInput(m, 1);
+    DeckTables deck;
+    WriteSolverInput(m, 1, deck);
     std::string folder = "  " + std::string(KORVEL_PROGRAM_DIR) + "  ";
-    RunExternalSolver(folder);
+    RunExternalSolver(folder, deck);
     ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
     EXPECT_EQ(std::string(KORVEL_PROGRAM_DIR) + "/", folder);
     EXPECT_EQ((std::vector<std::string>{"FT999.INP", "FT999.OUT", "FT999.ERR", core::WorkFolder}),
@@ -69,7 +70,7 @@ TEST(ExternalRun, OldOutputsAreDeletedSoAProgramThatWritesNothingFails)
     textfile::WriteLines(f.An("FT999.OUT"), {"stale"});
     textfile::WriteLines(f.An("FT999.ACC"), {"ACCURACY 0 1 X"});
     std::string folder = FakeProgram(f, "exit 0");
-    RunExternalSolver(folder);
+    RunExternalSolver(folder, DeckTables{});
     EXPECT_EQ("エラー発生（IN RunExternalSolver）", AnalysisErrorText);
     EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("FOR030")) << AnalysisErrorDetail;
     for (const char* name : {"FOR030", "FOR031", "FOR032"}) EXPECT_FALSE(fs::exists(f.Wk(name)));
@@ -78,7 +79,7 @@ TEST(ExternalRun, OldOutputsAreDeletedSoAProgramThatWritesNothingFails)
 
     // The tables without the measured accuracy are no result either.
     folder = FakeProgram(f, "for t in FOR030 FOR031 FOR032; do echo 0 > \"$(tail -n 1 ANAKOR.CTL | tr -d '\\r')$t\"; done");
-    RunExternalSolver(folder);
+    RunExternalSolver(folder, DeckTables{});
     EXPECT_EQ("エラー発生（IN RunExternalSolver）", AnalysisErrorText);
     EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("FT999.ACC")) << AnalysisErrorDetail;
 }
@@ -87,7 +88,7 @@ TEST(ExternalRun, WorkingFolderIsTheAnalysisWorkFolder)
 {
     ExternalFolders f;
     std::string folder = FakeProgram(f, "pwd > where.txt; exit 3");
-    RunExternalSolver(folder);
+    RunExternalSolver(folder, DeckTables{});
     EXPECT_EQ("エラー発生（IN RunExternalSolver）", AnalysisErrorText);
     EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("3")) << AnalysisErrorDetail;
     ASSERT_TRUE(fs::exists(f.An("where.txt")));
@@ -98,7 +99,7 @@ TEST(ExternalRun, MissingProgramIsReported)
 {
     ExternalFolders f;
     std::string folder = (f.root / "nowhere").string();
-    RunExternalSolver(folder);
+    RunExternalSolver(folder, DeckTables{});
     EXPECT_EQ("エラー発生（IN RunExternalSolver）", AnalysisErrorText);
     EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("起動できません")) << AnalysisErrorDetail;
 }
@@ -107,7 +108,7 @@ TEST(ExternalRun, ErrorFileFailsTheRunWithItsMessage)
 {
     ExternalFolders f;
     std::string folder = FakeProgram(f, "echo 'deck unreadable' > FT999.ERR; exit 0");
-    RunExternalSolver(folder);
+    RunExternalSolver(folder, DeckTables{});
     EXPECT_EQ("エラー発生（IN RunExternalSolver）", AnalysisErrorText);
     EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("deck unreadable")) << AnalysisErrorDetail;
 }
@@ -120,9 +121,10 @@ TEST(ExternalRun, UnstableStructureIsNamedByTheModelsNodeNumber)
     b.Node(10, 0, 0, 1, 1, 1).Node(20, 4, 0, 1, 1, 0).Section(1, 0.01, 0.001, 0, 2e7).Element(1, 10, 20, 1, 0, 1);
     b.NodalLoad(1, 20, 0, 0, 1.0);
     core::AnalysisModelRec m = b.Model();
-    WriteSolverInput(m, 1);
+    DeckTables deck;
+    WriteSolverInput(m, 1, deck);
     std::string folder = KORVEL_PROGRAM_DIR;
-    RunExternalSolver(folder);
+    RunExternalSolver(folder, deck);
     EXPECT_EQ("エラー発生（IN RunExternalSolver）", AnalysisErrorText);
     EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("不安定構造     NODE =20     θ 方向  剛性　ありません"))
         << AnalysisErrorDetail;
@@ -138,10 +140,11 @@ TEST(ExternalRun, StiffnessLostInTheSolverIsTakenAsItsAccuracy)
     const core::AnalysisModelRec saved = core::SolveModel;
     core::SolveModel = Cantilever();
     core::AnalysisModelRec m = core::SolveModel;
-    WriteSolverInput(m, 1);
-    ASSERT_EQ(3, DeckNodeCount);  // the mid-point of member 1
+    DeckTables deck;
+    WriteSolverInput(m, 1, deck);
+    ASSERT_EQ(3, deck.DeckNodeCount);  // the mid-point of member 1
     std::string folder = FakeProgram(f, "printf 'lost\\r\\nILLCONDITIONED 3 Z\\r\\n' > FT999.ERR; exit 1");
-    RunExternalSolver(folder);
+    RunExternalSolver(folder, deck);
     EXPECT_EQ("エラー発生（IN RunExternalSolver）", AnalysisErrorText);
     EXPECT_EQ(0u, AnalysisErrorDetail.rfind("精度不足", 0)) << AnalysisErrorDetail;
     EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("NODE =1     Y 方向  剛性が丸め誤差に埋もれています"))

@@ -20,8 +20,8 @@ void Add(EndForces& sum, const EndForces& f)
 }
 
 // The member fixed at both ends, with the deck's moment of inertia.
-LoadedElement DeckLoadedElement(const core::AnalysisModelRec& model, const ModelNodeIndex& nodes,
-                                const core::ElementRec& el)
+LoadedElement DeckLoadedElement(const core::AnalysisModelRec& model, const DeckTables& deck,
+                                const ModelNodeIndex& nodes, const core::ElementRec& el)
 {
     LoadedElement e;
     nodes.ElementEnds(el, e.ends.xI, e.ends.yI, e.ends.xJ, e.ends.yJ);
@@ -39,9 +39,9 @@ LoadedElement DeckLoadedElement(const core::AnalysisModelRec& model, const Model
     }
     e.section.Ieff = 0.0;
     if (el.Section > 0) {
-        for (int k = 1; k <= DeckSectionCount; ++k) {
-            if (DeckSections[k].Section == el.Section) {
-                e.section.Ieff = DeckSections[k].I;
+        for (int k = 1; k <= deck.DeckSectionCount; ++k) {
+            if (deck.DeckSections[k].Section == el.Section) {
+                e.section.Ieff = deck.DeckSections[k].I;
                 break;
             }
         }
@@ -68,13 +68,14 @@ DeckLoadCards IndexDeckLoadCards(const core::AnalysisModelRec& model, int loadCa
     return cards;
 }
 
-int ElementDeckLoads(int elementNumber, int loadCase, const core::AnalysisModelRec& model, EndForces& forces)
+int ElementDeckLoads(int elementNumber, int loadCase, const core::AnalysisModelRec& model, const DeckTables& deck,
+                     EndForces& forces)
 {
-    return ElementDeckLoads(elementNumber, model, forces, IndexDeckLoadCards(model, loadCase));
+    return ElementDeckLoads(elementNumber, model, deck, forces, IndexDeckLoadCards(model, loadCase));
 }
 
-int ElementDeckLoads(int elementNumber, const core::AnalysisModelRec& model, EndForces& forces,
-                     const DeckLoadCards& cards)
+int ElementDeckLoads(int elementNumber, const core::AnalysisModelRec& model, const DeckTables& deck,
+                     EndForces& forces, const DeckLoadCards& cards)
 {
     forces = EndForces{};
     const auto row = cards.firstElementRow.find(elementNumber);
@@ -84,7 +85,7 @@ int ElementDeckLoads(int elementNumber, const core::AnalysisModelRec& model, End
     bool loaded = false;
     LoadedElement e;
     auto member = [&]() -> const LoadedElement& {
-        if (!loaded) e = DeckLoadedElement(model, cards.nodes, *element);
+        if (!loaded) e = DeckLoadedElement(model, deck, cards.nodes, *element);
         loaded = true;
         return e;
     };

@@ -19,9 +19,11 @@ namespace korvel::analysis {
 // element releases carry them. End moments are formed only when the section
 // set of the element's section has a moment of inertia that is not 0.
 // Returns 1 when at least one card names the element, else 0 with zeros in
-// `forces` (Mc is not used). The deck's section sets must be built. A card
-// that cannot be evaluated raises KorvelError.
-int ElementDeckLoads(int elementNumber, int loadCase, const core::AnalysisModelRec& model, EndForces& forces);
+// `forces` (Mc is not used). The moments of inertia are those of the
+// deck's section sets, which must be built. A card that cannot be evaluated
+// raises KorvelError.
+int ElementDeckLoads(int elementNumber, int loadCase, const core::AnalysisModelRec& model, const DeckTables& deck,
+                     EndForces& forces);
 
 // The member-load, CMQ and temperature cards of one load case by the element
 // number they name, each list in card order, the first element row of every
@@ -38,7 +40,7 @@ struct DeckLoadCards {
 DeckLoadCards IndexDeckLoadCards(const core::AnalysisModelRec& model, int loadCase);
 
 // ElementDeckLoads with the cards of its load case looked up in `cards`.
-int ElementDeckLoads(int elementNumber, const core::AnalysisModelRec& model, EndForces& forces,
-                     const DeckLoadCards& cards);
+int ElementDeckLoads(int elementNumber, const core::AnalysisModelRec& model, const DeckTables& deck,
+                     EndForces& forces, const DeckLoadCards& cards);
 
 }  // namespace korvel::analysis

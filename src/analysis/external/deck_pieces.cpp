@@ -12,70 +12,70 @@ namespace korvel::analysis {
 
 namespace {
 
-double PieceLength(int piece)
+double PieceLength(const DeckTables& deck, int piece)
 {
-    const DeckNodeRec& a = DeckNodes[DeckElements[piece].NodeI];
-    const DeckNodeRec& b = DeckNodes[DeckElements[piece].NodeJ];
+    const DeckNodeRec& a = deck.DeckNodes[deck.DeckElements[piece].NodeI];
+    const DeckNodeRec& b = deck.DeckNodes[deck.DeckElements[piece].NodeJ];
     return std::hypot(b.X - a.X, b.Y - a.Y);
 }
 
-int LastPiece(int first)
+int LastPiece(const DeckTables& deck, int first)
 {
     int p = first;
-    while (DeckElements[p].NextPiece != 0) p = DeckElements[p].NextPiece;
+    while (deck.DeckElements[p].NextPiece != 0) p = deck.DeckElements[p].NextPiece;
     return p;
 }
 
-void MakeRigid(int from, int to)
+void MakeRigid(DeckTables& deck, int from, int to)
 {
-    for (int p = from; p != 0; p = DeckElements[p].NextPiece) {
-        DeckElements[p].Material = DeckMaterialCount;
-        DeckElements[p].SectionSet = DeckSectionCount;
+    for (int p = from; p != 0; p = deck.DeckElements[p].NextPiece) {
+        deck.DeckElements[p].Material = deck.DeckMaterialCount;
+        deck.DeckElements[p].SectionSet = deck.DeckSectionCount;
         if (p == to) break;
     }
 }
 
 // A node the deck adds at (x, y), which is (exactX, exactY) in long double.
-int AppendNode(double x, double y, long double exactX, long double exactY, int& deckNodeCount)
+int AppendNode(DeckTables& deck, double x, double y, long double exactX, long double exactY)
 {
-    DeckNodeRec& n = AppendDeckEntry(DeckNodes, deckNodeCount);
-    n.Seq = deckNodeCount;
+    DeckNodeRec& n = AppendDeckEntry(deck.DeckNodes, deck.DeckNodeCount);
+    n.Seq = deck.DeckNodeCount;
     n.Node = 0;
     n.X = x;
     n.Y = y;
     n.ExactX = exactX;
     n.ExactY = exactY;
-    return deckNodeCount;
+    return deck.DeckNodeCount;
 }
 
-int AppendCopy(int piece, int& deckElementCount)
+int AppendCopy(DeckTables& deck, int piece)
 {
-    const DeckElementRec copy = DeckElements[piece];
-    DeckElementRec& e = AppendDeckEntry(DeckElements, deckElementCount);
+    const DeckElementRec copy = deck.DeckElements[piece];
+    DeckElementRec& e = AppendDeckEntry(deck.DeckElements, deck.DeckElementCount);
     e = copy;
-    e.Seq = deckElementCount;
-    return deckElementCount;
+    e.Seq = deck.DeckElementCount;
+    return deck.DeckElementCount;
 }
 
 // Step A: the mid-point cut of every member.
-void CutMidPoints(const core::AnalysisModelRec& model, const ModelNodeIndex& nodes)
+void CutMidPoints(const core::AnalysisModelRec& model, const ModelNodeIndex& nodes, DeckTables& deck)
 {
     for (int i = 1; i <= model.ElementCount; ++i) {
-        const int e = AppendCopy(i, DeckElementCount);
-        DeckElements[i].NextPiece = e;
-        DeckElements[e].PrevPiece = i;
+        const int e = AppendCopy(deck, i);
+        deck.DeckElements[i].NextPiece = e;
+        deck.DeckElements[e].PrevPiece = i;
 
         double xI = 0.0, yI = 0.0, xJ = 0.0, yJ = 0.0;
         nodes.NodeXY(model.Elements[i].NodeI, xI, yI);
         nodes.NodeXY(model.Elements[i].NodeJ, xJ, yJ);
-        const int n = AppendNode((xI + xJ) / 2, (yI + yJ) / 2, (static_cast<long double>(xI) + xJ) / 2,
-                                 (static_cast<long double>(yI) + yJ) / 2, DeckNodeCount);
+        const int n = AppendNode(deck, (xI + xJ) / 2, (yI + yJ) / 2, (static_cast<long double>(xI) + xJ) / 2,
+                                 (static_cast<long double>(yI) + yJ) / 2);
 
-        DeckElementRec& first = DeckElements[i];
+        DeckElementRec& first = deck.DeckElements[i];
         first.NodeJ = n;
         first.EndCodeJ = 0;
         first.EndKindJ = 2;
-        DeckElementRec& second = DeckElements[e];
+        DeckElementRec& second = deck.DeckElements[e];
         second.NodeI = n;
         second.EndCodeI = 0;
         second.EndKindI = 2;
@@ -87,37 +87,37 @@ void CutMidPoints(const core::AnalysisModelRec& model, const ModelNodeIndex& nod
 // which is the fraction `ratio` of the way from end I at (x1, y1) to end J
 // at (x2, y2).
 void CutRigidSide(int side, int first, double d, double tol, double x1, double y1, double ux, double uy,
-                  long double ratio, double x2, double y2, int& deckNodeCount, int& deckElementCount)
+                  long double ratio, double x2, double y2, DeckTables& deck)
 {
     if (side == 1 && d < tol) return;
-    const int last = LastPiece(first);
+    const int last = LastPiece(deck, first);
     double s = 0.0;
     int p = first;
     while (true) {
-        s += PieceLength(p);
+        s += PieceLength(deck, p);
         if (std::fabs(d - s) < tol) {
             // The cut is at p's J node.
             if (side == 1) {
-                MakeRigid(first, p);
+                MakeRigid(deck, first, p);
             } else if (p != last) {
-                MakeRigid(DeckElements[p].NextPiece, last);
+                MakeRigid(deck, deck.DeckElements[p].NextPiece, last);
             }
             return;
         }
         if (s > d) break;
-        p = DeckElements[p].NextPiece;
+        p = deck.DeckElements[p].NextPiece;
         if (p == 0) return;
     }
 
     // The cut lies inside p.
     const long double exactX = x1 + ratio * (static_cast<long double>(x2) - x1);
     const long double exactY = y1 + ratio * (static_cast<long double>(y2) - y1);
-    const int n = AppendNode(x1 + d * ux, y1 + d * uy, exactX, exactY, deckNodeCount);
-    const int e = AppendCopy(p, deckElementCount);
+    const int n = AppendNode(deck, x1 + d * ux, y1 + d * uy, exactX, exactY);
+    const int e = AppendCopy(deck, p);
     if (p == first) {
-        const int formerNext = DeckElements[p].NextPiece;
-        DeckElementRec& before = DeckElements[p];
-        DeckElementRec& after = DeckElements[e];
+        const int formerNext = deck.DeckElements[p].NextPiece;
+        DeckElementRec& before = deck.DeckElements[p];
+        DeckElementRec& after = deck.DeckElements[e];
         after.NodeI = n;
         after.EndCodeI = 0;
         after.EndKindI = 1;
@@ -128,16 +128,16 @@ void CutRigidSide(int side, int first, double d, double tol, double x1, double y
         before.EndKindJ = 1;
         before.FixedEndSet = 0;
         before.NextPiece = e;
-        if (formerNext != 0) DeckElements[formerNext].PrevPiece = e;
+        if (formerNext != 0) deck.DeckElements[formerNext].PrevPiece = e;
         if (side == 1) {
-            MakeRigid(first, first);
+            MakeRigid(deck, first, first);
         } else {
-            MakeRigid(e, LastPiece(first));
+            MakeRigid(deck, e, LastPiece(deck, first));
         }
     } else {
-        const int formerPrev = DeckElements[p].PrevPiece;
-        DeckElementRec& before = DeckElements[e];
-        DeckElementRec& after = DeckElements[p];
+        const int formerPrev = deck.DeckElements[p].PrevPiece;
+        DeckElementRec& before = deck.DeckElements[e];
+        DeckElementRec& after = deck.DeckElements[p];
         before.NodeJ = n;
         before.EndCodeJ = 0;
         before.EndKindJ = 1;
@@ -148,17 +148,17 @@ void CutRigidSide(int side, int first, double d, double tol, double x1, double y
         after.EndKindI = 1;
         after.FixedEndSet = 0;
         after.PrevPiece = e;
-        if (formerPrev != 0) DeckElements[formerPrev].NextPiece = e;
+        if (formerPrev != 0) deck.DeckElements[formerPrev].NextPiece = e;
         if (side == 1) {
-            MakeRigid(first, e);
+            MakeRigid(deck, first, e);
         } else {
-            MakeRigid(p, LastPiece(first));
+            MakeRigid(deck, p, LastPiece(deck, first));
         }
     }
 }
 
 // Step C: links between consecutive nodes of every same-displacement group.
-void LinkGroups(core::AnalysisModelRec& model)
+void LinkGroups(core::AnalysisModelRec& model, DeckTables& deck)
 {
     auto firstNode = [&](int number) -> core::NodeRec* {
         for (int p = 1; p <= model.NodeCount; ++p) {
@@ -193,21 +193,21 @@ void LinkGroups(core::AnalysisModelRec& model)
                 core::NodeRec* node = firstNode(number);
                 if (node != nullptr && node->CodeU == 1 && holding.count(number) == 0) {
                     node->CodeU = 0;
-                    DeckFreedGroupNodes.push_back(number);
+                    deck.DeckFreedGroupNodes.push_back(number);
                 }
             }
-            const int deckA = DeckNodeNumber(a);
-            const int deckB = DeckNodeNumber(b);
+            const int deckA = DeckNodeNumber(deck, a);
+            const int deckB = DeckNodeNumber(deck, b);
             if (deckA == 0 || deckB == 0) continue;
-            DeckElementRec& link = AppendDeckEntry(DeckElements, DeckElementCount);
-            link.Seq = DeckElementCount;
+            DeckElementRec& link = AppendDeckEntry(deck.DeckElements, deck.DeckElementCount);
+            link.Seq = deck.DeckElementCount;
             link.Elem = 0;
             link.NodeI = deckA;
             link.NodeJ = deckB;
             link.EndCodeI = 9;
             link.EndCodeJ = 9;
-            link.Material = DeckMaterialCount;
-            link.SectionSet = DeckSectionCount;
+            link.Material = deck.DeckMaterialCount;
+            link.SectionSet = deck.DeckSectionCount;
         }
     }
 }
@@ -232,32 +232,32 @@ namespace {
 // The rigid zones of the member at a position whose ends lie at (x1, y1)
 // and (x2, y2).
 void InsertRigidZones(int position, double x1, double y1, double x2, double y2, double lambdaI, double lambdaJ,
-                      int& deckNodeCount, int& deckElementCount)
+                      DeckTables& deck)
 {
     const double L = std::hypot(x2 - x1, y2 - y1);
     const double ux = CheckedDivide(x2 - x1, L, "剛域のある部材の長さが０です");
     const double uy = CheckedDivide(y2 - y1, L, "剛域のある部材の長さが０です");
     const double tol = L / 1000;
-    CutRigidSide(1, position, lambdaI * L, tol, x1, y1, ux, uy, lambdaI, x2, y2, deckNodeCount, deckElementCount);
+    CutRigidSide(1, position, lambdaI * L, tol, x1, y1, ux, uy, lambdaI, x2, y2, deck);
     CutRigidSide(2, position, (1 - lambdaJ) * L, tol, x1, y1, ux, uy, 1 - static_cast<long double>(lambdaJ), x2, y2,
-                 deckNodeCount, deckElementCount);
+                 deck);
 }
 
 }  // namespace
 
 void InsertRigidZoneElements(int position, const core::AnalysisModelRec& model, double lambdaI, double lambdaJ,
-                             int& deckNodeCount, int& deckElementCount)
+                             DeckTables& deck)
 {
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
     GetNodeXY(model, model.Elements[position].NodeI, x1, y1);
     GetNodeXY(model, model.Elements[position].NodeJ, x2, y2);
-    InsertRigidZones(position, x1, y1, x2, y2, lambdaI, lambdaJ, deckNodeCount, deckElementCount);
+    InsertRigidZones(position, x1, y1, x2, y2, lambdaI, lambdaJ, deck);
 }
 
-void CutMemberPieces(core::AnalysisModelRec& model)
+void CutMemberPieces(core::AnalysisModelRec& model, DeckTables& deck)
 {
     const ModelNodeIndex nodes(model);
-    CutMidPoints(model, nodes);
+    CutMidPoints(model, nodes, deck);
     for (int i = 1; i <= model.ElementCount; ++i) {
         if (model.Elements[i].RigidType == 0) continue;
         double lambdaI = 0.0, lambdaJ = 0.0;
@@ -265,10 +265,10 @@ void CutMemberPieces(core::AnalysisModelRec& model)
             double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
             nodes.NodeXY(model.Elements[i].NodeI, x1, y1);
             nodes.NodeXY(model.Elements[i].NodeJ, x2, y2);
-            InsertRigidZones(i, x1, y1, x2, y2, lambdaI, lambdaJ, DeckNodeCount, DeckElementCount);
+            InsertRigidZones(i, x1, y1, x2, y2, lambdaI, lambdaJ, deck);
         }
     }
-    if (model.AnalysisType == 2) LinkGroups(model);
+    if (model.AnalysisType == 2) LinkGroups(model, deck);
 }
 
 }  // namespace korvel::analysis

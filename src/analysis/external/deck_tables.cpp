@@ -18,38 +18,20 @@ std::string Upper(const std::string& text)
     return u;
 }
 
-// Model node number to deck node for the first `indexedNodes` deck nodes (the
-// first of equal numbers wins, as in a scan); extended as nodes are appended
-// and emptied with the tables.
-std::unordered_map<int, int> nodeIndex;
-int indexedNodes = 0;
-
-void ForgetNodeIndex()
-{
-    nodeIndex.clear();
-    indexedNodes = 0;
-}
-
 }  // namespace
 
-void ClearDeckTables()
+int DeckNodeLookup::Find(const std::vector<DeckNodeRec>& nodes, int nodeCount, int node) const
 {
-    ForgetNodeIndex();
-    DeckNodes.assign(1, DeckNodeRec{});
-    DeckNodeCount = 0;
-    DeckMaterials.assign(1, DeckMaterialRec{});
-    DeckMaterialCount = 0;
-    DeckSections.assign(1, DeckSectionRec{});
-    DeckSectionCount = 0;
-    DeckElements.assign(1, DeckElementRec{});
-    DeckElementCount = 0;
-    DeckFixedEndForces.assign(1, DeckFixedEndRec{});
-    DeckFixedEndCount = 0;
-    DeckBoundaryElements.assign(1, DeckBoundaryRec{});
-    DeckBoundaryCount = 0;
-    DeckNodalLoads.assign(1, DeckNodalLoadRec{});
-    DeckNodalLoadCount = 0;
-    DeckFreedGroupNodes.clear();
+    if (m_indexed > nodeCount) {
+        m_index.clear();
+        m_indexed = 0;
+    }
+    while (m_indexed < nodeCount) {
+        ++m_indexed;
+        m_index.try_emplace(nodes[m_indexed].Node, nodes[m_indexed].Seq);
+    }
+    const auto found = m_index.find(node);
+    return found == m_index.end() ? 0 : found->second;
 }
 
 double ElementFrameFactor(int position, const core::AnalysisModelRec& model, int& factorIndex)
@@ -80,38 +62,34 @@ double ElementFrameFactor(int position, const ModelNodeIndex& nodes, int& factor
     return alpha;
 }
 
-double NodeFrameFactor(int node, const core::AnalysisModelRec& model)
+double NodeFrameFactor(int node, const core::AnalysisModelRec& model, const DeckTables& deck)
 {
     if (model.FrameFactorCount <= 0) return 1.0;
     // Deck node numbers are their positions in the table.
-    const int deckNode = DeckNodeNumber(node);
-    return FrameFactor(model, {deckNode == 0 ? 0.0 : DeckNodes[deckNode].X});
+    const int deckNode = DeckNodeNumber(deck, node);
+    return FrameFactor(model, {deckNode == 0 ? 0.0 : deck.DeckNodes[deckNode].X});
 }
 
-int DeckNodeNumber(int node)
+int DeckNodeNumber(const DeckTables& deck, int node)
 {
-    if (indexedNodes > DeckNodeCount) ForgetNodeIndex();
-    while (indexedNodes < DeckNodeCount) {
-        ++indexedNodes;
-        nodeIndex.try_emplace(DeckNodes[indexedNodes].Node, DeckNodes[indexedNodes].Seq);
-    }
-    const auto found = nodeIndex.find(node);
-    return found == nodeIndex.end() ? 0 : found->second;
+    return deck.NodeLookup.Find(deck.DeckNodes, deck.DeckNodeCount, node);
 }
 
-int NodePositionOfDeckNode(int deckNode)
+int NodePositionOfDeckNode(const DeckTables& deck, int deckNode)
 {
-    if (deckNode < 1 || deckNode > DeckNodeCount) return 0;
-    if (DeckNodes[deckNode].Node != 0) return deckNode;  // deck nodes 1..NodeCount are the model's, in order
-    for (int e = 1; e <= DeckElementCount; ++e) {
-        const DeckElementRec& piece = DeckElements[e];
+    if (deckNode < 1 || deckNode > deck.DeckNodeCount) return 0;
+    // Deck nodes 1..NodeCount are the model's, in order.
+    if (deck.DeckNodes[deckNode].Node != 0) return deckNode;
+    const std::vector<DeckElementRec>& pieces = deck.DeckElements;
+    for (int e = 1; e <= deck.DeckElementCount; ++e) {
+        const DeckElementRec& piece = pieces[e];
         if (piece.Elem == 0 || (piece.NodeI != deckNode && piece.NodeJ != deckNode)) continue;
         int first = e;
-        for (int guard = 0; DeckElements[first].PrevPiece != 0 && guard <= DeckElementCount; ++guard) {
-            first = DeckElements[first].PrevPiece;
+        for (int guard = 0; pieces[first].PrevPiece != 0 && guard <= deck.DeckElementCount; ++guard) {
+            first = pieces[first].PrevPiece;
         }
-        const int nodeI = DeckElements[first].NodeI;
-        return nodeI >= 1 && nodeI <= DeckNodeCount && DeckNodes[nodeI].Node != 0 ? nodeI : 0;
+        const int nodeI = pieces[first].NodeI;
+        return nodeI >= 1 && nodeI <= deck.DeckNodeCount && deck.DeckNodes[nodeI].Node != 0 ? nodeI : 0;
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 // The external solver's deck tables (nodes, materials, section sets, elements
 // with their piece chains, fixed-end sets, boundary elements, nodal loads) of
-// the load case whose deck was written last, and the lookups the deck writer,
-// the piece cutter and the result reader share.
+// one load case, and the lookups the deck writer, the piece cutter, the
+// solver run and the result reader share.
 #pragma once
 
 #include <string>
@@ -85,30 +85,48 @@ struct DeckNodalLoadRec {
     double FX = 0.0, FZ = 0.0, MY = 0.0;  // t and t·m in deck axes
 };
 
-// The module state: entries 0 unused, 1..count in use.
-inline std::vector<DeckNodeRec> DeckNodes{1};
-inline int DeckNodeCount = 0;
-inline std::vector<DeckMaterialRec> DeckMaterials{1};
-inline int DeckMaterialCount = 0;
-inline std::vector<DeckSectionRec> DeckSections{1};
-inline int DeckSectionCount = 0;
-inline std::vector<DeckElementRec> DeckElements{1};
-inline int DeckElementCount = 0;
-inline std::vector<DeckFixedEndRec> DeckFixedEndForces{1};
-inline int DeckFixedEndCount = 0;
-inline std::vector<DeckBoundaryRec> DeckBoundaryElements{1};
-inline int DeckBoundaryCount = 0;
-inline std::vector<DeckNodalLoadRec> DeckNodalLoads{1};
-inline int DeckNodalLoadCount = 0;
+// The deck node of each model node number, found through an index that grows
+// as nodes are appended to the table it is asked about (the first of equal
+// numbers wins, as in a scan); a table that shrank is indexed anew. The index
+// grows on look-ups through a const table, so one table is looked up from one
+// thread at a time.
+class DeckNodeLookup {
+public:
+    int Find(const std::vector<DeckNodeRec>& nodes, int nodeCount, int node) const;
 
-// Model nodes of same-displacement groups whose fixed X restraint the deck
-// freed (the group is held at its first node fixed in X). They still give a
-// reaction, as on the built-in path.
-inline std::vector<int> DeckFreedGroupNodes;
+private:
+    mutable std::unordered_map<int, int> m_index;
+    mutable int m_indexed = 0;
+};
 
-// Empties every table (and the node lookup's index: tables are only ever
-// appended to between two calls).
-void ClearDeckTables();
+// The deck of one load case as tables: entries 0 unused, 1..count in use.
+// The deck writer fills them, the solver run names the deck's nodes in its
+// messages through them, and the result reader maps the solver's results
+// back to the model through them.
+struct DeckTables {
+    std::vector<DeckNodeRec> DeckNodes{1};
+    int DeckNodeCount = 0;
+    std::vector<DeckMaterialRec> DeckMaterials{1};
+    int DeckMaterialCount = 0;
+    std::vector<DeckSectionRec> DeckSections{1};
+    int DeckSectionCount = 0;
+    std::vector<DeckElementRec> DeckElements{1};
+    int DeckElementCount = 0;
+    std::vector<DeckFixedEndRec> DeckFixedEndForces{1};
+    int DeckFixedEndCount = 0;
+    std::vector<DeckBoundaryRec> DeckBoundaryElements{1};
+    int DeckBoundaryCount = 0;
+    std::vector<DeckNodalLoadRec> DeckNodalLoads{1};
+    int DeckNodalLoadCount = 0;
+
+    // Model nodes of same-displacement groups whose fixed X restraint the
+    // deck freed (the group is held at its first node fixed in X). They still
+    // give a reaction, as on the built-in path.
+    std::vector<int> DeckFreedGroupNodes;
+
+    // The index behind DeckNodeNumber.
+    DeckNodeLookup NodeLookup;
+};
 
 // Appends an entry to a table: the count rises by one, the new entry is
 // returned zeroed.
@@ -146,14 +164,14 @@ private:
 double ElementFrameFactor(int position, const core::AnalysisModelRec& model, int& factorIndex);
 double ElementFrameFactor(int position, const ModelNodeIndex& nodes, int& factorIndex);
 // The frame factor of a model node, from its deck coordinates.
-double NodeFrameFactor(int node, const core::AnalysisModelRec& model);
+double NodeFrameFactor(int node, const core::AnalysisModelRec& model, const DeckTables& deck);
 // The deck node of a model node number; 0 when none.
-int DeckNodeNumber(int node);
+int DeckNodeNumber(const DeckTables& deck, int node);
 // The model node position (1..NodeCount) that stands for a deck node in the
 // program's messages: a node of the model is at its own position; a node the
 // deck added on a member is named by that member's node I; 0 for a number
 // outside the deck.
-int NodePositionOfDeckNode(int deckNode);
+int NodePositionOfDeckNode(const DeckTables& deck, int deckNode);
 // The spring constant of a node in "X", "Y" or "R" (any letter case): the sum
 // over the node's spring cards (t/cm, t·cm/rad); 0 without a card.
 double NodeSpringConstant(const core::AnalysisModelRec& model, int node, const std::string& direction);

@@ -42,10 +42,10 @@ void CheckModel(const core::AnalysisModelRec& model)
     CheckElementsAndSprings(model, BuildSolverTables(model));
 }
 
-void BuildNodes(const core::AnalysisModelRec& model)
+void BuildNodes(const core::AnalysisModelRec& model, DeckTables& deck)
 {
     for (int i = 1; i <= model.NodeCount; ++i) {
-        DeckNodeRec& n = AppendDeckEntry(DeckNodes, DeckNodeCount);
+        DeckNodeRec& n = AppendDeckEntry(deck.DeckNodes, deck.DeckNodeCount);
         n.Seq = i;
         n.Node = model.Nodes[i].Node;
         n.X = model.Nodes[i].X;
@@ -57,13 +57,13 @@ void BuildNodes(const core::AnalysisModelRec& model)
 
 double FactorOfCard(const core::AnalysisModelRec& model, int k) { return k == 0 ? 1.0 : model.FrameFactors[k].Alpha; }
 
-void BuildMaterials(const core::AnalysisModelRec& model)
+void BuildMaterials(const core::AnalysisModelRec& model, DeckTables& deck)
 {
     for (int k = 0; k <= model.FrameFactorCount; ++k) {
         for (int s = 1; s <= model.SectionCount; ++s) {
             const core::SectionRec& section = model.Sections[s];
-            DeckMaterialRec& m = AppendDeckEntry(DeckMaterials, DeckMaterialCount);
-            m.No = DeckMaterialCount;
+            DeckMaterialRec& m = AppendDeckEntry(deck.DeckMaterials, deck.DeckMaterialCount);
+            m.No = deck.DeckMaterialCount;
             m.Section = section.Section;
             m.E = k == 0 ? section.E : section.E * FactorOfCard(model, k);
             if (section.G == 0.0) {
@@ -74,14 +74,14 @@ void BuildMaterials(const core::AnalysisModelRec& model)
             }
         }
     }
-    DeckMaterialRec& rigid = AppendDeckEntry(DeckMaterials, DeckMaterialCount);
-    rigid.No = DeckMaterialCount;
+    DeckMaterialRec& rigid = AppendDeckEntry(deck.DeckMaterials, deck.DeckMaterialCount);
+    rigid.No = deck.DeckMaterialCount;
     rigid.Section = 0;
     rigid.E = RigidE;
     rigid.Nu = RigidNu;
 }
 
-void BuildSectionSets(const core::AnalysisModelRec& model)
+void BuildSectionSets(const core::AnalysisModelRec& model, DeckTables& deck)
 {
     std::vector<DeckSectionRec> block0(static_cast<std::size_t>(model.SectionCount) + 1);
     for (int s = 1; s <= model.SectionCount; ++s) {
@@ -99,9 +99,9 @@ void BuildSectionSets(const core::AnalysisModelRec& model)
     for (int k = 0; k <= model.FrameFactorCount; ++k) {
         const double alpha = FactorOfCard(model, k);
         for (int s = 1; s <= model.SectionCount; ++s) {
-            DeckSectionRec& set = AppendDeckEntry(DeckSections, DeckSectionCount);
+            DeckSectionRec& set = AppendDeckEntry(deck.DeckSections, deck.DeckSectionCount);
             set = block0[s];
-            set.No = DeckSectionCount;
+            set.No = deck.DeckSectionCount;
             if (k >= 1) {
                 set.A *= alpha;
                 set.As *= alpha;
@@ -109,17 +109,17 @@ void BuildSectionSets(const core::AnalysisModelRec& model)
             }
         }
     }
-    DeckSectionRec& rigid = AppendDeckEntry(DeckSections, DeckSectionCount);
-    rigid.No = DeckSectionCount;
+    DeckSectionRec& rigid = AppendDeckEntry(deck.DeckSections, deck.DeckSectionCount);
+    rigid.No = deck.DeckSectionCount;
     rigid.Section = 0;
     rigid.A = RigidA;
     rigid.As = 0.0;
     rigid.I = RigidI;
 }
 
-void BuildElements(const core::AnalysisModelRec& model, int loadCase)
+void BuildElements(const core::AnalysisModelRec& model, int loadCase, DeckTables& deck)
 {
-    DeckFixedEndForces.reserve(2 * static_cast<std::size_t>(model.ElementCount) + 1);
+    deck.DeckFixedEndForces.reserve(2 * static_cast<std::size_t>(model.ElementCount) + 1);
     const DeckLoadCards cards = IndexDeckLoadCards(model, loadCase);
     for (int i = 1; i <= model.ElementCount; ++i) {
         const core::ElementRec& el = model.Elements[i];
@@ -128,41 +128,41 @@ void BuildElements(const core::AnalysisModelRec& model, int loadCase)
 
         EndForces f;
         int fixedEndSet = 0;
-        if (ElementDeckLoads(el.Elem, model, f, cards) == 1) {
-            DeckFixedEndRec& first = AppendDeckEntry(DeckFixedEndForces, DeckFixedEndCount);
-            first.No = DeckFixedEndCount;
+        if (ElementDeckLoads(el.Elem, model, deck, f, cards) == 1) {
+            DeckFixedEndRec& first = AppendDeckEntry(deck.DeckFixedEndForces, deck.DeckFixedEndCount);
+            first.No = deck.DeckFixedEndCount;
             first.NI = f.Ni * alpha;
             first.QI = -f.Qi * alpha;
             first.MI = f.Mi * alpha;
             fixedEndSet = first.No;
-            DeckFixedEndRec& second = AppendDeckEntry(DeckFixedEndForces, DeckFixedEndCount);
-            second.No = DeckFixedEndCount;
+            DeckFixedEndRec& second = AppendDeckEntry(deck.DeckFixedEndForces, deck.DeckFixedEndCount);
+            second.No = deck.DeckFixedEndCount;
             second.NJ = f.Nj * alpha;
             second.QJ = -f.Qj * alpha;
             second.MJ = f.Mj * alpha;
         }
 
         int b = 0;
-        for (int m = 1; m <= DeckMaterialCount; ++m) {
-            if (DeckMaterials[m].Section == el.Section) {
+        for (int m = 1; m <= deck.DeckMaterialCount; ++m) {
+            if (deck.DeckMaterials[m].Section == el.Section) {
                 b = m;
                 break;
             }
         }
         int set = 0;
-        for (int s = 1; s <= DeckSectionCount; ++s) {
-            if (DeckSections[s].Section == el.Section) {
+        for (int s = 1; s <= deck.DeckSectionCount; ++s) {
+            if (deck.DeckSections[s].Section == el.Section) {
                 set = s;
                 break;
             }
         }
 
-        DeckElementRec& e = AppendDeckEntry(DeckElements, DeckElementCount);
+        DeckElementRec& e = AppendDeckEntry(deck.DeckElements, deck.DeckElementCount);
         e.Seq = i;
         e.Elem = el.Elem;
-        e.NodeI = DeckNodeNumber(el.NodeI);
+        e.NodeI = DeckNodeNumber(deck, el.NodeI);
         e.EndCodeI = el.EndCondI;
-        e.NodeJ = DeckNodeNumber(el.NodeJ);
+        e.NodeJ = DeckNodeNumber(deck, el.NodeJ);
         e.EndCodeJ = el.EndCondJ;
         e.Material = b + k * model.SectionCount;
         e.SectionSet = set;
@@ -170,36 +170,38 @@ void BuildElements(const core::AnalysisModelRec& model, int loadCase)
     }
 }
 
-void BuildNodalLoads(const core::AnalysisModelRec& model, int loadCase)
+void BuildNodalLoads(const core::AnalysisModelRec& model, int loadCase, DeckTables& deck)
 {
     for (int k = 1; k <= model.NodalLoadCount; ++k) {
         const core::NodalLoadRec& card = model.NodalLoads[k];
         if (card.LoadCase != loadCase) continue;
-        const int deckNode = DeckNodeNumber(card.Node);
+        const int deckNode = DeckNodeNumber(deck, card.Node);
         if (deckNode == 0) {
             throw KorvelError("節点荷重データ： 指定の節点番号(" + NumberText(card.Node) + ")が存在しません");
         }
-        const double alpha = NodeFrameFactor(card.Node, model);
-        DeckNodalLoadRec& load = AppendDeckEntry(DeckNodalLoads, DeckNodalLoadCount);
+        const double alpha = NodeFrameFactor(card.Node, model, deck);
+        DeckNodalLoadRec& load = AppendDeckEntry(deck.DeckNodalLoads, deck.DeckNodalLoadCount);
         load.DeckNode = deckNode;
         load.Node = card.Node;
         load.FX = card.P1 * alpha;
         load.FZ = card.P2 * alpha;
         load.MY = -card.P3 * alpha;
     }
-    for (int i = 1; i <= DeckNodalLoadCount; ++i) {
-        for (int j = i + 1; j <= DeckNodalLoadCount; ++j) {
-            if (DeckNodalLoads[i].DeckNode > DeckNodalLoads[j].DeckNode) std::swap(DeckNodalLoads[i], DeckNodalLoads[j]);
+    for (int i = 1; i <= deck.DeckNodalLoadCount; ++i) {
+        for (int j = i + 1; j <= deck.DeckNodalLoadCount; ++j) {
+            if (deck.DeckNodalLoads[i].DeckNode > deck.DeckNodalLoads[j].DeckNode) {
+                std::swap(deck.DeckNodalLoads[i], deck.DeckNodalLoads[j]);
+            }
         }
     }
     int i = 1;
-    while (i < DeckNodalLoadCount) {
-        if (DeckNodalLoads[i].DeckNode == DeckNodalLoads[i + 1].DeckNode) {
-            DeckNodalLoads[i].FX += DeckNodalLoads[i + 1].FX;
-            DeckNodalLoads[i].FZ += DeckNodalLoads[i + 1].FZ;
-            DeckNodalLoads[i].MY += DeckNodalLoads[i + 1].MY;
-            DeckNodalLoads.erase(DeckNodalLoads.begin() + i + 1);
-            --DeckNodalLoadCount;
+    while (i < deck.DeckNodalLoadCount) {
+        if (deck.DeckNodalLoads[i].DeckNode == deck.DeckNodalLoads[i + 1].DeckNode) {
+            deck.DeckNodalLoads[i].FX += deck.DeckNodalLoads[i + 1].FX;
+            deck.DeckNodalLoads[i].FZ += deck.DeckNodalLoads[i + 1].FZ;
+            deck.DeckNodalLoads[i].MY += deck.DeckNodalLoads[i + 1].MY;
+            deck.DeckNodalLoads.erase(deck.DeckNodalLoads.begin() + i + 1);
+            --deck.DeckNodalLoadCount;
         } else {
             ++i;
         }
@@ -208,10 +210,10 @@ void BuildNodalLoads(const core::AnalysisModelRec& model, int loadCase)
 
 // A boundary element whose direction is (dx, dy, dz), or in long double
 // `exact` (an inclined roller's).
-void AppendBoundary(int deckNode, int node, double disp, double rot, double stiffness, double dx, double dy,
-                    double dz, const std::array<long double, 3>* exact = nullptr)
+void AppendBoundary(DeckTables& deck, int deckNode, int node, double disp, double rot, double stiffness, double dx,
+                    double dy, double dz, const std::array<long double, 3>* exact = nullptr)
 {
-    DeckBoundaryRec& b = AppendDeckEntry(DeckBoundaryElements, DeckBoundaryCount);
+    DeckBoundaryRec& b = AppendDeckEntry(deck.DeckBoundaryElements, deck.DeckBoundaryCount);
     b.DeckNode = deckNode;
     b.Node = node;
     b.DispCode = 1;
@@ -231,10 +233,10 @@ void AppendBoundary(int deckNode, int node, double disp, double rot, double stif
 // support (a settlement); a spring direction without a spring constant is
 // free, as on the built-in path; an inclined roller is a support only when
 // the control data switch inclined rollers on.
-void BuildBoundaryRows(const core::AnalysisModelRec& model, const core::NodeRec& n, int loadCase)
+void BuildBoundaryRows(const core::AnalysisModelRec& model, const core::NodeRec& n, int loadCase, DeckTables& deck)
 {
-    const int deckNode = DeckNodeNumber(n.Node);
-    const double alpha = NodeFrameFactor(n.Node, model);
+    const int deckNode = DeckNodeNumber(deck, n.Node);
+    const double alpha = NodeFrameFactor(n.Node, model, deck);
     const double sx = NodeForcedDisplacement(model, n.Node, loadCase, "X") / 100;
     const double sy = NodeForcedDisplacement(model, n.Node, loadCase, "Y") / 100;
     const double sr = NodeForcedDisplacement(model, n.Node, loadCase, "R");
@@ -243,32 +245,32 @@ void BuildBoundaryRows(const core::AnalysisModelRec& model, const core::NodeRec&
     const double kr = NodeSpringConstant(model, n.Node, "R") * 0.01 * alpha;
 
     if (n.CodeU == 1) {
-        AppendBoundary(deckNode, n.Node, -sx, 0, 0, -1, 0, 0);
+        AppendBoundary(deck, deckNode, n.Node, -sx, 0, 0, -1, 0, 0);
     } else if (n.CodeU == 2) {
-        if (kx != 0.0) AppendBoundary(deckNode, n.Node, -sx, 0, kx, -1, 0, 0);
+        if (kx != 0.0) AppendBoundary(deck, deckNode, n.Node, -sx, 0, kx, -1, 0, 0);
     } else if (n.CodeU == 0 && sx != 0.0) {
-        AppendBoundary(deckNode, n.Node, sx, 0, 0, 1, 0, 0);
+        AppendBoundary(deck, deckNode, n.Node, sx, 0, 0, 1, 0, 0);
     }
     if (n.CodeV == 1) {
-        AppendBoundary(deckNode, n.Node, -sy, 0, 0, 0, 0, -1);
+        AppendBoundary(deck, deckNode, n.Node, -sy, 0, 0, 0, 0, -1);
     } else if (n.CodeV == 2) {
-        if (ky != 0.0) AppendBoundary(deckNode, n.Node, -sy, 0, ky, 0, 0, -1);
+        if (ky != 0.0) AppendBoundary(deck, deckNode, n.Node, -sy, 0, ky, 0, 0, -1);
     } else if (n.CodeV == 0 && sy != 0.0) {
-        AppendBoundary(deckNode, n.Node, sy, 0, 0, 0, 0, 1);
+        AppendBoundary(deck, deckNode, n.Node, sy, 0, 0, 0, 0, 1);
     }
     if (n.CodeU == 4 && n.CodeV == 4 && model.InclinedRollerFlag == 1) {
         const double phi = n.RollerAngle * Pi / 180 + Pi / 2;
         constexpr long double ExactPi = 3.141592653589793238462643383279502884L;
         const long double exactPhi = n.RollerAngle * ExactPi / 180 + ExactPi / 2;
         const std::array<long double, 3> exact{std::cos(exactPhi), 0, std::sin(exactPhi)};
-        AppendBoundary(deckNode, n.Node, sx, 0, 0, std::cos(phi), 0, std::sin(phi), &exact);
+        AppendBoundary(deck, deckNode, n.Node, sx, 0, 0, std::cos(phi), 0, std::sin(phi), &exact);
     }
     if (n.CodeR == 1) {
-        AppendBoundary(deckNode, n.Node, 0, sr, 0, 0, -1, 0);
+        AppendBoundary(deck, deckNode, n.Node, 0, sr, 0, 0, -1, 0);
     } else if (n.CodeR == 2) {
-        if (kr != 0.0) AppendBoundary(deckNode, n.Node, 0, sr, kr, 0, -1, 0);
+        if (kr != 0.0) AppendBoundary(deck, deckNode, n.Node, 0, sr, kr, 0, -1, 0);
     } else if (n.CodeR == 0 && sr != 0.0) {
-        AppendBoundary(deckNode, n.Node, 0, sr, 0, 0, -1, 0);
+        AppendBoundary(deck, deckNode, n.Node, 0, sr, 0, 0, -1, 0);
     }
 }
 
@@ -288,52 +290,52 @@ constexpr double PieceLengthTolerance = 1e-7;
 
 // The first piece whose length, from the coordinates written relative to
 // (x0, y0), differs from its true length by more than the tolerance; 0 when none.
-int PieceOffInLength(double x0, double y0, DeckRealTexts& texts)
+int PieceOffInLength(const DeckTables& deck, double x0, double y0, DeckRealTexts& texts)
 {
-    std::vector<double> wx(static_cast<std::size_t>(DeckNodeCount) + 1), wy(wx.size());
-    for (int i = 1; i <= DeckNodeCount; ++i) {
-        wx[i] = texts.Of(DeckNodes[i].X - x0).written;
-        wy[i] = texts.Of(DeckNodes[i].Y - y0).written;
+    std::vector<double> wx(static_cast<std::size_t>(deck.DeckNodeCount) + 1), wy(wx.size());
+    for (int i = 1; i <= deck.DeckNodeCount; ++i) {
+        wx[i] = texts.Of(deck.DeckNodes[i].X - x0).written;
+        wy[i] = texts.Of(deck.DeckNodes[i].Y - y0).written;
     }
-    for (int p = 1; p <= DeckElementCount; ++p) {
-        const DeckNodeRec& a = DeckNodes[DeckElements[p].NodeI];
-        const DeckNodeRec& b = DeckNodes[DeckElements[p].NodeJ];
+    for (int p = 1; p <= deck.DeckElementCount; ++p) {
+        const DeckNodeRec& a = deck.DeckNodes[deck.DeckElements[p].NodeI];
+        const DeckNodeRec& b = deck.DeckNodes[deck.DeckElements[p].NodeJ];
         const double L = std::hypot(b.X - a.X, b.Y - a.Y);
         if (L == 0.0) continue;
-        const int i = DeckElements[p].NodeI, j = DeckElements[p].NodeJ;
+        const int i = deck.DeckElements[p].NodeI, j = deck.DeckElements[p].NodeJ;
         const double written = std::hypot(wx[j] - wx[i], wy[j] - wy[i]);
         if (!(std::fabs(written - L) <= PieceLengthTolerance * L)) return p;
     }
     return 0;
 }
 
-DeckOrigin ChooseDeckOrigin(DeckRealTexts& texts)
+DeckOrigin ChooseDeckOrigin(const DeckTables& deck, DeckRealTexts& texts)
 {
     DeckOrigin origin;
-    origin.OffPiece = PieceOffInLength(0.0, 0.0, texts);
-    if (origin.OffPiece == 0 || DeckNodeCount == 0) return origin;
-    origin.X = DeckNodes[1].X;
-    origin.Y = DeckNodes[1].Y;
-    for (int i = 2; i <= DeckNodeCount; ++i) {
-        origin.X = std::min(origin.X, DeckNodes[i].X);
-        origin.Y = std::min(origin.Y, DeckNodes[i].Y);
+    origin.OffPiece = PieceOffInLength(deck, 0.0, 0.0, texts);
+    if (origin.OffPiece == 0 || deck.DeckNodeCount == 0) return origin;
+    origin.X = deck.DeckNodes[1].X;
+    origin.Y = deck.DeckNodes[1].Y;
+    for (int i = 2; i <= deck.DeckNodeCount; ++i) {
+        origin.X = std::min(origin.X, deck.DeckNodes[i].X);
+        origin.Y = std::min(origin.Y, deck.DeckNodes[i].Y);
     }
-    origin.OffPiece = PieceOffInLength(origin.X, origin.Y, texts);
+    origin.OffPiece = PieceOffInLength(deck, origin.X, origin.Y, texts);
     return origin;
 }
 
 // Refuses a deck whose written coordinates lose a piece's length, naming the
 // member the piece belongs to (or the nodes of a same-displacement link).
-void CheckPieceLengths(const DeckOrigin& origin)
+void CheckPieceLengths(const DeckTables& deck, const DeckOrigin& origin)
 {
     if (origin.OffPiece == 0) return;
-    const DeckElementRec& piece = DeckElements[origin.OffPiece];
+    const DeckElementRec& piece = deck.DeckElements[origin.OffPiece];
     if (piece.Elem != 0) {
         throw KorvelError("部材(" + NumberText(piece.Elem) +
                           ")の長さが入力デッキの座標の桁数では表せません（外部ソルバーでは解析できません）");
     }
-    throw KorvelError("同一変形の節点(" + NumberText(DeckNodes[piece.NodeI].Node) + "," +
-                      NumberText(DeckNodes[piece.NodeJ].Node) +
+    throw KorvelError("同一変形の節点(" + NumberText(deck.DeckNodes[piece.NodeI].Node) + "," +
+                      NumberText(deck.DeckNodes[piece.NodeJ].Node) +
                       ")を結ぶ長さが入力デッキの座標の桁数では表せません（外部ソルバーでは解析できません）");
 }
 
@@ -344,17 +346,18 @@ std::string Release(int endCode) { return endCode == 1 || endCode == 9 ? "000010
 // gives it. Every real field is counted in `exact` (when given) with the
 // value it stands for.
 template <typename Line>
-void EachSolverInputLine(const DeckOrigin& origin, DeckRealTexts& texts, Line&& line, ExactFields* exact = nullptr)
+void EachSolverInputLine(const DeckTables& deck, const DeckOrigin& origin, DeckRealTexts& texts, Line&& line,
+                         ExactFields* exact = nullptr)
 {
     line(DeckCard(85).Text(86, "%Ver.4").str());
 
     DeckCard control(85);
-    control.Int(1, DeckNodeCount).Int(6, 2).Int(11, 1);
+    control.Int(1, deck.DeckNodeCount).Int(6, 2).Int(11, 1);
     for (int f = 0; f < 6; ++f) control.Int(16 + 5 * f, 0);
     line(control.Text(86, ControlCardRemark).str());
 
-    for (int i = 1; i <= DeckNodeCount; ++i) {
-        const DeckNodeRec& n = DeckNodes[i];
+    for (int i = 1; i <= deck.DeckNodeCount; ++i) {
+        const DeckNodeRec& n = deck.DeckNodes[i];
         line(DeckCard()
                  .Int(1, n.Seq)
                  .Text(6, "    0    1    0    1    0    1")
@@ -365,17 +368,17 @@ void EachSolverInputLine(const DeckOrigin& origin, DeckRealTexts& texts, Line&& 
 
     line(DeckCard()
              .Int(1, 2)
-             .Int(6, DeckElementCount)
-             .Int(11, DeckSectionCount)
-             .Int(16, DeckFixedEndCount)
-             .Int(21, DeckMaterialCount)
+             .Int(6, deck.DeckElementCount)
+             .Int(11, deck.DeckSectionCount)
+             .Int(16, deck.DeckFixedEndCount)
+             .Int(21, deck.DeckMaterialCount)
              .str());
-    for (int i = 1; i <= DeckMaterialCount; ++i) {
-        const DeckMaterialRec& m = DeckMaterials[i];
+    for (int i = 1; i <= deck.DeckMaterialCount; ++i) {
+        const DeckMaterialRec& m = deck.DeckMaterials[i];
         line(DeckCard().Int(1, m.No).Real(6, texts.Of(m.E), m.E, exact).Real(16, texts.Of(m.Nu), m.Nu, exact).str());
     }
-    for (int i = 1; i <= DeckSectionCount; ++i) {
-        const DeckSectionRec& s = DeckSections[i];
+    for (int i = 1; i <= deck.DeckSectionCount; ++i) {
+        const DeckSectionRec& s = deck.DeckSections[i];
         line(DeckCard()
                  .Int(1, s.No)
                  .Real(6, texts.Of(s.A), s.A, exact)
@@ -387,15 +390,15 @@ void EachSolverInputLine(const DeckOrigin& origin, DeckRealTexts& texts, Line&& 
                  .str());
     }
     for (int i = 0; i < 3; ++i) line(std::string_view());
-    for (int i = 1; i <= DeckFixedEndCount; ++i) {
-        const DeckFixedEndRec& f = DeckFixedEndForces[i];
+    for (int i = 1; i <= deck.DeckFixedEndCount; ++i) {
+        const DeckFixedEndRec& f = deck.DeckFixedEndForces[i];
         line(DeckCard().Int(1, i).Real(6, texts.Of(f.NI), f.NI, exact).Real(26, texts.Of(f.QI), f.QI, exact)
                  .Real(46, texts.Of(f.MI), f.MI, exact).str());
         line(DeckCard().Real(6, texts.Of(f.NJ), f.NJ, exact).Real(26, texts.Of(f.QJ), f.QJ, exact)
                  .Real(46, texts.Of(f.MJ), f.MJ, exact).str());
     }
-    for (int i = 1; i <= DeckElementCount; ++i) {
-        const DeckElementRec& e = DeckElements[i];
+    for (int i = 1; i <= deck.DeckElementCount; ++i) {
+        const DeckElementRec& e = deck.DeckElements[i];
         line(DeckCard()
                  .Int(1, e.Seq)
                  .Int(6, e.NodeI)
@@ -409,10 +412,10 @@ void EachSolverInputLine(const DeckOrigin& origin, DeckRealTexts& texts, Line&& 
         line(std::string_view("         0        -1         "));
     }
 
-    line(DeckCard().Int(1, 7).Int(6, DeckBoundaryCount).str());
+    line(DeckCard().Int(1, 7).Int(6, deck.DeckBoundaryCount).str());
     line(std::string_view("         1"));
-    for (int i = 1; i <= DeckBoundaryCount; ++i) {
-        const DeckBoundaryRec& b = DeckBoundaryElements[i];
+    for (int i = 1; i <= deck.DeckBoundaryCount; ++i) {
+        const DeckBoundaryRec& b = deck.DeckBoundaryElements[i];
         line(DeckCard()
                  .Int(1, b.DeckNode)
                  .Int(26, b.DispCode)
@@ -428,8 +431,8 @@ void EachSolverInputLine(const DeckOrigin& origin, DeckRealTexts& texts, Line&& 
                  .str());
     }
 
-    for (int i = 1; i <= DeckNodalLoadCount; ++i) {
-        const DeckNodalLoadRec& l = DeckNodalLoads[i];
+    for (int i = 1; i <= deck.DeckNodalLoadCount; ++i) {
+        const DeckNodalLoadRec& l = deck.DeckNodalLoads[i];
         line(DeckCard()
                  .Int(1, l.DeckNode)
                  .Int(6, 1)
@@ -444,45 +447,45 @@ void EachSolverInputLine(const DeckOrigin& origin, DeckRealTexts& texts, Line&& 
 
 }  // namespace
 
-std::vector<std::string> SolverInputLines()
+std::vector<std::string> SolverInputLines(const DeckTables& deck)
 {
     std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(std::max(0, DeckNodeCount + 2 * (DeckElementCount + DeckFixedEndCount))) +
-                  64);
+    const int cards = deck.DeckNodeCount + 2 * (deck.DeckElementCount + deck.DeckFixedEndCount);
+    lines.reserve(static_cast<std::size_t>(std::max(0, cards)) + 64);
     DeckRealTexts texts;
-    const DeckOrigin origin = ChooseDeckOrigin(texts);
-    EachSolverInputLine(origin, texts, [&lines](std::string_view text) { lines.emplace_back(text); });
+    const DeckOrigin origin = ChooseDeckOrigin(deck, texts);
+    EachSolverInputLine(deck, origin, texts, [&lines](std::string_view text) { lines.emplace_back(text); });
     return lines;
 }
 
-void WriteSolverInput(core::AnalysisModelRec& model, int loadCase)
+void WriteSolverInput(core::AnalysisModelRec& model, int loadCase, DeckTables& deck)
 {
-    const std::filesystem::path deck = std::filesystem::path(core::AnalysisWorkFolder) / SolverInputFileName;
-    const std::filesystem::path companion = solver::ExactValuesPath(deck);
+    const std::filesystem::path deckFile = std::filesystem::path(core::AnalysisWorkFolder) / SolverInputFileName;
+    const std::filesystem::path companion = solver::ExactValuesPath(deckFile);
     std::error_code ignored;
-    std::filesystem::remove(deck, ignored);
+    std::filesystem::remove(deckFile, ignored);
     std::filesystem::remove(companion, ignored);
-    ClearDeckTables();
+    deck = DeckTables{};
     try {
         CheckModel(model);
-        BuildNodes(model);
-        BuildMaterials(model);
-        BuildSectionSets(model);
-        BuildElements(model, loadCase);
-        CutMemberPieces(model);
-        BuildNodalLoads(model, loadCase);
-        for (int i = 1; i <= model.NodeCount; ++i) BuildBoundaryRows(model, model.Nodes[i], loadCase);
+        BuildNodes(model, deck);
+        BuildMaterials(model, deck);
+        BuildSectionSets(model, deck);
+        BuildElements(model, loadCase, deck);
+        CutMemberPieces(model, deck);
+        BuildNodalLoads(model, loadCase, deck);
+        for (int i = 1; i <= model.NodeCount; ++i) BuildBoundaryRows(model, model.Nodes[i], loadCase, deck);
         // The origin is chosen once: choosing it writes every coordinate.
         DeckRealTexts texts;
-        const DeckOrigin origin = ChooseDeckOrigin(texts);
-        CheckPieceLengths(origin);
+        const DeckOrigin origin = ChooseDeckOrigin(deck, texts);
+        CheckPieceLengths(deck, origin);
         // A work file: anaKorvel reads it at once and every run writes it anew.
         // The lines go out as they are made, never held whole.
-        textfile::FileStream out(deck, textfile::FileStream::Mode::Replace);
+        textfile::FileStream out(deckFile, textfile::FileStream::Mode::Replace);
         solver::DeckFingerprint fingerprint;
         ExactFields exact;
         EachSolverInputLine(
-            origin, texts,
+            deck, origin, texts,
             [&out, &fingerprint](std::string_view text) {
                 out.Line(text);
                 fingerprint.Line(text);
@@ -497,7 +500,7 @@ void WriteSolverInput(core::AnalysisModelRec& model, int loadCase)
         values.values = exact.Values();
         textfile::WriteLines(companion, solver::ExactValuesLines(values));
     } catch (const KorvelError& e) {
-        std::filesystem::remove(deck, ignored);
+        std::filesystem::remove(deckFile, ignored);
         std::filesystem::remove(companion, ignored);
         SetStageError("WriteSolverInput", e.what());
     }

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "analysis/external/deck_tables.h"
 #include "core/model.h"
 
 namespace korvel::analysis {
 
 inline constexpr const char* SolverInputFileName = "FT999.INP";
 
-// Rebuilds the deck tables for the load case and writes "FT999.INP" in
-// AnalysisWorkFolder, and beside it the deck's companion of exact values
+// Builds the tables of the load case's deck anew in `deck` and writes
+// "FT999.INP" in AnalysisWorkFolder, and beside it the deck's companion of exact values
 // "FT999.EXV" (the values whose digits the deck's fields do not hold, for
 // that deck only; solver/deck_companion.h). For a plane frame with same-displacement groups it frees
 // the fixed X restraints of the group nodes that do not hold their group, in
@@ -22,10 +23,10 @@ inline constexpr const char* SolverInputFileName = "FT999.INP";
 // evaluated) or a file that cannot be written sets AnalysisErrorText
 // ("エラー発生（IN WriteSolverInput）") and AnalysisErrorDetail; no deck or
 // companion is then left behind.
-void WriteSolverInput(core::AnalysisModelRec& model, int loadCase);
+void WriteSolverInput(core::AnalysisModelRec& model, int loadCase, DeckTables& deck);
 
 // The deck's lines as written to the file (UTF-8 in memory), from the tables
 // as they stand.
-std::vector<std::string> SolverInputLines();
+std::vector<std::string> SolverInputLines(const DeckTables& deck);
 
 }  // namespace korvel::analysis

@@ -143,13 +143,14 @@ struct FlushedShare {
     int node = 0;       // deck node, from 1
     int direction = 1;  // 1 X, 2 Z, 3 the rotation
 };
-FlushedShare FlushedShareOf(int nodeCount)
+FlushedShare FlushedShareOf(const SolverResultTables& results, int nodeCount)
 {
     double largest[2] = {0.0, 0.0};
     double lost[2] = {0.0, 0.0};
     int lostNode[2] = {0, 0}, lostDirection[2] = {1, 3};
     for (int i = 1; i <= nodeCount; ++i) {
-        const double v[3] = {SolverNodeResults(1, 1, i), SolverNodeResults(3, 1, i), SolverNodeResults(5, 1, i)};
+        const SolverTable& moved = results.SolverNodeResults;
+        const double v[3] = {moved(1, 1, i), moved(3, 1, i), moved(5, 1, i)};
         for (int d = 0; d < 3; ++d) {
             const int kind = d < 2 ? 0 : 1;
             const double a = std::fabs(v[d]);
@@ -176,39 +177,40 @@ FlushedShare FlushedShareOf(int nodeCount)
 struct DeckEnd {
     double N = 0.0, Q = 0.0, M = 0.0;
 };
-DeckEnd EndI(int piece)
+DeckEnd EndI(const SolverResultTables& results, int piece)
 {
-    return {SolverBeamForces(1, 1, piece), -SolverBeamForces(3, 1, piece), SolverBeamForces(5, 1, piece)};
+    const SolverTable& forces = results.SolverBeamForces;
+    return {forces(1, 1, piece), -forces(3, 1, piece), forces(5, 1, piece)};
 }
-DeckEnd EndJ(int piece)
+DeckEnd EndJ(const SolverResultTables& results, int piece)
 {
-    return {SolverBeamForces(7, 1, piece), -SolverBeamForces(9, 1, piece), SolverBeamForces(11, 1, piece)};
+    const SolverTable& forces = results.SolverBeamForces;
+    return {forces(7, 1, piece), -forces(9, 1, piece), forces(11, 1, piece)};
 }
 
-int LastPieceOf(int first)
+int LastPieceOf(const DeckTables& deck, int first)
 {
     int p = first;
-    for (int guard = 0; DeckElements[p].NextPiece != 0; ++guard) {
-        p = DeckElements[p].NextPiece;
-        if (p < 1 || p > DeckElementCount || guard > DeckElementCount) {
+    for (int guard = 0; deck.DeckElements[p].NextPiece != 0; ++guard) {
+        p = deck.DeckElements[p].NextPiece;
+        if (p < 1 || p > deck.DeckElementCount || guard > deck.DeckElementCount) {
             throw KorvelError("入力デッキの部材の分割が壊れています");
         }
     }
     return p;
 }
 
-int MidPieceOf(int first)
+int MidPieceOf(const DeckTables& deck, int first)
 {
     int p = first;
-    while (DeckElements[p].EndKindI != 2 && DeckElements[p].EndKindJ != 2 && DeckElements[p].NextPiece != 0) {
-        p = DeckElements[p].NextPiece;
-    }
+    const std::vector<DeckElementRec>& pieces = deck.DeckElements;
+    while (pieces[p].EndKindI != 2 && pieces[p].EndKindJ != 2 && pieces[p].NextPiece != 0) p = pieces[p].NextPiece;
     return p;
 }
 
-bool FreedFromGroup(int node)
+bool FreedFromGroup(const DeckTables& deck, int node)
 {
-    for (const int n : DeckFreedGroupNodes) {
+    for (const int n : deck.DeckFreedGroupNodes) {
         if (n == node) return true;
     }
     return false;
@@ -234,10 +236,10 @@ solver::MeasuredAccuracy MeasuredByTheSolver()
     return *measured;
 }
 
-void Read(const core::AnalysisModelRec& model, CaseStore& store, int nodeCount, int supportNodeCount,
-          int elementCount, int loadCase)
+void Read(const core::AnalysisModelRec& model, const DeckTables& deck, SolverResultTables& results, CaseStore& store,
+          int nodeCount, int supportNodeCount, int elementCount, int loadCase)
 {
-    if (DeckNodeCount < nodeCount || DeckElementCount < elementCount) {
+    if (deck.DeckNodeCount < nodeCount || deck.DeckElementCount < elementCount) {
         throw KorvelError("入力デッキがこのモデルのものではありません");
     }
     if (store.CaseDisplacements.Cases() < loadCase || store.CaseDisplacements.Items() < nodeCount ||
@@ -245,15 +247,15 @@ void Read(const core::AnalysisModelRec& model, CaseStore& store, int nodeCount, 
         throw KorvelError("荷重ケース別の結果の配列が用意されていません");
     }
     int NN = 0, NL = 0, NE = 0;
-    ParseSolverOutput(NN, NL, NE);
+    ParseSolverOutput(deck, results, NN, NL, NE);
     const solver::MeasuredAccuracy measured = MeasuredByTheSolver();
 
     std::vector<CaseDispRec> nodes(static_cast<std::size_t>(nodeCount) + 1);
     for (int i = 1; i <= nodeCount; ++i) {
-        nodes[i] = {i, Flush(SolverNodeResults(1, 1, i)), Flush(SolverNodeResults(3, 1, i)),
-                    Flush(-SolverNodeResults(5, 1, i))};
+        nodes[i] = {i, Flush(results.SolverNodeResults(1, 1, i)), Flush(results.SolverNodeResults(3, 1, i)),
+                    Flush(-results.SolverNodeResults(5, 1, i))};
     }
-    const FlushedShare flushed = FlushedShareOf(nodeCount);
+    const FlushedShare flushed = FlushedShareOf(results, nodeCount);
 
     // Member end forces at the node points: whole structure for the
     // reactions, per frame for the store.
@@ -261,11 +263,11 @@ void Read(const core::AnalysisModelRec& model, CaseStore& store, int nodeCount, 
     std::vector<CaseForceRec> members(static_cast<std::size_t>(elementCount) + 1);
     const ModelNodeIndex nodeIndex(model);
     for (int i = 1; i <= elementCount; ++i) {
-        const int j = LastPieceOf(i);
-        const int k = MidPieceOf(i);
-        atI[i] = EndI(i);
-        atJ[i] = EndJ(j);
-        const double mid = DeckElements[k].EndKindI == 2 ? SolverBeamForces(5, 1, k) : SolverBeamForces(11, 1, k);
+        const int j = LastPieceOf(deck, i);
+        const int k = MidPieceOf(deck, i);
+        atI[i] = EndI(results, i);
+        atJ[i] = EndJ(results, j);
+        const double mid = results.SolverBeamForces(deck.DeckElements[k].EndKindI == 2 ? 5 : 11, 1, k);
         int factorIndex = 0;
         const double alpha = ElementFrameFactor(i, nodeIndex, factorIndex);
         CaseForceRec& m = members[i];
@@ -284,7 +286,7 @@ void Read(const core::AnalysisModelRec& model, CaseStore& store, int nodeCount, 
         const core::NodeRec& node = model.Nodes[p];
         const int n = node.Node;
         const bool restrained = node.CodeU >= 1 || node.CodeV >= 1 || node.CodeR >= 1;
-        if (!restrained && !IsForcedDispNode(n, model, loadCase) && !FreedFromGroup(n)) continue;
+        if (!restrained && !IsForcedDispNode(n, model, loadCase) && !FreedFromGroup(deck, n)) continue;
 
         CaseReactionRec r;
         r.Node = n;
@@ -300,19 +302,19 @@ void Read(const core::AnalysisModelRec& model, CaseStore& store, int nodeCount, 
             }
         }
         // Links of same-displacement groups carry the group's horizontal force.
-        const int deckNode = DeckNodeNumber(n);
-        for (int e = 1; e <= DeckElementCount; ++e) {
-            const DeckElementRec& link = DeckElements[e];
+        const int deckNode = DeckNodeNumber(deck, n);
+        for (int e = 1; e <= deck.DeckElementCount; ++e) {
+            const DeckElementRec& link = deck.DeckElements[e];
             if (link.Elem != 0 || (link.NodeI != deckNode && link.NodeJ != deckNode)) continue;
-            const DeckNodeRec& a = DeckNodes[link.NodeI];
-            const DeckNodeRec& b = DeckNodes[link.NodeJ];
+            const DeckNodeRec& a = deck.DeckNodes[link.NodeI];
+            const DeckNodeRec& b = deck.DeckNodes[link.NodeJ];
             const double L = std::hypot(b.X - a.X, b.Y - a.Y);
             const double c = CheckedDivide(b.X - a.X, L, "同一変形の節点が同じ位置にあります");
             const double s = CheckedDivide(b.Y - a.Y, L, "同一変形の節点が同じ位置にあります");
-            AddGlobal(c, s, -s, c, link.NodeI == deckNode ? EndI(e) : EndJ(e), r);
+            AddGlobal(c, s, -s, c, link.NodeI == deckNode ? EndI(results, e) : EndJ(results, e), r);
         }
-        for (int l = 1; l <= DeckNodalLoadCount; ++l) {
-            const DeckNodalLoadRec& load = DeckNodalLoads[l];
+        for (int l = 1; l <= deck.DeckNodalLoadCount; ++l) {
+            const DeckNodalLoadRec& load = deck.DeckNodalLoads[l];
             if (load.DeckNode != deckNode) continue;
             r.Fx -= load.FX;
             r.Fy -= load.FZ;
@@ -362,8 +364,10 @@ void Read(const core::AnalysisModelRec& model, CaseStore& store, int nodeCount, 
         const int p = store.AddReactionSlot(slots[s].Node);
         store.CaseReactions(loadCase, p) = slots[s];
     }
-    AnalysisAccuracy.Take(measured.error, NodePositionOfDeckNode(measured.deckNode), measured.direction);
-    if (flushed.share > 0.0) AnalysisAccuracy.Take(flushed.share, NodePositionOfDeckNode(flushed.node), flushed.direction);
+    AnalysisAccuracy.Take(measured.error, NodePositionOfDeckNode(deck, measured.deckNode), measured.direction);
+    if (flushed.share > 0.0) {
+        AnalysisAccuracy.Take(flushed.share, NodePositionOfDeckNode(deck, flushed.node), flushed.direction);
+    }
 }
 
 }  // namespace
@@ -395,20 +399,22 @@ double SolverTable::operator()(int component, int loadCase, int item) const
     return m_values[Index(component, loadCase, item)];
 }
 
-void ParseSolverOutput(int& NN, int& NL, int& NE)
+void ParseSolverOutput(const DeckTables& deck, SolverResultTables& results, int& NN, int& NL, int& NE)
 {
     int beams = 0, beamCases = 0, boundaryCases = 0;
-    ReadTable(SolverResultTableNames[0], SolverNodeResults, 6, true, DeckNodeCount, NN, NL);
-    ReadTable(SolverResultTableNames[1], SolverBeamForces, 12, true, DeckElementCount, beams, beamCases);
-    ReadTable(SolverResultTableNames[2], SolverBoundaryForces, 7, false, DeckBoundaryCount, NE, boundaryCases);
+    ReadTable(SolverResultTableNames[0], results.SolverNodeResults, 6, true, deck.DeckNodeCount, NN, NL);
+    ReadTable(SolverResultTableNames[1], results.SolverBeamForces, 12, true, deck.DeckElementCount, beams, beamCases);
+    ReadTable(SolverResultTableNames[2], results.SolverBoundaryForces, 7, false, deck.DeckBoundaryCount, NE,
+              boundaryCases);
 }
 
-void ReadExternalSolverResults(const core::AnalysisModelRec& model, CaseStore& store, int nodeCount,
-                               int loadCaseCount, int supportNodeCount, int elementCount, int loadCase)
+void ReadExternalSolverResults(const core::AnalysisModelRec& model, const DeckTables& deck,
+                               SolverResultTables& results, CaseStore& store, int nodeCount, int loadCaseCount,
+                               int supportNodeCount, int elementCount, int loadCase)
 {
     (void)loadCaseCount;
     try {
-        Read(model, store, nodeCount, supportNodeCount, elementCount, loadCase);
+        Read(model, deck, results, store, nodeCount, supportNodeCount, elementCount, loadCase);
     } catch (const KorvelError& e) {
         SetStageError("ReadExternalSolverResults", e.what());
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "analysis/external/deck_tables.h"
 #include "analysis/results/case_store.h"
 #include "core/model.h"
 
@@ -31,21 +32,26 @@ private:
     std::vector<double> m_values;
 };
 
-inline SolverTable SolverNodeResults;     // 6 x NL x NN
-inline SolverTable SolverBeamForces;      // 12 x NL x NB
-inline SolverTable SolverBoundaryForces;  // 7 x 1 x NE
+// The three tables of one run of the solver, as the result reader read them.
+struct SolverResultTables {
+    SolverTable SolverNodeResults;     // 6 x NL x NN
+    SolverTable SolverBeamForces;      // 12 x NL x NB
+    SolverTable SolverBoundaryForces;  // 7 x 1 x NE
+};
 
-// Reads the three tables from WorkFolder. Every record of every load case is
-// read. A missing table, a value that is not a number, a header whose counts
-// differ from the deck's, a record outside its table or a record missing for
-// any deck node, deck element or boundary element raises KorvelError.
-void ParseSolverOutput(int& NN, int& NL, int& NE);
+// Reads the three tables from WorkFolder into `results`. Every record of
+// every load case is read. A missing table, a value that is not a number, a
+// header whose counts differ from those of `deck`, a record outside its
+// table or a record missing for any deck node, deck element or boundary
+// element raises KorvelError.
+void ParseSolverOutput(const DeckTables& deck, SolverResultTables& results, int& NN, int& NL, int& NE);
 
-// Fills load case `loadCase` of the store from the solver's tables and the
-// deck tables of the last deck written: displacements, member forces divided
-// by the member's frame factor (so they are per frame, as the built-in
-// solver's), and the reactions of every node that is restrained, has a forced
-// displacement in the load case, or holds a same-displacement group. A
+// Reads the solver's tables into `results` and fills load case `loadCase` of
+// the store from them and from `deck`, the tables of the deck the solver ran
+// on: displacements, member forces divided by the member's frame factor (so
+// they are per frame, as the built-in solver's), and the reactions of every
+// node that is restrained, has a forced displacement in the load case, or
+// holds a same-displacement group. A
 // reaction is the sum of the end forces of the members and links at the node
 // less the nodal load there (t, t·m, the whole structure, as the built-in
 // solver gives it). Values of magnitude 1e-13 or less become 0. The error
@@ -53,8 +59,9 @@ void ParseSolverOutput(int& NN, int& NL, int& NE);
 // node and direction. A failure (a missing or damaged accuracy included)
 // sets AnalysisErrorText ("エラー発生（IN ReadExternalSolverResults）") and
 // leaves the store and the accuracy as they were.
-void ReadExternalSolverResults(const core::AnalysisModelRec& model, CaseStore& store, int nodeCount,
-                               int loadCaseCount, int supportNodeCount, int elementCount, int loadCase);
+void ReadExternalSolverResults(const core::AnalysisModelRec& model, const DeckTables& deck,
+                               SolverResultTables& results, CaseStore& store, int nodeCount, int loadCaseCount,
+                               int supportNodeCount, int elementCount, int loadCase);
 
 // The direction cosines of the member from node I to node J (first nodes with
 // these numbers): c1 = dx/L, c2 = dy/L, c3 = -dy/L, c4 = dx/L.

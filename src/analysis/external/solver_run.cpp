@@ -50,12 +50,12 @@ std::string DirectionName(const std::string& deckDirection)
 
 // The node of an instability report in the model's terms: the model node
 // number, or the member on which the deck added the node.
-std::string NodeInModelTerms(int deckNode)
+std::string NodeInModelTerms(const DeckTables& deck, int deckNode)
 {
-    if (deckNode >= 1 && deckNode <= DeckNodeCount) {
-        if (DeckNodes[deckNode].Node != 0) return "NODE =" + numtext::ShortForm(DeckNodes[deckNode].Node);
-        for (int e = 1; e <= DeckElementCount; ++e) {
-            const DeckElementRec& piece = DeckElements[e];
+    if (deckNode >= 1 && deckNode <= deck.DeckNodeCount) {
+        if (deck.DeckNodes[deckNode].Node != 0) return "NODE =" + numtext::ShortForm(deck.DeckNodes[deckNode].Node);
+        for (int e = 1; e <= deck.DeckElementCount; ++e) {
+            const DeckElementRec& piece = deck.DeckElements[e];
             if (piece.Elem != 0 && (piece.NodeI == deckNode || piece.NodeJ == deckNode)) {
                 return "要素番号 " + numtext::ShortForm(piece.Elem) + " の途中の節点";
             }
@@ -72,11 +72,12 @@ int DirectionNumber(const std::string& deckDirection)
 }
 
 // The solver's error file as a message: its first line, or for a load on a
-// motion nothing resists the node and direction in the model's terms. A
+// motion nothing resists the node and direction in the model's terms (the
+// deck's node named through `deck`, the tables of the deck it ran on). A
 // stiffness that the solver's rounding lost is its accuracy: taken as an
 // error beyond measure at the node (AnalysisAccuracy), with the refusal's
 // text as the message.
-std::string ErrorFileMessage(const fs::path& file)
+std::string ErrorFileMessage(const fs::path& file, const DeckTables& deck)
 {
     std::vector<std::string> lines;
     try {
@@ -90,11 +91,11 @@ std::string ErrorFileMessage(const fs::path& file)
         std::string tag, direction;
         int deckNode = 0;
         if (words >> tag && tag == "UNSTABLE" && words >> deckNode >> direction) {
-            return "不安定構造     " + NodeInModelTerms(deckNode) + "     " + DirectionName(direction) +
+            return "不安定構造     " + NodeInModelTerms(deck, deckNode) + "     " + DirectionName(direction) +
                    " 方向  剛性　ありません";
         }
         if (tag == "ILLCONDITIONED" && words >> deckNode >> direction) {
-            AnalysisAccuracy.Take(std::numeric_limits<double>::infinity(), NodePositionOfDeckNode(deckNode),
+            AnalysisAccuracy.Take(std::numeric_limits<double>::infinity(), NodePositionOfDeckNode(deck, deckNode),
                                   DirectionNumber(direction));
             return AccuracyRefusalText(core::SolveModel, AnalysisAccuracy);
         }
@@ -185,7 +186,7 @@ int StartExternalSolver(std::string& programFolder)
     return 0;
 }
 
-void FinishExternalSolver(int run)
+void FinishExternalSolver(int run, const DeckTables& deck)
 {
     if (run == 0) return;
     try {
@@ -194,7 +195,7 @@ void FinishExternalSolver(int run)
         const int exitStatus = WaitForProgram(run);
         const fs::path errorFile = analysisFolder / SolverErrorFileName;
         if (fs::exists(errorFile)) {
-            const std::string message = ErrorFileMessage(errorFile);
+            const std::string message = ErrorFileMessage(errorFile, deck);
             if (!std::isfinite(AnalysisAccuracy.worst)) {
                 // Refused for its accuracy, as a solution stage refuses.
                 SetStageError("RunExternalSolver", message);
@@ -219,10 +220,10 @@ void FinishExternalSolver(int run)
     }
 }
 
-void RunExternalSolver(std::string& programFolder)
+void RunExternalSolver(std::string& programFolder, const DeckTables& deck)
 {
     const int run = StartExternalSolver(programFolder);
-    FinishExternalSolver(run);
+    FinishExternalSolver(run, deck);
 }
 
 }  // namespace korvel::analysis

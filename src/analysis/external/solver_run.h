@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "analysis/external/deck_tables.h"
+
 namespace korvel::analysis {
 
 inline constexpr const char* SolverControlFileName = "ANAKOR.CTL";
@@ -27,7 +29,9 @@ inline constexpr const char* SolverErrorFileName = "FT999.ERR";
 // lost is taken into AnalysisAccuracy as an error beyond measure at its node
 // and direction (the caller judges it: JudgeAccuracy), with the accuracy
 // refusal's text (AccuracyRefusalText of SolveModel) as AnalysisErrorDetail.
-void RunExternalSolver(std::string& programFolder);
+// The solver's messages name the nodes of `deck` (the tables of the deck in
+// the folder) in the model's terms.
+void RunExternalSolver(std::string& programFolder, const DeckTables& deck);
 
 // RunExternalSolver in two halves, so that the program can run while this
 // process does other work. StartExternalSolver does everything up to the
@@ -36,7 +40,7 @@ void RunExternalSolver(std::string& programFolder);
 // FinishExternalSolver waits for that run's end and tests what it left, with
 // RunExternalSolver's failures; a run of 0 is not waited for.
 int StartExternalSolver(std::string& programFolder);
-void FinishExternalSolver(int run);
+void FinishExternalSolver(int run, const DeckTables& deck);
 
 // Starts a program by its path, with no arguments and the given working
 // folder, and waits for its end. Returns its exit status (0 to 255), or
