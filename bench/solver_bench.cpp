@@ -45,6 +45,7 @@
 #include "analysis/driver.h"
 #include "analysis/driver_windows.h"
 #include "analysis/incore/incore_stages.h"
+#include "analysis/paged/paged_elimination.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/run_solver.h"
 #include "analysis/shared/case_matrix.h"
@@ -571,7 +572,7 @@ int Fresh(const std::string& kind, const FrameSize& size, const std::filesystem:
     return 0;
 }
 
-bool RunStage(const char* name, void (*stage)(), std::vector<std::pair<std::string, Costs>>& times, std::size_t k)
+bool RunStage(const char* name, const std::function<void()>& stage, std::vector<std::pair<std::string, Costs>>& times, std::size_t k)
 {
     const Meter meter;
     stage();
@@ -634,8 +635,11 @@ int Bench(const FrameSize& size, const std::filesystem::path& folder)
         analysis::ForgetWrittenValueFiles();
         bool ok = true;
         if (m.NodeCount > analysis::MaxInCoreNodes) {
-            ok = RunStage("DMATRIX", analysis::DMATRIX, times, 0) && RunStage("DFORWARA", analysis::DFORWARA, times, 1) &&
-                 RunStage("DBACK_A", analysis::DBACK_A, times, 2) && RunStage("DREAC_C", analysis::DREAC_C, times, 3);
+            analysis::PagedFactors factors;
+            ok = RunStage("DMATRIX", analysis::DMATRIX, times, 0) &&
+                 RunStage("DFORWARA", [&] { analysis::DFORWARA(factors); }, times, 1) &&
+                 RunStage("DBACK_A", [&] { analysis::DBACK_A(factors); }, times, 2) &&
+                 RunStage("DREAC_C", analysis::DREAC_C, times, 3);
         } else {
             ok = RunStage("DSOLVE_1", analysis::DSOLVE_1, times, 0) &&
                  RunStage("DSOLVE_2A", analysis::DSOLVE_2A, times, 1) && RunStage("DREAC_A", analysis::DREAC_A, times, 2);

@@ -11,7 +11,6 @@
 
 #include "analysis/driver_external.h"
 #include "analysis/driver_windows.h"
-#include "analysis/input/structure_check.h"
 #include "analysis/results/case_store.h"
 #include "analysis/results/listing.h"
 #include "analysis/results/merge.h"
@@ -22,6 +21,7 @@
 #include "analysis/shared/member_forces.h"
 #include "analysis/shared/scratch_files.h"
 #include "analysis/shared/solver_tables.h"
+#include "analysis/shared/structure_check.h"
 #include "core/fileops.h"
 #include "core/model.h"
 #include "core/paths.h"

@@ -9,17 +9,18 @@
 #include <vector>
 
 #include "analysis/groups/group_stages.h"
+#include "analysis/groups/grouped_solution.h"
 #include "analysis/incore/incore_stages.h"
-#include "analysis/input/structure_check.h"
-#include "analysis/paged/node_renumbering.h"
-#include "analysis/paged/paged_solution.h"
+#include "analysis/paged/paged_elimination.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/results/merge.h"
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/engine_state.h"
 #include "analysis/shared/instability.h"
 #include "analysis/shared/member_forces.h"
+#include "analysis/shared/node_renumbering.h"
 #include "analysis/shared/solver_tables.h"
+#include "analysis/shared/structure_check.h"
 #include "core/model.h"
 #include "platform/ui_port.h"
 #include "platform/zentil.h"
@@ -106,10 +107,13 @@ bool RunSolver()
                            if (solved || !AnalysisErrorText.empty()) return;
                            // The stages judge their own pivots, in the user's order.
                            AnalysisAccuracy = {};
+                           PagedFactors factors;
                            if (groups) {
-                               RunStages({DMATRIX, DFORWARB, refuse, DBACK_B, DREAC_C});
+                               RunStages({DMATRIX, [&factors] { DFORWARB(factors); }, refuse,
+                                          [&factors] { DBACK_B(factors); }, DREAC_C});
                            } else {
-                               RunStages({DMATRIX, DFORWARA, DBACK_A, DREAC_C});
+                               RunStages({DMATRIX, [&factors] { DFORWARA(factors); },
+                                          [&factors] { DBACK_A(factors); }, DREAC_C});
                            }
                        },
                        refuse, JudgeSolution(groups ? "DFORWARB" : "DFORWARA"), [groups] {

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "analysis/groups/group_stages.h"
 #include "analysis/incore/incore_stages.h"
+#include "analysis/paged/paged_elimination.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/shared/engine_state.h"
 #include "core/paths.h"
@@ -315,7 +317,8 @@ TEST(GroupedPaths, ScratchFilesOfEachStage)
         b.Install();
         PivotTolerance = 1e-20;
         DMATRIX();
-        DFORWARB();
+        PagedFactors factors;
+        DFORWARB(factors);
         ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
         // Group variables: group 1 and node 5 outside every group; 2 load cases.
         const std::vector<double> groupU = FileValues(folder.File("FT021"));
@@ -325,7 +328,7 @@ TEST(GroupedPaths, ScratchFilesOfEachStage)
         ASSERT_EQ(sakuin.size(), 21u);
         EXPECT_EQ(sakuin[0], 10);
         for (int i = 0; i < 10; ++i) EXPECT_EQ(sakuin[2 + 2 * i], 16) << i;
-        DBACK_B();
+        DBACK_B(factors);
         ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
         for (const char* gone : {"STIFF", "SAKUIN", "FT013"}) EXPECT_FALSE(folder.Has(gone)) << gone;
         for (const char* kept : {"FT008", "FT009", "FT011"}) EXPECT_TRUE(folder.Has(kept)) << kept;
@@ -344,19 +347,22 @@ TEST(GroupedPaths, StageFailuresNameTheStage)
     ModelBuilder b(2);
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, 3).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E).Group(1, {2});
     b.NodalLoad(1, 2, 1, 0, 0);
+    PagedFactors factors;
+    const std::function<void()> forwarb = [&factors] { DFORWARB(factors); };
+    const std::function<void()> backb = [&factors] { DBACK_B(factors); };
     struct Case {
         const char* what;
-        std::vector<void (*)()> before;
+        std::vector<std::function<void()>> before;
         const char* removed;
-        void (*stage)();
+        std::function<void()> stage;
         const char* text;
         const char* detail;
     } cases[] = {
         {"DSOLVE_2B without FT009", {DSOLVE_1}, "FT009", DSOLVE_2B, "エラー発生（IN DSOLVE_2B）", "ファイル FT009 がありません"},
         {"DREAC_B without FT021", {DSOLVE_1}, "FT021", DREAC_B, "エラー発生（IN DREAC_B）", "ファイル FT021 がありません"},
-        {"DFORWARB without FT013", {DMATRIX}, "FT013", DFORWARB, "エラー発生（IN DFORWARB）", "ファイル FT013 がありません"},
-        {"DBACK_B without SAKUIN", {DMATRIX, DFORWARB}, "SAKUIN", DBACK_B, "エラー発生（IN DBACK_B）", "ファイル SAKUIN がありません"},
-        {"DBACK_B without the group displacements", {DMATRIX, DFORWARB}, "FT021", DBACK_B, "エラー発生（IN DBACK_B）",
+        {"DFORWARB without FT013", {DMATRIX}, "FT013", forwarb, "エラー発生（IN DFORWARB）", "ファイル FT013 がありません"},
+        {"DBACK_B without SAKUIN", {DMATRIX, forwarb}, "SAKUIN", backb, "エラー発生（IN DBACK_B）", "ファイル SAKUIN がありません"},
+        {"DBACK_B without the group displacements", {DMATRIX, forwarb}, "FT021", backb, "エラー発生（IN DBACK_B）",
          "ファイル FT021 がありません"},
     };
     for (const Case& c : cases) {
@@ -384,7 +390,8 @@ TEST(GroupedPaths, DamagedGroupNumbersFailTheStageCleanly)
         ASSERT_EQ(AnalysisErrorText, "");
         // Node 2 names shared variable 7 of 1.
         textfile::WriteLines(folder.File("FT013"), {" 0 ", " 7 ", " 1 "});
-        paged ? DFORWARB() : DSOLVE_2B();
+        PagedFactors factors;
+        paged ? DFORWARB(factors) : DSOLVE_2B();
         EXPECT_EQ(AnalysisErrorText, paged ? "エラー発生（IN DFORWARB）" : "エラー発生（IN DSOLVE_2B）");
         EXPECT_NE(AnalysisErrorDetail.find("範囲外"), std::string::npos) << AnalysisErrorDetail;
     }

@@ -14,6 +14,7 @@
 
 #include "analysis/groups/group_stages.h"
 #include "analysis/incore/incore_stages.h"
+#include "analysis/paged/paged_elimination.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/shared/engine_state.h"
 #include "analysis/shared/member_forces.h"
@@ -42,7 +43,9 @@ inline bool SolveGroupedInCore()
 inline bool SolveGroupedPaged()
 {
     PivotTolerance = 1e-20;
-    return RunStageList({DMATRIX, DFORWARB, DBACK_B, DREAC_C, HeldGroupReactions, DSTRESS1, DSTRESS2});
+    PagedFactors factors;
+    return RunStageList({DMATRIX, [&] { DFORWARB(factors); }, [&] { DBACK_B(factors); }, DREAC_C, HeldGroupReactions,
+                         DSTRESS1, DSTRESS2});
 }
 
 // FT021, FT022/FT022A and FT031 of the installed SolveModel, by load case and node number.

@@ -9,16 +9,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "analysis/groups/group_stages.h"
-#include "analysis/paged/node_renumbering.h"
+#include "analysis/paged/paged_elimination.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/run_solver.h"
 #include "analysis/shared/engine_state.h"
 #include "analysis/shared/member_forces.h"
+#include "analysis/shared/node_renumbering.h"
 #include "analysis/shared/solver_tables.h"
 #include "analysis/solver_test_support.h"
 #include "core/model.h"
@@ -187,7 +189,9 @@ Results SolveByFileStages(const core::AnalysisModelRec& m)
     PivotTolerance = 1e-20;
     {
         SolveOrderScope order(PagedSolveOrder(m));
-        for (const auto stage : {DMATRIX, DFORWARA, DBACK_A, DREAC_C}) {
+        PagedFactors factors;
+        for (const std::function<void()>& stage : std::initializer_list<std::function<void()>>{
+                 DMATRIX, [&] { DFORWARA(factors); }, [&] { DBACK_A(factors); }, DREAC_C}) {
             stage();
             EXPECT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
         }
@@ -282,7 +286,9 @@ TEST(NodeOrder, InstabilityMessageNamesTheUsersNode)
             port.Queue(ui::Answer::Ok, 1);
             core::SolveModel = badly;
             PivotTolerance = 1e-20;
-            for (const auto stage : {DMATRIX, groups ? DFORWARB : DFORWARA}) stage();
+            PagedFactors factors;
+            DMATRIX();
+            groups ? DFORWARB(factors) : DFORWARA(factors);
             ASSERT_EQ(port.messages.size(), 1u);
             stagesText = port.messages[0].text;
         }

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/groups/grouped_solution.h"
 #include "analysis/groups_test_support.h"
-#include "analysis/paged/paged_solution.h"
 #include "analysis/run_solver.h"
 #include "analysis/shared/engine_state.h"
 #include "analysis/shared/scratch_files.h"

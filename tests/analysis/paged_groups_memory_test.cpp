@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/shared/engine_state.h"
+#include "analysis/groups/grouped_solution.h"
 #include "analysis/groups_test_support.h"
-#include "analysis/paged/paged_solution.h"
 #include "analysis/run_solver.h"
-#include "analysis/shared/solver_tables.h"
+#include "analysis/shared/engine_state.h"
 #include "analysis/shared/scratch_files.h"
+#include "analysis/shared/solver_tables.h"
 #include "analysis/solver_test_support.h"
 #include "core/model.h"
 #include "platform/textfile.h"

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/paged/paged_solution.h"
+#include "analysis/groups/grouped_solution.h"
+#include "analysis/paged/paged_elimination.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/run_solver.h"
 #include "analysis/shared/engine_state.h"
@@ -70,7 +71,9 @@ Outcome ThroughFiles(const core::AnalysisModelRec& model)
     port.Queue(ui::Answer::Ok, 2);
     core::SolveModel = model;
     ForgetWrittenValueFiles();
-    for (void (*stage)() : {DMATRIX, DFORWARA, DBACK_A, DREAC_C, DSTRESS1, DSTRESS2}) {
+    PagedFactors factors;
+    for (const std::function<void()>& stage : std::initializer_list<std::function<void()>>{
+             DMATRIX, [&] { DFORWARA(factors); }, [&] { DBACK_A(factors); }, DREAC_C, DSTRESS1, DSTRESS2}) {
         if (!AnalysisErrorText.empty()) break;
         stage();
     }

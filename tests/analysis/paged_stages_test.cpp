@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/paged/paged_elimination.h"
 #include "analysis/paged/paged_files.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/paged/stiff_file.h"
@@ -51,7 +52,9 @@ ModelBuilder Chain(int n, int analysisType = 1, int cases = 1, int first = 0)
 // Runs the four paged stages; false when one failed.
 bool RunPagedStages()
 {
-    for (void (*stage)() : {DMATRIX, DFORWARA, DBACK_A, DREAC_C}) {
+    PagedFactors factors;
+    for (const std::function<void()>& stage : std::initializer_list<std::function<void()>>{
+             DMATRIX, [&] { DFORWARA(factors); }, [&] { DBACK_A(factors); }, DREAC_C}) {
         stage();
         if (!AnalysisErrorText.empty()) return false;
     }
@@ -251,7 +254,8 @@ TEST(Dforwara, RowsStartOnFreshRecordsOf32DoublesIndexedBySakuin)
     b.NodalLoad(1, 2, 3.0, 0.0, 0.0);
     b.Install();
     DMATRIX();
-    DFORWARA();
+    PagedFactors factors;
+    DFORWARA(factors);
     ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
 
     // S = 2, W = 6: a row has 2 + 3 + 6 + 25 = 36 values, two records.
@@ -295,13 +299,14 @@ TEST(Dforwara, StiffRecordNumbersGoBeyondSixteenBits)
     b.NodalLoad(1, 850, P, 0.0, 0.0);
     b.Install();
     DMATRIX();
-    DFORWARA();
+    PagedFactors factors;
+    DFORWARA(factors);
     ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
     const std::vector<double> sakuin = FileValues(folder.File("SAKUIN"));
     ASSERT_EQ(sakuin.size(), 1u + 2 * 2550);
     EXPECT_EQ(sakuin[2 * 2550 - 1], 1 + 2549 * 13);  // the last row starts at record 33138
     EXPECT_EQ(sakuin[2 * 2550], 404);
-    DBACK_A();
+    DBACK_A(factors);
     ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
     // Pulled along its axis, the bar stretches by P·x/EA everywhere.
     const std::vector<double> u = FileValues(folder.File("FT021"));
@@ -320,7 +325,8 @@ TEST(Dforwara, TooWideABandIsRefusedWithAClearText)
     b.Install();
     DMATRIX();
     ASSERT_EQ(AnalysisErrorText, "");
-    DFORWARA();
+    PagedFactors factors;
+    DFORWARA(factors);
     EXPECT_EQ(AnalysisErrorText, "エラー発生（IN DFORWARA）");
     EXPECT_EQ(AnalysisErrorDetail, "要素の両端の節点が節点データの並びで離れすぎています（1002 節点、上限 1000）。"
                                    "節点データを並べ替えてください");
@@ -330,7 +336,8 @@ TEST(Dforwara, MissingRecordFileFailsTheStage)
 {
     WorkFolderGuard folder;
     Chain(30).Install();
-    DFORWARA();
+    PagedFactors factors;
+    DFORWARA(factors);
     EXPECT_EQ(AnalysisErrorText, "エラー発生（IN DFORWARA）");
     EXPECT_EQ(AnalysisErrorDetail, "ファイル FT009 がありません");
 }
@@ -468,8 +475,9 @@ TEST(DbackA, FixedDirectionsAreExactlyZeroAndOnlyTheEliminationFilesGo)
     for (int lc = 1; lc <= 20; ++lc) b.NodalLoad(lc, 1, 5.0, 0.0, 0.0).NodalLoad(lc, 31, 0.0, -0.1 * lc, 0.0);
     b.Install();
     DMATRIX();
-    DFORWARA();
-    DBACK_A();
+    PagedFactors factors;
+    DFORWARA(factors);
+    DBACK_A(factors);
     ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
     for (const char* gone : {"STIFF", "SAKUIN", "FT013"}) EXPECT_FALSE(folder.Has(gone)) << gone;
     for (const char* kept : {"FT008", "FT009", "FT011"}) EXPECT_TRUE(folder.Has(kept)) << kept;
@@ -502,10 +510,11 @@ TEST(DbackA, MissingIndexFailsTheStageAndLeavesStiff)
     WorkFolderGuard folder;
     Chain(30).Install();
     DMATRIX();
-    DFORWARA();
+    PagedFactors factors;
+    DFORWARA(factors);
     ASSERT_EQ(AnalysisErrorText, "");
     std::filesystem::remove(folder.File("SAKUIN"));
-    DBACK_A();
+    DBACK_A(factors);
     EXPECT_EQ(AnalysisErrorText, "エラー発生（IN DBACK_A）");
     EXPECT_EQ(AnalysisErrorDetail, "ファイル SAKUIN がありません");
     EXPECT_TRUE(folder.Has("STIFF"));
@@ -545,8 +554,9 @@ TEST(DreacC, MissingDisplacementFileFailsTheStageAndKeepsTheScratchFiles)
     WorkFolderGuard folder;
     Chain(30).Install();
     DMATRIX();
-    DFORWARA();
-    DBACK_A();
+    PagedFactors factors;
+    DFORWARA(factors);
+    DBACK_A(factors);
     ASSERT_EQ(AnalysisErrorText, "");
     std::filesystem::remove(folder.File("FT021"));
     DREAC_C();

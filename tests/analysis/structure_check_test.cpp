@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "analysis/input/reader.h"
-#include "analysis/input/structure_check.h"
-#include "analysis/paged/node_renumbering.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/run_solver.h"
 #include "analysis/shared/engine_state.h"
+#include "analysis/shared/node_renumbering.h"
 #include "analysis/shared/solver_tables.h"
+#include "analysis/shared/structure_check.h"
 #include "core/model.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"

@@ -1,7 +1,8 @@
 // The engines (everything under src/ but ui/, app/ and the Qt sub-folders)
 // include no window code: no ui/ header, no Qt header and none of the Qt
 // sub-folders' headers; and each engine folder includes only its own headers
-// and those of the engine layers below it. Every library has all of src/ on
+// and those of the engine layers below it; inside the analysis, each stage
+// includes only the stages before it. Every library has all of src/ on
 // its include path, so only this scan keeps an include from running the
 // wrong way (a link error catches only a use that needs the library's code).
 #include <gtest/gtest.h>
@@ -192,6 +193,82 @@ TEST(EngineIncludes, EveryEngineFileIncludesOnlyItsOwnLayerAndTheLayersBelow)
         });
     }
     EXPECT_GT(files.size(), 100u);
+    EXPECT_TRUE(report.empty()) << report;
+}
+
+// The stages of the analysis, bottom up: a file of a stage includes of the
+// analysis only its own stage's headers and those of the stages before it;
+// the driver files at the root of analysis/ come last.
+const std::vector<std::string>& AnalysisStages()
+{
+    static const std::vector<std::string> stages{
+        "analysis/shared/", "analysis/input/",    "analysis/incore/",   "analysis/paged/",
+        "analysis/groups/", "analysis/results/",  "analysis/external/", "analysis/",
+    };
+    return stages;
+}
+
+// The place of a path under src/ in AnalysisStages (its longest folder that
+// starts it), or -1 outside the analysis.
+int StageOf(const std::string& relative)
+{
+    const std::vector<std::string>& stages = AnalysisStages();
+    int found = -1;
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        if (relative.rfind(stages[i], 0) == 0 &&
+            (found < 0 || stages[i].size() > stages[static_cast<std::size_t>(found)].size()))
+            found = static_cast<int>(i);
+    }
+    return found;
+}
+
+// Why the analysis file may not include the analysis header, or an empty text.
+std::string StageBreach(const std::string& file, const std::string& header)
+{
+    const int from = StageOf(file);
+    const int to = StageOf(header);
+    if (from < 0 || to < 0 || to <= from) return {};
+    const std::vector<std::string>& stages = AnalysisStages();
+    return stages[static_cast<std::size_t>(from)] + " may not include " + stages[static_cast<std::size_t>(to)];
+}
+
+TEST(EngineIncludes, TheStageOrderOfTheAnalysisAllowsEarlierStagesOnly)
+{
+    struct Case {
+        const char* file;
+        const char* header;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"analysis/paged/paged_setup.cpp", "analysis/shared/solver_tables.h", true},
+        {"analysis/groups/group_band.h", "analysis/paged/paged_band.h", true},
+        {"analysis/paged/paged_band.cpp", "analysis/groups/group_band.h", false},
+        {"analysis/shared/left_out_turns.h", "analysis/input/reader.h", false},
+        {"analysis/input/reader.cpp", "analysis/shared/accuracy.h", true},
+        {"analysis/results/merge.cpp", "analysis/external/solver_results.h", false},
+        {"analysis/external/solver_results.cpp", "analysis/results/case_store.h", true},
+        {"analysis/run_solver.cpp", "analysis/groups/group_stages.h", true},
+        {"analysis/results/listing.cpp", "analysis/driver.h", false},
+        {"design/steel/member_rows.cpp", "analysis/driver.h", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StageBreach(c.file, c.header).empty(), c.allowed) << c.file << " -> " << c.header;
+}
+
+TEST(EngineIncludes, EveryAnalysisFileIncludesOnlyItsOwnStageAndTheStagesBefore)
+{
+    std::string report;
+    int scanned = 0;
+    for (const std::string& relative : EngineFiles()) {
+        if (StageOf(relative) < 0) continue;
+        ++scanned;
+        report += ScanLines(relative, [&](const std::string& line) {
+            const std::string header = QuotedInclude(line);
+            const std::string breach = header.empty() ? std::string() : StageBreach(relative, header);
+            return breach.empty() ? breach : header + " (" + breach + ")";
+        });
+    }
+    EXPECT_GT(scanned, 50);
     EXPECT_TRUE(report.empty()) << report;
 }
 

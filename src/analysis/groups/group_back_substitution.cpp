@@ -8,13 +8,13 @@
 
 #include "analysis/groups/group_equations.h"
 #include "analysis/groups/group_stages.h"
+#include "analysis/groups/grouped_solution.h"
 #include "analysis/paged/paged_files.h"
 #include "analysis/paged/paged_records.h"
-#include "analysis/paged/paged_solution.h"
 #include "analysis/paged/stiff_file.h"
 #include "analysis/paged/stiff_rows.h"
-#include "analysis/shared/case_matrix.h"
 #include "analysis/shared/accuracy.h"
+#include "analysis/shared/case_matrix.h"
 #include "analysis/shared/engine_state.h"
 #include "analysis/shared/left_out_turns.h"
 #include "analysis/shared/scratch_files.h"
@@ -24,7 +24,7 @@
 
 namespace korvel::analysis {
 
-void DBACK_B()
+void DBACK_B(PagedFactors& LastPagedFactors)
 {
     try {
         const core::AnalysisModelRec& model = core::SolveModel;

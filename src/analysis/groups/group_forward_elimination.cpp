@@ -11,9 +11,9 @@
 #include "analysis/groups/group_band.h"
 #include "analysis/groups/group_equations.h"
 #include "analysis/groups/group_stages.h"
+#include "analysis/groups/grouped_solution.h"
 #include "analysis/paged/paged_files.h"
 #include "analysis/paged/paged_records.h"
-#include "analysis/paged/paged_solution.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/paged/stiff_file.h"
 #include "analysis/shared/accuracy.h"
@@ -26,7 +26,7 @@
 
 namespace korvel::analysis {
 
-void DFORWARB()
+void DFORWARB(PagedFactors& LastPagedFactors)
 {
     const core::AnalysisModelRec& model = core::SolveModel;
     std::optional<std::string> unstable;

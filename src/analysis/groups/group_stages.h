@@ -8,6 +8,8 @@
 
 namespace korvel::analysis {
 
+struct PagedFactors;
+
 // The most group degrees of freedom the paged path's group equations, held
 // whole in memory, may have: in the stages the groups plus the nodes free in
 // X outside every group; in the path run in memory, whose band holds the X
@@ -28,16 +30,18 @@ void DREAC_B();
 // Forward elimination of the paged grouped path: assembles FT009 node step
 // by node step into a band of two equations per node, keeps the group
 // equations whole in memory, writes the reduced rows to STIFF with the index
-// SAKUIN, solves the group equations and writes their displacements to FT021.
-// An unstable structure is shown in a message box first.
+// SAKUIN, solves the group equations and writes their displacements to FT021;
+// how the rows and the group equations were reduced goes to LastPagedFactors
+// for DBACK_B. An unstable structure is shown in a message box first.
 // Failure: "エラー発生（IN DFORWARB）".
-void DFORWARB();
+void DFORWARB(PagedFactors& LastPagedFactors);
 
 // Back substitution of the paged grouped path: reads the rows of STIFF from
 // the last to the first with the group displacements of FT021, writes the
-// displacement file FT021 and deletes STIFF, SAKUIN and FT013.
+// displacement file FT021 (refined with LastPagedFactors, which DFORWARB left
+// and which it empties) and deletes STIFF, SAKUIN and FT013.
 // Failure: "エラー発生（IN DBACK_B）".
-void DBACK_B();
+void DBACK_B(PagedFactors& LastPagedFactors);
 
 // Completes the reactions that DREAC_C wrote for a grouped model: the X
 // reaction of every held group becomes the sum over its nodes of the element

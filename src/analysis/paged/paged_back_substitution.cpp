@@ -5,14 +5,14 @@
 #include <functional>
 #include <vector>
 
+#include "analysis/paged/paged_elimination.h"
 #include "analysis/paged/paged_files.h"
 #include "analysis/paged/paged_records.h"
-#include "analysis/paged/paged_solution.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/paged/stiff_file.h"
 #include "analysis/paged/stiff_rows.h"
-#include "analysis/shared/case_matrix.h"
 #include "analysis/shared/accuracy.h"
+#include "analysis/shared/case_matrix.h"
 #include "analysis/shared/engine_state.h"
 #include "analysis/shared/left_out_turns.h"
 #include "analysis/shared/scratch_files.h"
@@ -22,7 +22,7 @@
 
 namespace korvel::analysis {
 
-void DBACK_A()
+void DBACK_A(PagedFactors& LastPagedFactors)
 {
     try {
         const core::AnalysisModelRec& model = core::SolveModel;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/paged/paged_elimination.h"
 #include "analysis/paged/paged_files.h"
 #include "analysis/paged/paged_records.h"
-#include "analysis/paged/paged_solution.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/paged/stiff_file.h"
 #include "analysis/shared/engine_state.h"
@@ -20,7 +20,7 @@
 
 namespace korvel::analysis {
 
-void DFORWARA()
+void DFORWARA(PagedFactors& LastPagedFactors)
 {
     const core::AnalysisModelRec& model = core::SolveModel;
     std::optional<std::string> unstable;

@@ -4,9 +4,9 @@
 #include <exception>
 #include <vector>
 
+#include "analysis/paged/paged_elimination.h"
 #include "analysis/paged/paged_files.h"
 #include "analysis/paged/paged_records.h"
-#include "analysis/paged/paged_solution.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/shared/case_matrix.h"
 #include "analysis/shared/engine_state.h"

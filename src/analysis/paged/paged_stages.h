@@ -6,12 +6,11 @@
 // AnalysisWorkFolder and reports failure through AnalysisErrorText.
 #pragma once
 
+#include "analysis/shared/node_renumbering.h"  // MaxPagedBandNodes
+
 namespace korvel::analysis {
 
-// The most node slots the band of the forward elimination may hold: a model
-// whose elements join nodes further apart in the node table cannot be solved
-// on this path (its rows would fill memory and disk) and is refused.
-constexpr int MaxPagedBandNodes = 1000;
+struct PagedFactors;
 
 // Writes FT008 (load vectors times the nodes' frame factors), FT009 (the
 // element and spring records node step by node step, each with its share of
@@ -21,14 +20,16 @@ void DMATRIX();
 
 // Assembles FT009 node step by node step into the node band, reduces each
 // node's equations and writes them as row records to STIFF with the index
-// SAKUIN. An unstable structure is shown in a message box first.
+// SAKUIN; how each row was reduced goes to LastPagedFactors for DBACK_A. An
+// unstable structure is shown in a message box first.
 // Failure: "エラー発生（IN DFORWARA）".
-void DFORWARA();
+void DFORWARA(PagedFactors& LastPagedFactors);
 
 // Reads the rows of STIFF from the last to the first, writes the
-// displacements FT021 and deletes STIFF, SAKUIN and FT013.
+// displacements FT021 (refined with LastPagedFactors, which DFORWARA left and
+// which it empties) and deletes STIFF, SAKUIN and FT013.
 // Failure: "エラー発生（IN DBACK_A）".
-void DBACK_A();
+void DBACK_A(PagedFactors& LastPagedFactors);
 
 // Support reactions from FT021 and the records of FT009 (spring directions:
 // the force of all the node's spring cards); writes FT022 and FT022A and

@@ -16,9 +16,6 @@ constexpr int StiffRecordBytes = 256;
 // The largest STIFF record number.
 constexpr std::int64_t MaxStiffRecord = 2147483647;
 
-// The one-record buffer through which rows go to and come from STIFF.
-inline std::array<double, StiffPageValues> StiffPage{};
-
 // Where a row lies in STIFF: its first record number (from 1) and its number of values.
 struct SakuinEntry {
     std::int32_t firstRecord = 0;
@@ -44,6 +41,7 @@ private:
     void PutPage();
     void Flush();
     std::FILE* m_file = nullptr;
+    std::array<double, StiffPageValues> StiffPage{};  // the record that rows go to STIFF through
     std::vector<unsigned char> m_buffer;
     std::int64_t m_records = 0;  // records written or gathered so far
 };
@@ -63,6 +61,7 @@ public:
 
 private:
     std::FILE* m_file = nullptr;
+    std::array<double, StiffPageValues> StiffPage{};  // the record that rows come from STIFF through
     std::vector<unsigned char> m_bytes;
 };
 

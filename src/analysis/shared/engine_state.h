@@ -1,6 +1,6 @@
 // Module state of the frame analysis engine that the solver stages share: the
-// error channel, the pivot tolerance, the section values handed to the section
-// property routine, and the solver work counts that pass from stage to stage.
+// error channel, the pivot tolerance and the solver work counts that pass from
+// stage to stage.
 #pragma once
 
 #include <string>
@@ -15,12 +15,6 @@ inline std::string AnalysisErrorDetail;
 // Set by RunSolver before its first stage; entries of a reduced row whose
 // magnitude falls to this value or below are stored as 0.
 inline double PivotTolerance = 1e-20;
-
-// The section values of the last section passed to CalcSectionProperties.
-inline double SectionP1 = 0.0;
-inline double SectionP2 = 0.0;
-inline double SectionP3 = 0.0;
-inline double SectionP4 = 0.0;
 
 // Solver work counts: each stage sets the ones it needs from SolveModel (or
 // FtLoadCaseCount from the first value of FT008) and later stages of the same

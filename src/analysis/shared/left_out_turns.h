@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "analysis/input/structure_check.h"
+#include "analysis/shared/structure_check.h"
 #include "core/model.h"
 
 namespace korvel::analysis {

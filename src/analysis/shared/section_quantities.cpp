@@ -1,7 +1,6 @@
 // The section values that the solver stages take from the section property routine.
 #include "analysis/shared/section_quantities.h"
 
-#include "analysis/shared/engine_state.h"
 #include "core/sections/section_props.h"
 #include "platform/error.h"
 #include "platform/zentil.h"
@@ -10,10 +9,10 @@ namespace korvel::analysis {
 
 SectionQuantities SectionOf(const core::SectionRec& section)
 {
-    SectionP1 = section.P1;
-    SectionP2 = section.P2;
-    SectionP3 = section.P3;
-    SectionP4 = section.P4;
+    double SectionP1 = section.P1;
+    double SectionP2 = section.P2;
+    double SectionP3 = section.P3;
+    double SectionP4 = section.P4;
     core::SectionProperties props;
     const std::string problem = core::CalcSectionProperties(
         section.Type, zentil::TrimBlanks(section.TimberSectionName), SectionP1, SectionP2, SectionP3, SectionP4, props,

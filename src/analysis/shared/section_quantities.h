@@ -21,7 +21,7 @@ struct SectionQuantities {
     double Ieff = 0.0;   // I x Phi for section types 1 and up, I for type 0
 };
 
-// Stores the section's P1..P4 in SectionP1..SectionP4 and calls the section
+// Hands the section's P1..P4 (as SectionP1..SectionP4) to the section
 // property routine with the scale 1000. Its failures reach the caller.
 SectionQuantities SectionOf(const core::SectionRec& section);
 

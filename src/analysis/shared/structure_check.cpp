@@ -1,7 +1,7 @@
 // The structural stability check: unit stiffnesses, a profile elimination in
 // long double in a narrow node order, and the strain energy of doubtful
 // motions from the members' deformations.
-#include "analysis/input/structure_check.h"
+#include "analysis/shared/structure_check.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/paged/node_renumbering.h"
-#include "analysis/paged/paged_stages.h"
 #include "analysis/shared/member_stiffness.h"
+#include "analysis/shared/node_renumbering.h"
 #include "analysis/shared/section_quantities.h"
 #include "analysis/shared/solver_tables.h"
 #include "analysis/shared/stiffness_records.h"

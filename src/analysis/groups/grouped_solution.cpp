@@ -1,6 +1,6 @@
-// The paged path's elimination, back substitution and reactions, and the
-// whole path run in memory.
-#include "analysis/paged/paged_solution.h"
+// The grouped paged path's elimination and back substitution, and the whole
+// paged path run in memory.
+#include "analysis/groups/grouped_solution.h"
 
 #include <algorithm>
 #include <array>
@@ -11,167 +11,30 @@
 #include <system_error>
 #include <utility>
 
-#include "analysis/shared/accuracy.h"
-#include "analysis/shared/engine_state.h"
-#include "analysis/shared/dense_elimination.h"
-#include "analysis/shared/left_out_turns.h"
-#include "analysis/shared/solution_refinement.h"
-#include "analysis/shared/frame_factors.h"
 #include "analysis/groups/group_band.h"
 #include "analysis/groups/group_equations.h"
 #include "analysis/groups/group_stages.h"
-#include "analysis/shared/instability.h"
-#include "analysis/shared/load_vectors.h"
 #include "analysis/paged/paged_band.h"
+#include "analysis/paged/paged_elimination.h"
 #include "analysis/paged/paged_stages.h"
+#include "analysis/paged/row_solve.h"
+#include "analysis/paged/stiff_rows.h"
+#include "analysis/shared/accuracy.h"
+#include "analysis/shared/dense_elimination.h"
+#include "analysis/shared/engine_state.h"
+#include "analysis/shared/frame_factors.h"
+#include "analysis/shared/instability.h"
+#include "analysis/shared/left_out_turns.h"
+#include "analysis/shared/load_vectors.h"
 #include "analysis/shared/scratch_files.h"
+#include "analysis/shared/solution_refinement.h"
 #include "analysis/shared/solver_tables.h"
 #include "analysis/shared/spring_reactions.h"
-#include "analysis/paged/stiff_rows.h"
 #include "analysis/shared/stiffness_records.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 
 namespace korvel::analysis {
-
-std::optional<std::string> EliminateForward(const core::AnalysisModelRec& model, int slots, int cases,
-                                            const std::vector<int>& counts, const RecordSource& next,
-                                            const std::function<void(const std::vector<double>&)>& put,
-                                            std::vector<RowReduction>* reductions,
-                                            const std::vector<bool>* leftOutTurns)
-{
-    const int NN = model.NodeCount;
-    const bool stable = StructureFoundStable;
-    const std::vector<bool> leftOut =
-        !stable ? std::vector<bool>() : leftOutTurns != nullptr ? *leftOutTurns : LeftOutTurns(model);
-    const std::vector<bool> loaded = stable ? LoadedTurns(model, leftOut) : std::vector<bool>();
-    NodeBand band(slots, cases, stable);
-    PagedRecord record;
-    std::vector<double> row;
-    const bool grid = IsGrid(model);
-    for (int p = 1; p <= NN; ++p) {
-        for (int r = 0; r < counts[static_cast<std::size_t>(p)]; ++r) {
-            next(record);
-            band.Assemble(record);
-        }
-        int k = band.FindSlot(p);
-        if (k == 0) {
-            // No element and no spring reaches the node: it has no stiffness at
-            // all, and its fixed directions are all that can hold it (as on the
-            // in-core path).
-            const core::NodeRec& node = model.Nodes[static_cast<std::size_t>(p)];
-            const int codes[3] = {node.CodeU, node.CodeV, node.CodeR};
-            k = band.Place(p, codes);
-        }
-        for (int d = 1; d <= 3; ++d) {
-            const int c = 3 * (k - 1) + d;
-            const bool rotation = d == 3 || (grid && d == 2);
-            PairRole pair = PairRole::None;
-            if (grid && d == 2) pair = PairRole::First;
-            if (grid && d == 3) pair = PairRole::Second;
-            const bool last = p == NN && d == 3;
-            const auto e = static_cast<std::size_t>(3 * p - 3 + d);
-            const bool out = stable && leftOut[e];
-            const PivotOutcome outcome = band.Reduce(c, rotation, pair, last, PivotTolerance, out, out && loaded[e]);
-            if (outcome == PivotOutcome::Unstable) return InstabilityText(model, c, p, d);
-            if (outcome == PivotOutcome::Lost) return LostPivotText(model, p, d);
-            if (reductions != nullptr) reductions->push_back(band.LastReduction());
-            band.FillRow(c, p, d, row);
-            band.ClearEquation(c);
-            put(row);
-        }
-        band.EmptySlot(k);
-    }
-    return std::nullopt;
-}
-
-namespace {
-
-// SubstituteBack over rows that rowAt(i) gives in place (a pointer to its
-// values), the right-hand sides of row i at rhsAt(i), called after rowAt(i).
-template <class RowAt, class RhsAt>
-std::vector<double> SubstituteRowsBack(int nodeCount, int slots, int cases, const RowAt& rowAt, const RhsAt& rhsAt)
-{
-    const int NEQ = 3 * nodeCount;
-    std::vector<double> X(static_cast<std::size_t>(NEQ) * cases, 0.0);
-    for (int i = NEQ; i >= 1; --i) {
-        const double* row = rowAt(i);
-        const StiffRowHead head = ReadRowHead(row, slots, 3, nodeCount, i);
-        if (head.code == 1) continue;
-        const int e = 3 * head.position - 3 + head.direction;
-        double* xe = &X[static_cast<std::size_t>(e - 1) * cases];
-        const double* rhs = rhsAt(i);
-        for (int lc = 0; lc < cases; ++lc) xe[lc] = rhs[lc];
-        if (i == NEQ) continue;
-        SubtractBandTerms(row, slots, 3, head, nodeCount, i, X, cases, xe);
-        for (int lc = 0; lc < cases; ++lc) {
-            if (!std::isfinite(xe[lc])) CheckedFinite(xe[lc]);
-        }
-    }
-    return X;
-}
-
-// ReduceAgain over rows that rowAt(i) gives in place.
-template <class RowAt>
-void ReduceRowsAgain(int nodeCount, int slots, int perNode, int groupCount, int cases,
-                     const std::vector<RowReduction>& reductions, const RowAt& rowAt, std::vector<double>& b,
-                     CaseMatrix* groups)
-{
-    const int rows = perNode * nodeCount;
-    const int W = perNode * slots;
-    if (static_cast<int>(reductions.size()) != rows) throw KorvelError("消去の記録が行の数と合いません");
-    std::vector<double> before(static_cast<std::size_t>(cases));
-    const auto at = [&](int e) { return &b[static_cast<std::size_t>(e - 1) * cases]; };
-    for (int i = 1; i <= rows; ++i) {
-        const RowReduction& how = reductions[static_cast<std::size_t>(i - 1)];
-        double* bi = at(i);
-        if (how.outcome == PivotOutcome::FloatingRotation) {
-            // Passed over: 0; the second of a pair: its factor times the first.
-            for (int lc = 0; lc < cases; ++lc) bi[lc] = how.value == 0.0 ? 0.0 : how.value * at(i - 1)[lc];
-            continue;
-        }
-        if (how.outcome != PivotOutcome::Reduced) continue;
-        const double* row = rowAt(i);
-        const StiffRowHead head = ReadRowHead(row, slots, perNode, nodeCount, i);
-        for (int lc = 0; lc < cases; ++lc) {
-            before[static_cast<std::size_t>(lc)] = bi[lc];
-            bi[lc] /= how.value;
-            if (!std::isfinite(bi[lc])) CheckedFinite(bi[lc]);
-        }
-        const int p = head.position;
-        for (int k = 1; k <= slots; ++k) {
-            const int q = RowInteger(row[static_cast<std::size_t>(k - 1)], i);
-            if (q < p) continue;  // an empty slot, or a node already eliminated
-            for (int t = (q == p ? head.direction + 1 : 1); t <= perNode; ++t) {
-                const double coupling = row[static_cast<std::size_t>(slots + 3 + perNode * (k - 1) + t - 1)];
-                if (coupling == 0.0) continue;
-                double* br = at(perNode * (q - 1) + t);
-                SubtractMultiple(br, before.data(), coupling, cases);
-            }
-        }
-        for (int g = 1; g <= groupCount && groups != nullptr; ++g) {
-            const double coupling = row[static_cast<std::size_t>(slots + 3 + W + g - 1)];
-            if (coupling == 0.0) continue;
-            for (int lc = 1; lc <= cases; ++lc) (*groups)(lc, g) -= coupling * before[static_cast<std::size_t>(lc - 1)];
-        }
-    }
-}
-
-}  // namespace
-
-std::vector<double> SubstituteBack(int nodeCount, int slots, int cases,
-                                   const std::function<void(int, std::vector<double>&)>& rowOf)
-{
-    const std::size_t rhs = static_cast<std::size_t>(slots + 3 + 3 * slots);
-    std::vector<double> row;
-    return SubstituteRowsBack(
-        nodeCount, slots, cases,
-        [&](int i) {
-            rowOf(i, row);
-            return row.data();
-        },
-        [&](int) { return &row[rhs]; });
-}
 
 std::optional<std::string> EliminateGroupedForward(const core::AnalysisModelRec& model, GroupBand& band,
                                                    const std::vector<int>& counts, const std::vector<int>& numbers,
@@ -228,30 +91,6 @@ std::optional<std::string> EliminateGroupedForward(const core::AnalysisModelRec&
     return std::nullopt;
 }
 
-void ReduceAgain(int nodeCount, int slots, int perNode, int groupCount, int cases,
-                 const std::vector<RowReduction>& reductions,
-                 const std::function<void(int, std::vector<double>&)>& rowOf, std::vector<double>& b,
-                 CaseMatrix* groups)
-{
-    std::vector<double> row;
-    ReduceRowsAgain(
-        nodeCount, slots, perNode, groupCount, cases, reductions,
-        [&](int i) {
-            rowOf(i, row);
-            return row.data();
-        },
-        b, groups);
-}
-
-std::function<void(int, std::vector<double>&)> WithRightHandSides(
-    const std::function<void(int, std::vector<double>&)>& rowOf, int before, int cases, const std::vector<double>& b)
-{
-    return [&rowOf, before, cases, &b](int i, std::vector<double>& row) {
-        rowOf(i, row);
-        std::copy_n(&b[static_cast<std::size_t>(i - 1) * cases], cases, &row[static_cast<std::size_t>(before)]);
-    };
-}
-
 CaseMatrix SubstituteGroupedBack(int nodeCount, int slots, int groupCount, const std::vector<int>& numbers,
                                  const CaseMatrix& u, const std::function<void(int, std::vector<double>&)>& rowOf,
                                  int perNode)
@@ -296,63 +135,6 @@ CaseMatrix SubstituteGroupedBack(int nodeCount, int slots, int groupCount, const
         }
     }
     return displacements;
-}
-
-CaseMatrix RecordReactions(const core::AnalysisModelRec& model, int cases, const CaseMatrix& U,
-                           const std::vector<int>& counts, const RecordSource& next,
-                           const std::function<std::vector<double>()>& loadValues)
-{
-    const int NN = model.NodeCount;
-    const int NEQ = 3 * NN;
-    CaseMatrix R(cases, NEQ);
-    std::vector<bool> touched(static_cast<std::size_t>(NN) + 1, false);
-    PagedRecord rec;
-    for (int p = 1; p <= NN; ++p) {
-        for (int r = 0; r < counts[static_cast<std::size_t>(p)]; ++r) {
-            next(rec);
-            touched[static_cast<std::size_t>(rec.posI)] = true;
-            touched[static_cast<std::size_t>(rec.posJ)] = true;
-            const int baseI = 3 * rec.posI - 3;
-            const int baseJ = 3 * rec.posJ - 3;
-            for (int d = 1; d <= 6; ++d) {
-                const int code = rec.codes[d - 1];
-                if (code == 0 || code == 2) continue;
-                const int e = d <= 3 ? baseI + d : baseJ + d - 3;
-                for (int lc = 1; lc <= cases; ++lc) {
-                    double sum = -rec.loads[static_cast<std::size_t>((d - 1) * cases + lc - 1)];
-                    for (int j = 1; j <= 3; ++j) {
-                        sum += rec.K(j, d) * U(lc, baseI + j) + rec.K(j + 3, d) * U(lc, baseJ + j);
-                    }
-                    R(lc, e) += sum;
-                }
-            }
-        }
-    }
-
-    // A restrained node that no record reaches: its load entries are in FT008 only.
-    const auto restrained = [&](int p, int d) {
-        const core::NodeRec& n = model.Nodes[static_cast<std::size_t>(p)];
-        const int code = d == 0 ? n.CodeU : d == 1 ? n.CodeV : n.CodeR;
-        return code != 0 && code != 2;
-    };
-    bool untouchedSupport = false;
-    for (int p = 1; p <= NN; ++p) {
-        if (touched[static_cast<std::size_t>(p)]) continue;
-        for (int d = 0; d < 3; ++d) untouchedSupport = untouchedSupport || restrained(p, d);
-    }
-    if (untouchedSupport) {
-        const std::vector<double> loads = loadValues();
-        std::size_t at = 0;
-        for (int lc = 1; lc <= cases; ++lc) {
-            for (int p = 1; p <= NN; ++p) {
-                for (int d = 0; d < 3; ++d) {
-                    const double f = loads[at++];
-                    if (!touched[static_cast<std::size_t>(p)] && restrained(p, d)) R(lc, 3 * p - 2 + d) -= f;
-                }
-            }
-        }
-    }
-    return R;
 }
 
 namespace {

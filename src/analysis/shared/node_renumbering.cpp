@@ -1,5 +1,5 @@
 // The node order of the paged solver path.
-#include "analysis/paged/node_renumbering.h"
+#include "analysis/shared/node_renumbering.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,7 +7,6 @@
 #include <optional>
 #include <utility>
 
-#include "analysis/paged/paged_stages.h"
 #include "analysis/shared/case_matrix.h"
 #include "analysis/shared/engine_state.h"
 #include "analysis/shared/scratch_files.h"

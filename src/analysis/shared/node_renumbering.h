@@ -14,6 +14,12 @@
 
 namespace korvel::analysis {
 
+// The most node slots the band of the paged path's forward elimination may
+// hold: a model whose elements join nodes further apart in the node table
+// cannot be solved on that path (its rows would fill memory and disk) and is
+// refused.
+constexpr int MaxPagedBandNodes = 1000;
+
 // The node positions (1-based, of the user's node table) in the order the
 // paged path is to solve them, or nothing when the user's order is kept: when
 // the reordered band is not narrower, and whenever the user's order decides
