@@ -48,8 +48,8 @@
 #include "analysis/paged/paged_elimination.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/run_solver.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/case_matrix.h"
-#include "analysis/shared/engine_state.h"
 #include "analysis/shared/frame_factors.h"
 #include "analysis/shared/load_vectors.h"
 #include "analysis/shared/member_forces.h"
@@ -501,12 +501,12 @@ bool SolverRun(const std::filesystem::path& folder, Cost& cost)
 {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove(entry.path());
     analysis::ForgetWrittenValueFiles();
+    analysis::AnalysisRun run;
     const Meter meter;
-    const bool ok = analysis::RunSolver();
+    const bool ok = analysis::RunSolver(run);
     cost = meter.Stop();
     if (!ok) {
-        std::printf("  RunSolver failed: %s %s\n", analysis::AnalysisErrorDetail.c_str(),
-                    analysis::AnalysisErrorText.c_str());
+        std::printf("  RunSolver failed: %s %s\n", run.AnalysisErrorDetail.c_str(), run.AnalysisErrorText.c_str());
     }
     return ok;
 }
@@ -556,7 +556,6 @@ int Fresh(const std::string& kind, const FrameSize& size, const std::filesystem:
     Outcome outcome = Outcome::Failed;
     if (kind == "solver") {
         core::SolveModel = Frame(size);
-        analysis::PivotTolerance = 1e-20;
         outcome = SolverRun(folder, cost) ? Outcome::Done : Outcome::Failed;
     } else {
         Variant variant{};
@@ -572,15 +571,15 @@ int Fresh(const std::string& kind, const FrameSize& size, const std::filesystem:
     return 0;
 }
 
-bool RunStage(const char* name, const std::function<void()>& stage, std::vector<std::pair<std::string, Costs>>& times, std::size_t k)
+bool RunStage(analysis::AnalysisRun& run, const char* name, const std::function<void(analysis::AnalysisRun&)>& stage,
+              std::vector<std::pair<std::string, Costs>>& times, std::size_t k)
 {
     const Meter meter;
-    stage();
+    stage(run);
     if (times.size() <= k) times.emplace_back(name, Costs{});
     times[k].second.Add(meter.Stop());
-    if (!analysis::AnalysisErrorText.empty()) {
-        std::printf("  %s failed: %s %s\n", name, analysis::AnalysisErrorDetail.c_str(),
-                    analysis::AnalysisErrorText.c_str());
+    if (!run.AnalysisErrorText.empty()) {
+        std::printf("  %s failed: %s %s\n", name, run.AnalysisErrorDetail.c_str(), run.AnalysisErrorText.c_str());
         return false;
     }
     return true;
@@ -627,27 +626,31 @@ int Bench(const FrameSize& size, const std::filesystem::path& folder)
 
     // Stage by stage, in RunSolver's order for this size; the first chain in
     // a fresh process: the peak after the solution stages is theirs.
-    analysis::PivotTolerance = 1e-20;
+    analysis::AnalysisRun run;
+    run.PivotTolerance = 1e-20;
     std::vector<std::pair<std::string, Costs>> times;
     double solutionPeak = 0.0;
-    for (int run = 0; run < runs; ++run) {
+    for (int round = 0; round < runs; ++round) {
         for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove(entry.path());
         analysis::ForgetWrittenValueFiles();
         bool ok = true;
         if (m.NodeCount > analysis::MaxInCoreNodes) {
             analysis::PagedFactors factors;
-            ok = RunStage("DMATRIX", analysis::DMATRIX, times, 0) &&
-                 RunStage("DFORWARA", [&] { analysis::DFORWARA(factors); }, times, 1) &&
-                 RunStage("DBACK_A", [&] { analysis::DBACK_A(factors); }, times, 2) &&
-                 RunStage("DREAC_C", analysis::DREAC_C, times, 3);
+            ok = RunStage(run, "DMATRIX", analysis::DMATRIX, times, 0) &&
+                 RunStage(
+                     run, "DFORWARA", [&](analysis::AnalysisRun& r) { analysis::DFORWARA(r, factors); }, times, 1) &&
+                 RunStage(
+                     run, "DBACK_A", [&](analysis::AnalysisRun& r) { analysis::DBACK_A(r, factors); }, times, 2) &&
+                 RunStage(run, "DREAC_C", analysis::DREAC_C, times, 3);
         } else {
-            ok = RunStage("DSOLVE_1", analysis::DSOLVE_1, times, 0) &&
-                 RunStage("DSOLVE_2A", analysis::DSOLVE_2A, times, 1) && RunStage("DREAC_A", analysis::DREAC_A, times, 2);
+            ok = RunStage(run, "DSOLVE_1", analysis::DSOLVE_1, times, 0) &&
+                 RunStage(run, "DSOLVE_2A", analysis::DSOLVE_2A, times, 1) &&
+                 RunStage(run, "DREAC_A", analysis::DREAC_A, times, 2);
         }
-        if (run == 0) solutionPeak = StatusMiB("VmHWM:");
+        if (round == 0) solutionPeak = StatusMiB("VmHWM:");
         const std::size_t next = m.NodeCount > analysis::MaxInCoreNodes ? 4 : 3;
-        ok = ok && RunStage("DSTRESS1", analysis::DSTRESS1, times, next) &&
-             RunStage("DSTRESS2", analysis::DSTRESS2, times, next + 1);
+        ok = ok && RunStage(run, "DSTRESS1", analysis::DSTRESS1, times, next) &&
+             RunStage(run, "DSTRESS2", analysis::DSTRESS2, times, next + 1);
         if (!ok) return 1;
     }
     for (const auto& [name, c] : times) PrintCosts(name.c_str(), c, "");

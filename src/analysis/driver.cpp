@@ -16,7 +16,7 @@
 #include "analysis/results/merge.h"
 #include "analysis/run_solver.h"
 #include "analysis/shared/accuracy.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/instability.h"
 #include "analysis/shared/member_forces.h"
 #include "analysis/shared/scratch_files.h"
@@ -38,10 +38,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Shows the failure left in the error channel, as the solver driver does.
-bool Failed()
+// Shows the failure left in the run's error channel, as the solver driver does.
+bool Failed(const AnalysisRun& run)
 {
-    zentil::ErrorMessage(AnalysisFailedTitle, AnalysisErrorDetail + " " + AnalysisErrorText);
+    zentil::ErrorMessage(AnalysisFailedTitle, run.AnalysisErrorDetail + " " + run.AnalysisErrorText);
     return false;
 }
 
@@ -53,20 +53,6 @@ std::string ProgramFolderPath()
     return core::WithTrailingSlash(folders::ProgramFolder().string());
 }
 
-// The error channel (and the accuracy taken so far) as it was, put back
-// when the object goes.
-struct KeptErrorChannel {
-    const std::string text = AnalysisErrorText;
-    const std::string detail = AnalysisErrorDetail;
-    const SolutionAccuracy accuracy = AnalysisAccuracy;
-    ~KeptErrorChannel()
-    {
-        AnalysisErrorText = text;
-        AnalysisErrorDetail = detail;
-        AnalysisAccuracy = accuracy;
-    }
-};
-
 // Whether the external solver treats load case lc.
 bool ExternalCase(bool inclined, int lc) { return inclined || HasForcedDispInCase(lc); }
 
@@ -76,7 +62,9 @@ bool ExternalCase(bool inclined, int lc) { return inclined || HasForcedDispInCas
 // deck writer left it, the deck's tables, a failure, a fault) is kept for the
 // turn of that case in the case-by-case run, which reports it there as if the
 // calls had been made then; a run that is never finished is waited for before
-// the driver goes on, so that no solver outlives its analysis.
+// the driver goes on, so that no solver outlives its analysis. The start and
+// an abandoned run report into run states of their own: the analysis's run
+// hears of them only in that turn.
 class EarlyExternalCase {
 public:
     EarlyExternalCase() = default;
@@ -85,8 +73,7 @@ public:
     ~EarlyExternalCase() { Abandon(); }
 
     // Starts the first external case of SolveModel, when the external solver
-    // can be started apart from the wait for it. The error channel is left as
-    // it was.
+    // can be started apart from the wait for it.
     void Start(bool inclined)
     {
         const ExternalSolverCalls& external = TheExternalSolver();
@@ -95,48 +82,46 @@ public:
         int lc = 1;
         while (lc <= cases && !ExternalCase(inclined, lc)) ++lc;
         if (lc > cases) return;
-        const KeptErrorChannel kept;
-        AnalysisErrorText.clear();
-        AnalysisErrorDetail.clear();
+        AnalysisRun start;
         m_loadCase = lc;
         m_model = core::SolveModel;  // the deck writer may change what it is given
         try {
-            external.WriteSolverInput(m_model, lc, m_deck);
-            if (AnalysisErrorText.empty()) m_run = external.StartExternalSolver(ProgramFolderPath());
+            external.WriteSolverInput(start, m_model, lc, m_deck);
+            if (!start.Failed()) m_solverRun = external.StartExternalSolver(start, ProgramFolderPath());
         } catch (...) {
             m_fault = std::current_exception();
         }
-        m_errorText = AnalysisErrorText;
-        m_errorDetail = AnalysisErrorDetail;
+        m_errorText = start.AnalysisErrorText;
+        m_errorDetail = start.AnalysisErrorDetail;
     }
 
     bool Holds(int lc) const { return m_loadCase != 0 && lc == m_loadCase; }
 
     // The turn of the started case: SolveModel as the deck writer left it and
     // the deck's tables in `deck`, then the failure or fault of the start, or
-    // else the wait for the run.
-    void Finish(DeckTables& deck)
+    // else the wait for the run, reported into `run`.
+    void Finish(AnalysisRun& run, DeckTables& deck)
     {
         core::SolveModel = std::move(m_model);  // not wanted after this turn
         deck = std::move(m_deck);
         m_loadCase = 0;
         if (m_fault) std::rethrow_exception(std::exchange(m_fault, nullptr));
         if (!m_errorText.empty()) {
-            AnalysisErrorText = m_errorText;
-            AnalysisErrorDetail = m_errorDetail;
+            run.AnalysisErrorText = m_errorText;
+            run.AnalysisErrorDetail = m_errorDetail;
             return;
         }
-        TheExternalSolver().FinishExternalSolver(std::exchange(m_run, 0), deck);
+        TheExternalSolver().FinishExternalSolver(run, std::exchange(m_solverRun, 0), deck);
     }
 
 private:
     // Waits for a run whose results are not wanted; what it says is dropped.
     void Abandon() noexcept
     {
-        if (m_run == 0) return;
-        const KeptErrorChannel kept;
+        if (m_solverRun == 0) return;
+        AnalysisRun dropped;
         try {
-            TheExternalSolver().FinishExternalSolver(std::exchange(m_run, 0), m_deck);
+            TheExternalSolver().FinishExternalSolver(dropped, std::exchange(m_solverRun, 0), m_deck);
         } catch (...) {
         }
     }
@@ -144,7 +129,7 @@ private:
     int m_loadCase = 0;
     core::AnalysisModelRec m_model;
     DeckTables m_deck;
-    int m_run = 0;
+    int m_solverRun = 0;
     std::string m_errorText, m_errorDetail;
     std::exception_ptr m_fault;
 };
@@ -152,11 +137,11 @@ private:
 // After an external call: a stiffness the solver lost, or an error beyond
 // measure taken from it, refuses the analysis for its accuracy as a solution
 // stage does (JudgeAccuracy); every other failure is shown as it is.
-bool ExternalCallFailed()
+bool ExternalCallFailed(AnalysisRun& run)
 {
-    if (!std::isfinite(AnalysisAccuracy.worst)) JudgeAccuracy("RunExternalSolver");
-    if (AnalysisErrorText.empty()) return false;
-    Failed();
+    if (!std::isfinite(run.AnalysisAccuracy.worst)) JudgeAccuracy(run, "RunExternalSolver");
+    if (!run.Failed()) return false;
+    Failed(run);
     return true;
 }
 
@@ -168,7 +153,7 @@ bool ExternalCallFailed()
 // The external cases' accuracy is their own, as the external solver measured
 // it, judged once they are all in (the built-in run has judged its own);
 // where the built-in run has warned already, only a worse error warns again.
-bool SolveCaseByCase(bool inclined, EarlyExternalCase& early)
+bool SolveCaseByCase(AnalysisRun& run, bool inclined, EarlyExternalCase& early)
 {
     const ExternalSolverCalls& external = TheExternalSolver();
     const core::AnalysisModelRec& backup = core::SolveModelBackup;
@@ -184,11 +169,10 @@ bool SolveCaseByCase(bool inclined, EarlyExternalCase& early)
     SolverResultTables results;
     BuiltInCaseFiles builtIn;
     bool builtInRead = false;
-    AnalysisErrorText.clear();
-    AnalysisErrorDetail.clear();
-    const SolutionAccuracy builtInAccuracy = AnalysisAccuracy;
-    const bool builtInWarned = !AccuracyWarningLines.empty();
-    AnalysisAccuracy = {};
+    run.ClearError();
+    const SolutionAccuracy builtInAccuracy = run.AnalysisAccuracy;
+    const bool builtInWarned = !run.AccuracyWarningLines.empty();
+    run.AnalysisAccuracy = {};
 
     // SolveModel is put back from the backup before every case that follows
     // one that the deck writer may have changed; the built-in cases only read it.
@@ -200,16 +184,16 @@ bool SolveCaseByCase(bool inclined, EarlyExternalCase& early)
         if (early.Holds(lc) || ExternalCase(inclined, lc)) {
             modelAsBackup = false;
             if (early.Holds(lc)) {
-                early.Finish(deck);
+                early.Finish(run, deck);
             } else {
-                external.WriteSolverInput(core::SolveModel, lc, deck);
-                if (!AnalysisErrorText.empty()) return Failed();
-                external.RunExternalSolver(ProgramFolderPath(), deck);
+                external.WriteSolverInput(run, core::SolveModel, lc, deck);
+                if (run.Failed()) return Failed(run);
+                external.RunExternalSolver(run, ProgramFolderPath(), deck);
             }
-            if (ExternalCallFailed()) return false;
-            external.ReadExternalSolverResults(core::SolveModel, deck, results, store, nodes, L, supports, elements,
-                                               lc);
-            if (ExternalCallFailed()) return false;
+            if (ExternalCallFailed(run)) return false;
+            external.ReadExternalSolverResults(run, core::SolveModel, deck, results, store, nodes, L, supports,
+                                               elements, lc);
+            if (ExternalCallFailed(run)) return false;
         } else {
             if (!builtInRead) {
                 builtIn = ReadBuiltInCaseFiles(nodes, elements, restrained, L);
@@ -220,9 +204,9 @@ bool SolveCaseByCase(bool inclined, EarlyExternalCase& early)
     }
 
     core::SolveModel = backup;
-    if (!(builtInWarned && AnalysisAccuracy.worst <= builtInAccuracy.worst)) {
-        JudgeAccuracy("RunExternalSolver");
-        if (!AnalysisErrorText.empty()) return Failed();
+    if (!(builtInWarned && run.AnalysisAccuracy.worst <= builtInAccuracy.worst)) {
+        JudgeAccuracy(run, "RunExternalSolver");
+        if (run.Failed()) return Failed(run);
     }
     // The merged member forces go to the centre-moment rebuild in memory:
     // FT031 is written once. The built-in cases' forces are taken from the
@@ -230,10 +214,10 @@ bool SolveCaseByCase(bool inclined, EarlyExternalCase& early)
     CaseMatrix forces = builtInRead
                             ? WriteMergedResultsKeepingMemberForces(store, nodes, L, restrained, elements, builtIn)
                             : WriteMergedResultsKeepingMemberForces(store, nodes, L, restrained, elements);
-    RebuildCentreMoments(forces);
-    if (!AnalysisErrorText.empty()) return Failed();
-    external.RewriteStressFile(core::SolveModel);
-    if (!AnalysisErrorText.empty()) return Failed();
+    RebuildCentreMoments(run, forces);
+    if (run.Failed()) return Failed(run);
+    external.RewriteStressFile(run, core::SolveModel);
+    if (run.Failed()) return Failed(run);
     return true;
 }
 
@@ -245,30 +229,30 @@ bool SolveCaseByCase(bool inclined, EarlyExternalCase& early)
 // refuses a mechanism with the message of the built-in run's solution stage.
 // A model too small to solve, or one the check cannot read, goes through the
 // built-in run, which reports it in its own terms.
-bool CheckForTheExternalSolver()
+bool CheckForTheExternalSolver(AnalysisRun& run)
 {
     const core::AnalysisModelRec& model = core::SolveModel;
-    if (model.NodeCount <= 1 || model.ElementCount == 0) return RunSolver();
-    AnalysisErrorText.clear();
-    AnalysisErrorDetail.clear();
-    AnalysisAccuracy = {};
-    AccuracyWarningLines.clear();
+    if (model.NodeCount <= 1 || model.ElementCount == 0) return RunSolver(run);
+    run.ClearError();
+    run.AnalysisAccuracy = {};
+    run.AccuracyWarningLines.clear();
     std::optional<MechanismAt> mechanism;
     {
         const ui::BusyCursor hourglass;
-        if (!CheckStructure(model, mechanism)) return RunSolver();
+        if (!CheckStructure(model, mechanism)) return RunSolver(run);
     }
     if (!mechanism) return true;
     const bool groups = model.AnalysisType == 2 && model.SameDispCount > 0;
     const bool paged = model.NodeCount > MaxInCoreNodes;
     const char* stage = paged ? (groups ? "DFORWARB" : "DFORWARA") : (groups ? "DSOLVE_2B" : "DSOLVE_2A");
-    ReportInstability(stage, InstabilityText(model, mechanism->equation, mechanism->position, mechanism->direction));
-    zentil::ErrorMessage(AnalysisFailedTitle, AnalysisErrorDetail + " " + AnalysisErrorText);
+    ReportInstability(run, stage,
+                      InstabilityText(model, mechanism->equation, mechanism->position, mechanism->direction));
+    zentil::ErrorMessage(AnalysisFailedTitle, run.AnalysisErrorDetail + " " + run.AnalysisErrorText);
     return false;
 }
 
 // Steps from the solution to the listing beside the model.
-bool SolveAndList()
+bool SolveAndList(AnalysisRun& run)
 {
     const core::AnalysisModelRec& m = core::SolveModel;
     const bool inclined = HasInclinedRoller() && m.InclinedRollerFlag == 1;
@@ -277,19 +261,18 @@ bool SolveAndList()
 
     EarlyExternalCase early;
     if (inclined || forced) early.Start(inclined);
-    if (!(inclined ? CheckForTheExternalSolver() : RunSolver())) return false;
-    if ((inclined || forced) && !SolveCaseByCase(inclined, early)) return false;
+    if (!(inclined ? CheckForTheExternalSolver(run) : RunSolver(run))) return false;
+    if ((inclined || forced) && !SolveCaseByCase(run, inclined, early)) return false;
 
     const std::string results = core::ResultFolderPath();
     for (const char* name : {"FT031", "FT021", "FT022", "FT022A"}) {
         core::CopyReplacing(core::AnalysisWorkFolder + name, results + name);
     }
-    AnalysisErrorText.clear();
-    AnalysisErrorDetail.clear();
-    DSYSOUT1();
-    if (!AnalysisErrorText.empty()) return Failed();
-    DSYSOUT2();
-    if (!AnalysisErrorText.empty()) return Failed();
+    run.ClearError();
+    DSYSOUT1(run);
+    if (run.Failed()) return Failed(run);
+    DSYSOUT2(run);
+    if (run.Failed()) return Failed(run);
     core::CopyReplacing(core::AnalysisWorkFolder + "FT100", core::ListingPath());
     return true;
 }
@@ -403,6 +386,13 @@ void ClearAnalysisResults(std::int16_t mode)
 
 std::int16_t RunStaticAnalysis()
 {
+    AnalysisRun run;
+    return RunStaticAnalysis(run);
+}
+
+std::int16_t RunStaticAnalysis(AnalysisRun& run)
+{
+    run = AnalysisRun{};
     std::string modelPath;
     try {
         modelPath = core::CurrentModelPath();  // refuses a name that is not a plain name
@@ -432,7 +422,7 @@ std::int16_t RunStaticAnalysis()
         core::RestoreAnalysisResults();
         core::SolveModelBackup = core::SolveModel;
         backedUp = true;
-        succeeded = SolveAndList();
+        succeeded = SolveAndList(run);
     } catch (const std::exception& e) {
         // A damaged result file, a file operation that failed, or anything
         // else a step raised: the analysis fails with its text.

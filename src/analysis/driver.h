@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/input/reader.h"
+#include "analysis/shared/analysis_run.h"
 
 namespace korvel::analysis {
 
@@ -32,6 +33,11 @@ inline constexpr std::array<const char*, 5> AnalysisResultFiles{"FT021", "FT022"
 // message; no result file of this model remains. SolveModel holds the
 // converted model as read afterwards.
 std::int16_t RunStaticAnalysis();
+
+// The same, with the state of the run left in `run` for the caller to read:
+// the error channel of a failed stage, the accuracy of the solution and the
+// warning lines of the listing. `run` is emptied first.
+std::int16_t RunStaticAnalysis(AnalysisRun& run);
 
 // Mode 0 deletes every file of the analysis work folder. Mode 1 creates the
 // model's result folder when missing and deletes from it "FT031", "FT021",

@@ -16,22 +16,24 @@ namespace {
 const ExternalSolverCalls& ProgramCalls()
 {
     static const ExternalSolverCalls calls{
-        [](core::AnalysisModelRec& model, int loadCase, DeckTables& deck) { WriteSolverInput(model, loadCase, deck); },
-        [](const std::string& programFolder, const DeckTables& deck) {
-            std::string folder = programFolder;
-            RunExternalSolver(folder, deck);
+        [](AnalysisRun& run, core::AnalysisModelRec& model, int loadCase, DeckTables& deck) {
+            WriteSolverInput(run, model, loadCase, deck);
         },
-        [](core::AnalysisModelRec& model, const DeckTables& deck, SolverResultTables& results, CaseStore& store,
-           int nodeCount, int loadCaseCount, int supportCount, int elementCount, int loadCase) {
-            ReadExternalSolverResults(model, deck, results, store, nodeCount, loadCaseCount, supportCount,
+        [](AnalysisRun& run, const std::string& programFolder, const DeckTables& deck) {
+            std::string folder = programFolder;
+            RunExternalSolver(run, folder, deck);
+        },
+        [](AnalysisRun& run, core::AnalysisModelRec& model, const DeckTables& deck, SolverResultTables& results,
+           CaseStore& store, int nodeCount, int loadCaseCount, int supportCount, int elementCount, int loadCase) {
+            ReadExternalSolverResults(run, model, deck, results, store, nodeCount, loadCaseCount, supportCount,
                                       elementCount, loadCase);
         },
-        [](core::AnalysisModelRec& model) { RewriteStressFile(model); },
-        [](const std::string& programFolder) {
+        [](AnalysisRun& run, core::AnalysisModelRec& model) { RewriteStressFile(run, model); },
+        [](AnalysisRun& run, const std::string& programFolder) {
             std::string folder = programFolder;
-            return StartExternalSolver(folder);
+            return StartExternalSolver(run, folder);
         },
-        [](int run, const DeckTables& deck) { FinishExternalSolver(run, deck); },
+        [](AnalysisRun& run, int solverRun, const DeckTables& deck) { FinishExternalSolver(run, solverRun, deck); },
     };
     return calls;
 }

@@ -15,7 +15,7 @@
 #include "analysis/paged/paged_stages.h"
 #include "analysis/results/merge.h"
 #include "analysis/shared/accuracy.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/instability.h"
 #include "analysis/shared/member_forces.h"
 #include "analysis/shared/node_renumbering.h"
@@ -29,12 +29,14 @@ namespace korvel::analysis {
 
 namespace {
 
-// Runs the stages in order while AnalysisErrorText stays empty.
-void RunStages(std::initializer_list<std::function<void()>> stages)
+using Stage = std::function<void(AnalysisRun&)>;
+
+// Runs the stages in order while the run's AnalysisErrorText stays empty.
+void RunStages(AnalysisRun& run, std::initializer_list<Stage> stages)
 {
-    for (const auto& stage : stages) {
-        if (!AnalysisErrorText.empty()) return;
-        stage();
+    for (const Stage& stage : stages) {
+        if (run.Failed()) return;
+        stage(run);
     }
 }
 
@@ -42,33 +44,62 @@ void RunStages(std::initializer_list<std::function<void()>> stages)
 // through (an unloaded one, or one that rounding left slightly stiff) with
 // the instability message of the path's solution stage. The message is made
 // from the user's node table, before any stage runs.
-std::function<void()> RefuseMechanism(const std::optional<MechanismAt>& mechanism, const char* stageName)
+Stage RefuseMechanism(const std::optional<MechanismAt>& mechanism, const char* stageName)
 {
     std::optional<std::string> text;
     if (mechanism) {
         text = InstabilityText(core::SolveModel, mechanism->equation, mechanism->position, mechanism->direction);
     }
-    return [text = std::move(text), stageName] {
-        if (text) ReportInstability(stageName, *text);
+    return [text = std::move(text), stageName](AnalysisRun& run) {
+        if (text) ReportInstability(run, stageName, *text);
     };
 }
 
 // A stage that judges the accuracy of the path's solution (JudgeAccuracy).
-std::function<void()> JudgeSolution(const char* stageName)
+Stage JudgeSolution(const char* stageName)
 {
-    return [stageName] { JudgeAccuracy(stageName); };
+    return [stageName](AnalysisRun& run) { JudgeAccuracy(run, stageName); };
+}
+
+// The paged path: the four stages with their scratch files in memory, in the
+// node order of the narrowest band, the results put back into the user's
+// order; where that cannot finish, the stages themselves in the user's
+// order, which give any failure its message.
+void SolvePaged(AnalysisRun& run, const core::AnalysisModelRec& model, bool groups, const Stage& refuse)
+{
+    bool solved = false;
+    try {
+        SolveOrderScope solveOrder(PagedSolveOrder(model));
+        solved = SolvePagedInMemory(run);
+        if (solved) {
+            run.AnalysisAccuracy.position = solveOrder.UserPosition(run.AnalysisAccuracy.position);
+            solveOrder.PutResultsInUserOrder(run);
+        }
+    } catch (const std::exception& e) {
+        run.SetStageError("DREAC_C", e.what());
+    }
+    if (solved || run.Failed()) return;
+    // The stages judge their own pivots, in the user's order.
+    run.AnalysisAccuracy = {};
+    PagedFactors factors;
+    if (groups) {
+        RunStages(run, {DMATRIX, [&factors](AnalysisRun& r) { DFORWARB(r, factors); }, refuse,
+                        [&factors](AnalysisRun& r) { DBACK_B(r, factors); }, DREAC_C});
+    } else {
+        RunStages(run, {DMATRIX, [&factors](AnalysisRun& r) { DFORWARA(r, factors); },
+                        [&factors](AnalysisRun& r) { DBACK_A(r, factors); }, DREAC_C});
+    }
 }
 
 }  // namespace
 
-bool RunSolver()
+bool RunSolver(AnalysisRun& run)
 {
-    PivotTolerance = 1e-20;
-    AnalysisErrorText.clear();
-    AnalysisErrorDetail.clear();
-    AnalysisAccuracy = {};
-    AccuracyWarningLines.clear();
-    StructureFoundStable = false;
+    run.PivotTolerance = 1e-20;
+    run.ClearError();
+    run.AnalysisAccuracy = {};
+    run.AccuracyWarningLines.clear();
+    run.StructureFoundStable = false;
     {
         const ui::BusyCursor hourglass;
         const core::AnalysisModelRec& model = core::SolveModel;
@@ -78,63 +109,37 @@ bool RunSolver()
         // A zero pivot of a structure found stable is lost accuracy, not a mechanism.
         std::optional<MechanismAt> mechanism;
         if (model.NodeCount > 1 && model.ElementCount > 0) {
-            StructureFoundStable = CheckStructure(model, mechanism) && !mechanism;
+            run.StructureFoundStable = CheckStructure(model, mechanism) && !mechanism;
         }
         if (model.NodeCount <= 1) {
-            AnalysisErrorText = "節点データは、少なくとも２点以上入力してください";
+            run.AnalysisErrorText = "節点データは、少なくとも２点以上入力してください";
         } else if (model.ElementCount == 0) {
-            AnalysisErrorText = "要素データの入力がありません";
+            run.AnalysisErrorText = "要素データの入力がありません";
         } else if (model.NodeCount > MaxInCoreNodes) {
-            const std::function<void()> refuse = RefuseMechanism(mechanism, groups ? "DFORWARB" : "DFORWARA");
-            // The four stages with their scratch files in memory, in the node
-            // order of the narrowest band, the results put back into the
-            // user's order; where that cannot finish, the stages themselves
-            // in the user's order, which give any failure its message.
+            const Stage refuse = RefuseMechanism(mechanism, groups ? "DFORWARB" : "DFORWARA");
             // HeldGroupReactions completes DREAC_C's reactions for groups held
             // in X.
-            RunStages({[&model, groups, &refuse] {
-                           bool solved = false;
-                           try {
-                               SolveOrderScope solveOrder(PagedSolveOrder(model));
-                               solved = SolvePagedInMemory();
-                               if (solved) {
-                                   AnalysisAccuracy.position = solveOrder.UserPosition(AnalysisAccuracy.position);
-                                   solveOrder.PutResultsInUserOrder();
-                               }
-                           } catch (const std::exception& e) {
-                               SetStageError("DREAC_C", e.what());
-                           }
-                           if (solved || !AnalysisErrorText.empty()) return;
-                           // The stages judge their own pivots, in the user's order.
-                           AnalysisAccuracy = {};
-                           PagedFactors factors;
-                           if (groups) {
-                               RunStages({DMATRIX, [&factors] { DFORWARB(factors); }, refuse,
-                                          [&factors] { DBACK_B(factors); }, DREAC_C});
-                           } else {
-                               RunStages({DMATRIX, [&factors] { DFORWARA(factors); },
-                                          [&factors] { DBACK_A(factors); }, DREAC_C});
-                           }
-                       },
-                       refuse, JudgeSolution(groups ? "DFORWARB" : "DFORWARA"), [groups] {
-                           if (groups) HeldGroupReactions();
-                       },
-                       DSTRESS1And2});
+            RunStages(run, {[&model, groups, &refuse](AnalysisRun& r) { SolvePaged(r, model, groups, refuse); }, refuse,
+                            JudgeSolution(groups ? "DFORWARB" : "DFORWARA"),
+                            [groups](AnalysisRun& r) {
+                                if (groups) HeldGroupReactions(r);
+                            },
+                            DSTRESS1And2});
         } else if (groups) {
-            RunStages({DSOLVE_1, DSOLVE_2B, RefuseMechanism(mechanism, "DSOLVE_2B"), JudgeSolution("DSOLVE_2B"),
-                       DREAC_B, DSTRESS1And2});
+            RunStages(run, {DSOLVE_1, DSOLVE_2B, RefuseMechanism(mechanism, "DSOLVE_2B"), JudgeSolution("DSOLVE_2B"),
+                            DREAC_B, DSTRESS1And2});
         } else {
-            RunStages({DSOLVE_1, DSOLVE_2A, RefuseMechanism(mechanism, "DSOLVE_2A"),
-                       JudgeSolution("DSOLVE_2A"), [] {
-                           if (FtNodeSpringCount != 0) DREAC_A();
-                       },
-                       DSTRESS1And2});
+            RunStages(run, {DSOLVE_1, DSOLVE_2A, RefuseMechanism(mechanism, "DSOLVE_2A"), JudgeSolution("DSOLVE_2A"),
+                            [](AnalysisRun& r) {
+                                if (r.FtNodeSpringCount != 0) DREAC_A(r);
+                            },
+                            DSTRESS1And2});
         }
     }
-    StructureFoundStable = false;
-    if (!AnalysisErrorText.empty()) {
-        AccuracyWarningLines.clear();
-        zentil::ErrorMessage("解析失敗", AnalysisErrorDetail + " " + AnalysisErrorText);
+    run.StructureFoundStable = false;
+    if (run.Failed()) {
+        run.AccuracyWarningLines.clear();
+        zentil::ErrorMessage("解析失敗", run.AnalysisErrorDetail + " " + run.AnalysisErrorText);
         return false;
     }
     return true;

@@ -2,6 +2,8 @@
 // path by model size and the stages in order, stopping at the first failure.
 #pragma once
 
+#include "analysis/shared/analysis_run.h"
+
 namespace korvel::analysis {
 
 // Sets PivotTolerance, empties the error texts, checks the model and runs the
@@ -9,6 +11,6 @@ namespace korvel::analysis {
 // AnalysisErrorDetail & " " & AnalysisErrorText in an error box titled
 // "解析失敗" and returns false; on success FT021, FT022, FT022A and FT031 of
 // all load cases are in AnalysisWorkFolder.
-bool RunSolver();
+bool RunSolver(AnalysisRun& run);
 
 }  // namespace korvel::analysis

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "analysis/run_solver.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "core/model.h"
 #include "platform/ui_port.h"
 #include "solver_test_support.h"
@@ -266,7 +266,7 @@ void ExpectReactionsBalanceTheLoads(const Setup& s, const std::vector<LoadCase>&
     }
 }
 
-std::vector<std::array<double, 7>> Solve(const Setup& s, const std::vector<LoadCase>& loads,
+std::vector<std::array<double, 7>> Solve(analysis::AnalysisRun& run, const Setup& s, const std::vector<LoadCase>& loads,
                                          const std::vector<double>& extra = {})
 {
     WorkFolderGuard folder;
@@ -286,8 +286,8 @@ std::vector<std::array<double, 7>> Solve(const Setup& s, const std::vector<LoadC
     }
     b.Install();
     std::vector<std::array<double, 7>> out;
-    if (!RunSolver()) {
-        ADD_FAILURE() << AnalysisErrorDetail << " " << AnalysisErrorText;
+    if (!RunSolver(run)) {
+        ADD_FAILURE() << run.AnalysisErrorDetail << " " << run.AnalysisErrorText;
         return out;
     }
     EXPECT_TRUE(port.messages.empty());
@@ -313,8 +313,9 @@ double Tolerance(const LoadCase& c, double l)
 
 void ExpectTable(const Setup& s, const std::string& name)
 {
+    analysis::AnalysisRun run;
     const std::vector<LoadCase>& loads = LoadTable();
-    const std::vector<std::array<double, 7>> got = Solve(s, loads);
+    const std::vector<std::array<double, 7>> got = Solve(run, s, loads);
     ASSERT_EQ(got.size(), loads.size()) << name;
     static const char* value[7] = {"N(I)", "Q(I)", "M(I)", "N(J)", "Q(J)", "M(J)", "M(C)"};
     for (std::size_t k = 0; k < loads.size(); ++k) {
@@ -393,6 +394,7 @@ TEST(MemberLoadsThroughRunSolver, GridMembersCarryTheSameEndForcesAcrossTheGridP
 
 TEST(MemberLoadsThroughRunSolver, SlabTypesAddTheirOwnTermsToThePointLoadsOfTheirLengthTerm)
 {
+    analysis::AnalysisRun run;
     // Types 11, 12 and 13: the terms in a are one, two and three point loads of
     // P·a·l/4, P·a·l/6 and P·a·l/8; the program adds terms without a that are
     // no load of their own: to Ci (Cj = −Ci), to the simple-beam shears and, for
@@ -409,7 +411,7 @@ TEST(MemberLoadsThroughRunSolver, SlabTypesAddTheirOwnTermsToThePointLoadsOfThei
     // As a load, the own shear terms are a transverse force at mid-length.
     std::vector<double> extra;
     for (std::size_t k = 0; k < loads.size(); ++k) extra.push_back(-2.0 * loads[k].P * own[k].Q);
-    const std::vector<std::array<double, 7>> got = Solve({Horizontal, 0, Ends::Fixed, false, false}, loads, extra);
+    const std::vector<std::array<double, 7>> got = Solve(run, {Horizontal, 0, Ends::Fixed, false, false}, loads, extra);
     ASSERT_EQ(got.size(), loads.size());
     for (std::size_t k = 0; k < loads.size(); ++k) {
         const double P = loads[k].P;
@@ -429,6 +431,7 @@ TEST(MemberLoadsThroughRunSolver, SlabTypesAddTheirOwnTermsToThePointLoadsOfThei
 
 TEST(MemberLoadsThroughRunSolver, CmqCardOfAUniformLoadOnAProppedBeamMatchesTheUniformLoad)
 {
+    analysis::AnalysisRun run;
     // A CMQ card holding the fixed-end values of w = 1.5 t/m downwards on a
     // 6 m beam in the card's convention (end moments clockwise positive,
     // shears the simple-beam end forces with the opposite sign): C at I
@@ -441,7 +444,7 @@ TEST(MemberLoadsThroughRunSolver, CmqCardOfAUniformLoadOnAProppedBeamMatchesTheU
         b.Node(1, 0, 0, 1, 1, 1).Node(2, l, 0, 1, 1, pinByNode ? 0 : 1);
         b.Element(1, 1, 2, 1, 0, pinByNode ? 0 : 1).Section(1, A, I, 0.0, E);
         b.Cmq(1, 1, -w * l * l / 12, w * l * l / 8, w * l * l / 12, -w * l / 2, -w * l / 2).Install();
-        ASSERT_TRUE(RunSolver()) << AnalysisErrorDetail << AnalysisErrorText;
+        ASSERT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
         const std::vector<double> f = FileValues(folder.File("FT031"));
         ASSERT_EQ(f.size(), 7u);
         // Propped cantilever: fixed end wl²/8 and 5wl/8, prop 3wl/8, wl²/16 at mid-span.
@@ -455,6 +458,7 @@ TEST(MemberLoadsThroughRunSolver, CmqCardOfAUniformLoadOnAProppedBeamMatchesTheU
 
 TEST(MemberLoadsThroughRunSolver, TemperatureGradientOnAProppedBeamGivesOneAndAHalfTimesTheFixedMoment)
 {
+    analysis::AnalysisRun run;
     // ΔT across the depth h on a beam fixed at I and propped at J: the fixed
     // end moment is 3EIαΔT/(2h), the prop force that moment over l.
     const double l = 5.0, alpha = 1.2e-5, T1 = 30.0, T2 = 10.0, Y1 = 15.0;  // h = 0.3 m
@@ -466,7 +470,7 @@ TEST(MemberLoadsThroughRunSolver, TemperatureGradientOnAProppedBeamGivesOneAndAH
         b.Node(1, 0, 0, 1, 1, 1).Node(2, l, 0, 1, 1, pinByNode ? 0 : 1);
         b.Element(1, 1, 2, 1, 0, pinByNode ? 0 : 1).Section(1, A, I, 0.0, E);
         b.Temp(1, 1, Y1, T1, T2, alpha, (T1 + T2) / 2, 0).Install();
-        ASSERT_TRUE(RunSolver()) << AnalysisErrorDetail << AnalysisErrorText;
+        ASSERT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
         const std::vector<double> f = FileValues(folder.File("FT031"));
         ASSERT_EQ(f.size(), 7u);
         // The hot face (+y) lengthens: the member would bow with +y convex, so the

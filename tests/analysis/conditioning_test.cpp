@@ -14,7 +14,7 @@
 #include "analysis/input/reader.h"
 #include "analysis/run_solver.h"
 #include "analysis/shared/accuracy.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/solution_refinement.h"
 #include "analysis/shared/solver_tables.h"
 #include "core/model.h"
@@ -243,6 +243,7 @@ TEST(Conditioning, WellConditionedModelsDoNotWarnAndAgreeWithTheExactSolve)
 
 TEST(Conditioning, TheBenchmarkFramesDoNotWarnOnAnyPath)
 {
+    analysis::AnalysisRun run;
     // The regular frames of the benchmark, in core and paged, plain and with
     // floors in same-displacement groups.
     const korvel::testing::FrameModel frames[] = {{2, 3, 1, 3, false}, {9, 9, 1, 2, false}, {3, 12, 2, 2, false},
@@ -268,10 +269,10 @@ TEST(Conditioning, TheBenchmarkFramesDoNotWarnOnAnyPath)
             const AnalysisInputResult read = ReadAnalysisInput(file.string(), false);
             ASSERT_TRUE(read.Read);
             ui::ScriptedUiPort port;  // any message box fails the test
-            EXPECT_TRUE(RunSolver());
+            EXPECT_TRUE(RunSolver(run));
             // Nothing above the printed digits: no correction was added.
-            EXPECT_LE(AnalysisAccuracy.worst, 2.0 * NoCorrectionAbove) << AnalysisAccuracy.worst;
-            EXPECT_TRUE(AccuracyWarningLines.empty());
+            EXPECT_LE(run.AnalysisAccuracy.worst, 2.0 * NoCorrectionAbove) << run.AnalysisAccuracy.worst;
+            EXPECT_TRUE(run.AccuracyWarningLines.empty());
         }
     }
 }

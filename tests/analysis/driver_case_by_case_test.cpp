@@ -17,7 +17,7 @@
 #include "analysis/external/solver_results.h"
 #include "analysis/input/reader.h"
 #include "analysis/results/merge.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "core/model.h"
 #include "driver_test_support.h"
 #include "platform/error.h"
@@ -49,15 +49,16 @@ public:
     // offers it, so that the driver starts the first external case early.
     void SplitRun()
     {
-        m_calls.StartExternalSolver = [this](const std::string&) {
+        m_calls.StartExternalSolver = [this](analysis::AnalysisRun& run, const std::string&) {
             log.push_back("start");
-            Fail("start");
-            return analysis::AnalysisErrorText.empty() ? 1 : 0;
+            Fail(run, "start");
+            return run.AnalysisErrorText.empty() ? 1 : 0;
         };
-        m_calls.FinishExternalSolver = [this](int run, const analysis::DeckTables& deck) {
-            log.push_back("finish " + N(run));
+        m_calls.FinishExternalSolver = [this](analysis::AnalysisRun& run, int solverRun,
+                                              const analysis::DeckTables& deck) {
+            log.push_back("finish " + N(solverRun));
             decks.push_back("finish on the deck of " + N(deck.DeckNodeCount));
-            Fail("finish");
+            Fail(run, "finish");
         };
     }
 
@@ -76,30 +77,31 @@ public:
 private:
     static std::string N(double v) { return numtext::ShortForm(v); }
 
-    void Fail(const std::string& call)
+    void Fail(analysis::AnalysisRun& run, const std::string& call)
     {
         if (call != failAt) return;
         if (throwing) throw KorvelError("結果ファイルが壊れています");
-        analysis::AnalysisErrorText = "エラー発生（IN " + call + "）";
-        analysis::AnalysisErrorDetail = "外部ソルバーの失敗";
+        run.AnalysisErrorText = "エラー発生（IN " + call + "）";
+        run.AnalysisErrorDetail = "外部ソルバーの失敗";
     }
 
     analysis::ExternalSolverCalls m_calls{
-        [this](core::AnalysisModelRec& model, int lc, analysis::DeckTables& deck) {
+        [this](analysis::AnalysisRun& run, core::AnalysisModelRec& model, int lc, analysis::DeckTables& deck) {
             const bool builtInDone = fs::exists(fs::path(core::AnalysisWorkFolder) / "FT021");
             log.push_back("write " + N(lc) + (builtInDone ? "" : " before the built-in run"));
             model.Nodes[1].CodeU = 0;
             deck = analysis::DeckTables{};
             deck.DeckNodeCount = lc;
-            Fail("write");
+            Fail(run, "write");
         },
-        [this](const std::string& folder, const analysis::DeckTables& deck) {
+        [this](analysis::AnalysisRun& run, const std::string& folder, const analysis::DeckTables& deck) {
             log.push_back(folder.ends_with("/") ? "run" : "run without /");
             decks.push_back("run on the deck of " + N(deck.DeckNodeCount));
-            Fail("run");
+            Fail(run, "run");
         },
-        [this](core::AnalysisModelRec& model, const analysis::DeckTables& deck, analysis::SolverResultTables&,
-               analysis::CaseStore& store, int nodes, int, int supports, int elements, int lc) {
+        [this](analysis::AnalysisRun& run, core::AnalysisModelRec& model, const analysis::DeckTables& deck,
+               analysis::SolverResultTables&, analysis::CaseStore& store, int nodes, int, int supports, int elements,
+               int lc) {
             log.push_back("read " + N(lc) + " supports " + N(supports));
             decks.push_back("read " + N(lc) + " on the deck of " + N(deck.DeckNodeCount));
             for (int j = 1; j <= nodes; ++j) store.CaseDisplacements(lc, j) = {j, 0.01 * lc, -0.005 * j, 0.001};
@@ -113,12 +115,12 @@ private:
                 const int node = onlyForced && strayReactionNode != 0 ? strayReactionNode : n.Node;
                 store.CaseReactions(lc, store.AddReactionSlot(node)) = {node, 0.5 * node, -0.25 * node, 0};
             }
-            Fail("read");
+            Fail(run, "read");
         },
-        [this](core::AnalysisModelRec&) {
+        [this](analysis::AnalysisRun& run, core::AnalysisModelRec&) {
             log.push_back("rewrite");
             ft031AtRewrite = FileValues(fs::path(core::AnalysisWorkFolder) / "FT031");
-            Fail("rewrite");
+            Fail(run, "rewrite");
         },
         {},  // the run in one piece unless SplitRun
         {},
@@ -144,6 +146,9 @@ std::vector<std::string> BeamWithSettlement(const std::string& node3 = "3,4,0,0,
 }
 
 class CaseByCase : public ::testing::Test {
+public:
+    analysis::AnalysisRun run;
+
 protected:
     void SetUp() override { ui.Queue(ui::Answer::Ok, 10); }
     AnalysisEnvironment env;
@@ -165,7 +170,7 @@ TEST_F(CaseByCase, ForcedCaseGoesToTheExternalSolverAndTheOthersComeFromTheBuilt
 {
     env.UseModelLines(BeamWithSettlement());
 
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
 
     EXPECT_EQ(external.log, (std::vector<std::string>{"write 2", "run", "read 2 supports 3", "rewrite"}));
     EXPECT_EQ(core::SolveModel.Nodes[1].CodeU, 1);  // restored after the deck writer changed it
@@ -212,7 +217,7 @@ TEST_F(CaseByCase, ForcedCaseGoesToTheExternalSolverAndTheOthersComeFromTheBuilt
 TEST_F(CaseByCase, InclinedRollersInPlaySendEveryCaseToTheExternalSolver)
 {
     env.UseModelLines(BeamWithSettlement("3,4,0,4,4,1", "1,3,1,1", false));
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
     EXPECT_EQ(external.log,
               (std::vector<std::string>{"write 1 before the built-in run", "run", "read 1 supports 2",
                                         "write 2 before the built-in run", "run", "read 2 supports 2",
@@ -227,7 +232,7 @@ TEST_F(CaseByCase, ABeamHeldOnlyByItsInclinedRollerIsSolvedCaseByCase)
     // Free at node 3 but for the roller at 30°: a built-in run before the
     // external cases would refuse it as if rounding had buried its stiffness.
     env.UseModelLines(BeamWithSettlement("3,4,0,4,4,0,30", "1,3,1,1", false));
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
     for (const ui::Message& message : ui.messages) {
         EXPECT_EQ(message.text.find("精度"), std::string::npos) << message.text;
         EXPECT_EQ(message.text.find("不安定"), std::string::npos) << message.text;
@@ -243,7 +248,7 @@ TEST_F(CaseByCase, ABeamHeldOnlyByItsInclinedRollerIsSolvedCaseByCase)
 TEST_F(CaseByCase, InclinedRollersSwitchedOffStayWithTheBuiltInSolver)
 {
     env.UseModelLines(BeamWithSettlement("3,4,0,4,4,1", "1,3,1,0", false));
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
     EXPECT_TRUE(external.log.empty());
 }
 
@@ -253,7 +258,7 @@ TEST_F(CaseByCase, FailedBuiltInRunSendsNothingToTheExternalSolver)
     std::vector<std::string> lines = BeamWithSettlement("3,4,0,4,4,1", "1,3,1,1", false);
     lines[7] = "1,0,0,0,1,0";
     env.UseModelLines(lines);
-    EXPECT_EQ(analysis::RunStaticAnalysis(), 0);
+    EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
     EXPECT_TRUE(external.log.empty());
     EXPECT_EQ(ui.messages.back().title, "解析失敗");
     EXPECT_EQ(windows.viewer.shown, 0);
@@ -267,7 +272,7 @@ TEST_F(CaseByCase, FirstExternalCaseStartsBeforeTheBuiltInRunAndIsWaitedForInIts
     external.SplitRun();
     env.UseModelLines(BeamWithSettlement());
 
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
 
     EXPECT_EQ(external.log, (std::vector<std::string>{"write 2 before the built-in run", "start", "finish 1",
                                                       "read 2 supports 3", "rewrite"}));
@@ -285,7 +290,7 @@ TEST_F(CaseByCase, OnlyTheFirstExternalCaseStartsEarly)
 {
     external.SplitRun();
     env.UseModelLines(BeamWithSettlement("3,4,0,4,4,1", "1,3,1,1", false));
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
     EXPECT_EQ(external.log,
               (std::vector<std::string>{"write 1 before the built-in run", "start", "finish 1", "read 1 supports 2",
                                         "write 2 before the built-in run", "run", "read 2 supports 2",
@@ -298,7 +303,7 @@ TEST_F(CaseByCase, EachExternalCaseIsRunAndReadOnTheDeckWrittenForIt)
 {
     external.SplitRun();
     env.UseModelLines(BeamWithSettlement("3,4,0,4,4,1", "1,3,1,1", false));
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
     EXPECT_EQ(external.decks,
               (std::vector<std::string>{"finish on the deck of 1", "read 1 on the deck of 1", "run on the deck of 2",
                                         "read 2 on the deck of 2", "run on the deck of 3", "read 3 on the deck of 3"}));
@@ -317,7 +322,7 @@ TEST_F(CaseByCase, FailedBuiltInRunWaitsForTheEarlyRunAndShowsItsOwnFailure)
         external.failAt = failAt;
         ui.messages.clear();
         env.UseModelLines(lines);
-        EXPECT_EQ(analysis::RunStaticAnalysis(), 0);
+        EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
         const std::vector<std::string> expected =
             std::string(failAt) == "write" ? std::vector<std::string>{"write 1 before the built-in run"}
             : std::string(failAt) == "start"
@@ -354,7 +359,7 @@ TEST_F(CaseByCase, FailureOfAnEarlyCallFailsTheAnalysisInItsTurn)
         external.throwing = c.throwing;
         ui.messages.clear();
         env.UseModelLines(BeamWithSettlement());
-        EXPECT_EQ(analysis::RunStaticAnalysis(), 0);
+        EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages.back().title, "解析失敗");
         EXPECT_EQ(ui.messages.back().text, c.text);
@@ -383,13 +388,13 @@ TEST_F(CaseByCase, FailureOfAnyExternalCallOrOfTheListingFailsTheAnalysis)
         external.failAt = "";
         external.strayReactionNode = 0;
         env.UseModelLines(BeamWithSettlement());
-        ASSERT_EQ(analysis::RunStaticAnalysis(), -1);
+        ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
         ui.messages.clear();
 
         external.failAt = c.failAt;
         external.throwing = c.throwing;
         external.strayReactionNode = c.strayNode;
-        EXPECT_EQ(analysis::RunStaticAnalysis(), 0);
+        EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
 
         ASSERT_FALSE(ui.messages.empty());
         EXPECT_EQ(ui.messages.back().title, "解析失敗");
@@ -438,6 +443,9 @@ namespace {
 // by θ1 = −P b (L² − b²)/(6 EI L) = −294/50400 and θ3 = P a (L² − a²)/(6 EI L)
 // = 210/50400. The other cases come from the built-in run.
 class CaseByCaseProgramSolver : public ::testing::Test {
+public:
+    analysis::AnalysisRun run;
+
 protected:
     void SetUp() override
     {
@@ -458,7 +466,7 @@ TEST_F(CaseByCaseProgramSolver, SettledSupportThroughTheExternalSolverProgram)
 {
     env.UseModelLines(BeamWithSettlement());
 
-    const std::int16_t result = analysis::RunStaticAnalysis();
+    const std::int16_t result = analysis::RunStaticAnalysis(run);
     ASSERT_EQ(result, -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
 
     const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
@@ -487,7 +495,7 @@ TEST_F(CaseByCaseProgramSolver, FailedBuiltInRunLeavesNoSolverRunning)
     lines[7] = "1,0,0,0,1,0";  // free horizontally everywhere: unstable under the push of case 3
     env.UseModelLines(lines);
 
-    const std::int16_t result = analysis::RunStaticAnalysis();
+    const std::int16_t result = analysis::RunStaticAnalysis(run);
     EXPECT_EQ(result, 0);
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.back().title, "解析失敗");

@@ -13,7 +13,7 @@
 
 #include "analysis/driver.h"
 #include "analysis/external/solver_run.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "core/paths.h"
 #include "driver_test_support.h"
 #include "platform/textfile.h"
@@ -55,6 +55,9 @@ struct Victim {
 };
 
 class DriverFiles : public ::testing::Test {
+public:
+    analysis::AnalysisRun run;
+
 protected:
     void SetUp() override { port.Queue(ui::Answer::Ok, 10); }
 
@@ -77,7 +80,7 @@ TEST_F(DriverFiles, FullWidthDotsAndSlashInTheModelNameAreRefusedBeforeAnythingB
     textfile::WriteLines(env.Data() / "victim.out", {"keep"});
     const Victim results(env.Data() / "victim.ANA");
 
-    EXPECT_EQ(analysis::RunStaticAnalysis(), 0);
+    EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
 
     EXPECT_EQ(Bytes(env.Data() / "victim.out"), "keep\r\n");
     results.ExpectUntouched();
@@ -105,7 +108,7 @@ TEST_F(DriverFiles, LinkInThePlaceOfAProgramFolderIsRefusedAndItsTargetKept)
         fs::create_directory_symlink(victim.folder, place);
         port.messages.clear();
 
-        EXPECT_EQ(analysis::RunStaticAnalysis(), 0);
+        EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
 
         EXPECT_TRUE(fs::is_symlink(place));
         victim.ExpectUntouched();
@@ -157,7 +160,7 @@ TEST_F(DriverFiles, AFifoInThePlaceOfAResultFileGivesAMessageNotAHang)
         ASSERT_EQ(::mkfifo(place.c_str(), 0644), 0);
         port.messages.clear();
 
-        EXPECT_EQ(analysis::RunStaticAnalysis(), 0);
+        EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
 
         EXPECT_NE(Messages().find(place.filename().string()), std::string::npos) << Messages();
         EXPECT_FALSE(fs::exists(env.Listing()));
@@ -165,7 +168,7 @@ TEST_F(DriverFiles, AFifoInThePlaceOfAResultFileGivesAMessageNotAHang)
         // next one runs.
         fs::remove(place);
         port.messages.clear();
-        EXPECT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+        EXPECT_EQ(analysis::RunStaticAnalysis(run), -1) << Messages();
     }
     ::alarm(0);
     EXPECT_EQ(windows.viewer.shown, static_cast<int>(cases.size()));
@@ -198,7 +201,7 @@ TEST_F(DriverFiles, AFailureAfterTheSolverEndsTheAnalysisWithZeroAndAMessage)
         port.messages.clear();
 
         std::int16_t result = 1;
-        EXPECT_NO_THROW(result = analysis::RunStaticAnalysis());
+        EXPECT_NO_THROW(result = analysis::RunStaticAnalysis(run));
         EXPECT_EQ(result, 0);
         EXPECT_NE(Messages().find(c.shown), std::string::npos) << Messages();
         // A failed analysis leaves no result to be taken for this model's.
@@ -214,21 +217,20 @@ TEST_F(DriverFiles, ControlFileNamesTheWorkFolderRelativelyWhenCp932CannotHoldIt
     fs::create_directories(settings / "WK");
     fs::create_directories(settings / "AN");
     core::SetFolderVariables(settings.string());
-    analysis::AnalysisErrorText.clear();
-    analysis::AnalysisErrorDetail.clear();
+    run.AnalysisErrorText.clear();
+    run.AnalysisErrorDetail.clear();
 
     std::string programFolder = (env.root / "no-solver-here").string();
-    analysis::RunExternalSolver(programFolder, analysis::DeckTables{});
+    analysis::RunExternalSolver(run, programFolder, analysis::DeckTables{});
 
     const std::vector<std::string> control = textfile::ReadLines(settings / "AN" / "ANAKOR.CTL");
     ASSERT_EQ(control.size(), 4u);
     EXPECT_EQ(control[3], "../WK/");
     EXPECT_EQ(fs::canonical(settings / "AN" / control[3]), fs::canonical(settings / "WK"));
     // What failed is the missing program, not the control file.
-    EXPECT_NE(analysis::AnalysisErrorDetail.find("no-solver-here"), std::string::npos)
-        << analysis::AnalysisErrorDetail;
-    analysis::AnalysisErrorText.clear();
-    analysis::AnalysisErrorDetail.clear();
+    EXPECT_NE(run.AnalysisErrorDetail.find("no-solver-here"), std::string::npos) << run.AnalysisErrorDetail;
+    run.AnalysisErrorText.clear();
+    run.AnalysisErrorDetail.clear();
 }
 
 TEST_F(DriverFiles, ExternalSolverRunsWhenCp932CannotHoldTheWorkFoldersPath)
@@ -243,7 +245,7 @@ TEST_F(DriverFiles, ExternalSolverRunsWhenCp932CannotHoldTheWorkFoldersPath)
     const std::string savedProgram = core::ProgramFolder;
     core::ProgramFolder = KORVEL_PROGRAM_DIR;
 
-    const std::int16_t result = analysis::RunStaticAnalysis();
+    const std::int16_t result = analysis::RunStaticAnalysis(run);
 
     core::ProgramFolder = savedProgram;
     EXPECT_EQ(result, -1) << Messages();
@@ -254,12 +256,12 @@ TEST_F(DriverFiles, ExternalSolverRunsWhenCp932CannotHoldTheWorkFoldersPath)
 TEST_F(DriverFiles, ControlFileKeepsTheAbsoluteWorkFolderWhenCp932HoldsIt)
 {
     std::string programFolder = (env.root / "no-solver-here").string();
-    analysis::RunExternalSolver(programFolder, analysis::DeckTables{});
+    analysis::RunExternalSolver(run, programFolder, analysis::DeckTables{});
     const std::vector<std::string> control = textfile::ReadLines(env.An() / "ANAKOR.CTL");
     ASSERT_EQ(control.size(), 4u);
     EXPECT_EQ(control[3], core::WorkFolder);
-    analysis::AnalysisErrorText.clear();
-    analysis::AnalysisErrorDetail.clear();
+    run.AnalysisErrorText.clear();
+    run.AnalysisErrorDetail.clear();
 }
 
 }  // namespace

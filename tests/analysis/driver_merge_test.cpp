@@ -259,6 +259,7 @@ TEST_F(MergeTest, MergedMemberForcesKeptInMemoryAreThoseFt031WouldGiveBack)
 // the store's tables of displacements and member forces are given up.
 TEST_F(MergeTest, MergedMemberForcesFromTheBuiltInValuesAreThoseFromTheStore)
 {
+    analysis::AnalysisRun run;
     constexpr int kCases = 3;
     constexpr int kElements = 2;
     // The built-in values; M(I) of element 1 in case 3 is a negative zero.

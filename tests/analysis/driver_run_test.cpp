@@ -12,7 +12,7 @@
 
 #include "analysis/driver.h"
 #include "analysis/driver_external.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "core/model.h"
 #include "core/settings.h"
 #include "driver_test_support.h"
@@ -63,6 +63,9 @@ const std::vector<std::string> kDeletedDesignFiles{"SIG_S", "DSNS", "DSNRC", "SI
 const std::vector<std::string> kKeptDesignFiles{"KUMI", "DSNCOND", "MEMBER.S"};
 
 class DriverRun : public ::testing::Test {
+public:
+    analysis::AnalysisRun run;
+
 protected:
     void SetUp() override { ui.Queue(ui::Answer::Ok, 20); }
 
@@ -97,7 +100,7 @@ TEST_F(DriverRun, AnalysedModelLeavesResultFilesAndShowsTheListingBesideIt)
 {
     env.UseModelFixture("frame_a.inp");
 
-    EXPECT_EQ(analysis::RunStaticAnalysis(), -1);
+    EXPECT_EQ(analysis::RunStaticAnalysis(run), -1);
 
     for (const char* name : {"FT021", "FT022", "FT022A", "FT031", "FT100"}) EXPECT_TRUE(InAn(name)) << name;
     for (const char* name : {"FT031", "FT021", "FT022", "FT022A"}) {
@@ -135,11 +138,11 @@ TEST_F(DriverRun, AnalysedModelLeavesResultFilesAndShowsTheListingBesideIt)
 TEST_F(DriverRun, SecondAnalysisAfterAChangeReplacesTheResults)
 {
     env.UseModelLines(SimpleBeam());
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
     const std::string firstListing = Bytes(env.Listing());
 
     env.UseModelLines(SimpleBeam("1,2,0,-4,0"));  // twice the load
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
 
     const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
     ASSERT_EQ(d.size(), 18u);
@@ -157,7 +160,7 @@ TEST_F(DriverRun, ReanalysisDeletesDesignListingsAndKeepsDesignInputs)
     env.UseModelFixture("frame_a.inp");
     PutDesignFiles();
 
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
 
     for (const std::string& name : kDeletedDesignFiles) {
         EXPECT_FALSE(InResults(name)) << name;
@@ -209,14 +212,14 @@ public:
 
 private:
     analysis::ExternalSolverCalls m_calls{
-        [](core::AnalysisModelRec&, int, analysis::DeckTables&) {},
-        [](const std::string&, const analysis::DeckTables&) {
-            analysis::AnalysisErrorText = "エラー発生（IN RunExternalSolver）";
-            analysis::AnalysisErrorDetail = "解析プログラムが異常終了しました";
+        [](analysis::AnalysisRun&, core::AnalysisModelRec&, int, analysis::DeckTables&) {},
+        [](analysis::AnalysisRun& run, const std::string&, const analysis::DeckTables&) {
+            run.AnalysisErrorText = "エラー発生（IN RunExternalSolver）";
+            run.AnalysisErrorDetail = "解析プログラムが異常終了しました";
         },
-        [](core::AnalysisModelRec&, const analysis::DeckTables&, analysis::SolverResultTables&, analysis::CaseStore&,
-           int, int, int, int, int) {},
-        [](core::AnalysisModelRec&) {},
+        [](analysis::AnalysisRun&, core::AnalysisModelRec&, const analysis::DeckTables&, analysis::SolverResultTables&,
+           analysis::CaseStore&, int, int, int, int, int) {},
+        [](analysis::AnalysisRun&, core::AnalysisModelRec&) {},
         {},  // the run in one piece
         {},
     };
@@ -255,13 +258,13 @@ TEST_F(DriverRun, SucceedThenFailLeavesNoResultOfTheModelButKeepsDesignInputs)
         const FailingExternalSolver external;
         env.UseModelLines(SimpleBeam());
         PutDesignFiles();
-        ASSERT_EQ(analysis::RunStaticAnalysis(), -1);
+        ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
         PutDesignFiles();
         ui.messages.clear();
         const int shownBefore = windows.viewer.shown;
 
         env.UseModelLines(c.model);
-        EXPECT_EQ(analysis::RunStaticAnalysis(), 0);
+        EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
 
         for (const char* name : analysis::AnalysisResultFiles) {
             EXPECT_FALSE(InAn(name)) << name;
@@ -286,7 +289,7 @@ TEST_F(DriverRun, NoSupportChangesNothingElse)
 {
     env.UseModelLines(WithSection(SimpleBeam(), "@NODE", {"1,0,0,0,0,0", "2,1,0,0,0,0", "3,4,0,0,0,0"}));
     textfile::WriteLines(env.An() / "KUMI", {"1"});
-    EXPECT_EQ(analysis::RunStaticAnalysis(), 0);
+    EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "支持点がありません");
     EXPECT_EQ(ui.messages[0].buttons, ui::Buttons::Ok);
@@ -297,7 +300,7 @@ TEST_F(DriverRun, NoSupportChangesNothingElse)
 TEST_F(DriverRun, RefusalNamesTheProblemsOfTheCheck)
 {
     env.UseModelLines(WithSection(SimpleBeam(), "@ELEM", {"1,1,2,0,0,1,0", "2,2,9,0,0,1,0"}));
-    EXPECT_EQ(analysis::RunStaticAnalysis(), 0);
+    EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("データチェック"), std::string::npos);
     EXPECT_NE(ui.messages[0].text.find("指定の節点番号(9)が存在しません"), std::string::npos) << ui.messages[0].text;
@@ -307,7 +310,7 @@ TEST_F(DriverRun, RefusalNamesTheProblemsOfTheCheck)
 TEST_F(DriverRun, MissingModelFileIsRefused)
 {
     env.UseModel("試験.kor", "ない.inp");
-    EXPECT_EQ(analysis::RunStaticAnalysis(), 0);
+    EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.starts_with(analysis::RefusedModelText));
 }

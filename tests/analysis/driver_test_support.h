@@ -14,7 +14,7 @@
 
 #include "analysis/driver_windows.h"
 #include "analysis/input/reader.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "core/interfaces.h"
 #include "core/model.h"
 #include "core/paths.h"
@@ -39,8 +39,8 @@ inline std::string Bytes(const fs::path& file)
 inline void WriteFile(const fs::path& file, const std::vector<std::string>& lines) { textfile::WriteLines(file, lines); }
 
 // The settings folder of core::testsupport::StoreEnvironment plus the state
-// of the analysis engine: the model records, the unit copies of the reader
-// and the error channel are put back when the object goes.
+// of the analysis engine: the model records and the unit copies of the
+// reader are put back when the object goes.
 class AnalysisEnvironment : public core::testsupport::StoreEnvironment {
 public:
     AnalysisEnvironment()
@@ -48,8 +48,6 @@ public:
           m_factor(core::OutputUnitFactor), m_inputUnits(core::InputUnitSystem),
           m_outputUnits(core::OutputUnitSystem), m_small(core::OutputSmallUnit), m_usable(SolveModelUsable)
     {
-        AnalysisErrorText.clear();
-        AnalysisErrorDetail.clear();
     }
     ~AnalysisEnvironment()
     {
@@ -61,8 +59,6 @@ public:
         core::OutputUnitSystem = m_outputUnits;
         core::OutputSmallUnit = m_small;
         SolveModelUsable = m_usable;
-        AnalysisErrorText.clear();
-        AnalysisErrorDetail.clear();
     }
 
     // Copies a model file of the listing fixtures into DATA/<project>/<model>

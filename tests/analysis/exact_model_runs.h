@@ -37,9 +37,10 @@ inline Outcome Solve(const ExactModel& model)
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok, 4);
     Outcome out;
-    out.solved = RunSolver();
+    AnalysisRun run;
+    out.solved = RunSolver(run);
     out.messages = port.messages;
-    out.stated = AnalysisAccuracy.worst;
+    out.stated = run.AnalysisAccuracy.worst;
     if (out.solved) {
         out.displacements = FileValues(folder.File("FT021"));
         out.error = model.TrueError(out.displacements);

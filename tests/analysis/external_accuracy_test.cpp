@@ -20,7 +20,7 @@
 #include "analysis/external/solver_results.h"
 #include "analysis/external/solver_run.h"
 #include "analysis/shared/accuracy.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "core/interfaces.h"
 #include "core/paths.h"
 #include "driver_test_support.h"
@@ -43,6 +43,9 @@ using testing::Quad;
 
 // Analyses a frame with the program's own external solver.
 class ExternalAccuracy : public ::testing::Test {
+public:
+    analysis::AnalysisRun run;
+
 protected:
     void SetUp() override
     {
@@ -56,7 +59,7 @@ protected:
     int Analyse(const ExactPlaneFrame& frame)
     {
         env.UseModelLines(frame.Lines());
-        return analysis::RunStaticAnalysis();
+        return analysis::RunStaticAnalysis(run);
     }
     // The displacements of load case lc in the result folder.
     std::vector<double> Displacements(const ExactPlaneFrame& frame, int lc) const
@@ -206,7 +209,7 @@ TEST_F(ExternalAccuracy, StructuresThatStandOnTheirInclinedRollersAreSolvedExact
         const double error = testing::RelativeError(frame.Exact(1), Displacements(frame, 1));
         EXPECT_LT(error, 1e-8);
         // What the solver stated is never less than what it missed by.
-        EXPECT_LE(error, std::fmax(AnalysisAccuracy.worst, 1e-14));
+        EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
     }
 }
 
@@ -229,7 +232,7 @@ TEST_F(ExternalAccuracy, StableModelsOfTinyPivotsAreSolvedToTheAccuracyTheyState
         for (const ui::Message& m : ui.messages) EXPECT_EQ(0u, m.text.rfind("精度低下", 0)) << m.text;
         const double error = testing::RelativeError(frame.Exact(1), Displacements(frame, 1));
         EXPECT_LT(error, 1e-7);
-        EXPECT_LE(error, std::fmax(AnalysisAccuracy.worst, 1e-14));
+        EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
     }
 }
 
@@ -273,7 +276,7 @@ TEST_F(ExternalAccuracy, TheWarningOfAnExternalResultIsItsOwn)
     ASSERT_EQ(1u, ui.messages.size()) << Messages();
     EXPECT_EQ(0u, ui.messages[0].text.rfind("精度低下", 0)) << Messages();
     EXPECT_NE(std::string::npos, ui.messages[0].text.find("誤差の目安")) << Messages();
-    const double stated = AnalysisAccuracy.worst;
+    const double stated = run.AnalysisAccuracy.worst;
     EXPECT_GT(stated, 1e-6);
     EXPECT_LT(stated, 1e-2);
     EXPECT_LE(testing::RelativeError(f.Exact(1), Displacements(f, 1)), stated);
@@ -354,7 +357,7 @@ TEST_F(ExternalAccuracy, RandomIllConditionedFramesAreAccurateOrSayHowFarTheyAre
             EXPECT_EQ(0u, ui.messages[0].text.rfind("精度低下", 0)) << Messages();
             ++warned;
         }
-        EXPECT_LE(error, std::fmax(AnalysisAccuracy.worst, 1e-14));
+        EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
     }
     EXPECT_GT(solved, 10);
     std::printf("  random frames: %d accurate, %d warned, %d refused for their accuracy\n", solved, warned, refused);
@@ -370,7 +373,7 @@ TEST_F(ExternalAccuracy, TheDecksDigitsCostNoAccuracy)
     EXPECT_TRUE(ui.messages.empty()) << Messages();
     const double error = testing::RelativeError(frame.Exact(1), Displacements(frame, 1));
     EXPECT_LT(error, 1e-10);
-    EXPECT_LE(error, std::fmax(AnalysisAccuracy.worst, 1e-14));
+    EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
     // Load case 2 comes from the built-in run.
     EXPECT_LT(testing::RelativeError(frame.Exact(2), Displacements(frame, 2)), 1e-10);
 

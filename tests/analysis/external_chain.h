@@ -16,7 +16,7 @@
 #include "analysis/external/solver_run.h"
 #include "analysis/results/case_store.h"
 #include "analysis/run_solver.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "external_folders.h"
@@ -50,14 +50,16 @@ inline void SolveExternally(const core::AnalysisModelRec& model, const std::vect
         core::AnalysisModelRec m = model;
         const int supports = SupportNodes(m, lc);
         DeckTables deck;
-        WriteSolverInput(m, lc, deck);
-        ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+        AnalysisRun run;
+        WriteSolverInput(run, m, lc, deck);
+        ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
         std::string folder = core::ProgramFolder;
-        RunExternalSolver(folder, deck);
-        ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+        RunExternalSolver(run, folder, deck);
+        ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
         SolverResultTables results;
-        ReadExternalSolverResults(m, deck, results, store, m.NodeCount, m.LoadCaseCount, supports, m.ElementCount, lc);
-        ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+        ReadExternalSolverResults(run, m, deck, results, store, m.NodeCount, m.LoadCaseCount, supports, m.ElementCount,
+                                  lc);
+        ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
     }
 }
 
@@ -75,8 +77,9 @@ public:
     {
         ui::ScriptedUiPort port;
         core::SolveModel = model;
-        ok = RunSolver();
-        EXPECT_TRUE(ok) << AnalysisErrorDetail << " " << AnalysisErrorText;
+        AnalysisRun run;
+        ok = RunSolver(run);
+        EXPECT_TRUE(ok) << run.AnalysisErrorDetail << " " << run.AnalysisErrorText;
         if (!ok) return;
         m_nodes = model.NodeCount;
         m_elements = model.ElementCount;

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/shared/engine_state.h"
 #include "analysis/external/deck_tables.h"
 #include "analysis/external/solver_input.h"
-#include "solver_test_support.h"
+#include "analysis/shared/analysis_run.h"
 #include "platform/textfile.h"
 #include "solver/deck_companion.h"
 #include "solver/deck_reader.h"
+#include "solver_test_support.h"
 
 namespace korvel::analysis {
 namespace {
@@ -75,22 +75,24 @@ core::AnalysisModelRec GroupRigidInclined()
 
 TEST(ExternalDeck, PortalWithFrameFactorIsWrittenByteForByte)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard work;
     core::AnalysisModelRec m = PortalWithFrameFactor();
     DeckTables deck;
-    WriteSolverInput(m, 1, deck);
-    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    WriteSolverInput(run, m, 1, deck);
+    ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
     EXPECT_EQ(Bytes(std::filesystem::path(KORVEL_FIXTURES_DIR) / "external" / "portal_frame_factor.INP"),
               Bytes(work.File("FT999.INP")));
 }
 
 TEST(ExternalDeck, GroupRigidZoneInclinedRollerAndSpringsAreWrittenByteForByte)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard work;
     core::AnalysisModelRec m = GroupRigidInclined();
     DeckTables deck;
-    WriteSolverInput(m, 2, deck);
-    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    WriteSolverInput(run, m, 2, deck);
+    ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
     EXPECT_EQ(Bytes(std::filesystem::path(KORVEL_FIXTURES_DIR) / "external" / "group_rigid_inclined.INP"),
               Bytes(work.File("FT999.INP")));
     // The group is held at node 3, its first node fixed in X; node 6 is freed.
@@ -101,11 +103,12 @@ TEST(ExternalDeck, GroupRigidZoneInclinedRollerAndSpringsAreWrittenByteForByte)
 
 TEST(ExternalDeck, TablesWithoutFrameFactorsHaveOneBlockAndTheRigidEntries)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard work;
     core::AnalysisModelRec m = GroupRigidInclined();
     DeckTables deck;
-    WriteSolverInput(m, 1, deck);
-    ASSERT_EQ("", AnalysisErrorText);
+    WriteSolverInput(run, m, 1, deck);
+    ASSERT_EQ("", run.AnalysisErrorText);
     EXPECT_EQ(2, deck.DeckMaterialCount);
     EXPECT_EQ(2, deck.DeckSectionCount);
     EXPECT_EQ(0, deck.DeckMaterials[2].Section);
@@ -119,17 +122,19 @@ TEST(ExternalDeck, TablesWithoutFrameFactorsHaveOneBlockAndTheRigidEntries)
 
 TEST(ExternalDeck, InclinedRollerIsFreeWhenTheControlDataSwitchItOff)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard work;
     core::AnalysisModelRec m = GroupRigidInclined();
     m.InclinedRollerFlag = 0;
     DeckTables deck;
-    WriteSolverInput(m, 2, deck);
-    ASSERT_EQ("", AnalysisErrorText);
+    WriteSolverInput(run, m, 2, deck);
+    ASSERT_EQ("", run.AnalysisErrorText);
     for (int k = 1; k <= deck.DeckBoundaryCount; ++k) EXPECT_NE(4, deck.DeckBoundaryElements[k].Node);
 }
 
 TEST(ExternalDeck, SettlementOnAFixedDirectionMovesTheSupport)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard work;
     ModelBuilder b(1, 1);
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 4, 0, 0, 1, 0).Section(1, 0.01, 0.001, 0, 2e7).Element(1, 1, 2, 1);
@@ -137,8 +142,8 @@ TEST(ExternalDeck, SettlementOnAFixedDirectionMovesTheSupport)
     ForcedDisp(m, 1, 2, 0.5, -3.125, 0.002);
     ForcedDisp(m, 1, 1, 0, 0, 0.0078125);
     DeckTables deck;
-    WriteSolverInput(m, 1, deck);
-    ASSERT_EQ("", AnalysisErrorText);
+    WriteSolverInput(run, m, 1, deck);
+    ASSERT_EQ("", run.AnalysisErrorText);
     ASSERT_EQ(6, deck.DeckBoundaryCount);
     // Node 1 rotation code 1: the forced rotation moves the support.
     EXPECT_EQ(0.0078125, deck.DeckBoundaryElements[3].Rot);
@@ -152,6 +157,7 @@ TEST(ExternalDeck, SettlementOnAFixedDirectionMovesTheSupport)
 
 TEST(ExternalDeck, SpringCodeWithoutASpringCardIsFree)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard work;
     ModelBuilder b(1, 1);
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 4, 0, 2, 2, 2).Section(1, 0.01, 0.001, 0, 2e7).Element(1, 1, 2, 1);
@@ -159,14 +165,15 @@ TEST(ExternalDeck, SpringCodeWithoutASpringCardIsFree)
     b.FrameFactor(3, 5, 3);
     core::AnalysisModelRec m = b.Model();
     DeckTables deck;
-    WriteSolverInput(m, 1, deck);
-    ASSERT_EQ("", AnalysisErrorText);
+    WriteSolverInput(run, m, 1, deck);
+    ASSERT_EQ("", run.AnalysisErrorText);
     ASSERT_EQ(4, deck.DeckBoundaryCount);
     EXPECT_EQ(7 * 100 * 3, deck.DeckBoundaryElements[4].Stiffness);
 }
 
 TEST(ExternalDeck, StiffnessFactorZeroAndMissingInertiaWriteNoBending)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard work;
     ModelBuilder b(1, 1);
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 4, 0, 1, 1, 1);
@@ -179,8 +186,8 @@ TEST(ExternalDeck, StiffnessFactorZeroAndMissingInertiaWriteNoBending)
     m.Sections[2].P4 = 0.0;
     m.Sections[2].Phi = 0.0;
     DeckTables deck;
-    WriteSolverInput(m, 1, deck);
-    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    WriteSolverInput(run, m, 1, deck);
+    ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
     EXPECT_EQ(0.0, deck.DeckSections[1].I);
     EXPECT_EQ(0.0, deck.DeckSections[2].I);
     EXPECT_NEAR(0.02, deck.DeckSections[2].A, 1e-15);
@@ -188,6 +195,7 @@ TEST(ExternalDeck, StiffnessFactorZeroAndMissingInertiaWriteNoBending)
 
 TEST(ExternalDeck, RefusesAPlaneGridAndLeavesNoDeck)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard work;
     ModelBuilder b(3, 1);
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 4, 0).Section(1, 0.01, 0.001, 0, 2e7).Element(1, 1, 2, 1);
@@ -195,9 +203,9 @@ TEST(ExternalDeck, RefusesAPlaneGridAndLeavesNoDeck)
     textfile::WriteLines(work.File("FT999.INP"), {"stale"});
     textfile::WriteLines(work.File("FT999.EXV"), {"stale"});
     DeckTables deck;
-    WriteSolverInput(m, 1, deck);
-    EXPECT_EQ("エラー発生（IN WriteSolverInput）", AnalysisErrorText);
-    EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("平面格子梁"));
+    WriteSolverInput(run, m, 1, deck);
+    EXPECT_EQ("エラー発生（IN WriteSolverInput）", run.AnalysisErrorText);
+    EXPECT_NE(std::string::npos, run.AnalysisErrorDetail.find("平面格子梁"));
     EXPECT_FALSE(work.Has("FT999.INP"));
     EXPECT_FALSE(work.Has("FT999.EXV"));
 }
@@ -208,6 +216,7 @@ TEST(ExternalDeck, RefusesAPlaneGridAndLeavesNoDeck)
 // that deck: the solver takes every one of them, each rounding to its field.
 TEST(ExternalDeck, TheCompanionHoldsWhatTheDecksDigitsDoNotForThatDeckOnly)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard work;
     core::AnalysisModelRec m = GroupRigidInclined();
     for (int p = 1; p <= m.NodeCount; ++p) {
@@ -217,8 +226,8 @@ TEST(ExternalDeck, TheCompanionHoldsWhatTheDecksDigitsDoNotForThatDeckOnly)
     m.Nodes[4].RollerAngle = 17.25;
     m.Sections[1].P2 = 0.00012345678901;
     DeckTables tables;
-    WriteSolverInput(m, 2, tables);
-    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    WriteSolverInput(run, m, 2, tables);
+    ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
     const textfile::FileLines deck(work.File("FT999.INP"));
     const textfile::FileLines companionLines(work.File("FT999.EXV"));
     const std::optional<solver::ExactValues> companion = solver::ParseExactValues(companionLines.Lines());
@@ -260,6 +269,7 @@ TEST(ExternalDeck, TheCompanionHoldsWhatTheDecksDigitsDoNotForThatDeckOnly)
 // node 2, the mid-point); a model near (0, 0) keeps its absolute coordinates.
 TEST(ExternalDeck, FarCoordinatesAreWrittenFromTheModelsLeastCorner)
 {
+    analysis::AnalysisRun run;
     struct Case {
         double x1, x2, y;
         std::vector<std::string> x;
@@ -274,8 +284,8 @@ TEST(ExternalDeck, FarCoordinatesAreWrittenFromTheModelsLeastCorner)
         b.Element(1, 1, 2, 1).NodalLoad(1, 2, 0, -1, 0);
         core::AnalysisModelRec m = b.Model();
         DeckTables deck;
-        WriteSolverInput(m, 1, deck);
-        ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+        WriteSolverInput(run, m, 1, deck);
+        ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
         const std::vector<std::string> lines = SolverInputLines(deck);
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(c.x[k], lines.at(2 + k).substr(35, 10));
@@ -286,6 +296,7 @@ TEST(ExternalDeck, FarCoordinatesAreWrittenFromTheModelsLeastCorner)
 
 TEST(ExternalDeck, MemberWhoseLengthTheDeckCannotHoldIsRefusedByItsNumber)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard work;
     ModelBuilder b(1, 2);
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 1000000, 0).Node(3, 1000000.001, 0).Section(1, 0.01, 0.001, 0, 2e7);
@@ -293,9 +304,9 @@ TEST(ExternalDeck, MemberWhoseLengthTheDeckCannotHoldIsRefusedByItsNumber)
     core::AnalysisModelRec m = b.Model();
     textfile::WriteLines(work.File("FT999.INP"), {"stale"});
     DeckTables deck;
-    WriteSolverInput(m, 1, deck);
-    EXPECT_EQ("エラー発生（IN WriteSolverInput）", AnalysisErrorText);
-    EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("部材(7)の長さ")) << AnalysisErrorDetail;
+    WriteSolverInput(run, m, 1, deck);
+    EXPECT_EQ("エラー発生（IN WriteSolverInput）", run.AnalysisErrorText);
+    EXPECT_NE(std::string::npos, run.AnalysisErrorDetail.find("部材(7)の長さ")) << run.AnalysisErrorDetail;
     EXPECT_FALSE(work.Has("FT999.INP"));
 }
 
@@ -304,6 +315,7 @@ TEST(ExternalDeck, MemberWhoseLengthTheDeckCannotHoldIsRefusedByItsNumber)
 // were looked up in finds only its own nodes.
 TEST(ExternalDeck, EachDeckKeepsItsOwnTablesAndNodeLookUps)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard work;
     ModelBuilder a(1, 1);
     a.Node(10, 0, 0, 1, 1, 1).Node(20, 4, 0).Section(1, 0.01, 0.001, 0, 2e7).Element(1, 10, 20, 1);
@@ -312,11 +324,11 @@ TEST(ExternalDeck, EachDeckKeepsItsOwnTablesAndNodeLookUps)
     core::AnalysisModelRec first = a.Model();
     core::AnalysisModelRec second = b.Model();
     DeckTables deckA, deckB;
-    WriteSolverInput(first, 1, deckA);
-    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    WriteSolverInput(run, first, 1, deckA);
+    ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
     EXPECT_EQ(2, DeckNodeNumber(deckA, 20));
-    WriteSolverInput(second, 1, deckB);
-    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    WriteSolverInput(run, second, 1, deckB);
+    ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
 
     EXPECT_EQ(1, DeckNodeNumber(deckA, 10));
     EXPECT_EQ(2, DeckNodeNumber(deckA, 20));
@@ -326,8 +338,8 @@ TEST(ExternalDeck, EachDeckKeepsItsOwnTablesAndNodeLookUps)
     EXPECT_EQ(2, DeckNodeNumber(deckB, 30));
     EXPECT_EQ(5.0, deckB.DeckNodes[2].X);
 
-    WriteSolverInput(second, 1, deckA);
-    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    WriteSolverInput(run, second, 1, deckA);
+    ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
     EXPECT_EQ(0, DeckNodeNumber(deckA, 10));
     EXPECT_EQ(1, DeckNodeNumber(deckA, 20));
     EXPECT_EQ(2, DeckNodeNumber(deckA, 30));
@@ -335,12 +347,13 @@ TEST(ExternalDeck, EachDeckKeepsItsOwnTablesAndNodeLookUps)
 
 TEST(ExternalDeck, UnwritableFolderIsReported)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard work;
     core::AnalysisModelRec m = PortalWithFrameFactor();
     core::AnalysisWorkFolder = work.File("missing/").string();
     DeckTables deck;
-    WriteSolverInput(m, 1, deck);
-    EXPECT_EQ("エラー発生（IN WriteSolverInput）", AnalysisErrorText);
+    WriteSolverInput(run, m, 1, deck);
+    EXPECT_EQ("エラー発生（IN WriteSolverInput）", run.AnalysisErrorText);
 }
 
 TEST(ExternalDeck, LookupsGiveTheirNeutralValuesWhenNothingMatches)
@@ -362,6 +375,7 @@ TEST(ExternalDeck, LookupsGiveTheirNeutralValuesWhenNothingMatches)
 
 TEST(ExternalDeck, FrameFactorLookupsFindNodesAndMembersStoredOutOfNumberOrder)
 {
+    analysis::AnalysisRun run;
     // Node and element numbers far from their positions: the column at X = 6
     // has the factor 2, the one at X = 0 the factor 3, the beam spanning both
     // ranges none.
@@ -374,8 +388,8 @@ TEST(ExternalDeck, FrameFactorLookupsFindNodesAndMembersStoredOutOfNumberOrder)
     WorkFolderGuard work;
     core::AnalysisModelRec m = b.Model();
     DeckTables deck;
-    WriteSolverInput(m, 1, deck);
-    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    WriteSolverInput(run, m, 1, deck);
+    ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
 
     EXPECT_EQ(2.0, NodeFrameFactor(30, m, deck));
     EXPECT_EQ(2.0, NodeFrameFactor(40, m, deck));

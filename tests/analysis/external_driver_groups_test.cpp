@@ -45,6 +45,7 @@ void ExpectCasesAgree(const std::vector<double>& values, const char* what)
 
 TEST(ExternalDriverGroups, CaseThroughTheExternalSolverAgreesWithTheBuiltInOneForAGroupAcrossHeights)
 {
+    analysis::AnalysisRun run;
     for (const char* codeU6 : {"0", "1"}) {
         SCOPED_TRACE(std::string("node 6 CodeU ") + codeU6);
         AnalysisEnvironment env;
@@ -57,7 +58,7 @@ TEST(ExternalDriverGroups, CaseThroughTheExternalSolverAgreesWithTheBuiltInOneFo
             ~Restore() { core::ProgramFolder = folder; }
         } restore{program};
         env.UseModelLines(TwoStoreys(codeU6));
-        ASSERT_EQ(RunStaticAnalysis(), -1);
+        ASSERT_EQ(RunStaticAnalysis(run), -1);
         const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
         ExpectCasesAgree(d, "displacements");
         ExpectCasesAgree(FileValues(env.ResultFolder() / "FT022"), "reactions");

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "analysis/shared/accuracy.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "core/paths.h"
 
 namespace korvel::analysis::testing {
@@ -30,18 +30,12 @@ public:
         core::AnalysisWorkFolder = (root / "AN").string() + "/";
         core::WorkFolder = (root / "WK").string() + "/";
         core::ProgramFolder = std::string(KORVEL_PROGRAM_DIR) + "/";
-        AnalysisErrorText.clear();
-        AnalysisErrorDetail.clear();
-        AnalysisAccuracy = {};
     }
     ~ExternalFolders()
     {
         core::AnalysisWorkFolder = m_saved[0];
         core::WorkFolder = m_saved[1];
         core::ProgramFolder = m_saved[2];
-        AnalysisErrorText.clear();
-        AnalysisErrorDetail.clear();
-        AnalysisAccuracy = {};
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }

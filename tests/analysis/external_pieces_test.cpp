@@ -7,7 +7,7 @@
 
 #include "analysis/external/deck_tables.h"
 #include "analysis/external/solver_input.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "solver_test_support.h"
 
 namespace korvel::analysis {
@@ -40,7 +40,7 @@ std::vector<Piece> Chain(const DeckTables& deck)
 
 // A horizontal member of 10 m between two fixed nodes, with a uniform load
 // so that it has fixed-end sets, and the rigid-zone ratios given.
-std::vector<Piece> PiecesOf(double lambdaI, double lambdaJ, int* newNodes = nullptr)
+std::vector<Piece> PiecesOf(analysis::AnalysisRun& run, double lambdaI, double lambdaJ, int* newNodes = nullptr)
 {
     WorkFolderGuard work;
     ModelBuilder b(1, 1);
@@ -48,21 +48,22 @@ std::vector<Piece> PiecesOf(double lambdaI, double lambdaJ, int* newNodes = null
     b.Rigid(7, lambdaI, lambdaJ).Element(1, 1, 2, 1, 0, 0, 7).MemberLoad(1, 1, -1, 0);
     core::AnalysisModelRec m = b.Model();
     DeckTables deck;
-    WriteSolverInput(m, 1, deck);
-    EXPECT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    WriteSolverInput(run, m, 1, deck);
+    EXPECT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
     if (newNodes != nullptr) *newNodes = deck.DeckNodeCount - 2;
     return Chain(deck);
 }
 
 TEST(ExternalPieces, MemberWithoutRigidZoneIsTwoPiecesJoinedAtItsMidPoint)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard work;
     ModelBuilder b(1, 1);
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 6, 0, 1, 1, 1).Section(1, 0.01, 0.001, 0, 2e7).Element(1, 1, 2, 1, 1, 0);
     b.MemberLoad(1, 1, -1, 0);
     core::AnalysisModelRec m = b.Model();
     DeckTables deck;
-    WriteSolverInput(m, 1, deck);
+    WriteSolverInput(run, m, 1, deck);
     const std::vector<Piece> chain = Chain(deck);
     ASSERT_EQ(2u, chain.size());
     EXPECT_EQ(3.0, chain[0].xJ);
@@ -78,8 +79,9 @@ TEST(ExternalPieces, MemberWithoutRigidZoneIsTwoPiecesJoinedAtItsMidPoint)
 
 TEST(ExternalPieces, RigidZonesAtBothEndsMakeFourPiecesWithTheLoadsOnTheFlexibleOnes)
 {
+    analysis::AnalysisRun run;
     int newNodes = 0;
-    const std::vector<Piece> chain = PiecesOf(0.2, 0.1, &newNodes);
+    const std::vector<Piece> chain = PiecesOf(run, 0.2, 0.1, &newNodes);
     ASSERT_EQ(4u, chain.size());
     EXPECT_EQ(3, newNodes);  // the mid-point and the two faces
     EXPECT_DOUBLE_EQ(2.0, chain[0].xJ);
@@ -100,8 +102,9 @@ TEST(ExternalPieces, RigidZonesAtBothEndsMakeFourPiecesWithTheLoadsOnTheFlexible
 
 TEST(ExternalPieces, CutAtTheMidPointMakesTheWholeHalfRigid)
 {
+    analysis::AnalysisRun run;
     int newNodes = 0;
-    const std::vector<Piece> chain = PiecesOf(0.5, 0.0, &newNodes);
+    const std::vector<Piece> chain = PiecesOf(run, 0.5, 0.0, &newNodes);
     ASSERT_EQ(2u, chain.size());
     EXPECT_EQ(1, newNodes);
     EXPECT_TRUE(chain[0].rigid);
@@ -110,8 +113,9 @@ TEST(ExternalPieces, CutAtTheMidPointMakesTheWholeHalfRigid)
 
 TEST(ExternalPieces, ZeroRatioGivesNoRigidPiece)
 {
+    analysis::AnalysisRun run;
     int newNodes = 0;
-    const std::vector<Piece> chain = PiecesOf(0.0, 0.3, &newNodes);
+    const std::vector<Piece> chain = PiecesOf(run, 0.0, 0.3, &newNodes);
     ASSERT_EQ(3u, chain.size());
     EXPECT_EQ(2, newNodes);
     EXPECT_FALSE(chain[0].rigid);
@@ -121,7 +125,8 @@ TEST(ExternalPieces, ZeroRatioGivesNoRigidPiece)
 
 TEST(ExternalPieces, CutBeyondTheMidPointMakesTheFirstPieceAndThePieceToTheCutRigid)
 {
-    const std::vector<Piece> chain = PiecesOf(0.6, 0.0);
+    analysis::AnalysisRun run;
+    const std::vector<Piece> chain = PiecesOf(run, 0.6, 0.0);
     ASSERT_EQ(3u, chain.size());
     EXPECT_DOUBLE_EQ(5.0, chain[0].xJ);
     EXPECT_DOUBLE_EQ(6.0, chain[1].xJ);
@@ -132,6 +137,7 @@ TEST(ExternalPieces, CutBeyondTheMidPointMakesTheFirstPieceAndThePieceToTheCutRi
 
 TEST(ExternalPieces, GroupOfThreeNodesGetsTwoPinnedLinks)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard work;
     ModelBuilder b(2, 1);
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, 3, 1, 0, 0).Node(3, 4, 3, 1, 0, 0).Node(4, 8, 3).Node(5, 4, 0, 1, 1, 1);
@@ -139,8 +145,8 @@ TEST(ExternalPieces, GroupOfThreeNodesGetsTwoPinnedLinks)
     b.Group(1, {2, 3, 4});
     core::AnalysisModelRec m = b.Model();
     DeckTables deck;
-    WriteSolverInput(m, 1, deck);
-    ASSERT_EQ("", AnalysisErrorText);
+    WriteSolverInput(run, m, 1, deck);
+    ASSERT_EQ("", run.AnalysisErrorText);
     ASSERT_EQ(6, deck.DeckElementCount);
     for (int e = 5; e <= 6; ++e) {
         EXPECT_EQ(0, deck.DeckElements[e].Elem);
@@ -159,6 +165,7 @@ TEST(ExternalPieces, GroupOfThreeNodesGetsTwoPinnedLinks)
 
 TEST(ExternalPieces, GroupIsHeldAtItsFirstFixedNodeInTheNodeTable)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard work;
     ModelBuilder b(2, 1);
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, 3, 1, 0, 0).Node(3, 4, 3, 1, 0, 0).Node(4, 4, 0, 1, 1, 1);
@@ -166,8 +173,8 @@ TEST(ExternalPieces, GroupIsHeldAtItsFirstFixedNodeInTheNodeTable)
     b.Group(1, {3, 2});
     core::AnalysisModelRec m = b.Model();
     DeckTables deck;
-    WriteSolverInput(m, 1, deck);
-    ASSERT_EQ("", AnalysisErrorText);
+    WriteSolverInput(run, m, 1, deck);
+    ASSERT_EQ("", run.AnalysisErrorText);
     EXPECT_EQ(1, m.Nodes[2].CodeU);
     EXPECT_EQ(0, m.Nodes[3].CodeU);
     EXPECT_EQ(std::vector<int>{3}, deck.DeckFreedGroupNodes);

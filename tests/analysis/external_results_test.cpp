@@ -15,7 +15,7 @@
 #include "analysis/results/case_store.h"
 #include "analysis/results/merge.h"
 #include "analysis/shared/accuracy.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/scratch_files.h"
 #include "external_folders.h"
 #include "platform/numtext.h"
@@ -69,12 +69,13 @@ core::AnalysisModelRec OneMember()
 
 TEST(ExternalResults, ComponentsMapToTheBuiltInConventionsAndForcesArePerFrame)
 {
+    analysis::AnalysisRun run;
     ExternalFolders f;
     core::AnalysisModelRec m = OneMember();
     DeckTables deck;
     SolverResultTables results;
-    WriteSolverInput(m, 1, deck);
-    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    WriteSolverInput(run, m, 1, deck);
+    ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
     ASSERT_EQ(3, deck.DeckNodeCount);
     ASSERT_EQ(2, deck.DeckElementCount);
     WriteTables(f, {{0, 0, 0, 0, 0, 0}, {0.001, 0, -0.002, 0, 0.0005, 0}, {0.0005, 0, -0.001, 0, 0.0003, 0}},
@@ -82,8 +83,8 @@ TEST(ExternalResults, ComponentsMapToTheBuiltInConventionsAndForcesArePerFrame)
                 deck.DeckBoundaryCount);
     CaseStore store;
     store.Dimension(3, 2, 1, true);
-    ReadExternalSolverResults(m, deck, results, store, 2, 3, 2, 1, 1);
-    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    ReadExternalSolverResults(run, m, deck, results, store, 2, 3, 2, 1, 1);
+    ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
 
     const CaseDispRec& d = store.CaseDisplacements(1, 2);
     EXPECT_EQ(2, d.Node);
@@ -118,17 +119,18 @@ TEST(ExternalResults, ComponentsMapToTheBuiltInConventionsAndForcesArePerFrame)
 
 TEST(ExternalResults, TinyValuesBecomeZeroAtTheLimit)
 {
+    analysis::AnalysisRun run;
     ExternalFolders f;
     core::AnalysisModelRec m = OneMember();
     DeckTables deck;
     SolverResultTables results;
-    WriteSolverInput(m, 2, deck);
+    WriteSolverInput(run, m, 2, deck);
     WriteTables(f, {{0, 0, 0, 0, 0, 0}, {1e-13, 0, 1.1e-13, 0, -1e-13, 0}, {0, 0, 0, 0, 0, 0}},
                 std::vector<std::array<double, 12>>(2), deck.DeckBoundaryCount);
     CaseStore store;
     store.Dimension(3, 2, 1, true);
-    ReadExternalSolverResults(m, deck, results, store, 2, 3, 2, 1, 2);
-    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    ReadExternalSolverResults(run, m, deck, results, store, 2, 3, 2, 1, 2);
+    ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
     EXPECT_EQ(0.0, store.CaseDisplacements(2, 2).U);
     EXPECT_EQ(1.1e-13, store.CaseDisplacements(2, 2).V);
     EXPECT_EQ(0.0, store.CaseDisplacements(2, 2).Theta);
@@ -136,6 +138,7 @@ TEST(ExternalResults, TinyValuesBecomeZeroAtTheLimit)
 
 TEST(ExternalResults, ReactionSlotsFollowTheNodesAsTheyFirstGiveAReaction)
 {
+    analysis::AnalysisRun run;
     ExternalFolders f;
     ModelBuilder b(1, 3);
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 4, 0, 0, 1, 0).Node(3, 8, 0).Node(4, 12, 0);
@@ -148,12 +151,12 @@ TEST(ExternalResults, ReactionSlotsFollowTheNodesAsTheyFirstGiveAReaction)
     for (const int lc : {1, 3}) {
         DeckTables deck;
         SolverResultTables results;
-        WriteSolverInput(m, lc, deck);
+        WriteSolverInput(run, m, lc, deck);
         WriteTables(f, std::vector<std::array<double, 6>>(deck.DeckNodeCount),
                     std::vector<std::array<double, 12>>(deck.DeckElementCount), deck.DeckBoundaryCount);
         // Three slots in both cases: in load case 1 one stays without a node and is skipped.
-        ReadExternalSolverResults(m, deck, results, store, 4, 3, 3, 3, lc);
-        ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+        ReadExternalSolverResults(run, m, deck, results, store, 4, 3, 3, 3, lc);
+        ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
         EXPECT_EQ(lc == 1 ? 2 : 3, store.CaseReactionCount);
     }
     EXPECT_EQ(3, store.CaseReactionNodes[3]);
@@ -167,6 +170,7 @@ TEST(ExternalResults, ReactionSlotsFollowTheNodesAsTheyFirstGiveAReaction)
 
 TEST(ExternalResults, DamagedTablesFailAndLeaveTheStoreAsItWas)
 {
+    analysis::AnalysisRun run;
     struct Case {
         const char* what;
         int file;          // 0..2
@@ -185,7 +189,7 @@ TEST(ExternalResults, DamagedTablesFailAndLeaveTheStoreAsItWas)
         core::AnalysisModelRec m = OneMember();
         DeckTables deck;
         SolverResultTables results;
-        WriteSolverInput(m, 1, deck);
+        WriteSolverInput(run, m, 1, deck);
         WriteTables(f, std::vector<std::array<double, 6>>(3, {1, 1, 1, 1, 1, 1}), std::vector<std::array<double, 12>>(2),
                     deck.DeckBoundaryCount);
         const char* names[] = {"FOR030", "FOR031", "FOR032"};
@@ -195,8 +199,8 @@ TEST(ExternalResults, DamagedTablesFailAndLeaveTheStoreAsItWas)
         CaseStore store;
         store.Dimension(3, 2, 1, true);
         store.CaseDisplacements(1, 2).U = 42;
-        ReadExternalSolverResults(m, deck, results, store, 2, 3, 2, 1, 1);
-        EXPECT_EQ("エラー発生（IN ReadExternalSolverResults）", AnalysisErrorText);
+        ReadExternalSolverResults(run, m, deck, results, store, 2, 3, 2, 1, 1);
+        EXPECT_EQ("エラー発生（IN ReadExternalSolverResults）", run.AnalysisErrorText);
         EXPECT_EQ(42.0, store.CaseDisplacements(1, 2).U);
         EXPECT_EQ(0, store.CaseReactionCount);
     }
@@ -204,11 +208,11 @@ TEST(ExternalResults, DamagedTablesFailAndLeaveTheStoreAsItWas)
     core::AnalysisModelRec m = OneMember();
     DeckTables deck;
     SolverResultTables results;
-    WriteSolverInput(m, 1, deck);
+    WriteSolverInput(run, m, 1, deck);
     CaseStore store;
     store.Dimension(3, 2, 1, true);
-    ReadExternalSolverResults(m, deck, results, store, 2, 3, 2, 1, 1);
-    EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("FOR030")) << AnalysisErrorDetail;
+    ReadExternalSolverResults(run, m, deck, results, store, 2, 3, 2, 1, 1);
+    EXPECT_NE(std::string::npos, run.AnalysisErrorDetail.find("FOR030")) << run.AnalysisErrorDetail;
 }
 
 // The error the solver measured is taken at the model's node: a node the deck
@@ -234,19 +238,20 @@ TEST(ExternalResults, TinyValuesSetToZeroCountInTheStatedError)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ExternalFolders f;
+        analysis::AnalysisRun run;
         core::AnalysisModelRec m = OneMember();
         DeckTables deck;
         SolverResultTables results;
-        WriteSolverInput(m, 1, deck);
+        WriteSolverInput(run, m, 1, deck);
         WriteTables(f, c.nodes, std::vector<std::array<double, 12>>(2), deck.DeckBoundaryCount);
         CaseStore store;
         store.Dimension(3, 2, 1, true);
-        ReadExternalSolverResults(m, deck, results, store, 2, 3, 2, 1, 1);
-        ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
-        EXPECT_DOUBLE_EQ(c.error, AnalysisAccuracy.worst);
+        ReadExternalSolverResults(run, m, deck, results, store, 2, 3, 2, 1, 1);
+        ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
+        EXPECT_DOUBLE_EQ(c.error, run.AnalysisAccuracy.worst);
         if (c.error > 0) {
-            EXPECT_EQ(c.position, AnalysisAccuracy.position);
-            EXPECT_EQ(c.direction, AnalysisAccuracy.direction);
+            EXPECT_EQ(c.position, run.AnalysisAccuracy.position);
+            EXPECT_EQ(c.direction, run.AnalysisAccuracy.direction);
         }
     }
 }
@@ -263,61 +268,65 @@ TEST(ExternalResults, TheSolversMeasuredErrorIsTakenAtTheModelsNode)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         ExternalFolders f;
+        analysis::AnalysisRun run;
         core::AnalysisModelRec m = OneMember();
         DeckTables deck;
         SolverResultTables results;
-        WriteSolverInput(m, 1, deck);
+        WriteSolverInput(run, m, 1, deck);
         ASSERT_EQ(3, deck.DeckNodeCount);  // deck node 3: the mid-point of member 1
         WriteTables(f, std::vector<std::array<double, 6>>(3), std::vector<std::array<double, 12>>(2),
                     deck.DeckBoundaryCount, c.line);
         CaseStore store;
         store.Dimension(3, 2, 1, true);
-        ReadExternalSolverResults(m, deck, results, store, 2, 3, 2, 1, 1);
-        ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
-        EXPECT_EQ(c.error, AnalysisAccuracy.worst);
-        EXPECT_EQ(c.position, AnalysisAccuracy.position);
-        EXPECT_EQ(c.direction, AnalysisAccuracy.direction);
+        ReadExternalSolverResults(run, m, deck, results, store, 2, 3, 2, 1, 1);
+        ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
+        EXPECT_EQ(c.error, run.AnalysisAccuracy.worst);
+        EXPECT_EQ(c.position, run.AnalysisAccuracy.position);
+        EXPECT_EQ(c.direction, run.AnalysisAccuracy.direction);
     }
     for (const char* damaged : {"", "ACCURACY x 1 X", "ACCURACY 1e-9 1 Y"}) {
         SCOPED_TRACE(damaged);
         ExternalFolders f;
+        analysis::AnalysisRun run;
         core::AnalysisModelRec m = OneMember();
         DeckTables deck;
         SolverResultTables results;
-        WriteSolverInput(m, 1, deck);
+        WriteSolverInput(run, m, 1, deck);
         WriteTables(f, std::vector<std::array<double, 6>>(3), std::vector<std::array<double, 12>>(2),
                     deck.DeckBoundaryCount, damaged);
         if (std::string(damaged).empty()) std::filesystem::remove(f.An("FT999.ACC"));
         CaseStore store;
         store.Dimension(3, 2, 1, true);
-        ReadExternalSolverResults(m, deck, results, store, 2, 3, 2, 1, 1);
-        EXPECT_EQ("エラー発生（IN ReadExternalSolverResults）", AnalysisErrorText);
-        EXPECT_NE(std::string::npos, AnalysisErrorDetail.find("FT999.ACC")) << AnalysisErrorDetail;
-        EXPECT_EQ(0.0, AnalysisAccuracy.worst);
+        ReadExternalSolverResults(run, m, deck, results, store, 2, 3, 2, 1, 1);
+        EXPECT_EQ("エラー発生（IN ReadExternalSolverResults）", run.AnalysisErrorText);
+        EXPECT_NE(std::string::npos, run.AnalysisErrorDetail.find("FT999.ACC")) << run.AnalysisErrorDetail;
+        EXPECT_EQ(0.0, run.AnalysisAccuracy.worst);
         EXPECT_EQ(0, store.CaseReactionCount);
     }
 }
 
 TEST(ExternalResults, RewriteStressFileKeepsThePerFrameValues)
 {
+    analysis::AnalysisRun run;
     ExternalFolders f;
     core::AnalysisModelRec m = OneMember();
     textfile::WriteLines(f.An("FT031"), {"1,2 3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14",
                                          "15", "16", "17", "18", "19", "20", "21", "22"});
-    RewriteStressFile(m);
-    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    RewriteStressFile(run, m);
+    ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
     const std::vector<std::string> lines = textfile::ReadLines(f.An("FT031"));
     ASSERT_EQ(21u, lines.size());
     EXPECT_EQ(" 1 ", lines[0]);
     EXPECT_EQ(" 21 ", lines[20]);
 
     textfile::WriteLines(f.An("FT031"), {"1", "2"});
-    RewriteStressFile(m);
-    EXPECT_EQ("エラー発生（IN RewriteStressFile）", AnalysisErrorText);
+    RewriteStressFile(run, m);
+    EXPECT_EQ("エラー発生（IN RewriteStressFile）", run.AnalysisErrorText);
 }
 
 TEST(ExternalResults, RewriteStressFileRewritesAFileChangedAfterTheMemberForceStageWroteIt)
 {
+    analysis::AnalysisRun run;
     ExternalFolders f;
     core::AnalysisModelRec m = OneMember();
     CaseMatrix forces(m.LoadCaseCount, 7 * m.ElementCount);
@@ -326,16 +335,16 @@ TEST(ExternalResults, RewriteStressFileRewritesAFileChangedAfterTheMemberForceSt
     }
     WriteMemberForceFile(forces);
     const std::vector<std::string> written = textfile::ReadLines(f.An("FT031"));
-    RewriteStressFile(m);
-    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    RewriteStressFile(run, m);
+    ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
     EXPECT_EQ(written, textfile::ReadLines(f.An("FT031")));
 
     // The same number of bytes, other values in another form.
     std::vector<std::string> changed = written;
     changed[0] = std::string(written[0].size() - 2, '0') + "12";
     textfile::WriteLines(f.An("FT031"), changed);
-    RewriteStressFile(m);
-    ASSERT_EQ("", AnalysisErrorText) << AnalysisErrorDetail;
+    RewriteStressFile(run, m);
+    ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
     const std::vector<std::string> rewritten = textfile::ReadLines(f.An("FT031"));
     ASSERT_EQ(written.size(), rewritten.size());
     EXPECT_EQ(" 12 ", rewritten[0]);

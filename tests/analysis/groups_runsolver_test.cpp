@@ -11,7 +11,7 @@
 
 #include "analysis/input/reader.h"
 #include "analysis/run_solver.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/solver_tables.h"
 #include "core/model.h"
 #include "groups_test_support.h"
@@ -61,6 +61,7 @@ int NodePosition(const core::AnalysisModelRec& m, int node)
 
 TEST(GroupedRunSolver, StoreyOfFixedBaseColumnsSwaysByPh3Over12nEI)
 {
+    analysis::AnalysisRun run;
     // n columns of height h, bases fixed, tops one group with rotations fixed,
     // no shear deformation; P at the top of column 1. Every column takes P/n.
     const double h = 3.2, P = 12.0;
@@ -77,7 +78,7 @@ TEST(GroupedRunSolver, StoreyOfFixedBaseColumnsSwaysByPh3Over12nEI)
         }
         b.Section(1, A, I, 0.0, E).Group(1, tops).NodalLoad(1, 2, P, 0, 0).Install();
         ASSERT_EQ(core::SolveModel.NodeCount, 2 * c.n);
-        ASSERT_TRUE(RunSolver()) << c.n << ": " << AnalysisErrorDetail << AnalysisErrorText;
+        ASSERT_TRUE(RunSolver(run)) << c.n << ": " << run.AnalysisErrorDetail << run.AnalysisErrorText;
         EXPECT_TRUE(port.messages.empty());
         // The paged path's reaction stage deletes FT009; the in-core path leaves it.
         EXPECT_EQ(folder.Has("FT009"), !c.paged) << c.n;
@@ -105,6 +106,7 @@ TEST(GroupedRunSolver, StoreyOfFixedBaseColumnsSwaysByPh3Over12nEI)
 
 TEST(GroupedRunSolver, FloorGroupsOfATwoStoreyFrameActAsStiffFloorBeams)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     const std::string path = std::string(KORVEL_FIXTURES_DIR) + "/groups/two_storey.inp";
@@ -112,7 +114,7 @@ TEST(GroupedRunSolver, FloorGroupsOfATwoStoreyFrameActAsStiffFloorBeams)
     ASSERT_TRUE(read.Read);
     EXPECT_TRUE(read.Problems.empty());
     ASSERT_EQ(core::SolveModel.SameDispCount, 2);
-    ASSERT_TRUE(RunSolver()) << AnalysisErrorDetail << AnalysisErrorText;
+    ASSERT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     const core::AnalysisModelRec grouped = core::SolveModel;
     const GroupResults g(folder);
 
@@ -143,7 +145,7 @@ TEST(GroupedRunSolver, FloorGroupsOfATwoStoreyFrameActAsStiffFloorBeams)
     const double beamAxial = E * core::SolveModel.Sections[2].P1 / 6.0;
     const double tolerance = storey / beamAxial;
     ASSERT_LT(tolerance, 1e-5);
-    ASSERT_TRUE(RunSolver()) << AnalysisErrorDetail << AnalysisErrorText;
+    ASSERT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     const GroupResults s(folder);
     ExpectSameValues(g.d, s.d, tolerance, "displacements");
     for (int lc = 1; lc <= 2; ++lc) {
@@ -167,6 +169,7 @@ TEST(GroupedRunSolver, FloorGroupsOfATwoStoreyFrameActAsStiffFloorBeams)
 
 TEST(GroupedPaths, InCoreAndPagedPathsAgreeOnTheSameStructure)
 {
+    analysis::AnalysisRun run;
     // A two-bay, two-storey frame: floor 1 one group, floor 2 a group held by
     // its first node, a node in no group free in X, a node in no group fixed in
     // X on two spring cards, a pinned beam end, member loads, a frame factor.
@@ -204,8 +207,8 @@ TEST(GroupedPaths, InCoreAndPagedPathsAgreeOnTheSameStructure)
             WorkFolderGuard folder;
             ui::ScriptedUiPort port;
             core::SolveModel = c.model;
-            ASSERT_TRUE(usePaged ? SolveGroupedPaged() : SolveGroupedInCore())
-                << c.what << ": " << AnalysisErrorDetail << AnalysisErrorText;
+            ASSERT_TRUE(usePaged ? SolveGroupedPaged(run) : SolveGroupedInCore(run))
+                << c.what << ": " << run.AnalysisErrorDetail << run.AnalysisErrorText;
             std::vector<double>* out = usePaged ? paged : inCore;
             out[0] = FileValues(folder.File("FT021"));
             out[1] = FileValues(folder.File("FT022"));

@@ -16,7 +16,7 @@
 #include "analysis/incore/incore_stages.h"
 #include "analysis/paged/paged_elimination.h"
 #include "analysis/paged/paged_stages.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "core/paths.h"
 #include "groups_test_support.h"
 #include "platform/textfile.h"
@@ -36,7 +36,7 @@ constexpr double EI = E * I;  // t·m²
 
 struct GroupPath {
     const char* name;
-    bool (*solve)();
+    bool (*solve)(AnalysisRun&);
     const char* solutionStage;  // the stage that eliminates and reports instability
 };
 const GroupPath kPaths[] = {
@@ -55,6 +55,7 @@ void ExpectClose(double actual, double expected, double relative, const std::str
 
 TEST(GroupedPaths, LinkedNodeMovesWithTheTopOfACantilever)
 {
+    analysis::AnalysisRun run;
     // A cantilever column 1-2 and a pinned link 2-3 to a node held only in Y;
     // nodes 2 and 3 form one group, node 1 is fixed in X (no shared variable).
     const double h = 3.0, P = 2.0;
@@ -64,7 +65,7 @@ TEST(GroupedPaths, LinkedNodeMovesWithTheTopOfACantilever)
         b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, h).Node(3, 4, h, 0, 1, 0);
         b.Element(1, 1, 2, 1).Element(2, 2, 3, 1, 1, 1).Section(1, A, I, 0.0, E);
         b.Group(5, {2, 3}).NodalLoad(1, 3, P, 0, 0).Install();
-        ASSERT_TRUE(path.solve()) << path.name << ": " << AnalysisErrorDetail << AnalysisErrorText;
+        ASSERT_TRUE(path.solve(run)) << path.name << ": " << run.AnalysisErrorDetail << run.AnalysisErrorText;
         const GroupResults r(folder);
         EXPECT_EQ(r.D(1, 1, 1), 0.0) << path.name;
         ExpectClose(r.D(1, 2, 1), P * h * h * h / (3 * EI), 1e-9, path.name);
@@ -80,6 +81,7 @@ TEST(GroupedPaths, LinkedNodeMovesWithTheTopOfACantilever)
 
 TEST(GroupedPaths, GroupOfOneNodeIsTheNodeItself)
 {
+    analysis::AnalysisRun run;
     // A cantilever column whose top alone is a group, under X, Y and a moment.
     const double h = 3.0, Px = 2.0, Py = -5.0, M = 0.5;
     for (const GroupPath& path : kPaths) {
@@ -87,7 +89,7 @@ TEST(GroupedPaths, GroupOfOneNodeIsTheNodeItself)
         ModelBuilder b(2);
         b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, h).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E);
         b.Group(1, {2}).NodalLoad(1, 2, Px, Py, M).Install();
-        ASSERT_TRUE(path.solve()) << path.name << ": " << AnalysisErrorDetail << AnalysisErrorText;
+        ASSERT_TRUE(path.solve(run)) << path.name << ": " << run.AnalysisErrorDetail << run.AnalysisErrorText;
         const GroupResults r(folder);
         ExpectClose(r.D(1, 2, 1), Px * h * h * h / (3 * EI) - M * h * h / (2 * EI), 1e-9, path.name);
         ExpectClose(r.D(1, 2, 2), Py * h / (E * A), 1e-9, path.name);
@@ -101,6 +103,7 @@ TEST(GroupedPaths, GroupOfOneNodeIsTheNodeItself)
 
 TEST(GroupedPaths, GroupHeldByAFixedNodeThatIsNotItsLastNode)
 {
+    analysis::AnalysisRun run;
     // Portal 1-3-4-2; the floor group lists node 3 (fixed in X) before node 4
     // (free), and a third node 5 (free) hangs under the beam's middle on a strut.
     for (const GroupPath& path : kPaths) {
@@ -112,7 +115,7 @@ TEST(GroupedPaths, GroupHeldByAFixedNodeThatIsNotItsLastNode)
         b.Section(1, A, I, 0.0, E).Group(1, {3, 4, 5});
         b.NodalLoad(1, 4, 5, 0, 0).NodalLoad(1, 3, 1, 0, 0).NodalLoad(1, 5, 2, -3, 0);
         b.NodalLoad(2, 4, -4, -2, 1).NodalLoad(2, 5, 1.5, 0, 0).Install();
-        ASSERT_TRUE(path.solve()) << path.name << ": " << AnalysisErrorDetail << AnalysisErrorText;
+        ASSERT_TRUE(path.solve(run)) << path.name << ": " << run.AnalysisErrorDetail << run.AnalysisErrorText;
         const GroupResults r(folder);
         for (int lc = 1; lc <= 2; ++lc) {
             for (const int node : {3, 4, 5}) EXPECT_EQ(r.D(lc, node, 1), 0.0) << path.name << " node " << node;
@@ -132,13 +135,14 @@ TEST(GroupedPaths, GroupHeldByAFixedNodeThatIsNotItsLastNode)
 
 TEST(GroupedPaths, GroupWithTwoNodesFixedInXReportsItsReactionAtTheFirst)
 {
+    analysis::AnalysisRun run;
     for (const GroupPath& path : kPaths) {
         WorkFolderGuard folder;
         ModelBuilder b(2);
         b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, 3).Node(3, 4, 3, 1, 0, 0).Node(4, 8, 3, 1, 1, 0);
         b.Element(1, 1, 2, 1).Element(2, 2, 3, 1).Element(3, 3, 4, 1).Section(1, A, I, 0.0, E);
         b.Group(1, {4, 2, 3}).NodalLoad(1, 2, 6, -1, 0).NodalLoad(1, 3, 2, -1, 0).Install();
-        ASSERT_TRUE(path.solve()) << path.name << ": " << AnalysisErrorDetail << AnalysisErrorText;
+        ASSERT_TRUE(path.solve(run)) << path.name << ": " << run.AnalysisErrorDetail << run.AnalysisErrorText;
         const GroupResults r(folder);
         // Node-table order decides: node 3 comes before node 4.
         EXPECT_EQ(r.R(1, 4, 1), 0.0) << path.name;
@@ -150,6 +154,7 @@ TEST(GroupedPaths, GroupWithTwoNodesFixedInXReportsItsReactionAtTheFirst)
 
 TEST(GroupedPaths, SpringCardsOfAGroupNodeAddInStiffnessAndReaction)
 {
+    analysis::AnalysisRun run;
     // A column 1-2 and a link to node 3 whose X spring has two cards (5 and
     // 3 t/cm: 800 t/m); nodes 2 and 3 are one group.
     const double h = 3.0, P = 10.0;
@@ -161,7 +166,7 @@ TEST(GroupedPaths, SpringCardsOfAGroupNodeAddInStiffnessAndReaction)
         b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, h).Node(3, 4, h, 2, 1, 0);
         b.Element(1, 1, 2, 1).Element(2, 2, 3, 1, 1, 1).Section(1, A, I, 0.0, E);
         b.Spring(3, 5, 0, 0).Spring(3, 3, 0, 0).Group(1, {2, 3}).NodalLoad(1, 2, P, 0, 0).Install();
-        ASSERT_TRUE(path.solve()) << path.name << ": " << AnalysisErrorDetail << AnalysisErrorText;
+        ASSERT_TRUE(path.solve(run)) << path.name << ": " << run.AnalysisErrorDetail << run.AnalysisErrorText;
         const GroupResults r(folder);
         const double u = P / (kColumn + kSpring);
         ExpectClose(r.D(1, 2, 1), u, 1e-9, path.name);
@@ -172,6 +177,7 @@ TEST(GroupedPaths, SpringCardsOfAGroupNodeAddInStiffnessAndReaction)
 
 TEST(GroupedPaths, NodeOutsideEveryGroupKeepsItsOwnHorizontalDisplacement)
 {
+    analysis::AnalysisRun run;
     // Two free-standing cantilevers: tops 2 and 4 are one group, top 6 is in
     // no group and moves by itself.
     const double h = 3.0, P = 6.0, Q = 1.5;
@@ -181,7 +187,7 @@ TEST(GroupedPaths, NodeOutsideEveryGroupKeepsItsOwnHorizontalDisplacement)
         b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, h).Node(3, 4, 0, 1, 1, 1).Node(4, 4, h).Node(5, 8, 0, 1, 1, 1).Node(6, 8, h);
         b.Element(1, 1, 2, 1).Element(2, 3, 4, 1).Element(3, 5, 6, 1).Section(1, A, I, 0.0, E).Group(1, {2, 4});
         b.NodalLoad(1, 2, P, 0, 0).NodalLoad(1, 6, Q, 0, 0).NodalLoad(2, 4, Q, 0, 0).Install();
-        ASSERT_TRUE(path.solve()) << path.name << ": " << AnalysisErrorDetail << AnalysisErrorText;
+        ASSERT_TRUE(path.solve(run)) << path.name << ": " << run.AnalysisErrorDetail << run.AnalysisErrorText;
         const GroupResults r(folder);
         const double k = 3 * EI / (h * h * h);
         // Load case 1 first, then case 2: 3N values each.
@@ -244,6 +250,7 @@ TEST(GroupedPaths, InstabilityTextsAreExactOnBothPaths)
     for (const Case& c : cases) {
         for (const GroupPath& path : kPaths) {
             WorkFolderGuard folder;
+            analysis::AnalysisRun run;
             ui::ScriptedUiPort port;
             port.Queue(ui::Answer::Ok);
             ModelBuilder b(2);
@@ -252,9 +259,9 @@ TEST(GroupedPaths, InstabilityTextsAreExactOnBothPaths)
             b.Install();
             // A displacement file of an earlier run must not survive the failure.
             textfile::WriteLines(folder.File("FT021"), {" 1 "});
-            EXPECT_FALSE(path.solve()) << c.what << " " << path.name;
-            EXPECT_EQ(AnalysisErrorText, std::string("エラー発生（IN ") + path.solutionStage + "）") << c.what;
-            EXPECT_EQ(AnalysisErrorDetail, "") << c.what;
+            EXPECT_FALSE(path.solve(run)) << c.what << " " << path.name;
+            EXPECT_EQ(run.AnalysisErrorText, std::string("エラー発生（IN ") + path.solutionStage + "）") << c.what;
+            EXPECT_EQ(run.AnalysisErrorDetail, "") << c.what;
             ASSERT_EQ(port.messages.size(), 1u) << c.what << " " << path.name;
             EXPECT_EQ(port.messages[0].text, path.solve == SolveGroupedInCore ? c.inCore : c.paged)
                 << c.what << " " << path.name;
@@ -269,6 +276,7 @@ TEST(GroupedPaths, InstabilityTextsAreExactOnBothPaths)
 
 TEST(GroupedPaths, PinnedRotationWithoutLoadIsPassedOverSilently)
 {
+    analysis::AnalysisRun run;
     // The top of a strut pinned at both ends has no rotational stiffness and
     // nothing loads its rotation: θ is 0 and no message is shown.
     for (const GroupPath& path : kPaths) {
@@ -278,7 +286,7 @@ TEST(GroupedPaths, PinnedRotationWithoutLoadIsPassedOverSilently)
         b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, 3).Node(3, 4, 0, 1, 1, 1).Node(4, 4, 3);
         b.Element(1, 1, 2, 1).Element(2, 3, 4, 1, 1, 1).Element(3, 2, 4, 1, 1, 1).Section(1, A, I, 0.0, E);
         b.Group(1, {2, 4}).NodalLoad(1, 4, 2, -1, 0).Install();
-        ASSERT_TRUE(path.solve()) << path.name << ": " << AnalysisErrorDetail << AnalysisErrorText;
+        ASSERT_TRUE(path.solve(run)) << path.name << ": " << run.AnalysisErrorDetail << run.AnalysisErrorText;
         EXPECT_TRUE(port.messages.empty());
         const GroupResults r(folder);
         EXPECT_EQ(r.D(1, 4, 3), 0.0) << path.name;
@@ -290,6 +298,7 @@ TEST(GroupedPaths, PinnedRotationWithoutLoadIsPassedOverSilently)
 
 TEST(GroupedPaths, ScratchFilesOfEachStage)
 {
+    analysis::AnalysisRun run;
     ModelBuilder b(2, 2);
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, 3).Node(3, 4, 0, 1, 1, 1).Node(4, 4, 3).Node(5, 8, 3);
     b.Element(1, 1, 2, 1).Element(2, 3, 4, 1).Element(3, 2, 4, 1).Element(4, 4, 5, 1).Section(1, A, I, 0.0, E);
@@ -297,17 +306,17 @@ TEST(GroupedPaths, ScratchFilesOfEachStage)
     {
         WorkFolderGuard folder;
         b.Install();
-        DSOLVE_1();
-        DSOLVE_2B();
-        ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
+        DSOLVE_1(run);
+        DSOLVE_2B(run);
+        ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
         EXPECT_FALSE(folder.Has("FT013"));
         EXPECT_TRUE(folder.Has("FT008"));
         EXPECT_TRUE(folder.Has("FT009"));
         EXPECT_FALSE(folder.Has("FT022"));
         EXPECT_EQ(FileLines(folder.File("FT021")).size(), 30u);  // 3N lines per load case
-        EXPECT_EQ(FtLoadCaseCount, 2);
-        DREAC_B();
-        ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
+        EXPECT_EQ(run.FtLoadCaseCount, 2);
+        DREAC_B(run);
+        ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
         // FT022A: the case count, the reaction-node count and their numbers.
         EXPECT_EQ(FileValues(folder.File("FT022A")), (std::vector<double>{2, 2, 1, 3}));
         EXPECT_EQ(FileLines(folder.File("FT022")).size(), 4u);
@@ -315,11 +324,11 @@ TEST(GroupedPaths, ScratchFilesOfEachStage)
     {
         WorkFolderGuard folder;
         b.Install();
-        PivotTolerance = 1e-20;
-        DMATRIX();
+        run.PivotTolerance = 1e-20;
+        DMATRIX(run);
         PagedFactors factors;
-        DFORWARB(factors);
-        ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
+        DFORWARB(run, factors);
+        ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
         // Group variables: group 1 and node 5 outside every group; 2 load cases.
         const std::vector<double> groupU = FileValues(folder.File("FT021"));
         ASSERT_EQ(groupU.size(), 4u);
@@ -328,8 +337,8 @@ TEST(GroupedPaths, ScratchFilesOfEachStage)
         ASSERT_EQ(sakuin.size(), 21u);
         EXPECT_EQ(sakuin[0], 10);
         for (int i = 0; i < 10; ++i) EXPECT_EQ(sakuin[2 + 2 * i], 16) << i;
-        DBACK_B(factors);
-        ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
+        DBACK_B(run, factors);
+        ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
         for (const char* gone : {"STIFF", "SAKUIN", "FT013"}) EXPECT_FALSE(folder.Has(gone)) << gone;
         for (const char* kept : {"FT008", "FT009", "FT011"}) EXPECT_TRUE(folder.Has(kept)) << kept;
         const std::vector<double> d = FileValues(folder.File("FT021"));
@@ -348,13 +357,13 @@ TEST(GroupedPaths, StageFailuresNameTheStage)
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, 3).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E).Group(1, {2});
     b.NodalLoad(1, 2, 1, 0, 0);
     PagedFactors factors;
-    const std::function<void()> forwarb = [&factors] { DFORWARB(factors); };
-    const std::function<void()> backb = [&factors] { DBACK_B(factors); };
+    const std::function<void(AnalysisRun&)> forwarb = [&factors](AnalysisRun& r) { DFORWARB(r, factors); };
+    const std::function<void(AnalysisRun&)> backb = [&factors](AnalysisRun& r) { DBACK_B(r, factors); };
     struct Case {
         const char* what;
-        std::vector<std::function<void()>> before;
+        std::vector<std::function<void(AnalysisRun&)>> before;
         const char* removed;
-        std::function<void()> stage;
+        std::function<void(AnalysisRun&)> stage;
         const char* text;
         const char* detail;
     } cases[] = {
@@ -367,14 +376,15 @@ TEST(GroupedPaths, StageFailuresNameTheStage)
     };
     for (const Case& c : cases) {
         WorkFolderGuard folder;
+        analysis::AnalysisRun run;
         b.Install();
-        PivotTolerance = 1e-20;
-        for (const auto stage : c.before) stage();
-        ASSERT_EQ(AnalysisErrorText, "") << c.what;
+        run.PivotTolerance = 1e-20;
+        for (const auto& stage : c.before) stage(run);
+        ASSERT_EQ(run.AnalysisErrorText, "") << c.what;
         std::filesystem::remove(folder.File(c.removed));
-        c.stage();
-        EXPECT_EQ(AnalysisErrorText, c.text) << c.what;
-        EXPECT_EQ(AnalysisErrorDetail, c.detail) << c.what;
+        c.stage(run);
+        EXPECT_EQ(run.AnalysisErrorText, c.text) << c.what;
+        EXPECT_EQ(run.AnalysisErrorDetail, c.detail) << c.what;
     }
 }
 
@@ -384,15 +394,16 @@ TEST(GroupedPaths, DamagedGroupNumbersFailTheStageCleanly)
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, 3).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E).Group(1, {2});
     for (const bool paged : {false, true}) {
         WorkFolderGuard folder;
+        analysis::AnalysisRun run;
         b.Install();
-        PivotTolerance = 1e-20;
-        paged ? DMATRIX() : DSOLVE_1();
-        ASSERT_EQ(AnalysisErrorText, "");
+        run.PivotTolerance = 1e-20;
+        paged ? DMATRIX(run) : DSOLVE_1(run);
+        ASSERT_EQ(run.AnalysisErrorText, "");
         // Node 2 names shared variable 7 of 1.
         textfile::WriteLines(folder.File("FT013"), {" 0 ", " 7 ", " 1 "});
         PagedFactors factors;
-        paged ? DFORWARB(factors) : DSOLVE_2B();
-        EXPECT_EQ(AnalysisErrorText, paged ? "エラー発生（IN DFORWARB）" : "エラー発生（IN DSOLVE_2B）");
-        EXPECT_NE(AnalysisErrorDetail.find("範囲外"), std::string::npos) << AnalysisErrorDetail;
+        paged ? DFORWARB(run, factors) : DSOLVE_2B(run);
+        EXPECT_EQ(run.AnalysisErrorText, paged ? "エラー発生（IN DFORWARB）" : "エラー発生（IN DSOLVE_2B）");
+        EXPECT_NE(run.AnalysisErrorDetail.find("範囲外"), std::string::npos) << run.AnalysisErrorDetail;
     }
 }

@@ -16,7 +16,7 @@
 #include "analysis/incore/incore_stages.h"
 #include "analysis/paged/paged_elimination.h"
 #include "analysis/paged/paged_stages.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/member_forces.h"
 #include "core/model.h"
 #include "solver_test_support.h"
@@ -24,28 +24,29 @@
 namespace korvel::analysis::testing {
 
 // Runs stages in order while AnalysisErrorText stays empty; true when all ran.
-inline bool RunStageList(const std::vector<std::function<void()>>& stages)
+inline bool RunStageList(AnalysisRun& run, const std::vector<std::function<void(AnalysisRun&)>>& stages)
 {
     for (const auto& stage : stages) {
-        stage();
-        if (!AnalysisErrorText.empty()) return false;
+        stage(run);
+        if (!run.AnalysisErrorText.empty()) return false;
     }
     return true;
 }
 
 // The grouped stages of each path on the installed SolveModel, whatever its
 // size, with the member forces after them.
-inline bool SolveGroupedInCore()
+inline bool SolveGroupedInCore(AnalysisRun& run)
 {
-    PivotTolerance = 1e-20;
-    return RunStageList({DSOLVE_1, DSOLVE_2B, DREAC_B, DSTRESS1, DSTRESS2});
+    run.PivotTolerance = 1e-20;
+    return RunStageList(run, {DSOLVE_1, DSOLVE_2B, DREAC_B, DSTRESS1, DSTRESS2});
 }
-inline bool SolveGroupedPaged()
+inline bool SolveGroupedPaged(AnalysisRun& run)
 {
-    PivotTolerance = 1e-20;
+    run.PivotTolerance = 1e-20;
     PagedFactors factors;
-    return RunStageList({DMATRIX, [&] { DFORWARB(factors); }, [&] { DBACK_B(factors); }, DREAC_C, HeldGroupReactions,
-                         DSTRESS1, DSTRESS2});
+    return RunStageList(
+        run, {DMATRIX, [&](AnalysisRun& r) { DFORWARB(r, factors); }, [&](AnalysisRun& r) { DBACK_B(r, factors); },
+              DREAC_C, HeldGroupReactions, DSTRESS1, DSTRESS2});
 }
 
 // FT021, FT022/FT022A and FT031 of the installed SolveModel, by load case and node number.

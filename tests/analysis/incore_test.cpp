@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "analysis/incore/incore_stages.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/dense_elimination.h"
-#include "analysis/shared/engine_state.h"
 #include "analysis/shared/instability.h"
 #include "analysis/shared/member_forces.h"
 #include "analysis/shared/member_stiffness.h"
@@ -61,12 +61,13 @@ void WriteValues(const WorkFolderGuard& folder, const std::string& name, const s
 
 TEST(Dsolve1, HorizontalFrameElementWritesTheClassicalMatrix)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     const double L = 3.0;
     ModelBuilder b;
     b.Node(1, 0, 0, 1, 1, 1).Node(2, L, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E).Install();
-    DSOLVE_1();
-    ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
+    DSOLVE_1(run);
+    ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
     const auto lines = FileLines(folder.File("FT009"));
     ASSERT_EQ(lines.size(), 23u);
     EXPECT_EQ(lines[0], " 1 " + std::string(11, ' ') + " 6 ");  // two print zones
@@ -87,19 +88,20 @@ TEST(Dsolve1, HorizontalFrameElementWritesTheClassicalMatrix)
     };
     for (int r = 1; r <= 6; ++r)
         for (int c = 1; c <= 6; ++c) EXPECT_NEAR(K(r, c), expected[r - 1][c - 1], 1e-7) << r << "," << c;
-    EXPECT_EQ(FtSectionCount, 1);
-    EXPECT_EQ(FtLoadCaseCount, 1);
-    EXPECT_EQ(FtNodeSpringCount, 0);
+    EXPECT_EQ(run.FtSectionCount, 1);
+    EXPECT_EQ(run.FtLoadCaseCount, 1);
+    EXPECT_EQ(run.FtNodeSpringCount, 0);
 }
 
 TEST(Dsolve1, VerticalFrameElementAndGridElementAlongX)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     const double L = 3.0, EI = E * I;
     ModelBuilder frame;
     frame.Node(1, 0, 0, 1, 1, 1).Node(2, 0, L).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E).Install();
-    DSOLVE_1();
-    ASSERT_EQ(AnalysisErrorText, "");
+    DSOLVE_1(run);
+    ASSERT_EQ(run.AnalysisErrorText, "");
     Matrix6 K = RecordMatrix(FileLines(folder.File("FT009")), 0);
     EXPECT_NEAR(K(1, 1), 12 * EI / (L * L * L), 1e-7);
     EXPECT_NEAR(K(2, 2), E * A / L, 1e-7);
@@ -108,8 +110,8 @@ TEST(Dsolve1, VerticalFrameElementAndGridElementAlongX)
 
     ModelBuilder grid(3);
     grid.Node(1, 0, 0, 1, 1, 1).Node(2, L, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E).Install();
-    DSOLVE_1();
-    ASSERT_EQ(AnalysisErrorText, "");
+    DSOLVE_1(run);
+    ASSERT_EQ(run.AnalysisErrorText, "");
     K = RecordMatrix(FileLines(folder.File("FT009")), 0);
     for (int j = 1; j <= 6; ++j) {
         EXPECT_EQ(K(2, j), 0.0);
@@ -120,14 +122,15 @@ TEST(Dsolve1, VerticalFrameElementAndGridElementAlongX)
 
 TEST(Dsolve1, PinnedOrBendingFreeElementsWriteAxialTermsOnly)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     for (const int type : {1, 3}) {
         for (const bool pinned : {true, false}) {
             ModelBuilder b(type);
             b.Node(1, 0, 0, 1, 1, 1).Node(2, 3, 4);
             b.Element(1, 1, 2, 1, pinned ? 1 : 0, pinned ? 1 : 0).Section(1, A, pinned ? I : 0.0, 0.0, E).Install();
-            DSOLVE_1();
-            ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
+            DSOLVE_1(run);
+            ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
             const Matrix6 K = RecordMatrix(FileLines(folder.File("FT009")), 0);
             const double k = type == 3 ? 0.0 : E * A / 5.0;
             const double c = 0.6, s = 0.8;
@@ -143,6 +146,7 @@ TEST(Dsolve1, PinnedOrBendingFreeElementsWriteAxialTermsOnly)
 
 TEST(Dsolve1, FrameFactorOfAnElementNeedsBothNodesInOneRange)
 {
+    analysis::AnalysisRun run;
     struct Case { const char* what; double x2; std::vector<std::array<double, 3>> ranges; double alpha; } cases[] = {
         {"no ranges", 4.0, {}, 1.0},
         {"both nodes in one range", 4.0, {{{-1.0, 5.0, 2.0}}}, 2.0},
@@ -159,8 +163,8 @@ TEST(Dsolve1, FrameFactorOfAnElementNeedsBothNodesInOneRange)
         b.NodalLoad(1, 2, 0, -1, 0);
         for (const auto& r : c.ranges) b.FrameFactor(r[0], r[1], r[2]);
         b.Install();
-        DSOLVE_1();
-        ASSERT_EQ(AnalysisErrorText, "") << c.what;
+        DSOLVE_1(run);
+        ASSERT_EQ(run.AnalysisErrorText, "") << c.what;
         const Matrix6 K = RecordMatrix(FileLines(folder.File("FT009")), 0);
         EXPECT_NEAR(K(1, 1), c.alpha * E * A / c.x2, 1e-6) << c.what;
     }
@@ -168,13 +172,14 @@ TEST(Dsolve1, FrameFactorOfAnElementNeedsBothNodesInOneRange)
 
 TEST(Dsolve1, SpringRecordsFollowTheElementsOnTheirNodesDiagonal)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder frame;
     frame.Node(1, 0, 0, 1, 1, 1).Node(2, 4, 0, 0, 2, 0).Node(3, 8, 0, 2, 2, 2);
     frame.Element(1, 1, 2, 1).Element(2, 2, 3, 1).Section(1, A, I, 0.0, E);
     frame.Spring(2, 0, 5, 0).Spring(3, 10, 20, 30).Install();
-    DSOLVE_1();
-    ASSERT_EQ(AnalysisErrorText, "");
+    DSOLVE_1(run);
+    ASSERT_EQ(run.AnalysisErrorText, "");
     auto lines = FileLines(folder.File("FT009"));
     ASSERT_EQ(lines.size(), 1u + 22u * 4u);
     double head[4];
@@ -188,13 +193,13 @@ TEST(Dsolve1, SpringRecordsFollowTheElementsOnTheirNodesDiagonal)
     EXPECT_NEAR(K(1, 1), 1000.0, 1e-9);
     EXPECT_NEAR(K(2, 2), 2000.0, 1e-9);
     EXPECT_NEAR(K(3, 3), 0.3, 1e-12);
-    EXPECT_EQ(FtNodeSpringCount, 2);
+    EXPECT_EQ(run.FtNodeSpringCount, 2);
 
     ModelBuilder grid(3);
     grid.Node(1, 0, 0, 1, 1, 1).Node(2, 4, 0, 2, 2, 2).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E);
     grid.Spring(2, 10, 20, 30).Install();
-    DSOLVE_1();
-    ASSERT_EQ(AnalysisErrorText, "");
+    DSOLVE_1(run);
+    ASSERT_EQ(run.AnalysisErrorText, "");
     K = RecordMatrix(FileLines(folder.File("FT009")), 1);
     EXPECT_NEAR(K(1, 1), 1000.0, 1e-9);
     EXPECT_NEAR(K(2, 2), 0.2, 1e-12);
@@ -203,27 +208,29 @@ TEST(Dsolve1, SpringRecordsFollowTheElementsOnTheirNodesDiagonal)
 
 TEST(Dsolve1, SharedHorizontalNumbersOfSameDisplacementGroups)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b(2);
     b.Node(1, 0, 0, 1, 1, 1);
     for (int n = 2; n <= 6; ++n) b.Node(n, n, 0);
     for (int e = 1; e <= 5; ++e) b.Element(e, e, e + 1, 1);
     b.Section(1, A, I, 0.0, E).Group(7, {3, 5}).Group(8, {4}).Install();
-    DSOLVE_1();
-    ASSERT_EQ(AnalysisErrorText, "");
+    DSOLVE_1(run);
+    ASSERT_EQ(run.AnalysisErrorText, "");
     EXPECT_EQ(FileValues(folder.File("FT013")), (std::vector<double>{0, 3, 1, 2, 1, 4, 4}));
 
     for (const int type : {1, 3}) {
         b.Model().AnalysisType = static_cast<std::int16_t>(type);
         b.Install();
-        DSOLVE_1();
-        ASSERT_EQ(AnalysisErrorText, "");
+        DSOLVE_1(run);
+        ASSERT_EQ(run.AnalysisErrorText, "");
         EXPECT_EQ(FileValues(folder.File("FT013")), std::vector<double>(7, 0.0));
     }
 }
 
 TEST(Dsolve1, LoadFileHoldsEveryCaseScaledByTheNodesFrameFactor)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b(1, 2);
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 3, 0).Node(3, 6, 0).Element(1, 1, 2, 1).Element(2, 2, 3, 1);
@@ -232,8 +239,8 @@ TEST(Dsolve1, LoadFileHoldsEveryCaseScaledByTheNodesFrameFactor)
     b.NodalLoad(2, 3, -1, -2, -3);                               // node 3 carries the factor 2
     b.NodalLoad(0, 2, 9, 9, 9).NodalLoad(3, 2, 9, 9, 9).NodalLoad(1, 77, 9, 9, 9);  // skipped
     b.Install();
-    DSOLVE_1();
-    ASSERT_EQ(AnalysisErrorText, "");
+    DSOLVE_1(run);
+    ASSERT_EQ(run.AnalysisErrorText, "");
     const std::vector<double> v = FileValues(folder.File("FT008"));
     ASSERT_EQ(FileLines(folder.File("FT008")).size(), 19u);
     EXPECT_EQ(v, (std::vector<double>{2, 0, 0, 0, 1.5, 2.5, 3.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, -2, -4, -6}));
@@ -241,18 +248,20 @@ TEST(Dsolve1, LoadFileHoldsEveryCaseScaledByTheNodesFrameFactor)
 
 TEST(Dsolve1, MemberLoadOnAHorizontalElementLoadsTheTransverseAndRotationEquations)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b;
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 6, 0, 1, 1, 1).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E);
     b.MemberLoad(1, 1, -1.0, 0).Install();
-    DSOLVE_1();
-    ASSERT_EQ(AnalysisErrorText, "");
+    DSOLVE_1(run);
+    ASSERT_EQ(run.AnalysisErrorText, "");
     // Ci = 3, Cj = −3, Qi = Qj = 3: the vector holds −Q and −C.
     EXPECT_EQ(FileValues(folder.File("FT008")), (std::vector<double>{1, 0, -3, -3, 0, -3, 3}));
 }
 
 TEST(Dsolve1, BadReferencesFailTheStageNamingTheElement)
 {
+    analysis::AnalysisRun run;
     struct Case { const char* what; const char* detail; void (*edit)(core::AnalysisModelRec&); } cases[] = {
         {"missing node", "要素番号 1： 指定の節点番号(9)が存在しません", [](core::AnalysisModelRec& m) { m.Elements[1].NodeJ = 9; }},
         {"missing section", "要素番号 1： 指定の断面番号(4)が存在しません", [](core::AnalysisModelRec& m) { m.Elements[1].Section = 4; }},
@@ -272,23 +281,24 @@ TEST(Dsolve1, BadReferencesFailTheStageNamingTheElement)
         b.Node(1, 0, 0, 1, 1, 1).Node(2, 3, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E);
         c.edit(b.Model());
         b.Install();
-        AnalysisErrorText.clear();
-        DSOLVE_1();
-        EXPECT_EQ(AnalysisErrorText, "エラー発生（IN DSOLVE_1）") << c.what;
-        EXPECT_EQ(AnalysisErrorDetail, c.detail) << c.what;
+        run.AnalysisErrorText.clear();
+        DSOLVE_1(run);
+        EXPECT_EQ(run.AnalysisErrorText, "エラー発生（IN DSOLVE_1）") << c.what;
+        EXPECT_EQ(run.AnalysisErrorDetail, c.detail) << c.what;
     }
 }
 
 TEST(Dsolve1, ItemNumbersUpToTheLargestTheInputAcceptsAreSolved)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b;
     b.Node(10001, 0, 0, 1, 1, 1).Node(99999, 3, 0).Element(88888, 10001, 99999, 77777).Section(77777, A, I, 0.0, E);
     b.Install();
-    AnalysisErrorText.clear();
-    DSOLVE_1();
-    EXPECT_EQ(AnalysisErrorText, "");
-    EXPECT_EQ(AnalysisErrorDetail, "");
+    run.AnalysisErrorText.clear();
+    DSOLVE_1(run);
+    EXPECT_EQ(run.AnalysisErrorText, "");
+    EXPECT_EQ(run.AnalysisErrorDetail, "");
 }
 
 // --- Elimination ------------------------------------------------------------
@@ -352,6 +362,7 @@ TEST(DenseElimination, TinyTranslationPivotStopsAndFixedEquationsStayZero)
 
 TEST(Dsolve2a, NodeWithoutStiffnessInXShowsTheInstabilityMessage)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok);
@@ -359,11 +370,11 @@ TEST(Dsolve2a, NodeWithoutStiffnessInXShowsTheInstabilityMessage)
     // A pinned strut standing on node 1: node 12 has no stiffness across it.
     b.Node(1, 0, 0, 1, 1, 1).Node(12, 0, 3).Element(1, 1, 12, 1, 1, 1).Section(1, A, I, 0.0, E);
     b.NodalLoad(1, 12, 0, -1, 0).Install();
-    DSOLVE_1();
-    ASSERT_EQ(AnalysisErrorText, "");
-    DSOLVE_2A();
-    EXPECT_EQ(AnalysisErrorText, "エラー発生（IN DSOLVE_2A）");
-    EXPECT_EQ(AnalysisErrorDetail, "");
+    DSOLVE_1(run);
+    ASSERT_EQ(run.AnalysisErrorText, "");
+    DSOLVE_2A(run);
+    EXPECT_EQ(run.AnalysisErrorText, "エラー発生（IN DSOLVE_2A）");
+    EXPECT_EQ(run.AnalysisErrorDetail, "");
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "不安定構造     PIVOT ( 4 ) = 0  \r\nNODE =12     X 方向  剛性　ありません");
     EXPECT_EQ(port.messages[0].title, core::ProductTitle);
@@ -390,6 +401,7 @@ TEST(Dsolve2a, InstabilityTextsNameEveryDirection)
 
 TEST(Dsolve2a, TinySpringPivotInXStopsTheStage)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok);
@@ -397,22 +409,23 @@ TEST(Dsolve2a, TinySpringPivotInXStopsTheStage)
     // The only X stiffness of node 2 is a spring of 5e-19 t/m.
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, 3, 2, 0, 0).Element(1, 1, 2, 1, 1, 1).Section(1, A, I, 0.0, E);
     b.Spring(2, 5e-21, 0, 0).Install();
-    DSOLVE_1();
-    DSOLVE_2A();
-    EXPECT_EQ(AnalysisErrorText, "エラー発生（IN DSOLVE_2A）");
+    DSOLVE_1(run);
+    DSOLVE_2A(run);
+    EXPECT_EQ(run.AnalysisErrorText, "エラー発生（IN DSOLVE_2A）");
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_NE(port.messages[0].text.find("X 方向"), std::string::npos);
 }
 
 TEST(Dsolve2a, FixedNodeGetsZeroDisplacementsAndAReactionLinePerCase)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b(1, 2);
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 4, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E);
     b.NodalLoad(1, 2, 0, -2, 0).NodalLoad(2, 2, 3, 0, 0).NodalLoad(2, 1, 0, 5, 0).Install();
-    DSOLVE_1();
-    DSOLVE_2A();
-    ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
+    DSOLVE_1(run);
+    DSOLVE_2A(run);
+    ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
     const auto d = FileValues(folder.File("FT021"));
     ASSERT_EQ(d.size(), 12u);
     EXPECT_EQ(d[0], 0);
@@ -439,13 +452,14 @@ TEST(Dsolve2a, FixedNodeGetsZeroDisplacementsAndAReactionLinePerCase)
 
 TEST(Dsolve2a, SpringCodeWithoutASpringCardIsFreeWithAZeroReaction)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b;
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 4, 0, 2, 0, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E);
     b.NodalLoad(1, 2, 1, 0, 0).Install();
-    DSOLVE_1();
-    DSOLVE_2A();
-    ASSERT_EQ(AnalysisErrorText, "");
+    DSOLVE_1(run);
+    DSOLVE_2A(run);
+    ASSERT_EQ(run.AnalysisErrorText, "");
     const auto rv = FileValues(folder.File("FT022"));
     ASSERT_EQ(rv.size(), 8u);
     EXPECT_NEAR(rv[1], -1, 1e-9);
@@ -457,14 +471,15 @@ TEST(Dsolve2a, SpringCodeWithoutASpringCardIsFreeWithAZeroReaction)
 
 TEST(DreacA, SpringDirectionsGetTheSpringForceAndCardsOnOneNodeAdd)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b(1, 2);
     b.Node(1, 0, 0, 2, 1, 0).Node(2, 4, 0, 0, 0, 0).Node(3, 8, 0, 0, 1, 0);
     b.Spring(1, 50, 0, 0).Spring(1, 25, 0, 0).Spring(3, 0, 0, 0).Install();
     WriteValues(folder, "FT021", {0.002, 0, 0, 0, 0, 0, 0, 0, 0, -0.001, 0, 0, 1, 2, 3, 4, 5, 6});
     WriteValues(folder, "FT022", {1, 7, 8, 9, 3, 1, 2, 3, 1, 7, 8, 9, 3, 1, 2, 3});
-    DREAC_A();
-    ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
+    DREAC_A(run);
+    ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
     const auto rv = FileValues(folder.File("FT022"));
     ASSERT_EQ(rv.size(), 16u);
     EXPECT_NEAR(rv[1], -100 * 75 * 0.002, 1e-12);  // −15 t: both cards
@@ -477,13 +492,14 @@ TEST(DreacA, SpringDirectionsGetTheSpringForceAndCardsOnOneNodeAdd)
 
 TEST(DreacA, GridRotationalSpringUsesTheRotationFactor)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b(3);
     b.Node(1, 0, 0, 1, 2, 1).Spring(1, 0, 20, 0).Install();
     WriteValues(folder, "FT021", {0, 0.5, 0});
     WriteValues(folder, "FT022", {1, 4, 4, 4});
-    DREAC_A();
-    ASSERT_EQ(AnalysisErrorText, "");
+    DREAC_A(run);
+    ASSERT_EQ(run.AnalysisErrorText, "");
     const auto rv = FileValues(folder.File("FT022"));
     EXPECT_NEAR(rv[2], -0.2 * 0.5, 1e-15);
     EXPECT_EQ(rv[1], 4);
@@ -491,20 +507,22 @@ TEST(DreacA, GridRotationalSpringUsesTheRotationFactor)
 
 TEST(DreacA, ShortDisplacementFileFailsTheStage)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b;
     b.Node(1, 0, 0, 2, 1, 0).Node(2, 4, 0).Spring(1, 5, 0, 0).Install();
     WriteValues(folder, "FT021", {0.002, 0, 0});
     WriteValues(folder, "FT022", {1, 0, 0, 0});
-    DREAC_A();
-    EXPECT_EQ(AnalysisErrorText, "エラー発生（IN DREAC_A）");
-    EXPECT_EQ(AnalysisErrorDetail, "ファイル FT021 のデータが不足しています");
+    DREAC_A(run);
+    EXPECT_EQ(run.AnalysisErrorText, "エラー発生（IN DREAC_A）");
+    EXPECT_EQ(run.AnalysisErrorDetail, "ファイル FT021 のデータが不足しています");
 }
 
 // --- DSTRESS1 -------------------------------------------------------------
 
 TEST(Dstress1, NodePointForcesOfTheRigidZoneAndShearExamples)
 {
+    analysis::AnalysisRun run;
     struct Case { const char* what; double li, lj, G, As; double MI, MJ, QI; } cases[] = {
         {"rigid zones 0.1 at both ends", 0.1, 0.1, 0.0, 0.0, 7.109375, 4.609375, 11.71875},
         {"shear term 0.5", 0.0, 0.0, 12.0, 1.0, 2.5, 0.5, 3.0},
@@ -515,8 +533,8 @@ TEST(Dstress1, NodePointForcesOfTheRigidZoneAndShearExamples)
         b.Node(1, 0, 0).Node(2, 1, 0).Element(1, 1, 2, 1, 0, 0, c.li > 0 ? 1 : 0).Section(1, 1.0, 1.0, c.As, 1.0, c.G);
         b.Rigid(1, c.li, c.lj).Install();
         WriteValues(folder, "FT021", {0, 0, 1, 0, 0, 0});
-        DSTRESS1();
-        ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
+        DSTRESS1(run);
+        ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
         const auto f = FileValues(folder.File("FT031"));
         ASSERT_EQ(f.size(), 7u);
         EXPECT_NEAR(f[0], 0.0, 1e-12) << c.what;
@@ -531,12 +549,13 @@ TEST(Dstress1, NodePointForcesOfTheRigidZoneAndShearExamples)
 
 TEST(Dstress1, SettlementOfNodeJAndTheVerticalMember)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b;
     b.Node(1, 0, 0).Node(2, 2, 0).Element(1, 1, 2, 1).Section(1, 1.0, 2100.0 / E, 0.0, E).Install();
     WriteValues(folder, "FT021", {0, 0, 0, 0, 0.001, 0});
-    DSTRESS1();
-    ASSERT_EQ(AnalysisErrorText, "");
+    DSTRESS1(run);
+    ASSERT_EQ(run.AnalysisErrorText, "");
     auto f = FileValues(folder.File("FT031"));
     const std::vector<double> expected = {0, -3.15, -3.15, 0, 3.15, -3.15, 0};
     for (int k = 0; k < 7; ++k) EXPECT_NEAR(f[k], expected[k], 1e-9) << k;
@@ -545,11 +564,11 @@ TEST(Dstress1, SettlementOfNodeJAndTheVerticalMember)
     ModelBuilder v;
     v.Node(1, 0, 0).Node(2, 0, 2).Element(1, 1, 2, 1).Section(1, 1.0, 2100.0 / E, 0.0, E).Install();
     WriteValues(folder, "FT021", {0, 0, 0, -0.001, 0, 0});
-    DSTRESS1();
+    DSTRESS1(run);
     f = FileValues(folder.File("FT031"));
     for (int k = 0; k < 7; ++k) EXPECT_NEAR(f[k], expected[k], 1e-9) << k;
     WriteValues(folder, "FT021", {0, 0, 0, 0, 1e-6, 0});
-    DSTRESS1();
+    DSTRESS1(run);
     f = FileValues(folder.File("FT031"));
     EXPECT_NEAR(f[0], -E * 1.0 / 2 * 1e-6, 1e-6);  // tension: N(I) < 0 < N(J)
     EXPECT_NEAR(f[3], E * 1.0 / 2 * 1e-6, 1e-6);
@@ -557,6 +576,7 @@ TEST(Dstress1, SettlementOfNodeJAndTheVerticalMember)
 
 TEST(Dstress1, GridMembersBendWithTheRotationAcrossThem)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     const double EI = 6.0, L = 2.0;
     struct Case { double x2, y2; std::vector<double> d; } cases[] = {
@@ -567,8 +587,8 @@ TEST(Dstress1, GridMembersBendWithTheRotationAcrossThem)
         ModelBuilder b(3);
         b.Node(1, 0, 0).Node(2, c.x2, c.y2).Element(1, 1, 2, 1).Section(1, 1.0, EI, 0.0, 1.0).Install();
         WriteValues(folder, "FT021", c.d);
-        DSTRESS1();
-        ASSERT_EQ(AnalysisErrorText, "");
+        DSTRESS1(run);
+        ASSERT_EQ(run.AnalysisErrorText, "");
         const auto f = FileValues(folder.File("FT031"));
         const double phi = 1e-3;
         EXPECT_EQ(f[0], 0.0);
@@ -582,6 +602,7 @@ TEST(Dstress1, GridMembersBendWithTheRotationAcrossThem)
 
 TEST(Dstress1, LoadCasesOutermostAndTheDisplacementsWrittenBack)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b(1, 2);
     b.Node(1, 0, 0).Node(2, 1, 0).Node(3, 2, 0).Node(4, 3, 0);
@@ -593,18 +614,19 @@ TEST(Dstress1, LoadCasesOutermostAndTheDisplacementsWrittenBack)
     const auto before = FileLines(folder.File("FT021"));
     d.push_back(99);  // beyond the values read: dropped
     WriteValues(folder, "FT021", d);
-    DSTRESS1();
-    ASSERT_EQ(AnalysisErrorText, "");
+    DSTRESS1(run);
+    ASSERT_EQ(run.AnalysisErrorText, "");
     EXPECT_EQ(FileLines(folder.File("FT031")).size(), 42u);
     EXPECT_EQ(FileLines(folder.File("FT021")), before);
     const auto with = FileValues(folder.File("FT031"));
     b.FrameFactor(-1, 10, 3.0).Install();
-    DSTRESS1();
+    DSTRESS1(run);
     EXPECT_EQ(FileValues(folder.File("FT031")), with);
 }
 
 TEST(Dstress1And2, WritesTheMemberForceFileLineForLineAsTheTwoStages)
 {
+    analysis::AnalysisRun run;
     // A portal whose beam alone is loaded, under displacements of many
     // digits; the last load case's so small that its forces are no longer
     // normal Doubles.
@@ -627,12 +649,12 @@ TEST(Dstress1And2, WritesTheMemberForceFileLineForLineAsTheTwoStages)
         ForgetWrittenValueFiles();
         WriteValues(folder, "FT021", d);
         if (together) {
-            DSTRESS1And2();
+            DSTRESS1And2(run);
         } else {
-            DSTRESS1();
-            DSTRESS2();
+            DSTRESS1(run);
+            DSTRESS2(run);
         }
-        EXPECT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
+        EXPECT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
         return FileLines(folder.File("FT031"));
     };
     const std::vector<std::string> apart = stagesGive(false);
@@ -640,7 +662,7 @@ TEST(Dstress1And2, WritesTheMemberForceFileLineForLineAsTheTwoStages)
     EXPECT_EQ(stagesGive(true), apart);
     // Again, with the file of the run before remembered.
     WriteValues(folder, "FT021", d);
-    DSTRESS1And2();
+    DSTRESS1And2(run);
     EXPECT_EQ(FileLines(folder.File("FT031")), apart);
 }
 
@@ -648,17 +670,19 @@ TEST(Dstress1And2, WritesTheMemberForceFileLineForLineAsTheTwoStages)
 
 TEST(Dstress2, WithoutLoadsOnlyTheCentreMomentIsFormed)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b;
     b.Node(1, 0, 0).Node(2, 4, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E).Install();
     WriteValues(folder, "FT031", {1, 2, 3, 4, 5, -7, 0});
-    DSTRESS2();
-    ASSERT_EQ(AnalysisErrorText, "");
+    DSTRESS2(run);
+    ASSERT_EQ(run.AnalysisErrorText, "");
     EXPECT_EQ(FileValues(folder.File("FT031")), (std::vector<double>{1, 2, 3, 4, 5, -7, -5}));
 }
 
 TEST(Dstress2, CmqAndTemperatureLoadsBetweenFixedNodes)
 {
+    analysis::AnalysisRun run;
     const double Ci = -2.0, Mo = 3.0, Cj = 1.5, Qi = -1.2, Qj = -0.8, L = 4.0;
     struct Case {
         const char* what; int type, condI, condJ; std::vector<double> expected;
@@ -685,8 +709,8 @@ TEST(Dstress2, CmqAndTemperatureLoadsBetweenFixedNodes)
                           Mo - (-Ci + Cj) / 2};
         }
         WriteValues(folder, "FT031", std::vector<double>(7, 0.0));
-        DSTRESS2();
-        ASSERT_EQ(AnalysisErrorText, "") << c.what;
+        DSTRESS2(run);
+        ASSERT_EQ(run.AnalysisErrorText, "") << c.what;
         const auto f = FileValues(folder.File("FT031"));
         for (int k = 0; k < 7; ++k) EXPECT_NEAR(f[k], c.expected[k], 1e-12) << c.what << " value " << k + 1;
     }
@@ -698,8 +722,8 @@ TEST(Dstress2, CmqAndTemperatureLoadsBetweenFixedNodes)
     t.Temp(1, 1, 15.0, 30.0, 30.0, alpha, 10.0).Temp(1, 1, 15.0, 30.0, 30.0, alpha, 10.0, 1);
     t.Temp(1, 2, 15.0, 25.0, 5.0, alpha, 15.0, 1).Install();
     WriteValues(folder, "FT031", std::vector<double>(14, 0.0));
-    DSTRESS2();
-    ASSERT_EQ(AnalysisErrorText, "");
+    DSTRESS2(run);
+    ASSERT_EQ(run.AnalysisErrorText, "");
     const auto f = FileValues(folder.File("FT031"));
     EXPECT_NEAR(f[0], E * A * alpha * 20.0, 1e-9);
     EXPECT_NEAR(f[3], -E * A * alpha * 20.0, 1e-9);
@@ -714,6 +738,7 @@ TEST(Dstress2, CmqAndTemperatureLoadsBetweenFixedNodes)
 
 TEST(Dstress2, GlobalLoadOnAReversedMemberEqualsTheMemberAxesLoad)
 {
+    analysis::AnalysisRun run;
     // A member drawn from right to left: its y axis points down, so a downward
     // global load (MG 1, P = −1) is the member-axes load P = +1, centre moment included.
     WorkFolderGuard folder;
@@ -725,8 +750,8 @@ TEST(Dstress2, GlobalLoadOnAReversedMemberEqualsTheMemberAxesLoad)
         if (k == 1) b.MemberLoad(1, 1, 1.0, 17, 1.0, 0);
         b.Install();
         WriteValues(folder, "FT031", std::vector<double>(7, 0.0));
-        DSTRESS2();
-        ASSERT_EQ(AnalysisErrorText, "");
+        DSTRESS2(run);
+        ASSERT_EQ(run.AnalysisErrorText, "");
         results[k] = FileValues(folder.File("FT031"));
     }
     // Equal but for the constants of the two triangle types (0.0333333 and 0.033333).
@@ -736,30 +761,32 @@ TEST(Dstress2, GlobalLoadOnAReversedMemberEqualsTheMemberAxesLoad)
 
 TEST(Dstress2, CentreOnlyVariantIgnoresTheIncomingCentreMoment)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b;
     b.Node(1, 0, 0).Node(2, 6, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E);
     b.MemberLoad(1, 1, -1.0, 0).Cmq(1, 1, 0, 1.0, 0, 0, 0).Temp(1, 1, 10, 30, 10, 1e-5, 0).Install();
     WriteValues(folder, "FT031", {1, 2, 3, 4, 5, 6, 123});
-    DSTRESS2_LC();
-    ASSERT_EQ(AnalysisErrorText, "");
+    DSTRESS2_LC(run);
+    ASSERT_EQ(run.AnalysisErrorText, "");
     EXPECT_EQ(FileValues(folder.File("FT031")), (std::vector<double>{1, 2, 3, 4, 5, 6, 4.5 + 1.0 - (3 - 6) / 2.0}));
 }
 
 TEST(Dstress2, CardsOutsideTheLoadCasesAreSkippedAndAZeroDepthFails)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b;
     b.Node(1, 0, 0).Node(2, 6, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E);
     b.MemberLoad(2, 1, -1.0, 0).MemberLoad(0, 1, -1.0, 0).MemberLoad(1, 9, -1.0, 0).Install();
     WriteValues(folder, "FT031", std::vector<double>(7, 0.0));
-    DSTRESS2();
-    ASSERT_EQ(AnalysisErrorText, "");
+    DSTRESS2(run);
+    ASSERT_EQ(run.AnalysisErrorText, "");
     EXPECT_EQ(FileValues(folder.File("FT031")), std::vector<double>(7, 0.0));
 
     b.Temp(1, 1, 0.0, 30, 10, 1e-5, 0).Install();
     WriteValues(folder, "FT031", std::vector<double>(7, 0.0));
-    DSTRESS2();
-    EXPECT_EQ(AnalysisErrorText, "エラー発生（IN DSTRESS2）");
-    EXPECT_NE(AnalysisErrorDetail.find("温度荷重データ 要素番号 1"), std::string::npos) << AnalysisErrorDetail;
+    DSTRESS2(run);
+    EXPECT_EQ(run.AnalysisErrorText, "エラー発生（IN DSTRESS2）");
+    EXPECT_NE(run.AnalysisErrorDetail.find("温度荷重データ 要素番号 1"), std::string::npos) << run.AnalysisErrorDetail;
 }

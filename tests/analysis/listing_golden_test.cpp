@@ -11,7 +11,7 @@
 
 #include "analysis/input/reader.h"
 #include "analysis/results/listing.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "driver_test_support.h"
 
 namespace {
@@ -106,6 +106,7 @@ class ListingGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(ListingGolden, ListingMatchesTheHandWrittenListingByteForByte)
 {
+    analysis::AnalysisRun run;
     const GoldenCase& c = GetParam();
     AnalysisEnvironment env;
     const fs::path model = env.UseModelFixture(c.model);
@@ -114,10 +115,10 @@ TEST_P(ListingGolden, ListingMatchesTheHandWrittenListingByteForByte)
     ASSERT_TRUE(input.Problems.empty()) << input.Problems.front().Message;
     WriteResults(env, c.results());
 
-    analysis::DSYSOUT1();
-    analysis::DSYSOUT2();
+    analysis::DSYSOUT1(run);
+    analysis::DSYSOUT2(run);
 
-    EXPECT_EQ(analysis::AnalysisErrorText, "") << analysis::AnalysisErrorDetail;
+    EXPECT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
     EXPECT_EQ(Bytes(env.An() / "FT100"), Bytes(kListingFixtures / c.golden));
 }
 

@@ -11,7 +11,7 @@
 
 #include "analysis/driver.h"
 #include "analysis/results/listing.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/scratch_files.h"
 #include "core/model.h"
 #include "core/paths.h"
@@ -67,6 +67,9 @@ std::vector<SolverPath> Paths()
 
 // The analysis with the external solver program of the build.
 class ListingFromMemory : public ::testing::Test {
+public:
+    analysis::AnalysisRun run;
+
 protected:
     ListingFromMemory() : m_program(core::ProgramFolder) { core::ProgramFolder = std::string(KORVEL_PROGRAM_DIR) + "/"; }
     ~ListingFromMemory() override { core::ProgramFolder = m_program; }
@@ -83,11 +86,10 @@ TEST_F(ListingFromMemory, ListingFromMemoryIsTheListingOfTheFilesReadBackOnEvery
         FakeWindows windows;
         ui::ScriptedUiPort ui;
         env.UseModelLines(path.model);
-        ASSERT_EQ(analysis::RunStaticAnalysis(), -1);
+        ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
         for (const ui::Message& m : ui.messages) ADD_FAILURE() << m.title << ": " << m.text;
-        const analysis::testing::ListingSources memory = analysis::testing::LastListingSources();
-        EXPECT_TRUE(memory.displacements);
-        EXPECT_TRUE(memory.memberForces);
+        EXPECT_TRUE(run.ListedDisplacementsFromMemory);
+        EXPECT_TRUE(run.ListedMemberForcesFromMemory);
         const std::string listing = Bytes(env.An() / "FT100");
         EXPECT_EQ(Bytes(env.Listing()), listing);
         std::vector<std::string> results;
@@ -95,16 +97,15 @@ TEST_F(ListingFromMemory, ListingFromMemoryIsTheListingOfTheFilesReadBackOnEvery
 
         // Nothing remembered: both stages read the result files.
         analysis::ForgetWrittenValueFiles();
-        analysis::DSYSOUT1();
-        analysis::DSYSOUT2();
-        EXPECT_EQ(analysis::AnalysisErrorText, "");
-        const analysis::testing::ListingSources files = analysis::testing::LastListingSources();
-        EXPECT_FALSE(files.displacements);
-        EXPECT_FALSE(files.memberForces);
+        analysis::DSYSOUT1(run);
+        analysis::DSYSOUT2(run);
+        EXPECT_EQ(run.AnalysisErrorText, "");
+        EXPECT_FALSE(run.ListedDisplacementsFromMemory);
+        EXPECT_FALSE(run.ListedMemberForcesFromMemory);
         EXPECT_EQ(Bytes(env.An() / "FT100"), listing);
 
         // A second analysis of the unchanged model leaves the same files.
-        ASSERT_EQ(analysis::RunStaticAnalysis(), -1);
+        ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
         EXPECT_EQ(Bytes(env.Listing()), listing);
         std::size_t k = 0;
         for (const char* name : {"FT021", "FT022", "FT022A", "FT031"}) {
@@ -121,7 +122,7 @@ TEST_F(ListingFromMemory, ResultFileThatDiffersFromTheWrittenTextIsReadBack)
     FakeWindows windows;
     ui::ScriptedUiPort ui;
     env.UseModelLines(Fixture("frame_a.inp"));
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
     const std::string listing = Bytes(env.An() / "FT100");
 
     // The same length, one value changed: the listing shows the file's value.
@@ -136,17 +137,16 @@ TEST_F(ListingFromMemory, ResultFileThatDiffersFromTheWrittenTextIsReadBack)
         textfile::WriteLines(file, lines);
         ASSERT_EQ(Bytes(file).size(), kept.size());
 
-        analysis::DSYSOUT1();
-        analysis::DSYSOUT2();
-        EXPECT_EQ(analysis::AnalysisErrorText, "");
-        const analysis::testing::ListingSources sources = analysis::testing::LastListingSources();
-        EXPECT_EQ(sources.displacements, std::string(name) != "FT021");
-        EXPECT_EQ(sources.memberForces, std::string(name) != "FT031");
+        analysis::DSYSOUT1(run);
+        analysis::DSYSOUT2(run);
+        EXPECT_EQ(run.AnalysisErrorText, "");
+        EXPECT_EQ(run.ListedDisplacementsFromMemory, std::string(name) != "FT021");
+        EXPECT_EQ(run.ListedMemberForcesFromMemory, std::string(name) != "FT031");
         EXPECT_NE(Bytes(env.An() / "FT100"), listing);
 
         std::ofstream(file, std::ios::binary) << kept;
-        analysis::DSYSOUT1();
-        analysis::DSYSOUT2();
+        analysis::DSYSOUT1(run);
+        analysis::DSYSOUT2(run);
         EXPECT_EQ(Bytes(env.An() / "FT100"), listing);
     }
 }

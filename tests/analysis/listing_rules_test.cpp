@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/results/listing.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "driver_test_support.h"
 #include "platform/textfile.h"
 #include "solver_test_support.h"
@@ -23,6 +23,9 @@ using analysis::testing::ModelBuilder;
 using analysis::testing::WriteFile;
 
 class ListingRules : public ::testing::Test {
+public:
+    analysis::AnalysisRun run;
+
 protected:
     void SetUp() override
     {
@@ -67,9 +70,9 @@ TEST_F(ListingRules, ReactionsListRestrainedAndForcedNodesAndSumEveryStoredValue
     WriteFile(env.An() / "FT022A", {"2", "4", "1", "2", "3", "4"});
     WriteFile(env.ResultFolder() / "FT022", {"1 1 2 3", "2 100 100 100", "3 .5 -.5 .125", "4 .25 1.5 .75",
                                              "1 -1 -2 -3", "2 100 100 100", "3 0 0 0", "0 0 2 0"});
-    analysis::DSYSOUT1();
-    analysis::DSYSOUT2();
-    ASSERT_EQ(analysis::AnalysisErrorText, "") << analysis::AnalysisErrorDetail;
+    analysis::DSYSOUT1(run);
+    analysis::DSYSOUT2(run);
+    ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
 
     // Node 2 has neither a restraint nor a forced displacement: no rows and
     // nothing summed. Node 3 is forced in case 2: every component in every
@@ -113,9 +116,9 @@ TEST_F(ListingRules, SampleRowsOfEachTableKeepTheirColumns)
     WriteFile(env.ResultFolder() / "FT022", {"1 -2.5 10.25 .125", "1 0 0 0"});
     WriteFile(env.ResultFolder() / "FT031",
               {"-3", ".5", "-1.5", "3", "-.5", "2.25", ".75", "0", "0", "0", "0", "0", "0", "0"});
-    analysis::DSYSOUT1();
-    analysis::DSYSOUT2();
-    ASSERT_EQ(analysis::AnalysisErrorText, "") << analysis::AnalysisErrorDetail;
+    analysis::DSYSOUT1(run);
+    analysis::DSYSOUT2(run);
+    ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
 
     const std::vector<std::string> lines = Listing();
     for (const char* row : {
@@ -138,8 +141,8 @@ TEST_F(ListingRules, InputListFlagOtherThanOneLeavesOneEmptyLineAndEmptyTitleKee
     core::SolveModel.InputListFlag = 2;
     WriteFile(env.An() / "FT022A", {"2", "0"});
     WriteFile(env.ResultFolder() / "FT022", {});
-    analysis::DSYSOUT1();
-    ASSERT_EQ(analysis::AnalysisErrorText, "") << analysis::AnalysisErrorDetail;
+    analysis::DSYSOUT1(run);
+    ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
 
     const std::vector<std::string> lines = Listing();
     ASSERT_GE(lines.size(), 28u);
@@ -157,9 +160,9 @@ TEST_F(ListingRules, NoReactionRecordsLeaveHeadingRuleAndZeroSums)
     InstallFourNodeFrame();
     WriteFile(env.An() / "FT022A", {"2", "0"});
     WriteFile(env.ResultFolder() / "FT022", {});
-    analysis::DSYSOUT1();
-    analysis::DSYSOUT2();
-    ASSERT_EQ(analysis::AnalysisErrorText, "") << analysis::AnalysisErrorDetail;
+    analysis::DSYSOUT1(run);
+    analysis::DSYSOUT2(run);
+    ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
     const std::vector<std::string> expected{
         "◆NODAL REACTION LOAD",
         "  NODE   LOAD         F-X         F-Y        M-Z",
@@ -183,8 +186,8 @@ TEST_F(ListingRules, WithoutLoadCasesTheReactionBlockHoldsHeadingAndRuleOnly)
     WriteFile(env.ResultFolder() / "FT031", {});
     WriteFile(env.An() / "FT022A", {"0", "1", "1"});
     WriteFile(env.ResultFolder() / "FT022", {});
-    analysis::DSYSOUT1();
-    ASSERT_EQ(analysis::AnalysisErrorText, "") << analysis::AnalysisErrorDetail;
+    analysis::DSYSOUT1(run);
+    ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
     const std::vector<std::string> expected{
         "◆NODAL REACTION LOAD",
         "  NODE   LOAD         F-X         F-Y        M-Z",
@@ -202,8 +205,8 @@ TEST_F(ListingRules, ValueTooWideForItsFieldIsRoundedToTheDecimalsThatFitAndStan
     InstallFourNodeFrame();
     WriteFile(env.An() / "FT022A", {"2", "1", "1"});
     WriteFile(env.ResultFolder() / "FT022", {"1 -123456789.5 -.0004 1234567890123.5", "1 0 0 0"});
-    analysis::DSYSOUT1();
-    ASSERT_EQ(analysis::AnalysisErrorText, "") << analysis::AnalysisErrorDetail;
+    analysis::DSYSOUT1(run);
+    ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
     const std::vector<std::string> block = ReactionBlock();
     ASSERT_GE(block.size(), 4u);
     EXPECT_EQ(block[3], "     1      1 -123456789.5       0.000 1234567890124");
@@ -214,9 +217,9 @@ TEST_F(ListingRules, NodeNumbersAboveFiveThousandAreListed)
     InstallFourNodeFrame(98765);
     WriteFile(env.An() / "FT022A", {"2", "1", "98765"});
     WriteFile(env.ResultFolder() / "FT022", {"98765 1 0 0", "98765 0 0 0"});
-    analysis::DSYSOUT1();
-    analysis::DSYSOUT2();
-    ASSERT_EQ(analysis::AnalysisErrorText, "") << analysis::AnalysisErrorDetail;
+    analysis::DSYSOUT1(run);
+    analysis::DSYSOUT2(run);
+    ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
     const std::vector<std::string> lines = Listing();
     EXPECT_NE(std::find(lines.begin(), lines.end(), " 98765      1       0.000       0.000    0.00000E+00"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), " 98765      1       1.000       0.000       0.000"), lines.end());
@@ -249,14 +252,14 @@ TEST_F(ListingRules, StageFailureSetsItsErrorText)
         WriteFile(env.ResultFolder() / "FT022", std::vector<std::string>(10, "0 0 0 0"));
         if (c.removeFt021) fs::remove(env.ResultFolder() / "FT021");
         if (c.removeFt031) fs::remove(env.ResultFolder() / "FT031");
-        analysis::AnalysisErrorText.clear();
-        analysis::AnalysisErrorDetail.clear();
+        run.AnalysisErrorText.clear();
+        run.AnalysisErrorDetail.clear();
 
-        analysis::DSYSOUT1();
-        if (analysis::AnalysisErrorText.empty()) analysis::DSYSOUT2();
+        analysis::DSYSOUT1(run);
+        if (run.AnalysisErrorText.empty()) analysis::DSYSOUT2(run);
 
-        EXPECT_EQ(analysis::AnalysisErrorText, c.stage) << c.name;
-        EXPECT_NE(analysis::AnalysisErrorDetail, "") << c.name;
+        EXPECT_EQ(run.AnalysisErrorText, c.stage) << c.name;
+        EXPECT_NE(run.AnalysisErrorDetail, "") << c.name;
         // The first stage writes nothing when it fails.
         if (std::string(c.stage).find("DSYSOUT1") != std::string::npos) {
             EXPECT_FALSE(fs::exists(env.An() / "FT100")) << c.name;

@@ -19,7 +19,7 @@
 #include "analysis/input/reader.h"
 #include "analysis/run_solver.h"
 #include "analysis/shared/accuracy.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/solver_tables.h"
 #include "analysis/shared/structure_check.h"
 #include "core/fileops.h"
@@ -552,6 +552,7 @@ TEST(MeasuredAccuracy, GroupedFramesWithWeakStoreysComeOutExact)
 
 TEST(MeasuredAccuracy, TheListingCarriesTheWarningAfterTheTitleBlock)
 {
+    analysis::AnalysisRun run;
     // A strut of I 1e-12 cm⁴: on the paged path the long double factors reach
     // the bracket's turn to a few millionths of it, which the warning states.
     AnalysisEnvironment env;
@@ -559,7 +560,7 @@ TEST(MeasuredAccuracy, TheListingCarriesTheWarningAfterTheTitleBlock)
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok, 1);
     env.UseModelLines(OnPagedPath(Bracket(1e-12)).Lines());
-    ASSERT_EQ(RunStaticAnalysis(), -1);
+    ASSERT_EQ(RunStaticAnalysis(run), -1);
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text.rfind("精度低下     ", 0), 0u) << port.messages[0].text;
     const std::vector<std::string> listing = FileLines(core::FsPath(core::ListingPath()));

@@ -13,7 +13,7 @@
 #include "analysis/driver.h"
 #include "analysis/input/reader.h"
 #include "analysis/run_solver.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/solver_tables.h"
 #include "core/model.h"
 #include "driver_test_support.h"
@@ -200,14 +200,14 @@ constexpr Mechanism kMechanisms[] = {
     {"grid beam without torsional support", GridBeamWithoutTorsionalSupport, true, ""},
 };
 
-bool SolvedThroughRunSolver(const WorkFolderGuard& folder, const ModelText& model)
+bool SolvedThroughRunSolver(analysis::AnalysisRun& run, const WorkFolderGuard& folder, const ModelText& model)
 {
     const std::filesystem::path file = folder.File("model.inp");
     textfile::WriteLines(file, model.Lines());
     const AnalysisInputResult read = ReadAnalysisInput(file.string(), false);
     EXPECT_TRUE(read.Read);
     for (const InputProblem& p : read.Problems) ADD_FAILURE() << p.Message;
-    return RunSolver();
+    return RunSolver(run);
 }
 
 bool IsInstabilityMessage(const std::string& text)
@@ -221,6 +221,7 @@ bool IsInstabilityMessage(const std::string& text)
 
 TEST(Mechanisms, EveryAngleFailsOnEveryPathThroughRunSolver)
 {
+    analysis::AnalysisRun run;
     for (const Mechanism& mech : kMechanisms) {
         for (const Path& path : mech.grid ? std::vector<Path>(std::begin(kGridPaths), std::end(kGridPaths))
                                           : std::vector<Path>(std::begin(kFramePaths), std::end(kFramePaths))) {
@@ -230,7 +231,8 @@ TEST(Mechanisms, EveryAngleFailsOnEveryPathThroughRunSolver)
                 WorkFolderGuard folder;
                 ui::ScriptedUiPort port;
                 port.Queue(ui::Answer::Ok, 2);
-                EXPECT_FALSE(SolvedThroughRunSolver(folder, OnPath(WithSection(mech.make(angle), section), path, mech.groupNodes)));
+                EXPECT_FALSE(SolvedThroughRunSolver(
+                    run, folder, OnPath(WithSection(mech.make(angle), section), path, mech.groupNodes)));
                 EXPECT_EQ(core::SolveModel.NodeCount > MaxInCoreNodes, path.paged);
                 ASSERT_EQ(port.messages.size(), 2u);
                 EXPECT_TRUE(IsInstabilityMessage(port.messages[0].text)) << port.messages[0].text;
@@ -244,6 +246,7 @@ TEST(Mechanisms, EveryAngleFailsOnEveryPathThroughRunSolver)
 
 TEST(Mechanisms, EveryAngleFailsOnEveryPathThroughTheAnalysisDriver)
 {
+    analysis::AnalysisRun run;
     for (const Mechanism& mech : kMechanisms) {
         for (const Path& path : mech.grid ? std::vector<Path>(std::begin(kGridPaths), std::end(kGridPaths))
                                           : std::vector<Path>(std::begin(kFramePaths), std::end(kFramePaths))) {
@@ -255,7 +258,7 @@ TEST(Mechanisms, EveryAngleFailsOnEveryPathThroughTheAnalysisDriver)
                 ui::ScriptedUiPort port;
                 port.Queue(ui::Answer::Ok, 10);
                 env.UseModelLines(OnPath(WithSection(mech.make(angle), section), path, mech.groupNodes).Lines());
-                EXPECT_EQ(RunStaticAnalysis(), 0);
+                EXPECT_EQ(RunStaticAnalysis(run), 0);
                 EXPECT_EQ(windows.viewer.shown, 0);
                 ASSERT_GE(port.messages.size(), 1u);
                 EXPECT_TRUE(IsInstabilityMessage(port.messages[0].text)) << port.messages[0].text;
@@ -326,14 +329,15 @@ double Displacement(const std::vector<double>& ft021, int node, int dir)
 
 TEST(WellPosedExtremes, StiffnessRatiosUpToOneTrillionSolveToTheClosedFormOnEveryPath)
 {
+    analysis::AnalysisRun run;
     for (const Path& path : kFramePaths) {
         for (const double ratio : {1e-12, 1e-6, 1.0, 1e6, 1e12}) {
             SCOPED_TRACE(std::string(path.name) + ", ratio " + Num(ratio));
             WorkFolderGuard folder;
             ui::ScriptedUiPort port;
             // The group holds the two ends of the arm, which its axial stiffness ties anyway.
-            ASSERT_TRUE(SolvedThroughRunSolver(folder, OnPath(StiffArmOnAColumn(ratio), path, "2,3")))
-                << AnalysisErrorText << AnalysisErrorDetail;
+            ASSERT_TRUE(SolvedThroughRunSolver(run, folder, OnPath(StiffArmOnAColumn(ratio), path, "2,3")))
+                << run.AnalysisErrorText << run.AnalysisErrorDetail;
             const std::vector<double> d = FileValues(folder.File("FT021"));
             const double expected = StiffArmTipDeflection(ratio);
             EXPECT_NEAR(Displacement(d, 3, 2), expected, kArmTolerance * std::fabs(expected));
@@ -345,13 +349,14 @@ TEST(WellPosedExtremes, StiffnessRatiosUpToOneTrillionSolveToTheClosedFormOnEver
 
 TEST(WellPosedExtremes, VeryShortAndVeryLongMembersInOneModelSolveOnEveryPath)
 {
+    analysis::AnalysisRun run;
     for (const Path& path : kFramePaths) {
         for (const double shortPiece : {1.0, 0.01, 0.001}) {
             SCOPED_TRACE(std::string(path.name) + ", short piece " + Num(shortPiece));
             WorkFolderGuard folder;
             ui::ScriptedUiPort port;
-            ASSERT_TRUE(SolvedThroughRunSolver(folder, OnPath(ShortAndLongPieces(shortPiece), path, "2,3")))
-                << AnalysisErrorText << AnalysisErrorDetail;
+            ASSERT_TRUE(SolvedThroughRunSolver(run, folder, OnPath(ShortAndLongPieces(shortPiece), path, "2,3")))
+                << run.AnalysisErrorText << run.AnalysisErrorDetail;
             const std::vector<double> d = FileValues(folder.File("FT021"));
             const double L = 100.0 + shortPiece;
             const double expected = -L * L * L / (3.0 * E * 1e-4);
@@ -362,13 +367,14 @@ TEST(WellPosedExtremes, VeryShortAndVeryLongMembersInOneModelSolveOnEveryPath)
 
 TEST(WellPosedExtremes, StiffArmSolvesThroughTheAnalysisDriverOnEveryPath)
 {
+    analysis::AnalysisRun run;
     for (const Path& path : kFramePaths) {
         SCOPED_TRACE(path.name);
         AnalysisEnvironment env;
         FakeWindows windows;
         ui::ScriptedUiPort port;  // any message box fails the test
         env.UseModelLines(OnPath(StiffArmOnAColumn(1e12), path, "2,3").Lines());
-        ASSERT_EQ(RunStaticAnalysis(), -1);
+        ASSERT_EQ(RunStaticAnalysis(run), -1);
         const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
         const double expected = StiffArmTipDeflection(1e12);
         EXPECT_NEAR(Displacement(d, 3, 2), expected, kArmTolerance * std::fabs(expected));
@@ -395,13 +401,14 @@ ModelText CantileverBesideAnUnreachedNode()
 
 TEST(UnreachedNodes, FullyRestrainedNodeThatNoMemberReachesIsAcceptedOnEveryPathThroughTheAnalysisDriver)
 {
+    analysis::AnalysisRun run;
     for (const Path& path : kFramePaths) {
         SCOPED_TRACE(path.name);
         AnalysisEnvironment env;
         FakeWindows windows;
         ui::ScriptedUiPort port;
         env.UseModelLines(OnPath(CantileverBesideAnUnreachedNode(), path, "2,3").Lines());
-        ASSERT_EQ(RunStaticAnalysis(), -1);
+        ASSERT_EQ(RunStaticAnalysis(run), -1);
         const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
         const double expected = -27.0 / (3.0 * E * 1e-4);
         EXPECT_NEAR(Displacement(d, 2, 2), expected, 1e-9 * std::fabs(expected));
@@ -411,12 +418,14 @@ TEST(UnreachedNodes, FullyRestrainedNodeThatNoMemberReachesIsAcceptedOnEveryPath
 
 TEST(UnreachedNodes, FullyRestrainedNodeThatNoMemberReachesIsAcceptedOnEveryPath)
 {
+    analysis::AnalysisRun run;
     for (const Path& path : kFramePaths) {
         SCOPED_TRACE(path.name);
         const ModelText m = CantileverBesideAnUnreachedNode();
         WorkFolderGuard folder;
         ui::ScriptedUiPort port;
-        ASSERT_TRUE(SolvedThroughRunSolver(folder, OnPath(m, path, "2,3"))) << AnalysisErrorText << AnalysisErrorDetail;
+        ASSERT_TRUE(SolvedThroughRunSolver(run, folder, OnPath(m, path, "2,3")))
+            << run.AnalysisErrorText << run.AnalysisErrorDetail;
         EXPECT_TRUE(port.messages.empty());
         const std::vector<double> d = FileValues(folder.File("FT021"));
         const double expected = -27.0 / (3.0 * E * 1e-4);

@@ -18,7 +18,7 @@
 #include "analysis/paged/paged_elimination.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/run_solver.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/member_forces.h"
 #include "analysis/shared/node_renumbering.h"
 #include "analysis/shared/solver_tables.h"
@@ -169,10 +169,11 @@ std::vector<int> SupportsInTableOrder(const core::AnalysisModelRec& m)
 
 Results SolveByRunSolver(const core::AnalysisModelRec& m)
 {
+    AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     core::SolveModel = m;
-    EXPECT_TRUE(RunSolver()) << AnalysisErrorDetail << AnalysisErrorText;
+    EXPECT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     EXPECT_TRUE(port.messages.empty());
     // The user's node table is back in SolveModel.
     for (int p = 1; p <= m.NodeCount; ++p) EXPECT_EQ(core::SolveModel.Nodes[p].Node, m.Nodes[p].Node);
@@ -183,22 +184,24 @@ Results SolveByRunSolver(const core::AnalysisModelRec& m)
 // results put back into the user's order from the files.
 Results SolveByFileStages(const core::AnalysisModelRec& m)
 {
+    AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     core::SolveModel = m;
-    PivotTolerance = 1e-20;
+    run.PivotTolerance = 1e-20;
     {
         SolveOrderScope order(PagedSolveOrder(m));
         PagedFactors factors;
-        for (const std::function<void()>& stage : std::initializer_list<std::function<void()>>{
-                 DMATRIX, [&] { DFORWARA(factors); }, [&] { DBACK_A(factors); }, DREAC_C}) {
-            stage();
-            EXPECT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
+        for (const std::function<void(AnalysisRun&)>& stage : std::initializer_list<std::function<void(AnalysisRun&)>>{
+                 DMATRIX, [&](AnalysisRun& r) { DFORWARA(r, factors); }, [&](AnalysisRun& r) { DBACK_A(r, factors); },
+                 DREAC_C}) {
+            stage(run);
+            EXPECT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
         }
-        order.PutResultsInUserOrder();
+        order.PutResultsInUserOrder(run);
     }
-    DSTRESS1And2();
-    EXPECT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
+    DSTRESS1And2(run);
+    EXPECT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
     EXPECT_TRUE(port.messages.empty());
     return Read(folder, m);
 }
@@ -256,6 +259,7 @@ TEST(NodeOrder, InCoreFrameGivesTheSameResultsInAnyOrder)
 
 TEST(NodeOrder, InstabilityMessageNamesTheUsersNode)
 {
+    analysis::AnalysisRun run;
     // Node 900 hangs from the frame's top left node by a member pinned at
     // both ends: nothing holds it vertically.
     for (const bool groups : {false, true}) {
@@ -285,10 +289,10 @@ TEST(NodeOrder, InstabilityMessageNamesTheUsersNode)
             ui::ScriptedUiPort port;
             port.Queue(ui::Answer::Ok, 1);
             core::SolveModel = badly;
-            PivotTolerance = 1e-20;
+            run.PivotTolerance = 1e-20;
             PagedFactors factors;
-            DMATRIX();
-            groups ? DFORWARB(factors) : DFORWARA(factors);
+            DMATRIX(run);
+            groups ? DFORWARB(run, factors) : DFORWARA(run, factors);
             ASSERT_EQ(port.messages.size(), 1u);
             stagesText = port.messages[0].text;
         }
@@ -296,7 +300,7 @@ TEST(NodeOrder, InstabilityMessageNamesTheUsersNode)
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok, 2);
         core::SolveModel = badly;
-        EXPECT_FALSE(RunSolver());
+        EXPECT_FALSE(RunSolver(run));
         ASSERT_EQ(port.messages.size(), 2u);
         EXPECT_NE(port.messages.front().text.find("NODE =900     Y 方向"), std::string::npos) << port.messages.front().text;
         EXPECT_EQ(port.messages.front().text, stagesText);
@@ -307,6 +311,7 @@ TEST(NodeOrder, InstabilityMessageNamesTheUsersNode)
 
 TEST(NodeOrder, BandLimitJudgesTheUsersOrder)
 {
+    analysis::AnalysisRun run;
     // A chain of 1100 nodes whose second node stands last in the node table:
     // its first member spans the whole table, far beyond the band limit,
     // although the chain itself needs a band of two nodes.
@@ -326,7 +331,7 @@ TEST(NodeOrder, BandLimitJudgesTheUsersOrder)
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok, 1);
     core::SolveModel = m;
-    EXPECT_FALSE(RunSolver());
+    EXPECT_FALSE(RunSolver(run));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].title, "解析失敗");
     EXPECT_NE(port.messages[0].text.find("節点データを並べ替えてください"), std::string::npos) << port.messages[0].text;
@@ -334,6 +339,7 @@ TEST(NodeOrder, BandLimitJudgesTheUsersOrder)
 
 TEST(NodeOrder, AccuracyWarningNamesTheUsersNode)
 {
+    analysis::AnalysisRun run;
     // A bracket on a pin at node 900 (a stiff column up to node 901 and an
     // arm to node 902) is tied to the frame's first floor by a strut whose
     // bending, some seventeen orders below the bracket's, is all that turns
@@ -389,7 +395,7 @@ TEST(NodeOrder, AccuracyWarningNamesTheUsersNode)
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok, 2);
     core::SolveModel = badly;
-    EXPECT_TRUE(RunSolver()) << AnalysisErrorDetail << AnalysisErrorText;
+    EXPECT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     ASSERT_EQ(port.messages.size(), 1u);
     const std::string& text = port.messages[0].text;
     EXPECT_NE(text.find("精度低下"), std::string::npos) << text;

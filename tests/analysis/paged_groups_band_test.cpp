@@ -16,7 +16,7 @@
 #include "analysis/groups/grouped_solution.h"
 #include "analysis/groups_test_support.h"
 #include "analysis/run_solver.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/scratch_files.h"
 #include "analysis/shared/solver_tables.h"
 #include "analysis/solver_test_support.h"
@@ -276,6 +276,7 @@ void ExpectDenseDisplacements(const std::vector<double>& file, const std::vector
 
 TEST(PagedGroupsBand, GroupedFrameEqualsAnIndependentDenseSolve)
 {
+    analysis::AnalysisRun run;
     const core::AnalysisModelRec model = Frame();
     ASSERT_GT(model.NodeCount, MaxInCoreNodes);
     const DenseSolution dense = DenseSolve(model);
@@ -294,7 +295,7 @@ TEST(PagedGroupsBand, GroupedFrameEqualsAnIndependentDenseSolve)
     };
     const struct {
         const char* name;
-        bool (*solve)();
+        bool (*solve)(AnalysisRun&);
         bool reactions;  // the held groups' reactions complete
     } paths[] = {
         {"in memory", SolvePagedInMemory, false},  // as RunSolver takes it
@@ -306,7 +307,7 @@ TEST(PagedGroupsBand, GroupedFrameEqualsAnIndependentDenseSolve)
         ui::ScriptedUiPort port;
         core::SolveModel = model;
         ForgetWrittenValueFiles();
-        ASSERT_TRUE(path.solve()) << path.name << ": " << AnalysisErrorText;
+        ASSERT_TRUE(path.solve(run)) << path.name << ": " << run.AnalysisErrorText;
         EXPECT_TRUE(port.messages.empty()) << path.name;
         ExpectDenseDisplacements(FileValues(folder.File("FT021")), dense.displacements, path.name);
         if (!path.reactions) continue;
@@ -323,6 +324,7 @@ TEST(PagedGroupsBand, GroupedFrameEqualsAnIndependentDenseSolve)
 
 TEST(PagedGroupsBand, FrameWithSingleNodeGroupsOnlyEqualsAnIndependentDenseSolve)
 {
+    analysis::AnalysisRun run;
     const core::AnalysisModelRec model = Frame(false);
     const DenseSolution dense = DenseSolve(model);
     for (const bool inMemory : {true, false}) {
@@ -330,7 +332,7 @@ TEST(PagedGroupsBand, FrameWithSingleNodeGroupsOnlyEqualsAnIndependentDenseSolve
         ui::ScriptedUiPort port;
         core::SolveModel = model;
         ForgetWrittenValueFiles();
-        ASSERT_TRUE(inMemory ? SolvePagedInMemory() : SolveGroupedPaged()) << AnalysisErrorText;
+        ASSERT_TRUE(inMemory ? SolvePagedInMemory(run) : SolveGroupedPaged(run)) << run.AnalysisErrorText;
         EXPECT_TRUE(port.messages.empty());
         ExpectDenseDisplacements(FileValues(folder.File("FT021")), dense.displacements, inMemory ? "in memory" : "stages");
     }
@@ -338,6 +340,7 @@ TEST(PagedGroupsBand, FrameWithSingleNodeGroupsOnlyEqualsAnIndependentDenseSolve
 
 TEST(PagedGroupsBand, UnheldSingleNodeXGivesTheStoreyMessageOfItsNumber)
 {
+    analysis::AnalysisRun run;
     // The second node of level 7, in no group and unloaded, keeps only its
     // columns, pinned at both ends: nothing holds it in X. The shared numbers
     // after the six groups go to the nodes free in X outside every group in
@@ -366,11 +369,11 @@ TEST(PagedGroupsBand, UnheldSingleNodeXGivesTheStoreyMessageOfItsNumber)
         core::SolveModel = model;
         ForgetWrittenValueFiles();
         if (inMemoryFirst) {
-            EXPECT_FALSE(SolvePagedInMemory()) << "the path in memory leaves the message to the stages";
+            EXPECT_FALSE(SolvePagedInMemory(run)) << "the path in memory leaves the message to the stages";
             EXPECT_TRUE(port.messages.empty());
             continue;
         }
-        EXPECT_FALSE(RunSolver());
+        EXPECT_FALSE(RunSolver(run));
         ASSERT_FALSE(port.messages.empty());
         EXPECT_EQ(port.messages.front().text, "不安定構造     PIVOT ( 19 ) = 0  \r\n第 19 層  X 方向  剛性　ありません");
     }

@@ -18,7 +18,7 @@
 #include "analysis/groups/grouped_solution.h"
 #include "analysis/groups_test_support.h"
 #include "analysis/run_solver.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/scratch_files.h"
 #include "analysis/shared/solver_tables.h"
 #include "analysis/solver_test_support.h"
@@ -118,39 +118,41 @@ struct Outcome {
     std::string error;
 };
 
-Outcome Collect(const WorkFolderGuard& folder, const ui::ScriptedUiPort& port)
+Outcome Collect(const AnalysisRun& run, const WorkFolderGuard& folder, const ui::ScriptedUiPort& port)
 {
     Outcome o;
     for (const char* name : kResultFiles) o.files.push_back(folder.Has(name) ? Bytes(folder.File(name)) : "(none)");
     for (const char* name : kScratchFiles) o.scratch.push_back(folder.Has(name));
     for (const auto& m : port.messages) o.messages.push_back(m.text);
-    o.error = AnalysisErrorDetail + " " + AnalysisErrorText;
+    o.error = run.AnalysisErrorDetail + " " + run.AnalysisErrorText;
     return o;
 }
 
 Outcome ThroughStages(const core::AnalysisModelRec& model)
 {
+    AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok, 2);
     core::SolveModel = model;
     ForgetWrittenValueFiles();
-    SolveGroupedPaged();
-    return Collect(folder, port);
+    SolveGroupedPaged(run);
+    return Collect(run, folder, port);
 }
 
 Outcome ThroughRunSolver(const core::AnalysisModelRec& model, bool& inMemory)
 {
+    AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok, 2);
     core::SolveModel = model;
     ForgetWrittenValueFiles();
-    inMemory = SolvePagedInMemory();
+    inMemory = SolvePagedInMemory(run);
     EXPECT_TRUE(port.messages.empty()) << "the path in memory shows nothing";
     for (const char* name : kScratchFiles) textfile::WriteLines(folder.File(name), {" 1 "});
-    RunSolver();
-    return Collect(folder, port);
+    RunSolver(run);
+    return Collect(run, folder, port);
 }
 
 }  // namespace

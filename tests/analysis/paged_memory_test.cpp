@@ -16,7 +16,7 @@
 #include "analysis/paged/paged_elimination.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/run_solver.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/member_forces.h"
 #include "analysis/shared/scratch_files.h"
 #include "analysis/solver_test_support.h"
@@ -51,14 +51,15 @@ struct Outcome {
     int counts[5] = {};
 };
 
-Outcome Collect(const WorkFolderGuard& folder, const ui::ScriptedUiPort& port)
+Outcome Collect(const AnalysisRun& run, const WorkFolderGuard& folder, const ui::ScriptedUiPort& port)
 {
     Outcome o;
     for (const char* name : kResultFiles) o.files.push_back(folder.Has(name) ? Bytes(folder.File(name)) : "(none)");
     for (const char* name : kScratchFiles) o.scratch.push_back(folder.Has(name));
-    o.error = AnalysisErrorDetail + " " + AnalysisErrorText;
+    o.error = run.AnalysisErrorDetail + " " + run.AnalysisErrorText;
     for (const auto& m : port.messages) o.messages.push_back(m.text);
-    const int counts[5] = {FtSectionCount, FtLoadCaseCount, FtNodeSpringCount, FtRigidZoneCount, FtFrameFactorCount};
+    const int counts[5] = {run.FtSectionCount, run.FtLoadCaseCount, run.FtNodeSpringCount, run.FtRigidZoneCount,
+                           run.FtFrameFactorCount};
     std::copy(std::begin(counts), std::end(counts), o.counts);
     return o;
 }
@@ -66,33 +67,36 @@ Outcome Collect(const WorkFolderGuard& folder, const ui::ScriptedUiPort& port)
 // The paged stages and the member-force stages one by one, through their files.
 Outcome ThroughFiles(const core::AnalysisModelRec& model)
 {
+    AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok, 2);
     core::SolveModel = model;
     ForgetWrittenValueFiles();
     PagedFactors factors;
-    for (const std::function<void()>& stage : std::initializer_list<std::function<void()>>{
-             DMATRIX, [&] { DFORWARA(factors); }, [&] { DBACK_A(factors); }, DREAC_C, DSTRESS1, DSTRESS2}) {
-        if (!AnalysisErrorText.empty()) break;
-        stage();
+    for (const std::function<void(AnalysisRun&)>& stage : std::initializer_list<std::function<void(AnalysisRun&)>>{
+             DMATRIX, [&](AnalysisRun& r) { DFORWARA(r, factors); }, [&](AnalysisRun& r) { DBACK_A(r, factors); },
+             DREAC_C, DSTRESS1, DSTRESS2}) {
+        if (!run.AnalysisErrorText.empty()) break;
+        stage(run);
     }
-    return Collect(folder, port);
+    return Collect(run, folder, port);
 }
 
 // RunSolver, in a folder that holds stale scratch files of another run.
 Outcome ThroughRunSolver(const core::AnalysisModelRec& model, bool& inMemory)
 {
+    AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok, 2);
     for (const char* name : kScratchFiles) textfile::WriteLines(folder.File(name), {" 1 "});
     core::SolveModel = model;
     ForgetWrittenValueFiles();
-    inMemory = SolvePagedInMemory();
+    inMemory = SolvePagedInMemory(run);
     EXPECT_TRUE(port.messages.empty()) << "the path in memory shows nothing";
-    RunSolver();
-    return Collect(folder, port);
+    RunSolver(run);
+    return Collect(run, folder, port);
 }
 
 // A frame of `storeys` storeys and two bays, nodes numbered level by level,
@@ -211,11 +215,12 @@ TEST(PagedInMemory, AStructureItCannotFinishFailsThroughTheStagesWithOneMessage)
 
 TEST(PagedInMemory, RemembersNoValueThatAFileNoLongerHolds)
 {
+    analysis::AnalysisRun run;
     // FT021 changed behind the process: the member-force stage reads the file.
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     core::SolveModel = Frame(12, 2);
-    ASSERT_TRUE(RunSolver());
+    ASSERT_TRUE(RunSolver(run));
     const std::string before = Bytes(folder.File("FT031"));
     std::string text = Bytes(folder.File("FT021"));
     const std::size_t at = text.find(" 0 \r\n", 0);
@@ -225,8 +230,8 @@ TEST(PagedInMemory, RemembersNoValueThatAFileNoLongerHolds)
     text.replace(at, 5, " .001 \r\n");
     textfile::WriteText(folder.File("FT021"), text);
     EXPECT_FALSE(TakeRememberedValues("FT021", u.data(), u.size()));
-    DSTRESS1();
-    ASSERT_TRUE(AnalysisErrorText.empty()) << AnalysisErrorText;
+    DSTRESS1(run);
+    ASSERT_TRUE(run.AnalysisErrorText.empty()) << run.AnalysisErrorText;
     EXPECT_EQ(Bytes(folder.File("FT021")), text);
     EXPECT_NE(Bytes(folder.File("FT031")), before) << "the end forces come from the changed displacement";
 }

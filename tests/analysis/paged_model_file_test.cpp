@@ -9,7 +9,7 @@
 
 #include "analysis/input/reader.h"
 #include "analysis/run_solver.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/solver_test_support.h"
 #include "core/model.h"
 #include "platform/ui_port.h"
@@ -21,6 +21,7 @@ using korvel::analysis::testing::WorkFolderGuard;
 
 TEST(PagedModelFile, BeamFixedAtBothEndsInThirtyElementsMatchesTheClosedForm)
 {
+    analysis::AnalysisRun run;
     const double L = 12.0, EI = 2100.0, w = 2.0, P = 5.0;  // m, t·m² (2100 t/cm² × 10000 cm⁴), t/m, t
     for (const char* name : {"fixed_beam_frame.inp", "fixed_beam_grid.inp"}) {
         SCOPED_TRACE(name);
@@ -31,7 +32,7 @@ TEST(PagedModelFile, BeamFixedAtBothEndsInThirtyElementsMatchesTheClosedForm)
         EXPECT_TRUE(read.Problems.empty());
         ASSERT_EQ(core::SolveModel.NodeCount, 31);
         const bool grid = core::SolveModel.AnalysisType == 3;
-        ASSERT_TRUE(RunSolver()) << AnalysisErrorDetail << AnalysisErrorText;
+        ASSERT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
         EXPECT_TRUE(port.messages.empty());
         EXPECT_FALSE(folder.Has("FT009"));  // the paged path ran and cleared its scratch files
 

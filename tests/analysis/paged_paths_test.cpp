@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "analysis/run_solver.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/solver_test_support.h"
 #include "core/model.h"
 #include "platform/ui_port.h"
@@ -32,13 +32,13 @@ struct Results {
     std::vector<double> forces;         // FT031
 };
 
-Results Solve(const core::AnalysisModelRec& model)
+Results Solve(analysis::AnalysisRun& run, const core::AnalysisModelRec& model)
 {
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     core::SolveModel = model;
     Results r;
-    EXPECT_TRUE(RunSolver()) << AnalysisErrorDetail << AnalysisErrorText;
+    EXPECT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     EXPECT_TRUE(port.messages.empty());
     // The paged path deletes its scratch files; the in-core path leaves FT009.
     r.paged = !folder.Has("FT009");
@@ -302,6 +302,7 @@ ModelBuilder GridWithSpringsPinsRigidZonesAndFactors()
 
 TEST(PagedPaths, TwentyNineNodesInCoreAndThirtyNodesPagedGiveTheSameResults)
 {
+    analysis::AnalysisRun run;
     const Structure table[] = {
         {"frame: member loads, pins, rigid zones, frame factors", FrameWithMemberLoads, 131},
         {"frame: CMQ and temperature loads, springs with two cards on one node",
@@ -317,8 +318,8 @@ TEST(PagedPaths, TwentyNineNodesInCoreAndThirtyNodesPagedGiveTheSameResults)
         const core::AnalysisModelRec large = Cut(small, s.cutElem, 999, 998);
         ASSERT_EQ(large.NodeCount, 30);
 
-        const Results inCore = Solve(small);
-        const Results paged = Solve(large);
+        const Results inCore = Solve(run, small);
+        const Results paged = Solve(run, large);
         EXPECT_FALSE(inCore.paged);
         EXPECT_TRUE(paged.paged);
         const int cases = small.LoadCaseCount;

@@ -19,7 +19,7 @@
 #include "analysis/paged/paged_stages.h"
 #include "analysis/paged/stiff_file.h"
 #include "analysis/run_solver.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/solver_test_support.h"
 #include "core/paths.h"
 #include "platform/error.h"
@@ -50,13 +50,14 @@ ModelBuilder Chain(int n, int analysisType = 1, int cases = 1, int first = 0)
 }
 
 // Runs the four paged stages; false when one failed.
-bool RunPagedStages()
+bool RunPagedStages(AnalysisRun& run)
 {
     PagedFactors factors;
-    for (const std::function<void()>& stage : std::initializer_list<std::function<void()>>{
-             DMATRIX, [&] { DFORWARA(factors); }, [&] { DBACK_A(factors); }, DREAC_C}) {
-        stage();
-        if (!AnalysisErrorText.empty()) return false;
+    for (const std::function<void(AnalysisRun&)>& stage : std::initializer_list<std::function<void(AnalysisRun&)>>{
+             DMATRIX, [&](AnalysisRun& r) { DFORWARA(r, factors); }, [&](AnalysisRun& r) { DBACK_A(r, factors); },
+             DREAC_C}) {
+        stage(run);
+        if (!run.AnalysisErrorText.empty()) return false;
     }
     return true;
 }
@@ -79,12 +80,13 @@ std::vector<double> StiffValues(const std::filesystem::path& file)
 
 TEST(PagedPath, CantileverOfThirtyNodesGivesTheClosedFormTip)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b = Chain(30);
     const double P = 2.0;
     b.NodalLoad(1, 30, 0.0, P, 0.0);
     b.Install();
-    ASSERT_TRUE(RunPagedStages()) << AnalysisErrorDetail << AnalysisErrorText;
+    ASSERT_TRUE(RunPagedStages(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     const std::vector<double> u = FileValues(folder.File("FT021"));
     ASSERT_EQ(u.size(), 90u);
     const double L = 29.0, EI = E * 1e-4;
@@ -100,6 +102,7 @@ TEST(PagedPath, CantileverOfThirtyNodesGivesTheClosedFormTip)
 
 TEST(PagedPath, GridCantileverUnderAUniformLoadBendsByTheClosedForm)
 {
+    analysis::AnalysisRun run;
     // Equivalent nodal moments of a grid member load turn with the member's
     // bending rotation: the tip goes down by wL⁴/8EI and turns by wL³/6EI.
     WorkFolderGuard folder;
@@ -107,7 +110,7 @@ TEST(PagedPath, GridCantileverUnderAUniformLoadBendsByTheClosedForm)
     const double w = 0.02;
     for (int e = 1; e <= 29; ++e) b.MemberLoad(1, e, -w, 0);
     b.Install();
-    ASSERT_TRUE(RunPagedStages()) << AnalysisErrorDetail << AnalysisErrorText;
+    ASSERT_TRUE(RunPagedStages(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     const std::vector<double> u = FileValues(folder.File("FT021"));
     const double L = 29.0, EI = E * 1e-4;
     const double tip = w * std::pow(L, 4) / (8 * EI);
@@ -172,6 +175,7 @@ TEST(PagedFiles, TextThatIsNotANumberNamesTheFileAndLine)
 
 TEST(Dmatrix, RecordsComeNodeStepByNodeStepAndEachLoadEntryTravelsOnce)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     // Positions 1..7 (numbers 11..17) on a line; element 3 runs from position 7 back to position 3.
     ModelBuilder b(1, 2);
@@ -185,8 +189,8 @@ TEST(Dmatrix, RecordsComeNodeStepByNodeStepAndEachLoadEntryTravelsOnce)
     b.NodalLoad(1, 13, 1.0, 2.0, 3.0).NodalLoad(2, 13, 4.0, 0.0, 0.0).NodalLoad(2, 13, 0.5, 0.0, 0.0);
     b.FrameFactor(1.9, 2.1, 2.0);  // position 3 (X = 2) alone
     b.Install();
-    DMATRIX();
-    ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
+    DMATRIX(run);
+    ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
 
     EXPECT_EQ(FileValues(folder.File("FT011")), (std::vector<double>{1, 2, 2, 1, 1, 1, 1}));
     EXPECT_EQ(FileValues(folder.File("FT013")), (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 0}));
@@ -229,6 +233,7 @@ TEST(Dmatrix, RecordsComeNodeStepByNodeStepAndEachLoadEntryTravelsOnce)
 
 TEST(Dmatrix, GroupNumbersOfSameDisplacementGroupsAndTheirBand)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b(2, 1);
     b.Section(1, 0.01, 1e-4, 0.0, E);
@@ -236,8 +241,8 @@ TEST(Dmatrix, GroupNumbersOfSameDisplacementGroupsAndTheirBand)
     for (int p = 1; p < 6; ++p) b.Element(p, 20 + p, 21 + p, 1);
     b.Group(7, {22, 25});
     b.Install();
-    DMATRIX();
-    ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
+    DMATRIX(run);
+    ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
     EXPECT_EQ(FileValues(folder.File("FT013")), (std::vector<double>{0, 1, 2, 3, 1, 4, 4}));
     const std::vector<double> ft009 = FileValues(folder.File("FT009"));
     EXPECT_EQ(ft009[1], 4);  // 2 × node band 2
@@ -249,14 +254,15 @@ TEST(Dmatrix, GroupNumbersOfSameDisplacementGroupsAndTheirBand)
 
 TEST(Dforwara, RowsStartOnFreshRecordsOf32DoublesIndexedBySakuin)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b = Chain(30, 1, 25);
     b.NodalLoad(1, 2, 3.0, 0.0, 0.0);
     b.Install();
-    DMATRIX();
+    DMATRIX(run);
     PagedFactors factors;
-    DFORWARA(factors);
-    ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
+    DFORWARA(run, factors);
+    ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
 
     // S = 2, W = 6: a row has 2 + 3 + 6 + 25 = 36 values, two records.
     const std::vector<double> sakuin = FileValues(folder.File("SAKUIN"));
@@ -289,6 +295,7 @@ TEST(Dforwara, RowsStartOnFreshRecordsOf32DoublesIndexedBySakuin)
 
 TEST(Dforwara, StiffRecordNumbersGoBeyondSixteenBits)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     // 850 nodes and an element without stiffness from position 1 to 100:
     // S = 100, rows of 100 + 3 + 300 + 1 values in 13 records, 2550 rows.
@@ -298,16 +305,16 @@ TEST(Dforwara, StiffRecordNumbersGoBeyondSixteenBits)
     const double P = 3.0;
     b.NodalLoad(1, 850, P, 0.0, 0.0);
     b.Install();
-    DMATRIX();
+    DMATRIX(run);
     PagedFactors factors;
-    DFORWARA(factors);
-    ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
+    DFORWARA(run, factors);
+    ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
     const std::vector<double> sakuin = FileValues(folder.File("SAKUIN"));
     ASSERT_EQ(sakuin.size(), 1u + 2 * 2550);
     EXPECT_EQ(sakuin[2 * 2550 - 1], 1 + 2549 * 13);  // the last row starts at record 33138
     EXPECT_EQ(sakuin[2 * 2550], 404);
-    DBACK_A(factors);
-    ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
+    DBACK_A(run, factors);
+    ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
     // Pulled along its axis, the bar stretches by P·x/EA everywhere.
     const std::vector<double> u = FileValues(folder.File("FT021"));
     ASSERT_EQ(u.size(), 3u * 850);
@@ -319,27 +326,30 @@ TEST(Dforwara, StiffRecordNumbersGoBeyondSixteenBits)
 
 TEST(Dforwara, TooWideABandIsRefusedWithAClearText)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b = Chain(1002);
     b.Element(2000, 1, 1002, 1);
     b.Install();
-    DMATRIX();
-    ASSERT_EQ(AnalysisErrorText, "");
+    DMATRIX(run);
+    ASSERT_EQ(run.AnalysisErrorText, "");
     PagedFactors factors;
-    DFORWARA(factors);
-    EXPECT_EQ(AnalysisErrorText, "エラー発生（IN DFORWARA）");
-    EXPECT_EQ(AnalysisErrorDetail, "要素の両端の節点が節点データの並びで離れすぎています（1002 節点、上限 1000）。"
-                                   "節点データを並べ替えてください");
+    DFORWARA(run, factors);
+    EXPECT_EQ(run.AnalysisErrorText, "エラー発生（IN DFORWARA）");
+    EXPECT_EQ(run.AnalysisErrorDetail,
+              "要素の両端の節点が節点データの並びで離れすぎています（1002 節点、上限 1000）。"
+              "節点データを並べ替えてください");
 }
 
 TEST(Dforwara, MissingRecordFileFailsTheStage)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     Chain(30).Install();
     PagedFactors factors;
-    DFORWARA(factors);
-    EXPECT_EQ(AnalysisErrorText, "エラー発生（IN DFORWARA）");
-    EXPECT_EQ(AnalysisErrorDetail, "ファイル FT009 がありません");
+    DFORWARA(run, factors);
+    EXPECT_EQ(run.AnalysisErrorText, "エラー発生（IN DFORWARA）");
+    EXPECT_EQ(run.AnalysisErrorDetail, "ファイル FT009 がありません");
 }
 
 // --- Instability -------------------------------------------------------------
@@ -368,6 +378,7 @@ core::ElementRec& ElementOf(ModelBuilder& b, int elem)
 
 TEST(Dforwara, InstabilityMessagesNameTheBandEquationTheNodeAndItsDirection)
 {
+    analysis::AnalysisRun run;
     struct Case {
         const char* what;
         core::AnalysisModelRec model;
@@ -417,14 +428,14 @@ TEST(Dforwara, InstabilityMessagesNameTheBandEquationTheNodeAndItsDirection)
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok, 2);
         core::SolveModel = c.model;
-        EXPECT_FALSE(RunSolver());
+        EXPECT_FALSE(RunSolver(run));
         ASSERT_EQ(port.messages.size(), 2u);
         EXPECT_EQ(port.messages[0].text, c.text);
         EXPECT_EQ(port.messages[0].title, core::ProductTitle);
         EXPECT_EQ(port.messages[0].buttons, ui::Buttons::Ok);
         EXPECT_EQ(port.messages[1].title, "解析失敗");
         EXPECT_EQ(port.messages[1].text, " エラー発生（IN DFORWARA）");
-        EXPECT_EQ(AnalysisErrorDetail, "");
+        EXPECT_EQ(run.AnalysisErrorDetail, "");
         EXPECT_TRUE(folder.Has("SAKUIN"));
         EXPECT_TRUE(FileValues(folder.File("SAKUIN")).empty());
     }
@@ -432,6 +443,7 @@ TEST(Dforwara, InstabilityMessagesNameTheBandEquationTheNodeAndItsDirection)
 
 TEST(Dforwara, UnloadedRotationOfAPinnedNodeStaysZeroWithoutAMessage)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     core::SolveModel = Unstable(1, [](ModelBuilder& b) {
@@ -439,7 +451,7 @@ TEST(Dforwara, UnloadedRotationOfAPinnedNodeStaysZeroWithoutAMessage)
         ElementOf(b, 12).EndCondI = 1;
         b.NodalLoad(1, 120, 0.0, -2.0, 0.0);
     });
-    ASSERT_TRUE(RunSolver()) << AnalysisErrorDetail << AnalysisErrorText;
+    ASSERT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     EXPECT_TRUE(port.messages.empty());
     const std::vector<double> u = FileValues(folder.File("FT021"));
     EXPECT_EQ(u[3 * 11 + 2], 0.0);  // θ of position 12
@@ -451,13 +463,14 @@ TEST(Dforwara, UnloadedRotationOfAPinnedNodeStaysZeroWithoutAMessage)
 
 TEST(Dforwara, NodeThatNothingTouchesButFixedEverywhereOnlyCarriesItsLoadToItsSupport)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     core::SolveModel = Unstable(1, [](ModelBuilder& b) {
         b.Node(131, 40.0, 0.0, 1, 1, 1);
         b.NodalLoad(1, 131, 1.0, -2.0, 3.0).NodalLoad(1, 130, 0.0, 0.0, 0.5);
     });
-    ASSERT_TRUE(RunSolver()) << AnalysisErrorDetail << AnalysisErrorText;
+    ASSERT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     EXPECT_TRUE(port.messages.empty());
     const std::vector<double> u = FileValues(folder.File("FT021"));
     for (int d = 0; d < 3; ++d) EXPECT_EQ(u[3 * 30 + d], 0.0);
@@ -470,15 +483,16 @@ TEST(Dforwara, NodeThatNothingTouchesButFixedEverywhereOnlyCarriesItsLoadToItsSu
 
 TEST(DbackA, FixedDirectionsAreExactlyZeroAndOnlyTheEliminationFilesGo)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b = Chain(31, 1, 20);
     for (int lc = 1; lc <= 20; ++lc) b.NodalLoad(lc, 1, 5.0, 0.0, 0.0).NodalLoad(lc, 31, 0.0, -0.1 * lc, 0.0);
     b.Install();
-    DMATRIX();
+    DMATRIX(run);
     PagedFactors factors;
-    DFORWARA(factors);
-    DBACK_A(factors);
-    ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
+    DFORWARA(run, factors);
+    DBACK_A(run, factors);
+    ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
     for (const char* gone : {"STIFF", "SAKUIN", "FT013"}) EXPECT_FALSE(folder.Has(gone)) << gone;
     for (const char* kept : {"FT008", "FT009", "FT011"}) EXPECT_TRUE(folder.Has(kept)) << kept;
     const std::vector<std::string> lines = FileLines(folder.File("FT021"));
@@ -492,8 +506,8 @@ TEST(DbackA, FixedDirectionsAreExactlyZeroAndOnlyTheEliminationFilesGo)
         EXPECT_NEAR(u[base + 3 * 30 + 1], tip, 1e-9 * std::fabs(tip)) << lc;
     }
 
-    DREAC_C();
-    ASSERT_EQ(AnalysisErrorText, "") << AnalysisErrorDetail;
+    DREAC_C(run);
+    ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
     const std::vector<double> r = FileValues(folder.File("FT022"));
     ASSERT_EQ(r.size(), 20u * 4);
     for (int lc = 1; lc <= 20; ++lc) {
@@ -507,21 +521,23 @@ TEST(DbackA, FixedDirectionsAreExactlyZeroAndOnlyTheEliminationFilesGo)
 
 TEST(DbackA, MissingIndexFailsTheStageAndLeavesStiff)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     Chain(30).Install();
-    DMATRIX();
+    DMATRIX(run);
     PagedFactors factors;
-    DFORWARA(factors);
-    ASSERT_EQ(AnalysisErrorText, "");
+    DFORWARA(run, factors);
+    ASSERT_EQ(run.AnalysisErrorText, "");
     std::filesystem::remove(folder.File("SAKUIN"));
-    DBACK_A(factors);
-    EXPECT_EQ(AnalysisErrorText, "エラー発生（IN DBACK_A）");
-    EXPECT_EQ(AnalysisErrorDetail, "ファイル SAKUIN がありません");
+    DBACK_A(run, factors);
+    EXPECT_EQ(run.AnalysisErrorText, "エラー発生（IN DBACK_A）");
+    EXPECT_EQ(run.AnalysisErrorDetail, "ファイル SAKUIN がありません");
     EXPECT_TRUE(folder.Has("STIFF"));
 }
 
 TEST(DreacC, SpringReactionsAddEveryCardOfTheNodeAndTheScratchFilesGo)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b = Chain(30, 1, 2);
     core::NodeRec& first = b.Model().Nodes[1];
@@ -530,7 +546,7 @@ TEST(DreacC, SpringReactionsAddEveryCardOfTheNodeAndTheScratchFilesGo)
     b.Spring(1, 30.0, 4.0, 5e5).Spring(1, 10.0, 6.0, 5e5);
     b.NodalLoad(1, 15, 0.0, -3.0, 0.0).NodalLoad(2, 15, 2.0, 0.0, 0.0);
     b.Install();
-    ASSERT_TRUE(RunPagedStages()) << AnalysisErrorDetail << AnalysisErrorText;
+    ASSERT_TRUE(RunPagedStages(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     for (const char* gone : {"FT008", "FT009", "FT011", "FT013", "STIFF", "SAKUIN"}) {
         EXPECT_FALSE(folder.Has(gone)) << gone;
     }
@@ -551,29 +567,31 @@ TEST(DreacC, SpringReactionsAddEveryCardOfTheNodeAndTheScratchFilesGo)
 
 TEST(DreacC, MissingDisplacementFileFailsTheStageAndKeepsTheScratchFiles)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     Chain(30).Install();
-    DMATRIX();
+    DMATRIX(run);
     PagedFactors factors;
-    DFORWARA(factors);
-    DBACK_A(factors);
-    ASSERT_EQ(AnalysisErrorText, "");
+    DFORWARA(run, factors);
+    DBACK_A(run, factors);
+    ASSERT_EQ(run.AnalysisErrorText, "");
     std::filesystem::remove(folder.File("FT021"));
-    DREAC_C();
-    EXPECT_EQ(AnalysisErrorText, "エラー発生（IN DREAC_C）");
-    EXPECT_EQ(AnalysisErrorDetail, "ファイル FT021 がありません");
+    DREAC_C(run);
+    EXPECT_EQ(run.AnalysisErrorText, "エラー発生（IN DREAC_C）");
+    EXPECT_EQ(run.AnalysisErrorDetail, "ファイル FT021 がありません");
     for (const char* kept : {"FT008", "FT009", "FT011"}) EXPECT_TRUE(folder.Has(kept)) << kept;
 }
 
 TEST(Dmatrix, BadReferenceStopsTheRunNamingTheElement)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok);
     ModelBuilder b = Chain(30);
     b.Model().Elements[5].Section = 9;
     b.Install();
-    EXPECT_FALSE(RunSolver());
+    EXPECT_FALSE(RunSolver(run));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].title, "解析失敗");
     EXPECT_EQ(port.messages[0].text, "要素番号 5： 指定の断面番号(9)が存在しません エラー発生（IN DMATRIX）");

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "analysis/run_solver.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/solver_test_support.h"
 #include "core/model.h"
 #include "platform/ui_port.h"
@@ -438,6 +438,7 @@ ModelBuilder Grid(int nx, int ny)
 
 TEST(PagedTextbook, FramesAndGridsAgreeWithADenseTextbookAssembly)
 {
+    analysis::AnalysisRun run;
     struct Case {
         const char* name;
         std::function<ModelBuilder()> build;
@@ -456,7 +457,7 @@ TEST(PagedTextbook, FramesAndGridsAgreeWithADenseTextbookAssembly)
         WorkFolderGuard folder;
         ui::ScriptedUiPort port;
         core::SolveModel = model;
-        ASSERT_TRUE(RunSolver()) << AnalysisErrorDetail << AnalysisErrorText;
+        ASSERT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
         EXPECT_FALSE(folder.Has("FT009"));  // the paged path cleared its scratch files
 
         std::vector<double> want;

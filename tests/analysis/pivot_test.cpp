@@ -11,8 +11,8 @@
 
 #include "analysis/input/reader.h"
 #include "analysis/run_solver.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/dense_elimination.h"
-#include "analysis/shared/engine_state.h"
 #include "analysis/shared/solver_tables.h"
 #include "core/model.h"
 #include "platform/numtext.h"
@@ -69,14 +69,14 @@ ModelText WithCantilever(ModelText m)
 }
 
 // Writes the model into the work folder, reads it and runs the solver.
-bool Solve(const WorkFolderGuard& folder, const ModelText& model)
+bool Solve(analysis::AnalysisRun& run, const WorkFolderGuard& folder, const ModelText& model)
 {
     const std::filesystem::path file = folder.File("model.inp");
     textfile::WriteLines(file, model.Lines());
     const AnalysisInputResult read = ReadAnalysisInput(file.string(), false);
     EXPECT_TRUE(read.Read);
     for (const InputProblem& p : read.Problems) ADD_FAILURE() << p.Message;
-    return RunSolver();
+    return RunSolver(run);
 }
 
 bool Paged() { return core::SolveModel.NodeCount > MaxInCoreNodes; }
@@ -212,16 +212,17 @@ std::vector<MechanismCase> MechanismCases()
 
 TEST(ZeroPivot, MechanismsThatRoundingLeavesSlightlyStiffAreReportedUnstableOnEveryPath)
 {
+    analysis::AnalysisRun run;
     for (const MechanismCase& c : MechanismCases()) {
         SCOPED_TRACE(std::string(c.name) + (c.paged ? ", paged" : ", in-core") + ", control " + c.model.control +
                      ", node 2 " + c.model.nodes[1]);
         WorkFolderGuard folder;
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok, 2);
-        EXPECT_FALSE(Solve(folder, c.model));
+        EXPECT_FALSE(Solve(run, folder, c.model));
         EXPECT_EQ(Paged(), c.paged);
-        EXPECT_EQ(AnalysisErrorText, c.stage);
-        EXPECT_EQ(AnalysisErrorDetail, "");
+        EXPECT_EQ(run.AnalysisErrorText, c.stage);
+        EXPECT_EQ(run.AnalysisErrorDetail, "");
         ASSERT_EQ(port.messages.size(), 2u);
         EXPECT_EQ(port.messages[0].text, c.message);
         EXPECT_EQ(port.messages[1].title, "解析失敗");
@@ -303,12 +304,14 @@ void ExpectBendingOnly(const Displacements& d, int node, const BeamPoint& expect
 
 TEST(ZeroPivot, InclinedGridCantileversTurnOnlyInBendingOnBothPaths)
 {
+    analysis::AnalysisRun run;
     std::vector<double> inCore, paged;
     for (const bool pieces : {false, true}) {
         SCOPED_TRACE(pieces ? "paged, in pieces" : "in-core");
         WorkFolderGuard folder;
         ui::ScriptedUiPort port;
-        ASSERT_TRUE(Solve(folder, InclinedGridCantilevers(pieces))) << AnalysisErrorDetail << AnalysisErrorText;
+        ASSERT_TRUE(Solve(run, folder, InclinedGridCantilevers(pieces)))
+            << run.AnalysisErrorDetail << run.AnalysisErrorText;
         EXPECT_EQ(Paged(), pieces);
         EXPECT_TRUE(port.messages.empty());
         const Displacements d(folder);

@@ -12,7 +12,7 @@
 
 #include "analysis/input/reader.h"
 #include "analysis/run_solver.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "platform/ui_port.h"
@@ -97,13 +97,13 @@ private:
 };
 
 // Reads a fixture model file into SolveModel and runs the solver on it.
-bool SolveFixture(const std::string& name, std::vector<InputProblem>* problems = nullptr)
+bool SolveFixture(analysis::AnalysisRun& run, const std::string& name, std::vector<InputProblem>* problems = nullptr)
 {
     const std::string path = std::string(KORVEL_FIXTURES_DIR) + "/solver/" + name;
     const AnalysisInputResult read = ReadAnalysisInput(path, false);
     EXPECT_TRUE(read.Read) << name;
     if (problems != nullptr) *problems = read.Problems;
-    return RunSolver();
+    return RunSolver(run);
 }
 
 void ExpectRelative(double actual, double expected, double tolerance, const std::string& what)
@@ -117,10 +117,11 @@ void ExpectRelative(double actual, double expected, double tolerance, const std:
 
 TEST(RunSolver, CantileverTipAndUniformLoadWithAndWithoutShearDeformation)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     std::vector<InputProblem> problems;
-    ASSERT_TRUE(SolveFixture("cantilevers.inp", &problems)) << AnalysisErrorDetail << AnalysisErrorText;
+    ASSERT_TRUE(SolveFixture(run, "cantilevers.inp", &problems)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     EXPECT_TRUE(problems.empty());
     const Solved s(folder);
     const double L = 4.0, P = 2.0, w = 1.5;
@@ -150,9 +151,10 @@ TEST(RunSolver, CantileverTipAndUniformLoadWithAndWithoutShearDeformation)
 
 TEST(RunSolver, FixedFixedAndProppedBeams)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
-    ASSERT_TRUE(SolveFixture("fixed_beams.inp")) << AnalysisErrorDetail << AnalysisErrorText;
+    ASSERT_TRUE(SolveFixture(run, "fixed_beams.inp")) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     const Solved s(folder);
     const double L = 6.0, w = 2.0;
     // Fixed at both ends, two elements: centre deflection wL⁴/384EI, end moments wL²/12.
@@ -180,9 +182,10 @@ TEST(RunSolver, FixedFixedAndProppedBeams)
 
 TEST(RunSolver, PortalFrameUnderSwayAndGravity)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
-    ASSERT_TRUE(SolveFixture("portal.inp")) << AnalysisErrorDetail << AnalysisErrorText;
+    ASSERT_TRUE(SolveFixture(run, "portal.inp")) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     const Solved s(folder);
     // Fixed bases, equal I, members practically rigid axially; k = (I/L)/(I/h).
     const double h = 4.0, L = 6.0, H = 10.0, w = 3.0, k = h / L;
@@ -211,9 +214,10 @@ TEST(RunSolver, PortalFrameUnderSwayAndGravity)
 
 TEST(RunSolver, TwoSpanBeamOnTwoSpringCardsAtItsMiddleSupport)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
-    ASSERT_TRUE(SolveFixture("two_span_springs.inp")) << AnalysisErrorDetail << AnalysisErrorText;
+    ASSERT_TRUE(SolveFixture(run, "two_span_springs.inp")) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     const Solved s(folder);
     const double span = 10.0, w = 2.0, k = 100.0 * (3.0 + 2.0);  // t/m: two cards of 3 and 2 t/cm
     const double freeDeflection = 5 * w * std::pow(span, 4) / (384 * EI);
@@ -227,9 +231,10 @@ TEST(RunSolver, TwoSpanBeamOnTwoSpringCardsAtItsMiddleSupport)
 
 TEST(RunSolver, HeatedBarsAndTemperatureGradients)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
-    ASSERT_TRUE(SolveFixture("heated_bars.inp")) << AnalysisErrorDetail << AnalysisErrorText;
+    ASSERT_TRUE(SolveFixture(run, "heated_bars.inp")) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     const Solved s(folder);
     const double alpha = 1e-5, dT = 20.0, h = 0.3, kappa = alpha * 40.0 / h;
     // A bar fixed at both ends and heated by 20 °C: compression EAαΔT, N(I) positive.
@@ -252,9 +257,10 @@ TEST(RunSolver, HeatedBarsAndTemperatureGradients)
 
 TEST(RunSolver, GridCantileversAlongXAndY)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
-    ASSERT_TRUE(SolveFixture("grid_cantilevers.inp")) << AnalysisErrorDetail << AnalysisErrorText;
+    ASSERT_TRUE(SolveFixture(run, "grid_cantilevers.inp")) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     const Solved s(folder);
     const double L = 4.0, w = 1.5, P = 2.0;
     // Uniform load: W = wL⁴/8EI down; along X the tip turns about +Y, along Y about −X.
@@ -280,6 +286,7 @@ TEST(RunSolver, GridCantileversAlongXAndY)
 
 TEST(RunSolver, GridCantileversAtAnAngleHaveAnUnloadedTorsionalRotation)
 {
+    analysis::AnalysisRun run;
     // A free end of a grid member turns about the member axis without stiffness
     // (no torsion), but nothing loads that rotation: no instability, and the
     // deflection, the bending rotation and the forces are the cantilever's.
@@ -290,7 +297,7 @@ TEST(RunSolver, GridCantileversAtAnAngleHaveAnUnloadedTorsionalRotation)
         ModelBuilder b(3);
         b.Node(1, 0, 0, 1, 1, 1).Node(2, x, y).Element(1, 1, 2, 1).Section(1, 0.01, Iz, 0, E);
         b.MemberLoad(1, 1, -w, 0).Install();
-        ASSERT_TRUE(RunSolver()) << x << "," << y << ": " << AnalysisErrorText;
+        ASSERT_TRUE(RunSolver(run)) << x << "," << y << ": " << run.AnalysisErrorText;
         const double L = std::hypot(x, y), c = x / L, s = y / L;
         const std::vector<double> d = FileValues(folder.File("FT021"));
         ExpectRelative(d[3], -w * std::pow(L, 4) / (8 * E * Iz), 1e-9, "tip deflection");
@@ -303,9 +310,10 @@ TEST(RunSolver, GridCantileversAtAnAngleHaveAnUnloadedTorsionalRotation)
 
 TEST(RunSolver, GridMemberPinnedAtOneEndUnderCmqTemperatureAndMemberLoad)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
-    ASSERT_TRUE(SolveFixture("grid_propped.inp")) << AnalysisErrorDetail << AnalysisErrorText;
+    ASSERT_TRUE(SolveFixture(run, "grid_propped.inp")) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     const Solved s(folder);
     const double L = 4.0, w = 1.5;
     // CMQ (case 1) and member load (case 3) of 1.5 t/m downwards: 5wL/8 and wL²/8 at the fixed end, 3wL/8 at the pin.
@@ -330,9 +338,10 @@ TEST(RunSolver, GridMemberPinnedAtOneEndUnderCmqTemperatureAndMemberLoad)
 
 TEST(RunSolver, TrussOfPinnedMembers)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
-    ASSERT_TRUE(SolveFixture("truss.inp")) << AnalysisErrorDetail << AnalysisErrorText;
+    ASSERT_TRUE(SolveFixture(run, "truss.inp")) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     const Solved s(folder);
     // 3 t on the apex of a 4 m by 1.5 m triangle: diagonals 2.5 t in compression, tie 2 t in tension.
     ExpectRelative(s.F(1, 1, 1), -2.0, 1e-9, "tie N(I)");
@@ -350,9 +359,10 @@ TEST(RunSolver, TrussOfPinnedMembers)
 
 TEST(RunSolver, RigidZonesAtTheFixedAndTheFreeEnd)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
-    ASSERT_TRUE(SolveFixture("rigid_zones.inp")) << AnalysisErrorDetail << AnalysisErrorText;
+    ASSERT_TRUE(SolveFixture(run, "rigid_zones.inp")) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     const Solved s(folder);
     const double P = 2.0, L = 4.0, l = 3.0;  // flexible length between the rigid zones
     ExpectRelative(s.D(1, 2, 2), -P * l * l * l / (3 * EI), 1e-9, "rigid root: tip deflection");
@@ -370,9 +380,10 @@ TEST(RunSolver, RigidZonesAtTheFixedAndTheFreeEnd)
 
 TEST(RunSolver, FrameFactorScalesStiffnessAndLoadsOfItsRange)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
-    ASSERT_TRUE(SolveFixture("frame_factor.inp")) << AnalysisErrorDetail << AnalysisErrorText;
+    ASSERT_TRUE(SolveFixture(run, "frame_factor.inp")) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     const Solved s(folder);
     const double P = 2.0, L = 4.0;
     // Inside the range (factor 2) stiffness and load are both doubled: the same
@@ -388,6 +399,7 @@ TEST(RunSolver, FrameFactorScalesStiffnessAndLoadsOfItsRange)
 
 TEST(RunSolver, ReactionsBalanceTheAppliedLoadsOnEveryModel)
 {
+    analysis::AnalysisRun run;
     // Applied totals per load case, by hand: frames ΣFx, ΣFy, ΣM about the
     // origin; grids ΣFz, ΣMx, ΣMy about the origin (loads inside a frame-factor
     // range counted with their factor).
@@ -406,7 +418,7 @@ TEST(RunSolver, ReactionsBalanceTheAppliedLoadsOnEveryModel)
     for (const Case& c : cases) {
         WorkFolderGuard folder;
         ui::ScriptedUiPort port;
-        ASSERT_TRUE(SolveFixture(c.file)) << c.file << ": " << AnalysisErrorDetail << AnalysisErrorText;
+        ASSERT_TRUE(SolveFixture(run, c.file)) << c.file << ": " << run.AnalysisErrorDetail << run.AnalysisErrorText;
         const Solved s(folder);
         ASSERT_EQ(s.cases, static_cast<int>(c.applied.size())) << c.file;
         for (int lc = 1; lc <= s.cases; ++lc) {
@@ -423,6 +435,7 @@ TEST(RunSolver, ReactionsBalanceTheAppliedLoadsOnEveryModel)
 
 TEST(RunSolver, BadInputReachesTheUserUnderAnalysisFailed)
 {
+    analysis::AnalysisRun run;
     struct Case { const char* file; std::vector<std::string> messages; } cases[] = {
         {"mechanism.inp",
          {"不安定構造     PIVOT ( 4 ) = 0  \r\nNODE =2     X 方向  剛性　ありません", " エラー発生（IN DSOLVE_2A）"}},
@@ -435,7 +448,7 @@ TEST(RunSolver, BadInputReachesTheUserUnderAnalysisFailed)
         WorkFolderGuard folder;
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok, 2);
-        EXPECT_FALSE(SolveFixture(c.file)) << c.file;
+        EXPECT_FALSE(SolveFixture(run, c.file)) << c.file;
         ASSERT_EQ(port.messages.size(), c.messages.size()) << c.file;
         for (std::size_t k = 0; k < c.messages.size(); ++k) EXPECT_EQ(port.messages[k].text, c.messages[k]) << c.file;
         EXPECT_EQ(port.messages.back().title, "解析失敗");
@@ -445,6 +458,7 @@ TEST(RunSolver, BadInputReachesTheUserUnderAnalysisFailed)
 
 TEST(RunSolver, ModelChecksAndModelsThisVersionCannotSolveYet)
 {
+    analysis::AnalysisRun run;
     struct Case { const char* what; int nodes; int elements; bool groups; const char* text; } cases[] = {
         {"one node", 1, 0, false, "節点データは、少なくとも２点以上入力してください"},
         {"no element", 2, 0, false, "要素データの入力がありません"},
@@ -459,7 +473,7 @@ TEST(RunSolver, ModelChecksAndModelsThisVersionCannotSolveYet)
         b.Section(1, 0.01, 1e-4, 0, 2.1e7);
         if (c.groups) b.Group(1, {2, 3});
         b.Install();
-        EXPECT_FALSE(RunSolver()) << c.what;
+        EXPECT_FALSE(RunSolver(run)) << c.what;
         ASSERT_EQ(port.messages.size(), 1u) << c.what;
         EXPECT_EQ(port.messages[0].text, std::string(" ") + c.text) << c.what;
         EXPECT_EQ(port.messages[0].title, "解析失敗");
@@ -469,13 +483,14 @@ TEST(RunSolver, ModelChecksAndModelsThisVersionCannotSolveYet)
 
 TEST(RunSolver, TwentyNineNodesTakeTheInCorePath)
 {
+    analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     ModelBuilder b;
     for (int n = 1; n <= 29; ++n) b.Node(n, n - 1, 0, n == 1, n == 1, n == 1);
     for (int e = 1; e <= 28; ++e) b.Element(e, e, e + 1, 1);
     b.Section(1, 0.01, 1e-4, 0, 2.1e7).NodalLoad(1, 29, 0, -1, 0).Install();
-    ASSERT_TRUE(RunSolver()) << AnalysisErrorDetail << AnalysisErrorText;
+    ASSERT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     const std::vector<double> d = FileValues(folder.File("FT021"));
     const double L = 28.0;
     EXPECT_NEAR(d[3 * 28 + 1], -L * L * L / (3 * 2100.0), 1e-9 * L * L * L / 6300.0);

@@ -103,7 +103,8 @@ void Compare(const std::string& caseName, const std::string& prefix, const std::
 // Analyses the model lines as model "モデル.inp" and compares what it left;
 // then opens the model and saves it again and compares the work files and the
 // model file written.
-void AnalyseAndCompare(const std::string& caseName, const std::vector<std::string>& modelLines)
+void AnalyseAndCompare(analysis::AnalysisRun& run, const std::string& caseName,
+                       const std::vector<std::string>& modelLines)
 {
     SCOPED_TRACE(caseName);
     AnalysisEnvironment env;
@@ -120,7 +121,7 @@ void AnalyseAndCompare(const std::string& caseName, const std::vector<std::strin
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
     env.UseModelLines(modelLines);
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
     for (const ui::Message& m : ui.messages) ADD_FAILURE() << m.title << ": " << m.text;
     Compare(caseName, "AN_", FilesIn(env.An()), env.root.string());
     Compare(caseName, "RES_", FilesIn(env.ResultFolder()), env.root.string());
@@ -136,28 +137,31 @@ void AnalyseAndCompare(const std::string& caseName, const std::vector<std::strin
 
 TEST(SameOutput, ShippedExamplesWriteTheSameFilesAsBefore)
 {
+    analysis::AnalysisRun run;
     const fs::path project = fs::path(KORVEL_SOURCE_DIR) / "programdata" / "DATA" / "例題－１.kor";
     int models = 0;
     for (const fs::path& file : FilesIn(project)) {
         if (file.extension() != ".inp") continue;
         ++models;
-        AnalyseAndCompare("example_" + std::to_string(models), textfile::ReadLines(file));
+        AnalyseAndCompare(run, "example_" + std::to_string(models), textfile::ReadLines(file));
     }
     EXPECT_EQ(models, 2);
 }
 
 TEST(SameOutput, ListingFixturesWriteTheSameFilesAsBefore)
 {
+    analysis::AnalysisRun run;
     for (const char* name : {"frame_a.inp", "frame_a_n.inp", "grid_c.inp", "groups_b.inp"}) {
-        AnalyseAndCompare(fs::path(name).stem().string(),
+        AnalyseAndCompare(run, fs::path(name).stem().string(),
                           textfile::ReadLines(analysis::testing::kListingFixtures / name));
     }
 }
 
 TEST(SameOutput, BenchmarkFramesWriteTheSameFilesAsBefore)
 {
-    AnalyseAndCompare("frame_2x3", korvel::testing::FrameModelLines({2, 3, 1, 20, false}));
-    AnalyseAndCompare("frame_1x2x3_settled", korvel::testing::FrameModelLines({1, 2, 3, 20, true}));
+    analysis::AnalysisRun run;
+    AnalyseAndCompare(run, "frame_2x3", korvel::testing::FrameModelLines({2, 3, 1, 20, false}));
+    AnalyseAndCompare(run, "frame_1x2x3_settled", korvel::testing::FrameModelLines({1, 2, 3, 20, true}));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "platform/numtext.h"
@@ -20,7 +20,7 @@
 namespace korvel::analysis::testing {
 
 // Points AnalysisWorkFolder at a fresh temporary folder for the test's
-// lifetime, and resets the engine state the stages share.
+// lifetime, and puts SolveModel back when it goes.
 class WorkFolderGuard {
 public:
     WorkFolderGuard()
@@ -31,8 +31,6 @@ public:
         m_folder = made;
         m_previous = core::AnalysisWorkFolder;
         core::AnalysisWorkFolder = m_folder.string() + "/";
-        AnalysisErrorText.clear();
-        AnalysisErrorDetail.clear();
         m_previousModel = core::SolveModel;
     }
     ~WorkFolderGuard()

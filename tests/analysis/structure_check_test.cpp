@@ -14,7 +14,7 @@
 #include "analysis/input/reader.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/run_solver.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/node_renumbering.h"
 #include "analysis/shared/solver_tables.h"
 #include "analysis/shared/structure_check.h"
@@ -36,14 +36,14 @@ bool IsInstability(const std::string& text)
 }
 
 // Runs a model file through the reader and RunSolver; the messages shown go to `port`.
-bool SolveFile(const WorkFolderGuard& folder, const std::vector<std::string>& lines)
+bool SolveFile(analysis::AnalysisRun& run, const WorkFolderGuard& folder, const std::vector<std::string>& lines)
 {
     const std::filesystem::path file = folder.File("model.inp");
     textfile::WriteLines(file, lines);
     const AnalysisInputResult read = ReadAnalysisInput(file.string(), false);
     EXPECT_TRUE(read.Read);
     for (const InputProblem& p : read.Problems) ADD_FAILURE() << p.Message;
-    return RunSolver();
+    return RunSolver(run);
 }
 
 // The triangle that turns about the pin of its two members at node 3.
@@ -63,12 +63,13 @@ std::vector<std::string> PinnedTriangle(bool paged)
 
 TEST(MechanismFromStructure, TriangleTurningAboutItsSupportPinIsRefusedOnBothPaths)
 {
+    analysis::AnalysisRun run;
     for (const bool paged : {false, true}) {
         SCOPED_TRACE(paged ? "paged" : "in-core");
         WorkFolderGuard folder;
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok, 2);
-        EXPECT_FALSE(SolveFile(folder, PinnedTriangle(paged)));
+        EXPECT_FALSE(SolveFile(run, folder, PinnedTriangle(paged)));
         EXPECT_EQ(core::SolveModel.NodeCount > MaxInCoreNodes, paged);
         ASSERT_EQ(port.messages.size(), 2u);
         EXPECT_TRUE(IsInstability(port.messages[0].text)) << port.messages[0].text;
@@ -81,6 +82,7 @@ TEST(MechanismFromStructure, TriangleTurningAboutItsSupportPinIsRefusedOnBothPat
 
 TEST(MechanismFromStructure, UnloadedBarSwingingAboutAPinIsRefusedAtEveryAngle)
 {
+    analysis::AnalysisRun run;
     for (const double degrees : {-77.47, 0.0, 23.0, 90.0, 181.0}) {
         SCOPED_TRACE(degrees);
         const double a = degrees * std::numbers::pi / 180;
@@ -94,7 +96,7 @@ TEST(MechanismFromStructure, UnloadedBarSwingingAboutAPinIsRefusedAtEveryAngle)
         b.Section(1, 0.01, 1e-4, 0, 2.1e7).Element(1, 1, 2, 1, 0, 1).Element(2, 2, 3, 1);
         b.NodalLoad(1, 2, 1.0, -2.0, 0.0);
         b.Install();
-        EXPECT_FALSE(RunSolver());
+        EXPECT_FALSE(RunSolver(run));
         ASSERT_EQ(port.messages.size(), 2u);
         EXPECT_TRUE(IsInstability(port.messages[0].text)) << port.messages[0].text;
         EXPECT_NE(port.messages[0].text.find("NODE =1     "), std::string::npos) << port.messages[0].text;
@@ -174,6 +176,7 @@ void Column(ModelBuilder& b, int count, bool grouped)
 
 TEST(MechanismFromStructure, EveryRandomMechanismIsRefusedOnEveryPath)
 {
+    analysis::AnalysisRun run;
     struct RandomPath {
         bool paged;
         bool grouped;
@@ -196,7 +199,7 @@ TEST(MechanismFromStructure, EveryRandomMechanismIsRefusedOnEveryPath)
             Column(b, path.paged ? 30 : 3, path.grouped);
             b.Install();
             ASSERT_TRUE(FindMechanism(core::SolveModel).has_value());
-            EXPECT_FALSE(RunSolver());
+            EXPECT_FALSE(RunSolver(run));
             EXPECT_EQ(core::SolveModel.NodeCount > MaxInCoreNodes, path.paged);
             ASSERT_EQ(port.messages.size(), 2u);
             EXPECT_TRUE(IsInstability(port.messages[0].text) || port.messages[0].text.find("\r\n第 ") != std::string::npos)
@@ -284,6 +287,7 @@ TEST(MechanismFromStructure, LongSlenderChainsOnAPinAreMechanisms)
 
 TEST(MechanismFromStructure, LongChainSolvesThroughRunSolverToTheClosedForm)
 {
+    analysis::AnalysisRun run;
     // A cantilever of 1000 pieces of 0.01 m with 1 t across its tip: the tip
     // moves by P·L³/3EI. The solution is refined to it and solved without a
     // word.
@@ -299,7 +303,7 @@ TEST(MechanismFromStructure, LongChainSolvesThroughRunSolverToTheClosedForm)
     }
     b.NodalLoad(1, n + 1, 0, -1, 0);
     b.Install();
-    ASSERT_TRUE(RunSolver()) << (port.messages.empty() ? "" : port.messages[0].text);
+    ASSERT_TRUE(RunSolver(run)) << (port.messages.empty() ? "" : port.messages[0].text);
     const std::vector<double> d = FileValues(folder.File("FT021"));
     ASSERT_GE(d.size(), static_cast<std::size_t>(3 * (n + 1)));
     const double L = 0.01 * n;
@@ -417,6 +421,7 @@ ModelBuilder GridBeam(double degrees, bool clamped, int codeX, int codeY, bool p
 
 TEST(MechanismFromStructure, GridBeamSwingingAboutAPinIsAMechanismWhateverHoldsOneTurnOfItsEnd)
 {
+    analysis::AnalysisRun run;
     // The beam swings about its pin: its end turns about the beam's axis,
     // which nothing resists on a grid, and across it. A spring or support
     // on θx (θy) holds the turn across the beam only where the beam runs along
@@ -449,13 +454,13 @@ TEST(MechanismFromStructure, GridBeamSwingingAboutAPinIsAMechanismWhateverHoldsO
                 port.Queue(ui::Answer::Ok, 2);
                 b.Install();
                 if (stable) {
-                    EXPECT_TRUE(RunSolver()) << (port.messages.empty() ? "" : port.messages[0].text);
+                    EXPECT_TRUE(RunSolver(run)) << (port.messages.empty() ? "" : port.messages[0].text);
                     EXPECT_TRUE(port.messages.empty());
                     continue;
                 }
                 EXPECT_EQ(found->position, 2);
                 EXPECT_EQ(found->equation, hold.equation);
-                EXPECT_FALSE(RunSolver());
+                EXPECT_FALSE(RunSolver(run));
                 ASSERT_EQ(port.messages.size(), 2u);
                 EXPECT_EQ(port.messages[0].text, "不安定構造     PIVOT ( " + std::to_string(hold.equation) + " ) = 0  \r\nNODE =2     " +
                                                      hold.turning + " 方向  剛性　ありません");
@@ -467,6 +472,7 @@ TEST(MechanismFromStructure, GridBeamSwingingAboutAPinIsAMechanismWhateverHoldsO
 
 TEST(MechanismFromStructure, ClampedGridBeamWithOneTurnOfItsEndHeldSolvesToTheClosedForm)
 {
+    analysis::AnalysisRun run;
     // The same beam clamped at node 1: stable at every angle. Its end bends
     // freely unless the held turn is the bending one (θx along Y, θy along
     // X), where the end is guided: W = P·L³/3EI, or P·L³/12EI guided.
@@ -483,7 +489,7 @@ TEST(MechanismFromStructure, ClampedGridBeamWithOneTurnOfItsEndHeldSolvesToTheCl
                     ui::ScriptedUiPort port;
                     port.Queue(ui::Answer::Ok, 1);
                     b.Install();
-                    ASSERT_TRUE(RunSolver()) << (port.messages.empty() ? "" : port.messages[0].text);
+                    ASSERT_TRUE(RunSolver(run)) << (port.messages.empty() ? "" : port.messages[0].text);
                     EXPECT_TRUE(port.messages.empty());
                     const std::vector<double> d = FileValues(folder.File("FT021"));
                     ASSERT_GE(d.size(), 6u);

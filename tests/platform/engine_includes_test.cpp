@@ -163,7 +163,7 @@ TEST(EngineIncludes, TheLayerOrderAllowsDownwardIncludesOnly)
         {"design/steel/member_rows.cpp", "design/common/listing_file.h", true},
         {"design/steel/member_rows.cpp", "design/rc/rc_ratio.h", false},
         {"analysis/paged/band.cpp", "design/steel/steel_ratio.h", false},
-        {"analysis/paged/band.cpp", "analysis/shared/engine_state.h", true},
+        {"analysis/paged/band.cpp", "analysis/shared/analysis_run.h", true},
         {"core/model.cpp", "core/sections/section_table.h", true},
         {"core/model.cpp", "analysis/driver.h", false},
         {"platform/numtext.cpp", "core/model.h", false},

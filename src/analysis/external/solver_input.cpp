@@ -12,7 +12,7 @@
 #include "analysis/external/deck_loads.h"
 #include "analysis/external/deck_pieces.h"
 #include "analysis/external/deck_tables.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/section_quantities.h"
 #include "analysis/shared/solver_tables.h"
 #include "core/paths.h"
@@ -458,7 +458,7 @@ std::vector<std::string> SolverInputLines(const DeckTables& deck)
     return lines;
 }
 
-void WriteSolverInput(core::AnalysisModelRec& model, int loadCase, DeckTables& deck)
+void WriteSolverInput(AnalysisRun& run, core::AnalysisModelRec& model, int loadCase, DeckTables& deck)
 {
     const std::filesystem::path deckFile = std::filesystem::path(core::AnalysisWorkFolder) / SolverInputFileName;
     const std::filesystem::path companion = solver::ExactValuesPath(deckFile);
@@ -502,7 +502,7 @@ void WriteSolverInput(core::AnalysisModelRec& model, int loadCase, DeckTables& d
     } catch (const KorvelError& e) {
         std::filesystem::remove(deckFile, ignored);
         std::filesystem::remove(companion, ignored);
-        SetStageError("WriteSolverInput", e.what());
+        run.SetStageError("WriteSolverInput", e.what());
     }
 }
 

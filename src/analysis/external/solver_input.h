@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/external/deck_tables.h"
+#include "analysis/shared/analysis_run.h"
 #include "core/model.h"
 
 namespace korvel::analysis {
@@ -23,7 +24,7 @@ inline constexpr const char* SolverInputFileName = "FT999.INP";
 // evaluated) or a file that cannot be written sets AnalysisErrorText
 // ("エラー発生（IN WriteSolverInput）") and AnalysisErrorDetail; no deck or
 // companion is then left behind.
-void WriteSolverInput(core::AnalysisModelRec& model, int loadCase, DeckTables& deck);
+void WriteSolverInput(AnalysisRun& run, core::AnalysisModelRec& model, int loadCase, DeckTables& deck);
 
 // The deck's lines as written to the file (UTF-8 in memory), from the tables
 // as they stand.

@@ -13,7 +13,7 @@
 #include "analysis/external/solver_run.h"
 #include "analysis/results/merge.h"
 #include "analysis/shared/accuracy.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/scratch_files.h"
 #include "core/paths.h"
 #include "platform/error.h"
@@ -236,8 +236,9 @@ solver::MeasuredAccuracy MeasuredByTheSolver()
     return *measured;
 }
 
-void Read(const core::AnalysisModelRec& model, const DeckTables& deck, SolverResultTables& results, CaseStore& store,
-          int nodeCount, int supportNodeCount, int elementCount, int loadCase)
+void Read(SolutionAccuracy& accuracy, const core::AnalysisModelRec& model, const DeckTables& deck,
+          SolverResultTables& results, CaseStore& store, int nodeCount, int supportNodeCount, int elementCount,
+          int loadCase)
 {
     if (deck.DeckNodeCount < nodeCount || deck.DeckElementCount < elementCount) {
         throw KorvelError("入力デッキがこのモデルのものではありません");
@@ -364,9 +365,9 @@ void Read(const core::AnalysisModelRec& model, const DeckTables& deck, SolverRes
         const int p = store.AddReactionSlot(slots[s].Node);
         store.CaseReactions(loadCase, p) = slots[s];
     }
-    AnalysisAccuracy.Take(measured.error, NodePositionOfDeckNode(deck, measured.deckNode), measured.direction);
+    accuracy.Take(measured.error, NodePositionOfDeckNode(deck, measured.deckNode), measured.direction);
     if (flushed.share > 0.0) {
-        AnalysisAccuracy.Take(flushed.share, NodePositionOfDeckNode(deck, flushed.node), flushed.direction);
+        accuracy.Take(flushed.share, NodePositionOfDeckNode(deck, flushed.node), flushed.direction);
     }
 }
 
@@ -408,15 +409,15 @@ void ParseSolverOutput(const DeckTables& deck, SolverResultTables& results, int&
               boundaryCases);
 }
 
-void ReadExternalSolverResults(const core::AnalysisModelRec& model, const DeckTables& deck,
+void ReadExternalSolverResults(AnalysisRun& run, const core::AnalysisModelRec& model, const DeckTables& deck,
                                SolverResultTables& results, CaseStore& store, int nodeCount, int loadCaseCount,
                                int supportNodeCount, int elementCount, int loadCase)
 {
     (void)loadCaseCount;
     try {
-        Read(model, deck, results, store, nodeCount, supportNodeCount, elementCount, loadCase);
+        Read(run.AnalysisAccuracy, model, deck, results, store, nodeCount, supportNodeCount, elementCount, loadCase);
     } catch (const KorvelError& e) {
-        SetStageError("ReadExternalSolverResults", e.what());
+        run.SetStageError("ReadExternalSolverResults", e.what());
     }
 }
 
@@ -435,10 +436,10 @@ void MemberDirectionCosines(const core::AnalysisModelRec& model, int nodeI, int 
     c4 = c1;
 }
 
-void RewriteStressFile(const core::AnalysisModelRec& model)
+void RewriteStressFile(AnalysisRun& run, const core::AnalysisModelRec& model)
 {
     try {
-        FtLoadCaseCount = model.LoadCaseCount;
+        run.FtLoadCaseCount = model.LoadCaseCount;
         const fs::path file = fs::path(core::AnalysisWorkFolder) / "FT031";
         const long long count = 7LL * model.LoadCaseCount * model.ElementCount;
         // The file as the member-force stage wrote it last, compared without
@@ -457,7 +458,7 @@ void RewriteStressFile(const core::AnalysisModelRec& model)
         // A file that already holds exactly these lines is left as it is.
         if (text != in.Text()) textfile::WriteBytesAtomic(file, text);
     } catch (const KorvelError& e) {
-        SetStageError("RewriteStressFile", e.what());
+        run.SetStageError("RewriteStressFile", e.what());
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "analysis/external/deck_tables.h"
 #include "analysis/results/case_store.h"
+#include "analysis/shared/analysis_run.h"
 #include "core/model.h"
 
 namespace korvel::analysis {
@@ -59,7 +60,7 @@ void ParseSolverOutput(const DeckTables& deck, SolverResultTables& results, int&
 // node and direction. A failure (a missing or damaged accuracy included)
 // sets AnalysisErrorText ("エラー発生（IN ReadExternalSolverResults）") and
 // leaves the store and the accuracy as they were.
-void ReadExternalSolverResults(const core::AnalysisModelRec& model, const DeckTables& deck,
+void ReadExternalSolverResults(AnalysisRun& run, const core::AnalysisModelRec& model, const DeckTables& deck,
                                SolverResultTables& results, CaseStore& store, int nodeCount, int loadCaseCount,
                                int supportNodeCount, int elementCount, int loadCase);
 
@@ -73,6 +74,6 @@ void MemberDirectionCosines(const core::AnalysisModelRec& model, int nodeI, int 
 // built-in solver's by construction, the external solver's divided as they
 // were read), so nothing is divided here. A short or damaged file sets
 // AnalysisErrorText ("エラー発生（IN RewriteStressFile）").
-void RewriteStressFile(const core::AnalysisModelRec& model);
+void RewriteStressFile(AnalysisRun& run, const core::AnalysisModelRec& model);
 
 }  // namespace korvel::analysis

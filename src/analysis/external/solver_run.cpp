@@ -17,7 +17,7 @@
 #include "analysis/external/deck_tables.h"
 #include "analysis/external/solver_results.h"
 #include "analysis/shared/accuracy.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/scratch_files.h"
 #include "core/paths.h"
 #include "platform/error.h"
@@ -75,9 +75,9 @@ int DirectionNumber(const std::string& deckDirection)
 // motion nothing resists the node and direction in the model's terms (the
 // deck's node named through `deck`, the tables of the deck it ran on). A
 // stiffness that the solver's rounding lost is its accuracy: taken as an
-// error beyond measure at the node (AnalysisAccuracy), with the refusal's
+// error beyond measure at the node (into `accuracy`), with the refusal's
 // text as the message.
-std::string ErrorFileMessage(const fs::path& file, const DeckTables& deck)
+std::string ErrorFileMessage(SolutionAccuracy& accuracy, const fs::path& file, const DeckTables& deck)
 {
     std::vector<std::string> lines;
     try {
@@ -95,9 +95,9 @@ std::string ErrorFileMessage(const fs::path& file, const DeckTables& deck)
                    " 方向  剛性　ありません";
         }
         if (tag == "ILLCONDITIONED" && words >> deckNode >> direction) {
-            AnalysisAccuracy.Take(std::numeric_limits<double>::infinity(), NodePositionOfDeckNode(deck, deckNode),
-                                  DirectionNumber(direction));
-            return AccuracyRefusalText(core::SolveModel, AnalysisAccuracy);
+            accuracy.Take(std::numeric_limits<double>::infinity(), NodePositionOfDeckNode(deck, deckNode),
+                          DirectionNumber(direction));
+            return AccuracyRefusalText(core::SolveModel, accuracy);
         }
         if (message.empty()) message = zentil::TrimBlanks(line);
     }
@@ -164,7 +164,7 @@ int ShellAndWait(const std::string& programPath, const std::string& workingFolde
     return WaitForProgram(StartProgram(programPath, workingFolder));
 }
 
-int StartExternalSolver(std::string& programFolder)
+int StartExternalSolver(AnalysisRun& run, std::string& programFolder)
 {
     programFolder = zentil::TrimBlanks(programFolder);
     if (programFolder.empty() || programFolder.back() != '/') programFolder += '/';
@@ -181,24 +181,24 @@ int StartExternalSolver(std::string& programFolder)
 
         return StartProgram(programFolder + SolverProgramName, core::AnalysisWorkFolder);
     } catch (const KorvelError& e) {
-        SetStageError("RunExternalSolver", e.what());
+        run.SetStageError("RunExternalSolver", e.what());
     }
     return 0;
 }
 
-void FinishExternalSolver(int run, const DeckTables& deck)
+void FinishExternalSolver(AnalysisRun& run, int solverRun, const DeckTables& deck)
 {
-    if (run == 0) return;
+    if (solverRun == 0) return;
     try {
         const fs::path analysisFolder = core::AnalysisWorkFolder;
         const fs::path workFolder = core::WorkFolder;
-        const int exitStatus = WaitForProgram(run);
+        const int exitStatus = WaitForProgram(solverRun);
         const fs::path errorFile = analysisFolder / SolverErrorFileName;
         if (fs::exists(errorFile)) {
-            const std::string message = ErrorFileMessage(errorFile, deck);
-            if (!std::isfinite(AnalysisAccuracy.worst)) {
+            const std::string message = ErrorFileMessage(run.AnalysisAccuracy, errorFile, deck);
+            if (!std::isfinite(run.AnalysisAccuracy.worst)) {
                 // Refused for its accuracy, as a solution stage refuses.
-                SetStageError("RunExternalSolver", message);
+                run.SetStageError("RunExternalSolver", message);
                 return;
             }
             throw KorvelError("外部ソルバー：" + message);
@@ -216,14 +216,14 @@ void FinishExternalSolver(int run, const DeckTables& deck)
             throw KorvelError("外部ソルバーが精度の出力 " + accuracy.filename().string() + " を出力しませんでした");
         }
     } catch (const KorvelError& e) {
-        SetStageError("RunExternalSolver", e.what());
+        run.SetStageError("RunExternalSolver", e.what());
     }
 }
 
-void RunExternalSolver(std::string& programFolder, const DeckTables& deck)
+void RunExternalSolver(AnalysisRun& run, std::string& programFolder, const DeckTables& deck)
 {
-    const int run = StartExternalSolver(programFolder);
-    FinishExternalSolver(run, deck);
+    const int solverRun = StartExternalSolver(run, programFolder);
+    FinishExternalSolver(run, solverRun, deck);
 }
 
 }  // namespace korvel::analysis

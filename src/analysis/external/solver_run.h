@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/external/deck_tables.h"
+#include "analysis/shared/analysis_run.h"
 
 namespace korvel::analysis {
 
@@ -31,7 +32,7 @@ inline constexpr const char* SolverErrorFileName = "FT999.ERR";
 // refusal's text (AccuracyRefusalText of SolveModel) as AnalysisErrorDetail.
 // The solver's messages name the nodes of `deck` (the tables of the deck in
 // the folder) in the model's terms.
-void RunExternalSolver(std::string& programFolder, const DeckTables& deck);
+void RunExternalSolver(AnalysisRun& run, std::string& programFolder, const DeckTables& deck);
 
 // RunExternalSolver in two halves, so that the program can run while this
 // process does other work. StartExternalSolver does everything up to the
@@ -39,8 +40,8 @@ void RunExternalSolver(std::string& programFolder, const DeckTables& deck);
 // failed, with AnalysisErrorText set as RunExternalSolver sets it).
 // FinishExternalSolver waits for that run's end and tests what it left, with
 // RunExternalSolver's failures; a run of 0 is not waited for.
-int StartExternalSolver(std::string& programFolder);
-void FinishExternalSolver(int run, const DeckTables& deck);
+int StartExternalSolver(AnalysisRun& run, std::string& programFolder);
+void FinishExternalSolver(AnalysisRun& run, int solverRun, const DeckTables& deck);
 
 // Starts a program by its path, with no arguments and the given working
 // folder, and waits for its end. Returns its exit status (0 to 255), or

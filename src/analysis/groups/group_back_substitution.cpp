@@ -14,8 +14,8 @@
 #include "analysis/paged/stiff_file.h"
 #include "analysis/paged/stiff_rows.h"
 #include "analysis/shared/accuracy.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/case_matrix.h"
-#include "analysis/shared/engine_state.h"
 #include "analysis/shared/left_out_turns.h"
 #include "analysis/shared/scratch_files.h"
 #include "analysis/shared/solution_refinement.h"
@@ -24,12 +24,12 @@
 
 namespace korvel::analysis {
 
-void DBACK_B(PagedFactors& LastPagedFactors)
+void DBACK_B(AnalysisRun& run, PagedFactors& LastPagedFactors)
 {
     try {
         const core::AnalysisModelRec& model = core::SolveModel;
         const int NN = model.NodeCount;
-        const int NLC = ReadFt008LoadCaseCount();
+        const int NLC = ReadFt008LoadCaseCount(run);
         int S = 0;
         {
             PagedNumberReader ft009("FT009");
@@ -71,29 +71,32 @@ void DBACK_B(PagedFactors& LastPagedFactors)
         // with the rows of STIFF read back and the group equations as
         // DFORWARB reduced them.
         const PagedFactors& factors = LastPagedFactors;
-        if (StructureFoundStable && static_cast<int>(factors.rows.size()) == rows && factors.groups.Size() == NG) {
+        if (run.StructureFoundStable && static_cast<int>(factors.rows.size()) == rows && factors.groups.Size() == NG) {
             const std::vector<int> anchors = HeldGroupAnchors(model, group, NG);
             std::vector<bool> free = FreeUnknowns(model, LeftOutTurns(model));
             for (int p = 1; p <= NN; ++p) {
                 const int g = group[static_cast<std::size_t>(p)];
                 free[static_cast<std::size_t>(3 * p - 2)] = g != 0 && anchors[static_cast<std::size_t>(g)] == 0;
             }
-            RefineAndTake(model, free, displacements, [&](const CaseMatrix& r, CaseMatrix& correction) {
-                const int NLC = r.Cases();
-                std::vector<double> b(static_cast<std::size_t>(rows) * NLC, 0.0);
-                CaseMatrix onGroups(NLC, NG);
-                for (int p = 1; p <= NN; ++p) {
-                    const int g = group[static_cast<std::size_t>(p)];
-                    for (int lc = 1; lc <= NLC; ++lc) {
-                        if (g != 0) onGroups(lc, g) += r(lc, 3 * p - 2);
-                        b[static_cast<std::size_t>(2 * p - 2) * NLC + (lc - 1)] = r(lc, 3 * p - 1);
-                        b[static_cast<std::size_t>(2 * p - 1) * NLC + (lc - 1)] = r(lc, 3 * p);
+            RefineAndTake(
+                run.AnalysisAccuracy, model, free, displacements, [&](const CaseMatrix& r, CaseMatrix& correction) {
+                    const int NLC = r.Cases();
+                    std::vector<double> b(static_cast<std::size_t>(rows) * NLC, 0.0);
+                    CaseMatrix onGroups(NLC, NG);
+                    for (int p = 1; p <= NN; ++p) {
+                        const int g = group[static_cast<std::size_t>(p)];
+                        for (int lc = 1; lc <= NLC; ++lc) {
+                            if (g != 0) onGroups(lc, g) += r(lc, 3 * p - 2);
+                            b[static_cast<std::size_t>(2 * p - 2) * NLC + (lc - 1)] = r(lc, 3 * p - 1);
+                            b[static_cast<std::size_t>(2 * p - 1) * NLC + (lc - 1)] = r(lc, 3 * p);
+                        }
                     }
-                }
-                ReduceAgain(NN, S, 2, NG, NLC, factors.rows, rowOf, b, &onGroups);
-                const CaseMatrix again = SolveGroupEquationsAgain(factors.groups, factors.groupReductions, std::move(onGroups));
-                correction = SubstituteGroupedBack(NN, S, NG, group, again, WithRightHandSides(rowOf, S + 3 + 2 * S + NG, NLC, b));
-            });
+                    ReduceAgain(NN, S, 2, NG, NLC, factors.rows, rowOf, b, &onGroups);
+                    const CaseMatrix again =
+                        SolveGroupEquationsAgain(factors.groups, factors.groupReductions, std::move(onGroups));
+                    correction = SubstituteGroupedBack(NN, S, NG, group, again,
+                                                       WithRightHandSides(rowOf, S + 3 + 2 * S + NG, NLC, b));
+                });
         }
         LastPagedFactors = {};
         stiff.Close();
@@ -103,7 +106,7 @@ void DBACK_B(PagedFactors& LastPagedFactors)
         WriteDisplacementFile(displacements);
         DeleteWorkFile("FT013");
     } catch (const std::exception& e) {
-        SetStageError("DBACK_B", e.what());
+        run.SetStageError("DBACK_B", e.what());
     }
 }
 

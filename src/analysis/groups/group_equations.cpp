@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/solver_tables.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -18,12 +18,13 @@ double Flush(double v, double tolerance) { return (v != 0.0 && std::fabs(v) <= t
 }  // namespace
 
 CaseMatrix SolveGroupEquations(DenseMatrix& G, CaseMatrix& B, const std::vector<int>& anchors,
-                               const std::vector<double>& rounding, bool stable, DenseReductions* reductions)
+                               const std::vector<double>& rounding, double pivotTolerance, bool stable,
+                               DenseReductions* reductions)
 {
     const int S = G.Size();
     const int cases = B.Cases();
     const auto held = [&](int t) { return anchors.at(static_cast<std::size_t>(t)) != 0; };
-    const double flush = stable ? 0.0 : PivotTolerance;
+    const double flush = stable ? 0.0 : pivotTolerance;
     std::vector<Reduction> how(static_cast<std::size_t>(S) + 1, Reduction::Fixed);
     std::vector<double> value(static_cast<std::size_t>(S) + 1, 0.0);
     const auto finite = [&](double v, int t) {
@@ -190,7 +191,7 @@ CaseMatrix SolveGroupedSystem(DenseMatrix& K, CaseMatrix& F, const GroupedSystem
     CaseMatrix u;
     DenseReductions groupReductions;
     try {
-        u = SolveGroupEquations(G, B, system.anchors, groupRounding, stable, &groupReductions);
+        u = SolveGroupEquations(G, B, system.anchors, groupRounding, tol, stable, &groupReductions);
     } catch (const UnstableEquation& e) {
         throw UnstableEquation(N2 + e.Equation());
     } catch (const LostPivot& e) {

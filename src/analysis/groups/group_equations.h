@@ -28,9 +28,10 @@ constexpr double GroupPivotLimit = 0.001;
 // `stable` (the structure was found stable), only a pivot that is exactly 0
 // or not a number stops, with LostPivot(t). G and B are reduced in place, G
 // keeping below its diagonal the multipliers it was reduced with;
-// `reductions`, when given, receives what SolveGroupEquationsAgain needs.
+// Unless `stable`, reduced entries of magnitude `pivotTolerance` or less are
+// stored as 0. `reductions`, when given, receives what SolveGroupEquationsAgain needs.
 CaseMatrix SolveGroupEquations(DenseMatrix& G, CaseMatrix& B, const std::vector<int>& anchors,
-                               const std::vector<double>& rounding, bool stable = false,
+                               const std::vector<double>& rounding, double pivotTolerance, bool stable,
                                DenseReductions* reductions = nullptr);
 
 // Solves the group equations that SolveGroupEquations reduced into G once

@@ -17,8 +17,8 @@
 #include "analysis/paged/paged_stages.h"
 #include "analysis/paged/stiff_file.h"
 #include "analysis/shared/accuracy.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/case_matrix.h"
-#include "analysis/shared/engine_state.h"
 #include "analysis/shared/instability.h"
 #include "analysis/shared/solver_tables.h"
 #include "core/model.h"
@@ -26,13 +26,13 @@
 
 namespace korvel::analysis {
 
-void DFORWARB(PagedFactors& LastPagedFactors)
+void DFORWARB(AnalysisRun& run, PagedFactors& LastPagedFactors)
 {
     const core::AnalysisModelRec& model = core::SolveModel;
     std::optional<std::string> unstable;
     try {
         const int NLC = model.LoadCaseCount;
-        FtLoadCaseCount = NLC;
+        run.FtLoadCaseCount = NLC;
         const int NN = model.NodeCount;
         if (NLC < 0) throw KorvelError("荷重ケース数(" + NumberText(NLC) + ")が正しくありません");
 
@@ -64,9 +64,9 @@ void DFORWARB(PagedFactors& LastPagedFactors)
         index.reserve(static_cast<std::size_t>(2 * NN));
 
         LastPagedFactors = {};
-        GroupBand band(S, anchors, NLC, StructureFoundStable);
+        GroupBand band(S, anchors, NLC, run.StructureFoundStable);
         unstable = EliminateGroupedForward(
-            model, band, counts, numbers, [&](PagedRecord& record) { ReadPagedRecord(ft009, record, NN, NLC); },
+            run, model, band, counts, numbers, [&](PagedRecord& record) { ReadPagedRecord(ft009, record, NN, NLC); },
             [&](const std::vector<double>& row) { index.push_back(stiff.WriteRow(row.data(), L)); },
             &LastPagedFactors.rows);
         stiff.Close();
@@ -75,8 +75,8 @@ void DFORWARB(PagedFactors& LastPagedFactors)
             DenseMatrix G = band.GroupMatrix();
             CaseMatrix B = band.GroupLoads();
             try {
-                const CaseMatrix u = SolveGroupEquations(G, B, anchors, band.GroupRounding(), StructureFoundStable,
-                                                         &LastPagedFactors.groupReductions);
+                const CaseMatrix u = SolveGroupEquations(G, B, anchors, band.GroupRounding(), run.PivotTolerance,
+                                                         run.StructureFoundStable, &LastPagedFactors.groupReductions);
                 LastPagedFactors.groups = std::move(G);
                 PagedTextWriter ft021("FT021");
                 for (int lc = 1; lc <= NLC; ++lc) {
@@ -91,10 +91,10 @@ void DFORWARB(PagedFactors& LastPagedFactors)
         }
         if (unstable) LastPagedFactors = {};
     } catch (const std::exception& e) {
-        SetStageError("DFORWARB", e.what());
+        run.SetStageError("DFORWARB", e.what());
         return;
     }
-    if (unstable) ReportInstability("DFORWARB", *unstable);
+    if (unstable) ReportInstability(run, "DFORWARB", *unstable);
 }
 
 }  // namespace korvel::analysis

@@ -6,8 +6,8 @@
 
 #include "analysis/groups/group_reactions.h"
 #include "analysis/groups/group_stages.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/case_matrix.h"
-#include "analysis/shared/engine_state.h"
 #include "analysis/shared/scratch_files.h"
 #include "analysis/shared/solver_tables.h"
 #include "analysis/shared/spring_reactions.h"
@@ -16,11 +16,11 @@
 
 namespace korvel::analysis {
 
-void DREAC_B()
+void DREAC_B(AnalysisRun& run)
 {
     try {
         const core::AnalysisModelRec& model = core::SolveModel;
-        FtLoadCaseCount = model.LoadCaseCount;
+        run.FtLoadCaseCount = model.LoadCaseCount;
         const int N = model.NodeCount;
         const int n = 3 * N;
         const SolverTables tables = BuildSolverTables(model);
@@ -31,18 +31,18 @@ void DREAC_B()
             code[static_cast<std::size_t>(3 * p - 1)] = model.Nodes[p].CodeV;
             code[static_cast<std::size_t>(3 * p)] = model.Nodes[p].CodeR;
         }
-        FtNodeSpringCount = model.SpringCount;
+        run.FtNodeSpringCount = model.SpringCount;
 
         CaseMatrix P;
         {
             ScratchReader ft008("FT008");
-            TakeLoadCaseCount(ft008.Integer());
-            P = CaseMatrix(FtLoadCaseCount, n);
-            for (int lc = 1; lc <= FtLoadCaseCount; ++lc) {
+            TakeLoadCaseCount(run, ft008.Integer());
+            P = CaseMatrix(run.FtLoadCaseCount, n);
+            for (int lc = 1; lc <= run.FtLoadCaseCount; ++lc) {
                 for (int e = 1; e <= n; ++e) P(lc, e) = ft008.Number();
             }
         }
-        const int NLC = FtLoadCaseCount;
+        const int NLC = run.FtLoadCaseCount;
         const CaseMatrix D = ReadDisplacementFile(NLC, n);
         CaseMatrix R(NLC, n);
 
@@ -93,7 +93,7 @@ void DREAC_B()
 
         WriteReactionFiles(model, R);
     } catch (const std::exception& e) {
-        SetStageError("DREAC_B", e.what());
+        run.SetStageError("DREAC_B", e.what());
     }
 }
 

@@ -11,10 +11,10 @@
 #include "analysis/groups/group_equations.h"
 #include "analysis/groups/group_stages.h"
 #include "analysis/shared/accuracy.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/dense_elimination.h"
-#include "analysis/shared/engine_state.h"
-#include "analysis/shared/left_out_turns.h"
 #include "analysis/shared/instability.h"
+#include "analysis/shared/left_out_turns.h"
 #include "analysis/shared/scratch_files.h"
 #include "analysis/shared/solution_refinement.h"
 #include "analysis/shared/solver_tables.h"
@@ -28,13 +28,13 @@ namespace {
 // Adds the records of FT009 (elements, then springs): rows 1-6 of a record are
 // U, V, θ of its first node and U, V, θ of its second; U goes to the node's
 // shared variable 2N + s, and is dropped when s is 0.
-void AssembleGroupedRecords(DenseMatrix& K, int N, int S)
+void AssembleGroupedRecords(const AnalysisRun& run, DenseMatrix& K, int N, int S)
 {
     ScratchReader in("FT009");
     const int elements = in.Integer();
     in.Integer();  // band width: not used here
     if (elements < 0) throw KorvelError("ファイル FT009 の要素数が正しくありません");
-    const int records = elements + FtNodeSpringCount;
+    const int records = elements + run.FtNodeSpringCount;
     for (int rec = 0; rec < records; ++rec) {
         const int a = in.Integer();
         const int b = in.Integer();
@@ -62,7 +62,7 @@ void AssembleGroupedRecords(DenseMatrix& K, int N, int S)
 
 }  // namespace
 
-void DSOLVE_2B()
+void DSOLVE_2B(AnalysisRun& run)
 {
     const core::AnalysisModelRec& model = core::SolveModel;
     std::optional<std::string> unstable;
@@ -88,8 +88,8 @@ void DSOLVE_2B()
             system.codes[static_cast<std::size_t>(2 * p - 1)] = model.Nodes[p].CodeV;
             system.codes[static_cast<std::size_t>(2 * p)] = model.Nodes[p].CodeR;
         }
-        system.pivotTolerance = PivotTolerance;
-        system.stable = StructureFoundStable;
+        system.pivotTolerance = run.PivotTolerance;
+        system.stable = run.StructureFoundStable;
         std::vector<bool> leftOut;
         if (system.stable) {
             leftOut = LeftOutTurns(model);
@@ -101,11 +101,11 @@ void DSOLVE_2B()
                 system.loadedTurns[static_cast<std::size_t>(2 * p)] = loaded[static_cast<std::size_t>(3 * p)];
             }
         }
-        FtNodeSpringCount = model.SpringCount;
+        run.FtNodeSpringCount = model.SpringCount;
         const int n = 2 * N + S;
 
         ScratchReader ft008("FT008");
-        const int L = TakeLoadCaseCount(ft008.Integer());
+        const int L = TakeLoadCaseCount(run, ft008.Integer());
         CaseMatrix F(L, n);
         for (int lc = 1; lc <= L; ++lc) {
             for (int p = 1; p <= N; ++p) {
@@ -118,7 +118,7 @@ void DSOLVE_2B()
         }
 
         DenseMatrix K(n);
-        AssembleGroupedRecords(K, N, S);
+        AssembleGroupedRecords(run, K, N, S);
 
         GroupedReductions reductions;
         const CaseMatrix X = SolveGroupedSystem(K, F, system, &reductions);
@@ -144,7 +144,7 @@ void DSOLVE_2B()
                 const int t = s[static_cast<std::size_t>(p)];
                 free[static_cast<std::size_t>(3 * p - 2)] = t != 0 && system.anchors[static_cast<std::size_t>(t)] == 0;
             }
-            RefineAndTake(model, free, D, [&](const CaseMatrix& r, CaseMatrix& correction) {
+            RefineAndTake(run.AnalysisAccuracy, model, free, D, [&](const CaseMatrix& r, CaseMatrix& correction) {
                 CaseMatrix grouped(r.Cases(), n);
                 for (int lc = 1; lc <= r.Cases(); ++lc) {
                     for (int p = 1; p <= N; ++p) {
@@ -173,10 +173,10 @@ void DSOLVE_2B()
         const int eq = e.Equation();
         unstable = eq > N2 ? LostStoreyPivotText(eq - N2) : LostPivotText(model, (eq + 1) / 2, eq % 2 == 1 ? 2 : 3);
     } catch (const std::exception& e) {
-        SetStageError("DSOLVE_2B", e.what());
+        run.SetStageError("DSOLVE_2B", e.what());
         return;
     }
-    if (unstable) ReportInstability("DSOLVE_2B", *unstable);
+    if (unstable) ReportInstability(run, "DSOLVE_2B", *unstable);
 }
 
 }  // namespace korvel::analysis

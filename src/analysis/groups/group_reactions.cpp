@@ -6,7 +6,7 @@
 
 #include "analysis/groups/group_equations.h"
 #include "analysis/groups/group_stages.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/frame_factors.h"
 #include "analysis/shared/load_vectors.h"
 #include "analysis/shared/scratch_files.h"
@@ -83,7 +83,7 @@ void PlaceHeldGroupReactions(const core::AnalysisModelRec& model, const SolverTa
     }
 }
 
-void HeldGroupReactions()
+void HeldGroupReactions(AnalysisRun& run)
 {
     try {
         const core::AnalysisModelRec& model = core::SolveModel;
@@ -91,13 +91,13 @@ void HeldGroupReactions()
         CheckElementsAndSprings(model, tables);
         const HeldGroups held = FindHeldGroups(model, tables);
         if (!held.Any()) return;
-        const int cases = FtLoadCaseCount;
+        const int cases = run.FtLoadCaseCount;
         const CaseMatrix D = ReadDisplacementFile(cases, 3 * model.NodeCount);
         CaseMatrix R = ReadReactionFile(model, cases);
         PlaceHeldGroupReactions(model, tables, held, D, R);
         WriteReactionFiles(model, R);
     } catch (const std::exception& e) {
-        SetStageError("DREAC_C", e.what());
+        run.SetStageError("DREAC_C", e.what());
     }
 }
 

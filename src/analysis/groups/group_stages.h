@@ -6,6 +6,8 @@
 // X; its horizontal reaction is reported at its first such node.
 #pragma once
 
+#include "analysis/shared/analysis_run.h"
+
 namespace korvel::analysis {
 
 struct PagedFactors;
@@ -21,11 +23,11 @@ constexpr int MaxPagedGroupDofs = 2000;
 // two equations per node (V, θ) and one per shared horizontal variable.
 // Writes FT021 and deletes FT013. An unstable structure is shown in a
 // message box first. Failure: "エラー発生（IN DSOLVE_2B）".
-void DSOLVE_2B();
+void DSOLVE_2B(AnalysisRun& run);
 
 // Support reactions of the in-core grouped path from FT008, FT009 and FT021;
 // writes FT022 and FT022A. Failure: "エラー発生（IN DREAC_B）".
-void DREAC_B();
+void DREAC_B(AnalysisRun& run);
 
 // Forward elimination of the paged grouped path: assembles FT009 node step
 // by node step into a band of two equations per node, keeps the group
@@ -34,20 +36,20 @@ void DREAC_B();
 // how the rows and the group equations were reduced goes to LastPagedFactors
 // for DBACK_B. An unstable structure is shown in a message box first.
 // Failure: "エラー発生（IN DFORWARB）".
-void DFORWARB(PagedFactors& LastPagedFactors);
+void DFORWARB(AnalysisRun& run, PagedFactors& LastPagedFactors);
 
 // Back substitution of the paged grouped path: reads the rows of STIFF from
 // the last to the first with the group displacements of FT021, writes the
 // displacement file FT021 (refined with LastPagedFactors, which DFORWARB left
 // and which it empties) and deletes STIFF, SAKUIN and FT013.
 // Failure: "エラー発生（IN DBACK_B）".
-void DBACK_B(PagedFactors& LastPagedFactors);
+void DBACK_B(AnalysisRun& run, PagedFactors& LastPagedFactors);
 
 // Completes the reactions that DREAC_C wrote for a grouped model: the X
 // reaction of every held group becomes the sum over its nodes of the element
 // end forces minus the loads, at its first node fixed in X, and 0 at its
 // other nodes. Rewrites FT022 and FT022A; does nothing when no group is held.
 // Failure: "エラー発生（IN DREAC_C）".
-void HeldGroupReactions();
+void HeldGroupReactions(AnalysisRun& run);
 
 }  // namespace korvel::analysis

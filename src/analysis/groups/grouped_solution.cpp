@@ -20,8 +20,8 @@
 #include "analysis/paged/row_solve.h"
 #include "analysis/paged/stiff_rows.h"
 #include "analysis/shared/accuracy.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/dense_elimination.h"
-#include "analysis/shared/engine_state.h"
 #include "analysis/shared/frame_factors.h"
 #include "analysis/shared/instability.h"
 #include "analysis/shared/left_out_turns.h"
@@ -36,16 +36,16 @@
 
 namespace korvel::analysis {
 
-std::optional<std::string> EliminateGroupedForward(const core::AnalysisModelRec& model, GroupBand& band,
-                                                   const std::vector<int>& counts, const std::vector<int>& numbers,
-                                                   const RecordSource& next,
+std::optional<std::string> EliminateGroupedForward(const AnalysisRun& run, const core::AnalysisModelRec& model,
+                                                   GroupBand& band, const std::vector<int>& counts,
+                                                   const std::vector<int>& numbers, const RecordSource& next,
                                                    const std::function<void(const std::vector<double>&)>& put,
                                                    std::vector<RowReduction>* reductions)
 {
     // A group pivot of magnitude GroupPivotLimit or less is zero (unless the
     // structure was found stable).
     const double XPivotLimit = std::nextafter(GroupPivotLimit, 1.0);
-    const bool stable = StructureFoundStable;
+    const bool stable = run.StructureFoundStable;
     const std::vector<bool> leftOut = stable ? LeftOutTurns(model) : std::vector<bool>();
     const std::vector<bool> loaded = stable ? LoadedTurns(model, leftOut) : std::vector<bool>();
     const int NN = model.NodeCount;
@@ -77,7 +77,7 @@ std::optional<std::string> EliminateGroupedForward(const core::AnalysisModelRec&
                 if (outcome == PivotOutcome::Unstable) return StoreyInstabilityText(numbers[static_cast<std::size_t>(p)]);
                 if (outcome == PivotOutcome::Lost) return LostStoreyPivotText(numbers[static_cast<std::size_t>(p)]);
             } else {
-                const PivotOutcome outcome = band.Reduce(c, direction == 3, PivotTolerance, out, out && loaded[e]);
+                const PivotOutcome outcome = band.Reduce(c, direction == 3, run.PivotTolerance, out, out && loaded[e]);
                 if (outcome == PivotOutcome::Unstable) return InstabilityText(model, c, p, direction);
                 if (outcome == PivotOutcome::Lost) return LostPivotText(model, p, direction);
             }
@@ -262,7 +262,7 @@ GroupEquations GroupEquationsOf(const SharedUNumbering& groups)
 // equation, the group displacements at the precision their intermediate
 // FT021 gives them back. Nothing when the stages are to run instead (an
 // unstable structure: they give it its message).
-std::optional<CaseMatrix> SolveGroupedRows(const core::AnalysisModelRec& model, int slots, int cases,
+std::optional<CaseMatrix> SolveGroupedRows(AnalysisRun& run, const core::AnalysisModelRec& model, int slots, int cases,
                                            const SharedUNumbering& groups, const std::vector<int>& counts,
                                            const RecordSource& next, const CaseMatrix& fullLoads)
 {
@@ -276,7 +276,7 @@ std::optional<CaseMatrix> SolveGroupedRows(const core::AnalysisModelRec& model, 
     for (int g = 1; g <= NG; ++g) {
         anchors[static_cast<std::size_t>(g)] = held[static_cast<std::size_t>(equations.numberOf[static_cast<std::size_t>(g)])];
     }
-    const bool stable = StructureFoundStable;
+    const bool stable = run.StructureFoundStable;
 
     // DFORWARB: the reduced rows in memory instead of STIFF.
     std::vector<double> rows;
@@ -284,7 +284,7 @@ std::optional<CaseMatrix> SolveGroupedRows(const core::AnalysisModelRec& model, 
     std::vector<RowReduction> reductions;
     GroupBand band(slots, anchors, cases, equations.equationOf, stable);
     const std::optional<std::string> unstable = EliminateGroupedForward(
-        model, band, counts, groups.numbers, next,
+        run, model, band, counts, groups.numbers, next,
         [&](const std::vector<double>& row) {
             if (row.size() != L) throw KorvelError("STIFF の行の長さが正しくありません");
             rows.insert(rows.end(), row.begin(), row.end());
@@ -296,7 +296,7 @@ std::optional<CaseMatrix> SolveGroupedRows(const core::AnalysisModelRec& model, 
     CaseMatrix u;
     DenseReductions groupReductions;
     try {
-        u = SolveGroupEquations(G, B, anchors, band.GroupRounding(), stable, &groupReductions);
+        u = SolveGroupEquations(G, B, anchors, band.GroupRounding(), run.PivotTolerance, stable, &groupReductions);
     } catch (const UnstableEquation&) {
         return std::nullopt;
     } catch (const LostPivot&) {
@@ -320,7 +320,7 @@ std::optional<CaseMatrix> SolveGroupedRows(const core::AnalysisModelRec& model, 
         free[static_cast<std::size_t>(3 * p - 2)] = t != 0 && held[static_cast<std::size_t>(t)] == 0;
     }
     RefineAndTake(
-        model, free, displacements,
+        run.AnalysisAccuracy, model, free, displacements,
         [&](const CaseMatrix& r, CaseMatrix& correction) {
             const int cases = r.Cases();
             std::vector<double> b(static_cast<std::size_t>(3 * NN) * cases, 0.0);
@@ -357,7 +357,7 @@ void RemoveIfThere(const char* name)
 
 }  // namespace
 
-bool SolvePagedInMemory()
+bool SolvePagedInMemory(AnalysisRun& run)
 {
     try {
         const core::AnalysisModelRec& model = core::SolveModel;
@@ -366,7 +366,7 @@ bool SolvePagedInMemory()
         const int NEQ = 3 * NN;
 
         // DMATRIX: the records node step by node step, as FT009 holds them.
-        const SolverTables tables = SetUpSolution(model);
+        const SolverTables tables = SetUpSolution(run, model);
         const RecordSteps steps = StepsOfRecords(model, tables);
         const SharedUNumbering groups = NumberSharedU(model, tables);
         const int slots = steps.bandNodes;  // W = 3·bandNodes
@@ -391,7 +391,7 @@ bool SolvePagedInMemory()
             }
         }
         // α·F at full precision for the residual of the solution.
-        const bool stable = StructureFoundStable;
+        const bool stable = run.StructureFoundStable;
         CaseMatrix fullLoads;
         if (stable) fullLoads = loads;
         // FT008 as the records and DREAC_C read it back.
@@ -444,7 +444,8 @@ bool SolvePagedInMemory()
         };
         CaseMatrix displacements;
         if (withGroups) {
-            std::optional<CaseMatrix> solved = SolveGroupedRows(model, slots, NLC, groups, counts, nextRecord, fullLoads);
+            std::optional<CaseMatrix> solved =
+                SolveGroupedRows(run, model, slots, NLC, groups, counts, nextRecord, fullLoads);
             if (!solved) return false;
             displacements = std::move(*solved);
         } else {
@@ -454,7 +455,7 @@ bool SolvePagedInMemory()
             std::vector<RowReduction> reductions;
             const std::vector<bool> leftOut = stable ? LeftOutTurns(model) : std::vector<bool>();
             const std::optional<std::string> unstable = EliminateForward(
-                model, slots, NLC, counts, nextRecord,
+                run, model, slots, NLC, counts, nextRecord,
                 [&](const std::vector<double>& row) {
                     if (static_cast<int>(row.size()) != L) throw KorvelError("STIFF の行の長さが正しくありません");
                     rows.insert(rows.end(), row.begin(), row.end());
@@ -481,7 +482,7 @@ bool SolvePagedInMemory()
                 SubstituteRowsBack(NN, slots, NLC, rowAt, [&](int i) { return rowAt(i) + rhs; }), NLC);
             if (stable) {
                 RefineAndTake(
-                    model, FreeUnknowns(model, leftOut), displacements,
+                    run.AnalysisAccuracy, model, FreeUnknowns(model, leftOut), displacements,
                     [&](const CaseMatrix& r, CaseMatrix& correction) {
                         const int cases = r.Cases();
                         std::vector<double> b(static_cast<std::size_t>(NEQ) * cases);
@@ -509,14 +510,14 @@ bool SolvePagedInMemory()
         }
 
         // DREAC_C: the reactions, FT022 and FT022A.
-        FtLoadCaseCount = NLC;
+        run.FtLoadCaseCount = NLC;
         NumberMap positions("節点番号");
         for (int p = 1; p <= NN; ++p) positions.Assign(model.Nodes[p].Node, p);
         taken = 0;
         CaseMatrix R = RecordReactions(model, NLC, U, counts, nextRecord, [&] {
             return std::vector<double>(filedLoads.Data(), filedLoads.Data() + filedLoads.Size());
         });
-        FtNodeSpringCount = model.SpringCount;
+        run.FtNodeSpringCount = model.SpringCount;
         PutSpringReactions(model, positions, SpringDirections::CodeTwo, U, R);
         WriteReactionFiles(model, R);
         for (const char* name : {"FT008", "FT009", "FT011", "FT013", "STIFF", "SAKUIN"}) RemoveIfThere(name);

@@ -12,6 +12,7 @@
 
 #include "analysis/groups/group_band.h"
 #include "analysis/paged/paged_elimination.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/case_matrix.h"
 #include "core/model.h"
 
@@ -29,9 +30,9 @@ namespace korvel::analysis {
 // out (the rows before it have been put); else the band holds the condensed
 // group equations. A band made for a stable structure leaves out only the
 // turns LeftOutTurns gives.
-std::optional<std::string> EliminateGroupedForward(const core::AnalysisModelRec& model, GroupBand& band,
-                                                   const std::vector<int>& counts, const std::vector<int>& numbers,
-                                                   const RecordSource& next,
+std::optional<std::string> EliminateGroupedForward(const AnalysisRun& run, const core::AnalysisModelRec& model,
+                                                   GroupBand& band, const std::vector<int>& counts,
+                                                   const std::vector<int>& numbers, const RecordSource& next,
                                                    const std::function<void(const std::vector<double>&)>& put,
                                                    std::vector<RowReduction>* reductions = nullptr);
 
@@ -54,6 +55,6 @@ CaseMatrix SubstituteGroupedBack(int nodeCount, int slots, int groupCount, const
 // of their scratch files. Returns false, having shown nothing, when it cannot
 // finish (an unstable structure, any error, rows too large for memory): the
 // stages themselves are to run then, and they give the failure its message.
-bool SolvePagedInMemory();
+bool SolvePagedInMemory(AnalysisRun& run);
 
 }  // namespace korvel::analysis

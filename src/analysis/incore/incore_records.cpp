@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/incore/incore_stages.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/load_vectors.h"
 #include "analysis/shared/scratch_files.h"
 #include "analysis/shared/solver_tables.h"
@@ -33,11 +33,11 @@ void AppendRecord(std::vector<std::string>& lines, const StiffnessRecord& r, con
 
 }  // namespace
 
-void DSOLVE_1()
+void DSOLVE_1(AnalysisRun& run)
 {
     try {
         const core::AnalysisModelRec& model = core::SolveModel;
-        const SolverTables tables = SetUpSolution(model);
+        const SolverTables tables = SetUpSolution(run, model);
         const SharedUNumbering shared = NumberSharedU(model, tables);
 
         WriteLoadFile(model, BuildLoadVectors(model, tables));
@@ -49,7 +49,8 @@ void DSOLVE_1()
             bandNodes = std::max(bandNodes, std::abs(r.posI - r.posJ) + 1);
             AppendRecord(records, r, shared);
         }
-        for (int k = 1; k <= FtNodeSpringCount; ++k) AppendRecord(records, SpringStiffnessRecord(model, tables, k), shared);
+        for (int k = 1; k <= run.FtNodeSpringCount; ++k)
+            AppendRecord(records, SpringStiffnessRecord(model, tables, k), shared);
         std::vector<std::string> lines;
         lines.reserve(records.size() + 1);
         lines.push_back(textfile::PlainLine().ZoneNum(model.ElementCount).ZoneNum(3 * bandNodes).str());
@@ -61,7 +62,7 @@ void DSOLVE_1()
         numbering.push_back(ValueLine(shared.count));
         ReplaceOrdinaryFile(WorkFile("FT013"), numbering);
     } catch (const std::exception& e) {
-        SetStageError("DSOLVE_1", e.what());
+        run.SetStageError("DSOLVE_1", e.what());
     }
 }
 

@@ -7,10 +7,10 @@
 
 #include "analysis/incore/incore_stages.h"
 #include "analysis/shared/accuracy.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/dense_elimination.h"
-#include "analysis/shared/engine_state.h"
-#include "analysis/shared/left_out_turns.h"
 #include "analysis/shared/instability.h"
+#include "analysis/shared/left_out_turns.h"
 #include "analysis/shared/scratch_files.h"
 #include "analysis/shared/solution_refinement.h"
 #include "analysis/shared/solver_tables.h"
@@ -23,12 +23,12 @@ namespace {
 
 // Adds every record of FT009 (elements, then springs) into the matrix: rows
 // 1-3 of a record belong to its first node, rows 4-6 to its second.
-void AssembleStiffnessRecords(DenseMatrix& a, int nodeCount)
+void AssembleStiffnessRecords(const AnalysisRun& run, DenseMatrix& a, int nodeCount)
 {
     ScratchReader in("FT009");
     const int elements = in.Integer();
     in.Integer();  // band width: not used here
-    const int records = elements + FtNodeSpringCount;
+    const int records = elements + run.FtNodeSpringCount;
     for (int rec = 0; rec < records; ++rec) {
         const int pos[2] = {in.Integer(), in.Integer()};
         in.Integer();  // shared-U numbers: not used without groups
@@ -55,12 +55,12 @@ void AssembleStiffnessRecords(DenseMatrix& a, int nodeCount)
 
 }  // namespace
 
-void DSOLVE_2A()
+void DSOLVE_2A(AnalysisRun& run)
 {
     const core::AnalysisModelRec& model = core::SolveModel;
     std::optional<std::string> unstable;
     try {
-        FtNodeSpringCount = model.SpringCount;
+        run.FtNodeSpringCount = model.SpringCount;
         const int N = model.NodeCount;
         const int n = 3 * N;
         EquationSetup setup;
@@ -79,29 +79,30 @@ void DSOLVE_2A()
             }
         }
         setup.pivotLimit = 1e-18;
-        setup.flushTolerance = PivotTolerance;
-        setup.stable = StructureFoundStable;
+        setup.flushTolerance = run.PivotTolerance;
+        setup.stable = run.StructureFoundStable;
         if (setup.stable) {
             setup.leftOut = LeftOutTurns(model);
             setup.loadedTurns = LoadedTurns(model, setup.leftOut);
         }
 
         ScratchReader loadsIn("FT008");
-        const int L = TakeLoadCaseCount(loadsIn.Integer());
+        const int L = TakeLoadCaseCount(run, loadsIn.Integer());
         CaseMatrix f(L, n);
         for (int lc = 1; lc <= L; ++lc) {
             for (int eq = 1; eq <= n; ++eq) f(lc, eq) = loadsIn.Number();
         }
         DenseMatrix a(n);
-        AssembleStiffnessRecords(a, N);
+        AssembleStiffnessRecords(run, a, N);
         const DenseMatrix assembled = a;
         const CaseMatrix loads = f;
 
         DenseReductions reductions;
         CaseMatrix d = EliminateAndSolve(a, f, setup, &reductions);
         if (setup.stable) {
-            RefineAndTake(model, FreeUnknowns(model, setup.leftOut), d,
-                          [&](const CaseMatrix& r, CaseMatrix& correction) { correction = SolveAgain(a, reductions, r); });
+            RefineAndTake(
+                run.AnalysisAccuracy, model, FreeUnknowns(model, setup.leftOut), d,
+                [&](const CaseMatrix& r, CaseMatrix& correction) { correction = SolveAgain(a, reductions, r); });
         }
 
         // Reactions from the assembled matrix: a support's end forces minus its
@@ -125,10 +126,10 @@ void DSOLVE_2A()
         const int position = (e.Equation() + 2) / 3;
         unstable = LostPivotText(model, position, e.Equation() - 3 * (position - 1));
     } catch (const std::exception& e) {
-        SetStageError("DSOLVE_2A", e.what());
+        run.SetStageError("DSOLVE_2A", e.what());
         return;
     }
-    if (unstable) ReportInstability("DSOLVE_2A", *unstable);
+    if (unstable) ReportInstability(run, "DSOLVE_2A", *unstable);
 }
 
 }  // namespace korvel::analysis

@@ -2,7 +2,7 @@
 #include <exception>
 
 #include "analysis/incore/incore_stages.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/scratch_files.h"
 #include "analysis/shared/solver_tables.h"
 #include "analysis/shared/spring_reactions.h"
@@ -11,15 +11,15 @@
 
 namespace korvel::analysis {
 
-void DREAC_A()
+void DREAC_A(AnalysisRun& run)
 {
     try {
         const core::AnalysisModelRec& model = core::SolveModel;
-        FtLoadCaseCount = model.LoadCaseCount;
-        const int L = FtLoadCaseCount;
+        run.FtLoadCaseCount = model.LoadCaseCount;
+        const int L = run.FtLoadCaseCount;
         const int n = 3 * model.NodeCount;
         const SolverTables tables = BuildSolverTables(model);
-        FtNodeSpringCount = model.SpringCount;
+        run.FtNodeSpringCount = model.SpringCount;
 
         const CaseMatrix D = ReadDisplacementFile(L, n);
         CaseMatrix R = ReadReactionFile(model, L);
@@ -28,7 +28,7 @@ void DREAC_A()
         PutSpringReactions(model, tables.nodePosition, SpringDirections::CodeAboveOne, D, R);
         WriteReactionFiles(model, R);
     } catch (const std::exception& e) {
-        SetStageError("DREAC_A", e.what());
+        run.SetStageError("DREAC_A", e.what());
     }
 }
 

@@ -15,7 +15,6 @@
 #include <unordered_set>
 
 #include "analysis/input/units.h"
-#include "analysis/shared/accuracy.h"
 #include "core/lookups.h"
 #include "core/model.h"
 #include "core/paths.h"
@@ -917,8 +916,6 @@ AnalysisInputResult ReadAnalysisInput(const std::string& modelFile, bool checkIn
 AnalysisInputResult ReadAnalysisInput(const std::string& modelFile, bool checkInput,
                                       const std::string& errorFolder)
 {
-    // A model read anew has no solution yet, and no warning about one.
-    AccuracyWarningLines.clear();
     AnalysisInputResult result;
     const std::filesystem::path path(modelFile);
     std::error_code error;

@@ -12,8 +12,8 @@
 #include "analysis/paged/stiff_file.h"
 #include "analysis/paged/stiff_rows.h"
 #include "analysis/shared/accuracy.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/case_matrix.h"
-#include "analysis/shared/engine_state.h"
 #include "analysis/shared/left_out_turns.h"
 #include "analysis/shared/scratch_files.h"
 #include "analysis/shared/solution_refinement.h"
@@ -22,13 +22,13 @@
 
 namespace korvel::analysis {
 
-void DBACK_A(PagedFactors& LastPagedFactors)
+void DBACK_A(AnalysisRun& run, PagedFactors& LastPagedFactors)
 {
     try {
         const core::AnalysisModelRec& model = core::SolveModel;
         const int NN = model.NodeCount;
         const int NEQ = 3 * NN;
-        const int NLC = ReadFt008LoadCaseCount();
+        const int NLC = ReadFt008LoadCaseCount(run);
         int S = 0;
         {
             PagedNumberReader ft009("FT009");
@@ -54,13 +54,14 @@ void DBACK_A(PagedFactors& LastPagedFactors)
         CaseMatrix displacements = byCase(SubstituteBack(NN, S, NLC, rowOf), NLC);
         // The structure found stable: the solution is measured, and refined
         // with the rows of STIFF read back.
-        if (StructureFoundStable && static_cast<int>(LastPagedFactors.rows.size()) == NEQ) {
-            RefineAndTake(model, FreeUnknowns(model, LeftOutTurns(model)), displacements,
+        if (run.StructureFoundStable && static_cast<int>(LastPagedFactors.rows.size()) == NEQ) {
+            RefineAndTake(run.AnalysisAccuracy, model, FreeUnknowns(model, LeftOutTurns(model)), displacements,
                           [&](const CaseMatrix& r, CaseMatrix& correction) {
                               const int cases = r.Cases();
                               std::vector<double> b(static_cast<std::size_t>(NEQ) * cases);
                               for (int e = 1; e <= NEQ; ++e) {
-                                  for (int lc = 1; lc <= cases; ++lc) b[static_cast<std::size_t>(e - 1) * cases + (lc - 1)] = r(lc, e);
+                                  for (int lc = 1; lc <= cases; ++lc)
+                                      b[static_cast<std::size_t>(e - 1) * cases + (lc - 1)] = r(lc, e);
                               }
                               ReduceAgain(NN, S, 3, 0, cases, LastPagedFactors.rows, rowOf, b, nullptr);
                               correction = byCase(
@@ -74,7 +75,7 @@ void DBACK_A(PagedFactors& LastPagedFactors)
         WriteDisplacementFile(displacements);
         DeleteWorkFile("FT013");
     } catch (const std::exception& e) {
-        SetStageError("DBACK_A", e.what());
+        run.SetStageError("DBACK_A", e.what());
     }
 }
 

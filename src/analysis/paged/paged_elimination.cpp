@@ -15,8 +15,8 @@
 #include "analysis/paged/row_solve.h"
 #include "analysis/paged/stiff_rows.h"
 #include "analysis/shared/accuracy.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/dense_elimination.h"
-#include "analysis/shared/engine_state.h"
 #include "analysis/shared/frame_factors.h"
 #include "analysis/shared/instability.h"
 #include "analysis/shared/left_out_turns.h"
@@ -31,14 +31,14 @@
 
 namespace korvel::analysis {
 
-std::optional<std::string> EliminateForward(const core::AnalysisModelRec& model, int slots, int cases,
-                                            const std::vector<int>& counts, const RecordSource& next,
+std::optional<std::string> EliminateForward(const AnalysisRun& run, const core::AnalysisModelRec& model, int slots,
+                                            int cases, const std::vector<int>& counts, const RecordSource& next,
                                             const std::function<void(const std::vector<double>&)>& put,
                                             std::vector<RowReduction>* reductions,
                                             const std::vector<bool>* leftOutTurns)
 {
     const int NN = model.NodeCount;
-    const bool stable = StructureFoundStable;
+    const bool stable = run.StructureFoundStable;
     const std::vector<bool> leftOut =
         !stable ? std::vector<bool>() : leftOutTurns != nullptr ? *leftOutTurns : LeftOutTurns(model);
     const std::vector<bool> loaded = stable ? LoadedTurns(model, leftOut) : std::vector<bool>();
@@ -69,7 +69,8 @@ std::optional<std::string> EliminateForward(const core::AnalysisModelRec& model,
             const bool last = p == NN && d == 3;
             const auto e = static_cast<std::size_t>(3 * p - 3 + d);
             const bool out = stable && leftOut[e];
-            const PivotOutcome outcome = band.Reduce(c, rotation, pair, last, PivotTolerance, out, out && loaded[e]);
+            const PivotOutcome outcome =
+                band.Reduce(c, rotation, pair, last, run.PivotTolerance, out, out && loaded[e]);
             if (outcome == PivotOutcome::Unstable) return InstabilityText(model, c, p, d);
             if (outcome == PivotOutcome::Lost) return LostPivotText(model, p, d);
             if (reductions != nullptr) reductions->push_back(band.LastReduction());

@@ -11,6 +11,7 @@
 
 #include "analysis/paged/paged_band.h"
 #include "analysis/paged/paged_records.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/case_matrix.h"
 #include "analysis/shared/dense_elimination.h"
 #include "core/model.h"
@@ -29,8 +30,8 @@ using RecordSource = std::function<void(PagedRecord&)>;
 // as zero pivots. Returns the instability text of the first equation the
 // structure cannot carry, or the refusal of a pivot that rounding has wiped
 // out (the rows before it have been put).
-std::optional<std::string> EliminateForward(const core::AnalysisModelRec& model, int slots, int cases,
-                                            const std::vector<int>& counts, const RecordSource& next,
+std::optional<std::string> EliminateForward(const AnalysisRun& run, const core::AnalysisModelRec& model, int slots,
+                                            int cases, const std::vector<int>& counts, const RecordSource& next,
                                             const std::function<void(const std::vector<double>&)>& put,
                                             std::vector<RowReduction>* reductions = nullptr,
                                             const std::vector<bool>* leftOutTurns = nullptr);

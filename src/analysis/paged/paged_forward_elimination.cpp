@@ -12,7 +12,7 @@
 #include "analysis/paged/paged_records.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/paged/stiff_file.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/instability.h"
 #include "analysis/shared/solver_tables.h"
 #include "core/model.h"
@@ -20,13 +20,13 @@
 
 namespace korvel::analysis {
 
-void DFORWARA(PagedFactors& LastPagedFactors)
+void DFORWARA(AnalysisRun& run, PagedFactors& LastPagedFactors)
 {
     const core::AnalysisModelRec& model = core::SolveModel;
     std::optional<std::string> unstable;
     try {
         const int NLC = model.LoadCaseCount;
-        FtLoadCaseCount = NLC;
+        run.FtLoadCaseCount = NLC;
         const int NN = model.NodeCount;
         if (NLC < 0) throw KorvelError("荷重ケース数(" + NumberText(NLC) + ")が正しくありません");
 
@@ -46,16 +46,16 @@ void DFORWARA(PagedFactors& LastPagedFactors)
 
         LastPagedFactors = {};
         unstable = EliminateForward(
-            model, S, NLC, counts, [&](PagedRecord& record) { ReadPagedRecord(ft009, record, NN, NLC); },
+            run, model, S, NLC, counts, [&](PagedRecord& record) { ReadPagedRecord(ft009, record, NN, NLC); },
             [&](const std::vector<double>& row) { index.push_back(stiff.WriteRow(row.data(), L)); },
             &LastPagedFactors.rows);
         stiff.Close();
         if (!unstable) WriteSakuin(index);
     } catch (const std::exception& e) {
-        SetStageError("DFORWARA", e.what());
+        run.SetStageError("DFORWARA", e.what());
         return;
     }
-    if (unstable) ReportInstability("DFORWARA", *unstable);
+    if (unstable) ReportInstability(run, "DFORWARA", *unstable);
 }
 
 }  // namespace korvel::analysis

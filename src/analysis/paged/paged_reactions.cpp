@@ -8,8 +8,8 @@
 #include "analysis/paged/paged_files.h"
 #include "analysis/paged/paged_records.h"
 #include "analysis/paged/paged_stages.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/case_matrix.h"
-#include "analysis/shared/engine_state.h"
 #include "analysis/shared/scratch_files.h"
 #include "analysis/shared/solver_tables.h"
 #include "analysis/shared/spring_reactions.h"
@@ -18,7 +18,7 @@
 
 namespace korvel::analysis {
 
-void DREAC_C()
+void DREAC_C(AnalysisRun& run)
 {
     try {
         const core::AnalysisModelRec& model = core::SolveModel;
@@ -26,7 +26,7 @@ void DREAC_C()
         const int NEQ = 3 * NN;
         NumberMap positions("節点番号");
         for (int p = 1; p <= NN; ++p) positions.Assign(model.Nodes[p].Node, p);
-        const int NLC = ReadFt008LoadCaseCount();
+        const int NLC = ReadFt008LoadCaseCount(run);
         const CaseMatrix U = ReadDisplacementFile(NLC, NEQ);
 
         // Element and support contributions, and the load entries of a
@@ -50,13 +50,13 @@ void DREAC_C()
 
         // Spring directions (code 2): the force of every spring card of the
         // node on the structure replaces what the records left there.
-        FtNodeSpringCount = model.SpringCount;
+        run.FtNodeSpringCount = model.SpringCount;
         PutSpringReactions(model, positions, SpringDirections::CodeTwo, U, R);
 
         WriteReactionFiles(model, R);
         for (const char* name : {"FT008", "FT009", "FT011"}) DeleteWorkFile(name);
     } catch (const std::exception& e) {
-        SetStageError("DREAC_C", e.what());
+        run.SetStageError("DREAC_C", e.what());
     }
 }
 

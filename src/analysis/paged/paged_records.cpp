@@ -8,14 +8,14 @@
 
 namespace korvel::analysis {
 
-int ReadFt008LoadCaseCount()
+int ReadFt008LoadCaseCount(AnalysisRun& run)
 {
     int first = 0;
     {
         PagedNumberReader ft008("FT008");
         first = ft008.Integer();
     }
-    return TakeLoadCaseCount(first);
+    return TakeLoadCaseCount(run, first);
 }
 
 int ReadBandSlots(PagedNumberReader& ft009, int perNode)

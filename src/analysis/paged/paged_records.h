@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/paged/paged_files.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/member_stiffness.h"
 
 namespace korvel::analysis {
@@ -22,7 +23,7 @@ struct PagedRecord {
 
 // Opens FT008 for its first value, the load-case count, and hands it to
 // TakeLoadCaseCount (FtLoadCaseCount; a negative count raises KorvelError).
-int ReadFt008LoadCaseCount();
+int ReadFt008LoadCaseCount(AnalysisRun& run);
 
 // Reads the head of FT009: the element count (not used by the stages) and the
 // band width W, which must be a positive multiple of `perNode`, the equations

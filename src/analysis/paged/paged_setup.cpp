@@ -6,7 +6,7 @@
 
 #include "analysis/paged/paged_files.h"
 #include "analysis/paged/paged_stages.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/frame_factors.h"
 #include "analysis/shared/load_vectors.h"
 #include "analysis/shared/scratch_files.h"
@@ -48,12 +48,12 @@ void WriteRecord(PagedTextWriter& out, const core::AnalysisModelRec& model, cons
 
 }  // namespace
 
-void DMATRIX()
+void DMATRIX(AnalysisRun& run)
 {
     try {
         const core::AnalysisModelRec& model = core::SolveModel;
         const int NN = model.NodeCount;
-        const SolverTables tables = SetUpSolution(model);
+        const SolverTables tables = SetUpSolution(run, model);
 
         const RecordSteps steps = StepsOfRecords(model, tables);
         const SharedUNumbering groups = NumberSharedU(model, tables);
@@ -94,7 +94,7 @@ void DMATRIX()
         ft013.Value(groups.count);
         ft013.Close();
     } catch (const std::exception& e) {
-        SetStageError("DMATRIX", e.what());
+        run.SetStageError("DMATRIX", e.what());
     }
 }
 

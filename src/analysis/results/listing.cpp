@@ -12,7 +12,7 @@
 #include "analysis/results/merge.h"
 #include "analysis/results/output_units.h"
 #include "analysis/shared/accuracy.h"
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/scratch_files.h"
 #include "core/fileops.h"
 #include "core/input_data_list.h"
@@ -143,12 +143,12 @@ void TitleBlock(Listing& out, const core::AnalysisModelRec& m)
 
 // The warning of a solution whose accuracy is in doubt (AccuracyWarningLines,
 // which go into this one listing of their solution); nothing when it has none.
-void AccuracyBlock(Listing& out)
+void AccuracyBlock(AnalysisRun& run, Listing& out)
 {
-    if (AccuracyWarningLines.empty()) return;
+    if (run.AccuracyWarningLines.empty()) return;
     out.Line("◆ACCURACY WARNING");
-    for (const std::string& line : AccuracyWarningLines) out.Line("  " + line);
-    AccuracyWarningLines.clear();
+    for (const std::string& line : run.AccuracyWarningLines) out.Line("  " + line);
+    run.AccuracyWarningLines.clear();
     out.Blank(3);
 }
 
@@ -353,8 +353,6 @@ void MemberForceBlock(Listing& out, const core::AnalysisModelRec& m, int L, int 
     out.Blank(1);
 }
 
-testing::ListingSources g_sources;
-
 // The first `count` values of a result file: those remembered for the work
 // file it was copied from when it holds their text, else read from it.
 // `kept` holds values read from the file.
@@ -395,16 +393,16 @@ void AppendSeparatedField(std::string& text, double value, const NumberMask& mas
     if (text.size() > start && text[start] != ' ') text.insert(start, 1, ' ');
 }
 
-void DSYSOUT1()
+void DSYSOUT1(AnalysisRun& run)
 {
     try {
         const core::AnalysisModelRec& m = core::SolveModel;
         const int L = m.LoadCaseCount;
-        FtLoadCaseCount = L;
+        run.FtLoadCaseCount = L;
         const std::string results = core::ResultFolderPath();
         const int u = UnitIndex();
         const NodeTables nodes(m);
-        g_sources.displacements = false;
+        run.ListedDisplacementsFromMemory = false;
 
         ValueFile index(WorkFile("FT022A").string());
         index.Number();
@@ -419,7 +417,7 @@ void DSYSOUT1()
         const double* disp =
             ResultValues("FT021", results + "FT021",
                          3 * static_cast<std::size_t>(m.NodeCount) * static_cast<std::size_t>(std::max(L, 0)), read,
-                         g_sources.displacements);
+                         run.ListedDisplacementsFromMemory);
 
         ValueFile ft022(results + "FT022");
         std::vector<std::vector<ReactionRecord>> records(static_cast<std::size_t>(std::max(L, 0)) + 1,
@@ -438,32 +436,32 @@ void DSYSOUT1()
         textfile::FileStream file(WorkFile("FT100"), textfile::FileStream::Mode::Replace);
         Listing out(file);
         TitleBlock(out, m);
-        AccuracyBlock(out);
+        AccuracyBlock(run, out);
         ControlBlock(out, m);
         out.Lines(inputList);
         DisplacementBlock(out, m, L, disp);
         ReactionBlock(out, nodes, L, u, records);
         file.Finish();
     } catch (const std::exception& e) {
-        SetStageError("DSYSOUT1", e.what());
+        run.SetStageError("DSYSOUT1", e.what());
     }
 }
 
-void DSYSOUT2()
+void DSYSOUT2(AnalysisRun& run)
 {
     try {
         const core::AnalysisModelRec& m = core::SolveModel;
         const int L = m.LoadCaseCount;
-        FtLoadCaseCount = L;
+        run.FtLoadCaseCount = L;
         const std::string results = core::ResultFolderPath();
         const int u = UnitIndex();
-        g_sources.memberForces = false;
+        run.ListedMemberForcesFromMemory = false;
 
         std::vector<double> read;
         const double* forces =
             ResultValues("FT031", results + "FT031",
                          7 * static_cast<std::size_t>(m.ElementCount) * static_cast<std::size_t>(std::max(L, 0)), read,
-                         g_sources.memberForces);
+                         run.ListedMemberForcesFromMemory);
 
         // The block goes to the end of FT100 whole or not at all.
         textfile::FileStream file(WorkFile("FT100"), textfile::FileStream::Mode::Append);
@@ -471,14 +469,8 @@ void DSYSOUT2()
         MemberForceBlock(out, m, L, u, forces);
         file.Finish();
     } catch (const std::exception& e) {
-        SetStageError("DSYSOUT2", e.what());
+        run.SetStageError("DSYSOUT2", e.what());
     }
 }
-
-namespace testing {
-
-ListingSources LastListingSources() { return g_sources; }
-
-}  // namespace testing
 
 }  // namespace korvel::analysis

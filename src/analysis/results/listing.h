@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/shared/analysis_run.h"
 #include "platform/utility.h"
 
 namespace korvel::analysis {
@@ -24,27 +25,16 @@ void AppendSeparatedField(std::string& text, double value, const NumberMask& mas
 // nodal reactions. Reads FT022A from AnalysisWorkFolder and FT021 and FT022
 // from the model's result folder; the values of FT021 are taken from memory
 // instead when the file holds the text this process wrote last as the work
-// file FT021 (the same values its lines read back as). The listing is
+// file FT021 (the same values its lines read back as; the run's
+// ListedDisplacementsFromMemory tells which). The listing is
 // streamed to the file, never held whole. A failure sets AnalysisErrorText to
 // "エラー発生（IN DSYSOUT1）" and leaves FT100 as it was.
-void DSYSOUT1();
+void DSYSOUT1(AnalysisRun& run);
 
 // Appends the member end forces to FT100, reading FT031 from the model's
 // result folder (or taking its values from memory, as DSYSOUT1 takes those
-// of FT021). A failure sets AnalysisErrorText to "エラー発生（IN DSYSOUT2）"
+// of FT021; ListedMemberForcesFromMemory tells which). A failure sets AnalysisErrorText to "エラー発生（IN DSYSOUT2）"
 // and leaves FT100 as it was.
-void DSYSOUT2();
-
-namespace testing {
-
-// Where the last DSYSOUT1 took the displacements and the last DSYSOUT2 the
-// member forces from: true for the values in memory, false for the file.
-struct ListingSources {
-    bool displacements = false;
-    bool memberForces = false;
-};
-ListingSources LastListingSources();
-
-}  // namespace testing
+void DSYSOUT2(AnalysisRun& run);
 
 }  // namespace korvel::analysis

@@ -4,8 +4,8 @@
 #include <exception>
 #include <limits>
 
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/dense_elimination.h"
-#include "analysis/shared/engine_state.h"
 #include "analysis/shared/member_stiffness.h"
 #include "analysis/shared/section_quantities.h"
 #include "analysis/shared/solver_tables.h"
@@ -142,19 +142,19 @@ std::string LostStoreyPivotText(int group)
            "  剛性が丸め誤差に埋もれています";
 }
 
-void JudgeAccuracy(const char* stageName)
+void JudgeAccuracy(AnalysisRun& run, const char* stageName)
 {
     const core::AnalysisModelRec& model = core::SolveModel;
-    const SolutionAccuracy& accuracy = AnalysisAccuracy;
+    const SolutionAccuracy& accuracy = run.AnalysisAccuracy;
     const double error = accuracy.Estimate();
     if (!(error <= AccuracyRefuseAbove)) {
         ui::MsgBox(AccuracyRefusalText(model, accuracy), ui::Buttons::Ok, core::ProductTitle);
-        SetStageError(stageName, "");
+        run.SetStageError(stageName, "");
         return;
     }
     if (error > AccuracyWarnAbove) {
-        AccuracyWarningLines = DetailLines(model, accuracy);
-        AccuracyWarningLines.insert(AccuracyWarningLines.begin(), WarningHead);
+        run.AccuracyWarningLines = DetailLines(model, accuracy);
+        run.AccuracyWarningLines.insert(run.AccuracyWarningLines.begin(), WarningHead);
         ui::MsgBox(AccuracyWarningText(model, accuracy), ui::Buttons::Ok, core::ProductTitle, ui::Icon::Warning);
     }
 }

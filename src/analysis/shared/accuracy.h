@@ -26,6 +26,8 @@
 
 namespace korvel::analysis {
 
+struct AnalysisRun;
+
 // Displacements that may be off by more than this fraction carry a warning.
 inline constexpr double AccuracyWarnAbove = 1e-6;
 // Displacements off by more than this are beyond use: refused.
@@ -54,16 +56,6 @@ struct SolutionAccuracy {
     }
 };
 
-// The accuracy of the current solution: emptied by RunSolver, taken by the
-// solution stages (and for its load cases by the external solver's run).
-inline SolutionAccuracy AnalysisAccuracy;
-// True while the current model's structure has been checked and found stable:
-// the solution paths then leave out only its free turns, refuse a pivot that
-// rounding has wiped out for its accuracy, and measure their solutions.
-inline bool StructureFoundStable = false;
-// The listing's warning lines for the current solution; empty when it has none.
-inline std::vector<std::string> AccuracyWarningLines;
-
 // The decimal digits lost at a relative error: log10(error / ε), rounded,
 // 0 to 16.
 int DigitsLost(double error);
@@ -81,10 +73,10 @@ std::string LostPivotText(const core::AnalysisModelRec& model, int position, int
 // The same for the shared horizontal variable of group t.
 std::string LostStoreyPivotText(int group);
 
-// The solution stage `stageName` has ended: refuses the solution beyond
-// AccuracyRefuseAbove or not finite (a message, and the stage fails with an
-// empty description); else warns once beyond AccuracyWarnAbove (a message,
-// and AccuracyWarningLines for the listing).
-void JudgeAccuracy(const char* stageName);
+// The solution stage `stageName` has ended: refuses the run's solution
+// beyond AccuracyRefuseAbove or not finite (a message, and the stage fails
+// with an empty description); else warns once beyond AccuracyWarnAbove (a
+// message, and the run's AccuracyWarningLines for the listing).
+void JudgeAccuracy(AnalysisRun& run, const char* stageName);
 
 }  // namespace korvel::analysis

@@ -1,7 +1,7 @@
 // The instability message of the solver stages and its report.
 #include "analysis/shared/instability.h"
 
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/solver_tables.h"
 #include "core/paths.h"
 #include "platform/numtext.h"
@@ -27,10 +27,10 @@ std::string InstabilityText(const core::AnalysisModelRec& model, int shownEquati
            numtext::FormatPattern(pattern, node);
 }
 
-void ReportInstability(const char* stageName, const std::string& text)
+void ReportInstability(AnalysisRun& run, const char* stageName, const std::string& text)
 {
     ui::MsgBox(text, ui::Buttons::Ok, core::ProductTitle);
-    SetStageError(stageName, "");
+    run.SetStageError(stageName, "");
 }
 
 }  // namespace korvel::analysis

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "analysis/shared/analysis_run.h"
 #include "core/model.h"
 
 namespace korvel::analysis {
@@ -20,6 +21,6 @@ std::string InstabilityText(const core::AnalysisModelRec& model, int shownEquati
 
 // Shows the message (an OK button under the product title) and fails the
 // stage with an empty description: "エラー発生（IN " & stageName & "）".
-void ReportInstability(const char* stageName, const std::string& text);
+void ReportInstability(AnalysisRun& run, const char* stageName, const std::string& text);
 
 }  // namespace korvel::analysis

@@ -2,7 +2,7 @@
 #include <exception>
 #include <utility>
 
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/member_forces.h"
 #include "analysis/shared/member_stiffness.h"
 #include "analysis/shared/scratch_files.h"
@@ -17,17 +17,17 @@ namespace {
 
 // The end forces k·u of every element and load case from FT021, whose
 // values are left in D (`remembered` as ReadDisplacementFile tells).
-CaseMatrix EndForcesFromDisplacements(CaseMatrix& D, bool& remembered)
+CaseMatrix EndForcesFromDisplacements(AnalysisRun& run, CaseMatrix& D, bool& remembered)
 {
     const core::AnalysisModelRec& model = core::SolveModel;
     const SolverTables tables = BuildSolverTables(model);
     CheckElementsAndSprings(model, tables);
-    FtSectionCount = model.SectionCount;
-    FtLoadCaseCount = model.LoadCaseCount;
-    const int cases = FtLoadCaseCount;
+    run.FtSectionCount = model.SectionCount;
+    run.FtLoadCaseCount = model.LoadCaseCount;
+    const int cases = run.FtLoadCaseCount;
     const bool grid = IsGrid(model);
     D = ReadDisplacementFile(cases, 3 * model.NodeCount, remembered);
-    FtRigidZoneCount = model.RigidZoneCount;
+    run.FtRigidZoneCount = model.RigidZoneCount;
 
     CaseMatrix F(cases, 7 * model.ElementCount);
     for (int e = 1; e <= model.ElementCount; ++e) {
@@ -73,37 +73,37 @@ CaseMatrix EndForcesFromDisplacements(CaseMatrix& D, bool& remembered)
 
 }  // namespace
 
-void DSTRESS1()
+void DSTRESS1(AnalysisRun& run)
 {
     try {
         CaseMatrix D;
         bool remembered = false;
-        const CaseMatrix F = EndForcesFromDisplacements(D, remembered);
+        const CaseMatrix F = EndForcesFromDisplacements(run, D, remembered);
         WriteMemberForceFile(F);
         WriteDisplacementFileBack(D, remembered);
     } catch (const std::exception& e) {
-        SetStageError("DSTRESS1", e.what());
+        run.SetStageError("DSTRESS1", e.what());
     }
 }
 
-void DSTRESS1And2()
+void DSTRESS1And2(AnalysisRun& run)
 {
     CaseMatrix F;
     bool asFiled = true;
     try {
         CaseMatrix D;
         bool remembered = false;
-        F = EndForcesFromDisplacements(D, remembered);
+        F = EndForcesFromDisplacements(run, D, remembered);
         // A file remembered from an earlier run is compared value by value
         // with these; else only the values that are added to keep FT031's precision.
         asFiled = MemberForcesRemembered();
         if (asFiled) KeepMemberForcePrecision(F);
         WriteDisplacementFileBack(D, remembered);
     } catch (const std::exception& e) {
-        SetStageError("DSTRESS1", e.what());
+        run.SetStageError("DSTRESS1", e.what());
         return;
     }
-    AddMemberLoadEffects(std::move(F), asFiled);
+    AddMemberLoadEffects(run, std::move(F), asFiled);
 }
 
 }  // namespace korvel::analysis

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/element_loads.h"
-#include "analysis/shared/engine_state.h"
 #include "analysis/shared/member_forces.h"
 #include "analysis/shared/scratch_files.h"
 #include "analysis/shared/solver_tables.h"
@@ -52,14 +52,15 @@ bool NearRangeEnd(double v)
 // giveAway: F is not needed afterwards (its storage goes with FT031);
 // asFiled false: F's values are not yet as FT031 gives them back
 // (AddMemberLoadEffects).
-void AddLoadEffects(Rebuild what, CaseMatrix* given = nullptr, bool giveAway = false, bool asFiled = true)
+void AddLoadEffects(AnalysisRun& run, Rebuild what, CaseMatrix* given = nullptr, bool giveAway = false,
+                    bool asFiled = true)
 {
     const core::AnalysisModelRec& model = core::SolveModel;
     const SolverTables tables = BuildSolverTables(model);
     CheckElementsAndSprings(model, tables);
-    FtSectionCount = model.SectionCount;
-    FtLoadCaseCount = model.LoadCaseCount;
-    const int cases = FtLoadCaseCount;
+    run.FtSectionCount = model.SectionCount;
+    run.FtLoadCaseCount = model.LoadCaseCount;
+    const int cases = run.FtLoadCaseCount;
     CaseMatrix read;
     if (given == nullptr) read = ReadMemberForceFile(cases, model.ElementCount);
     CaseMatrix& F = given != nullptr ? *given : read;
@@ -116,39 +117,39 @@ void AddLoadEffects(Rebuild what, CaseMatrix* given = nullptr, bool giveAway = f
 
 }  // namespace
 
-void DSTRESS2()
+void DSTRESS2(AnalysisRun& run)
 {
     try {
-        AddLoadEffects(Rebuild::EndForcesAndCentre);
+        AddLoadEffects(run, Rebuild::EndForcesAndCentre);
     } catch (const std::exception& e) {
-        SetStageError("DSTRESS2", e.what());
+        run.SetStageError("DSTRESS2", e.what());
     }
 }
 
-void AddMemberLoadEffects(CaseMatrix&& F, bool asFiled)
+void AddMemberLoadEffects(AnalysisRun& run, CaseMatrix&& F, bool asFiled)
 {
     try {
-        AddLoadEffects(Rebuild::EndForcesAndCentre, &F, true, asFiled);
+        AddLoadEffects(run, Rebuild::EndForcesAndCentre, &F, true, asFiled);
     } catch (const std::exception& e) {
-        SetStageError("DSTRESS2", e.what());
+        run.SetStageError("DSTRESS2", e.what());
     }
 }
 
-void DSTRESS2_LC()
+void DSTRESS2_LC(AnalysisRun& run)
 {
     try {
-        AddLoadEffects(Rebuild::CentreOnly);
+        AddLoadEffects(run, Rebuild::CentreOnly);
     } catch (const std::exception& e) {
-        SetStageError("DSTRESS2", e.what());
+        run.SetStageError("DSTRESS2", e.what());
     }
 }
 
-void RebuildCentreMoments(CaseMatrix& F)
+void RebuildCentreMoments(AnalysisRun& run, CaseMatrix& F)
 {
     try {
-        AddLoadEffects(Rebuild::CentreOnly, &F);
+        AddLoadEffects(run, Rebuild::CentreOnly, &F);
     } catch (const std::exception& e) {
-        SetStageError("DSTRESS2", e.what());
+        run.SetStageError("DSTRESS2", e.what());
     }
 }
 

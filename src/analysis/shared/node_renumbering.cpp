@@ -7,8 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/case_matrix.h"
-#include "analysis/shared/engine_state.h"
 #include "analysis/shared/scratch_files.h"
 #include "analysis/shared/solver_tables.h"
 #include "platform/node_order.h"
@@ -107,10 +107,10 @@ int SolveOrderScope::UserPosition(int position) const
     return m_order[static_cast<std::size_t>(position - 1)];
 }
 
-void SolveOrderScope::PutResultsInUserOrder()
+void SolveOrderScope::PutResultsInUserOrder(const AnalysisRun& run)
 {
     if (!m_reordered) return;
-    const int cases = FtLoadCaseCount;
+    const int cases = run.FtLoadCaseCount;
     const int NEQ = 3 * core::SolveModel.NodeCount;
     const CaseMatrix solvedD = ReadDisplacementFile(cases, NEQ);
     const CaseMatrix solvedR = ReadReactionFile(core::SolveModel, cases);

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "analysis/shared/analysis_run.h"
 #include "core/model.h"
 
 namespace korvel::analysis {
@@ -47,7 +48,7 @@ public:
     // Puts the user's node table back into SolveModel and rewrites the
     // displacement file FT021 and the reaction files FT022 and FT022A of the
     // FtLoadCaseCount load cases in its order, every value as it was written.
-    void PutResultsInUserOrder();
+    void PutResultsInUserOrder(const AnalysisRun& run);
 
     // The user's node position of solve position `position` (0, none, stays 0).
     int UserPosition(int position) const;

@@ -17,7 +17,7 @@
 #include <system_error>
 #include <vector>
 
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/frame_factors.h"
 #include "core/paths.h"
 #include "platform/error.h"
@@ -170,9 +170,9 @@ void DeleteWorkFile(std::string_view name)
     }
 }
 
-int TakeLoadCaseCount(int firstValue)
+int TakeLoadCaseCount(AnalysisRun& run, int firstValue)
 {
-    FtLoadCaseCount = firstValue;
+    run.FtLoadCaseCount = firstValue;
     if (firstValue < 0) throw KorvelError("ファイル FT008 の荷重ケース数が正しくありません");
     return firstValue;
 }

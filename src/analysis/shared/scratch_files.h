@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/case_matrix.h"
 #include "core/model.h"
 
@@ -59,7 +60,7 @@ void DeleteWorkFile(std::string_view name);
 
 // Sets FtLoadCaseCount to `firstValue`, the first value of FT008, and returns
 // it; a negative count raises KorvelError.
-int TakeLoadCaseCount(int firstValue);
+int TakeLoadCaseCount(AnalysisRun& run, int firstValue);
 
 // One value on a plain line: " 5 ", "-.5 ". A NaN or infinity raises KorvelError.
 std::string ValueLine(double v);

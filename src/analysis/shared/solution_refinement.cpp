@@ -304,8 +304,8 @@ MeasuredError RefineSolution(const core::AnalysisModelRec& model, const Equilibr
     }
 }
 
-void RefineAndTake(const core::AnalysisModelRec& model, const std::vector<bool>& free, CaseMatrix& D,
-                   const CorrectionSolver& correct, const CaseMatrix* loads)
+void RefineAndTake(SolutionAccuracy& accuracy, const core::AnalysisModelRec& model, const std::vector<bool>& free,
+                   CaseMatrix& D, const CorrectionSolver& correct, const CaseMatrix* loads)
 {
     const EquilibriumResidual residual(model, loads);
     const CaseMatrix solved = D;
@@ -326,7 +326,7 @@ void RefineAndTake(const core::AnalysisModelRec& model, const std::vector<bool>&
             }
         }
     }
-    AnalysisAccuracy.Take(m.error, m.position, m.direction);
+    accuracy.Take(m.error, m.position, m.direction);
 }
 
 }  // namespace korvel::analysis

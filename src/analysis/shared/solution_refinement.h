@@ -21,6 +21,7 @@
 #include <functional>
 #include <vector>
 
+#include "analysis/shared/accuracy.h"
 #include "analysis/shared/case_matrix.h"
 #include "analysis/shared/equilibrium_residual.h"
 #include "core/model.h"
@@ -54,9 +55,9 @@ MeasuredError RefineSolution(const core::AnalysisModelRec& model, const Equilibr
                              const std::vector<bool>& free, CaseMatrix& D, const CorrectionSolver& correct);
 
 // RefineSolution with the residual of `model` (its loads α·F given at full
-// precision by `loads`, else built), its error taken into AnalysisAccuracy.
-void RefineAndTake(const core::AnalysisModelRec& model, const std::vector<bool>& free, CaseMatrix& D,
-                   const CorrectionSolver& correct, const CaseMatrix* loads = nullptr);
+// precision by `loads`, else built), its error taken into `accuracy`.
+void RefineAndTake(SolutionAccuracy& accuracy, const core::AnalysisModelRec& model, const std::vector<bool>& free,
+                   CaseMatrix& D, const CorrectionSolver& correct, const CaseMatrix* loads = nullptr);
 
 // The unknowns of the model's own solution by equation 3p − 3 + d (entry 0
 // unused): those not fixed (code 1) and not left out (LeftOutTurns).

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "analysis/shared/engine_state.h"
+#include "analysis/shared/analysis_run.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 
@@ -82,15 +82,15 @@ void CheckElementsAndSprings(const core::AnalysisModelRec& model, const SolverTa
     }
 }
 
-SolverTables SetUpSolution(const core::AnalysisModelRec& model)
+SolverTables SetUpSolution(AnalysisRun& run, const core::AnalysisModelRec& model)
 {
     SolverTables tables = BuildSolverTables(model);
     CheckElementsAndSprings(model, tables);
-    FtSectionCount = model.SectionCount;
-    FtLoadCaseCount = model.LoadCaseCount;
-    FtNodeSpringCount = model.SpringCount;
-    FtRigidZoneCount = model.RigidZoneCount;
-    FtFrameFactorCount = model.FrameFactorCount;
+    run.FtSectionCount = model.SectionCount;
+    run.FtLoadCaseCount = model.LoadCaseCount;
+    run.FtNodeSpringCount = model.SpringCount;
+    run.FtRigidZoneCount = model.RigidZoneCount;
+    run.FtFrameFactorCount = model.FrameFactorCount;
     return tables;
 }
 

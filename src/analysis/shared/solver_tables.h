@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/shared/analysis_run.h"
 #include "core/model.h"
 
 namespace korvel::analysis {
@@ -54,7 +55,7 @@ void CheckElementsAndSprings(const core::AnalysisModelRec& model, const SolverTa
 // elements and springs checked, and the work counts that the later stages
 // read (sections, load cases, springs, rigid zones, frame factors) set from
 // the model. Faults raise KorvelError as the two steps above.
-SolverTables SetUpSolution(const core::AnalysisModelRec& model);
+SolverTables SetUpSolution(AnalysisRun& run, const core::AnalysisModelRec& model);
 
 // The end nodes of an element: their positions and coordinates, the length
 // and the direction cosines c = (X_J − X_I)/L, s = (Y_J − Y_I)/L.

@@ -91,7 +91,8 @@ protected:
             if (core::CurrentModel.AnalysisType != analysisType) continue;
             core::ModelFile = entry.path().filename().string();
             ASSERT_TRUE(analysis::SolveModelUsable);
-            ASSERT_TRUE(analysis::RunSolver());
+            analysis::AnalysisRun run;
+            ASSERT_TRUE(analysis::RunSolver(run));
             ASSERT_TRUE(core::LoadDisplacementResults());
             ASSERT_TRUE(core::LoadStressResults());
             const core::AnalysisModelRec& m = core::CurrentModel;

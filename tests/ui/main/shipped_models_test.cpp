@@ -93,7 +93,8 @@ TEST(ShippedModels, EveryModelAnalysesWithoutErrorAndItsResultsLoadForDrawing)
         for (const auto& entry : fs::directory_iterator(root / "AN")) fs::remove(entry.path());
         ASSERT_TRUE(analysis::ReadAnalysisInput(model.string(), false, core::WorkFolder).Read);
         ASSERT_TRUE(analysis::SolveModelUsable);
-        ASSERT_TRUE(analysis::RunSolver());
+        analysis::AnalysisRun run;
+        ASSERT_TRUE(analysis::RunSolver(run));
         EXPECT_TRUE(port.messages.empty());
         ASSERT_TRUE(core::LoadDisplacementResults());
         ASSERT_TRUE(core::LoadStressResults());

@@ -67,7 +67,8 @@ TEST(SteelListPicture, DISABLED_TheListBesideTheDesignDrawingAfterARun)
     fs::copy_file(model, root / "docs" / core::ProjectFolder / core::ModelFile);
     ASSERT_TRUE(core::ReadModelFile());
     ASSERT_TRUE(korvel::analysis::ReadAnalysisInput(model.string(), false, core::WorkFolder).Read);
-    ASSERT_TRUE(korvel::analysis::RunSolver());
+    korvel::analysis::AnalysisRun run;
+    ASSERT_TRUE(korvel::analysis::RunSolver(run));
     fs::create_directories(core::ResultFolderPath());
 
     // Long-term: the dead load; short-term: dead plus seismic.

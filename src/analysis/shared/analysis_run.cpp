@@ -1,9 +1,9 @@
-// The error channel of the solver stages.
-#include "analysis/shared/engine_state.h"
+// The error channel of an analysis run.
+#include "analysis/shared/analysis_run.h"
 
 namespace korvel::analysis {
 
-void SetStageError(const char* stageName, const std::string& description)
+void AnalysisRun::SetStageError(const char* stageName, const std::string& description)
 {
     AnalysisErrorText = std::string("エラー発生（IN ") + stageName + "）";
     AnalysisErrorDetail = description;

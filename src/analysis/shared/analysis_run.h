@@ -1,0 +1,65 @@
+// The state of one static analysis run, handed from stage to stage: the
+// error channel, the pivot tolerance, the solver work counts, the accuracy
+// of the solution and where the listing took its values from. Each run
+// starts from a fresh AnalysisRun; a stage takes it as a parameter, so that
+// its signature shows that it reads or sets any of this.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/shared/accuracy.h"
+
+namespace korvel::analysis {
+
+struct AnalysisRun {
+    // Empty when no error. A failing stage sets the first to
+    // "エラー発生（IN " & its name & "）" and the second to the failure's description.
+    std::string AnalysisErrorText;
+    std::string AnalysisErrorDetail;
+
+    // Set by RunSolver before its first stage; entries of a reduced row whose
+    // magnitude falls to this value or below are stored as 0.
+    double PivotTolerance = 1e-20;
+
+    // Solver work counts: each stage sets the ones it needs from SolveModel
+    // (or FtLoadCaseCount from the first value of FT008) and later stages of
+    // the same run read them.
+    int FtSectionCount = 0;
+    int FtLoadCaseCount = 0;
+    int FtRigidZoneCount = 0;
+    int FtNodeSpringCount = 0;
+    int FtFrameFactorCount = 0;
+
+    // The accuracy of the solution: emptied by RunSolver, taken by the
+    // solution stages (and for its load cases by the external solver's run).
+    SolutionAccuracy AnalysisAccuracy;
+    // True while the model's structure has been checked and found stable:
+    // the solution paths then leave out only its free turns, refuse a pivot
+    // that rounding has wiped out for its accuracy, and measure their
+    // solutions.
+    bool StructureFoundStable = false;
+    // The listing's warning lines for the solution; empty when it has none.
+    std::vector<std::string> AccuracyWarningLines;
+
+    // Where DSYSOUT1 took the displacements and DSYSOUT2 the member forces
+    // from: true for the values in memory, false for the files.
+    bool ListedDisplacementsFromMemory = false;
+    bool ListedMemberForcesFromMemory = false;
+
+    bool Failed() const { return !AnalysisErrorText.empty(); }
+
+    // Empties the error channel.
+    void ClearError()
+    {
+        AnalysisErrorText.clear();
+        AnalysisErrorDetail.clear();
+    }
+
+    // Sets the error channel for a stage that failed: AnalysisErrorText
+    // becomes "エラー発生（IN " & stageName & "）" and AnalysisErrorDetail the
+    // description.
+    void SetStageError(const char* stageName, const std::string& description);
+};
+
+}  // namespace korvel::analysis
