@@ -334,25 +334,58 @@ void AppendNumberText(std::string& out, double value, std::string_view mask)
     out += t;
 }
 
+namespace {
+
+// A usual field is narrower than this, so that a blank goes before it even
+// when it is filled.
+constexpr std::size_t kFieldBlanks = 32;
+
+// The usual text of a mask of digit places that fits the mask, appended
+// right-aligned in its width; with `separated` a text that fills the width
+// gets a blank before it. False, with nothing appended, for any other.
+bool AppendUsualPlaces(std::string& out, double value, const NumberMask& mask, bool separated)
+{
+    if (!mask.TakesUsualPlaces()) return false;
+    // The text is written backwards at the end of a run of blanks, so that
+    // the field, blanks before it included, goes out in one piece.
+    char field[numtext::kPlacesTextRoom + kFieldBlanks];
+    char* const end = field + sizeof field;
+    std::memset(end - kFieldBlanks, ' ', kFieldBlanks);
+    const char* const start = numtext::UsualPlacesTextBefore(end, value, mask.Places());
+    if (start == nullptr) return false;
+    const auto length = static_cast<std::size_t>(end - start);
+    const std::size_t width = mask.Text().size();
+    if (length > width) return false;
+    const std::size_t taken = separated && length == width && length > 0 ? width + 1 : width;
+    out.append(end - taken, taken);
+    return true;
+}
+
+}  // namespace
+
 NumberMask::NumberMask(std::string_view mask)
-    : m_text(mask), m_places(numtext::ReadPlacesMask(mask)), m_exponent(numtext::ReadExponentMask(mask))
+    : m_text(mask),
+      m_places(numtext::ReadPlacesMask(mask)),
+      m_exponent(numtext::ReadExponentMask(mask)),
+      m_usualPlaces(m_places.valid && m_text.size() < kFieldBlanks)
 {
 }
 
 void AppendNumberText(std::string& out, double value, const NumberMask& mask)
 {
-    // The usual texts, of a mask of digit places or of an exponent mask, that
+    if (AppendUsualPlaces(out, value, mask, false)) return;
+    // The other texts, of a mask of digit places or of an exponent mask, that
     // fit; any other goes the long way.
     char buf[numtext::kMaskPlacesCapacity];
     const char* end = nullptr;
-    if (mask.m_places.valid) {
-        end = numtext::FormatMaskPlacesTo(buf, value, mask.m_places);
-    } else if (mask.m_exponent.valid && std::fabs(value) < 1e308) {
-        end = numtext::FormatMaskExponentTo(buf, value, mask.m_exponent);
+    if (mask.Places().valid) {
+        end = numtext::FormatMaskPlacesTo(buf, value, mask.Places());
+    } else if (mask.Exponent().valid && std::fabs(value) < 1e308) {
+        end = numtext::FormatMaskExponentTo(buf, value, mask.Exponent());
     }
     if (end != nullptr) {
         const auto length = static_cast<std::size_t>(end - buf);
-        const std::size_t width = mask.m_text.size();
+        const std::size_t width = mask.Text().size();
         if (length <= width) {
             const std::size_t at = out.size() + width - length;
             out.append(width, ' ');
@@ -360,12 +393,20 @@ void AppendNumberText(std::string& out, double value, const NumberMask& mask)
             return;
         }
         // An exponent text wider than its mask is not cut.
-        if (!mask.m_places.valid) {
+        if (!mask.Places().valid) {
             out.append(buf, length);
             return;
         }
     }
-    AppendNumberText(out, value, mask.m_text);
+    AppendNumberText(out, value, mask.Text());
+}
+
+void AppendSeparatedNumberText(std::string& out, double value, const NumberMask& mask)
+{
+    if (AppendUsualPlaces(out, value, mask, true)) return;
+    const std::size_t start = out.size();
+    AppendNumberText(out, value, mask);
+    if (out.size() > start && out[start] != ' ') out.insert(start, 1, ' ');
 }
 
 std::string FormatFixedOrExp(double value)

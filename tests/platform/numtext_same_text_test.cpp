@@ -45,6 +45,7 @@ std::vector<std::string> MasksInUse()
         "   0",         "  ####0",      "  ###0",        "  ##0.000",       "  #0",        "  0.00",
         " ######0",     " ######0.0",   " ######0.000",  " #####0.000",     " ####0.0",    " ####0.00",
         " ###0",        " ###0.0",      " ###0.00",      " ###0.000",       " ##0.000",    "##",
+        " ########0.000",
         "####",         "######.######", "######0",      "######0.0#####",  "######0.000", "#####0",
         "#####0.0",     "#####0.00",    "#####0.000",    "####0 ",          "####0.0",     "###0",
         "##0",          "##0.0",        "##0.00",        "##0.000",         "##0.0000000", "#0.0",
@@ -79,6 +80,7 @@ struct MaskInUse {
     std::string appendNumberText;
     std::string formatMaskPlacesTo;
     std::string appendWithNumberMask;
+    std::string appendSeparated;
     NumberMask numberMask{mask};
 };
 
@@ -88,7 +90,8 @@ std::vector<MaskInUse> NamedMasks()
     for (const std::string& mask : MasksInUse())
         named.push_back({mask, "FormatMask \"" + mask + "\"", "FormatNumberText \"" + mask + "\"",
                          "AppendNumberText \"" + mask + "\"", "FormatMaskPlacesTo \"" + mask + "\"",
-                         "AppendNumberText with NumberMask \"" + mask + "\""});
+                         "AppendNumberText with NumberMask \"" + mask + "\"",
+                         "AppendSeparatedNumberText \"" + mask + "\""});
     return named;
 }
 
@@ -202,6 +205,14 @@ struct Checker {
             Expect(m.appendWithNumberMask, v, raises ? numberText : "row" + numberText, Outcome([&] {
                        std::string row = "row";
                        AppendNumberText(row, v, m.numberMask);
+                       return row;
+                   }));
+            // The separated form: a blank before a text that does not start with one.
+            const std::string separated =
+                raises || numberText.empty() || numberText.front() == ' ' ? numberText : " " + numberText;
+            Expect(m.appendSeparated, v, raises ? separated : "row" + separated, Outcome([&] {
+                       std::string row = "row";
+                       AppendSeparatedNumberText(row, v, m.numberMask);
                        return row;
                    }));
             // The places text in a buffer: the mask's text without the blanks

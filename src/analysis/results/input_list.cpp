@@ -311,7 +311,7 @@ void ListLoads(std::string& text, const core::AnalysisModelRec& m, bool grid, in
                      : (si ? "             (kN)       (kN)      (kN*M)" : "              (T)        (T)       (T*M)");
             row.clear();
             AppendNumberText(row, p.Node, kNumber);
-            for (const double value : {p.P1, p.P2, p.P3}) AppendSeparatedField(row, value, kNodalLoad);
+            for (const double value : {p.P1, p.P2, p.P3}) AppendSeparatedNumberText(row, value, kNodalLoad);
             Row(nodal, heading, unitLine, known, row);
         }
         for (int i = 1; i <= m.MemberLoadCount; ++i) {
@@ -319,10 +319,10 @@ void ListLoads(std::string& text, const core::AnalysisModelRec& m, bool grid, in
             if (q.LoadCase != c) continue;
             row.clear();
             AppendNumberText(row, q.Elem, kNumber);
-            AppendSeparatedField(row, q.P, kMemberLoad);
+            AppendSeparatedNumberText(row, q.P, kMemberLoad);
             AppendNumberText(row, q.LoadType, kLoadType);
-            AppendSeparatedField(row, q.Ly, kThreeDecimals);
-            AppendSeparatedField(row, q.K, kThreeDecimals);
+            AppendSeparatedNumberText(row, q.Ly, kThreeDecimals);
+            AppendSeparatedNumberText(row, q.K, kThreeDecimals);
             AppendNumberText(row, q.MG, kMemberLoadGroup);
             Row(member, "  ELEM         P  TYPE      Ly       K   MG",
                 si ? "        (kN|kN/M|kN/M2)    (M)             " : "        (T | T/M| T/M2)    (M)             ",
@@ -333,7 +333,7 @@ void ListLoads(std::string& text, const core::AnalysisModelRec& m, bool grid, in
             if (q.LoadCase != c) continue;
             row.clear();
             AppendNumberText(row, q.Elem, kNumber);
-            for (const double value : {q.Ci, q.Mo, q.Cj, q.Qi, q.Qj}) AppendSeparatedField(row, value, kMemberLoad);
+            for (const double value : {q.Ci, q.Mo, q.Cj, q.Qi, q.Qj}) AppendSeparatedNumberText(row, value, kMemberLoad);
             AppendNumberText(row, q.MG, kEndCondition);
             Row(cmq, "  ELEM         Ci         Mo         Cj         Qi         Qj  MG",
                 si ? "           (kN*M)     (kN*M)     (kN*M)       (kN)       (kN)    "

@@ -32,7 +32,7 @@ using Lines = std::vector<std::string>;
 
 // A number field, or a separated one, appended to a row.
 void F(std::string& row, double value, const NumberMask& mask) { AppendNumberText(row, value, mask); }
-void S(std::string& row, double value, const NumberMask& mask) { AppendSeparatedField(row, value, mask); }
+void S(std::string& row, double value, const NumberMask& mask) { AppendSeparatedNumberText(row, value, mask); }
 
 // The masks of the listing's columns.
 const NumberMask kNumber{"  ###0"};      // a node or element number first in its row
@@ -388,12 +388,6 @@ void AppendSeparatedField(std::string& text, double value, std::string_view mask
     if (text.size() > start && text[start] != ' ') text.insert(start, 1, ' ');
 }
 
-void AppendSeparatedField(std::string& text, double value, const NumberMask& mask)
-{
-    const std::size_t start = text.size();
-    AppendNumberText(text, value, mask);
-    if (text.size() > start && text[start] != ' ') text.insert(start, 1, ' ');
-}
 
 void DSYSOUT1()
 {
