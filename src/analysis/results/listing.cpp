@@ -121,13 +121,21 @@ public:
     {
         for (int i = 0; i < count; ++i) m_out.Line({});
     }
-    // The row under construction: emptied by Row, sent by EndRow.
+    // The row under construction: emptied by Row, sent by EndRow. A row of
+    // ASCII only (number fields and blanks) goes out as it is by
+    // EndAsciiRow, followed by `cp932Tail`, bytes already in the file's code.
     std::string& Row()
     {
         m_row.clear();
         return m_row;
     }
     void EndRow() { m_out.Line(m_row); }
+    void EndAsciiRow(std::string_view cp932Tail = {})
+    {
+        m_row += cp932Tail;
+        m_row += "\r\n";
+        m_out.Bytes(m_row);
+    }
 
 private:
     textfile::FileStream& m_out;
@@ -246,7 +254,7 @@ void DisplacementBlock(Listing& out, const core::AnalysisModelRec& m, int L, con
                 S(row, 100.0 * d[1], kThreeDecimals);
             }
             F(row, d[2], kExponent);
-            out.EndRow();
+            out.EndAsciiRow();
         }
         if (i < m.NodeCount && L > 1) out.Blank(1);
     }
@@ -301,7 +309,7 @@ void ReactionBlock(Listing& out, const NodeTables& nodes, int L, int u,
                 }
                 sums[static_cast<std::size_t>(c)][j] += r.R[j];
             }
-            out.EndRow();
+            out.EndAsciiRow();
         }
         if (L > 1) out.Blank(1);
     }
@@ -327,6 +335,8 @@ void MemberForceBlock(Listing& out, const core::AnalysisModelRec& m, int L, int 
         "    NO   -I   -J CASE     (kN*M)     (kN*M)     (kN*M)       (kN)       (kN)       (kN)       (kN)",
         "    NO   -I   -J CASE      (N*M)      (N*M)      (N*M)        (N)        (N)        (N)        (N)"};
     if (u >= 0 && u <= 3) out.Line(kUnits[static_cast<std::size_t>(u)]);
+    const std::string compression = textfile::Utf8ToCp932("  圧縮");
+    const std::string tension = textfile::Utf8ToCp932("  引張");
     const auto ne = static_cast<std::size_t>(m.ElementCount);
     for (int e = 1; e <= m.ElementCount; ++e) {
         const core::ElementRec& el = m.Elements[static_cast<std::size_t>(e)];
@@ -344,9 +354,7 @@ void MemberForceBlock(Listing& out, const core::AnalysisModelRec& m, int L, int 
             F(row, c, kEndNode);
             for (const int index : {2, 6, 5, 1, 4, 0, 3}) S(row, ToOutputForce(v[index]), kMemberForce);
             const double axial = v[3] - v[0];
-            if (axial < 0) row += "  圧縮";
-            if (axial > 0) row += "  引張";
-            out.EndRow();
+            out.EndAsciiRow(axial < 0 ? compression : axial > 0 ? tension : std::string_view{});
         }
         if (L > 1) out.Blank(1);
     }
