@@ -835,12 +835,15 @@ constexpr std::uint64_t kPowersOfTen[] = {1,
                                           1000000000000000};
 
 // Writes the digits of n before `end`, two at a time; returns their start.
-char* DigitsBefore(char* end, std::uint64_t n)
+// (A 32-bit n takes the shorter arithmetic.)
+template <typename Unsigned>
+char* DigitsBefore(char* end, Unsigned n)
 {
     while (n >= 100) {
+        const Unsigned q = n / 100;
         end -= 2;
-        std::memcpy(end, kPairs + 2 * (n % 100), 2);
-        n /= 100;
+        std::memcpy(end, kPairs + 2 * (n - q * 100), 2);
+        n = q;
     }
     if (n >= 10) {
         end -= 2;
@@ -856,27 +859,30 @@ char* DigitsBefore(char* end, std::uint64_t n)
 // when `negative` and the text shows a digit other than 0, written backwards
 // so that it ends just before `end`; returns its start. The mask has at most
 // 15 fraction places, and the text takes at most kPlacesTextRoom characters
-// (1 + 40 + 20 + 1 + 15).
-char* PlacesOfUnitsBefore(char* end, std::uint64_t units, bool negative, const PlacesMask& m)
+// (1 + 40 + 20 + 1 + 15). A 32-bit `units` takes the shorter arithmetic.
+template <typename Unsigned>
+char* PlacesOfUnitsBefore(char* end, Unsigned units, bool negative, const PlacesMask& m)
 {
     const int nd = m.fracPlaces;
     char* p = end;
-    std::uint64_t whole = units;
+    Unsigned whole = units;
     if (m.fracAlwaysShown == nd) {
         // Every fraction place shown (the usual mask): the last nd digits of
         // the units, two at a time.
         int k = nd;
         for (; k >= 2; k -= 2) {
+            const Unsigned q = whole / 100;
             p -= 2;
-            std::memcpy(p, kPairs + 2 * (whole % 100), 2);
-            whole /= 100;
+            std::memcpy(p, kPairs + 2 * (whole - q * 100), 2);
+            whole = q;
         }
         if (k == 1) {
-            *--p = static_cast<char>('0' + whole % 10);
-            whole /= 10;
+            const Unsigned q = whole / 10;
+            *--p = static_cast<char>('0' + (whole - q * 10));
+            whole = q;
         }
     } else {
-        whole = units / kPowersOfTen[nd];
+        whole = static_cast<Unsigned>(units / kPowersOfTen[nd]);
         std::uint64_t fraction = units % kPowersOfTen[nd];
         // "#" places after the last "0" place keep a digit up to the last one
         // other than 0.
@@ -904,13 +910,22 @@ char* PlacesOfUnitsBefore(char* end, std::uint64_t units, bool negative, const P
     return p;
 }
 
+// PlacesOfUnitsBefore for any units.
+char* UnitsTextBefore(char* end, std::uint64_t units, bool negative, const PlacesMask& m)
+{
+    if (units <= std::numeric_limits<std::uint32_t>::max()) {
+        return PlacesOfUnitsBefore(end, static_cast<std::uint32_t>(units), negative, m);
+    }
+    return PlacesOfUnitsBefore(end, units, negative, m);
+}
+
 // The same written from `out` on, copied out whole in one copy of
 // kPlacesTextRoom characters; returns the end.
 char* PlacesOfUnits(char* out, std::uint64_t units, bool negative, const PlacesMask& m)
 {
     char text[2 * kPlacesTextRoom];
     char* const end = text + kPlacesTextRoom;
-    const char* const p = PlacesOfUnitsBefore(end, units, negative, m);
+    const char* const p = UnitsTextBefore(end, units, negative, m);
     std::memcpy(out, p, kPlacesTextRoom);
     return out + (end - p);
 }
@@ -1119,7 +1134,7 @@ char* UsualPlacesTextBefore(char* end, double v, const PlacesMask& mask)
 {
     std::uint64_t units = 0;
     if (!mask.valid || !UsualUnits(v, mask.fracPlaces, units)) return nullptr;
-    return PlacesOfUnitsBefore(end, units, v < 0, mask);
+    return UnitsTextBefore(end, units, v < 0, mask);
 }
 
 char* FormatMaskPlacesTo(char* first, double v, const PlacesMask& mask)
