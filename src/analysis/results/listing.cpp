@@ -15,7 +15,6 @@
 #include "analysis/shared/engine_state.h"
 #include "analysis/shared/scratch_files.h"
 #include "core/fileops.h"
-#include "core/input_data_list.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "platform/error.h"
@@ -27,8 +26,6 @@
 namespace korvel::analysis {
 
 namespace {
-
-using Lines = std::vector<std::string>;
 
 // A number field, or a separated one, appended to a row.
 void F(std::string& row, double value, const NumberMask& mask) { AppendNumberText(row, value, mask); }
@@ -195,13 +192,34 @@ void ControlBlock(Listing& out, const core::AnalysisModelRec& m)
 }
 
 // The input data list, made before FT100 is opened (it is the one block
-// that can fail on the model's contents).
-Lines InputListBlock(const core::AnalysisModelRec& m)
+// that can fail on the model's contents): empty when it is not asked for.
+std::string InputListText(const core::AnalysisModelRec& m)
 {
-    if (m.InputListFlag != 1) return Lines{""};
     std::string list;
-    ListAnalysisInput(list);
-    return core::PrintedLines("◆INPUT DATA LIST\r\n" + list);
+    if (m.InputListFlag == 1) ListAnalysisInput(list);
+    return list;
+}
+
+// The input data block: the list's lines under their heading (each piece of
+// the text between line ends, the last one after the last line end), or one
+// empty line when the list is not asked for.
+void InputListBlock(Listing& out, const core::AnalysisModelRec& m, std::string_view list)
+{
+    if (m.InputListFlag != 1) {
+        out.Blank(1);
+        return;
+    }
+    out.Line("◆INPUT DATA LIST");
+    constexpr std::string_view kCrLf = "\r\n";
+    for (std::size_t start = 0;;) {
+        const std::size_t end = list.find(kCrLf, start);
+        if (end == std::string_view::npos) {
+            out.Line(list.substr(start));
+            return;
+        }
+        out.Line(list.substr(start, end - start));
+        start = end + kCrLf.size();
+    }
 }
 
 // The node tables of the model: numbers and codes by position, and the
@@ -434,7 +452,7 @@ void DSYSOUT1()
                 for (double& v : r.R) v = ft022.Number();
             }
         }
-        const Lines inputList = InputListBlock(m);
+        const std::string inputList = InputListText(m);
 
         // FT100 takes the place of an earlier one only once it is whole.
         textfile::FileStream file(WorkFile("FT100"), textfile::FileStream::Mode::Replace);
@@ -442,7 +460,7 @@ void DSYSOUT1()
         TitleBlock(out, m);
         AccuracyBlock(out);
         ControlBlock(out, m);
-        out.Lines(inputList);
+        InputListBlock(out, m, inputList);
         DisplacementBlock(out, m, L, disp);
         ReactionBlock(out, nodes, L, u, records);
         file.Finish();
