@@ -369,6 +369,12 @@ NumberMask::NumberMask(std::string_view mask)
       m_exponent(numtext::ReadExponentMask(mask)),
       m_usualPlaces(m_places.valid && m_text.size() < kFieldBlanks)
 {
+    if (!m_places.valid) return;
+    // From none (a mask ending in its point has no decimal to give up) to
+    // one fewer than the mask's.
+    for (int keep = 0; keep == 0 || keep < m_places.fracPlaces; ++keep) {
+        m_fewerDecimals.push_back(numtext::ReadPlacesMask(MaskWithDecimals(mask, static_cast<std::size_t>(keep))));
+    }
 }
 
 void AppendNumberText(std::string& out, double value, const NumberMask& mask)
@@ -384,17 +390,34 @@ void AppendNumberText(std::string& out, double value, const NumberMask& mask)
         end = numtext::FormatMaskExponentTo(buf, value, mask.Exponent());
     }
     if (end != nullptr) {
-        const auto length = static_cast<std::size_t>(end - buf);
+        auto length = static_cast<std::size_t>(end - buf);
         const std::size_t width = mask.Text().size();
-        if (length <= width) {
-            const std::size_t at = out.size() + width - length;
-            out.append(width, ' ');
-            std::memcpy(out.data() + at, buf, length);
-            return;
+        // A places text too wide for its mask shows the value with fewer
+        // decimals, as RoundIntoWidth rounds it, by the masks read once.
+        if (length > width && mask.Places().valid) {
+            if (const auto* point = static_cast<const char*>(std::memchr(buf, '.', length)); point != nullptr) {
+                auto decimals = static_cast<int>(std::find_if(point + 1, end, [](char c) { return c < '0' || c > '9'; }) -
+                                                 (point + 1));
+                while (end != nullptr) {
+                    const int keep = decimals == 0 ? 0 : decimals - 1;
+                    end = numtext::FormatMaskPlacesTo(buf, value, mask.FewerDecimals(keep));
+                    if (end == nullptr) break;  // the long way below
+                    length = static_cast<std::size_t>(end - buf);
+                    if (keep == 0 || length <= width) break;
+                    decimals = keep;
+                }
+            }
         }
-        // An exponent text wider than its mask is not cut.
-        if (!mask.Places().valid) {
-            out.append(buf, length);
+        if (end != nullptr) {
+            if (length <= width) {
+                const std::size_t at = out.size() + width - length;
+                out.append(width, ' ');
+                std::memcpy(out.data() + at, buf, length);
+            } else {
+                // Not even the integer part fits (or an exponent text, which
+                // is not cut): the text wider than its mask.
+                out.append(buf, length);
+            }
             return;
         }
     }

@@ -51,12 +51,17 @@ public:
     // A mask of digit places narrow enough for the short way of its usual
     // values.
     bool TakesUsualPlaces() const { return m_usualPlaces; }
+    // A mask of digit places with only its first `keep` decimal places (and
+    // without the point for none), for a text too wide for the mask; keep is
+    // below the mask's decimal places.
+    const numtext::PlacesMask& FewerDecimals(int keep) const { return m_fewerDecimals[static_cast<std::size_t>(keep)]; }
 
 private:
     std::string m_text;
     numtext::PlacesMask m_places;
     numtext::ExponentMask m_exponent;
     bool m_usualPlaces = false;
+    std::vector<numtext::PlacesMask> m_fewerDecimals;
 };
 // AppendNumberText with the mask's text, the same text.
 void AppendNumberText(std::string& out, double value, const NumberMask& mask);

@@ -36,8 +36,9 @@ constexpr int kRandomShare = 1;
 #endif
 namespace ref = korvel::numtext_reference;
 
-// Every mask the program formats numbers with, and the shortened masks of
-// FormatFixedOrExp.
+// Every mask the program formats numbers with, the shortened masks of
+// FormatFixedOrExp, and masks ending in their point or with a "0" decimal
+// place after a "#" one.
 std::vector<std::string> MasksInUse()
 {
     std::vector<std::string> masks{
@@ -51,7 +52,7 @@ std::vector<std::string> MasksInUse()
         "##0",          "##0.0",        "##0.00",        "##0.000",         "##0.0000000", "#0.0",
         "#0.00",        "0.0",          "0.00",          "0.000",           "0.00E+00",    "00",
         "000",          "0.000E+00",    "0.00e+00",      "#,##0.00",        "0%",          "\\(0.0\\)",
-        ".000",         "#.##",         "",              "# #0.0 0#",
+        ".000",         "#.##",         "",              "# #0.0 0#",       "###.",        " #0.#0",
     };
     std::string fixed = "#########0.000000000000";
     while (fixed.size() > 1) {
