@@ -816,13 +816,34 @@ PlacesMask ReadPlaces(std::string_view mask, bool skipBlanks)
     return m;
 }
 
+// 10^k for k = 0 .. 15.
+constexpr std::uint64_t kPowersOfTen[] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000,
+                                          10000000000000,
+                                          100000000000000,
+                                          1000000000000000};
+
 // Writes the digits of n before `end`, two at a time; returns their start.
-char* DigitsBefore(char* end, std::uint64_t n)
+// (A 32-bit n takes the shorter arithmetic.)
+template <typename Unsigned>
+char* DigitsBefore(char* end, Unsigned n)
 {
     while (n >= 100) {
+        const Unsigned q = n / 100;
         end -= 2;
-        std::memcpy(end, kPairs + 2 * (n % 100), 2);
-        n /= 100;
+        std::memcpy(end, kPairs + 2 * (n - q * 100), 2);
+        n = q;
     }
     if (n >= 10) {
         end -= 2;
@@ -835,48 +856,48 @@ char* DigitsBefore(char* end, std::uint64_t n)
 
 // The places text of a value whose digits are those of the integer `units`
 // of its last decimal place (0 for a value that shows as zero), with the sign
-// when `negative` and the text shows a digit other than 0. The mask has at
-// most 15 fraction places.
-char* PlacesOfUnits(char* out, std::uint64_t units, bool negative, const PlacesMask& m)
+// when `negative` and the text shows a digit other than 0, written backwards
+// so that it ends just before `end`; returns its start. The mask has at most
+// 15 fraction places, and the text takes at most kPlacesTextRoom characters
+// (1 + 40 + 20 + 1 + 15). A 32-bit `units` takes the shorter arithmetic.
+template <typename Unsigned>
+char* PlacesOfUnitsBefore(char* end, Unsigned units, bool negative, const PlacesMask& m)
 {
-    static constexpr std::uint64_t kPowersOfTen[] = {1,
-                                                     10,
-                                                     100,
-                                                     1000,
-                                                     10000,
-                                                     100000,
-                                                     1000000,
-                                                     10000000,
-                                                     100000000,
-                                                     1000000000,
-                                                     10000000000,
-                                                     100000000000,
-                                                     1000000000000,
-                                                     10000000000000,
-                                                     100000000000000,
-                                                     1000000000000000};
-    // The text is made from its end backwards, at most 1 + 40 + 20 + 1 + 15
-    // characters, and copied out whole in one copy of kCopied characters.
-    constexpr int kCopied = 80;
-    char text[2 * kCopied];
-    char* const end = text + kCopied;
     const int nd = m.fracPlaces;
-    const std::uint64_t whole = units / kPowersOfTen[nd];
-    std::uint64_t fraction = units % kPowersOfTen[nd];
-    // "#" places after the last "0" place keep a digit up to the last one
-    // other than 0.
-    int shown = m.fracAlwaysShown;
-    if (shown < nd && fraction != 0) {
-        int trailingZeros = 0;
-        for (std::uint64_t f = fraction; f % 10 == 0; f /= 10) ++trailingZeros;
-        shown = std::max(shown, nd - trailingZeros);
-    }
     char* p = end;
-    if (shown > 0) {
-        char* const point = end - shown;
-        fraction /= kPowersOfTen[nd - shown];
-        p = DigitsBefore(end, fraction);
-        while (p > point) *--p = '0';  // the zeros after the point
+    Unsigned whole = units;
+    if (m.fracAlwaysShown == nd) {
+        // Every fraction place shown (the usual mask): the last nd digits of
+        // the units, two at a time.
+        int k = nd;
+        for (; k >= 2; k -= 2) {
+            const Unsigned q = whole / 100;
+            p -= 2;
+            std::memcpy(p, kPairs + 2 * (whole - q * 100), 2);
+            whole = q;
+        }
+        if (k == 1) {
+            const Unsigned q = whole / 10;
+            *--p = static_cast<char>('0' + (whole - q * 10));
+            whole = q;
+        }
+    } else {
+        whole = static_cast<Unsigned>(units / kPowersOfTen[nd]);
+        std::uint64_t fraction = units % kPowersOfTen[nd];
+        // "#" places after the last "0" place keep a digit up to the last one
+        // other than 0.
+        int shown = m.fracAlwaysShown;
+        if (fraction != 0) {
+            int trailingZeros = 0;
+            for (std::uint64_t f = fraction; f % 10 == 0; f /= 10) ++trailingZeros;
+            shown = std::max(shown, nd - trailingZeros);
+        }
+        if (shown > 0) {
+            char* const point = end - shown;
+            fraction /= kPowersOfTen[nd - shown];
+            p = DigitsBefore(end, fraction);
+            while (p > point) *--p = '0';  // the zeros after the point
+        }
     }
     if (m.point) *--p = '.';
     const char* const digitsEnd = p;
@@ -886,8 +907,49 @@ char* PlacesOfUnits(char* out, std::uint64_t units, bool negative, const PlacesM
         for (int zeros = m.intZerosBefore[static_cast<std::size_t>(m.intPlaces - intLen)]; zeros > 0; --zeros) *--p = '0';
     }
     if (negative && units != 0) *--p = '-';
-    std::memcpy(out, p, kCopied);
+    return p;
+}
+
+// PlacesOfUnitsBefore for any units.
+char* UnitsTextBefore(char* end, std::uint64_t units, bool negative, const PlacesMask& m)
+{
+    if (units <= std::numeric_limits<std::uint32_t>::max()) {
+        return PlacesOfUnitsBefore(end, static_cast<std::uint32_t>(units), negative, m);
+    }
+    return PlacesOfUnitsBefore(end, units, negative, m);
+}
+
+// The same written from `out` on, copied out whole in one copy of
+// kPlacesTextRoom characters; returns the end.
+char* PlacesOfUnits(char* out, std::uint64_t units, bool negative, const PlacesMask& m)
+{
+    char text[2 * kPlacesTextRoom];
+    char* const end = text + kPlacesTextRoom;
+    const char* const p = UnitsTextBefore(end, units, negative, m);
+    std::memcpy(out, p, kPlacesTextRoom);
     return out + (end - p);
+}
+
+// |v| in units of the last decimal place of a mask of at most 15 of them:
+// below 10^12 it lies within 0.0006 of |v|'s 15-digit text in those units
+// (half a unit of the 15th digit, at most 0.0005, and one rounding of the
+// product, at most 1.2e-4), so that, unless it lies within 0.001 of a half,
+// its nearest integer is that text rounded to the mask's decimals. True with
+// that integer in `units`; false for any other value (NaN and infinity
+// included).
+bool UsualUnits(double v, int decimals, std::uint64_t& units)
+{
+    static constexpr double kScales[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (decimals > 15) return false;
+    const double scaled = std::fabs(v) * kScales[decimals];
+    if (!(scaled < 1e12)) return false;
+    // The whole units and the part after them, both exact.
+    const auto below = static_cast<std::uint64_t>(scaled);
+    const double rest = scaled - static_cast<double>(below);
+    if (std::fabs(rest - 0.5) <= 0.001) return false;
+    units = below + (rest > 0.5 ? 1 : 0);
+    return true;
 }
 
 // The fixed-point layout of FormatMask for a mask of digit places and one
@@ -901,22 +963,9 @@ char* PlacesMaskTo(char* out, double v, const PlacesMask& m)
     if (!m.valid) return nullptr;
     const int nd = m.fracPlaces;
 
-    // |v| in units of the last decimal place: below 10^12 it lies within
-    // 0.0006 of |v|'s 15-digit text in those units (half a unit of the 15th
-    // digit, at most 0.0005, and one rounding of the product, at most 1.2e-4),
-    // so that, unless it lies within 0.001 of a half, its nearest integer is
-    // that text rounded to nd decimals.
-    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // The usual value, worked out in binary; any other from its 15 digits.
+    if (std::uint64_t units = 0; UsualUnits(v, nd, units)) return PlacesOfUnits(out, units, v < 0, m);
     const double a = std::fabs(v);
-    if (a == 0.0 && nd <= 15) return PlacesOfUnits(out, 0, false, m);
-    const double units = nd <= 15 ? a * kPowersOfTen[nd] : 1e300;
-    if (a != 0.0 && units < 1e12) {
-        // The whole units and the part after them, both exact.
-        const auto below = static_cast<std::uint64_t>(units);
-        const double rest = units - static_cast<double>(below);
-        if (std::fabs(rest - 0.5) > 0.001) return PlacesOfUnits(out, below + (rest > 0.5 ? 1 : 0), v < 0, m);
-    }
 
     // 15 significant digits, then rounded half away from zero to nd decimals.
     char digits[16];
@@ -1080,6 +1129,13 @@ bool AppendExponentMask(std::string& text, double v, std::string_view mask)
 PlacesMask ReadPlacesMask(std::string_view mask) { return ReadPlaces(mask, true); }
 
 ExponentMask ReadExponentMask(std::string_view mask) { return ReadExponent(mask); }
+
+char* UsualPlacesTextBefore(char* end, double v, const PlacesMask& mask)
+{
+    std::uint64_t units = 0;
+    if (!mask.valid || !UsualUnits(v, mask.fracPlaces, units)) return nullptr;
+    return UnitsTextBefore(end, units, v < 0, mask);
+}
 
 char* FormatMaskPlacesTo(char* first, double v, const PlacesMask& mask)
 {

@@ -125,6 +125,14 @@ struct PlacesMask {
 };
 PlacesMask ReadPlacesMask(std::string_view mask);
 char* FormatMaskPlacesTo(char* first, double v, const PlacesMask& mask);
+// The same text for the usual value (below 10^12 units of the mask's last
+// place and not within a thousandth of a unit of a half, which it rounds in
+// binary), written backwards so that it ends just before `end`, with room for
+// kPlacesTextRoom characters before it: returns the text's start. nullptr
+// (nothing written) for any other value and for a mask that is not valid;
+// FormatMaskPlacesTo takes those.
+inline constexpr std::size_t kPlacesTextRoom = 80;
+char* UsualPlacesTextBefore(char* end, double v, const PlacesMask& mask);
 
 // FormatMask for a mask of "0." and zeros, "E+" or "E-" and zeros, with
 // blanks around it left out of the text: appends it and returns true. Any

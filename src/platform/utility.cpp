@@ -334,38 +334,102 @@ void AppendNumberText(std::string& out, double value, std::string_view mask)
     out += t;
 }
 
-NumberMask::NumberMask(std::string_view mask)
-    : m_text(mask), m_places(numtext::ReadPlacesMask(mask)), m_exponent(numtext::ReadExponentMask(mask))
+namespace {
+
+// A usual field is narrower than this, so that a blank goes before it even
+// when it is filled.
+constexpr std::size_t kFieldBlanks = 32;
+
+// The usual text of a mask of digit places that fits the mask, appended
+// right-aligned in its width; with `separated` a text that fills the width
+// gets a blank before it. False, with nothing appended, for any other.
+bool AppendUsualPlaces(std::string& out, double value, const NumberMask& mask, bool separated)
 {
+    if (!mask.TakesUsualPlaces()) return false;
+    // The text is written backwards at the end of a run of blanks, so that
+    // the field, blanks before it included, goes out in one piece.
+    char field[numtext::kPlacesTextRoom + kFieldBlanks];
+    char* const end = field + sizeof field;
+    std::memset(end - kFieldBlanks, ' ', kFieldBlanks);
+    const char* const start = numtext::UsualPlacesTextBefore(end, value, mask.Places());
+    if (start == nullptr) return false;
+    const auto length = static_cast<std::size_t>(end - start);
+    const std::size_t width = mask.Text().size();
+    if (length > width) return false;
+    const std::size_t taken = separated && length == width && length > 0 ? width + 1 : width;
+    out.append(end - taken, taken);
+    return true;
+}
+
+}  // namespace
+
+NumberMask::NumberMask(std::string_view mask)
+    : m_text(mask),
+      m_places(numtext::ReadPlacesMask(mask)),
+      m_exponent(numtext::ReadExponentMask(mask)),
+      m_usualPlaces(m_places.valid && m_text.size() < kFieldBlanks)
+{
+    if (!m_places.valid) return;
+    // From none (a mask ending in its point has no decimal to give up) to
+    // one fewer than the mask's.
+    for (int keep = 0; keep == 0 || keep < m_places.fracPlaces; ++keep) {
+        m_fewerDecimals.push_back(numtext::ReadPlacesMask(MaskWithDecimals(mask, static_cast<std::size_t>(keep))));
+    }
 }
 
 void AppendNumberText(std::string& out, double value, const NumberMask& mask)
 {
-    // The usual texts, of a mask of digit places or of an exponent mask, that
+    if (AppendUsualPlaces(out, value, mask, false)) return;
+    // The other texts, of a mask of digit places or of an exponent mask, that
     // fit; any other goes the long way.
     char buf[numtext::kMaskPlacesCapacity];
     const char* end = nullptr;
-    if (mask.m_places.valid) {
-        end = numtext::FormatMaskPlacesTo(buf, value, mask.m_places);
-    } else if (mask.m_exponent.valid && std::fabs(value) < 1e308) {
-        end = numtext::FormatMaskExponentTo(buf, value, mask.m_exponent);
+    if (mask.Places().valid) {
+        end = numtext::FormatMaskPlacesTo(buf, value, mask.Places());
+    } else if (mask.Exponent().valid && std::fabs(value) < 1e308) {
+        end = numtext::FormatMaskExponentTo(buf, value, mask.Exponent());
     }
     if (end != nullptr) {
-        const auto length = static_cast<std::size_t>(end - buf);
-        const std::size_t width = mask.m_text.size();
-        if (length <= width) {
-            const std::size_t at = out.size() + width - length;
-            out.append(width, ' ');
-            std::memcpy(out.data() + at, buf, length);
-            return;
+        auto length = static_cast<std::size_t>(end - buf);
+        const std::size_t width = mask.Text().size();
+        // A places text too wide for its mask shows the value with fewer
+        // decimals, as RoundIntoWidth rounds it, by the masks read once.
+        if (length > width && mask.Places().valid) {
+            if (const auto* point = static_cast<const char*>(std::memchr(buf, '.', length)); point != nullptr) {
+                auto decimals = static_cast<int>(std::find_if(point + 1, end, [](char c) { return c < '0' || c > '9'; }) -
+                                                 (point + 1));
+                while (end != nullptr) {
+                    const int keep = decimals == 0 ? 0 : decimals - 1;
+                    end = numtext::FormatMaskPlacesTo(buf, value, mask.FewerDecimals(keep));
+                    if (end == nullptr) break;  // the long way below
+                    length = static_cast<std::size_t>(end - buf);
+                    if (keep == 0 || length <= width) break;
+                    decimals = keep;
+                }
+            }
         }
-        // An exponent text wider than its mask is not cut.
-        if (!mask.m_places.valid) {
-            out.append(buf, length);
+        if (end != nullptr) {
+            if (length <= width) {
+                const std::size_t at = out.size() + width - length;
+                out.append(width, ' ');
+                std::memcpy(out.data() + at, buf, length);
+            } else {
+                // Not even the integer part fits (or an exponent text, which
+                // is not cut): the text wider than its mask.
+                out.append(buf, length);
+            }
             return;
         }
     }
-    AppendNumberText(out, value, mask.m_text);
+    AppendNumberText(out, value, mask.Text());
+}
+
+void AppendSeparatedNumberText(std::string& out, double value, const NumberMask& mask)
+{
+    if (AppendUsualPlaces(out, value, mask, true)) return;
+    const std::size_t start = out.size();
+    AppendNumberText(out, value, mask);
+    if (out.size() > start && out[start] != ' ') out.insert(start, 1, ' ');
 }
 
 std::string FormatFixedOrExp(double value)

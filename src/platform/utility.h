@@ -46,15 +46,29 @@ class NumberMask {
 public:
     explicit NumberMask(std::string_view mask);
     std::string_view Text() const { return m_text; }
+    const numtext::PlacesMask& Places() const { return m_places; }
+    const numtext::ExponentMask& Exponent() const { return m_exponent; }
+    // A mask of digit places narrow enough for the short way of its usual
+    // values.
+    bool TakesUsualPlaces() const { return m_usualPlaces; }
+    // A mask of digit places with only its first `keep` decimal places (and
+    // without the point for none), for a text too wide for the mask; keep is
+    // below the mask's decimal places.
+    const numtext::PlacesMask& FewerDecimals(int keep) const { return m_fewerDecimals[static_cast<std::size_t>(keep)]; }
 
 private:
-    friend void AppendNumberText(std::string& out, double value, const NumberMask& mask);
     std::string m_text;
     numtext::PlacesMask m_places;
     numtext::ExponentMask m_exponent;
+    bool m_usualPlaces = false;
+    std::vector<numtext::PlacesMask> m_fewerDecimals;
 };
 // AppendNumberText with the mask's text, the same text.
 void AppendNumberText(std::string& out, double value, const NumberMask& mask);
+// The same with at least one blank before the number: a text that fills the
+// mask's width (or runs past it) gets one put before it, so that it never
+// runs into the field before. Values that fit keep their columns.
+void AppendSeparatedNumberText(std::string& out, double value, const NumberMask& mask);
 
 // A number in at most 10 characters, right-aligned in 10: fixed point without
 // trailing decimal zeros where it fits, else "0.000E+00".

@@ -171,6 +171,45 @@ TEST_F(InputListTest, PlaneGridListsGridHeadingsAndNoForcedDisplacements)
     EXPECT_EQ(lines, expected);
 }
 
+TEST_F(InputListTest, LoadsOfInterleavedCasesAreListedCaseByCaseInTheirTableOrder)
+{
+    Type(1);
+    M().LoadCaseCount = 3;
+    Node(1, 0, 0, 1, 1, 1);
+    for (const core::NodalLoadRec& load : std::vector<core::NodalLoadRec>{
+             {2, 5, 1, 0, 0}, {1, 3, 2, 0, 0}, {0, 9, 9, 9, 9}, {2, 4, 3, 0, 0}, {4, 8, 8, 8, 8}, {1, 6, 4, 0, 0}}) {
+        core::GrowByOne(M().NodalLoads, M().NodalLoadCount) = load;
+    }
+    core::GrowByOne(M().MemberLoads, M().MemberLoadCount) = {2, 7, 1.5, 0, 0, 1, 0};
+    core::GrowByOne(M().MemberLoads, M().MemberLoadCount) = {-1, 7, 1.5, 0, 0, 1, 0};
+    const std::vector<std::string> lines = Lines();
+    const auto first = std::find(lines.begin(), lines.end(), "  LOAD CASE -  1");
+    ASSERT_NE(first, lines.end());
+    const std::vector<std::string> loads(first, lines.end());
+    const std::vector<std::string> expected{
+        "  LOAD CASE -  1",
+        "",
+        "  NODE        F-X        F-Y        M-Z",
+        "              (T)        (T)       (T*M)",
+        "     3      2.000      0.000      0.000",
+        "     6      4.000      0.000      0.000",
+        "",
+        "  LOAD CASE -  2",
+        "",
+        "  NODE        F-X        F-Y        M-Z",
+        "              (T)        (T)       (T*M)",
+        "     5      1.000      0.000      0.000",
+        "     4      3.000      0.000      0.000",
+        "",
+        "  ELEM         P  TYPE      Ly       K   MG",
+        "        (T | T/M| T/M2)    (M)             ",
+        "     7      1.500    0   0.000   1.000    0",
+        "",
+        "",
+    };
+    EXPECT_EQ(loads, expected);
+}
+
 TEST_F(InputListTest, GroupsAreListedOnlyForFramesWithGroups)
 {
     Type(1);

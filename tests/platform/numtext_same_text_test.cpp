@@ -36,8 +36,9 @@ constexpr int kRandomShare = 1;
 #endif
 namespace ref = korvel::numtext_reference;
 
-// Every mask the program formats numbers with, and the shortened masks of
-// FormatFixedOrExp.
+// Every mask the program formats numbers with, the shortened masks of
+// FormatFixedOrExp, and masks ending in their point or with a "0" decimal
+// place after a "#" one.
 std::vector<std::string> MasksInUse()
 {
     std::vector<std::string> masks{
@@ -45,12 +46,13 @@ std::vector<std::string> MasksInUse()
         "   0",         "  ####0",      "  ###0",        "  ##0.000",       "  #0",        "  0.00",
         " ######0",     " ######0.0",   " ######0.000",  " #####0.000",     " ####0.0",    " ####0.00",
         " ###0",        " ###0.0",      " ###0.00",      " ###0.000",       " ##0.000",    "##",
+        " ########0.000",
         "####",         "######.######", "######0",      "######0.0#####",  "######0.000", "#####0",
         "#####0.0",     "#####0.00",    "#####0.000",    "####0 ",          "####0.0",     "###0",
         "##0",          "##0.0",        "##0.00",        "##0.000",         "##0.0000000", "#0.0",
         "#0.00",        "0.0",          "0.00",          "0.000",           "0.00E+00",    "00",
         "000",          "0.000E+00",    "0.00e+00",      "#,##0.00",        "0%",          "\\(0.0\\)",
-        ".000",         "#.##",         "",              "# #0.0 0#",
+        ".000",         "#.##",         "",              "# #0.0 0#",       "###.",        " #0.#0",
     };
     std::string fixed = "#########0.000000000000";
     while (fixed.size() > 1) {
@@ -79,6 +81,7 @@ struct MaskInUse {
     std::string appendNumberText;
     std::string formatMaskPlacesTo;
     std::string appendWithNumberMask;
+    std::string appendSeparated;
     NumberMask numberMask{mask};
 };
 
@@ -88,7 +91,8 @@ std::vector<MaskInUse> NamedMasks()
     for (const std::string& mask : MasksInUse())
         named.push_back({mask, "FormatMask \"" + mask + "\"", "FormatNumberText \"" + mask + "\"",
                          "AppendNumberText \"" + mask + "\"", "FormatMaskPlacesTo \"" + mask + "\"",
-                         "AppendNumberText with NumberMask \"" + mask + "\""});
+                         "AppendNumberText with NumberMask \"" + mask + "\"",
+                         "AppendSeparatedNumberText \"" + mask + "\""});
     return named;
 }
 
@@ -202,6 +206,14 @@ struct Checker {
             Expect(m.appendWithNumberMask, v, raises ? numberText : "row" + numberText, Outcome([&] {
                        std::string row = "row";
                        AppendNumberText(row, v, m.numberMask);
+                       return row;
+                   }));
+            // The separated form: a blank before a text that does not start with one.
+            const std::string separated =
+                raises || numberText.empty() || numberText.front() == ' ' ? numberText : " " + numberText;
+            Expect(m.appendSeparated, v, raises ? separated : "row" + separated, Outcome([&] {
+                       std::string row = "row";
+                       AppendSeparatedNumberText(row, v, m.numberMask);
                        return row;
                    }));
             // The places text in a buffer: the mask's text without the blanks

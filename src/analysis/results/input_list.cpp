@@ -1,9 +1,12 @@
 // The input-data block of the analysis listing.
 #include "analysis/results/input_list.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "analysis/results/listing.h"
 #include "core/model.h"
@@ -276,15 +279,37 @@ void ListForcedDisps(std::string& text, const core::AnalysisModelRec& m, bool gr
     Line(text, "");
 }
 
-// Puts a working text's heading and unit lines in before its first row.
-void Row(std::string& table, std::string_view heading, std::string_view unitLine, bool hasUnitLine,
-         const std::string& row)
-{
-    if (table.empty()) {
-        Line(table, heading);
-        if (hasUnitLine) Line(table, unitLine);
+// The positions (from 1) of the loads of a table by load case, in the
+// table's order: those of case c are order[starts[c - 1] .. starts[c]).
+// Loads of no case from 1 to the count of cases have none.
+struct LoadsByCase {
+    std::vector<int> order;
+    std::vector<std::size_t> starts;
+    std::span<const int> Of(int c) const
+    {
+        return std::span<const int>(order).subspan(starts[static_cast<std::size_t>(c - 1)],
+                                                   starts[static_cast<std::size_t>(c)] - starts[static_cast<std::size_t>(c - 1)]);
     }
-    Line(table, row);
+};
+
+template <typename Load>
+LoadsByCase SortedByCase(const std::vector<Load>& loads, int count, int cases)
+{
+    LoadsByCase by;
+    by.starts.assign(static_cast<std::size_t>(cases) + 1, 0);
+    const auto listed = [&](int c) { return c >= 1 && c <= cases; };
+    for (int i = 1; i <= count; ++i) {
+        if (const int c = loads[static_cast<std::size_t>(i)].LoadCase; listed(c)) ++by.starts[static_cast<std::size_t>(c)];
+    }
+    for (std::size_t c = 1; c < by.starts.size(); ++c) by.starts[c] += by.starts[c - 1];
+    by.order.resize(by.starts.back());
+    std::vector<std::size_t> next(by.starts.begin(), by.starts.end() - 1);
+    for (int i = 1; i <= count; ++i) {
+        if (const int c = loads[static_cast<std::size_t>(i)].LoadCase; listed(c)) {
+            by.order[next[static_cast<std::size_t>(c - 1)]++] = i;
+        }
+    }
+    return by;
 }
 
 // The masks of the load rows.
@@ -294,67 +319,81 @@ const NumberMask kLoadType{" ###0"};
 const NumberMask kThreeDecimals{" ##0.000"};
 const NumberMask kMemberLoadGroup{"   #0"};
 
+// The load tables case by case, each row made in place at the end of the
+// text: a case with loads starts with its heading, and each of its tables
+// with loads with the table's heading and unit line and ends with a blank line.
 void ListLoads(std::string& text, const core::AnalysisModelRec& m, bool grid, int units)
 {
     const bool known = UnitLinesKnown(units);
     const bool si = units == 1;
-    for (int c = 1; c <= m.LoadCaseCount; ++c) {
-        std::string nodal, member, cmq, temp;
-        std::string row;  // each load's row, made in place
-        for (int i = 1; i <= m.NodalLoadCount; ++i) {
-            const core::NodalLoadRec& p = m.NodalLoads[i];
-            if (p.LoadCase != c) continue;
-            const std::string_view heading = grid ? "  NODE        F-Z        M-X        M-Y"
-                                                  : "  NODE        F-X        F-Y        M-Z";
-            const std::string_view unitLine =
-                grid ? (si ? "             (kN)     (kN*M)      (kN*M)" : "              (T)      (T*M)       (T*M)")
-                     : (si ? "             (kN)       (kN)      (kN*M)" : "              (T)        (T)       (T*M)");
-            row.clear();
-            AppendNumberText(row, p.Node, kNumber);
-            for (const double value : {p.P1, p.P2, p.P3}) AppendSeparatedField(row, value, kNodalLoad);
-            Row(nodal, heading, unitLine, known, row);
+    const int cases = std::max(m.LoadCaseCount, 0);
+    const LoadsByCase nodal = SortedByCase(m.NodalLoads, m.NodalLoadCount, cases);
+    const LoadsByCase member = SortedByCase(m.MemberLoads, m.MemberLoadCount, cases);
+    const LoadsByCase cmq = SortedByCase(m.CmqLoads, m.CmqLoadCount, cases);
+    const LoadsByCase temp = SortedByCase(m.TempLoads, m.TempLoadCount, cases);
+    for (int c = 1; c <= cases; ++c) {
+        bool caseListed = false;
+        const auto table = [&](std::string_view heading, std::string_view unitLine, bool hasUnitLine) {
+            if (!caseListed) {
+                Line(text, "  LOAD CASE -" + F(c, "##0"));
+                Line(text, "");
+                caseListed = true;
+            }
+            Line(text, heading);
+            if (hasUnitLine) Line(text, unitLine);
+        };
+        if (const std::span<const int> loads = nodal.Of(c); !loads.empty()) {
+            table(grid ? "  NODE        F-Z        M-X        M-Y" : "  NODE        F-X        F-Y        M-Z",
+                  grid ? (si ? "             (kN)     (kN*M)      (kN*M)" : "              (T)      (T*M)       (T*M)")
+                       : (si ? "             (kN)       (kN)      (kN*M)" : "              (T)        (T)       (T*M)"),
+                  known);
+            for (const int i : loads) {
+                const core::NodalLoadRec& p = m.NodalLoads[static_cast<std::size_t>(i)];
+                AppendNumberText(text, p.Node, kNumber);
+                for (const double value : {p.P1, p.P2, p.P3}) AppendSeparatedNumberText(text, value, kNodalLoad);
+                text += kCrLf;
+            }
+            Line(text, "");
         }
-        for (int i = 1; i <= m.MemberLoadCount; ++i) {
-            const core::MemberLoadRec& q = m.MemberLoads[i];
-            if (q.LoadCase != c) continue;
-            row.clear();
-            AppendNumberText(row, q.Elem, kNumber);
-            AppendSeparatedField(row, q.P, kMemberLoad);
-            AppendNumberText(row, q.LoadType, kLoadType);
-            AppendSeparatedField(row, q.Ly, kThreeDecimals);
-            AppendSeparatedField(row, q.K, kThreeDecimals);
-            AppendNumberText(row, q.MG, kMemberLoadGroup);
-            Row(member, "  ELEM         P  TYPE      Ly       K   MG",
-                si ? "        (kN|kN/M|kN/M2)    (M)             " : "        (T | T/M| T/M2)    (M)             ",
-                known, row);
+        if (const std::span<const int> loads = member.Of(c); !loads.empty()) {
+            table("  ELEM         P  TYPE      Ly       K   MG",
+                  si ? "        (kN|kN/M|kN/M2)    (M)             " : "        (T | T/M| T/M2)    (M)             ",
+                  known);
+            for (const int i : loads) {
+                const core::MemberLoadRec& q = m.MemberLoads[static_cast<std::size_t>(i)];
+                AppendNumberText(text, q.Elem, kNumber);
+                AppendSeparatedNumberText(text, q.P, kMemberLoad);
+                AppendNumberText(text, q.LoadType, kLoadType);
+                AppendSeparatedNumberText(text, q.Ly, kThreeDecimals);
+                AppendSeparatedNumberText(text, q.K, kThreeDecimals);
+                AppendNumberText(text, q.MG, kMemberLoadGroup);
+                text += kCrLf;
+            }
+            Line(text, "");
         }
-        for (int i = 1; i <= m.CmqLoadCount; ++i) {
-            const core::CmqLoadRec& q = m.CmqLoads[i];
-            if (q.LoadCase != c) continue;
-            row.clear();
-            AppendNumberText(row, q.Elem, kNumber);
-            for (const double value : {q.Ci, q.Mo, q.Cj, q.Qi, q.Qj}) AppendSeparatedField(row, value, kMemberLoad);
-            AppendNumberText(row, q.MG, kEndCondition);
-            Row(cmq, "  ELEM         Ci         Mo         Cj         Qi         Qj  MG",
-                si ? "           (kN*M)     (kN*M)     (kN*M)       (kN)       (kN)    "
-                   : "            (T*M)      (T*M)      (T*M)        (T)        (T)    ",
-                known, row);
+        if (const std::span<const int> loads = cmq.Of(c); !loads.empty()) {
+            table("  ELEM         Ci         Mo         Cj         Qi         Qj  MG",
+                  si ? "           (kN*M)     (kN*M)     (kN*M)       (kN)       (kN)    "
+                     : "            (T*M)      (T*M)      (T*M)        (T)        (T)    ",
+                  known);
+            for (const int i : loads) {
+                const core::CmqLoadRec& q = m.CmqLoads[static_cast<std::size_t>(i)];
+                AppendNumberText(text, q.Elem, kNumber);
+                for (const double value : {q.Ci, q.Mo, q.Cj, q.Qi, q.Qj}) AppendSeparatedNumberText(text, value, kMemberLoad);
+                AppendNumberText(text, q.MG, kEndCondition);
+                text += kCrLf;
+            }
+            Line(text, "");
         }
-        for (int i = 1; i <= m.TempLoadCount; ++i) {
-            const core::TempLoadRec& t = m.TempLoads[i];
-            if (t.LoadCase != c) continue;
-            Row(temp, "  ELEM    Y1      T1      T2         α        To    J",
-                "         (CM)    (ﾟC)    (ﾟC)     (1/ﾟC)      (ﾟC)    ", true,
-                F(t.Elem, "  ###0") + SeparatedField(t.Y1, " ###0.0") + SeparatedField(t.T1, " ####0.0") +
-                    SeparatedField(t.T2, " ####0.0") + SeparatedField(t.Alpha, "##0.0000000") +
-                    SeparatedField(t.T0, " ######0.0") + F(t.J, "  #0"));
-        }
-        if (nodal.empty() && member.empty() && cmq.empty() && temp.empty()) continue;
-        Line(text, "  LOAD CASE -" + F(c, "##0"));
-        Line(text, "");
-        for (const std::string* table : {&nodal, &member, &cmq, &temp}) {
-            if (table->empty()) continue;
-            text += *table;
+        if (const std::span<const int> loads = temp.Of(c); !loads.empty()) {
+            table("  ELEM    Y1      T1      T2         α        To    J",
+                  "         (CM)    (ﾟC)    (ﾟC)     (1/ﾟC)      (ﾟC)    ", true);
+            for (const int i : loads) {
+                const core::TempLoadRec& t = m.TempLoads[static_cast<std::size_t>(i)];
+                Line(text, F(t.Elem, "  ###0") + SeparatedField(t.Y1, " ###0.0") + SeparatedField(t.T1, " ####0.0") +
+                               SeparatedField(t.T2, " ####0.0") + SeparatedField(t.Alpha, "##0.0000000") +
+                               SeparatedField(t.T0, " ######0.0") + F(t.J, "  #0"));
+            }
             Line(text, "");
         }
     }

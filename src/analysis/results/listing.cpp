@@ -15,7 +15,6 @@
 #include "analysis/shared/analysis_run.h"
 #include "analysis/shared/scratch_files.h"
 #include "core/fileops.h"
-#include "core/input_data_list.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "platform/error.h"
@@ -28,11 +27,9 @@ namespace korvel::analysis {
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
 // A number field, or a separated one, appended to a row.
 void F(std::string& row, double value, const NumberMask& mask) { AppendNumberText(row, value, mask); }
-void S(std::string& row, double value, const NumberMask& mask) { AppendSeparatedField(row, value, mask); }
+void S(std::string& row, double value, const NumberMask& mask) { AppendSeparatedNumberText(row, value, mask); }
 
 // The masks of the listing's columns.
 const NumberMask kNumber{"  ###0"};      // a node or element number first in its row
@@ -121,13 +118,21 @@ public:
     {
         for (int i = 0; i < count; ++i) m_out.Line({});
     }
-    // The row under construction: emptied by Row, sent by EndRow.
+    // The row under construction: emptied by Row, sent by EndRow. A row of
+    // ASCII only (number fields and blanks) goes out as it is by
+    // EndAsciiRow, followed by `cp932Tail`, bytes already in the file's code.
     std::string& Row()
     {
         m_row.clear();
         return m_row;
     }
     void EndRow() { m_out.Line(m_row); }
+    void EndAsciiRow(std::string_view cp932Tail = {})
+    {
+        m_row += cp932Tail;
+        m_row += "\r\n";
+        m_out.Bytes(m_row);
+    }
 
 private:
     textfile::FileStream& m_out;
@@ -187,13 +192,34 @@ void ControlBlock(Listing& out, const core::AnalysisModelRec& m)
 }
 
 // The input data list, made before FT100 is opened (it is the one block
-// that can fail on the model's contents).
-Lines InputListBlock(const core::AnalysisModelRec& m)
+// that can fail on the model's contents): empty when it is not asked for.
+std::string InputListText(const core::AnalysisModelRec& m)
 {
-    if (m.InputListFlag != 1) return Lines{""};
     std::string list;
-    ListAnalysisInput(list);
-    return core::PrintedLines("◆INPUT DATA LIST\r\n" + list);
+    if (m.InputListFlag == 1) ListAnalysisInput(list);
+    return list;
+}
+
+// The input data block: the list's lines under their heading (each piece of
+// the text between line ends, the last one after the last line end), or one
+// empty line when the list is not asked for.
+void InputListBlock(Listing& out, const core::AnalysisModelRec& m, std::string_view list)
+{
+    if (m.InputListFlag != 1) {
+        out.Blank(1);
+        return;
+    }
+    out.Line("◆INPUT DATA LIST");
+    constexpr std::string_view kCrLf = "\r\n";
+    for (std::size_t start = 0;;) {
+        const std::size_t end = list.find(kCrLf, start);
+        if (end == std::string_view::npos) {
+            out.Line(list.substr(start));
+            return;
+        }
+        out.Line(list.substr(start, end - start));
+        start = end + kCrLf.size();
+    }
 }
 
 // The node tables of the model: numbers and codes by position, and the
@@ -246,7 +272,7 @@ void DisplacementBlock(Listing& out, const core::AnalysisModelRec& m, int L, con
                 S(row, 100.0 * d[1], kThreeDecimals);
             }
             F(row, d[2], kExponent);
-            out.EndRow();
+            out.EndAsciiRow();
         }
         if (i < m.NodeCount && L > 1) out.Blank(1);
     }
@@ -301,7 +327,7 @@ void ReactionBlock(Listing& out, const NodeTables& nodes, int L, int u,
                 }
                 sums[static_cast<std::size_t>(c)][j] += r.R[j];
             }
-            out.EndRow();
+            out.EndAsciiRow();
         }
         if (L > 1) out.Blank(1);
     }
@@ -327,6 +353,8 @@ void MemberForceBlock(Listing& out, const core::AnalysisModelRec& m, int L, int 
         "    NO   -I   -J CASE     (kN*M)     (kN*M)     (kN*M)       (kN)       (kN)       (kN)       (kN)",
         "    NO   -I   -J CASE      (N*M)      (N*M)      (N*M)        (N)        (N)        (N)        (N)"};
     if (u >= 0 && u <= 3) out.Line(kUnits[static_cast<std::size_t>(u)]);
+    const std::string compression = textfile::Utf8ToCp932("  圧縮");
+    const std::string tension = textfile::Utf8ToCp932("  引張");
     const auto ne = static_cast<std::size_t>(m.ElementCount);
     for (int e = 1; e <= m.ElementCount; ++e) {
         const core::ElementRec& el = m.Elements[static_cast<std::size_t>(e)];
@@ -344,9 +372,7 @@ void MemberForceBlock(Listing& out, const core::AnalysisModelRec& m, int L, int 
             F(row, c, kEndNode);
             for (const int index : {2, 6, 5, 1, 4, 0, 3}) S(row, ToOutputForce(v[index]), kMemberForce);
             const double axial = v[3] - v[0];
-            if (axial < 0) row += "  圧縮";
-            if (axial > 0) row += "  引張";
-            out.EndRow();
+            out.EndAsciiRow(axial < 0 ? compression : axial > 0 ? tension : std::string_view{});
         }
         if (L > 1) out.Blank(1);
     }
@@ -386,12 +412,6 @@ void AppendSeparatedField(std::string& text, double value, std::string_view mask
     if (text.size() > start && text[start] != ' ') text.insert(start, 1, ' ');
 }
 
-void AppendSeparatedField(std::string& text, double value, const NumberMask& mask)
-{
-    const std::size_t start = text.size();
-    AppendNumberText(text, value, mask);
-    if (text.size() > start && text[start] != ' ') text.insert(start, 1, ' ');
-}
 
 void DSYSOUT1(AnalysisRun& run)
 {
@@ -430,7 +450,7 @@ void DSYSOUT1(AnalysisRun& run)
                 for (double& v : r.R) v = ft022.Number();
             }
         }
-        const Lines inputList = InputListBlock(m);
+        const std::string inputList = InputListText(m);
 
         // FT100 takes the place of an earlier one only once it is whole.
         textfile::FileStream file(WorkFile("FT100"), textfile::FileStream::Mode::Replace);
@@ -438,7 +458,7 @@ void DSYSOUT1(AnalysisRun& run)
         TitleBlock(out, m);
         AccuracyBlock(run, out);
         ControlBlock(out, m);
-        out.Lines(inputList);
+        InputListBlock(out, m, inputList);
         DisplacementBlock(out, m, L, disp);
         ReactionBlock(out, nodes, L, u, records);
         file.Finish();
