@@ -431,16 +431,8 @@ void BuildInputDataList()
 std::vector<std::string> PrintedLines(const std::string& text)
 {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(kCrLf, start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            return lines;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + kCrLf.size();
-    }
+    ForEachPrintedLine(text, [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
 }
 
 }  // namespace korvel::core

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvel::core {
@@ -27,5 +28,21 @@ std::string InputDataListText();
 // end: the text cut at each CR LF, a final CR LF giving an empty last line
 // ("a\r\n" gives "a" and "").
 std::vector<std::string> PrintedLines(const std::string& text);
+
+// The same lines handed to `put` one by one, as views of `text`.
+template <class Put>
+void ForEachPrintedLine(std::string_view text, const Put& put)
+{
+    constexpr std::string_view kLineEnd = "\r\n";
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(kLineEnd, start);
+        if (end == std::string_view::npos) {
+            put(text.substr(start));
+            return;
+        }
+        put(text.substr(start, end - start));
+        start = end + kLineEnd.size();
+    }
+}
 
 }  // namespace korvel::core

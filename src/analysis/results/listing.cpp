@@ -15,6 +15,7 @@
 #include "analysis/shared/analysis_run.h"
 #include "analysis/shared/scratch_files.h"
 #include "core/fileops.h"
+#include "core/input_data_list.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "platform/error.h"
@@ -200,8 +201,7 @@ std::string InputListText(const core::AnalysisModelRec& m)
     return list;
 }
 
-// The input data block: the list's lines under their heading (each piece of
-// the text between line ends, the last one after the last line end), or one
+// The input data block: the list's printed lines under their heading, or one
 // empty line when the list is not asked for.
 void InputListBlock(Listing& out, const core::AnalysisModelRec& m, std::string_view list)
 {
@@ -210,16 +210,7 @@ void InputListBlock(Listing& out, const core::AnalysisModelRec& m, std::string_v
         return;
     }
     out.Line("◆INPUT DATA LIST");
-    constexpr std::string_view kCrLf = "\r\n";
-    for (std::size_t start = 0;;) {
-        const std::size_t end = list.find(kCrLf, start);
-        if (end == std::string_view::npos) {
-            out.Line(list.substr(start));
-            return;
-        }
-        out.Line(list.substr(start, end - start));
-        start = end + kCrLf.size();
-    }
+    core::ForEachPrintedLine(list, [&out](std::string_view line) { out.Line(line); });
 }
 
 // The node tables of the model: numbers and codes by position, and the
