@@ -392,17 +392,10 @@ const double* ResultValues(const char* name, const std::string& file, std::size_
 std::string SeparatedField(double value, std::string_view mask)
 {
     std::string text;
-    AppendSeparatedField(text, value, mask);
+    AppendNumberText(text, value, mask);
+    if (!text.empty() && text.front() != ' ') text.insert(text.begin(), ' ');
     return text;
 }
-
-void AppendSeparatedField(std::string& text, double value, std::string_view mask)
-{
-    const std::size_t start = text.size();
-    AppendNumberText(text, value, mask);
-    if (text.size() > start && text[start] != ' ') text.insert(start, 1, ' ');
-}
-
 
 void DSYSOUT1(AnalysisRun& run)
 {

@@ -16,9 +16,7 @@ namespace korvel::analysis {
 // it), so that it never runs into the field before. Values that fit keep
 // their columns.
 std::string SeparatedField(double value, std::string_view mask);
-// The same appended to a text (AppendSeparatedNumberText for a mask read
-// once).
-void AppendSeparatedField(std::string& text, double value, std::string_view mask);
+// (AppendSeparatedNumberText appends the same for a mask read once.)
 
 // Writes FT100 anew with the title, the control information, the input data
 // list (when SolveModel.InputListFlag is 1), the node displacements and the
