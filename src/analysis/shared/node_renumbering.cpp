@@ -65,20 +65,26 @@ int BandNodes(const core::AnalysisModelRec& model, const std::vector<int>& order
 
 std::vector<int> PagedSolveOrder(const core::AnalysisModelRec& model)
 {
+    if (model.NodeCount <= 1) return {};
+    return PagedSolveOrderAndBand(model).order;
+}
+
+PagedOrderAndBand PagedSolveOrderAndBand(const core::AnalysisModelRec& model)
+{
     const int NN = model.NodeCount;
-    if (NN <= 1) return {};
     const auto ends = ElementEndPositions(model);
     if (!ends) return {};
-    const int userBand = BandOf(*ends, {});
-    if (userBand > MaxPagedBandNodes) return {};
+    PagedOrderAndBand found;
+    found.userBand = BandOf(*ends, {});
+    if (NN <= 1 || found.userBand > MaxPagedBandNodes) return found;
 
     std::vector<std::pair<int, int>> edges;
     edges.reserve(ends->size());
     for (const auto& [pI, pJ] : *ends) edges.emplace_back(pI - 1, pJ - 1);
     std::vector<int> order = ReverseCuthillMcKee(NN, edges);
     for (int& p : order) ++p;
-    if (BandOf(*ends, order) >= userBand) return {};
-    return order;
+    if (BandOf(*ends, order) < found.userBand) found.order = std::move(order);
+    return found;
 }
 
 SolveOrderScope::SolveOrderScope(std::vector<int> order) : m_order(std::move(order))

@@ -30,6 +30,14 @@ constexpr int MaxPagedBandNodes = 1000;
 // those).
 std::vector<int> PagedSolveOrder(const core::AnalysisModelRec& model);
 
+// PagedSolveOrder and the band of the user's order (BandNodes) that it is
+// judged against, found in one pass over the elements.
+struct PagedOrderAndBand {
+    std::vector<int> order;
+    int userBand = 0;
+};
+PagedOrderAndBand PagedSolveOrderAndBand(const core::AnalysisModelRec& model);
+
 // The largest difference of node positions within an element, plus 1, of the
 // model's elements whose both end nodes are in the node table: the band in
 // node slots. `order` (as PagedSolveOrder gives it) renumbers the nodes

@@ -5,8 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <deque>
 #include <exception>
+#include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -50,21 +55,42 @@ struct CheckedMember {
 std::vector<CheckedMember> UnitMembers(const core::AnalysisModelRec& model, const SolverTables& tables)
 {
     const bool grid = IsGrid(model);
+    // Of a section only whether it has a material, an area and a second
+    // moment counts: each section's values are found once.
+    std::vector<std::optional<SectionQuantities>> sections(model.Sections.size());
     std::vector<CheckedMember> members;
     members.reserve(static_cast<std::size_t>(std::max(model.ElementCount, 0)));
     for (int row = 1; row <= model.ElementCount; ++row) {
+        const core::ElementRec& e = model.Elements[row];
         CheckedMember m;
         m.ends = EndsOf(model, tables, row);
-        m.q = ElementQuantities(model, tables, row);
-        MemberQuantities& q = m.q;
-        if (q.E == 0.0) continue;  // a member of no material carries nothing
-        const bool axial = !grid && q.A != 0.0;
-        m.bends = q.I != 0.0;
+        const std::size_t sectionRow = static_cast<std::size_t>(tables.sectionRow.Find(e.Section));
+        std::optional<SectionQuantities>& section = sections.at(sectionRow);
+        if (!section) section = SectionOf(model.Sections[sectionRow]);
+        if (section->E == 0.0) continue;  // a member of no material carries nothing
+        const bool axial = !grid && section->A != 0.0;
+        m.bends = section->Ieff != 0.0;
         if (!axial && !m.bends) continue;
+        MemberQuantities& q = m.q;
+        q.grid = grid;
+        q.L = m.ends.L;
+        q.c = m.ends.c;
+        q.s = m.ends.s;
         q.E = 1.0;
         q.G = 0.0;
         q.A = axial ? q.L : 0.0;
+        q.As = section->As;
+        q.kappa = section->kappa;
         q.I = m.bends ? q.L * q.L * q.L / 12.0 : 0.0;
+        if (e.RigidType != 0) {
+            const int rigid = tables.rigidZoneRow.Find(e.RigidType);
+            if (rigid != 0) {
+                q.lambdaI = model.RigidZones[rigid].LambdaI;
+                q.lambdaJ = model.RigidZones[rigid].LambdaJ;
+            }
+        }
+        q.endCondI = e.EndCondI;
+        q.endCondJ = e.EndCondJ;
         const core::NodeRec& nI = model.Nodes[m.ends.posI];
         const core::NodeRec& nJ = model.Nodes[m.ends.posJ];
         const long double dx = static_cast<long double>(nJ.X) - nI.X;
@@ -165,12 +191,15 @@ std::vector<FreeTurn> TurnsOf(const core::AnalysisModelRec& model, const SolverT
 // the user's order): the paged path's own where it reorders, and the
 // narrower reverse Cuthill-McKee order also where the user's band is beyond
 // what the paged path takes, so that its refusal does not wait on the check.
-std::vector<int> EliminationOrder(const core::AnalysisModelRec& model, const SolverTables& tables)
+// `pagedOrder` becomes the paged path's order where it was found.
+std::vector<int> EliminationOrder(const core::AnalysisModelRec& model, const SolverTables& tables,
+                                  std::optional<std::vector<int>>& pagedOrder)
 {
     if (model.NodeCount <= MaxInCoreNodes) return {};
-    std::vector<int> order = PagedSolveOrder(model);
-    if (!order.empty()) return order;
-    const int userBand = BandNodes(model);
+    const PagedOrderAndBand paged = PagedSolveOrderAndBand(model);
+    pagedOrder = paged.order;
+    if (!paged.order.empty()) return paged.order;
+    const int userBand = paged.userBand;
     if (userBand <= MaxPagedBandNodes) return {};
     std::vector<std::pair<int, int>> edges;
     edges.reserve(static_cast<std::size_t>(model.ElementCount));
@@ -178,33 +207,52 @@ std::vector<int> EliminationOrder(const core::AnalysisModelRec& model, const Sol
         const ElementEnds ends = EndsOf(model, tables, row);
         edges.emplace_back(ends.posI - 1, ends.posJ - 1);
     }
-    order = ReverseCuthillMcKee(model.NodeCount, edges);
+    std::vector<int> order = ReverseCuthillMcKee(model.NodeCount, edges);
     for (int& p : order) ++p;
     if (BandNodes(model, order) >= userBand) return {};
     return order;
 }
 
-// A member with unit stiffness terms: its equations (−1 for a fixed one),
-// its direction in long double, its local stiffness and that in global axes.
-struct UnitMember {
-    int eq[6] = {};
-    long double c = 0, s = 0, L = 0;
-    bool grid = false;
+// A member's unit stiffness: local, and in global axes in long double.
+struct UnitStiffness {
     Matrix6 k;
     long double g[6][6] = {};
 };
 
-// The member's stiffness turned into global axes in long double: at each end
-// the local unknowns are P times the global ones (frames u, v, θ from U, V, θ;
-// grids w, φ from W, θx, θy), and each pair of ends' block becomes Pᵀ·k·P.
-void TurnToGlobal(UnitMember& m)
+// A member with unit stiffness terms: its equations (−1 for a fixed one),
+// its direction in long double and its stiffness (which members alike in
+// length, direction, end conditions and rigid zones share).
+struct UnitMember {
+    int eq[6] = {};
+    long double c = 0, s = 0, L = 0;
+    bool grid = false;
+    const UnitStiffness* stiffness = nullptr;
+};
+
+// What a unit stiffness depends on besides the model's kind (E = 1, G = 0
+// and A and I from the length for every member): the element's length,
+// rigid zones and end conditions (the bits of the numbers), which terms it
+// carries, and its direction (finite, with the signs of its zeros).
+struct StiffnessKey {
+    std::array<std::uint64_t, 3> lengths;  // L, λI, λJ
+    bool axial = false, bends = false;
+    int endCondI = 0, endCondJ = 0;
+    bool cNegative = false, sNegative = false;
+    long double c = 0, s = 0;
+    bool operator<(const StiffnessKey& o) const
+    {
+        return std::tie(lengths, axial, bends, endCondI, endCondJ, cNegative, sNegative, c, s) <
+               std::tie(o.lengths, o.axial, o.bends, o.endCondI, o.endCondJ, o.cNegative, o.sNegative, o.c, o.s);
+    }
+};
+
+void TurnToGlobal(UnitStiffness& m, long double c, long double s, bool isGrid)
 {
-    const long double c = m.c, s = m.s;
     const long double frame[3][3] = {{c, s, 0}, {-s, c, 0}, {0, 0, 1}};
     const long double grid[3][3] = {{1, 0, 0}, {0, -s, c}, {0, 0, 0}};
-    const long double(&P)[3][3] = m.grid ? grid : frame;
-    const int local = m.grid ? 2 : 3;
-    if (!m.grid) {
+    const long double(&P)[3][3] = isGrid ? grid : frame;
+    const int local = isGrid ? 2 : 3;
+    if (!isGrid) {
         // Frames: P multiplied out, the terms of its zeros left out (they add nothing).
         for (int a = 0; a < 2; ++a) {
             for (int b = 0; b < 2; ++b) {
@@ -300,11 +348,12 @@ class StructureCheck {
 public:
     explicit StructureCheck(const core::AnalysisModelRec& model) : m_model(model), m_n(3 * model.NodeCount) {}
 
-    std::optional<MechanismAt> Run()
+    // `pagedOrder` becomes the paged path's node order where it is found on the way.
+    std::optional<MechanismAt> Run(std::optional<std::vector<int>>& pagedOrder)
     {
         const SolverTables tables = BuildSolverTables(m_model);
         CheckElementsAndSprings(m_model, tables);
-        m_order = EliminationOrder(m_model, tables);
+        m_order = EliminationOrder(m_model, tables, pagedOrder);
         Collect(tables);
         int first = Eliminate(m_n - 1);
         if (first < 0) return std::nullopt;
@@ -352,6 +401,33 @@ private:
         m_ties.push_back(t);
     }
 
+    // The unit stiffness of a member: that of an alike member found before, else its own.
+    const UnitStiffness* StiffnessOf(const CheckedMember& member, std::map<StiffnessKey, const UnitStiffness*>& alike)
+    {
+        const MemberQuantities& q = member.q;
+        const bool finite = std::isfinite(member.c) && std::isfinite(member.s);
+        StiffnessKey key;
+        key.lengths = {std::bit_cast<std::uint64_t>(q.L), std::bit_cast<std::uint64_t>(q.lambdaI),
+                       std::bit_cast<std::uint64_t>(q.lambdaJ)};
+        key.axial = q.A != 0.0;
+        key.bends = q.I != 0.0;
+        key.endCondI = q.endCondI;
+        key.endCondJ = q.endCondJ;
+        key.cNegative = std::signbit(member.c);
+        key.sNegative = std::signbit(member.s);
+        key.c = member.c;
+        key.s = member.s;
+        if (finite) {
+            const auto found = alike.find(key);
+            if (found != alike.end()) return found->second;
+        }
+        UnitStiffness& stiffness = m_stiffness.emplace_back();
+        stiffness.k = MemberStiffness(q);
+        TurnToGlobal(stiffness, member.c, member.s, q.grid);
+        if (finite) alike.emplace(key, &stiffness);
+        return &stiffness;
+    }
+
     void Collect(const SolverTables& tables)
     {
         const core::AnalysisModelRec& model = m_model;
@@ -359,14 +435,14 @@ private:
         const int N = model.NodeCount;
         const std::vector<CheckedMember> members = UnitMembers(model, tables);
         m_members.reserve(members.size());
+        std::map<StiffnessKey, const UnitStiffness*> alike;
         for (const CheckedMember& checked : members) {
             UnitMember m;
             m.grid = grid;
-            m.k = MemberStiffness(checked.q);
             m.c = checked.c;
             m.s = checked.s;
             m.L = checked.L;
-            TurnToGlobal(m);
+            m.stiffness = StiffnessOf(checked, alike);
             for (int d = 1; d <= 3; ++d) {
                 m.eq[d - 1] = Equation(checked.ends.posI, d);
                 m.eq[d + 2] = Equation(checked.ends.posJ, d);
@@ -458,20 +534,28 @@ private:
         const int count = static_cast<int>(m_userEquation.size());
         std::vector<int> first(static_cast<std::size_t>(count));
         for (int j = 0; j < count; ++j) first[static_cast<std::size_t>(j)] = j;
-        const auto reach = [&](int a, int b) {
-            if (a < 0 || b < 0) return;
-            const int lo = std::min(a, b), hi = std::max(a, b);
-            int& f = first[static_cast<std::size_t>(hi)];
-            f = std::min(f, lo);
+        // A member couples each of its free slots with all the others: the
+        // column of each reaches up to the first of them.
+        const auto reach = [&](const int* slots, int n) {
+            int lowest = count;
+            for (int r = 0; r < n; ++r) {
+                if (slots[r] >= 0) lowest = std::min(lowest, slots[r]);
+            }
+            for (int r = 0; r < n; ++r) {
+                if (slots[r] < 0) continue;
+                int& f = first[static_cast<std::size_t>(slots[r])];
+                f = std::min(f, lowest);
+            }
         };
         for (const UnitMember& m : m_members) {
             int slots[6];
             for (int r = 0; r < 6; ++r) slots[r] = Slot(m.eq[r]);
-            for (const int a : slots) {
-                for (const int b : slots) reach(a, b);
-            }
+            reach(slots, 6);
         }
-        for (const UnitTie& t : m_ties) reach(Slot(t.eq[0]), Slot(t.eq[1]));
+        for (const UnitTie& t : m_ties) {
+            const int slots[2] = {Slot(t.eq[0]), Slot(t.eq[1])};
+            reach(slots, 2);
+        }
 
         Profile k(first);
         Assemble(k, count);
@@ -481,26 +565,36 @@ private:
         return m_userEquation[static_cast<std::size_t>(j)];
     }
 
+    // The members' and ties' terms on and above the diagonal, each term
+    // added in the order of the members, then the ties; the assembled
+    // diagonal kept aside.
     void Assemble(Profile& k, int count)
     {
-        m_diagonal.assign(static_cast<std::size_t>(count), 0.0L);
-        const auto add = [&](int i, int j, long double v) {
-            if (i < 0 || j < 0 || i > j) return;
-            k.At(i, j) += v;
-            if (i == j) m_diagonal[static_cast<std::size_t>(i)] += v;
-        };
         for (const UnitMember& m : m_members) {
             int slots[6];
             for (int r = 0; r < 6; ++r) slots[r] = Slot(m.eq[r]);
-            for (int r = 0; r < 6; ++r) {
-                for (int c = 0; c < 6; ++c) add(slots[r], slots[c], m.g[r][c]);
+            const long double(&g)[6][6] = m.stiffness->g;
+            for (int c = 0; c < 6; ++c) {
+                const int j = slots[c];
+                if (j < 0) continue;
+                // Column j from row 0 on (rows above its first are never reached).
+                long double* column = k.Column(j) - k.First(j);
+                for (int r = 0; r < 6; ++r) {
+                    const int i = slots[r];
+                    if (i >= 0 && i <= j) column[i] += g[r][c];
+                }
             }
         }
         for (const UnitTie& t : m_ties) {
             for (int r = 0; r < 2; ++r) {
-                for (int c = 0; c < 2; ++c) add(Slot(t.eq[r]), Slot(t.eq[c]), t.a[r] * t.a[c]);
+                for (int c = 0; c < 2; ++c) {
+                    const int i = Slot(t.eq[r]), j = Slot(t.eq[c]);
+                    if (i >= 0 && j >= 0 && i <= j) k.At(i, j) += t.a[r] * t.a[c];
+                }
             }
         }
+        m_diagonal.resize(static_cast<std::size_t>(count));
+        for (int j = 0; j < count; ++j) m_diagonal[static_cast<std::size_t>(j)] = k.At(j, j);
     }
 
     // Crout's reduction column by column: the column above the diagonal
@@ -631,7 +725,7 @@ private:
             for (int r = 0; r < size; ++r) {
                 if (dl[r] == 0) continue;
                 strained = true;
-                for (int c = 0; c < size; ++c) fl[c] += m.k(c + 1, r + 1) * dl[r];
+                for (int c = 0; c < size; ++c) fl[c] += m.stiffness->k(c + 1, r + 1) * dl[r];
             }
             if (!strained) continue;
             for (int r = 0; r < size; ++r) energy += dl[r] * fl[r];
@@ -665,6 +759,7 @@ private:
     int m_n;
     std::vector<int> m_order;  // user position of solve position q at q − 1; empty: the user's order
     std::vector<UnitMember> m_members;
+    std::deque<UnitStiffness> m_stiffness;  // the members' stiffnesses, shared by alike members
     std::vector<UnitTie> m_ties;
     std::vector<int> m_slot;          // by equation
     std::vector<int> m_userEquation;  // by slot
@@ -692,14 +787,24 @@ std::vector<FreeTurn> FreeTurns(const core::AnalysisModelRec& model)
 
 bool CheckStructure(const core::AnalysisModelRec& model, std::optional<MechanismAt>& mechanism)
 {
+    return CheckStructure(model, mechanism, nullptr);
+}
+
+bool CheckStructure(const core::AnalysisModelRec& model, std::optional<MechanismAt>& mechanism,
+                    std::optional<std::vector<int>>* pagedOrder)
+{
     mechanism.reset();
-    if (model.NodeCount < 1) return false;
-    try {
-        mechanism = StructureCheck(model).Run();
-        return true;
-    } catch (const std::exception&) {
-        return false;
+    std::optional<std::vector<int>> order;
+    bool checked = false;
+    if (model.NodeCount >= 1) {
+        try {
+            mechanism = StructureCheck(model).Run(order);
+            checked = true;
+        } catch (const std::exception&) {
+        }
     }
+    if (pagedOrder != nullptr) *pagedOrder = std::move(order);
+    return checked;
 }
 
 std::optional<MechanismAt> FindMechanism(const core::AnalysisModelRec& model)
