@@ -217,6 +217,10 @@ std::vector<int> EliminationOrder(const core::AnalysisModelRec& model, const Sol
 struct UnitStiffness {
     Matrix6 k;
     long double g[6][6] = {};
+    // The terms of g that are not 0 (r, c), the only ones that change the
+    // equations they are added to.
+    std::array<std::pair<std::uint8_t, std::uint8_t>, 36> terms;
+    int termCount = 0;
 };
 
 // A member with unit stiffness terms: its equations (−1 for a fixed one),
@@ -318,22 +322,24 @@ struct UnitTie {
 // coupled row down to the diagonal.
 class Profile {
 public:
-    explicit Profile(const std::vector<int>& first) : m_first(first), m_start(first.size() + 1, 0)
+    explicit Profile(std::vector<int> first) : m_first(std::move(first))
     {
-        for (std::size_t j = 0; j < first.size(); ++j) {
-            m_start[j + 1] = m_start[j] + (j - static_cast<std::size_t>(first[j])) + 1;
+        m_start.reserve(m_first.size() + 1);
+        m_start.push_back(0);
+        for (std::size_t j = 0; j < m_first.size(); ++j) {
+            m_start.push_back(m_start.back() + (j - static_cast<std::size_t>(m_first[j])) + 1);
         }
         m_values.assign(m_start.back(), 0.0);
     }
     int First(int j) const { return m_first[static_cast<std::size_t>(j)]; }
     // Row i ≤ j of column j, i ≥ First(j).
-    long double& At(int i, int j) { return m_values[m_start[static_cast<std::size_t>(j)] + static_cast<std::size_t>(i - First(j))]; }
-    long double At(int i, int j) const
-    {
-        return m_values[m_start[static_cast<std::size_t>(j)] + static_cast<std::size_t>(i - First(j))];
-    }
-    long double* Column(int j) { return &m_values[m_start[static_cast<std::size_t>(j)]]; }
-    const long double* Column(int j) const { return &m_values[m_start[static_cast<std::size_t>(j)]]; }
+    long double& At(int i, int j) { return Rows(j)[i]; }
+    long double At(int i, int j) const { return Rows(j)[i]; }
+    long double* Column(int j) { return m_values.data() + m_start[static_cast<std::size_t>(j)]; }
+    const long double* Column(int j) const { return m_values.data() + m_start[static_cast<std::size_t>(j)]; }
+    // Column j indexed by row: entries First(j) ≤ i ≤ j.
+    long double* Rows(int j) { return Column(j) - First(j); }
+    const long double* Rows(int j) const { return Column(j) - First(j); }
 
 private:
     std::vector<int> m_first;
@@ -424,6 +430,11 @@ private:
         UnitStiffness& stiffness = m_stiffness.emplace_back();
         stiffness.k = MemberStiffness(q);
         TurnToGlobal(stiffness, member.c, member.s, q.grid);
+        for (std::uint8_t c = 0; c < 6; ++c) {
+            for (std::uint8_t r = 0; r < 6; ++r) {
+                if (stiffness.g[r][c] != 0) stiffness.terms[static_cast<std::size_t>(stiffness.termCount++)] = {r, c};
+            }
+        }
         if (finite) alike.emplace(key, &stiffness);
         return &stiffness;
     }
@@ -532,8 +543,9 @@ private:
     {
         NumberSlots(last);
         const int count = static_cast<int>(m_userEquation.size());
-        std::vector<int> first(static_cast<std::size_t>(count));
-        for (int j = 0; j < count; ++j) first[static_cast<std::size_t>(j)] = j;
+        std::vector<int> first;
+        first.reserve(static_cast<std::size_t>(count));
+        for (int j = 0; j < count; ++j) first.push_back(j);
         // A member couples each of its free slots with all the others: the
         // column of each reaches up to the first of them.
         const auto reach = [&](const int* slots, int n) {
@@ -557,7 +569,7 @@ private:
             reach(slots, 2);
         }
 
-        Profile k(first);
+        Profile k(std::move(first));
         Assemble(k, count);
         const int j = Reduce(k, count);
         if (j < 0) return -1;
@@ -573,16 +585,11 @@ private:
         for (const UnitMember& m : m_members) {
             int slots[6];
             for (int r = 0; r < 6; ++r) slots[r] = Slot(m.eq[r]);
-            const long double(&g)[6][6] = m.stiffness->g;
-            for (int c = 0; c < 6; ++c) {
-                const int j = slots[c];
-                if (j < 0) continue;
-                // Column j from row 0 on (rows above its first are never reached).
-                long double* column = k.Column(j) - k.First(j);
-                for (int r = 0; r < 6; ++r) {
-                    const int i = slots[r];
-                    if (i >= 0 && i <= j) column[i] += g[r][c];
-                }
+            const UnitStiffness& stiffness = *m.stiffness;
+            for (int t = 0; t < stiffness.termCount; ++t) {
+                const auto [r, c] = stiffness.terms[static_cast<std::size_t>(t)];
+                const int i = slots[r], j = slots[c];
+                if (i >= 0 && i <= j) k.Rows(j)[i] += stiffness.g[r][c];
             }
         }
         for (const UnitTie& t : m_ties) {
@@ -593,8 +600,9 @@ private:
                 }
             }
         }
-        m_diagonal.resize(static_cast<std::size_t>(count));
-        for (int j = 0; j < count; ++j) m_diagonal[static_cast<std::size_t>(j)] = k.At(j, j);
+        m_diagonal.clear();
+        m_diagonal.reserve(static_cast<std::size_t>(count));
+        for (int j = 0; j < count; ++j) m_diagonal.push_back(k.At(j, j));
     }
 
     // Crout's reduction column by column: the column above the diagonal
@@ -604,19 +612,17 @@ private:
     {
         for (int j = 0; j < count; ++j) {
             const int fj = k.First(j);
-            long double* colJ = k.Column(j);
+            long double* colJ = k.Rows(j);
             for (int i = fj + 1; i < j; ++i) {
-                const int fi = k.First(i);
-                const int from = std::max(fi, fj);
-                const long double* colI = k.Column(i);
-                colJ[i - fj] -= Dot(colI + (from - fi), colJ + (from - fj), i - from);
+                const int from = std::max(k.First(i), fj);
+                colJ[i] -= Dot(k.Rows(i) + from, colJ + from, i - from);
             }
-            long double pivot = colJ[j - fj];
+            long double pivot = colJ[j];
             for (int i = fj; i < j; ++i) {
-                const long double g = colJ[i - fj];
+                const long double g = colJ[i];
                 if (g == 0.0) continue;
-                const long double u = g / k.At(i, i);
-                colJ[i - fj] = u;
+                const long double u = g / k.Rows(i)[i];
+                colJ[i] = u;
                 pivot -= g * u;
             }
             const long double d = m_diagonal[static_cast<std::size_t>(j)];
@@ -626,7 +632,7 @@ private:
                 if (energy <= NoStrain * d) return j;
                 pivot = energy;
             }
-            colJ[j - fj] = pivot;
+            colJ[j] = pivot;
         }
         return -1;
     }
