@@ -55,6 +55,29 @@ int BandOf(const std::vector<std::pair<int, int>>& ends, const std::vector<int>&
     return band;
 }
 
+// The orders of NarrowNodeOrders; `narrow` found only where the paged path
+// takes the user's band or `beyondPagedBand` asks for it.
+NodeOrders OrdersOf(const core::AnalysisModelRec& model, bool beyondPagedBand)
+{
+    const int NN = model.NodeCount;
+    const auto ends = ElementEndPositions(model);
+    if (!ends) return {};
+    NodeOrders orders;
+    orders.userBand = BandOf(*ends, {});
+    const bool paged = orders.userBand <= MaxPagedBandNodes;
+    if (NN <= 1 || (!paged && !beyondPagedBand)) return orders;
+
+    std::vector<std::pair<int, int>> edges;
+    edges.reserve(ends->size());
+    for (const auto& [pI, pJ] : *ends) edges.emplace_back(pI - 1, pJ - 1);
+    std::vector<int> order = ReverseCuthillMcKee(NN, edges);
+    for (int& p : order) ++p;
+    if (BandOf(*ends, order) >= orders.userBand) return orders;
+    if (paged) orders.paged = order;
+    orders.narrow = std::move(order);
+    return orders;
+}
+
 }  // namespace
 
 int BandNodes(const core::AnalysisModelRec& model, const std::vector<int>& order)
@@ -66,26 +89,10 @@ int BandNodes(const core::AnalysisModelRec& model, const std::vector<int>& order
 std::vector<int> PagedSolveOrder(const core::AnalysisModelRec& model)
 {
     if (model.NodeCount <= 1) return {};
-    return PagedSolveOrderAndBand(model).order;
+    return OrdersOf(model, false).paged;
 }
 
-PagedOrderAndBand PagedSolveOrderAndBand(const core::AnalysisModelRec& model)
-{
-    const int NN = model.NodeCount;
-    const auto ends = ElementEndPositions(model);
-    if (!ends) return {};
-    PagedOrderAndBand found;
-    found.userBand = BandOf(*ends, {});
-    if (NN <= 1 || found.userBand > MaxPagedBandNodes) return found;
-
-    std::vector<std::pair<int, int>> edges;
-    edges.reserve(ends->size());
-    for (const auto& [pI, pJ] : *ends) edges.emplace_back(pI - 1, pJ - 1);
-    std::vector<int> order = ReverseCuthillMcKee(NN, edges);
-    for (int& p : order) ++p;
-    if (BandOf(*ends, order) < found.userBand) found.order = std::move(order);
-    return found;
-}
+NodeOrders NarrowNodeOrders(const core::AnalysisModelRec& model) { return OrdersOf(model, true); }
 
 SolveOrderScope::SolveOrderScope(std::vector<int> order) : m_order(std::move(order))
 {

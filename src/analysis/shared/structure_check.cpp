@@ -20,7 +20,6 @@
 #include "analysis/shared/section_quantities.h"
 #include "analysis/shared/solver_tables.h"
 #include "analysis/shared/stiffness_records.h"
-#include "platform/node_order.h"
 
 namespace korvel::analysis {
 
@@ -191,26 +190,13 @@ std::vector<FreeTurn> TurnsOf(const core::AnalysisModelRec& model, const SolverT
 // the user's order): the paged path's own where it reorders, and the
 // narrower reverse Cuthill-McKee order also where the user's band is beyond
 // what the paged path takes, so that its refusal does not wait on the check.
-// `pagedOrder` becomes the paged path's order where it was found.
-std::vector<int> EliminationOrder(const core::AnalysisModelRec& model, const SolverTables& tables,
-                                  std::optional<std::vector<int>>& pagedOrder)
+// `pagedOrder` becomes the paged path's order.
+std::vector<int> EliminationOrder(const core::AnalysisModelRec& model, std::optional<std::vector<int>>& pagedOrder)
 {
     if (model.NodeCount <= MaxInCoreNodes) return {};
-    const PagedOrderAndBand paged = PagedSolveOrderAndBand(model);
-    pagedOrder = paged.order;
-    if (!paged.order.empty()) return paged.order;
-    const int userBand = paged.userBand;
-    if (userBand <= MaxPagedBandNodes) return {};
-    std::vector<std::pair<int, int>> edges;
-    edges.reserve(static_cast<std::size_t>(model.ElementCount));
-    for (int row = 1; row <= model.ElementCount; ++row) {
-        const ElementEnds ends = EndsOf(model, tables, row);
-        edges.emplace_back(ends.posI - 1, ends.posJ - 1);
-    }
-    std::vector<int> order = ReverseCuthillMcKee(model.NodeCount, edges);
-    for (int& p : order) ++p;
-    if (BandNodes(model, order) >= userBand) return {};
-    return order;
+    NodeOrders orders = NarrowNodeOrders(model);
+    pagedOrder = std::move(orders.paged);
+    return std::move(orders.narrow);
 }
 
 // A member's unit stiffness: local, and in global axes in long double.
@@ -359,7 +345,7 @@ public:
     {
         const SolverTables tables = BuildSolverTables(m_model);
         CheckElementsAndSprings(m_model, tables);
-        m_order = EliminationOrder(m_model, tables, pagedOrder);
+        m_order = EliminationOrder(m_model, pagedOrder);
         Collect(tables);
         int first = Eliminate(m_n - 1);
         if (first < 0) return std::nullopt;
