@@ -310,27 +310,31 @@ class Profile {
 public:
     explicit Profile(std::vector<int> first) : m_first(std::move(first))
     {
-        m_start.reserve(m_first.size() + 1);
-        m_start.push_back(0);
+        std::size_t size = 0;
+        for (std::size_t j = 0; j < m_first.size(); ++j) size += j - static_cast<std::size_t>(m_first[j]) + 1;
+        m_values.assign(size, 0.0);
+        m_rows.reserve(m_first.size());
+        std::size_t start = 0;
         for (std::size_t j = 0; j < m_first.size(); ++j) {
-            m_start.push_back(m_start.back() + (j - static_cast<std::size_t>(m_first[j])) + 1);
+            m_rows.push_back(m_values.data() + (start - static_cast<std::size_t>(m_first[j])));
+            start += j - static_cast<std::size_t>(m_first[j]) + 1;
         }
-        m_values.assign(m_start.back(), 0.0);
     }
     int First(int j) const { return m_first[static_cast<std::size_t>(j)]; }
     // Row i ≤ j of column j, i ≥ First(j).
     long double& At(int i, int j) { return Rows(j)[i]; }
     long double At(int i, int j) const { return Rows(j)[i]; }
-    long double* Column(int j) { return m_values.data() + m_start[static_cast<std::size_t>(j)]; }
-    const long double* Column(int j) const { return m_values.data() + m_start[static_cast<std::size_t>(j)]; }
+    // Column j from its first row.
+    long double* Column(int j) { return Rows(j) + First(j); }
+    const long double* Column(int j) const { return Rows(j) + First(j); }
     // Column j indexed by row: entries First(j) ≤ i ≤ j.
-    long double* Rows(int j) { return Column(j) - First(j); }
-    const long double* Rows(int j) const { return Column(j) - First(j); }
+    long double* Rows(int j) { return m_rows[static_cast<std::size_t>(j)]; }
+    const long double* Rows(int j) const { return m_rows[static_cast<std::size_t>(j)]; }
 
 private:
     std::vector<int> m_first;
-    std::vector<std::size_t> m_start;
     std::vector<long double> m_values;
+    std::vector<long double*> m_rows;  // by column: its values less its first row
 };
 
 // The equations are numbered as the user's node table gives them,
