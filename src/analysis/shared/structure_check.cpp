@@ -66,30 +66,16 @@ std::vector<CheckedMember> UnitMembers(const core::AnalysisModelRec& model, cons
         const std::size_t sectionRow = static_cast<std::size_t>(tables.sectionRow.Find(e.Section));
         std::optional<SectionQuantities>& section = sections.at(sectionRow);
         if (!section) section = SectionOf(model.Sections[sectionRow]);
-        if (section->E == 0.0) continue;  // a member of no material carries nothing
-        const bool axial = !grid && section->A != 0.0;
-        m.bends = section->Ieff != 0.0;
-        if (!axial && !m.bends) continue;
+        m.q = ElementQuantities(model, tables, row, m.ends, *section);
         MemberQuantities& q = m.q;
-        q.grid = grid;
-        q.L = m.ends.L;
-        q.c = m.ends.c;
-        q.s = m.ends.s;
+        if (q.E == 0.0) continue;  // a member of no material carries nothing
+        const bool axial = !grid && q.A != 0.0;
+        m.bends = q.I != 0.0;
+        if (!axial && !m.bends) continue;
         q.E = 1.0;
         q.G = 0.0;
         q.A = axial ? q.L : 0.0;
-        q.As = section->As;
-        q.kappa = section->kappa;
         q.I = m.bends ? q.L * q.L * q.L / 12.0 : 0.0;
-        if (e.RigidType != 0) {
-            const int rigid = tables.rigidZoneRow.Find(e.RigidType);
-            if (rigid != 0) {
-                q.lambdaI = model.RigidZones[rigid].LambdaI;
-                q.lambdaJ = model.RigidZones[rigid].LambdaJ;
-            }
-        }
-        q.endCondI = e.EndCondI;
-        q.endCondJ = e.EndCondJ;
         const core::NodeRec& nI = model.Nodes[m.ends.posI];
         const core::NodeRec& nJ = model.Nodes[m.ends.posJ];
         const long double dx = static_cast<long double>(nJ.X) - nI.X;
