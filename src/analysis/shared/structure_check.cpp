@@ -54,8 +54,7 @@ struct CheckedMember {
 std::vector<CheckedMember> UnitMembers(const core::AnalysisModelRec& model, const SolverTables& tables)
 {
     const bool grid = IsGrid(model);
-    // Of a section only whether it has a material, an area and a second
-    // moment counts: each section's values are found once.
+    // Each section's values are found once, for all its members.
     std::vector<std::optional<SectionQuantities>> sections(model.Sections.size());
     std::vector<CheckedMember> members;
     members.reserve(static_cast<std::size_t>(std::max(model.ElementCount, 0)));
@@ -222,6 +221,9 @@ struct StiffnessKey {
     }
 };
 
+// The member's stiffness turned into global axes in long double: at each end
+// the local unknowns are P times the global ones (frames u, v, θ from U, V, θ;
+// grids w, φ from W, θx, θy), and each pair of ends' block becomes Pᵀ·k·P.
 void TurnToGlobal(UnitStiffness& m, long double c, long double s, bool isGrid)
 {
     const long double frame[3][3] = {{c, s, 0}, {-s, c, 0}, {0, 0, 1}};
