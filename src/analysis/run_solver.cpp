@@ -65,11 +65,13 @@ Stage JudgeSolution(const char* stageName)
 // node order of the narrowest band, the results put back into the user's
 // order; where that cannot finish, the stages themselves in the user's
 // order, which give any failure its message.
-void SolvePaged(AnalysisRun& run, const core::AnalysisModelRec& model, bool groups, const Stage& refuse)
+// `order` is the model's PagedSolveOrder where the structure check found it.
+void SolvePaged(AnalysisRun& run, const core::AnalysisModelRec& model, bool groups, const Stage& refuse,
+                std::optional<std::vector<int>> order)
 {
     bool solved = false;
     try {
-        SolveOrderScope solveOrder(PagedSolveOrder(model));
+        SolveOrderScope solveOrder(order ? std::move(*order) : PagedSolveOrder(model));
         solved = SolvePagedInMemory(run);
         if (solved) {
             run.AnalysisAccuracy.position = solveOrder.UserPosition(run.AnalysisAccuracy.position);
@@ -108,8 +110,9 @@ bool RunSolver(AnalysisRun& run)
         // eliminations still report what they find, in their own terms.
         // A zero pivot of a structure found stable is lost accuracy, not a mechanism.
         std::optional<MechanismAt> mechanism;
+        std::optional<std::vector<int>> pagedOrder;
         if (model.NodeCount > 1 && model.ElementCount > 0) {
-            run.StructureFoundStable = CheckStructure(model, mechanism) && !mechanism;
+            run.StructureFoundStable = CheckStructure(model, mechanism, &pagedOrder) && !mechanism;
         }
         if (model.NodeCount <= 1) {
             run.AnalysisErrorText = "節点データは、少なくとも２点以上入力してください";
@@ -119,7 +122,10 @@ bool RunSolver(AnalysisRun& run)
             const Stage refuse = RefuseMechanism(mechanism, groups ? "DFORWARB" : "DFORWARA");
             // HeldGroupReactions completes DREAC_C's reactions for groups held
             // in X.
-            RunStages(run, {[&model, groups, &refuse](AnalysisRun& r) { SolvePaged(r, model, groups, refuse); }, refuse,
+            RunStages(run, {[&model, groups, &refuse, &pagedOrder](AnalysisRun& r) {
+                                SolvePaged(r, model, groups, refuse, std::move(pagedOrder));
+                            },
+                            refuse,
                             JudgeSolution(groups ? "DFORWARB" : "DFORWARA"),
                             [groups](AnalysisRun& r) {
                                 if (groups) HeldGroupReactions(r);

@@ -7,8 +7,13 @@ MemberQuantities ElementQuantities(const core::AnalysisModelRec& model, const So
 {
     const core::ElementRec& e = model.Elements[row];
     const ElementEnds ends = EndsOf(model, tables, row);
-    const SectionQuantities section = SectionOf(model.Sections[tables.sectionRow.Find(e.Section)]);
+    return ElementQuantities(model, tables, row, ends, SectionOf(model.Sections[tables.sectionRow.Find(e.Section)]));
+}
 
+MemberQuantities ElementQuantities(const core::AnalysisModelRec& model, const SolverTables& tables, int row,
+                                   const ElementEnds& ends, const SectionQuantities& section)
+{
+    const core::ElementRec& e = model.Elements[row];
     MemberQuantities q;
     q.grid = IsGrid(model);
     q.L = ends.L;

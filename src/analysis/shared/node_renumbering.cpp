@@ -55,6 +55,29 @@ int BandOf(const std::vector<std::pair<int, int>>& ends, const std::vector<int>&
     return band;
 }
 
+// The orders of NarrowNodeOrders; `narrow` found only where the paged path
+// takes the user's band or `beyondPagedBand` asks for it.
+NodeOrders OrdersOf(const core::AnalysisModelRec& model, bool beyondPagedBand)
+{
+    const int NN = model.NodeCount;
+    const auto ends = ElementEndPositions(model);
+    if (!ends) return {};
+    NodeOrders orders;
+    orders.userBand = BandOf(*ends, {});
+    const bool paged = orders.userBand <= MaxPagedBandNodes;
+    if (NN <= 1 || (!paged && !beyondPagedBand)) return orders;
+
+    std::vector<std::pair<int, int>> edges;
+    edges.reserve(ends->size());
+    for (const auto& [pI, pJ] : *ends) edges.emplace_back(pI - 1, pJ - 1);
+    std::vector<int> order = ReverseCuthillMcKee(NN, edges);
+    for (int& p : order) ++p;
+    if (BandOf(*ends, order) >= orders.userBand) return orders;
+    if (paged) orders.paged = order;
+    orders.narrow = std::move(order);
+    return orders;
+}
+
 }  // namespace
 
 int BandNodes(const core::AnalysisModelRec& model, const std::vector<int>& order)
@@ -65,21 +88,11 @@ int BandNodes(const core::AnalysisModelRec& model, const std::vector<int>& order
 
 std::vector<int> PagedSolveOrder(const core::AnalysisModelRec& model)
 {
-    const int NN = model.NodeCount;
-    if (NN <= 1) return {};
-    const auto ends = ElementEndPositions(model);
-    if (!ends) return {};
-    const int userBand = BandOf(*ends, {});
-    if (userBand > MaxPagedBandNodes) return {};
-
-    std::vector<std::pair<int, int>> edges;
-    edges.reserve(ends->size());
-    for (const auto& [pI, pJ] : *ends) edges.emplace_back(pI - 1, pJ - 1);
-    std::vector<int> order = ReverseCuthillMcKee(NN, edges);
-    for (int& p : order) ++p;
-    if (BandOf(*ends, order) >= userBand) return {};
-    return order;
+    if (model.NodeCount <= 1) return {};
+    return OrdersOf(model, false).paged;
 }
+
+NodeOrders NarrowNodeOrders(const core::AnalysisModelRec& model) { return OrdersOf(model, true); }
 
 SolveOrderScope::SolveOrderScope(std::vector<int> order) : m_order(std::move(order))
 {

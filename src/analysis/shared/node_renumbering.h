@@ -30,6 +30,17 @@ constexpr int MaxPagedBandNodes = 1000;
 // those).
 std::vector<int> PagedSolveOrder(const core::AnalysisModelRec& model);
 
+// The node orders of one model, found in one pass over its elements: the
+// reverse Cuthill-McKee order wherever its band is narrower than the user's
+// (`narrow`, however wide the user's band; empty otherwise), PagedSolveOrder
+// (`paged`) and the band of the user's order (`userBand`, BandNodes).
+struct NodeOrders {
+    std::vector<int> narrow;
+    std::vector<int> paged;
+    int userBand = 0;
+};
+NodeOrders NarrowNodeOrders(const core::AnalysisModelRec& model);
+
 // The largest difference of node positions within an element, plus 1, of the
 // model's elements whose both end nodes are in the node table: the band in
 // node slots. `order` (as PagedSolveOrder gives it) renumbers the nodes

@@ -29,5 +29,8 @@ SectionQuantities SectionOf(const core::SectionRec& section);
 // end conditions and end geometry); the element's references must have passed
 // CheckElementsAndSprings.
 MemberQuantities ElementQuantities(const core::AnalysisModelRec& model, const SolverTables& tables, int row);
+// The same from the element's EndsOf and its section's SectionOf.
+MemberQuantities ElementQuantities(const core::AnalysisModelRec& model, const SolverTables& tables, int row,
+                                   const ElementEnds& ends, const SectionQuantities& section);
 
 }  // namespace korvel::analysis

@@ -5,8 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <deque>
 #include <exception>
+#include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -15,7 +20,6 @@
 #include "analysis/shared/section_quantities.h"
 #include "analysis/shared/solver_tables.h"
 #include "analysis/shared/stiffness_records.h"
-#include "platform/node_order.h"
 
 namespace korvel::analysis {
 
@@ -50,12 +54,18 @@ struct CheckedMember {
 std::vector<CheckedMember> UnitMembers(const core::AnalysisModelRec& model, const SolverTables& tables)
 {
     const bool grid = IsGrid(model);
+    // Each section's values are found once, for all its members.
+    std::vector<std::optional<SectionQuantities>> sections(model.Sections.size());
     std::vector<CheckedMember> members;
     members.reserve(static_cast<std::size_t>(std::max(model.ElementCount, 0)));
     for (int row = 1; row <= model.ElementCount; ++row) {
+        const core::ElementRec& e = model.Elements[row];
         CheckedMember m;
         m.ends = EndsOf(model, tables, row);
-        m.q = ElementQuantities(model, tables, row);
+        const std::size_t sectionRow = static_cast<std::size_t>(tables.sectionRow.Find(e.Section));
+        std::optional<SectionQuantities>& section = sections.at(sectionRow);
+        if (!section) section = SectionOf(model.Sections[sectionRow]);
+        m.q = ElementQuantities(model, tables, row, m.ends, *section);
         MemberQuantities& q = m.q;
         if (q.E == 0.0) continue;  // a member of no material carries nothing
         const bool axial = !grid && q.A != 0.0;
@@ -165,46 +175,62 @@ std::vector<FreeTurn> TurnsOf(const core::AnalysisModelRec& model, const SolverT
 // the user's order): the paged path's own where it reorders, and the
 // narrower reverse Cuthill-McKee order also where the user's band is beyond
 // what the paged path takes, so that its refusal does not wait on the check.
-std::vector<int> EliminationOrder(const core::AnalysisModelRec& model, const SolverTables& tables)
+// `pagedOrder` becomes the paged path's order.
+std::vector<int> EliminationOrder(const core::AnalysisModelRec& model, std::optional<std::vector<int>>& pagedOrder)
 {
     if (model.NodeCount <= MaxInCoreNodes) return {};
-    std::vector<int> order = PagedSolveOrder(model);
-    if (!order.empty()) return order;
-    const int userBand = BandNodes(model);
-    if (userBand <= MaxPagedBandNodes) return {};
-    std::vector<std::pair<int, int>> edges;
-    edges.reserve(static_cast<std::size_t>(model.ElementCount));
-    for (int row = 1; row <= model.ElementCount; ++row) {
-        const ElementEnds ends = EndsOf(model, tables, row);
-        edges.emplace_back(ends.posI - 1, ends.posJ - 1);
-    }
-    order = ReverseCuthillMcKee(model.NodeCount, edges);
-    for (int& p : order) ++p;
-    if (BandNodes(model, order) >= userBand) return {};
-    return order;
+    NodeOrders orders = NarrowNodeOrders(model);
+    pagedOrder = std::move(orders.paged);
+    return std::move(orders.narrow);
 }
 
+// A member's unit stiffness: local, and in global axes in long double.
+struct UnitStiffness {
+    Matrix6 k;
+    long double g[6][6] = {};
+    // The terms of g that are not 0 (r, c), the only ones that change the
+    // equations they are added to.
+    std::array<std::pair<std::uint8_t, std::uint8_t>, 36> terms;
+    int termCount = 0;
+};
+
 // A member with unit stiffness terms: its equations (−1 for a fixed one),
-// its direction in long double, its local stiffness and that in global axes.
+// its direction in long double and its stiffness (which members alike in
+// length, direction, end conditions and rigid zones share).
 struct UnitMember {
     int eq[6] = {};
     long double c = 0, s = 0, L = 0;
     bool grid = false;
-    Matrix6 k;
-    long double g[6][6] = {};
+    const UnitStiffness* stiffness = nullptr;
+};
+
+// What a unit stiffness depends on besides the model's kind (E = 1, G = 0
+// and A and I from the length for every member): the element's length,
+// rigid zones and end conditions (the bits of the numbers), which terms it
+// carries, and its direction (finite, with the signs of its zeros).
+struct StiffnessKey {
+    std::array<std::uint64_t, 3> lengths;  // L, λI, λJ
+    bool axial = false, bends = false;
+    int endCondI = 0, endCondJ = 0;
+    bool cNegative = false, sNegative = false;
+    long double c = 0, s = 0;
+    bool operator<(const StiffnessKey& o) const
+    {
+        return std::tie(lengths, axial, bends, endCondI, endCondJ, cNegative, sNegative, c, s) <
+               std::tie(o.lengths, o.axial, o.bends, o.endCondI, o.endCondJ, o.cNegative, o.sNegative, o.c, o.s);
+    }
 };
 
 // The member's stiffness turned into global axes in long double: at each end
 // the local unknowns are P times the global ones (frames u, v, θ from U, V, θ;
 // grids w, φ from W, θx, θy), and each pair of ends' block becomes Pᵀ·k·P.
-void TurnToGlobal(UnitMember& m)
+void TurnToGlobal(UnitStiffness& m, long double c, long double s, bool isGrid)
 {
-    const long double c = m.c, s = m.s;
     const long double frame[3][3] = {{c, s, 0}, {-s, c, 0}, {0, 0, 1}};
     const long double grid[3][3] = {{1, 0, 0}, {0, -s, c}, {0, 0, 0}};
-    const long double(&P)[3][3] = m.grid ? grid : frame;
-    const int local = m.grid ? 2 : 3;
-    if (!m.grid) {
+    const long double(&P)[3][3] = isGrid ? grid : frame;
+    const int local = isGrid ? 2 : 3;
+    if (!isGrid) {
         // Frames: P multiplied out, the terms of its zeros left out (they add nothing).
         for (int a = 0; a < 2; ++a) {
             for (int b = 0; b < 2; ++b) {
@@ -270,27 +296,33 @@ struct UnitTie {
 // coupled row down to the diagonal.
 class Profile {
 public:
-    explicit Profile(const std::vector<int>& first) : m_first(first), m_start(first.size() + 1, 0)
+    explicit Profile(std::vector<int> first) : m_first(std::move(first))
     {
-        for (std::size_t j = 0; j < first.size(); ++j) {
-            m_start[j + 1] = m_start[j] + (j - static_cast<std::size_t>(first[j])) + 1;
+        std::size_t size = 0;
+        for (std::size_t j = 0; j < m_first.size(); ++j) size += j - static_cast<std::size_t>(m_first[j]) + 1;
+        m_values.assign(size, 0.0);
+        m_rows.reserve(m_first.size());
+        std::size_t start = 0;
+        for (std::size_t j = 0; j < m_first.size(); ++j) {
+            m_rows.push_back(m_values.data() + (start - static_cast<std::size_t>(m_first[j])));
+            start += j - static_cast<std::size_t>(m_first[j]) + 1;
         }
-        m_values.assign(m_start.back(), 0.0);
     }
     int First(int j) const { return m_first[static_cast<std::size_t>(j)]; }
     // Row i ≤ j of column j, i ≥ First(j).
-    long double& At(int i, int j) { return m_values[m_start[static_cast<std::size_t>(j)] + static_cast<std::size_t>(i - First(j))]; }
-    long double At(int i, int j) const
-    {
-        return m_values[m_start[static_cast<std::size_t>(j)] + static_cast<std::size_t>(i - First(j))];
-    }
-    long double* Column(int j) { return &m_values[m_start[static_cast<std::size_t>(j)]]; }
-    const long double* Column(int j) const { return &m_values[m_start[static_cast<std::size_t>(j)]]; }
+    long double& At(int i, int j) { return Rows(j)[i]; }
+    long double At(int i, int j) const { return Rows(j)[i]; }
+    // Column j from its first row.
+    long double* Column(int j) { return Rows(j) + First(j); }
+    const long double* Column(int j) const { return Rows(j) + First(j); }
+    // Column j indexed by row: entries First(j) ≤ i ≤ j.
+    long double* Rows(int j) { return m_rows[static_cast<std::size_t>(j)]; }
+    const long double* Rows(int j) const { return m_rows[static_cast<std::size_t>(j)]; }
 
 private:
     std::vector<int> m_first;
-    std::vector<std::size_t> m_start;
     std::vector<long double> m_values;
+    std::vector<long double*> m_rows;  // by column: its values less its first row
 };
 
 // The equations are numbered as the user's node table gives them,
@@ -300,11 +332,12 @@ class StructureCheck {
 public:
     explicit StructureCheck(const core::AnalysisModelRec& model) : m_model(model), m_n(3 * model.NodeCount) {}
 
-    std::optional<MechanismAt> Run()
+    // `pagedOrder` becomes the paged path's node order where it is found on the way.
+    std::optional<MechanismAt> Run(std::optional<std::vector<int>>& pagedOrder)
     {
         const SolverTables tables = BuildSolverTables(m_model);
         CheckElementsAndSprings(m_model, tables);
-        m_order = EliminationOrder(m_model, tables);
+        m_order = EliminationOrder(m_model, pagedOrder);
         Collect(tables);
         int first = Eliminate(m_n - 1);
         if (first < 0) return std::nullopt;
@@ -352,6 +385,38 @@ private:
         m_ties.push_back(t);
     }
 
+    // The unit stiffness of a member: that of an alike member found before, else its own.
+    const UnitStiffness* StiffnessOf(const CheckedMember& member, std::map<StiffnessKey, const UnitStiffness*>& alike)
+    {
+        const MemberQuantities& q = member.q;
+        const bool finite = std::isfinite(member.c) && std::isfinite(member.s);
+        StiffnessKey key;
+        key.lengths = {std::bit_cast<std::uint64_t>(q.L), std::bit_cast<std::uint64_t>(q.lambdaI),
+                       std::bit_cast<std::uint64_t>(q.lambdaJ)};
+        key.axial = q.A != 0.0;
+        key.bends = q.I != 0.0;
+        key.endCondI = q.endCondI;
+        key.endCondJ = q.endCondJ;
+        key.cNegative = std::signbit(member.c);
+        key.sNegative = std::signbit(member.s);
+        key.c = member.c;
+        key.s = member.s;
+        if (finite) {
+            const auto found = alike.find(key);
+            if (found != alike.end()) return found->second;
+        }
+        UnitStiffness& stiffness = m_stiffness.emplace_back();
+        stiffness.k = MemberStiffness(q);
+        TurnToGlobal(stiffness, member.c, member.s, q.grid);
+        for (std::uint8_t c = 0; c < 6; ++c) {
+            for (std::uint8_t r = 0; r < 6; ++r) {
+                if (stiffness.g[r][c] != 0) stiffness.terms[static_cast<std::size_t>(stiffness.termCount++)] = {r, c};
+            }
+        }
+        if (finite) alike.emplace(key, &stiffness);
+        return &stiffness;
+    }
+
     void Collect(const SolverTables& tables)
     {
         const core::AnalysisModelRec& model = m_model;
@@ -359,14 +424,14 @@ private:
         const int N = model.NodeCount;
         const std::vector<CheckedMember> members = UnitMembers(model, tables);
         m_members.reserve(members.size());
+        std::map<StiffnessKey, const UnitStiffness*> alike;
         for (const CheckedMember& checked : members) {
             UnitMember m;
             m.grid = grid;
-            m.k = MemberStiffness(checked.q);
             m.c = checked.c;
             m.s = checked.s;
             m.L = checked.L;
-            TurnToGlobal(m);
+            m.stiffness = StiffnessOf(checked, alike);
             for (int d = 1; d <= 3; ++d) {
                 m.eq[d - 1] = Equation(checked.ends.posI, d);
                 m.eq[d + 2] = Equation(checked.ends.posJ, d);
@@ -456,24 +521,33 @@ private:
     {
         NumberSlots(last);
         const int count = static_cast<int>(m_userEquation.size());
-        std::vector<int> first(static_cast<std::size_t>(count));
-        for (int j = 0; j < count; ++j) first[static_cast<std::size_t>(j)] = j;
-        const auto reach = [&](int a, int b) {
-            if (a < 0 || b < 0) return;
-            const int lo = std::min(a, b), hi = std::max(a, b);
-            int& f = first[static_cast<std::size_t>(hi)];
-            f = std::min(f, lo);
+        std::vector<int> first;
+        first.reserve(static_cast<std::size_t>(count));
+        for (int j = 0; j < count; ++j) first.push_back(j);
+        // A member couples each of its free slots with all the others: the
+        // column of each reaches up to the first of them.
+        const auto reach = [&](const int* slots, int n) {
+            int lowest = count;
+            for (int r = 0; r < n; ++r) {
+                if (slots[r] >= 0) lowest = std::min(lowest, slots[r]);
+            }
+            for (int r = 0; r < n; ++r) {
+                if (slots[r] < 0) continue;
+                int& f = first[static_cast<std::size_t>(slots[r])];
+                f = std::min(f, lowest);
+            }
         };
         for (const UnitMember& m : m_members) {
             int slots[6];
             for (int r = 0; r < 6; ++r) slots[r] = Slot(m.eq[r]);
-            for (const int a : slots) {
-                for (const int b : slots) reach(a, b);
-            }
+            reach(slots, 6);
         }
-        for (const UnitTie& t : m_ties) reach(Slot(t.eq[0]), Slot(t.eq[1]));
+        for (const UnitTie& t : m_ties) {
+            const int slots[2] = {Slot(t.eq[0]), Slot(t.eq[1])};
+            reach(slots, 2);
+        }
 
-        Profile k(first);
+        Profile k(std::move(first));
         Assemble(k, count);
         const int j = Reduce(k, count);
         if (j < 0) return -1;
@@ -481,26 +555,32 @@ private:
         return m_userEquation[static_cast<std::size_t>(j)];
     }
 
+    // The members' and ties' terms on and above the diagonal, each term
+    // added in the order of the members, then the ties; the assembled
+    // diagonal kept aside.
     void Assemble(Profile& k, int count)
     {
-        m_diagonal.assign(static_cast<std::size_t>(count), 0.0L);
-        const auto add = [&](int i, int j, long double v) {
-            if (i < 0 || j < 0 || i > j) return;
-            k.At(i, j) += v;
-            if (i == j) m_diagonal[static_cast<std::size_t>(i)] += v;
-        };
         for (const UnitMember& m : m_members) {
             int slots[6];
             for (int r = 0; r < 6; ++r) slots[r] = Slot(m.eq[r]);
-            for (int r = 0; r < 6; ++r) {
-                for (int c = 0; c < 6; ++c) add(slots[r], slots[c], m.g[r][c]);
+            const UnitStiffness& stiffness = *m.stiffness;
+            for (int t = 0; t < stiffness.termCount; ++t) {
+                const auto [r, c] = stiffness.terms[static_cast<std::size_t>(t)];
+                const int i = slots[r], j = slots[c];
+                if (i >= 0 && i <= j) k.Rows(j)[i] += stiffness.g[r][c];
             }
         }
         for (const UnitTie& t : m_ties) {
             for (int r = 0; r < 2; ++r) {
-                for (int c = 0; c < 2; ++c) add(Slot(t.eq[r]), Slot(t.eq[c]), t.a[r] * t.a[c]);
+                for (int c = 0; c < 2; ++c) {
+                    const int i = Slot(t.eq[r]), j = Slot(t.eq[c]);
+                    if (i >= 0 && j >= 0 && i <= j) k.At(i, j) += t.a[r] * t.a[c];
+                }
             }
         }
+        m_diagonal.clear();
+        m_diagonal.reserve(static_cast<std::size_t>(count));
+        for (int j = 0; j < count; ++j) m_diagonal.push_back(k.At(j, j));
     }
 
     // Crout's reduction column by column: the column above the diagonal
@@ -510,19 +590,17 @@ private:
     {
         for (int j = 0; j < count; ++j) {
             const int fj = k.First(j);
-            long double* colJ = k.Column(j);
+            long double* colJ = k.Rows(j);
             for (int i = fj + 1; i < j; ++i) {
-                const int fi = k.First(i);
-                const int from = std::max(fi, fj);
-                const long double* colI = k.Column(i);
-                colJ[i - fj] -= Dot(colI + (from - fi), colJ + (from - fj), i - from);
+                const int from = std::max(k.First(i), fj);
+                colJ[i] -= Dot(k.Rows(i) + from, colJ + from, i - from);
             }
-            long double pivot = colJ[j - fj];
+            long double pivot = colJ[j];
             for (int i = fj; i < j; ++i) {
-                const long double g = colJ[i - fj];
+                const long double g = colJ[i];
                 if (g == 0.0) continue;
-                const long double u = g / k.At(i, i);
-                colJ[i - fj] = u;
+                const long double u = g / k.Rows(i)[i];
+                colJ[i] = u;
                 pivot -= g * u;
             }
             const long double d = m_diagonal[static_cast<std::size_t>(j)];
@@ -532,7 +610,7 @@ private:
                 if (energy <= NoStrain * d) return j;
                 pivot = energy;
             }
-            colJ[j - fj] = pivot;
+            colJ[j] = pivot;
         }
         return -1;
     }
@@ -631,7 +709,7 @@ private:
             for (int r = 0; r < size; ++r) {
                 if (dl[r] == 0) continue;
                 strained = true;
-                for (int c = 0; c < size; ++c) fl[c] += m.k(c + 1, r + 1) * dl[r];
+                for (int c = 0; c < size; ++c) fl[c] += m.stiffness->k(c + 1, r + 1) * dl[r];
             }
             if (!strained) continue;
             for (int r = 0; r < size; ++r) energy += dl[r] * fl[r];
@@ -665,6 +743,7 @@ private:
     int m_n;
     std::vector<int> m_order;  // user position of solve position q at q − 1; empty: the user's order
     std::vector<UnitMember> m_members;
+    std::deque<UnitStiffness> m_stiffness;  // the members' stiffnesses, shared by alike members
     std::vector<UnitTie> m_ties;
     std::vector<int> m_slot;          // by equation
     std::vector<int> m_userEquation;  // by slot
@@ -692,14 +771,24 @@ std::vector<FreeTurn> FreeTurns(const core::AnalysisModelRec& model)
 
 bool CheckStructure(const core::AnalysisModelRec& model, std::optional<MechanismAt>& mechanism)
 {
+    return CheckStructure(model, mechanism, nullptr);
+}
+
+bool CheckStructure(const core::AnalysisModelRec& model, std::optional<MechanismAt>& mechanism,
+                    std::optional<std::vector<int>>* pagedOrder)
+{
     mechanism.reset();
-    if (model.NodeCount < 1) return false;
-    try {
-        mechanism = StructureCheck(model).Run();
-        return true;
-    } catch (const std::exception&) {
-        return false;
+    std::optional<std::vector<int>> order;
+    bool checked = false;
+    if (model.NodeCount >= 1) {
+        try {
+            mechanism = StructureCheck(model).Run(order);
+            checked = true;
+        } catch (const std::exception&) {
+        }
     }
+    if (pagedOrder != nullptr) *pagedOrder = std::move(order);
+    return checked;
 }
 
 std::optional<MechanismAt> FindMechanism(const core::AnalysisModelRec& model)

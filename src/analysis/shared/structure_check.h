@@ -61,6 +61,11 @@ std::vector<FreeTurn> FreeTurns(const core::AnalysisModelRec& model);
 // model whose elements or springs cannot be read (a node, section or length
 // fault), which the solver stages report themselves.
 bool CheckStructure(const core::AnalysisModelRec& model, std::optional<MechanismAt>& mechanism);
+// The same, and `pagedOrder` becomes the paged path's node order
+// (PagedSolveOrder) where the check found it on its way (a model of more than
+// MaxInCoreNodes nodes whose elements can be read), else nothing.
+bool CheckStructure(const core::AnalysisModelRec& model, std::optional<MechanismAt>& mechanism,
+                    std::optional<std::vector<int>>* pagedOrder);
 
 // The mechanism of the model, or nothing when its structure is stable or
 // cannot be checked.
