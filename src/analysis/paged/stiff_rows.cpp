@@ -38,7 +38,7 @@ StiffRowHead ReadRowHead(const double* row, int slots, int perNode, int nodeCoun
     head.direction = RowInteger(row[static_cast<std::size_t>(slots + 1)], rowNumber);
     head.code = RowInteger(row[static_cast<std::size_t>(slots + 2)], rowNumber);
     if (head.position < 1 || head.position > nodeCount || head.direction < 1 || head.direction > perNode) {
-        throw KorvelError("ファイル STIFF の " + NumberText(rowNumber) + " 番目の行が正しくありません");
+        RowIntegerFault(rowNumber);
     }
     return head;
 }
@@ -46,18 +46,10 @@ StiffRowHead ReadRowHead(const double* row, int slots, int perNode, int nodeCoun
 void SubtractBandTerms(const double* row, int slots, int perNode, const StiffRowHead& head,
                        int nodeCount, int rowNumber, const std::vector<double>& X, int cases, double* xe)
 {
-    const int p = head.position;
-    for (int k = 1; k <= slots; ++k) {
-        const int q = RowInteger(row[static_cast<std::size_t>(k - 1)], rowNumber);
-        if (q < p) continue;  // an empty slot (0) or a node already eliminated
-        if (q > nodeCount) throw KorvelError("ファイル STIFF の " + NumberText(rowNumber) + " 番目の行が正しくありません");
-        for (int t = (q == p ? head.direction + 1 : 1); t <= perNode; ++t) {
-            const double coupling = row[static_cast<std::size_t>(slots + 3 + perNode * (k - 1) + t - 1)];
-            if (coupling == 0.0) continue;
-            const double* xq = &X[static_cast<std::size_t>(perNode * (q - 1) + t - 1) * cases];
-            SubtractMultiple(xe, xq, coupling, cases);
-        }
-    }
+    ForEachBandTerm(row, slots, perNode, head, nodeCount, rowNumber, [&](const BandTerm& term) {
+        const double* xq = &X[static_cast<std::size_t>(term.index) * cases];
+        SubtractMultiple(xe, xq, row[static_cast<std::size_t>(term.at)], cases);
+    });
 }
 
 }  // namespace korvel::analysis

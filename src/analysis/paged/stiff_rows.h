@@ -60,11 +60,37 @@ struct StiffRowHead {
 // 1..nodeCount or a direction outside 1..perNode raises KorvelError.
 StiffRowHead ReadRowHead(const double* row, int slots, int perNode, int nodeCount, int rowNumber);
 
+// A band term of a row: its coupling, at row[at], with equation
+// e = perNode·(q − 1) + t, whose values by load case are at index·cases
+// (index = e − 1).
+struct BandTerm {
+    int at = 0;
+    int index = 0;
+};
+
+// Calls take(term) for each band term of a row whose coupling is not 0, in
+// the order of the row: for every slot node q not eliminated before the row's
+// node (q ≥ p), each of q's equations after the row's own. A slot node above
+// nodeCount raises KorvelError.
+template <class Take>
+void ForEachBandTerm(const double* row, int slots, int perNode, const StiffRowHead& head, int nodeCount,
+                     int rowNumber, const Take& take)
+{
+    const int p = head.position;
+    for (int k = 1; k <= slots; ++k) {
+        const int q = RowInteger(row[static_cast<std::size_t>(k - 1)], rowNumber);
+        if (q < p) continue;  // an empty slot (0) or a node already eliminated
+        if (q > nodeCount) RowIntegerFault(rowNumber);
+        for (int t = (q == p ? head.direction + 1 : 1); t <= perNode; ++t) {
+            const int at = slots + 3 + perNode * (k - 1) + t - 1;
+            if (row[static_cast<std::size_t>(at)] != 0.0) take(BandTerm{at, perNode * (q - 1) + t - 1});
+        }
+    }
+}
+
 // Subtracts the band terms of a row from its unknowns xe (one per load case):
-// for every slot node q not eliminated before the row's node (q ≥ p) and each
-// of q's equations after the row's own, the coupling times that equation's
-// unknowns. X holds the unknowns solved so far, equation e = perNode·(q − 1) + t
-// at (e − 1)·cases. A slot node above nodeCount raises KorvelError.
+// each coupling times its equation's unknowns. X holds the unknowns solved so
+// far, by equation.
 void SubtractBandTerms(const double* row, int slots, int perNode, const StiffRowHead& head,
                        int nodeCount, int rowNumber, const std::vector<double>& X, int cases, double* xe);
 
