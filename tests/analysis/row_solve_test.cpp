@@ -47,6 +47,19 @@ std::vector<std::vector<double>> RightHandSides(int cases)
     return rhs;
 }
 
+// Runs check with the arithmetic in the 128-bit registers, then in the widest
+// the processor has.
+template <class Check>
+void InBothRegisterWidths(const Check& check)
+{
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "wide registers" : "128-bit registers");
+        UseWideRegisters(wide);
+        check();
+    }
+    UseWideRegisters(true);
+}
+
 // Both sources of rows: read in place, and read once.
 std::vector<double> SubstituteBothWays(const NodeRows& rows, int cases)
 {
@@ -61,116 +74,126 @@ std::vector<double> SubstituteBothWays(const NodeRows& rows, int cases)
 
 TEST(RowSolve, BackSubstitutionGivesEveryLoadCaseAsOneAtATime)
 {
-    for (const int cases : {1, 3, 4, 8, 13, 20}) {
-        const std::vector<std::vector<double>> rhs = RightHandSides(cases);
-        const NodeRows rows(cases, kCouplings, rhs);
-        const std::vector<double> X = SubstituteBothWays(rows, cases);
-        ASSERT_EQ(X.size(), static_cast<std::size_t>(3 * cases));
-        for (int lc = 0; lc < cases; ++lc) {
-            const auto c = static_cast<std::size_t>(lc);
-            const double x3 = rhs[2][c];
-            double x2 = rhs[1][c];
-            x2 -= kCouplings[1][2] * x3;
-            double x1 = rhs[0][c];
-            x1 -= kCouplings[0][1] * x2;
-            x1 -= kCouplings[0][2] * x3;
-            EXPECT_EQ(X[c], x1) << cases << " load cases, " << lc;
-            EXPECT_EQ(X[static_cast<std::size_t>(cases) + c], x2);
-            EXPECT_EQ(X[static_cast<std::size_t>(2 * cases) + c], x3);
+    InBothRegisterWidths([&] {
+        for (const int cases : {1, 3, 4, 8, 13, 20}) {
+            const std::vector<std::vector<double>> rhs = RightHandSides(cases);
+            const NodeRows rows(cases, kCouplings, rhs);
+            const std::vector<double> X = SubstituteBothWays(rows, cases);
+            ASSERT_EQ(X.size(), static_cast<std::size_t>(3 * cases));
+            for (int lc = 0; lc < cases; ++lc) {
+                const auto c = static_cast<std::size_t>(lc);
+                const double x3 = rhs[2][c];
+                double x2 = rhs[1][c];
+                x2 -= kCouplings[1][2] * x3;
+                double x1 = rhs[0][c];
+                x1 -= kCouplings[0][1] * x2;
+                x1 -= kCouplings[0][2] * x3;
+                EXPECT_EQ(X[c], x1) << cases << " load cases, " << lc;
+                EXPECT_EQ(X[static_cast<std::size_t>(cases) + c], x2);
+                EXPECT_EQ(X[static_cast<std::size_t>(2 * cases) + c], x3);
+            }
         }
-    }
+    });
 }
 
 TEST(RowSolve, AFixedEquationStaysZeroAndAddsNothing)
 {
-    const int cases = 9;
-    const std::vector<std::vector<double>> rhs = RightHandSides(cases);
-    const NodeRows rows(cases, kCouplings, rhs, 2);
-    const std::vector<double> X = SubstituteBothWays(rows, cases);
-    for (int lc = 0; lc < cases; ++lc) {
-        const auto c = static_cast<std::size_t>(lc);
-        EXPECT_EQ(X[static_cast<std::size_t>(cases) + c], 0.0);
-        double x1 = rhs[0][c];
-        x1 -= kCouplings[0][1] * 0.0;
-        x1 -= kCouplings[0][2] * rhs[2][c];
-        EXPECT_EQ(X[c], x1);
-    }
+    InBothRegisterWidths([&] {
+        const int cases = 9;
+        const std::vector<std::vector<double>> rhs = RightHandSides(cases);
+        const NodeRows rows(cases, kCouplings, rhs, 2);
+        const std::vector<double> X = SubstituteBothWays(rows, cases);
+        for (int lc = 0; lc < cases; ++lc) {
+            const auto c = static_cast<std::size_t>(lc);
+            EXPECT_EQ(X[static_cast<std::size_t>(cases) + c], 0.0);
+            double x1 = rhs[0][c];
+            x1 -= kCouplings[0][1] * 0.0;
+            x1 -= kCouplings[0][2] * rhs[2][c];
+            EXPECT_EQ(X[c], x1);
+        }
+    });
 }
 
 TEST(RowSolve, BackSubstitutionRefusesAValueThatIsNotFiniteInAnyLoadCase)
 {
-    for (const int cases : {1, 5, 13, 20}) {
-        for (int bad = 0; bad < cases; ++bad) {
-            std::vector<std::vector<double>> rhs = RightHandSides(cases);
-            // X3 = 1e308 passes; X2 = r2 + 2.25e308 overflows in that load case alone.
-            rhs[2][static_cast<std::size_t>(bad)] = 1e308;
-            const NodeRows rows(cases, kCouplings, rhs);
-            const auto rowAt = [&](int i) { return rows.Row(i); };
-            const auto rhsAt = [&](int i) { return rows.Rhs(i); };
-            EXPECT_THROW(SubstituteRowsBack(1, 1, cases, rowAt, rhsAt), KorvelError) << cases << ", " << bad;
-            BandRowTerms terms(1, 1, 3, rowAt);
-            EXPECT_THROW(SubstituteBandBack(1, cases, terms, rhsAt), KorvelError) << cases << ", " << bad;
+    InBothRegisterWidths([&] {
+        for (const int cases : {1, 5, 13, 20}) {
+            for (int bad = 0; bad < cases; ++bad) {
+                std::vector<std::vector<double>> rhs = RightHandSides(cases);
+                // X3 = 1e308 passes; X2 = r2 + 2.25e308 overflows in that load case alone.
+                rhs[2][static_cast<std::size_t>(bad)] = 1e308;
+                const NodeRows rows(cases, kCouplings, rhs);
+                const auto rowAt = [&](int i) { return rows.Row(i); };
+                const auto rhsAt = [&](int i) { return rows.Rhs(i); };
+                EXPECT_THROW(SubstituteRowsBack(1, 1, cases, rowAt, rhsAt), KorvelError) << cases << ", " << bad;
+                BandRowTerms terms(1, 1, 3, rowAt);
+                EXPECT_THROW(SubstituteBandBack(1, cases, terms, rhsAt), KorvelError) << cases << ", " << bad;
+            }
         }
-    }
-    // A NaN right-hand side as well.
-    std::vector<std::vector<double>> rhs = RightHandSides(6);
-    rhs[1][4] = std::numeric_limits<double>::quiet_NaN();
-    const NodeRows rows(6, kCouplings, rhs);
-    EXPECT_THROW(SubstituteRowsBack(1, 1, 6, [&](int i) { return rows.Row(i); }, [&](int i) { return rows.Rhs(i); }),
-                 KorvelError);
+        // A NaN right-hand side as well.
+        std::vector<std::vector<double>> rhs = RightHandSides(6);
+        rhs[1][4] = std::numeric_limits<double>::quiet_NaN();
+        const NodeRows rows(6, kCouplings, rhs);
+        EXPECT_THROW(SubstituteRowsBack(1, 1, 6, [&](int i) { return rows.Row(i); }, [&](int i) { return rows.Rhs(i); }),
+                     KorvelError);
+    });
 }
 
 TEST(RowSolve, SecondReductionGivesEveryLoadCaseAsOneAtATime)
 {
-    const std::vector<RowReduction> reductions = {
-        {PivotOutcome::Reduced, 4.0}, {PivotOutcome::Reduced, -3.0}, {PivotOutcome::Reduced, 0.5}};
-    for (const int cases : {1, 4, 7, 12, 20}) {
-        const NodeRows rows(cases, kCouplings, RightHandSides(cases));
-        const std::vector<std::vector<double>> start = RightHandSides(cases);
-        std::vector<double> b;
-        for (int e = 0; e < 3; ++e) {
-            for (int lc = 0; lc < cases; ++lc) b.push_back(start[static_cast<std::size_t>(e)][static_cast<std::size_t>(lc)] * (e + 2));
+    InBothRegisterWidths([&] {
+        const std::vector<RowReduction> reductions = {
+            {PivotOutcome::Reduced, 4.0}, {PivotOutcome::Reduced, -3.0}, {PivotOutcome::Reduced, 0.5}};
+        for (const int cases : {1, 4, 7, 12, 20}) {
+            const NodeRows rows(cases, kCouplings, RightHandSides(cases));
+            const std::vector<std::vector<double>> start = RightHandSides(cases);
+            std::vector<double> b;
+            for (int e = 0; e < 3; ++e) {
+                for (int lc = 0; lc < cases; ++lc) b.push_back(start[static_cast<std::size_t>(e)][static_cast<std::size_t>(lc)] * (e + 2));
+            }
+            const std::vector<double> given = b;
+            const auto rowAt = [&](int i) { return rows.Row(i); };
+            std::vector<double> once = b;
+            ReduceRowsAgain(1, 1, 3, 0, cases, reductions, rowAt, b, nullptr);
+            BandRowTerms terms(1, 1, 3, rowAt);
+            ReduceBandAgain(1, 1, 3, 0, cases, reductions, terms, once, nullptr);
+            EXPECT_EQ(b, once);
+            for (int lc = 0; lc < cases; ++lc) {
+                const auto c = static_cast<std::size_t>(lc);
+                const auto n = static_cast<std::size_t>(cases);
+                const double b1 = given[c];
+                double b2 = given[n + c];
+                double b3 = given[2 * n + c];
+                b2 -= kCouplings[0][1] * b1;
+                b3 -= kCouplings[0][2] * b1;
+                const double b2Before = b2;
+                b3 -= kCouplings[1][2] * b2Before;
+                EXPECT_EQ(b[c], b1 / 4.0);
+                EXPECT_EQ(b[n + c], b2Before / -3.0);
+                EXPECT_EQ(b[2 * n + c], b3 / 0.5);
+            }
         }
-        const std::vector<double> given = b;
-        const auto rowAt = [&](int i) { return rows.Row(i); };
-        std::vector<double> once = b;
-        ReduceRowsAgain(1, 1, 3, 0, cases, reductions, rowAt, b, nullptr);
-        BandRowTerms terms(1, 1, 3, rowAt);
-        ReduceBandAgain(1, 1, 3, 0, cases, reductions, terms, once, nullptr);
-        EXPECT_EQ(b, once);
-        for (int lc = 0; lc < cases; ++lc) {
-            const auto c = static_cast<std::size_t>(lc);
-            const auto n = static_cast<std::size_t>(cases);
-            const double b1 = given[c];
-            double b2 = given[n + c];
-            double b3 = given[2 * n + c];
-            b2 -= kCouplings[0][1] * b1;
-            b3 -= kCouplings[0][2] * b1;
-            const double b2Before = b2;
-            b3 -= kCouplings[1][2] * b2Before;
-            EXPECT_EQ(b[c], b1 / 4.0);
-            EXPECT_EQ(b[n + c], b2Before / -3.0);
-            EXPECT_EQ(b[2 * n + c], b3 / 0.5);
-        }
-    }
+    });
 }
 
 TEST(RowSolve, SecondReductionRefusesAQuotientThatIsNotFiniteInAnyLoadCase)
 {
-    const std::vector<RowReduction> reductions = {
-        {PivotOutcome::Reduced, 1e-300}, {PivotOutcome::Reduced, 1.0}, {PivotOutcome::Reduced, 1.0}};
-    for (const int cases : {1, 6, 13}) {
-        for (int bad = 0; bad < cases; ++bad) {
-            const NodeRows rows(cases, kCouplings, RightHandSides(cases));
-            std::vector<double> b(static_cast<std::size_t>(3 * cases), 1e-290);
-            b[static_cast<std::size_t>(bad)] = 1e300;  // over 1e-300: too large for a Double
-            std::vector<double> again = b;
-            const auto rowAt = [&](int i) { return rows.Row(i); };
-            EXPECT_THROW(ReduceRowsAgain(1, 1, 3, 0, cases, reductions, rowAt, b, nullptr), KorvelError);
-            BandRowTerms terms(1, 1, 3, rowAt);
-            EXPECT_THROW(ReduceBandAgain(1, 1, 3, 0, cases, reductions, terms, again, nullptr), KorvelError);
+    InBothRegisterWidths([&] {
+        const std::vector<RowReduction> reductions = {
+            {PivotOutcome::Reduced, 1e-300}, {PivotOutcome::Reduced, 1.0}, {PivotOutcome::Reduced, 1.0}};
+        for (const int cases : {1, 6, 13}) {
+            for (int bad = 0; bad < cases; ++bad) {
+                const NodeRows rows(cases, kCouplings, RightHandSides(cases));
+                std::vector<double> b(static_cast<std::size_t>(3 * cases), 1e-290);
+                b[static_cast<std::size_t>(bad)] = 1e300;  // over 1e-300: too large for a Double
+                std::vector<double> again = b;
+                const auto rowAt = [&](int i) { return rows.Row(i); };
+                EXPECT_THROW(ReduceRowsAgain(1, 1, 3, 0, cases, reductions, rowAt, b, nullptr), KorvelError);
+                BandRowTerms terms(1, 1, 3, rowAt);
+                EXPECT_THROW(ReduceBandAgain(1, 1, 3, 0, cases, reductions, terms, again, nullptr), KorvelError);
+            }
         }
-    }
+    });
 }
 
 TEST(RowSolve, ChangingLayoutKeepsEveryValue)

@@ -463,16 +463,18 @@ bool SolvePagedInMemory(AnalysisRun& run)
                 &reductions, &leftOut);
             if (unstable || rows.size() != static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L)) return false;
 
-            // DBACK_A: the displacements, FT021, the rows read in place, their
-            // heads and band terms read once for the correction solves too.
+            // DBACK_A: the displacements, FT021, the rows read in place.
             const auto rowAt = [&](int i) {
                 return &rows[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(L)];
             };
-            BandRowTerms bandRows(NN, slots, 3, rowAt);
             const std::size_t rhs = static_cast<std::size_t>(slots + 3 + W);
-            displacements =
-                ByLoadCase(SubstituteBandBack(NN, NLC, bandRows, [&](int i) { return rowAt(i) + rhs; }), NLC, NEQ);
+            displacements = ByLoadCase(
+                SubstituteRowsBack(NN, slots, NLC, rowAt, [&](int i) { return rowAt(i) + rhs; }), NLC, NEQ);
             if (stable) {
+                // The heads and band terms of the rows read once serve the
+                // correction solves; the rows' room serves the refinement.
+                BandRowTerms bandRows(NN, slots, 3, rowAt);
+                std::vector<double>().swap(rows);
                 RefineAndTake(
                     run.AnalysisAccuracy, model, FreeUnknowns(model, leftOut), displacements,
                     [&](const CaseMatrix& r, CaseMatrix& correction) {
