@@ -1,6 +1,7 @@
 // Reading the reduced rows of STIFF back.
 #include "analysis/paged/stiff_rows.h"
 
+#include <cmath>
 #include <cstddef>
 #include <type_traits>
 
@@ -198,8 +199,17 @@ bool Wide() { return g_wide; }
 
 void UseWideRegisters(bool use) { g_wide = use && HasWideRegisters(); }
 
+// One load case (the check of the load case whose correction was largest)
+// takes the plain loops.
+
 bool SubtractTerms(double* xe, const double* rhs, const double* X, int cases, std::span<const BandTerm> terms)
 {
+    if (cases == 1) {
+        double a = *rhs;
+        for (const BandTerm& term : terms) a -= term.coupling * X[term.index];
+        *xe = a;
+        return std::isfinite(a);
+    }
 #if defined(__GNUC__) && defined(__x86_64__)
     if (Wide()) return SubtractTermsWide(xe, rhs, X, cases, terms);
 #endif
@@ -208,6 +218,11 @@ bool SubtractTerms(double* xe, const double* rhs, const double* X, int cases, st
 
 bool DivideKeeping(double* b, double* before, double value, int cases)
 {
+    if (cases == 1) {
+        *before = *b;
+        *b /= value;
+        return std::isfinite(*b);
+    }
 #if defined(__GNUC__) && defined(__x86_64__)
     if (Wide()) return DivideKeepingWide(b, before, value, cases);
 #endif
@@ -216,6 +231,10 @@ bool DivideKeeping(double* b, double* before, double value, int cases)
 
 void SpreadTerms(double* b, const double* v, int cases, std::span<const BandTerm> terms)
 {
+    if (cases == 1) {
+        for (const BandTerm& term : terms) b[term.index] -= term.coupling * *v;
+        return;
+    }
 #if defined(__GNUC__) && defined(__x86_64__)
     if (Wide()) {
         SpreadTermsWide(b, v, cases, terms);
