@@ -214,7 +214,6 @@ void ReduceBandAgain(int nodeCount, int slots, int perNode, int groupCount, int 
     if constexpr (!requires { rows.Row(); }) {
         if (groupCount > 0 && groups != nullptr) throw std::invalid_argument("ReduceBandAgain: rows without groups");
     }
-    std::vector<double> before(static_cast<std::size_t>(cases));
     const auto at = [&](int e) { return &b[static_cast<std::size_t>(e - 1) * cases]; };
     for (int i = 1; i <= rowCount; ++i) {
         const RowReduction& how = reductions[static_cast<std::size_t>(i - 1)];
@@ -225,20 +224,22 @@ void ReduceBandAgain(int nodeCount, int slots, int perNode, int groupCount, int 
             continue;
         }
         if (how.outcome != PivotOutcome::Reduced) continue;
+        // The row's right-hand sides as they stand go to the equations after
+        // it (and to the groups), then are divided by its pivot: row i is
+        // equation i, which its terms do not reach.
         const StiffRowHead head = rows.Head(i);
-        if (!DivideKeeping(bi, before.data(), how.value, cases)) {
-            for (int lc = 0; lc < cases; ++lc) CheckedFinite(bi[lc]);
-        }
-        SpreadTerms(b.data(), before.data(), cases, rows.Terms(i, head));
+        if (perNode * (head.position - 1) + head.direction != i) RowIntegerFault(i);
+        SpreadTerms(b.data(), bi, cases, rows.Terms(i, head));
         if constexpr (requires { rows.Row(); }) {
             const double* row = rows.Row();
             for (int g = 1; g <= groupCount && groups != nullptr; ++g) {
                 const double coupling = row[static_cast<std::size_t>(slots + 3 + W + g - 1)];
                 if (coupling == 0.0) continue;
-                for (int lc = 1; lc <= cases; ++lc) {
-                    (*groups)(lc, g) -= coupling * before[static_cast<std::size_t>(lc - 1)];
-                }
+                for (int lc = 1; lc <= cases; ++lc) (*groups)(lc, g) -= coupling * bi[lc - 1];
             }
+        }
+        if (!Divide(bi, how.value, cases)) {
+            for (int lc = 0; lc < cases; ++lc) CheckedFinite(bi[lc]);
         }
     }
 }

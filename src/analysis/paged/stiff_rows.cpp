@@ -96,19 +96,15 @@ template <int W>
     }
 }
 
-// before = b, then b /= value; b − b is added to finite.
+// b /= value; b − b is added to finite.
 template <int W>
-[[gnu::always_inline]] inline void DivideChunk(double* b, double* before, double value, double* finite)
+[[gnu::always_inline]] inline void DivideChunk(double* b, double value, double* finite)
 {
-    double a[W], q[W];
+    double q[W];
+#pragma GCC unroll 8
+    for (int k = 0; k < W; ++k) q[k] = b[k] / value;
 #pragma GCC unroll 8
     for (int k = 0; k < W; ++k) {
-        a[k] = b[k];
-        q[k] = a[k] / value;
-    }
-#pragma GCC unroll 8
-    for (int k = 0; k < W; ++k) {
-        before[k] = a[k];
         b[k] = q[k];
         finite[k] += q[k] - q[k];
     }
@@ -148,11 +144,9 @@ constexpr int ChunkWidth = static_cast<int>(std::extent_v<std::remove_reference_
     });
 }
 
-[[gnu::always_inline]] inline bool DivideKeepingBody(double* b, double* before, double value, int cases)
+[[gnu::always_inline]] inline bool DivideBody(double* b, double value, int cases)
 {
-    return ByChunks(cases, [&](int lc, auto& sums) {
-        DivideChunk<ChunkWidth<decltype(sums)>>(b + lc, before + lc, value, sums);
-    });
+    return ByChunks(cases, [&](int lc, auto& sums) { DivideChunk<ChunkWidth<decltype(sums)>>(b + lc, value, sums); });
 }
 
 [[gnu::always_inline]] inline void SpreadTermsBody(double* b, const double* v, int cases,
@@ -172,10 +166,7 @@ constexpr int ChunkWidth = static_cast<int>(std::extent_v<std::remove_reference_
     return SubtractTermsBody(xe, rhs, X, cases, terms);
 }
 
-[[gnu::target("avx")]] bool DivideKeepingWide(double* b, double* before, double value, int cases)
-{
-    return DivideKeepingBody(b, before, value, cases);
-}
+[[gnu::target("avx")]] bool DivideWide(double* b, double value, int cases) { return DivideBody(b, value, cases); }
 
 [[gnu::target("avx")]] void SpreadTermsWide(double* b, const double* v, int cases, std::span<const BandTerm> terms)
 {
@@ -216,17 +207,16 @@ bool SubtractTerms(double* xe, const double* rhs, const double* X, int cases, st
     return SubtractTermsBody(xe, rhs, X, cases, terms);
 }
 
-bool DivideKeeping(double* b, double* before, double value, int cases)
+bool Divide(double* b, double value, int cases)
 {
     if (cases == 1) {
-        *before = *b;
         *b /= value;
         return std::isfinite(*b);
     }
 #if defined(__GNUC__) && defined(__x86_64__)
-    if (Wide()) return DivideKeepingWide(b, before, value, cases);
+    if (Wide()) return DivideWide(b, value, cases);
 #endif
-    return DivideKeepingBody(b, before, value, cases);
+    return DivideBody(b, value, cases);
 }
 
 void SpreadTerms(double* b, const double* v, int cases, std::span<const BandTerm> terms)

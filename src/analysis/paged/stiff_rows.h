@@ -103,9 +103,8 @@ void UseWideRegisters(bool use);
 // finite.
 bool SubtractTerms(double* xe, const double* rhs, const double* X, int cases, std::span<const BandTerm> terms);
 
-// before = b, then b /= value, for each load case; false when a value of b is
-// not finite.
-bool DivideKeeping(double* b, double* before, double value, int cases);
+// b /= value for each load case; false when a value of b is not finite.
+bool Divide(double* b, double value, int cases);
 
 // Each term's equation in b (by equation) less its coupling times v, for each
 // load case.
