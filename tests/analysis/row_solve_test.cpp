@@ -29,7 +29,8 @@ struct NodeRows {
         for (int i = 1; i <= 3; ++i) {
             values.insert(values.end(), {1.0, 1.0, static_cast<double>(i), i == fixedRow ? 1.0 : 0.0});
             for (int t = 0; t < 3; ++t) values.push_back(couplings[i - 1][t]);
-            for (int lc = 0; lc < cases; ++lc) values.push_back(rhs[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(lc)]);
+            const std::vector<double>& r = rhs[static_cast<std::size_t>(i - 1)];
+            values.insert(values.end(), r.begin(), r.begin() + cases);
         }
     }
     const double* Row(int i) const { return &values[static_cast<std::size_t>(i - 1) * (kWidth + cases)]; }
@@ -134,8 +135,8 @@ TEST(RowSolve, BackSubstitutionRefusesAValueThatIsNotFiniteInAnyLoadCase)
         std::vector<std::vector<double>> rhs = RightHandSides(6);
         rhs[1][4] = std::numeric_limits<double>::quiet_NaN();
         const NodeRows rows(6, kCouplings, rhs);
-        EXPECT_THROW(SubstituteRowsBack(1, 1, 6, [&](int i) { return rows.Row(i); }, [&](int i) { return rows.Rhs(i); }),
-                     KorvelError);
+        const auto rowAt = [&](int i) { return rows.Row(i); };
+        EXPECT_THROW(SubstituteRowsBack(1, 1, 6, rowAt, [&](int i) { return rows.Rhs(i); }), KorvelError);
     });
 }
 
@@ -149,7 +150,7 @@ TEST(RowSolve, SecondReductionGivesEveryLoadCaseAsOneAtATime)
             const std::vector<std::vector<double>> start = RightHandSides(cases);
             std::vector<double> b;
             for (int e = 0; e < 3; ++e) {
-                for (int lc = 0; lc < cases; ++lc) b.push_back(start[static_cast<std::size_t>(e)][static_cast<std::size_t>(lc)] * (e + 2));
+                for (const double v : start[static_cast<std::size_t>(e)]) b.push_back(v * (e + 2));
             }
             const std::vector<double> given = b;
             const auto rowAt = [&](int i) { return rows.Row(i); };
@@ -194,6 +195,17 @@ TEST(RowSolve, SecondReductionRefusesAQuotientThatIsNotFiniteInAnyLoadCase)
             }
         }
     });
+}
+
+TEST(RowSolve, SecondReductionRefusesARowThatIsNotItsEquation)
+{
+    const std::vector<RowReduction> reductions = {
+        {PivotOutcome::Reduced, 4.0}, {PivotOutcome::Reduced, -3.0}, {PivotOutcome::Reduced, 0.5}};
+    NodeRows rows(3, kCouplings, RightHandSides(3));
+    rows.values[static_cast<std::size_t>(NodeRows::kWidth + 3 + 2)] = 3.0;  // row 2 says it is direction 3
+    std::vector<double> b(9, 1.0);
+    const auto rowAt = [&](int i) { return rows.Row(i); };
+    EXPECT_THROW(ReduceRowsAgain(1, 1, 3, 0, 3, reductions, rowAt, b, nullptr), KorvelError);
 }
 
 TEST(RowSolve, ChangingLayoutKeepsEveryValue)

@@ -79,7 +79,8 @@ template <int W>
 // Each term's equation (b from the chunk's first load case) less its coupling
 // times v.
 template <int W>
-[[gnu::always_inline]] inline void SpreadChunk(double* b, std::size_t cases, const double* v, std::span<const BandTerm> terms)
+[[gnu::always_inline]] inline void SpreadChunk(double* b, std::size_t cases, const double* v,
+                                               std::span<const BandTerm> terms)
 {
     double a[W];
 #pragma GCC unroll 8
