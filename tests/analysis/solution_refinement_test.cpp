@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "analysis/shared/case_matrix.h"
@@ -112,6 +114,58 @@ TEST(SolutionRefinement, ALargeFirstCorrectionIsAddedForEveryLoadCase)
     EXPECT_GE(r.measured.corrections, 1);
     EXPECT_LT(r.left, 1e-12);
     EXPECT_GE(r.measured.error, r.left);
+}
+
+// RefineSolution of the frame's exact solution with a correction solver that
+// gives `change` (by equation, 1..18) for load case 1 and 0 elsewhere, every time.
+MeasuredError RefineWithChange(const core::AnalysisModelRec& model, const std::vector<std::pair<int, double>>& change)
+{
+    const int n = 3 * model.NodeCount;
+    const EquilibriumResidual residual(model);
+    const ExtendedFactors factors(model);
+    CaseMatrix loads, D;
+    residual.Form(CaseMatrix(residual.Cases(), n), loads);
+    factors.Solve(loads, D);
+    const std::vector<bool> free = FreeUnknowns(model, LeftOutTurns(model));
+    return RefineSolution(model, residual, free, D, [&](const CaseMatrix& r, CaseMatrix& correction) {
+        correction = CaseMatrix(r.Cases(), n);
+        for (const auto& [e, v] : change) correction(1, e) = v;
+    });
+}
+
+TEST(SolutionRefinement, ACorrectionThatDoesNotGoAwayIsPlacedAtTheFirstEquationOfItsLargestChange)
+{
+    const core::AnalysisModelRec model = Frame(2);
+    // Node 3's V (equation 8) and node 4's U (equation 10) change alike; node 2
+    // is fixed (its U, equation 4, is no unknown).
+    const MeasuredError m = RefineWithChange(model, {{10, 0.5}, {8, -0.5}, {11, 0.25}, {4, 9.0}});
+    EXPECT_GT(m.error, 0.1);
+    EXPECT_EQ(m.position, 3);
+    EXPECT_EQ(m.direction, 2);
+}
+
+TEST(SolutionRefinement, AChangeThatIsNotANumberIsPlacedAtTheFirstOfItsKind)
+{
+    const core::AnalysisModelRec model = Frame(2);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::vector<std::pair<int, double>> change;
+        int position, direction;
+    };
+    const Case cases[] = {
+        // A translation before a rotation, whatever comes first; a fixed equation does not count.
+        {{{9, nan}, {14, inf}, {13, 1.0}, {17, nan}, {2, nan}}, 5, 2},
+        {{{16, -inf}, {14, nan}, {7, 0.5}}, 5, 2},
+        // Only rotations: the first of them, a finite translation change notwithstanding.
+        {{{15, nan}, {9, -inf}, {7, 0.5}}, 3, 3},
+    };
+    for (const Case& c : cases) {
+        const MeasuredError m = RefineWithChange(model, c.change);
+        EXPECT_TRUE(std::isinf(m.error));
+        EXPECT_EQ(m.position, c.position);
+        EXPECT_EQ(m.direction, c.direction);
+    }
 }
 
 }  // namespace

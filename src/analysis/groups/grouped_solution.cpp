@@ -467,36 +467,26 @@ bool SolvePagedInMemory(AnalysisRun& run)
             const auto rowAt = [&](int i) {
                 return &rows[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(L)];
             };
-            // X(e, lc) at (e − 1)·cases + (lc − 1), by load case.
-            const auto byCase = [&](const std::vector<double>& X, int cases) {
-                CaseMatrix D(cases, NEQ);
-                for (int lc = 0; lc < cases; ++lc) {
-                    double* d = &D.Data()[static_cast<std::size_t>(lc) * NEQ];
-                    const double* x = &X[static_cast<std::size_t>(lc)];
-                    for (int e = 0; e < NEQ; ++e) d[e] = x[static_cast<std::size_t>(e) * cases];
-                }
-                return D;
-            };
             const std::size_t rhs = static_cast<std::size_t>(slots + 3 + W);
-            displacements = byCase(
-                SubstituteRowsBack(NN, slots, NLC, rowAt, [&](int i) { return rowAt(i) + rhs; }), NLC);
+            displacements = ByLoadCase(
+                SubstituteRowsBack(NN, slots, NLC, rowAt, [&](int i) { return rowAt(i) + rhs; }), NLC, NEQ);
             if (stable) {
+                // The heads and band terms of the rows read once serve the
+                // correction solves; the rows' room serves the refinement.
+                BandRowTerms bandRows(NN, slots, 3, rowAt);
+                std::vector<double>().swap(rows);
                 RefineAndTake(
                     run.AnalysisAccuracy, model, FreeUnknowns(model, leftOut), displacements,
                     [&](const CaseMatrix& r, CaseMatrix& correction) {
                         const int cases = r.Cases();
-                        std::vector<double> b(static_cast<std::size_t>(NEQ) * cases);
-                        for (int lc = 0; lc < cases; ++lc) {
-                            const double* from = &r.Data()[static_cast<std::size_t>(lc) * NEQ];
-                            double* to = &b[static_cast<std::size_t>(lc)];
-                            for (int e = 0; e < NEQ; ++e) to[static_cast<std::size_t>(e) * cases] = from[e];
-                        }
-                        ReduceRowsAgain(NN, slots, 3, 0, cases, reductions, rowAt, b, nullptr);
-                        correction = byCase(SubstituteRowsBack(NN, slots, cases, rowAt,
-                                                               [&](int i) {
-                                                                   return &b[static_cast<std::size_t>(i - 1) * cases];
-                                                               }),
-                                            cases);
+                        std::vector<double> b = ByEquation(r);
+                        ReduceBandAgain(NN, slots, 3, 0, cases, reductions, bandRows, b, nullptr);
+                        correction = ByLoadCase(SubstituteBandBack(NN, cases, bandRows,
+                                                                   [&](int i) {
+                                                                       return &b[static_cast<std::size_t>(i - 1) *
+                                                                                 cases];
+                                                                   }),
+                                                cases, NEQ);
                     },
                     &fullLoads);
             }

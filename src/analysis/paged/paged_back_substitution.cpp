@@ -9,6 +9,7 @@
 #include "analysis/paged/paged_files.h"
 #include "analysis/paged/paged_records.h"
 #include "analysis/paged/paged_stages.h"
+#include "analysis/paged/row_solve.h"
 #include "analysis/paged/stiff_file.h"
 #include "analysis/paged/stiff_rows.h"
 #include "analysis/shared/accuracy.h"
@@ -44,28 +45,18 @@ void DBACK_A(AnalysisRun& run, PagedFactors& LastPagedFactors)
         const std::function<void(int, std::vector<double>&)> rowOf = [&](int i, std::vector<double>& row) {
             ReadStiffRow(stiff, index, i, L, row);
         };
-        const auto byCase = [&](const std::vector<double>& X, int cases) {
-            CaseMatrix D(cases, NEQ);
-            for (int lc = 1; lc <= cases; ++lc) {
-                for (int e = 1; e <= NEQ; ++e) D(lc, e) = X[static_cast<std::size_t>(e - 1) * cases + (lc - 1)];
-            }
-            return D;
-        };
-        CaseMatrix displacements = byCase(SubstituteBack(NN, S, NLC, rowOf), NLC);
+        CaseMatrix displacements = ByLoadCase(SubstituteBack(NN, S, NLC, rowOf), NLC, NEQ);
         // The structure found stable: the solution is measured, and refined
         // with the rows of STIFF read back.
         if (run.StructureFoundStable && static_cast<int>(LastPagedFactors.rows.size()) == NEQ) {
             RefineAndTake(run.AnalysisAccuracy, model, FreeUnknowns(model, LeftOutTurns(model)), displacements,
                           [&](const CaseMatrix& r, CaseMatrix& correction) {
                               const int cases = r.Cases();
-                              std::vector<double> b(static_cast<std::size_t>(NEQ) * cases);
-                              for (int e = 1; e <= NEQ; ++e) {
-                                  for (int lc = 1; lc <= cases; ++lc)
-                                      b[static_cast<std::size_t>(e - 1) * cases + (lc - 1)] = r(lc, e);
-                              }
+                              std::vector<double> b = ByEquation(r);
                               ReduceAgain(NN, S, 3, 0, cases, LastPagedFactors.rows, rowOf, b, nullptr);
-                              correction = byCase(
-                                  SubstituteBack(NN, S, cases, WithRightHandSides(rowOf, S + 3 + W, cases, b)), cases);
+                              correction = ByLoadCase(
+                                  SubstituteBack(NN, S, cases, WithRightHandSides(rowOf, S + 3 + W, cases, b)), cases,
+                                  NEQ);
                           });
         }
         LastPagedFactors = {};

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "analysis/shared/frame_factors.h"
 #include "analysis/shared/load_vectors.h"
@@ -29,6 +31,39 @@ long double Less(double theta, const DoubleDouble& psi)
     return static_cast<long double>(d.hi) + (static_cast<long double>(d.lo) - static_cast<long double>(psi.lo));
 }
 
+// True when a and b are the same bits (a zero's sign included).
+bool SameBits(const DoubleDouble& a, const DoubleDouble& b)
+{
+    return std::bit_cast<std::uint64_t>(a.hi) == std::bit_cast<std::uint64_t>(b.hi) &&
+           std::bit_cast<std::uint64_t>(a.lo) == std::bit_cast<std::uint64_t>(b.lo);
+}
+
+// to = from, n values widened to long double: four at a time.
+void Widen(const double* from, long double* to, int n)
+{
+    int e = 0;
+    for (; e + 4 <= n; e += 4) {
+        to[e] = from[e];
+        to[e + 1] = from[e + 1];
+        to[e + 2] = from[e + 2];
+        to[e + 3] = from[e + 3];
+    }
+    for (; e < n; ++e) to[e] = from[e];
+}
+
+// to = from, n values rounded to Double: four at a time.
+void Narrow(const long double* from, double* to, int n)
+{
+    int e = 0;
+    for (; e + 4 <= n; e += 4) {
+        to[e] = static_cast<double>(from[e]);
+        to[e + 1] = static_cast<double>(from[e + 1]);
+        to[e + 2] = static_cast<double>(from[e + 2]);
+        to[e + 3] = static_cast<double>(from[e + 3]);
+    }
+    for (; e < n; ++e) to[e] = static_cast<double>(from[e]);
+}
+
 }  // namespace
 
 EquilibriumResidual::EquilibriumResidual(const core::AnalysisModelRec& model, const CaseMatrix* loads)
@@ -38,6 +73,7 @@ EquilibriumResidual::EquilibriumResidual(const core::AnalysisModelRec& model, co
     const int N = model.NodeCount;
     const bool grid = IsGrid(model);
     m_members.reserve(static_cast<std::size_t>(std::max(model.ElementCount, 0)));
+    DoubleDouble lastL, lastInvL;
     for (int row = 1; row <= model.ElementCount; ++row) {
         const ElementEnds ends = EndsOf(model, tables, row);
         const MemberQuantities q = ElementQuantities(model, tables, row);
@@ -52,6 +88,7 @@ EquilibriumResidual::EquilibriumResidual(const core::AnalysisModelRec& model, co
         m.ii = k.ii;
         m.ij = k.ij;
         m.jj = k.jj;
+        m.bends = m.ii != 0 || m.ij != 0 || m.jj != 0;
         const DoubleDouble dx = TwoSum(ends.xJ, -ends.xI);
         const DoubleDouble dy = TwoSum(ends.yJ, -ends.yI);
         DoubleDouble L;
@@ -70,7 +107,13 @@ EquilibriumResidual::EquilibriumResidual(const core::AnalysisModelRec& model, co
             m.c = dx / L;
             m.s = dy / L;
         }
-        m.invL = DoubleDouble{1.0, 0.0} / L;
+        if (m.aligned != 0) m.forward = (m.aligned == 1 ? m.c.hi : m.s.hi) > 0.0;
+        // 1/L once for each run of members of one length (bit for bit).
+        if (!SameBits(L, lastL)) {
+            lastL = L;
+            lastInvL = DoubleDouble{1.0, 0.0} / L;
+        }
+        m.invL = lastInvL;
         m.cl = m.c.Long();
         m.sl = m.s.Long();
         m.invLl = m.invL.Long();
@@ -109,7 +152,11 @@ void EquilibriumResidual::Form(const CaseMatrix& D, CaseMatrix& r, CaseMatrix* f
     Sums sums;
     for (int lc = 1; lc <= cases; ++lc) {
         const std::size_t at = static_cast<std::size_t>(lc - 1) * n;
-        FormCase(&D.Data()[at], lc, &r.Data()[at], floor != nullptr ? &floor->Data()[at] : nullptr, sums);
+        if (floor != nullptr) {
+            FormCase<true>(&D.Data()[at], lc, &r.Data()[at], &floor->Data()[at], sums);
+        } else {
+            FormCase<false>(&D.Data()[at], lc, &r.Data()[at], nullptr, sums);
+        }
     }
 }
 
@@ -125,46 +172,47 @@ void EquilibriumResidual::FormCases(const CaseMatrix& D, const std::vector<int>&
         const int lc = cases[static_cast<std::size_t>(k - 1)];
         if (lc < 1 || lc > m_loads.Cases()) throw KorvelError("荷重ケースの番号が正しくありません");
         const std::size_t at = static_cast<std::size_t>(k - 1) * n;
-        FormCase(&D.Data()[at], lc, &r.Data()[at], nullptr, sums);
+        FormCase<false>(&D.Data()[at], lc, &r.Data()[at], nullptr, sums);
     }
 }
 
+template <bool WithLow>
 void EquilibriumResidual::FormCase(const double* d, int lc, double* out, double* low, Sums& sums) const
 {
     const int n = m_loads.Equations();
     std::vector<long double>& sum = sums.sum;
     std::vector<long double>& size = sums.size;
     sum.resize(static_cast<std::size_t>(n));
-    if (low != nullptr) size.assign(static_cast<std::size_t>(n), 0.0L);
+    if (WithLow) size.assign(static_cast<std::size_t>(n), 0.0L);
+    long double* const at = sum.data();
     // Subtracts the force f (times the frame factor) from equation e.
     const auto take = [&](int e, long double f) {
-        sum[static_cast<std::size_t>(e)] -= f;
-        if (low != nullptr) size[static_cast<std::size_t>(e)] += std::fabs(f);
+        at[e] -= f;
+        if (WithLow) size[static_cast<std::size_t>(e)] += std::fabs(f);
     };
     {
         const double* f = &m_loads.Data()[static_cast<std::size_t>(lc - 1) * n];
-        for (int e = 0; e < n; ++e) sum[static_cast<std::size_t>(e)] = f[e];
+        Widen(f, at, n);
         for (const Member& m : m_members) {
             const int bI = m.baseI;
             const int bJ = m.baseJ;
-            const bool bends = m.ii != 0 || m.ij != 0 || m.jj != 0;
             if (!m.grid) {
                 const DoubleDouble dU = TwoSum(d[bJ], -d[bI]);
                 const DoubleDouble dV = TwoSum(d[bJ + 1], -d[bI + 1]);
                 DoubleDouble along, across;  // the elongation and the transverse displacement of J from I
                 if (m.aligned == 1) {
-                    along = m.c.hi > 0.0 ? dU : -dU;
-                    across = m.c.hi > 0.0 ? dV : -dV;
+                    along = m.forward ? dU : -dU;
+                    across = m.forward ? dV : -dV;
                 } else if (m.aligned == 2) {
-                    along = m.s.hi > 0.0 ? dV : -dV;
-                    across = m.s.hi > 0.0 ? -dU : dU;
+                    along = m.forward ? dV : -dV;
+                    across = m.forward ? -dU : dU;
                 } else {
                     along = m.c * dU + m.s * dV;
                     across = m.c * dV - m.s * dU;
                 }
                 const long double N = m.axial * along.Long();
                 long double MI = 0, MJ = 0, V = 0;
-                if (bends) {
+                if (m.bends) {
                     const DoubleDouble psi = across * m.invL;
                     const long double aI = Less(d[bI + 2], psi);
                     const long double aJ = Less(d[bJ + 2], psi);
@@ -207,8 +255,8 @@ void EquilibriumResidual::FormCase(const double* d, int lc, double* out, double*
                 if (s.k[k] != 0) take(s.base + k, s.k[k] * d[s.base + k]);
             }
         }
-        for (int e = 0; e < n; ++e) out[e] = static_cast<double>(sum[static_cast<std::size_t>(e)]);
-        if (low != nullptr) {
+        Narrow(at, out, n);
+        if (WithLow) {
             for (int e = 0; e < n; ++e) low[e] = static_cast<double>(kRoundingOfTerms * size[static_cast<std::size_t>(e)]);
         }
     }

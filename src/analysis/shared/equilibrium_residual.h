@@ -44,7 +44,9 @@ private:
         int baseI = 0;  // equation of end I's first direction, less 1
         int baseJ = 0;
         bool grid = false;
-        int aligned = 0;  // 1: along X (s = 0), 2: along Y (c = 0), 0: inclined
+        bool bends = false;  // some of ii, ij, jj not 0
+        int aligned = 0;     // 1: along X (s = 0), 2: along Y (c = 0), 0: inclined
+        bool forward = false;  // aligned, and its c (1) or s (2) is 1, not −1
         DoubleDouble c, s, invL;
         long double cl = 0, sl = 0, invLl = 0;
         long double alpha = 1;
@@ -59,8 +61,9 @@ private:
     struct Sums {
         std::vector<long double> sum, size;
     };
-    // The residual of load case `lc` of the displacements d into out (and
-    // what rounding may have left of it into low, when given).
+    // The residual of load case `lc` of the displacements d into out (and,
+    // WithLow, what rounding may have left of it into low).
+    template <bool WithLow>
     void FormCase(const double* d, int lc, double* out, double* low, Sums& sums) const;
 
     std::vector<Member> m_members;

@@ -75,38 +75,67 @@ public:
     // The figure of load case lc alone.
     Figure OfCase(const CaseMatrix& delta, const CaseMatrix& D, int lc) const
     {
-        Figure worst;
         const int n = D.Equations();
         const std::size_t from = static_cast<std::size_t>(lc - 1) * static_cast<std::size_t>(n);
         const double* change = &delta.Data()[from];
         const double* value = &D.Data()[from];
+        const unsigned char* free = m_free.data();
+        // By direction d (equation e = 3p − 3 + d at e − 1), the node by node
+        // order of the equations kept within each: the largest value, the
+        // largest change of a free unknown and its first equation, the first
+        // equation whose change is not a number.
+        struct Track {
+            double largest = 0.0;
+            double most = 0.0;
+            int at = 0;
+            int broken = 0;
+        };
+        Track track[3];
+        const auto visit = [&](Track& t, int e) {
+            t.largest = std::max(t.largest, std::fabs(value[e - 1]));
+            if (free[e] == 0) return;
+            const double c = std::fabs(change[e - 1]);
+            if (c <= t.most) return;
+            if (!std::isfinite(c)) {
+                if (t.broken == 0) t.broken = e;
+            } else if (t.broken == 0) {
+                t.most = c;
+                t.at = e;
+            }
+        };
+        int base = 0;
+        for (; base + 3 <= n; base += 3) {
+            visit(track[0], base + 1);
+            visit(track[1], base + 2);
+            visit(track[2], base + 3);
+        }
+        if (base + 1 <= n) visit(track[0], base + 1);
+        if (base + 2 <= n) visit(track[1], base + 2);
+
+        // Each kind from its directions: the first equation of its largest
+        // change, or of a change that is not a number.
         double most[2] = {0.0, 0.0};
         int at[2] = {0, 0};
-        bool broken[2] = {false, false};
+        int broken[2] = {0, 0};
         double largest[2] = {0.0, 0.0};
-        // Equation e = 3p − 3 + d at e − 1, its kind by its direction d.
-        const int kinds[3] = {Kind(1), Kind(2), Kind(3)};
-        for (int base = 0; base < n; base += 3) {
-            for (int d = 0; d < 3 && base + d < n; ++d) {
-                const int e = base + d + 1;
-                const int kind = kinds[d];
-                largest[kind] = std::max(largest[kind], std::fabs(value[e - 1]));
-                if (m_free[static_cast<std::size_t>(e)] == 0) continue;
-                const double c = std::fabs(change[e - 1]);
-                if (!std::isfinite(c)) {
-                    if (!broken[kind]) at[kind] = e;
-                    broken[kind] = true;
-                } else if (c > most[kind] && !broken[kind]) {
-                    most[kind] = c;
-                    at[kind] = e;
-                }
+        for (int d = 0; d < 3; ++d) {
+            const int kind = Kind(d + 1);
+            const Track& t = track[d];
+            largest[kind] = std::max(largest[kind], t.largest);
+            if (t.broken != 0 && (broken[kind] == 0 || t.broken < broken[kind])) broken[kind] = t.broken;
+            if (t.most > most[kind] || (t.most == most[kind] && t.at != 0 && t.at < at[kind])) {
+                most[kind] = t.most;
+                at[kind] = t.at;
             }
         }
+        Figure worst;
         const Scale scale = ScaleOf(largest);
         for (int kind = 0; kind < 2; ++kind) {
             double figure = 0.0;
-            if (broken[kind]) {
+            int where = at[kind];
+            if (broken[kind] != 0) {
                 figure = kInfinity;
+                where = broken[kind];
             } else if (most[kind] > 0.0) {
                 // A change to a kind of no value at all is the whole of it.
                 figure = scale.of[kind] > 0.0 ? most[kind] / scale.of[kind] : kAll;
@@ -114,7 +143,7 @@ public:
             }
             if (figure > worst.value) {
                 worst.value = figure;
-                worst.equation = at[kind];
+                worst.equation = where;
             }
         }
         return worst;
@@ -146,11 +175,20 @@ private:
     double m_length = 0.0;
 };
 
+// D += delta, four values at a time (which the compiler does two at a time).
 void Add(CaseMatrix& D, const CaseMatrix& delta)
 {
-    double* d = D.Data();
-    const double* c = delta.Data();
-    for (std::size_t i = 0; i < D.Size(); ++i) d[i] += c[i];
+    double* __restrict d = D.Data();
+    const double* __restrict c = delta.Data();
+    const std::size_t n = D.Size();
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        d[i] += c[i];
+        d[i + 1] += c[i + 1];
+        d[i + 2] += c[i + 2];
+        d[i + 3] += c[i + 3];
+    }
+    for (; i < n; ++i) d[i] += c[i];
 }
 
 MeasuredError Stated(double error, const Figure& where, int corrections)
