@@ -104,6 +104,7 @@ CaseMatrix SubstituteGroupedBack(int nodeCount, int slots, int groupCount, const
     std::vector<double> X(static_cast<std::size_t>(rows) * NLC, 0.0);
     const auto x = [&](int e) { return &X[static_cast<std::size_t>(e - 1) * NLC]; };
     std::vector<double> row;
+    std::vector<BandTerm> terms;
     for (int i = rows; i >= 1; --i) {
         rowOf(i, row);
         const StiffRowHead head = ReadRowHead(row.data(), slots, perNode, NN, i);
@@ -111,9 +112,10 @@ CaseMatrix SubstituteGroupedBack(int nodeCount, int slots, int groupCount, const
         const int e = perNode * (head.position - 1) + head.direction;
         double* xe = x(e);
         const double* rhs = &row[static_cast<std::size_t>(slots + 3 + W + NG)];
-        for (int lc = 0; lc < NLC; ++lc) xe[lc] = rhs[lc];
         // Band terms: the equations eliminated after e.
-        SubtractBandTerms(row.data(), slots, perNode, head, NN, i, X, NLC, xe);
+        terms.clear();
+        ForEachBandTerm(row.data(), slots, perNode, head, NN, i, [&](const BandTerm& t) { terms.push_back(t); });
+        SubtractTerms(xe, rhs, X.data(), NLC, terms);
         // Group terms.
         for (int g = 1; g <= NG; ++g) {
             const double coupling = row[static_cast<std::size_t>(slots + 3 + W + g - 1)];

@@ -235,13 +235,4 @@ void SpreadTerms(double* b, const double* v, int cases, std::span<const BandTerm
     SpreadTermsBody(b, v, cases, terms);
 }
 
-void SubtractBandTerms(const double* row, int slots, int perNode, const StiffRowHead& head,
-                       int nodeCount, int rowNumber, const std::vector<double>& X, int cases, double* xe)
-{
-    ForEachBandTerm(row, slots, perNode, head, nodeCount, rowNumber, [&](const BandTerm& term) {
-        const double* xq = &X[static_cast<std::size_t>(term.index) * cases];
-        SubtractMultiple(xe, xq, term.coupling, cases);
-    });
-}
-
 }  // namespace korvel::analysis

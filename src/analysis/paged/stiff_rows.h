@@ -21,21 +21,6 @@ std::vector<SakuinEntry> ReadSakuinRows(int rows);
 void ReadStiffRow(StiffReader& stiff, const std::vector<SakuinEntry>& index, int rowNumber, int valueCount,
                   std::vector<double>& row);
 
-// to[i] −= c·from[i] for i < n, over two arrays that do not overlap: in
-// groups of four, which the compiler does two at a time, each value as the
-// plain loop gives it.
-inline void SubtractMultiple(double* __restrict to, const double* __restrict from, double c, int n)
-{
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        to[i] -= c * from[i];
-        to[i + 1] -= c * from[i + 1];
-        to[i + 2] -= c * from[i + 2];
-        to[i + 3] -= c * from[i + 3];
-    }
-    for (; i < n; ++i) to[i] -= c * from[i];
-}
-
 // The fault of a row of STIFF that holds no whole number where one belongs:
 // raises KorvelError naming the row.
 [[noreturn]] void RowIntegerFault(int rowNumber);
@@ -109,11 +94,5 @@ bool Divide(double* b, double value, int cases);
 // Each term's equation in b (by equation) less its coupling times v, for each
 // load case.
 void SpreadTerms(double* b, const double* v, int cases, std::span<const BandTerm> terms);
-
-// Subtracts the band terms of a row from its unknowns xe (one per load case):
-// each coupling times its equation's unknowns. X holds the unknowns solved so
-// far, by equation.
-void SubtractBandTerms(const double* row, int slots, int perNode, const StiffRowHead& head,
-                       int nodeCount, int rowNumber, const std::vector<double>& X, int cases, double* xe);
 
 }  // namespace korvel::analysis
