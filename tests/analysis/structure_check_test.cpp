@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -243,6 +244,62 @@ TEST(MechanismFromStructure, LongSlenderChainsAreNotMechanisms)
                 if (k > 0) b.Element(k, k, k + 1, 1);
             }
             EXPECT_FALSE(FindMechanism(b.Model()).has_value());
+        }
+    }
+}
+
+TEST(MechanismFromStructure, RigidFramesStandOnAClampedNodeAndTurnOnAPin)
+{
+    // Random frames of rigidly connected members (a random tree and a few
+    // members more, some in near straight lines, some with rigid zones, at
+    // any scale and place), every node reached from node 1. Clamped at node
+    // 1 they stand. On a pin there they turn about it; so does a bar hung by
+    // a pin from any node of the clamped frame.
+    std::mt19937 rng{515};
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int trial = 0; trial < 120; ++trial) {
+        const int nodes = pick(2, trial % 10 == 0 ? 400 : 40);
+        const double scale = std::pow(10.0, uniform(-3, 3)), offset = uniform(-1e4, 1e4);
+        std::vector<std::array<double, 2>> at{{offset, offset}};
+        std::vector<std::array<int, 2>> members;
+        for (int k = 1; k < nodes; ++k) {
+            const int from = pick(0, k - 1);
+            // One in four goes on nearly in line with the member before it.
+            const double turn = pick(0, 3) == 0 ? uniform(-1e-7, 1e-7) : uniform(0, 2 * std::numbers::pi);
+            const double l = scale * std::pow(10.0, uniform(-1, 1));
+            at.push_back({at[static_cast<std::size_t>(from)][0] + l * std::cos(turn),
+                          at[static_cast<std::size_t>(from)][1] + l * std::sin(turn)});
+            members.push_back({from, k});
+        }
+        for (int extra = pick(0, nodes / 4); extra > 0; --extra) {
+            const int a = pick(0, nodes - 1), b = pick(0, nodes - 1);
+            if (a != b) members.push_back({a, b});
+        }
+        for (const int variant : {0, 1, 2}) {  // clamped, on a pin, clamped with a hung bar
+            SCOPED_TRACE("trial " + std::to_string(trial) + ", variant " + std::to_string(variant));
+            ModelBuilder b;
+            b.Section(1, uniform(1e-4, 1e-1), uniform(1e-9, 1e-2), 0, 2.1e7);
+            b.Rigid(1, uniform(0, 0.3), uniform(0, 0.3));
+            for (int k = 0; k < nodes; ++k) {
+                const int held = k == 0 ? 1 : 0;
+                b.Node(k + 1, at[static_cast<std::size_t>(k)][0], at[static_cast<std::size_t>(k)][1], held, held,
+                       variant == 1 ? 0 : held);
+            }
+            for (std::size_t e = 0; e < members.size(); ++e) {
+                b.Element(static_cast<int>(e) + 1, members[e][0] + 1, members[e][1] + 1, 1, 0, 0, pick(0, 1));
+            }
+            if (variant == 2) {
+                const int from = pick(1, nodes);
+                const core::NodeRec& n = b.Model().Nodes[from];
+                b.Node(nodes + 1, n.X + scale, n.Y + 0.5 * scale);
+                b.Element(static_cast<int>(members.size()) + 1, from, nodes + 1, 1, 1, 0);
+            }
+            const std::optional<MechanismAt> found = FindMechanism(b.Model());
+            ASSERT_EQ(found.has_value(), variant != 0);
+            if (variant == 2) {
+                EXPECT_EQ(found->position, nodes + 1);
+            }
         }
     }
 }

@@ -112,6 +112,46 @@ TEST(ValueLines, ARewriteTakesNothingFromAFileChangedBehindTheProcess)
     EXPECT_EQ(Bytes(folder.File("FT031")), LinesOf(now));
 }
 
+TEST(ValueLines, ARewriteOverAFileWhoseLineEndsMovedGivesTheTextOfAFirstWrite)
+{
+    WorkFolderGuard folder;
+    ForgetWrittenValueFiles();
+    const std::vector<double> old = ReadBack(Values(9001, 0.9));
+    const std::string text = LinesOf(old);
+    // Each keeps the file's length: kept lines run together, a line broken
+    // in two, line ends moved across a block of the reader.
+    const auto replaced = [&](std::size_t from, std::size_t to, char was, char now) {
+        std::string t = text;
+        for (std::size_t k = from; k < to; ++k) {
+            if (t[k] == was) t[k] = now;
+        }
+        return t;
+    };
+    const std::size_t middle = text.size() / 2;
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a hundred lines run together", replaced(middle, middle + 2500, '\n', ' ')},
+        {"one line end gone", replaced(middle, text.find('\n', middle) + 1, '\n', '0')},
+        {"a line broken in two", replaced(middle, middle + 1, text[middle], '\n')},
+        {"the line ends about a reader's block moved", replaced(65500, 65600, '\n', '\r')},
+        {"the last line end gone", replaced(text.size() - 1, text.size(), '\n', ' ')},
+    };
+    for (const auto& c : cases) {
+        ForgetWrittenValueFiles();
+        WriteValueLines("FT031", old.data(), old.size());
+        ASSERT_EQ(Bytes(folder.File("FT031")), text);
+        ASSERT_EQ(c.bytes.size(), text.size()) << c.what;
+        ASSERT_NE(c.bytes, text) << c.what;
+        textfile::WriteText(folder.File("FT031"), c.bytes);
+
+        const std::vector<double> now = Changed(old, 3);
+        WriteValueLines("FT031", now.data(), now.size());
+        EXPECT_EQ(Bytes(folder.File("FT031")), LinesOf(now)) << c.what;
+    }
+}
+
 // A file of the remembered length whose bytes are those of the remembered
 // text rearranged or one of them changed is not taken for that text.
 TEST(ValueLines, AFileWithTheRememberedBytesRearrangedIsNotTheRememberedText)

@@ -88,6 +88,54 @@ std::vector<CheckedMember> UnitMembers(const core::AnalysisModelRec& model, cons
     return members;
 }
 
+// True when the members alone are enough to hold every node: each node is
+// fixed in all three directions or joined, through members rigidly
+// connected at both ends that carry axial force and bending, to a node that
+// is. Such a member strains under every motion of its ends but a rigid one,
+// so what they join moves as one body, which the fixed node holds. All the
+// rest that the check adds (the other members, springs, inclined rollers,
+// group ties, free turns) can only stiffen that: their stiffnesses are never
+// negative. That is settled without rounding; it is taken only where every
+// member's rigid zones leave it at least a tenth of its length, so that its
+// stiffness is well made, and the joining members' lengths give ordinary
+// numbers for their unit stiffness terms (1, L/2, L²/3). Frames only: a
+// grid's members carry no torsion.
+bool HeldByRigidMembers(const core::AnalysisModelRec& model, const std::vector<CheckedMember>& members)
+{
+    const auto ordinaryLength = [](double L) { return L >= 1e-100 && L <= 1e100; };
+    if (IsGrid(model)) return false;
+    const int N = model.NodeCount;
+    std::vector<int> parent(static_cast<std::size_t>(N) + 1);
+    for (int p = 0; p <= N; ++p) parent[static_cast<std::size_t>(p)] = p;
+    const auto root = [&](int p) {
+        while (parent[static_cast<std::size_t>(p)] != p) {
+            int& up = parent[static_cast<std::size_t>(p)];
+            up = parent[static_cast<std::size_t>(up)];
+            p = up;
+        }
+        return p;
+    };
+    for (const CheckedMember& m : members) {
+        const MemberQuantities& q = m.q;
+        if (!(q.lambdaI >= 0.0 && q.lambdaJ >= 0.0 && q.lambdaI + q.lambdaJ <= 0.9)) return false;
+        const bool rigid = q.endCondI == 0 && q.endCondJ == 0 && q.A != 0.0 && m.bends && ordinaryLength(q.L) &&
+                           ordinaryLength(static_cast<double>(m.L)) && std::isfinite(m.c) && std::isfinite(m.s);
+        if (!rigid) continue;
+        const int a = root(m.ends.posI), b = root(m.ends.posJ);
+        parent[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+    }
+    // Whether each body holds a node fixed in all three directions.
+    std::vector<bool> held(static_cast<std::size_t>(N) + 1, false);
+    for (int p = 1; p <= N; ++p) {
+        const core::NodeRec& n = model.Nodes[p];
+        if (n.CodeU == 1 && n.CodeV == 1 && n.CodeR == 1) held[static_cast<std::size_t>(root(p))] = true;
+    }
+    for (int p = 1; p <= N; ++p) {
+        if (!held[static_cast<std::size_t>(root(p))]) return false;
+    }
+    return true;
+}
+
 // The free turns: what the members leave free at a node and no spring or
 // fixity holds.
 std::vector<FreeTurn> TurnsOf(const core::AnalysisModelRec& model, const SolverTables& tables,
@@ -338,7 +386,9 @@ public:
         const SolverTables tables = BuildSolverTables(m_model);
         CheckElementsAndSprings(m_model, tables);
         m_order = EliminationOrder(m_model, pagedOrder);
-        Collect(tables);
+        const std::vector<CheckedMember> members = UnitMembers(m_model, tables);
+        if (HeldByRigidMembers(m_model, members)) return std::nullopt;
+        Collect(tables, members);
         int first = Eliminate(m_n - 1);
         if (first < 0) return std::nullopt;
         if (!m_order.empty()) {
@@ -417,12 +467,11 @@ private:
         return &stiffness;
     }
 
-    void Collect(const SolverTables& tables)
+    void Collect(const SolverTables& tables, const std::vector<CheckedMember>& members)
     {
         const core::AnalysisModelRec& model = m_model;
         const bool grid = IsGrid(model);
         const int N = model.NodeCount;
-        const std::vector<CheckedMember> members = UnitMembers(model, tables);
         m_members.reserve(members.size());
         std::map<StiffnessKey, const UnitStiffness*> alike;
         for (const CheckedMember& checked : members) {

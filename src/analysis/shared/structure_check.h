@@ -4,7 +4,11 @@
 // rollers switched on and the same-displacement groups. Section values and
 // loads play no part: every member is given unit axial and bending terms
 // (E = 1, A = L, I = L³/12) and every spring unit stiffness, and those
-// equations are eliminated node by node.
+// equations are eliminated node by node. A frame whose every node is fixed
+// or joined to a fixed node by members rigidly connected at both ends (with
+// axial force and bending) is stable without them: those members let what
+// they join move only as one body, which the fixed node holds, and all else
+// only stiffens it.
 //
 // A pivot that falls far below its equation's assembled diagonal is settled
 // by the physical question: the motion that it stands for (the equation's
