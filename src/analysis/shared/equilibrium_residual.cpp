@@ -6,8 +6,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <optional>
-#include <vector>
 
 #include "analysis/shared/frame_factors.h"
 #include "analysis/shared/load_vectors.h"
@@ -75,15 +73,11 @@ EquilibriumResidual::EquilibriumResidual(const core::AnalysisModelRec& model, co
     const int N = model.NodeCount;
     const bool grid = IsGrid(model);
     m_members.reserve(static_cast<std::size_t>(std::max(model.ElementCount, 0)));
-    // Each section's values are found once, for all its members.
-    std::vector<std::optional<SectionQuantities>> sections(model.Sections.size());
+    ElementQuantitiesBySection quantities(model, tables);
     DoubleDouble lastL, lastInvL;
     for (int row = 1; row <= model.ElementCount; ++row) {
         const ElementEnds ends = EndsOf(model, tables, row);
-        const std::size_t sectionRow = static_cast<std::size_t>(tables.sectionRow.Find(model.Elements[row].Section));
-        std::optional<SectionQuantities>& section = sections.at(sectionRow);
-        if (!section) section = SectionOf(model.Sections[sectionRow]);
-        const MemberQuantities q = ElementQuantities(model, tables, row, ends, *section);
+        const MemberQuantities q = quantities.Of(row, ends);
         const MemberDeformationStiffness k = DeformationStiffness(q);
         if (k.axial == 0 && k.ii == 0 && k.ij == 0 && k.jj == 0) continue;
         Member m;

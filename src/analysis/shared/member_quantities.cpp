@@ -3,15 +3,11 @@
 
 namespace korvel::analysis {
 
-MemberQuantities ElementQuantities(const core::AnalysisModelRec& model, const SolverTables& tables, int row)
-{
-    const core::ElementRec& e = model.Elements[row];
-    const ElementEnds ends = EndsOf(model, tables, row);
-    return ElementQuantities(model, tables, row, ends, SectionOf(model.Sections[tables.sectionRow.Find(e.Section)]));
-}
+namespace {
 
-MemberQuantities ElementQuantities(const core::AnalysisModelRec& model, const SolverTables& tables, int row,
-                                   const ElementEnds& ends, const SectionQuantities& section)
+// The member quantities of the element at `row` from its end geometry and its section's values.
+MemberQuantities QuantitiesOf(const core::AnalysisModelRec& model, const SolverTables& tables, int row,
+                              const ElementEnds& ends, const SectionQuantities& section)
 {
     const core::ElementRec& e = model.Elements[row];
     MemberQuantities q;
@@ -35,6 +31,23 @@ MemberQuantities ElementQuantities(const core::AnalysisModelRec& model, const So
     q.endCondI = e.EndCondI;
     q.endCondJ = e.EndCondJ;
     return q;
+}
+
+}  // namespace
+
+MemberQuantities ElementQuantities(const core::AnalysisModelRec& model, const SolverTables& tables, int row)
+{
+    const core::ElementRec& e = model.Elements[row];
+    const ElementEnds ends = EndsOf(model, tables, row);
+    return QuantitiesOf(model, tables, row, ends, SectionOf(model.Sections[tables.sectionRow.Find(e.Section)]));
+}
+
+MemberQuantities ElementQuantitiesBySection::Of(int row, const ElementEnds& ends)
+{
+    const auto sectionRow = static_cast<std::size_t>(m_tables.sectionRow.Find(m_model.Elements[row].Section));
+    std::optional<SectionQuantities>& section = m_sections.at(sectionRow);
+    if (!section) section = SectionOf(m_model.Sections[sectionRow]);
+    return QuantitiesOf(m_model, m_tables, row, ends, *section);
 }
 
 }  // namespace korvel::analysis

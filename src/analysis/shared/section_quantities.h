@@ -3,6 +3,9 @@
 // second moment with the stiffness factor.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "analysis/shared/member_stiffness.h"
 #include "analysis/shared/solver_tables.h"
 #include "core/model.h"
@@ -29,8 +32,21 @@ SectionQuantities SectionOf(const core::SectionRec& section);
 // end conditions and end geometry); the element's references must have passed
 // CheckElementsAndSprings.
 MemberQuantities ElementQuantities(const core::AnalysisModelRec& model, const SolverTables& tables, int row);
-// The same from the element's EndsOf and its section's SectionOf.
-MemberQuantities ElementQuantities(const core::AnalysisModelRec& model, const SolverTables& tables, int row,
-                                   const ElementEnds& ends, const SectionQuantities& section);
+// ElementQuantities of a model's elements taken one after another, from
+// each element's EndsOf, each section's values found once, when the first of
+// its elements asks.
+class ElementQuantitiesBySection {
+public:
+    ElementQuantitiesBySection(const core::AnalysisModelRec& model, const SolverTables& tables)
+        : m_model(model), m_tables(tables), m_sections(model.Sections.size())
+    {
+    }
+    MemberQuantities Of(int row, const ElementEnds& ends);
+
+private:
+    const core::AnalysisModelRec& m_model;
+    const SolverTables& m_tables;
+    std::vector<std::optional<SectionQuantities>> m_sections;
+};
 
 }  // namespace korvel::analysis

@@ -54,18 +54,13 @@ struct CheckedMember {
 std::vector<CheckedMember> UnitMembers(const core::AnalysisModelRec& model, const SolverTables& tables)
 {
     const bool grid = IsGrid(model);
-    // Each section's values are found once, for all its members.
-    std::vector<std::optional<SectionQuantities>> sections(model.Sections.size());
+    ElementQuantitiesBySection quantities(model, tables);
     std::vector<CheckedMember> members;
     members.reserve(static_cast<std::size_t>(std::max(model.ElementCount, 0)));
     for (int row = 1; row <= model.ElementCount; ++row) {
-        const core::ElementRec& e = model.Elements[row];
         CheckedMember m;
         m.ends = EndsOf(model, tables, row);
-        const std::size_t sectionRow = static_cast<std::size_t>(tables.sectionRow.Find(e.Section));
-        std::optional<SectionQuantities>& section = sections.at(sectionRow);
-        if (!section) section = SectionOf(model.Sections[sectionRow]);
-        m.q = ElementQuantities(model, tables, row, m.ends, *section);
+        m.q = quantities.Of(row, m.ends);
         MemberQuantities& q = m.q;
         if (q.E == 0.0) continue;  // a member of no material carries nothing
         const bool axial = !grid && q.A != 0.0;
