@@ -470,12 +470,15 @@ bool SolvePagedInMemory(AnalysisRun& run)
                 return &rows[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(L)];
             };
             const std::size_t rhs = static_cast<std::size_t>(slots + 3 + W);
-            displacements = ByLoadCase(
-                SubstituteRowsBack(NN, slots, NLC, rowAt, [&](int i) { return rowAt(i) + rhs; }), NLC, NEQ);
-            if (stable) {
-                // The heads and band terms of the rows read once serve the
-                // correction solves; the rows' room serves the refinement.
+            const auto rhsAt = [&](int i) { return rowAt(i) + rhs; };
+            if (!stable) {
+                displacements = ByLoadCase(SubstituteRowsBack(NN, slots, NLC, rowAt, rhsAt), NLC, NEQ);
+            } else {
+                // The heads and band terms of the rows read once serve this
+                // solve and the correction solves; the rows' room then serves
+                // the refinement.
                 BandRowTerms bandRows(NN, slots, 3, rowAt);
+                displacements = ByLoadCase(SubstituteBandBack(NN, NLC, bandRows, rhsAt), NLC, NEQ);
                 std::vector<double>().swap(rows);
                 RefineAndTake(
                     run.AnalysisAccuracy, model, FreeUnknowns(model, leftOut), displacements,
