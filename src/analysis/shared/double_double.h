@@ -33,22 +33,42 @@ inline DoubleDouble QuickTwoSum(double a, double b)
     return {s, b - (s - a)};
 }
 
-// a·b exactly (barring underflow).
-inline DoubleDouble TwoProduct(double a, double b)
+// The two halves of 26 bits of a Double whose products with another's are
+// exact (Dekker's split), found once for a factor that many products share.
+struct Halves {
+    double hi = 0.0;
+    double lo = 0.0;
+};
+
+inline Halves Split(double a)
+{
+    constexpr double kSplitter = 134217729.0;  // 2²⁷ + 1
+    const double t = kSplitter * a;
+    const double hi = t - (t - a);
+    return {hi, a - hi};
+}
+
+// a·b exactly (barring underflow), with the halves of a and b.
+inline DoubleDouble TwoProduct(double a, const Halves& ha, double b, const Halves& hb)
 {
     const double p = a * b;
 #ifdef FP_FAST_FMA
+    (void)ha;
+    (void)hb;
     return {p, std::fma(a, b, -p)};
 #else
-    // Dekker: each factor split into two halves of 26 bits, whose products are exact.
-    constexpr double kSplitter = 134217729.0;  // 2²⁷ + 1
-    const double ta = kSplitter * a;
-    const double aHi = ta - (ta - a);
-    const double aLo = a - aHi;
-    const double tb = kSplitter * b;
-    const double bHi = tb - (tb - b);
-    const double bLo = b - bHi;
-    return {p, ((aHi * bHi - p) + aHi * bLo + aLo * bHi) + aLo * bLo};
+    return {p, ((ha.hi * hb.hi - p) + ha.hi * hb.lo + ha.lo * hb.hi) + ha.lo * hb.lo};
+#endif
+}
+
+// a·b exactly (barring underflow).
+inline DoubleDouble TwoProduct(double a, double b)
+{
+#ifdef FP_FAST_FMA
+    const double p = a * b;
+    return {p, std::fma(a, b, -p)};
+#else
+    return TwoProduct(a, Split(a), b, Split(b));
 #endif
 }
 
@@ -66,19 +86,28 @@ inline DoubleDouble operator+(const DoubleDouble& a, const DoubleDouble& b)
 
 inline DoubleDouble operator-(const DoubleDouble& a, const DoubleDouble& b) { return a + (-b); }
 
-inline DoubleDouble operator*(const DoubleDouble& a, const DoubleDouble& b)
+// a·b with the halves of a.hi and b.hi.
+inline DoubleDouble Times(const DoubleDouble& a, const Halves& ha, const DoubleDouble& b, const Halves& hb)
 {
-    DoubleDouble p = TwoProduct(a.hi, b.hi);
+    DoubleDouble p = TwoProduct(a.hi, ha, b.hi, hb);
     p.lo += a.hi * b.lo + a.lo * b.hi;
     return QuickTwoSum(p.hi, p.lo);
 }
 
-inline DoubleDouble operator*(const DoubleDouble& a, double b)
+// a·b with the halves of a.hi and b.
+inline DoubleDouble Times(const DoubleDouble& a, const Halves& ha, double b, const Halves& hb)
 {
-    DoubleDouble p = TwoProduct(a.hi, b);
+    DoubleDouble p = TwoProduct(a.hi, ha, b, hb);
     p.lo += a.lo * b;
     return QuickTwoSum(p.hi, p.lo);
 }
+
+inline DoubleDouble operator*(const DoubleDouble& a, const DoubleDouble& b)
+{
+    return Times(a, Split(a.hi), b, Split(b.hi));
+}
+
+inline DoubleDouble operator*(const DoubleDouble& a, double b) { return Times(a, Split(a.hi), b, Split(b)); }
 
 inline DoubleDouble operator/(const DoubleDouble& a, const DoubleDouble& b)
 {

@@ -115,6 +115,9 @@ EquilibriumResidual::EquilibriumResidual(const core::AnalysisModelRec& model, co
             lastInvL = DoubleDouble{1.0, 0.0} / L;
         }
         m.invL = lastInvL;
+        m.cHalves = Split(m.c.hi);
+        m.sHalves = Split(m.s.hi);
+        m.invLHalves = Split(m.invL.hi);
         m.cl = m.c.Long();
         m.sl = m.s.Long();
         m.invLl = m.invL.Long();
@@ -208,13 +211,15 @@ void EquilibriumResidual::FormCase(const double* d, int lc, double* out, double*
                     along = m.forward ? dV : -dV;
                     across = m.forward ? -dU : dU;
                 } else {
-                    along = m.c * dU + m.s * dV;
-                    across = m.c * dV - m.s * dU;
+                    const Halves hU = Split(dU.hi);
+                    const Halves hV = Split(dV.hi);
+                    along = Times(m.c, m.cHalves, dU, hU) + Times(m.s, m.sHalves, dV, hV);
+                    across = Times(m.c, m.cHalves, dV, hV) - Times(m.s, m.sHalves, dU, hU);
                 }
                 const long double N = m.axial * along.Long();
                 long double MI = 0, MJ = 0, V = 0;
                 if (m.bends) {
-                    const DoubleDouble psi = across * m.invL;
+                    const DoubleDouble psi = Times(across, Split(across.hi), m.invL, m.invLHalves);
                     const long double aI = Less(d[bI + 2], psi);
                     const long double aJ = Less(d[bJ + 2], psi);
                     MI = m.ii * aI + m.ij * aJ;
@@ -231,12 +236,13 @@ void EquilibriumResidual::FormCase(const double* d, int lc, double* out, double*
                 take(bJ + 2, m.alpha * MJ);
             } else {
                 const DoubleDouble dW = TwoSum(d[bJ], -d[bI]);
-                const DoubleDouble psi = dW * m.invL;
+                const DoubleDouble psi = Times(dW, Split(dW.hi), m.invL, m.invLHalves);
                 // The bending rotation φ = −s·θx + c·θy at each end.
                 const auto phi = [&](int b) -> DoubleDouble {
                     if (m.aligned == 1) return {m.c.hi > 0.0 ? d[b + 2] : -d[b + 2], 0.0};
                     if (m.aligned == 2) return {m.s.hi > 0.0 ? -d[b + 1] : d[b + 1], 0.0};
-                    return m.c * d[b + 2] - m.s * d[b + 1];
+                    return Times(m.c, m.cHalves, d[b + 2], Split(d[b + 2])) -
+                           Times(m.s, m.sHalves, d[b + 1], Split(d[b + 1]));
                 };
                 const long double aI = (phi(bI) + psi).Long();
                 const long double aJ = (phi(bJ) + psi).Long();

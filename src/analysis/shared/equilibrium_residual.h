@@ -48,6 +48,7 @@ private:
         int aligned = 0;     // 1: along X (s = 0), 2: along Y (c = 0), 0: inclined
         bool forward = false;  // aligned, and its c (1) or s (2) is 1, not −1
         DoubleDouble c, s, invL;
+        Halves cHalves, sHalves, invLHalves;  // of c.hi, s.hi and invL.hi, for the products
         long double cl = 0, sl = 0, invLl = 0;
         long double alpha = 1;
         long double axial = 0, ii = 0, ij = 0, jj = 0;
