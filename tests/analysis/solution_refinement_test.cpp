@@ -144,6 +144,35 @@ TEST(SolutionRefinement, ACorrectionThatDoesNotGoAwayIsPlacedAtTheFirstEquationO
     EXPECT_EQ(m.direction, 2);
 }
 
+TEST(SolutionRefinement, TheLargestChangeIsPlacedAtItsFirstEquationWhereverItLies)
+{
+    // Five nodes (15 equations, a node beyond the last pair of nodes): fixed
+    // bases 1 and 2, a floor 3–4, node 5 above node 3.
+    ModelBuilder b(1, 1);
+    b.Node(1, 0, 0, 1, 1, 1).Node(2, 5, 0, 1, 1, 1).Node(3, 0, 3).Node(4, 5, 3).Node(5, 0, 6);
+    b.Element(1, 1, 3, 1).Element(2, 2, 4, 1).Element(3, 3, 4, 1).Element(4, 3, 5, 1).Section(1, A, I, 0.0, E);
+    b.NodalLoad(1, 5, 1.0, -2.0, 0.0);
+    b.Install();
+    const core::AnalysisModelRec model = core::SolveModel;
+    struct Case {
+        std::vector<std::pair<int, double>> change;
+        int position, direction;
+    };
+    const Case cases[] = {
+        {{{13, 0.5}, {7, -0.5}}, 3, 1},                // alike: the first, though the other lies beyond
+        {{{13, 0.5}, {10, 0.5}, {1, 9.0}}, 4, 1},      // a fixed equation does not count
+        {{{7, 0.5}, {13, -0.7}, {11, 0.6}}, 5, 1},     // the largest beyond the pairs
+        {{{7, 0.25}, {11, 0.5}, {8, -0.5}}, 3, 2},     // alike in one direction
+        {{{12, 0.5}, {15, 0.5}, {8, 1e-30}}, 4, 3},    // rotations only count against rotations
+    };
+    for (const Case& c : cases) {
+        const MeasuredError m = RefineWithChange(model, c.change);
+        EXPECT_GT(m.error, 0.0);
+        EXPECT_EQ(m.position, c.position);
+        EXPECT_EQ(m.direction, c.direction);
+    }
+}
+
 TEST(SolutionRefinement, AChangeThatIsNotANumberIsPlacedAtTheFirstOfItsKind)
 {
     const core::AnalysisModelRec model = Frame(2);

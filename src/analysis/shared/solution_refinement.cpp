@@ -2,10 +2,16 @@
 #include "analysis/shared/solution_refinement.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/extended_factors.h"
@@ -51,11 +57,94 @@ struct Figure {
     int loadCase = 0;  // of the worst change; 0 when none
 };
 
+#if defined(__SSE2__)
+// What a scan of the equations six (two nodes) at a time finds in its three
+// pairs of lanes, of directions (1, 2), (3, 1) and (2, 3): in each lane the
+// largest value, the largest change of a free unknown and the first of the
+// six where it is; and whether some change of a free unknown was not a
+// number (passed over by the maximum). An infinite change is the maximum.
+struct SixLanes {
+    double big[3][2];
+    double top[3][2];
+    double where[3][2];
+    bool unordered = false;
+};
+
+// The scan of the whole sixes of n values and changes (freeMask: all bits set
+// where the unknown is free, else 0); the equations it saw.
+[[gnu::always_inline]] inline int ScanSixBody(const double* change, const double* value, const double* freeMask,
+                                              int n, SixLanes& lanes)
+{
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+    const __m128d six = _mm_set1_pd(6.0);
+    __m128d big[3], top[3], where[3];
+    for (int k = 0; k < 3; ++k) big[k] = top[k] = where[k] = _mm_setzero_pd();
+    __m128d first = _mm_setzero_pd();  // the first of the six, in both lanes
+    __m128d unordered = _mm_setzero_pd();
+    int e = 0;
+    for (; e + 6 <= n; e += 6) {
+#pragma GCC unroll 3
+        for (int k = 0; k < 3; ++k) {
+            const int at = e + 2 * k;
+            // A value that is not a number is passed over, as std::max does.
+            big[k] = _mm_max_pd(_mm_and_pd(_mm_loadu_pd(value + at), magnitude), big[k]);
+            const __m128d c = _mm_and_pd(_mm_and_pd(_mm_loadu_pd(change + at), magnitude), _mm_loadu_pd(freeMask + at));
+            unordered = _mm_or_pd(unordered, _mm_cmpunord_pd(c, c));
+            const __m128d larger = _mm_cmpgt_pd(c, top[k]);
+            top[k] = _mm_max_pd(c, top[k]);
+            where[k] = _mm_or_pd(_mm_and_pd(larger, first), _mm_andnot_pd(larger, where[k]));
+        }
+        first = _mm_add_pd(first, six);
+    }
+    for (int k = 0; k < 3; ++k) {
+        _mm_storeu_pd(lanes.big[k], big[k]);
+        _mm_storeu_pd(lanes.top[k], top[k]);
+        _mm_storeu_pd(lanes.where[k], where[k]);
+    }
+    lanes.unordered = _mm_movemask_pd(unordered) != 0;
+    return e;
+}
+
+int ScanSix(const double* change, const double* value, const double* freeMask, int n, SixLanes& lanes)
+{
+    return ScanSixBody(change, value, freeMask, n, lanes);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// The same with the three-operand instructions of processors with AVX,
+// where they have them.
+[[gnu::target("avx")]] int ScanSixWide(const double* change, const double* value, const double* freeMask, int n,
+                                       SixLanes& lanes)
+{
+    return ScanSixBody(change, value, freeMask, n, lanes);
+}
+
+bool UseAvx()
+{
+    static const bool avx = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    return avx;
+}
+#else
+int ScanSixWide(const double* change, const double* value, const double* freeMask, int n, SixLanes& lanes)
+{
+    return ScanSix(change, value, freeMask, n, lanes);
+}
+
+bool UseAvx() { return false; }
+#endif
+#endif
+
 class Measure {
 public:
     Measure(const core::AnalysisModelRec& model, const std::vector<bool>& free)
         : m_free(free.begin(), free.end()), m_grid(IsGrid(model))
     {
+        const double all = std::bit_cast<double>(~std::uint64_t{0});
+        m_freeMask.resize(m_free.empty() ? 0 : m_free.size() - 1);
+        for (std::size_t e = 1; e < m_free.size(); ++e) m_freeMask[e - 1] = m_free[e] != 0 ? all : 0.0;
         for (int e = 1; e <= model.ElementCount; ++e) m_length = std::max(m_length, std::fabs(model.Elements[e].Length));
         if (!(m_length > 0.0)) m_length = 1.0;
     }
@@ -80,37 +169,32 @@ public:
         const double* change = &delta.Data()[from];
         const double* value = &D.Data()[from];
         const unsigned char* free = m_free.data();
-        // By direction d (equation e = 3p − 3 + d at e − 1), the node by node
-        // order of the equations kept within each: the largest value, the
-        // largest change of a free unknown and its first equation, the first
-        // equation whose change is not a number.
-        struct Track {
-            double largest = 0.0;
-            double most = 0.0;
-            int at = 0;
-            int broken = 0;
-        };
         Track track[3];
-        const auto visit = [&](Track& t, int e) {
-            t.largest = std::max(t.largest, std::fabs(value[e - 1]));
-            if (free[e] == 0) return;
-            const double c = std::fabs(change[e - 1]);
-            if (c <= t.most) return;
-            if (!std::isfinite(c)) {
-                if (t.broken == 0) t.broken = e;
-            } else if (t.broken == 0) {
-                t.most = c;
-                t.at = e;
+        if (!ScanTracks(change, value, n, track)) {
+            // A change that is not a number: the equations one by one, to
+            // find the first such.
+            const auto visit = [&](Track& t, int e) {
+                t.largest = std::max(t.largest, std::fabs(value[e - 1]));
+                if (free[e] == 0) return;
+                const double c = std::fabs(change[e - 1]);
+                if (c <= t.most) return;
+                if (!std::isfinite(c)) {
+                    if (t.broken == 0) t.broken = e;
+                } else if (t.broken == 0) {
+                    t.most = c;
+                    t.at = e;
+                }
+            };
+            for (Track& t : track) t = Track{};
+            int base = 0;
+            for (; base + 3 <= n; base += 3) {
+                visit(track[0], base + 1);
+                visit(track[1], base + 2);
+                visit(track[2], base + 3);
             }
-        };
-        int base = 0;
-        for (; base + 3 <= n; base += 3) {
-            visit(track[0], base + 1);
-            visit(track[1], base + 2);
-            visit(track[2], base + 3);
+            if (base + 1 <= n) visit(track[0], base + 1);
+            if (base + 2 <= n) visit(track[1], base + 2);
         }
-        if (base + 1 <= n) visit(track[0], base + 1);
-        if (base + 2 <= n) visit(track[1], base + 2);
 
         // Each kind from its directions: the first equation of its largest
         // change, or of a change that is not a number.
@@ -150,6 +234,60 @@ public:
     }
 
 private:
+    // By direction d (equation e = 3p − 3 + d at e − 1), the node by node
+    // order of the equations kept within each: the largest value, the
+    // largest change of a free unknown and its first equation, the first
+    // equation whose change is not a number.
+    struct Track {
+        double largest = 0.0;
+        double most = 0.0;
+        int at = 0;
+        int broken = 0;
+    };
+
+    // The tracks of the n values and changes where every change of a free
+    // unknown is a number (none is broken); false where one is not.
+    bool ScanTracks(const double* change, const double* value, int n, Track (&track)[3]) const
+    {
+        for (Track& t : track) t = Track{};
+        bool numbers = true;
+        int e = 0;  // the equations before e + 1 are seen
+#if defined(__SSE2__)
+        {
+            SixLanes lanes;
+            e = UseAvx() ? ScanSixWide(change, value, m_freeMask.data(), n, lanes)
+                         : ScanSix(change, value, m_freeMask.data(), n, lanes);
+            if (lanes.unordered) return false;
+            for (int k = 0; k < 3; ++k) {
+                for (int j = 0; j < 2; ++j) {
+                    // Lane j of pair k holds direction (2k + j) mod 3.
+                    Track& t = track[(2 * k + j) % 3];
+                    t.largest = std::max(t.largest, lanes.big[k][j]);
+                    const double most = lanes.top[k][j];
+                    if (!std::isfinite(most)) return false;
+                    const int at = static_cast<int>(lanes.where[k][j]) + 2 * k + j + 1;
+                    if (most > t.most || (most == t.most && most > 0.0 && at < t.at)) {
+                        t.most = most;
+                        t.at = at;
+                    }
+                }
+            }
+        }
+#endif
+        for (; e < n; ++e) {
+            Track& t = track[e % 3];
+            t.largest = std::max(t.largest, std::fabs(value[e]));
+            if (m_free[static_cast<std::size_t>(e) + 1] == 0) continue;
+            const double c = std::fabs(change[e]);
+            if (!std::isfinite(c)) numbers = false;
+            if (c > t.most) {
+                t.most = c;
+                t.at = e + 1;
+            }
+        }
+        return numbers;
+    }
+
     // The largest value of each kind in a load case, a kind whose values are
     // all 0 taking its share of the other's.
     struct Scale {
@@ -171,6 +309,7 @@ private:
     }
 
     std::vector<unsigned char> m_free;  // by equation, entry 0 unused
+    std::vector<double> m_freeMask;     // by equation less 1: all bits set where free, else 0
     bool m_grid;
     double m_length = 0.0;
 };
