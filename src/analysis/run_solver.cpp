@@ -102,6 +102,7 @@ bool RunSolver(AnalysisRun& run)
     run.AnalysisAccuracy = {};
     run.AccuracyWarningLines.clear();
     run.StructureFoundStable = false;
+    run.StructureTurnsHeld = false;
     {
         const ui::BusyCursor hourglass;
         const core::AnalysisModelRec& model = core::SolveModel;
@@ -112,7 +113,9 @@ bool RunSolver(AnalysisRun& run)
         std::optional<MechanismAt> mechanism;
         std::optional<std::vector<int>> pagedOrder;
         if (model.NodeCount > 1 && model.ElementCount > 0) {
-            run.StructureFoundStable = CheckStructure(model, mechanism, &pagedOrder) && !mechanism;
+            bool turnsHeld = false;
+            run.StructureFoundStable = CheckStructure(model, mechanism, &pagedOrder, &turnsHeld) && !mechanism;
+            run.StructureTurnsHeld = run.StructureFoundStable && turnsHeld;
         }
         if (model.NodeCount <= 1) {
             run.AnalysisErrorText = "節点データは、少なくとも２点以上入力してください";
@@ -143,6 +146,7 @@ bool RunSolver(AnalysisRun& run)
         }
     }
     run.StructureFoundStable = false;
+    run.StructureTurnsHeld = false;
     if (run.Failed()) {
         run.AccuracyWarningLines.clear();
         zentil::ErrorMessage("解析失敗", run.AnalysisErrorDetail + " " + run.AnalysisErrorText);

@@ -407,6 +407,34 @@ TEST(MechanismFromStructure, FreeTurnsThatTheStructureAllowsAreNotMechanisms)
     }
 }
 
+TEST(MechanismFromStructure, TheCheckSaysWhetherItFoundAnyTurnFree)
+{
+    const auto held = [](const core::AnalysisModelRec& model) {
+        std::optional<MechanismAt> mechanism;
+        bool turnsHeld = false;
+        EXPECT_TRUE(CheckStructure(model, mechanism, nullptr, &turnsHeld));
+        EXPECT_FALSE(mechanism.has_value());
+        return turnsHeld;
+    };
+    // A portal frame on clamped bases (held by its rigid members) and on pins.
+    for (const int baseTurn : {1, 0}) {
+        ModelBuilder b;
+        b.Section(1, 1e-3, 1e-5, 0, 2.1e7);
+        b.Node(1, 0, 0, 1, 1, baseTurn).Node(2, 4, 0, 1, 1, baseTurn).Node(3, 0, 3).Node(4, 4, 3);
+        b.Element(1, 1, 3, 1).Element(2, 2, 4, 1).Element(3, 3, 4, 1);
+        EXPECT_TRUE(held(b.Model())) << baseTurn;
+    }
+    // A truss: every node turns freely; held by a rotational spring at each, none does.
+    for (const bool springs : {false, true}) {
+        ModelBuilder b;
+        b.Section(1, 1e-3, 1e-5, 0, 2.1e7);
+        b.Node(1, 0, 0, 1, 1, 0).Node(2, 4, 0, 0, 1, 0).Node(3, 2, 3);
+        b.Element(1, 1, 2, 1, 1, 1).Element(2, 2, 3, 1, 1, 1).Element(3, 1, 3, 1, 1, 1);
+        if (springs) b.Spring(1, 0, 0, 50).Spring(2, 0, 0, 50).Spring(3, 0, 0, 50);
+        EXPECT_EQ(held(b.Model()), springs);
+    }
+}
+
 TEST(MechanismFromStructure, SpringsGroupsAndInclinedRollersCarryWhatTheyHold)
 {
     // A beam pinned at node 1 and carried at node 2 by a vertical spring only:

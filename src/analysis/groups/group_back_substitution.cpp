@@ -73,7 +73,7 @@ void DBACK_B(AnalysisRun& run, PagedFactors& LastPagedFactors)
         const PagedFactors& factors = LastPagedFactors;
         if (run.StructureFoundStable && static_cast<int>(factors.rows.size()) == rows && factors.groups.Size() == NG) {
             const std::vector<int> anchors = HeldGroupAnchors(model, group, NG);
-            std::vector<bool> free = FreeUnknowns(model, LeftOutTurns(model));
+            std::vector<bool> free = FreeUnknowns(model, LeftOutTurnsOf(run, model));
             for (int p = 1; p <= NN; ++p) {
                 const int g = group[static_cast<std::size_t>(p)];
                 free[static_cast<std::size_t>(3 * p - 2)] = g != 0 && anchors[static_cast<std::size_t>(g)] == 0;

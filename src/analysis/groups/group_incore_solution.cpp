@@ -92,7 +92,7 @@ void DSOLVE_2B(AnalysisRun& run)
         system.stable = run.StructureFoundStable;
         std::vector<bool> leftOut;
         if (system.stable) {
-            leftOut = LeftOutTurns(model);
+            leftOut = LeftOutTurnsOf(run, model);
             const std::vector<bool> loaded = LoadedTurns(model, leftOut);
             system.leftOut.assign(static_cast<std::size_t>(2 * N) + 1, false);
             system.loadedTurns.assign(static_cast<std::size_t>(2 * N) + 1, false);

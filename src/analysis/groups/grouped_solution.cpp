@@ -46,7 +46,7 @@ std::optional<std::string> EliminateGroupedForward(const AnalysisRun& run, const
     // structure was found stable).
     const double XPivotLimit = std::nextafter(GroupPivotLimit, 1.0);
     const bool stable = run.StructureFoundStable;
-    const std::vector<bool> leftOut = stable ? LeftOutTurns(model) : std::vector<bool>();
+    const std::vector<bool> leftOut = stable ? LeftOutTurnsOf(run, model) : std::vector<bool>();
     const std::vector<bool> loaded = stable ? LoadedTurns(model, leftOut) : std::vector<bool>();
     const int NN = model.NodeCount;
     PagedRecord record;
@@ -315,7 +315,7 @@ std::optional<CaseMatrix> SolveGroupedRows(AnalysisRun& run, const core::Analysi
     if (!stable) return displacements;
 
     // The residual's X of a node goes to its band X or to its group equation.
-    const std::vector<bool> leftOut = LeftOutTurns(model);
+    const std::vector<bool> leftOut = LeftOutTurnsOf(run, model);
     std::vector<bool> free = FreeUnknowns(model, leftOut);
     for (int p = 1; p <= NN; ++p) {
         const int t = groups.numbers[static_cast<std::size_t>(p)];
@@ -455,7 +455,7 @@ bool SolvePagedInMemory(AnalysisRun& run)
             std::vector<double> rows;
             rows.reserve(static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L));
             std::vector<RowReduction> reductions;
-            const std::vector<bool> leftOut = stable ? LeftOutTurns(model) : std::vector<bool>();
+            const std::vector<bool> leftOut = stable ? LeftOutTurnsOf(run, model, &tables) : std::vector<bool>();
             const std::optional<std::string> unstable = EliminateForward(
                 run, model, slots, NLC, counts, nextRecord,
                 [&](const std::vector<double>& row) {
@@ -493,7 +493,7 @@ bool SolvePagedInMemory(AnalysisRun& run)
                                                                    }),
                                                 cases, NEQ);
                     },
-                    &fullLoads);
+                    &fullLoads, &tables);
             }
             std::vector<double>().swap(rows);  // its room serves the tables that follow
         }

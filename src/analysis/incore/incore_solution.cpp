@@ -82,7 +82,7 @@ void DSOLVE_2A(AnalysisRun& run)
         setup.flushTolerance = run.PivotTolerance;
         setup.stable = run.StructureFoundStable;
         if (setup.stable) {
-            setup.leftOut = LeftOutTurns(model);
+            setup.leftOut = LeftOutTurnsOf(run, model);
             setup.loadedTurns = LoadedTurns(model, setup.leftOut);
         }
 

@@ -40,7 +40,7 @@ std::optional<std::string> EliminateForward(const AnalysisRun& run, const core::
     const int NN = model.NodeCount;
     const bool stable = run.StructureFoundStable;
     const std::vector<bool> leftOut =
-        !stable ? std::vector<bool>() : leftOutTurns != nullptr ? *leftOutTurns : LeftOutTurns(model);
+        !stable ? std::vector<bool>() : leftOutTurns != nullptr ? *leftOutTurns : LeftOutTurnsOf(run, model);
     const std::vector<bool> loaded = stable ? LoadedTurns(model, leftOut) : std::vector<bool>();
     NodeBand band(slots, cases, stable);
     PagedRecord record;

@@ -39,6 +39,9 @@ struct AnalysisRun {
     // that rounding has wiped out for its accuracy, and measure their
     // solutions.
     bool StructureFoundStable = false;
+    // True while the structure was found stable with every node's turn held
+    // by its members, supports or springs: no free turn to leave out.
+    bool StructureTurnsHeld = false;
     // The listing's warning lines for the solution; empty when it has none.
     std::vector<std::string> AccuracyWarningLines;
 

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "analysis/shared/frame_factors.h"
 #include "analysis/shared/load_vectors.h"
@@ -38,6 +39,18 @@ bool SameBits(const DoubleDouble& a, const DoubleDouble& b)
            std::bit_cast<std::uint64_t>(a.lo) == std::bit_cast<std::uint64_t>(b.lo);
 }
 
+// True when the deformation stiffness of members a and b is made of the same
+// values (bits of the numbers): all their quantities but the direction.
+bool SameStiffness(const MemberQuantities& a, const MemberQuantities& b)
+{
+    const auto same = [](double x, double y) {
+        return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+    };
+    return a.grid == b.grid && same(a.L, b.L) && same(a.E, b.E) && same(a.G, b.G) && same(a.A, b.A) &&
+           same(a.As, b.As) && same(a.kappa, b.kappa) && same(a.I, b.I) && same(a.lambdaI, b.lambdaI) &&
+           same(a.lambdaJ, b.lambdaJ) && a.endCondI == b.endCondI && a.endCondJ == b.endCondJ;
+}
+
 // to = from, n values widened to long double: four at a time.
 void Widen(const double* from, long double* to, int n)
 {
@@ -66,19 +79,28 @@ void Narrow(const long double* from, double* to, int n)
 
 }  // namespace
 
-EquilibriumResidual::EquilibriumResidual(const core::AnalysisModelRec& model, const CaseMatrix* loads)
+EquilibriumResidual::EquilibriumResidual(const core::AnalysisModelRec& model, const CaseMatrix* loads,
+                                         const SolverTables* checked)
 {
-    const SolverTables tables = BuildSolverTables(model);
-    CheckElementsAndSprings(model, tables);
+    std::optional<SolverTables> built;
+    const SolverTables& tables = CheckedTables(model, checked, built);
     const int N = model.NodeCount;
     const bool grid = IsGrid(model);
     m_members.reserve(static_cast<std::size_t>(std::max(model.ElementCount, 0)));
     ElementQuantitiesBySection quantities(model, tables);
     DoubleDouble lastL, lastInvL;
+    // The stiffness once for each run of alike members (a column in pieces,
+    // a floor's beams): all that it is made of, bit for bit.
+    std::optional<MemberQuantities> lastQ;
+    MemberDeformationStiffness lastK;
     for (int row = 1; row <= model.ElementCount; ++row) {
         const ElementEnds ends = EndsOf(model, tables, row);
         const MemberQuantities q = quantities.Of(row, ends);
-        const MemberDeformationStiffness k = DeformationStiffness(q);
+        if (!lastQ || !SameStiffness(q, *lastQ)) {
+            lastK = DeformationStiffness(q);
+            lastQ = q;
+        }
+        const MemberDeformationStiffness k = lastK;
         if (k.axial == 0 && k.ii == 0 && k.ij == 0 && k.jj == 0) continue;
         Member m;
         m.baseI = 3 * ends.posI - 3;

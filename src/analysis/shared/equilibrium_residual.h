@@ -14,6 +14,7 @@
 
 #include "analysis/shared/case_matrix.h"
 #include "analysis/shared/double_double.h"
+#include "analysis/shared/solver_tables.h"
 #include "core/model.h"
 
 namespace korvel::analysis {
@@ -23,8 +24,10 @@ public:
     // The members, springs and loads of `model` (its node table in the order
     // the equations follow it). `loads` gives α·F (by load case and equation
     // 3p − 3 + d) at full precision when the caller has it; else it is built
-    // here. A model fault raises KorvelError.
-    explicit EquilibriumResidual(const core::AnalysisModelRec& model, const CaseMatrix* loads = nullptr);
+    // here. `checked`: the model's tables where the caller has them checked
+    // (CheckedTables). A model fault raises KorvelError.
+    explicit EquilibriumResidual(const core::AnalysisModelRec& model, const CaseMatrix* loads = nullptr,
+                                 const SolverTables* checked = nullptr);
 
     int Cases() const { return m_loads.Cases(); }
     int Equations() const { return m_loads.Equations(); }

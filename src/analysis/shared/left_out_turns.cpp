@@ -10,11 +10,11 @@
 
 namespace korvel::analysis {
 
-std::vector<bool> LeftOutTurns(const core::AnalysisModelRec& model)
+std::vector<bool> LeftOutTurns(const core::AnalysisModelRec& model, const SolverTables* checked)
 {
     const int N = std::max(model.NodeCount, 0);
     std::vector<bool> out(static_cast<std::size_t>(3 * N) + 1, false);
-    const std::vector<FreeTurn> turns = FreeTurns(model);
+    const std::vector<FreeTurn> turns = FreeTurns(model, checked);
     for (int p = 1; p <= N && static_cast<std::size_t>(p) < turns.size(); ++p) {
         const FreeTurn& turn = turns[static_cast<std::size_t>(p)];
         const std::size_t x = static_cast<std::size_t>(3 * p - 1), y = static_cast<std::size_t>(3 * p);
@@ -34,6 +34,15 @@ std::vector<bool> LeftOutTurns(const core::AnalysisModelRec& model)
         }
     }
     return out;
+}
+
+std::vector<bool> LeftOutTurnsOf(const AnalysisRun& run, const core::AnalysisModelRec& model,
+                                 const SolverTables* checked)
+{
+    if (run.StructureTurnsHeld) {
+        return std::vector<bool>(static_cast<std::size_t>(3 * std::max(model.NodeCount, 0)) + 1, false);
+    }
+    return LeftOutTurns(model, checked);
 }
 
 std::vector<bool> LoadedTurns(const core::AnalysisModelRec& model, const std::vector<bool>& leftOut)

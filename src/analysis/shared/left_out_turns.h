@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/structure_check.h"
 #include "core/model.h"
 
@@ -19,7 +20,14 @@ namespace korvel::analysis {
 // turn about the axis (ax, ay) θx when the axis is X itself (ay = 0), and θy
 // otherwise, which the paths reduce after θx so that the pair keeps no part
 // along the axis.
-std::vector<bool> LeftOutTurns(const core::AnalysisModelRec& model);
+// `checked`: the model's tables where the caller has them checked
+// (CheckedTables).
+std::vector<bool> LeftOutTurns(const core::AnalysisModelRec& model, const SolverTables* checked = nullptr);
+
+// LeftOutTurns of the model that `run` solves: none where the structure
+// check found every turn held (AnalysisRun::StructureTurnsHeld).
+std::vector<bool> LeftOutTurnsOf(const AnalysisRun& run, const core::AnalysisModelRec& model,
+                                 const SolverTables* checked = nullptr);
 
 // The turns of `leftOut` (LeftOutTurns) that the model's loads act on, in any
 // load case: a moment on a frame node's free rotation, on a grid node's free

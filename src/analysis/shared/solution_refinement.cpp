@@ -482,9 +482,10 @@ MeasuredError RefineSolution(const core::AnalysisModelRec& model, const Equilibr
 }
 
 void RefineAndTake(SolutionAccuracy& accuracy, const core::AnalysisModelRec& model, const std::vector<bool>& free,
-                   CaseMatrix& D, const CorrectionSolver& correct, const CaseMatrix* loads)
+                   CaseMatrix& D, const CorrectionSolver& correct, const CaseMatrix* loads,
+                   const SolverTables* checked)
 {
-    const EquilibriumResidual residual(model, loads);
+    const EquilibriumResidual residual(model, loads, checked);
     const CaseMatrix solved = D;
     MeasuredError m = RefineSolution(model, residual, free, D, correct);
     if (m.corrections > 0 && m.error > kTryExtendedAbove) {

@@ -55,9 +55,11 @@ MeasuredError RefineSolution(const core::AnalysisModelRec& model, const Equilibr
                              const std::vector<bool>& free, CaseMatrix& D, const CorrectionSolver& correct);
 
 // RefineSolution with the residual of `model` (its loads α·F given at full
-// precision by `loads`, else built), its error taken into `accuracy`.
+// precision by `loads`, else built; its tables by `checked` where the caller
+// has them checked), its error taken into `accuracy`.
 void RefineAndTake(SolutionAccuracy& accuracy, const core::AnalysisModelRec& model, const std::vector<bool>& free,
-                   CaseMatrix& D, const CorrectionSolver& correct, const CaseMatrix* loads = nullptr);
+                   CaseMatrix& D, const CorrectionSolver& correct, const CaseMatrix* loads = nullptr,
+                   const SolverTables* checked = nullptr);
 
 // The unknowns of the model's own solution by equation 3p − 3 + d (entry 0
 // unused): those not fixed (code 1) and not left out (LeftOutTurns).

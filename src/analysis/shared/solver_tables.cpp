@@ -82,6 +82,15 @@ void CheckElementsAndSprings(const core::AnalysisModelRec& model, const SolverTa
     }
 }
 
+const SolverTables& CheckedTables(const core::AnalysisModelRec& model, const SolverTables* checked,
+                                  std::optional<SolverTables>& built)
+{
+    if (checked != nullptr) return *checked;
+    built = BuildSolverTables(model);
+    CheckElementsAndSprings(model, *built);
+    return *built;
+}
+
 SolverTables SetUpSolution(AnalysisRun& run, const core::AnalysisModelRec& model)
 {
     SolverTables tables = BuildSolverTables(model);

@@ -4,6 +4,7 @@
 // and the member-force stages.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,13 @@ void CheckElementsAndSprings(const core::AnalysisModelRec& model, const SolverTa
 // read (sections, load cases, springs, rigid zones, frame factors) set from
 // the model. Faults raise KorvelError as the two steps above.
 SolverTables SetUpSolution(AnalysisRun& run, const core::AnalysisModelRec& model);
+
+// The tables of `model` with its elements and springs checked: `checked`
+// where the caller has them (built for this model and checked, as
+// SetUpSolution gives them), else built and checked into `built`. Faults
+// raise KorvelError as BuildSolverTables and CheckElementsAndSprings.
+const SolverTables& CheckedTables(const core::AnalysisModelRec& model, const SolverTables* checked,
+                                  std::optional<SolverTables>& built);
 
 // The end nodes of an element: their positions and coordinates, the length
 // and the direction cosines c = (X_J − X_I)/L, s = (Y_J − Y_I)/L.

@@ -375,6 +375,9 @@ class StructureCheck {
 public:
     explicit StructureCheck(const core::AnalysisModelRec& model) : m_model(model), m_n(3 * model.NodeCount) {}
 
+    // After Run: true when no node's turn is free.
+    bool TurnsHeld() const { return m_turnsHeld; }
+
     // `pagedOrder` becomes the paged path's node order where it is found on the way.
     std::optional<MechanismAt> Run(std::optional<std::vector<int>>& pagedOrder)
     {
@@ -382,7 +385,12 @@ public:
         CheckElementsAndSprings(m_model, tables);
         m_order = EliminationOrder(m_model, pagedOrder);
         const std::vector<CheckedMember> members = UnitMembers(m_model, tables);
-        if (HeldByRigidMembers(m_model, members)) return std::nullopt;
+        if (HeldByRigidMembers(m_model, members)) {
+            // Every node is fixed or has a member end rigidly connected
+            // that bends: no turn is free.
+            m_turnsHeld = true;
+            return std::nullopt;
+        }
         Collect(tables, members);
         int first = Eliminate(m_n - 1);
         if (first < 0) return std::nullopt;
@@ -492,6 +500,8 @@ private:
         }
 
         const std::vector<FreeTurn> turns = TurnsOf(model, tables, members);
+        m_turnsHeld = std::all_of(turns.begin(), turns.end(),
+                                  [](const FreeTurn& turn) { return turn.kind == FreeTurn::Kind::None; });
         for (int p = 1; p <= N; ++p) {
             const core::NodeRec& n = model.Nodes[p];
             if (!grid && model.InclinedRollerFlag == 1 && n.CodeU == 4 && n.CodeV == 4) {
@@ -786,6 +796,7 @@ private:
     const core::AnalysisModelRec& m_model;
     int m_n;
     std::vector<int> m_order;  // user position of solve position q at q − 1; empty: the user's order
+    bool m_turnsHeld = false;  // no free turn: Run found every node's turn held
     std::vector<UnitMember> m_members;
     std::deque<UnitStiffness> m_stiffness;  // the members' stiffnesses, shared by alike members
     std::vector<UnitTie> m_ties;
@@ -800,13 +811,13 @@ private:
 
 }  // namespace
 
-std::vector<FreeTurn> FreeTurns(const core::AnalysisModelRec& model)
+std::vector<FreeTurn> FreeTurns(const core::AnalysisModelRec& model, const SolverTables* checked)
 {
     std::vector<FreeTurn> turns(static_cast<std::size_t>(std::max(model.NodeCount, 0)) + 1);
     if (model.NodeCount < 1) return turns;
     try {
-        const SolverTables tables = BuildSolverTables(model);
-        CheckElementsAndSprings(model, tables);
+        std::optional<SolverTables> built;
+        const SolverTables& tables = CheckedTables(model, checked, built);
         return TurnsOf(model, tables, UnitMembers(model, tables));
     } catch (const std::exception&) {
         return turns;
@@ -819,19 +830,23 @@ bool CheckStructure(const core::AnalysisModelRec& model, std::optional<Mechanism
 }
 
 bool CheckStructure(const core::AnalysisModelRec& model, std::optional<MechanismAt>& mechanism,
-                    std::optional<std::vector<int>>* pagedOrder)
+                    std::optional<std::vector<int>>* pagedOrder, bool* turnsHeld)
 {
     mechanism.reset();
     std::optional<std::vector<int>> order;
     bool checked = false;
+    bool held = false;
     if (model.NodeCount >= 1) {
         try {
-            mechanism = StructureCheck(model).Run(order);
+            StructureCheck check(model);
+            mechanism = check.Run(order);
+            held = check.TurnsHeld();
             checked = true;
         } catch (const std::exception&) {
         }
     }
     if (pagedOrder != nullptr) *pagedOrder = std::move(order);
+    if (turnsHeld != nullptr) *turnsHeld = checked && held;
     return checked;
 }
 

@@ -34,6 +34,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/shared/solver_tables.h"
 #include "core/model.h"
 
 namespace korvel::analysis {
@@ -57,8 +58,9 @@ struct FreeTurn {
 };
 
 // By node position 1..NodeCount (entry 0 unused); every turn held (Kind::None)
-// when the model's elements or springs cannot be read.
-std::vector<FreeTurn> FreeTurns(const core::AnalysisModelRec& model);
+// when the model's elements or springs cannot be read. `checked`: the
+// model's tables where the caller has them checked (CheckedTables).
+std::vector<FreeTurn> FreeTurns(const core::AnalysisModelRec& model, const SolverTables* checked = nullptr);
 
 // Checks the model's structure: `mechanism` becomes its mechanism, or nothing
 // when it is stable. False (and nothing) when the check cannot be made: a
@@ -67,9 +69,11 @@ std::vector<FreeTurn> FreeTurns(const core::AnalysisModelRec& model);
 bool CheckStructure(const core::AnalysisModelRec& model, std::optional<MechanismAt>& mechanism);
 // The same, and `pagedOrder` becomes the paged path's node order
 // (PagedSolveOrder) where the check found it on its way (a model of more than
-// MaxInCoreNodes nodes whose elements can be read), else nothing.
+// MaxInCoreNodes nodes whose elements can be read), else nothing; and
+// `turnsHeld`, where given, true when the check found no free turn
+// (FreeTurns all Kind::None).
 bool CheckStructure(const core::AnalysisModelRec& model, std::optional<MechanismAt>& mechanism,
-                    std::optional<std::vector<int>>* pagedOrder);
+                    std::optional<std::vector<int>>* pagedOrder, bool* turnsHeld = nullptr);
 
 // The mechanism of the model, or nothing when its structure is stable or
 // cannot be checked.
