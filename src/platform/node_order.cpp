@@ -32,17 +32,37 @@ std::vector<int> ReverseCuthillMcKee(int nodeCount, const std::vector<std::pair<
         degreeOf[n] = static_cast<std::size_t>(std::unique(begin, end) - begin);
     }
     auto degree = [&](int n) { return degreeOf[n]; };
+    // Nodes in a stable order of degree (equal degrees keep their order):
+    // by insertion where there are few, as the neighbours of a node mostly are.
+    auto sortByDegree = [&](std::vector<int>::iterator begin, std::vector<int>::iterator end) {
+        if (end - begin > 16) {
+            std::stable_sort(begin, end, [&](int a, int b) { return degree(a) < degree(b); });
+            return;
+        }
+        for (auto i = begin; i != end; ++i) {
+            const int n = *i;
+            auto j = i;
+            for (; j != begin && degree(*(j - 1)) > degree(n); --j) *j = *(j - 1);
+            *j = n;
+        }
+    };
 
-    // Each connected part starts at its unplaced node of least degree.
+    // Each connected part starts at its unplaced node of least degree: the
+    // nodes counted into their degrees, in node order within each.
     std::vector<int> byDegree(count);
-    for (int n = 0; n < nodeCount; ++n) byDegree[n] = n;
-    std::stable_sort(byDegree.begin(), byDegree.end(), [&](int a, int b) { return degree(a) < degree(b); });
+    {
+        std::size_t most = 0;
+        for (std::size_t n = 0; n < count; ++n) most = std::max(most, degreeOf[n]);
+        std::vector<std::size_t> start(most + 2, 0);
+        for (std::size_t n = 0; n < count; ++n) ++start[degreeOf[n] + 1];
+        for (std::size_t d = 0; d <= most; ++d) start[d + 1] += start[d];
+        for (int n = 0; n < nodeCount; ++n) byDegree[start[degreeOf[static_cast<std::size_t>(n)]]++] = n;
+    }
 
     // Breadth first; the order itself is the queue.
     std::vector<int> order;
     order.reserve(count);
     std::vector<bool> placed(count, false);
-    std::vector<int> next;
     std::size_t candidate = 0;
     while (order.size() < count) {
         while (placed[byDegree[candidate]]) ++candidate;
@@ -52,16 +72,15 @@ std::vector<int> ReverseCuthillMcKee(int nodeCount, const std::vector<std::pair<
         placed[start] = true;
         for (; head < order.size(); ++head) {
             const int n = order[head];
-            next.clear();
+            const std::size_t from = order.size();
             for (std::size_t k = first[n]; k < first[n] + degreeOf[n]; ++k) {
                 const int m = adjacent[k];
                 if (!placed[m]) {
                     placed[m] = true;
-                    next.push_back(m);
+                    order.push_back(m);
                 }
             }
-            std::stable_sort(next.begin(), next.end(), [&](int a, int b) { return degree(a) < degree(b); });
-            order.insert(order.end(), next.begin(), next.end());
+            sortByDegree(order.begin() + static_cast<std::ptrdiff_t>(from), order.end());
         }
     }
     std::reverse(order.begin(), order.end());
