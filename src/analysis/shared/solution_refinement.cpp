@@ -57,6 +57,21 @@ struct Figure {
     int loadCase = 0;  // of the worst change; 0 when none
 };
 
+// True where the processor has AVX (three-operand and 256-bit instructions),
+// which the loops below take where they can.
+bool UseAvx()
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    static const bool avx = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    return avx;
+#else
+    return false;
+#endif
+}
+
 #if defined(__SSE2__)
 // What a scan of the equations six (two nodes) at a time finds in its three
 // pairs of lanes, of directions (1, 2), (3, 1) and (2, 3): in each lane the
@@ -111,29 +126,12 @@ int ScanSix(const double* change, const double* value, const double* freeMask, i
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
-// The same with the three-operand instructions of processors with AVX,
-// where they have them.
+// The same with the three-operand instructions of processors with AVX.
 [[gnu::target("avx")]] int ScanSixWide(const double* change, const double* value, const double* freeMask, int n,
                                        SixLanes& lanes)
 {
     return ScanSixBody(change, value, freeMask, n, lanes);
 }
-
-bool UseAvx()
-{
-    static const bool avx = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx") != 0;
-    }();
-    return avx;
-}
-#else
-int ScanSixWide(const double* change, const double* value, const double* freeMask, int n, SixLanes& lanes)
-{
-    return ScanSix(change, value, freeMask, n, lanes);
-}
-
-bool UseAvx() { return false; }
 #endif
 #endif
 
@@ -255,8 +253,12 @@ private:
 #if defined(__SSE2__)
         {
             SixLanes lanes;
+#if defined(__GNUC__) && defined(__x86_64__)
             e = UseAvx() ? ScanSixWide(change, value, m_freeMask.data(), n, lanes)
                          : ScanSix(change, value, m_freeMask.data(), n, lanes);
+#else
+            e = ScanSix(change, value, m_freeMask.data(), n, lanes);
+#endif
             if (lanes.unordered) return false;
             for (int k = 0; k < 3; ++k) {
                 for (int j = 0; j < 2; ++j) {
@@ -314,12 +316,10 @@ private:
     double m_length = 0.0;
 };
 
-// D += delta, four values at a time (which the compiler does two at a time).
-void Add(CaseMatrix& D, const CaseMatrix& delta)
+// d += c for n values, four at a time (which the compiler does two at a
+// time, or four with AVX).
+[[gnu::always_inline]] inline void AddBody(double* __restrict d, const double* __restrict c, std::size_t n)
 {
-    double* __restrict d = D.Data();
-    const double* __restrict c = delta.Data();
-    const std::size_t n = D.Size();
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
         d[i] += c[i];
@@ -328,6 +328,27 @@ void Add(CaseMatrix& D, const CaseMatrix& delta)
         d[i + 3] += c[i + 3];
     }
     for (; i < n; ++i) d[i] += c[i];
+}
+
+void AddValues(double* __restrict d, const double* __restrict c, std::size_t n) { AddBody(d, c, n); }
+
+#if defined(__GNUC__) && defined(__x86_64__)
+[[gnu::target("avx")]] void AddValuesWide(double* __restrict d, const double* __restrict c, std::size_t n)
+{
+    AddBody(d, c, n);
+}
+#endif
+
+// D += delta.
+void Add(CaseMatrix& D, const CaseMatrix& delta)
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (UseAvx()) {
+        AddValuesWide(D.Data(), delta.Data(), D.Size());
+        return;
+    }
+#endif
+    AddValues(D.Data(), delta.Data(), D.Size());
 }
 
 MeasuredError Stated(double error, const Figure& where, int corrections)

@@ -9,9 +9,10 @@
 
 namespace korvel::analysis {
 
-// The positions grow with the largest number assigned: most models number
-// their items from 1 up, and a map of every possible number (400 kB) made
-// anew by each stage costs more than the stage on a small model.
+// The positions grow with the largest number assigned (to twice it at most):
+// most models number their items from 1 up, and a map of every possible
+// number (400 kB) made anew by each stage costs more than the stage on a
+// small model.
 NumberMap::NumberMap(std::string kind) : m_kind(std::move(kind)) {}
 
 void NumberMap::Assign(int number, int position)
@@ -21,7 +22,11 @@ void NumberMap::Assign(int number, int position)
                           " の範囲外です");
     }
     const auto at = static_cast<std::size_t>(number);
-    if (at >= m_positions.size()) m_positions.resize(at + 1, 0);
+    if (at >= m_positions.size()) {
+        // Numbers given in ascending order grow it only now and then.
+        const std::size_t most = static_cast<std::size_t>(MaxItemNumber) + 1;
+        m_positions.resize(std::min(most, std::max(at + 1, 2 * m_positions.size())), 0);
+    }
     m_positions[at] = position;
 }
 
