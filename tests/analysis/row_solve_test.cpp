@@ -62,13 +62,13 @@ void InBothRegisterWidths(const Check& check)
 }
 
 // Both sources of rows: read in place, and read once.
-std::vector<double> SubstituteBothWays(const NodeRows& rows, int cases)
+DoubleValues SubstituteBothWays(const NodeRows& rows, int cases)
 {
     const auto rowAt = [&](int i) { return rows.Row(i); };
     const auto rhsAt = [&](int i) { return rows.Rhs(i); };
-    const std::vector<double> inPlace = SubstituteRowsBack(1, 1, cases, rowAt, rhsAt);
+    const DoubleValues inPlace = SubstituteRowsBack(1, 1, cases, rowAt, rhsAt);
     BandRowTerms terms(1, 1, 3, rowAt);
-    const std::vector<double> once = SubstituteBandBack(1, cases, terms, rhsAt);
+    const DoubleValues once = SubstituteBandBack(1, cases, terms, rhsAt);
     EXPECT_EQ(inPlace, once);
     return once;
 }
@@ -79,7 +79,7 @@ TEST(RowSolve, BackSubstitutionGivesEveryLoadCaseAsOneAtATime)
         for (const int cases : {1, 3, 4, 8, 13, 20}) {
             const std::vector<std::vector<double>> rhs = RightHandSides(cases);
             const NodeRows rows(cases, kCouplings, rhs);
-            const std::vector<double> X = SubstituteBothWays(rows, cases);
+            const DoubleValues X = SubstituteBothWays(rows, cases);
             ASSERT_EQ(X.size(), static_cast<std::size_t>(3 * cases));
             for (int lc = 0; lc < cases; ++lc) {
                 const auto c = static_cast<std::size_t>(lc);
@@ -103,7 +103,7 @@ TEST(RowSolve, AFixedEquationStaysZeroAndAddsNothing)
         const int cases = 9;
         const std::vector<std::vector<double>> rhs = RightHandSides(cases);
         const NodeRows rows(cases, kCouplings, rhs, 2);
-        const std::vector<double> X = SubstituteBothWays(rows, cases);
+        const DoubleValues X = SubstituteBothWays(rows, cases);
         for (int lc = 0; lc < cases; ++lc) {
             const auto c = static_cast<std::size_t>(lc);
             EXPECT_EQ(X[static_cast<std::size_t>(cases) + c], 0.0);
@@ -148,13 +148,13 @@ TEST(RowSolve, SecondReductionGivesEveryLoadCaseAsOneAtATime)
         for (const int cases : {1, 4, 7, 12, 20}) {
             const NodeRows rows(cases, kCouplings, RightHandSides(cases));
             const std::vector<std::vector<double>> start = RightHandSides(cases);
-            std::vector<double> b;
+            DoubleValues b;
             for (int e = 0; e < 3; ++e) {
                 for (const double v : start[static_cast<std::size_t>(e)]) b.push_back(v * (e + 2));
             }
-            const std::vector<double> given = b;
+            const DoubleValues given = b;
             const auto rowAt = [&](int i) { return rows.Row(i); };
-            std::vector<double> once = b;
+            DoubleValues once = b;
             ReduceRowsAgain(1, 1, 3, 0, cases, reductions, rowAt, b, nullptr);
             BandRowTerms terms(1, 1, 3, rowAt);
             ReduceBandAgain(1, 1, 3, 0, cases, reductions, terms, once, nullptr);
@@ -185,9 +185,9 @@ TEST(RowSolve, SecondReductionRefusesAQuotientThatIsNotFiniteInAnyLoadCase)
         for (const int cases : {1, 6, 13}) {
             for (int bad = 0; bad < cases; ++bad) {
                 const NodeRows rows(cases, kCouplings, RightHandSides(cases));
-                std::vector<double> b(static_cast<std::size_t>(3 * cases), 1e-290);
+                DoubleValues b(static_cast<std::size_t>(3 * cases), 1e-290);
                 b[static_cast<std::size_t>(bad)] = 1e300;  // over 1e-300: too large for a Double
-                std::vector<double> again = b;
+                DoubleValues again = b;
                 const auto rowAt = [&](int i) { return rows.Row(i); };
                 EXPECT_THROW(ReduceRowsAgain(1, 1, 3, 0, cases, reductions, rowAt, b, nullptr), KorvelError);
                 BandRowTerms terms(1, 1, 3, rowAt);
@@ -203,9 +203,12 @@ TEST(RowSolve, SecondReductionRefusesARowThatIsNotItsEquation)
         {PivotOutcome::Reduced, 4.0}, {PivotOutcome::Reduced, -3.0}, {PivotOutcome::Reduced, 0.5}};
     NodeRows rows(3, kCouplings, RightHandSides(3));
     rows.values[static_cast<std::size_t>(NodeRows::kWidth + 3 + 2)] = 3.0;  // row 2 says it is direction 3
-    std::vector<double> b(9, 1.0);
+    DoubleValues b(9, 1.0);
     const auto rowAt = [&](int i) { return rows.Row(i); };
     EXPECT_THROW(ReduceRowsAgain(1, 1, 3, 0, 3, reductions, rowAt, b, nullptr), KorvelError);
+    // Nor does the back substitution take it for another equation's.
+    const auto rhsAt = [&](int i) { return rows.Rhs(i); };
+    EXPECT_THROW(SubstituteRowsBack(1, 1, 3, rowAt, rhsAt), KorvelError);
 }
 
 TEST(RowSolve, ChangingLayoutKeepsEveryValue)
@@ -216,7 +219,7 @@ TEST(RowSolve, ChangingLayoutKeepsEveryValue)
             for (int lc = 1; lc <= cases; ++lc) {
                 for (int e = 1; e <= equations; ++e) m(lc, e) = 100.0 * lc + e;
             }
-            const std::vector<double> X = ByEquation(m);
+            const DoubleValues X = ByEquation(m);
             for (int lc = 1; lc <= cases; ++lc) {
                 for (int e = 1; e <= equations; ++e) {
                     EXPECT_EQ(X[static_cast<std::size_t>((e - 1) * cases + lc - 1)], m(lc, e));

@@ -81,7 +81,7 @@ void DBACK_B(AnalysisRun& run, PagedFactors& LastPagedFactors)
             RefineAndTake(
                 run.AnalysisAccuracy, model, free, displacements, [&](const CaseMatrix& r, CaseMatrix& correction) {
                     const int NLC = r.Cases();
-                    std::vector<double> b(static_cast<std::size_t>(rows) * NLC, 0.0);
+                    DoubleValues b(static_cast<std::size_t>(rows) * NLC, 0.0);
                     CaseMatrix onGroups(NLC, NG);
                     for (int p = 1; p <= NN; ++p) {
                         const int g = group[static_cast<std::size_t>(p)];

@@ -325,7 +325,7 @@ std::optional<CaseMatrix> SolveGroupedRows(AnalysisRun& run, const core::Analysi
         run.AnalysisAccuracy, model, free, displacements,
         [&](const CaseMatrix& r, CaseMatrix& correction) {
             const int cases = r.Cases();
-            std::vector<double> b(static_cast<std::size_t>(3 * NN) * cases, 0.0);
+            DoubleValues b(static_cast<std::size_t>(3 * NN) * cases, 0.0);
             CaseMatrix onGroups(cases, NG);
             for (int p = 1; p <= NN; ++p) {
                 const int t = groups.numbers[static_cast<std::size_t>(p)];
@@ -484,7 +484,7 @@ bool SolvePagedInMemory(AnalysisRun& run)
                     run.AnalysisAccuracy, model, FreeUnknowns(model, leftOut), displacements,
                     [&](const CaseMatrix& r, CaseMatrix& correction) {
                         const int cases = r.Cases();
-                        std::vector<double> b = ByEquation(r);
+                        DoubleValues b = ByEquation(r);
                         ReduceBandAgain(NN, slots, 3, 0, cases, reductions, bandRows, b, nullptr);
                         correction = ByLoadCase(SubstituteBandBack(NN, cases, bandRows,
                                                                    [&](int i) {

@@ -52,7 +52,7 @@ void DBACK_A(AnalysisRun& run, PagedFactors& LastPagedFactors)
             RefineAndTake(run.AnalysisAccuracy, model, FreeUnknowns(model, LeftOutTurnsOf(run, model)), displacements,
                           [&](const CaseMatrix& r, CaseMatrix& correction) {
                               const int cases = r.Cases();
-                              std::vector<double> b = ByEquation(r);
+                              DoubleValues b = ByEquation(r);
                               ReduceAgain(NN, S, 3, 0, cases, LastPagedFactors.rows, rowOf, b, nullptr);
                               correction = ByLoadCase(
                                   SubstituteBack(NN, S, cases, WithRightHandSides(rowOf, S + 3 + W, cases, b)), cases,

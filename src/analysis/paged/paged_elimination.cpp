@@ -83,8 +83,8 @@ std::optional<std::string> EliminateForward(const AnalysisRun& run, const core::
     return std::nullopt;
 }
 
-std::vector<double> SubstituteBack(int nodeCount, int slots, int cases,
-                                   const std::function<void(int, std::vector<double>&)>& rowOf)
+DoubleValues SubstituteBack(int nodeCount, int slots, int cases,
+                            const std::function<void(int, std::vector<double>&)>& rowOf)
 {
     const std::size_t rhs = static_cast<std::size_t>(slots + 3 + 3 * slots);
     std::vector<double> row;
@@ -99,8 +99,7 @@ std::vector<double> SubstituteBack(int nodeCount, int slots, int cases,
 
 void ReduceAgain(int nodeCount, int slots, int perNode, int groupCount, int cases,
                  const std::vector<RowReduction>& reductions,
-                 const std::function<void(int, std::vector<double>&)>& rowOf, std::vector<double>& b,
-                 CaseMatrix* groups)
+                 const std::function<void(int, std::vector<double>&)>& rowOf, DoubleValues& b, CaseMatrix* groups)
 {
     std::vector<double> row;
     ReduceRowsAgain(
@@ -113,7 +112,7 @@ void ReduceAgain(int nodeCount, int slots, int perNode, int groupCount, int case
 }
 
 std::function<void(int, std::vector<double>&)> WithRightHandSides(
-    const std::function<void(int, std::vector<double>&)>& rowOf, int before, int cases, const std::vector<double>& b)
+    const std::function<void(int, std::vector<double>&)>& rowOf, int before, int cases, const DoubleValues& b)
 {
     return [&rowOf, before, cases, &b](int i, std::vector<double>& row) {
         rowOf(i, row);

@@ -40,8 +40,8 @@ std::optional<std::string> EliminateForward(const AnalysisRun& run, const core::
 // `rowOf(i, row)` gives from the last to the first. Returns the unknowns,
 // equation e of load case lc at (e − 1)·cases + (lc − 1). A value that is not
 // finite raises KorvelError.
-std::vector<double> SubstituteBack(int nodeCount, int slots, int cases,
-                                   const std::function<void(int, std::vector<double>&)>& rowOf);
+DoubleValues SubstituteBack(int nodeCount, int slots, int cases,
+                            const std::function<void(int, std::vector<double>&)>& rowOf);
 
 // The right-hand sides b (equation e of the rows at (e − 1)·cases + lc − 1,
 // row i being equation i = perNode·(p − 1) + d) reduced again along the rows
@@ -53,13 +53,12 @@ std::vector<double> SubstituteBack(int nodeCount, int slots, int cases,
 // symmetric but for rounding).
 void ReduceAgain(int nodeCount, int slots, int perNode, int groupCount, int cases,
                  const std::vector<RowReduction>& reductions,
-                 const std::function<void(int, std::vector<double>&)>& rowOf, std::vector<double>& b,
-                 CaseMatrix* groups);
+                 const std::function<void(int, std::vector<double>&)>& rowOf, DoubleValues& b, CaseMatrix* groups);
 
 // Row i as `rowOf` gives it with its right-hand sides (the `cases` values
 // after its first `before` values) replaced by b's of equation i.
 std::function<void(int, std::vector<double>&)> WithRightHandSides(
-    const std::function<void(int, std::vector<double>&)>& rowOf, int before, int cases, const std::vector<double>& b);
+    const std::function<void(int, std::vector<double>&)>& rowOf, int before, int cases, const DoubleValues& b);
 
 // What the paged stages' forward elimination (DFORWARA, DFORWARB) leaves for
 // their back substitution (DBACK_A, DBACK_B), to solve the residual of its

@@ -10,6 +10,7 @@
 // equation e at (e − 1)·cases.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <span>
@@ -152,18 +153,18 @@ inline void Transpose(const double* __restrict from, double* __restrict to, std:
 
 // The values of m by equation: load case lc of equation e at
 // (e − 1)·cases + lc − 1.
-inline std::vector<double> ByEquation(const CaseMatrix& m)
+inline DoubleValues ByEquation(const CaseMatrix& m)
 {
-    std::vector<double> X(m.Size());
+    DoubleValues X(m.Size());  // unset: the transpose writes every value
     row_solve_detail::Transpose(m.Data(), X.data(), static_cast<std::size_t>(m.Cases()),
                                 static_cast<std::size_t>(m.Equations()), true);
     return X;
 }
 
 // The values X by equation (as ByEquation gives them) by load case.
-inline CaseMatrix ByLoadCase(const std::vector<double>& X, int cases, int equations)
+inline CaseMatrix ByLoadCase(const DoubleValues& X, int cases, int equations)
 {
-    CaseMatrix m(cases, equations);
+    CaseMatrix m(cases, equations, CaseMatrix::Unset{});  // the transpose writes every value
     row_solve_detail::Transpose(X.data(), m.Data(), static_cast<std::size_t>(cases),
                                 static_cast<std::size_t>(equations), false);
     return m;
@@ -171,7 +172,7 @@ inline CaseMatrix ByLoadCase(const std::vector<double>& X, int cases, int equati
 
 // xe = rhs less the row's band terms times the unknowns X solved so far, for
 // each load case; a value that is not finite raises KorvelError.
-inline void SolveFromTerms(double* xe, const double* rhs, const std::vector<double>& X, int cases,
+inline void SolveFromTerms(double* xe, const double* rhs, const DoubleValues& X, int cases,
                            std::span<const BandTerm> terms)
 {
     if (!SubtractTerms(xe, rhs, X.data(), cases, terms)) {
@@ -182,15 +183,20 @@ inline void SolveFromTerms(double* xe, const double* rhs, const std::vector<doub
 // SubstituteBack over a source of rows (RowsInPlace, BandRowTerms), the
 // right-hand sides of row i at rhsAt(i), called after rows.Head(i).
 template <class Rows, class RhsAt>
-std::vector<double> SubstituteBandBack(int nodeCount, int cases, Rows& rows, const RhsAt& rhsAt)
+DoubleValues SubstituteBandBack(int nodeCount, int cases, Rows& rows, const RhsAt& rhsAt)
 {
     const int NEQ = 3 * nodeCount;
-    std::vector<double> X(static_cast<std::size_t>(NEQ) * cases, 0.0);
+    // Unset: row i solves equation i (its head says so), fixed ones 0.
+    DoubleValues X(static_cast<std::size_t>(NEQ) * cases);
     for (int i = NEQ; i >= 1; --i) {
         const StiffRowHead head = rows.Head(i);
-        if (head.code == 1) continue;
         const int e = 3 * head.position - 3 + head.direction;
+        if (e != i) RowIntegerFault(i);
         double* xe = &X[static_cast<std::size_t>(e - 1) * cases];
+        if (head.code == 1) {
+            std::fill(xe, xe + cases, 0.0);
+            continue;
+        }
         const double* rhs = rhsAt(i);
         if (i == NEQ) {
             for (int lc = 0; lc < cases; ++lc) xe[lc] = rhs[lc];
@@ -205,7 +211,7 @@ std::vector<double> SubstituteBandBack(int nodeCount, int cases, Rows& rows, con
 // have no group couplings).
 template <class Rows>
 void ReduceBandAgain(int nodeCount, int slots, int perNode, int groupCount, int cases,
-                     const std::vector<RowReduction>& reductions, Rows& rows, std::vector<double>& b,
+                     const std::vector<RowReduction>& reductions, Rows& rows, DoubleValues& b,
                      CaseMatrix* groups)
 {
     const int rowCount = perNode * nodeCount;
@@ -247,7 +253,7 @@ void ReduceBandAgain(int nodeCount, int slots, int perNode, int groupCount, int 
 // SubstituteBack over rows that rowAt(i) gives in place (a pointer to its
 // values), the right-hand sides of row i at rhsAt(i), called after rowAt(i).
 template <class RowAt, class RhsAt>
-std::vector<double> SubstituteRowsBack(int nodeCount, int slots, int cases, const RowAt& rowAt, const RhsAt& rhsAt)
+DoubleValues SubstituteRowsBack(int nodeCount, int slots, int cases, const RowAt& rowAt, const RhsAt& rhsAt)
 {
     RowsInPlace<RowAt> rows(nodeCount, slots, 3, rowAt);
     return SubstituteBandBack(nodeCount, cases, rows, rhsAt);
@@ -256,7 +262,7 @@ std::vector<double> SubstituteRowsBack(int nodeCount, int slots, int cases, cons
 // ReduceAgain over rows that rowAt(i) gives in place.
 template <class RowAt>
 void ReduceRowsAgain(int nodeCount, int slots, int perNode, int groupCount, int cases,
-                     const std::vector<RowReduction>& reductions, const RowAt& rowAt, std::vector<double>& b,
+                     const std::vector<RowReduction>& reductions, const RowAt& rowAt, DoubleValues& b,
                      CaseMatrix* groups)
 {
     RowsInPlace<RowAt> rows(nodeCount, slots, perNode, rowAt);

@@ -2,16 +2,56 @@
 // displacements and reactions of all load cases.
 #pragma once
 
+#include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
 namespace korvel::analysis {
 
+// An allocator whose elements made without a value are left unset (default
+// initialised), so that a large table that is written over whole at once is
+// not filled with zeros first. Elements made from a value get it.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// Doubles whose room, made without values (DoubleValues(n), resize(n)), is
+// left unset: for tables that are written over whole before they are read.
+using DoubleValues = std::vector<double, UnsetAllocator<double>>;
+
 class CaseMatrix {
 public:
+    // The values of a table made with Unset are set by its maker before
+    // they are read.
+    struct Unset {};
+
     CaseMatrix() = default;
     CaseMatrix(int cases, int equations)
         : m_cases(cases), m_equations(equations), m_values(static_cast<std::size_t>(cases) * equations, 0.0)
+    {
+    }
+    CaseMatrix(int cases, int equations, Unset)
+        : m_cases(cases), m_equations(equations), m_values(static_cast<std::size_t>(cases) * equations)
     {
     }
     int Cases() const { return m_cases; }
@@ -23,7 +63,7 @@ public:
     const double* Data() const { return m_values.data(); }
     std::size_t Size() const { return m_values.size(); }
     // The values' storage, handed over whole; the table is left empty.
-    std::vector<double> TakeValues()
+    DoubleValues TakeValues()
     {
         m_cases = 0;
         m_equations = 0;
@@ -37,7 +77,7 @@ private:
     }
     int m_cases = 0;
     int m_equations = 0;
-    std::vector<double> m_values;
+    DoubleValues m_values;
 };
 
 }  // namespace korvel::analysis

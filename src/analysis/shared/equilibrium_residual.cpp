@@ -64,17 +64,14 @@ void Widen(const double* from, long double* to, int n)
     for (; e < n; ++e) to[e] = from[e];
 }
 
-// to = from, n values rounded to Double: four at a time.
+// to = from, n values rounded to Double, each stored straight from the
+// floating-point stack: four at a time by the compiler's unrolling (which
+// comes after its pairing of stores, so that they are not paired through
+// memory).
 void Narrow(const long double* from, double* to, int n)
 {
-    int e = 0;
-    for (; e + 4 <= n; e += 4) {
-        to[e] = static_cast<double>(from[e]);
-        to[e + 1] = static_cast<double>(from[e + 1]);
-        to[e + 2] = static_cast<double>(from[e + 2]);
-        to[e + 3] = static_cast<double>(from[e + 3]);
-    }
-    for (; e < n; ++e) to[e] = static_cast<double>(from[e]);
+#pragma GCC unroll 4
+    for (int e = 0; e < n; ++e) to[e] = static_cast<double>(from[e]);
 }
 
 }  // namespace
@@ -155,26 +152,27 @@ EquilibriumResidual::EquilibriumResidual(const core::AnalysisModelRec& model, co
         m_springs.push_back(s);
     }
     if (loads != nullptr) {
-        m_loads = *loads;
+        m_givenLoads = loads;
     } else {
-        m_loads = BuildLoadVectors(model, tables);
+        m_builtLoads = BuildLoadVectors(model, tables);
         for (int p = 1; p <= N; ++p) {
             const double alpha = FrameFactor(model, {model.Nodes[p].X});
-            for (int lc = 1; lc <= m_loads.Cases(); ++lc) {
-                for (int eq = 3 * p - 2; eq <= 3 * p; ++eq) m_loads(lc, eq) *= alpha;
+            for (int lc = 1; lc <= m_builtLoads.Cases(); ++lc) {
+                for (int eq = 3 * p - 2; eq <= 3 * p; ++eq) m_builtLoads(lc, eq) *= alpha;
             }
         }
     }
-    if (m_loads.Equations() != 3 * N) throw KorvelError("荷重の数が節点の数と合いません");
+    if (Loads().Equations() != 3 * N) throw KorvelError("荷重の数が節点の数と合いません");
 }
 
 void EquilibriumResidual::Form(const CaseMatrix& D, CaseMatrix& r, CaseMatrix* floor) const
 {
-    const int n = m_loads.Equations();
-    const int cases = m_loads.Cases();
+    const int n = Loads().Equations();
+    const int cases = Loads().Cases();
     if (D.Cases() != cases || D.Equations() != n) throw KorvelError("変位の数が方程式の数と合いません");
-    r = CaseMatrix(cases, n);
-    if (floor != nullptr) *floor = CaseMatrix(cases, n);
+    // Every value is written below.
+    if (r.Cases() != cases || r.Equations() != n) r = CaseMatrix(cases, n, CaseMatrix::Unset{});
+    if (floor != nullptr) *floor = CaseMatrix(cases, n, CaseMatrix::Unset{});
     Sums sums;
     for (int lc = 1; lc <= cases; ++lc) {
         const std::size_t at = static_cast<std::size_t>(lc - 1) * n;
@@ -188,15 +186,15 @@ void EquilibriumResidual::Form(const CaseMatrix& D, CaseMatrix& r, CaseMatrix* f
 
 void EquilibriumResidual::FormCases(const CaseMatrix& D, const std::vector<int>& cases, CaseMatrix& r) const
 {
-    const int n = m_loads.Equations();
+    const int n = Loads().Equations();
     if (D.Cases() != static_cast<int>(cases.size()) || D.Equations() != n) {
         throw KorvelError("変位の数が方程式の数と合いません");
     }
-    r = CaseMatrix(D.Cases(), n);
+    if (r.Cases() != D.Cases() || r.Equations() != n) r = CaseMatrix(D.Cases(), n, CaseMatrix::Unset{});
     Sums sums;
     for (int k = 1; k <= D.Cases(); ++k) {
         const int lc = cases[static_cast<std::size_t>(k - 1)];
-        if (lc < 1 || lc > m_loads.Cases()) throw KorvelError("荷重ケースの番号が正しくありません");
+        if (lc < 1 || lc > Loads().Cases()) throw KorvelError("荷重ケースの番号が正しくありません");
         const std::size_t at = static_cast<std::size_t>(k - 1) * n;
         FormCase<false>(&D.Data()[at], lc, &r.Data()[at], nullptr, sums);
     }
@@ -205,7 +203,7 @@ void EquilibriumResidual::FormCases(const CaseMatrix& D, const std::vector<int>&
 template <bool WithLow>
 void EquilibriumResidual::FormCase(const double* d, int lc, double* out, double* low, Sums& sums) const
 {
-    const int n = m_loads.Equations();
+    const int n = Loads().Equations();
     std::vector<long double>& sum = sums.sum;
     std::vector<long double>& size = sums.size;
     sum.resize(static_cast<std::size_t>(n));
@@ -217,7 +215,7 @@ void EquilibriumResidual::FormCase(const double* d, int lc, double* out, double*
         if (WithLow) size[static_cast<std::size_t>(e)] += std::fabs(f);
     };
     {
-        const double* f = &m_loads.Data()[static_cast<std::size_t>(lc - 1) * n];
+        const double* f = &Loads().Data()[static_cast<std::size_t>(lc - 1) * n];
         Widen(f, at, n);
         for (const Member& m : m_members) {
             const int bI = m.baseI;

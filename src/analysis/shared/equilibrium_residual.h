@@ -23,14 +23,15 @@ class EquilibriumResidual {
 public:
     // The members, springs and loads of `model` (its node table in the order
     // the equations follow it). `loads` gives α·F (by load case and equation
-    // 3p − 3 + d) at full precision when the caller has it; else it is built
-    // here. `checked`: the model's tables where the caller has them checked
-    // (CheckedTables). A model fault raises KorvelError.
+    // 3p − 3 + d) at full precision when the caller has it (and keeps it
+    // while the residual lives); else it is built here. `checked`: the
+    // model's tables where the caller has them checked (CheckedTables). A
+    // model fault raises KorvelError.
     explicit EquilibriumResidual(const core::AnalysisModelRec& model, const CaseMatrix* loads = nullptr,
                                  const SolverTables* checked = nullptr);
 
-    int Cases() const { return m_loads.Cases(); }
-    int Equations() const { return m_loads.Equations(); }
+    int Cases() const { return Loads().Cases(); }
+    int Equations() const { return Loads().Equations(); }
 
     // r = α·F − K·D for every load case and equation (fixed ones too: there
     // −r is the support's reaction). `floor`, when given, receives for every
@@ -72,7 +73,11 @@ private:
 
     std::vector<Member> m_members;
     std::vector<Spring> m_springs;
-    CaseMatrix m_loads;
+    // α·F: the caller's (which outlive the residual), else built here.
+    const CaseMatrix& Loads() const { return m_givenLoads != nullptr ? *m_givenLoads : m_builtLoads; }
+
+    const CaseMatrix* m_givenLoads = nullptr;
+    CaseMatrix m_builtLoads;
 };
 
 }  // namespace korvel::analysis

@@ -269,7 +269,7 @@ Digest DigestOf(std::string_view text)
 // a name: the value each line reads back as and, once the text went to the
 // file, the text's digest. The storage is kept from one run to the next.
 struct RememberedFile {
-    std::vector<double> values;  // at least `count`
+    DoubleValues values;  // at least `count`
     std::size_t count = 0;
     bool valid = false;     // the values belong to the text described below
     bool readable = false;  // every line reads back (none beyond the largest Double)
@@ -279,8 +279,8 @@ struct RememberedFile {
     double* Room(std::size_t n)
     {
         if (values.size() < n) {
-            values = std::vector<double>();
-            values.resize(n);
+            values = DoubleValues();
+            values.resize(n);  // unset: the lines' values are written over it
         }
         return values.data();
     }
@@ -535,7 +535,7 @@ namespace {
 // afterwards) the read-back values go over the values in it, each after its
 // line is made, and the storage becomes what is remembered of the file.
 void WriteValueLinesFrom(std::string_view name, const double* values, std::size_t count, double* readBack,
-                         std::vector<double>* storage)
+                         DoubleValues* storage)
 {
     RememberedFile* remembered = Remembered(name);
     if (remembered == nullptr) {
@@ -750,7 +750,7 @@ void WriteMemberForceFile(const CaseMatrix& forces)
 
 void WriteMemberForceFile(CaseMatrix&& forces)
 {
-    std::vector<double> values = forces.TakeValues();
+    DoubleValues values = forces.TakeValues();
     WriteValueLinesFrom("FT031", values.data(), values.size(), nullptr, &values);
 }
 

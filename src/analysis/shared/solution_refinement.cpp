@@ -379,7 +379,8 @@ std::vector<bool> FreeUnknowns(const core::AnalysisModelRec& model, const std::v
 }
 
 MeasuredError RefineSolution(const core::AnalysisModelRec& model, const EquilibriumResidual& residual,
-                             const std::vector<bool>& free, CaseMatrix& D, const CorrectionSolver& correct)
+                             const std::vector<bool>& free, CaseMatrix& D, const CorrectionSolver& correct,
+                             CaseMatrix* unrefined)
 {
     const Measure measure(model, free);
     std::vector<int> unknowns;
@@ -451,6 +452,7 @@ MeasuredError RefineSolution(const core::AnalysisModelRec& model, const Equilibr
             return Stated(4.0 * std::max(current.value, next.value), current, 0);
         }
         // Not sound: the refinement goes on from the corrected values.
+        if (unrefined != nullptr) *unrefined = std::move(D);
         D = std::move(trial);
         corrections = 1;
         previous = current;
@@ -495,6 +497,7 @@ MeasuredError RefineSolution(const core::AnalysisModelRec& model, const Equilibr
                 return Stated(bound, current, 1);
             }
         }
+        if (corrections == 0 && unrefined != nullptr) *unrefined = D;
         Add(D, delta);
         ++corrections;
         previous = current;
@@ -507,15 +510,15 @@ void RefineAndTake(SolutionAccuracy& accuracy, const core::AnalysisModelRec& mod
                    const SolverTables* checked)
 {
     const EquilibriumResidual residual(model, loads, checked);
-    const CaseMatrix solved = D;
-    MeasuredError m = RefineSolution(model, residual, free, D, correct);
-    if (m.corrections > 0 && m.error > kTryExtendedAbove) {
+    CaseMatrix solved;
+    MeasuredError m = RefineSolution(model, residual, free, D, correct, &solved);
+    if (m.corrections > 0 && m.error > kTryExtendedAbove && solved.Size() == D.Size()) {
         // The path's factors cannot refine it: the long double ones may. (A
         // solution that needed no correction is within a few billionths:
         // they would find no more.)
         const ExtendedFactors extended(model);
         if (extended.Usable()) {
-            CaseMatrix again = solved;
+            CaseMatrix again = std::move(solved);
             const MeasuredError n = RefineSolution(
                 model, residual, free, again,
                 [&](const CaseMatrix& r, CaseMatrix& correction) { extended.Solve(r, correction); });

@@ -50,9 +50,12 @@ struct MeasuredError {
 // Measures the error of D (by load case and equation) and refines it: `free`
 // marks the unknowns of the solution (by equation, entry 0 unused: not fixed,
 // not held by a group, not a turn left out). D changes only where a
-// correction is added.
+// correction is added. `unrefined`, where given, receives D as it was before
+// its first correction, unless that correction ends the refinement with an
+// error of at most 1e-10 (where it is not needed again).
 MeasuredError RefineSolution(const core::AnalysisModelRec& model, const EquilibriumResidual& residual,
-                             const std::vector<bool>& free, CaseMatrix& D, const CorrectionSolver& correct);
+                             const std::vector<bool>& free, CaseMatrix& D, const CorrectionSolver& correct,
+                             CaseMatrix* unrefined = nullptr);
 
 // RefineSolution with the residual of `model` (its loads α·F given at full
 // precision by `loads`, else built; its tables by `checked` where the caller
