@@ -497,7 +497,7 @@ bool SolvePagedInMemory(AnalysisRun& run)
             }
             std::vector<double>().swap(rows);  // its room serves the tables that follow
         }
-        CaseMatrix U(NLC, NEQ);
+        CaseMatrix U(NLC, NEQ, CaseMatrix::Unset{});  // the values read back from their lines
         WriteValueLines("FT021", displacements.Data(), displacements.Size(), U.Data());
         displacements = CaseMatrix();  // U holds them now; the room serves the reactions
         for (std::size_t i = 0; i < U.Size(); ++i) {

@@ -29,7 +29,7 @@ CaseMatrix EndForcesFromDisplacements(AnalysisRun& run, CaseMatrix& D, bool& rem
     D = ReadDisplacementFile(cases, 3 * model.NodeCount, remembered);
     run.FtRigidZoneCount = model.RigidZoneCount;
 
-    CaseMatrix F(cases, 7 * model.ElementCount);
+    CaseMatrix F(cases, 7 * model.ElementCount, CaseMatrix::Unset{});  // every value is written below
     for (int e = 1; e <= model.ElementCount; ++e) {
         const ElementEnds ends = EndsOf(model, tables, e);
         const MemberQuantities q = ElementQuantities(model, tables, e);

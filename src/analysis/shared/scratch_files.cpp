@@ -689,7 +689,7 @@ void WriteDisplacementFileBack(const CaseMatrix& displacements, bool remembered)
 
 CaseMatrix ReadDisplacementFile(int cases, int equations, bool& remembered)
 {
-    CaseMatrix d(cases, equations);
+    CaseMatrix d(cases, equations, CaseMatrix::Unset{});  // every value is taken or read
     remembered = TakeRememberedValues("FT021", d.Data(), d.Size());
     if (remembered) return d;
     ScratchReader in("FT021");
@@ -769,7 +769,7 @@ bool MemberForceFileHoldsLastText(long long values)
 
 CaseMatrix ReadMemberForceFile(int cases, int elements)
 {
-    CaseMatrix forces(cases, 7 * elements);
+    CaseMatrix forces(cases, 7 * elements, CaseMatrix::Unset{});  // every value is taken or read
     if (TakeRememberedValues("FT031", forces.Data(), forces.Size())) return forces;
     ScratchReader in("FT031");
     for (int lc = 1; lc <= cases; ++lc) {
