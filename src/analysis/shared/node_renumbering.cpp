@@ -24,6 +24,7 @@ std::optional<std::vector<std::pair<int, int>>> ElementEndPositions(const core::
 {
     try {
         NumberMap positions("節点番号");
+        positions.MakeRoomFor(LargestNodeNumber(model));
         for (int p = 1; p <= model.NodeCount; ++p) positions.Assign(model.Nodes[p].Node, p);
         for (int p = 1; p <= model.NodeCount; ++p) {
             if (positions.Find(model.Nodes[p].Node) != p) return std::nullopt;

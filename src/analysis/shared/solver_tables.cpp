@@ -30,6 +30,12 @@ void NumberMap::Assign(int number, int position)
     m_positions[at] = position;
 }
 
+void NumberMap::MakeRoomFor(int largest)
+{
+    const auto size = static_cast<std::size_t>(std::clamp(largest, 0, MaxItemNumber)) + 1;
+    if (size > m_positions.size()) m_positions.resize(size, 0);
+}
+
 int NumberMap::Find(int number) const
 {
     if (number < 0 || static_cast<std::size_t>(number) >= m_positions.size()) return 0;
@@ -38,9 +44,17 @@ int NumberMap::Find(int number) const
 
 std::string NumberText(long long number) { return numtext::ShortForm(static_cast<double>(number)); }
 
+int LargestNodeNumber(const core::AnalysisModelRec& model)
+{
+    int largest = 0;
+    for (int p = 1; p <= model.NodeCount; ++p) largest = std::max(largest, model.Nodes[p].Node);
+    return largest;
+}
+
 SolverTables BuildSolverTables(const core::AnalysisModelRec& model)
 {
     SolverTables t;
+    t.nodePosition.MakeRoomFor(LargestNodeNumber(model));
     for (int p = 1; p <= model.NodeCount; ++p) t.nodePosition.Assign(model.Nodes[p].Node, p);
     for (int e = 1; e <= model.ElementCount; ++e) t.elementRow.Assign(model.Elements[e].Elem, e);
     for (int s = 1; s <= model.SectionCount; ++s) t.sectionRow.Assign(model.Sections[s].Section, s);

@@ -26,6 +26,9 @@ public:
     // Records the position of a number; the later record of a number wins. A
     // number outside 0..MaxItemNumber raises KorvelError naming the kind.
     void Assign(int number, int position);
+    // Room for the numbers up to `largest` (within 0..MaxItemNumber) at
+    // once, so that numbers given in any order grow the map no more.
+    void MakeRoomFor(int largest);
     // The position of a number; 0 when none (numbers outside the range included).
     int Find(int number) const;
 
@@ -40,6 +43,9 @@ struct SolverTables {
     NumberMap sectionRow{"断面番号"};
     NumberMap rigidZoneRow{"剛域番号"};
 };
+
+// The largest node number of the model's node table (0 when it has none).
+int LargestNodeNumber(const core::AnalysisModelRec& model);
 
 // Builds the four maps from the model's records; a number outside 0..99999
 // raises KorvelError.
