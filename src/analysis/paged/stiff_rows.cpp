@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "analysis/shared/solver_tables.h"
+#include "analysis/shared/wide_registers.h"
 #include "platform/error.h"
 
 namespace korvel::analysis {
@@ -173,23 +174,15 @@ constexpr int ChunkWidth = static_cast<int>(std::extent_v<std::remove_reference_
 {
     SpreadTermsBody(b, v, cases, terms);
 }
-
-bool HasWideRegisters()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") != 0;
-}
-#else
-bool HasWideRegisters() { return false; }
 #endif
 
-bool g_wide = HasWideRegisters();
+bool g_wide = ProcessorHasAvx();
 
 bool Wide() { return g_wide; }
 
 }  // namespace
 
-void UseWideRegisters(bool use) { g_wide = use && HasWideRegisters(); }
+void UseWideRegisters(bool use) { g_wide = use && ProcessorHasAvx(); }
 
 // One load case (the check of the load case whose correction was largest)
 // takes the plain loops.

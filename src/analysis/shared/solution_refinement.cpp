@@ -16,6 +16,7 @@
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/extended_factors.h"
 #include "analysis/shared/solver_tables.h"
+#include "analysis/shared/wide_registers.h"
 
 namespace korvel::analysis {
 
@@ -56,21 +57,6 @@ struct Figure {
     int equation = 0;  // of the worst change; 0 when none
     int loadCase = 0;  // of the worst change; 0 when none
 };
-
-// True where the processor has AVX (three-operand and 256-bit instructions),
-// which the loops below take where they can.
-bool UseAvx()
-{
-#if defined(__GNUC__) && defined(__x86_64__)
-    static const bool avx = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx") != 0;
-    }();
-    return avx;
-#else
-    return false;
-#endif
-}
 
 #if defined(__SSE2__)
 // What a scan of the equations six (two nodes) at a time finds in its three
@@ -254,7 +240,7 @@ private:
         {
             SixLanes lanes;
 #if defined(__GNUC__) && defined(__x86_64__)
-            e = UseAvx() ? ScanSixWide(change, value, m_freeMask.data(), n, lanes)
+            e = ProcessorHasAvx() ? ScanSixWide(change, value, m_freeMask.data(), n, lanes)
                          : ScanSix(change, value, m_freeMask.data(), n, lanes);
 #else
             e = ScanSix(change, value, m_freeMask.data(), n, lanes);
@@ -343,7 +329,7 @@ void AddValues(double* __restrict d, const double* __restrict c, std::size_t n) 
 void Add(CaseMatrix& D, const CaseMatrix& delta)
 {
 #if defined(__GNUC__) && defined(__x86_64__)
-    if (UseAvx()) {
+    if (ProcessorHasAvx()) {
         AddValuesWide(D.Data(), delta.Data(), D.Size());
         return;
     }
