@@ -175,12 +175,13 @@ bool SolveCaseByCase(AnalysisRun& run, bool inclined, EarlyExternalCase& early)
     run.AnalysisAccuracy = {};
 
     // SolveModel is put back from the backup before every case that follows
-    // one that the deck writer may have changed; the built-in cases only read it.
+    // one that the deck writer may have changed; the built-in cases only read
+    // it. The case started early brings the model its deck writer left.
     bool modelAsBackup = false;
     for (int lc = 1; lc <= L; ++lc) {
-        if (!modelAsBackup) core::SolveModel = backup;
+        if (!modelAsBackup && !early.Holds(lc)) core::SolveModel = backup;
         modelAsBackup = true;
-        const int supports = CountSupportNodes(core::SolveModel, lc);
+        const int supports = CountSupportNodes(backup, lc);
         if (early.Holds(lc) || ExternalCase(inclined, lc)) {
             modelAsBackup = false;
             if (early.Holds(lc)) {
@@ -203,7 +204,7 @@ bool SolveCaseByCase(AnalysisRun& run, bool inclined, EarlyExternalCase& early)
         }
     }
 
-    core::SolveModel = backup;
+    if (!modelAsBackup) core::SolveModel = backup;
     if (!(builtInWarned && run.AnalysisAccuracy.worst <= builtInAccuracy.worst)) {
         JudgeAccuracy(run, "RunExternalSolver");
         if (run.Failed()) return Failed(run);

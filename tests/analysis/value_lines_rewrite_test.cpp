@@ -76,14 +76,19 @@ TEST(ValueLines, ARewriteWithSomeValuesChangedGivesTheTextOfAFirstWrite)
             WriteValueLines(name, old.data(), old.size());
             ASSERT_EQ(Bytes(folder.File(name)), LinesOf(old));
 
-            const std::vector<double> now = Changed(old, step);
-            std::vector<double> readBack(now.size());
-            WriteValueLines(name, now.data(), now.size(), readBack.data());
-            EXPECT_EQ(Bytes(folder.File(name)), LinesOf(now)) << name << " every " << step;
-            EXPECT_EQ(readBack, ReadBack(now));
-            std::vector<double> taken(now.size());
-            ASSERT_TRUE(TakeRememberedValues(name, taken.data(), taken.size()));
-            EXPECT_EQ(taken, ReadBack(now));
+            // Twice: the second rewrite goes over the text the first one made.
+            std::vector<double> onFile = old;
+            for (const std::size_t again : {step, step + 4}) {
+                const std::vector<double> now = Changed(onFile, again);
+                std::vector<double> readBack(now.size());
+                WriteValueLines(name, now.data(), now.size(), readBack.data());
+                EXPECT_EQ(Bytes(folder.File(name)), LinesOf(now)) << name << " every " << again;
+                onFile = ReadBack(now);
+                EXPECT_EQ(readBack, onFile);
+                std::vector<double> taken(now.size());
+                ASSERT_TRUE(TakeRememberedValues(name, taken.data(), taken.size()));
+                EXPECT_EQ(taken, onFile);
+            }
         }
     }
 }

@@ -6,16 +6,22 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <cfloat>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <system_error>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "analysis/shared/analysis_run.h"
 #include "analysis/shared/frame_factors.h"
@@ -198,9 +204,11 @@ struct Digest {
     bool operator==(const Digest&) const = default;
 };
 
-// Two lanes of 64 bits take the text's 8-byte words in turn (an xxHash
-// round each: for a given lane, a word that changes always changes the lane),
-// and the length and both lanes are mixed into the 128 bits at the end.
+// Four lanes of 64 bits take the text's 8-byte words in turn (an xxHash
+// round each: for a given lane, a word that changes always changes the lane;
+// four lanes keep four chains of arithmetic in flight), and the length and
+// the lanes, two into each half, are mixed into the 128 bits at the end: a
+// text that differs from another in one word has another digest.
 class TextDigest {
 public:
     void Add(std::string_view bytes)
@@ -222,12 +230,12 @@ public:
         TextDigest last = *this;
         last.Block(tail);
         const std::uint64_t size = m_size * kP3 + m_fill;
-        const std::uint64_t a = Mix(last.m_a ^ size);
-        return {m_size, a, Mix(last.m_b ^ Rotl(a, 17) ^ size)};
+        const std::uint64_t a = Mix(last.m_a ^ Rotl(last.m_c, 23) ^ size);
+        return {m_size, a, Mix(last.m_b ^ Rotl(last.m_d, 41) ^ Rotl(a, 17) ^ size)};
     }
 
 private:
-    static constexpr std::size_t kBlock = 16;
+    static constexpr std::size_t kBlock = 32;
     static constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ULL, kP2 = 0xC2B2AE3D27D4EB4FULL,
                                    kP3 = 0x165667B19E3779F9ULL, kP4 = 0x85EBCA77C2B2AE63ULL;
     static std::uint64_t Load(const char* p)
@@ -251,9 +259,11 @@ private:
     {
         m_a = Round(m_a, Load(p));
         m_b = Round(m_b, Load(p + 8));
+        m_c = Round(m_c, Load(p + 16));
+        m_d = Round(m_d, Load(p + 24));
     }
 
-    std::uint64_t m_a = kP1, m_b = kP4, m_size = 0;
+    std::uint64_t m_a = kP1, m_b = kP4, m_c = kP2, m_d = kP3, m_size = 0;
     char m_tail[kBlock] = {};
     std::size_t m_fill = 0;
 };
@@ -265,11 +275,18 @@ Digest DigestOf(std::string_view text)
     return d.Value();
 }
 
+// The bytes of each line of a file (its CR LF included; a line holds at
+// most numtext::kValueLineCapacity of them).
+using LineLengths = std::vector<std::uint8_t, UnsetAllocator<std::uint8_t>>;
+static_assert(numtext::kValueLineCapacity <= 255);
+
 // What the process knows of the one-value-per-line file it wrote last under
-// a name: the value each line reads back as and, once the text went to the
-// file, the text's digest. The storage is kept from one run to the next.
+// a name: the value each line reads back as and its length and, once the
+// text went to the file, the text's digest. The storage is kept from one run
+// to the next.
 struct RememberedFile {
     DoubleValues values;  // at least `count`
+    LineLengths lengths;  // at least `count`
     std::size_t count = 0;
     bool valid = false;     // the values belong to the text described below
     bool readable = false;  // every line reads back (none beyond the largest Double)
@@ -282,7 +299,16 @@ struct RememberedFile {
             values = DoubleValues();
             values.resize(n);  // unset: the lines' values are written over it
         }
+        LengthRoom(n);
         return values.data();
+    }
+    std::uint8_t* LengthRoom(std::size_t n)
+    {
+        if (lengths.size() < n) {
+            lengths = LineLengths();
+            lengths.resize(n);  // unset: each line's length is written over it
+        }
+        return lengths.data();
     }
 };
 
@@ -307,13 +333,15 @@ bool WritesItsOwnLine(double readBack)
 constexpr std::size_t kLineCapacity = numtext::kValueLineCapacity;
 
 // The lines of values[begin, end) (all finite) from `out`, with their
-// read-back values; returns the end. `allReadable` is cleared by a value
-// whose line would not read back.
-char* PlainLines(const double* values, double* readBack, std::size_t begin, std::size_t end, char* out,
-                 bool& allReadable)
+// read-back values and (where `lengths` is given) their lengths; returns the
+// end. `allReadable` is cleared by a value whose line would not read back.
+char* PlainLines(const double* values, double* readBack, std::uint8_t* lengths, std::size_t begin, std::size_t end,
+                 char* out, bool& allReadable)
 {
     for (std::size_t i = begin; i < end; ++i) {
-        out = numtext::ValueLineTo(out, values[i], readBack[i]);
+        char* const next = numtext::ValueLineTo(out, values[i], readBack[i]);
+        if (lengths != nullptr) lengths[i] = static_cast<std::uint8_t>(next - out);
+        out = next;
         if (std::isinf(readBack[i])) allReadable = false;
     }
     return out;
@@ -335,9 +363,10 @@ constexpr std::size_t kPieceValues = std::size_t{1} << 12;
 std::unique_ptr<char[]> PieceBuffer() { return std::make_unique_for_overwrite<char[]>(kPieceValues * kLineCapacity); }
 
 // Writes the lines of the (finite) values to the stream, the value each
-// reads back as into readBack; returns the text's digest.
+// reads back as into readBack and (where given) each line's length into
+// lengths; returns the text's digest.
 Digest StreamValueLines(textfile::FileStream& out, const double* values, std::size_t count, double* readBack,
-                        bool& allReadable)
+                        std::uint8_t* lengths, bool& allReadable)
 {
     TextDigest digest;
     allReadable = true;
@@ -346,7 +375,7 @@ Digest StreamValueLines(textfile::FileStream& out, const double* values, std::si
     const std::unique_ptr<char[]> piece = PieceBuffer();
     for (std::size_t begin = 0; begin < count; begin += kPieceValues) {
         const std::size_t end = std::min(count, begin + kPieceValues);
-        const char* const last = PlainLines(values, readBack, begin, end, piece.get(), allReadable);
+        const char* const last = PlainLines(values, readBack, lengths, begin, end, piece.get(), allReadable);
         const std::string_view lines(piece.get(), static_cast<std::size_t>(last - piece.get()));
         digest.Add(lines);
         out.Bytes(lines);
@@ -398,93 +427,125 @@ bool HoldsRemembered(const RememberedFile& remembered, const std::filesystem::pa
     return remembered.valid && remembered.written && FileHolds(file, remembered.digest);
 }
 
-// The lines of a file read in order, in blocks, each line with its line end;
-// the bytes read go into a digest as they come.
-class LineSource {
+// The bytes of a file read in order, in blocks; the bytes read go into a
+// digest as they come.
+class ByteSource {
 public:
-    explicit LineSource(const std::filesystem::path& file) : m_in(OpenedOrNull(file)) {}
-    LineSource(const LineSource&) = delete;
-    LineSource& operator=(const LineSource&) = delete;
-    ~LineSource()
+    explicit ByteSource(const std::filesystem::path& file) : m_in(OpenedOrNull(file)) {}
+    ByteSource(const ByteSource&) = delete;
+    ByteSource& operator=(const ByteSource&) = delete;
+    ~ByteSource()
     {
         if (m_in != nullptr) std::fclose(m_in);
     }
 
     bool Open() const { return m_in != nullptr; }
 
-    // The next `lines` lines, LF included, each of at most `longest` bytes,
-    // copied to `to` (or passed over when `to` is null); the bytes taken, or
-    // nothing when the file ends (or cannot be read) before them or a line is
-    // longer.
-    std::optional<std::size_t> Lines(char* to, std::size_t lines, std::size_t longest)
+    // The next `bytes` bytes, copied to `to` (or passed over when `to` is
+    // null); false when the file ends (or cannot be read) before them.
+    bool Take(char* to, std::size_t bytes)
     {
-        std::size_t taken = 0;
-        while (lines > 0) {
-            const char* const begin = m_block.data() + m_pos;
-            const char* const end = m_block.data() + m_end;
-            const char* at = begin;
-            for (; lines > 0; --lines) {
-                const void* lf = std::memchr(at, '\n', std::min(static_cast<std::size_t>(end - at), longest));
-                if (lf == nullptr) break;
-                at = static_cast<const char*>(lf) + 1;
+        while (bytes > 0) {
+            if (m_pos == m_end && !Refill()) return false;
+            const std::size_t n = std::min(bytes, m_end - m_pos);
+            if (to != nullptr) {
+                std::memcpy(to, m_block.data() + m_pos, n);
+                to += n;
             }
-            const std::size_t length = static_cast<std::size_t>(at - begin);
-            if (to != nullptr) std::memcpy(to + taken, begin, length);
-            taken += length;
-            m_pos += length;
-            // A line cut by the end of the block is read on after a refill.
-            if (lines > 0 && (m_end - m_pos >= longest || !Refill())) return std::nullopt;
+            m_pos += n;
+            bytes -= n;
+            m_last = m_block[m_pos - 1];
         }
-        return taken;
+        return true;
     }
 
+    // The last byte taken.
+    char Last() const { return m_last; }
+
     // True when nothing follows what was taken and every byte could be read.
-    bool AtCleanEnd()
-    {
-        return m_pos == m_end && !Refill() && std::ferror(m_in) == 0;
-    }
+    bool AtCleanEnd() { return m_pos == m_end && !Refill() && std::ferror(m_in) == 0; }
 
     Digest Value() const { return m_digest.Value(); }
 
 private:
-    // Moves what is left to the front and reads more after it; false when
-    // nothing more came.
+    // Reads the next block; false when nothing more came.
     bool Refill()
     {
-        std::memmove(m_block.data(), m_block.data() + m_pos, m_end - m_pos);
-        m_end -= m_pos;
         m_pos = 0;
-        const std::size_t got = std::fread(m_block.data() + m_end, 1, m_block.size() - m_end, m_in);
-        m_digest.Add(std::string_view(m_block.data() + m_end, got));
-        m_end += got;
-        return got > 0;
+        m_end = std::fread(m_block.data(), 1, m_block.size(), m_in);
+        m_digest.Add(std::string_view(m_block.data(), m_end));
+        return m_end > 0;
     }
 
     std::FILE* m_in;
     std::vector<char> m_block = std::vector<char>(std::size_t{1} << 16);
     std::size_t m_pos = 0, m_end = 0;
+    char m_last = '\0';
     TextDigest m_digest;
 };
+
+// Whether the remembered line of a value can stay: the value is the one the
+// line reads back as, and the line gives it again (WritesItsOwnLine).
+bool KeepsLine(double value, double line) { return value == line && WritesItsOwnLine(line); }
+
+// The lines of values[0, count) that can stay (KeepsLine against `lines`),
+// as bits (bit i of word i / 64), and how many they are.
+std::size_t KeptLineBits(const double* values, const double* lines, std::size_t count, std::vector<std::uint64_t>& bits)
+{
+    bits.assign((count + 63) / 64, 0);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Two values at a time: equal, and the line's magnitude 0 or a normal Double.
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d least = _mm_set1_pd(DBL_MIN);
+    const __m128d most = _mm_set1_pd(DBL_MAX);
+    for (; i + 2 <= count; i += 2) {
+        const __m128d v = _mm_loadu_pd(values + i);
+        const __m128d l = _mm_loadu_pd(lines + i);
+        const __m128d a = _mm_and_pd(l, magnitude);
+        const __m128d normal = _mm_and_pd(_mm_cmpge_pd(a, least), _mm_cmple_pd(a, most));
+        const __m128d keeps = _mm_and_pd(_mm_cmpeq_pd(v, l), _mm_or_pd(_mm_cmpeq_pd(a, zero), normal));
+        bits[i / 64] |= static_cast<std::uint64_t>(_mm_movemask_pd(keeps)) << (i % 64);
+    }
+#endif
+    for (; i < count; ++i) {
+        if (KeepsLine(values[i], lines[i])) bits[i / 64] |= std::uint64_t{1} << (i % 64);
+    }
+    std::size_t kept = 0;
+    for (const std::uint64_t word : bits) kept += static_cast<std::size_t>(std::popcount(word));
+    return kept;
+}
+
+// The first line in [i, end) that cannot stay (end when all can).
+std::size_t FirstChangedLine(const std::vector<std::uint64_t>& bits, std::size_t i, std::size_t end)
+{
+    while (i < end) {
+        const std::uint64_t changed = ~bits[i / 64] >> (i % 64);
+        if (changed != 0) return std::min(end, i + static_cast<std::size_t>(std::countr_zero(changed)));
+        i = (i / 64 + 1) * 64;
+    }
+    return end;
+}
 
 // WriteValueLines over a file that holds the text remembered for it (`last`,
 // of `count` values), when at least a quarter of the lines keep their value:
 // those lines are copied from the file as they are (a value equal to the
 // one its line reads back as gives that line again), the others made anew.
-// The file is replaced whole once its old text proved to be the remembered
-// one; false when it was not (nothing written, `last` no longer valid).
+// The remembered line lengths say where each line lies. The file is replaced
+// whole once its old text proved to be the remembered one; false when it was
+// not (nothing written, `last` no longer valid).
 bool SpliceValueLines(std::string_view name, const double* values, std::size_t count, RememberedFile& last)
 {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (values[i] == last.values[i] && WritesItsOwnLine(last.values[i])) ++kept;
-    }
-    if (kept < count / 4) return false;
+    std::vector<std::uint64_t> keeps;
+    if (KeptLineBits(values, last.values.data(), count, keeps) < count / 4) return false;
     const std::filesystem::path file = WorkFile(name);
     if (!RegularFileOfSize(file, last.digest.size)) return false;
-    LineSource old(file);
+    ByteSource old(file);
     if (!old.Open()) return false;
-    last.valid = false;  // the values go over into the new text's as the lines are made
+    last.valid = false;  // the values and lengths go over into the new text's as the lines are made
     double* const lines = last.values.data();
+    std::uint8_t* const lengths = last.lengths.data();
     textfile::FileStream out(file, textfile::FileStream::Mode::Replace);
     TextDigest digest;
     bool allReadable = true;
@@ -494,25 +555,22 @@ bool SpliceValueLines(std::string_view name, const double* values, std::size_t c
         char* const first = piece.get();
         char* at = first;
         // Kept lines are copied a run at a time (the old text is proved to be
-        // the remembered one at the end).
-        std::size_t run = 0;
-        const auto copyRun = [&] {
-            const std::optional<std::size_t> taken = old.Lines(at, run, kLineCapacity);
-            if (!taken) return false;
-            at += *taken;
-            run = 0;
-            return true;
-        };
-        for (std::size_t i = begin; i < end; ++i) {
-            if (values[i] == lines[i] && WritesItsOwnLine(lines[i])) {
-                ++run;
-                continue;
-            }
-            if (!copyRun() || !old.Lines(nullptr, 1, kLineCapacity)) return false;
-            at = numtext::ValueLineTo(at, values[i], lines[i]);
+        // the remembered one at the end); each run and each line passed over
+        // ends where a line of the old text ends.
+        for (std::size_t i = begin; i < end;) {
+            const std::size_t changed = FirstChangedLine(keeps, i, end);
+            std::size_t run = 0;
+            for (; i < changed; ++i) run += lengths[i];
+            if (!old.Take(at, run) || (run > 0 && old.Last() != '\n')) return false;
+            at += run;
+            if (i == end) break;
+            if (!old.Take(nullptr, lengths[i]) || old.Last() != '\n') return false;
+            char* const next = numtext::ValueLineTo(at, values[i], lines[i]);
+            lengths[i] = static_cast<std::uint8_t>(next - at);
+            at = next;
             if (std::isinf(lines[i])) allReadable = false;
+            ++i;
         }
-        if (!copyRun()) return false;
         const std::string_view made(first, static_cast<std::size_t>(at - first));
         digest.Add(made);
         out.Bytes(made);
@@ -544,7 +602,7 @@ void WriteValueLinesFrom(std::string_view name, const double* values, std::size_
         RequireOrdinaryFile(WorkFile(name));
         textfile::FileStream out(WorkFile(name), textfile::FileStream::Mode::Replace);
         bool readable = true;
-        StreamValueLines(out, values, count, readBack != nullptr ? readBack : local.data(), readable);
+        StreamValueLines(out, values, count, readBack != nullptr ? readBack : local.data(), nullptr, readable);
         out.Finish();
         return;
     }
@@ -578,7 +636,7 @@ void WriteValueLinesFrom(std::string_view name, const double* values, std::size_
     double* const lines = storage != nullptr ? storage->data() : last.Room(count);
     RequireOrdinaryFile(WorkFile(name));
     textfile::FileStream out(WorkFile(name), textfile::FileStream::Mode::Replace);
-    last.digest = StreamValueLines(out, values, count, lines, last.readable);
+    last.digest = StreamValueLines(out, values, count, lines, last.LengthRoom(count), last.readable);
     out.Finish();
     if (storage != nullptr) last.values = std::move(*storage);
     last.count = count;
@@ -627,9 +685,12 @@ void KeepValueLinePrecision(std::string_view name, double* values, std::size_t c
         onFile = remembered->values.data();
         known = std::min(count, remembered->count);
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i < known && values[i] == onFile[i] && WritesItsOwnLine(onFile[i])) continue;
+    std::vector<std::uint64_t> keeps;
+    if (known > 0) KeptLineBits(values, onFile, known, keeps);
+    for (std::size_t i = known > 0 ? FirstChangedLine(keeps, 0, known) : 0; i < count;) {
         values[i] = numtext::PlainFormValue(CheckedFinite(values[i]));
+        ++i;
+        if (i < known) i = FirstChangedLine(keeps, i, known);
     }
 }
 
