@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +41,12 @@ public:
     int Items() const { return m_items; }
     Rec& operator()(int loadCase, int item) { return m_records[Index(loadCase, item)]; }
     const Rec& operator()(int loadCase, int item) const { return m_records[Index(loadCase, item)]; }
+    // The records of one load case, items 1..Items() in order.
+    std::span<Rec> Case(int loadCase) { return {&m_records[Index(loadCase, 1)], static_cast<std::size_t>(m_items)}; }
+    std::span<const Rec> Case(int loadCase) const
+    {
+        return {&m_records[Index(loadCase, 1)], static_cast<std::size_t>(m_items)};
+    }
 
 private:
     std::size_t Index(int loadCase, int item) const;

@@ -2,8 +2,9 @@
 #include "analysis/results/merge.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <numeric>
 #include <string>
 
@@ -185,13 +186,21 @@ void CollectCaseResults(CaseStore& store, int nodeCount, int /*loadCaseCount*/, 
         }
     }
 
-    for (std::size_t j = 1; j <= nodes; ++j) {
-        const double* d = caseDisplacements + 3 * (j - 1);
-        store.CaseDisplacements(loadCase, static_cast<int>(j)) = {static_cast<int>(j), d[0], d[1], d[2]};
+    if (nodes > 0) {
+        const std::span<CaseDispRec> row = store.CaseDisplacements.Case(loadCase);
+        if (row.size() < nodes) store.CaseDisplacements(loadCase, static_cast<int>(row.size()) + 1);  // raises
+        for (std::size_t j = 1; j <= nodes; ++j) {
+            const double* d = caseDisplacements + 3 * (j - 1);
+            row[j - 1] = {static_cast<int>(j), d[0], d[1], d[2]};
+        }
     }
-    for (std::size_t j = 1; j <= elements; ++j) {
-        const double* f = caseForces + 7 * (j - 1);
-        store.CaseForces(loadCase, static_cast<int>(j)) = {static_cast<int>(j), f[0], f[1], f[2], f[3], f[4], f[5], f[6]};
+    if (elements > 0) {
+        const std::span<CaseForceRec> row = store.CaseForces.Case(loadCase);
+        if (row.size() < elements) store.CaseForces(loadCase, static_cast<int>(row.size()) + 1);  // raises
+        for (std::size_t j = 1; j <= elements; ++j) {
+            const double* f = caseForces + 7 * (j - 1);
+            row[j - 1] = {static_cast<int>(j), f[0], f[1], f[2], f[3], f[4], f[5], f[6]};
+        }
     }
     for (std::size_t j = 1; j <= supports; ++j) {
         const int slot = store.AddReactionSlot(reactionBuffer[j].Node);
@@ -226,6 +235,15 @@ void MergedMemberForces(const CaseStore& store, int loadCaseCount, int elementCo
     }
 }
 
+// Whether two runs of values hold the same bits (a zero's sign included).
+bool SameBits(const double* a, const double* b, std::size_t n)
+{
+    for (std::size_t k = 0; k < n; ++k) {
+        if (std::bit_cast<std::uint64_t>(a[k]) != std::bit_cast<std::uint64_t>(b[k])) return false;
+    }
+    return true;
+}
+
 // The values of the records of a store table (cases 1..cases, items
 // 1..items, W values per record as fields(record, out) gives them) that are
 // not the built-in run's values of their case: for each case, whether its
@@ -240,16 +258,22 @@ void CasesNotFromFiles(const Table& table, int cases, int items, std::span<const
     others.clear();
     double record[W];
     for (int i = 1; i <= cases; ++i) {
+        if (items < 1) {
+            fromFiles[Count(i)] = files.size() >= rowLength * Count(i);
+            continue;
+        }
+        const auto row = table.Case(i);
+        if (row.size() < Count(items)) table(i, static_cast<int>(row.size()) + 1);  // raises: fewer items
         bool same = files.size() >= rowLength * Count(i);
         const double* f = files.data() + (same ? rowLength * Count(i - 1) : 0);
-        for (int j = 1; j <= items && same; ++j, f += W) {
-            fields(table(i, j), record);
-            same = std::memcmp(record, f, sizeof record) == 0;
+        for (std::size_t j = 0; j < Count(items) && same; ++j, f += W) {
+            fields(row[j], record);
+            same = SameBits(record, f, W);
         }
         fromFiles[Count(i)] = same;
         if (same) continue;
-        for (int j = 1; j <= items; ++j) {
-            fields(table(i, j), record);
+        for (std::size_t j = 0; j < Count(items); ++j) {
+            fields(row[j], record);
             others.insert(others.end(), record, record + W);
         }
     }
