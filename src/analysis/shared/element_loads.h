@@ -4,6 +4,7 @@
 // frames and grids alike, so reactions and member end forces balance.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,18 +73,51 @@ void ForLoadCard(const char* kind, int elem, Work work)
 
 enum class ElementLoadKind { Member, Cmq, Temperature };
 
+// The loaded elements of one pass over the element loads: each element is
+// worked out at its first load and kept for its other loads (an element
+// carries a load in many load cases).
+class LoadedElements {
+public:
+    LoadedElements(const core::AnalysisModelRec& model, const SolverTables& tables)
+        : m_model(model), m_tables(tables), m_slot(static_cast<std::size_t>(std::max(model.ElementCount, 0)) + 1, -1)
+    {
+    }
+    // LoadedElementOf(model, tables, row).
+    const LoadedElement& Of(int row)
+    {
+        if (row < 0 || static_cast<std::size_t>(row) >= m_slot.size()) {
+            m_other = LoadedElementOf(m_model, m_tables, row);
+            return m_other;
+        }
+        int& slot = m_slot[static_cast<std::size_t>(row)];
+        if (slot < 0) {
+            m_made.push_back(LoadedElementOf(m_model, m_tables, row));
+            slot = static_cast<int>(m_made.size()) - 1;
+        }
+        return m_made[static_cast<std::size_t>(slot)];
+    }
+
+private:
+    const core::AnalysisModelRec& m_model;
+    const SolverTables& m_tables;
+    std::vector<int> m_slot;  // per element row: its place in m_made, -1 before its first load
+    std::vector<LoadedElement> m_made;
+    LoadedElement m_other;
+};
+
 // One table of element loads for ForEachElementLoad.
 template <typename Load, typename Visit>
 void ForEachLoadOfTable(const core::AnalysisModelRec& model, const SolverTables& tables, const std::vector<Load>& loads,
                         int count, const char* label, ElementLoadKind kind,
-                        EndForces (*endForces)(const LoadedElement&, const Load&), Visit& visit)
+                        EndForces (*endForces)(const LoadedElement&, const Load&), LoadedElements& elements,
+                        Visit& visit)
 {
     for (int k = 1; k <= count; ++k) {
         const Load& load = loads[static_cast<std::size_t>(k)];
         const int row = tables.elementRow.Find(load.Elem);
         if (!LoadCaseInRange(model, load.LoadCase) || row == 0) continue;
         ForLoadCard(label, load.Elem, [&] {
-            const LoadedElement e = LoadedElementOf(model, tables, row);
+            const LoadedElement& e = elements.Of(row);
             visit(kind, load.LoadCase, row, e, endForces(e, load));
         });
     }
@@ -98,12 +132,13 @@ void ForEachLoadOfTable(const core::AnalysisModelRec& model, const SolverTables&
 template <typename Visit>
 void ForEachElementLoad(const core::AnalysisModelRec& model, const SolverTables& tables, Visit visit)
 {
+    LoadedElements elements(model, tables);
     ForEachLoadOfTable(model, tables, model.MemberLoads, model.MemberLoadCount, "部材荷重データ",
-                       ElementLoadKind::Member, &MemberLoadEndForces, visit);
+                       ElementLoadKind::Member, &MemberLoadEndForces, elements, visit);
     ForEachLoadOfTable(model, tables, model.CmqLoads, model.CmqLoadCount, "ＣＭＱ荷重データ", ElementLoadKind::Cmq,
-                       &CmqLoadEndForces, visit);
+                       &CmqLoadEndForces, elements, visit);
     ForEachLoadOfTable(model, tables, model.TempLoads, model.TempLoadCount, "温度荷重データ",
-                       ElementLoadKind::Temperature, &TemperatureLoadEndForces, visit);
+                       ElementLoadKind::Temperature, &TemperatureLoadEndForces, elements, visit);
 }
 
 }  // namespace korvel::analysis
