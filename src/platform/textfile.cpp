@@ -538,7 +538,14 @@ FileLines::FileLines(const std::filesystem::path& file)
     const std::string_view all =
         m_mapped.data != nullptr ? std::string_view(static_cast<const char*>(m_mapped.data), m_mapped.size)
                                  : std::string_view(m_bytes);
-    m_lines.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
+    // Room for every line at once: the line feeds are counted by memchr,
+    // which steps over the bytes between them many at a time.
+    std::size_t feeds = 0;
+    for (const char* p = all.data(), *end = all.data() + all.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr; ++p) {
+        ++feeds;
+    }
+    m_lines.reserve(feeds + 1);
     for (std::size_t start = 0; start < all.size();) {
         std::size_t end = all.find('\n', start);
         const std::size_t next = end == std::string_view::npos ? all.size() : end + 1;
