@@ -387,6 +387,17 @@ char* GeneralDigitsTo(char* out, double v, int precision, bool keepLeadingZero, 
         *out++ = '0';
         return out;
     }
+    // A whole number of at most 15 digits shows every digit, with neither a
+    // point nor an exponent, and reads back as itself.
+    if (precision == 15 && std::fabs(v) < 1e15) {
+        const double magnitude = std::fabs(v);
+        const auto whole = static_cast<std::uint64_t>(magnitude);
+        if (static_cast<double>(whole) == magnitude) {
+            if (readBack != nullptr) *readBack = v;
+            if (v < 0) *out++ = '-';
+            return std::to_chars(out, out + 15, whole).ptr;
+        }
+    }
     // The digits, then zeros: room for the copies of 16 below.
     char digits[32];
     std::memset(digits, '0', sizeof digits);
@@ -1319,29 +1330,33 @@ std::optional<double> PlainDecimalValue(std::string_view text)
     // division rounds the decimal value correctly, as Val does.
     static constexpr double PowerOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    constexpr int MaxDigits = 15;
+    constexpr std::size_t MaxDigits = 15;
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    std::size_t i = 0, end = text.size();
-    while (i < end && blank(text[i])) ++i;
-    while (end > i && blank(text[end - 1])) --end;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p != end && blank(*p)) ++p;
+    while (end != p && blank(end[-1])) --end;
     bool negative = false;
-    if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    // The digits, with at most one point among them, in one pass; m takes
+    // every digit (it wraps beyond 19 of them, but a text of more than
+    // MaxDigits is refused below whatever m holds).
+    const char* const first = p;
+    const char* point = nullptr;
     std::uint64_t m = 0;
-    int digits = 0, fraction = 0;
-    bool point = false;
-    for (; i < end; ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            if (++digits > MaxDigits) return std::nullopt;
-            m = m * 10 + static_cast<std::uint64_t>(c - '0');
-            if (point) ++fraction;
-        } else if (c == '.' && !point) {
-            point = true;
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
+        if (digit < 10) {
+            m = m * 10 + digit;
+        } else if (*p == '.' && point == nullptr) {
+            point = p;
         } else {
             return std::nullopt;
         }
     }
-    if (digits == 0) return std::nullopt;
+    const std::size_t digits = static_cast<std::size_t>(end - first) - (point != nullptr ? 1 : 0);
+    if (digits == 0 || digits > MaxDigits) return std::nullopt;
+    const std::size_t fraction = point != nullptr ? static_cast<std::size_t>(end - point - 1) : 0;
     const double v = static_cast<double>(m) / PowerOfTen[fraction];
     return negative ? -v : v;
 }

@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/error.h"
 
@@ -71,6 +72,38 @@ TEST(NumText, PlainDigitsAreThoseOfTheCFifteenDigitGeneralForm)
         if (expected.rfind("-0.", 0) == 0) expected.erase(1, 1);
         if (expected == "-0") expected = "0";
         ASSERT_EQ(nt::PlainDigits(v), expected) << buf;
+    }
+}
+
+// Whole numbers, which tables hold by the thousand (row numbers, counts):
+// every digit up to fifteen of them, the exponent form beyond, against C's
+// "%.15G"; each reads back as itself.
+TEST(NumText, WholeNumbersAreWrittenWithEveryDigitUpToFifteen)
+{
+    std::setlocale(LC_ALL, "C");
+    std::mt19937_64 random(20261216);
+    std::vector<double> values = {1, 2, 10, 99, 100, 12345, 1e9, 1e14, 999999999999999.0, 1e15, 1e15 + 2,
+                                  9007199254740992.0, 1e16, 123456789012345678.0, 1e300};
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 17);
+        values.push_back(std::floor(std::ldexp(static_cast<double>(random() >> 11), -53) * std::pow(10.0, digits)));
+    }
+    for (const double magnitude : values) {
+        if (magnitude == 0) continue;  // minus zero is written as zero (above)
+        for (const double v : {magnitude, -magnitude}) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.15G", v);
+            ASSERT_EQ(nt::PlainDigits(v), buf);
+            ASSERT_EQ(nt::ShortForm(v), buf);
+            ASSERT_EQ(nt::PlainForm(v), (v < 0 ? "" : " ") + std::string(buf) + " ");
+            char text[nt::kNumberTextCapacity];
+            double readBack = 0;
+            ASSERT_EQ(std::string(text, nt::PlainFormTo(text, v, readBack)), nt::PlainForm(v));
+            ASSERT_EQ(readBack, nt::Val(buf)) << buf;
+            if (magnitude < 1e15) {
+                ASSERT_EQ(readBack, v) << buf;
+            }
+        }
     }
 }
 
