@@ -2,10 +2,12 @@
 #include "solver/deck_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -55,6 +57,76 @@ long double RoundingRadius(std::string_view text)
     return HalfUnit(-available);
 }
 
+// A card of the deck: its text, and which of its first columns hold
+// something other than a blank, found for the whole card at once (eight
+// columns at a time), so that the blanks around a field are never looked at
+// one by one.
+class Card {
+public:
+    explicit Card(std::string_view text) : m_text(text)
+    {
+        static_assert(std::endian::native == std::endian::little, "column c + 1 is byte c of a word");
+        constexpr std::uint64_t Blanks = 0x2020202020202020ull;
+        constexpr std::uint64_t Low7 = 0x7f7f7f7f7f7f7f7full;
+        constexpr std::uint64_t High = 0x8080808080808080ull;
+        const std::size_t columns = std::min(text.size(), MarkedColumns);
+        std::size_t at = 0;
+        for (; at + 8 <= columns; at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + at, 8);
+            // A byte's high bit set where the byte is not a blank, then those
+            // eight bits gathered into the top byte (each lands on a place of
+            // its own, so that no two products carry into one another).
+            const std::uint64_t x = word ^ Blanks;
+            const std::uint64_t filled = (((x & Low7) + Low7) | x) & High;
+            m_filled[at / 8] = static_cast<std::uint8_t>(((filled >> 7) * 0x0102040810204080ull) >> 56);
+        }
+        for (; at < columns; ++at) {
+            if (text[at] != ' ') m_filled[at / 8] |= static_cast<std::uint8_t>(1u << (at % 8));
+        }
+    }
+
+    std::string_view Text() const { return m_text; }
+
+    // The field of `width` columns from column `first` (as far as the card goes).
+    std::string_view Field(int first, int width) const
+    {
+        const std::size_t start = static_cast<std::size_t>(first - 1);
+        if (start >= m_text.size()) return {};
+        return m_text.substr(start, static_cast<std::size_t>(width));
+    }
+
+    // The same field without the blanks before and after its text: empty for
+    // a blank field.
+    std::string_view Filled(int first, int width) const
+    {
+        const std::size_t start = static_cast<std::size_t>(first - 1);
+        if (start >= m_text.size()) return {};
+        if (start + static_cast<std::size_t>(width) > MarkedColumns) {
+            std::string_view f = Field(first, width);
+            const std::size_t from = f.find_first_not_of(' ');
+            if (from == std::string_view::npos) return {};
+            return f.substr(from, f.find_last_not_of(' ') + 1 - from);
+        }
+        std::uint64_t marks = 0;
+        std::memcpy(&marks, m_filled.data() + start / 8, 8);
+        const std::uint64_t bits = (marks >> (start % 8)) & ((std::uint64_t{1} << width) - 1);
+        if (bits == 0) return {};
+        const int from = std::countr_zero(bits);
+        const int to = 63 - std::countl_zero(bits);
+        return m_text.substr(start + static_cast<std::size_t>(from), static_cast<std::size_t>(to - from + 1));
+    }
+
+private:
+    // The columns whose blanks are marked; fields beyond them (no deck has
+    // any) are looked at directly.
+    static constexpr std::size_t MarkedColumns = 128;
+    std::string_view m_text;
+    // Bit c % 8 of byte c / 8: column c + 1 is not a blank; eight bytes more,
+    // so that the marks of any field can be read as one word.
+    std::array<std::uint8_t, MarkedColumns / 8 + 8> m_filled{};
+};
+
 class Cards {
 public:
     Cards(const std::vector<std::string_view>& lines, const ExactValues* companion)
@@ -63,12 +135,12 @@ public:
     }
 
     // The next line; the end of the deck raises DeckError naming what was due.
-    std::string_view Next(const char* what)
+    Card Next(const char* what)
     {
         if (m_next >= m_lines.size()) {
             throw DeckError(std::string("入力デッキが途中で終わっています（") + what + "）");
         }
-        return m_lines[m_next++];
+        return Card(m_lines[m_next++]);
     }
     bool AtEnd() const { return m_next >= m_lines.size(); }
     std::size_t Remaining() const { return m_lines.size() - m_next; }
@@ -79,24 +151,17 @@ public:
         throw DeckError("入力デッキの " + Text(LineNo()) + " 行目：" + message);
     }
 
-    std::string_view Field(std::string_view line, int first, int width) const
-    {
-        const std::size_t start = static_cast<std::size_t>(first - 1);
-        if (start >= line.size()) return {};
-        return line.substr(start, static_cast<std::size_t>(width));
-    }
-
     // A real field of the deck at `target`: its value as the text reads, its
     // exact value from the companion noted in `exact` where the companion
     // has one for this field that rounds to the text. A direction cosine may
     // also differ by the rounding of a double unit vector (its text is that
     // of a double cosine, all of whose digits may be rounding near 0).
-    double Real(std::string_view line, int first, int width, const char* what, ExactField target,
+    double Real(const Card& line, int first, int width, const char* what, ExactField target,
                 std::vector<ExactField>& exact)
     {
-        const std::string_view f = Field(line, first, width);
-        if (Blank(f)) return 0.0;
-        const double value = NumberOf(f, first, what);
+        const std::string_view f = line.Filled(first, width);
+        if (f.empty()) return 0.0;
+        const double value = NumberOf(line, f, first, width, what);
         const std::size_t field = m_fields++;
         if (m_companion == nullptr) return value;
         const auto& values = m_companion->values;
@@ -118,22 +183,26 @@ public:
     std::size_t RealFields() const { return m_fields; }
 
     // A field's number; a blank field reads as 0.
-    double Number(std::string_view line, int first, int width, const char* what) const
+    double Number(const Card& line, int first, int width, const char* what) const
     {
-        const std::string_view f = Field(line, first, width);
-        return Blank(f) ? 0.0 : NumberOf(f, first, what);
+        const std::string_view f = line.Filled(first, width);
+        return f.empty() ? 0.0 : NumberOf(line, f, first, width, what);
     }
 
-    int Int(std::string_view line, int first, int width, const char* what) const
+    int Int(const Card& line, int first, int width, const char* what) const
     {
         const double v = Number(line, first, width, what);
-        if (v != std::floor(v) || std::fabs(v) > 1e9) Fail(std::string(what) + " が整数ではありません");
+        // Within ±1e9 a whole number is its own truncation (the number is
+        // finite: NumberOf gives no other).
+        if (std::fabs(v) > 1e9 || v != static_cast<double>(static_cast<long long>(v))) {
+            Fail(std::string(what) + " が整数ではありません");
+        }
         return static_cast<int>(v);
     }
 
     // A count of a 5-column field: 0..99999, the most five digits hold
     // (a field such as "1e9" reads as a number far beyond them).
-    int Count(std::string_view line, int first, const char* what) const
+    int Count(const Card& line, int first, const char* what) const
     {
         const int n = Int(line, first, 5, what);
         if (n < 0) Fail(std::string(what) + " が負です");
@@ -143,26 +212,29 @@ public:
 
     void Range(int value, int low, int high, const char* what) const
     {
-        if (value < low || value > high) {
-            Fail(std::string(what) + "（" + Text(value) + "）が " + Text(low) + "～" + Text(high) + " の範囲外です");
-        }
+        if (value < low || value > high) OutOfRange(value, low, high, what);
     }
 
 private:
-    static bool Blank(std::string_view f)
+    [[noreturn]] void OutOfRange(int value, int low, int high, const char* what) const
     {
-        for (const char c : f) {
-            if (c != ' ') return false;
-        }
-        return true;
+        Fail(std::string(what) + "（" + Text(value) + "）が " + Text(low) + "～" + Text(high) + " の範囲外です");
     }
 
-    // The number of a field that is not blank, from column `first`.
-    double NumberOf(std::string_view f, int first, const char* what) const
+    // The number of a field that is not blank: `f` is its text without the
+    // blanks around it, the field itself is `width` columns from `first`.
+    double NumberOf(const Card& line, std::string_view f, int first, int width, const char* what) const
     {
         if (const std::optional<double> plain = numtext::PlainDecimalValue(f)) return *plain;
+        return OtherNumberOf(line, f, first, width, what);
+    }
+    // The same for a field that is not a plain decimal number.
+    double OtherNumberOf(const Card& line, std::string_view f, int first, int width,
+                         const char* what) const
+    {
         if (!numtext::IsCompleteNumber(f)) {
-            Fail(std::string(what) + "（" + Text(first) + " 桁目）が数値ではありません：「" + std::string(f) + "」");
+            Fail(std::string(what) + "（" + Text(first) + " 桁目）が数値ではありません：「" +
+                 std::string(line.Field(first, width)) + "」");
         }
         const double v = numtext::Val(f);
         if (!std::isfinite(v)) Fail(std::string(what) + " が範囲を超えています");
@@ -190,7 +262,7 @@ void ReadNodes(Cards& in, int count, Deck& deck)
     }
     deck.nodes.resize(static_cast<std::size_t>(count));
     for (int n = 1; n <= count; ++n) {
-        const std::string_view line = in.Next("節点");
+        const Card line = in.Next("節点");
         if (in.Int(line, 1, 5, "節点番号") != n) in.Fail("節点番号が順番どおりではありません");
         DeckNode& node = deck.nodes[n - 1];
         for (int k = 0; k < 6; ++k) {
@@ -204,10 +276,10 @@ void ReadNodes(Cards& in, int count, Deck& deck)
     }
 }
 
-std::array<bool, 6> Releases(Cards& in, std::string_view line, int first)
+std::array<bool, 6> Releases(Cards& in, const Card& line, int first)
 {
     std::array<bool, 6> r{};
-    const std::string_view f = in.Field(line, first, 6);
+    const std::string_view f = line.Field(first, 6);
     for (std::size_t k = 0; k < 6; ++k) {
         const char c = k < f.size() ? f[k] : ' ';
         if (c == '1') {
@@ -219,7 +291,7 @@ std::array<bool, 6> Releases(Cards& in, std::string_view line, int first)
     return r;
 }
 
-void ReadBeamGroup(Cards& in, std::string_view header, Deck& deck)
+void ReadBeamGroup(Cards& in, const Card& header, Deck& deck)
 {
     const int beams = in.Count(header, 6, "要素数");
     const int sections = in.Count(header, 11, "断面数");
@@ -227,7 +299,7 @@ void ReadBeamGroup(Cards& in, std::string_view header, Deck& deck)
     const int materials = in.Count(header, 21, "材料数");
 
     for (int m = 1; m <= materials; ++m) {
-        const std::string_view line = in.Next("材料");
+        const Card line = in.Next("材料");
         if (in.Int(line, 1, 5, "材料番号") != m) in.Fail("材料番号が順番どおりではありません");
         const std::size_t at = static_cast<std::size_t>(m - 1);
         Material mat;
@@ -238,7 +310,7 @@ void ReadBeamGroup(Cards& in, std::string_view header, Deck& deck)
         deck.materials.push_back(mat);
     }
     for (int s = 1; s <= sections; ++s) {
-        const std::string_view line = in.Next("断面");
+        const Card line = in.Next("断面");
         if (in.Int(line, 1, 5, "断面番号") != s) in.Fail("断面番号が順番どおりではありません");
         SectionSet set;
         const std::size_t at = static_cast<std::size_t>(s - 1);
@@ -259,13 +331,13 @@ void ReadBeamGroup(Cards& in, std::string_view header, Deck& deck)
     deck.fixedEndSets.reserve(std::min(static_cast<std::size_t>(sets), in.Remaining() / 2));
     for (int s = 1; s <= sets; ++s) {
         FixedEndSet set;
-        const std::string_view first = in.Next("固定端力");
+        const Card first = in.Next("固定端力");
         if (in.Int(first, 1, 5, "固定端力の番号") != s) in.Fail("固定端力の番号が順番どおりではありません");
         const std::size_t at = static_cast<std::size_t>(s - 1);
         for (int c = 0; c < 6; ++c) {
             set.f[c] = in.Real(first, 6 + 10 * c, 10, "固定端力", At(ExactField::Kind::FixedEnd, at, c), deck.exact);
         }
-        const std::string_view second = in.Next("固定端力");
+        const Card second = in.Next("固定端力");
         for (int c = 0; c < 6; ++c) {
             set.f[6 + c] =
                 in.Real(second, 6 + 10 * c, 10, "固定端力", At(ExactField::Kind::FixedEnd, at, 6 + c), deck.exact);
@@ -276,7 +348,7 @@ void ReadBeamGroup(Cards& in, std::string_view header, Deck& deck)
     // Two cards per beam: room for as many as the cards left can hold.
     deck.beams.reserve(std::min(static_cast<std::size_t>(beams), in.Remaining() / 2));
     for (int e = 1; e <= beams; ++e) {
-        const std::string_view line = in.Next("要素");
+        const Card line = in.Next("要素");
         if (in.Int(line, 1, 5, "要素番号") != e) in.Fail("要素番号が順番どおりではありません");
         Beam b;
         b.nodeI = in.Int(line, 6, 5, "I 端の節点");
@@ -296,7 +368,7 @@ void ReadBeamGroup(Cards& in, std::string_view header, Deck& deck)
             b.released[k] = atI[k];
             b.released[6 + k] = atJ[k];
         }
-        const std::string_view axes = in.Next("要素の座標軸");
+        const Card axes = in.Next("要素の座標軸");
         if (in.Int(axes, 1, 10, "参照節点") != 0 || in.Int(axes, 11, 10, "座標軸の指定") != -1) {
             in.Fail("要素の座標軸は既定（参照節点 0、指定 -1）だけを扱えます");
         }
@@ -304,14 +376,14 @@ void ReadBeamGroup(Cards& in, std::string_view header, Deck& deck)
     }
 }
 
-void ReadBoundaryGroup(Cards& in, std::string_view header, Deck& deck)
+void ReadBoundaryGroup(Cards& in, const Card& header, Deck& deck)
 {
     const int count = in.Count(header, 6, "境界要素数");
     in.Int(in.Next("境界要素の指定"), 1, 10, "境界要素の指定");
     const int nodeCount = static_cast<int>(deck.nodes.size());
     deck.boundaries.reserve(std::min(static_cast<std::size_t>(count), in.Remaining() / 2));
     for (int k = 1; k <= count; ++k) {
-        const std::string_view line = in.Next("境界要素");
+        const Card line = in.Next("境界要素");
         Boundary b;
         b.node = in.Int(line, 1, 5, "節点番号");
         in.Range(b.node, 1, nodeCount, "節点番号");
@@ -325,7 +397,7 @@ void ReadBoundaryGroup(Cards& in, std::string_view header, Deck& deck)
         b.rot = in.Real(line, 51, 10, "強制回転角", At(ExactField::Kind::Boundary, at, 1), deck.exact);
         b.stiffness = in.Real(line, 61, 10, "ばね定数", At(ExactField::Kind::Boundary, at, 2), deck.exact);
         if (b.stiffness < 0) in.Fail("ばね定数が負です");
-        const std::string_view dir = in.Next("境界要素の方向");
+        const Card dir = in.Next("境界要素の方向");
         for (int c = 0; c < 3; ++c) {
             b.dir[c] = in.Real(dir, 1 + 10 * c, 10, "方向", At(ExactField::Kind::Boundary, at, 3 + c), deck.exact);
         }
@@ -406,7 +478,7 @@ Deck ReadDeck(const std::vector<std::string_view>& lines, const ExactValues* com
     Deck deck;
     if (companion != nullptr) deck.ownNodes = companion->ownNodes;
     in.Next("タイトル");
-    const std::string_view control = in.Next("制御データ");
+    const Card control = in.Next("制御データ");
     const int nodes = in.Count(control, 1, "節点数");
     const int groups = in.Count(control, 6, "要素グループ数");
     if (in.Int(control, 11, 5, "荷重ケース数") != 1) in.Fail("荷重ケース数は 1 だけを扱えます");
@@ -414,7 +486,7 @@ Deck ReadDeck(const std::vector<std::string_view>& lines, const ExactValues* com
     deck.loads.assign(static_cast<std::size_t>(nodes), {});
 
     for (int g = 0; g < groups; ++g) {
-        std::string_view header = in.Next("要素グループ");
+        const Card header = in.Next("要素グループ");
         const int type = in.Int(header, 1, 5, "要素の種類");
         if (type == 2) {
             if (!deck.beams.empty() || !deck.materials.empty()) in.Fail("はり要素のグループが二つあります");
@@ -427,8 +499,8 @@ Deck ReadDeck(const std::vector<std::string_view>& lines, const ExactValues* com
     }
 
     while (true) {
-        const std::string_view line = in.Next("荷重");
-        if (line.find_first_not_of(' ') == std::string::npos) break;
+        const Card line = in.Next("荷重");
+        if (line.Text().find_first_not_of(' ') == std::string::npos) break;
         const int node = in.Int(line, 1, 5, "節点番号");
         in.Range(node, 1, nodes, "節点番号");
         if (in.Int(line, 6, 5, "荷重ケース") != 1) in.Fail("荷重ケースは 1 だけを扱えます");

@@ -2,7 +2,9 @@
 // for decks that cannot be read.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <string_view>
 #include <string>
 #include <utility>
@@ -104,6 +106,73 @@ TEST(DeckReader, NamesTheLineOfAFieldThatIsNotANumber)
         FAIL() << "no error";
     } catch (const DeckError& e) {
         EXPECT_NE(std::string::npos, std::string(e.what()).find("6 行目")) << e.what();
+        // The field is quoted whole, its blanks included.
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("「  2.0E+7x 」")) << e.what();
+    }
+}
+
+// Every field reads as its text reads (numtext::Val, character by
+// character), wherever its text stands within its columns, whatever stands
+// right beside it, and where the card ends inside it: random node cards.
+TEST(DeckReader, ReadsEveryFieldAsItsTextReadsWhereverTheTextStands)
+{
+    std::mt19937_64 random(2026);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    // A number of at most `width` characters: an integer, a plain decimal or
+    // an exponent form, with a sign at times.
+    const auto number = [&](int width) {
+        std::string text;
+        if (pick(4) == 0) text += pick(2) == 0 ? '-' : '+';
+        const int digits = 1 + pick(6);
+        const int point = pick(digits + 3);  // past the digits: none
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + pick(10));
+        }
+        if (pick(8) == 0 && static_cast<int>(text.size()) + 4 <= width) text += pick(2) == 0 ? "E-3" : "e+02";
+        return text;
+    };
+    // The text placed anywhere in the field, blanks (and at times a tab)
+    // around it.
+    const auto field = [&](int width, const std::string& text) {
+        std::string f(static_cast<std::size_t>(width), ' ');
+        const int at = pick(width - static_cast<int>(text.size()) + 1);
+        f.replace(static_cast<std::size_t>(at), text.size(), text);
+        if (pick(10) == 0 && at > 0) f[static_cast<std::size_t>(at - 1)] = '\t';
+        return f;
+    };
+    for (int trial = 0; trial < 3000; ++trial) {
+        SCOPED_TRACE(trial);
+        std::vector<std::string> lines = SmallDeck();
+        std::string card = field(5, "1");
+        for (int k = 0; k < 6; ++k) card += field(5, pick(2) == 0 ? "0" : "1");
+        std::string coordinates[3];
+        for (std::string& c : coordinates) {
+            c = pick(5) == 0 ? std::string(10, ' ') : field(10, number(10));
+            card += c;
+        }
+        // Something right after the last field, or the card ending inside it.
+        if (pick(3) == 0) {
+            card += "x" + std::string(static_cast<std::size_t>(pick(70)), ' ') + "%";
+        } else if (pick(2) == 0) {
+            const std::string cut = card.substr(0, card.size() - static_cast<std::size_t>(pick(10)));
+            const std::string rest = cut.substr(55);
+            if (rest.find_first_not_of(' ') == std::string::npos || numtext::IsCompleteNumber(rest)) {
+                card = cut;
+                coordinates[2] = rest;
+            }
+        }
+        lines[2] = card;
+        const Deck d = ReadDeck(lines);
+        const double read[3] = {d.nodes[0].x, d.nodes[0].y, d.nodes[0].z};
+        for (int c = 0; c < 3; ++c) {
+            const double expected = numtext::Val(coordinates[c]);
+            ASSERT_EQ(0, std::memcmp(&read[c], &expected, sizeof expected)) << "「" << coordinates[c] << "」";
+        }
+        for (int k = 0; k < 6; ++k) {
+            ASSERT_EQ(static_cast<int>(numtext::Val(card.substr(5 + 5 * static_cast<std::size_t>(k), 5))),
+                      d.nodes[0].restraint[static_cast<std::size_t>(k)]);
+        }
     }
 }
 
