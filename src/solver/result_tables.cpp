@@ -2,6 +2,7 @@
 #include "solver/result_tables.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
 
-// One line of plain numbers, built in place.
+// One line of plain numbers, built in place (only what is written is ever
+// read, so the buffer is not cleared first) and added to the text whole.
 class NumberLine {
 public:
     NumberLine& Num(double v)
@@ -22,17 +24,17 @@ public:
         m_end = numtext::PlainFormTo(m_end, v);
         return *this;
     }
-    void AppendTo(std::string& text) const
+    void AppendTo(std::string& text)
     {
-        text.append(m_text.data(), static_cast<std::size_t>(m_end - m_text.data()));
-        text.append(LineEnd);
+        std::memcpy(m_end, LineEnd.data(), LineEnd.size());
+        text.append(m_text.data(), static_cast<std::size_t>(m_end - m_text.data()) + LineEnd.size());
     }
 
     // The most numbers a line holds: a beam's number, the load case and twelve.
     static constexpr std::size_t Capacity = 14;
 
 private:
-    std::array<char, Capacity * numtext::kNumberTextCapacity> m_text{};
+    std::array<char, Capacity * numtext::kNumberTextCapacity + LineEnd.size()> m_text;
     char* m_end = m_text.data();
 };
 
