@@ -11,6 +11,10 @@
 #include <optional>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/numtext.h"
 #include "solver/deck_companion.h"
 
@@ -58,29 +62,25 @@ long double RoundingRadius(std::string_view text)
 }
 
 // A card of the deck: its text, and which of its first columns hold
-// something other than a blank, found for the whole card at once (eight
+// something other than a blank, found for the whole card at once (sixteen
 // columns at a time), so that the blanks around a field are never looked at
 // one by one.
 class Card {
 public:
     explicit Card(std::string_view text) : m_text(text)
     {
-        static_assert(std::endian::native == std::endian::little, "column c + 1 is byte c of a word");
-        constexpr std::uint64_t Blanks = 0x2020202020202020ull;
-        constexpr std::uint64_t Low7 = 0x7f7f7f7f7f7f7f7full;
-        constexpr std::uint64_t High = 0x8080808080808080ull;
+        static_assert(std::endian::native == std::endian::little, "column c + 1 is bit c % 8 of byte c / 8");
         const std::size_t columns = std::min(text.size(), MarkedColumns);
         std::size_t at = 0;
-        for (; at + 8 <= columns; at += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text.data() + at, 8);
-            // A byte's high bit set where the byte is not a blank, then those
-            // eight bits gathered into the top byte (each lands on a place of
-            // its own, so that no two products carry into one another).
-            const std::uint64_t x = word ^ Blanks;
-            const std::uint64_t filled = (((x & Low7) + Low7) | x) & High;
-            m_filled[at / 8] = static_cast<std::uint8_t>(((filled >> 7) * 0x0102040810204080ull) >> 56);
+#if defined(__SSE2__)
+        const __m128i blanks = _mm_set1_epi8(' ');
+        for (; at + 16 <= columns; at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+            const auto filled = static_cast<std::uint16_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blanks)));
+            std::memcpy(m_filled.data() + at / 8, &filled, sizeof filled);
         }
+#endif
+        // The rest one column at a time (all of them without SSE2).
         for (; at < columns; ++at) {
             if (text[at] != ' ') m_filled[at / 8] |= static_cast<std::uint8_t>(1u << (at % 8));
         }
@@ -194,9 +194,7 @@ public:
         const double v = Number(line, first, width, what);
         // Within ±1e9 a whole number is its own truncation (the number is
         // finite: NumberOf gives no other).
-        if (std::fabs(v) > 1e9 || v != static_cast<double>(static_cast<long long>(v))) {
-            Fail(std::string(what) + " が整数ではありません");
-        }
+        if (std::fabs(v) > 1e9 || v != static_cast<double>(static_cast<long long>(v))) NotWhole(what);
         return static_cast<int>(v);
     }
 
@@ -216,7 +214,9 @@ public:
     }
 
 private:
-    [[noreturn]] void OutOfRange(int value, int low, int high, const char* what) const
+    // The refusals of the reading above, kept apart from it.
+    [[noreturn, gnu::cold]] void NotWhole(const char* what) const { Fail(std::string(what) + " が整数ではありません"); }
+    [[noreturn, gnu::cold]] void OutOfRange(int value, int low, int high, const char* what) const
     {
         Fail(std::string(what) + "（" + Text(value) + "）が " + Text(low) + "～" + Text(high) + " の範囲外です");
     }
@@ -266,6 +266,13 @@ void ReadNodes(Cards& in, int count, Deck& deck)
         if (in.Int(line, 1, 5, "節点番号") != n) in.Fail("節点番号が順番どおりではありません");
         DeckNode& node = deck.nodes[n - 1];
         for (int k = 0; k < 6; ++k) {
+            // The usual texts "0" and "1" as they stand; any other is read
+            // as a number, and refused unless it is 0 or 1.
+            const std::string_view code = line.Filled(6 + 5 * k, 5);
+            if (code == "0" || code == "1") {
+                node.restraint[k] = code[0] - '0';
+                continue;
+            }
             node.restraint[k] = in.Int(line, 6 + 5 * k, 5, "拘束コード");
             if (node.restraint[k] != 0 && node.restraint[k] != 1) in.Fail("拘束コードは 0 か 1 です");
         }
@@ -369,7 +376,9 @@ void ReadBeamGroup(Cards& in, const Card& header, Deck& deck)
             b.released[6 + k] = atJ[k];
         }
         const Card axes = in.Next("要素の座標軸");
-        if (in.Int(axes, 1, 10, "参照節点") != 0 || in.Int(axes, 11, 10, "座標軸の指定") != -1) {
+        // The default card as it is written, "0" and "-1", needs no reading.
+        const bool usual = axes.Filled(1, 10) == "0" && axes.Filled(11, 10) == "-1";
+        if (!usual && (in.Int(axes, 1, 10, "参照節点") != 0 || in.Int(axes, 11, 10, "座標軸の指定") != -1)) {
             in.Fail("要素の座標軸は既定（参照節点 0、指定 -1）だけを扱えます");
         }
         deck.beams.push_back(b);

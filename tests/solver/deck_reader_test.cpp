@@ -203,6 +203,43 @@ TEST(DeckReader, RefusesDecksItCannotRead)
     EXPECT_THROW(ReadDeck(truncated), DeckError);
 }
 
+// A restraint code and the beam's axes card are read as numbers whatever
+// their texts, as long as they hold the values allowed.
+TEST(DeckReader, ReadsCodesAndTheAxesCardInAnyTextOfTheirValues)
+{
+    const struct {
+        const char* code;
+        int value;  // -1: refused
+    } codes[] = {{"    1", 1}, {"0    ", 0}, {"  1.0", 1}, {"   +1", 1}, {"   -0", 0}, {"  1e0", 1}, {"\t   1", 1},
+                 {"     ", 0}, {"    2", -1}, {"   -1", -1}, {"  0.5", -1}, {"   1x", -1}};
+    for (const auto& c : codes) {
+        SCOPED_TRACE(c.code);
+        std::vector<std::string> lines = SmallDeck();
+        lines[3].replace(10, 5, c.code);  // node 2, the Y code in columns 11-15
+        if (c.value < 0) {
+            EXPECT_THROW(ReadDeck(lines), DeckError);
+        } else {
+            EXPECT_EQ(c.value, ReadDeck(lines).nodes[1].restraint[1]);
+        }
+    }
+    const struct {
+        const char* card;
+        bool read;
+    } axes[] = {{"         0        -1", true},  {"       0.0       -1.", true}, {"        +0 -1.000000", true},
+                {"0         -1        ", true},  {"                  -1", true}, {"         1        -1", false},
+                {"         0         0", false}, {"         0          ", false}, {"         0       -1x", false}};
+    for (const auto& a : axes) {
+        SCOPED_TRACE(a.card);
+        std::vector<std::string> lines = SmallDeck();
+        lines[13] = a.card;
+        if (a.read) {
+            EXPECT_EQ(1u, ReadDeck(lines).beams.size());
+        } else {
+            EXPECT_THROW(ReadDeck(lines), DeckError);
+        }
+    }
+}
+
 TEST(DeckReader, ReadsRealFieldsInTheFixedAndTheExponentFormsAlike)
 {
     const struct {
