@@ -108,6 +108,8 @@ public:
             if (from == std::string_view::npos) return {};
             return f.substr(from, f.find_last_not_of(' ') + 1 - from);
         }
+        // A field is at most ten columns wide: its marks lie within the word
+        // read from the byte of its first column.
         std::uint64_t marks = 0;
         std::memcpy(&marks, m_filled.data() + start / 8, 8);
         const std::uint64_t bits = (marks >> (start % 8)) & ((std::uint64_t{1} << width) - 1);
