@@ -1324,6 +1324,82 @@ bool IsCompleteNumber(std::string_view text)
     return !text.empty() && NumberLength(text) == text.size();
 }
 
+namespace {
+
+// Reads the digits from p on into m (modulo 2^64) and returns their end.
+// Where eight bytes remain they are taken as one little-endian word (the
+// first byte lowest): the digits that begin it are counted by the lowest
+// byte outside '0' .. '9', which sets its top bit in one of the two terms
+// below and is reached by no carry or borrow from the digits beneath it;
+// their values, moved up to the word's top bytes, are joined in integers,
+// pairs, then fours, then eight.
+[[gnu::always_inline]] inline const char* AccumulateDigits(const char* p, const char* last, std::uint64_t& m)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        static constexpr std::uint64_t Scale[] = {1,      10,      100,      1000,     10000,
+                                                  100000, 1000000, 10000000, 100000000};
+        while (last - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const std::uint64_t other =
+                ((word + 0x4646464646464646ULL) | (word - 0x3030303030303030ULL)) & 0x8080808080808080ULL;
+            const int count = other == 0 ? 8 : std::countr_zero(other) / 8;
+            if (count == 0) return p;
+            if (count == 1) {  // the usual single digit, as a 0 for a value
+                m = m * 10 + ((word & 0xFF) - '0');
+                return p + 1;
+            }
+            std::uint64_t values = (word - 0x3030303030303030ULL) << (64 - 8 * count);
+            values = values * 10 + (values >> 8);
+            constexpr std::uint64_t pairs = 0x000000FF000000FFULL;
+            values = ((values & pairs) * (100 + (1000000ULL << 32)) + ((values >> 16) & pairs) * (1 + (10000ULL << 32))) >> 32;
+            m = m * Scale[count] + (values & 0xFFFFFFFFULL);
+            p += count;
+            if (count < 8) return p;
+        }
+    }
+    for (; p < last && static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0' <= 9; ++p) {
+        m = m * 10 + static_cast<unsigned>(*p - '0');
+    }
+    return p;
+}
+
+}  // namespace
+
+const char* ReadPlainDecimal(const char* first, const char* last, double& value)
+{
+    // m / 10^k with m < 10^15 < 2^53 and k <= 22: both exact as Doubles, so
+    // the one division rounds the decimal value correctly, as Val does.
+    constexpr std::ptrdiff_t MaxSignificant = 15;
+    constexpr std::ptrdiff_t MaxFraction = 22;
+    const char* p = first;
+    const bool negative = p < last && *p == '-';
+    if (p < last && (*p == '+' || *p == '-')) ++p;
+    const char* const digitsStart = p;
+    // Zeros before the first other digit add nothing to m, and the digits are
+    // summed modulo 2^64: m is exact whenever the significant digits are 15
+    // at most, however many zeros come first.
+    std::uint64_t m = 0;
+    p = AccumulateDigits(p, last, m);
+    std::ptrdiff_t digits = p - digitsStart;
+    std::ptrdiff_t fraction = 0;
+    if (p < last && *p == '.') {
+        const char* const fractionStart = ++p;
+        p = AccumulateDigits(p, last, m);
+        fraction = p - fractionStart;
+        digits += fraction;
+    }
+    if (digits == 0 || fraction > MaxFraction) return nullptr;
+    if (digits > MaxSignificant) {
+        std::ptrdiff_t zeros = 0;
+        for (const char* q = digitsStart; q < p && (*q == '0' || *q == '.'); ++q) zeros += *q == '0' ? 1 : 0;
+        if (digits - zeros > MaxSignificant) return nullptr;
+    }
+    const double v = static_cast<double>(static_cast<std::int64_t>(m)) / kExactPowersOfTen[fraction];
+    value = negative ? -v : v;
+    return p;
+}
+
 std::optional<double> PlainDecimalValue(std::string_view text)
 {
     // m / 10^k with m < 10^15 < 2^53 and k <= 15: both exact, so the one

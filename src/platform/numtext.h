@@ -72,6 +72,18 @@ bool IsCompleteNumber(std::string_view text);
 // text (an exponent, more digits, anything else), which Val may still read.
 std::optional<double> PlainDecimalValue(std::string_view text);
 
+// The plain decimal number that [first, last) begins with, for a long text
+// of many numbers: an optional sign and digits with at most one point among
+// them, up to the first character that is neither; at most 15 significant
+// digits (zeros before the first other digit not counted) and at most 22
+// digits after the point. Returns the end of what it read, with its value in
+// `value` (Val's value of that text, bit for bit, worked out directly);
+// nullptr (value untouched) when it read no digit or more digits than that.
+// The caller tells from the character at the end whether the number ends
+// there: a text that goes on with a point or an exponent is not a plain
+// decimal, and is left to Val.
+const char* ReadPlainDecimal(const char* first, const char* last, double& value);
+
 // Rounding to the nearest integer, a half to the even neighbour (2.5 -> 2,
 // 3.5 -> 4). Empty when the result does not fit.
 std::optional<std::int16_t> TryRoundInt16(double v);

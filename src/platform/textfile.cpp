@@ -141,9 +141,11 @@ std::size_t AsciiRun(std::string_view text, std::size_t from)
     return i - from;
 }
 
-// True when no byte of the text is 0x80 or above: ASCII is the same in UTF-8
-// and CP932, so such text is copied, not converted.
+}  // namespace
+
 bool IsAscii(std::string_view text) { return AsciiRun(text, 0) == text.size(); }
+
+namespace {
 
 // The length of the run of bytes of 0x80 and above at text[from]: whole
 // characters of valid UTF-8, as no byte of a multi-byte character is ASCII.

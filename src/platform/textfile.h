@@ -24,6 +24,9 @@ namespace korvel::textfile {
 std::string Utf8ToCp932(std::string_view utf8);
 // Converts CP932 bytes to UTF-8. Bytes that are not CP932 raise KorvelError.
 std::string Cp932ToUtf8(std::string_view bytes);
+// True when no byte of the text is 0x80 or above: ASCII is the same in UTF-8
+// and CP932, so such text goes to a file as it is, not converted.
+bool IsAscii(std::string_view text);
 // True when every character of the text has a CP932 form; otherwise the
 // first one that has none is put into firstBad.
 bool FitsCp932(std::string_view utf8, std::string* firstBad = nullptr);

@@ -20,6 +20,50 @@
 namespace korvel::analysis {
 namespace {
 
+// Integer fields are right-justified in their 5 columns; one that does not
+// fit is refused naming the column and the value.
+TEST(DeckCards, IntegersAreRightJustifiedInFiveColumns)
+{
+    const struct {
+        long long value;
+        const char* field;
+    } cases[] = {{0, "    0"}, {7, "    7"}, {10, "   10"}, {9994, " 9994"}, {99999, "99999"}, {-1, "   -1"}, {-9999, "-9999"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        DeckCard card(12);
+        card.Int(3, c.value);
+        EXPECT_EQ(std::string("  ") + c.field + "     ", card.str());
+        // A field past the card's end lengthens it.
+        EXPECT_EQ(std::string(10, ' ') + c.field, DeckCard(12).Int(11, c.value).str());
+    }
+    for (const long long value : {100000LL, -10000LL}) {
+        try {
+            DeckCard().Int(6, value);
+            ADD_FAILURE() << value;
+        } catch (const KorvelError& e) {
+            EXPECT_EQ("入力デッキの整数欄（6 桁目から 5 桁）に " + numtext::ShortForm(static_cast<double>(value)) +
+                          " が入りません",
+                      std::string(e.what()));
+        }
+    }
+}
+
+// A card made blank again for the next line is the card a new one gives,
+// and tells whether it holds anything but ASCII.
+TEST(DeckCards, ACardMadeBlankAgainServesTheNextLine)
+{
+    DeckCard card(85);
+    card.Text(86, "%力（質量)単位系").Int(1, 12345);
+    EXPECT_FALSE(card.Ascii());
+    card.Blank().Int(1, 3).Text(6, "    0").Real(36, 1.5).Int(76, 42);
+    EXPECT_TRUE(card.Ascii());
+    EXPECT_EQ(DeckCard().Int(1, 3).Text(6, "    0").Real(36, 1.5).Int(76, 42).str(), card.str());
+    EXPECT_EQ(80u, card.str().size());
+    card.Blank(85).Text(86, "%Ver.4");
+    EXPECT_TRUE(card.Ascii());
+    EXPECT_EQ(std::string(85, ' ') + "%Ver.4", card.str());
+}
+
 TEST(DeckNumbers, ValuesAreRoundedToTheDigitsTenColumnsHold)
 {
     const struct {

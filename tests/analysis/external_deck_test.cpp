@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -354,6 +355,39 @@ TEST(ExternalDeck, UnwritableFolderIsReported)
     DeckTables deck;
     WriteSolverInput(run, m, 1, deck);
     EXPECT_EQ("エラー発生（IN WriteSolverInput）", run.AnalysisErrorText);
+}
+
+// The positions by number give what a scan of the table in order finds:
+// the first position of each number, 0 for a number never given, for the
+// usual numbers and for numbers of any size or sign alike.
+TEST(ExternalDeck, FirstPositionsAreThoseOfAScanInTableOrder)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<int> numbers(1 + random() % 300);
+        for (int& n : numbers) {
+            switch (random() % 5) {
+            case 0: n = static_cast<int>(random() % 10); break;
+            case 1: n = static_cast<int>(random() % 100000); break;
+            case 2: n = 99990 + static_cast<int>(random() % 20); break;
+            case 3: n = -static_cast<int>(random() % 5) - 1; break;
+            default: n = static_cast<int>(random() % 2000); break;
+            }
+        }
+        FirstPositions positions;
+        if (round % 2 == 0) positions.Reserve(static_cast<int>(random() % 120000) - 1);
+        for (std::size_t p = 0; p < numbers.size(); ++p) positions.Add(numbers[p], static_cast<int>(p) + 1);
+        for (int n : {-7, -1, 0, 1, 5, 1999, 99989, 99999, 100000, 100005, 123456789}) numbers.push_back(n);
+        for (const int n : numbers) {
+            int scan = 0;
+            for (std::size_t p = 0; p + 11 < numbers.size() && scan == 0; ++p) {
+                if (numbers[p] == n) scan = static_cast<int>(p) + 1;
+            }
+            ASSERT_EQ(scan, positions.Find(n)) << n;
+        }
+        positions.Clear();
+        EXPECT_EQ(0, positions.Find(numbers.front()));
+    }
 }
 
 TEST(ExternalDeck, LookupsGiveTheirNeutralValuesWhenNothingMatches)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -182,6 +183,10 @@ TEST(ExternalResults, DamagedTablesFailAndLeaveTheStoreAsItWas)
         {"a value that is not a number", 1, " 1  1  4 x 0 0 0 0 0 0 0 0 0 0 ", 1},
         {"a record outside the table", 0, " 9  1  0 0 0 0 0 0 ", 2},
         {"a missing record", 0, "", 3},
+        {"a value with a second point", 1, " 1  1  4.5.1 0 0 0 0 0 0 0 0 0 0 0 ", 1},
+        {"a value run into the next", 1, " 1  1  4.5-1 0 0 0 0 0 0 0 0 0 0 0 ", 1},
+        {"a value with a lone carriage return", 0, " 1  1  1\r2 0 0 0 0 0 ", 1},
+        {"an exponent without digits", 0, " 1  1  1E 0 0 0 0 0 ", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,6 +218,44 @@ TEST(ExternalResults, DamagedTablesFailAndLeaveTheStoreAsItWas)
     store.Dimension(3, 2, 1, true);
     ReadExternalSolverResults(run, m, deck, results, store, 2, 3, 2, 1, 1);
     EXPECT_NE(std::string::npos, run.AnalysisErrorDetail.find("FOR030")) << run.AnalysisErrorDetail;
+}
+
+// Every form of number the tables may hold is read as the program reads a
+// number anywhere (numtext::Val), bit for bit: plain decimals short and
+// long, zeros before the digits, exponents, separators of every kind.
+TEST(ExternalResults, TableValuesAreReadAsTheNumberReaderReadsThem)
+{
+    analysis::AnalysisRun run;
+    ExternalFolders f;
+    core::AnalysisModelRec m = OneMember();
+    DeckTables deck;
+    WriteSolverInput(run, m, 1, deck);
+    ASSERT_EQ(3, deck.DeckNodeCount);
+    WriteTables(f, {}, std::vector<std::array<double, 12>>(2), deck.DeckBoundaryCount);
+    const std::vector<std::string> values{
+        "0",    "-0",   "1542.02697136511",  "-.0100392380948249",     ".00416751341311399",  "1.5E-07",
+        "2e3",  "+7.",  "123456789012345",   "1234567890123456789",    "-0.0000000000000000000001", "00012.50",
+        "-5",   "9",    "12345678.87654321", ".000000000000000000000001", "1E+22", "0.1",
+    };
+    std::string text = " 3  1 \r\n";
+    for (int node = 1; node <= 3; ++node) {
+        text += " " + std::to_string(node) + ",1";
+        for (int c = 0; c < 6; ++c) text += (c % 3 == 0 ? "\t" : c % 3 == 1 ? "  " : ",") + values[(node - 1) * 6 + c];
+        text += node == 2 ? "\n" : "\r\n";
+    }
+    textfile::WriteBytesAtomic(f.Wk("FOR030"), text);
+    SolverResultTables results;
+    int NN = 0, NL = 0, NE = 0;
+    ParseSolverOutput(deck, results, NN, NL, NE);
+    for (int node = 1; node <= 3; ++node) {
+        for (int c = 1; c <= 6; ++c) {
+            const std::string& v = values[(node - 1) * 6 + c - 1];
+            SCOPED_TRACE(v);
+            const double expected = numtext::Val(v);
+            const double read = results.SolverNodeResults(c, 1, node);
+            EXPECT_EQ(0, std::memcmp(&expected, &read, sizeof read)) << read;
+        }
+    }
 }
 
 // The error the solver measured is taken at the model's node: a node the deck

@@ -409,4 +409,95 @@ TEST(NumText, PlainDecimalTextsReadDirectlyAsValReadsThem)
     }
 }
 
+// A plain decimal at the start of a text is read up to the first character
+// that is neither a digit nor its first point, and gives the value Val gives
+// the text read; one with more digits than are read directly is not read.
+TEST(NumText, PlainDecimalIsReadUpToWhereItCannotGoOn)
+{
+    struct Case {
+        const char* text;
+        int read;  // characters read; -1 none (no digit)
+    };
+    const Case cases[] = {
+        {"1.5 2", 3},       {"-.25,", 4},         {"7\r\n", 1},       {"12", 2},
+        {"1.2.3", 3},       {"1e5", 1},           {" 5", -1},          {"-", -1},
+        {".", -1},          {"+.x", -1},          {"", -1},            {"1234567890123456", -1},
+        {"0.00000000000000000000001", -1},        {"000000000000000000012", 21},
+        {"123456789012345.0", -1},                {"-0.0000000000000000000001e", 25},
+        {"-0", 2},          {"5.", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string_view text(c.text);
+        double value = 123.0;
+        const char* stop = nt::ReadPlainDecimal(text.data(), text.data() + text.size(), value);
+        if (c.read < 0) {
+            EXPECT_EQ(stop, nullptr);
+            EXPECT_EQ(value, 123.0);
+            continue;
+        }
+        ASSERT_NE(stop, nullptr);
+        EXPECT_EQ(stop - text.data(), c.read);
+        EXPECT_TRUE(SameBits(value, nt::Val(text.substr(0, static_cast<std::size_t>(c.read)))));
+    }
+    std::mt19937_64 random(91);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    // Zeros ahead of the significant digits are not counted; more than 22
+    // digits after the point are not read.
+    for (int k = 0; k < 200000; ++k) {
+        std::string field = pick(2) == 0 ? "-" : "";
+        const int zeros = pick(24);
+        const int point = pick(zeros + 1);
+        for (int d = 0; d < zeros; ++d) field += d == point ? ".0" : "0";
+        if (point == zeros) field += '.';
+        const int digits = 1 + pick(15);
+        field += static_cast<char>('1' + pick(9));
+        for (int d = 1; d < digits; ++d) field += static_cast<char>('0' + pick(10));
+        double value = 0.0;
+        const char* stop = nt::ReadPlainDecimal(field.data(), field.data() + field.size(), value);
+        const std::size_t decimals = field.size() - field.find('.') - 1;
+        if (decimals > 22) {
+            ASSERT_EQ(nullptr, stop) << field;
+            continue;
+        }
+        ASSERT_EQ(field.data() + field.size(), stop) << field;
+        ASSERT_TRUE(SameBits(value, nt::Val(field))) << field;
+    }
+    // Numbers of every length and shape inside longer texts, where digits
+    // are read eight at a time.
+    const std::string after[] = {" 123456789", ",5", "\r\n 0 0 0", "-1", "e5 1", ".5 77777777", "x"};
+    for (int k = 0; k < 200000; ++k) {
+        std::string number = pick(3) == 0 ? "-" : "";
+        const int zeros = pick(4) == 0 ? pick(12) : 0;
+        const int digits = 1 + pick(15);
+        const int point = pick(zeros + digits + 2);
+        for (int d = 0; d < zeros + digits; ++d) {
+            if (d == point) number += '.';
+            number += d < zeros ? '0' : static_cast<char>('0' + pick(10));
+        }
+        if (point == zeros + digits) number += '.';
+        const std::string& rest = after[pick(7)];
+        if (rest.front() == '.' && number.find('.') == std::string::npos) continue;  // read on as its fraction
+        const std::string text = number + rest;
+        double value = 0.0;
+        const char* stop = nt::ReadPlainDecimal(text.data(), text.data() + text.size(), value);
+        const std::size_t decimals = number.find('.') == std::string::npos ? 0 : number.size() - number.find('.') - 1;
+        if (decimals > 22) continue;
+        ASSERT_EQ(text.data() + number.size(), stop) << text;
+        ASSERT_TRUE(SameBits(value, nt::Val(number))) << text;
+    }
+    // Any text: what is read is a complete number that Val reads alike.
+    const std::string alphabet = "0000123456789 .+-eE\t,";
+    for (int k = 0; k < 200000; ++k) {
+        std::string text;
+        for (int n = 1 + pick(30); n > 0; --n) text += alphabet[static_cast<std::size_t>(pick(static_cast<int>(alphabet.size())))];
+        double value = 0.0;
+        const char* stop = nt::ReadPlainDecimal(text.data(), text.data() + text.size(), value);
+        if (stop == nullptr) continue;
+        const std::string_view read(text.data(), static_cast<std::size_t>(stop - text.data()));
+        ASSERT_TRUE(nt::IsCompleteNumber(read)) << text;
+        ASSERT_TRUE(SameBits(value, nt::Val(read))) << text;
+    }
+}
+
 }  // namespace

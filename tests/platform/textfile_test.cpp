@@ -161,6 +161,25 @@ std::vector<std::string> Cp932Characters()
     return characters;
 }
 
+// A text is ASCII when no byte is 0x80 or above, wherever that byte stands
+// (in a run of eight bytes looked at together or in the rest).
+TEST(TextFile, AsciiIsTextWithoutAByteOf0x80OrAbove)
+{
+    EXPECT_TRUE(tf::IsAscii(""));
+    EXPECT_TRUE(tf::IsAscii("plain ASCII only\x7f\t\r\n"));
+    EXPECT_FALSE(tf::IsAscii("引張"));
+    EXPECT_FALSE(tf::IsAscii("%力（質量)単位系"));
+    for (std::size_t size = 1; size <= 40; ++size) {
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string text(size, 'x');
+            text[at] = '\x80';
+            EXPECT_FALSE(tf::IsAscii(text)) << size << " " << at;
+            text[at] = '\x7f';
+            EXPECT_TRUE(tf::IsAscii(text)) << size << " " << at;
+        }
+    }
+}
+
 TEST(TextFile, EncodingGivesTheBytesOfTheWholeTextConvertedAtOnce)
 {
     // Listing-like lines (numbers, blanks, recurring words at the end) and

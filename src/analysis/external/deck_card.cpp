@@ -5,11 +5,13 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
 #include "platform/error.h"
 #include "platform/numtext.h"
+#include "platform/textfile.h"
 
 namespace korvel::analysis {
 
@@ -188,8 +190,29 @@ void ExactFields::Field(double written, long double exact)
 
 DeckCard::DeckCard(int width) : m_text(static_cast<std::size_t>(width), ' ') {}
 
+DeckCard& DeckCard::Blank(int width)
+{
+    m_text.assign(static_cast<std::size_t>(width), ' ');
+    m_ascii = true;
+    return *this;
+}
+
 DeckCard& DeckCard::Int(int firstColumn, long long value)
 {
+    // The usual field, a number of at most 5 digits, is written in place.
+    if (value >= 0 && value <= 99999 && firstColumn >= 1) {
+        const std::size_t start = static_cast<std::size_t>(firstColumn - 1);
+        if (m_text.size() < start + IntWidth) m_text.resize(start + IntWidth, ' ');
+        char* const field = m_text.data() + start;
+        std::memcpy(field, "     ", IntWidth);
+        char* p = field + IntWidth;
+        auto rest = static_cast<unsigned>(value);
+        do {
+            *--p = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        return *this;
+    }
     char digits[24];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
     const std::size_t size = static_cast<std::size_t>(end - digits);
@@ -200,21 +223,27 @@ DeckCard& DeckCard::Int(int firstColumn, long long value)
     char field[IntWidth];
     std::fill(field, field + IntWidth - size, ' ');
     std::copy(digits, end, field + IntWidth - size);
-    return Text(firstColumn, std::string_view(field, IntWidth));
+    return Place(firstColumn, std::string_view(field, IntWidth));
 }
 
 DeckCard& DeckCard::Real(int firstColumn, double value)
 {
-    return Text(firstColumn, DeckRealText(value));
+    return Place(firstColumn, DeckRealText(value));
 }
 
 DeckCard& DeckCard::Real(int firstColumn, const DeckReal& real, long double exact, ExactFields* fields)
 {
     if (fields != nullptr) fields->Field(real.written, exact);
-    return Text(firstColumn, real.text);
+    return Place(firstColumn, real.text);
 }
 
 DeckCard& DeckCard::Text(int firstColumn, std::string_view text)
+{
+    if (m_ascii) m_ascii = textfile::IsAscii(text);
+    return Place(firstColumn, text);
+}
+
+DeckCard& DeckCard::Place(int firstColumn, std::string_view text)
 {
     const std::size_t start = static_cast<std::size_t>(firstColumn - 1);
     if (m_text.size() < start + text.size()) m_text.resize(start + text.size(), ' ');

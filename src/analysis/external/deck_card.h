@@ -60,6 +60,9 @@ class DeckCard {
 public:
     // A card of `width` blanks (80 for the deck's ordinary cards).
     explicit DeckCard(int width = 80);
+    // The card made `width` blanks again, for the next line: one card
+    // serves a whole deck without a new text for each line.
+    DeckCard& Blank(int width = 80);
 
     // The integer right-justified in columns first .. first + 4. A number
     // that needs more than 5 columns raises KorvelError.
@@ -74,6 +77,9 @@ public:
     DeckCard& Text(int firstColumn, std::string_view text);
 
     const std::string& str() const { return m_text; }
+    // True when the card holds ASCII only, which is the same bytes in the
+    // deck's code page.
+    bool Ascii() const { return m_ascii; }
     // The text moved out of the card, which is left empty.
     std::string Take() { return std::move(m_text); }
 
@@ -81,7 +87,11 @@ public:
     static constexpr int RealWidth = 10;
 
 private:
+    // Text without the look at its characters: digits and number texts.
+    DeckCard& Place(int firstColumn, std::string_view text);
+
     std::string m_text;
+    bool m_ascii = true;
 };
 
 }  // namespace korvel::analysis

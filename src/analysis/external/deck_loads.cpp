@@ -55,7 +55,7 @@ DeckLoadCards IndexDeckLoadCards(const core::AnalysisModelRec& model, int loadCa
 {
     DeckLoadCards cards(model);
     cards.loadCase = loadCase;
-    for (int i = 1; i <= model.ElementCount; ++i) cards.firstElementRow.try_emplace(model.Elements[i].Elem, i);
+    for (int i = 1; i <= model.ElementCount; ++i) cards.firstElementRow.Add(model.Elements[i].Elem, i);
     for (int k = 1; k <= model.MemberLoadCount; ++k) {
         if (model.MemberLoads[k].LoadCase == loadCase) cards.member[model.MemberLoads[k].Elem].push_back(k);
     }
@@ -78,9 +78,9 @@ int ElementDeckLoads(int elementNumber, const core::AnalysisModelRec& model, con
                      EndForces& forces, const DeckLoadCards& cards)
 {
     forces = EndForces{};
-    const auto row = cards.firstElementRow.find(elementNumber);
-    if (row == cards.firstElementRow.end()) return 0;
-    const core::ElementRec* element = &model.Elements[row->second];
+    const int row = cards.firstElementRow.Find(elementNumber);
+    if (row == 0) return 0;
+    const core::ElementRec* element = &model.Elements[row];
 
     bool loaded = false;
     LoadedElement e;

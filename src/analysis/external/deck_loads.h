@@ -34,7 +34,7 @@ struct DeckLoadCards {
     explicit DeckLoadCards(const core::AnalysisModelRec& model) : nodes(model) {}
     int loadCase = 0;
     std::unordered_map<int, std::vector<int>> member, cmq, temperature;
-    std::unordered_map<int, int> firstElementRow;
+    FirstPositions firstElementRow;
     ModelNodeIndex nodes;
 };
 DeckLoadCards IndexDeckLoadCards(const core::AnalysisModelRec& model, int loadCase);

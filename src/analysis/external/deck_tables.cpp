@@ -20,18 +20,49 @@ std::string Upper(const std::string& text)
 
 }  // namespace
 
+constexpr int LargestTableNumber = 99999;
+
+void FirstPositions::Reserve(int largest)
+{
+    const auto size = static_cast<std::size_t>(std::clamp(largest, -1, LargestTableNumber) + 1);
+    if (size > m_table.size()) m_table.resize(size, None);
+}
+
+void FirstPositions::Add(int number, int position)
+{
+    if (number >= 0 && number <= LargestTableNumber) {
+        const auto at = static_cast<std::size_t>(number);
+        constexpr std::size_t most = LargestTableNumber + 1;
+        if (at >= m_table.size()) m_table.resize(std::min(std::max(at + 1, 2 * m_table.size()), most), None);
+        if (m_table[at] == None) m_table[at] = position;
+    } else {
+        m_other.try_emplace(number, position);
+    }
+}
+
+int FirstPositions::FindOther(int number) const
+{
+    const auto found = m_other.find(number);
+    return found == m_other.end() ? 0 : found->second;
+}
+
+void FirstPositions::Clear()
+{
+    m_table.clear();
+    m_other.clear();
+}
+
 int DeckNodeLookup::Find(const std::vector<DeckNodeRec>& nodes, int nodeCount, int node) const
 {
     if (m_indexed > nodeCount) {
-        m_index.clear();
+        m_index.Clear();
         m_indexed = 0;
     }
     while (m_indexed < nodeCount) {
         ++m_indexed;
-        m_index.try_emplace(nodes[m_indexed].Node, nodes[m_indexed].Seq);
+        m_index.Add(nodes[m_indexed].Node, nodes[m_indexed].Seq);
     }
-    const auto found = m_index.find(node);
-    return found == m_index.end() ? 0 : found->second;
+    return m_index.Find(node);
 }
 
 double ElementFrameFactor(int position, const core::AnalysisModelRec& model, int& factorIndex)
@@ -109,15 +140,17 @@ void GetNodeXY(const core::AnalysisModelRec& model, int node, double& x, double&
 
 ModelNodeIndex::ModelNodeIndex(const core::AnalysisModelRec& model) : m_model(model)
 {
-    m_position.reserve(static_cast<std::size_t>(std::max(model.NodeCount, 0)));
-    for (int i = 1; i <= model.NodeCount; ++i) m_position.try_emplace(model.Nodes[i].Node, i);
+    int largest = -1;
+    for (int i = 1; i <= model.NodeCount; ++i) largest = std::max(largest, model.Nodes[i].Node);
+    m_position.Reserve(largest);
+    for (int i = 1; i <= model.NodeCount; ++i) m_position.Add(model.Nodes[i].Node, i);
 }
 
 void ModelNodeIndex::NodeXY(int node, double& x, double& y) const
 {
-    const auto found = m_position.find(node);
-    x = found == m_position.end() ? 0.0 : m_model.Nodes[found->second].X;
-    y = found == m_position.end() ? 0.0 : m_model.Nodes[found->second].Y;
+    const int found = m_position.Find(node);
+    x = found == 0 ? 0.0 : m_model.Nodes[found].X;
+    y = found == 0 ? 0.0 : m_model.Nodes[found].Y;
 }
 
 void ModelNodeIndex::ElementEnds(const core::ElementRec& element, double& xI, double& yI, double& xJ,

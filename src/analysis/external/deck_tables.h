@@ -85,6 +85,31 @@ struct DeckNodalLoadRec {
     double FX = 0.0, FZ = 0.0, MY = 0.0;  // t and t·m in deck axes
 };
 
+// Positions by number, the first position given for a number kept (as a
+// scan in table order finds it): the numbers 0 .. 99999 that models carry in
+// a table by number, any other in a hash map.
+class FirstPositions {
+public:
+    // Room in the table for the numbers up to `largest` at once.
+    void Reserve(int largest);
+    void Add(int number, int position);
+    // The position first given for the number; 0 when none.
+    int Find(int number) const
+    {
+        if (number >= 0 && static_cast<std::size_t>(number) < m_table.size()) {
+            return m_table[static_cast<std::size_t>(number)] == None ? 0 : m_table[static_cast<std::size_t>(number)];
+        }
+        return FindOther(number);
+    }
+    void Clear();
+
+private:
+    static constexpr int None = -1;
+    int FindOther(int number) const;
+    std::vector<int> m_table;  // None where no position was given
+    std::unordered_map<int, int> m_other;
+};
+
 // The deck node of each model node number, found through an index that grows
 // as nodes are appended to the table it is asked about (the first of equal
 // numbers wins, as in a scan); a table that shrank is indexed anew. The index
@@ -95,7 +120,7 @@ public:
     int Find(const std::vector<DeckNodeRec>& nodes, int nodeCount, int node) const;
 
 private:
-    mutable std::unordered_map<int, int> m_index;
+    mutable FirstPositions m_index;
     mutable int m_indexed = 0;
 };
 
@@ -155,7 +180,7 @@ public:
 
 private:
     const core::AnalysisModelRec& m_model;
-    std::unordered_map<int, int> m_position;
+    FirstPositions m_position;
 };
 // The frame factor of the member at a position and the frame-factor card that
 // gives it (0 for none): the common frame-factor lookup over both end nodes.

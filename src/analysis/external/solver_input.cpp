@@ -339,67 +339,66 @@ void CheckPieceLengths(const DeckTables& deck, const DeckOrigin& origin)
                       ")を結ぶ長さが入力デッキの座標の桁数では表せません（外部ソルバーでは解析できません）");
 }
 
-std::string Release(int endCode) { return endCode == 1 || endCode == 9 ? "000010" : "000000"; }
+std::string_view Release(int endCode) { return endCode == 1 || endCode == 9 ? "000010" : "000000"; }
 
-// Hands every line of the deck, in order, to `line` (a string_view); the
-// node coordinates are written relative to `origin`, every real as `texts`
-// gives it. Every real field is counted in `exact` (when given) with the
-// value it stands for.
+// Hands every line of the deck, in order, to `line` (a string_view, and
+// whether it is ASCII only); the node coordinates are written relative to
+// `origin`, every real as `texts` gives it. Every real field is counted in
+// `exact` (when given) with the value it stands for.
 template <typename Line>
 void EachSolverInputLine(const DeckTables& deck, const DeckOrigin& origin, DeckRealTexts& texts, Line&& line,
                          ExactFields* exact = nullptr)
 {
-    line(DeckCard(85).Text(86, "%Ver.4").str());
+    // One card serves every line, each handed on before the next is made.
+    DeckCard card(85);
+    const auto put = [&line](const DeckCard& c) { line(std::string_view(c.str()), c.Ascii()); };
+    put(card.Text(86, "%Ver.4"));
 
-    DeckCard control(85);
-    control.Int(1, deck.DeckNodeCount).Int(6, 2).Int(11, 1);
-    for (int f = 0; f < 6; ++f) control.Int(16 + 5 * f, 0);
-    line(control.Text(86, ControlCardRemark).str());
+    card.Blank(85).Int(1, deck.DeckNodeCount).Int(6, 2).Int(11, 1);
+    for (int f = 0; f < 6; ++f) card.Int(16 + 5 * f, 0);
+    put(card.Text(86, ControlCardRemark));
 
     for (int i = 1; i <= deck.DeckNodeCount; ++i) {
         const DeckNodeRec& n = deck.DeckNodes[i];
-        line(DeckCard()
+        put(card.Blank()
                  .Int(1, n.Seq)
                  .Text(6, "    0    1    0    1    0    1")
                  .Real(36, texts.Of(n.X - origin.X), n.ExactX - origin.X, exact)
-                 .Real(56, texts.Of(n.Y - origin.Y), n.ExactY - origin.Y, exact)
-                 .str());
+                 .Real(56, texts.Of(n.Y - origin.Y), n.ExactY - origin.Y, exact));
     }
 
-    line(DeckCard()
+    put(card.Blank()
              .Int(1, 2)
              .Int(6, deck.DeckElementCount)
              .Int(11, deck.DeckSectionCount)
              .Int(16, deck.DeckFixedEndCount)
-             .Int(21, deck.DeckMaterialCount)
-             .str());
+             .Int(21, deck.DeckMaterialCount));
     for (int i = 1; i <= deck.DeckMaterialCount; ++i) {
         const DeckMaterialRec& m = deck.DeckMaterials[i];
-        line(DeckCard().Int(1, m.No).Real(6, texts.Of(m.E), m.E, exact).Real(16, texts.Of(m.Nu), m.Nu, exact).str());
+        put(card.Blank().Int(1, m.No).Real(6, texts.Of(m.E), m.E, exact).Real(16, texts.Of(m.Nu), m.Nu, exact));
     }
     for (int i = 1; i <= deck.DeckSectionCount; ++i) {
         const DeckSectionRec& s = deck.DeckSections[i];
-        line(DeckCard()
+        put(card.Blank()
                  .Int(1, s.No)
                  .Real(6, texts.Of(s.A), s.A, exact)
                  .Real(16, texts.Of(s.A), s.A, exact)
                  .Real(26, texts.Of(s.As), s.As, exact)
                  .Real(36, texts.Of(s.I), s.I, exact)
                  .Real(46, texts.Of(s.I), s.I, exact)
-                 .Real(56, texts.Of(s.I), s.I, exact)
-                 .str());
+                 .Real(56, texts.Of(s.I), s.I, exact));
     }
-    for (int i = 0; i < 3; ++i) line(std::string_view());
+    for (int i = 0; i < 3; ++i) line(std::string_view(), true);
     for (int i = 1; i <= deck.DeckFixedEndCount; ++i) {
         const DeckFixedEndRec& f = deck.DeckFixedEndForces[i];
-        line(DeckCard().Int(1, i).Real(6, texts.Of(f.NI), f.NI, exact).Real(26, texts.Of(f.QI), f.QI, exact)
-                 .Real(46, texts.Of(f.MI), f.MI, exact).str());
-        line(DeckCard().Real(6, texts.Of(f.NJ), f.NJ, exact).Real(26, texts.Of(f.QJ), f.QJ, exact)
-                 .Real(46, texts.Of(f.MJ), f.MJ, exact).str());
+        put(card.Blank().Int(1, i).Real(6, texts.Of(f.NI), f.NI, exact).Real(26, texts.Of(f.QI), f.QI, exact)
+                 .Real(46, texts.Of(f.MI), f.MI, exact));
+        put(card.Blank().Real(6, texts.Of(f.NJ), f.NJ, exact).Real(26, texts.Of(f.QJ), f.QJ, exact)
+                 .Real(46, texts.Of(f.MJ), f.MJ, exact));
     }
     for (int i = 1; i <= deck.DeckElementCount; ++i) {
         const DeckElementRec& e = deck.DeckElements[i];
-        line(DeckCard()
+        put(card.Blank()
                  .Int(1, e.Seq)
                  .Int(6, e.NodeI)
                  .Int(11, e.NodeJ)
@@ -407,42 +406,38 @@ void EachSolverInputLine(const DeckTables& deck, const DeckOrigin& origin, DeckR
                  .Int(26, e.SectionSet)
                  .Int(31, e.FixedEndSet)
                  .Text(51, Release(e.EndCodeI))
-                 .Text(57, Release(e.EndCodeJ))
-                 .str());
-        line(std::string_view("         0        -1         "));
+                 .Text(57, Release(e.EndCodeJ)));
+        line(std::string_view("         0        -1         "), true);
     }
 
-    line(DeckCard().Int(1, 7).Int(6, deck.DeckBoundaryCount).str());
-    line(std::string_view("         1"));
+    put(card.Blank().Int(1, 7).Int(6, deck.DeckBoundaryCount));
+    line(std::string_view("         1"), true);
     for (int i = 1; i <= deck.DeckBoundaryCount; ++i) {
         const DeckBoundaryRec& b = deck.DeckBoundaryElements[i];
-        line(DeckCard()
+        put(card.Blank()
                  .Int(1, b.DeckNode)
                  .Int(26, b.DispCode)
                  .Int(31, b.RotCode)
                  .Real(41, texts.Of(b.Disp), b.Disp, exact)
                  .Real(51, texts.Of(b.Rot), b.Rot, exact)
-                 .Real(61, texts.Of(b.Stiffness), b.Stiffness, exact)
-                 .str());
-        line(DeckCard()
+                 .Real(61, texts.Of(b.Stiffness), b.Stiffness, exact));
+        put(card.Blank()
                  .Real(1, texts.Of(b.DirX), b.ExactDirX, exact)
                  .Real(11, texts.Of(b.DirY), b.ExactDirY, exact)
-                 .Real(21, texts.Of(b.DirZ), b.ExactDirZ, exact)
-                 .str());
+                 .Real(21, texts.Of(b.DirZ), b.ExactDirZ, exact));
     }
 
     for (int i = 1; i <= deck.DeckNodalLoadCount; ++i) {
         const DeckNodalLoadRec& l = deck.DeckNodalLoads[i];
-        line(DeckCard()
+        put(card.Blank()
                  .Int(1, l.DeckNode)
                  .Int(6, 1)
                  .Real(11, texts.Of(l.FX), l.FX, exact)
                  .Real(31, texts.Of(l.FZ), l.FZ, exact)
-                 .Real(51, texts.Of(l.MY), l.MY, exact)
-                 .str());
+                 .Real(51, texts.Of(l.MY), l.MY, exact));
     }
-    line(std::string_view());
-    line(std::string_view("         1"));
+    line(std::string_view(), true);
+    line(std::string_view("         1"), true);
 }
 
 }  // namespace
@@ -454,7 +449,7 @@ std::vector<std::string> SolverInputLines(const DeckTables& deck)
     lines.reserve(static_cast<std::size_t>(std::max(0, cards)) + 64);
     DeckRealTexts texts;
     const DeckOrigin origin = ChooseDeckOrigin(deck, texts);
-    EachSolverInputLine(deck, origin, texts, [&lines](std::string_view text) { lines.emplace_back(text); });
+    EachSolverInputLine(deck, origin, texts, [&lines](std::string_view text, bool) { lines.emplace_back(text); });
     return lines;
 }
 
@@ -486,8 +481,13 @@ void WriteSolverInput(AnalysisRun& run, core::AnalysisModelRec& model, int loadC
         ExactFields exact;
         EachSolverInputLine(
             deck, origin, texts,
-            [&out, &fingerprint](std::string_view text) {
-                out.Line(text);
+            [&out, &fingerprint](std::string_view text, bool ascii) {
+                if (ascii) {
+                    out.Bytes(text);
+                    out.Bytes("\r\n");
+                } else {
+                    out.Line(text);
+                }
                 fingerprint.Line(text);
             },
             &exact);

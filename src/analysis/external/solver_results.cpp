@@ -35,29 +35,34 @@ public:
     NumberStream(const fs::path& file, std::string name) : m_name(std::move(name))
     {
         if (!fs::exists(fs::symlink_status(file))) throw KorvelError("結果ファイル " + m_name + " がありません");
-        m_text = textfile::Cp932ToUtf8(ReadOrdinaryFile(file));
+        m_text = ReadOrdinaryFile(file);
+        // ASCII, as the solver writes its tables, is the same text in UTF-8.
+        if (!textfile::IsAscii(m_text)) m_text = textfile::Cp932ToUtf8(m_text);
+        m_next = m_text.data();
+        m_end = m_next + m_text.size();
     }
+    NumberStream(const NumberStream&) = delete;
+    NumberStream& operator=(const NumberStream&) = delete;
 
     bool AtEnd()
     {
         SkipSeparators();
-        return m_pos >= m_text.size();
+        return m_next == m_end;
     }
 
     double Number()
     {
-        if (AtEnd()) throw KorvelError("結果ファイル " + m_name + " が途中で終わっています");
-        const std::size_t start = m_pos;
-        while (m_pos < m_text.size() && !IsSeparator(m_text[m_pos]) && !IsLineEnd(m_pos)) ++m_pos;
-        const std::string_view token(m_text.data() + start, m_pos - start);
-        if (const std::optional<double> plain = numtext::PlainDecimalValue(token)) return *plain;
-        if (!numtext::IsCompleteNumber(token)) {
-            throw KorvelError("結果ファイル " + m_name + " の " + numtext::ShortForm(static_cast<double>(m_line + 1)) +
-                              " 行目に数値でない値「" + std::string(token) + "」があります");
+        // The usual plain decimal is read as it is scanned; it is the whole
+        // value where it ends at a separator, a line end or the file's end.
+        if (!AtEnd()) {
+            double plain = 0.0;
+            const char* stop = numtext::ReadPlainDecimal(m_next, m_end, plain);
+            if (stop != nullptr && EndsValue(stop)) {
+                m_next = stop;
+                return plain;
+            }
         }
-        const double v = numtext::Val(token);
-        CheckedFinite(v);
-        return v;
+        return OtherNumber();
     }
 
     int Integer()
@@ -73,28 +78,47 @@ public:
     const std::string& Text() const { return m_text; }
 
 private:
+    // The file's end, or any value but a plain decimal: an exponent, more
+    // digits, or not a number.
+    [[gnu::noinline]] double OtherNumber()
+    {
+        if (AtEnd()) throw KorvelError("結果ファイル " + m_name + " が途中で終わっています");
+        const char* const start = m_next;
+        while (!EndsValue(m_next)) ++m_next;
+        const std::string_view token(start, static_cast<std::size_t>(m_next - start));
+        if (!numtext::IsCompleteNumber(token)) {
+            throw KorvelError("結果ファイル " + m_name + " の " + numtext::ShortForm(static_cast<double>(m_line + 1)) +
+                              " 行目に数値でない値「" + std::string(token) + "」があります");
+        }
+        const double v = numtext::Val(token);
+        CheckedFinite(v);
+        return v;
+    }
+
     static bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
     // LF ends a line, and so does a CR right before it or at the end of the file.
-    bool IsLineEnd(std::size_t i) const
-    {
-        return m_text[i] == '\n' || (m_text[i] == '\r' && (i + 1 == m_text.size() || m_text[i + 1] == '\n'));
-    }
+    bool IsLineEnd(const char* p) const { return *p == '\n' || (*p == '\r' && (p + 1 == m_end || p[1] == '\n')); }
+    // The end of the file, a separator or a line end: where a value ends.
+    bool EndsValue(const char* p) const { return p == m_end || IsSeparator(*p) || IsLineEnd(p); }
     void SkipSeparators()
     {
-        while (m_pos < m_text.size()) {
-            if (m_text[m_pos] == '\n') {
+        const char* p = m_next;
+        for (; p != m_end; ++p) {
+            const char c = *p;
+            if (c == '\n') {
                 ++m_line;
-            } else if (!IsSeparator(m_text[m_pos]) && !IsLineEnd(m_pos)) {
-                return;
+            } else if (!IsSeparator(c) && !IsLineEnd(p)) {
+                break;
             }
-            ++m_pos;
         }
+        m_next = p;
     }
 
     std::string m_name;
     std::string m_text;      // the whole file
-    std::size_t m_line = 0;  // lines ended before m_pos
-    std::size_t m_pos = 0;
+    const char* m_next = nullptr;  // the first character not yet read
+    const char* m_end = nullptr;
+    std::size_t m_line = 0;  // lines ended before m_next
 };
 
 // One table: a header of counts, then records of (item, [load case,] values).
@@ -118,7 +142,8 @@ void ReadTable(const char* name, SolverTable& table, int components, bool withLo
             throw KorvelError(std::string("結果ファイル ") + name + " に範囲外の番号（" + numtext::ShortForm(item) +
                               "）があります");
         }
-        for (int c = 1; c <= components; ++c) table(c, loadCase, item) = in.Number();
+        double* const record = table.Record(loadCase, item);
+        for (int c = 0; c < components; ++c) record[c] = in.Number();
         if (loadCase == 1) seen[item] = true;
     }
     for (int n = 1; n <= items; ++n) {
@@ -389,6 +414,8 @@ std::size_t SolverTable::Index(int component, int loadCase, int item) const
     }
     return (static_cast<std::size_t>(item - 1) * m_cases + (loadCase - 1)) * m_components + (component - 1);
 }
+
+double* SolverTable::Record(int loadCase, int item) { return &m_values[Index(1, loadCase, item)]; }
 
 double& SolverTable::operator()(int component, int loadCase, int item)
 {

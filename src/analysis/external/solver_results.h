@@ -24,6 +24,8 @@ public:
     int Items() const { return m_items; }
     double& operator()(int component, int loadCase, int item);
     double operator()(int component, int loadCase, int item) const;
+    // The components 1 .. n of one item in one load case, side by side.
+    double* Record(int loadCase, int item);
 
 private:
     std::size_t Index(int component, int loadCase, int item) const;
