@@ -3,9 +3,59 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
+#include "platform/wide_registers.h"
+
 namespace korvel::solver {
+
+namespace {
+
+// Four doubles in one register (two registers of 128 bits where the
+// processor has no wider ones), each lane worked on as a double alone; FourAt
+// reads and writes them at any double's address.
+using Four = double __attribute__((vector_size(32)));
+using FourAt = double __attribute__((vector_size(32), aligned(alignof(double)), may_alias));
+using FourFlags = long __attribute__((vector_size(32)));
+constexpr int PanelWidth = 4;
+
+[[gnu::always_inline]] inline const FourAt& At(const double* p) { return *reinterpret_cast<const FourAt*>(p); }
+[[gnu::always_inline]] inline FourAt& At(double* p) { return *reinterpret_cast<FourAt*>(p); }
+
+bool g_wide = ProcessorHasAvx();
+
+}  // namespace
+
+void UseWideRegisters(bool use) { g_wide = use && ProcessorHasAvx(); }
+
+// The sums of four rows of a column (in the elimination) or of four unknowns
+// (in the forward sweep) take their terms of the rows above the panel four at
+// a time: one product of four panel entries with g_kj (or x_k) at each k,
+// each lane adding its own terms in its own order, k increasing. The terms of
+// the rows inside the panel (k ≥ 4b) follow one at a time, in order. A lane
+// whose column starts below the panel's lowest row first adds products 0·g:
+// they are ±0, and a sum that starts at +0 stays +0 under them (round to
+// nearest), so that each lane's sum is the one its own terms give, to the
+// bit. That holds while those g are finite (0·∞ is NaN): past a value that is
+// not, each lane's terms are summed alone.
+struct SkylineMatrix::Sweeps {
+    [[gnu::always_inline]] static inline void FactoriseBody(SkylineMatrix& m);
+    [[gnu::always_inline]] static inline void SolveBody(const SkylineMatrix& m, double* x, bool correction);
+
+    static void FactorisePlain(SkylineMatrix& m) { FactoriseBody(m); }
+    static void SolvePlain(const SkylineMatrix& m, double* x, bool correction) { SolveBody(m, x, correction); }
+#if defined(__GNUC__) && defined(__x86_64__)
+    // The same, built for processors with 256-bit registers (AVX: no fused
+    // multiply-add, so each product is rounded before it is added, as in the
+    // plain twin).
+    [[gnu::target("avx")]] static void FactoriseWide(SkylineMatrix& m) { FactoriseBody(m); }
+    [[gnu::target("avx")]] static void SolveWide(const SkylineMatrix& m, double* x, bool correction)
+    {
+        SolveBody(m, x, correction);
+    }
+#endif
+};
 
 SkylineMatrix::SkylineMatrix(const std::vector<int>& firstRow) : m_firstRow(firstRow)
 {
@@ -39,99 +89,271 @@ double SkylineMatrix::Get(int i, int j) const
 void SkylineMatrix::Factorise()
 {
     const int n = Size();
-    m_zeroPivot.assign(static_cast<std::size_t>(n), 0);
+    const int panels = (n + PanelWidth - 1) / PanelWidth;
+    m_panelFirst.resize(static_cast<std::size_t>(panels));
+    m_panelStart.resize(static_cast<std::size_t>(panels));
+    std::size_t offset = 0;
+    for (int b = 0; b < panels; ++b) {
+        const int first = PanelWidth * b;
+        int low = first;
+        for (int i = first; i < std::min(first + PanelWidth, n); ++i) low = std::min(low, m_firstRow[i]);
+        m_panelFirst[b] = low;
+        m_panelStart[b] = offset;
+        offset += static_cast<std::size_t>(PanelWidth) * static_cast<std::size_t>(first + PanelWidth - low);
+    }
+    // Each panel's entries are written as its first column is factorised.
+    m_panels = std::make_unique_for_overwrite<double[]>(offset);
+
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (g_wide) {
+        Sweeps::FactoriseWide(*this);
+        return;
+    }
+#endif
+    Sweeps::FactorisePlain(*this);
+}
+
+void SkylineMatrix::Sweeps::FactoriseBody(SkylineMatrix& m)
+{
+    const int n = m.Size();
+    const int* const firstRow = m.m_firstRow.data();
+    const std::size_t* const start = m.m_start.data();
+    double* const values = m.m_values.data();
+    const int* const panelFirst = m.m_panelFirst.data();
+    const std::size_t* const panelStart = m.m_panelStart.data();
+    double* const panels = m.m_panels.get();
+
+    m.m_zeroPivot.assign(static_cast<std::size_t>(n), 0);
     std::vector<double> diagonal(static_cast<std::size_t>(n));
-    for (int j = 0; j < n; ++j) diagonal[j] = std::fabs(m_values[Slot(j, j)]);
-    m_worstRatio = 0.0;
-    m_worstUnknown = -1;
+    for (int j = 0; j < n; ++j) diagonal[j] = std::fabs(values[start[j + 1] - 1]);
+    std::vector<double> pivot(static_cast<std::size_t>(n));
+    std::vector<int> leftOutBefore(static_cast<std::size_t>(n) + 1);  // unknowns left out among 0 .. j − 1
+    int height = 0;
+    for (int j = 0; j < n; ++j) height = std::max(height, j - firstRow[j]);
+    std::vector<double> lg(static_cast<std::size_t>(height) + PanelWidth);   // l_ij·g_ij of column j
+    std::vector<double> lld(static_cast<std::size_t>(height) + PanelWidth);  // l_ij²·|a_ii|
+    m.m_worstRatio = 0.0;
+    m.m_worstUnknown = -1;
 
     for (int j = 0; j < n; ++j) {
-        const int hj = m_firstRow[j];
-        double* const colJ = m_values.data() + m_start[j];  // colJ[k - hj]: entry (k, j)
-        // g_ij = a_ij − Σ l_ki g_kj, in place, the sum taken in increasing k.
-        // Rows i and i + 1 are summed side by side (two chains of additions
-        // in flight instead of one); each sum still adds its terms in the
-        // same order, the term k = i of row i + 1 last, once g_ij is known.
-        int i = hj;
-        for (; i + 1 < j; i += 2) {
-            const double* const colA = m_values.data() + m_start[i];
-            const double* const colB = m_values.data() + m_start[i + 1];
-            const int fromA = std::max(m_firstRow[i], hj);
-            const int fromB = std::max(m_firstRow[i + 1], hj);
-            const int both = std::min(std::max(fromA, fromB), i);
-            double sumA = 0.0, sumB = 0.0;
-            for (int k = fromA; k < both; ++k) sumA += colA[k - m_firstRow[i]] * colJ[k - hj];
-            for (int k = fromB; k < both; ++k) sumB += colB[k - m_firstRow[i + 1]] * colJ[k - hj];
-            for (int k = std::max(fromA, fromB); k < i; ++k) {
-                sumA += colA[k - m_firstRow[i]] * colJ[k - hj];
-                sumB += colB[k - m_firstRow[i + 1]] * colJ[k - hj];
-            }
-            colJ[i - hj] -= sumA;
-            if (fromB <= i) sumB += colB[i - m_firstRow[i + 1]] * colJ[i - hj];
-            colJ[i + 1 - hj] -= sumB;
-        }
-        if (i < j) {
-            const double* const colA = m_values.data() + m_start[i];
+        const int hj = firstRow[j];
+        double* const colJ = values + start[j];  // colJ[k - hj]: entry (k, j)
+        // g_ij = a_ij − Σ l_ki g_kj, in place, the sum taken in increasing k,
+        // four rows (one panel) at a time.
+        const auto exactRow = [&](int i, double a) {
+            const int hi = firstRow[i];
+            const double* const colI = values + start[i];
             double sum = 0.0;
-            for (int k = std::max(m_firstRow[i], hj); k < i; ++k) sum += colA[k - m_firstRow[i]] * colJ[k - hj];
-            colJ[i - hj] -= sum;
+            for (int k = std::max(hi, hj); k < i; ++k) sum += colI[k - hi] * colJ[k - hj];
+            colJ[i - hj] = a - sum;
+        };
+        bool finite = true;  // every g_kj above the panel at hand
+        for (int first = hj - hj % PanelWidth; first < j; first += PanelWidth) {
+            const int from = std::max(first, hj);
+            const int to = std::min(first + PanelWidth, j);
+            if (!finite) {
+                for (int i = from; i < to; ++i) exactRow(i, colJ[i - hj]);
+                continue;
+            }
+            const int b = first / PanelWidth;
+            const double* const panel = panels + panelStart[b];  // its row panelFirst[b]
+            Four sums = {};
+            const int above = std::max(panelFirst[b], hj);
+            const double* row = panel + PanelWidth * static_cast<std::size_t>(above - panelFirst[b]);
+#pragma GCC unroll 4
+            for (int k = above; k < first; ++k, row += PanelWidth) sums += At(row) * colJ[k - hj];
+            row = panel + PanelWidth * static_cast<std::size_t>(first - panelFirst[b]);
+            // The rows of the panel in turn: g_ij, then its terms l_il g_ij of
+            // the rows below it in the panel.
+            double a[PanelWidth];
+            double check = 0.0;  // +0 while every g is finite
+            const auto step = [&](int i) {
+                const int r = i - first;
+                a[r] = colJ[i - hj];
+                const double g = a[r] - sums[r];
+                colJ[i - hj] = g;
+                sums += At(row + PanelWidth * (i - first)) * g;
+                check += g - g;
+            };
+            if (from == first && to == first + PanelWidth) {
+                step(first);
+                step(first + 1);
+                step(first + 2);
+                step(first + 3);
+            } else {
+                for (int i = from; i < to; ++i) step(i);
+            }
+            if (check != 0.0) {
+                // A g that is not finite: the rows after it sum their own terms alone.
+                int i = from;
+                while (std::isfinite(colJ[i - hj])) ++i;
+                for (++i; i < to; ++i) exactRow(i, a[i - first]);
+                finite = false;
+            }
         }
-        // l_ij = g_ij / d_i and d_j = a_jj − Σ l_ij g_ij. The pivot d_i is
-        // the last entry of column i.
+        // l_ij = g_ij / d_i and d_j = a_jj − Σ l_ij g_ij.
         double dj = colJ[j - hj];
         double eliminated = diagonal[j];
         bool coupled = false;
-        for (int i = hj; i < j; ++i) {
-            const double g = colJ[i - hj];
-            if (m_zeroPivot[i]) {
-                // An unknown left out couples to nothing.
-                if (g != 0.0) throw LostPivotError(i);
-                continue;
+        if (leftOutBefore[j] == leftOutBefore[hj]) {
+            // Every row has its pivot: the quotients and products of four rows
+            // at a time, then their sums in order.
+            FourFlags nonzero = {};
+            int i = hj;
+            for (; i + PanelWidth <= j; i += PanelWidth) {
+                const Four g = At(colJ + (i - hj));
+                const Four l = g / At(pivot.data() + i);
+                At(colJ + (i - hj)) = l;
+                At(lg.data() + (i - hj)) = l * g;
+                At(lld.data() + (i - hj)) = l * l * At(diagonal.data() + i);
+                nonzero |= g != Four{};
             }
-            const double l = g / m_values[m_start[i + 1] - 1];
-            dj -= l * g;
-            colJ[i - hj] = l;
-            eliminated += l * l * diagonal[i];
-            coupled |= g != 0.0;
+            for (; i < j; ++i) {
+                const double g = colJ[i - hj];
+                const double l = g / pivot[i];
+                colJ[i - hj] = l;
+                lg[i - hj] = l * g;
+                lld[i - hj] = l * l * diagonal[i];
+                coupled |= g != 0.0;
+            }
+            for (int k = 0; k < j - hj; ++k) {
+                dj -= lg[k];
+                eliminated += lld[k];
+            }
+            for (int r = 0; r < PanelWidth; ++r) coupled |= nonzero[r] != 0;
+        } else {
+            for (int i = hj; i < j; ++i) {
+                const double g = colJ[i - hj];
+                if (m.m_zeroPivot[i]) {
+                    // An unknown left out couples to nothing.
+                    if (g != 0.0) throw LostPivotError(i);
+                    continue;
+                }
+                const double l = g / pivot[i];
+                dj -= l * g;
+                colJ[i - hj] = l;
+                eliminated += l * l * diagonal[i];
+                coupled |= g != 0.0;
+            }
         }
         colJ[j - hj] = dj;
+        pivot[j] = dj;
         if (!std::isfinite(dj)) throw LostPivotError(j);
         if (dj == 0.0) {
             if (coupled) throw LostPivotError(j);
-            m_zeroPivot[j] = 1;
-        } else if (eliminated > m_worstRatio * std::fabs(dj)) {
-            m_worstRatio = eliminated / std::fabs(dj);
-            m_worstUnknown = j;
+            m.m_zeroPivot[j] = 1;
+        } else if (eliminated > m.m_worstRatio * std::fabs(dj)) {
+            m.m_worstRatio = eliminated / std::fabs(dj);
+            m.m_worstUnknown = j;
+        }
+        leftOutBefore[j + 1] = leftOutBefore[j] + m.m_zeroPivot[j];
+
+        // Column j's factors into its panel; the panel's first column writes
+        // all four, the others their own.
+        const int b = j / PanelWidth;
+        const int first = PanelWidth * b;
+        double* row = panels + panelStart[b];
+        int k = panelFirst[b];
+        if (j == first) {
+            for (; k < hj; ++k, row += PanelWidth) At(row) = Four{};
+            for (; k < j; ++k, row += PanelWidth) At(row) = Four{colJ[k - hj]};
+            for (; k < first + PanelWidth; ++k, row += PanelWidth) At(row) = Four{};
+        } else {
+            row += j - first;
+            for (; k < hj; ++k, row += PanelWidth) *row = 0.0;
+            for (; k < j; ++k, row += PanelWidth) *row = colJ[k - hj];
+            for (; k < first + PanelWidth; ++k, row += PanelWidth) *row = 0.0;
         }
     }
-    m_factorised = true;
+    m.m_factorised = true;
 }
 
 std::vector<double> SkylineMatrix::Solve(const std::vector<double>& rhs, bool correction) const
 {
     if (!m_factorised) throw std::logic_error("skyline: solve before factorise");
-    const int n = Size();
-
     std::vector<double> x(rhs);
-    for (int j = 0; j < n; ++j) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (g_wide) {
+        Sweeps::SolveWide(*this, x.data(), correction);
+        return x;
+    }
+#endif
+    Sweeps::SolvePlain(*this, x.data(), correction);
+    return x;
+}
+
+void SkylineMatrix::Sweeps::SolveBody(const SkylineMatrix& m, double* x, bool correction)
+{
+    const int n = m.Size();
+    const int* const firstRow = m.m_firstRow.data();
+    const std::size_t* const start = m.m_start.data();
+    const double* const values = m.m_values.data();
+
+    // x_j −= Σ l_ij x_i, the sum taken in increasing i, four unknowns (one
+    // panel) at a time as in the elimination.
+    const auto exactRow = [&](int j, double b) {
+        const double* const colJ = values + start[j];
         double sum = 0.0;
-        for (int i = m_firstRow[j]; i < j; ++i) sum += m_values[Slot(i, j)] * x[i];
-        x[j] -= sum;
+        for (int i = firstRow[j]; i < j; ++i) sum += colJ[i - firstRow[j]] * x[i];
+        x[j] = b - sum;
+    };
+    bool finite = true;  // every x_i above the panel at hand
+    for (int first = 0; first < n; first += PanelWidth) {
+        const int to = std::min(first + PanelWidth, n);
+        if (!finite) {
+            for (int j = first; j < to; ++j) exactRow(j, x[j]);
+            continue;
+        }
+        const int b = first / PanelWidth;
+        const double* row = m.m_panels.get() + m.m_panelStart[b];
+        Four sums = {};
+#pragma GCC unroll 4
+        for (int i = m.m_panelFirst[b]; i < first; ++i, row += PanelWidth) sums += At(row) * x[i];
+        double rhs[PanelWidth];
+        double check = 0.0;  // +0 while every x is finite
+        const auto step = [&](int j) {
+            const int r = j - first;
+            rhs[r] = x[j];
+            const double xj = rhs[r] - sums[r];
+            x[j] = xj;
+            sums += At(row + PanelWidth * r) * xj;
+            check += xj - xj;
+        };
+        if (to == first + PanelWidth) {
+            step(first);
+            step(first + 1);
+            step(first + 2);
+            step(first + 3);
+        } else {
+            for (int j = first; j < to; ++j) step(j);
+        }
+        if (check != 0.0) {
+            // An x that is not finite: the unknowns after it sum their own terms alone.
+            int j = first;
+            while (std::isfinite(x[j])) ++j;
+            for (++j; j < to; ++j) exactRow(j, rhs[j - first]);
+            finite = false;
+        }
     }
     for (int j = 0; j < n; ++j) {
-        if (m_zeroPivot[j]) {
+        if (m.m_zeroPivot[j]) {
             if (x[j] != 0.0 && !correction) throw UnstableError(j);
             x[j] = 0.0;
         } else {
-            x[j] /= m_values[Slot(j, j)];
+            x[j] /= values[start[j + 1] - 1];
         }
     }
+    // x_i −= l_ij x_j, column by column from the last, four rows at a time.
     for (int j = n - 1; j >= 0; --j) {
         const double xj = x[j];
         if (xj == 0.0) continue;
-        for (int i = m_firstRow[j]; i < j; ++i) x[i] -= m_values[Slot(i, j)] * xj;
+        const double* const colJ = values + start[j];
+        double* const xs = x + firstRow[j];
+        const int count = j - firstRow[j];
+        int i = 0;
+        for (; i + PanelWidth <= count; i += PanelWidth) At(xs + i) -= At(colJ + i) * xj;
+        for (; i < count; ++i) xs[i] -= colJ[i] * xj;
     }
-    return x;
 }
 
 }  // namespace korvel::solver

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "platform/error.h"
@@ -35,6 +36,11 @@ public:
 private:
     int m_unknown;
 };
+
+// Whether Factorise and Solve take the processor's 256-bit registers where
+// it has them (the default) or its 128-bit ones: the same results either way
+// (for the tests that show it).
+void UseWideRegisters(bool use);
 
 class SkylineMatrix {
 public:
@@ -67,10 +73,19 @@ public:
     int WorstPivotUnknown() const { return m_worstUnknown; }
 
 private:
+    struct Sweeps;  // the arithmetic of Factorise and Solve
+
     std::size_t Slot(int i, int j) const { return m_start[j] + static_cast<std::size_t>(i - m_firstRow[j]); }
     std::vector<int> m_firstRow;
     std::vector<std::size_t> m_start;  // offset of column j's first stored row
     std::vector<double> m_values;
+    // The factors a second time, four neighbouring columns 4b .. 4b + 3 (a
+    // panel) side by side: for each row k from the panel's lowest first row
+    // to 4b + 3, the four l_ki in a row (0 outside a column's profile and
+    // from its diagonal on).
+    std::vector<int> m_panelFirst;          // per panel: its lowest first row
+    std::vector<std::size_t> m_panelStart;  // per panel: offset of its first row
+    std::unique_ptr<double[]> m_panels;
     std::vector<char> m_zeroPivot;  // per unknown: left out
     double m_worstRatio = 0.0;
     int m_worstUnknown = -1;

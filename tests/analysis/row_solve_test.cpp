@@ -10,6 +10,7 @@
 
 #include "analysis/paged/row_solve.h"
 #include "platform/error.h"
+#include "support/register_widths.h"
 
 namespace korvel::analysis {
 namespace {
@@ -48,17 +49,11 @@ std::vector<std::vector<double>> RightHandSides(int cases)
     return rhs;
 }
 
-// Runs check with the arithmetic in the 128-bit registers, then in the widest
-// the processor has.
+// Runs check in both widths of registers.
 template <class Check>
 void InBothRegisterWidths(const Check& check)
 {
-    for (const bool wide : {false, true}) {
-        SCOPED_TRACE(wide ? "wide registers" : "128-bit registers");
-        UseWideRegisters(wide);
-        check();
-    }
-    UseWideRegisters(true);
+    test::InBothRegisterWidths(UseWideRegisters, check);
 }
 
 // Both sources of rows: read in place, and read once.

@@ -6,8 +6,8 @@
 #include <type_traits>
 
 #include "analysis/shared/solver_tables.h"
-#include "analysis/shared/wide_registers.h"
 #include "platform/error.h"
+#include "platform/wide_registers.h"
 
 namespace korvel::analysis {
 

@@ -16,7 +16,7 @@
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/extended_factors.h"
 #include "analysis/shared/solver_tables.h"
-#include "analysis/shared/wide_registers.h"
+#include "platform/wide_registers.h"
 
 namespace korvel::analysis {
 

@@ -1,7 +1,7 @@
 // The processor's AVX, asked once.
-#include "analysis/shared/wide_registers.h"
+#include "platform/wide_registers.h"
 
-namespace korvel::analysis {
+namespace korvel {
 
 bool ProcessorHasAvx()
 {
@@ -16,4 +16,4 @@ bool ProcessorHasAvx()
 #endif
 }
 
-}  // namespace korvel::analysis
+}  // namespace korvel
