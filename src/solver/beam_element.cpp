@@ -87,24 +87,47 @@ Vector6T<T> ToPlane(const Vector6T<T>& l, T c, T s)
 template <typename Real>
 Matrix6T<Real> StiffnessToPlane(const Matrix6T<Real>& k, Real c, Real s)
 {
-    // T maps plane to local; the plane stiffness is Tᵀ k T.
+    // T maps plane to local; the plane stiffness is Tᵀ k T, each sum over m
+    // from +0 in increasing m. Where every term of k is finite and below
+    // 1e307 (so that k·T is finite too: |c|, |s| ≤ 1), the products with the
+    // entries of T that its form makes 0 are ±0, and a sum that starts at +0
+    // and adds ±0 is unchanged (under round to nearest it is never −0): the
+    // sums take T's other entries only, in the same order.
+    bool moderate = true;
+    for (const auto& row : k)
+        for (const Real v : row) moderate &= std::fabs(v) <= Real(1e307);
+    Matrix6T<Real> kT{};
+    Matrix6T<Real> K{};
+    if (moderate) {
+        // T at each end: rows u, v of columns X, Z are (c, s), (−s, c); θ is 1.
+        for (int i = 0; i < 6; ++i)
+            for (const int o : {0, 3}) {
+                kT[i][o] = Real(0) + k[i][o] * c + k[i][o + 1] * -s;
+                kT[i][o + 1] = Real(0) + k[i][o] * s + k[i][o + 1] * c;
+                kT[i][o + 2] = Real(0) + k[i][o + 2] * Real(1);
+            }
+        for (const int o : {0, 3})
+            for (int j = 0; j < 6; ++j) {
+                K[o][j] = Real(0) + c * kT[o][j] + -s * kT[o + 1][j];
+                K[o + 1][j] = Real(0) + s * kT[o][j] + c * kT[o + 1][j];
+                K[o + 2][j] = Real(0) + Real(1) * kT[o + 2][j];
+            }
+        return K;
+    }
     Matrix6T<Real> T{};
-    for (int e = 0; e < 2; ++e) {
-        const int o = 3 * e;
+    for (const int o : {0, 3}) {
         T[o][o] = c;
         T[o][o + 1] = s;
         T[o + 1][o] = -s;
         T[o + 1][o + 1] = c;
         T[o + 2][o + 2] = 1;
     }
-    Matrix6T<Real> kT{};
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 6; ++j) {
             Real sum = 0;
             for (int m = 0; m < 6; ++m) sum += k[i][m] * T[m][j];
             kT[i][j] = sum;
         }
-    Matrix6T<Real> K{};
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 6; ++j) {
             Real sum = 0;

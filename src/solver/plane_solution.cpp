@@ -659,15 +659,39 @@ struct System {
     std::vector<double> F;
 };
 
+// The axis a direction is (0 X, 1 Z, 2 θ), -1 when it is not one of them.
+int AxisOf(const Vec3& v)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        if (v[axis] == 1.0 && v[(axis + 1) % 3] == 0.0 && v[(axis + 2) % 3] == 0.0) return axis;
+    }
+    return -1;
+}
+
 System Assemble(const Deck& deck, const PlaneModel<double>& m, const Numbering& num)
 {
     const int nodeCount = static_cast<int>(deck.nodes.size());
     const int unknowns = num.unknowns;
+    // Every node's unknowns, found once, and the axis each is.
+    struct NodeColumns {
+        Columns<double> cols;
+        std::array<int, 4> axis{};
+        bool axes = true;  // every one is an axis
+    };
+    std::vector<NodeColumns> columns(static_cast<std::size_t>(nodeCount));
+    for (int n = 0; n < nodeCount; ++n) {
+        NodeColumns& node = columns[n];
+        node.cols = ColumnsOf(m, num, n);
+        for (std::size_t k = 0; k < node.cols.size(); ++k) {
+            node.axis[k] = AxisOf(node.cols[k].v);
+            node.axes = node.axes && node.axis[k] >= 0;
+        }
+    }
     std::vector<int> firstRow(static_cast<std::size_t>(unknowns));
     for (int u = 0; u < unknowns; ++u) firstRow[u] = u;
     // The unknowns of one node or of a beam's two nodes reach each other.
     const auto couple = [&](int a, int b) {
-        const Columns<double> sets[2] = {ColumnsOf(m, num, a), b >= 0 ? ColumnsOf(m, num, b) : Columns<double>{}};
+        const Columns<double> sets[2] = {columns[a].cols, b >= 0 ? columns[b].cols : Columns<double>{}};
         int low = unknowns;
         for (const Columns<double>& set : sets)
             for (const Column<double>& c : set) low = std::min(low, c.unknown);
@@ -691,9 +715,13 @@ System Assemble(const Deck& deck, const PlaneModel<double>& m, const Numbering& 
             force[i] = load[i] + springK.F[i];
             for (int j = 0; j < 3; ++j) force[i] -= springK.K[i][j] * b.u0[j];
         }
-        const Columns<double> cols = ColumnsOf(m, num, n);
+        const Columns<double>& cols = columns[n].cols;
+        // Without springs, each stiffness term of unknowns along axes is a
+        // sum of products with 0 (±0 each): +0, which is left out.
+        const bool stiffens = m.springsOf[n] >= 0 || !columns[n].axes;
         for (std::size_t a = 0; a < cols.size(); ++a) {
             F[cols[a].unknown] += Dot(cols[a].v, force);
+            if (!stiffens) continue;
             for (std::size_t c = a; c < cols.size(); ++c) {
                 double sum = 0.0;
                 for (int i = 0; i < 3; ++i)
@@ -718,24 +746,38 @@ System Assemble(const Deck& deck, const PlaneModel<double>& m, const Numbering& 
         for (int end = 0; end < 2; ++end)
             for (int i = 0; i < 3; ++i) u0[3 * end + i] = m.SupportAt(ends[end]).u0[i];
         Vector6 force{};
+        bool finite = true;  // every term of Ke
         for (int i = 0; i < 6; ++i) {
             force[i] = -equivalent[i];
-            for (int j = 0; j < 6; ++j) force[i] -= Ke[i][j] * u0[j];
+            for (int j = 0; j < 6; ++j) {
+                force[i] -= Ke[i][j] * u0[j];
+                finite &= std::isfinite(Ke[i][j]);
+            }
         }
-        const Columns<double> cols[2] = {ColumnsOf(m, num, ends[0]), ColumnsOf(m, num, ends[1])};
+        const NodeColumns* const cols[2] = {&columns[ends[0]], &columns[ends[1]]};
         for (int ea = 0; ea < 2; ++ea) {
-            for (const Column<double>& ca : cols[ea]) {
+            for (std::size_t a = 0; a < cols[ea]->cols.size(); ++a) {
+                const Column<double>& ca = cols[ea]->cols[a];
                 const int row = ca.unknown;
                 double f = 0.0;
                 for (int i = 0; i < 3; ++i) f += ca.v[i] * force[3 * ea + i];
                 F[row] += f;
                 for (int eb = 0; eb < 2; ++eb) {
-                    for (const Column<double>& cb : cols[eb]) {
+                    for (std::size_t c = 0; c < cols[eb]->cols.size(); ++c) {
+                        const Column<double>& cb = cols[eb]->cols[c];
                         const int col = cb.unknown;
                         if (col < row) continue;
                         double sum = 0.0;
-                        for (int i = 0; i < 3; ++i)
-                            for (int j = 0; j < 3; ++j) sum += ca.v[i] * Ke[3 * ea + i][3 * eb + j] * cb.v[j];
+                        const int axisA = cols[ea]->axis[a], axisB = cols[eb]->axis[c];
+                        if (finite && axisA >= 0 && axisB >= 0) {
+                            // Of the nine products of two axes with finite
+                            // terms all but one are ±0, which leave the sum
+                            // (never −0) as it is.
+                            sum += Ke[3 * ea + axisA][3 * eb + axisB];
+                        } else {
+                            for (int i = 0; i < 3; ++i)
+                                for (int j = 0; j < 3; ++j) sum += ca.v[i] * Ke[3 * ea + i][3 * eb + j] * cb.v[j];
+                        }
                         K.Add(row, col, sum);
                     }
                 }

@@ -72,13 +72,6 @@ SkylineMatrix::SkylineMatrix(const std::vector<int>& firstRow) : m_firstRow(firs
     m_values.assign(offset, 0.0);
 }
 
-void SkylineMatrix::Add(int i, int j, double value)
-{
-    if (i > j) std::swap(i, j);
-    if (i < m_firstRow[j]) throw std::logic_error("skyline: entry outside the profile");
-    m_values[Slot(i, j)] += value;
-}
-
 double SkylineMatrix::Get(int i, int j) const
 {
     if (i > j) std::swap(i, j);

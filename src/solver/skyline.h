@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/error.h"
@@ -49,7 +51,12 @@ public:
 
     int Size() const { return static_cast<int>(m_firstRow.size()); }
     // Adds to entry (i, j) of the upper triangle (i <= j, within the profile).
-    void Add(int i, int j, double value);
+    void Add(int i, int j, double value)
+    {
+        if (i > j) std::swap(i, j);
+        if (i < m_firstRow[j]) throw std::logic_error("skyline: entry outside the profile");
+        m_values[Slot(i, j)] += value;
+    }
     double Get(int i, int j) const;
 
     // Factorises in place as L·D·Lᵀ. An unknown whose pivot is exactly 0 with

@@ -2,7 +2,11 @@
 // released ends with their fixed-end forces, and the turn into plane axes.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 #include "solver/beam_element.h"
 
@@ -77,6 +81,60 @@ TEST(BeamElement, VerticalMemberTurnsXIntoItsTransverseDirection)
     EXPECT_NEAR(12 * E * I / (L * L * L), K[0][0], 1e-6);
     EXPECT_NEAR(E * A / L, K[1][1], 1e-6);
     EXPECT_NEAR(-6 * E * I / (L * L), K[0][2], 1e-6);
+}
+
+// Tᵀ k T as the full products of 6×6 matrices, each sum over all six terms
+// in order.
+Matrix6 FullProductTurn(const Matrix6& k, double c, double s)
+{
+    Matrix6 T{};
+    for (const int o : {0, 3}) {
+        T[o][o] = T[o + 1][o + 1] = c;
+        T[o][o + 1] = s;
+        T[o + 1][o] = -s;
+        T[o + 2][o + 2] = 1.0;
+    }
+    Matrix6 kT{}, K{};
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j)
+            for (int m = 0; m < 6; ++m) kT[i][j] += k[i][m] * T[m][j];
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j)
+            for (int m = 0; m < 6; ++m) K[i][j] += T[m][i] * kT[m][j];
+    return K;
+}
+
+// The turn into plane axes gives the full products' values to the bit, with
+// zeros of either sign among the terms, terms so large that k·T overflows,
+// and terms that are not finite.
+TEST(BeamElement, TurnIntoThePlaneEqualsTheFullProductsBitForBit)
+{
+    Matrix6 released = LocalStiffness({E, 0.0, A, 0.0, I, L});
+    Vector6 f{};
+    CondenseReleases(released, f, {false, false, true, false, false, false});
+    Matrix6 signedZeros = released;
+    signedZeros[0][1] = -0.0;
+    signedZeros[4][2] = -0.0;
+    Matrix6 huge = released;
+    huge[1][1] = huge[1][0] = 1.5e308;
+    Matrix6 notFinite = released;
+    notFinite[2][2] = std::numeric_limits<double>::infinity();
+    const std::pair<double, double> turns[] = {{1.0, 0.0}, {0.0, 1.0}, {-0.0, -1.0}, {-1.0, 0.0}, {0.6, -0.8}};
+    for (const Matrix6& k : {released, signedZeros, huge, notFinite}) {
+        for (const auto& [c, s] : turns) {
+            const Matrix6 expected = FullProductTurn(k, c, s);
+            const Matrix6 K = StiffnessToPlane(k, c, s);
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 6; ++j) {
+                    if (std::isnan(expected[i][j])) {
+                        EXPECT_TRUE(std::isnan(K[i][j])) << i << "," << j;
+                    } else {
+                        EXPECT_EQ(std::bit_cast<std::uint64_t>(expected[i][j]), std::bit_cast<std::uint64_t>(K[i][j]))
+                            << i << "," << j << " c " << c << " s " << s;
+                    }
+                }
+        }
+    }
 }
 
 }  // namespace
