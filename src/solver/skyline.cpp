@@ -18,10 +18,24 @@ namespace {
 using Four = double __attribute__((vector_size(32)));
 using FourAt = double __attribute__((vector_size(32), aligned(alignof(double)), may_alias));
 using FourFlags = long __attribute__((vector_size(32)));
-constexpr int PanelWidth = 4;
+constexpr int FourWide = 4;
+constexpr int PanelWidth = 2 * FourWide;
 
 [[gnu::always_inline]] inline const FourAt& At(const double* p) { return *reinterpret_cast<const FourAt*>(p); }
 [[gnu::always_inline]] inline FourAt& At(double* p) { return *reinterpret_cast<FourAt*>(p); }
+
+// The sums of a panel's eight rows side by side.
+struct PanelSums {
+    Four low{}, high{};
+    // Adds each of the eight entries at p times x to its own sum.
+    [[gnu::always_inline]] void AddProducts(const double* p, double x)
+    {
+        low += At(p) * x;
+        high += At(p + FourWide) * x;
+    }
+    [[gnu::always_inline]] double operator[](int r) const { return r < FourWide ? low[r] : high[r - FourWide]; }
+    [[gnu::always_inline]] void Set(int r, double sum) { (r < FourWide ? low[r] : high[r - FourWide]) = sum; }
+};
 
 bool g_wide = ProcessorHasAvx();
 
@@ -29,16 +43,17 @@ bool g_wide = ProcessorHasAvx();
 
 void UseWideRegisters(bool use) { g_wide = use && ProcessorHasAvx(); }
 
-// The sums of four rows of a column (in the elimination) or of four unknowns
-// (in the forward sweep) take their terms of the rows above the panel four at
-// a time: one product of four panel entries with g_kj (or x_k) at each k,
-// each lane adding its own terms in its own order, k increasing. The terms of
-// the rows inside the panel (k ≥ 4b) follow one at a time, in order. A lane
-// whose column starts below the panel's lowest row first adds products 0·g:
-// they are ±0, and a sum that starts at +0 stays +0 under them (round to
-// nearest), so that each lane's sum is the one its own terms give, to the
-// bit. That holds while those g are finite (0·∞ is NaN): past a value that is
-// not, each lane's terms are summed alone.
+// The sums of the eight rows of a panel in a column (in the elimination), or
+// of its eight unknowns (in the forward sweep), take their terms of the rows
+// above the panel eight at a time: the products of a row's eight panel
+// entries with g_kj (or x_k) at each k, each lane adding its own terms in its
+// own order, k increasing. The terms of the rows inside the panel (k ≥ 8b)
+// follow as each of them is found, in order. A lane whose column starts
+// below the panel's lowest row first adds products 0·g: they are ±0, and a
+// sum that starts at +0 stays +0 under them (round to nearest), so that each
+// lane's sum is the one its own terms give, to the bit. That holds while
+// those g are finite (0·∞ is NaN): past a value that is not, each lane's
+// terms are summed alone.
 struct SkylineMatrix::Sweeps {
     [[gnu::always_inline]] static inline void FactoriseBody(SkylineMatrix& m);
     [[gnu::always_inline]] static inline void SolveBody(const SkylineMatrix& m, double* x, bool correction);
@@ -132,7 +147,7 @@ void SkylineMatrix::Sweeps::FactoriseBody(SkylineMatrix& m)
         const int hj = firstRow[j];
         double* const colJ = values + start[j];  // colJ[k - hj]: entry (k, j)
         // g_ij = a_ij − Σ l_ki g_kj, in place, the sum taken in increasing k,
-        // four rows (one panel) at a time.
+        // a panel's rows at a time.
         const auto exactRow = [&](int i, double a) {
             const int hi = firstRow[i];
             const double* const colI = values + start[i];
@@ -150,14 +165,14 @@ void SkylineMatrix::Sweeps::FactoriseBody(SkylineMatrix& m)
             }
             const int b = first / PanelWidth;
             const double* const panel = panels + panelStart[b];  // its row panelFirst[b]
-            Four sums = {};
+            PanelSums sums;
             const int above = std::max(panelFirst[b], hj);
             const double* row = panel + PanelWidth * static_cast<std::size_t>(above - panelFirst[b]);
 #pragma GCC unroll 4
-            for (int k = above; k < first; ++k, row += PanelWidth) sums += At(row) * colJ[k - hj];
+            for (int k = above; k < first; ++k, row += PanelWidth) sums.AddProducts(row, colJ[k - hj]);
             row = panel + PanelWidth * static_cast<std::size_t>(first - panelFirst[b]);
-            // The rows of the panel in turn: g_ij, then its terms l_il g_ij of
-            // the rows below it in the panel.
+            // The rows of the panel in turn: g_ij, then its term l_ii'·g_ij in
+            // the sum of each row i' below it in the panel.
             double a[PanelWidth];
             double check = 0.0;  // +0 while every g is finite
             const auto step = [&](int i) {
@@ -165,14 +180,12 @@ void SkylineMatrix::Sweeps::FactoriseBody(SkylineMatrix& m)
                 a[r] = colJ[i - hj];
                 const double g = a[r] - sums[r];
                 colJ[i - hj] = g;
-                sums += At(row + PanelWidth * (i - first)) * g;
+                sums.AddProducts(row + PanelWidth * r, g);
                 check += g - g;
             };
             if (from == first && to == first + PanelWidth) {
-                step(first);
-                step(first + 1);
-                step(first + 2);
-                step(first + 3);
+#pragma GCC unroll 8
+                for (int i = first; i < first + PanelWidth; ++i) step(i);
             } else {
                 for (int i = from; i < to; ++i) step(i);
             }
@@ -193,7 +206,7 @@ void SkylineMatrix::Sweeps::FactoriseBody(SkylineMatrix& m)
             // at a time, then their sums in order.
             FourFlags nonzero = {};
             int i = hj;
-            for (; i + PanelWidth <= j; i += PanelWidth) {
+            for (; i + FourWide <= j; i += FourWide) {
                 const Four g = At(colJ + (i - hj));
                 const Four l = g / At(pivot.data() + i);
                 At(colJ + (i - hj)) = l;
@@ -213,7 +226,7 @@ void SkylineMatrix::Sweeps::FactoriseBody(SkylineMatrix& m)
                 dj -= lg[k];
                 eliminated += lld[k];
             }
-            for (int r = 0; r < PanelWidth; ++r) coupled |= nonzero[r] != 0;
+            for (int r = 0; r < FourWide; ++r) coupled |= nonzero[r] != 0;
         } else {
             for (int i = hj; i < j; ++i) {
                 const double g = colJ[i - hj];
@@ -242,15 +255,17 @@ void SkylineMatrix::Sweeps::FactoriseBody(SkylineMatrix& m)
         leftOutBefore[j + 1] = leftOutBefore[j] + m.m_zeroPivot[j];
 
         // Column j's factors into its panel; the panel's first column writes
-        // all four, the others their own.
+        // all eight, the others their own.
         const int b = j / PanelWidth;
         const int first = PanelWidth * b;
         double* row = panels + panelStart[b];
         int k = panelFirst[b];
         if (j == first) {
-            for (; k < hj; ++k, row += PanelWidth) At(row) = Four{};
-            for (; k < j; ++k, row += PanelWidth) At(row) = Four{colJ[k - hj]};
-            for (; k < first + PanelWidth; ++k, row += PanelWidth) At(row) = Four{};
+            for (; k < j; ++k, row += PanelWidth) {
+                At(row) = Four{k < hj ? 0.0 : colJ[k - hj]};
+                At(row + FourWide) = Four{};
+            }
+            for (; k < first + PanelWidth; ++k, row += PanelWidth) At(row) = At(row + FourWide) = Four{};
         } else {
             row += j - first;
             for (; k < hj; ++k, row += PanelWidth) *row = 0.0;
@@ -282,8 +297,8 @@ void SkylineMatrix::Sweeps::SolveBody(const SkylineMatrix& m, double* x, bool co
     const std::size_t* const start = m.m_start.data();
     const double* const values = m.m_values.data();
 
-    // x_j −= Σ l_ij x_i, the sum taken in increasing i, four unknowns (one
-    // panel) at a time as in the elimination.
+    // x_j −= Σ l_ij x_i, the sum taken in increasing i, a panel's unknowns at
+    // a time as in the elimination.
     const auto exactRow = [&](int j, double b) {
         const double* const colJ = values + start[j];
         double sum = 0.0;
@@ -299,9 +314,9 @@ void SkylineMatrix::Sweeps::SolveBody(const SkylineMatrix& m, double* x, bool co
         }
         const int b = first / PanelWidth;
         const double* row = m.m_panels.get() + m.m_panelStart[b];
-        Four sums = {};
+        PanelSums sums;
 #pragma GCC unroll 4
-        for (int i = m.m_panelFirst[b]; i < first; ++i, row += PanelWidth) sums += At(row) * x[i];
+        for (int i = m.m_panelFirst[b]; i < first; ++i, row += PanelWidth) sums.AddProducts(row, x[i]);
         double rhs[PanelWidth];
         double check = 0.0;  // +0 while every x is finite
         const auto step = [&](int j) {
@@ -309,14 +324,12 @@ void SkylineMatrix::Sweeps::SolveBody(const SkylineMatrix& m, double* x, bool co
             rhs[r] = x[j];
             const double xj = rhs[r] - sums[r];
             x[j] = xj;
-            sums += At(row + PanelWidth * r) * xj;
+            sums.AddProducts(row + PanelWidth * r, xj);
             check += xj - xj;
         };
         if (to == first + PanelWidth) {
-            step(first);
-            step(first + 1);
-            step(first + 2);
-            step(first + 3);
+#pragma GCC unroll 8
+            for (int j = first; j < first + PanelWidth; ++j) step(j);
         } else {
             for (int j = first; j < to; ++j) step(j);
         }
@@ -344,7 +357,7 @@ void SkylineMatrix::Sweeps::SolveBody(const SkylineMatrix& m, double* x, bool co
         double* const xs = x + firstRow[j];
         const int count = j - firstRow[j];
         int i = 0;
-        for (; i + PanelWidth <= count; i += PanelWidth) At(xs + i) -= At(colJ + i) * xj;
+        for (; i + FourWide <= count; i += FourWide) At(xs + i) -= At(colJ + i) * xj;
         for (; i < count; ++i) xs[i] -= colJ[i] * xj;
     }
 }

@@ -86,9 +86,9 @@ private:
     std::vector<int> m_firstRow;
     std::vector<std::size_t> m_start;  // offset of column j's first stored row
     std::vector<double> m_values;
-    // The factors a second time, four neighbouring columns 4b .. 4b + 3 (a
+    // The factors a second time, eight neighbouring columns 8b .. 8b + 7 (a
     // panel) side by side: for each row k from the panel's lowest first row
-    // to 4b + 3, the four l_ki in a row (0 outside a column's profile and
+    // to 8b + 7, the eight l_ki in a row (0 outside a column's profile and
     // from its diagonal on).
     std::vector<int> m_panelFirst;          // per panel: its lowest first row
     std::vector<std::size_t> m_panelStart;  // per panel: offset of its first row

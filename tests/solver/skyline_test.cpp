@@ -269,7 +269,7 @@ TEST(Skyline, FactorsAndSolutionsEqualTheTextbookEliminationBitForBit)
 
 // Two uncoupled blocks: the second block's unknowns are those of the second
 // block alone, to the bit, whatever the first holds (not finite values too).
-// Its columns lie in the same rows of four as the first block's last ones.
+// Its columns lie right beside the first block's.
 TEST(Skyline, ValuesThatAreNotFiniteStayOutOfUncoupledUnknowns)
 {
     InBothRegisterWidths([] {
