@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <stdexcept>
 
 #include "platform/wide_registers.h"
@@ -37,23 +36,109 @@ struct PanelSums {
     [[gnu::always_inline]] void Set(int r, double sum) { (r < FourWide ? low[r] : high[r - FourWide]) = sum; }
 };
 
+// The panels of the factors that the columns still to come reach, kept in a
+// ring: panel b (columns 8b .. 8b + 7) holds, for each row k from its lowest
+// first row to 8b + 7, the eight l_ki side by side (0 outside a column's
+// profile and from its diagonal on). A panel is dropped once every later
+// column starts below its rows, so that a band matrix keeps only a few.
+class PanelWindow {
+public:
+    explicit PanelWindow(const std::vector<int>& firstRow)
+    {
+        const int n = static_cast<int>(firstRow.size());
+        const int panels = (n + PanelWidth - 1) / PanelWidth;
+        m_first.resize(static_cast<std::size_t>(panels));
+        m_at.resize(static_cast<std::size_t>(panels));
+        for (int b = 0; b < panels; ++b) {
+            int low = PanelWidth * b;
+            for (int i = PanelWidth * b; i < std::min(PanelWidth * (b + 1), n); ++i) low = std::min(low, firstRow[i]);
+            m_first[b] = low;
+        }
+        m_reachFrom.resize(static_cast<std::size_t>(n) + 1);
+        m_reachFrom[n] = n;
+        for (int j = n - 1; j >= 0; --j) m_reachFrom[j] = std::min(m_reachFrom[j + 1], firstRow[j]);
+        // Room for twice the most that is kept at once.
+        std::size_t kept = 0, most = 0;
+        for (int b = 0, oldest = 0; b < panels; ++b) {
+            kept += Size(b);
+            for (; Dropped(oldest, b); ++oldest) kept -= Size(oldest);
+            most = std::max(most, kept);
+        }
+        m_ring.resize(2 * most);
+    }
+
+    int First(int b) const { return m_first[b]; }
+    // Row k of panel b (k from First(b) to 8b + 7).
+    double* Row(int b, int k) { return m_ring.data() + m_at[b] + PanelWidth * static_cast<std::size_t>(k - m_first[b]); }
+
+    // Makes room for panel b, whose first column is factorised: the panels
+    // that no column from there on reaches are dropped.
+    void Open(int b)
+    {
+        while (Dropped(m_oldest, b)) ++m_oldest;
+        const std::size_t size = Size(b);
+        const std::size_t none = m_ring.size() + 1;
+        std::size_t at = none;
+        if (m_oldest == b) {
+            if (size <= m_ring.size()) at = 0;
+        } else if (const std::size_t head = m_at[m_oldest]; head < m_tail) {
+            // Kept: head .. tail; room after it, or else before it.
+            if (m_tail + size <= m_ring.size()) {
+                at = m_tail;
+            } else if (size <= head) {
+                at = 0;
+            }
+        } else if (m_tail + size <= head) {
+            // Kept: head .. the end and the start .. tail; room between.
+            at = m_tail;
+        }
+        if (at == none) {
+            // No room: the panels kept move in order to a ring twice as large.
+            std::vector<double> ring(2 * m_ring.size() + size);
+            at = 0;
+            for (int kept = m_oldest; kept < b; ++kept) {
+                std::copy_n(m_ring.data() + m_at[kept], Size(kept), ring.data() + at);
+                m_at[kept] = at;
+                at += Size(kept);
+            }
+            m_ring.swap(ring);
+        }
+        m_at[b] = at;
+        m_tail = at + size;
+    }
+
+private:
+    std::size_t Size(int b) const
+    {
+        return static_cast<std::size_t>(PanelWidth) * static_cast<std::size_t>(PanelWidth * (b + 1) - m_first[b]);
+    }
+    // Whether panel a (before b) is dropped when panel b opens.
+    bool Dropped(int a, int b) const { return a < b && PanelWidth * (a + 1) <= m_reachFrom[PanelWidth * b]; }
+
+    std::vector<int> m_first;          // per panel: its lowest first row
+    std::vector<int> m_reachFrom;      // per column j: the lowest first row of the columns from j on
+    std::vector<std::size_t> m_at;     // per panel: where it starts in the ring
+    std::vector<double> m_ring;
+    int m_oldest = 0;                  // the first panel kept
+    std::size_t m_tail = 0;            // the end of the last panel
+};
+
 bool g_wide = ProcessorHasAvx();
 
 }  // namespace
 
 void UseWideRegisters(bool use) { g_wide = use && ProcessorHasAvx(); }
 
-// The sums of the eight rows of a panel in a column (in the elimination), or
-// of its eight unknowns (in the forward sweep), take their terms of the rows
-// above the panel eight at a time: the products of a row's eight panel
-// entries with g_kj (or x_k) at each k, each lane adding its own terms in its
-// own order, k increasing. The terms of the rows inside the panel (k ≥ 8b)
-// follow as each of them is found, in order. A lane whose column starts
-// below the panel's lowest row first adds products 0·g: they are ±0, and a
-// sum that starts at +0 stays +0 under them (round to nearest), so that each
-// lane's sum is the one its own terms give, to the bit. That holds while
-// those g are finite (0·∞ is NaN): past a value that is not, each lane's
-// terms are summed alone.
+// In the elimination, the sums of the eight rows of a panel in a column take
+// their terms of the rows above the panel eight at a time: the products of a
+// row's eight panel entries with g_kj at each k, each lane adding its own
+// terms in its own order, k increasing. The terms of the rows inside the
+// panel (k ≥ 8b) follow as each of them is found, in order. A lane whose
+// column starts below the panel's lowest row first adds products 0·g: they
+// are ±0, and a sum that starts at +0 stays +0 under them (round to
+// nearest), so that each lane's sum is the one its own terms give, to the
+// bit. That holds while those g are finite (0·∞ is NaN): past a value that
+// is not, each lane's terms are summed alone.
 struct SkylineMatrix::Sweeps {
     [[gnu::always_inline]] static inline void FactoriseBody(SkylineMatrix& m);
     [[gnu::always_inline]] static inline void SolveBody(const SkylineMatrix& m, double* x, bool correction);
@@ -96,22 +181,6 @@ double SkylineMatrix::Get(int i, int j) const
 
 void SkylineMatrix::Factorise()
 {
-    const int n = Size();
-    const int panels = (n + PanelWidth - 1) / PanelWidth;
-    m_panelFirst.resize(static_cast<std::size_t>(panels));
-    m_panelStart.resize(static_cast<std::size_t>(panels));
-    std::size_t offset = 0;
-    for (int b = 0; b < panels; ++b) {
-        const int first = PanelWidth * b;
-        int low = first;
-        for (int i = first; i < std::min(first + PanelWidth, n); ++i) low = std::min(low, m_firstRow[i]);
-        m_panelFirst[b] = low;
-        m_panelStart[b] = offset;
-        offset += static_cast<std::size_t>(PanelWidth) * static_cast<std::size_t>(first + PanelWidth - low);
-    }
-    // Each panel's entries are written as its first column is factorised.
-    m_panels = std::make_unique_for_overwrite<double[]>(offset);
-
 #if defined(__GNUC__) && defined(__x86_64__)
     if (g_wide) {
         Sweeps::FactoriseWide(*this);
@@ -127,9 +196,7 @@ void SkylineMatrix::Sweeps::FactoriseBody(SkylineMatrix& m)
     const int* const firstRow = m.m_firstRow.data();
     const std::size_t* const start = m.m_start.data();
     double* const values = m.m_values.data();
-    const int* const panelFirst = m.m_panelFirst.data();
-    const std::size_t* const panelStart = m.m_panelStart.data();
-    double* const panels = m.m_panels.get();
+    PanelWindow panels(m.m_firstRow);
 
     m.m_zeroPivot.assign(static_cast<std::size_t>(n), 0);
     std::vector<double> diagonal(static_cast<std::size_t>(n));
@@ -164,13 +231,12 @@ void SkylineMatrix::Sweeps::FactoriseBody(SkylineMatrix& m)
                 continue;
             }
             const int b = first / PanelWidth;
-            const double* const panel = panels + panelStart[b];  // its row panelFirst[b]
             PanelSums sums;
-            const int above = std::max(panelFirst[b], hj);
-            const double* row = panel + PanelWidth * static_cast<std::size_t>(above - panelFirst[b]);
+            const int above = std::max(panels.First(b), hj);
+            const double* row = panels.Row(b, above);
 #pragma GCC unroll 4
             for (int k = above; k < first; ++k, row += PanelWidth) sums.AddProducts(row, colJ[k - hj]);
-            row = panel + PanelWidth * static_cast<std::size_t>(first - panelFirst[b]);
+            row = panels.Row(b, first);
             // The rows of the panel in turn: g_ij, then its term l_ii'·g_ij in
             // the sum of each row i' below it in the panel.
             double a[PanelWidth];
@@ -258,8 +324,9 @@ void SkylineMatrix::Sweeps::FactoriseBody(SkylineMatrix& m)
         // all eight, the others their own.
         const int b = j / PanelWidth;
         const int first = PanelWidth * b;
-        double* row = panels + panelStart[b];
-        int k = panelFirst[b];
+        if (j == first) panels.Open(b);
+        int k = panels.First(b);
+        double* row = panels.Row(b, k);
         if (j == first) {
             for (; k < j; ++k, row += PanelWidth) {
                 At(row) = Four{k < hj ? 0.0 : colJ[k - hj]};
@@ -297,49 +364,14 @@ void SkylineMatrix::Sweeps::SolveBody(const SkylineMatrix& m, double* x, bool co
     const std::size_t* const start = m.m_start.data();
     const double* const values = m.m_values.data();
 
-    // x_j −= Σ l_ij x_i, the sum taken in increasing i, a panel's unknowns at
-    // a time as in the elimination.
-    const auto exactRow = [&](int j, double b) {
+    // x_j −= Σ l_ij x_i, the sum taken in increasing i.
+    for (int j = 0; j < n; ++j) {
         const double* const colJ = values + start[j];
+        const double* const xs = x + firstRow[j];
         double sum = 0.0;
-        for (int i = firstRow[j]; i < j; ++i) sum += colJ[i - firstRow[j]] * x[i];
-        x[j] = b - sum;
-    };
-    bool finite = true;  // every x_i above the panel at hand
-    for (int first = 0; first < n; first += PanelWidth) {
-        const int to = std::min(first + PanelWidth, n);
-        if (!finite) {
-            for (int j = first; j < to; ++j) exactRow(j, x[j]);
-            continue;
-        }
-        const int b = first / PanelWidth;
-        const double* row = m.m_panels.get() + m.m_panelStart[b];
-        PanelSums sums;
 #pragma GCC unroll 4
-        for (int i = m.m_panelFirst[b]; i < first; ++i, row += PanelWidth) sums.AddProducts(row, x[i]);
-        double rhs[PanelWidth];
-        double check = 0.0;  // +0 while every x is finite
-        const auto step = [&](int j) {
-            const int r = j - first;
-            rhs[r] = x[j];
-            const double xj = rhs[r] - sums[r];
-            x[j] = xj;
-            sums.AddProducts(row + PanelWidth * r, xj);
-            check += xj - xj;
-        };
-        if (to == first + PanelWidth) {
-#pragma GCC unroll 8
-            for (int j = first; j < first + PanelWidth; ++j) step(j);
-        } else {
-            for (int j = first; j < to; ++j) step(j);
-        }
-        if (check != 0.0) {
-            // An x that is not finite: the unknowns after it sum their own terms alone.
-            int j = first;
-            while (std::isfinite(x[j])) ++j;
-            for (++j; j < to; ++j) exactRow(j, rhs[j - first]);
-            finite = false;
-        }
+        for (int i = 0; i < j - firstRow[j]; ++i) sum += colJ[i] * xs[i];
+        x[j] -= sum;
     }
     for (int j = 0; j < n; ++j) {
         if (m.m_zeroPivot[j]) {

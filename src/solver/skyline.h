@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -86,13 +85,6 @@ private:
     std::vector<int> m_firstRow;
     std::vector<std::size_t> m_start;  // offset of column j's first stored row
     std::vector<double> m_values;
-    // The factors a second time, eight neighbouring columns 8b .. 8b + 7 (a
-    // panel) side by side: for each row k from the panel's lowest first row
-    // to 8b + 7, the eight l_ki in a row (0 outside a column's profile and
-    // from its diagonal on).
-    std::vector<int> m_panelFirst;          // per panel: its lowest first row
-    std::vector<std::size_t> m_panelStart;  // per panel: offset of its first row
-    std::unique_ptr<double[]> m_panels;
     std::vector<char> m_zeroPivot;  // per unknown: left out
     double m_worstRatio = 0.0;
     int m_worstUnknown = -1;
