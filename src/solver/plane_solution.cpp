@@ -244,13 +244,10 @@ BeamWork<T> PrepareBeam(const DeckT<T>& deck, const Beam& beam, int number)
     const DeckNodeT<T>& a = deck.nodes[beam.nodeI - 1];
     const DeckNodeT<T>& b = deck.nodes[beam.nodeJ - 1];
     if (a.y != b.y) BeamFailure(number, "X-Z 面の外にあります");
-    BeamWork<T> w;
-    w.nodeI = beam.nodeI - 1;
-    w.nodeJ = beam.nodeJ - 1;
     const T L = std::hypot(b.x - a.x, b.z - a.z);
     if (L == 0) BeamFailure(number, "長さが０です");
-    w.c = (b.x - a.x) / L;
-    w.s = (b.z - a.z) / L;
+    const T c = (b.x - a.x) / L;
+    const T s = (b.z - a.z) / L;
 
     const MaterialT<T>& m = deck.materials[beam.material - 1];
     const SectionSetT<T>& sec = deck.sections[beam.section - 1];
@@ -261,7 +258,7 @@ BeamWork<T> PrepareBeam(const DeckT<T>& deck, const Beam& beam, int number)
     p.As = sec.a3;
     p.I = sec.i2;
     p.L = L;
-    w.k = LocalStiffness(p);
+    BeamWork<T> w{beam.nodeI - 1, beam.nodeJ - 1, c, s, LocalStiffness(p)};
 
     std::array<bool, 6> released{};
     for (int end = 0; end < 2; ++end) {

@@ -288,6 +288,7 @@ void SkylineMatrix::Sweeps::FactoriseBody(SkylineMatrix& m)
                 lld[i - hj] = l * l * diagonal[i];
                 coupled |= g != 0.0;
             }
+#pragma GCC unroll 4
             for (int k = 0; k < j - hj; ++k) {
                 dj -= lg[k];
                 eliminated += lld[k];
@@ -336,6 +337,7 @@ void SkylineMatrix::Sweeps::FactoriseBody(SkylineMatrix& m)
         } else {
             row += j - first;
             for (; k < hj; ++k, row += PanelWidth) *row = 0.0;
+#pragma GCC unroll 4
             for (; k < j; ++k, row += PanelWidth) *row = colJ[k - hj];
             for (; k < first + PanelWidth; ++k, row += PanelWidth) *row = 0.0;
         }
