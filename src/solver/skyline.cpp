@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/wide_registers.h"
@@ -11,29 +12,66 @@ namespace korvel::solver {
 
 namespace {
 
-// Four doubles in one register (two registers of 128 bits where the
-// processor has no wider ones), each lane worked on as a double alone; FourAt
-// reads and writes them at any double's address.
-using Four = double __attribute__((vector_size(32)));
-using FourAt = double __attribute__((vector_size(32), aligned(alignof(double)), may_alias));
-using FourFlags = long __attribute__((vector_size(32)));
-constexpr int FourWide = 4;
-constexpr int PanelWidth = 2 * FourWide;
+constexpr int PanelWidth = 8;
 
-[[gnu::always_inline]] inline const FourAt& At(const double* p) { return *reinterpret_cast<const FourAt*>(p); }
-[[gnu::always_inline]] inline FourAt& At(double* p) { return *reinterpret_cast<FourAt*>(p); }
+// The doubles of one register, each lane worked on as a double alone: two
+// in the 128-bit registers of every x86-64 processor, four in the 256-bit
+// ones of processors with AVX. Unaligned is the same read from or written to
+// any double's address; Flags holds a comparison's lanes.
+template <int N>
+struct Register;
+template <>
+struct Register<2> {
+    using Values = double __attribute__((vector_size(16)));
+    using Unaligned = double __attribute__((vector_size(16), aligned(alignof(double)), may_alias));
+    using Flags = long __attribute__((vector_size(16)));
+    static constexpr int Lanes = 2;
+};
+template <>
+struct Register<4> {
+    using Values = double __attribute__((vector_size(32)));
+    using Unaligned = double __attribute__((vector_size(32), aligned(alignof(double)), may_alias));
+    using Flags = long __attribute__((vector_size(32)));
+    static constexpr int Lanes = 4;
+};
 
-// The sums of a panel's eight rows side by side.
+template <class R>
+[[gnu::always_inline]] inline const typename R::Unaligned& At(const double* p)
+{
+    return *reinterpret_cast<const typename R::Unaligned*>(p);
+}
+template <class R>
+[[gnu::always_inline]] inline typename R::Unaligned& At(double* p)
+{
+    return *reinterpret_cast<typename R::Unaligned*>(p);
+}
+
+// The sums of a panel's eight rows side by side, in registers R.
+template <class R>
 struct PanelSums {
-    Four low{}, high{};
+    static constexpr int Parts = PanelWidth / R::Lanes;
+    typename R::Values part[Parts]{};
     // Adds each of the eight entries at p times x to its own sum.
     [[gnu::always_inline]] void AddProducts(const double* p, double x)
     {
-        low += At(p) * x;
-        high += At(p + FourWide) * x;
+#pragma GCC unroll 4
+        for (int q = 0; q < Parts; ++q) part[q] += At<R>(p + q * R::Lanes) * x;
     }
-    [[gnu::always_inline]] double operator[](int r) const { return r < FourWide ? low[r] : high[r - FourWide]; }
-    [[gnu::always_inline]] void Set(int r, double sum) { (r < FourWide ? low[r] : high[r - FourWide]) = sum; }
+    // Row r's sum. (The registers are read through a copy, so that they
+    // stay registers in the loops.)
+    [[gnu::always_inline]] double operator[](int r) const
+    {
+        double sums[PanelWidth];
+        std::memcpy(sums, part, sizeof sums);
+        return sums[r];
+    }
+    [[gnu::always_inline]] void Set(int r, double sum)
+    {
+        double sums[PanelWidth];
+        std::memcpy(sums, part, sizeof sums);
+        sums[r] = sum;
+        std::memcpy(part, sums, sizeof sums);
+    }
 };
 
 // The panels of the factors that the columns still to come reach, kept in a
@@ -140,19 +178,24 @@ void UseWideRegisters(bool use) { g_wide = use && ProcessorHasAvx(); }
 // bit. That holds while those g are finite (0·∞ is NaN): past a value that
 // is not, each lane's terms are summed alone.
 struct SkylineMatrix::Sweeps {
+    template <class R>
     [[gnu::always_inline]] static inline void FactoriseBody(SkylineMatrix& m);
+    template <class R>
     [[gnu::always_inline]] static inline void SolveBody(const SkylineMatrix& m, double* x, bool correction);
 
-    static void FactorisePlain(SkylineMatrix& m) { FactoriseBody(m); }
-    static void SolvePlain(const SkylineMatrix& m, double* x, bool correction) { SolveBody(m, x, correction); }
+    static void FactorisePlain(SkylineMatrix& m) { FactoriseBody<Register<2>>(m); }
+    static void SolvePlain(const SkylineMatrix& m, double* x, bool correction)
+    {
+        SolveBody<Register<2>>(m, x, correction);
+    }
 #if defined(__GNUC__) && defined(__x86_64__)
     // The same, built for processors with 256-bit registers (AVX: no fused
     // multiply-add, so each product is rounded before it is added, as in the
     // plain twin).
-    [[gnu::target("avx")]] static void FactoriseWide(SkylineMatrix& m) { FactoriseBody(m); }
+    [[gnu::target("avx")]] static void FactoriseWide(SkylineMatrix& m) { FactoriseBody<Register<4>>(m); }
     [[gnu::target("avx")]] static void SolveWide(const SkylineMatrix& m, double* x, bool correction)
     {
-        SolveBody(m, x, correction);
+        SolveBody<Register<4>>(m, x, correction);
     }
 #endif
 };
@@ -190,6 +233,7 @@ void SkylineMatrix::Factorise()
     Sweeps::FactorisePlain(*this);
 }
 
+template <class R>
 void SkylineMatrix::Sweeps::FactoriseBody(SkylineMatrix& m)
 {
     const int n = m.Size();
@@ -231,7 +275,7 @@ void SkylineMatrix::Sweeps::FactoriseBody(SkylineMatrix& m)
                 continue;
             }
             const int b = first / PanelWidth;
-            PanelSums sums;
+            PanelSums<R> sums;
             const int above = std::max(panels.First(b), hj);
             const double* row = panels.Row(b, above);
 #pragma GCC unroll 4
@@ -268,17 +312,17 @@ void SkylineMatrix::Sweeps::FactoriseBody(SkylineMatrix& m)
         double eliminated = diagonal[j];
         bool coupled = false;
         if (leftOutBefore[j] == leftOutBefore[hj]) {
-            // Every row has its pivot: the quotients and products of four rows
-            // at a time, then their sums in order.
-            FourFlags nonzero = {};
+            // Every row has its pivot: the quotients and products of a
+            // register's rows at a time, then their sums in order.
+            typename R::Flags nonzero = {};
             int i = hj;
-            for (; i + FourWide <= j; i += FourWide) {
-                const Four g = At(colJ + (i - hj));
-                const Four l = g / At(pivot.data() + i);
-                At(colJ + (i - hj)) = l;
-                At(lg.data() + (i - hj)) = l * g;
-                At(lld.data() + (i - hj)) = l * l * At(diagonal.data() + i);
-                nonzero |= g != Four{};
+            for (; i + R::Lanes <= j; i += R::Lanes) {
+                const typename R::Values g = At<R>(colJ + (i - hj));
+                const typename R::Values l = g / At<R>(pivot.data() + i);
+                At<R>(colJ + (i - hj)) = l;
+                At<R>(lg.data() + (i - hj)) = l * g;
+                At<R>(lld.data() + (i - hj)) = l * l * At<R>(diagonal.data() + i);
+                nonzero |= g != typename R::Values{};
             }
             for (; i < j; ++i) {
                 const double g = colJ[i - hj];
@@ -293,7 +337,7 @@ void SkylineMatrix::Sweeps::FactoriseBody(SkylineMatrix& m)
                 dj -= lg[k];
                 eliminated += lld[k];
             }
-            for (int r = 0; r < FourWide; ++r) coupled |= nonzero[r] != 0;
+            for (int r = 0; r < R::Lanes; ++r) coupled |= nonzero[r] != 0;
         } else {
             for (int i = hj; i < j; ++i) {
                 const double g = colJ[i - hj];
@@ -329,11 +373,11 @@ void SkylineMatrix::Sweeps::FactoriseBody(SkylineMatrix& m)
         int k = panels.First(b);
         double* row = panels.Row(b, k);
         if (j == first) {
-            for (; k < j; ++k, row += PanelWidth) {
-                At(row) = Four{k < hj ? 0.0 : colJ[k - hj]};
-                At(row + FourWide) = Four{};
+            for (; k < first + PanelWidth; ++k, row += PanelWidth) {
+#pragma GCC unroll 4
+                for (int q = 0; q < PanelWidth; q += R::Lanes) At<R>(row + q) = typename R::Values{};
+                if (k >= hj && k < j) row[0] = colJ[k - hj];
             }
-            for (; k < first + PanelWidth; ++k, row += PanelWidth) At(row) = At(row + FourWide) = Four{};
         } else {
             row += j - first;
             for (; k < hj; ++k, row += PanelWidth) *row = 0.0;
@@ -359,6 +403,7 @@ std::vector<double> SkylineMatrix::Solve(const std::vector<double>& rhs, bool co
     return x;
 }
 
+template <class R>
 void SkylineMatrix::Sweeps::SolveBody(const SkylineMatrix& m, double* x, bool correction)
 {
     const int n = m.Size();
@@ -391,7 +436,7 @@ void SkylineMatrix::Sweeps::SolveBody(const SkylineMatrix& m, double* x, bool co
         double* const xs = x + firstRow[j];
         const int count = j - firstRow[j];
         int i = 0;
-        for (; i + FourWide <= count; i += FourWide) At(xs + i) -= At(colJ + i) * xj;
+        for (; i + R::Lanes <= count; i += R::Lanes) At<R>(xs + i) -= At<R>(colJ + i) * xj;
         for (; i < count; ++i) xs[i] -= colJ[i] * xj;
     }
 }
