@@ -65,13 +65,6 @@ struct PanelSums {
         std::memcpy(sums, part, sizeof sums);
         return sums[r];
     }
-    [[gnu::always_inline]] void Set(int r, double sum)
-    {
-        double sums[PanelWidth];
-        std::memcpy(sums, part, sizeof sums);
-        sums[r] = sum;
-        std::memcpy(part, sums, sizeof sums);
-    }
 };
 
 // The panels of the factors that the columns still to come reach, kept in a
