@@ -19,20 +19,11 @@ constexpr int PanelWidth = 8;
 // ones of processors with AVX. Unaligned is the same read from or written to
 // any double's address; Flags holds a comparison's lanes.
 template <int N>
-struct Register;
-template <>
-struct Register<2> {
-    using Values = double __attribute__((vector_size(16)));
-    using Unaligned = double __attribute__((vector_size(16), aligned(alignof(double)), may_alias));
-    using Flags = long __attribute__((vector_size(16)));
-    static constexpr int Lanes = 2;
-};
-template <>
-struct Register<4> {
-    using Values = double __attribute__((vector_size(32)));
-    using Unaligned = double __attribute__((vector_size(32), aligned(alignof(double)), may_alias));
-    using Flags = long __attribute__((vector_size(32)));
-    static constexpr int Lanes = 4;
+struct Register {
+    typedef double Values __attribute__((vector_size(N * sizeof(double))));
+    typedef double Unaligned __attribute__((vector_size(N * sizeof(double)), aligned(alignof(double)), may_alias));
+    typedef long Flags __attribute__((vector_size(N * sizeof(long))));
+    static constexpr int Lanes = N;
 };
 
 template <class R>
