@@ -220,7 +220,14 @@ public:
             Block(m_tail);
             m_fill = 0;
         }
-        for (; bytes.size() - i >= kBlock; i += kBlock) Block(bytes.data() + i);
+        // The lanes are worked on as locals: the text's bytes may alias the
+        // digest's own words, which would otherwise be stored at every block.
+        TextDigest lanes = *this;
+        for (; bytes.size() - i >= kBlock; i += kBlock) lanes.Block(bytes.data() + i);
+        m_a = lanes.m_a;
+        m_b = lanes.m_b;
+        m_c = lanes.m_c;
+        m_d = lanes.m_d;
         while (i < bytes.size()) m_tail[m_fill++] = bytes[i++];
     }
     Digest Value() const
