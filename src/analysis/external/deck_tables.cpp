@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "analysis/shared/frame_factors.h"
+#include "analysis/shared/solver_tables.h"
 
 namespace korvel::analysis {
 
@@ -20,19 +21,17 @@ std::string Upper(const std::string& text)
 
 }  // namespace
 
-constexpr int LargestTableNumber = 99999;
-
 void FirstPositions::Reserve(int largest)
 {
-    const auto size = static_cast<std::size_t>(std::clamp(largest, -1, LargestTableNumber) + 1);
+    const auto size = static_cast<std::size_t>(std::clamp(largest, -1, MaxItemNumber) + 1);
     if (size > m_table.size()) m_table.resize(size, None);
 }
 
 void FirstPositions::Add(int number, int position)
 {
-    if (number >= 0 && number <= LargestTableNumber) {
+    if (number >= 0 && number <= MaxItemNumber) {
         const auto at = static_cast<std::size_t>(number);
-        constexpr std::size_t most = LargestTableNumber + 1;
+        constexpr std::size_t most = MaxItemNumber + 1;
         if (at >= m_table.size()) m_table.resize(std::min(std::max(at + 1, 2 * m_table.size()), most), None);
         if (m_table[at] == None) m_table[at] = position;
     } else {
@@ -140,9 +139,7 @@ void GetNodeXY(const core::AnalysisModelRec& model, int node, double& x, double&
 
 ModelNodeIndex::ModelNodeIndex(const core::AnalysisModelRec& model) : m_model(model)
 {
-    int largest = -1;
-    for (int i = 1; i <= model.NodeCount; ++i) largest = std::max(largest, model.Nodes[i].Node);
-    m_position.Reserve(largest);
+    m_position.Reserve(LargestNodeNumber(model));
     for (int i = 1; i <= model.NodeCount; ++i) m_position.Add(model.Nodes[i].Node, i);
 }
 

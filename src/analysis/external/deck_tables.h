@@ -86,8 +86,8 @@ struct DeckNodalLoadRec {
 };
 
 // Positions by number, the first position given for a number kept (as a
-// scan in table order finds it): the numbers 0 .. 99999 that models carry in
-// a table by number, any other in a hash map.
+// scan in table order finds it): the numbers 0 .. MaxItemNumber that models
+// carry in a table by number, any other in a hash map.
 class FirstPositions {
 public:
     // Room in the table for the numbers up to `largest` at once.

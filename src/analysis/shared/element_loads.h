@@ -82,13 +82,9 @@ public:
         : m_model(model), m_tables(tables), m_slot(static_cast<std::size_t>(std::max(model.ElementCount, 0)) + 1, -1)
     {
     }
-    // LoadedElementOf(model, tables, row).
+    // LoadedElementOf(model, tables, row), row an element's position (1 .. ElementCount).
     const LoadedElement& Of(int row)
     {
-        if (row < 0 || static_cast<std::size_t>(row) >= m_slot.size()) {
-            m_other = LoadedElementOf(m_model, m_tables, row);
-            return m_other;
-        }
         int& slot = m_slot[static_cast<std::size_t>(row)];
         if (slot < 0) {
             m_made.push_back(LoadedElementOf(m_model, m_tables, row));
@@ -102,7 +98,6 @@ private:
     const SolverTables& m_tables;
     std::vector<int> m_slot;  // per element row: its place in m_made, -1 before its first load
     std::vector<LoadedElement> m_made;
-    LoadedElement m_other;
 };
 
 // One table of element loads for ForEachElementLoad.
