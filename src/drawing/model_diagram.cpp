@@ -394,8 +394,15 @@ void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, int diagramType, 
     const std::string title = ModelTitleText();
     surface.SetFontSize(10);
     if (OutputDevice == 0) {
+        // A title wider than a narrow window is set smaller (down to 6
+        // points); one that still does not fit starts at the left edge, so
+        // that it is cut at its end only.
+        while (std::fabs(surface.TextWidth(title)) > surface.ScaleWidth() && surface.FontSize() > 6)
+            surface.SetFontSize(surface.FontSize() - 0.5);
         const double th = surface.TextHeight(title);
+        const double tw = std::fabs(surface.TextWidth(title));
         double x = surface.ScaleWidth() / 2;
+        if (tw > surface.ScaleWidth()) x = tw / 2;
         const double y = Divide(host.Vymax - host.tVymax, host.Vvkei) - 1.5 * th;
         if (x < 0) x = 0;
         DrawText(surface, x, y, title, 0, 7, 0);

@@ -246,9 +246,13 @@ std::string TableEditorWindow::RefusedCell(int row, int col, const std::string& 
 {
     std::string column = numtext::ShortForm(col) + " 列目";
     if (Table && col >= 1 && col <= ColumnCount) {
-        // the caption above the column, or for a column of a group its heading
+        // The column's own name: the symbol above a steel column (its heading
+        // is the unit), the heading of a timber column under a group caption
+        // ("Ix" under "断面二次ﾓｰﾒﾝﾄ"), or the caption over a unit heading.
         const core::TableColumn& c = Table->Columns[static_cast<std::size_t>(col - 1)];
-        column += "（" + std::string(*c.Caption ? c.Caption : c.Heading) + "）";
+        const std::string heading = zentil::TrimBlanks(c.Heading);
+        const bool headingIsUnit = heading.empty() || heading.front() == '(';
+        column += "（" + std::string(headingIsUnit && *c.Caption ? c.Caption : c.Heading) + "）";
     }
     return numtext::ShortForm(row) + " 行目の " + column + "の「" + text + "」は" + why;
 }
@@ -289,8 +293,9 @@ void TableEditorWindow::cmdOK_Click()
 
 void TableEditorWindow::cmdCancel_Click()
 {
-    if (ChangedFlag() &&
-        zentil::Question(windowTitle().toStdString(), "データが変更されています\r\n破棄されますが、良いですか", 4) != 6)
+    // Discarding the edits is the destructive answer: いいえ has the focus.
+    if (ChangedFlag() && ui::MsgBox("データが変更されています\r\n破棄されますが、良いですか", ui::Buttons::YesNo,
+                                    windowTitle().toStdString(), ui::Icon::Question, 2) != ui::Answer::Yes)
         return;
     ChangedFlag() = false;
     close();

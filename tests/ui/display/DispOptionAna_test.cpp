@@ -207,7 +207,7 @@ TEST_F(DispOptionAnaTest, UnreadableLinesShowFirstEntriesAndBlack)
     Click(dialog.Label2[1]);
     Click(dialog.Cmnd[0]);
     EXPECT_EQ(ResultDisplayLines[4], "要素,1dot,実線,&H0,ON");
-    EXPECT_EQ(ResultDisplayLines[2], "要素番号,ＭＳ 明朝(9pt)0,,ON,0");
+    EXPECT_EQ(ResultDisplayLines[2], "要素番号,ＭＳ 明朝(9pt),,ON,0");
 }
 
 TEST_F(DispOptionAnaTest, AFontBeyondWhatTheFileHoldsIsRefusedAndTheBoxKept)

@@ -620,6 +620,7 @@ TEST_F(SteelEditorWithRows, CancelAndTheCloseBoxAskAfterAnEdit)
     EXPECT_EQ(port.messages[0].text, "データが変更されています\r\n破棄されますが、良いですか");
     EXPECT_EQ(port.messages[0].title, "鋼材テーブル編集");
     EXPECT_EQ(port.messages[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(port.messages[0].defaultButton, 2) << "いいえ (keep the edits) has the focus";
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.TableChanged);
 

@@ -121,6 +121,29 @@ TEST_F(TimberEditor, TheSectionTableSpreadsItsGroupCaptionsAndKeepsItsDecimals)
     EXPECT_EQ(textfile::ReadLines(Timber("断面.CSV"))[3].rfind("2、4,2x4,", 0), 0u);
 }
 
+// A refused cell of a column under a group caption is named by its own
+// heading (Ix, Iy, 曲げ), not by the caption of the group.
+TEST_F(TimberEditor, ARefusedCellUnderAGroupCaptionIsNamedByItsOwnHeading)
+{
+    textfile::WriteLines(Timber("断面.CSV"), {"h1", "h2", "h3", "204,2x4,1,1,1,38,89,2.234,0.41,25.7,11,11,50.2,21.4"});
+    ASSERT_TRUE(Open("断面"));
+    SetClipboard("abc\tx\r\n");
+    form.Spread1->setActiveCell(1, 8);
+    port.Queue(Answer::Ok);
+    form.mnuEdit_Click(3);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "数値を正しく入力してください\n1 行目の 8 列目（Ix）の「abc」は数値として読めません\n"
+                                     "1 行目の 9 列目（Iy）の「x」は数値として読めません\nこれらのセルは元の値のままです。");
+    SetClipboard("q\r\n");
+    form.Spread1->setActiveCell(1, 5);
+    port.Queue(Answer::Ok);
+    form.mnuEdit_Click(3);
+    ASSERT_EQ(port.messages.size(), 2u);
+    EXPECT_NE(port.messages[1].text.find("1 行目の 5 列目（曲げ）の「q」"), std::string::npos) << port.messages[1].text;
+    EXPECT_EQ(Held(1, 8), "2.234");
+    EXPECT_EQ(Held(1, 9), "0.41");
+}
+
 TEST_F(TimberEditor, PastesReachTheEndOfTheSheetAndTextColumnsStayText)
 {
     WriteGrade({"a,b,1,2,3,4,5", "c,d,1,2,3,4,5"});
