@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "display_fixture.h"
+#include "support/message_box_picture.h"
 #include "platform/textfile.h"
 #include "ui/display/DispOptionAna.h"
 
@@ -157,6 +158,27 @@ TEST_F(DispOptionAnaTest, FieldsTrimOnFocusAlignOnLeavingAndRefuseMoreThanTenCha
     EXPECT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(ShearDecimals, 3);
     EXPECT_TRUE(ui::DisplayDialogOk);
+}
+
+// "1.000000001" is a size in range, but longer than the ten characters the
+// field keeps: the refusal says so, not the range.
+TEST_F(DispOptionAnaTest, AnOverLongValueIsRefusedSayingItIsLongerThanTenCharacters)
+{
+    DispOptionAna dialog;
+    Open(dialog);
+    port.Queue(ui::Answer::Ok);
+    Type(dialog.Text1[0], QStringLiteral("1.000000001"));
+    Leave(dialog.Text1[1]);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "変位最大値の入力が正しくありません。\n「1.000000001」は 11 文字あります。"
+                                     "設定ファイルには 10 文字までしか保存できないため、10 文字以内で入力してください。");
+    SaveMessageBoxPicture(port.messages[0], "result_field_too_long.png");  // a look at it
+    EXPECT_EQ(dialog.Text1[0]->text(), QStringLiteral("5"));
+    // within ten characters it is taken
+    Type(dialog.Text1[0], QStringLiteral("1.00000001"));
+    Leave(dialog.Text1[1]);
+    EXPECT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(dialog.Text1[0]->text(), QStringLiteral("1.00000001"));
 }
 
 TEST_F(DispOptionAnaTest, EnterMovesTheFocusInTabOrder)
