@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace korvel;
 using analysis::testing::AnalysisEnvironment;
-using analysis::testing::Bytes;
+using korvel::testsupport::ReadBytes;
 using analysis::testing::FakeWindows;
 
 // A pinned and rollered beam with one nodal load: it analyses.
@@ -47,7 +47,7 @@ struct Victim {
     void ExpectUntouched() const
     {
         for (const char* name : {"FT021", "FT031", "DSNS", "FT100", "NODE"}) {
-            EXPECT_EQ(Bytes(folder / name), textfile::Utf8ToCp932(std::string("keep ") + name) + "\r\n") << name;
+            EXPECT_EQ(ReadBytes(folder / name), textfile::Utf8ToCp932(std::string("keep ") + name) + "\r\n") << name;
         }
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 5) << folder;
     }
@@ -82,7 +82,7 @@ TEST_F(DriverFiles, FullWidthDotsAndSlashInTheModelNameAreRefusedBeforeAnythingB
 
     EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
 
-    EXPECT_EQ(Bytes(env.Data() / "victim.out"), "keep\r\n");
+    EXPECT_EQ(ReadBytes(env.Data() / "victim.out"), "keep\r\n");
     results.ExpectUntouched();
     EXPECT_NE(Messages().find("．．／victim.inp"), std::string::npos) << Messages();
     EXPECT_EQ(windows.viewer.shown, 0);

@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace korvel;
 using analysis::testing::AnalysisEnvironment;
-using analysis::testing::Bytes;
+using korvel::testsupport::ReadBytes;
 using analysis::testing::FakeWindows;
 using analysis::testing::FileValues;
 using analysis::testing::kListingFixtures;
@@ -105,16 +105,16 @@ TEST_F(DriverRun, AnalysedModelLeavesResultFilesAndShowsTheListingBesideIt)
     for (const char* name : {"FT021", "FT022", "FT022A", "FT031", "FT100"}) EXPECT_TRUE(InAn(name)) << name;
     for (const char* name : {"FT031", "FT021", "FT022", "FT022A"}) {
         ASSERT_TRUE(InResults(name)) << name;
-        EXPECT_EQ(Bytes(env.ResultFolder() / name), Bytes(env.An() / name)) << name;
+        EXPECT_EQ(ReadBytes(env.ResultFolder() / name), ReadBytes(env.An() / name)) << name;
     }
     // Beside the model, under its base name in half-width characters.
     EXPECT_EQ(env.ResultFolder().parent_path().filename(), "ﾓﾃﾞﾙ.ANA");
-    EXPECT_EQ(Bytes(env.Listing()), Bytes(env.An() / "FT100"));
+    EXPECT_EQ(ReadBytes(env.Listing()), ReadBytes(env.An() / "FT100"));
     EXPECT_EQ(env.Listing().filename(), "ﾓﾃﾞﾙ.out");
     EXPECT_EQ(env.Listing().parent_path(), env.Data() / "試験.kor");
     EXPECT_EQ(windows.viewer.shown, 1);
     EXPECT_EQ(windows.viewer.printFlag, "2");
-    EXPECT_EQ(windows.viewer.listingShown, Bytes(env.Listing()));
+    EXPECT_EQ(windows.viewer.listingShown, ReadBytes(env.Listing()));
     EXPECT_TRUE(ui.messages.empty()) << MessageTexts().front();
 
     // The closed-form answers of the beam (see the listing tests).
@@ -128,7 +128,7 @@ TEST_F(DriverRun, AnalysedModelLeavesResultFilesAndShowsTheListingBesideIt)
     ExpectNear(d[15], -4.0 / 210000, "u3, case 2");
 
     // The listing is the one written by hand for these answers.
-    EXPECT_EQ(Bytes(env.Listing()), Bytes(kListingFixtures / "frame_t.out"));
+    EXPECT_EQ(ReadBytes(env.Listing()), ReadBytes(kListingFixtures / "frame_t.out"));
 
     // SolveModel holds the converted model as read.
     EXPECT_EQ(core::SolveModel.NodeCount, 3);
@@ -139,7 +139,7 @@ TEST_F(DriverRun, SecondAnalysisAfterAChangeReplacesTheResults)
 {
     env.UseModelLines(SimpleBeam());
     ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
-    const std::string firstListing = Bytes(env.Listing());
+    const std::string firstListing = ReadBytes(env.Listing());
 
     env.UseModelLines(SimpleBeam("1,2,0,-4,0"));  // twice the load
     ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
@@ -147,8 +147,8 @@ TEST_F(DriverRun, SecondAnalysisAfterAChangeReplacesTheResults)
     const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
     ASSERT_EQ(d.size(), 18u);
     ExpectNear(d[4], -36.0 / 25200, "v2, case 1");
-    EXPECT_NE(Bytes(env.Listing()), firstListing);
-    EXPECT_EQ(Bytes(env.Listing()), Bytes(env.An() / "FT100"));
+    EXPECT_NE(ReadBytes(env.Listing()), firstListing);
+    EXPECT_EQ(ReadBytes(env.Listing()), ReadBytes(env.An() / "FT100"));
     const std::vector<std::string> listing = textfile::ReadLines(env.Listing());
     EXPECT_NE(std::find(listing.begin(), listing.end(), "     2      1       0.000      -0.143   -9.52381E-04"),
               listing.end());

@@ -22,6 +22,7 @@
 #include "core/store_env.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
+#include "support/file_bytes.h"
 
 namespace korvel::analysis::testing {
 
@@ -29,11 +30,7 @@ namespace fs = std::filesystem;
 
 inline const fs::path kListingFixtures = fs::path(KORVEL_FIXTURES_DIR) / "listing";
 
-inline std::string Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using korvel::testsupport::ReadBytes;
 
 // Writes text lines (CP932, CR LF) as a hand-made result file.
 inline void WriteFile(const fs::path& file, const std::vector<std::string>& lines) { textfile::WriteLines(file, lines); }
@@ -98,7 +95,7 @@ public:
     {
         ++shown;
         printFlag = core::GetSettingIni("KOR", "PrnText", "PrintFlag", "");
-        listingShown = Bytes(core::ListingPath());
+        listingShown = ReadBytes(core::ListingPath());
     }
     int shown = 0;
     std::string printFlag;

@@ -18,6 +18,7 @@
 #include "solver/deck_companion.h"
 #include "solver/deck_reader.h"
 #include "solver_test_support.h"
+#include "support/file_bytes.h"
 
 namespace korvel::analysis {
 namespace {
@@ -25,11 +26,7 @@ namespace {
 using testing::ModelBuilder;
 using testing::WorkFolderGuard;
 
-std::string Bytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using korvel::testsupport::ReadBytes;
 
 void ForcedDisp(core::AnalysisModelRec& m, int lc, int node, double sx, double sy, double sr)
 {
@@ -82,8 +79,8 @@ TEST(ExternalDeck, PortalWithFrameFactorIsWrittenByteForByte)
     DeckTables deck;
     WriteSolverInput(run, m, 1, deck);
     ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
-    EXPECT_EQ(Bytes(std::filesystem::path(KORVEL_FIXTURES_DIR) / "external" / "portal_frame_factor.INP"),
-              Bytes(work.File("FT999.INP")));
+    EXPECT_EQ(ReadBytes(std::filesystem::path(KORVEL_FIXTURES_DIR) / "external" / "portal_frame_factor.INP"),
+              ReadBytes(work.File("FT999.INP")));
 }
 
 TEST(ExternalDeck, GroupRigidZoneInclinedRollerAndSpringsAreWrittenByteForByte)
@@ -94,8 +91,8 @@ TEST(ExternalDeck, GroupRigidZoneInclinedRollerAndSpringsAreWrittenByteForByte)
     DeckTables deck;
     WriteSolverInput(run, m, 2, deck);
     ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
-    EXPECT_EQ(Bytes(std::filesystem::path(KORVEL_FIXTURES_DIR) / "external" / "group_rigid_inclined.INP"),
-              Bytes(work.File("FT999.INP")));
+    EXPECT_EQ(ReadBytes(std::filesystem::path(KORVEL_FIXTURES_DIR) / "external" / "group_rigid_inclined.INP"),
+              ReadBytes(work.File("FT999.INP")));
     // The group is held at node 3, its first node fixed in X; node 6 is freed.
     EXPECT_EQ(1, m.Nodes[3].CodeU);
     EXPECT_EQ(0, m.Nodes[6].CodeU);

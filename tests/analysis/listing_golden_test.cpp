@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace korvel;
 using analysis::testing::AnalysisEnvironment;
-using analysis::testing::Bytes;
+using korvel::testsupport::ReadBytes;
 using analysis::testing::kListingFixtures;
 using analysis::testing::WriteFile;
 
@@ -119,7 +119,7 @@ TEST_P(ListingGolden, ListingMatchesTheHandWrittenListingByteForByte)
     analysis::DSYSOUT2(run);
 
     EXPECT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
-    EXPECT_EQ(Bytes(env.An() / "FT100"), Bytes(kListingFixtures / c.golden));
+    EXPECT_EQ(ReadBytes(env.An() / "FT100"), ReadBytes(kListingFixtures / c.golden));
 }
 
 INSTANTIATE_TEST_SUITE_P(

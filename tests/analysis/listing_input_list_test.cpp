@@ -20,7 +20,7 @@ namespace {
 
 using namespace korvel;
 using analysis::ListAnalysisInput;
-using analysis::testing::Bytes;
+using korvel::testsupport::ReadBytes;
 using analysis::testing::kListingFixtures;
 
 // Puts InputModel, SolveModel's analysis type and InputUnitSystem back.
@@ -130,7 +130,7 @@ TEST_F(InputListTest, EveryKindOfCardMatchesTheHandWrittenBlock)
 
     std::string text;
     ListAnalysisInput(text);
-    EXPECT_EQ(textfile::Utf8ToCp932(text), Bytes(kListingFixtures / "input_list_frame.txt"));
+    EXPECT_EQ(textfile::Utf8ToCp932(text), ReadBytes(kListingFixtures / "input_list_frame.txt"));
 }
 
 TEST_F(InputListTest, ModelWithoutSectionsHasOneMoreBlankLineAfterTheElements)

@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace korvel;
 using analysis::testing::AnalysisEnvironment;
-using analysis::testing::Bytes;
+using korvel::testsupport::ReadBytes;
 using analysis::testing::FakeWindows;
 
 struct SolverPath {
@@ -90,10 +90,10 @@ TEST_F(ListingFromMemory, ListingFromMemoryIsTheListingOfTheFilesReadBackOnEvery
         for (const ui::Message& m : ui.messages) ADD_FAILURE() << m.title << ": " << m.text;
         EXPECT_TRUE(run.ListedDisplacementsFromMemory);
         EXPECT_TRUE(run.ListedMemberForcesFromMemory);
-        const std::string listing = Bytes(env.An() / "FT100");
-        EXPECT_EQ(Bytes(env.Listing()), listing);
+        const std::string listing = ReadBytes(env.An() / "FT100");
+        EXPECT_EQ(ReadBytes(env.Listing()), listing);
         std::vector<std::string> results;
-        for (const char* name : {"FT021", "FT022", "FT022A", "FT031"}) results.push_back(Bytes(env.An() / name));
+        for (const char* name : {"FT021", "FT022", "FT022A", "FT031"}) results.push_back(ReadBytes(env.An() / name));
 
         // Nothing remembered: both stages read the result files.
         analysis::ForgetWrittenValueFiles();
@@ -102,15 +102,15 @@ TEST_F(ListingFromMemory, ListingFromMemoryIsTheListingOfTheFilesReadBackOnEvery
         EXPECT_EQ(run.AnalysisErrorText, "");
         EXPECT_FALSE(run.ListedDisplacementsFromMemory);
         EXPECT_FALSE(run.ListedMemberForcesFromMemory);
-        EXPECT_EQ(Bytes(env.An() / "FT100"), listing);
+        EXPECT_EQ(ReadBytes(env.An() / "FT100"), listing);
 
         // A second analysis of the unchanged model leaves the same files.
         ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
-        EXPECT_EQ(Bytes(env.Listing()), listing);
+        EXPECT_EQ(ReadBytes(env.Listing()), listing);
         std::size_t k = 0;
         for (const char* name : {"FT021", "FT022", "FT022A", "FT031"}) {
-            EXPECT_EQ(Bytes(env.An() / name), results[k]) << name;
-            EXPECT_EQ(Bytes(env.ResultFolder() / name), results[k]) << name;
+            EXPECT_EQ(ReadBytes(env.An() / name), results[k]) << name;
+            EXPECT_EQ(ReadBytes(env.ResultFolder() / name), results[k]) << name;
             ++k;
         }
     }
@@ -123,31 +123,31 @@ TEST_F(ListingFromMemory, ResultFileThatDiffersFromTheWrittenTextIsReadBack)
     ui::ScriptedUiPort ui;
     env.UseModelLines(Fixture("frame_a.inp"));
     ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
-    const std::string listing = Bytes(env.An() / "FT100");
+    const std::string listing = ReadBytes(env.An() / "FT100");
 
     // The same length, one value changed: the listing shows the file's value.
     for (const char* name : {"FT021", "FT031"}) {
         SCOPED_TRACE(name);
         const fs::path file = env.ResultFolder() / name;
-        const std::string kept = Bytes(file);
+        const std::string kept = ReadBytes(file);
         std::vector<std::string> lines = textfile::ReadLines(file);
         ASSERT_FALSE(lines.empty());
         std::string& changed = lines.front();
         changed = changed.front() == '7' ? "8" + changed.substr(1) : "7" + changed.substr(1);
         textfile::WriteLines(file, lines);
-        ASSERT_EQ(Bytes(file).size(), kept.size());
+        ASSERT_EQ(ReadBytes(file).size(), kept.size());
 
         analysis::DSYSOUT1(run);
         analysis::DSYSOUT2(run);
         EXPECT_EQ(run.AnalysisErrorText, "");
         EXPECT_EQ(run.ListedDisplacementsFromMemory, std::string(name) != "FT021");
         EXPECT_EQ(run.ListedMemberForcesFromMemory, std::string(name) != "FT031");
-        EXPECT_NE(Bytes(env.An() / "FT100"), listing);
+        EXPECT_NE(ReadBytes(env.An() / "FT100"), listing);
 
         std::ofstream(file, std::ios::binary) << kept;
         analysis::DSYSOUT1(run);
         analysis::DSYSOUT2(run);
-        EXPECT_EQ(Bytes(env.An() / "FT100"), listing);
+        EXPECT_EQ(ReadBytes(env.An() / "FT100"), listing);
     }
 }
 

@@ -25,6 +25,7 @@
 #include "core/model.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
+#include "support/file_bytes.h"
 
 using namespace korvel;
 using namespace korvel::analysis;
@@ -37,11 +38,7 @@ namespace {
 const char* const kResultFiles[] = {"FT021", "FT022", "FT022A", "FT031"};
 const char* const kScratchFiles[] = {"FT008", "FT009", "FT011", "FT013", "STIFF", "SAKUIN"};
 
-std::string Bytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using korvel::testsupport::ReadBytes;
 
 // Two bays, `storeys` storeys, fixed bases (the middle one held in X only
 // through its group at the first floor, see below), beams under member
@@ -121,7 +118,7 @@ struct Outcome {
 Outcome Collect(const AnalysisRun& run, const WorkFolderGuard& folder, const ui::ScriptedUiPort& port)
 {
     Outcome o;
-    for (const char* name : kResultFiles) o.files.push_back(folder.Has(name) ? Bytes(folder.File(name)) : "(none)");
+    for (const char* name : kResultFiles) o.files.push_back(folder.Has(name) ? ReadBytes(folder.File(name)) : "(none)");
     for (const char* name : kScratchFiles) o.scratch.push_back(folder.Has(name));
     for (const auto& m : port.messages) o.messages.push_back(m.text);
     o.error = run.AnalysisErrorDetail + " " + run.AnalysisErrorText;

@@ -24,6 +24,7 @@
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/ui_port.h"
+#include "support/file_bytes.h"
 
 using namespace korvel;
 using namespace korvel::analysis;
@@ -37,11 +38,7 @@ constexpr double E = 2.1e7;  // t/m²
 const char* const kResultFiles[] = {"FT021", "FT022", "FT022A", "FT031"};
 const char* const kScratchFiles[] = {"FT008", "FT009", "FT011", "FT013", "STIFF", "SAKUIN"};
 
-std::string Bytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using korvel::testsupport::ReadBytes;
 
 struct Outcome {
     std::vector<std::string> files;  // kResultFiles, "(none)" when missing
@@ -54,7 +51,7 @@ struct Outcome {
 Outcome Collect(const AnalysisRun& run, const WorkFolderGuard& folder, const ui::ScriptedUiPort& port)
 {
     Outcome o;
-    for (const char* name : kResultFiles) o.files.push_back(folder.Has(name) ? Bytes(folder.File(name)) : "(none)");
+    for (const char* name : kResultFiles) o.files.push_back(folder.Has(name) ? ReadBytes(folder.File(name)) : "(none)");
     for (const char* name : kScratchFiles) o.scratch.push_back(folder.Has(name));
     o.error = run.AnalysisErrorDetail + " " + run.AnalysisErrorText;
     for (const auto& m : port.messages) o.messages.push_back(m.text);
@@ -221,8 +218,8 @@ TEST(PagedInMemory, RemembersNoValueThatAFileNoLongerHolds)
     ui::ScriptedUiPort port;
     core::SolveModel = Frame(12, 2);
     ASSERT_TRUE(RunSolver(run));
-    const std::string before = Bytes(folder.File("FT031"));
-    std::string text = Bytes(folder.File("FT021"));
+    const std::string before = ReadBytes(folder.File("FT031"));
+    std::string text = ReadBytes(folder.File("FT021"));
     const std::size_t at = text.find(" 0 \r\n", 0);
     ASSERT_NE(at, std::string::npos);
     std::vector<double> u(static_cast<std::size_t>(2 * 3 * core::SolveModel.NodeCount));
@@ -232,8 +229,8 @@ TEST(PagedInMemory, RemembersNoValueThatAFileNoLongerHolds)
     EXPECT_FALSE(TakeRememberedValues("FT021", u.data(), u.size()));
     DSTRESS1(run);
     ASSERT_TRUE(run.AnalysisErrorText.empty()) << run.AnalysisErrorText;
-    EXPECT_EQ(Bytes(folder.File("FT021")), text);
-    EXPECT_NE(Bytes(folder.File("FT031")), before) << "the end forces come from the changed displacement";
+    EXPECT_EQ(ReadBytes(folder.File("FT021")), text);
+    EXPECT_NE(ReadBytes(folder.File("FT031")), before) << "the end forces come from the changed displacement";
 }
 
 TEST(ValueLines, LargeFilesAreWrittenInPartsAsTheyAreLineByLine)
@@ -252,7 +249,7 @@ TEST(ValueLines, LargeFilesAreWrittenInPartsAsTheyAreLineByLine)
     ForgetWrittenValueFiles();
     std::vector<double> readBack(values.size());
     WriteValueLines("FT021", values.data(), values.size(), readBack.data());
-    EXPECT_EQ(Bytes(folder.File("FT021")), expected);
+    EXPECT_EQ(ReadBytes(folder.File("FT021")), expected);
     for (std::size_t i = 0; i < values.size(); i += 997) {
         if (i == 70000) continue;
         EXPECT_EQ(readBack[i], numtext::Val(numtext::PlainForm(values[i]))) << i;
@@ -268,7 +265,7 @@ TEST(ValueLines, LargeFilesAreWrittenInPartsAsTheyAreLineByLine)
     bad[70000] = 1.0;
     bad[150000] = std::nan("");
     EXPECT_THROW(WriteValueLines("FT021", bad.data(), bad.size()), KorvelError);
-    EXPECT_EQ(Bytes(folder.File("FT021")), expected);
+    EXPECT_EQ(ReadBytes(folder.File("FT021")), expected);
     std::vector<double> keep = values;
     keep[150000] = std::nan("");
     try {

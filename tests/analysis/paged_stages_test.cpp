@@ -25,6 +25,7 @@
 #include "platform/error.h"
 #include "platform/plain_line.h"
 #include "platform/ui_port.h"
+#include "support/file_bytes.h"
 
 using namespace korvel;
 using namespace korvel::analysis;
@@ -65,8 +66,8 @@ bool RunPagedStages(AnalysisRun& run)
 // STIFF as raw little-endian Doubles, 32 per 256-byte record.
 std::vector<double> StiffValues(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = korvel::testsupport::ReadBytes(file);
+    const std::vector<unsigned char> bytes(text.begin(), text.end());
     std::vector<double> values(bytes.size() / 8);
     for (std::size_t i = 0; i < values.size(); ++i) {
         std::uint64_t bits = 0;

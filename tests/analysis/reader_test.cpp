@@ -18,6 +18,7 @@
 #include "core/paths.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
+#include "support/file_bytes.h"
 
 namespace fs = std::filesystem;
 using namespace korvel;
@@ -28,11 +29,7 @@ namespace {
 
 const fs::path kFixtures = fs::path(KORVEL_FIXTURES_DIR) / "reader";
 
-std::string FileBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using korvel::testsupport::ReadBytes;
 
 // A scratch folder for model files and "InputErr.txt", with the shared model
 // state reset before each test.
@@ -103,7 +100,7 @@ TEST_F(ReaderTest, ModelWithEveryFaultGivesTheHandTypedInputErrFile)
     const auto result = ReadAnalysisInput((kFixtures / "every_message.inp").string(), true);
     EXPECT_TRUE(result.Read);
     ASSERT_TRUE(fs::exists(ErrorFile()));
-    EXPECT_EQ(FileBytes(ErrorFile()), FileBytes(kFixtures / "every_message_InputErr.txt"));
+    EXPECT_EQ(ReadBytes(ErrorFile()), ReadBytes(kFixtures / "every_message_InputErr.txt"));
     EXPECT_EQ(result.Problems.size(), 39u);
 }
 

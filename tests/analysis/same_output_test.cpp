@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace korvel;
 using analysis::testing::AnalysisEnvironment;
-using analysis::testing::Bytes;
+using korvel::testsupport::ReadBytes;
 using analysis::testing::FakeWindows;
 
 const fs::path kExpected = fs::path(KORVEL_FIXTURES_DIR) / "same_output";
@@ -55,7 +55,7 @@ std::vector<fs::path> FilesIn(const fs::path& folder)
 // solver's control file names) written as "{ROOT}".
 std::string Normalised(const fs::path& file, const std::string& root)
 {
-    std::string bytes = Bytes(file);
+    std::string bytes = ReadBytes(file);
     for (std::size_t at = bytes.find(root); at != std::string::npos; at = bytes.find(root, at)) {
         bytes.replace(at, root.size(), "{ROOT}");
     }
@@ -83,7 +83,7 @@ void Compare(const std::string& caseName, const std::string& prefix, const std::
         written.push_back(name);
         SCOPED_TRACE(caseName + "/" + name);
         ASSERT_TRUE(fs::exists(expected / name)) << "a file the earlier program did not write";
-        const std::string want = Bytes(expected / name);
+        const std::string want = ReadBytes(expected / name);
         const std::string got = Normalised(file, root);
         if (want == got) continue;
         std::size_t at = 0;

@@ -15,6 +15,7 @@
 #include "analysis/solver_test_support.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
+#include "support/file_bytes.h"
 
 using namespace korvel;
 using namespace korvel::analysis;
@@ -22,11 +23,7 @@ using korvel::analysis::testing::WorkFolderGuard;
 
 namespace {
 
-std::string Bytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using korvel::testsupport::ReadBytes;
 
 std::string LinesOf(const std::vector<double>& values)
 {
@@ -74,7 +71,7 @@ TEST(ValueLines, ARewriteWithSomeValuesChangedGivesTheTextOfAFirstWrite)
             ForgetWrittenValueFiles();
             const std::vector<double> old = ReadBack(Values(30011, 0.1));
             WriteValueLines(name, old.data(), old.size());
-            ASSERT_EQ(Bytes(folder.File(name)), LinesOf(old));
+            ASSERT_EQ(ReadBytes(folder.File(name)), LinesOf(old));
 
             // Twice: the second rewrite goes over the text the first one made.
             std::vector<double> onFile = old;
@@ -82,7 +79,7 @@ TEST(ValueLines, ARewriteWithSomeValuesChangedGivesTheTextOfAFirstWrite)
                 const std::vector<double> now = Changed(onFile, again);
                 std::vector<double> readBack(now.size());
                 WriteValueLines(name, now.data(), now.size(), readBack.data());
-                EXPECT_EQ(Bytes(folder.File(name)), LinesOf(now)) << name << " every " << again;
+                EXPECT_EQ(ReadBytes(folder.File(name)), LinesOf(now)) << name << " every " << again;
                 onFile = ReadBack(now);
                 EXPECT_EQ(readBack, onFile);
                 std::vector<double> taken(now.size());
@@ -101,7 +98,7 @@ TEST(ValueLines, ARewriteTakesNothingFromAFileChangedBehindTheProcess)
     WriteValueLines("FT031", old.data(), old.size());
     // A kept line changed to another of the same length: the file's length is
     // the remembered one, its text not.
-    std::string text = Bytes(folder.File("FT031"));
+    std::string text = ReadBytes(folder.File("FT031"));
     const std::size_t kept = 4002;  // a line whose value stays
     std::size_t at = 0;
     for (std::size_t i = 0; i < kept; ++i) at += numtext::PlainForm(old[i]).size() + 2;
@@ -114,7 +111,7 @@ TEST(ValueLines, ARewriteTakesNothingFromAFileChangedBehindTheProcess)
 
     const std::vector<double> now = Changed(old, 3);
     WriteValueLines("FT031", now.data(), now.size());
-    EXPECT_EQ(Bytes(folder.File("FT031")), LinesOf(now));
+    EXPECT_EQ(ReadBytes(folder.File("FT031")), LinesOf(now));
 }
 
 TEST(ValueLines, ARewriteOverAFileWhoseLineEndsMovedGivesTheTextOfAFirstWrite)
@@ -146,14 +143,14 @@ TEST(ValueLines, ARewriteOverAFileWhoseLineEndsMovedGivesTheTextOfAFirstWrite)
     for (const auto& c : cases) {
         ForgetWrittenValueFiles();
         WriteValueLines("FT031", old.data(), old.size());
-        ASSERT_EQ(Bytes(folder.File("FT031")), text);
+        ASSERT_EQ(ReadBytes(folder.File("FT031")), text);
         ASSERT_EQ(c.bytes.size(), text.size()) << c.what;
         ASSERT_NE(c.bytes, text) << c.what;
         textfile::WriteText(folder.File("FT031"), c.bytes);
 
         const std::vector<double> now = Changed(old, 3);
         WriteValueLines("FT031", now.data(), now.size());
-        EXPECT_EQ(Bytes(folder.File("FT031")), LinesOf(now)) << c.what;
+        EXPECT_EQ(ReadBytes(folder.File("FT031")), LinesOf(now)) << c.what;
     }
 }
 
@@ -165,7 +162,7 @@ TEST(ValueLines, AFileWithTheRememberedBytesRearrangedIsNotTheRememberedText)
     ForgetWrittenValueFiles();
     const std::vector<double> values = ReadBack(Values(9001, 0.3));
     WriteValueLines("FT021", values.data(), values.size());
-    const std::string text = Bytes(folder.File("FT021"));
+    const std::string text = ReadBytes(folder.File("FT021"));
     // The start of the line of value i.
     const auto lineAt = [&](std::size_t i) {
         std::size_t at = 0;
@@ -218,7 +215,7 @@ TEST(ValueLines, ValuesKeptAtTheFilesPrecisionLeaveWhatIsRememberedOfTheFile)
     KeepValueLinePrecision("FT031", kept.data(), kept.size());
     EXPECT_EQ(kept, ReadBack(now));
     // The file is as it was, and known to be.
-    EXPECT_EQ(Bytes(folder.File("FT031")), LinesOf(old));
+    EXPECT_EQ(ReadBytes(folder.File("FT031")), LinesOf(old));
     std::vector<double> taken(old.size());
     ASSERT_TRUE(TakeRememberedValues("FT031", taken.data(), taken.size()));
     EXPECT_EQ(taken, old);
@@ -234,7 +231,7 @@ TEST(ValueLines, AMemberForceTableHandedOverWritesTheSameTextAndIsRemembered)
     CaseMatrix forces(3, 7 * 613);
     std::copy(values.begin(), values.end(), forces.Data());
     WriteMemberForceFile(std::move(forces));
-    EXPECT_EQ(Bytes(folder.File("FT031")), LinesOf(values));
+    EXPECT_EQ(ReadBytes(folder.File("FT031")), LinesOf(values));
     const CaseMatrix back = ReadMemberForceFile(3, 613);
     EXPECT_EQ(std::vector<double>(back.Data(), back.Data() + back.Size()), ReadBack(values));
     ASSERT_TRUE(MemberForceFileHoldsLastText(static_cast<long long>(values.size())));
@@ -268,7 +265,7 @@ TEST(ValueLines, DisplacementsWrittenBackHoldTheTextOfAFirstWrite)
         if (c.changed != none) d.Data()[c.changed] = 0.125;
         WriteDisplacementFileBack(d, remembered);
         const std::vector<double> now(d.Data(), d.Data() + d.Size());
-        EXPECT_EQ(Bytes(folder.File("FT021")), LinesOf(now)) << c.what;
+        EXPECT_EQ(ReadBytes(folder.File("FT021")), LinesOf(now)) << c.what;
         std::vector<double> taken(now.size());
         ASSERT_TRUE(TakeRememberedValues("FT021", taken.data(), taken.size())) << c.what;
         EXPECT_EQ(taken, ReadBack(now)) << c.what;

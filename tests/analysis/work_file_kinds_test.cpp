@@ -24,6 +24,7 @@
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
+#include "support/file_bytes.h"
 
 using namespace korvel;
 using namespace korvel::analysis;
@@ -33,11 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using korvel::testsupport::ReadBytes;
 
 // Ends the test program when a step waits for ever (the test fails instead
 // of hanging the run).
@@ -141,7 +138,7 @@ TEST(WorkFileKinds, TheOtherSolverFilesRefuseAFifoToo)
     // A missing file to read is still named as missing; one to write is made.
     ExpectRefused("FT100", [] { ReadOrdinaryFile(WorkFile("FT100")); });
     EXPECT_NO_THROW(ReplaceOrdinaryFile(WorkFile("FT100"), std::string("x\r\n")));
-    EXPECT_EQ(Bytes(folder.File("FT100")), "x\r\n");
+    EXPECT_EQ(ReadBytes(folder.File("FT100")), "x\r\n");
 }
 
 TEST(WorkFileKinds, ARewriteOfAValueFileThatFailsLeavesTheOldFileAsItWas)
@@ -162,7 +159,7 @@ TEST(WorkFileKinds, ARewriteOfAValueFileThatFailsLeavesTheOldFileAsItWas)
             ForgetWrittenValueFiles();
             const std::vector<double> old = Values(40000, 1.0);
             WriteValueLines(name, old.data(), old.size());
-            const std::string before = Bytes(folder.File(name));
+            const std::string before = ReadBytes(folder.File(name));
             ASSERT_EQ(before, LinesOf(old));
             if (!c.remembered) ForgetWrittenValueFiles();
 
@@ -171,12 +168,12 @@ TEST(WorkFileKinds, ARewriteOfAValueFileThatFailsLeavesTheOldFileAsItWas)
             textfile::testing::FailNextWrites(c.failures);
             EXPECT_THROW(WriteValueLines(name, now.data(), now.size()), KorvelError);
             textfile::testing::FailNextWrites(0);
-            EXPECT_EQ(Bytes(folder.File(name)), before);
+            EXPECT_EQ(ReadBytes(folder.File(name)), before);
             ExpectOnly(folder.File(""), {name});
 
             // With room again the rewrite goes through whole.
             WriteValueLines(name, now.data(), now.size());
-            EXPECT_EQ(Bytes(folder.File(name)), LinesOf(now));
+            EXPECT_EQ(ReadBytes(folder.File(name)), LinesOf(now));
         }
     }
 }
@@ -187,7 +184,7 @@ TEST(WorkFileKinds, AFileSizeLimitReachedDuringARewriteLeavesTheOldFileAsItWas)
     ForgetWrittenValueFiles();
     const std::vector<double> old = Values(20000, 1.0);
     WriteValueLines("FT021", old.data(), old.size());
-    const std::string before = Bytes(folder.File("FT021"));
+    const std::string before = ReadBytes(folder.File("FT021"));
 
     // A limit below the file's size: every write past it fails as on a full
     // disk (EFBIG, the signal ignored).
@@ -212,6 +209,6 @@ TEST(WorkFileKinds, AFileSizeLimitReachedDuringARewriteLeavesTheOldFileAsItWas)
 
     EXPECT_TRUE(refused);
     EXPECT_NE(message.find("FT021"), std::string::npos) << message;
-    EXPECT_EQ(Bytes(folder.File("FT021")), before);
+    EXPECT_EQ(ReadBytes(folder.File("FT021")), before);
     ExpectOnly(folder.File(""), {"FT021"});
 }

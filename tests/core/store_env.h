@@ -22,16 +22,13 @@
 #include "core/view_data.h"
 #include "platform/folders.h"
 #include "platform/textfile.h"
+#include "support/file_bytes.h"
 
 namespace korvel::core::testsupport {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using korvel::testsupport::ReadBytes;
 
 inline void WriteBytes(const fs::path& file, const std::string& bytes)
 {

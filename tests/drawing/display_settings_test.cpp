@@ -19,6 +19,7 @@
 #include "platform/error.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
+#include "support/file_bytes.h"
 
 namespace korvel::drawing {
 namespace {
@@ -99,11 +100,7 @@ std::vector<std::string> OlderResultLines()
     return lines;
 }
 
-std::string Bytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using korvel::testsupport::ReadBytes;
 
 std::string Cp932File(const std::vector<std::string>& lines)
 {
@@ -122,6 +119,14 @@ struct DisplaySettings : ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir);
         core::SettingsFolder = dir.string() + "/";
+        // The display lines in memory as the program holds them before any
+        // file is read: the views a test draws read all three families.
+        SetModelDisplayDefaults();
+        SetDesignDisplayDefaults();
+        SetResultDisplayDefaults();
+        DisplayRangeMin = {-kSingleMax, -kSingleMax};
+        DisplayRangeMax = {kSingleMax, kSingleMax};
+        DisplayRangeMode = "1";
     }
     void TearDown() override
     {
@@ -145,9 +150,9 @@ TEST_F(DisplaySettings, DefaultsWriteTheGoldenFiles)
     WriteModelDisplaySettings();
     WriteDesignDisplaySettings();
     WriteResultDisplaySettings();
-    EXPECT_EQ(Bytes(dir / "MODELEST.PRM"), Cp932File(kModelGolden));
-    EXPECT_EQ(Bytes(dir / "DESGNEST.PRM"), Cp932File(kDesignGolden));
-    EXPECT_EQ(Bytes(dir / "LOADEST1.PRM"), Cp932File(kResultGolden));
+    EXPECT_EQ(ReadBytes(dir / "MODELEST.PRM"), Cp932File(kModelGolden));
+    EXPECT_EQ(ReadBytes(dir / "DESGNEST.PRM"), Cp932File(kDesignGolden));
+    EXPECT_EQ(ReadBytes(dir / "LOADEST1.PRM"), Cp932File(kResultGolden));
 }
 
 TEST_F(DisplaySettings, MissingFilesGiveTheDefaults)
@@ -187,12 +192,12 @@ TEST_F(DisplaySettings, RoundTripsKeepEveryLineAndTheUnlimitedRange)
     Put("DESGNEST.PRM", kDesignGolden);
     ReadDesignDisplaySettings();
     WriteDesignDisplaySettings();
-    EXPECT_EQ(Bytes(dir / "DESGNEST.PRM"), Cp932File(kDesignGolden));
+    EXPECT_EQ(ReadBytes(dir / "DESGNEST.PRM"), Cp932File(kDesignGolden));
 
     Put("LOADEST1.PRM", kResultGolden);
     ReadResultDisplaySettings();
     WriteResultDisplaySettings();
-    EXPECT_EQ(Bytes(dir / "LOADEST1.PRM"), Cp932File(kResultGolden));
+    EXPECT_EQ(ReadBytes(dir / "LOADEST1.PRM"), Cp932File(kResultGolden));
 }
 
 TEST_F(DisplaySettings, ModelFileEdgeCases)
@@ -498,9 +503,9 @@ TEST_F(DisplaySettings, FailedWriteLeavesTheOldFileAndRaises)
         EXPECT_THROW(write(), KorvelError);
     }
     textfile::testing::FailNextWrites(0);
-    EXPECT_EQ(Bytes(dir / "MODELEST.PRM"), Cp932File(kModelGolden));
-    EXPECT_EQ(Bytes(dir / "DESGNEST.PRM"), Cp932File(kDesignGolden));
-    EXPECT_EQ(Bytes(dir / "LOADEST1.PRM"), Cp932File(kResultGolden));
+    EXPECT_EQ(ReadBytes(dir / "MODELEST.PRM"), Cp932File(kModelGolden));
+    EXPECT_EQ(ReadBytes(dir / "DESGNEST.PRM"), Cp932File(kDesignGolden));
+    EXPECT_EQ(ReadBytes(dir / "LOADEST1.PRM"), Cp932File(kResultGolden));
 }
 
 // A portal frame on the view (a pinned and a fixed support, section numbers,

@@ -9,9 +9,12 @@
 #include "core/printer.h"
 #include "drawing/primitives.h"
 #include "drawing/recording_surface.h"
+#include "support/file_bytes.h"
 
 namespace korvel::drawing {
 namespace {
+
+using korvel::testsupport::ReadBytes;
 
 using Kind = RecordingSurface::Kind;
 
@@ -79,8 +82,7 @@ TEST_F(Primitives, NegativeWidthShiftsTheOtherWayAndTheRecordKeepsTheSign)
     const auto texts = s.Of(Kind::Text);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_DOUBLE_EQ(texts[0].x1, 1020);  // 1000 + 20 instead of 1000 − 20
-    std::ifstream in(dir / "1.tmp", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string bytes = ReadBytes(dir / "1.tmp");
     EXPECT_EQ(bytes, "TEXTR, MODEL_TXT,  1020 ,  2000 , AB,  200 , -20 ,  0 ,  0 \r\n");
 }
 
@@ -249,12 +251,6 @@ TEST_F(Primitives, WorldToDeviceAndToInteger)
     }
 }
 
-std::string ReadAll(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 TEST_F(Primitives, ScratchRecordsAreTheBytesOfThePage)
 {
     const auto dir = std::filesystem::temp_directory_path() / "korvel_drawing_scratch";
@@ -278,13 +274,13 @@ TEST_F(Primitives, ScratchRecordsAreTheBytesOfThePage)
                                  "TEXTR, MODEL_TXT,  1000 ,  0 , ,,  200 ,  10 ,  0 ,  0 \r\n" +
                                  "TEXTR, MODEL_TXT,  1000 ,  0 , \x90\xdf\x93\x5f,  200 ,  40 ,  90 ,  255 \r\n" +
                                  "CIRCLE, MODEL,  1010 ,  20 ,  5 ,  0 \r\n";
-    EXPECT_EQ(ReadAll(file), expected);
+    EXPECT_EQ(ReadBytes(file), expected);
 
     // With the echo off nothing is written, even on the page.
     OpenDxfScratch(file);
     CloseDxfScratch();
     DrawLineSeg(s, 1, 2, 3, 4, 0);
-    EXPECT_EQ(ReadAll(file), "");
+    EXPECT_EQ(ReadBytes(file), "");
 }
 
 }  // namespace

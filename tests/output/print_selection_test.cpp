@@ -117,13 +117,11 @@ TEST(PrintSelection, DamagedFilesKeepWhatWasReadBeforeTheDamage)
 
 #include "platform/error.h"
 #include "platform/textfile.h"
+#include "support/file_bytes.h"
 
 namespace {
 
-std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using korvel::testsupport::ReadBytes;
 
 // The names in a folder, sorted ("name/" for a folder).
 std::vector<std::string> Listing(const fs::path& folder) {
@@ -159,8 +157,8 @@ TEST(PrintSelectionWriter, BatchExampleIsTheNineteenLinesByteForByte)
     WriteBatchSelection(WorkFolderOf(f), choice);
     const std::string expected =
         "-1\r\n1\r\n5\r\n1\r\n1\r\n1\r\n2\r\n2\r\n-1\r\n3\r\n0\r\n2\r\n4\r\n-1\r\n5\r\n2\r\n1\r\n2\r\n3\r\n";
-    EXPECT_EQ(Bytes(f.folder / "SelctLC.Txt"), expected);
-    EXPECT_EQ(Bytes(f.folder / "AllPrnSet.txt"), expected);
+    EXPECT_EQ(ReadBytes(f.folder / "SelctLC.Txt"), expected);
+    EXPECT_EQ(ReadBytes(f.folder / "AllPrnSet.txt"), expected);
     const auto s = ReadPrintSelection(f.path, 3);
     EXPECT_TRUE(s.batch);
     EXPECT_EQ(s.PageBreakByKind, 1);
@@ -172,7 +170,7 @@ TEST(PrintSelectionWriter, SingleFormIsTheKindThenTheChosenCases)
 {
     SelectionFile f;
     WriteSingleSelection(WorkFolderOf(f), 5, Column(4, {1, 3}));
-    EXPECT_EQ(Bytes(f.folder / "SelctLC.Txt"), "5\r\n1\r\n3\r\n");
+    EXPECT_EQ(ReadBytes(f.folder / "SelctLC.Txt"), "5\r\n1\r\n3\r\n");
     EXPECT_FALSE(fs::exists(f.folder / "AllPrnSet.txt"));
     const auto s = ReadPrintSelection(f.path, 4);
     EXPECT_FALSE(s.batch);
@@ -190,7 +188,7 @@ TEST(PrintSelectionWriter, OneCheckedColumnGivesTheOtherKindsAsKindAndMinusOne)
         std::string expected = "-1\r\n0\r\n0\r\n";
         for (int k = 1; k <= 5; ++k)
             expected += std::to_string(k) + "\r\n" + (k == kind ? std::string("0\r\n4\r\n") : std::string("-1\r\n"));
-        EXPECT_EQ(Bytes(f.path), expected) << kind;
+        EXPECT_EQ(ReadBytes(f.path), expected) << kind;
         EXPECT_EQ(Marked(ReadPrintSelection(f.path, 4)), (std::set<std::pair<int, int>>{{4, kind}})) << kind;
     }
 }
@@ -226,7 +224,7 @@ TEST(PrintSelectionWriter, DrawingWindowPrintsItsLoadCheckCaseAndNothingElse)
 {
     SelectionFile f;
     EXPECT_TRUE(WriteViewPrintSelection(WorkFolderOf(f), 1, 3));
-    EXPECT_EQ(Bytes(f.path), "1\r\n3\r\n");
+    EXPECT_EQ(ReadBytes(f.path), "1\r\n3\r\n");
     EXPECT_EQ(Marked(ReadPrintSelection(f.path, 3)), (std::set<std::pair<int, int>>{{3, 1}}));
     fs::remove(f.path);
     for (int type : {0, 2, 5}) {
@@ -265,7 +263,7 @@ TEST(PrintSelectionWriter, FailedWritesLeaveNoSelectionAndTheOldBatchCopy)
     korvel::textfile::testing::FailNextWrites(1);
     EXPECT_THROW(WriteBatchSelection(WorkFolderOf(f), choice), korvel::KorvelError);
     EXPECT_EQ(Listing(f.folder), (std::vector<std::string>{"AllPrnSet.txt"}));
-    EXPECT_EQ(Bytes(f.folder / "AllPrnSet.txt"), old);
+    EXPECT_EQ(ReadBytes(f.folder / "AllPrnSet.txt"), old);
 
     korvel::textfile::testing::FailNextWrites(1);
     EXPECT_THROW(WriteSingleSelection(WorkFolderOf(f), 3, Column(2, {1})), korvel::KorvelError);

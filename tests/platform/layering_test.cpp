@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/file_bytes.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -146,8 +148,7 @@ TEST(Layering, NoNumberTextOrCodePageCallsOutsidePlatform)
         if (!entry.is_regular_file() || !IsSource(entry.path())) continue;
         const fs::path relative = entry.path().lexically_relative(platform);
         if (!relative.empty() && *relative.begin() != "..") continue;  // inside src/platform
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text = korvel::testsupport::ReadBytes(entry.path());
         ++scanned;
         for (const Finding& f : ForbiddenCalls(text))
             report += entry.path().lexically_relative(KORVEL_SOURCE_DIR).string() + ":" + std::to_string(f.line) +

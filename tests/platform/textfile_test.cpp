@@ -22,6 +22,7 @@
 
 #include "platform/error.h"
 #include "platform/numtext.h"
+#include "support/file_bytes.h"
 
 namespace fs = std::filesystem;
 namespace tf = korvel::textfile;
@@ -55,11 +56,7 @@ private:
     fs::path m_path;
 };
 
-std::string ReadBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using korvel::testsupport::ReadBytes;
 
 void WriteBytes(const fs::path& file, const std::string& bytes)
 {

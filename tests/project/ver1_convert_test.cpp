@@ -12,12 +12,15 @@
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
 #include "project/ver1_convert.h"
+#include "support/file_bytes.h"
 
 using namespace korvel;
 using namespace korvel::project;
 using namespace korvel::project::testsupport;
 
 namespace {
+
+using korvel::testsupport::ReadBytes;
 
 class Ver1ConvertTest : public ::testing::Test {
 protected:
@@ -34,12 +37,6 @@ protected:
         fs::create_directories(target.parent_path());
     }
     std::string Source() const { return (old / "abc").string(); }
-    static std::string Bytes(const fs::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
-
     core::testsupport::StoreEnvironment env;
     ui::ScriptedUiPort port;
     RecordingHost host;
@@ -71,12 +68,12 @@ TEST_F(Ver1ConvertTest, TypedTargetIsTheModelOpenedAndRecorded)
 TEST_F(Ver1ConvertTest, TypedExistingTargetIsAskedAbout)
 {
     textfile::WriteLines(target, {"@TITL   %タイトル", "old", ""});
-    const std::string before = Bytes(target);
+    const std::string before = ReadBytes(target);
     port.Queue(ui::Answer::No);
     EXPECT_FALSE(ConvertAndOpenVer1Model(Source(), target.string(), "", "データ変換", host));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, OverwriteQuestion("new.kor/", "abc.inp"));
-    EXPECT_EQ(Bytes(target), before);
+    EXPECT_EQ(ReadBytes(target), before);
     // The browser asked about this path already: no second question.
     EXPECT_TRUE(ConvertAndOpenVer1Model(Source(), target.string(), target.string(), "データ変換", host));
     EXPECT_EQ(port.messages.size(), 1u);
@@ -85,13 +82,13 @@ TEST_F(Ver1ConvertTest, TypedExistingTargetIsAskedAbout)
 TEST_F(Ver1ConvertTest, DamagedSourceLeavesTargetAndNamesFile)
 {
     textfile::WriteLines(target, {"@TITL   %タイトル", "old", ""});
-    const std::string before = Bytes(target);
+    const std::string before = ReadBytes(target);
     textfile::WriteLines(old / "abcft002", {"3", "1,1,2"});
     port.Queue(ui::Answer::Ok);
     EXPECT_FALSE(ConvertAndOpenVer1Model(Source(), target.string(), target.string(), "データ変換", host));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_NE(port.messages[0].text.find("abcft002"), std::string::npos);
-    EXPECT_EQ(Bytes(target), before);
+    EXPECT_EQ(ReadBytes(target), before);
 }
 
 TEST_F(Ver1ConvertTest, NoAtFolderQuestionWritesNothing)

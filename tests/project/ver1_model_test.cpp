@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/textfile.h"
 #include "project/ver1_model.h"
+#include "support/file_bytes.h"
 
 using namespace korvel;
 using namespace korvel::project::ver1;
@@ -130,8 +131,7 @@ TEST_F(Ver1Test, ConversionWritesGoldenModelFile)
     std::string target = (m_root / "new.kor" / "abc.inp").string();
     auto result = ConvertVer1Model(Folder() + "abc", target, [](const std::string&) { return true; });
     EXPECT_EQ(result, ConvertResult::Written);
-    std::ifstream in(target, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string bytes = korvel::testsupport::ReadBytes(target);
     const std::string expected = textfile::Utf8ToCp932(
         "@TITL   %タイトル\r\n門型テスト\r\n\r\n"
         "@SUBT   %サブタイトル\r\nabc\r\n\r\n"
@@ -219,8 +219,7 @@ TEST_F(Ver1Test, DamagedSourceLeavesExistingTargetByteIdentical)
     std::string target = (m_root / "abc.inp").string();
     { std::ofstream(target, std::ios::binary) << "old bytes\r\n"; }
     EXPECT_THROW(ConvertVer1Model(Folder() + "abc", target, [](const std::string&) { return true; }), KorvelError);
-    std::ifstream in(target, std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "old bytes\r\n");
+    EXPECT_EQ(korvel::testsupport::ReadBytes(target), "old bytes\r\n");
 }
 
 }  // namespace

@@ -12,17 +12,14 @@
 #include "core/model.h"
 #include "platform/textfile.h"
 #include "results/csv_export.h"
+#include "support/file_bytes.h"
 
 namespace korvel::results {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using korvel::testsupport::ReadBytes;
 
 void WriteBytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 

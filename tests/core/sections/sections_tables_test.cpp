@@ -14,6 +14,7 @@
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
 #include "sections_test_support.h"
+#include "support/file_bytes.h"
 
 using namespace korvel::core;
 using korvel::core::sectiontest::SettingsFolderGuard;
@@ -26,11 +27,7 @@ namespace {
 const char* kH200 = "200.0,100,5.50,8,8,26.67,1810,134,8.23,2.24,181,26.7";
 const char* kH400 = "400,200,8,13,13,83.37,23460,1736,16.77,4.563,1173,173.6";
 
-std::string Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using korvel::testsupport::ReadBytes;
 
 class SectionTables : public ::testing::Test {
 protected:
@@ -233,7 +230,7 @@ TEST_F(SectionTables, MergeReplacesInPlaceAppendsNewAndKeepsTheOldFileAsBackup)
 {
     folder.WriteEmptyTables();
     folder.WriteSteel("H.CSV", {kH200, kH400, "0,0,0,0,0,0,0,0,0,0,0,0"});
-    const std::string before = Bytes(folder.Steel("H.CSV"));
+    const std::string before = ReadBytes(folder.Steel("H.CSV"));
     textfile::WriteLines(folder.Steel("H.BAK"), {"an older backup"});
     folder.WriteSteel("H-2.CSV", {"400.0,200,8,13,13,90,23500,1740,16.8,4.54,1170,174",
                                   "600,200,11,17,13,131.7,75560,2274,23.95,4.155,2519,227.4",
@@ -244,7 +241,7 @@ TEST_F(SectionTables, MergeReplacesInPlaceAppendsNewAndKeepsTheOldFileAsBackup)
     EXPECT_TRUE(port.messages.empty());
     EXPECT_FALSE(fs::exists(folder.Steel("H-2.CSV")));
     EXPECT_FALSE(fs::exists(folder.Steel("H.$$$")));
-    EXPECT_EQ(Bytes(folder.Steel("H.BAK")), before);
+    EXPECT_EQ(ReadBytes(folder.Steel("H.BAK")), before);
     EXPECT_EQ(textfile::ReadLines(folder.Steel("H.CSV")),
               (std::vector<std::string>{"見出し 1", "見出し 2", "見出し 3",
                                         "200,100,5.5,8,8,26.67,1810,134,8.23,2.24,181,26.7",
@@ -279,9 +276,9 @@ TEST_F(SectionTables, MergeThatWouldDropARowStopsAndNamesTheFileAndLine)
         folder.WriteSteel("H.CSV", c.table);
         folder.WriteSteel("H-2.CSV", c.update);
         textfile::WriteLines(folder.Steel("H.BAK"), {"an older backup"});
-        const std::string table = Bytes(folder.Steel("H.CSV"));
-        const std::string update = Bytes(folder.Steel("H-2.CSV"));
-        const std::string backup = Bytes(folder.Steel("H.BAK"));
+        const std::string table = ReadBytes(folder.Steel("H.CSV"));
+        const std::string update = ReadBytes(folder.Steel("H-2.CSV"));
+        const std::string backup = ReadBytes(folder.Steel("H.BAK"));
         port.messages.clear();
         port.Queue(ui::Answer::Ok);
 
@@ -290,9 +287,9 @@ TEST_F(SectionTables, MergeThatWouldDropARowStopsAndNamesTheFileAndLine)
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_NE(problems[0].find(c.named), std::string::npos) << problems[0];
         EXPECT_EQ(port.messages.size(), 1u);
-        EXPECT_EQ(Bytes(folder.Steel("H.CSV")), table);
-        EXPECT_EQ(Bytes(folder.Steel("H-2.CSV")), update);
-        EXPECT_EQ(Bytes(folder.Steel("H.BAK")), backup);
+        EXPECT_EQ(ReadBytes(folder.Steel("H.CSV")), table);
+        EXPECT_EQ(ReadBytes(folder.Steel("H-2.CSV")), update);
+        EXPECT_EQ(ReadBytes(folder.Steel("H.BAK")), backup);
         EXPECT_FALSE(fs::exists(folder.Steel("H.$$$")));
     }
 }
@@ -324,7 +321,7 @@ TEST_F(SectionTables, MergeWritesBackTheLinesOfTheTableItDoesNotTake)
         folder.WriteEmptyTables();
         folder.WriteSteel("H.CSV", c.table);
         folder.WriteSteel("H-2.CSV", {kH588});
-        const std::string table = Bytes(folder.Steel("H.CSV"));
+        const std::string table = ReadBytes(folder.Steel("H.CSV"));
         port.messages.clear();
 
         EXPECT_TRUE(MergeSectionTableUpdates().empty());
@@ -334,7 +331,7 @@ TEST_F(SectionTables, MergeWritesBackTheLinesOfTheTableItDoesNotTake)
         for (const std::string& line : c.merged)
             expected.push_back(line == kH200 ? "200,100,5.5,8,8,26.67,1810,134,8.23,2.24,181,26.7" : line);
         EXPECT_EQ(textfile::ReadLines(folder.Steel("H.CSV")), expected);
-        EXPECT_EQ(Bytes(folder.Steel("H.BAK")), table);
+        EXPECT_EQ(ReadBytes(folder.Steel("H.BAK")), table);
         EXPECT_FALSE(fs::exists(folder.Steel("H-2.CSV")));
         EXPECT_FALSE(fs::exists(folder.Steel("H.$$$")));
     }
@@ -488,10 +485,10 @@ TEST_F(SectionTables, MergeTouchesOnlyFamiliesWithAnUpdateFile)
     folder.WriteEmptyTables();
     folder.WriteSteel("H.CSV", {"200.0,100,5.50,8,8,26.67,1810,134,8.23,2.24,181,26.7"});
     folder.WriteSteel("PIPE.CSV", {"89.10,3.2,8.636,79.76,3.039,17.9"});
-    const std::string hBefore = Bytes(folder.Steel("H.CSV"));
+    const std::string hBefore = ReadBytes(folder.Steel("H.CSV"));
     folder.WriteSteel("PIPE-2.CSV", {});
     MergeSectionTableUpdates();
-    EXPECT_EQ(Bytes(folder.Steel("H.CSV")), hBefore);
+    EXPECT_EQ(ReadBytes(folder.Steel("H.CSV")), hBefore);
     EXPECT_FALSE(fs::exists(folder.Steel("H.BAK")));
     EXPECT_TRUE(fs::exists(folder.Steel("PIPE.BAK")));
     EXPECT_FALSE(fs::exists(folder.Steel("PIPE-2.CSV")));
@@ -530,9 +527,9 @@ TEST_F(SectionTables, AFailedMergeStepKeepsTableBackupAndUpdateFile)
         folder.WriteSteel("H.CSV", {kH200});
         textfile::WriteLines(folder.Steel("H.BAK"), {"an older backup"});
         folder.WriteSteel("H-2.CSV", {kH400});
-        const std::string table = Bytes(folder.Steel("H.CSV"));
-        const std::string backup = Bytes(folder.Steel("H.BAK"));
-        const std::string update = Bytes(folder.Steel("H-2.CSV"));
+        const std::string table = ReadBytes(folder.Steel("H.CSV"));
+        const std::string backup = ReadBytes(folder.Steel("H.BAK"));
+        const std::string update = ReadBytes(folder.Steel("H-2.CSV"));
 
         c.inject();
         port.messages.clear();
@@ -540,9 +537,9 @@ TEST_F(SectionTables, AFailedMergeStepKeepsTableBackupAndUpdateFile)
         const std::vector<std::string> problems = MergeSectionTableUpdates();
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_EQ(port.messages.size(), 1u);
-        EXPECT_EQ(Bytes(folder.Steel("H.CSV")), table);
-        EXPECT_EQ(Bytes(folder.Steel("H.BAK")), c.backupUntouched ? backup : table);
-        EXPECT_EQ(Bytes(folder.Steel("H-2.CSV")), update);
+        EXPECT_EQ(ReadBytes(folder.Steel("H.CSV")), table);
+        EXPECT_EQ(ReadBytes(folder.Steel("H.BAK")), c.backupUntouched ? backup : table);
+        EXPECT_EQ(ReadBytes(folder.Steel("H-2.CSV")), update);
         EXPECT_FALSE(fs::exists(folder.Steel("H.$$$")));
         EXPECT_FALSE(fs::exists(folder.Steel("H.BAK.$$$")));
     }

@@ -16,6 +16,7 @@
 #include "core/sections/steel_tables.h"
 #include "core/sections/timber_tables.h"
 #include "platform/textfile.h"
+#include "support/file_bytes.h"
 
 namespace korvel::core::sectiontest {
 
@@ -85,12 +86,7 @@ private:
     std::string m_saved;
 };
 
-// The bytes of a file, as they are.
-inline std::string Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using korvel::testsupport::ReadBytes;
 
 inline void WriteBytes(const fs::path& file, const std::string& bytes)
 {
@@ -100,7 +96,7 @@ inline void WriteBytes(const fs::path& file, const std::string& bytes)
 // The bytes of a file the program ships (under "programdata/").
 inline std::string Shipped(const std::string& relative)
 {
-    return Bytes(fs::path(KORVEL_SOURCE_DIR) / "programdata" / relative);
+    return ReadBytes(fs::path(KORVEL_SOURCE_DIR) / "programdata" / relative);
 }
 
 // The lines of a file's bytes, split at CR LF only (the shipped files' ends).

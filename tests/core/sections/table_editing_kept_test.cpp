@@ -19,7 +19,7 @@
 #include "sections_test_support.h"
 
 using namespace korvel::core;
-using korvel::core::sectiontest::Bytes;
+using korvel::testsupport::ReadBytes;
 using korvel::core::sectiontest::CrLfLines;
 using korvel::core::sectiontest::Joined;
 using korvel::core::sectiontest::SettingsFolderGuard;
@@ -128,7 +128,7 @@ TEST_F(KeptLines, AnUntouchedDamagedTableSavesByteForByte)
         EXPECT_EQ(!c.EndNotice.empty(), d.endNotice) << c.EndNotice;
         EXPECT_EQ(c.Unreadable.empty(), d.endNotice && d.unread == c.Kept.Tail.size());
         SaveSectionTable(table, file, c.HeaderLines, c.Rows, c.Kept);
-        EXPECT_EQ(Bytes(file), bytes);
+        EXPECT_EQ(ReadBytes(file), bytes);
     }
 }
 
@@ -153,7 +153,7 @@ TEST_F(KeptLines, AnEditedDamagedTableKeepsEveryLineItDidNotShow)
         rows.push_back(added);
         SaveSectionTable(table, file, c.HeaderLines, rows, c.Kept);
 
-        const std::vector<std::string> saved = CrLfLines(Bytes(file));
+        const std::vector<std::string> saved = CrLfLines(ReadBytes(file));
         std::vector<std::string> unread;
         for (const auto& k : c.Kept.Between) unread.push_back(k.Bytes);
         for (const auto& k : c.Kept.Tail) unread.push_back(k);

@@ -20,6 +20,7 @@
 #include "platform/error.h"
 #include "platform/textfile.h"
 #include "sections_test_support.h"
+#include "support/file_bytes.h"
 
 using namespace korvel::core;
 using korvel::core::sectiontest::SettingsFolderGuard;
@@ -30,11 +31,7 @@ namespace {
 
 using Grid = std::vector<std::vector<std::string>>;
 
-std::string Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using korvel::testsupport::ReadBytes;
 
 // --- SplitClipboardText ---------------------------------------------------
 
@@ -333,7 +330,7 @@ TEST_F(TableSaving, TheSavedFileHoldsTheHeadersAndEveryRowThatHoldsAnythingAndTh
     const TableDescription& pipe = *SteelTableDescription("PIPE");
     const fs::path file = folder.Steel("PIPE.CSV");
     folder.WriteSteel("PIPE.CSV", {"old,row"});
-    const std::string old = Bytes(file);
+    const std::string old = ReadBytes(file);
     textfile::WriteLines(fs::path(file.string() + "_bak"), {"an older backup"});
     const Grid rows = {{"89.1", "3.2", "8.636", "79.76", "3.039", "17.90"},
                        {"", "", " ", "", "", ""},
@@ -345,13 +342,13 @@ TEST_F(TableSaving, TheSavedFileHoldsTheHeadersAndEveryRowThatHoldsAnythingAndTh
                                                      "89.1,3.2,8.636,79.76,3.039,17.90\r\n"
                                                      "101.6,,,,,1.00\r\n"
                                                      "-5,1e39,,,,\r\n");
-    EXPECT_EQ(Bytes(file), golden);
-    EXPECT_EQ(Bytes(file.string() + "_bak"), old);
+    EXPECT_EQ(ReadBytes(file), golden);
+    EXPECT_EQ(ReadBytes(file.string() + "_bak"), old);
     EXPECT_FALSE(fs::exists(file.string() + "_$$$"));
 
     // a second save: the backup holds what the first one wrote
     SaveSectionTable(pipe, file, {"a", "b", "c"}, {{"1", "2", "3", "4", "5", "6"}});
-    EXPECT_EQ(Bytes(file.string() + "_bak"), golden);
+    EXPECT_EQ(ReadBytes(file.string() + "_bak"), golden);
 }
 
 // A row that a reader would not take back is never dropped: the save refuses
@@ -381,7 +378,7 @@ TEST_F(TableSaving, ARowThatWouldNotReadBackStopsTheSaveAndIsNamed)
         SCOPED_TRACE(c.what);
         const fs::path file = folder.Steel("PIPE.CSV");
         folder.WriteSteel("PIPE.CSV", {"1,2,3,4,5,6"});
-        const std::string before = Bytes(file);
+        const std::string before = ReadBytes(file);
         Grid rows = c.table == &pipe ? good : Grid{{"206", "2x6", "1", "1", "1", "38", "140", "1", "1", "1", "1", "1", "1", "1"}};
         rows.push_back(c.row);
         rows.push_back(rows[0]);
@@ -393,7 +390,7 @@ TEST_F(TableSaving, ARowThatWouldNotReadBackStopsTheSaveAndIsNamed)
         } catch (const korvel::KorvelError& e) {
             EXPECT_EQ(std::string(e.what()), why);
         }
-        EXPECT_EQ(Bytes(file), before);
+        EXPECT_EQ(ReadBytes(file), before);
         EXPECT_FALSE(fs::exists(file.string() + "_$$$"));
     }
 }
@@ -419,13 +416,13 @@ TEST_F(TableSaving, AnUntouchedTableSavesByteForByte)
         const fs::path file = folder.Root() / c.folder / c.file;
         fs::copy_file(fs::path(KORVEL_SOURCE_DIR) / "programdata" / c.folder / c.file, file,
                       fs::copy_options::overwrite_existing);
-        const std::string shipped = Bytes(file);
+        const std::string shipped = ReadBytes(file);
         const TableContents contents = ReadTableContents(*c.table, ReadTableFile(file));
         ASSERT_TRUE(contents.Unreadable.empty());
         ASSERT_GT(contents.Rows.size(), 5u);
         SaveSectionTable(*c.table, file, contents.HeaderLines, contents.Rows);
-        EXPECT_EQ(Bytes(file), shipped);
-        EXPECT_EQ(Bytes(file.string() + "_bak"), shipped);
+        EXPECT_EQ(ReadBytes(file), shipped);
+        EXPECT_EQ(ReadBytes(file.string() + "_bak"), shipped);
     }
 }
 
@@ -449,11 +446,11 @@ TEST_F(TableSaving, ASaveNeverOpensWhatIsNotAnOrdinaryFile)
     fs::remove(file);
 
     folder.WriteSteel("PIPE.CSV", {"1,2,3,4,5,6"});
-    const std::string old = Bytes(file);
+    const std::string old = ReadBytes(file);
     ASSERT_EQ(::mkfifo((file.string() + "_$$$").c_str(), 0644), 0);
     SaveSectionTable(pipe, file, {"a", "b", "c"}, rows);
-    EXPECT_EQ(Bytes(file), "a\r\nb\r\nc\r\n89.1,3.2,8.636,79.76,3.039,17.9\r\n");
-    EXPECT_EQ(Bytes(file.string() + "_bak"), old);
+    EXPECT_EQ(ReadBytes(file), "a\r\nb\r\nc\r\n89.1,3.2,8.636,79.76,3.039,17.9\r\n");
+    EXPECT_EQ(ReadBytes(file.string() + "_bak"), old);
     EXPECT_FALSE(fs::exists(fs::symlink_status(file.string() + "_$$$")));
 }
 
@@ -474,7 +471,7 @@ TEST_F(TableSaving, WithoutAnOldFileTheNewFileTakesTheNameAndNoBackupIsMade)
 {
     const fs::path file = folder.Steel("BOX.CSV");
     SaveSectionTable(*SteelTableDescription("BOX"), file, {"1", "2", "3"}, {});
-    EXPECT_EQ(Bytes(file), "1\r\n2\r\n3\r\n");
+    EXPECT_EQ(ReadBytes(file), "1\r\n2\r\n3\r\n");
     EXPECT_FALSE(fs::exists(file.string() + "_bak"));
 }
 
@@ -496,13 +493,13 @@ TEST_F(TableSaving, AFailedSaveLeavesTableAndBackupAsTheyWere)
         SCOPED_TRACE(c.what);
         folder.WriteSteel("PIPE.CSV", {"1,2,3,4,5,6"});
         textfile::WriteLines(backup, {"the backup"});
-        const std::string table = Bytes(file);
-        const std::string kept = Bytes(backup);
+        const std::string table = ReadBytes(file);
+        const std::string kept = ReadBytes(backup);
         c.inject();
         EXPECT_THROW(SaveSectionTable(pipe, file, {"a", "b", "c"}, {{"9", "9", "9", "9", "9", "9"}}),
                      korvel::KorvelError);
-        EXPECT_EQ(Bytes(file), table);
-        EXPECT_EQ(Bytes(backup), kept);
+        EXPECT_EQ(ReadBytes(file), table);
+        EXPECT_EQ(ReadBytes(backup), kept);
         EXPECT_FALSE(fs::exists(file.string() + "_$$$"));
         EXPECT_FALSE(fs::exists(backup.string() + ".$$$"));
     }
@@ -577,7 +574,7 @@ TEST(TableListing, TheListingGoesToTheWorkFolderWithPrintKindSeven)
     WorkFolder = folder.Root().string() + "/WK/";
     fs::create_directories(WorkFolder);
     WriteTableListing("題", {"Ｈ"}, {{"1"}, {""}, {"3"}});
-    EXPECT_EQ(Bytes(fs::path(WorkFolder) / "TmpFile"),
+    EXPECT_EQ(ReadBytes(fs::path(WorkFolder) / "TmpFile"),
               textfile::Utf8ToCp932("\r\n題\r\n\r\n   No        Ｈ\r\n    1         1\r\n"));
     EXPECT_EQ(GetSettingIni("KOR", "PrnText", "PrintFlag", ""), "7");
     WorkFolder = savedWork;

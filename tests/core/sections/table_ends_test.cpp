@@ -23,7 +23,7 @@
 #include "sections_test_support.h"
 
 using namespace korvel::core;
-using korvel::core::sectiontest::Bytes;
+using korvel::testsupport::ReadBytes;
 using korvel::core::sectiontest::CrLfLines;
 using korvel::core::sectiontest::Joined;
 using korvel::core::sectiontest::SettingsFolderGuard;
@@ -285,12 +285,12 @@ TEST_F(TableEnds, AMergeWritesBackEveryLineOfTheTableItDidNotTake)
 
     EXPECT_TRUE(MergeSectionTableUpdates().empty());
     EXPECT_FALSE(fs::exists(folder.Steel("H-2.CSV")));
-    EXPECT_EQ(Bytes(folder.Steel("H.BAK")), table);
+    EXPECT_EQ(ReadBytes(folder.Steel("H.BAK")), table);
 
     std::vector<std::string> expected = lines;
     expected.at(4) = update;
     expected.insert(expected.begin() + 33, added);  // the new row before the end
-    EXPECT_EQ(CrLfLines(Bytes(folder.Steel("H.CSV"))), expected);
+    EXPECT_EQ(CrLfLines(ReadBytes(folder.Steel("H.CSV"))), expected);
 }
 
 TEST(TableNumbers, ANumberIsTakenOnlyWhenTheLoaderKeepsItAsWritten)

@@ -23,7 +23,7 @@
 #include "sections_test_support.h"
 
 using namespace korvel::core;
-using korvel::core::sectiontest::Bytes;
+using korvel::testsupport::ReadBytes;
 using korvel::core::sectiontest::CrLfLines;
 using korvel::core::sectiontest::Joined;
 using korvel::core::sectiontest::SettingsFolderGuard;
@@ -172,15 +172,15 @@ TEST_F(TableLines, ADecimalCommaLeavesOutItsLineOnly)
     // a merge writes the line back as it was, where it stood
     folder.WriteSteel("H-2.CSV", {"700,300,13,24,18,231.5,197000,10800,29.2,6.83,5640,721"});
     EXPECT_TRUE(MergeSectionTableUpdates().empty());
-    EXPECT_EQ(Bytes(folder.Steel("H.CSV")), damaged + "700,300,13,24,18,231.5,197000,10800,29.2,6.83,5640,721\r\n");
-    EXPECT_EQ(Bytes(folder.Steel("H.BAK")), damaged);
+    EXPECT_EQ(ReadBytes(folder.Steel("H.CSV")), damaged + "700,300,13,24,18,231.5,197000,10800,29.2,6.83,5640,721\r\n");
+    EXPECT_EQ(ReadBytes(folder.Steel("H.BAK")), damaged);
     EXPECT_FALSE(fs::exists(folder.Steel("H-2.CSV")));
 
     // mended, it loads clean and the shape is there
-    WriteBytes(folder.Steel("H.CSV"), WithLine(Bytes(folder.Steel("H.CSV")), 21, kLine21));
+    WriteBytes(folder.Steel("H.CSV"), WithLine(ReadBytes(folder.Steel("H.CSV")), 21, kLine21));
     EXPECT_TRUE(Load(false).empty());
     EXPECT_EQ(HShapeCount, 39);
-    ExpectHTableIs(IndependentRows(Bytes(folder.Steel("H.CSV")), 12));
+    ExpectHTableIs(IndependentRows(ReadBytes(folder.Steel("H.CSV")), 12));
     EXPECT_EQ(HShapeTable[18].Name, "H-588x300x12x20");
     EXPECT_EQ(HShapeTable[18].Ix, 114400);
     EXPECT_EQ(CalcSectionProperties(2, "", 0.588, 0.3, 0.012, 0.02, s), "");
@@ -207,7 +207,7 @@ TEST_F(TableLines, ABlankLastCellOfAFullLineReadsZeroInItsOwnRow)
     // a merge right after keeps every row where it was
     folder.WriteSteel("H-2.CSV", {"700,300,13,24,18,231.5,197000,10800,29.2,6.83,5640,721"});
     EXPECT_TRUE(MergeSectionTableUpdates().empty());
-    const std::string merged = Bytes(folder.Steel("H.CSV"));
+    const std::string merged = ReadBytes(folder.Steel("H.CSV"));
     EXPECT_EQ(CrLfLines(merged).at(20), "588,300,12,20,13,187.2,114400,9009,24.71,6.937,3889,0");
     EXPECT_TRUE(Load(false).empty());
     const auto after = IndependentRows(merged, 12);
@@ -334,9 +334,9 @@ TEST_F(TableLines, AByteThatIsNotShiftJisCostsAtMostItsLine)
     WriteBytes(folder.Steel("H.CSV"), title);
     folder.WriteSteel("H-2.CSV", {"700,300,13,24,18,231.5,197000,10800,29.2,6.83,5640,721"});
     EXPECT_TRUE(MergeSectionTableUpdates().empty());
-    const std::string merged = Bytes(folder.Steel("H.CSV"));
+    const std::string merged = ReadBytes(folder.Steel("H.CSV"));
     EXPECT_EQ(merged.substr(0, lines[0].size() + 3), lines[0] + "\x82\r\n");
-    EXPECT_EQ(Bytes(folder.Steel("H.BAK")), title);
+    EXPECT_EQ(ReadBytes(folder.Steel("H.BAK")), title);
 }
 
 // A FIFO, a link to /dev/zero, a folder, a file beyond the bound: each is
@@ -378,7 +378,7 @@ TEST_F(TableLines, WhatIsNotAnOrdinaryFileInATablesPlaceIsNamedWithoutWaiting)
     const std::vector<std::string> merge = MergeSectionTableUpdates();
     ASSERT_EQ(merge.size(), 1u);
     EXPECT_NE(merge[0].find("YAMA-2.CSV を 鋼材TABLE/YAMA.CSV に反映できませんでした"), std::string::npos) << merge[0];
-    EXPECT_EQ(Bytes(folder.Steel("YAMA.CSV")), Shipped("鋼材TABLE/YAMA.CSV"));
+    EXPECT_EQ(ReadBytes(folder.Steel("YAMA.CSV")), Shipped("鋼材TABLE/YAMA.CSV"));
 }
 
 // The merge writes only through names it makes: a FIFO under its temporary
@@ -389,7 +389,7 @@ TEST_F(TableLines, AMergeNeverOpensAFifoUnderItsTemporaryNames)
     ASSERT_EQ(::mkfifo(folder.Steel("YAMA.BAK.$$$").c_str(), 0644), 0);
     folder.WriteSteel("YAMA-2.CSV", {"65,65,6,8.5,4,7.527,29.4,29.4,1.98,1.98,6.26,6.26,1.81,1.81,46.6,12.2,2.49,1.27,1"});
     EXPECT_TRUE(MergeSectionTableUpdates().empty());
-    EXPECT_EQ(Bytes(folder.Steel("YAMA.BAK")), Shipped("鋼材TABLE/YAMA.CSV"));
+    EXPECT_EQ(ReadBytes(folder.Steel("YAMA.BAK")), Shipped("鋼材TABLE/YAMA.CSV"));
     EXPECT_FALSE(fs::exists(fs::symlink_status(folder.Steel("YAMA.$$$"))));
     EXPECT_FALSE(fs::exists(fs::symlink_status(folder.Steel("YAMA.BAK.$$$"))));
     EXPECT_TRUE(Load(false).empty());

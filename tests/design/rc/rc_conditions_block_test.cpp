@@ -9,6 +9,7 @@
 
 #include "core/model.h"
 #include "platform/textfile.h"
+#include "support/file_bytes.h"
 
 using namespace korvel;
 using namespace korvel::design::rc;
@@ -132,12 +133,10 @@ TEST_F(RcConditionsBlock, PrintingAppendsTheBlockInShiftJis)
     const auto file = std::filesystem::temp_directory_path() / "korvel_rc_block_test_DSNRC";
     std::ofstream(file, std::ios::binary) << "old\r\n";
     PrintRcConditions(file.string(), Defaults(1));
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
+    const std::string bytes = korvel::testsupport::ReadBytes(file);
     std::filesystem::remove(file);
     std::string want = "old\r\n";
     for (const auto& line : RcConditionLines(Defaults(1))) want += textfile::Utf8ToCp932(line) + "\r\n";
-    EXPECT_EQ(s.str(), want);
-    EXPECT_NE(s.str().find("\r\n\r\n\r\n\r\n" + std::string(25, ' ') + "**"), std::string::npos);
+    EXPECT_EQ(bytes, want);
+    EXPECT_NE(bytes.find("\r\n\r\n\r\n\r\n" + std::string(25, ' ') + "**"), std::string::npos);
 }

@@ -14,6 +14,7 @@
 #include "platform/error.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
+#include "support/file_bytes.h"
 
 using namespace korvel;
 using namespace korvel::design::rc;
@@ -45,12 +46,7 @@ protected:
     void Put(const char* name, const std::string& bytes) const {
         std::ofstream(File(name), std::ios::binary) << bytes;
     }
-    std::string Get(const char* name) const {
-        std::ifstream in(File(name), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Get(const char* name) const { return korvel::testsupport::ReadBytes(File(name)); }
     fs::path m_folder;
     std::string m_savedFolder;
     int m_savedCases = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/textfile.h"
+#include "support/file_bytes.h"
 
 namespace rctest {
 
@@ -29,10 +30,7 @@ struct TempFolder {
     std::string Slash() const { return path.string() + "/"; }
 };
 
-inline std::string ReadBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using korvel::testsupport::ReadBytes;
 
 inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary);

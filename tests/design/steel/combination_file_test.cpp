@@ -13,6 +13,7 @@
 #include "core/paths.h"
 #include "design/steel/steel_records.h"
 #include "platform/ui_port.h"
+#include "support/file_bytes.h"
 
 using namespace korvel;
 using namespace korvel::steel;
@@ -42,12 +43,7 @@ protected:
     }
     fs::path File() const { return m_folder / "DSN.S1"; }
     void Put(const std::string& bytes) const { std::ofstream(File(), std::ios::binary) << bytes; }
-    std::string Get() const {
-        std::ifstream in(File(), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Get() const { return korvel::testsupport::ReadBytes(File()); }
     // Something that is not the defaults, so that a reset shows.
     static void Scribble() {
         SteelCond.SizeFor(7, 5);

@@ -9,6 +9,7 @@
 #include "design/steel/steel_condition_file.h"
 #include "platform/error.h"
 #include "platform/textfile.h"
+#include "support/file_bytes.h"
 
 using namespace korvel;
 using namespace korvel::steel;
@@ -35,10 +36,7 @@ protected:
         std::ofstream out(File(), std::ios::binary);
         out << bytes;
     }
-    std::string Bytes() const {
-        std::ifstream in(File(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string Bytes() const { return korvel::testsupport::ReadBytes(File()); }
     fs::path m_dir;
     std::string m_oldWork;
 };

@@ -22,6 +22,7 @@
 #include "design/timber/wood_design.h"
 #include "platform/error.h"
 #include "platform/textfile.h"
+#include "support/file_bytes.h"
 
 namespace korvel::design::timber {
 namespace {
@@ -146,11 +147,7 @@ protected:
     int m_loadCases = 0;
 };
 
-std::string Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using korvel::testsupport::ReadBytes;
 
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
@@ -618,7 +615,7 @@ TEST_F(WoodCheck, RunListsTheMembersSetsResultsAndFilesTheCopies)
     EXPECT_EQ(textfile::ReadLines(ana / "DSNW"), listing);
     EXPECT_FALSE(fs::exists(ana / "DSN.W1"));
     ASSERT_TRUE(fs::exists(ana / "DSN.WD"));
-    EXPECT_EQ(Bytes(an / "DSN.WD"), Bytes(ana / "DSN.WD"));
+    EXPECT_EQ(ReadBytes(an / "DSN.WD"), ReadBytes(ana / "DSN.WD"));
     // Three blocks: the chord, the web and the member of no kind.
     EXPECT_EQ(CountContaining(listing, "■ 部材断面の算定"), 3);
     EXPECT_EQ(CountContaining(listing, "部材NO"), 2);

@@ -16,6 +16,7 @@
 #include "design/timber/wood_design.h"
 #include "platform/error.h"
 #include "platform/textfile.h"
+#include "support/file_bytes.h"
 
 namespace korvel::design::timber {
 namespace {
@@ -119,11 +120,7 @@ protected:
     {
         std::ofstream(Wd(), std::ios::binary) << bytes;
     }
-    std::string ReadWd() const
-    {
-        std::ifstream in(Wd(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string ReadWd() const { return korvel::testsupport::ReadBytes(Wd()); }
 
     fs::path m_dir;
     std::string m_oldFolder;

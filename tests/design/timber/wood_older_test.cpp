@@ -18,6 +18,7 @@
 #include "design/timber/wood_older.h"
 #include "platform/error.h"
 #include "platform/textfile.h"
+#include "support/file_bytes.h"
 
 namespace korvel::design::timber {
 namespace {
@@ -204,11 +205,7 @@ protected:
     {
         std::ofstream(m_dir / name, std::ios::binary) << bytes;
     }
-    std::string Read(const char* name) const
-    {
-        std::ifstream in(m_dir / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string Read(const char* name) const { return korvel::testsupport::ReadBytes(m_dir / name); }
 
     fs::path m_dir;
     std::string m_oldFolder;

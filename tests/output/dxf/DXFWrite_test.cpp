@@ -12,6 +12,7 @@
 #include "platform/error.h"
 #include "platform/textfile.h"
 #include "support/dxf_audit.h"
+#include "support/file_bytes.h"
 
 using namespace korvel::dxf;
 namespace fs = std::filesystem;
@@ -36,11 +37,7 @@ void WriteScratch(const fs::path& p, const std::vector<std::string>& records)
     korvel::textfile::WriteLines(p, records);
 }
 
-std::string Bytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using korvel::testsupport::ReadBytes;
 
 std::vector<ScratchRecord> Records(const std::vector<std::string>& lines)
 {
@@ -132,7 +129,7 @@ TEST(DxfWriter, GoldenDrawingIsWrittenGroupByGroupInCp932WithCrLfAndTheScratchFi
 
     std::string expected;
     for (const auto& l : kGoldenDxf) expected += korvel::textfile::Utf8ToCp932(l) + "\r\n";
-    const std::string bytes = Bytes(dxf);
+    const std::string bytes = ReadBytes(dxf);
     EXPECT_EQ(bytes, expected);
     // "構造,A" in CP932, on its own value line.
     EXPECT_NE(bytes.find("  1\r\n\x8D\x5C\x91\xA2,A\r\n"), std::string::npos);

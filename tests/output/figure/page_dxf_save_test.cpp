@@ -9,11 +9,14 @@
 #include <unistd.h>
 
 #include "platform/textfile.h"
+#include "support/file_bytes.h"
 
 using namespace korvel;
 namespace fs = std::filesystem;
 
 namespace {
+
+using korvel::testsupport::ReadBytes;
 
 struct SaveFixture : ::testing::Test {
     void SetUp() override {
@@ -29,10 +32,6 @@ struct SaveFixture : ::testing::Test {
         fs::remove_all(root, ec);
     }
     static void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-    static std::string Get(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     bool Save(int page, std::optional<std::string> answer) {
         return output::SavePageDxf(
             page, root / "WK",
@@ -61,7 +60,7 @@ TEST_F(SaveFixture, PageThreeOffersItsNameAndFiltersAndCopiesTheWorkFile)
     EXPECT_EQ(offered.initialName, "Page-3.dxf");
     EXPECT_EQ(offered.filters, (std::vector<std::string>{"DXFﾌｧｲﾙ(*.dxf)", "全てのﾌｧｲﾙ(*.*)"}));
     EXPECT_EQ(offered.defaultSuffix, "dxf");
-    EXPECT_EQ(Get(target), "page three\r\n");
+    EXPECT_EQ(ReadBytes(target), "page three\r\n");
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(Entries(root / "out"), 1);
 }
@@ -86,20 +85,20 @@ TEST_F(SaveFixture, FailingCopyKeepsTheOldTargetAndRetriesUpToTenTimes)
     Put(target, "old drawing");
     textfile::testing::FailNextWrites(10);
     EXPECT_FALSE(Save(3, target.string()));
-    EXPECT_EQ(Get(target), "old drawing");
+    EXPECT_EQ(ReadBytes(target), "old drawing");
     EXPECT_EQ(messages, (std::vector<std::string>{"ページNo=3のDXFファイルは、作成できませんでした"}));
     EXPECT_EQ(Entries(root / "out"), 1);
 
     messages.clear();
     textfile::testing::FailNextWrites(9);
     EXPECT_TRUE(Save(3, target.string()));
-    EXPECT_EQ(Get(target), "page three\r\n");
+    EXPECT_EQ(ReadBytes(target), "page three\r\n");
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(SaveFixture, TargetThatIsThePageFileItselfIsLeftAlone)
 {
     EXPECT_TRUE(Save(3, (root / "WK" / "3.dxf").string()));
-    EXPECT_EQ(Get(root / "WK" / "3.dxf"), "page three\r\n");
+    EXPECT_EQ(ReadBytes(root / "WK" / "3.dxf"), "page three\r\n");
     EXPECT_TRUE(messages.empty());
 }

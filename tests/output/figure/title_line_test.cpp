@@ -15,6 +15,7 @@
 #include "drawing/recording_surface.h"
 #include "output/dxf/DXFWrite.h"
 #include "platform/textfile.h"
+#include "support/file_bytes.h"
 
 using namespace korvel;
 using drawing::RecordingSurface;
@@ -22,6 +23,8 @@ using Kind = RecordingSurface::Kind;
 namespace fs = std::filesystem;
 
 namespace {
+
+using korvel::testsupport::ReadBytes;
 
 struct TitleFixture : ::testing::Test {
     void SetUp() override {
@@ -39,10 +42,6 @@ struct TitleFixture : ::testing::Test {
         core::ModelFile = savedFile;
         std::error_code ec;
         fs::remove_all(folder, ec);
-    }
-    std::string Bytes(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     fs::path folder;
     std::string savedTitle, savedFile;
@@ -85,7 +84,7 @@ TEST_F(TitleFixture, PrintPageGetsTheLineAtTheCornerWhateverTheOriginAndItsTextR
         EXPECT_EQ(texts[0].y1, 567);
         EXPECT_EQ(texts[0].value, 0);
         EXPECT_EQ(texts[0].colour, 0);
-        EXPECT_EQ(Bytes(scratch), textfile::Utf8ToCp932(c.record) + "\r\n") << c.title;
+        EXPECT_EQ(ReadBytes(scratch), textfile::Utf8ToCp932(c.record) + "\r\n") << c.title;
         // The DXF writer reads the whole line back, commas included.
         const dxf::ScratchRecord r = dxf::ReadScratchRecord(c.record);
         EXPECT_EQ(r.text, c.line);
@@ -105,7 +104,7 @@ TEST_F(TitleFixture, WithTheEchoOffTheLineIsPrintedWithoutRecord)
     output::DrawTitleData(s);
     drawing::CloseDxfScratch();
     EXPECT_EQ(s.Of(Kind::Text).size(), 1u);
-    EXPECT_EQ(Bytes(scratch), "");
+    EXPECT_EQ(ReadBytes(scratch), "");
 }
 
 TEST_F(TitleFixture, OnAScreenSurfaceOnlyTheFontNameBoldAndItalicChange)

@@ -21,6 +21,7 @@
 
 #include "platform/qt/flex_grid.h"
 #include "ui/design_wizard/design_wizard_fixture.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -58,11 +59,7 @@ void FillEverything(QWidget* window, const QString& text)
     }
 }
 
-std::string Bytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using korvel::testsupport::ReadBytes;
 
 // A non-finite number as the C++ and Qt writers spell it.
 bool HoldsNonFinite(const std::string& bytes)
@@ -156,7 +153,7 @@ protected:
         for (const auto& entry : fs::directory_iterator(core::AnalysisWorkFolder)) {
             const std::string name = entry.path().filename().string();
             if (name.rfind("DSN", 0) != 0 && name.rfind("KOR", 0) != 0 && name.rfind("PRN", 0) != 0) continue;
-            EXPECT_FALSE(HoldsNonFinite(Bytes(entry.path()))) << what << ": " << name;
+            EXPECT_FALSE(HoldsNonFinite(ReadBytes(entry.path()))) << what << ": " << name;
         }
     }
 

@@ -140,7 +140,7 @@ TEST_F(SetLimit1Test, StoredBoundOpensUnroundedAndStaysUntouched)
 TEST_F(SetLimit1Test, CancelChangesNothing)
 {
     drawing::WriteModelDisplaySettings();
-    const std::string before = Bytes(File("MODELEST.PRM"));
+    const std::string before = ReadBytes(File("MODELEST.PRM"));
     SetLimit1 dialog;
     Open(dialog);
     Type(dialog.Text1[0], QStringLiteral("3"));
@@ -149,7 +149,7 @@ TEST_F(SetLimit1Test, CancelChangesNothing)
     EXPECT_FALSE(ui::DisplayDialogOk);
     EXPECT_EQ(DisplayRangeMin[0], -kSingleMax);
     EXPECT_EQ(DisplayRangeMode, "1");
-    EXPECT_EQ(Bytes(File("MODELEST.PRM")), before);
+    EXPECT_EQ(ReadBytes(File("MODELEST.PRM")), before);
 }
 
 TEST_F(SetLimit1Test, RuleIsStoredAndAnUnknownRuleIsKept)

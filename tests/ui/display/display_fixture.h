@@ -22,6 +22,7 @@
 #include "drawing/drawing_state.h"
 #include "platform/ui_port.h"
 #include "ui/display/display_family.h"
+#include "support/file_bytes.h"
 
 namespace korvel::test {
 
@@ -59,11 +60,7 @@ public:
     std::vector<drawing::Colour> colourStarts;
 };
 
-inline std::string Bytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using korvel::testsupport::ReadBytes;
 
 class DisplayDialogTest : public ::testing::Test {
 protected:

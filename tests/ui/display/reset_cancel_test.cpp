@@ -89,7 +89,7 @@ TEST_F(ResetCancelTest, ResetThenCancelKeepsDefaultsInMemoryAndTheFileAsItWas)
 {
     for (const auto& c : Cases()) {
         c.change();
-        const std::string before = Bytes(File(c.file));
+        const std::string before = ReadBytes(File(c.file));
         ui::DisplayDialogOk = true;  // an earlier dialog's OK
         auto dialog = c.make();
         EXPECT_FALSE(ui::DisplayDialogOk) << c.name;
@@ -99,13 +99,13 @@ TEST_F(ResetCancelTest, ResetThenCancelKeepsDefaultsInMemoryAndTheFileAsItWas)
         EXPECT_TRUE(dialog->isVisible()) << c.name;
         EXPECT_EQ(c.fontShown(*dialog), QStringLiteral("ＭＳ ゴシック(8pt)")) << c.name;
         EXPECT_EQ(c.line1(), c.line1Default) << c.name;
-        EXPECT_EQ(Bytes(File(c.file)), before) << c.name;
+        EXPECT_EQ(ReadBytes(File(c.file)), before) << c.name;
         Click(dialog->Cmnd[1]);
         EXPECT_FALSE(dialog->isVisible()) << c.name;
         EXPECT_EQ(dialog->result(), QDialog::Rejected) << c.name;
         EXPECT_FALSE(ui::DisplayDialogOk) << c.name;
         EXPECT_EQ(c.line1(), c.line1Default) << c.name;
-        EXPECT_EQ(Bytes(File(c.file)), before) << c.name;
+        EXPECT_EQ(ReadBytes(File(c.file)), before) << c.name;
     }
 }
 
@@ -113,7 +113,7 @@ TEST_F(ResetCancelTest, OkWritesTheFileAndSetsTheFlag)
 {
     for (const auto& c : Cases()) {
         c.change();
-        const std::string before = Bytes(File(c.file));
+        const std::string before = ReadBytes(File(c.file));
         auto dialog = c.make();
         Open(*dialog);
         port.Queue(ui::Answer::Yes);
@@ -125,7 +125,7 @@ TEST_F(ResetCancelTest, OkWritesTheFileAndSetsTheFlag)
         const std::size_t first = std::string(c.name) == "DispOptionDesgn" ? 1 : 0;
         const std::string onOff = std::string(c.name) == "DispOptionAna" ? "OFF" : "ON";
         EXPECT_EQ(lines.at(first), "\"節点番号,ＭＳ ゴシック(8pt),&H0," + onOff + "\"") << c.name;
-        EXPECT_NE(Bytes(File(c.file)), before) << c.name;
+        EXPECT_NE(ReadBytes(File(c.file)), before) << c.name;
     }
 }
 

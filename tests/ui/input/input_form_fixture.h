@@ -37,6 +37,7 @@
 #include "ui/input/InpGridTemplate.h"
 #include "ui/input/input_form_host.h"
 #include "ui/input/input_model_view.h"
+#include "support/file_bytes.h"
 
 namespace input_test {
 
@@ -105,13 +106,7 @@ struct FakeView : korvel::ui::InputModelView {
     }
 };
 
-inline std::string ReadBytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using korvel::testsupport::ReadBytes;
 
 inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
 {

@@ -58,7 +58,7 @@ protected:
 
 TEST_F(AnalysisTest, ANamedModelWithAnOpenFormIsSavedAnalysedAndItsMenusOpened)
 {
-    const std::string nodes = ReadFile(Settings() / "WK" / "NODE");
+    const std::string nodes = ReadBytes(Settings() / "WK" / "NODE");
     FakeInputForm* form = AddForm("InpNODE", true, nodes);
     WriteFile(ModelPath(), "OLD\r\n");
     // Design results of an earlier analysis.
@@ -73,7 +73,7 @@ TEST_F(AnalysisTest, ANamedModelWithAnOpenFormIsSavedAnalysedAndItsMenusOpened)
     EXPECT_EQ(core::InputSaved, 0);
     std::string reference = (m_root / "reference.inp").string();
     core::WriteModelFile(false, reference);
-    EXPECT_EQ(ReadFile(ModelPath()), ReadFile(reference));
+    EXPECT_EQ(ReadBytes(ModelPath()), ReadBytes(reference));
     EXPECT_TRUE(browser.modes.empty());
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(viewer.flags, std::vector<std::string>{"2"});
@@ -112,7 +112,7 @@ TEST_F(AnalysisTest, AFailedAnalysisClosesTheResultMenusAndLeavesNoDesignResults
 
     // A structure held by one pin turns about it: the engine fails.
     engine = nullptr;
-    std::string nodes = ReadFile(Settings() / "WK" / "NODE");
+    std::string nodes = ReadBytes(Settings() / "WK" / "NODE");
     WriteFile(Settings() / "WK" / "NODE",
               "1,0,0,1,1,0\r\n2,6,0,0,0,0\r\n3,12,0,0,0,0\r\n" + nodes.substr(nodes.find("4,0,4")));
     WriteFile(ResultFolder() / "SIG_RC", "old ratios");
@@ -124,7 +124,7 @@ TEST_F(AnalysisTest, AFailedAnalysisClosesTheResultMenusAndLeavesNoDesignResults
     EXPECT_EQ(runs, 2);
     EXPECT_FALSE(m_port.messages.empty()) << "the engine said why";
     EXPECT_EQ(core::InputSaved, 0);
-    EXPECT_NE(ReadFile(ModelPath()).find("1,0,0,1,1,0"), std::string::npos);
+    EXPECT_NE(ReadBytes(ModelPath()).find("1,0,0,1,1,0"), std::string::npos);
     EXPECT_FALSE(fs::exists(ResultFolder() / "SIG_RC"));
     EXPECT_FALSE(fs::exists(ResultFolder() / "DSNW"));
     EXPECT_FALSE(Visible("mnuDesign"));
@@ -201,7 +201,7 @@ TEST_F(AnalysisTest, EveryEarlyEndLeavesTheTablesClearedAndTheEngineUnrun)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         browser.onSelect = nullptr;
     }
-    EXPECT_EQ(ReadFile(ModelPath()), ReadFile(ShippedFrame)) << "the model file was never touched";
+    EXPECT_EQ(ReadBytes(ModelPath()), ReadBytes(ShippedFrame)) << "the model file was never touched";
 }
 
 TEST_F(AnalysisTest, AnUnnamedModelIsNamedThenAnalysed)

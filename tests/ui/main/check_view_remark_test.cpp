@@ -22,7 +22,7 @@ std::vector<std::pair<std::string, std::string>> Snapshot(const fs::path& folder
     std::vector<std::pair<std::string, std::string>> files;
     if (!fs::exists(folder)) return files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) files.push_back({entry.path().string(), ReadFile(entry.path())});
+        if (entry.is_regular_file()) files.push_back({entry.path().string(), ReadBytes(entry.path())});
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -85,7 +85,7 @@ TEST_F(CheckTest, ASectionWhoseDimensionsMakeNoShapeIsListedWithItsNumberValuesA
     Window().mnuTestNodeCheck_Click();
     EXPECT_TRUE(m_port.messages.empty());
     EXPECT_EQ(viewer.flags, std::vector<std::string>{"-1"});
-    const std::string errors = ReadFile(Settings() / "WK" / "InputErr.txt");
+    const std::string errors = ReadBytes(Settings() / "WK" / "InputErr.txt");
     const std::string expected = textfile::Utf8ToCp932("断面番号＝7　　角形鋼管断面の寸法が成り立ちません（H=-400 B=200 t=9）　　単位＝mm");
     EXPECT_NE(errors.find(expected), std::string::npos);
 }
@@ -100,7 +100,7 @@ TEST_F(CheckTest, ASectionWithoutYoungsModulusIsListedWithItsElements)
     Window().mnuTestNodeCheck_Click();
     EXPECT_TRUE(m_port.messages.empty());
     EXPECT_EQ(viewer.flags, std::vector<std::string>{"-1"});
-    const std::string errors = ReadFile(Settings() / "WK" / "InputErr.txt");
+    const std::string errors = ReadBytes(Settings() / "WK" / "InputErr.txt");
     std::string expected;
     for (const char* element : {"7", "8", "9"}) {
         expected += "要素データ　　　　　： 断面のヤング係数が０以下です　　　要素番号＝" + std::string(element) +
@@ -113,14 +113,14 @@ TEST_F(CheckTest, TheCheckReplacesThePrintedListingWithTheScratchModel)
 {
     Window().mnuFileItem_Click(14);
     ASSERT_EQ(print.shown, std::vector<std::string>{"frmPrnText:1"});
-    const std::string listing = ReadFile(Settings() / "WK" / "TmpFile.inp");
+    const std::string listing = ReadBytes(Settings() / "WK" / "TmpFile.inp");
     m_port.Queue(ui::Answer::Ok);
     Window().mnuTestNodeCheck_Click();
-    const std::string scratch = ReadFile(Settings() / "WK" / "TmpFile.inp");
+    const std::string scratch = ReadBytes(Settings() / "WK" / "TmpFile.inp");
     EXPECT_NE(scratch, listing);
     std::string reference = (m_root / "reference.inp").string();
     core::WriteModelFile(false, reference);
-    EXPECT_EQ(scratch, ReadFile(reference));
+    EXPECT_EQ(scratch, ReadBytes(reference));
 }
 
 TEST_F(CheckTest, ARefusingFormEndsTheCheckBeforeAnythingIsWritten)

@@ -128,7 +128,7 @@ TEST_F(CommandTest, NewModelShowsThePanelWithTheNewDataCaption)
     EXPECT_EQ(core::ViewElementLoadCount, 0);
     EXPECT_EQ(core::ViewElementLoads.size(), 1u);
     EXPECT_EQ(core::ActiveInputForm(), nullptr);
-    EXPECT_EQ(ReadFile(Settings() / "WK" / "UNIT"), "1,1,9.80665,0\r\n");
+    EXPECT_EQ(ReadBytes(Settings() / "WK" / "UNIT"), "1,1,9.80665,0\r\n");
     EXPECT_EQ(core::CurrentModel.AnalysisType, 1);
     EXPECT_EQ(core::CurrentModel.LoadCaseCount, 1);
 }

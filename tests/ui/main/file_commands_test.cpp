@@ -87,7 +87,7 @@ protected:
     {
         std::string path = (m_root / "expected.inp").string();
         core::WriteModelFile(false, path);
-        return ReadFile(path);
+        return ReadBytes(path);
     }
 };
 
@@ -159,17 +159,17 @@ TEST_F(FileCommandTest, SaveAndSaveAsFollowTheirSequences)
         EXPECT_EQ(core::ModelFile, c.modelFile);
         const fs::path saved = DataRootPath() / "P.kor";
         if (c.writtenAs != nullptr) {
-            EXPECT_EQ(ReadFile(saved / c.writtenAs), Expected());
-            EXPECT_NE(ReadFile(saved / c.writtenAs).find("@NODE"), std::string::npos);
+            EXPECT_EQ(ReadBytes(saved / c.writtenAs), Expected());
+            EXPECT_NE(ReadBytes(saved / c.writtenAs).find("@NODE"), std::string::npos);
             if (c.form == Form::Valid) {
-                EXPECT_NE(ReadFile(saved / c.writtenAs).find("1,1,2,1,0,0"), std::string::npos);
+                EXPECT_NE(ReadBytes(saved / c.writtenAs).find("1,1,2,1,0,0"), std::string::npos);
             }
         } else {
             EXPECT_FALSE(fs::exists(saved / "N.inp"));
             EXPECT_FALSE(fs::exists(saved / "S.inp"));
         }
         if (std::string(c.writtenAs ? c.writtenAs : "") != "M.inp") {
-            EXPECT_EQ(ReadFile(saved / "M.inp"), OldBytes);
+            EXPECT_EQ(ReadBytes(saved / "M.inp"), OldBytes);
         }
         if (form != nullptr && c.form == Form::Refusing) {
             EXPECT_TRUE(core::IsInputFormOpen(form));
@@ -249,7 +249,7 @@ TEST_F(FileCommandTest, OpenCancelledChangesNothing)
     EXPECT_EQ(core::InputFormOffsetY, 900);
     EXPECT_EQ(Window().windowTitle().toStdString(), "ＫＯＲＶＥＬ　Ｆｏｒ　Ｗｉｎｄｏｗｓ    << P.kor/M.inp >>");
     // The model as saved is in the work files again and its window redrawn.
-    EXPECT_EQ(ReadFile(Settings() / "WK" / "NODE"), "1,0,0,1,1,1\r\n2,5,0,1,1,1\r\n");
+    EXPECT_EQ(ReadBytes(Settings() / "WK" / "NODE"), "1,0,0,1,1,1\r\n2,5,0,1,1,1\r\n");
     EXPECT_EQ(core::InputSaved, 0);
     ASSERT_EQ(drawing.draws.size(), 1u);
     EXPECT_EQ(drawing.draws[0].caption, "入力データモデル図");
@@ -313,11 +313,11 @@ TEST_F(FileCommandTest, PrintInputWritesTheListingAndShowsThePreviewOfKindOne)
     AddForm("InpELEM", true, "1,1,2,1,0,0\r\n");
     Window().mnuFileItem_Click(PrintItem);
     EXPECT_EQ(print.shown, std::vector<std::string>{"frmPrnText:1"});
-    const std::string printed = ReadFile(Settings() / "WK" / "TmpFile.inp");
+    const std::string printed = ReadBytes(Settings() / "WK" / "TmpFile.inp");
     EXPECT_TRUE(fs::exists(Settings() / "WK" / "ELEM")) << "the form committed its data first";
     fs::remove(Settings() / "WK" / "TmpFile.inp");
     core::BuildInputDataList();
-    EXPECT_EQ(printed, ReadFile(Settings() / "WK" / "TmpFile.inp"));
+    EXPECT_EQ(printed, ReadBytes(Settings() / "WK" / "TmpFile.inp"));
     EXPECT_FALSE(printed.empty());
 }
 

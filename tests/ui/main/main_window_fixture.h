@@ -23,6 +23,7 @@
 #include "ui/main/main_windows.h"
 #include "ui/main/frmSplash.h"
 #include "ui/main/quiet_windows.h"
+#include "support/file_bytes.h"
 
 namespace korvel::test {
 
@@ -40,11 +41,7 @@ inline void WriteFile(const fs::path& file, const std::string& text)
     std::ofstream(file, std::ios::binary) << text;
 }
 
-inline std::string ReadFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using korvel::testsupport::ReadBytes;
 
 inline bool FolderIsEmpty(const fs::path& folder)
 {

@@ -266,7 +266,7 @@ TEST_F(ProjectCommandTest, DeleteProjectRemovesALinkWithoutFollowingIt)
     browser.pickerAnswers = {p.string()};
     Window().mnuFileItem_Click(DeleteProjectItem);
     EXPECT_FALSE(fs::exists(fs::symlink_status(p)));
-    EXPECT_EQ(ReadFile(m_root / "outside" / "precious.txt"), "keep");
+    EXPECT_EQ(ReadBytes(m_root / "outside" / "precious.txt"), "keep");
 }
 
 TEST_F(ProjectCommandTest, AFileThatCannotBeDeletedStopsTheDeletionWithTheMessage)

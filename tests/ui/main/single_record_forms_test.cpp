@@ -141,7 +141,7 @@ TEST_F(SingleRecordTest, ControlCardOfThreeFieldsIsShownWithTheFourthAndKeptAsIt
     Settle();
     // The card the form would write means what the stored one means (a
     // missing fourth field is 0): nothing is written.
-    EXPECT_EQ(ReadFile(Work("CONT")), "1,2,0\r\n");
+    EXPECT_EQ(ReadBytes(Work("CONT")), "1,2,0\r\n");
     EXPECT_EQ(core::InputSaved, 0);
     EXPECT_FALSE(IsOpen("InpCONT"));
 }
@@ -155,7 +155,7 @@ TEST_F(SingleRecordTest, AChangedControlCardIsWritten)
     form->Changed = true;
     form->CANCEL->click();
     Settle();
-    EXPECT_EQ(ReadFile(Work("CONT")), "1,3,0,0\r\n");
+    EXPECT_EQ(ReadBytes(Work("CONT")), "1,3,0,0\r\n");
     EXPECT_EQ(core::InputSaved, -1);
 }
 
@@ -167,7 +167,7 @@ TEST_F(SingleRecordTest, ControlFormWithoutAChangeWritesNothing)
     EXPECT_FALSE(form->Changed);
     form->CANCEL->click();
     Settle();
-    EXPECT_EQ(ReadFile(Work("CONT")), "2,3,1,0\r\n");
+    EXPECT_EQ(ReadBytes(Work("CONT")), "2,3,1,0\r\n");
     EXPECT_EQ(core::InputSaved, 0);
     EXPECT_FALSE(IsOpen("InpCONT"));
     EXPECT_TRUE(m_port.messages.empty());
@@ -195,7 +195,7 @@ TEST_F(SingleRecordTest, PlaneGridForcesNoRollersDisablesTheRowAndShowsTheGridNo
     // The unload refreshes the panel: no forced displacements on a grid.
     form->CANCEL->click();
     Settle();
-    EXPECT_EQ(ReadFile(Work("CONT")), "3,1,0,0\r\n");
+    EXPECT_EQ(ReadBytes(Work("CONT")), "3,1,0,0\r\n");
     ASSERT_NE(Window().InputMenu(), nullptr);
     EXPECT_FALSE(Window().InputMenu()->Menu[9]->isEnabled());
 }
@@ -217,8 +217,8 @@ TEST_F(SingleRecordTest, NewLoadCaseCountDeletesResultsAtOnceAndCutsOnlyCardsBey
     EXPECT_TRUE(fs::exists(resultCopy));
     form->CANCEL->click();
     Settle();
-    EXPECT_EQ(ReadFile(Work("ELOD")), "1,1,0,1\r\n2,3,0,1\r\n1,5,0,1\r\n");
-    EXPECT_EQ(ReadFile(Work("CONT")), "1,2,0,0\r\n");
+    EXPECT_EQ(ReadBytes(Work("ELOD")), "1,1,0,1\r\n2,3,0,1\r\n1,5,0,1\r\n");
+    EXPECT_EQ(ReadBytes(Work("CONT")), "1,2,0,0\r\n");
 }
 
 TEST_F(SingleRecordTest, CountChangedAndChangedBackCutsNothing)
@@ -235,7 +235,7 @@ TEST_F(SingleRecordTest, CountChangedAndChangedBackCutsNothing)
     EXPECT_FALSE(fs::exists(Analysis("FT021")));
     form->CANCEL->click();
     Settle();
-    EXPECT_EQ(ReadFile(Work("ELOD")), loads);
+    EXPECT_EQ(ReadBytes(Work("ELOD")), loads);
 }
 
 TEST_F(SingleRecordTest, AMemberLoadFormThatRefusesKeepsBothOpenAndWritesNothing)
@@ -253,14 +253,14 @@ TEST_F(SingleRecordTest, AMemberLoadFormThatRefusesKeepsBothOpenAndWritesNothing
     EXPECT_EQ(refusing.closeEvents, 0);
     EXPECT_TRUE(IsOpen("InpCONT"));
     EXPECT_TRUE(form->Changed);
-    EXPECT_EQ(ReadFile(Work("ELOD")), loads);
-    EXPECT_EQ(ReadFile(Work("CONT")), "1,3,0,0\r\n");
+    EXPECT_EQ(ReadBytes(Work("ELOD")), loads);
+    EXPECT_EQ(ReadBytes(Work("CONT")), "1,3,0,0\r\n");
 
     refusing.closes = true;
     form->CANCEL->click();
     Settle();
     EXPECT_EQ(refusing.closeEvents, 1);
-    EXPECT_EQ(ReadFile(Work("ELOD")), "1,1,0,1\r\n");
+    EXPECT_EQ(ReadBytes(Work("ELOD")), "1,1,0,1\r\n");
     EXPECT_FALSE(IsOpen("InpCONT"));
 }
 
@@ -296,8 +296,8 @@ TEST_F(SingleRecordTest, LoweringTheCountSavesAndUnloadsTheRealMemberLoadFormKee
     EXPECT_TRUE(alive.isNull());
     EXPECT_FALSE(IsOpen("InpELOD"));
     EXPECT_FALSE(IsOpen("InpCONT"));
-    EXPECT_EQ(ReadFile(Work("ELOD")), "1,4,1,0\r\n2,5,1,0,0,0,0\r\n2,7,2,0,0,0,0\r\n");
-    EXPECT_EQ(ReadFile(Work("CONT")), "1,2,0,0\r\n");
+    EXPECT_EQ(ReadBytes(Work("ELOD")), "1,4,1,0\r\n2,5,1,0,0,0,0\r\n2,7,2,0,0,0,0\r\n");
+    EXPECT_EQ(ReadBytes(Work("CONT")), "1,2,0,0\r\n");
 }
 
 TEST_F(SingleRecordTest, MissingAnalysisTypeIsRefusedUnderTheControlCaption)
@@ -322,7 +322,7 @@ TEST_F(SingleRecordTest, MissingAnalysisTypeIsRefusedUnderTheControlCaption)
     Choose(form->Combo1[0], 0);
     form->CANCEL->click();
     Settle();
-    EXPECT_EQ(ReadFile(Work("CONT")), "1,1,0,0\r\n");
+    EXPECT_EQ(ReadBytes(Work("CONT")), "1,1,0,0\r\n");
 }
 
 TEST_F(SingleRecordTest, FirstChoiceSwitchesTheTableInputsOn)
@@ -434,7 +434,7 @@ TEST_F(SingleRecordTest, UnitFormShowsTheNewModelsCardWithSiCaptions)
     EXPECT_FALSE(form->Option1[0]->isChecked());
     form->CANCEL->click();
     Settle();
-    EXPECT_EQ(ReadFile(Work("UNIT")), "1,0,9.80665,1\r\n");
+    EXPECT_EQ(ReadBytes(Work("UNIT")), "1,0,9.80665,1\r\n");
 }
 
 TEST_F(SingleRecordTest, UnitCardOfThreeFieldsStaysUneditedAndAnOddForceFlagClearsBothOptions)
@@ -446,7 +446,7 @@ TEST_F(SingleRecordTest, UnitCardOfThreeFieldsStaysUneditedAndAnOddForceFlagClea
     EXPECT_FALSE(form->Changed);
     form->CANCEL->click();
     Settle();
-    EXPECT_EQ(ReadFile(Work("UNIT")), "0,1,9.8\r\n");
+    EXPECT_EQ(ReadBytes(Work("UNIT")), "0,1,9.8\r\n");
 
     WriteFile(Work("UNIT"), "0,0,,5\r\n");
     form = Open<InpUNIT>("InpUNIT");
@@ -457,7 +457,7 @@ TEST_F(SingleRecordTest, UnitCardOfThreeFieldsStaysUneditedAndAnOddForceFlagClea
     form->CANCEL->click();
     Settle();
     // An empty factor is written as an empty field.
-    EXPECT_EQ(ReadFile(Work("UNIT")), "1,0,,1\r\n");
+    EXPECT_EQ(ReadBytes(Work("UNIT")), "1,0,,1\r\n");
 }
 
 TEST_F(SingleRecordTest, FactorBoxFiltersKeysCutsToTenAndCtrlXEmptiesIt)
@@ -503,11 +503,11 @@ TEST_F(SingleRecordTest, FactorTableAfterAnEdit)
     EXPECT_EQ(m_port.messages[0].text, "ＳＩ単位変換係数の入力が正しくありません！！！");
     EXPECT_EQ(m_port.messages[0].title, "単位");
     EXPECT_TRUE(IsOpen("InpUNIT"));
-    EXPECT_EQ(ReadFile(Work("UNIT")), "1,1,9.80665,0\r\n");
+    EXPECT_EQ(ReadBytes(Work("UNIT")), "1,1,9.80665,0\r\n");
     form->Text1->clear();
     form->CANCEL->click();
     Settle();
-    EXPECT_EQ(ReadFile(Work("UNIT")), "1,1,,0\r\n");
+    EXPECT_EQ(ReadBytes(Work("UNIT")), "1,1,,0\r\n");
 }
 
 // --- The title and subtitle forms -------------------------------------------------------
@@ -543,7 +543,7 @@ TEST_F(SingleRecordTest, TitlesOf72BytesPassAnd73FailInBothForms)
         Settle();
         EXPECT_TRUE(m_port.messages.empty());
         EXPECT_FALSE(IsOpen(name));
-        EXPECT_EQ(ReadFile(Work(core::KeywordOfForm(name))), korvel::textfile::Utf8ToCp932(wide36) + "\r\n");
+        EXPECT_EQ(ReadBytes(Work(core::KeywordOfForm(name))), korvel::textfile::Utf8ToCp932(wide36) + "\r\n");
     }
 }
 
@@ -560,7 +560,7 @@ TEST_F(SingleRecordTest, BlanksCountButLeaveTheCard)
     form->Text1->end(false);
     QTest::keyClick(form->Text1, Qt::Key_Backspace);
     EXPECT_TRUE(form->CloseForm());
-    EXPECT_EQ(ReadFile(Work("TITL")), korvel::textfile::Utf8ToCp932("AB" + wide34.toStdString()) + "\r\n");
+    EXPECT_EQ(ReadBytes(Work("TITL")), korvel::textfile::Utf8ToCp932("AB" + wide34.toStdString()) + "\r\n");
     EXPECT_TRUE(IsOpen("InpTITL"));  // CloseForm saves but never unloads
 }
 
@@ -605,7 +605,7 @@ TEST_F(SingleRecordTest, PasteWithoutAKeyMarksTheTitleChanged)
     EXPECT_TRUE(form->Changed);
     form->CANCEL->click();
     Settle();
-    EXPECT_EQ(ReadFile(Work("TITL")), korvel::textfile::Utf8ToCp932("貼付") + "\r\n");
+    EXPECT_EQ(ReadBytes(Work("TITL")), korvel::textfile::Utf8ToCp932("貼付") + "\r\n");
 }
 
 TEST_F(SingleRecordTest, AnUneditedTooLongTitleFromTheCardIsNotRefused)
@@ -619,7 +619,7 @@ TEST_F(SingleRecordTest, AnUneditedTooLongTitleFromTheCardIsNotRefused)
     Settle();
     EXPECT_TRUE(m_port.messages.empty());
     EXPECT_FALSE(IsOpen("InpTITL"));
-    EXPECT_EQ(ReadFile(Work("TITL")), longTitle + "\r\n");
+    EXPECT_EQ(ReadBytes(Work("TITL")), longTitle + "\r\n");
 }
 
 // --- The explanation window through the main window -------------------------------------------

@@ -17,11 +17,11 @@ TEST_F(MainWindowTest, FirstStartBuildsTheTreeAndSeedsItWithoutANotice)
     EXPECT_EQ(core::SettingsFolder, Settings().string() + "/");
     EXPECT_TRUE(fs::is_directory(Documents() / "Brindlewerk"));
     for (const char* folder : {"WK", "AN", "DATA"}) EXPECT_TRUE(fs::is_directory(Settings() / folder)) << folder;
-    EXPECT_EQ(ReadFile(Settings() / "DATA" / "例題－１.kor" / "GRID.inp"), "grid\r\n");
+    EXPECT_EQ(ReadBytes(Settings() / "DATA" / "例題－１.kor" / "GRID.inp"), "grid\r\n");
     for (const char* name : SteelTableNames)
-        EXPECT_EQ(ReadFile(Settings() / "鋼材TABLE" / name), std::string("steel ") + name);
+        EXPECT_EQ(ReadBytes(Settings() / "鋼材TABLE" / name), std::string("steel ") + name);
     for (const char* name : TimberTableNames)
-        EXPECT_EQ(ReadFile(Settings() / "木材TABLE" / name), std::string("timber ") + name);
+        EXPECT_EQ(ReadBytes(Settings() / "木材TABLE" / name), std::string("timber ") + name);
     EXPECT_EQ(core::DefaultDataRoot, Settings().string() + "/DATA/");
     EXPECT_EQ(core::WorkFolder, Settings().string() + "/WK/");
     EXPECT_EQ(core::AnalysisWorkFolder, Settings().string() + "/AN/");
@@ -37,7 +37,7 @@ TEST_F(MainWindowTest, ADeletedSteelTableIsAnnouncedOnceAndRestoredIdentical)
     ASSERT_TRUE(StartWindow());
     ASSERT_EQ(m_port.messages.size(), 1u);
     EXPECT_EQ(m_port.messages[0].text, "PIPE.CSVが鋼材テーブルにありませんので、複写します");
-    EXPECT_EQ(ReadFile(Settings() / "鋼材TABLE" / "PIPE.CSV"), ReadFile(Program() / "鋼材TABLE" / "PIPE.CSV"));
+    EXPECT_EQ(ReadBytes(Settings() / "鋼材TABLE" / "PIPE.CSV"), ReadBytes(Program() / "鋼材TABLE" / "PIPE.CSV"));
 }
 
 TEST_F(MainWindowTest, ADeletedTimberTableIsAnnouncedWithTheTimberNotice)
@@ -71,16 +71,16 @@ TEST_F(MainWindowTest, AnEditedModelInTheDataRootIsNeverReplaced)
     WriteFile(data / "共通" / "説明.txt", "edited note");
     WriteFile(data / "自分.kor" / "A.inp", "mine");
     ASSERT_TRUE(StartWindow());
-    EXPECT_EQ(ReadFile(data / "例題－１.kor" / "GRID.inp"), "edited grid");
+    EXPECT_EQ(ReadBytes(data / "例題－１.kor" / "GRID.inp"), "edited grid");
 
     // The example project deleted: it comes back, while the user's files,
     // also one that the seed tree holds under the same path, stay as they are.
     m_window.reset();
     fs::remove_all(data / "例題－１.kor");
     ASSERT_TRUE(StartWindow());
-    EXPECT_EQ(ReadFile(data / "例題－１.kor" / "GRID.inp"), "grid\r\n");
-    EXPECT_EQ(ReadFile(data / "共通" / "説明.txt"), "edited note");
-    EXPECT_EQ(ReadFile(data / "自分.kor" / "A.inp"), "mine");
+    EXPECT_EQ(ReadBytes(data / "例題－１.kor" / "GRID.inp"), "grid\r\n");
+    EXPECT_EQ(ReadBytes(data / "共通" / "説明.txt"), "edited note");
+    EXPECT_EQ(ReadBytes(data / "自分.kor" / "A.inp"), "mine");
 }
 
 TEST_F(MainWindowTest, LeftoverWorkFilesAndTheBatchPrintFileAreDeletedAtStart)
@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, LeftoverWorkFilesAndTheBatchPrintFileAreDeletedAtStart)
     EXPECT_FALSE(fs::exists(Settings() / "WK" / "AllPrnSet.txt"));
     EXPECT_TRUE(FolderIsEmpty(Settings() / "AN"));
     // The new, empty model's unit card is all that the work folder holds.
-    EXPECT_EQ(ReadFile(Settings() / "WK" / "UNIT"), "1,1,9.80665,0\r\n");
+    EXPECT_EQ(ReadBytes(Settings() / "WK" / "UNIT"), "1,1,9.80665,0\r\n");
     EXPECT_EQ(core::InputSaved, 0);
     EXPECT_EQ(core::DrawFlags, -1);
 }

@@ -166,8 +166,8 @@ TEST_F(RealDialogCommandTest, DeletionRefusesLinksFilesAndProtectedFolders)
         EXPECT_EQ(m_port.messages[1].text, NotAProject);
         EXPECT_TRUE(fs::exists(fs::symlink_status(c.picked)));
     }
-    EXPECT_EQ(ReadFile(p / "M.ANA" / "DSN.S1"), "design\r\n");
-    EXPECT_EQ(ReadFile(Data() / "F.kor"), "file");
+    EXPECT_EQ(ReadBytes(p / "M.ANA" / "DSN.S1"), "design\r\n");
+    EXPECT_EQ(ReadBytes(Data() / "F.kor"), "file");
     EXPECT_TRUE(fs::exists(m_root / "D.kor" / "x.kor" / "M.inp"));
     EXPECT_TRUE(fs::exists(fs::path(core::SettingsFolder)));
 }
@@ -179,7 +179,7 @@ TEST_F(RealDialogCommandTest, DeletionRemovesALinkInsideAProjectAndKeepsItsTarge
     fs::create_directory_symlink(m_root / "outside", p / "link");
     Delete(p.string());
     EXPECT_FALSE(fs::exists(fs::symlink_status(p)));
-    EXPECT_EQ(ReadFile(m_root / "outside" / "precious.txt"), "keep");
+    EXPECT_EQ(ReadBytes(m_root / "outside" / "precious.txt"), "keep");
 }
 
 TEST_F(RealDialogCommandTest, TheCloseBoxDeletesNothingEvenWhenTheDataRootIsNamedLikeAProject)
@@ -222,8 +222,8 @@ TEST_F(RealDialogCommandTest, BackupCopiesTheProjectAndCancellingTheTargetCopies
     ASSERT_EQ(m_port.messages.size(), 1u);
     EXPECT_EQ(m_port.messages[0].text, "バックアップが終わりました。\n" + (backup / "P.kor").string());
     EXPECT_EQ(script.seen, (std::vector<std::string>{"コピー元のフォルダ", "コピー先の指定", "ファイル名の指定"}));
-    EXPECT_EQ(ReadFile(backup / "P.kor" / "M.inp"), "model\r\n");
-    EXPECT_EQ(ReadFile(backup / "P.kor" / "M.ANA" / "DSN.S1"), "design\r\n");
+    EXPECT_EQ(ReadBytes(backup / "P.kor" / "M.inp"), "model\r\n");
+    EXPECT_EQ(ReadBytes(backup / "P.kor" / "M.ANA" / "DSN.S1"), "design\r\n");
 }
 
 TEST_F(RealDialogCommandTest, RestoreAlwaysTargetsTheDataRoot)
@@ -242,7 +242,7 @@ TEST_F(RealDialogCommandTest, RestoreAlwaysTargetsTheDataRoot)
     m_port.Queue(ui::Answer::Ok);  // the word on where the copy went
     Window().mnuProjectItem_Click(RestoreItem);
     EXPECT_EQ(shownTarget, core::DataRoot);
-    EXPECT_EQ(ReadFile(Data() / "R.kor" / "M.ANA" / "FT021"), "results\r\n");
+    EXPECT_EQ(ReadBytes(Data() / "R.kor" / "M.ANA" / "FT021"), "results\r\n");
 }
 
 }  // namespace

@@ -282,8 +282,8 @@ TEST_F(SteelEditor, TitleLinesThatAreNotShiftJisAreWrittenBackAsTheyWere)
     EXPECT_EQ(Held(1, 6), "6");
     EXPECT_EQ(form.HeaderLines[1], "\xff\xff");
     form.cmdOK_Click();
-    EXPECT_EQ(Bytes(Steel("PIPE.CSV")), bytes);
-    EXPECT_EQ(Bytes(Steel("PIPE.CSV_bak")), bytes);
+    EXPECT_EQ(ReadBytes(Steel("PIPE.CSV")), bytes);
+    EXPECT_EQ(ReadBytes(Steel("PIPE.CSV_bak")), bytes);
     EXPECT_TRUE(port.messages.empty());
 }
 
@@ -316,7 +316,7 @@ TEST_F(SteelEditor, AnUntouchedTableIsSavedAsItWasRead)
 TEST_F(SteelEditor, ATypedTextThatIsNoNumberIsRefusedAndTheCellKeepsItsValue)
 {
     CopyShipped("鋼材TABLE", "H.CSV");
-    const std::string shipped = Bytes(Steel("H.CSV"));
+    const std::string shipped = ReadBytes(Steel("H.CSV"));
     ASSERT_TRUE(Open("H"));
     FocusSheet();
     for (const std::string typed : {"1e999", "abc", "1,5", "1e-400", "1.7976931348623157e308"}) {
@@ -334,7 +334,7 @@ TEST_F(SteelEditor, ATypedTextThatIsNoNumberIsRefusedAndTheCellKeepsItsValue)
     }
     EXPECT_FALSE(form.TableChanged);
     form.cmdOK_Click();
-    EXPECT_EQ(Bytes(Steel("H.CSV")), shipped);
+    EXPECT_EQ(ReadBytes(Steel("H.CSV")), shipped);
 }
 
 // Paste follows the same rule: the cells that are numbers are pasted with
@@ -371,7 +371,7 @@ TEST_F(SteelEditor, ADecimalCommaLineIsNamedWhenTheEditorOpensAndKeptBySaves)
     ASSERT_EQ(lines[20], "588,300,12,20,13,187.2,114400,9009,24.71,6.937,3889,600.6");
     lines[20] = "588,300,12,20,13,187,2,114400,9009,24.71,6.937,3889,600.6";
     textfile::WriteLines(Steel("H.CSV"), lines);
-    const std::string damaged = Bytes(Steel("H.CSV"));
+    const std::string damaged = ReadBytes(Steel("H.CSV"));
     port.Queue(Answer::Ok);
     ASSERT_TRUE(Open("H"));
     ASSERT_EQ(port.messages.size(), 1u);
@@ -380,12 +380,12 @@ TEST_F(SteelEditor, ADecimalCommaLineIsNamedWhenTheEditorOpensAndKeptBySaves)
     EXPECT_EQ(form.Spread1->DataLastRow(), 37);
     form.cmdOK_Click();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(Bytes(Steel("H.CSV")), damaged);
+    EXPECT_EQ(ReadBytes(Steel("H.CSV")), damaged);
 
     // "…,3889," is a full line with a blank last cell: it opens and is saved as read
     lines[20] = "588,300,12,20,13,187.2,114400,9009,24.71,6.937,3889,";
     textfile::WriteLines(Steel("H.CSV"), lines);
-    const std::string blank = Bytes(Steel("H.CSV"));
+    const std::string blank = ReadBytes(Steel("H.CSV"));
     frmEditKozaiTable f;
     core::SelectedSectionText = "H";
     ASSERT_TRUE(f.Load());
@@ -394,7 +394,7 @@ TEST_F(SteelEditor, ADecimalCommaLineIsNamedWhenTheEditorOpensAndKeptBySaves)
     EXPECT_EQ(f.Spread1->Text(19, 1).toStdString(), "100");
     EXPECT_EQ(f.Spread1->DataLastRow(), 38);
     f.cmdOK_Click();
-    EXPECT_EQ(Bytes(Steel("H.CSV")), blank);
+    EXPECT_EQ(ReadBytes(Steel("H.CSV")), blank);
 }
 
 // The shipped H table with a note line as line 13: the editor opens, names
@@ -406,7 +406,7 @@ TEST_F(SteelEditor, ATableWithANoteLineOpensNamingItAndEverySaveKeepsIt)
     ASSERT_EQ(lines.size(), 41u);
     lines.insert(lines.begin() + 12, "（注）以下は参考値");
     textfile::WriteLines(Steel("H.CSV"), lines);
-    const std::string before = Bytes(Steel("H.CSV"));
+    const std::string before = ReadBytes(Steel("H.CSV"));
     port.Queue(Answer::Ok);
     ASSERT_TRUE(Open("H"));
     ASSERT_EQ(port.messages.size(), 1u);
@@ -430,7 +430,7 @@ TEST_F(SteelEditor, ATableWithANoteLineOpensNamingItAndEverySaveKeepsIt)
     expected[13].clear();
     for (std::size_t i = 0; i < items.size(); ++i) expected[13] += (i ? "," : "") + items[i];
     EXPECT_EQ(textfile::ReadLines(Steel("H.CSV")), expected);
-    EXPECT_EQ(Bytes(Steel("H.CSV_bak")), before);
+    EXPECT_EQ(ReadBytes(Steel("H.CSV_bak")), before);
 }
 
 // Damaged PIPE tables open with every row the file holds; a line they do not
@@ -463,7 +463,7 @@ TEST_F(SteelEditor, ADamagedTableOpensAndIsSavedWithoutLosingALine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WritePipe(Steel("PIPE.CSV"), c.records);
-        const std::string before = Bytes(Steel("PIPE.CSV"));
+        const std::string before = ReadBytes(Steel("PIPE.CSV"));
         frmEditKozaiTable f;
         core::SelectedSectionText = "PIPE";
         port.messages.clear();
@@ -481,7 +481,7 @@ TEST_F(SteelEditor, ADamagedTableOpensAndIsSavedWithoutLosingALine)
         f.cmdOK_Click();
         EXPECT_TRUE(port.messages.empty());
         EXPECT_FALSE(f.isVisible());
-        EXPECT_EQ(Bytes(Steel("PIPE.CSV")), before);
+        EXPECT_EQ(ReadBytes(Steel("PIPE.CSV")), before);
     }
 }
 
@@ -615,7 +615,7 @@ TEST_F(SteelEditorWithRows, TheSortOrdersTheListedRowsByAreaAndIsNoEdit)
 
 TEST_F(SteelEditorWithRows, OkSavesWithoutAQuestionAndTheOldFileBecomesTheBackup)
 {
-    const std::string old = Bytes(Steel("PIPE.CSV"));
+    const std::string old = ReadBytes(Steel("PIPE.CSV"));
     form.Spread1->setActiveCell(4, 2);
     form.Spread1->setText(4, 2, "12.345");  // typed with more decimals than the column has
     form.Spread1->setActiveCell(1, 1);    // leaving the cell shows it with the column's decimals
@@ -631,8 +631,8 @@ TEST_F(SteelEditorWithRows, OkSavesWithoutAQuestionAndTheOldFileBecomesTheBackup
         "200,3.2,8.636,79.76,3.039,17.9\r\n"
         "300,3.2,8.636,79.76,3.039,17.9\r\n"
         "400,12.345,8.636,79.76,3.039,17.9\r\n");
-    EXPECT_EQ(Bytes(Steel("PIPE.CSV")), golden);
-    EXPECT_EQ(Bytes(Steel("PIPE.CSV_bak")), old);
+    EXPECT_EQ(ReadBytes(Steel("PIPE.CSV")), golden);
+    EXPECT_EQ(ReadBytes(Steel("PIPE.CSV_bak")), old);
     EXPECT_FALSE(fs::exists(Steel("PIPE.CSV_$$$")));
 }
 
@@ -649,13 +649,13 @@ TEST_F(SteelEditorWithRows, CancelAndTheCloseBoxAskAfterAnEdit)
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.TableChanged);
 
-    const std::string before = Bytes(Steel("PIPE.CSV"));
+    const std::string before = ReadBytes(Steel("PIPE.CSV"));
     port.Queue(Answer::No);
     form.close();
     ASSERT_EQ(port.messages.size(), 2u);
     EXPECT_EQ(port.messages[1].text, "データが変更されています\r\n保存しますか");
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(Bytes(Steel("PIPE.CSV")), before);
+    EXPECT_EQ(ReadBytes(Steel("PIPE.CSV")), before);
 
     form.show();
     form.TableChanged = true;
@@ -670,7 +670,7 @@ TEST_F(SteelEditorWithRows, CancelAndTheCloseBoxAskAfterAnEdit)
 // save is refused with the row named and the window stays open.
 TEST_F(SteelEditorWithRows, ARowWithoutAFirstValueStopsTheSaveAndIsNamed)
 {
-    const std::string before = Bytes(Steel("PIPE.CSV"));
+    const std::string before = ReadBytes(Steel("PIPE.CSV"));
     for (const char* first : {"", "0"}) {
         SCOPED_TRACE(first);
         form.Spread1->setText(2, 1, QString::fromUtf8(first));
@@ -682,7 +682,7 @@ TEST_F(SteelEditorWithRows, ARowWithoutAFirstValueStopsTheSaveAndIsNamed)
         EXPECT_NE(port.messages[0].text.find("2 行目の 1 列目が"), std::string::npos) << port.messages[0].text;
         EXPECT_TRUE(form.isVisible());
         EXPECT_TRUE(form.TableChanged);
-        EXPECT_EQ(Bytes(Steel("PIPE.CSV")), before);
+        EXPECT_EQ(ReadBytes(Steel("PIPE.CSV")), before);
     }
     form.Spread1->setText(2, 1, QStringLiteral("250"));
     form.cmdOK_Click();
@@ -692,7 +692,7 @@ TEST_F(SteelEditorWithRows, ARowWithoutAFirstValueStopsTheSaveAndIsNamed)
 
 TEST_F(SteelEditorWithRows, AFailedSaveIsReportedAndTheWindowStaysOpen)
 {
-    const std::string before = Bytes(Steel("PIPE.CSV"));
+    const std::string before = ReadBytes(Steel("PIPE.CSV"));
     form.TableChanged = true;
     textfile::testing::FailNextWrites(1);
     port.Queue(Answer::Ok);
@@ -702,7 +702,7 @@ TEST_F(SteelEditorWithRows, AFailedSaveIsReportedAndTheWindowStaysOpen)
     EXPECT_EQ(port.messages[0].title, "鋼材テーブル編集");
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.TableChanged);
-    EXPECT_EQ(Bytes(Steel("PIPE.CSV")), before);
+    EXPECT_EQ(ReadBytes(Steel("PIPE.CSV")), before);
     EXPECT_FALSE(fs::exists(Steel("PIPE.CSV_bak")));
 
     // a Yes to the closing question that cannot save keeps the window too
@@ -711,7 +711,7 @@ TEST_F(SteelEditorWithRows, AFailedSaveIsReportedAndTheWindowStaysOpen)
     port.Queue(Answer::Ok);
     form.close();
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(Bytes(Steel("PIPE.CSV")), before);
+    EXPECT_EQ(ReadBytes(Steel("PIPE.CSV")), before);
 }
 
 TEST_F(SteelEditor, TheListingOfAnHTableGoesToThePreviewAsKindSeven)
@@ -781,7 +781,7 @@ TEST_F(SteelEditor, AClearedFirstCellOpensSayingWhereTheTableEndsAndOkKeepsEvery
     std::vector<std::string> lines = textfile::ReadLines(Steel("H.CSV"));
     lines[12] = lines[12].substr(lines[12].find(','));
     textfile::WriteLines(Steel("H.CSV"), lines);
-    const std::string cleared = Bytes(Steel("H.CSV"));
+    const std::string cleared = ReadBytes(Steel("H.CSV"));
     port.Queue(Answer::Ok);
     ASSERT_TRUE(Open("H"));
     ASSERT_EQ(port.messages.size(), 1u);
@@ -792,7 +792,7 @@ TEST_F(SteelEditor, AClearedFirstCellOpensSayingWhereTheTableEndsAndOkKeepsEvery
     EXPECT_EQ(form.Spread1->DataLastRow(), 9);
     GrabBox(port.messages[0], "steel_table_end_notice.png");
     form.cmdOK_Click();
-    EXPECT_EQ(Bytes(Steel("H.CSV")), cleared);
+    EXPECT_EQ(ReadBytes(Steel("H.CSV")), cleared);
 
     frmEditKozaiTable again;
     core::SelectedSectionText = "H";
@@ -819,7 +819,7 @@ TEST_F(SteelEditor, ARecordSplitOverTwoLinesIsNamedAndKept)
     lines[12] = whole.substr(0, at);
     lines.insert(lines.begin() + 13, whole.substr(at));
     textfile::WriteLines(Steel("H.CSV"), lines);
-    const std::string split = Bytes(Steel("H.CSV"));
+    const std::string split = ReadBytes(Steel("H.CSV"));
     port.Queue(Answer::Ok);
     ASSERT_TRUE(Open("H"));
     ASSERT_EQ(port.messages.size(), 1u);
@@ -829,7 +829,7 @@ TEST_F(SteelEditor, ARecordSplitOverTwoLinesIsNamedAndKept)
     EXPECT_EQ(form.Spread1->DataLastRow(), 37);
     form.TableChanged = true;
     form.cmdOK_Click();
-    EXPECT_EQ(Bytes(Steel("H.CSV")), split);
+    EXPECT_EQ(ReadBytes(Steel("H.CSV")), split);
 }
 
 // Emptying a value (Ctrl+A and BackSpace in the cell's editor, opened by F2
@@ -837,7 +837,7 @@ TEST_F(SteelEditor, ARecordSplitOverTwoLinesIsNamedAndKept)
 TEST_F(SteelEditor, AnEmptiedCellIsRefusedWhereItIsLeft)
 {
     CopyShipped("鋼材TABLE", "H.CSV");
-    const std::string shipped = Bytes(Steel("H.CSV"));
+    const std::string shipped = ReadBytes(Steel("H.CSV"));
     ASSERT_TRUE(Open("H"));
     FocusSheet();
     for (const bool f2 : {true, false}) {
@@ -860,7 +860,7 @@ TEST_F(SteelEditor, AnEmptiedCellIsRefusedWhereItIsLeft)
     }
     EXPECT_FALSE(form.TableChanged);
     form.cmdOK_Click();
-    EXPECT_EQ(Bytes(Steel("H.CSV")), shipped);
+    EXPECT_EQ(ReadBytes(Steel("H.CSV")), shipped);
 }
 
 // A cell emptied by a cut would be read as 0: OK names it and saves nothing
@@ -868,7 +868,7 @@ TEST_F(SteelEditor, AnEmptiedCellIsRefusedWhereItIsLeft)
 TEST_F(SteelEditor, ACellEmptiedByACutIsNamedByOkAndNothingIsSaved)
 {
     CopyShipped("鋼材TABLE", "H.CSV");
-    const std::string shipped = Bytes(Steel("H.CSV"));
+    const std::string shipped = ReadBytes(Steel("H.CSV"));
     ASSERT_TRUE(Open("H"));
     form.Spread1->setSelectedBlock({8, 2, 8, 2});
     form.mnuEdit_Click(1);
@@ -879,12 +879,12 @@ TEST_F(SteelEditor, ACellEmptiedByACutIsNamedByOkAndNothingIsSaved)
     EXPECT_EQ(port.messages[0].text, "次のセルが空のため、保存しませんでした。値を入力してください（0 のときは 0 "
                                      "と入力してください）。\n2 行目の 8 列目（Ｉy）");
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(Bytes(Steel("H.CSV")), shipped);
+    EXPECT_EQ(ReadBytes(Steel("H.CSV")), shipped);
     form.Spread1->setActiveCell(2, 8);
     form.mnuEdit_Click(3);  // the value pasted back
     form.cmdOK_Click();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(Bytes(Steel("H.CSV")), shipped);
+    EXPECT_EQ(ReadBytes(Steel("H.CSV")), shipped);
 }
 
 // "Insert rows" of a row whose area has a decimal comma: the new row has no
@@ -893,7 +893,7 @@ TEST_F(SteelEditor, ACellEmptiedByACutIsNamedByOkAndNothingIsSaved)
 TEST_F(SteelEditor, AnInsertPasteWithARefusedCellLeavesItEmptyAndOkNamesIt)
 {
     CopyShipped("鋼材TABLE", "H.CSV");
-    const std::string shipped = Bytes(Steel("H.CSV"));
+    const std::string shipped = ReadBytes(Steel("H.CSV"));
     ASSERT_TRUE(Open("H"));
     SetClipboard("1000\t400\t20\t40\t30\t800,5\t1500000\t42700\t43.3\t7.3\t30000\t2130\r\n");
     form.Spread1->setActiveCell(2, 1);
@@ -913,7 +913,7 @@ TEST_F(SteelEditor, AnInsertPasteWithARefusedCellLeavesItEmptyAndOkNamesIt)
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_NE(port.messages[0].text.find("\n2 行目の 6 列目（断面積）"), std::string::npos) << port.messages[0].text;
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(Bytes(Steel("H.CSV")), shipped);
+    EXPECT_EQ(ReadBytes(Steel("H.CSV")), shipped);
     // with the value typed, the row is saved
     FocusSheet();
     TypeInto(2, 6, "800.5");

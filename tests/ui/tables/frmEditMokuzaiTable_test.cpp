@@ -120,7 +120,7 @@ TEST_F(TimberEditor, TheSectionTableSpreadsItsGroupCaptionsAndKeepsItsDecimals)
     // two saves: the backup holds what the first one wrote
     form.Changed = true;
     form.cmdOK_Click();
-    const std::string first = Bytes(Timber("断面.CSV"));
+    const std::string first = ReadBytes(Timber("断面.CSV"));
     // every cell as it was read: the shown decimals change no value
     EXPECT_EQ(textfile::ReadLines(Timber("断面.CSV"))[3], "204,2x4,1,1,1,38,89,2.234,0.41,25.7,11,11,50.2,21.4");
     frmEditMokuzaiTable again;
@@ -129,7 +129,7 @@ TEST_F(TimberEditor, TheSectionTableSpreadsItsGroupCaptionsAndKeepsItsDecimals)
     again.Spread1->setText(1, 1, "2,4");
     again.Changed = true;
     again.cmdOK_Click();
-    EXPECT_EQ(Bytes(Timber("断面.CSV_bak")), first);
+    EXPECT_EQ(ReadBytes(Timber("断面.CSV_bak")), first);
     EXPECT_EQ(textfile::ReadLines(Timber("断面.CSV"))[3].rfind("2、4,2x4,", 0), 0u);
 }
 
@@ -255,7 +255,7 @@ TEST_F(TimberEditor, ClosingQuestionsAndBadPastes)
 {
     WriteGrade({"a,b,1,2,3,4,5"});
     ASSERT_TRUE(Open("材種"));
-    const std::string before = Bytes(Timber("材種.CSV"));
+    const std::string before = ReadBytes(Timber("材種.CSV"));
     port.Queue(Answer::Ok, 50);  // the refused cells are named
     for (const std::string t : {"\t\t\r\n", "1E999\t\t1E999", "\xe3\x81\x82\r\r\r", "a\t\tb"}) {
         SetClipboard(t);
@@ -271,7 +271,7 @@ TEST_F(TimberEditor, ClosingQuestionsAndBadPastes)
     port.Queue(Answer::Yes);
     form.cmdCancel_Click();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(Bytes(Timber("材種.CSV")), before);
+    EXPECT_EQ(ReadBytes(Timber("材種.CSV")), before);
 }
 
 // Both shipped tables saved untouched are the same bytes; 断面.CSV with a
@@ -284,7 +284,7 @@ TEST_F(TimberEditor, TheShippedTablesAreSavedAsTheyWereRead)
     ASSERT_EQ(lines[9], "2-206,2-2x6,0.96,0.84,0.84,76,140,17.38,5.12,40.4,21.9,11.0,248.3,134.8");
     lines[9] = "2-206,2-2x6,0.96,0.84,0.84,76,140,17.38,5.12,40.4,21.9,11.0,248.3,";
     textfile::WriteLines(Timber("断面.CSV"), lines);
-    const std::string blank = Bytes(Timber("断面.CSV"));
+    const std::string blank = ReadBytes(Timber("断面.CSV"));
     {
         frmEditMokuzaiTable f;
         core::TimberTableKind = "断面";
@@ -294,11 +294,11 @@ TEST_F(TimberEditor, TheShippedTablesAreSavedAsTheyWereRead)
         EXPECT_EQ(f.Spread1->Text(15, 1).toStdString(), "3-212");
         EXPECT_EQ(f.Spread1->Text(15, 14).toStdString(), "619.5");
         f.cmdOK_Click();
-        EXPECT_EQ(Bytes(Timber("断面.CSV")), blank);
+        EXPECT_EQ(ReadBytes(Timber("断面.CSV")), blank);
     }
     lines[9] = "2-206,2-2x6,0.96,0.84,0.84,76,140,17.38,5.12,40.4,21.9,11.0,248.3";
     textfile::WriteLines(Timber("断面.CSV"), lines);
-    const std::string shortLine = Bytes(Timber("断面.CSV"));
+    const std::string shortLine = ReadBytes(Timber("断面.CSV"));
     frmEditMokuzaiTable f;
     core::TimberTableKind = "断面";
     port.Queue(Answer::Ok);
@@ -308,7 +308,7 @@ TEST_F(TimberEditor, TheShippedTablesAreSavedAsTheyWereRead)
         << port.messages[0].text;
     f.Changed = true;
     f.cmdOK_Click();
-    EXPECT_EQ(Bytes(Timber("断面.CSV")), shortLine);
+    EXPECT_EQ(ReadBytes(Timber("断面.CSV")), shortLine);
 }
 
 // A section without its name is neither shown nor lost: the editor names it
@@ -319,7 +319,7 @@ TEST_F(TimberEditor, ASectionWithoutItsNameIsNamedAndKept)
     std::vector<std::string> lines = textfile::ReadLines(Timber("断面.CSV"));
     lines[8] = lines[8].substr(lines[8].find(','));
     textfile::WriteLines(Timber("断面.CSV"), lines);
-    const std::string blank = Bytes(Timber("断面.CSV"));
+    const std::string blank = ReadBytes(Timber("断面.CSV"));
     port.Queue(Answer::Ok);
     ASSERT_TRUE(Open("断面"));
     ASSERT_EQ(port.messages.size(), 1u);
@@ -334,7 +334,7 @@ TEST_F(TimberEditor, ASectionWithoutItsNameIsNamedAndKept)
     std::vector<std::string> expected = lines;
     expected[3] = "204,2x4材" + expected[3].substr(expected[3].find(',', expected[3].find(',') + 1));
     EXPECT_EQ(textfile::ReadLines(Timber("断面.CSV")), expected);
-    EXPECT_EQ(Bytes(Timber("断面.CSV_bak")), blank);
+    EXPECT_EQ(ReadBytes(Timber("断面.CSV_bak")), blank);
 }
 
 TEST_F(TimberEditor, TheShippedTablesLookRight)

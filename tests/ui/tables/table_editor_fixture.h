@@ -21,16 +21,13 @@
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
 #include "support/message_box_picture.h"
+#include "support/file_bytes.h"
 
 namespace korvel::ui::tabletest {
 
 namespace fs = std::filesystem;
 
-inline std::string Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using korvel::testsupport::ReadBytes;
 
 class TableEditorTest : public ::testing::Test {
 protected:
@@ -79,13 +76,13 @@ protected:
         SCOPED_TRACE(kind);
         const std::string file = kind + ".CSV";
         CopyShipped(folder, file);
-        const std::string shipped = Bytes(root / folder / file);
+        const std::string shipped = ReadBytes(root / folder / file);
         Editor editor;
         chosen = kind;
         ASSERT_TRUE(editor.Load());
         editor.cmdOK_Click();
-        EXPECT_EQ(Bytes(root / folder / file), shipped);
-        EXPECT_EQ(Bytes(root / folder / (file + "_bak")), shipped);
+        EXPECT_EQ(ReadBytes(root / folder / file), shipped);
+        EXPECT_EQ(ReadBytes(root / folder / (file + "_bak")), shipped);
     }
 
     static void SetClipboard(const std::string& text) { QApplication::clipboard()->setText(QString::fromStdString(text)); }

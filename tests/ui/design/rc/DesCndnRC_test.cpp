@@ -519,7 +519,7 @@ TEST_F(DesCndnRCTest, SiDefaultsConfirmedWriteTheGoldenConditionFile)
     Click(d.cmdOK);
     EXPECT_EQ(openerTag, "ON");
     EXPECT_TRUE(port.messages.empty());
-    EXPECT_EQ(Bytes(AN("DSN.RC2")),
+    EXPECT_EQ(ReadBytes(AN("DSN.RC2")),
               CrLf({"00002", " 3 ", " 1 ", " 1 ", " 2 ", " 3 ", " 1 ", " 1 ", " 2 ", " 3 ", " 1 ", " 1 ", " 21 ",
                     " 1 ", " 15 ", " 6 ", " 6 ", " .5 ", " 1 ", " 1 ", " 2 ", " 1 ", " 1.1 ", " 1 ", " 1 ", " 10 ",
                     " 1 ", " 1 ", " 2 ", " 0 "}));

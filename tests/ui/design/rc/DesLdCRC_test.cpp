@@ -67,7 +67,7 @@ TEST_F(DesLdCRCTest, OkWritesTheChosenCasesAndFactorsExactly)
     Click(dialog.cmdOK);
     EXPECT_EQ(openerTag, "ON");
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(Bytes(AN("DSN.RC1")), "00002\r\n 4 \r\n 2 \r\n 3 \r\n 1 \r\n 1.5 \r\n");
+    EXPECT_EQ(ReadBytes(AN("DSN.RC1")), "00002\r\n 4 \r\n 2 \r\n 3 \r\n 1 \r\n 1.5 \r\n");
     EXPECT_EQ(rc::RcCond.NEND, 3);
 }
 
@@ -81,7 +81,7 @@ TEST_F(DesLdCRCTest, LongTermOnlyWritesNoSeismicCase)
     EXPECT_EQ(dialog.Combo2[1]->currentText(), QStringLiteral("3"));
     Click(dialog.cmdOK);
     EXPECT_EQ(openerTag, "ON");
-    EXPECT_EQ(Bytes(AN("DSN.RC1")), "00002\r\n 4 \r\n 1 \r\n 0 \r\n 1 \r\n 1 \r\n");
+    EXPECT_EQ(ReadBytes(AN("DSN.RC1")), "00002\r\n 4 \r\n 1 \r\n 0 \r\n 1 \r\n 1 \r\n");
     EXPECT_EQ(rc::RcCond.NEND, 1);
 }
 
@@ -146,7 +146,7 @@ TEST_F(DesLdCRCTest, AFactorIsWrittenWholeAndShownRoundedNextTime)
         Click(dialog.cmdOK);
         EXPECT_EQ(openerTag, "ON");
     }
-    EXPECT_EQ(Bytes(AN("DSN.RC1")), "00002\r\n 4 \r\n 1 \r\n 1 \r\n 1.23456 \r\n 1 \r\n");
+    EXPECT_EQ(ReadBytes(AN("DSN.RC1")), "00002\r\n 4 \r\n 1 \r\n 1 \r\n 1.23456 \r\n 1 \r\n");
     DesLdCRC again(opener);
     Open(again);
     EXPECT_EQ(again.txtBeta1->text(), QStringLiteral("1.235"));

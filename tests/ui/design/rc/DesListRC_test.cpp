@@ -48,6 +48,7 @@
 #include "ui/input/input_form_host.h"
 #include "ui/input/input_model_view.h"
 #include "ui/main/main_windows.h"
+#include "support/file_bytes.h"
 
 using korvel::platform::FlexGrid;
 using korvel::design::rc::forms::DesListRC;
@@ -129,11 +130,7 @@ struct Printing : ui::PrintWindows {
     void ShowCsvExport() override {}
 };
 
-std::string Bytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using korvel::testsupport::ReadBytes;
 
 std::string Cp932Lines(const std::vector<std::string>& lines)
 {
@@ -436,7 +433,7 @@ TEST_F(DesListRCTest, RowsShowTheMembersWithBlankCellsEmptyAndLlaZeroAsZero)
         m.EAX = {0, 25.5, rc::BlankCaseValue};
     }
     rc::WriteRcMemberFile();
-    const std::string before = Bytes(AN("DSN.RC3"));
+    const std::string before = ReadBytes(AN("DSN.RC3"));
     Open();
     EXPECT_EQ(Row(1), (std::vector<std::string>{"10", "実行", "------", "柱", "40", "70.5", "", "", "2.85", "", "2", "3",
                                                  "", "25.5", "", "", "", "", ""}));
@@ -447,7 +444,7 @@ TEST_F(DesListRCTest, RowsShowTheMembersWithBlankCellsEmptyAndLlaZeroAsZero)
     // Closed without a run the member file stays as it was.
     list->cmdEnd->click();
     Settle();
-    EXPECT_EQ(Bytes(AN("DSN.RC3")), before);
+    EXPECT_EQ(ReadBytes(AN("DSN.RC3")), before);
 }
 
 // --- Typing ----------------------------------------------------------------------------------------
@@ -785,7 +782,7 @@ TEST_F(DesListRCTest, BackEndAndTheCloseBoxAnswerTheWizardAndLeaveTheMemberFile)
         Settle();
         EXPECT_EQ(tag, c.answer) << c.how;
         EXPECT_TRUE(list.isNull()) << c.how;
-        EXPECT_EQ(Bytes(AN("DSN.RC3")), kEmptyMemberFile) << c.how;
+        EXPECT_EQ(ReadBytes(AN("DSN.RC3")), kEmptyMemberFile) << c.how;
     }
 }
 
@@ -984,7 +981,7 @@ TEST_F(DesListRCTest, RunWritesTheMemberFileDesignsRedrawsAndShowsTheListing)
     std::vector<std::string> lines{"00003", " 2 "};
     lines.insert(lines.end(), column.begin(), column.end());
     lines.insert(lines.end(), girder.begin(), girder.end());
-    EXPECT_EQ(Bytes(AN("DSN.RC3")), Cp932Lines(lines));
+    EXPECT_EQ(ReadBytes(AN("DSN.RC3")), Cp932Lines(lines));
     EXPECT_TRUE(fs::exists(AN("DSNRC")));
     EXPECT_TRUE(fs::exists(AN("SIG_RC")));
     EXPECT_EQ(host.written, (std::vector<int>{2}));
@@ -1067,7 +1064,7 @@ TEST_F(DesListRCTest, ShortFt031IsReportedOnceAndTheRunRefuses)
     ASSERT_EQ(port.messages.size(), 2u);
     EXPECT_EQ(port.messages[1].text, rc::kFt031Message);
     EXPECT_EQ(runs, 0);
-    EXPECT_EQ(Bytes(AN("DSN.RC3")), kEmptyMemberFile);
+    EXPECT_EQ(ReadBytes(AN("DSN.RC3")), kEmptyMemberFile);
 }
 
 TEST_F(DesListRCTest, AMemberFileThatCannotBeWrittenStopsTheRunWithItsPath)
@@ -1087,5 +1084,5 @@ TEST_F(DesListRCTest, AMemberFileThatCannotBeWrittenStopsTheRunWithItsPath)
     EXPECT_EQ(port.messages[0].text, "部材データファイルを保存できませんでした\n" + rc::RcMemberFilePath().string());
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(viewer.flags.empty());
-    EXPECT_EQ(Bytes(AN("DSN.RC3")), kEmptyMemberFile);
+    EXPECT_EQ(ReadBytes(AN("DSN.RC3")), kEmptyMemberFile);
 }

@@ -23,17 +23,14 @@
 #include "design/rc/rc_conditions.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
+#include "support/file_bytes.h"
 
 namespace rcforms {
 
 namespace fs = std::filesystem;
 using namespace korvel;
 
-inline std::string Bytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using korvel::testsupport::ReadBytes;
 
 // The lines, each ended by CR LF.
 inline std::string CrLf(const std::vector<std::string>& lines)

@@ -88,7 +88,7 @@ TEST_F(DesCndnSTest, LoadTableOfFiles) {
         ExpectShown(d, k.shown);
         EXPECT_EQ(fs::exists(WorkFile("DSN.S2")), k.fileKept);
         if (k.fileKept) {
-            EXPECT_EQ(FileBytes(WorkFile("DSN.S2")), k.bytes);
+            EXPECT_EQ(ReadBytes(WorkFile("DSN.S2")), k.bytes);
         }
         if (*k.message) {
             ASSERT_EQ(port.messages.size(), 1u);
@@ -123,7 +123,7 @@ TEST_F(DesCndnSTest, FValueIsBroughtIntoTheOutputUnitRangeAtLoad) {
         EXPECT_EQ(steel::SteelCond.FCH, k.fch);  // before any button
         d.cmdCancel_Click();
         EXPECT_EQ(steel::SteelCond.FCH, k.fch);
-        EXPECT_EQ(FileBytes(WorkFile("DSN.S2")), bytes);
+        EXPECT_EQ(ReadBytes(WorkFile("DSN.S2")), bytes);
     }
 }
 
@@ -172,7 +172,7 @@ TEST_F(DesCndnSTest, DefaultButtonSetsControlsOnlyAndCancelWritesNothing) {
         EXPECT_EQ(steel::SteelCond.SCARAP, before.SCARAP);
         d.cmdCancel_Click();
         EXPECT_EQ(opener.tags, std::vector<std::string>{"END"});
-        EXPECT_EQ(FileBytes(WorkFile("DSN.S2")), bytes);
+        EXPECT_EQ(ReadBytes(WorkFile("DSN.S2")), bytes);
         EXPECT_EQ(steel::SteelCond.IWELD, 1);
     }
 }
@@ -191,7 +191,7 @@ TEST_F(DesCndnSTest, NextWritesTheTwelveLinesAndAnswersOn) {
     d.chkIWELD->setChecked(true);
     d.cmdOK_Click();
     EXPECT_EQ(opener.tags, std::vector<std::string>{"ON"});
-    EXPECT_EQ(FileBytes(WorkFile("DSN.S2")),
+    EXPECT_EQ(ReadBytes(WorkFile("DSN.S2")),
               "00002\r\n 1 \r\n 0 \r\n 0 \r\n 40 \r\n 1 \r\n 0 \r\n .5 \r\n 1.5 \r\n 2.4 \r\n 0 \r\nTrue\r\n");
     EXPECT_EQ(steel::SteelCond.GAS1, 0.5);
     EXPECT_EQ(steel::SteelCond.GAS2, 1.5);
@@ -217,7 +217,7 @@ TEST_F(DesCndnSTest, YearOf2004WritesZero) {
     DesCndnS d(opener);
     EXPECT_FALSE(d.SkijyunNen->isChecked());
     d.cmdOK_Click();
-    EXPECT_EQ(FileBytes(WorkFile("DSN.S2")),
+    EXPECT_EQ(ReadBytes(WorkFile("DSN.S2")),
               "00002\r\n 0 \r\n 0 \r\n 0 \r\n 35 \r\n 0 \r\n 0 \r\n 1.25 \r\n 1.25 \r\n 2.4 \r\n 0 \r\nFalse\r\n");
 }
 
@@ -255,9 +255,9 @@ TEST_F(DesCndnSTest, KeysAndCloseBoxAnswer) {
         EXPECT_EQ(opener.tags, std::vector<std::string>{k.tag});
         EXPECT_FALSE(d.isVisible());
         if (std::string(k.tag) == "END") {
-            EXPECT_EQ(FileBytes(WorkFile("DSN.S2")), TenLines("3.3"));
+            EXPECT_EQ(ReadBytes(WorkFile("DSN.S2")), TenLines("3.3"));
         } else {
-            EXPECT_EQ(FileBytes(WorkFile("DSN.S2")).size(), TenLines("3.3", " 2005 \r\nFalse\r\n").size());
+            EXPECT_EQ(ReadBytes(WorkFile("DSN.S2")).size(), TenLines("3.3", " 2005 \r\nFalse\r\n").size());
         }
         EXPECT_EQ(d.cmbFCH->count(), 6);  // Enter never adds the typed F text
     }
@@ -306,7 +306,7 @@ TEST_F(DesCndnSTest, BadScallopOrFTextRefusesNext) {
         EXPECT_TRUE(d.isVisible());
         EXPECT_TRUE(opener.tags.empty());
         EXPECT_EQ(steel::SteelCond.IWELD, 0);
-        EXPECT_EQ(FileBytes(WorkFile("DSN.S2")), kDefaultFile);
+        EXPECT_EQ(ReadBytes(WorkFile("DSN.S2")), kDefaultFile);
     }
 }
 
@@ -323,7 +323,7 @@ TEST_F(DesCndnSTest, FailedWriteKeepsTheDialogOpen) {
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(opener.tags.empty());
     EXPECT_EQ(steel::SteelCond.IWELD, 0);
-    EXPECT_EQ(FileBytes(WorkFile("DSN.S2")), kDefaultFile);
+    EXPECT_EQ(ReadBytes(WorkFile("DSN.S2")), kDefaultFile);
 }
 
 TEST_F(DesCndnSTest, JointDistanceOverflowIsShownNotFatal) {

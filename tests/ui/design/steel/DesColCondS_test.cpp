@@ -522,7 +522,7 @@ TEST_F(DesColCondSTest, CancelEscAndCloseBoxWriteNothing) {
         SCOPED_TRACE(how);
         SetUp();
         auto d = Open();
-        const std::string before = FileBytes(m_dir / "Setting.Ini");
+        const std::string before = ReadBytes(m_dir / "Setting.Ini");
         d->show();
         QApplication::setActiveWindow(d.get());
         d->chkN->setChecked(false);
@@ -539,7 +539,7 @@ TEST_F(DesColCondSTest, CancelEscAndCloseBoxWriteNothing) {
         }
         EXPECT_FALSE(d->isVisible());
         EXPECT_TRUE(opener.tags.empty());
-        EXPECT_EQ(FileBytes(m_dir / "Setting.Ini"), before);
+        EXPECT_EQ(ReadBytes(m_dir / "Setting.Ini"), before);
         EXPECT_EQ(steel::SteelMembers[1].IsN, 1);
         TearDown();
     }

@@ -33,6 +33,7 @@
 #include "platform/qt/flex_grid.h"
 #include "platform/ui_port.h"
 #include "ui/input/input_form_font.h"
+#include "support/file_bytes.h"
 
 using korvel::platform::FlexGrid;
 namespace core = korvel::core;
@@ -96,12 +97,7 @@ protected:
         for (const QChar ch : text) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
     }
     fs::path File() const { return m_folder / "AN" / "DSN.S1"; }
-    std::string Get() const {
-        std::ifstream in(File(), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Get() const { return korvel::testsupport::ReadBytes(File()); }
     void Put(const std::string& bytes) const { std::ofstream(File(), std::ios::binary) << bytes; }
     bool Closed() const { return form.isNull() || !form->isVisible(); }
 

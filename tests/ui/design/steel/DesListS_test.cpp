@@ -48,7 +48,7 @@ namespace st = korvel::steel;
 namespace drawing = korvel::drawing;
 using korvel::design::steel::forms::DesListS;
 using korvel::platform::FlexGrid;
-using korvel::test::FileBytes;
+using korvel::testsupport::ReadBytes;
 using korvel::test::PutBytes;
 
 std::string S(const QString& s) { return s.toStdString(); }
@@ -690,7 +690,7 @@ TEST_F(SteelList, TheRunTakesTheRowsWritesTheMemberFileAndShowsTheRatios)
     std::string writerText;
     engine = [&] {
         seen = st::SteelMembers;
-        memberFile = FileBytes(WorkFile("DSN.S3"));
+        memberFile = ReadBytes(WorkFile("DSN.S3"));
         for (const std::string& line : st::MemberFileLines()) writerText += line + "\r\n";
         PutBytes(WorkFile("DSNS"), "listing\r\n");
         PutBytes(WorkFile("SIG_S"), "-1\r\n.953\r\n-1\r\n.4\r\n1.234\r\n.9\r\n-1\r\n-1\r\n-1\r\n");
@@ -775,7 +775,7 @@ TEST_F(SteelList, ACellNoNumberCanHoldStopsTheRunBeforeAnythingIsWritten)
     l.cmdOK->click();
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(port.messages.size(), 1u);
-    EXPECT_FALSE(std::filesystem::exists(WorkFile("DSN.S3")) && FileBytes(WorkFile("DSN.S3")).find("3.3") != std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(WorkFile("DSN.S3")) && ReadBytes(WorkFile("DSN.S3")).find("3.3") != std::string::npos);
     EXPECT_EQ(st::SteelMembers[1].NA[1], before);
     EXPECT_EQ(st::SteelMembers[1].FCH, 2.4);
     EXPECT_TRUE(l.isVisible());

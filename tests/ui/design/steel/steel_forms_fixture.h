@@ -17,6 +17,7 @@
 #include "design/steel/steel_records.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
+#include "support/file_bytes.h"
 
 namespace korvel::test {
 
@@ -28,10 +29,7 @@ public:
     std::vector<std::string> tags;
 };
 
-inline std::string FileBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using korvel::testsupport::ReadBytes;
 
 inline void PutBytes(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary);

@@ -24,6 +24,7 @@
 #include "design/timber/wood_design.h"
 #include "platform/ui_port.h"
 #include "ui/design/timber/step_opener.h"
+#include "support/file_bytes.h"
 
 namespace timber_test {
 
@@ -36,13 +37,7 @@ struct RecordingOpener : timber::WoodStepOpener {
     void SetTag(const std::string& tag) override { tags.push_back(tag); }
 };
 
-inline std::string ReadBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using korvel::testsupport::ReadBytes;
 
 inline void WriteBytes(const fs::path& file, const std::string& bytes)
 {
