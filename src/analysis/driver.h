@@ -30,13 +30,13 @@ inline constexpr std::array<const char*, 5> AnalysisResultFiles{"FT021", "FT022"
 // result folder, the listing is beside the model and has been shown (print
 // kind 2). 0: the model was refused (a problem of the input check that would
 // make a result wrong, no support node) or the analysis failed, with a
-// message; no result file of this model remains. SolveModel holds the
-// converted model as read afterwards.
+// message; no result file of this model remains.
 std::int16_t RunStaticAnalysis();
 
 // The same, with the state of the run left in `run` for the caller to read:
-// the error channel of a failed stage, the accuracy of the solution and the
-// warning lines of the listing. `run` is emptied first.
+// the model solved (as read, in the solver's units, once the input was
+// accepted), the error channel of a failed stage, the accuracy of the
+// solution and the warning lines of the listing. `run` is emptied first.
 std::int16_t RunStaticAnalysis(AnalysisRun& run);
 
 // Mode 0 deletes every file of the analysis work folder. Mode 1 creates the

@@ -36,8 +36,7 @@ core::AnalysisModelRec Frame(int cases)
     for (int lc = 1; lc <= cases; ++lc) {
         for (int n = 3; n <= 6; ++n) b.NodalLoad(lc, n, 0.3 * lc + 0.1 * n, -1.0 - 0.2 * n, 0.05 * n * lc);
     }
-    b.Install();
-    return core::SolveModel;
+    return b.Model();
 }
 
 struct Refined {
@@ -152,8 +151,7 @@ TEST(SolutionRefinement, TheLargestChangeIsPlacedAtItsFirstEquationWhereverItLie
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 5, 0, 1, 1, 1).Node(3, 0, 3).Node(4, 5, 3).Node(5, 0, 6);
     b.Element(1, 1, 3, 1).Element(2, 2, 4, 1).Element(3, 3, 4, 1).Element(4, 3, 5, 1).Section(1, A, I, 0.0, E);
     b.NodalLoad(1, 5, 1.0, -2.0, 0.0);
-    b.Install();
-    const core::AnalysisModelRec model = core::SolveModel;
+    const core::AnalysisModelRec model = b.Model();
     struct Case {
         std::vector<std::pair<int, double>> change;
         int position, direction;

@@ -362,7 +362,7 @@ void RemoveIfThere(const char* name)
 bool SolvePagedInMemory(AnalysisRun& run)
 {
     try {
-        const core::AnalysisModelRec& model = core::SolveModel;
+        const core::AnalysisModelRec& model = run.Model();
         const bool withGroups = model.AnalysisType == 2 && model.SameDispCount > 0;
         const int NN = model.NodeCount;
         const int NEQ = 3 * NN;

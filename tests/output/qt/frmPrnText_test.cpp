@@ -361,9 +361,10 @@ struct AnalysedExampleFrame {
         fs::create_directories(core::AnalysisWorkFolder);
         fs::create_directories(core::WorkFolder);
         const fs::path model = shipped / "DATA" / "例題－１.kor" / "２スパン３層ラーメン.inp";
-        analysis::AnalysisRun run;
-        ok = analysis::ReadAnalysisInput(model.string(), false, core::WorkFolder).Read && analysis::SolveModelUsable &&
-             analysis::RunSolver(run) && core::LoadDisplacementResults() && core::LoadStressResults();
+        const auto input = analysis::ReadAnalysisInput(model.string(), false, core::WorkFolder);
+        analysis::AnalysisRun run(input.Model);
+        ok = input.Read && input.Usable && analysis::RunSolver(run) && core::LoadDisplacementResults() &&
+             core::LoadStressResults();
         // The view records and loads as opening the model fills them.
         const auto summary = project::ReadModelSummary(model.string(), model.filename().string());
         ok = ok && summary.has_value();

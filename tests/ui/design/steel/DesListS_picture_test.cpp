@@ -66,8 +66,9 @@ TEST(SteelListPicture, DISABLED_TheListBesideTheDesignDrawingAfterARun)
     const fs::path model = fs::path(KORVEL_SOURCE_DIR) / "programdata" / "DATA" / "例題－１.kor" / core::ModelFile;
     fs::copy_file(model, root / "docs" / core::ProjectFolder / core::ModelFile);
     ASSERT_TRUE(core::ReadModelFile());
-    ASSERT_TRUE(korvel::analysis::ReadAnalysisInput(model.string(), false, core::WorkFolder).Read);
-    korvel::analysis::AnalysisRun run;
+    const auto input = korvel::analysis::ReadAnalysisInput(model.string(), false, core::WorkFolder);
+    ASSERT_TRUE(input.Read);
+    korvel::analysis::AnalysisRun run(input.Model);
     ASSERT_TRUE(korvel::analysis::RunSolver(run));
     fs::create_directories(core::ResultFolderPath());
 
