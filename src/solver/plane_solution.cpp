@@ -872,22 +872,47 @@ DoubleDouble TwinOf(Exact x)
 // The node displacements u = u0 + N q, in double-double.
 using NodeTwins = std::vector<std::array<DoubleDouble, 3>>;
 
-NodeTwins TwinDisplacements(const PlaneModel<Exact>& m, const Numbering& num, const Twofold& q)
+// a + b; a sum with 0 is the other term as it is (no arithmetic spent).
+DoubleDouble Sum(const DoubleDouble& a, const DoubleDouble& b)
 {
-    const std::size_t nodeCount = num.firstUnknown.size();
+    if (b.hi == 0 && b.lo == 0) return a;
+    if (a.hi == 0 && a.lo == 0) return b;
+    return a + b;
+}
+
+// Every node's unknowns in the exact model, found once, and the axis each is
+// (-1 where it is none).
+struct ExactColumns {
+    std::vector<Columns<Exact>> of;
+    std::vector<std::array<int, 4>> axis;
+
+    ExactColumns(const PlaneModel<Exact>& m, const Numbering& num)
+        : of(num.firstUnknown.size()), axis(num.firstUnknown.size())
+    {
+        for (std::size_t n = 0; n < of.size(); ++n) {
+            of[n] = ColumnsOf(m, num, static_cast<int>(n));
+            for (std::size_t k = 0; k < of[n].size(); ++k) axis[n][k] = AxisOf(of[n][k].v);
+        }
+    }
+};
+
+NodeTwins TwinDisplacements(const PlaneModel<Exact>& m, const ExactColumns& columns, const Twofold& q)
+{
+    const std::size_t nodeCount = columns.of.size();
     NodeTwins u(nodeCount);
     for (std::size_t n = 0; n < nodeCount; ++n) {
         const Vec3T<Exact>& u0 = m.SupportAt(static_cast<int>(n)).u0;
         for (int i = 0; i < 3; ++i) u[n][i] = TwinOf(u0[i]);
-        for (const Column<Exact>& c : ColumnsOf(m, num, static_cast<int>(n))) {
-            const int axis = AxisOf(c.v);
+        for (std::size_t k = 0; k < columns.of[n].size(); ++k) {
+            const Column<Exact>& c = columns.of[n][k];
+            const int axis = columns.axis[n][k];
             if (axis >= 0) {
-                u[n][axis] = u[n][axis] + TwinOf(q.hi[c.unknown]) + TwinOf(q.lo[c.unknown]);
+                u[n][axis] = Sum(Sum(u[n][axis], TwinOf(q.hi[c.unknown])), TwinOf(q.lo[c.unknown]));
                 continue;
             }
             const Exact x = q.hi[c.unknown] + q.lo[c.unknown];
             for (int i = 0; i < 3; ++i) {
-                if (c.v[i] != 0) u[n][i] = u[n][i] + TwinOf(c.v[i] * x);
+                if (c.v[i] != 0) u[n][i] = Sum(u[n][i], TwinOf(c.v[i] * x));
             }
         }
     }
@@ -895,12 +920,12 @@ NodeTwins TwinDisplacements(const PlaneModel<Exact>& m, const Numbering& num, co
 }
 
 // The node displacements of a step alone (N step).
-std::vector<Vec3T<Exact>> Moved(const PlaneModel<Exact>& m, const Numbering& num, const std::vector<Exact>& step)
+std::vector<Vec3T<Exact>> Moved(const ExactColumns& columns, const std::vector<Exact>& step)
 {
-    const std::size_t nodeCount = num.firstUnknown.size();
+    const std::size_t nodeCount = columns.of.size();
     std::vector<Vec3T<Exact>> u(nodeCount);
     for (std::size_t n = 0; n < nodeCount; ++n) {
-        for (const Column<Exact>& c : ColumnsOf(m, num, static_cast<int>(n))) {
+        for (const Column<Exact>& c : columns.of[n]) {
             for (int i = 0; i < 3; ++i) u[n][i] += c.v[i] * step[c.unknown];
         }
     }
@@ -935,8 +960,8 @@ std::vector<Vec3T<Exact>> Rounded(const NodeTwins& u)
 // across it: across a member of small I nothing else holds such a node.
 class ExactResidual {
 public:
-    ExactResidual(const ExactDeck& deck, const PlaneModel<Exact>& m, const Numbering& num)
-        : m_deck(deck), m_model(m), m_num(num)
+    ExactResidual(const ExactDeck& deck, const PlaneModel<Exact>& m, const Numbering& num, const ExactColumns& columns)
+        : m_deck(deck), m_model(m), m_num(num), m_columns(columns)
     {
         const std::size_t nodeCount = deck.nodes.size();
         std::vector<int> ending(nodeCount, -1), starting(nodeCount, -1), count(nodeCount, 0);
@@ -1044,7 +1069,7 @@ public:
         std::vector<Exact> r(static_cast<std::size_t>(m_num.unknowns), Exact(0));
         if (floor != nullptr) floor->assign(r.size(), Exact(0));
         for (int n = 0; n < nodeCount; ++n) {
-            for (const Column<Exact>& c : ColumnsOf(m_model, m_num, n)) {
+            for (const Column<Exact>& c : m_columns.of[static_cast<std::size_t>(n)]) {
                 r[c.unknown] += Dot(c.v, force[n]);
                 if (floor == nullptr) continue;
                 for (int i = 0; i < 3; ++i) (*floor)[c.unknown] += std::fabs(c.v[i]) * size[n][i];
@@ -1130,6 +1155,7 @@ private:
     const ExactDeck& m_deck;
     const PlaneModel<Exact>& m_model;
     const Numbering& m_num;
+    const ExactColumns& m_columns;
     std::vector<Piece> m_pieces;
     std::vector<Matrix6T<Exact>> m_whole;
     std::vector<int> m_lineOf;                    // per node: its line, -1 for none
@@ -1411,9 +1437,10 @@ PlaneResults SolvePlane(const Deck& deck)
     // shrink (with the long double factors of the exact values, where the
     // double ones stop short of what the residual can resolve).
     const PlaneModel<Exact> exactModel = BuildModel(exact, decisions, false);
-    const ExactResidual residual(exact, exactModel, num);
+    const ExactColumns columns(exactModel, num);
+    const ExactResidual residual(exact, exactModel, num, columns);
     Twofold q{std::vector<Exact>(solved.begin(), solved.end()), std::vector<Exact>(solved.size(), Exact(0))};
-    NodeTwins at = TwinDisplacements(exactModel, num, q);   // the node displacements of q
+    NodeTwins at = TwinDisplacements(exactModel, columns, q);   // the node displacements of q
     std::vector<Vec3T<Exact>> before = Rounded(at);
     std::optional<SystemT<Exact>> extended;
     bool triedExtended = false;
@@ -1426,7 +1453,7 @@ PlaneResults SolvePlane(const Deck& deck)
     };
     // The measure of a step from q.
     const auto measured = [&](const std::vector<Exact>& step) {
-        const std::vector<Vec3T<Exact>> moved = Moved(exactModel, num, step);
+        const std::vector<Vec3T<Exact>> moved = Moved(columns, step);
         std::vector<Vec3T<Exact>> now = before;
         for (std::size_t n = 0; n < now.size(); ++n)
             for (int i = 0; i < 3; ++i) now[n][i] += moved[n][i];
@@ -1435,7 +1462,7 @@ PlaneResults SolvePlane(const Deck& deck)
     // q moves on by the step.
     const auto add = [&](const std::vector<Exact>& step) {
         q = Plus(q, step);
-        at = TwinDisplacements(exactModel, num, q);
+        at = TwinDisplacements(exactModel, columns, q);
         before = Rounded(at);
     };
     const auto state = [&](Exact error, const Measured& where) {
@@ -1447,7 +1474,7 @@ PlaneResults SolvePlane(const Deck& deck)
     std::vector<Exact> step = correction();
     Measured last;
     {
-        const std::vector<Vec3T<Exact>> moved = Moved(exactModel, num, step);
+        const std::vector<Vec3T<Exact>> moved = Moved(columns, step);
         std::vector<Vec3T<Exact>> now = before, change(now.size());
         for (std::size_t n = 0; n < now.size(); ++n) {
             for (int i = 0; i < 3; ++i) {
