@@ -2,6 +2,7 @@
 // from the keyword work files, in fixed columns.
 #include "core/input_data_list.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
@@ -85,6 +86,17 @@ void Line(std::string& text, std::string_view line)
     text += kCrLf;
 }
 
+// The angle of an inclined roller (field 7) as typed, right-aligned in 14
+// characters, or whole after a blank when it is longer: the angle the
+// analysis applies, a blank one being 0 degrees.
+std::string RollerAngleColumn(const KeywordRecord& card)
+{
+    const std::string angle = Text(card, 7).empty() ? "0" : Text(card, 7);
+    constexpr std::size_t kWidth = 14;
+    if (angle.size() >= kWidth) return " " + angle;
+    return std::string(kWidth - angle.size(), ' ') + angle;
+}
+
 std::string FirstFieldWithoutBlanks(const char* keyword)
 {
     const std::vector<KeywordRecord> cards = Cards(keyword);
@@ -154,17 +166,29 @@ std::string ListNodeBlock(ListState& state)
     const std::vector<KeywordRecord> groups = Cards("DISP");
     const bool grid = ListAnalysisKind == 2;
     const bool si = state.InputUnits == 1;
+    // An inclined roller (codes 4 and 4) is held along its angle, which
+    // stands after the springs, with a heading of its own, in a model that
+    // has one.
+    const auto inclinedRoller = [](const KeywordRecord& card) { return Number(card, 4) == 4 && Number(card, 5) == 4; };
+    const bool rollers = std::any_of(nodes.begin(), nodes.end(), inclinedRoller);
     std::string text;
     if (!nodes.empty()) {
-        Line(text, grid ? "NODE     XX       YY     W θx θy          K-z         K-θx         K-θy"
-                        : "NODE     XX       YY     U   V   θ         K-x           K-y          K-θ");
+        std::string heading(grid ? "NODE     XX       YY     W θx θy          K-z         K-θx         K-θy"
+                                 : "NODE     XX       YY     U   V   θ         K-x           K-y          K-θ");
+        std::string units;
         if (grid) {
-            Line(text, si ? "        (m)      (m)                     (kN/mm)   (kN*mm/rad)   (kN*mm/rad)"
-                          : "        (m)      (m)                      (t/cm)    (t*cm/rad)    (t*cm/rad)");
+            units = si ? "        (m)      (m)                     (kN/mm)   (kN*mm/rad)   (kN*mm/rad)"
+                       : "        (m)      (m)                      (t/cm)    (t*cm/rad)    (t*cm/rad)";
         } else {
-            Line(text, si ? "        (m)      (m)                     (kN/mm)       (kN/mm)   (kN*mm/rad)"
-                          : "        (m)      (m)                      (t/cm)        (t/cm)    (t*cm/rad)");
+            units = si ? "        (m)      (m)                     (kN/mm)       (kN/mm)   (kN*mm/rad)"
+                       : "        (m)      (m)                      (t/cm)        (t/cm)    (t*cm/rad)";
         }
+        if (rollers) {
+            heading += "    傾斜ﾛｰﾗ角度";
+            units += "          (度)";
+        }
+        Line(text, heading);
+        Line(text, units);
         // The first spring card of each node text.
         std::unordered_map<std::string, const KeywordRecord*> springOf;
         for (const KeywordRecord& s : springs) springOf.emplace(Text(s, 1), &s);
@@ -180,6 +204,7 @@ std::string ListNodeBlock(ListState& state)
                     row += std::string(14, ' ');
                 }
             }
+            if (inclinedRoller(card)) row += RollerAngleColumn(card);
             Line(text, row);
             state.Nodes[Number(card, 1)] = {Number(card, 2), Number(card, 3)};
         }

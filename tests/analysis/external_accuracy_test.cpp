@@ -7,6 +7,7 @@
 // to the accuracy they state; a deck's digits cost nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -415,12 +416,20 @@ TEST_F(ExternalAccuracy, RandomIllConditionedFramesAreAccurateOrSayHowFarTheyAre
             ++refused;
             continue;
         }
-        // The results of the external solver are read with every value of
-        // magnitude 1e-13 or less as 0; so are the exact ones here (these
-        // frames' stiffnesses make some turns that small).
+        // The results of the external solver are read with a value of
+        // magnitude 1e-13 or less as 0 where it is rounding (every value of
+        // its kind that small, or it within a millionth of the largest of its
+        // kind); so are the exact ones here (these frames' stiffnesses make
+        // some turns that small).
         std::vector<Quad> exact = f.Exact(1);
-        for (Quad& v : exact) {
-            if (testing::QuadAbs(v) <= Quad(1e-13)) v = 0;
+        Quad largest[2] = {0, 0};
+        for (std::size_t k = 0; k < exact.size(); ++k) {
+            largest[k % 3 == 2 ? 1 : 0] = std::max(largest[k % 3 == 2 ? 1 : 0], testing::QuadAbs(exact[k]));
+        }
+        for (std::size_t k = 0; k < exact.size(); ++k) {
+            const Quad kindLargest = largest[k % 3 == 2 ? 1 : 0];
+            const Quad a = testing::QuadAbs(exact[k]);
+            if (a <= Quad(1e-13) && (kindLargest <= Quad(1e-13) || a <= Quad(1e-6) * kindLargest)) exact[k] = 0;
         }
         const double error = testing::RelativeError(exact, Displacements(f, 1));
         if (ui.messages.empty()) {

@@ -118,6 +118,8 @@ TEST(ExternalResults, ComponentsMapToTheBuiltInConventionsAndForcesArePerFrame)
     EXPECT_EQ(0.0 - 1.0, r2.M);
 }
 
+// In a structure that moves (by a micrometre and a microradian at node 1),
+// a value of 1e-13 elsewhere is rounding and becomes 0; one of 1.1e-13 is kept.
 TEST(ExternalResults, TinyValuesBecomeZeroAtTheLimit)
 {
     analysis::AnalysisRun run;
@@ -126,7 +128,7 @@ TEST(ExternalResults, TinyValuesBecomeZeroAtTheLimit)
     DeckTables deck;
     SolverResultTables results;
     WriteSolverInput(run, m, 2, deck);
-    WriteTables(f, {{0, 0, 0, 0, 0, 0}, {1e-13, 0, 1.1e-13, 0, -1e-13, 0}, {0, 0, 0, 0, 0, 0}},
+    WriteTables(f, {{1e-6, 0, 0, 0, 1e-6, 0}, {1e-13, 0, 1.1e-13, 0, -1e-13, 0}, {0, 0, 0, 0, 0, 0}},
                 std::vector<std::array<double, 12>>(2), deck.DeckBoundaryCount);
     CaseStore store;
     store.Dimension(3, 2, 1, true);
@@ -261,22 +263,36 @@ TEST(ExternalResults, TableValuesAreReadAsTheNumberReaderReadsThem)
 // The error the solver measured is taken at the model's node: a node the deck
 // added on a member by the member's node I; a missing or damaged measurement
 // fails the reading like a damaged table.
-// A displacement set to 0 is part of the error the analysis states: against
-// the largest value of its kind, unless the whole kind is within the cut-off.
-TEST(ExternalResults, TinyValuesSetToZeroCountInTheStatedError)
+// A displacement of 1e-13 or less is set to 0 where it is rounding: where its
+// kind moves by no more than that anywhere, or where it is within a millionth
+// of the largest value of its kind; what that costs is part of the stated
+// error. Anywhere else it is the structure's motion and is kept: a structure
+// that moves by little more than the cut-off is neither refused nor warned
+// about stiffness differences it does not have.
+TEST(ExternalResults, TinyValuesAreSetToZeroOnlyWhereTheyAreRounding)
 {
     const struct {
         const char* name;
         std::vector<std::array<double, 6>> nodes;
         double error;
         int position, direction;
+        std::vector<std::array<double, 3>> stored;  // U, V, θ of nodes 1 and 2
     } cases[] = {
-        {"a translation beside one of 1e-8 m", {{0, 0, 0, 0, 0, 0}, {1e-8, 0, 5e-14, 0, 2e-6, 0}, {0, 0, 0, 0, 1e-14, 0}},
-         5e-14 / 1e-8, 2, 2},
-        {"a rotation beside one of 1e-9 rad", {{0, 0, 0, 0, -8e-14, 0}, {1e-3, 0, 0, 0, 1e-9, 0}, {0, 0, 0, 0, 0, 0}},
-         8e-14 / 1e-9, 1, 3},
-        {"every value of both kinds within the cut-off", {{0, 0, 0, 0, 0, 0}, {1e-13, 0, 0, 0, 1e-14, 0}, {0, 0, 0, 0, 0, 0}},
-         0.0, 0, 0},
+        {"a translation of 1e-15 m beside one of 1e-8 m",
+         {{0, 0, 0, 0, 0, 0}, {1e-8, 0, 1e-15, 0, 2e-6, 0}, {0, 0, 0, 0, 1e-14, 0}},
+         1e-15 / 1e-8, 2, 2, {{0, 0, 0}, {1e-8, 0, -2e-6}}},
+        {"a rotation of 8e-16 rad beside one of 1e-9 rad",
+         {{0, 0, 0, 0, -8e-16, 0}, {1e-3, 0, 0, 0, 1e-9, 0}, {0, 0, 0, 0, 0, 0}},
+         8e-16 / 1e-9, 1, 3, {{0, 0, 0}, {1e-3, 0, -1e-9}}},
+        {"every value of both kinds within the cut-off",
+         {{0, 0, 0, 0, 0, 0}, {1e-13, 0, 0, 0, 1e-14, 0}, {0, 0, 0, 0, 0, 0}},
+         0.0, 0, 0, {{0, 0, 0}, {0, 0, 0}}},
+        {"a translation of 5e-14 m beside one of 1e-8 m",
+         {{0, 0, 0, 0, 0, 0}, {1e-8, 0, 5e-14, 0, 2e-6, 0}, {0, 0, 0, 0, 0, 0}},
+         0.0, 0, 0, {{0, 0, 0}, {1e-8, 5e-14, -2e-6}}},
+        {"a structure that moves by 5e-13 m",
+         {{-1e-13, 0, 8e-14, 0, -3e-14, 0}, {5e-13, 0, -2e-13, 0, 2e-13, 0}, {0, 0, 0, 0, 0, 0}},
+         0.0, 0, 0, {{-1e-13, 8e-14, 3e-14}, {5e-13, -2e-13, -2e-13}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,6 +311,13 @@ TEST(ExternalResults, TinyValuesSetToZeroCountInTheStatedError)
         if (c.error > 0) {
             EXPECT_EQ(c.position, run.AnalysisAccuracy.position);
             EXPECT_EQ(c.direction, run.AnalysisAccuracy.direction);
+        }
+        for (int i = 1; i <= 2; ++i) {
+            const CaseDispRec& d = store.CaseDisplacements(1, i);
+            const std::array<double, 3>& expected = c.stored[static_cast<std::size_t>(i - 1)];
+            EXPECT_EQ(d.U, expected[0]) << "node " << i;
+            EXPECT_EQ(d.V, expected[1]) << "node " << i;
+            EXPECT_EQ(d.Theta, expected[2]) << "node " << i;
         }
     }
 }

@@ -1,9 +1,12 @@
-// Two faults of the input check that would give a plainly wrong result if
-// solved: a node in two same-displacement groups and a negative stiffness on
-// a section card. The check names them and the analysis refuses the model.
+// Faults of the input check that would give a plainly wrong result if
+// solved: a node in two same-displacement groups, a negative stiffness on a
+// section card, a member whose section has no Young's modulus and rigid zones
+// that leave a member nothing to bend. The check names them and the analysis
+// refuses the model.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/driver.h"
@@ -36,7 +39,31 @@ struct CheckCase {
     std::vector<std::string> lines;
     InputProblemKind kind;
     std::string message;  // empty: the model is clean
+    std::vector<std::pair<InputProblemKind, std::string>> more = {};  // the problems after the first
 };
+
+// The element messages of a section that gives its elements no stiffness.
+std::string NoStiffness(const char* what, int element, int section)
+{
+    return std::string("要素データ　　　　　： 断面の") + what + "　　　要素番号＝" + std::to_string(element) +
+           "　　断面番号＝" + std::to_string(section);
+}
+
+// Elements 1 to 3 of Beam, each named for its section without stiffness.
+std::vector<std::pair<InputProblemKind, std::string>> AllElements(const char* what, int from = 1)
+{
+    std::vector<std::pair<InputProblemKind, std::string>> problems;
+    for (int e = from; e <= 3; ++e) problems.push_back({InputProblemKind::SectionStiffness, NoStiffness(what, e, 1)});
+    return problems;
+}
+
+// Beam with rigid zones `lambdas` of type 1 on element 2 (from node 2 to node 3).
+std::vector<std::string> WithRigidZone(const std::string& lambdas)
+{
+    std::vector<std::string> lines = Beam("1,1,0,0", "1,0,100,10000,0,0,1,2100,810", {"@RIGD", lambdas});
+    lines[11] = "2,2,3,0,0,1,1";
+    return lines;
+}
 
 std::vector<CheckCase> Cases()
 {
@@ -49,9 +76,32 @@ std::vector<CheckCase> Cases()
     const std::string sect = "断面性能データ　　　： ";
     return {
         {"negative E", section("1,0,100,10000,0,0,1,-2100,810"), InputProblemKind::NegativeStiffness,
-         sect + "ヤング係数が負の値です　　1,0,100,10000,0,0,1,-2100,810"},
+         sect + "ヤング係数が負の値です　　1,0,100,10000,0,0,1,-2100,810", AllElements("ヤング係数が０以下です")},
         {"negative G", section("1,0,100,10000,0,50,1,2100,-810"), InputProblemKind::NegativeStiffness,
-         sect + "せん断弾性係数が負の値です　　1,0,100,10000,0,50,1,2100,-810"},
+         sect + "せん断弾性係数が負の値です　　1,0,100,10000,0,50,1,2100,-810",
+         AllElements("せん断弾性係数が負の値です")},
+        // A section without Young's modulus (the form shows 0 as an empty
+        // box): every element of it is named, as the data check and the
+        // analysis refuse it.
+        {"E of 0", section("1,0,100,10000,0,0,1,0,810"), InputProblemKind::SectionStiffness,
+         NoStiffness("ヤング係数が０以下です", 1, 1), AllElements("ヤング係数が０以下です", 2)},
+        {"an H shape with E and G left empty", section("1,2,350,350,12,19,1,,"), InputProblemKind::SectionStiffness,
+         NoStiffness("ヤング係数が０以下です", 1, 1), AllElements("ヤング係数が０以下です", 2)},
+        {"a truss bar without E", section("1,0,100,0,0,0,1,0,0"), InputProblemKind::SectionStiffness,
+         NoStiffness("ヤング係数が０以下です", 1, 1), AllElements("ヤング係数が０以下です", 2)},
+        {"an unused section without E",
+         [] {
+             std::vector<std::string> lines = Beam("1,1,0,0", "1,0,100,10000,0,0,1,2100,0");
+             lines.insert(lines.begin() + 15, "2,0,100,10000,0,0,1,0,0");
+             return lines;
+         }(),
+         InputProblemKind::ReadFailure, ""},
+        // Rigid zones that leave the member no length to bend.
+        {"rigid zones over the whole member", WithRigidZone("1,0.6,0.4"), InputProblemKind::RigidZoneLength,
+         "要素データ　要素番号 2： 剛域番号(1)の剛域が部材の全長を占め、変形する部分がありません（λi＝0.6　λj＝0.4）"},
+        {"a rigid zone past the member", WithRigidZone("1,4294967296,0"), InputProblemKind::RigidZoneLength,
+         "要素データ　要素番号 2： 剛域番号(1)の剛域が部材の全長を占め、変形する部分がありません（λi＝4294967296　λj＝0）"},
+        {"rigid zones leaving a part", WithRigidZone("1,0.5,0.49"), InputProblemKind::ReadFailure, ""},
         {"negative area", section("1,0,-100,10000,0,0,1,2100,810"), InputProblemKind::NegativeStiffness,
          sect + "断面積が負の値です　　1,0,-100,10000,0,0,1,2100,810"},
         {"negative second moment", section("1,0,100,-10000,0,0,1,2100,810"), InputProblemKind::NegativeStiffness,
@@ -96,9 +146,13 @@ TEST(InputCheckRefusal, NegativeStiffnessAndANodeInTwoGroupsAreReportedByTheChec
             EXPECT_TRUE(r.Problems.empty()) << r.Problems[0].Message;
             continue;
         }
-        ASSERT_EQ(r.Problems.size(), 1u);
+        ASSERT_EQ(r.Problems.size(), 1u + c.more.size());
         EXPECT_EQ(r.Problems[0].Kind, c.kind);
         EXPECT_EQ(r.Problems[0].Message, c.message);
+        for (std::size_t k = 0; k < c.more.size(); ++k) {
+            EXPECT_EQ(r.Problems[k + 1].Kind, c.more[k].first);
+            EXPECT_EQ(r.Problems[k + 1].Message, c.more[k].second);
+        }
     }
 }
 

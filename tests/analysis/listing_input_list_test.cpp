@@ -3,6 +3,8 @@
 // tables and unit lines appear.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "core/model.h"
 #include "driver_test_support.h"
 #include "platform/error.h"
+#include "platform/numtext.h"
 #include "platform/textfile.h"
 
 namespace {
@@ -87,7 +90,7 @@ TEST_F(InputListTest, EveryKindOfCardMatchesTheHandWrittenBlock)
     Node(1, 0, 0, 1, 1, 1);
     Node(2, 0, 3.5, 0, 0, 0);
     Node(3, 6, 3.5, 4, 4, 0, 30);   // inclined roller: its angle is listed
-    Node(4, 6, 0, 4, 4, 1, 45);     // with fixed rotation: no angle
+    Node(4, 6, 0, 4, 4, 1, 45);     // with fixed rotation: its angle as well
     Node(5, 12, 0, 2, 1, 2);        // springs in U and θ
     Node(6, 12, 3.5, 2, 0, 0);      // spring code without a spring card
     Node(7, 123456.789, -1.5, 0, 0, 0);  // too wide: rounded to two decimals
@@ -247,6 +250,67 @@ TEST_F(InputListTest, UnitLinesFollowTheInputUnitSystem)
                              "         (CM)    (ﾟC)    (ﾟC)     (1/ﾟC)      (ﾟC)    "}) {
         EXPECT_NE(std::find(other.begin(), other.end(), line), other.end()) << line;
     }
+}
+
+// A forced displacement is listed with the load case it is applied in, and
+// as the analysis applies it: to a hundredth of a millimetre and a millionth
+// of a radian, or with every digit of a value that has more.
+TEST_F(InputListTest, ForcedDisplacementsShowTheirLoadCaseAndTheValuesApplied)
+{
+    Type(1);
+    M().LoadCaseCount = 2;
+    Node(1, 0, 0, 1, 1, 1);
+    const std::vector<core::ForcedDispRec> forced{
+        {1, 1, 0.25, 0, 0},                             // a settlement of 2.5 mm
+        {2, 1, 0, -0.25, 0.002},                        // and a forced rotation of 0.002 rad
+        {2, 3, 0.123456789, 1.2345678901234567, 2.5e-7},  // more digits than the columns hold
+        {1, 4, 100000.5, 0, -0.0004},
+    };
+    for (const core::ForcedDispRec& f : forced) core::GrowByOne(M().ForcedDisps, M().ForcedDispCount) = f;
+    const std::vector<std::string> lines = Lines();
+    const auto heading = std::find(lines.begin(), lines.end(), "  SPECIFIED DISPLACEMENT/ROTATION");
+    ASSERT_NE(heading, lines.end());
+    const std::vector<std::string> expected{
+        "  SPECIFIED DISPLACEMENT/ROTATION",
+        "  NODE  CASE         S-X         S-Y         S-θ",
+        "                    (cm)        (cm)       (rad)",
+        "     1     1      0.2500      0.0000    0.000000",
+        "     1     2      0.0000     -0.2500    0.002000",
+        "     3     2 0.123456789 1.2345678901234567     2.5E-07",
+        "     4     1 100000.5000      0.0000   -0.000400",
+        "",
+        "",
+    };
+    EXPECT_EQ(std::vector<std::string>(heading, heading + static_cast<std::ptrdiff_t>(expected.size())), expected);
+    // Each listed value reads back as the very value applied.
+    for (std::size_t k = 0; k < forced.size(); ++k) {
+        const std::string& row = *(heading + 3 + static_cast<std::ptrdiff_t>(k));
+        std::istringstream fields(row);
+        std::string node, loadCase, sx, sy, sr;
+        fields >> node >> loadCase >> sx >> sy >> sr;
+        EXPECT_EQ(numtext::Val(node), forced[k].Node) << row;
+        EXPECT_EQ(numtext::Val(loadCase), forced[k].LoadCase) << row;
+        EXPECT_EQ(numtext::Val(sx), forced[k].Sx) << row;
+        EXPECT_EQ(numtext::Val(sy), forced[k].Sy) << row;
+        EXPECT_EQ(numtext::Val(sr), forced[k].Sr) << row;
+    }
+}
+
+// Every inclined roller shows its angle, its rotation free or held, with
+// every digit the analysis applies; a node with another code pair none.
+TEST_F(InputListTest, EveryInclinedRollerShowsTheAngleApplied)
+{
+    Type(1);
+    Node(1, 0, 0, 4, 4, 0, 30);
+    Node(2, 6, 0, 4, 4, 1, 30.125);
+    Node(3, 12, 0, 4, 4, 2, -17.123456789);
+    Node(4, 18, 0, 4, 0, 0, 45);
+    const std::vector<std::string> lines = Lines();
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[2], "     1    0.000    0.000     4   4   0      30.00" + std::string(42, ' '));
+    EXPECT_EQ(lines[3], "     2    6.000    0.000     4   4   1     30.125" + std::string(42, ' '));
+    EXPECT_EQ(lines[4], "     3   12.000    0.000     4   4   2 -17.123456789" + std::string(42, ' '));
+    EXPECT_EQ(lines[5], "     4   18.000    0.000     4   0   0" + std::string(53, ' '));
 }
 
 TEST_F(InputListTest, GroupOfMoreThanHundredNodesFails)

@@ -117,6 +117,13 @@ std::string BadFieldText(int field, int line)
     return "： 数値ではない項目があります（第 " + std::to_string(field) + " 項目）　　行番号＝" + std::to_string(line) + "　　";
 }
 
+// A number that its field cannot hold, named by its field and its line as a
+// field that is no number is.
+std::string OutOfRangeText(int field, int line)
+{
+    return "： 数値が範囲外です（第 " + std::to_string(field) + " 項目）　　行番号＝" + std::to_string(line) + "　　";
+}
+
 }  // namespace
 
 TEST(ReaderNumbers, FieldsThatAreNotNumbersAreRefusedWithCardLineAndPosition)
@@ -284,7 +291,7 @@ TEST(ReaderNumbers, IntegerFieldsThatCannotHoldTheirNumberRefuseItAndKeepTheirVa
         WorkFolderGuard folder;
         const AnalysisInputResult input = Read(folder, lines);
         EXPECT_EQ(c.stored(), c.kept);
-        const std::string message = CardLabel(lines, c.line) + "： 数値が範囲外です　　" + line;
+        const std::string message = CardLabel(lines, c.line) + OutOfRangeText(c.field, c.line) + line;
         int outOfRange = 0;
         for (const InputProblem& p : input.Problems) {
             if (p.Kind != InputProblemKind::ValueRange) continue;
@@ -293,6 +300,76 @@ TEST(ReaderNumbers, IntegerFieldsThatCannotHoldTheirNumberRefuseItAndKeepTheirVa
         }
         EXPECT_EQ(outOfRange, 1);
         EXPECT_FALSE(RefusalProblems(input).empty());
+    }
+}
+
+TEST(ReaderNumbers, ADoubleFieldBeyondItsRangeIsNamedByItsFieldAndLine)
+{
+    struct Case {
+        int line;
+        int field;
+        const char* text;
+    };
+    // Coordinates, section values, loads, rigid zones, springs, forced
+    // displacements and frame-factor ranges past 1e100.
+    const Case cases[] = {{7, 2, "1e101"}, {13, 8, "-2e200"}, {15, 4, "1e150"}, {23, 3, "1e101"},
+                          {25, 3, "-1e300"}, {27, 4, "1e120"}, {31, 2, "1e101"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Where(c.text, c.line, c.field));
+        const std::vector<std::string> lines = Edited(EveryCard(), c.line, c.field, c.text);
+        WorkFolderGuard folder;
+        const AnalysisInputResult input = Read(folder, lines);
+        std::vector<std::string> messages;
+        for (const InputProblem& p : input.Problems) {
+            if (p.Kind == InputProblemKind::ValueRange) messages.push_back(p.Message);
+        }
+        const std::string& line = lines[static_cast<std::size_t>(c.line - 1)];
+        EXPECT_EQ(messages, std::vector<std::string>{CardLabel(lines, c.line) + OutOfRangeText(c.field, c.line) + line});
+        EXPECT_FALSE(RefusalProblems(input).empty());
+    }
+}
+
+TEST(ReaderNumbers, ALineWithTwoFieldsOutOfRangeNamesTheFirst)
+{
+    const std::vector<std::string> lines = Edited(Edited(EveryCard(), 15, 5, "1e200"), 15, 3, "-1e200");
+    WorkFolderGuard folder;
+    const AnalysisInputResult input = Read(folder, lines);
+    std::vector<std::string> messages;
+    for (const InputProblem& p : input.Problems) {
+        if (p.Kind == InputProblemKind::ValueRange) messages.push_back(p.Message);
+    }
+    EXPECT_EQ(messages, std::vector<std::string>{"節点荷重データ　　　" + OutOfRangeText(3, 15) + lines[14]});
+}
+
+TEST(ReaderNumbers, AFrameFactorOfZeroOrLessIsRefusedWithCardLineAndField)
+{
+    for (const char* alpha : {"-1", "-32769", "0", "-0.5", "-1e-300", "", "-0"}) {
+        SCOPED_TRACE(std::string("alpha ") + alpha);
+        const std::vector<std::string> lines = Edited(EveryCard(), 31, 3, alpha);
+        WorkFolderGuard folder;
+        const AnalysisInputResult input = Read(folder, lines);
+        std::vector<std::string> messages;
+        for (const InputProblem& p : input.Problems) {
+            EXPECT_EQ(p.Kind, InputProblemKind::FrameFactor) << p.Message;
+            messages.push_back(p.Message);
+        }
+        EXPECT_EQ(messages, std::vector<std::string>{"フレーム倍率データ ： フレーム倍率が０以下です（第 3 項目）　　行番号＝31　　" +
+                                                     lines[30]});
+        EXPECT_FALSE(RefusalProblems(input).empty());
+    }
+    // A positive factor, however small or large, is a factor.
+    for (const char* alpha : {"1e-300", "0.5", "32769", "1e100"}) {
+        SCOPED_TRACE(std::string("alpha ") + alpha);
+        WorkFolderGuard folder;
+        for (const InputProblem& p : Problems(folder, Edited(EveryCard(), 31, 3, alpha))) ADD_FAILURE() << p.Message;
+    }
+    // A factor that is no number, or beyond its field, is reported as such, once.
+    for (const char* alpha : {"NaN", "-1e999", "-1e200"}) {
+        SCOPED_TRACE(std::string("alpha ") + alpha);
+        WorkFolderGuard folder;
+        const std::vector<InputProblem> problems = Problems(folder, Edited(EveryCard(), 31, 3, alpha));
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].Kind, InputProblemKind::FrameFactor) << problems[0].Message;
     }
 }
 

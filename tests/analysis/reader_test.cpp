@@ -378,7 +378,7 @@ TEST_F(ReaderTest, LimitsAreReportedWithTheirOwnMessages)
         {"too many fields", {"@CONT", "1,1", "@NODE", longLine}, InputProblemKind::TooManyFields,
          "節点データ　　　　　： 項目数が多すぎます（１０１まで）　　" + longLine},
         {"huge number", {"@CONT", "1,1", "@RIGD", "1,1e101,0.5"}, InputProblemKind::ValueRange,
-         "剛域データ　　　　　： 数値が範囲外です　　1,1e101,0.5"},
+         "剛域データ　　　　　： 数値が範囲外です（第 2 項目）　　行番号＝4　　1,1e101,0.5"},
         {"overflowing number", {"@CONT", "1,1", "@ALFA", "0,1E999,2"}, InputProblemKind::BadNumber,
          "フレーム倍率データ ： 数値ではない項目があります（第 2 項目）　　行番号＝4　　0,1E999,2"},
         {"negative unit factor", {"@CONT", "1,1", "@UNIT", "1,1,-9.8,0"}, InputProblemKind::UnitFactor,

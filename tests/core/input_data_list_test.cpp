@@ -4,6 +4,7 @@
 // never changed by a build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -175,6 +176,37 @@ TEST(InputDataList, PlaneGridTakesTheGridHeadings)
     };
     EXPECT_EQ(Listing(env), expected);
     EXPECT_EQ(core::ListAnalysisKind, 2);
+}
+
+// Every inclined roller (codes 4 and 4) shows the angle it is held at, as
+// typed and whole, whether its rotation is free or held; a blank angle is
+// applied as 0.
+// The column and its heading appear only in a model that has such a node.
+TEST(InputDataList, EveryInclinedRollerShowsItsAngleAsTyped)
+{
+    StoreEnvironment env;
+    WriteWorkFiles(env, {{"CONT", {"1,1"}},
+                         {"UNIT", {"0"}},
+                         {"NODE", {"1,0,0,1,1,1", "2,6,0,4,4,1,30.125", "3,12,0,4,4,0,", "4,18,0,4,4,2,-17.5",
+                                   "5,24,0,4,0,0,45", "6,30,0,4,4,0,12.3456789012345678"}},
+                         {"SPRG", {"4,,,800"}}});
+    core::BuildInputDataList();
+    const std::vector<std::string> lines = Listing(env);
+    const std::vector<std::string> expected{
+        "NODE     XX       YY     U   V   θ         K-x           K-y          K-θ    傾斜ﾛｰﾗ角度",
+        "        (m)      (m)                      (t/cm)        (t/cm)    (t*cm/rad)          (度)",
+        "   1    0.000    0.000   1   1   1" + std::string(42, ' '),
+        "   2    6.000    0.000   4   4   1" + std::string(42, ' ') + "        30.125",
+        "   3   12.000    0.000   4   4   0" + std::string(42, ' ') + "             0",
+        "   4   18.000    0.000   4   4   2" + std::string(28, ' ') + "           800" + "         -17.5",
+        "   5   24.000    0.000   4   0   0" + std::string(42, ' '),
+        "   6   30.000    0.000   4   4   0" + std::string(42, ' ') + " 12.3456789012345678",
+    };
+    const auto heading = std::find(lines.begin(), lines.end(), expected.front());
+    ASSERT_NE(heading, lines.end());
+    EXPECT_EQ(std::vector<std::string>(heading, heading + static_cast<std::ptrdiff_t>(expected.size())), expected);
+    // Both heading lines end where the angle column ends (Shift-JIS bytes).
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(textfile::Utf8ToCp932(expected[static_cast<std::size_t>(k)]).size(), 90u);
 }
 
 TEST(InputDataList, AnalysisKindFollowsTheControlCard)

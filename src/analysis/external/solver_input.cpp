@@ -281,11 +281,10 @@ void BuildBoundaryRows(const core::AnalysisModelRec& model, const core::NodeRec&
 struct DeckOrigin {
     double X = 0.0;
     double Y = 0.0;
-    int OffPiece = 0;  // a piece whose length the written coordinates lose, or 0
 };
 
-// Relative error in a piece's length allowed between the written coordinates
-// and the model's own.
+// Relative error in a piece's length allowed between the coordinates the
+// deck carries and the model's own.
 constexpr double PieceLengthTolerance = 1e-7;
 
 // The first piece whose length, from the coordinates written relative to
@@ -312,24 +311,48 @@ int PieceOffInLength(const DeckTables& deck, double x0, double y0, DeckRealTexts
 DeckOrigin ChooseDeckOrigin(const DeckTables& deck, DeckRealTexts& texts)
 {
     DeckOrigin origin;
-    origin.OffPiece = PieceOffInLength(deck, 0.0, 0.0, texts);
-    if (origin.OffPiece == 0 || deck.DeckNodeCount == 0) return origin;
+    if (PieceOffInLength(deck, 0.0, 0.0, texts) == 0 || deck.DeckNodeCount == 0) return origin;
     origin.X = deck.DeckNodes[1].X;
     origin.Y = deck.DeckNodes[1].Y;
     for (int i = 2; i <= deck.DeckNodeCount; ++i) {
         origin.X = std::min(origin.X, deck.DeckNodes[i].X);
         origin.Y = std::min(origin.Y, deck.DeckNodes[i].Y);
     }
-    origin.OffPiece = PieceOffInLength(deck, origin.X, origin.Y, texts);
     return origin;
 }
 
-// Refuses a deck whose written coordinates lose a piece's length, naming the
-// member the piece belongs to (or the nodes of a same-displacement link).
-void CheckPieceLengths(const DeckTables& deck, const DeckOrigin& origin)
+// The first piece whose length the deck and its companion cannot carry
+// between them; 0 when none. The solver builds its first model from the
+// written digits, so a piece whose written ends coincide would be a member
+// of no length there; every other written piece is a start that the
+// companion's exact values (long double, relative to the origin) correct, so
+// only a piece whose length those lose beyond the tolerance is beyond them
+// too. Pieces of no length in the model are the input check's to refuse.
+int PieceBeyondTheCompanion(const DeckTables& deck, const DeckOrigin& origin, DeckRealTexts& texts)
 {
-    if (origin.OffPiece == 0) return;
-    const DeckElementRec& piece = deck.DeckElements[origin.OffPiece];
+    for (int p = 1; p <= deck.DeckElementCount; ++p) {
+        const DeckNodeRec& a = deck.DeckNodes[deck.DeckElements[p].NodeI];
+        const DeckNodeRec& b = deck.DeckNodes[deck.DeckElements[p].NodeJ];
+        const long double L = std::hypot(b.ExactX - a.ExactX, b.ExactY - a.ExactY);
+        if (L == 0) continue;
+        const bool writtenApart = texts.Of(a.X - origin.X).written != texts.Of(b.X - origin.X).written ||
+                                  texts.Of(a.Y - origin.Y).written != texts.Of(b.Y - origin.Y).written;
+        if (!writtenApart) return p;
+        const long double carried = std::hypot((b.ExactX - origin.X) - (a.ExactX - origin.X),
+                                               (b.ExactY - origin.Y) - (a.ExactY - origin.Y));
+        if (!(std::fabs(carried - L) <= PieceLengthTolerance * L)) return p;
+    }
+    return 0;
+}
+
+// Refuses a deck whose piece lengths neither its digits nor its companion
+// carry, naming the member the piece belongs to (or the nodes of a
+// same-displacement link).
+void CheckPieceLengths(const DeckTables& deck, const DeckOrigin& origin, DeckRealTexts& texts)
+{
+    const int beyond = PieceBeyondTheCompanion(deck, origin, texts);
+    if (beyond == 0) return;
+    const DeckElementRec& piece = deck.DeckElements[beyond];
     if (piece.Elem != 0) {
         throw KorvelError("部材(" + NumberText(piece.Elem) +
                           ")の長さが入力デッキの座標の桁数では表せません（外部ソルバーでは解析できません）");
@@ -473,7 +496,7 @@ void WriteSolverInput(AnalysisRun& run, core::AnalysisModelRec& model, int loadC
         // The origin is chosen once: choosing it writes every coordinate.
         DeckRealTexts texts;
         const DeckOrigin origin = ChooseDeckOrigin(deck, texts);
-        CheckPieceLengths(deck, origin);
+        CheckPieceLengths(deck, origin, texts);
         // A work file: anaKorvel reads it at once and every run writes it anew.
         // The lines go out as they are made, never held whole.
         textfile::FileStream out(deckFile, textfile::FileStream::Mode::Replace);

@@ -158,41 +158,67 @@ constexpr double FlushLevel = 1e-13;
 
 double Flush(double v) { return std::fabs(v) <= FlushLevel ? 0.0 : v; }
 
-// What setting the displacements of 1e-13 or less to 0 costs, in the measure
-// of the solver's own error: the largest value set to 0 against the largest
-// value of its kind (translations, rotations), where that kind holds more
-// than such values. A structure that moves by only a little more than the
-// cut-off is told so instead of being shown with part of its motion gone.
+// Displacements of 1e-13 or less are the solver's rounding left where
+// nothing moves, and are set to 0 where they are: where their kind
+// (translations, rotations) moves by no more than that anywhere, or where
+// they are within a millionth (AccuracyWarnAbove) of the largest value of
+// their kind. A structure that only moves by little more than the cut-off
+// (a very stiff one, or one lightly loaded) keeps its small values: they are
+// its motion, not rounding.
+class DisplacementFlush {
+public:
+    DisplacementFlush(const SolverResultTables& results, int nodeCount)
+    {
+        for (int i = 1; i <= nodeCount; ++i) {
+            const double v[3] = {Moved(results, 1, i), Moved(results, 3, i), Moved(results, 5, i)};
+            for (int d = 0; d < 3; ++d) {
+                const double a = std::fabs(v[d]);
+                if (a <= std::numeric_limits<double>::max()) m_largest[Kind(d + 1)] = std::max(m_largest[Kind(d + 1)], a);
+            }
+        }
+    }
+    // Whether the value in direction 1 (X), 2 (Z) or 3 (the rotation) is set to 0.
+    bool Flushed(double v, int direction) const
+    {
+        const double a = std::fabs(v);
+        if (!(a <= FlushLevel)) return false;
+        const double largest = m_largest[Kind(direction)];
+        return largest <= FlushLevel || a <= AccuracyWarnAbove * largest;
+    }
+    double Of(double v, int direction) const { return Flushed(v, direction) ? 0.0 : v; }
+    double Largest(int direction) const { return m_largest[Kind(direction)]; }
+
+    static double Moved(const SolverResultTables& results, int component, int node)
+    {
+        return results.SolverNodeResults(component, 1, node);
+    }
+
+private:
+    static int Kind(int direction) { return direction < 3 ? 0 : 1; }
+    double m_largest[2] = {0.0, 0.0};
+};
+
+// What setting displacements to 0 costs, in the measure of the solver's own
+// error: the largest value set to 0 against the largest value of its kind,
+// where that kind holds more than such values (at most AccuracyWarnAbove).
 struct FlushedShare {
     double share = 0.0;
     int node = 0;       // deck node, from 1
     int direction = 1;  // 1 X, 2 Z, 3 the rotation
 };
-FlushedShare FlushedShareOf(const SolverResultTables& results, int nodeCount)
+FlushedShare FlushedShareOf(const SolverResultTables& results, const DisplacementFlush& flush, int nodeCount)
 {
-    double largest[2] = {0.0, 0.0};
-    double lost[2] = {0.0, 0.0};
-    int lostNode[2] = {0, 0}, lostDirection[2] = {1, 3};
-    for (int i = 1; i <= nodeCount; ++i) {
-        const SolverTable& moved = results.SolverNodeResults;
-        const double v[3] = {moved(1, 1, i), moved(3, 1, i), moved(5, 1, i)};
-        for (int d = 0; d < 3; ++d) {
-            const int kind = d < 2 ? 0 : 1;
-            const double a = std::fabs(v[d]);
-            if (!(a <= std::numeric_limits<double>::max())) continue;
-            largest[kind] = std::max(largest[kind], a);
-            if (a <= FlushLevel && a > lost[kind]) {
-                lost[kind] = a;
-                lostNode[kind] = i;
-                lostDirection[kind] = d + 1;
-            }
-        }
-    }
     FlushedShare worst;
-    for (int kind = 0; kind < 2; ++kind) {
-        if (largest[kind] <= FlushLevel || lost[kind] == 0.0) continue;
-        const double share = lost[kind] / largest[kind];
-        if (share > worst.share) worst = {share, lostNode[kind], lostDirection[kind]};
+    for (int i = 1; i <= nodeCount; ++i) {
+        const double v[3] = {DisplacementFlush::Moved(results, 1, i), DisplacementFlush::Moved(results, 3, i),
+                             DisplacementFlush::Moved(results, 5, i)};
+        for (int d = 1; d <= 3; ++d) {
+            const double a = std::fabs(v[d - 1]);
+            const double largest = flush.Largest(d);
+            if (a == 0.0 || largest <= FlushLevel || !flush.Flushed(v[d - 1], d)) continue;
+            const double share = a / largest;
+            if (share > worst.share) worst = {share, i, d};
+        }
     }
     return worst;
 }
@@ -277,11 +303,12 @@ void Read(SolutionAccuracy& accuracy, const core::AnalysisModelRec& model, const
     const solver::MeasuredAccuracy measured = MeasuredByTheSolver();
 
     std::vector<CaseDispRec> nodes(static_cast<std::size_t>(nodeCount) + 1);
+    const DisplacementFlush flush(results, nodeCount);
     for (int i = 1; i <= nodeCount; ++i) {
-        nodes[i] = {i, Flush(results.SolverNodeResults(1, 1, i)), Flush(results.SolverNodeResults(3, 1, i)),
-                    Flush(-results.SolverNodeResults(5, 1, i))};
+        nodes[i] = {i, flush.Of(results.SolverNodeResults(1, 1, i), 1), flush.Of(results.SolverNodeResults(3, 1, i), 2),
+                    flush.Of(-results.SolverNodeResults(5, 1, i), 3)};
     }
-    const FlushedShare flushed = FlushedShareOf(results, nodeCount);
+    const FlushedShare flushed = FlushedShareOf(results, flush, nodeCount);
 
     // Member end forces at the node points: whole structure for the
     // reactions, per frame for the store.

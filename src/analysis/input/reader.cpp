@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <unordered_map>
@@ -199,14 +200,14 @@ public:
         const auto v = Read(k);
         if (!v) return;
         if (const auto r = numtext::TryRoundInt16(*v)) target = *r;
-        else m_outOfRange = true;
+        else NoteOutOfRange(k);
     }
     void Int(int k, int& target)
     {
         const auto v = Read(k);
         if (!v) return;
         if (const auto r = numtext::TryRoundInt32(*v)) target = *r;
-        else m_outOfRange = true;
+        else NoteOutOfRange(k);
     }
     // A Double field also refuses magnitudes above kMaxMagnitude.
     void Real(int k, double& target)
@@ -214,13 +215,15 @@ public:
         const auto v = Read(k);
         if (!v) return;
         if (std::fabs(*v) > kMaxMagnitude) {
-            m_outOfRange = true;
+            NoteOutOfRange(k);
             return;
         }
         target = *v;
     }
     std::string Text(int k) const { return std::string(m_fields[static_cast<std::size_t>(k)]); }
-    bool OutOfRange() const { return m_outOfRange; }
+    // The position (1..) of the first field whose number was not stored
+    // because it does not fit; 0 when none.
+    int OutOfRangeField() const { return m_outOfRangeField; }
     // The position (1..) of the first field that is not a number; 0 when none.
     int BadField() const { return m_badField; }
 
@@ -232,8 +235,13 @@ private:
         return field.Value;
     }
 
+    void NoteOutOfRange(int k)
+    {
+        if (m_outOfRangeField == 0) m_outOfRangeField = k;
+    }
+
     const std::vector<std::string_view>& m_fields;
-    bool m_outOfRange = false;
+    int m_outOfRangeField = 0;
     int m_badField = 0;
 };
 
@@ -284,8 +292,7 @@ public:
         default: break;
         }
         if (const int k = values.BadField(); k != 0) {
-            Report(Kind::BadNumber, std::string(m_keyword->Label) + "： 数値ではない項目があります（第 " + Num(static_cast<long long>(k)) +
-                                        " 項目）　　行番号＝" + Num(static_cast<long long>(m_lineNumber)) + "　　" + line);
+            Report(Kind::BadNumber, std::string(m_keyword->Label) + "： 数値ではない項目があります" + Where(k, line));
         }
     }
 
@@ -325,9 +332,18 @@ private:
         return ok;
     }
 
+    // How a message about field k of the line being read ends: the field,
+    // the line's number and the line itself ("（第 k 項目）　　行番号＝n　　" + line).
+    std::string Where(int field, const std::string& line) const
+    {
+        return "（第 " + Num(field) + " 項目）　　行番号＝" + Num(static_cast<long long>(m_lineNumber)) + "　　" + line;
+    }
+
     void ReportValues(const LineValues& values, const std::string& line)
     {
-        if (values.OutOfRange()) Report(Kind::ValueRange, std::string(m_keyword->Label) + "： 数値が範囲外です　　" + line);
+        if (const int k = values.OutOfRangeField(); k != 0) {
+            Report(Kind::ValueRange, std::string(m_keyword->Label) + "： 数値が範囲外です" + Where(k, line));
+        }
     }
 
     void CheckItemNumber(int number, const std::string& line)
@@ -633,8 +649,18 @@ private:
         auto& a = core::GrowByOne(Model.FrameFactors, Model.FrameFactorCount);
         v.Real(1, a.X1);
         v.Real(2, a.X2);
-        v.Real(3, a.Alpha);
+        // The factor as the line gives it: nothing when it is not stored, or
+        // when the field is no number (both reported as such).
+        double alpha = std::numeric_limits<double>::quiet_NaN();
+        v.Real(3, alpha);
+        if (!std::isnan(alpha)) a.Alpha = alpha;
+        const bool factorRead = !std::isnan(alpha) && !BadNumberField(v.Text(3));
         ReportValues(v, line);
+        // Every member and spring in the range is multiplied by the factor: 0
+        // takes their stiffness away, a negative one turns it against the loads.
+        if (factorRead && a.Alpha <= 0.0) {
+            Report(Kind::FrameFactor, std::string(m_keyword->Label) + "： フレーム倍率が０以下です" + Where(3, line));
+        }
     }
 
     // One message per number that occurs more than once, in ascending order.
@@ -661,19 +687,54 @@ private:
         return numbers;
     }
 
+    // The first record of each number, as the solver stages look them up.
+    template <typename Rec>
+    static std::unordered_map<int, const Rec*> FirstByNumber(const std::vector<Rec>& array, int count, int Rec::*key)
+    {
+        std::unordered_map<int, const Rec*> first;
+        first.reserve(static_cast<std::size_t>(count));
+        for (int i = 1; i <= count; ++i) first.emplace(array[i].*key, &array[i]);
+        return first;
+    }
+
     void CheckElementReferences()
     {
-        const auto sections = NumberSet(Model.Sections, Model.SectionCount, &core::SectionRec::Section);
-        const auto rigidZones = NumberSet(Model.RigidZones, Model.RigidZoneCount, &core::RigidZoneRec::RigidType);
+        const auto sections = FirstByNumber(Model.Sections, Model.SectionCount, &core::SectionRec::Section);
+        const auto rigidZones = FirstByNumber(Model.RigidZones, Model.RigidZoneCount, &core::RigidZoneRec::RigidType);
         for (int i = 1; i <= Model.ElementCount; ++i) {
             const auto& e = Model.Elements[i];
-            if (Model.SectionCount >= 1 && !sections.contains(e.Section)) {
+            const auto section = sections.find(e.Section);
+            if (Model.SectionCount >= 1 && section == sections.end()) {
                 Report(Kind::UndefinedSection, "要素データ　　　　　： 指定の断面番号が未定義です　　　要素番号＝" + Num(e.Elem) + "　　断面番号＝" + Num(e.Section));
             }
-            if (Model.RigidZoneCount >= 1 && e.RigidType != 0 && !rigidZones.contains(e.RigidType)) {
+            if (section != sections.end()) CheckSectionStiffness(e, *section->second);
+            const auto rigidZone = e.RigidType != 0 ? rigidZones.find(e.RigidType) : rigidZones.end();
+            if (Model.RigidZoneCount >= 1 && e.RigidType != 0 && rigidZone == rigidZones.end()) {
                 Report(Kind::UndefinedRigidZone, "要素データ　要素番号 " + Num(e.Elem) + "： 指定の剛域番号(" + Num(e.RigidType) + ")が存在しません ");
             }
+            if (rigidZone != rigidZones.end()) CheckFlexibleLength(e, *rigidZone->second);
         }
+    }
+
+    // A member whose section has no Young's modulus has no stiffness at all:
+    // its neighbours would take its forces without a word. A shear modulus
+    // of 0 switches shear deformation off; a negative one would make the
+    // member softer than rigid in shear.
+    void CheckSectionStiffness(const core::ElementRec& e, const core::SectionRec& s)
+    {
+        const std::string where = "　　　要素番号＝" + Num(e.Elem) + "　　断面番号＝" + Num(s.Section);
+        if (!(s.E > 0.0)) Report(Kind::SectionStiffness, "要素データ　　　　　： 断面のヤング係数が０以下です" + where);
+        if (s.G < 0.0) Report(Kind::SectionStiffness, "要素データ　　　　　： 断面のせん断弾性係数が負の値です" + where);
+    }
+
+    // Rigid zones as fractions of the member's length: together they must
+    // leave part of the member to bend.
+    void CheckFlexibleLength(const core::ElementRec& e, const core::RigidZoneRec& r)
+    {
+        if (!(r.LambdaI + r.LambdaJ >= 1.0)) return;
+        Report(Kind::RigidZoneLength, "要素データ　要素番号 " + Num(e.Elem) + "： 剛域番号(" + Num(r.RigidType) +
+                                          ")の剛域が部材の全長を占め、変形する部分がありません（λi＝" +
+                                          numtext::ShortForm(r.LambdaI) + "　λj＝" + numtext::ShortForm(r.LambdaJ) + "）");
     }
 
     bool CaseOutOfRange(int loadCase) const { return loadCase > Model.LoadCaseCount || loadCase < 1; }

@@ -38,6 +38,9 @@ enum class InputProblemKind {
     NegativeStiffness,   // a negative E, G, area, shear area or second moment of area on a section card
     SectionDimension,    // section dimensions that make no shape (a negative height, a wall thicker than half the width)
     BadNumber,           // a numeric field that is not one complete finite number ("NaN", "0x10", "1e999", "1e-400")
+    SectionStiffness,    // an element whose section has no Young's modulus (E <= 0) or a negative shear modulus
+    RigidZoneLength,     // an element whose rigid zones leave no flexible length (λi + λj >= 1)
+    FrameFactor,         // a frame factor of 0 or less
 };
 
 struct InputProblem {

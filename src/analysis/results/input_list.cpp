@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <system_error>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "analysis/results/listing.h"
 #include "core/model.h"
 #include "platform/error.h"
+#include "platform/numtext.h"
 #include "platform/utility.h"
 #include "platform/zentil.h"
 
@@ -105,12 +108,33 @@ std::string FitCharacters(std::string_view text, std::size_t width)
 
 bool UnitLinesKnown(int units) { return units == 0 || units == 1; }
 
+// A value the analysis applies as typed (a forced displacement, the angle of
+// an inclined roller) in a column of the form `mask`: as the mask formats it
+// where that text reads back as the value itself, else the shortest text that
+// does ("0.0125", "1.2345678901234567", "2.5E-07"), right-aligned in the
+// column's width and with a blank before it where it fills the column, so
+// that no listed value stands for another.
+std::string AppliedValueField(double value, std::string_view mask)
+{
+    const std::string masked = F(value, mask);
+    if (numtext::Val(masked) == value) return masked;
+    char digits[64];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    if (error != std::errc()) throw KorvelError("数値を文字にできません");
+    std::string exact(digits, end);
+    for (char& c : exact) {
+        if (c == 'e') c = 'E';
+    }
+    if (exact.size() >= mask.size()) return " " + exact;
+    return std::string(mask.size() - exact.size(), ' ') + exact;
+}
+
 // The masks of the node and element rows.
 const NumberMask kNumber{"  ###0"};
 const NumberMask kCoordinate{" ###0.000"};
 const NumberMask kFirstCode{"     0"};
 const NumberMask kCode{"   0"};
-const NumberMask kRollerAngle{"    ###0.00"};
+constexpr std::string_view kRollerAngle = "    ###0.00";
 const NumberMask kSpring{" ########0.000"};
 const NumberMask kEndCondition{"  #0"};
 
@@ -126,9 +150,10 @@ void ListNodes(std::string& text, const core::AnalysisModelRec& m, bool grid, in
         for (const double coordinate : {n.X, n.Y}) AppendNumberText(text, coordinate, kCoordinate);
         AppendNumberText(text, n.CodeU, kFirstCode);
         for (const int code : {n.CodeV, n.CodeR}) AppendNumberText(text, code, kCode);
-        const bool roller = n.CodeU == 4 && n.CodeV == 4 && n.CodeR == 0;
+        // Every inclined roller shows its angle, whether its rotation is free or held.
+        const bool roller = n.CodeU == 4 && n.CodeV == 4;
         if (roller) {
-            AppendNumberText(text, n.RollerAngle, kRollerAngle);
+            text += AppliedValueField(n.RollerAngle, kRollerAngle);
         } else {
             text.append(11, ' ');
         }
@@ -265,15 +290,21 @@ void ListFrameFactors(std::string& text, const core::AnalysisModelRec& m)
     Line(text, "");
 }
 
+// The forced displacements with the load case each is applied in, to a
+// hundredth of a millimetre and a millionth of a radian, or every digit of a
+// value that has more.
 void ListForcedDisps(std::string& text, const core::AnalysisModelRec& m, bool grid)
 {
     if (m.ForcedDispCount <= 0 || grid) return;
+    constexpr std::string_view kLength = " #####0.0000";
+    constexpr std::string_view kRotation = " ###0.000000";
     Line(text, "  SPECIFIED DISPLACEMENT/ROTATION");
-    Line(text, "  NODE       S-X       S-Y       S-θ");
-    Line(text, "             (cm)      (cm)     (rad)");
+    Line(text, "  NODE  CASE         S-X         S-Y         S-θ");
+    Line(text, "                    (cm)        (cm)       (rad)");
     for (int i = 1; i <= m.ForcedDispCount; ++i) {
         const core::ForcedDispRec& f = m.ForcedDisps[i];
-        Line(text, F(f.Node, "  ###0") + F(f.Sx, " ######0.0") + F(f.Sy, " ######0.0") + F(f.Sr, " ######0.0"));
+        Line(text, F(f.Node, "  ###0") + F(f.LoadCase, "  ###0") + AppliedValueField(f.Sx, kLength) +
+                       AppliedValueField(f.Sy, kLength) + AppliedValueField(f.Sr, kRotation));
     }
     Line(text, "");
     Line(text, "");

@@ -61,7 +61,8 @@ TEST_F(CheckTest, AnUnnamedModelWithoutErrorsIsCheckedInTheWorkFolderOnly)
     ASSERT_EQ(m_port.messages.size(), 1u);
     EXPECT_EQ(m_port.messages[0].text, "エラーはありませんでした。");
     EXPECT_EQ(m_port.messages[0].title, "エラーチェック");
-    EXPECT_EQ(m_port.messages[0].icon, ui::Icon::Warning);
+    // A clean check is good news, not a warning.
+    EXPECT_EQ(m_port.messages[0].icon, ui::Icon::Information);
     EXPECT_EQ(m_port.messages[0].buttons, ui::Buttons::Ok);
     EXPECT_TRUE(fs::exists(Settings() / "WK" / "InputErr.txt"));
     EXPECT_EQ(fs::file_size(Settings() / "WK" / "InputErr.txt"), 0u);
@@ -87,6 +88,25 @@ TEST_F(CheckTest, ASectionWhoseDimensionsMakeNoShapeIsListedWithItsNumberValuesA
     const std::string errors = ReadFile(Settings() / "WK" / "InputErr.txt");
     const std::string expected = textfile::Utf8ToCp932("断面番号＝7　　角形鋼管断面の寸法が成り立ちません（H=-400 B=200 t=9）　　単位＝mm");
     EXPECT_NE(errors.find(expected), std::string::npos);
+}
+
+// A section whose E was left empty (the section form shows 0 as an empty
+// box): the check lists it with the section and every element that uses it.
+TEST_F(CheckTest, ASectionWithoutYoungsModulusIsListedWithItsElements)
+{
+    WriteFile(Settings() / "WK" / "SECT",
+              "1,3,400,400,19,19,1,205000,79000\r\n2,3,350,350,16,16,1,,\r\n3,2,588,300,12,20,1,205000,79000\r\n"
+              "4,2,488,300,11,18,1,205000,79000\r\n");
+    Window().mnuTestNodeCheck_Click();
+    EXPECT_TRUE(m_port.messages.empty());
+    EXPECT_EQ(viewer.flags, std::vector<std::string>{"-1"});
+    const std::string errors = ReadFile(Settings() / "WK" / "InputErr.txt");
+    std::string expected;
+    for (const char* element : {"7", "8", "9"}) {
+        expected += "要素データ　　　　　： 断面のヤング係数が０以下です　　　要素番号＝" + std::string(element) +
+                    "　　断面番号＝2\r\n";
+    }
+    EXPECT_EQ(errors, textfile::Utf8ToCp932(expected));
 }
 
 TEST_F(CheckTest, TheCheckReplacesThePrintedListingWithTheScratchModel)
