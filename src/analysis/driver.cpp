@@ -25,6 +25,7 @@
 #include "core/fileops.h"
 #include "core/model.h"
 #include "core/paths.h"
+#include "core/result_set.h"
 #include "core/settings.h"
 #include "platform/error.h"
 #include "platform/folders.h"
@@ -252,8 +253,9 @@ bool CheckForTheExternalSolver(AnalysisRun& run)
     return false;
 }
 
-// Steps from the solution to the listing beside the model.
-bool SolveAndList(AnalysisRun& run)
+// Steps from the solution to the listing beside the model; the set is sealed
+// last as the results of the model file whose bytes have the digest `model`.
+bool SolveAndList(AnalysisRun& run, const core::ContentDigest& model)
 {
     const core::AnalysisModelRec& m = core::SolveModel;
     const bool inclined = HasInclinedRoller() && m.InclinedRollerFlag == 1;
@@ -265,16 +267,20 @@ bool SolveAndList(AnalysisRun& run)
     if (!(inclined ? CheckForTheExternalSolver(run) : RunSolver(run))) return false;
     if ((inclined || forced) && !SolveCaseByCase(run, inclined, early)) return false;
 
+    // Each copy replaces its file whole; the stamp written after the last
+    // vouches for the set, which until then is no result.
     const std::string results = core::ResultFolderPath();
     for (const char* name : {"FT031", "FT021", "FT022", "FT022A"}) {
         core::CopyReplacing(core::AnalysisWorkFolder + name, results + name);
     }
     run.ClearError();
+    core::FileStep("write", core::AnalysisWorkFolder + "FT100");
     DSYSOUT1(run);
     if (run.Failed()) return Failed(run);
     DSYSOUT2(run);
     if (run.Failed()) return Failed(run);
     core::CopyReplacing(core::AnalysisWorkFolder + "FT100", core::ListingPath());
+    core::SealResultSet(model);
     return true;
 }
 
@@ -347,6 +353,11 @@ std::vector<InputProblem> RefusalProblems(const AnalysisInputResult& input)
 
 void RemoveAnalysisResults()
 {
+    // The set loses its stamp first: whatever is deleted after that, what
+    // remains is no result.
+    if (!core::ModelFile.empty() && !core::IsSymbolicLink(core::ResultFolderPath())) {
+        core::BreakResultSet(core::ResultFolderPath());
+    }
     // Nothing is deleted through a link in the place of a folder of ours.
     if (!core::IsSymbolicLink(core::AnalysisWorkFolder)) {
         for (const char* name : AnalysisResultFiles) core::RemoveFileIfExists(core::AnalysisWorkFolder + name);
@@ -373,6 +384,9 @@ void ClearAnalysisResults(std::int16_t mode)
         fs::create_directory(core::FsPath(results), error);
         if (error) core::ThrowFileError("フォルダを作成できません", results, error);
     }
+    // From here on the old set is no result, whatever of it remains.
+    core::BreakResultSet(results);
+    core::RemoveStaleResultTemporaryFiles(results);
     for (const char* name : {"FT031", "FT021", "SIG_S", "DSNS", "DSNRC", "SIG_RC", "DSNW"}) {
         const std::string file = results + name;
         if (!core::FileExists(file)) continue;
@@ -402,6 +416,8 @@ std::int16_t RunStaticAnalysis(AnalysisRun& run)
         zentil::ErrorMessage(AnalysisFailedTitle, e.what());
         return 0;
     }
+    // The results will be those of exactly these bytes.
+    const std::optional<core::ContentDigest> analysed = core::FileDigest(modelPath);
     const AnalysisInputResult input = ReadAnalysisInput(modelPath, false);
     if (const std::vector<InputProblem> refusal = RefusalProblems(input); !refusal.empty()) {
         const std::string removal = RemoveResultsAfterFailure();
@@ -423,7 +439,8 @@ std::int16_t RunStaticAnalysis(AnalysisRun& run)
         core::RestoreAnalysisResults();
         core::SolveModelBackup = core::SolveModel;
         backedUp = true;
-        succeeded = SolveAndList(run);
+        if (!analysed) throw KorvelError("モデルファイルを読めません: " + modelPath);
+        succeeded = SolveAndList(run, *analysed);
     } catch (const std::exception& e) {
         // A damaged result file, a file operation that failed, or anything
         // else a step raised: the analysis fails with its text.

@@ -17,6 +17,7 @@
 #include "core/keywords.h"
 #include "core/model.h"
 #include "core/paths.h"
+#include "core/result_set.h"
 #include "platform/error.h"
 #include "platform/strconv.h"
 #include "platform/textfile.h"
@@ -189,6 +190,7 @@ void PutSectionsIntoWorkFolder(const std::vector<ModelSection>& sections)
         if (error) ThrowFileError("作業ファイルを作成できません", WorkFolder + section.Keyword, error);
     }
     RemoveStaged(staging);
+    ModelDataChanged();
 }
 
 // True when a line holds something besides blanks and a comment.
@@ -331,16 +333,23 @@ void WriteModelFile(bool deleteWorkFiles, std::string& path)
     RefuseLinkedFolder(WorkFolder);
     RefuseReadOnly(path);
     std::vector<ModelSection> sections;
-    for (const SectionCaption& caption : Sections) {
-        const std::string workFile = WorkFile(caption.Keyword);
-        if (!FileExists(workFile)) continue;
-        sections.push_back({caption.Keyword, textfile::ReadLines(FsPath(workFile))});
+    for (const std::string& keyword : WorkFileKeywords()) {
+        sections.push_back({keyword, textfile::ReadLines(FsPath(WorkFile(keyword)))});
     }
     // Written whole, with no window input handled in between.
     textfile::WriteLinesAtomic(FsPath(path), JoinModelSections(sections));
     if (deleteWorkFiles) {
         for (const ModelSection& section : sections) RemoveFileIfExists(WorkFolder + section.Keyword);
     }
+}
+
+std::vector<std::string> WorkFileKeywords()
+{
+    std::vector<std::string> keywords;
+    for (const SectionCaption& caption : Sections) {
+        if (FileExists(WorkFile(caption.Keyword))) keywords.emplace_back(caption.Keyword);
+    }
+    return keywords;
 }
 
 bool ReadModelFile() { return SplitModelFile(ProjectFolder, ModelFile); }

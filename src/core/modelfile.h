@@ -46,6 +46,10 @@ std::vector<std::string> JoinModelSections(const std::vector<ModelSection>& sect
 void WriteModelFile(bool deleteWorkFiles = false);
 void WriteModelFile(bool deleteWorkFiles, std::string& path);
 
+// The keywords whose work files exist, in the order of the sixteen data
+// keywords: the work files WriteModelFile joins into the model file.
+std::vector<std::string> WorkFileKeywords();
+
 // Splits the current model file into work files. The whole file is read and
 // decoded before the work folder is touched; a file that cannot be read or is
 // not in CP932 is reported (a message through the ui port) and leaves the

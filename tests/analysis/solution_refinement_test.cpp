@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/shared/accuracy.h"
 #include "analysis/shared/case_matrix.h"
 #include "analysis/shared/equilibrium_residual.h"
 #include "analysis/shared/extended_factors.h"
@@ -194,6 +195,44 @@ TEST(SolutionRefinement, AChangeThatIsNotANumberIsPlacedAtTheFirstOfItsKind)
         EXPECT_TRUE(std::isinf(m.error));
         EXPECT_EQ(m.position, c.position);
         EXPECT_EQ(m.direction, c.direction);
+    }
+}
+
+// Where a path's own factors give a first correction that is not a number
+// (from a solution that is none either, or from one that is), the long
+// double factors refine it before anything is refused: the solution taken is
+// theirs, to the accuracy they state.
+TEST(SolutionRefinement, FactorsThatGiveNoNumberAreFollowedByTheLongDoubleOnes)
+{
+    const core::AnalysisModelRec model = Frame(2);
+    const int n = 3 * model.NodeCount;
+    const EquilibriumResidual residual(model);
+    const ExtendedFactors factors(model);
+    ASSERT_TRUE(factors.Usable());
+    CaseMatrix loads, exact;
+    residual.Form(CaseMatrix(2, n), loads);
+    factors.Solve(loads, exact);
+    const std::vector<bool> free = FreeUnknowns(model, LeftOutTurns(model));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const bool solvedToNumbers : {true, false}) {
+        SCOPED_TRACE(solvedToNumbers ? "solution of numbers" : "solution of no numbers");
+        CaseMatrix D = exact;
+        for (int e = 1; e <= n; ++e) D(1, e) = solvedToNumbers ? 1.001 * exact(1, e) : nan;
+        SolutionAccuracy accuracy;
+        RefineAndTake(accuracy, model, free, D, [&](const CaseMatrix& r, CaseMatrix& correction) {
+            correction = CaseMatrix(r.Cases(), r.Equations());
+            for (std::size_t i = 0; i < correction.Size(); ++i) correction.Data()[i] = nan;
+        });
+        EXPECT_LT(accuracy.worst, 1e-12);
+        double off = 0.0, largest = 0.0;
+        for (int lc = 1; lc <= 2; ++lc) {
+            for (int e = 1; e <= n; ++e) {
+                if (!free[static_cast<std::size_t>(e)]) continue;
+                largest = std::max(largest, std::fabs(exact(lc, e)));
+                off = std::max(off, std::fabs(D(lc, e) - exact(lc, e)));
+            }
+        }
+        EXPECT_LE(off / largest, std::fmax(accuracy.worst, 1e-14));
     }
 }
 

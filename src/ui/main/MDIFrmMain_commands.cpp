@@ -31,6 +31,7 @@
 #include "core/settings.h"
 #include "core/sections/steel_tables.h"
 #include "core/result_arrays.h"
+#include "core/result_set.h"
 #include "core/view_data.h"
 #include "drawing/drawing_state.h"
 #include "platform/error.h"
@@ -509,8 +510,8 @@ void MDIFrmMain::ForgetAnalysis()
         failure = error.what();
     }
     // Without their files the result arrays hold no numbers.
-    core::LoadDisplacementResults();
-    core::LoadStressResults();
+    m_resultsShown = false;
+    core::LoadCurrentResultArrays();
     if (!failure.empty()) zentil::ErrorMessage(core::ProductTitle, failure);
 }
 
@@ -649,12 +650,15 @@ void MDIFrmMain::mnuAnalysisStatic_Click(int Index)
             }
             core::ClearSectionTables();
         } else if (has("確認")) {
+            if (!RequireCurrentResults()) return;
             StorePrintKind("2");
             analysis::TheResultTextViewer().ShowResultText();
         } else if (has("印刷")) {
+            if (!RequireCurrentResults()) return;
             StorePrintKind("2");
             ui::ThePrintWindows().ShowPrintPreview();
         } else if (has("出力")) {
+            if (!RequireCurrentResults()) return;
             ui::ThePrintWindows().ShowCsvExport();
         }
     });
@@ -675,7 +679,8 @@ void MDIFrmMain::RunAnalysisCommand()
     core::InputSaved = 0;
 
     ui::AnalysisEndFacts facts;
-    facts.success = ui::Hooks().RunStaticAnalysis() == -1;
+    // A success counts only with a whole result set of the model as it is.
+    facts.success = ui::Hooks().RunStaticAnalysis() == -1 && core::ResultsAreCurrent();
     if (facts.success) {
         const std::string an = core::AnalysisWorkFolder;
         facts.dsns = core::FileExists(an + "DSNS");
@@ -683,11 +688,21 @@ void MDIFrmMain::RunAnalysisCommand()
         std::error_code error;
         const auto size = std::filesystem::file_size(core::FsPath(an + "FT031"), error);
         facts.ft031NotEmpty = !error && size >= 1;
-        core::LoadDisplacementResults();
-        core::LoadStressResults();
     }
+    core::LoadCurrentResultArrays();
+    m_resultsShown = facts.success;
     ChangeMenus([&facts](ui::MenuState& s) { ui::ApplyAnalysisFinished(s, facts); });
     RedrawModelTitle();
+}
+
+bool MDIFrmMain::RequireCurrentResults()
+{
+    if (core::ResultsAreCurrent()) return true;
+    // The menus may still offer what is gone (a file changed or removed
+    // outside the program): they become those of a model never analysed.
+    if (m_inputMenu != nullptr) WithholdResults();
+    ui::MsgBox(core::ResultsNotCurrentText, ui::Buttons::Ok, windowTitle().toStdString());
+    return false;
 }
 
 void MDIFrmMain::mnuDesignS_Click()
@@ -732,6 +747,8 @@ void MDIFrmMain::mnuViewPrnAll_Click()
 
 void MDIFrmMain::ShowDiagramSelection(const std::string& kind)
 {
+    // Every diagram but the load check draws results.
+    if (kind != "1" && !RequireCurrentResults()) return;
     // The dialog reads the kind from the tag when it loads and empties it.
     Tag = kind;
     ui::TheDrawingWindows().ShowSelectLoadCase(Tag);

@@ -76,7 +76,6 @@ struct Host : ui::InputFormHost {
     QWidget& MainWindow() override { return main; }
     void SetEditMenuVisible(bool) override {}
     void PopupEditMenu(const QPoint&) override { ++popups; }
-    void AnalysisListingDeleted() override {}
     void MemberListLoaded() override { ++loaded; }
     void MemberListActivated() override { ++activated; }
     void MemberListUnloaded() override { ++unloaded; }
