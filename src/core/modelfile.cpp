@@ -385,7 +385,7 @@ void NewModel()
     LoadSaveKeywordFile(1, "UNIT");
 }
 
-std::int16_t CloseInputForms()
+std::int16_t CloseInputForms(bool clearWorkFolders)
 {
     for (InputForm* form : OpenInputForms()) {
         if (!IsInputFormOpen(form)) continue;  // closed by an earlier form
@@ -394,7 +394,7 @@ std::int16_t CloseInputForms()
     }
 
     if (InputSaved == 0) {
-        ClearBothWorkFolders();
+        if (clearWorkFolders) ClearBothWorkFolders();
         return -1;
     }
 
@@ -402,7 +402,7 @@ std::int16_t CloseInputForms()
         ui::MsgBox(SaveQuestion, ui::Buttons::YesNoCancel, ProductTitle, ui::Icon::None, 1);
     if (answer == ui::Answer::Cancel) return -999;
     if (answer == ui::Answer::No) {
-        ClearBothWorkFolders();
+        if (clearWorkFolders) ClearBothWorkFolders();
         return -1;
     }
 
@@ -414,7 +414,8 @@ std::int16_t CloseInputForms()
         zentil::ErrorMessage(ProductTitle, std::string("モデルファイルを保存できませんでした。\n") + e.what());
         return 0;
     }
-    ClearBothWorkFolders();
+    if (!clearWorkFolders) InputSaved = 0;  // the model stays, saved
+    if (clearWorkFolders) ClearBothWorkFolders();
     return -1;
 }
 

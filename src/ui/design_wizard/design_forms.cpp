@@ -19,6 +19,8 @@
 #include "ui/design/steel/DesListS.h"
 #include "ui/design/timber/DesCndnWood.h"
 #include "ui/design/timber/DesListWood.h"
+#include "core/view_data.h"
+#include "ui/main/design_wizard.h"
 #include "ui/main/main_windows.h"
 
 namespace korvel::ui {
@@ -66,7 +68,22 @@ QWidget* WithDrawingBeside(QWidget* list)
         listSub->setGeometry(listRect);
     }
     const int left = listRect.right() + 1;
-    drawing->setGeometry(left, listRect.top(), std::max(width - left, 1), listRect.height());
+    const QRect place(left, listRect.top(), std::max(width - left, 1), listRect.height());
+    if (drawing->geometry() == place) return list;
+    drawing->setGeometry(place);
+    // The drawing was fitted to the size the window opened with; in its
+    // place beside the list it is fitted again, so that the whole frame and
+    // its title line show.
+    if (DrawingWindowsRegistered()) {
+        const std::string caption = OpenModelWindowCaption(
+            TheDrawingWindows(), list->objectName() == QLatin1String(RcListName) ? RcDesignModelCaption
+                                                                                  : SteelDesignModelCaption);
+        if (!caption.empty()) {
+            core::DrawFlags = 12;
+            TheDrawingWindows().DrawModel(caption);
+            core::DrawFlags = 0;
+        }
+    }
     return list;
 }
 

@@ -242,8 +242,12 @@ private:
     // The panel, the input model window, the main window as the active input
     // form, the explanation window.
     void ShowModelWindows();
-    // After Cancel in the browser of the open command: the open model again.
-    void ReloadModelAfterCancelledOpen();
+    // Closes the steel and RC member lists (each keeps its typed rows or
+    // says why it stays); false when one stays open.
+    bool CloseMemberLists();
+    // After Cancel in the browser of the open command: the work files as
+    // they were before it (`kept`, bytes by name).
+    void RestoreAfterCancelledOpen(const std::map<std::string, std::string>& kept);
     // Calls CloseForm of every open input form that the filter accepts, in
     // the order they opened; the first that stays open, or nullptr.
     korvel::core::InputForm* CloseOpenInputForms(bool keywordFormsOnly);

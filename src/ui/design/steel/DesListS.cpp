@@ -61,7 +61,6 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 // The member forces the rows belong to are still in the analysis work folder.
-bool ResultsInWorkFolder() { return core::FileExists(core::AnalysisWorkFolder + "FT031"); }
 
 constexpr const char* HandOverApp = "KORVELVer2";
 constexpr const char* HandOverSection = "DES_S";
@@ -220,6 +219,7 @@ void DesListS::LoadList()
     core::InputFormOffsetY = offsetY;
     if (ui::InputFormHostRegistered()) ui::TheInputFormHost().MemberListLoaded();
     SetListingButtons();
+    m_leave.NoteModel();
 }
 
 void DesListS::ReadWorkFile()
@@ -689,18 +689,8 @@ void DesListS::Leave(const char* answer)
 
 bool DesListS::KeepEdits(const std::string& againNote)
 {
-    // Rows typed since the last save are checked and written as the run
-    // writes them, so that the next visit shows them; the ratios shown stay
-    // those of the last run.
-    // Refused once, the next try without a further edit leaves and drops
-    // the edits: the user is never held in the list.
     CommitEdit();
-    if (m_rowsEdited && !m_leaveRefused) {
-        m_leaveRefused = true;  // also when a row raises
-        if (!SaveGridRows([] {}, againNote)) return false;
-        m_leaveRefused = false;
-    }
-    return true;
+    return m_leave.Keep(m_rowsEdited, [&] { return SaveGridRows([] {}, againNote); }, st::MemberFilePath(), Caption);
 }
 
 void DesListS::cmdDefault_Click()
@@ -745,16 +735,15 @@ bool DesListS::CloseForm()
 
 void DesListS::closeEvent(QCloseEvent* event)
 {
-    // The close box leaves the wizard like 終了: the rows typed since the
-    // last save are kept, or the list stays open after saying why. Once the
-    // results the rows belong to are gone (a new or another model emptied
-    // the work folder before closing the windows), there is nothing to keep
-    // them with.
+    // The close box, and the program closing the list, leave the wizard like
+    // 終了: the rows typed since the last save are kept, or the list stays
+    // open after saying why. Once the model the rows belong to is no longer
+    // the open one, they are never written for another.
     if (!m_leaving && !Unloaded() && !QCoreApplication::closingDown()) {
         bool stay = false;
         Guarded(this, [&] {
             stay = true;
-            if (ResultsInWorkFolder() && !KeepEdits(korvel::forms::CloseAgainNote())) return;
+            if (m_leave.ModelStillOpen() && !KeepEdits(korvel::forms::CloseAgainNote())) return;
             stay = false;
             m_leaving = true;
             m_opener.SetTag("END");

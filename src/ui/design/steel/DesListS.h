@@ -15,6 +15,7 @@
 
 #include "core/forms/opener_tag.h"
 #include "design/steel/steel_records.h"
+#include "ui/design/common/list_leaving.h"
 #include "ui/input/InpGridTemplate.h"
 #include "ui/input/input_model_view.h"
 
@@ -102,7 +103,7 @@ protected:
     void MarkChanged() override
     {
         m_rowsEdited = true;
-        m_leaveRefused = false;
+        m_leave.EditAccepted();
     }
     void ReadWorkFile() override;
     void FillGridFromFile() override {}
@@ -125,9 +126,9 @@ private:
     void LoadList();
     void SetListingButtons();
     void Leave(const char* answer);
-    // Saves the rows typed since the last save, as 終了 does; false (after the
-    // message, which ends with `againNote`) when they are refused the first
-    // time. The next try leaves without them.
+    // Keeps the rows typed since the last save (MemberListLeaving); false
+    // (after the message, which ends with `againNote`) when they are refused
+    // the first time. The next try leaves without them.
     bool KeepEdits(const std::string& againNote);
     // Checks the grid rows into SteelMembers and writes the member file;
     // false (after beforeMessage and the message, on the bad cell) when a
@@ -147,7 +148,7 @@ private:
     double m_pi = 0;
     bool m_active = false;
     bool m_rowsEdited = false;
-    bool m_leaveRefused = false;  // 戻る or 終了 refused the edits since the last one
+    korvel::ui::MemberListLeaving m_leave;
     bool m_leaving = false;
     bool m_renderingRows = false;  // the list's own writing of the rows
     void GuardRatioColumn(int top, int bottom);

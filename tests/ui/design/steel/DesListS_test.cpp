@@ -25,6 +25,7 @@
 #include "core/interfaces.h"
 #include "core/lookups.h"
 #include "core/model.h"
+#include "core/paths.h"
 #include "core/settings.h"
 #include "core/view_data.h"
 #include "ui/design/steel/DesListS.h"
@@ -955,6 +956,85 @@ TEST_F(SteelList, ClosedAfterTheResultsAreGoneTheListWritesNothing)
     EXPECT_TRUE(port.messages.empty());
     EXPECT_EQ(opener.tags, std::vector<std::string>{"END"});
     EXPECT_FALSE(std::filesystem::exists(WorkFile("DSN.S3")));
+}
+
+// The open model's names for a test, with a result folder holding results;
+// the names as they were afterwards.
+class NamedModel {
+public:
+    NamedModel(const std::filesystem::path& dir, const std::string& model)
+        : m_root(core::DataRoot), m_project(core::ProjectFolder), m_model(core::ModelFile)
+    {
+        core::DataRoot = (dir / "data").string() + "/";
+        Name(model);
+    }
+    ~NamedModel()
+    {
+        core::DataRoot = m_root;
+        core::ProjectFolder = m_project;
+        core::ModelFile = m_model;
+    }
+    // Another model of the same project, with results of its own.
+    void Name(const std::string& model)
+    {
+        core::ProjectFolder = "P.kor/";
+        core::ModelFile = model + ".inp";
+        std::filesystem::create_directories(Results());
+        PutBytes(Results() / "FT031", "results\r\n");
+    }
+    std::filesystem::path Results() const { return std::filesystem::path(core::ResultFolderPath()); }
+
+private:
+    std::string m_root, m_project, m_model;
+};
+
+// The rows kept on leaving go beside the model's results as well, so that
+// they outlast the work folder (another model opened, the program ended)
+// and come back with the model.
+TEST_F(SteelList, KeptRowsGoBesideTheModelsResults)
+{
+    const NamedModel named(m_dir, "M");
+    for (const char* how : {"end", "close box"}) {
+        SCOPED_TRACE(how);
+        std::filesystem::remove(named.Results() / "DSN.S3");
+        DesListS& l = OpenList();
+        Key(2, 7, "123");
+        QTest::keyClick(l.InputBox, Qt::Key_Return);
+        if (std::string(how) == "end") l.cmdEnd->click();
+        else l.parentWidget()->close();
+        Settle();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(list.isNull());
+        EXPECT_TRUE(port.messages.empty());
+        ASSERT_TRUE(std::filesystem::exists(named.Results() / "DSN.S3"));
+        EXPECT_EQ(FileBytes(named.Results() / "DSN.S3"), FileBytes(WorkFile("DSN.S3")));
+    }
+    // Nothing typed, nothing written.
+    std::filesystem::remove(named.Results() / "DSN.S3");
+    DesListS& l = OpenList();
+    l.cmdEnd->click();
+    Settle();
+    EXPECT_FALSE(std::filesystem::exists(named.Results() / "DSN.S3"));
+}
+
+// The rows belong to the model the list was opened on: once another model
+// is the open one, closing the list writes no member file, neither into the
+// work folder nor beside the other model's results.
+TEST_F(SteelList, ClosedAfterAnotherModelWasOpenedTheListWritesNothing)
+{
+    NamedModel named(m_dir, "M");
+    std::filesystem::remove(WorkFile("DSN.S3"));
+    DesListS& l = OpenList();
+    Key(2, 7, "123");
+    QTest::keyClick(l.InputBox, Qt::Key_Return);
+    named.Name("O");
+    l.parentWidget()->close();
+    Settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.isNull());
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(WorkFile("DSN.S3")));
+    EXPECT_FALSE(std::filesystem::exists(named.Results() / "DSN.S3"));
 }
 
 TEST_F(SteelList, TheWizardButtonsAndTheCloseBoxAnswerAndUndoTheMenus)
