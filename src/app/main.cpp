@@ -8,6 +8,7 @@
 #include "core/interfaces.h"
 #include "core/paths.h"
 #include "platform/process_memory.h"
+#include "platform/qt/japanese_file_dialogs.h"
 #include "platform/qt/qt_ui_port.h"
 #include "platform/ui_port.h"
 #include "ui/drawing_window/model_windows.h"
@@ -37,6 +38,8 @@ int Main(int argc, char** argv)
     QTranslator qtJapanese;
     if (qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtJapanese);
+    // The file dialogs' folder type and dates in Japanese under any locale.
+    const korvel::platform::JapaneseFileDialogs japaneseFileDialogs;
     korvel::ui::QtUiPort port;
     korvel::ui::Install(&port);
     QtPrinterList printers;
@@ -84,10 +87,7 @@ int Main(int argc, char** argv)
             main.setWindowTitle(QString::fromStdString(caption));
         };
         browser.CloseWindows = [&main] { main.UnloadOtherWindows(); };
-        browser.InputWindows = [&main] {
-            main.ShowInputMenu();
-            main.InputModelShow();
-        };
+        browser.InputWindows = [&main] { main.ReopenModelWindows(); };
         // File item 10: every other window closes, then the conversion dialog.
         korvel::ui::InstallConvertCommand(main, browser);
         // The Design menu: the steel, RC and timber wizards on the design forms.

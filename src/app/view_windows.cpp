@@ -3,6 +3,9 @@
 
 #include <stdexcept>
 
+#include <QApplication>
+
+#include "platform/qt/focus.h"
 #include "ui/view/frmSelctLC.h"
 
 namespace korvel::ui {
@@ -30,6 +33,9 @@ void ViewWindows::DrawModel(const std::string& caption) { Previous().DrawModel(c
 
 void ViewWindows::ShowSelectLoadCase(std::string& tag)
 {
+    // The selection and the preview it opens are transient: once both have
+    // closed, the window the command came from takes the keys again.
+    const FocusReturn focusBack(QApplication::activeWindow());
     korvel::ui::ShowSelectLoadCase(tag, [] { ThePrintWindows().ShowPrintPreview(); });
 }
 

@@ -30,6 +30,10 @@ struct ViewFormVars {
     double tVxmin = 0, tVymin = 0, tVxmax = 0, tVymax = 0;
     int DiagramType = 0;  // 0 model, 1 load check, 2 displacement, 3 axial, 4 shear, 5 moment
     int LoadCase = 0;
+    // The texts of the diagram drawn last that no number may cover: the
+    // title line of a picture and the caption, as boxes on the surface
+    // (four corners, device units, before the page origin).
+    std::vector<std::array<double, 8>> KeptClearTexts{};
 };
 
 // 0 a screen picture, -1 a printed page.

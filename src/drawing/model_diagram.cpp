@@ -15,6 +15,7 @@
 #include "core/view_data.h"
 #include "drawing/primitives.h"
 #include "drawing/support_symbols.h"
+#include "drawing/value_labels.h"
 #include "platform/strconv.h"
 #include "platform/zentil.h"
 
@@ -287,9 +288,22 @@ void DrawElements(const ViewFormVars& host, DrawSurface& surface, int diagramTyp
         const bool inside = WorldToDeviceX(host, host.Vxmin) <= mx && mx <= WorldToDeviceX(host, host.Vxmax) &&
                             WorldToDeviceY(host, host.Vymax) <= my && my <= WorldToDeviceY(host, host.Vymin);
         const int framePen = OutputDevice == -1 ? 2 : 1;
-        if (st.ShowFlags[2] && inside) {
+        // A number whose text or frame would cover the title or the
+        // caption is left out: they stay readable however dense the model.
+        const auto keepsClear = [&](const std::string& text, double x, double y, double frame) {
+            if (host.KeptClearTexts.empty()) return true;
+            if (CoversAny(TextBoxOf(x, y, surface.TextWidth(text), surface.TextHeight(text), 0, 4),
+                          host.KeptClearTexts))
+                return false;
+            return frame <= 0 ||
+                   !CoversAny({x - frame, y - frame, x + frame, y - frame, x + frame, y + frame, x - frame, y + frame},
+                              host.KeptClearTexts);
+        };
+        const std::string elemText = Digits(e.Elem);
+        if (st.ShowFlags[2] && inside &&
+            keepsClear(elemText, ex, ey, ElemNumberCircled != 0 ? st.NumberRadius : 0)) {
             SetPenStyle(surface, lineType, lineWidth);
-            DrawText(surface, ex, ey, Digits(e.Elem), 0, 4, colour);
+            DrawText(surface, ex, ey, elemText, 0, 4, colour);
             if (ElemNumberCircled != 0) {
                 SetPenStyle(surface, 0, framePen);
                 DrawCircleArc(surface, ex, ey, st.NumberRadius, colour);
@@ -298,10 +312,12 @@ void DrawElements(const ViewFormVars& host, DrawSurface& surface, int diagramTyp
         if (st.ShowFlags[5]) {
             ApplyNumberFont(surface, st.SectNumberFontName, st.SectNumberFontSize, st.SectNumberFontStyle);
             if (!inside) continue;
+            const std::string sectText = Digits(e.Section);
+            const double r = 0.8 * st.NumberRadius;
+            if (!keepsClear(sectText, mx, my, SectNumberBoxed != 0 ? r : 0)) continue;
             SetPenStyle(surface, lineType, lineWidth);
-            DrawText(surface, mx, my, Digits(e.Section), 0, 4, colour);
+            DrawText(surface, mx, my, sectText, 0, 4, colour);
             if (SectNumberBoxed != 0) {
-                const double r = 0.8 * st.NumberRadius;
                 SetPenStyle(surface, 0, framePen);
                 DrawBox(surface, mx - r, my - r, mx + r, my + r, colour);
             }
@@ -379,7 +395,13 @@ void DrawNodes(const ViewFormVars& host, DrawSurface& surface, int diagramType)
             SetPenStyle(surface, 0, nodeWidth);
             if (showNodes) DrawSupport(surface, n, xd, yd, nodeColour);
         }
-        if (showNumbers) DrawText(surface, xd, yd, Digits(n.Node), 0, 7, numberColour);
+        if (!showNumbers) continue;
+        // A node number over the title or the caption is left out.
+        const std::string text = Digits(n.Node);
+        if (!host.KeptClearTexts.empty() &&
+            CoversAny(TextBoxOf(xd, yd, surface.TextWidth(text), surface.TextHeight(text), 0, 7), host.KeptClearTexts))
+            continue;
+        DrawText(surface, xd, yd, text, 0, 7, numberColour);
     }
 }
 
@@ -393,12 +415,21 @@ void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, int diagramType, 
     surface.SetFontItalic(false);
     const std::string title = ModelTitleText();
     surface.SetFontSize(10);
+    host.KeptClearTexts.clear();
     if (OutputDevice == 0) {
+        // A title wider than a narrow window is set smaller (down to 6
+        // points); one that still does not fit starts at the left edge, so
+        // that it is cut at its end only.
+        while (std::fabs(surface.TextWidth(title)) > surface.ScaleWidth() && surface.FontSize() > 6)
+            surface.SetFontSize(surface.FontSize() - 0.5);
         const double th = surface.TextHeight(title);
+        const double tw = std::fabs(surface.TextWidth(title));
         double x = surface.ScaleWidth() / 2;
+        if (tw > surface.ScaleWidth()) x = tw / 2;
         const double y = Divide(host.Vymax - host.tVymax, host.Vvkei) - 1.5 * th;
         if (x < 0) x = 0;
         DrawText(surface, x, y, title, 0, 7, 0);
+        host.KeptClearTexts.push_back(TextBoxOf(x, y, surface.TextWidth(title), th, 0, 7));
     } else {
         surface.SetPenColour(0);
         for (;;) {
@@ -432,6 +463,8 @@ void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, int diagramType, 
     }
     if (x < 0) x = 0;
     DrawText(surface, x, y, caption, 0, 7, 0);
+    host.KeptClearTexts.push_back(
+        TextBoxOf(x, y, surface.TextWidth(caption), surface.TextHeight(caption), 0, 7));
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ void DrawNormalData(const ViewFormVars& hostForm, DrawSurface& surface, int /*di
         const double s = DiagramScale(AxialDiagramMaxMm, hostForm.Vvkei, max);
         const std::string mask = ValueMask(AxialDecimals);
 
-        PlacedLabels placed;
+        ValueLabels labels;
         ForEachDrawnStress(loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             // The stored end forces act on the member's ends: the internal
             // force, tension positive, is −Ni at end I and +Nj at end J.
@@ -121,8 +121,10 @@ void DrawNormalData(const ViewFormVars& hostForm, DrawSurface& surface, int /*di
             else
                 DrawCompressionBand(hostForm, surface, P1.x, P1.y, P2.x, P2.y, P3.x, P3.y, P4.x, P4.y);
 
-            DrawEndValueLabels(hostForm, surface, ResultDisplayLines[6], f, p, nS, nE, mask, placed);
+            AddEndValueLabels(hostForm, surface, ResultDisplayLines[6], f, p, nS, nE, mask, m.Elem, labels);
         });
+        // The labels after every member's band, each clear of the others.
+        labels.Draw(hostForm, surface);
         SetPenStyle(surface, 0, 1);
     });
 }

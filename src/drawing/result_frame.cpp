@@ -157,109 +157,19 @@ Vec2 Turned(Vec2 v, double degrees)
     return v;
 }
 
-bool LabelShowsValue(const std::string& text)
-{
-    for (const char c : text)
-        if (c >= '1' && c <= '9') return true;
-    return false;
-}
-
-namespace {
-
-using LabelBox = std::array<double, 8>;
-
-// The box of a text drawn from (x, y) at its anchor: the corners from the
-// top-left one along the text and down its height.
-LabelBox TextBox(double x, double y, double w, double h, double alpha, int anchor)
-{
-    double X = 0, Y = 0;
-    AnchorStart(x, y, w, h, alpha, anchor, X, Y);
-    const double a = alpha * 3.14159265358979323846 / 180.0;
-    const double ax = std::cos(a) * std::fabs(w), ay = -std::sin(a) * std::fabs(w);  // along the text
-    const double dx = std::sin(a) * std::fabs(h), dy = std::cos(a) * std::fabs(h);   // down its height
-    return {X, Y, X + ax, Y + ay, X + ax + dx, Y + ay + dy, X + dx, Y + dy};
-}
-
-// Two convex boxes overlap unless some edge direction separates them; boxes
-// that only touch do not overlap.
-bool BoxesOverlap(const LabelBox& p, const LabelBox& q)
-{
-    constexpr double touch = 1e-6;
-    for (const LabelBox* b : {&p, &q}) {
-        for (int i = 0; i < 4; ++i) {
-            const int j = (i + 1) % 4;
-            const double nx = -((*b)[2 * j + 1] - (*b)[2 * i + 1]), ny = (*b)[2 * j] - (*b)[2 * i];
-            if (nx == 0 && ny == 0) continue;
-            double pMin = 1e300, pMax = -1e300, qMin = 1e300, qMax = -1e300;
-            for (int k = 0; k < 4; ++k) {
-                const double pv = p[2 * k] * nx + p[2 * k + 1] * ny;
-                const double qv = q[2 * k] * nx + q[2 * k + 1] * ny;
-                pMin = std::min(pMin, pv), pMax = std::max(pMax, pv);
-                qMin = std::min(qMin, qv), qMax = std::max(qMax, qv);
-            }
-            const double scale = std::hypot(nx, ny);
-            if (pMax <= qMin + touch * scale || qMax <= pMin + touch * scale) return false;
-        }
-    }
-    return true;
-}
-
-bool OverlapsAny(const PlacedLabels& placed, const LabelBox& box)
-{
-    for (const LabelBox& other : placed.boxes)
-        if (BoxesOverlap(box, other)) return true;
-    return false;
-}
-
-}  // namespace
-
-LabelSlide SlideTowards(double x1, double y1, double x2, double y2)
-{
-    const double length = std::hypot(x2 - x1, y2 - y1);
-    if (length == 0) return {};
-    return {(x2 - x1) / length, (y2 - y1) / length, length / 2};
-}
-
-void DrawValueLabel(const ViewFormVars& host, DrawSurface& surface, double px, double py, double x, double y,
-                    double value, const std::string& mask, double alpha, int anchor, Colour colour,
-                    PlacedLabels* placed, LabelSlide slide)
-{
-    if (px < host.Vxmin || px > host.Vxmax || py < host.Vymin || py > host.Vymax) return;
-    if (value == 0) return;
-    const std::string text = numtext::FormatMask(value, mask);
-    if (!LabelShowsValue(text)) return;
-    if (placed != nullptr) {
-        const double w = surface.TextWidth(text), h = surface.TextHeight(text);
-        LabelBox box = TextBox(x, y, w, h, alpha, anchor);
-        if (OverlapsAny(*placed, box)) {
-            constexpr int kMaxSteps = 3;
-            for (int k = 1; k <= kMaxSteps && k * std::fabs(h) <= slide.room; ++k) {
-                const double mx = x + k * std::fabs(h) * slide.ux, my = y + k * std::fabs(h) * slide.uy;
-                const LabelBox moved = TextBox(mx, my, w, h, alpha, anchor);
-                if (!OverlapsAny(*placed, moved)) {
-                    x = mx, y = my, box = moved;
-                    break;
-                }
-            }
-        }
-        placed->boxes.push_back(box);
-    }
-    DrawText(surface, x, y, text, alpha, anchor, colour);
-}
-
-void DrawEndValueLabels(const ViewFormVars& host, DrawSurface& surface, const std::string& valueLine,
-                        const MemberFrame& f, const LabelPlacement& p, double startValue, double endValue,
-                        const std::string& mask, PlacedLabels& placed)
+void AddEndValueLabels(const ViewFormVars& host, DrawSurface& surface, const std::string& valueLine,
+                       const MemberFrame& f, const LabelPlacement& p, double startValue, double endValue,
+                       const std::string& mask, int elem, ValueLabels& labels)
 {
     if (LastCommaField(valueLine) != "ON") return;
     std::string spec = valueLine;
     const Colour colour = ApplyFontSpec(surface, spec, 0);
     const double XS = WorldToDeviceX(host, f.xS), YS = WorldToDeviceY(host, f.yS);
     const double XE = WorldToDeviceX(host, f.xE), YE = WorldToDeviceY(host, f.yE);
-    DrawValueLabel(host, surface, f.xS, f.yS, XS + p.SideX + p.AlongX, YS - p.SideY - p.AlongY, startValue, mask,
-                   p.Alpha, 6, colour, &placed, SlideTowards(XS, YS, XE, YE));
-    DrawValueLabel(host, surface, f.xE, f.yE, XE - p.SideX - p.AlongX, YE + p.SideY + p.AlongY, endValue, mask,
-                   p.Alpha, 2, colour, &placed, SlideTowards(XE, YE, XS, YS));
+    labels.Add(host, surface, f.xS, f.yS, XS + p.SideX + p.AlongX, YS - p.SideY - p.AlongY, startValue, mask, p.Alpha,
+               6, colour, SlideTowards(XS, YS, XE, YE), elem, 1);
+    labels.Add(host, surface, f.xE, f.yE, XE - p.SideX - p.AlongX, YE + p.SideY + p.AlongY, endValue, mask, p.Alpha,
+               2, colour, SlideTowards(XE, YE, XS, YS), elem, 2);
 }
 
 }  // namespace korvel::drawing

@@ -13,6 +13,7 @@
 #include "core/view_data.h"
 #include "drawing/draw_surface.h"
 #include "drawing/drawing_state.h"
+#include "drawing/value_labels.h"
 
 namespace korvel::drawing {
 
@@ -83,46 +84,15 @@ struct LabelPlacement {
 // the angle is found with 3.1415926 (moment); otherwise when
 // |xE − xS| < 0.00001, with PI.
 LabelPlacement LabelPlacementOf(const MemberFrame& f, double length, bool exactVertical);
-// The value labels of one diagram drawn so far, as boxes on the surface
-// (four corners each, device units).
-struct PlacedLabels {
-    std::vector<std::array<double, 8>> boxes;  // x1, y1, .. x4, y4
-};
-
-// How far a label may move along its member when it would overlap a label
-// drawn before it: the unit direction on the surface (device units) and
-// the room there is. No room: the label stays where it is.
-struct LabelSlide {
-    double ux = 0, uy = 0;
-    double room = 0;
-};
-
-// Whether a label's text says something: a text with no digit 1 to 9 ("0.0",
-// "-0.0") reads as zero.
-bool LabelShowsValue(const std::string& text);
-
-// A value label at the model point (px, py) drawn at device (x, y): only
-// when the point lies inside the visible window and its text (the value in
-// the mask) is not a zero. With `placed`: a label that would overlap one
-// drawn before it moves along `slide` by its own height, up to three steps,
-// to the first place that is clear (it stays put when none is); then it
-// joins `placed`.
-void DrawValueLabel(const ViewFormVars& host, DrawSurface& surface, double px, double py, double x, double y,
-                    double value, const std::string& mask, double alpha, int anchor, Colour colour,
-                    PlacedLabels* placed = nullptr, LabelSlide slide = {});
-
-// The slide of a label at device point (x1, y1) towards (x2, y2): along that
-// line, with half its length as room.
-LabelSlide SlideTowards(double x1, double y1, double x2, double y2);
-
 // The start and end values of an axial or shear diagram, when the value
 // line says "ON" (its font applied): the start value left of the member,
 // 0.5 mm in from S, resting on its point (anchor 6); the end value right of
-// it, 0.5 mm in from E, hanging from its point (anchor 2). Each moves
-// towards the member's middle when it would overlap a label in `placed`.
-void DrawEndValueLabels(const ViewFormVars& host, DrawSurface& surface, const std::string& valueLine,
-                        const MemberFrame& f, const LabelPlacement& p, double startValue, double endValue,
-                        const std::string& mask, PlacedLabels& placed);
+// it, 0.5 mm in from E, hanging from its point (anchor 2); each may move
+// towards the member's middle to stand clear. They join `labels` as member
+// `elem`'s start and end labels.
+void AddEndValueLabels(const ViewFormVars& host, DrawSurface& surface, const std::string& valueLine,
+                       const MemberFrame& f, const LabelPlacement& p, double startValue, double endValue,
+                       const std::string& mask, int elem, ValueLabels& labels);
 
 // a / b; a zero divisor is division by zero (11).
 double DivideChecked(double a, double b);

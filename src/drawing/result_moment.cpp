@@ -17,25 +17,24 @@ namespace korvel::drawing {
 
 namespace {
 
-// The start, end and centre values of the moment frame and the sign of the
-// centre label before its flip.
+// The start, end and centre values of the moment frame: the curve lies
+// a·s off the axis at S, −c·s at the middle and −b·s at E.
 struct MomentValues {
-    double a = 0, b = 0, c = 0, sigma = 1;
+    double a = 0, b = 0, c = 0;
 };
 
 MomentValues MomentValuesOf(const MemberFrame& f, const core::StressRec& r, double F)
 {
-    if (f.FromI) return {F * r.Mi, F * r.Mj, F * r.Mc, 1};
-    return {F * r.Mj, F * r.Mi, -F * r.Mc, -1};
+    if (f.FromI) return {F * r.Mi, F * r.Mj, F * r.Mc};
+    return {F * r.Mj, F * r.Mi, -F * r.Mc};
 }
 
 void DrawMomentMember(const ViewFormVars& host, DrawSurface& surface, const MemberOnView& m,
                       const core::StressRec& r, double F, double s, bool showValues, Colour textColour,
-                      Colour lineColour, const std::string& mask, PlacedLabels& placed)
+                      Colour lineColour, const std::string& mask, ValueLabels& labels)
 {
     const MemberFrame f = FrameOf(m);
-    MomentValues v = MomentValuesOf(f, r, F);
-    v.sigma = -v.sigma;
+    const MomentValues v = MomentValuesOf(f, r, F);
     const double a = v.a, b = v.b, c = v.c;
     const double L = LengthOf(f);
     if (L == 0) return;
@@ -73,15 +72,19 @@ void DrawMomentMember(const ViewFormVars& host, DrawSurface& surface, const Memb
     const LabelPlacement p = LabelPlacementOf(f, L, true);
     const double XS = WorldToDeviceX(host, f.xS), YS = WorldToDeviceY(host, f.yS);
     const double XE = WorldToDeviceX(host, f.xE), YE = WorldToDeviceY(host, f.yE);
-    // A label that would overlap one drawn before moves along the member:
-    // the end labels towards the middle, the centre label towards E.
-    DrawValueLabel(host, surface, f.xS, f.yS, XS + p.SideX + p.AlongX, YS - p.SideY - p.AlongY, a, mask, p.Alpha, 6,
-                   textColour, &placed, SlideTowards(XS, YS, XE, YE));
-    DrawValueLabel(host, surface, f.xE, f.yE, XE + p.SideX - p.AlongX, YE - p.SideY + p.AlongY, b, mask, p.Alpha, 8,
-                   textColour, &placed, SlideTowards(XE, YE, XS, YS));
-    DrawValueLabel(host, surface, (f.xS + f.xE) / 2, (f.yS + f.yE) / 2, (XS + XE) / 2 - p.SideX,
-                   (YS + YE) / 2 + p.SideY, v.sigma * c, mask, p.Alpha, 1, textColour, &placed,
-                   SlideTowards(XS, YS, XE, YE));
+    // Each label states the listing's value at its place, as stored: M(I)
+    // or M(J) at the member's ends and M(C) at its middle, whichever end
+    // the member is drawn from (the curve shows the side in tension). To
+    // stand clear, the end labels may move towards the middle, the centre
+    // label either way.
+    labels.Add(host, surface, f.xS, f.yS, XS + p.SideX + p.AlongX, YS - p.SideY - p.AlongY, a, mask, p.Alpha, 6,
+               textColour, SlideTowards(XS, YS, XE, YE), m.Elem, 1);
+    labels.Add(host, surface, f.xE, f.yE, XE + p.SideX - p.AlongX, YE - p.SideY + p.AlongY, b, mask, p.Alpha, 8,
+               textColour, SlideTowards(XE, YE, XS, YS), m.Elem, 2);
+    LabelSlide middle = SlideTowards(XS, YS, XE, YE);
+    middle.bothWays = true;
+    labels.Add(host, surface, (f.xS + f.xE) / 2, (f.yS + f.yE) / 2, (XS + XE) / 2 - p.SideX, (YS + YE) / 2 + p.SideY,
+               F * r.Mc, mask, p.Alpha, 1, textColour, middle, m.Elem, 3);
 }
 
 }  // namespace
@@ -108,10 +111,12 @@ void DrawMomentData(const ViewFormVars& hostForm, DrawSurface& surface, int /*di
         const double s = DiagramScale(MomentDiagramMaxMm, hostForm.Vvkei, max);
         const std::string mask = ValueMask(MomentDecimals);
 
-        PlacedLabels placed;
+        ValueLabels labels;
         ForEachDrawnStress(loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
-            DrawMomentMember(hostForm, surface, m, r, F, s, showValues, textColour, lineColour, mask, placed);
+            DrawMomentMember(hostForm, surface, m, r, F, s, showValues, textColour, lineColour, mask, labels);
         });
+        // The labels after every member's curve, each clear of the others.
+        labels.Draw(hostForm, surface);
         SetPenStyle(surface, 0, 1);
     });
 }

@@ -12,7 +12,8 @@ namespace korvel::drawing {
 
 // The moment diagram: per member a parabola (or a straight line) off the
 // axis by the scaled moments, closed by lines to the member ends, with the
-// start, end and centre values ("ﾓｰﾒﾝﾄ量" line switched "ON").
+// start, end and centre values ("ﾓｰﾒﾝﾄ量" line switched "ON"): M(I), M(J)
+// and M(C) as the listing gives them.
 void DrawMomentData(const ViewFormVars& hostForm, DrawSurface& surface, int diagramType, int loadCase);
 
 // The axial-force diagram: per member a band about the axis as wide as the

@@ -67,13 +67,18 @@ void DrawNormalShearData(const ViewFormVars& hostForm, DrawSurface& surface, int
         const double s = DiagramScale(ShearDiagramMaxMm, hostForm.Vvkei, max);
         const std::string mask = ValueMask(ShearDecimals);
 
-        PlacedLabels placed;
+        // The values go first, each clear of the others; a page's scratch
+        // file keeps that order.
+        ValueLabels labels;
+        ForEachDrawnStress(loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+            const ShearFrame sf = frameOf(m, r);
+            const LabelPlacement p = LabelPlacementOf(sf.f, sf.L, false);
+            AddEndValueLabels(hostForm, surface, ResultDisplayLines[8], sf.f, p, sf.qS, sf.qE, mask, m.Elem, labels);
+        });
+        labels.Draw(hostForm, surface);
         ForEachDrawnStress(loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             const ShearFrame sf = frameOf(m, r);
             const MemberFrame& f = sf.f;
-            const LabelPlacement p = LabelPlacementOf(f, sf.L, false);
-            // The values go first; a page's scratch file keeps that order.
-            DrawEndValueLabels(hostForm, surface, ResultDisplayLines[8], f, p, sf.qS, sf.qE, mask, placed);
             const Vec2 P1{f.xS + s * sf.qS * sf.nR.x, f.yS + s * sf.qS * sf.nR.y};
             const Vec2 P2{f.xE - s * sf.qE * sf.nR.x, f.yE - s * sf.qE * sf.nR.y};
             DrawShearBand(hostForm, surface, f.xS, f.yS, f.xE, f.yE, P1.x, P1.y, P2.x, P2.y);

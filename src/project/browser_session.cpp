@@ -176,7 +176,8 @@ bool BrowserSession::OK_Click()
 
 void BrowserSession::CANCEL_Click()
 {
-    if (BrowseMode == ModeSaveAs || BrowseMode == ModeDelete) {
+    // Cancelling open, save as or delete leaves the open model as it was.
+    if (BrowseMode == ModeOpen || BrowseMode == ModeSaveAs || BrowseMode == ModeDelete) {
         core::DataRoot = EntryDataRoot;
         core::ProjectFolder = EntryProjectFolder;
         core::ModelFile = EntryModelFile;
@@ -440,6 +441,15 @@ std::pair<std::string, std::string> BrowserSession::ProposedNames() const
         };
         std::string project = firstField("TITL");
         std::string model = firstField("SUBT");
+        // Save as a model that has a project: the project it is in is the
+        // likely place for its copy.
+        if (BrowseMode == ModeSaveAs && !EntryProjectFolder.empty()) {
+            std::string folder = EntryProjectFolder;
+            if (folder.back() == '/') folder.pop_back();
+            const std::string lower = StrConvText(folder, kStrConvLower);
+            if (lower.size() > 4 && lower.ends_with(".kor")) folder.resize(folder.size() - 4);
+            if (!zentil::TrimBlanks(folder).empty()) project = folder;
+        }
         return {project, model};
     }
     if (BrowseMode == ModeConversionTarget) {

@@ -632,5 +632,87 @@ TEST_F(ElementPhase, PageCirclesUseAPenOfTwo)
     EXPECT_EQ(circles, 1);
 }
 
+// A picture with text measures as a page has them: a one-byte character
+// half an em wide, one em high.
+class EmSurface : public RecordingSurface {
+public:
+    using RecordingSurface::RecordingSurface;
+    double TextWidth(const std::string& text) const override
+    {
+        double bytes = 0;
+        for (const unsigned char c : text) bytes += c < 0x80 ? 1 : (c >= 0xE0 ? 2.0 / 3 : 0);
+        return bytes * FontSize() * 10;
+    }
+};
+
+// A tall frame (12 columns of 219 pieces, beams every third level, 3,431
+// members) in a model window: its element numbers move up their columns and
+// the top ones, with their circles, would land on the title line. Every
+// number, circle and box keeps off the title, which is drawn whole; the
+// numbers elsewhere stay.
+TEST_F(ModelDiagram, ATallFramesNumbersLeaveTheTitleLineClear)
+{
+    ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,1";
+    core::ViewNodes.assign(1, core::ViewNodeRec{});
+    for (int level = 0; level < 220; ++level)
+        for (int c = 0; c < 12; ++c) {
+            core::ViewNodeRec n;
+            n.Node = level * 12 + c + 1;
+            n.XY = {0, 6.0 * c, 3.5 * level / 3};
+            core::ViewNodes.push_back(n);
+        }
+    core::ViewNodeCount = 2640;
+    core::ViewElements.assign(1, core::ViewElementRec{});
+    auto add = [](int i, int j) {
+        core::ViewElementRec e;
+        e.Elem = static_cast<int>(core::ViewElements.size());
+        e.Section = 1;
+        e.NodeList = {2, i, j};
+        core::ViewElements.push_back(e);
+    };
+    for (int level = 1; level < 220; ++level) {
+        for (int c = 0; c < 12; ++c) add((level - 1) * 12 + c + 1, level * 12 + c + 1);
+        if (level % 3 == 0)
+            for (int c = 0; c < 11; ++c) add(level * 12 + c + 1, level * 12 + c + 2);
+    }
+    core::ViewElementCount = static_cast<int>(core::ViewElements.size()) - 1;
+    core::DrawFlags = 12;
+    EmSurface s(15000, 6000);
+    int type = 0;
+    host.DiagramType = 0;
+    DrawModelData(host, s, type, 0, 0, 0);
+    EXPECT_TRUE(port.messages.empty());
+
+    // The title's box, in the font it was drawn in.
+    double size = 9, titleLeft = 0, titleTop = 0, titleRight = 0, titleBottom = 0;
+    bool titled = false;
+    int numbers = 0;
+    std::vector<std::array<double, 4>> marks;  // left, top, right, bottom
+    for (const auto& op : s.ops) {
+        if (op.kind == Kind::FontSize) size = op.value;
+        if (op.kind == Kind::Text) {
+            const double w = s.TextWidth(op.text) / s.FontSize() * size, h = size * 20;
+            if (op.text.rfind("タイトル", 0) == 0) {
+                titled = true;
+                titleLeft = op.x1, titleTop = op.y1, titleRight = op.x1 + w, titleBottom = op.y1 + h;
+            } else {
+                ++numbers;
+                marks.push_back({op.x1, op.y1, op.x1 + w, op.y1 + h});
+            }
+        }
+        if (op.kind == Kind::Circle) marks.push_back({op.x1 - op.x2, op.y1 - op.x2, op.x1 + op.x2, op.y1 + op.x2});
+        if (op.kind == Kind::Box) marks.push_back({std::min(op.x1, op.x2), std::min(op.y1, op.y2),
+                                                   std::max(op.x1, op.x2), std::max(op.y1, op.y2)});
+    }
+    ASSERT_TRUE(titled);
+    EXPECT_GT(numbers, 3000) << "the numbers away from the title stay";
+    int onTitle = 0;
+    for (const auto& m : marks)
+        onTitle += m[0] < titleRight && titleLeft < m[2] && m[1] < titleBottom && titleTop < m[3];
+    EXPECT_EQ(onTitle, 0);
+    core::ViewElements.assign(1, core::ViewElementRec{});
+    core::ViewElementCount = 0;
+}
+
 }  // namespace
 }  // namespace korvel::drawing

@@ -109,6 +109,34 @@ TEST_F(ModelStylesTest, ScreenShowsTheTitleAboveAndTheCaptionBelowTheModel)
     EXPECT_EQ(s.FontSize(), 8);
 }
 
+// A window narrower than the title: the title is set smaller, down to 6
+// points, and one that still does not fit starts at the left edge, so that
+// only its end is cut. (The recording surface measures 10 twips a byte at
+// any size: this title stays 330 wide.)
+TEST_F(ModelStylesTest, ANarrowWindowShrinksTheTitleAndKeepsItsBeginning)
+{
+    const std::string title = "タイトル：門型フレーム   (FRAME1)";
+    struct Case {
+        double width, left, smallest;
+    } cases[] = {{250, 0, 6}, {4000, 2000 - 165, 8}};  // 8: the node numbers' font
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        core::DrawFlags = 12;
+        RecordingSurface s(c.width, 2000);
+        int type = 0;
+        host.DiagramType = 0;
+        DrawModelData(host, s, type, 1, 0, 0);
+        ASSERT_TRUE(port.messages.empty());
+        const auto texts = s.Of(Kind::Text);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts[0].text, title);
+        EXPECT_NEAR(texts[0].x1, c.left, 1e-9);
+        double smallest = 100;
+        for (const auto& op : s.Of(Kind::FontSize)) smallest = std::min(smallest, op.value);
+        EXPECT_EQ(smallest, c.smallest) << "the title shrinks only in the narrow window";
+    }
+}
+
 TEST_F(ModelStylesTest, TypeZeroPageShowsNeitherTitleNorCaption)
 {
     core::DrawFlags = 12;

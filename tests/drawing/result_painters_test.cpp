@@ -24,8 +24,9 @@ struct PainterCase {
 };
 
 const PainterCase kPainters[] = {
-    {"DrawMomentData", DrawMomentData, 5, [](double v, int lc) { Stress(1, lc).Mc = v; }, kFullLength, {"-2.0"},
-     {"-19.6"}},
+    // The centre label states M(C) as the listing does.
+    {"DrawMomentData", DrawMomentData, 5, [](double v, int lc) { Stress(1, lc).Mc = v; }, kFullLength, {"2.0"},
+     {"19.6"}},
     // A member in tension v: end forces −v at I and v at J, labelled v at
     // both ends (the member's axial force, tension positive).
     {"DrawNormalData", DrawNormalData, 3,
@@ -237,7 +238,7 @@ TEST_F(ResultsByNumber, EveryMemberGetsItsOwnResultsWhateverTheViewOrder)
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const Op& l) {
         return std::fabs(l.x2 - 300) < 1e-6 && std::fabs(l.y2 - 584) < 1e-6;
     }));
-    EXPECT_EQ(Texts(moment), (std::vector<std::string>{"0.5", "-1.0", "-2.0"}));
+    EXPECT_EQ(Texts(moment), (std::vector<std::string>{"0.5", "1.0", "2.0"}));
     // Each member reads the value lines afresh: both get their end values.
     RecordingSurface axial, shear;
     DrawNormalData(host, axial, 3, 1);

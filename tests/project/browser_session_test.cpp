@@ -99,7 +99,7 @@ TEST_F(BrowserSessionTest, CancelLeavesEachModeItsNames)
         std::int16_t mode;
         bool entryNamesBack;  // else project and model emptied, caption NewData
     };
-    const Row rows[] = {{ModeOpen, false}, {ModeSave, false}, {ModeSaveAs, true},
+    const Row rows[] = {{ModeOpen, true}, {ModeSave, false}, {ModeSaveAs, true},
                         {ModeDelete, true}, {ModeConversionTarget, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.mode);
@@ -554,6 +554,18 @@ TEST_F(BrowserSessionTest, ProposedNamesFromTitleAndSubtitleOrFromTheEntryNames)
         EXPECT_EQ(session.ProposedNames(), (std::pair<std::string, std::string>{"フレーム1", ""}));
     }
     EXPECT_EQ(core::KeywordRecordCount, 0);  // the shared cards are left alone
+    // Save as proposes the project the model is in, not its title; a model
+    // in no project keeps the title.
+    core::ProjectFolder.clear();
+    {
+        BrowserSession saveAs(ModeSaveAs, host);
+        EXPECT_EQ(saveAs.ProposedNames(), (std::pair<std::string, std::string>{"フレーム1", ""}));
+    }
+    Browse("例題－１.KOR/", "Frame.inp");
+    {
+        BrowserSession saveAs(ModeSaveAs, host);
+        EXPECT_EQ(saveAs.ProposedNames(), (std::pair<std::string, std::string>{"例題－１", ""}));
+    }
     Browse("Old.kor/", "Frame.inp");
     BrowserSession conversion(ModeConversionTarget, host);
     EXPECT_EQ(conversion.ProposedNames(), (std::pair<std::string, std::string>{"old", "frame"}));

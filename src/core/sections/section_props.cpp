@@ -49,9 +49,35 @@ const char* SteelKind(std::int16_t type)
     }
 }
 
-// Dimension problems of the card (in the caller's units).
+std::string DimensionProblem(std::int16_t type, const std::string& timberName, double P1, double P2, double P3,
+                             double P4, bool* timberFound);
+
+// A section the table file holds but the load could not take: its values
+// would come from the dimensions instead, without a word.
+std::string LostFromTable(std::string text)
+{
+    return text.empty() ? text : text + "。断面表を直してください";
+}
+
+// Problems of the card (in the caller's units): dimensions that make no
+// section, and a timber section the table file holds but the load could not
+// take.
 std::string CardProblem(std::int16_t type, const std::string& timberName, double P1, double P2, double P3,
                         double P4, bool* timberFound)
+{
+    if (type == 7 || type == 8) {
+        bool found = false;
+        std::string problem = DimensionProblem(type, timberName, P1, P2, P3, P4, &found);
+        if (timberFound != nullptr) *timberFound = found;
+        if (found) return {};
+        if (std::string lost = LostFromTable(LostTimberSection(timberName)); !lost.empty()) return lost;
+        return problem;
+    }
+    return DimensionProblem(type, timberName, P1, P2, P3, P4, timberFound);
+}
+
+std::string DimensionProblem(std::int16_t type, const std::string& timberName, double P1, double P2, double P3,
+                             double P4, bool* timberFound)
 {
     std::string problem;
     if (type < 0 || type > 12) {
@@ -105,7 +131,11 @@ ShapeProps CalcTimberSectionProperties(double P1, double P2, std::string* proble
 std::string SectionDimensionProblem(std::int16_t SectionType, const std::string& TimberSectionName, double P1,
                                     double P2, double P3, double P4)
 {
-    return CardProblem(SectionType, TimberSectionName, P1, P2, P3, P4, nullptr);
+    if (std::string problem = CardProblem(SectionType, TimberSectionName, P1, P2, P3, P4, nullptr); !problem.empty())
+        return problem;
+    // the values as typed are millimetres
+    if (const char* kind = SteelKind(SectionType)) return LostFromTable(LostSteelShape(kind, P1, P2, P3, P4, 1.0));
+    return {};
 }
 
 std::string CalcSectionProperties(std::int16_t SectionType, const std::string& TimberSectionName, double P1,
@@ -148,7 +178,11 @@ std::string CalcSectionProperties(std::int16_t SectionType, const std::string& T
     const char* kind = SteelKind(type);
     out.Kappa = type == 4 ? 0.5 : 1.0;
     ShapeProps p;
-    if (!FindSteelShape(kind, P1, P2, P3, P4, p, Scale, out.R1, out.R2)) p = CalcShapeProperties(kind, P1, P2, P3, P4);
+    if (!FindSteelShape(kind, P1, P2, P3, P4, p, Scale, out.R1, out.R2)) {
+        if (std::string lost = LostFromTable(LostSteelShape(kind, P1, P2, P3, P4, Scale)); !lost.empty())
+            return Failed(out, std::move(lost));
+        p = CalcShapeProperties(kind, P1, P2, P3, P4);
+    }
     SetSeven(out, p);
     switch (type) {
     case 2:

@@ -35,7 +35,11 @@ struct SectionProperties {
 //   rectangle, 9/10 channel, 11/12 angle.
 // Returns an empty text for a sound section. Dimensions that cannot form the
 // section (a thickness not positive, H <= 2·tf, B <= tw, D <= 2·t, ...) and a
-// type outside 0 to 12 set every output to 0 and return the problem.
+// type outside 0 to 12 set every output to 0 and return the problem. So does
+// a shape or timber section that a table file holds but the load of the
+// tables could not take (LostSteelShapes, LostTimberSections): it is never
+// given the values of its dimensions instead, and the problem says where it
+// stands.
 std::string CalcSectionProperties(std::int16_t SectionType, const std::string& TimberSectionName, double P1,
                                   double P2, double P3, double P4, SectionProperties& out, double Scale = 1000.0);
 
@@ -44,8 +48,9 @@ std::string CalcSectionProperties(std::int16_t SectionType, const std::string& T
 std::string CalcSectionProperties(const SectionRec& section, SectionProperties& out, double Scale = 1000.0);
 
 // The problem of a section card's dimensions as CalcSectionProperties would
-// report it, without computing anything (empty when sound). A timber card
-// that names a section is checked only when the timber table does not hold it.
+// report it, without computing anything (empty when sound); the dimensions
+// of a steel shape are the millimetres of its table name. A timber card that
+// names a section is checked only when the timber table does not hold it.
 std::string SectionDimensionProblem(std::int16_t SectionType, const std::string& TimberSectionName, double P1,
                                     double P2, double P3, double P4);
 

@@ -70,6 +70,28 @@ void TakeProperties(const SteelShapeRec& row, ShapeProps& props, double Scale)
 
 }  // namespace
 
+std::string LostSteelShape(std::string_view Kind, double D1, double D2, double D3, double D4, double Scale)
+{
+    // only a load knows what it lost; a lookup loads the tables as before
+    if (SectionTablesLoaded == 0 || LostSteelShapes.empty()) return {};
+    ShapeProps props;
+    std::int16_t r1 = 0, r2 = 0;
+    if (FindSteelShape(Kind, D1, D2, D3, D4, props, Scale, r1, r2)) return {};
+    const double d1 = D1 * Scale, d2 = D2 * Scale, d3 = D3 * Scale, d4 = D4 * Scale;
+    if (!Finite({d1, d2, d3, d4})) return {};
+    std::string name;
+    if (Kind == "H" || Kind == "MIZO" || Kind == "YAMA") {
+        name = Name(std::string(Kind).c_str(), {d1, d2, d3, d4});
+    } else if (Kind == "BOX") {
+        if (d3 == d4) name = Name("BOX", {d1, d2, d3});
+    } else if (Kind == "PIPE") {
+        name = Name("PIPE", {d1, d2});
+    }
+    if (name.empty()) return {};
+    const auto at = LostSteelShapes.find(name);
+    return at == LostSteelShapes.end() ? std::string() : at->second;
+}
+
 bool FindSteelShape(std::string_view Kind, double D1, double D2, double D3, double D4, ShapeProps& props,
                     double Scale, std::int16_t& R1, std::int16_t& R2)
 {

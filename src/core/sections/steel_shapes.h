@@ -25,6 +25,12 @@ namespace korvel::core {
 bool FindSteelShape(std::string_view Kind, double D1, double D2, double D3, double D4, ShapeProps& props,
                     double Scale, std::int16_t& R1, std::int16_t& R2);
 
+// Why the shape that FindSteelShape would look for is not in its table
+// although a table file holds it (LostSteelShapes: a line after the end of
+// the table, a damaged line); empty when the shape is found, when no table
+// file names it, or when the tables are not loaded (this loads nothing).
+std::string LostSteelShape(std::string_view Kind, double D1, double D2, double D3, double D4, double Scale);
+
 // The centroid distance Cy (cm; m when Scale is 1000) of a channel from the
 // back of its web: the table row's value, or on a miss the larger root c of
 // t2·c² + X·c + Y = 0 with X = h·t1 + 2·b·t2 − 4·t1·t2 and Y = 2·t1²·t2 −

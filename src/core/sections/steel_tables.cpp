@@ -131,6 +131,40 @@ std::string Where(const fs::path& file)
     return std::string(SteelTableFolder) + file.filename().string();
 }
 
+// The shape a line of a table file names, when its first items are the
+// dimensions of one (empty otherwise).
+std::string ShapeOfLine(const SteelFamily& f, const std::string& line)
+{
+    std::vector<std::string> items = TableLineItems(line);
+    if (static_cast<int>(items.size()) < f.NameDimensions) return {};
+    for (int i = 0; i < f.NameDimensions; ++i) {
+        std::string& item = items[static_cast<std::size_t>(i)];
+        if (zentil::TrimBlanks(item).empty() || !IsTableNumber(item)) return {};
+        item = NormalisedItem(item);
+    }
+    return SteelShapeName(f, items);
+}
+
+// Remembers the shapes of the lines the load did not take, with where they
+// stand, so that a model naming one is not analysed with other values.
+void KeepLostShapes(const SteelFamily& f, const std::string& where, const textfile::RecordLines& lines,
+                    const TableRecords& read)
+{
+    const auto number = [](std::size_t n) { return numtext::ShortForm(static_cast<double>(n)); };
+    const auto keep = [&](std::size_t line, const std::string& why) {
+        if (line == 0 || line > lines.Lines.size() || lines.IsUndecodable(line)) return;
+        const std::string name = ShapeOfLine(f, lines.Lines[line - 1]);
+        if (name.empty()) return;
+        LostSteelShapes.emplace(name, name + " は " + where + " の " + number(line) + " 行目にありますが、" + why +
+                                          "ため断面表に読み込まれていません");
+    };
+    for (const TableProblem& p : read.Problems) keep(p.Line, "その行が読めない");
+    if (read.EndMarker && read.LinesAfterEnd > 0) {
+        const std::string why = number(read.EndLine) + " 行目で表が終わっている";
+        for (std::size_t line = read.EndLine + 1; line <= lines.Lines.size(); ++line) keep(line, why);
+    }
+}
+
 void LoadFamily(int family, const fs::path& folder, std::vector<std::string>& problems)
 {
     const SteelFamily& f = SteelFamilies[family];
@@ -158,6 +192,8 @@ void LoadFamily(int family, const fs::path& folder, std::vector<std::string>& pr
     }
     const TableRecords read = ReadTableRecordsWithLines(lines, f.Items, FirstItemIsZero);
     for (std::string& text : TableProblemTexts(Where(file), read.Problems)) problems.push_back(std::move(text));
+    if (std::string end = TableEndText(Where(file), read); !end.empty()) problems.push_back(std::move(end));
+    KeepLostShapes(f, Where(file), lines, read);
     for (std::size_t r = 0; r < read.Records.size(); ++r) {
         SteelShapeRec row;
         try {
@@ -172,7 +208,7 @@ void LoadFamily(int family, const fs::path& folder, std::vector<std::string>& pr
     }
 }
 
-// Why a file cannot take part in a merge without losing a row; empty when it can.
+// Why an update file cannot be merged (and deleted) without losing a line; empty when it can.
 std::string UnmergeableRow(const fs::path& file, const TableRecords& read)
 {
     if (!read.Problems.empty()) {
@@ -207,12 +243,12 @@ void MergeFamily(const SteelFamily& f, const fs::path& folder, std::vector<std::
         }
         const TableRecords tableRead = ReadTableRecordsWithLines(lines, f.Items, FirstItemIsZero);
         const TableRecords updateRead = ReadTableRecordsWithLines(ReadTableFile(update), f.Items, FirstItemIsZero);
-        for (const auto& [file, read] : {std::pair{table, &tableRead}, std::pair{update, &updateRead}}) {
-            if (const std::string why = UnmergeableRow(file, *read); !why.empty()) {
-                problems.push_back(why + "。" + Where(update) + " を反映しませんでした（表、更新ファイル、" +
-                                   "バックアップはそのままです）。行を直してから、もう一度起動してください。");
-                return;
-            }
+        // the update file is deleted after the merge: a line of it the merge
+        // would not take stops the merge
+        if (const std::string why = UnmergeableRow(update, updateRead); !why.empty()) {
+            problems.push_back(why + "。" + Where(update) + " を反映しませんでした（表、更新ファイル、" +
+                               "バックアップはそのままです）。行を直してから、もう一度起動してください。");
+            return;
         }
         // each name stands for the first row that has it
         std::vector<std::vector<std::string>> rows;
@@ -241,8 +277,10 @@ void MergeFamily(const SteelFamily& f, const fs::path& folder, std::vector<std::
             }
             out.push_back(std::move(line));
         }
-        // the header lines go over as the table holds them, byte for byte
-        textfile::WriteBytesAtomic(temp, TableBytes({lines.Bytes[0], lines.Bytes[1], lines.Bytes[2]}, out));
+        // the header lines, and the lines of the table the merge does not
+        // take, go over as the table holds them, byte for byte
+        textfile::WriteBytesAtomic(temp, TableBytes({lines.Bytes[0], lines.Bytes[1], lines.Bytes[2]}, out,
+                                                    LinesNotLoaded(lines, tableRead)));
         ReplaceTableFile(table, temp, backup);
         Step(testing::MergeStep::RemoveUpdate, "remove", update);
         fs::remove(update);
@@ -320,17 +358,33 @@ std::vector<std::vector<std::string>> ReadTableRecords(const std::vector<std::st
     return ReadTableRecordsWithLines(lines, items, ends, textColumns).Records;
 }
 
-bool IsTableNumber(std::string_view item)
+bool IsTableNumber(std::string_view item) { return TableNumberProblem(item).empty(); }
+
+std::string TableNumberProblem(std::string_view item)
 {
     const std::string text = zentil::TrimBlanks(item);
-    if (text.empty()) return true;
-    if (!numtext::IsCompleteNumber(text)) return false;
+    if (text.empty()) return {};
+    if (!numtext::IsCompleteNumber(text)) return "数値として読めません";
+    double value = 0.0;
     try {
-        numtext::Val(text);
-        return true;
+        value = numtext::Val(text);
     } catch (const KorvelError&) {
-        return false;  // beyond the largest double
+        return "数値として読めません";  // beyond the largest double
     }
+    if (value == 0.0) {
+        // 0 from a mantissa with a digit other than 0: below the smallest double
+        const std::string mantissa = text.substr(0, std::min(text.find_first_of("eE"), text.size()));
+        if (mantissa.find_first_of("123456789") != std::string::npos) return "小さすぎて 0 と読まれるため使えません";
+        return {};
+    }
+    // the loader keeps the value with 15 significant digits, which may round
+    // it beyond the largest double
+    try {
+        numtext::Val(numtext::NormalisedText(value));
+    } catch (const KorvelError&) {
+        return "大きすぎるため数値として読めません";
+    }
+    return {};
 }
 
 textfile::RecordLines ReadTableFile(const fs::path& file) { return textfile::ReadRecordLines(file, TableFileLimit); }
@@ -387,9 +441,16 @@ TableRecords ReadRecords(const std::vector<std::string>& lines, const textfile::
     TableRecords result;
     if (lines.size() < 3 || items <= 0) return result;
     const auto undecodable = [file](std::size_t line) { return file != nullptr && file->IsUndecodable(line); };
+    // The line before, when it was short of a record (its problem is the
+    // last one): the first part of a record that a line end split.
+    std::size_t shortLine = 0;
+    int shortItems = 0;
     // Everything up to the three header lines is free text.
     for (std::size_t i = 3; i < lines.size(); ++i) {
         const std::size_t line = i + 1;
+        const bool afterShort = shortLine != 0 && shortLine + 1 == line;
+        const int firstPart = shortItems;
+        shortLine = 0;
         if (undecodable(line)) {
             result.Problems.push_back({line, 0, TableProblem::Kind::Undecodable});
             continue;
@@ -397,14 +458,24 @@ TableRecords ReadRecords(const std::vector<std::string>& lines, const textfile::
         int quoteFault = 0;
         std::vector<std::string> record = LineItems(lines[i], quoteFault);
         if (HoldsNothing(record)) continue;
+        const int count = static_cast<int>(record.size());
+        // The second part of a split record: the items of the two lines make
+        // one record, joined at the line end or with one item cut in two.
+        if (afterShort && count < items && (firstPart + count == items || firstPart + count - 1 == items)) {
+            TableProblem& first = result.Problems.back();
+            first.What = TableProblem::Kind::SplitRecord;
+            first.SecondLine = line;
+            continue;
+        }
         const bool firstReads = textColumns > 0 || IsTableNumber(record[0]);
         if (ends && firstReads && ends(record)) {
             result.EndMarker = true;
             result.EndLine = line;
-            for (std::size_t k = i + 1; k < lines.size() && !result.MoreAfterEnd; ++k) {
+            for (std::size_t k = i + 1; k < lines.size(); ++k) {
                 int fault = 0;
-                result.MoreAfterEnd = undecodable(k + 1) || !HoldsNothing(LineItems(lines[k], fault));
+                if (undecodable(k + 1) || !HoldsNothing(LineItems(lines[k], fault))) ++result.LinesAfterEnd;
             }
+            result.MoreAfterEnd = result.LinesAfterEnd > 0;
             break;
         }
         if (textColumns == 0 && !numtext::IsCompleteNumber(record[0]) && !record[0].empty()) {
@@ -412,13 +483,21 @@ TableRecords ReadRecords(const std::vector<std::string>& lines, const textfile::
             result.Problems.push_back({line, 0, TableProblem::Kind::NoLeadingNumber});
             continue;
         }
+        // a row without its name would be found by nobody
+        if (textColumns > 0 && zentil::TrimBlanks(record[0]).empty()) {
+            result.Problems.push_back({line, 1, TableProblem::Kind::BlankName});
+            continue;
+        }
         if (quoteFault != 0) {
             result.Problems.push_back({line, quoteFault, TableProblem::Kind::Quote});
             continue;
         }
-        const int count = static_cast<int>(record.size());
         if (count != items) {
             result.Problems.push_back({line, 0, TableProblem::Kind::ItemCount, count, items});
+            if (count < items) {
+                shortLine = line;
+                shortItems = count;
+            }
             continue;
         }
         int bad = 0;
@@ -435,6 +514,12 @@ TableRecords ReadRecords(const std::vector<std::string>& lines, const textfile::
 }
 
 }  // namespace
+
+std::vector<std::string> TableLineItems(std::string_view line)
+{
+    int quoteFault = 0;
+    return LineItems(line, quoteFault);
+}
 
 TableRecords ReadTableRecordsWithLines(const textfile::RecordLines& file, int items,
                                        bool (*ends)(const std::vector<std::string>&), int textColumns)
@@ -467,18 +552,64 @@ std::vector<std::string> TableProblemTexts(const std::string& file, const std::v
             break;
         case TableProblem::Kind::Quote: why = "の " + item + "は引用符（\"）の後に文字があるため読めません"; break;
         case TableProblem::Kind::NotANumber: why = "の " + item + "は数値として読めません"; break;
+        case TableProblem::Kind::SplitRecord:
+            why = "と " + number(p.SecondLine) + " 行目は、1 行分の値が 2 行に分かれているため読めません";
+            break;
+        case TableProblem::Kind::BlankName: why = "は名称が空のため読めません"; break;
         }
-        texts.push_back(where + why + "。この行は読み込みません。");
+        const bool two = p.What == TableProblem::Kind::SplitRecord;
+        texts.push_back(where + why + (two ? "。この 2 行は読み込みません。" : "。この行は読み込みません。"));
     }
     if (problems.size() > shown) texts.push_back(file + " では、ほかに " + number(problems.size() - shown) + " 行を読み込みません。");
     return texts;
 }
 
-std::string TableBytes(const std::array<std::string, 3>& headerBytes, const std::vector<std::string>& lines)
+std::string TableEndText(const std::string& file, const TableRecords& read)
+{
+    if (!read.EndMarker || read.LinesAfterEnd == 0) return {};
+    const auto number = [](std::size_t n) { return numtext::ShortForm(static_cast<double>(n)); };
+    return file + " は " + number(read.EndLine) + " 行目（1 番目の値が 0 か空の行）で表が終わっています。その後の " +
+           number(read.LinesAfterEnd) + " 行は読み込みません。";
+}
+
+UnloadedLines LinesNotLoaded(const textfile::RecordLines& file, const TableRecords& read)
+{
+    UnloadedLines kept;
+    const std::size_t count = std::min(file.Bytes.size(), file.Lines.size());
+    const std::size_t end = read.EndMarker ? read.EndLine : count + 1;
+    std::size_t r = 0;  // records before the line
+    for (std::size_t line = 4; line <= count; ++line) {
+        std::string bytes = file.Bytes[line - 1];
+        if (line >= end) {
+            kept.Tail.push_back(std::move(bytes));
+            continue;
+        }
+        if (r < read.Lines.size() && read.Lines[r] == line) {
+            ++r;
+            continue;
+        }
+        kept.Between.push_back({r, std::move(bytes)});
+    }
+    return kept;
+}
+
+std::string TableBytes(const std::array<std::string, 3>& headerBytes, const std::vector<std::string>& lines,
+                       const UnloadedLines& kept)
 {
     std::string bytes;
     for (const std::string& header : headerBytes) bytes += header + "\r\n";
-    for (const std::string& line : lines) bytes += textfile::Utf8ToCp932(line) + "\r\n";
+    std::size_t k = 0;
+    const auto keptUpTo = [&](std::size_t written) {
+        for (; k < kept.Between.size() && kept.Between[k].RecordsBefore <= written; ++k)
+            bytes += kept.Between[k].Bytes + "\r\n";
+    };
+    keptUpTo(0);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        bytes += textfile::Utf8ToCp932(lines[i]) + "\r\n";
+        keptUpTo(i + 1);
+    }
+    keptUpTo(static_cast<std::size_t>(-1));
+    for (const std::string& line : kept.Tail) bytes += line + "\r\n";
     return bytes;
 }
 
@@ -489,6 +620,7 @@ std::vector<std::string> LoadSectionTables(const std::string& settingsFolder)
     if (SectionTablesLoaded == -1) return {};
     std::vector<std::string> problems = MergeQuietly(settingsFolder);
     const fs::path folder = TableFolder(settingsFolder);
+    LostSteelShapes.clear();
     for (int family = 0; family < 5; ++family) LoadFamily(family, folder, problems);
     LoadTimberSectionTable(settingsFolder, problems);
     SectionTablesLoaded = -1;
@@ -500,6 +632,8 @@ void ClearSectionTables()
 {
     for (int family = 0; family < 5; ++family) TableOf(family).assign(1, SteelShapeRec{});
     TimberSectionTable.assign(1, TimberSectionRec{});
+    LostSteelShapes.clear();
+    LostTimberSections.clear();
     SectionTablesLoaded = 0;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -84,10 +85,15 @@ textfile::RecordLines ReadTableFile(const std::filesystem::path& file);
 // empty or a number; it may see fewer or more items than a record has). A
 // line is named and left out, never read into another row, when it cannot
 // be decoded, when (in a table of numbers) it does not start with a number,
-// when it has more or fewer items than a record, when a quoted item has text
-// after its closing quote, or when a number item is not a complete finite
-// number (a text, "1e999", "NaN", "187,2" in quotes); an empty number item
-// stays empty (it reads 0). A file of fewer than three lines has no records.
+// when (in a table of texts) its name is empty and `ends` did not end the
+// table there, when it has more or fewer
+// items than a record, when a quoted item has text after its closing quote,
+// or when a number item is not what IsTableNumber takes; an empty number item
+// stays empty (it reads 0). Two lines in a row that are each short of a
+// record but together make one (their items joined at the line end, or one
+// item cut in two by it) are one record split over two lines: they are named
+// together, and the second part never ends the table. A file of fewer than
+// three lines has no records.
 std::vector<std::vector<std::string>> ReadTableRecords(
     const std::vector<std::string>& lines, int items,
     bool (*ends)(const std::vector<std::string>& record) = nullptr, int textColumns = 0);
@@ -100,12 +106,15 @@ struct TableProblem {
         ItemCount,        // more or fewer items than a record has
         Quote,            // text after the closing quote of an item
         NotANumber,       // a number item that is no complete finite number
+        SplitRecord,      // one record split over the lines Line and SecondLine
+        BlankName,        // a record of a table of texts whose name is empty
     };
     std::size_t Line = 0;      // the file line (counted from 1)
     int Column = 0;            // the item at fault (from 1); 0 for the whole line
     Kind What = Kind::NoLeadingNumber;
     int Items = 0;             // ItemCount: how many items the line has
     int Expected = 0;          // ItemCount: how many a record has
+    std::size_t SecondLine = 0;  // SplitRecord: the line of the record's second part
 };
 
 // The records of a table file with the file line (counted from 1) of each,
@@ -117,6 +126,7 @@ struct TableRecords {
     bool EndMarker = false;       // a record for which `ends` was true stopped the reading
     std::size_t EndLine = 0;      // the line of that record
     bool MoreAfterEnd = false;    // a line that holds something follows that record
+    std::size_t LinesAfterEnd = 0;  // how many such lines follow it
 };
 TableRecords ReadTableRecordsWithLines(const textfile::RecordLines& file, int items,
                                        bool (*ends)(const std::vector<std::string>& record) = nullptr,
@@ -125,19 +135,54 @@ TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, in
                                        bool (*ends)(const std::vector<std::string>& record) = nullptr,
                                        int textColumns = 0);
 
+// The items of one line of a table file, split as ReadTableRecords splits
+// them.
+std::vector<std::string> TableLineItems(std::string_view line);
+
 // True when an item of a number column reads: empty (0) or one complete
-// finite number.
+// finite number that the loader keeps as it is meant: not one so small that
+// it reads 0 ("1e-400"), nor one whose normalised text (15 significant
+// digits) is beyond the largest double ("1.7976931348623157e308").
 bool IsTableNumber(std::string_view item);
+// Why an item of a number column is not a table number (a message part such
+// as "数値として読めません"); empty when IsTableNumber.
+std::string TableNumberProblem(std::string_view item);
 
 // The problems of a table file (`file` as it is to be named) as texts, one a
 // line or row, at most `shown` of them and then one text for the rest.
 std::vector<std::string> TableProblemTexts(const std::string& file, const std::vector<TableProblem>& problems,
                                            std::size_t shown = 10);
 
+// The notice of a table that ends at a record whose first item is 0 (or
+// empty) while lines that hold something follow it: the file, the line where
+// it ended and how many lines after it are not loaded. Empty when nothing
+// follows the end.
+std::string TableEndText(const std::string& file, const TableRecords& read);
+
+// The lines of a table file from its fourth line on that are not among its
+// records (damaged lines, lines that hold nothing, the line that ends the
+// table and every line after it), as the file holds them (CP932 bytes), so
+// that a rewrite of the table keeps them.
+struct UnloadedLines {
+    // A line before the end and how many records stand before it.
+    struct Line {
+        std::size_t RecordsBefore = 0;
+        std::string Bytes;
+    };
+    std::vector<Line> Between;
+    // The line that ended the table and every line after it.
+    std::vector<std::string> Tail;
+    bool empty() const { return Between.empty() && Tail.empty(); }
+};
+UnloadedLines LinesNotLoaded(const textfile::RecordLines& file, const TableRecords& read);
+
 // The bytes of a table file: the three header lines as bytes (CP932, as
-// read), then the lines given in UTF-8, each line ended by CR LF. Raises
-// KorvelError for a character CP932 cannot hold.
-std::string TableBytes(const std::array<std::string, 3>& headerBytes, const std::vector<std::string>& lines);
+// read), then the lines given in UTF-8 with the lines `kept` at their places
+// (each line of Between after as many of the given lines as had records
+// before it, or after the last one; the Tail after them all), each line
+// ended by CR LF. Raises KorvelError for a character CP932 cannot hold.
+std::string TableBytes(const std::array<std::string, 3>& headerBytes, const std::vector<std::string>& lines,
+                       const UnloadedLines& kept = {});
 
 // The file steps that put a newly written table in place: the old table (when
 // there is one) is copied to a temporary name beside the backup, the new file
@@ -170,6 +215,12 @@ inline int AngleShapeCount = 0;
 // -1 after a complete load, 0 after ClearSectionTables and at program start.
 inline std::int16_t SectionTablesLoaded = 0;
 
+// The shapes the last load saw in a table file but could not take (a line
+// after the end of the table, a damaged line, a record split over two lines),
+// by shape name: where each stands and why it is not loaded. Filled by
+// LoadSectionTables, emptied by ClearSectionTables.
+inline std::map<std::string, std::string> LostSteelShapes;
+
 // --- Interfaces -----------------------------------------------------------
 
 // Returns at once when the tables are loaded. Otherwise merges pending update
@@ -179,7 +230,9 @@ inline std::int16_t SectionTablesLoaded = 0;
 // loads empty; every such problem (and every failed merge) is shown in one
 // notice for the whole load, and returned. Each line is one row: a line that
 // ReadTableRecords leaves out is named (file and line), and the other rows
-// and tables load.
+// and tables load. A table that ends at a record whose first item is 0 or
+// empty while lines follow it is named too (TableEndText), and the shapes of
+// the lines it did not take are kept in LostSteelShapes.
 std::vector<std::string> LoadSectionTables();
 std::vector<std::string> LoadSectionTables(const std::string& settingsFolder);
 
@@ -194,10 +247,13 @@ void ClearSectionTables();
 // the table and only then the update file is deleted. A step that fails keeps
 // the table, the backup and the update file as they were; the problems are
 // shown in one notice and returned. The in-memory tables are not touched.
-// The merge never drops a row: when the table or the update file holds a line
-// or a row that the reader passes over, or anything after the row that ends
-// the table, the family is not merged and the problem names the file and line
-// (table, update file and backup stay as they were).
+// The merge never drops a line: the lines of the table that the reader does
+// not take (damaged lines, the row that ends the table and whatever follows
+// it) are written back as they were, at their places (new rows go before the
+// end); when the update file holds a line or a row that the reader passes
+// over, or anything after the row that ends it, the family is not merged and
+// the problem names the file and line (table, update file and backup stay as
+// they were).
 std::vector<std::string> MergeSectionTableUpdates();
 std::vector<std::string> MergeSectionTableUpdates(const std::string& settingsFolder);
 

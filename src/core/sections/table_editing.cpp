@@ -219,6 +219,8 @@ TableContents ReadTableContents(const TableDescription& table, const textfile::R
     const TableRecords read = ReadTableRecordsWithLines(file, n, table.TextColumns == 0 ? SteelRowEnds : nullptr,
                                                         table.TextColumns);
     contents.Unreadable = TableProblemTexts(table.File, read.Problems);
+    contents.EndNotice = TableEndText(table.File, read);
+    contents.Kept = LinesNotLoaded(file, read);
     for (const auto& record : read.Records) {
         std::vector<std::string> row;
         row.reserve(record.size());
@@ -239,11 +241,41 @@ std::string CellTextForFile(const TableDescription& table, int column, const std
     return ReplaceAll(text, ",", "");
 }
 
-std::string TypedCellProblem(const TableDescription& table, int column, std::string_view text)
+namespace {
+
+// A radius column of a steel table ("r", "r1", "r2"): kept in 16 bits.
+bool IsRadiusColumn(const TableDescription& table, int column)
+{
+    if (table.TextColumns != 0 || column < 1 || column > table.ColumnCount()) return false;
+    return table.Columns[static_cast<std::size_t>(column - 1)].Caption[0] == 'r';
+}
+
+// The factor by which the timber section table keeps a column in millimetre
+// units (1 for the others).
+double MillimetreFactor(const TableDescription& table, int column)
+{
+    if (std::string_view(table.Key) != "断面") return 1.0;
+    if (column == 8 || column == 9) return 1e6;
+    if (column == 13 || column == 14) return 1e3;
+    return 1.0;
+}
+
+}  // namespace
+
+std::string TypedCellProblem(const TableDescription& table, int column, std::string_view text, std::string_view old)
 {
     if (table.IsTextColumn(column)) return {};
+    if (zentil::TrimBlanks(text).empty()) {
+        if (zentil::TrimBlanks(old).empty()) return {};
+        return "空にはできません（0 のときは 0 と入力してください）";
+    }
     if (text.find(',') != std::string_view::npos) return "「,」を含むため数値として読めません";
-    if (!IsTableNumber(text)) return "数値として読めません";
+    if (std::string why = TableNumberProblem(text); !why.empty()) return why;
+    const double value = numtext::Val(NormalisedItem(text));
+    if (IsRadiusColumn(table, column) && !numtext::TryRoundInt16(value)) {
+        return "半径として大きすぎます（-32768 から 32767 までの値を入力してください）";
+    }
+    if (!std::isfinite(value * MillimetreFactor(table, column))) return "大きすぎるため数値として読めません";
     return {};
 }
 
@@ -275,16 +307,22 @@ std::string UnsavableRows(const TableDescription& table, const std::vector<std::
         if (BlankRow(cells)) continue;
         const std::string where = numtext::ShortForm(static_cast<double>(r + 1)) + " 行目";
         const std::string first = zentil::TrimBlanks(cells[0]);
-        // readers end a table at an empty first cell (a steel table also at a
-        // first value 0), so such a row would hide every later one
+        // readers end a steel table at an empty first cell or a first value
+        // 0, so such a row would hide every later one; a timber row without
+        // its name is left out
         if (first.empty() || (table.TextColumns == 0 && IsTableNumber(first) && NormalisedItem(first) == "0")) {
             problems.push_back(where + "の 1 列目が" + (first.empty() ? "空" : "0") + "です");
             continue;
         }
+        bool numbers = true;
         for (int c = table.TextColumns + 1; c <= table.ColumnCount(); ++c) {
             if (IsTableNumber(cells[c - 1])) continue;
             problems.push_back(where + "の " + numtext::ShortForm(static_cast<double>(c)) + " 列目が数値ではありません");
+            numbers = false;
             break;
+        }
+        if (numbers && std::string_view(table.Key) == "断面" && !TimberSectionRowFits(cells)) {
+            problems.push_back(where + "の値が大きすぎます");
         }
     }
     if (problems.empty()) return {};
@@ -294,8 +332,33 @@ std::string UnsavableRows(const TableDescription& table, const std::vector<std::
     return text;
 }
 
+std::string EmptyNumberCells(const TableDescription& table, const std::vector<std::vector<std::string>>& rows,
+                             const std::function<bool(std::size_t row, int column)>& readEmpty)
+{
+    std::vector<std::string> cells;
+    std::size_t count = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (BlankRow(rows[r])) continue;
+        for (int c = table.TextColumns + 1; c <= table.ColumnCount(); ++c) {
+            const std::size_t i = static_cast<std::size_t>(c - 1);
+            if (i < rows[r].size() && !zentil::TrimBlanks(rows[r][i]).empty()) continue;
+            if (readEmpty && readEmpty(r + 1, c)) continue;
+            if (++count > 10) continue;
+            const TableColumn& column = table.Columns[i];
+            cells.push_back(numtext::ShortForm(static_cast<double>(r + 1)) + " 行目の " +
+                            numtext::ShortForm(static_cast<double>(c)) + " 列目（" +
+                            (*column.Caption ? column.Caption : column.Heading) + "）");
+        }
+    }
+    if (cells.empty()) return {};
+    std::string text = "次のセルが空のため、保存しませんでした。値を入力してください（0 のときは 0 と入力してください）。";
+    for (const std::string& cell : cells) text += "\n" + cell;
+    if (count > 10) text += "\nほかに " + numtext::ShortForm(static_cast<double>(count - 10)) + " セル";
+    return text;
+}
+
 std::string TableFileBytes(const TableDescription& table, const std::array<std::string, 3>& headerLines,
-                           const std::vector<std::vector<std::string>>& rows)
+                           const std::vector<std::vector<std::string>>& rows, const UnloadedLines& kept)
 {
     if (const std::string why = UnsavableRows(table, rows); !why.empty()) throw KorvelError(why);
     std::vector<std::string> lines;
@@ -309,7 +372,7 @@ std::string TableFileBytes(const TableDescription& table, const std::array<std::
         }
         lines.push_back(std::move(line));
     }
-    return TableBytes(headerLines, lines);
+    return TableBytes(headerLines, lines, kept);
 }
 
 void SaveTableBytes(const fs::path& file, const std::string& bytes)
@@ -332,15 +395,15 @@ void SaveTableBytes(const fs::path& file, const std::string& bytes)
 }
 
 void SaveSectionTable(const TableDescription& table, const fs::path& file, const std::array<std::string, 3>& headerLines,
-                      const std::vector<std::vector<std::string>>& rows)
+                      const std::vector<std::vector<std::string>>& rows, const UnloadedLines& kept)
 {
-    SaveTableBytes(file, TableFileBytes(table, headerLines, rows));
+    SaveTableBytes(file, TableFileBytes(table, headerLines, rows, kept));
 }
 
 void SaveTimberTable(const TableDescription& table, const fs::path& file, const std::array<std::string, 3>& headerLines,
-                     const std::vector<std::vector<std::string>>& rows)
+                     const std::vector<std::vector<std::string>>& rows, const UnloadedLines& kept)
 {
-    SaveTableBytes(file, TableFileBytes(table, headerLines, rows));
+    SaveTableBytes(file, TableFileBytes(table, headerLines, rows, kept));
     TimberTablesLoaded = false;
 }
 

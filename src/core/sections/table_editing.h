@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/sections/steel_tables.h"
 #include "platform/textfile.h"
 
 namespace korvel::core {
@@ -86,14 +87,20 @@ struct TableContents {
     // is written back as it was read.
     std::vector<std::vector<std::string>> Rows;
     // The lines of the file that are not among Rows (ReadTableRecords leaves
-    // them out), named; a save would lose them, so the editor does not open
-    // such a table.
+    // them out), named.
     std::vector<std::string> Unreadable;
+    // Where a steel table ends early (TableEndText), empty when nothing
+    // follows its end.
+    std::string EndNotice;
+    // Every line of the file that is not among Rows, as it was, for the save
+    // to write back.
+    UnloadedLines Kept;
 };
 
 // The records of a table file. A steel table ends before the first row whose
-// first value is 0; every timber record is kept (an empty name too). Raises
-// KorvelError when there are fewer than three lines.
+// first value is 0 (or empty); a timber record with an empty name is left out
+// and named like a damaged line. Raises KorvelError when there are fewer than
+// three lines.
 TableContents ReadTableContents(const TableDescription& table, const textfile::RecordLines& file);
 // The same for lines already in UTF-8.
 TableContents ReadTableContents(const TableDescription& table, const std::vector<std::string>& lines);
@@ -104,24 +111,37 @@ TableContents ReadTableContents(const TableDescription& table, const std::vector
 std::string CellTextForFile(const TableDescription& table, int column, const std::string& text);
 
 // Why a text the user puts into a cell (column from 1) is refused: in a
-// number column anything but an empty text or one complete finite number
-// ("1e999", "abc", and "1,5", whose comma may be a decimal comma or a
-// thousands separator); empty when the cell takes it. Text columns take
-// every text.
-std::string TypedCellProblem(const TableDescription& table, int column, std::string_view text);
+// number column anything that the loader would not take as the column's
+// value: a text that is no table number (IsTableNumber: "1e999", "abc",
+// "1e-400", "1.7976931348623157e308"), "1,5" (whose comma may be a decimal
+// comma or a thousands separator), a steel radius that does not fit 16 bits,
+// a timber moment or modulus beyond the range of its millimetre value; and
+// an empty text in place of a value (`old`, the cell's text before). Empty
+// when the cell takes it. Text columns take every text.
+std::string TypedCellProblem(const TableDescription& table, int column, std::string_view text,
+                             std::string_view old = {});
 
 // Why some of the rows cannot be saved, naming them: a row that holds
 // anything but that a reader would not take back (its first cell empty, in a
-// steel table the number 0; a number cell that is no number). Empty when
-// every row can be saved.
+// steel table the number 0; a number cell that is no number; a timber section
+// whose values do not fit). Empty when every row can be saved.
 std::string UnsavableRows(const TableDescription& table, const std::vector<std::vector<std::string>>& rows);
+
+// The empty number cells of the rows that hold anything, named (row and
+// column from 1), except those for which `readEmpty` is true (cells the file
+// held empty and nobody has touched: they are written back as they were).
+// Empty when there is none.
+std::string EmptyNumberCells(const TableDescription& table, const std::vector<std::vector<std::string>>& rows,
+                             const std::function<bool(std::size_t row, int column)>& readEmpty = {});
 
 // The bytes of the table file: the header lines as they were read, then one
 // line per row that holds anything, the cells through CellTextForFile, joined
-// by ",", every line ended by CR LF. Rows that cannot be saved raise
-// KorvelError (the text of UnsavableRows), so that a save never drops a row.
+// by ",", with the lines `kept` (the lines of the file that were not read as
+// rows) where they stood, every line ended by CR LF. Rows that cannot be
+// saved raise KorvelError (the text of UnsavableRows), so that a save never
+// drops a row.
 std::string TableFileBytes(const TableDescription& table, const std::array<std::string, 3>& headerLines,
-                           const std::vector<std::vector<std::string>>& rows);
+                           const std::vector<std::vector<std::string>>& rows, const UnloadedLines& kept = {});
 
 // Writes the bytes to `file` & "_$$$" (whatever stands under that name is
 // replaced, never written through), keeps the old file as `file` & "_bak"
@@ -133,11 +153,13 @@ void SaveTableBytes(const std::filesystem::path& file, const std::string& bytes)
 
 // SaveTableBytes of TableFileBytes.
 void SaveSectionTable(const TableDescription& table, const std::filesystem::path& file,
-                      const std::array<std::string, 3>& headerLines, const std::vector<std::vector<std::string>>& rows);
+                      const std::array<std::string, 3>& headerLines, const std::vector<std::vector<std::string>>& rows,
+                      const UnloadedLines& kept = {});
 // The same for a timber table; afterwards the timber design reloads its tables
 // (TimberTablesLoaded false).
 void SaveTimberTable(const TableDescription& table, const std::filesystem::path& file,
-                     const std::array<std::string, 3>& headerLines, const std::vector<std::vector<std::string>>& rows);
+                     const std::array<std::string, 3>& headerLines, const std::vector<std::vector<std::string>>& rows,
+                     const UnloadedLines& kept = {});
 
 // --- Listing --------------------------------------------------------------
 

@@ -54,7 +54,56 @@ double AreaThousands(double thickness, double width, double tolerance)
     return std::floor(thickness * width / 1000 * 100 + tolerance) / 100;
 }
 
-bool EmptyName(const std::vector<std::string>& record) { return Trimmed(record[0]).empty(); }
+// The values of a section record in millimetre units, as LoadSectionTables
+// keeps them; false when one does not fit a double.
+bool MillimetreValues(const std::vector<std::string>& r, TimberSectionRec& s)
+{
+    bool fits = true;
+    auto v = [&r, &fits](int item) {
+        double value = 0.0;
+        try {
+            value = numtext::Val(NormalisedItem(r[static_cast<std::size_t>(item - 1)]));
+        } catch (const KorvelError&) {
+            fits = false;
+        }
+        return value;
+    };
+    s.Name = Trimmed(r[0]);
+    s.ShortName = Trimmed(r[1]);
+    s.SizeFactorC = v(3);
+    s.SizeFactorT = v(4);
+    s.SizeFactorB = v(5);
+    s.SizeFactor4 = 1.0;
+    s.Thickness = v(6);
+    s.Width = v(7);
+    s.Area = AreaThousands(s.Width, s.Thickness, 0.001) * 1000;
+    s.Ix = v(8) * 1e6;
+    s.Iy = v(9) * 1e6;
+    s.ix = v(10);
+    s.iy = v(11);
+    s.BraceRadius = v(12);
+    s.Zx = v(13) * 1e3;
+    s.Zy = v(14) * 1e3;
+    for (double x : {s.Area, s.Ix, s.Iy, s.Zx, s.Zy}) fits = fits && std::isfinite(x);
+    return fits;
+}
+
+// A file's name followed by a text.
+std::string Named(const char* file, const char* text)
+{
+    std::string named = file;
+    named += text;
+    return named;
+}
+
+std::string TooLarge(std::size_t line)
+{
+    std::string text = TimberSectionFile;
+    text += " の ";
+    text += numtext::ShortForm(static_cast<double>(line));
+    text += " 行目の値が大きすぎて読めません。この行は読み込みません。";
+    return text;
+}
 
 template <typename Rec>
 std::int16_t FindByBlankFreeName(std::string& name, const std::vector<Rec>& table, std::int16_t count)
@@ -83,9 +132,8 @@ std::vector<std::string> LoadTimberTables(const std::string& settingsFolder)
         const TableRecords read = ReadTableRecordsWithLines(lines, 7, nullptr, 2);
         for (std::string& text : TableProblemTexts(TimberGradeFile, read.Problems)) problems.push_back(std::move(text));
         for (const auto& r : read.Records) {
-            if (EmptyName(r)) continue;
             if (TimberGradeCount == INT16_MAX) {
-                problems.push_back(std::string(TimberGradeFile) + " の樹種が多すぎます（32767 まで読み込みました）。");
+                problems.push_back(Named(TimberGradeFile, " の樹種が多すぎます（32767 まで読み込みました）。"));
                 break;
             }
             TimberGradeRec g;
@@ -104,10 +152,14 @@ std::vector<std::string> LoadTimberTables(const std::string& settingsFolder)
     if (ReadTable(settingsFolder, TimberSectionFile, lines, problems)) {
         const TableRecords read = ReadTableRecordsWithLines(lines, 14, nullptr, 2);
         for (std::string& text : TableProblemTexts(TimberSectionFile, read.Problems)) problems.push_back(std::move(text));
-        for (const auto& r : read.Records) {
-            if (EmptyName(r)) continue;
+        for (std::size_t row = 0; row < read.Records.size(); ++row) {
+            const std::vector<std::string>& r = read.Records[row];
+            if (!TimberSectionRowFits(r)) {
+                problems.push_back(TooLarge(read.Lines[row]));
+                continue;
+            }
             if (TimberSectionCount == INT16_MAX) {
-                problems.push_back(std::string(TimberSectionFile) + " の断面が多すぎます（32767 まで読み込みました）。");
+                problems.push_back(Named(TimberSectionFile, " の断面が多すぎます（32767 まで読み込みました）。"));
                 break;
             }
             TimberSectionRec s;
@@ -141,49 +193,48 @@ void LoadTimberSectionTable(const std::string& settingsFolder, std::vector<std::
 {
     TimberSectionTableCount = 0;
     TimberSectionTable.assign(1, TimberSectionRec{});
+    LostTimberSections.clear();
     textfile::RecordLines lines;
     if (!ReadTable(settingsFolder, TimberSectionFile, lines, problems)) return;
-    const TableRecords read = ReadTableRecordsWithLines(lines, 14, EmptyName, 2);
+    const TableRecords read = ReadTableRecordsWithLines(lines, 14, nullptr, 2);
     for (std::string& text : TableProblemTexts(TimberSectionFile, read.Problems)) problems.push_back(std::move(text));
+    const auto lost = [&](std::size_t line) {
+        if (line == 0 || line > lines.Lines.size() || lines.IsUndecodable(line)) return;
+        const std::vector<std::string> items = TableLineItems(lines.Lines[line - 1]);
+        const std::string name = items.empty() ? std::string() : Trimmed(items[0]);
+        if (name.empty()) return;
+        LostTimberSections.emplace(name, name + " は " + TimberSectionFile + " の " +
+                                             numtext::ShortForm(static_cast<double>(line)) +
+                                             " 行目にありますが、その行が読めないため断面表に読み込まれていません");
+    };
+    for (const TableProblem& p : read.Problems) lost(p.Line);
     for (std::size_t row = 0; row < read.Records.size(); ++row) {
-        const std::vector<std::string>& r = read.Records[row];
-        bool fits = true;
-        auto v = [&r, &fits](int item) {
-            double value = 0.0;
-            try {
-                value = numtext::Val(NormalisedItem(r[item - 1]));
-            } catch (const KorvelError&) {
-                fits = false;
-            }
-            return value;
-        };
         TimberSectionRec s;
-        s.Name = Trimmed(r[0]);
-        s.ShortName = Trimmed(r[1]);
-        s.SizeFactorC = v(3);
-        s.SizeFactorT = v(4);
-        s.SizeFactorB = v(5);
-        s.SizeFactor4 = 1.0;
-        s.Thickness = v(6);
-        s.Width = v(7);
-        s.Area = AreaThousands(s.Width, s.Thickness, 0.001) * 1000;
-        s.Ix = v(8) * 1e6;
-        s.Iy = v(9) * 1e6;
-        s.ix = v(10);
-        s.iy = v(11);
-        s.BraceRadius = v(12);
-        s.Zx = v(13) * 1e3;
-        s.Zy = v(14) * 1e3;
-        for (double x : {s.Area, s.Ix, s.Iy, s.Zx, s.Zy}) fits = fits && std::isfinite(x);
-        if (!fits) {
-            problems.push_back(std::string(TimberSectionFile) + " の " +
-                               numtext::ShortForm(static_cast<double>(read.Lines[row])) +
-                               " 行目の値が大きすぎて読めません。この行は読み込みません。");
+        if (!MillimetreValues(read.Records[row], s)) {
+            problems.push_back(TooLarge(read.Lines[row]));
+            lost(read.Lines[row]);
             continue;
         }
         TimberSectionTable.push_back(std::move(s));
         ++TimberSectionTableCount;
     }
+}
+
+bool TimberSectionRowFits(const std::vector<std::string>& record)
+{
+    if (record.size() < 14) return false;
+    TimberSectionRec s;
+    return MillimetreValues(record, s);
+}
+
+std::string LostTimberSection(const std::string& name)
+{
+    // only a load knows what it lost
+    if (SectionTablesLoaded == 0 || LostTimberSections.empty()) return {};
+    ShapeProps props;
+    if (LookupTimberSection(name, props)) return {};
+    const auto at = LostTimberSections.find(Trimmed(name));
+    return at == LostTimberSections.end() ? std::string() : at->second;
 }
 
 std::int16_t FindTimberGrade(std::string& name)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ inline std::int16_t TimberSectionCount = 0;
 inline std::vector<TimberSectionRec> TimberSectionTable{1};
 inline int TimberSectionTableCount = 0;
 inline bool TimberTablesLoaded = false;
+// The timber sections the last LoadSectionTables saw in the section file but
+// could not take (a damaged line), by trimmed name: where each stands.
+// Emptied by ClearSectionTables.
+inline std::map<std::string, std::string> LostTimberSections;
 // Which timber table the table editor opens: "材種" (grades) or "断面" (sections).
 inline std::string TimberTableKind;
 
@@ -68,18 +73,32 @@ inline std::array<std::string, 4> WeakAxisRestraintNames{};
 
 // --- Interfaces -----------------------------------------------------------
 
-// Rebuilds TimberGrades and TimberSections from SettingsFolder (records with
-// an empty name are skipped, a record with a value that is no number is left
-// out and named), fills the three fixed tables and sets TimberTablesLoaded. A
-// missing or unreadable file loads nothing; the problems are shown in one
-// notice and returned.
+// Rebuilds TimberGrades and TimberSections from SettingsFolder (a record
+// with an empty name, a record with a value that is no number and a section
+// whose values do not fit (TimberSectionRowFits) are left out and named),
+// fills the three fixed tables and sets TimberTablesLoaded. A missing or
+// unreadable file loads nothing; the problems are shown in one notice and
+// returned.
 std::vector<std::string> LoadTimberTables();
 std::vector<std::string> LoadTimberTables(const std::string& settingsFolder);
 
 // The timber pass of LoadSectionTables: reads the section file into
-// TimberSectionTable in millimetre units; a record with an empty name ends
-// the table. Problems are added to `problems` (not shown).
+// TimberSectionTable in millimetre units. It reads the file as
+// LoadTimberTables does: the same records are taken and the same lines are
+// left out and named (an empty name is skipped, never the end of the table).
+// Problems are added to `problems` (not shown); the names of the sections
+// left out go to LostTimberSections.
 void LoadTimberSectionTable(const std::string& settingsFolder, std::vector<std::string>& problems);
+
+// Whether the values of a section record (14 items as read) fit both tables:
+// the area and the moments and moduli in millimetre units stay finite.
+bool TimberSectionRowFits(const std::vector<std::string>& record);
+
+// Why a model's timber section name is not in TimberSectionTable although the
+// section file holds it (LostTimberSections); empty when the section is in the
+// table, when the file never held it, or when the tables are not loaded (this
+// loads nothing).
+std::string LostTimberSection(const std::string& name);
 
 // The 1-based index of the first grade (section) whose name equals `name`
 // once ASCII blanks are removed from both, or 0. `name` becomes its blank-free

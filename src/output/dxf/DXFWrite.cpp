@@ -115,10 +115,26 @@ DxfBuilder::DxfBuilder() : DxfGroupCodes(1), DxfGroupValues(1) {}
 
 void DxfBuilder::AddDxfGroup(std::string_view code, std::string_view value)
 {
-    const std::string c = "   " + WithoutBlanks(std::string(code));
-    DxfGroupCodes.push_back(c.substr(c.size() - 3));
-    DxfGroupValues.emplace_back(value);
+    // The code without its blanks, right-aligned in three characters (its
+    // last three when longer).
+    std::string c(3, ' ');
+    std::size_t at = 3;
+    for (std::size_t i = code.size(); i > 0 && at > 0; --i)
+        if (code[i - 1] != ' ') c[--at] = code[i - 1];
     ++DxfGroupCount;
+    if (Sink != nullptr) {
+        Sink->Line(c);
+        Sink->Line(value);
+        return;
+    }
+    DxfGroupCodes.push_back(std::move(c));
+    DxfGroupValues.emplace_back(value);
+}
+
+void DxfBuilder::Reserve(std::size_t groups)
+{
+    DxfGroupCodes.reserve(DxfGroupCodes.size() + groups);
+    DxfGroupValues.reserve(DxfGroupValues.size() + groups);
 }
 
 void DxfBuilder::SetupDxfLineTypes()
@@ -299,6 +315,20 @@ bool DxfBuilder::WriteDxfText(const std::string& layer, double x, double y, cons
     return true;
 }
 
+std::vector<std::string> DxfBuilder::TakeLines()
+{
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(DxfGroupCount) * 2);
+    for (std::int32_t i = 1; i <= DxfGroupCount; ++i) {
+        lines.push_back(std::move(DxfGroupCodes[static_cast<std::size_t>(i)]));
+        lines.push_back(std::move(DxfGroupValues[static_cast<std::size_t>(i)]));
+    }
+    DxfGroupCodes.assign(1, {});
+    DxfGroupValues.assign(1, {});
+    DxfGroupCount = 0;
+    return lines;
+}
+
 std::vector<std::string> DxfBuilder::Lines() const
 {
     std::vector<std::string> lines;
@@ -342,9 +372,11 @@ ScratchExtents MeasureScratch(const std::vector<ScratchRecord>& records)
     return e;
 }
 
-std::vector<std::string> BuildDxf(const std::vector<ScratchRecord>& records)
+namespace {
+
+// The whole drawing of the records, group by group.
+void BuildDxfInto(DxfBuilder& dxf, const std::vector<ScratchRecord>& records)
 {
-    DxfBuilder dxf;
     dxf.SetupDxfLineTypes();
     ScratchExtents e = MeasureScratch(records);
     if (e.xmin > e.xmax) e.xmin = e.xmax = e.ymin = e.ymax = 0;  // nothing drawn
@@ -358,14 +390,32 @@ std::vector<std::string> BuildDxf(const std::vector<ScratchRecord>& records)
     dxf.WriteDxfTables(static_cast<int>(e.layers.size()), e.layers);
     dxf.WriteDxfEntities(records);
     dxf.AddDxfGroup("0", "EOF");
-    return dxf.Lines();
+}
+
+}  // namespace
+
+std::vector<std::string> BuildDxf(const std::vector<ScratchRecord>& records)
+{
+    DxfBuilder dxf;
+    // A line takes 9 groups, a text up to 15; the header and tables a few
+    // hundred.
+    constexpr std::size_t kGroupsPerRecord = 15, kGroupsAround = 1000;
+    dxf.Reserve(records.size() * kGroupsPerRecord + kGroupsAround);
+    BuildDxfInto(dxf, records);
+    return dxf.TakeLines();
 }
 
 void WriteDxfFile(const std::filesystem::path& scratchPath, const std::filesystem::path& dxfPath)
 {
     std::vector<ScratchRecord> records;
     for (const std::string& line : textfile::ReadLines(scratchPath)) records.push_back(ReadScratchRecord(line));
-    textfile::WriteLinesAtomic(dxfPath, BuildDxf(records));
+    // The drawing goes out as it is made, to a temporary file renamed over
+    // the old one when it is whole.
+    textfile::FileStream out(dxfPath, textfile::FileStream::Mode::Replace);
+    DxfBuilder dxf;
+    dxf.Sink = &out;
+    BuildDxfInto(dxf, records);
+    out.Finish();
     std::error_code ec;
     std::filesystem::remove(scratchPath, ec);
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/textfile.h"
+
 namespace korvel::dxf {
 
 struct DxfLineTypeRec {
@@ -49,6 +51,10 @@ public:
     std::int32_t DxfGroupCount = 0;
     double DxfTopY = 0;
     std::array<DxfLineTypeRec, 6> DxfLineTypes{};  // 1 to 5 used
+    // When set, each group goes straight out to this file (its code line,
+    // then its value line) instead of into the buffer, so that a drawing of
+    // hundreds of thousands of groups is never held whole.
+    textfile::FileStream* Sink = nullptr;
 
     DxfBuilder();
 
@@ -62,8 +68,13 @@ public:
     bool WriteDxfText(const std::string& layer, double x, double y, const std::string& text, double height,
                       double width, double angle, std::int32_t colour);
 
+    // Room for `groups` more groups.
+    void Reserve(std::size_t groups);
+
     // The file's lines: each group's code line then its value line.
     std::vector<std::string> Lines() const;
+    // The same lines, moved out of the builder, which is left empty.
+    std::vector<std::string> TakeLines();
 };
 
 // The extents of the records (before the margin) and the layers in the order

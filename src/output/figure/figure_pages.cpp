@@ -157,6 +157,16 @@ FigureBuildResult BuildFigurePageSet(const PrintSelection& selection, int loadCa
                 build.Fail();
             }
             drawing::OutputDevice = 0;
+            if (target.progress) {
+                // Windows that draw while the progress is shown draw with
+                // their own flags.
+                core::DrawFlags = keepDrawFlags.saved;
+                if (!target.progress(drawn, count)) {
+                    build.Finish();
+                    result.cancelled = true;
+                    return result;
+                }
+            }
 
             const int perPage = DiagramsPerPage(layout);
             bool full = false;

@@ -28,20 +28,26 @@ int DiagramsPerPage(int layout);
 
 struct FigureBuildResult {
     int pages = 1;
+    bool cancelled = false;  // the build was stopped before its last diagram
 };
 
-// The page surface and how to begin its next page.
+// The page surface and how to begin its next page; `progress`, when given,
+// hears after each diagram how many of how many are drawn, and stops the
+// build by answering false.
 struct FigurePageTarget {
     drawing::DrawSurface& surface;
     std::function<void()> newPage;
+    std::function<bool(int drawn, int count)> progress = {};
 };
 
 // Draws every chosen (kind, load case) pair of the selection in kind order,
 // then load-case order, and writes page n's DXF drawing to workFolder/n.dxf.
 // A page whose scratch file, DXF file or painter fails gets the message
 // "ページNo=" n "のDXFファイルは、作成できませんでした" once through `report`
-// and no DXF file; the build goes on with the next page. OutputDevice is 0,
-// DrawFlags as it was before and the scratch file closed on every way out.
+// and no DXF file; the build goes on with the next page. A build stopped by
+// its progress ends after the diagram just drawn, with that page's DXF
+// drawing written. OutputDevice is 0, DrawFlags as it was before and the
+// scratch file closed on every way out.
 FigureBuildResult BuildFigurePageSet(const PrintSelection& selection, int loadCaseCount,
                                      const FigurePainters& painters, FigurePageTarget target,
                                      const std::filesystem::path& workFolder,

@@ -58,6 +58,11 @@ void PrintDoc::PaintPage(QPainter& painter, int number, double dpiX, double dpiY
     const auto colourOf = [this](const PageItem& item) {
         return ColorMode == 2 ? drawing::QtDrawSurface::ColourOf(item.colour) : QColor(Qt::black);
     };
+    // A page of thousands of labels has a few fonts: each is made once.
+    const std::string* face = nullptr;
+    double size = -1;
+    QFont font;
+    double ascent = 0;
     for (const PageItem& item : PageAt(number).items) {
         if (item.kind == PageItem::Kind::Line) {
             QPen pen(colourOf(item));
@@ -67,13 +72,18 @@ void PrintDoc::PaintPage(QPainter& painter, int number, double dpiX, double dpiY
             painter.drawLine(QPointF(item.x, item.y), QPointF(item.x2, item.y2));
             continue;
         }
-        const QFont font = ReferenceFont(item.face, item.size);
+        if (face == nullptr || *face != item.face || size != item.size) {
+            face = &item.face;
+            size = item.size;
+            font = ReferenceFont(item.face, item.size);
+            ascent = QFontMetricsF(font).ascent();
+        }
         painter.setFont(font);
         painter.setPen(colourOf(item));
         painter.save();
         painter.translate(item.x, item.y);
         if (item.angle != 0) painter.rotate(-item.angle / 10.0);
-        painter.drawText(QPointF(0, QFontMetricsF(font).ascent()), QString::fromStdString(item.text));
+        painter.drawText(QPointF(0, ascent), QString::fromStdString(item.text));
         painter.restore();
     }
     painter.restore();

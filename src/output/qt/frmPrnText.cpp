@@ -34,16 +34,22 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace korvel::output {
 
@@ -70,7 +76,53 @@ QString DxfStartFolder() {
     return QString::fromStdString(folders::DocumentsFolder().string());
 }
 
+// Hands the memory of a closed preview's pages back to the system: the
+// allocator keeps freed blocks for the process otherwise.
+void ReleaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace
+
+// --- PageBuildProgress -----------------------------------------------------
+
+PageBuildProgress::PageBuildProgress(QWidget* parent, int showAfterMs) : m_parent(parent), m_showAfterMs(showAfterMs) {
+    m_clock.start();
+}
+
+PageBuildProgress::~PageBuildProgress() = default;
+
+bool PageBuildProgress::Step(int drawn, int count) {
+    if (m_cancelled) return false;
+    if (!m_dialog && m_clock.elapsed() >= m_showAfterMs) {
+        // The preview itself shows only when its pages are there.
+        QWidget* parent = m_parent != nullptr && m_parent->isVisible() ? m_parent : QApplication::activeWindow();
+        m_dialog = std::make_unique<QProgressDialog>(QString(), QStringLiteral("キャンセル"), 0, count, parent);
+        m_dialog->setWindowTitle(QStringLiteral("印刷"));
+        m_dialog->setWindowModality(Qt::ApplicationModal);
+        m_dialog->setMinimumDuration(0);
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        // キャンセル, Escape and the close box all stop the build.
+        QObject::connect(m_dialog.get(), &QProgressDialog::canceled, [this] { m_cancelled = true; });
+        QObject::connect(m_dialog.get(), &QDialog::rejected, [this] { m_cancelled = true; });
+        m_dialog->show();
+    }
+    if (!m_dialog) {
+        // Repaint what needs it, but let no click or key act in the middle
+        // of the build.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    }
+    m_dialog->setMaximum(count);
+    m_dialog->setLabelText(QStringLiteral("図を作成しています（%1／%2）").arg(drawn).arg(count));
+    m_dialog->setValue(drawn);
+    QCoreApplication::processEvents();
+    if (m_dialog->wasCanceled()) m_cancelled = true;
+    return !m_cancelled;
+}
 
 // --- PageView --------------------------------------------------------------
 
@@ -212,7 +264,12 @@ frmPrnText::frmPrnText(QWidget* parent) : QDialog(parent) {
     }
 }
 
-frmPrnText::~frmPrnText() = default;
+frmPrnText::~frmPrnText() {
+    // The pages of a large print run to hundreds of megabytes: they go, and
+    // their memory goes back to the system, as the window goes.
+    m_doc = PrintDoc{};
+    ReleaseFreedMemory();
+}
 
 void frmPrnText::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -233,8 +290,18 @@ void frmPrnText::resizeEvent(QResizeEvent* event) {
 
 void frmPrnText::BuildPages() {
     ui::BusyCursor busy;
+    m_buildCancelled = false;
     if (PrintKind == -100) {
+        PageBuildProgress progress(this, ProgressAfterMs);
+        m_progress = &progress;
+        struct Forget {
+            PageBuildProgress*& progress;
+            ~Forget() { progress = nullptr; }
+        } forget{m_progress};
+        // The wait cursor reaches the screen before the first diagram.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         m_doc = PrintDoc{};
+        ReleaseFreedMemory();
         m_doc.Device = core::PrinterName;
         m_doc.PaperSize = core::PaperName;
         m_doc.Orientation = core::PrintOrientation == 1 ? 0 : 1;
@@ -244,6 +311,14 @@ void frmPrnText::BuildPages() {
         } else {
             m_doc.StartDoc();
             m_doc.EndDoc();
+        }
+        m_buildCancelled = progress.Cancelled();
+        // A build the user cancelled closes the preview, as 戻る does; a
+        // close asked for meanwhile happens now that the build is over.
+        if (m_buildCancelled) {
+            const int result = m_doneAfterBuild.value_or(QDialog::Rejected);
+            m_doneAfterBuild.reset();
+            QTimer::singleShot(0, this, [this, result] { korvel::Guarded(this, [&] { done(result); }); });
         }
     } else {
         BuildTextPages(m_doc, PrintKind, TextPageSettings::FromPrintSettings());
@@ -294,8 +369,11 @@ void frmPrnText::BuildDefaultFigurePages(PrintDoc& doc, const PrintSelection& se
     painters.DrawNormalData = bind(&drawing::DrawNormalData);
     painters.DrawNormalShearData = bind(&drawing::DrawNormalShearData);
     painters.DrawMomentData = bind(&drawing::DrawMomentData);
-    BuildFigurePageSet(selection, core::CurrentModel.LoadCaseCount, painters, {surface, [&doc] { doc.NewPage(); }},
-                       std::filesystem::path(core::WorkFolder),
+    const auto progress = [this](int drawn, int count) {
+        return m_progress == nullptr || m_progress->Step(drawn, count);
+    };
+    BuildFigurePageSet(selection, core::CurrentModel.LoadCaseCount, painters,
+                       {surface, [&doc] { doc.NewPage(); }, progress}, std::filesystem::path(core::WorkFolder),
                        [](const std::string& m) { ui::MsgBox(m); });
     doc.EndDoc();
 }
@@ -405,6 +483,13 @@ void frmPrnText::DisplayAttributes() {
 }
 
 void frmPrnText::done(int result) {
+    if (m_progress != nullptr) {
+        // Not in the middle of a build (nor of showing the window): the
+        // build stops at its next step and the window closes after it.
+        m_doneAfterBuild = result;
+        m_progress->Cancel();
+        return;
+    }
     Unload();
     QDialog::done(result);
 }

@@ -11,11 +11,15 @@
 
 #include <QDialog>
 
+#include <QElapsedTimer>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QButtonGroup;
 class QGroupBox;
+class QProgressDialog;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -24,6 +28,38 @@ class QScrollArea;
 class QScrollBar;
 
 namespace korvel::output {
+
+// The progress of a page build that runs long: from about a second on, a
+// window that counts the diagrams drawn and offers キャンセル (Escape too),
+// modal, so that the program answers while the build goes on and a key or
+// a click reaches that window only. Before it shows, each step lets the
+// program's windows repaint (and the wait cursor appear) but holds their
+// input back.
+class PageBuildProgress {
+public:
+    explicit PageBuildProgress(QWidget* parent, int showAfterMs = kShowAfterMs);
+    ~PageBuildProgress();
+    PageBuildProgress(const PageBuildProgress&) = delete;
+    PageBuildProgress& operator=(const PageBuildProgress&) = delete;
+
+    // `drawn` of `count` diagrams are drawn; false once the user has
+    // cancelled.
+    bool Step(int drawn, int count);
+    // Stops the build at its next step.
+    void Cancel() { m_cancelled = true; }
+    bool Cancelled() const { return m_cancelled; }
+    // The window, once shown (for tests).
+    QProgressDialog* Window() const { return m_dialog.get(); }
+    // How long a build runs before the window shows (ms).
+    static constexpr int kShowAfterMs = 800;
+
+private:
+    QWidget* m_parent;
+    int m_showAfterMs;
+    QElapsedTimer m_clock;
+    std::unique_ptr<QProgressDialog> m_dialog;
+    bool m_cancelled = false;
+};
 
 // Shows the pages of a document at a zoom in percent of their true size.
 class PageView : public QWidget {
@@ -65,6 +101,8 @@ public:
     std::function<bool(int diagramKind)> DisplayOptionDialog;
     // Called as the window closes (the main window becomes the view opener).
     std::function<void()> OnClosed;
+    // How long a figure build runs before its progress window shows (ms).
+    int ProgressAfterMs = PageBuildProgress::kShowAfterMs;
 
     // --- State ---
     int PrintKind = 0;
@@ -76,7 +114,13 @@ public:
     static int WholePageZoom(long controlWidth, long controlHeight, long pageWidth, long pageHeight);
 
     // Operations of the window's controls.
-    void BuildPages();                 // BuildTextPages or BuildFigurePages by the kind
+    // BuildTextPages or BuildFigurePages by the kind. A figure build that
+    // runs long shows its progress and may be cancelled: the preview then
+    // closes as by 戻る. A close asked for while a figure build runs (the
+    // build lets the program answer) stops the build and closes the window
+    // once the build has ended.
+    void BuildPages();
+    bool BuildCancelled() const { return m_buildCancelled; }
     void SelectZoomOption(int index);  // Option1(index) chosen
     int CurrentZoom() const;
     int PageShown() const;
@@ -124,6 +168,9 @@ private:
     void Unload();
 
     PrintDoc m_doc;
+    PageBuildProgress* m_progress = nullptr;  // the progress of the build running
+    bool m_buildCancelled = false;
+    std::optional<int> m_doneAfterBuild;  // a close asked for during the build
     QButtonGroup* m_zoomGroup = nullptr;
     bool m_init = true;
     bool m_unloaded = false;

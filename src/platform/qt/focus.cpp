@@ -100,4 +100,24 @@ void FocusNextControl(QWidget& form)
     MoveFocus(form, active);
 }
 
+FocusReturn::FocusReturn(QWidget* fallback)
+    : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget()), m_fallback(fallback)
+{
+}
+
+FocusReturn::~FocusReturn()
+{
+    QWidget* window = m_window;
+    if (window == nullptr || !window->isVisible()) window = m_fallback;
+    if (window == nullptr || !window->isVisible()) return;
+    window = window->window();
+    window->raise();
+    window->activateWindow();
+    QWidget* focus = m_focus;
+    if (focus != nullptr && focus->isVisible() && focus->isEnabled() && focus->window() == window)
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    else if (window->focusWidget() == nullptr)
+        window->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 }  // namespace korvel

@@ -1,7 +1,8 @@
 // Moving the focus to the next control of the active form in tab order.
 #pragma once
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 namespace korvel {
 
@@ -13,5 +14,22 @@ namespace korvel {
 void FocusNextControl();
 // The same for the given form (a window or MDI sub-window).
 void FocusNextControl(QWidget& form);
+
+// Gives the keyboard back, when it ends, to the window that was active when
+// it began (and to its focused control), or else to `fallback`: a transient
+// window (a dialog, a preview) that closes never leaves the program without
+// a window that takes the keys. A window that was closed meanwhile is skipped.
+class FocusReturn {
+public:
+    explicit FocusReturn(QWidget* fallback = nullptr);
+    ~FocusReturn();
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+    QPointer<QWidget> m_fallback;
+};
 
 }  // namespace korvel

@@ -22,6 +22,7 @@ namespace {
 constexpr int KindRole = Qt::UserRole + 1;
 constexpr int DecimalsRole = Qt::UserRole + 2;
 constexpr int ValueRole = Qt::UserRole + 3;  // the text the cell holds; unset in a cell the user just made
+constexpr int AsReadRole = Qt::UserRole + 4;  // true while the cell holds the text it was read with
 
 // A cell: it shows its shown text and opens its editor on the text it holds.
 class Cell : public QTableWidgetItem {
@@ -234,6 +235,7 @@ void SpreadGrid::Typed(QTableWidgetItem* item)
     }
     const QString why = TypedCheck ? TypedCheck(row, col, typed) : QString();
     const QString kept = why.isEmpty() ? typed : old;
+    if (why.isEmpty()) item->setData(AsReadRole, QVariant());
     item->setData(ValueRole, kept);
     item->setText(Shown(kind, decimals, kept));
     if (why.isEmpty()) {
@@ -272,8 +274,24 @@ void SpreadGrid::setText(int row, int col, const QString& text)
     QTableWidgetItem* it = Item(row, col, true);
     if (!it) return;
     Quiet quiet(*this);
+    it->setData(AsReadRole, QVariant());
     it->setData(ValueRole, text);
     it->setText(Shown(Kind(row, col), Decimals(row, col), text));
+}
+
+void SpreadGrid::MarkAsRead(int row, int col)
+{
+    QTableWidgetItem* it = Item(row, col, true);
+    if (!it) return;
+    Quiet quiet(*this);
+    it->setData(AsReadRole, true);
+}
+
+bool SpreadGrid::IsAsRead(int row, int col) const
+{
+    if (row < 1 || col < 1 || row > rowCount() || col > columnCount()) return false;
+    const QTableWidgetItem* it = item(row - 1, col - 1);
+    return it != nullptr && it->data(AsReadRole).toBool();
 }
 
 SpreadGrid::CellKind SpreadGrid::Kind(int row, int col) const
@@ -411,6 +429,7 @@ void SpreadGrid::CutBlock(const Block& block)
     for (int r = block.Row1; r <= block.Row2; ++r)
         for (int c = block.Col1; c <= block.Col2; ++c)
             if (QTableWidgetItem* it = Item(r, c, false)) {
+                it->setData(AsReadRole, QVariant());
                 it->setData(ValueRole, QString());
                 it->setText(QString());
             }

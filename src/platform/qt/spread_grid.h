@@ -64,6 +64,12 @@ public:
     QString ShownText(int row, int col) const;
     void setText(int row, int col, const QString& text);
 
+    // Marks a cell as holding the text it was read with; the mark goes with
+    // the cell when rows move (sort, insert, delete) and is cleared by every
+    // change of the cell's text (typed, set, cut).
+    void MarkAsRead(int row, int col);
+    bool IsAsRead(int row, int col) const;
+
     // Decides on a text the user typed into a cell: an empty answer takes
     // it; any other answer (why the text is refused) keeps the cell's text
     // and sends Refused. Without a check every text is taken.

@@ -5,12 +5,37 @@
 
 #include "drawing/display_lines.h"
 #include "drawing/display_settings.h"
+#include "platform/numtext.h"
+#include "platform/zentil.h"
 
 using korvel::ui::PlaceTwips;
 
 namespace {
 
 using namespace korvel;
+
+std::size_t Characters(const std::string& text)
+{
+    std::size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// Why a text left in a field is refused. The field keeps ten characters: a
+// longer text, cut, would be another number, so it is refused saying so.
+std::string LeftFieldRefusal(int index, const std::string& typed)
+{
+    const std::string text = zentil::TrimBlanks(typed);
+    const std::size_t characters = Characters(text);
+    if (characters <= 10) return drawing::LeftResultFieldRefusal(index, typed);
+    // the field's name, as its other refusals give it
+    std::string name = drawing::ResultFieldRefusal(index, "x");
+    const std::size_t end = name.find('\n');
+    name = end == std::string::npos ? name + "\n" : name.substr(0, end + 1);
+    return name + "「" + text + "」は " + numtext::ShortForm(static_cast<double>(characters)) +
+           " 文字あります。設定ファイルには 10 文字までしか保存できないため、10 文字以内で入力してください。";
+}
 
 // Columns of a setting row, in twips.
 constexpr int kNameLeft = 120;
@@ -232,7 +257,7 @@ void DispOptionAna::Text1_LostFocus(int index)
     const auto i = static_cast<std::size_t>(index);
     QLineEdit* field = Text1[i];
     const std::string typed = field->text().toStdString();
-    if (const std::string refusal = drawing::LeftResultFieldRefusal(index, typed); !refusal.empty()) {
+    if (const std::string refusal = LeftFieldRefusal(index, typed); !refusal.empty()) {
         ui::RefuseFieldText(*this, field, m_accepted[i], refusal);
         return;
     }

@@ -5,6 +5,8 @@
 
 #include "drawing/display_lines.h"
 #include "drawing/display_settings.h"
+#include "platform/numtext.h"
+#include "platform/zentil.h"
 
 using korvel::ui::PlaceTwips;
 
@@ -161,13 +163,43 @@ drawing::DesignOptionControls DispOptionDesgn::Controls() const
 
 void DispOptionDesgn::StoreDisplayLines() { drawing::StoreDesignDisplayLines(Controls()); }
 
+bool DispOptionDesgn::Changed(std::size_t index) const
+{
+    return Text1[index]->text().trimmed() != m_accepted[index].trimmed();
+}
+
+std::string DispOptionDesgn::BandOrderRefusal(int index, const std::string& text) const
+{
+    const auto i = static_cast<std::size_t>(index);
+    if (i < 1 || i + 1 >= m_accepted.size()) return {};
+    // the limits compare as they are kept, with two decimals
+    const auto kept = [](const std::string& limit) { return numtext::Val(drawing::BandLimitText(limit)); };
+    const double value = kept(text);
+    const std::string above = m_accepted[i - 1].toStdString();
+    const std::string below = m_accepted[i + 1].toStdString();
+    const std::string typed = zentil::TrimBlanks(text);
+    std::string why;
+    if (value >= kept(above)) {
+        why = "上の行の境界値 " + zentil::TrimBlanks(drawing::BandLimitText(above)) + " より小さい値";
+    } else if (value <= kept(below)) {
+        why = "下の行の境界値 " + zentil::TrimBlanks(drawing::BandLimitText(below)) + " より大きい値";
+    } else {
+        return {};
+    }
+    return "断面算定比の境界値の入力が正しくありません。\n境界値は下の行ほど小さくなるよう、" + why +
+           "を入力してください（" + typed + " は " + zentil::TrimBlanks(drawing::BandLimitText(text)) +
+           " として比べます）。";
+}
+
 bool DispOptionDesgn::FieldsAccepted()
 {
     for (std::size_t i = 0; i < Text1.size(); ++i) {
         const std::string text = Text1[i]->text().toStdString();
-        if (Editable(static_cast<int>(i)) &&
-            !ui::FieldTextTaken(*this, Text1[i], m_accepted[i], drawing::BandLimitRefusal(text)))
-            return false;
+        if (!Editable(static_cast<int>(i))) continue;
+        std::string refusal = drawing::BandLimitRefusal(text);
+        // a limit typed and not yet left stands in its order like one left
+        if (refusal.empty() && Changed(i)) refusal = BandOrderRefusal(static_cast<int>(i), text);
+        if (!ui::FieldTextTaken(*this, Text1[i], m_accepted[i], refusal)) return false;
     }
     return true;
 }
@@ -178,7 +210,9 @@ void DispOptionDesgn::Text1_LostFocus(int index)
 {
     const auto i = static_cast<std::size_t>(index);
     const std::string typed = Text1[i]->text().toStdString();
-    if (const std::string refusal = drawing::BandLimitRefusal(typed); !refusal.empty()) {
+    std::string refusal = drawing::BandLimitRefusal(typed);
+    if (refusal.empty() && Changed(i)) refusal = BandOrderRefusal(index, typed);
+    if (!refusal.empty()) {
         ui::RefuseFieldText(*this, Text1[i], m_accepted[i], refusal);
         return;
     }

@@ -40,8 +40,14 @@ public:
 
     void Text1_GotFocus(int index);
     // A lower limit left: two decimals, copied to the upper limit of the band
-    // below; a text that is no band limit is refused and the former one stays.
+    // below; a text that is no band limit, or a typed limit that is not
+    // below the band above and above the band below once kept with two
+    // decimals, is refused and the former one stays.
     void Text1_LostFocus(int index);
+    // Why a typed lower limit of band row index (1 to 3) does not stand
+    // between its neighbours (compared with two decimals, as kept); empty
+    // when it does.
+    std::string BandOrderRefusal(int index, const std::string& text) const;
 
 protected:
     void StoreDisplayLines() override;
@@ -50,6 +56,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // True when the field's text is not the one last shown or accepted (blanks aside).
+    bool Changed(std::size_t index) const;
     // The text of each lower limit as last shown or accepted: what a refused
     // text gives way to.
     std::array<QString, 6> m_accepted;

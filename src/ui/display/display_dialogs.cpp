@@ -48,10 +48,10 @@ bool ShowDispOptionDesgn(QWidget* parent)
 
 bool ShowSetLimit1(QWidget* parent) { return ShowModal<SetLimit1>(parent); }
 
-void ShowDisplayOptions(int index)
+bool ShowDisplayOptions(int index)
 {
-    if (index == 1) ShowDispOption(QApplication::activeWindow());
-    else ShowDispOptionAna(QApplication::activeWindow());
+    if (index == 1) return ShowDispOption(QApplication::activeWindow());
+    return ShowDispOptionAna(QApplication::activeWindow());
 }
 
 bool ShowPreviewDisplayOptions(int diagramKind)

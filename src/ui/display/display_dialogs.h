@@ -18,7 +18,7 @@ bool ShowDispOptionDesgn(QWidget* parent);
 bool ShowSetLimit1(QWidget* parent);
 
 // The main window's view-option items: 1 the model dialog, 2 the result dialog.
-void ShowDisplayOptions(int index);
+bool ShowDisplayOptions(int index);
 // The print preview's "表示属性設定": the model dialog for load-check figures
 // (kind 1), the result dialog for any other kind or a batch.
 bool ShowPreviewDisplayOptions(int diagramKind);

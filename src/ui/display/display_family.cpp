@@ -318,7 +318,10 @@ void DisplayDialogBase::PickFont(QLabel* box)
 {
     const FontChoice preset = drawing::SelectFontSpec(box->text().toStdString());
     if (const auto chosen = Chooser().ChooseFont(this, preset)) {
-        const std::string spec = drawing::FontSpecText(*chosen);
+        std::string spec = drawing::FontSpecText(*chosen);
+        // A regular font needs no style digit: the field reads as the
+        // defaults do ("ＭＳ ゴシック(8pt)"), with nothing after the ")".
+        if (spec.ends_with(")0")) spec.pop_back();
         if (!drawing::IsFontSpecField(spec)) {
             MsgBox("フォントの大きさは " + numtext::ShortForm(drawing::kSmallestFontPoints) + " から " +
                        numtext::ShortForm(drawing::kLargestFontPoints) + " ポイントまでです。",

@@ -408,6 +408,12 @@ void Model::DrawModel(int readFlag)
     }
     View.DiagramType = DiagramType;
     View.LoadCase = LoadCase;
+    // A window that has never been fitted (it opened on a model without
+    // nodes, or its first draw came with a redraw only) has no scale yet:
+    // it is fitted now, whatever the flags ask, so that nothing is divided
+    // by a scale of 0.
+    if ((core::DrawFlags & 8) && !(View.Vvkei > 0 && std::isfinite(View.Vvkei)))
+        core::DrawFlags = static_cast<std::int16_t>(core::DrawFlags | 4);
     if (core::DrawFlags != 0) {
         const DrawingScope scope(OpenerName, View);
         int diagramType = DiagramType;

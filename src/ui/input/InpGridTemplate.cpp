@@ -20,6 +20,7 @@
 #include "core/forms/form_placement.h"
 #include "core/forms/remark_window.h"
 #include "core/keywords.h"
+#include "core/model.h"
 #include "core/modelfile.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -517,9 +518,12 @@ bool InpGridTemplate::ValidateRow(std::int32_t& row)
 {
     FlexGrid& grid = CurrentInputGrid();
     if (row == 0) row = grid.Row();
-    const auto problem = CheckRow(RowCells(row));
+    const std::vector<std::string> cells = RowCells(row);
+    const auto problem = CheckRow(cells);
     if (!problem) return true;
-    ShowMessage(problem->message + "！！！");
+    // A blank row (left above a paste that started lower down) is named,
+    // with the way out.
+    ShowMessage(problem->message + "！！！" + (ui::RowIsBlank(cells) ? ui::BlankRowAdvice(row) : std::string()));
     grid.setRow(row);
     grid.setCol(problem->col);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub != nullptr && sub->mdiArea() != nullptr)
@@ -543,6 +547,19 @@ bool InpGridTemplate::GridToRecords()
         core::StoreKeywordRecord(core::KeywordRecordCount, card, 0);
     }
     return true;
+}
+
+void InpGridTemplate::SayModelSizeLimit(const std::string& keyword, int count)
+{
+    // The forms take up to 9,999 rows, the analysis 5,000 nodes and 5,000
+    // elements: the data are kept, and the user learns now, not at the
+    // analysis, that such a model cannot be analysed.
+    const char* what = keyword == "NODE" ? "節点" : keyword == "ELEM" ? "要素" : nullptr;
+    const int limit = keyword == "NODE" ? core::NodeCapacity : core::ElementCapacity;
+    if (what == nullptr || count <= limit) return;
+    korvel::ui::MsgBox(std::string(what) + "数が " + korvel::numtext::ShortForm(count) + " あります。解析できる" + what +
+                           "数は 5000 までです。\r\n入力データは保存しましたが、このままでは解析できません。",
+                       korvel::ui::Buttons::Ok, m_captions.form, korvel::ui::Icon::Warning);
 }
 
 bool InpGridTemplate::CloseForm()
@@ -573,6 +590,7 @@ bool InpGridTemplate::CloseForm()
             core::LoadSaveKeywordFile(1, keyword);
             Changed = false;
             AfterSave();
+            SayModelSizeLimit(keyword, core::KeywordRecordCount);
         }
         result = true;
     });
@@ -610,7 +628,11 @@ void InpGridTemplate::closeEvent(QCloseEvent* event)
 
 void InpGridTemplate::Form_Unload()
 {
-    if (ui::InputFormHostRegistered()) ui::TheInputFormHost().SetEditMenuVisible(false);
+    // The Edit menu stays while another form with edit commands is open.
+    bool otherEditor = false;
+    for (const core::InputForm* form : core::OpenInputForms())
+        if (form != this && const_cast<core::InputForm*>(form)->EditCommands() != nullptr) otherEditor = true;
+    if (ui::InputFormHostRegistered() && !otherEditor) ui::TheInputFormHost().SetEditMenuVisible(false);
     const std::string name = Name();
     core::ResetRemarkWindow(name.size() > 3 ? name.substr(3) : std::string());
     FinishUnload();
@@ -690,6 +712,25 @@ void InpGridTemplate::CommitEdit()
         if (g != nullptr) g->setFocusPolicy(Qt::StrongFocus);
     }
     m_committing = false;
+}
+
+void InpGridTemplate::CancelEdit()
+{
+    if (!Editing) return;
+    FlexGrid& grid = CurrentInputGrid();
+    const QString before =
+        LastRow >= grid.FixedRows() && LastCol >= grid.FixedCols() ? grid.TextMatrix(LastRow, LastCol) : QString();
+    // The editor holds the cell's own text again: the commit writes nothing new.
+    InputBox->setText(before);
+    CommitEdit();
+    InputBox->hide();
+    QLineEdit* line = CurrentEditBox();
+    TypedEdit() = false;
+    line->setText(before);
+    TypedEdit() = true;
+    grid.setCol(LastCol);
+    grid.setRow(LastRow);
+    grid.setFocus();
 }
 
 // --- Grid events -----------------------------------------------------------------------------
@@ -927,6 +968,18 @@ void InpGridTemplate::Form_KeyDown(std::int16_t& KeyCode, std::int16_t& Shift)
     if (KeyCode == 0) return;
     FlexGrid& grid = CurrentInputGrid();
 
+    if (KeyCode == core::keys::Escape && Shift == 0 && Editing &&
+        (InputBox->hasFocus() || CurrentEditBox()->hasFocus())) {
+        CancelEdit();
+        KeyCode = 0;
+        return;
+    }
+    if (KeyCode == core::keys::Delete && Shift == 0 && QApplication::focusWidget() == &grid) {
+        ClearSelectedCells();
+        KeyCode = 0;
+        return;
+    }
+
     if (Shift & core::CtrlBit) {
         if (KeyCode == core::keys::C) {
             core::GridEditCommand(&grid, KeyCode, Shift);
@@ -1045,6 +1098,26 @@ InpGridTemplate::Block InpGridTemplate::DataBlock() const
     block.top = std::max(block.top, grid.FixedRows());
     block.left = std::max(block.left, grid.FixedCols());
     return block;
+}
+
+void InpGridTemplate::ClearSelectedCells()
+{
+    FlexGrid& grid = CurrentInputGrid();
+    const Block block = DataBlock();
+    bool any = false;
+    for (int r = block.top; r <= block.bottom && !any; ++r)
+        for (int c = block.left; c <= block.right && !any; ++c) any = !grid.TextMatrix(r, c).isEmpty();
+    if (!any) return;
+    MarkChanged();
+    const bool redraw = grid.Redraw();
+    grid.setRedraw(false);
+    for (int r = block.top; r <= block.bottom; ++r)
+        for (int c = block.left; c <= block.right; ++c) grid.setTextMatrix(r, c, QString());
+    grid.setRedraw(redraw);
+    QLineEdit* line = CurrentEditBox();
+    TypedEdit() = false;
+    line->setText(grid.TextMatrix(grid.Row(), grid.Col()));
+    TypedEdit() = true;
 }
 
 // The Edit-menu commands are this form's handlers: each runs inside its

@@ -176,6 +176,12 @@ protected:
     bool ValidateRow(std::int32_t& row);
     int LastDataRow() const;
     void CommitEdit();
+    // Escape in an open edit: the cell keeps the text it had, the grid takes the focus.
+    void CancelEdit();
+    // Delete in the grid: the selected data cells become empty.
+    void ClearSelectedCells();
+    // Leaving a node or element form with more rows than the analysis takes says so.
+    void SayModelSizeLimit(const std::string& keyword, int count);
     void ShowMessage(const std::string& text);
 
     // Grid events; members extend them.

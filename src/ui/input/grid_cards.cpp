@@ -109,6 +109,19 @@ int LastDataRow(int rows, const std::function<std::string(int row)>& column1Text
     return 0;
 }
 
+bool RowIsBlank(const std::vector<std::string>& cells)
+{
+    for (std::size_t c = 1; c < cells.size(); ++c)
+        if (!zentil::NoSpc(cells[c]).empty()) return false;
+    return true;
+}
+
+std::string BlankRowAdvice(int row)
+{
+    return "\r\n" + numtext::ShortForm(row) +
+           " 行目は空白です。データを入力するか、編集メニューの「行削除」でこの行を削除してください。";
+}
+
 std::string RowNumberText(int row)
 {
     return " " + numtext::ShortForm(row);

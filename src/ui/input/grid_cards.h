@@ -25,6 +25,13 @@ std::vector<std::pair<int, std::string>> CardCells(const core::KeywordRecord& ca
 // empty; 0 when there is none.
 int LastDataRow(int rows, const std::function<std::string(int row)>& column1Text);
 
+// A row with no data: every cell after the row number is blank (left, say,
+// above a paste that started below the first row).
+bool RowIsBlank(const std::vector<std::string>& cells);
+// What the row check adds when the failing row is blank: the row, and how
+// to go on ("\r\n3 行目は空白です。…").
+std::string BlankRowAdvice(int row);
+
 // Column 0 of a row: its number after one blank (" 1").
 std::string RowNumberText(int row);
 

@@ -320,6 +320,13 @@ void MDIFrmMain::UnloadOtherWindows()
 
 // --- Public procedures --------------------------------------------------------------
 
+static std::string ManualViewerMissingText(const std::string& manualPath)
+{
+    return "PDF ビューアがインストールされていないため、ヘルプを表示できません！！！\r\n"
+           "操作マニュアルは次のファイルです。PDF ビューアを入れるか、このファイルを直接開いてください。\r\n" +
+           manualPath;
+}
+
 std::string MDIFrmMain::HelpViewer(bool /*TopPage*/)
 {
     if (!core::FileExists(core::ManualPath)) {
@@ -327,8 +334,9 @@ std::string MDIFrmMain::HelpViewer(bool /*TopPage*/)
         return {};
     }
     if (!ManualOpener(core::ManualPath)) {
-        ui::MsgBox("Acrobat Reader がインストールされていないため、ヘルプを表示できません！！！", ui::Buttons::Ok,
-                   core::ProductTitle);
+        // The desktop has no program for PDF files: say which kind of
+        // program is missing and where the manual is, to open it by hand.
+        ui::MsgBox(ManualViewerMissingText(core::ManualPath), ui::Buttons::Ok, core::ProductTitle);
     }
     return {};
 }

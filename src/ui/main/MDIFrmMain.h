@@ -89,6 +89,10 @@ public:
     void ShowInputForm(const std::string& formName) override;
     // Shows the input-item panel, loading it when it is not loaded.
     void ShowInputMenu();
+    // The windows of a model just opened, converted or left empty by a
+    // deletion: the panel, the input model window in its first place, the
+    // explanation window, as a new model shows them.
+    void ReopenModelWindows();
     // The loaded input-item panel, or nullptr.
     frmInputMenu* InputMenu() const { return m_inputMenu; }
 
@@ -229,6 +233,8 @@ private:
     // The panel, the input model window, the main window as the active input
     // form, the explanation window.
     void ShowModelWindows();
+    // After Cancel in the browser of the open command: the open model again.
+    void ReloadModelAfterCancelledOpen();
     // Calls CloseForm of every open input form that the filter accepts, in
     // the order they opened; the first that stays open, or nullptr.
     korvel::core::InputForm* CloseOpenInputForms(bool keywordFormsOnly);

@@ -81,10 +81,15 @@ bool OpenModelIsIn(const std::string& folder)
 void RedrawModelTitle()
 {
     if (!ui::DrawingWindowsRegistered() || !ui::InputModelViewRegistered()) return;
+    // The input model window and the load-check windows of the load cases
+    // carry the title line with the model's name.
     bool open = false;
-    for (const std::string& caption : ui::TheDrawingWindows().ModelWindowCaptions())
+    std::vector<std::string> loadCaseWindows;
+    for (const std::string& caption : ui::TheDrawingWindows().ModelWindowCaptions()) {
         open = open || caption.find("入力データモデル図") != std::string::npos;
-    if (!open) return;
+        if (caption.starts_with("架構図 荷重ケース")) loadCaseWindows.push_back(caption);
+    }
+    if (!open && loadCaseWindows.empty()) return;
     const std::vector<core::KeywordRecord> records = core::KeywordRecords;
     const std::int32_t count = core::KeywordRecordCount;
     try {
@@ -95,8 +100,14 @@ void RedrawModelTitle()
     }
     core::KeywordRecords = records;
     core::KeywordRecordCount = count;
-    core::DrawFlags = 8;
-    ui::TheInputModelView().DrawModel(0);
+    for (const std::string& caption : loadCaseWindows) {
+        core::DrawFlags = 8;
+        ui::TheDrawingWindows().DrawModel(caption);
+    }
+    if (open) {
+        core::DrawFlags = 8;
+        ui::TheInputModelView().DrawModel(0);
+    }
     core::DrawFlags = 0;
 }
 
@@ -231,6 +242,13 @@ void MDIFrmMain::ConvertCommand()
     ui::Hooks().ConvertVer1Data();
 }
 
+void MDIFrmMain::ReopenModelWindows()
+{
+    core::InputFormOffsetX = 1700;
+    core::InputFormOffsetY = -250;
+    ShowModelWindows();
+}
+
 void MDIFrmMain::ShowModelWindows()
 {
     ShowInputMenu();
@@ -242,18 +260,46 @@ void MDIFrmMain::ShowModelWindows()
 void MDIFrmMain::OpenModelCommand()
 {
     if (core::CloseInputForms() != -1) return;
+    // The browser opens the chosen model; cancelled, it leaves the open model,
+    // its names, its windows and its menus as they were.
+    if (!core::TheProjectBrowser().SelectProject(core::ProjectBrowserMode::OpenModel)) {
+        ReloadModelAfterCancelledOpen();
+        return;
+    }
+    if (!ModelNamePresent()) return;
     core::InputSaved = 0;
     core::InputFormOffsetX = 1700;
     core::InputFormOffsetY = -250;
     UnloadOtherWindows();
-    // The browser opens the chosen model, or clears the names when cancelled.
-    core::TheProjectBrowser().SelectProject(core::ProjectBrowserMode::OpenModel);
-    if (!ModelNamePresent()) return;
     ShowInputMenu();
     core::RefreshInputMenu();
     InputModelShow();
     core::SetActiveInputForm(nullptr);
     ui::Hooks().ShowRemarkWindow();
+}
+
+void MDIFrmMain::ReloadModelAfterCancelledOpen()
+{
+    // Closing the forms before the browser emptied the work folders (after
+    // saving the model or leaving its edits, as the user answered): the
+    // model is read again as it stands on disk, a model never saved starts
+    // anew, and its windows show it again.
+    const std::string path = core::CurrentModelPath();
+    if (!core::ModelFile.empty() && core::FileExists(path)) {
+        if (!core::ReadModelFile()) return;
+        core::RestoreAnalysisResults();
+        analysis::ReadAnalysisInput(path, false);
+    } else {
+        core::NewModel();
+    }
+    core::InputSaved = 0;
+    if (!ui::DrawingWindowsRegistered()) return;
+    ui::DrawingWindows& windows = ui::TheDrawingWindows();
+    for (const std::string& caption : windows.ModelWindowCaptions()) {
+        core::DrawFlags = -1;
+        windows.DrawModel(caption);
+    }
+    core::DrawFlags = 0;
 }
 
 void MDIFrmMain::SaveModelCommand()
@@ -508,7 +554,7 @@ void MDIFrmMain::DataCheckCommand()
     const auto size = std::filesystem::file_size(core::FsPath(errorFile), error);
     const bool errorsFound = !error && size > 0;
     if (!errorsFound) {
-        ui::MsgBox(NoErrorsText, ui::Buttons::Ok, ErrorCheckTitle, ui::Icon::Warning);
+        ui::MsgBox(NoErrorsText, ui::Buttons::Ok, ErrorCheckTitle, ui::Icon::Information);
         return;
     }
     StorePrintKind("-1");
@@ -667,7 +713,13 @@ void MDIFrmMain::LoadCaseModelShow(int Index) { ui::ShowLoadCaseModelIn(ui::TheD
 void MDIFrmMain::minViewOption_Click(int Index)
 {
     if (Index == 1) core::SaveSettingIni("属性設定", "入力", "DiagramType", "1");
-    ui::Hooks().DisplayOptions(Index == 1 ? 1 : 2);
+    // Confirmed settings show at once in every drawing window.
+    if (!ui::Hooks().DisplayOptions(Index == 1 ? 1 : 2) || !ui::DrawingWindowsRegistered()) return;
+    ui::DrawingWindows& windows = ui::TheDrawingWindows();
+    for (const std::string& caption : windows.ModelWindowCaptions()) {
+        core::DrawFlags = static_cast<std::int16_t>(core::DrawFlags | 8);
+        windows.DrawModel(caption);
+    }
 }
 
 void MDIFrmMain::SectionTable_Click(const std::string& control)

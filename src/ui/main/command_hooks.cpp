@@ -20,7 +20,7 @@ MainWindowHooks Defaults()
     h.DesignTimber = nothing;
     h.DesignPrint = nothingIndex;
     h.DesignModel = nothing;
-    h.DisplayOptions = nothingIndex;
+    h.DisplayOptions = [](int) { return false; };
     h.PreviewDisplayOptions = [](int) { return false; };
     h.SteelTableEditor = nothingKind;
     h.TimberTableEditor = nothingKind;

@@ -23,8 +23,8 @@ struct MainWindowHooks {
     std::function<void()> DesignTimber;
     std::function<void(int index)> DesignPrint;
     std::function<void()> DesignModel;
-    // Display options: 1 DispOption, 2 DispOptionAna.
-    std::function<void(int index)> DisplayOptions;
+    // Display options: 1 DispOption, 2 DispOptionAna; whether the user confirmed.
+    std::function<bool(int index)> DisplayOptions;
     // The print preview's "表示属性設定" for the diagram kind it prints;
     // whether the user confirmed.
     std::function<bool(int diagramKind)> PreviewDisplayOptions;

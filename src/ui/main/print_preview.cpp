@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "drawing/drawing_state.h"
+#include "platform/qt/focus.h"
 #include "output/qt/frmPrnText.h"
 #include "ui/main/command_hooks.h"
 #include "ui/main/main_windows.h"
@@ -12,6 +13,8 @@ namespace korvel::ui {
 
 void ShowPrintPreviewWindow()
 {
+    // Closed, the preview gives the keyboard back to the window it came from.
+    const FocusReturn focusBack(QApplication::activeWindow());
     output::frmPrnText window(QApplication::activeWindow());
     window.PrinterSettingsDialog = [](int) { ThePrintWindows().ShowPrinterSettings(); };
     window.DisplayOptionDialog = [](int kind) { return Hooks().PreviewDisplayOptions(kind); };

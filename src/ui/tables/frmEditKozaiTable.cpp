@@ -65,7 +65,7 @@ void frmEditKozaiTable::Command1_Click()
 
 void frmEditKozaiTable::SaveSectionTable()
 {
-    core::SaveSectionTable(*Table, TableFile, HeaderLines, SheetRows());
+    core::SaveSectionTable(*Table, TableFile, HeaderLines, SheetRows(), KeptLines);
 }
 
 void ShowSteelTableEditor(const std::string& kind, QWidget* parent, const std::function<void()>& printPreview)

@@ -61,7 +61,7 @@ void frmEditMokuzaiTable::Spread1_RowHeightChange(int firstRow, int)
 
 void frmEditMokuzaiTable::SaveTimberTable()
 {
-    core::SaveTimberTable(*Table, TableFile, HeaderLines, SheetRows());
+    core::SaveTimberTable(*Table, TableFile, HeaderLines, SheetRows(), KeptLines);
 }
 
 void ShowTimberTableEditor(const std::string& kind, QWidget* parent, const std::function<void()>& printPreview)

@@ -96,9 +96,12 @@ TableEditorWindow::TableEditorWindow(const char* caption, QWidget* parent) : QDi
     connect(Spread1, &SpreadGrid::Changed, this, [this](int, int) { ChangedFlag() = true; });
     // a typed text that is no number is refused where it is typed; the message
     // waits until the cell's editor has closed
-    Spread1->TypedCheck = [this](int, int col, const QString& text) { return TypedCellProblem(col, text); };
+    Spread1->TypedCheck = [this](int row, int col, const QString& text) {
+        return TypedCellProblem(col, text, Spread1->Text(row, col));
+    };
     connect(Spread1, &SpreadGrid::Refused, this, [this](int row, int col, const QString& text, const QString& why) {
-        const std::vector<std::string> cells{RefusedCell(row, col, text.toStdString(), why.toStdString())};
+        const bool keptOld = !Spread1->Text(row, col).trimmed().isEmpty();
+        const std::vector<Refusal> cells{RefusedCell(row, col, text.toStdString(), why.toStdString(), keptOld)};
         QMetaObject::invokeMethod(
             this, [this, cells] { Guarded(this, [&] { ShowRefusedCells(cells); }); }, Qt::QueuedConnection);
     });
@@ -158,7 +161,7 @@ bool TableEditorWindow::Load()
     std::error_code ec;
     if (!fs::exists(fs::path(TableFile), ec)) return true;
     try {
-        if (!FillFromFile(core::ReadTableFile(fs::path(TableFile)))) return false;
+        FillFromFile(core::ReadTableFile(fs::path(TableFile)));
     } catch (const std::exception& e) {
         MsgBox("テーブルファイルを読み込めませんでした\n" + TableFile + "\n" + e.what(), Buttons::Ok,
                windowTitle().toStdString(), Icon::Critical);
@@ -197,18 +200,11 @@ void TableEditorWindow::PlaceControls(const core::TableLayout& l)
     Spread1->setGeometry(PxX(l.GridLeft), PxY(l.GridTop), PxX(l.GridWidth), PxY(l.GridHeight));
 }
 
-bool TableEditorWindow::FillFromFile(const textfile::RecordLines& lines)
+void TableEditorWindow::FillFromFile(const textfile::RecordLines& lines)
 {
     const core::TableContents contents = core::ReadTableContents(*Table, lines);
-    if (!contents.Unreadable.empty()) {
-        // a save would write the table without them
-        std::string text = "テーブルファイルに読めない行があるため、編集できません。" +
-                           std::string("テキストエディタで行を直してから、もう一度開いてください。\n") + TableFile;
-        for (const std::string& line : contents.Unreadable) text += "\n" + line;
-        MsgBox(text, Buttons::Ok, windowTitle().toStdString(), Icon::Critical);
-        return false;
-    }
     HeaderLines = contents.HeaderLines;
+    KeptLines = contents.Kept;
     // a longer table gets a row per record
     const int rows = static_cast<int>(contents.Rows.size());
     if (rows > Spread1->MaxRows()) Spread1->setMaxRows(rows);
@@ -216,9 +212,16 @@ bool TableEditorWindow::FillFromFile(const textfile::RecordLines& lines)
         for (int c = 1; c <= ColumnCount; ++c) {
             FormatCell(r, c);
             Spread1->setText(r, c, Q(contents.Rows[r - 1][c - 1]));
+            Spread1->MarkAsRead(r, c);
         }
     }
-    return true;
+    if (contents.Unreadable.empty() && contents.EndNotice.empty()) return;
+    // the user sees what the sheet leaves out before editing it
+    std::string text = "テーブルファイルには、この画面に表示しない行があります。" +
+                       std::string("表示しない行は、保存してもそのまま残ります。\n") + TableFile;
+    if (!contents.EndNotice.empty()) text += "\n" + contents.EndNotice;
+    for (const std::string& line : contents.Unreadable) text += "\n" + line;
+    MsgBox(text, Buttons::Ok, windowTitle().toStdString(), Icon::Warning);
 }
 
 std::vector<std::vector<std::string>> TableEditorWindow::SheetRows(bool shown) const
@@ -236,37 +239,59 @@ std::vector<std::vector<std::string>> TableEditorWindow::SheetRows(bool shown) c
     return rows;
 }
 
-QString TableEditorWindow::TypedCellProblem(int col, const QString& text) const
+QString TableEditorWindow::TypedCellProblem(int col, const QString& text, const QString& old) const
 {
     if (!Table || col < 1 || col > ColumnCount) return {};
-    return Q(core::TypedCellProblem(*Table, col, text.toStdString()));
+    return Q(core::TypedCellProblem(*Table, col, text.toStdString(), old.toStdString()));
 }
 
-std::string TableEditorWindow::RefusedCell(int row, int col, const std::string& text, const std::string& why) const
+TableEditorWindow::Refusal TableEditorWindow::RefusedCell(int row, int col, const std::string& text,
+                                                          const std::string& why, bool keptOld) const
 {
     std::string column = numtext::ShortForm(col) + " 列目";
     if (Table && col >= 1 && col <= ColumnCount) {
-        // the caption above the column, or for a column of a group its heading
+        // The column's own name: the symbol above a steel column (its heading
+        // is the unit), the heading of a timber column under a group caption
+        // ("Ix" under "断面二次ﾓｰﾒﾝﾄ"), or the caption over a unit heading.
         const core::TableColumn& c = Table->Columns[static_cast<std::size_t>(col - 1)];
-        column += "（" + std::string(*c.Caption ? c.Caption : c.Heading) + "）";
+        const std::string heading = zentil::TrimBlanks(c.Heading);
+        const bool headingIsUnit = heading.empty() || heading.front() == '(';
+        column += "（" + std::string(headingIsUnit && *c.Caption ? c.Caption : c.Heading) + "）";
     }
-    return numtext::ShortForm(row) + " 行目の " + column + "の「" + text + "」は" + why;
+    const std::string typed = zentil::TrimBlanks(text).empty() ? "は" : "の「" + text + "」は";
+    return {numtext::ShortForm(row) + " 行目の " + column + typed + why, keptOld};
 }
 
-void TableEditorWindow::ShowRefusedCells(const std::vector<std::string>& cells)
+void TableEditorWindow::ShowRefusedCells(const std::vector<Refusal>& cells)
 {
     if (cells.empty()) return;
     std::string text = "数値を正しく入力してください";
-    for (std::size_t i = 0; i < cells.size() && i < 10; ++i) text += "\n" + cells[i];
+    for (std::size_t i = 0; i < cells.size() && i < 10; ++i) text += "\n" + cells[i].Text;
     if (cells.size() > 10) text += "\nほかに " + numtext::ShortForm(static_cast<double>(cells.size() - 10)) + " セル";
-    text += cells.size() == 1 ? "\nこのセルは元の値のままです。" : "\nこれらのセルは元の値のままです。";
+    const auto kept = static_cast<std::size_t>(std::count_if(cells.begin(), cells.end(), [](const Refusal& r) { return r.KeptOld; }));
+    if (kept == cells.size()) {
+        text += cells.size() == 1 ? "\nこのセルは元の値のままです。" : "\nこれらのセルは元の値のままです。";
+    } else {
+        // a cell that had no value stays empty, and a row with an empty cell is not saved
+        text += kept == 0 ? (cells.size() == 1 ? "\nこのセルは空のままです。" : "\nこれらのセルは空のままです。")
+                          : "\n値のあったセルは元の値のまま、空だったセルは空のままです。";
+        text += "値を入力するまで、その行は保存できません。";
+    }
     MsgBox(text, Buttons::Ok, windowTitle().toStdString(), Icon::Warning);
 }
 
-
 bool TableEditorWindow::TrySave()
 {
-    if (const std::string why = Table ? core::UnsavableRows(*Table, SheetRows()) : std::string(); !why.empty()) {
+    const std::vector<std::vector<std::string>> rows = SheetRows();
+    std::string why = Table ? core::UnsavableRows(*Table, rows) : std::string();
+    if (why.empty() && Table) {
+        // a cell the file held empty and nobody touched goes back as it was;
+        // one emptied here would be read as 0
+        why = core::EmptyNumberCells(*Table, rows, [this](std::size_t row, int col) {
+            return Spread1->IsAsRead(static_cast<int>(row), col);
+        });
+    }
+    if (!why.empty()) {
         MsgBox(why, Buttons::Ok, windowTitle().toStdString(), Icon::Warning);
         return false;
     }
@@ -289,8 +314,9 @@ void TableEditorWindow::cmdOK_Click()
 
 void TableEditorWindow::cmdCancel_Click()
 {
-    if (ChangedFlag() &&
-        zentil::Question(windowTitle().toStdString(), "データが変更されています\r\n破棄されますが、良いですか", 4) != 6)
+    // Discarding the edits is the destructive answer: いいえ has the focus.
+    if (ChangedFlag() && ui::MsgBox("データが変更されています\r\n破棄されますが、良いですか", ui::Buttons::YesNo,
+                                    windowTitle().toStdString(), ui::Icon::Question, 2) != ui::Answer::Yes)
         return;
     ChangedFlag() = false;
     close();
@@ -400,13 +426,14 @@ void TableEditorWindow::PasteBlock(bool insertRows)
     const int r2 = std::min(r0 + block.Rows - 1, lastRow);
     const int c2 = std::min(c0 + block.Columns - 1, lastCol);
     // a pasted cell is taken as a typed one: a text that is no number stays out
-    std::vector<std::string> refused;
+    std::vector<Refusal> refused;
     for (int r = r0; r <= r2; ++r) {
         for (int c = c0; c <= c2; ++c) {
             FormatCell(r, c);
             const std::string& text = block.Cells[r - r0][c - c0];
-            if (const QString why = TypedCellProblem(c, Q(text)); !why.isEmpty()) {
-                refused.push_back(RefusedCell(r, c, text, why.toStdString()));
+            const QString old = Spread1->Text(r, c);
+            if (const QString why = TypedCellProblem(c, Q(text), old); !why.isEmpty()) {
+                refused.push_back(RefusedCell(r, c, text, why.toStdString(), !old.trimmed().isEmpty()));
                 continue;
             }
             Spread1->setText(r, c, Q(text));

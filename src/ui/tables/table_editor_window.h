@@ -36,8 +36,10 @@ public:
 
     // Lays the window out for the table, reads the table file and returns
     // true; false (after a message) when the table file exists but cannot be
-    // read or holds lines that cannot be read, or when the table is not known:
-    // the editor is then not shown.
+    // read, or when the table is not known: the editor is then not shown. A
+    // file with lines the sheet does not show (damaged lines, lines after the
+    // row that ends a steel table) opens after a notice that names them; a
+    // save writes them back as they were.
     bool Load();
 
     // --- Controls, under the names the forms give them ---
@@ -56,6 +58,8 @@ public:
     std::array<std::string, 3> HeaderLines;
     std::vector<int> ColumnDecimals;  // 1 .. ColumnCount
     const core::TableDescription* Table = nullptr;
+    // The lines of the file that the sheet does not show, written back by every save.
+    core::UnloadedLines KeptLines;
 
     // The texts the sheet's data rows hold (1 .. the last row), every digit
     // of them; with `shown` the texts as the sheet shows them.
@@ -96,15 +100,21 @@ protected:
 
 private:
     void PlaceControls(const core::TableLayout& layout);
-    // Fills the sheet; false (after a message naming them) when the file has
-    // lines or rows that the sheet would not hold.
-    bool FillFromFile(const textfile::RecordLines& lines);
-    // Why a text put into a cell of the column is refused (empty: it is taken).
-    QString TypedCellProblem(int col, const QString& text) const;
-    // "3 行目の 11 列目（Ｚx）の「1e999」は数値として読めません"
-    std::string RefusedCell(int row, int col, const std::string& text, const std::string& why) const;
+    // Fills the sheet from the file and keeps the lines it does not show
+    // (named in a notice).
+    void FillFromFile(const textfile::RecordLines& lines);
+    // Why a text put into a cell of the column in place of `old` is refused
+    // (empty: it is taken).
+    QString TypedCellProblem(int col, const QString& text, const QString& old) const;
+    // A refused text: "3 行目の 11 列目（Ｚx）の「1e999」は数値として読めません";
+    // `keptOld` when the cell had a value that it keeps.
+    struct Refusal {
+        std::string Text;
+        bool KeptOld = true;
+    };
+    Refusal RefusedCell(int row, int col, const std::string& text, const std::string& why, bool keptOld) const;
     // Names the cells whose texts were refused, in one message.
-    void ShowRefusedCells(const std::vector<std::string>& cells);
+    void ShowRefusedCells(const std::vector<Refusal>& cells);
     // Saves; on failure shows why and returns false.
     bool TrySave();
     void PasteBlock(bool insertRows);

@@ -111,7 +111,7 @@ TEST_F(SectionTables, EachFamilyFillsItsFieldsFromItsColumns)
 TEST_F(SectionTables, EachLineIsOneRecordAndAQuotedItemMayHoldBlanks)
 {
     folder.WriteEmptyTables();
-    // a record split over two lines: both lines are named and left out
+    // a record split over two lines: both lines are named, as one record, and left out
     folder.WriteSteel("PIPE.CSV", {"89.1,3.2,8.636", "79.76,3.039,17.9", " \"114.3\", 4.5 ,15.52,234.3,3.885, 41 "});
     port.Queue(ui::Answer::Ok);
     const std::vector<std::string> problems = LoadSectionTables();
@@ -119,9 +119,9 @@ TEST_F(SectionTables, EachLineIsOneRecordAndAQuotedItemMayHoldBlanks)
     EXPECT_EQ(PipeShapeTable[1].Name, "PIPE-114.3x4.5");
     EXPECT_DOUBLE_EQ(PipeShapeTable[1].A, 15.52);
     EXPECT_DOUBLE_EQ(PipeShapeTable[1].Zx, 41);
-    ASSERT_EQ(problems.size(), 2u);
-    EXPECT_NE(problems[0].find("PIPE.CSV の 4 行目は値が 3 個あり、6 個ではない"), std::string::npos) << problems[0];
-    EXPECT_NE(problems[1].find("PIPE.CSV の 5 行目は値が 3 個あり"), std::string::npos) << problems[1];
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "鋼材TABLE/PIPE.CSV の 4 行目と 5 行目は、1 行分の値が 2 行に分かれているため読めません。"
+                           "この 2 行は読み込みません。");
 }
 
 TEST_F(SectionTables, ARecordCutShortByTheEndIsNamedAndLeftOut)
@@ -145,9 +145,14 @@ TEST_F(SectionTables, AZeroOrEmptyFirstItemEndsTheTable)
     folder.WriteEmptyTables();
     folder.WriteSteel("PIPE.CSV", {"89.1,3.2,8.636,79.76,3.039,17.9", "0,0,0,0,0,0", "101.6,4,12.26,146.3,3.454,28.8"});
     folder.WriteSteel("BOX.CSV", {",100,3.2,1,1,1,1,1,1,1", "100,100,3.2,12.13,187.3,187.3,3.93,3.93,37.46,37.46"});
-    LoadSectionTables();
+    port.Queue(ui::Answer::Ok);
+    const std::vector<std::string> problems = LoadSectionTables();
     EXPECT_EQ(PipeShapeCount, 1);
     EXPECT_EQ(BoxShapeCount, 0);
+    // never in silence: the rows after the end are counted
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "鋼材TABLE/BOX.CSV は 4 行目（1 番目の値が 0 か空の行）で表が終わっています。その後の 1 行は読み込みません。",
+                            "鋼材TABLE/PIPE.CSV は 5 行目（1 番目の値が 0 か空の行）で表が終わっています。その後の 1 行は読み込みません。"}));
 }
 
 TEST_F(SectionTables, AnglesThatDifferOnlyInR1AreDifferentShapes)
@@ -244,11 +249,14 @@ TEST_F(SectionTables, MergeReplacesInPlaceAppendsNewAndKeepsTheOldFileAsBackup)
               (std::vector<std::string>{"見出し 1", "見出し 2", "見出し 3",
                                         "200,100,5.5,8,8,26.67,1810,134,8.23,2.24,181,26.7",
                                         "400,200,8,13,13,90,23500,1740,16.8,4.54,1170,174",
-                                        "600,200,11,17,13,132,75600,2270,24,4.16,2520,227"}));
+                                        "600,200,11,17,13,132,75600,2270,24,4.16,2520,227",
+                                        "0,0,0,0,0,0,0,0,0,0,0,0"}));
     // the in-memory tables are not touched
     EXPECT_EQ(HShapeCount, 0);
 }
 
+// A line of the update file that the merge would not take: the update file
+// is deleted after a merge, so the merge stops and names the line.
 TEST_F(SectionTables, MergeThatWouldDropARowStopsAndNamesTheFileAndLine)
 {
     const char* kNote = "注記：次の行から新しい規格";
@@ -259,14 +267,10 @@ TEST_F(SectionTables, MergeThatWouldDropARowStopsAndNamesTheFileAndLine)
         const char* named;  // file and line the message names
     };
     const std::vector<Case> cases{
-        {"a note line in the middle of the table", {kH200, kNote, kH400, kH500}, {kH400}, "H.CSV の 5 行目"},
-        {"rows after the end row of the table", {kH200, "0,0,0,0,0,0,0,0,0,0,0,0", kH500}, {kH400},
-         "H.CSV の 5 行目"},
-        {"a note line at the end of the table", {kH200, kH400, kNote}, {kH500}, "H.CSV の 6 行目"},
         {"a note line in the update file", {kH200}, {kH400, kNote, kH500}, "H-2.CSV の 5 行目"},
-        {"a value that is no number in the table", {kH200, "400,200,8,13,13,NaN,23460,1736,16.77,4.563,1173,173.6"},
-         {kH500}, "H.CSV の 5 行目"},
         {"1e999 in the update file", {kH200}, {kH400, "500,200,10,16,13,1e999,46810,2138,20.42,4.364,1872,213.8"},
+         "H-2.CSV の 5 行目"},
+        {"rows after the end row of the update file", {kH200}, {kH400, "0,0,0,0,0,0,0,0,0,0,0,0", kH500},
          "H-2.CSV の 5 行目"},
     };
     for (const Case& c : cases) {
@@ -289,6 +293,49 @@ TEST_F(SectionTables, MergeThatWouldDropARowStopsAndNamesTheFileAndLine)
         EXPECT_EQ(Bytes(folder.Steel("H.CSV")), table);
         EXPECT_EQ(Bytes(folder.Steel("H-2.CSV")), update);
         EXPECT_EQ(Bytes(folder.Steel("H.BAK")), backup);
+        EXPECT_FALSE(fs::exists(folder.Steel("H.$$$")));
+    }
+}
+
+// A line of the table that the merge does not take (a note, a value that is
+// no number, the row that ends the table and the rows after it) is written
+// back as it was, where it stood; the update goes in.
+TEST_F(SectionTables, MergeWritesBackTheLinesOfTheTableItDoesNotTake)
+{
+    const char* kNote = "注記：次の行から新しい規格";
+    const char* kH500 = "500,200,10,16,13,112.3,46810,2138,20.42,4.364,1872,213.8";
+    const char* kH588 = "588,300,12,20,13,187.2,114400,9009,24.71,6.937,3889,600.6";
+    const char* kNaN = "400,200,8,13,13,NaN,23460,1736,16.77,4.563,1173,173.6";
+    const char* kEnd = "0,0,0,0,0,0,0,0,0,0,0,0";
+    struct Case {
+        const char* what;
+        std::vector<std::string> table;
+        std::vector<std::string> merged;  // the records after the merge
+    };
+    const std::vector<Case> cases{
+        {"a note line in the middle of the table", {kH200, kNote, kH400, kH500},
+         {kH200, kNote, "400,200,8,13,13,83.37,23460,1736,16.77,4.563,1173,173.6", kH500, kH588}},
+        {"rows after the end row of the table", {kH200, kEnd, kH500}, {kH200, kH588, kEnd, kH500}},
+        {"a note line at the end of the table", {kH200, kH500, kNote}, {kH200, kH500, kNote, kH588}},
+        {"a value that is no number in the table", {kH200, kNaN}, {kH200, kNaN, kH588}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.WriteEmptyTables();
+        folder.WriteSteel("H.CSV", c.table);
+        folder.WriteSteel("H-2.CSV", {kH588});
+        const std::string table = Bytes(folder.Steel("H.CSV"));
+        port.messages.clear();
+
+        EXPECT_TRUE(MergeSectionTableUpdates().empty());
+
+        EXPECT_TRUE(port.messages.empty());
+        std::vector<std::string> expected = {"見出し 1", "見出し 2", "見出し 3"};
+        for (const std::string& line : c.merged)
+            expected.push_back(line == kH200 ? "200,100,5.5,8,8,26.67,1810,134,8.23,2.24,181,26.7" : line);
+        EXPECT_EQ(textfile::ReadLines(folder.Steel("H.CSV")), expected);
+        EXPECT_EQ(Bytes(folder.Steel("H.BAK")), table);
+        EXPECT_FALSE(fs::exists(folder.Steel("H-2.CSV")));
         EXPECT_FALSE(fs::exists(folder.Steel("H.$$$")));
     }
 }
@@ -360,7 +407,8 @@ TEST_F(SectionTables, ADamagedLineIsNamedAndEveryOtherRowLoads)
          {"H-200x100x5.5x8", "H-400x200x8x13", "H-500x200x10x16"}, ""},
         {"an empty value reads 0", {kH200, h400With(6, ""), kH500},
          {"H-200x100x5.5x8", "H-400x200x8x13", "H-500x200x10x16"}, ""},
-        {"a first value 0 still ends the table", {kH200, h400With(1, "0"), kH500}, {"H-200x100x5.5x8"}, ""},
+        {"a first value 0 still ends the table", {kH200, h400With(1, "0"), kH500}, {"H-200x100x5.5x8"},
+         "H.CSV は 5 行目（1 番目の値が 0 か空の行）で表が終わっています。その後の 1 行は読み込みません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -82,6 +84,46 @@ private:
     fs::path m_root;
     std::string m_saved;
 };
+
+// The bytes of a file, as they are.
+inline std::string Bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The bytes of a file the program ships (under "programdata/").
+inline std::string Shipped(const std::string& relative)
+{
+    return Bytes(fs::path(KORVEL_SOURCE_DIR) / "programdata" / relative);
+}
+
+// The lines of a file's bytes, split at CR LF only (the shipped files' ends).
+inline std::vector<std::string> CrLfLines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", start);
+        lines.push_back(bytes.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    return lines;
+}
+
+// Lines as bytes, each followed by `end`.
+inline std::string Joined(const std::vector<std::string>& lines, const std::string& end = "\r\n")
+{
+    std::string bytes;
+    for (const auto& line : lines) bytes += line + end;
+    return bytes;
+}
 
 // Half a unit in the last of `digits` significant digits of a printed value.
 inline double HalfUnit(double printed, int digits)

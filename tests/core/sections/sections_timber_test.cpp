@@ -84,16 +84,24 @@ TEST_F(TimberTables, MomentsAreInFileUnitsMillimetresAndMetres)
     EXPECT_DOUBLE_EQ(p.Zy, 1.929e-4);
 }
 
-TEST_F(TimberTables, AnEmptyNameIsSkippedByOneLoaderAndEndsTheOther)
+// One file, one reading: both loaders skip a section without its name and
+// name it, and both hold the sections after it.
+TEST_F(TimberTables, AnEmptyNameIsSkippedAndNamedByBothLoaders)
 {
     folder.WriteTimber("断面.CSV", {"204,2x4,1,1,1,38,89,2.23,0.41,25.7,11,11,50.2,21.4",
                                     ",,1,1,1,38,140,1,1,1,1,1,1,1",
                                     "206,2x6,0.96,0.84,0.84,38,140,8.69,0.64,40.4,11,11,124.1,33.7"});
-    LoadTimberTables();
-    LoadSectionTables();
+    port.Queue(ui::Answer::Ok);
+    const std::vector<std::string> design = LoadTimberTables();
+    port.Queue(ui::Answer::Ok);
+    const std::vector<std::string> analysis = LoadSectionTables();
     EXPECT_EQ(TimberSectionCount, 2);
     EXPECT_EQ(TimberSections[2].Name, "206");
-    EXPECT_EQ(TimberSectionTableCount, 1);
+    ASSERT_EQ(TimberSectionTableCount, 2);
+    EXPECT_EQ(TimberSectionTable[2].Name, "206");
+    const std::vector<std::string> named{"木材TABLE/断面.CSV の 5 行目は名称が空のため読めません。この行は読み込みません。"};
+    EXPECT_EQ(design, named);
+    EXPECT_EQ(analysis, named);
 }
 
 TEST_F(TimberTables, FindersIgnoreEveryBlankAndTheLookupOnlyOuterOnes)

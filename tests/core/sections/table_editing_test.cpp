@@ -304,15 +304,20 @@ TEST(TableReading, DamagedLinesAreNamedAndNotAmongTheRows)
     }
 }
 
-TEST(TableReading, TimberNamesAreTrimmedAndAnEmptyNameIsKept)
+// A record without its name is no row, as for every reader of the file: it
+// is named and kept for the save.
+TEST(TableReading, TimberNamesAreTrimmedAndAnEmptyNameIsNamedAndKept)
 {
     const TableDescription& grade = *TimberTableDescription("材種");
     const TableContents c = ReadTableContents(
         grade, {"h1", "h2", "h3", " 杉 , すぎ ,8,1.50,, ,7000", ",,1,2,3,4,5", "\"a,b\",c,1,2,3,4,5"});
-    ASSERT_EQ(c.Rows.size(), 3u);
+    ASSERT_EQ(c.Rows.size(), 2u);
     EXPECT_EQ(c.Rows[0], (std::vector<std::string>{"杉", "すぎ", "8", "1.50", "", "", "7000"}));
-    EXPECT_EQ(c.Rows[1][0], "");
-    EXPECT_EQ(c.Rows[2][0], "a,b");
+    EXPECT_EQ(c.Rows[1][0], "a,b");
+    EXPECT_EQ(c.Unreadable, std::vector<std::string>{"木材TABLE/材種.CSV の 5 行目は名称が空のため読めません。この行は読み込みません。"});
+    ASSERT_EQ(c.Kept.Between.size(), 1u);
+    EXPECT_EQ(c.Kept.Between[0].RecordsBefore, 1u);
+    EXPECT_EQ(c.Kept.Between[0].Bytes, ",,1,2,3,4,5");
 }
 
 // --- Saving ---------------------------------------------------------------

@@ -23,49 +23,17 @@
 #include "sections_test_support.h"
 
 using namespace korvel::core;
+using korvel::core::sectiontest::Bytes;
+using korvel::core::sectiontest::CrLfLines;
+using korvel::core::sectiontest::Joined;
 using korvel::core::sectiontest::SettingsFolderGuard;
+using korvel::core::sectiontest::Shipped;
+using korvel::core::sectiontest::WriteBytes;
 namespace fs = std::filesystem;
 namespace ui = korvel::ui;
 namespace textfile = korvel::textfile;
 
 namespace {
-
-std::string Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes)
-{
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string Shipped(const std::string& relative)
-{
-    return Bytes(fs::path(KORVEL_SOURCE_DIR) / "programdata" / relative);
-}
-
-// The lines of a file's bytes, split at CR LF only (the shipped files' ends).
-std::vector<std::string> CrLfLines(const std::string& bytes)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t end = bytes.find("\r\n", start);
-        lines.push_back(bytes.substr(start, end - start));
-        if (end == std::string::npos) break;
-        start = end + 2;
-    }
-    return lines;
-}
-
-std::string Joined(const std::vector<std::string>& lines, const std::string& end = "\r\n")
-{
-    std::string bytes;
-    for (const auto& line : lines) bytes += line + end;
-    return bytes;
-}
 
 // Line `number` (from 1) of the bytes replaced.
 std::string WithLine(const std::string& bytes, std::size_t number, const std::string& line)
@@ -170,7 +138,7 @@ TEST_F(TableLines, TheShippedLineTwentyOneIsTheRowTheFixturesDamage)
 
 // "187,2": a decimal comma gives the line a thirteenth item. The line is
 // named and left out; no value moves into another row, and a model naming
-// the shape gets it by formula, not from a shifted row.
+// the shape is refused, never given a shifted row or its formula values.
 TEST_F(TableLines, ADecimalCommaLeavesOutItsLineOnly)
 {
     const std::string damaged = WithLine(shippedH, 21, "588,300,12,20,13,187,2,114400,9009,24.71,6.937,3889,600.6");
@@ -189,30 +157,34 @@ TEST_F(TableLines, ADecimalCommaLeavesOutItsLineOnly)
     EXPECT_EQ(HShapeTable[18].A, 11.85);
     EXPECT_EQ(HShapeTable[18].Zy, 5.914);
 
+    // a model naming the shape gets neither a shifted row nor, in silence,
+    // the values of its dimensions: the card is refused, naming the line
     ShapeProps p;
     std::int16_t r1 = 0, r2 = 0;
     EXPECT_FALSE(FindSteelShape("H", 588, 300, 12, 20, p, 1.0, r1, r2));
     SectionProperties s;
-    EXPECT_EQ(CalcSectionProperties(2, "", 0.588, 0.3, 0.012, 0.02, s), "");
-    EXPECT_NEAR(s.A, 187.2e-4, 187.2e-4 * 0.02);  // the formula's area, not a value of another row
-    EXPECT_NEAR(s.Ix, 114400e-8, 114400e-8 * 0.02);
+    EXPECT_EQ(CalcSectionProperties(2, "", 0.588, 0.3, 0.012, 0.02, s),
+              "H-588x300x12x20 は 鋼材TABLE/H.CSV の 21 行目にありますが、その行が読めないため断面表に読み込まれていません。"
+              "断面表を直してください");
+    EXPECT_EQ(s.A, 0.0);
+    EXPECT_EQ(s.Ix, 0.0);
 
-    // a merge would drop the line: it is refused and every file stays
+    // a merge writes the line back as it was, where it stood
     folder.WriteSteel("H-2.CSV", {"700,300,13,24,18,231.5,197000,10800,29.2,6.83,5640,721"});
-    const std::string update = Bytes(folder.Steel("H-2.CSV"));
-    port.Queue(ui::Answer::Ok);
-    EXPECT_EQ(MergeSectionTableUpdates().size(), 1u);
-    EXPECT_EQ(Bytes(folder.Steel("H.CSV")), damaged);
-    EXPECT_EQ(Bytes(folder.Steel("H-2.CSV")), update);
-
-    // mended, it loads clean and the merge goes through
-    WriteBytes(folder.Steel("H.CSV"), shippedH);
     EXPECT_TRUE(MergeSectionTableUpdates().empty());
+    EXPECT_EQ(Bytes(folder.Steel("H.CSV")), damaged + "700,300,13,24,18,231.5,197000,10800,29.2,6.83,5640,721\r\n");
+    EXPECT_EQ(Bytes(folder.Steel("H.BAK")), damaged);
+    EXPECT_FALSE(fs::exists(folder.Steel("H-2.CSV")));
+
+    // mended, it loads clean and the shape is there
+    WriteBytes(folder.Steel("H.CSV"), WithLine(Bytes(folder.Steel("H.CSV")), 21, kLine21));
     EXPECT_TRUE(Load(false).empty());
     EXPECT_EQ(HShapeCount, 39);
     ExpectHTableIs(IndependentRows(Bytes(folder.Steel("H.CSV")), 12));
     EXPECT_EQ(HShapeTable[18].Name, "H-588x300x12x20");
     EXPECT_EQ(HShapeTable[18].Ix, 114400);
+    EXPECT_EQ(CalcSectionProperties(2, "", 0.588, 0.3, 0.012, 0.02, s), "");
+    EXPECT_NEAR(s.A, 187.2e-4, 1e-12);
 }
 
 // "…,3889,": a blank last cell of a full line is a cell: it reads 0 in its own

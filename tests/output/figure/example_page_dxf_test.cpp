@@ -26,6 +26,7 @@
 #include "platform/zentil.h"
 #include "platform/ui_port.h"
 #include "support/dxf_audit.h"
+#include "figure_test_support.h"
 
 using namespace korvel;
 namespace fs = std::filesystem;
@@ -67,46 +68,13 @@ protected:
         const auto read = analysis::ReadAnalysisInput(ExampleFrame.string(), false);
         ASSERT_TRUE(read.Read);
         core::ModelFile = "２スパン３層ラーメン.inp";
-        const core::AnalysisModelRec& m = core::CurrentModel;
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        for (int i = 1; i <= m.NodeCount; ++i) {
-            const core::NodeRec& n = m.Nodes[static_cast<std::size_t>(i)];
-            core::ViewNodeRec v;
-            v.Node = n.Node;
-            v.XY = {0, n.X, n.Y};
-            v.Code = std::to_string(n.CodeU) + std::to_string(n.CodeV) + std::to_string(n.CodeR);
-            v.RollerAngle = n.RollerAngle;
-            core::ViewNodes.push_back(v);
-        }
-        core::ViewNodeCount = m.NodeCount;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        for (int i = 1; i <= m.ElementCount; ++i) {
-            const core::ElementRec& e = m.Elements[static_cast<std::size_t>(i)];
-            core::ViewElementRec v;
-            v.Elem = e.Elem;
-            v.Section = e.Section;
-            v.NodeList = {2, e.NodeI, e.NodeJ};
-            core::ViewElements.push_back(v);
-        }
-        core::ViewElementCount = m.ElementCount;
-        drawing::SetModelDisplayDefaults();
-        drawing::SetDesignDisplayDefaults();
-        drawing::SetResultDisplayDefaults();
-        drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
-        drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
-        drawing::DisplayRangeMode = "1";
+        output::testing::FillViewArraysFromCurrentModel();
         drawing::ViewOpener = "MDIFrmMain";
         drawing::ViewForm = &view;
     }
     void TearDown() override
     {
-        drawing::ViewForm = nullptr;
-        drawing::ViewOpener.clear();
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodeCount = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
-        core::DrawFlags = 0;
+        output::testing::ResetDrawingState();
         core::CurrentModel = core::AnalysisModelRec{};
         core::ModelFile.clear();
     }
@@ -115,13 +83,8 @@ protected:
     // the model painter; the page DXF files land in the folder.
     int Build(int layout, const std::vector<std::pair<int, int>>& kindAndCase, const fs::path& folder)
     {
-        output::PrintSelection selection;
-        selection.found = true;
-        selection.batch = true;
-        selection.FigureLayout = layout;
-        selection.DiagramSelection.assign(static_cast<std::size_t>(core::CurrentModel.LoadCaseCount) + 1, {});
-        for (auto [kind, lc] : kindAndCase)
-            selection.DiagramSelection[static_cast<std::size_t>(lc)][static_cast<std::size_t>(kind)] = 1;
+        const output::PrintSelection selection =
+            output::testing::SelectionOf(core::CurrentModel.LoadCaseCount, layout, kindAndCase);
         output::PageDocument doc;
         doc.StartDoc();
         output::PageDocumentSurface surface(doc);

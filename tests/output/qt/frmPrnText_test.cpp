@@ -22,11 +22,13 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -524,4 +526,78 @@ TEST(PrintPreview, ADesignWindowsPrintShowsItsRatioBandsInColour)
     }
     PrintedViewOpener.clear();
     core::PrintColorMode = savedMode;
+}
+
+// A figure build that runs long shows its progress in a modal window that
+// counts the diagrams and offers キャンセル; cancelling stops the build after
+// the diagram being drawn and closes the preview as 戻る does. A quick build
+// shows no such window.
+TEST(PrintPreview, ALongFigureBuildShowsItsProgressAndCancellingClosesThePreview)
+{
+    PreviewFixture f;
+    AnalysedExampleFrame frame;
+    ASSERT_TRUE(frame.ok);
+    BatchPrintChoice choice;
+    choice.PageLayout = 0;
+    for (auto& boxes : choice.Boxes) boxes = {true, true};
+    choice.Boxes[0] = {false, false};  // no load checks: 8 diagrams, one a page
+
+    // What a progress window showed, and a user who cancels it.
+    std::vector<QString> seen;
+    bool cancel = true;
+    QTimer user;
+    user.setInterval(0);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(w);
+            if (progress == nullptr || !progress->isVisible()) continue;
+            if (seen.empty() || seen.back() != progress->labelText()) seen.push_back(progress->labelText());
+            // The user presses キャンセル.
+            if (cancel && !progress->wasCanceled())
+                if (auto* button = progress->findChild<QPushButton*>()) button->click();
+        }
+    });
+    user.start();
+
+    {
+        SCOPED_TRACE("a build that runs long, cancelled");
+        WriteBatchSelection(f.env.Wk().string() + "/", choice);
+        StoreKind("-100");
+        frmPrnText w;
+        w.ProgressAfterMs = 0;  // every build counts as long
+        w.BuildFigurePages = [&w](PrintDoc& doc, const PrintSelection& selection) {
+            w.BuildDefaultFigurePages(doc, selection);
+        };
+        w.show();
+        EXPECT_TRUE(w.BuildCancelled());
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), QStringLiteral("図を作成しています（1／8）"));
+        EXPECT_LT(w.Printer1().PageCount(), 8) << "the build stopped";
+        EXPECT_TRUE(fs::exists(f.env.Wk() / "1.dxf"));
+        EXPECT_FALSE(fs::exists(f.env.Wk() / "8.dxf"));
+        QApplication::processEvents();
+        EXPECT_FALSE(w.isVisible()) << "the preview closed";
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+        EXPECT_EQ(drawing::ViewForm, nullptr);
+        EXPECT_TRUE(f.port.messages.empty());
+    }
+    {
+        SCOPED_TRACE("a quick build");
+        seen.clear();
+        cancel = false;
+        WriteBatchSelection(f.env.Wk().string() + "/", choice);
+        StoreKind("-100");
+        frmPrnText w;
+        w.ProgressAfterMs = 60000;  // however busy the machine running the test
+        w.BuildFigurePages = [&w](PrintDoc& doc, const PrintSelection& selection) {
+            w.BuildDefaultFigurePages(doc, selection);
+        };
+        w.show();
+        EXPECT_FALSE(w.BuildCancelled());
+        EXPECT_TRUE(seen.empty()) << "no progress window";
+        EXPECT_EQ(w.Printer1().PageCount(), 8);
+        QApplication::processEvents();
+        EXPECT_TRUE(w.isVisible());
+        w.reject();
+    }
 }

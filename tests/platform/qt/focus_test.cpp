@@ -168,3 +168,38 @@ TEST(FocusNone, NoFocusedControlDoesNothing)
     EXPECT_EQ(form.focusWidget(), nullptr);
     FocusNextControl();
 }
+
+// A transient window that closes (a dialog over a dialog, a preview) gives
+// the keyboard back to the window the command came from, with the control
+// that had the focus, even when the window in between has closed too.
+TEST(FocusReturn, TheWindowACommandCameFromHasTheKeysAgainWhenItsWindowsClose)
+{
+    QMainWindow main;
+    auto* box = new QLineEdit(&main);
+    main.setCentralWidget(box);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    box->setFocus();
+    {
+        const korvel::FocusReturn back(&main);
+        QWidget selection;
+        selection.setAttribute(Qt::WA_ShowModal);
+        selection.show();
+        selection.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&selection));
+        {
+            const korvel::FocusReturn toSelection(&selection);
+            QWidget preview;
+            preview.show();
+            preview.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &selection; }));
+        selection.close();
+        // Nothing has the keyboard now.
+        main.clearFocus();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }));
+    EXPECT_EQ(QApplication::focusWidget(), box);
+}

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "display_fixture.h"
+#include "support/message_box_picture.h"
 #include "platform/textfile.h"
 #include "ui/display/DispOptionAna.h"
 
@@ -159,6 +160,27 @@ TEST_F(DispOptionAnaTest, FieldsTrimOnFocusAlignOnLeavingAndRefuseMoreThanTenCha
     EXPECT_TRUE(ui::DisplayDialogOk);
 }
 
+// "1.000000001" is a size in range, but longer than the ten characters the
+// field keeps: the refusal says so, not the range.
+TEST_F(DispOptionAnaTest, AnOverLongValueIsRefusedSayingItIsLongerThanTenCharacters)
+{
+    DispOptionAna dialog;
+    Open(dialog);
+    port.Queue(ui::Answer::Ok);
+    Type(dialog.Text1[0], QStringLiteral("1.000000001"));
+    Leave(dialog.Text1[1]);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "変位最大値の入力が正しくありません。\n「1.000000001」は 11 文字あります。"
+                                     "設定ファイルには 10 文字までしか保存できないため、10 文字以内で入力してください。");
+    SaveMessageBoxPicture(port.messages[0], "result_field_too_long.png");  // a look at it
+    EXPECT_EQ(dialog.Text1[0]->text(), QStringLiteral("5"));
+    // within ten characters it is taken
+    Type(dialog.Text1[0], QStringLiteral("1.00000001"));
+    Leave(dialog.Text1[1]);
+    EXPECT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(dialog.Text1[0]->text(), QStringLiteral("1.00000001"));
+}
+
 TEST_F(DispOptionAnaTest, EnterMovesTheFocusInTabOrder)
 {
     DispOptionAna dialog;
@@ -207,7 +229,7 @@ TEST_F(DispOptionAnaTest, UnreadableLinesShowFirstEntriesAndBlack)
     Click(dialog.Label2[1]);
     Click(dialog.Cmnd[0]);
     EXPECT_EQ(ResultDisplayLines[4], "要素,1dot,実線,&H0,ON");
-    EXPECT_EQ(ResultDisplayLines[2], "要素番号,ＭＳ 明朝(9pt)0,,ON,0");
+    EXPECT_EQ(ResultDisplayLines[2], "要素番号,ＭＳ 明朝(9pt),,ON,0");
 }
 
 TEST_F(DispOptionAnaTest, AFontBeyondWhatTheFileHoldsIsRefusedAndTheBoxKept)

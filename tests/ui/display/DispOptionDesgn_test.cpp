@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "display_fixture.h"
+#include "support/message_box_picture.h"
 #include "platform/textfile.h"
 #include "ui/display/DispOptionDesgn.h"
 
@@ -102,6 +103,77 @@ TEST_F(DispOptionDesgnTest, ALimitThatIsNoNumberOrBeyondItsFieldIsRefusedAndTheO
     ReadDesignDisplaySettings();
     EXPECT_TRUE(port.messages.empty());
     EXPECT_EQ(DesignDisplayLines[8], "  0.30,  0.50,1dot,実線,&HFF0000,ON");
+}
+
+// The bands only mean something with limits that fall from band to band: a
+// typed lower limit at or above the band above, or at or below the band
+// below, once kept with two decimals, is refused where it is typed.
+TEST_F(DispOptionDesgnTest, ALimitOutOfOrderOrThatRoundsEqualIsRefusedWhereItIsTyped)
+{
+    struct Case {
+        int field;
+        const char* typed;
+        const char* why;  // empty: taken
+    };
+    const std::vector<Case> cases = {
+        {2, "0.95", "上の行の境界値 0.90 より小さい値を入力してください（0.95 は 0.95 として比べます）。"},
+        {2, "0.9", "上の行の境界値 0.90 より小さい値を入力してください（0.9 は 0.90 として比べます）。"},
+        {2, "0.896", "上の行の境界値 0.90 より小さい値を入力してください（0.896 は 0.90 として比べます）。"},
+        {3, "0.500000001", "上の行の境界値 0.50 より小さい値を入力してください（0.500000001 は 0.50 として比べます）。"},
+        {2, "0.3", "下の行の境界値 0.30 より大きい値を入力してください（0.3 は 0.30 として比べます）。"},
+        {3, "0", "下の行の境界値 0.00 より大きい値を入力してください（0 は 0.00 として比べます）。"},
+        {1, "1.00", "上の行の境界値 1.00 より小さい値を入力してください（1.00 は 1.00 として比べます）。"},
+        {1, "0.5", "下の行の境界値 0.50 より大きい値を入力してください（0.5 は 0.50 として比べます）。"},
+        {2, "0.894", ""},
+        {3, "0.01", ""},
+        {1, "0.99", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        DispOptionDesgn dialog;
+        Open(dialog);
+        const QString before = dialog.Text1[c.field]->text();
+        const QString below = dialog.Text2[c.field + 1]->text();
+        port.messages.clear();
+        if (*c.why) port.Queue(ui::Answer::Ok);
+        Type(dialog.Text1[c.field], QString::fromUtf8(c.typed));
+        Leave(dialog.ComboONOFF[0]);
+        if (!*c.why) {
+            EXPECT_TRUE(port.messages.empty());
+            EXPECT_EQ(dialog.Text1[c.field]->text(), dialog.Text2[c.field + 1]->text());
+            continue;
+        }
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text, std::string("断面算定比の境界値の入力が正しくありません。\n"
+                                                     "境界値は下の行ほど小さくなるよう、") + c.why);
+        EXPECT_EQ(port.messages[0].title, "表示属性設定（断面算定用）");
+        if (std::string(c.typed) == "0.500000001") {
+            SaveMessageBoxPicture(port.messages[0], "design_band_refusal.png");  // a look at it
+        }
+        EXPECT_EQ(dialog.Text1[c.field]->text(), before);
+        EXPECT_EQ(dialog.Text2[c.field + 1]->text(), below);
+        Click(dialog.Cmnd[0]);
+        EXPECT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(DesignDisplayLines[6], "  0.90,  1.00,1dot,実線,&HFFFF,ON");
+        EXPECT_EQ(DesignDisplayLines[7], "  0.50,  0.90,1dot,実線,&HFF00,ON");
+        EXPECT_EQ(DesignDisplayLines[8], "  0.30,  0.50,1dot,実線,&HFF0000,ON");
+    }
+}
+
+// OK with a limit typed and not yet left weighs it the same way.
+TEST_F(DispOptionDesgnTest, OkRefusesALimitOutOfOrderStillInItsField)
+{
+    DispOptionDesgn dialog;
+    Open(dialog);
+    dialog.Text1[2]->setText(QStringLiteral("0.95"));
+    port.Queue(ui::Answer::Ok);
+    dialog.Cmnd[0]->click();
+    QApplication::processEvents();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].text.find("上の行の境界値 0.90 より小さい値"), std::string::npos) << port.messages[0].text;
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(ui::DisplayDialogOk);
+    EXPECT_EQ(dialog.Text1[2]->text().trimmed(), QStringLiteral("0.50"));
 }
 
 TEST_F(DispOptionDesgnTest, EnterFollowsTheTabOrder)

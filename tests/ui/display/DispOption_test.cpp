@@ -130,7 +130,7 @@ TEST_F(DispOptionTest, FontDialogPresetsTheSpecAndWritesTheChosenFont)
     EXPECT_EQ(chooser.fontPresets[0].size, 8);
     EXPECT_FALSE(chooser.fontPresets[0].bold);
     EXPECT_FALSE(chooser.fontPresets[0].italic);
-    EXPECT_EQ(dialog.Label2[1]->text(), QStringLiteral("ＭＳ ゴシック(8pt)0"));
+    EXPECT_EQ(dialog.Label2[1]->text(), QStringLiteral("ＭＳ ゴシック(8pt)")) << "no style digit for a regular font";
 
     dialog.Label2[0]->setText(QStringLiteral("Arial(10.5pt)3"));
     chooser.fonts.push_back(drawing::FontChoice{"ＭＳ 明朝", 10.5, true, false});
@@ -147,7 +147,7 @@ TEST_F(DispOptionTest, FontDialogPresetsTheSpecAndWritesTheChosenFont)
     Click(dialog.Cmnd[0]);
     const auto lines = FileLines();
     EXPECT_EQ(lines[0], "\"節点番号,ＭＳ 明朝(10.5pt)1,&H0,ON\"");
-    EXPECT_EQ(lines[1], "\"要素番号,ＭＳ ゴシック(8pt)0,,ON,0\"");
+    EXPECT_EQ(lines[1], "\"要素番号,ＭＳ ゴシック(8pt),,ON,0\"");
     EXPECT_EQ(lines[12], "\"断面番号,ＭＳ ゴシック(8pt),,ON,1\"");
 }
 

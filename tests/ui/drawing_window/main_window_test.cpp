@@ -117,6 +117,46 @@ TEST_F(InMainWindow, TheModelAndLoadCaseViewsOpenInTheWorkArea)
     EXPECT_EQ(Open().size(), 2u);
 }
 
+// A new model, never saved: nodes, elements and a point load typed into the
+// forms leave only "reload and redraw" pending; the load-case window that
+// opens then, and a redraw of the model window that opened with no node,
+// fit the model first and draw it without a message.
+TEST_F(InMainWindow, ANewModelDrawsInEveryWindowBeforeItIsEverSaved)
+{
+    ASSERT_TRUE(ShowOnRecordingSurfaces());
+    Window().mnuFileItem_Click(1);  // a new model: its window opens with no node
+    QApplication::processEvents();
+    Model* model = windows.WindowWithCaption(InputModelCaption);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->View.Vvkei, 0.0);
+
+    WriteFrame();
+    core::MemberLoadRec point;
+    point.LoadCase = 1, point.Elem = 3, point.P = 2, point.LoadType = 1, point.Ly = 4, point.MG = 1;
+    core::ViewElementLoads = {core::MemberLoadRec{}, point};
+    core::ViewElementLoadCount = 1;
+    // What storing the cards of a form leaves behind.
+    core::DrawFlags = 9;
+    Window().ViewModelLoadCase(1);
+    QApplication::processEvents();
+    Model* loads = windows.WindowWithCaption("架構図 荷重ケース＝１");
+    ASSERT_NE(loads, nullptr);
+    EXPECT_TRUE(m_port.messages.empty()) << m_port.messages.front().text;
+    EXPECT_GT(loads->View.Vvkei, 0.0);
+    auto lines = [](Model& m) {
+        return static_cast<drawing::RecordingSurface&>(m.Surface()).Of(drawing::RecordingSurface::Kind::Line).size();
+    };
+    EXPECT_GE(lines(*loads), 3u);
+
+    core::DrawFlags = 9;
+    model->PressButton("再描画");
+    EXPECT_TRUE(m_port.messages.empty()) << m_port.messages.front().text;
+    EXPECT_GT(model->View.Vvkei, 0.0);
+    EXPECT_GE(lines(*model), 3u);
+    EXPECT_EQ(TitleLine(*model).rfind("タイトル：", 0), 0u);
+    EXPECT_EQ(core::DrawFlags, 0);
+}
+
 TEST_F(InMainWindow, TheModelViewsTitleLineFollowsTheSave)
 {
     ASSERT_TRUE(ShowOnRecordingSurfaces());

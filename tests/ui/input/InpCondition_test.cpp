@@ -163,7 +163,8 @@ TEST_F(ConditionForm, SpecTakesTheCaseCountAtSaveTimeAndReportsTheNodeFirst)
     port.Queue(Answer::Ok);
     EXPECT_FALSE(form->CloseForm());
     ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0].text, "節点番号は省略できません！！！");
+    EXPECT_EQ(port.messages[0].text, "節点番号は省略できません！！！"
+              "\r\n1 行目は空白です。データを入力するか、編集メニューの「行削除」でこの行を削除してください。");
     TypeRow(form, 1, {"2", "1"});
     core::CurrentModel.LoadCaseCount = 2;
     port.Queue(Answer::Ok);

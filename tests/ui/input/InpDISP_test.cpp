@@ -313,7 +313,8 @@ TEST_F(DispForm, AnEmptyRowBetweenNodesKeepsTheCountAndTheTabs)
     port.Queue(Answer::Ok);
     LeaveBox();
     ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0].text, "節点番号は省略できません！！！");
+    EXPECT_EQ(port.messages[0].text, "節点番号は省略できません！！！"
+              "\r\n2 行目は空白です。データを入力するか、編集メニューの「行削除」でこの行を削除してください。");
     EXPECT_EQ(port.messages[0].title, "同一変形グループデータ");
     EXPECT_EQ(form->Text1->text(), "2");
     EXPECT_EQ(form->GroupCount, 2);

@@ -284,9 +284,10 @@ TEST_F(NodeForm, ColumnClassAndLengthGovernTyping)
     EXPECT_EQ(form->InputBox->text(), "1-.2-e");
     QTest::keyClicks(form->InputBox, "x");
     EXPECT_EQ(form->InputBox->text(), "1-.2-e");
-    QTest::keyClick(form->InputBox, Qt::Key_Escape);  // judged as a character: refused, edit stays open
-    EXPECT_TRUE(form->InputBox->hasFocus());
-    EXPECT_TRUE(form->Editing);
+    // Escape is no character: it ends the edit and the cell keeps its text.
+    QTest::keyClick(form->InputBox, Qt::Key_Escape);
+    EXPECT_FALSE(form->Editing);
+    EXPECT_EQ(cell(1, 2), "");
 }
 
 TEST_F(NodeForm, ArrowKeysAtTheEdgeOfTheTextMoveToTheNeighbouringCell)
@@ -507,7 +508,8 @@ TEST_F(NodeForm, CloseFormSavesOnlyChangedDataAndFailsOnABadRow)
     port.Queue(Answer::Ok);
     EXPECT_FALSE(form->CloseForm());
     ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0].text, "節点番号は省略できません！！！");
+    EXPECT_EQ(port.messages[0].text, "節点番号は省略できません！！！"
+              "\r\n2 行目は空白です。データを入力するか、編集メニューの「行削除」でこの行を削除してください。");
     EXPECT_EQ(port.messages[0].title, "節点データ");
     EXPECT_EQ(grid().Row(), 2);
     EXPECT_EQ(grid().Col(), 1);
@@ -813,3 +815,87 @@ TEST_F(NodeForm, AssignCommitsTheOpenEditAndLeavesTheRowNumbersAlone)
     EXPECT_EQ(cell(2, 1), "7");
     EXPECT_EQ(cell(2, 2), "5");
 }
+
+// A paste that starts below row 1 leaves blank rows above it: the refusal
+// names the first of them and the way out, and once they are deleted the
+// form is left with the pasted rows.
+TEST_F(NodeForm, ABlankRowAboveAPasteIsNamedWithTheWayOut)
+{
+    OpenNode();
+    QApplication::clipboard()->setText("1\t0\t0\t1\t1\t1\r\n2\t6\t0\t1\t1\t1\r\n");
+    GoTo(form, 4, 1);
+    QTest::keyClick(&grid(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cell(5, 2), "6");
+    port.Queue(Answer::Ok);
+    EXPECT_FALSE(form->CloseForm());
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "節点番号は省略できません！！！\r\n1 行目は空白です。データを入力するか、"
+                                     "編集メニューの「行削除」でこの行を削除してください。");
+    EXPECT_EQ(grid().Row(), 1);
+    for (int i = 0; i < 3; ++i) {
+        GoTo(form, 1, 1);
+        form->mnuDelLine_Click();
+    }
+    EXPECT_EQ(cell(1, 1), "1");
+    EXPECT_TRUE(form->CloseForm());
+    EXPECT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(ReadBytes(WorkFile("NODE")), "1,0,0,1,1,1\r\n2,6,0,1,1,1\r\n");
+}
+
+// Delete empties the selected cells, as the Edit menu's cut does without
+// the clipboard; the row numbers stay.
+TEST_F(NodeForm, DeleteEmptiesTheSelectedCells)
+{
+    WriteBytes(WorkFile("NODE"), "1,1,2\r\n2,3,4\r\n");
+    OpenNode();
+    QApplication::clipboard()->setText("kept");
+    GoTo(form, 1, 2);
+    grid().setRowSel(2);
+    grid().setColSel(3);
+    QTest::keyClick(&grid(), Qt::Key_Delete);
+    EXPECT_EQ(cell(1, 2), "");
+    EXPECT_EQ(cell(2, 3), "");
+    EXPECT_EQ(cell(2, 1), "2");
+    EXPECT_EQ(cell(2, 0).trimmed(), "2");
+    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+    EXPECT_TRUE(form->Changed);
+}
+
+// Escape in a cell edit: the cell keeps its text, and a click elsewhere
+// stores nothing.
+TEST_F(NodeForm, EscapeInACellEditRestoresTheCell)
+{
+    WriteBytes(WorkFile("NODE"), "1,1.5,2\r\n");
+    OpenNode();
+    GoTo(form, 1, 2);
+    Enter();  // opens the cell on its own text
+    ASSERT_TRUE(form->InputBox->isVisible());
+    QTest::keyClicks(form->InputBox, "0");
+    QTest::keyClick(form->InputBox, Qt::Key_Escape);
+    EXPECT_FALSE(form->InputBox->isVisible());
+    EXPECT_EQ(cell(1, 2), "1.5");
+    ClickCell(1, 3);
+    EXPECT_EQ(cell(1, 2), "1.5");
+    EXPECT_TRUE(form->CloseForm());
+    EXPECT_EQ(ReadBytes(WorkFile("NODE")), "1,1.5,2\r\n");
+}
+
+// A form of more nodes than the analysis takes is saved, and its leaving
+// says that such a model cannot be analysed.
+TEST_F(NodeForm, LeavingAFormOfMoreThan5000NodesSaysSo)
+{
+    std::string text;
+    for (int n = 1; n <= 5001; ++n) text += std::to_string(n) + "," + std::to_string(n) + ",0\r\n";
+    WriteBytes(WorkFile("NODE"), text);
+    OpenNode();
+    SetCells(form, 1, {"1", "0.5"});
+    form->Changed = true;
+    port.Queue(Answer::Ok);
+    EXPECT_TRUE(form->CloseForm());
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].text.find("節点数が 5001 あります。解析できる節点数は 5000 までです。"), std::string::npos)
+        << port.messages[0].text;
+    EXPECT_EQ(port.messages[0].icon, korvel::ui::Icon::Warning);
+    EXPECT_EQ(ReadBytes(WorkFile("NODE")).rfind("1,0.5,", 0), 0u);
+}
+

@@ -95,7 +95,8 @@ TEST_F(PlodForm, AnEmptyRowBetweenNodesRefusesTheSwitchAndKeepsEveryRow)
     port.Queue(Answer::Ok);
     ClickTab(form, 3);
     ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0].text, "節点番号は省略できません！！！");
+    EXPECT_EQ(port.messages[0].text, "節点番号は省略できません！！！"
+              "\r\n2 行目は空白です。データを入力するか、編集メニューの「行削除」でこの行を削除してください。");
     EXPECT_EQ(port.messages[0].title, "節点荷重データ");
     EXPECT_EQ(form->TabStrip1->currentIndex(), 1);
     EXPECT_EQ(form->CurrentTab, 2);
@@ -305,7 +306,8 @@ TEST_F(PlodForm, AFailingRowStopsTheRedraw)
     port.Queue(Answer::Ok);
     form->OK->click();
     ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0].text, "節点番号は省略できません！！！");
+    EXPECT_EQ(port.messages[0].text, "節点番号は省略できません！！！"
+              "\r\n1 行目は空白です。データを入力するか、編集メニューの「行削除」でこの行を削除してください。");
     EXPECT_TRUE(loadHost.events.empty());
     EXPECT_EQ(core::ViewNodalLoadCount, 7);
     EXPECT_FALSE(form->Changed);

@@ -152,7 +152,8 @@ TEST_F(SectForm, AFailedRowKeepsTheFormOpenWithTheCellSelected)
     port.Queue(Answer::Ok);
     EXPECT_FALSE(form->CloseForm());
     ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0].text, "断面番号は省略できません！！！");
+    EXPECT_EQ(port.messages[0].text, "断面番号は省略できません！！！"
+              "\r\n2 行目は空白です。データを入力するか、編集メニューの「行削除」でこの行を削除してください。");
     EXPECT_EQ(port.messages[0].title, "断面性能データ");
     EXPECT_EQ(grid().Row(), 2);
     EXPECT_EQ(grid().Col(), 1);

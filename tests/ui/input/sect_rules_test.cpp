@@ -11,6 +11,7 @@
 #include "core/keywords.h"
 #include "core/paths.h"
 #include "core/sections/timber_tables.h"
+#include "platform/ui_port.h"
 #include "ui/input/char_class.h"
 #include "ui/input/sect_rules.h"
 
@@ -162,6 +163,7 @@ TEST(SectColumns, ClassesLengthsAndHeaders)
 class TimberNames : public ::testing::Test {
 protected:
     std::string saved;
+    ScriptedUiPort port;  // the tables' notice of their row without a name
     void SetUp() override
     {
         saved = core::SettingsFolder;
@@ -198,6 +200,7 @@ TEST_F(TimberNames, ClearsANameThatNoLongerMatchesItsTable)
         {0, 8, Row({"1", "8", "90", "105", "1", "", "", "", "", "90角", "ベイマツ"}), false, false},
         {0, 5, Row({"1", "8", "90", "999", "1", "", "", "1", "", "105角", "スギ 無等級"}), false, false},
     };
+    port.Queue(Answer::Ok);
     for (const auto& c : cases) {
         const TimberNameCheck check = CheckTimberNames(c.col, c.cells, c.units, 9.80665);
         EXPECT_EQ(check.clearSection, c.clearSection) << c.units << " col " << c.col << " " << c.cells[3] << "x"

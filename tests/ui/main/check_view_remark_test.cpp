@@ -61,7 +61,8 @@ TEST_F(CheckTest, AnUnnamedModelWithoutErrorsIsCheckedInTheWorkFolderOnly)
     ASSERT_EQ(m_port.messages.size(), 1u);
     EXPECT_EQ(m_port.messages[0].text, "エラーはありませんでした。");
     EXPECT_EQ(m_port.messages[0].title, "エラーチェック");
-    EXPECT_EQ(m_port.messages[0].icon, ui::Icon::Warning);
+    // A clean check is good news, not a warning.
+    EXPECT_EQ(m_port.messages[0].icon, ui::Icon::Information);
     EXPECT_EQ(m_port.messages[0].buttons, ui::Buttons::Ok);
     EXPECT_TRUE(fs::exists(Settings() / "WK" / "InputErr.txt"));
     EXPECT_EQ(fs::file_size(Settings() / "WK" / "InputErr.txt"), 0u);

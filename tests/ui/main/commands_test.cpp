@@ -18,6 +18,7 @@
 #include "core/settings.h"
 #include "core/view_data.h"
 #include "output/qt/frmPrnText.h"
+#include "command_fakes.h"
 #include "main_window_fixture.h"
 #include "ui/main/frmInputMenu.h"
 #include "ui/main/frmSplash.h"
@@ -371,13 +372,36 @@ TEST_F(CommandTest, SectionTableItemsPassTheirKind)
 
 TEST_F(CommandTest, BasicDisplayOptionsStoreTheDiagramTypeAndResultOptionsDoNot)
 {
+    std::vector<std::string> log;
+    FakeDrawing windows(log);
+    const core::ScopedRegistration<ui::DrawingWindows> registered(ui::RegisterDrawingWindows, &windows);
+    windows.captions = {"入力データモデル図"};
     std::vector<int> shown;
-    ui::Hooks().DisplayOptions = [&](int index) { shown.push_back(index); };
+    ui::Hooks().DisplayOptions = [&](int index) {
+        shown.push_back(index);
+        return false;
+    };
     Window().minViewOption_Click(2);
     EXPECT_EQ(core::GetSettingIni("属性設定", "入力", "DiagramType", "none"), "none");
     Window().minViewOption_Click(1);
     EXPECT_EQ(core::GetSettingIni("属性設定", "入力", "DiagramType", "none"), "1");
     EXPECT_EQ(shown, (std::vector<int>{2, 1}));
+    EXPECT_TRUE(windows.draws.empty()) << "cancelled: nothing is redrawn";
+}
+
+TEST_F(CommandTest, ConfirmedDisplayOptionsRedrawEveryDrawingWindow)
+{
+    std::vector<std::string> log;
+    FakeDrawing windows(log);
+    const core::ScopedRegistration<ui::DrawingWindows> registered(ui::RegisterDrawingWindows, &windows);
+    windows.captions = {"入力データモデル図", "架構図 荷重ケース＝１　〔節点情報〕"};
+    ui::Hooks().DisplayOptions = [](int) { return true; };
+    core::DrawFlags = 0;
+    Window().minViewOption_Click(1);
+    ASSERT_EQ(windows.draws.size(), 2u);
+    EXPECT_EQ(windows.draws[0].caption, "入力データモデル図");
+    EXPECT_EQ(windows.draws[1].caption, "架構図 荷重ケース＝１　〔節点情報〕");
+    for (const auto& d : windows.draws) EXPECT_TRUE(d.flags & 8);
 }
 
 TEST_F(CommandTest, WindowItemsArrangeTheChildWindows)
@@ -422,7 +446,13 @@ TEST_F(CommandTest, ManualIsOpenedByTheDesktopOpenerAndAFailingOpenerIsReported)
     m_port.Queue(ui::Answer::Ok);
     EXPECT_EQ(Window().HelpViewer(true), "");
     ASSERT_EQ(m_port.messages.size(), 1u);
-    EXPECT_EQ(m_port.messages[0].text, "Acrobat Reader がインストールされていないため、ヘルプを表示できません！！！");
+    // No PDF viewer on the desktop: the message names the kind of program
+    // that is missing and the manual's file, so that the user can open it.
+    const std::string& text = m_port.messages[0].text;
+    EXPECT_EQ(text.rfind("PDF ビューアがインストールされていないため、ヘルプを表示できません！！！", 0), 0u) << text;
+    EXPECT_EQ(text.find("Acrobat"), std::string::npos) << text;
+    EXPECT_NE(text.find(core::ManualPath), std::string::npos) << text;
+    EXPECT_EQ(m_port.messages[0].title, core::ProductTitle);
 }
 
 TEST(VersionText, ProjectVersionGivesTheVersionTextWithATwoDigitMinor)

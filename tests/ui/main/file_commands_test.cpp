@@ -15,6 +15,7 @@ namespace {
 
 using Mode = core::ProjectBrowserMode;
 
+constexpr int NewItem = 1;
 constexpr int OpenItem = 2;
 constexpr int SaveItem = 4;
 constexpr int SaveAsItem = 5;
@@ -220,20 +221,39 @@ TEST_F(FileCommandTest, OpenShowsTheModelWindowsWithACleanFlag)
     EXPECT_TRUE(m_port.messages.empty());
 }
 
-TEST_F(FileCommandTest, OpenCancelledLeavesOnlyTheMainWindow)
+TEST_F(FileCommandTest, OpenCancelledChangesNothing)
 {
+    // The open model, saved, with its windows; its edits since are left.
     core::ProjectFolder = "P.kor/";
     core::ModelFile = "M.inp";
+    WriteFile(Settings() / "WK" / "NODE", "1,0,0,1,1,1\r\n2,5,0,1,1,1\r\n");
+    core::WriteModelFile(false);
+    WriteFile(Settings() / "WK" / "NODE", "1,0,0,1,1,1\r\n");
+    core::InputSaved = -1;
+    core::InputFormOffsetX = 4000;
+    core::InputFormOffsetY = 900;
     ui::Hooks().ShowRemarkWindow();
-    browser.onSelect = [](Mode) {
-        core::ProjectFolder.clear();
-        core::ModelFile.clear();
-        return false;
-    };
+    drawing.captions = {"入力データモデル図"};
+    Window().setWindowTitle("ＫＯＲＶＥＬ　Ｆｏｒ　Ｗｉｎｄｏｗｓ    << P.kor/M.inp >>");
+    const std::vector<std::string> before = ChildNames();
+    m_port.Queue(ui::Answer::No);  // the edits are not saved
+    // The browser's Cancel puts the names back as they were.
+    browser.onSelect = [](Mode) { return false; };
     Window().mnuFileItem_Click(OpenItem);
     EXPECT_EQ(browser.modes, std::vector<Mode>{Mode::OpenModel});
-    EXPECT_TRUE(ChildNames().empty());
+    EXPECT_EQ(ChildNames(), before);
     EXPECT_EQ(log, std::vector<std::string>{"remark"});
+    EXPECT_EQ(core::ProjectFolder, "P.kor/");
+    EXPECT_EQ(core::ModelFile, "M.inp");
+    EXPECT_EQ(core::InputFormOffsetX, 4000);
+    EXPECT_EQ(core::InputFormOffsetY, 900);
+    EXPECT_EQ(Window().windowTitle().toStdString(), "ＫＯＲＶＥＬ　Ｆｏｒ　Ｗｉｎｄｏｗｓ    << P.kor/M.inp >>");
+    // The model as saved is in the work files again and its window redrawn.
+    EXPECT_EQ(ReadFile(Settings() / "WK" / "NODE"), "1,0,0,1,1,1\r\n2,5,0,1,1,1\r\n");
+    EXPECT_EQ(core::InputSaved, 0);
+    ASSERT_EQ(drawing.draws.size(), 1u);
+    EXPECT_EQ(drawing.draws[0].caption, "入力データモデル図");
+    EXPECT_EQ(drawing.draws[0].flags, -1);
 }
 
 TEST_F(FileCommandTest, OpenAnsweredCancelInTheSaveQuestionKeepsTheModel)
@@ -247,6 +267,28 @@ TEST_F(FileCommandTest, OpenAnsweredCancelInTheSaveQuestionKeepsTheModel)
     EXPECT_EQ(core::InputSaved, -1);
     EXPECT_EQ(core::ModelFile, "M.inp");
     EXPECT_TRUE(fs::exists(Settings() / "WK" / "NODE"));
+}
+
+// After the open model was deleted (or a model converted), its windows come
+// back as a new model's do: the panel, the input model window in its first
+// place and the explanation window.
+TEST_F(FileCommandTest, ReopenedModelWindowsAreThoseOfANewModel)
+{
+    Window().mnuFileItem_Click(NewItem);
+    const std::vector<std::string> newModel = log;
+    const std::vector<std::string> children = ChildNames();
+    log.clear();
+    Window().UnloadOtherWindows();
+    drawing.captions.clear();  // the drawing windows went with the others
+    EXPECT_TRUE(ChildNames().empty());
+    core::InputFormOffsetX = 4000;
+    core::InputFormOffsetY = 900;
+    Window().ReopenModelWindows();
+    EXPECT_EQ(log, newModel);
+    EXPECT_EQ(ChildNames(), children);
+    EXPECT_EQ(core::InputFormOffsetX, 1700);
+    EXPECT_EQ(core::InputFormOffsetY, -250);
+    EXPECT_EQ(core::ActiveInputForm(), nullptr);
 }
 
 TEST_F(FileCommandTest, DeleteModelAndPrinterSettingsOnlyShowTheirWindows)

@@ -341,8 +341,10 @@ TEST_F(SelectProjectTest, OpenByOkClosesWithTheModelAndCloseBoxActsAsCancel)
         browser.show();
         browser.close();
         EXPECT_FALSE(browser.OkPressed());
-        EXPECT_EQ(core::ModelFile, "");
-        EXPECT_EQ(host.captions.back(), "ＫＯＲＶＥＬ　Ｆｏｒ　Ｗｉｎｄｏｗｓ    << NewData >>");
+        // Cancelled, the open model stays the open one, caption and all.
+        EXPECT_EQ(core::ProjectFolder, "a.kor/");
+        EXPECT_EQ(core::ModelFile, "m1.inp");
+        EXPECT_EQ(host.captions.back(), "ＫＯＲＶＥＬ　Ｆｏｒ　Ｗｉｎｄｏｗｓ    << a.kor/m1.inp >>");
     }
 }
 

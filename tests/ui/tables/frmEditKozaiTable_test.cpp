@@ -145,7 +145,14 @@ TEST_F(SteelEditor, AHandTypedTableLoadsWithItsDecimalsUpToTheRowThatStartsWithZ
     records.push_back(Row(300));
     WritePipe(Steel("PIPE.CSV"), records);
     SetClipboard("something");
+    port.Queue(Answer::Ok);  // the notice of the row after the end
     ASSERT_TRUE(Open("PIPE"));
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].text.find("PIPE.CSV は 13 行目（1 番目の値が 0 か空の行）で表が終わっています。"
+                                         "その後の 1 行は読み込みません。"),
+              std::string::npos)
+        << port.messages[0].text;
+    port.messages.clear();
     EXPECT_EQ(Cell(1, 1), "89.1");
     EXPECT_EQ(Cell(1, 2), "3.2");
     EXPECT_EQ(Cell(1, 3), "46.780");
@@ -312,7 +319,7 @@ TEST_F(SteelEditor, ATypedTextThatIsNoNumberIsRefusedAndTheCellKeepsItsValue)
     const std::string shipped = Bytes(Steel("H.CSV"));
     ASSERT_TRUE(Open("H"));
     FocusSheet();
-    for (const std::string typed : {"1e999", "abc", "1,5"}) {
+    for (const std::string typed : {"1e999", "abc", "1,5", "1e-400", "1.7976931348623157e308"}) {
         SCOPED_TRACE(typed);
         port.messages.clear();
         port.Queue(Answer::Ok);
@@ -356,8 +363,8 @@ TEST_F(SteelEditor, APastedTextThatIsNoNumberIsRefusedCellByCell)
 }
 
 // The shipped H table with a decimal comma in line 21: the editor names the
-// line and does not open (a save would lose it); mended, it opens.
-TEST_F(SteelEditor, ADecimalCommaLineIsNamedAndTheTableKeptUntilItIsMended)
+// line when it opens, does not show it, and a save writes it back as it was.
+TEST_F(SteelEditor, ADecimalCommaLineIsNamedWhenTheEditorOpensAndKeptBySaves)
 {
     CopyShipped("鋼材TABLE", "H.CSV");
     std::vector<std::string> lines = textfile::ReadLines(Steel("H.CSV"));
@@ -366,10 +373,13 @@ TEST_F(SteelEditor, ADecimalCommaLineIsNamedAndTheTableKeptUntilItIsMended)
     textfile::WriteLines(Steel("H.CSV"), lines);
     const std::string damaged = Bytes(Steel("H.CSV"));
     port.Queue(Answer::Ok);
-    EXPECT_FALSE(Open("H"));
+    ASSERT_TRUE(Open("H"));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_NE(port.messages[0].text.find("鋼材TABLE/H.CSV の 21 行目は値が 13 個あり、12 個ではない"), std::string::npos)
         << port.messages[0].text;
+    EXPECT_EQ(form.Spread1->DataLastRow(), 37);
+    form.cmdOK_Click();
+    EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(Bytes(Steel("H.CSV")), damaged);
 
     // "…,3889," is a full line with a blank last cell: it opens and is saved as read
@@ -387,9 +397,9 @@ TEST_F(SteelEditor, ADecimalCommaLineIsNamedAndTheTableKeptUntilItIsMended)
     EXPECT_EQ(Bytes(Steel("H.CSV")), blank);
 }
 
-// The shipped H table with a note line as line 13: the editor does not open
-// it (a save would rewrite the table without the line) and names the line.
-TEST_F(SteelEditor, ATableWithANoteLineIsNotOpenedAndTheLineIsNamed)
+// The shipped H table with a note line as line 13: the editor opens, names
+// the line, and every save writes it back where it stood.
+TEST_F(SteelEditor, ATableWithANoteLineOpensNamingItAndEverySaveKeepsIt)
 {
     CopyShipped("鋼材TABLE", "H.CSV");
     std::vector<std::string> lines = textfile::ReadLines(Steel("H.CSV"));
@@ -398,33 +408,54 @@ TEST_F(SteelEditor, ATableWithANoteLineIsNotOpenedAndTheLineIsNamed)
     textfile::WriteLines(Steel("H.CSV"), lines);
     const std::string before = Bytes(Steel("H.CSV"));
     port.Queue(Answer::Ok);
-    EXPECT_FALSE(Open("H"));
+    ASSERT_TRUE(Open("H"));
     ASSERT_EQ(port.messages.size(), 1u);
     const std::string& text = port.messages[0].text;
-    EXPECT_NE(text.find("テーブルファイルに読めない行があるため、編集できません。"), std::string::npos) << text;
+    EXPECT_NE(text.find("テーブルファイルには、この画面に表示しない行があります。"), std::string::npos) << text;
     EXPECT_NE(text.find("鋼材TABLE/H.CSV の 13 行目は数値で始まっていない"), std::string::npos) << text;
     EXPECT_EQ(port.messages[0].title, "鋼材テーブル編集");
-    EXPECT_EQ(Bytes(Steel("H.CSV")), before);
+    EXPECT_EQ(form.Spread1->DataLastRow(), 38);
+    // an edit in the row after it
+    FocusSheet();
+    TypeInto(10, 6, "46.5");
+    form.cmdOK_Click();
+    EXPECT_FALSE(form.isVisible());
+    std::vector<std::string> expected = lines;
+    std::vector<std::string> items;
+    for (std::size_t at = 0, comma = 0; comma != std::string::npos; at = comma + 1) {
+        comma = expected[13].find(',', at);
+        items.push_back(expected[13].substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+    }
+    items[5] = "46.5";
+    expected[13].clear();
+    for (std::size_t i = 0; i < items.size(); ++i) expected[13] += (i ? "," : "") + items[i];
+    EXPECT_EQ(textfile::ReadLines(Steel("H.CSV")), expected);
+    EXPECT_EQ(Bytes(Steel("H.CSV_bak")), before);
 }
 
-// Damaged PIPE tables: the editor either does not open (naming the line) or
-// opens with every row, and then OK saves every row that was in the file.
-TEST_F(SteelEditor, ADamagedTableIsRefusedOrSavedWithoutLosingARow)
+// Damaged PIPE tables open with every row the file holds; a line they do not
+// show is named, and OK writes the file back with every line in its place.
+TEST_F(SteelEditor, ADamagedTableOpensAndIsSavedWithoutLosingALine)
 {
     struct Case {
         const char* what;
         std::vector<std::string> records;
-        const char* named;   // empty: the editor opens
-        int rows;            // rows shown when it opens
+        const char* named;   // empty: nothing is named
+        int rows;            // rows shown
     };
     const std::vector<Case> cases{
-        {"a text line before the rows", {"（注）", Row(100), Row(200)}, "PIPE.CSV の 4 行目", 0},
-        {"a text line inside the rows", {Row(100), "（注）", Row(200)}, "PIPE.CSV の 5 行目", 0},
-        {"a text line after the rows", {Row(100), Row(200), "（注）"}, "PIPE.CSV の 6 行目", 0},
-        {"1e999", {Row(100), "200,3.2,1e999,79.76,3.039,17.9"}, "PIPE.CSV の 5 行目の 3 番目", 0},
-        {"NaN", {Row(100), "200,3.2,NaN,79.76,3.039,17.9"}, "PIPE.CSV の 5 行目の 3 番目", 0},
-        {"inf", {Row(100), "200,3.2,8.636,inf,3.039,17.9"}, "PIPE.CSV の 5 行目の 4 番目", 0},
-        {"an unbalanced quote", {Row(100), "\"200,3.2,8.636,79.76,3.039,17.9", Row(300)}, "PIPE.CSV の 5 行目", 0},
+        {"a text line before the rows", {"（注）", Row(100), Row(200)}, "PIPE.CSV の 4 行目", 2},
+        {"a text line inside the rows", {Row(100), "（注）", Row(200)}, "PIPE.CSV の 5 行目", 2},
+        {"a text line after the rows", {Row(100), Row(200), "（注）"}, "PIPE.CSV の 6 行目", 2},
+        {"1e999", {Row(100), "200,3.2,1e999,79.76,3.039,17.9"}, "PIPE.CSV の 5 行目の 3 番目", 1},
+        {"NaN", {Row(100), "200,3.2,NaN,79.76,3.039,17.9"}, "PIPE.CSV の 5 行目の 3 番目", 1},
+        {"inf", {Row(100), "200,3.2,8.636,inf,3.039,17.9"}, "PIPE.CSV の 5 行目の 4 番目", 1},
+        {"an unbalanced quote", {Row(100), "\"200,3.2,8.636,79.76,3.039,17.9", Row(300)}, "PIPE.CSV の 5 行目", 2},
+        {"1e-400", {Row(100), "200,3.2,1e-400,79.76,3.039,17.9"}, "PIPE.CSV の 5 行目の 3 番目", 1},
+        {"a cleared first cell", {Row(100), ",3.2,8.636,79.76,3.039,17.9", Row(300)},
+         "PIPE.CSV は 5 行目（1 番目の値が 0 か空の行）で表が終わっています。その後の 1 行は読み込みません。", 1},
+        {"a record split before a comma", {Row(100), "200,3.2", ",8.636,79.76,3.039,17.9", Row(300)},
+         "PIPE.CSV の 5 行目と 6 行目は、1 行分の値が 2 行に分かれているため読めません", 2},
         {"1e39", {Row(100), "200,3.2,1e39,79.76,3.039,17.9"}, "", 2},
         {"-5", {Row(100), "200,3.2,-5,79.76,3.039,17.9"}, "", 2},
         {"an empty value", {Row(100), "200,3.2,,79.76,3.039,17.9"}, "", 2},
@@ -436,27 +467,21 @@ TEST_F(SteelEditor, ADamagedTableIsRefusedOrSavedWithoutLosingARow)
         frmEditKozaiTable f;
         core::SelectedSectionText = "PIPE";
         port.messages.clear();
+        if (*c.named) port.Queue(Answer::Ok);
+        ASSERT_TRUE(f.Load());
         if (*c.named) {
-            port.Queue(Answer::Ok);
-            EXPECT_FALSE(f.Load());
             ASSERT_EQ(port.messages.size(), 1u);
             EXPECT_NE(port.messages[0].text.find(c.named), std::string::npos) << port.messages[0].text;
-            EXPECT_EQ(Bytes(Steel("PIPE.CSV")), before);
-            continue;
         }
-        ASSERT_TRUE(f.Load());
+        EXPECT_TRUE(port.messages.size() == (*c.named ? 1u : 0u));
         f.show();
         EXPECT_EQ(f.Spread1->DataLastRow(), c.rows);
         f.TableChanged = true;
+        port.messages.clear();
         f.cmdOK_Click();
         EXPECT_TRUE(port.messages.empty());
         EXPECT_FALSE(f.isVisible());
-        const std::vector<std::string> saved = textfile::ReadLines(Steel("PIPE.CSV"));
-        ASSERT_EQ(saved.size(), 3u + c.records.size());
-        for (std::size_t i = 0; i < c.records.size(); ++i) {
-            const auto first = [](const std::string& line) { return numtext::Val(line.substr(0, line.find(','))); };
-            EXPECT_EQ(first(saved[3 + i]), first(c.records[i]));
-        }
+        EXPECT_EQ(Bytes(Steel("PIPE.CSV")), before);
     }
 }
 
@@ -620,6 +645,7 @@ TEST_F(SteelEditorWithRows, CancelAndTheCloseBoxAskAfterAnEdit)
     EXPECT_EQ(port.messages[0].text, "データが変更されています\r\n破棄されますが、良いですか");
     EXPECT_EQ(port.messages[0].title, "鋼材テーブル編集");
     EXPECT_EQ(port.messages[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(port.messages[0].defaultButton, 2) << "いいえ (keep the edits) has the focus";
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.TableChanged);
 
@@ -744,6 +770,158 @@ TEST_F(SteelEditor, TheShippedHTableLooksRight)
     EXPECT_EQ(editor->text().toStdString(), "5.289");
     Grab(form, "steel_table_H_editing.png");
     QTest::keyClick(editor, Qt::Key_Escape);
+}
+
+// The shipped H table with the first cell of line 13 cleared: the editor
+// opens on the nine rows before it and says where the table ends and what
+// follows; OK, untouched or after a row is added, keeps all 41 lines.
+TEST_F(SteelEditor, AClearedFirstCellOpensSayingWhereTheTableEndsAndOkKeepsEveryLine)
+{
+    CopyShipped("鋼材TABLE", "H.CSV");
+    std::vector<std::string> lines = textfile::ReadLines(Steel("H.CSV"));
+    lines[12] = lines[12].substr(lines[12].find(','));
+    textfile::WriteLines(Steel("H.CSV"), lines);
+    const std::string cleared = Bytes(Steel("H.CSV"));
+    port.Queue(Answer::Ok);
+    ASSERT_TRUE(Open("H"));
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text,
+              "テーブルファイルには、この画面に表示しない行があります。表示しない行は、保存してもそのまま残ります。\n" +
+                  root.string() + "/鋼材TABLE/H.CSV\n"
+                  "鋼材TABLE/H.CSV は 13 行目（1 番目の値が 0 か空の行）で表が終わっています。その後の 28 行は読み込みません。");
+    EXPECT_EQ(form.Spread1->DataLastRow(), 9);
+    GrabBox(port.messages[0], "steel_table_end_notice.png");
+    form.cmdOK_Click();
+    EXPECT_EQ(Bytes(Steel("H.CSV")), cleared);
+
+    frmEditKozaiTable again;
+    core::SelectedSectionText = "H";
+    port.Queue(Answer::Ok);
+    ASSERT_TRUE(again.Load());
+    const std::vector<std::string> added = {"1000", "400", "20", "40", "30", "800",
+                                            "1500000", "42700", "43.3", "7.3", "30000", "2130"};
+    for (int c = 1; c <= 12; ++c) again.Spread1->setText(10, c, QString::fromStdString(added[c - 1]));
+    again.TableChanged = true;
+    again.cmdOK_Click();
+    std::vector<std::string> expected = lines;
+    expected.insert(expected.begin() + 12, "1000,400,20,40,30,800,1500000,42700,43.3,7.3,30000,2130");
+    EXPECT_EQ(textfile::ReadLines(Steel("H.CSV")), expected);
+}
+
+// A record split over two lines opens as the rows around it, names the two
+// lines, and is written back as the two lines it was.
+TEST_F(SteelEditor, ARecordSplitOverTwoLinesIsNamedAndKept)
+{
+    CopyShipped("鋼材TABLE", "H.CSV");
+    std::vector<std::string> lines = textfile::ReadLines(Steel("H.CSV"));
+    const std::string whole = lines[12];
+    const std::size_t at = whole.find(',', whole.find(',') + 1);
+    lines[12] = whole.substr(0, at);
+    lines.insert(lines.begin() + 13, whole.substr(at));
+    textfile::WriteLines(Steel("H.CSV"), lines);
+    const std::string split = Bytes(Steel("H.CSV"));
+    port.Queue(Answer::Ok);
+    ASSERT_TRUE(Open("H"));
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].text.find("鋼材TABLE/H.CSV の 13 行目と 14 行目は、1 行分の値が 2 行に分かれているため読めません"),
+              std::string::npos)
+        << port.messages[0].text;
+    EXPECT_EQ(form.Spread1->DataLastRow(), 37);
+    form.TableChanged = true;
+    form.cmdOK_Click();
+    EXPECT_EQ(Bytes(Steel("H.CSV")), split);
+}
+
+// Emptying a value (Ctrl+A and BackSpace in the cell's editor, opened by F2
+// or by typing) is refused where it is left: the cell keeps its value.
+TEST_F(SteelEditor, AnEmptiedCellIsRefusedWhereItIsLeft)
+{
+    CopyShipped("鋼材TABLE", "H.CSV");
+    const std::string shipped = Bytes(Steel("H.CSV"));
+    ASSERT_TRUE(Open("H"));
+    FocusSheet();
+    for (const bool f2 : {true, false}) {
+        SCOPED_TRACE(f2 ? "opened by F2" : "opened by typing");
+        port.messages.clear();
+        form.Spread1->setActiveCell(2, 8);
+        QTest::keyClick(form.Spread1, f2 ? Qt::Key_F2 : Qt::Key_5);
+        QApplication::processEvents();
+        ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        port.Queue(Answer::Ok);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        EXPECT_EQ(Held(2, 8), "293.4");
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text, "数値を正しく入力してください\n2 行目の 8 列目（Ｉy）は空にはできません"
+                                         "（0 のときは 0 と入力してください）\nこのセルは元の値のままです。");
+        form.Spread1->setFocus();
+    }
+    EXPECT_FALSE(form.TableChanged);
+    form.cmdOK_Click();
+    EXPECT_EQ(Bytes(Steel("H.CSV")), shipped);
+}
+
+// A cell emptied by a cut would be read as 0: OK names it and saves nothing
+// until it holds a value again.
+TEST_F(SteelEditor, ACellEmptiedByACutIsNamedByOkAndNothingIsSaved)
+{
+    CopyShipped("鋼材TABLE", "H.CSV");
+    const std::string shipped = Bytes(Steel("H.CSV"));
+    ASSERT_TRUE(Open("H"));
+    form.Spread1->setSelectedBlock({8, 2, 8, 2});
+    form.mnuEdit_Click(1);
+    EXPECT_EQ(Held(2, 8), "");
+    port.Queue(Answer::Ok);
+    form.cmdOK_Click();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "次のセルが空のため、保存しませんでした。値を入力してください（0 のときは 0 "
+                                     "と入力してください）。\n2 行目の 8 列目（Ｉy）");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Bytes(Steel("H.CSV")), shipped);
+    form.Spread1->setActiveCell(2, 8);
+    form.mnuEdit_Click(3);  // the value pasted back
+    form.cmdOK_Click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Bytes(Steel("H.CSV")), shipped);
+}
+
+// "Insert rows" of a row whose area has a decimal comma: the new row has no
+// value to keep, so its cell stays empty and says so; OK names the cell and
+// saves nothing until a value is typed.
+TEST_F(SteelEditor, AnInsertPasteWithARefusedCellLeavesItEmptyAndOkNamesIt)
+{
+    CopyShipped("鋼材TABLE", "H.CSV");
+    const std::string shipped = Bytes(Steel("H.CSV"));
+    ASSERT_TRUE(Open("H"));
+    SetClipboard("1000\t400\t20\t40\t30\t800,5\t1500000\t42700\t43.3\t7.3\t30000\t2130\r\n");
+    form.Spread1->setActiveCell(2, 1);
+    port.Queue(Answer::Ok);
+    form.mnuEdit_Click(5);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text,
+              "数値を正しく入力してください\n2 行目の 6 列目（断面積）の「800,5」は「,」を含むため数値として読めません\n"
+              "このセルは空のままです。値を入力するまで、その行は保存できません。");
+    GrabBox(port.messages[0], "steel_table_insert_refusal.png");
+    EXPECT_EQ(Held(2, 1), "1000");
+    EXPECT_EQ(Held(2, 6), "");
+    EXPECT_EQ(Held(3, 1), "125");
+    port.messages.clear();
+    port.Queue(Answer::Ok);
+    form.cmdOK_Click();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].text.find("\n2 行目の 6 列目（断面積）"), std::string::npos) << port.messages[0].text;
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Bytes(Steel("H.CSV")), shipped);
+    // with the value typed, the row is saved
+    FocusSheet();
+    TypeInto(2, 6, "800.5");
+    form.cmdOK_Click();
+    EXPECT_FALSE(form.isVisible());
+    const std::vector<std::string> lines = textfile::ReadLines(Steel("H.CSV"));
+    ASSERT_EQ(lines.size(), 42u);
+    EXPECT_EQ(lines[4], "1000,400,20,40,30,800.5,1500000,42700,43.3,7.3,30000,2130");
 }
 
 }  // namespace

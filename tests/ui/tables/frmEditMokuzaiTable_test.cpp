@@ -47,7 +47,12 @@ TEST_F(TimberEditor, TheGradeTableHasSevenColumnsAndItsCellsTheirFormats)
 {
     WriteGrade({"杉 1級,すぎ,8,1.50,22.2,,7000", ",空,1,2,3,4,5", "D．Fir-L 1級,DFir,22.2,16.2,24.6,2.4,11700"});
     SetClipboard("x");
+    port.Queue(Answer::Ok);  // the notice of the row without a name
     ASSERT_TRUE(Open("材種"));
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].text.find("木材TABLE/材種.CSV の 5 行目は名称が空のため読めません"), std::string::npos)
+        << port.messages[0].text;
+    port.messages.clear();
     EXPECT_EQ(form.windowTitle().toStdString(), "木造（トラス） 断面算定用テーブル");
     EXPECT_EQ(form.Label1->text().toStdString(), "材種テーブル");
     EXPECT_EQ(form.ColumnCount, 7);
@@ -60,8 +65,7 @@ TEST_F(TimberEditor, TheGradeTableHasSevenColumnsAndItsCellsTheirFormats)
     EXPECT_EQ(Cell(1, 6), "");  // an empty value stays empty
     EXPECT_EQ(Held(1, 4), "1.50");
     EXPECT_EQ(Cell(1, 7), "7000");
-    EXPECT_EQ(Cell(2, 1), "");  // an empty name is kept as a row
-    EXPECT_EQ(Cell(3, 1), "D．Fir-L 1級");
+    EXPECT_EQ(Cell(2, 1), "D．Fir-L 1級");  // the row without a name is no row, as for every reader
     EXPECT_EQ(form.Spread1->Kind(1, 1), SpreadGrid::CellKind::Text);
     EXPECT_EQ(form.Spread1->Kind(1, 3), SpreadGrid::CellKind::Number);
     EXPECT_EQ(form.Spread1->item(0, 0)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
@@ -72,21 +76,29 @@ TEST_F(TimberEditor, TheGradeTableHasSevenColumnsAndItsCellsTheirFormats)
     EXPECT_NEAR(form.Label2[7]->x() + form.Label2[7]->width() + (528 * form.logicalDpiX() + 720) / 1440,
                 form.width(), 2);
 
-    // the save writes every row that holds anything (the row without a name
-    // emptied first), converts commas and makes the design reload
-    for (int c = 1; c <= 7; ++c) form.Spread1->setText(2, c, "");
-    form.Spread1->setText(3, 1, "a,b");
-    form.Spread1->setText(5, 1, "new");
-    form.Spread1->setText(5, 7, "11,700");  // typed into a row without a format
+    // the save writes every row that holds anything and the line it did not
+    // show, converts commas and makes the design reload; a number cell left
+    // empty in a new row would read 0 and is named first
+    form.Spread1->setText(2, 1, "a,b");
+    form.Spread1->setText(4, 1, "new");
+    form.Spread1->setText(4, 7, "11,700");  // typed into a row without a format
     core::TimberTablesLoaded = true;
     form.Changed = true;
+    port.Queue(Answer::Ok);
+    form.cmdOK_Click();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].text.find("4 行目の 3 列目（圧縮:Fc）\n4 行目の 4 列目（引張:Ft）"), std::string::npos)
+        << port.messages[0].text;
+    EXPECT_TRUE(core::TimberTablesLoaded);
+    port.messages.clear();
+    for (int c = 3; c <= 6; ++c) form.Spread1->setText(4, c, "1");
     form.cmdOK_Click();
     EXPECT_FALSE(core::TimberTablesLoaded);
     EXPECT_EQ(textfile::ReadLines(Timber("材種.CSV")),
               (std::vector<std::string>{"樹種,表示用,圧縮:Fc,引張:Ft,曲げ:Fb,剪断:Fs,弾性係数",
                                         "名称,略称,(N/mm2),(N/mm2),(N/mm2),(N/mm2),(N/mm2)", "注記, そのまま",
-                                        "杉 1級,すぎ,8,1.50,22.2,,7000", "a、b,DFir,22.2,16.2,24.6,2.4,11700",
-                                        "new,,,,,,11700"}));
+                                        "杉 1級,すぎ,8,1.50,22.2,,7000", ",空,1,2,3,4,5",
+                                        "a、b,DFir,22.2,16.2,24.6,2.4,11700", "new,,1,1,1,1,11700"}));
     EXPECT_TRUE(port.messages.empty());
 }
 
@@ -119,6 +131,29 @@ TEST_F(TimberEditor, TheSectionTableSpreadsItsGroupCaptionsAndKeepsItsDecimals)
     again.cmdOK_Click();
     EXPECT_EQ(Bytes(Timber("断面.CSV_bak")), first);
     EXPECT_EQ(textfile::ReadLines(Timber("断面.CSV"))[3].rfind("2、4,2x4,", 0), 0u);
+}
+
+// A refused cell of a column under a group caption is named by its own
+// heading (Ix, Iy, 曲げ), not by the caption of the group.
+TEST_F(TimberEditor, ARefusedCellUnderAGroupCaptionIsNamedByItsOwnHeading)
+{
+    textfile::WriteLines(Timber("断面.CSV"), {"h1", "h2", "h3", "204,2x4,1,1,1,38,89,2.234,0.41,25.7,11,11,50.2,21.4"});
+    ASSERT_TRUE(Open("断面"));
+    SetClipboard("abc\tx\r\n");
+    form.Spread1->setActiveCell(1, 8);
+    port.Queue(Answer::Ok);
+    form.mnuEdit_Click(3);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "数値を正しく入力してください\n1 行目の 8 列目（Ix）の「abc」は数値として読めません\n"
+                                     "1 行目の 9 列目（Iy）の「x」は数値として読めません\nこれらのセルは元の値のままです。");
+    SetClipboard("q\r\n");
+    form.Spread1->setActiveCell(1, 5);
+    port.Queue(Answer::Ok);
+    form.mnuEdit_Click(3);
+    ASSERT_EQ(port.messages.size(), 2u);
+    EXPECT_NE(port.messages[1].text.find("1 行目の 5 列目（曲げ）の「q」"), std::string::npos) << port.messages[1].text;
+    EXPECT_EQ(Held(1, 8), "2.234");
+    EXPECT_EQ(Held(1, 9), "0.41");
 }
 
 TEST_F(TimberEditor, PastesReachTheEndOfTheSheetAndTextColumnsStayText)
@@ -203,8 +238,9 @@ TEST_F(TimberEditor, ARowDraggedToANewHeightSetsEveryRow)
 
 TEST_F(TimberEditor, TheGradeListingHeadingAndRowsUpToTheFirstEmptyName)
 {
-    WriteGrade({"杉,すぎ,8,1,2,3,7000", "桧,ひのき,8,1,2,3,7000", ",x,1,2,3,4,5", "松,まつ,1,2,3,4,5"});
+    WriteGrade({"杉,すぎ,8,1,2,3,7000", "桧,ひのき,8,1,2,3,7000", "松,まつ,1,2,3,4,5", "楢,なら,1,2,3,4,5"});
     ASSERT_TRUE(Open("材種"));
+    form.Spread1->setText(3, 1, "");  // a name emptied in the sheet ends the listing
     form.cmdPrint_Click();
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(core::GetSettingIni("KOR", "PrnText", "PrintFlag", ""), "7");
@@ -239,8 +275,8 @@ TEST_F(TimberEditor, ClosingQuestionsAndBadPastes)
 }
 
 // Both shipped tables saved untouched are the same bytes; 断面.CSV with a
-// blank last cell on line 10 too, and one item short there it is named and
-// the editor does not open.
+// blank last cell on line 10 too, and one item short there it is named when
+// the editor opens and written back as it was.
 TEST_F(TimberEditor, TheShippedTablesAreSavedAsTheyWereRead)
 {
     for (const char* kind : {"材種", "断面"}) SaveShippedUntouched<frmEditMokuzaiTable>("木材TABLE", kind, core::TimberTableKind);
@@ -262,13 +298,43 @@ TEST_F(TimberEditor, TheShippedTablesAreSavedAsTheyWereRead)
     }
     lines[9] = "2-206,2-2x6,0.96,0.84,0.84,76,140,17.38,5.12,40.4,21.9,11.0,248.3";
     textfile::WriteLines(Timber("断面.CSV"), lines);
+    const std::string shortLine = Bytes(Timber("断面.CSV"));
     frmEditMokuzaiTable f;
     core::TimberTableKind = "断面";
     port.Queue(Answer::Ok);
-    EXPECT_FALSE(f.Load());
+    ASSERT_TRUE(f.Load());
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_NE(port.messages[0].text.find("木材TABLE/断面.CSV の 10 行目は値が 13 個あり、14 個ではない"), std::string::npos)
         << port.messages[0].text;
+    f.Changed = true;
+    f.cmdOK_Click();
+    EXPECT_EQ(Bytes(Timber("断面.CSV")), shortLine);
+}
+
+// A section without its name is neither shown nor lost: the editor names it
+// when it opens, and a save, untouched or after an edit, keeps the line.
+TEST_F(TimberEditor, ASectionWithoutItsNameIsNamedAndKept)
+{
+    CopyShipped("木材TABLE", "断面.CSV");
+    std::vector<std::string> lines = textfile::ReadLines(Timber("断面.CSV"));
+    lines[8] = lines[8].substr(lines[8].find(','));
+    textfile::WriteLines(Timber("断面.CSV"), lines);
+    const std::string blank = Bytes(Timber("断面.CSV"));
+    port.Queue(Answer::Ok);
+    ASSERT_TRUE(Open("断面"));
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].text.find("木材TABLE/断面.CSV の 9 行目は名称が空のため読めません"), std::string::npos)
+        << port.messages[0].text;
+    EXPECT_EQ(form.Spread1->DataLastRow(), static_cast<int>(lines.size()) - 4);
+    EXPECT_EQ(Held(6, 1), textfile::ReadLines(Timber("断面.CSV"))[9].substr(0, lines[9].find(',')));
+    form.Spread1->setText(1, 2, QStringLiteral("2x4材"));
+    form.Changed = true;
+    form.cmdOK_Click();
+    EXPECT_FALSE(form.isVisible());
+    std::vector<std::string> expected = lines;
+    expected[3] = "204,2x4材" + expected[3].substr(expected[3].find(',', expected[3].find(',') + 1));
+    EXPECT_EQ(textfile::ReadLines(Timber("断面.CSV")), expected);
+    EXPECT_EQ(Bytes(Timber("断面.CSV_bak")), blank);
 }
 
 TEST_F(TimberEditor, TheShippedTablesLookRight)

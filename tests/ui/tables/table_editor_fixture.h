@@ -20,6 +20,7 @@
 #include "core/selected_section.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
+#include "support/message_box_picture.h"
 
 namespace korvel::ui::tabletest {
 
@@ -96,6 +97,9 @@ protected:
         const char* dir = std::getenv("TMPDIR");
         window.grab().save(QString::fromStdString(std::string(dir ? dir : "/tmp") + "/" + name));
     }
+
+    // Saves a picture of the box a recorded message is shown in.
+    static void GrabBox(const Message& message, const std::string& name) { test::SaveMessageBoxPicture(message, name); }
 
     fs::path root;
     ScriptedUiPort port;

@@ -1,5 +1,7 @@
 #include "ui/design/rc/DesListRC.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -50,6 +52,9 @@ namespace {
 using korvel::platform::FlexGrid;
 
 constexpr const char* kCaption = "断面算定部材リスト";
+
+// The member forces the rows belong to are still in the analysis work folder.
+bool ResultsInWorkFolder() { return core::FileExists(core::AnalysisWorkFolder + "FT031"); }
 constexpr const char* kHandOverApplication = "KORVELVer2";
 constexpr const char* kHandOverSection = "DES_RC";
 constexpr const char* kNumberClass = "-0.e";
@@ -412,18 +417,43 @@ bool DesListRC::SaveGridRows(const std::string& afterFault)
 
 void DesListRC::LeaveKeepingEdits(const std::string& tag)
 {
+    if (!KeepEdits(korvel::forms::LeaveAgainNote(tag == "BACK" ? "戻る" : "終了"))) return;
+    Answer(tag);
+}
+
+bool DesListRC::KeepEdits(const std::string& againNote)
+{
     // Rows typed since the last save are checked and written as the run
     // writes them, so that the next visit shows them; the ratios shown stay
     // those of the last run.
-    // Refused once, the next press without a further edit leaves and drops
+    // Refused once, the next try without a further edit leaves and drops
     // the edits: the user is never held in the list.
     CommitEdit();
     if (Changed && !m_leaveRefused) {
         m_leaveRefused = true;  // also when a row raises
-        if (!SaveGridRows(korvel::forms::LeaveAgainNote(tag == "BACK" ? "戻る" : "終了"))) return;
+        if (!SaveGridRows(againNote)) return false;
         m_leaveRefused = false;
     }
-    Answer(tag);
+    return true;
+}
+
+void DesListRC::closeEvent(QCloseEvent* event)
+{
+    // The close box leaves like 終了: the rows typed since the last save are
+    // kept, or the list stays open after saying why. Once the results the
+    // rows belong to are gone (a new or another model emptied the work
+    // folder before closing the windows), there is nothing to keep them with.
+    if (!m_answered && !Unloaded() && !QCoreApplication::closingDown()) {
+        bool stay = false;
+        korvel::Guarded(this, [&] {
+            stay = ResultsInWorkFolder() && !KeepEdits(korvel::forms::CloseAgainNote());
+        });
+        if (stay) {
+            event->ignore();
+            return;
+        }
+    }
+    InpGridTemplate::closeEvent(event);
 }
 
 void DesListRC::MarkChanged()

@@ -6,7 +6,8 @@
 // out, edits a member in its parameter dialog (a click on its element
 // number, or a right pick in the design drawing), types numbers, and runs
 // the design: DSN.RC3 written, the ratios in the grid and the drawing, the
-// listing in the viewer. 戻る answers "BACK", 終了 and the close box "END".
+// listing in the viewer. 戻る answers "BACK", 終了 and the close box "END";
+// each keeps the rows typed since the last save.
 #pragma once
 
 #include <QPoint>
@@ -54,7 +55,9 @@ public:
     QPushButton* cmdEnd = nullptr;      // 終了
 
     // --- InputForm ------------------------------------------------------------------
-    // The main window's close of all forms and the close box: the same as 終了.
+    // Closing the window (the close box, after it has kept the edits, or the
+    // main window's close of all windows): answers "END" unless a button has
+    // answered.
     bool CloseForm() override;
 
     // --- MouseInputForm ---------------------------------------------------------------
@@ -75,6 +78,10 @@ public:
     bool SaveGridRows(const std::string& afterFault);
     // 戻る and 終了: changed rows are saved first; a bad cell keeps the list.
     void LeaveKeepingEdits(const std::string& tag);
+    // Saves the rows typed since the last save; false (after the message,
+    // which ends with `againNote`) when they are refused the first time. The
+    // next try leaves without them.
+    bool KeepEdits(const std::string& againNote);
     void cmdDefault_Click();
     void cmdKakunin_Click();
     void cmdPrint_Click();
@@ -130,6 +137,7 @@ protected:
     void InputGrid_DblClick(int Index) override;
     void InputGrid_RowColChange(int Index) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Answer(const std::string& tag);

@@ -283,7 +283,8 @@ void DesLdCS::OK_Click()
         InputGrid[CombinationGrid]->setFocus();
         return;
     }
-    core::InputSaved = -1;
+    // The combinations are design data beside the model, not model input:
+    // the model stays as unedited as it was.
     steel::SteelCondRec& cond = m_design.SteelCond;
     const int cases = InputGrid[CombinationGrid]->Cols() - 1;
     const int count = core::KeywordRecordCount;

@@ -60,6 +60,9 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
+// The member forces the rows belong to are still in the analysis work folder.
+bool ResultsInWorkFolder() { return core::FileExists(core::AnalysisWorkFolder + "FT031"); }
+
 constexpr const char* HandOverApp = "KORVELVer2";
 constexpr const char* HandOverSection = "DES_S";
 constexpr int FormWidthTwips = 12540;
@@ -680,22 +683,26 @@ void DesListS::cmdEnd_Click()
 void DesListS::Leave(const char* answer)
 {
     if (m_leaving) return;
-    // Rows typed since the last save are checked and written as the run
-    // writes them, so that the next visit shows them; the ratios shown stay
-    // those of the last run.
-    // Refused once, the next press without a further edit leaves and drops
-    // the edits: the user is never held in the list.
-    CommitEdit();
-    if (m_rowsEdited && !m_leaveRefused) {
-        const std::string note =
-            korvel::forms::LeaveAgainNote(std::string(answer) == "BACK" ? "戻る" : "終了");
-        m_leaveRefused = true;  // also when a row raises
-        if (!SaveGridRows([] {}, note)) return;
-        m_leaveRefused = false;
-    }
+    if (!KeepEdits(korvel::forms::LeaveAgainNote(std::string(answer) == "BACK" ? "戻る" : "終了"))) return;
     m_leaving = true;
     m_opener.SetTag(answer);
     Unload();
+}
+
+bool DesListS::KeepEdits(const std::string& againNote)
+{
+    // Rows typed since the last save are checked and written as the run
+    // writes them, so that the next visit shows them; the ratios shown stay
+    // those of the last run.
+    // Refused once, the next try without a further edit leaves and drops
+    // the edits: the user is never held in the list.
+    CommitEdit();
+    if (m_rowsEdited && !m_leaveRefused) {
+        m_leaveRefused = true;  // also when a row raises
+        if (!SaveGridRows([] {}, againNote)) return false;
+        m_leaveRefused = false;
+    }
+    return true;
 }
 
 void DesListS::cmdDefault_Click()
@@ -740,10 +747,24 @@ bool DesListS::CloseForm()
 
 void DesListS::closeEvent(QCloseEvent* event)
 {
-    // The close box leaves the wizard like 終了.
+    // The close box leaves the wizard like 終了: the rows typed since the
+    // last save are kept, or the list stays open after saying why. Once the
+    // results the rows belong to are gone (a new or another model emptied
+    // the work folder before closing the windows), there is nothing to keep
+    // them with.
     if (!m_leaving && !Unloaded() && !QCoreApplication::closingDown()) {
-        m_leaving = true;
-        Guarded(this, [&] { m_opener.SetTag("END"); });
+        bool stay = false;
+        Guarded(this, [&] {
+            stay = true;
+            if (ResultsInWorkFolder() && !KeepEdits(korvel::forms::CloseAgainNote())) return;
+            stay = false;
+            m_leaving = true;
+            m_opener.SetTag("END");
+        });
+        if (stay) {
+            event->ignore();
+            return;
+        }
     }
     InpGridTemplate::closeEvent(event);
 }

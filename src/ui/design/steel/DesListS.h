@@ -5,7 +5,8 @@
 // member's condition dialog from its element number, marks members by
 // picking them in the design drawing window, runs the design and reads the
 // ratios in the grid, the drawing and the listing. 戻る answers "BACK" to the
-// wizard, 終了 and the close box "END".
+// wizard, 終了 and the close box "END"; each keeps the rows typed since the
+// last save.
 #pragma once
 
 #include <functional>
@@ -125,6 +126,10 @@ private:
     void LoadList();
     void SetListingButtons();
     void Leave(const char* answer);
+    // Saves the rows typed since the last save, as 終了 does; false (after the
+    // message, which ends with `againNote`) when they are refused the first
+    // time. The next try leaves without them.
+    bool KeepEdits(const std::string& againNote);
     // Checks the grid rows into SteelMembers and writes the member file;
     // false (after beforeMessage and the message, on the bad cell) when a
     // row is refused or the file cannot be written.

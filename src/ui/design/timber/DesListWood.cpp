@@ -21,6 +21,7 @@
 #include "design/timber/wood_member_edit.h"
 #include "design/timber/wood_member_list.h"
 #include "design/timber/wood_members.h"
+#include "platform/zentil.h"
 #include "platform/error.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/frmIcon.h"
@@ -178,7 +179,11 @@ void DesListWood::WoodMembersToGridRows()
         const WoodGridRow& row = rows[static_cast<std::size_t>(i - 1)];
         for (int c = 0; c < WoodListColumns; ++c) {
             if (c == 4 && !row.KindKnown) continue;
-            Grid1->setTextMatrix(i, c, Q(row.Cells[static_cast<std::size_t>(c)]));
+            // The lengths and factors are kept in fields padded with blanks
+            // (a typed "0" is "0       "): shown without them, they stand
+            // right-aligned as the other numbers do.
+            const std::string& text = row.Cells[static_cast<std::size_t>(c)];
+            Grid1->setTextMatrix(i, c, Q(c == 10 || c == 11 ? zentil::TrimBlanks(text) : text));
         }
     }
     for (int i = 1; i < Grid1->Rows(); ++i)

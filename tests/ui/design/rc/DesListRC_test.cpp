@@ -856,16 +856,18 @@ TEST_F(DesListRCTest, TheWizardButtonsStayReachableAtATiledWidth)
     }
 }
 
-TEST_F(DesListRCTest, TypedRowsAreCheckedAndKeptOnBackAndEnd)
+TEST_F(DesListRCTest, TypedRowsAreCheckedAndKeptOnBackEndAndTheCloseBox)
 {
     Frame(3);
     ZeroForces();
     rc::RcCond.ICOL = 2;
-    for (const char* how : {"back", "end"}) {
+    for (const char* how : {"back", "end", "close box"}) {
         SCOPED_TRACE(how);
         const bool back = std::string(how) == "back";
+        const bool closeBox = std::string(how) == "close box";
         const auto press = [&] {
             if (back) list->cmdCancel->click();
+            else if (closeBox) list->parentWidget()->close();
             else list->cmdEnd->click();
             Settle();
         };
@@ -877,8 +879,9 @@ TEST_F(DesListRCTest, TypedRowsAreCheckedAndKeptOnBackAndEnd)
             Grid().setTextMatrix(2, 12, "40000");
             port.Queue(ui::Answer::Ok);
         };
-        const std::string refusal = std::string("要素番号20の「柱全主筋本数」が範囲外です\n\nもう一度「") +
-                                    (back ? "戻る" : "終了") + "」を押すと、変更を保存せずに閉じます。";
+        const std::string refusal = std::string("要素番号20の「柱全主筋本数」が範囲外です\n\n") +
+                                    (closeBox ? "もう一度閉じると" : back ? "もう一度「戻る」を押すと" : "もう一度「終了」を押すと") +
+                                    "、変更を保存せずに閉じます。";
         fs::remove(AN("DSN.RC3"));
         Open();
         ASSERT_TRUE(list);

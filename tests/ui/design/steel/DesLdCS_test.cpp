@@ -195,7 +195,7 @@ TEST_F(DesLdCSTest, NextStoresTheRowsUpToTheLastFilledOne)
     Settle();
     EXPECT_TRUE(port.messages.empty());
     EXPECT_EQ(tag, "ON");
-    EXPECT_EQ(core::InputSaved, -1);
+    EXPECT_EQ(core::InputSaved, 0) << "design data do not make the model edited";
     EXPECT_TRUE(Closed());
     const steel::SteelCondRec& c = TestSteel.SteelCond;
     EXPECT_EQ(c.NLoad, 3);

@@ -870,22 +870,24 @@ TEST_F(SteelList, TheButtonRowFollowsTheFrameAtAnySize)
 
 // --- Leaving ------------------------------------------------------------------------------------
 
-TEST_F(SteelList, TypedRowsAreCheckedAndKeptOnBackAndEnd)
+TEST_F(SteelList, TypedRowsAreCheckedAndKeptOnBackEndAndTheCloseBox)
 {
     struct Case {
         const char* how;
         std::string answer;
-        std::string button;
+        std::string again;  // what the refusal says a second try does
     };
-    for (const Case& c : {Case{"back", "BACK", "戻る"}, Case{"end", "END", "終了"}}) {
+    for (const Case& c : {Case{"back", "BACK", "もう一度「戻る」を押すと"}, Case{"end", "END", "もう一度「終了」を押すと"},
+                          Case{"close box", "END", "もう一度閉じると"}}) {
         SCOPED_TRACE(c.how);
         const auto press = [&](DesListS& l) {
             if (std::string(c.how) == "back") l.cmdCancel->click();
-            else l.cmdEnd->click();
+            else if (std::string(c.how) == "end") l.cmdEnd->click();
+            else l.parentWidget()->close();
             Settle();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         };
-        const std::string refusal = "部材種別が正しくありません: ZZ\n\nもう一度「" + c.button + "」を押すと、変更を保存せずに閉じます。";
+        const std::string refusal = "部材種別が正しくありません: ZZ\n\n" + c.again + "、変更を保存せずに閉じます。";
         opener.tags.clear();
         port.messages.clear();
         std::filesystem::remove(WorkFile("DSN.S3"));
@@ -935,6 +937,25 @@ TEST_F(SteelList, TypedRowsAreCheckedAndKeptOnBackAndEnd)
         EXPECT_TRUE(list.isNull());
         EXPECT_FALSE(std::filesystem::exists(WorkFile("DSN.S3")));
     }
+}
+
+// A new or another model empties the work folder before the main window
+// closes its windows: the rows have no results left to belong to, and the
+// list closes without writing a member file into the emptied folder.
+TEST_F(SteelList, ClosedAfterTheResultsAreGoneTheListWritesNothing)
+{
+    std::filesystem::remove(WorkFile("DSN.S3"));
+    DesListS& l = OpenList();
+    Key(2, 7, "123");
+    QTest::keyClick(l.InputBox, Qt::Key_Return);
+    std::filesystem::remove(WorkFile("FT031"));
+    l.parentWidget()->close();
+    Settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.isNull());
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(opener.tags, std::vector<std::string>{"END"});
+    EXPECT_FALSE(std::filesystem::exists(WorkFile("DSN.S3")));
 }
 
 TEST_F(SteelList, TheWizardButtonsAndTheCloseBoxAnswerAndUndoTheMenus)

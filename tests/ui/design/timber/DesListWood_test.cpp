@@ -24,6 +24,7 @@
 #include "design/timber/wood_check.h"
 #include "design/timber/wood_member_list.h"
 #include "platform/qt/flex_grid.h"
+#include "platform/qt/flex_grid_model.h"
 #include "timber_forms_fixture.h"
 
 using namespace timber_test;
@@ -233,6 +234,14 @@ TEST_F(MemberList, RowsShowKindsAndFsysAsTheListDoes)
     timber::WoodDesignData.Members(1).Kind = 7;
     d->WoodMembersToGridRows();
     EXPECT_EQ(Cell(*d, 1, 4), "下弦材");  // kept
+
+    // A length typed in the member dialog is kept in its field padded with
+    // blanks: the list shows it without them, right-aligned.
+    timber::WoodDesignData.Members(1).BucklingLength = timber::WoodLengthField("0");
+    ASSERT_EQ(timber::WoodDesignData.Members(1).BucklingLength, "0       ");
+    d->WoodMembersToGridRows();
+    EXPECT_EQ(Cell(*d, 1, 10), "0");
+    EXPECT_TRUE(d->Grid1->gridModel()->CellAlignment(1, 10) & Qt::AlignRight);
 }
 
 TEST_F(MemberList, AMemberThatCouldNotBeCheckedShowsErrorWholeAndEveryColumnFits)

@@ -1,0 +1,109 @@
+// What the figure-page tests share: the view arrays filled from the model
+// read last (as opening a model fills them) and emptied again, a selection
+// of (diagram kind, load case) pairs, and the drawing subsystem's painters
+// bound to one view form, as the print preview binds them.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/model.h"
+#include "core/view_data.h"
+#include "drawing/display_settings.h"
+#include "drawing/drawing_state.h"
+#include "drawing/load_painters.h"
+#include "drawing/model_diagram.h"
+#include "drawing/nodal_loads.h"
+#include "drawing/result_painters.h"
+#include "output/figure/figure_pages.h"
+#include "output/figure/title_line.h"
+#include "output/print_selection.h"
+
+namespace korvel::output::testing {
+
+// ViewNodes and ViewElements of CurrentModel, every display setting at its
+// default and the whole model in the display range.
+inline void FillViewArraysFromCurrentModel()
+{
+    const core::AnalysisModelRec& m = core::CurrentModel;
+    core::ViewNodes.assign(1, core::ViewNodeRec{});
+    for (int i = 1; i <= m.NodeCount; ++i) {
+        const core::NodeRec& n = m.Nodes[static_cast<std::size_t>(i)];
+        core::ViewNodeRec v;
+        v.Node = n.Node;
+        v.XY = {0, n.X, n.Y};
+        v.Code = std::to_string(n.CodeU) + std::to_string(n.CodeV) + std::to_string(n.CodeR);
+        v.RollerAngle = n.RollerAngle;
+        core::ViewNodes.push_back(v);
+    }
+    core::ViewNodeCount = m.NodeCount;
+    core::ViewElements.assign(1, core::ViewElementRec{});
+    for (int i = 1; i <= m.ElementCount; ++i) {
+        const core::ElementRec& e = m.Elements[static_cast<std::size_t>(i)];
+        core::ViewElementRec v;
+        v.Elem = e.Elem;
+        v.Section = e.Section;
+        v.NodeList = {2, e.NodeI, e.NodeJ};
+        core::ViewElements.push_back(v);
+    }
+    core::ViewElementCount = m.ElementCount;
+    drawing::SetModelDisplayDefaults();
+    drawing::SetDesignDisplayDefaults();
+    drawing::SetResultDisplayDefaults();
+    drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
+    drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
+    drawing::DisplayRangeMode = "1";
+}
+
+// The view arrays, the view form and the drawing flags as a test found them
+// empty; the display settings at their defaults.
+inline void ResetDrawingState()
+{
+    drawing::ViewForm = nullptr;
+    drawing::ViewOpener.clear();
+    drawing::OutputDevice = 0;
+    core::ViewNodes.assign(1, core::ViewNodeRec{});
+    core::ViewNodeCount = 0;
+    core::ViewElements.assign(1, core::ViewElementRec{});
+    core::ViewElementCount = 0;
+    core::DrawFlags = 0;
+    drawing::SetResultDisplayDefaults();
+}
+
+// A batch selection of (kind, load case) pairs for a model of `loadCases`
+// cases, `layout` diagrams a page.
+inline PrintSelection SelectionOf(int loadCases, int layout, const std::vector<std::pair<int, int>>& kindAndCase)
+{
+    PrintSelection selection;
+    selection.found = true;
+    selection.batch = true;
+    selection.FigureLayout = layout;
+    selection.DiagramSelection.assign(static_cast<std::size_t>(loadCases) + 1, {});
+    for (auto [kind, lc] : kindAndCase)
+        selection.DiagramSelection[static_cast<std::size_t>(lc)][static_cast<std::size_t>(kind)] = 1;
+    return selection;
+}
+
+// The title, the model and every diagram painter, drawing for `view`.
+inline FigurePainters PaintersFor(drawing::ViewFormVars& view)
+{
+    FigurePainters p;
+    p.DrawTitleData = [](drawing::DrawSurface& s) { DrawTitleData(s); };
+    p.DrawModelData = [&view](drawing::DrawSurface& s, int kind, int loadCase, int layout, int slot) {
+        int type = kind;
+        drawing::DrawModelData(view, s, type, loadCase, layout, slot);
+    };
+    const auto bind = [&view](void (*painter)(const drawing::ViewFormVars&, drawing::DrawSurface&, int, int)) {
+        return [&view, painter](drawing::DrawSurface& s, int kind, int loadCase) { painter(view, s, kind, loadCase); };
+    };
+    p.DrawNodalForceData = bind(&drawing::DrawNodalForceData);
+    p.DrawElementForceData = bind(&drawing::DrawElementForceData);
+    p.DrawDisplacementData = bind(&drawing::DrawDisplacementData);
+    p.DrawNormalData = bind(&drawing::DrawNormalData);
+    p.DrawNormalShearData = bind(&drawing::DrawNormalShearData);
+    p.DrawMomentData = bind(&drawing::DrawMomentData);
+    return p;
+}
+
+}  // namespace korvel::output::testing
