@@ -110,15 +110,19 @@ void ShowWindowModally(QWidget* window)
 DesignForms ProgramDesignForms()
 {
     DesignForms forms;
-    forms.SteelConditions = [](forms::OpenerTag& opener, QWidget* parent) {
-        DesCndnS dialog(opener, parent);
+    // One steel design, kept between the steps: the conditions and
+    // combinations the dialogs fill, the member rows of the list and the
+    // ratios of its runs.
+    auto steel = std::make_shared<korvel::steel::SteelDesign>();
+    forms.SteelConditions = [steel](forms::OpenerTag& opener, QWidget* parent) {
+        DesCndnS dialog(opener, *steel, parent);
         dialog.exec();
     };
-    forms.SteelLoadCombinations = [](forms::OpenerTag& opener, QWidget* parent) {
-        ShowWindowModally(new DesLdCS(opener, parent));
+    forms.SteelLoadCombinations = [steel](forms::OpenerTag& opener, QWidget* parent) {
+        ShowWindowModally(new DesLdCS(opener, *steel, parent));
     };
-    forms.SteelList = [](forms::OpenerTag& opener, QWidget* parent) -> QWidget* {
-        return WithDrawingBeside(design::steel::forms::DesListS::Open(opener, parent));
+    forms.SteelList = [steel](forms::OpenerTag& opener, QWidget* parent) -> QWidget* {
+        return WithDrawingBeside(design::steel::forms::DesListS::Open(opener, *steel, parent));
     };
     forms.RcLoadCases = [](forms::OpenerTag& opener, QWidget* parent) {
         design::rc::forms::DesLdCRC dialog(opener, parent);

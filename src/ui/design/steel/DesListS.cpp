@@ -119,8 +119,10 @@ private:
 
 // --- Loading ------------------------------------------------------------------------
 
-DesListS::DesListS(korvel::forms::OpenerTag& opener, QWidget* parent)
-    : InpGridTemplate("DesListS", Captions{Caption, "", "計算実行", FormWidthTwips, 2, 1}, parent), m_opener(opener)
+DesListS::DesListS(korvel::forms::OpenerTag& opener, st::SteelDesign& design, QWidget* parent)
+    : InpGridTemplate("DesListS", Captions{Caption, "", "計算実行", FormWidthTwips, 2, 1}, parent),
+      m_opener(opener),
+      m_design(design)
 {
     const ui::Twips tw(*this);
     cmdOK = OK;
@@ -147,16 +149,16 @@ DesListS::DesListS(korvel::forms::OpenerTag& opener, QWidget* parent)
 
     ShowConditionDialog = [this](bool column, korvel::forms::OpenerTag& answer) {
         if (column) {
-            ::DesColCondS dialog(answer, this);
+            ::DesColCondS dialog(answer, m_design, this);
             dialog.exec();
         } else {
-            ::DesGIRCondS dialog(answer, this);
+            ::DesGIRCondS dialog(answer, m_design, this);
             dialog.exec();
         }
     };
-    RunDesign = [] {
+    RunDesign = [this] {
         if (!st::CheckSteelMemberBound()) st::BindSteelMemberCheck();
-        return st::RunSteelDesign();
+        return st::RunSteelDesign(m_design);
     };
     ShowResultText = [] { analysis::TheResultTextViewer().ShowResultText(); };
     ShowPrintPreview = [] { ui::ShowPrintPreviewWindow(); };
@@ -200,11 +202,11 @@ DesListS::DesListS(korvel::forms::OpenerTag& opener, QWidget* parent)
 
 DesListS::~DesListS() = default;
 
-QWidget* DesListS::Open(korvel::forms::OpenerTag& opener, QWidget* parent)
+QWidget* DesListS::Open(korvel::forms::OpenerTag& opener, st::SteelDesign& design, QWidget* parent)
 {
     QWidget* main = parent;
     if (main == nullptr && ui::InputFormHostRegistered()) main = &ui::TheInputFormHost().MainWindow();
-    return ui::ShowInWorkArea(new DesListS(opener), main);
+    return ui::ShowInWorkArea(new DesListS(opener, design), main);
 }
 
 void DesListS::LoadList()
@@ -224,7 +226,7 @@ void DesListS::LoadList()
 
 void DesListS::ReadWorkFile()
 {
-    st::LoadMemberList(m_resultForces, m_pi);
+    st::LoadMemberList(m_design, m_resultForces);
 }
 
 int DesListS::GridRowCount() const
@@ -363,7 +365,7 @@ void DesListS::PlaceExtraControls()
 
 void DesListS::SteelMembersToGridRows()
 {
-    const std::vector<st::MemberRowTexts> rows = st::SteelMembersToRowTexts();
+    const std::vector<st::MemberRowTexts> rows = st::SteelMembersToRowTexts(m_design);
     FlexGrid& grid = Grid();
     m_renderingRows = true;
     struct Done {
@@ -632,16 +634,16 @@ bool DesListS::SaveGridRows(const std::function<void()>& beforeMessage, const st
         return false;
     }
     // Every row first, so that a cell no number can hold changes nothing.
-    std::vector<st::SteelMemberRec> members = st::SteelMembers;
+    std::vector<st::SteelMemberRec> members = m_design.SteelMembers;
     for (int r = 1; r < grid.Rows() && r < static_cast<int>(members.size()); ++r) {
         st::MemberRowTexts cells;
         for (int c = 0; c < st::MemberColumnCount && c < grid.Cols(); ++c)
             cells[static_cast<std::size_t>(c)] = S(grid.TextMatrix(r, c));
         st::MemberTextsToRow(cells, members[static_cast<std::size_t>(r)]);
     }
-    st::SteelMembers = std::move(members);
+    m_design.SteelMembers = std::move(members);
     try {
-        st::WriteMemberList();
+        st::WriteMemberList(m_design);
     } catch (const KorvelError& error) {
         if (error.Number() != 75) throw;
         beforeMessage();
@@ -696,13 +698,13 @@ bool DesListS::KeepEdits(const std::string& againNote)
 void DesListS::cmdDefault_Click()
 {
     CommitEdit();
-    st::BuildDefaultMembers(m_resultForces, m_pi);
+    st::BuildDefaultMembers(m_design, m_resultForces);
     SteelMembersToGridRows();
 }
 
 void DesListS::CmdDisp_Click()
 {
-    st::PrintSteelCombinedForces();
+    st::PrintSteelCombinedForces(m_design);
     core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "5");
     ShowResultText();
 }

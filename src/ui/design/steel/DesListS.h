@@ -33,13 +33,14 @@ public:
 
     // Builds and loads the list (the member rows are read here); the window
     // deletes itself when it closes.
-    explicit DesListS(korvel::forms::OpenerTag& opener, QWidget* parent = nullptr);
+    DesListS(korvel::forms::OpenerTag& opener, korvel::steel::SteelDesign& design, QWidget* parent = nullptr);
     ~DesListS() override;
 
     // Creates the list in the main window's MDI area (or as a window of its
     // own without one), shows it modeless and returns it. Its answer reaches
     // the opener when it closes.
-    static QWidget* Open(korvel::forms::OpenerTag& opener, QWidget* parent = nullptr);
+    static QWidget* Open(korvel::forms::OpenerTag& opener, korvel::steel::SteelDesign& design,
+                         QWidget* parent = nullptr);
 
     // --- Controls beside the template's ------------------------------------------
     QPushButton* CmdDisp = nullptr;     // 組み合わせ応力表示
@@ -144,8 +145,8 @@ private:
     korvel::platform::FlexGrid& Grid() const;
 
     korvel::forms::OpenerTag& m_opener;
+    korvel::steel::SteelDesign& m_design;
     korvel::steel::Table2<double> m_resultForces;
-    double m_pi = 0;
     bool m_active = false;
     bool m_rowsEdited = false;
     korvel::ui::MemberListLeaving m_leave;

@@ -51,6 +51,7 @@ using korvel::design::steel::forms::DesListS;
 using korvel::platform::FlexGrid;
 using korvel::test::FileBytes;
 using korvel::test::PutBytes;
+using korvel::test::TestSteel;
 
 std::string S(const QString& s) { return s.toStdString(); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -168,9 +169,9 @@ protected:
     void Model(int elements)
     {
         BeamModel(elements);
-        st::SteelCond = st::SteelCondRec{};
-        st::SteelCond.SizeFor(1, 1);
-        st::SteelCond.FCH = 2.4;
+        TestSteel.SteelCond = st::SteelCondRec{};
+        TestSteel.SteelCond.SizeFor(1, 1);
+        TestSteel.SteelCond.FCH = 2.4;
         std::string ft031;
         for (int i = 1; i <= 7 * elements; ++i) ft031 += " " + std::to_string(i) + " \r\n";
         PutBytes(WorkFile("FT031"), ft031);
@@ -179,7 +180,7 @@ protected:
     // Opens the list in the main window and lets its first activation run.
     DesListS& OpenList()
     {
-        list = static_cast<DesListS*>(DesListS::Open(opener, window.get()));
+        list = static_cast<DesListS*>(DesListS::Open(opener, TestSteel, window.get()));
         list->ShowConditionDialog = [this](bool column, korvel::forms::OpenerTag& answer) {
             dialogs.push_back(column ? "column" : "beam");
             ids.push_back(core::GetSettingIni("KORVELVer2", "DES_S", "ID", ""));
@@ -682,7 +683,7 @@ TEST_F(SteelList, TheRunTakesTheRowsWritesTheMemberFileAndShowsTheRatios)
     std::vector<st::MemberRowTexts> typed(4);
     for (int r = 1; r <= 3; ++r)
         for (int c = 0; c <= 40; ++c) typed[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = Cell(r, c);
-    std::vector<st::SteelMemberRec> expected = st::SteelMembers;
+    std::vector<st::SteelMemberRec> expected = TestSteel.SteelMembers;
     for (int r = 1; r <= 3; ++r)
         st::MemberTextsToRow(typed[static_cast<std::size_t>(r)], expected[static_cast<std::size_t>(r)]);
 
@@ -690,9 +691,9 @@ TEST_F(SteelList, TheRunTakesTheRowsWritesTheMemberFileAndShowsTheRatios)
     std::string memberFile;
     std::string writerText;
     engine = [&] {
-        seen = st::SteelMembers;
+        seen = TestSteel.SteelMembers;
         memberFile = FileBytes(WorkFile("DSN.S3"));
-        for (const std::string& line : st::MemberFileLines()) writerText += line + "\r\n";
+        for (const std::string& line : st::MemberFileLines(TestSteel)) writerText += line + "\r\n";
         PutBytes(WorkFile("DSNS"), "listing\r\n");
         PutBytes(WorkFile("SIG_S"), "-1\r\n.953\r\n-1\r\n.4\r\n1.234\r\n.9\r\n-1\r\n-1\r\n-1\r\n");
     };
@@ -769,7 +770,7 @@ TEST_F(SteelList, AMemberFileThatCannotBeWrittenStopsTheRun)
 TEST_F(SteelList, ACellNoNumberCanHoldStopsTheRunBeforeAnythingIsWritten)
 {
     DesListS& l = OpenList();
-    const double before = st::SteelMembers[1].NA[1];
+    const double before = TestSteel.SteelMembers[1].NA[1];
     SetCell(1, 4, "3.3");
     SetCell(2, 7, "1E999");
     port.Queue(ui::Answer::Ok);
@@ -777,8 +778,8 @@ TEST_F(SteelList, ACellNoNumberCanHoldStopsTheRunBeforeAnythingIsWritten)
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(port.messages.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(WorkFile("DSN.S3")) && FileBytes(WorkFile("DSN.S3")).find("3.3") != std::string::npos);
-    EXPECT_EQ(st::SteelMembers[1].NA[1], before);
-    EXPECT_EQ(st::SteelMembers[1].FCH, 2.4);
+    EXPECT_EQ(TestSteel.SteelMembers[1].NA[1], before);
+    EXPECT_EQ(TestSteel.SteelMembers[1].FCH, 2.4);
     EXPECT_TRUE(l.isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -915,7 +916,7 @@ TEST_F(SteelList, TypedRowsAreCheckedAndKeptOnBackEndAndTheCloseBox)
         EXPECT_EQ(opener.tags, std::vector<std::string>{c.answer});
         EXPECT_TRUE(list.isNull());
         ASSERT_TRUE(std::filesystem::exists(WorkFile("DSN.S3")));
-        EXPECT_EQ(st::SteelMembers[2].NA[1], 124);
+        EXPECT_EQ(TestSteel.SteelMembers[2].NA[1], 124);
         // The next visit shows what was typed.
         DesListS& again = OpenList();
         EXPECT_EQ(Cell(2, 7), "124");
