@@ -30,7 +30,6 @@ struct BenchHost : korvel::ui::InputFormHost {
     QWidget& MainWindow() override { return main; }
     void SetEditMenuVisible(bool) override {}
     void PopupEditMenu(const QPoint&) override {}
-    void AnalysisListingDeleted() override {}
 };
 
 struct BenchView : korvel::ui::InputModelView {

@@ -495,13 +495,13 @@ Outcome StaticAnalysis(const FrameSize& size, Variant variant, const std::filesy
     return Outcome::Failed;
 }
 
-// RunSolver on the frame in SolveModel as a run of a changed model: nothing
+// RunSolver on the frame `model` as a run of a changed model: nothing
 // remembered of the files of an earlier run.
-bool SolverRun(const std::filesystem::path& folder, Cost& cost)
+bool SolverRun(const core::AnalysisModelRec& model, const std::filesystem::path& folder, Cost& cost)
 {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove(entry.path());
     analysis::ForgetWrittenValueFiles();
-    analysis::AnalysisRun run;
+    analysis::AnalysisRun run(model);
     const Meter meter;
     const bool ok = analysis::RunSolver(run);
     cost = meter.Stop();
@@ -555,8 +555,7 @@ int Fresh(const std::string& kind, const FrameSize& size, const std::filesystem:
     Cost cost;
     Outcome outcome = Outcome::Failed;
     if (kind == "solver") {
-        core::SolveModel = Frame(size);
-        outcome = SolverRun(folder, cost) ? Outcome::Done : Outcome::Failed;
+        outcome = SolverRun(Frame(size), folder, cost) ? Outcome::Done : Outcome::Failed;
     } else {
         Variant variant{};
         if (!VariantOfName(kind, variant)) return 2;
@@ -614,8 +613,7 @@ Outcome TimeAnalysis(const FrameSize& size, Variant variant, const std::filesyst
 
 int Bench(const FrameSize& size, const std::filesystem::path& folder)
 {
-    core::SolveModel = Frame(size);
-    const core::AnalysisModelRec& m = core::SolveModel;
+    const core::AnalysisModelRec m = Frame(size);
     const int runs = Runs();
     std::printf("\nframe %d bays x %d storeys, columns in %d pieces: %d nodes, %d elements, %d spring cards, "
                 "%d load cases, %d member loads; medians of %d runs\n",
@@ -626,7 +624,7 @@ int Bench(const FrameSize& size, const std::filesystem::path& folder)
 
     // Stage by stage, in RunSolver's order for this size; the first chain in
     // a fresh process: the peak after the solution stages is theirs.
-    analysis::AnalysisRun run;
+    analysis::AnalysisRun run(m);
     run.PivotTolerance = 1e-20;
     std::vector<std::pair<std::string, Costs>> times;
     double solutionPeak = 0.0;
@@ -661,7 +659,7 @@ int Bench(const FrameSize& size, const std::filesystem::path& folder)
     Costs solver, solverFirst;
     Cost cost;
     for (int run = 0; run < runs; ++run) {
-        if (!SolverRun(folder, cost)) return 1;
+        if (!SolverRun(m, folder, cost)) return 1;
         solver.Add(cost);
     }
     const analysis::CaseMatrix u = analysis::ReadDisplacementFile(m.LoadCaseCount, 3 * m.NodeCount);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -25,6 +26,7 @@
 #include "core/fileops.h"
 #include "core/model.h"
 #include "core/paths.h"
+#include "core/result_set.h"
 #include "core/settings.h"
 #include "platform/error.h"
 #include "platform/folders.h"
@@ -53,8 +55,11 @@ std::string ProgramFolderPath()
     return core::WithTrailingSlash(folders::ProgramFolder().string());
 }
 
-// Whether the external solver treats load case lc.
-bool ExternalCase(bool inclined, int lc) { return inclined || HasForcedDispInCase(lc); }
+// Whether the external solver treats load case lc of the model.
+bool ExternalCase(const core::AnalysisModelRec& model, bool inclined, int lc)
+{
+    return inclined || HasForcedDispInCase(model, lc);
+}
 
 // The first load case that the external solver treats, its deck written and
 // the solver started before the built-in run, so that the two solvers work at
@@ -72,19 +77,22 @@ public:
     EarlyExternalCase& operator=(const EarlyExternalCase&) = delete;
     ~EarlyExternalCase() { Abandon(); }
 
-    // Starts the first external case of SolveModel, when the external solver
-    // can be started apart from the wait for it.
-    void Start(bool inclined)
+    // Starts the first external case of the run's model, when the external
+    // solver can be started apart from the wait for it.
+    void Start(const AnalysisRun& run, bool inclined)
     {
         const ExternalSolverCalls& external = TheExternalSolver();
         if (!external.StartExternalSolver || !external.FinishExternalSolver) return;
-        const int cases = core::SolveModel.LoadCaseCount;
+        const core::AnalysisModelRec& model = run.Model();
+        const int cases = model.LoadCaseCount;
         int lc = 1;
-        while (lc <= cases && !ExternalCase(inclined, lc)) ++lc;
+        while (lc <= cases && !ExternalCase(model, inclined, lc)) ++lc;
         if (lc > cases) return;
+        m_runModel = run.SharedModel();
         AnalysisRun start;
+        start.SetModel(m_runModel);
         m_loadCase = lc;
-        m_model = core::SolveModel;  // the deck writer may change what it is given
+        m_model = model;  // a copy of its own: the deck writer may change what it is given
         try {
             external.WriteSolverInput(start, m_model, lc, m_deck);
             if (!start.Failed()) m_solverRun = external.StartExternalSolver(start, ProgramFolderPath());
@@ -97,12 +105,12 @@ public:
 
     bool Holds(int lc) const { return m_loadCase != 0 && lc == m_loadCase; }
 
-    // The turn of the started case: SolveModel as the deck writer left it and
-    // the deck's tables in `deck`, then the failure or fault of the start, or
-    // else the wait for the run, reported into `run`.
-    void Finish(AnalysisRun& run, DeckTables& deck)
+    // The turn of the started case: the model as the deck writer left it in
+    // `caseModel` and the deck's tables in `deck`, then the failure or fault
+    // of the start, or else the wait for the run, reported into `run`.
+    void Finish(AnalysisRun& run, core::AnalysisModelRec& caseModel, DeckTables& deck)
     {
-        core::SolveModel = std::move(m_model);  // not wanted after this turn
+        caseModel = std::move(m_model);  // not wanted after this turn
         deck = std::move(m_deck);
         m_loadCase = 0;
         if (m_fault) std::rethrow_exception(std::exchange(m_fault, nullptr));
@@ -120,6 +128,7 @@ private:
     {
         if (m_solverRun == 0) return;
         AnalysisRun dropped;
+        dropped.SetModel(m_runModel);
         try {
             TheExternalSolver().FinishExternalSolver(dropped, std::exchange(m_solverRun, 0), m_deck);
         } catch (...) {
@@ -127,6 +136,7 @@ private:
     }
 
     int m_loadCase = 0;
+    std::shared_ptr<const core::AnalysisModelRec> m_runModel;  // the model of the run that started the case
     core::AnalysisModelRec m_model;
     DeckTables m_deck;
     int m_solverRun = 0;
@@ -145,7 +155,7 @@ bool ExternalCallFailed(AnalysisRun& run)
     return true;
 }
 
-// Solves every load case case by case: the cases with inclined rollers in
+// Solves every load case of the run's model case by case: the cases with inclined rollers in
 // play or with forced displacements by the external solver (the first of
 // them perhaps started already), the others taken from the files of the
 // built-in run that has just succeeded. Then the merged result files, the
@@ -156,11 +166,11 @@ bool ExternalCallFailed(AnalysisRun& run)
 bool SolveCaseByCase(AnalysisRun& run, bool inclined, EarlyExternalCase& early)
 {
     const ExternalSolverCalls& external = TheExternalSolver();
-    const core::AnalysisModelRec& backup = core::SolveModelBackup;
-    const int L = backup.LoadCaseCount;
-    const int nodes = backup.NodeCount;
-    const int elements = backup.ElementCount;
-    const int restrained = CountSupportNodes(backup, 0);
+    const core::AnalysisModelRec& model = run.Model();
+    const int L = model.LoadCaseCount;
+    const int nodes = model.NodeCount;
+    const int elements = model.ElementCount;
+    const int restrained = CountSupportNodes(model, 0);
 
     CaseStore store;
     store.Dimension(L, nodes, elements, restrained > 0);
@@ -174,37 +184,34 @@ bool SolveCaseByCase(AnalysisRun& run, bool inclined, EarlyExternalCase& early)
     const bool builtInWarned = !run.AccuracyWarningLines.empty();
     run.AnalysisAccuracy = {};
 
-    // SolveModel is put back from the backup before every case that follows
-    // one that the deck writer may have changed; the built-in cases only read
-    // it. The case started early brings the model its deck writer left.
-    bool modelAsBackup = false;
+    // Each external case gets a copy of the model of its own, which the deck
+    // writer may change; the built-in cases only read the run's model. The
+    // case started early brings the copy its deck writer left.
     for (int lc = 1; lc <= L; ++lc) {
-        if (!modelAsBackup && !early.Holds(lc)) core::SolveModel = backup;
-        modelAsBackup = true;
-        const int supports = CountSupportNodes(backup, lc);
-        if (early.Holds(lc) || ExternalCase(inclined, lc)) {
-            modelAsBackup = false;
+        const int supports = CountSupportNodes(model, lc);
+        if (early.Holds(lc) || ExternalCase(model, inclined, lc)) {
+            core::AnalysisModelRec caseModel;
             if (early.Holds(lc)) {
-                early.Finish(run, deck);
+                early.Finish(run, caseModel, deck);
             } else {
-                external.WriteSolverInput(run, core::SolveModel, lc, deck);
+                caseModel = model;
+                external.WriteSolverInput(run, caseModel, lc, deck);
                 if (run.Failed()) return Failed(run);
                 external.RunExternalSolver(run, ProgramFolderPath(), deck);
             }
             if (ExternalCallFailed(run)) return false;
-            external.ReadExternalSolverResults(run, core::SolveModel, deck, results, store, nodes, L, supports,
-                                               elements, lc);
+            external.ReadExternalSolverResults(run, caseModel, deck, results, store, nodes, L, supports, elements,
+                                               lc);
             if (ExternalCallFailed(run)) return false;
         } else {
             if (!builtInRead) {
                 builtIn = ReadBuiltInCaseFiles(nodes, elements, restrained, L);
                 builtInRead = true;
             }
-            CollectCaseResults(store, nodes, L, supports, elements, lc, builtIn);
+            CollectCaseResults(store, model, nodes, L, supports, elements, lc, builtIn);
         }
     }
 
-    if (!modelAsBackup) core::SolveModel = backup;
     if (!(builtInWarned && run.AnalysisAccuracy.worst <= builtInAccuracy.worst)) {
         JudgeAccuracy(run, "RunExternalSolver");
         if (run.Failed()) return Failed(run);
@@ -217,7 +224,7 @@ bool SolveCaseByCase(AnalysisRun& run, bool inclined, EarlyExternalCase& early)
                             : WriteMergedResultsKeepingMemberForces(store, nodes, L, restrained, elements);
     RebuildCentreMoments(run, forces);
     if (run.Failed()) return Failed(run);
-    external.RewriteStressFile(run, core::SolveModel);
+    external.RewriteStressFile(run, model);
     if (run.Failed()) return Failed(run);
     return true;
 }
@@ -232,7 +239,7 @@ bool SolveCaseByCase(AnalysisRun& run, bool inclined, EarlyExternalCase& early)
 // built-in run, which reports it in its own terms.
 bool CheckForTheExternalSolver(AnalysisRun& run)
 {
-    const core::AnalysisModelRec& model = core::SolveModel;
+    const core::AnalysisModelRec& model = run.Model();
     if (model.NodeCount <= 1 || model.ElementCount == 0) return RunSolver(run);
     run.ClearError();
     run.AnalysisAccuracy = {};
@@ -252,29 +259,35 @@ bool CheckForTheExternalSolver(AnalysisRun& run)
     return false;
 }
 
-// Steps from the solution to the listing beside the model.
-bool SolveAndList(AnalysisRun& run)
+// Steps from the solution of the run's model to the listing beside the
+// model; the set is sealed last as the results of the model file whose bytes
+// have the digest `model`.
+bool SolveAndList(AnalysisRun& run, const core::ContentDigest& model)
 {
-    const core::AnalysisModelRec& m = core::SolveModel;
-    const bool inclined = HasInclinedRoller() && m.InclinedRollerFlag == 1;
+    const core::AnalysisModelRec& m = run.Model();
+    const bool inclined = HasInclinedRoller(m) && m.InclinedRollerFlag == 1;
     bool forced = false;
-    for (int lc = 1; lc <= m.LoadCaseCount && !forced; ++lc) forced = HasForcedDispInCase(lc);
+    for (int lc = 1; lc <= m.LoadCaseCount && !forced; ++lc) forced = HasForcedDispInCase(m, lc);
 
     EarlyExternalCase early;
-    if (inclined || forced) early.Start(inclined);
+    if (inclined || forced) early.Start(run, inclined);
     if (!(inclined ? CheckForTheExternalSolver(run) : RunSolver(run))) return false;
     if ((inclined || forced) && !SolveCaseByCase(run, inclined, early)) return false;
 
+    // Each copy replaces its file whole; the stamp written after the last
+    // vouches for the set, which until then is no result.
     const std::string results = core::ResultFolderPath();
     for (const char* name : {"FT031", "FT021", "FT022", "FT022A"}) {
         core::CopyReplacing(core::AnalysisWorkFolder + name, results + name);
     }
     run.ClearError();
+    core::FileStep("write", core::AnalysisWorkFolder + "FT100");
     DSYSOUT1(run);
     if (run.Failed()) return Failed(run);
     DSYSOUT2(run);
     if (run.Failed()) return Failed(run);
     core::CopyReplacing(core::AnalysisWorkFolder + "FT100", core::ListingPath());
+    core::SealResultSet(model);
     return true;
 }
 
@@ -323,10 +336,10 @@ std::vector<InputProblem> RefusalProblems(const AnalysisInputResult& input)
         if (refusal.empty()) refusal.push_back({InputProblemKind::ReadFailure, "モデルファイルを読めません"});
         return refusal;
     }
-    if (!SolveModelUsable && refusal.empty()) {
+    if (!input.Usable && refusal.empty()) {
         refusal.push_back({InputProblemKind::Conversion, "解析用の単位への換算ができません"});
     }
-    const core::AnalysisModelRec& m = core::SolveModel;
+    const core::AnalysisModelRec& m = input.Model;
     if (m.AnalysisType == 3) {
         for (int i = 1; i <= m.ForcedDispCount; ++i) {
             refusal.push_back({InputProblemKind::Control,
@@ -347,6 +360,11 @@ std::vector<InputProblem> RefusalProblems(const AnalysisInputResult& input)
 
 void RemoveAnalysisResults()
 {
+    // The set loses its stamp first: whatever is deleted after that, what
+    // remains is no result.
+    if (!core::ModelFile.empty() && !core::IsSymbolicLink(core::ResultFolderPath())) {
+        core::BreakResultSet(core::ResultFolderPath());
+    }
     // Nothing is deleted through a link in the place of a folder of ours.
     if (!core::IsSymbolicLink(core::AnalysisWorkFolder)) {
         for (const char* name : AnalysisResultFiles) core::RemoveFileIfExists(core::AnalysisWorkFolder + name);
@@ -373,6 +391,9 @@ void ClearAnalysisResults(std::int16_t mode)
         fs::create_directory(core::FsPath(results), error);
         if (error) core::ThrowFileError("フォルダを作成できません", results, error);
     }
+    // From here on the old set is no result, whatever of it remains.
+    core::BreakResultSet(results);
+    core::RemoveStaleResultTemporaryFiles(results);
     for (const char* name : {"FT031", "FT021", "SIG_S", "DSNS", "DSNRC", "SIG_RC", "DSNW"}) {
         const std::string file = results + name;
         if (!core::FileExists(file)) continue;
@@ -402,37 +423,36 @@ std::int16_t RunStaticAnalysis(AnalysisRun& run)
         zentil::ErrorMessage(AnalysisFailedTitle, e.what());
         return 0;
     }
-    const AnalysisInputResult input = ReadAnalysisInput(modelPath, false);
+    // The results will be those of exactly these bytes.
+    const std::optional<core::ContentDigest> analysed = core::FileDigest(modelPath);
+    AnalysisInputResult input = ReadAnalysisInput(modelPath, false);
     if (const std::vector<InputProblem> refusal = RefusalProblems(input); !refusal.empty()) {
         const std::string removal = RemoveResultsAfterFailure();
         Refuse(refusal);
         if (!removal.empty()) zentil::ErrorMessage(AnalysisFailedTitle, removal.substr(1));
         return 0;
     }
-    if (CountSupportNodes(core::SolveModel, 0) == 0) {
+    if (CountSupportNodes(input.Model, 0) == 0) {
         const std::string removal = RemoveResultsAfterFailure();
         ui::MsgBox(NoSupportText + removal, ui::Buttons::Ok, core::ProductTitle);
         return 0;
     }
 
+    run.SetModel(std::move(input.Model));
     bool succeeded = false;
-    bool backedUp = false;
     try {
         ClearAnalysisResults(0);
         ClearAnalysisResults(1);
         core::RestoreAnalysisResults();
-        core::SolveModelBackup = core::SolveModel;
-        backedUp = true;
-        succeeded = SolveAndList(run);
+        if (!analysed) throw KorvelError("モデルファイルを読めません: " + modelPath);
+        succeeded = SolveAndList(run, *analysed);
     } catch (const std::exception& e) {
         // A damaged result file, a file operation that failed, or anything
         // else a step raised: the analysis fails with its text.
-        if (backedUp) core::SolveModel = core::SolveModelBackup;
         const std::string removal = RemoveResultsAfterFailure();
         zentil::ErrorMessage(AnalysisFailedTitle, e.what() + removal);
         return 0;
     }
-    core::SolveModel = core::SolveModelBackup;
     if (!succeeded) {
         const std::string removal = RemoveResultsAfterFailure();
         if (!removal.empty()) zentil::ErrorMessage(AnalysisFailedTitle, removal.substr(1));

@@ -27,23 +27,27 @@ inline constexpr std::array<const char*, 5> AnalysisResultFiles{"FT021", "FT022"
 
 // Analyses the model named by DataRoot, ProjectFolder and ModelFile.
 // -1: the result files are in the analysis work folder and the model's
-// result folder, the listing is beside the model and has been shown (print
-// kind 2). 0: the model was refused (a problem of the input check that would
-// make a result wrong, no support node) or the analysis failed, with a
-// message; no result file of this model remains. SolveModel holds the
-// converted model as read afterwards.
+// result folder, the listing is beside the model, the set is sealed as the
+// results of the model file's bytes as read (core::SealResultSet) and the
+// listing has been shown (print kind 2). 0: the model was refused (a problem
+// of the input check that would make a result wrong, no support node) or the
+// analysis failed, with a message; no result file of this model remains.
+// Every file of the set is replaced whole and the stamp is written last, so
+// that a run cut short at any moment leaves no set that is vouched for.
 std::int16_t RunStaticAnalysis();
 
 // The same, with the state of the run left in `run` for the caller to read:
-// the error channel of a failed stage, the accuracy of the solution and the
-// warning lines of the listing. `run` is emptied first.
+// the model solved (as read, in the solver's units, once the input was
+// accepted), the error channel of a failed stage, the accuracy of the
+// solution and the warning lines of the listing. `run` is emptied first.
 std::int16_t RunStaticAnalysis(AnalysisRun& run);
 
 // Mode 0 deletes every file of the analysis work folder. Mode 1 creates the
-// model's result folder when missing and deletes from it "FT031", "FT021",
-// "SIG_S", "DSNS", "DSNRC", "SIG_RC" and "DSNW", and "SIG_RC" and "DSNW" from
-// the analysis work folder; deleting "DSNS" disables the design-print menu
-// item 1, deleting "DSNRC" item 2. Other modes do nothing.
+// model's result folder when missing, takes its stamp away (what remains of
+// the old set is no result from then on) and deletes from it "FT031",
+// "FT021", "SIG_S", "DSNS", "DSNRC", "SIG_RC" and "DSNW", and "SIG_RC" and
+// "DSNW" from the analysis work folder; deleting "DSNS" disables the
+// design-print menu item 1, deleting "DSNRC" item 2. Other modes do nothing.
 void ClearAnalysisResults(std::int16_t mode = 0);
 
 // The problems of a model just read that keep it from being solved: every
@@ -52,8 +56,9 @@ void ClearAnalysisResults(std::int16_t mode = 0);
 // displacements and inclined-roller codes, which only the frame solvers take.
 std::vector<InputProblem> RefusalProblems(const AnalysisInputResult& input);
 
-// Deletes the result files of AnalysisResultFiles from the analysis work
-// folder and the model's result folder, and the listing beside the model.
+// Takes the stamp of the model's result set away, then deletes the result
+// files of AnalysisResultFiles from the analysis work folder and the model's
+// result folder, and the listing beside the model.
 void RemoveAnalysisResults();
 
 }  // namespace korvel::analysis

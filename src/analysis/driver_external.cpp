@@ -28,7 +28,7 @@ const ExternalSolverCalls& ProgramCalls()
             ReadExternalSolverResults(run, model, deck, results, store, nodeCount, loadCaseCount, supportCount,
                                       elementCount, loadCase);
         },
-        [](AnalysisRun& run, core::AnalysisModelRec& model) { RewriteStressFile(run, model); },
+        [](AnalysisRun& run, const core::AnalysisModelRec& model) { RewriteStressFile(run, model); },
         [](AnalysisRun& run, const std::string& programFolder) {
             std::string folder = programFolder;
             return StartExternalSolver(run, folder);

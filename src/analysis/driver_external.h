@@ -35,7 +35,7 @@ struct ExternalSolverCalls {
         ReadExternalSolverResults;
     // Applies the external path's per-element correction to FT031 of all
     // load cases.
-    std::function<void(AnalysisRun& run, core::AnalysisModelRec& model)> RewriteStressFile;
+    std::function<void(AnalysisRun& run, const core::AnalysisModelRec& model)> RewriteStressFile;
     // RunExternalSolver in two halves (both given, or neither): the start,
     // giving the run (0 when it failed), and the wait for that run's end with
     // the tests of what it left. With them the driver starts the solver on

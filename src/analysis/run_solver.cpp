@@ -44,11 +44,12 @@ void RunStages(AnalysisRun& run, std::initializer_list<Stage> stages)
 // through (an unloaded one, or one that rounding left slightly stiff) with
 // the instability message of the path's solution stage. The message is made
 // from the user's node table, before any stage runs.
-Stage RefuseMechanism(const std::optional<MechanismAt>& mechanism, const char* stageName)
+Stage RefuseMechanism(const core::AnalysisModelRec& model, const std::optional<MechanismAt>& mechanism,
+                      const char* stageName)
 {
     std::optional<std::string> text;
     if (mechanism) {
-        text = InstabilityText(core::SolveModel, mechanism->equation, mechanism->position, mechanism->direction);
+        text = InstabilityText(model, mechanism->equation, mechanism->position, mechanism->direction);
     }
     return [text = std::move(text), stageName](AnalysisRun& run) {
         if (text) ReportInstability(run, stageName, *text);
@@ -61,18 +62,21 @@ Stage JudgeSolution(const char* stageName)
     return [stageName](AnalysisRun& run) { JudgeAccuracy(run, stageName); };
 }
 
-// The paged path: the four stages with their scratch files in memory, in the
-// node order of the narrowest band, the results put back into the user's
-// order; where that cannot finish, the stages themselves in the user's
-// order, which give any failure its message.
+// The paged path: the four stages with their scratch files in memory, on a
+// copy of the run's model with the nodes in the order of the narrowest band,
+// the results put back into the user's order; where that cannot finish, the
+// stages themselves on the run's model, which give any failure its message.
 // `order` is the model's PagedSolveOrder where the structure check found it.
-void SolvePaged(AnalysisRun& run, const core::AnalysisModelRec& model, bool groups, const Stage& refuse,
-                std::optional<std::vector<int>> order)
+void SolvePaged(AnalysisRun& run, bool groups, const Stage& refuse, std::optional<std::vector<int>> order)
 {
     bool solved = false;
     try {
-        SolveOrderScope solveOrder(order ? std::move(*order) : PagedSolveOrder(model));
-        solved = SolvePagedInMemory(run);
+        const SolveOrder solveOrder(run.SharedModel(), order ? std::move(*order) : PagedSolveOrder(run.Model()));
+        AnalysisRun ordered = run;
+        ordered.SetModel(solveOrder.Ordered());
+        solved = SolvePagedInMemory(ordered);
+        ordered.SetModel(run.SharedModel());
+        run = std::move(ordered);
         if (solved) {
             run.AnalysisAccuracy.position = solveOrder.UserPosition(run.AnalysisAccuracy.position);
             solveOrder.PutResultsInUserOrder(run);
@@ -105,7 +109,7 @@ bool RunSolver(AnalysisRun& run)
     run.StructureTurnsHeld = false;
     {
         const ui::BusyCursor hourglass;
-        const core::AnalysisModelRec& model = core::SolveModel;
+        const core::AnalysisModelRec& model = run.Model();
         const bool groups = model.AnalysisType == 2 && model.SameDispCount > 0;
         // Decided from the structure before any stage: the stages' own
         // eliminations still report what they find, in their own terms.
@@ -122,11 +126,11 @@ bool RunSolver(AnalysisRun& run)
         } else if (model.ElementCount == 0) {
             run.AnalysisErrorText = "要素データの入力がありません";
         } else if (model.NodeCount > MaxInCoreNodes) {
-            const Stage refuse = RefuseMechanism(mechanism, groups ? "DFORWARB" : "DFORWARA");
+            const Stage refuse = RefuseMechanism(model, mechanism, groups ? "DFORWARB" : "DFORWARA");
             // HeldGroupReactions completes DREAC_C's reactions for groups held
             // in X.
-            RunStages(run, {[&model, groups, &refuse, &pagedOrder](AnalysisRun& r) {
-                                SolvePaged(r, model, groups, refuse, std::move(pagedOrder));
+            RunStages(run, {[groups, &refuse, &pagedOrder](AnalysisRun& r) {
+                                SolvePaged(r, groups, refuse, std::move(pagedOrder));
                             },
                             refuse,
                             JudgeSolution(groups ? "DFORWARB" : "DFORWARA"),
@@ -135,10 +139,11 @@ bool RunSolver(AnalysisRun& run)
                             },
                             DSTRESS1And2});
         } else if (groups) {
-            RunStages(run, {DSOLVE_1, DSOLVE_2B, RefuseMechanism(mechanism, "DSOLVE_2B"), JudgeSolution("DSOLVE_2B"),
-                            DREAC_B, DSTRESS1And2});
+            RunStages(run, {DSOLVE_1, DSOLVE_2B, RefuseMechanism(model, mechanism, "DSOLVE_2B"),
+                            JudgeSolution("DSOLVE_2B"), DREAC_B, DSTRESS1And2});
         } else {
-            RunStages(run, {DSOLVE_1, DSOLVE_2A, RefuseMechanism(mechanism, "DSOLVE_2A"), JudgeSolution("DSOLVE_2A"),
+            RunStages(run, {DSOLVE_1, DSOLVE_2A, RefuseMechanism(model, mechanism, "DSOLVE_2A"),
+                            JudgeSolution("DSOLVE_2A"),
                             [](AnalysisRun& r) {
                                 if (r.FtNodeSpringCount != 0) DREAC_A(r);
                             },

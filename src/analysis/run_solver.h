@@ -1,4 +1,4 @@
-// The built-in solver over all load cases of SolveModel: the model checks, the
+// The built-in solver over all load cases of the run's model: the model checks, the
 // path by model size and the stages in order, stopping at the first failure.
 #pragma once
 

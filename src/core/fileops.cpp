@@ -1,7 +1,13 @@
 // File-system helpers of the model store.
 #include "core/fileops.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "core/paths.h"
@@ -53,15 +59,117 @@ void RemoveFileOnly(const std::string& path)
     fs::remove(FsPath(path), error);
 }
 
-void CopyReplacing(const std::string& source, const std::string& target)
+namespace {
+
+testing::FileStepHook& StepHook()
 {
-    std::error_code error;
-    if (fs::is_symlink(fs::symlink_status(FsPath(target), error))) {
-        fs::remove(FsPath(target), error);
-        if (error) ThrowFileError("ファイルを削除できません", target, error);
+    static testing::FileStepHook hook;
+    return hook;
+}
+
+// Writes all bytes, going on after an interrupted or short write.
+bool WriteAllBytes(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
     }
-    fs::copy_file(FsPath(source), FsPath(target), fs::copy_options::overwrite_existing, error);
-    if (error) ThrowFileError("ファイルを複写できません", source + " -> " + target, error);
+    return true;
+}
+
+// Copies the bytes of `in` into `out`; the errno of a failure, else 0.
+int CopyBytes(int in, int out)
+{
+    std::vector<char> block(std::size_t{1} << 18);
+    for (;;) {
+        const ssize_t got = ::read(in, block.data(), block.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0) return 0;
+        if (!WriteAllBytes(out, block.data(), static_cast<std::size_t>(got))) return errno;
+    }
+}
+
+}  // namespace
+
+void CopyReplacing(const std::string& source, const std::string& target, bool sync)
+{
+    const std::string files = source + " -> " + target;
+    const auto fail = [&](int error) {
+        ThrowFileError("ファイルを複写できません", files, std::error_code(error, std::generic_category()));
+    };
+
+    // Only a file or a link is replaced: a folder, a FIFO or a device in the
+    // target's place stays as it is and the copy fails.
+    struct stat old {};
+    if (::lstat(target.c_str(), &old) == 0 && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
+        fail(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+    }
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) fail(errno);
+    // Only an ordinary file is copied (a folder, a FIFO or a device is not).
+    struct stat info {};
+    int statError = ::fstat(in, &info) == 0 ? 0 : errno;
+    if (statError == 0 && !S_ISREG(info.st_mode)) statError = EINVAL;
+    if (statError != 0) {
+        ::close(in);
+        fail(statError);
+    }
+    const fs::path to = FsPath(target);
+    const fs::path folder = to.parent_path();
+    const std::string name = "." + to.filename().string() + ".XXXXXX";
+    std::string temp = (folder.empty() ? fs::path(name) : folder / name).string();
+    const int out = ::mkstemp(temp.data());
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        fail(error);
+    }
+    int error = ::fchmod(out, info.st_mode & 07777) == 0 ? CopyBytes(in, out) : errno;
+    if (error == 0 && sync && ::fsync(out) != 0) error = errno;
+    ::close(in);
+    if (::close(out) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        fail(error);
+    }
+    try {
+        FileStep("copy", target);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    // A link in the target's place is replaced, never written through.
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        error = errno;
+        ::unlink(temp.c_str());
+        fail(error);
+    }
+}
+
+void SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) ThrowFileError("フォルダを書き込めません", folder, std::error_code(errno, std::generic_category()));
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (error != 0) ThrowFileError("フォルダを書き込めません", folder, std::error_code(error, std::generic_category()));
+}
+
+namespace testing {
+void SetFileStepHook(FileStepHook hook) { StepHook() = std::move(hook); }
+}  // namespace testing
+
+void FileStep(const std::string& what, const std::string& path)
+{
+    if (StepHook()) StepHook()(what, path);
 }
 
 namespace {

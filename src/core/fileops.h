@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -27,9 +28,17 @@ void RemoveFileIfExists(const std::string& path);
 void RemoveFileOnly(const std::string& path);
 
 // Copies one file over the target, replacing a file (or a symbolic link,
-// never written through) of the same name. A failure raises KorvelError
-// naming the files.
-void CopyReplacing(const std::string& source, const std::string& target);
+// never written through) of the same name; anything else in the target's
+// place (a folder, a FIFO) fails the copy. The copy is made in a temporary
+// file beside the target and renamed over it, so that the target is at every
+// moment the old file or the whole new one, never a part of it; with `sync`
+// the new bytes reach the disk before the rename. A failure raises
+// KorvelError naming the files and leaves the target as it was.
+void CopyReplacing(const std::string& source, const std::string& target, bool sync = true);
+
+// Makes what happened to the entries of a folder (files renamed into it or
+// removed from it) reach the disk. A failure raises KorvelError.
+void SyncFolder(const std::string& folder);
 
 // SettingsFolder & name, WorkFolder & name. A folder variable that has not
 // been set up is a programming error (std::logic_error): the file would land
@@ -52,5 +61,17 @@ bool IsSymbolicLink(const std::string& path);
 // "/WK/" or "/AN/" (std::logic_error otherwise: nothing else is emptied
 // this way) and must not itself be a symbolic link (KorvelError).
 void DeleteWorkFolderFiles(const std::string& folder);
+
+namespace testing {
+// Called before each step that writes, renames or removes a file of a result
+// set (the copies of CopyReplacing before their rename, the stamp of a result
+// set): `what` names the step, `path` the file it changes. Tests install one
+// to make a step fail or to end the process at that step; empty by default.
+using FileStepHook = std::function<void(const std::string& what, const std::string& path)>;
+void SetFileStepHook(FileStepHook hook);
+}  // namespace testing
+
+// Runs the step hook of the tests, when one is installed.
+void FileStep(const std::string& what, const std::string& path);
 
 }  // namespace korvel::core

@@ -7,6 +7,7 @@
 
 #include "core/fileops.h"
 #include "core/paths.h"
+#include "core/result_set.h"
 #include "core/view_data.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -123,6 +124,7 @@ void LoadSaveKeywordFile(int mode, const std::string& keyword)
         // new one replaces it in one rename, so a failed write keeps it.
         if (KeywordRecordCount < 1) {
             RemoveFileIfExists(path);
+            ModelDataChanged();
             return;
         }
         if (KeywordRecordCount > static_cast<std::int32_t>(KeywordRecords.size()) - 1) {
@@ -132,6 +134,7 @@ void LoadSaveKeywordFile(int mode, const std::string& keyword)
         lines.reserve(static_cast<std::size_t>(KeywordRecordCount));
         for (std::int32_t i = 1; i <= KeywordRecordCount; ++i) lines.push_back(KeywordLine(KeywordRecords[i]));
         textfile::WriteLinesAtomic(FsPath(path), lines);
+        ModelDataChanged();
         return;
     }
 

@@ -17,6 +17,7 @@
 #include "core/keywords.h"
 #include "core/model.h"
 #include "core/paths.h"
+#include "core/result_set.h"
 #include "platform/error.h"
 #include "platform/strconv.h"
 #include "platform/textfile.h"
@@ -189,6 +190,7 @@ void PutSectionsIntoWorkFolder(const std::vector<ModelSection>& sections)
         if (error) ThrowFileError("作業ファイルを作成できません", WorkFolder + section.Keyword, error);
     }
     RemoveStaged(staging);
+    ModelDataChanged();
 }
 
 // True when a line holds something besides blanks and a comment.
@@ -331,16 +333,23 @@ void WriteModelFile(bool deleteWorkFiles, std::string& path)
     RefuseLinkedFolder(WorkFolder);
     RefuseReadOnly(path);
     std::vector<ModelSection> sections;
-    for (const SectionCaption& caption : Sections) {
-        const std::string workFile = WorkFile(caption.Keyword);
-        if (!FileExists(workFile)) continue;
-        sections.push_back({caption.Keyword, textfile::ReadLines(FsPath(workFile))});
+    for (const std::string& keyword : WorkFileKeywords()) {
+        sections.push_back({keyword, textfile::ReadLines(FsPath(WorkFile(keyword)))});
     }
     // Written whole, with no window input handled in between.
     textfile::WriteLinesAtomic(FsPath(path), JoinModelSections(sections));
     if (deleteWorkFiles) {
         for (const ModelSection& section : sections) RemoveFileIfExists(WorkFolder + section.Keyword);
     }
+}
+
+std::vector<std::string> WorkFileKeywords()
+{
+    std::vector<std::string> keywords;
+    for (const SectionCaption& caption : Sections) {
+        if (FileExists(WorkFile(caption.Keyword))) keywords.emplace_back(caption.Keyword);
+    }
+    return keywords;
 }
 
 bool ReadModelFile() { return SplitModelFile(ProjectFolder, ModelFile); }
@@ -376,7 +385,7 @@ void NewModel()
     LoadSaveKeywordFile(1, "UNIT");
 }
 
-std::int16_t CloseInputForms()
+std::int16_t CloseInputForms(bool clearWorkFolders)
 {
     for (InputForm* form : OpenInputForms()) {
         if (!IsInputFormOpen(form)) continue;  // closed by an earlier form
@@ -385,7 +394,7 @@ std::int16_t CloseInputForms()
     }
 
     if (InputSaved == 0) {
-        ClearBothWorkFolders();
+        if (clearWorkFolders) ClearBothWorkFolders();
         return -1;
     }
 
@@ -393,7 +402,7 @@ std::int16_t CloseInputForms()
         ui::MsgBox(SaveQuestion, ui::Buttons::YesNoCancel, ProductTitle, ui::Icon::None, 1);
     if (answer == ui::Answer::Cancel) return -999;
     if (answer == ui::Answer::No) {
-        ClearBothWorkFolders();
+        if (clearWorkFolders) ClearBothWorkFolders();
         return -1;
     }
 
@@ -405,7 +414,8 @@ std::int16_t CloseInputForms()
         zentil::ErrorMessage(ProductTitle, std::string("モデルファイルを保存できませんでした。\n") + e.what());
         return 0;
     }
-    ClearBothWorkFolders();
+    if (!clearWorkFolders) InputSaved = 0;  // the model stays, saved
+    if (clearWorkFolders) ClearBothWorkFolders();
     return -1;
 }
 

@@ -46,6 +46,10 @@ std::vector<std::string> JoinModelSections(const std::vector<ModelSection>& sect
 void WriteModelFile(bool deleteWorkFiles = false);
 void WriteModelFile(bool deleteWorkFiles, std::string& path);
 
+// The keywords whose work files exist, in the order of the sixteen data
+// keywords: the work files WriteModelFile joins into the model file.
+std::vector<std::string> WorkFileKeywords();
+
 // Splits the current model file into work files. The whole file is read and
 // decoded before the work folder is touched; a file that cannot be read or is
 // not in CP932 is reported (a message through the ui port) and leaves the
@@ -70,8 +74,11 @@ void NewModel();
 // Asks every open input form to close and then, when the model changed,
 // whether to save it. -1: closed and saved or not to be saved; 0: a form
 // stayed open, the user named no model, or the model could not be written;
-// -999: the user cancelled the question.
-std::int16_t CloseInputForms();
+// -999: the user cancelled the question. The work folders are emptied on -1
+// unless `clearWorkFolders` is false: then they stay as they are (with the
+// edits the user chose not to save) for a caller that empties them only once
+// another model is really chosen. A model saved here is no longer edited.
+std::int16_t CloseInputForms(bool clearWorkFolders = true);
 
 // Enables the input-item buttons that the model's control data allow.
 void RefreshInputMenu();

@@ -156,8 +156,9 @@ void RestoreAnalysisResults()
     const std::string results = ResultFolderPath();
     RefuseLinkedFolder(results);
     if (!FolderExists(results)) return;
+    // The work folder is emptied at every start: its copies need not reach the disk.
     for (const std::string& name : FolderEntries(results, false)) {
-        CopyReplacing(results + name, AnalysisWorkFolder + name);
+        CopyReplacing(results + name, AnalysisWorkFolder + name, false);
     }
 }
 
@@ -254,7 +255,14 @@ int RemoveStaleTemporaryFiles()
 int RemoveStaleModelTemporaryFiles(const std::string& projectFolderPath)
 {
     if (projectFolderPath.empty()) return 0;
-    return textfile::RemoveStaleTemporaryFiles(FsPath(projectFolderPath), kStaleSeconds, ".inp");
+    return textfile::RemoveStaleTemporaryFiles(FsPath(projectFolderPath), kStaleSeconds, ".inp") +
+           textfile::RemoveStaleTemporaryFiles(FsPath(projectFolderPath), kStaleSeconds, ".out");
+}
+
+int RemoveStaleResultTemporaryFiles(const std::string& resultFolder)
+{
+    if (resultFolder.empty()) return 0;
+    return textfile::RemoveStaleTemporaryFiles(FsPath(resultFolder), kStaleSeconds);
 }
 
 std::string CurrentModelPath()

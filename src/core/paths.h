@@ -81,9 +81,11 @@ bool PathFitsCp932(const std::string& path);
 // few minutes, so that another running copy's rewrite is left alone).
 // Returns how many went.
 int RemoveStaleTemporaryFiles();
-// The same for the temporary files of model files (".name.inp.XXXXXX") in a
-// project folder.
+// The same for the temporary files of model files (".name.inp.XXXXXX") and
+// of listings (".name.out.XXXXXX") in a project folder.
 int RemoveStaleModelTemporaryFiles(const std::string& projectFolderPath);
+// The same for the temporary files of interrupted copies in a result folder.
+int RemoveStaleResultTemporaryFiles(const std::string& resultFolder);
 
 // DataRoot & ProjectFolder & ModelFile, and the result folder and listing
 // made from the model's base name. A project folder or model name that is

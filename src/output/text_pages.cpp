@@ -2,6 +2,7 @@
 #include "output/text_pages.h"
 
 #include "core/paths.h"
+#include "core/result_set.h"
 #include "core/printer.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -15,6 +16,10 @@ namespace korvel::output {
 
 TextListing TextListingOf(int printKind) {
     const std::string anaFolder = core::DataRoot + core::ProjectFolder + core::ModelBaseName() + ".ANA/";
+    // Results that are not those of the model as it is now print nothing.
+    if (printKind >= 2 && printKind <= 6 && !core::ResultsAreCurrent()) {
+        return {printKind == 2 ? "<<解析結果ファイル>>" : "", std::string()};
+    }
     switch (printKind) {
     case -1: return {"<<エラーチェック>>", core::WorkFolder + "InputErr.txt"};
     case 1: return {"<<入力ファイル>>", core::WorkFolder + "TmpFile.inp"};

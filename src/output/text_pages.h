@@ -16,7 +16,8 @@ struct TextListing {
 };
 
 // The heading and file of a print kind (-1 and 1 to 7), from the folder
-// variables of the run.
+// variables of the run; kinds 2 to 6 name no file while the results are not
+// those of the model as it is now (core::ResultsAreCurrent).
 TextListing TextListingOf(int printKind);
 
 // The print settings a build reads (those of the settings store by default).

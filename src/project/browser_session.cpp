@@ -15,6 +15,7 @@
 #include "core/keywords.h"
 #include "core/modelfile.h"
 #include "core/paths.h"
+#include "core/result_set.h"
 #include "core/view_data.h"
 #include "platform/error.h"
 #include "platform/strconv.h"
@@ -239,10 +240,13 @@ bool BrowserSession::SaveModel()
     return true;
 }
 
-// The entry model's listing and results go with it to its new name. The
-// paths are compared, not the names: two names that differ only in
-// full-width and half-width characters share one result folder and listing,
-// which are then the entry model's own and stay as they are.
+// The entry model's listing and results go with it to its new name, but
+// only while they are the results of the model just saved: results withheld
+// after an edit stay with the entry model, and the new one is a model never
+// analysed. The target's own old results went with its old model. The paths
+// are compared, not the names: two names that differ only in full-width and
+// half-width characters share one result folder and listing, which are then
+// the entry model's own and stay as they are.
 void BrowserSession::CarryResultsOver()
 {
     if (!EntryNamed()) return;  // an unnamed model has no results
@@ -254,31 +258,17 @@ void BrowserSession::CarryResultsOver()
     const std::string entryListing = entryBase + ".out";
     const std::string targetResults = core::ResultFolderPath();
     const std::string targetListing = core::ListingPath();
+    if (targetResults == entryResults) return;
 
-    if (targetResults != entryResults) {
-        DeleteResultFolder(targetResults);
-        if (core::FolderExists(entryResults)) {
-            std::error_code error;
-            fs::create_directory(core::FsPath(targetResults), error);
-            if (error) core::ThrowFileError("フォルダを作成できません", targetResults, error);
-            std::vector<std::string> names;
-            fs::directory_iterator it(core::FsPath(entryResults), error);
-            if (error) core::ThrowFileError("フォルダを読めません", entryResults, error);
-            for (; it != fs::directory_iterator(); it.increment(error)) {
-                if (fs::is_regular_file(it->symlink_status(error))) names.push_back(it->path().filename().string());
-            }
-            if (error) core::ThrowFileError("フォルダを読めません", entryResults, error);
-            for (const std::string& name : names) core::CopyReplacing(entryResults + name, targetResults + name);
-        }
-    }
-    if (targetListing != entryListing) {
-        // The target's old listing described results that are gone now.
-        if (core::FileExists(entryListing)) {
-            core::CopyReplacing(entryListing, targetListing);
-        } else {
-            core::RemoveFileIfExists(targetListing);
-        }
-    }
+    const bool vouched = core::ResultSetVouchedFor(entryResults, entryListing, core::CurrentModelDigest());
+    DeleteResultFolder(targetResults);
+    // The target's old listing described results that are gone now.
+    core::RemoveFileIfExists(targetListing);
+    if (!vouched) return;
+    std::error_code error;
+    fs::create_directory(core::FsPath(targetResults), error);
+    if (error) core::ThrowFileError("フォルダを作成できません", targetResults, error);
+    core::CopyResultSet(entryResults, entryListing, targetResults, targetListing);
 }
 
 bool BrowserSession::DeleteModel()

@@ -60,8 +60,8 @@ struct ModelSummary {
 
 // The summary of the model file at `path` (its file name `modelFile` on the
 // second line), or nothing when the file is missing or cannot be dated. The
-// shared model records, SolveModelUsable and the unit variables are the same
-// afterwards as before.
+// shared model records and the unit variables are the same afterwards as
+// before.
 std::optional<ModelSummary> ReadModelSummary(const std::string& path, const std::string& modelFile);
 
 }  // namespace korvel::project

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/fileops.h"
 #include "core/paths.h"
 #include "platform/utility.h"
 
@@ -51,9 +52,12 @@ void CopyPlainFiles(const fs::path& from, const fs::path& to)
         if (fs::is_directory(targetStatus)) {
             throw CopyFailure(target.string(), "同名のフォルダがあります");
         }
-        ec.clear();
-        fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing, ec);
-        if (ec) throw CopyFailure(entry.path().string(), ec.message());
+        // Each file is replaced whole: a copy cut short leaves the old file.
+        try {
+            core::CopyReplacing(entry.path().string(), target.string());
+        } catch (const KorvelError& error) {
+            throw CopyFailure(entry.path().string(), error.what());
+        }
     }
 }
 

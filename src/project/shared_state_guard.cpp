@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "analysis/input/reader.h"
 #include "core/lookups.h"
 
 namespace korvel::project {
@@ -11,9 +10,6 @@ namespace korvel::project {
 ModelRecordsGuard::ModelRecordsGuard()
     : m_input(core::InputModel),
       m_current(core::CurrentModel),
-      m_solve(core::SolveModel),
-      m_solveBackup(core::SolveModelBackup),
-      m_solveUsable(analysis::SolveModelUsable),
       m_outputUnitFactor(core::OutputUnitFactor),
       m_inputUnitSystem(core::InputUnitSystem),
       m_outputUnitSystem(core::OutputUnitSystem),
@@ -25,9 +21,6 @@ ModelRecordsGuard::~ModelRecordsGuard()
 {
     core::InputModel = std::move(m_input);
     core::CurrentModel = std::move(m_current);
-    core::SolveModel = std::move(m_solve);
-    core::SolveModelBackup = std::move(m_solveBackup);
-    analysis::SolveModelUsable = m_solveUsable;
     core::OutputUnitFactor = m_outputUnitFactor;
     core::InputUnitSystem = m_inputUnitSystem;
     core::OutputUnitSystem = m_outputUnitSystem;

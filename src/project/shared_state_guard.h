@@ -11,8 +11,8 @@
 
 namespace korvel::project {
 
-// The analysis model records, SolveModelUsable and the unit variables that
-// the model-file reader replaces.
+// The shared model records and the unit variables that the model-file
+// reader replaces (the model it returns for an analysis is its caller's).
 class ModelRecordsGuard {
 public:
     ModelRecordsGuard();
@@ -21,8 +21,7 @@ public:
     ModelRecordsGuard& operator=(const ModelRecordsGuard&) = delete;
 
 private:
-    core::AnalysisModelRec m_input, m_current, m_solve, m_solveBackup;
-    bool m_solveUsable = false;
+    core::AnalysisModelRec m_input, m_current;
     double m_outputUnitFactor = 0.0;
     std::int16_t m_inputUnitSystem = 0, m_outputUnitSystem = 0, m_outputSmallUnit = 0;
 };

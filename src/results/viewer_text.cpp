@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/paths.h"
+#include "core/result_set.h"
 #include "core/settings.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -17,7 +18,9 @@ namespace korvel::results {
 
 namespace fs = std::filesystem;
 
-ViewerListing ViewerListingFor(int kind)
+namespace {
+
+ViewerListing ListingOfKind(int kind)
 {
     const auto modelFolder = [] { return core::DataRoot + core::ProjectFolder + core::ModelBaseName(); };
     switch (kind) {
@@ -30,6 +33,18 @@ ViewerListing ViewerListingFor(int kind)
     case 6: return {modelFolder() + ".ANA/DSNW", false, true};
     default: return {};
     }
+}
+
+}  // namespace
+
+ViewerListing ViewerListingFor(int kind)
+{
+    ViewerListing listing = ListingOfKind(kind);
+    // The analysis and design listings are shown only while they are the
+    // results of the model as it is now; otherwise the window is that of a
+    // model never analysed.
+    if (kind >= 2 && kind <= 6 && !core::ResultsAreCurrent()) listing.File.clear();
+    return listing;
 }
 
 int StoredViewerKind()

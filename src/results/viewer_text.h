@@ -15,7 +15,9 @@ struct ViewerListing {
 
 // -1 input-check messages, 1 the model's work copy, 2 the analysis listing,
 // 3 steel, 4 RC, 6 timber design listing (each savable), 5 the combined
-// member-force listing (printable); any other kind shows nothing.
+// member-force listing (printable); any other kind shows nothing. Kinds 2 to
+// 6 name no file (their buttons stay) while the results are not those of the
+// model as it is now (core::ResultsAreCurrent).
 ViewerListing ViewerListingFor(int kind);
 
 // The print kind stored in the setting "PrintFlag" (KOR, PrnText): the

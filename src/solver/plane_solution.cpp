@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/double_double.h"
 #include "platform/node_order.h"
 #include "platform/numtext.h"
 #include "solver/beam_element.h"
@@ -397,9 +398,10 @@ Vec3T<T> LoadAt(const DeckT<T>& deck, int n)
 }
 
 // Builds the model of the deck. With `decide`, the choices are made (on the
-// deck's values) into `decisions`; else they are followed.
+// deck's values, and whether beams lie on one line on `geometry`, the deck's
+// exact values) into `decisions`; else they are followed.
 template <typename T>
-PlaneModel<T> BuildModel(const DeckT<T>& deck, Decisions& decisions, bool decide)
+PlaneModel<T> BuildModel(const DeckT<T>& deck, Decisions& decisions, bool decide, const ExactDeck* geometry = nullptr)
 {
     const int nodeCount = static_cast<int>(deck.nodes.size());
     PlaneModel<T> m;
@@ -522,8 +524,12 @@ PlaneModel<T> BuildModel(const DeckT<T>& deck, Decisions& decisions, bool decide
 
     // Nodes that only beams of axial force on one line stiffen: their motion
     // across the line is held. (A node on a line of such beams that is
-    // parallel to an axis has an empty column across it already.)
+    // parallel to an axis has an empty column across it already.) Whether
+    // they lie on one line is asked of the exact values: the node the deck
+    // adds at a truss bar's mid-point lies on the bar, though the deck's
+    // digits may put it a little beside it.
     if (decide) {
+        const ExactDeck& exact = *geometry;
         decisions.acrossBeam.assign(static_cast<std::size_t>(nodeCount), -1);
         std::vector<std::vector<int>> beamsAt(static_cast<std::size_t>(nodeCount));
         for (std::size_t e = 0; e < deck.beams.size(); ++e) {
@@ -537,18 +543,18 @@ PlaneModel<T> BuildModel(const DeckT<T>& deck, Decisions& decisions, bool decide
             bool oneLine = true;
             for (const int e : beamsAt[n]) {
                 const Beam& beam = deck.beams[e];
-                if (Bends(deck, beam)) {
+                if (Bends(exact, beam)) {
                     oneLine = false;
                     break;
                 }
-                if (!CarriesAxialForce(deck, beam)) continue;
+                if (!CarriesAxialForce(exact, beam)) continue;
                 if (line < 0) {
                     line = e;
                     continue;
                 }
-                const auto [c0, s0] = LineOf(deck, deck.beams[line]);
-                const auto [c, s] = LineOf(deck, beam);
-                if (std::fabs(c0 * s - s0 * c) > T(1e-9)) oneLine = false;
+                const auto [c0, s0] = LineOf(exact, deck.beams[line]);
+                const auto [c, s] = LineOf(exact, beam);
+                if (std::fabs(c0 * s - s0 * c) > 1e-9L) oneLine = false;
             }
             if (!oneLine || line < 0) continue;
             const auto [c, s] = LineOf(deck, deck.beams[line]);
@@ -650,28 +656,42 @@ std::pair<int, std::string> UnknownAt(const PlaneModel<double>& m, const Numberi
     return {0, "X"};
 }
 
-// The stiffness matrix and the load vector of the unknowns.
-struct System {
-    SkylineMatrix K;
-    std::vector<double> F;
+// The stiffness matrix and the load vector of the unknowns: in double for
+// the solution, in long double (of the exact values) for the corrections
+// that the double factors cannot make.
+template <typename T>
+struct MatrixOf {
+    using type = SkylineMatrix;
 };
+template <>
+struct MatrixOf<long double> {
+    using type = ExtendedSkyline;
+};
+template <typename T>
+struct SystemT {
+    typename MatrixOf<T>::type K;
+    std::vector<T> F;
+};
+using System = SystemT<double>;
 
 // The axis a direction is (0 X, 1 Z, 2 θ), -1 when it is not one of them.
-int AxisOf(const Vec3& v)
+template <typename T>
+int AxisOf(const Vec3T<T>& v)
 {
     for (int axis = 0; axis < 3; ++axis) {
-        if (v[axis] == 1.0 && v[(axis + 1) % 3] == 0.0 && v[(axis + 2) % 3] == 0.0) return axis;
+        if (v[axis] == 1 && v[(axis + 1) % 3] == 0 && v[(axis + 2) % 3] == 0) return axis;
     }
     return -1;
 }
 
-System Assemble(const Deck& deck, const PlaneModel<double>& m, const Numbering& num)
+template <typename T>
+SystemT<T> Assemble(const DeckT<T>& deck, const PlaneModel<T>& m, const Numbering& num)
 {
     const int nodeCount = static_cast<int>(deck.nodes.size());
     const int unknowns = num.unknowns;
     // Every node's unknowns, found once, and the axis each is.
     struct NodeColumns {
-        Columns<double> cols;
+        Columns<T> cols;
         std::array<int, 4> axis{};
         bool axes = true;  // every one is an axis
     };
@@ -688,31 +708,31 @@ System Assemble(const Deck& deck, const PlaneModel<double>& m, const Numbering& 
     for (int u = 0; u < unknowns; ++u) firstRow[u] = u;
     // The unknowns of one node or of a beam's two nodes reach each other.
     const auto couple = [&](int a, int b) {
-        const Columns<double> sets[2] = {columns[a].cols, b >= 0 ? columns[b].cols : Columns<double>{}};
+        const Columns<T> sets[2] = {columns[a].cols, b >= 0 ? columns[b].cols : Columns<T>{}};
         int low = unknowns;
-        for (const Columns<double>& set : sets)
-            for (const Column<double>& c : set) low = std::min(low, c.unknown);
-        for (const Columns<double>& set : sets)
-            for (const Column<double>& c : set) firstRow[c.unknown] = std::min(firstRow[c.unknown], low);
+        for (const Columns<T>& set : sets)
+            for (const Column<T>& c : set) low = std::min(low, c.unknown);
+        for (const Columns<T>& set : sets)
+            for (const Column<T>& c : set) firstRow[c.unknown] = std::min(firstRow[c.unknown], low);
     };
     for (int n = 0; n < nodeCount; ++n) couple(n, -1);
     for (const auto& [a, b] : num.edges) couple(a, b);
 
-    System sys{SkylineMatrix(firstRow), std::vector<double>(static_cast<std::size_t>(unknowns), 0.0)};
-    SkylineMatrix& K = sys.K;
-    std::vector<double>& F = sys.F;
+    SystemT<T> sys{typename MatrixOf<T>::type(firstRow), std::vector<T>(static_cast<std::size_t>(unknowns), T(0))};
+    auto& K = sys.K;
+    std::vector<T>& F = sys.F;
 
     // Node terms: springs, loads and what the prescribed part u0 costs.
     for (int n = 0; n < nodeCount; ++n) {
-        const NodeSupportT<double>& b = m.SupportAt(n);
-        const NodeSpringsT<double>& springK = m.SpringsAt(n);
-        const Vec3 load = LoadAt(deck, n);
-        Vec3 force{};
+        const NodeSupportT<T>& b = m.SupportAt(n);
+        const NodeSpringsT<T>& springK = m.SpringsAt(n);
+        const Vec3T<T> load = LoadAt(deck, n);
+        Vec3T<T> force{};
         for (int i = 0; i < 3; ++i) {
             force[i] = load[i] + springK.F[i];
             for (int j = 0; j < 3; ++j) force[i] -= springK.K[i][j] * b.u0[j];
         }
-        const Columns<double>& cols = columns[n].cols;
+        const Columns<T>& cols = columns[n].cols;
         // Without springs, each stiffness term of unknowns along axes is a
         // sum of products with 0 (±0 each): +0, which is left out.
         const bool stiffens = m.springsOf[n] >= 0 || !columns[n].axes;
@@ -720,11 +740,11 @@ System Assemble(const Deck& deck, const PlaneModel<double>& m, const Numbering& 
             F[cols[a].unknown] += Dot(cols[a].v, force);
             if (!stiffens) continue;
             for (std::size_t c = a; c < cols.size(); ++c) {
-                double sum = 0.0;
+                T sum = 0;
                 for (int i = 0; i < 3; ++i)
                     for (int j = 0; j < 3; ++j) sum += cols[a].v[i] * springK.K[i][j] * cols[c].v[j];
-                if (sum == 0.0) continue;
-                if (cols[a].unknown == cols[c].unknown && a != c) sum *= 2.0;
+                if (sum == 0) continue;
+                if (cols[a].unknown == cols[c].unknown && a != c) sum *= 2;
                 K.Add(std::min(cols[a].unknown, cols[c].unknown), std::max(cols[a].unknown, cols[c].unknown), sum);
             }
         }
@@ -735,14 +755,14 @@ System Assemble(const Deck& deck, const PlaneModel<double>& m, const Numbering& 
     // for its end forces.
     for (std::size_t e = 0; e < deck.beams.size(); ++e) {
         if (m.isLink[e]) continue;
-        const BeamWork<double> w = PrepareBeam(deck, deck.beams[e], static_cast<int>(e) + 1);
-        const Matrix6 Ke = StiffnessToPlane(w.k, w.c, w.s);  // in the plane
+        const BeamWork<T> w = PrepareBeam(deck, deck.beams[e], static_cast<int>(e) + 1);
+        const Matrix6T<T> Ke = StiffnessToPlane(w.k, w.c, w.s);  // in the plane
         const int ends[2] = {w.nodeI, w.nodeJ};
-        const Vector6 equivalent = ToPlane(w.fixedEnd, w.c, w.s);
-        Vector6 u0{};
+        const Vector6T<T> equivalent = ToPlane(w.fixedEnd, w.c, w.s);
+        Vector6T<T> u0{};
         for (int end = 0; end < 2; ++end)
             for (int i = 0; i < 3; ++i) u0[3 * end + i] = m.SupportAt(ends[end]).u0[i];
-        Vector6 force{};
+        Vector6T<T> force{};
         bool finite = true;  // every term of Ke
         for (int i = 0; i < 6; ++i) {
             force[i] = -equivalent[i];
@@ -754,17 +774,17 @@ System Assemble(const Deck& deck, const PlaneModel<double>& m, const Numbering& 
         const NodeColumns* const cols[2] = {&columns[ends[0]], &columns[ends[1]]};
         for (int ea = 0; ea < 2; ++ea) {
             for (std::size_t a = 0; a < cols[ea]->cols.size(); ++a) {
-                const Column<double>& ca = cols[ea]->cols[a];
+                const Column<T>& ca = cols[ea]->cols[a];
                 const int row = ca.unknown;
-                double f = 0.0;
+                T f = 0;
                 for (int i = 0; i < 3; ++i) f += ca.v[i] * force[3 * ea + i];
                 F[row] += f;
                 for (int eb = 0; eb < 2; ++eb) {
                     for (std::size_t c = 0; c < cols[eb]->cols.size(); ++c) {
-                        const Column<double>& cb = cols[eb]->cols[c];
+                        const Column<T>& cb = cols[eb]->cols[c];
                         const int col = cb.unknown;
                         if (col < row) continue;
-                        double sum = 0.0;
+                        T sum = 0;
                         const int axisA = cols[ea]->axis[a], axisB = cols[eb]->axis[c];
                         if (finite && axisA >= 0 && axisB >= 0) {
                             // Of the nine products of two axes with finite
@@ -821,46 +841,326 @@ std::vector<Vec3T<T>> Displacements(const PlaneModel<T>& m, const Numbering& num
     return u;
 }
 
-// The residual of the equilibrium of every unknown at the displacements u,
-// from the exact model's own values: the loads and springs of each node and
-// k·(T·d) of each beam in its own axes, less its fixed-end forces.
-std::vector<Exact> Residual(const ExactDeck& deck, const PlaneModel<Exact>& m, const Numbering& num,
-                            const std::vector<Vec3T<Exact>>& u)
+// A solution of the exact model held as the unevaluated sum hi + lo of two
+// long doubles per unknown: a stiff part that moves as a rigid body keeps
+// its motion to far more digits than a long double holds, so that what the
+// last digits of its displacements would make it carry does not hide the
+// soft part's equilibrium.
+struct Twofold {
+    std::vector<Exact> hi, lo;
+};
+
+// q + step.
+Twofold Plus(const Twofold& q, const std::vector<Exact>& step)
 {
-    const int nodeCount = static_cast<int>(deck.nodes.size());
-    std::vector<Vec3T<Exact>> force(static_cast<std::size_t>(nodeCount));
-    for (int n = 0; n < nodeCount; ++n) {
-        const NodeSpringsT<Exact>& springK = m.SpringsAt(n);
-        const Vec3T<Exact> load = LoadAt(deck, n);
-        for (int i = 0; i < 3; ++i) {
-            force[n][i] = load[i] + springK.F[i];
-            for (int j = 0; j < 3; ++j) force[n][i] -= springK.K[i][j] * u[n][j];
-        }
+    Twofold sum{q.hi, q.lo};
+    for (std::size_t k = 0; k < sum.hi.size(); ++k) {
+        const Exact s = sum.hi[k] + step[k];
+        const Exact back = s - sum.hi[k];
+        sum.lo[k] += (sum.hi[k] - (s - back)) + (step[k] - back);
+        sum.hi[k] = s;
     }
-    for (std::size_t e = 0; e < deck.beams.size(); ++e) {
-        if (m.isLink[e]) continue;
-        const BeamWork<Exact> w = PrepareBeam(deck, deck.beams[e], static_cast<int>(e) + 1);
-        Vector6T<Exact> plane{};
-        for (int i = 0; i < 3; ++i) {
-            plane[i] = u[w.nodeI][i];
-            plane[3 + i] = u[w.nodeJ][i];
-        }
-        const Vector6T<Exact> d = ToLocal(plane, w.c, w.s);
-        Vector6T<Exact> f = w.fixedEnd;
-        for (int i = 0; i < 6; ++i)
-            for (int j = 0; j < 6; ++j) f[i] += w.k[i][j] * d[j];
-        const Vector6T<Exact> g = ToPlane(f, w.c, w.s);
-        for (int i = 0; i < 3; ++i) {
-            force[w.nodeI][i] -= g[i];
-            force[w.nodeJ][i] -= g[3 + i];
-        }
-    }
-    std::vector<Exact> r(static_cast<std::size_t>(num.unknowns), Exact(0));
-    for (int n = 0; n < nodeCount; ++n) {
-        for (const Column<Exact>& c : ColumnsOf(m, num, n)) r[c.unknown] += Dot(c.v, force[n]);
-    }
-    return r;
+    return sum;
 }
+
+DoubleDouble TwinOf(Exact x)
+{
+    const double hi = static_cast<double>(x);
+    return {hi, static_cast<double>(x - hi)};
+}
+
+// The node displacements u = u0 + N q, in double-double.
+using NodeTwins = std::vector<std::array<DoubleDouble, 3>>;
+
+// a + b; a sum with 0 is the other term as it is (no arithmetic spent).
+DoubleDouble Sum(const DoubleDouble& a, const DoubleDouble& b)
+{
+    if (b.hi == 0 && b.lo == 0) return a;
+    if (a.hi == 0 && a.lo == 0) return b;
+    return a + b;
+}
+
+// Every node's unknowns in the exact model, found once, and the axis each is
+// (-1 where it is none).
+struct ExactColumns {
+    std::vector<Columns<Exact>> of;
+    std::vector<std::array<int, 4>> axis;
+
+    ExactColumns(const PlaneModel<Exact>& m, const Numbering& num)
+        : of(num.firstUnknown.size()), axis(num.firstUnknown.size())
+    {
+        for (std::size_t n = 0; n < of.size(); ++n) {
+            of[n] = ColumnsOf(m, num, static_cast<int>(n));
+            for (std::size_t k = 0; k < of[n].size(); ++k) axis[n][k] = AxisOf(of[n][k].v);
+        }
+    }
+};
+
+NodeTwins TwinDisplacements(const PlaneModel<Exact>& m, const ExactColumns& columns, const Twofold& q)
+{
+    const std::size_t nodeCount = columns.of.size();
+    NodeTwins u(nodeCount);
+    for (std::size_t n = 0; n < nodeCount; ++n) {
+        const Vec3T<Exact>& u0 = m.SupportAt(static_cast<int>(n)).u0;
+        for (int i = 0; i < 3; ++i) u[n][i] = TwinOf(u0[i]);
+        for (std::size_t k = 0; k < columns.of[n].size(); ++k) {
+            const Column<Exact>& c = columns.of[n][k];
+            const int axis = columns.axis[n][k];
+            if (axis >= 0) {
+                u[n][axis] = Sum(Sum(u[n][axis], TwinOf(q.hi[c.unknown])), TwinOf(q.lo[c.unknown]));
+                continue;
+            }
+            const Exact x = q.hi[c.unknown] + q.lo[c.unknown];
+            for (int i = 0; i < 3; ++i) {
+                if (c.v[i] != 0) u[n][i] = Sum(u[n][i], TwinOf(c.v[i] * x));
+            }
+        }
+    }
+    return u;
+}
+
+// The node displacements of a step alone (N step).
+std::vector<Vec3T<Exact>> Moved(const ExactColumns& columns, const std::vector<Exact>& step)
+{
+    const std::size_t nodeCount = columns.of.size();
+    std::vector<Vec3T<Exact>> u(nodeCount);
+    for (std::size_t n = 0; n < nodeCount; ++n) {
+        for (const Column<Exact>& c : columns.of[n]) {
+            for (int i = 0; i < 3; ++i) u[n][i] += c.v[i] * step[c.unknown];
+        }
+    }
+    return u;
+}
+
+std::vector<Vec3T<Exact>> Rounded(const NodeTwins& u)
+{
+    std::vector<Vec3T<Exact>> v(u.size());
+    for (std::size_t n = 0; n < u.size(); ++n)
+        for (int i = 0; i < 3; ++i) v[n][i] = u[n][i].Long();
+    return v;
+}
+
+// The residual of the equilibrium of every unknown at displacements u, from
+// the exact model's own values: the loads and springs of each node and the
+// end forces of each beam, less its fixed-end forces. A beam's end forces
+// come from its deformations (the elongation and the end rotations less the
+// chord rotation), worked out from the displacements of its ends in
+// double-double with its direction from its ends' coordinates, times its
+// stiffness against them (the terms of its local stiffness that act on the
+// end rotations, and EA/L): a rigid motion of a beam, however stiff, gives it
+// no force, and what a stiff beam's terms round away in its turns does not
+// swamp the soft ones around it. (A beam with a released shear component,
+// which no deformation describes, takes k·d in long double.)
+//
+// Where two pieces of one straight member meet and nothing else does (the
+// node the deck adds at a member's mid-point: the piece ending there and the
+// one starting there have the same direction, to the bit), their end forces
+// are summed in the member's own axes before they are turned into the plane,
+// so that the member's axial force, which passes through, leaves no rounding
+// across it: across a member of small I nothing else holds such a node.
+class ExactResidual {
+public:
+    ExactResidual(const ExactDeck& deck, const PlaneModel<Exact>& m, const Numbering& num, const ExactColumns& columns)
+        : m_deck(deck), m_model(m), m_num(num), m_columns(columns)
+    {
+        const std::size_t nodeCount = deck.nodes.size();
+        std::vector<int> ending(nodeCount, -1), starting(nodeCount, -1), count(nodeCount, 0);
+        for (std::size_t e = 0; e < deck.beams.size(); ++e) {
+            if (m.isLink[e]) continue;
+            const Beam& beam = deck.beams[e];
+            const BeamWork<Exact> w = PrepareBeam(deck, beam, static_cast<int>(e) + 1);
+            Piece p;
+            p.nodeI = w.nodeI;
+            p.nodeJ = w.nodeJ;
+            p.cl = w.c;
+            p.sl = w.s;
+            p.fixedEnd = w.fixedEnd;
+            const bool shearReleased = beam.released[2] || beam.released[8];
+            if (shearReleased) {
+                p.whole = static_cast<int>(m_whole.size());
+                m_whole.push_back(w.k);
+            } else {
+                const DeckNodeT<Exact>& a = deck.nodes[beam.nodeI - 1];
+                const DeckNodeT<Exact>& b = deck.nodes[beam.nodeJ - 1];
+                const DoubleDouble dx = TwinOf(b.x) - TwinOf(a.x);
+                const DoubleDouble dz = TwinOf(b.z) - TwinOf(a.z);
+                const DoubleDouble L = Sqrt(dx * dx + dz * dz);
+                p.c = dx / L;
+                p.s = dz / L;
+                p.invL = DoubleDouble{1.0, 0.0} / L;
+                p.cHalves = Split(p.c.hi);
+                p.sHalves = Split(p.s.hi);
+                p.invLHalves = Split(p.invL.hi);
+                p.invLl = p.invL.Long();
+                p.axial = w.k[3][3];
+                p.ii = w.k[2][2];
+                p.ij = w.k[2][5];
+                p.jj = w.k[5][5];
+            }
+            m_pieces.push_back(p);
+            ++count[p.nodeI];
+            ++count[p.nodeJ];
+            starting[p.nodeI] = static_cast<int>(m_pieces.size()) - 1;
+            ending[p.nodeJ] = static_cast<int>(m_pieces.size()) - 1;
+        }
+        m_lineOf.assign(nodeCount, -1);
+        for (std::size_t n = 0; n < nodeCount; ++n) {
+            if (count[n] != 2 || ending[n] < 0 || starting[n] < 0) continue;
+            const Piece& first = m_pieces[ending[n]];
+            const Piece& second = m_pieces[starting[n]];
+            if (first.cl != second.cl || first.sl != second.sl) continue;
+            m_lineOf[n] = static_cast<int>(m_lines.size());
+            m_lines.emplace_back(first.cl, first.sl);
+        }
+    }
+
+    // r for every unknown; with `floor`, also what rounding may have left
+    // in it (the sizes of the terms it sums, each the result of a few long
+    // double roundings): a residual within it is as small as it can be
+    // worked out.
+    std::vector<Exact> Form(const NodeTwins& twins, std::vector<Exact>* floor = nullptr) const
+    {
+        const int nodeCount = static_cast<int>(m_deck.nodes.size());
+        const std::vector<Vec3T<Exact>> u = Rounded(twins);
+        std::vector<Vec3T<Exact>> force(static_cast<std::size_t>(nodeCount)), size;
+        if (floor != nullptr) size.resize(static_cast<std::size_t>(nodeCount));
+        for (int n = 0; n < nodeCount; ++n) {
+            const NodeSpringsT<Exact>& springK = m_model.SpringsAt(n);
+            const Vec3T<Exact> load = LoadAt(m_deck, n);
+            for (int i = 0; i < 3; ++i) {
+                force[n][i] = load[i] + springK.F[i];
+                for (int j = 0; j < 3; ++j) force[n][i] -= springK.K[i][j] * u[n][j];
+                if (floor == nullptr) continue;
+                size[n][i] = std::fabs(load[i]) + std::fabs(springK.F[i]);
+                for (int j = 0; j < 3; ++j) size[n][i] += std::fabs(springK.K[i][j] * u[n][j]);
+            }
+        }
+        // Per line node: its pieces' end forces in their axes (and their sizes).
+        std::vector<Vec3T<Exact>> local(m_lines.size()), localSize(floor != nullptr ? m_lines.size() : 0);
+        for (const Piece& p : m_pieces) {
+            Vector6T<Exact> f, fSize;
+            EndForces(p, twins, u, f, floor != nullptr ? &fSize : nullptr);
+            for (int end = 0; end < 2; ++end) {
+                const int n = end == 0 ? p.nodeI : p.nodeJ;
+                const int line = m_lineOf[n];
+                const Exact* fe = &f[3 * end];
+                if (line >= 0) {
+                    for (int i = 0; i < 3; ++i) local[line][i] += fe[i];
+                    if (floor != nullptr)
+                        for (int i = 0; i < 3; ++i) localSize[line][i] += fSize[3 * end + i];
+                    continue;
+                }
+                force[n][0] -= p.cl * fe[0] - p.sl * fe[1];
+                force[n][1] -= p.sl * fe[0] + p.cl * fe[1];
+                force[n][2] -= fe[2];
+                if (floor != nullptr) AddTurned(fSize.data() + 3 * end, p.cl, p.sl, size[n]);
+            }
+        }
+        for (int n = 0; n < nodeCount; ++n) {
+            const int line = m_lineOf[n];
+            if (line < 0) continue;
+            const auto [c, s] = m_lines[line];
+            const Vec3T<Exact>& f = local[line];
+            force[n][0] -= c * f[0] - s * f[1];
+            force[n][1] -= s * f[0] + c * f[1];
+            force[n][2] -= f[2];
+            if (floor != nullptr) AddTurned(localSize[line].data(), c, s, size[n]);
+        }
+        std::vector<Exact> r(static_cast<std::size_t>(m_num.unknowns), Exact(0));
+        if (floor != nullptr) floor->assign(r.size(), Exact(0));
+        for (int n = 0; n < nodeCount; ++n) {
+            for (const Column<Exact>& c : m_columns.of[static_cast<std::size_t>(n)]) {
+                r[c.unknown] += Dot(c.v, force[n]);
+                if (floor == nullptr) continue;
+                for (int i = 0; i < 3; ++i) (*floor)[c.unknown] += std::fabs(c.v[i]) * size[n][i];
+            }
+        }
+        if (floor != nullptr) {
+            // Each term passes through at most this many roundings.
+            constexpr Exact Roundings = 16;
+            for (Exact& x : *floor) x *= Roundings * 0x1p-64L;
+        }
+        return r;
+    }
+
+private:
+    struct Piece {
+        int nodeI = 0, nodeJ = 0;
+        Exact cl = 0, sl = 0;              // the direction, as the beam's terms have it
+        Vector6T<Exact> fixedEnd{};        // local, condensed
+        int whole = -1;                    // with a released shear component: its k in m_whole
+        DoubleDouble c, s, invL;           // the direction and 1/L, from the ends' coordinates
+        Halves cHalves, sHalves, invLHalves;
+        Exact invLl = 0;
+        Exact axial = 0, ii = 0, ij = 0, jj = 0;  // against the elongation and the end rotations
+    };
+
+    // The local end forces on the piece (and, with fSize, the sizes of the
+    // terms each sums).
+    void EndForces(const Piece& p, const NodeTwins& twins, const std::vector<Vec3T<Exact>>& u,
+                   Vector6T<Exact>& f, Vector6T<Exact>* fSize) const
+    {
+        const Vector6T<Exact>& fixedEnd = p.fixedEnd;
+        const Vec3T<Exact>& a = u[p.nodeI];
+        const Vec3T<Exact>& b = u[p.nodeJ];
+        const std::array<DoubleDouble, 3>& ta = twins[p.nodeI];
+        const std::array<DoubleDouble, 3>& tb = twins[p.nodeJ];
+        if (p.whole >= 0) {
+            const Matrix6T<Exact>& k = m_whole[p.whole];
+            const Vector6T<Exact> d = ToLocal(Vector6T<Exact>{a[0], a[1], a[2], b[0], b[1], b[2]}, p.cl, p.sl);
+            f = fixedEnd;
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 6; ++j) f[i] += k[i][j] * d[j];
+            if (fSize != nullptr) {
+                for (int i = 0; i < 6; ++i) {
+                    (*fSize)[i] = std::fabs(fixedEnd[i]);
+                    for (int j = 0; j < 6; ++j) (*fSize)[i] += std::fabs(k[i][j] * d[j]);
+                }
+            }
+            return;
+        }
+        const DoubleDouble dx = tb[0] - ta[0];
+        const DoubleDouble dz = tb[1] - ta[1];
+        const DoubleDouble elongation = Times(dx, Split(dx.hi), p.c, p.cHalves) + Times(dz, Split(dz.hi), p.s, p.sHalves);
+        const DoubleDouble across = Times(dz, Split(dz.hi), p.c, p.cHalves) - Times(dx, Split(dx.hi), p.s, p.sHalves);
+        const DoubleDouble chord = Times(across, Split(across.hi), p.invL, p.invLHalves);
+        const Exact eI = (ta[2] - chord).Long();
+        const Exact eJ = (tb[2] - chord).Long();
+        const Exact N = p.axial * elongation.Long();
+        const Exact MI = p.ii * eI + p.ij * eJ;
+        const Exact MJ = p.ij * eI + p.jj * eJ;
+        const Exact V = (MI + MJ) * p.invLl;
+        f = {fixedEnd[0] - N, fixedEnd[1] + V, fixedEnd[2] + MI,
+             fixedEnd[3] + N, fixedEnd[4] - V, fixedEnd[5] + MJ};
+        if (fSize != nullptr) {
+            const Exact sizeI = std::fabs(p.ii * eI) + std::fabs(p.ij * eJ);
+            const Exact sizeJ = std::fabs(p.ij * eI) + std::fabs(p.jj * eJ);
+            const Exact sizeV = (sizeI + sizeJ) * std::fabs(p.invLl);
+            *fSize = {std::fabs(fixedEnd[0]) + std::fabs(N), std::fabs(fixedEnd[1]) + sizeV,
+                      std::fabs(fixedEnd[2]) + sizeI, std::fabs(fixedEnd[3]) + std::fabs(N),
+                      std::fabs(fixedEnd[4]) + sizeV, std::fabs(fixedEnd[5]) + sizeJ};
+        }
+    }
+
+    // Sizes of local forces turned into the plane, added to a node's.
+    static void AddTurned(const Exact* f, Exact c, Exact s, Vec3T<Exact>& size)
+    {
+        c = std::fabs(c);
+        s = std::fabs(s);
+        size[0] += c * f[0] + s * f[1];
+        size[1] += s * f[0] + c * f[1];
+        size[2] += f[2];
+    }
+
+    const ExactDeck& m_deck;
+    const PlaneModel<Exact>& m_model;
+    const Numbering& m_num;
+    const ExactColumns& m_columns;
+    std::vector<Piece> m_pieces;
+    std::vector<Matrix6T<Exact>> m_whole;
+    std::vector<int> m_lineOf;                    // per node: its line, -1 for none
+    std::vector<std::pair<Exact, Exact>> m_lines;  // per line: the pieces' c and s
+};
 
 // The forces of the links of every class, written as their end forces, and
 // added to what their nodes give away (residual). `need`: per node, the X
@@ -1061,78 +1361,38 @@ Measured MeasureOf(const std::vector<Vec3T<Exact>>& change, const std::vector<Ve
 
 const char* DirectionName(int direction) { return direction == 2 ? "Z" : direction == 3 ? "RY" : "X"; }
 
-// The deck with the exact model's values rounded to double.
-Deck RoundedToDouble(const ExactDeck& exact, const Deck& deck)
-{
-    Deck d;
-    d.nodes.reserve(deck.nodes.size());
-    for (const DeckNodeT<Exact>& n : exact.nodes) {
-        d.nodes.push_back({n.restraint, static_cast<double>(n.x), static_cast<double>(n.y), static_cast<double>(n.z)});
-    }
-    for (const MaterialT<Exact>& m : exact.materials) {
-        d.materials.push_back({static_cast<double>(m.E), static_cast<double>(m.nu)});
-    }
-    for (const SectionSetT<Exact>& s : exact.sections) {
-        d.sections.push_back({static_cast<double>(s.ax), static_cast<double>(s.a2), static_cast<double>(s.a3),
-                              static_cast<double>(s.j), static_cast<double>(s.i2), static_cast<double>(s.i3)});
-    }
-    for (const FixedEndSetT<Exact>& f : exact.fixedEndSets) {
-        FixedEndSet& g = d.fixedEndSets.emplace_back();
-        for (std::size_t c = 0; c < 12; ++c) g.f[c] = static_cast<double>(f.f[c]);
-    }
-    d.beams = deck.beams;
-    for (const BoundaryT<Exact>& b : exact.boundaries) {
-        d.boundaries.push_back({b.node, b.dispCode, b.rotCode, static_cast<double>(b.disp), static_cast<double>(b.rot),
-                                static_cast<double>(b.stiffness),
-                                {static_cast<double>(b.dir[0]), static_cast<double>(b.dir[1]),
-                                 static_cast<double>(b.dir[2])}});
-    }
-    d.loads.reserve(exact.loads.size());
-    for (const auto& l : exact.loads) {
-        d.loads.push_back({static_cast<double>(l[0]), static_cast<double>(l[1]), static_cast<double>(l[2]),
-                           static_cast<double>(l[3]), static_cast<double>(l[4]), static_cast<double>(l[5])});
-    }
-    d.ownNodes = deck.ownNodes;
-    return d;
-}
-
-// The refinement's rules. The first correction of a solution that shows
-// nothing above this (far below anything the listings print, and a hundredth
-// of what earns a warning) leaves the solution as it is: the result files
-// keep every byte the deck's own values give.
+// The refinement's rules, those of the built-in solutions. A first
+// correction this small is what rounding of the solve leaves: the factors
+// are trusted without a look at the next one.
+constexpr Exact RoundingLevel = 1e-13L;
+// The first correction of a solution that shows nothing above this (far
+// below anything the listings print, and a hundredth of what earns a
+// warning), whose next one shrinks to Shrink of it, leaves the solution as it
+// is: the result files keep every byte the deck's own values give.
 constexpr Exact KeepBelow = 1e-8L;
 // A correction must be at most this part of the one before to go on.
 constexpr Exact Shrink = 0.5L;
-// Corrections that stop shrinking at or below this have reached what the
-// residual can resolve: the solution is good to about that.
-constexpr Exact SettledBelow = 1e-6L;
 // Corrections per set of factors.
 constexpr int MostSteps = 10;
 // Below this the solution is as good as its double values can hold.
 constexpr Exact Finished = 0x1p-53L;
-// The exact model is exact only to the rounding of long double (its member
-// terms turned into the plane and summed lose what a double loses, 2^11
-// times less): no correction shows that. It is estimated from the pivots as
-// this many times the unit rounding times their worst ratio (against exact
-// solves the error lay between a tenth of that ratio and twenty-five times it).
-constexpr Exact PivotMargin = 30;
-constexpr Exact ExactRounding = 0x1p-64L;
-// How many times that estimate the rounding of a residual may show in a
-// correction.
-constexpr Exact NoiseMargin = 1000;
-constexpr Exact NoFurther = 1e-12L;
+// Corrections no larger than this are of the values' own last digits.
+constexpr Exact ValueLevel = 1e-12L;
+// What the values themselves carry (the model's values in double, the
+// displacements as the result files keep them): no stated error is less.
+constexpr Exact ValuesCarry = 1e-14L;
 
-// The stated error: the measured one, or what the exact model's own rounding
-// may leave where that is more, at the unknown of the worst pivot.
-void AtLeastTheRounding(const SkylineMatrix& K, const PlaneModel<double>& m, const Numbering& num, Exact& error,
-                        Measured& at)
+// The long double factors of the exact model; none where the arithmetic
+// fails in them too.
+std::optional<SystemT<Exact>> ExtendedFactors(const ExactDeck& exact, const PlaneModel<Exact>& m, const Numbering& num)
 {
-    const Exact rounding = PivotMargin * ExactRounding * K.WorstPivotRatio();
-    if (!(rounding > error) || K.WorstPivotUnknown() < 0) return;
-    error = rounding;
-    const auto [node, direction] = UnknownAt(m, num, K.WorstPivotUnknown());
-    at.node = node;
-    at.direction = direction == "Z" ? 2 : direction == "RY" ? 3 : 1;
+    std::optional<SystemT<Exact>> system = Assemble(exact, m, num);
+    try {
+        system->K.Factorise();
+    } catch (const LostPivotError&) {
+        return std::nullopt;
+    }
+    return system;
 }
 
 }  // namespace
@@ -1161,8 +1421,9 @@ PlaneResults SolvePlane(const Deck& deck)
     results.beamForces.resize(deck.beams.size());
     results.boundaryForces.resize(deck.boundaries.size());
 
+    const ExactDeck exact = ExactValuesOf(deck);
     Decisions decisions;
-    const PlaneModel<double> model = BuildModel(deck, decisions, true);
+    const PlaneModel<double> model = BuildModel(deck, decisions, true, &exact);
     const Numbering num = NumberUnknowns(deck, model);
     System system = Assemble(deck, model, num);
     Factorise(system.K, model, num);
@@ -1173,100 +1434,167 @@ PlaneResults SolvePlane(const Deck& deck)
     // solution, in long double, and the correction it asks for, solved with
     // the factors at hand. Where that shows nothing worth a mention the
     // solution stays as it is; else the corrections are added while they
-    // shrink (with the factors of the exact values, when the deck's digits
-    // have cost more than its own factors can make up for).
-    const ExactDeck exact = ExactValuesOf(deck);
+    // shrink (with the long double factors of the exact values, where the
+    // double ones stop short of what the residual can resolve).
     const PlaneModel<Exact> exactModel = BuildModel(exact, decisions, false);
-    std::vector<Exact> q(solved.begin(), solved.end());
-    const SkylineMatrix* factors = &system.K;
+    const ExactColumns columns(exactModel, num);
+    const ExactResidual residual(exact, exactModel, num, columns);
+    Twofold q{std::vector<Exact>(solved.begin(), solved.end()), std::vector<Exact>(solved.size(), Exact(0))};
+    NodeTwins at = TwinDisplacements(exactModel, columns, q);   // the node displacements of q
+    std::vector<Vec3T<Exact>> before = Rounded(at);
+    std::optional<SystemT<Exact>> extended;
+    bool triedExtended = false;
+    // The correction at q.
     const auto correction = [&] {
-        const std::vector<Exact> r = Residual(exact, exactModel, num, Displacements(exactModel, num, q));
-        const std::vector<double> step = factors->Solve(std::vector<double>(r.begin(), r.end()), true);
+        const std::vector<Exact> r = residual.Form(at);
+        if (extended) return extended->K.Solve(r);
+        const std::vector<double> step = system.K.Solve(std::vector<double>(r.begin(), r.end()), true);
         return std::vector<Exact>(step.begin(), step.end());
     };
-    const auto added = [&](const std::vector<Exact>& step) {
-        std::vector<Exact> sum = q;
-        for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += step[k];
-        return sum;
+    // The measure of a step from q.
+    const auto measured = [&](const std::vector<Exact>& step) {
+        const std::vector<Vec3T<Exact>> moved = Moved(columns, step);
+        std::vector<Vec3T<Exact>> now = before;
+        for (std::size_t n = 0; n < now.size(); ++n)
+            for (int i = 0; i < 3; ++i) now[n][i] += moved[n][i];
+        return MeasureOf(moved, now, exact.ownNodes);
+    };
+    // q moves on by the step.
+    const auto add = [&](const std::vector<Exact>& step) {
+        q = Plus(q, step);
+        at = TwinDisplacements(exactModel, columns, q);
+        before = Rounded(at);
+    };
+    const auto state = [&](Exact error, const Measured& where) {
+        results.accuracy = {static_cast<double>(std::max(error, ValuesCarry)), where.node, where.direction};
     };
 
+    // The first correction is measured against the solution as the deck's
+    // values give it (a support's direction may differ in its last digits).
     std::vector<Exact> step = correction();
-    const std::vector<Vec3T<Exact>> corrected = Displacements(exactModel, num, added(step));
-    std::vector<Vec3T<Exact>> change(corrected.size());
-    for (std::size_t n = 0; n < corrected.size(); ++n)
-        for (int i = 0; i < 3; ++i) change[n][i] = corrected[n][i] - u[n][i];
-    Measured last = MeasureOf(change, corrected, exact.ownNodes);
-    Measured stated = last;
-    Exact statedError = 2 * last.relative;
+    Measured last;
+    {
+        const std::vector<Vec3T<Exact>> moved = Moved(columns, step);
+        std::vector<Vec3T<Exact>> now = before, change(now.size());
+        for (std::size_t n = 0; n < now.size(); ++n) {
+            for (int i = 0; i < 3; ++i) {
+                now[n][i] += moved[n][i];
+                change[n][i] = now[n][i] - u[n][i];
+            }
+        }
+        last = MeasureOf(change, now, exact.ownNodes);
+    }
+    constexpr Exact None = std::numeric_limits<Exact>::infinity();
+    Measured previous{None};
     if (last.relative <= KeepBelow) {
-        AtLeastTheRounding(system.K, model, num, statedError, stated);
-        FillResults(deck, model, u, results);
-        results.accuracy = {static_cast<double>(statedError), stated.node, stated.direction};
-        return results;
+        // Sound factors make the next correction much smaller; only then
+        // does this one bound the error of the solution as it is.
+        bool sound = last.relative <= RoundingLevel;
+        if (!sound) {
+            add(step);
+            step = correction();
+            previous = last;
+            last = measured(step);
+            sound = last.relative <= Shrink * previous.relative;
+        }
+        if (sound) {
+            // What is left is the first correction and those to come, which
+            // shrink at least as the second did.
+            const Measured first = previous.relative == None ? last : previous;
+            const Exact rate = previous.relative == None ? Exact(0) : last.relative / previous.relative;
+            FillResults(deck, model, u, results);
+            state(2 * first.relative / (1 - rate), first);
+            return results;
+        }
+        // Not sound: the refinement goes on from the corrected values.
     }
 
-    std::optional<System> exactSystem;
-    Measured previous = last;
-    q = added(step);
+    // Refinement. `step` is the correction at q, not yet added, `last` its
+    // measure and `previous` that of the one before it (added).
+    Exact statedError = 0;
+    Measured stated = last;
+    Exact converging = 0;  // the slowest rate seen while the corrections shrank
     for (int steps = 1;; ++steps) {
-        step = correction();
-        std::vector<Vec3T<Exact>> moved(static_cast<std::size_t>(nodeCount));
-        const std::vector<Vec3T<Exact>> now = Displacements(exactModel, num, added(step));
-        const std::vector<Vec3T<Exact>> before = Displacements(exactModel, num, q);
-        for (int n = 0; n < nodeCount; ++n)
-            for (int i = 0; i < 3; ++i) moved[n][i] = now[n][i] - before[n][i];
-        last = MeasureOf(moved, now, exact.ownNodes);
-        const bool shrinks = std::isfinite(last.relative) && last.relative <= Shrink * previous.relative;
-        // Corrections that stop shrinking within what the residual itself
-        // rounds (or below a millionth of a warning's worth) are no reason
-        // to change the factors.
-        const Exact noise = std::max(NoiseMargin * ExactRounding * factors->WorstPivotRatio(), NoFurther);
-        const bool atNoise = !shrinks && previous.relative <= noise;
-        if (!shrinks || steps > MostSteps) {
-            if (!atNoise && !exactSystem && !deck.exact.empty()) {
-                // The factors of the exact values, rounded to double.
-                const Deck rounded = RoundedToDouble(exact, deck);
-                Decisions followed = decisions;
-                const PlaneModel<double> roundedModel = BuildModel(rounded, followed, false);
-                exactSystem = Assemble(rounded, roundedModel, num);
-                Factorise(exactSystem->K, model, num);
-                factors = &exactSystem->K;
-                previous.relative = std::numeric_limits<Exact>::infinity();
+        const Exact rate = last.relative / previous.relative;
+        const bool shrinks = std::isfinite(last.relative) && rate <= Shrink;
+        if (shrinks && last.relative > Finished && steps < MostSteps) {
+            add(step);
+            previous = last;
+            converging = std::max(converging, rate);
+            step = correction();
+            last = measured(step);
+            continue;
+        }
+        if (shrinks && last.relative > Finished && !triedExtended) {
+            // Still shrinking when the steps ran out, too slowly: the long
+            // double factors go on from here.
+            add(step);
+            triedExtended = true;
+            extended = ExtendedFactors(exact, exactModel, num);
+            previous = last;
+            step = correction();
+            last = measured(step);
+            if (extended) {
+                previous.relative = None;
+                converging = 0;
+                steps = 0;
+            }
+            continue;
+        }
+        if (shrinks) {
+            // Finished, or still shrinking when the steps ran out: what is
+            // left is at most the corrections to come.
+            add(step);
+            stated = last;
+            statedError = 2 * last.relative / (1 - rate);
+            break;
+        }
+        // No longer shrinking. Where the residual is what rounding alone
+        // leaves of it, or the corrections are of the values' own last
+        // digits, they are that noise, carried on at the rate they shrank
+        // before; else the factors do not reach what remains: the long double
+        // ones are tried, and past them what remains is the sum of the
+        // corrections to come (without bound when they do not shrink).
+        bool atNoise = previous.relative <= ValueLevel;
+        if (!atNoise && std::isfinite(last.relative)) {
+            std::vector<Exact> floor;
+            const std::vector<Exact> r = residual.Form(at, &floor);
+            atNoise = true;
+            for (std::size_t k = 0; k < r.size() && atNoise; ++k) atNoise = std::fabs(r[k]) <= floor[k];
+        }
+        if (!atNoise && !triedExtended) {
+            triedExtended = true;
+            extended = ExtendedFactors(exact, exactModel, num);
+            if (extended) {
+                step = correction();
+                last = measured(step);
+                previous.relative = None;
+                converging = 0;
                 steps = 0;
                 continue;
             }
-            if (shrinks) {
-                // Still shrinking when the steps ran out: the correction at
-                // hand shows what is left.
-                stated = last;
-                statedError = 2 * last.relative;
-            } else if (previous.relative <= SettledBelow) {
-                stated = last.relative > previous.relative ? last : previous;
-                statedError = 4 * std::max(last.relative, previous.relative);
-            } else {
-                stated = last;
-                statedError = std::numeric_limits<Exact>::infinity();
-            }
-            break;
         }
-        q = added(step);
-        previous = last;
-        if (last.relative <= Finished) {
+        if (atNoise) {
+            stated = last.relative > previous.relative ? last : previous;
+            statedError = 4 * std::max(last.relative, previous.relative) / (1 - converging);
+        } else if (std::isfinite(last.relative) && rate < 1) {
             stated = last;
-            statedError = 2 * last.relative;
-            break;
+            statedError = 2 * last.relative / (1 - rate);
+        } else {
+            stated = last;
+            statedError = None;
         }
+        break;
     }
 
-    AtLeastTheRounding(*factors, model, num, statedError, stated);
-    const std::vector<Vec3T<Exact>> refined = Displacements(exactModel, num, q);
+    const std::vector<Vec3T<Exact>>& refined = before;
     for (const Vec3T<Exact>& v : refined) {
         for (const Exact x : v) {
             if (!std::isfinite(static_cast<double>(x))) throw LostStiffnessNode(stated.node, DirectionName(stated.direction));
         }
     }
     FillResults(exact, exactModel, refined, results);
-    results.accuracy = {static_cast<double>(statedError), stated.node, stated.direction};
+    state(statedError, stated);
     return results;
 }
 

@@ -184,19 +184,30 @@ struct SkylineMatrix::Sweeps {
 #endif
 };
 
-SkylineMatrix::SkylineMatrix(const std::vector<int>& firstRow) : m_firstRow(firstRow)
+namespace {
+
+// The offset of each column's first stored row in a profile, and (last) the
+// number of values it stores.
+std::vector<std::size_t> ColumnStarts(const std::vector<int>& firstRow)
 {
-    m_start.resize(m_firstRow.size() + 1);
+    std::vector<std::size_t> start(firstRow.size() + 1);
     std::size_t offset = 0;
-    for (std::size_t j = 0; j < m_firstRow.size(); ++j) {
-        if (m_firstRow[j] < 0 || m_firstRow[j] > static_cast<int>(j)) {
+    for (std::size_t j = 0; j < firstRow.size(); ++j) {
+        if (firstRow[j] < 0 || firstRow[j] > static_cast<int>(j)) {
             throw std::logic_error("skyline: first row out of range");
         }
-        m_start[j] = offset;
-        offset += j - static_cast<std::size_t>(m_firstRow[j]) + 1;
+        start[j] = offset;
+        offset += j - static_cast<std::size_t>(firstRow[j]) + 1;
     }
-    m_start[m_firstRow.size()] = offset;
-    m_values.assign(offset, 0.0);
+    start[firstRow.size()] = offset;
+    return start;
+}
+
+}  // namespace
+
+SkylineMatrix::SkylineMatrix(const std::vector<int>& firstRow) : m_firstRow(firstRow), m_start(ColumnStarts(firstRow))
+{
+    m_values.assign(m_start.back(), 0.0);
 }
 
 double SkylineMatrix::Get(int i, int j) const
@@ -423,6 +434,78 @@ void SkylineMatrix::Sweeps::SolveBody(const SkylineMatrix& m, double* x, bool co
         for (; i + R::Lanes <= count; i += R::Lanes) At<R>(xs + i) -= At<R>(colJ + i) * xj;
         for (; i < count; ++i) xs[i] -= colJ[i] * xj;
     }
+}
+
+ExtendedSkyline::ExtendedSkyline(const std::vector<int>& firstRow) : m_firstRow(firstRow), m_start(ColumnStarts(firstRow))
+{
+    m_values.assign(m_start.back(), 0.0L);
+}
+
+void ExtendedSkyline::Factorise()
+{
+    const int n = Size();
+    m_zeroPivot.assign(static_cast<std::size_t>(n), 0);
+    std::vector<long double> diagonal(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j) diagonal[j] = std::fabs(m_values[m_start[j + 1] - 1]);
+    m_worstRatio = 0;
+    for (int j = 0; j < n; ++j) {
+        const int hj = m_firstRow[j];
+        long double* const colJ = m_values.data() + m_start[j];
+        // g_ij = a_ij − Σ l_ki g_kj.
+        for (int i = hj + 1; i < j; ++i) {
+            const int hi = m_firstRow[i];
+            const long double* const colI = m_values.data() + m_start[i];
+            long double sum = 0;
+            for (int k = std::max(hi, hj); k < i; ++k) sum += colI[k - hi] * colJ[k - hj];
+            colJ[i - hj] -= sum;
+        }
+        // l_ij = g_ij / d_i and d_j = a_jj − Σ l_ij g_ij.
+        long double dj = colJ[j - hj];
+        long double eliminated = diagonal[j];
+        bool coupled = false;
+        for (int i = hj; i < j; ++i) {
+            const long double g = colJ[i - hj];
+            if (m_zeroPivot[i]) {
+                if (g != 0) throw LostPivotError(i);
+                continue;
+            }
+            const long double l = g / m_values[m_start[i + 1] - 1];
+            dj -= l * g;
+            colJ[i - hj] = l;
+            eliminated += l * l * diagonal[i];
+            coupled |= g != 0;
+        }
+        colJ[j - hj] = dj;
+        if (!std::isfinite(dj)) throw LostPivotError(j);
+        if (dj == 0) {
+            if (coupled) throw LostPivotError(j);
+            m_zeroPivot[j] = 1;
+        } else if (eliminated > m_worstRatio * std::fabs(dj)) {
+            m_worstRatio = eliminated / std::fabs(dj);
+        }
+    }
+    m_factorised = true;
+}
+
+std::vector<long double> ExtendedSkyline::Solve(const std::vector<long double>& rhs) const
+{
+    if (!m_factorised) throw std::logic_error("skyline: solve before factorise");
+    const int n = Size();
+    std::vector<long double> x(rhs);
+    for (int j = 0; j < n; ++j) {
+        const long double* const colJ = m_values.data() + m_start[j];
+        long double sum = 0;
+        for (int i = m_firstRow[j]; i < j; ++i) sum += colJ[i - m_firstRow[j]] * x[i];
+        x[j] -= sum;
+    }
+    for (int j = 0; j < n; ++j) x[j] = m_zeroPivot[j] ? 0.0L : x[j] / m_values[m_start[j + 1] - 1];
+    for (int j = n - 1; j >= 0; --j) {
+        const long double xj = x[j];
+        if (xj == 0) continue;
+        const long double* const colJ = m_values.data() + m_start[j];
+        for (int i = m_firstRow[j]; i < j; ++i) x[i] -= colJ[i - m_firstRow[j]] * xj;
+    }
+    return x;
 }
 
 }  // namespace korvel::solver

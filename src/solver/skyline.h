@@ -91,4 +91,36 @@ private:
     bool m_factorised = false;
 };
 
+// The same profile in long double, for the corrections of a solution whose
+// double factors cannot refine it: factorised and solved plainly, column by
+// column, with the double one's rules for pivots (an exactly empty column is
+// left out; a pivot of exactly 0 where others couple, or one that is not
+// finite, raises LostPivotError).
+class ExtendedSkyline {
+public:
+    explicit ExtendedSkyline(const std::vector<int>& firstRow);
+
+    int Size() const { return static_cast<int>(m_firstRow.size()); }
+    void Add(int i, int j, long double value)
+    {
+        if (i > j) std::swap(i, j);
+        if (i < m_firstRow[j]) throw std::logic_error("skyline: entry outside the profile");
+        m_values[m_start[j] + static_cast<std::size_t>(i - m_firstRow[j])] += value;
+    }
+
+    void Factorise();
+    // The correction for a residual: an unknown left out gets 0.
+    std::vector<long double> Solve(const std::vector<long double>& rhs) const;
+    // As SkylineMatrix::WorstPivotRatio.
+    long double WorstPivotRatio() const { return m_worstRatio; }
+
+private:
+    std::vector<int> m_firstRow;
+    std::vector<std::size_t> m_start;
+    std::vector<long double> m_values;
+    std::vector<char> m_zeroPivot;
+    long double m_worstRatio = 0;
+    bool m_factorised = false;
+};
+
 }  // namespace korvel::solver

@@ -284,7 +284,7 @@ std::vector<std::array<double, 7>> Solve(analysis::AnalysisRun& run, const Setup
     for (std::size_t k = 0; k < loads.size(); ++k) {
         b.MemberLoad(static_cast<int>(k) + 1, 1, loads[k].P, loads[k].type, loads[k].Ly, s.MG);
     }
-    b.Install();
+    b.Install(run);
     std::vector<std::array<double, 7>> out;
     if (!RunSolver(run)) {
         ADD_FAILURE() << run.AnalysisErrorDetail << " " << run.AnalysisErrorText;
@@ -443,7 +443,7 @@ TEST(MemberLoadsThroughRunSolver, CmqCardOfAUniformLoadOnAProppedBeamMatchesTheU
         ModelBuilder b(1, 1);
         b.Node(1, 0, 0, 1, 1, 1).Node(2, l, 0, 1, 1, pinByNode ? 0 : 1);
         b.Element(1, 1, 2, 1, 0, pinByNode ? 0 : 1).Section(1, A, I, 0.0, E);
-        b.Cmq(1, 1, -w * l * l / 12, w * l * l / 8, w * l * l / 12, -w * l / 2, -w * l / 2).Install();
+        b.Cmq(1, 1, -w * l * l / 12, w * l * l / 8, w * l * l / 12, -w * l / 2, -w * l / 2).Install(run);
         ASSERT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
         const std::vector<double> f = FileValues(folder.File("FT031"));
         ASSERT_EQ(f.size(), 7u);
@@ -469,7 +469,7 @@ TEST(MemberLoadsThroughRunSolver, TemperatureGradientOnAProppedBeamGivesOneAndAH
         ModelBuilder b(1, 1);
         b.Node(1, 0, 0, 1, 1, 1).Node(2, l, 0, 1, 1, pinByNode ? 0 : 1);
         b.Element(1, 1, 2, 1, 0, pinByNode ? 0 : 1).Section(1, A, I, 0.0, E);
-        b.Temp(1, 1, Y1, T1, T2, alpha, (T1 + T2) / 2, 0).Install();
+        b.Temp(1, 1, Y1, T1, T2, alpha, (T1 + T2) / 2, 0).Install(run);
         ASSERT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
         const std::vector<double> f = FileValues(folder.File("FT031"));
         ASSERT_EQ(f.size(), 7u);

@@ -268,6 +268,7 @@ TEST(Conditioning, TheBenchmarkFramesDoNotWarnOnAnyPath)
             textfile::WriteLines(file, lines);
             const AnalysisInputResult read = ReadAnalysisInput(file.string(), false);
             ASSERT_TRUE(read.Read);
+            run.SetModel(read.Model);
             ui::ScriptedUiPort port;  // any message box fails the test
             EXPECT_TRUE(RunSolver(run));
             // Nothing above the printed digits: no correction was added.

@@ -117,7 +117,7 @@ private:
             }
             Fail(run, "read");
         },
-        [this](analysis::AnalysisRun& run, core::AnalysisModelRec&) {
+        [this](analysis::AnalysisRun& run, const core::AnalysisModelRec&) {
             log.push_back("rewrite");
             ft031AtRewrite = FileValues(fs::path(core::AnalysisWorkFolder) / "FT031");
             Fail(run, "rewrite");
@@ -173,7 +173,7 @@ TEST_F(CaseByCase, ForcedCaseGoesToTheExternalSolverAndTheOthersComeFromTheBuilt
     ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
 
     EXPECT_EQ(external.log, (std::vector<std::string>{"write 2", "run", "read 2 supports 3", "rewrite"}));
-    EXPECT_EQ(core::SolveModel.Nodes[1].CodeU, 1);  // restored after the deck writer changed it
+    EXPECT_EQ(run.Model().Nodes[1].CodeU, 1);  // the deck writer changed a copy of its own
 
     const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
     ASSERT_EQ(d.size(), 27u);
@@ -241,8 +241,8 @@ TEST_F(CaseByCase, ABeamHeldOnlyByItsInclinedRollerIsSolvedCaseByCase)
               (std::vector<std::string>{"write 1 before the built-in run", "run", "read 1 supports 2",
                                         "write 2 before the built-in run", "run", "read 2 supports 2",
                                         "write 3 before the built-in run", "run", "read 3 supports 2", "rewrite"}));
-    EXPECT_EQ(core::SolveModel.Nodes[3].CodeU, 4);
-    EXPECT_EQ(core::SolveModel.Nodes[3].CodeV, 4);
+    EXPECT_EQ(run.Model().Nodes[3].CodeU, 4);
+    EXPECT_EQ(run.Model().Nodes[3].CodeV, 4);
 }
 
 TEST_F(CaseByCase, InclinedRollersSwitchedOffStayWithTheBuiltInSolver)
@@ -276,7 +276,7 @@ TEST_F(CaseByCase, FirstExternalCaseStartsBeforeTheBuiltInRunAndIsWaitedForInIts
 
     EXPECT_EQ(external.log, (std::vector<std::string>{"write 2 before the built-in run", "start", "finish 1",
                                                       "read 2 supports 3", "rewrite"}));
-    EXPECT_EQ(core::SolveModel.Nodes[1].CodeU, 1);
+    EXPECT_EQ(run.Model().Nodes[1].CodeU, 1);
     const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
     ASSERT_EQ(d.size(), 27u);
     ExpectValues(d, 0, {0, 0, -42.0 / 50400, 0, -18.0 / 25200, -24.0 / 50400, 0, 0, 30.0 / 50400}, "case 1");
@@ -333,7 +333,7 @@ TEST_F(CaseByCase, FailedBuiltInRunWaitsForTheEarlyRunAndShowsItsOwnFailure)
         EXPECT_EQ(ui.messages.back().title, "解析失敗");
         EXPECT_EQ(ui.messages.back().text, " エラー発生（IN DSOLVE_2A）");
         for (const auto& m : ui.messages) EXPECT_EQ(m.text.find("外部ソルバー"), std::string::npos) << m.text;
-        EXPECT_EQ(core::SolveModel.Nodes[1].CodeU, 0);  // the model as read
+        EXPECT_EQ(run.Model().Nodes[1].CodeU, 0);  // the model as read
     }
     EXPECT_EQ(windows.viewer.shown, 0);
 }
@@ -364,7 +364,7 @@ TEST_F(CaseByCase, FailureOfAnEarlyCallFailsTheAnalysisInItsTurn)
         EXPECT_EQ(ui.messages.back().title, "解析失敗");
         EXPECT_EQ(ui.messages.back().text, c.text);
         for (const char* name : analysis::AnalysisResultFiles) EXPECT_FALSE(fs::exists(env.ResultFolder() / name)) << name;
-        EXPECT_EQ(core::SolveModel.Nodes[1].CodeU, 1);
+        EXPECT_EQ(run.Model().Nodes[1].CodeU, 1);
     }
 }
 
@@ -404,7 +404,7 @@ TEST_F(CaseByCase, FailureOfAnyExternalCallOrOfTheListingFailsTheAnalysis)
             EXPECT_FALSE(fs::exists(env.ResultFolder() / name)) << name;
         }
         EXPECT_FALSE(fs::exists(env.Listing()));
-        EXPECT_EQ(core::SolveModel.Nodes[1].CodeU, 1);
+        EXPECT_EQ(run.Model().Nodes[1].CodeU, 1);
     }
     EXPECT_EQ(windows.viewer.shown, 6);
 }

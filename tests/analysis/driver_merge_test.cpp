@@ -44,14 +44,13 @@ TEST_F(MergeTest, ForcedDisplacementCasesAreFoundByLoadCase)
     ModelBuilder b(1, 3);
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 3, 0);
     Forced(b.Model(), 2, 2);
-    b.Install();
-    EXPECT_FALSE(analysis::HasForcedDispInCase(1));
-    EXPECT_TRUE(analysis::HasForcedDispInCase(2));
-    EXPECT_FALSE(analysis::HasForcedDispInCase(3));
+    EXPECT_FALSE(analysis::HasForcedDispInCase(b.Model(), 1));
+    EXPECT_TRUE(analysis::HasForcedDispInCase(b.Model(), 2));
+    EXPECT_FALSE(analysis::HasForcedDispInCase(b.Model(), 3));
 
     ModelBuilder none(1, 3);
-    none.Node(1, 0, 0, 1, 1, 1).Install();
-    for (int lc = 0; lc <= 3; ++lc) EXPECT_FALSE(analysis::HasForcedDispInCase(lc)) << lc;
+    none.Node(1, 0, 0, 1, 1, 1);
+    for (int lc = 0; lc <= 3; ++lc) EXPECT_FALSE(analysis::HasForcedDispInCase(none.Model(), lc)) << lc;
 }
 
 TEST_F(MergeTest, InclinedRollerIsUFourVFourAndThetaZeroOrOne)
@@ -63,8 +62,8 @@ TEST_F(MergeTest, InclinedRollerIsUFourVFourAndThetaZeroOrOne)
                  {0, 4, 4, false}, {1, 1, 1, false}, {44, 0, 0, false}};
     for (const auto& c : cases) {
         ModelBuilder b(1, 1);
-        b.Node(1, 0, 0, 1, 1, 1).Node(2, 3, 0, c.u, c.v, c.r).Install();
-        EXPECT_EQ(analysis::HasInclinedRoller(), c.inclined) << c.u << c.v << c.r;
+        b.Node(1, 0, 0, 1, 1, 1).Node(2, 3, 0, c.u, c.v, c.r);
+        EXPECT_EQ(analysis::HasInclinedRoller(b.Model()), c.inclined) << c.u << c.v << c.r;
     }
 }
 
@@ -124,13 +123,13 @@ void WriteBuiltInFiles(const WorkFolderGuard& work)
 TEST_F(MergeTest, CollectingACaseTakesThatCaseOnly)
 {
     ModelBuilder b(1, 2);
-    b.Node(1, 0, 0, 1, 1, 0).Node(2, 2, 0).Node(3, 4, 0, 0, 1, 0).Element(1, 1, 2, 1).Element(2, 2, 3, 1).Install();
+    b.Node(1, 0, 0, 1, 1, 0).Node(2, 2, 0).Node(3, 4, 0, 0, 1, 0).Element(1, 1, 2, 1).Element(2, 2, 3, 1);
     core::InputModel = b.Model();
     WriteBuiltInFiles(work);
     analysis::CaseStore store;
     store.Dimension(2, 3, 2, true);
 
-    analysis::CollectCaseResults(store, 3, 2, 2, 2, 2);
+    analysis::CollectCaseResults(store, b.Model(), 3, 2, 2, 2, 2);
 
     const analysis::CaseDispRec& d = store.CaseDisplacements(2, 3);
     EXPECT_EQ(d.Node, 3);
@@ -155,7 +154,7 @@ TEST_F(MergeTest, ReactionOfCodeThreeNodeIsTheSumOfMemberEndForces)
     // carries code 3. Its end forces at I in case 1 are N = 111, Q = 112,
     // M = 113: Fx = 0.6·111 − 0.8·112, Fy = 0.8·111 + 0.6·112, M = 113.
     ModelBuilder b(1, 1);
-    b.Node(1, 0, 0, 3, 1, 1).Node(2, 3, 4, 1, 1, 1).Element(1, 1, 2, 1).Install();
+    b.Node(1, 0, 0, 3, 1, 1).Node(2, 3, 4, 1, 1, 1).Element(1, 1, 2, 1);
     core::InputModel = b.Model();
     textfile::WriteLines(work.File("FT021"), std::vector<std::string>(6, "0"));
     textfile::WriteLines(work.File("FT031"), {"111", "112", "113", "114", "115", "116", "117"});
@@ -163,7 +162,7 @@ TEST_F(MergeTest, ReactionOfCodeThreeNodeIsTheSumOfMemberEndForces)
     analysis::CaseStore store;
     store.Dimension(1, 2, 1, true);
 
-    analysis::CollectCaseResults(store, 2, 1, 2, 1, 1);
+    analysis::CollectCaseResults(store, b.Model(), 2, 1, 2, 1, 1);
 
     EXPECT_DOUBLE_EQ(store.CaseReactions(1, 1).Fx, 0.6 * 111 - 0.8 * 112);
     EXPECT_DOUBLE_EQ(store.CaseReactions(1, 1).Fy, 0.8 * 111 + 0.6 * 112);
@@ -174,13 +173,13 @@ TEST_F(MergeTest, ReactionOfCodeThreeNodeIsTheSumOfMemberEndForces)
 TEST_F(MergeTest, ShortResultFileFailsTheCollection)
 {
     ModelBuilder b(1, 2);
-    b.Node(1, 0, 0, 1, 1, 1).Node(2, 2, 0).Element(1, 1, 2, 1).Install();
+    b.Node(1, 0, 0, 1, 1, 1).Node(2, 2, 0).Element(1, 1, 2, 1);
     textfile::WriteLines(work.File("FT021"), std::vector<std::string>(6, "0"));  // case 1 only
     textfile::WriteLines(work.File("FT031"), std::vector<std::string>(14, "0"));
     textfile::WriteLines(work.File("FT022"), {"1 0 0 0", "1 0 0 0"});
     analysis::CaseStore store;
     store.Dimension(2, 2, 1, true);
-    EXPECT_THROW(analysis::CollectCaseResults(store, 2, 2, 1, 1, 2), KorvelError);
+    EXPECT_THROW(analysis::CollectCaseResults(store, b.Model(), 2, 2, 1, 1, 2), KorvelError);
 }
 
 TEST_F(MergeTest, MergedFilesPutSlotsInNodeOrderAndNameTheNodeOfEmptyRecords)

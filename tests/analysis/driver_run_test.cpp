@@ -130,9 +130,9 @@ TEST_F(DriverRun, AnalysedModelLeavesResultFilesAndShowsTheListingBesideIt)
     // The listing is the one written by hand for these answers.
     EXPECT_EQ(ReadBytes(env.Listing()), ReadBytes(kListingFixtures / "frame_t.out"));
 
-    // SolveModel holds the converted model as read.
-    EXPECT_EQ(core::SolveModel.NodeCount, 3);
-    EXPECT_DOUBLE_EQ(core::SolveModel.Sections[1].E, 2100.0 * 10000.0);  // t/cm² to t/m²
+    // The run holds the converted model as read.
+    EXPECT_EQ(run.Model().NodeCount, 3);
+    EXPECT_DOUBLE_EQ(run.Model().Sections[1].E, 2100.0 * 10000.0);  // t/cm² to t/m²
 }
 
 TEST_F(DriverRun, SecondAnalysisAfterAChangeReplacesTheResults)
@@ -219,7 +219,7 @@ private:
         },
         [](analysis::AnalysisRun&, core::AnalysisModelRec&, const analysis::DeckTables&, analysis::SolverResultTables&,
            analysis::CaseStore&, int, int, int, int, int) {},
-        [](analysis::AnalysisRun&, core::AnalysisModelRec&) {},
+        [](analysis::AnalysisRun&, const core::AnalysisModelRec&) {},
         {},  // the run in one piece
         {},
     };

@@ -41,21 +41,17 @@ inline void WriteFile(const fs::path& file, const std::vector<std::string>& line
 class AnalysisEnvironment : public core::testsupport::StoreEnvironment {
 public:
     AnalysisEnvironment()
-        : m_input(core::InputModel), m_solve(core::SolveModel), m_backup(core::SolveModelBackup),
-          m_factor(core::OutputUnitFactor), m_inputUnits(core::InputUnitSystem),
-          m_outputUnits(core::OutputUnitSystem), m_small(core::OutputSmallUnit), m_usable(SolveModelUsable)
+        : m_input(core::InputModel), m_factor(core::OutputUnitFactor), m_inputUnits(core::InputUnitSystem),
+          m_outputUnits(core::OutputUnitSystem), m_small(core::OutputSmallUnit)
     {
     }
     ~AnalysisEnvironment()
     {
         core::InputModel = m_input;
-        core::SolveModel = m_solve;
-        core::SolveModelBackup = m_backup;
         core::OutputUnitFactor = m_factor;
         core::InputUnitSystem = m_inputUnits;
         core::OutputUnitSystem = m_outputUnits;
         core::OutputSmallUnit = m_small;
-        SolveModelUsable = m_usable;
     }
 
     // Copies a model file of the listing fixtures into DATA/<project>/<model>
@@ -81,10 +77,9 @@ public:
     fs::path Listing() const { return fs::path(core::ListingPath()); }
 
 private:
-    core::AnalysisModelRec m_input, m_solve, m_backup;
+    core::AnalysisModelRec m_input;
     double m_factor;
     std::int16_t m_inputUnits, m_outputUnits, m_small;
-    bool m_usable;
 };
 
 // The result text viewer: counts its calls and keeps the print kind stored

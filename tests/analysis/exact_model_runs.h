@@ -37,7 +37,7 @@ inline Outcome Solve(const ExactModel& model)
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok, 4);
     Outcome out;
-    AnalysisRun run;
+    AnalysisRun run(read.Model);
     out.solved = RunSolver(run);
     out.messages = port.messages;
     out.stated = run.AnalysisAccuracy.worst;

@@ -106,40 +106,46 @@ struct ExactModel {
     }
 
     // The exact displacements (m, rad): by load case (from 0), three per node in table order.
-    std::vector<std::vector<Quad>> Exact() const
+    std::vector<std::vector<Quad>> Exact() const { return SolvedIn<Quad>(); }
+    // The same equations solved in long double: what an extended-precision
+    // elimination makes of them.
+    std::vector<std::vector<long double>> Extended() const { return SolvedIn<long double>(); }
+
+    template <typename Real>
+    std::vector<std::vector<Real>> SolvedIn() const
     {
         const int N = static_cast<int>(nodes.size());
         const int n = 3 * N;
-        std::vector<Quad> K(static_cast<std::size_t>(n) * n, 0);
-        const auto at = [&](int r, int c) -> Quad& { return K[static_cast<std::size_t>(r) * n + c]; };
+        std::vector<Real> K(static_cast<std::size_t>(n) * n, 0);
+        const auto at = [&](int r, int c) -> Real& { return K[static_cast<std::size_t>(r) * n + c]; };
         // Per node: the directions of the member ends that bend there.
-        std::vector<std::vector<std::pair<Quad, Quad>>> bending(static_cast<std::size_t>(N));
+        std::vector<std::vector<std::pair<Real, Real>>> bending(static_cast<std::size_t>(N));
         for (const Member& m : members) {
             const Node& a = nodes[static_cast<std::size_t>(Index(m.i))];
             const Node& b = nodes[static_cast<std::size_t>(Index(m.j))];
             const Section& s = sections[static_cast<std::size_t>(m.section - 1)];
-            const Quad dx = Quad(Written(b.x)) - Quad(Written(a.x)), dy = Quad(Written(b.y)) - Quad(Written(a.y));
-            const Quad L = QuadSqrt(dx * dx + dy * dy);
-            const Quad c = dx / L, sn = dy / L;
+            const Real dx = Real(Written(b.x)) - Real(Written(a.x)), dy = Real(Written(b.y)) - Real(Written(a.y));
+            const Real L = QuadSqrt(dx * dx + dy * dy);
+            const Real c = dx / L, sn = dy / L;
             // The model's values as the reader converts them (m, t/m²).
-            const Quad E = Quad(Written(s.E) * 10000.0), A = Quad(Written(s.A) / 10000.0),
-                       I = Quad(Written(s.I) / 100000000.0);
-            const Quad EI = E * I;
+            const Real E = Real(Written(s.E) * 10000.0), A = Real(Written(s.A) / 10000.0),
+                       I = Real(Written(s.I) / 100000000.0);
+            const Real EI = E * I;
             const bool bends = EI != 0 && !(m.pinI == 1 && m.pinJ == 1);
             if (bends && m.pinI != 1) bending[static_cast<std::size_t>(Index(m.i))].push_back({c, sn});
             if (bends && m.pinJ != 1) bending[static_cast<std::size_t>(Index(m.j))].push_back({c, sn});
             // Local stiffness over (axial u, transverse v, θ) at I and J for frames, (w, φ) at I and J for grids.
-            Quad k[6][6] = {};
+            Real k[6][6] = {};
             const int vI = Grid() ? 0 : 1, tI = Grid() ? 1 : 2, vJ = Grid() ? 2 : 4, tJ = Grid() ? 3 : 5;
             // The grid's bending rotation turns the other way relative to the transverse displacement.
-            const Quad sign = Grid() ? -1 : 1;
+            const Real sign = Grid() ? -1 : 1;
             if (!Grid()) {
-                const Quad ea = E * A / L;
+                const Real ea = E * A / L;
                 k[0][0] = k[3][3] = ea;
                 k[0][3] = k[3][0] = -ea;
             }
             if (bends) {
-                Quad kvv, kvtI, kvtJ, ktIt, ktJt, ktItJ;
+                Real kvv, kvtI, kvtJ, ktIt, ktJt, ktItJ;
                 if (m.pinI != 1 && m.pinJ != 1) {
                     kvv = 12 * EI / (L * L * L);
                     kvtI = kvtJ = 6 * EI / (L * L);
@@ -158,7 +164,7 @@ struct ExactModel {
                     ktJt = ktItJ = 0;
                     ktIt = 3 * EI / L;
                 }
-                const auto set = [&](int r, int q, Quad v) { k[r][q] = k[q][r] = v; };
+                const auto set = [&](int r, int q, Real v) { k[r][q] = k[q][r] = v; };
                 set(vI, vI, kvv);
                 set(vJ, vJ, kvv);
                 set(vI, vJ, -kvv);
@@ -171,7 +177,7 @@ struct ExactModel {
                 set(tI, tJ, ktItJ);
             }
             // T: local = T·global over U, V, θ (frames) or W, θx, θy (grids) at I then J.
-            Quad T[6][6] = {};
+            Real T[6][6] = {};
             for (int e = 0; e < 2; ++e) {
                 if (!Grid()) {
                     T[3 * e][3 * e] = c;
@@ -188,7 +194,7 @@ struct ExactModel {
             const int base[2] = {3 * Index(m.i), 3 * Index(m.j)};
             for (int r = 0; r < 6; ++r) {
                 for (int q = 0; q < 6; ++q) {
-                    Quad sum = 0;
+                    Real sum = 0;
                     for (int x = 0; x < 6; ++x) {
                         if (T[x][r] == 0) continue;
                         for (int y = 0; y < 6; ++y) sum += T[x][r] * k[x][y] * T[y][q];
@@ -200,8 +206,8 @@ struct ExactModel {
         std::vector<bool> heldX(static_cast<std::size_t>(N), false), heldY(static_cast<std::size_t>(N), false);
         for (const Spring& s : springs) {
             const int b = 3 * Index(s.node);
-            const Quad k1 = Quad(Written(s.k1)) * 100, k2 = Quad(Written(s.k2)) * (Grid() ? Quad(0.01) : Quad(100)),
-                       k3 = Quad(Written(s.k3)) * Quad(0.01);
+            const Real k1 = Real(Written(s.k1)) * 100, k2 = Real(Written(s.k2)) * (Grid() ? Real(0.01) : Real(100)),
+                       k3 = Real(Written(s.k3)) * Real(0.01);
             at(b, b) += k1;
             at(b + 1, b + 1) += k2;
             at(b + 2, b + 2) += k3;
@@ -215,9 +221,9 @@ struct ExactModel {
             fixed[static_cast<std::size_t>(3 * p + 2)] = nodes[static_cast<std::size_t>(p)].r == 1;
         }
         // Ties on the free turns.
-        const auto tie = [&](int p, Quad ax, Quad ay) {
+        const auto tie = [&](int p, Real ax, Real ay) {
             const int b = 3 * p + 1;
-            const Quad z[2] = {ax, ay};
+            const Real z[2] = {ax, ay};
             for (int r = 0; r < 2; ++r) {
                 for (int q = 0; q < 2; ++q) at(b + r, b + q) += z[r] * z[q];
             }
@@ -234,12 +240,12 @@ struct ExactModel {
             } else {
                 const auto [c0, s0] = dirs.front();
                 const bool parallel = std::all_of(dirs.begin(), dirs.end(), [&](const auto& d) {
-                    return QuadAbs(c0 * d.second - s0 * d.first) <= Quad(1e-9);
+                    return QuadAbs(c0 * d.second - s0 * d.first) <= Real(1e-9);
                 });
                 if (parallel && !(hx && c0 != 0) && !(hy && s0 != 0)) tie(p, c0, s0);
             }
         }
-        std::vector<std::vector<Quad>> f(static_cast<std::size_t>(cases), std::vector<Quad>(static_cast<std::size_t>(n), 0));
+        std::vector<std::vector<Real>> f(static_cast<std::size_t>(cases), std::vector<Real>(static_cast<std::size_t>(n), 0));
         for (const Load& l : loads) {
             auto& fc = f[static_cast<std::size_t>(l.loadCase - 1)];
             const int b = 3 * Index(l.node);
@@ -284,18 +290,18 @@ struct ExactModel {
             while (last > j && at(j, last) == 0) --last;
             reach[static_cast<std::size_t>(j)] = last;
             for (int r = j + 1; r <= last; ++r) {
-                const Quad m = at(r, j) / at(j, j);
+                const Real m = at(r, j) / at(j, j);
                 if (m == 0) continue;
                 for (int q = j + 1; q <= last; ++q) at(r, q) -= m * at(j, q);
                 for (auto& fc : f) fc[static_cast<std::size_t>(r)] -= m * fc[static_cast<std::size_t>(j)];
             }
         }
-        std::vector<std::vector<Quad>> d(static_cast<std::size_t>(cases), std::vector<Quad>(static_cast<std::size_t>(n), 0));
+        std::vector<std::vector<Real>> d(static_cast<std::size_t>(cases), std::vector<Real>(static_cast<std::size_t>(n), 0));
         for (int lc = 0; lc < cases; ++lc) {
             auto& dc = d[static_cast<std::size_t>(lc)];
             const auto& fc = f[static_cast<std::size_t>(lc)];
             for (int r = n - 1; r >= 0; --r) {
-                Quad sum = fc[static_cast<std::size_t>(r)];
+                Real sum = fc[static_cast<std::size_t>(r)];
                 for (int q = r + 1; q <= reach[static_cast<std::size_t>(r)]; ++q) sum -= at(r, q) * dc[static_cast<std::size_t>(q)];
                 dc[static_cast<std::size_t>(r)] = sum / at(r, r);
             }
@@ -314,6 +320,15 @@ struct ExactModel {
     // worst. A kind whose exact values are all 0 counts 0 when the computed
     // ones are 0 too, else as infinitely wrong.
     double TrueError(const std::vector<double>& ft021) const { return TrueError(ft021, Exact()); }
+
+    // How far the long double solve (Extended) is from the exact one.
+    double ExtendedError() const
+    {
+        std::vector<double> flat;
+        for (const std::vector<long double>& lc : Extended())
+            for (const long double v : lc) flat.push_back(static_cast<double>(v));
+        return TrueError(flat);
+    }
 
     // The same against exact displacements given (by load case, three per node).
     double TrueError(const std::vector<double>& ft021, const std::vector<std::vector<Quad>>& exact) const

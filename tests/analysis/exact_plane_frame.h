@@ -19,11 +19,12 @@
 namespace korvel::analysis::testing {
 
 // π, from Machin's formula: 16·atan(1/5) − 4·atan(1/239).
-inline Quad QuadPi()
+template <typename Real = Quad>
+Real QuadPi()
 {
     const auto atanInverse = [](int n) {
-        const Quad x = Quad(1) / n, x2 = x * x;
-        Quad term = x, sum = 0;
+        const Real x = Real(1) / n, x2 = x * x;
+        Real term = x, sum = 0;
         for (int k = 0; k < 200 && term != 0; ++k) {
             sum += (k % 2 == 0 ? term : -term) / (2 * k + 1);
             term *= x2;
@@ -34,12 +35,13 @@ inline Quad QuadPi()
 }
 
 // cos and sin by their series, after reducing the angle to [−π, π].
-inline std::pair<Quad, Quad> QuadCosSin(Quad a)
+template <typename Real = Quad>
+std::pair<Real, Real> QuadCosSin(Real a)
 {
-    const Quad pi = QuadPi();
+    const Real pi = QuadPi<Real>();
     while (a > pi) a -= 2 * pi;
     while (a < -pi) a += 2 * pi;
-    Quad c = 0, s = 0, term = 1;
+    Real c = 0, s = 0, term = 1;
     for (int k = 0; k < 80; ++k) {
         // term = a^k / k!
         if (k % 4 == 0) c += term;
@@ -145,35 +147,41 @@ struct ExactPlaneFrame {
     }
 
     // The displacements (m, rad) of load case lc: U, V, θ of every node in order.
-    std::vector<Quad> Exact(int lc) const
+    std::vector<Quad> Exact(int lc) const { return SolvedIn<Quad>(lc); }
+    // The same equations solved in long double: what an extended-precision
+    // elimination makes of them.
+    std::vector<long double> Extended(int lc) const { return SolvedIn<long double>(lc); }
+
+    template <typename Real>
+    std::vector<Real> SolvedIn(int lc) const
     {
         const int n = 3 * static_cast<int>(nodes.size());
-        std::vector<Quad> K(static_cast<std::size_t>(n) * n, 0), f(static_cast<std::size_t>(n), 0);
-        const auto at = [&](int r, int c) -> Quad& { return K[static_cast<std::size_t>(r) * n + c]; };
+        std::vector<Real> K(static_cast<std::size_t>(n) * n, 0), f(static_cast<std::size_t>(n), 0);
+        const auto at = [&](int r, int c) -> Real& { return K[static_cast<std::size_t>(r) * n + c]; };
         for (const Member& m : members) {
             const Node& a = nodes[static_cast<std::size_t>(Index(m.i))];
             const Node& b = nodes[static_cast<std::size_t>(Index(m.j))];
             const Section& s = sections[static_cast<std::size_t>(m.section - 1)];
-            const Quad dx = Quad(Number(b.x)) - Quad(Number(a.x)), dy = Quad(Number(b.y)) - Quad(Number(a.y));
-            const Quad L = QuadSqrt(dx * dx + dy * dy);
-            const Quad c = dx / L, sn = dy / L;
-            const Quad E = Quad(Number(s.E)) * 10000, A = Quad(Number(s.A)) / 10000, I = Quad(Number(s.I)) / 100000000;
-            const Quad ea = E * A / L, b12 = 12 * E * I / (L * L * L), b6 = 6 * E * I / (L * L), b4 = 4 * E * I / L,
+            const Real dx = Real(Number(b.x)) - Real(Number(a.x)), dy = Real(Number(b.y)) - Real(Number(a.y));
+            const Real L = QuadSqrt(dx * dx + dy * dy);
+            const Real c = dx / L, sn = dy / L;
+            const Real E = Real(Number(s.E)) * 10000, A = Real(Number(s.A)) / 10000, I = Real(Number(s.I)) / 100000000;
+            const Real ea = E * A / L, b12 = 12 * E * I / (L * L * L), b6 = 6 * E * I / (L * L), b4 = 4 * E * I / L,
                        b2 = 2 * E * I / L;
-            Quad k[6][6] = {{ea, 0, 0, -ea, 0, 0},       {0, b12, b6, 0, -b12, b6},  {0, b6, b4, 0, -b6, b2},
+            Real k[6][6] = {{ea, 0, 0, -ea, 0, 0},       {0, b12, b6, 0, -b12, b6},  {0, b6, b4, 0, -b6, b2},
                             {-ea, 0, 0, ea, 0, 0},       {0, -b12, -b6, 0, b12, -b6}, {0, b6, b2, 0, -b6, b4}};
             // A pinned end: its rotation condensed out.
             for (const int released : {m.pinI == 1 ? 2 : -1, m.pinJ == 1 ? 5 : -1}) {
                 if (released < 0 || k[released][released] == 0) continue;
-                const Quad p = k[released][released];
+                const Real p = k[released][released];
                 for (int r = 0; r < 6; ++r) {
                     if (r == released) continue;
-                    const Quad factor = k[r][released] / p;
+                    const Real factor = k[r][released] / p;
                     for (int q = 0; q < 6; ++q) k[r][q] -= factor * k[released][q];
                 }
                 for (int q = 0; q < 6; ++q) k[released][q] = k[q][released] = 0;
             }
-            Quad T[6][6] = {};
+            Real T[6][6] = {};
             for (int e = 0; e < 2; ++e) {
                 T[3 * e][3 * e] = c;
                 T[3 * e][3 * e + 1] = sn;
@@ -184,7 +192,7 @@ struct ExactPlaneFrame {
             const int base[2] = {3 * Index(m.i), 3 * Index(m.j)};
             for (int r = 0; r < 6; ++r) {
                 for (int q = 0; q < 6; ++q) {
-                    Quad sum = 0;
+                    Real sum = 0;
                     for (int x = 0; x < 6; ++x)
                         for (int y = 0; y < 6; ++y) sum += T[x][r] * k[x][y] * T[y][q];
                     at(base[r / 3] + r % 3, base[q / 3] + q % 3) += sum;
@@ -194,9 +202,9 @@ struct ExactPlaneFrame {
         for (const Spring& k : springs) {
             const Node& node = nodes[static_cast<std::size_t>(Index(k.node))];
             const int b = 3 * Index(k.node);
-            if (node.u == 2) at(b, b) += Quad(Number(k.kx)) * 100;
-            if (node.v == 2) at(b + 1, b + 1) += Quad(Number(k.ky)) * 100;
-            if (node.r == 2) at(b + 2, b + 2) += Quad(Number(k.kr)) / 100;
+            if (node.u == 2) at(b, b) += Real(Number(k.kx)) * 100;
+            if (node.v == 2) at(b + 1, b + 1) += Real(Number(k.ky)) * 100;
+            if (node.r == 2) at(b + 2, b + 2) += Real(Number(k.kr)) / 100;
         }
         for (const Load& l : loads) {
             if (l.loadCase != lc) continue;
@@ -210,22 +218,22 @@ struct ExactPlaneFrame {
         // support's direction (cos φ, sin φ), φ = angle + 90°, the roller's
         // surface across it, and θ. R holds them as columns; K and f are
         // turned into them.
-        std::vector<Quad> R(static_cast<std::size_t>(n) * n, 0);
-        const auto rot = [&](int r, int c) -> Quad& { return R[static_cast<std::size_t>(r) * n + c]; };
+        std::vector<Real> R(static_cast<std::size_t>(n) * n, 0);
+        const auto rot = [&](int r, int c) -> Real& { return R[static_cast<std::size_t>(r) * n + c]; };
         std::vector<bool> held(static_cast<std::size_t>(n), false);
-        std::vector<Quad> value(static_cast<std::size_t>(n), 0);
+        std::vector<Real> value(static_cast<std::size_t>(n), 0);
         for (std::size_t p = 0; p < nodes.size(); ++p) {
             const Node& node = nodes[p];
             const int b = 3 * static_cast<int>(p);
             const Forced* forcedHere = nullptr;
             for (const Forced& fd : forced)
                 if (fd.loadCase == lc && fd.node == node.number) forcedHere = &fd;
-            const Quad sx = forcedHere ? Quad(Number(forcedHere->sx)) / 100 : 0;
-            const Quad sy = forcedHere ? Quad(Number(forcedHere->sy)) / 100 : 0;
-            const Quad sr = forcedHere ? Quad(Number(forcedHere->sr)) : 0;
+            const Real sx = forcedHere ? Real(Number(forcedHere->sx)) / 100 : 0;
+            const Real sy = forcedHere ? Real(Number(forcedHere->sy)) / 100 : 0;
+            const Real sr = forcedHere ? Real(Number(forcedHere->sr)) : 0;
             rot(b + 2, b + 2) = 1;
             if (node.u == 4 && node.v == 4) {
-                const auto [c, s] = QuadCosSin(Quad(Number(node.angle)) * QuadPi() / 180 + QuadPi() / 2);
+                const auto [c, s] = QuadCosSin<Real>(Real(Number(node.angle)) * QuadPi<Real>() / 180 + QuadPi<Real>() / 2);
                 rot(b, b) = c;
                 rot(b + 1, b) = s;
                 rot(b, b + 1) = -s;
@@ -244,13 +252,13 @@ struct ExactPlaneFrame {
             value[static_cast<std::size_t>(b + 2)] = sr;
         }
         // K' = Rᵀ K R and f' = Rᵀ f (R is block diagonal: 3 × 3 per node).
-        std::vector<Quad> Kr(static_cast<std::size_t>(n) * n, 0), fr(static_cast<std::size_t>(n), 0);
-        const auto kr = [&](int r, int c) -> Quad& { return Kr[static_cast<std::size_t>(r) * n + c]; };
+        std::vector<Real> Kr(static_cast<std::size_t>(n) * n, 0), fr(static_cast<std::size_t>(n), 0);
+        const auto kr = [&](int r, int c) -> Real& { return Kr[static_cast<std::size_t>(r) * n + c]; };
         for (int r = 0; r < n; ++r) {
             const int br = 3 * (r / 3);
             for (int c = 0; c < n; ++c) {
                 const int bc = 3 * (c / 3);
-                Quad sum = 0;
+                Real sum = 0;
                 for (int x = br; x < br + 3; ++x)
                     for (int y = bc; y < bc + 3; ++y) sum += rot(x, r) * at(x, y) * rot(y, c);
                 kr(r, c) = sum;
@@ -267,7 +275,7 @@ struct ExactPlaneFrame {
         for (int r = 0; r < n; ++r)
             if (!held[static_cast<std::size_t>(r)]) freeAt.push_back(r);
         const int m = static_cast<int>(freeAt.size());
-        std::vector<Quad> A(static_cast<std::size_t>(m) * m), rhs(static_cast<std::size_t>(m));
+        std::vector<Real> A(static_cast<std::size_t>(m) * m), rhs(static_cast<std::size_t>(m));
         for (int r = 0; r < m; ++r) {
             for (int c = 0; c < m; ++c) A[static_cast<std::size_t>(r) * m + c] = kr(freeAt[r], freeAt[c]);
             rhs[static_cast<std::size_t>(r)] = fr[static_cast<std::size_t>(freeAt[r])];
@@ -280,19 +288,19 @@ struct ExactPlaneFrame {
             for (int c = 0; c < m; ++c) std::swap(A[static_cast<std::size_t>(i) * m + c], A[static_cast<std::size_t>(best) * m + c]);
             std::swap(rhs[static_cast<std::size_t>(i)], rhs[static_cast<std::size_t>(best)]);
             for (int r = i + 1; r < m; ++r) {
-                const Quad factor = A[static_cast<std::size_t>(r) * m + i] / A[static_cast<std::size_t>(i) * m + i];
+                const Real factor = A[static_cast<std::size_t>(r) * m + i] / A[static_cast<std::size_t>(i) * m + i];
                 if (factor == 0) continue;
                 for (int c = i; c < m; ++c) A[static_cast<std::size_t>(r) * m + c] -= factor * A[static_cast<std::size_t>(i) * m + c];
                 rhs[static_cast<std::size_t>(r)] -= factor * rhs[static_cast<std::size_t>(i)];
             }
         }
-        std::vector<Quad> local = value;
+        std::vector<Real> local = value;
         for (int i = m - 1; i >= 0; --i) {
-            Quad sum = rhs[static_cast<std::size_t>(i)];
+            Real sum = rhs[static_cast<std::size_t>(i)];
             for (int c = i + 1; c < m; ++c) sum -= A[static_cast<std::size_t>(i) * m + c] * local[static_cast<std::size_t>(freeAt[c])];
             local[static_cast<std::size_t>(freeAt[i])] = sum / A[static_cast<std::size_t>(i) * m + i];
         }
-        std::vector<Quad> d(static_cast<std::size_t>(n), 0);
+        std::vector<Real> d(static_cast<std::size_t>(n), 0);
         for (int r = 0; r < n; ++r) {
             const int b = 3 * (r / 3);
             for (int c = b; c < b + 3; ++c) d[static_cast<std::size_t>(r)] += rot(r, c) * local[static_cast<std::size_t>(c)];
@@ -304,7 +312,8 @@ struct ExactPlaneFrame {
 // The relative error of computed displacements (U, V, θ per node, m and rad)
 // as the program states it: the worst over the translations and the
 // rotations, each against the largest exact value of its kind.
-inline double RelativeError(const std::vector<Quad>& exact, const std::vector<double>& computed)
+template <typename Computed>
+double RelativeError(const std::vector<Quad>& exact, const std::vector<Computed>& computed)
 {
     Quad largest[2] = {0, 0}, worst[2] = {0, 0};
     for (std::size_t k = 0; k < exact.size(); ++k) {

@@ -192,6 +192,64 @@ ExactPlaneFrame BracketOnAStrut(const std::string& I)
     return f;
 }
 
+// A portal (columns A 200 cm² I 50,000 cm⁴, beam A 150 I 80,000, 8.89 m ×
+// 4.74 m, fixed bases) braced by one diagonal: a truss bar (I 0, pinned at
+// both ends) or a strut of small I pinned at its top. Its right base is
+// settled by a forced displacement, or stands on a roller inclined at 30°.
+ExactPlaneFrame BracedPortal(bool roller, bool strut, const std::string& settlement = "0")
+{
+    ExactPlaneFrame f;
+    f.nodes = {{1, "0", "0", 1, 1, 1},
+               {2, "8.89", "0", roller ? 4 : 1, roller ? 4 : 1, roller ? 0 : 1, roller ? "30" : "0"},
+               {3, "0", "4.74", 0, 0, 0},
+               {4, "8.89", "4.74", 0, 0, 0}};
+    f.members = {{1, 1, 3, 1}, {2, 2, 4, 1}, {3, 3, 4, 2}, {4, 1, 4, 3, strut ? 0 : 1, 1}};
+    f.sections = {Steel("200", "50000"), Steel("150", "80000"), Steel("39", strut ? "1e-6" : "0")};
+    f.loads = {{1, 3, "3.2", "-5", "0"}, {1, 4, "0", "-5", "0.4"}};
+    if (!roller) f.forced = {{1, 2, "0", settlement, "0"}};
+    return f;
+}
+
+// Three nodes and two members, one of I 5.6e-8 cm⁴, the first node settled.
+ExactPlaneFrame TwoMembersOneOfTinyI()
+{
+    ExactPlaneFrame f;
+    f.nodes = {{1, "0", "0", 1, 1, 1}, {2, "4", "3", 0, 0, 0}, {3, "9", "0.5", 1, 1, 1}};
+    f.members = {{1, 1, 2, 1}, {2, 2, 3, 2}};
+    f.sections = {Steel("100", "10000"), Steel("50", "5.6e-8")};
+    f.loads = {{1, 2, "1.2", "-0.8", "0.1"}};
+    f.forced = {{1, 1, "0.15", "0", "0"}};
+    return f;
+}
+
+// Braced portals and small-I members on the external solver's path (a forced
+// displacement or an inclined roller) are solved as the built-in path solves
+// their twins: to 1e-8 or better, without a word, never refused. (A
+// member split at its mid-point by the deck is held across its line there
+// whatever the deck's digits make of the point.)
+TEST_F(ExternalAccuracy, BracedPortalsAndSmallIMembersAreSolvedWithoutAWord)
+{
+    const struct {
+        const char* name;
+        ExactPlaneFrame frame;
+    } cases[] = {{"truss brace, zero settlement", BracedPortal(false, false)},
+                 {"truss brace, settlement", BracedPortal(false, false, "-1.25")},
+                 {"truss brace, roller at 30°", BracedPortal(true, false)},
+                 {"strut of 1e-6 cm⁴, zero settlement", BracedPortal(false, true)},
+                 {"strut of 1e-6 cm⁴, roller at 30°", BracedPortal(true, true)},
+                 {"two members, one of 5.6e-8 cm⁴", TwoMembersOneOfTinyI()}};
+    for (const auto& [name, frame] : cases) {
+        SCOPED_TRACE(name);
+        ui.messages.clear();
+        ASSERT_EQ(-1, Analyse(frame)) << Messages();
+        EXPECT_TRUE(ui.messages.empty()) << Messages();
+        // Within what the first correction may leave as it is.
+        const double error = testing::RelativeError(frame.Exact(1), Displacements(frame, 1));
+        EXPECT_LT(error, 1e-8);
+        EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
+    }
+}
+
 TEST_F(ExternalAccuracy, StructuresThatStandOnTheirInclinedRollersAreSolvedExactly)
 {
     const struct {
@@ -225,7 +283,9 @@ TEST_F(ExternalAccuracy, StableModelsOfTinyPivotsAreSolvedToTheAccuracyTheyState
     } cases[] = {{"120 pieces of 1e-6 cm⁴", SlenderChain(120, "1e-6")},
                  {"40 pieces of 1e-8 cm⁴", SlenderChain(40, "1e-8")},
                  {"40 pieces of 1e-4 cm⁴", SlenderChain(40, "1e-4")},
-                 {"bracket on a strut of 1e-4 cm⁴", BracketOnAStrut("1e-4")}};
+                 {"40 pieces of 1e-9 cm⁴", SlenderChain(40, "1e-9")},
+                 {"bracket on a strut of 1e-4 cm⁴", BracketOnAStrut("1e-4")},
+                 {"bracket on a strut of 1e-8 cm⁴", BracketOnAStrut("1e-8")}};
     for (const auto& [name, frame] : cases) {
         SCOPED_TRACE(name);
         ui.messages.clear();
@@ -237,18 +297,19 @@ TEST_F(ExternalAccuracy, StableModelsOfTinyPivotsAreSolvedToTheAccuracyTheyState
     }
 }
 
-// Past what the solver's double factors can refine, a stable model is
-// refused for its accuracy, naming a node and direction, as the built-in
-// solution refuses it: never as unstable.
-TEST_F(ExternalAccuracy, ModelsPastWhatTheFactorsCanRefineAreRefusedForTheirAccuracy)
+// Past what even a long double elimination of its equations can solve to
+// 1e-2, a stable model is refused for its accuracy, naming a node and
+// direction, as the built-in solution refuses it: never as unstable.
+TEST_F(ExternalAccuracy, ModelsPastWhatExtendedPrecisionCanSolveAreRefusedForTheirAccuracy)
 {
     const struct {
         const char* name;
         ExactPlaneFrame frame;
-    } cases[] = {{"bracket on a strut of 1e-8 cm⁴", BracketOnAStrut("1e-8")},
-                 {"40 pieces of 1e-9 cm⁴", SlenderChain(40, "1e-9")}};
+    } cases[] = {{"bracket on a strut of 1e-11 cm⁴", BracketOnAStrut("1e-11")},
+                 {"40 pieces of 1e-12 cm⁴", SlenderChain(40, "1e-12")}};
     for (const auto& [name, frame] : cases) {
         SCOPED_TRACE(name);
+        ASSERT_GT(testing::RelativeError(frame.Exact(1), frame.Extended(1)), 1e-2);
         ui.messages.clear();
         ASSERT_EQ(0, Analyse(frame));
         ASSERT_EQ(2u, ui.messages.size()) << Messages();
@@ -262,9 +323,26 @@ TEST_F(ExternalAccuracy, ModelsPastWhatTheFactorsCanRefineAreRefusedForTheirAccu
 
 // An error past a warning's worth is the external solver's own, stated where
 // it measured it, in the message and at the head of the listing; it is never
-// less than the true error.
+// less than the true error, nor more than ten times it. A member 10¹² times
+// stiffer than its neighbours costs no warning where the solution is
+// accurate.
 TEST_F(ExternalAccuracy, TheWarningOfAnExternalResultIsItsOwn)
 {
+    const ExactPlaneFrame chain = SlenderChain(40, "1e-11");
+    ASSERT_EQ(-1, Analyse(chain)) << Messages();
+    ASSERT_EQ(1u, ui.messages.size()) << Messages();
+    EXPECT_EQ(0u, ui.messages[0].text.rfind("精度低下", 0)) << Messages();
+    EXPECT_NE(std::string::npos, ui.messages[0].text.find("誤差の目安")) << Messages();
+    const double stated = run.AnalysisAccuracy.worst;
+    EXPECT_GT(stated, 1e-6);
+    EXPECT_LT(stated, 1e-2);
+    const double error = testing::RelativeError(chain.Exact(1), Displacements(chain, 1));
+    EXPECT_LE(error, stated);
+    EXPECT_LE(stated, 10 * error);
+    const std::string listing = textfile::ReadText(env.Listing());
+    EXPECT_NE(std::string::npos, listing.find("精度低下")) << listing.substr(0, 600);
+
+    ui.messages.clear();
     ExactPlaneFrame f;
     f.nodes = {{1, "0", "0", 1, 1, 1},
                {2, "0", "2.29221295115882", 0, 0, 0},
@@ -274,15 +352,10 @@ TEST_F(ExternalAccuracy, TheWarningOfAnExternalResultIsItsOwn)
     f.sections = {Steel(), {"100", "10000", "7818931459821007"}};
     f.loads = {{1, 2, "1", "0", "0"}, {1, 3, "0", "-1", "0"}};
     ASSERT_EQ(-1, Analyse(f)) << Messages();
-    ASSERT_EQ(1u, ui.messages.size()) << Messages();
-    EXPECT_EQ(0u, ui.messages[0].text.rfind("精度低下", 0)) << Messages();
-    EXPECT_NE(std::string::npos, ui.messages[0].text.find("誤差の目安")) << Messages();
-    const double stated = run.AnalysisAccuracy.worst;
-    EXPECT_GT(stated, 1e-6);
-    EXPECT_LT(stated, 1e-2);
-    EXPECT_LE(testing::RelativeError(f.Exact(1), Displacements(f, 1)), stated);
-    const std::string listing = textfile::ReadText(env.Listing());
-    EXPECT_NE(std::string::npos, listing.find("精度低下")) << listing.substr(0, 600);
+    EXPECT_TRUE(ui.messages.empty()) << Messages();
+    const double stiff = testing::RelativeError(f.Exact(1), Displacements(f, 1));
+    EXPECT_LT(stiff, 1e-12);
+    EXPECT_LE(stiff, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
 }
 
 // Random frames of two or three bays and storeys on fixed bases and one

@@ -76,8 +76,7 @@ public:
     explicit BuiltInResults(const core::AnalysisModelRec& model)
     {
         ui::ScriptedUiPort port;
-        core::SolveModel = model;
-        AnalysisRun run;
+        AnalysisRun run(model);
         ok = RunSolver(run);
         EXPECT_TRUE(ok) << run.AnalysisErrorDetail << " " << run.AnalysisErrorText;
         if (!ok) return;

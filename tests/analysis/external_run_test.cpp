@@ -144,9 +144,8 @@ TEST(ExternalRun, StiffnessLostInTheSolverIsTakenAsItsAccuracy)
 {
     analysis::AnalysisRun run;
     ExternalFolders f;
-    const core::AnalysisModelRec saved = core::SolveModel;
-    core::SolveModel = Cantilever();
-    core::AnalysisModelRec m = core::SolveModel;
+    run.SetModel(Cantilever());
+    core::AnalysisModelRec m = run.Model();
     DeckTables deck;
     WriteSolverInput(run, m, 1, deck);
     ASSERT_EQ(3, deck.DeckNodeCount);  // the mid-point of member 1
@@ -159,7 +158,6 @@ TEST(ExternalRun, StiffnessLostInTheSolverIsTakenAsItsAccuracy)
     EXPECT_TRUE(std::isinf(run.AnalysisAccuracy.worst));
     EXPECT_EQ(1, run.AnalysisAccuracy.position);
     EXPECT_EQ(2, run.AnalysisAccuracy.direction);
-    core::SolveModel = saved;
 }
 
 }  // namespace

@@ -76,14 +76,14 @@ TEST(GroupedRunSolver, StoreyOfFixedBaseColumnsSwaysByPh3Over12nEI)
             b.Element(k, 2 * k - 1, 2 * k, 1);
             tops.push_back(2 * k);
         }
-        b.Section(1, A, I, 0.0, E).Group(1, tops).NodalLoad(1, 2, P, 0, 0).Install();
-        ASSERT_EQ(core::SolveModel.NodeCount, 2 * c.n);
+        b.Section(1, A, I, 0.0, E).Group(1, tops).NodalLoad(1, 2, P, 0, 0).Install(run);
+        ASSERT_EQ(run.Model().NodeCount, 2 * c.n);
         ASSERT_TRUE(RunSolver(run)) << c.n << ": " << run.AnalysisErrorDetail << run.AnalysisErrorText;
         EXPECT_TRUE(port.messages.empty());
         // The paged path's reaction stage deletes FT009; the in-core path leaves it.
         EXPECT_EQ(folder.Has("FT009"), !c.paged) << c.n;
 
-        const GroupResults r(folder);
+        const GroupResults r(folder, run.Model());
         const double delta = P * h * h * h / (c.n * 12 * EI);
         for (int k = 1; k <= c.n; ++k) {
             EXPECT_NEAR(r.D(1, 2 * k, 1), delta, 1e-9 * delta) << c.n << " top " << k;
@@ -113,10 +113,11 @@ TEST(GroupedRunSolver, FloorGroupsOfATwoStoreyFrameActAsStiffFloorBeams)
     const AnalysisInputResult read = ReadAnalysisInput(path, false);
     ASSERT_TRUE(read.Read);
     EXPECT_TRUE(read.Problems.empty());
-    ASSERT_EQ(core::SolveModel.SameDispCount, 2);
+    ASSERT_EQ(read.Model.SameDispCount, 2);
+    run.SetModel(read.Model);
     ASSERT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
-    const core::AnalysisModelRec grouped = core::SolveModel;
-    const GroupResults g(folder);
+    const core::AnalysisModelRec grouped = run.Model();
+    const GroupResults g(folder, run.Model());
 
     for (int lc = 1; lc <= 2; ++lc) {
         // The nodes of a floor move together.
@@ -137,16 +138,17 @@ TEST(GroupedRunSolver, FloorGroupsOfATwoStoreyFrameActAsStiffFloorBeams)
     // axially: the floors' elongation relative to the sway, and the relative
     // change of the forces, are then of the order of the storey stiffness over
     // the beam's axial stiffness (about 4e-6); the loads are about 10 t.
-    core::SolveModel = grouped;
-    core::SolveModel.AnalysisType = 1;
-    core::SolveModel.SameDispCount = 0;
-    core::SolveModel.Sections[2].P1 *= 1e4;
+    core::AnalysisModelRec stiffBeams = grouped;
+    stiffBeams.AnalysisType = 1;
+    stiffBeams.SameDispCount = 0;
+    stiffBeams.Sections[2].P1 *= 1e4;
+    run.SetModel(stiffBeams);
     const double storey = 2 * 12 * EI / (3.5 * 3.5 * 3.5);
-    const double beamAxial = E * core::SolveModel.Sections[2].P1 / 6.0;
+    const double beamAxial = E * stiffBeams.Sections[2].P1 / 6.0;
     const double tolerance = storey / beamAxial;
     ASSERT_LT(tolerance, 1e-5);
     ASSERT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
-    const GroupResults s(folder);
+    const GroupResults s(folder, run.Model());
     ExpectSameValues(g.d, s.d, tolerance, "displacements");
     for (int lc = 1; lc <= 2; ++lc) {
         for (const int node : {1, 2}) {
@@ -206,7 +208,7 @@ TEST(GroupedPaths, InCoreAndPagedPathsAgreeOnTheSameStructure)
         for (const bool usePaged : {false, true}) {
             WorkFolderGuard folder;
             ui::ScriptedUiPort port;
-            core::SolveModel = c.model;
+            run.SetModel(c.model);
             ASSERT_TRUE(usePaged ? SolveGroupedPaged(run) : SolveGroupedInCore(run))
                 << c.what << ": " << run.AnalysisErrorDetail << run.AnalysisErrorText;
             std::vector<double>* out = usePaged ? paged : inCore;
@@ -214,7 +216,7 @@ TEST(GroupedPaths, InCoreAndPagedPathsAgreeOnTheSameStructure)
             out[1] = FileValues(folder.File("FT022"));
             out[2] = FileValues(folder.File("FT031"));
             // The X reactions balance the X loads, each scaled by its node's frame factor.
-            const GroupResults r(folder);
+            const GroupResults r(folder, run.Model());
             for (int lc = 1; lc <= c.model.LoadCaseCount; ++lc) {
                 double px = 0.0;
                 for (int k = 1; k <= c.model.NodalLoadCount; ++k) {

@@ -64,9 +64,9 @@ TEST(GroupedPaths, LinkedNodeMovesWithTheTopOfACantilever)
         ModelBuilder b(2);
         b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, h).Node(3, 4, h, 0, 1, 0);
         b.Element(1, 1, 2, 1).Element(2, 2, 3, 1, 1, 1).Section(1, A, I, 0.0, E);
-        b.Group(5, {2, 3}).NodalLoad(1, 3, P, 0, 0).Install();
+        b.Group(5, {2, 3}).NodalLoad(1, 3, P, 0, 0).Install(run);
         ASSERT_TRUE(path.solve(run)) << path.name << ": " << run.AnalysisErrorDetail << run.AnalysisErrorText;
-        const GroupResults r(folder);
+        const GroupResults r(folder, run.Model());
         EXPECT_EQ(r.D(1, 1, 1), 0.0) << path.name;
         ExpectClose(r.D(1, 2, 1), P * h * h * h / (3 * EI), 1e-9, path.name);
         EXPECT_EQ(r.D(1, 3, 1), r.D(1, 2, 1)) << path.name;
@@ -88,9 +88,9 @@ TEST(GroupedPaths, GroupOfOneNodeIsTheNodeItself)
         WorkFolderGuard folder;
         ModelBuilder b(2);
         b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, h).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E);
-        b.Group(1, {2}).NodalLoad(1, 2, Px, Py, M).Install();
+        b.Group(1, {2}).NodalLoad(1, 2, Px, Py, M).Install(run);
         ASSERT_TRUE(path.solve(run)) << path.name << ": " << run.AnalysisErrorDetail << run.AnalysisErrorText;
-        const GroupResults r(folder);
+        const GroupResults r(folder, run.Model());
         ExpectClose(r.D(1, 2, 1), Px * h * h * h / (3 * EI) - M * h * h / (2 * EI), 1e-9, path.name);
         ExpectClose(r.D(1, 2, 2), Py * h / (E * A), 1e-9, path.name);
         ExpectClose(r.D(1, 2, 3), -Px * h * h / (2 * EI) + M * h / EI, 1e-9, path.name);
@@ -114,12 +114,12 @@ TEST(GroupedPaths, GroupHeldByAFixedNodeThatIsNotItsLastNode)
         b.Element(1, 1, 3, 1).Element(2, 2, 4, 1).Element(3, 3, 5, 1).Element(4, 5, 4, 1).Element(5, 6, 5, 1, 1, 1);
         b.Section(1, A, I, 0.0, E).Group(1, {3, 4, 5});
         b.NodalLoad(1, 4, 5, 0, 0).NodalLoad(1, 3, 1, 0, 0).NodalLoad(1, 5, 2, -3, 0);
-        b.NodalLoad(2, 4, -4, -2, 1).NodalLoad(2, 5, 1.5, 0, 0).Install();
+        b.NodalLoad(2, 4, -4, -2, 1).NodalLoad(2, 5, 1.5, 0, 0).Install(run);
         ASSERT_TRUE(path.solve(run)) << path.name << ": " << run.AnalysisErrorDetail << run.AnalysisErrorText;
-        const GroupResults r(folder);
+        const GroupResults r(folder, run.Model());
         for (int lc = 1; lc <= 2; ++lc) {
             for (const int node : {3, 4, 5}) EXPECT_EQ(r.D(lc, node, 1), 0.0) << path.name << " node " << node;
-            const auto loads = NodalLoadTotals(core::SolveModel, lc);
+            const auto loads = NodalLoadTotals(run.Model(), lc);
             const auto reactions = r.Totals(lc);
             for (int k = 0; k < 3; ++k) {
                 EXPECT_NEAR(reactions[k], -loads[k], 1e-9) << path.name << " case " << lc << " total " << k;
@@ -141,9 +141,9 @@ TEST(GroupedPaths, GroupWithTwoNodesFixedInXReportsItsReactionAtTheFirst)
         ModelBuilder b(2);
         b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, 3).Node(3, 4, 3, 1, 0, 0).Node(4, 8, 3, 1, 1, 0);
         b.Element(1, 1, 2, 1).Element(2, 2, 3, 1).Element(3, 3, 4, 1).Section(1, A, I, 0.0, E);
-        b.Group(1, {4, 2, 3}).NodalLoad(1, 2, 6, -1, 0).NodalLoad(1, 3, 2, -1, 0).Install();
+        b.Group(1, {4, 2, 3}).NodalLoad(1, 2, 6, -1, 0).NodalLoad(1, 3, 2, -1, 0).Install(run);
         ASSERT_TRUE(path.solve(run)) << path.name << ": " << run.AnalysisErrorDetail << run.AnalysisErrorText;
-        const GroupResults r(folder);
+        const GroupResults r(folder, run.Model());
         // Node-table order decides: node 3 comes before node 4.
         EXPECT_EQ(r.R(1, 4, 1), 0.0) << path.name;
         EXPECT_NE(r.R(1, 3, 1), 0.0) << path.name;
@@ -165,9 +165,9 @@ TEST(GroupedPaths, SpringCardsOfAGroupNodeAddInStiffnessAndReaction)
         ModelBuilder b(2);
         b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, h).Node(3, 4, h, 2, 1, 0);
         b.Element(1, 1, 2, 1).Element(2, 2, 3, 1, 1, 1).Section(1, A, I, 0.0, E);
-        b.Spring(3, 5, 0, 0).Spring(3, 3, 0, 0).Group(1, {2, 3}).NodalLoad(1, 2, P, 0, 0).Install();
+        b.Spring(3, 5, 0, 0).Spring(3, 3, 0, 0).Group(1, {2, 3}).NodalLoad(1, 2, P, 0, 0).Install(run);
         ASSERT_TRUE(path.solve(run)) << path.name << ": " << run.AnalysisErrorDetail << run.AnalysisErrorText;
-        const GroupResults r(folder);
+        const GroupResults r(folder, run.Model());
         const double u = P / (kColumn + kSpring);
         ExpectClose(r.D(1, 2, 1), u, 1e-9, path.name);
         ExpectClose(r.R(1, 3, 1), -kSpring * u, 1e-9, path.name);
@@ -186,9 +186,9 @@ TEST(GroupedPaths, NodeOutsideEveryGroupKeepsItsOwnHorizontalDisplacement)
         ModelBuilder b(2, 2);
         b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, h).Node(3, 4, 0, 1, 1, 1).Node(4, 4, h).Node(5, 8, 0, 1, 1, 1).Node(6, 8, h);
         b.Element(1, 1, 2, 1).Element(2, 3, 4, 1).Element(3, 5, 6, 1).Section(1, A, I, 0.0, E).Group(1, {2, 4});
-        b.NodalLoad(1, 2, P, 0, 0).NodalLoad(1, 6, Q, 0, 0).NodalLoad(2, 4, Q, 0, 0).Install();
+        b.NodalLoad(1, 2, P, 0, 0).NodalLoad(1, 6, Q, 0, 0).NodalLoad(2, 4, Q, 0, 0).Install(run);
         ASSERT_TRUE(path.solve(run)) << path.name << ": " << run.AnalysisErrorDetail << run.AnalysisErrorText;
-        const GroupResults r(folder);
+        const GroupResults r(folder, run.Model());
         const double k = 3 * EI / (h * h * h);
         // Load case 1 first, then case 2: 3N values each.
         ExpectClose(r.D(1, 2, 1), P / (2 * k), 1e-9, path.name);
@@ -256,7 +256,7 @@ TEST(GroupedPaths, InstabilityTextsAreExactOnBothPaths)
             ModelBuilder b(2);
             b.Section(1, A, I, 0.0, E);
             c.build(b);
-            b.Install();
+            b.Install(run);
             // A displacement file of an earlier run must not survive the failure.
             textfile::WriteLines(folder.File("FT021"), {" 1 "});
             EXPECT_FALSE(path.solve(run)) << c.what << " " << path.name;
@@ -285,10 +285,10 @@ TEST(GroupedPaths, PinnedRotationWithoutLoadIsPassedOverSilently)
         ModelBuilder b(2);
         b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, 3).Node(3, 4, 0, 1, 1, 1).Node(4, 4, 3);
         b.Element(1, 1, 2, 1).Element(2, 3, 4, 1, 1, 1).Element(3, 2, 4, 1, 1, 1).Section(1, A, I, 0.0, E);
-        b.Group(1, {2, 4}).NodalLoad(1, 4, 2, -1, 0).Install();
+        b.Group(1, {2, 4}).NodalLoad(1, 4, 2, -1, 0).Install(run);
         ASSERT_TRUE(path.solve(run)) << path.name << ": " << run.AnalysisErrorDetail << run.AnalysisErrorText;
         EXPECT_TRUE(port.messages.empty());
-        const GroupResults r(folder);
+        const GroupResults r(folder, run.Model());
         EXPECT_EQ(r.D(1, 4, 3), 0.0) << path.name;
         ExpectClose(r.D(1, 2, 1), 2 * 27 / (3 * EI), 1e-9, path.name);  // the strut adds no sway stiffness
     }
@@ -305,7 +305,7 @@ TEST(GroupedPaths, ScratchFilesOfEachStage)
     b.Group(1, {2, 4}).NodalLoad(1, 2, 3, 0, 0).NodalLoad(2, 5, 1, -1, 0);
     {
         WorkFolderGuard folder;
-        b.Install();
+        b.Install(run);
         DSOLVE_1(run);
         DSOLVE_2B(run);
         ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
@@ -323,7 +323,7 @@ TEST(GroupedPaths, ScratchFilesOfEachStage)
     }
     {
         WorkFolderGuard folder;
-        b.Install();
+        b.Install(run);
         run.PivotTolerance = 1e-20;
         DMATRIX(run);
         PagedFactors factors;
@@ -377,7 +377,7 @@ TEST(GroupedPaths, StageFailuresNameTheStage)
     for (const Case& c : cases) {
         WorkFolderGuard folder;
         analysis::AnalysisRun run;
-        b.Install();
+        b.Install(run);
         run.PivotTolerance = 1e-20;
         for (const auto& stage : c.before) stage(run);
         ASSERT_EQ(run.AnalysisErrorText, "") << c.what;
@@ -395,7 +395,7 @@ TEST(GroupedPaths, DamagedGroupNumbersFailTheStageCleanly)
     for (const bool paged : {false, true}) {
         WorkFolderGuard folder;
         analysis::AnalysisRun run;
-        b.Install();
+        b.Install(run);
         run.PivotTolerance = 1e-20;
         paged ? DMATRIX(run) : DSOLVE_1(run);
         ASSERT_EQ(run.AnalysisErrorText, "");

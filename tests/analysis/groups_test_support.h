@@ -33,7 +33,7 @@ inline bool RunStageList(AnalysisRun& run, const std::vector<std::function<void(
     return true;
 }
 
-// The grouped stages of each path on the installed SolveModel, whatever its
+// The grouped stages of each path on the run's model, whatever its
 // size, with the member forces after them.
 inline bool SolveGroupedInCore(AnalysisRun& run)
 {
@@ -49,12 +49,11 @@ inline bool SolveGroupedPaged(AnalysisRun& run)
               DREAC_C, HeldGroupReactions, DSTRESS1, DSTRESS2});
 }
 
-// FT021, FT022/FT022A and FT031 of the installed SolveModel, by load case and node number.
+// FT021, FT022/FT022A and FT031 of the model `m` solved, by load case and node number.
 class GroupResults {
 public:
-    explicit GroupResults(const WorkFolderGuard& folder)
+    GroupResults(const WorkFolderGuard& folder, const core::AnalysisModelRec& m)
     {
-        const core::AnalysisModelRec& m = core::SolveModel;
         nodes = m.NodeCount;
         elements = m.ElementCount;
         cases = m.LoadCaseCount;

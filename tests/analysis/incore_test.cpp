@@ -65,7 +65,7 @@ TEST(Dsolve1, HorizontalFrameElementWritesTheClassicalMatrix)
     WorkFolderGuard folder;
     const double L = 3.0;
     ModelBuilder b;
-    b.Node(1, 0, 0, 1, 1, 1).Node(2, L, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E).Install();
+    b.Node(1, 0, 0, 1, 1, 1).Node(2, L, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E).Install(run);
     DSOLVE_1(run);
     ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
     const auto lines = FileLines(folder.File("FT009"));
@@ -99,7 +99,7 @@ TEST(Dsolve1, VerticalFrameElementAndGridElementAlongX)
     WorkFolderGuard folder;
     const double L = 3.0, EI = E * I;
     ModelBuilder frame;
-    frame.Node(1, 0, 0, 1, 1, 1).Node(2, 0, L).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E).Install();
+    frame.Node(1, 0, 0, 1, 1, 1).Node(2, 0, L).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E).Install(run);
     DSOLVE_1(run);
     ASSERT_EQ(run.AnalysisErrorText, "");
     Matrix6 K = RecordMatrix(FileLines(folder.File("FT009")), 0);
@@ -109,7 +109,7 @@ TEST(Dsolve1, VerticalFrameElementAndGridElementAlongX)
     EXPECT_NEAR(K(2, 3), 0.0, 1e-7);
 
     ModelBuilder grid(3);
-    grid.Node(1, 0, 0, 1, 1, 1).Node(2, L, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E).Install();
+    grid.Node(1, 0, 0, 1, 1, 1).Node(2, L, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E).Install(run);
     DSOLVE_1(run);
     ASSERT_EQ(run.AnalysisErrorText, "");
     K = RecordMatrix(FileLines(folder.File("FT009")), 0);
@@ -128,7 +128,7 @@ TEST(Dsolve1, PinnedOrBendingFreeElementsWriteAxialTermsOnly)
         for (const bool pinned : {true, false}) {
             ModelBuilder b(type);
             b.Node(1, 0, 0, 1, 1, 1).Node(2, 3, 4);
-            b.Element(1, 1, 2, 1, pinned ? 1 : 0, pinned ? 1 : 0).Section(1, A, pinned ? I : 0.0, 0.0, E).Install();
+            b.Element(1, 1, 2, 1, pinned ? 1 : 0, pinned ? 1 : 0).Section(1, A, pinned ? I : 0.0, 0.0, E).Install(run);
             DSOLVE_1(run);
             ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
             const Matrix6 K = RecordMatrix(FileLines(folder.File("FT009")), 0);
@@ -162,7 +162,7 @@ TEST(Dsolve1, FrameFactorOfAnElementNeedsBothNodesInOneRange)
         b.Node(1, 0, 0, 1, 1, 1).Node(2, c.x2, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E);
         b.NodalLoad(1, 2, 0, -1, 0);
         for (const auto& r : c.ranges) b.FrameFactor(r[0], r[1], r[2]);
-        b.Install();
+        b.Install(run);
         DSOLVE_1(run);
         ASSERT_EQ(run.AnalysisErrorText, "") << c.what;
         const Matrix6 K = RecordMatrix(FileLines(folder.File("FT009")), 0);
@@ -177,7 +177,7 @@ TEST(Dsolve1, SpringRecordsFollowTheElementsOnTheirNodesDiagonal)
     ModelBuilder frame;
     frame.Node(1, 0, 0, 1, 1, 1).Node(2, 4, 0, 0, 2, 0).Node(3, 8, 0, 2, 2, 2);
     frame.Element(1, 1, 2, 1).Element(2, 2, 3, 1).Section(1, A, I, 0.0, E);
-    frame.Spring(2, 0, 5, 0).Spring(3, 10, 20, 30).Install();
+    frame.Spring(2, 0, 5, 0).Spring(3, 10, 20, 30).Install(run);
     DSOLVE_1(run);
     ASSERT_EQ(run.AnalysisErrorText, "");
     auto lines = FileLines(folder.File("FT009"));
@@ -197,7 +197,7 @@ TEST(Dsolve1, SpringRecordsFollowTheElementsOnTheirNodesDiagonal)
 
     ModelBuilder grid(3);
     grid.Node(1, 0, 0, 1, 1, 1).Node(2, 4, 0, 2, 2, 2).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E);
-    grid.Spring(2, 10, 20, 30).Install();
+    grid.Spring(2, 10, 20, 30).Install(run);
     DSOLVE_1(run);
     ASSERT_EQ(run.AnalysisErrorText, "");
     K = RecordMatrix(FileLines(folder.File("FT009")), 1);
@@ -214,14 +214,14 @@ TEST(Dsolve1, SharedHorizontalNumbersOfSameDisplacementGroups)
     b.Node(1, 0, 0, 1, 1, 1);
     for (int n = 2; n <= 6; ++n) b.Node(n, n, 0);
     for (int e = 1; e <= 5; ++e) b.Element(e, e, e + 1, 1);
-    b.Section(1, A, I, 0.0, E).Group(7, {3, 5}).Group(8, {4}).Install();
+    b.Section(1, A, I, 0.0, E).Group(7, {3, 5}).Group(8, {4}).Install(run);
     DSOLVE_1(run);
     ASSERT_EQ(run.AnalysisErrorText, "");
     EXPECT_EQ(FileValues(folder.File("FT013")), (std::vector<double>{0, 3, 1, 2, 1, 4, 4}));
 
     for (const int type : {1, 3}) {
         b.Model().AnalysisType = static_cast<std::int16_t>(type);
-        b.Install();
+        b.Install(run);
         DSOLVE_1(run);
         ASSERT_EQ(run.AnalysisErrorText, "");
         EXPECT_EQ(FileValues(folder.File("FT013")), std::vector<double>(7, 0.0));
@@ -238,7 +238,7 @@ TEST(Dsolve1, LoadFileHoldsEveryCaseScaledByTheNodesFrameFactor)
     b.NodalLoad(1, 2, 1, 2, 3).NodalLoad(1, 2, 0.5, 0.5, 0.5);  // two loads on one node add
     b.NodalLoad(2, 3, -1, -2, -3);                               // node 3 carries the factor 2
     b.NodalLoad(0, 2, 9, 9, 9).NodalLoad(3, 2, 9, 9, 9).NodalLoad(1, 77, 9, 9, 9);  // skipped
-    b.Install();
+    b.Install(run);
     DSOLVE_1(run);
     ASSERT_EQ(run.AnalysisErrorText, "");
     const std::vector<double> v = FileValues(folder.File("FT008"));
@@ -252,7 +252,7 @@ TEST(Dsolve1, MemberLoadOnAHorizontalElementLoadsTheTransverseAndRotationEquatio
     WorkFolderGuard folder;
     ModelBuilder b;
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 6, 0, 1, 1, 1).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E);
-    b.MemberLoad(1, 1, -1.0, 0).Install();
+    b.MemberLoad(1, 1, -1.0, 0).Install(run);
     DSOLVE_1(run);
     ASSERT_EQ(run.AnalysisErrorText, "");
     // Ci = 3, Cj = −3, Qi = Qj = 3: the vector holds −Q and −C.
@@ -280,7 +280,7 @@ TEST(Dsolve1, BadReferencesFailTheStageNamingTheElement)
         ModelBuilder b;
         b.Node(1, 0, 0, 1, 1, 1).Node(2, 3, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E);
         c.edit(b.Model());
-        b.Install();
+        b.Install(run);
         run.AnalysisErrorText.clear();
         DSOLVE_1(run);
         EXPECT_EQ(run.AnalysisErrorText, "エラー発生（IN DSOLVE_1）") << c.what;
@@ -294,7 +294,7 @@ TEST(Dsolve1, ItemNumbersUpToTheLargestTheInputAcceptsAreSolved)
     WorkFolderGuard folder;
     ModelBuilder b;
     b.Node(10001, 0, 0, 1, 1, 1).Node(99999, 3, 0).Element(88888, 10001, 99999, 77777).Section(77777, A, I, 0.0, E);
-    b.Install();
+    b.Install(run);
     run.AnalysisErrorText.clear();
     DSOLVE_1(run);
     EXPECT_EQ(run.AnalysisErrorText, "");
@@ -369,7 +369,7 @@ TEST(Dsolve2a, NodeWithoutStiffnessInXShowsTheInstabilityMessage)
     ModelBuilder b;
     // A pinned strut standing on node 1: node 12 has no stiffness across it.
     b.Node(1, 0, 0, 1, 1, 1).Node(12, 0, 3).Element(1, 1, 12, 1, 1, 1).Section(1, A, I, 0.0, E);
-    b.NodalLoad(1, 12, 0, -1, 0).Install();
+    b.NodalLoad(1, 12, 0, -1, 0).Install(run);
     DSOLVE_1(run);
     ASSERT_EQ(run.AnalysisErrorText, "");
     DSOLVE_2A(run);
@@ -408,7 +408,7 @@ TEST(Dsolve2a, TinySpringPivotInXStopsTheStage)
     ModelBuilder b;
     // The only X stiffness of node 2 is a spring of 5e-19 t/m.
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, 3, 2, 0, 0).Element(1, 1, 2, 1, 1, 1).Section(1, A, I, 0.0, E);
-    b.Spring(2, 5e-21, 0, 0).Install();
+    b.Spring(2, 5e-21, 0, 0).Install(run);
     DSOLVE_1(run);
     DSOLVE_2A(run);
     EXPECT_EQ(run.AnalysisErrorText, "エラー発生（IN DSOLVE_2A）");
@@ -422,7 +422,7 @@ TEST(Dsolve2a, FixedNodeGetsZeroDisplacementsAndAReactionLinePerCase)
     WorkFolderGuard folder;
     ModelBuilder b(1, 2);
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 4, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E);
-    b.NodalLoad(1, 2, 0, -2, 0).NodalLoad(2, 2, 3, 0, 0).NodalLoad(2, 1, 0, 5, 0).Install();
+    b.NodalLoad(1, 2, 0, -2, 0).NodalLoad(2, 2, 3, 0, 0).NodalLoad(2, 1, 0, 5, 0).Install(run);
     DSOLVE_1(run);
     DSOLVE_2A(run);
     ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
@@ -456,7 +456,7 @@ TEST(Dsolve2a, SpringCodeWithoutASpringCardIsFreeWithAZeroReaction)
     WorkFolderGuard folder;
     ModelBuilder b;
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 4, 0, 2, 0, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E);
-    b.NodalLoad(1, 2, 1, 0, 0).Install();
+    b.NodalLoad(1, 2, 1, 0, 0).Install(run);
     DSOLVE_1(run);
     DSOLVE_2A(run);
     ASSERT_EQ(run.AnalysisErrorText, "");
@@ -475,7 +475,7 @@ TEST(DreacA, SpringDirectionsGetTheSpringForceAndCardsOnOneNodeAdd)
     WorkFolderGuard folder;
     ModelBuilder b(1, 2);
     b.Node(1, 0, 0, 2, 1, 0).Node(2, 4, 0, 0, 0, 0).Node(3, 8, 0, 0, 1, 0);
-    b.Spring(1, 50, 0, 0).Spring(1, 25, 0, 0).Spring(3, 0, 0, 0).Install();
+    b.Spring(1, 50, 0, 0).Spring(1, 25, 0, 0).Spring(3, 0, 0, 0).Install(run);
     WriteValues(folder, "FT021", {0.002, 0, 0, 0, 0, 0, 0, 0, 0, -0.001, 0, 0, 1, 2, 3, 4, 5, 6});
     WriteValues(folder, "FT022", {1, 7, 8, 9, 3, 1, 2, 3, 1, 7, 8, 9, 3, 1, 2, 3});
     DREAC_A(run);
@@ -495,7 +495,7 @@ TEST(DreacA, GridRotationalSpringUsesTheRotationFactor)
     analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b(3);
-    b.Node(1, 0, 0, 1, 2, 1).Spring(1, 0, 20, 0).Install();
+    b.Node(1, 0, 0, 1, 2, 1).Spring(1, 0, 20, 0).Install(run);
     WriteValues(folder, "FT021", {0, 0.5, 0});
     WriteValues(folder, "FT022", {1, 4, 4, 4});
     DREAC_A(run);
@@ -510,7 +510,7 @@ TEST(DreacA, ShortDisplacementFileFailsTheStage)
     analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b;
-    b.Node(1, 0, 0, 2, 1, 0).Node(2, 4, 0).Spring(1, 5, 0, 0).Install();
+    b.Node(1, 0, 0, 2, 1, 0).Node(2, 4, 0).Spring(1, 5, 0, 0).Install(run);
     WriteValues(folder, "FT021", {0.002, 0, 0});
     WriteValues(folder, "FT022", {1, 0, 0, 0});
     DREAC_A(run);
@@ -531,7 +531,7 @@ TEST(Dstress1, NodePointForcesOfTheRigidZoneAndShearExamples)
     for (const Case& c : cases) {
         ModelBuilder b;
         b.Node(1, 0, 0).Node(2, 1, 0).Element(1, 1, 2, 1, 0, 0, c.li > 0 ? 1 : 0).Section(1, 1.0, 1.0, c.As, 1.0, c.G);
-        b.Rigid(1, c.li, c.lj).Install();
+        b.Rigid(1, c.li, c.lj).Install(run);
         WriteValues(folder, "FT021", {0, 0, 1, 0, 0, 0});
         DSTRESS1(run);
         ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
@@ -552,7 +552,7 @@ TEST(Dstress1, SettlementOfNodeJAndTheVerticalMember)
     analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b;
-    b.Node(1, 0, 0).Node(2, 2, 0).Element(1, 1, 2, 1).Section(1, 1.0, 2100.0 / E, 0.0, E).Install();
+    b.Node(1, 0, 0).Node(2, 2, 0).Element(1, 1, 2, 1).Section(1, 1.0, 2100.0 / E, 0.0, E).Install(run);
     WriteValues(folder, "FT021", {0, 0, 0, 0, 0.001, 0});
     DSTRESS1(run);
     ASSERT_EQ(run.AnalysisErrorText, "");
@@ -562,7 +562,7 @@ TEST(Dstress1, SettlementOfNodeJAndTheVerticalMember)
 
     // Vertical member: U of node J enters as v_j = −U, V as u_j = V.
     ModelBuilder v;
-    v.Node(1, 0, 0).Node(2, 0, 2).Element(1, 1, 2, 1).Section(1, 1.0, 2100.0 / E, 0.0, E).Install();
+    v.Node(1, 0, 0).Node(2, 0, 2).Element(1, 1, 2, 1).Section(1, 1.0, 2100.0 / E, 0.0, E).Install(run);
     WriteValues(folder, "FT021", {0, 0, 0, -0.001, 0, 0});
     DSTRESS1(run);
     f = FileValues(folder.File("FT031"));
@@ -585,7 +585,7 @@ TEST(Dstress1, GridMembersBendWithTheRotationAcrossThem)
     };
     for (const Case& c : cases) {
         ModelBuilder b(3);
-        b.Node(1, 0, 0).Node(2, c.x2, c.y2).Element(1, 1, 2, 1).Section(1, 1.0, EI, 0.0, 1.0).Install();
+        b.Node(1, 0, 0).Node(2, c.x2, c.y2).Element(1, 1, 2, 1).Section(1, 1.0, EI, 0.0, 1.0).Install(run);
         WriteValues(folder, "FT021", c.d);
         DSTRESS1(run);
         ASSERT_EQ(run.AnalysisErrorText, "");
@@ -609,7 +609,7 @@ TEST(Dstress1, LoadCasesOutermostAndTheDisplacementsWrittenBack)
     b.Element(1, 1, 2, 1).Element(2, 2, 3, 1).Element(3, 3, 4, 1).Section(1, A, I, 0.0, E);
     std::vector<double> d;
     for (int k = 0; k < 24; ++k) d.push_back(1e-5 * (k % 5));
-    b.Install();
+    b.Install(run);
     WriteValues(folder, "FT021", d);
     const auto before = FileLines(folder.File("FT021"));
     d.push_back(99);  // beyond the values read: dropped
@@ -619,7 +619,7 @@ TEST(Dstress1, LoadCasesOutermostAndTheDisplacementsWrittenBack)
     EXPECT_EQ(FileLines(folder.File("FT031")).size(), 42u);
     EXPECT_EQ(FileLines(folder.File("FT021")), before);
     const auto with = FileValues(folder.File("FT031"));
-    b.FrameFactor(-1, 10, 3.0).Install();
+    b.FrameFactor(-1, 10, 3.0).Install(run);
     DSTRESS1(run);
     EXPECT_EQ(FileValues(folder.File("FT031")), with);
 }
@@ -644,7 +644,7 @@ TEST(Dstress1And2, WritesTheMemberForceFileLineForLineAsTheTwoStages)
             d.push_back(fixed ? 0.0 : scale * std::sin(7.3 * lc + 1.7 * e));
         }
     }
-    b.Install();
+    b.Install(run);
     const auto stagesGive = [&](bool together) {
         ForgetWrittenValueFiles();
         WriteValues(folder, "FT021", d);
@@ -673,7 +673,7 @@ TEST(Dstress2, WithoutLoadsOnlyTheCentreMomentIsFormed)
     analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ModelBuilder b;
-    b.Node(1, 0, 0).Node(2, 4, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E).Install();
+    b.Node(1, 0, 0).Node(2, 4, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E).Install(run);
     WriteValues(folder, "FT031", {1, 2, 3, 4, 5, -7, 0});
     DSTRESS2(run);
     ASSERT_EQ(run.AnalysisErrorText, "");
@@ -703,7 +703,7 @@ TEST(Dstress2, CmqAndTemperatureLoadsBetweenFixedNodes)
         // The inclined member runs from (0, 0) to (2.4, 3.2): L = 4, c = 0.6, s = 0.8.
         b.Node(1, 0, 0).Node(2, inclined ? 2.4 : L, inclined ? 3.2 : 0);
         b.Element(1, 1, 2, 1, c.condI, c.condJ).Section(1, A, I, 0.0, E);
-        b.Cmq(1, 1, Ci, Mo, Cj, Qi, Qj, inclined ? 1 : 0).Install();
+        b.Cmq(1, 1, Ci, Mo, Cj, Qi, Qj, inclined ? 1 : 0).Install(run);
         if (inclined) {
             c.expected = {-Qi * 0.8, -Qi * 0.6 - (Ci + Cj) / L, -Ci, -Qj * 0.8, -Qj * 0.6 + (Ci + Cj) / L, -Cj,
                           Mo - (-Ci + Cj) / 2};
@@ -720,7 +720,7 @@ TEST(Dstress2, CmqAndTemperatureLoadsBetweenFixedNodes)
     ModelBuilder t;
     t.Node(1, 0, 0).Node(2, L, 0).Element(1, 1, 2, 1).Element(2, 1, 2, 1, 0, 1).Section(1, A, I, 0.0, E);
     t.Temp(1, 1, 15.0, 30.0, 30.0, alpha, 10.0).Temp(1, 1, 15.0, 30.0, 30.0, alpha, 10.0, 1);
-    t.Temp(1, 2, 15.0, 25.0, 5.0, alpha, 15.0, 1).Install();
+    t.Temp(1, 2, 15.0, 25.0, 5.0, alpha, 15.0, 1).Install(run);
     WriteValues(folder, "FT031", std::vector<double>(14, 0.0));
     DSTRESS2(run);
     ASSERT_EQ(run.AnalysisErrorText, "");
@@ -748,7 +748,7 @@ TEST(Dstress2, GlobalLoadOnAReversedMemberEqualsTheMemberAxesLoad)
         b.Node(1, 4, 0).Node(2, 0, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E);
         if (k == 0) b.MemberLoad(1, 1, -1.0, 16, 1.0, 1);
         if (k == 1) b.MemberLoad(1, 1, 1.0, 17, 1.0, 0);
-        b.Install();
+        b.Install(run);
         WriteValues(folder, "FT031", std::vector<double>(7, 0.0));
         DSTRESS2(run);
         ASSERT_EQ(run.AnalysisErrorText, "");
@@ -765,7 +765,7 @@ TEST(Dstress2, CentreOnlyVariantIgnoresTheIncomingCentreMoment)
     WorkFolderGuard folder;
     ModelBuilder b;
     b.Node(1, 0, 0).Node(2, 6, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E);
-    b.MemberLoad(1, 1, -1.0, 0).Cmq(1, 1, 0, 1.0, 0, 0, 0).Temp(1, 1, 10, 30, 10, 1e-5, 0).Install();
+    b.MemberLoad(1, 1, -1.0, 0).Cmq(1, 1, 0, 1.0, 0, 0, 0).Temp(1, 1, 10, 30, 10, 1e-5, 0).Install(run);
     WriteValues(folder, "FT031", {1, 2, 3, 4, 5, 6, 123});
     DSTRESS2_LC(run);
     ASSERT_EQ(run.AnalysisErrorText, "");
@@ -778,13 +778,13 @@ TEST(Dstress2, CardsOutsideTheLoadCasesAreSkippedAndAZeroDepthFails)
     WorkFolderGuard folder;
     ModelBuilder b;
     b.Node(1, 0, 0).Node(2, 6, 0).Element(1, 1, 2, 1).Section(1, A, I, 0.0, E);
-    b.MemberLoad(2, 1, -1.0, 0).MemberLoad(0, 1, -1.0, 0).MemberLoad(1, 9, -1.0, 0).Install();
+    b.MemberLoad(2, 1, -1.0, 0).MemberLoad(0, 1, -1.0, 0).MemberLoad(1, 9, -1.0, 0).Install(run);
     WriteValues(folder, "FT031", std::vector<double>(7, 0.0));
     DSTRESS2(run);
     ASSERT_EQ(run.AnalysisErrorText, "");
     EXPECT_EQ(FileValues(folder.File("FT031")), std::vector<double>(7, 0.0));
 
-    b.Temp(1, 1, 0.0, 30, 10, 1e-5, 0).Install();
+    b.Temp(1, 1, 0.0, 30, 10, 1e-5, 0).Install(run);
     WriteValues(folder, "FT031", std::vector<double>(7, 0.0));
     DSTRESS2(run);
     EXPECT_EQ(run.AnalysisErrorText, "エラー発生（IN DSTRESS2）");

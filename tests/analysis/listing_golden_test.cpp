@@ -115,6 +115,7 @@ TEST_P(ListingGolden, ListingMatchesTheHandWrittenListingByteForByte)
     ASSERT_TRUE(input.Problems.empty()) << input.Problems.front().Message;
     WriteResults(env, c.results());
 
+    run.SetModel(input.Model);
     analysis::DSYSOUT1(run);
     analysis::DSYSOUT2(run);
 

@@ -23,13 +23,13 @@ using analysis::ListAnalysisInput;
 using korvel::testsupport::ReadBytes;
 using analysis::testing::kListingFixtures;
 
-// Puts InputModel, SolveModel's analysis type and InputUnitSystem back.
+// Puts InputModel and InputUnitSystem back. The block is listed for a solved
+// model of InputModel's analysis type.
 class InputListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_input = core::InputModel;
-        m_type = core::SolveModel.AnalysisType;
         m_units = core::InputUnitSystem;
         core::InputModel = {};
         core::InputUnitSystem = 0;
@@ -37,7 +37,6 @@ protected:
     void TearDown() override
     {
         core::InputModel = m_input;
-        core::SolveModel.AnalysisType = m_type;
         core::InputUnitSystem = m_units;
     }
 
@@ -45,7 +44,6 @@ protected:
     static void Type(std::int16_t type)
     {
         M().AnalysisType = type;
-        core::SolveModel.AnalysisType = type;
     }
     static void Node(int n, double x, double y, int u, int v, int r, double angle = 0.0)
     {
@@ -73,13 +71,12 @@ protected:
     static std::vector<std::string> Lines()
     {
         std::string text;
-        ListAnalysisInput(text);
+        ListAnalysisInput(text, M());
         return core::PrintedLines(text);
     }
 
 private:
     core::AnalysisModelRec m_input;
-    std::int16_t m_type = 0;
     std::int16_t m_units = 0;
 };
 
@@ -129,7 +126,7 @@ TEST_F(InputListTest, EveryKindOfCardMatchesTheHandWrittenBlock)
     core::GrowByOne(M().TempLoads, M().TempLoadCount) = {3, 3, 30, 20, 10, 0.00001, 15, 1};
 
     std::string text;
-    ListAnalysisInput(text);
+    ListAnalysisInput(text, M());
     EXPECT_EQ(textfile::Utf8ToCp932(text), ReadBytes(kListingFixtures / "input_list_frame.txt"));
 }
 
@@ -319,7 +316,7 @@ TEST_F(InputListTest, GroupOfMoreThanHundredNodesFails)
     Group(1, 1, 100);
     M().SameDispGroups[1].NodeCount = 101;
     std::string text;
-    EXPECT_THROW(ListAnalysisInput(text), KorvelError);
+    EXPECT_THROW(ListAnalysisInput(text, M()), KorvelError);
 }
 
 TEST_F(InputListTest, GroupOfExactlyTenNodesTakesOneLine)

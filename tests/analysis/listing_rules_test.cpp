@@ -39,12 +39,13 @@ protected:
     // A two-case frame of nodes 1 (fixed), 2 (free), 3 (free, forced in
     // case 2), 4 (roller in V) and one element, with zero displacements and
     // forces.
-    void InstallFourNodeFrame(int node1 = 1)
+    void InstallFourNodeFrame(int node1 = 1, int inputListFlag = -1)
     {
         ModelBuilder b(1, 2);
         b.Node(node1, 0, 0, 1, 1, 1).Node(2, 1, 0).Node(3, 2, 0).Node(4, 3, 0, 0, 1, 0).Element(1, node1, 2, 1);
         core::GrowByOne(b.Model().ForcedDisps, b.Model().ForcedDispCount) = {2, 3, 0.5, 0, 0};
-        b.Install();
+        if (inputListFlag >= 0) b.Model().InputListFlag = static_cast<std::int16_t>(inputListFlag);
+        b.Install(run);
         WriteFile(env.ResultFolder() / "FT021", std::vector<std::string>(24, "0"));
         WriteFile(env.ResultFolder() / "FT031", std::vector<std::string>(14, "0"));
     }
@@ -109,7 +110,7 @@ TEST_F(ListingRules, SampleRowsOfEachTableKeepTheirColumns)
 {
     ModelBuilder b(1, 2);
     b.Node(1, 0, 0, 1, 1, 0).Node(3, 1, 0).Node(7, 2, 0).Element(12, 3, 7, 1);
-    b.Install();
+    b.Install(run);
     WriteFile(env.ResultFolder() / "FT021", {"0", "0", "0", ".0012345", "-.00004", "-.000567", "0", "0", "0",  // case 1
                                              "0", "0", "0", "0", "0", "-0", "0", "0", "0"});
     WriteFile(env.An() / "FT022A", {"1", "1", "1"});
@@ -137,8 +138,7 @@ TEST_F(ListingRules, SampleRowsOfEachTableKeepTheirColumns)
 // Without title and subtitle the title line keeps its brackets.
 TEST_F(ListingRules, InputListFlagOtherThanOneLeavesOneEmptyLineAndEmptyTitleKeepsBrackets)
 {
-    InstallFourNodeFrame();
-    core::SolveModel.InputListFlag = 2;
+    InstallFourNodeFrame(1, 2);
     WriteFile(env.An() / "FT022A", {"2", "0"});
     WriteFile(env.ResultFolder() / "FT022", {});
     analysis::DSYSOUT1(run);
@@ -181,7 +181,7 @@ TEST_F(ListingRules, WithoutLoadCasesTheReactionBlockHoldsHeadingAndRuleOnly)
 {
     ModelBuilder b(1, 0);
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 1, 0).Element(1, 1, 2, 1);
-    b.Install();
+    b.Install(run);
     WriteFile(env.ResultFolder() / "FT021", {});
     WriteFile(env.ResultFolder() / "FT031", {});
     WriteFile(env.An() / "FT022A", {"0", "1", "1"});

@@ -400,8 +400,7 @@ void Check(const ExactModel& model, Tally& tally, const std::string& name)
         WorkFolderGuard folder;
         const std::filesystem::path file = folder.File("model.inp");
         textfile::WriteLines(file, model.Lines());
-        ReadAnalysisInput(file.string(), false);
-        if (FindMechanism(core::SolveModel)) {
+        if (FindMechanism(ReadAnalysisInput(file.string(), false).Model)) {
             ++tally.mechanisms;
             return;
         }

@@ -207,6 +207,7 @@ bool SolvedThroughRunSolver(analysis::AnalysisRun& run, const WorkFolderGuard& f
     const AnalysisInputResult read = ReadAnalysisInput(file.string(), false);
     EXPECT_TRUE(read.Read);
     for (const InputProblem& p : read.Problems) ADD_FAILURE() << p.Message;
+    run.SetModel(read.Model);
     return RunSolver(run);
 }
 
@@ -233,7 +234,7 @@ TEST(Mechanisms, EveryAngleFailsOnEveryPathThroughRunSolver)
                 port.Queue(ui::Answer::Ok, 2);
                 EXPECT_FALSE(SolvedThroughRunSolver(
                     run, folder, OnPath(WithSection(mech.make(angle), section), path, mech.groupNodes)));
-                EXPECT_EQ(core::SolveModel.NodeCount > MaxInCoreNodes, path.paged);
+                EXPECT_EQ(run.Model().NodeCount > MaxInCoreNodes, path.paged);
                 ASSERT_EQ(port.messages.size(), 2u);
                 EXPECT_TRUE(IsInstabilityMessage(port.messages[0].text)) << port.messages[0].text;
                 EXPECT_EQ(port.messages[1].title, "解析失敗");
@@ -316,10 +317,10 @@ ModelText ShortAndLongPieces(double shortPiece)
     return m;
 }
 
-double Displacement(const std::vector<double>& ft021, int node, int dir)
+double Displacement(const core::AnalysisModelRec& model, const std::vector<double>& ft021, int node, int dir)
 {
-    for (int p = 1; p <= core::SolveModel.NodeCount; ++p) {
-        if (core::SolveModel.Nodes[p].Node == node) return ft021.at(static_cast<std::size_t>(3 * (p - 1) + dir - 1));
+    for (int p = 1; p <= model.NodeCount; ++p) {
+        if (model.Nodes[p].Node == node) return ft021.at(static_cast<std::size_t>(3 * (p - 1) + dir - 1));
     }
     ADD_FAILURE() << "no node " << node;
     return 0.0;
@@ -340,7 +341,7 @@ TEST(WellPosedExtremes, StiffnessRatiosUpToOneTrillionSolveToTheClosedFormOnEver
                 << run.AnalysisErrorText << run.AnalysisErrorDetail;
             const std::vector<double> d = FileValues(folder.File("FT021"));
             const double expected = StiffArmTipDeflection(ratio);
-            EXPECT_NEAR(Displacement(d, 3, 2), expected, kArmTolerance * std::fabs(expected));
+            EXPECT_NEAR(Displacement(run.Model(), d, 3, 2), expected, kArmTolerance * std::fabs(expected));
             // Refined to the closed form, without a word.
             EXPECT_TRUE(port.messages.empty()) << port.messages[0].text;
         }
@@ -360,7 +361,7 @@ TEST(WellPosedExtremes, VeryShortAndVeryLongMembersInOneModelSolveOnEveryPath)
             const std::vector<double> d = FileValues(folder.File("FT021"));
             const double L = 100.0 + shortPiece;
             const double expected = -L * L * L / (3.0 * E * 1e-4);
-            EXPECT_NEAR(Displacement(d, 3, 2), expected, 1e-9 * std::fabs(expected));
+            EXPECT_NEAR(Displacement(run.Model(), d, 3, 2), expected, 1e-9 * std::fabs(expected));
         }
     }
 }
@@ -377,7 +378,7 @@ TEST(WellPosedExtremes, StiffArmSolvesThroughTheAnalysisDriverOnEveryPath)
         ASSERT_EQ(RunStaticAnalysis(run), -1);
         const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
         const double expected = StiffArmTipDeflection(1e12);
-        EXPECT_NEAR(Displacement(d, 3, 2), expected, kArmTolerance * std::fabs(expected));
+        EXPECT_NEAR(Displacement(run.Model(), d, 3, 2), expected, kArmTolerance * std::fabs(expected));
     }
 }
 
@@ -411,8 +412,8 @@ TEST(UnreachedNodes, FullyRestrainedNodeThatNoMemberReachesIsAcceptedOnEveryPath
         ASSERT_EQ(RunStaticAnalysis(run), -1);
         const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
         const double expected = -27.0 / (3.0 * E * 1e-4);
-        EXPECT_NEAR(Displacement(d, 2, 2), expected, 1e-9 * std::fabs(expected));
-        for (int dir = 1; dir <= 3; ++dir) EXPECT_EQ(Displacement(d, 3, dir), 0.0);
+        EXPECT_NEAR(Displacement(run.Model(), d, 2, 2), expected, 1e-9 * std::fabs(expected));
+        for (int dir = 1; dir <= 3; ++dir) EXPECT_EQ(Displacement(run.Model(), d, 3, dir), 0.0);
     }
 }
 
@@ -429,8 +430,8 @@ TEST(UnreachedNodes, FullyRestrainedNodeThatNoMemberReachesIsAcceptedOnEveryPath
         EXPECT_TRUE(port.messages.empty());
         const std::vector<double> d = FileValues(folder.File("FT021"));
         const double expected = -27.0 / (3.0 * E * 1e-4);
-        EXPECT_NEAR(Displacement(d, 2, 2), expected, 1e-9 * std::fabs(expected));
-        for (int dir = 1; dir <= 3; ++dir) EXPECT_EQ(Displacement(d, 3, dir), 0.0);
+        EXPECT_NEAR(Displacement(run.Model(), d, 2, 2), expected, 1e-9 * std::fabs(expected));
+        for (int dir = 1; dir <= 3; ++dir) EXPECT_EQ(Displacement(run.Model(), d, 3, dir), 0.0);
     }
 }
 

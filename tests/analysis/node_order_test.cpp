@@ -172,11 +172,11 @@ Results SolveByRunSolver(const core::AnalysisModelRec& m)
     AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
-    core::SolveModel = m;
+    run.SetModel(m);
     EXPECT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     EXPECT_TRUE(port.messages.empty());
-    // The user's node table is back in SolveModel.
-    for (int p = 1; p <= m.NodeCount; ++p) EXPECT_EQ(core::SolveModel.Nodes[p].Node, m.Nodes[p].Node);
+    // The run's model keeps the user's node table.
+    for (int p = 1; p <= m.NodeCount; ++p) EXPECT_EQ(run.Model().Nodes[p].Node, m.Nodes[p].Node);
     return Read(folder, m);
 }
 
@@ -187,18 +187,22 @@ Results SolveByFileStages(const core::AnalysisModelRec& m)
     AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
-    core::SolveModel = m;
+    run.SetModel(m);
     run.PivotTolerance = 1e-20;
     {
-        SolveOrderScope order(PagedSolveOrder(m));
+        const SolveOrder order(run.SharedModel(), PagedSolveOrder(m));
+        AnalysisRun ordered = run;
+        ordered.SetModel(order.Ordered());
         PagedFactors factors;
         for (const std::function<void(AnalysisRun&)>& stage : std::initializer_list<std::function<void(AnalysisRun&)>>{
                  DMATRIX, [&](AnalysisRun& r) { DFORWARA(r, factors); }, [&](AnalysisRun& r) { DBACK_A(r, factors); },
                  DREAC_C}) {
-            stage(run);
-            EXPECT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
+            stage(ordered);
+            EXPECT_EQ(ordered.AnalysisErrorText, "") << ordered.AnalysisErrorDetail;
         }
-        order.PutResultsInUserOrder(run);
+        order.PutResultsInUserOrder(ordered);
+        ordered.SetModel(run.SharedModel());
+        run = std::move(ordered);
     }
     DSTRESS1And2(run);
     EXPECT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
@@ -288,7 +292,7 @@ TEST(NodeOrder, InstabilityMessageNamesTheUsersNode)
             WorkFolderGuard folder;
             ui::ScriptedUiPort port;
             port.Queue(ui::Answer::Ok, 1);
-            core::SolveModel = badly;
+            run.SetModel(badly);
             run.PivotTolerance = 1e-20;
             PagedFactors factors;
             DMATRIX(run);
@@ -299,13 +303,13 @@ TEST(NodeOrder, InstabilityMessageNamesTheUsersNode)
         WorkFolderGuard folder;
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok, 2);
-        core::SolveModel = badly;
+        run.SetModel(badly);
         EXPECT_FALSE(RunSolver(run));
         ASSERT_EQ(port.messages.size(), 2u);
         EXPECT_NE(port.messages.front().text.find("NODE =900     Y 方向"), std::string::npos) << port.messages.front().text;
         EXPECT_EQ(port.messages.front().text, stagesText);
         EXPECT_EQ(port.messages.back().title, "解析失敗");
-        for (int p = 1; p <= badly.NodeCount; ++p) EXPECT_EQ(core::SolveModel.Nodes[p].Node, badly.Nodes[p].Node);
+        for (int p = 1; p <= badly.NodeCount; ++p) EXPECT_EQ(run.Model().Nodes[p].Node, badly.Nodes[p].Node);
     }
 }
 
@@ -330,7 +334,7 @@ TEST(NodeOrder, BandLimitJudgesTheUsersOrder)
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok, 1);
-    core::SolveModel = m;
+    run.SetModel(m);
     EXPECT_FALSE(RunSolver(run));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].title, "解析失敗");
@@ -394,7 +398,7 @@ TEST(NodeOrder, AccuracyWarningNamesTheUsersNode)
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok, 2);
-    core::SolveModel = badly;
+    run.SetModel(badly);
     EXPECT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     ASSERT_EQ(port.messages.size(), 1u);
     const std::string& text = port.messages[0].text;

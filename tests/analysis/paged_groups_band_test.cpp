@@ -305,13 +305,13 @@ TEST(PagedGroupsBand, GroupedFrameEqualsAnIndependentDenseSolve)
     for (const auto& path : paths) {
         WorkFolderGuard folder;
         ui::ScriptedUiPort port;
-        core::SolveModel = model;
+        run.SetModel(model);
         ForgetWrittenValueFiles();
         ASSERT_TRUE(path.solve(run)) << path.name << ": " << run.AnalysisErrorText;
         EXPECT_TRUE(port.messages.empty()) << path.name;
         ExpectDenseDisplacements(FileValues(folder.File("FT021")), dense.displacements, path.name);
         if (!path.reactions) continue;
-        const korvel::analysis::testing::GroupResults results(folder);
+        const korvel::analysis::testing::GroupResults results(folder, run.Model());
         for (int lc = 1; lc <= kCases; ++lc) {
             const long double floor4 = heldReaction(lc, 4, true);
             const long double single7 = heldReaction(lc, 7, false);
@@ -330,7 +330,7 @@ TEST(PagedGroupsBand, FrameWithSingleNodeGroupsOnlyEqualsAnIndependentDenseSolve
     for (const bool inMemory : {true, false}) {
         WorkFolderGuard folder;
         ui::ScriptedUiPort port;
-        core::SolveModel = model;
+        run.SetModel(model);
         ForgetWrittenValueFiles();
         ASSERT_TRUE(inMemory ? SolvePagedInMemory(run) : SolveGroupedPaged(run)) << run.AnalysisErrorText;
         EXPECT_TRUE(port.messages.empty());
@@ -366,7 +366,7 @@ TEST(PagedGroupsBand, UnheldSingleNodeXGivesTheStoreyMessageOfItsNumber)
         WorkFolderGuard folder;
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok, 2);
-        core::SolveModel = model;
+        run.SetModel(model);
         ForgetWrittenValueFiles();
         if (inMemoryFirst) {
             EXPECT_FALSE(SolvePagedInMemory(run)) << "the path in memory leaves the message to the stages";

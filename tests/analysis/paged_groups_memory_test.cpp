@@ -131,7 +131,7 @@ Outcome ThroughStages(const core::AnalysisModelRec& model)
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok, 2);
-    core::SolveModel = model;
+    run.SetModel(model);
     ForgetWrittenValueFiles();
     SolveGroupedPaged(run);
     return Collect(run, folder, port);
@@ -143,7 +143,7 @@ Outcome ThroughRunSolver(const core::AnalysisModelRec& model, bool& inMemory)
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok, 2);
-    core::SolveModel = model;
+    run.SetModel(model);
     ForgetWrittenValueFiles();
     inMemory = SolvePagedInMemory(run);
     EXPECT_TRUE(port.messages.empty()) << "the path in memory shows nothing";

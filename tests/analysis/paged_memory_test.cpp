@@ -68,7 +68,7 @@ Outcome ThroughFiles(const core::AnalysisModelRec& model)
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok, 2);
-    core::SolveModel = model;
+    run.SetModel(model);
     ForgetWrittenValueFiles();
     PagedFactors factors;
     for (const std::function<void(AnalysisRun&)>& stage : std::initializer_list<std::function<void(AnalysisRun&)>>{
@@ -88,7 +88,7 @@ Outcome ThroughRunSolver(const core::AnalysisModelRec& model, bool& inMemory)
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok, 2);
     for (const char* name : kScratchFiles) textfile::WriteLines(folder.File(name), {" 1 "});
-    core::SolveModel = model;
+    run.SetModel(model);
     ForgetWrittenValueFiles();
     inMemory = SolvePagedInMemory(run);
     EXPECT_TRUE(port.messages.empty()) << "the path in memory shows nothing";
@@ -216,13 +216,13 @@ TEST(PagedInMemory, RemembersNoValueThatAFileNoLongerHolds)
     // FT021 changed behind the process: the member-force stage reads the file.
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
-    core::SolveModel = Frame(12, 2);
+    run.SetModel(Frame(12, 2));
     ASSERT_TRUE(RunSolver(run));
     const std::string before = ReadBytes(folder.File("FT031"));
     std::string text = ReadBytes(folder.File("FT021"));
     const std::size_t at = text.find(" 0 \r\n", 0);
     ASSERT_NE(at, std::string::npos);
-    std::vector<double> u(static_cast<std::size_t>(2 * 3 * core::SolveModel.NodeCount));
+    std::vector<double> u(static_cast<std::size_t>(2 * 3 * run.Model().NodeCount));
     ASSERT_TRUE(TakeRememberedValues("FT021", u.data(), u.size()));
     text.replace(at, 5, " .001 \r\n");
     textfile::WriteText(folder.File("FT021"), text);

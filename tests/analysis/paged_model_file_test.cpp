@@ -30,8 +30,9 @@ TEST(PagedModelFile, BeamFixedAtBothEndsInThirtyElementsMatchesTheClosedForm)
         const AnalysisInputResult read = ReadAnalysisInput(std::string(KORVEL_FIXTURES_DIR) + "/paged/" + name, false);
         ASSERT_TRUE(read.Read);
         EXPECT_TRUE(read.Problems.empty());
-        ASSERT_EQ(core::SolveModel.NodeCount, 31);
-        const bool grid = core::SolveModel.AnalysisType == 3;
+        ASSERT_EQ(read.Model.NodeCount, 31);
+        const bool grid = read.Model.AnalysisType == 3;
+        run.SetModel(read.Model);
         ASSERT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
         EXPECT_TRUE(port.messages.empty());
         EXPECT_FALSE(folder.Has("FT009"));  // the paged path ran and cleared its scratch files

@@ -36,7 +36,7 @@ Results Solve(analysis::AnalysisRun& run, const core::AnalysisModelRec& model)
 {
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
-    core::SolveModel = model;
+    run.SetModel(model);
     Results r;
     EXPECT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     EXPECT_TRUE(port.messages.empty());

@@ -86,7 +86,7 @@ TEST(PagedPath, CantileverOfThirtyNodesGivesTheClosedFormTip)
     ModelBuilder b = Chain(30);
     const double P = 2.0;
     b.NodalLoad(1, 30, 0.0, P, 0.0);
-    b.Install();
+    b.Install(run);
     ASSERT_TRUE(RunPagedStages(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     const std::vector<double> u = FileValues(folder.File("FT021"));
     ASSERT_EQ(u.size(), 90u);
@@ -110,7 +110,7 @@ TEST(PagedPath, GridCantileverUnderAUniformLoadBendsByTheClosedForm)
     ModelBuilder b = Chain(30, 3);
     const double w = 0.02;
     for (int e = 1; e <= 29; ++e) b.MemberLoad(1, e, -w, 0);
-    b.Install();
+    b.Install(run);
     ASSERT_TRUE(RunPagedStages(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     const std::vector<double> u = FileValues(folder.File("FT021"));
     const double L = 29.0, EI = E * 1e-4;
@@ -189,7 +189,7 @@ TEST(Dmatrix, RecordsComeNodeStepByNodeStepAndEachLoadEntryTravelsOnce)
     b.Spring(17, 0.0, 3.0, 0.0).Spring(12, 5.0, 0.0, 0.0);
     b.NodalLoad(1, 13, 1.0, 2.0, 3.0).NodalLoad(2, 13, 4.0, 0.0, 0.0).NodalLoad(2, 13, 0.5, 0.0, 0.0);
     b.FrameFactor(1.9, 2.1, 2.0);  // position 3 (X = 2) alone
-    b.Install();
+    b.Install(run);
     DMATRIX(run);
     ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
 
@@ -241,7 +241,7 @@ TEST(Dmatrix, GroupNumbersOfSameDisplacementGroupsAndTheirBand)
     for (int p = 1; p <= 6; ++p) b.Node(20 + p, p, 0.0, p == 1, p == 1, p == 1);
     for (int p = 1; p < 6; ++p) b.Element(p, 20 + p, 21 + p, 1);
     b.Group(7, {22, 25});
-    b.Install();
+    b.Install(run);
     DMATRIX(run);
     ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
     EXPECT_EQ(FileValues(folder.File("FT013")), (std::vector<double>{0, 1, 2, 3, 1, 4, 4}));
@@ -259,7 +259,7 @@ TEST(Dforwara, RowsStartOnFreshRecordsOf32DoublesIndexedBySakuin)
     WorkFolderGuard folder;
     ModelBuilder b = Chain(30, 1, 25);
     b.NodalLoad(1, 2, 3.0, 0.0, 0.0);
-    b.Install();
+    b.Install(run);
     DMATRIX(run);
     PagedFactors factors;
     DFORWARA(run, factors);
@@ -305,7 +305,7 @@ TEST(Dforwara, StiffRecordNumbersGoBeyondSixteenBits)
     b.Element(900, 1, 100, 2);
     const double P = 3.0;
     b.NodalLoad(1, 850, P, 0.0, 0.0);
-    b.Install();
+    b.Install(run);
     DMATRIX(run);
     PagedFactors factors;
     DFORWARA(run, factors);
@@ -331,7 +331,7 @@ TEST(Dforwara, TooWideABandIsRefusedWithAClearText)
     WorkFolderGuard folder;
     ModelBuilder b = Chain(1002);
     b.Element(2000, 1, 1002, 1);
-    b.Install();
+    b.Install(run);
     DMATRIX(run);
     ASSERT_EQ(run.AnalysisErrorText, "");
     PagedFactors factors;
@@ -346,7 +346,7 @@ TEST(Dforwara, MissingRecordFileFailsTheStage)
 {
     analysis::AnalysisRun run;
     WorkFolderGuard folder;
-    Chain(30).Install();
+    Chain(30).Install(run);
     PagedFactors factors;
     DFORWARA(run, factors);
     EXPECT_EQ(run.AnalysisErrorText, "エラー発生（IN DFORWARA）");
@@ -428,7 +428,7 @@ TEST(Dforwara, InstabilityMessagesNameTheBandEquationTheNodeAndItsDirection)
         WorkFolderGuard folder;
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok, 2);
-        core::SolveModel = c.model;
+        run.SetModel(c.model);
         EXPECT_FALSE(RunSolver(run));
         ASSERT_EQ(port.messages.size(), 2u);
         EXPECT_EQ(port.messages[0].text, c.text);
@@ -447,11 +447,11 @@ TEST(Dforwara, UnloadedRotationOfAPinnedNodeStaysZeroWithoutAMessage)
     analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
-    core::SolveModel = Unstable(1, [](ModelBuilder& b) {
+    run.SetModel(Unstable(1, [](ModelBuilder& b) {
         ElementOf(b, 11).EndCondJ = 1;
         ElementOf(b, 12).EndCondI = 1;
         b.NodalLoad(1, 120, 0.0, -2.0, 0.0);
-    });
+    }));
     ASSERT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     EXPECT_TRUE(port.messages.empty());
     const std::vector<double> u = FileValues(folder.File("FT021"));
@@ -467,10 +467,10 @@ TEST(Dforwara, NodeThatNothingTouchesButFixedEverywhereOnlyCarriesItsLoadToItsSu
     analysis::AnalysisRun run;
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
-    core::SolveModel = Unstable(1, [](ModelBuilder& b) {
+    run.SetModel(Unstable(1, [](ModelBuilder& b) {
         b.Node(131, 40.0, 0.0, 1, 1, 1);
         b.NodalLoad(1, 131, 1.0, -2.0, 3.0).NodalLoad(1, 130, 0.0, 0.0, 0.5);
-    });
+    }));
     ASSERT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     EXPECT_TRUE(port.messages.empty());
     const std::vector<double> u = FileValues(folder.File("FT021"));
@@ -488,7 +488,7 @@ TEST(DbackA, FixedDirectionsAreExactlyZeroAndOnlyTheEliminationFilesGo)
     WorkFolderGuard folder;
     ModelBuilder b = Chain(31, 1, 20);
     for (int lc = 1; lc <= 20; ++lc) b.NodalLoad(lc, 1, 5.0, 0.0, 0.0).NodalLoad(lc, 31, 0.0, -0.1 * lc, 0.0);
-    b.Install();
+    b.Install(run);
     DMATRIX(run);
     PagedFactors factors;
     DFORWARA(run, factors);
@@ -524,7 +524,7 @@ TEST(DbackA, MissingIndexFailsTheStageAndLeavesStiff)
 {
     analysis::AnalysisRun run;
     WorkFolderGuard folder;
-    Chain(30).Install();
+    Chain(30).Install(run);
     DMATRIX(run);
     PagedFactors factors;
     DFORWARA(run, factors);
@@ -546,7 +546,7 @@ TEST(DreacC, SpringReactionsAddEveryCardOfTheNodeAndTheScratchFilesGo)
     b.Model().Nodes[30].CodeV = 1;
     b.Spring(1, 30.0, 4.0, 5e5).Spring(1, 10.0, 6.0, 5e5);
     b.NodalLoad(1, 15, 0.0, -3.0, 0.0).NodalLoad(2, 15, 2.0, 0.0, 0.0);
-    b.Install();
+    b.Install(run);
     ASSERT_TRUE(RunPagedStages(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     for (const char* gone : {"FT008", "FT009", "FT011", "FT013", "STIFF", "SAKUIN"}) {
         EXPECT_FALSE(folder.Has(gone)) << gone;
@@ -570,7 +570,7 @@ TEST(DreacC, MissingDisplacementFileFailsTheStageAndKeepsTheScratchFiles)
 {
     analysis::AnalysisRun run;
     WorkFolderGuard folder;
-    Chain(30).Install();
+    Chain(30).Install(run);
     DMATRIX(run);
     PagedFactors factors;
     DFORWARA(run, factors);
@@ -591,7 +591,7 @@ TEST(Dmatrix, BadReferenceStopsTheRunNamingTheElement)
     port.Queue(ui::Answer::Ok);
     ModelBuilder b = Chain(30);
     b.Model().Elements[5].Section = 9;
-    b.Install();
+    b.Install(run);
     EXPECT_FALSE(RunSolver(run));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].title, "解析失敗");

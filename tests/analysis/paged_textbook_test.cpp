@@ -456,7 +456,7 @@ TEST(PagedTextbook, FramesAndGridsAgreeWithADenseTextbookAssembly)
 
         WorkFolderGuard folder;
         ui::ScriptedUiPort port;
-        core::SolveModel = model;
+        run.SetModel(model);
         ASSERT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
         EXPECT_FALSE(folder.Has("FT009"));  // the paged path cleared its scratch files
 

@@ -76,29 +76,32 @@ bool Solve(analysis::AnalysisRun& run, const WorkFolderGuard& folder, const Mode
     const AnalysisInputResult read = ReadAnalysisInput(file.string(), false);
     EXPECT_TRUE(read.Read);
     for (const InputProblem& p : read.Problems) ADD_FAILURE() << p.Message;
+    run.SetModel(read.Model);
     return RunSolver(run);
 }
 
-bool Paged() { return core::SolveModel.NodeCount > MaxInCoreNodes; }
+bool Paged(const analysis::AnalysisRun& run) { return run.Model().NodeCount > MaxInCoreNodes; }
 
 // The displacements of FT021 (load case 1) by node number.
 class Displacements {
 public:
-    explicit Displacements(const WorkFolderGuard& folder) : m_d(FileValues(folder.File("FT021")))
+    Displacements(const WorkFolderGuard& folder, const core::AnalysisModelRec& model)
+        : m_model(model), m_d(FileValues(folder.File("FT021")))
     {
-        EXPECT_EQ(m_d.size(), static_cast<std::size_t>(3 * core::SolveModel.NodeCount));
+        EXPECT_EQ(m_d.size(), static_cast<std::size_t>(3 * m_model.NodeCount));
     }
     // Direction 1..3 of node number `node`.
     double At(int node, int dir) const
     {
-        for (int p = 1; p <= core::SolveModel.NodeCount; ++p) {
-            if (core::SolveModel.Nodes[p].Node == node) return m_d.at(3 * (p - 1) + dir - 1);
+        for (int p = 1; p <= m_model.NodeCount; ++p) {
+            if (m_model.Nodes[p].Node == node) return m_d.at(3 * (p - 1) + dir - 1);
         }
         ADD_FAILURE() << "no node " << node;
         return 0.0;
     }
 
 private:
+    core::AnalysisModelRec m_model;
     std::vector<double> m_d;
 };
 
@@ -220,7 +223,7 @@ TEST(ZeroPivot, MechanismsThatRoundingLeavesSlightlyStiffAreReportedUnstableOnEv
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok, 2);
         EXPECT_FALSE(Solve(run, folder, c.model));
-        EXPECT_EQ(Paged(), c.paged);
+        EXPECT_EQ(Paged(run), c.paged);
         EXPECT_EQ(run.AnalysisErrorText, c.stage);
         EXPECT_EQ(run.AnalysisErrorDetail, "");
         ASSERT_EQ(port.messages.size(), 2u);
@@ -312,9 +315,9 @@ TEST(ZeroPivot, InclinedGridCantileversTurnOnlyInBendingOnBothPaths)
         ui::ScriptedUiPort port;
         ASSERT_TRUE(Solve(run, folder, InclinedGridCantilevers(pieces)))
             << run.AnalysisErrorDetail << run.AnalysisErrorText;
-        EXPECT_EQ(Paged(), pieces);
+        EXPECT_EQ(Paged(run), pieces);
         EXPECT_TRUE(port.messages.empty());
-        const Displacements d(folder);
+        const Displacements d(folder, run.Model());
         ExpectBendingOnly(d, 2, AlongCantilever(5.0));
         ExpectBendingOnly(d, 5, AlongCantilever(5.5));
         // The other cantilever: 2 t at its tip, 5 m.

@@ -182,10 +182,10 @@ protected:
         ASSERT_TRUE(result.Read);
         ExpectConsistent(core::InputModel);
         ExpectConsistent(core::CurrentModel);
-        ExpectConsistent(core::SolveModel);
+        ExpectConsistent(result.Model);
         EXPECT_GE(core::CurrentModel.Nodes.size(), 5001u);
         EXPECT_GE(core::CurrentModel.Sections.size(), 1001u);
-        EXPECT_EQ(analysis::SolveModelUsable, analysis::HasOnlyFiniteValues(core::SolveModel));
+        EXPECT_EQ(result.Usable, analysis::HasOnlyFiniteValues(result.Model));
         if (checkInput) {
             const auto written = textfile::ReadLines(m_folder / "InputErr.txt");
             EXPECT_EQ(written.size(), result.Problems.size());

@@ -1,6 +1,6 @@
 // Tests of the model-file reader: the input-error file against a hand-typed
 // golden file, the handling of each keyword, the new limits, read failures
-// and the hand-over to CurrentModel and SolveModel.
+// and the hand-over to CurrentModel and of the model to solve.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,10 +46,8 @@ protected:
         core::SettingsFolder = std::string(KORVEL_PROGRAM_DIR) + "/";  // the section tables
         core::InputModel = {};
         core::CurrentModel = {};
-        core::SolveModel = {};
         core::OutputUnitFactor = 9.80665;
         core::InputUnitSystem = core::OutputUnitSystem = core::OutputSmallUnit = 0;
-        analysis::SolveModelUsable = false;
     }
     void TearDown() override
     {
@@ -453,10 +451,9 @@ TEST_F(ReaderTest, LineThatIsNotShiftJisIsSkippedAndReported)
 
 // --- Read failures and the hand-over ---------------------------------------
 
-TEST_F(ReaderTest, ReadFailureKeepsCurrentModelAndMarksSolveModelUnusable)
+TEST_F(ReaderTest, ReadFailureKeepsCurrentModelAndGivesNoUsableModel)
 {
-    ReadAnalysisInput((kFixtures / "clean.inp").string(), false);
-    ASSERT_TRUE(analysis::SolveModelUsable);
+    ASSERT_TRUE(ReadAnalysisInput((kFixtures / "clean.inp").string(), false).Usable);
     ASSERT_EQ(core::CurrentModel.NodeCount, 4);
 
     struct Case {
@@ -469,10 +466,10 @@ TEST_F(ReaderTest, ReadFailureKeepsCurrentModelAndMarksSolveModelUnusable)
              {missing, "モデルファイル　　　： ファイルが見つかりません　　" + missing},
              {folder, "モデルファイル　　　： ファイルを読み込めません　　" + folder},
          }) {
-        analysis::SolveModelUsable = true;
         const auto r = ReadAnalysisInput(c.path, true);
         EXPECT_FALSE(r.Read);
-        EXPECT_FALSE(analysis::SolveModelUsable);
+        EXPECT_FALSE(r.Usable);
+        EXPECT_EQ(r.Model.NodeCount, 0);
         ASSERT_EQ(r.Problems.size(), 1u);
         EXPECT_EQ(r.Problems[0].Kind, InputProblemKind::ReadFailure);
         EXPECT_EQ(r.Problems[0].Message, c.message);
@@ -483,14 +480,33 @@ TEST_F(ReaderTest, ReadFailureKeepsCurrentModelAndMarksSolveModelUnusable)
     }
 }
 
-TEST_F(ReaderTest, ConversionOutOfRangeLeavesSolveModelUnusable)
+TEST_F(ReaderTest, ConversionOutOfRangeGivesAnUnusableModel)
 {
     const auto r = ReadAnalysisInput(Model({"@CONT", "1,1", "@UNIT", "1,1,1e-300,0", "@SECT", "1,0,1,1,0,1,1,1e100,0"}), true);
     EXPECT_TRUE(r.Read);
-    EXPECT_FALSE(analysis::SolveModelUsable);
+    EXPECT_FALSE(r.Usable);
     EXPECT_EQ(core::CurrentModel.Sections[1].E, 1e100);
     EXPECT_EQ(Messages(r), std::vector<std::string>{"単位換算　　　　　　： 解析用の単位への換算で数値が範囲を超えました"});
     EXPECT_EQ(r.Problems[0].Kind, InputProblemKind::Conversion);
+}
+
+// The model an analysis solves is the reader's answer, kept by its caller:
+// no later read, a failed one included, changes an answer given before, and
+// there is no shared copy of it to put back.
+TEST_F(ReaderTest, TheModelToSolveIsTheCallersOwnValue)
+{
+    const auto first = ReadAnalysisInput((kFixtures / "clean.inp").string(), false);
+    ASSERT_TRUE(first.Usable);
+    const auto other = ReadAnalysisInput(
+        Model({"@CONT", "1,1", "@NODE", "1,0,0,1,1,1", "2,1,0,0,0,0", "@SECT", "1,0,1,1,0,1,1,1,1"}), false);
+    const auto failed = ReadAnalysisInput((m_folder / "none.inp").string(), false);
+    EXPECT_TRUE(other.Usable);
+    EXPECT_EQ(other.Model.NodeCount, 2);
+    EXPECT_FALSE(failed.Usable);
+    EXPECT_EQ(failed.Model.NodeCount, 0);
+    EXPECT_EQ(first.Model.NodeCount, 4);
+    EXPECT_EQ(first.Model.Sections[1].E, 2.05e7);
+    EXPECT_EQ(first.Model.Sections[1].P1, 0.4);
 }
 
 TEST_F(ReaderTest, UnwritableErrorFolderIsReportedNotThrown)
@@ -501,10 +517,10 @@ TEST_F(ReaderTest, UnwritableErrorFolderIsReportedNotThrown)
     EXPECT_EQ(r.Problems[0].Kind, InputProblemKind::ErrorFile);
 }
 
-TEST_F(ReaderTest, ReadFillsCurrentModelToCapacityAndConvertsOnlySolveModel)
+TEST_F(ReaderTest, ReadFillsCurrentModelToCapacityAndConvertsOnlyTheModelItReturns)
 {
     core::CurrentModel.Nodes.assign(3, core::NodeRec{.Node = 77});
-    ReadAnalysisInput((kFixtures / "clean.inp").string(), false);
+    const auto r = ReadAnalysisInput((kFixtures / "clean.inp").string(), false);
     const auto& current = core::CurrentModel;
     EXPECT_EQ(current.NodeCount, 4);
     EXPECT_EQ(current.Nodes.size(), 5001u);
@@ -514,18 +530,19 @@ TEST_F(ReaderTest, ReadFillsCurrentModelToCapacityAndConvertsOnlySolveModel)
     EXPECT_EQ(current.Nodes[5].Node, 0);  // nothing carried over past the count
     EXPECT_EQ(current.Sections[1].E, 2050.0);
     EXPECT_EQ(core::InputModel.Sections[1].E, 2050.0);
-    EXPECT_EQ(core::SolveModel.Sections[1].E, 2.05e7);
-    EXPECT_EQ(core::SolveModel.Sections[1].P1, 0.4);
-    EXPECT_EQ(core::SolveModel.Nodes.size(), 5u);
-    EXPECT_TRUE(analysis::SolveModelUsable);
+    EXPECT_EQ(r.Model.Sections[1].E, 2.05e7);
+    EXPECT_EQ(r.Model.Sections[1].P1, 0.4);
+    EXPECT_EQ(r.Model.Nodes.size(), 5u);
+    EXPECT_TRUE(r.Usable);
 }
 
-TEST_F(ReaderTest, GroupsStayInCurrentModelButLeaveSolveModelOfAPlaneFrame)
+TEST_F(ReaderTest, GroupsStayInCurrentModelButLeaveTheSolvedModelOfAPlaneFrame)
 {
-    ReadAnalysisInput(Model({"@CONT", "1,1", "@NODE", "1,0,0,1,1,1", "2,1,0,0,0,0", "@DISP", "1,1,2"}), true);
+    const auto r =
+        ReadAnalysisInput(Model({"@CONT", "1,1", "@NODE", "1,0,0,1,1,1", "2,1,0,0,0,0", "@DISP", "1,1,2"}), true);
     EXPECT_EQ(core::CurrentModel.SameDispCount, 1);
     EXPECT_EQ(core::InputModel.SameDispCount, 1);
-    EXPECT_EQ(core::SolveModel.SameDispCount, 0);
+    EXPECT_EQ(r.Model.SameDispCount, 0);
 }
 
 TEST_F(ReaderTest, LookupsFollowTheModelJustRead)
@@ -552,10 +569,9 @@ void ExpectClose(double si, double engineering, const char* what, int i)
 
 TEST_F(ReaderTest, SameFrameInSiAndEngineeringUnitsGivesTheSameSolverValues)
 {
-    ReadAnalysisInput((kFixtures / "frame_engineering.inp").string(), false);
-    const core::AnalysisModelRec engineering = core::SolveModel;
-    ReadAnalysisInput((kFixtures / "frame_si.inp").string(), false);
-    const core::AnalysisModelRec si = core::SolveModel;
+    const core::AnalysisModelRec engineering =
+        ReadAnalysisInput((kFixtures / "frame_engineering.inp").string(), false).Model;
+    const core::AnalysisModelRec si = ReadAnalysisInput((kFixtures / "frame_si.inp").string(), false).Model;
     ASSERT_EQ(si.InputUnits, 1);
     ASSERT_EQ(engineering.InputUnits, 0);
 

@@ -31,9 +31,8 @@ constexpr double GAs = 40500.0; // t: G 810 t/cm², As 50 cm²
 // The result files of one solved fixture, by load case, node position and element position.
 class Solved {
 public:
-    explicit Solved(const WorkFolderGuard& folder)
+    Solved(const WorkFolderGuard& folder, const core::AnalysisModelRec& m)
     {
-        const core::AnalysisModelRec& m = core::SolveModel;
         nodes = m.NodeCount;
         elements = m.ElementCount;
         cases = m.LoadCaseCount;
@@ -96,13 +95,14 @@ private:
     std::map<std::pair<int, int>, std::array<double, 3>> reactions;
 };
 
-// Reads a fixture model file into SolveModel and runs the solver on it.
+// Reads a fixture model file and runs the solver on it.
 bool SolveFixture(analysis::AnalysisRun& run, const std::string& name, std::vector<InputProblem>* problems = nullptr)
 {
     const std::string path = std::string(KORVEL_FIXTURES_DIR) + "/solver/" + name;
     const AnalysisInputResult read = ReadAnalysisInput(path, false);
     EXPECT_TRUE(read.Read) << name;
     if (problems != nullptr) *problems = read.Problems;
+    run.SetModel(read.Model);
     return RunSolver(run);
 }
 
@@ -123,7 +123,7 @@ TEST(RunSolver, CantileverTipAndUniformLoadWithAndWithoutShearDeformation)
     std::vector<InputProblem> problems;
     ASSERT_TRUE(SolveFixture(run, "cantilevers.inp", &problems)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     EXPECT_TRUE(problems.empty());
-    const Solved s(folder);
+    const Solved s(folder, run.Model());
     const double L = 4.0, P = 2.0, w = 1.5;
     // Load case 1: tip load 2 t downwards.
     ExpectRelative(s.D(1, 2, 2), -P * L * L * L / (3 * EI), 1e-9, "tip deflection");
@@ -155,7 +155,7 @@ TEST(RunSolver, FixedFixedAndProppedBeams)
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     ASSERT_TRUE(SolveFixture(run, "fixed_beams.inp")) << run.AnalysisErrorDetail << run.AnalysisErrorText;
-    const Solved s(folder);
+    const Solved s(folder, run.Model());
     const double L = 6.0, w = 2.0;
     // Fixed at both ends, two elements: centre deflection wL⁴/384EI, end moments wL²/12.
     ExpectRelative(s.D(1, 2, 2), -w * std::pow(L, 4) / (384 * EI), 1e-9, "fixed-fixed: centre deflection");
@@ -186,7 +186,7 @@ TEST(RunSolver, PortalFrameUnderSwayAndGravity)
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     ASSERT_TRUE(SolveFixture(run, "portal.inp")) << run.AnalysisErrorDetail << run.AnalysisErrorText;
-    const Solved s(folder);
+    const Solved s(folder, run.Model());
     // Fixed bases, equal I, members practically rigid axially; k = (I/L)/(I/h).
     const double h = 4.0, L = 6.0, H = 10.0, w = 3.0, k = h / L;
     const double tolerance = 1e-6;  // axial shortening is left out of the closed form
@@ -218,7 +218,7 @@ TEST(RunSolver, TwoSpanBeamOnTwoSpringCardsAtItsMiddleSupport)
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     ASSERT_TRUE(SolveFixture(run, "two_span_springs.inp")) << run.AnalysisErrorDetail << run.AnalysisErrorText;
-    const Solved s(folder);
+    const Solved s(folder, run.Model());
     const double span = 10.0, w = 2.0, k = 100.0 * (3.0 + 2.0);  // t/m: two cards of 3 and 2 t/cm
     const double freeDeflection = 5 * w * std::pow(span, 4) / (384 * EI);
     const double flexibility = std::pow(span, 3) / (48 * EI);
@@ -235,7 +235,7 @@ TEST(RunSolver, HeatedBarsAndTemperatureGradients)
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     ASSERT_TRUE(SolveFixture(run, "heated_bars.inp")) << run.AnalysisErrorDetail << run.AnalysisErrorText;
-    const Solved s(folder);
+    const Solved s(folder, run.Model());
     const double alpha = 1e-5, dT = 20.0, h = 0.3, kappa = alpha * 40.0 / h;
     // A bar fixed at both ends and heated by 20 °C: compression EAαΔT, N(I) positive.
     ExpectRelative(s.F(1, 1, 1), EA * alpha * dT, 1e-9, "N(I) of the heated fixed bar");
@@ -261,7 +261,7 @@ TEST(RunSolver, GridCantileversAlongXAndY)
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     ASSERT_TRUE(SolveFixture(run, "grid_cantilevers.inp")) << run.AnalysisErrorDetail << run.AnalysisErrorText;
-    const Solved s(folder);
+    const Solved s(folder, run.Model());
     const double L = 4.0, w = 1.5, P = 2.0;
     // Uniform load: W = wL⁴/8EI down; along X the tip turns about +Y, along Y about −X.
     ExpectRelative(s.D(1, 2, 1), -w * std::pow(L, 4) / (8 * EI), 1e-9, "along X: tip deflection");
@@ -296,7 +296,7 @@ TEST(RunSolver, GridCantileversAtAnAngleHaveAnUnloadedTorsionalRotation)
         ui::ScriptedUiPort port;
         ModelBuilder b(3);
         b.Node(1, 0, 0, 1, 1, 1).Node(2, x, y).Element(1, 1, 2, 1).Section(1, 0.01, Iz, 0, E);
-        b.MemberLoad(1, 1, -w, 0).Install();
+        b.MemberLoad(1, 1, -w, 0).Install(run);
         ASSERT_TRUE(RunSolver(run)) << x << "," << y << ": " << run.AnalysisErrorText;
         const double L = std::hypot(x, y), c = x / L, s = y / L;
         const std::vector<double> d = FileValues(folder.File("FT021"));
@@ -314,7 +314,7 @@ TEST(RunSolver, GridMemberPinnedAtOneEndUnderCmqTemperatureAndMemberLoad)
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     ASSERT_TRUE(SolveFixture(run, "grid_propped.inp")) << run.AnalysisErrorDetail << run.AnalysisErrorText;
-    const Solved s(folder);
+    const Solved s(folder, run.Model());
     const double L = 4.0, w = 1.5;
     // CMQ (case 1) and member load (case 3) of 1.5 t/m downwards: 5wL/8 and wL²/8 at the fixed end, 3wL/8 at the pin.
     for (const int lc : {1, 3}) {
@@ -342,7 +342,7 @@ TEST(RunSolver, TrussOfPinnedMembers)
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     ASSERT_TRUE(SolveFixture(run, "truss.inp")) << run.AnalysisErrorDetail << run.AnalysisErrorText;
-    const Solved s(folder);
+    const Solved s(folder, run.Model());
     // 3 t on the apex of a 4 m by 1.5 m triangle: diagonals 2.5 t in compression, tie 2 t in tension.
     ExpectRelative(s.F(1, 1, 1), -2.0, 1e-9, "tie N(I)");
     ExpectRelative(s.F(1, 1, 4), 2.0, 1e-9, "tie N(J)");
@@ -363,7 +363,7 @@ TEST(RunSolver, RigidZonesAtTheFixedAndTheFreeEnd)
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     ASSERT_TRUE(SolveFixture(run, "rigid_zones.inp")) << run.AnalysisErrorDetail << run.AnalysisErrorText;
-    const Solved s(folder);
+    const Solved s(folder, run.Model());
     const double P = 2.0, L = 4.0, l = 3.0;  // flexible length between the rigid zones
     ExpectRelative(s.D(1, 2, 2), -P * l * l * l / (3 * EI), 1e-9, "rigid root: tip deflection");
     ExpectRelative(s.D(1, 4, 2), -P * l * l * l / (3 * EI) - P * l / GAs, 1e-9, "rigid root with shear");
@@ -384,7 +384,7 @@ TEST(RunSolver, FrameFactorScalesStiffnessAndLoadsOfItsRange)
     WorkFolderGuard folder;
     ui::ScriptedUiPort port;
     ASSERT_TRUE(SolveFixture(run, "frame_factor.inp")) << run.AnalysisErrorDetail << run.AnalysisErrorText;
-    const Solved s(folder);
+    const Solved s(folder, run.Model());
     const double P = 2.0, L = 4.0;
     // Inside the range (factor 2) stiffness and load are both doubled: the same
     // deflection and member forces, twice the reactions.
@@ -419,7 +419,7 @@ TEST(RunSolver, ReactionsBalanceTheAppliedLoadsOnEveryModel)
         WorkFolderGuard folder;
         ui::ScriptedUiPort port;
         ASSERT_TRUE(SolveFixture(run, c.file)) << c.file << ": " << run.AnalysisErrorDetail << run.AnalysisErrorText;
-        const Solved s(folder);
+        const Solved s(folder, run.Model());
         ASSERT_EQ(s.cases, static_cast<int>(c.applied.size())) << c.file;
         for (int lc = 1; lc <= s.cases; ++lc) {
             const auto r = s.ReactionTotals(lc, c.grid);
@@ -472,7 +472,7 @@ TEST(RunSolver, ModelChecksAndModelsThisVersionCannotSolveYet)
         for (int e = 1; e <= c.elements; ++e) b.Element(e, e, e + 1, 1);
         b.Section(1, 0.01, 1e-4, 0, 2.1e7);
         if (c.groups) b.Group(1, {2, 3});
-        b.Install();
+        b.Install(run);
         EXPECT_FALSE(RunSolver(run)) << c.what;
         ASSERT_EQ(port.messages.size(), 1u) << c.what;
         EXPECT_EQ(port.messages[0].text, std::string(" ") + c.text) << c.what;
@@ -489,7 +489,7 @@ TEST(RunSolver, TwentyNineNodesTakeTheInCorePath)
     ModelBuilder b;
     for (int n = 1; n <= 29; ++n) b.Node(n, n - 1, 0, n == 1, n == 1, n == 1);
     for (int e = 1; e <= 28; ++e) b.Element(e, e, e + 1, 1);
-    b.Section(1, 0.01, 1e-4, 0, 2.1e7).NodalLoad(1, 29, 0, -1, 0).Install();
+    b.Section(1, 0.01, 1e-4, 0, 2.1e7).NodalLoad(1, 29, 0, -1, 0).Install(run);
     ASSERT_TRUE(RunSolver(run)) << run.AnalysisErrorDetail << run.AnalysisErrorText;
     const std::vector<double> d = FileValues(folder.File("FT021"));
     const double L = 28.0;

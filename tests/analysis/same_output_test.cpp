@@ -18,6 +18,7 @@
 #include "analysis/driver.h"
 #include "core/modelfile.h"
 #include "core/paths.h"
+#include "core/result_set.h"
 #include "driver_test_support.h"
 #include "frame_model_lines.h"
 #include "platform/textfile.h"
@@ -124,7 +125,12 @@ void AnalyseAndCompare(analysis::AnalysisRun& run, const std::string& caseName,
     ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
     for (const ui::Message& m : ui.messages) ADD_FAILURE() << m.title << ": " << m.text;
     Compare(caseName, "AN_", FilesIn(env.An()), env.root.string());
-    Compare(caseName, "RES_", FilesIn(env.ResultFolder()), env.root.string());
+    // The result folder's files but the stamp that vouches for them (its own
+    // tests check it; it names the digests of the files compared here).
+    std::vector<fs::path> results = FilesIn(env.ResultFolder());
+    std::erase(results, env.ResultFolder() / core::ResultStampFileName);
+    ASSERT_TRUE(fs::exists(env.ResultFolder() / core::ResultStampFileName));
+    Compare(caseName, "RES_", results, env.root.string());
     Compare(caseName, "LIST_", {env.Listing()}, env.root.string());
 
     ASSERT_TRUE(core::ReadModelFile());

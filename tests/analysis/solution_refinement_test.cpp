@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/shared/accuracy.h"
 #include "analysis/shared/case_matrix.h"
 #include "analysis/shared/equilibrium_residual.h"
 #include "analysis/shared/extended_factors.h"
@@ -36,8 +37,7 @@ core::AnalysisModelRec Frame(int cases)
     for (int lc = 1; lc <= cases; ++lc) {
         for (int n = 3; n <= 6; ++n) b.NodalLoad(lc, n, 0.3 * lc + 0.1 * n, -1.0 - 0.2 * n, 0.05 * n * lc);
     }
-    b.Install();
-    return core::SolveModel;
+    return b.Model();
 }
 
 struct Refined {
@@ -152,8 +152,7 @@ TEST(SolutionRefinement, TheLargestChangeIsPlacedAtItsFirstEquationWhereverItLie
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 5, 0, 1, 1, 1).Node(3, 0, 3).Node(4, 5, 3).Node(5, 0, 6);
     b.Element(1, 1, 3, 1).Element(2, 2, 4, 1).Element(3, 3, 4, 1).Element(4, 3, 5, 1).Section(1, A, I, 0.0, E);
     b.NodalLoad(1, 5, 1.0, -2.0, 0.0);
-    b.Install();
-    const core::AnalysisModelRec model = core::SolveModel;
+    const core::AnalysisModelRec model = b.Model();
     struct Case {
         std::vector<std::pair<int, double>> change;
         int position, direction;
@@ -194,6 +193,44 @@ TEST(SolutionRefinement, AChangeThatIsNotANumberIsPlacedAtTheFirstOfItsKind)
         EXPECT_TRUE(std::isinf(m.error));
         EXPECT_EQ(m.position, c.position);
         EXPECT_EQ(m.direction, c.direction);
+    }
+}
+
+// Where a path's own factors give a first correction that is not a number
+// (from a solution that is none either, or from one that is), the long
+// double factors refine it before anything is refused: the solution taken is
+// theirs, to the accuracy they state.
+TEST(SolutionRefinement, FactorsThatGiveNoNumberAreFollowedByTheLongDoubleOnes)
+{
+    const core::AnalysisModelRec model = Frame(2);
+    const int n = 3 * model.NodeCount;
+    const EquilibriumResidual residual(model);
+    const ExtendedFactors factors(model);
+    ASSERT_TRUE(factors.Usable());
+    CaseMatrix loads, exact;
+    residual.Form(CaseMatrix(2, n), loads);
+    factors.Solve(loads, exact);
+    const std::vector<bool> free = FreeUnknowns(model, LeftOutTurns(model));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const bool solvedToNumbers : {true, false}) {
+        SCOPED_TRACE(solvedToNumbers ? "solution of numbers" : "solution of no numbers");
+        CaseMatrix D = exact;
+        for (int e = 1; e <= n; ++e) D(1, e) = solvedToNumbers ? 1.001 * exact(1, e) : nan;
+        SolutionAccuracy accuracy;
+        RefineAndTake(accuracy, model, free, D, [&](const CaseMatrix& r, CaseMatrix& correction) {
+            correction = CaseMatrix(r.Cases(), r.Equations());
+            for (std::size_t i = 0; i < correction.Size(); ++i) correction.Data()[i] = nan;
+        });
+        EXPECT_LT(accuracy.worst, 1e-12);
+        double off = 0.0, largest = 0.0;
+        for (int lc = 1; lc <= 2; ++lc) {
+            for (int e = 1; e <= n; ++e) {
+                if (!free[static_cast<std::size_t>(e)]) continue;
+                largest = std::max(largest, std::fabs(exact(lc, e)));
+                off = std::max(off, std::fabs(D(lc, e) - exact(lc, e)));
+            }
+        }
+        EXPECT_LE(off / largest, std::fmax(accuracy.worst, 1e-14));
     }
 }
 

@@ -1,5 +1,5 @@
 // Test support for the solver stages: a temporary analysis work folder, a
-// builder of SolveModel in solver units, and readers of the result files that
+// builder of the model a run solves, in solver units, and readers of the result files that
 // do not go through the engine's own reader.
 #pragma once
 
@@ -20,7 +20,7 @@
 namespace korvel::analysis::testing {
 
 // Points AnalysisWorkFolder at a fresh temporary folder for the test's
-// lifetime, and puts SolveModel back when it goes.
+// lifetime.
 class WorkFolderGuard {
 public:
     WorkFolderGuard()
@@ -31,12 +31,10 @@ public:
         m_folder = made;
         m_previous = core::AnalysisWorkFolder;
         core::AnalysisWorkFolder = m_folder.string() + "/";
-        m_previousModel = core::SolveModel;
     }
     ~WorkFolderGuard()
     {
         core::AnalysisWorkFolder = m_previous;
-        core::SolveModel = m_previousModel;
         std::error_code ec;
         std::filesystem::remove_all(m_folder, ec);
     }
@@ -48,7 +46,6 @@ public:
 private:
     std::filesystem::path m_folder;
     std::string m_previous;
-    core::AnalysisModelRec m_previousModel;
 };
 
 // Every number of a work file in order (blanks, commas and line ends between them).
@@ -153,7 +150,7 @@ public:
         r = {type, li, lj};
         return *this;
     }
-    // Spring constants in t/cm and t·cm/rad, as SolveModel holds them.
+    // Spring constants in t/cm and t·cm/rad, as the model solved holds them.
     ModelBuilder& Spring(int node, double k1, double k2, double k3)
     {
         core::SpringRec& r = core::GrowByOne(m.Springs, m.SpringCount);
@@ -174,8 +171,8 @@ public:
         return *this;
     }
     core::AnalysisModelRec& Model() { return m; }
-    // Makes the model the solver's working copy.
-    void Install() { core::SolveModel = m; }
+    // Makes the model the one the run solves.
+    void Install(AnalysisRun& run) const { run.SetModel(m); }
 
 private:
     const core::NodeRec* Find(int n) const

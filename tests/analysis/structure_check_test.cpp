@@ -44,6 +44,7 @@ bool SolveFile(analysis::AnalysisRun& run, const WorkFolderGuard& folder, const 
     const AnalysisInputResult read = ReadAnalysisInput(file.string(), false);
     EXPECT_TRUE(read.Read);
     for (const InputProblem& p : read.Problems) ADD_FAILURE() << p.Message;
+    run.SetModel(read.Model);
     return RunSolver(run);
 }
 
@@ -71,7 +72,7 @@ TEST(MechanismFromStructure, TriangleTurningAboutItsSupportPinIsRefusedOnBothPat
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok, 2);
         EXPECT_FALSE(SolveFile(run, folder, PinnedTriangle(paged)));
-        EXPECT_EQ(core::SolveModel.NodeCount > MaxInCoreNodes, paged);
+        EXPECT_EQ(run.Model().NodeCount > MaxInCoreNodes, paged);
         ASSERT_EQ(port.messages.size(), 2u);
         EXPECT_TRUE(IsInstability(port.messages[0].text)) << port.messages[0].text;
         // The last equation of the turning triangle: the rotation of node 7.
@@ -96,7 +97,7 @@ TEST(MechanismFromStructure, UnloadedBarSwingingAboutAPinIsRefusedAtEveryAngle)
         b.Node(1, 9.2 * std::cos(a), 9.2 * std::sin(a)).Node(2, 0, 0).Node(3, -10, 2, 1, 1, 1);
         b.Section(1, 0.01, 1e-4, 0, 2.1e7).Element(1, 1, 2, 1, 0, 1).Element(2, 2, 3, 1);
         b.NodalLoad(1, 2, 1.0, -2.0, 0.0);
-        b.Install();
+        b.Install(run);
         EXPECT_FALSE(RunSolver(run));
         ASSERT_EQ(port.messages.size(), 2u);
         EXPECT_TRUE(IsInstability(port.messages[0].text)) << port.messages[0].text;
@@ -198,10 +199,10 @@ TEST(MechanismFromStructure, EveryRandomMechanismIsRefusedOnEveryPath)
             gen.Sections(b);
             gen.Mechanism(b, kind);
             Column(b, path.paged ? 30 : 3, path.grouped);
-            b.Install();
-            ASSERT_TRUE(FindMechanism(core::SolveModel).has_value());
+            b.Install(run);
+            ASSERT_TRUE(FindMechanism(run.Model()).has_value());
             EXPECT_FALSE(RunSolver(run));
-            EXPECT_EQ(core::SolveModel.NodeCount > MaxInCoreNodes, path.paged);
+            EXPECT_EQ(run.Model().NodeCount > MaxInCoreNodes, path.paged);
             ASSERT_EQ(port.messages.size(), 2u);
             EXPECT_TRUE(IsInstability(port.messages[0].text) || port.messages[0].text.find("\r\n第 ") != std::string::npos)
                 << port.messages[0].text;
@@ -359,7 +360,7 @@ TEST(MechanismFromStructure, LongChainSolvesThroughRunSolverToTheClosedForm)
         if (k > 0) b.Element(k, k, k + 1, 1);
     }
     b.NodalLoad(1, n + 1, 0, -1, 0);
-    b.Install();
+    b.Install(run);
     ASSERT_TRUE(RunSolver(run)) << (port.messages.empty() ? "" : port.messages[0].text);
     const std::vector<double> d = FileValues(folder.File("FT021"));
     ASSERT_GE(d.size(), static_cast<std::size_t>(3 * (n + 1)));
@@ -537,7 +538,7 @@ TEST(MechanismFromStructure, GridBeamSwingingAboutAPinIsAMechanismWhateverHoldsO
                 WorkFolderGuard folder;
                 ui::ScriptedUiPort port;
                 port.Queue(ui::Answer::Ok, 2);
-                b.Install();
+                b.Install(run);
                 if (stable) {
                     EXPECT_TRUE(RunSolver(run)) << (port.messages.empty() ? "" : port.messages[0].text);
                     EXPECT_TRUE(port.messages.empty());
@@ -573,7 +574,7 @@ TEST(MechanismFromStructure, ClampedGridBeamWithOneTurnOfItsEndHeldSolvesToTheCl
                     WorkFolderGuard folder;
                     ui::ScriptedUiPort port;
                     port.Queue(ui::Answer::Ok, 1);
-                    b.Install();
+                    b.Install(run);
                     ASSERT_TRUE(RunSolver(run)) << (port.messages.empty() ? "" : port.messages[0].text);
                     EXPECT_TRUE(port.messages.empty());
                     const std::vector<double> d = FileValues(folder.File("FT021"));

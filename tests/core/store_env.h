@@ -19,6 +19,7 @@
 #include "core/modelfile.h"
 #include "core/paths.h"
 #include "core/printer.h"
+#include "core/result_set.h"
 #include "core/view_data.h"
 #include "platform/folders.h"
 #include "platform/textfile.h"
@@ -125,6 +126,23 @@ public:
         ProjectFolder = project + "/";
         ModelFile = model;
         return Data() / project / model;
+    }
+
+    // Vouches for the files of the current model's result set as they are now
+    // as the results of the model in the work files, as an analysis does
+    // last: the listing and the result folder are made when missing, and the
+    // result files of the analysis work folder are copied into the result
+    // folder, as the analysis copies them.
+    void VouchForResults()
+    {
+        const fs::path listing = ListingPath();
+        if (!fs::exists(listing)) textfile::WriteLines(listing, {"listing"});
+        const fs::path results = ResultFolderPath();
+        fs::create_directories(results);
+        for (const char* name : ResultSetFiles) {
+            if (fs::exists(An() / name)) fs::copy_file(An() / name, results / name, fs::copy_options::overwrite_existing);
+        }
+        SealResultSet(CurrentModelDigest());
     }
 
     fs::path root;

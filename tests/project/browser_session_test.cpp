@@ -11,6 +11,7 @@
 #include "core/fileops.h"
 #include "core/modelfile.h"
 #include "core/paths.h"
+#include "core/result_set.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
 #include "project/browser_session.h"
@@ -38,12 +39,14 @@ protected:
         WriteBytes(a / "m2.inp", Cp932(FrameModelText("二", 5)));
     }
 
-    // The program has m1 open: its work files are in WK.
+    // The program has m1 open: its work files are in WK, and its listing and
+    // result folder hold the results of m1 as it is.
     void OpenM1()
     {
         core::ProjectFolder = "a.kor/";
         core::ModelFile = "m1.inp";
         ASSERT_TRUE(core::ReadModelFile());
+        core::SealResultSet(core::CurrentModelDigest());
     }
 
     void Browse(const std::string& project, const std::string& model)
@@ -187,8 +190,31 @@ TEST_F(BrowserSessionTest, SaveAsCarriesListingAndResultsToANewName)
     EXPECT_EQ(Listing(env.Data() / "b.kor"), (std::vector<std::string>{"copy.ANA/", "copy.inp", "copy.out"}));
     EXPECT_EQ(ReadBytes(env.Data() / "b.kor" / "copy.out"), "listing of m1");
     EXPECT_EQ(ReadBytes(env.Data() / "b.kor" / "copy.ANA" / "FT021"), "m1 results");
+    // They are the results of the model under its new name.
+    EXPECT_TRUE(core::ResultSetVouchedFor((env.Data() / "b.kor" / "copy.ANA").string(),
+                                          (env.Data() / "b.kor" / "copy.out").string(), core::CurrentModelDigest()));
     // The source keeps everything.
     EXPECT_EQ(Listing(a), (std::vector<std::string>{"m1.ANA/", "m1.inp", "m1.out", "m2.inp"}));
+}
+
+TEST_F(BrowserSessionTest, SaveAsAfterAnEditCarriesNoResultsAndTheSourceKeepsItsOwn)
+{
+    OpenM1();
+    const core::ContentDigest analysed = core::CurrentModelDigest();
+    WriteBytes(env.Wk() / "TITL", Cp932("変更後\r\n"));
+    fs::create_directories(env.Data() / "b.kor" / "copy.ANA");
+    WriteBytes(env.Data() / "b.kor" / "copy.ANA" / "FT021", "old copy results");
+    WriteBytes(env.Data() / "b.kor" / "copy.out", "old copy listing");
+    BrowserSession session(ModeSaveAs, host);
+    Browse("b.kor/", "copy.inp");
+    ASSERT_TRUE(session.OK_Click());
+    // The new model is one never analysed; the old model's results stay
+    // with it, for the model it still is on disk.
+    EXPECT_EQ(Listing(env.Data() / "b.kor"), std::vector<std::string>{"copy.inp"});
+    EXPECT_EQ(ReadBytes(a / "m1.out"), "listing of m1");
+    EXPECT_EQ(ReadBytes(a / "m1.ANA" / "FT021"), "m1 results");
+    EXPECT_TRUE(core::ResultSetVouchedFor((a / "m1.ANA").string(), (a / "m1.out").string(), analysed));
+    EXPECT_FALSE(core::ResultsAreCurrent());
 }
 
 TEST_F(BrowserSessionTest, SaveAsOntoAnotherModelAsksAndReplacesItsResults)
@@ -210,22 +236,25 @@ TEST_F(BrowserSessionTest, SaveAsOntoAnotherModelAsksAndReplacesItsResults)
     EXPECT_EQ(port.messages[1].text, "既存モデル 'a.kor/m2.inp' に上書きしてよろしいですか？");
     EXPECT_EQ(port.messages[1].title, "〔名前を付けて保存〕");
     EXPECT_EQ(port.messages[1].buttons, ui::Buttons::YesNo);
-    EXPECT_EQ(Listing(a / "m2.ANA"), std::vector<std::string>{"FT021"});
+    EXPECT_EQ(Listing(a / "m2.ANA"), (std::vector<std::string>{"FT021", core::ResultStampFileName}));
     EXPECT_EQ(ReadBytes(a / "m2.out"), "listing of m1");
     EXPECT_EQ(ReadBytes(a / "m1.ANA" / "FT021"), "m1 results");
 }
 
-TEST_F(BrowserSessionTest, SaveAsFromAModelWithoutListingRemovesTheTargetsOldListing)
+TEST_F(BrowserSessionTest, SaveAsFromAModelWithoutListingCarriesNothingAndRemovesTheTargetsOldResults)
 {
     OpenM1();
+    // Results without their listing are no results.
     fs::remove(a / "m1.out");
+    fs::create_directories(a / "m2.ANA");
+    WriteBytes(a / "m2.ANA" / "FT031", "old m2 results");
     WriteBytes(a / "m2.out", "old m2 listing");
     BrowserSession session(ModeSaveAs, host);
     Browse("a.kor/", "m2.inp");
     port.Queue(ui::Answer::Yes);
     ASSERT_TRUE(session.OK_Click());
     EXPECT_FALSE(fs::exists(a / "m2.out"));
-    EXPECT_EQ(ReadBytes(a / "m2.ANA" / "FT021"), "m1 results");
+    EXPECT_FALSE(fs::exists(a / "m2.ANA"));
 }
 
 TEST_F(BrowserSessionTest, SaveAsOntoItselfRewritesOnlyTheModelFile)

@@ -50,10 +50,8 @@ inline std::string FrameModelText(const std::string& title, int nodes, int analy
 // only looks at models.
 struct SharedSnapshot {
     SharedSnapshot()
-        : input(core::InputModel), current(core::CurrentModel), solve(core::SolveModel),
-          solveBackup(core::SolveModelBackup), usable(analysis::SolveModelUsable),
-          unitFactor(core::OutputUnitFactor), inputUnits(core::InputUnitSystem),
-          outputUnits(core::OutputUnitSystem), smallUnit(core::OutputSmallUnit),
+        : input(core::InputModel), current(core::CurrentModel), unitFactor(core::OutputUnitFactor),
+          inputUnits(core::InputUnitSystem), outputUnits(core::OutputUnitSystem), smallUnit(core::OutputSmallUnit),
           viewNodeCount(core::ViewNodeCount), viewElementCount(core::ViewElementCount),
           viewNodalLoadCount(core::ViewNodalLoadCount), viewElementLoadCount(core::ViewElementLoadCount),
           viewNodes(core::ViewNodes.size()), viewElements(core::ViewElements.size()), drawFlags(core::DrawFlags)
@@ -80,9 +78,6 @@ struct SharedSnapshot {
     {
         ExpectSameModel(core::InputModel, input, "InputModel");
         ExpectSameModel(core::CurrentModel, current, "CurrentModel");
-        ExpectSameModel(core::SolveModel, solve, "SolveModel");
-        ExpectSameModel(core::SolveModelBackup, solveBackup, "SolveModelBackup");
-        EXPECT_EQ(analysis::SolveModelUsable, usable);
         EXPECT_EQ(core::OutputUnitFactor, unitFactor);
         EXPECT_EQ(core::InputUnitSystem, inputUnits);
         EXPECT_EQ(core::OutputUnitSystem, outputUnits);
@@ -96,8 +91,7 @@ struct SharedSnapshot {
         EXPECT_EQ(core::DrawFlags, drawFlags);
     }
 
-    core::AnalysisModelRec input, current, solve, solveBackup;
-    bool usable;
+    core::AnalysisModelRec input, current;
     double unitFactor;
     std::int16_t inputUnits, outputUnits, smallUnit;
     int viewNodeCount, viewElementCount, viewNodalLoadCount, viewElementLoadCount;
@@ -110,8 +104,8 @@ struct SharedSnapshot {
 class OpenModelState {
 public:
     OpenModelState()
-        : m_input(core::InputModel), m_current(core::CurrentModel), m_solve(core::SolveModel),
-          m_usable(analysis::SolveModelUsable), m_factor(core::OutputUnitFactor), m_nodes(core::ViewNodes),
+        : m_input(core::InputModel), m_current(core::CurrentModel), m_factor(core::OutputUnitFactor),
+          m_nodes(core::ViewNodes),
           m_nodeCount(core::ViewNodeCount), m_flags(core::DrawFlags)
     {
         core::AnalysisModelRec model;
@@ -123,8 +117,6 @@ public:
         model.Nodes[2] = {2, 7.5, 0.0};
         core::InputModel = model;
         core::CurrentModel = model;
-        core::SolveModel = model;
-        analysis::SolveModelUsable = true;
         core::OutputUnitFactor = 1.0;
         core::ViewNodes.assign(3, core::ViewNodeRec{});
         core::ViewNodeCount = 2;
@@ -134,8 +126,6 @@ public:
     {
         core::InputModel = m_input;
         core::CurrentModel = m_current;
-        core::SolveModel = m_solve;
-        analysis::SolveModelUsable = m_usable;
         core::OutputUnitFactor = m_factor;
         core::ViewNodes = m_nodes;
         core::ViewNodeCount = m_nodeCount;
@@ -143,8 +133,7 @@ public:
     }
 
 private:
-    core::AnalysisModelRec m_input, m_current, m_solve;
-    bool m_usable;
+    core::AnalysisModelRec m_input, m_current;
     double m_factor;
     std::vector<core::ViewNodeRec> m_nodes;
     int m_nodeCount;

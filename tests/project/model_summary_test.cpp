@@ -144,7 +144,6 @@ TEST_F(ModelSummaryTest, LookingAtModelsChangesNothingOfTheOpenModel)
     EXPECT_FALSE(ReadModelSummary(deleted.string(), "deleted.inp"));
     before.ExpectUnchanged();
     EXPECT_EQ(core::CurrentModel.Title, "編集中のモデル");
-    EXPECT_TRUE(analysis::SolveModelUsable);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ protected:
 
 TEST_F(ViewerTextTest, EachKindShowsItsFileWithItsButtons)
 {
+    env.VouchForResults();
     const std::string base = core::DataRoot + "P1/Frame1";
     struct Case {
         int kind;
@@ -55,6 +56,20 @@ TEST_F(ViewerTextTest, EachKindShowsItsFileWithItsButtons)
         EXPECT_EQ(listing.Print, c.print);
         EXPECT_EQ(listing.Save, c.save);
     }
+}
+
+TEST_F(ViewerTextTest, ResultKindsShowNothingButTheResultsOfTheModelAsItIs)
+{
+    WriteBytes(core::DataRoot + "P1/Frame1.out", "listing\r\n");
+    for (int kind = 2; kind <= 6; ++kind) EXPECT_EQ(ViewerListingFor(kind).File, "") << "no stamp, kind " << kind;
+    env.VouchForResults();
+    for (int kind = 2; kind <= 6; ++kind) EXPECT_NE(ViewerListingFor(kind).File, "") << kind;
+    // An edit of the model after the analysis.
+    WriteBytes(env.Wk() / "TITL", "edited\r\n");
+    for (int kind = 2; kind <= 6; ++kind) EXPECT_EQ(ViewerListingFor(kind).File, "") << "edited, kind " << kind;
+    // The input-check messages and the model's copy need no results.
+    EXPECT_NE(ViewerListingFor(-1).File, "");
+    EXPECT_NE(ViewerListingFor(1).File, "");
 }
 
 TEST_F(ViewerTextTest, TheKindIsTheStoredNumber)

@@ -360,3 +360,49 @@ TEST(Skyline, NegativePivotIsDividedByAndOneThatIsNotFiniteIsLostStiffness)
 
 }  // namespace
 }  // namespace korvel::solver
+
+namespace korvel::solver {
+namespace {
+
+// The long double profile solves what its double twin cannot: springs of 1
+// beside terms of 1e17, which double rounds away (its second pivot would be
+// exactly 0). The pivot left after the stiff terms cancel is a
+// hundred-thousandth of the largest term: the worst ratio shows it. Empty
+// columns are left out, and an exactly zero pivot where others couple is
+// raised.
+TEST(ExtendedSkyline, ResolvesASoftUnknownBesideStiffTerms)
+{
+    // [k+1  -k   0 ]          x = (1, 1, 1) → b = (1, 0, 1)
+    // [-k    k+1 -1]
+    // [0    -1    2]
+    const long double k = 1e17L;
+    ExtendedSkyline m({0, 0, 1});
+    m.Add(0, 0, k + 1);
+    m.Add(0, 1, -k);
+    m.Add(1, 1, k + 1);
+    m.Add(1, 2, -1);
+    m.Add(2, 2, 2);
+    m.Factorise();
+    const std::vector<long double> x = m.Solve({1, 0, 1});
+    for (const long double v : x) EXPECT_NEAR(1.0, static_cast<double>(v), 1e-2);
+    EXPECT_GT(m.WorstPivotRatio(), 1e16L);
+}
+
+TEST(ExtendedSkyline, LeavesEmptyColumnsOutAndRaisesALostPivot)
+{
+    ExtendedSkyline empty({0, 1});
+    empty.Add(0, 0, 2);
+    empty.Factorise();
+    const std::vector<long double> x = empty.Solve({4, 0});
+    EXPECT_EQ(2.0L, x[0]);
+    EXPECT_EQ(0.0L, x[1]);
+
+    ExtendedSkyline singular({0, 0});
+    singular.Add(0, 0, 1);
+    singular.Add(0, 1, 1);
+    singular.Add(1, 1, 1);
+    EXPECT_THROW(singular.Factorise(), LostPivotError);
+}
+
+}  // namespace
+}  // namespace korvel::solver

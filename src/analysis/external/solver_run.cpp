@@ -76,8 +76,9 @@ int DirectionNumber(const std::string& deckDirection)
 // deck's node named through `deck`, the tables of the deck it ran on). A
 // stiffness that the solver's rounding lost is its accuracy: taken as an
 // error beyond measure at the node (into `accuracy`), with the refusal's
-// text as the message.
-std::string ErrorFileMessage(SolutionAccuracy& accuracy, const fs::path& file, const DeckTables& deck)
+// text for the run's model as the message.
+std::string ErrorFileMessage(const AnalysisRun& run, SolutionAccuracy& accuracy, const fs::path& file,
+                             const DeckTables& deck)
 {
     std::vector<std::string> lines;
     try {
@@ -97,7 +98,7 @@ std::string ErrorFileMessage(SolutionAccuracy& accuracy, const fs::path& file, c
         if (tag == "ILLCONDITIONED" && words >> deckNode >> direction) {
             accuracy.Take(std::numeric_limits<double>::infinity(), NodePositionOfDeckNode(deck, deckNode),
                           DirectionNumber(direction));
-            return AccuracyRefusalText(core::SolveModel, accuracy);
+            return AccuracyRefusalText(run.Model(), accuracy);
         }
         if (message.empty()) message = zentil::TrimBlanks(line);
     }
@@ -195,7 +196,7 @@ void FinishExternalSolver(AnalysisRun& run, int solverRun, const DeckTables& dec
         const int exitStatus = WaitForProgram(solverRun);
         const fs::path errorFile = analysisFolder / SolverErrorFileName;
         if (fs::exists(errorFile)) {
-            const std::string message = ErrorFileMessage(run.AnalysisAccuracy, errorFile, deck);
+            const std::string message = ErrorFileMessage(run, run.AnalysisAccuracy, errorFile, deck);
             if (!std::isfinite(run.AnalysisAccuracy.worst)) {
                 // Refused for its accuracy, as a solution stage refuses.
                 run.SetStageError("RunExternalSolver", message);

@@ -29,7 +29,7 @@ inline constexpr const char* SolverErrorFileName = "FT999.ERR";
 // solver's own message included). A stiffness that the solver's rounding
 // lost is taken into AnalysisAccuracy as an error beyond measure at its node
 // and direction (the caller judges it: JudgeAccuracy), with the accuracy
-// refusal's text (AccuracyRefusalText of SolveModel) as AnalysisErrorDetail.
+// refusal's text (AccuracyRefusalText of the run's model) as AnalysisErrorDetail.
 // The solver's messages name the nodes of `deck` (the tables of the deck in
 // the folder) in the model's terms.
 void RunExternalSolver(AnalysisRun& run, std::string& programFolder, const DeckTables& deck);

@@ -27,7 +27,7 @@ namespace korvel::analysis {
 void DBACK_B(AnalysisRun& run, PagedFactors& LastPagedFactors)
 {
     try {
-        const core::AnalysisModelRec& model = core::SolveModel;
+        const core::AnalysisModelRec& model = run.Model();
         const int NN = model.NodeCount;
         const int NLC = ReadFt008LoadCaseCount(run);
         int S = 0;

@@ -28,7 +28,7 @@ namespace korvel::analysis {
 
 void DFORWARB(AnalysisRun& run, PagedFactors& LastPagedFactors)
 {
-    const core::AnalysisModelRec& model = core::SolveModel;
+    const core::AnalysisModelRec& model = run.Model();
     std::optional<std::string> unstable;
     try {
         const int NLC = model.LoadCaseCount;

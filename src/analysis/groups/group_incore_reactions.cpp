@@ -19,7 +19,7 @@ namespace korvel::analysis {
 void DREAC_B(AnalysisRun& run)
 {
     try {
-        const core::AnalysisModelRec& model = core::SolveModel;
+        const core::AnalysisModelRec& model = run.Model();
         run.FtLoadCaseCount = model.LoadCaseCount;
         const int N = model.NodeCount;
         const int n = 3 * N;

@@ -64,7 +64,7 @@ void AssembleGroupedRecords(const AnalysisRun& run, DenseMatrix& K, int N, int S
 
 void DSOLVE_2B(AnalysisRun& run)
 {
-    const core::AnalysisModelRec& model = core::SolveModel;
+    const core::AnalysisModelRec& model = run.Model();
     std::optional<std::string> unstable;
     try {
         // A displacement file of an earlier run must not outlive a failure here.

@@ -86,7 +86,7 @@ void PlaceHeldGroupReactions(const core::AnalysisModelRec& model, const SolverTa
 void HeldGroupReactions(AnalysisRun& run)
 {
     try {
-        const core::AnalysisModelRec& model = core::SolveModel;
+        const core::AnalysisModelRec& model = run.Model();
         const SolverTables tables = BuildSolverTables(model);
         CheckElementsAndSprings(model, tables);
         const HeldGroups held = FindHeldGroups(model, tables);

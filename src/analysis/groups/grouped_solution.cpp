@@ -357,166 +357,238 @@ void RemoveIfThere(const char* name)
     std::filesystem::remove(WorkFile(name), ec);
 }
 
+// What the path in memory works on, as DMATRIX sets it up: the solver
+// tables, the steps of the records, the shared numbering, the band and the
+// loads α·F, as FT008 gives them back and (for the residual of a solution
+// of a structure found stable) at full precision.
+struct InMemoryProblem {
+    SolverTables tables;
+    RecordSteps steps;
+    SharedUNumbering groups;
+    bool withGroups = false;
+    int slots = 0;      // the band in node slots: W = 3·slots
+    int cases = 0;      // NLC
+    int rowLength = 0;  // L, the length of a reduced row
+    CaseMatrix filedLoads;
+    CaseMatrix fullLoads;
+};
+
+// DMATRIX's set-up of the path in memory; nothing when the model does not
+// fit it (a band or group count past the limits, rows too large for memory,
+// loads that do not match the model).
+std::optional<InMemoryProblem> SetUpInMemory(AnalysisRun& run, const core::AnalysisModelRec& model)
+{
+    InMemoryProblem p;
+    p.withGroups = model.AnalysisType == 2 && model.SameDispCount > 0;
+    const int NN = model.NodeCount;
+    const int NEQ = 3 * NN;
+    p.tables = SetUpSolution(run, model);
+    p.steps = StepsOfRecords(model, p.tables);
+    p.groups = NumberSharedU(model, p.tables);
+    p.slots = p.steps.bandNodes;
+    CaseMatrix loads = BuildLoadVectors(model, p.tables);
+    const int NLC = loads.Cases();
+    if (NLC != model.LoadCaseCount || NLC < 0 || loads.Equations() != NEQ) return std::nullopt;
+    if (p.slots <= 0 || p.slots > MaxPagedBandNodes) return std::nullopt;
+    if (p.withGroups && p.groups.count < 0) return std::nullopt;
+    const int W = 3 * p.slots;
+    // The group equations held whole: those of the shared variables that several nodes carry.
+    const int NG = p.withGroups ? GroupEquationsOf(p.groups).count : 0;
+    if (NG > MaxPagedGroupDofs) return std::nullopt;
+    p.cases = NLC;
+    p.rowLength = p.slots + 3 + W + NG + NLC;
+    const int rowCount = NEQ;
+    if (static_cast<std::size_t>(rowCount) * static_cast<std::size_t>(p.rowLength) * sizeof(double) > kMaxRowBytes) {
+        return std::nullopt;
+    }
+
+    for (int node = 1; node <= NN; ++node) {
+        const double alpha = FrameFactor(model, {model.Nodes[node].X});
+        for (int lc = 1; lc <= NLC; ++lc) {
+            for (int eq = 3 * node - 2; eq <= 3 * node; ++eq) loads(lc, eq) *= alpha;
+        }
+    }
+    // α·F at full precision for the residual of the solution.
+    if (run.StructureFoundStable) p.fullLoads = loads;
+    // FT008 as the records and DREAC_C read it back.
+    for (std::size_t i = 0; i < loads.Size(); ++i) {
+        double& f = loads.Data()[i];
+        f = f == 0.0 ? 0.0 : AsFiled(f);  // a minus zero files as zero
+    }
+    p.filedLoads = std::move(loads);
+    return p;
+}
+
+// The records of DMATRIX in memory, node step by node step, as FT009 holds
+// them but for their load entries, with the number of records of each step
+// and which ends of each record hand out the loads of their node.
+class InMemoryRecords {
+public:
+    InMemoryRecords(const core::AnalysisModelRec& model, const InMemoryProblem& p);
+
+    // False when a step's count went wrong.
+    bool Counted() const
+    {
+        return std::all_of(m_counts.begin(), m_counts.end(), [](int c) { return c >= 0; });
+    }
+    const std::vector<int>& Counts() const { return m_counts; }
+
+    // The records from the first, each as FT009 holds it (LoadRecord).
+    RecordSource FromTheFirst(const CaseMatrix& filedLoads)
+    {
+        m_taken = 0;
+        return [this, &filedLoads](PagedRecord& rec) {
+            if (m_taken >= m_records.size()) throw KorvelError("ファイル FT009 のデータが不足しています");
+            const unsigned char give = m_gives[m_taken];
+            LoadRecord(m_records[m_taken++], filedLoads, (give & 1) != 0, (give & 2) != 0, rec);
+        };
+    }
+
+private:
+    std::vector<PagedRecord> m_records;
+    // Per record: whether it hands out the load entries of end I (1) and of end J (2).
+    std::vector<unsigned char> m_gives;
+    std::vector<int> m_counts;  // records of each node step (entry 0 unused)
+    std::size_t m_taken = 0;
+};
+
+InMemoryRecords::InMemoryRecords(const core::AnalysisModelRec& model, const InMemoryProblem& p)
+{
+    const int NN = model.NodeCount;
+    m_counts.assign(static_cast<std::size_t>(NN) + 1, 0);
+    m_records.reserve(static_cast<std::size_t>(model.ElementCount + model.SpringCount));
+    m_gives.reserve(m_records.capacity());
+    std::vector<bool> handedOut(static_cast<std::size_t>(NN) + 1, false);
+    FiledStiffness filed;
+    const auto make = [&](const StiffnessRecord& r) {
+        MakeRecord(model, r, p.groups, filed, m_records.emplace_back());
+        unsigned char give = 0;
+        for (const int end : {0, 1}) {
+            const int pos = end == 0 ? r.posI : r.posJ;
+            if (pos < 1 || pos > NN) throw KorvelError("節点番号が範囲外です");
+            if (!handedOut[static_cast<std::size_t>(pos)]) give |= static_cast<unsigned char>(1 << end);
+            handedOut[static_cast<std::size_t>(pos)] = true;
+        }
+        m_gives.push_back(give);
+    };
+    for (int node = 1; node <= NN; ++node) {
+        if (node < NN) {
+            for (const int e : p.steps.elementsAt[static_cast<std::size_t>(node)]) {
+                make(ElementStiffnessRecord(model, p.tables, e));
+                ++m_counts[static_cast<std::size_t>(node)];
+            }
+        }
+        for (const int k : p.steps.springsAt[static_cast<std::size_t>(node)]) {
+            make(SpringStiffnessRecord(model, p.tables, k));
+            ++m_counts[static_cast<std::size_t>(node)];
+        }
+    }
+}
+
+// DFORWARA and DBACK_A on records in memory: the displacements by load case
+// and equation, refined where the structure was found stable. Nothing when
+// the stages are to run instead (an unstable structure: they give it its
+// message).
+std::optional<CaseMatrix> SolvePlainRows(AnalysisRun& run, const core::AnalysisModelRec& model,
+                                         const InMemoryProblem& p, const std::vector<int>& counts,
+                                         const RecordSource& next)
+{
+    const int NN = model.NodeCount;
+    const int NEQ = 3 * NN;
+    const int NLC = p.cases;
+    const int slots = p.slots;
+    const int L = p.rowLength;
+    const bool stable = run.StructureFoundStable;
+
+    // DFORWARA: the reduced rows in memory instead of STIFF.
+    std::vector<double> rows;
+    rows.reserve(static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L));
+    std::vector<RowReduction> reductions;
+    const std::vector<bool> leftOut = stable ? LeftOutTurnsOf(run, model, &p.tables) : std::vector<bool>();
+    const std::optional<std::string> unstable = EliminateForward(
+        run, model, slots, NLC, counts, next,
+        [&](const std::vector<double>& row) {
+            if (static_cast<int>(row.size()) != L) throw KorvelError("STIFF の行の長さが正しくありません");
+            rows.insert(rows.end(), row.begin(), row.end());
+        },
+        &reductions, &leftOut);
+    if (unstable || rows.size() != static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L)) return std::nullopt;
+
+    // DBACK_A: the displacements, the rows read in place.
+    const auto rowAt = [&](int i) { return &rows[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(L)]; };
+    const std::size_t rhs = static_cast<std::size_t>(slots + 3 + 3 * slots);
+    const auto rhsAt = [&](int i) { return rowAt(i) + rhs; };
+    if (!stable) return ByLoadCase(SubstituteRowsBack(NN, slots, NLC, rowAt, rhsAt), NLC, NEQ);
+
+    // The heads and band terms of the rows read once serve this solve and
+    // the correction solves; the rows' room then serves the refinement.
+    BandRowTerms bandRows(NN, slots, 3, rowAt);
+    CaseMatrix displacements = ByLoadCase(SubstituteBandBack(NN, NLC, bandRows, rhsAt), NLC, NEQ);
+    std::vector<double>().swap(rows);
+    RefineAndTake(
+        run.AnalysisAccuracy, model, FreeUnknowns(model, leftOut), displacements,
+        [&](const CaseMatrix& r, CaseMatrix& correction) {
+            const int cases = r.Cases();
+            DoubleValues b = ByEquation(r);
+            ReduceBandAgain(NN, slots, 3, 0, cases, reductions, bandRows, b, nullptr);
+            correction = ByLoadCase(
+                SubstituteBandBack(NN, cases, bandRows,
+                                   [&](int i) { return &b[static_cast<std::size_t>(i - 1) * cases]; }),
+                cases, NEQ);
+        },
+        &p.fullLoads, &p.tables);
+    return displacements;
+}
+
+// FT021 from the displacements, then DREAC_C: the reactions, FT022 and
+// FT022A, and the scratch files of the stages gone. False when FT021 would
+// not read back.
+bool WriteDisplacementsAndReactions(AnalysisRun& run, const core::AnalysisModelRec& model,
+                                    const InMemoryProblem& p, const std::vector<int>& counts,
+                                    const RecordSource& next, CaseMatrix displacements)
+{
+    const int NN = model.NodeCount;
+    const int NLC = p.cases;
+    CaseMatrix U(NLC, 3 * NN, CaseMatrix::Unset{});  // the values read back from their lines
+    WriteValueLines("FT021", displacements.Data(), displacements.Size(), U.Data());
+    displacements = CaseMatrix();  // U holds them now; the room serves the reactions
+    for (std::size_t i = 0; i < U.Size(); ++i) {
+        if (std::isinf(U.Data()[i])) return false;  // FT021 would not read back
+    }
+
+    run.FtLoadCaseCount = NLC;
+    NumberMap positions("節点番号");
+    for (int node = 1; node <= NN; ++node) positions.Assign(model.Nodes[node].Node, node);
+    const CaseMatrix& filedLoads = p.filedLoads;
+    CaseMatrix R = RecordReactions(model, NLC, U, counts, next, [&] {
+        return std::vector<double>(filedLoads.Data(), filedLoads.Data() + filedLoads.Size());
+    });
+    run.FtNodeSpringCount = model.SpringCount;
+    PutSpringReactions(model, positions, SpringDirections::CodeTwo, U, R);
+    WriteReactionFiles(model, R);
+    for (const char* name : {"FT008", "FT009", "FT011", "FT013", "STIFF", "SAKUIN"}) RemoveIfThere(name);
+    return true;
+}
+
 }  // namespace
 
 bool SolvePagedInMemory(AnalysisRun& run)
 {
     try {
-        const core::AnalysisModelRec& model = core::SolveModel;
-        const bool withGroups = model.AnalysisType == 2 && model.SameDispCount > 0;
-        const int NN = model.NodeCount;
-        const int NEQ = 3 * NN;
+        const core::AnalysisModelRec& model = run.Model();
+        std::optional<InMemoryProblem> problem = SetUpInMemory(run, model);
+        if (!problem) return false;
+        const InMemoryProblem& p = *problem;
+        InMemoryRecords records(model, p);
+        if (!records.Counted()) return false;
 
-        // DMATRIX: the records node step by node step, as FT009 holds them.
-        const SolverTables tables = SetUpSolution(run, model);
-        const RecordSteps steps = StepsOfRecords(model, tables);
-        const SharedUNumbering groups = NumberSharedU(model, tables);
-        const int slots = steps.bandNodes;  // W = 3·bandNodes
-        CaseMatrix loads = BuildLoadVectors(model, tables);
-        const int NLC = loads.Cases();
-        if (NLC != model.LoadCaseCount || NLC < 0 || loads.Equations() != NEQ) return false;
-        if (slots <= 0 || slots > MaxPagedBandNodes) return false;
-        if (withGroups && groups.count < 0) return false;
-        const int W = 3 * slots;
-        // The group equations held whole: those of the shared variables that several nodes carry.
-        const int NG = withGroups ? GroupEquationsOf(groups).count : 0;
-        if (NG > MaxPagedGroupDofs) return false;
-        const int L = slots + 3 + W + NG + NLC;
-        const int rowCount = 3 * NN;
-        if (static_cast<std::size_t>(rowCount) * static_cast<std::size_t>(L) * sizeof(double) > kMaxRowBytes) return false;
-
-        std::vector<double> alpha(static_cast<std::size_t>(NN) + 1, 1.0);
-        for (int p = 1; p <= NN; ++p) {
-            alpha[static_cast<std::size_t>(p)] = FrameFactor(model, {model.Nodes[p].X});
-            for (int lc = 1; lc <= NLC; ++lc) {
-                for (int eq = 3 * p - 2; eq <= 3 * p; ++eq) loads(lc, eq) *= alpha[static_cast<std::size_t>(p)];
-            }
-        }
-        // α·F at full precision for the residual of the solution.
-        const bool stable = run.StructureFoundStable;
-        CaseMatrix fullLoads;
-        if (stable) fullLoads = loads;
-        // FT008 as the records and DREAC_C read it back.
-        CaseMatrix& filedLoads = loads;
-        for (std::size_t i = 0; i < filedLoads.Size(); ++i) {
-            double& f = filedLoads.Data()[i];
-            f = f == 0.0 ? 0.0 : AsFiled(f);  // a minus zero files as zero
-        }
-
-        std::vector<int> counts(static_cast<std::size_t>(NN) + 1, 0);
-        std::vector<PagedRecord> records;
-        records.reserve(static_cast<std::size_t>(model.ElementCount + model.SpringCount));
-        // Per record: whether it hands out the load entries of end I (1) and of end J (2).
-        std::vector<unsigned char> gives;
-        gives.reserve(records.capacity());
-        std::vector<bool> handedOut(static_cast<std::size_t>(NN) + 1, false);
-        FiledStiffness filed;
-        const auto make = [&](const StiffnessRecord& r) {
-            MakeRecord(model, r, groups, filed, records.emplace_back());
-            unsigned char give = 0;
-            for (const int end : {0, 1}) {
-                const int pos = end == 0 ? r.posI : r.posJ;
-                if (pos < 1 || pos > NN) throw KorvelError("節点番号が範囲外です");
-                if (!handedOut[static_cast<std::size_t>(pos)]) give |= static_cast<unsigned char>(1 << end);
-                handedOut[static_cast<std::size_t>(pos)] = true;
-            }
-            gives.push_back(give);
-        };
-        for (int p = 1; p <= NN; ++p) {
-            if (p < NN) {
-                for (const int e : steps.elementsAt[static_cast<std::size_t>(p)]) {
-                    make(ElementStiffnessRecord(model, tables, e));
-                    ++counts[static_cast<std::size_t>(p)];
-                }
-            }
-            for (const int k : steps.springsAt[static_cast<std::size_t>(p)]) {
-                make(SpringStiffnessRecord(model, tables, k));
-                ++counts[static_cast<std::size_t>(p)];
-            }
-        }
-        for (const int c : counts) {
-            if (c < 0) return false;
-        }
-
-        std::size_t taken = 0;
-        const auto nextRecord = [&](PagedRecord& rec) {
-            if (taken >= records.size()) throw KorvelError("ファイル FT009 のデータが不足しています");
-            const unsigned char give = gives[taken];
-            LoadRecord(records[taken++], filedLoads, (give & 1) != 0, (give & 2) != 0, rec);
-        };
-        CaseMatrix displacements;
-        if (withGroups) {
-            std::optional<CaseMatrix> solved =
-                SolveGroupedRows(run, model, slots, NLC, groups, counts, nextRecord, fullLoads);
-            if (!solved) return false;
-            displacements = std::move(*solved);
-        } else {
-            // DFORWARA: the reduced rows in memory instead of STIFF.
-            std::vector<double> rows;
-            rows.reserve(static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L));
-            std::vector<RowReduction> reductions;
-            const std::vector<bool> leftOut = stable ? LeftOutTurnsOf(run, model, &tables) : std::vector<bool>();
-            const std::optional<std::string> unstable = EliminateForward(
-                run, model, slots, NLC, counts, nextRecord,
-                [&](const std::vector<double>& row) {
-                    if (static_cast<int>(row.size()) != L) throw KorvelError("STIFF の行の長さが正しくありません");
-                    rows.insert(rows.end(), row.begin(), row.end());
-                },
-                &reductions, &leftOut);
-            if (unstable || rows.size() != static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(L)) return false;
-
-            // DBACK_A: the displacements, FT021, the rows read in place.
-            const auto rowAt = [&](int i) {
-                return &rows[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(L)];
-            };
-            const std::size_t rhs = static_cast<std::size_t>(slots + 3 + W);
-            const auto rhsAt = [&](int i) { return rowAt(i) + rhs; };
-            if (!stable) {
-                displacements = ByLoadCase(SubstituteRowsBack(NN, slots, NLC, rowAt, rhsAt), NLC, NEQ);
-            } else {
-                // The heads and band terms of the rows read once serve this
-                // solve and the correction solves; the rows' room then serves
-                // the refinement.
-                BandRowTerms bandRows(NN, slots, 3, rowAt);
-                displacements = ByLoadCase(SubstituteBandBack(NN, NLC, bandRows, rhsAt), NLC, NEQ);
-                std::vector<double>().swap(rows);
-                RefineAndTake(
-                    run.AnalysisAccuracy, model, FreeUnknowns(model, leftOut), displacements,
-                    [&](const CaseMatrix& r, CaseMatrix& correction) {
-                        const int cases = r.Cases();
-                        DoubleValues b = ByEquation(r);
-                        ReduceBandAgain(NN, slots, 3, 0, cases, reductions, bandRows, b, nullptr);
-                        correction = ByLoadCase(SubstituteBandBack(NN, cases, bandRows,
-                                                                   [&](int i) {
-                                                                       return &b[static_cast<std::size_t>(i - 1) *
-                                                                                 cases];
-                                                                   }),
-                                                cases, NEQ);
-                    },
-                    &fullLoads, &tables);
-            }
-            std::vector<double>().swap(rows);  // its room serves the tables that follow
-        }
-        CaseMatrix U(NLC, NEQ, CaseMatrix::Unset{});  // the values read back from their lines
-        WriteValueLines("FT021", displacements.Data(), displacements.Size(), U.Data());
-        displacements = CaseMatrix();  // U holds them now; the room serves the reactions
-        for (std::size_t i = 0; i < U.Size(); ++i) {
-            if (std::isinf(U.Data()[i])) return false;  // FT021 would not read back
-        }
-
-        // DREAC_C: the reactions, FT022 and FT022A.
-        run.FtLoadCaseCount = NLC;
-        NumberMap positions("節点番号");
-        for (int p = 1; p <= NN; ++p) positions.Assign(model.Nodes[p].Node, p);
-        taken = 0;
-        CaseMatrix R = RecordReactions(model, NLC, U, counts, nextRecord, [&] {
-            return std::vector<double>(filedLoads.Data(), filedLoads.Data() + filedLoads.Size());
-        });
-        run.FtNodeSpringCount = model.SpringCount;
-        PutSpringReactions(model, positions, SpringDirections::CodeTwo, U, R);
-        WriteReactionFiles(model, R);
-        for (const char* name : {"FT008", "FT009", "FT011", "FT013", "STIFF", "SAKUIN"}) RemoveIfThere(name);
-        return true;
+        std::optional<CaseMatrix> displacements =
+            p.withGroups ? SolveGroupedRows(run, model, p.slots, p.cases, p.groups, records.Counts(),
+                                            records.FromTheFirst(p.filedLoads), p.fullLoads)
+                         : SolvePlainRows(run, model, p, records.Counts(), records.FromTheFirst(p.filedLoads));
+        if (!displacements) return false;
+        return WriteDisplacementsAndReactions(run, model, p, records.Counts(), records.FromTheFirst(p.filedLoads),
+                                              std::move(*displacements));
     } catch (const std::exception&) {
         return false;
     }

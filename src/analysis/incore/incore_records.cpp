@@ -36,7 +36,7 @@ void AppendRecord(std::vector<std::string>& lines, const StiffnessRecord& r, con
 void DSOLVE_1(AnalysisRun& run)
 {
     try {
-        const core::AnalysisModelRec& model = core::SolveModel;
+        const core::AnalysisModelRec& model = run.Model();
         const SolverTables tables = SetUpSolution(run, model);
         const SharedUNumbering shared = NumberSharedU(model, tables);
 

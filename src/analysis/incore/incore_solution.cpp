@@ -57,7 +57,7 @@ void AssembleStiffnessRecords(const AnalysisRun& run, DenseMatrix& a, int nodeCo
 
 void DSOLVE_2A(AnalysisRun& run)
 {
-    const core::AnalysisModelRec& model = core::SolveModel;
+    const core::AnalysisModelRec& model = run.Model();
     std::optional<std::string> unstable;
     try {
         run.FtNodeSpringCount = model.SpringCount;

@@ -14,7 +14,7 @@ namespace korvel::analysis {
 void DREAC_A(AnalysisRun& run)
 {
     try {
-        const core::AnalysisModelRec& model = core::SolveModel;
+        const core::AnalysisModelRec& model = run.Model();
         run.FtLoadCaseCount = model.LoadCaseCount;
         const int L = run.FtLoadCaseCount;
         const int n = 3 * model.NodeCount;

@@ -1,7 +1,7 @@
 // The stages of the in-core solver path for models of at most 29 nodes
 // without same-displacement groups: element stiffness and load vectors
 // (DSOLVE_1), assembly and solution (DSOLVE_2A), spring reactions (DREAC_A).
-// Each reads SolveModel and the files of the stages before it, writes its own
+// Each reads the run's model and the files of the stages before it, writes its own
 // files into AnalysisWorkFolder and reports failure through AnalysisErrorText.
 #pragma once
 

@@ -1,7 +1,7 @@
 // The model-file reader and its input check: parses the keyword sections of a
 // model file into InputModel, collects every problem it meets, writes them to
-// "InputErr.txt" on request and hands the model on to CurrentModel and
-// SolveModel.
+// "InputErr.txt" on request and hands the model on to CurrentModel and, in
+// the solver's units, to its caller.
 #include "analysis/input/reader.h"
 
 #include <algorithm>
@@ -984,9 +984,7 @@ AnalysisInputResult ReadAnalysisInput(const std::string& modelFile, bool checkIn
     std::optional<std::string> bytes;
     if (exists) bytes = ReadFileBytes(path);
     if (!bytes) {
-        // InputModel and CurrentModel keep what they held; SolveModel no longer
-        // matches a model on disk.
-        SolveModelUsable = false;
+        // InputModel and CurrentModel keep what they held.
         result.Problems.push_back({Kind::ReadFailure, exists
             ? "モデルファイル　　　： ファイルを読み込めません　　" + modelFile
             : "モデルファイル　　　： ファイルが見つかりません　　" + modelFile});
@@ -1008,14 +1006,14 @@ AnalysisInputResult ReadAnalysisInput(const std::string& modelFile, bool checkIn
     core::EnlargeToCapacity(core::CurrentModel);
     core::InvalidateLookupIndexes();
 
-    core::SolveModel = core::InputModel;
+    result.Model = core::InputModel;
     try {
-        ConvertToSolverUnits(core::SolveModel, core::OutputUnitFactor);
-        SolveModelUsable = HasOnlyFiniteValues(core::SolveModel);
+        ConvertToSolverUnits(result.Model, core::OutputUnitFactor);
+        result.Usable = HasOnlyFiniteValues(result.Model);
     } catch (const KorvelError&) {
-        SolveModelUsable = false;
+        result.Usable = false;
     }
-    if (!SolveModelUsable) {
+    if (!result.Usable) {
         result.Problems.push_back({Kind::Conversion, "単位換算　　　　　　： 解析用の単位への換算で数値が範囲を超えました"});
     }
     result.Read = true;

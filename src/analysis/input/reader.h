@@ -1,11 +1,13 @@
 // The model-file reader: reads a saved model file into InputModel, runs the
-// input check, copies the model into CurrentModel and SolveModel and has
-// SolveModel converted to the solver's units.
+// input check, copies the model into CurrentModel and returns it converted
+// to the solver's units, the model an analysis solves.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/model.h"
 
 namespace korvel::analysis {
 
@@ -51,22 +53,21 @@ struct InputProblem {
 struct AnalysisInputResult {
     bool Read = false;  // the model file was read and the model records replaced
     std::vector<InputProblem> Problems;
+    // The model read, converted to the solver's units: the model an analysis
+    // of this file solves. Usable is false when nothing was read or the
+    // conversion went out of range; no analysis may run on Model then.
+    core::AnalysisModelRec Model;
+    bool Usable = false;
 };
 
 // Most fields a data line may have.
 constexpr int MaxLineFields = 101;
 
-// Module state of the reader: false until a read succeeds and after a read
-// that failed (or whose conversion went out of range); no analysis may run on
-// SolveModel while it is false.
-inline bool SolveModelUsable = false;
-
 // Reads the model file at `modelFile`. The input check always runs and its
 // problems are returned in the order they were found; with checkInput the
 // same messages are also written, one per line, to WorkFolder "InputErr.txt"
 // (an empty file when there are none). A file that is missing or cannot be
-// read changes neither InputModel nor CurrentModel and marks SolveModel
-// unusable.
+// read changes neither InputModel nor CurrentModel and gives no usable model.
 AnalysisInputResult ReadAnalysisInput(const std::string& modelFile, bool checkInput = true);
 
 // The same with the folder of "InputErr.txt" given (ending with "/").

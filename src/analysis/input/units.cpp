@@ -1,4 +1,4 @@
-// Conversion of SolveModel into the solver's units (t, t·m, t/m², m).
+// Conversion of the model an analysis solves into the solver's units (t, t·m, t/m², m).
 #include "analysis/input/units.h"
 
 #include <array>

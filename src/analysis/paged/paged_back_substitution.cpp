@@ -26,7 +26,7 @@ namespace korvel::analysis {
 void DBACK_A(AnalysisRun& run, PagedFactors& LastPagedFactors)
 {
     try {
-        const core::AnalysisModelRec& model = core::SolveModel;
+        const core::AnalysisModelRec& model = run.Model();
         const int NN = model.NodeCount;
         const int NEQ = 3 * NN;
         const int NLC = ReadFt008LoadCaseCount(run);

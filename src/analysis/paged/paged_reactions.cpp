@@ -21,7 +21,7 @@ namespace korvel::analysis {
 void DREAC_C(AnalysisRun& run)
 {
     try {
-        const core::AnalysisModelRec& model = core::SolveModel;
+        const core::AnalysisModelRec& model = run.Model();
         const int NN = model.NodeCount;
         const int NEQ = 3 * NN;
         NumberMap positions("節点番号");

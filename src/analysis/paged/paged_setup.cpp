@@ -51,7 +51,7 @@ void WriteRecord(PagedTextWriter& out, const core::AnalysisModelRec& model, cons
 void DMATRIX(AnalysisRun& run)
 {
     try {
-        const core::AnalysisModelRec& model = core::SolveModel;
+        const core::AnalysisModelRec& model = run.Model();
         const int NN = model.NodeCount;
         const SolverTables tables = SetUpSolution(run, model);
 

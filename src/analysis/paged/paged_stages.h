@@ -1,7 +1,7 @@
 // The stages of the paged band solver path for models of 30 nodes and more
 // without same-displacement groups: element and spring records with the load
 // vectors (DMATRIX), forward elimination into STIFF (DFORWARA), back
-// substitution (DBACK_A) and reactions (DREAC_C). Each reads SolveModel and
+// substitution (DBACK_A) and reactions (DREAC_C). Each reads the run's model and
 // the files of the stages before it, writes its own files into
 // AnalysisWorkFolder and reports failure through AnalysisErrorText.
 #pragma once

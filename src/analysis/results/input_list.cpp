@@ -432,11 +432,11 @@ void ListLoads(std::string& text, const core::AnalysisModelRec& m, bool grid, in
 
 }  // namespace
 
-void ListAnalysisInput(std::string& text)
+void ListAnalysisInput(std::string& text, const core::AnalysisModelRec& solved)
 {
     text.clear();
     const core::AnalysisModelRec& m = core::InputModel;
-    const bool grid = core::SolveModel.AnalysisType >= 3;
+    const bool grid = solved.AnalysisType >= 3;
     const int units = core::InputUnitSystem;
     ListNodes(text, m, grid, units);
     ListGroups(text, m);

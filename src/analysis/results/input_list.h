@@ -4,14 +4,16 @@
 
 #include <string>
 
+#include "core/model.h"
+
 namespace korvel::analysis {
 
 // Empties `text` and fills it with the block, every line ending in CR LF:
 // nodes (restraints, inclined-roller angles, springs), same-displacement
 // groups, elements, sections by type, rigid zones, frame factors, forced
 // displacements and the loads case by case. Reads InputModel, the analysis
-// type of SolveModel and InputUnitSystem; changes nothing. A group of more
+// type of `solved` (the model solved) and InputUnitSystem; changes nothing. A group of more
 // than 100 nodes raises KorvelError.
-void ListAnalysisInput(std::string& text);
+void ListAnalysisInput(std::string& text, const core::AnalysisModelRec& solved);
 
 }  // namespace korvel::analysis

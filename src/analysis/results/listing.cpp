@@ -197,7 +197,7 @@ void ControlBlock(Listing& out, const core::AnalysisModelRec& m)
 std::string InputListText(const core::AnalysisModelRec& m)
 {
     std::string list;
-    if (m.InputListFlag == 1) ListAnalysisInput(list);
+    if (m.InputListFlag == 1) ListAnalysisInput(list, m);
     return list;
 }
 
@@ -298,7 +298,7 @@ void ReactionBlock(Listing& out, const NodeTables& nodes, int L, int u,
     for (std::size_t k = 0; k < NR; ++k) {
         const int node = records[1][k].Node;
         const core::NodeRec& n = m.Nodes[static_cast<std::size_t>(nodes.Position(node))];
-        const bool forced = IsForcedDispNode(node, core::SolveModel, 0);
+        const bool forced = IsForcedDispNode(node, m, 0);
         const std::array<int, 3> codes{n.CodeU, n.CodeV, n.CodeR};
         if (codes[0] == 0 && codes[1] == 0 && codes[2] == 0 && !forced) continue;
         for (int c = 1; c <= L; ++c) {
@@ -400,7 +400,7 @@ std::string SeparatedField(double value, std::string_view mask)
 void DSYSOUT1(AnalysisRun& run)
 {
     try {
-        const core::AnalysisModelRec& m = core::SolveModel;
+        const core::AnalysisModelRec& m = run.Model();
         const int L = m.LoadCaseCount;
         run.FtLoadCaseCount = L;
         const std::string results = core::ResultFolderPath();
@@ -454,7 +454,7 @@ void DSYSOUT1(AnalysisRun& run)
 void DSYSOUT2(AnalysisRun& run)
 {
     try {
-        const core::AnalysisModelRec& m = core::SolveModel;
+        const core::AnalysisModelRec& m = run.Model();
         const int L = m.LoadCaseCount;
         run.FtLoadCaseCount = L;
         const std::string results = core::ResultFolderPath();

@@ -19,7 +19,7 @@ std::string SeparatedField(double value, std::string_view mask);
 // (AppendSeparatedNumberText appends the same for a mask read once.)
 
 // Writes FT100 anew with the title, the control information, the input data
-// list (when SolveModel.InputListFlag is 1), the node displacements and the
+// list (when the run's model has InputListFlag 1), the node displacements and the
 // nodal reactions. Reads FT022A from AnalysisWorkFolder and FT021 and FT022
 // from the model's result folder; the values of FT021 are taken from memory
 // instead when the file holds the text this process wrote last as the work

@@ -50,18 +50,16 @@ bool IsForcedDispNode(int node, const core::AnalysisModelRec& model, int loadCas
     return false;
 }
 
-bool HasForcedDispInCase(int loadCase)
+bool HasForcedDispInCase(const core::AnalysisModelRec& m, int loadCase)
 {
-    const core::AnalysisModelRec& m = core::SolveModel;
     for (int i = 1; i <= m.ForcedDispCount; ++i) {
         if (m.ForcedDisps[i].LoadCase == loadCase) return true;
     }
     return false;
 }
 
-bool HasInclinedRoller()
+bool HasInclinedRoller(const core::AnalysisModelRec& m)
 {
-    const core::AnalysisModelRec& m = core::SolveModel;
     for (int p = 1; p <= m.NodeCount; ++p) {
         const core::NodeRec& n = m.Nodes[p];
         if (n.CodeU == 4 && n.CodeV == 4 && (n.CodeR == 0 || n.CodeR == 1)) return true;
@@ -124,8 +122,8 @@ BuiltInCaseFiles ReadBuiltInCaseFiles(int nodeCount, int elementCount, int suppo
     return files;
 }
 
-void CollectCaseResults(CaseStore& store, int nodeCount, int /*loadCaseCount*/, int supportCount, int elementCount,
-                        int loadCase, const BuiltInCaseFiles& files)
+void CollectCaseResults(CaseStore& store, const core::AnalysisModelRec& m, int nodeCount, int /*loadCaseCount*/,
+                        int supportCount, int elementCount, int loadCase, const BuiltInCaseFiles& files)
 {
     if (loadCase < 1) throw KorvelError("荷重ケース番号が範囲外です");
     const std::size_t k = Count(loadCase);
@@ -148,7 +146,6 @@ void CollectCaseResults(CaseStore& store, int nodeCount, int /*loadCaseCount*/, 
 
     // Nodes coded 3 or 23 take their reaction from the member end forces at
     // the node, turned into the global directions.
-    const core::AnalysisModelRec& m = core::SolveModel;
     for (int p = 1; p <= std::min(nodeCount, m.NodeCount); ++p) {
         const core::NodeRec& n = m.Nodes[p];
         if (!HasCode(n, 3) && !HasCode(n, 23)) continue;
@@ -208,10 +205,10 @@ void CollectCaseResults(CaseStore& store, int nodeCount, int /*loadCaseCount*/, 
     }
 }
 
-void CollectCaseResults(CaseStore& store, int nodeCount, int loadCaseCount, int supportCount, int elementCount,
-                        int loadCase)
+void CollectCaseResults(CaseStore& store, const core::AnalysisModelRec& model, int nodeCount, int loadCaseCount,
+                        int supportCount, int elementCount, int loadCase)
 {
-    CollectCaseResults(store, nodeCount, loadCaseCount, supportCount, elementCount, loadCase,
+    CollectCaseResults(store, model, nodeCount, loadCaseCount, supportCount, elementCount, loadCase,
                        ReadBuiltInCaseFiles(nodeCount, elementCount, supportCount, loadCase));
 }
 

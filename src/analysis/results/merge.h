@@ -13,16 +13,16 @@
 
 namespace korvel::analysis {
 
-// True when some forced-displacement record of SolveModel has that load case.
-bool HasForcedDispInCase(int loadCase);
+// True when some forced-displacement record of the model has that load case.
+bool HasForcedDispInCase(const core::AnalysisModelRec& model, int loadCase);
 
 // True when a forced-displacement card names the node in the load case, or in
 // any load case when loadCase is 0 or less.
 bool IsForcedDispNode(int node, const core::AnalysisModelRec& model, int loadCase);
 
-// True when some node of SolveModel has the codes U = 4, V = 4 and θ = 0 or 1
+// True when some node of the model has the codes U = 4, V = 4 and θ = 0 or 1
 // (an inclined roller); the roller angle is not looked at.
-bool HasInclinedRoller();
+bool HasInclinedRoller(const core::AnalysisModelRec& model);
 
 // The support nodes of the model in a load case: the nodes with a restraint
 // code that is not 0, plus the nodes whose three codes are 0 and that have a
@@ -58,18 +58,18 @@ struct BuiltInCaseFiles {
 // file, a short one or a value that is not a number raises KorvelError.
 BuiltInCaseFiles ReadBuiltInCaseFiles(int nodeCount, int elementCount, int supportCount, int loadCases);
 
-// Takes load case lc out of the built-in solver's files into the store: the
+// Takes load case lc of `model` out of the built-in solver's files into the store: the
 // displacements of every node, the member forces of every element and the
 // supportCount reaction records of that case, each reaction record going to
 // its node's slot (a new slot for a node met for the first time). For nodes
 // with a restraint code of 3 or 23 the reaction is the sum of the member end
 // forces at the node in global directions. Files that hold fewer values than
 // the counts demand raise KorvelError.
-void CollectCaseResults(CaseStore& store, int nodeCount, int loadCaseCount, int supportCount, int elementCount,
-                        int loadCase, const BuiltInCaseFiles& files);
+void CollectCaseResults(CaseStore& store, const core::AnalysisModelRec& model, int nodeCount, int loadCaseCount,
+                        int supportCount, int elementCount, int loadCase, const BuiltInCaseFiles& files);
 // The same, reading the files of AnalysisWorkFolder first.
-void CollectCaseResults(CaseStore& store, int nodeCount, int loadCaseCount, int supportCount, int elementCount,
-                        int loadCase);
+void CollectCaseResults(CaseStore& store, const core::AnalysisModelRec& model, int nodeCount, int loadCaseCount,
+                        int supportCount, int elementCount, int loadCase);
 
 // Writes FT021, FT031, FT022 and FT022A into AnalysisWorkFolder from the
 // store, one value per line, replacing the built-in solver's files. The slots

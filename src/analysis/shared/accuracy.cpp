@@ -144,7 +144,7 @@ std::string LostStoreyPivotText(int group)
 
 void JudgeAccuracy(AnalysisRun& run, const char* stageName)
 {
-    const core::AnalysisModelRec& model = core::SolveModel;
+    const core::AnalysisModelRec& model = run.Model();
     const SolutionAccuracy& accuracy = run.AnalysisAccuracy;
     const double error = accuracy.Estimate();
     if (!(error <= AccuracyRefuseAbove)) {

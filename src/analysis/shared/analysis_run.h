@@ -1,18 +1,44 @@
 // The state of one static analysis run, handed from stage to stage: the
-// error channel, the pivot tolerance, the solver work counts, the accuracy
+// model it solves, the error channel, the pivot tolerance, the solver work counts, the accuracy
 // of the solution and where the listing took its values from. Each run
 // starts from a fresh AnalysisRun; a stage takes it as a parameter, so that
 // its signature shows that it reads or sets any of this.
 #pragma once
 
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "analysis/shared/accuracy.h"
+#include "core/model.h"
 
 namespace korvel::analysis {
 
 struct AnalysisRun {
+    AnalysisRun() = default;
+    // A run of `model` (in the solver's units), which it keeps a copy of.
+    explicit AnalysisRun(const core::AnalysisModelRec& model) { SetModel(model); }
+
+    // The model the run solves, in the solver's units. No stage changes it:
+    // a step that needs the model in another form (another node order, a
+    // load case's deck) makes its own value. Throws KorvelError when the run
+    // has been given none.
+    const core::AnalysisModelRec& Model() const;
+    // The same value, for a step that hands it on or puts it back.
+    std::shared_ptr<const core::AnalysisModelRec> SharedModel() const { return m_model; }
+
+    // Gives the run the model it solves.
+    void SetModel(const core::AnalysisModelRec& model)
+    {
+        m_model = std::make_shared<const core::AnalysisModelRec>(model);
+    }
+    void SetModel(core::AnalysisModelRec&& model)
+    {
+        m_model = std::make_shared<const core::AnalysisModelRec>(std::move(model));
+    }
+    void SetModel(std::shared_ptr<const core::AnalysisModelRec> model) { m_model = std::move(model); }
+
     // Empty when no error. A failing stage sets the first to
     // "エラー発生（IN " & its name & "）" and the second to the failure's description.
     std::string AnalysisErrorText;
@@ -22,7 +48,7 @@ struct AnalysisRun {
     // magnitude falls to this value or below are stored as 0.
     double PivotTolerance = 1e-20;
 
-    // Solver work counts: each stage sets the ones it needs from SolveModel
+    // Solver work counts: each stage sets the ones it needs from Model()
     // (or FtLoadCaseCount from the first value of FT008) and later stages of
     // the same run read them.
     int FtSectionCount = 0;
@@ -63,6 +89,9 @@ struct AnalysisRun {
     // becomes "エラー発生（IN " & stageName & "）" and AnalysisErrorDetail the
     // description.
     void SetStageError(const char* stageName, const std::string& description);
+
+private:
+    std::shared_ptr<const core::AnalysisModelRec> m_model;
 };
 
 }  // namespace korvel::analysis

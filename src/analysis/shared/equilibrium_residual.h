@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "analysis/shared/case_matrix.h"
-#include "analysis/shared/double_double.h"
+#include "platform/double_double.h"
 #include "analysis/shared/solver_tables.h"
 #include "core/model.h"
 

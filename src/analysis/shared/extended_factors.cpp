@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "analysis/shared/double_double.h"
+#include "platform/double_double.h"
 #include "analysis/shared/frame_factors.h"
 #include "analysis/shared/left_out_turns.h"
 #include "analysis/shared/member_stiffness.h"

@@ -19,7 +19,7 @@ namespace {
 // values are left in D (`remembered` as ReadDisplacementFile tells).
 CaseMatrix EndForcesFromDisplacements(AnalysisRun& run, CaseMatrix& D, bool& remembered)
 {
-    const core::AnalysisModelRec& model = core::SolveModel;
+    const core::AnalysisModelRec& model = run.Model();
     const SolverTables tables = BuildSolverTables(model);
     CheckElementsAndSprings(model, tables);
     run.FtSectionCount = model.SectionCount;

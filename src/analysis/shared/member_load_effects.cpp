@@ -55,7 +55,7 @@ bool NearRangeEnd(double v)
 void AddLoadEffects(AnalysisRun& run, Rebuild what, CaseMatrix* given = nullptr, bool giveAway = false,
                     bool asFiled = true)
 {
-    const core::AnalysisModelRec& model = core::SolveModel;
+    const core::AnalysisModelRec& model = run.Model();
     const SolverTables tables = BuildSolverTables(model);
     CheckElementsAndSprings(model, tables);
     run.FtSectionCount = model.SectionCount;

@@ -1,4 +1,4 @@
-// The member quantities of one element, from SolveModel.
+// The member quantities of one element, from the model solved.
 #include "analysis/shared/section_quantities.h"
 
 namespace korvel::analysis {

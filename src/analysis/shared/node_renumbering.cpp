@@ -95,40 +95,31 @@ std::vector<int> PagedSolveOrder(const core::AnalysisModelRec& model)
 
 NodeOrders NarrowNodeOrders(const core::AnalysisModelRec& model) { return OrdersOf(model, true); }
 
-SolveOrderScope::SolveOrderScope(std::vector<int> order) : m_order(std::move(order))
+SolveOrder::SolveOrder(std::shared_ptr<const core::AnalysisModelRec> user, std::vector<int> order)
+    : m_user(std::move(user)), m_ordered(m_user), m_order(std::move(order))
 {
-    core::AnalysisModelRec& model = core::SolveModel;
-    if (m_order.empty() || static_cast<int>(m_order.size()) != model.NodeCount) return;
-    std::vector<core::NodeRec> nodes = model.Nodes;
-    for (std::size_t q = 0; q < m_order.size(); ++q) nodes[q + 1] = model.Nodes[static_cast<std::size_t>(m_order[q])];
-    m_userNodes = std::move(model.Nodes);
-    model.Nodes = std::move(nodes);
+    if (!m_user || m_order.empty() || static_cast<int>(m_order.size()) != m_user->NodeCount) return;
+    auto ordered = std::make_shared<core::AnalysisModelRec>(*m_user);
+    for (std::size_t q = 0; q < m_order.size(); ++q) {
+        ordered->Nodes[q + 1] = m_user->Nodes[static_cast<std::size_t>(m_order[q])];
+    }
+    m_ordered = std::move(ordered);
     m_reordered = true;
 }
 
-SolveOrderScope::~SolveOrderScope() { PutUserNodesBack(); }
-
-void SolveOrderScope::PutUserNodesBack()
-{
-    if (!m_reordered) return;
-    core::SolveModel.Nodes = std::move(m_userNodes);
-    m_reordered = false;
-}
-
-int SolveOrderScope::UserPosition(int position) const
+int SolveOrder::UserPosition(int position) const
 {
     if (!m_reordered || position < 1 || position > static_cast<int>(m_order.size())) return position;
     return m_order[static_cast<std::size_t>(position - 1)];
 }
 
-void SolveOrderScope::PutResultsInUserOrder(const AnalysisRun& run)
+void SolveOrder::PutResultsInUserOrder(const AnalysisRun& run) const
 {
     if (!m_reordered) return;
     const int cases = run.FtLoadCaseCount;
-    const int NEQ = 3 * core::SolveModel.NodeCount;
+    const int NEQ = 3 * m_ordered->NodeCount;
     const CaseMatrix solvedD = ReadDisplacementFile(cases, NEQ);
-    const CaseMatrix solvedR = ReadReactionFile(core::SolveModel, cases);
-    PutUserNodesBack();
+    const CaseMatrix solvedR = ReadReactionFile(*m_ordered, cases);
     CaseMatrix D(cases, NEQ);
     CaseMatrix R(cases, NEQ);
     for (std::size_t q = 0; q < m_order.size(); ++q) {
@@ -142,7 +133,7 @@ void SolveOrderScope::PutResultsInUserOrder(const AnalysisRun& run)
         }
     }
     WriteDisplacementFile(D);
-    WriteReactionFiles(core::SolveModel, R);
+    WriteReactionFiles(*m_user, R);
 }
 
 }  // namespace korvel::analysis

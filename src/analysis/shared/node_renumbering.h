@@ -8,6 +8,7 @@
 // message reads as the user's numbering gives it.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "analysis/shared/analysis_run.h"
@@ -47,28 +48,28 @@ NodeOrders NarrowNodeOrders(const core::AnalysisModelRec& model);
 // first; empty, the node table's order counts.
 int BandNodes(const core::AnalysisModelRec& model, const std::vector<int>& order = {});
 
-// While it lives, SolveModel holds its nodes in the solve order (nothing
-// changes for an empty order); the user's node table comes back when it ends.
-class SolveOrderScope {
+// The user's model and its own copy with the nodes in a solve order (the
+// user's model itself for an empty order, or one that does not fit it); the
+// user's model is never changed.
+class SolveOrder {
 public:
-    explicit SolveOrderScope(std::vector<int> order);
-    ~SolveOrderScope();
-    SolveOrderScope(const SolveOrderScope&) = delete;
-    SolveOrderScope& operator=(const SolveOrderScope&) = delete;
+    SolveOrder(std::shared_ptr<const core::AnalysisModelRec> user, std::vector<int> order);
 
-    // Puts the user's node table back into SolveModel and rewrites the
-    // displacement file FT021 and the reaction files FT022 and FT022A of the
-    // FtLoadCaseCount load cases in its order, every value as it was written.
-    void PutResultsInUserOrder(const AnalysisRun& run);
+    // The model to solve: the nodes in the solve order.
+    const std::shared_ptr<const core::AnalysisModelRec>& Ordered() const { return m_ordered; }
+
+    // Rewrites the displacement file FT021 and the reaction files FT022 and
+    // FT022A, written for Ordered(), of the FtLoadCaseCount load cases in the
+    // user's node order, every value as it was written.
+    void PutResultsInUserOrder(const AnalysisRun& run) const;
 
     // The user's node position of solve position `position` (0, none, stays 0).
     int UserPosition(int position) const;
 
 private:
-    void PutUserNodesBack();
-
-    std::vector<int> m_order;               // user position of solve position q at q − 1
-    std::vector<core::NodeRec> m_userNodes;  // the user's node table while SolveModel holds the other
+    std::shared_ptr<const core::AnalysisModelRec> m_user;
+    std::shared_ptr<const core::AnalysisModelRec> m_ordered;
+    std::vector<int> m_order;  // user position of solve position q at q − 1
     bool m_reordered = false;
 };
 

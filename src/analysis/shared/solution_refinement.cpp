@@ -498,7 +498,18 @@ void RefineAndTake(SolutionAccuracy& accuracy, const core::AnalysisModelRec& mod
     const EquilibriumResidual residual(model, loads, checked);
     CaseMatrix solved;
     MeasuredError m = RefineSolution(model, residual, free, D, correct, &solved);
-    if (m.corrections > 0 && m.error > kTryExtendedAbove && solved.Size() == D.Size()) {
+    // A first correction that is not a number leaves D as it was solved (or,
+    // where the solve gave no numbers, starts again from nothing).
+    if (m.corrections == 0 && !std::isfinite(m.error)) {
+        solved = D;
+        for (std::size_t i = 0; i < solved.Size(); ++i) {
+            if (!std::isfinite(solved.Data()[i])) {
+                solved = CaseMatrix(D.Cases(), D.Equations());
+                break;
+            }
+        }
+    }
+    if ((m.corrections > 0 || !std::isfinite(m.error)) && m.error > kTryExtendedAbove && solved.Size() == D.Size()) {
         // The path's factors cannot refine it: the long double ones may. (A
         // solution that needed no correction is within a few billionths:
         // they would find no more.)

@@ -47,6 +47,27 @@ bool Finite(std::initializer_list<double> values)
     return true;
 }
 
+// The seven properties of a row (cm units, metre units when Scale is 1000).
+void TakeProperties(const SteelShapeRec& row, ShapeProps& props, double Scale)
+{
+    props.A = row.A;
+    props.Ix = row.Ix;
+    props.Iy = row.Iy;
+    props.ix = row.ix;
+    props.iy = row.iy;
+    props.Zx = row.Zx;
+    props.Zy = row.Zy;
+    if (Scale == 1000) {
+        props.A /= 1e4;
+        props.Ix /= 1e8;
+        props.Iy /= 1e8;
+        props.ix /= 100;
+        props.iy /= 100;
+        props.Zx /= 1e6;
+        props.Zy /= 1e6;
+    }
+}
+
 }  // namespace
 
 std::string LostSteelShape(std::string_view Kind, double D1, double D2, double D3, double D4, double Scale)
@@ -95,25 +116,25 @@ bool FindSteelShape(std::string_view Kind, double D1, double D2, double D3, doub
     }
     if (!row) return false;
 
-    props.A = row->A;
-    props.Ix = row->Ix;
-    props.Iy = row->Iy;
-    props.ix = row->ix;
-    props.iy = row->iy;
-    props.Zx = row->Zx;
-    props.Zy = row->Zy;
+    TakeProperties(*row, props, Scale);
     if (radius1) R1 = row->R1;
     if (radius2) R2 = row->R2;
-    if (Scale == 1000) {
-        props.A /= 1e4;
-        props.Ix /= 1e8;
-        props.Iy /= 1e8;
-        props.ix /= 100;
-        props.iy /= 100;
-        props.Zx /= 1e6;
-        props.Zy /= 1e6;
-    }
     return true;
+}
+
+bool FindHShapeIn(const std::vector<SteelShapeRec>& rows, double D1, double D2, double D3, double D4,
+                  ShapeProps& props, double Scale, std::int16_t& R1)
+{
+    const double d1 = D1 * Scale, d2 = D2 * Scale, d3 = D3 * Scale, d4 = D4 * Scale;
+    if (!Finite({d1, d2, d3, d4})) return false;
+    const std::string name = Name("H", {d1, d2, d3, d4});
+    for (const SteelShapeRec& row : rows) {
+        if (row.Name != name) continue;
+        TakeProperties(row, props, Scale);
+        R1 = row.R1;
+        return true;
+    }
+    return false;
 }
 
 bool LookupChannelShape(double H, double B, double t1, double t2, double& Cy, double Scale, std::string* problem)
@@ -178,7 +199,8 @@ bool LookupAngleShape(double A, double B, double t, double r1, double& Cx, doubl
     return found;
 }
 
-void AddHShape(double H, double B, double tw, double tf, double r, const ShapeProps& props, double Scale)
+SteelShapeRec BuiltUpHShape(double H, double B, double tw, double tf, double r, const ShapeProps& props,
+                            double Scale)
 {
     SteelShapeRec row;
     row.Name = Name("H", {H / Scale, B / Scale, tw / Scale, tf / Scale});
@@ -190,9 +212,7 @@ void AddHShape(double H, double B, double tw, double tf, double r, const ShapePr
     row.iy = props.iy;
     row.Zx = props.Zx;
     row.Zy = props.Zy;
-    ++HShapeCount;
-    HShapeTable.resize(HShapeCount);
-    HShapeTable.push_back(std::move(row));
+    return row;
 }
 
 void CalcTorsionConstants(int kind, double d1, double d2, double d3, double d4, double Iy, double& Iw, double& J,

@@ -1,13 +1,15 @@
 // Lookups of rolled steel shapes in the section tables, the channel and angle
-// centroid lookups with their fallbacks, adding an H shape for the rest of a
-// run, and the torsion constants of the steel member check.
+// centroid lookups with their fallbacks, the rows of H shapes a design builds
+// up for itself, and the torsion constants of the steel member check.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/sections/shape_formulas.h"
+#include "core/sections/steel_tables.h"
 
 namespace korvel::core {
 
@@ -46,11 +48,18 @@ bool LookupChannelShape(double H, double B, double t1, double t2, double& Cy, do
 bool LookupAngleShape(double A, double B, double t, double r1, double& Cx, double& Cy, double Scale,
                       std::string* problem = nullptr);
 
-// Appends a row to HShapeTable named from H, B, tw, tf divided by `Scale`,
-// with R1 = r rounded half to even (0 when it does not fit 16 bits) and the
-// seven properties as given. It neither loads the tables nor looks for a row
-// of the same name; the row lasts until the next ClearSectionTables.
-void AddHShape(double H, double B, double tw, double tf, double r, const ShapeProps& props, double Scale);
+// The row of an H shape built up from its dimensions: named from H, B, tw,
+// tf divided by `Scale`, with R1 = r rounded half to even (0 when it does not
+// fit 16 bits) and the seven properties as given. The shared HShapeTable
+// never holds such a row: the design that builds it up keeps it among rows of
+// its own, so that no later lookup (an analysis, another run) ever finds it.
+SteelShapeRec BuiltUpHShape(double H, double B, double tw, double tf, double r, const ShapeProps& props,
+                            double Scale);
+
+// FindSteelShape of "H" among rows of one's own (every entry, from the
+// first), for the rows BuiltUpHShape makes; R2 is not touched.
+bool FindHShapeIn(const std::vector<SteelShapeRec>& rows, double D1, double D2, double D3, double D4,
+                  ShapeProps& props, double Scale, std::int16_t& R1);
 
 // Warping constant Iw (cm⁶) and St. Venant torsion constant J (cm⁴) from
 // dimensions in mm: kind 1 H shape (H, B, tw, tf; Iy in cm⁴ is read), kind 6

@@ -32,12 +32,12 @@ bool CopyIntoFolder(const std::string& source, const std::string& folder, const 
     return true;
 }
 
-bool CopyDesignResults(const std::string& work, const std::string& folder, std::initializer_list<const char*> names,
+bool CopyDesignResults(const std::string& work, const std::string& folder, const std::vector<std::string>& names,
                        const std::string& title)
 {
     std::vector<std::string> failed;
-    for (const char* name : names)
-        if (!CopyIntoFolder(work + name, folder, name)) failed.emplace_back(name);
+    for (const std::string& name : names)
+        if (!CopyIntoFolder(work + name, folder, name)) failed.push_back(name);
     if (failed.empty()) return true;
     std::string text = "断面算定結果を結果フォルダにコピーできませんでした\n" + folder;
     for (const auto& name : failed) text += "\n" + name;

@@ -2,8 +2,8 @@
 // model's result folder, the last step of every design run.
 #pragma once
 
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace korvel::design {
 
@@ -17,7 +17,7 @@ bool CopyIntoFolder(const std::string& source, const std::string& folder, const 
 // copy fails, shows "断面算定結果を結果フォルダにコピーできませんでした", the
 // folder and the name of every file that failed (critical icon, the title)
 // and gives false.
-bool CopyDesignResults(const std::string& work, const std::string& folder, std::initializer_list<const char*> names,
+bool CopyDesignResults(const std::string& work, const std::string& folder, const std::vector<std::string>& names,
                        const std::string& title);
 
 }  // namespace korvel::design

@@ -7,12 +7,11 @@
 #include "core/sections/steel_shapes.h"
 #include "design/steel/member_check.h"
 #include "platform/numtext.h"
+#include "platform/utility.h"
 
 namespace korvel::steel {
 
 namespace {
-
-double Pi() { return 4 * std::atan(1.0); }
 
 double Root(double v, const char* name) {
     if (!(v >= 0) || !std::isfinite(v)) throw SteelCheckFault(std::string(name) + " < 0");
@@ -23,35 +22,22 @@ double Root(double v, const char* name) {
 std::string N3(double v) { return numtext::FormatMask(v, "#0.000"); }
 std::string Out3(double v) { return N3(analysis::ToOutputForce(v)); }
 
-// The gross section properties (cm units) of the shape: the table row, or
+// The gross section properties (cm units) of the shape: the run's row, or
 // on a miss the formula from the dimensions.
-core::ShapeProps GrossProperties(const BendingStressInput& in) {
+core::ShapeProps GrossProperties(const BendingStressInput& in, const SteelRunSections& sections) {
     const char* word = in.NN == 1 ? "H" : in.NN == 6 ? "MIZO" : "YAMA";
     core::ShapeProps p;
-    std::int16_t r1 = 0, r2 = 0;
-    if (core::FindSteelShape(word, in.NA, in.NB, in.XC, in.XD, p, 1.0, r1, r2)) return p;
-    core::ShapeProps mm;
-    if (in.NN == 1)
-        mm = core::HSectionProperties(in.NA, in.NB, in.XC, in.XD, in.RR);
-    else if (in.NN == 6)
-        mm = core::ChannelSectionProperties(in.NA, in.NB, in.XC, in.XD);
-    else
-        mm = core::AngleSectionProperties(in.NA, in.NB, in.XC, in.XD);
-    p.A = mm.A / 100;
-    p.Ix = mm.Ix / 10000;
-    p.Iy = mm.Iy / 10000;
-    p.ix = mm.ix / 10;
-    p.iy = mm.iy / 10;
-    p.Zx = mm.Zx / 1000;
-    p.Zy = mm.Zy / 1000;
-    return p;
+    if (sections.Find(word, in.NA, in.NB, in.XC, in.XD, p)) return p;
+    if (in.NN == 1) return ShapePropsInCm(core::HSectionProperties(in.NA, in.NB, in.XC, in.XD, in.RR));
+    if (in.NN == 6) return ShapePropsInCm(core::ChannelSectionProperties(in.NA, in.NB, in.XC, in.XD));
+    return ShapePropsInCm(core::AngleSectionProperties(in.NA, in.NB, in.XC, in.XD));
 }
 
-BendingStress LateralTorsional(const BendingStressInput& in) {
-    const core::ShapeProps p = GrossProperties(in);
+BendingStress LateralTorsional(const BendingStressInput& in, const SteelRunSections& sections) {
+    const core::ShapeProps p = GrossProperties(in, sections);
     double Iw = 0, J = 0;  // cm⁶, cm⁴
     core::CalcTorsionConstants(in.NN, in.NA, in.NB, in.XC, in.XD, p.Iy, Iw, J);
-    const double pi = Pi();
+    const double pi = Pi;
     const double E = in.E;
     const double lb = 100 * in.Lb;  // cm
     if (lb == 0) throw SteelCheckFault("lb = 0");
@@ -113,7 +99,7 @@ BendingStress OlderRules(const BendingStressInput& in) {
 
 }  // namespace
 
-BendingStress AllowableBendingStress(const BendingStressInput& in) {
+BendingStress AllowableBendingStress(const BendingStressInput& in, const SteelRunSections& sections) {
     const bool open = in.NN == 1 || in.NN == 4 || in.NN == 6 || in.NN == 7 || in.NN == 8 || in.NN == 9;
     if (!open) return {};
     if (in.StdYear != 2005) return OlderRules(in);
@@ -123,7 +109,7 @@ BendingStress AllowableBendingStress(const BendingStressInput& in) {
         r.fb = in.F;
         return r;
     }
-    return LateralTorsional(in);
+    return LateralTorsional(in, sections);
 }
 
 }  // namespace korvel::steel

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "design/steel/run_sections.h"
+
 namespace korvel::steel {
 
 struct BendingStressInput {
@@ -15,7 +17,7 @@ struct BendingStressInput {
     int NN = 0;                // section type
     int NA = 0, NB = 0;        // mm
     double XC = 0, XD = 0;     // mm
-    double RR = 0;             // mm, fillet radius (for a shape the H table does not list)
+    double RR = 0;             // mm, fillet radius (for a shape the tables do not list)
     double Lb = 0;             // segment length XLB(k), m
     double C = 1;              // moment-gradient factor of the segment
     double plb = 0.3;          // pλb of the segment
@@ -32,8 +34,9 @@ struct BendingStress {
     std::string text;      // "fb = 2.400/1.600*1.5 = 2.250"
 };
 
-// A fault of the arithmetic (Me = 0, a zero divisor) raises SteelCheckFault
-// naming the quantity.
-BendingStress AllowableBendingStress(const BendingStressInput& in);
+// The gross section properties (cm units) come from the run's sections, or
+// from the dimensions where they list none. A fault of the arithmetic
+// (Me = 0, a zero divisor) raises SteelCheckFault naming the quantity.
+BendingStress AllowableBendingStress(const BendingStressInput& in, const SteelRunSections& sections);
 
 }  // namespace korvel::steel

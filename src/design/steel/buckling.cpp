@@ -5,19 +5,14 @@
 #include "design/steel/member_check.h"
 #include "design/steel/member_forces.h"
 #include "design/steel/steel_records.h"
+#include "platform/utility.h"
 
 namespace korvel::steel {
-
-namespace {
-
-double Pi() { return 4 * std::atan(1.0); }
-
-}  // namespace
 
 double LimitingSlenderness(double E, double F) {
     const double q = CheckDivide(E, 0.6 * F, "F");
     if (q < 0) throw SteelCheckFault("F < 0");
-    return Pi() * std::sqrt(q);
+    return Pi * std::sqrt(q);
 }
 
 Slenderness SlendernessOf(double XL, double YL, double ix, double iy, bool weakAxis, double E, double F) {

@@ -304,7 +304,7 @@ void WeldShearRows(SteelMemberCheck& c, int p, const Combination& x) {
 
 BendingStressInput FbInput(const SteelMemberCheck& c, int p, int k) {
     BendingStressInput in;
-    in.StdYear = SteelStdYear;
+    in.StdYear = c.StdYear;
     in.NN = c.NN;
     in.NA = c.NA[U(p)];
     in.NB = c.NB[U(p)];
@@ -348,7 +348,7 @@ void CollectRow(SteelMemberCheck& c, int j, double ratio, const std::string& tex
 }
 
 void WorkOutFb(SteelMemberCheck& c, int p, int k) {
-    const BendingStress r = AllowableBendingStress(FbInput(c, p, k));
+    const BendingStress r = AllowableBendingStress(FbInput(c, p, k), SectionsOf(c));
     c.RowSegment = k;
     if (!r.set) return;
     c.fb = r.fb;
@@ -442,14 +442,13 @@ SteelResultRec PositionResult(const SteelMemberCheck& c, int p) {
     r.GoverningFbText = c.Governing.GoverningFbText;
     r.CaseTexts = &c.CaseTexts;
     r.ZL = c.ZL;
-    r.AllCasePrint = SteelAllCasePrint == -1;
+    r.AllCasePrint = c.AllCasePrint == -1;
     return r;
 }
 
 void OutputPosition(SteelMemberCheck& c, int p) {
     PrintSteelResult(c.ListingPath, PositionResult(c, p));
-    if (SteelRatio.Rows() > U(p) && SteelRatio.Cols() > U(c.RowIndex) && c.RowIndex >= 0)
-        SteelRatio.At(U(p), U(c.RowIndex)) = c.Governing.GoverningRatio;
+    if (p >= 1 && p <= 3) c.PositionRatios[U(p)] = c.Governing.GoverningRatio;
 }
 
 }  // namespace korvel::steel

@@ -33,8 +33,8 @@ void CheckPosition(SteelMemberCheck& c, int p);
 // The result block of position p as PrintSteelResult takes it.
 SteelResultRec PositionResult(const SteelMemberCheck& c, int p);
 
-// Appends the result block of position p and stores its governing ratio in
-// SteelRatio at the member's row index (when SteelRatio has that column).
+// Appends the result block of position p and keeps its governing ratio
+// among the member's position ratios.
 void OutputPosition(SteelMemberCheck& c, int p);
 
 }  // namespace korvel::steel

@@ -58,27 +58,27 @@ fs::path SteelCombinationFilePath() {
     return fs::path(zentil::TrimBlanks(core::AnalysisWorkFolder + "DSN.S1"));
 }
 
-void SetDefaultSteelCombinations() {
-    SteelCond.SizeFor(core::CurrentModel.LoadCaseCount, 1);
+void SetDefaultSteelCombinations(SteelCondRec& cond) {
+    cond.SizeFor(core::CurrentModel.LoadCaseCount, 1);
 }
 
-void LoadSteelCombinations() {
+void LoadSteelCombinations(SteelCondRec& cond) {
     const fs::path file = SteelCombinationFilePath();
     if (!design::ConditionFileExists(file)) {
-        SetDefaultSteelCombinations();
+        SetDefaultSteelCombinations(cond);
         return;
     }
     try {
         FieldReader in(textfile::ReadLines(file));
         if (design::ReadLineText(in) != kSteelCombinationVersion) {
             design::RemoveConditionFile(file);
-            SetDefaultSteelCombinations();
+            SetDefaultSteelCombinations(cond);
             return;
         }
         const std::int16_t nLoad = ReadInt16(in);
         if (nLoad != core::CurrentModel.LoadCaseCount) {
             design::RemoveConditionFile(file);
-            SetDefaultSteelCombinations();
+            SetDefaultSteelCombinations(cond);
             return;
         }
         const std::int16_t nEnd = ReadInt16(in);
@@ -92,20 +92,19 @@ void LoadSteelCombinations() {
         for (int i = 1; i <= nLoad; ++i)
             for (int j = 1; j <= nEnd; ++j)
                 read.Factor.At(static_cast<std::size_t>(j), static_cast<std::size_t>(i)) = ReadDouble(in);
-        SteelCond.SizeFor(nLoad, nEnd);
-        SteelCond.FaceFlag = std::move(read.FaceFlag);
-        SteelCond.Factor = std::move(read.Factor);
+        cond.SizeFor(nLoad, nEnd);
+        cond.FaceFlag = std::move(read.FaceFlag);
+        cond.Factor = std::move(read.Factor);
     } catch (const design::ShortConditionFile&) {
         design::RemoveConditionFile(file);
-        SetDefaultSteelCombinations();
+        SetDefaultSteelCombinations(cond);
     } catch (const KorvelError& e) {
         ui::MsgBox(SteelReadErrorMessage(e.Number(), e.what()), ui::Buttons::Ok, "エラー");
-        SetDefaultSteelCombinations();
+        SetDefaultSteelCombinations(cond);
     }
 }
 
-void WriteSteelCombinations() {
-    const SteelCondRec& c = SteelCond;
+void WriteSteelCombinations(const SteelCondRec& c) {
     std::vector<std::string> lines = {kSteelCombinationVersion, Num(c.NLoad), Num(c.NEND)};
     for (int i = 1; i <= c.NLoad; ++i) lines.push_back(Num(Item(c.FaceFlag, static_cast<std::size_t>(i))));
     for (int i = 1; i <= c.NLoad; ++i)

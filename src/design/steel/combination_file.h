@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "design/steel/steel_records.h"
+
 namespace korvel::steel {
 
 inline constexpr const char* kSteelCombinationVersion = "00002";
@@ -14,18 +16,18 @@ inline constexpr int kMaxSteelCombinations = 20;
 std::filesystem::path SteelCombinationFilePath();
 
 // NLoad := CurrentModel.LoadCaseCount, NEND := 1, every face flag and factor 0.
-void SetDefaultSteelCombinations();
+void SetDefaultSteelCombinations(SteelCondRec& cond);
 
-// Fills NLoad, NEND, FaceFlag and Factor of SteelCond from DSN.S1. A missing
+// Fills NLoad, NEND, FaceFlag and Factor of the conditions from DSN.S1. A missing
 // file gives the defaults; a foreign version, another load-case count or a
 // short file deletes the file and gives the defaults, without a message. Any
 // other read error (no number, outside 16 bits, a combination count below 0
 // or above 20) shows its message, keeps the file and gives the defaults.
-void LoadSteelCombinations();
+void LoadSteelCombinations(SteelCondRec& cond);
 
-// Replaces DSN.S1 with SteelCond's combinations (through a temporary file);
-// a failure raises KorvelError and leaves the old file.
-void WriteSteelCombinations();
+// Replaces DSN.S1 with the conditions' combinations (through a temporary
+// file); a failure raises KorvelError and leaves the old file.
+void WriteSteelCombinations(const SteelCondRec& cond);
 
 // "エラー番号 " & the number with its sign place & "KORVEL でエラーが発生しました。 "
 // & CR & the description.

@@ -27,7 +27,10 @@ std::string U3(double x) { return Decimal3Text(analysis::ToOutputForce(x)); }
 // The lines of one text, each ended by CrLf.
 class Lines {
 public:
-    void Add(const std::string& line) { m_text += line + CrLf; }
+    void Add(const std::string& line) {
+        m_text += line;
+        m_text += CrLf;
+    }
     void Empty() { m_text += CrLf; }
     std::string Take() { return std::move(m_text); }
 

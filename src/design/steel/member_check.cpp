@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "core/model.h"
-#include "core/sections/shape_formulas.h"
-#include "core/sections/steel_shapes.h"
 #include "design/common/design_limits.h"
 #include "design/common/listing_file.h"
 #include "design/steel/check_rows.h"
@@ -170,25 +168,35 @@ double DefaultF() {
     return 235 / core::CurrentModel.UnitFactor / 10;
 }
 
+// The ratios of the positions whose result block was written.
+void StoreRatios(const SteelMemberCheck& c, Table2<double>& ratio) {
+    if (c.RowIndex < 0) return;
+    const auto row = static_cast<std::size_t>(c.RowIndex);
+    for (std::size_t p = 1; p <= 3; ++p)
+        if (c.PositionRatios[p] && ratio.Rows() > p && ratio.Cols() > row) ratio.At(p, row) = *c.PositionRatios[p];
+}
+
 // A member whose check ended with an error block: its positions without a
 // ratio are marked failed.
-void MarkFailed(int rowIndex) {
-    if (rowIndex < 0 || SteelRatio.Cols() <= static_cast<std::size_t>(rowIndex)) return;
-    for (std::size_t p = 1; p <= 3 && p < SteelRatio.Rows(); ++p) {
-        double& entry = SteelRatio.At(p, static_cast<std::size_t>(rowIndex));
+void MarkFailed(Table2<double>& ratio, int rowIndex) {
+    if (rowIndex < 0 || ratio.Cols() <= static_cast<std::size_t>(rowIndex)) return;
+    for (std::size_t p = 1; p <= 3 && p < ratio.Rows(); ++p) {
+        double& entry = ratio.At(p, static_cast<std::size_t>(rowIndex));
         if (entry < 0) entry = SteelRatioFailed;
     }
 }
 
-void ReportError(const SteelMemberCheck& c, const MemberDataError& e) {
+// Ends the member with its error block: false for the caller to return.
+bool ReportError(const SteelMemberCheck& c, const MemberDataError& e) {
     design::PrintDesignError(c.ListingPath, c.ElemNo, e.message, e.detail);
-    MarkFailed(c.RowIndex);
+    return false;
 }
 
-// The member check up to its end or its first error block.
-void RunCheck(SteelMemberCheck& c, const SteelCondRec& cond, const SteelMemberRec& member) {
+// The member check up to its end (true) or its first error block (false).
+bool RunCheck(SteelMemberCheck& c, const SteelCondRec& cond, const SteelMemberRec& member,
+              SteelRunSections& sections) {
     if (auto e = FirstInputError(c, cond, member)) return ReportError(c, *e);
-    if (c.ElemNo <= 0) return;
+    if (c.ElemNo <= 0) return true;
     c.E = 2100;
     c.G = 810;
     if (core::CurrentModel.InputUnits == 1) {
@@ -196,12 +204,12 @@ void RunCheck(SteelMemberCheck& c, const SteelCondRec& cond, const SteelMemberRe
         c.G = 79000.0 / 10 / core::CurrentModel.UnitFactor;
     }
     c.Forces = CombineMemberForces(cond, member);
-    if (c.NN == 0) return;
+    if (c.NN == 0) return true;
     const bool three = IsThreePositionBeam(c);
     c.CheckPositions = three ? 3 : 1;
     c.Joints = NoJointForces(c.NEND);
     if (three) {
-        if (c.GAS1 <= 0 || c.GAS2 <= 0) return;
+        if (c.GAS1 <= 0 || c.GAS2 <= 0) return true;
         if (c.GAS1 + c.GAS2 >= c.ZL)
             return ReportError(c, {"GAS1 + GAS2 >= ZL",
                                    "GAS1 = " + R(c.GAS1) + " GAS2 = " + R(c.GAS2) + " ZL = " + R(c.ZL)});
@@ -211,14 +219,14 @@ void RunCheck(SteelMemberCheck& c, const SteelCondRec& cond, const SteelMemberRe
     const MemberForceTable table{c.ElemNo, c.ISS, c.IsMy, c.CHUU, c.NN};
     if (const auto beyond = FirstForceBeyondLimit(c.NEND, table, c.Forces.CombinedForces, c.Joints))
         return ReportError(c, {design::kDesignValueLimitMessage, *beyond});
-    if (c.NN == 1) CompleteHShapeTable(c);
+    if (c.NN == 1) CompleteHShapeTable(c, sections);
     for (int p = 1; p <= c.CheckPositions; ++p) {
         if (c.F < 0) return ReportError(c, {"F値が負です.", "FCH = " + R(c.F)});
         if (c.F == 0) c.F = DefaultF();
         const auto i = static_cast<std::size_t>(p);
-        const SectionInput in{c.NN,    c.NA[i], c.NB[i],  c.XC[i],     c.XD[i], c.RR[i],
-                              c.E,     c.F,     c.IHABA, c.ISS,       SteelStdYear, c.SCARAP};
-        const SectionOutcome outcome = SectionValuesAt(in, c.Section);
+        const SectionInput in{c.NN, c.NA[i], c.NB[i], c.XC[i], c.XD[i],   c.RR[i],
+                              c.E,  c.F,     c.IHABA, c.ISS,   c.StdYear, c.SCARAP};
+        const SectionOutcome outcome = SectionValuesAt(in, sections, c.Section);
         if (outcome.Fault) return ReportError(c, {outcome.Message, outcome.Detail});
         if (c.Section.SecErr != 0) return ReportError(c, {"断面積が負または径厚比が規定値を超えています.", ""});
         if (p == 1 && c.ISS == 1) {
@@ -231,10 +239,11 @@ void RunCheck(SteelMemberCheck& c, const SteelCondRec& cond, const SteelMemberRe
             CheckPosition(c, p);
         // The force table stands once, before the first position's result.
         if (p == 1)
-            design::AppendListing(c.ListingPath, MemberForceLines(c.NEND, {c.ElemNo, c.ISS, c.IsMy, c.CHUU, c.NN},
-                                                                  c.Forces.CombinedForces, c.Joints));
+            PrintMemberForces(c.ListingPath, c.NEND, {c.ElemNo, c.ISS, c.IsMy, c.CHUU, c.NN}, c.Forces.CombinedForces,
+                              c.Joints);
         if (!BoundStep()) OutputPosition(c, p);
     }
+    return true;
 }
 
 }  // namespace
@@ -266,6 +275,8 @@ SteelMemberCheck CopyMemberInputs(const std::string& listingPath, const SteelCon
     c.IHABA = cond.IHABA;
     c.JFace = cond.JFace;
     c.KWEB = cond.KWEB;
+    c.StdYear = cond.StdYear;
+    c.AllCasePrint = cond.AllCasePrint;
     c.ElemNo = m.ElemNo;
     c.ISS = m.ISS;
     c.IsMy = m.IsMy;
@@ -337,44 +348,40 @@ std::optional<MemberDataError> MemberRowInputError(const SteelCondRec& cond, con
     }
 }
 
-void CompleteHShapeTable(const SteelMemberCheck& c) {
+const SteelRunSections& SectionsOf(const SteelMemberCheck& c) {
+    static const SteelRunSections tablesAlone;
+    return c.Sections != nullptr ? *c.Sections : tablesAlone;
+}
+
+void CompleteHShapeTable(const SteelMemberCheck& c, SteelRunSections& sections) {
     for (int p = 1; p <= c.CheckPositions; ++p) {
         const auto i = static_cast<std::size_t>(p);
-        const double H = c.NA[i], B = c.NB[i], tw = c.XC[i], tf = c.XD[i], r = c.RR[i];
-        core::ShapeProps found;
-        std::int16_t r1 = 0, r2 = 0;
-        if (core::FindSteelShape("H", H, B, tw, tf, found, 1.0, r1, r2)) continue;
-        const core::ShapeProps mm = core::HSectionProperties(H, B, tw, tf, r);
-        core::ShapeProps cm;
-        cm.A = mm.A / 100;
-        cm.Ix = mm.Ix / 10000;
-        cm.Iy = mm.Iy / 10000;
-        cm.ix = mm.ix / 10;
-        cm.iy = mm.iy / 10;
-        cm.Zx = mm.Zx / 1000;
-        cm.Zy = mm.Zy / 1000;
-        core::AddHShape(H, B, tw, tf, r, cm, 1.0);
+        sections.BuildUpHShape(c.NA[i], c.NB[i], c.XC[i], c.XD[i], c.RR[i]);
     }
 }
 
 void CheckSteelMember(const std::string& listingPath, const SteelCondRec& cond, const SteelMemberRec& member,
-                      int rowIndex) {
-    SteelStdYear = cond.StdYear;
-    SteelAllCasePrint = cond.AllCasePrint;
-    if (PI == 0) PI = 4 * std::atan(1.0);
+                      int rowIndex, Table2<double>& ratio, SteelRunSections& sections) {
     SteelMemberCheck check;
     check.ListingPath = listingPath;
     check.ElemNo = member.ElemNo;
+    bool completed = true;
     try {
         check = CopyMemberInputs(listingPath, cond, member, rowIndex);
-        RunCheck(check, cond, member);
+        check.Sections = &sections;
+        completed = RunCheck(check, cond, member, sections);
     } catch (const KorvelError& e) {
         // A listing that cannot be written ends the run; any other fault ends
         // this member only.
-        if (e.Number() == design::FileErrorNumber) throw;
+        if (e.Number() == design::FileErrorNumber) {
+            StoreRatios(check, ratio);
+            throw;
+        }
         design::PrintDesignError(listingPath, member.ElemNo, "計算中に数値エラーが発生しました.", e.what());
-        MarkFailed(rowIndex);
+        completed = false;
     }
+    StoreRatios(check, ratio);
+    if (!completed) MarkFailed(ratio, rowIndex);
 }
 
 void SetPositionStep(PositionStep step) { BoundStep() = std::move(step); }

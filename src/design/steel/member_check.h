@@ -12,6 +12,7 @@
 #include "design/steel/buckling.h"
 #include "design/steel/derivation_texts.h"
 #include "design/steel/member_forces.h"
+#include "design/steel/run_sections.h"
 #include "design/steel/section_values.h"
 #include "design/steel/steel_records.h"
 #include "platform/error.h"
@@ -64,6 +65,8 @@ struct SteelMemberCheck {
 
     // Copies of the design conditions.
     std::int16_t NLoad = 0, NEND = 0, IWELD = 0, IHABA = 0, JFace = 0, KWEB = 0;
+    std::int32_t StdYear = 0;       // 2005: the 2005 rules
+    std::int16_t AllCasePrint = 0;  // -1: every combination's derivation printed
 
     // Copies of the member row.
     std::int32_t ElemNo = 0;
@@ -97,7 +100,16 @@ struct SteelMemberCheck {
     int RowSegment = 1;
     GoverningRow Governing;
     std::vector<CheckedRow> PositionRows;
+    // The governing ratio of each check position whose result block was
+    // written (1..3; entry 0 unused): the member's entries of the ratios.
+    std::array<std::optional<double>, 4> PositionRatios{};
+
+    // The shapes the run looks sections up in; none: the section tables alone.
+    SteelRunSections* Sections = nullptr;
 };
+
+// The shapes a check looks its sections up in.
+const SteelRunSections& SectionsOf(const SteelMemberCheck& c);
 
 // Section positions copied and checked: 1 when CHUU is not 0, else 2 for a
 // column and 3 for every other member.
@@ -123,14 +135,20 @@ std::optional<MemberDataError> MemberRowError(const SteelMemberCheck& c);
 // first rule the design run would refuse it by, with the run's message.
 std::optional<MemberDataError> MemberRowInputError(const SteelCondRec& cond, const SteelMemberRec& member);
 
-// Adds the H shapes of the check positions that the H table does not list.
-void CompleteHShapeTable(const SteelMemberCheck& c);
+// Builds up, among the run's sections, the H shapes of the check positions
+// that the H table does not list.
+void CompleteHShapeTable(const SteelMemberCheck& c, SteelRunSections& sections);
 
-// Checks one member and appends its blocks to the listing. A data fault
-// (or a number the derivation texts refuse) ends the member with an error
-// block; a failure to write the listing (KorvelError 75) goes to the caller.
+// Checks one member and appends its blocks to the listing; the governing
+// ratio of each check position goes to ratio(p, rowIndex) (when the table
+// has that entry), and a member that ends with an error block has -2 at its
+// positions without a ratio. Sections are looked up among `sections`, which
+// keeps the H shapes the run builds up for the members after it. A data
+// fault (or a number the derivation texts refuse) ends the member with an
+// error block; a failure to write the listing (KorvelError 75) goes to the
+// caller.
 void CheckSteelMember(const std::string& listingPath, const SteelCondRec& cond, const SteelMemberRec& member,
-                      int rowIndex);
+                      int rowIndex, Table2<double>& ratio, SteelRunSections& sections);
 
 // A step that takes the place of the checks and the result block of each
 // position (tests); no step: the positions are checked and written.

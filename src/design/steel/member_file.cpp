@@ -65,7 +65,7 @@ double CorrectedF(double f) {
     return f < 100.0 ? 235.0 : f;
 }
 
-void ReadBlock(FieldReader& in, SteelMemberRec& r, bool hasChuu, bool hasMoments) {
+void ReadBlock(FieldReader& in, SteelMemberRec& r, bool hasChuu, bool hasMoments, int nLoad) {
     r.ElemNo = ReadInt32(in);
     r.ISS = ReadInt16(in);
     r.Skip = ReadInt16(in);
@@ -95,7 +95,7 @@ void ReadBlock(FieldReader& in, SteelMemberRec& r, bool hasChuu, bool hasMoments
     r.CCC = ReadReal(in);
     r.LB = ReadReal(in);
     const int m = ReadInt16(in);
-    const bool keep = m == SteelCond.NLoad;
+    const bool keep = m == nLoad;
     for (int lc = 1; lc <= m; ++lc) {
         const double axial = ReadReal(in);
         const double my7 = ReadReal(in);
@@ -111,7 +111,7 @@ void ReadBlock(FieldReader& in, SteelMemberRec& r, bool hasChuu, bool hasMoments
     }
 }
 
-void ReadMemberList(const std::filesystem::path& path, int& count, std::vector<SteelMemberRec>& records,
+void ReadMemberList(const std::filesystem::path& path, int& count, std::vector<SteelMemberRec>& records, int nLoad,
                     bool v4) {
     FieldReader in = OpenLines(path);
     if (in.NoLinesLeft()) throw KorvelError("ファイルの終わりを越えて読み込もうとしました。: DSN.S3", 62);
@@ -119,10 +119,10 @@ void ReadMemberList(const std::filesystem::path& path, int& count, std::vector<S
     if (v4 || !in.AtEnd()) count = ReadInt16(in);
     const bool hasChuu = v4 || numtext::Val(format) >= 3;
     std::vector<SteelMemberRec> read(static_cast<std::size_t>(count < 0 ? 0 : count) + 1);
-    for (std::size_t i = 1; i < read.size(); ++i) SizeCasesZero(read[i]);
+    for (std::size_t i = 1; i < read.size(); ++i) SizeCasesZero(read[i], nLoad);
     for (std::size_t i = 1; i < read.size(); ++i) {
         if (in.AtEnd()) continue;
-        ReadBlock(in, read[i], hasChuu, v4);
+        ReadBlock(in, read[i], hasChuu, v4, nLoad);
     }
     records = std::move(read);
 }
@@ -135,8 +135,8 @@ textfile::PlainLine Num(double v) {
 
 }  // namespace
 
-void SizeCasesZero(SteelMemberRec& r) {
-    const std::size_t rows = static_cast<std::size_t>(SteelCond.NLoad < 0 ? 0 : SteelCond.NLoad) + 1;
+void SizeCasesZero(SteelMemberRec& r, int nLoad) {
+    const std::size_t rows = static_cast<std::size_t>(nLoad < 0 ? 0 : nLoad) + 1;
     r.AxialCorr.assign(rows, 0.0);
     r.Forces.Resize(rows, 11, 0.0);
 }
@@ -162,22 +162,24 @@ std::string ReadMemberFileFormatLine(const std::filesystem::path& path) {
     return in.Line();
 }
 
-void ReadMemberListV3(const std::filesystem::path& path, int& count, std::vector<SteelMemberRec>& records) {
-    ReadMemberList(path, count, records, false);
+void ReadMemberListV3(const std::filesystem::path& path, int& count, std::vector<SteelMemberRec>& records,
+                      int nLoad) {
+    ReadMemberList(path, count, records, nLoad, false);
 }
 
-void ReadMemberListV4(const std::filesystem::path& path, int& count, std::vector<SteelMemberRec>& records) {
-    ReadMemberList(path, count, records, true);
+void ReadMemberListV4(const std::filesystem::path& path, int& count, std::vector<SteelMemberRec>& records,
+                      int nLoad) {
+    ReadMemberList(path, count, records, nLoad, true);
 }
 
-std::vector<std::string> MemberFileLines() {
+std::vector<std::string> MemberFileLines(const SteelDesign& steel) {
     std::vector<std::string> lines;
     const auto add = [&lines](double v) { lines.push_back(Num(v).str()); };
     lines.push_back("00004");
     add(core::CurrentModel.ElementCount);
-    const int nLoad = SteelCond.NLoad;
-    for (int e = 1; e <= SteelMemberCount(); ++e) {
-        const SteelMemberRec& r = SteelMembers[static_cast<std::size_t>(e)];
+    const int nLoad = steel.SteelCond.NLoad;
+    for (int e = 1; e <= SteelMemberCount(steel.SteelMembers); ++e) {
+        const SteelMemberRec& r = steel.SteelMembers[static_cast<std::size_t>(e)];
         for (double v : {double(r.ElemNo), double(r.ISS), double(r.Skip), double(r.IsMy), double(r.IsN), r.XA, r.XB,
                          double(r.KWELD), double(r.NN), r.GAS1, r.GAS2, r.FCH, double(r.CHUU)})
             add(v);
@@ -200,8 +202,8 @@ std::vector<std::string> MemberFileLines() {
     return lines;
 }
 
-void WriteMemberList() {
-    const std::vector<std::string> lines = MemberFileLines();
+void WriteMemberList(const SteelDesign& steel) {
+    const std::vector<std::string> lines = MemberFileLines(steel);
     try {
         textfile::WriteLinesAtomic(MemberFilePath(), lines);
     } catch (const KorvelError& e) {

@@ -20,10 +20,10 @@ std::filesystem::path MemberFilePath();
 // the line is not recognised.
 int MemberFileFormat(std::string_view firstLine);
 
-// Sizes AxialCorr to 0..SteelCond.NLoad and Forces to (0..NLoad, 0..10),
-// every value 0 (no BlankCaseValue), as the readers and the loading leave a
-// row before filling it.
-void SizeCasesZero(SteelMemberRec& record);
+// Sizes AxialCorr to 0..nLoad and Forces to (0..nLoad, 0..10), every value
+// 0 (no BlankCaseValue), as the readers and the loading leave a row before
+// filling it.
+void SizeCasesZero(SteelMemberRec& record, int nLoad);
 
 // The first line of the member file (its format line). Raises KorvelError
 // 62 for an empty file, 53 when it is missing, 75 when it cannot be read.
@@ -31,8 +31,9 @@ std::string ReadMemberFileFormatLine(const std::filesystem::path& path);
 
 // Read the member file `path` into records 1..count (entry 0 unused). count
 // comes in holding the model's element count and goes out holding the file's
-// count line. Every entry has AxialCorr and Forces sized for SteelCond.NLoad,
-// all 0; a block whose load-case count differs from NLoad leaves them 0. An
+// count line. Every entry has AxialCorr and Forces sized for nLoad (the
+// conditions' load cases), all 0; a block whose load-case count differs from
+// nLoad leaves them 0. An
 // entry beyond the end of the file stays empty (ElemNo 0). FCH is corrected
 // for CurrentModel.OutputUnits. ReadMemberListV3 reads the formats "00002"
 // (no CHUU line) and "00003" and keeps the count when the file ends after its
@@ -40,17 +41,19 @@ std::string ReadMemberFileFormatLine(const std::filesystem::path& path);
 // Raises KorvelError 62 when the file ends inside a block, 13 at a line that
 // is not a number, 6 at an integer beyond its field, and 53 when the file
 // cannot be read.
-void ReadMemberListV3(const std::filesystem::path& path, int& count, std::vector<SteelMemberRec>& records);
-void ReadMemberListV4(const std::filesystem::path& path, int& count, std::vector<SteelMemberRec>& records);
+void ReadMemberListV3(const std::filesystem::path& path, int& count, std::vector<SteelMemberRec>& records,
+                      int nLoad);
+void ReadMemberListV4(const std::filesystem::path& path, int& count, std::vector<SteelMemberRec>& records,
+                      int nLoad);
 
-// The "00004" lines of the member file for SteelMembers: the format line,
-// CurrentModel.ElementCount and one block per entry 1..SteelMemberCount()
-// with SteelCond.NLoad load cases. An entry whose per-case arrays are
-// smaller than NLoad raises KorvelError 9.
-std::vector<std::string> MemberFileLines();
+// The "00004" lines of the member file for the design's member rows: the
+// format line, CurrentModel.ElementCount and one block per row with the
+// conditions' NLoad load cases. A row whose per-case arrays are smaller than
+// NLoad raises KorvelError 9.
+std::vector<std::string> MemberFileLines(const SteelDesign& steel);
 
-// Replaces the member file with MemberFileLines() through a temporary file;
-// a failure leaves the old file as it was and raises KorvelError 75.
-void WriteMemberList();
+// Replaces the member file with MemberFileLines through a temporary file; a
+// failure leaves the old file as it was and raises KorvelError 75.
+void WriteMemberList(const SteelDesign& steel);
 
 }  // namespace korvel::steel

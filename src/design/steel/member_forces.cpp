@@ -212,9 +212,9 @@ std::optional<std::string> FirstForceBeyondLimit(int nEnd, const MemberForceTabl
     return std::nullopt;
 }
 
-void PrintMemberForces(const std::string& path, const MemberForceTable& member, const Table2<double>& combinedForces,
-                       const JointForces& joints) {
-    design::AppendListing(path, MemberForceLines(SteelCond.NEND, member, combinedForces, joints));
+void PrintMemberForces(const std::string& path, int nEnd, const MemberForceTable& member,
+                       const Table2<double>& combinedForces, const JointForces& joints) {
+    design::AppendListing(path, MemberForceLines(nEnd, member, combinedForces, joints));
 }
 
 void CombineSteelMemberForces(const std::string& path, const SteelCondRec& cond, const SteelMemberRec& member) {
@@ -229,13 +229,13 @@ void CombineSteelMemberForces(const std::string& path, const SteelCondRec& cond,
     design::AppendListing(path, MemberForceLines(cond.NEND, table, forces.CombinedForces, joints));
 }
 
-void PrintSteelCombinedForces() {
+void PrintSteelCombinedForces(const SteelDesign& steel) {
     const std::string path = zentil::TrimBlanks(core::AnalysisWorkFolder + "KUMI");
     core::RemoveFileOnly(path);
-    PrintLoadCombinations(path, SteelCond);
-    for (int i = 1; i <= SteelMemberCount(); ++i) {
-        const SteelMemberRec& row = Item(SteelMembers, static_cast<std::size_t>(i));
-        if (row.Skip == 0) CombineSteelMemberForces(path, SteelCond, row);
+    PrintLoadCombinations(path, steel.SteelCond);
+    for (int i = 1; i <= SteelMemberCount(steel.SteelMembers); ++i) {
+        const SteelMemberRec& row = Item(steel.SteelMembers, static_cast<std::size_t>(i));
+        if (row.Skip == 0) CombineSteelMemberForces(path, steel.SteelCond, row);
     }
 }
 

@@ -78,8 +78,8 @@ std::vector<std::string> MemberForceLines(int nEnd, const MemberForceTable& memb
 // error block's detail: "Ni CASE1 = -1E+20"; nothing when every force holds.
 std::optional<std::string> FirstForceBeyondLimit(int nEnd, const MemberForceTable& member,
                                                  const Table2<double>& combinedForces, const JointForces& joints);
-// Appends the table to the listing, for SteelCond.NEND combinations.
-void PrintMemberForces(const std::string& path, const MemberForceTable& member,
+// Appends the table to the listing, for nEnd combinations.
+void PrintMemberForces(const std::string& path, int nEnd, const MemberForceTable& member,
                        const Table2<double>& combinedForces, const JointForces& joints);
 
 // Forms the member's design forces and appends its force table to the
@@ -89,7 +89,7 @@ void PrintMemberForces(const std::string& path, const MemberForceTable& member,
 void CombineSteelMemberForces(const std::string& path, const SteelCondRec& cond, const SteelMemberRec& member);
 
 // Rebuilds KUMI in the analysis work folder: the load-combination table and
-// the force table of every member row not skipped.
-void PrintSteelCombinedForces();
+// the force table of every member row of the design not skipped.
+void PrintSteelCombinedForces(const SteelDesign& design);
 
 }  // namespace korvel::steel

@@ -14,6 +14,7 @@
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/ui_port.h"
+#include "platform/utility.h"
 
 namespace korvel::steel {
 
@@ -31,8 +32,8 @@ struct ComponentSource {
 };
 constexpr ComponentSource ForceSources[7] = {{1, 3}, {2, 7}, {3, 6}, {4, 4}, {5, 2}, {6, 5}, {10, 1}};
 
-void CopyForces(const Table2<double>& resultForces, int e, SteelMemberRec& r) {
-    for (int lc = 1; lc <= SteelCond.NLoad; ++lc)
+void CopyForces(const Table2<double>& resultForces, int nLoad, int e, SteelMemberRec& r) {
+    for (int lc = 1; lc <= nLoad; ++lc)
         for (const ComponentSource& s : ForceSources)
             r.Forces.At(static_cast<std::size_t>(lc), s.component) =
                 resultForces.At(ResultForceRow(lc, s.value), static_cast<std::size_t>(e));
@@ -61,11 +62,12 @@ SectionKind KindOfSection(int type) {
     }
 }
 
-void BuildOne(const Table2<double>& resultForces, double pi, int e) {
+void BuildOne(SteelDesign& steel, const Table2<double>& resultForces, int e) {
     const core::AnalysisModelRec& model = core::CurrentModel;
+    const SteelCondRec& SteelCond = steel.SteelCond;
     const core::ElementRec& el = Item(model.Elements, static_cast<std::size_t>(e));
-    SteelMemberRec& r = Item(SteelMembers, static_cast<std::size_t>(e));
-    SizeCasesZero(r);
+    SteelMemberRec& r = Item(steel.SteelMembers, static_cast<std::size_t>(e));
+    SizeCasesZero(r, SteelCond.NLoad);
     r.ElemNo = el.Elem;
 
     const int pi1 = LookupNodeIndex(el.NodeI);
@@ -81,7 +83,7 @@ void BuildOne(const Table2<double>& resultForces, double pi, int e) {
         if (xj == xi) {
             r.ISS = 1;
         } else {
-            const double angle = std::atan((yj - yi) / (xj - xi)) * 180.0 / pi;  // degrees
+            const double angle = std::atan((yj - yi) / (xj - xi)) * 180.0 / Pi;  // degrees
             r.ISS = (angle < -45.0 || angle > 45.0) ? 1 : 0;
         }
     }
@@ -151,7 +153,7 @@ void BuildOne(const Table2<double>& resultForces, double pi, int e) {
     for (int i = 1; i <= 6; ++i) r.XLB[i] = 0;
     r.CCC = 0;
     r.LB = 0;
-    CopyForces(resultForces, e, r);
+    CopyForces(resultForces, SteelCond.NLoad, e, r);
     for (int lc = 1; lc <= SteelCond.NLoad; ++lc) {
         const auto c = static_cast<std::size_t>(lc);
         r.Forces.At(c, 7) = BlankCaseValue;
@@ -171,9 +173,9 @@ std::size_t ResultForceRow(int loadCase, int value) {
     return static_cast<std::size_t>(7 * (loadCase - 1) + value - 1);
 }
 
-void ReadResultForces(Table2<double>& resultForces) {
+void ReadResultForces(const SteelCondRec& cond, Table2<double>& resultForces) {
     const int n = ElementCount();
-    const int nLoad = SteelCond.NLoad < 0 ? 0 : SteelCond.NLoad;
+    const int nLoad = cond.NLoad < 0 ? 0 : cond.NLoad;
     resultForces.Resize(static_cast<std::size_t>(7 * nLoad) + 1, static_cast<std::size_t>(n) + 1, 0.0);
     const std::vector<double> values =
         core::ReadStressFileValues(static_cast<std::size_t>(nLoad) * static_cast<std::size_t>(n) * 7);
@@ -183,34 +185,35 @@ void ReadResultForces(Table2<double>& resultForces) {
             for (int k = 1; k <= 7; ++k) resultForces.At(ResultForceRow(lc, k), static_cast<std::size_t>(e)) = values[i++];
 }
 
-void LoadMemberList(Table2<double>& resultForces, double& pi) {
+void LoadMemberList(SteelDesign& steel, Table2<double>& resultForces) {
     const int n = ElementCount();
     const fs::path path = MemberFilePath();
     bool readingMemberFile = false;
     try {
-        ReadResultForces(resultForces);
+        ReadResultForces(steel.SteelCond, resultForces);
         std::error_code ec;
         if (!fs::exists(path, ec)) {
-            BuildDefaultMembers(resultForces, pi);
+            BuildDefaultMembers(steel, resultForces);
             return;
         }
         readingMemberFile = true;
         const int format = MemberFileFormat(ReadMemberFileFormatLine(path));
         if (format == 0) {
             DeleteMemberFile(path);
-            BuildDefaultMembers(resultForces, pi);
+            BuildDefaultMembers(steel, resultForces);
             return;
         }
         int count = n;
         std::vector<SteelMemberRec> stored;
         if (format == 4)
-            ReadMemberListV4(path, count, stored);
+            ReadMemberListV4(path, count, stored, steel.SteelCond.NLoad);
         else
-            ReadMemberListV3(path, count, stored);
+            ReadMemberListV3(path, count, stored, steel.SteelCond.NLoad);
         readingMemberFile = false;
 
+        std::vector<SteelMemberRec>& SteelMembers = steel.SteelMembers;
         SteelMembers.assign(static_cast<std::size_t>(n) + 1, SteelMemberRec{});
-        for (int e = 1; e <= n; ++e) SizeCasesZero(SteelMembers[static_cast<std::size_t>(e)]);
+        for (int e = 1; e <= n; ++e) SizeCasesZero(SteelMembers[static_cast<std::size_t>(e)], steel.SteelCond.NLoad);
         const int last = std::min<int>(count, static_cast<int>(stored.size()) - 1);
         for (int e = 1; e <= n; ++e) {
             const core::ElementRec& el = Item(core::CurrentModel.Elements, static_cast<std::size_t>(e));
@@ -218,13 +221,13 @@ void LoadMemberList(Table2<double>& resultForces, double& pi) {
             for (int i = 1; i <= last && found == 0; ++i)
                 if (stored[static_cast<std::size_t>(i)].ElemNo == el.Elem) found = i;
             if (found == 0) {
-                BuildDefaultMembers(resultForces, pi, e);
+                BuildDefaultMembers(steel, resultForces, e);
                 continue;
             }
             SteelMemberRec& r = SteelMembers[static_cast<std::size_t>(e)];
             r = stored[static_cast<std::size_t>(found)];
             r.ZL = el.Length;
-            CopyForces(resultForces, e, r);
+            CopyForces(resultForces, steel.SteelCond.NLoad, e, r);
         }
     } catch (const KorvelError& error) {
         if (readingMemberFile && error.Number() == 62) {
@@ -233,20 +236,18 @@ void LoadMemberList(Table2<double>& resultForces, double& pi) {
             const int number = error.Number() != 0 ? error.Number() : 5;
             ui::MsgBox(MemberListErrorMessage(number, error.what()), ui::Buttons::Ok, "エラー");
         }
-        BuildDefaultMembers(resultForces, pi);
+        BuildDefaultMembers(steel, resultForces);
     }
 }
 
-void BuildDefaultMembers(const Table2<double>& resultForces, double& pi) {
-    if (pi == 0) pi = 4 * std::atan(1.0);
+void BuildDefaultMembers(SteelDesign& steel, const Table2<double>& resultForces) {
     const int n = ElementCount();
-    SteelMembers.assign(static_cast<std::size_t>(n) + 1, SteelMemberRec{});
-    for (int e = 1; e <= n; ++e) BuildOne(resultForces, pi, e);
+    steel.SteelMembers.assign(static_cast<std::size_t>(n) + 1, SteelMemberRec{});
+    for (int e = 1; e <= n; ++e) BuildOne(steel, resultForces, e);
 }
 
-void BuildDefaultMembers(const Table2<double>& resultForces, double& pi, int e) {
-    if (pi == 0) pi = 4 * std::atan(1.0);
-    BuildOne(resultForces, pi, e);
+void BuildDefaultMembers(SteelDesign& steel, const Table2<double>& resultForces, int e) {
+    BuildOne(steel, resultForces, e);
 }
 
 int LookupNodeIndex(int node) {

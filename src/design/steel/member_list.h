@@ -1,8 +1,8 @@
 // The member rows of the steel member list before the grid shows them: the
 // member forces of every load case from FT031 (ResultForces), the rows kept
 // in the member file matched to the model's elements by element number, and
-// the default row of an element. The list window keeps ResultForces and π
-// and passes them in.
+// the default row of an element. The list window keeps ResultForces and the
+// design and passes them in.
 #pragma once
 
 #include <cstdint>
@@ -16,26 +16,26 @@ namespace korvel::steel {
 // case lc for the e-th element: row 7·(lc − 1) + k − 1, column e.
 std::size_t ResultForceRow(int loadCase, int value);
 
-// Sizes resultForces to (0..7·SteelCond.NLoad, 0..CurrentModel.ElementCount),
+// Sizes resultForces to (0..7·cond.NLoad, 0..CurrentModel.ElementCount),
 // all 0, and fills it from the first NLoad load cases of FT031. Raises
 // KorvelError 53 (no FT031), 62 (FT031 ends early) or 13 (a value that is
 // not a number); the table then stays all 0.
-void ReadResultForces(Table2<double>& resultForces);
+void ReadResultForces(const SteelCondRec& cond, Table2<double>& resultForces);
 
-// Fills SteelMembers for the current model: the forces from FT031, then the
+// Fills the design's SteelMembers for the current model (its SteelCond read): the forces from FT031, then the
 // rows of the member file whose ElemNo matches an element (the first such
 // row; its length and forces refreshed), default rows for the others. A
 // member file with an unknown format line or cut short inside a block is
 // deleted, without a message. Any other failure (FT031 missing or short, a
 // line that is not a number) shows "エラー" with the error number once and
 // leaves default rows; the member file stays.
-void LoadMemberList(Table2<double>& resultForces, double& pi);
+void LoadMemberList(SteelDesign& steel, Table2<double>& resultForces);
 
-// Default rows: without e, SteelMembers is re-sized for every element and
-// every row built; with e, only entry e is built (the caller has sized
-// SteelMembers). π is set to 4·arctan 1 when it is 0.
-void BuildDefaultMembers(const Table2<double>& resultForces, double& pi);
-void BuildDefaultMembers(const Table2<double>& resultForces, double& pi, int e);
+// Default rows of the design from its SteelCond: without e, SteelMembers is
+// re-sized for every element and every row built; with e, only entry e is
+// built (the caller has sized SteelMembers).
+void BuildDefaultMembers(SteelDesign& steel, const Table2<double>& resultForces);
+void BuildDefaultMembers(SteelDesign& steel, const Table2<double>& resultForces, int e);
 
 // The position (1..NodeCount) of the first node of CurrentModel numbered
 // `node`, 0 when there is none.

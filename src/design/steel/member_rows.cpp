@@ -198,8 +198,10 @@ void MemberBufferToRow(const std::vector<std::string>& buffer, SteelMemberRec& r
     MemberTextsToRow(cells, record);
 }
 
-std::vector<MemberRowTexts> SteelMembersToRowTexts() {
-    LoadSaveSteelRatio(0);
+std::vector<MemberRowTexts> SteelMembersToRowTexts(SteelDesign& steel) {
+    LoadSaveSteelRatio(steel, 0);
+    std::vector<SteelMemberRec>& SteelMembers = steel.SteelMembers;
+    const Table2<double>& SteelRatio = steel.SteelRatio;
     const int n = core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount;
     std::vector<MemberRowTexts> rows(static_cast<std::size_t>(n) + 1);
     for (int i = 1; i <= n; ++i) {

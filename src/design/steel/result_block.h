@@ -31,7 +31,7 @@ struct SteelResultRec {
     std::string GoverningFbText;
     const CaseTextStore* CaseTexts = nullptr;
     double ZL = 0;
-    bool AllCasePrint = false;  // SteelAllCasePrint is -1
+    bool AllCasePrint = false;  // the conditions' AllCasePrint is -1
 };
 
 // The lines of the block (UTF-8, without line ends; texts with line breaks

@@ -6,6 +6,7 @@
 #include "core/sections/shape_formulas.h"
 #include "core/sections/steel_shapes.h"
 #include "platform/numtext.h"
+#include "platform/utility.h"
 
 namespace korvel::steel {
 
@@ -28,15 +29,6 @@ double Root(double x) {
 }
 
 bool PositiveFinite(double v) { return std::isfinite(v) && v > 0; }
-
-// π as the member check takes it, 4·arctan(1).
-const double Pi = 4 * std::atan(1.0);
-
-bool Find(const char* kind, double d1, double d2, double d3, double d4, core::ShapeProps& props) {
-    std::int16_t r1 = 0;
-    std::int16_t r2 = 0;
-    return core::FindSteelShape(kind, d1, d2, d3, d4, props, 1.0, r1, r2);
-}
 
 // J of the fillets of a flange-web corner (or an angle's root) of radius r
 // beside a plate of thickness t, cm⁴.
@@ -64,10 +56,10 @@ double JointFactor(double H, double B, double tw, double tf, double webDepth, do
 }
 
 // H shapes (channel = false) and channels.
-SectionOutcome OpenPath(const SectionInput& in, SectionValues& sv, bool channel) {
+SectionOutcome OpenPath(const SectionInput& in, const SteelRunSections& sections, SectionValues& sv, bool channel) {
     const double H = in.NA, B = in.NB, tw = in.XC, tf = in.XD, r = in.RR;
     core::ShapeProps table;
-    const bool listed = Find(channel ? "MIZO" : "H", H, B, tw, tf, table);
+    const bool listed = sections.Find(channel ? "MIZO" : "H", H, B, tw, tf, table);
     double Be = B;
     double d = 0;  // ineffective web depth, mm
     const double Hw = H - 2 * tf;
@@ -128,19 +120,10 @@ SectionOutcome OpenPath(const SectionInput& in, SectionValues& sv, bool channel)
     return {};
 }
 
-SectionOutcome AnglePath(const SectionInput& in, SectionValues& sv) {
+SectionOutcome AnglePath(const SectionInput& in, const SteelRunSections& sections, SectionValues& sv) {
     const double a = in.NA, b = in.NB, t = in.XC, r1 = in.XD, R = in.RR;
     core::ShapeProps p;
-    if (!Find("YAMA", a, b, t, r1, p)) {
-        const core::ShapeProps mm = core::AngleSectionProperties(a, b, t, r1);
-        p.A = mm.A / 100;
-        p.Ix = mm.Ix / 10000;
-        p.Iy = mm.Iy / 10000;
-        p.ix = mm.ix / 10;
-        p.iy = mm.iy / 10;
-        p.Zx = mm.Zx / 1000;
-        p.Zy = mm.Zy / 1000;
-    }
+    if (!sections.Find("YAMA", a, b, t, r1, p)) p = ShapePropsInCm(core::AngleSectionProperties(a, b, t, r1));
     sv.A = p.A;
     sv.ix = p.ix;
     sv.iy = p.iy;
@@ -176,10 +159,10 @@ SectionOutcome AnglePath(const SectionInput& in, SectionValues& sv) {
     return {};
 }
 
-void PipePath(const SectionInput& in, SectionValues& sv) {
+void PipePath(const SectionInput& in, const SteelRunSections& sections, SectionValues& sv) {
     const double D = in.XC, t = in.XD;
     core::ShapeProps table;
-    const bool listed = Find("PIPE", D, t, 0, 0, table);
+    const bool listed = sections.Find("PIPE", D, t, 0, 0, table);
     if (in.IHABA == 0) {
         const double limit = in.StdYear == 2005 ? 0.114 * Div(in.E, in.F) : Div(240, in.F);
         if (Div(D, t) > limit) {
@@ -206,10 +189,10 @@ void PipePath(const SectionInput& in, SectionValues& sv) {
     sv.Asy = sv.As;
 }
 
-void BoxPath(const SectionInput& in, SectionValues& sv) {
+void BoxPath(const SectionInput& in, const SteelRunSections& sections, SectionValues& sv) {
     const double H = in.NA, B = in.NB, tw = in.XC, tf = in.XD, r = in.RR;
     core::ShapeProps table;
-    const bool listed = Find("BOX", H, B, tw, tf, table);
+    const bool listed = sections.Find("BOX", H, B, tw, tf, table);
     const double root = in.IHABA == 0 ? (in.StdYear == 2005 ? 1.6 * Root(Div(in.E, in.F)) : Div(74, Root(in.F))) : 0;
     if (H == B && tw == tf) {
         const double t = tw;
@@ -287,7 +270,7 @@ double JointDeductionWidth(double B) {
     return 47;
 }
 
-SectionOutcome SectionValuesAt(const SectionInput& in, SectionValues& sv) {
+SectionOutcome SectionValuesAt(const SectionInput& in, const SteelRunSections& sections, SectionValues& sv) {
     sv.SecErr = 0;
     const bool open = in.NN == 1 || in.NN == 4 || in.NN == 6 || in.NN == 7 || in.NN == 8 || in.NN == 9;
     SectionOutcome outcome;
@@ -295,22 +278,22 @@ SectionOutcome SectionValuesAt(const SectionInput& in, SectionValues& sv) {
         switch (in.NN) {
         case 1:
         case 4:
-            outcome = OpenPath(in, sv, false);
+            outcome = OpenPath(in, sections, sv, false);
             break;
         case 6:
         case 7:
-            outcome = OpenPath(in, sv, true);
+            outcome = OpenPath(in, sections, sv, true);
             break;
         case 8:
         case 9:
-            outcome = AnglePath(in, sv);
+            outcome = AnglePath(in, sections, sv);
             break;
         case 2:
-            PipePath(in, sv);
+            PipePath(in, sections, sv);
             break;
         case 3:
         case 5:
-            BoxPath(in, sv);
+            BoxPath(in, sections, sv);
             break;
         default:
             return {};

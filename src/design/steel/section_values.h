@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "design/steel/run_sections.h"
+
 namespace korvel::steel {
 
 // The section of one check position and what its values depend on.
@@ -57,13 +59,15 @@ struct SectionOutcome {
 // when B lies outside 100 to 400 (the joint factor is then 0.8).
 double JointDeductionWidth(double B);
 
-// Computes the values of the section into sv. SecErr is 1 for a section
+// Computes the values of the section into sv, with the properties of the
+// shapes `sections` lists (the tables' and the run's built-up rows) in place
+// of those worked out from the dimensions where the paths take them. SecErr is 1 for a section
 // that cannot be used: a non-positive area of an H, channel or angle, a pipe
 // beyond its diameter-thickness limit, and (where the formulas would
 // otherwise give them) a division by zero, the root of a negative value or an
 // A, As, Zx, Zy, ix, iy (open sections also iT; H shapes and channels Zx')
 // that is not positive and finite. Angles leave the welded-end values A', As'
 // and Zx' at 0: no check of theirs reads them.
-SectionOutcome SectionValuesAt(const SectionInput& in, SectionValues& sv);
+SectionOutcome SectionValuesAt(const SectionInput& in, const SteelRunSections& sections, SectionValues& sv);
 
 }  // namespace korvel::steel

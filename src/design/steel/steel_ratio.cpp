@@ -7,7 +7,6 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "design/common/ratio_file.h"
-#include "design/steel/steel_records.h"
 #include "platform/numtext.h"
 
 namespace korvel::steel {
@@ -16,11 +15,11 @@ namespace {
 
 std::filesystem::path RatioFile() { return std::filesystem::path(core::AnalysisWorkFolder + "SIG_S"); }
 
-void Load() {
+void Load(Table2<double>& SteelRatio) {
     const int count = core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount;
     SteelRatio.Resize(4, static_cast<std::size_t>(count) + 1, 0.0);
     for (int i = 1; i <= count; ++i)
-        for (int p = 1; p <= 3; ++p) SteelRatio.At(p, i) = -1;
+        for (int p = 1; p <= 3; ++p) SteelRatio.At(p, i) = SteelRatioNone;
     // Three fields per element; the reading stops after an element with a field
     // that is not a number.
     const auto fields = design::ReadRatioFields(RatioFile(), static_cast<std::size_t>(count) * 3);
@@ -37,9 +36,10 @@ void Load() {
     }
 }
 
-void Save() {
+void Save(const SteelDesign& steel) {
+    const Table2<double>& SteelRatio = steel.SteelRatio;
     std::vector<std::string> lines;
-    for (int i = 1; i <= SteelMemberCount(); ++i) {
+    for (int i = 1; i <= SteelMemberCount(steel.SteelMembers); ++i) {
         for (int p = 1; p <= 3; ++p) {
             const double v = static_cast<std::size_t>(i) < SteelRatio.Cols() && SteelRatio.Rows() > 3
                                  ? SteelRatio.At(p, i)
@@ -52,15 +52,16 @@ void Save() {
 
 }  // namespace
 
-void LoadSaveSteelRatio(std::int16_t mode) {
+void LoadSaveSteelRatio(SteelDesign& steel, std::int16_t mode) {
     if (mode == 0)
-        Load();
+        Load(steel.SteelRatio);
     else
-        Save();
+        Save(steel);
 }
 
-const Table2<double>& LoadSteelRatiosForDrawing() {
-    Load();
+Table2<double> LoadSteelRatiosForDrawing() {
+    Table2<double> SteelRatio;
+    Load(SteelRatio);
     for (std::size_t i = 1; i < SteelRatio.Cols(); ++i) {
         for (std::size_t p = 1; p <= 3; ++p) {
             double& value = SteelRatio.At(p, i);

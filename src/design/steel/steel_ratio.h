@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "design/common/design_tables.h"
+#include "design/steel/steel_records.h"
 
 namespace korvel::steel {
 
@@ -14,19 +15,19 @@ namespace korvel::steel {
 inline constexpr double SteelRatioNone = -1;
 inline constexpr double SteelRatioFailed = -2;
 
-// Mode 0 sizes SteelRatio for the current model's elements, sets every
-// position to -1 and reads SIG_S when it exists; reading stops after the
-// first element with a failed read (a missing or incomplete number). Any
-// other mode writes SteelRatio for every row of SteelMembers, replacing SIG_S
-// atomically; a row beyond SteelRatio is written as -1. A failed write raises
-// KorvelError 75.
-void LoadSaveSteelRatio(std::int16_t mode);
+// Mode 0 sizes the design's SteelRatio for the current model's elements,
+// sets every position to -1 and reads SIG_S when it exists; reading stops
+// after the first element with a failed read (a missing or incomplete
+// number). Any other mode writes SteelRatio for every one of its member rows,
+// replacing SIG_S atomically; a row beyond SteelRatio is written as -1. A
+// failed write raises KorvelError 75.
+void LoadSaveSteelRatio(SteelDesign& design, std::int16_t mode);
 
-// The ratios the design drawing colours the members by, read-only: loads
-// SteelRatio as mode 0 does, then gives every position without a ratio (any
-// negative entry) 0 at the left end and the ratio of the position before it
-// at the centre and the right end, in SteelRatio itself. Entry (p, i) is
-// position p of the element at position i of CurrentModel's element table.
-const design::Table2<double>& LoadSteelRatiosForDrawing();
+// The ratios the design drawing colours the members by: SIG_S read as mode
+// 0 reads it, then every position without a ratio (any negative entry) 0 at
+// the left end and the ratio of the position before it at the centre and
+// the right end. Entry (p, i) is position p of the element at position i of
+// CurrentModel's element table.
+design::Table2<double> LoadSteelRatiosForDrawing();
 
 }  // namespace korvel::steel

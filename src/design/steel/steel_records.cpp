@@ -20,8 +20,8 @@ void SteelMemberRec::SizeFor(int nLoad) {
     }
 }
 
-int SteelMemberCount() {
-    return SteelMembers.empty() ? 0 : static_cast<int>(SteelMembers.size()) - 1;
+int SteelMemberCount(const std::vector<SteelMemberRec>& members) {
+    return members.empty() ? 0 : static_cast<int>(members.size()) - 1;
 }
 
 }  // namespace korvel::steel

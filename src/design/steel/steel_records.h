@@ -1,13 +1,14 @@
 // The steel design records: the design conditions, one member row per
-// element, the ratio array and the module values the member check sets.
-// Arrays are indexed as the engine indexes them (entry 0 unused) and read
-// through checked access: an index out of range raises KorvelError 9.
+// element and the ratio array, held together as one design that the windows
+// hand to the run. Arrays are indexed as the engine indexes them (entry 0
+// unused) and read through checked access: an index out of range raises
+// KorvelError 9.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "design/common/design_tables.h"
@@ -81,20 +82,20 @@ struct SteelMemberRec {
     void SizeFor(int nLoad);
 };
 
-inline SteelCondRec SteelCond;
-// Member rows from index 1; entry 0 is never used.
-inline std::vector<SteelMemberRec> SteelMembers(1);
-// (check position 0..3, element index 0..ElementCount); -1 where not designed.
-inline Table2<double> SteelRatio;
-inline std::int32_t SteelStdYear = 0;
-inline std::int16_t SteelAllCasePrint = 0;
-// π as 4·arctan(1), set by the first member check.
-inline double PI = 0;
-// Carriage return and line feed, set again by the design run; the derivation
-// texts end their lines with it.
-inline std::string CrLf = "\r\n";
+// One steel design: what the wizard's dialogs and member list fill, the run
+// reads and the run's ratios.
+struct SteelDesign {
+    SteelCondRec SteelCond;
+    // Member rows from index 1; entry 0 is never used.
+    std::vector<SteelMemberRec> SteelMembers = std::vector<SteelMemberRec>(1);
+    // (check position 0..3, element index 0..ElementCount); -1 where not designed.
+    Table2<double> SteelRatio;
+};
 
-// The upper bound of SteelMembers (its number of rows, entry 0 not counted).
-int SteelMemberCount();
+// Carriage return and line feed: the derivation texts end their lines with it.
+inline constexpr std::string_view CrLf = "\r\n";
+
+// The upper bound of the member rows (their number, entry 0 not counted).
+int SteelMemberCount(const std::vector<SteelMemberRec>& members);
 
 }  // namespace korvel::steel

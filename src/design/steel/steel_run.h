@@ -1,32 +1,38 @@
 // The steel design run: the listing DSNS from scratch, one member check per
-// row that is not skipped, the ratios in SteelRatio and SIG_S, and copies of
-// the listing, the ratio file and the three design data files in the model's
-// result folder.
+// row that is not skipped, the ratios in the design's SteelRatio and SIG_S,
+// and copies of the listing, the ratio file and the three design data files
+// in the model's result folder.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "design/steel/run_sections.h"
 #include "design/steel/steel_records.h"
 
 namespace korvel::steel {
 
 // The member check: appends the member's blocks to the listing and writes
-// its ratios into SteelRatio at the row index (the member's place in
-// SteelMembers and in the model's elements). A failed write of the listing
+// its ratios into `ratio` at the row index (the member's place in the member
+// rows and in the model's elements), looking its sections up among
+// `sections`, which the run's checks share. A failed write of the listing
 // raises KorvelError 75.
-using CheckSteelMemberFn = std::function<void(const std::string& listingPath, const SteelCondRec& cond,
-                                              const SteelMemberRec& member, int rowIndex)>;
+using CheckSteelMemberFn =
+    std::function<void(const std::string& listingPath, const SteelCondRec& cond, const SteelMemberRec& member,
+                       int rowIndex, Table2<double>& ratio, SteelRunSections& sections)>;
 
 // Binds the member check (an empty function unbinds it). A run with no check
 // bound raises std::logic_error.
 void BindCheckSteelMember(CheckSteelMemberFn check);
 bool CheckSteelMemberBound();
 
-// Runs the design. Returns true when the listing, SIG_S and the five copies
-// were all written. A failed write of the listing or of SIG_S shows a message,
-// removes both and leaves -1 in SteelRatio; a failed copy shows the files not
-// copied. The result folder is never created.
-bool RunSteelDesign();
+// Runs the design of `design`: its SteelCond and SteelMembers in, the ratios
+// of this run in its SteelRatio. The H shapes the run builds up for members
+// the section tables do not list last for this run alone. Returns true when
+// the listing, SIG_S and the five copies were all written. A failed write of
+// the listing or of SIG_S shows a message, removes both and leaves -1 in
+// SteelRatio; a failed copy shows the files not copied. The result folder is
+// never created.
+bool RunSteelDesign(SteelDesign& design);
 
 }  // namespace korvel::steel

@@ -19,6 +19,8 @@
 #include "ui/design/steel/DesListS.h"
 #include "ui/design/timber/DesCndnWood.h"
 #include "ui/design/timber/DesListWood.h"
+#include "core/view_data.h"
+#include "ui/main/design_wizard.h"
 #include "ui/main/main_windows.h"
 
 namespace korvel::ui {
@@ -66,7 +68,22 @@ QWidget* WithDrawingBeside(QWidget* list)
         listSub->setGeometry(listRect);
     }
     const int left = listRect.right() + 1;
-    drawing->setGeometry(left, listRect.top(), std::max(width - left, 1), listRect.height());
+    const QRect place(left, listRect.top(), std::max(width - left, 1), listRect.height());
+    if (drawing->geometry() == place) return list;
+    drawing->setGeometry(place);
+    // The drawing was fitted to the size the window opened with; in its
+    // place beside the list it is fitted again, so that the whole frame and
+    // its title line show.
+    if (DrawingWindowsRegistered()) {
+        const std::string caption = OpenModelWindowCaption(
+            TheDrawingWindows(), list->objectName() == QLatin1String(RcListName) ? RcDesignModelCaption
+                                                                                  : SteelDesignModelCaption);
+        if (!caption.empty()) {
+            core::DrawFlags = 12;
+            TheDrawingWindows().DrawModel(caption);
+            core::DrawFlags = 0;
+        }
+    }
     return list;
 }
 
@@ -93,15 +110,19 @@ void ShowWindowModally(QWidget* window)
 DesignForms ProgramDesignForms()
 {
     DesignForms forms;
-    forms.SteelConditions = [](forms::OpenerTag& opener, QWidget* parent) {
-        DesCndnS dialog(opener, parent);
+    // One steel design, kept between the steps: the conditions and
+    // combinations the dialogs fill, the member rows of the list and the
+    // ratios of its runs.
+    auto steel = std::make_shared<korvel::steel::SteelDesign>();
+    forms.SteelConditions = [steel](forms::OpenerTag& opener, QWidget* parent) {
+        DesCndnS dialog(opener, *steel, parent);
         dialog.exec();
     };
-    forms.SteelLoadCombinations = [](forms::OpenerTag& opener, QWidget* parent) {
-        ShowWindowModally(new DesLdCS(opener, parent));
+    forms.SteelLoadCombinations = [steel](forms::OpenerTag& opener, QWidget* parent) {
+        ShowWindowModally(new DesLdCS(opener, *steel, parent));
     };
-    forms.SteelList = [](forms::OpenerTag& opener, QWidget* parent) -> QWidget* {
-        return WithDrawingBeside(design::steel::forms::DesListS::Open(opener, parent));
+    forms.SteelList = [steel](forms::OpenerTag& opener, QWidget* parent) -> QWidget* {
+        return WithDrawingBeside(design::steel::forms::DesListS::Open(opener, *steel, parent));
     };
     forms.RcLoadCases = [](forms::OpenerTag& opener, QWidget* parent) {
         design::rc::forms::DesLdCRC dialog(opener, parent);

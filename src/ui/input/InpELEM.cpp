@@ -1,18 +1,13 @@
 // InpELEM: columns, row check, picked nodes and redraw of the element form.
 #include "ui/input/InpELEM.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "core/interfaces.h"
-#include "core/paths.h"
 #include "core/view_data.h"
 #include "platform/numtext.h"
 #include "platform/qt/cell_visibility.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/guarded.h"
 #include "ui/input/elem_rules.h"
-#include "ui/input/input_form_host.h"
 
 namespace core = korvel::core;
 namespace ui = korvel::ui;
@@ -147,17 +142,6 @@ void InpELEM::OK_Click()
     }
     core::ViewElements = std::move(elements);
     core::ViewElementCount = last;
-
-    // The listing of an earlier analysis no longer matches the elements.
-    const std::filesystem::path listing = core::ListingPath();
-    std::error_code error;
-    if (std::filesystem::is_regular_file(listing, error)) {
-        if (std::filesystem::remove(listing, error)) {
-            ui::TheInputFormHost().AnalysisListingDeleted();
-        } else {
-            ShowMessage("解析結果リスト " + listing.string() + " を削除できません");
-        }
-    }
 
     core::DrawFlags = -1;
     view.DrawModel(2);

@@ -1,7 +1,8 @@
 // InpELEM: the element input form (keyword ELEM). Node numbers picked in the
 // drawing window fill the node columns of the current row while the current
-// cell is in one of them; its OK button (再描画) saves the node form first,
-// rebuilds the drawn elements and deletes an outdated analysis listing.
+// cell is in one of them; its OK button (再描画) saves the node form first
+// and rebuilds the drawn elements. The results of an earlier analysis are
+// withheld, not deleted, once the saved elements differ from those analysed.
 #pragma once
 
 #include "ui/input/InpGridTemplate.h"

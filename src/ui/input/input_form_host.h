@@ -20,10 +20,6 @@ public:
     virtual void SetEditMenuVisible(bool visible) = 0;
     // Pops the Edit menu up at a screen position (right click on a grid).
     virtual void PopupEditMenu(const QPoint& globalPos) = 0;
-    // The model's analysis listing has been deleted: 静解析 stays enabled,
-    // the three result items of the analysis menu are disabled and the design
-    // and view menus are hidden.
-    virtual void AnalysisListingDeleted() = 0;
     // The main window's load-case view (mnuViewModelLoadCaseClick) for one
     // load case: redraws the open drawing window of that case or opens one.
     // A host without it raises std::logic_error.

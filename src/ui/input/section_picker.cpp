@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/sections/steel_tables.h"
+#include "core/sections/timber_tables.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/utility.h"
@@ -37,7 +38,6 @@ std::string Key(const char* kind, const std::vector<std::string>& dims)
 }
 
 bool SteelEnds(const std::vector<std::string>& record) { return General(record[0]) == "0"; }
-bool NameEnds(const std::vector<std::string>& record) { return Trim(record[0]).empty(); }
 
 std::size_t Utf8Length(const std::string& text)
 {
@@ -148,7 +148,11 @@ PickerTable ReadTimberPicker(const std::vector<std::string>& lines, const std::s
     table.alignments = {7, 1, 4, 7, 7, 7};
     const std::string wanted = Trim(sectionName);
     int selected = 0;
-    for (const auto& record : core::ReadTableRecords(lines, 14, NameEnds, 2)) {
+    // The sections the analysis and the timber design load from the same
+    // file: a row without a name is passed over (it ends nothing), and a row
+    // whose values the section table cannot keep is not offered.
+    for (const auto& record : core::ReadTableRecords(lines, 14, nullptr, 2)) {
+        if (!core::TimberSectionRowFits(record)) continue;
         const std::string name = Trim(record[0]);
         const std::string t = General(record[5]);
         const std::string b = General(record[6]);
@@ -170,7 +174,9 @@ SpeciesList ReadSpeciesList(const std::vector<std::string>& lines, const std::st
     list.names.emplace_back();
     list.itemData.push_back(0);
     const std::string wanted = Trim(speciesName);
-    for (const auto& record : core::ReadTableRecords(lines, 7, NameEnds, 2)) {
+    // The grades as the timber design loads them: a row without a name is
+    // passed over.
+    for (const auto& record : core::ReadTableRecords(lines, 7, nullptr, 2)) {
         const std::string name = Trim(record[0]);
         list.names.push_back(name);
         list.itemData.push_back(numtext::TryRoundInt32(Value(General(record[6]))).value_or(0));

@@ -70,14 +70,15 @@ struct PickerTable {
 PickerTable ReadSteelPicker(const SteelPicker& picker, const std::vector<std::string>& lines,
                             const std::string& key);
 
-// The rows of the timber section table's lines, up to a record with an empty
-// name; the first row named `sectionName` is selected or, when that is empty,
+// The rows of the timber section table's lines: the sections the section
+// table loads from them (a record with an empty name or with values the table
+// cannot keep is left out, and the rows after it are read); the first row named `sectionName` is selected or, when that is empty,
 // the first whose key ("木-" thickness "x" width) equals `key`.
 PickerTable ReadTimberPicker(const std::vector<std::string>& lines, const std::string& sectionName,
                              const std::string& key);
 
-// The species list: entry 0 empty (item data 0), then one entry per grade up
-// to a record with an empty name, its item data E rounded half to even; the
+// The species list: entry 0 empty (item data 0), then one entry per grade the
+// grade table loads (a record with an empty name is left out), its item data E rounded half to even; the
 // first entry named `speciesName` is selected (0 when none).
 struct SpeciesList {
     std::vector<std::string> names;

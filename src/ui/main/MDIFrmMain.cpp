@@ -85,6 +85,7 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
     m_previousHost = ui::RegisterInputFormHost(this);
     m_previousShowRemarkWindow = std::exchange(ui::Hooks().ShowRemarkWindow, [this] { ShowRemarkWindow(); });
     m_previousDesignPrintMenu = analysis::RegisterDesignPrintMenu(this);
+    m_modelWatch = std::make_unique<core::ModelDataWatch>([this] { ModelDataChanged(); });
 }
 
 MDIFrmMain::~MDIFrmMain()
@@ -372,13 +373,44 @@ void MDIFrmMain::SetMenuEnabled(int index, bool enabled)
 
 void MDIFrmMain::InputPanelLoaded(const ui::PanelLoadFacts& facts)
 {
+    m_resultsShown = facts.listingExists;
     ChangeMenus([&](ui::MenuState& s) { ui::ApplyPanelLoad(s, facts); });
 }
 
 void MDIFrmMain::InputPanelUnloaded()
 {
     m_inputMenu = nullptr;
+    m_resultsShown = false;
     ChangeMenus(ui::ApplyPanelUnload);
+}
+
+void MDIFrmMain::ModelDataChanged()
+{
+    if (m_unloaded) return;
+    bool current = false;
+    try {
+        current = core::ResultsAreCurrent();
+        if (current == m_resultsShown) return;
+        // Without the panel no model is on show: its load decides the menus.
+        if (current && m_inputMenu == nullptr) return;
+        if (current) {
+            const ui::PanelLoadFacts facts = ui::ReadPanelLoadFacts();
+            current = facts.listingExists;
+            if (current) ChangeMenus([&](ui::MenuState& s) { ui::ApplyPanelLoad(s, facts); });
+        }
+    } catch (const std::exception&) {
+        // Results that cannot be read are withheld like any others.
+        current = false;
+    }
+    if (current) m_resultsShown = true;
+    else WithholdResults();
+}
+
+void MDIFrmMain::WithholdResults()
+{
+    ChangeMenus([](ui::MenuState& s) { ui::ApplyAnalysisGone(s); });
+    core::LoadCurrentResultArrays();
+    m_resultsShown = false;
 }
 
 void MDIFrmMain::PopupLoadMenu(const QPoint& globalPos) { mnuLoadMenu->popup(globalPos); }
@@ -406,8 +438,6 @@ void MDIFrmMain::SetEditMenuVisible(bool visible)
 }
 
 void MDIFrmMain::PopupEditMenu(const QPoint& globalPos) { mnuEdit->popup(globalPos); }
-
-void MDIFrmMain::AnalysisListingDeleted() { ChangeMenus(ui::ApplyListingDeleted); }
 
 void MDIFrmMain::ViewModelLoadCase(int loadCase)
 {

@@ -13,6 +13,7 @@
 
 #include "analysis/driver_windows.h"
 #include "core/interfaces.h"
+#include "core/result_set.h"
 #include "ui/input/input_form_host.h"
 #include "ui/main/frmInputMenu.h"
 #include "ui/main/menu_state.h"
@@ -115,7 +116,6 @@ public:
     QWidget& MainWindow() override { return *this; }
     void SetEditMenuVisible(bool visible) override;
     void PopupEditMenu(const QPoint& globalPos) override;
-    void AnalysisListingDeleted() override;
     void ViewModelLoadCase(int loadCase) override;
     void ControlDataChosen() override;
     void RemarkWindowLoaded(bool loaded) override;
@@ -225,6 +225,15 @@ private:
     // The open model's analysis is gone (its project deleted): the menus of
     // a model never analysed, no result files, no results in memory.
     void ForgetAnalysis();
+    // The model's data changed: results that are no longer those of the model
+    // as it is are withheld (the menus of a model never analysed, no results
+    // in memory), and withheld results that are the model's own again (the
+    // change undone) come back.
+    void ModelDataChanged();
+    // The menus of a model never analysed and no results in memory.
+    void WithholdResults();
+    // False, after a message, when the results are not those of the model as it is.
+    bool RequireCurrentResults();
     void DataCheckCommand();
     void RemarkCommand();
     void RunAnalysisCommand();
@@ -233,8 +242,12 @@ private:
     // The panel, the input model window, the main window as the active input
     // form, the explanation window.
     void ShowModelWindows();
-    // After Cancel in the browser of the open command: the open model again.
-    void ReloadModelAfterCancelledOpen();
+    // Closes the steel and RC member lists (each keeps its typed rows or
+    // says why it stays); false when one stays open.
+    bool CloseMemberLists();
+    // After Cancel in the browser of the open command: the work files as
+    // they were before it (`kept`, bytes by name).
+    void RestoreAfterCancelledOpen(const std::map<std::string, std::string>& kept);
     // Calls CloseForm of every open input form that the filter accepts, in
     // the order they opened; the first that stays open, or nullptr.
     korvel::core::InputForm* CloseOpenInputForms(bool keywordFormsOnly);
@@ -249,6 +262,10 @@ private:
     std::map<std::string, QMenu*> m_topMenus;
     frmInputMenu* m_inputMenu = nullptr;  // the loaded panel (its unload clears it)
     bool m_unloaded = false;
+    // The menus offer the model's results (the panel found them, or an
+    // analysis wrote them) and nothing has withheld them since.
+    bool m_resultsShown = false;
+    std::unique_ptr<korvel::core::ModelDataWatch> m_modelWatch;
 
     std::unique_ptr<korvel::core::ScopedRegistration<korvel::core::InputMenuPanel>> m_panelRegistration;
     korvel::ui::InputFormHost* m_previousHost = nullptr;

@@ -13,6 +13,9 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <system_error>
 
 #include "analysis/driver_windows.h"
@@ -28,12 +31,14 @@
 #include "core/settings.h"
 #include "core/sections/steel_tables.h"
 #include "core/result_arrays.h"
+#include "core/result_set.h"
 #include "core/view_data.h"
 #include "drawing/drawing_state.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/qt/guarded.h"
 #include "platform/strconv.h"
+#include "platform/textfile.h"
 #include "platform/ui_port.h"
 #include "platform/utility.h"
 #include "platform/zentil.h"
@@ -41,6 +46,7 @@
 #include "ui/input/input_model_view.h"
 #include "ui/main/command_hooks.h"
 #include "ui/main/command_words.h"
+#include "ui/main/design_wizard.h"
 #include "ui/main/frmInputMenu.h"
 #include "ui/main/frmVersionInfo.h"
 #include "ui/main/main_windows.h"
@@ -73,6 +79,30 @@ bool OpenModelIsIn(const std::string& folder)
     std::error_code error;
     const bool same = std::filesystem::equivalent(core::FsPath(folder), core::FsPath(core::DataRoot + core::ProjectFolder), error);
     return same && !error;
+}
+
+// The input work folder's files, as bytes by name: what a cancelled open
+// puts back when the browser's reading of another model replaced them.
+namespace fs = std::filesystem;
+using WorkFiles = std::map<std::string, std::string>;
+
+WorkFiles ReadWorkFiles()
+{
+    WorkFiles files;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(core::FsPath(core::WorkFolder), error)) {
+        if (!entry.is_regular_file(error)) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+void PutWorkFiles(const WorkFiles& files)
+{
+    core::ClearWorkFolder();
+    for (const auto& [name, bytes] : files) textfile::WriteBytesAtomic(core::FsPath(core::WorkFolder + name), bytes);
 }
 
 // The input model window's title line names the model's title and file:
@@ -205,6 +235,7 @@ void MDIFrmMain::mnuProjectItem_Click(int Index)
 
 void MDIFrmMain::NewModelCommand()
 {
+    if (!CloseMemberLists()) return;
     if (core::CloseInputForms() != -1) return;
     core::InputSaved = 0;
     core::InputFormOffsetX = 1700;
@@ -230,6 +261,7 @@ void MDIFrmMain::ExitCommand()
 {
     // A form that refused to close, a naming that was abandoned, a write that
     // failed and Cancel all keep the program open with the input in place.
+    if (!CloseMemberLists()) return;
     if (core::CloseInputForms() != -1) return;
     UnloadOtherWindows();
     AllowClose = true;
@@ -238,6 +270,7 @@ void MDIFrmMain::ExitCommand()
 
 void MDIFrmMain::ConvertCommand()
 {
+    if (!CloseMemberLists()) return;
     if (core::CloseInputForms() != -1) return;
     ui::Hooks().ConvertVer1Data();
 }
@@ -257,13 +290,30 @@ void MDIFrmMain::ShowModelWindows()
     ui::Hooks().ShowRemarkWindow();
 }
 
+bool MDIFrmMain::CloseMemberLists()
+{
+    // A design member list keeps its typed rows with the model they belong
+    // to, so it closes first, while that model's results are still in the
+    // work folder; one that refuses its rows stays open and stops the command.
+    for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
+        const QWidget* widget = sub->widget();
+        if (widget == nullptr) continue;
+        const QString name = widget->objectName();
+        if (name != QLatin1String(ui::SteelListName) && name != QLatin1String(ui::RcListName)) continue;
+        if (!sub->close()) return false;
+    }
+    return true;
+}
+
 void MDIFrmMain::OpenModelCommand()
 {
-    if (core::CloseInputForms() != -1) return;
-    // The browser opens the chosen model; cancelled, it leaves the open model,
-    // its names, its windows and its menus as they were.
+    if (!CloseMemberLists()) return;
+    // The open model stays in the work folders, unsaved edits included, until
+    // the browser has really opened another one.
+    if (core::CloseInputForms(false) != -1) return;
+    const WorkFiles kept = ReadWorkFiles();
     if (!core::TheProjectBrowser().SelectProject(core::ProjectBrowserMode::OpenModel)) {
-        ReloadModelAfterCancelledOpen();
+        RestoreAfterCancelledOpen(kept);
         return;
     }
     if (!ModelNamePresent()) return;
@@ -278,28 +328,19 @@ void MDIFrmMain::OpenModelCommand()
     ui::Hooks().ShowRemarkWindow();
 }
 
-void MDIFrmMain::ReloadModelAfterCancelledOpen()
+void MDIFrmMain::RestoreAfterCancelledOpen(const std::map<std::string, std::string>& kept)
 {
-    // Closing the forms before the browser emptied the work folders (after
-    // saving the model or leaving its edits, as the user answered): the
-    // model is read again as it stands on disk, a model never saved starts
-    // anew, and its windows show it again.
-    const std::string path = core::CurrentModelPath();
-    if (!core::ModelFile.empty() && core::FileExists(path)) {
-        if (!core::ReadModelFile()) return;
-        core::RestoreAnalysisResults();
-        analysis::ReadAnalysisInput(path, false);
-    } else {
-        core::NewModel();
+    // Cancelled, the browser has put the names back; the model, its edits,
+    // its windows and its menus are as they were. Only when the browser read
+    // another model that it could not open are the work files put back and
+    // the results read again from the model's result folder.
+    if (ReadWorkFiles() == kept) return;
+    PutWorkFiles(kept);
+    if (core::ModelFile.empty()) {
+        core::ClearAnalysisWorkFolder();
+        return;
     }
-    core::InputSaved = 0;
-    if (!ui::DrawingWindowsRegistered()) return;
-    ui::DrawingWindows& windows = ui::TheDrawingWindows();
-    for (const std::string& caption : windows.ModelWindowCaptions()) {
-        core::DrawFlags = -1;
-        windows.DrawModel(caption);
-    }
-    core::DrawFlags = 0;
+    core::RestoreAnalysisResults();
 }
 
 void MDIFrmMain::SaveModelCommand()
@@ -469,8 +510,8 @@ void MDIFrmMain::ForgetAnalysis()
         failure = error.what();
     }
     // Without their files the result arrays hold no numbers.
-    core::LoadDisplacementResults();
-    core::LoadStressResults();
+    m_resultsShown = false;
+    core::LoadCurrentResultArrays();
     if (!failure.empty()) zentil::ErrorMessage(core::ProductTitle, failure);
 }
 
@@ -609,12 +650,15 @@ void MDIFrmMain::mnuAnalysisStatic_Click(int Index)
             }
             core::ClearSectionTables();
         } else if (has("確認")) {
+            if (!RequireCurrentResults()) return;
             StorePrintKind("2");
             analysis::TheResultTextViewer().ShowResultText();
         } else if (has("印刷")) {
+            if (!RequireCurrentResults()) return;
             StorePrintKind("2");
             ui::ThePrintWindows().ShowPrintPreview();
         } else if (has("出力")) {
+            if (!RequireCurrentResults()) return;
             ui::ThePrintWindows().ShowCsvExport();
         }
     });
@@ -635,7 +679,8 @@ void MDIFrmMain::RunAnalysisCommand()
     core::InputSaved = 0;
 
     ui::AnalysisEndFacts facts;
-    facts.success = ui::Hooks().RunStaticAnalysis() == -1;
+    // A success counts only with a whole result set of the model as it is.
+    facts.success = ui::Hooks().RunStaticAnalysis() == -1 && core::ResultsAreCurrent();
     if (facts.success) {
         const std::string an = core::AnalysisWorkFolder;
         facts.dsns = core::FileExists(an + "DSNS");
@@ -643,11 +688,21 @@ void MDIFrmMain::RunAnalysisCommand()
         std::error_code error;
         const auto size = std::filesystem::file_size(core::FsPath(an + "FT031"), error);
         facts.ft031NotEmpty = !error && size >= 1;
-        core::LoadDisplacementResults();
-        core::LoadStressResults();
     }
+    core::LoadCurrentResultArrays();
+    m_resultsShown = facts.success;
     ChangeMenus([&facts](ui::MenuState& s) { ui::ApplyAnalysisFinished(s, facts); });
     RedrawModelTitle();
+}
+
+bool MDIFrmMain::RequireCurrentResults()
+{
+    if (core::ResultsAreCurrent()) return true;
+    // The menus may still offer what is gone (a file changed or removed
+    // outside the program): they become those of a model never analysed.
+    if (m_inputMenu != nullptr) WithholdResults();
+    ui::MsgBox(core::ResultsNotCurrentText, ui::Buttons::Ok, windowTitle().toStdString());
+    return false;
 }
 
 void MDIFrmMain::mnuDesignS_Click()
@@ -692,6 +747,8 @@ void MDIFrmMain::mnuViewPrnAll_Click()
 
 void MDIFrmMain::ShowDiagramSelection(const std::string& kind)
 {
+    // Every diagram but the load check draws results.
+    if (kind != "1" && !RequireCurrentResults()) return;
     // The dialog reads the kind from the tag when it loads and empties it.
     Tag = kind;
     ui::TheDrawingWindows().ShowSelectLoadCase(Tag);

@@ -16,6 +16,7 @@
 #include "core/forms/remark_window.h"
 #include "core/interfaces.h"
 #include "core/paths.h"
+#include "core/result_set.h"
 #include "core/sections/steel_tables.h"
 #include "core/settings.h"
 #include "core/view_data.h"
@@ -87,7 +88,11 @@ MainDesignWizardHost::~MainDesignWizardHost()
 
 forms::OpenerTag& MainDesignWizardHost::Opener() { return *m_tagSlot; }
 
-bool MainDesignWizardHost::MemberForcesExist() { return core::FileExists(core::AnalysisWorkFolder + "FT031"); }
+bool MainDesignWizardHost::MemberForcesExist()
+{
+    // Only the member forces of the model as it is now are designed with.
+    return core::ResultsAreCurrent() && core::FileExists(core::AnalysisWorkFolder + "FT031");
+}
 
 void MainDesignWizardHost::ShowMessage(const std::string& text) { MsgBox(text, Buttons::Ok); }
 
@@ -278,6 +283,11 @@ DesignCommands::DesignCommands(MDIFrmMain& main, DesignForms forms) : m_host(mai
         const MenuItemDef* item = FindMenuItem(MenuKey("mnuDesignPrnItem", index));
         const std::string kind = DesignPrintKind(item != nullptr ? item->caption : std::string());
         if (kind.empty()) return;
+        // A design listing is printed only with the results it was made from.
+        if (!core::ResultsAreCurrent()) {
+            MsgBox(RecalculateFirstText, Buttons::Ok);
+            return;
+        }
         core::SaveSettingIni("KOR", "PrnText", "PrintFlag", kind);
         ThePrintWindows().ShowPrintPreview();
     };

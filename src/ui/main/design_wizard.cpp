@@ -70,6 +70,11 @@ void RunDesignWizard(DesignFamily family, DesignWizardHost& host)
     // Unloading a form drops its edits: every input form closes first, and a
     // form that refuses keeps the wizard from starting.
     if (!host.CloseInputForms()) return;
+    // What a form saved as it closed may have made the forces another model's.
+    if (!host.MemberForcesExist()) {
+        host.ShowMessage(RecalculateFirstText);
+        return;
+    }
     const std::string viewOpener = host.ViewOpener();
     try {
         host.UnloadOtherWindows();

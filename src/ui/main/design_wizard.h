@@ -36,7 +36,8 @@ WizardStep NextWizardStep(DesignFamily family, WizardStep step, WizardWord word)
 class DesignWizardHost {
 public:
     virtual ~DesignWizardHost() = default;
-    // AnalysisWorkFolder & "FT031" exists.
+    // AnalysisWorkFolder & "FT031" exists and is one of the results of the
+    // model as it is now.
     virtual bool MemberForcesExist() = 0;
     // A message with the OK button only and the default title.
     virtual void ShowMessage(const std::string& text) = 0;
@@ -68,9 +69,10 @@ public:
     virtual void EnableInputPanel() = 0;
 };
 
-// One wizard from its start to its end. A start refused (no member forces,
-// an input form that stays open) changes nothing; once started, the end
-// runs on every path, an exception included.
+// One wizard from its start to its end. A start refused (no member forces of
+// the model as it is, before or after the input forms closed; an input form
+// that stays open) changes nothing; once started, the end runs on every
+// path, an exception included.
 void RunDesignWizard(DesignFamily family, DesignWizardHost& host);
 
 // The print kind of a design print item's caption: "3" when it holds the

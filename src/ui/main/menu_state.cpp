@@ -8,6 +8,7 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/result_arrays.h"
+#include "core/result_set.h"
 #include "ui/main/menu_tree.h"
 
 namespace korvel::ui {
@@ -70,15 +71,15 @@ bool IsTableItemCaption(const std::string& caption)
 PanelLoadFacts ReadPanelLoadFacts()
 {
     PanelLoadFacts f;
-    f.listingExists = FileExists(core::ListingPath());
+    // A listing counts only with the whole result set of the model as it is now.
+    f.listingExists = core::ResultsAreCurrent();
     if (f.listingExists) {
         f.dsns = FileExists(core::AnalysisWorkFolder + "DSNS");
         f.dsnrc = FileExists(core::AnalysisWorkFolder + "DSNRC");
         f.ft031 = FileExists(core::AnalysisWorkFolder + "FT031");
-        const bool displacements = core::LoadDisplacementResults();
-        const bool stresses = core::LoadStressResults();
-        f.resultsLoaded = displacements || stresses;
     }
+    // Results that are not the model's own are not kept for drawing either.
+    f.resultsLoaded = core::LoadCurrentResultArrays();
     f.modelPresent = core::CurrentModel.AnalysisType != 0 || core::CurrentModel.LoadCaseCount != 0;
     return f;
 }
@@ -170,14 +171,6 @@ void ApplyDesignDialogsRunning(MenuState& s, bool running)
 void ApplyDesignListingWritten(MenuState& s, int item) { s.SetEnabled(MenuKey("mnuDesignPrnItem", item), true); }
 
 void ApplyDesignListingDeleted(MenuState& s, int item) { s.SetEnabled(MenuKey("mnuDesignPrnItem", item), false); }
-
-void ApplyListingDeleted(MenuState& s)
-{
-    s.SetEnabled(AnalysisItemKey(1), true);
-    for (int i = 2; i <= 4; ++i) s.SetEnabled(AnalysisItemKey(i), false);
-    s.SetVisible("mnuDesign", false);
-    s.SetVisible("mnuView", false);
-}
 
 void ApplyAnalysisGone(MenuState& s)
 {

@@ -35,8 +35,11 @@ private:
 };
 
 // What the input-item panel finds when it loads.
+// The listing and the files of the analysis work folder count only while
+// they are the results of the model as it is now (core::ResultsAreCurrent):
+// otherwise the panel finds what it finds for a model never analysed.
 struct PanelLoadFacts {
-    bool listingExists = false;   // DataRoot & ProjectFolder & base name & ".out"
+    bool listingExists = false;   // DataRoot & ProjectFolder & base name & ".out", of the model as it is
     bool dsns = false;            // AnalysisWorkFolder & "DSNS"
     bool dsnrc = false;           // AnalysisWorkFolder & "DSNRC"
     bool ft031 = false;           // AnalysisWorkFolder & "FT031"
@@ -50,8 +53,8 @@ struct PanelLoadFacts {
 bool IsTableItemCaption(const std::string& caption);
 
 // Looks at the files and the current model as the panel's load does; when
-// the listing exists it loads the displacement results, then the stress
-// results, for drawing.
+// the results are current it loads the displacement results, then the stress
+// results, for drawing, and otherwise empties the result arrays.
 PanelLoadFacts ReadPanelLoadFacts();
 
 // The changes, one per cause.
@@ -85,8 +88,6 @@ void ApplyDesignDialogsRunning(MenuState& s, bool running);
 // Design listing print items: 1 steel, 2 reinforced concrete.
 void ApplyDesignListingWritten(MenuState& s, int item);
 void ApplyDesignListingDeleted(MenuState& s, int item);
-// The element form deleted the model's analysis listing.
-void ApplyListingDeleted(MenuState& s);
 // The open model's analysis is gone with its project: the result, design
 // and view commands are those of a model never analysed.
 void ApplyAnalysisGone(MenuState& s);

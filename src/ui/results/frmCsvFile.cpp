@@ -14,6 +14,7 @@
 
 #include "core/model.h"
 #include "core/paths.h"
+#include "core/result_set.h"
 #include "platform/qt/focus.h"
 #include "platform/qt/guarded.h"
 #include "platform/qt/placement.h"
@@ -124,6 +125,12 @@ void frmCsvFile::CmndSelect_Click(int index)
 
 void frmCsvFile::OK_Click()
 {
+    // Only the results of the model as it is now are written out.
+    if (!korvel::core::ResultsAreCurrent()) {
+        korvel::ui::MsgBox(korvel::core::ResultsNotCurrentText, korvel::ui::Buttons::Ok, windowTitle().toStdString(),
+                           korvel::ui::Icon::Warning);
+        return;
+    }
     korvel::results::CsvRequest request;
     request.Folder = Label2->text().toStdString();
     request.BaseName = Text1->text().toStdString();

@@ -699,21 +699,30 @@ TEST_F(SteelLookups, ChannelFallbackIsTheLargerRootOfItsQuadratic)
     EXPECT_FALSE(problem.empty());
 }
 
-TEST_F(SteelLookups, AnAddedHShapeIsFoundUntilTheTablesAreCleared)
+TEST_F(SteelLookups, ABuiltUpHShapeIsFoundAmongItsOwnRowsAndNeverInTheSharedTable)
 {
     ShapeProps p;
     std::int16_t r1 = 0, r2 = 0;
     ASSERT_FALSE(FindSteelShape("H", 400, 200, 8, 13, p, 1.0, r1, r2));
+    const int sharedRows = HShapeCount;
+    const std::size_t sharedSize = HShapeTable.size();
     ShapeProps added;
     added.A = 83.37;
     added.Ix = 23460;
-    AddHShape(400, 200, 8, 13, 12.5, added, 1.0);
-    EXPECT_EQ(HShapeTable[HShapeCount].Name, "H-400x200x8x13");
-    EXPECT_EQ(HShapeTable[HShapeCount].R1, 12);
-    ASSERT_TRUE(FindSteelShape("H", 400, 200, 8, 13, p, 1.0, r1, r2));
+    const std::vector<SteelShapeRec> own{BuiltUpHShape(400, 200, 8, 13, 12.5, added, 1.0)};
+    EXPECT_EQ(own[0].Name, "H-400x200x8x13");
+    EXPECT_EQ(own[0].R1, 12);
+    ASSERT_TRUE(FindHShapeIn(own, 400, 200, 8, 13, p, 1.0, r1));
     EXPECT_DOUBLE_EQ(p.A, 83.37);
     EXPECT_EQ(r1, 12);
-    ClearSectionTables();
+    // In metre units, as the table's rows are given.
+    ASSERT_TRUE(FindHShapeIn(own, 0.4, 0.2, 0.008, 0.013, p, 1000, r1));
+    EXPECT_DOUBLE_EQ(p.A, 83.37 / 1e4);
+    EXPECT_DOUBLE_EQ(p.Ix, 23460 / 1e8);
+    EXPECT_FALSE(FindHShapeIn(own, 400, 200, 9, 13, p, 1.0, r1));
+    // The shared table knows nothing of it.
+    EXPECT_EQ(HShapeCount, sharedRows);
+    EXPECT_EQ(HShapeTable.size(), sharedSize);
     EXPECT_FALSE(FindSteelShape("H", 400, 200, 8, 13, p, 1.0, r1, r2));
 }
 

@@ -89,7 +89,7 @@ TEST_F(Fb, H2005ByRangeOfLambdaB) {
     BendingStressInput in = HBeam();
     in.C = 2.092;
     in.plb = 0.69;
-    BendingStress r = AllowableBendingStress(in);
+    BendingStress r = AllowableBendingStress(in, SteelRunSections{});
     ASSERT_TRUE(r.set);
     EXPECT_NEAR(r.fb, 2.241, 0.0005);
     EXPECT_EQ(r.text, "fb = 2.400/1.606*1.5 = 2.241");
@@ -113,7 +113,7 @@ TEST_F(Fb, H2005ByRangeOfLambdaB) {
         in = HBeam();
         in.C = CForLambdaB(in, c.lambdaB);
         in.plb = c.plb;
-        r = AllowableBendingStress(in);
+        r = AllowableBendingStress(in, SteelRunSections{});
         EXPECT_NEAR(r.fb, c.fb, 1e-9) << c.text;
         EXPECT_EQ(r.text, c.text);
     }
@@ -121,23 +121,23 @@ TEST_F(Fb, H2005ByRangeOfLambdaB) {
     in = HBeam();
     in.C = CForLambdaB(in, 1 / std::sqrt(0.6));
     in.plb = 0.6;
-    EXPECT_NEAR(AllowableBendingStress(in).fb, 0.6 * 2.4 / (1.5 + 2.0 / 3) * 1.5, 1e-9);
+    EXPECT_NEAR(AllowableBendingStress(in, SteelRunSections{}).fb, 0.6 * 2.4 / (1.5 + 2.0 / 3) * 1.5, 1e-9);
 }
 
 TEST_F(Fb, WeakAxisAndClosedTypes) {
     BendingStressInput in = HBeam();
     for (int NN : {4, 7, 9}) {
         in.NN = NN;
-        const BendingStress r = AllowableBendingStress(in);
+        const BendingStress r = AllowableBendingStress(in, SteelRunSections{});
         EXPECT_TRUE(r.set);
         EXPECT_FALSE(r.textSet);
         EXPECT_DOUBLE_EQ(r.fb, 2.4);
     }
     for (int NN : {2, 3, 5, 0, 10}) {
         in.NN = NN;
-        EXPECT_FALSE(AllowableBendingStress(in).set) << NN;
+        EXPECT_FALSE(AllowableBendingStress(in, SteelRunSections{}).set) << NN;
         in.StdYear = 0;
-        EXPECT_FALSE(AllowableBendingStress(in).set) << NN;
+        EXPECT_FALSE(AllowableBendingStress(in, SteelRunSections{}).set) << NN;
         in.StdYear = 2005;
     }
 }
@@ -150,7 +150,7 @@ TEST_F(Fb, ChannelMissingFromTheTableTakesTheFormulaInCentimetres) {
     in.XC = 7.5;
     in.XD = 11;
     in.Lb = 3;
-    const BendingStress formula = AllowableBendingStress(in);
+    const BendingStress formula = AllowableBendingStress(in, SteelRunSections{});
     // The same channel listed with the formula's values in cm units.
     const core::ShapeProps mm = core::ChannelSectionProperties(200, 80, 7.5, 11);
     core::SteelShapeRec row;
@@ -164,7 +164,7 @@ TEST_F(Fb, ChannelMissingFromTheTableTakesTheFormulaInCentimetres) {
     row.Zy = mm.Zy / 1e3;
     core::LookupChannelShape(200, 80, 7.5, 11, row.Cy, 1.0);
     steeltest::EmptySectionTables::Add(core::ChannelShapeTable, core::ChannelShapeCount, row);
-    const BendingStress listed = AllowableBendingStress(in);
+    const BendingStress listed = AllowableBendingStress(in, SteelRunSections{});
     EXPECT_NEAR(formula.fb, listed.fb, 1e-9);
     EXPECT_EQ(formula.text, listed.text);
     EXPECT_GT(formula.fb, 0.5);
@@ -178,7 +178,7 @@ TEST_F(Fb, OlderRulesNineHundredAndSlendernessFormulas) {
     in.Lb = 3;
     in.iT = 5;
     // fb1 = 900/(300·40/(20·1.6))·1.5 = 3.6 > F; fb2 = (1 - 0.4·3600/14393)·2.4 = 2.16.
-    BendingStress r = AllowableBendingStress(in);
+    BendingStress r = AllowableBendingStress(in, SteelRunSections{});
     EXPECT_DOUBLE_EQ(r.fb, 2.4);
     EXPECT_EQ(r.text, "fb = 900*20.000*1.600/(300.000*40.000)*1.5 = 3.600");
     // A long segment: fb1 = 900/(1000·40/32)·1.5 = 1.08; fb2 = (1 - 0.4·(1000/5.26)²/(2·119.97²))·2.4.
@@ -187,18 +187,18 @@ TEST_F(Fb, OlderRulesNineHundredAndSlendernessFormulas) {
     in.C = 2;
     const double q = 1000 / 5.26;
     const double fb2 = (1 - 0.4 * q * q / (2 * 119.97 * 119.97)) * 2.4;
-    r = AllowableBendingStress(in);
+    r = AllowableBendingStress(in, SteelRunSections{});
     EXPECT_NEAR(r.fb, fb2, 1e-12);
     EXPECT_EQ(r.text, "fb = {1-0.4*(1000.000/5.260)^2/(2.000*119.970^2)}*2.400 = 1.195");
     // Weak-axis types take the same formulas.
     in.NN = 4;
-    EXPECT_NEAR(AllowableBendingStress(in).fb, fb2, 1e-12);
+    EXPECT_NEAR(AllowableBendingStress(in, SteelRunSections{}).fb, fb2, 1e-12);
     // In kN the 900 is written as a whole number.
     OutputUnits kN(1, 0);
     in.Lb = 3;
     in.C = 1;
     in.iT = 5;
-    EXPECT_EQ(AllowableBendingStress(in).text, "fb = 8826*20.000*1.600/(300.000*40.000)*1.5 = 35.304");
+    EXPECT_EQ(AllowableBendingStress(in, SteelRunSections{}).text, "fb = 8826*20.000*1.600/(300.000*40.000)*1.5 = 35.304");
 }
 
 TEST_F(Fb, OlderRulesForAnglesTakeTheThicknessNotTheFilletRadius) {
@@ -228,7 +228,7 @@ TEST_F(Fb, OlderRulesForAnglesTakeTheThicknessNotTheFilletRadius) {
         in.Lambda = 119.97;
         in.Be = 65;
         in.iT = 1.81;
-        const BendingStress r = AllowableBendingStress(in);
+        const BendingStress r = AllowableBendingStress(in, SteelRunSections{});
         EXPECT_NEAR(r.fb, c.fb, 1e-12) << c.r1 << " " << c.Lb;
         EXPECT_EQ(r.text, c.text);
     }
@@ -242,7 +242,7 @@ TEST_F(Fb, ShapeThatCannotBeFormedEndsTheMemberWithMeZero) {
     in.XC = 10;
     in.XD = 0;
     try {
-        AllowableBendingStress(in);
+        AllowableBendingStress(in, SteelRunSections{});
         FAIL() << "no fault";
     } catch (const SteelCheckFault& e) {
         EXPECT_STREQ(e.what(), "Me = 0");
@@ -250,7 +250,7 @@ TEST_F(Fb, ShapeThatCannotBeFormedEndsTheMemberWithMeZero) {
     // A segment of no length is refused as well.
     in = HBeam();
     in.Lb = 0;
-    EXPECT_THROW(AllowableBendingStress(in), SteelCheckFault);
+    EXPECT_THROW(AllowableBendingStress(in, SteelRunSections{}), SteelCheckFault);
     in.StdYear = 0;
-    EXPECT_THROW(AllowableBendingStress(in), SteelCheckFault);
+    EXPECT_THROW(AllowableBendingStress(in, SteelRunSections{}), SteelCheckFault);
 }

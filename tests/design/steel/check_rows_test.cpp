@@ -76,16 +76,12 @@ void SetForce(SteelMemberCheck& c, int k, double v) {
 class CheckRows : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_year = SteelStdYear;
-        SteelStdYear = 0;
         m_system = core::OutputUnitSystem;
         core::OutputUnitSystem = 0;
     }
     void TearDown() override {
-        SteelStdYear = m_year;
         core::OutputUnitSystem = m_system;
     }
-    std::int32_t m_year = 0;
     std::int16_t m_system = 0;
 };
 
@@ -214,9 +210,7 @@ TEST_F(CheckRows, TextsOfEveryPositionStayInTheStore) {
     EXPECT_GT(c.CaseTexts.CaseTextCount(1), afterLeft);
     EXPECT_NE(c.CaseTexts.CaseText(1, 1).find("300.000/100.0=3.000"), std::string::npos);
     // The right end's block still lists the left end's texts under all-case print.
-    const std::int16_t saved = SteelAllCasePrint;
-    SteelAllCasePrint = -1;
+    c.AllCasePrint = -1;
     const std::vector<std::string> lines = SteelResultLines(PositionResult(c, 3));
-    SteelAllCasePrint = saved;
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.CaseTexts.CaseText(1, 1)), lines.end());
 }

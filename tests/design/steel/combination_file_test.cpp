@@ -14,6 +14,7 @@
 #include "design/steel/steel_records.h"
 #include "platform/ui_port.h"
 #include "support/file_bytes.h"
+#include "steel_test_support.h"
 
 using namespace korvel;
 using namespace korvel::steel;
@@ -33,12 +34,12 @@ protected:
         m_savedCases = core::CurrentModel.LoadCaseCount;
         core::AnalysisWorkFolder = m_folder.string() + "/";
         core::CurrentModel.LoadCaseCount = 2;
-        SteelCond = SteelCondRec{};
+        steeltest::TestSteel.SteelCond = SteelCondRec{};
     }
     void TearDown() override {
         core::AnalysisWorkFolder = m_savedFolder;
         core::CurrentModel.LoadCaseCount = m_savedCases;
-        SteelCond = SteelCondRec{};
+        steeltest::TestSteel.SteelCond = SteelCondRec{};
         fs::remove_all(m_folder);
     }
     fs::path File() const { return m_folder / "DSN.S1"; }
@@ -46,19 +47,19 @@ protected:
     std::string Get() const { return korvel::testsupport::ReadBytes(File()); }
     // Something that is not the defaults, so that a reset shows.
     static void Scribble() {
-        SteelCond.SizeFor(7, 5);
-        SteelCond.Factor.At(1, 1) = 9;
-        SteelCond.FaceFlag[1] = 1;
+        steeltest::TestSteel.SteelCond.SizeFor(7, 5);
+        steeltest::TestSteel.SteelCond.Factor.At(1, 1) = 9;
+        steeltest::TestSteel.SteelCond.FaceFlag[1] = 1;
     }
     static void ExpectDefaults(int nLoad) {
-        EXPECT_EQ(SteelCond.NLoad, nLoad);
-        EXPECT_EQ(SteelCond.NEND, 1);
-        ASSERT_EQ(SteelCond.FaceFlag.size(), static_cast<std::size_t>(nLoad) + 1);
-        for (auto f : SteelCond.FaceFlag) EXPECT_EQ(f, 0);
-        ASSERT_EQ(SteelCond.Factor.Rows(), 2u);
-        ASSERT_EQ(SteelCond.Factor.Cols(), static_cast<std::size_t>(nLoad) + 1);
+        EXPECT_EQ(steeltest::TestSteel.SteelCond.NLoad, nLoad);
+        EXPECT_EQ(steeltest::TestSteel.SteelCond.NEND, 1);
+        ASSERT_EQ(steeltest::TestSteel.SteelCond.FaceFlag.size(), static_cast<std::size_t>(nLoad) + 1);
+        for (auto f : steeltest::TestSteel.SteelCond.FaceFlag) EXPECT_EQ(f, 0);
+        ASSERT_EQ(steeltest::TestSteel.SteelCond.Factor.Rows(), 2u);
+        ASSERT_EQ(steeltest::TestSteel.SteelCond.Factor.Cols(), static_cast<std::size_t>(nLoad) + 1);
         for (std::size_t j = 0; j < 2; ++j)
-            for (std::size_t i = 0; i <= static_cast<std::size_t>(nLoad); ++i) EXPECT_EQ(SteelCond.Factor.At(j, i), 0.0);
+            for (std::size_t i = 0; i <= static_cast<std::size_t>(nLoad); ++i) EXPECT_EQ(steeltest::TestSteel.SteelCond.Factor.At(j, i), 0.0);
     }
     fs::path m_folder;
     std::string m_savedFolder;
@@ -74,49 +75,49 @@ const std::string kExample = "00002\r\n 2 \r\n 2 \r\n 1 \r\n 0 \r\n 1 \r\n 1 \r\
 
 TEST_F(SteelCombinationFile, WritesTheExampleByteForByteAndReadsItBack)
 {
-    SteelCond.SizeFor(2, 2);
-    SteelCond.FaceFlag[1] = 1;
-    SteelCond.Factor.At(1, 1) = 1.0;
-    SteelCond.Factor.At(1, 2) = 1.0;
-    SteelCond.Factor.At(2, 1) = 1.0;
-    SteelCond.Factor.At(2, 2) = -0.5;
-    WriteSteelCombinations();
+    steeltest::TestSteel.SteelCond.SizeFor(2, 2);
+    steeltest::TestSteel.SteelCond.FaceFlag[1] = 1;
+    steeltest::TestSteel.SteelCond.Factor.At(1, 1) = 1.0;
+    steeltest::TestSteel.SteelCond.Factor.At(1, 2) = 1.0;
+    steeltest::TestSteel.SteelCond.Factor.At(2, 1) = 1.0;
+    steeltest::TestSteel.SteelCond.Factor.At(2, 2) = -0.5;
+    WriteSteelCombinations(steeltest::TestSteel.SteelCond);
     EXPECT_EQ(Get(), kExample);
 
     Scribble();
     ui::ScriptedUiPort port;
-    LoadSteelCombinations();
+    LoadSteelCombinations(steeltest::TestSteel.SteelCond);
     EXPECT_TRUE(port.messages.empty());
-    EXPECT_EQ(SteelCond.NLoad, 2);
-    EXPECT_EQ(SteelCond.NEND, 2);
-    EXPECT_EQ(SteelCond.FaceFlag[1], 1);
-    EXPECT_EQ(SteelCond.FaceFlag[2], 0);
-    EXPECT_EQ(SteelCond.Factor.At(1, 1), 1.0);
-    EXPECT_EQ(SteelCond.Factor.At(2, 1), 1.0);
-    EXPECT_EQ(SteelCond.Factor.At(1, 2), 1.0);
-    EXPECT_EQ(SteelCond.Factor.At(2, 2), -0.5);
+    EXPECT_EQ(steeltest::TestSteel.SteelCond.NLoad, 2);
+    EXPECT_EQ(steeltest::TestSteel.SteelCond.NEND, 2);
+    EXPECT_EQ(steeltest::TestSteel.SteelCond.FaceFlag[1], 1);
+    EXPECT_EQ(steeltest::TestSteel.SteelCond.FaceFlag[2], 0);
+    EXPECT_EQ(steeltest::TestSteel.SteelCond.Factor.At(1, 1), 1.0);
+    EXPECT_EQ(steeltest::TestSteel.SteelCond.Factor.At(2, 1), 1.0);
+    EXPECT_EQ(steeltest::TestSteel.SteelCond.Factor.At(1, 2), 1.0);
+    EXPECT_EQ(steeltest::TestSteel.SteelCond.Factor.At(2, 2), -0.5);
     EXPECT_EQ(Get(), kExample);
 }
 
 TEST_F(SteelCombinationFile, KeepsOtherConditionsWhenReading)
 {
     Put(kExample);
-    SteelCond.IWELD = 2;
-    SteelCond.SCARAP = 0.7;
-    LoadSteelCombinations();
-    EXPECT_EQ(SteelCond.IWELD, 2);
-    EXPECT_EQ(SteelCond.SCARAP, 0.7);
+    steeltest::TestSteel.SteelCond.IWELD = 2;
+    steeltest::TestSteel.SteelCond.SCARAP = 0.7;
+    LoadSteelCombinations(steeltest::TestSteel.SteelCond);
+    EXPECT_EQ(steeltest::TestSteel.SteelCond.IWELD, 2);
+    EXPECT_EQ(steeltest::TestSteel.SteelCond.SCARAP, 0.7);
 }
 
 TEST_F(SteelCombinationFile, ReadsShortNumberForms)
 {
     Put("00002\r\n 2 \r\n 2 \r\n 0 \r\n 1 \r\n .5 \r\n-.25 \r\n 1E-05 \r\n 1.5 \r\n");
-    LoadSteelCombinations();
-    EXPECT_EQ(SteelCond.FaceFlag[2], 1);
-    EXPECT_EQ(SteelCond.Factor.At(1, 1), 0.5);
-    EXPECT_EQ(SteelCond.Factor.At(2, 1), -0.25);
-    EXPECT_EQ(SteelCond.Factor.At(1, 2), 0.00001);
-    EXPECT_EQ(SteelCond.Factor.At(2, 2), 1.5);
+    LoadSteelCombinations(steeltest::TestSteel.SteelCond);
+    EXPECT_EQ(steeltest::TestSteel.SteelCond.FaceFlag[2], 1);
+    EXPECT_EQ(steeltest::TestSteel.SteelCond.Factor.At(1, 1), 0.5);
+    EXPECT_EQ(steeltest::TestSteel.SteelCond.Factor.At(2, 1), -0.25);
+    EXPECT_EQ(steeltest::TestSteel.SteelCond.Factor.At(1, 2), 0.00001);
+    EXPECT_EQ(steeltest::TestSteel.SteelCond.Factor.At(2, 2), 1.5);
 }
 
 TEST_F(SteelCombinationFile, SilentReaderCases)
@@ -150,15 +151,15 @@ TEST_F(SteelCombinationFile, SilentReaderCases)
         core::CurrentModel.LoadCaseCount = c.modelCases;
         Scribble();
         ui::ScriptedUiPort port;  // no message may come
-        LoadSteelCombinations();
+        LoadSteelCombinations(steeltest::TestSteel.SteelCond);
         EXPECT_TRUE(port.messages.empty());
         EXPECT_EQ(fs::exists(File()), c.kept);
         if (c.kept) { EXPECT_EQ(Get(), c.file); }
         if (c.nEnd < 0) {
             ExpectDefaults(c.modelCases);
         } else {
-            EXPECT_EQ(SteelCond.NEND, c.nEnd);
-            EXPECT_EQ(SteelCond.NLoad, c.modelCases);
+            EXPECT_EQ(steeltest::TestSteel.SteelCond.NEND, c.nEnd);
+            EXPECT_EQ(steeltest::TestSteel.SteelCond.NLoad, c.modelCases);
         }
     }
 }
@@ -188,7 +189,7 @@ TEST_F(SteelCombinationFile, ReportsReadErrorsAndKeepsTheFile)
         Scribble();
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok);
-        LoadSteelCombinations();
+        LoadSteelCombinations(steeltest::TestSteel.SteelCond);
         ASSERT_EQ(port.messages.size(), 1u);
         EXPECT_EQ(port.messages[0].text, c.message);
         EXPECT_EQ(port.messages[0].title, "エラー");
@@ -202,7 +203,7 @@ TEST_F(SteelCombinationFile, DefaultsFollowTheModel)
 {
     core::CurrentModel.LoadCaseCount = 3;
     Scribble();
-    SetDefaultSteelCombinations();
+    SetDefaultSteelCombinations(steeltest::TestSteel.SteelCond);
     ExpectDefaults(3);
     EXPECT_FALSE(fs::exists(File()));
 }

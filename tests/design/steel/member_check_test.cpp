@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/model.h"
+#include "core/sections/steel_shapes.h"
 #include "design/common/listing_file.h"
 #include "design/steel/member_check.h"
 #include "design/steel/steel_records.h"
@@ -105,10 +106,11 @@ protected:
         core::CurrentModel.UnitFactor = m_factor;
         SetPositionStep(nullptr);
     }
+    SteelRunSections m_sections;
     std::string Listing() const { return (m_dir.path / "DSNS").string(); }
     std::string Run(const SteelCondRec& cond, const SteelMemberRec& m) {
         std::filesystem::remove(Listing());
-        CheckSteelMember(Listing(), cond, m, 1);
+        CheckSteelMember(Listing(), cond, m, 1, steeltest::TestSteel.SteelRatio, m_sections);
         return steeltest::ReadBytes(Listing());
     }
     // Each case changes the base member: either its error block alone, or
@@ -213,7 +215,7 @@ TEST_F(MemberCheck, SmallAngleWithTheUsualScallopIsDesigned) {
     SetH(m, 1, 65, 65, 6, 8.5, 4);
     const double forces[11] = {0, 0, 0, 0, -5, 0, 0, 0, 0, 0, 5};
     for (std::size_t k = 1; k <= 10; ++k) m.Forces.At(1, k) = forces[k];
-    SteelRatio.Resize(4, 2, -1);
+    steeltest::TestSteel.SteelRatio.Resize(4, 2, -1);
     const std::string bytes = Run(Conditions(), m);
     // No error block, and no primed values in the listing.
     EXPECT_EQ(bytes.find("\x95\x94\x8D\xDE\x94\xD4\x8D\x86"), std::string::npos);  // 部材番号
@@ -232,8 +234,8 @@ TEST_F(MemberCheck, SmallAngleWithTheUsualScallopIsDesigned) {
     EXPECT_NEAR(lambda, 75.758, 5e-4);
     EXPECT_NEAR(Lambda, 119.97, 5e-3);
     EXPECT_NEAR(ratio, 0.38766, 5e-6);
-    EXPECT_NEAR(SteelRatio.At(1, 1), ratio, 1e-9);
-    SteelRatio.Resize(0, 0);
+    EXPECT_NEAR(steeltest::TestSteel.SteelRatio.At(1, 1), ratio, 1e-9);
+    steeltest::TestSteel.SteelRatio.Resize(0, 0);
 }
 
 TEST_F(MemberCheck, SectionPositionsCopiedRoundedAndExchanged) {
@@ -400,19 +402,30 @@ TEST_F(MemberCheck, MaterialConstantsByInputUnits) {
 
 TEST_F(MemberCheck, MissingHShapeIsAddedOnceAndFoundByTheNextMember) {
     const SteelCondRec cond = Conditions();
+    const int sharedRows = core::HShapeCount;
+    const std::size_t sharedSize = core::HShapeTable.size();
     SteelMemberRec m = HBeam();
     Run(cond, m);
-    ASSERT_EQ(core::HShapeCount, 1);
-    EXPECT_EQ(core::HShapeTable[1].Name, "H-400x200x8x13");
-    EXPECT_NEAR(core::HShapeTable[1].A, 84.12, 0.005);  // in cm²
+    const std::vector<core::SteelShapeRec>& built = m_sections.BuiltUp();
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0].Name, "H-400x200x8x13");
+    EXPECT_NEAR(built[0].A, 84.12, 0.005);  // in cm²
+    core::ShapeProps props;
+    ASSERT_TRUE(m_sections.Find("H", 400, 200, 8, 13, props));
+    EXPECT_NEAR(props.A, 84.12, 0.005);
     m.ElemNo = 13;
     Run(cond, m);
-    EXPECT_EQ(core::HShapeCount, 1);
+    EXPECT_EQ(built.size(), 1u);
     // Three positions of different sections add three rows.
     SetH(m, 2, 300, 150, 6.5, 9, 13);
     SetH(m, 3, 500, 200, 10, 16, 20);
     Run(cond, m);
-    EXPECT_EQ(core::HShapeCount, 3);
+    EXPECT_EQ(built.size(), 3u);
+    // The shared table, which the analysis reads, never holds them.
+    EXPECT_EQ(core::HShapeCount, sharedRows);
+    EXPECT_EQ(core::HShapeTable.size(), sharedSize);
+    std::int16_t r1 = 0, r2 = 0;
+    EXPECT_FALSE(core::FindSteelShape("H", 400, 200, 8, 13, props, 1.0, r1, r2));
 }
 
 TEST_F(MemberCheck, ThreePositionBeamVisitsEachPositionThenWritesItsForceTable) {
@@ -454,9 +467,9 @@ TEST_F(MemberCheck, UnusableSectionsEndTheMemberWithOneBlock) {
         SteelMemberRec m = PipeColumn();
         c.change(m);
         std::filesystem::remove(Listing());
-        CheckSteelMember(Listing(), Conditions(), m, 1);
+        CheckSteelMember(Listing(), Conditions(), m, 1, steeltest::TestSteel.SteelRatio, m_sections);
         // The next member is checked as usual.
-        CheckSteelMember(Listing(), Conditions(), PipeColumn(), 2);
+        CheckSteelMember(Listing(), Conditions(), PipeColumn(), 2, steeltest::TestSteel.SteelRatio, m_sections);
         const std::string bytes = steeltest::ReadBytes(Listing());
         const std::string block = steeltest::Cp932Lines(Block(5, c.message, c.detail));
         EXPECT_EQ(bytes.rfind(block, 0), 0u) << c.what;
@@ -518,23 +531,23 @@ TEST_F(MemberCheck, FaultsOfLaterStepsEndTheMemberWithANumericErrorBlock) {
 TEST_F(MemberCheck, AListingThatCannotBeWrittenReachesTheRun) {
     const std::string path = (m_dir.path / "missing" / "DSNS").string();
     try {
-        CheckSteelMember(path, Conditions(), PipeColumn(), 1);
+        CheckSteelMember(path, Conditions(), PipeColumn(), 1, steeltest::TestSteel.SteelRatio, m_sections);
         FAIL() << "no error";
     } catch (const korvel::KorvelError& e) {
         EXPECT_EQ(e.Number(), korvel::design::FileErrorNumber);
     }
     SteelMemberRec bad = PipeColumn();
     bad.ZL = 0;
-    EXPECT_THROW(CheckSteelMember(path, Conditions(), bad, 1), korvel::KorvelError);
+    EXPECT_THROW(CheckSteelMember(path, Conditions(), bad, 1, steeltest::TestSteel.SteelRatio, m_sections), korvel::KorvelError);
 }
 
 TEST_F(MemberCheck, ModuleValuesAreSetAndTheRunIsBound) {
     SteelCondRec cond = Conditions();
     cond.StdYear = 2000;
     cond.AllCasePrint = -1;
-    Run(cond, PipeColumn());
-    EXPECT_EQ(SteelStdYear, 2000);
-    EXPECT_EQ(SteelAllCasePrint, -1);
+    const SteelMemberCheck check = CopyMemberInputs(Listing(), cond, PipeColumn(), 1);
+    EXPECT_EQ(check.StdYear, 2000);
+    EXPECT_EQ(check.AllCasePrint, -1);
     BindCheckSteelMember(nullptr);
     BindSteelMemberCheck();
     EXPECT_TRUE(CheckSteelMemberBound());

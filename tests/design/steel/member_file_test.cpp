@@ -157,9 +157,9 @@ protected:
     int Read(bool v4, int& count, std::vector<SteelMemberRec>& records) {
         try {
             if (v4)
-                ReadMemberListV4(MemberFilePath(), count, records);
+                ReadMemberListV4(MemberFilePath(), count, records, steeltest::TestSteel.SteelCond.NLoad);
             else
-                ReadMemberListV3(MemberFilePath(), count, records);
+                ReadMemberListV3(MemberFilePath(), count, records, steeltest::TestSteel.SteelCond.NLoad);
         } catch (const korvel::KorvelError& e) {
             return e.Number();
         }
@@ -168,10 +168,10 @@ protected:
 };
 
 TEST_F(MemberFile, WriterWritesTheHandTypedFileByteForByteAndTheReaderGivesEveryFieldBack) {
-    SteelCond.SizeFor(2, 1);
+    steeltest::TestSteel.SteelCond.SizeFor(2, 1);
     core::CurrentModel.ElementCount = 2;
-    SteelMembers = GoldenRecords();
-    WriteMemberList();
+    steeltest::TestSteel.SteelMembers = GoldenRecords();
+    WriteMemberList(steeltest::TestSteel);
     EXPECT_EQ(steeltest::ReadBytes(File("DSN.S3")), steeltest::Cp932Lines(GoldenLines));
     EXPECT_EQ(GoldenLines.size(), 2u + 2u * 50u);
 
@@ -188,21 +188,21 @@ TEST_F(MemberFile, WriterWritesTheHandTypedFileByteForByteAndTheReaderGivesEvery
 }
 
 TEST_F(MemberFile, TenMembersWithThreeLoadCasesMake532Lines) {
-    SteelCond.SizeFor(3, 1);
+    steeltest::TestSteel.SteelCond.SizeFor(3, 1);
     core::CurrentModel.ElementCount = 10;
-    SteelMembers.assign(11, SteelMemberRec{});
-    for (int e = 1; e <= 10; ++e) SteelMembers[e].SizeFor(3);
-    EXPECT_EQ(MemberFileLines().size(), 532u);
+    steeltest::TestSteel.SteelMembers.assign(11, SteelMemberRec{});
+    for (int e = 1; e <= 10; ++e) steeltest::TestSteel.SteelMembers[e].SizeFor(3);
+    EXPECT_EQ(MemberFileLines(steeltest::TestSteel).size(), 532u);
 }
 
 TEST_F(MemberFile, AFailedWriteKeepsTheOldFileAndIsReported) {
-    SteelCond.SizeFor(2, 1);
+    steeltest::TestSteel.SteelCond.SizeFor(2, 1);
     core::CurrentModel.ElementCount = 2;
-    SteelMembers = GoldenRecords();
+    steeltest::TestSteel.SteelMembers = GoldenRecords();
     WriteLines("DSN.S3", {"old"});
     korvel::textfile::testing::FailNextWrites(1);
     try {
-        WriteMemberList();
+        WriteMemberList(steeltest::TestSteel);
         ADD_FAILURE() << "the failed write was not reported";
     } catch (const korvel::KorvelError& e) {
         EXPECT_EQ(e.Number(), 75);
@@ -212,7 +212,7 @@ TEST_F(MemberFile, AFailedWriteKeepsTheOldFileAndIsReported) {
 }
 
 TEST_F(MemberFile, ReadersTakeTheFieldsOfTheirFormat) {
-    SteelCond.SizeFor(2, 1);
+    steeltest::TestSteel.SteelCond.SizeFor(2, 1);
     struct Case {
         const char* format;
         bool v4;
@@ -246,7 +246,7 @@ TEST_F(MemberFile, ReadersTakeTheFieldsOfTheirFormat) {
 }
 
 TEST_F(MemberFile, ABlockOfAnotherLoadCaseCountIsSkippedAndLeavesZeros) {
-    SteelCond.SizeFor(3, 1);
+    steeltest::TestSteel.SteelCond.SizeFor(3, 1);
     WriteLines("DSN.S3", FileOf("00004", " 2 ", {Block(5, 4, 4), Block(7, 4, 3)}));
     int count = 2;
     std::vector<SteelMemberRec> r;
@@ -264,7 +264,7 @@ TEST_F(MemberFile, ABlockOfAnotherLoadCaseCountIsSkippedAndLeavesZeros) {
 }
 
 TEST_F(MemberFile, FValuesAreCorrectedForTheOutputUnits) {
-    SteelCond.SizeFor(1, 1);
+    steeltest::TestSteel.SteelCond.SizeFor(1, 1);
     struct Case {
         std::int16_t units;
         std::vector<std::string> stored;
@@ -288,7 +288,7 @@ TEST_F(MemberFile, FValuesAreCorrectedForTheOutputUnits) {
 }
 
 TEST_F(MemberFile, AFileEndingBetweenBlocksLeavesTheRestEmpty) {
-    SteelCond.SizeFor(2, 1);
+    steeltest::TestSteel.SteelCond.SizeFor(2, 1);
     WriteLines("DSN.S3", {"00003"});
     int count = 7;
     std::vector<SteelMemberRec> r;
@@ -312,7 +312,7 @@ TEST_F(MemberFile, AFileEndingBetweenBlocksLeavesTheRestEmpty) {
 }
 
 TEST_F(MemberFile, BadLinesEndTheReaderWithTheirErrorNumber) {
-    SteelCond.SizeFor(1, 1);
+    steeltest::TestSteel.SteelCond.SizeFor(1, 1);
     auto cut = Block(5, 4, 1);
     cut.resize(20);
     auto letters = Block(5, 4, 1);

@@ -290,18 +290,18 @@ class CombinedForcesListing : public ::testing::Test {
 protected:
     void SetUp() override {
         m_work = core::AnalysisWorkFolder;
-        m_cond = SteelCond;
-        m_members = SteelMembers;
+        m_cond = steeltest::TestSteel.SteelCond;
+        m_members = steeltest::TestSteel.SteelMembers;
         core::AnalysisWorkFolder = m_dir.Slash();
         core::OutputUnitSystem = 0;
         core::OutputSmallUnit = 0;
-        SteelCond = Conditions(2, {{1, 1}, {1, -1}});
-        SteelMembers.assign(1, SteelMemberRec{});
+        steeltest::TestSteel.SteelCond = Conditions(2, {{1, 1}, {1, -1}});
+        steeltest::TestSteel.SteelMembers.assign(1, SteelMemberRec{});
     }
     void TearDown() override {
         core::AnalysisWorkFolder = m_work;
-        SteelCond = m_cond;
-        SteelMembers = m_members;
+        steeltest::TestSteel.SteelCond = m_cond;
+        steeltest::TestSteel.SteelMembers = m_members;
     }
     std::filesystem::path Kumi() const { return m_dir.path / "KUMI"; }
     steeltest::TempFolder m_dir;
@@ -316,10 +316,10 @@ TEST_F(CombinedForcesListing, ReplacesKumiWithTheCombinationTableAndEveryMemberN
     SteelMemberRec skipped = JointBeam();
     skipped.ElemNo = 99;
     skipped.Skip = 1;
-    SteelMembers.push_back(skipped);
-    SteelMembers.push_back(JointBeam());
-    PrintSteelCombinedForces();
-    std::vector<std::string> expected = LoadCombinationLines(SteelCond, true);
+    steeltest::TestSteel.SteelMembers.push_back(skipped);
+    steeltest::TestSteel.SteelMembers.push_back(JointBeam());
+    PrintSteelCombinedForces(steeltest::TestSteel);
+    std::vector<std::string> expected = LoadCombinationLines(steeltest::TestSteel.SteelCond, true);
     expected.insert(expected.end(), JointBeamTable.begin(), JointBeamTable.end());
     EXPECT_EQ(steeltest::ReadBytes(Kumi()), steeltest::Cp932Lines(expected));
 }
@@ -327,9 +327,9 @@ TEST_F(CombinedForcesListing, ReplacesKumiWithTheCombinationTableAndEveryMemberN
 TEST_F(CombinedForcesListing, EveryRowSkippedLeavesTheCombinationTableAlone) {
     SteelMemberRec m = JointBeam();
     m.Skip = 1;
-    SteelMembers.push_back(m);
-    PrintSteelCombinedForces();
-    EXPECT_EQ(steeltest::ReadBytes(Kumi()), steeltest::Cp932Lines(LoadCombinationLines(SteelCond, true)));
+    steeltest::TestSteel.SteelMembers.push_back(m);
+    PrintSteelCombinedForces(steeltest::TestSteel);
+    EXPECT_EQ(steeltest::ReadBytes(Kumi()), steeltest::Cp932Lines(LoadCombinationLines(steeltest::TestSteel.SteelCond, true)));
 }
 
 // A force beyond reason: the member's error block takes the place of its
@@ -338,10 +338,10 @@ TEST_F(CombinedForcesListing, AForceBeyondReasonGivesTheErrorBlockInsteadOfTheTa
     SteelMemberRec huge = JointBeam();
     huge.ElemNo = 8;
     SetCase(huge, 2, {1e300});
-    SteelMembers.push_back(huge);
-    SteelMembers.push_back(JointBeam());
-    PrintSteelCombinedForces();
-    std::vector<std::string> expected = LoadCombinationLines(SteelCond, true);
+    steeltest::TestSteel.SteelMembers.push_back(huge);
+    steeltest::TestSteel.SteelMembers.push_back(JointBeam());
+    PrintSteelCombinedForces(steeltest::TestSteel);
+    std::vector<std::string> expected = LoadCombinationLines(steeltest::TestSteel.SteelCond, true);
     const std::string rule = " " + std::string(74, '#');
     expected.insert(expected.end(), {" ", rule, "   部材番号 8 の断面算定中にエラーが発生しました。",
                                      "   数値でないか、絶対値が100000以上です.", "   Mi CASE1 = 1E+300", rule, " "});
@@ -381,8 +381,8 @@ TEST(MemberForceTable, FirstForceBeyondTheLimitAsTheTableShowsIt) {
 TEST_F(CombinedForcesListing, JointRowsAreZeroForAMemberWithoutLength) {
     SteelMemberRec m = JointBeam();
     m.ZL = 0;
-    SteelMembers.push_back(m);
-    PrintSteelCombinedForces();
+    steeltest::TestSteel.SteelMembers.push_back(m);
+    PrintSteelCombinedForces(steeltest::TestSteel);
     const std::string bytes = steeltest::ReadBytes(Kumi());
     EXPECT_NE(bytes.find("jMi(t\xA5m)         0.000       0.000 \r\n"), std::string::npos);
     EXPECT_EQ(bytes.find("nan"), std::string::npos);

@@ -23,15 +23,15 @@ protected:
         korvel::core::AnalysisWorkFolder = m_dir.Slash();
         korvel::core::CurrentModel = korvel::core::AnalysisModelRec{};
         korvel::core::InvalidateLookupIndexes();
-        korvel::steel::SteelCond = korvel::steel::SteelCondRec{};
-        korvel::steel::SteelMembers.assign(1, korvel::steel::SteelMemberRec{});
+        steeltest::TestSteel.SteelCond = korvel::steel::SteelCondRec{};
+        steeltest::TestSteel.SteelMembers.assign(1, korvel::steel::SteelMemberRec{});
     }
     void TearDown() override {
         korvel::core::AnalysisWorkFolder = m_savedFolder;
         korvel::core::CurrentModel = m_savedModel;
         korvel::core::InvalidateLookupIndexes();
-        korvel::steel::SteelCond = korvel::steel::SteelCondRec{};
-        korvel::steel::SteelMembers.assign(1, korvel::steel::SteelMemberRec{});
+        steeltest::TestSteel.SteelCond = korvel::steel::SteelCondRec{};
+        steeltest::TestSteel.SteelMembers.assign(1, korvel::steel::SteelMemberRec{});
     }
     std::filesystem::path File(const std::string& name) const { return m_dir.path / name; }
     void WriteLines(const std::string& name, const std::vector<std::string>& lines) const {

@@ -10,6 +10,7 @@
 #include "design/steel/member_list.h"
 #include "member_list_support.h"
 #include "platform/ui_port.h"
+#include "platform/utility.h"
 #include "steel_test_tables.h"
 
 using namespace korvel::steel;
@@ -92,42 +93,41 @@ protected:
         AddElement(1, 1, 2, 6);
         AddElement(2, 2, 3, 6);
         AddElement(3, 3, 4, 6);
-        SteelCond.SizeFor(2, 1);
-        SteelCond.FCH = 2.4;
+        steeltest::TestSteel.SteelCond.SizeFor(2, 1);
+        steeltest::TestSteel.SteelCond.FCH = 2.4;
         NumberedFt031(42);
     }
-    bool IsDefault(int e) const { return SteelMembers.at(e).FCH == 2.4 && SteelMembers.at(e).XL == 6.0; }
-    bool IsStored(int e) const { return SteelMembers.at(e).FCH == 3.3; }
+    bool IsDefault(int e) const { return steeltest::TestSteel.SteelMembers.at(e).FCH == 2.4 && steeltest::TestSteel.SteelMembers.at(e).XL == 6.0; }
+    bool IsStored(int e) const { return steeltest::TestSteel.SteelMembers.at(e).FCH == 3.3; }
 
     Table2<double> resultForces;
-    double pi = 0;
 };
 
 TEST_F(MemberList, StoredRowsAreMatchedByElementNumberAndRefreshed) {
     ThreeBeams();
     MemberFile("00004", " 2 ", {Block(3), Block(1)});
-    LoadMemberList(resultForces, pi);
-    ASSERT_EQ(SteelMemberCount(), 3);
+    LoadMemberList(steeltest::TestSteel, resultForces);
+    ASSERT_EQ(SteelMemberCount(steeltest::TestSteel.SteelMembers), 3);
     EXPECT_TRUE(IsStored(1));
     EXPECT_TRUE(IsDefault(2));
     EXPECT_TRUE(IsStored(3));
-    EXPECT_EQ(SteelMembers[1].ElemNo, 1);
-    EXPECT_EQ(SteelMembers[3].ElemNo, 3);
-    EXPECT_EQ(SteelMembers[3].ZL, 6.0);
-    EXPECT_EQ(SteelMembers[3].XL, 9.0);
-    EXPECT_EQ(SteelMembers[3].AxialCorr[2], -8.0);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[1].ElemNo, 1);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[3].ElemNo, 3);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[3].ZL, 6.0);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[3].XL, 9.0);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[3].AxialCorr[2], -8.0);
     // Element 3 of load case 1 holds FT031 lines 15..21; its M(I) is value 3.
-    EXPECT_EQ(SteelMembers[3].Forces.At(1, 1), 17.0);
-    EXPECT_EQ(SteelMembers[3].Forces.At(1, 10), 15.0);
-    EXPECT_EQ(SteelMembers[3].Forces.At(1, 8), 0.0);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[3].Forces.At(1, 1), 17.0);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[3].Forces.At(1, 10), 15.0);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[3].Forces.At(1, 8), 0.0);
     EXPECT_TRUE(std::filesystem::exists(File("DSN.S3")));
 }
 
 TEST_F(MemberList, TheFirstOfTwoBlocksOfOneElementWins) {
     ThreeBeams();
     MemberFile("00004", " 2 ", {Block(2, " 4 "), Block(2, " 5 ")});
-    LoadMemberList(resultForces, pi);
-    EXPECT_EQ(SteelMembers[2].XL, 4.0);
+    LoadMemberList(steeltest::TestSteel, resultForces);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[2].XL, 4.0);
     EXPECT_TRUE(IsDefault(1));
 }
 
@@ -137,13 +137,13 @@ TEST_F(MemberList, ABareTwoIsTheOldestFormatAndAnUnknownFormatIsDeleted) {
     old.erase(old.begin() + 12);  // no CHUU line
     old.resize(old.size() - 2);   // no moment lines
     MemberFile("2", " 1 ", {old});
-    LoadMemberList(resultForces, pi);
+    LoadMemberList(steeltest::TestSteel, resultForces);
     EXPECT_TRUE(IsStored(1));
-    EXPECT_EQ(SteelMembers[1].XL, 9.0);
-    EXPECT_EQ(SteelMembers[1].MomentState, 0);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[1].XL, 9.0);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[1].MomentState, 0);
 
     MemberFile("00005", " 1 ", {Block(1)});
-    LoadMemberList(resultForces, pi);
+    LoadMemberList(steeltest::TestSteel, resultForces);
     EXPECT_TRUE(IsDefault(1));
     EXPECT_FALSE(std::filesystem::exists(File("DSN.S3")));
 }
@@ -152,13 +152,13 @@ TEST_F(MemberList, ForcesComeFromTheirFt031Lines) {
     Nodes({{0, 0}, {6, 0}, {12, 0}});
     AddElement(1, 1, 2, 6);
     AddElement(2, 2, 3, 6);
-    SteelCond.SizeFor(2, 1);
+    steeltest::TestSteel.SteelCond.SizeFor(2, 1);
     NumberedFt031(28);
     for (bool stored : {false, true}) {
         if (stored) MemberFile("00004", " 1 ", {Block(2)});
-        LoadMemberList(resultForces, pi);
+        LoadMemberList(steeltest::TestSteel, resultForces);
         EXPECT_EQ(IsStored(2), stored);
-        const SteelMemberRec& r = SteelMembers[2];
+        const SteelMemberRec& r = steeltest::TestSteel.SteelMembers[2];
         EXPECT_EQ(r.Forces.At(2, 2), 28.0);   // M(C) of case 2
         EXPECT_EQ(r.Forces.At(1, 10), 8.0);   // N(I) of case 1
         EXPECT_EQ(r.Forces.At(1, 1), 10.0);   // M(I)
@@ -174,13 +174,13 @@ TEST_F(MemberList, ANewLengthReachesZlAndTheSettingsStay) {
     ThreeBeams();
     core::CurrentModel.Elements[1].Length = 7.5;
     MemberFile("00004", " 1 ", {Block(1)});
-    LoadMemberList(resultForces, pi);
-    EXPECT_EQ(SteelMembers[1].ZL, 7.5);
-    EXPECT_EQ(SteelMembers[1].XL, 9.0);
-    EXPECT_EQ(SteelMembers[1].FCH, 3.3);
-    EXPECT_EQ(SteelMembers[1].NA[2], 6.0);
-    EXPECT_EQ(SteelMembers[1].AxialCorr[1], -7.0);
-    EXPECT_EQ(SteelMembers[1].KWELD, 3);
+    LoadMemberList(steeltest::TestSteel, resultForces);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[1].ZL, 7.5);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[1].XL, 9.0);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[1].FCH, 3.3);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[1].NA[2], 6.0);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[1].AxialCorr[1], -7.0);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[1].KWELD, 3);
 }
 
 TEST_F(MemberList, LettersInANumberLineAreReportedOnceAndTheFileStays) {
@@ -191,7 +191,7 @@ TEST_F(MemberList, LettersInANumberLineAreReportedOnceAndTheFileStays) {
     const std::string before = steeltest::ReadBytes(File("DSN.S3"));
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok);
-    LoadMemberList(resultForces, pi);
+    LoadMemberList(steeltest::TestSteel, resultForces);
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].title, "エラー");
     EXPECT_EQ(port.messages[0].text.rfind("エラー番号  13KORVEL でエラーが発生しました。 \r", 0), 0u)
@@ -207,12 +207,12 @@ TEST_F(MemberList, AMemberFileCutInsideABlockIsDeletedWithoutAMessage) {
     cut.resize(30);
     MemberFile("00004", " 1 ", {cut});
     ui::ScriptedUiPort port;  // no answer queued: a message would fail
-    LoadMemberList(resultForces, pi);
+    LoadMemberList(steeltest::TestSteel, resultForces);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_FALSE(std::filesystem::exists(File("DSN.S3")));
     EXPECT_TRUE(std::filesystem::exists(File("FT031")));
     for (int e = 1; e <= 3; ++e) EXPECT_TRUE(IsDefault(e)) << e;
-    EXPECT_EQ(SteelMembers[1].Forces.At(1, 10), 1.0);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[1].Forces.At(1, 10), 1.0);
 }
 
 TEST_F(MemberList, AShortOrMissingFt031IsReportedAndTheMemberFileStays) {
@@ -228,12 +228,12 @@ TEST_F(MemberList, AShortOrMissingFt031IsReportedAndTheMemberFileStays) {
         if (c.missing) std::filesystem::remove(File("FT031"));
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok);
-        LoadMemberList(resultForces, pi);
+        LoadMemberList(steeltest::TestSteel, resultForces);
         ASSERT_EQ(port.messages.size(), 1u);
         EXPECT_EQ(port.messages[0].text.rfind(c.start, 0), 0u) << port.messages[0].text;
         for (int e = 1; e <= 3; ++e) EXPECT_TRUE(IsDefault(e)) << e;
         // No force of a partly read file reaches a row.
-        EXPECT_EQ(SteelMembers[1].Forces.At(1, 10), 0.0);
+        EXPECT_EQ(steeltest::TestSteel.SteelMembers[1].Forces.At(1, 10), 0.0);
         EXPECT_EQ(steeltest::ReadBytes(File("DSN.S3")), before);
     }
 }
@@ -241,11 +241,12 @@ TEST_F(MemberList, AShortOrMissingFt031IsReportedAndTheMemberFileStays) {
 TEST_F(MemberList, NoMemberFileGivesDefaultRowsForEveryElement) {
     ThreeBeams();
     ui::ScriptedUiPort port;
-    LoadMemberList(resultForces, pi);
+    LoadMemberList(steeltest::TestSteel, resultForces);
     EXPECT_TRUE(port.messages.empty());
-    ASSERT_EQ(SteelMemberCount(), 3);
+    ASSERT_EQ(SteelMemberCount(steeltest::TestSteel.SteelMembers), 3);
     for (int e = 1; e <= 3; ++e) EXPECT_TRUE(IsDefault(e)) << e;
-    EXPECT_EQ(pi, 4 * std::atan(1.0));
+    // The angle is taken with π as 4·arctan 1, as it always was.
+    EXPECT_EQ(korvel::Pi, 4 * std::atan(1.0));
 }
 
 // --- Default rows ---------------------------------------------------------
@@ -269,12 +270,12 @@ TEST_F(MemberList, DefaultKindFollowsTheMemberAngle) {
     Nodes(xy);
     for (std::size_t i = 0; i < std::size(cases); ++i) AddElement(static_cast<int>(i) + 1, 1, static_cast<int>(i) + 2, 1);
     AddElement(99, 77, 2, 1);  // node I missing
-    SteelCond.SizeFor(1, 1);
+    steeltest::TestSteel.SteelCond.SizeFor(1, 1);
     resultForces.Resize(8, core::CurrentModel.ElementCount + 1, 0.0);
-    BuildDefaultMembers(resultForces, pi);
+    BuildDefaultMembers(steeltest::TestSteel, resultForces);
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(SteelMembers[i + 1].ISS, cases[i].iss) << cases[i].x << "," << cases[i].y;
-    const SteelMemberRec& lost = SteelMembers[std::size(cases) + 1];
+        EXPECT_EQ(steeltest::TestSteel.SteelMembers[i + 1].ISS, cases[i].iss) << cases[i].x << "," << cases[i].y;
+    const SteelMemberRec& lost = steeltest::TestSteel.SteelMembers[std::size(cases) + 1];
     EXPECT_EQ(lost.ISS, 1);
     EXPECT_EQ(lost.CHUU, 1);
     EXPECT_EQ(lost.ElemNo, 99);
@@ -287,19 +288,19 @@ TEST_F(MemberList, JointsLongerThanTheBeamMeanNoCentreSection) {
     AddSection(1, 2, 400, 200, 8, 13);
     AddElement(1, 1, 2, 2.0, 1);
     AddElement(2, 3, 4, 6.0, 1);
-    SteelCond.SizeFor(1, 1);
-    SteelCond.GAS1 = SteelCond.GAS2 = 1.25;
-    SteelCond.CHUU = 0;
+    steeltest::TestSteel.SteelCond.SizeFor(1, 1);
+    steeltest::TestSteel.SteelCond.GAS1 = steeltest::TestSteel.SteelCond.GAS2 = 1.25;
+    steeltest::TestSteel.SteelCond.CHUU = 0;
     steeltest::EmptySectionTables tables;
     resultForces.Resize(8, 3, 0.0);
-    BuildDefaultMembers(resultForces, pi);
-    const SteelMemberRec& shortBeam = SteelMembers[1];
+    BuildDefaultMembers(steeltest::TestSteel, resultForces);
+    const SteelMemberRec& shortBeam = steeltest::TestSteel.SteelMembers[1];
     EXPECT_EQ(shortBeam.CHUU, 1);
     for (int p = 2; p <= 3; ++p) {
         EXPECT_EQ(shortBeam.NA[p], 0.0);
         EXPECT_EQ(shortBeam.XD[p], 0.0);
     }
-    const SteelMemberRec& longBeam = SteelMembers[2];
+    const SteelMemberRec& longBeam = steeltest::TestSteel.SteelMembers[2];
     EXPECT_EQ(longBeam.CHUU, 0);
     for (int p = 2; p <= 3; ++p) {
         EXPECT_EQ(longBeam.NA[p], 400.0);
@@ -308,9 +309,9 @@ TEST_F(MemberList, JointsLongerThanTheBeamMeanNoCentreSection) {
         EXPECT_EQ(longBeam.XD[p], 13.0);
     }
     EXPECT_EQ(longBeam.GAS1, 1.25);
-    SteelCond.CHUU = 1;
-    BuildDefaultMembers(resultForces, pi);
-    EXPECT_EQ(SteelMembers[2].CHUU, 1);
+    steeltest::TestSteel.SteelCond.CHUU = 1;
+    BuildDefaultMembers(steeltest::TestSteel, resultForces);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[2].CHUU, 1);
 }
 
 TEST_F(MemberList, FaceLengthsComeFromTheRigidZoneWhenFaceStressesAreTaken) {
@@ -324,22 +325,22 @@ TEST_F(MemberList, FaceLengthsComeFromTheRigidZoneWhenFaceStressesAreTaken) {
     core::CurrentModel.RigidZones.push_back(z);
     core::CurrentModel.RigidZoneCount = 1;
     core::InvalidateLookupIndexes();
-    SteelCond.SizeFor(1, 1);
+    steeltest::TestSteel.SteelCond.SizeFor(1, 1);
     resultForces.Resize(8, 2, 0.0);
     struct Case {
         std::int16_t jface;
         double xa, xb;
     };
     for (const Case& c : {Case{1, 0.5, 1.0}, Case{0, 0, 0}}) {
-        SteelCond.JFace = c.jface;
-        BuildDefaultMembers(resultForces, pi);
-        EXPECT_DOUBLE_EQ(SteelMembers[1].XA, c.xa) << c.jface;
-        EXPECT_DOUBLE_EQ(SteelMembers[1].XB, c.xb) << c.jface;
+        steeltest::TestSteel.SteelCond.JFace = c.jface;
+        BuildDefaultMembers(steeltest::TestSteel, resultForces);
+        EXPECT_DOUBLE_EQ(steeltest::TestSteel.SteelMembers[1].XA, c.xa) << c.jface;
+        EXPECT_DOUBLE_EQ(steeltest::TestSteel.SteelMembers[1].XB, c.xb) << c.jface;
     }
-    SteelCond.JFace = 1;
+    steeltest::TestSteel.SteelCond.JFace = 1;
     core::CurrentModel.Elements[1].RigidType = 5;  // not in the model
-    BuildDefaultMembers(resultForces, pi);
-    EXPECT_EQ(SteelMembers[1].XA, 0.0);
+    BuildDefaultMembers(steeltest::TestSteel, resultForces);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[1].XA, 0.0);
 }
 
 // Writes the five steel tables with the given rows under a settings folder.
@@ -382,10 +383,10 @@ TEST_F(MemberList, SectionsGiveTypeDimensionsAndTheirTableRadius) {
     AddSection(6, 1, 30, 60);           // B×D: not steel
     for (int s = 1; s <= 6; ++s) AddElement(s, 1, 2, 3, s);
     AddElement(7, 1, 2, 3, 42);          // no such section
-    SteelCond.SizeFor(1, 1);
-    SteelCond.CHUU = 0;
+    steeltest::TestSteel.SteelCond.SizeFor(1, 1);
+    steeltest::TestSteel.SteelCond.CHUU = 0;
     resultForces.Resize(8, 8, 0.0);
-    BuildDefaultMembers(resultForces, pi);
+    BuildDefaultMembers(steeltest::TestSteel, resultForces);
     struct Expect {
         int nn;
         double na, nb, xc, xd, rr;
@@ -394,7 +395,7 @@ TEST_F(MemberList, SectionsGiveTypeDimensionsAndTheirTableRadius) {
                                {8, 65, 65, 6, 8.5, 4},   {9, 65, 65, 6, 8.5, 8},    {0, 0, 0, 0, 0, 0},
                                {0, 0, 0, 0, 0, 0}};
     for (int e = 1; e <= 7; ++e) {
-        const SteelMemberRec& r = SteelMembers[e];
+        const SteelMemberRec& r = steeltest::TestSteel.SteelMembers[e];
         const Expect& x = expected[e - 1];
         EXPECT_EQ(r.NN, x.nn) << e;
         EXPECT_EQ(r.NA[1], x.na) << e;
@@ -409,15 +410,15 @@ TEST_F(MemberList, SectionsGiveTypeDimensionsAndTheirTableRadius) {
 TEST_F(MemberList, DefaultRowsHoldBlankTypedValuesAndTheResultForces) {
     Nodes({{0, 0}, {6, 0}});
     for (int e = 1; e <= 4; ++e) AddElement(10 * e, 1, 2, 6);
-    SteelCond.SizeFor(2, 1);
-    SteelCond.FCH = 2.4;
-    SteelCond.SCARAP = 35;
+    steeltest::TestSteel.SteelCond.SizeFor(2, 1);
+    steeltest::TestSteel.SteelCond.FCH = 2.4;
+    steeltest::TestSteel.SteelCond.SCARAP = 35;
     resultForces.Resize(15, 5, 0.0);
     for (std::size_t row = 0; row < 14; ++row)
         for (std::size_t e = 1; e <= 4; ++e) resultForces.At(row, e) = 100.0 * e + row;
-    BuildDefaultMembers(resultForces, pi);
+    BuildDefaultMembers(steeltest::TestSteel, resultForces);
     for (int e = 1; e <= 4; ++e) {
-        const SteelMemberRec& r = SteelMembers[e];
+        const SteelMemberRec& r = steeltest::TestSteel.SteelMembers[e];
         for (int lc = 1; lc <= 2; ++lc) {
             EXPECT_EQ(r.AxialCorr[lc], BlankCaseValue);
             EXPECT_EQ(r.Forces.At(lc, 7), BlankCaseValue);
@@ -433,12 +434,12 @@ TEST_F(MemberList, DefaultRowsHoldBlankTypedValuesAndTheResultForces) {
         EXPECT_EQ(r.ZL, 6.0);
         EXPECT_EQ(r.MomentState, 0);
     }
-    for (int e = 1; e <= 4; ++e) SteelMembers[e].XL = 99;
+    for (int e = 1; e <= 4; ++e) steeltest::TestSteel.SteelMembers[e].XL = 99;
     resultForces.At(0, 3) = -1;
-    BuildDefaultMembers(resultForces, pi, 3);
-    EXPECT_EQ(SteelMembers[3].XL, 6.0);
-    EXPECT_EQ(SteelMembers[3].Forces.At(1, 10), -1.0);
-    for (int e : {1, 2, 4}) EXPECT_EQ(SteelMembers[e].XL, 99.0) << e;
+    BuildDefaultMembers(steeltest::TestSteel, resultForces, 3);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[3].XL, 6.0);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[3].Forces.At(1, 10), -1.0);
+    for (int e : {1, 2, 4}) EXPECT_EQ(steeltest::TestSteel.SteelMembers[e].XL, 99.0) << e;
 }
 
 }  // namespace

@@ -69,19 +69,19 @@ protected:
                                            HRow("H-400x200x8x13", 83.37, 23500, 1740, 16.8, 4.56, 1170, 174, 16));
         steeltest::EmptySectionTables::Add(core::HShapeTable, core::HShapeCount,
                                            HRow("H-300x300x10x15", 118.4, 20200, 6750, 13.1, 7.55, 1350, 450, 13));
-        SteelCond = SteelCondRec{};
-        SteelCond.SizeFor(2, 2);
-        SteelCond.Factor.At(1, 1) = 1;
-        SteelCond.Factor.At(1, 2) = 1;
-        SteelCond.Factor.At(2, 1) = 1;
-        SteelCond.Factor.At(2, 2) = -1;
-        SteelCond.IWELD = 1;
-        SteelCond.SCARAP = 35;
-        SteelCond.StdYear = 2005;
-        SteelMembers.assign(1, SteelMemberRec{});
-        SteelMembers.push_back(PipeColumn());
-        SteelMembers.push_back(Beam());
-        SteelMembers.push_back(Column());
+        steeltest::TestSteel.SteelCond = SteelCondRec{};
+        steeltest::TestSteel.SteelCond.SizeFor(2, 2);
+        steeltest::TestSteel.SteelCond.Factor.At(1, 1) = 1;
+        steeltest::TestSteel.SteelCond.Factor.At(1, 2) = 1;
+        steeltest::TestSteel.SteelCond.Factor.At(2, 1) = 1;
+        steeltest::TestSteel.SteelCond.Factor.At(2, 2) = -1;
+        steeltest::TestSteel.SteelCond.IWELD = 1;
+        steeltest::TestSteel.SteelCond.SCARAP = 35;
+        steeltest::TestSteel.SteelCond.StdYear = 2005;
+        steeltest::TestSteel.SteelMembers.assign(1, SteelMemberRec{});
+        steeltest::TestSteel.SteelMembers.push_back(PipeColumn());
+        steeltest::TestSteel.SteelMembers.push_back(Beam());
+        steeltest::TestSteel.SteelMembers.push_back(Column());
         for (const char* name : {"DSN.S1", "DSN.S2", "DSN.S3"})
             steeltest::WriteBytes(m_dir.path / "work" / name, "x\r\n");
         BindSteelMemberCheck();
@@ -95,9 +95,9 @@ protected:
         core::CurrentModel.OutputUnits = m_units.first;
         core::CurrentModel.InputUnits = m_units.second;
         core::CurrentModel.ElementCount = 0;
-        SteelMembers.assign(1, SteelMemberRec{});
-        SteelRatio.Resize(0, 0);
-        SteelCond = SteelCondRec{};
+        steeltest::TestSteel.SteelMembers.assign(1, SteelMemberRec{});
+        steeltest::TestSteel.SteelRatio.Resize(0, 0);
+        steeltest::TestSteel.SteelCond = SteelCondRec{};
     }
     static SteelMemberRec PipeColumn() {
         SteelMemberRec m = Member(3);
@@ -167,17 +167,17 @@ protected:
 }  // namespace
 
 TEST_F(MemberResults, RatiosOfTheThreeMembers) {
-    ASSERT_TRUE(RunSteelDesign());
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
     const double expected[3][3] = {{1.5074, -1, -1}, {0.7594, 0.3877, 0.8674}, {0.7210, -1, -1}};
     for (int e = 1; e <= 3; ++e)
         for (int p = 1; p <= 3; ++p)
-            EXPECT_NEAR(SteelRatio.At(static_cast<std::size_t>(p), static_cast<std::size_t>(e)), expected[e - 1][p - 1],
+            EXPECT_NEAR(steeltest::TestSteel.SteelRatio.At(static_cast<std::size_t>(p), static_cast<std::size_t>(e)), expected[e - 1][p - 1],
                         1e-4)
                 << "element row " << e << " position " << p;
 }
 
 TEST_F(MemberResults, GoverningLinesOfTheThreeMembers) {
-    ASSERT_TRUE(RunSteelDesign());
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
     const std::string text = Listing();
     const char* lines[] = {
         "  CASE = 1         σ / f =  1.507 ≧ 1.0 → NG   ( 溶接部にて決定 )\r\n",
@@ -196,7 +196,7 @@ TEST_F(MemberResults, GoverningLinesOfTheThreeMembers) {
 // The whole listing: the conditions, then per member its force table and its
 // result blocks, every number worked out by hand.
 TEST_F(MemberResults, ListingByteForByte) {
-    ASSERT_TRUE(RunSteelDesign());
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
     const std::vector<std::string> members{
         " ",
         "+----------------+",
@@ -310,19 +310,19 @@ TEST_F(MemberResults, ListingByteForByte) {
         "  CASE = 1         σ / f =  0.721 ＜ 1.0 → OK   ( 溶接部にて決定 )",
     };
     EXPECT_EQ(steeltest::ReadBytes(m_dir.path / "work" / "DSNS"),
-              steeltest::Cp932Lines(SteelConditionLines(SteelCond)) + steeltest::Cp932Lines(members));
+              steeltest::Cp932Lines(SteelConditionLines(steeltest::TestSteel.SteelCond)) + steeltest::Cp932Lines(members));
 }
 
 // A beam whose centre section cannot be used keeps its force table, its
 // left-end block and ratio, then ends with the error block.
 TEST_F(MemberResults, FailingCentreKeepsTheLeftEnd) {
-    SteelMemberRec& beam = SteelMembers[2];
+    SteelMemberRec& beam = steeltest::TestSteel.SteelMembers[2];
     beam.NA[2] = 400;
     beam.NB[2] = 200;
     beam.XC[2] = 8;
     beam.XD[2] = 0;
     beam.RR[2] = 16;
-    ASSERT_TRUE(RunSteelDesign());
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
     const std::string text = Listing();
     const auto table = text.find("| ELEM   12 (梁) |");
     const auto left = text.find("( 左端 )  Ｈ -  400 x 200 x  8.0 x 13.0");
@@ -335,39 +335,39 @@ TEST_F(MemberResults, FailingCentreKeepsTheLeftEnd) {
     EXPECT_EQ(text.find("( 中央 )"), std::string::npos);
     // The member failed: the positions it did not reach are marked -2, in
     // the ratio file as well, and the member list shows エラー.
-    EXPECT_NEAR(SteelRatio.At(1, 2), 0.7594, 1e-4);
-    EXPECT_EQ(SteelRatio.At(2, 2), -2);
-    EXPECT_EQ(SteelRatio.At(3, 2), -2);
+    EXPECT_NEAR(steeltest::TestSteel.SteelRatio.At(1, 2), 0.7594, 1e-4);
+    EXPECT_EQ(steeltest::TestSteel.SteelRatio.At(2, 2), -2);
+    EXPECT_EQ(steeltest::TestSteel.SteelRatio.At(3, 2), -2);
     EXPECT_NE(text.find("| ELEM   21 (柱) |"), std::string::npos);
-    EXPECT_GT(SteelRatio.At(1, 3), 0);  // the next member is designed
-    LoadSaveSteelRatio(0);
-    EXPECT_EQ(SteelRatio.At(2, 2), -2);
-    EXPECT_EQ(SteelRatio.At(3, 2), -2);
-    EXPECT_EQ(RatioText(SteelRatio.At(1, 2), SteelRatio.At(2, 2), SteelRatio.At(3, 2)), "エラー");
+    EXPECT_GT(steeltest::TestSteel.SteelRatio.At(1, 3), 0);  // the next member is designed
+    LoadSaveSteelRatio(steeltest::TestSteel, 0);
+    EXPECT_EQ(steeltest::TestSteel.SteelRatio.At(2, 2), -2);
+    EXPECT_EQ(steeltest::TestSteel.SteelRatio.At(3, 2), -2);
+    EXPECT_EQ(RatioText(steeltest::TestSteel.SteelRatio.At(1, 2), steeltest::TestSteel.SteelRatio.At(2, 2), steeltest::TestSteel.SteelRatio.At(3, 2)), "エラー");
 }
 
 // A member refused by its input checks is written -2 at every position; a
 // skipped one stays -1, no ratio and no エラー.
 TEST_F(MemberResults, RefusedMemberIsWrittenAsFailed) {
-    SteelMembers[3].FCH = -1;
-    SteelMembers[1].Skip = 1;
-    ASSERT_TRUE(RunSteelDesign());
+    steeltest::TestSteel.SteelMembers[3].FCH = -1;
+    steeltest::TestSteel.SteelMembers[1].Skip = 1;
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
     EXPECT_NE(Listing().find("   F値が負です."), std::string::npos);
-    LoadSaveSteelRatio(0);
+    LoadSaveSteelRatio(steeltest::TestSteel, 0);
     for (std::size_t p = 1; p <= 3; ++p) {
-        EXPECT_EQ(SteelRatio.At(p, 3), -2) << p;
-        EXPECT_EQ(SteelRatio.At(p, 1), -1) << p;
+        EXPECT_EQ(steeltest::TestSteel.SteelRatio.At(p, 3), -2) << p;
+        EXPECT_EQ(steeltest::TestSteel.SteelRatio.At(p, 1), -1) << p;
     }
-    EXPECT_EQ(RatioText(SteelRatio.At(1, 3), SteelRatio.At(2, 3), SteelRatio.At(3, 3)), "エラー");
-    EXPECT_EQ(RatioText(SteelRatio.At(1, 1), SteelRatio.At(2, 1), SteelRatio.At(3, 1)), "");
+    EXPECT_EQ(RatioText(steeltest::TestSteel.SteelRatio.At(1, 3), steeltest::TestSteel.SteelRatio.At(2, 3), steeltest::TestSteel.SteelRatio.At(3, 3)), "エラー");
+    EXPECT_EQ(RatioText(steeltest::TestSteel.SteelRatio.At(1, 1), steeltest::TestSteel.SteelRatio.At(2, 1), steeltest::TestSteel.SteelRatio.At(3, 1)), "");
 }
 
 // The beam's moment typed as 1e300 t·m: its error block stands where its
 // blocks would, with no 301-digit force or ratio, and its ratios are failed;
 // the columns are designed as before.
 TEST_F(MemberResults, AForceBeyondReasonIsAFailedMember) {
-    SteelMembers[2].Forces.At(1, 1) = 1e300;
-    ASSERT_TRUE(RunSteelDesign());
+    steeltest::TestSteel.SteelMembers[2].Forces.At(1, 1) = 1e300;
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
     const std::string listing = Listing();
     const std::string rule = " " + std::string(74, '#');
     EXPECT_NE(listing.find(rule + "\r\n   部材番号 12 の断面算定中にエラーが発生しました。\r\n"
@@ -375,18 +375,18 @@ TEST_F(MemberResults, AForceBeyondReasonIsAFailedMember) {
               std::string::npos);
     EXPECT_EQ(listing.find("| ELEM   12"), std::string::npos);
     EXPECT_EQ(listing.find("000000000000"), std::string::npos);
-    LoadSaveSteelRatio(0);
-    for (std::size_t p = 1; p <= 3; ++p) EXPECT_EQ(SteelRatio.At(p, 2), -2) << p;
-    EXPECT_GT(SteelRatio.At(1, 1), 0);
-    EXPECT_GT(SteelRatio.At(1, 3), 0);
+    LoadSaveSteelRatio(steeltest::TestSteel, 0);
+    for (std::size_t p = 1; p <= 3; ++p) EXPECT_EQ(steeltest::TestSteel.SteelRatio.At(p, 2), -2) << p;
+    EXPECT_GT(steeltest::TestSteel.SteelRatio.At(1, 1), 0);
+    EXPECT_GT(steeltest::TestSteel.SteelRatio.At(1, 3), 0);
 }
 
 // With every combination's texts listed, the rows that do not govern show
 // too: the pipe's stress row 1.394 (fc 2.103) and the column's compression
 // row (0.887/2.632 + 1.114/3.186).
 TEST_F(MemberResults, EveryCaseTextListsTheRowsThatDoNotGovern) {
-    SteelCond.AllCasePrint = -1;
-    ASSERT_TRUE(RunSteelDesign());
+    steeltest::TestSteel.SteelCond.AllCasePrint = -1;
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
     const std::string text = Listing();
     EXPECT_NE(text.find("  CASE = 1－1\r\n"), std::string::npos);
     EXPECT_NE(text.find("0.634/2.103 + 2.622/2.400 = 1.394\r\n"), std::string::npos);

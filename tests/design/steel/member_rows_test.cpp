@@ -272,25 +272,25 @@ class MemberGridRows : public steeltest::MemberListFixture {};
 
 TEST_F(MemberGridRows, RowsShowTheRatioFileAndEveryColumnLosesItsCentreSection) {
     korvel::core::CurrentModel.ElementCount = 2;
-    SteelCond.SizeFor(3, 1);
-    SteelMembers.assign(3, SampleBeam());
-    SteelMembers[2].ISS = 1;
-    SteelMembers[2].CHUU = 0;
+    steeltest::TestSteel.SteelCond.SizeFor(3, 1);
+    steeltest::TestSteel.SteelMembers.assign(3, SampleBeam());
+    steeltest::TestSteel.SteelMembers[2].ISS = 1;
+    steeltest::TestSteel.SteelMembers[2].CHUU = 0;
     // Element 1 designed at its centre, element 2 not at all.
     WriteLines("SIG_S", {"-1 ", " .953 ", "-1 ", "-1 ", "-1 ", "-1 "});
-    const auto rows = SteelMembersToRowTexts();
+    const auto rows = SteelMembersToRowTexts(steeltest::TestSteel);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1][ColRatio], "0.95");
     EXPECT_EQ(rows[2][ColRatio], "");
     EXPECT_EQ(rows[1][ColChuu], "区別");
     EXPECT_EQ(rows[2][ColChuu], "なし");
-    EXPECT_EQ(SteelMembers[2].CHUU, 1);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[2].CHUU, 1);
     EXPECT_EQ(rows[1][ColFirstDim], "401");
 }
 
 TEST_F(MemberGridRows, AModelWithoutElementsHasNoRows) {
     korvel::core::CurrentModel.ElementCount = 0;
-    EXPECT_EQ(SteelMembersToRowTexts().size(), 1u);
+    EXPECT_EQ(SteelMembersToRowTexts(steeltest::TestSteel).size(), 1u);
 }
 
 }  // namespace

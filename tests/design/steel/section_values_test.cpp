@@ -34,7 +34,7 @@ SectionInput HyBeam() {
 TEST(SectionValuesAt, UnlistedHBeamAboutItsWeakAxis) {
     EmptySectionTables tables;
     SectionValues sv;
-    const SectionOutcome out = SectionValuesAt(HyBeam(), sv);
+    const SectionOutcome out = SectionValuesAt(HyBeam(), SteelRunSections{}, sv);
     EXPECT_FALSE(out.Fault);
     EXPECT_EQ(sv.SecErr, 0);
     // Blim 407.6 and Dlim 567.9 cut nothing.
@@ -65,7 +65,7 @@ TEST(SectionValuesAt, UnlistedPipe) {
     for (int year : {2005, 2000}) {
         in.StdYear = year;  // D/t 26.38 lies below 99.75 and 100
         SectionValues sv;
-        SectionValuesAt(in, sv);
+        SectionValuesAt(in, SteelRunSections{}, sv);
         EXPECT_EQ(sv.SecErr, 0);
         EXPECT_NEAR(sv.A, 53.61, 0.005);
         EXPECT_NEAR(sv.Zx, 268.7, 0.05);
@@ -87,7 +87,7 @@ TEST(SectionValuesAt, JointDeductionByFlangeWidth) {
         in.NB = B;
         in.IHABA = 1;
         SectionValues sv;
-        SectionValuesAt(in, sv);
+        SectionValuesAt(in, SteelRunSections{}, sv);
         EXPECT_EQ(sv.SecErr, 0);
         EXPECT_EQ(sv.ZjFactor, 0.8) << B;
     }
@@ -98,7 +98,7 @@ TEST(SectionValuesAt, ColumnGetsNoJointFactor) {
     SectionInput in = HyBeam();
     in.ISS = 1;
     SectionValues sv;
-    SectionValuesAt(in, sv);
+    SectionValuesAt(in, SteelRunSections{}, sv);
     EXPECT_EQ(sv.SecErr, 0);
     EXPECT_EQ(sv.ZjFactor, 0);
 }
@@ -131,7 +131,7 @@ TEST(SectionValuesAt, EqualityAtEachLimitCutsNothing) {
         in.StdYear = 2000;
         in.SCARAP = 35;
         SectionValues sv;
-        SectionValuesAt(in, sv);
+        SectionValuesAt(in, SteelRunSections{}, sv);
         EXPECT_EQ(sv.SecErr, 0);
         EXPECT_EQ(sv.Be, c.Be) << c.NA << "x" << c.NB;
         EXPECT_NEAR(sv.As, c.As, 1e-9) << c.NA << "x" << c.NB;
@@ -149,7 +149,7 @@ TEST(SectionValuesAt, EqualityAtEachLimitCutsNothing) {
         in.F = 4;
         in.IHABA = c.IHABA;
         SectionValues sv;
-        SectionValuesAt(in, sv);
+        SectionValuesAt(in, SteelRunSections{}, sv);
         EXPECT_EQ(sv.SecErr, c.SecErr) << c.D << " " << c.IHABA;
         if (c.SecErr == 1) {
             EXPECT_EQ(sv.A, 0);  // a refused pipe sets nothing
@@ -172,7 +172,7 @@ TEST(SectionValuesAt, ListedHKeepsTheTableAreaAndInertiaAndRecomputesTheRest) {
     in.RR = 13;
     in.IHABA = 1;
     SectionValues sv;
-    SectionValuesAt(in, sv);
+    SectionValuesAt(in, SteelRunSections{}, sv);
     EXPECT_EQ(sv.A, 83.37);
     EXPECT_NEAR(sv.Zx, 1175, 1e-9);
     EXPECT_NEAR(sv.Zy, 174, 1e-9);
@@ -183,7 +183,7 @@ TEST(SectionValuesAt, ListedHKeepsTheTableAreaAndInertiaAndRecomputesTheRest) {
     in.IHABA = 0;
     in.F = 16;
     in.StdYear = 2000;
-    SectionValuesAt(in, sv);
+    SectionValuesAt(in, SteelRunSections{}, sv);
     EXPECT_EQ(sv.Be, 156);
     EXPECT_EQ(sv.A, 83.37);
     EXPECT_NEAR(sv.Zy, 20 * 1740 / 156.0, 1e-9);
@@ -210,12 +210,12 @@ TEST(SectionValuesAt, ListedBoxTakesTheFormulaWhenItsWallsAreCut) {
     in.F = 4;  // wall limit 37·9 = 333 above 300 − 36: no cut, the table
     in.StdYear = 2000;
     SectionValues sv;
-    SectionValuesAt(in, sv);
+    SectionValuesAt(in, SteelRunSections{}, sv);
     EXPECT_EQ(sv.A, 100);
     EXPECT_EQ(sv.Zx, 666);
     EXPECT_NEAR(sv.As, 2 * (300 - 18) * 9 / 100.0, 1e-9);
     in.F = 16;  // limit 18.5·9 = 166.5: d = 264 − 166.5 = 97.5
-    SectionValuesAt(in, sv);
+    SectionValuesAt(in, SteelRunSections{}, sv);
     const double pi = 4 * std::atan(1.0);
     EXPECT_NEAR(sv.A, (pi * (2 * 18 * 9 - 81) + 4 * 9 * (300 - 36) - 4 * 97.5 * 9) / 100, 1e-9);
     EXPECT_NEAR(sv.As, 2 * (300 - 97.5 - 18) * 9 / 100.0, 1e-9);
@@ -232,7 +232,7 @@ TEST(SectionValuesAt, UnequalBoxWithoutTable) {
     in.XD = 12;
     in.IHABA = 1;
     SectionValues sv;
-    SectionValuesAt(in, sv);
+    SectionValuesAt(in, SteelRunSections{}, sv);
     // Hand values: A = (300·200 − 276·182)/100, Ix = (300³·200 − 276³·182)/120000.
     const double A = (300.0 * 200 - 276.0 * 182) / 100;
     const double Ix = (27e6 * 200 - 276.0 * 276 * 276 * 182) / 120000;
@@ -272,7 +272,7 @@ TEST(SectionValuesAt, SectionsThatCannotBeUsedGiveSecErr) {
         in.IHABA = c.IHABA;
         in.StdYear = 2005;
         SectionValues sv;
-        const SectionOutcome out = SectionValuesAt(in, sv);
+        const SectionOutcome out = SectionValuesAt(in, SteelRunSections{}, sv);
         EXPECT_FALSE(out.Fault) << c.what;
         EXPECT_EQ(sv.SecErr, 1) << c.what;
     }
@@ -291,7 +291,7 @@ TEST(SectionValuesAt, ScallopsThatLeaveNoWebEndTheMember) {
         in.NN = c.NN;
         in.SCARAP = 187;  // 2·187 = 374, the whole web between the flanges
         SectionValues sv;
-        const SectionOutcome out = SectionValuesAt(in, sv);
+        const SectionOutcome out = SectionValuesAt(in, SteelRunSections{}, sv);
         EXPECT_TRUE(out.Fault) << c.NN;
         EXPECT_EQ(out.Message, c.message);
         EXPECT_EQ(out.Detail, "ASSCA = 0");
@@ -318,7 +318,7 @@ TEST(SectionValuesAt, AnglesAreUsableWhateverTheScallop) {
             angle.StdYear = 2005;
             angle.SCARAP = scallop;
             SectionValues sv;
-            const SectionOutcome out = SectionValuesAt(angle, sv);
+            const SectionOutcome out = SectionValuesAt(angle, SteelRunSections{}, sv);
             EXPECT_FALSE(out.Fault) << NN << " " << scallop;
             EXPECT_EQ(sv.SecErr, 0) << NN << " " << scallop;
             EXPECT_EQ(sv.AsPrime, 0);

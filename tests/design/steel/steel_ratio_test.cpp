@@ -25,18 +25,18 @@ protected:
     void TearDown() override {
         core::AnalysisWorkFolder = m_savedWork;
         core::CurrentModel.ElementCount = 0;
-        SteelMembers.assign(1, SteelMemberRec{});
-        SteelRatio.Resize(0, 0);
+        steeltest::TestSteel.SteelMembers.assign(1, SteelMemberRec{});
+        steeltest::TestSteel.SteelRatio.Resize(0, 0);
         korvel::textfile::testing::FailNextWrites(0);
     }
     std::filesystem::path File() const { return m_dir.path / "SIG_S"; }
     std::vector<double> Loaded() {
-        LoadSaveSteelRatio(0);
+        LoadSaveSteelRatio(steeltest::TestSteel, 0);
         std::vector<double> v;
-        EXPECT_EQ(SteelRatio.Rows(), 4u);
-        EXPECT_EQ(SteelRatio.Cols(), 4u);
+        EXPECT_EQ(steeltest::TestSteel.SteelRatio.Rows(), 4u);
+        EXPECT_EQ(steeltest::TestSteel.SteelRatio.Cols(), 4u);
         for (int i = 1; i <= 3; ++i)
-            for (int p = 1; p <= 3; ++p) v.push_back(SteelRatio.At(p, i));
+            for (int p = 1; p <= 3; ++p) v.push_back(steeltest::TestSteel.SteelRatio.At(p, i));
         return v;
     }
     steeltest::TempFolder m_dir;
@@ -68,22 +68,22 @@ TEST_F(SteelRatioFile, LoadingFillsElementsUntilTheFirstFailedRead) {
 }
 
 TEST_F(SteelRatioFile, SavingWritesThreePlainNumbersPerMemberRow) {
-    LoadSaveSteelRatio(0);
-    SteelMembers.assign(4, SteelMemberRec{});
-    SteelRatio.At(1, 1) = 0.953;
-    SteelRatio.At(2, 1) = 1.25;
-    SteelRatio.At(3, 2) = 0.5;
-    LoadSaveSteelRatio(1);
+    LoadSaveSteelRatio(steeltest::TestSteel, 0);
+    steeltest::TestSteel.SteelMembers.assign(4, SteelMemberRec{});
+    steeltest::TestSteel.SteelRatio.At(1, 1) = 0.953;
+    steeltest::TestSteel.SteelRatio.At(2, 1) = 1.25;
+    steeltest::TestSteel.SteelRatio.At(3, 2) = 0.5;
+    LoadSaveSteelRatio(steeltest::TestSteel, 1);
     EXPECT_EQ(steeltest::ReadBytes(File()),
               " .953 \r\n 1.25 \r\n-1 \r\n-1 \r\n-1 \r\n .5 \r\n-1 \r\n-1 \r\n-1 \r\n");
     EXPECT_EQ(Loaded(), (std::vector<double>{.953, 1.25, -1, -1, -1, .5, -1, -1, -1}));
 }
 
 TEST_F(SteelRatioFile, RowsBeyondTheRatioArrayAreWrittenAsMinusOne) {
-    LoadSaveSteelRatio(0);
-    SteelMembers.assign(6, SteelMemberRec{});  // five rows, three elements
-    SteelRatio.At(1, 3) = 2;
-    LoadSaveSteelRatio(1);
+    LoadSaveSteelRatio(steeltest::TestSteel, 0);
+    steeltest::TestSteel.SteelMembers.assign(6, SteelMemberRec{});  // five rows, three elements
+    steeltest::TestSteel.SteelRatio.At(1, 3) = 2;
+    LoadSaveSteelRatio(steeltest::TestSteel, 1);
     std::string expected = "-1 \r\n-1 \r\n-1 \r\n-1 \r\n-1 \r\n-1 \r\n 2 \r\n-1 \r\n-1 \r\n";
     for (int i = 0; i < 6; ++i) expected += "-1 \r\n";
     EXPECT_EQ(steeltest::ReadBytes(File()), expected);
@@ -91,11 +91,11 @@ TEST_F(SteelRatioFile, RowsBeyondTheRatioArrayAreWrittenAsMinusOne) {
 
 TEST_F(SteelRatioFile, FailedSaveKeepsTheOldFileAndRaisesFileError) {
     steeltest::WriteBytes(File(), "old\r\n");
-    LoadSaveSteelRatio(0);
-    SteelMembers.assign(4, SteelMemberRec{});
+    LoadSaveSteelRatio(steeltest::TestSteel, 0);
+    steeltest::TestSteel.SteelMembers.assign(4, SteelMemberRec{});
     korvel::textfile::testing::FailNextWrites(1);
     try {
-        LoadSaveSteelRatio(1);
+        LoadSaveSteelRatio(steeltest::TestSteel, 1);
         FAIL() << "no exception";
     } catch (const korvel::KorvelError& e) {
         EXPECT_EQ(e.Number(), 75);
@@ -113,9 +113,10 @@ TEST_F(SteelRatioFile, DrawingRatiosFillEachPositionWithoutARatioFromTheOneBefor
     for (std::size_t i = 1; i <= 3; ++i)
         for (std::size_t p = 1; p <= 3; ++p) {
             EXPECT_DOUBLE_EQ(ratio.At(p, i), expected[i - 1][p - 1]) << i << "," << p;
-            // The engine's table holds the same values.
-            EXPECT_DOUBLE_EQ(SteelRatio.At(p, i), expected[i - 1][p - 1]) << i << "," << p;
         }
+    // Read only: the file keeps its bytes and a second reading gives the same.
+    EXPECT_EQ(steeltest::ReadBytes(File()), "-1\r\n.8\r\n-1\r\n-2\r\n-1\r\n1.5\r\n-1\r\n-1\r\n-1\r\n");
+    EXPECT_DOUBLE_EQ(LoadSteelRatiosForDrawing().At(3, 1), .8);
 }
 
 TEST(SteelRecords, CheckedAccessRaisesSubscriptError) {

@@ -38,26 +38,26 @@ protected:
         core::ProjectFolder = "P.kor/";
         core::ModelFile = "m.inp";
         core::CurrentModel.ElementCount = 3;
-        SteelCond = SteelCondRec{};
-        SteelCond.SizeFor(2, 1);
-        SteelCond.Factor.At(1, 1) = 1;
-        SteelCond.Factor.At(1, 2) = 0.5;
-        SteelCond.SCARAP = 35;
-        SteelCond.CHUU = 1;
-        SteelMembers.assign(4, SteelMemberRec{});
-        for (int i = 1; i <= 3; ++i) SteelMembers[i].ElemNo = 10 * i;
+        steeltest::TestSteel.SteelCond = SteelCondRec{};
+        steeltest::TestSteel.SteelCond.SizeFor(2, 1);
+        steeltest::TestSteel.SteelCond.Factor.At(1, 1) = 1;
+        steeltest::TestSteel.SteelCond.Factor.At(1, 2) = 0.5;
+        steeltest::TestSteel.SteelCond.SCARAP = 35;
+        steeltest::TestSteel.SteelCond.CHUU = 1;
+        steeltest::TestSteel.SteelMembers.assign(4, SteelMemberRec{});
+        for (int i = 1; i <= 3; ++i) steeltest::TestSteel.SteelMembers[i].ElemNo = 10 * i;
         for (const char* name : {"DSN.S1", "DSN.S2", "DSN.S3"})
             steeltest::WriteBytes(Work() / name, std::string("data of ") + name + "\r\n");
         BindCheckSteelMember([this](const std::string& path, const SteelCondRec&, const SteelMemberRec& m,
-                                    int row) {
+                                    int row, Table2<double>& ratio, SteelRunSections&) {
             calls.push_back({path, row, m.ElemNo});
             if (m.ElemNo == 20) {
                 korvel::design::PrintDesignError(path, m.ElemNo, "E", "");
                 return;
             }
             korvel::design::AppendListing(path, {"member " + std::to_string(m.ElemNo)});
-            SteelRatio.At(1, row) = m.ElemNo / 10.0;
-            SteelRatio.At(2, row) = 0.5;
+            ratio.At(1, row) = m.ElemNo / 10.0;
+            ratio.At(2, row) = 0.5;
         });
     }
     void TearDown() override {
@@ -67,9 +67,9 @@ protected:
         core::ProjectFolder = m_saved[2];
         core::ModelFile = m_saved[3];
         core::CurrentModel.ElementCount = 0;
-        SteelMembers.assign(1, SteelMemberRec{});
-        SteelRatio.Resize(0, 0);
-        SteelCond = SteelCondRec{};
+        steeltest::TestSteel.SteelMembers.assign(1, SteelMemberRec{});
+        steeltest::TestSteel.SteelRatio.Resize(0, 0);
+        steeltest::TestSteel.SteelCond = SteelCondRec{};
     }
     fs::path Work() const { return m_dir.path / "work"; }
     fs::path Results() const { return m_dir.path / "P.kor" / "m.ANA"; }
@@ -77,14 +77,14 @@ protected:
     std::vector<double> Ratios() const {
         std::vector<double> v;
         for (int i = 1; i <= 3; ++i)
-            for (int p = 1; p <= 3; ++p) v.push_back(SteelRatio.At(p, i));
+            for (int p = 1; p <= 3; ++p) v.push_back(steeltest::TestSteel.SteelRatio.At(p, i));
         return v;
     }
     std::string ErrorBlock20() const {
         const std::string rule = " " + std::string(74, '#');
         return steeltest::Cp932Lines({" ", rule, "   部材番号 20 の断面算定中にエラーが発生しました。", "   E", rule, " "});
     }
-    std::string ConditionsBytes() const { return steeltest::Cp932Lines(SteelConditionLines(SteelCond)); }
+    std::string ConditionsBytes() const { return steeltest::Cp932Lines(SteelConditionLines(steeltest::TestSteel.SteelCond)); }
 
     steeltest::TempFolder m_dir;
     std::vector<std::string> m_saved;
@@ -93,7 +93,7 @@ protected:
 };
 
 TEST_F(SteelRun, ListingHoldsConditionsThenEachMemberInRowOrder) {
-    ASSERT_TRUE(RunSteelDesign());
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
     EXPECT_TRUE(port.messages.empty());
     EXPECT_EQ(steeltest::ReadBytes(Work() / "DSNS"),
               ConditionsBytes() + "member 10\r\n" + ErrorBlock20() + "member 30\r\n");
@@ -110,12 +110,12 @@ TEST_F(SteelRun, ListingHoldsConditionsThenEachMemberInRowOrder) {
 }
 
 TEST_F(SteelRun, SkippedRowsLeaveNoTraceAndStaleRatiosGo) {
-    ASSERT_TRUE(RunSteelDesign());
-    SteelMembers[1].Skip = 1;
-    SteelMembers[2].Skip = 2;
-    SteelMembers[3].Skip = -1;
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
+    steeltest::TestSteel.SteelMembers[1].Skip = 1;
+    steeltest::TestSteel.SteelMembers[2].Skip = 2;
+    steeltest::TestSteel.SteelMembers[3].Skip = -1;
     calls.clear();
-    ASSERT_TRUE(RunSteelDesign());
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(steeltest::ReadBytes(Work() / "DSNS"), ConditionsBytes());
     EXPECT_EQ(Ratios(), std::vector<double>(9, -1));
@@ -127,8 +127,8 @@ TEST_F(SteelRun, SkippedRowsLeaveNoTraceAndStaleRatiosGo) {
 
 TEST_F(SteelRun, StaleRatioFileIsNotCarriedOver) {
     steeltest::WriteBytes(Work() / "SIG_S", "9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n");
-    SteelMembers[3].Skip = 1;
-    ASSERT_TRUE(RunSteelDesign());
+    steeltest::TestSteel.SteelMembers[3].Skip = 1;
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
     EXPECT_EQ(Ratios(), (std::vector<double>{1, .5, -1, -1, -1, -1, -1, -1, -1}));
 }
 
@@ -136,7 +136,7 @@ TEST_F(SteelRun, FiveCopiesAreIdenticalOverwriteAndLeaveKumiAlone) {
     steeltest::WriteBytes(Work() / "KUMI", "kumi\r\n");
     for (const char* name : {"DSN.S1", "DSN.S2", "DSN.S3", "DSNS", "SIG_S"})
         steeltest::WriteBytes(Results() / name, "stale");
-    ASSERT_TRUE(RunSteelDesign());
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
     const std::string first = steeltest::ReadBytes(Work() / "DSNS");
     for (const char* name : {"DSN.S1", "DSN.S2", "DSN.S3", "DSNS", "SIG_S"})
         EXPECT_EQ(steeltest::ReadBytes(Results() / name), steeltest::ReadBytes(Work() / name)) << name;
@@ -147,7 +147,7 @@ TEST_F(SteelRun, FiveCopiesAreIdenticalOverwriteAndLeaveKumiAlone) {
     EXPECT_EQ(files, 5u);  // no temporary file left behind
 
     const std::string firstRatios = steeltest::ReadBytes(Work() / "SIG_S");
-    ASSERT_TRUE(RunSteelDesign());
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
     EXPECT_EQ(steeltest::ReadBytes(Work() / "DSNS"), first);
     EXPECT_EQ(steeltest::ReadBytes(Work() / "SIG_S"), firstRatios);
 }
@@ -155,7 +155,7 @@ TEST_F(SteelRun, FiveCopiesAreIdenticalOverwriteAndLeaveKumiAlone) {
 TEST_F(SteelRun, MissingDesignDataFileIsNamedAndTheOthersAreCopied) {
     fs::remove(Work() / "DSN.S1");
     port.Queue(korvel::ui::Answer::Ok);
-    EXPECT_FALSE(RunSteelDesign());
+    EXPECT_FALSE(RunSteelDesign(steeltest::TestSteel));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].title, "断面算定");
     EXPECT_EQ(port.messages[0].text,
@@ -167,7 +167,7 @@ TEST_F(SteelRun, MissingDesignDataFileIsNamedAndTheOthersAreCopied) {
 TEST_F(SteelRun, MissingResultFolderIsReportedAndNotCreated) {
     fs::remove_all(Results());
     port.Queue(korvel::ui::Answer::Ok);
-    EXPECT_FALSE(RunSteelDesign());
+    EXPECT_FALSE(RunSteelDesign(steeltest::TestSteel));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "断面算定結果を結果フォルダにコピーできませんでした\n" + Results().string() +
                                          "/\nDSN.S2\nDSN.S1\nDSN.S3\nDSNS\nSIG_S");
@@ -179,7 +179,7 @@ TEST_F(SteelRun, ListingThatCannotBeWrittenLeavesNoHalfRun) {
     fs::create_directory(Work() / "DSNS");
     steeltest::WriteBytes(Results() / "DSNS", "last complete run");
     port.Queue(korvel::ui::Answer::Ok);
-    EXPECT_FALSE(RunSteelDesign());
+    EXPECT_FALSE(RunSteelDesign(steeltest::TestSteel));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].title, "断面算定");
     EXPECT_EQ(port.messages[0].text, "断面算定結果を書き込めませんでした\n" + Listing());
@@ -191,13 +191,14 @@ TEST_F(SteelRun, ListingThatCannotBeWrittenLeavesNoHalfRun) {
 }
 
 TEST_F(SteelRun, FailedWriteDuringMembersRemovesListingAndRatios) {
-    BindCheckSteelMember([](const std::string& path, const SteelCondRec&, const SteelMemberRec&, int row) {
-        SteelRatio.At(1, row) = 0.7;
+    BindCheckSteelMember([](const std::string& path, const SteelCondRec&, const SteelMemberRec&, int row,
+                            Table2<double>& ratio, SteelRunSections&) {
+        ratio.At(1, row) = 0.7;
         if (row == 2) throw korvel::KorvelError("disk full", 75);
         korvel::design::AppendListing(path, {"m"});
     });
     port.Queue(korvel::ui::Answer::Ok);
-    EXPECT_FALSE(RunSteelDesign());
+    EXPECT_FALSE(RunSteelDesign(steeltest::TestSteel));
     EXPECT_FALSE(fs::exists(Work() / "DSNS"));
     EXPECT_FALSE(fs::exists(Work() / "SIG_S"));
     EXPECT_EQ(Ratios(), std::vector<double>(9, -1));
@@ -206,7 +207,7 @@ TEST_F(SteelRun, FailedWriteDuringMembersRemovesListingAndRatios) {
 
 TEST(SteelRunSeam, RunWithoutMemberCheckIsAProgrammingError) {
     BindCheckSteelMember({});
-    EXPECT_THROW(RunSteelDesign(), std::logic_error);
+    EXPECT_THROW(RunSteelDesign(steeltest::TestSteel), std::logic_error);
 }
 
 TEST_F(SteelRun, MemberCheckWritesForceTablesErrorBlocksAndRatios) {
@@ -214,7 +215,7 @@ TEST_F(SteelRun, MemberCheckWritesForceTablesErrorBlocksAndRatios) {
     steeltest::WriteBytes(Work() / "KUMI", "kumi\r\n");
     BindSteelMemberCheck();
     for (int i = 1; i <= 3; ++i) {
-        SteelMemberRec& m = SteelMembers[static_cast<std::size_t>(i)];
+        SteelMemberRec& m = steeltest::TestSteel.SteelMembers[static_cast<std::size_t>(i)];
         m.SizeFor(2);
         m.ISS = 1;
         m.NN = 2;
@@ -224,8 +225,8 @@ TEST_F(SteelRun, MemberCheckWritesForceTablesErrorBlocksAndRatios) {
         m.XC[1] = 216.3;
         m.XD[1] = 8.2;
     }
-    SteelMembers[2].XD[1] = 0;  // no wall: an unusable section
-    ASSERT_TRUE(RunSteelDesign());
+    steeltest::TestSteel.SteelMembers[2].XD[1] = 0;  // no wall: an unusable section
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
     const std::string bytes = steeltest::ReadBytes(Work() / "DSNS");
     const std::string rule = " " + std::string(74, '#');
     const std::string block = steeltest::Cp932Lines(

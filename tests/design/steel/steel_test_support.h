@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "design/steel/steel_records.h"
 #include "platform/textfile.h"
 #include "support/file_bytes.h"
 
 namespace steeltest {
+
+// The steel design the tests of one program hand to the run and the list;
+// the fixtures that use it set it up afresh.
+inline korvel::steel::SteelDesign TestSteel;
 
 // A fresh folder under the system's temporary folder, removed at the end.
 struct TempFolder {

@@ -87,11 +87,12 @@ protected:
         const fs::path project = fs::path(KORVEL_SOURCE_DIR) / "programdata" / "DATA" / "例題－１.kor";
         for (const auto& entry : fs::directory_iterator(project)) {
             if (entry.path().extension() != ".inp") continue;
-            ASSERT_TRUE(analysis::ReadAnalysisInput(entry.path().string(), false, core::WorkFolder).Read);
+            const auto input = analysis::ReadAnalysisInput(entry.path().string(), false, core::WorkFolder);
+            ASSERT_TRUE(input.Read);
             if (core::CurrentModel.AnalysisType != analysisType) continue;
             core::ModelFile = entry.path().filename().string();
-            ASSERT_TRUE(analysis::SolveModelUsable);
-            analysis::AnalysisRun run;
+            ASSERT_TRUE(input.Usable);
+            analysis::AnalysisRun run(input.Model);
             ASSERT_TRUE(analysis::RunSolver(run));
             ASSERT_TRUE(core::LoadDisplacementResults());
             ASSERT_TRUE(core::LoadStressResults());

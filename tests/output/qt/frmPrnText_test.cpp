@@ -55,14 +55,15 @@ int PdfPageCount(const QString& file) {
         QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
 }
 
-// A model with an analysis listing of `lines` lines, the print settings at
-// A4 portrait, and no printer installed.
+// A model with an analysis listing of `lines` lines (the results of the
+// model as it is), the print settings at A4 portrait, and no printer installed.
 struct PreviewFixture {
     PreviewFixture(int lines = 150) {
         const fs::path model = env.UseModel("例題.kor", "例題.inp");
         std::vector<std::string> out;
         for (int i = 1; i <= lines; ++i) out.push_back("  " + std::to_string(i) + "  節点変位  0.00123  -0.04560");
         textfile::WriteLines(model.parent_path() / "例題.out", out);
+        env.VouchForResults();
         core::PaperName = 9;
         core::PrintOrientation = 1;
         core::PrintReduction = 1;
@@ -361,9 +362,10 @@ struct AnalysedExampleFrame {
         fs::create_directories(core::AnalysisWorkFolder);
         fs::create_directories(core::WorkFolder);
         const fs::path model = shipped / "DATA" / "例題－１.kor" / "２スパン３層ラーメン.inp";
-        analysis::AnalysisRun run;
-        ok = analysis::ReadAnalysisInput(model.string(), false, core::WorkFolder).Read && analysis::SolveModelUsable &&
-             analysis::RunSolver(run) && core::LoadDisplacementResults() && core::LoadStressResults();
+        const auto input = analysis::ReadAnalysisInput(model.string(), false, core::WorkFolder);
+        analysis::AnalysisRun run(input.Model);
+        ok = input.Read && input.Usable && analysis::RunSolver(run) && core::LoadDisplacementResults() &&
+             core::LoadStressResults();
         // The view records and loads as opening the model fills them.
         const auto summary = project::ReadModelSummary(model.string(), model.filename().string());
         ok = ok && summary.has_value();

@@ -5,9 +5,14 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <QTimer>
 
+
 #include "ui/design_wizard/design_wizard_fixture.h"
+#include "platform/qt/flex_grid.h"
+#include "ui/design/steel/DesListS.h"
+#include "ui/drawing_window/Model.h"
 
 namespace {
 
@@ -51,6 +56,16 @@ protected:
             EXPECT_EQ(drawing->x(), listSub->geometry().right() + 1);
             EXPECT_GT(drawing->width(), 0);
             EXPECT_LE(drawing->geometry().right(), m_window->mdiArea->viewport()->rect().right());
+            // The drawing fits the window in its place: the whole frame is
+            // inside the visible part of the view.
+            const auto* model = qobject_cast<const ui::drawing_window::Model*>(drawing->widget());
+            ASSERT_NE(model, nullptr);
+            const drawing::ViewFormVars& view = model->View;
+            EXPECT_GT(view.Vvkei, 0);
+            EXPECT_GE(view.tVxmin, view.Vxmin);
+            EXPECT_LE(view.tVxmax, view.Vxmax);
+            EXPECT_GE(view.tVymin, view.Vymin);
+            EXPECT_LE(view.tVymax, view.Vymax);
         });
         user.start(10);
         if (steel)
@@ -127,6 +142,47 @@ TEST_F(DesignWizardEndToEnd, TheDesignModelItemReopensTheClosedDrawingWindowBesi
     EXPECT_TRUE(reopened);
     ExpectTheWizardLeftNothing();
     EXPECT_FALSE(m_window->Menus().Enabled("mnuDesignModel"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace korvel;
+using namespace korvel::test::design_e2e;
+
+// A new model asked for while the steel list holds a typed row: the list
+// closes first and keeps the row beside the model's results, before the
+// work folder is emptied; the next visit of the model finds it there.
+TEST_F(DesignWizardEndToEnd, ANewModelKeepsTheRowsTypedIntoTheSteelList)
+{
+    const fs::path results = fs::path(core::DataRoot) / "設計.kor" / "frame.ANA";
+    ASSERT_TRUE(fs::exists(results / "FT031"));
+    core::InputSaved = 0;
+    bool done = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* list = qobject_cast<design::steel::forms::DesListS*>(VisibleWindowNamed("DesListS"));
+        if (list == nullptr || done) return;
+        done = true;
+        platform::FlexGrid& grid = *list->findChild<platform::FlexGrid*>();
+        grid.setRow(2);
+        grid.setCol(7);
+        grid.setFocus();
+        QTest::keyClicks(&grid, "457");
+        QTest::keyClick(list->InputBox, Qt::Key_Return);
+        m_window->mnuFileItem_Click(1);
+    });
+    user.start(10);
+    Run([&] { m_window->mnuDesignS_Click(); }, {{"DesCndnS", "次へ"}, {"DesLdCS", "次へ"}});
+    user.stop();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(VisibleWindowNamed("DesListS"), nullptr);
+    // No design ran: the member file beside the results is the one the list
+    // wrote on leaving, which it writes only for rows edited since its last save.
+    EXPECT_TRUE(fs::exists(results / "DSN.S3"));
+    EXPECT_FALSE(fs::exists(fs::path(core::AnalysisWorkFolder) / "DSN.S3"));
+    EXPECT_TRUE(core::ModelFile.empty());
 }
 
 }  // namespace

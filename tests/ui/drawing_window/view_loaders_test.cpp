@@ -8,6 +8,7 @@
 #include "core/store_env.h"
 #include "core/view_data.h"
 #include "design/rc/rc_member_check.h"
+#include "design/steel/steel_ratio.h"
 #include "design/steel/steel_records.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
@@ -195,11 +196,11 @@ TEST_F(ViewLoaders, SteelRatiosFillUndesignedPositionsInTheViewAndTheTable)
     EXPECT_DOUBLE_EQ(v1[1], 0.0);
     EXPECT_DOUBLE_EQ(v1[2], 0.8);
     EXPECT_DOUBLE_EQ(v1[3], 0.8);
-    EXPECT_DOUBLE_EQ(steel::SteelRatio.At(1, 1), 0.0);
-    EXPECT_DOUBLE_EQ(steel::SteelRatio.At(3, 1), 0.8);
+    EXPECT_DOUBLE_EQ(steel::LoadSteelRatiosForDrawing().At(1, 1), 0.0);
+    EXPECT_DOUBLE_EQ(steel::LoadSteelRatiosForDrawing().At(3, 1), 0.8);
     for (std::size_t j = 1; j <= 3; ++j) {
         EXPECT_DOUBLE_EQ(core::ViewElements[2].SteelRatio[j], 0.0);
-        EXPECT_DOUBLE_EQ(steel::SteelRatio.At(j, 2), 0.0);
+        EXPECT_DOUBLE_EQ(steel::LoadSteelRatiosForDrawing().At(j, 2), 0.0);
         // More view elements than model elements: the third keeps 0.
         EXPECT_DOUBLE_EQ(core::ViewElements[3].SteelRatio[j], 0.0);
     }

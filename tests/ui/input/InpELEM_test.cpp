@@ -1,6 +1,7 @@
 // The element form: columns and typing, node numbers picked in the drawing
-// window, the mouse-input registration, and the redraw with its listing
-// deletion.
+// window, the mouse-input registration, and the redraw, which leaves the
+// listing of an earlier analysis where it is (results that no longer match
+// the model are withheld by the main window, not deleted by the form).
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -127,14 +128,13 @@ TEST_F(ElemForm, MouseInputFollowsTheCurrentColumn)
     EXPECT_EQ(view.target, form);
 }
 
-TEST_F(ElemForm, RedrawDeletesAnOutdatedListingOnce)
+TEST_F(ElemForm, RedrawRebuildsTheDrawnElementsAndKeepsTheListing)
 {
     WriteBytes(WorkFile("ELEM"), "1,1,2,0,0,1,0\r\n2,2,3,1,0,40000,0\r\n");
     WriteBytes(Listing(), "old results\r\n");
     OpenElem();
     form->OK_Click();
-    EXPECT_FALSE(std::filesystem::exists(Listing()));
-    EXPECT_EQ(host.listingDeleted, 1);
+    EXPECT_EQ(ReadBytes(Listing()), "old results\r\n");
     ASSERT_EQ(core::ViewElementCount, 2);
     ASSERT_EQ(core::ViewElements.size(), 3u);
     EXPECT_EQ(core::ViewElements[0].Elem, 0);
@@ -148,11 +148,11 @@ TEST_F(ElemForm, RedrawDeletesAnOutdatedListingOnce)
     EXPECT_EQ(view.drawFlagsSeen, std::vector<int>{-1});
 
     form->OK_Click();
-    EXPECT_EQ(host.listingDeleted, 1);
+    EXPECT_TRUE(std::filesystem::exists(Listing()));
     EXPECT_EQ(view.draws.size(), 2u);
 }
 
-TEST_F(ElemForm, SavingRedrawsAndDeletesTheListing)
+TEST_F(ElemForm, SavingRedrawsAndKeepsTheListing)
 {
     WriteBytes(Listing(), "old results\r\n");
     OpenElem();
@@ -160,7 +160,7 @@ TEST_F(ElemForm, SavingRedrawsAndDeletesTheListing)
     form->Changed = true;
     EXPECT_TRUE(form->CloseForm());
     EXPECT_EQ(ReadBytes(WorkFile("ELEM")), "1,1,2,0,0,0,0\r\n");
-    EXPECT_FALSE(std::filesystem::exists(Listing()));
+    EXPECT_EQ(ReadBytes(Listing()), "old results\r\n");
     EXPECT_EQ(view.draws, std::vector<int>{2});
 }
 
@@ -220,16 +220,15 @@ TEST_F(ElemForm, ClosingAFormMarkedChangedWhoseCardsAreTheStoredOnesWritesNothin
     EXPECT_TRUE(form->CloseForm());
     EXPECT_EQ(ReadBytes(WorkFile("ELEM")), stored);
     EXPECT_TRUE(std::filesystem::exists(Listing()));
-    EXPECT_EQ(host.listingDeleted, 0);
     EXPECT_EQ(core::InputSaved, 0);
     EXPECT_FALSE(form->Changed);
 
-    // One changed cell is written, and the listing goes.
+    // One changed cell is written; the listing stays for an undo.
     grid().setTextMatrix(2, 6, "2");
     form->Changed = true;
     EXPECT_TRUE(form->CloseForm());
     EXPECT_EQ(ReadBytes(WorkFile("ELEM")), "1,1,2,0,0,1,0\r\n2,2,3,1,0,2,0\r\n");
-    EXPECT_FALSE(std::filesystem::exists(Listing()));
+    EXPECT_TRUE(std::filesystem::exists(Listing()));
     EXPECT_EQ(core::InputSaved, -1);
 }
 

@@ -149,7 +149,10 @@ TEST_F(SectionDialog, TimberSectionAndSpecies)
     EXPECT_EQ(t->Row(), 1);
     EXPECT_EQ(Cell(t, 1, 2), "105x105");
     EXPECT_EQ(Cell(t, 1, 3), "    11.020");
-    EXPECT_EQ(t->Rows(), 4);
+    // The heading row and the four named sections: the nameless row is
+    // passed over and the one after it listed, as the loaders read the file.
+    EXPECT_EQ(t->Rows(), 5);
+    EXPECT_EQ(Cell(t, 4, 1), "150角");
     EXPECT_EQ(d.Combo2->count(), 4);
     EXPECT_EQ(d.Combo2->currentIndex(), 1);
     EXPECT_EQ(d.Combo2->itemData(3).toInt(), 10002);

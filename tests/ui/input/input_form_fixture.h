@@ -50,7 +50,6 @@ struct FakeHost : korvel::ui::InputFormHost {
     int editMenuHidden = 0;
     int popups = 0;
     QPoint popupAt;  // where the last Edit menu popped up (screen pixels)
-    int listingDeleted = 0;
     bool editMenuVisible = false;
 
     FakeHost()
@@ -70,7 +69,6 @@ struct FakeHost : korvel::ui::InputFormHost {
         ++popups;
         popupAt = at;
     }
-    void AnalysisListingDeleted() override { ++listingDeleted; }
 };
 
 struct FakeView : korvel::ui::InputModelView {

@@ -28,7 +28,6 @@ struct LoadCaseHost : korvel::ui::InputFormHost {
     QWidget& MainWindow() override { return base.MainWindow(); }
     void SetEditMenuVisible(bool visible) override { base.SetEditMenuVisible(visible); }
     void PopupEditMenu(const QPoint& at) override { base.PopupEditMenu(at); }
-    void AnalysisListingDeleted() override { base.AnalysisListingDeleted(); }
 
     static std::string Caption(int loadCase)
     {

@@ -4,6 +4,8 @@
 // picked and returned, found again by the steel table lookup.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,8 +13,10 @@
 #include "core/paths.h"
 #include "core/sections/steel_shapes.h"
 #include "core/sections/steel_tables.h"
+#include "core/sections/timber_tables.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
+#include "platform/ui_port.h"
 #include "platform/utility.h"
 #include "ui/input/section_picker.h"
 
@@ -132,9 +136,11 @@ TEST(SectionPicker, ARecordCutShortIsNotListed)
 TEST(SectionPicker, TimberRowsAndSelection)
 {
     const std::vector<std::string> lines = FixtureLines("木材TABLE/断面.CSV");
-    // The record with an empty name ends the table.
+    // The record with an empty name is passed over; the row after it is listed.
     PickerTable t = ReadTimberPicker(lines, "", "木-105x105");
-    ASSERT_EQ(t.rows.size(), 3U);
+    ASSERT_EQ(t.rows.size(), 4U);
+    EXPECT_EQ(t.rows[3][1], "150角");
+    EXPECT_EQ(t.rows[3][0], "4");
     EXPECT_EQ(t.rows[0][1], "105角");
     EXPECT_EQ(t.rows[0][2], "105x105");
     EXPECT_EQ(t.rows[0][3], "    11.020");
@@ -142,9 +148,11 @@ TEST(SectionPicker, TimberRowsAndSelection)
     EXPECT_EQ(t.rows[1][3], "    14.400");
     EXPECT_EQ(t.selected, 1);
     EXPECT_EQ(ReadTimberPicker(lines, "", "木-120x120").selected, 2);
-    // By name the earlier of two rows wins; a name the table lacks selects row 1.
+    // By name the earlier of two rows wins (a row after the nameless one too);
+    // a name the table lacks selects row 1.
     EXPECT_EQ(ReadTimberPicker(lines, " 105角 ", "木-120x120").selected, 1);
-    EXPECT_EQ(ReadTimberPicker(lines, "150角", "木-120x120").selected, 1);
+    EXPECT_EQ(ReadTimberPicker(lines, "150角", "木-120x120").selected, 4);
+    EXPECT_EQ(ReadTimberPicker(lines, "180角", "木-120x120").selected, 1);
     EXPECT_EQ(t.headings[3], "断面積(10^3mm2)");
 }
 
@@ -257,4 +265,88 @@ TEST(SectionPicker, EveryShippedSteelShapeIsFoundAgainAfterOk)
     }
     core::ClearSectionTables();
     core::SettingsFolder = saved;
+}
+
+namespace {
+
+std::vector<std::string> PickerNames(const PickerTable& table)
+{
+    std::vector<std::string> names;
+    for (const auto& row : table.rows) names.push_back(row[1]);
+    return names;
+}
+
+template <typename Rec>
+std::vector<std::string> TableNames(const std::vector<Rec>& table, int count)
+{
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) names.push_back(table[static_cast<std::size_t>(i)].Name);
+    return names;
+}
+
+}  // namespace
+
+// The picker offers exactly the sections that the analysis's section table and
+// the timber design's table load from the same file, whatever is wrong with a
+// line of it; and the species the design loads.
+TEST(SectionPicker, TimberListsTheSectionsAndGradesBothLoadersTake)
+{
+    const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                       ("korvel_picker_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "木材TABLE");
+    const std::string saved = core::SettingsFolder;
+    core::SettingsFolder = root.string() + "/";
+    ScriptedUiPort port;
+    const auto write = [&root](const char* file, const std::vector<std::string>& records) {
+        std::vector<std::string> lines{"h1", "h2", "h3"};
+        lines.insert(lines.end(), records.begin(), records.end());
+        korvel::textfile::WriteLines(root / "木材TABLE" / file, lines);
+    };
+    const std::string a = "105角,105x105,1,1,1,105,105,10.13,10.13,30.3,30.3,30.3,192.9,192.9";
+    const std::string z = "150角,150x150,1,1,1,150,150,42.19,42.19,43.3,43.3,43.3,562.5,562.5";
+    struct Case {
+        const char* what;
+        std::string middle;
+        std::vector<std::string> listed;
+    };
+    const std::vector<Case> cases{
+        {"a blank name", ",無名,1,1,1,90,90,5.47,5.47,26,26,26,121.5,121.5", {"105角", "150角"}},
+        {"a name of blanks", "   ,無名,1,1,1,90,90,5.47,5.47,26,26,26,121.5,121.5", {"105角", "150角"}},
+        {"a value too large to keep", "90角,90x90,1,1,1,90,90,1e308,5.47,26,26,26,121.5,121.5", {"105角", "150角"}},
+        {"a value that is no number", "90角,90x90,1,1,1,90,90,abc,5.47,26,26,26,121.5,121.5", {"105角", "150角"}},
+        {"a short record", "90角,90x90,1,1,1,90", {"105角", "150角"}},
+        {"a good row", "90角,90x90,1,1,1,90,90,5.47,5.47,26,26,26,121.5,121.5", {"105角", "90角", "150角"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("断面.CSV", {a, c.middle, z});
+        write("材種.CSV", {"スギ 無等級,SUGI,17.7,13.5,22.2,1.8,7000", ",無名,1,1,1,1,1", "ヒノキ 無等級,HINO,20.7,16.2,26.7,2.1,9000"});
+        port.Queue(Answer::Ok, 4);
+        const PickerTable picker = ReadTimberPicker(
+            korvel::textfile::ReadLines(root / "木材TABLE" / "断面.CSV"), "", "");
+        std::vector<std::string> problems;
+        core::LoadTimberSectionTable(core::SettingsFolder, problems);
+        core::LoadTimberTables(core::SettingsFolder);
+        EXPECT_EQ(PickerNames(picker), c.listed);
+        EXPECT_EQ(TableNames(core::TimberSectionTable, core::TimberSectionTableCount), c.listed);
+        EXPECT_EQ(TableNames(core::TimberSections, core::TimberSectionCount), c.listed);
+        const SpeciesList species =
+            ReadSpeciesList(korvel::textfile::ReadLines(root / "木材TABLE" / "材種.CSV"), "ヒノキ 無等級");
+        EXPECT_EQ(species.names, (std::vector<std::string>{"", "スギ 無等級", "ヒノキ 無等級"}));
+        EXPECT_EQ(std::vector<std::string>(species.names.begin() + 1, species.names.end()),
+                  TableNames(core::TimberGrades, core::TimberGradeCount));
+        EXPECT_EQ(species.selected, 2);
+        port.answers.clear();
+    }
+    core::TimberSectionTable.assign(1, core::TimberSectionRec{});
+    core::TimberSectionTableCount = 0;
+    core::TimberSections.assign(1, core::TimberSectionRec{});
+    core::TimberSectionCount = 0;
+    core::TimberGrades.assign(1, core::TimberGradeRec{});
+    core::TimberGradeCount = 0;
+    core::TimberTablesLoaded = false;
+    core::LostTimberSections.clear();
+    core::SettingsFolder = saved;
+    std::filesystem::remove_all(root);
 }

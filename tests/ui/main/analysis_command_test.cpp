@@ -4,6 +4,7 @@
 #include "command_fakes.h"
 #include "analysis/driver.h"
 #include "core/result_arrays.h"
+#include "core/result_set.h"
 #include "core/sections/steel_tables.h"
 #include "ui/main/menu_tree.h"
 
@@ -105,6 +106,7 @@ TEST_F(AnalysisTest, AFailedAnalysisClosesTheResultMenusAndLeavesNoDesignResults
 {
     engine = [] {
         WriteFile(fs::path(core::AnalysisWorkFolder) / "FT031", "1\r\n");
+        VouchForResults();
         return std::int16_t{-1};
     };
     Analyse();
@@ -138,6 +140,7 @@ TEST_F(AnalysisTest, AnEmptyMemberForceFileLeavesTheDesignItemsAsTheyWere)
     engine = [] {
         WriteFile(fs::path(core::AnalysisWorkFolder) / "FT031", "");
         WriteFile(fs::path(core::AnalysisWorkFolder) / "DSNRC", "rc");
+        VouchForResults();
         return std::int16_t{-1};
     };
     Analyse();
@@ -146,6 +149,18 @@ TEST_F(AnalysisTest, AnEmptyMemberForceFileLeavesTheDesignItemsAsTheyWere)
     EXPECT_TRUE(Enabled("mnuDesignPrnItem(2)"));
     EXPECT_TRUE(Visible("mnuDesign"));
     EXPECT_TRUE(Enabled("mnuAnalysisStatic(2)"));
+}
+
+TEST_F(AnalysisTest, AnEngineReportingSuccessWithoutASealedSetOffersNoResults)
+{
+    engine = [] {
+        WriteFile(fs::path(core::AnalysisWorkFolder) / "FT031", "1\r\n");
+        return std::int16_t{-1};
+    };
+    Analyse();
+    for (int i = 2; i <= 4; ++i) EXPECT_FALSE(Enabled(ui::MenuKey("mnuAnalysisStatic", i))) << i;
+    EXPECT_FALSE(Visible("mnuDesign"));
+    EXPECT_FALSE(Visible("mnuView"));
 }
 
 TEST_F(AnalysisTest, EveryEarlyEndLeavesTheTablesClearedAndTheEngineUnrun)
@@ -232,6 +247,9 @@ TEST_F(AnalysisTest, AnEngineThatThrowsStillClearsTheTables)
 
 TEST_F(AnalysisTest, ListingItemsStorePrintKindTwoAndCsvStoresNothing)
 {
+    Analyse();
+    ASSERT_EQ(runs, 1);
+    viewer.flags.clear();
     core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "0");
     Window().mnuAnalysisStatic_Click(2);
     EXPECT_EQ(viewer.flags, std::vector<std::string>{"2"});
@@ -241,5 +259,19 @@ TEST_F(AnalysisTest, ListingItemsStorePrintKindTwoAndCsvStoresNothing)
     Window().mnuAnalysisStatic_Click(4);
     EXPECT_EQ(print.shown, (std::vector<std::string>{"frmPrnText:2", "frmCsvFile"}));
     EXPECT_EQ(PrintFlag(), "7");
-    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(AnalysisTest, ListingItemsOfAModelWithoutItsResultsAreRefused)
+{
+    // A listing beside the model that no analysis of it vouches for.
+    WriteFile(DataRootPath() / "P.kor" / "F.out", "listing of another model\r\n");
+    for (int item = 2; item <= 4; ++item) {
+        m_port.Queue(ui::Answer::Ok);
+        Window().mnuAnalysisStatic_Click(item);
+    }
+    ASSERT_EQ(m_port.messages.size(), 3u);
+    for (const auto& message : m_port.messages) EXPECT_EQ(message.text, core::ResultsNotCurrentText);
+    EXPECT_TRUE(viewer.flags.empty());
+    EXPECT_TRUE(print.shown.empty());
 }

@@ -197,6 +197,7 @@ TEST_F(ViewTest, LoadCaseCaptionsUseFullWidthDigits)
 
 TEST_F(ViewTest, ViewItemsHandTheirKindToTheDiagramSelectionWhichEmptiesTheTag)
 {
+    VouchForResults();
     Window().mnuViewModel_Click();
     Window().mnuViewDiagramDisplacement->trigger();
     Window().mnuViewDiagramNormal->trigger();

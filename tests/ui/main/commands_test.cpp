@@ -314,7 +314,12 @@ TEST_F(CommandTest, PrintCommandsOpenThePreviewOfTheirKind)
 {
     const std::vector<std::tuple<const char*, std::function<void()>, int>> commands = {
         {"print input", [&] { Window().mnuFileItem_Click(14); }, 1},
-        {"analysis listing print", [&] { Window().mnuAnalysisStatic_Click(3); }, 2},
+        {"analysis listing print",
+         [&] {
+             VouchForResults();
+             Window().mnuAnalysisStatic_Click(3);
+         },
+         2},
     };
     for (const auto& [what, command, kind] : commands) {
         m_port.messages.clear();

@@ -89,6 +89,7 @@ protected:
             }
         }
         WriteFile(fs::path(core::AnalysisWorkFolder) / "FT031", "forces");
+        VouchForResults();
         Window().ShowInputMenu();
         Window().ChangeMenus([](ui::MenuState& s) {
             for (const char* item : WizardItems) s.SetEnabled(item, true);
@@ -335,6 +336,31 @@ TEST_F(DesignCommandTest, WithoutMemberForcesTheWizardOnlySaysSo)
     EXPECT_EQ(m_port.messages[0].buttons, ui::Buttons::Ok);
     EXPECT_TRUE(snapshots.empty());
     EXPECT_EQ(ChildNames(), (std::vector<std::string>{"frmInputMenu", "InpNODE"}));
+}
+
+TEST_F(DesignCommandTest, AFormThatSavesAnEditAsTheWizardStartsStopsItWithTheMessage)
+{
+    // The form writes another load as it closes: the forces are no longer
+    // those of the model.
+    FakeInputForm* form = AddForm("InpPLOD", true, "1,1,0,-5,0\r\n");
+    m_port.Queue(ui::Answer::Ok);
+    Window().mnuDesignS_Click();
+    EXPECT_EQ(form->closeCalls, 1);
+    ASSERT_EQ(m_port.messages.size(), 1u);
+    EXPECT_EQ(m_port.messages[0].text, "再計算を行ってから、断面算定を行ってください");
+    EXPECT_TRUE(snapshots.empty());
+    EXPECT_EQ(core::SectionTablesLoaded, 0);
+}
+
+TEST_F(DesignCommandTest, PrintItemsOfResultsThatAreNotTheModelsOwnAreRefused)
+{
+    WriteFile(fs::path(core::WorkFolder) / "TITL", "edited\r\n");
+    m_port.Queue(ui::Answer::Ok, 2);
+    Window().mnuDesignPrnItem_Click(1);
+    Window().mnuDesignPrnItem_Click(2);
+    ASSERT_EQ(m_port.messages.size(), 2u);
+    for (const auto& message : m_port.messages) EXPECT_EQ(message.text, "再計算を行ってから、断面算定を行ってください");
+    EXPECT_TRUE(print.shown.empty());
 }
 
 TEST_F(DesignCommandTest, ADisabledWizardItemStaysDisabledAfterAWizard)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -88,6 +89,7 @@ public:
     bool CloseInputForms() override
     {
         calls.push_back("CloseForm");
+        if (onCloseForms) onCloseForms();
         return formsClose;
     }
     std::string ViewOpener() const override { return viewOpener; }
@@ -138,6 +140,7 @@ public:
     std::vector<std::string> calls;
     std::deque<std::string> answers;
     bool forces = true;
+    std::function<void()> onCloseForms;
     bool formsClose = true;
     bool tablesLoaded = false;
     std::vector<bool> tablesDuringSteps;
@@ -161,9 +164,11 @@ private:
 
 using Calls = std::vector<std::string>;
 
-const Calls SteelStart = {"FT031?", "CloseForm", "unload", "LoadSectionTables", "menus off"};
+// The forces are asked for again once the forms have closed: a form's save may
+// have made them another model's.
+const Calls SteelStart = {"FT031?", "CloseForm", "FT031?", "unload", "LoadSectionTables", "menus off"};
 const Calls SteelEnd = {"ClearSectionTables", "panel on", "menus on", "ViewOpener frmInputMenu"};
-const Calls Start = {"FT031?", "CloseForm", "unload", "menus off"};
+const Calls Start = {"FT031?", "CloseForm", "FT031?", "unload", "menus off"};
 const Calls End = {"panel on", "menus on", "ViewOpener frmInputMenu"};
 
 Calls Join(std::initializer_list<Calls> parts)
@@ -232,6 +237,17 @@ TEST(RunDesignWizard, WithoutMemberForcesOnlyTheMessageIsShown)
         host.forces = false;
         ui::RunDesignWizard(family, host);
         EXPECT_EQ(host.calls, (Calls{"FT031?", "message 再計算を行ってから、断面算定を行ってください"}));
+    }
+}
+
+TEST(RunDesignWizard, ForcesThatAFormSaveMadeAnotherModelsStopTheStartWithTheMessage)
+{
+    for (DesignFamily family : {DesignFamily::Steel, DesignFamily::Rc, DesignFamily::Timber}) {
+        RecordingHost host({});
+        host.onCloseForms = [&host] { host.forces = false; };
+        ui::RunDesignWizard(family, host);
+        EXPECT_EQ(host.calls,
+                  (Calls{"FT031?", "CloseForm", "FT031?", "message 再計算を行ってから、断面算定を行ってください"}));
     }
 }
 

@@ -228,7 +228,9 @@ TEST_F(FileCommandTest, OpenCancelledChangesNothing)
     core::ModelFile = "M.inp";
     WriteFile(Settings() / "WK" / "NODE", "1,0,0,1,1,1\r\n2,5,0,1,1,1\r\n");
     core::WriteModelFile(false);
+    const std::string saved = ReadBytes(DataRootPath() / "P.kor" / "M.inp");
     WriteFile(Settings() / "WK" / "NODE", "1,0,0,1,1,1\r\n");
+    WriteFile(Settings() / "AN" / "FT031", "results\r\n");
     core::InputSaved = -1;
     core::InputFormOffsetX = 4000;
     core::InputFormOffsetY = 900;
@@ -248,12 +250,74 @@ TEST_F(FileCommandTest, OpenCancelledChangesNothing)
     EXPECT_EQ(core::InputFormOffsetX, 4000);
     EXPECT_EQ(core::InputFormOffsetY, 900);
     EXPECT_EQ(Window().windowTitle().toStdString(), "ＫＯＲＶＥＬ　Ｆｏｒ　Ｗｉｎｄｏｗｓ    << P.kor/M.inp >>");
-    // The model as saved is in the work files again and its window redrawn.
+    // The edits the user did not save are still the model, still unsaved;
+    // the file and the results are untouched.
+    EXPECT_EQ(ReadBytes(Settings() / "WK" / "NODE"), "1,0,0,1,1,1\r\n");
+    EXPECT_EQ(ReadBytes(Settings() / "AN" / "FT031"), "results\r\n");
+    EXPECT_EQ(ReadBytes(DataRootPath() / "P.kor" / "M.inp"), saved);
+    EXPECT_EQ(core::InputSaved, -1);
+    EXPECT_TRUE(drawing.draws.empty());
+}
+
+// A model never saved, Cancel in the browser: it is still there, unsaved.
+TEST_F(FileCommandTest, OpenCancelledKeepsAModelNeverSaved)
+{
+    core::ProjectFolder.clear();
+    core::ModelFile.clear();
+    WriteFile(Settings() / "WK" / "NODE", "1,0,0,1,1,1\r\n2,5,0,1,1,1\r\n");
+    WriteFile(Settings() / "WK" / "CONT", "1,1\r\n");
+    core::InputSaved = -1;
+    m_port.Queue(ui::Answer::No);
+    browser.onSelect = [](Mode) { return false; };
+    Window().mnuFileItem_Click(OpenItem);
     EXPECT_EQ(ReadBytes(Settings() / "WK" / "NODE"), "1,0,0,1,1,1\r\n2,5,0,1,1,1\r\n");
+    EXPECT_EQ(ReadBytes(Settings() / "WK" / "CONT"), "1,1\r\n");
+    EXPECT_EQ(core::InputSaved, -1);
+    EXPECT_TRUE(core::ModelFile.empty());
+}
+
+// はい to the save question, then Cancel: the model was saved and stays open,
+// no longer edited.
+TEST_F(FileCommandTest, OpenCancelledAfterASaveKeepsTheSavedModel)
+{
+    core::ProjectFolder = "P.kor/";
+    core::ModelFile = "M.inp";
+    WriteFile(Settings() / "WK" / "NODE", "1,0,0,1,1,1\r\n");
+    core::InputSaved = -1;
+    m_port.Queue(ui::Answer::Yes);
+    browser.onSelect = [](Mode) { return false; };
+    Window().mnuFileItem_Click(OpenItem);
+    EXPECT_EQ(ReadBytes(Settings() / "WK" / "NODE"), "1,0,0,1,1,1\r\n");
+    EXPECT_NE(ReadBytes(DataRootPath() / "P.kor" / "M.inp").find("1,0,0,1,1,1"), std::string::npos);
     EXPECT_EQ(core::InputSaved, 0);
-    ASSERT_EQ(drawing.draws.size(), 1u);
-    EXPECT_EQ(drawing.draws[0].caption, "入力データモデル図");
-    EXPECT_EQ(drawing.draws[0].flags, -1);
+    EXPECT_EQ(core::ModelFile, "M.inp");
+}
+
+// The browser read another model into the work folder but could not open it,
+// and the user cancelled: the open model's files, its unsaved edits
+// included, are put back, and its results come again from its result folder.
+TEST_F(FileCommandTest, OpenCancelledAfterAFailedReadPutsTheModelBack)
+{
+    core::ProjectFolder = "P.kor/";
+    core::ModelFile = "M.inp";
+    WriteFile(Settings() / "WK" / "NODE", "1,0,0,1,1,1\r\n");
+    WriteFile(Settings() / "WK" / "ELEM", "1,1,2\r\n");
+    fs::create_directories(DataRootPath() / "P.kor" / "M.ANA");
+    WriteFile(DataRootPath() / "P.kor" / "M.ANA" / "FT031", "mine\r\n");
+    WriteFile(Settings() / "AN" / "FT031", "mine\r\n");
+    core::InputSaved = -1;
+    m_port.Queue(ui::Answer::No);
+    browser.onSelect = [this](Mode) {
+        core::ClearWorkFolder();
+        WriteFile(Settings() / "WK" / "NODE", "9,9,9,1,1,1\r\n");
+        core::ClearAnalysisWorkFolder();
+        return false;
+    };
+    Window().mnuFileItem_Click(OpenItem);
+    EXPECT_EQ(ReadBytes(Settings() / "WK" / "NODE"), "1,0,0,1,1,1\r\n");
+    EXPECT_EQ(ReadBytes(Settings() / "WK" / "ELEM"), "1,1,2\r\n");
+    EXPECT_EQ(ReadBytes(Settings() / "AN" / "FT031"), "mine\r\n");
+    EXPECT_EQ(core::InputSaved, -1);
 }
 
 TEST_F(FileCommandTest, OpenAnsweredCancelInTheSaveQuestionKeepsTheModel)

@@ -15,6 +15,7 @@
 #include "core/model.h"
 #include "core/modelfile.h"
 #include "core/paths.h"
+#include "core/result_set.h"
 #include "platform/folders.h"
 #include "platform/ui_port.h"
 #include "ui/main/MDIFrmMain.h"
@@ -46,6 +47,26 @@ using korvel::testsupport::ReadBytes;
 inline bool FolderIsEmpty(const fs::path& folder)
 {
     return fs::is_directory(folder) && fs::directory_iterator(folder) == fs::directory_iterator();
+}
+
+// The model (named "P.kor/F.inp" when it has no name) as analysed: the
+// result files of the analysis work folder copied into its result folder, a
+// listing beside it when there is none, and the stamp that vouches for them as
+// the results of the model in the work files.
+inline void VouchForResults()
+{
+    if (core::ModelFile.empty()) {
+        core::ProjectFolder = "P.kor/";
+        core::ModelFile = "F.inp";
+    }
+    const fs::path results = core::ResultFolderPath();
+    fs::create_directories(results);
+    for (const char* name : core::ResultSetFiles) {
+        const fs::path file = fs::path(core::AnalysisWorkFolder) / name;
+        if (fs::exists(file)) fs::copy_file(file, results / name, fs::copy_options::overwrite_existing);
+    }
+    if (!fs::exists(core::ListingPath())) WriteFile(core::ListingPath(), "listing\r\n");
+    core::SealResultSet(core::CurrentModelDigest());
 }
 
 inline const char* const SteelTableNames[] = {"H.CSV", "BOX.CSV", "PIPE.CSV", "MIZO.CSV", "YAMA.CSV"};

@@ -6,6 +6,8 @@
 
 #include "analysis/driver_windows.h"
 #include "core/paths.h"
+#include "core/result_arrays.h"
+#include "core/result_set.h"
 #include "main_window_fixture.h"
 #include "ui/main/frmInputMenu.h"
 #include "ui/main/menu_state.h"
@@ -45,8 +47,9 @@ const FileCase kCases[] = {
 
 class PanelMenuTest : public MainWindowTest {
 protected:
-    // A named model with one node, one element and one load case.
-    void PrepareModel(const FileCase& c)
+    // A named model with one node, one element and one load case; a listing
+    // comes with the stamp of an analysis of the model as it is.
+    void PrepareModel(const FileCase& c, bool sealed = true)
     {
         core::ProjectFolder = "試験.kor/";
         core::ModelFile = "M1.inp";
@@ -62,6 +65,13 @@ protected:
         if (c.dsnrc) WriteFile(an / "DSNRC", "rc");
         if (c.ft031) WriteFile(an / "FT031", c.ft031);
         if (c.ft021) WriteFile(an / "FT021", c.ft021);
+        if (c.listing && sealed) {
+            // As an analysis leaves them: the result files copied beside the model.
+            fs::create_directories(project / "M1.ANA");
+            if (c.ft031) WriteFile(project / "M1.ANA" / "FT031", c.ft031);
+            if (c.ft021) WriteFile(project / "M1.ANA" / "FT021", c.ft021);
+            core::SealResultSet(core::CurrentModelDigest());
+        }
     }
     bool Visible(const char* menu) { return Window().TopMenuOf(menu)->menuAction()->isVisible(); }
     bool Enabled(const std::string& key) { return Window().ActionOf(key)->isEnabled(); }
@@ -90,6 +100,38 @@ TEST_F(PanelMenuTest, PanelLoadShowsAndEnablesWhatTheFilesAllow)
         fs::remove_all(Settings() / "AN");
         fs::create_directories(Settings() / "AN");
         fs::remove_all(fs::path(core::DataRoot) / "試験.kor");
+    }
+}
+
+TEST_F(PanelMenuTest, ResultsThatAreNotTheModelsOwnAreAsNone)
+{
+    const FileCase& withResults = kCases[6];
+    const FileCase& nothing = kCases[0];
+    const auto expectAsNothing = [&] {
+        for (int i = 2; i <= 4; ++i) EXPECT_EQ(Enabled(ui::MenuKey("mnuAnalysisStatic", i)), nothing.listItemsEnabled);
+        for (const char* item : {"mnuDesignS", "mnuDesignRC", "mnuDesignWood"}) EXPECT_FALSE(Enabled(item)) << item;
+        for (const char* menu : {"mnuDesign", "mnuView", "mnuWindow"}) EXPECT_FALSE(Visible(menu)) << menu;
+        EXPECT_EQ(core::DisplacementResults.size(), 1u) << "no results kept for drawing";
+    };
+    {
+        SCOPED_TRACE("a listing without a stamp");
+        ASSERT_TRUE(StartWindow());
+        Window().mnuFileItem_Click(1);
+        Window().UnloadOtherWindows();
+        PrepareModel(withResults, false);
+        Window().ShowInputMenu();
+        expectAsNothing();
+    }
+    {
+        SCOPED_TRACE("results of the model before an edit");
+        m_window.reset();
+        ASSERT_TRUE(StartWindow());
+        Window().mnuFileItem_Click(1);
+        Window().UnloadOtherWindows();
+        PrepareModel(withResults);
+        WriteFile(Settings() / "WK" / "TITL", "edited\r\n");
+        Window().ShowInputMenu();
+        expectAsNothing();
     }
 }
 
@@ -225,7 +267,7 @@ TEST(MenuStateRules, AFailedAnalysisAfterASuccessfulOneClosesTheListingItemsAndK
     EXPECT_TRUE(s.Visible("mnuView"));
 }
 
-TEST(MenuStateRules, DesignCommandsListingsAndTheElementFormChangeTheirItems)
+TEST(MenuStateRules, DesignCommandsListingsAndWithheldResultsChangeTheirItems)
 {
     ui::MenuState s;
     ui::ApplyDesignDialogsRunning(s, true);
@@ -238,7 +280,8 @@ TEST(MenuStateRules, DesignCommandsListingsAndTheElementFormChangeTheirItems)
     ui::ApplyDesignListingDeleted(s, 2);
     EXPECT_FALSE(s.Enabled("mnuDesignPrnItem(2)"));
 
-    ui::ApplyListingDeleted(s);
+    // Results withheld: the menus of a model never analysed.
+    ui::ApplyAnalysisGone(s);
     EXPECT_TRUE(s.Enabled("mnuAnalysisStatic(1)"));
     for (int i = 2; i <= 4; ++i) EXPECT_FALSE(s.Enabled(ui::MenuKey("mnuAnalysisStatic", i)));
     EXPECT_FALSE(s.Visible("mnuDesign"));

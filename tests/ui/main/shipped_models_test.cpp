@@ -91,9 +91,10 @@ TEST(ShippedModels, EveryModelAnalysesWithoutErrorAndItsResultsLoadForDrawing)
     for (const fs::path& model : ShippedModels()) {
         SCOPED_TRACE(model.filename().string());
         for (const auto& entry : fs::directory_iterator(root / "AN")) fs::remove(entry.path());
-        ASSERT_TRUE(analysis::ReadAnalysisInput(model.string(), false, core::WorkFolder).Read);
-        ASSERT_TRUE(analysis::SolveModelUsable);
-        analysis::AnalysisRun run;
+        const auto input = analysis::ReadAnalysisInput(model.string(), false, core::WorkFolder);
+        ASSERT_TRUE(input.Read);
+        ASSERT_TRUE(input.Usable);
+        analysis::AnalysisRun run(input.Model);
         ASSERT_TRUE(analysis::RunSolver(run));
         EXPECT_TRUE(port.messages.empty());
         ASSERT_TRUE(core::LoadDisplacementResults());

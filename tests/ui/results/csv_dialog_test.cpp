@@ -14,6 +14,7 @@
 
 #include "core/model.h"
 #include "core/paths.h"
+#include "core/result_set.h"
 #include "core/store_env.h"
 #include "platform/ui_port.h"
 #include "ui/results/frmCsvFile.h"
@@ -41,6 +42,7 @@ protected:
         WriteBytes(core::AnalysisWorkFolder + "FT021", ".001,0,0\r\n");
         WriteBytes(core::AnalysisWorkFolder + "FT031", "");
         WriteBytes(core::AnalysisWorkFolder + "FT022", "4,1,0,0\r\n");
+        env.VouchForResults();
     }
     core::testsupport::StoreEnvironment env;
     ui::ScriptedUiPort port;
@@ -100,6 +102,8 @@ TEST_F(CsvDialogTest, SaveWritesTheTickedFilesAndSaysSo)
 TEST_F(CsvDialogTest, AMissingResultFileIsNamedAndNothingIsWritten)
 {
     fs::remove(core::AnalysisWorkFolder + "FT031");
+    fs::remove(core::ResultFolderPath() + "FT031");
+    env.VouchForResults();
     frmCsvFile dialog;
     port.Queue(ui::Answer::Ok);
     dialog.OK->click();
@@ -117,6 +121,18 @@ TEST_F(CsvDialogTest, EnterInTheNameMovesTheFocusOn)
     QTest::keyClick(dialog.Text1, Qt::Key_Return);
     EXPECT_NE(QApplication::focusWidget(), dialog.Text1);
     EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(CsvDialogTest, ResultsOfAModelChangedSinceItsAnalysisAreNotWritten)
+{
+    WriteBytes(env.Wk() / "TITL", "edited\r\n");
+    frmCsvFile dialog;
+    port.Queue(ui::Answer::Ok);
+    dialog.OK->click();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, core::ResultsNotCurrentText);
+    for (const char* name : {"FRAME1_D.CSV", "FRAME1_S.CSV", "FRAME1_R.CSV"})
+        EXPECT_FALSE(fs::exists(core::DataRoot + "P1/" + name)) << name;
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ TEST_F(ViewerWindowTest, EachKindShowsItsListingAndOnlyItsButtons)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         if (!c.file.empty()) WriteBytes(c.file, Cp932("種類 " + std::to_string(c.kind) + "\r\n2行目\r\n"));
+        env.VouchForResults();
         auto viewer = Open(c.kind);
         EXPECT_EQ(viewer->ListingFile(), c.file);
         EXPECT_EQ(viewer->Text1->toPlainText().toStdString(),
@@ -98,6 +99,12 @@ TEST_F(ViewerWindowTest, BeforeAnyAnalysisTheWindowSaysThereIsNoResultYet)
     EXPECT_FALSE(viewer->Sav->isEnabled());
     viewer->close();
     WriteBytes(base + ".out", Cp932("結果\r\n"));
+    // A listing that no analysis of the model vouches for is as none.
+    auto unvouched = Open(2);
+    EXPECT_TRUE(unvouched->Text1->toPlainText().isEmpty());
+    EXPECT_TRUE(unvouched->Text1->placeholderText().contains(QStringLiteral("まだ解析結果がありません")));
+    unvouched->close();
+    env.VouchForResults();
     auto shown = Open(2);
     EXPECT_TRUE(shown->Text1->placeholderText().isEmpty());
     EXPECT_EQ(shown->Text1->toPlainText().toStdString(), "結果\n");
@@ -109,6 +116,7 @@ TEST_F(ViewerWindowTest, SaveAndReopenIsByteIdentical)
     const fs::path file = base + ".ANA/DSNW";
     const std::string bytes = Cp932(" 木材 検定比\r\n\r\n  .85 \r\n");
     WriteBytes(file, bytes);
+    env.VouchForResults();
     for (int round = 0; round < 2; ++round) {
         auto viewer = Open(6);
         viewer->Sav->click();
@@ -143,6 +151,7 @@ TEST_F(ViewerWindowTest, AFailedSaveShowsTheMessageAndWritesNothing)
 TEST_F(ViewerWindowTest, TheStatusTextClearsOnAKeyPress)
 {
     WriteBytes(base + ".ANA/DSNS", "abc\r\n");
+    env.VouchForResults();
     auto viewer = Open(3);
     viewer->Sav->click();
     ASSERT_EQ(viewer->Status->currentMessage().toStdString(), "保存しました");
@@ -176,6 +185,7 @@ TEST_F(ViewerWindowTest, PrintStoresKindFiveAndOpensThePreviewWhileTheViewerStay
     FakePrintWindows print;
     core::ScopedRegistration<ui::PrintWindows> registration(ui::RegisterPrintWindows, &print);
     WriteBytes(core::AnalysisWorkFolder + "KUMI", "combined\r\n");
+    env.VouchForResults();
     auto viewer = Open(5);
     viewer->CmdPrn->click();
     viewer->CmdPrn->click();
@@ -202,6 +212,7 @@ TEST_F(ViewerWindowTest, TheRegisteredViewerIsTheResultWindow)
     // The viewer the analysis driver calls opens frmKakuninText modally.
     core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "2");
     WriteBytes(base + ".out", "listing\r\n");
+    env.VouchForResults();
     std::string shown;
     QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {

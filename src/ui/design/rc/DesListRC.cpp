@@ -54,7 +54,6 @@ using korvel::platform::FlexGrid;
 constexpr const char* kCaption = "断面算定部材リスト";
 
 // The member forces the rows belong to are still in the analysis work folder.
-bool ResultsInWorkFolder() { return core::FileExists(core::AnalysisWorkFolder + "FT031"); }
 constexpr const char* kHandOverApplication = "KORVELVer2";
 constexpr const char* kHandOverSection = "DES_RC";
 constexpr const char* kNumberClass = "-0.e";
@@ -158,6 +157,7 @@ DesListRC::DesListRC(korvel::forms::OpenerTag& opener, QWidget* parent)
     setWindowTitle(kCaption);
     if (ui::InputFormHostRegistered()) ui::TheInputFormHost().MemberListLoaded();
     SetListingButtons();
+    m_leave.NoteModel();
 }
 
 QWidget* DesListRC::Open(korvel::forms::OpenerTag& opener, QWidget* parent)
@@ -423,30 +423,20 @@ void DesListRC::LeaveKeepingEdits(const std::string& tag)
 
 bool DesListRC::KeepEdits(const std::string& againNote)
 {
-    // Rows typed since the last save are checked and written as the run
-    // writes them, so that the next visit shows them; the ratios shown stay
-    // those of the last run.
-    // Refused once, the next try without a further edit leaves and drops
-    // the edits: the user is never held in the list.
     CommitEdit();
-    if (Changed && !m_leaveRefused) {
-        m_leaveRefused = true;  // also when a row raises
-        if (!SaveGridRows(againNote)) return false;
-        m_leaveRefused = false;
-    }
-    return true;
+    return m_leave.Keep(Changed, [&] { return SaveGridRows(againNote); }, RcMemberFilePath(), kCaption);
 }
 
 void DesListRC::closeEvent(QCloseEvent* event)
 {
-    // The close box leaves like 終了: the rows typed since the last save are
-    // kept, or the list stays open after saying why. Once the results the
-    // rows belong to are gone (a new or another model emptied the work
-    // folder before closing the windows), there is nothing to keep them with.
+    // The close box, and the program closing the list, leave like 終了: the
+    // rows typed since the last save are kept, or the list stays open after
+    // saying why. Once the model the rows belong to is no longer the open
+    // one, they are never written for another.
     if (!m_answered && !Unloaded() && !QCoreApplication::closingDown()) {
         bool stay = false;
         korvel::Guarded(this, [&] {
-            stay = ResultsInWorkFolder() && !KeepEdits(korvel::forms::CloseAgainNote());
+            stay = m_leave.ModelStillOpen() && !KeepEdits(korvel::forms::CloseAgainNote());
         });
         if (stay) {
             event->ignore();
@@ -459,7 +449,7 @@ void DesListRC::closeEvent(QCloseEvent* event)
 void DesListRC::MarkChanged()
 {
     InpGridTemplate::MarkChanged();
-    m_leaveRefused = false;
+    m_leave.EditAccepted();
 }
 
 void DesListRC::RedrawDesignDrawing()

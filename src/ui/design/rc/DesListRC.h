@@ -19,6 +19,7 @@
 #include "core/forms/opener_tag.h"
 #include "design/rc/rc_member_edits.h"
 #include "design/rc/rc_member_list.h"
+#include "ui/design/common/list_leaving.h"
 #include "ui/input/InpGridTemplate.h"
 #include "ui/input/input_model_view.h"
 
@@ -78,9 +79,9 @@ public:
     bool SaveGridRows(const std::string& afterFault);
     // 戻る and 終了: changed rows are saved first; a bad cell keeps the list.
     void LeaveKeepingEdits(const std::string& tag);
-    // Saves the rows typed since the last save; false (after the message,
-    // which ends with `againNote`) when they are refused the first time. The
-    // next try leaves without them.
+    // Keeps the rows typed since the last save (MemberListLeaving); false
+    // (after the message, which ends with `againNote`) when they are refused
+    // the first time. The next try leaves without them.
     bool KeepEdits(const std::string& againNote);
     void cmdDefault_Click();
     void cmdKakunin_Click();
@@ -151,7 +152,7 @@ private:
     double m_pi = 0;
     bool m_forcesRead = true;
     bool m_answered = false;
-    bool m_leaveRefused = false;  // 戻る or 終了 refused the edits since the last one
+    korvel::ui::MemberListLeaving m_leave;
     QPoint m_lastPress;  // where the last button was pressed on the grid
 };
 

@@ -42,7 +42,8 @@ QLabel* NewLabel(const char* caption, QWidget* parent) { return new QLabel(Q(cap
 
 }  // namespace
 
-DesCndnS::DesCndnS(forms::OpenerTag& opener, QWidget* parent) : QDialog(parent), m_opener(opener) {
+DesCndnS::DesCndnS(forms::OpenerTag& opener, steel::SteelDesign& design, QWidget* parent)
+    : QDialog(parent), m_opener(opener), m_design(design) {
     setObjectName(Q("DesCndnS"));
     setWindowTitle(Q("鉄骨断面算定条件の入力"));
     setFont(korvel::steel::forms::DialogFont());
@@ -136,7 +137,7 @@ void DesCndnS::Form_Load() {
     setWindowIcon(frmIcon::Icon());
     zentil::CenterForm(*this);
 
-    steel::SteelCondRec& cond = steel::SteelCond;
+    steel::SteelCondRec& cond = m_design.SteelCond;
     const steel::SteelConditionLoad load = steel::LoadSteelConditions(cond);
     if (load.source == steel::SteelConditionSource::ReadFailure)
         ui::MsgBox(steel::SteelConditionReadMessage(load), ui::Buttons::Ok, "エラー", ui::Icon::Critical);
@@ -188,7 +189,7 @@ void DesCndnS::cmdOK_Click() {
         return;
     }
 
-    steel::SteelCondRec cond = steel::SteelCond;
+    steel::SteelCondRec cond = m_design.SteelCond;
     cond.IWELD = chkIWELD->isChecked() ? 1 : 0;
     cond.IHABA = chkIHABA->isChecked() ? 0 : 1;
     cond.JFace = chkJFACE->isChecked() ? 1 : 0;
@@ -207,7 +208,7 @@ void DesCndnS::cmdOK_Click() {
         zentil::ErrorMessage(caption, "ファイルを保存できませんでした\n" + steel::SteelConditionFilePath());
         return;
     }
-    steel::SteelCondRec& target = steel::SteelCond;
+    steel::SteelCondRec& target = m_design.SteelCond;
     target.IWELD = cond.IWELD;
     target.IHABA = cond.IHABA;
     target.JFace = cond.JFace;

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "core/forms/opener_tag.h"
+#include "design/steel/steel_records.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,8 +20,9 @@ class DesCndnS : public QDialog {
     Q_OBJECT
 
 public:
-    // Builds the dialog and runs Form_Load (DSN.S2 is read here).
-    explicit DesCndnS(korvel::forms::OpenerTag& opener, QWidget* parent = nullptr);
+    // Builds the dialog and runs Form_Load (DSN.S2 is read here into the
+    // design's conditions, which 次へ fills).
+    DesCndnS(korvel::forms::OpenerTag& opener, korvel::steel::SteelDesign& design, QWidget* parent = nullptr);
 
     QCheckBox* chkIWELD = nullptr;
     QCheckBox* chkIHABA = nullptr;
@@ -55,5 +57,6 @@ private:
     QString DefaultFText() const;
 
     korvel::forms::OpenerTag& m_opener;
+    korvel::steel::SteelDesign& m_design;
     bool m_closing = false;
 };

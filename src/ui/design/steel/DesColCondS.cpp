@@ -79,9 +79,9 @@ double CellNumber(const std::string& text) {
     }
 }
 
-steel::SteelMemberRec* Member(int index) {
-    if (index < 1 || index > steel::SteelMemberCount()) return nullptr;
-    return &steel::SteelMembers[static_cast<std::size_t>(index)];
+steel::SteelMemberRec* Member(steel::SteelDesign& design, int index) {
+    if (index < 1 || index > steel::SteelMemberCount(design.SteelMembers)) return nullptr;
+    return &design.SteelMembers[static_cast<std::size_t>(index)];
 }
 
 struct SectionLayout {
@@ -111,7 +111,8 @@ const std::array<const char*, 9> DesColCondS::SectionItems{
 const std::array<const char*, 9> DesColCondS::SectionCodes{"H",     "PIPE",  "BOX",  "HY",   "YBOX",
                                                            "MIZO",  "YMIZO", "YAMA", "YYAMA"};
 
-DesColCondS::DesColCondS(forms::OpenerTag& opener, QWidget* parent) : QDialog(parent), m_opener(opener) {
+DesColCondS::DesColCondS(forms::OpenerTag& opener, steel::SteelDesign& design, QWidget* parent)
+    : QDialog(parent), m_opener(opener), m_design(design) {
     BuildControls();
     Form_Load();
 }
@@ -295,7 +296,7 @@ std::string DesColCondS::Buf(int k) const {
 }
 
 void DesColCondS::LayoutGrid(FlexGrid* grid, int dataRows) {
-    const int nLoad = std::max<int>(steel::SteelCond.NLoad, 0);
+    const int nLoad = std::max<int>(m_design.SteelCond.NLoad, 0);
     const double dpi = grid->logicalDpiX();
     const Qt::Alignment leftBottom = Qt::AlignLeft | Qt::AlignBottom;
     grid->setCols(nLoad + 1);
@@ -381,12 +382,12 @@ void DesColCondS::Form_Load() {
         txtYL->setText(Q(Trim(Buf(28))));
     });
     Skippable([&] { ShowWeldAndBracing(steel::forms::WeldAndBracingFromBuffer(BufValues)); });
-    Skippable([&] { EnableFaceLengths(steel::SteelCond.JFace != 0); });
-    steel::SteelMemberRec* member = Member(MemberIndex);
+    Skippable([&] { EnableFaceLengths(m_design.SteelCond.JFace != 0); });
+    steel::SteelMemberRec* member = Member(m_design, MemberIndex);
     Skippable([&] {
         if (!member) return;
         auto text = [](double v) { return v == steel::BlankCaseValue ? QString() : Q(numtext::ShortForm(v)); };
-        for (int lc = 1; lc <= steel::SteelCond.NLoad; ++lc) {
+        for (int lc = 1; lc <= m_design.SteelCond.NLoad; ++lc) {
             const auto i = static_cast<std::size_t>(lc);
             Skippable([&] {
                 const double axial = steel::Item(member->AxialCorr, i);
@@ -407,7 +408,7 @@ void DesColCondS::Form_Load() {
         }
     });
     Skippable([&] {
-        if (steel::SteelCond.NLoad < 1) {
+        if (m_design.SteelCond.NLoad < 1) {
             // No load case, no cell to edit.
             txtN->hide();
             txtMY->hide();
@@ -652,7 +653,7 @@ void DesColCondS::showEvent(QShowEvent* event) {
 
 void DesColCondS::cmdOK_Click() {
     const std::string caption = S(windowTitle());
-    const int nLoad = steel::SteelCond.NLoad;
+    const int nLoad = m_design.SteelCond.NLoad;
 
     // A switched-on grid takes numbers only (an empty cell is a case without
     // a value).
@@ -703,7 +704,7 @@ void DesColCondS::cmdOK_Click() {
     steel::forms::WriteWeldAndBracing(CurrentWeldAndBracing(), steel::forms::UnlistedWeld::Emptied, buf);
     // BUF38 and BUF39 (the moment shape and curvature) pass through as they came.
     // What the design run would refuse is refused here, with its message.
-    if (steel::forms::RefusedByRunChecks(buf, MemberIndex, caption)) return;
+    if (steel::forms::RefusedByRunChecks(m_design, buf, MemberIndex, caption)) return;
 
     // The record values, read before anything is stored.
     std::vector<double> axial(static_cast<std::size_t>(std::max(nLoad, 0)) + 1, 0.0);
@@ -727,7 +728,7 @@ void DesColCondS::cmdOK_Click() {
     }
     BufValues = buf;
 
-    if (steel::SteelMemberRec* member = Member(MemberIndex)) {
+    if (steel::SteelMemberRec* member = Member(m_design, MemberIndex)) {
         for (int lc = 1; lc <= nLoad; ++lc) {
             const auto i = static_cast<std::size_t>(lc);
             if (i < member->AxialCorr.size()) member->AxialCorr[i] = axial[i];

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/forms/opener_tag.h"
+#include "design/steel/steel_records.h"
 #include "ui/design/steel/condition_controls.h"
 
 class QCheckBox;
@@ -32,7 +33,7 @@ class DesColCondS : public QDialog, public korvel::steel::forms::ConditionContro
 public:
     // Builds the dialog and runs Form_Load (the keys and the member record
     // are read here).
-    explicit DesColCondS(korvel::forms::OpenerTag& opener, QWidget* parent = nullptr);
+    DesColCondS(korvel::forms::OpenerTag& opener, korvel::steel::SteelDesign& design, QWidget* parent = nullptr);
 
     // The nine section types in list order, and the codes OK writes back.
     static const std::array<const char*, 9> SectionItems;
@@ -142,5 +143,6 @@ private:
     QString MYSavedCellText;
 
     korvel::forms::OpenerTag& m_opener;
+    korvel::steel::SteelDesign& m_design;
     bool m_closing = false;
 };

@@ -160,7 +160,8 @@ const std::array<SectionLayout, 9> kLayouts{{
 
 }  // namespace
 
-DesGIRCondS::DesGIRCondS(forms::OpenerTag& opener, QWidget* parent) : QDialog(parent), m_opener(opener) {
+DesGIRCondS::DesGIRCondS(forms::OpenerTag& opener, steel::SteelDesign& design, QWidget* parent)
+    : QDialog(parent), m_opener(opener), m_design(design) {
     ShowSectionPicker = [this] { korvel::steel::forms::ShowSectionPicker(this); };
     BuildControls();
     Form_Load();
@@ -298,7 +299,7 @@ void DesGIRCondS::Form_Load() {
 
     ShowRow(steel::forms::BeamRowFromBuffer(BufValues));
 
-    EnableFaceLengths(steel::SteelCond.JFace != 0);
+    EnableFaceLengths(m_design.SteelCond.JFace != 0);
     HideMomentLists();
 }
 
@@ -413,7 +414,7 @@ void DesGIRCondS::cmdOK_Click() {
     // What the design run would refuse is refused here, with its message.
     namespace sf = korvel::steel::forms;
     const int member = sf::LeadingInteger(core::GetSettingIni(sf::kApp, sf::kSection, "ID", ""));
-    if (steel::forms::RefusedByRunChecks(buf, member, S(windowTitle()))) return;
+    if (steel::forms::RefusedByRunChecks(m_design, buf, member, S(windowTitle()))) return;
     try {
         steel::forms::StoreBeamBuffer(buf);
     } catch (const KorvelError&) {

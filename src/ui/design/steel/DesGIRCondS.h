@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/forms/opener_tag.h"
+#include "design/steel/steel_records.h"
 #include "ui/design/steel/condition_controls.h"
 
 class QCheckBox;
@@ -76,7 +77,7 @@ class DesGIRCondS : public QDialog, public korvel::steel::forms::ConditionContro
 
 public:
     // Builds the dialog and runs Form_Load (the keys are read here).
-    explicit DesGIRCondS(korvel::forms::OpenerTag& opener, QWidget* parent = nullptr);
+    DesGIRCondS(korvel::forms::OpenerTag& opener, korvel::steel::SteelDesign& design, QWidget* parent = nullptr);
 
     // The dialog's copy of the member row, BUF0..BUFn.
     std::vector<std::string> BufValues;
@@ -139,5 +140,6 @@ private:
     void Form_Load();
 
     korvel::forms::OpenerTag& m_opener;
+    korvel::steel::SteelDesign& m_design;
     bool m_closing = false;
 };

@@ -60,10 +60,11 @@ const char* const kMainEditItems[] = {"",           "切り取り(&T)", "ｺﾋ�
 
 }  // namespace
 
-DesLdCS::DesLdCS(korvel::forms::OpenerTag& opener, QWidget* parent)
+DesLdCS::DesLdCS(korvel::forms::OpenerTag& opener, korvel::steel::SteelDesign& design, QWidget* parent)
     : InpGridTemplate("DesLdCS", {"荷重組み合わせ係数の設定", "荷重の組み合わせ", "次へ", 8850, CombinationGrid, CombinationGrid},
                       parent),
-      m_opener(opener)
+      m_opener(opener),
+      m_design(design)
 {
     setWindowFlag(Qt::Window, true);
     const ui::Twips tw(*this);
@@ -164,7 +165,7 @@ std::string DesLdCS::RowHeaderText(std::int32_t row) const
 
 void DesLdCS::ReadWorkFile()
 {
-    steel::LoadSteelCombinations();
+    steel::LoadSteelCombinations(m_design.SteelCond);
 }
 
 // --- Showing and activation ---------------------------------------------------------
@@ -196,7 +197,7 @@ void DesLdCS::Form_Activate()
 
 void DesLdCS::FillGridFromSteelCond()
 {
-    const steel::SteelCondRec& c = steel::SteelCond;
+    const steel::SteelCondRec& c = m_design.SteelCond;
     FlexGrid& combinations = *InputGrid[CombinationGrid];
     FlexGrid& faces = *InputGrid[FaceGrid];
     const int cols = combinations.Cols();
@@ -284,7 +285,7 @@ void DesLdCS::OK_Click()
     }
     // The combinations are design data beside the model, not model input:
     // the model stays as unedited as it was.
-    steel::SteelCondRec& cond = steel::SteelCond;
+    steel::SteelCondRec& cond = m_design.SteelCond;
     const int cases = InputGrid[CombinationGrid]->Cols() - 1;
     const int count = core::KeywordRecordCount;
     cond.NEND = static_cast<std::int16_t>(count);
@@ -301,7 +302,7 @@ void DesLdCS::OK_Click()
             cond.FaceFlag[std::size_t(j)] =
                 static_cast<std::int16_t>(std::lround(FieldValue(core::KeywordRecords[1], j)));
     try {
-        steel::WriteSteelCombinations();
+        steel::WriteSteelCombinations(m_design.SteelCond);
     } catch (const korvel::KorvelError&) {
         ui::MsgBox("荷重組み合わせファイルを保存できませんでした\n" + steel::SteelCombinationFilePath().string(),
                    ui::Buttons::Ok, S(windowTitle()));

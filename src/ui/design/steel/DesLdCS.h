@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/forms/opener_tag.h"
+#include "design/steel/steel_records.h"
 #include "ui/input/InpGridTemplate.h"
 
 class QLabel;
@@ -19,7 +20,7 @@ class DesLdCS : public InpGridTemplate {
     Q_OBJECT
 
 public:
-    DesLdCS(korvel::forms::OpenerTag& opener, QWidget* parent = nullptr);
+    DesLdCS(korvel::forms::OpenerTag& opener, korvel::steel::SteelDesign& design, QWidget* parent = nullptr);
 
     // --- Controls beside the template's ---------------------------------------
     QLabel* Label1 = nullptr;
@@ -71,4 +72,5 @@ private:
     void SetUpFaceGrid();
 
     korvel::forms::OpenerTag& m_opener;
+    korvel::steel::SteelDesign& m_design;
 };

@@ -61,7 +61,6 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 // The member forces the rows belong to are still in the analysis work folder.
-bool ResultsInWorkFolder() { return core::FileExists(core::AnalysisWorkFolder + "FT031"); }
 
 constexpr const char* HandOverApp = "KORVELVer2";
 constexpr const char* HandOverSection = "DES_S";
@@ -120,8 +119,10 @@ private:
 
 // --- Loading ------------------------------------------------------------------------
 
-DesListS::DesListS(korvel::forms::OpenerTag& opener, QWidget* parent)
-    : InpGridTemplate("DesListS", Captions{Caption, "", "計算実行", FormWidthTwips, 2, 1}, parent), m_opener(opener)
+DesListS::DesListS(korvel::forms::OpenerTag& opener, st::SteelDesign& design, QWidget* parent)
+    : InpGridTemplate("DesListS", Captions{Caption, "", "計算実行", FormWidthTwips, 2, 1}, parent),
+      m_opener(opener),
+      m_design(design)
 {
     const ui::Twips tw(*this);
     cmdOK = OK;
@@ -148,16 +149,16 @@ DesListS::DesListS(korvel::forms::OpenerTag& opener, QWidget* parent)
 
     ShowConditionDialog = [this](bool column, korvel::forms::OpenerTag& answer) {
         if (column) {
-            ::DesColCondS dialog(answer, this);
+            ::DesColCondS dialog(answer, m_design, this);
             dialog.exec();
         } else {
-            ::DesGIRCondS dialog(answer, this);
+            ::DesGIRCondS dialog(answer, m_design, this);
             dialog.exec();
         }
     };
-    RunDesign = [] {
+    RunDesign = [this] {
         if (!st::CheckSteelMemberBound()) st::BindSteelMemberCheck();
-        return st::RunSteelDesign();
+        return st::RunSteelDesign(m_design);
     };
     ShowResultText = [] { analysis::TheResultTextViewer().ShowResultText(); };
     ShowPrintPreview = [] { ui::ShowPrintPreviewWindow(); };
@@ -201,11 +202,11 @@ DesListS::DesListS(korvel::forms::OpenerTag& opener, QWidget* parent)
 
 DesListS::~DesListS() = default;
 
-QWidget* DesListS::Open(korvel::forms::OpenerTag& opener, QWidget* parent)
+QWidget* DesListS::Open(korvel::forms::OpenerTag& opener, st::SteelDesign& design, QWidget* parent)
 {
     QWidget* main = parent;
     if (main == nullptr && ui::InputFormHostRegistered()) main = &ui::TheInputFormHost().MainWindow();
-    return ui::ShowInWorkArea(new DesListS(opener), main);
+    return ui::ShowInWorkArea(new DesListS(opener, design), main);
 }
 
 void DesListS::LoadList()
@@ -220,11 +221,12 @@ void DesListS::LoadList()
     core::InputFormOffsetY = offsetY;
     if (ui::InputFormHostRegistered()) ui::TheInputFormHost().MemberListLoaded();
     SetListingButtons();
+    m_leave.NoteModel();
 }
 
 void DesListS::ReadWorkFile()
 {
-    st::LoadMemberList(m_resultForces, m_pi);
+    st::LoadMemberList(m_design, m_resultForces);
 }
 
 int DesListS::GridRowCount() const
@@ -363,7 +365,7 @@ void DesListS::PlaceExtraControls()
 
 void DesListS::SteelMembersToGridRows()
 {
-    const std::vector<st::MemberRowTexts> rows = st::SteelMembersToRowTexts();
+    const std::vector<st::MemberRowTexts> rows = st::SteelMembersToRowTexts(m_design);
     FlexGrid& grid = Grid();
     m_renderingRows = true;
     struct Done {
@@ -632,16 +634,16 @@ bool DesListS::SaveGridRows(const std::function<void()>& beforeMessage, const st
         return false;
     }
     // Every row first, so that a cell no number can hold changes nothing.
-    std::vector<st::SteelMemberRec> members = st::SteelMembers;
+    std::vector<st::SteelMemberRec> members = m_design.SteelMembers;
     for (int r = 1; r < grid.Rows() && r < static_cast<int>(members.size()); ++r) {
         st::MemberRowTexts cells;
         for (int c = 0; c < st::MemberColumnCount && c < grid.Cols(); ++c)
             cells[static_cast<std::size_t>(c)] = S(grid.TextMatrix(r, c));
         st::MemberTextsToRow(cells, members[static_cast<std::size_t>(r)]);
     }
-    st::SteelMembers = std::move(members);
+    m_design.SteelMembers = std::move(members);
     try {
-        st::WriteMemberList();
+        st::WriteMemberList(m_design);
     } catch (const KorvelError& error) {
         if (error.Number() != 75) throw;
         beforeMessage();
@@ -689,30 +691,20 @@ void DesListS::Leave(const char* answer)
 
 bool DesListS::KeepEdits(const std::string& againNote)
 {
-    // Rows typed since the last save are checked and written as the run
-    // writes them, so that the next visit shows them; the ratios shown stay
-    // those of the last run.
-    // Refused once, the next try without a further edit leaves and drops
-    // the edits: the user is never held in the list.
     CommitEdit();
-    if (m_rowsEdited && !m_leaveRefused) {
-        m_leaveRefused = true;  // also when a row raises
-        if (!SaveGridRows([] {}, againNote)) return false;
-        m_leaveRefused = false;
-    }
-    return true;
+    return m_leave.Keep(m_rowsEdited, [&] { return SaveGridRows([] {}, againNote); }, st::MemberFilePath(), Caption);
 }
 
 void DesListS::cmdDefault_Click()
 {
     CommitEdit();
-    st::BuildDefaultMembers(m_resultForces, m_pi);
+    st::BuildDefaultMembers(m_design, m_resultForces);
     SteelMembersToGridRows();
 }
 
 void DesListS::CmdDisp_Click()
 {
-    st::PrintSteelCombinedForces();
+    st::PrintSteelCombinedForces(m_design);
     core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "5");
     ShowResultText();
 }
@@ -745,16 +737,15 @@ bool DesListS::CloseForm()
 
 void DesListS::closeEvent(QCloseEvent* event)
 {
-    // The close box leaves the wizard like 終了: the rows typed since the
-    // last save are kept, or the list stays open after saying why. Once the
-    // results the rows belong to are gone (a new or another model emptied
-    // the work folder before closing the windows), there is nothing to keep
-    // them with.
+    // The close box, and the program closing the list, leave the wizard like
+    // 終了: the rows typed since the last save are kept, or the list stays
+    // open after saying why. Once the model the rows belong to is no longer
+    // the open one, they are never written for another.
     if (!m_leaving && !Unloaded() && !QCoreApplication::closingDown()) {
         bool stay = false;
         Guarded(this, [&] {
             stay = true;
-            if (ResultsInWorkFolder() && !KeepEdits(korvel::forms::CloseAgainNote())) return;
+            if (m_leave.ModelStillOpen() && !KeepEdits(korvel::forms::CloseAgainNote())) return;
             stay = false;
             m_leaving = true;
             m_opener.SetTag("END");

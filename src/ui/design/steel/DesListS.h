@@ -15,6 +15,7 @@
 
 #include "core/forms/opener_tag.h"
 #include "design/steel/steel_records.h"
+#include "ui/design/common/list_leaving.h"
 #include "ui/input/InpGridTemplate.h"
 #include "ui/input/input_model_view.h"
 
@@ -32,13 +33,14 @@ public:
 
     // Builds and loads the list (the member rows are read here); the window
     // deletes itself when it closes.
-    explicit DesListS(korvel::forms::OpenerTag& opener, QWidget* parent = nullptr);
+    DesListS(korvel::forms::OpenerTag& opener, korvel::steel::SteelDesign& design, QWidget* parent = nullptr);
     ~DesListS() override;
 
     // Creates the list in the main window's MDI area (or as a window of its
     // own without one), shows it modeless and returns it. Its answer reaches
     // the opener when it closes.
-    static QWidget* Open(korvel::forms::OpenerTag& opener, QWidget* parent = nullptr);
+    static QWidget* Open(korvel::forms::OpenerTag& opener, korvel::steel::SteelDesign& design,
+                         QWidget* parent = nullptr);
 
     // --- Controls beside the template's ------------------------------------------
     QPushButton* CmdDisp = nullptr;     // 組み合わせ応力表示
@@ -102,7 +104,7 @@ protected:
     void MarkChanged() override
     {
         m_rowsEdited = true;
-        m_leaveRefused = false;
+        m_leave.EditAccepted();
     }
     void ReadWorkFile() override;
     void FillGridFromFile() override {}
@@ -125,9 +127,9 @@ private:
     void LoadList();
     void SetListingButtons();
     void Leave(const char* answer);
-    // Saves the rows typed since the last save, as 終了 does; false (after the
-    // message, which ends with `againNote`) when they are refused the first
-    // time. The next try leaves without them.
+    // Keeps the rows typed since the last save (MemberListLeaving); false
+    // (after the message, which ends with `againNote`) when they are refused
+    // the first time. The next try leaves without them.
     bool KeepEdits(const std::string& againNote);
     // Checks the grid rows into SteelMembers and writes the member file;
     // false (after beforeMessage and the message, on the bad cell) when a
@@ -143,11 +145,11 @@ private:
     korvel::platform::FlexGrid& Grid() const;
 
     korvel::forms::OpenerTag& m_opener;
+    korvel::steel::SteelDesign& m_design;
     korvel::steel::Table2<double> m_resultForces;
-    double m_pi = 0;
     bool m_active = false;
     bool m_rowsEdited = false;
-    bool m_leaveRefused = false;  // 戻る or 終了 refused the edits since the last one
+    korvel::ui::MemberListLeaving m_leave;
     bool m_leaving = false;
     bool m_renderingRows = false;  // the list's own writing of the rows
     void GuardRatioColumn(int top, int bottom);

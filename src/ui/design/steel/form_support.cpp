@@ -78,16 +78,17 @@ bool IsNumberText(const std::string& text) {
     }
 }
 
-bool RefusedByRunChecks(const std::vector<std::string>& buf, int memberIndex, const std::string& caption)
+bool RefusedByRunChecks(const SteelDesign& design, const std::vector<std::string>& buf, int memberIndex,
+                        const std::string& caption)
 {
-    if (memberIndex < 1 || memberIndex > SteelMemberCount()) return false;
-    SteelMemberRec probe = SteelMembers[static_cast<std::size_t>(memberIndex)];
+    if (memberIndex < 1 || memberIndex > SteelMemberCount(design.SteelMembers)) return false;
+    SteelMemberRec probe = design.SteelMembers[static_cast<std::size_t>(memberIndex)];
     std::optional<MemberDataError> error;
     try {
         MemberBufferToRow(buf, probe);
         // The length is the model's, not the dialog's to mend.
         if (!(probe.ZL > 0)) probe.ZL = std::numeric_limits<double>::max();
-        error = MemberRowInputError(SteelCond, probe);
+        error = MemberRowInputError(design.SteelCond, probe);
     } catch (const KorvelError& e) {
         error = MemberDataError{e.what(), ""};
     }

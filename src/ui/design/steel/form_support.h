@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "design/steel/steel_records.h"
+
 class QCheckBox;
 class QComboBox;
 class QFont;
@@ -47,6 +49,7 @@ bool IsNumberText(const std::string& text);
 // is shown with the run's message (and its detail) and the result is true:
 // the dialog stays. A member the list does not hold is not checked; a
 // member whose length is not yet known is checked without it.
-bool RefusedByRunChecks(const std::vector<std::string>& buf, int memberIndex, const std::string& caption);
+bool RefusedByRunChecks(const SteelDesign& design, const std::vector<std::string>& buf, int memberIndex,
+                        const std::string& caption);
 
 }  // namespace korvel::steel::forms

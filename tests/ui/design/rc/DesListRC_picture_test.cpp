@@ -37,7 +37,6 @@ struct PictureHost : InputFormHost {
     QWidget& MainWindow() override { return *main; }
     void SetEditMenuVisible(bool) override {}
     void PopupEditMenu(const QPoint&) override {}
-    void AnalysisListingDeleted() override {}
 };
 
 struct SilentViewer : analysis::ResultTextViewer {

@@ -77,7 +77,6 @@ struct Host : ui::InputFormHost {
     QWidget& MainWindow() override { return main; }
     void SetEditMenuVisible(bool) override {}
     void PopupEditMenu(const QPoint&) override { ++popups; }
-    void AnalysisListingDeleted() override {}
     void MemberListLoaded() override { ++loaded; }
     void MemberListActivated() override { ++activated; }
     void MemberListUnloaded() override { ++unloaded; }
@@ -924,6 +923,58 @@ TEST_F(DesListRCTest, TypedRowsAreCheckedAndKeptOnBackEndAndTheCloseBox)
         EXPECT_FALSE(fs::exists(AN("DSN.RC3")));
         port.messages.clear();
     }
+}
+
+// The rows kept on leaving go beside the model's results as well, so that
+// they outlast the work folder and come back with the model.
+TEST_F(DesListRCTest, KeptRowsGoBesideTheModelsResults)
+{
+    Frame(3);
+    ZeroForces();
+    const fs::path results = m_dir / "DATA" / "P.kor" / "m.ANA";
+    std::ofstream(results / "FT031") << "results\r\n";
+    for (const char* how : {"end", "close box"}) {
+        SCOPED_TRACE(how);
+        fs::remove(results / "DSN.RC3");
+        Open();
+        ASSERT_TRUE(list);
+        GoTo(1, 6);
+        Type("0.35");
+        QTest::keyClick(list->InputBox, Qt::Key_Return);
+        Settle();
+        if (std::string(how) == "end") list->cmdEnd->click();
+        else list->parentWidget()->close();
+        Settle();
+        EXPECT_TRUE(list.isNull());
+        EXPECT_TRUE(port.messages.empty());
+        ASSERT_TRUE(fs::exists(results / "DSN.RC3"));
+        EXPECT_EQ(ReadBytes(results / "DSN.RC3"), ReadBytes(AN("DSN.RC3")));
+    }
+}
+
+// Once another model is the open one, closing the list writes no member
+// file, neither into the work folder nor beside the other model's results.
+TEST_F(DesListRCTest, ClosedAfterAnotherModelWasOpenedTheListWritesNothing)
+{
+    Frame(3);
+    ZeroForces();
+    fs::remove(AN("DSN.RC3"));
+    Open();
+    ASSERT_TRUE(list);
+    GoTo(1, 6);
+    Type("0.35");
+    QTest::keyClick(list->InputBox, Qt::Key_Return);
+    Settle();
+    const fs::path other = m_dir / "DATA" / "P.kor" / "o.ANA";
+    fs::create_directories(other);
+    std::ofstream(other / "FT031") << "results\r\n";
+    core::ModelFile = "o.inp";
+    list->parentWidget()->close();
+    Settle();
+    EXPECT_TRUE(list.isNull());
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_FALSE(fs::exists(AN("DSN.RC3")));
+    EXPECT_FALSE(fs::exists(other / "DSN.RC3"));
 }
 
 TEST_F(DesListRCTest, DefaultsRewriteEveryRowAndViewAndPrintStoreTheListingKind)

@@ -84,7 +84,7 @@ TEST_F(DesCndnSTest, LoadTableOfFiles) {
         if (k.bytes) PutBytes(WorkFile("DSN.S2"), k.bytes);
         port.messages.clear();
         if (*k.message) port.Queue(ui::Answer::Ok);
-        DesCndnS d(opener);
+        DesCndnS d(opener, TestSteel);
         ExpectShown(d, k.shown);
         EXPECT_EQ(fs::exists(WorkFile("DSN.S2")), k.fileKept);
         if (k.fileKept) {
@@ -118,11 +118,11 @@ TEST_F(DesCndnSTest, FValueIsBroughtIntoTheOutputUnitRangeAtLoad) {
         core::CurrentModel.OutputUnits = static_cast<std::int16_t>(k.units);
         const std::string bytes = TenLines(k.stored);
         PutBytes(WorkFile("DSN.S2"), bytes);
-        DesCndnS d(opener);
+        DesCndnS d(opener, TestSteel);
         EXPECT_EQ(d.cmbFCH->currentText().toStdString(), k.shown);
-        EXPECT_EQ(steel::SteelCond.FCH, k.fch);  // before any button
+        EXPECT_EQ(TestSteel.SteelCond.FCH, k.fch);  // before any button
         d.cmdCancel_Click();
-        EXPECT_EQ(steel::SteelCond.FCH, k.fch);
+        EXPECT_EQ(TestSteel.SteelCond.FCH, k.fch);
         EXPECT_EQ(ReadBytes(WorkFile("DSN.S2")), bytes);
     }
 }
@@ -134,7 +134,7 @@ TEST_F(DesCndnSTest, ListsAndUnitCaptionFollowTheOutputUnits) {
         return v;
     };
     {
-        DesCndnS d(opener);
+        DesCndnS d(opener, TestSteel);
         EXPECT_EQ(d.windowTitle().toStdString(), "鉄骨断面算定条件の入力");
         EXPECT_EQ(d.Label8->text().toStdString(), "t/cm2");
         EXPECT_EQ(items(d.cmbFCH), (std::vector<std::string>{"2.4", "2.8", "3.3", "3.6", "3.8", "4.1"}));
@@ -146,7 +146,7 @@ TEST_F(DesCndnSTest, ListsAndUnitCaptionFollowTheOutputUnits) {
         EXPECT_EQ(d.SkijyunNen->text().toStdString(), "鋼構造設計規準 2005年");
     }
     core::CurrentModel.OutputUnits = 1;
-    DesCndnS d(opener);
+    DesCndnS d(opener, TestSteel);
     EXPECT_EQ(d.Label8->text().toStdString(), "N/mm2");
     EXPECT_EQ(items(d.cmbFCH),
               (std::vector<std::string>{"215", "235", "255", "275", "295", "325", "355", "375", "400"}));
@@ -160,28 +160,28 @@ TEST_F(DesCndnSTest, DefaultButtonSetsControlsOnlyAndCancelWritesNothing) {
         SCOPED_TRACE(units);
         core::CurrentModel.OutputUnits = static_cast<std::int16_t>(units);
         opener.tags.clear();
-        DesCndnS d(opener);
-        const steel::SteelCondRec before = steel::SteelCond;
+        DesCndnS d(opener, TestSteel);
+        const steel::SteelCondRec before = TestSteel.SteelCond;
         d.cmdSetDefault_Click();
         Shown expected = kDefaultsShown;
         expected.year = false;
         expected.allCases = true;
         expected.f = units ? "235" : "2.4";
         ExpectShown(d, expected);
-        EXPECT_EQ(steel::SteelCond.IWELD, before.IWELD);
-        EXPECT_EQ(steel::SteelCond.SCARAP, before.SCARAP);
+        EXPECT_EQ(TestSteel.SteelCond.IWELD, before.IWELD);
+        EXPECT_EQ(TestSteel.SteelCond.SCARAP, before.SCARAP);
         d.cmdCancel_Click();
         EXPECT_EQ(opener.tags, std::vector<std::string>{"END"});
         EXPECT_EQ(ReadBytes(WorkFile("DSN.S2")), bytes);
-        EXPECT_EQ(steel::SteelCond.IWELD, 1);
+        EXPECT_EQ(TestSteel.SteelCond.IWELD, 1);
     }
 }
 
 TEST_F(DesCndnSTest, NextWritesTheTwelveLinesAndAnswersOn) {
-    steel::SteelCond.SizeFor(2, 1);
-    steel::SteelCond.Factor.At(1, 2) = 0.5;
-    steel::SteelCond.FaceFlag[1] = 1;
-    DesCndnS d(opener);
+    TestSteel.SteelCond.SizeFor(2, 1);
+    TestSteel.SteelCond.Factor.At(1, 2) = 0.5;
+    TestSteel.SteelCond.FaceFlag[1] = 1;
+    DesCndnS d(opener, TestSteel);
     d.txtGASSL->setText("0.5");
     d.txtGASSR->setText("1.5a");
     d.txtSCARAP->setText(" 40 ");
@@ -193,28 +193,28 @@ TEST_F(DesCndnSTest, NextWritesTheTwelveLinesAndAnswersOn) {
     EXPECT_EQ(opener.tags, std::vector<std::string>{"ON"});
     EXPECT_EQ(ReadBytes(WorkFile("DSN.S2")),
               "00002\r\n 1 \r\n 0 \r\n 0 \r\n 40 \r\n 1 \r\n 0 \r\n .5 \r\n 1.5 \r\n 2.4 \r\n 0 \r\nTrue\r\n");
-    EXPECT_EQ(steel::SteelCond.GAS1, 0.5);
-    EXPECT_EQ(steel::SteelCond.GAS2, 1.5);
-    EXPECT_EQ(steel::SteelCond.KWEB, 1);
-    EXPECT_EQ(steel::SteelCond.StdYear, 0);
-    EXPECT_EQ(steel::SteelCond.AllCasePrint, -1);
-    EXPECT_EQ(steel::SteelCond.NLoad, 2);
-    EXPECT_EQ(steel::SteelCond.NEND, 1);
-    EXPECT_EQ(steel::SteelCond.Factor.At(1, 2), 0.5);
-    EXPECT_EQ(steel::SteelCond.FaceFlag[1], 1);
+    EXPECT_EQ(TestSteel.SteelCond.GAS1, 0.5);
+    EXPECT_EQ(TestSteel.SteelCond.GAS2, 1.5);
+    EXPECT_EQ(TestSteel.SteelCond.KWEB, 1);
+    EXPECT_EQ(TestSteel.SteelCond.StdYear, 0);
+    EXPECT_EQ(TestSteel.SteelCond.AllCasePrint, -1);
+    EXPECT_EQ(TestSteel.SteelCond.NLoad, 2);
+    EXPECT_EQ(TestSteel.SteelCond.NEND, 1);
+    EXPECT_EQ(TestSteel.SteelCond.Factor.At(1, 2), 0.5);
+    EXPECT_EQ(TestSteel.SteelCond.FaceFlag[1], 1);
 
-    DesCndnS again(opener);
+    DesCndnS again(opener, TestSteel);
     EXPECT_EQ(again.txtGASSL->text().toStdString(), "0.5");
     EXPECT_EQ(again.txtGASSR->text().toStdString(), "1.5");
 
     again.txtGASSL->setText("");
     again.cmdOK_Click();
-    EXPECT_EQ(steel::SteelCond.GAS1, 0);
+    EXPECT_EQ(TestSteel.SteelCond.GAS1, 0);
 }
 
 TEST_F(DesCndnSTest, YearOf2004WritesZero) {
     PutBytes(WorkFile("DSN.S2"), kDefaultFile.substr(0, kDefaultFile.size() - 15) + " 2004 \r\nFalse\r\n");
-    DesCndnS d(opener);
+    DesCndnS d(opener, TestSteel);
     EXPECT_FALSE(d.SkijyunNen->isChecked());
     d.cmdOK_Click();
     EXPECT_EQ(ReadBytes(WorkFile("DSN.S2")),
@@ -232,7 +232,7 @@ TEST_F(DesCndnSTest, KeysAndCloseBoxAnswer) {
         SCOPED_TRACE(k.name);
         PutBytes(WorkFile("DSN.S2"), TenLines("3.3"));
         opener.tags.clear();
-        DesCndnS d(opener);
+        DesCndnS d(opener, TestSteel);
         d.show();
         QApplication::setActiveWindow(&d);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
@@ -264,7 +264,7 @@ TEST_F(DesCndnSTest, KeysAndCloseBoxAnswer) {
 }
 
 TEST_F(DesCndnSTest, BoxesSelectTheirWholeTextOnEntry) {
-    DesCndnS d(opener);
+    DesCndnS d(opener, TestSteel);
     d.show();
     QApplication::setActiveWindow(&d);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
@@ -294,7 +294,7 @@ TEST_F(DesCndnSTest, BadScallopOrFTextRefusesNext) {
         SCOPED_TRACE(std::string(k.scarap) + "/" + k.f);
         port.messages.clear();
         port.Queue(ui::Answer::Ok);
-        DesCndnS d(opener);
+        DesCndnS d(opener, TestSteel);
         d.show();
         d.txtSCARAP->setText(QString::fromUtf8(k.scarap));
         d.cmbFCH->setEditText(QString::fromUtf8(k.f));
@@ -305,14 +305,14 @@ TEST_F(DesCndnSTest, BadScallopOrFTextRefusesNext) {
         EXPECT_EQ(port.messages[0].title, "鉄骨断面算定条件の入力");
         EXPECT_TRUE(d.isVisible());
         EXPECT_TRUE(opener.tags.empty());
-        EXPECT_EQ(steel::SteelCond.IWELD, 0);
+        EXPECT_EQ(TestSteel.SteelCond.IWELD, 0);
         EXPECT_EQ(ReadBytes(WorkFile("DSN.S2")), kDefaultFile);
     }
 }
 
 TEST_F(DesCndnSTest, FailedWriteKeepsTheDialogOpen) {
     PutBytes(WorkFile("DSN.S2"), kDefaultFile);
-    DesCndnS d(opener);
+    DesCndnS d(opener, TestSteel);
     d.show();
     d.chkIWELD->setChecked(true);
     textfile::testing::FailNextWrites(1);
@@ -322,12 +322,12 @@ TEST_F(DesCndnSTest, FailedWriteKeepsTheDialogOpen) {
     EXPECT_EQ(port.messages[0].text, "ファイルを保存できませんでした\n" + steel::SteelConditionFilePath());
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(opener.tags.empty());
-    EXPECT_EQ(steel::SteelCond.IWELD, 0);
+    EXPECT_EQ(TestSteel.SteelCond.IWELD, 0);
     EXPECT_EQ(ReadBytes(WorkFile("DSN.S2")), kDefaultFile);
 }
 
 TEST_F(DesCndnSTest, JointDistanceOverflowIsShownNotFatal) {
-    DesCndnS d(opener);
+    DesCndnS d(opener, TestSteel);
     d.show();
     d.txtGASSL->setText("1E999");
     port.Queue(ui::Answer::Ok);

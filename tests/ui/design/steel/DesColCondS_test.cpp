@@ -33,10 +33,10 @@ public:
                "3.6",  "3",    "不等間隔", "1", "2",   "3",   "4",   " 5 ", "1.2",  "2.5",  "内部最大", "複曲率"};
         id = "1";
         bufnum = "40";
-        steel::SteelCond.SizeFor(3, 1);
-        steel::SteelCond.JFace = 1;
-        steel::SteelMembers.assign(2, steel::SteelMemberRec{});
-        steel::SteelMemberRec& m = steel::SteelMembers[1];
+        TestSteel.SteelCond.SizeFor(3, 1);
+        TestSteel.SteelCond.JFace = 1;
+        TestSteel.SteelMembers.assign(2, steel::SteelMemberRec{});
+        steel::SteelMemberRec& m = TestSteel.SteelMembers[1];
         m.SizeFor(3);
         m.AxialCorr[1] = -10.5;
         m.AxialCorr[3] = 0;
@@ -56,7 +56,7 @@ public:
     }
     std::unique_ptr<DesColCondS> Open() {
         WriteKeys();
-        return std::make_unique<DesColCondS>(opener);
+        return std::make_unique<DesColCondS>(opener, TestSteel);
     }
     std::vector<std::string> row;
     std::string id;
@@ -199,20 +199,20 @@ TEST_F(DesColCondSTest, LoadTableOfRows) {
          }},
         {"weld not listed", [](DesColCondSTest& t) { t.row[22] = "中央"; },
          [](DesColCondS& d) { EXPECT_EQ(d.cmbKWELD->currentIndex(), -1); }},
-        {"JFace 0", [](DesColCondSTest&) { steel::SteelCond.JFace = 0; },
+        {"JFace 0", [](DesColCondSTest&) { TestSteel.SteelCond.JFace = 0; },
          [](DesColCondS& d) {
              EXPECT_FALSE(d.txtXA->isEnabled());
              EXPECT_FALSE(d.lblXBm->isEnabled());
              EXPECT_EQ(d.txtXB->text().toStdString(), "0.4");
          }},
-        {"IsN 0", [](DesColCondSTest&) { steel::SteelMembers[1].IsN = 0; },
+        {"IsN 0", [](DesColCondSTest&) { TestSteel.SteelMembers[1].IsN = 0; },
          [](DesColCondS& d) {
              EXPECT_FALSE(d.chkN->isChecked());
              EXPECT_FALSE(d.grdN->isEnabled());
              EXPECT_FALSE(d.txtN->isVisibleTo(&d));
              EXPECT_TRUE(d.grdMY->isEnabled());
          }},
-        {"IsMy 0", [](DesColCondSTest&) { steel::SteelMembers[1].IsMy = 0; },
+        {"IsMy 0", [](DesColCondSTest&) { TestSteel.SteelMembers[1].IsMy = 0; },
          [](DesColCondS& d) {
              EXPECT_FALSE(d.chkMY->isChecked());
              EXPECT_FALSE(d.txtMY->isEnabled());
@@ -254,7 +254,7 @@ TEST_F(DesColCondSTest, LoadTableOfRows) {
              EXPECT_EQ(Cell(d.grdMY, 1, 0), "ｉ 端直交ﾓｰﾒﾝﾄ(kN･m)");
              EXPECT_EQ(Cell(d.grdMY, 2, 0), "ｊ 端直交ﾓｰﾒﾝﾄ(kN･m)");
          }},
-        {"NLoad 0", [](DesColCondSTest&) { steel::SteelCond.SizeFor(0, 0); },
+        {"NLoad 0", [](DesColCondSTest&) { TestSteel.SteelCond.SizeFor(0, 0); },
          [](DesColCondS& d) {
              EXPECT_EQ(d.grdN->Cols(), 1);
              EXPECT_FALSE(d.txtN->isVisibleTo(&d));
@@ -275,8 +275,8 @@ TEST_F(DesColCondSTest, LoadTableOfRows) {
 TEST_F(DesColCondSTest, ScrollBarsBothFromSevenLoadCases) {
     for (int nLoad : {1, 6, 7, 12}) {
         SCOPED_TRACE(nLoad);
-        steel::SteelCond.SizeFor(nLoad, 1);
-        steel::SteelMembers[1].SizeFor(nLoad);
+        TestSteel.SteelCond.SizeFor(nLoad, 1);
+        TestSteel.SteelMembers[1].SizeFor(nLoad);
         auto d = Open();
         const int expected = nLoad >= 7 ? FlexGrid::ScrollBarsBoth : FlexGrid::ScrollBarsVertical;
         EXPECT_EQ(d->grdN->ScrollBars(), expected);
@@ -375,12 +375,12 @@ TEST_F(DesColCondSTest, OkTableOfEdits) {
              EXPECT_EQ(m.IsN, 0);
              EXPECT_EQ(m.IsMy, 0);
          }},
-        {"no load case", [](DesColCondSTest&) { steel::SteelCond.SizeFor(0, 0); }, nothing, {{5, "H"}},
+        {"no load case", [](DesColCondSTest&) { TestSteel.SteelCond.SizeFor(0, 0); }, nothing, {{5, "H"}},
          [](const steel::SteelMemberRec& m) {
              EXPECT_EQ(m.AxialCorr[1], -10.5);
              EXPECT_EQ(m.IsN, 1);
          }},
-        {"no load case, switches off", [](DesColCondSTest&) { steel::SteelCond.SizeFor(0, 0); },
+        {"no load case, switches off", [](DesColCondSTest&) { TestSteel.SteelCond.SizeFor(0, 0); },
          [](DesColCondS& d) {
              d.chkN->setChecked(false);
              d.chkMY->setChecked(false);
@@ -410,7 +410,7 @@ TEST_F(DesColCondSTest, OkTableOfEdits) {
         for (const auto& [index, text] : k.keys) EXPECT_EQ(Key("BUF" + std::to_string(index)), text) << index;
         EXPECT_EQ(Key("ID"), id);
         EXPECT_EQ(Key("BUFNUM"), bufnum);
-        if (k.record) k.record(steel::SteelMembers[1]);
+        if (k.record) k.record(TestSteel.SteelMembers[1]);
         TearDown();
     }
 }
@@ -446,7 +446,7 @@ TEST_F(DesColCondSTest, BadCellOfASwitchedOnGridRefusesOk) {
         EXPECT_TRUE(d->isVisible());
         EXPECT_TRUE(opener.tags.empty());
         EXPECT_EQ(Key("BUF4"), "区別");
-        EXPECT_EQ(steel::SteelMembers[1].AxialCorr[1], -10.5);
+        EXPECT_EQ(TestSteel.SteelMembers[1].AxialCorr[1], -10.5);
         TearDown();
     }
 }
@@ -513,7 +513,7 @@ TEST_F(DesColCondSTest, FailedSettingsWriteKeepsTheDialogOpen) {
     EXPECT_EQ(port.messages[0].text, "設定ファイルを保存できませんでした\n" + core::SettingsFolder + "Setting.Ini");
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(opener.tags.empty());
-    EXPECT_EQ(steel::SteelMembers[1].AxialCorr[1], -10.5);
+    EXPECT_EQ(TestSteel.SteelMembers[1].AxialCorr[1], -10.5);
     EXPECT_EQ(Key("BUF4"), "区別");
 }
 
@@ -540,7 +540,7 @@ TEST_F(DesColCondSTest, CancelEscAndCloseBoxWriteNothing) {
         EXPECT_FALSE(d->isVisible());
         EXPECT_TRUE(opener.tags.empty());
         EXPECT_EQ(ReadBytes(m_dir / "Setting.Ini"), before);
-        EXPECT_EQ(steel::SteelMembers[1].IsN, 1);
+        EXPECT_EQ(TestSteel.SteelMembers[1].IsN, 1);
         TearDown();
     }
 }
@@ -651,7 +651,7 @@ TEST_F(DesColCondSTest, EnterMovesThroughTheFieldsInTabOrder) {
     const std::vector<Case> cases{
         {"XL to YL", none, [](DesColCondS& d) { return d.txtXL; }, [](DesColCondS& d) { return d.txtYL; }},
         {"YL to XA", none, [](DesColCondS& d) { return d.txtYL; }, [](DesColCondS& d) { return d.txtXA; }},
-        {"YL to F without faces", [](DesColCondSTest&) { steel::SteelCond.JFace = 0; },
+        {"YL to F without faces", [](DesColCondSTest&) { TestSteel.SteelCond.JFace = 0; },
          [](DesColCondS& d) { return d.txtYL; }, [](DesColCondS& d) { return d.cmbFCH; }},
         {"C to Lb", [](DesColCondSTest& t) { t.row[29] = "9"; }, [](DesColCondS& d) { return d.txtC; },
          [](DesColCondS& d) { return d.txtLb; }},
@@ -742,7 +742,7 @@ TEST_F(DesColCondSTest, LettersAreTakenAsTypedAndOkPassesThem) {
     EXPECT_EQ(Cell(d->grdN, 1, 1), "7");  // the box writes through to its cell
     QTest::mouseClick(d->cmdOK, Qt::LeftButton);
     EXPECT_EQ(Key("BUF27"), "abc");
-    EXPECT_EQ(steel::SteelMembers[1].AxialCorr[1], 7);
+    EXPECT_EQ(TestSteel.SteelMembers[1].AxialCorr[1], 7);
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ public:
         SteelFormTest::SetUp();
         row = SampleRow();
         bufnum = "40";
-        steel::SteelCond.JFace = 1;
+        TestSteel.SteelCond.JFace = 1;
     }
     void WriteKeys() {
         core::SaveSettingIni("KORVELVer2", "DES_S", "ID", "3");
@@ -187,7 +187,7 @@ public:
     // tests that press "断面テーブル参照" script their own.
     std::unique_ptr<DesGIRCondS> Open() {
         WriteKeys();
-        auto d = std::make_unique<DesGIRCondS>(opener);
+        auto d = std::make_unique<DesGIRCondS>(opener, TestSteel);
         d->ShowSectionPicker = [] {
             ADD_FAILURE() << "the section picker was reached without a script";
             core::SelectedSectionText.clear();
@@ -289,7 +289,7 @@ TEST_F(DesGIRCondSTest, BracingStatesAtLoad) {
 }
 
 TEST_F(DesGIRCondSTest, FaceLengthsDisabledWithoutFaceStress) {
-    steel::SteelCond.JFace = 0;
+    TestSteel.SteelCond.JFace = 0;
     auto d = Open();
     for (QWidget* w : std::initializer_list<QWidget*>{d->txtXA, d->txtXB, d->lblXA, d->lblXB, d->lblXAm, d->lblXBm})
         EXPECT_FALSE(w->isEnabled());
@@ -488,7 +488,7 @@ TEST_F(DesGIRCondSTest, ClearingDirectEntryEnablesEqualSpacingEvenForCountZero) 
 
 TEST_F(DesGIRCondSTest, SectionPickerHookOpensTheRealPickerUnlessReplaced) {
     WriteKeys();
-    DesGIRCondS d(opener);
+    DesGIRCondS d(opener, TestSteel);
     EXPECT_TRUE(static_cast<bool>(d.ShowSectionPicker));  // never called here: it would open a modal window
 }
 

@@ -43,6 +43,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The steel design the dialog is handed.
+steel::SteelDesign TestSteel;
+
 class DesLdCSTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,7 +58,7 @@ protected:
         core::AnalysisWorkFolder = (m_folder / "AN").string() + "/";
         core::CurrentModel.LoadCaseCount = 3;
         core::InputSaved = 0;
-        steel::SteelCond = steel::SteelCondRec{};
+        TestSteel.SteelCond = steel::SteelCondRec{};
     }
     void TearDown() override {
         if (form) delete form;
@@ -63,7 +66,7 @@ protected:
         core::AnalysisWorkFolder = m_savedFolder;
         core::CurrentModel.LoadCaseCount = m_savedCases;
         core::InputSaved = 0;
-        steel::SteelCond = steel::SteelCondRec{};
+        TestSteel.SteelCond = steel::SteelCondRec{};
         fs::remove_all(m_folder);
     }
     static void Settle() {
@@ -73,7 +76,7 @@ protected:
     }
     void Open() {
         tag.clear();
-        form = new DesLdCS(opener);
+        form = new DesLdCS(opener, TestSteel);
         form->show();
         Settle();
         QApplication::processEvents();
@@ -190,7 +193,7 @@ TEST_F(DesLdCSTest, NextStoresTheRowsUpToTheLastFilledOne)
     EXPECT_EQ(tag, "ON");
     EXPECT_EQ(core::InputSaved, 0) << "design data do not make the model edited";
     EXPECT_TRUE(Closed());
-    const steel::SteelCondRec& c = steel::SteelCond;
+    const steel::SteelCondRec& c = TestSteel.SteelCond;
     EXPECT_EQ(c.NLoad, 3);
     EXPECT_EQ(c.NEND, 3);
     EXPECT_EQ(c.Factor.At(1, 1), 1.0);
@@ -208,7 +211,7 @@ TEST_F(DesLdCSTest, NextStoresTheRowsUpToTheLastFilledOne)
     // The next opening shows the file again.
     delete form;
     Settle();
-    steel::SteelCond = steel::SteelCondRec{};
+    TestSteel.SteelCond = steel::SteelCondRec{};
     Open();
     EXPECT_EQ(Combinations().TextMatrix(3, 2), "1");
     EXPECT_EQ(Combinations().TextMatrix(4, 2), "");
@@ -263,7 +266,7 @@ TEST_F(DesLdCSTest, NextTakesAFaceFlagOfOnePointZeroAndRefusesAnEmptyGrid)
         form->cmdOK->click();
         Settle();
         EXPECT_TRUE(port.messages.empty());
-        EXPECT_EQ(steel::SteelCond.FaceFlag[1], 1);
+        EXPECT_EQ(TestSteel.SteelCond.FaceFlag[1], 1);
         EXPECT_EQ(tag, "ON");
     }
     fs::remove(File());

@@ -40,6 +40,9 @@ namespace fs = std::filesystem;
 namespace core = korvel::core;
 namespace ui = korvel::ui;
 namespace st = korvel::steel;
+
+// The steel design the list is handed.
+st::SteelDesign TestSteel;
 using korvel::design::steel::forms::DesListS;
 
 class Answers : public korvel::forms::OpenerTag {
@@ -66,21 +69,22 @@ TEST(SteelListPicture, DISABLED_TheListBesideTheDesignDrawingAfterARun)
     const fs::path model = fs::path(KORVEL_SOURCE_DIR) / "programdata" / "DATA" / "例題－１.kor" / core::ModelFile;
     fs::copy_file(model, root / "docs" / core::ProjectFolder / core::ModelFile);
     ASSERT_TRUE(core::ReadModelFile());
-    ASSERT_TRUE(korvel::analysis::ReadAnalysisInput(model.string(), false, core::WorkFolder).Read);
-    korvel::analysis::AnalysisRun run;
+    const auto input = korvel::analysis::ReadAnalysisInput(model.string(), false, core::WorkFolder);
+    ASSERT_TRUE(input.Read);
+    korvel::analysis::AnalysisRun run(input.Model);
     ASSERT_TRUE(korvel::analysis::RunSolver(run));
     fs::create_directories(core::ResultFolderPath());
 
     // Long-term: the dead load; short-term: dead plus seismic.
-    st::SteelCond = st::SteelCondRec{};
-    st::SetDefaultSteelConditions(st::SteelCond);
-    if (core::CurrentModel.OutputUnits != 0) st::SteelCond.FCH = 235;
-    st::SteelCond.SizeFor(core::CurrentModel.LoadCaseCount, 2);
-    st::SteelCond.Factor.At(1, 1) = 1;
-    st::SteelCond.Factor.At(2, 1) = 1;
-    if (core::CurrentModel.LoadCaseCount >= 2) st::SteelCond.Factor.At(2, 2) = 1;
-    st::WriteSteelConditions(st::SteelCond);
-    st::WriteSteelCombinations();
+    TestSteel.SteelCond = st::SteelCondRec{};
+    st::SetDefaultSteelConditions(TestSteel.SteelCond);
+    if (core::CurrentModel.OutputUnits != 0) TestSteel.SteelCond.FCH = 235;
+    TestSteel.SteelCond.SizeFor(core::CurrentModel.LoadCaseCount, 2);
+    TestSteel.SteelCond.Factor.At(1, 1) = 1;
+    TestSteel.SteelCond.Factor.At(2, 1) = 1;
+    if (core::CurrentModel.LoadCaseCount >= 2) TestSteel.SteelCond.Factor.At(2, 2) = 1;
+    st::WriteSteelConditions(TestSteel.SteelCond);
+    st::WriteSteelCombinations(TestSteel.SteelCond);
 
     MDIFrmMain window;
     window.resize(1280, 860);
@@ -102,7 +106,7 @@ TEST(SteelListPicture, DISABLED_TheListBesideTheDesignDrawingAfterARun)
     core::DrawFlags = -1;
     drawings.DrawModel(request.Caption);
     Answers answers;
-    auto* list = static_cast<DesListS*>(DesListS::Open(answers, &window));
+    auto* list = static_cast<DesListS*>(DesListS::Open(answers, TestSteel, &window));
     list->ShowResultText = [] {};
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 

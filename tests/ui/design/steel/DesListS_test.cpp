@@ -25,6 +25,7 @@
 #include "core/interfaces.h"
 #include "core/lookups.h"
 #include "core/model.h"
+#include "core/paths.h"
 #include "core/settings.h"
 #include "core/view_data.h"
 #include "ui/design/steel/DesListS.h"
@@ -50,6 +51,7 @@ using korvel::design::steel::forms::DesListS;
 using korvel::platform::FlexGrid;
 using korvel::testsupport::ReadBytes;
 using korvel::test::PutBytes;
+using korvel::test::TestSteel;
 
 std::string S(const QString& s) { return s.toStdString(); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -167,9 +169,9 @@ protected:
     void Model(int elements)
     {
         BeamModel(elements);
-        st::SteelCond = st::SteelCondRec{};
-        st::SteelCond.SizeFor(1, 1);
-        st::SteelCond.FCH = 2.4;
+        TestSteel.SteelCond = st::SteelCondRec{};
+        TestSteel.SteelCond.SizeFor(1, 1);
+        TestSteel.SteelCond.FCH = 2.4;
         std::string ft031;
         for (int i = 1; i <= 7 * elements; ++i) ft031 += " " + std::to_string(i) + " \r\n";
         PutBytes(WorkFile("FT031"), ft031);
@@ -178,7 +180,7 @@ protected:
     // Opens the list in the main window and lets its first activation run.
     DesListS& OpenList()
     {
-        list = static_cast<DesListS*>(DesListS::Open(opener, window.get()));
+        list = static_cast<DesListS*>(DesListS::Open(opener, TestSteel, window.get()));
         list->ShowConditionDialog = [this](bool column, korvel::forms::OpenerTag& answer) {
             dialogs.push_back(column ? "column" : "beam");
             ids.push_back(core::GetSettingIni("KORVELVer2", "DES_S", "ID", ""));
@@ -681,7 +683,7 @@ TEST_F(SteelList, TheRunTakesTheRowsWritesTheMemberFileAndShowsTheRatios)
     std::vector<st::MemberRowTexts> typed(4);
     for (int r = 1; r <= 3; ++r)
         for (int c = 0; c <= 40; ++c) typed[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = Cell(r, c);
-    std::vector<st::SteelMemberRec> expected = st::SteelMembers;
+    std::vector<st::SteelMemberRec> expected = TestSteel.SteelMembers;
     for (int r = 1; r <= 3; ++r)
         st::MemberTextsToRow(typed[static_cast<std::size_t>(r)], expected[static_cast<std::size_t>(r)]);
 
@@ -689,9 +691,9 @@ TEST_F(SteelList, TheRunTakesTheRowsWritesTheMemberFileAndShowsTheRatios)
     std::string memberFile;
     std::string writerText;
     engine = [&] {
-        seen = st::SteelMembers;
+        seen = TestSteel.SteelMembers;
         memberFile = ReadBytes(WorkFile("DSN.S3"));
-        for (const std::string& line : st::MemberFileLines()) writerText += line + "\r\n";
+        for (const std::string& line : st::MemberFileLines(TestSteel)) writerText += line + "\r\n";
         PutBytes(WorkFile("DSNS"), "listing\r\n");
         PutBytes(WorkFile("SIG_S"), "-1\r\n.953\r\n-1\r\n.4\r\n1.234\r\n.9\r\n-1\r\n-1\r\n-1\r\n");
     };
@@ -768,7 +770,7 @@ TEST_F(SteelList, AMemberFileThatCannotBeWrittenStopsTheRun)
 TEST_F(SteelList, ACellNoNumberCanHoldStopsTheRunBeforeAnythingIsWritten)
 {
     DesListS& l = OpenList();
-    const double before = st::SteelMembers[1].NA[1];
+    const double before = TestSteel.SteelMembers[1].NA[1];
     SetCell(1, 4, "3.3");
     SetCell(2, 7, "1E999");
     port.Queue(ui::Answer::Ok);
@@ -776,8 +778,8 @@ TEST_F(SteelList, ACellNoNumberCanHoldStopsTheRunBeforeAnythingIsWritten)
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(port.messages.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(WorkFile("DSN.S3")) && ReadBytes(WorkFile("DSN.S3")).find("3.3") != std::string::npos);
-    EXPECT_EQ(st::SteelMembers[1].NA[1], before);
-    EXPECT_EQ(st::SteelMembers[1].FCH, 2.4);
+    EXPECT_EQ(TestSteel.SteelMembers[1].NA[1], before);
+    EXPECT_EQ(TestSteel.SteelMembers[1].FCH, 2.4);
     EXPECT_TRUE(l.isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -914,7 +916,7 @@ TEST_F(SteelList, TypedRowsAreCheckedAndKeptOnBackEndAndTheCloseBox)
         EXPECT_EQ(opener.tags, std::vector<std::string>{c.answer});
         EXPECT_TRUE(list.isNull());
         ASSERT_TRUE(std::filesystem::exists(WorkFile("DSN.S3")));
-        EXPECT_EQ(st::SteelMembers[2].NA[1], 124);
+        EXPECT_EQ(TestSteel.SteelMembers[2].NA[1], 124);
         // The next visit shows what was typed.
         DesListS& again = OpenList();
         EXPECT_EQ(Cell(2, 7), "124");
@@ -955,6 +957,85 @@ TEST_F(SteelList, ClosedAfterTheResultsAreGoneTheListWritesNothing)
     EXPECT_TRUE(port.messages.empty());
     EXPECT_EQ(opener.tags, std::vector<std::string>{"END"});
     EXPECT_FALSE(std::filesystem::exists(WorkFile("DSN.S3")));
+}
+
+// The open model's names for a test, with a result folder holding results;
+// the names as they were afterwards.
+class NamedModel {
+public:
+    NamedModel(const std::filesystem::path& dir, const std::string& model)
+        : m_root(core::DataRoot), m_project(core::ProjectFolder), m_model(core::ModelFile)
+    {
+        core::DataRoot = (dir / "data").string() + "/";
+        Name(model);
+    }
+    ~NamedModel()
+    {
+        core::DataRoot = m_root;
+        core::ProjectFolder = m_project;
+        core::ModelFile = m_model;
+    }
+    // Another model of the same project, with results of its own.
+    void Name(const std::string& model)
+    {
+        core::ProjectFolder = "P.kor/";
+        core::ModelFile = model + ".inp";
+        std::filesystem::create_directories(Results());
+        PutBytes(Results() / "FT031", "results\r\n");
+    }
+    std::filesystem::path Results() const { return std::filesystem::path(core::ResultFolderPath()); }
+
+private:
+    std::string m_root, m_project, m_model;
+};
+
+// The rows kept on leaving go beside the model's results as well, so that
+// they outlast the work folder (another model opened, the program ended)
+// and come back with the model.
+TEST_F(SteelList, KeptRowsGoBesideTheModelsResults)
+{
+    const NamedModel named(m_dir, "M");
+    for (const char* how : {"end", "close box"}) {
+        SCOPED_TRACE(how);
+        std::filesystem::remove(named.Results() / "DSN.S3");
+        DesListS& l = OpenList();
+        Key(2, 7, "123");
+        QTest::keyClick(l.InputBox, Qt::Key_Return);
+        if (std::string(how) == "end") l.cmdEnd->click();
+        else l.parentWidget()->close();
+        Settle();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(list.isNull());
+        EXPECT_TRUE(port.messages.empty());
+        ASSERT_TRUE(std::filesystem::exists(named.Results() / "DSN.S3"));
+        EXPECT_EQ(ReadBytes(named.Results() / "DSN.S3"), ReadBytes(WorkFile("DSN.S3")));
+    }
+    // Nothing typed, nothing written.
+    std::filesystem::remove(named.Results() / "DSN.S3");
+    DesListS& l = OpenList();
+    l.cmdEnd->click();
+    Settle();
+    EXPECT_FALSE(std::filesystem::exists(named.Results() / "DSN.S3"));
+}
+
+// The rows belong to the model the list was opened on: once another model
+// is the open one, closing the list writes no member file, neither into the
+// work folder nor beside the other model's results.
+TEST_F(SteelList, ClosedAfterAnotherModelWasOpenedTheListWritesNothing)
+{
+    NamedModel named(m_dir, "M");
+    std::filesystem::remove(WorkFile("DSN.S3"));
+    DesListS& l = OpenList();
+    Key(2, 7, "123");
+    QTest::keyClick(l.InputBox, Qt::Key_Return);
+    named.Name("O");
+    l.parentWidget()->close();
+    Settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.isNull());
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(WorkFile("DSN.S3")));
+    EXPECT_FALSE(std::filesystem::exists(named.Results() / "DSN.S3"));
 }
 
 TEST_F(SteelList, TheWizardButtonsAndTheCloseBoxAnswerAndUndoTheMenus)

@@ -30,9 +30,9 @@ public:
         core::SaveSettingIni("KORVELVer2", "DES_S", "BUFNUM", "40");
         for (std::size_t k = 0; k < row.size(); ++k)
             core::SaveSettingIni("KORVELVer2", "DES_S", "BUF" + std::to_string(k), row[k]);
-        steel::SteelCond.SizeFor(3, 1);
-        steel::SteelMembers.assign(2, steel::SteelMemberRec{});
-        steel::SteelMemberRec& m = steel::SteelMembers[1];
+        TestSteel.SteelCond.SizeFor(3, 1);
+        TestSteel.SteelMembers.assign(2, steel::SteelMemberRec{});
+        steel::SteelMemberRec& m = TestSteel.SteelMembers[1];
         m.SizeFor(3);
         m.AxialCorr[1] = -10.5;
         m.AxialCorr[3] = 0;
@@ -42,7 +42,7 @@ public:
         m.Forces.At(3, 9) = 4;
         m.IsN = 1;
         m.IsMy = 1;
-        d = std::make_unique<DesColCondS>(opener);
+        d = std::make_unique<DesColCondS>(opener, TestSteel);
         d->show();
         QApplication::processEvents();
     }
@@ -178,10 +178,10 @@ TEST_F(GridKeysTest, RowCopyAsksBeforeOverwritingAndCopiesEveryColumn) {
 
 TEST_F(GridKeysTest, BoxCoversTheCellAfterEndWithTwentyLoadCases) {
     d.reset();
-    steel::SteelCond.SizeFor(20, 1);
-    steel::SteelMembers[1].SizeFor(20);
-    steel::SteelMembers[1].Forces.At(20, 9) = 3.25;   // j end, the row the load leaves current
-    d = std::make_unique<DesColCondS>(opener);
+    TestSteel.SteelCond.SizeFor(20, 1);
+    TestSteel.SteelMembers[1].SizeFor(20);
+    TestSteel.SteelMembers[1].Forces.At(20, 9) = 3.25;   // j end, the row the load leaves current
+    d = std::make_unique<DesColCondS>(opener, TestSteel);
     d->show();
     QApplication::processEvents();
     d->txtMY->setFocus();
@@ -223,7 +223,7 @@ TEST_F(GridKeysTest, CopiedAndTypedValuesReachTheMemberOnOk) {
         "不等間隔", "1", "2", "3", "4", " 5 ", "1.2", "2.5", "内部最大", "複曲率"};
     for (std::size_t k = 0; k < row.size(); ++k)
         core::SaveSettingIni("KORVELVer2", "DES_S", "BUF" + std::to_string(k), row[k]);
-    d = std::make_unique<DesColCondS>(opener);
+    d = std::make_unique<DesColCondS>(opener, TestSteel);
     d->show();
     QApplication::processEvents();
     d->grdMY->setRow(2);
@@ -234,7 +234,7 @@ TEST_F(GridKeysTest, CopiedAndTypedValuesReachTheMemberOnOk) {
     QTest::keyClicks(d->txtN, "-7.5");
     QTest::mouseClick(d->cmdOK, Qt::LeftButton);
     ASSERT_EQ(port.messages.size(), 1u);
-    const steel::SteelMemberRec& m = steel::SteelMembers[1];
+    const steel::SteelMemberRec& m = TestSteel.SteelMembers[1];
     EXPECT_DOUBLE_EQ(m.AxialCorr[2], -7.5);
     EXPECT_DOUBLE_EQ(m.Forces.At(1, 9), 1.5);
     EXPECT_DOUBLE_EQ(m.Forces.At(2, 9), 0.25);

@@ -31,7 +31,7 @@ public:
         m_shots = std::getenv("KORVEL_SHOT_DIR");
         if (m_shots == nullptr) GTEST_SKIP() << "KORVEL_SHOT_DIR not set";
         SteelFormTest::SetUp();
-        steel::SteelCond.JFace = 1;
+        TestSteel.SteelCond.JFace = 1;
     }
     void TearDown() override {
         DesColCondS::OpenSectionPicker = nullptr;
@@ -69,10 +69,10 @@ std::vector<std::string> ColumnRow() {
 TEST_F(SteelPictures, PickerOnTheHTableFromAnHColumn) {
     CopyShippedTables();
     WriteRow(ColumnRow());
-    steel::SteelCond.SizeFor(3, 1);
-    steel::SteelMembers.assign(2, steel::SteelMemberRec{});
-    steel::SteelMembers[1].SizeFor(3);
-    DesColCondS column(opener);
+    TestSteel.SteelCond.SizeFor(3, 1);
+    TestSteel.SteelMembers.assign(2, steel::SteelMemberRec{});
+    TestSteel.SteelMembers[1].SizeFor(3);
+    DesColCondS column(opener, TestSteel);
     Save(column, "DesColCondS.png");
     DesColCondS::OpenSectionPicker = [&](QWidget* parent) {
         frmKozaiSentaku picker(parent);
@@ -85,9 +85,9 @@ TEST_F(SteelPictures, PickerOnTheHTableFromAnHColumn) {
 
 TEST_F(SteelPictures, MomentGridInEditMode) {
     WriteRow(ColumnRow());
-    steel::SteelCond.SizeFor(8, 1);
-    steel::SteelMembers.assign(2, steel::SteelMemberRec{});
-    steel::SteelMemberRec& m = steel::SteelMembers[1];
+    TestSteel.SteelCond.SizeFor(8, 1);
+    TestSteel.SteelMembers.assign(2, steel::SteelMemberRec{});
+    steel::SteelMemberRec& m = TestSteel.SteelMembers[1];
     m.SizeFor(8);
     for (int lc = 1; lc <= 8; ++lc) {
         m.AxialCorr[lc] = -10.5 * lc;
@@ -96,7 +96,7 @@ TEST_F(SteelPictures, MomentGridInEditMode) {
     }
     m.IsN = 1;
     m.IsMy = 1;
-    DesColCondS column(opener);
+    DesColCondS column(opener, TestSteel);
     column.show();
     QApplication::setActiveWindow(&column);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&column));
@@ -119,7 +119,7 @@ TEST_F(SteelPictures, BeamWithThreePositionsPipeAndDirectCLb) {
     std::vector<std::string> row = BeamRow();
     WriteRow(row);
     {
-        DesGIRCondS beam(opener);
+        DesGIRCondS beam(opener, TestSteel);
         Save(beam, "DesGIRCondS-H-three.png");
     }
     row[5] = "PIPE";
@@ -128,7 +128,7 @@ TEST_F(SteelPictures, BeamWithThreePositionsPipeAndDirectCLb) {
     row[29] = "0";
     WriteRow(row);
     {
-        DesGIRCondS beam(opener);
+        DesGIRCondS beam(opener, TestSteel);
         Save(beam, "DesGIRCondS-pipe.png");
     }
     row = BeamRow();
@@ -143,7 +143,7 @@ TEST_F(SteelPictures, BeamWithThreePositionsPipeAndDirectCLb) {
     row[37] = "6.5";
     WriteRow(row);
     {
-        DesGIRCondS beam(opener);
+        DesGIRCondS beam(opener, TestSteel);
         Save(beam, "DesGIRCondS-C-Lb.png");
     }
 }

@@ -42,9 +42,9 @@ public:
         core::SaveSettingIni("KORVELVer2", "DES_S", "BUFNUM", "40");
         for (std::size_t k = 0; k < row.size(); ++k)
             core::SaveSettingIni("KORVELVer2", "DES_S", "BUF" + std::to_string(k), row[k]);
-        steel::SteelCond.SizeFor(1, 1);
-        steel::SteelMembers.assign(2, steel::SteelMemberRec{});
-        steel::SteelMembers[1].SizeFor(1);
+        TestSteel.SteelCond.SizeFor(1, 1);
+        TestSteel.SteelMembers.assign(2, steel::SteelMemberRec{});
+        TestSteel.SteelMembers[1].SizeFor(1);
         core::SelectedSectionText.clear();
     }
     void TearDown() override {
@@ -78,7 +78,7 @@ TEST_F(SectionReferenceTest, ScriptedPickerTableOfTypes) {
         {0, "", "H-300x150x6.5x0", {"300", "150", "6.50", "", "abc"}, ""},   // cancel
     };
     for (const Case& c : cases) {
-        auto d = std::make_unique<DesColCondS>(opener);
+        auto d = std::make_unique<DesColCondS>(opener, TestSteel);
         d->cmbNN->setCurrentIndex(c.position);
         for (int k = 0; k < 5; ++k)
             d->Param(k, 0)->setText(QString::fromStdString(std::array{"300", "150", "6.50", "", "abc"}[k]));
@@ -98,7 +98,7 @@ TEST_F(SectionReferenceTest, ScriptedPickerTableOfTypes) {
 }
 
 TEST_F(SectionReferenceTest, NoSectionTypeOnlyWarns) {
-    auto d = std::make_unique<DesColCondS>(opener);
+    auto d = std::make_unique<DesColCondS>(opener, TestSteel);
     d->cmbNN->setCurrentIndex(-1);
     core::SelectedSectionText = "keep";
     bool opened = false;
@@ -123,7 +123,7 @@ TEST_F(SectionReferenceTest, RealPickerPreselectsListsAndReturns) {
                "200,100,5.5,8,8,26.67,1810,134,8.22,2.23,181,26.7\r\n"
                "300.0,150,6.50,9,13,46.78,7210,508,12.4,3.29,481,67.7\r\n"
                "0,0,0,0,0,0,0,0,0,0,0,0\r\n400,200,8,13,16,84.12,23700,1740,16.8,4.54,1190,174\r\n");
-    auto d = std::make_unique<DesColCondS>(opener);
+    auto d = std::make_unique<DesColCondS>(opener, TestSteel);
     d->cmbNN->setCurrentIndex(0);
     for (int k = 0; k < 5; ++k) d->Param(k, 0)->setText(QString::fromStdString(std::array{"300", "150", "6.5", "9", ""}[k]));
 
@@ -170,7 +170,7 @@ TEST_F(SectionReferenceTest, RealPickerPreselectsListsAndReturns) {
 TEST_F(SectionReferenceTest, RealPickerCancelAndCloseBoxChangeNothing) {
     WriteTable(m_dir, "BOX.CSV", "150,200,6,40.83,2300,1540,7.51,6.15,230,205\r\n");
     for (int how = 0; how < 2; ++how) {
-        auto d = std::make_unique<DesColCondS>(opener);
+        auto d = std::make_unique<DesColCondS>(opener, TestSteel);
         d->cmbNN->setCurrentIndex(2);
         for (int k = 0; k < 5; ++k) d->Param(k, 0)->setText(QString::fromStdString(std::array{"200", "150", "6", "", "abc"}[k]));
         int current = -1;
@@ -198,7 +198,7 @@ TEST_F(SectionReferenceTest, EveryShippedRowIsPreselectedAfterItsPick) {
         const char* word;
     };
     const fs::path shipped = fs::path(KORVEL_SOURCE_DIR) / "programdata" / "鋼材TABLE";
-    auto d = std::make_unique<DesColCondS>(opener);
+    auto d = std::make_unique<DesColCondS>(opener, TestSteel);
     for (const Type& t : {Type{0, "H.CSV", "H-"}, Type{1, "PIPE.CSV", "PIPE-"}, Type{2, "BOX.CSV", "BOX-"},
                           Type{3, "H.CSV", "H-"}, Type{4, "BOX.CSV", "BOX-"}, Type{5, "MIZO.CSV", "MIZO-"},
                           Type{6, "MIZO.CSV", "MIZO-"}, Type{7, "YAMA.CSV", "YAMA-"}, Type{8, "YAMA.CSV", "YAMA-"}}) {

@@ -23,6 +23,10 @@ namespace korvel::test {
 
 namespace fs = std::filesystem;
 
+// The steel design the dialogs of a test are handed; SteelFormTest sets it
+// up afresh.
+inline steel::SteelDesign TestSteel;
+
 class RecordingOpener : public forms::OpenerTag {
 public:
     void SetTag(const std::string& tag) override { tags.push_back(tag); }
@@ -50,8 +54,8 @@ protected:
         core::SettingsFolder = m_dir.string() + "/";
         core::AnalysisWorkFolder = (m_dir / "AN").string() + "/";
         core::CurrentModel.OutputUnits = 0;
-        steel::SteelCond = steel::SteelCondRec{};
-        steel::SteelMembers.assign(1, steel::SteelMemberRec{});
+        TestSteel.SteelCond = steel::SteelCondRec{};
+        TestSteel.SteelMembers.assign(1, steel::SteelMemberRec{});
         opener.tags.clear();
         port.messages.clear();
         port.answers.clear();
@@ -61,8 +65,8 @@ protected:
         core::SettingsFolder = m_oldSettings;
         core::AnalysisWorkFolder = m_oldWork;
         core::CurrentModel.OutputUnits = m_oldUnits;
-        steel::SteelCond = steel::SteelCondRec{};
-        steel::SteelMembers.assign(1, steel::SteelMemberRec{});
+        TestSteel.SteelCond = steel::SteelCondRec{};
+        TestSteel.SteelMembers.assign(1, steel::SteelMemberRec{});
         fs::remove_all(m_dir);
     }
     fs::path WorkFile(const char* name) const { return m_dir / "AN" / name; }

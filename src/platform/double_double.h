@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace korvel::analysis {
+namespace korvel {
 
 struct DoubleDouble {
     double hi = 0.0;
@@ -128,4 +128,4 @@ inline DoubleDouble Sqrt(const DoubleDouble& a)
     return QuickTwoSum(x, r.hi / (2.0 * x));
 }
 
-}  // namespace korvel::analysis
+}  // namespace korvel

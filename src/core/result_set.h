@@ -1,0 +1,91 @@
+// The results of an analysis as one set that belongs to one exact model: the
+// stamp the analysis writes into the model's result folder once every file
+// of the set is in place, and the one question that everything that shows,
+// uses or copies results asks first: are these the results of the model as
+// it is now?
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/text_digest.h"
+
+namespace korvel::core {
+
+// The stamp in the result folder. It names the digest of the model file
+// analysed and the length and digest of every file of the set (or that the
+// file was absent): the result files of the result folder, whose copies in the
+// analysis work folder must be the same, and the listing beside the model.
+inline constexpr const char* ResultStampFileName = "RESULT.STAMP";
+// The message of a command that would show or use results that are not those
+// of the model as it is now.
+inline constexpr const char* ResultsNotCurrentText = "再計算を行ってから、解析結果を確認してください";
+// The result files of the set, in the result folder and in the analysis work folder.
+inline constexpr std::array<const char*, 4> ResultSetFiles{"FT021", "FT022", "FT022A", "FT031"};
+
+// The bytes of a file; none when it is not an ordinary file that can be read.
+std::optional<ContentDigest> FileDigest(const std::string& path);
+
+// The model as it is now: the digest of the bytes WriteModelFile would write
+// from the work files. A work file that cannot be read raises KorvelError.
+ContentDigest CurrentModelDigest();
+
+// Makes the result set in `resultFolder` one that nothing vouches for: its
+// stamp goes (and the removal reaches the disk) before anything of the set
+// changes. A missing folder or stamp is left as it is.
+void BreakResultSet(const std::string& resultFolder);
+
+// Vouches for the current model's result set as its files are now (the
+// result files of the result folder and the listing), as the results of the
+// model file whose bytes have the digest `model`: the files of the set reach
+// the disk first, then the stamp, written whole. A failure raises KorvelError
+// and leaves no stamp.
+void SealResultSet(const ContentDigest& model);
+
+// True when the stamp in `resultFolder` vouches for its result files and the
+// listing as results of the model `model` (the copies in the analysis work
+// folder are not looked at).
+bool ResultSetVouchedFor(const std::string& resultFolder, const std::string& listing, const ContentDigest& model);
+
+// Copies the result set of one model to another model's names: every file of
+// the result folder `fromFolder` (an existing folder) into `toFolder` (an
+// existing folder) but the stamp, the listing, and then, once they have
+// reached the disk, the stamp: a copy cut short anywhere is no result. A
+// failure raises KorvelError.
+void CopyResultSet(const std::string& fromFolder, const std::string& fromListing, const std::string& toFolder,
+                   const std::string& toListing);
+
+// The one question: true when the current model has a name and the stamp of
+// its result folder vouches for the result files there, their copies in the
+// analysis work folder and the listing beside the model, as results of the
+// model as it is now (CurrentModelDigest). Anything else (no stamp, a file changed,
+// missing or half-written, the model changed by a form or outside the
+// program, a file that cannot be read) gives false: the results are then
+// neither shown nor used nor copied.
+bool ResultsAreCurrent();
+
+// Loads the result arrays for drawing (DisplacementResults, StressResults)
+// when the results are current, and empties them otherwise. True when
+// results were loaded.
+bool LoadCurrentResultArrays();
+
+// The model's keyword data changed (a work file was written or the model was
+// split into them): every watcher is told, in the order they came.
+void ModelDataChanged();
+
+// A watcher of the model's data for its lifetime.
+class ModelDataWatch {
+public:
+    explicit ModelDataWatch(std::function<void()> changed);
+    ~ModelDataWatch();
+    ModelDataWatch(const ModelDataWatch&) = delete;
+    ModelDataWatch& operator=(const ModelDataWatch&) = delete;
+
+private:
+    friend void ModelDataChanged();
+    std::function<void()> m_changed;
+};
+
+}  // namespace korvel::core

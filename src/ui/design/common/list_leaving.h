@@ -1,0 +1,83 @@
+// Leaving a design member list (steel or RC) by 戻る, 終了, its close box or
+// the program closing it: the rows typed since the last save are checked and
+// written as the design run writes them, so that the next visit shows them;
+// the ratios shown stay those of the last run. Rows the list refuses keep it
+// open after its message; the next try without a further edit leaves without
+// them, so that the user is never held in the list.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/fileops.h"
+#include "core/paths.h"
+#include "design/common/result_copy.h"
+#include "platform/error.h"
+#include "platform/ui_port.h"
+
+namespace korvel::ui {
+
+class MemberListLeaving {
+public:
+    // Notes the model whose rows the list shows (when it loads them).
+    void NoteModel() { m_model = ModelName(); }
+
+    // Whether the rows still have their model: its results are in the work
+    // folder and no other model was opened or named since the list loaded.
+    // Rows kept without it would be written for another model.
+    bool ModelStillOpen() const
+    {
+        return ModelName() == m_model && core::FileExists(core::AnalysisWorkFolder + "FT031");
+    }
+
+    // An edit of a row was accepted: a later leave tries to keep it again.
+    void EditAccepted() { m_refused = false; }
+
+    // Keeps the edits when `edited`: `save` checks and writes the rows (false
+    // after its own message). The member file `memberFile` then goes beside
+    // the model's results as well, so that the rows outlast the work folder.
+    // False when the rows were refused and the list stays.
+    bool Keep(bool edited, const std::function<bool()>& save, const std::filesystem::path& memberFile,
+              const std::string& title)
+    {
+        if (!edited || m_refused) return true;
+        m_refused = true;  // also when a row raises
+        if (!save()) return false;
+        m_refused = false;
+        KeepBesideResults(memberFile, title);
+        return true;
+    }
+
+private:
+    static std::string ModelName() { return core::DataRoot + "\n" + core::ProjectFolder + "\n" + core::ModelFile; }
+
+    // The model's result folder, when the model has a name and its results
+    // are there; empty otherwise.
+    static std::string ResultsFolder()
+    {
+        if (core::ModelFile.empty()) return {};
+        std::string folder;
+        try {
+            folder = core::ResultFolderPath();
+        } catch (const KorvelError&) {
+            return {};
+        }
+        return core::FileExists(folder + "FT031") ? folder : std::string();
+    }
+
+    static void KeepBesideResults(const std::filesystem::path& memberFile, const std::string& title)
+    {
+        const std::string folder = ResultsFolder();
+        if (folder.empty()) return;
+        const std::string name = memberFile.filename().string();
+        if (design::CopyIntoFolder(memberFile.string(), folder, name)) return;
+        MsgBox("部材データファイルを結果フォルダにコピーできませんでした\n" + folder + name, Buttons::Ok, title,
+               Icon::Critical);
+    }
+
+    bool m_refused = false;
+    std::string m_model;
+};
+
+}  // namespace korvel::ui
