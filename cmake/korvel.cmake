@@ -156,11 +156,14 @@ endfunction()
 
 # korvel_add_test(<name> <label> <environment...>): runs the program <name> in a
 # temporary folder of its own inside the build tree, so that two checkouts, or
-# two programs of one test run at once, do not share their work folders.
+# two programs of one test run at once, do not share their work folders. Each
+# program runs its tests in a shuffled order, so that a test that leans on
+# another's leftovers fails the day it is written; GoogleTest prints the seed,
+# and GTEST_RANDOM_SEED=<seed> in ctest's environment replays that order.
 function(korvel_add_test name label)
   set(tmp ${CMAKE_BINARY_DIR}/test-tmp/${name})
   file(MAKE_DIRECTORY ${tmp})
-  set(environment ${ARGN} TMPDIR=${tmp})
+  set(environment ${ARGN} TMPDIR=${tmp} GTEST_SHUFFLE=1)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS ${label} ENVIRONMENT "${environment}")
 endfunction()

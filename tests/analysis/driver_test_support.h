@@ -18,6 +18,7 @@
 #include "core/interfaces.h"
 #include "core/model.h"
 #include "core/paths.h"
+#include "core/sections/steel_tables.h"
 #include "core/settings.h"
 #include "core/store_env.h"
 #include "platform/textfile.h"
@@ -44,9 +45,14 @@ public:
         : m_input(core::InputModel), m_factor(core::OutputUnitFactor), m_inputUnits(core::InputUnitSystem),
           m_outputUnits(core::OutputUnitSystem), m_small(core::OutputSmallUnit)
     {
+        // The program loads the section tables for a run and clears them after
+        // it; a run here starts, and leaves, with none loaded, so a model's
+        // steel shapes are looked up in this environment's tables.
+        core::ClearSectionTables();
     }
     ~AnalysisEnvironment()
     {
+        core::ClearSectionTables();
         core::InputModel = m_input;
         core::OutputUnitFactor = m_factor;
         core::InputUnitSystem = m_inputUnits;
