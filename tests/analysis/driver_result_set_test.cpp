@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace korvel;
 using analysis::testing::AnalysisEnvironment;
-using analysis::testing::Bytes;
+using korvel::testsupport::ReadBytes;
 using analysis::testing::FakeWindows;
 
 // A portal frame under a distributed load on its beam; `load` in t/m.
@@ -79,9 +79,9 @@ protected:
     {
         ResultBytes bytes;
         for (const char* name : core::ResultSetFiles) {
-            if (fs::exists(env.ResultFolder() / name)) bytes[name] = Bytes(env.ResultFolder() / name);
+            if (fs::exists(env.ResultFolder() / name)) bytes[name] = ReadBytes(env.ResultFolder() / name);
         }
-        bytes["listing"] = Bytes(env.Listing());
+        bytes["listing"] = ReadBytes(env.Listing());
         return bytes;
     }
 
@@ -113,7 +113,7 @@ TEST_F(DriverResultSet, AnAnalysisSealsItsResultsAsThoseOfTheModelItRead)
     EXPECT_TRUE(fs::exists(env.ResultFolder() / core::ResultStampFileName));
     EXPECT_TRUE(core::ResultsAreCurrent());
     // The listing shown was already vouched for.
-    EXPECT_EQ(windows.viewer.listingShown, Bytes(env.Listing()));
+    EXPECT_EQ(windows.viewer.listingShown, ReadBytes(env.Listing()));
 
     HoldModel("-4");
     EXPECT_FALSE(core::ResultsAreCurrent());

@@ -3,6 +3,7 @@
 // them back, and a model file changed outside the program between two runs
 // opens as a model never analysed.
 #include "command_fakes.h"
+#include "support/file_bytes.h"
 #include "core/keywords.h"
 #include "core/result_arrays.h"
 #include "core/result_set.h"
@@ -11,6 +12,7 @@
 
 using namespace korvel;
 using namespace korvel::test;
+using korvel::testsupport::ReadBytes;
 
 namespace {
 
@@ -113,7 +115,7 @@ TEST_F(ResultsWithheld, AnEditInEveryKeywordWithholdsTheResultsAndItsUndoOffersT
         SCOPED_TRACE(keyword);
         const fs::path file = fs::path(core::WorkFolder) / keyword;
         const bool existed = fs::exists(file);
-        const std::string before = existed ? ReadFile(file) : std::string();
+        const std::string before = existed ? ReadBytes(file) : std::string();
 
         SaveChangedCards(keyword);
         EXPECT_FALSE(ResultsOffered());
@@ -147,7 +149,7 @@ TEST_F(ResultsWithheld, ResultsChangedBehindTheMenusAreRefusedAndWithheldAtTheFi
 {
     // One byte of the member forces, changed outside the program.
     const fs::path forces = fs::path(core::AnalysisWorkFolder) / "FT031";
-    std::string bytes = ReadFile(forces);
+    std::string bytes = ReadBytes(forces);
     bytes[1] = bytes[1] == '1' ? '2' : '1';
     WriteFile(forces, bytes);
     ASSERT_TRUE(Visible("mnuView"));
@@ -170,7 +172,7 @@ TEST_F(ResultsWithheld, AModelFileChangedOutsideBetweenTwoRunsOpensAsAModelNever
 {
     // The end of the program, an editor changing one load, a new start.
     m_window->UnloadOtherWindows();
-    std::string text = ReadFile(ModelPath());
+    std::string text = ReadBytes(ModelPath());
     const std::size_t at = text.find("@PLOD");
     ASSERT_NE(at, std::string::npos);
     const std::size_t line = text.find("\r\n", at) + 2;
@@ -195,10 +197,10 @@ TEST_F(ResultsWithheld, AModelFileChangedOutsideBetweenTwoRunsOpensAsAModelNever
 
 TEST_F(ResultsWithheld, ASecondAnalysisOfTheEditedModelOffersItsOwnResults)
 {
-    const std::string before = ReadFile(DataRootPath() / "P.kor" / "F.out");
+    const std::string before = ReadBytes(DataRootPath() / "P.kor" / "F.out");
     SaveChangedCards("PLOD");
     ASSERT_FALSE(ResultsOffered());
     m_window->mnuAnalysisStatic_Click(1);
     EXPECT_TRUE(ResultsOffered()) << Messages();
-    EXPECT_NE(ReadFile(DataRootPath() / "P.kor" / "F.out"), before);
+    EXPECT_NE(ReadBytes(DataRootPath() / "P.kor" / "F.out"), before);
 }
