@@ -81,6 +81,8 @@ protected:
     void SetUp() override
     {
         CommandFixture::SetUp();
+        // A command starts and ends with no section tables loaded.
+        core::ClearSectionTables();
         // The real section tables, so that the steel wizard's loading of them says nothing.
         for (const char* folder : {"鋼材TABLE", "木材TABLE"}) {
             for (const auto& entry : fs::directory_iterator(fs::path(KORVEL_SOURCE_DIR) / "programdata" / folder)) {
@@ -100,6 +102,7 @@ protected:
     void TearDown() override
     {
         m_commands.reset();
+        core::ClearSectionTables();
         CommandFixture::TearDown();
     }
 
