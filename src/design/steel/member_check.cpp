@@ -6,6 +6,7 @@
 #include "design/common/design_limits.h"
 #include "design/common/listing_file.h"
 #include "design/steel/check_rows.h"
+#include "design/steel/steel_grades.h"
 #include "design/steel/steel_ratio.h"
 #include "design/steel/steel_run.h"
 #include "platform/numtext.h"
@@ -163,9 +164,9 @@ std::optional<MemberDataError> BracingError(const SteelMemberCheck& c) {
 }
 
 // The design's F when none is given, t/cm².
-double DefaultF() {
-    if (core::CurrentModel.OutputUnits == 0) return 2.4;
-    return 235 / core::CurrentModel.UnitFactor / 10;
+double DefaultDesignF() {
+    if (core::CurrentModel.OutputUnits == 0) return kDefaultFEngineering;
+    return kDefaultFSi / core::CurrentModel.UnitFactor / 10;
 }
 
 // The ratios of the positions whose result block was written.
@@ -222,7 +223,7 @@ bool RunCheck(SteelMemberCheck& c, const SteelCondRec& cond, const SteelMemberRe
     if (c.NN == 1) CompleteHShapeTable(c, sections);
     for (int p = 1; p <= c.CheckPositions; ++p) {
         if (c.F < 0) return ReportError(c, {"F値が負です.", "FCH = " + R(c.F)});
-        if (c.F == 0) c.F = DefaultF();
+        if (c.F == 0) c.F = DefaultDesignF();
         const auto i = static_cast<std::size_t>(p);
         const SectionInput in{c.NN, c.NA[i], c.NB[i], c.XC[i], c.XD[i],   c.RR[i],
                               c.E,  c.F,     c.IHABA, c.ISS,   c.StdYear, c.SCARAP};

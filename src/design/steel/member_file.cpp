@@ -6,6 +6,7 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "design/common/listing_file.h"
+#include "design/steel/steel_grades.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
@@ -58,13 +59,6 @@ std::int32_t ReadInt32(FieldReader& in) {
     return *v;
 }
 
-// The F value as the model's output units allow it: t/cm² (0 or 100 and
-// above become 2.4) or N/mm² (below 100 becomes 235).
-double CorrectedF(double f) {
-    if (core::CurrentModel.OutputUnits == 0) return (f == 0.0 || f >= 100.0) ? 2.4 : f;
-    return f < 100.0 ? 235.0 : f;
-}
-
 void ReadBlock(FieldReader& in, SteelMemberRec& r, bool hasChuu, bool hasMoments, int nLoad) {
     r.ElemNo = ReadInt32(in);
     r.ISS = ReadInt16(in);
@@ -77,7 +71,7 @@ void ReadBlock(FieldReader& in, SteelMemberRec& r, bool hasChuu, bool hasMoments
     r.NN = ReadInt16(in);
     r.GAS1 = ReadReal(in);
     r.GAS2 = ReadReal(in);
-    r.FCH = CorrectedF(ReadReal(in));
+    r.FCH = CorrectedF(ReadReal(in), core::CurrentModel.OutputUnits != 0);
     if (hasChuu) r.CHUU = ReadInt16(in);
     for (int p = 1; p <= 3; ++p) {
         r.NA[p] = ReadReal(in);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/paths.h"
+#include "design/steel/steel_grades.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
@@ -97,7 +98,7 @@ void SetDefaultSteelConditions(SteelCondRec& cond) {
     cond.CHUU = 0;
     cond.GAS1 = 1.25;
     cond.GAS2 = 1.25;
-    cond.FCH = 2.4;
+    cond.FCH = kDefaultFEngineering;
     cond.StdYear = 2005;
     cond.AllCasePrint = 0;
 }

@@ -12,6 +12,7 @@
 
 #include "core/model.h"
 #include "design/steel/steel_condition_file.h"
+#include "design/steel/steel_grades.h"
 #include "design/steel/steel_records.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -29,6 +30,7 @@ using korvel::steel::forms::PlaceTwips;
 namespace {
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 QString ShortText(double v) { return QString::fromStdString(numtext::ShortForm(v)); }
 bool SiUnits() { return core::CurrentModel.OutputUnits != 0; }
 
@@ -131,8 +133,6 @@ DesCndnS::DesCndnS(forms::OpenerTag& opener, steel::SteelDesign& design, QWidget
     Form_Load();
 }
 
-QString DesCndnS::DefaultFText() const { return SiUnits() ? Q("235") : Q("2.4"); }
-
 void DesCndnS::Form_Load() {
     setWindowIcon(frmIcon::Icon());
     zentil::CenterForm(*this);
@@ -143,13 +143,8 @@ void DesCndnS::Form_Load() {
         ui::MsgBox(steel::SteelConditionReadMessage(load), ui::Buttons::Ok, "エラー", ui::Icon::Critical);
 
     cmbFCH->clear();
-    if (!SiUnits()) {
-        Label8->setText(Q("t/cm2"));
-        for (const char* f : {"2.4", "2.8", "3.3", "3.6", "3.8", "4.1"}) cmbFCH->addItem(Q(f));
-    } else {
-        Label8->setText(Q("N/mm2"));
-        for (const char* f : {"215", "235", "255", "275", "295", "325", "355", "375", "400"}) cmbFCH->addItem(Q(f));
-    }
+    Label8->setText(Q(steel::FUnitCaption(SiUnits())));
+    for (const std::string& f : steel::FValueTexts(steel::FValueList::Conditions, SiUnits())) cmbFCH->addItem(Q(f));
     cmbFCH->setCurrentIndex(-1);
 
     chkIWELD->setChecked(cond.IWELD != 0);
@@ -163,11 +158,7 @@ void DesCndnS::Form_Load() {
 
     // The F value must lie in the range of the output unit system; the
     // correction stays in SteelCond whichever button closes the dialog.
-    if (!SiUnits()) {
-        if (cond.FCH == 0 || cond.FCH >= 100) cond.FCH = 2.4;
-    } else if (cond.FCH < 100) {
-        cond.FCH = 235;
-    }
+    cond.FCH = steel::CorrectedF(cond.FCH, SiUnits());
     cmbFCH->setEditText(ShortText(cond.FCH));
 
     SkijyunNen->setChecked(cond.StdYear == 2005);
@@ -240,7 +231,7 @@ void DesCndnS::cmdSetDefault_Click() {
     chkCHUU->setChecked(true);
     txtGASSL->setText(Q("1.25"));
     txtGASSR->setText(Q("1.25"));
-    cmbFCH->setEditText(DefaultFText());
+    cmbFCH->setEditText(Q(steel::DefaultFText(SiUnits())));
 }
 
 // Esc, and a close from the window frame (QDialog's closeEvent rejects).

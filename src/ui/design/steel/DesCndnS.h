@@ -54,7 +54,6 @@ protected:
 
 private:
     void Form_Load();
-    QString DefaultFText() const;
 
     korvel::forms::OpenerTag& m_opener;
     korvel::steel::SteelDesign& m_design;

@@ -21,6 +21,7 @@
 #include "ui/design/steel/form_support.h"
 #include "ui/design/steel/frmKozaiSentaku.h"
 #include "design/steel/section_pick.h"
+#include "design/steel/steel_grades.h"
 #include "design/steel/steel_records.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -189,9 +190,9 @@ void DesColCondS::BuildControls() {
     Label5 = NewLabel("Ｆ値", this);
     PlaceTwips(Label5, 6180, 2170, 1000, 250);
     cmbFCH = NewList(this, "cmbFCH", true);
-    cmbFCH->setEditText(Q("2.4"));
+    cmbFCH->setEditText(Q(steel::DefaultFText(false)));
     PlaceTwips(cmbFCH, 7000, 2130, 1100, 315);
-    Label8 = NewLabel("t/cm2", this);
+    Label8 = NewLabel(steel::FUnitCaption(false).c_str(), this);
     Label8->setObjectName(Q("Label8"));
     PlaceTwips(Label8, 8150, 2170, 900, 250);
 
@@ -350,14 +351,8 @@ void DesColCondS::Form_Load() {
     });
     Skippable([&] {
         cmbFCH->clear();
-        if (!SiUnits()) {
-            Label8->setText(Q("t/cm2"));
-            for (const char* f : {"2.4", "2.8", "3.3", "3.6", "3.8", "4.1"}) cmbFCH->addItem(Q(f));
-        } else {
-            Label8->setText(Q("N/mm2"));
-            for (const char* f : {"215", "235", "255", "275", "295", "325", "355", "375", "400"})
-                cmbFCH->addItem(Q(f));
-        }
+        Label8->setText(Q(steel::FUnitCaption(SiUnits())));
+        for (const std::string& f : steel::FValueTexts(steel::FValueList::Column, SiUnits())) cmbFCH->addItem(Q(f));
         cmbFCH->setCurrentIndex(-1);
     });
     Skippable([&] { LayoutGrid(grdN, 1); });

@@ -18,6 +18,7 @@
 #include "core/selected_section.h"
 #include "core/settings.h"
 #include "design/steel/section_pick.h"
+#include "design/steel/steel_grades.h"
 #include "design/steel/steel_records.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -66,13 +67,6 @@ int BeamSectionPosition(const std::string& typeText) {
         if (t == kBeamSectionCodes[static_cast<std::size_t>(i)] || t == numtext::ShortForm(i + 1)) return i;
     return 0;
 }
-
-std::vector<std::string> BeamFValues(bool siUnits) {
-    if (siUnits) return {"235", "255", "275", "295", "325", "370", "400"};
-    return {"2.4", "2.8", "3.3", "3.6", "3.8", "4.1"};
-}
-
-std::string BeamFUnit(bool siUnits) { return siUnits ? "N/mm2" : "t/cm2"; }
 
 std::vector<std::string> ReadBeamBuffer() {
     const int n = std::clamp(LeadingInteger(core::GetSettingIni(kApp, kSection, "BUFNUM", "")), 0, kBeamMaxBufNum);
@@ -226,9 +220,9 @@ void DesGIRCondS::BuildControls() {
     Label5 = NewLabel("Ｆ値", this);
     PlaceTwips(Label5, 6180, 2750, 800, 250);
     cmbFCH = NewList(this, "cmbFCH", true);
-    cmbFCH->setEditText(Q("2.4"));
+    cmbFCH->setEditText(Q(steel::DefaultFText(false)));
     PlaceTwips(cmbFCH, 7000, 2710, 1100, 315);
-    Label8 = NewLabel("t/cm2", this);
+    Label8 = NewLabel(steel::FUnitCaption(false).c_str(), this);
     Label8->setObjectName(Q("Label8"));
     PlaceTwips(Label8, 8150, 2750, 900, 250);
 
@@ -291,9 +285,9 @@ void DesGIRCondS::Form_Load() {
     for (const char* item : steel::forms::kBeamSectionItems) cmbNN->addItem(Q(item));
     cmbNN->setCurrentIndex(-1);
     const bool si = core::CurrentModel.OutputUnits != 0;
-    Label8->setText(Q(steel::forms::BeamFUnit(si)));
+    Label8->setText(Q(steel::FUnitCaption(si)));
     cmbFCH->clear();
-    for (const std::string& f : steel::forms::BeamFValues(si)) cmbFCH->addItem(Q(f));
+    for (const std::string& f : steel::FValueTexts(steel::FValueList::Beam, si)) cmbFCH->addItem(Q(f));
     cmbFCH->setCurrentIndex(-1);
     FillLists();
 

@@ -51,10 +51,6 @@ inline constexpr const std::array<const char*, 4>& kBeamWeldItems = kWeldItems;
 // The list position a TYPE text selects (0 for an unknown or empty text).
 int BeamSectionPosition(const std::string& typeText);
 
-// The F value list and its unit caption for the model's output units.
-std::vector<std::string> BeamFValues(bool siUnits);
-std::string BeamFUnit(bool siUnits);
-
 // Reads "BUFNUM" (held to 0..40) and BUF0..BUFn from the settings store.
 std::vector<std::string> ReadBeamBuffer();
 // Stores BUF0..BUFn, n + 1 being the buffer's size.

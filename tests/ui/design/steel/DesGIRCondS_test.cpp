@@ -13,6 +13,7 @@
 
 #include "core/selected_section.h"
 #include "core/settings.h"
+#include "design/steel/steel_grades.h"
 #include "platform/qt/flex_grid.h"
 #include "steel_forms_fixture.h"
 #include "ui/design/steel/DesGIRCondS.h"
@@ -50,10 +51,13 @@ TEST(BeamRowMapping, SectionTextSelectsListPosition) {
 }
 
 TEST(BeamRowMapping, FValueListsAndUnits) {
-    EXPECT_EQ(BeamFValues(false), (std::vector<std::string>{"2.4", "2.8", "3.3", "3.6", "3.8", "4.1"}));
-    EXPECT_EQ(BeamFValues(true), (std::vector<std::string>{"235", "255", "275", "295", "325", "370", "400"}));
-    EXPECT_EQ(BeamFUnit(false), "t/cm2");
-    EXPECT_EQ(BeamFUnit(true), "N/mm2");
+    using steel::FValueList;
+    EXPECT_EQ(steel::FValueTexts(FValueList::Beam, false),
+              (std::vector<std::string>{"2.4", "2.8", "3.3", "3.6", "3.8", "4.1"}));
+    EXPECT_EQ(steel::FValueTexts(FValueList::Beam, true),
+              (std::vector<std::string>{"235", "255", "275", "295", "325", "370", "400"}));
+    EXPECT_EQ(steel::FUnitCaption(false), "t/cm2");
+    EXPECT_EQ(steel::FUnitCaption(true), "N/mm2");
 }
 
 TEST(BeamRowMapping, LoadReadsEveryControlFromItsText) {
