@@ -13,6 +13,7 @@
 #include "core/view_data.h"
 #include "drawing/model_diagram.h"
 #include "drawing/primitives.h"
+#include "platform/math_constants.h"
 #include "platform/numtext.h"
 #include "platform/utility.h"
 #include "platform/zentil.h"
@@ -20,12 +21,6 @@
 namespace korvel::drawing {
 
 namespace {
-
-double Pi()
-{
-    if (PI == 0) PI = 4 * std::atan(1.0);
-    return PI;
-}
 
 const core::NodalLoadRec& LoadAt(int i)
 {
@@ -85,7 +80,7 @@ void DrawFrameLoad(DrawSurface& surface, const ViewFormVars& host, double px, do
     const double FX = load.P1, FY = load.P2, MZ = load.P3;
     if (FX != 0 || FY != 0) {
         const double theta = core::VectorAngleDegrees(FY, FX);
-        const double rad = theta * Pi() / 180;
+        const double rad = theta * Pi / 180;
         std::string numberFont = ModelDisplayLines[1];
         ApplyFontSpec(surface, numberFont, 0);
         const double h = surface.TextHeight("1");
@@ -153,7 +148,7 @@ void DrawNodalForceData(const ViewFormVars& hostForm, DrawSurface& surface, int 
 
 void DrawForceArrow(DrawSurface& s, double x, double y, double angle, Colour colour)
 {
-    const double rad = angle * Pi() / 180;
+    const double rad = angle * Pi / 180;
     const double L = std::fabs(s.Height()) > s.Width() ? 0.05 * s.Width() : std::fabs(0.05 * s.Height());
     const double W = 0.15 * L;
     const double ux = std::cos(rad), uy = -std::sin(rad);   // along the arrow
@@ -173,8 +168,8 @@ void DrawMomentSymbol(DrawSurface& s, double x, double y, Colour colour, double 
 {
     const double R = 0.015 * s.Width();
     const double w = 0.2 * R;
-    DrawCircleArc(s, x, y, R + w / 2, colour, 0.0, 3 * Pi() / 2);
-    DrawCircleArc(s, x, y, R - w / 2, colour, 0.0, 3 * Pi() / 2);
+    DrawCircleArc(s, x, y, R + w / 2, colour, 0.0, 3 * Pi / 2);
+    DrawCircleArc(s, x, y, R - w / 2, colour, 0.0, 3 * Pi / 2);
     auto path = [&](std::initializer_list<std::pair<double, double>> pts) {
         const auto* p = pts.begin();
         for (std::size_t i = 1; i < pts.size(); ++i)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/printer.h"
+#include "platform/math_constants.h"
 #include "platform/numtext.h"
 #include "platform/plain_line.h"
 #include "platform/textfile.h"
@@ -12,8 +13,6 @@
 namespace korvel::drawing {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 bool OnPage() { return OutputDevice == -1; }
 bool OnScreen() { return OutputDevice == 0; }
@@ -71,7 +70,7 @@ void AnchorStart(double x, double y, double w, double h, double angle, int ancho
 {
     double dx = std::fabs(w);
     double dy = std::fabs(h);
-    const double a = angle * kPi / 180.0;
+    const double a = angle * Pi / 180.0;
     const double c = std::cos(a);
     const double s = std::sin(a);
     switch (anchor % 3) {

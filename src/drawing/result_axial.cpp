@@ -88,7 +88,6 @@ void DrawNormalData(const ViewFormVars& hostForm, DrawSurface& surface, int /*di
     if (!ResultPaintersMayDraw()) return;
     RunTrappedPainter("DrawNormalData", [&] {
         const double F = OutputUnitFactorF();
-        if (PI == 0) PI = 4 * std::atan(1.0);
 
         double max = 0;
         ForEachScannedStress(loadCase, [&](const MemberOnView& m, const core::StressRec& r) {

@@ -13,6 +13,7 @@
 #include "drawing/model_diagram.h"
 #include "drawing/primitives.h"
 #include "platform/coord.h"
+#include "platform/math_constants.h"
 #include "platform/numtext.h"
 #include "platform/utility.h"
 
@@ -111,10 +112,9 @@ LabelPlacement LabelPlacementOf(const MemberFrame& f, double length, bool exactV
     LabelPlacement p;
     const double dx = f.xE - f.xS, dy = f.yE - f.yS;
     if (exactVertical) {
-        p.Alpha = dx == 0 ? 90 : std::atan(dy / dx) * 180 / 3.1415926;
+        p.Alpha = dx == 0 ? 90 : std::atan(dy / dx) * 180 / PiOfMomentLabels;
     } else {
-        if (PI == 0) PI = 4 * std::atan(1.0);
-        p.Alpha = std::fabs(dx) < 0.00001 ? 90 : std::atan(dy / dx) * 180 / PI;
+        p.Alpha = std::fabs(dx) < 0.00001 ? 90 : std::atan(dy / dx) * 180 / Pi;
     }
     p.SideX = 0;
     p.SideY = MmToTwips(0.35);

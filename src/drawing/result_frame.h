@@ -81,8 +81,8 @@ struct LabelPlacement {
     double AlongX = 0, AlongY = 0;
 };
 // exactVertical: a member counts as vertical only when xE = xS exactly and
-// the angle is found with 3.1415926 (moment); otherwise when
-// |xE − xS| < 0.00001, with PI.
+// the angle is found with PiOfMomentLabels (moment); otherwise when
+// |xE − xS| < 0.00001, with π.
 LabelPlacement LabelPlacementOf(const MemberFrame& f, double length, bool exactVertical);
 // The start and end values of an axial or shear diagram, when the value
 // line says "ON" (its font applied): the start value left of the member,

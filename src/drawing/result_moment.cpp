@@ -11,6 +11,7 @@
 #include "drawing/display_settings.h"
 #include "drawing/primitives.h"
 #include "drawing/result_frame.h"
+#include "platform/math_constants.h"
 #include "platform/utility.h"
 
 namespace korvel::drawing {
@@ -38,7 +39,7 @@ void DrawMomentMember(const ViewFormVars& host, DrawSurface& surface, const Memb
     const double a = v.a, b = v.b, c = v.c;
     const double L = LengthOf(f);
     if (L == 0) return;
-    const double theta = f.xS == f.xE ? PI / 2 : std::atan((f.yE - f.yS) / (f.xE - f.xS));
+    const double theta = f.xS == f.xE ? Pi / 2 : std::atan((f.yE - f.yS) / (f.xE - f.xS));
     const double cs = std::cos(theta), sn = std::sin(theta);
     const bool straight = std::fabs(LineAngle(L / 2, -c - a, L, -b - a)) <= 0.0001;
 
@@ -94,7 +95,6 @@ void DrawMomentData(const ViewFormVars& hostForm, DrawSurface& surface, int /*di
     if (!ResultPaintersMayDraw()) return;
     RunTrappedPainter("DrawMomentData", [&] {
         const double F = OutputUnitFactorF();
-        if (PI == 0) PI = 4 * std::atan(1.0);
         std::string valueLine = ResultDisplayLines[10];
         const bool showValues = LastCommaField(valueLine) == "ON";
         const Colour textColour = ApplyFontSpec(surface, valueLine, 0);

@@ -38,7 +38,6 @@ void DrawNormalShearData(const ViewFormVars& hostForm, DrawSurface& surface, int
     if (!ResultPaintersMayDraw()) return;
     RunTrappedPainter("DrawNormalShearData", [&] {
         const double F = OutputUnitFactorF();
-        if (PI == 0) PI = 4 * std::atan(1.0);
         // The end shears as drawn and the right-hand normal of the member.
         struct ShearFrame {
             MemberFrame f;

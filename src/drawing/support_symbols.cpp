@@ -9,6 +9,7 @@
 
 #include "drawing/drawing_state.h"
 #include "drawing/primitives.h"
+#include "platform/math_constants.h"
 
 namespace korvel::drawing {
 
@@ -27,12 +28,6 @@ int Digit(const std::string& code, std::size_t i)
     if (i >= code.size()) return 0;
     const char c = code[i];
     return c >= '0' && c <= '9' ? c - '0' : 0;
-}
-
-double Pi()
-{
-    if (PI == 0) PI = 4 * std::atan(1.0);
-    return PI;
 }
 
 }  // namespace
@@ -179,7 +174,7 @@ void DrawInclinedRoller(DrawSurface& s, double x, double y, double angle, const 
     } else {
         return;
     }
-    const double t = angle / 180 * Pi();
+    const double t = angle / 180 * Pi;
     const double c = std::cos(t), sn = std::sin(t);
     auto dev = [&](const Pt& p) { return Pt{x + p.first * c - p.second * sn, y - (p.first * sn + p.second * c)}; };
     for (const auto& [a, b] : segs) {

@@ -7,13 +7,14 @@
 
 #include "core/model.h"
 #include "drawing/primitives.h"
+#include "platform/math_constants.h"
 #include "platform/numtext.h"
 
 namespace korvel::drawing {
 
 namespace {
 
-constexpr double kDegrees = 3.14159265358979323846 / 180.0;
+constexpr double kDegrees = Pi / 180.0;
 // A box more cells than this across is kept in a list of its own.
 constexpr long long kMostCells = 4096;
 

@@ -1,11 +1,11 @@
 // Rotated print text, point rotation and paper sizes.
 #include "output/PublicLib.h"
 
+#include "platform/math_constants.h"
 #include "platform/utility.h"
 
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 
 namespace korvel::output {
 
@@ -48,7 +48,7 @@ void PrintRotatedText(PrintTarget& target, double x, double y, double widthLimit
     const double x0 = MmToTwips(x);
     const double y0 = MmToTwips(y);
     double px = x0, py = y0;
-    const double a = a10 * std::numbers::pi / 1800.0;
+    const double a = a10 * Pi / 1800.0;
     int code = anchor;
     if (a10 == 900) {
         code += 20;

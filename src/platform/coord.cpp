@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "platform/math_constants.h"
 
 namespace korvel::coord {
 
@@ -25,7 +26,7 @@ void CosSin(double angle, double& c, double& s)
     } else if (a == 270.0) {
         c = 0; s = -1;
     } else {
-        const double r = a * std::numbers::pi / 180.0;
+        const double r = a * Pi / 180.0;
         c = std::cos(r);
         s = std::sin(r);
     }

@@ -158,8 +158,6 @@ std::vector<std::string> SplitWords(std::string_view line, std::string_view deli
 
 double LineAngle(double ux, double uy, double vx, double vy)
 {
-    // The library's own value of π, kept so that angles match its drawings.
-    constexpr double pi = 3.141592654;
     const double lu = std::hypot(ux, uy);
     const double lv = std::hypot(vx, vy);
     if (lu <= 0.000001 || lv <= 0.000001) {
@@ -172,10 +170,10 @@ double LineAngle(double ux, double uy, double vx, double vy)
     const double c = ux * vx + uy * vy;  // cosine
     const double s = ux * vy - uy * vx;  // sine
     if (std::fabs(c) <= 0.0001) {
-        return s > 0 ? pi / 2 : (s < 0 ? -pi / 2 : 0.0);
+        return s > 0 ? PiTenDigits / 2 : (s < 0 ? -PiTenDigits / 2 : 0.0);
     }
     const double angle = std::atan(s / c);
-    return c < 0 ? angle + pi : angle;
+    return c < 0 ? angle + PiTenDigits : angle;
 }
 
 namespace {

@@ -1,19 +1,16 @@
-// Text, number, angle and unit utilities shared all over the program, the
-// guarded folder-tree delete, and the constant Pi.
+// Text, number, angle and unit utilities shared all over the program and the
+// guarded folder-tree delete.
 #pragma once
 
 #include <filesystem>
-#include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/math_constants.h"
 #include "platform/numtext.h"
 
 namespace korvel {
-
-// π, the value of 4 * arctan(1).
-inline constexpr double Pi = std::numbers::pi;
 
 // Whether the program runs inside a development environment; on this
 // platform never.
@@ -27,8 +24,9 @@ bool IsDevEnvironment();
 // the trimmed line is the one word.
 std::vector<std::string> SplitWords(std::string_view line, std::string_view delimiter, int maxWords);
 
-// The angle in radians from vector u to vector v, between -π/2 and 3π/2; 0
-// when either vector is not longer than 0.000001.
+// The angle in radians from vector u to vector v, between -π/2 and 3π/2 with π
+// taken to ten digits (PiTenDigits); 0 when either vector is not longer than
+// 0.000001.
 double LineAngle(double ux, double uy, double vx, double vy);
 
 // A number by a "#"/"0" mask, right-aligned in the width of the mask (its

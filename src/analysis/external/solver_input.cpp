@@ -17,6 +17,7 @@
 #include "analysis/shared/solver_tables.h"
 #include "core/paths.h"
 #include "platform/error.h"
+#include "platform/math_constants.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "platform/utility.h"
@@ -260,8 +261,7 @@ void BuildBoundaryRows(const core::AnalysisModelRec& model, const core::NodeRec&
     }
     if (n.CodeU == 4 && n.CodeV == 4 && model.InclinedRollerFlag == 1) {
         const double phi = n.RollerAngle * Pi / 180 + Pi / 2;
-        constexpr long double ExactPi = 3.141592653589793238462643383279502884L;
-        const long double exactPhi = n.RollerAngle * ExactPi / 180 + ExactPi / 2;
+        const long double exactPhi = n.RollerAngle * PiLong / 180 + PiLong / 2;
         const std::array<long double, 3> exact{std::cos(exactPhi), 0, std::sin(exactPhi)};
         AppendBoundary(deck, deckNode, n.Node, sx, 0, 0, std::cos(phi), 0, std::sin(phi), &exact);
     }

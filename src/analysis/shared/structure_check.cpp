@@ -20,6 +20,7 @@
 #include "analysis/shared/section_quantities.h"
 #include "analysis/shared/solver_tables.h"
 #include "analysis/shared/stiffness_records.h"
+#include "platform/math_constants.h"
 
 namespace korvel::analysis {
 
@@ -505,8 +506,7 @@ private:
         for (int p = 1; p <= N; ++p) {
             const core::NodeRec& n = model.Nodes[p];
             if (!grid && model.InclinedRollerFlag == 1 && n.CodeU == 4 && n.CodeV == 4) {
-                const long double phi = static_cast<long double>(n.RollerAngle) * 3.14159265358979323846264L / 180 +
-                                        3.14159265358979323846264L / 2;
+                const long double phi = static_cast<long double>(n.RollerAngle) * PiLong / 180 + PiLong / 2;
                 AddTie(Equation(p, 1), std::cos(phi), Equation(p, 2), std::sin(phi));
             }
             const FreeTurn& turn = turns[static_cast<std::size_t>(p)];

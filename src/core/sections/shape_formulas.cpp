@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "platform/math_constants.h"
 #include "platform/numtext.h"
 #include "platform/utility.h"
 
@@ -137,7 +138,7 @@ ShapeProps HSectionProperties(double H, double B, double t1, double t2, double r
         r > (B - t1) / 2 || r > H / 2 - t2) {
         return Impossible(problem, DimensionProblem("Ｈ形断面", {{"H", H}, {"B", B}, {"t1", t1}, {"t2", t2}, {"r", r}}));
     }
-    const double fillets = 4 * r * r - Pi10 * r * r;  // area of the four fillets
+    const double fillets = 4 * r * r - PiTenDigits * r * r;  // area of the four fillets
     ShapeProps p;
     p.A = H * B - (H - 2 * t2) * (B - t1);
     if (r > 0) p.A += fillets;

@@ -9,8 +9,6 @@
 
 namespace korvel::core {
 
-// π to ten digits, as the H section's fillet terms take it.
-inline constexpr double Pi10 = 3.141592654;
 // A fillet sum stops after this many refinement passes even when two passes
 // still differ by more than its tolerance.
 inline constexpr int MaxFilletPasses = 8;

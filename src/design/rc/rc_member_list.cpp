@@ -9,6 +9,7 @@
 #include "design/rc/rc_conditions.h"
 #include "design/rc/rc_member_file.h"
 #include "platform/error.h"
+#include "platform/math_constants.h"
 #include "platform/ui_port.h"
 
 namespace korvel::design::rc {
@@ -44,24 +45,24 @@ int ModelNodeIndex(int node) {
     return 0;
 }
 
-std::int16_t MemberKind(const core::ElementRec& el, double pi) {
+std::int16_t MemberKind(const core::ElementRec& el) {
     const int ni = ModelNodeIndex(el.NodeI);
     const int nj = ModelNodeIndex(el.NodeJ);
     if (ni == 0 || nj == 0) return -1;
     const core::NodeRec& a = core::CurrentModel.Nodes[static_cast<std::size_t>(ni)];
     const core::NodeRec& b = core::CurrentModel.Nodes[static_cast<std::size_t>(nj)];
     if (b.X == a.X) return 1;
-    const double angle = std::atan((b.Y - a.Y) / (b.X - a.X)) * 180.0 / pi;  // degrees
+    const double angle = std::atan((b.Y - a.Y) / (b.X - a.X)) * 180.0 / Pi;  // degrees
     return (angle < -45.0 || angle > 45.0) ? 1 : 0;
 }
 
-void BuildOne(const ResultForceTable& resultForces, double pi, int e) {
+void BuildOne(const ResultForceTable& resultForces, int e) {
     const core::AnalysisModelRec& model = core::CurrentModel;
     const core::ElementRec& el = model.Elements.at(static_cast<std::size_t>(e));
     RcMemberRec& r = RcMembers.at(static_cast<std::size_t>(e));
     SizeForces(r);
     r.ElemNo = el.Elem;
-    r.ISS = MemberKind(el, pi);
+    r.ISS = MemberKind(el);
     r.Skip = 0;
     const int s = core::FindSectionIndex(el.Section);
     if (s != 0) {
@@ -130,23 +131,21 @@ bool ReadRcResultForces(ResultForceTable& resultForces) {
     return whole;
 }
 
-void SetDefaultElementConditionRC(const ResultForceTable& resultForces, double& pi) {
-    if (pi == 0) pi = 4 * std::atan(1.0);
+void SetDefaultElementConditionRC(const ResultForceTable& resultForces) {
     const int n = ElementCount();
     RcMembers.assign(static_cast<std::size_t>(n) + 1, RcMemberRec{});
     for (int e = 1; e <= n; ++e) {
         RcMemberRec& r = RcMembers[static_cast<std::size_t>(e)];
         r.BB = r.DD = r.SlabBars = 0;
-        BuildOne(resultForces, pi, e);
+        BuildOne(resultForces, e);
     }
 }
 
-void SetDefaultElementConditionRC(const ResultForceTable& resultForces, double& pi, int no) {
-    if (pi == 0) pi = 4 * std::atan(1.0);
-    BuildOne(resultForces, pi, no);
+void SetDefaultElementConditionRC(const ResultForceTable& resultForces, int no) {
+    BuildOne(resultForces, no);
 }
 
-bool SetElementConditionRC(ResultForceTable& resultForces, double& pi) {
+bool SetElementConditionRC(ResultForceTable& resultForces) {
     const int n = ElementCount();
     const fs::path path = RcMemberFilePath();
     const bool forcesWhole = ReadRcResultForces(resultForces);
@@ -154,13 +153,13 @@ bool SetElementConditionRC(ResultForceTable& resultForces, double& pi) {
     try {
         std::error_code ec;
         if (!fs::exists(path, ec)) {
-            SetDefaultElementConditionRC(resultForces, pi);
+            SetDefaultElementConditionRC(resultForces);
             return forcesWhole;
         }
         const RcMemberFileContents file = ReadRcMemberFile(path, n);
         if (file.version != kRcMemberFileVersion) {
             DeleteMemberFile(path);
-            SetDefaultElementConditionRC(resultForces, pi);
+            SetDefaultElementConditionRC(resultForces);
             return forcesWhole;
         }
         RcMembers.assign(static_cast<std::size_t>(n) + 1, RcMemberRec{});
@@ -171,7 +170,7 @@ bool SetElementConditionRC(ResultForceTable& resultForces, double& pi) {
             for (std::size_t i = 1; i < file.records.size() && found == 0; ++i)
                 if (file.records[i].ElemNo == el.Elem) found = i;
             if (found == 0) {
-                SetDefaultElementConditionRC(resultForces, pi, e);
+                SetDefaultElementConditionRC(resultForces, e);
                 continue;
             }
             RcMemberRec& r = RcMembers[static_cast<std::size_t>(e)];
@@ -187,7 +186,7 @@ bool SetElementConditionRC(ResultForceTable& resultForces, double& pi) {
             const int number = error.Number() != 0 ? error.Number() : 5;
             ui::MsgBox(ReadErrorMessage(number, error.what()), ui::Buttons::Ok, "エラー");
         }
-        SetDefaultElementConditionRC(resultForces, pi);
+        SetDefaultElementConditionRC(resultForces);
     }
     return forcesWhole;
 }

@@ -27,10 +27,9 @@ bool ReadRcResultForces(ResultForceTable& resultForces);
 
 // Default rows: without `no`, RcMembers is re-sized for every element and
 // every row built; with `no` (1-based position), only entry `no` is built and
-// every other entry stays as it is (RcMembers already sized). π is set to
-// 4·arctan 1 when it is 0.
-void SetDefaultElementConditionRC(const ResultForceTable& resultForces, double& pi);
-void SetDefaultElementConditionRC(const ResultForceTable& resultForces, double& pi, int no);
+// every other entry stays as it is (RcMembers already sized).
+void SetDefaultElementConditionRC(const ResultForceTable& resultForces);
+void SetDefaultElementConditionRC(const ResultForceTable& resultForces, int no);
 
 // Rebuilds RcMembers for the current model when the list opens: the forces
 // from FT031, then the rows of DSN.RC3 whose ElemNo matches an element (the
@@ -41,6 +40,6 @@ void SetDefaultElementConditionRC(const ResultForceTable& resultForces, double& 
 // with the error number and leaves default rows; the file stays. When FT031
 // cannot be read whole, kFt031Message is shown once, DSN.RC3 is still read
 // and kept, and the result is false (the run must then refuse).
-bool SetElementConditionRC(ResultForceTable& resultForces, double& pi);
+bool SetElementConditionRC(ResultForceTable& resultForces);
 
 }  // namespace korvel::design::rc

@@ -7,12 +7,9 @@
 #include <cmath>
 
 #include "drawing/drawing_state.h"
+#include "platform/math_constants.h"
 
 namespace korvel::drawing {
-
-namespace {
-constexpr double kPi = 3.14159265358979323846;
-}
 
 QtDrawSurface::QtDrawSurface(double widthTwips, double heightTwips, double dpi, std::string name)
     : m_dpiX(dpi), m_dpiY(dpi), m_width(widthTwips), m_height(heightTwips), m_pageWidth(widthTwips),
@@ -180,8 +177,8 @@ void QtDrawSurface::Circle(double x, double y, double r, Colour colour, std::opt
     }
     // Radians counter-clockwise as seen; Qt takes sixteenths of a degree,
     // counter-clockwise too.
-    const double a0 = *start * 180.0 / kPi;
-    double a1 = end.value_or(0) * 180.0 / kPi;
+    const double a0 = *start * 180.0 / Pi;
+    double a1 = end.value_or(0) * 180.0 / Pi;
     double span = a1 - a0;
     if (span < 0) span += 360.0;
     p.drawArc(box, static_cast<int>(std::lround(a0 * 16)), static_cast<int>(std::lround(span * 16)));

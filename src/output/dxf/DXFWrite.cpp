@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/error.h"
+#include "platform/math_constants.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "platform/zentil.h"
@@ -293,7 +294,7 @@ bool DxfBuilder::WriteDxfText(const std::string& layer, double x, double y, cons
     double qx = px + width;
     double qy = py;
     if (angle != 0) {
-        const double a = angle * 3.14159 / 180;
+        const double a = angle * PiOfDxfTexts / 180;
         qx = px + width * std::cos(a);
         qy = py + width * std::sin(a);
     }

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math_constants.h"
+
 namespace korvel::output {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kSegmentsPerCircle = 48;
 }  // namespace
 
@@ -46,9 +47,9 @@ void PageDocumentSurface::Circle(double x, double y, double r, drawing::Colour c
                                  std::optional<double> end)
 {
     double a0 = start.value_or(0);
-    double a1 = end.value_or(2 * kPi);
-    if (start && end && a1 < a0) a1 += 2 * kPi;
-    const int n = std::max(2, static_cast<int>(std::ceil(kSegmentsPerCircle * (a1 - a0) / (2 * kPi))));
+    double a1 = end.value_or(2 * Pi);
+    if (start && end && a1 < a0) a1 += 2 * Pi;
+    const int n = std::max(2, static_cast<int>(std::ceil(kSegmentsPerCircle * (a1 - a0) / (2 * Pi))));
     // Angles run counter-clockwise as seen; page Y grows downwards.
     double px = x + r * std::cos(a0), py = y - r * std::sin(a0);
     for (int i = 1; i <= n; ++i) {

@@ -45,9 +45,8 @@ TEST_F(RcMemberDefaults, KindFollowsTheInclinationWithFortyFiveDegreesAGirder) {
     }
     RcCond.IGIR = 2;
     RcCond.SLAB = 2.85;
-    SetDefaultElementConditionRC(resultForces, pi);
+    SetDefaultElementConditionRC(resultForces);
     ASSERT_EQ(RcMembers.size(), std::size(cases) + 1);
-    EXPECT_DOUBLE_EQ(pi, std::numbers::pi);
     e = 0;
     for (const Case& c : cases) {
         const RcMemberRec& r = RcMembers[static_cast<std::size_t>(++e)];
@@ -74,7 +73,7 @@ TEST_F(RcMemberDefaults, AnEndNodeMissingFromTheModelGivesKindMinusOneWithoutSla
             core::ViewNodes.push_back(v);
         }
         core::InvalidateLookupIndexes();
-        SetDefaultElementConditionRC(resultForces, pi);
+        SetDefaultElementConditionRC(resultForces);
         EXPECT_EQ(RcMembers[1].ISS, 0) << variant;
         EXPECT_EQ(RcMembers[1].SlabBars, 4.0) << variant;
         EXPECT_EQ(RcMembers[2].ISS, -1) << variant;
@@ -91,7 +90,7 @@ TEST_F(RcMemberDefaults, OnlyABxDSectionGivesWidthAndDepth) {
     AddElement(2, 1, 2, 3, 2);
     AddElement(3, 1, 2, 3, 3);
     AddElement(4, 1, 2, 3, 8);  // no such section
-    SetDefaultElementConditionRC(resultForces, pi);
+    SetDefaultElementConditionRC(resultForces);
     const double expected[][2] = {{60, 70}, {0, 0}, {0, 0}, {0, 0}};
     for (int e = 1; e <= 4; ++e) {
         EXPECT_EQ(RcMembers[static_cast<std::size_t>(e)].BB, expected[e - 1][0]) << e;
@@ -106,11 +105,11 @@ TEST_F(RcMemberDefaults, FaceLengthsComeFromTheRigidZoneOnlyWhenFaceStressesAreA
     AddElement(2, 1, 2, 6.0, 0, 0);  // no rigid zone
     AddElement(3, 1, 2, 6.0, 0, 7);  // unknown rigid-zone type
     RcCond.JFACE = 1;
-    SetDefaultElementConditionRC(resultForces, pi);
+    SetDefaultElementConditionRC(resultForces);
     EXPECT_EQ(RcMembers[1].XA, BlankCaseValue);
     EXPECT_EQ(RcMembers[1].XB, BlankCaseValue);
     RcCond.JFACE = 0;
-    SetDefaultElementConditionRC(resultForces, pi);
+    SetDefaultElementConditionRC(resultForces);
     EXPECT_NEAR(RcMembers[1].XA, 0.6, 1e-12);
     EXPECT_NEAR(RcMembers[1].XB, 0.3, 1e-12);
     for (int e = 2; e <= 3; ++e) {
@@ -127,7 +126,7 @@ TEST_F(RcMemberDefaults, SlabBarsGoToGirdersOnlyWhenTheShearMethodIsNotOne) {
     RcCond.SLAB = 3.97;
     for (std::int16_t igir : {1, 2, 3}) {
         RcCond.IGIR = igir;
-        SetDefaultElementConditionRC(resultForces, pi);
+        SetDefaultElementConditionRC(resultForces);
         EXPECT_EQ(RcMembers[1].SlabBars, igir == 1 ? 0.0 : 3.97) << igir;
         EXPECT_EQ(RcMembers[2].SlabBars, 0.0) << igir;
     }
@@ -137,7 +136,7 @@ TEST_F(RcMemberDefaults, OptionalValuesAreBlankAndTheMechanismIsTheConditions) {
     Nodes({{0, 0}, {0, 3}});
     AddElement(1, 1, 2, 3.0);
     RcCond.MechanismState = 3;
-    SetDefaultElementConditionRC(resultForces, pi);
+    SetDefaultElementConditionRC(resultForces);
     const RcMemberRec& r = RcMembers[1];
     EXPECT_EQ(r.LLA, -1);
     EXPECT_EQ(r.IMECHA[1], 3);
@@ -157,7 +156,7 @@ TEST_F(RcMemberDefaults, ForcesAreCopiedFromFt031ByLoadCaseElementAndValue) {
     RcCond.NLoad = 2;
     NumberedFt031(2 * 2 * 7);
     ASSERT_TRUE(ReadRcResultForces(resultForces));
-    SetDefaultElementConditionRC(resultForces, pi);
+    SetDefaultElementConditionRC(resultForces);
     for (int e = 1; e <= 2; ++e) {
         const RcMemberRec& r = RcMembers[static_cast<std::size_t>(e)];
         ASSERT_EQ(r.LoadCaseCount(), 2);
@@ -177,7 +176,7 @@ TEST_F(RcMemberDefaults, NoLoadCasesCopyNoForces) {
     RcCond.NLoad = 0;
     NumberedFt031(7);
     EXPECT_TRUE(ReadRcResultForces(resultForces));
-    SetDefaultElementConditionRC(resultForces, pi);
+    SetDefaultElementConditionRC(resultForces);
     EXPECT_EQ(RcMembers[1].LoadCaseCount(), 0);
 }
 
@@ -189,7 +188,7 @@ TEST_F(RcMemberDefaults, OneMemberIsRebuiltAndTheOthersStay) {
     RcCond.NLoad = 1;
     NumberedFt031(14);
     ReadRcResultForces(resultForces);
-    SetDefaultElementConditionRC(resultForces, pi);
+    SetDefaultElementConditionRC(resultForces);
     for (int e = 1; e <= 2; ++e) {
         RcMemberRec& r = RcMembers[static_cast<std::size_t>(e)];
         r.Skip = 1;
@@ -200,7 +199,7 @@ TEST_F(RcMemberDefaults, OneMemberIsRebuiltAndTheOthersStay) {
     // Element 2 now stands vertical.
     core::CurrentModel.Elements[2].NodeJ = 3;
     core::CurrentModel.Elements[2].Length = 3.0;
-    SetDefaultElementConditionRC(resultForces, pi, 2);
+    SetDefaultElementConditionRC(resultForces, 2);
     EXPECT_EQ(RcMembers[1].Skip, 1);
     EXPECT_EQ(RcMembers[1].LLA, 12);
     EXPECT_EQ(RcMembers[1].BB, 99);

@@ -78,7 +78,7 @@ protected:
 TEST_F(RcMemberFile, WithoutAFileEveryRowIsADefaultRow) {
     ThreeGirders();
     ui::ScriptedUiPort port;  // no answer queued: a message would fail
-    EXPECT_TRUE(SetElementConditionRC(resultForces, pi));
+    EXPECT_TRUE(SetElementConditionRC(resultForces));
     ASSERT_EQ(RcMembers.size(), 4u);
     for (int e = 1; e <= 3; ++e) {
         EXPECT_TRUE(IsDefault(e)) << e;
@@ -108,7 +108,7 @@ TEST_F(RcMemberFile, FileFaultsGiveDefaultRowsSilentlyAndDeleteOnlyForeignOrCutF
         ThreeGirders();
         WriteLines("DSN.RC3", c.lines);
         ui::ScriptedUiPort port;
-        EXPECT_TRUE(SetElementConditionRC(resultForces, pi)) << c.name;
+        EXPECT_TRUE(SetElementConditionRC(resultForces)) << c.name;
         EXPECT_TRUE(port.messages.empty()) << c.name;
         EXPECT_EQ(std::filesystem::exists(File("DSN.RC3")), !c.deleted) << c.name;
         for (int e = 1; e <= 3; ++e) {
@@ -123,7 +123,7 @@ TEST_F(RcMemberFile, AShortCountEndingOnARecordKeepsTheRecordsPresent) {
     ThreeGirders();
     MemberFile("00003", " 5 ", {Record(2)});
     ui::ScriptedUiPort port;
-    SetElementConditionRC(resultForces, pi);
+    SetElementConditionRC(resultForces);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_TRUE(std::filesystem::exists(File("DSN.RC3")));
     EXPECT_TRUE(IsDefault(1));
@@ -141,7 +141,7 @@ TEST_F(RcMemberFile, RecordsFollowElementNumbersNotPositionsAndTheFirstDuplicate
     second[3] = " 99 ";  // BB of a later record of element 1
     MemberFile("00003", " 4 ", {Record(1), Record(7), second, Record(2)});
     ui::ScriptedUiPort port;
-    SetElementConditionRC(resultForces, pi);
+    SetElementConditionRC(resultForces);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_TRUE(IsDefault(1));
     EXPECT_EQ(RcMembers[1].ElemNo, 30);
@@ -160,7 +160,7 @@ TEST_F(RcMemberFile, AStoredKindStaysWhenTheGeometryChanged) {
     auto girder = Record(1);
     girder[1] = " 0 ";
     MemberFile("00003", " 1 ", {girder});
-    SetElementConditionRC(resultForces, pi);
+    SetElementConditionRC(resultForces);
     EXPECT_EQ(RcMembers[1].ISS, 0);
 }
 
@@ -184,7 +184,7 @@ TEST_F(RcMemberFile, BadValuesAreReportedOnceAndTheFileStays) {
         const std::string before = rctest::ReadBytes(File("DSN.RC3"));
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok);
-        SetElementConditionRC(resultForces, pi);
+        SetElementConditionRC(resultForces);
         ASSERT_EQ(port.messages.size(), 1u) << c.name;
         EXPECT_EQ(port.messages[0].title, "エラー");
         EXPECT_EQ(port.messages[0].buttons, ui::Buttons::Ok);
@@ -202,7 +202,7 @@ TEST_F(RcMemberFile, AnElementNumberBeyondSixteenBitsReadsBack) {
     NumberedFt031(0);
     MemberFile("00003", " 1 ", {Record(100000)});
     ui::ScriptedUiPort port;
-    SetElementConditionRC(resultForces, pi);
+    SetElementConditionRC(resultForces);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_EQ(RcMembers[1].ElemNo, 100000);
     ExpectStored(1);
@@ -228,7 +228,7 @@ TEST_F(RcMemberFile, AShortOrMissingFt031IsReportedOnceKeepsTheValuesReadAndTheM
         const std::string before = rctest::ReadBytes(File("DSN.RC3"));
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok);
-        EXPECT_FALSE(SetElementConditionRC(resultForces, pi)) << c.name;
+        EXPECT_FALSE(SetElementConditionRC(resultForces)) << c.name;
         ASSERT_EQ(port.messages.size(), 1u) << c.name;
         EXPECT_EQ(port.messages[0].text, "解析結果ファイル FT031 を読み込めませんでした");
         EXPECT_EQ(rctest::ReadBytes(File("DSN.RC3")), before) << c.name;
@@ -293,7 +293,7 @@ TEST_F(RcMemberFile, TheWriterGivesTheHandTypedFileForAColumnAndAGirder) {
     RcCond.NLoad = 0;
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok);  // FT031 is not there
-    SetElementConditionRC(resultForces, pi);
+    SetElementConditionRC(resultForces);
     ASSERT_EQ(RcMembers.size(), 3u);
     for (std::size_t e = 1; e <= 2; ++e) {
         const RcMemberRec& a = written[e];

@@ -108,7 +108,6 @@ protected:
 
     TempFolder m_dir;
     korvel::design::rc::ResultForceTable resultForces;
-    double pi = 0;
 
 private:
     std::string m_savedFolder;

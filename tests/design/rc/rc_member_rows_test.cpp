@@ -107,7 +107,7 @@ TEST_F(RcMemberGridRows, EveryElementGetsItsRowWithTheRatioFromSigRc) {
     AddElement(1, 1, 2, 3.0);
     AddElement(2, 2, 3, 6.0);
     RcCond.ICOL = 1;
-    SetDefaultElementConditionRC(resultForces, pi);
+    SetDefaultElementConditionRC(resultForces);
     WriteLines("SIG_RC", {" 1.5 ", " 0 "});
     const auto rows = RcMembersToGridRows();
     ASSERT_EQ(rows.size(), 3u);

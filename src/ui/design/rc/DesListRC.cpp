@@ -176,7 +176,7 @@ void DesListRC::SetColumns()
 
 void DesListRC::ReadWorkFile()
 {
-    m_forcesRead = SetElementConditionRC(m_resultForces, m_pi);
+    m_forcesRead = SetElementConditionRC(m_resultForces);
 }
 
 int DesListRC::GridRowCount() const
@@ -350,7 +350,7 @@ void DesListRC::SetGridTexts(const rc::RcGridTexts& rows)
 void DesListRC::cmdDefault_Click()
 {
     CommitEdit();
-    SetDefaultElementConditionRC(m_resultForces, m_pi);
+    SetDefaultElementConditionRC(m_resultForces);
     RcMembersToGridRows();
 }
 

@@ -149,7 +149,6 @@ private:
 
     korvel::forms::OpenerTag& m_opener;
     korvel::design::rc::ResultForceTable m_resultForces;
-    double m_pi = 0;
     bool m_forcesRead = true;
     bool m_answered = false;
     korvel::ui::MemberListLeaving m_leave;
