@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "drawing/draw_surface.h"
+#include "drawing/drawing_state.h"
 
 namespace korvel::drawing {
 
@@ -126,14 +127,14 @@ bool IsReadableDisplayLine(const std::string& line, LineShape shape);
 bool IsBandLimit(double value);
 
 // The shapes of the display lines of each view, by line number (from 1).
-inline constexpr std::array<LineShape, 9> kModelLineShapes{
+inline constexpr std::array<LineShape, kModelDisplayLineCount + 1> kModelLineShapes{
     LineShape::Free,  LineShape::Font,  LineShape::FlaggedFont, LineShape::Node, LineShape::Style,
     LineShape::Style, LineShape::Style, LineShape::Font,        LineShape::FlaggedFont};
-inline constexpr std::array<LineShape, 12> kDesignLineShapes{
+inline constexpr std::array<LineShape, kDesignDisplayLineCount + 1> kDesignLineShapes{
     LineShape::Free, LineShape::Font, LineShape::FlaggedFont, LineShape::Node, LineShape::Free,
     LineShape::Band, LineShape::Band, LineShape::Band,        LineShape::Band, LineShape::Band,
     LineShape::Band, LineShape::FlaggedFont};
-inline constexpr std::array<LineShape, 12> kResultLineShapes{
+inline constexpr std::array<LineShape, kResultDisplayLineCount + 1> kResultLineShapes{
     LineShape::Free,  LineShape::Font, LineShape::FlaggedFont, LineShape::Node, LineShape::Style,
     LineShape::Style, LineShape::Font, LineShape::Style,       LineShape::Font, LineShape::Style,
     LineShape::Font,  LineShape::FlaggedFont};

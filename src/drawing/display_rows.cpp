@@ -272,8 +272,8 @@ DesignOptionControls ShowDesignDisplayLines()
     ShowFlaggedLine(L[2], c.Label2[1], c.ComboONOFF[1], c.CheckMaru);
     ShowFlaggedLine(L[11], c.Label2[2], c.ComboONOFF[3], c.CheckDanmenNo);
     ShowNodeLine(L[3], c.ComboDOT[0], c.Picture2[0], c.ComboONOFF[2]);
-    for (std::size_t r = 1; r <= 6; ++r) {
-        LineFields f(L[r + 4]);
+    for (std::size_t r = 1; r <= kRatioBandCount; ++r) {
+        LineFields f(L[kFirstRatioBandLine + r - 1]);
         c.Text1[r - 1] = FormatNumberText(FieldNumberOrZero(f.Next()), "  0.00");
         const std::string upper = f.Next();
         if (!upper.empty()) c.Text2[r - 1] = FormatNumberText(FieldNumberOrZero(upper), "  0.00");
@@ -286,7 +286,7 @@ DesignOptionControls ShowDesignDisplayLines()
 
 void StoreDesignDisplayLines(const DesignOptionControls& c)
 {
-    for (std::size_t i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < kRatioBandCount; ++i) {
         for (const std::string* limit : {&c.Text1[i], &c.Text2[i]}) {
             if (limit == &c.Text2[i] && zentil::TrimBlanks(*limit).empty()) continue;
             const std::string refusal = BandLimitRefusal(*limit);
@@ -298,10 +298,10 @@ void StoreDesignDisplayLines(const DesignOptionControls& c)
     L[2] = Join({"要素番号", c.Label2[1], "", OnOff(c.ComboONOFF[1]), Flag(c.CheckMaru)});
     L[3] = Join({"節点", Pen(c.ComboDOT[0]), "", ColorText(c.Picture2[0]), OnOff(c.ComboONOFF[2])});
     L[11] = Join({"断面番号", c.Label2[2], "", OnOff(c.ComboONOFF[3]), Flag(c.CheckDanmenNo)});
-    for (std::size_t r = 1; r <= 6; ++r) {
-        const std::string upper = (r == 1 || r == 6) ? " " : c.Text2[r - 1];
-        L[r + 4] = Join({c.Text1[r - 1], upper, Pen(c.ComboDOT[r]), Dash(c.ComboSEN[r - 1]), ColorText(c.Picture2[r]),
-                         "ON"});
+    for (std::size_t r = 1; r <= kRatioBandCount; ++r) {
+        const std::string upper = (r == 1 || r == kRatioBandCount) ? " " : c.Text2[r - 1];
+        L[kFirstRatioBandLine + r - 1] = Join({c.Text1[r - 1], upper, Pen(c.ComboDOT[r]), Dash(c.ComboSEN[r - 1]),
+                                               ColorText(c.Picture2[r]), "ON"});
     }
     StoreCheckedLines(DesignDisplayLines, L, kDesignLineShapes, {1, 2, 3, 5, 6, 7, 8, 9, 10, 11});
 }

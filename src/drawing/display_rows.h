@@ -8,6 +8,7 @@
 #include <string>
 
 #include "drawing/draw_surface.h"
+#include "drawing/drawing_state.h"
 
 namespace korvel::drawing {
 
@@ -75,20 +76,20 @@ std::string LeftResultFieldRefusal(int index, const std::string& text);
 std::string ResultFieldText(const std::string& text);
 
 // The design dialog: Label2 0 line 1, 1 line 2, 2 line 11; ComboONOFF 0 line 1,
-// 1 line 2, 2 line 3, 3 line 11; band row r (1 to 6, line r + 4): Text1(r-1),
-// Text2(r-1), ComboDOT(r), ComboSEN(r-1), Picture2(r); ComboDOT(0) and
-// Picture2(0) the nodes (line 3).
+// 1 line 2, 2 line 3, 3 line 11; band row r (1 to kRatioBandCount, line
+// kFirstRatioBandLine + r - 1): Text1(r-1), Text2(r-1), ComboDOT(r),
+// ComboSEN(r-1), Picture2(r); ComboDOT(0) and Picture2(0) the nodes (line 3).
 struct DesignOptionControls {
     std::array<std::string, 3> Label2;
     Colour Picture1 = 0;
-    std::array<Colour, 7> Picture2{};
-    std::array<int, 7> ComboDOT{};
-    std::array<int, 6> ComboSEN{};
+    std::array<Colour, kRatioBandCount + 1> Picture2{};
+    std::array<int, kRatioBandCount + 1> ComboDOT{};
+    std::array<int, kRatioBandCount> ComboSEN{};
     std::array<int, 4> ComboONOFF{};
     bool CheckMaru = false;
     bool CheckDanmenNo = false;
-    std::array<std::string, 6> Text1;
-    std::array<std::string, 6> Text2;
+    std::array<std::string, kRatioBandCount> Text1;
+    std::array<std::string, kRatioBandCount> Text2;
 };
 DesignOptionControls ShowDesignDisplayLines();
 // Rebuilds lines 1 to 3 and 5 to 11 of DesignDisplayLines; line 4 keeps

@@ -26,6 +26,10 @@ namespace fs = std::filesystem;
 
 fs::path PathOf(const std::string& name) { return fs::path(core::SettingsFile(name)); }
 
+// MODELEST.PRM holds the model lines up to this one, then the display range,
+// then the rest of the lines.
+constexpr std::size_t kModelLinesBeforeRange = 4;
+
 bool Exists(const fs::path& p)
 {
     std::error_code ec;
@@ -312,7 +316,7 @@ void ReadModelDisplaySettings()
     if (!Exists(file)) return;
     ValueLines in(file);
     bool ok = !in.Unreadable();
-    ok = ReadLinesInto(in, ModelDisplayLines, kModelLineShapes, 1, 4) && ok;
+    ok = ReadLinesInto(in, ModelDisplayLines, kModelLineShapes, 1, kModelLinesBeforeRange) && ok;
     for (int axis = 0; axis < 2; ++axis) {
         if (auto n = in.Number(SingleRange)) DisplayRangeMin[axis] = *n;
         else ok = false;
@@ -321,9 +325,11 @@ void ReadModelDisplaySettings()
     }
     if (auto t = in.Text()) DisplayRangeMode = *t;
     else ok = false;
-    ok = ReadLinesInto(in, ModelDisplayLines, kModelLineShapes, 5, 7) && ok;
+    ok = ReadLinesInto(in, ModelDisplayLines, kModelLineShapes, kModelLinesBeforeRange + 1,
+                       kModelDisplayLineCount - 1) && ok;
     if (!in.AtEnd()) {
-        if (auto t = in.Line(kModelLineShapes[8], WithSectionLabel)) ModelDisplayLines[8] = *t;
+        constexpr std::size_t last = kModelDisplayLineCount;
+        if (auto t = in.Line(kModelLineShapes[last], WithSectionLabel)) ModelDisplayLines[last] = *t;
         else ok = false;
     }
     if (!ok) {
@@ -341,8 +347,8 @@ void ReadDesignDisplaySettings()
     ValueLines in(file);
     const auto version = in.Text();
     std::size_t last = 0;
-    if (version && *version == "Ver3") last = 11;
-    else if (version && *version == "Ver2") last = 10;
+    if (version && *version == "Ver3") last = kDesignDisplayLineCount;
+    else if (version && *version == "Ver2") last = kDesignDisplayLineCount - 1;
     if (last == 0) {
         std::error_code ec;
         fs::remove(file, ec);
@@ -363,7 +369,7 @@ void ReadResultDisplaySettings()
     if (Exists(old)) {
         {
             ValueLines in(old);
-            ReadResultValues(in, 10);
+            ReadResultValues(in, kResultDisplayLineCount - 1);
             in.Notify();
         }
         WriteResultDisplaySettings();
@@ -374,7 +380,7 @@ void ReadResultDisplaySettings()
     const fs::path file = PathOf("LOADEST1.PRM");
     if (Exists(file)) {
         ValueLines in(file);
-        ReadResultValues(in, 11);
+        ReadResultValues(in, kResultDisplayLineCount);
         in.Notify();
     }
 }
@@ -382,27 +388,28 @@ void ReadResultDisplaySettings()
 void WriteModelDisplaySettings()
 {
     std::vector<std::string> lines;
-    for (int i = 1; i <= 4; ++i) lines.push_back(Quoted(ModelDisplayLines[i]));
+    for (std::size_t i = 1; i <= kModelLinesBeforeRange; ++i) lines.push_back(Quoted(ModelDisplayLines[i]));
     for (int axis = 0; axis < 2; ++axis) {
         lines.push_back(Single(static_cast<float>(DisplayRangeMin[axis])));
         lines.push_back(Single(static_cast<float>(DisplayRangeMax[axis])));
     }
     lines.push_back(Quoted(DisplayRangeMode));
-    for (int i = 5; i <= 8; ++i) lines.push_back(Quoted(ModelDisplayLines[i]));
+    for (std::size_t i = kModelLinesBeforeRange + 1; i <= kModelDisplayLineCount; ++i)
+        lines.push_back(Quoted(ModelDisplayLines[i]));
     textfile::WriteLinesAtomic(PathOf("MODELEST.PRM"), lines);
 }
 
 void WriteDesignDisplaySettings()
 {
     std::vector<std::string> lines{Quoted("Ver3")};
-    for (int i = 1; i <= 11; ++i) lines.push_back(Quoted(DesignDisplayLines[i]));
+    for (std::size_t i = 1; i <= kDesignDisplayLineCount; ++i) lines.push_back(Quoted(DesignDisplayLines[i]));
     textfile::WriteLinesAtomic(PathOf("DESGNEST.PRM"), lines);
 }
 
 void WriteResultDisplaySettings()
 {
     std::vector<std::string> lines;
-    for (int i = 1; i <= 11; ++i) lines.push_back(Quoted(ResultDisplayLines[i]));
+    for (std::size_t i = 1; i <= kResultDisplayLineCount; ++i) lines.push_back(Quoted(ResultDisplayLines[i]));
     lines.push_back(Single(DispDiagramMaxMm));
     lines.push_back(Single(ShearDiagramMaxMm));
     lines.push_back(Single(MomentDiagramMaxMm));

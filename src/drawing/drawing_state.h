@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -48,12 +49,20 @@ inline ViewFormVars* ViewForm = nullptr;
 // Offset of the current diagram on the printed page (pages only).
 inline double PageOriginX = 0;
 inline double PageOriginY = 0;
-inline double PI = 0;
+
+// How many display lines each view has; the last line of each is the
+// section numbers' line, which files of older versions lack.
+inline constexpr std::size_t kModelDisplayLineCount = 8;
+inline constexpr std::size_t kDesignDisplayLineCount = 11;
+inline constexpr std::size_t kResultDisplayLineCount = 11;
+// The design views' ratio bands: six lines from line 5 on.
+inline constexpr std::size_t kRatioBandCount = 6;
+inline constexpr std::size_t kFirstRatioBandLine = 5;
 
 // Display settings in memory (1-based; index 0 unused).
-inline std::array<std::string, 9> ModelDisplayLines;
-inline std::array<std::string, 12> DesignDisplayLines;
-inline std::array<std::string, 12> ResultDisplayLines;
+inline std::array<std::string, kModelDisplayLineCount + 1> ModelDisplayLines;
+inline std::array<std::string, kDesignDisplayLineCount + 1> DesignDisplayLines;
+inline std::array<std::string, kResultDisplayLineCount + 1> ResultDisplayLines;
 inline constexpr double kSingleMax = 3.402823E+38;
 inline std::array<double, 2> DisplayRangeMin{-kSingleMax, -kSingleMax};  // 0 X, 1 Y
 inline std::array<double, 2> DisplayRangeMax{kSingleMax, kSingleMax};

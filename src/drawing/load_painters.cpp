@@ -40,29 +40,29 @@ void DrawOneLoad(const ViewFormVars& host, DrawSurface& surface, const core::Mem
 
     // Triangular kinds without a length are drawn as a uniform load.
     int t = load.LoadType;
-    if (t >= 16 && t <= 18 && load.Ly == 0) t = 0;
+    if (t >= kTriangleToJLoad && t <= kCentralTriangleLoad && load.Ly == 0) t = kUniformLoad;
     const int MG = load.MG;
     const double P = load.P;
-    if (t == 0) {
+    if (t == kUniformLoad) {
         DrawUniformLoad(surface, xI, yI, xJ, yJ, MG, P);
-    } else if (t >= 1 && t <= 9) {
+    } else if (t >= kFirstPointLoads && t <= kLastPointLoads) {
         if (host.Vvkei == 0) throw DrawError(11, "0 で除算しました");
         DrawPointLoads(surface, xI, yI, xJ, yJ, MG, P, t, load.Ly / host.Vvkei);
-    } else if (t >= 10 && t <= 15 && load.Ly == 0) {
+    } else if (t >= kTrapezoidLoad && t <= kEndPartsLoad && load.Ly == 0) {
         DrawPointLoads(surface, xI, yI, xJ, yJ, MG, P, t);
-    } else if (t == 10) {
+    } else if (t == kTrapezoidLoad) {
         DrawTrapezoidLoad(surface, xI, yI, xJ, yJ, MG, P);
-    } else if (t >= 11 && t <= 13) {
-        DrawPanelLoad(surface, xI, yI, xJ, yJ, MG, P, t - 9);
-    } else if (t == 14) {
+    } else if (t >= kFirstPanelLoad && t <= kLastPanelLoad) {
+        DrawPanelLoad(surface, xI, yI, xJ, yJ, MG, P, t - kFirstPanelLoad + 2);
+    } else if (t == kCentralPartLoad) {
         DrawCentralPartLoad(surface, xI, yI, xJ, yJ, MG, P);
-    } else if (t == 15) {
+    } else if (t == kEndPartsLoad) {
         DrawEndPartsLoad(surface, xI, yI, xJ, yJ, MG, P);
-    } else if (t == 16) {
+    } else if (t == kTriangleToJLoad) {
         DrawTriangularLoad(surface, xI, yI, xJ, yJ, MG, "R", P);
-    } else if (t == 17) {
+    } else if (t == kTriangleToILoad) {
         DrawTriangularLoad(surface, xI, yI, xJ, yJ, MG, "L", P);
-    } else if (t == 18) {
+    } else if (t == kCentralTriangleLoad) {
         DrawCentralTriangleLoad(surface, xI, yI, xJ, yJ, MG, P);
     }
 }

@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "core/printer.h"
 #include "platform/coord.h"
+#include "platform/math_constants.h"
 #include "platform/numtext.h"
 #include "platform/ui_port.h"
 #include "core/lookups.h"
@@ -96,8 +97,8 @@ void Phase1(ViewFormVars& host, DrawSurface& surface, int diagramType, int pageL
         }
         const double x0 = (ModelBox[1][0] + ModelBox[1][1]) / 2;
         const double y0 = (ModelBox[2][0] + ModelBox[2][1]) / 2;
-        const double az = 240.0 * std::atan(1.0) * 4 / 180.0;
-        const double el = 20.0 * std::atan(1.0) * 4 / 180.0;
+        const double az = 240.0 * Pi / 180.0;
+        const double el = 20.0 * Pi / 180.0;
         const double ex = std::cos(az), ey = std::sin(az), ez = std::tan(el);
         // A = U × E with U = (0, 0, 1); B = E × A.
         const double axx = -ey, axy = ex, axz = 0;
@@ -501,14 +502,14 @@ ModelStyles ReadModelStyles(DrawSurface& surface, int diagramType)
     ModelStyles st;
     const bool steel = ViewOpener == "DesListS";
     const bool rc = ViewOpener == "DesListRC";
-    const int last = steel ? 6 : 0;
+    const int last = steel ? static_cast<int>(kRatioBandCount) : 0;
     for (int k = steel ? 1 : 0; k <= last; ++k) {
         std::string line;
         if (k == 0) {
             line = diagramType >= 2 ? ResultDisplayLines[4] : ModelDisplayLines[4];
             if (!line.empty()) zentil::LeftVar(line);
         } else {
-            line = DesignDisplayLines[static_cast<std::size_t>(k + 4)];
+            line = DesignDisplayLines[kFirstRatioBandLine + static_cast<std::size_t>(k) - 1];
             if (!line.empty()) {
                 zentil::LeftVar(line);
                 st.BandUpper[static_cast<std::size_t>(k)] = numtext::Val(zentil::LeftVar(line));
@@ -629,7 +630,6 @@ void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, int& diagramTyp
         }
         PageOriginX = 0;
         PageOriginY = 0;
-        if (PI == 0) PI = 4 * std::atan(1.0);
         if (core::DrawFlags == 0 || core::ViewNodeCount == 0) return;
         if (OutputDevice == 0) surface.Clear();
         Phase1(hostForm, surface, diagramType, pageLayout, pagePosition);

@@ -35,10 +35,10 @@ struct PageCell {
 // steel-ratio bands), the switches, the number fonts and the radius of the
 // circle around element numbers.
 struct ModelStyles {
-    std::array<int, 7> StyleLineWidth{};
-    std::array<int, 7> StyleLineType{};
-    std::array<Colour, 7> StyleColor{};
-    std::array<double, 7> BandUpper{};
+    std::array<int, kRatioBandCount + 1> StyleLineWidth{};
+    std::array<int, kRatioBandCount + 1> StyleLineType{};
+    std::array<Colour, kRatioBandCount + 1> StyleColor{};
+    std::array<double, kRatioBandCount + 1> BandUpper{};
     std::array<bool, 6> ShowFlags{};  // 2 element numbers, 4 element lines, 5 section numbers
     std::string ElemNumberFontName, SectNumberFontName;
     int ElemNumberFontSize = 0, ElemNumberFontStyle = 0;

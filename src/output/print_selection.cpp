@@ -97,16 +97,18 @@ void WriteSelectionBytes(const std::string& workFolder, const std::string& bytes
 }  // namespace
 
 bool PrintSelection::Selected(int loadCase, int kind) const {
-    if (loadCase < 0 || loadCase >= static_cast<int>(DiagramSelection.size()) || kind < 0 || kind > 6) return false;
+    if (loadCase < 0 || loadCase >= static_cast<int>(DiagramSelection.size())) return false;
+    if (kind < 0 || kind > LastSelectableKind) return false;
     return DiagramSelection[static_cast<std::size_t>(loadCase)][static_cast<std::size_t>(kind)] == 1;
 }
 
 PrintSelection ReadPrintSelection(const std::string& file, int loadCaseCount) {
     PrintSelection s;
     if (loadCaseCount < 0) loadCaseCount = 0;
-    s.DiagramSelection.assign(static_cast<std::size_t>(loadCaseCount) + 1, std::array<int, 7>{});
+    s.DiagramSelection.assign(static_cast<std::size_t>(loadCaseCount) + 1,
+                              std::array<int, LastSelectableKind + 1>{});
     auto mark = [&](int loadCase, int kind) {
-        if (loadCase >= 0 && loadCase <= loadCaseCount && kind >= 0 && kind <= 6)
+        if (loadCase >= 0 && loadCase <= loadCaseCount && kind >= 0 && kind <= LastSelectableKind)
             s.DiagramSelection[static_cast<std::size_t>(loadCase)][static_cast<std::size_t>(kind)] = 1;
     };
     std::error_code ec;
@@ -130,7 +132,7 @@ PrintSelection ReadPrintSelection(const std::string& file, int loadCaseCount) {
     if (first == -1) {
         s.batch = true;
         if (!next(s.PageBreakByKind) || !next(s.FigureLayout)) return s;
-        for (int group = 0; group < 5; ++group) {
+        for (int group = 0; group < BatchGroupCount; ++group) {
             int kind = 0, count = 0;
             if (!next(kind)) return s;
             s.DiagramKind = kind;
@@ -167,7 +169,7 @@ std::vector<std::string> BatchSelectionLines(const BatchPrintChoice& choice) {
     std::vector<std::string> lines{ValueLine(BatchMarker), ValueLine(choice.PageBreakByKind),
                                    ValueLine(choice.PageLayout)};
     for (int kind = FirstDiagramKind; kind <= LastDiagramKind; ++kind) {
-        const std::vector<int> cases = ChosenCases(choice.Boxes[static_cast<std::size_t>(kind - 1)]);
+        const std::vector<int> cases = ChosenCases(choice.Boxes[static_cast<std::size_t>(kind - FirstDiagramKind)]);
         lines.push_back(ValueLine(kind));
         lines.push_back(ValueLine(static_cast<int>(cases.size()) - 1));
         for (int c : cases) lines.push_back(ValueLine(c));

@@ -20,6 +20,10 @@ inline constexpr int BatchMarker = -1;
 inline constexpr int FirstDiagramKind = 1;
 inline constexpr int LastDiagramKind = 5;
 inline constexpr int LastPageLayout = 5;  // 0 one diagram a page ... 5 two rows of two
+// A batch holds one group for each diagram kind.
+inline constexpr int BatchGroupCount = LastDiagramKind - FirstDiagramKind + 1;
+// The kinds a selection marks: 0 (the model diagram alone) to this one.
+inline constexpr int LastSelectableKind = 6;
 
 // The view the preview draws its model diagram (kind 0) as: "DesListS" or
 // "DesListRC" while a design drawing window's print is in the preview (its
@@ -33,7 +37,7 @@ struct PrintSelection {
     int PageBreakByKind = 0;    // batch only: 1 for a new page whenever the kind changes
     int FigureLayout = 0;       // batch only: the page layout code
     // DiagramSelection[load case][kind]: 1 to print.
-    std::vector<std::array<int, 7>> DiagramSelection;
+    std::vector<std::array<int, LastSelectableKind + 1>> DiagramSelection;
 
     bool Selected(int loadCase, int kind) const;
 };
@@ -52,7 +56,7 @@ PrintSelection ReadPrintSelection(const std::string& file, int loadCaseCount);
 struct BatchPrintChoice {
     int PageBreakByKind = 0;  // 0 or 1
     int PageLayout = 0;       // 0 to 5
-    std::array<std::vector<bool>, 5> Boxes;
+    std::array<std::vector<bool>, BatchGroupCount> Boxes;
 };
 
 // The lines of the single form: the kind, then i + 1 for every chosen box i.

@@ -117,7 +117,7 @@ FigureBuildResult BuildFigurePageSet(const PrintSelection& selection, int loadCa
     const int layout = selection.FigureLayout;
     int lastKind = 0;
     int count = 0;
-    for (int kind = 0; kind <= 6; ++kind)
+    for (int kind = 0; kind <= LastSelectableKind; ++kind)
         for (int lc = 1; lc <= loadCaseCount; ++lc)
             if (selection.Selected(lc, kind)) {
                 lastKind = kind;
@@ -137,7 +137,7 @@ FigureBuildResult BuildFigurePageSet(const PrintSelection& selection, int loadCa
     int page = 1;
     FigureBuildResult result;
 
-    for (int kind = 0; kind <= 6; ++kind) {
+    for (int kind = 0; kind <= LastSelectableKind; ++kind) {
         for (int lc = 1; lc <= loadCaseCount; ++lc) {
             if (!selection.Selected(lc, kind)) continue;
             ++drawn;
