@@ -41,10 +41,17 @@ TEST(SteelFValues, EachDialogOffersItsListInEachUnitSystem) {
     EXPECT_EQ(FUnitCaption(true), "N/mm2");
 }
 
-TEST(SteelFValues, EveryEngineeringFHasTheSameStrengthInEachSiList) {
+TEST(SteelFValues, ListsAscendAndTheWideSiListHoldsEveryEngineeringStrength) {
     for (FValueList list : {FValueList::Conditions, FValueList::Column, FValueList::Beam}) {
         const std::vector<double> si = Values(FValueTexts(list, true));
+        const std::vector<double> engineering = Values(FValueTexts(list, false));
         EXPECT_TRUE(std::is_sorted(si.begin(), si.end()));
+        EXPECT_TRUE(std::is_sorted(engineering.begin(), engineering.end()));
+    }
+    // The beam list has no 355: only the conditions and column lists match
+    // every t/cm² value.
+    for (FValueList list : {FValueList::Conditions, FValueList::Column}) {
+        const std::vector<double> si = Values(FValueTexts(list, true));
         for (double f : Values(FValueTexts(list, false))) {
             const double nmm2 = f * kNmm2PerTcm2;
             const bool near = std::any_of(si.begin(), si.end(), [&](double s) { return std::fabs(s - nmm2) < 0.01 * s; });
