@@ -71,7 +71,7 @@ TEST(ShippedModels, EveryModelPassesTheDataCheck)
     fs::remove_all(work);
 }
 
-// Solving every shipped model: the solver succeeds, the result arrays for
+// Solving every shipped model: the solver succeeds, the results for
 // drawing load, and the displacements point the way the loads push.
 TEST(ShippedModels, EveryModelAnalysesWithoutErrorAndItsResultsLoadForDrawing)
 {
