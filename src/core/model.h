@@ -1,6 +1,6 @@
 // The analysis model record: one whole structural model with its control and
-// unit data and one growable array per data keyword, and the four instances
-// the program shares (InputModel, CurrentModel, SolveModel, SolveModelBackup).
+// unit data and one growable array per data keyword, and the two instances
+// the program shares (InputModel, CurrentModel).
 #pragma once
 
 #include <array>
@@ -182,11 +182,10 @@ Rec& GrowByOne(std::vector<Rec>& array, int& count)
     return array[count];
 }
 
-// The four shared instances.
+// The two shared instances: the model file as the reader last read it, and
+// its copy at full capacity that the forms, the listings and the drawing read.
 inline AnalysisModelRec InputModel;
 inline AnalysisModelRec CurrentModel;
-inline AnalysisModelRec SolveModel;
-inline AnalysisModelRec SolveModelBackup;
 
 // Copies of the last UNIT line read.
 inline double OutputUnitFactor = 9.80665;

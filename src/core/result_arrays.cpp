@@ -1,4 +1,5 @@
-// Loading of the result arrays for drawing from FT021 and FT031.
+// Loading of the results for drawing and for the timber design from FT021
+// and FT031.
 #include "core/result_arrays.h"
 
 #include <algorithm>
@@ -95,8 +96,8 @@ bool ReadRecordFields(FieldCursor& cursor, std::string* fields, int count)
 
 int NonNegative(int count) { return std::max(count, 0); }
 
-// Row r's number: the r-th entry's number of a CurrentModel table (0 where
-// the table is shorter than its count).
+// Row r's number: the r-th entry's number of a model table (0 where the
+// table is shorter than its count).
 template <typename Rec>
 std::vector<int> TableNumbers(const std::vector<Rec>& table, int count, int Rec::*number)
 {
@@ -106,15 +107,40 @@ std::vector<int> TableNumbers(const std::vector<Rec>& table, int count, int Rec:
     return numbers;
 }
 
-template <typename Rec>
-const Rec* ResultAt(const std::vector<std::vector<Rec>>& rows, const ResultRowNumbers& numbers, int number,
-                    int loadCase)
+bool ReadStressTable(const AnalysisModelRec& model, const std::string& ft031,
+                     std::vector<std::vector<StressRec>>& rows, ResultRowNumbers& numbers)
 {
-    const int row = numbers.RowOf(number);
-    if (row <= 0 || static_cast<std::size_t>(row) >= rows.size()) return nullptr;
-    const std::vector<Rec>& columns = rows[static_cast<std::size_t>(row)];
-    if (loadCase < 0 || static_cast<std::size_t>(loadCase) >= columns.size()) return nullptr;
-    return &columns[static_cast<std::size_t>(loadCase)];
+    const int elementCount = NonNegative(model.ElementCount);
+    const int loadCaseCount = NonNegative(model.LoadCaseCount);
+    rows.assign(static_cast<std::size_t>(elementCount) + 1,
+                std::vector<StressRec>(static_cast<std::size_t>(loadCaseCount) + 1));
+    numbers.Clear();
+
+    const fs::path file = fs::path(ft031);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;
+    std::string text;
+    if (!ReadWholeFile(file, text)) return false;
+    numbers.Assign(TableNumbers(model.Elements, elementCount, &ElementRec::Elem));
+    FieldCursor cursor(std::move(text));
+
+    // File order of one record: N(I), Q(I), M(I), N(J), Q(J), M(J), M(C).
+    static constexpr double StressRec::*FileOrder[7] = {&StressRec::Ni, &StressRec::Qi, &StressRec::Mi,
+                                                        &StressRec::Nj, &StressRec::Qj, &StressRec::Mj,
+                                                        &StressRec::Mc};
+    std::string fields[7];
+    for (int lc = 1; lc <= loadCaseCount; ++lc) {
+        for (int e = 1; e <= elementCount; ++e) {
+            if (!ReadRecordFields(cursor, fields, 7)) return false;
+            StressRec& rec = rows[e][lc];
+            for (int k = 0; k < 7; ++k) {
+                double value = 0.0;
+                if (!ConvertField(fields[k], value)) return false;
+                rec.*FileOrder[k] = value;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -145,9 +171,38 @@ int ResultRowNumbers::NumberOf(int row) const
     return m_numbers[static_cast<std::size_t>(row)];
 }
 
-const DisplacementRec* DisplacementOf(int nodeNumber, int loadCase)
+const NodeRec* ResultDrawingData::NodeOf(int number) const
 {
-    return ResultAt(DisplacementResults, DisplacementResultNodes, nodeNumber, loadCase);
+    const int row = NodeRows.RowOf(number);
+    if (row <= 0 || static_cast<std::size_t>(row) >= Nodes.size()) return nullptr;
+    return &Nodes[static_cast<std::size_t>(row)];
+}
+
+ResultDrawingData UnanalysedDrawingData(const AnalysisModelRec& model)
+{
+    ResultDrawingData data;
+    const int nodeCount = NonNegative(model.NodeCount);
+    data.Nodes.assign(static_cast<std::size_t>(nodeCount) + 1, NodeRec{});
+    for (int r = 1; r <= nodeCount && static_cast<std::size_t>(r) < model.Nodes.size(); ++r)
+        data.Nodes[static_cast<std::size_t>(r)] = model.Nodes[static_cast<std::size_t>(r)];
+    data.NodeRows.Assign(TableNumbers(model.Nodes, nodeCount, &NodeRec::Node));
+    const std::size_t columns = static_cast<std::size_t>(NonNegative(model.LoadCaseCount)) + 1;
+    data.Displacements.Rows.assign(1, std::vector<DisplacementRec>(columns));
+    data.Stresses.Rows.assign(1, std::vector<StressRec>(columns));
+    return data;
+}
+
+ResultDrawingData LoadResultDrawingData(const AnalysisModelRec& model, const std::string& resultFolder)
+{
+    ResultDrawingData data = UnanalysedDrawingData(model);
+    data.DisplacementsRead = ReadDisplacementRows(model, resultFolder + "FT021", data.Displacements);
+    data.StressesRead = ReadStressRows(model, resultFolder + "FT031", data.Stresses);
+    return data;
+}
+
+bool ReadStressRows(const AnalysisModelRec& model, const std::string& ft031, ResultRows<StressRec>& rows)
+{
+    return ReadStressTable(model, ft031, rows.Rows, rows.Numbers);
 }
 
 const StressRec* StressOf(int elementNumber, int loadCase)
@@ -157,37 +212,7 @@ const StressRec* StressOf(int elementNumber, int loadCase)
 
 bool LoadStressResults()
 {
-    const int elementCount = NonNegative(CurrentModel.ElementCount);
-    const int loadCaseCount = NonNegative(CurrentModel.LoadCaseCount);
-    StressResults.assign(static_cast<std::size_t>(elementCount) + 1,
-                         std::vector<StressRec>(static_cast<std::size_t>(loadCaseCount) + 1));
-    StressResultElements.Clear();
-
-    const fs::path file = fs::path(AnalysisWorkFolder + "FT031");
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return false;
-    std::string text;
-    if (!ReadWholeFile(file, text)) return false;
-    StressResultElements.Assign(TableNumbers(CurrentModel.Elements, elementCount, &ElementRec::Elem));
-    FieldCursor cursor(std::move(text));
-
-    // File order of one record: N(I), Q(I), M(I), N(J), Q(J), M(J), M(C).
-    static constexpr double StressRec::*FileOrder[7] = {&StressRec::Ni, &StressRec::Qi, &StressRec::Mi,
-                                                        &StressRec::Nj, &StressRec::Qj, &StressRec::Mj,
-                                                        &StressRec::Mc};
-    std::string fields[7];
-    for (int lc = 1; lc <= loadCaseCount; ++lc) {
-        for (int e = 1; e <= elementCount; ++e) {
-            if (!ReadRecordFields(cursor, fields, 7)) return false;
-            StressRec& rec = StressResults[e][lc];
-            for (int k = 0; k < 7; ++k) {
-                double value = 0.0;
-                if (!ConvertField(fields[k], value)) return false;
-                rec.*FileOrder[k] = value;
-            }
-        }
-    }
-    return true;
+    return ReadStressTable(CurrentModel, AnalysisWorkFolder + "FT031", StressResults, StressResultElements);
 }
 
 std::vector<double> ReadStressFileValues(std::size_t count)
@@ -217,22 +242,22 @@ std::vector<double> ReadStressFileValues(std::size_t count)
     return values;
 }
 
-bool LoadDisplacementResults()
+bool ReadDisplacementRows(const AnalysisModelRec& model, const std::string& ft021, ResultRows<DisplacementRec>& rows)
 {
-    const int nodeCount = NonNegative(CurrentModel.NodeCount);
-    const int loadCaseCount = NonNegative(CurrentModel.LoadCaseCount);
+    const int nodeCount = NonNegative(model.NodeCount);
+    const int loadCaseCount = NonNegative(model.LoadCaseCount);
     const std::vector<DisplacementRec> columns(static_cast<std::size_t>(loadCaseCount) + 1);
-    const fs::path file = fs::path(AnalysisWorkFolder + "FT021");
+    const fs::path file = fs::path(ft021);
     std::error_code ec;
     std::string text;
     if (!fs::is_regular_file(file, ec) || !ReadWholeFile(file, text)) {
-        DisplacementResults.assign(1, columns);
-        DisplacementResultNodes.Clear();
+        rows.Rows.assign(1, columns);
+        rows.Numbers.Clear();
         return false;
     }
 
-    DisplacementResults.assign(static_cast<std::size_t>(nodeCount) + 1, columns);
-    DisplacementResultNodes.Assign(TableNumbers(CurrentModel.Nodes, nodeCount, &NodeRec::Node));
+    rows.Rows.assign(static_cast<std::size_t>(nodeCount) + 1, columns);
+    rows.Numbers.Assign(TableNumbers(model.Nodes, nodeCount, &NodeRec::Node));
     FieldCursor cursor(std::move(text));
 
     static constexpr double DisplacementRec::*FileOrder[3] = {&DisplacementRec::D1, &DisplacementRec::D2,
@@ -241,7 +266,7 @@ bool LoadDisplacementResults()
     for (int lc = 1; lc <= loadCaseCount; ++lc) {
         for (int n = 1; n <= nodeCount; ++n) {
             if (!ReadRecordFields(cursor, fields, 3)) return false;
-            DisplacementRec& rec = DisplacementResults[n][lc];
+            DisplacementRec& rec = rows.Rows[n][lc];
             for (int k = 0; k < 3; ++k) {
                 double value = 0.0;
                 if (!ConvertField(fields[k], value)) return false;

@@ -1,11 +1,16 @@
-// The analysis results the result diagrams draw: nodal displacements (FT021)
-// and member-end forces (FT031) of every load case, loaded from the analysis
-// work folder, and the removal of the batch print-selection file.
+// The analysis results the result diagrams draw: the analysed model's nodes
+// with their displacements (FT021) and the member-end forces (FT031) of every
+// load case, loaded as one value from a result folder; the member-end forces
+// the timber design reads from the analysis work folder; and the removal of
+// the batch print-selection file.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "core/model.h"
 
 namespace korvel::core {
 
@@ -29,13 +34,6 @@ struct StressRec {
     double Qj = 0.0;
 };
 
-// DisplacementResults[row 0..NodeCount][load case 0..LoadCaseCount] and
-// StressResults[row 0..ElementCount][load case]; row 0 and column 0 stay
-// zero. Row r holds the r-th node (element) of CurrentModel's table, the
-// order in which the analysis wrote FT021 (FT031).
-inline std::vector<std::vector<DisplacementRec>> DisplacementResults;
-inline std::vector<std::vector<StressRec>> StressResults;
-
 // The node or element number of every row of a result array (row 0 unused),
 // and the row of a number: its first occurrence, 0 when no row holds it. The
 // number 0 (an empty entry) never has a row.
@@ -54,20 +52,94 @@ private:
     std::unordered_map<int, int> m_first;
 };
 
-inline ResultRowNumbers DisplacementResultNodes;
+// The results of a number in a load case in rows[row][load case] numbered by
+// `numbers`; nullptr when the number has no row or the load case no column.
+template <typename Rec>
+const Rec* ResultAt(const std::vector<std::vector<Rec>>& rows, const ResultRowNumbers& numbers, int number,
+                    int loadCase)
+{
+    const int row = numbers.RowOf(number);
+    if (row <= 0 || static_cast<std::size_t>(row) >= rows.size()) return nullptr;
+    const std::vector<Rec>& columns = rows[static_cast<std::size_t>(row)];
+    if (loadCase < 0 || static_cast<std::size_t>(loadCase) >= columns.size()) return nullptr;
+    return &columns[static_cast<std::size_t>(loadCase)];
+}
+
+// Results by row and load case: Rows[row][load case 0..LoadCaseCount], row 0
+// and column 0 zero, and the node or element number of every row.
+template <typename Rec>
+struct ResultRows {
+    std::vector<std::vector<Rec>> Rows;
+    ResultRowNumbers Numbers;
+
+    const Rec* Of(int number, int loadCase) const { return ResultAt(Rows, Numbers, number, loadCase); }
+};
+
+// What the result diagrams draw of one analysed model, loaded together from
+// its result folder. Row r of every table is the r-th node (element) of the
+// model's table, the order in which the analysis wrote FT021 (FT031).
+struct ResultDrawingData {
+    // The model's nodes 1..NodeCount where the diagrams draw them (entry 0
+    // unused), found by number through NodeRows.
+    std::vector<NodeRec> Nodes{1};
+    ResultRowNumbers NodeRows;
+    // Displacements.Rows[row 0..NodeCount][load case]; row 0 alone, and no
+    // numbers, when FT021 is missing.
+    ResultRows<DisplacementRec> Displacements;
+    // Stresses.Rows[row 0..ElementCount][load case]; the rows are numbered
+    // only when FT031 opens.
+    ResultRows<StressRec> Stresses;
+    // FT021 (FT031) was read whole.
+    bool DisplacementsRead = false;
+    bool StressesRead = false;
+
+    // The first node of that number; nullptr when the model has none.
+    const NodeRec* NodeOf(int number) const;
+    const DisplacementRec* DisplacementOf(int node, int loadCase) const { return Displacements.Of(node, loadCase); }
+    const StressRec* StressOf(int element, int loadCase) const { return Stresses.Of(element, loadCase); }
+    // Whether the analysis knew the element: it has a row of member forces.
+    bool ElementWasAnalysed(int element) const { return Stresses.Numbers.RowOf(element) != 0; }
+    // Some results were read: the diagrams have something to draw.
+    bool Loaded() const { return DisplacementsRead || StressesRead; }
+};
+
+// The nodes of `model` without any results: every table row 0 alone with a
+// column per load case, no row numbered.
+ResultDrawingData UnanalysedDrawingData(const AnalysisModelRec& model);
+
+// Loads the results of `model` from `resultFolder` (ending with "/"): the
+// model's nodes, FT021 and FT031 as ReadDisplacementRows and ReadStressRows
+// read them. A missing or damaged file leaves its table as those say.
+ResultDrawingData LoadResultDrawingData(const AnalysisModelRec& model, const std::string& resultFolder);
+
+// Fills `rows` from the file `ft021` for the counts of `model`. A missing
+// file gives False and row 0 alone without numbers, so that no earlier
+// model's displacements outlive its results. Otherwise the table is sized to
+// the model (all zero) and numbered by the model's node table; False when the
+// file ends early or holds a field that is not a number, the values stored
+// before the failure staying.
+bool ReadDisplacementRows(const AnalysisModelRec& model, const std::string& ft021, ResultRows<DisplacementRec>& rows);
+
+// Fills `rows` from the file `ft031` for the counts of `model`. The table is
+// sized to the model (all zero) before the file is looked for. False when the
+// file is missing, ends early or holds a field that is not a number; the
+// values stored before the failure stay. When the file opens, the rows take
+// the element numbers of the model's table; a missing file leaves every row
+// without a number.
+bool ReadStressRows(const AnalysisModelRec& model, const std::string& ft031, ResultRows<StressRec>& rows);
+
+// The member-end forces the timber design reads, StressResults[row
+// 0..ElementCount][load case] numbered by StressResultElements, filled by
+// LoadStressResults.
+inline std::vector<std::vector<StressRec>> StressResults;
 inline ResultRowNumbers StressResultElements;
 
-// The results of a node (element) number in a load case; nullptr when the
-// number has no row or the load case no column.
-const DisplacementRec* DisplacementOf(int nodeNumber, int loadCase);
+// The forces of an element number in a load case in StressResults; nullptr
+// when the number has no row or the load case no column.
 const StressRec* StressOf(int elementNumber, int loadCase);
 
-// Fills StressResults from AnalysisWorkFolder & "FT031" for the counts of
-// CurrentModel. The array is re-sized (all zero) before the file is looked
-// for. False when the file is missing, ends early or holds a field that is
-// not a number; the values stored before the failure stay. When the file
-// opens, the rows take the element numbers of CurrentModel's table; a missing
-// file leaves every row without a number.
+// ReadStressRows of CurrentModel from AnalysisWorkFolder & "FT031" into
+// StressResults and StressResultElements.
 bool LoadStressResults();
 
 // The first `count` values of AnalysisWorkFolder & "FT031" in file order,
@@ -76,12 +148,6 @@ bool LoadStressResults();
 // before `count` values, 13 at a field that is not one complete number and
 // 6 at a number too large for a double.
 std::vector<double> ReadStressFileValues(std::size_t count);
-
-// Fills DisplacementResults from AnalysisWorkFolder & "FT021" as
-// LoadStressResults does, with the node numbers of CurrentModel's table. A
-// missing file gives False and empties the array (row 0 alone, no numbers),
-// so that no earlier model's displacements outlive its results.
-bool LoadDisplacementResults();
 
 // Deletes WorkFolder & "AllPrnSet.txt" when it exists.
 void DeleteAllPrnSet();

@@ -326,19 +326,10 @@ bool ResultsAreCurrent()
     }
 }
 
-bool LoadCurrentResultArrays()
+ResultDrawingData LoadCurrentResultDrawingData()
 {
-    if (ResultsAreCurrent()) {
-        const bool displacements = LoadDisplacementResults();
-        const bool stresses = LoadStressResults();
-        return displacements || stresses;
-    }
-    const auto columns = [](int count) { return static_cast<std::size_t>(std::max(count, 0)) + 1; };
-    DisplacementResults.assign(1, std::vector<DisplacementRec>(columns(CurrentModel.LoadCaseCount)));
-    DisplacementResultNodes.Clear();
-    StressResults.assign(1, std::vector<StressRec>(columns(CurrentModel.LoadCaseCount)));
-    StressResultElements.Clear();
-    return false;
+    if (ResultsAreCurrent()) return LoadResultDrawingData(CurrentModel, ResultFolderPath());
+    return UnanalysedDrawingData(CurrentModel);
 }
 
 void ModelDataChanged()

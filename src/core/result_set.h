@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "core/result_arrays.h"
 #include "core/text_digest.h"
 
 namespace korvel::core {
@@ -66,10 +67,10 @@ void CopyResultSet(const std::string& fromFolder, const std::string& fromListing
 // neither shown nor used nor copied.
 bool ResultsAreCurrent();
 
-// Loads the result arrays for drawing (DisplacementResults, StressResults)
-// when the results are current, and empties them otherwise. True when
-// results were loaded.
-bool LoadCurrentResultArrays();
+// What the result diagrams draw of the current model: its results loaded
+// from its result folder when they are current (ResultsAreCurrent), and
+// otherwise its nodes without results.
+ResultDrawingData LoadCurrentResultDrawingData();
 
 // The model's keyword data changed (a work file was written or the model was
 // split into them): every watcher is told, in the order they came.

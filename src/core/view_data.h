@@ -1,5 +1,7 @@
 // The drawing module's view records: the nodes, elements and loads as the
-// input forms last committed them, searched by the index lookups and drawn.
+// input forms last committed them, searched by the index lookups and drawn
+// in the model and load diagrams. The result diagrams place their members at
+// the nodes of the results they draw (ResultDrawingData), not at these.
 #pragma once
 
 #include <array>

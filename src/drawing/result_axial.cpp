@@ -83,14 +83,15 @@ void DrawCompressionBand(const ViewFormVars& hostForm, DrawSurface& surface, dou
     }
 }
 
-void DrawNormalData(const ViewFormVars& hostForm, DrawSurface& surface, int /*diagramType*/, int loadCase)
+void DrawNormalData(const ViewFormVars& hostForm, DrawSurface& surface, const core::ResultDrawingData& results,
+                    int /*diagramType*/, int loadCase)
 {
     if (!ResultPaintersMayDraw()) return;
     RunTrappedPainter("DrawNormalData", [&] {
         const double F = OutputUnitFactorF();
 
         double max = 0;
-        ForEachScannedStress(loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ForEachScannedStress(results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             const bool fromI = FrameOf(m).FromI;
             KeepLargest(max, F * (fromI ? r.Ni : r.Nj));
             KeepLargest(max, F * (fromI ? r.Nj : r.Ni));
@@ -99,7 +100,7 @@ void DrawNormalData(const ViewFormVars& hostForm, DrawSurface& surface, int /*di
         const std::string mask = ValueMask(AxialDecimals);
 
         ValueLabels labels;
-        ForEachDrawnStress(loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ForEachDrawnStress(results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             // The stored end forces act on the member's ends: the internal
             // force, tension positive, is −Ni at end I and +Nj at end J.
             const bool tension = F * r.Nj - F * r.Ni >= 0;

@@ -7,7 +7,6 @@
 
 #include "core/model.h"
 #include "core/result_arrays.h"
-#include "core/view_data.h"
 #include "drawing/display_settings.h"
 #include "drawing/primitives.h"
 #include "drawing/result_frame.h"
@@ -28,7 +27,8 @@ Vec2 Displaced(double x, double y, const core::DisplacementRec& d, double s, boo
 
 }  // namespace
 
-void DrawDisplacementData(const ViewFormVars& hostForm, DrawSurface& surface, int diagramType, int loadCase)
+void DrawDisplacementData(const ViewFormVars& hostForm, DrawSurface& surface, const core::ResultDrawingData& results,
+                          int diagramType, int loadCase)
 {
     if (!ResultPaintersMayDraw()) return;
     RunTrappedPainter("DrawDisplacementData", [&] {
@@ -38,10 +38,10 @@ void DrawDisplacementData(const ViewFormVars& hostForm, DrawSurface& surface, in
         int first = 0, last = 0;
         ScannedLoadCases(loadCase, first, last);
         for (int lc = first; lc <= last; ++lc) {
-            ForEachViewMember([&](const MemberOnView& m) {
-                if (!MemberWasAnalysed(m.Elem)) return;
-                const core::DisplacementRec* dI = core::DisplacementOf(m.NodeI, lc);
-                const core::DisplacementRec* dJ = core::DisplacementOf(m.NodeJ, lc);
+            ForEachViewMember(results, [&](const MemberOnView& m) {
+                if (!results.ElementWasAnalysed(m.Elem)) return;
+                const core::DisplacementRec* dI = results.DisplacementOf(m.NodeI, lc);
+                const core::DisplacementRec* dJ = results.DisplacementOf(m.NodeJ, lc);
                 if (dI == nullptr || dJ == nullptr) return;
                 KeepLargest(max, dI->D1);
                 if (!oblique) KeepLargest(max, dI->D2);
@@ -53,10 +53,10 @@ void DrawDisplacementData(const ViewFormVars& hostForm, DrawSurface& surface, in
         std::string lineSpec = ResultDisplayLines[5];
         const Colour colour = ApplyLineSpec(surface, lineSpec, 0);
 
-        ForEachViewMember([&](const MemberOnView& m) {
-            if (!MemberWasAnalysed(m.Elem)) return;
-            const core::DisplacementRec* dI = core::DisplacementOf(m.NodeI, loadCase);
-            const core::DisplacementRec* dJ = core::DisplacementOf(m.NodeJ, loadCase);
+        ForEachViewMember(results, [&](const MemberOnView& m) {
+            if (!results.ElementWasAnalysed(m.Elem)) return;
+            const core::DisplacementRec* dI = results.DisplacementOf(m.NodeI, loadCase);
+            const core::DisplacementRec* dJ = results.DisplacementOf(m.NodeJ, loadCase);
             if (dI == nullptr || dJ == nullptr) return;
             const Vec2 I = Displaced(m.x1, m.y1, *dI, s, oblique);
             const Vec2 J = Displaced(m.x2, m.y2, *dJ, s, oblique);

@@ -6,7 +6,6 @@
 #include <new>
 #include <stdexcept>
 
-#include "core/lookups.h"
 #include "core/model.h"
 #include "core/result_arrays.h"
 #include "drawing/display_settings.h"
@@ -31,26 +30,22 @@ int RuntimeErrorNumber(const std::exception& e)
 
 void ReportPainterError(const char* name, int number) { ReportDrawError("ModelData", name, number); }
 
-bool MemberAt(int entry, MemberOnView& member)
+bool MemberAt(const core::ResultDrawingData& results, int entry, MemberOnView& member)
 {
     if (entry < 0 || static_cast<std::size_t>(entry) >= core::ViewElements.size())
         throw DrawError(9, "インデックスが有効範囲にありません");
     const core::ViewElementRec& e = core::ViewElements[static_cast<std::size_t>(entry)];
     if (e.Elem == 0 || e.NodeList[1] == 0 || e.NodeList[2] == 0) return false;
-    const int i = core::FindNodeIndex(e.NodeList[1]);
-    const int j = core::FindNodeIndex(e.NodeList[2]);
-    if (i == 0 || j == 0) return false;
-    const core::ViewNodeRec& ni = core::ViewNodes[static_cast<std::size_t>(i)];
-    const core::ViewNodeRec& nj = core::ViewNodes[static_cast<std::size_t>(j)];
+    const core::NodeRec* ni = results.NodeOf(e.NodeList[1]);
+    const core::NodeRec* nj = results.NodeOf(e.NodeList[2]);
+    if (ni == nullptr || nj == nullptr) return false;
     member.Elem = e.Elem;
     member.NodeI = e.NodeList[1];
     member.NodeJ = e.NodeList[2];
-    member.x1 = ni.XY[1], member.y1 = ni.XY[2];
-    member.x2 = nj.XY[1], member.y2 = nj.XY[2];
+    member.x1 = ni->X, member.y1 = ni->Y;
+    member.x2 = nj->X, member.y2 = nj->Y;
     return true;
 }
-
-bool MemberWasAnalysed(int elem) { return core::StressResultElements.RowOf(elem) != 0; }
 
 MemberFrame FrameOf(const MemberOnView& m)
 {

@@ -1,7 +1,7 @@
 // What the result painters (displacement, axial force, shear force, moment)
-// share: the gate on DrawFlags, the error trap, the members found by number,
-// the start and end of a member as drawn, the diagram scale, the display
-// range and the value labels.
+// share: the gate on DrawFlags, the error trap, the members of the model
+// diagram placed at the analysed model's nodes, the start and end of a member
+// as drawn, the diagram scale, the display range and the value labels.
 #pragma once
 
 #include <array>
@@ -29,7 +29,8 @@ void RunTrappedPainter(const char* name, Body&& body);
 int RuntimeErrorNumber(const std::exception& e);
 void ReportPainterError(const char* name, int number);
 
-// One entry of ViewElements with its end nodes found by number in ViewNodes.
+// One entry of ViewElements with its end nodes found by number among the
+// nodes of the results drawn.
 struct MemberOnView {
     int Elem = 0;
     int NodeI = 0, NodeJ = 0;
@@ -37,13 +38,9 @@ struct MemberOnView {
     double x2 = 0, y2 = 0;  // node J (m)
 };
 // The view element at entry (1..ViewElementCount; an entry past the array
-// is a subscript error). False for an empty entry or an end node that
-// ViewNodes does not hold.
-bool MemberAt(int entry, MemberOnView& member);
-
-// Whether the last analysis knew the member: it has a row of member forces.
-// A member added since has no displaced shape either.
-bool MemberWasAnalysed(int elem);
+// is a subscript error). False for an empty entry or an end node that the
+// analysed model of `results` does not hold.
+bool MemberAt(const core::ResultDrawingData& results, int entry, MemberOnView& member);
 
 // A member as the painters draw it: from its left end to its right end, a
 // vertical one (the same X exactly) from its lower end upwards.
@@ -114,24 +111,24 @@ Vec2 Turned(Vec2 v, double degrees);
 // Hands every member of ViewElements 1 to ViewElementCount that has a view
 // (MemberAt) to `visit`.
 template <typename Visit>
-void ForEachViewMember(Visit&& visit)
+void ForEachViewMember(const core::ResultDrawingData& results, Visit&& visit)
 {
     for (int e = 1; e <= core::ViewElementCount; ++e) {
         MemberOnView m;
-        if (MemberAt(e, m)) visit(m);
+        if (MemberAt(results, e, m)) visit(m);
     }
 }
 
 // The scale pass of a force diagram: every member with member forces, in
 // every load case the scale reads, whatever the display range.
 template <typename Visit>
-void ForEachScannedStress(int loadCase, Visit&& visit)
+void ForEachScannedStress(const core::ResultDrawingData& results, int loadCase, Visit&& visit)
 {
     int first = 0, last = 0;
     ScannedLoadCases(loadCase, first, last);
     for (int lc = first; lc <= last; ++lc) {
-        ForEachViewMember([&](const MemberOnView& m) {
-            if (const core::StressRec* r = core::StressOf(m.Elem, lc)) visit(m, *r);
+        ForEachViewMember(results, [&](const MemberOnView& m) {
+            if (const core::StressRec* r = results.StressOf(m.Elem, lc)) visit(m, *r);
         });
     }
 }
@@ -139,11 +136,11 @@ void ForEachScannedStress(int loadCase, Visit&& visit)
 // The draw pass of a force diagram: every member in the display range with
 // member forces in the load case drawn.
 template <typename Visit>
-void ForEachDrawnStress(int loadCase, Visit&& visit)
+void ForEachDrawnStress(const core::ResultDrawingData& results, int loadCase, Visit&& visit)
 {
-    ForEachViewMember([&](const MemberOnView& m) {
+    ForEachViewMember(results, [&](const MemberOnView& m) {
         if (!MemberInDisplayRange(m.NodeI, m.NodeJ)) return;
-        if (const core::StressRec* r = core::StressOf(m.Elem, loadCase)) visit(m, *r);
+        if (const core::StressRec* r = results.StressOf(m.Elem, loadCase)) visit(m, *r);
     });
 }
 

@@ -90,7 +90,8 @@ void DrawMomentMember(const ViewFormVars& host, DrawSurface& surface, const Memb
 
 }  // namespace
 
-void DrawMomentData(const ViewFormVars& hostForm, DrawSurface& surface, int /*diagramType*/, int loadCase)
+void DrawMomentData(const ViewFormVars& hostForm, DrawSurface& surface, const core::ResultDrawingData& results,
+                    int /*diagramType*/, int loadCase)
 {
     if (!ResultPaintersMayDraw()) return;
     RunTrappedPainter("DrawMomentData", [&] {
@@ -102,7 +103,7 @@ void DrawMomentData(const ViewFormVars& hostForm, DrawSurface& surface, int /*di
         const Colour lineColour = ApplyLineSpec(surface, lineSpec, 0);
 
         double max = 0;
-        ForEachScannedStress(loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ForEachScannedStress(results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             const MomentValues v = MomentValuesOf(FrameOf(m), r, F);
             KeepLargest(max, v.a);
             KeepLargest(max, v.b);
@@ -112,7 +113,7 @@ void DrawMomentData(const ViewFormVars& hostForm, DrawSurface& surface, int /*di
         const std::string mask = ValueMask(MomentDecimals);
 
         ValueLabels labels;
-        ForEachDrawnStress(loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ForEachDrawnStress(results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             DrawMomentMember(hostForm, surface, m, r, F, s, showValues, textColour, lineColour, mask, labels);
         });
         // The labels after every member's curve, each clear of the others.

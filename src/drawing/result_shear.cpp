@@ -33,7 +33,8 @@ void DrawShearBand(const ViewFormVars& hostForm, DrawSurface& surface, double xS
     }
 }
 
-void DrawNormalShearData(const ViewFormVars& hostForm, DrawSurface& surface, int /*diagramType*/, int loadCase)
+void DrawNormalShearData(const ViewFormVars& hostForm, DrawSurface& surface, const core::ResultDrawingData& results,
+                         int /*diagramType*/, int loadCase)
 {
     if (!ResultPaintersMayDraw()) return;
     RunTrappedPainter("DrawNormalShearData", [&] {
@@ -56,7 +57,7 @@ void DrawNormalShearData(const ViewFormVars& hostForm, DrawSurface& surface, int
         };
 
         double max = 0;
-        ForEachScannedStress(loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ForEachScannedStress(results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             const ShearFrame sf = frameOf(m, r);
             KeepLargest(max, sf.qS * sf.nR.x);
             KeepLargest(max, sf.qS * sf.nR.y);
@@ -69,13 +70,13 @@ void DrawNormalShearData(const ViewFormVars& hostForm, DrawSurface& surface, int
         // The values go first, each clear of the others; a page's scratch
         // file keeps that order.
         ValueLabels labels;
-        ForEachDrawnStress(loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ForEachDrawnStress(results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             const ShearFrame sf = frameOf(m, r);
             const LabelPlacement p = LabelPlacementOf(sf.f, sf.L, false);
             AddEndValueLabels(hostForm, surface, ResultDisplayLines[8], sf.f, p, sf.qS, sf.qE, mask, m.Elem, labels);
         });
         labels.Draw(hostForm, surface);
-        ForEachDrawnStress(loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ForEachDrawnStress(results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             const ShearFrame sf = frameOf(m, r);
             const MemberFrame& f = sf.f;
             const Vec2 P1{f.xS + s * sf.qS * sf.nR.x, f.yS + s * sf.qS * sf.nR.y};

@@ -1,5 +1,5 @@
-// Result arrays for drawing: loading FT021 and FT031, the batch print file
-// and the vector angle.
+// Results for drawing and for the timber design: loading FT021 and FT031,
+// the batch print file and the vector angle.
 #include "core/result_arrays.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +34,7 @@ protected:
         m_savedModel = CurrentModel;
         AnalysisWorkFolder = (m_root / "AN").string() + "/";
         WorkFolder = (m_root / "WK").string() + "/";
-        DisplacementResults.clear();
         StressResults.clear();
-        DisplacementResultNodes.Clear();
         StressResultElements.Clear();
     }
     void TearDown() override
@@ -44,9 +42,7 @@ protected:
         AnalysisWorkFolder = m_savedAn;
         WorkFolder = m_savedWk;
         CurrentModel = m_savedModel;
-        DisplacementResults.clear();
         StressResults.clear();
-        DisplacementResultNodes.Clear();
         StressResultElements.Clear();
         fs::remove_all(m_root);
     }
@@ -60,6 +56,13 @@ protected:
     {
         std::ofstream(m_root / "AN" / name, std::ios::binary) << text;
     }
+    // FT021 of the analysis work folder read into `displacements`.
+    bool LoadDisplacements()
+    {
+        return ReadDisplacementRows(CurrentModel, AnalysisWorkFolder + "FT021", displacements);
+    }
+
+    ResultRows<DisplacementRec> displacements;
 
     fs::path m_root;
     std::string m_savedAn, m_savedWk;
@@ -124,10 +127,10 @@ TEST_F(ResultArraysTest, NumbersInPlainFormWithExponentsAreRead)
 {
     Model(1, 1, 1);
     Write("FT021", " .5 \r\n-1.25E-03 \r\n 1E+02 \r\n");
-    ASSERT_TRUE(LoadDisplacementResults());
-    EXPECT_DOUBLE_EQ(DisplacementResults[1][1].D1, 0.5);
-    EXPECT_DOUBLE_EQ(DisplacementResults[1][1].D2, -0.00125);
-    EXPECT_DOUBLE_EQ(DisplacementResults[1][1].D3, 100.0);
+    ASSERT_TRUE(LoadDisplacements());
+    EXPECT_DOUBLE_EQ(displacements.Rows[1][1].D1, 0.5);
+    EXPECT_DOUBLE_EQ(displacements.Rows[1][1].D2, -0.00125);
+    EXPECT_DOUBLE_EQ(displacements.Rows[1][1].D3, 100.0);
 }
 
 TEST_F(ResultArraysTest, MissingStressFileGivesFalseAndAnAllZeroArrayOfTheModelSize)
@@ -146,15 +149,15 @@ TEST_F(ResultArraysTest, MissingDisplacementFileEmptiesTheRowsOfThePreviousModel
     Model(1, 1, 1);
     CurrentModel.Nodes = {NodeRec{}, NodeRec{7}};
     Write("FT021", "1\r\n2\r\n3\r\n");
-    ASSERT_TRUE(LoadDisplacementResults());
-    ASSERT_NE(DisplacementOf(7, 1), nullptr);
+    ASSERT_TRUE(LoadDisplacements());
+    ASSERT_NE(displacements.Of(7, 1), nullptr);
     fs::remove(m_root / "AN" / "FT021");
     Model(5, 5, 3);
-    EXPECT_FALSE(LoadDisplacementResults());
-    ASSERT_EQ(DisplacementResults.size(), 1u);
-    EXPECT_EQ(DisplacementResults[0].size(), 4u);
-    EXPECT_EQ(DisplacementOf(7, 1), nullptr);
-    EXPECT_EQ(DisplacementResultNodes.Rows(), 0);
+    EXPECT_FALSE(LoadDisplacements());
+    ASSERT_EQ(displacements.Rows.size(), 1u);
+    EXPECT_EQ(displacements.Rows[0].size(), 4u);
+    EXPECT_EQ(displacements.Of(7, 1), nullptr);
+    EXPECT_EQ(displacements.Numbers.Rows(), 0);
 }
 
 TEST_F(ResultArraysTest, ZeroLoadCasesGiveOneColumnAndTrueEvenForAnEmptyFile)
@@ -163,10 +166,10 @@ TEST_F(ResultArraysTest, ZeroLoadCasesGiveOneColumnAndTrueEvenForAnEmptyFile)
     Write("FT031", "");
     Write("FT021", "");
     EXPECT_TRUE(LoadStressResults());
-    EXPECT_TRUE(LoadDisplacementResults());
+    EXPECT_TRUE(LoadDisplacements());
     ASSERT_EQ(StressResults.size(), 3u);
     EXPECT_EQ(StressResults[2].size(), 1u);
-    EXPECT_EQ(DisplacementResults[2].size(), 1u);
+    EXPECT_EQ(displacements.Rows[2].size(), 1u);
 }
 
 TEST_F(ResultArraysTest, ShortStressFileKeepsCompletedRecordsAndLeavesTheShortOneZero)
@@ -199,7 +202,7 @@ TEST_F(ResultArraysTest, ValuesBeyondTheModelCountsAreNotRead)
 {
     Model(1, 1, 1);
     Write("FT021", "1\r\n2\r\n3\r\nnot read\r\n");
-    EXPECT_TRUE(LoadDisplacementResults());
+    EXPECT_TRUE(LoadDisplacements());
 }
 
 TEST_F(ResultArraysTest, DisplacementsRunNodeByNodeInsideEachLoadCase)
@@ -209,10 +212,10 @@ TEST_F(ResultArraysTest, DisplacementsRunNodeByNodeInsideEachLoadCase)
     std::string text;
     for (int v = 1; v <= 12; ++v) text += std::to_string(v) + "\r\n";
     Write("FT021", text);
-    ASSERT_TRUE(LoadDisplacementResults());
-    EXPECT_DOUBLE_EQ(DisplacementResults[2][1].D1, 4.0);
-    EXPECT_DOUBLE_EQ(DisplacementResults[1][2].D2, 8.0);
-    EXPECT_DOUBLE_EQ(DisplacementResults[2][2].D3, 12.0);
+    ASSERT_TRUE(LoadDisplacements());
+    EXPECT_DOUBLE_EQ(displacements.Rows[2][1].D1, 4.0);
+    EXPECT_DOUBLE_EQ(displacements.Rows[1][2].D2, 8.0);
+    EXPECT_DOUBLE_EQ(displacements.Rows[2][2].D3, 12.0);
 }
 
 TEST_F(ResultArraysTest, DeleteAllPrnSetRemovesOnlyThatFile)
@@ -238,15 +241,15 @@ TEST_F(ResultArraysTest, RowsKeepTheTableNumbersInFileOrderAndAreFoundByNumber)
     for (int v = 1; v <= 9; ++v) disp += std::to_string(v) + "\r\n";
     Write("FT031", stress);
     Write("FT021", disp);
-    ASSERT_TRUE(LoadDisplacementResults());
+    ASSERT_TRUE(LoadDisplacements());
     ASSERT_TRUE(LoadStressResults());
 
-    EXPECT_EQ(DisplacementResultNodes.NumberOf(1), 30);
-    EXPECT_EQ(DisplacementResultNodes.NumberOf(3), 20);
-    EXPECT_EQ(DisplacementResultNodes.RowOf(10), 2);
-    ASSERT_NE(DisplacementOf(20, 1), nullptr);
-    EXPECT_DOUBLE_EQ(DisplacementOf(20, 1)->D1, 7.0);
-    EXPECT_DOUBLE_EQ(DisplacementOf(30, 1)->D3, 3.0);
+    EXPECT_EQ(displacements.Numbers.NumberOf(1), 30);
+    EXPECT_EQ(displacements.Numbers.NumberOf(3), 20);
+    EXPECT_EQ(displacements.Numbers.RowOf(10), 2);
+    ASSERT_NE(displacements.Of(20, 1), nullptr);
+    EXPECT_DOUBLE_EQ(displacements.Of(20, 1)->D1, 7.0);
+    EXPECT_DOUBLE_EQ(displacements.Of(30, 1)->D3, 3.0);
 
     // Element 5 twice: its first row answers.
     EXPECT_EQ(StressResultElements.RowOf(5), 1);
@@ -260,7 +263,38 @@ TEST_F(ResultArraysTest, RowsKeepTheTableNumbersInFileOrderAndAreFoundByNumber)
     EXPECT_EQ(StressOf(7, 1), nullptr);
     EXPECT_EQ(StressOf(0, 1), nullptr);
     EXPECT_EQ(StressOf(2, 2), nullptr);
-    EXPECT_EQ(DisplacementOf(10, -1), nullptr);
+    EXPECT_EQ(displacements.Of(10, -1), nullptr);
+}
+
+TEST_F(ResultArraysTest, DrawingDataHoldsTheModelsNodesWithTheResultsOfTheFolderGiven)
+{
+    Model(2, 1, 1);
+    CurrentModel.Nodes = {NodeRec{}, NodeRec{20, 4.0, 0.5}, NodeRec{10, 0.0, 0.0}};
+    CurrentModel.Elements = {ElementRec{}, ElementRec{7, 20, 10}};
+    Write("FT021", "1 2 3\r\n4 5 6\r\n");
+    Write("FT031", "1 2 3 4 5 6 7\r\n");
+    const ResultDrawingData data = LoadResultDrawingData(CurrentModel, (m_root / "AN").string() + "/");
+    EXPECT_TRUE(data.DisplacementsRead);
+    EXPECT_TRUE(data.StressesRead);
+    EXPECT_TRUE(data.Loaded());
+    ASSERT_NE(data.NodeOf(20), nullptr);
+    EXPECT_EQ(data.NodeOf(20)->X, 4.0);
+    EXPECT_EQ(data.NodeOf(20)->Y, 0.5);
+    EXPECT_EQ(data.NodeOf(30), nullptr);
+    ASSERT_NE(data.DisplacementOf(10, 1), nullptr);
+    EXPECT_DOUBLE_EQ(data.DisplacementOf(10, 1)->D2, 5.0);  // node 10 is the second row
+    ASSERT_NE(data.StressOf(7, 1), nullptr);
+    EXPECT_DOUBLE_EQ(data.StressOf(7, 1)->Mc, 7.0);  // M(C) is the seventh value
+    EXPECT_TRUE(data.ElementWasAnalysed(7));
+    EXPECT_FALSE(data.ElementWasAnalysed(8));
+
+    // A folder without result files: the nodes stand, no result is drawn.
+    const ResultDrawingData none = LoadResultDrawingData(CurrentModel, (m_root / "WK").string() + "/");
+    EXPECT_FALSE(none.Loaded());
+    ASSERT_NE(none.NodeOf(10), nullptr);
+    EXPECT_EQ(none.DisplacementOf(10, 1), nullptr);
+    EXPECT_EQ(none.StressOf(7, 1), nullptr);
+    EXPECT_FALSE(none.ElementWasAnalysed(7));
 }
 
 TEST_F(ResultArraysTest, MissingStressFileLeavesNoRowToFindByNumber)

@@ -239,7 +239,7 @@ TEST_F(ResultSetTest, ABrokenSetIsNoResultWhateverRemains)
     EXPECT_NO_THROW(BreakResultSet((Project() / "none.ANA").string()));
 }
 
-TEST_F(ResultSetTest, ResultArraysHoldNothingOfWithheldResults)
+TEST_F(ResultSetTest, ResultDrawingHoldsNothingOfWithheldResults)
 {
     CurrentModel.NodeCount = 1;
     CurrentModel.ElementCount = 1;
@@ -250,14 +250,16 @@ TEST_F(ResultSetTest, ResultArraysHoldNothingOfWithheldResults)
     CurrentModel.Elements[1].Elem = 1;
     WriteSet("1 2 3 4 5 6 7\r\n", "0.5 0.25 0.125\r\n", "listing");
     SealResultSet(CurrentModelDigest());
-    ASSERT_TRUE(LoadCurrentResultArrays());
-    ASSERT_NE(DisplacementOf(1, 1), nullptr);
-    EXPECT_EQ(DisplacementOf(1, 1)->D1, 0.5);
+    const ResultDrawingData current = LoadCurrentResultDrawingData();
+    ASSERT_TRUE(current.Loaded());
+    ASSERT_NE(current.DisplacementOf(1, 1), nullptr);
+    EXPECT_EQ(current.DisplacementOf(1, 1)->D1, 0.5);
 
     SaveMemberLoads("1,1,-40,0,0,1,1");
-    EXPECT_FALSE(LoadCurrentResultArrays());
-    EXPECT_EQ(DisplacementOf(1, 1), nullptr);
-    EXPECT_EQ(StressOf(1, 1), nullptr);
+    const ResultDrawingData withheld = LoadCurrentResultDrawingData();
+    EXPECT_FALSE(withheld.Loaded());
+    EXPECT_EQ(withheld.DisplacementOf(1, 1), nullptr);
+    EXPECT_EQ(withheld.StressOf(1, 1), nullptr);
 }
 
 TEST_F(ResultSetTest, WatchersHearOfEverySavedKeywordAndOfAnOpenedModel)

@@ -1,8 +1,8 @@
 // The stage of the result-painter tests: member 1 from node 1 (0, 0) to
 // node 2 (4, 0) in the window −1..5 by −3..3 at 0.01 m per twip (node 1 at
 // (100, 300) and node 2 at (500, 300) on the surface), the default result
-// settings (5 mm diagrams, one decimal), one load case, and result arrays
-// made by hand.
+// settings (5 mm diagrams, one decimal), one load case, and the results
+// drawn (their nodes, displacements and member forces) made by hand.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,19 +38,26 @@ struct Point {
     double x, y;
 };
 
-// ViewNodes in the order given (number, X, Y), all in the display range.
+// The results the painters under test draw.
+inline core::ResultDrawingData Results;
+
+// The nodes of the results in the order given (number, X, Y), all in the
+// display range.
 inline void Nodes(std::initializer_list<std::array<double, 3>> nodes)
 {
-    core::ViewNodes.assign(1, core::ViewNodeRec{});
+    Results.Nodes.assign(1, core::NodeRec{});
+    std::vector<int> numbers{0};
     NodeInDisplayRange.assign(kMaxNodeNumber + 1, false);
     for (const auto& n : nodes) {
-        core::ViewNodeRec r;
+        core::NodeRec r;
         r.Node = static_cast<int>(n[0]);
-        r.XY = {0, n[1], n[2]};
-        core::ViewNodes.push_back(r);
+        r.X = n[1];
+        r.Y = n[2];
+        Results.Nodes.push_back(r);
+        numbers.push_back(r.Node);
         NodeInDisplayRange[static_cast<std::size_t>(r.Node)] = true;
     }
-    core::ViewNodeCount = static_cast<int>(nodes.size());
+    Results.NodeRows.Assign(numbers);
 }
 // ViewElements in the order given (number, node I, node J).
 inline void Elements(std::initializer_list<std::array<int, 3>> elements)
@@ -69,25 +76,25 @@ inline void Elements(std::initializer_list<std::array<int, 3>> elements)
 inline void StressRows(std::vector<int> numbers)
 {
     numbers.insert(numbers.begin(), 0);
-    core::StressResults.assign(numbers.size(), std::vector<core::StressRec>(
-                                                   static_cast<std::size_t>(core::CurrentModel.LoadCaseCount) + 1));
-    core::StressResultElements.Assign(numbers);
+    Results.Stresses.Rows.assign(numbers.size(), std::vector<core::StressRec>(
+                                                     static_cast<std::size_t>(core::CurrentModel.LoadCaseCount) + 1));
+    Results.Stresses.Numbers.Assign(numbers);
 }
 inline void DisplacementRows(std::vector<int> numbers)
 {
     numbers.insert(numbers.begin(), 0);
-    core::DisplacementResults.assign(numbers.size(), std::vector<core::DisplacementRec>(
-                                                         static_cast<std::size_t>(core::CurrentModel.LoadCaseCount) + 1));
-    core::DisplacementResultNodes.Assign(numbers);
+    Results.Displacements.Rows.assign(numbers.size(), std::vector<core::DisplacementRec>(
+                                                          static_cast<std::size_t>(core::CurrentModel.LoadCaseCount) + 1));
+    Results.Displacements.Numbers.Assign(numbers);
 }
 inline core::StressRec& Stress(int elem, int lc)
 {
-    return core::StressResults.at(static_cast<std::size_t>(core::StressResultElements.RowOf(elem)))
+    return Results.Stresses.Rows.at(static_cast<std::size_t>(Results.Stresses.Numbers.RowOf(elem)))
         .at(static_cast<std::size_t>(lc));
 }
 inline core::DisplacementRec& Displacement(int node, int lc)
 {
-    return core::DisplacementResults.at(static_cast<std::size_t>(core::DisplacementResultNodes.RowOf(node)))
+    return Results.Displacements.Rows.at(static_cast<std::size_t>(Results.Displacements.Numbers.RowOf(node)))
         .at(static_cast<std::size_t>(lc));
 }
 
@@ -108,25 +115,17 @@ protected:
         core::CurrentModel.LoadCaseCount = 1;
         host = ViewFormVars{"frmPrnText"};
         host.Vxmin = -1, host.Vxmax = 5, host.Vymin = -3, host.Vymax = 3, host.Vvkei = 0.01;
+        Results = core::ResultDrawingData{};
         Nodes({{1, 0, 0}, {2, 4, 0}});
         Elements({{1, 1, 2}});
-        core::StressResults.clear();
-        core::DisplacementResults.clear();
-        core::StressResultElements.Clear();
-        core::DisplacementResultNodes.Clear();
     }
     void TearDown() override
     {
         core::CurrentModel = m_savedModel;
         core::PrintColorMode = m_savedColourMode;
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodeCount = 0;
         core::ViewElements.assign(1, core::ViewElementRec{});
         core::ViewElementCount = 0;
-        core::StressResults.clear();
-        core::DisplacementResults.clear();
-        core::StressResultElements.Clear();
-        core::DisplacementResultNodes.Clear();
+        Results = core::ResultDrawingData{};
         core::DrawFlags = 0;
         OutputDevice = 0;
         NodeInDisplayRange.assign(kMaxNodeNumber + 1, false);

@@ -334,7 +334,8 @@ void frmPrnText::BuildPages() {
     ShowPage(1);
 }
 
-void frmPrnText::BuildDefaultFigurePages(PrintDoc& doc, const PrintSelection& selection) {
+void frmPrnText::BuildDefaultFigurePages(PrintDoc& doc, const PrintSelection& selection,
+                                         const core::ResultDrawingData& results) {
     doc.StartDoc();
     PageDocumentSurface surface(doc);
     drawing::ViewFormVars view;
@@ -365,10 +366,16 @@ void frmPrnText::BuildDefaultFigurePages(PrintDoc& doc, const PrintSelection& se
     };
     painters.DrawNodalForceData = bind(&drawing::DrawNodalForceData);
     painters.DrawElementForceData = bind(&drawing::DrawElementForceData);
-    painters.DrawDisplacementData = bind(&drawing::DrawDisplacementData);
-    painters.DrawNormalData = bind(&drawing::DrawNormalData);
-    painters.DrawNormalShearData = bind(&drawing::DrawNormalShearData);
-    painters.DrawMomentData = bind(&drawing::DrawMomentData);
+    const auto bindResults = [&view, &results](void (*painter)(const drawing::ViewFormVars&, drawing::DrawSurface&,
+                                                                const core::ResultDrawingData&, int, int)) {
+        return [&view, &results, painter](drawing::DrawSurface& s, int kind, int loadCase) {
+            painter(view, s, results, kind, loadCase);
+        };
+    };
+    painters.DrawDisplacementData = bindResults(&drawing::DrawDisplacementData);
+    painters.DrawNormalData = bindResults(&drawing::DrawNormalData);
+    painters.DrawNormalShearData = bindResults(&drawing::DrawNormalShearData);
+    painters.DrawMomentData = bindResults(&drawing::DrawMomentData);
     const auto progress = [this](int drawn, int count) {
         return m_progress == nullptr || m_progress->Step(drawn, count);
     };

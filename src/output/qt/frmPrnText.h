@@ -5,6 +5,7 @@
 // copy the page shown to the clipboard and change the printer settings.
 #pragma once
 
+#include "core/result_arrays.h"
 #include "output/figure/page_dxf_save.h"
 #include "output/print_selection.h"
 #include "output/qt/PrintDoc.h"
@@ -132,9 +133,11 @@ public:
     void DisplayAttributes();          // "表示属性設定"
     void SaveDxfOfPageShown();         // "ＤＸＦファイル出力"
     // The figure pages through the drawing subsystem's painters: the title,
-    // the model and the load or result diagram of each chosen pair; the
-    // program plugs it in as BuildFigurePages.
-    void BuildDefaultFigurePages(PrintDoc& doc, const PrintSelection& selection);
+    // the model and the load or result diagram of each chosen pair, the
+    // result diagrams drawing `results`; the program plugs it in as
+    // BuildFigurePages.
+    void BuildDefaultFigurePages(PrintDoc& doc, const PrintSelection& selection,
+                                 const core::ResultDrawingData& results);
     QImage PageImage(int page) const;  // the image the clipboard receives
 
     // The controls, for tests.

@@ -409,7 +409,6 @@ void MDIFrmMain::ModelDataChanged()
 void MDIFrmMain::WithholdResults()
 {
     ChangeMenus([](ui::MenuState& s) { ui::ApplyAnalysisGone(s); });
-    core::LoadCurrentResultArrays();
     m_resultsShown = false;
 }
 

@@ -30,7 +30,6 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/sections/steel_tables.h"
-#include "core/result_arrays.h"
 #include "core/result_set.h"
 #include "core/view_data.h"
 #include "drawing/drawing_state.h"
@@ -509,9 +508,7 @@ void MDIFrmMain::ForgetAnalysis()
     } catch (const KorvelError& error) {
         failure = error.what();
     }
-    // Without their files the result arrays hold no numbers.
     m_resultsShown = false;
-    core::LoadCurrentResultArrays();
     if (!failure.empty()) zentil::ErrorMessage(core::ProductTitle, failure);
 }
 
@@ -689,7 +686,6 @@ void MDIFrmMain::RunAnalysisCommand()
         const auto size = std::filesystem::file_size(core::FsPath(an + "FT031"), error);
         facts.ft031NotEmpty = !error && size >= 1;
     }
-    core::LoadCurrentResultArrays();
     m_resultsShown = facts.success;
     ChangeMenus([&facts](ui::MenuState& s) { ui::ApplyAnalysisFinished(s, facts); });
     RedrawModelTitle();

@@ -78,8 +78,8 @@ PanelLoadFacts ReadPanelLoadFacts()
         f.dsnrc = FileExists(core::AnalysisWorkFolder + "DSNRC");
         f.ft031 = FileExists(core::AnalysisWorkFolder + "FT031");
     }
-    // Results that are not the model's own are not kept for drawing either.
-    f.resultsLoaded = core::LoadCurrentResultArrays();
+    // Results that are not the model's own are not drawn either.
+    f.resultsLoaded = core::LoadCurrentResultDrawingData().Loaded();
     f.modelPresent = core::CurrentModel.AnalysisType != 0 || core::CurrentModel.LoadCaseCount != 0;
     return f;
 }

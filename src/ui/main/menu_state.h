@@ -43,7 +43,7 @@ struct PanelLoadFacts {
     bool dsns = false;            // AnalysisWorkFolder & "DSNS"
     bool dsnrc = false;           // AnalysisWorkFolder & "DSNRC"
     bool ft031 = false;           // AnalysisWorkFolder & "FT031"
-    bool resultsLoaded = false;   // LoadDisplacementResults or LoadStressResults succeeded
+    bool resultsLoaded = false;   // the current results load for drawing (FT021 or FT031 read whole)
     bool modelPresent = false;    // AnalysisType or LoadCaseCount not 0
 };
 
@@ -52,9 +52,8 @@ struct PanelLoadFacts {
 // items are not among them.
 bool IsTableItemCaption(const std::string& caption);
 
-// Looks at the files and the current model as the panel's load does; when
-// the results are current it loads the displacement results, then the stress
-// results, for drawing, and otherwise empties the result arrays.
+// Looks at the files and the current model as the panel's load does; the
+// results load for drawing only when they are current.
 PanelLoadFacts ReadPanelLoadFacts();
 
 // The changes, one per cause.

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "core/result_set.h"
 #include "drawing/drawing_state.h"
 #include "platform/qt/focus.h"
 #include "output/qt/frmPrnText.h"
@@ -18,8 +19,10 @@ void ShowPrintPreviewWindow()
     output::frmPrnText window(QApplication::activeWindow());
     window.PrinterSettingsDialog = [](int) { ThePrintWindows().ShowPrinterSettings(); };
     window.DisplayOptionDialog = [](int kind) { return Hooks().PreviewDisplayOptions(kind); };
+    // Each build draws the results of the model as they are then.
     window.BuildFigurePages = [&window](output::PrintDoc& doc, const output::PrintSelection& selection) {
-        window.BuildDefaultFigurePages(doc, selection);
+        const core::ResultDrawingData results = core::LoadCurrentResultDrawingData();
+        window.BuildDefaultFigurePages(doc, selection, results);
     };
     // The preview draws its pages as their own opener; once it has closed,
     // a drawing window opened next draws for the main window again.

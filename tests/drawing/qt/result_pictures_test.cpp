@@ -73,15 +73,11 @@ protected:
         core::ViewNodeCount = 0;
         core::ViewElements.assign(1, core::ViewElementRec{});
         core::ViewElementCount = 0;
-        core::StressResults.clear();
-        core::DisplacementResults.clear();
-        core::StressResultElements.Clear();
-        core::DisplacementResultNodes.Clear();
         fs::remove_all(m_root);
     }
 
     // Reads and solves the shipped model of the analysis type, loads its
-    // results and fills the view arrays from it.
+    // results for drawing and fills the view arrays from it.
     void Analyse(int analysisType)
     {
         const fs::path project = fs::path(KORVEL_SOURCE_DIR) / "programdata" / "DATA" / "例題－１.kor";
@@ -94,8 +90,9 @@ protected:
             ASSERT_TRUE(input.Usable);
             analysis::AnalysisRun run(input.Model);
             ASSERT_TRUE(analysis::RunSolver(run));
-            ASSERT_TRUE(core::LoadDisplacementResults());
-            ASSERT_TRUE(core::LoadStressResults());
+            m_results = core::LoadResultDrawingData(core::CurrentModel, core::AnalysisWorkFolder);
+            ASSERT_TRUE(m_results.DisplacementsRead);
+            ASSERT_TRUE(m_results.StressesRead);
             const core::AnalysisModelRec& m = core::CurrentModel;
             core::ViewNodes.assign(1, core::ViewNodeRec{});
             for (int i = 1; i <= m.NodeCount; ++i) {
@@ -131,15 +128,16 @@ protected:
         DrawModelData(m_host, page, type, loadCase, layout, position);
         ScratchLayer = layer;
         switch (kind) {
-        case 2: DrawDisplacementData(m_host, page, kind, loadCase); break;
-        case 3: DrawNormalData(m_host, page, kind, loadCase); break;
-        case 4: DrawNormalShearData(m_host, page, kind, loadCase); break;
-        case 5: DrawMomentData(m_host, page, kind, loadCase); break;
+        case 2: DrawDisplacementData(m_host, page, m_results, kind, loadCase); break;
+        case 3: DrawNormalData(m_host, page, m_results, kind, loadCase); break;
+        case 4: DrawNormalShearData(m_host, page, m_results, kind, loadCase); break;
+        case 5: DrawMomentData(m_host, page, m_results, kind, loadCase); break;
         default: break;
         }
     }
 
     ViewFormVars m_host{"frmPrnText"};
+    core::ResultDrawingData m_results;
     ui::ScriptedUiPort m_port;
 
 private:

@@ -1,7 +1,8 @@
 // What the figure-page tests share: the view arrays filled from the model
 // read last (as opening a model fills them) and emptied again, a selection
 // of (diagram kind, load case) pairs, and the drawing subsystem's painters
-// bound to one view form, as the print preview binds them.
+// bound to one view form and one set of results, as the print preview binds
+// them.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/model.h"
+#include "core/result_arrays.h"
 #include "core/view_data.h"
 #include "drawing/display_settings.h"
 #include "drawing/drawing_state.h"
@@ -85,8 +87,9 @@ inline PrintSelection SelectionOf(int loadCases, int layout, const std::vector<s
     return selection;
 }
 
-// The title, the model and every diagram painter, drawing for `view`.
-inline FigurePainters PaintersFor(drawing::ViewFormVars& view)
+// The title, the model and every diagram painter, drawing for `view`, the
+// result diagrams drawing `results`.
+inline FigurePainters PaintersFor(drawing::ViewFormVars& view, const core::ResultDrawingData& results)
 {
     FigurePainters p;
     p.DrawTitleData = [](drawing::DrawSurface& s) { DrawTitleData(s); };
@@ -99,10 +102,16 @@ inline FigurePainters PaintersFor(drawing::ViewFormVars& view)
     };
     p.DrawNodalForceData = bind(&drawing::DrawNodalForceData);
     p.DrawElementForceData = bind(&drawing::DrawElementForceData);
-    p.DrawDisplacementData = bind(&drawing::DrawDisplacementData);
-    p.DrawNormalData = bind(&drawing::DrawNormalData);
-    p.DrawNormalShearData = bind(&drawing::DrawNormalShearData);
-    p.DrawMomentData = bind(&drawing::DrawMomentData);
+    const auto bindResults = [&view, &results](void (*painter)(const drawing::ViewFormVars&, drawing::DrawSurface&,
+                                                                const core::ResultDrawingData&, int, int)) {
+        return [&view, &results, painter](drawing::DrawSurface& s, int kind, int loadCase) {
+            painter(view, s, results, kind, loadCase);
+        };
+    };
+    p.DrawDisplacementData = bindResults(&drawing::DrawDisplacementData);
+    p.DrawNormalData = bindResults(&drawing::DrawNormalData);
+    p.DrawNormalShearData = bindResults(&drawing::DrawNormalShearData);
+    p.DrawMomentData = bindResults(&drawing::DrawMomentData);
     return p;
 }
 

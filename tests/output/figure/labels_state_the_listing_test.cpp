@@ -150,8 +150,6 @@ protected:
     void TearDown() override
     {
         output::testing::ResetDrawingState();
-        core::StressResults.clear();
-        core::StressResultElements.Clear();
     }
 
     // Analyses a shipped model and loads its results and view arrays as
@@ -163,7 +161,8 @@ protected:
         ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
         for (const ui::Message& m : port.messages) ADD_FAILURE() << m.title << ": " << m.text;
         port.messages.clear();
-        ASSERT_TRUE(core::LoadStressResults());
+        results = core::LoadResultDrawingData(core::CurrentModel, core::AnalysisWorkFolder);
+        ASSERT_TRUE(results.StressesRead);
         const core::AnalysisModelRec& m = core::CurrentModel;
         output::testing::FillViewArraysFromCurrentModel();
         drawing::ViewOpener = "frmPrnText";
@@ -193,12 +192,12 @@ protected:
         throw std::runtime_error("no node " + std::to_string(number));
     }
 
-    static void Paint(const drawing::ViewFormVars& host, drawing::DrawSurface& s, int kind, int lc)
+    void Paint(drawing::DrawSurface& s, int kind, int lc) const
     {
         switch (kind) {
-        case 3: drawing::DrawNormalData(host, s, kind, lc); break;
-        case 4: drawing::DrawNormalShearData(host, s, kind, lc); break;
-        default: drawing::DrawMomentData(host, s, kind, lc); break;
+        case 3: drawing::DrawNormalData(host, s, results, kind, lc); break;
+        case 4: drawing::DrawNormalShearData(host, s, results, kind, lc); break;
+        default: drawing::DrawMomentData(host, s, results, kind, lc); break;
         }
     }
 
@@ -211,7 +210,7 @@ protected:
         core::ViewElements = {core::ViewElementRec{}, e};
         core::ViewElementCount = 1;
         PageSurface s;
-        Paint(host, s, kind, lc);
+        Paint(s, kind, lc);
         core::ViewElements = all;
         core::ViewElementCount = count;
         return LabelsOf(s, 0);
@@ -228,7 +227,7 @@ protected:
         int type = kind;
         drawing::DrawModelData(host, page, type, lc, 0, 0);
         const std::size_t first = page.ops.size();
-        Paint(host, page, kind, lc);
+        Paint(page, kind, lc);
         const std::vector<Label> onPage = LabelsOf(page, first);
 
         // Each member alone: its labels where the painter puts them.
@@ -307,6 +306,7 @@ protected:
     analysis::testing::FakeWindows windows;
     ui::ScriptedUiPort port;
     drawing::ViewFormVars host{"frmPrnText"};
+    core::ResultDrawingData results;
     std::map<std::pair<int, int>, ListedForces> listed;
 };
 
@@ -359,7 +359,7 @@ TEST_F(LabelsStateTheListing, TheMomentPagesDxfCarriesThePagesLabels)
     output::PageDocument doc;
     doc.StartDoc();
     output::PageDocumentSurface surface(doc);
-    const output::FigurePainters painters = output::testing::PaintersFor(host);
+    const output::FigurePainters painters = output::testing::PaintersFor(host, results);
     const fs::path folder = env.settings / "WK";
     std::vector<std::string> reports;
     output::BuildFigurePageSet(selection, 2, painters, {surface, [&doc] { doc.NewPage(); }}, folder,

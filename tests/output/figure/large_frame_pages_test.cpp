@@ -107,6 +107,8 @@ protected:
         core::CurrentModel.Title = "平面ラーメン 11×73";
         core::ModelFile = "large.inp";
         core::ViewNodes.assign(1, core::ViewNodeRec{});
+        results.Nodes.assign(1, core::NodeRec{});
+        std::vector<int> nodeNumbers{0};
         const int perLevel = kBays + 1;
         for (int level = 0; level < kLevels; ++level)
             for (int c = 0; c < perLevel; ++c) {
@@ -115,8 +117,15 @@ protected:
                 n.XY = {0, 6.0 * c, 3.5 * level / 3};
                 n.Code = level == 0 ? "111" : "000";
                 core::ViewNodes.push_back(n);
+                core::NodeRec analysed;
+                analysed.Node = n.Node;
+                analysed.X = n.XY[1];
+                analysed.Y = n.XY[2];
+                results.Nodes.push_back(analysed);
+                nodeNumbers.push_back(n.Node);
             }
         core::ViewNodeCount = kLevels * perLevel;
+        results.NodeRows.Assign(nodeNumbers);
         core::ViewElements.assign(1, core::ViewElementRec{});
         auto add = [](int i, int j, int section) {
             core::ViewElementRec e;
@@ -136,17 +145,17 @@ protected:
 
         // Forces of every size and sign, different in every member and case.
         std::vector<int> numbers(static_cast<std::size_t>(core::ViewElementCount) + 1);
-        core::StressResults.assign(numbers.size(), std::vector<core::StressRec>(kCases + 1));
+        results.Stresses.Rows.assign(numbers.size(), std::vector<core::StressRec>(kCases + 1));
         for (int e = 1; e <= core::ViewElementCount; ++e) {
             numbers[static_cast<std::size_t>(e)] = e;
             for (int lc = 1; lc <= kCases; ++lc) {
                 const double k = e * 0.37 + lc * 1.1;
-                core::StressResults[static_cast<std::size_t>(e)][static_cast<std::size_t>(lc)] = {
+                results.Stresses.Rows[static_cast<std::size_t>(e)][static_cast<std::size_t>(lc)] = {
                     -120 * std::sin(k), 80 * std::sin(1.3 * k), 30 * std::cos(0.7 * k), -75 * std::cos(k),
                     118 * std::sin(k),  40 * std::cos(2.1 * k), -38 * std::sin(0.9 * k)};
             }
         }
-        core::StressResultElements.Assign(numbers);
+        results.Stresses.Numbers.Assign(numbers);
 
         drawing::SetModelDisplayDefaults();
         drawing::SetResultDisplayDefaults();
@@ -159,8 +168,6 @@ protected:
     void TearDown() override
     {
         output::testing::ResetDrawingState();
-        core::StressResults.clear();
-        core::StressResultElements.Clear();
         core::CurrentModel = core::AnalysisModelRec{};
         core::ModelFile.clear();
     }
@@ -171,6 +178,7 @@ protected:
     }
 
     drawing::ViewFormVars host{"frmPrnText"};
+    core::ResultDrawingData results;
     ui::ScriptedUiPort port;
     Folder folder;
 };
@@ -182,7 +190,7 @@ TEST_F(LargeFramePages, NoValueLabelStandsOnOrAgainstAnother)
     doc.StartDoc();
     output::PageDocumentSurface surface(doc);
     const auto start = std::chrono::steady_clock::now();
-    const auto result = output::BuildFigurePageSet(Selection({{3, 1}, {4, 1}, {5, 1}, {5, 2}}), kCases, output::testing::PaintersFor(host),
+    const auto result = output::BuildFigurePageSet(Selection({{3, 1}, {4, 1}, {5, 1}, {5, 2}}), kCases, output::testing::PaintersFor(host, results),
                                                    {surface, [&doc] { doc.NewPage(); }}, folder.path,
                                                    [](const std::string&) {});
     doc.EndDoc();
@@ -222,7 +230,7 @@ TEST_F(LargeFramePages, ABuildReportsEachDiagramAndStopsWhenTold)
     output::PageDocumentSurface surface(doc);
     std::vector<std::pair<int, int>> heard;
     const auto result = output::BuildFigurePageSet(
-        Selection({{5, 1}, {5, 2}, {5, 3}, {5, 4}}), kCases, output::testing::PaintersFor(host),
+        Selection({{5, 1}, {5, 2}, {5, 3}, {5, 4}}), kCases, output::testing::PaintersFor(host, results),
         {surface, [&doc] { doc.NewPage(); },
          [&](int drawn, int count) {
              heard.emplace_back(drawn, count);

@@ -350,8 +350,8 @@ TEST(PrintPreview, DxfButtonCopiesThePageShownAndReportsAMissingPageFile)
 
 namespace {
 
-// The shipped example frame, read, solved and loaded into the result and
-// view arrays as the program holds it after an analysis.
+// The shipped example frame, read, solved, its results loaded for drawing
+// and the view arrays filled as the program holds them after an analysis.
 struct AnalysedExampleFrame {
     AnalysedExampleFrame()
     {
@@ -364,8 +364,9 @@ struct AnalysedExampleFrame {
         const fs::path model = shipped / "DATA" / "例題－１.kor" / "２スパン３層ラーメン.inp";
         const auto input = analysis::ReadAnalysisInput(model.string(), false, core::WorkFolder);
         analysis::AnalysisRun run(input.Model);
-        ok = input.Read && input.Usable && analysis::RunSolver(run) && core::LoadDisplacementResults() &&
-             core::LoadStressResults();
+        ok = input.Read && input.Usable && analysis::RunSolver(run);
+        if (ok) results = core::LoadResultDrawingData(core::CurrentModel, core::AnalysisWorkFolder);
+        ok = ok && results.DisplacementsRead && results.StressesRead;
         // The view records and loads as opening the model fills them.
         const auto summary = project::ReadModelSummary(model.string(), model.filename().string());
         ok = ok && summary.has_value();
@@ -391,13 +392,10 @@ struct AnalysedExampleFrame {
         core::ViewNodalLoadCount = 0;
         core::ViewElementLoads.assign(1, core::MemberLoadRec{});
         core::ViewElementLoadCount = 0;
-        core::StressResults.clear();
-        core::DisplacementResults.clear();
-        core::StressResultElements.Clear();
-        core::DisplacementResultNodes.Clear();
         core::DrawFlags = 0;
     }
     bool ok = false;
+    core::ResultDrawingData results;
 };
 
 // The layers of the entities a DXF drawing holds, in order of appearance.
@@ -443,8 +441,8 @@ TEST(PrintPreview, FigurePagesDrawTheModelAndTheChosenDiagramOfTheAnalysedModel)
         fs::remove(f.env.Wk() / "1.dxf");
         if (!c.selection.empty()) textfile::WriteLines(f.env.Wk() / "SelctLC.Txt", c.selection);
         frmPrnText w;
-        w.BuildFigurePages = [&w](PrintDoc& doc, const PrintSelection& selection) {
-            w.BuildDefaultFigurePages(doc, selection);
+        w.BuildFigurePages = [&w, &frame](PrintDoc& doc, const PrintSelection& selection) {
+            w.BuildDefaultFigurePages(doc, selection, frame.results);
         };
         w.show();
         EXPECT_TRUE(f.port.messages.empty()) << (f.port.messages.empty() ? "" : f.port.messages[0].text);
@@ -474,8 +472,8 @@ TEST(PrintPreview, ABatchOfFourDiagramsFillsOnePageInLayoutFive)
     WriteBatchSelection(f.env.Wk().string() + "/", choice);
     StoreKind("-100");
     frmPrnText w;
-    w.BuildFigurePages = [&w](PrintDoc& doc, const PrintSelection& selection) {
-        w.BuildDefaultFigurePages(doc, selection);
+    w.BuildFigurePages = [&w, &frame](PrintDoc& doc, const PrintSelection& selection) {
+        w.BuildDefaultFigurePages(doc, selection, frame.results);
     };
     w.show();
     EXPECT_TRUE(f.port.messages.empty());
@@ -507,8 +505,8 @@ TEST(PrintPreview, ADesignWindowsPrintShowsItsRatioBandsInColour)
         StoreKind("-100");
         fs::remove(f.env.Wk() / "SelctLC.Txt");
         frmPrnText w;
-        w.BuildFigurePages = [&w](PrintDoc& doc, const PrintSelection& selection) {
-            w.BuildDefaultFigurePages(doc, selection);
+        w.BuildFigurePages = [&w, &frame](PrintDoc& doc, const PrintSelection& selection) {
+            w.BuildDefaultFigurePages(doc, selection, frame.results);
         };
         w.show();
         EXPECT_TRUE(f.port.messages.empty());
@@ -567,8 +565,8 @@ TEST(PrintPreview, ALongFigureBuildShowsItsProgressAndCancellingClosesThePreview
         StoreKind("-100");
         frmPrnText w;
         w.ProgressAfterMs = 0;  // every build counts as long
-        w.BuildFigurePages = [&w](PrintDoc& doc, const PrintSelection& selection) {
-            w.BuildDefaultFigurePages(doc, selection);
+        w.BuildFigurePages = [&w, &frame](PrintDoc& doc, const PrintSelection& selection) {
+            w.BuildDefaultFigurePages(doc, selection, frame.results);
         };
         w.show();
         EXPECT_TRUE(w.BuildCancelled());
@@ -591,8 +589,8 @@ TEST(PrintPreview, ALongFigureBuildShowsItsProgressAndCancellingClosesThePreview
         StoreKind("-100");
         frmPrnText w;
         w.ProgressAfterMs = 60000;  // however busy the machine running the test
-        w.BuildFigurePages = [&w](PrintDoc& doc, const PrintSelection& selection) {
-            w.BuildDefaultFigurePages(doc, selection);
+        w.BuildFigurePages = [&w, &frame](PrintDoc& doc, const PrintSelection& selection) {
+            w.BuildDefaultFigurePages(doc, selection, frame.results);
         };
         w.show();
         EXPECT_FALSE(w.BuildCancelled());

@@ -109,7 +109,7 @@ TEST_F(ResultsWithheldByAForm, ALoadChangedInItsFormWithholdsTheResultsUntilItIs
     EXPECT_FALSE(core::ResultsAreCurrent());
     EXPECT_FALSE(ResultMenusOffered());
     EXPECT_TRUE(m_window->ActionOf("mnuAnalysisStatic(1)")->isEnabled());
-    EXPECT_EQ(core::StressOf(3, 1), nullptr) << "no forces of the old load are kept for drawing";
+    EXPECT_EQ(core::LoadCurrentResultDrawingData().StressOf(3, 1), nullptr) << "no forces of the old load are drawn";
     Shot("edited");
 
     // A design asked for all the same (from the menu's hook) is refused.
@@ -126,7 +126,7 @@ TEST_F(ResultsWithheldByAForm, ALoadChangedInItsFormWithholdsTheResultsUntilItIs
     ASSERT_NO_FATAL_FAILURE(ChangeLoad("-40", "-20"));
     EXPECT_TRUE(core::ResultsAreCurrent()) << MessageTexts();
     EXPECT_TRUE(ResultMenusOffered());
-    ASSERT_NE(core::StressOf(3, 1), nullptr);
+    ASSERT_NE(core::LoadCurrentResultDrawingData().StressOf(3, 1), nullptr);
     Shot("set-back");
 }
 
@@ -136,7 +136,7 @@ TEST_F(ResultsWithheldByAForm, AnAnalysisAfterTheChangeOffersTheNewResults)
     ASSERT_FALSE(ResultMenusOffered());
     m_window->mnuAnalysisStatic_Click(1);
     EXPECT_TRUE(ResultMenusOffered()) << MessageTexts();
-    ASSERT_NE(core::StressOf(3, 1), nullptr);
+    ASSERT_NE(core::LoadCurrentResultDrawingData().StressOf(3, 1), nullptr);
 }
 
 }  // namespace

@@ -94,9 +94,10 @@ TEST_F(AnalysisTest, ANamedModelWithAnOpenFormIsSavedAnalysedAndItsMenusOpened)
     for (const char* item : {"mnuDesignS", "mnuDesignRC", "mnuDesignWood"}) EXPECT_TRUE(Enabled(item)) << item;
     for (const char* menu : {"mnuDesign", "mnuView", "mnuWindow"}) EXPECT_TRUE(Visible(menu)) << menu;
     EXPECT_TRUE(Enabled("mnuViewDiagram"));
-    // The results are loaded for drawing.
-    ASSERT_GT(core::DisplacementResults.size(), 4u);
-    EXPECT_NE(core::DisplacementResults[4][2].D1, 0.0);
+    // The results load for drawing.
+    const core::ResultDrawingData drawn = core::LoadCurrentResultDrawingData();
+    ASSERT_GT(drawn.Displacements.Rows.size(), 4u);
+    EXPECT_NE(drawn.Displacements.Rows[4][2].D1, 0.0);
 
     EXPECT_EQ(tablesDuringRun, std::vector<int>{-1});
     EXPECT_EQ(core::SectionTablesLoaded, 0);

@@ -111,7 +111,7 @@ TEST_F(PanelMenuTest, ResultsThatAreNotTheModelsOwnAreAsNone)
         for (int i = 2; i <= 4; ++i) EXPECT_EQ(Enabled(ui::MenuKey("mnuAnalysisStatic", i)), nothing.listItemsEnabled);
         for (const char* item : {"mnuDesignS", "mnuDesignRC", "mnuDesignWood"}) EXPECT_FALSE(Enabled(item)) << item;
         for (const char* menu : {"mnuDesign", "mnuView", "mnuWindow"}) EXPECT_FALSE(Visible(menu)) << menu;
-        EXPECT_EQ(core::DisplacementResults.size(), 1u) << "no results kept for drawing";
+        EXPECT_EQ(core::LoadCurrentResultDrawingData().Displacements.Rows.size(), 1u) << "no results drawn";
     };
     {
         SCOPED_TRACE("a listing without a stamp");

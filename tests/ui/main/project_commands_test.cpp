@@ -199,9 +199,10 @@ TEST_F(ProjectCommandTest, AfterTheOpenProjectIsDeletedTheProgramHoldsNoAnalysis
     for (const char* name : {"DSNS", "DSNRC", "DSNW", "SIG_RC"}) WriteFile(fs::path(core::AnalysisWorkFolder) / name, "x\r\n");
     WriteFile(fs::path(core::AnalysisWorkFolder) / "FT021", "0.5,0.25,0.125\r\n");
     WriteFile(fs::path(core::AnalysisWorkFolder) / "FT031", "1,2,3,4,5,6,7\r\n");
-    ASSERT_TRUE(core::LoadDisplacementResults());
-    ASSERT_TRUE(core::LoadStressResults());
-    ASSERT_NE(core::DisplacementOf(1, 1), nullptr);
+    const core::ResultDrawingData before = core::LoadResultDrawingData(core::CurrentModel, core::AnalysisWorkFolder);
+    ASSERT_TRUE(before.DisplacementsRead);
+    ASSERT_TRUE(before.StressesRead);
+    ASSERT_NE(before.DisplacementOf(1, 1), nullptr);
     Window().ChangeMenus([](ui::MenuState& s) { ui::ApplyAnalysisFinished(s, {true, true, true, true}); });
     ASSERT_TRUE(Window().Menus().Visible("mnuDesign"));
 
@@ -235,8 +236,9 @@ TEST_F(ProjectCommandTest, AfterTheOpenProjectIsDeletedTheProgramHoldsNoAnalysis
     // No result is left to list, draw or design from.
     for (const char* name : {"FT021", "FT031", "DSNS", "DSNRC", "DSNW", "SIG_RC"})
         EXPECT_FALSE(fs::exists(fs::path(core::AnalysisWorkFolder) / name)) << name;
-    EXPECT_EQ(core::DisplacementOf(1, 1), nullptr);
-    EXPECT_EQ(core::StressOf(1, 1), nullptr);
+    const core::ResultDrawingData after = core::LoadResultDrawingData(core::CurrentModel, core::AnalysisWorkFolder);
+    EXPECT_EQ(after.DisplacementOf(1, 1), nullptr);
+    EXPECT_EQ(after.StressOf(1, 1), nullptr);
     EXPECT_EQ(m_port.messages.size(), 1u);
     core::CurrentModel = model;
 }

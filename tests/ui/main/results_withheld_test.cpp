@@ -56,14 +56,15 @@ protected:
         return all;
     }
 
-    // What a user finds of the results: the menus and the arrays drawn from.
+    // What a user finds of the results: the menus and the results drawn.
     // (The first model of a run keeps the design-time state of the listing
     // items, as one never analysed does; they are looked at where they change.)
     bool ResultsOffered() const
     {
         bool all = true, none = true;
         for (const bool on : {Enabled("mnuAnalysisStatic(3)"), Visible("mnuDesign"), Visible("mnuView"),
-                              Visible("mnuWindow"), core::DisplacementResults.size() > 1}) {
+                              Visible("mnuWindow"),
+                              core::LoadCurrentResultDrawingData().Displacements.Rows.size() > 1}) {
             all = all && on;
             none = none && !on;
         }

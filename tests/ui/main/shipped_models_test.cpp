@@ -71,7 +71,7 @@ TEST(ShippedModels, EveryModelPassesTheDataCheck)
     fs::remove_all(work);
 }
 
-// Solving every shipped model: the solver succeeds, the result arrays for
+// Solving every shipped model: the solver succeeds, the results for
 // drawing load, and the displacements point the way the loads push.
 TEST(ShippedModels, EveryModelAnalysesWithoutErrorAndItsResultsLoadForDrawing)
 {
@@ -97,9 +97,10 @@ TEST(ShippedModels, EveryModelAnalysesWithoutErrorAndItsResultsLoadForDrawing)
         analysis::AnalysisRun run(input.Model);
         ASSERT_TRUE(analysis::RunSolver(run));
         EXPECT_TRUE(port.messages.empty());
-        ASSERT_TRUE(core::LoadDisplacementResults());
+        const core::ResultDrawingData results = core::LoadResultDrawingData(core::CurrentModel, core::AnalysisWorkFolder);
+        ASSERT_TRUE(results.DisplacementsRead);
         ASSERT_TRUE(core::LoadStressResults());
-        const auto& d = core::DisplacementResults;
+        const auto& d = results.Displacements.Rows;
         if (core::CurrentModel.AnalysisType == 1) {
             // Case 1, gravity on a symmetric frame: the middle roof node 11 goes
             // down and hardly sideways. Case 2, loads to the right: roof node 10
