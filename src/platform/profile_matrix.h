@@ -15,13 +15,22 @@
 
 namespace korvel {
 
-// The entries a profile of these first rows holds (firstRow[j]: the first
-// row held in column j, 0 ≤ firstRow[j] ≤ j).
-inline std::size_t ProfileEntries(const std::vector<int>& firstRow)
+// The offset of each column's first held row in a profile of these first
+// rows (firstRow[j]: the first row held in column j), and last the number of
+// entries it holds. A first row outside 0 .. j raises std::logic_error.
+inline std::vector<std::size_t> ProfileColumnStarts(const std::vector<int>& firstRow)
 {
-    std::size_t size = 0;
-    for (std::size_t j = 0; j < firstRow.size(); ++j) size += j - static_cast<std::size_t>(firstRow[j]) + 1;
-    return size;
+    std::vector<std::size_t> start(firstRow.size() + 1);
+    std::size_t offset = 0;
+    for (std::size_t j = 0; j < firstRow.size(); ++j) {
+        if (firstRow[j] < 0 || firstRow[j] > static_cast<int>(j)) {
+            throw std::logic_error("skyline: first row out of range");
+        }
+        start[j] = offset;
+        offset += j - static_cast<std::size_t>(firstRow[j]) + 1;
+    }
+    start[firstRow.size()] = offset;
+    return start;
 }
 
 // The sum of a[r]·b[r] for r < n, added in that order (four to a step).
@@ -46,19 +55,9 @@ public:
     ProfileMatrix() = default;
     // firstRow[j]: the first row held in column j; a first row out of
     // range raises std::logic_error. Every entry starts at 0.
-    explicit ProfileMatrix(std::vector<int> firstRow) : m_first(std::move(firstRow))
+    explicit ProfileMatrix(std::vector<int> firstRow)
+        : m_first(std::move(firstRow)), m_start(ProfileColumnStarts(m_first)), m_values(m_start.back(), Real(0))
     {
-        m_start.resize(m_first.size() + 1);
-        std::size_t offset = 0;
-        for (std::size_t j = 0; j < m_first.size(); ++j) {
-            if (m_first[j] < 0 || m_first[j] > static_cast<int>(j)) {
-                throw std::logic_error("skyline: first row out of range");
-            }
-            m_start[j] = offset;
-            offset += j - static_cast<std::size_t>(m_first[j]) + 1;
-        }
-        m_start[m_first.size()] = offset;
-        m_values.assign(offset, Real(0));
     }
 
     int Size() const { return static_cast<int>(m_first.size()); }

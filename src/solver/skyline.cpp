@@ -184,28 +184,7 @@ struct SkylineMatrix::Sweeps {
 #endif
 };
 
-namespace {
-
-// The offset of each column's first stored row in a profile, and (last) the
-// number of values it stores.
-std::vector<std::size_t> ColumnStarts(const std::vector<int>& firstRow)
-{
-    std::vector<std::size_t> start(firstRow.size() + 1);
-    std::size_t offset = 0;
-    for (std::size_t j = 0; j < firstRow.size(); ++j) {
-        if (firstRow[j] < 0 || firstRow[j] > static_cast<int>(j)) {
-            throw std::logic_error("skyline: first row out of range");
-        }
-        start[j] = offset;
-        offset += j - static_cast<std::size_t>(firstRow[j]) + 1;
-    }
-    start[firstRow.size()] = offset;
-    return start;
-}
-
-}  // namespace
-
-SkylineMatrix::SkylineMatrix(const std::vector<int>& firstRow) : m_firstRow(firstRow), m_start(ColumnStarts(firstRow))
+SkylineMatrix::SkylineMatrix(const std::vector<int>& firstRow) : m_firstRow(firstRow), m_start(ProfileColumnStarts(firstRow))
 {
     m_values.assign(m_start.back(), 0.0);
 }

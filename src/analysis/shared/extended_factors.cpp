@@ -186,7 +186,7 @@ ExtendedFactors::ExtendedFactors(const core::AnalysisModelRec& model)
         int& f = first[static_cast<std::size_t>(hi)];
         f = std::min(f, lo);
     }
-    if (ProfileEntries(first) > MaxEntries) return;
+    if (ProfileColumnStarts(first).back() > MaxEntries) return;
     m_factors = ProfileMatrix<long double>(std::move(first));
     for (const Term& t : terms) {
         if (t.row > t.col) continue;  // the upper triangle, column by column
