@@ -184,28 +184,7 @@ struct SkylineMatrix::Sweeps {
 #endif
 };
 
-namespace {
-
-// The offset of each column's first stored row in a profile, and (last) the
-// number of values it stores.
-std::vector<std::size_t> ColumnStarts(const std::vector<int>& firstRow)
-{
-    std::vector<std::size_t> start(firstRow.size() + 1);
-    std::size_t offset = 0;
-    for (std::size_t j = 0; j < firstRow.size(); ++j) {
-        if (firstRow[j] < 0 || firstRow[j] > static_cast<int>(j)) {
-            throw std::logic_error("skyline: first row out of range");
-        }
-        start[j] = offset;
-        offset += j - static_cast<std::size_t>(firstRow[j]) + 1;
-    }
-    start[firstRow.size()] = offset;
-    return start;
-}
-
-}  // namespace
-
-SkylineMatrix::SkylineMatrix(const std::vector<int>& firstRow) : m_firstRow(firstRow), m_start(ColumnStarts(firstRow))
+SkylineMatrix::SkylineMatrix(const std::vector<int>& firstRow) : m_firstRow(firstRow), m_start(ProfileColumnStarts(firstRow))
 {
     m_values.assign(m_start.back(), 0.0);
 }
@@ -436,46 +415,26 @@ void SkylineMatrix::Sweeps::SolveBody(const SkylineMatrix& m, double* x, bool co
     }
 }
 
-ExtendedSkyline::ExtendedSkyline(const std::vector<int>& firstRow) : m_firstRow(firstRow), m_start(ColumnStarts(firstRow))
-{
-    m_values.assign(m_start.back(), 0.0L);
-}
+ExtendedSkyline::ExtendedSkyline(const std::vector<int>& firstRow) : m_profile(firstRow) {}
 
 void ExtendedSkyline::Factorise()
 {
     const int n = Size();
     m_zeroPivot.assign(static_cast<std::size_t>(n), 0);
     std::vector<long double> diagonal(static_cast<std::size_t>(n));
-    for (int j = 0; j < n; ++j) diagonal[j] = std::fabs(m_values[m_start[j + 1] - 1]);
+    for (int j = 0; j < n; ++j) diagonal[j] = std::fabs(m_profile.Diagonal(j));
     m_worstRatio = 0;
     for (int j = 0; j < n; ++j) {
-        const int hj = m_firstRow[j];
-        long double* const colJ = m_values.data() + m_start[j];
-        // g_ij = a_ij − Σ l_ki g_kj.
-        for (int i = hj + 1; i < j; ++i) {
-            const int hi = m_firstRow[i];
-            const long double* const colI = m_values.data() + m_start[i];
-            long double sum = 0;
-            for (int k = std::max(hi, hj); k < i; ++k) sum += colI[k - hi] * colJ[k - hj];
-            colJ[i - hj] -= sum;
-        }
-        // l_ij = g_ij / d_i and d_j = a_jj − Σ l_ij g_ij.
-        long double dj = colJ[j - hj];
+        // The diagonals eliminated into the pivot, and whether any earlier
+        // unknown couples to this one.
         long double eliminated = diagonal[j];
         bool coupled = false;
-        for (int i = hj; i < j; ++i) {
-            const long double g = colJ[i - hj];
-            if (m_zeroPivot[i]) {
-                if (g != 0) throw LostPivotError(i);
-                continue;
-            }
-            const long double l = g / m_values[m_start[i + 1] - 1];
-            dj -= l * g;
-            colJ[i - hj] = l;
+        const long double dj = m_profile.ReduceColumn(j, [&](int i, long double l) {
+            if (m_zeroPivot[i]) throw LostPivotError(i);
             eliminated += l * l * diagonal[i];
-            coupled |= g != 0;
-        }
-        colJ[j - hj] = dj;
+            coupled = true;
+        });
+        m_profile.Diagonal(j) = dj;
         if (!std::isfinite(dj)) throw LostPivotError(j);
         if (dj == 0) {
             if (coupled) throw LostPivotError(j);
@@ -493,17 +452,19 @@ std::vector<long double> ExtendedSkyline::Solve(const std::vector<long double>& 
     const int n = Size();
     std::vector<long double> x(rhs);
     for (int j = 0; j < n; ++j) {
-        const long double* const colJ = m_values.data() + m_start[j];
+        const long double* const colJ = m_profile.Column(j);
+        const int hj = m_profile.First(j);
         long double sum = 0;
-        for (int i = m_firstRow[j]; i < j; ++i) sum += colJ[i - m_firstRow[j]] * x[i];
+        for (int i = hj; i < j; ++i) sum += colJ[i - hj] * x[i];
         x[j] -= sum;
     }
-    for (int j = 0; j < n; ++j) x[j] = m_zeroPivot[j] ? 0.0L : x[j] / m_values[m_start[j + 1] - 1];
+    for (int j = 0; j < n; ++j) x[j] = m_zeroPivot[j] ? 0.0L : x[j] / m_profile.Diagonal(j);
     for (int j = n - 1; j >= 0; --j) {
         const long double xj = x[j];
         if (xj == 0) continue;
-        const long double* const colJ = m_values.data() + m_start[j];
-        for (int i = m_firstRow[j]; i < j; ++i) x[i] -= colJ[i - m_firstRow[j]] * xj;
+        const long double* const colJ = m_profile.Column(j);
+        const int hj = m_profile.First(j);
+        for (int i = hj; i < j; ++i) x[i] -= colJ[i - hj] * xj;
     }
     return x;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/profile_matrix.h"
 
 namespace korvel::solver {
 
@@ -100,12 +101,12 @@ class ExtendedSkyline {
 public:
     explicit ExtendedSkyline(const std::vector<int>& firstRow);
 
-    int Size() const { return static_cast<int>(m_firstRow.size()); }
+    int Size() const { return m_profile.Size(); }
     void Add(int i, int j, long double value)
     {
         if (i > j) std::swap(i, j);
-        if (i < m_firstRow[j]) throw std::logic_error("skyline: entry outside the profile");
-        m_values[m_start[j] + static_cast<std::size_t>(i - m_firstRow[j])] += value;
+        if (i < m_profile.First(j)) throw std::logic_error("skyline: entry outside the profile");
+        m_profile.At(i, j) += value;
     }
 
     void Factorise();
@@ -115,9 +116,7 @@ public:
     long double WorstPivotRatio() const { return m_worstRatio; }
 
 private:
-    std::vector<int> m_firstRow;
-    std::vector<std::size_t> m_start;
-    std::vector<long double> m_values;
+    ProfileMatrix<long double> m_profile;
     std::vector<char> m_zeroPivot;
     long double m_worstRatio = 0;
     bool m_factorised = false;

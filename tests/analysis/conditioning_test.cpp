@@ -3,7 +3,7 @@
 // refines them, so that they come out as an exact solve in quadruple
 // precision gives them; a model past what the factors can refine is refused
 // for its accuracy, never as unstable. The exact solves are those of
-// exact_models.h.
+// support/exact_model.h.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,15 +19,16 @@
 #include "analysis/shared/solver_tables.h"
 #include "core/model.h"
 #include "exact_model_runs.h"
-#include "exact_models.h"
 #include "frame_model_lines.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
 #include "solver_test_support.h"
+#include "support/exact_model.h"
 
 using namespace korvel;
 using namespace korvel::analysis;
 using namespace korvel::analysis::testing;
+using namespace korvel::testsupport;
 
 namespace {
 

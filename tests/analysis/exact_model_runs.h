@@ -1,6 +1,6 @@
-// A model of exact_models.h run through the built-in solver as a user's model
-// file, with what the run said and how far its displacements are from the
-// exact solve.
+// An exact model (support/exact_model.h) run through the built-in solver as
+// a user's model file, with what the run said and how far its displacements
+// are from the exact solve.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,10 +11,10 @@
 #include "analysis/input/reader.h"
 #include "analysis/run_solver.h"
 #include "analysis/shared/accuracy.h"
-#include "exact_models.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
 #include "solver_test_support.h"
+#include "support/exact_model.h"
 
 namespace korvel::analysis::testing {
 
@@ -26,7 +26,7 @@ struct Outcome {
     double error = 0.0;                 // against the exact solve
 };
 
-inline Outcome Solve(const ExactModel& model)
+inline Outcome Solve(const testsupport::ExactModel& model)
 {
     WorkFolderGuard folder;
     const std::filesystem::path file = folder.File("model.inp");

@@ -25,22 +25,22 @@
 #include "core/interfaces.h"
 #include "core/paths.h"
 #include "driver_test_support.h"
-#include "exact_plane_frame.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
 #include "solver/deck_reader.h"
 #include "solver/plane_solution.h"
 #include "solver_test_support.h"
+#include "support/exact_model.h"
 
 namespace korvel::analysis {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::AnalysisEnvironment;
-using testing::ExactPlaneFrame;
+using testsupport::ExactModel;
 using testing::FakeWindows;
 using testing::FileValues;
-using testing::Quad;
+using testsupport::Quad;
 
 // Analyses a frame with the program's own external solver.
 class ExternalAccuracy : public ::testing::Test {
@@ -57,13 +57,13 @@ protected:
     void TearDown() override { core::ProgramFolder = m_savedProgram; }
 
     // The analysis of the frame: -1 or 0, as RunStaticAnalysis gives it.
-    int Analyse(const ExactPlaneFrame& frame)
+    int Analyse(const ExactModel& frame)
     {
         env.UseModelLines(frame.Lines());
         return analysis::RunStaticAnalysis(run);
     }
     // The displacements of load case lc in the result folder.
-    std::vector<double> Displacements(const ExactPlaneFrame& frame, int lc) const
+    std::vector<double> Displacements(const ExactModel& frame, int lc) const
     {
         const std::vector<double> all = FileValues(env.ResultFolder() / "FT021");
         const std::size_t per = 3 * frame.nodes.size();
@@ -85,18 +85,18 @@ private:
     std::string m_savedProgram;
 };
 
-ExactPlaneFrame::Section Steel(const std::string& A = "100", const std::string& I = "10000")
+ExactModel::Section Steel(const std::string& A = "100", const std::string& I = "10000")
 {
     return {A, I, "2100"};
 }
 
 // A frame on a pin whose only other support is an inclined roller: without
 // the roller (which the built-in solver does not hold) it turns about the pin.
-ExactPlaneFrame PinAndInclinedRoller(const std::string& angle)
+ExactModel PinAndInclinedRoller(const std::string& angle)
 {
-    ExactPlaneFrame f;
+    ExactModel f;
     f.nodes = {{1, "0", "0", 1, 1, 0}, {2, "0", "3", 0, 0, 0}, {3, "5", "3", 4, 4, 0, angle}};
-    f.members = {{1, 1, 2, 1}, {2, 2, 3, 1}};
+    f.members = {{1, 1, 2, 0, 0, 1}, {2, 2, 3, 0, 0, 1}};
     f.sections = {Steel()};
     f.loads = {{1, 2, "1", "0", "0"}, {1, 3, "0", "-2", "0.5"}};
     return f;
@@ -104,11 +104,11 @@ ExactPlaneFrame PinAndInclinedRoller(const std::string& angle)
 
 // A single member pinned at I and held at J by an inclined roller, loaded
 // across at a node between.
-ExactPlaneFrame MemberHeldByAnInclinedRoller()
+ExactModel MemberHeldByAnInclinedRoller()
 {
-    ExactPlaneFrame f;
+    ExactModel f;
     f.nodes = {{1, "0", "0", 1, 1, 0}, {2, "2.5", "1", 0, 0, 0}, {3, "5", "2", 4, 4, 0, "30"}};
-    f.members = {{1, 1, 2, 1}, {2, 2, 3, 1}};
+    f.members = {{1, 1, 2, 0, 0, 1}, {2, 2, 3, 0, 0, 1}};
     f.sections = {Steel("50", "2000")};
     f.loads = {{1, 2, "0.3", "-1", "0"}};
     return f;
@@ -116,14 +116,14 @@ ExactPlaneFrame MemberHeldByAnInclinedRoller()
 
 // A portal far from the origin (kilometre coordinates) standing on a fixed
 // base and an inclined roller, its beam stiff against its columns.
-ExactPlaneFrame KilometreFrameOnAnInclinedRoller()
+ExactModel KilometreFrameOnAnInclinedRoller()
 {
-    ExactPlaneFrame f;
+    ExactModel f;
     f.nodes = {{1, "35123.456", "2150.789", 1, 1, 1},
                {2, "35123.456", "2154.289", 0, 0, 0},
                {3, "35129.556", "2154.289", 0, 0, 0},
                {4, "35129.556", "2150.789", 4, 4, 0, "17"}};
-    f.members = {{1, 1, 2, 1}, {2, 2, 3, 2}, {3, 3, 4, 1}};
+    f.members = {{1, 1, 2, 0, 0, 1}, {2, 2, 3, 0, 0, 2}, {3, 3, 4, 0, 0, 1}};
     f.sections = {Steel("256", "54600"), Steel("134", "72100000")};
     f.loads = {{1, 2, "2", "-5", "0"}, {1, 3, "0", "-5", "1.5"}};
     return f;
@@ -132,15 +132,15 @@ ExactPlaneFrame KilometreFrameOnAnInclinedRoller()
 // A frame of sections, loads and an angle whose digits the deck's ten
 // columns do not hold, settled at its base in load case 1 (which sends that
 // case to the external solver) and loaded in both cases.
-ExactPlaneFrame FrameOfManyDigits()
+ExactModel FrameOfManyDigits()
 {
-    ExactPlaneFrame f;
-    f.loadCases = 2;
+    ExactModel f;
+    f.cases = 2;
     f.nodes = {{1, "0", "0", 1, 1, 1},
                {2, "0", "3.7123456789", 0, 0, 0},
                {3, "6.2987654321", "3.7123456789", 0, 0, 0},
                {4, "6.2987654321", "0", 1, 1, 1}};
-    f.members = {{1, 1, 2, 1}, {2, 2, 3, 2}, {3, 3, 4, 1}};
+    f.members = {{1, 1, 2, 0, 0, 1}, {2, 2, 3, 0, 0, 2}, {3, 3, 4, 0, 0, 1}};
     f.sections = {{"123.456789", "12345.678901", "2057.1234567"}, {"87.6543219", "23456.789012", "2057.1234567"}};
     f.loads = {{1, 2, "1.23456789", "-2.34567891", "0"},
                {1, 3, "0", "-3.45678912", "0.98765432"},
@@ -153,9 +153,9 @@ ExactPlaneFrame FrameOfManyDigits()
 // rising 10 cm each) from a fixed end to an inclined roller, loaded at two
 // of its nodes: stable, but its bending pivots lie far below the rounding of
 // its axial terms.
-ExactPlaneFrame SlenderChain(int pieces, const std::string& I)
+ExactModel SlenderChain(int pieces, const std::string& I)
 {
-    ExactPlaneFrame f;
+    ExactModel f;
     for (int k = 0; k <= pieces; ++k) {
         const std::string x = std::to_string(0.25 * k), y = std::to_string(0.1 * k + 0.01 * (k % 3));
         if (k == 0) {
@@ -165,7 +165,7 @@ ExactPlaneFrame SlenderChain(int pieces, const std::string& I)
         } else {
             f.nodes.push_back({k + 1, x, y, 0, 0, 0});
         }
-        if (k > 0) f.members.push_back({k, k, k + 1, 1});
+        if (k > 0) f.members.push_back({k, k, k + 1, 0, 0, 1});
     }
     f.sections = {{"10", I, "2100"}};
     f.loads = {{1, 20, "0", "-0.1", "0"}, {1, 30, "0.05", "0", "0"}};
@@ -176,14 +176,15 @@ ExactPlaneFrame SlenderChain(int pieces, const std::string& I)
 // `I` cm⁴ (the only thing that turns the bracket), the frame on a spring
 // support, its base node settled by nothing in load case 1 (which sends the
 // case to the external solver).
-ExactPlaneFrame BracketOnAStrut(const std::string& I)
+ExactModel BracketOnAStrut(const std::string& I)
 {
-    ExactPlaneFrame f;
+    ExactModel f;
     f.nodes = {{1, "0", "0", 1, 1, 1},       {2, "6", "0", 2, 2, 2},        {3, "0", "3.5", 0, 0, 0},
                {4, "6", "3.5", 0, 0, 0},     {5, "0", "7", 0, 0, 0},        {6, "6", "7", 0, 0, 0},
                {200, "-3", "0", 1, 1, 0},    {201, "-3", "3.5", 0, 0, 0},   {202, "-5", "3.5", 0, 0, 0}};
-    f.members = {{1, 1, 3, 1}, {2, 2, 4, 1}, {3, 3, 4, 2}, {4, 3, 5, 1}, {5, 4, 6, 1}, {6, 5, 6, 2},
-                 {7, 200, 201, 3}, {8, 201, 202, 3}, {9, 200, 3, 4, 0, 1}};
+    f.members = {{1, 1, 3, 0, 0, 1},     {2, 2, 4, 0, 0, 1},     {3, 3, 4, 0, 0, 2},
+                 {4, 3, 5, 0, 0, 1},     {5, 4, 6, 0, 0, 1},     {6, 5, 6, 0, 0, 2},
+                 {7, 200, 201, 0, 0, 3}, {8, 201, 202, 0, 0, 3}, {9, 200, 3, 0, 1, 4}};
     f.sections = {Steel("256", "54600"), Steel("134", "72100"), Steel("1000", "1000000"), Steel("100", I)};
     f.loads = {{1, 3, "-0.49", "-12", "0"}, {1, 3, "0", "-12.6", "0"}, {1, 6, "-0.48", "-12", "0"},
                {1, 5, "0", "-12.6", "0"}};
@@ -196,14 +197,14 @@ ExactPlaneFrame BracketOnAStrut(const std::string& I)
 // 4.74 m, fixed bases) braced by one diagonal: a truss bar (I 0, pinned at
 // both ends) or a strut of small I pinned at its top. Its right base is
 // settled by a forced displacement, or stands on a roller inclined at 30°.
-ExactPlaneFrame BracedPortal(bool roller, bool strut, const std::string& settlement = "0")
+ExactModel BracedPortal(bool roller, bool strut, const std::string& settlement = "0")
 {
-    ExactPlaneFrame f;
+    ExactModel f;
     f.nodes = {{1, "0", "0", 1, 1, 1},
                {2, "8.89", "0", roller ? 4 : 1, roller ? 4 : 1, roller ? 0 : 1, roller ? "30" : "0"},
                {3, "0", "4.74", 0, 0, 0},
                {4, "8.89", "4.74", 0, 0, 0}};
-    f.members = {{1, 1, 3, 1}, {2, 2, 4, 1}, {3, 3, 4, 2}, {4, 1, 4, 3, strut ? 0 : 1, 1}};
+    f.members = {{1, 1, 3, 0, 0, 1}, {2, 2, 4, 0, 0, 1}, {3, 3, 4, 0, 0, 2}, {4, 1, 4, strut ? 0 : 1, 1, 3}};
     f.sections = {Steel("200", "50000"), Steel("150", "80000"), Steel("39", strut ? "1e-6" : "0")};
     f.loads = {{1, 3, "3.2", "-5", "0"}, {1, 4, "0", "-5", "0.4"}};
     if (!roller) f.forced = {{1, 2, "0", settlement, "0"}};
@@ -211,11 +212,11 @@ ExactPlaneFrame BracedPortal(bool roller, bool strut, const std::string& settlem
 }
 
 // Three nodes and two members, one of I 5.6e-8 cm⁴, the first node settled.
-ExactPlaneFrame TwoMembersOneOfTinyI()
+ExactModel TwoMembersOneOfTinyI()
 {
-    ExactPlaneFrame f;
+    ExactModel f;
     f.nodes = {{1, "0", "0", 1, 1, 1}, {2, "4", "3", 0, 0, 0}, {3, "9", "0.5", 1, 1, 1}};
-    f.members = {{1, 1, 2, 1}, {2, 2, 3, 2}};
+    f.members = {{1, 1, 2, 0, 0, 1}, {2, 2, 3, 0, 0, 2}};
     f.sections = {Steel("100", "10000"), Steel("50", "5.6e-8")};
     f.loads = {{1, 2, "1.2", "-0.8", "0.1"}};
     f.forced = {{1, 1, "0.15", "0", "0"}};
@@ -231,7 +232,7 @@ TEST_F(ExternalAccuracy, BracedPortalsAndSmallIMembersAreSolvedWithoutAWord)
 {
     const struct {
         const char* name;
-        ExactPlaneFrame frame;
+        ExactModel frame;
     } cases[] = {{"truss brace, zero settlement", BracedPortal(false, false)},
                  {"truss brace, settlement", BracedPortal(false, false, "-1.25")},
                  {"truss brace, roller at 30°", BracedPortal(true, false)},
@@ -244,7 +245,7 @@ TEST_F(ExternalAccuracy, BracedPortalsAndSmallIMembersAreSolvedWithoutAWord)
         ASSERT_EQ(-1, Analyse(frame)) << Messages();
         EXPECT_TRUE(ui.messages.empty()) << Messages();
         // Within what the first correction may leave as it is.
-        const double error = testing::RelativeError(frame.Exact(1), Displacements(frame, 1));
+        const double error = frame.RelativeError(frame.Exact()[0], Displacements(frame, 1));
         EXPECT_LT(error, 1e-8);
         EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
     }
@@ -254,7 +255,7 @@ TEST_F(ExternalAccuracy, StructuresThatStandOnTheirInclinedRollersAreSolvedExact
 {
     const struct {
         const char* name;
-        ExactPlaneFrame frame;
+        ExactModel frame;
     } cases[] = {{"pin and roller at 20°", PinAndInclinedRoller("20")},
                  {"pin and roller at −35°", PinAndInclinedRoller("-35")},
                  {"member held by a roller", MemberHeldByAnInclinedRoller()},
@@ -265,7 +266,7 @@ TEST_F(ExternalAccuracy, StructuresThatStandOnTheirInclinedRollersAreSolvedExact
         ASSERT_EQ(-1, Analyse(frame)) << Messages();
         EXPECT_TRUE(ui.messages.empty()) << Messages();  // no refusal of a member the built-in run would see free
         // Solved to within what the first correction may leave as it is.
-        const double error = testing::RelativeError(frame.Exact(1), Displacements(frame, 1));
+        const double error = frame.RelativeError(frame.Exact()[0], Displacements(frame, 1));
         EXPECT_LT(error, 1e-8);
         // What the solver stated is never less than what it missed by.
         EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
@@ -279,7 +280,7 @@ TEST_F(ExternalAccuracy, StableModelsOfTinyPivotsAreSolvedToTheAccuracyTheyState
 {
     const struct {
         const char* name;
-        ExactPlaneFrame frame;
+        ExactModel frame;
     } cases[] = {{"120 pieces of 1e-6 cm⁴", SlenderChain(120, "1e-6")},
                  {"40 pieces of 1e-8 cm⁴", SlenderChain(40, "1e-8")},
                  {"40 pieces of 1e-4 cm⁴", SlenderChain(40, "1e-4")},
@@ -291,7 +292,7 @@ TEST_F(ExternalAccuracy, StableModelsOfTinyPivotsAreSolvedToTheAccuracyTheyState
         ui.messages.clear();
         ASSERT_EQ(-1, Analyse(frame)) << Messages();
         for (const ui::Message& m : ui.messages) EXPECT_EQ(0u, m.text.rfind("精度低下", 0)) << m.text;
-        const double error = testing::RelativeError(frame.Exact(1), Displacements(frame, 1));
+        const double error = frame.RelativeError(frame.Exact()[0], Displacements(frame, 1));
         EXPECT_LT(error, 1e-7);
         EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
     }
@@ -304,12 +305,12 @@ TEST_F(ExternalAccuracy, ModelsPastWhatExtendedPrecisionCanSolveAreRefusedForThe
 {
     const struct {
         const char* name;
-        ExactPlaneFrame frame;
+        ExactModel frame;
     } cases[] = {{"bracket on a strut of 1e-11 cm⁴", BracketOnAStrut("1e-11")},
                  {"40 pieces of 1e-12 cm⁴", SlenderChain(40, "1e-12")}};
     for (const auto& [name, frame] : cases) {
         SCOPED_TRACE(name);
-        ASSERT_GT(testing::RelativeError(frame.Exact(1), frame.Extended(1)), 1e-2);
+        ASSERT_GT(frame.RelativeError(frame.Exact()[0], frame.Extended()[0]), 1e-2);
         ui.messages.clear();
         ASSERT_EQ(0, Analyse(frame));
         ASSERT_EQ(2u, ui.messages.size()) << Messages();
@@ -328,7 +329,7 @@ TEST_F(ExternalAccuracy, ModelsPastWhatExtendedPrecisionCanSolveAreRefusedForThe
 // accurate.
 TEST_F(ExternalAccuracy, TheWarningOfAnExternalResultIsItsOwn)
 {
-    const ExactPlaneFrame chain = SlenderChain(40, "1e-11");
+    const ExactModel chain = SlenderChain(40, "1e-11");
     ASSERT_EQ(-1, Analyse(chain)) << Messages();
     ASSERT_EQ(1u, ui.messages.size()) << Messages();
     EXPECT_EQ(0u, ui.messages[0].text.rfind("精度低下", 0)) << Messages();
@@ -336,24 +337,24 @@ TEST_F(ExternalAccuracy, TheWarningOfAnExternalResultIsItsOwn)
     const double stated = run.AnalysisAccuracy.worst;
     EXPECT_GT(stated, 1e-6);
     EXPECT_LT(stated, 1e-2);
-    const double error = testing::RelativeError(chain.Exact(1), Displacements(chain, 1));
+    const double error = chain.RelativeError(chain.Exact()[0], Displacements(chain, 1));
     EXPECT_LE(error, stated);
     EXPECT_LE(stated, 10 * error);
     const std::string listing = textfile::ReadText(env.Listing());
     EXPECT_NE(std::string::npos, listing.find("精度低下")) << listing.substr(0, 600);
 
     ui.messages.clear();
-    ExactPlaneFrame f;
+    ExactModel f;
     f.nodes = {{1, "0", "0", 1, 1, 1},
                {2, "0", "2.29221295115882", 0, 0, 0},
                {3, "1.1646790901752893", "-0.12867057166806628", 0, 0, 0},
                {4, "3.164679090175289", "0", 4, 4, 0, "10"}};
-    f.members = {{1, 1, 2, 1}, {2, 2, 3, 2}, {3, 3, 4, 1}};
+    f.members = {{1, 1, 2, 0, 0, 1}, {2, 2, 3, 0, 0, 2}, {3, 3, 4, 0, 0, 1}};
     f.sections = {Steel(), {"100", "10000", "7818931459821007"}};
     f.loads = {{1, 2, "1", "0", "0"}, {1, 3, "0", "-1", "0"}};
     ASSERT_EQ(-1, Analyse(f)) << Messages();
     EXPECT_TRUE(ui.messages.empty()) << Messages();
-    const double stiff = testing::RelativeError(f.Exact(1), Displacements(f, 1));
+    const double stiff = f.RelativeError(f.Exact()[0], Displacements(f, 1));
     EXPECT_LT(stiff, 1e-12);
     EXPECT_LE(stiff, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
 }
@@ -377,7 +378,7 @@ TEST_F(ExternalAccuracy, RandomIllConditionedFramesAreAccurateOrSayHowFarTheyAre
     int solved = 0, warned = 0, refused = 0;
     for (int model = 0; model < 40; ++model) {
         SCOPED_TRACE(model);
-        ExactPlaneFrame f;
+        ExactModel f;
         const int bays = pick(1, 3), storeys = pick(1, 3);
         const auto number = [&](int level, int column) { return level * (bays + 1) + column + 1; };
         for (int level = 0; level <= storeys; ++level) {
@@ -395,7 +396,7 @@ TEST_F(ExternalAccuracy, RandomIllConditionedFramesAreAccurateOrSayHowFarTheyAre
         int members = 0;
         const auto member = [&](int i, int j) {
             ++members;
-            f.members.push_back({members, i, j, members});
+            f.members.push_back({members, i, j, 0, 0, members});
             f.sections.push_back({power(pick(0, 4)), power(pick(-8, 6)), "2.1e" + std::to_string(pick(3, 15))});
         };
         for (int level = 1; level <= storeys; ++level) {
@@ -421,17 +422,17 @@ TEST_F(ExternalAccuracy, RandomIllConditionedFramesAreAccurateOrSayHowFarTheyAre
         // its kind that small, or it within a millionth of the largest of its
         // kind); so are the exact ones here (these frames' stiffnesses make
         // some turns that small).
-        std::vector<Quad> exact = f.Exact(1);
+        std::vector<Quad> exact = f.Exact()[0];
         Quad largest[2] = {0, 0};
         for (std::size_t k = 0; k < exact.size(); ++k) {
-            largest[k % 3 == 2 ? 1 : 0] = std::max(largest[k % 3 == 2 ? 1 : 0], testing::QuadAbs(exact[k]));
+            largest[k % 3 == 2 ? 1 : 0] = std::max(largest[k % 3 == 2 ? 1 : 0], testsupport::QuadAbs(exact[k]));
         }
         for (std::size_t k = 0; k < exact.size(); ++k) {
             const Quad kindLargest = largest[k % 3 == 2 ? 1 : 0];
-            const Quad a = testing::QuadAbs(exact[k]);
+            const Quad a = testsupport::QuadAbs(exact[k]);
             if (a <= Quad(1e-13) && (kindLargest <= Quad(1e-13) || a <= Quad(1e-6) * kindLargest)) exact[k] = 0;
         }
-        const double error = testing::RelativeError(exact, Displacements(f, 1));
+        const double error = f.RelativeError(exact, Displacements(f, 1));
         if (ui.messages.empty()) {
             EXPECT_LE(error, 1e-6);
             ++solved;
@@ -450,14 +451,14 @@ TEST_F(ExternalAccuracy, RandomIllConditionedFramesAreAccurateOrSayHowFarTheyAre
 // worth.
 TEST_F(ExternalAccuracy, TheDecksDigitsCostNoAccuracy)
 {
-    const ExactPlaneFrame frame = FrameOfManyDigits();
+    const ExactModel frame = FrameOfManyDigits();
     ASSERT_EQ(-1, Analyse(frame)) << Messages();
     EXPECT_TRUE(ui.messages.empty()) << Messages();
-    const double error = testing::RelativeError(frame.Exact(1), Displacements(frame, 1));
+    const double error = frame.RelativeError(frame.Exact()[0], Displacements(frame, 1));
     EXPECT_LT(error, 1e-10);
     EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
     // Load case 2 comes from the built-in run.
-    EXPECT_LT(testing::RelativeError(frame.Exact(2), Displacements(frame, 2)), 1e-10);
+    EXPECT_LT(frame.RelativeError(frame.Exact()[1], Displacements(frame, 2)), 1e-10);
 
     const textfile::FileLines deck(env.An() / SolverInputFileName);
     const solver::PlaneResults asRead = solver::SolvePlane(solver::ReadDeck(deck.Lines()));
@@ -465,7 +466,7 @@ TEST_F(ExternalAccuracy, TheDecksDigitsCostNoAccuracy)
     for (std::size_t n = 0; n < frame.nodes.size(); ++n) {
         d.insert(d.end(), {asRead.displacements[n][0], asRead.displacements[n][2], -asRead.displacements[n][4]});
     }
-    EXPECT_GT(testing::RelativeError(frame.Exact(1), d), 1e-6);
+    EXPECT_GT(frame.RelativeError(frame.Exact()[0], d), 1e-6);
 }
 
 }  // namespace

@@ -24,18 +24,18 @@
 #include "core/paths.h"
 #include "driver_test_support.h"
 #include "exact_model_runs.h"
-#include "exact_plane_frame.h"
 #include "platform/ui_port.h"
 #include "solver_test_support.h"
+#include "support/exact_model.h"
 
 namespace korvel::analysis {
 namespace {
 
 using testing::AnalysisEnvironment;
-using testing::ExactPlaneFrame;
+using testsupport::ExactModel;
 using testing::FakeWindows;
 using testing::FileValues;
-using testing::Quad;
+using testsupport::Quad;
 
 class Random {
 public:
@@ -73,9 +73,9 @@ private:
 // panels: truss bars (pinned both ends, I 0) or struts of small I pinned at
 // their top. Its last base is settled (a forced displacement, 0 or not) or on
 // an inclined roller.
-ExactPlaneFrame BracedFrame(Random& r, bool struts)
+ExactModel BracedFrame(Random& r, bool struts)
 {
-    ExactPlaneFrame f;
+    ExactModel f;
     const int bays = r.Between(1, 3), storeys = r.Between(1, 3);
     const double width = r.Uniform(4.0, 9.0), height = r.Uniform(3.0, 5.0);
     const auto number = [&](int level, int c) { return level * (bays + 1) + c + 1; };
@@ -94,10 +94,10 @@ ExactPlaneFrame BracedFrame(Random& r, bool struts)
         }
     }
     int members = 0;
-    const auto member = [&](int i, int j, ExactPlaneFrame::Section s, int pinI = 0, int pinJ = 0) {
+    const auto member = [&](int i, int j, ExactModel::Section s, int pinI = 0, int pinJ = 0) {
         ++members;
         f.sections.push_back(std::move(s));
-        f.members.push_back({members, i, j, members, pinI, pinJ});
+        f.members.push_back({members, i, j, pinI, pinJ, members});
     };
     for (int level = 1; level <= storeys; ++level) {
         for (int c = 0; c <= bays; ++c) {
@@ -135,14 +135,15 @@ ExactPlaneFrame BracedFrame(Random& r, bool struts)
 
 // The bracket of a two-storey frame tied to it by a strut of small I, its
 // base settled.
-ExactPlaneFrame Bracket(Random& r)
+ExactModel Bracket(Random& r)
 {
-    ExactPlaneFrame f;
+    ExactModel f;
     f.nodes = {{1, "0", "0", 1, 1, 1},    {2, "6", "0", 2, 2, 2},      {3, "0", "3.5", 0, 0, 0},
                {4, "6", "3.5", 0, 0, 0},  {5, "0", "7", 0, 0, 0},      {6, "6", "7", 0, 0, 0},
                {200, "-3", "0", 1, 1, 0}, {201, "-3", "3.5", 0, 0, 0}, {202, "-5", "3.5", 0, 0, 0}};
-    f.members = {{1, 1, 3, 1}, {2, 2, 4, 1}, {3, 3, 4, 2}, {4, 3, 5, 1}, {5, 4, 6, 1}, {6, 5, 6, 2},
-                 {7, 200, 201, 3}, {8, 201, 202, 3}, {9, 200, 3, 4, 0, 1}};
+    f.members = {{1, 1, 3, 0, 0, 1},     {2, 2, 4, 0, 0, 1},     {3, 3, 4, 0, 0, 2},
+                 {4, 3, 5, 0, 0, 1},     {5, 4, 6, 0, 0, 1},     {6, 5, 6, 0, 0, 2},
+                 {7, 200, 201, 0, 0, 3}, {8, 201, 202, 0, 0, 3}, {9, 200, 3, 0, 1, 4}};
     f.sections = {{r.Around(256, 0.3), r.Around(54600, 0.5), "2100"},
                   {r.Around(134, 0.3), r.Around(72100, 0.5), "2100"},
                   {"1000", "1000000", "2100"},
@@ -155,14 +156,14 @@ ExactPlaneFrame Bracket(Random& r)
 }
 
 // Three nodes and two members, one of them of small I, the first node settled.
-ExactPlaneFrame TwoMembers(Random& r)
+ExactModel TwoMembers(Random& r)
 {
-    ExactPlaneFrame f;
+    ExactModel f;
     const int far = r.Between(0, 2);
     f.nodes = {{1, "0", "0", 1, 1, 1},
                {2, r.Tidy(r.Uniform(2, 6)), r.Tidy(r.Uniform(2, 5)), 0, 0, 0},
                {3, r.Tidy(r.Uniform(7, 12)), r.Tidy(r.Uniform(-1, 1)), 1, 1, far == 0 ? 1 : 0}};
-    f.members = {{1, 1, 2, 1}, {2, 2, 3, 2}};
+    f.members = {{1, 1, 2, 0, 0, 1}, {2, 2, 3, 0, 0, 2}};
     f.sections = {{r.Around(100, 0.5), r.Around(1e4, 1), "2100"}, {r.Around(50, 0.5), r.Around(1e-7, 2), "2100"}};
     if (r.Chance(0.5)) std::swap(f.sections[0], f.sections[1]);
     f.loads = {{1, 2, r.Tidy(r.Uniform(-2, 2)), r.Tidy(r.Uniform(-2, 2)), r.Tidy(r.Uniform(-0.5, 0.5))}};
@@ -187,7 +188,7 @@ protected:
     }
     void TearDown() override { core::ProgramFolder = m_savedProgram; }
 
-    void Check(const ExactPlaneFrame& f, Tally& tally, const std::string& name)
+    void Check(const ExactModel& f, Tally& tally, const std::string& name)
     {
         SCOPED_TRACE(name);
         ui.messages.clear();
@@ -203,18 +204,18 @@ protected:
             ++tally.refused;
             ASSERT_FALSE(ui.messages.empty());
             EXPECT_EQ(0u, ui.messages[0].text.rfind("精度不足", 0)) << text;
-            const double extended = testing::RelativeError(f.Exact(1), f.Extended(1));
+            const double extended = f.RelativeError(f.Exact()[0], f.Extended()[0]);
             if (extended < 1e-2) ++tally.refusedNeedlessly;
             if (list) std::printf("refused: %s (long double %.1e): %s\n", name.c_str(), extended, text.c_str());
             return;
         }
-        std::vector<Quad> exact = f.Exact(1);
+        std::vector<Quad> exact = f.Exact()[0];
         for (Quad& v : exact) {
-            if (testing::QuadAbs(v) <= Quad(1e-13)) v = 0;
+            if (testsupport::QuadAbs(v) <= Quad(1e-13)) v = 0;
         }
         const std::vector<double> all = FileValues(env.ResultFolder() / "FT021");
         const std::vector<double> d(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(3 * f.nodes.size()));
-        const double error = testing::RelativeError(exact, d);
+        const double error = f.RelativeError(exact, d);
         const double stated = run.AnalysisAccuracy.worst;
         if (ui.messages.empty()) {
             ++tally.silent;
@@ -275,7 +276,6 @@ TEST_F(ExternalSweep, RandomBracedFramesAreAccurateOrSayHowFarTheyAreOff)
     Print("two members", pairs);
 }
 
-using testing::ExactModel;
 
 // A frame of 3 bays and 9 storeys (40 nodes: the paged path) with one
 // same-displacement group, its members' E and I far apart.

@@ -1,5 +1,5 @@
 // The accuracy of every built-in solution path, measured after the solve and
-// refined, against exact solves in quadruple precision (exact_models.h): the
+// refined, against exact solves in quadruple precision (support/exact_model.h): the
 // models that lost their digits without a word, or were refused, and a
 // seeded generator of ill-conditioned models. KORVEL_ACCURACY_MODELS sets how
 // many rounds of the generator run (12 by default, seven models each),
@@ -27,15 +27,16 @@
 #include "core/paths.h"
 #include "driver_test_support.h"
 #include "exact_model_runs.h"
-#include "exact_models.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
 #include "solver_test_support.h"
+#include "support/exact_model.h"
 
 using namespace korvel;
 using namespace korvel::analysis;
 using namespace korvel::analysis::testing;
+using namespace korvel::testsupport;
 
 namespace {
 
@@ -91,7 +92,7 @@ ExactModel SlenderChain(int pieces, double I)
     ExactModel m;
     m.sections = {{100, I, 2100}};
     for (int k = 0; k <= pieces; ++k) {
-        ExactModel::Node n{k + 1, Written(0.5 * k * std::cos(0.5235987755982988)), Written(0.5 * k * 0.5)};
+        ExactModel::Node n{k + 1, 0.5 * k * std::cos(0.5235987755982988), 0.5 * k * 0.5};
         if (k == 0) n.u = n.v = n.r = 1;
         m.nodes.push_back(n);
         if (k > 0) m.members.push_back({k, k, k + 1});

@@ -179,53 +179,28 @@ ExtendedFactors::ExtendedFactors(const core::AnalysisModelRec& model)
     }
 
     // The profile.
-    m_first.resize(static_cast<std::size_t>(m_unknowns));
-    for (int j = 0; j < m_unknowns; ++j) m_first[static_cast<std::size_t>(j)] = j;
+    std::vector<int> first(static_cast<std::size_t>(m_unknowns));
+    for (int j = 0; j < m_unknowns; ++j) first[static_cast<std::size_t>(j)] = j;
     for (const Term& t : terms) {
         const int lo = std::min(t.row, t.col), hi = std::max(t.row, t.col);
-        int& f = m_first[static_cast<std::size_t>(hi)];
+        int& f = first[static_cast<std::size_t>(hi)];
         f = std::min(f, lo);
     }
-    m_start.assign(static_cast<std::size_t>(m_unknowns) + 1, 0);
-    for (int j = 0; j < m_unknowns; ++j) {
-        m_start[static_cast<std::size_t>(j) + 1] =
-            m_start[static_cast<std::size_t>(j)] + static_cast<std::size_t>(j - m_first[static_cast<std::size_t>(j)]) + 1;
-    }
-    if (m_start.back() > MaxEntries) return;
-    m_values.assign(m_start.back(), 0);
+    if (ProfileColumnStarts(first).back() > MaxEntries) return;
+    m_factors = ProfileMatrix<long double>(std::move(first));
     for (const Term& t : terms) {
         if (t.row > t.col) continue;  // the upper triangle, column by column
-        const std::size_t at = m_start[static_cast<std::size_t>(t.col)] +
-                               static_cast<std::size_t>(t.row - m_first[static_cast<std::size_t>(t.col)]);
-        m_values[at] += t.value;
+        m_factors.At(t.row, t.col) += t.value;
     }
     Factor();
 }
 
 void ExtendedFactors::Factor()
 {
-    const auto column = [&](int j) { return &m_values[m_start[static_cast<std::size_t>(j)]]; };
     for (int j = 0; j < m_unknowns; ++j) {
-        const int fj = m_first[static_cast<std::size_t>(j)];
-        long double* colJ = column(j);
-        for (int i = fj + 1; i < j; ++i) {
-            const int fi = m_first[static_cast<std::size_t>(i)];
-            const int from = std::max(fi, fj);
-            const long double* colI = column(i);
-            long double sum = 0;
-            for (int r = from; r < i; ++r) sum += colI[r - fi] * colJ[r - fj];
-            colJ[i - fj] -= sum;
-        }
-        long double pivot = colJ[j - fj];
-        for (int i = fj; i < j; ++i) {
-            const long double g = colJ[i - fj];
-            if (g == 0) continue;
-            const long double u = g / column(i)[i - m_first[static_cast<std::size_t>(i)]];
-            colJ[i - fj] = u;
-            pivot -= g * u;
-        }
+        const long double pivot = m_factors.ReduceColumn(j, [](int, long double) {});
         if (!(pivot > 0) || !std::isfinite(pivot)) return;
-        colJ[j - fj] = pivot;
+        m_factors.Diagonal(j) = pivot;
     }
     m_usable = true;
 }
@@ -235,7 +210,6 @@ void ExtendedFactors::Solve(const CaseMatrix& residual, CaseMatrix& correction) 
     const int n = residual.Equations();
     correction = CaseMatrix(residual.Cases(), n);
     std::vector<long double> x(static_cast<std::size_t>(m_unknowns));
-    const auto column = [&](int j) { return &m_values[m_start[static_cast<std::size_t>(j)]]; };
     for (int lc = 1; lc <= residual.Cases(); ++lc) {
         std::fill(x.begin(), x.end(), 0.0L);
         for (int e = 1; e <= n; ++e) {
@@ -243,16 +217,16 @@ void ExtendedFactors::Solve(const CaseMatrix& residual, CaseMatrix& correction) 
             if (u >= 0) x[static_cast<std::size_t>(u)] += residual(lc, e);
         }
         for (int j = 0; j < m_unknowns; ++j) {
-            const int fj = m_first[static_cast<std::size_t>(j)];
-            const long double* colJ = column(j);
+            const int fj = m_factors.First(j);
+            const long double* colJ = m_factors.Column(j);
             long double sum = x[static_cast<std::size_t>(j)];
             for (int i = fj; i < j; ++i) sum -= colJ[i - fj] * x[static_cast<std::size_t>(i)];
             x[static_cast<std::size_t>(j)] = sum;
         }
-        for (int j = 0; j < m_unknowns; ++j) x[static_cast<std::size_t>(j)] /= column(j)[j - m_first[static_cast<std::size_t>(j)]];
+        for (int j = 0; j < m_unknowns; ++j) x[static_cast<std::size_t>(j)] /= m_factors.Diagonal(j);
         for (int j = m_unknowns - 1; j >= 0; --j) {
-            const int fj = m_first[static_cast<std::size_t>(j)];
-            const long double* colJ = column(j);
+            const int fj = m_factors.First(j);
+            const long double* colJ = m_factors.Column(j);
             const long double xj = x[static_cast<std::size_t>(j)];
             for (int i = fj; i < j; ++i) x[static_cast<std::size_t>(i)] -= colJ[i - fj] * xj;
         }

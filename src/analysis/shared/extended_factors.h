@@ -18,6 +18,7 @@
 
 #include "analysis/shared/case_matrix.h"
 #include "core/model.h"
+#include "platform/profile_matrix.h"
 
 namespace korvel::analysis {
 
@@ -50,9 +51,7 @@ private:
 
     int m_unknowns = 0;
     std::vector<int> m_unknownOf;  // by node equation 1..3N (entry 0 unused): 0-based unknown, −1 for none
-    std::vector<int> m_first;      // by unknown: the first row of its column
-    std::vector<std::size_t> m_start;
-    std::vector<long double> m_values;
+    ProfileMatrix<long double> m_factors;  // by unknown
     bool m_usable = false;
 };
 

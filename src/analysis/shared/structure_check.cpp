@@ -21,6 +21,7 @@
 #include "analysis/shared/solver_tables.h"
 #include "analysis/shared/stiffness_records.h"
 #include "platform/math_constants.h"
+#include "platform/profile_matrix.h"
 
 namespace korvel::analysis {
 
@@ -314,21 +315,6 @@ void TurnToGlobal(UnitStiffness& m, long double c, long double s, bool isGrid)
     }
 }
 
-// The sum of a[r]·b[r] for r < n, added in that order (four to a step).
-long double Dot(const long double* a, const long double* b, int n)
-{
-    long double sum = 0.0;
-    int r = 0;
-    for (; r + 4 <= n; r += 4) {
-        sum += a[r] * b[r];
-        sum += a[r + 1] * b[r + 1];
-        sum += a[r + 2] * b[r + 2];
-        sum += a[r + 3] * b[r + 3];
-    }
-    for (; r < n; ++r) sum += a[r] * b[r];
-    return sum;
-}
-
 // A unit stiffness along a ∙ x over one or two equations: a spring, an
 // inclined roller, a group tie or an exempt free turn.
 struct UnitTie {
@@ -338,36 +324,7 @@ struct UnitTie {
 
 // The symmetric equations held column by column from each column's first
 // coupled row down to the diagonal.
-class Profile {
-public:
-    explicit Profile(std::vector<int> first) : m_first(std::move(first))
-    {
-        std::size_t size = 0;
-        for (std::size_t j = 0; j < m_first.size(); ++j) size += j - static_cast<std::size_t>(m_first[j]) + 1;
-        m_values.assign(size, 0.0);
-        m_rows.reserve(m_first.size());
-        std::size_t start = 0;
-        for (std::size_t j = 0; j < m_first.size(); ++j) {
-            m_rows.push_back(m_values.data() + (start - static_cast<std::size_t>(m_first[j])));
-            start += j - static_cast<std::size_t>(m_first[j]) + 1;
-        }
-    }
-    int First(int j) const { return m_first[static_cast<std::size_t>(j)]; }
-    // Row i ≤ j of column j, i ≥ First(j).
-    long double& At(int i, int j) { return Rows(j)[i]; }
-    long double At(int i, int j) const { return Rows(j)[i]; }
-    // Column j from its first row.
-    long double* Column(int j) { return Rows(j) + First(j); }
-    const long double* Column(int j) const { return Rows(j) + First(j); }
-    // Column j indexed by row: entries First(j) ≤ i ≤ j.
-    long double* Rows(int j) { return m_rows[static_cast<std::size_t>(j)]; }
-    const long double* Rows(int j) const { return m_rows[static_cast<std::size_t>(j)]; }
-
-private:
-    std::vector<int> m_first;
-    std::vector<long double> m_values;
-    std::vector<long double*> m_rows;  // by column: its values less its first row
-};
+using Profile = ProfileMatrix<long double>;
 
 // The equations are numbered as the user's node table gives them,
 // 3·(position − 1) + direction − 1; the elimination takes them in its own
@@ -643,20 +600,7 @@ private:
     int Reduce(Profile& k, int count)
     {
         for (int j = 0; j < count; ++j) {
-            const int fj = k.First(j);
-            long double* colJ = k.Rows(j);
-            for (int i = fj + 1; i < j; ++i) {
-                const int from = std::max(k.First(i), fj);
-                colJ[i] -= Dot(k.Rows(i) + from, colJ + from, i - from);
-            }
-            long double pivot = colJ[j];
-            for (int i = fj; i < j; ++i) {
-                const long double g = colJ[i];
-                if (g == 0.0) continue;
-                const long double u = g / k.Rows(i)[i];
-                colJ[i] = u;
-                pivot -= g * u;
-            }
+            long double pivot = k.ReduceColumn(j, [](int, long double) {});
             const long double d = m_diagonal[static_cast<std::size_t>(j)];
             if (d <= 0.0) return j;
             if (!(pivot >= DoubtfulPivot * d)) {
@@ -664,7 +608,7 @@ private:
                 if (energy <= NoStrain * d) return j;
                 pivot = energy;
             }
-            colJ[j] = pivot;
+            k.Diagonal(j) = pivot;
         }
         return -1;
     }
