@@ -1453,12 +1453,15 @@ Exact Norm(const std::vector<Exact>& v)
 // M⁻¹K·δ = M⁻¹r, with K applied through the exact residual. The factors
 // make M⁻¹K the identity but for those few motions, which a Krylov space of
 // a few more products finds. It stops when what is left of M⁻¹r is
-// Reach of it, or after MostProducts products.
+// Reach of it, or after MostProducts products. Where more than Unsolved of
+// it is left (a motion that nothing resists: K·δ = r has no solution), the
+// correction is not a number.
 template <typename ApplyK, typename ApplyM>
 std::vector<Exact> KrylovCorrection(const std::vector<Exact>& r, const ApplyK& applyK, const ApplyM& applyM)
 {
     constexpr int MostProducts = 60;
     constexpr Exact Reach = 1e-12L;
+    constexpr Exact Unsolved = 1e-3L;
     std::vector<Exact> b = applyM(r);
     const Exact beta = Norm(b);
     if (beta == 0 || !std::isfinite(beta)) return b;
@@ -1502,6 +1505,7 @@ std::vector<Exact> KrylovCorrection(const std::vector<Exact>& r, const ApplyK& a
         for (Exact& x : w) x /= size;
         V.push_back(std::move(w));
     }
+    if (!(std::fabs(g.back()) <= Unsolved * beta)) return std::vector<Exact>(r.size(), std::numeric_limits<Exact>::infinity());
     const std::size_t m = H.size();
     std::vector<Exact> y(m, Exact(0));
     for (std::size_t i = m; i-- > 0;) {
@@ -1514,6 +1518,98 @@ std::vector<Exact> KrylovCorrection(const std::vector<Exact>& r, const ApplyK& a
         for (std::size_t j = 0; j < delta.size(); ++j) delta[j] += y[i] * V[i][j];
     return delta;
 }
+
+// The refinement's solution q of the exact model, its node displacements
+// and the factors its corrections are solved with.
+class Refinement {
+public:
+    Refinement(const ExactDeck& exact, const PlaneModel<Exact>& model, const ExactColumns& columns,
+               const ExactResidual& residual, const SkylineMatrix& factors, const std::vector<double>& solved)
+        : q{std::vector<Exact>(solved.begin(), solved.end()), std::vector<Exact>(solved.size(), Exact(0))},
+          at(TwinDisplacements(model, columns, q)),
+          before(Rounded(at)),
+          m_exact(exact),
+          m_model(model),
+          m_columns(columns),
+          m_residual(residual),
+          m_factors(factors)
+    {
+    }
+
+    // M⁻¹x with the factors at hand.
+    std::vector<Exact> FactorSolve(const std::vector<Exact>& x) const
+    {
+        if (extended) return extended->K.Solve(x);
+        const std::vector<double> step = m_factors.Solve(std::vector<double>(x.begin(), x.end()), true);
+        return std::vector<Exact>(step.begin(), step.end());
+    }
+    // K·v, from the exact model's deformations.
+    std::vector<Exact> Stiffness(const std::vector<Exact>& v) const
+    {
+        const Twofold alone{v, std::vector<Exact>(v.size(), Exact(0))};
+        std::vector<Exact> f = m_residual.Form(TwinDisplacements(m_model, m_columns, alone, false), nullptr, false);
+        for (Exact& x : f) x = -x;
+        return f;
+    }
+    // The correction at q.
+    std::vector<Exact> Correction() const { return Solve(m_residual.Form(at)); }
+    // The measure of a step from q.
+    Measured Measure(const std::vector<Exact>& step) const
+    {
+        const std::vector<Vec3T<Exact>> moved = Moved(m_columns, step);
+        std::vector<Vec3T<Exact>> now = before;
+        for (std::size_t n = 0; n < now.size(); ++n)
+            for (int i = 0; i < 3; ++i) now[n][i] += moved[n][i];
+        return MeasureOf(moved, now, m_exact.ownNodes);
+    }
+    // The displacements that the rounding of the displacements' own last
+    // digits makes in the residual (its sizes with the signs of the
+    // displacements, where a soft motion shows, and all of one sign), at
+    // their worst.
+    Measured NoiseReach() const
+    {
+        const std::vector<Exact> held = m_residual.HeldDigitsFloor(at);
+        Measured worst;
+        for (int signs = 0; signs < 2; ++signs) {
+            std::vector<Exact> f(held.size());
+            for (std::size_t k = 0; k < f.size(); ++k) {
+                f[k] = held[k];
+                if (signs == 0 && q.hi[k] < 0) f[k] = -f[k];
+            }
+            const Measured m = Measure(Solve(f));
+            if (m.relative > worst.relative || !std::isfinite(m.relative)) worst = m;
+        }
+        return worst;
+    }
+    // q moves on by the step.
+    void Add(const std::vector<Exact>& step)
+    {
+        q = Plus(q, step);
+        at = TwinDisplacements(m_model, m_columns, q);
+        before = Rounded(at);
+    }
+
+    Twofold q;
+    NodeTwins at;                      // the node displacements of q
+    std::vector<Vec3T<Exact>> before;  // the same, rounded
+    std::optional<SystemT<Exact>> extended;
+    bool krylov = false;  // the corrections are solved by KrylovCorrection
+
+private:
+    std::vector<Exact> Solve(const std::vector<Exact>& r) const
+    {
+        if (!krylov) return FactorSolve(r);
+        return KrylovCorrection(
+            r, [this](const std::vector<Exact>& v) { return Stiffness(v); },
+            [this](const std::vector<Exact>& x) { return FactorSolve(x); });
+    }
+
+    const ExactDeck& m_exact;
+    const PlaneModel<Exact>& m_model;
+    const ExactColumns& m_columns;
+    const ExactResidual& m_residual;
+    const SkylineMatrix& m_factors;
+};
 
 }  // namespace
 
@@ -1559,64 +1655,12 @@ PlaneResults SolvePlane(const Deck& deck)
     const PlaneModel<Exact> exactModel = BuildModel(exact, decisions, false);
     const ExactColumns columns(exactModel, num);
     const ExactResidual residual(exact, exactModel, num, columns);
-    Twofold q{std::vector<Exact>(solved.begin(), solved.end()), std::vector<Exact>(solved.size(), Exact(0))};
-    NodeTwins at = TwinDisplacements(exactModel, columns, q);   // the node displacements of q
-    std::vector<Vec3T<Exact>> before = Rounded(at);
-    std::optional<SystemT<Exact>> extended;
+    Refinement refinement(exact, exactModel, columns, residual, system.K, solved);
+    const auto correction = [&] { return refinement.Correction(); };
+    const auto measured = [&](const std::vector<Exact>& step) { return refinement.Measure(step); };
+    const auto add = [&](const std::vector<Exact>& step) { refinement.Add(step); };
+    std::optional<SystemT<Exact>>& extended = refinement.extended;
     bool triedExtended = false;
-    bool krylov = false;  // the corrections are solved by KrylovCorrection
-    // M⁻¹x with the factors at hand.
-    const auto factorSolve = [&](const std::vector<Exact>& x) {
-        if (extended) return extended->K.Solve(x);
-        const std::vector<double> step = system.K.Solve(std::vector<double>(x.begin(), x.end()), true);
-        return std::vector<Exact>(step.begin(), step.end());
-    };
-    // K·v, from the exact model's deformations.
-    const auto stiffness = [&](const std::vector<Exact>& v) {
-        const Twofold alone{v, std::vector<Exact>(v.size(), Exact(0))};
-        std::vector<Exact> f = residual.Form(TwinDisplacements(exactModel, columns, alone, false), nullptr, false);
-        for (Exact& x : f) x = -x;
-        return f;
-    };
-    // The correction at q.
-    const auto correction = [&] {
-        const std::vector<Exact> r = residual.Form(at);
-        if (krylov) return KrylovCorrection(r, stiffness, factorSolve);
-        return factorSolve(r);
-    };
-    // The measure of a step from q.
-    const auto measured = [&](const std::vector<Exact>& step) {
-        const std::vector<Vec3T<Exact>> moved = Moved(columns, step);
-        std::vector<Vec3T<Exact>> now = before;
-        for (std::size_t n = 0; n < now.size(); ++n)
-            for (int i = 0; i < 3; ++i) now[n][i] += moved[n][i];
-        return MeasureOf(moved, now, exact.ownNodes);
-    };
-    // The displacements that the residual's own rounding makes (its sizes
-    // with the signs of the displacements, where a soft motion shows, and
-    // all of one sign), at their worst.
-    const auto noiseReach = [&] {
-        std::vector<Exact> floor;
-        residual.Form(at, &floor);
-        const std::vector<Exact> held = residual.HeldDigitsFloor(at);
-        Measured worst;
-        for (int signs = 0; signs < 2; ++signs) {
-            std::vector<Exact> f(floor.size());
-            for (std::size_t k = 0; k < f.size(); ++k) {
-                f[k] = floor[k] + held[k];
-                if (signs == 0 && q.hi[k] < 0) f[k] = -f[k];
-            }
-            const Measured m = measured(KrylovCorrection(f, stiffness, factorSolve));
-            if (m.relative > worst.relative || !std::isfinite(m.relative)) worst = m;
-        }
-        return worst;
-    };
-    // q moves on by the step.
-    const auto add = [&](const std::vector<Exact>& step) {
-        q = Plus(q, step);
-        at = TwinDisplacements(exactModel, columns, q);
-        before = Rounded(at);
-    };
     const auto state = [&](Exact error, const Measured& where) {
         results.accuracy = {static_cast<double>(std::max(error, ValuesCarry)), where.node, where.direction};
     };
@@ -1627,7 +1671,7 @@ PlaneResults SolvePlane(const Deck& deck)
     Measured last;
     {
         const std::vector<Vec3T<Exact>> moved = Moved(columns, step);
-        std::vector<Vec3T<Exact>> now = before, change(now.size());
+        std::vector<Vec3T<Exact>> now = refinement.before, change(now.size());
         for (std::size_t n = 0; n < now.size(); ++n) {
             for (int i = 0; i < 3; ++i) {
                 now[n][i] += moved[n][i];
@@ -1710,7 +1754,7 @@ PlaneResults SolvePlane(const Deck& deck)
         bool atNoise = previous.relative <= ValueLevel;
         if (!atNoise && std::isfinite(last.relative)) {
             std::vector<Exact> floor;
-            const std::vector<Exact> r = residual.Form(at, &floor);
+            const std::vector<Exact> r = residual.Form(refinement.at, &floor);
             atNoise = true;
             for (std::size_t k = 0; k < r.size() && atNoise; ++k) atNoise = std::fabs(r[k]) <= floor[k];
         }
@@ -1726,10 +1770,10 @@ PlaneResults SolvePlane(const Deck& deck)
                 continue;
             }
         }
-        if (!atNoise && !krylov) {
+        if (!atNoise && !refinement.krylov) {
             // The factors at hand do not reach what remains: their
             // corrections go on through a Krylov space.
-            krylov = true;
+            refinement.krylov = true;
             step = correction();
             last = measured(step);
             previous.relative = None;
@@ -1740,16 +1784,6 @@ PlaneResults SolvePlane(const Deck& deck)
         if (atNoise) {
             stated = last.relative > previous.relative ? last : previous;
             statedError = 4 * std::max(last.relative, previous.relative) / (1 - converging);
-            if (krylov) {
-                // Corrections of a residual at its rounding do not show how
-                // far that rounding moves a structure this soft: the
-                // displacements it makes are measured.
-                const Measured reach = noiseReach();
-                if (2 * reach.relative > statedError) {
-                    stated = reach;
-                    statedError = 2 * reach.relative;
-                }
-            }
         } else if (std::isfinite(last.relative) && rate < 1) {
             stated = last;
             statedError = 2 * last.relative / (1 - rate);
@@ -1760,7 +1794,18 @@ PlaneResults SolvePlane(const Deck& deck)
         break;
     }
 
-    const std::vector<Vec3T<Exact>>& refined = before;
+    if (refinement.krylov) {
+        // Corrections that converge do not show how far the residual's own
+        // rounding moves a structure this soft (nor that a motion nothing
+        // resists is only held by it): the displacements it makes are
+        // measured.
+        const Measured reach = refinement.NoiseReach();
+        if (!(2 * reach.relative <= statedError)) {
+            stated = reach;
+            statedError = 2 * reach.relative;
+        }
+    }
+    const std::vector<Vec3T<Exact>>& refined = refinement.before;
     for (const Vec3T<Exact>& v : refined) {
         for (const Exact x : v) {
             if (!std::isfinite(static_cast<double>(x))) throw LostStiffnessNode(stated.node, DirectionName(stated.direction));
