@@ -896,13 +896,16 @@ struct ExactColumns {
     }
 };
 
-NodeTwins TwinDisplacements(const PlaneModel<Exact>& m, const ExactColumns& columns, const Twofold& q)
+// With `prescribed` false, the prescribed part u0 is left out (N q alone).
+NodeTwins TwinDisplacements(const PlaneModel<Exact>& m, const ExactColumns& columns, const Twofold& q,
+                            bool prescribed = true)
 {
     const std::size_t nodeCount = columns.of.size();
     NodeTwins u(nodeCount);
     for (std::size_t n = 0; n < nodeCount; ++n) {
         const Vec3T<Exact>& u0 = m.SupportAt(static_cast<int>(n)).u0;
-        for (int i = 0; i < 3; ++i) u[n][i] = TwinOf(u0[i]);
+        if (prescribed)
+            for (int i = 0; i < 3; ++i) u[n][i] = TwinOf(u0[i]);
         for (std::size_t k = 0; k < columns.of[n].size(); ++k) {
             const Column<Exact>& c = columns.of[n][k];
             const int axis = columns.axis[n][k];
@@ -1017,8 +1020,10 @@ public:
     // r for every unknown; with `floor`, also what rounding may have left
     // in it (the sizes of the terms it sums, each the result of a few long
     // double roundings): a residual within it is as small as it can be
-    // worked out.
-    std::vector<Exact> Form(const NodeTwins& twins, std::vector<Exact>* floor = nullptr) const
+    // worked out. Without `loaded`, the loads, the springs' forces at zero
+    // displacement and the fixed-end forces are left out: what is left is
+    // −K·u, the stiffness alone.
+    std::vector<Exact> Form(const NodeTwins& twins, std::vector<Exact>* floor = nullptr, bool loaded = true) const
     {
         const int nodeCount = static_cast<int>(m_deck.nodes.size());
         const std::vector<Vec3T<Exact>> u = Rounded(twins);
@@ -1026,9 +1031,9 @@ public:
         if (floor != nullptr) size.resize(static_cast<std::size_t>(nodeCount));
         for (int n = 0; n < nodeCount; ++n) {
             const NodeSpringsT<Exact>& springK = m_model.SpringsAt(n);
-            const Vec3T<Exact> load = LoadAt(m_deck, n);
+            const Vec3T<Exact> load = loaded ? LoadAt(m_deck, n) : Vec3T<Exact>{};
             for (int i = 0; i < 3; ++i) {
-                force[n][i] = load[i] + springK.F[i];
+                force[n][i] = load[i] + (loaded ? springK.F[i] : Exact(0));
                 for (int j = 0; j < 3; ++j) force[n][i] -= springK.K[i][j] * u[n][j];
                 if (floor == nullptr) continue;
                 size[n][i] = std::fabs(load[i]) + std::fabs(springK.F[i]);
@@ -1039,7 +1044,7 @@ public:
         std::vector<Vec3T<Exact>> local(m_lines.size()), localSize(floor != nullptr ? m_lines.size() : 0);
         for (const Piece& p : m_pieces) {
             Vector6T<Exact> f, fSize;
-            EndForces(p, twins, u, f, floor != nullptr ? &fSize : nullptr);
+            EndForces(p, twins, u, f, floor != nullptr ? &fSize : nullptr, loaded);
             for (int end = 0; end < 2; ++end) {
                 const int n = end == 0 ? p.nodeI : p.nodeJ;
                 const int line = m_lineOf[n];
@@ -1083,6 +1088,45 @@ public:
         return r;
     }
 
+    // What the residual may be off by for the displacements' own last
+    // digits, per unknown: the double-double sums that hold each node's
+    // displacements round at 2⁻¹⁰⁴ of them, and a member's deformations,
+    // and so its forces, follow those roundings.
+    std::vector<Exact> HeldDigitsFloor(const NodeTwins& twins) const
+    {
+        constexpr Exact Held = 0x1p-104L;
+        const std::vector<Vec3T<Exact>> u = Rounded(twins);
+        std::vector<Vec3T<Exact>> size(u.size());
+        for (const Piece& p : m_pieces) {
+            const Vec3T<Exact>& a = u[p.nodeI];
+            const Vec3T<Exact>& b = u[p.nodeJ];
+            const Exact moved = Held * (std::fabs(a[0]) + std::fabs(a[1]) + std::fabs(b[0]) + std::fabs(b[1]));
+            Vector6T<Exact> f{};
+            if (p.whole >= 0) {
+                const Matrix6T<Exact>& k = m_whole[p.whole];
+                const Exact held[6] = {moved, moved, Held * std::fabs(a[2]), moved, moved, Held * std::fabs(b[2])};
+                for (int i = 0; i < 6; ++i)
+                    for (int j = 0; j < 6; ++j) f[i] += std::fabs(k[i][j]) * held[j];
+            } else {
+                const Exact chord = moved * std::fabs(p.invLl);
+                const Exact eI = Held * std::fabs(a[2]) + chord, eJ = Held * std::fabs(b[2]) + chord;
+                const Exact N = std::fabs(p.axial) * moved;
+                const Exact MI = std::fabs(p.ii) * eI + std::fabs(p.ij) * eJ;
+                const Exact MJ = std::fabs(p.ij) * eI + std::fabs(p.jj) * eJ;
+                const Exact V = (MI + MJ) * std::fabs(p.invLl);
+                f = {N, V, MI, N, V, MJ};
+            }
+            AddTurned(f.data(), p.cl, p.sl, size[p.nodeI]);
+            AddTurned(f.data() + 3, p.cl, p.sl, size[p.nodeJ]);
+        }
+        std::vector<Exact> floor(static_cast<std::size_t>(m_num.unknowns), Exact(0));
+        for (std::size_t n = 0; n < size.size(); ++n) {
+            for (const Column<Exact>& c : m_columns.of[n])
+                for (int i = 0; i < 3; ++i) floor[c.unknown] += std::fabs(c.v[i]) * size[n][i];
+        }
+        return floor;
+    }
+
 private:
     struct Piece {
         int nodeI = 0, nodeJ = 0;
@@ -1098,9 +1142,10 @@ private:
     // The local end forces on the piece (and, with fSize, the sizes of the
     // terms each sums).
     void EndForces(const Piece& p, const NodeTwins& twins, const std::vector<Vec3T<Exact>>& u,
-                   Vector6T<Exact>& f, Vector6T<Exact>* fSize) const
+                   Vector6T<Exact>& f, Vector6T<Exact>* fSize, bool loaded) const
     {
-        const Vector6T<Exact>& fixedEnd = p.fixedEnd;
+        static const Vector6T<Exact> unloaded{};
+        const Vector6T<Exact>& fixedEnd = loaded ? p.fixedEnd : unloaded;
         const Vec3T<Exact>& a = u[p.nodeI];
         const Vec3T<Exact>& b = u[p.nodeJ];
         const std::array<DoubleDouble, 3>& ta = twins[p.nodeI];
@@ -1395,6 +1440,177 @@ std::optional<SystemT<Exact>> ExtendedFactors(const ExactDeck& exact, const Plan
     return system;
 }
 
+Exact Norm(const std::vector<Exact>& v)
+{
+    Exact sum = 0;
+    for (const Exact x : v) sum += x * x;
+    return std::sqrt(sum);
+}
+
+// The correction δ of K·δ = r where the factors M at hand miss a few soft
+// motions of the structure by more than their plain corrections can make
+// up (a stiff part turned only by a member of small I): GMRES on
+// M⁻¹K·δ = M⁻¹r, with K applied through the exact residual. The factors
+// make M⁻¹K the identity but for those few motions, which a Krylov space of
+// a few more products finds. It stops when what is left of M⁻¹r is
+// Reach of it, or after MostProducts products. Where more than Unsolved of
+// it is left (a motion that nothing resists: K·δ = r has no solution), the
+// correction is not a number.
+template <typename ApplyK, typename ApplyM>
+std::vector<Exact> KrylovCorrection(const std::vector<Exact>& r, const ApplyK& applyK, const ApplyM& applyM)
+{
+    constexpr int MostProducts = 60;
+    constexpr Exact Reach = 1e-12L;
+    constexpr Exact Unsolved = 1e-3L;
+    std::vector<Exact> b = applyM(r);
+    const Exact beta = Norm(b);
+    if (beta == 0 || !std::isfinite(beta)) return b;
+    const int most = static_cast<int>(std::min<std::size_t>(MostProducts, b.size()));
+    std::vector<std::vector<Exact>> V;
+    V.reserve(static_cast<std::size_t>(most));
+    for (Exact& x : b) x /= beta;
+    V.push_back(std::move(b));
+    // The Hessenberg matrix by columns, turned by Givens rotations as it grows.
+    std::vector<std::vector<Exact>> H;
+    std::vector<Exact> cs, sn, g{beta};
+    for (int k = 0; k < most; ++k) {
+        std::vector<Exact> w = applyM(applyK(V[static_cast<std::size_t>(k)]));
+        std::vector<Exact> h(static_cast<std::size_t>(k) + 2, Exact(0));
+        for (int pass = 0; pass < 2; ++pass) {  // Gram-Schmidt, twice
+            for (int i = 0; i <= k; ++i) {
+                const std::vector<Exact>& v = V[static_cast<std::size_t>(i)];
+                Exact dot = 0;
+                for (std::size_t j = 0; j < w.size(); ++j) dot += w[j] * v[j];
+                for (std::size_t j = 0; j < w.size(); ++j) w[j] -= dot * v[j];
+                h[static_cast<std::size_t>(i)] += dot;
+            }
+        }
+        const Exact size = Norm(w);
+        h[static_cast<std::size_t>(k) + 1] = size;
+        for (int i = 0; i < k; ++i) {
+            const Exact a = h[static_cast<std::size_t>(i)], c = h[static_cast<std::size_t>(i) + 1];
+            h[static_cast<std::size_t>(i)] = cs[static_cast<std::size_t>(i)] * a + sn[static_cast<std::size_t>(i)] * c;
+            h[static_cast<std::size_t>(i) + 1] = -sn[static_cast<std::size_t>(i)] * a + cs[static_cast<std::size_t>(i)] * c;
+        }
+        const Exact a = h[static_cast<std::size_t>(k)], c = h[static_cast<std::size_t>(k) + 1];
+        const Exact rho = std::hypot(a, c);
+        cs.push_back(rho == 0 ? Exact(1) : a / rho);
+        sn.push_back(rho == 0 ? Exact(0) : c / rho);
+        h[static_cast<std::size_t>(k)] = rho;
+        h.pop_back();
+        H.push_back(std::move(h));
+        g.push_back(-sn.back() * g.back());
+        g[static_cast<std::size_t>(k)] *= cs.back();
+        if (std::fabs(g.back()) <= Reach * beta || size == 0 || !std::isfinite(size)) break;
+        for (Exact& x : w) x /= size;
+        V.push_back(std::move(w));
+    }
+    if (!(std::fabs(g.back()) <= Unsolved * beta)) return std::vector<Exact>(r.size(), std::numeric_limits<Exact>::infinity());
+    const std::size_t m = H.size();
+    std::vector<Exact> y(m, Exact(0));
+    for (std::size_t i = m; i-- > 0;) {
+        Exact sum = g[i];
+        for (std::size_t j = i + 1; j < m; ++j) sum -= H[j][i] * y[j];
+        y[i] = H[i][i] == 0 ? Exact(0) : sum / H[i][i];
+    }
+    std::vector<Exact> delta(r.size(), Exact(0));
+    for (std::size_t i = 0; i < m; ++i)
+        for (std::size_t j = 0; j < delta.size(); ++j) delta[j] += y[i] * V[i][j];
+    return delta;
+}
+
+// The refinement's solution q of the exact model, its node displacements
+// and the factors its corrections are solved with.
+class Refinement {
+public:
+    Refinement(const ExactDeck& exact, const PlaneModel<Exact>& model, const ExactColumns& columns,
+               const ExactResidual& residual, const SkylineMatrix& factors, const std::vector<double>& solved)
+        : q{std::vector<Exact>(solved.begin(), solved.end()), std::vector<Exact>(solved.size(), Exact(0))},
+          at(TwinDisplacements(model, columns, q)),
+          before(Rounded(at)),
+          m_exact(exact),
+          m_model(model),
+          m_columns(columns),
+          m_residual(residual),
+          m_factors(factors)
+    {
+    }
+
+    // M⁻¹x with the factors at hand.
+    std::vector<Exact> FactorSolve(const std::vector<Exact>& x) const
+    {
+        if (extended) return extended->K.Solve(x);
+        const std::vector<double> step = m_factors.Solve(std::vector<double>(x.begin(), x.end()), true);
+        return std::vector<Exact>(step.begin(), step.end());
+    }
+    // K·v, from the exact model's deformations.
+    std::vector<Exact> Stiffness(const std::vector<Exact>& v) const
+    {
+        const Twofold alone{v, std::vector<Exact>(v.size(), Exact(0))};
+        std::vector<Exact> f = m_residual.Form(TwinDisplacements(m_model, m_columns, alone, false), nullptr, false);
+        for (Exact& x : f) x = -x;
+        return f;
+    }
+    // The correction at q.
+    std::vector<Exact> Correction() const { return Solve(m_residual.Form(at)); }
+    // The measure of a step from q.
+    Measured Measure(const std::vector<Exact>& step) const
+    {
+        const std::vector<Vec3T<Exact>> moved = Moved(m_columns, step);
+        std::vector<Vec3T<Exact>> now = before;
+        for (std::size_t n = 0; n < now.size(); ++n)
+            for (int i = 0; i < 3; ++i) now[n][i] += moved[n][i];
+        return MeasureOf(moved, now, m_exact.ownNodes);
+    }
+    // The displacements that the rounding of the displacements' own last
+    // digits makes in the residual (its sizes with the signs of the
+    // displacements, where a soft motion shows, and all of one sign), at
+    // their worst.
+    Measured NoiseReach() const
+    {
+        const std::vector<Exact> held = m_residual.HeldDigitsFloor(at);
+        Measured worst;
+        for (int signs = 0; signs < 2; ++signs) {
+            std::vector<Exact> f(held.size());
+            for (std::size_t k = 0; k < f.size(); ++k) {
+                f[k] = held[k];
+                if (signs == 0 && q.hi[k] < 0) f[k] = -f[k];
+            }
+            const Measured m = Measure(Solve(f));
+            if (m.relative > worst.relative || !std::isfinite(m.relative)) worst = m;
+        }
+        return worst;
+    }
+    // q moves on by the step.
+    void Add(const std::vector<Exact>& step)
+    {
+        q = Plus(q, step);
+        at = TwinDisplacements(m_model, m_columns, q);
+        before = Rounded(at);
+    }
+
+    Twofold q;
+    NodeTwins at;                      // the node displacements of q
+    std::vector<Vec3T<Exact>> before;  // the same, rounded
+    std::optional<SystemT<Exact>> extended;
+    bool krylov = false;  // the corrections are solved by KrylovCorrection
+
+private:
+    std::vector<Exact> Solve(const std::vector<Exact>& r) const
+    {
+        if (!krylov) return FactorSolve(r);
+        return KrylovCorrection(
+            r, [this](const std::vector<Exact>& v) { return Stiffness(v); },
+            [this](const std::vector<Exact>& x) { return FactorSolve(x); });
+    }
+
+    const ExactDeck& m_exact;
+    const PlaneModel<Exact>& m_model;
+    const ExactColumns& m_columns;
+    const ExactResidual& m_residual;
+    const SkylineMatrix& m_factors;
+};
+
 }  // namespace
 
 UnstableNode::UnstableNode(int deckNode, std::string direction)
@@ -1439,32 +1655,12 @@ PlaneResults SolvePlane(const Deck& deck)
     const PlaneModel<Exact> exactModel = BuildModel(exact, decisions, false);
     const ExactColumns columns(exactModel, num);
     const ExactResidual residual(exact, exactModel, num, columns);
-    Twofold q{std::vector<Exact>(solved.begin(), solved.end()), std::vector<Exact>(solved.size(), Exact(0))};
-    NodeTwins at = TwinDisplacements(exactModel, columns, q);   // the node displacements of q
-    std::vector<Vec3T<Exact>> before = Rounded(at);
-    std::optional<SystemT<Exact>> extended;
+    Refinement refinement(exact, exactModel, columns, residual, system.K, solved);
+    const auto correction = [&] { return refinement.Correction(); };
+    const auto measured = [&](const std::vector<Exact>& step) { return refinement.Measure(step); };
+    const auto add = [&](const std::vector<Exact>& step) { refinement.Add(step); };
+    std::optional<SystemT<Exact>>& extended = refinement.extended;
     bool triedExtended = false;
-    // The correction at q.
-    const auto correction = [&] {
-        const std::vector<Exact> r = residual.Form(at);
-        if (extended) return extended->K.Solve(r);
-        const std::vector<double> step = system.K.Solve(std::vector<double>(r.begin(), r.end()), true);
-        return std::vector<Exact>(step.begin(), step.end());
-    };
-    // The measure of a step from q.
-    const auto measured = [&](const std::vector<Exact>& step) {
-        const std::vector<Vec3T<Exact>> moved = Moved(columns, step);
-        std::vector<Vec3T<Exact>> now = before;
-        for (std::size_t n = 0; n < now.size(); ++n)
-            for (int i = 0; i < 3; ++i) now[n][i] += moved[n][i];
-        return MeasureOf(moved, now, exact.ownNodes);
-    };
-    // q moves on by the step.
-    const auto add = [&](const std::vector<Exact>& step) {
-        q = Plus(q, step);
-        at = TwinDisplacements(exactModel, columns, q);
-        before = Rounded(at);
-    };
     const auto state = [&](Exact error, const Measured& where) {
         results.accuracy = {static_cast<double>(std::max(error, ValuesCarry)), where.node, where.direction};
     };
@@ -1475,7 +1671,7 @@ PlaneResults SolvePlane(const Deck& deck)
     Measured last;
     {
         const std::vector<Vec3T<Exact>> moved = Moved(columns, step);
-        std::vector<Vec3T<Exact>> now = before, change(now.size());
+        std::vector<Vec3T<Exact>> now = refinement.before, change(now.size());
         for (std::size_t n = 0; n < now.size(); ++n) {
             for (int i = 0; i < 3; ++i) {
                 now[n][i] += moved[n][i];
@@ -1558,7 +1754,7 @@ PlaneResults SolvePlane(const Deck& deck)
         bool atNoise = previous.relative <= ValueLevel;
         if (!atNoise && std::isfinite(last.relative)) {
             std::vector<Exact> floor;
-            const std::vector<Exact> r = residual.Form(at, &floor);
+            const std::vector<Exact> r = residual.Form(refinement.at, &floor);
             atNoise = true;
             for (std::size_t k = 0; k < r.size() && atNoise; ++k) atNoise = std::fabs(r[k]) <= floor[k];
         }
@@ -1574,6 +1770,17 @@ PlaneResults SolvePlane(const Deck& deck)
                 continue;
             }
         }
+        if (!atNoise && !refinement.krylov) {
+            // The factors at hand do not reach what remains: their
+            // corrections go on through a Krylov space.
+            refinement.krylov = true;
+            step = correction();
+            last = measured(step);
+            previous.relative = None;
+            converging = 0;
+            steps = 0;
+            continue;
+        }
         if (atNoise) {
             stated = last.relative > previous.relative ? last : previous;
             statedError = 4 * std::max(last.relative, previous.relative) / (1 - converging);
@@ -1587,7 +1794,18 @@ PlaneResults SolvePlane(const Deck& deck)
         break;
     }
 
-    const std::vector<Vec3T<Exact>>& refined = before;
+    if (refinement.krylov) {
+        // Corrections that converge do not show how far the residual's own
+        // rounding moves a structure this soft (nor that a motion nothing
+        // resists is only held by it): the displacements it makes are
+        // measured.
+        const Measured reach = refinement.NoiseReach();
+        if (!(2 * reach.relative <= statedError)) {
+            stated = reach;
+            statedError = 2 * reach.relative;
+        }
+    }
+    const std::vector<Vec3T<Exact>>& refined = refinement.before;
     for (const Vec3T<Exact>& v : refined) {
         for (const Exact x : v) {
             if (!std::isfinite(static_cast<double>(x))) throw LostStiffnessNode(stated.node, DirectionName(stated.direction));

@@ -285,6 +285,7 @@ TEST_F(ExternalAccuracy, StableModelsOfTinyPivotsAreSolvedToTheAccuracyTheyState
                  {"40 pieces of 1e-8 cm⁴", SlenderChain(40, "1e-8")},
                  {"40 pieces of 1e-4 cm⁴", SlenderChain(40, "1e-4")},
                  {"40 pieces of 1e-9 cm⁴", SlenderChain(40, "1e-9")},
+                 {"40 pieces of 1e-12 cm⁴", SlenderChain(40, "1e-12")},
                  {"bracket on a strut of 1e-4 cm⁴", BracketOnAStrut("1e-4")},
                  {"bracket on a strut of 1e-8 cm⁴", BracketOnAStrut("1e-8")}};
     for (const auto& [name, frame] : cases) {
@@ -306,8 +307,8 @@ TEST_F(ExternalAccuracy, ModelsPastWhatExtendedPrecisionCanSolveAreRefusedForThe
     const struct {
         const char* name;
         ExactModel frame;
-    } cases[] = {{"bracket on a strut of 1e-11 cm⁴", BracketOnAStrut("1e-11")},
-                 {"40 pieces of 1e-12 cm⁴", SlenderChain(40, "1e-12")}};
+    } cases[] = {{"40 pieces of 1e-14 cm⁴", SlenderChain(40, "1e-14")},
+                 {"40 pieces of 1e-15 cm⁴", SlenderChain(40, "1e-15")}};
     for (const auto& [name, frame] : cases) {
         SCOPED_TRACE(name);
         ASSERT_GT(frame.RelativeError(frame.Exact()[0], frame.Extended()[0]), 1e-2);
@@ -319,6 +320,78 @@ TEST_F(ExternalAccuracy, ModelsPastWhatExtendedPrecisionCanSolveAreRefusedForThe
         EXPECT_EQ("解析失敗", ui.messages[1].title);
         EXPECT_EQ(" エラー発生（IN RunExternalSolver）", ui.messages[1].text);
         EXPECT_FALSE(fs::exists(env.ResultFolder() / "FT021"));
+    }
+}
+
+// The bracket of BracketOnAStrut as a random sweep draws it: its frame's
+// sections, the strut's I, the horizontal loads at nodes 3 and 6 and the
+// base's settlement.
+struct BracketDraw {
+    ExactModel::Section column, beam;
+    std::string strutI, loadAt3, loadAt6, settlement;
+
+    ExactModel Frame() const
+    {
+        ExactModel f = BracketOnAStrut(strutI);
+        f.sections[0] = column;
+        f.sections[1] = beam;
+        f.loads = {{1, 3, loadAt3, "-12", "0"}, {1, 6, loadAt6, "-12", "0"}, {1, 5, "0", "-12.6", "0"}};
+        f.forced = {{1, 1, "0", settlement, "0"}};
+        return f;
+    }
+};
+
+// Brackets on struts of I down to 1e-11 cm⁴, whose stiff arm only the
+// strut's bending turns: the long double factors of their equations miss
+// that turn by more than their corrections make up (some of them solved
+// in long double are off by more than 1e-2). They are solved, as exactly as
+// their stated error says, and not refused.
+TEST_F(ExternalAccuracy, BracketsTurnedOnlyByAStrutOfTinyIAreSolved)
+{
+    const BracketDraw draws[] = {
+        {{"197.6", "1.577e+05", "2100"}, {"78.59", "4.021e+04", "2100"}, "1.841e-09", "0.410", "0.390", "-0.213"},
+        {{"199.9", "1.689e+05", "2100"}, {"136.5", "1.512e+05", "2100"}, "3.499e-10", "0.229", "-0.923", "-0.355"},
+        {{"236.5", "1.863e+04", "2100"}, {"103.3", "2.729e+04", "2100"}, "2.119e-10", "-0.593", "-0.010", "-0.001"},
+        {{"361.4", "2.676e+04", "2100"}, {"151.6", "2.129e+05", "2100"}, "9.557e-10", "0.130", "-0.101", "-0.004"},
+        {{"231.3", "3.87e+04", "2100"}, {"202.3", "3.057e+04", "2100"}, "1.571e-10", "-0.495", "-0.127", "0.341"},
+        {{"215.9", "3.027e+04", "2100"}, {"84.54", "6.133e+04", "2100"}, "1.815e-10", "0.889", "0.115", "0.328"},
+        {{"179.6", "3.22e+04", "2100"}, {"110.6", "6.954e+04", "2100"}, "2.049e-10", "-0.142", "-0.136", "0.212"},
+        {{"214.8", "6.964e+04", "2100"}, {"125.1", "3.369e+04", "2100"}, "4.002e-10", "0.926", "-0.544", "0.133"},
+        {Steel("256", "54600"), Steel("134", "72100"), "1e-11", "-0.49", "-0.48", "0"}};
+    for (const BracketDraw& draw : draws) {
+        SCOPED_TRACE("strut of " + draw.strutI + " cm⁴");
+        const ExactModel frame = draw.Frame();
+        ui.messages.clear();
+        ui.Queue(ui::Answer::Ok, 2);
+        ASSERT_EQ(-1, Analyse(frame)) << Messages();
+        EXPECT_TRUE(ui.messages.empty()) << Messages();
+        const double error = frame.RelativeError(frame.Exact()[0], Displacements(frame, 1));
+        EXPECT_LT(error, 1e-12);
+        EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
+    }
+}
+
+// A settlement given to 17 significant digits under a bracket on a strut of
+// 1e-5 cm⁴: what the solver states is never less than the true error.
+TEST_F(ExternalAccuracy, TheStatedErrorCoversASettlementOfSeventeenDigits)
+{
+    for (const char* settlement : {"-0.37260812530167844", "0.12345678901234567", "-0.49999999999999989",
+                                   "0.27182818284590452"}) {
+        SCOPED_TRACE(settlement);
+        ExactModel frame = BracketOnAStrut("1e-5");
+        frame.forced = {{1, 1, "0", settlement, "0"}};
+        ui.messages.clear();
+        ui.Queue(ui::Answer::Ok, 2);
+        ASSERT_EQ(-1, Analyse(frame)) << Messages();
+        const double error = frame.RelativeError(frame.Exact()[0], Displacements(frame, 1));
+        const double stated = run.AnalysisAccuracy.worst;
+        EXPECT_LE(error, std::fmax(stated, 1e-14));
+        if (ui.messages.empty()) {
+            EXPECT_LE(error, 1e-6);
+        } else {
+            EXPECT_EQ(0u, ui.messages[0].text.rfind("精度低下", 0)) << Messages();
+            EXPECT_LE(stated, 10 * error);
+        }
     }
 }
 
