@@ -124,16 +124,18 @@ DesignForms ProgramDesignForms()
     forms.SteelList = [steel](forms::OpenerTag& opener, QWidget* parent) -> QWidget* {
         return WithDrawingBeside(design::steel::forms::DesListS::Open(opener, *steel, parent));
     };
-    forms.RcLoadCases = [](forms::OpenerTag& opener, QWidget* parent) {
-        design::rc::forms::DesLdCRC dialog(opener, parent);
+    // One RC design, kept between the steps in the same way.
+    auto rc = std::make_shared<design::rc::RcDesign>();
+    forms.RcLoadCases = [rc](forms::OpenerTag& opener, QWidget* parent) {
+        design::rc::forms::DesLdCRC dialog(opener, *rc, parent);
         dialog.exec();
     };
-    forms.RcConditions = [](forms::OpenerTag& opener, QWidget* parent) {
-        design::rc::forms::DesCndnRC dialog(opener, parent);
+    forms.RcConditions = [rc](forms::OpenerTag& opener, QWidget* parent) {
+        design::rc::forms::DesCndnRC dialog(opener, *rc, parent);
         dialog.exec();
     };
-    forms.RcList = [](forms::OpenerTag& opener, QWidget* parent) -> QWidget* {
-        return WithDrawingBeside(design::rc::forms::DesListRC::Open(opener, parent));
+    forms.RcList = [rc](forms::OpenerTag& opener, QWidget* parent) -> QWidget* {
+        return WithDrawingBeside(design::rc::forms::DesListRC::Open(opener, *rc, parent));
     };
     forms.TimberConditions = [](forms::OpenerTag& opener, QWidget* parent) {
         design::timber::DesCndnWood::Open(opener, parent);
