@@ -137,12 +137,14 @@ DesignForms ProgramDesignForms()
     forms.RcList = [rc](forms::OpenerTag& opener, QWidget* parent) -> QWidget* {
         return WithDrawingBeside(design::rc::forms::DesListRC::Open(opener, *rc, parent));
     };
-    forms.TimberConditions = [](forms::OpenerTag& opener, QWidget* parent) {
-        design::timber::DesCndnWood::Open(opener, parent);
+    // One timber design, kept between the conditions and the member list.
+    auto timber = std::make_shared<design::timber::WoodDesignRec>();
+    forms.TimberConditions = [timber](forms::OpenerTag& opener, QWidget* parent) {
+        design::timber::DesCndnWood::Open(opener, *timber, parent);
     };
     auto print = std::make_shared<PreviewListingPrint>();
-    forms.TimberList = [print](forms::OpenerTag& opener, QWidget* parent) {
-        design::timber::DesListWood::Open(opener, *print, parent);
+    forms.TimberList = [timber, print](forms::OpenerTag& opener, QWidget* parent) {
+        design::timber::DesListWood::Open(opener, *timber, *print, parent);
     };
     return forms;
 }
