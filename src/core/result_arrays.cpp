@@ -13,6 +13,7 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "platform/error.h"
+#include "platform/math_constants.h"
 #include "platform/numtext.h"
 
 namespace korvel::core {
@@ -290,13 +291,12 @@ void DeleteAllPrnSet()
 
 double VectorAngleDegrees(double dy, double dx)
 {
-    static const double pi = 4.0 * std::atan(1.0);
     if (dx == 0.0) {
         if (dy > 0.0) return 90.0;
         if (dy < 0.0) return 270.0;
         return 0.0;
     }
-    const double a = std::atan(dy / dx) * 180.0 / pi;
+    const double a = std::atan(dy / dx) * 180.0 / Pi;
     if (dx > 0.0) {
         if (dy > 0.0) return a;
         if (dy < 0.0) return a + 360.0;

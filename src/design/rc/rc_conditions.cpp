@@ -56,16 +56,15 @@ std::string ReadErrorMessage(int number, const std::string& description) {
 fs::path RcLoadCaseFilePath() { return WorkFile("DSN.RC1"); }
 fs::path RcConditionFilePath() { return WorkFile("DSN.RC2"); }
 
-void SetDefaultLoadCaseRC() {
-    RcCond.NLoad = static_cast<std::int16_t>(core::CurrentModel.LoadCaseCount);
-    RcCond.IKAA = 0;
-    RcCond.IKBB = 0;
-    RcCond.BETA1 = 1.0;
-    RcCond.BETA2 = 1.0;
+void SetDefaultLoadCaseRC(RcCondRec& c) {
+    c.NLoad = static_cast<std::int16_t>(core::CurrentModel.LoadCaseCount);
+    c.IKAA = 0;
+    c.IKBB = 0;
+    c.BETA1 = 1.0;
+    c.BETA2 = 1.0;
 }
 
-void SetDefaultCommonConditionRC() {
-    RcCondRec& c = RcCond;
+void SetDefaultCommonConditionRC(RcCondRec& c) {
     c.BETA1 = 1.0;
     c.BETA2 = 1.0;
     c.I11 = 2;
@@ -96,15 +95,14 @@ void SetDefaultCommonConditionRC() {
     c.MultiLayerFlag = 0;
 }
 
-void LoadRcLoadCases() {
+void LoadRcLoadCases(RcCondRec& c) {
     const fs::path file = RcLoadCaseFilePath();
     if (!design::ConditionFileExists(file)) {
-        SetDefaultLoadCaseRC();
+        SetDefaultLoadCaseRC(c);
         return;
     }
     try {
         FieldReader in(textfile::ReadLines(file));
-        RcCondRec& c = RcCond;
         const bool accepted = [&] {
             if (design::ReadLineText(in) != kRcFileVersion) return false;
             c.NLoad = ReadInt16(in);
@@ -121,33 +119,32 @@ void LoadRcLoadCases() {
         }();
         if (!accepted) {
             design::RemoveConditionFile(file);
-            SetDefaultLoadCaseRC();
+            SetDefaultLoadCaseRC(c);
         }
     } catch (const design::ShortConditionFile&) {
         design::RemoveConditionFile(file);
-        SetDefaultLoadCaseRC();
+        SetDefaultLoadCaseRC(c);
     } catch (const KorvelError& e) {
         ShowReadError(e);
-        SetDefaultLoadCaseRC();
+        SetDefaultLoadCaseRC(c);
     }
 }
 
 namespace {
 
 // Steps 1 to 3: DSN.RC2 into the conditions, or the common defaults.
-void ReadConditionFile(const fs::path& conditions) {
+void ReadConditionFile(const fs::path& conditions, RcCondRec& c) {
     if (!design::ConditionFileExists(conditions)) {
-        SetDefaultCommonConditionRC();
+        SetDefaultCommonConditionRC(c);
         return;
     }
     try {
         FieldReader in(textfile::ReadLines(conditions));
         if (design::ReadLineText(in) != kRcFileVersion) {
             design::RemoveConditionFile(conditions);
-            SetDefaultCommonConditionRC();
+            SetDefaultCommonConditionRC(c);
             return;
         }
-        RcCondRec& c = RcCond;
         ReadInt16(in);  // NEND: the load-case dialog's value stands
         c.BETA1 = ReadDouble(in);
         c.BETA2 = ReadDouble(in);
@@ -179,24 +176,23 @@ void ReadConditionFile(const fs::path& conditions) {
         c.MultiLayerFlag = ReadInt16(in);
     } catch (const design::ShortConditionFile&) {
         design::RemoveConditionFile(conditions);
-        SetDefaultCommonConditionRC();
+        SetDefaultCommonConditionRC(c);
     } catch (const KorvelError& e) {
         ShowReadError(e);
-        SetDefaultCommonConditionRC();
+        SetDefaultCommonConditionRC(c);
     }
 }
 
 }  // namespace
 
-void LoadRcConditions() {
-    ReadConditionFile(RcConditionFilePath());
+void LoadRcConditions(RcCondRec& c) {
+    ReadConditionFile(RcConditionFilePath(), c);
     // Step 4: the cases and factors confirmed in the load-case dialog always
     // win, also after a missing, rejected, short or unreadable DSN.RC2.
     const fs::path cases = RcLoadCaseFilePath();
     if (!design::ConditionFileExists(cases)) return;
     try {
         FieldReader in(textfile::ReadLines(cases));
-        RcCondRec& c = RcCond;
         design::ReadLineText(in);
         c.NLoad = ReadInt16(in);
         c.IKAA = ReadInt16(in);
@@ -205,15 +201,14 @@ void LoadRcConditions() {
         c.BETA2 = ReadDouble(in);
     } catch (const design::ShortConditionFile&) {
         design::RemoveConditionFile(cases);
-        SetDefaultCommonConditionRC();
+        SetDefaultCommonConditionRC(c);
     } catch (const KorvelError& e) {
         ShowReadError(e);
-        SetDefaultCommonConditionRC();
+        SetDefaultCommonConditionRC(c);
     }
 }
 
-void WriteRcLoadCaseFile() {
-    const RcCondRec& c = RcCond;
+void WriteRcLoadCaseFile(const RcCondRec& c) {
     const std::vector<std::string> lines = {
         kRcFileVersion, Num(c.NLoad).str(), Num(c.IKAA).str(),
         Num(c.IKBB).str(), Num(c.BETA1).str(), Num(c.BETA2).str(),
@@ -221,8 +216,7 @@ void WriteRcLoadCaseFile() {
     textfile::WriteLinesAtomic(RcLoadCaseFilePath(), lines);
 }
 
-void WriteRcConditionFile() {
-    const RcCondRec& c = RcCond;
+void WriteRcConditionFile(const RcCondRec& c) {
     const double values[] = {
         double(c.NEND),         c.BETA1,          c.BETA2,     double(c.I11),          double(c.I22),
         double(c.I3),           double(c.I4),     double(c.I55), double(c.I66),        double(c.I7),

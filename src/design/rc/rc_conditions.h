@@ -47,9 +47,6 @@ struct RcCondRec {
     double SLAB = 0;                  // slab bar area counted in a girder, cm2
 };
 
-// The one record of the run.
-inline RcCondRec RcCond;
-
 // The version line both files start with.
 inline constexpr const char* kRcFileVersion = "00002";
 
@@ -58,27 +55,27 @@ std::filesystem::path RcLoadCaseFilePath();
 std::filesystem::path RcConditionFilePath();
 
 // NLoad := CurrentModel.LoadCaseCount, IKAA = IKBB = 0, BETA1 = BETA2 = 1.
-void SetDefaultLoadCaseRC();
+void SetDefaultLoadCaseRC(RcCondRec& cond);
 // The common defaults; RunMark, NLoad, NEND, IKAA, IKBB, SLABY and SLAB stay.
-void SetDefaultCommonConditionRC();
+void SetDefaultCommonConditionRC(RcCondRec& cond);
 
-// Reads DSN.RC1 with its checks: a missing file gives the defaults; a wrong
+// Reads DSN.RC1 into cond with its checks: a missing file gives the defaults; a wrong
 // version, another load-case count, a case above NLoad or a factor not above
 // 0 deletes the file and gives the defaults; so does a short file. Any other
 // read error shows its message and gives the defaults, keeping the file.
-void LoadRcLoadCases();
-// Reads DSN.RC2 (line 2 skipped) and then DSN.RC1's cases and factors. A
+void LoadRcLoadCases(RcCondRec& cond);
+// Reads DSN.RC2 into cond (line 2 skipped) and then DSN.RC1's cases and factors. A
 // missing DSN.RC2 gives the common defaults; a wrong version or a short file
 // is deleted and gives them; another read error shows its message and gives
 // them, keeping the file. DSN.RC1 is read after each of these, so its factors
 // stand. A short DSN.RC1 is deleted and gives the common defaults; another
 // read error of it shows its message and gives them.
-void LoadRcConditions();
+void LoadRcConditions(RcCondRec& cond);
 
 // The writers of the two dialogs: the whole file replaced atomically from
-// RcCond; a failure raises KorvelError to the caller and leaves the old file.
-void WriteRcLoadCaseFile();
-void WriteRcConditionFile();
+// cond; a failure raises KorvelError to the caller and leaves the old file.
+void WriteRcLoadCaseFile(const RcCondRec& cond);
+void WriteRcConditionFile(const RcCondRec& cond);
 
 // The message of a read error: "エラー番号 " & the number in its signed form
 // & the component & " でエラーが発生しました。 " & CR & the description.

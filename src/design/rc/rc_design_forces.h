@@ -122,6 +122,6 @@ void BuildDesignForces(RcMemberWork& work, const RcCondRec& cond);
 // Sets up the section designs (γ, positions, required areas, the main bar)
 // and runs the allowable look-ups and the member kind's driver in the order
 // of cond.NEND: 1 long-term; 2 short-term kinds 2 and 3; 3 all three.
-void RunRcBendingSequence(RcMemberWork& work, const RcBendingDrivers& drivers, const RcCondRec& cond = RcCond);
+void RunRcBendingSequence(RcMemberWork& work, const RcBendingDrivers& drivers, const RcCondRec& cond);
 
 }  // namespace korvel::design::rc

@@ -119,13 +119,14 @@ void RcCellsToMember(const std::vector<std::string>& cells, int icol, RcMemberRe
     member = std::move(m);
 }
 
-RcCellFault RcGridToMembers(const std::vector<std::vector<std::string>>& rows, int icol) {
-    const std::size_t last = std::min(rows.size(), RcMembers.size());
+RcCellFault RcGridToMembers(std::vector<RcMemberRec>& members, const std::vector<std::vector<std::string>>& rows,
+                            int icol) {
+    const std::size_t last = std::min(rows.size(), members.size());
     for (std::size_t r = 1; r < last; ++r)
         if (const int c = RcCellsOutOfRangeColumn(rows[r], icol); c != 0) return {static_cast<int>(r), c};
-    std::vector<RcMemberRec> taken = RcMembers;
+    std::vector<RcMemberRec> taken = members;
     for (std::size_t r = 1; r < last; ++r) RcCellsToMember(rows[r], icol, taken[r]);
-    RcMembers = std::move(taken);
+    members = std::move(taken);
     return {};
 }
 

@@ -35,9 +35,10 @@ struct RcCellFault {
     int column = 0;
 };
 
-// Every data row r (rows[r], r = 1..last) into RcMembers[r], rows and
-// members by position. Every row is checked first: on a fault nothing
-// changes. Rows beyond RcMembers are not read.
-RcCellFault RcGridToMembers(const std::vector<std::vector<std::string>>& rows, int icol);
+// Every data row r (rows[r], r = 1..last) into members[r], rows and members
+// by position. Every row is checked first: on a fault nothing changes. Rows
+// beyond the members are not read.
+RcCellFault RcGridToMembers(std::vector<RcMemberRec>& members, const std::vector<std::vector<std::string>>& rows,
+                            int icol);
 
 }  // namespace korvel::design::rc

@@ -40,21 +40,21 @@ void RequireFinite(const RcResultRec& r) {
 }
 
 // A member of a run whose check ended with an error block.
-void MarkFailed(const RcCondRec& cond, int rowIndex) {
+void MarkFailed(const RcCondRec& cond, int rowIndex, std::vector<double>& ratio) {
     if (cond.RunMark != 1 || rowIndex < 0) return;
     const auto i = static_cast<std::size_t>(rowIndex);
-    if (i >= RcRatio.size()) RcRatio.resize(i + 1, 0.0);
-    RcRatio[i] = RcRatioFailed;
+    if (i >= ratio.size()) ratio.resize(i + 1, 0.0);
+    ratio[i] = RcRatioFailed;
 }
 
 }  // namespace
 
 bool CheckRcMember(const std::string& listingPath, const RcCondRec& cond, const RcMemberRec& row, int rowIndex,
-                   const RcBendingDrivers& drivers, RcMemberWork* workOut) {
+                   std::vector<double>& ratio, const RcBendingDrivers& drivers, RcMemberWork* workOut) {
     RcMemberWork work;
     if (const auto error = CheckRcInputs(work, cond, row)) {
         design::PrintDesignError(listingPath, row.ElemNo, error->message, error->detail);
-        MarkFailed(cond, rowIndex);
+        MarkFailed(cond, rowIndex, ratio);
         return false;
     }
     try {
@@ -65,16 +65,16 @@ bool CheckRcMember(const std::string& listingPath, const RcCondRec& cond, const 
         RequireFinite(MakeRcResult(work));
     } catch (const RcMemberFault& fault) {
         design::PrintDesignError(listingPath, row.ElemNo, fault.Message, fault.Detail);
-        MarkFailed(cond, rowIndex);
+        MarkFailed(cond, rowIndex, ratio);
         return false;
     } catch (const KorvelError& e) {
         if (e.Number() == design::FileErrorNumber) throw;
         design::PrintDesignError(listingPath, row.ElemNo, "計算中に数値エラーが発生しました.", e.what());
-        MarkFailed(cond, rowIndex);
+        MarkFailed(cond, rowIndex, ratio);
         return false;
     }
     if (workOut) *workOut = work;
-    HandOverRcResult(listingPath, cond, work, rowIndex);
+    HandOverRcResult(listingPath, cond, work, rowIndex, ratio);
     return true;
 }
 

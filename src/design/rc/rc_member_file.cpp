@@ -113,7 +113,7 @@ RcMemberFileContents ReadRcMemberFile(const std::filesystem::path& path, int def
     return out;
 }
 
-std::vector<std::string> RcMemberFileLines() {
+std::vector<std::string> RcMemberFileLines(const std::vector<RcMemberRec>& members) {
     std::vector<std::string> lines;
     const auto add = [&lines](double v) {
         textfile::PlainLine line;
@@ -124,7 +124,7 @@ std::vector<std::string> RcMemberFileLines() {
     lines.push_back(kRcMemberFileVersion);
     add(n);
     for (int e = 1; e <= n; ++e) {
-        const RcMemberRec& r = RcMembers.at(static_cast<std::size_t>(e));
+        const RcMemberRec& r = members.at(static_cast<std::size_t>(e));
         for (double v : {double(r.ElemNo), double(r.ISS), double(r.Skip), r.BB, r.DD, r.XA, r.XB, r.SlabBars,
                          r.AxialCorrection, double(r.IMECHA[1]), double(r.IMECHA[2]), double(r.LLA), r.EAX[1],
                          r.EAX[2], r.YIELD1[1], r.YIELD1[2], r.YIELD2[1], r.YIELD2[2]})
@@ -133,10 +133,10 @@ std::vector<std::string> RcMemberFileLines() {
     return lines;
 }
 
-void WriteRcMemberFile() {
+void WriteRcMemberFile(const std::vector<RcMemberRec>& members) {
     std::vector<std::string> lines;
     try {
-        lines = RcMemberFileLines();
+        lines = RcMemberFileLines(members);
     } catch (const std::out_of_range&) {
         throw KorvelError("インデックスが有効範囲にありません。: DSN.RC3", 9);
     }

@@ -34,12 +34,13 @@ struct RcMemberFileContents {
 // bits), and 53 when the file is missing or cannot be read.
 RcMemberFileContents ReadRcMemberFile(const std::filesystem::path& path, int defaultCount);
 
-// The lines of the member file for RcMembers: "00003", the element count of
-// CurrentModel and 18 lines for each entry 1..element count.
-std::vector<std::string> RcMemberFileLines();
+// The lines of the member file for the member rows: "00003", the element
+// count of CurrentModel and 18 lines for each entry 1..element count.
+std::vector<std::string> RcMemberFileLines(const std::vector<RcMemberRec>& members);
 
-// Replaces the member file with RcMemberFileLines() through a temporary
-// file; a failure leaves the old file as it was and raises KorvelError 75.
-void WriteRcMemberFile();
+// Replaces the member file with RcMemberFileLines(members) through a
+// temporary file; a failure leaves the old file as it was and raises
+// KorvelError 75.
+void WriteRcMemberFile(const std::vector<RcMemberRec>& members);
 
 }  // namespace korvel::design::rc

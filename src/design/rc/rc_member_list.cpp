@@ -19,17 +19,17 @@ namespace {
 namespace fs = std::filesystem;
 
 int ElementCount() { return core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount; }
-int LoadCount() { return RcCond.NLoad < 0 ? 0 : RcCond.NLoad; }
+int LoadCount(const RcCondRec& cond) { return cond.NLoad < 0 ? 0 : cond.NLoad; }
 
 std::size_t ForceRow(int lc, int k) { return static_cast<std::size_t>(7 * (lc - 1) + k - 1); }
 
-void SizeForces(RcMemberRec& r) {
-    r.Forces.assign(static_cast<std::size_t>(LoadCount()) + 1, std::array<double, 8>{});
+void SizeForces(const RcCondRec& cond, RcMemberRec& r) {
+    r.Forces.assign(static_cast<std::size_t>(LoadCount(cond)) + 1, std::array<double, 8>{});
 }
 
-void CopyForces(const ResultForceTable& resultForces, int e, RcMemberRec& r) {
+void CopyForces(const RcCondRec& cond, const ResultForceTable& resultForces, int e, RcMemberRec& r) {
     const auto col = static_cast<std::size_t>(e);
-    for (int lc = 1; lc <= LoadCount(); ++lc)
+    for (int lc = 1; lc <= LoadCount(cond); ++lc)
         for (int k = 1; k <= 7; ++k)
             if (ForceRow(lc, k) < resultForces.Rows() && col < resultForces.Cols())
                 r.Forces[static_cast<std::size_t>(lc)][static_cast<std::size_t>(k)] =
@@ -56,11 +56,12 @@ std::int16_t MemberKind(const core::ElementRec& el) {
     return (angle < -45.0 || angle > 45.0) ? 1 : 0;
 }
 
-void BuildOne(const ResultForceTable& resultForces, int e) {
+void BuildOne(RcDesign& design, const ResultForceTable& resultForces, int e) {
+    const RcCondRec& cond = design.RcCond;
     const core::AnalysisModelRec& model = core::CurrentModel;
     const core::ElementRec& el = model.Elements.at(static_cast<std::size_t>(e));
-    RcMemberRec& r = RcMembers.at(static_cast<std::size_t>(e));
-    SizeForces(r);
+    RcMemberRec& r = design.RcMembers.at(static_cast<std::size_t>(e));
+    SizeForces(cond, r);
     r.ElemNo = el.Elem;
     r.ISS = MemberKind(el);
     r.Skip = 0;
@@ -72,7 +73,7 @@ void BuildOne(const ResultForceTable& resultForces, int e) {
     }
     r.XA = BlankCaseValue;
     r.XB = BlankCaseValue;
-    if (RcCond.JFACE == 0 && el.RigidType != 0) {
+    if (cond.JFACE == 0 && el.RigidType != 0) {
         const int z = core::FindRigidZoneIndex(el.RigidType);
         if (z != 0) {
             const core::RigidZoneRec& zone = model.RigidZones.at(static_cast<std::size_t>(z));
@@ -82,12 +83,12 @@ void BuildOne(const ResultForceTable& resultForces, int e) {
     }
     r.ZL = el.Length;
     r.AxialCorrection = BlankCaseValue;
-    r.IMECHA[1] = RcCond.MechanismState;
-    r.IMECHA[2] = RcCond.MechanismState;
+    r.IMECHA[1] = cond.MechanismState;
+    r.IMECHA[2] = cond.MechanismState;
     r.LLA = -1;
     for (int i = 1; i <= 2; ++i) r.EAX[i] = r.YIELD1[i] = r.YIELD2[i] = BlankCaseValue;
-    CopyForces(resultForces, e, r);
-    if (r.ISS == 0 && RcCond.IGIR != 1) r.SlabBars = RcCond.SLAB;
+    CopyForces(cond, resultForces, e, r);
+    if (r.ISS == 0 && cond.IGIR != 1) r.SlabBars = cond.SLAB;
 }
 
 void DeleteMemberFile(const fs::path& path) {
@@ -97,9 +98,9 @@ void DeleteMemberFile(const fs::path& path) {
 
 }  // namespace
 
-bool ReadRcResultForces(ResultForceTable& resultForces) {
+bool ReadRcResultForces(const RcCondRec& cond, ResultForceTable& resultForces) {
     const int n = ElementCount();
-    const int nLoad = LoadCount();
+    const int nLoad = LoadCount(cond);
     resultForces.Resize(static_cast<std::size_t>(7 * nLoad) + 1, static_cast<std::size_t>(n) + 1, 0.0);
     const std::size_t total = static_cast<std::size_t>(nLoad) * static_cast<std::size_t>(n) * 7;
     std::vector<double> values;
@@ -131,53 +132,55 @@ bool ReadRcResultForces(ResultForceTable& resultForces) {
     return whole;
 }
 
-void SetDefaultElementConditionRC(const ResultForceTable& resultForces) {
+void SetDefaultElementConditionRC(RcDesign& design, const ResultForceTable& resultForces) {
     const int n = ElementCount();
-    RcMembers.assign(static_cast<std::size_t>(n) + 1, RcMemberRec{});
+    design.RcMembers.assign(static_cast<std::size_t>(n) + 1, RcMemberRec{});
     for (int e = 1; e <= n; ++e) {
-        RcMemberRec& r = RcMembers[static_cast<std::size_t>(e)];
+        RcMemberRec& r = design.RcMembers[static_cast<std::size_t>(e)];
         r.BB = r.DD = r.SlabBars = 0;
-        BuildOne(resultForces, e);
+        BuildOne(design, resultForces, e);
     }
 }
 
-void SetDefaultElementConditionRC(const ResultForceTable& resultForces, int no) {
-    BuildOne(resultForces, no);
+void SetDefaultElementConditionRC(RcDesign& design, const ResultForceTable& resultForces, int no) {
+    BuildOne(design, resultForces, no);
 }
 
-bool SetElementConditionRC(ResultForceTable& resultForces) {
+bool SetElementConditionRC(RcDesign& design, ResultForceTable& resultForces) {
+    const RcCondRec& cond = design.RcCond;
+    std::vector<RcMemberRec>& members = design.RcMembers;
     const int n = ElementCount();
     const fs::path path = RcMemberFilePath();
-    const bool forcesWhole = ReadRcResultForces(resultForces);
+    const bool forcesWhole = ReadRcResultForces(cond, resultForces);
     if (!forcesWhole) ui::MsgBox(kFt031Message, ui::Buttons::Ok, "", ui::Icon::Critical);
     try {
         std::error_code ec;
         if (!fs::exists(path, ec)) {
-            SetDefaultElementConditionRC(resultForces);
+            SetDefaultElementConditionRC(design, resultForces);
             return forcesWhole;
         }
         const RcMemberFileContents file = ReadRcMemberFile(path, n);
         if (file.version != kRcMemberFileVersion) {
             DeleteMemberFile(path);
-            SetDefaultElementConditionRC(resultForces);
+            SetDefaultElementConditionRC(design, resultForces);
             return forcesWhole;
         }
-        RcMembers.assign(static_cast<std::size_t>(n) + 1, RcMemberRec{});
-        for (int e = 1; e <= n; ++e) SizeForces(RcMembers[static_cast<std::size_t>(e)]);
+        members.assign(static_cast<std::size_t>(n) + 1, RcMemberRec{});
+        for (int e = 1; e <= n; ++e) SizeForces(cond, members[static_cast<std::size_t>(e)]);
         for (int e = 1; e <= n; ++e) {
             const core::ElementRec& el = core::CurrentModel.Elements.at(static_cast<std::size_t>(e));
             std::size_t found = 0;
             for (std::size_t i = 1; i < file.records.size() && found == 0; ++i)
                 if (file.records[i].ElemNo == el.Elem) found = i;
             if (found == 0) {
-                SetDefaultElementConditionRC(resultForces, e);
+                SetDefaultElementConditionRC(design, resultForces, e);
                 continue;
             }
-            RcMemberRec& r = RcMembers[static_cast<std::size_t>(e)];
+            RcMemberRec& r = members[static_cast<std::size_t>(e)];
             r = file.records[found];
             r.ZL = el.Length;
-            SizeForces(r);
-            CopyForces(resultForces, e, r);
+            SizeForces(cond, r);
+            CopyForces(cond, resultForces, e, r);
         }
     } catch (const KorvelError& error) {
         if (error.Number() == 62) {
@@ -186,7 +189,7 @@ bool SetElementConditionRC(ResultForceTable& resultForces) {
             const int number = error.Number() != 0 ? error.Number() : 5;
             ui::MsgBox(ReadErrorMessage(number, error.what()), ui::Buttons::Ok, "エラー");
         }
-        SetDefaultElementConditionRC(resultForces);
+        SetDefaultElementConditionRC(design, resultForces);
     }
     return forcesWhole;
 }

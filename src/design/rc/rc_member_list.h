@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "design/rc/rc_members.h"
 #include "design/common/design_tables.h"
+#include "design/rc/rc_design.h"
 
 namespace korvel::design::rc {
 
@@ -17,21 +17,22 @@ using ResultForceTable = korvel::design::Table2<double>;
 // The message shown once when FT031 cannot be read whole.
 inline constexpr const char* kFt031Message = "解析結果ファイル FT031 を読み込めませんでした";
 
-// Sizes resultForces to (0..7·RcCond.NLoad, 0..CurrentModel.ElementCount),
+// Sizes resultForces to (0..7·cond.NLoad, 0..CurrentModel.ElementCount),
 // all 0, and fills it from FT031: value k (1..7, FT031 order) of load case lc
 // for the element at position e goes to row 7·(lc − 1) + k − 1, column e.
 // FT031 is read whole and checked first; when it is missing, short or holds
 // a value that is not a number, the values before the fault are kept, the
 // rest stay 0, and the result is false.
-bool ReadRcResultForces(ResultForceTable& resultForces);
+bool ReadRcResultForces(const RcCondRec& cond, ResultForceTable& resultForces);
 
-// Default rows: without `no`, RcMembers is re-sized for every element and
-// every row built; with `no` (1-based position), only entry `no` is built and
-// every other entry stays as it is (RcMembers already sized).
-void SetDefaultElementConditionRC(const ResultForceTable& resultForces);
-void SetDefaultElementConditionRC(const ResultForceTable& resultForces, int no);
+// Default rows under the design's conditions: without `no`, its RcMembers
+// is re-sized for every element and every row built; with `no` (1-based
+// position), only entry `no` is built and every other entry stays as it is
+// (RcMembers already sized).
+void SetDefaultElementConditionRC(RcDesign& design, const ResultForceTable& resultForces);
+void SetDefaultElementConditionRC(RcDesign& design, const ResultForceTable& resultForces, int no);
 
-// Rebuilds RcMembers for the current model when the list opens: the forces
+// Rebuilds the design's RcMembers for the current model when the list opens: the forces
 // from FT031, then the rows of DSN.RC3 whose ElemNo matches an element (the
 // first such row; its length and forces taken from the model and FT031),
 // default rows for the others. A DSN.RC3 with another format line or cut
@@ -40,6 +41,6 @@ void SetDefaultElementConditionRC(const ResultForceTable& resultForces, int no);
 // with the error number and leaves default rows; the file stays. When FT031
 // cannot be read whole, kFt031Message is shown once, DSN.RC3 is still read
 // and kept, and the result is false (the run must then refuse).
-bool SetElementConditionRC(ResultForceTable& resultForces);
+bool SetElementConditionRC(RcDesign& design, ResultForceTable& resultForces);
 
 }  // namespace korvel::design::rc

@@ -1,7 +1,6 @@
 #include "design/rc/rc_member_rows.h"
 
 #include "core/model.h"
-#include "design/rc/rc_conditions.h"
 #include "design/rc/rc_ratio.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -71,15 +70,17 @@ std::vector<std::string> RcMemberRowTexts(const RcMemberRec& m, double ratio, in
     return t;
 }
 
-std::vector<std::vector<std::string>> RcMembersToGridRows() {
-    LoadSaveRcRatio(0);
+std::vector<std::vector<std::string>> RcMembersToGridRows(RcDesign& design) {
+    LoadSaveRcRatio(design, 0);
+    const std::vector<RcMemberRec>& members = design.RcMembers;
+    const std::vector<double>& ratios = design.RcRatio;
     const int n = core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount;
     std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(n) + 1);
     for (int e = 1; e <= n; ++e) {
         const auto i = static_cast<std::size_t>(e);
-        if (i >= RcMembers.size()) throw KorvelError("インデックスが有効範囲にありません。", 9);
-        const double ratio = i < RcRatio.size() ? RcRatio[i] : 0.0;
-        rows[i] = RcMemberRowTexts(RcMembers[i], ratio, RcCond.ICOL);
+        if (i >= members.size()) throw KorvelError("インデックスが有効範囲にありません。", 9);
+        const double ratio = i < ratios.size() ? ratios[i] : 0.0;
+        rows[i] = RcMemberRowTexts(members[i], ratio, design.RcCond.ICOL);
     }
     return rows;
 }

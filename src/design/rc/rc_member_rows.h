@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "design/rc/rc_members.h"
+#include "design/rc/rc_design.h"
 
 namespace korvel::design::rc {
 
@@ -66,9 +66,10 @@ std::string RcRatioText(double ratio);
 // icol is 1. LLA −1 gives an empty cell.
 std::vector<std::string> RcMemberRowTexts(const RcMemberRec& member, double ratio, int icol);
 
-// The rows the grid shows: reloads RcRatio from SIG_RC and gives the texts
-// of rows 1 to CurrentModel.ElementCount (entry 0 empty) from RcMembers
-// with RcCond.ICOL. A member missing from RcMembers raises KorvelError 9.
-std::vector<std::vector<std::string>> RcMembersToGridRows();
+// The rows the grid shows: reloads the design's RcRatio from SIG_RC and
+// gives the texts of rows 1 to CurrentModel.ElementCount (entry 0 empty)
+// from its RcMembers with its RcCond.ICOL. A member missing from RcMembers
+// raises KorvelError 9.
+std::vector<std::vector<std::string>> RcMembersToGridRows(RcDesign& design);
 
 }  // namespace korvel::design::rc

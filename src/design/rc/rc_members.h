@@ -41,7 +41,4 @@ struct RcMemberRec {
     int LoadCaseCount() const { return Forces.empty() ? 0 : static_cast<int>(Forces.size()) - 1; }
 };
 
-// Entries 1..element count; entry 0 unused.
-inline std::vector<RcMemberRec> RcMembers;
-
 }  // namespace korvel::design::rc

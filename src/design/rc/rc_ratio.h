@@ -5,28 +5,25 @@
 #include <cstdint>
 #include <vector>
 
-namespace korvel::design::rc {
+#include "design/rc/rc_design.h"
 
-// The design ratio (per cent) of every model element: entry i belongs to the
-// element at position i of CurrentModel's element table; entry 0 unused. 0
-// for an element not designed in the last run.
-inline std::vector<double> RcRatio;
+namespace korvel::design::rc {
 
 // The entry of a member whose check ended with an error block. Readers take
 // any entry not above 0 for "no ratio"; the member list shows this one as
 // "エラー".
 inline constexpr double RcRatioFailed = -2;
 
-// Mode 0 sizes RcRatio for CurrentModel's elements, every entry 0, and reads
-// SIG_RC when it exists; the first line that is not a number (or the end of
-// the file) ends the reading, leaving that entry and the later ones 0. Any
-// other mode writes entries 1 to the upper bound of RcMembers, replacing
-// SIG_RC atomically; an entry beyond RcRatio is written as 0. A failed write
-// raises KorvelError 75 and leaves the old file.
-void LoadSaveRcRatio(std::int16_t mode);
+// Mode 0 sizes the design's RcRatio for CurrentModel's elements, every entry
+// 0, and reads SIG_RC when it exists; the first line that is not a number
+// (or the end of the file) ends the reading, leaving that entry and the
+// later ones 0. Any other mode writes entries 1 to the upper bound of its
+// RcMembers, replacing SIG_RC atomically; an entry beyond RcRatio is written
+// as 0. A failed write raises KorvelError 75 and leaves the old file.
+void LoadSaveRcRatio(RcDesign& design, std::int16_t mode);
 
-// The ratios the design drawing colours the members by, read-only: RcRatio
-// loaded as mode 0 loads it.
-const std::vector<double>& LoadRcRatiosForDrawing();
+// The ratios the design drawing colours the members by: SIG_RC read as mode
+// 0 reads it.
+std::vector<double> LoadRcRatiosForDrawing();
 
 }  // namespace korvel::design::rc

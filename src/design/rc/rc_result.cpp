@@ -3,7 +3,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "design/rc/rc_ratio.h"
 #include "design/rc/rc_result_print.h"
 
 namespace korvel::design::rc {
@@ -102,14 +101,15 @@ double RcMemberRatio(const RcMemberWork& w) {
     return right > left ? right : left;
 }
 
-void HandOverRcResult(const std::string& listingPath, const RcCondRec& cond, const RcMemberWork& w, int rowIndex) {
+void HandOverRcResult(const std::string& listingPath, const RcCondRec& cond, const RcMemberWork& w, int rowIndex,
+                      std::vector<double>& ratio) {
     if (cond.RunMark != 1) return;
     RcResultRec record = MakeRcResult(w);
     CallRcResultPrinter(listingPath, record);
     if (rowIndex < 0) return;
     const auto i = static_cast<std::size_t>(rowIndex);
-    if (i >= RcRatio.size()) RcRatio.resize(i + 1, 0.0);
-    RcRatio[i] = RcMemberRatio(w);
+    if (i >= ratio.size()) ratio.resize(i + 1, 0.0);
+    ratio[i] = RcMemberRatio(w);
 }
 
 }  // namespace korvel::design::rc

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "design/rc/rc_design_forces.h"
 
@@ -92,7 +93,9 @@ RcResultRec MakeRcResult(const RcMemberWork& work);
 double RcMemberRatio(const RcMemberWork& work);
 
 // The end of a designed member: with cond.RunMark 1, its result block through
-// the bound printer and RcRatio(rowIndex); nothing otherwise.
-void HandOverRcResult(const std::string& listingPath, const RcCondRec& cond, const RcMemberWork& work, int rowIndex);
+// the bound printer and its ratio in ratio[rowIndex] (`ratio` grown to hold
+// it); nothing otherwise.
+void HandOverRcResult(const std::string& listingPath, const RcCondRec& cond, const RcMemberWork& work, int rowIndex,
+                      std::vector<double>& ratio);
 
 }  // namespace korvel::design::rc

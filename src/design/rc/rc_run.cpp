@@ -7,33 +7,31 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "design/common/design_run.h"
-#include "design/rc/rc_conditions.h"
 #include "design/rc/rc_conditions_block.h"
 #include "design/rc/rc_member_check.h"
-#include "design/rc/rc_members.h"
 #include "design/rc/rc_ratio.h"
 #include "design/rc/rc_result.h"
 
 namespace korvel::design::rc {
 
-bool RunRcDesign() {
+bool RunRcDesign(RcDesign& design) {
     if (!PrintRcResultBound()) throw std::logic_error("RunRcDesign: no result printer is bound");
-    RcCond.RunMark = 1;
+    design.RcCond.RunMark = 1;
     const DesignRunFolders folders{core::AnalysisWorkFolder, core::ResultFolderPath, core::RemoveFileOnly};
     const DesignRunFiles files{"DSNRC", "SIG_RC", {"DSN.RC2", "DSN.RC1", "DSN.RC3", "DSNRC", "SIG_RC"}};
     DesignRunSteps steps;
-    steps.DesignMembers = [](const std::string& listing) {
-        PrintRcConditions(listing, RcCond);
-        LoadSaveRcRatio(0);
-        for (std::size_t i = 1; i < RcMembers.size(); ++i) {
-            const RcMemberRec& row = RcMembers[i];
-            if (row.Skip == 0) CheckRcMember(listing, RcCond, row, static_cast<int>(i));
+    steps.DesignMembers = [&design](const std::string& listing) {
+        PrintRcConditions(listing, design.RcCond);
+        LoadSaveRcRatio(design, 0);
+        for (std::size_t i = 1; i < design.RcMembers.size(); ++i) {
+            const RcMemberRec& row = design.RcMembers[i];
+            if (row.Skip == 0) CheckRcMember(listing, design.RcCond, row, static_cast<int>(i), design.RcRatio);
         }
-        LoadSaveRcRatio(1);
+        LoadSaveRcRatio(design, 1);
     };
-    steps.ForgetRatios = [] {
+    steps.ForgetRatios = [&design] {
         const int count = core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount;
-        RcRatio.assign(static_cast<std::size_t>(count) + 1, 0.0);
+        design.RcRatio.assign(static_cast<std::size_t>(count) + 1, 0.0);
     };
     return RunDesignListing(folders, files, steps);
 }

@@ -1,19 +1,21 @@
 // The RC design run: the listing DSNRC from scratch with its conditions
-// block, one member check per row that is not skipped, the ratios in RcRatio
-// and SIG_RC, and copies of the three design data files, the listing and the
+// block, one member check per row that is not skipped, the ratios in the
+// design's RcRatio and SIG_RC, and copies of the three design data files, the listing and the
 // ratio file in the model's result folder.
 #pragma once
 
+#include "design/rc/rc_design.h"
+
 namespace korvel::design::rc {
 
-// Runs the design of every row of RcMembers with Skip 0 under RcCond (its
-// run mark set to 1): each member ends with its error block or with its
-// result block and RcRatio entry. With no result printer bound it raises
+// Runs the design of every row of the design's RcMembers with Skip 0 under
+// its RcCond (its run mark set to 1): each member ends with its error block
+// or with its result block and RcRatio entry. With no result printer bound it raises
 // std::logic_error before it touches a file. Returns true when the listing, SIG_RC and the five
 // copies were all written. A failed write of the listing or of SIG_RC shows
 // a message, removes both (files only) and leaves every ratio 0; a failed
 // copy shows the result folder and the files not copied. The result folder
 // is never created.
-bool RunRcDesign();
+bool RunRcDesign(RcDesign& design);
 
 }  // namespace korvel::design::rc

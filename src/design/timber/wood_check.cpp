@@ -63,10 +63,6 @@ std::string RightOfBlanks(const std::string& text, std::size_t count)
     return s;
 }
 
-int CombinationCount() { return WoodDesignData.Region == 1 ? 8 : 5; }
-int RowOf(int k) { return WoodDesignData.Region == 1 ? k + 5 : k; }
-bool Used(int k) { return WoodCombinationUsed.at(static_cast<std::size_t>(RowOf(k))); }
-
 std::string EndName(std::int16_t end) { return end == 0 ? "i端" : "j端"; }
 
 std::string KindLabel(std::int16_t kind)
@@ -116,11 +112,11 @@ double RoundedForce(double newtons)
     return design::WithinDesignLimit(newtons, kWoodForceLimit) ? Rounded(newtons, "#####0.0") : newtons;
 }
 
-DesignForces FormDesignForces(const WoodMemberRec& m)
+DesignForces FormDesignForces(const WoodCheckBasis& basis, const WoodMemberRec& m)
 {
     DesignForces f;
     const WoodForces* tables[4] = {nullptr, &m.Case1Forces, &m.Case2Forces, &m.Case3Forces};
-    for (int k = 1; k <= CombinationCount(); ++k) {
+    for (int k = 1; k <= basis.CombinationCount(); ++k) {
         for (int c = 1; c <= 3; ++c) {
             f.N[k][c] = RoundedForce(ToNewtons((*tables[c])(k, 1)));
             f.M[k][c] = std::fabs(RoundedForce(ToNewtons((*tables[c])(k, 2))));
@@ -138,8 +134,8 @@ bool Usable(double divisor) { return divisor != 0.0 && std::isfinite(divisor); }
 // One member's check, the two kinds sharing the common part.
 class MemberCheck {
 public:
-    MemberCheck(std::int16_t kind, WoodMemberRec& member, bool bending)
-        : m_kind(kind), m_m(member), m_bending(bending)
+    MemberCheck(const WoodCheckBasis& basis, std::int16_t kind, WoodMemberRec& member, bool bending)
+        : m_basis(basis), m_kind(kind), m_m(member), m_bending(bending)
     {
     }
 
@@ -147,7 +143,7 @@ public:
     {
         ApplyTimberSectionProperties(m_m);
         Header();
-        m_f = FormDesignForces(m_m);
+        m_f = FormDesignForces(m_basis, m_m);
         if (const auto beyond = FirstForceBeyondLimit()) return RefuseForce(*beyond);
         ForceLines();
         if (!DataLines()) return Finish();
@@ -200,8 +196,8 @@ private:
     // use (the axial check: N of CASE-1 and CASE-2) and the limit refuses.
     std::optional<ForceBeyondLimit> FirstForceBeyondLimit() const
     {
-        for (int k = 1; k <= CombinationCount(); ++k) {
-            if (!Used(k)) continue;
+        for (int k = 1; k <= m_basis.CombinationCount(); ++k) {
+            if (!m_basis.Used(k)) continue;
             for (int c = 1; c <= (m_bending ? 3 : 2); ++c) {
                 if (!design::WithinDesignLimit(m_f.N[k][c], kWoodForceLimit)) return ForceBeyondLimit{k, c, false, m_f.N[k][c]};
                 if (m_bending && !design::WithinDesignLimit(m_f.M[k][c], kWoodForceLimit))
@@ -215,7 +211,8 @@ private:
     // the force named by its combination and CASE.
     std::vector<std::string> RefuseForce(const ForceBeyondLimit& f)
     {
-        const std::string name = zentil::TrimBlanks(core::WoodCombinationNames.at(static_cast<std::size_t>(RowOf(f.k))));
+        const std::string name =
+            zentil::TrimBlanks(core::WoodCombinationNames.at(static_cast<std::size_t>(m_basis.RowOf(f.k))));
         Refuse({ForceBeyondLimitText});
         Add("※ " + name + "  CASE" + numtext::PlainDigits(f.c) + (f.moment ? "  M = " : "  N = ") +
             design::DesignValueText(f.value) + (f.moment ? "(N･m)" : "(N)"));
@@ -224,9 +221,9 @@ private:
 
     void ForceLines()
     {
-        for (int k = 1; k <= CombinationCount(); ++k) {
-            if (!Used(k)) continue;
-            const std::string name = core::WoodCombinationNames.at(static_cast<std::size_t>(RowOf(k)));
+        for (int k = 1; k <= m_basis.CombinationCount(); ++k) {
+            if (!m_basis.Used(k)) continue;
+            const std::string name = core::WoodCombinationNames.at(static_cast<std::size_t>(m_basis.RowOf(k)));
             if (m_bending) {
                 auto ns = [&](int c) { return FNT(m_f.N[k][c], "#####0.0"); };
                 auto ms = [&](int c) { return FNT(m_f.M[k][c], "#####0.0"); };
@@ -252,7 +249,7 @@ private:
     bool DataLines()
     {
         Add("");
-        Add(std::string("建設地　　　　　") + (WoodDesignData.Region == 1 ? "多雪区域" : "一般地"));
+        Add(std::string("建設地　　　　　") + (m_basis.Region == 1 ? "多雪区域" : "一般地"));
         const std::int16_t g = core::FindTimberGrade(m_m.Grade);
         const std::int16_t s = core::FindTimberSection(m_m.Section);
         core::TimberGradeRec grade;
@@ -327,7 +324,7 @@ private:
     Allowable AllowableFor(int k) const
     {
         Allowable a;
-        const int row = RowOf(k);
+        const int row = m_basis.RowOf(k);
         const double K = WoodDurationFactor(row);
         if (m_bending) {
             a.c = m_f.N[k][1] < 0 || m_f.N[k][2] < 0;
@@ -356,8 +353,8 @@ private:
             FormSlenderness();
             if (!std::isfinite(m_lambda)) return false;
         }
-        for (int k = 1; k <= CombinationCount(); ++k) {
-            if (!Used(k)) continue;
+        for (int k = 1; k <= m_basis.CombinationCount(); ++k) {
+            if (!m_basis.Used(k)) continue;
             const Allowable a = AllowableFor(k);
             if (!Usable(m_m.A)) return false;
             if (m_bending) {
@@ -379,9 +376,9 @@ private:
         const double A = m_m.A;
         const double Z = SectionModulus();
         m_m.Passed = WoodTrue;
-        for (int k = 1; k <= CombinationCount(); ++k) {
-            if (!Used(k)) continue;
-            const int row = RowOf(k);
+        for (int k = 1; k <= m_basis.CombinationCount(); ++k) {
+            if (!m_basis.Used(k)) continue;
+            const int row = m_basis.RowOf(k);
             const std::string Kt = WoodDurationText(row);
             const Allowable a = AllowableFor(k);
             Add(WoodCheckHeading(row));
@@ -445,6 +442,7 @@ private:
         return "O.K.";
     }
 
+    const WoodCheckBasis& m_basis;
     std::int16_t m_kind;
     WoodMemberRec& m_m;
     bool m_bending;
@@ -462,14 +460,14 @@ private:
     double m_eta = 1.0;
 };
 
-[[noreturn]] void FailRun(const std::string& listing, const std::string& what)
+[[noreturn]] void FailRun(WoodDesignRec& design, const std::string& listing, const std::string& what)
 {
     core::RemoveFileOnly(listing);
-    for (auto& r : WoodDesignData.Result.Items) r = -1;
+    for (auto& r : design.Result.Items) r = -1;
     // The saved data must not show the half run as judged either; when this
     // write fails too, the old file stays as it was.
     try {
-        SaveWoodDesign();
+        SaveWoodDesign(design);
     } catch (const std::exception&) {
     }
     throw KorvelError("断面算定結果を書き込めませんでした: " + what, WoodFileErrorNumber);
@@ -477,13 +475,15 @@ private:
 
 }  // namespace
 
-void SetWoodCombinationUsed()
+WoodCheckBasis WoodCheckBasisOf(const WoodDesignRec& design)
 {
-    WoodCombinationUsed.fill(false);
+    WoodCheckBasis basis;
+    basis.Region = design.Region;
     const int cases = std::min(core::CurrentModel.LoadCaseCount, WoodCoefCases);
     for (int r = 1; r <= WoodCoefRows; ++r)
         for (int lc = 1; lc <= cases; ++lc)
-            if (numtext::Val(WoodDesignData.Coef(r, lc)) != 0.0) WoodCombinationUsed.at(static_cast<std::size_t>(r)) = true;
+            if (numtext::Val(design.Coef(r, lc)) != 0.0) basis.CombinationUsed.at(static_cast<std::size_t>(r)) = true;
+    return basis;
 }
 
 double WoodDurationFactor(int row)
@@ -530,31 +530,32 @@ std::string WoodCheckHeading(int row)
     }
 }
 
-std::vector<std::string> CheckWoodMemberBending(std::int16_t kind, WoodMemberRec& member, bool* refused)
+std::vector<std::string> CheckWoodMemberBending(const WoodCheckBasis& basis, std::int16_t kind, WoodMemberRec& member,
+                                                bool* refused)
 {
-    MemberCheck check(kind, member, true);
+    MemberCheck check(basis, kind, member, true);
     std::vector<std::string> lines = check.Run();
     if (refused) *refused = check.Refused();
     return lines;
 }
 
-std::vector<std::string> CheckWoodMemberAxial(std::int16_t kind, WoodMemberRec& member, bool* refused)
+std::vector<std::string> CheckWoodMemberAxial(const WoodCheckBasis& basis, std::int16_t kind, WoodMemberRec& member,
+                                              bool* refused)
 {
-    MemberCheck check(kind, member, false);
+    MemberCheck check(basis, kind, member, false);
     std::vector<std::string> lines = check.Run();
     if (refused) *refused = check.Refused();
     return lines;
 }
 
-void RunWoodDesign()
+void RunWoodDesign(WoodDesignRec& d)
 {
     if (core::WoodCombinationNames[1].empty()) core::FillWoodFixedTables();
     const std::string work = core::WithTrailingSlash(core::AnalysisWorkFolder);
     const std::string listing = work + WoodListingFileName;
     core::RemoveFileOnly(listing);
-    SetWoodCombinationUsed();
+    const WoodCheckBasis basis = WoodCheckBasisOf(d);
 
-    WoodDesignRec& d = WoodDesignData;
     std::vector<std::string> lines;
     for (int i = 1; i <= d.MemberCount; ++i) {
         d.Result(i) = 0;
@@ -565,9 +566,9 @@ void RunWoodDesign()
         std::vector<std::string> block;
         bool refused = false;
         if (m.Kind == UpperChord || m.Kind == LowerChord || m.Kind == Column) {
-            block = CheckWoodMemberBending(m.Kind, m, &refused);
+            block = CheckWoodMemberBending(basis, m.Kind, m, &refused);
         } else if (m.Kind == Web || m.Kind == KneeBrace) {
-            block = CheckWoodMemberAxial(m.Kind, m, &refused);
+            block = CheckWoodMemberAxial(basis, m.Kind, m, &refused);
         }
         lines.insert(lines.end(), block.begin(), block.end());
         if (refused) d.Result(i) = WoodResultError;
@@ -577,32 +578,32 @@ void RunWoodDesign()
     try {
         textfile::WriteLinesAtomic(core::FsPath(listing), lines);
     } catch (const std::exception& e) {
-        FailRun(listing, listing + " (" + e.what() + ")");
+        FailRun(d, listing, listing + " (" + e.what() + ")");
     }
     try {
-        SaveWoodDesign();
+        SaveWoodDesign(d);
     } catch (const std::exception& e) {
-        FailRun(listing, work + WoodDesignFileName + " (" + e.what() + ")");
+        FailRun(d, listing, work + WoodDesignFileName + " (" + e.what() + ")");
     }
 
     std::string folder;
     try {
         folder = core::ResultFolderPath();
     } catch (const std::exception& e) {
-        FailRun(listing, e.what());
+        FailRun(d, listing, e.what());
     }
-    if (!core::FolderExists(folder)) FailRun(listing, folder);
+    if (!core::FolderExists(folder)) FailRun(d, listing, folder);
     for (const char* name : {WoodDesignFileName, WoodListingFileName}) {
         try {
             core::CopyReplacing(work + name, folder + name);
         } catch (const std::exception& e) {
-            FailRun(listing, folder + name + " (" + e.what() + ")");
+            FailRun(d, listing, folder + name + " (" + e.what() + ")");
         }
     }
     try {
         core::RemoveFileOnly(folder + WoodDesignW1FileName);
     } catch (const std::exception& e) {
-        FailRun(listing, folder + WoodDesignW1FileName + " (" + e.what() + ")");
+        FailRun(d, listing, folder + WoodDesignW1FileName + " (" + e.what() + ")");
     }
 }
 

@@ -13,11 +13,22 @@
 
 namespace korvel::design::timber {
 
-// Row r (1..13) of the load combinations is used when one of its load-case
-// factors Coef(r, lc), lc = 1..CurrentModel.LoadCaseCount, is not zero.
-// Entry 0 is unused.
-inline std::array<bool, WoodCoefRows + 1> WoodCombinationUsed{};
-void SetWoodCombinationUsed();
+// What the member checks read of the design besides the member: its region
+// and the load combinations it uses.
+struct WoodCheckBasis {
+    std::int16_t Region = 0;
+    // Entry r (1..13) true when combination row r is used; entry 0 unused.
+    std::array<bool, WoodCoefRows + 1> CombinationUsed{};
+
+    int CombinationCount() const { return WoodCombinationCount(Region); }
+    int RowOf(int k) const { return WoodCombinationRow(Region, k); }
+    bool Used(int k) const { return CombinationUsed.at(static_cast<std::size_t>(RowOf(k))); }
+};
+
+// The basis of a design: its region, and row r (1..13) of the load
+// combinations used when one of its load-case factors Coef(r, lc),
+// lc = 1..CurrentModel.LoadCaseCount, is not zero.
+WoodCheckBasis WoodCheckBasisOf(const WoodDesignRec& design);
 
 // The load-duration factor of a combination row and the text printed for it.
 double WoodDurationFactor(int row);
@@ -28,13 +39,14 @@ std::string WoodCheckHeading(int row);
 // The listing block of one member, its last line the empty line that ends
 // it. The checks refresh the member's section properties (unless typed),
 // write the blank-free grade and section names back and set Passed (-1 when
-// every check is satisfied, 0 otherwise). They read WoodCombinationUsed,
-// the region of WoodDesignData and the timber tables.
-// refused, when given, is set to whether the block ended without the checks
-// (a section or grade not in its table, a value of 0 that the checks divide
-// by, a compressed member without a buckling length).
-std::vector<std::string> CheckWoodMemberBending(std::int16_t kind, WoodMemberRec& member, bool* refused = nullptr);
-std::vector<std::string> CheckWoodMemberAxial(std::int16_t kind, WoodMemberRec& member, bool* refused = nullptr);
+// every check is satisfied, 0 otherwise). They read the basis and the
+// timber tables. refused, when given, is set to whether the block ended
+// without the checks (a section or grade not in its table, a value of 0 that
+// the checks divide by, a compressed member without a buckling length).
+std::vector<std::string> CheckWoodMemberBending(const WoodCheckBasis& basis, std::int16_t kind, WoodMemberRec& member,
+                                                bool* refused = nullptr);
+std::vector<std::string> CheckWoodMemberAxial(const WoodCheckBasis& basis, std::int16_t kind, WoodMemberRec& member,
+                                              bool* refused = nullptr);
 
 // The Result of a member whose block ended without the checks: the member
 // list shows it as "エラー" (1 passed, 0 failed, other values not judged).
@@ -45,12 +57,12 @@ inline constexpr const char* WoodListingFileName = "DSNW";
 // The file-error number of a failed write or copy of the design files.
 inline constexpr int WoodFileErrorNumber = 75;
 
-// Checks every member whose Run is set, writes DSNW in the analysis work
-// folder (whole, through a temporary file), sets Result (1 satisfied, 0
-// otherwise or not run), saves DSN.WD and copies both into the model's result
-// folder, where an old DSN.W1 is deleted. A failed write or copy removes DSNW
-// from the analysis work folder, sets every Result to -1 and raises
-// KorvelError 75 naming the file.
-void RunWoodDesign();
+// Checks every member of the design whose Run is set, writes DSNW in the
+// analysis work folder (whole, through a temporary file), sets the design's
+// Result (1 satisfied, 0 otherwise or not run), saves it as DSN.WD and copies
+// both into the model's result folder, where an old DSN.W1 is deleted. A
+// failed write or copy removes DSNW from the analysis work folder, sets every
+// Result to -1 and raises KorvelError 75 naming the file.
+void RunWoodDesign(WoodDesignRec& design);
 
 }  // namespace korvel::design::timber

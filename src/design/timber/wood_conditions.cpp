@@ -107,14 +107,14 @@ std::string WoodFixedText(std::string_view text, int bytes)
     return cut;
 }
 
-bool LoadWoodDesignForStep()
+bool LoadWoodDesignForStep(WoodDesignRec& design)
 {
     // A damaged DSN.W1 is deleted and the loading tried again, so at most
     // two questions come up.
     for (int attempt = 0; attempt < 3; ++attempt) {
         WoodLoadOutcome outcome;
         try {
-            outcome = LoadWoodDesign();
+            outcome = LoadWoodDesign(design);
         } catch (const std::exception& error) {
             const std::string text = error.what();
             if (text.find("FT031") != std::string::npos)
@@ -131,16 +131,16 @@ bool LoadWoodDesignForStep()
             core::RemoveFileIfExists(outcome.File);
             continue;
         }
-        WoodDesignData = DefaultWoodDesign(core::CurrentModel.ElementCount);
+        design = DefaultWoodDesign(core::CurrentModel.ElementCount);
         return true;
     }
     return false;
 }
 
-bool SaveWoodDesignForStep(const std::string& title)
+bool SaveWoodDesignForStep(WoodDesignRec& design, const std::string& title)
 {
     try {
-        SaveWoodDesign();
+        SaveWoodDesign(design);
         return true;
     } catch (const std::exception&) {
         ui::MsgBox("ファイルを保存できませんでした\n" + core::WithTrailingSlash(core::AnalysisWorkFolder) + WoodDesignFileName, ui::Buttons::Ok,

@@ -1,5 +1,5 @@
 // The design conditions step of the timber design as plain data: what the
-// conditions dialog shows for WoodDesignData (region, the factor table of the
+// conditions dialog shows for a design record (region, the factor table of the
 // region's load combinations by load case, the standard names) and how what
 // it holds goes back into the record; the loading and saving of DSN.WD with
 // the questions and messages of a design step.
@@ -60,16 +60,15 @@ std::string WoodFixedText(std::string_view text, int bytes);
 // cut text) and drop a load case from the combination.
 bool WoodFactorTextUsable(std::string_view text);
 
-// Loads WoodDesignData for a design step. A damaged DSN.W1 or DSN.WD asks
+// Loads `design` for a design step. A damaged DSN.W1 or DSN.WD asks
 // whether to go on without it: OK deletes a damaged DSN.W1 and loads again,
 // or gives the defaults for a damaged DSN.WD (replaced at the next save);
 // Cancel answers false. A file that cannot be read (FT031 for a conversion
-// among them) shows why and answers false. WoodDesignData is unchanged on
-// false.
-bool LoadWoodDesignForStep();
+// among them) shows why and answers false. `design` is unchanged on false.
+bool LoadWoodDesignForStep(WoodDesignRec& design);
 
-// Saves WoodDesignData; a failure shows "ファイルを保存できませんでした" and
-// the path, titled `title`, and answers false.
-bool SaveWoodDesignForStep(const std::string& title);
+// Saves `design`; a failure shows "ファイルを保存できませんでした" and the
+// path, titled `title`, and answers false.
+bool SaveWoodDesignForStep(WoodDesignRec& design, const std::string& title);
 
 }  // namespace korvel::design::timber

@@ -147,7 +147,7 @@ WoodDesignRec DefaultWoodDesign(int elementCount)
     return rec;
 }
 
-WoodLoadOutcome LoadWoodDesign()
+WoodLoadOutcome LoadWoodDesign(WoodDesignRec& design)
 {
     const std::string w1 = AnalysisFile(WoodDesignW1FileName);
     const std::string wd = AnalysisFile(WoodDesignFileName);
@@ -163,14 +163,8 @@ WoodLoadOutcome LoadWoodDesign()
         ConvertWoodDesignW1(first, second);
         WoodDesignRec current;
         ConvertWoodDesignVer2(second, current);
-        WoodDesignRec before = std::move(WoodDesignData);
-        WoodDesignData = std::move(current);
-        try {
-            SaveWoodDesign();
-        } catch (...) {
-            WoodDesignData = std::move(before);
-            throw;
-        }
+        SaveWoodDesign(current);
+        design = std::move(current);
         WoodDesignW1Data = std::move(first);
         WoodDesignVer2Data = std::move(second);
         core::RemoveFileIfExists(w1);
@@ -188,26 +182,25 @@ WoodLoadOutcome LoadWoodDesign()
             }
             WoodDesignRec current;
             ConvertWoodDesignVer2(second, current);
-            WoodDesignData = std::move(current);
+            design = std::move(current);
             WoodDesignVer2Data = std::move(second);
             return {WoodLoadStatus::Converted, {}};
         }
         try {
-            WoodDesignRec rec = DecodeWoodDesign(bytes);
-            WoodDesignData = std::move(rec);
+            design = DecodeWoodDesign(bytes);
         } catch (const DamagedRecord&) {
             return {WoodLoadStatus::Damaged, wd};
         }
         return {converted ? WoodLoadStatus::Converted : WoodLoadStatus::Loaded, {}};
     }
-    WoodDesignData = DefaultWoodDesign(core::CurrentModel.ElementCount);
+    design = DefaultWoodDesign(core::CurrentModel.ElementCount);
     return {WoodLoadStatus::Defaults, {}};
 }
 
-void SaveWoodDesign()
+void SaveWoodDesign(WoodDesignRec& design)
 {
-    WoodDesignData.Version = "Ver3";
-    std::string bytes = EncodeWoodDesign(WoodDesignData);
+    design.Version = "Ver3";
+    std::string bytes = EncodeWoodDesign(design);
     textfile::WriteBytesAtomic(core::FsPath(AnalysisFile(WoodDesignFileName)), bytes);
 }
 

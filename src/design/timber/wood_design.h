@@ -1,6 +1,6 @@
 // The timber design data of the current model: the design conditions and one
-// record per member, held as one record and stored whole in DSN.WD of the
-// analysis work folder.
+// record per member, held as one record that the windows hand to the design
+// run and stored whole in DSN.WD of the analysis work folder.
 #pragma once
 
 #include <array>
@@ -81,8 +81,10 @@ struct WoodDesignRec {
     bool operator==(const WoodDesignRec&) const = default;
 };
 
-// The one timber design record of the process.
-inline WoodDesignRec WoodDesignData;
+// The load combinations of a region (5 ordinary, 8 for region 1, heavy
+// snow) and the Coef row of the k-th of them.
+inline int WoodCombinationCount(int region) { return region == 1 ? 8 : 5; }
+inline int WoodCombinationRow(int region, int k) { return region == 1 ? k + 5 : k; }
 
 inline constexpr std::int16_t WoodTrue = -1;
 inline constexpr const char* WoodDesignFileName = "DSN.WD";
@@ -114,17 +116,17 @@ struct WoodLoadOutcome {
     std::string File;  // the damaged file
 };
 
-// Fills WoodDesignData for the current model from DSN.WD of the analysis
-// work folder, or with defaults when there is none. A DSN.W1 there is
-// converted first, written as DSN.WD and deleted; a DSN.WD of the second
-// layout is converted (and stays as it is until the data is saved). A damaged
-// file leaves WoodDesignData unchanged. Errors opening or reading a file
-// (FT031 for a conversion among them) or writing the converted DSN.WD raise
-// KorvelError; WoodDesignData is then unchanged too.
-WoodLoadOutcome LoadWoodDesign();
+// Fills `design` for the current model from DSN.WD of the analysis work
+// folder, or with defaults when there is none. A DSN.W1 there is converted
+// first, written as DSN.WD and deleted; a DSN.WD of the second layout is
+// converted (and stays as it is until the data is saved). A damaged file
+// leaves `design` unchanged. Errors opening or reading a file (FT031 for a
+// conversion among them) or writing the converted DSN.WD raise KorvelError;
+// `design` is then unchanged too.
+WoodLoadOutcome LoadWoodDesign(WoodDesignRec& design);
 
-// Sets Version to "Ver3" and writes WoodDesignData to DSN.WD through a
-// temporary file renamed over it, so a failure leaves the old file intact.
-void SaveWoodDesign();
+// Sets Version to "Ver3" and writes `design` to DSN.WD through a temporary
+// file renamed over it, so a failure leaves the old file intact.
+void SaveWoodDesign(WoodDesignRec& design);
 
 }  // namespace korvel::design::timber

@@ -12,10 +12,6 @@
 
 namespace korvel::design::timber {
 
-// The position (1..MemberCount) in WoodDesignData.Members of the member the
-// member dialog edits.
-inline int EditWoodMemberIndex = 0;
-
 // Entry k (1..13) is true when a factor of combination row k is not zero for
 // a load case 1..loadCases (at most 20); a factor too large to read counts as
 // not zero. Entry 0 is unused.

@@ -1,13 +1,13 @@
 #include "design/timber/wood_members.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "core/lookups.h"
 #include "core/model.h"
 #include "core/result_arrays.h"
 #include "core/sections/shape_formulas.h"
 #include "core/sections/timber_tables.h"
+#include "platform/math_constants.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/utility.h"
@@ -19,12 +19,12 @@ namespace {
 
 using Combined = std::array<std::array<double, 14>, 8>;  // X[c][r], 1-based
 
-Combined CombineForces(const WoodForceArray& f, int e)
+Combined CombineForces(const WoodDesignRec& d, const WoodForceArray& f, int e)
 {
     Combined x{};
     for (int r = 1; r <= WoodCoefRows; ++r) {
         for (int lc = 1; lc <= f.LoadCases() && lc <= WoodCoefCases; ++lc) {
-            double factor = numtext::Val(WoodDesignData.Coef(r, lc));
+            double factor = numtext::Val(d.Coef(r, lc));
             if (factor == 0.0) continue;
             for (int c = 1; c <= 7; ++c) x[c][r] += factor * f(c, lc, e);
         }
@@ -40,10 +40,6 @@ int ModelNodeIndex(int number)
         if (m.Nodes[static_cast<std::size_t>(i)].Node == number) return i;
     return 0;
 }
-
-
-int CombinationCount() { return WoodDesignData.Region == 1 ? 8 : 5; }
-int RowOf(int k) { return WoodDesignData.Region == 1 ? k + 5 : k; }
 
 }  // namespace
 
@@ -115,7 +111,7 @@ bool ApplyTimberSectionProperties(WoodMemberRec& member)
 
 double WoodMemberAngle(double dx, double dy)
 {
-    double a = LineAngle(1.0, 0.0, dx, dy) * 180.0 / std::numbers::pi;
+    double a = LineAngle(1.0, 0.0, dx, dy) * 180.0 / Pi;
     a = numtext::Val(FormatNumberText(a, "#####0.0"));
     while (a >= 180.0) a -= 180.0;
     while (a <= -180.0) a += 180.0;
@@ -137,7 +133,7 @@ std::string WoodBucklingLengthText(double lengthM)
     return numtext::PlainDigits(std::trunc(lengthM * 1000.0 + 0.5));
 }
 
-void InitWoodMembers()
+void InitWoodMembers(WoodDesignRec& d)
 {
     const core::AnalysisModelRec& model = core::CurrentModel;
     const int count = model.ElementCount;
@@ -145,7 +141,6 @@ void InitWoodMembers()
     WoodForceArray forces(model.LoadCaseCount, count);
     ReadWoodMemberForces(forces);
 
-    WoodDesignRec& d = WoodDesignData;
     d.MemberCount = static_cast<std::int16_t>(count);
     d.Run = {1, std::vector<std::int16_t>(static_cast<std::size_t>(count), WoodTrue)};
     d.Result = {1, std::vector<std::int16_t>(static_cast<std::size_t>(count), -1)};
@@ -183,10 +178,10 @@ void InitWoodMembers()
         m.Case1End = 0;
         m.Case2End = 1;
 
-        Combined x = CombineForces(forces, i);
+        Combined x = CombineForces(d, forces, i);
         int compression = 0, tension = 0;
-        for (int k = 1; k <= CombinationCount(); ++k) {
-            int r = RowOf(k);
+        for (int k = 1; k <= WoodCombinationCount(d.Region); ++k) {
+            int r = WoodCombinationRow(d.Region, k);
             m.Case1Forces(k, 1) = x[1][r];
             m.Case1Forces(k, 2) = x[3][r];
             m.Case2Forces(k, 1) = x[4][r];
@@ -219,21 +214,20 @@ void InitWoodMembers()
     }
 }
 
-void RefreshWoodMemberForces()
+void RefreshWoodMemberForces(WoodDesignRec& d)
 {
     const core::AnalysisModelRec& model = core::CurrentModel;
     WoodForceArray forces(model.LoadCaseCount, model.ElementCount);
     ReadWoodMemberForces(forces);
-    WoodDesignRec& d = WoodDesignData;
     for (int m = 1; m <= d.MemberCount; ++m) {
         if (!d.Members.Has(m)) continue;
         WoodMemberRec& rec = d.Members(m);
         // A member whose element is no longer in the model keeps its forces.
         int e1 = WoodModelElementIndex(rec.Case1Elem);
         if (e1 > 0 && e1 <= forces.Elements()) {
-            Combined x = CombineForces(forces, e1);
-            for (int k = 1; k <= CombinationCount(); ++k) {
-                int r = RowOf(k);
+            Combined x = CombineForces(d, forces, e1);
+            for (int k = 1; k <= WoodCombinationCount(d.Region); ++k) {
+                int r = WoodCombinationRow(d.Region, k);
                 rec.Case1Forces(k, 1) = x[1][r];
                 rec.Case1Forces(k, 2) = x[3][r];
                 rec.Case3Forces(k, 2) = x[7][r];
@@ -241,9 +235,9 @@ void RefreshWoodMemberForces()
         }
         int e2 = WoodModelElementIndex(rec.Case2Elem);
         if (e2 > 0 && e2 <= forces.Elements()) {
-            Combined x = CombineForces(forces, e2);
-            for (int k = 1; k <= CombinationCount(); ++k) {
-                int r = RowOf(k);
+            Combined x = CombineForces(d, forces, e2);
+            for (int k = 1; k <= WoodCombinationCount(d.Region); ++k) {
+                int r = WoodCombinationRow(d.Region, k);
                 rec.Case2Forces(k, 1) = x[4][r];
                 rec.Case2Forces(k, 2) = x[6][r];
                 rec.Case3Forces(k, 2) = x[7][r];

@@ -50,12 +50,13 @@ std::int16_t WoodKindForAngle(double degrees);
 // The buckling length text in whole mm of an element length in m.
 std::string WoodBucklingLengthText(double lengthM);
 
-// Rebuilds every member record of WoodDesignData from CurrentModel and FT031.
-// FT031 is read before anything changes.
-void InitWoodMembers();
+// Rebuilds every member record of the design from CurrentModel and FT031,
+// its forces combined by its load-case factors. FT031 is read before
+// anything changes.
+void InitWoodMembers(WoodDesignRec& design);
 
-// Recomputes the three force tables of every member from FT031, leaving
-// every other field as it is.
-void RefreshWoodMemberForces();
+// Recomputes the three force tables of every member of the design from
+// FT031, leaving every other field as it is.
+void RefreshWoodMemberForces(WoodDesignRec& design);
 
 }  // namespace korvel::design::timber

@@ -124,23 +124,27 @@ DesignForms ProgramDesignForms()
     forms.SteelList = [steel](forms::OpenerTag& opener, QWidget* parent) -> QWidget* {
         return WithDrawingBeside(design::steel::forms::DesListS::Open(opener, *steel, parent));
     };
-    forms.RcLoadCases = [](forms::OpenerTag& opener, QWidget* parent) {
-        design::rc::forms::DesLdCRC dialog(opener, parent);
+    // One RC design, kept between the steps in the same way.
+    auto rc = std::make_shared<design::rc::RcDesign>();
+    forms.RcLoadCases = [rc](forms::OpenerTag& opener, QWidget* parent) {
+        design::rc::forms::DesLdCRC dialog(opener, *rc, parent);
         dialog.exec();
     };
-    forms.RcConditions = [](forms::OpenerTag& opener, QWidget* parent) {
-        design::rc::forms::DesCndnRC dialog(opener, parent);
+    forms.RcConditions = [rc](forms::OpenerTag& opener, QWidget* parent) {
+        design::rc::forms::DesCndnRC dialog(opener, *rc, parent);
         dialog.exec();
     };
-    forms.RcList = [](forms::OpenerTag& opener, QWidget* parent) -> QWidget* {
-        return WithDrawingBeside(design::rc::forms::DesListRC::Open(opener, parent));
+    forms.RcList = [rc](forms::OpenerTag& opener, QWidget* parent) -> QWidget* {
+        return WithDrawingBeside(design::rc::forms::DesListRC::Open(opener, *rc, parent));
     };
-    forms.TimberConditions = [](forms::OpenerTag& opener, QWidget* parent) {
-        design::timber::DesCndnWood::Open(opener, parent);
+    // One timber design, kept between the conditions and the member list.
+    auto timber = std::make_shared<design::timber::WoodDesignRec>();
+    forms.TimberConditions = [timber](forms::OpenerTag& opener, QWidget* parent) {
+        design::timber::DesCndnWood::Open(opener, *timber, parent);
     };
     auto print = std::make_shared<PreviewListingPrint>();
-    forms.TimberList = [print](forms::OpenerTag& opener, QWidget* parent) {
-        design::timber::DesListWood::Open(opener, *print, parent);
+    forms.TimberList = [timber, print](forms::OpenerTag& opener, QWidget* parent) {
+        design::timber::DesListWood::Open(opener, *timber, *print, parent);
     };
     return forms;
 }

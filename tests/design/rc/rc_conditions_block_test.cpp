@@ -10,9 +10,11 @@
 #include "core/model.h"
 #include "platform/textfile.h"
 #include "support/file_bytes.h"
+#include "rc_test_support.h"
 
 using namespace korvel;
 using namespace korvel::design::rc;
+using rctest::TestRc;
 
 namespace {
 
@@ -21,10 +23,10 @@ const std::string I27(27, ' ');
 
 RcCondRec Defaults(int nend) {
     RcCondRec c;
-    RcCondRec saved = RcCond;
-    SetDefaultCommonConditionRC();
-    c = RcCond;
-    RcCond = saved;
+    RcCondRec saved = TestRc.RcCond;
+    SetDefaultCommonConditionRC(TestRc.RcCond);
+    c = TestRc.RcCond;
+    TestRc.RcCond = saved;
     c.NEND = static_cast<std::int16_t>(nend);
     return c;
 }

@@ -15,9 +15,11 @@
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
 #include "support/file_bytes.h"
+#include "rc_test_support.h"
 
 using namespace korvel;
 using namespace korvel::design::rc;
+using rctest::TestRc;
 namespace fs = std::filesystem;
 
 namespace {
@@ -34,12 +36,12 @@ protected:
         m_savedCases = core::CurrentModel.LoadCaseCount;
         core::AnalysisWorkFolder = m_folder.string() + "/";
         core::CurrentModel.LoadCaseCount = 4;
-        RcCond = RcCondRec{};
+        TestRc.RcCond = RcCondRec{};
     }
     void TearDown() override {
         core::AnalysisWorkFolder = m_savedFolder;
         core::CurrentModel.LoadCaseCount = m_savedCases;
-        RcCond = RcCondRec{};
+        TestRc.RcCond = RcCondRec{};
         fs::remove_all(m_folder);
     }
     fs::path File(const char* name) const { return m_folder / name; }
@@ -72,35 +74,35 @@ std::string FirstLines(const std::string& text, int count) {
 TEST(RcConditionDefaults, LoadCaseDefaultsFollowTheModel)
 {
     core::CurrentModel.LoadCaseCount = 3;
-    RcCond = RcCondRec{};
-    RcCond.NEND = 3;
-    RcCond.IKAA = 2;
-    RcCond.BETA1 = 5;
-    SetDefaultLoadCaseRC();
-    EXPECT_EQ(RcCond.NLoad, 3);
-    EXPECT_EQ(RcCond.IKAA, 0);
-    EXPECT_EQ(RcCond.IKBB, 0);
-    EXPECT_EQ(RcCond.BETA1, 1.0);
-    EXPECT_EQ(RcCond.BETA2, 1.0);
-    EXPECT_EQ(RcCond.NEND, 3);
-    RcCond = RcCondRec{};
+    TestRc.RcCond = RcCondRec{};
+    TestRc.RcCond.NEND = 3;
+    TestRc.RcCond.IKAA = 2;
+    TestRc.RcCond.BETA1 = 5;
+    SetDefaultLoadCaseRC(TestRc.RcCond);
+    EXPECT_EQ(TestRc.RcCond.NLoad, 3);
+    EXPECT_EQ(TestRc.RcCond.IKAA, 0);
+    EXPECT_EQ(TestRc.RcCond.IKBB, 0);
+    EXPECT_EQ(TestRc.RcCond.BETA1, 1.0);
+    EXPECT_EQ(TestRc.RcCond.BETA2, 1.0);
+    EXPECT_EQ(TestRc.RcCond.NEND, 3);
+    TestRc.RcCond = RcCondRec{};
 }
 
 TEST(RcConditionDefaults, CommonDefaultsLeaveRunStateCasesAndSlabStrengthAlone)
 {
-    RcCond = RcCondRec{};
-    RcCond.RunMark = 1;
-    RcCond.NLoad = 4;
-    RcCond.NEND = 3;
-    RcCond.IKAA = 1;
-    RcCond.IKBB = 2;
-    RcCond.SLABY = 3.5;
-    RcCond.SLAB = 7.1;
-    RcCond.BETA1 = 1.2;
+    TestRc.RcCond = RcCondRec{};
+    TestRc.RcCond.RunMark = 1;
+    TestRc.RcCond.NLoad = 4;
+    TestRc.RcCond.NEND = 3;
+    TestRc.RcCond.IKAA = 1;
+    TestRc.RcCond.IKBB = 2;
+    TestRc.RcCond.SLABY = 3.5;
+    TestRc.RcCond.SLAB = 7.1;
+    TestRc.RcCond.BETA1 = 1.2;
     core::CurrentModel.OutputUnits = 1;  // SI: still the kg/cm2 value
-    SetDefaultCommonConditionRC();
+    SetDefaultCommonConditionRC(TestRc.RcCond);
     core::CurrentModel.OutputUnits = 0;
-    const RcCondRec& c = RcCond;
+    const RcCondRec& c = TestRc.RcCond;
     EXPECT_EQ(c.RunMark, 1);
     EXPECT_EQ(c.NLoad, 4);
     EXPECT_EQ(c.NEND, 3);
@@ -136,30 +138,30 @@ TEST(RcConditionDefaults, CommonDefaultsLeaveRunStateCasesAndSlabStrengthAlone)
     EXPECT_EQ(c.ICWARI, 1);
     EXPECT_EQ(c.CWARI, 2);
     EXPECT_EQ(c.MultiLayerFlag, 0);
-    RcCond = RcCondRec{};
+    TestRc.RcCond = RcCondRec{};
 }
 
 TEST_F(RcConditionFiles, LoadCaseFileIsWrittenInItsSixLines)
 {
-    RcCond.NLoad = 4;
-    RcCond.IKAA = 1;
-    RcCond.IKBB = 2;
-    RcCond.BETA1 = 1.2;
-    RcCond.BETA2 = 0.8;
+    TestRc.RcCond.NLoad = 4;
+    TestRc.RcCond.IKAA = 1;
+    TestRc.RcCond.IKBB = 2;
+    TestRc.RcCond.BETA1 = 1.2;
+    TestRc.RcCond.BETA2 = 0.8;
     Put("DSN.RC1", "old file that is replaced whole\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n");
-    WriteRcLoadCaseFile();
+    WriteRcLoadCaseFile(TestRc.RcCond);
     EXPECT_EQ(Get("DSN.RC1"), kCases);
 }
 
 TEST_F(RcConditionFiles, ConditionFileIsWrittenInItsThirtyLinesGradeBeforeSize)
 {
-    SetDefaultCommonConditionRC();
-    RcCond.NEND = 3;
-    RcCond.SlabBarGrade = 2;
-    RcCond.SlabBarSize = 3;
-    RcCond.SLABY = 3.5;  // in no file
-    RcCond.SLAB = 5.97;
-    WriteRcConditionFile();
+    SetDefaultCommonConditionRC(TestRc.RcCond);
+    TestRc.RcCond.NEND = 3;
+    TestRc.RcCond.SlabBarGrade = 2;
+    TestRc.RcCond.SlabBarSize = 3;
+    TestRc.RcCond.SLABY = 3.5;  // in no file
+    TestRc.RcCond.SLAB = 5.97;
+    WriteRcConditionFile(TestRc.RcCond);
     EXPECT_EQ(Get("DSN.RC2"),
               "00002\r\n 3 \r\n 1 \r\n 1 \r\n 2 \r\n 3 \r\n 1 \r\n 1 \r\n 2 \r\n 3 \r\n 1 \r\n 1 \r\n"
               " 210 \r\n 1 \r\n 15 \r\n 6 \r\n 6 \r\n .5 \r\n 1 \r\n 1 \r\n 2 \r\n 1 \r\n 1.1 \r\n"
@@ -169,15 +171,15 @@ TEST_F(RcConditionFiles, ConditionFileIsWrittenInItsThirtyLinesGradeBeforeSize)
 TEST_F(RcConditionFiles, WritersReportAFailedWriteAndKeepTheOldFile)
 {
     Put("DSN.RC1", kCases);
-    RcCond.NLoad = 4;
-    RcCond.BETA1 = 3;
+    TestRc.RcCond.NLoad = 4;
+    TestRc.RcCond.BETA1 = 3;
     textfile::testing::FailNextWrites(1);
-    EXPECT_THROW(WriteRcLoadCaseFile(), KorvelError);
+    EXPECT_THROW(WriteRcLoadCaseFile(TestRc.RcCond), KorvelError);
     textfile::testing::FailNextWrites(0);
     EXPECT_EQ(Get("DSN.RC1"), kCases);
 
     fs::remove_all(m_folder);  // the folder is gone
-    EXPECT_THROW(WriteRcConditionFile(), KorvelError);
+    EXPECT_THROW(WriteRcConditionFile(TestRc.RcCond), KorvelError);
     fs::create_directories(m_folder);
 }
 
@@ -213,24 +215,24 @@ TEST_F(RcConditionFiles, LoadCaseReaderAcceptsOrDiscardsTheFile)
         fs::remove(File("DSN.RC1"));
         if (c.file) Put("DSN.RC1", c.file);
         core::CurrentModel.LoadCaseCount = c.modelCases;
-        RcCond = RcCondRec{};
-        RcCond.NLoad = 9;
-        RcCond.IKAA = 9;
-        RcCond.IKBB = 9;
-        RcCond.BETA1 = 9;
-        RcCond.BETA2 = 9;
+        TestRc.RcCond = RcCondRec{};
+        TestRc.RcCond.NLoad = 9;
+        TestRc.RcCond.IKAA = 9;
+        TestRc.RcCond.IKBB = 9;
+        TestRc.RcCond.BETA1 = 9;
+        TestRc.RcCond.BETA2 = 9;
         ui::ScriptedUiPort port;  // no message may come
-        LoadRcLoadCases();
+        LoadRcLoadCases(TestRc.RcCond);
         EXPECT_TRUE(port.messages.empty());
         EXPECT_EQ(fs::exists(File("DSN.RC1")), c.kept);
         if (c.kept) {
             EXPECT_EQ(Get("DSN.RC1"), c.file);
         }
-        EXPECT_EQ(RcCond.NLoad, c.nload);
-        EXPECT_EQ(RcCond.IKAA, c.ikaa);
-        EXPECT_EQ(RcCond.IKBB, c.ikbb);
-        EXPECT_EQ(RcCond.BETA1, c.beta1);
-        EXPECT_EQ(RcCond.BETA2, c.beta2);
+        EXPECT_EQ(TestRc.RcCond.NLoad, c.nload);
+        EXPECT_EQ(TestRc.RcCond.IKAA, c.ikaa);
+        EXPECT_EQ(TestRc.RcCond.IKBB, c.ikbb);
+        EXPECT_EQ(TestRc.RcCond.BETA1, c.beta1);
+        EXPECT_EQ(TestRc.RcCond.BETA2, c.beta2);
     }
 }
 
@@ -240,15 +242,15 @@ TEST_F(RcConditionFiles, LoadCaseReaderReportsAnOverflowAndKeepsTheFile)
     Put("DSN.RC1", bad);
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok);
-    LoadRcLoadCases();
+    LoadRcLoadCases(TestRc.RcCond);
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text,
               "エラー番号  6KORVEL でエラーが発生しました。 \rオーバーフローしました。");
     EXPECT_EQ(port.messages[0].title, "エラー");
     EXPECT_EQ(port.messages[0].buttons, ui::Buttons::Ok);
     EXPECT_EQ(Get("DSN.RC1"), bad);
-    EXPECT_EQ(RcCond.IKAA, 0);
-    EXPECT_EQ(RcCond.BETA1, 1.0);
+    EXPECT_EQ(TestRc.RcCond.IKAA, 0);
+    EXPECT_EQ(TestRc.RcCond.BETA1, 1.0);
 }
 
 TEST_F(RcConditionFiles, ConditionReaderTakesLines3To30AndThenTheLoadCaseFactors)
@@ -280,17 +282,17 @@ TEST_F(RcConditionFiles, ConditionReaderTakesLines3To30AndThenTheLoadCaseFactors
         fs::remove(File("DSN.RC2"));
         if (!c.rc2.empty()) Put("DSN.RC2", c.rc2);
         if (c.rc1) Put("DSN.RC1", c.rc1);
-        RcCond = RcCondRec{};
-        RcCond.NEND = 3;  // just set by the load-case dialog; line 2 holds 1
-        RcCond.NLoad = 7;
-        RcCond.IKAA = 7;
-        RcCond.IKBB = 7;
+        TestRc.RcCond = RcCondRec{};
+        TestRc.RcCond.NEND = 3;  // just set by the load-case dialog; line 2 holds 1
+        TestRc.RcCond.NLoad = 7;
+        TestRc.RcCond.IKAA = 7;
+        TestRc.RcCond.IKBB = 7;
         ui::ScriptedUiPort port;
-        LoadRcConditions();
+        LoadRcConditions(TestRc.RcCond);
         EXPECT_TRUE(port.messages.empty());
         EXPECT_EQ(fs::exists(File("DSN.RC2")), c.rc2Kept);
         EXPECT_EQ(fs::exists(File("DSN.RC1")), c.rc1Kept);
-        const RcCondRec& r = RcCond;
+        const RcCondRec& r = TestRc.RcCond;
         EXPECT_EQ(r.NEND, 3);
         EXPECT_EQ(r.BETA1, c.beta1);
         EXPECT_EQ(r.BETA2, c.beta2);
@@ -341,44 +343,44 @@ TEST_F(RcConditionFiles, ConditionReaderReportsAnOverflowKeepsTheFileAndUsesTheD
     Put("DSN.RC1", kCases);
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok);
-    RcCond.SLABY = 3.0;
-    LoadRcConditions();
+    TestRc.RcCond.SLABY = 3.0;
+    LoadRcConditions(TestRc.RcCond);
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text,
               "エラー番号  6KORVEL でエラーが発生しました。 \rオーバーフローしました。");
     EXPECT_EQ(port.messages[0].title, "エラー");
     EXPECT_EQ(Get("DSN.RC2"), bad);
-    EXPECT_EQ(RcCond.I11, 2);
-    EXPECT_EQ(RcCond.FCCA, 210.0);
-    EXPECT_EQ(RcCond.BETA1, 1.2);  // DSN.RC1's factors still read
-    EXPECT_EQ(RcCond.BETA2, 0.8);
-    EXPECT_EQ(RcCond.SLABY, 3.0);
+    EXPECT_EQ(TestRc.RcCond.I11, 2);
+    EXPECT_EQ(TestRc.RcCond.FCCA, 210.0);
+    EXPECT_EQ(TestRc.RcCond.BETA1, 1.2);  // DSN.RC1's factors still read
+    EXPECT_EQ(TestRc.RcCond.BETA2, 0.8);
+    EXPECT_EQ(TestRc.RcCond.SLABY, 3.0);
 }
 
 TEST_F(RcConditionFiles, WrittenFilesReadBackIntoTheSameConditions)
 {
-    SetDefaultCommonConditionRC();
-    RcCond.NLoad = 4;
-    RcCond.NEND = 3;
-    RcCond.IKAA = 1;
-    RcCond.IKBB = 2;
-    RcCond.BETA1 = 1.2;
-    RcCond.BETA2 = 0.8;
-    RcCond.FCCA = 22.5;
-    RcCond.CWARI = 2;
-    const RcCondRec written = RcCond;
-    WriteRcLoadCaseFile();
-    WriteRcConditionFile();
-    RcCond = RcCondRec{};
-    RcCond.NEND = 3;
+    SetDefaultCommonConditionRC(TestRc.RcCond);
+    TestRc.RcCond.NLoad = 4;
+    TestRc.RcCond.NEND = 3;
+    TestRc.RcCond.IKAA = 1;
+    TestRc.RcCond.IKBB = 2;
+    TestRc.RcCond.BETA1 = 1.2;
+    TestRc.RcCond.BETA2 = 0.8;
+    TestRc.RcCond.FCCA = 22.5;
+    TestRc.RcCond.CWARI = 2;
+    const RcCondRec written = TestRc.RcCond;
+    WriteRcLoadCaseFile(TestRc.RcCond);
+    WriteRcConditionFile(TestRc.RcCond);
+    TestRc.RcCond = RcCondRec{};
+    TestRc.RcCond.NEND = 3;
     ui::ScriptedUiPort port;
-    LoadRcLoadCases();
-    LoadRcConditions();
+    LoadRcLoadCases(TestRc.RcCond);
+    LoadRcConditions(TestRc.RcCond);
     EXPECT_TRUE(port.messages.empty());
-    EXPECT_EQ(RcCond.FCCA, written.FCCA);
-    EXPECT_EQ(RcCond.BETA1, 1.2);
-    EXPECT_EQ(RcCond.BETA2, 0.8);
-    EXPECT_EQ(RcCond.IKBB, 2);
-    EXPECT_EQ(RcCond.GCWARI, written.GCWARI);
-    EXPECT_EQ(RcCond.SlabBarCount, written.SlabBarCount);
+    EXPECT_EQ(TestRc.RcCond.FCCA, written.FCCA);
+    EXPECT_EQ(TestRc.RcCond.BETA1, 1.2);
+    EXPECT_EQ(TestRc.RcCond.BETA2, 0.8);
+    EXPECT_EQ(TestRc.RcCond.IKBB, 2);
+    EXPECT_EQ(TestRc.RcCond.GCWARI, written.GCWARI);
+    EXPECT_EQ(TestRc.RcCond.SlabBarCount, written.SlabBarCount);
 }

@@ -4,8 +4,10 @@
 #include "design/rc/rc_member_cells.h"
 #include "design/rc/rc_member_rows.h"
 #include "platform/error.h"
+#include "rc_test_support.h"
 
 using namespace korvel::design::rc;
+using rctest::TestRc;
 
 namespace {
 
@@ -166,34 +168,34 @@ TEST(RcMemberCells, AKindOtherThanColumnOrGirderIsRefused) {
 namespace {
 
 struct MembersGuard {
-    std::vector<RcMemberRec> saved = RcMembers;
-    ~MembersGuard() { RcMembers = saved; }
+    std::vector<RcMemberRec> saved = TestRc.RcMembers;
+    ~MembersGuard() { TestRc.RcMembers = saved; }
 };
 
 TEST(RcMemberCells, TheGridIsTakenBackWholeOrNotAtAll) {
     MembersGuard guard;
-    RcMembers.assign(4, Built());
-    for (int e = 1; e <= 3; ++e) RcMembers[static_cast<std::size_t>(e)].ElemNo = 100 + e;
+    TestRc.RcMembers.assign(4, Built());
+    for (int e = 1; e <= 3; ++e) TestRc.RcMembers[static_cast<std::size_t>(e)].ElemNo = 100 + e;
     std::vector<std::vector<std::string>> rows(4);
     rows[1] = Row({"101", "実行", "", "梁", "40"});
     rows[2] = Row({"102", "", "", "柱", "60"});
     rows[3] = Row({"103", "実行", "", "柱", "70"});
     rows[3][11] = "99999";
-    const RcCellFault fault = RcGridToMembers(rows, 2);
+    const RcCellFault fault = RcGridToMembers(TestRc.RcMembers, rows, 2);
     EXPECT_EQ(fault.row, 3);
     EXPECT_EQ(fault.column, 11);
-    EXPECT_EQ(RcMembers[1].BB, 99.0);  // nothing taken
-    EXPECT_EQ(RcMembers[2].Skip, 0);
+    EXPECT_EQ(TestRc.RcMembers[1].BB, 99.0);  // nothing taken
+    EXPECT_EQ(TestRc.RcMembers[2].Skip, 0);
 
     rows[3][11] = "2";
-    const RcCellFault none = RcGridToMembers(rows, 2);
+    const RcCellFault none = RcGridToMembers(TestRc.RcMembers, rows, 2);
     EXPECT_EQ(none.row, 0);
     EXPECT_EQ(none.column, 0);
-    EXPECT_EQ(RcMembers[1].BB, 40.0);
-    EXPECT_EQ(RcMembers[1].ISS, 0);
-    EXPECT_EQ(RcMembers[2].Skip, 1);
-    EXPECT_EQ(RcMembers[3].IMECHA[2], 2);
-    EXPECT_EQ(RcMembers[3].ElemNo, 103);
+    EXPECT_EQ(TestRc.RcMembers[1].BB, 40.0);
+    EXPECT_EQ(TestRc.RcMembers[1].ISS, 0);
+    EXPECT_EQ(TestRc.RcMembers[2].Skip, 1);
+    EXPECT_EQ(TestRc.RcMembers[3].IMECHA[2], 2);
+    EXPECT_EQ(TestRc.RcMembers[3].ElemNo, 103);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "rc_test_support.h"
 
 using namespace korvel::design::rc;
+using rctest::TestRc;
 using rctest::ReadBytes;
 using rctest::TempFolder;
 namespace fs = std::filesystem;
@@ -18,10 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 RcCondRec Cond() {
-    const RcCondRec saved = RcCond;
-    SetDefaultCommonConditionRC();
-    RcCondRec c = RcCond;
-    RcCond = saved;
+    RcCondRec c;
+    SetDefaultCommonConditionRC(c);
     c.NEND = 3;
     c.IKAA = 1;
     c.IKBB = 2;
@@ -55,13 +54,13 @@ TEST(RcMemberCheck, FailedCheckAppendsOneErrorBlockAndDesignsNothing)
     drivers.Girder = [&](RcMemberWork&) { ++driverCalls; };
     RcMemberRec r = Row();
     r.DD = 12;  // 2 x cover 6
-    RcRatio.assign(4, 0.0);
-    EXPECT_FALSE(CheckRcMember(listing.string(), Cond(), r, 2, drivers));
+    TestRc.RcRatio.assign(4, 0.0);
+    EXPECT_FALSE(CheckRcMember(listing.string(), Cond(), r, 2, TestRc.RcRatio, drivers));
     const std::string expected =
         "marker\r\n" + rctest::ErrorBlock("70000", "梁せいまたはかぶり厚が不正です.", "DD = 12  2*ZHARII = 12");
     EXPECT_EQ(ReadBytes(listing), expected);
     EXPECT_EQ(driverCalls, 0);
-    EXPECT_EQ(RcRatio[2], 0);
+    EXPECT_EQ(TestRc.RcRatio[2], 0);
 }
 
 TEST(RcMemberCheck, PassingMemberRunsTheGirderDriverOnItsDesignForces)
@@ -73,7 +72,7 @@ TEST(RcMemberCheck, PassingMemberRunsTheGirderDriverOnItsDesignForces)
     RcBendingDrivers drivers;
     drivers.Girder = [&](RcMemberWork& w) { moments.push_back(w.DesignForces[w.StressKind][kMI]); };
     RcMemberWork work;
-    EXPECT_TRUE(CheckRcMember(listing.string(), Cond(), Row(), 1, drivers, &work));
+    EXPECT_TRUE(CheckRcMember(listing.string(), Cond(), Row(), 1, TestRc.RcRatio, drivers, &work));
     EXPECT_FALSE(fs::exists(listing));
     // Long-term 3; seismic 10 at the nodes: 13 and -7.
     EXPECT_EQ(moments, (std::vector<double>{3, 13, -7}));
@@ -95,20 +94,20 @@ TEST(RcMemberCheck, AxialForceBeyondReasonEndsTheColumnWithTheErrorBlock)
     column.BB = 60;
     column.DD = 60;
     column.AxialCorrection = 1e300;
-    RcRatio.assign(4, 0.0);
-    EXPECT_FALSE(CheckRcMember(listing.string(), cond, column, 2));
+    TestRc.RcRatio.assign(4, 0.0);
+    EXPECT_FALSE(CheckRcMember(listing.string(), cond, column, 2, TestRc.RcRatio));
     EXPECT_EQ(ReadBytes(listing), rctest::ErrorBlock("70000", "数値でないか、絶対値が100000以上です.", "N(下) L = 1E+300"));
-    EXPECT_EQ(RcRatio[2], RcRatioFailed);
+    EXPECT_EQ(TestRc.RcRatio[2], RcRatioFailed);
 
     fs::remove(listing);
     cond.RunMark = 0;
     column.AxialCorrection = 99999.99;
     RcMemberWork work;
-    EXPECT_TRUE(CheckRcMember(listing.string(), cond, column, 2, StandardRcBendingDrivers(), &work));
+    EXPECT_TRUE(CheckRcMember(listing.string(), cond, column, 2, TestRc.RcRatio, StandardRcBendingDrivers(), &work));
     EXPECT_FALSE(fs::exists(listing));
     // The head takes the long-term N alone: with n·fc <= ft each face needs
     // (N / fc - B·D) / (2 n) = (99999990 / 70 - 3600) / 30 cm2.
     EXPECT_NEAR(work.RequiredBarArea[3][1], (99999990.0 / 70 - 3600) / 30, 1e-3);
     EXPECT_GT(work.RequiredBarArea[1][1], 47000);
-    RcRatio.clear();
+    TestRc.RcRatio.clear();
 }

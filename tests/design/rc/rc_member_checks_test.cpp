@@ -16,10 +16,7 @@ namespace {
 
 RcCondRec GoodCond() {
     RcCondRec c;
-    const RcCondRec saved = RcCond;
-    SetDefaultCommonConditionRC();
-    c = RcCond;
-    RcCond = saved;
+    SetDefaultCommonConditionRC(c);
     c.NEND = 3;
     c.IKAA = 1;
     c.IKBB = 2;

@@ -8,6 +8,7 @@
 #include "rc_member_list_support.h"
 
 using namespace korvel::design::rc;
+using rctest::TestRc;
 namespace core = korvel::core;
 using rctest::RcMemberListFixture;
 
@@ -43,13 +44,13 @@ TEST_F(RcMemberDefaults, KindFollowsTheInclinationWithFortyFiveDegreesAGirder) {
         ++e;
         AddElement(100 + e, 2 * e - 1, 2 * e, std::hypot(c.dx, c.dy));
     }
-    RcCond.IGIR = 2;
-    RcCond.SLAB = 2.85;
-    SetDefaultElementConditionRC(resultForces);
-    ASSERT_EQ(RcMembers.size(), std::size(cases) + 1);
+    TestRc.RcCond.IGIR = 2;
+    TestRc.RcCond.SLAB = 2.85;
+    SetDefaultElementConditionRC(TestRc, resultForces);
+    ASSERT_EQ(TestRc.RcMembers.size(), std::size(cases) + 1);
     e = 0;
     for (const Case& c : cases) {
-        const RcMemberRec& r = RcMembers[static_cast<std::size_t>(++e)];
+        const RcMemberRec& r = TestRc.RcMembers[static_cast<std::size_t>(++e)];
         EXPECT_EQ(r.ElemNo, 100 + e) << c.name;
         EXPECT_EQ(r.ISS, c.kind) << c.name;
         EXPECT_EQ(r.SlabBars, c.kind == 0 ? 2.85 : 0.0) << c.name;
@@ -61,8 +62,8 @@ TEST_F(RcMemberDefaults, AnEndNodeMissingFromTheModelGivesKindMinusOneWithoutSla
     Nodes({{0, 0}, {6, 0}});
     AddElement(1, 1, 2, 6.0);
     AddElement(2, 1, 9, 6.0);  // node 9 is not in the model
-    RcCond.IGIR = 3;
-    RcCond.SLAB = 4.0;
+    TestRc.RcCond.IGIR = 3;
+    TestRc.RcCond.SLAB = 4.0;
     // The drawing's node list plays no part: empty, or holding other nodes.
     for (int variant = 0; variant < 2; ++variant) {
         core::ViewNodes.assign(1, {});
@@ -73,11 +74,11 @@ TEST_F(RcMemberDefaults, AnEndNodeMissingFromTheModelGivesKindMinusOneWithoutSla
             core::ViewNodes.push_back(v);
         }
         core::InvalidateLookupIndexes();
-        SetDefaultElementConditionRC(resultForces);
-        EXPECT_EQ(RcMembers[1].ISS, 0) << variant;
-        EXPECT_EQ(RcMembers[1].SlabBars, 4.0) << variant;
-        EXPECT_EQ(RcMembers[2].ISS, -1) << variant;
-        EXPECT_EQ(RcMembers[2].SlabBars, 0.0) << variant;
+        SetDefaultElementConditionRC(TestRc, resultForces);
+        EXPECT_EQ(TestRc.RcMembers[1].ISS, 0) << variant;
+        EXPECT_EQ(TestRc.RcMembers[1].SlabBars, 4.0) << variant;
+        EXPECT_EQ(TestRc.RcMembers[2].ISS, -1) << variant;
+        EXPECT_EQ(TestRc.RcMembers[2].SlabBars, 0.0) << variant;
     }
 }
 
@@ -90,11 +91,11 @@ TEST_F(RcMemberDefaults, OnlyABxDSectionGivesWidthAndDepth) {
     AddElement(2, 1, 2, 3, 2);
     AddElement(3, 1, 2, 3, 3);
     AddElement(4, 1, 2, 3, 8);  // no such section
-    SetDefaultElementConditionRC(resultForces);
+    SetDefaultElementConditionRC(TestRc, resultForces);
     const double expected[][2] = {{60, 70}, {0, 0}, {0, 0}, {0, 0}};
     for (int e = 1; e <= 4; ++e) {
-        EXPECT_EQ(RcMembers[static_cast<std::size_t>(e)].BB, expected[e - 1][0]) << e;
-        EXPECT_EQ(RcMembers[static_cast<std::size_t>(e)].DD, expected[e - 1][1]) << e;
+        EXPECT_EQ(TestRc.RcMembers[static_cast<std::size_t>(e)].BB, expected[e - 1][0]) << e;
+        EXPECT_EQ(TestRc.RcMembers[static_cast<std::size_t>(e)].DD, expected[e - 1][1]) << e;
     }
 }
 
@@ -104,40 +105,40 @@ TEST_F(RcMemberDefaults, FaceLengthsComeFromTheRigidZoneOnlyWhenFaceStressesAreA
     AddElement(1, 1, 2, 6.0, 0, 4);
     AddElement(2, 1, 2, 6.0, 0, 0);  // no rigid zone
     AddElement(3, 1, 2, 6.0, 0, 7);  // unknown rigid-zone type
-    RcCond.JFACE = 1;
-    SetDefaultElementConditionRC(resultForces);
-    EXPECT_EQ(RcMembers[1].XA, BlankCaseValue);
-    EXPECT_EQ(RcMembers[1].XB, BlankCaseValue);
-    RcCond.JFACE = 0;
-    SetDefaultElementConditionRC(resultForces);
-    EXPECT_NEAR(RcMembers[1].XA, 0.6, 1e-12);
-    EXPECT_NEAR(RcMembers[1].XB, 0.3, 1e-12);
+    TestRc.RcCond.JFACE = 1;
+    SetDefaultElementConditionRC(TestRc, resultForces);
+    EXPECT_EQ(TestRc.RcMembers[1].XA, BlankCaseValue);
+    EXPECT_EQ(TestRc.RcMembers[1].XB, BlankCaseValue);
+    TestRc.RcCond.JFACE = 0;
+    SetDefaultElementConditionRC(TestRc, resultForces);
+    EXPECT_NEAR(TestRc.RcMembers[1].XA, 0.6, 1e-12);
+    EXPECT_NEAR(TestRc.RcMembers[1].XB, 0.3, 1e-12);
     for (int e = 2; e <= 3; ++e) {
-        EXPECT_EQ(RcMembers[static_cast<std::size_t>(e)].XA, BlankCaseValue) << e;
-        EXPECT_EQ(RcMembers[static_cast<std::size_t>(e)].XB, BlankCaseValue) << e;
+        EXPECT_EQ(TestRc.RcMembers[static_cast<std::size_t>(e)].XA, BlankCaseValue) << e;
+        EXPECT_EQ(TestRc.RcMembers[static_cast<std::size_t>(e)].XB, BlankCaseValue) << e;
     }
-    EXPECT_EQ(RcMembers[1].ZL, 6.0);
+    EXPECT_EQ(TestRc.RcMembers[1].ZL, 6.0);
 }
 
 TEST_F(RcMemberDefaults, SlabBarsGoToGirdersOnlyWhenTheShearMethodIsNotOne) {
     Nodes({{0, 0}, {6, 0}, {0, 3}});
     AddElement(1, 1, 2, 6.0);  // girder
     AddElement(2, 1, 3, 3.0);  // column
-    RcCond.SLAB = 3.97;
+    TestRc.RcCond.SLAB = 3.97;
     for (std::int16_t igir : {1, 2, 3}) {
-        RcCond.IGIR = igir;
-        SetDefaultElementConditionRC(resultForces);
-        EXPECT_EQ(RcMembers[1].SlabBars, igir == 1 ? 0.0 : 3.97) << igir;
-        EXPECT_EQ(RcMembers[2].SlabBars, 0.0) << igir;
+        TestRc.RcCond.IGIR = igir;
+        SetDefaultElementConditionRC(TestRc, resultForces);
+        EXPECT_EQ(TestRc.RcMembers[1].SlabBars, igir == 1 ? 0.0 : 3.97) << igir;
+        EXPECT_EQ(TestRc.RcMembers[2].SlabBars, 0.0) << igir;
     }
 }
 
 TEST_F(RcMemberDefaults, OptionalValuesAreBlankAndTheMechanismIsTheConditions) {
     Nodes({{0, 0}, {0, 3}});
     AddElement(1, 1, 2, 3.0);
-    RcCond.MechanismState = 3;
-    SetDefaultElementConditionRC(resultForces);
-    const RcMemberRec& r = RcMembers[1];
+    TestRc.RcCond.MechanismState = 3;
+    SetDefaultElementConditionRC(TestRc, resultForces);
+    const RcMemberRec& r = TestRc.RcMembers[1];
     EXPECT_EQ(r.LLA, -1);
     EXPECT_EQ(r.IMECHA[1], 3);
     EXPECT_EQ(r.IMECHA[2], 3);
@@ -153,12 +154,12 @@ TEST_F(RcMemberDefaults, ForcesAreCopiedFromFt031ByLoadCaseElementAndValue) {
     Nodes({{0, 0}, {6, 0}, {0, 3}});
     AddElement(1, 1, 2, 6.0);
     AddElement(2, 1, 3, 3.0);
-    RcCond.NLoad = 2;
+    TestRc.RcCond.NLoad = 2;
     NumberedFt031(2 * 2 * 7);
-    ASSERT_TRUE(ReadRcResultForces(resultForces));
-    SetDefaultElementConditionRC(resultForces);
+    ASSERT_TRUE(ReadRcResultForces(TestRc.RcCond, resultForces));
+    SetDefaultElementConditionRC(TestRc, resultForces);
     for (int e = 1; e <= 2; ++e) {
-        const RcMemberRec& r = RcMembers[static_cast<std::size_t>(e)];
+        const RcMemberRec& r = TestRc.RcMembers[static_cast<std::size_t>(e)];
         ASSERT_EQ(r.LoadCaseCount(), 2);
         for (int lc = 1; lc <= 2; ++lc)
             for (int k = 1; k <= 7; ++k)
@@ -173,11 +174,11 @@ TEST_F(RcMemberDefaults, ForcesAreCopiedFromFt031ByLoadCaseElementAndValue) {
 TEST_F(RcMemberDefaults, NoLoadCasesCopyNoForces) {
     Nodes({{0, 0}, {6, 0}});
     AddElement(1, 1, 2, 6.0);
-    RcCond.NLoad = 0;
+    TestRc.RcCond.NLoad = 0;
     NumberedFt031(7);
-    EXPECT_TRUE(ReadRcResultForces(resultForces));
-    SetDefaultElementConditionRC(resultForces);
-    EXPECT_EQ(RcMembers[1].LoadCaseCount(), 0);
+    EXPECT_TRUE(ReadRcResultForces(TestRc.RcCond, resultForces));
+    SetDefaultElementConditionRC(TestRc, resultForces);
+    EXPECT_EQ(TestRc.RcMembers[1].LoadCaseCount(), 0);
 }
 
 TEST_F(RcMemberDefaults, OneMemberIsRebuiltAndTheOthersStay) {
@@ -185,12 +186,12 @@ TEST_F(RcMemberDefaults, OneMemberIsRebuiltAndTheOthersStay) {
     AddSection(1, 1, 40, 80);
     AddElement(1, 1, 2, 6.0, 1);
     AddElement(2, 1, 2, 6.0, 1);
-    RcCond.NLoad = 1;
+    TestRc.RcCond.NLoad = 1;
     NumberedFt031(14);
-    ReadRcResultForces(resultForces);
-    SetDefaultElementConditionRC(resultForces);
+    ReadRcResultForces(TestRc.RcCond, resultForces);
+    SetDefaultElementConditionRC(TestRc, resultForces);
     for (int e = 1; e <= 2; ++e) {
-        RcMemberRec& r = RcMembers[static_cast<std::size_t>(e)];
+        RcMemberRec& r = TestRc.RcMembers[static_cast<std::size_t>(e)];
         r.Skip = 1;
         r.LLA = 12;
         r.BB = 99;
@@ -199,17 +200,17 @@ TEST_F(RcMemberDefaults, OneMemberIsRebuiltAndTheOthersStay) {
     // Element 2 now stands vertical.
     core::CurrentModel.Elements[2].NodeJ = 3;
     core::CurrentModel.Elements[2].Length = 3.0;
-    SetDefaultElementConditionRC(resultForces, 2);
-    EXPECT_EQ(RcMembers[1].Skip, 1);
-    EXPECT_EQ(RcMembers[1].LLA, 12);
-    EXPECT_EQ(RcMembers[1].BB, 99);
-    EXPECT_EQ(RcMembers[1].Forces[1][3], -1);
-    EXPECT_EQ(RcMembers[2].Skip, 0);
-    EXPECT_EQ(RcMembers[2].LLA, -1);
-    EXPECT_EQ(RcMembers[2].BB, 40);
-    EXPECT_EQ(RcMembers[2].ISS, 1);
-    EXPECT_EQ(RcMembers[2].ZL, 3.0);
-    EXPECT_EQ(RcMembers[2].Forces[1][3], 10);
+    SetDefaultElementConditionRC(TestRc, resultForces, 2);
+    EXPECT_EQ(TestRc.RcMembers[1].Skip, 1);
+    EXPECT_EQ(TestRc.RcMembers[1].LLA, 12);
+    EXPECT_EQ(TestRc.RcMembers[1].BB, 99);
+    EXPECT_EQ(TestRc.RcMembers[1].Forces[1][3], -1);
+    EXPECT_EQ(TestRc.RcMembers[2].Skip, 0);
+    EXPECT_EQ(TestRc.RcMembers[2].LLA, -1);
+    EXPECT_EQ(TestRc.RcMembers[2].BB, 40);
+    EXPECT_EQ(TestRc.RcMembers[2].ISS, 1);
+    EXPECT_EQ(TestRc.RcMembers[2].ZL, 3.0);
+    EXPECT_EQ(TestRc.RcMembers[2].Forces[1][3], 10);
 }
 
 }  // namespace

@@ -19,14 +19,13 @@
 #include "rc_test_support.h"
 
 using namespace korvel::design::rc;
+using rctest::TestRc;
 
 namespace {
 
 RcCondRec BaseCond() {
-    const RcCondRec saved = RcCond;
-    SetDefaultCommonConditionRC();
-    RcCondRec c = RcCond;
-    RcCond = saved;
+    RcCondRec c;
+    SetDefaultCommonConditionRC(c);
     c.NLoad = 2;
     c.NEND = 3;
     c.IKAA = 1;
@@ -605,11 +604,11 @@ protected:
         korvel::core::CurrentModel.OutputUnits = 0;
         listing = (dir.path / "DSNRC").string();
         BindPrintRcResult([this](const std::string& path, RcResultRec& rec) { printed.push_back({path, rec}); });
-        RcRatio.assign(4, 0.0);
+        TestRc.RcRatio.assign(4, 0.0);
     }
     void TearDown() override {
         BindPrintRcResult(PrintRcResult);
-        RcRatio.clear();
+        TestRc.RcRatio.clear();
     }
     rctest::TempFolder dir;
     std::string listing;
@@ -626,11 +625,11 @@ TEST_F(RcMemberEnd, ClearLengthNotPositiveEndsTheMemberWithAnErrorBlock)
     r.ZL = 3;
     r.XA = 2;
     r.XB = 1.5;
-    EXPECT_FALSE(CheckRcMember(listing, c, r, 2));
+    EXPECT_FALSE(CheckRcMember(listing, c, r, 2, TestRc.RcRatio));
     EXPECT_EQ(rctest::ReadBytes(listing),
               rctest::ErrorBlock("7", "フェース長が材長に対して大きすぎます.", "ZL = 3  XA = 2  XB = 1.5"));
     EXPECT_TRUE(printed.empty());
-    EXPECT_EQ(RcRatio[2], RcRatioFailed);  // a failed member of a run
+    EXPECT_EQ(TestRc.RcRatio[2], RcRatioFailed);  // a failed member of a run
 }
 
 TEST_F(RcMemberEnd, NumericFaultEndsTheMemberWithAnErrorBlock)
@@ -640,10 +639,10 @@ TEST_F(RcMemberEnd, NumericFaultEndsTheMemberWithAnErrorBlock)
     c.ZHARII = 2;
     RcMemberRec r = BaseRow(0, 10, 20);
     r.Forces[1][kForceMC] = 90000;  // t·m: no bar area of a 10 x 20 section carries it
-    EXPECT_FALSE(CheckRcMember(listing, c, r, 2));
+    EXPECT_FALSE(CheckRcMember(listing, c, r, 2, TestRc.RcRatio));
     EXPECT_EQ(rctest::ReadBytes(listing), rctest::ErrorBlock("7", "計算中に数値エラーが発生しました.", "pt"));
     EXPECT_TRUE(printed.empty());
-    EXPECT_EQ(RcRatio[2], RcRatioFailed);
+    EXPECT_EQ(TestRc.RcRatio[2], RcRatioFailed);
 }
 
 TEST_F(RcMemberEnd, RunMarkOneHandsTheResultOverAndStoresTheRatio)
@@ -656,7 +655,7 @@ TEST_F(RcMemberEnd, RunMarkOneHandsTheResultOverAndStoresTheRatio)
     r.Forces[1][kForceQI] = 28;  // τ 10 at both ends: pw 0.005
     r.Forces[1][kForceQJ] = -28;
     r.Forces[1][kForceMC] = -100;
-    ASSERT_TRUE(CheckRcMember(listing, c, r, 3));
+    ASSERT_TRUE(CheckRcMember(listing, c, r, 3, TestRc.RcRatio));
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].path, listing);
     const RcResultRec& rec = printed[0].record;
@@ -667,15 +666,15 @@ TEST_F(RcMemberEnd, RunMarkOneHandsTheResultOverAndStoresTheRatio)
     EXPECT_NEAR(rec.ShearBarSpacingStart, 127, 1e-9);
     EXPECT_EQ(rec.ShearBarLegsStart, 2);
     EXPECT_EQ(rec.ShearBarNominalSize, 13);
-    EXPECT_NEAR(RcRatio[3], 0.5, 1e-12);
+    EXPECT_NEAR(TestRc.RcRatio[3], 0.5, 1e-12);
     EXPECT_FALSE(std::filesystem::exists(listing));
 
     c.RunMark = 0;
     printed.clear();
-    RcRatio.assign(4, 0.0);
-    ASSERT_TRUE(CheckRcMember(listing, c, r, 3));
+    TestRc.RcRatio.assign(4, 0.0);
+    ASSERT_TRUE(CheckRcMember(listing, c, r, 3, TestRc.RcRatio));
     EXPECT_TRUE(printed.empty());
-    EXPECT_EQ(RcRatio[3], 0);
+    EXPECT_EQ(TestRc.RcRatio[3], 0);
 }
 
 TEST(RcMemberRatio, LargerEndInPerCent)

@@ -10,6 +10,7 @@
 #include "rc_member_list_support.h"
 
 using namespace korvel::design::rc;
+using rctest::TestRc;
 namespace core = korvel::core;
 namespace ui = korvel::ui;
 using rctest::RcMemberListFixture;
@@ -24,7 +25,7 @@ protected:
     void ThreeGirders() {
         Nodes({{0, 0}, {6, 0}});
         for (int e = 1; e <= 3; ++e) AddElement(e, 1, 2, 6.0);
-        RcCond.NLoad = 1;
+        TestRc.RcCond.NLoad = 1;
         NumberedFt031(21);
     }
     // A stored column record of element `elem`, every field set apart from
@@ -42,7 +43,7 @@ protected:
     }
     // Entry e holds record `elem` as Record() wrote it.
     static void ExpectStored(int e) {
-        const RcMemberRec& r = RcMembers[static_cast<std::size_t>(e)];
+        const RcMemberRec& r = TestRc.RcMembers[static_cast<std::size_t>(e)];
         EXPECT_EQ(r.ISS, 1);
         EXPECT_EQ(r.Skip, 1);
         EXPECT_EQ(r.BB, 35);
@@ -62,13 +63,13 @@ protected:
         EXPECT_EQ(r.YIELD2[2], 40);
     }
     static bool IsDefault(int e) {
-        const RcMemberRec& r = RcMembers[static_cast<std::size_t>(e)];
+        const RcMemberRec& r = TestRc.RcMembers[static_cast<std::size_t>(e)];
         return r.ElemNo == core::CurrentModel.Elements[static_cast<std::size_t>(e)].Elem && r.Skip == 0 &&
-               r.ISS == 0 && r.LLA == -1 && r.XA == BlankCaseValue && r.IMECHA[1] == RcCond.MechanismState;
+               r.ISS == 0 && r.LLA == -1 && r.XA == BlankCaseValue && r.IMECHA[1] == TestRc.RcCond.MechanismState;
     }
     // Length and forces always come from the model and FT031.
     static void ExpectLengthAndForces(int e) {
-        const RcMemberRec& r = RcMembers[static_cast<std::size_t>(e)];
+        const RcMemberRec& r = TestRc.RcMembers[static_cast<std::size_t>(e)];
         EXPECT_EQ(r.ZL, 6.0) << e;
         ASSERT_EQ(r.LoadCaseCount(), 1) << e;
         for (int k = 1; k <= 7; ++k) EXPECT_EQ(r.Forces[1][static_cast<std::size_t>(k)], (e - 1) * 7 + k) << e;
@@ -78,8 +79,8 @@ protected:
 TEST_F(RcMemberFile, WithoutAFileEveryRowIsADefaultRow) {
     ThreeGirders();
     ui::ScriptedUiPort port;  // no answer queued: a message would fail
-    EXPECT_TRUE(SetElementConditionRC(resultForces));
-    ASSERT_EQ(RcMembers.size(), 4u);
+    EXPECT_TRUE(SetElementConditionRC(TestRc, resultForces));
+    ASSERT_EQ(TestRc.RcMembers.size(), 4u);
     for (int e = 1; e <= 3; ++e) {
         EXPECT_TRUE(IsDefault(e)) << e;
         ExpectLengthAndForces(e);
@@ -108,7 +109,7 @@ TEST_F(RcMemberFile, FileFaultsGiveDefaultRowsSilentlyAndDeleteOnlyForeignOrCutF
         ThreeGirders();
         WriteLines("DSN.RC3", c.lines);
         ui::ScriptedUiPort port;
-        EXPECT_TRUE(SetElementConditionRC(resultForces)) << c.name;
+        EXPECT_TRUE(SetElementConditionRC(TestRc, resultForces)) << c.name;
         EXPECT_TRUE(port.messages.empty()) << c.name;
         EXPECT_EQ(std::filesystem::exists(File("DSN.RC3")), !c.deleted) << c.name;
         for (int e = 1; e <= 3; ++e) {
@@ -123,11 +124,11 @@ TEST_F(RcMemberFile, AShortCountEndingOnARecordKeepsTheRecordsPresent) {
     ThreeGirders();
     MemberFile("00003", " 5 ", {Record(2)});
     ui::ScriptedUiPort port;
-    SetElementConditionRC(resultForces);
+    SetElementConditionRC(TestRc, resultForces);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_TRUE(std::filesystem::exists(File("DSN.RC3")));
     EXPECT_TRUE(IsDefault(1));
-    EXPECT_EQ(RcMembers[2].ElemNo, 2);
+    EXPECT_EQ(TestRc.RcMembers[2].ElemNo, 2);
     ExpectStored(2);
     ExpectLengthAndForces(2);
     EXPECT_TRUE(IsDefault(3));
@@ -141,13 +142,13 @@ TEST_F(RcMemberFile, RecordsFollowElementNumbersNotPositionsAndTheFirstDuplicate
     second[3] = " 99 ";  // BB of a later record of element 1
     MemberFile("00003", " 4 ", {Record(1), Record(7), second, Record(2)});
     ui::ScriptedUiPort port;
-    SetElementConditionRC(resultForces);
+    SetElementConditionRC(TestRc, resultForces);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_TRUE(IsDefault(1));
-    EXPECT_EQ(RcMembers[1].ElemNo, 30);
-    EXPECT_EQ(RcMembers[2].ElemNo, 2);
+    EXPECT_EQ(TestRc.RcMembers[1].ElemNo, 30);
+    EXPECT_EQ(TestRc.RcMembers[2].ElemNo, 2);
     ExpectStored(2);
-    EXPECT_EQ(RcMembers[3].ElemNo, 1);
+    EXPECT_EQ(TestRc.RcMembers[3].ElemNo, 1);
     ExpectStored(3);  // BB 35 of the first record, not 99
     for (int e = 1; e <= 3; ++e) ExpectLengthAndForces(e);
 }
@@ -155,13 +156,13 @@ TEST_F(RcMemberFile, RecordsFollowElementNumbersNotPositionsAndTheFirstDuplicate
 TEST_F(RcMemberFile, AStoredKindStaysWhenTheGeometryChanged) {
     Nodes({{0, 0}, {0, 3}});
     AddElement(1, 1, 2, 6.0);  // vertical now
-    RcCond.NLoad = 1;
+    TestRc.RcCond.NLoad = 1;
     NumberedFt031(7);
     auto girder = Record(1);
     girder[1] = " 0 ";
     MemberFile("00003", " 1 ", {girder});
-    SetElementConditionRC(resultForces);
-    EXPECT_EQ(RcMembers[1].ISS, 0);
+    SetElementConditionRC(TestRc, resultForces);
+    EXPECT_EQ(TestRc.RcMembers[1].ISS, 0);
 }
 
 TEST_F(RcMemberFile, BadValuesAreReportedOnceAndTheFileStays) {
@@ -184,7 +185,7 @@ TEST_F(RcMemberFile, BadValuesAreReportedOnceAndTheFileStays) {
         const std::string before = rctest::ReadBytes(File("DSN.RC3"));
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok);
-        SetElementConditionRC(resultForces);
+        SetElementConditionRC(TestRc, resultForces);
         ASSERT_EQ(port.messages.size(), 1u) << c.name;
         EXPECT_EQ(port.messages[0].title, "エラー");
         EXPECT_EQ(port.messages[0].buttons, ui::Buttons::Ok);
@@ -198,13 +199,13 @@ TEST_F(RcMemberFile, BadValuesAreReportedOnceAndTheFileStays) {
 TEST_F(RcMemberFile, AnElementNumberBeyondSixteenBitsReadsBack) {
     Nodes({{0, 0}, {6, 0}});
     AddElement(100000, 1, 2, 6.0);
-    RcCond.NLoad = 0;
+    TestRc.RcCond.NLoad = 0;
     NumberedFt031(0);
     MemberFile("00003", " 1 ", {Record(100000)});
     ui::ScriptedUiPort port;
-    SetElementConditionRC(resultForces);
+    SetElementConditionRC(TestRc, resultForces);
     EXPECT_TRUE(port.messages.empty());
-    EXPECT_EQ(RcMembers[1].ElemNo, 100000);
+    EXPECT_EQ(TestRc.RcMembers[1].ElemNo, 100000);
     ExpectStored(1);
 }
 
@@ -228,7 +229,7 @@ TEST_F(RcMemberFile, AShortOrMissingFt031IsReportedOnceKeepsTheValuesReadAndTheM
         const std::string before = rctest::ReadBytes(File("DSN.RC3"));
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok);
-        EXPECT_FALSE(SetElementConditionRC(resultForces)) << c.name;
+        EXPECT_FALSE(SetElementConditionRC(TestRc, resultForces)) << c.name;
         ASSERT_EQ(port.messages.size(), 1u) << c.name;
         EXPECT_EQ(port.messages[0].text, "解析結果ファイル FT031 を読み込めませんでした");
         EXPECT_EQ(rctest::ReadBytes(File("DSN.RC3")), before) << c.name;
@@ -238,7 +239,7 @@ TEST_F(RcMemberFile, AShortOrMissingFt031IsReportedOnceKeepsTheValuesReadAndTheM
         for (int e = 1; e <= 3; ++e)
             for (int k = 1; k <= 7; ++k) {
                 const int i = (e - 1) * 7 + k;
-                EXPECT_EQ(RcMembers[static_cast<std::size_t>(e)].Forces[1][static_cast<std::size_t>(k)],
+                EXPECT_EQ(TestRc.RcMembers[static_cast<std::size_t>(e)].Forces[1][static_cast<std::size_t>(k)],
                           i <= kept ? i : 0)
                     << c.name << " " << i;
             }
@@ -250,8 +251,8 @@ TEST_F(RcMemberFile, TheWriterGivesTheHandTypedFileForAColumnAndAGirder) {
     Nodes({{0, 0}, {0, 3.5}, {6, 3.5}});
     AddElement(11, 1, 2, 3.5);
     AddElement(12, 2, 3, 6.0);
-    RcMembers.assign(3, RcMemberRec{});
-    RcMemberRec& col = RcMembers[1];
+    TestRc.RcMembers.assign(3, RcMemberRec{});
+    RcMemberRec& col = TestRc.RcMembers[1];
     col.ElemNo = 11;
     col.ISS = 1;
     col.Skip = 0;
@@ -265,7 +266,7 @@ TEST_F(RcMemberFile, TheWriterGivesTheHandTypedFileForAColumnAndAGirder) {
     col.EAX = {0, 25.5, -3};
     col.YIELD1 = {0, 0.5, BlankCaseValue};
     col.ZL = 3.5;  // not in the file
-    RcMemberRec& gir = RcMembers[2];
+    RcMemberRec& gir = TestRc.RcMembers[2];
     gir.ElemNo = 12;
     gir.ISS = 0;
     gir.Skip = 1;
@@ -277,7 +278,7 @@ TEST_F(RcMemberFile, TheWriterGivesTheHandTypedFileForAColumnAndAGirder) {
     gir.AxialCorrection = -12.5;
     gir.IMECHA = {0, 2, 2};
     gir.LLA = -1;
-    WriteRcMemberFile();
+    WriteRcMemberFile(TestRc.RcMembers);
     const std::string expected = rctest::Cp932Lines({
         "00003", " 2 ",
         // column
@@ -289,15 +290,15 @@ TEST_F(RcMemberFile, TheWriterGivesTheHandTypedFileForAColumnAndAGirder) {
     EXPECT_EQ(rctest::ReadBytes(File("DSN.RC3")), expected);
 
     // And it reads back field for field.
-    const std::vector<RcMemberRec> written = RcMembers;
-    RcCond.NLoad = 0;
+    const std::vector<RcMemberRec> written = TestRc.RcMembers;
+    TestRc.RcCond.NLoad = 0;
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok);  // FT031 is not there
-    SetElementConditionRC(resultForces);
-    ASSERT_EQ(RcMembers.size(), 3u);
+    SetElementConditionRC(TestRc, resultForces);
+    ASSERT_EQ(TestRc.RcMembers.size(), 3u);
     for (std::size_t e = 1; e <= 2; ++e) {
         const RcMemberRec& a = written[e];
-        const RcMemberRec& b = RcMembers[e];
+        const RcMemberRec& b = TestRc.RcMembers[e];
         EXPECT_EQ(b.ElemNo, a.ElemNo);
         EXPECT_EQ(b.ISS, a.ISS);
         EXPECT_EQ(b.Skip, a.Skip);
@@ -313,18 +314,18 @@ TEST_F(RcMemberFile, TheWriterGivesTheHandTypedFileForAColumnAndAGirder) {
         EXPECT_EQ(b.YIELD1, a.YIELD1);
         EXPECT_EQ(b.YIELD2, a.YIELD2);
     }
-    EXPECT_EQ(RcMembers[2].ZL, 6.0);
+    EXPECT_EQ(TestRc.RcMembers[2].ZL, 6.0);
 }
 
 TEST_F(RcMemberFile, AFailedWriteRaisesAndLeavesTheOldFile) {
     Nodes({{0, 0}, {6, 0}});
     AddElement(1, 1, 2, 6.0);
-    RcMembers.assign(2, RcMemberRec{});
+    TestRc.RcMembers.assign(2, RcMemberRec{});
     MemberFile("00003", " 0 ", {});
     const std::string before = rctest::ReadBytes(File("DSN.RC3"));
     core::AnalysisWorkFolder = (m_dir.path / "no-such-folder").string() + "/";
     try {
-        WriteRcMemberFile();
+        WriteRcMemberFile(TestRc.RcMembers);
         ADD_FAILURE() << "no error";
     } catch (const korvel::KorvelError& e) {
         EXPECT_EQ(e.Number(), 75);

@@ -39,11 +39,11 @@ protected:
     }
     static void Reset() {
         using namespace korvel::design::rc;
-        RcCond = RcCondRec{};
-        RcCond.JFACE = 1;
-        RcCond.IGIR = 1;
-        RcCond.MechanismState = 1;
-        RcMembers.assign(1, RcMemberRec{});
+        TestRc = RcDesign{};
+        TestRc.RcCond.JFACE = 1;
+        TestRc.RcCond.IGIR = 1;
+        TestRc.RcCond.MechanismState = 1;
+        TestRc.RcMembers.assign(1, RcMemberRec{});
     }
     std::filesystem::path File(const std::string& name) const { return m_dir.path / name; }
     void WriteLines(const std::string& name, const std::vector<std::string>& lines) const {

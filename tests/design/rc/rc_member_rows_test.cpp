@@ -10,6 +10,7 @@
 #include "rc_member_list_support.h"
 
 using namespace korvel::design::rc;
+using rctest::TestRc;
 namespace core = korvel::core;
 using rctest::RcMemberListFixture;
 
@@ -106,17 +107,17 @@ TEST_F(RcMemberGridRows, EveryElementGetsItsRowWithTheRatioFromSigRc) {
     Nodes({{0, 0}, {0, 3}, {6, 3}});
     AddElement(1, 1, 2, 3.0);
     AddElement(2, 2, 3, 6.0);
-    RcCond.ICOL = 1;
-    SetDefaultElementConditionRC(resultForces);
+    TestRc.RcCond.ICOL = 1;
+    SetDefaultElementConditionRC(TestRc, resultForces);
     WriteLines("SIG_RC", {" 1.5 ", " 0 "});
-    const auto rows = RcMembersToGridRows();
+    const auto rows = RcMembersToGridRows(TestRc);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_TRUE(rows[0].empty());
     EXPECT_EQ(rows[1], (std::vector<std::string>{"", "実行", "1.5", "柱", "0", "0", "", "", "0", ""}));
     EXPECT_EQ(rows[2][RcColRatio], "------");
     EXPECT_EQ(rows[2][RcColKind], "梁");
-    RcMembers.resize(2);  // element 2 without a member row
-    EXPECT_THROW(RcMembersToGridRows(), korvel::KorvelError);
+    TestRc.RcMembers.resize(2);  // element 2 without a member row
+    EXPECT_THROW(RcMembersToGridRows(TestRc), korvel::KorvelError);
 }
 
 }  // namespace

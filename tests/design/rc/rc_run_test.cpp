@@ -21,6 +21,7 @@
 #include "rc_test_support.h"
 
 using namespace korvel::design::rc;
+using rctest::TestRc;
 namespace core = korvel::core;
 namespace ui = korvel::ui;
 namespace fs = std::filesystem;
@@ -48,18 +49,18 @@ protected:
         core::ModelFile = "m.inp";
         core::CurrentModel.ElementCount = 3;
         core::CurrentModel.OutputUnits = 0;
-        SetDefaultCommonConditionRC();
-        RcCond.RunMark = 0;
-        RcCond.NLoad = 1;
-        RcCond.NEND = 1;
-        RcCond.IKAA = 1;
-        RcCond.BETA1 = 1;
-        RcCond.BETA2 = 1;
-        RcCond.SLABY = 3;
-        RcCond.JFACE = 0;  // face lengths are checked
-        RcMembers.assign(4, RcMemberRec{});
+        SetDefaultCommonConditionRC(TestRc.RcCond);
+        TestRc.RcCond.RunMark = 0;
+        TestRc.RcCond.NLoad = 1;
+        TestRc.RcCond.NEND = 1;
+        TestRc.RcCond.IKAA = 1;
+        TestRc.RcCond.BETA1 = 1;
+        TestRc.RcCond.BETA2 = 1;
+        TestRc.RcCond.SLABY = 3;
+        TestRc.RcCond.JFACE = 0;  // face lengths are checked
+        TestRc.RcMembers.assign(4, RcMemberRec{});
         for (int i = 1; i <= 3; ++i) {
-            RcMemberRec& r = RcMembers[i];
+            RcMemberRec& r = TestRc.RcMembers[i];
             r.ElemNo = 10 * i;
             r.ISS = 0;
             r.BB = 40;
@@ -67,8 +68,8 @@ protected:
             r.ZL = 6;
             r.Forces.resize(2);
         }
-        RcMembers[2].DD = 12;
-        RcMembers[3].XA = -0.1;
+        TestRc.RcMembers[2].DD = 12;
+        TestRc.RcMembers[3].XA = -0.1;
         for (const char* name : {"DSN.RC1", "DSN.RC2", "DSN.RC3"})
             WriteBytes(Work() / name, std::string("data of ") + name + "\r\n");
         BindPrintRcResult([](const std::string& path, RcResultRec& rec) {
@@ -82,14 +83,14 @@ protected:
         core::ProjectFolder = m_saved[2];
         core::ModelFile = m_saved[3];
         core::CurrentModel.ElementCount = m_savedCount;
-        RcMembers.clear();
-        RcRatio.clear();
-        RcCond = RcCondRec{};
+        TestRc.RcMembers.clear();
+        TestRc.RcRatio.clear();
+        TestRc.RcCond = RcCondRec{};
     }
     fs::path Work() const { return m_dir.path / "AN"; }
     fs::path Results() const { return m_dir.path / "P.kor" / "m.ANA"; }
     std::string Listing() const { return (Work() / "DSNRC").string(); }
-    std::string ConditionsBytes() const { return rctest::Cp932Lines(RcConditionLines(RcCond)); }
+    std::string ConditionsBytes() const { return rctest::Cp932Lines(RcConditionLines(TestRc.RcCond)); }
     std::string Blocks20And30() const {
         return "result 10\r\n" + rctest::ErrorBlock("20", "梁せいまたはかぶり厚が不正です.", "DD = 12  2*ZHARII = 12") +
                rctest::ErrorBlock("30", "Ｉ端フェース長が負です.", "XA = -0.1");
@@ -104,26 +105,26 @@ protected:
 }  // namespace
 
 TEST_F(RcRun, ListingHoldsConditionsThenEachMemberInRowOrder) {
-    RcRatio.assign(4, 9.0);
-    ASSERT_TRUE(RunRcDesign());
+    TestRc.RcRatio.assign(4, 9.0);
+    ASSERT_TRUE(RunRcDesign(TestRc));
     EXPECT_TRUE(port.messages.empty());
-    EXPECT_EQ(RcCond.RunMark, 1);
+    EXPECT_EQ(TestRc.RcCond.RunMark, 1);
     EXPECT_EQ(ReadBytes(Listing()), ConditionsBytes() + Blocks20And30());
     // Members 20 and 30 failed their input checks: -2, shown as エラー.
-    EXPECT_EQ(RcRatio, (std::vector<double>{0, 0.2, -2, -2}));
+    EXPECT_EQ(TestRc.RcRatio, (std::vector<double>{0, 0.2, -2, -2}));
     EXPECT_EQ(ReadBytes(Work() / "SIG_RC"), " .2 \r\n-2 \r\n-2 \r\n");
 }
 
 TEST_F(RcRun, NoResultPrinterIsAProgrammingErrorBeforeAnyFileIsTouched) {
     BindPrintRcResult({});
     WriteBytes(Listing(), "old listing\r\n");
-    EXPECT_THROW(RunRcDesign(), std::logic_error);
+    EXPECT_THROW(RunRcDesign(TestRc), std::logic_error);
     EXPECT_EQ(ReadBytes(Listing()), "old listing\r\n");
 }
 
 TEST_F(RcRun, AllRowsSkippedGiveTheConditionsBlockAloneAndZeros) {
-    for (int i = 1; i <= 3; ++i) RcMembers[i].Skip = static_cast<std::int16_t>(i == 2 ? -1 : i);
-    ASSERT_TRUE(RunRcDesign());
+    for (int i = 1; i <= 3; ++i) TestRc.RcMembers[i].Skip = static_cast<std::int16_t>(i == 2 ? -1 : i);
+    ASSERT_TRUE(RunRcDesign(TestRc));
     EXPECT_EQ(ReadBytes(Listing()), ConditionsBytes());
     EXPECT_EQ(ReadBytes(Work() / "SIG_RC"), " 0 \r\n 0 \r\n 0 \r\n");
     EXPECT_EQ(ReadBytes(Results() / "SIG_RC"), " 0 \r\n 0 \r\n 0 \r\n");
@@ -132,21 +133,21 @@ TEST_F(RcRun, AllRowsSkippedGiveTheConditionsBlockAloneAndZeros) {
 TEST_F(RcRun, SecondRunStartsAfreshAndStaleRatiosGo) {
     WriteBytes(Work() / "SIG_RC", " 5 \r\n 6 \r\n 7 \r\n");
     WriteBytes(Listing(), "old listing\r\n");
-    ASSERT_TRUE(RunRcDesign());
+    ASSERT_TRUE(RunRcDesign(TestRc));
     EXPECT_EQ(ReadBytes(Work() / "SIG_RC"), " .2 \r\n-2 \r\n-2 \r\n");
-    RcMembers[1].Skip = 1;
-    RcMembers[2].Skip = 1;
-    ASSERT_TRUE(RunRcDesign());
+    TestRc.RcMembers[1].Skip = 1;
+    TestRc.RcMembers[2].Skip = 1;
+    ASSERT_TRUE(RunRcDesign(TestRc));
     EXPECT_EQ(ReadBytes(Listing()),
               ConditionsBytes() + rctest::ErrorBlock("30", "Ｉ端フェース長が負です.", "XA = -0.1"));
     EXPECT_EQ(ReadBytes(Work() / "SIG_RC"), " 0 \r\n 0 \r\n-2 \r\n");
-    EXPECT_EQ(RcRatio, (std::vector<double>{0, 0, 0, -2}));
+    EXPECT_EQ(TestRc.RcRatio, (std::vector<double>{0, 0, 0, -2}));
 }
 
 TEST_F(RcRun, FiveCopiesAreByteIdenticalAndReplaceOldOnes) {
     WriteBytes(Work() / "OTHER", "other\r\n");
     for (const char* name : kCopied) WriteBytes(Results() / name, "stale");
-    ASSERT_TRUE(RunRcDesign());
+    ASSERT_TRUE(RunRcDesign(TestRc));
     for (const char* name : kCopied) {
         ASSERT_TRUE(fs::exists(Work() / name)) << name;
         EXPECT_EQ(ReadBytes(Results() / name), ReadBytes(Work() / name)) << name;
@@ -159,22 +160,22 @@ TEST_F(RcRun, FiveCopiesAreByteIdenticalAndReplaceOldOnes) {
 TEST_F(RcRun, ListingThatIsAFolderIsReportedAndNothingIsCopied) {
     fs::create_directories(Work() / "DSNRC");
     WriteBytes(Work() / "SIG_RC", " 5 \r\n");
-    RcRatio.assign(4, 9.0);
+    TestRc.RcRatio.assign(4, 9.0);
     port.Queue(ui::Answer::Ok);
-    EXPECT_FALSE(RunRcDesign());
+    EXPECT_FALSE(RunRcDesign(TestRc));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "断面算定結果を書き込めませんでした\n" + Listing());
     EXPECT_EQ(port.messages[0].title, "断面算定");
     EXPECT_TRUE(fs::is_directory(Work() / "DSNRC"));
     EXPECT_FALSE(fs::exists(Work() / "SIG_RC"));
-    EXPECT_EQ(RcRatio, (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(TestRc.RcRatio, (std::vector<double>{0, 0, 0, 0}));
     for (const char* name : kCopied) EXPECT_FALSE(fs::exists(Results() / name)) << name;
 }
 
 TEST_F(RcRun, RatioFileThatCannotBeWrittenRemovesTheListing) {
     fs::create_directories(Work() / "SIG_RC");
     port.Queue(ui::Answer::Ok);
-    EXPECT_FALSE(RunRcDesign());
+    EXPECT_FALSE(RunRcDesign(TestRc));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "断面算定結果を書き込めませんでした\n" + Listing());
     EXPECT_FALSE(fs::exists(Listing()));
@@ -184,7 +185,7 @@ TEST_F(RcRun, RatioFileThatCannotBeWrittenRemovesTheListing) {
 TEST_F(RcRun, MissingConditionFileIsNamedAndTheOthersAreCopied) {
     fs::remove(Work() / "DSN.RC1");
     port.Queue(ui::Answer::Ok);
-    EXPECT_FALSE(RunRcDesign());
+    EXPECT_FALSE(RunRcDesign(TestRc));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text,
               "断面算定結果を結果フォルダにコピーできませんでした\n" + core::ResultFolderPath() + "\nDSN.RC1");
@@ -197,7 +198,7 @@ TEST_F(RcRun, MissingConditionFileIsNamedAndTheOthersAreCopied) {
 TEST_F(RcRun, MissingResultFolderNamesAllFiveInOrderAndIsNotCreated) {
     fs::remove_all(Results());
     port.Queue(ui::Answer::Ok);
-    EXPECT_FALSE(RunRcDesign());
+    EXPECT_FALSE(RunRcDesign(TestRc));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "断面算定結果を結果フォルダにコピーできませんでした\n" +
                                          core::ResultFolderPath() + "\nDSN.RC2\nDSN.RC1\nDSN.RC3\nDSNRC\nSIG_RC");
@@ -213,16 +214,16 @@ namespace {
 // NEND 3 and the mechanism formula for both, and an element 30 that fails a
 // check.
 void SetUpDesignRows() {
-    RcCond.NLoad = 2;
-    RcCond.NEND = 3;
-    RcCond.IKAA = 1;
-    RcCond.IKBB = 2;
-    RcCond.ICOL = 2;
-    RcCond.IGIR = 2;
-    RcCond.GNALFA = 3;
-    RcCond.I4 = 2;  // D13 hoops; stirrups D10
-    RcMembers.assign(4, RcMemberRec{});
-    RcMemberRec& girder = RcMembers[1];
+    TestRc.RcCond.NLoad = 2;
+    TestRc.RcCond.NEND = 3;
+    TestRc.RcCond.IKAA = 1;
+    TestRc.RcCond.IKBB = 2;
+    TestRc.RcCond.ICOL = 2;
+    TestRc.RcCond.IGIR = 2;
+    TestRc.RcCond.GNALFA = 3;
+    TestRc.RcCond.I4 = 2;  // D13 hoops; stirrups D10
+    TestRc.RcMembers.assign(4, RcMemberRec{});
+    RcMemberRec& girder = TestRc.RcMembers[1];
     girder.ElemNo = 10;
     girder.ISS = 0;
     girder.BB = 25;
@@ -231,7 +232,7 @@ void SetUpDesignRows() {
     girder.Forces.resize(3);
     girder.Forces[1][kForceQI] = 5;
     girder.Forces[1][kForceQJ] = 5;
-    RcMemberRec& column = RcMembers[2];
+    RcMemberRec& column = TestRc.RcMembers[2];
     column.ElemNo = 20;
     column.ISS = 1;
     column.BB = 60;
@@ -242,9 +243,9 @@ void SetUpDesignRows() {
     column.Forces[1][kForceNJ] = -100;
     column.Forces[2][kForceNI] = 10;
     column.Forces[2][kForceNJ] = -10;
-    RcMembers[3] = girder;
-    RcMembers[3].ElemNo = 30;
-    RcMembers[3].DD = 10;
+    TestRc.RcMembers[3] = girder;
+    TestRc.RcMembers[3].ElemNo = 30;
+    TestRc.RcMembers[3].DD = 10;
 }
 
 // The rows above; the printer writes a marker line and keeps the record.
@@ -268,7 +269,7 @@ protected:
 }  // namespace
 
 TEST_F(RcDesignRun, GirderAndColumnMatchTheirHandCalculations) {
-    ASSERT_TRUE(RunRcDesign());
+    ASSERT_TRUE(RunRcDesign(TestRc));
     EXPECT_TRUE(port.messages.empty());
     EXPECT_EQ(ReadBytes(Listing()),
               ConditionsBytes() + "result 10\r\nresult 20\r\n" +
@@ -323,12 +324,12 @@ TEST_F(RcDesignRun, GirderAndColumnMatchTheirHandCalculations) {
     EXPECT_EQ(RcCautionText, "");
 
     // SIG_RC: entries by row, the failed element -2.
-    RcRatio.clear();
-    LoadSaveRcRatio(0);
-    ASSERT_EQ(RcRatio.size(), 4u);
-    EXPECT_NEAR(RcRatio[1], 100 * girderPw, 1e-12);
-    EXPECT_NEAR(RcRatio[2], 100 * columnPw, 1e-12);
-    EXPECT_EQ(RcRatio[3], RcRatioFailed);
+    TestRc.RcRatio.clear();
+    LoadSaveRcRatio(TestRc, 0);
+    ASSERT_EQ(TestRc.RcRatio.size(), 4u);
+    EXPECT_NEAR(TestRc.RcRatio[1], 100 * girderPw, 1e-12);
+    EXPECT_NEAR(TestRc.RcRatio[2], 100 * columnPw, 1e-12);
+    EXPECT_EQ(TestRc.RcRatio[3], RcRatioFailed);
 }
 
 // The ratio file on its own.
@@ -342,8 +343,8 @@ protected:
     void TearDown() override {
         core::AnalysisWorkFolder = m_saved;
         core::CurrentModel.ElementCount = m_savedCount;
-        RcMembers.clear();
-        RcRatio.clear();
+        TestRc.RcMembers.clear();
+        TestRc.RcRatio.clear();
     }
     fs::path File() const { return m_dir.path / "SIG_RC"; }
     rctest::TempFolder m_dir;
@@ -352,10 +353,10 @@ protected:
 };
 
 TEST_F(RcRatioFile, EntriesFollowRowIndicesInThePlainForm) {
-    RcMembers.assign(6, RcMemberRec{});
-    for (int i = 1; i <= 5; ++i) RcMembers[i].ElemNo = 10 * i;
-    RcRatio = {0, 87.5, -2.5, 0.2, 123456789.25};  // one entry short of the rows
-    LoadSaveRcRatio(1);
+    TestRc.RcMembers.assign(6, RcMemberRec{});
+    for (int i = 1; i <= 5; ++i) TestRc.RcMembers[i].ElemNo = 10 * i;
+    TestRc.RcRatio = {0, 87.5, -2.5, 0.2, 123456789.25};  // one entry short of the rows
+    LoadSaveRcRatio(TestRc, 1);
     EXPECT_EQ(ReadBytes(File()), " 87.5 \r\n-2.5 \r\n .2 \r\n 123456789.25 \r\n 0 \r\n");
 }
 
@@ -377,19 +378,19 @@ TEST_F(RcRatioFile, LoadingReadsUpToTheFirstBadLine) {
     for (const auto& c : cases) {
         fs::remove(File());
         if (c.bytes) WriteBytes(File(), c.bytes);
-        RcRatio.assign(9, 7.0);
-        LoadSaveRcRatio(0);
-        EXPECT_EQ(RcRatio, c.want) << c.name;
+        TestRc.RcRatio.assign(9, 7.0);
+        LoadSaveRcRatio(TestRc, 0);
+        EXPECT_EQ(TestRc.RcRatio, c.want) << c.name;
     }
 }
 
 TEST_F(RcRatioFile, FailedWriteKeepsTheOldFileAndRaisesTheFileError) {
-    RcMembers.assign(2, RcMemberRec{});
-    RcRatio = {0, 1};
+    TestRc.RcMembers.assign(2, RcMemberRec{});
+    TestRc.RcRatio = {0, 1};
     WriteBytes(File(), " 3 \r\n");
     korvel::textfile::testing::FailNextWrites(1);
     try {
-        LoadSaveRcRatio(1);
+        LoadSaveRcRatio(TestRc, 1);
         ADD_FAILURE() << "no error";
     } catch (const korvel::KorvelError& e) {
         EXPECT_EQ(e.Number(), 75);
@@ -423,7 +424,7 @@ protected:
 // 25.48 t, Qs = 3 Qy = 76.44 t, τ = 26.96 kg/cm2, pw = 1.297 %, D13 at 33 mm,
 // Ag = 8·3.87 = 30.96 cm2.
 TEST_F(RcDesignListing, ListingHoldsTheResultBlocksOfTheDesignedMembers) {
-    ASSERT_TRUE(RunRcDesign());
+    ASSERT_TRUE(RunRcDesign(TestRc));
     EXPECT_TRUE(port.messages.empty());
     const std::string b44(44, ' ');
     const std::vector<std::string> girder{
@@ -495,8 +496,8 @@ TEST_F(RcDesignListing, ListingHoldsTheResultBlocksOfTheDesignedMembers) {
 
 TEST_F(RcDesignListing, FailedWriteOfAResultBlockRemovesTheListing) {
     // The conditions block is the first write, the girder's block the second.
-    RcMembers[2].Skip = 1;
-    RcMembers[3].Skip = 1;
+    TestRc.RcMembers[2].Skip = 1;
+    TestRc.RcMembers[3].Skip = 1;
     struct ResetFailures {
         ResetFailures() { korvel::textfile::testing::FailNextWrites(0); }
         ~ResetFailures() { korvel::textfile::testing::FailNextWrites(0); }
@@ -506,7 +507,7 @@ TEST_F(RcDesignListing, FailedWriteOfAResultBlockRemovesTheListing) {
         PrintRcResult(path, rec);
     });
     port.Queue(ui::Answer::Ok);
-    EXPECT_FALSE(RunRcDesign());
+    EXPECT_FALSE(RunRcDesign(TestRc));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "断面算定結果を書き込めませんでした\n" + Listing());
     EXPECT_FALSE(fs::exists(Listing()));
@@ -517,18 +518,18 @@ TEST_F(RcDesignListing, FailedWriteOfAResultBlockRemovesTheListing) {
 // listing holds its error block, not a result with 0.00 cm2 of bars and a
 // 301-digit force, and its ratio is the failed one; the girder is designed.
 TEST_F(RcDesignListing, AColumnWithAForceBeyondReasonIsAnErrorInTheListingAndTheRatios) {
-    RcMembers[2].AxialCorrection = 1e300;
-    RcMembers[3].Skip = 1;
-    ASSERT_TRUE(RunRcDesign());
+    TestRc.RcMembers[2].AxialCorrection = 1e300;
+    TestRc.RcMembers[3].Skip = 1;
+    ASSERT_TRUE(RunRcDesign(TestRc));
     const std::string bytes = ReadBytes(Listing());
     const std::string error = rctest::ErrorBlock("20", "数値でないか、絶対値が100000以上です.", "N(下) L = 1E+300");
     ASSERT_GE(bytes.size(), error.size());
     EXPECT_EQ(bytes.substr(bytes.size() - error.size()), error);
     EXPECT_NE(bytes.find(korvel::textfile::Utf8ToCp932("| ELEM   10 ( 梁 ) |")), std::string::npos);
     EXPECT_EQ(bytes.find(korvel::textfile::Utf8ToCp932("| ELEM   20")), std::string::npos);
-    RcRatio.clear();
-    LoadSaveRcRatio(0);
-    ASSERT_EQ(RcRatio.size(), 4u);
-    EXPECT_GT(RcRatio[1], 0);
-    EXPECT_EQ(RcRatio[2], RcRatioFailed);
+    TestRc.RcRatio.clear();
+    LoadSaveRcRatio(TestRc, 0);
+    ASSERT_EQ(TestRc.RcRatio.size(), 4u);
+    EXPECT_GT(TestRc.RcRatio[1], 0);
+    EXPECT_EQ(TestRc.RcRatio[2], RcRatioFailed);
 }

@@ -1,4 +1,5 @@
-// Temporary folders and byte-exact file helpers of the RC design tests.
+// Temporary folders, byte-exact file helpers and the design value of the RC
+// design tests.
 #pragma once
 
 #include <filesystem>
@@ -8,10 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "design/rc/rc_design.h"
 #include "platform/textfile.h"
 #include "support/file_bytes.h"
 
 namespace rctest {
+
+// The RC design a test hands to the functions under test; the fixtures set
+// it up afresh.
+inline korvel::design::rc::RcDesign TestRc;
 
 // A fresh folder under the system's temporary folder, removed at the end.
 struct TempFolder {

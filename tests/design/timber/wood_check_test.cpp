@@ -29,6 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The timber design the functions under test are handed, and the basis
+// of its member checks.
+WoodDesignRec TestWood;
+WoodCheckBasis TestBasis;
+
 // Grade "TEST" (ＴＳ): Fb 24, Fc 18, Ft 12 N/mm². Section "105角": A 12.0
 // (10³ mm²), ix 30.3, iy 30.0 mm, Zx = Zy 200 (10³ mm³), size factors 1.
 // Section "2-204": the same with compression size factor 0.9.
@@ -69,10 +74,10 @@ protected:
         core::TimberSections = {{}, s, s204};
         core::TimberSectionCount = 2;
 
-        WoodDesignData = DefaultWoodDesign(0);
-        WoodDesignData.Coef(1, 1) = "1.0";
-        WoodDesignData.Coef(2, 1) = "1.0";
-        SetWoodCombinationUsed();
+        TestWood = DefaultWoodDesign(0);
+        TestWood.Coef(1, 1) = "1.0";
+        TestWood.Coef(2, 1) = "1.0";
+        TestBasis = WoodCheckBasisOf(TestWood);
     }
 
     void TearDown() override
@@ -83,7 +88,7 @@ protected:
         core::ModelFile = m_saved[3];
         core::OutputUnitFactor = m_factor;
         core::CurrentModel.LoadCaseCount = m_loadCases;
-        WoodDesignData = {};
+        TestWood = {};
         fs::remove_all(m_dir);
     }
 
@@ -239,7 +244,7 @@ TEST_F(WoodCheck, ChordInCompressionAndTensionWithBending)
         "",
         "",
     };
-    EXPECT_EQ(CheckWoodMemberBending(UpperChord, m), expected);
+    EXPECT_EQ(CheckWoodMemberBending(TestBasis, UpperChord, m), expected);
     EXPECT_EQ(m.Passed, WoodTrue);
     // The section properties came from the table.
     EXPECT_EQ(m.A, 12.0);
@@ -293,13 +298,13 @@ TEST_F(WoodCheck, WebTakesTheGoverningForceAndACsiOfOneIsNotSatisfied)
         "",
         "",
     };
-    EXPECT_EQ(CheckWoodMemberAxial(Web, m), expected);
+    EXPECT_EQ(CheckWoodMemberAxial(TestBasis, Web, m), expected);
     EXPECT_EQ(m.Passed, 0);
 
     // 0.99 is satisfied: 52272 / 52800.
     m = WebMember();
     m.Case1Forces(1, 1) = -52.272;
-    const auto lines = CheckWoodMemberAxial(Web, m);
+    const auto lines = CheckWoodMemberAxial(TestBasis, Web, m);
     EXPECT_EQ(CountContaining(lines, "　    = 0.99      －－－－－　判定 O.K."), 1);
     EXPECT_EQ(m.Passed, WoodTrue);
 }
@@ -317,7 +322,7 @@ TEST_F(WoodCheck, SlendernessRoundsToTheBucklingFactorEntry)
                           Case{"300", "30.00", "1.00"}, Case{"1200", "120.00", "0.21"}}) {
         WoodMemberRec m = WebMember();
         m.BucklingLength = c.length;
-        const auto lines = CheckWoodMemberAxial(Web, m);
+        const auto lines = CheckWoodMemberAxial(TestBasis, Web, m);
         const std::string want = std::string(" = ") + c.lambda + "      η= " + c.eta;
         EXPECT_EQ(CountContaining(lines, want), 1) << c.length;
     }
@@ -328,7 +333,7 @@ TEST_F(WoodCheck, A204SectionPrintsOneSizeFactorAndUsesItForCompression)
     // G+S of the web in compression: fk = 1.6 × 0.9 × 18 / 3 × 0.29 = 2.5056.
     WoodMemberRec m = WebMember();
     m.Section = " 2 - 204";
-    const auto lines = CheckWoodMemberAxial(Web, m);
+    const auto lines = CheckWoodMemberAxial(TestBasis, Web, m);
     EXPECT_EQ(m.Section, "2-204");
     EXPECT_EQ(CountContaining(lines, "Fsize　　　　 　　　　   0.90"), 1);
     EXPECT_EQ(CountContaining(lines, "Fsize("), 0);
@@ -338,13 +343,13 @@ TEST_F(WoodCheck, A204SectionPrintsOneSizeFactorAndUsesItForCompression)
 
 TEST_F(WoodCheck, NoUsedRowGivesTheDataLinesAndASatisfiedMember)
 {
-    WoodDesignData.Coef(1, 1) = "0";
-    WoodDesignData.Coef(2, 1) = " ";
-    WoodDesignData.Coef(3, 2) = "1.0";  // a load case the model does not have
-    SetWoodCombinationUsed();
+    TestWood.Coef(1, 1) = "0";
+    TestWood.Coef(2, 1) = " ";
+    TestWood.Coef(3, 2) = "1.0";  // a load case the model does not have
+    TestBasis = WoodCheckBasisOf(TestWood);
     WoodMemberRec m = Chord();
     m.Passed = WoodTrue;
-    const auto lines = CheckWoodMemberBending(UpperChord, m);
+    const auto lines = CheckWoodMemberBending(TestBasis, UpperChord, m);
     EXPECT_EQ(m.Passed, WoodTrue);
     EXPECT_EQ(CountContaining(lines, "N ="), 0);
     EXPECT_EQ(CountContaining(lines, "◇"), 0);
@@ -391,7 +396,7 @@ TEST_F(WoodCheck, MembersThatCannotBeCheckedEndAfterTheDataLines)
         WoodMemberRec m = Chord();
         m.Passed = WoodTrue;
         c.change(m);
-        const auto lines = CheckWoodMemberBending(UpperChord, m);
+        const auto lines = CheckWoodMemberBending(TestBasis, UpperChord, m);
         ASSERT_GE(lines.size(), c.tail.size()) << c.what;
         EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.tail.size()), lines.end()), c.tail)
             << c.what;
@@ -405,7 +410,7 @@ TEST_F(WoodCheck, MembersThatCannotBeCheckedEndAfterTheDataLines)
     // The grade missing: a blank abbreviation and strengths of 0.
     WoodMemberRec m = Chord();
     m.Grade = "OAK";
-    const auto lines = CheckWoodMemberBending(UpperChord, m);
+    const auto lines = CheckWoodMemberBending(TestBasis, UpperChord, m);
     EXPECT_EQ(CountContaining(lines, "使用材種グレード" + Blanks(13)), 1);
     EXPECT_EQ(CountContaining(lines, "Fb　　　　　　　　　　    0.0(N/mm2)"), 1);
 }
@@ -418,7 +423,7 @@ TEST_F(WoodCheck, ACompressedMemberWithoutBucklingLengthEndsWithAnErrorBlock)
         WoodMemberRec chord = Chord();
         chord.Passed = WoodTrue;
         chord.BucklingLength = length;
-        auto lines = CheckWoodMemberBending(UpperChord, chord);
+        auto lines = CheckWoodMemberBending(TestBasis, UpperChord, chord);
         ASSERT_GE(lines.size(), tail.size()) << length;
         EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()), tail) << length;
         EXPECT_EQ(chord.Passed, 0) << length;
@@ -428,7 +433,7 @@ TEST_F(WoodCheck, ACompressedMemberWithoutBucklingLengthEndsWithAnErrorBlock)
         WoodMemberRec web = WebMember();
         web.Passed = WoodTrue;
         web.BucklingLength = length;
-        lines = CheckWoodMemberAxial(Web, web);
+        lines = CheckWoodMemberAxial(TestBasis, Web, web);
         EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()), tail) << length;
         EXPECT_EQ(web.Passed, 0) << length;
     }
@@ -438,7 +443,7 @@ TEST_F(WoodCheck, ACompressedMemberWithoutBucklingLengthEndsWithAnErrorBlock)
     pulled.Case3Forces(1, 1) = 0.25;
     pulled.Case3Forces(2, 1) = 0.5;
     pulled.BucklingLength = "0";
-    auto lines = CheckWoodMemberBending(UpperChord, pulled);
+    auto lines = CheckWoodMemberBending(TestBasis, UpperChord, pulled);
     EXPECT_EQ(CountContaining(lines, "部材座屈長"), 0);
     EXPECT_EQ(pulled.Passed, WoodTrue);
 }
@@ -455,7 +460,7 @@ TEST_F(WoodCheck, ACompressedThirdCaseNeedsTheBucklingLengthToo)
         m.BucklingLength = length;
         m.Passed = WoodTrue;
         bool refused = false;
-        const auto lines = CheckWoodMemberBending(UpperChord, m, &refused);
+        const auto lines = CheckWoodMemberBending(TestBasis, UpperChord, m, &refused);
         ASSERT_GE(lines.size(), tail.size()) << length;
         EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()), tail) << length;
         EXPECT_TRUE(refused) << length;
@@ -469,7 +474,7 @@ TEST_F(WoodCheck, ACompressedThirdCaseNeedsTheBucklingLengthToo)
     m.Case3Forces(1, 1) = 0.25;
     m.Case3Forces(2, 1) = -0.5;
     bool refused = true;
-    const auto lines = CheckWoodMemberBending(UpperChord, m, &refused);
+    const auto lines = CheckWoodMemberBending(TestBasis, UpperChord, m, &refused);
     EXPECT_FALSE(refused);
     EXPECT_EQ(CountContaining(lines, "η= 0.51"), 1);
     EXPECT_EQ(CountContaining(lines, "CASE3 CSI = Nc/(fk・Ae) + M/(fb・Ze)"), 1);
@@ -508,7 +513,7 @@ TEST_F(WoodCheck, AForceBeyondReasonEndsTheBlockAfterTheHeader)
         c.change(m);
         bool refused = false;
         const auto lines =
-            c.bending ? CheckWoodMemberBending(UpperChord, m, &refused) : CheckWoodMemberAxial(Web, m, &refused);
+            c.bending ? CheckWoodMemberBending(TestBasis, UpperChord, m, &refused) : CheckWoodMemberAxial(TestBasis, Web, m, &refused);
         if (c.named.empty()) {
             EXPECT_FALSE(refused) << c.what;
             EXPECT_GT(CountContaining(lines, "CSI"), 0) << c.what;
@@ -528,7 +533,7 @@ TEST_F(WoodCheck, AForceBeyondReasonEndsTheBlockAfterTheHeader)
     m.Case1End = 1;
     m.Case1Forces(1, 1) = 9999.99;
     m.Case2Forces(1, 1) = -9999.99;
-    const auto lines = CheckWoodMemberBending(UpperChord, m);
+    const auto lines = CheckWoodMemberBending(TestBasis, UpperChord, m);
     EXPECT_EQ(CountContaining(lines, "G              N = 9999990(N)     又は  N =-9999990(N)     又は  N =  -250.0(N)   "), 1);
 }
 
@@ -545,7 +550,7 @@ TEST_F(WoodCheck, AxisTextsAndTheRestraintShowOnTheSecondLine)
         m.AxisN = c.n;
         m.AxisM = c.m;
         m.Restraint = c.restraint;
-        const auto lines = CheckWoodMemberBending(Column, m);
+        const auto lines = CheckWoodMemberBending(TestBasis, Column, m);
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[0].substr(0, std::string("柱　材").size()), "柱　材");
         EXPECT_EQ(lines[1], c.line);
@@ -554,11 +559,11 @@ TEST_F(WoodCheck, AxisTextsAndTheRestraintShowOnTheSecondLine)
 
 TEST_F(WoodCheck, HeavySnowRegionChecksRowsSixToThirteen)
 {
-    WoodDesignData.Region = 1;
-    WoodDesignData.Coef(7, 1) = "1";  // G+0.7S, k = 2
-    SetWoodCombinationUsed();
+    TestWood.Region = 1;
+    TestWood.Coef(7, 1) = "1";  // G+0.7S, k = 2
+    TestBasis = WoodCheckBasisOf(TestWood);
     WoodMemberRec m = Chord();
-    const auto lines = CheckWoodMemberBending(UpperChord, m);
+    const auto lines = CheckWoodMemberBending(TestBasis, UpperChord, m);
     EXPECT_EQ(CountContaining(lines, "建設地　　　　　多雪区域"), 1);
     EXPECT_EQ(CountContaining(lines, "◇"), 1);
     EXPECT_EQ(CountContaining(lines, "◇Ｇ+0.7Ｓ時の断面チェック"), 1);
@@ -568,47 +573,47 @@ TEST_F(WoodCheck, HeavySnowRegionChecksRowsSixToThirteen)
 
 TEST_F(WoodCheck, ARefusedMemberIsAnErrorInTheResultsAndTheList)
 {
-    WoodDesignData = DefaultWoodDesign(3);
-    WoodDesignData.Coef(1, 1) = "1.0";
-    WoodDesignData.Coef(2, 1) = "1.0";
-    WoodDesignData.Members(1) = Chord();
-    WoodDesignData.Members(1).BucklingLength = "0";  // compressed without a length
-    WoodDesignData.Members(2) = Chord();
-    WoodDesignData.Members(2).Section = "120角";  // not in the table
-    WoodDesignData.Members(3) = Chord();
-    RunWoodDesign();
-    EXPECT_EQ(WoodDesignData.Result(1), WoodResultError);
-    EXPECT_EQ(WoodDesignData.Result(2), WoodResultError);
-    EXPECT_NE(WoodDesignData.Result(3), WoodResultError);
-    const auto rows = WoodMembersToGridRows(WoodDesignData);
+    TestWood = DefaultWoodDesign(3);
+    TestWood.Coef(1, 1) = "1.0";
+    TestWood.Coef(2, 1) = "1.0";
+    TestWood.Members(1) = Chord();
+    TestWood.Members(1).BucklingLength = "0";  // compressed without a length
+    TestWood.Members(2) = Chord();
+    TestWood.Members(2).Section = "120角";  // not in the table
+    TestWood.Members(3) = Chord();
+    RunWoodDesign(TestWood);
+    EXPECT_EQ(TestWood.Result(1), WoodResultError);
+    EXPECT_EQ(TestWood.Result(2), WoodResultError);
+    EXPECT_NE(TestWood.Result(3), WoodResultError);
+    const auto rows = WoodMembersToGridRows(TestWood);
     EXPECT_EQ(rows[0].Cells[3], "エラー");
     EXPECT_EQ(rows[1].Cells[3], "エラー");
     EXPECT_TRUE(rows[2].Cells[3] == "OK" || rows[2].Cells[3] == "NG");
     // Saved and read back with the data.
-    ASSERT_EQ(LoadWoodDesign().Status, WoodLoadStatus::Loaded);
-    EXPECT_EQ(WoodDesignData.Result(1), WoodResultError);
+    ASSERT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Loaded);
+    EXPECT_EQ(TestWood.Result(1), WoodResultError);
 }
 
 TEST_F(WoodCheck, RunListsTheMembersSetsResultsAndFilesTheCopies)
 {
-    WoodDesignData = DefaultWoodDesign(4);
-    WoodDesignData.Coef(1, 1) = "1.0";
-    WoodDesignData.Coef(2, 1) = "1.0";
-    WoodDesignData.Members(1) = Chord();
-    WoodDesignData.Members(2) = WebMember();
-    WoodDesignData.Members(3) = Chord();
-    WoodDesignData.Members(3).Passed = WoodTrue;
-    WoodDesignData.Run(3) = 0;  // not run: keeps Passed, Result 0
-    WoodDesignData.Members(4) = Chord();
-    WoodDesignData.Members(4).Kind = 7;  // no check for this kind
-    WoodDesignData.Members(4).Passed = 0;
+    TestWood = DefaultWoodDesign(4);
+    TestWood.Coef(1, 1) = "1.0";
+    TestWood.Coef(2, 1) = "1.0";
+    TestWood.Members(1) = Chord();
+    TestWood.Members(2) = WebMember();
+    TestWood.Members(3) = Chord();
+    TestWood.Members(3).Passed = WoodTrue;
+    TestWood.Run(3) = 0;  // not run: keeps Passed, Result 0
+    TestWood.Members(4) = Chord();
+    TestWood.Members(4).Kind = 7;  // no check for this kind
+    TestWood.Members(4).Passed = 0;
     textfile::WriteLines(m_dir / "DATA" / "p.kor" / "m.ANA" / "DSN.W1", {"old"});
     textfile::WriteLines(m_dir / "DATA" / "p.kor" / "m.ANA" / "DSNW", {"old listing"});
 
-    RunWoodDesign();
+    RunWoodDesign(TestWood);
 
-    EXPECT_EQ(WoodDesignData.Result.Items, (std::vector<std::int16_t>{1, 0, 0, 0}));
-    EXPECT_EQ(WoodDesignData.Members(3).Passed, WoodTrue);
+    EXPECT_EQ(TestWood.Result.Items, (std::vector<std::int16_t>{1, 0, 0, 0}));
+    EXPECT_EQ(TestWood.Members(3).Passed, WoodTrue);
     const fs::path an = m_dir / "AN";
     const fs::path ana = m_dir / "DATA" / "p.kor" / "m.ANA";
     const auto listing = textfile::ReadLines(an / "DSNW");
@@ -625,22 +630,22 @@ TEST_F(WoodCheck, RunListsTheMembersSetsResultsAndFilesTheCopies)
     EXPECT_EQ(listing[listing.size() - 2], "■ 部材断面の算定");
     EXPECT_EQ(listing.back(), "");
     // The saved data reads back with the results and the version.
-    WoodDesignRec saved = WoodDesignData;
-    WoodDesignData = {};
-    ASSERT_EQ(LoadWoodDesign().Status, WoodLoadStatus::Loaded);
-    EXPECT_EQ(WoodDesignData.Result.Items, saved.Result.Items);
-    EXPECT_EQ(WoodDesignData.Version, "Ver3");
+    WoodDesignRec saved = TestWood;
+    TestWood = {};
+    ASSERT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Loaded);
+    EXPECT_EQ(TestWood.Result.Items, saved.Result.Items);
+    EXPECT_EQ(TestWood.Version, "Ver3");
 }
 
 TEST_F(WoodCheck, AFailedListingWriteLeavesNoListingAndNoJudgedMember)
 {
-    WoodDesignData = DefaultWoodDesign(1);
-    WoodDesignData.Coef(1, 1) = "1.0";
-    WoodDesignData.Members(1) = Chord();
+    TestWood = DefaultWoodDesign(1);
+    TestWood.Coef(1, 1) = "1.0";
+    TestWood.Members(1) = Chord();
     textfile::WriteLines(m_dir / "AN" / "DSNW", {"old listing"});
     textfile::testing::FailNextWrites(1);
     try {
-        RunWoodDesign();
+        RunWoodDesign(TestWood);
         ADD_FAILURE() << "no error";
     } catch (const KorvelError& e) {
         EXPECT_EQ(e.Number(), WoodFileErrorNumber);
@@ -648,13 +653,13 @@ TEST_F(WoodCheck, AFailedListingWriteLeavesNoListingAndNoJudgedMember)
     }
     textfile::testing::FailNextWrites(0);
     EXPECT_FALSE(fs::exists(m_dir / "AN" / "DSNW"));
-    EXPECT_EQ(WoodDesignData.Result.Items, (std::vector<std::int16_t>{-1}));
+    EXPECT_EQ(TestWood.Result.Items, (std::vector<std::int16_t>{-1}));
 
     // A result folder that is not there: the copy fails the same way.
     fs::remove_all(m_dir / "DATA" / "p.kor" / "m.ANA");
-    EXPECT_THROW(RunWoodDesign(), KorvelError);
+    EXPECT_THROW(RunWoodDesign(TestWood), KorvelError);
     EXPECT_FALSE(fs::exists(m_dir / "AN" / "DSNW"));
-    EXPECT_EQ(WoodDesignData.Result.Items, (std::vector<std::int16_t>{-1}));
+    EXPECT_EQ(TestWood.Result.Items, (std::vector<std::int16_t>{-1}));
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The timber design the functions under test are handed.
+WoodDesignRec TestWood;
+
 TEST(WoodConditionsView, RegionsGiveTheirRowsCaptionsAndCoefRows)
 {
     WoodDesignRec rec = DefaultWoodDesign(0);
@@ -97,13 +100,13 @@ protected:
         m_savedModel = core::CurrentModel;
         core::AnalysisWorkFolder = m_dir.string() + "/";
         core::CurrentModel.ElementCount = 4;
-        WoodDesignData = {};
+        TestWood = {};
     }
     void TearDown() override
     {
         core::AnalysisWorkFolder = m_savedFolder;
         core::CurrentModel = m_savedModel;
-        WoodDesignData = {};
+        TestWood = {};
         fs::remove_all(m_dir);
     }
     void Write(const char* name, const std::string& bytes)
@@ -121,12 +124,12 @@ TEST_F(WoodStepLoading, ADamagedDesignFileAsksAndOkGivesTheDefaults)
 {
     Write("DSN.WD", "Ver3    xx");
     port.Queue(ui::Answer::Ok);
-    ASSERT_TRUE(LoadWoodDesignForStep());
+    ASSERT_TRUE(LoadWoodDesignForStep(TestWood));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "DSN.WDを読み込めないため、このファイルを使わずに続けます");
     EXPECT_EQ(port.messages[0].buttons, ui::Buttons::OkCancel);
     EXPECT_EQ(port.messages[0].icon, ui::Icon::None);
-    EXPECT_EQ(WoodDesignData.MemberCount, 4);
+    EXPECT_EQ(TestWood.MemberCount, 4);
     EXPECT_TRUE(fs::exists(m_dir / "DSN.WD"));  // replaced only at the next save
 }
 
@@ -134,23 +137,23 @@ TEST_F(WoodStepLoading, CancelLeavesEverythingAndADamagedW1IsDeletedOnOk)
 {
     Write("DSN.W1", "junk");
     port.Queue(ui::Answer::Cancel);
-    EXPECT_FALSE(LoadWoodDesignForStep());
+    EXPECT_FALSE(LoadWoodDesignForStep(TestWood));
     EXPECT_TRUE(fs::exists(m_dir / "DSN.W1"));
-    EXPECT_EQ(WoodDesignData.MemberCount, 0);
+    EXPECT_EQ(TestWood.MemberCount, 0);
 
     port.Queue(ui::Answer::Ok);
-    ASSERT_TRUE(LoadWoodDesignForStep());
+    ASSERT_TRUE(LoadWoodDesignForStep(TestWood));
     EXPECT_FALSE(fs::exists(m_dir / "DSN.W1"));
     EXPECT_EQ(port.messages.back().text, "DSN.W1を読み込めないため、このファイルを使わずに続けます");
-    EXPECT_EQ(WoodDesignData.MemberCount, 4);
+    EXPECT_EQ(TestWood.MemberCount, 4);
 }
 
 TEST_F(WoodStepLoading, AFailedSaveNamesTheFile)
 {
-    WoodDesignData = DefaultWoodDesign(1);
+    TestWood = DefaultWoodDesign(1);
     fs::create_directories(m_dir / "DSN.WD" / "blocked");
     port.Queue(ui::Answer::Ok);
-    EXPECT_FALSE(SaveWoodDesignForStep("title"));
+    EXPECT_FALSE(SaveWoodDesignForStep(TestWood, "title"));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "ファイルを保存できませんでした\n" + m_dir.string() + "/DSN.WD");
     EXPECT_EQ(port.messages[0].title, "title");

@@ -23,6 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The timber design the functions under test are handed.
+WoodDesignRec TestWood;
+
 const std::string Restraint3 = "弱軸は面材の釘にて拘束";
 
 void Put16(std::string& b, std::size_t at, std::int16_t v) { std::memcpy(&b[at], &v, 2); }
@@ -105,14 +108,14 @@ protected:
         m_oldFolder = core::AnalysisWorkFolder;
         core::AnalysisWorkFolder = m_dir.string() + "/";
         m_oldCount = core::CurrentModel.ElementCount;
-        WoodDesignData = WoodDesignRec{};
+        TestWood = WoodDesignRec{};
     }
     void TearDown() override
     {
         textfile::testing::FailNextWrites(0);
         core::AnalysisWorkFolder = m_oldFolder;
         core::CurrentModel.ElementCount = m_oldCount;
-        WoodDesignData = WoodDesignRec{};
+        TestWood = WoodDesignRec{};
         fs::remove_all(m_dir);
     }
     fs::path Wd() const { return m_dir / "DSN.WD"; }
@@ -139,9 +142,9 @@ TEST_F(WoodDesignFile, FixtureHasTheDocumentedSizeAndOffsets)
 TEST_F(WoodDesignFile, ReadsEveryFieldOfTheCurrentLayout)
 {
     WriteWd(TwoMemberFile());
-    WoodLoadOutcome o = LoadWoodDesign();
+    WoodLoadOutcome o = LoadWoodDesign(TestWood);
     ASSERT_EQ(o.Status, WoodLoadStatus::Loaded);
-    const WoodDesignRec& d = WoodDesignData;
+    const WoodDesignRec& d = TestWood;
     EXPECT_EQ(d.Version, "Ver3");
     EXPECT_EQ(d.Region, 1);
     EXPECT_EQ(d.Coef(2, 1), "1.0");
@@ -187,8 +190,8 @@ TEST_F(WoodDesignFile, SavingWhatWasReadGivesTheSameBytes)
 {
     const std::string b = TwoMemberFile();
     WriteWd(b);
-    ASSERT_EQ(LoadWoodDesign().Status, WoodLoadStatus::Loaded);
-    SaveWoodDesign();
+    ASSERT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Loaded);
+    SaveWoodDesign(TestWood);
     EXPECT_EQ(ReadWd(), b);
 }
 
@@ -197,16 +200,16 @@ TEST_F(WoodDesignFile, DefaultsForAModelWithoutTimberDesign)
     for (int c : {0, 1, 3}) {
         fs::remove(Wd());
         core::CurrentModel.ElementCount = c;
-        ASSERT_EQ(LoadWoodDesign().Status, WoodLoadStatus::Defaults);
-        EXPECT_EQ(WoodDesignData.Region, 0);
-        EXPECT_EQ(WoodDesignData.MemberCount, c);
-        EXPECT_EQ(WoodDesignData.WoodMembersPending, -1);
-        EXPECT_EQ(WoodDesignData.Members.Lower, 1);
+        ASSERT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Defaults);
+        EXPECT_EQ(TestWood.Region, 0);
+        EXPECT_EQ(TestWood.MemberCount, c);
+        EXPECT_EQ(TestWood.WoodMembersPending, -1);
+        EXPECT_EQ(TestWood.Members.Lower, 1);
         for (int i = 1; i <= c; ++i) {
-            EXPECT_EQ(WoodDesignData.Run(i), -1);
-            EXPECT_EQ(WoodDesignData.Members(i).PropsEdited, 0);
+            EXPECT_EQ(TestWood.Run(i), -1);
+            EXPECT_EQ(TestWood.Members(i).PropsEdited, 0);
         }
-        SaveWoodDesign();
+        SaveWoodDesign(TestWood);
         std::string b = ReadWd();
         ASSERT_EQ(b.size(), 2184u + 560u * static_cast<unsigned>(c)) << c;
         EXPECT_EQ(b.substr(0, 8), "Ver3    ");
@@ -232,15 +235,15 @@ TEST_F(WoodDesignFile, VersionMarkChoosesTheLayout)
         std::string b = TwoMemberFile();
         PutText(b, 0, k.mark);
         WriteWd(b);
-        EXPECT_EQ(LoadWoodDesign().Status, k.status) << "[" << k.mark << "]";
+        EXPECT_EQ(LoadWoodDesign(TestWood).Status, k.status) << "[" << k.mark << "]";
     }
 }
 
 TEST_F(WoodDesignFile, BytesAfterTheRecordAreIgnored)
 {
     WriteWd(TwoMemberFile() + std::string(700, 'x'));
-    ASSERT_EQ(LoadWoodDesign().Status, WoodLoadStatus::Loaded);
-    SaveWoodDesign();
+    ASSERT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Loaded);
+    SaveWoodDesign(TestWood);
     EXPECT_EQ(ReadWd(), TwoMemberFile());
 }
 
@@ -252,32 +255,32 @@ TEST_F(WoodDesignFile, ListsKeepTheirStoredLowerBound)
     rec.Result.Items.push_back(0);
     rec.Members.Items.push_back({});
     rec.Members(2).ElemNo = 7;
-    WoodDesignData = rec;
-    SaveWoodDesign();
+    TestWood = rec;
+    SaveWoodDesign(TestWood);
     std::string b = ReadWd();
     std::int32_t count = 0, lower = -5;
     std::memcpy(&count, &b[2156], 4);
     std::memcpy(&lower, &b[2160], 4);
     EXPECT_EQ(count, 3);
     EXPECT_EQ(lower, 0);
-    WoodDesignData = {};
-    ASSERT_EQ(LoadWoodDesign().Status, WoodLoadStatus::Loaded);
-    EXPECT_EQ(WoodDesignData.Members.Lower, 0);
-    EXPECT_EQ(WoodDesignData.Members.Items.size(), 3u);
-    EXPECT_EQ(WoodDesignData.Members(2).ElemNo, 7);
+    TestWood = {};
+    ASSERT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Loaded);
+    EXPECT_EQ(TestWood.Members.Lower, 0);
+    EXPECT_EQ(TestWood.Members.Items.size(), 3u);
+    EXPECT_EQ(TestWood.Members(2).ElemNo, 7);
 }
 
 TEST_F(WoodDesignFile, FixedTextsAreCutAtAWholeCharacter)
 {
-    WoodDesignData = DefaultWoodDesign(0);
-    WoodDesignData.StdGrade = std::string(29, 'a') + "杉";  // 31 bytes in CP932
-    WoodDesignData.StdSection = "１２３４５６７８９０１２３４５６";  // 32 bytes
-    SaveWoodDesign();
+    TestWood = DefaultWoodDesign(0);
+    TestWood.StdGrade = std::string(29, 'a') + "杉";  // 31 bytes in CP932
+    TestWood.StdSection = "１２３４５６７８９０１２３４５６";  // 32 bytes
+    SaveWoodDesign(TestWood);
     std::string b = ReadWd();
     EXPECT_EQ(b.substr(2090, 30), std::string(29, 'a') + " ");
     EXPECT_EQ(b.substr(2120, 30), textfile::Utf8ToCp932("１２３４５６７８９０１２３４５"));
-    ASSERT_EQ(LoadWoodDesign().Status, WoodLoadStatus::Loaded);
-    EXPECT_EQ(WoodDesignData.StdSection, "１２３４５６７８９０１２３４５");
+    ASSERT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Loaded);
+    EXPECT_EQ(TestWood.StdSection, "１２３４５６７８９０１２３４５");
 }
 
 TEST_F(WoodDesignFile, ReaderDropsALeadByteCutOffAtTheFieldEnd)
@@ -286,8 +289,8 @@ TEST_F(WoodDesignFile, ReaderDropsALeadByteCutOffAtTheFieldEnd)
     std::string grade = std::string(29, 'b') + textfile::Utf8ToCp932("杉").substr(0, 1);
     PutText(b, 2090, grade);
     WriteWd(b);
-    ASSERT_EQ(LoadWoodDesign().Status, WoodLoadStatus::Loaded);
-    EXPECT_EQ(WoodDesignData.StdGrade, std::string(29, 'b'));
+    ASSERT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Loaded);
+    EXPECT_EQ(TestWood.StdGrade, std::string(29, 'b'));
 }
 
 TEST_F(WoodDesignFile, EveryTruncationIsDamagedAndLeavesTheDataUnchanged)
@@ -297,14 +300,14 @@ TEST_F(WoodDesignFile, EveryTruncationIsDamagedAndLeavesTheDataUnchanged)
         EXPECT_THROW(DecodeWoodDesign(std::string_view(full).substr(0, n)), DamagedRecord) << n;
 
     core::CurrentModel.ElementCount = 1;
-    LoadWoodDesign();
-    const WoodDesignRec before = WoodDesignData;
+    LoadWoodDesign(TestWood);
+    const WoodDesignRec before = TestWood;
     for (std::size_t n : {std::size_t{9}, std::size_t{2153}, std::size_t{2160}, std::size_t{2700}, full.size() - 1}) {
         WriteWd(full.substr(0, n));
-        WoodLoadOutcome o = LoadWoodDesign();
+        WoodLoadOutcome o = LoadWoodDesign(TestWood);
         EXPECT_EQ(o.Status, WoodLoadStatus::Damaged) << n;
         EXPECT_EQ(o.File, Wd().string());
-        EXPECT_EQ(WoodDesignData, before);
+        EXPECT_EQ(TestWood, before);
     }
 }
 
@@ -328,13 +331,13 @@ TEST_F(WoodDesignFile, InconsistentHeadersAreDamaged)
     };
     core::CurrentModel.ElementCount = 2;
     for (const Case& k : cases) {
-        WoodDesignData = DefaultWoodDesign(2);
-        const WoodDesignRec before = WoodDesignData;
+        TestWood = DefaultWoodDesign(2);
+        const WoodDesignRec before = TestWood;
         std::string b = TwoMemberFile();
         k.mend(b);
         WriteWd(b);
-        EXPECT_EQ(LoadWoodDesign().Status, WoodLoadStatus::Damaged) << k.what;
-        EXPECT_EQ(WoodDesignData, before) << k.what;
+        EXPECT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Damaged) << k.what;
+        EXPECT_EQ(TestWood, before) << k.what;
     }
 }
 
@@ -359,10 +362,10 @@ TEST_F(WoodDesignFile, AFailedWriteLeavesTheOldFileByteIdentical)
 {
     const std::string b = TwoMemberFile();
     WriteWd(b);
-    ASSERT_EQ(LoadWoodDesign().Status, WoodLoadStatus::Loaded);
-    WoodDesignData.Region = 0;
+    ASSERT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Loaded);
+    TestWood.Region = 0;
     textfile::testing::FailNextWrites(1);
-    EXPECT_THROW(SaveWoodDesign(), KorvelError);
+    EXPECT_THROW(SaveWoodDesign(TestWood), KorvelError);
     EXPECT_EQ(ReadWd(), b);
     int files = 0;
     for ([[maybe_unused]] auto& e : fs::directory_iterator(m_dir)) ++files;

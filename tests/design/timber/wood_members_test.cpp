@@ -21,6 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The timber design the functions under test are handed.
+WoodDesignRec TestWood;
+
 TEST(WoodMemberAngle, KindsFollowTheFoldedAngle)
 {
     struct Case {
@@ -125,16 +128,16 @@ protected:
         m.LoadCaseCount = 2;
         core::InvalidateLookupIndexes();
 
-        WoodDesignData = DefaultWoodDesign(3);
-        WoodDesignData.StdGrade = "StdG";
-        WoodDesignData.StdSection = "StdS";
+        TestWood = DefaultWoodDesign(3);
+        TestWood.StdGrade = "StdG";
+        TestWood.StdSection = "StdS";
     }
     void TearDown() override
     {
         core::AnalysisWorkFolder = m_oldFolder;
         core::CurrentModel = m_oldModel;
         core::InvalidateLookupIndexes();
-        WoodDesignData = {};
+        TestWood = {};
         fs::remove_all(m_dir);
     }
     // Value of component c, load case lc, element e: 100 lc + 10 e + c, with
@@ -161,12 +164,12 @@ protected:
 TEST_F(WoodMembers, InitBuildsEveryMemberFromTheModelAndTheForces)
 {
     WriteFt031();
-    WoodDesignData.Coef(1, 1) = "1.0";
-    WoodDesignData.Coef(1, 2) = "0.5x";  // leading number 0.5
-    WoodDesignData.Coef(2, 2) = "abc";   // counts 0
-    WoodDesignData.Members(1).Case1Forces(7, 1) = 99.0;  // discarded with the old members
-    InitWoodMembers();
-    const WoodDesignRec& d = WoodDesignData;
+    TestWood.Coef(1, 1) = "1.0";
+    TestWood.Coef(1, 2) = "0.5x";  // leading number 0.5
+    TestWood.Coef(2, 2) = "abc";   // counts 0
+    TestWood.Members(1).Case1Forces(7, 1) = 99.0;  // discarded with the old members
+    InitWoodMembers(TestWood);
+    const WoodDesignRec& d = TestWood;
     ASSERT_EQ(d.MemberCount, 3);
     EXPECT_EQ(d.Result(2), -1);
     EXPECT_EQ(d.Run(3), -1);
@@ -215,30 +218,30 @@ TEST_F(WoodMembers, InitBuildsEveryMemberFromTheModelAndTheForces)
 TEST_F(WoodMembers, BlankFactorsMakeATensionMember)
 {
     WriteFt031();
-    InitWoodMembers();
-    EXPECT_EQ(WoodDesignData.Members(1).Tension, 1);
-    EXPECT_DOUBLE_EQ(WoodDesignData.Members(1).Case1Forces(1, 1), 0.0);
+    InitWoodMembers(TestWood);
+    EXPECT_EQ(TestWood.Members(1).Tension, 1);
+    EXPECT_DOUBLE_EQ(TestWood.Members(1).Case1Forces(1, 1), 0.0);
 }
 
 TEST_F(WoodMembers, CompressionWhenMoreCombinationsShorten)
 {
     WriteFt031();
-    WoodDesignData.Coef(1, 1) = "-1";
-    WoodDesignData.Coef(2, 1) = "-2";
-    WoodDesignData.Coef(3, 1) = "1";
-    InitWoodMembers();
-    EXPECT_EQ(WoodDesignData.Members(1).Tension, 0);
+    TestWood.Coef(1, 1) = "-1";
+    TestWood.Coef(2, 1) = "-2";
+    TestWood.Coef(3, 1) = "1";
+    InitWoodMembers(TestWood);
+    EXPECT_EQ(TestWood.Members(1).Tension, 0);
 }
 
 TEST_F(WoodMembers, HeavySnowRegionUsesRowsSixToThirteen)
 {
     WriteFt031();
-    WoodDesignData.Region = 1;
-    WoodDesignData.Coef(13, 1) = "2";
-    WoodDesignData.Coef(5, 1) = "7";  // ordinary row, not used
-    InitWoodMembers();
-    EXPECT_DOUBLE_EQ(WoodDesignData.Members(1).Case1Forces(8, 1), 2.0 * V(1, 1, 1));
-    EXPECT_DOUBLE_EQ(WoodDesignData.Members(1).Case1Forces(5, 1), 0.0);
+    TestWood.Region = 1;
+    TestWood.Coef(13, 1) = "2";
+    TestWood.Coef(5, 1) = "7";  // ordinary row, not used
+    InitWoodMembers(TestWood);
+    EXPECT_DOUBLE_EQ(TestWood.Members(1).Case1Forces(8, 1), 2.0 * V(1, 1, 1));
+    EXPECT_DOUBLE_EQ(TestWood.Members(1).Case1Forces(5, 1), 0.0);
 }
 
 TEST_F(WoodMembers, KneeBraceGetsTheBraceRadiusAndEditedPropertiesStay)
@@ -261,28 +264,28 @@ TEST_F(WoodMembers, KneeBraceGetsTheBraceRadiusAndEditedPropertiesStay)
 
 TEST_F(WoodMembers, ShortOrMissingFt031ChangesNothing)
 {
-    const WoodDesignRec before = WoodDesignData;
-    EXPECT_THROW(InitWoodMembers(), KorvelError);
-    EXPECT_EQ(WoodDesignData, before);
+    const WoodDesignRec before = TestWood;
+    EXPECT_THROW(InitWoodMembers(TestWood), KorvelError);
+    EXPECT_EQ(TestWood, before);
     WriteFt031(1);
-    EXPECT_THROW(InitWoodMembers(), KorvelError);
-    EXPECT_THROW(RefreshWoodMemberForces(), KorvelError);
-    EXPECT_EQ(WoodDesignData, before);
+    EXPECT_THROW(InitWoodMembers(TestWood), KorvelError);
+    EXPECT_THROW(RefreshWoodMemberForces(TestWood), KorvelError);
+    EXPECT_EQ(TestWood, before);
 }
 
 TEST_F(WoodMembers, RefreshTakesEachCaseFromItsElementAndKeepsTheRest)
 {
     WriteFt031();
-    WoodDesignData.Coef(1, 1) = "1";
-    InitWoodMembers();
-    WoodMemberRec& m = WoodDesignData.Members(1);
+    TestWood.Coef(1, 1) = "1";
+    InitWoodMembers(TestWood);
+    WoodMemberRec& m = TestWood.Members(1);
     m.Case1Elem = 13;  // CASE-1 from element 13's I end
     m.Case2Elem = 99;  // not in the model: CASE-2 keeps its forces
     m.Kind = Web;
     m.Case1Forces(7, 1) = 5.0;  // outside the ordinary region: kept
     const double oldCase2 = m.Case2Forces(1, 1);
-    RefreshWoodMemberForces();
-    const WoodMemberRec& r = WoodDesignData.Members(1);
+    RefreshWoodMemberForces(TestWood);
+    const WoodMemberRec& r = TestWood.Members(1);
     EXPECT_DOUBLE_EQ(r.Case1Forces(1, 1), V(1, 1, 3));
     EXPECT_DOUBLE_EQ(r.Case1Forces(1, 2), V(3, 1, 3));
     EXPECT_DOUBLE_EQ(r.Case3Forces(1, 2), V(7, 1, 3));

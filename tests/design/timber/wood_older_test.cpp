@@ -25,6 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The timber design the functions under test are handed.
+WoodDesignRec TestWood;
+
 void Add16(std::string& b, std::int16_t v) { b.append(reinterpret_cast<const char*>(&v), 2); }
 void Add32(std::string& b, std::int32_t v) { b.append(reinterpret_cast<const char*>(&v), 4); }
 void AddF64(std::string& b, double v) { b.append(reinterpret_cast<const char*>(&v), 8); }
@@ -184,13 +187,13 @@ protected:
         m.Elements.assign(3, {});
         m.Elements[1].Elem = 11;
         m.Elements[2].Elem = 12;
-        WoodDesignData = WoodDesignRec{};
+        TestWood = WoodDesignRec{};
     }
     void TearDown() override
     {
         core::AnalysisWorkFolder = m_oldFolder;
         core::CurrentModel = m_oldModel;
-        WoodDesignData = WoodDesignRec{};
+        TestWood = WoodDesignRec{};
         fs::remove_all(m_dir);
     }
     void WriteFt031() const
@@ -345,15 +348,15 @@ TEST_F(WoodOlder, VersionMarksOtherThanVer3SelectTheSecondLayout)
     for (const char* mark : {"Ver2", "", "vER2", "VER 3", "XYZ"}) {
         const std::string bytes = Ver2File(mark, 0, {{1, 1, "1"}});
         Write("DSN.WD", bytes);
-        WoodDesignData = {};
-        EXPECT_EQ(LoadWoodDesign().Status, WoodLoadStatus::Converted) << mark;
-        EXPECT_EQ(WoodDesignData.MemberCount, 3) << mark;
-        EXPECT_EQ(WoodDesignData.Members(1).Case1Forces(1, 1), 121.0) << mark;
+        TestWood = {};
+        EXPECT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Converted) << mark;
+        EXPECT_EQ(TestWood.MemberCount, 3) << mark;
+        EXPECT_EQ(TestWood.Members(1).Case1Forces(1, 1), 121.0) << mark;
         // The file keeps its layout until the data is saved.
         EXPECT_EQ(Read("DSN.WD"), bytes) << mark;
     }
     // Converted data saves lower bound 0 and n + 1 elements, and reads back so.
-    SaveWoodDesign();
+    SaveWoodDesign(TestWood);
     const std::string saved = Read("DSN.WD");
     std::int16_t dims = 0;
     std::int32_t count = 0, lower = -1;
@@ -363,10 +366,10 @@ TEST_F(WoodOlder, VersionMarksOtherThanVer3SelectTheSecondLayout)
     EXPECT_EQ(dims, 1);
     EXPECT_EQ(count, 4);
     EXPECT_EQ(lower, 0);
-    const WoodDesignRec before = WoodDesignData;
-    WoodDesignData = {};
-    EXPECT_EQ(LoadWoodDesign().Status, WoodLoadStatus::Loaded);
-    EXPECT_EQ(WoodDesignData, before);
+    const WoodDesignRec before = TestWood;
+    TestWood = {};
+    EXPECT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Loaded);
+    EXPECT_EQ(TestWood, before);
 }
 
 TEST_F(WoodOlder, FirstLayoutBesideADsnWdIsConvertedWrittenDeletedAndReadBack)
@@ -374,16 +377,16 @@ TEST_F(WoodOlder, FirstLayoutBesideADsnWdIsConvertedWrittenDeletedAndReadBack)
     WriteFt031();
     Write("DSN.W1", W1File(0));
     Write("DSN.WD", Ver2File("Ver2", 0, {}));
-    EXPECT_EQ(LoadWoodDesign().Status, WoodLoadStatus::Converted);
+    EXPECT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Converted);
     EXPECT_FALSE(fs::exists(m_dir / "DSN.W1"));
     EXPECT_EQ(Read("DSN.WD").substr(0, 8), "Ver3    ");
-    EXPECT_EQ(WoodDesignData.MemberCount, 2);
-    EXPECT_EQ(WoodDesignData.Members.Lower, 0);
-    EXPECT_EQ(WoodDesignData.Members(2).Grade, "D．Fir-L 1級");
-    EXPECT_EQ(WoodDesignData.StdGrade, "HemFir 2級");
+    EXPECT_EQ(TestWood.MemberCount, 2);
+    EXPECT_EQ(TestWood.Members.Lower, 0);
+    EXPECT_EQ(TestWood.Members(2).Grade, "D．Fir-L 1級");
+    EXPECT_EQ(TestWood.StdGrade, "HemFir 2級");
     // Rows 1-4 of load case 1 hold "1".."4": G = 1 × case 1 of element 12.
-    EXPECT_EQ(WoodDesignData.Members(1).Case1Forces(1, 1), 121.0);
-    EXPECT_EQ(WoodDesignData.Members(1).Case1Forces(2, 1), 2 * 121.0);
+    EXPECT_EQ(TestWood.Members(1).Case1Forces(1, 1), 121.0);
+    EXPECT_EQ(TestWood.Members(1).Case1Forces(2, 1), 2 * 121.0);
     EXPECT_EQ(WoodDesignW1Data.MemberCount, 2);
     EXPECT_EQ(WoodDesignVer2Data.Version, "Ver2");
 }
@@ -391,42 +394,42 @@ TEST_F(WoodOlder, FirstLayoutBesideADsnWdIsConvertedWrittenDeletedAndReadBack)
 TEST_F(WoodOlder, DamagedOlderFilesAreReportedAndChangeNothing)
 {
     WriteFt031();
-    WoodDesignData = DefaultWoodDesign(1);
-    const WoodDesignRec before = WoodDesignData;
+    TestWood = DefaultWoodDesign(1);
+    const WoodDesignRec before = TestWood;
     const std::string w1 = W1File(0);
     const std::string v2 = Ver2File("Ver2", 0, {});
     for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{1609}, std::size_t{1620}, w1.size() - 1}) {
         fs::remove(m_dir / "DSN.WD");
         Write("DSN.W1", w1.substr(0, cut));
-        const WoodLoadOutcome o = LoadWoodDesign();
+        const WoodLoadOutcome o = LoadWoodDesign(TestWood);
         EXPECT_EQ(o.Status, WoodLoadStatus::Damaged) << cut;
         EXPECT_EQ(o.File, (m_dir / "DSN.W1").string()) << cut;
-        EXPECT_EQ(WoodDesignData, before) << cut;
+        EXPECT_EQ(TestWood, before) << cut;
         EXPECT_TRUE(fs::exists(m_dir / "DSN.W1"));
     }
     fs::remove(m_dir / "DSN.W1");
     for (std::size_t cut : {std::size_t{9}, std::size_t{2153}, std::size_t{2170}, v2.size() - 1}) {
         Write("DSN.WD", v2.substr(0, cut));
-        EXPECT_EQ(LoadWoodDesign().Status, WoodLoadStatus::Damaged) << cut;
-        EXPECT_EQ(WoodDesignData, before) << cut;
+        EXPECT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Damaged) << cut;
+        EXPECT_EQ(TestWood, before) << cut;
     }
     // A member list shorter than the member count.
     std::string shortList = v2;
     shortList[2152] = 4;
     Write("DSN.WD", shortList);
-    EXPECT_EQ(LoadWoodDesign().Status, WoodLoadStatus::Damaged);
-    EXPECT_EQ(WoodDesignData, before);
+    EXPECT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Damaged);
+    EXPECT_EQ(TestWood, before);
 }
 
 TEST_F(WoodOlder, WithoutFt031TheConversionFailsAndKeepsTheFirstLayoutFile)
 {
-    WoodDesignData = DefaultWoodDesign(1);
-    const WoodDesignRec before = WoodDesignData;
+    TestWood = DefaultWoodDesign(1);
+    const WoodDesignRec before = TestWood;
     Write("DSN.W1", W1File(0));
-    EXPECT_THROW(LoadWoodDesign(), KorvelError);
+    EXPECT_THROW(LoadWoodDesign(TestWood), KorvelError);
     EXPECT_TRUE(fs::exists(m_dir / "DSN.W1"));
     EXPECT_FALSE(fs::exists(m_dir / "DSN.WD"));
-    EXPECT_EQ(WoodDesignData, before);
+    EXPECT_EQ(TestWood, before);
 }
 
 TEST_F(WoodOlder, RandomDamageNeverCrashes)
@@ -444,7 +447,7 @@ TEST_F(WoodOlder, RandomDamageNeverCrashes)
         fs::remove(m_dir / "DSN.WD");
         Write(first ? "DSN.W1" : "DSN.WD", b);
         try {
-            LoadWoodDesign();
+            LoadWoodDesign(TestWood);
         } catch (const KorvelError&) {
             // a file error is reported, never a crash
         }

@@ -248,10 +248,11 @@ TEST_F(ViewLoaders, RcRatiosStopAtTheFirstBadLineAndAMissingFileGivesZero)
     ViewElements({1, 2, 3, 4, 5});
     Analysis("SIG_RC", {" 1.25 ", "text", " 3 "});
     ASSERT_TRUE(LoadDesignRatios(1));
-    ASSERT_EQ(design::rc::RcRatio.size(), 6u);
-    EXPECT_DOUBLE_EQ(design::rc::RcRatio[1], 1.25);
-    EXPECT_DOUBLE_EQ(design::rc::RcRatio[2], 0.0);
-    EXPECT_DOUBLE_EQ(design::rc::RcRatio[3], 0.0);
+    const std::vector<double> ratios = design::rc::LoadRcRatiosForDrawing();
+    ASSERT_EQ(ratios.size(), 6u);
+    EXPECT_DOUBLE_EQ(ratios[1], 1.25);
+    EXPECT_DOUBLE_EQ(ratios[2], 0.0);
+    EXPECT_DOUBLE_EQ(ratios[3], 0.0);
     EXPECT_DOUBLE_EQ(core::ViewElements[1].RcRatio, 1.25);
     EXPECT_DOUBLE_EQ(core::ViewElements[3].RcRatio, 0.0);
 

@@ -89,7 +89,8 @@ int ChosenOption(const std::array<QRadioButton*, 3>& options)
 
 }  // namespace
 
-DesCndnRC::DesCndnRC(korvel::forms::OpenerTag& opener, QWidget* parent) : QDialog(parent), m_opener(opener)
+DesCndnRC::DesCndnRC(korvel::forms::OpenerTag& opener, RcDesign& design, QWidget* parent)
+    : QDialog(parent), m_opener(opener), m_design(design)
 {
     setObjectName(QStringLiteral("DesCndnRC"));
     setWindowTitle(QStringLiteral("RC断面算定条件の入力"));
@@ -273,8 +274,8 @@ void DesCndnRC::BuildControls()
 
 void DesCndnRC::LoadConditions()
 {
-    LoadRcConditions();
-    RcCondRec& c = RcCond;
+    RcCondRec& c = m_design.RcCond;
+    LoadRcConditions(c);
     const bool si = core::CurrentModel.OutputUnits != 0;
     Fill(cmbMatColumnMain, kMainGrades);
     Fill(cmbDiaColumnMain, kMainSizes);
@@ -426,7 +427,7 @@ void DesCndnRC::GirderShearChosen(int girder)
 
 void DesCndnRC::cmdOK_Click()
 {
-    RcCondRec& c = RcCond;
+    RcCondRec& c = m_design.RcCond;
     const bool si = core::CurrentModel.OutputUnits != 0;
 
     // 1. Grades and sizes; a text none of the items leaves its code.
@@ -541,7 +542,7 @@ void DesCndnRC::cmdOK_Click()
 
     // 8.-9.
     try {
-        WriteRcConditionFile();
+        WriteRcConditionFile(c);
     } catch (const std::exception&) {
         ShowWriteFailure(this, RcConditionFilePath());
         return;

@@ -1,6 +1,7 @@
 // The second step of the RC design: bar grades and sizes, concrete, covers,
 // the shear formulas with their factors, the slab bars of the girders and the
-// ultimate-moment options. "次へ" reads the controls back into RcCond (unusable
+// ultimate-moment options. "次へ" reads the controls back into the conditions
+// of the RC design the dialog is given (unusable
 // numbers replaced by fixed values with a message), writes DSN.RC2 and answers
 // "ON"; "戻る" answers "BACK", "終了" and the close box "END".
 #pragma once
@@ -20,12 +21,13 @@
 #include <vector>
 
 #include "core/forms/opener_tag.h"
+#include "design/rc/rc_design.h"
 
 namespace korvel::design::rc::forms {
 
 class DesCndnRC : public QDialog {
 public:
-    explicit DesCndnRC(korvel::forms::OpenerTag& opener, QWidget* parent = nullptr);
+    DesCndnRC(korvel::forms::OpenerTag& opener, korvel::design::rc::RcDesign& design, QWidget* parent = nullptr);
 
     // The value controls, in tab order.
     QComboBox* cmbMatColumnMain = nullptr;
@@ -107,6 +109,7 @@ private:
     void Unload(const char* answer);
 
     korvel::forms::OpenerTag& m_opener;
+    korvel::design::rc::RcDesign& m_design;
     std::vector<QLineEdit*> m_numberBoxes;
     bool m_answered = false;
     bool m_placed = false;

@@ -32,7 +32,8 @@ bool FootNeeded(int state) { return state == 3 || state == 4; }
 
 }  // namespace
 
-DesColCondRC::DesColCondRC(korvel::forms::OpenerTag& opener, QWidget* parent) : QDialog(parent), m_opener(opener)
+DesColCondRC::DesColCondRC(korvel::forms::OpenerTag& opener, const RcCondRec& cond, QWidget* parent)
+    : QDialog(parent), m_opener(opener), m_cond(cond)
 {
     setObjectName(QStringLiteral("DesColCondRC"));
     setWindowIcon(frmIcon::Icon());
@@ -152,7 +153,7 @@ void DesColCondRC::Load()
     for (int k = 1; k <= BufNum; ++k)
         Buf[static_cast<std::size_t>(k)] = core::GetSettingIni(kApplication, kSection, "BUF" + numtext::ShortForm(k), "");
 
-    const RcCondRec& c = RcCond;
+    const RcCondRec& c = m_cond;
     const bool direct = c.ICWARI == 2;
     for (int i : {6, 7}) {
         Caption[i]->setVisible(direct);

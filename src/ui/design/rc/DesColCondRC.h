@@ -1,9 +1,10 @@
 // The parameters of one member of the RC member list, edited as texts: the
 // list stores the member's row in the settings store (section "DES_RC"),
 // shows this dialog and reads the row back when the dialog answered "X".
-// A column row shows the section, the long-term corrected axial force and,
-// with a mechanism shear formula, the yield states, additional axial forces
-// and moment sums; a girder row shows the section, face lengths and slab bars.
+// What it shows follows the RC conditions it is given. A column row shows
+// the section, the long-term corrected axial force and, with a mechanism
+// shear formula, the yield states, additional axial forces and moment sums;
+// a girder row shows the section, face lengths and slab bars.
 #pragma once
 
 #include <QComboBox>
@@ -19,12 +20,14 @@
 #include <vector>
 
 #include "core/forms/opener_tag.h"
+#include "design/rc/rc_conditions.h"
 
 namespace korvel::design::rc::forms {
 
 class DesColCondRC : public QDialog {
 public:
-    explicit DesColCondRC(korvel::forms::OpenerTag& opener, QWidget* parent = nullptr);
+    DesColCondRC(korvel::forms::OpenerTag& opener, const korvel::design::rc::RcCondRec& cond,
+                 QWidget* parent = nullptr);
 
     std::array<QLineEdit*, 13> Text1{};
     std::array<QComboBox*, 2> Combo1{};  // the compression and the tension state
@@ -63,6 +66,7 @@ private:
     void SetBuf(int k, const QString& text);
 
     korvel::forms::OpenerTag& m_opener;
+    const korvel::design::rc::RcCondRec& m_cond;
     bool m_column = false;
     bool m_answered = false;
     bool m_placed = false;

@@ -16,7 +16,8 @@
 
 namespace korvel::design::rc::forms {
 
-DesLdCRC::DesLdCRC(korvel::forms::OpenerTag& opener, QWidget* parent) : QDialog(parent), m_opener(opener)
+DesLdCRC::DesLdCRC(korvel::forms::OpenerTag& opener, RcDesign& design, QWidget* parent)
+    : QDialog(parent), m_opener(opener), m_design(design)
 {
     setObjectName(QStringLiteral("DesLdCRC"));
     setWindowTitle(QStringLiteral("組合せ荷重ケースの入力"));
@@ -73,13 +74,13 @@ DesLdCRC::DesLdCRC(korvel::forms::OpenerTag& opener, QWidget* parent) : QDialog(
     setTabOrder(txtBeta2, cmdOK);
     setTabOrder(cmdOK, cmdCancel);
 
-    LoadRcLoadCases();
+    LoadRcLoadCases(m_design.RcCond);
     Combo1->addItem(QStringLiteral("1:長期"), 1);
     Combo1->addItem(QStringLiteral("2:地震"), 2);
     Combo1->addItem(QStringLiteral("3:長期　＋　地震"), 3);
     for (QComboBox* list : Combo2) {
         list->clear();
-        for (int k = 1; k <= RcCond.NLoad; ++k) list->addItem(QString::number(k), k);
+        for (int k = 1; k <= m_design.RcCond.NLoad; ++k) list->addItem(QString::number(k), k);
     }
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Guarded(this, [&] { Combo1_Click(); }); });
 }
@@ -94,7 +95,7 @@ void DesLdCRC::FirstActivation()
 {
     if (Tag != "Init") return;
     zentil::CenterForm(*this);
-    RcCondRec& c = RcCond;
+    RcCondRec& c = m_design.RcCond;
     if (c.IKAA != 0 && c.IKBB == 0) c.NEND = 1;
     else if (c.IKBB != 0 && c.IKAA == 0) c.NEND = 2;
     else c.NEND = 3;
@@ -143,7 +144,7 @@ bool DesLdCRC::ReadFactor(QLineEdit* box, const char* zeroText, const char* nega
 
 void DesLdCRC::cmdOK_Click()
 {
-    RcCondRec& c = RcCond;
+    RcCondRec& c = m_design.RcCond;
     c.IKAA = 0;
     c.IKBB = 0;
     c.NEND = static_cast<std::int16_t>(Combo1->currentData().toInt());
@@ -157,7 +158,7 @@ void DesLdCRC::cmdOK_Click()
     if (!ReadFactor(txtBeta2, "地震時荷重ケース倍率が０です.", "地震時荷重ケース倍率が負です.", beta2)) return;
     c.BETA2 = beta2;
     try {
-        WriteRcLoadCaseFile();
+        WriteRcLoadCaseFile(c);
     } catch (const std::exception&) {
         ShowWriteFailure(this, RcLoadCaseFilePath());
         return;

@@ -1,6 +1,7 @@
 // The first step of the RC design: the stress combination, the long-term and
 // the seismic load case and their stress factors. OK writes DSN.RC1 and
 // answers "ON" to the opener; the end button and the close box answer "END".
+// The dialog reads and fills the conditions of the RC design it is given.
 #pragma once
 
 #include <QComboBox>
@@ -14,12 +15,13 @@
 #include <vector>
 
 #include "core/forms/opener_tag.h"
+#include "design/rc/rc_design.h"
 
 namespace korvel::design::rc::forms {
 
 class DesLdCRC : public QDialog {
 public:
-    explicit DesLdCRC(korvel::forms::OpenerTag& opener, QWidget* parent = nullptr);
+    DesLdCRC(korvel::forms::OpenerTag& opener, korvel::design::rc::RcDesign& design, QWidget* parent = nullptr);
 
     QComboBox* Combo1 = nullptr;
     std::array<QComboBox*, 2> Combo2{};
@@ -49,6 +51,7 @@ private:
     void Unload();
 
     korvel::forms::OpenerTag& m_opener;
+    korvel::design::rc::RcDesign& m_design;
     bool m_answered = false;
 };
 

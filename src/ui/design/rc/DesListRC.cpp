@@ -100,12 +100,14 @@ public:
 
 // --- Loading ------------------------------------------------------------------------------
 
-DesListRC::DesListRC(korvel::forms::OpenerTag& opener, QWidget* parent)
-    : InpGridTemplate("DesListRC", {kCaption, "部材リスト", "計算実行", kWidthTwips, 2, 1}, parent), m_opener(opener)
+DesListRC::DesListRC(korvel::forms::OpenerTag& opener, RcDesign& design, QWidget* parent)
+    : InpGridTemplate("DesListRC", {kCaption, "部材リスト", "計算実行", kWidthTwips, 2, 1}, parent),
+      m_opener(opener),
+      m_design(design)
 {
-    RunDesign = [] { return RunRcDesign(); };
-    ShowMemberDialog = [](korvel::forms::OpenerTag& answer, QWidget* owner) {
-        DesColCondRC dialog(answer, owner);
+    RunDesign = [this] { return RunRcDesign(m_design); };
+    ShowMemberDialog = [](korvel::forms::OpenerTag& answer, const RcCondRec& cond, QWidget* owner) {
+        DesColCondRC dialog(answer, cond, owner);
         dialog.exec();
     };
 
@@ -160,23 +162,23 @@ DesListRC::DesListRC(korvel::forms::OpenerTag& opener, QWidget* parent)
     m_leave.NoteModel();
 }
 
-QWidget* DesListRC::Open(korvel::forms::OpenerTag& opener, QWidget* parent)
+QWidget* DesListRC::Open(korvel::forms::OpenerTag& opener, RcDesign& design, QWidget* parent)
 {
     QWidget* main = ui::InputFormHostRegistered() ? &ui::TheInputFormHost().MainWindow() : parent;
-    return ui::ShowInWorkArea(new DesListRC(opener), main);
+    return ui::ShowInWorkArea(new DesListRC(opener, design), main);
 }
 
 void DesListRC::SetColumns()
 {
     FlexGrid& grid = Grid();
-    const int icol = RcCond.ICOL;
+    const int icol = m_design.RcCond.ICOL;
     grid.setCols(RcMemberGridColumns(icol));
     grid.setFormatString(Q(RcMemberGridFormat(icol, analysis::ToOutputUnitLabel("(t)"))));
 }
 
 void DesListRC::ReadWorkFile()
 {
-    m_forcesRead = SetElementConditionRC(m_resultForces);
+    m_forcesRead = SetElementConditionRC(m_design, m_resultForces);
 }
 
 int DesListRC::GridRowCount() const
@@ -289,7 +291,7 @@ FlexGrid& DesListRC::Grid() const
 
 void DesListRC::RcMembersToGridRows()
 {
-    const std::vector<std::vector<std::string>> rows = rc::RcMembersToGridRows();
+    const std::vector<std::vector<std::string>> rows = rc::RcMembersToGridRows(m_design);
     FlexGrid& grid = Grid();
     m_renderingRows = true;
     struct Done {
@@ -350,7 +352,7 @@ void DesListRC::SetGridTexts(const rc::RcGridTexts& rows)
 void DesListRC::cmdDefault_Click()
 {
     CommitEdit();
-    SetDefaultElementConditionRC(m_resultForces);
+    SetDefaultElementConditionRC(m_design, m_resultForces);
     RcMembersToGridRows();
 }
 
@@ -390,7 +392,7 @@ void DesListRC::OK_Click()
 bool DesListRC::SaveGridRows(const std::string& afterFault)
 {
     FlexGrid& grid = Grid();
-    const RcCellFault fault = RcGridToMembers(GridTexts(), RcCond.ICOL);
+    const RcCellFault fault = RcGridToMembers(m_design.RcMembers, GridTexts(), m_design.RcCond.ICOL);
     if (fault.row != 0) {
         const auto& elements = core::CurrentModel.Elements;
         const int elemNo = static_cast<std::size_t>(fault.row) < elements.size()
@@ -405,7 +407,7 @@ bool DesListRC::SaveGridRows(const std::string& afterFault)
         return false;
     }
     try {
-        WriteRcMemberFile();
+        WriteRcMemberFile(m_design.RcMembers);
     } catch (const KorvelError&) {
         ui::MsgBox("部材データファイルを保存できませんでした\n" + RcMemberFilePath().string() + afterFault, ui::Buttons::Ok,
                    kCaption, ui::Icon::Critical);
@@ -617,7 +619,7 @@ void DesListRC::EditMember(int r)
     core::SaveSettingIni(kHandOverApplication, kHandOverSection, "BUFNUM", numtext::ShortForm(count));
     SetTag("");
     FormTag answer(*this);
-    ShowMemberDialog(answer, this);
+    ShowMemberDialog(answer, m_design.RcCond, this);
     if (Tag() != "X") return;
     SetTag("");
     std::vector<std::string> back(1);

@@ -7,7 +7,9 @@
 // number, or a right pick in the design drawing), types numbers, and runs
 // the design: DSN.RC3 written, the ratios in the grid and the drawing, the
 // listing in the viewer. 戻る answers "BACK", 終了 and the close box "END";
-// each keeps the rows typed since the last save.
+// each keeps the rows typed since the last save. The list holds the RC design
+// it is given: its conditions, the member rows it fills and the ratios of
+// its runs.
 #pragma once
 
 #include <QPoint>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "core/forms/opener_tag.h"
+#include "design/rc/rc_design.h"
 #include "design/rc/rc_member_edits.h"
 #include "design/rc/rc_member_list.h"
 #include "ui/design/common/list_leaving.h"
@@ -34,18 +37,21 @@ class DesListRC : public InpGridTemplate, public korvel::ui::MouseInputForm {
     Q_OBJECT
 
 public:
-    explicit DesListRC(korvel::forms::OpenerTag& opener, QWidget* parent = nullptr);
+    DesListRC(korvel::forms::OpenerTag& opener, korvel::design::rc::RcDesign& design, QWidget* parent = nullptr);
 
     // Creates the list (deleted when it closes) and shows it modeless in the
     // main window's MDI area (without one, as a window of its own over
     // parent); the wizard waits for its answer in `opener`.
-    static QWidget* Open(korvel::forms::OpenerTag& opener, QWidget* parent = nullptr);
+    static QWidget* Open(korvel::forms::OpenerTag& opener, korvel::design::rc::RcDesign& design,
+                         QWidget* parent = nullptr);
 
     // --- What the list reaches outside itself (tests replace them) --------------
     // The design run; true when the listing and the ratio file were written.
     std::function<bool()> RunDesign;
-    // Shows the member parameter dialog modally; it answers through the tag.
-    std::function<void(korvel::forms::OpenerTag& answer, QWidget* parent)> ShowMemberDialog;
+    // Shows the member parameter dialog modally under the design's
+    // conditions; it answers through the tag.
+    std::function<void(korvel::forms::OpenerTag& answer, const korvel::design::rc::RcCondRec& cond, QWidget* parent)>
+        ShowMemberDialog;
 
     // --- Controls beside the template's ----------------------------------------
     QPushButton* cmdDefault = nullptr;  // 既定値に戻す
@@ -97,7 +103,8 @@ public:
 
     // --- Grid ---------------------------------------------------------------------------
     korvel::platform::FlexGrid& Grid() const;
-    // Every data cell from RcMembers (ratios reloaded from SIG_RC).
+    // Every data cell from the design's member rows (ratios reloaded from
+    // SIG_RC).
     void RcMembersToGridRows();
     bool m_renderingRows = false;  // the list's own writing of the rows
     void GuardRatioColumn(int top, int bottom);
@@ -148,6 +155,7 @@ private:
     static bool TakesTyping(int col);
 
     korvel::forms::OpenerTag& m_opener;
+    korvel::design::rc::RcDesign& m_design;
     korvel::design::rc::ResultForceTable m_resultForces;
     bool m_forcesRead = true;
     bool m_answered = false;

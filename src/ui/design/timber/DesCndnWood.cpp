@@ -50,7 +50,8 @@ QFont GridFont()
 
 }  // namespace
 
-DesCndnWood::DesCndnWood(WoodStepOpener& opener, QWidget* parent) : QDialog(parent), m_opener(opener)
+DesCndnWood::DesCndnWood(WoodStepOpener& opener, WoodDesignRec& design, QWidget* parent)
+    : QDialog(parent), m_opener(opener), m_design(design)
 {
     setObjectName("DesCndnWood");
     setWindowTitle(Q(Caption));
@@ -137,9 +138,9 @@ DesCndnWood::DesCndnWood(WoodStepOpener& opener, QWidget* parent) : QDialog(pare
     Guarded(this, [&] { Form_Load(); });
 }
 
-void DesCndnWood::Open(WoodStepOpener& opener, QWidget* parent)
+void DesCndnWood::Open(WoodStepOpener& opener, WoodDesignRec& design, QWidget* parent)
 {
-    DesCndnWood dialog(opener, parent);
+    DesCndnWood dialog(opener, design, parent);
     if (!dialog.LoadedOk()) return;
     dialog.exec();
 }
@@ -148,7 +149,7 @@ void DesCndnWood::Form_Load()
 {
     Loading = true;
     setWindowIcon(frmIcon::Icon());
-    if (!LoadWoodDesignForStep()) {
+    if (!LoadWoodDesignForStep(m_design)) {
         m_opener.SetTag("END");
         Loading = false;
         return;
@@ -168,7 +169,7 @@ void DesCndnWood::Form_Load()
 
 void DesCndnWood::FillWoodConditions()
 {
-    const WoodConditionsView view = timber::FillWoodConditions(WoodDesignData, core::CurrentModel.LoadCaseCount);
+    const WoodConditionsView view = timber::FillWoodConditions(m_design, core::CurrentModel.LoadCaseCount);
     for (QRadioButton* o : Option1) o->setAutoExclusive(false);
     Option1[0]->setChecked(view.Region == 0);
     Option1[1]->setChecked(view.Region == 1);
@@ -209,7 +210,7 @@ void DesCndnWood::StoreWoodConditions()
         for (int j = 0; j < Grid1->Cols(); ++j) cells[static_cast<std::size_t>(i)].push_back(S(Grid1->TextMatrix(i, j)));
     const std::string grade = Combo1[0]->currentIndex() >= 0 ? S(Combo1[0]->currentText()) : std::string();
     const std::string section = Combo1[1]->currentIndex() >= 0 ? S(Combo1[1]->currentText()) : std::string();
-    timber::StoreWoodConditions(WoodDesignData, cells, grade, section);
+    timber::StoreWoodConditions(m_design, cells, grade, section);
 }
 
 void DesCndnWood::Option1_Click(int index)
@@ -219,7 +220,7 @@ void DesCndnWood::Option1_Click(int index)
     StoreWoodConditions();
     Option1[static_cast<std::size_t>(index)]->setChecked(true);
     Option1[static_cast<std::size_t>(1 - index)]->setChecked(false);
-    WoodDesignData.Region = Option1[0]->isChecked() ? 0 : 1;
+    m_design.Region = Option1[0]->isChecked() ? 0 : 1;
     FillWoodConditions();
     StoreWoodConditions();
     // The current cell stays where it was but now shows the other region.
@@ -237,14 +238,14 @@ void DesCndnWood::Leave(const char* answer)
     if (goOn && !FactorsUsable()) return;
     if (!goOn) {
         // Leaving keeps the stored factor where the typed one is unusable.
-        const int first = WoodFirstCoefRow(WoodDesignData.Region);
+        const int first = WoodFirstCoefRow(m_design.Region);
         for (int i = 1; i < Grid1->Rows(); ++i)
             for (int j = 1; j < Grid1->Cols() && j <= WoodCoefCases; ++j)
                 if (!WoodFactorTextUsable(S(Grid1->TextMatrix(i, j))))
-                    Grid1->setTextMatrix(i, j, Q(zentil::TrimBlanks(WoodDesignData.Coef(i + first - 1, j))));
+                    Grid1->setTextMatrix(i, j, Q(zentil::TrimBlanks(m_design.Coef(i + first - 1, j))));
     }
     StoreWoodConditions();
-    if (!SaveWoodDesignForStep(Caption) && goOn) return;
+    if (!SaveWoodDesignForStep(m_design, Caption) && goOn) return;
     m_opener.SetTag(answer);
     m_leaving = true;
     done(goOn ? Accepted : Rejected);

@@ -1,9 +1,11 @@
 // The design conditions of the timber design: the construction region, the
 // load-case factors of the region's load combinations and the standard grade
-// and section. It loads DSN.WD when it opens and stores and saves whenever
-// the user leaves it, answering "ON" (次へ) or "END" (終了, close box).
+// and section. It loads DSN.WD into the timber design it is given when it
+// opens, and stores and saves that design whenever the user leaves it,
+// answering "ON" (次へ) or "END" (終了, close box).
 #pragma once
 
+#include "design/timber/wood_design.h"
 #include "ui/design/timber/step_opener.h"
 #include <QDialog>
 
@@ -29,13 +31,13 @@ class DesCndnWood : public QDialog {
     Q_OBJECT
 
 public:
-    explicit DesCndnWood(WoodStepOpener& opener, QWidget* parent = nullptr);
+    DesCndnWood(WoodStepOpener& opener, WoodDesignRec& design, QWidget* parent = nullptr);
 
     // False when the design data could not be loaded (the user was told and
     // the answer "END" given): the dialog is not to be shown.
     bool LoadedOk() const { return m_loadedOk; }
     // Shows the dialog modally when it loaded.
-    static void Open(WoodStepOpener& opener, QWidget* parent = nullptr);
+    static void Open(WoodStepOpener& opener, WoodDesignRec& design, QWidget* parent = nullptr);
 
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
@@ -91,6 +93,7 @@ private:
     void InputEditBox_LostFocus();
 
     WoodStepOpener& m_opener;
+    WoodDesignRec& m_design;
     bool m_loadedOk = false;
     bool m_firstShown = false;
     bool m_committing = false;

@@ -46,7 +46,8 @@ constexpr const char* ClearQuestion = "修正したデータは、規定値に�
 
 }  // namespace
 
-DesInpWood::DesInpWood(QWidget* parent) : QDialog(parent)
+DesInpWood::DesInpWood(WoodDesignRec& design, int memberIndex, QWidget* parent)
+    : QDialog(parent), m_design(design), m_memberIndex(memberIndex)
 {
     setObjectName("DesInpWood");
     setWindowTitle(Q(Caption));
@@ -179,8 +180,8 @@ DesInpWood::DesInpWood(QWidget* parent) : QDialog(parent)
 
 WoodMemberRec* DesInpWood::Member()
 {
-    if (!WoodDesignData.Members.Has(EditWoodMemberIndex)) return nullptr;
-    return &WoodDesignData.Members(EditWoodMemberIndex);
+    if (!m_design.Members.Has(m_memberIndex)) return nullptr;
+    return &m_design.Members(m_memberIndex);
 }
 
 void DesInpWood::Form_Load()
@@ -188,7 +189,7 @@ void DesInpWood::Form_Load()
     setWindowIcon(frmIcon::Icon());
     WoodMemberRec* m = Member();
     Label2[1]->setText(Q("要素番号：" + StrConvText(numtext::PlainDigits(m != nullptr ? m->ElemNo : 0), 4)));
-    CombinationUsed = WoodCombinationsUsed(WoodDesignData, core::CurrentModel.LoadCaseCount);
+    CombinationUsed = WoodCombinationsUsed(m_design, core::CurrentModel.LoadCaseCount);
 
     for (int i = 1; i <= core::TimberGradeCount && i < static_cast<int>(core::TimberGrades.size()); ++i)
         Combo1[0]->addItem(Q(zentil::TrimBlanks(core::TimberGrades[static_cast<std::size_t>(i)].Name)));
@@ -202,7 +203,7 @@ void DesInpWood::Form_Load()
     for (QComboBox* box : Combo1) box->setCurrentIndex(-1);
     for (std::size_t k = 0; k < 4; ++k) Option1[k]->setText(Q(zentil::TrimBlanks(core::WeakAxisRestraintNames[k])));
 
-    const bool snow = WoodDesignData.Region != 0;
+    const bool snow = m_design.Region != 0;
     Grid1->setCols(4);
     Grid1->setRows(snow ? 17 : 11);
     Grid1->setFixedRows(1);
@@ -231,7 +232,7 @@ void DesInpWood::ShowWoodMember()
 {
     WoodMemberRec* m = Member();
     if (m == nullptr) return;
-    const std::vector<WoodForceRow> rows = WoodForceRows(*m, WoodDesignData.Region, CombinationUsed);
+    const std::vector<WoodForceRow> rows = WoodForceRows(*m, m_design.Region, CombinationUsed);
     for (std::size_t r = 0; r < rows.size() && static_cast<int>(r) + 1 < Grid1->Rows(); ++r) {
         Grid1->setTextMatrix(static_cast<int>(r) + 1, 0, Q(rows[r].Label));
         for (std::size_t c = 0; c < 3; ++c) Grid1->setTextMatrix(static_cast<int>(r) + 1, static_cast<int>(c) + 1, Q(rows[r].Cells[c]));

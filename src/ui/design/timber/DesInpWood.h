@@ -1,8 +1,8 @@
 // One timber member: grade, section, kind, axes, weak-axis restraint,
 // buckling length, Fsys and (when asked for) the section properties, with the
 // member's design forces shown read-only. Every committed value goes into the
-// member at EditWoodMemberIndex at once; ｷｬﾝｾﾙ puts back the member as it was
-// at opening.
+// member of the design it is given at once; ｷｬﾝｾﾙ puts back the member as it
+// was at opening.
 #pragma once
 
 #include <QDialog>
@@ -29,7 +29,9 @@ class DesInpWood : public QDialog {
     Q_OBJECT
 
 public:
-    explicit DesInpWood(QWidget* parent = nullptr);
+    // The member at position memberIndex (1..MemberCount) of the design's
+    // members.
+    DesInpWood(WoodDesignRec& design, int memberIndex, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     std::array<QLabel*, 2> Label2{};
@@ -65,6 +67,8 @@ private:
     bool CommitText2(int index);
     void SelectQuietly(QComboBox* box, int index);
 
+    WoodDesignRec& m_design;
+    int m_memberIndex = 0;
     bool m_checkGuard = false;
     bool m_showing = false;
     // The box whose typed value was refused last, until the user enters a box

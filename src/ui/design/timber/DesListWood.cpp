@@ -64,8 +64,8 @@ bool WithForces(Step&& step)
 
 }  // namespace
 
-DesListWood::DesListWood(WoodStepOpener& opener, WoodListingPrint& print, QWidget* parent)
-    : QDialog(parent), m_opener(opener), m_print(print)
+DesListWood::DesListWood(WoodStepOpener& opener, WoodDesignRec& design, WoodListingPrint& print, QWidget* parent)
+    : QDialog(parent), m_opener(opener), m_design(design), m_print(print)
 {
     setObjectName("DesListWood");
     setWindowTitle(Q(Caption));
@@ -91,7 +91,7 @@ DesListWood::DesListWood(WoodStepOpener& opener, WoodListingPrint& print, QWidge
 
     connect(cmdDefault, &QPushButton::clicked, this, [this] {
         Guarded(this, [&] {
-            if (WithForces([] { InitWoodMembers(); })) WoodMembersToGridRows();
+            if (WithForces([this] { InitWoodMembers(m_design); })) WoodMembersToGridRows();
         });
     });
     connect(cmdShubetuChange, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdShubetuChange_Click(); }); });
@@ -114,9 +114,9 @@ DesListWood::DesListWood(WoodStepOpener& opener, WoodListingPrint& print, QWidge
     }
 }
 
-void DesListWood::Open(WoodStepOpener& opener, WoodListingPrint& print, QWidget* parent)
+void DesListWood::Open(WoodStepOpener& opener, WoodDesignRec& design, WoodListingPrint& print, QWidget* parent)
 {
-    DesListWood list(opener, print, parent);
+    DesListWood list(opener, design, print, parent);
     if (list.Tag() == "UNLOAD") return;
     list.exec();
 }
@@ -146,17 +146,17 @@ void DesListWood::Form_Load()
         m_tag = "UNLOAD";
         m_opener.SetTag("END");
     };
-    if (WoodDesignData.WoodMembersPending == WoodTrue) {
-        if (!WithForces([] { InitWoodMembers(); })) return leave();
-        WoodDesignData.WoodMembersPending = 0;
-    } else if (WoodDesignData.MemberCount != core::CurrentModel.ElementCount) {
+    if (m_design.WoodMembersPending == WoodTrue) {
+        if (!WithForces([this] { InitWoodMembers(m_design); })) return leave();
+        m_design.WoodMembersPending = 0;
+    } else if (m_design.MemberCount != core::CurrentModel.ElementCount) {
         if (ui::MsgBox(CountMessage, ui::Buttons::OkCancel) != ui::Answer::Ok) return leave();
-        if (!WithForces([] { InitWoodMembers(); })) return leave();
-        WoodDesignData.WoodMembersPending = 0;
+        if (!WithForces([this] { InitWoodMembers(m_design); })) return leave();
+        m_design.WoodMembersPending = 0;
     }
-    if (!WithForces([] { RefreshWoodMemberForces(); })) return leave();
+    if (!WithForces([this] { RefreshWoodMemberForces(m_design); })) return leave();
     // Without a listing the members are rebuilt from their defaults.
-    if (!ListingExists() && !WithForces([] { InitWoodMembers(); })) return leave();
+    if (!ListingExists() && !WithForces([this] { InitWoodMembers(m_design); })) return leave();
     SetListingButtons();
     WoodMembersToGridRows();
     cmdShubetuChange->setEnabled(true);
@@ -172,7 +172,7 @@ void DesListWood::SetListingButtons()
 
 void DesListWood::WoodMembersToGridRows()
 {
-    const std::vector<WoodGridRow> rows = timber::WoodMembersToGridRows(WoodDesignData);
+    const std::vector<WoodGridRow> rows = timber::WoodMembersToGridRows(m_design);
     const bool redraw = Grid1->Redraw();
     Grid1->setRedraw(false);
     for (int i = 1; i <= static_cast<int>(rows.size()) && i < Grid1->Rows(); ++i) {
@@ -201,9 +201,9 @@ void DesListWood::ShowListing()
 
 void DesListWood::cmdOK_Click()
 {
-    if (!SaveWoodDesignForStep(Caption)) return;
+    if (!SaveWoodDesignForStep(m_design, Caption)) return;
     try {
-        RunWoodDesign();
+        RunWoodDesign(m_design);
     } catch (const KorvelError& error) {
         if (error.Number() != WoodFileErrorNumber) throw;
         // The members stay as they are (a rebuild would discard every edit).
@@ -217,7 +217,7 @@ void DesListWood::cmdOK_Click()
         return;
     }
     SetListingButtons();
-    if (!ListingExists()) WithForces([] { InitWoodMembers(); });
+    if (!ListingExists()) WithForces([this] { InitWoodMembers(m_design); });
     WoodMembersToGridRows();
     ShowListing();
 }
@@ -229,7 +229,7 @@ void DesListWood::cmdShubetuChange_Click()
         dialog.exec();
     }
     if (BulkKindChangeOK == 0) return;
-    ApplyBulkKindChange(WoodDesignData, BulkKindChangeFirst, BulkKindChangeLast, BulkKindChangeKind);
+    ApplyBulkKindChange(m_design, BulkKindChangeFirst, BulkKindChangeLast, BulkKindChangeKind);
     WoodMembersToGridRows();
 }
 
@@ -238,15 +238,14 @@ void DesListWood::Grid1_MouseUp(int y)
     const int col = Grid1->Col();
     if (col == 0 || col == 1) {
         const int row = Grid1->Row();
-        if (row < 1 || !WoodDesignData.Members.Has(row)) return;
-        EditWoodMemberIndex = row;
+        if (row < 1 || !m_design.Members.Has(row)) return;
         {
-            DesInpWood dialog(this);
+            DesInpWood dialog(m_design, row, this);
             dialog.exec();
         }
         WoodMembersToGridRows();
     } else if (col == 2) {
-        ToggleWoodRun(WoodDesignData, y <= Grid1->RowHeight(0) ? 0 : Grid1->Row());
+        ToggleWoodRun(m_design, y <= Grid1->RowHeight(0) ? 0 : Grid1->Row());
         WoodMembersToGridRows();
     }
 }
@@ -258,7 +257,7 @@ void DesListWood::Leave(const char* answer)
     // reads the design file) shows them; the results shown stay those of the
     // last run.
     // A save that failed once does not hold the user: the next press leaves.
-    if (!m_saveFailed && !SaveWoodDesignForStep(Caption)) {
+    if (!m_saveFailed && !SaveWoodDesignForStep(m_design, Caption)) {
         m_saveFailed = true;
         return;
     }

@@ -2,9 +2,10 @@
 // names, axes, buckling length and Fsys. The user opens a member, changes
 // the kind of a range, rebuilds the defaults, runs the check and views or
 // prints the listing; the list answers "BACK" (戻る) or "END" (終了, close
-// box).
+// box). The list holds the timber design it is given and hands it to the run.
 #pragma once
 
+#include "design/timber/wood_design.h"
 #include "ui/design/timber/step_opener.h"
 #include <QDialog>
 
@@ -32,12 +33,13 @@ class DesListWood : public QDialog {
     Q_OBJECT
 
 public:
-    DesListWood(WoodStepOpener& opener, WoodListingPrint& print, QWidget* parent = nullptr);
+    DesListWood(WoodStepOpener& opener, WoodDesignRec& design, WoodListingPrint& print, QWidget* parent = nullptr);
 
     // "UNLOAD" when loading decided to leave the design (the answer "END" was
     // given): the list is not to be shown.
     const std::string& Tag() const { return m_tag; }
-    static void Open(WoodStepOpener& opener, WoodListingPrint& print, QWidget* parent = nullptr);
+    static void Open(WoodStepOpener& opener, WoodDesignRec& design, WoodListingPrint& print,
+                     QWidget* parent = nullptr);
 
     QGroupBox* Frame = nullptr;
     korvel::platform::FlexGrid* Grid1 = nullptr;
@@ -69,6 +71,7 @@ private:
     void cmdShubetuChange_Click();
 
     WoodStepOpener& m_opener;
+    WoodDesignRec& m_design;
     WoodListingPrint& m_print;
     std::string m_tag;
     bool m_leaving = false;

@@ -23,14 +23,14 @@ protected:
     // A DSN.RC2 of the defaults changed by the edit.
     void StoreConditions(const std::function<void(rc::RcCondRec&)>& edit)
     {
-        rc::RcCond = rc::RcCondRec{};
-        rc::SetDefaultLoadCaseRC();
-        rc::SetDefaultCommonConditionRC();
-        rc::RcCond.NEND = 3;
-        edit(rc::RcCond);
-        rc::WriteRcConditionFile();
-        rc::RcCond = rc::RcCondRec{};
-        rc::RcCond.NEND = 3;
+        TestRc.RcCond = rc::RcCondRec{};
+        rc::SetDefaultLoadCaseRC(TestRc.RcCond);
+        rc::SetDefaultCommonConditionRC(TestRc.RcCond);
+        TestRc.RcCond.NEND = 3;
+        edit(TestRc.RcCond);
+        rc::WriteRcConditionFile(TestRc.RcCond);
+        TestRc.RcCond = rc::RcCondRec{};
+        TestRc.RcCond.NEND = 3;
     }
     static std::vector<QWidget*> ShearControls(DesCndnRC& d)
     {
@@ -62,8 +62,8 @@ TEST_F(DesCndnRCTest, DefaultsInBothUnitSystems)
     for (int units = 0; units < 2; ++units) {
         SCOPED_TRACE(units);
         core::CurrentModel.OutputUnits = static_cast<std::int16_t>(units);
-        rc::RcCond = rc::RcCondRec{};
-        DesCndnRC d(opener);
+        TestRc.RcCond = rc::RcCondRec{};
+        DesCndnRC d(opener, TestRc);
         Open(d);
         EXPECT_EQ(d.cmbMatColumnMain->currentText(), QStringLiteral("SD345"));
         EXPECT_EQ(d.cmbDiaColumnMain->currentText(), QStringLiteral("D22"));
@@ -76,7 +76,7 @@ TEST_F(DesCndnRCTest, DefaultsInBothUnitSystems)
         EXPECT_EQ(d.cmbFC->currentText(), units == 0 ? QStringLiteral("210") : QStringLiteral("21"));
         EXPECT_EQ(d.Label1[7]->text(), units == 0 ? QStringLiteral("kg/cm2") : QStringLiteral("N/mm2"));
         EXPECT_EQ(Items(d.cmbFC).size(), units == 0 ? 7u : 8u);
-        EXPECT_EQ(rc::RcCond.FCCA, units == 0 ? 210 : 21);
+        EXPECT_EQ(TestRc.RcCond.FCCA, units == 0 ? 210 : 21);
         EXPECT_EQ(d.txtN->text(), QStringLiteral("      15"));
         EXPECT_FALSE(d.chkIsUseFaceStress->isChecked());
         EXPECT_EQ(d.txtColumnCoverDepth->text(), QStringLiteral("       6"));
@@ -121,7 +121,7 @@ TEST_F(DesCndnRCTest, LoadedFormulasEnableTheirControls)
             r.ICOL = static_cast<std::int16_t>(c.icol);
             r.IGIR = static_cast<std::int16_t>(c.igir);
         });
-        DesCndnRC d(opener);
+        DesCndnRC d(opener, TestRc);
         Open(d);
         EXPECT_TRUE(d.optColumnShear[c.icol - 1]->isChecked());
         EXPECT_TRUE(d.optGirderShear[c.igir - 1]->isChecked());
@@ -131,7 +131,7 @@ TEST_F(DesCndnRCTest, LoadedFormulasEnableTheirControls)
 
 TEST_F(DesCndnRCTest, ChoosingFormulasFollowsTheRule)
 {
-    DesCndnRC d(opener);
+    DesCndnRC d(opener, TestRc);
     Open(d);
     EXPECT_EQ(EnabledSet(d), Enabled(true, false, false, false));
     Click(d.optGirderShear[1]);
@@ -157,9 +157,9 @@ TEST_F(DesCndnRCTest, ConcreteStrengthIsCorrectedToTheUnitSystem)
         SCOPED_TRACE(std::to_string(c.units) + " " + std::to_string(c.stored));
         core::CurrentModel.OutputUnits = static_cast<std::int16_t>(c.units);
         StoreConditions([&](rc::RcCondRec& r) { r.FCCA = c.stored; });
-        DesCndnRC d(opener);
+        DesCndnRC d(opener, TestRc);
         EXPECT_EQ(d.cmbFC->currentText().toStdString(), c.shown);
-        EXPECT_EQ(rc::RcCond.FCCA, c.field);
+        EXPECT_EQ(TestRc.RcCond.FCCA, c.field);
     }
     EXPECT_TRUE(port.messages.empty());
 }
@@ -247,7 +247,7 @@ TEST_F(DesCndnRCTest, StoredCodesSelectTheirItems)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StoreConditions(c.edit);
-        DesCndnRC d(opener);
+        DesCndnRC d(opener, TestRc);
         Open(d);
         c.check(d);
     }
@@ -329,8 +329,8 @@ TEST_F(DesCndnRCTest, UnusableNumbersTakeTheirSubstitutesWithMessages)
         port.messages.clear();
         openerTag.clear();
         fs::remove(AN("DSN.RC2"));
-        rc::RcCond = rc::RcCondRec{};
-        DesCndnRC d(opener);
+        TestRc.RcCond = rc::RcCondRec{};
+        DesCndnRC d(opener, TestRc);
         Open(d);
         c.type(d);
         if (c.message) port.Queue(ui::Answer::Ok);
@@ -343,7 +343,7 @@ TEST_F(DesCndnRCTest, UnusableNumbersTakeTheirSubstitutesWithMessages)
         } else {
             EXPECT_TRUE(port.messages.empty());
         }
-        c.check(rc::RcCond);
+        c.check(TestRc.RcCond);
         EXPECT_EQ(openerTag, "ON");
         EXPECT_TRUE(fs::exists(AN("DSN.RC2")));
     }
@@ -352,7 +352,7 @@ TEST_F(DesCndnRCTest, UnusableNumbersTakeTheirSubstitutesWithMessages)
 TEST_F(DesCndnRCTest, SeveralSubstitutesComeInStepOrder)
 {
     core::CurrentModel.OutputUnits = 1;
-    DesCndnRC d(opener);
+    DesCndnRC d(opener, TestRc);
     Open(d);
     SetBox(d.txtAdditionNormalForceMagnify, "0");
     SetList(d.cmbGamma, "2");
@@ -365,28 +365,28 @@ TEST_F(DesCndnRCTest, SeveralSubstitutesComeInStepOrder)
     EXPECT_EQ(port.messages[1].text, "複筋比が不正です。γ=0.5を仮定しました。");
     EXPECT_EQ(port.messages[2].text, "せん断設計用降伏モーメント割り増し係数が不正です。α=1.1を仮定しました。");
     EXPECT_EQ(port.messages[3].text, "降伏モーメント計算用柱地震時軸力割り増し係数が不正です α=2を仮定しました。");
-    EXPECT_EQ(rc::RcCond.FCCA, 21);
+    EXPECT_EQ(TestRc.RcCond.FCCA, 21);
 }
 
 TEST_F(DesCndnRCTest, SlabBarsInSiUnits)
 {
     core::CurrentModel.OutputUnits = 1;
-    DesCndnRC d(opener);
+    DesCndnRC d(opener, TestRc);
     Open(d);
     Choose(d.cmbMatSlab, "SD345");
     Choose(d.cmbDiaSlab, "D13");
     SetList(d.cmbNSlab, "12");
     Click(d.cmdOK);
-    EXPECT_EQ(rc::RcCond.SlabBarGrade, 2);
-    EXPECT_EQ(rc::RcCond.SLABY, 345);
-    EXPECT_EQ(rc::RcCond.SlabBarSize, 2);
-    EXPECT_EQ(rc::RcCond.SlabBarCount, 12);
-    EXPECT_DOUBLE_EQ(rc::RcCond.SLAB, 15.24);
+    EXPECT_EQ(TestRc.RcCond.SlabBarGrade, 2);
+    EXPECT_EQ(TestRc.RcCond.SLABY, 345);
+    EXPECT_EQ(TestRc.RcCond.SlabBarSize, 2);
+    EXPECT_EQ(TestRc.RcCond.SlabBarCount, 12);
+    EXPECT_DOUBLE_EQ(TestRc.RcCond.SLAB, 15.24);
 }
 
 TEST_F(DesCndnRCTest, HoopGradeSwitchesTheSizeList)
 {
-    DesCndnRC d(opener);
+    DesCndnRC d(opener, TestRc);
     Open(d);
     Choose(d.cmbDiaColumnHoop, "D13");
     Choose(d.cmbMatColumnHoop, "SD345");
@@ -396,10 +396,10 @@ TEST_F(DesCndnRCTest, HoopGradeSwitchesTheSizeList)
     EXPECT_EQ(d.cmbDiaColumnHoop->currentText(), QStringLiteral("U9"));
     EXPECT_TRUE(d.IsHighStrengthHoopList);
     Click(d.cmdOK);
-    EXPECT_EQ(rc::RcCond.I3, 3);
-    EXPECT_EQ(rc::RcCond.I4, 4);
+    EXPECT_EQ(TestRc.RcCond.I3, 3);
+    EXPECT_EQ(TestRc.RcCond.I4, 4);
 
-    DesCndnRC again(opener);
+    DesCndnRC again(opener, TestRc);
     Open(again);
     EXPECT_EQ(again.cmbDiaColumnHoop->currentText(), QStringLiteral("U9"));
     Choose(again.cmbMatColumnHoop, "SD345");
@@ -416,7 +416,7 @@ TEST_F(DesCndnRCTest, EnterMovesToTheNextControlThatTakesTheFocus)
             r.ICOL = 3;
             r.IGIR = static_cast<std::int16_t>(girder);
         });
-        DesCndnRC d(opener);
+        DesCndnRC d(opener, TestRc);
         Open(d);
         Focus(d.txtMatExtra);
         QTest::keyClick(d.txtMatExtra, Qt::Key_Return);
@@ -433,7 +433,7 @@ TEST_F(DesCndnRCTest, EnterMovesToTheNextControlThatTakesTheFocus)
 
 TEST_F(DesCndnRCTest, ACoverIsAlignedOnLeavingAndTrimmedOnReturning)
 {
-    DesCndnRC d(opener);
+    DesCndnRC d(opener, TestRc);
     Open(d);
     Type(d.txtColumnCoverDepth, "5");
     Focus(d.txtGirderCoverDepth);
@@ -457,7 +457,7 @@ TEST_F(DesCndnRCTest, DefaultButtonRestoresTheDefaultsInTheControls)
         r.NN = 9;
         r.ICWARI = 2;
     });
-    DesCndnRC d(opener);
+    DesCndnRC d(opener, TestRc);
     Open(d);
     ASSERT_EQ(d.cmbMatColumnHoop->currentText(), QStringLiteral("ｳﾙﾎﾞﾝ"));
     Click(d.cmdSetDefault);
@@ -489,7 +489,7 @@ TEST_F(DesCndnRCTest, BackEndAndCloseBoxAnswerWithoutWriting)
     } cases[] = {{0, "BACK"}, {1, "END"}, {2, "END"}};
     for (const auto& c : cases) {
         openerTag.clear();
-        DesCndnRC d(opener);
+        DesCndnRC d(opener, TestRc);
         Open(d);
         SetBox(d.txtN, "-3");
         if (c.way == 0) Click(d.cmdCancel);
@@ -509,12 +509,12 @@ TEST_F(DesCndnRCTest, SiDefaultsConfirmedWriteTheGoldenConditionFile)
     {
         std::string tag;
         forms::TextOpenerTag cases(tag);
-        DesLdCRC step(cases);
+        DesLdCRC step(cases, TestRc);
         Open(step);
         Click(step.cmdOK);
         ASSERT_EQ(tag, "ON");
     }
-    DesCndnRC d(opener);
+    DesCndnRC d(opener, TestRc);
     Open(d);
     Click(d.cmdOK);
     EXPECT_EQ(openerTag, "ON");
@@ -528,7 +528,7 @@ TEST_F(DesCndnRCTest, SiDefaultsConfirmedWriteTheGoldenConditionFile)
 TEST_F(DesCndnRCTest, AFailedWriteKeepsTheDialogOpen)
 {
     core::AnalysisWorkFolder = (m_dir / "missing" / "AN").string() + "/";
-    DesCndnRC d(opener);
+    DesCndnRC d(opener, TestRc);
     Open(d);
     port.Queue(ui::Answer::Ok);
     Click(d.cmdOK);
@@ -542,7 +542,7 @@ TEST_F(DesCndnRCTest, SiConditionsWithColumnFormula2ShowTheirUnitsAndEveryContro
 {
     core::CurrentModel.OutputUnits = 1;
     StoreConditions([](rc::RcCondRec& r) { r.ICOL = 2; });
-    DesCndnRC d(opener);
+    DesCndnRC d(opener, TestRc);
     Open(d);
     EXPECT_EQ(d.Label1[7]->text(), QStringLiteral("N/mm2"));
     EXPECT_EQ(d.cmbFC->currentText(), QStringLiteral("21"));

@@ -17,9 +17,9 @@ protected:
     void SetUp() override
     {
         RcFormTest::SetUp();
-        rc::RcCond.ICOL = 2;
-        rc::RcCond.IGIR = 2;
-        rc::RcCond.ICWARI = 2;
+        TestRc.RcCond.ICOL = 2;
+        TestRc.RcCond.IGIR = 2;
+        TestRc.RcCond.ICWARI = 2;
     }
     // Stores a row as the list does: ID, BUFNUM and BUF1..BUFn.
     static void StoreRow(const std::string& count, const std::vector<std::string>& values)
@@ -42,7 +42,7 @@ protected:
 TEST_F(DesColCondRCTest, ColumnWithMechanismStatesShowsTheWholeRow)
 {
     StoreRow("14", Column14());
-    DesColCondRC d(opener);
+    DesColCondRC d(opener, TestRc.RcCond);
     Open(d);
     EXPECT_TRUE(d.IsColumnFace());
     EXPECT_EQ(d.windowTitle(), QStringLiteral("柱パラメータの変更(要素番号 12)"));
@@ -95,7 +95,7 @@ TEST_F(DesColCondRCTest, StoredStatesSelectTheirEntry)
         row[5] = c.stored;
         StoreRow("14", row);
         openerTag.clear();
-        DesColCondRC d(opener);
+        DesColCondRC d(opener, TestRc.RcCond);
         Open(d);
         EXPECT_EQ(d.Combo1[0]->currentText().toStdString(), c.shown);
         Click(d.cmdOK);
@@ -109,7 +109,7 @@ TEST_F(DesColCondRCTest, StoredStatesSelectTheirEntry)
 TEST_F(DesColCondRCTest, ChoosingAStateEmptiesTheSumsItDoesNotNeed)
 {
     StoreRow("14", Column14());
-    DesColCondRC d(opener);
+    DesColCondRC d(opener, TestRc.RcCond);
     Open(d);
     Choose(d.Combo1[0], "1.両端柱降伏");
     EXPECT_FALSE(d.Text1[8]->isEnabled());
@@ -127,11 +127,11 @@ TEST_F(DesColCondRCTest, ChoosingAStateEmptiesTheSumsItDoesNotNeed)
 
 TEST_F(DesColCondRCTest, ColumnWithoutMechanismShowsFiveValues)
 {
-    rc::RcCond.ICOL = 1;
-    rc::RcCond.ICWARI = 1;
+    TestRc.RcCond.ICOL = 1;
+    TestRc.RcCond.ICWARI = 1;
     StoreRow("5", {"7", "柱", "50", "55", "33"});
     core::SaveSettingIni("KORVELVer2", "DES_RC", "BUF6", "untouched");
-    DesColCondRC d(opener);
+    DesColCondRC d(opener, TestRc.RcCond);
     Open(d);
     EXPECT_FALSE(d.Frame2->isVisible());
     EXPECT_FALSE(d.Frame5->isVisible());
@@ -157,9 +157,9 @@ TEST_F(DesColCondRCTest, ColumnWithoutMechanismShowsFiveValues)
 
 TEST_F(DesColCondRCTest, HiddenAdditionalForcesGoBackUnchanged)
 {
-    rc::RcCond.ICWARI = 1;
+    TestRc.RcCond.ICWARI = 1;
     StoreRow("14", Column14());
-    DesColCondRC d(opener);
+    DesColCondRC d(opener, TestRc.RcCond);
     Open(d);
     EXPECT_FALSE(d.Text1[6]->isVisible());
     EXPECT_FALSE(d.Text1[7]->isVisible());
@@ -172,10 +172,10 @@ TEST_F(DesColCondRCTest, GirderFaceFollowsTheGirderFormula)
 {
     for (int igir : {1, 2}) {
         SCOPED_TRACE(igir);
-        rc::RcCond.IGIR = static_cast<std::int16_t>(igir);
+        TestRc.RcCond.IGIR = static_cast<std::int16_t>(igir);
         StoreRow("7", {"21", "梁", "40", "80", "0.35", "0.4", "5.08"});
         openerTag.clear();
-        DesColCondRC d(opener);
+        DesColCondRC d(opener, TestRc.RcCond);
         Open(d);
         EXPECT_FALSE(d.IsColumnFace());
         EXPECT_EQ(d.windowTitle(), QStringLiteral("梁パラメータの変更(要素番号 21)"));
@@ -200,7 +200,7 @@ TEST_F(DesColCondRCTest, CancelAndCloseBoxLeaveTheRowAndAnswerNothing)
     for (int way = 0; way < 2; ++way) {
         StoreRow("14", Column14());
         openerTag = "something";
-        DesColCondRC d(opener);
+        DesColCondRC d(opener, TestRc.RcCond);
         Open(d);
         Type(d.Text1[0], "999");
         if (way == 0) Click(d.cmdCancel);
@@ -216,7 +216,7 @@ TEST_F(DesColCondRCTest, SiUnitCaptions)
 {
     core::OutputUnitSystem = 1;
     StoreRow("14", Column14());
-    DesColCondRC d(opener);
+    DesColCondRC d(opener, TestRc.RcCond);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(d.Label3[i]->text(), QStringLiteral("(kN)   ")) << i;
     for (int i = 3; i < 7; ++i) EXPECT_EQ(d.Label3[i]->text(), QStringLiteral("(kN･m) ")) << i;
 }
@@ -239,7 +239,7 @@ TEST_F(DesColCondRCTest, ShortRowsAndOddCountsNeverFail)
         core::DeleteSettingIni("KORVELVer2", "DES_RC");
         StoreRow(c.count, c.row);
         openerTag.clear();
-        DesColCondRC d(opener);
+        DesColCondRC d(opener, TestRc.RcCond);
         Open(d);
         EXPECT_EQ(d.BufNum, c.bufNum);
         Type(d.Text1[0], "45");
@@ -259,7 +259,7 @@ TEST_F(DesColCondRCTest, ShortRowsAndOddCountsNeverFail)
 TEST_F(DesColCondRCTest, EnterMovesOnInTabOrder)
 {
     StoreRow("14", Column14());
-    DesColCondRC d(opener);
+    DesColCondRC d(opener, TestRc.RcCond);
     Open(d);
     Focus(d.Text1[4]);
     QTest::keyClick(d.Text1[4], Qt::Key_Return);

@@ -31,8 +31,8 @@ TEST_F(DesLdCRCTest, OpensWithTheStoredOrDefaultCombination)
         SCOPED_TRACE(c.name);
         fs::remove(AN("DSN.RC1"));
         if (!c.file.empty()) Put("DSN.RC1", c.file);
-        rc::RcCond = rc::RcCondRec{};
-        DesLdCRC dialog(opener);
+        TestRc.RcCond = rc::RcCondRec{};
+        DesLdCRC dialog(opener, TestRc);
         EXPECT_EQ(dialog.Tag, "Init");
         Open(dialog);
         EXPECT_EQ(dialog.Tag, "");
@@ -58,7 +58,7 @@ TEST_F(DesLdCRCTest, OpensWithTheStoredOrDefaultCombination)
 
 TEST_F(DesLdCRCTest, OkWritesTheChosenCasesAndFactorsExactly)
 {
-    DesLdCRC dialog(opener);
+    DesLdCRC dialog(opener, TestRc);
     Open(dialog);
     Choose(dialog.Combo2[0], "2");
     Choose(dialog.Combo2[1], "3");
@@ -68,12 +68,12 @@ TEST_F(DesLdCRCTest, OkWritesTheChosenCasesAndFactorsExactly)
     EXPECT_EQ(openerTag, "ON");
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(ReadBytes(AN("DSN.RC1")), "00002\r\n 4 \r\n 2 \r\n 3 \r\n 1 \r\n 1.5 \r\n");
-    EXPECT_EQ(rc::RcCond.NEND, 3);
+    EXPECT_EQ(TestRc.RcCond.NEND, 3);
 }
 
 TEST_F(DesLdCRCTest, LongTermOnlyWritesNoSeismicCase)
 {
-    DesLdCRC dialog(opener);
+    DesLdCRC dialog(opener, TestRc);
     Open(dialog);
     Choose(dialog.Combo2[1], "3");
     Choose(dialog.Combo1, "1:長期");
@@ -82,7 +82,7 @@ TEST_F(DesLdCRCTest, LongTermOnlyWritesNoSeismicCase)
     Click(dialog.cmdOK);
     EXPECT_EQ(openerTag, "ON");
     EXPECT_EQ(ReadBytes(AN("DSN.RC1")), "00002\r\n 4 \r\n 1 \r\n 0 \r\n 1 \r\n 1 \r\n");
-    EXPECT_EQ(rc::RcCond.NEND, 1);
+    EXPECT_EQ(TestRc.RcCond.NEND, 1);
 }
 
 TEST_F(DesLdCRCTest, ZeroOrNegativeFactorsAreRefusedWithTheFocusOnTheirBox)
@@ -105,7 +105,7 @@ TEST_F(DesLdCRCTest, ZeroOrNegativeFactorsAreRefusedWithTheFocusOnTheirBox)
         port.messages.clear();
         port.Queue(ui::Answer::Ok);
         openerTag = "";
-        DesLdCRC dialog(opener);
+        DesLdCRC dialog(opener, TestRc);
         Open(dialog);
         QLineEdit* box = c.box == 0 ? dialog.txtBeta1 : dialog.txtBeta2;
         Type(box, QString::fromUtf8(c.typed));
@@ -125,7 +125,7 @@ TEST_F(DesLdCRCTest, ZeroOrNegativeFactorsAreRefusedWithTheFocusOnTheirBox)
 TEST_F(DesLdCRCTest, ZeroFactorInADisabledBoxIsStillRefused)
 {
     port.Queue(ui::Answer::Ok);
-    DesLdCRC dialog(opener);
+    DesLdCRC dialog(opener, TestRc);
     Open(dialog);
     Type(dialog.txtBeta2, "0");
     Choose(dialog.Combo1, "1:長期");
@@ -140,14 +140,14 @@ TEST_F(DesLdCRCTest, ZeroFactorInADisabledBoxIsStillRefused)
 TEST_F(DesLdCRCTest, AFactorIsWrittenWholeAndShownRoundedNextTime)
 {
     {
-        DesLdCRC dialog(opener);
+        DesLdCRC dialog(opener, TestRc);
         Open(dialog);
         Type(dialog.txtBeta1, "1.23456");
         Click(dialog.cmdOK);
         EXPECT_EQ(openerTag, "ON");
     }
     EXPECT_EQ(ReadBytes(AN("DSN.RC1")), "00002\r\n 4 \r\n 1 \r\n 1 \r\n 1.23456 \r\n 1 \r\n");
-    DesLdCRC again(opener);
+    DesLdCRC again(opener, TestRc);
     Open(again);
     EXPECT_EQ(again.txtBeta1->text(), QStringLiteral("1.235"));
 }
@@ -156,7 +156,7 @@ TEST_F(DesLdCRCTest, EndButtonAndCloseBoxAnswerEndAndWriteNothing)
 {
     for (int way = 0; way < 2; ++way) {
         openerTag = "";
-        DesLdCRC dialog(opener);
+        DesLdCRC dialog(opener, TestRc);
         Open(dialog);
         if (way == 0) Click(dialog.cmdCancel);
         else dialog.close();
@@ -169,7 +169,7 @@ TEST_F(DesLdCRCTest, EndButtonAndCloseBoxAnswerEndAndWriteNothing)
 
 TEST_F(DesLdCRCTest, EnterAndEscPressNoButton)
 {
-    DesLdCRC dialog(opener);
+    DesLdCRC dialog(opener, TestRc);
     Open(dialog);
     Focus(dialog.txtBeta1);
     QTest::keyClick(dialog.txtBeta1, Qt::Key_Return);
@@ -183,7 +183,7 @@ TEST_F(DesLdCRCTest, AFailedWriteKeepsTheDialogOpenAndAnswersNothing)
 {
     core::AnalysisWorkFolder = (m_dir / "missing" / "AN").string() + "/";
     port.Queue(ui::Answer::Ok);
-    DesLdCRC dialog(opener);
+    DesLdCRC dialog(opener, TestRc);
     Open(dialog);
     Click(dialog.cmdOK);
     ASSERT_EQ(port.messages.size(), 1u);

@@ -15,6 +15,7 @@
 #include "core/modelfile.h"
 #include "core/paths.h"
 #include "design/rc/rc_conditions.h"
+#include "design/rc/rc_design.h"
 #include "design/rc/rc_members.h"
 #include "design/rc/rc_ratio.h"
 #include "platform/qt/flex_grid.h"
@@ -29,6 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace rc = korvel::design::rc;
+
+// The RC design the list under test holds.
+rc::RcDesign TestRc;
 
 const fs::path kExampleProject = fs::path(KORVEL_SOURCE_DIR) / "programdata" / "DATA" / "例題－１.kor";
 
@@ -87,9 +91,9 @@ protected:
         QCoreApplication::processEvents();
         RegisterInputFormHost(m_previousHost);
         analysis::RegisterResultTextViewer(m_previousViewer);
-        rc::RcCond = rc::RcCondRec{};
-        rc::RcMembers.clear();
-        rc::RcRatio.clear();
+        TestRc.RcCond = rc::RcCondRec{};
+        TestRc.RcMembers.clear();
+        TestRc.RcRatio.clear();
         DrawingWindowTest::TearDown();
     }
 
@@ -105,14 +109,14 @@ TEST_F(RcListPictureTest, TheListWithNineteenColumnsBesideTheDesignDrawing)
 {
     // The wizard's earlier steps: the conditions with a mechanism shear
     // formula, their files and the member forces (none here).
-    rc::SetDefaultCommonConditionRC();
-    rc::RcCond.ICOL = 2;
-    rc::RcCond.NLoad = 1;
-    rc::RcCond.NEND = 1;
-    rc::RcCond.IKAA = 1;
-    rc::RcCond.BETA1 = 1;
-    rc::RcCond.BETA2 = 1;
-    rc::RcCond.SLABY = 3;
+    rc::SetDefaultCommonConditionRC(TestRc.RcCond);
+    TestRc.RcCond.ICOL = 2;
+    TestRc.RcCond.NLoad = 1;
+    TestRc.RcCond.NEND = 1;
+    TestRc.RcCond.IKAA = 1;
+    TestRc.RcCond.BETA1 = 1;
+    TestRc.RcCond.BETA2 = 1;
+    TestRc.RcCond.SLABY = 3;
     for (const char* file : {"DSN.RC1", "DSN.RC2"}) std::ofstream(env.An() / file, std::ios::binary) << "conditions\r\n";
     {
         std::ofstream ft031(env.An() / "FT031", std::ios::binary);
@@ -128,7 +132,7 @@ TEST_F(RcListPictureTest, TheListWithNineteenColumnsBesideTheDesignDrawing)
     ASSERT_NE(drawingWindow, nullptr);
     std::string answer;
     forms::TextOpenerTag opener(answer);
-    auto* list = qobject_cast<rc::forms::DesListRC*>(rc::forms::DesListRC::Open(opener));
+    auto* list = qobject_cast<rc::forms::DesListRC*>(rc::forms::DesListRC::Open(opener, TestRc));
     ASSERT_NE(list, nullptr);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();

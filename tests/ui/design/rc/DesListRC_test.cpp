@@ -35,6 +35,7 @@
 #include "core/settings.h"
 #include "core/view_data.h"
 #include "design/rc/rc_conditions.h"
+#include "design/rc/rc_design.h"
 #include "design/rc/rc_member_file.h"
 #include "design/rc/rc_member_rows.h"
 #include "design/rc/rc_members.h"
@@ -58,6 +59,9 @@ namespace ui = korvel::ui;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The RC design the list under test holds.
+rc::RcDesign TestRc;
 
 const char* const kBlank = "-123456789.0123 ";
 // A member file of the current format without members.
@@ -170,10 +174,10 @@ protected:
         core::DrawFlags = 0;
         core::SetActiveInputForm(nullptr);
         korvel::drawing::PickFromDesignList = 0;
-        rc::SetDefaultCommonConditionRC();
-        rc::RcCond.NLoad = 1;
-        rc::RcMembers.assign(1, rc::RcMemberRec{});
-        rc::RcRatio.clear();
+        rc::SetDefaultCommonConditionRC(TestRc.RcCond);
+        TestRc.RcCond.NLoad = 1;
+        TestRc.RcMembers.assign(1, rc::RcMemberRec{});
+        TestRc.RcRatio.clear();
         m_prev.host = ui::RegisterInputFormHost(&host);
         m_prev.view = ui::RegisterInputModelView(&view);
         m_prev.drawing = ui::RegisterDrawingWindows(&drawing);
@@ -204,9 +208,9 @@ protected:
         core::DrawFlags = 0;
         core::SetActiveInputForm(nullptr);
         korvel::drawing::PickFromDesignList = 0;
-        rc::RcCond = rc::RcCondRec{};
-        rc::RcMembers.clear();
-        rc::RcRatio.clear();
+        TestRc.RcCond = rc::RcCondRec{};
+        TestRc.RcMembers.clear();
+        TestRc.RcRatio.clear();
         fs::remove_all(m_dir);
     }
 
@@ -263,16 +267,16 @@ protected:
     void ZeroForces() const
     {
         std::ofstream out(m_dir / "AN" / "FT031", std::ios::binary);
-        const int n = 7 * rc::RcCond.NLoad * core::CurrentModel.ElementCount;
+        const int n = 7 * TestRc.RcCond.NLoad * core::CurrentModel.ElementCount;
         for (int i = 0; i < n; ++i) out << " 0 \r\n";
     }
 
     DesListRC* Open()
     {
         tag.clear();
-        QWidget* w = DesListRC::Open(opener);
+        QWidget* w = DesListRC::Open(opener, TestRc);
         list = qobject_cast<DesListRC*>(w);
-        list->ShowMemberDialog = [this](korvel::forms::OpenerTag& answer, QWidget*) {
+        list->ShowMemberDialog = [this](korvel::forms::OpenerTag& answer, const rc::RcCondRec&, QWidget*) {
             DialogCall call;
             call.id = HandOver("ID");
             call.bufnum = std::stoi(HandOver("BUFNUM"));
@@ -392,7 +396,7 @@ TEST_F(DesListRCTest, TenOrNineteenColumnsCaptionedByTheFormatStringWithTheForce
                           Case{3, 0, 19, "長期修正軸力(t)    "}}) {
         Frame();
         ZeroForces();
-        rc::RcCond.ICOL = static_cast<std::int16_t>(c.icol);
+        TestRc.RcCond.ICOL = static_cast<std::int16_t>(c.icol);
         core::OutputUnitSystem = static_cast<std::int16_t>(c.units);
         Open();
         ASSERT_EQ(Grid().Cols(), c.columns) << c.icol;
@@ -415,10 +419,10 @@ TEST_F(DesListRCTest, RowsShowTheMembersWithBlankCellsEmptyAndLlaZeroAsZero)
 {
     Frame();
     ZeroForces();
-    rc::RcCond.ICOL = 2;
-    rc::RcMembers.assign(4, rc::RcMemberRec{});
+    TestRc.RcCond.ICOL = 2;
+    TestRc.RcMembers.assign(4, rc::RcMemberRec{});
     for (int e = 1; e <= 3; ++e) {
-        rc::RcMemberRec& m = rc::RcMembers[static_cast<std::size_t>(e)];
+        rc::RcMemberRec& m = TestRc.RcMembers[static_cast<std::size_t>(e)];
         m.ElemNo = 10 * e;
         m.ISS = e == 1 ? 1 : 0;
         m.Skip = e == 3 ? 1 : 0;
@@ -431,7 +435,7 @@ TEST_F(DesListRCTest, RowsShowTheMembersWithBlankCellsEmptyAndLlaZeroAsZero)
         m.IMECHA = {0, 2, 3};
         m.EAX = {0, 25.5, rc::BlankCaseValue};
     }
-    rc::WriteRcMemberFile();
+    rc::WriteRcMemberFile(TestRc.RcMembers);
     const std::string before = ReadBytes(AN("DSN.RC3"));
     Open();
     EXPECT_EQ(Row(1), (std::vector<std::string>{"10", "実行", "------", "柱", "40", "70.5", "", "", "2.85", "", "2", "3",
@@ -552,7 +556,7 @@ TEST_F(DesListRCTest, ElementNumberHandsTheRowOverAndTakesTheAnswerBack)
     for (const Case& c : {Case{"girder", 2, 2, 7}, Case{"column", 2, 1, 14}, Case{"column, formula 1", 1, 1, 5}}) {
         Frame();
         ZeroForces();
-        rc::RcCond.ICOL = static_cast<std::int16_t>(c.icol);
+        TestRc.RcCond.ICOL = static_cast<std::int16_t>(c.icol);
         Open();
         Grid().setTextMatrix(c.row, 4, " 4 5 ");
         calls.clear();
@@ -856,7 +860,7 @@ TEST_F(DesListRCTest, TypedRowsAreCheckedAndKeptOnBackEndAndTheCloseBox)
 {
     Frame(3);
     ZeroForces();
-    rc::RcCond.ICOL = 2;
+    TestRc.RcCond.ICOL = 2;
     for (const char* how : {"back", "end", "close box"}) {
         SCOPED_TRACE(how);
         const bool back = std::string(how) == "back";
@@ -1010,11 +1014,11 @@ TEST_F(DesListRCTest, RunWritesTheMemberFileDesignsRedrawsAndShowsTheListing)
     Frame(2);
     ZeroForces();
     // The conditions and condition files of the wizard's earlier steps.
-    rc::RcCond.NEND = 1;
-    rc::RcCond.IKAA = 1;
-    rc::RcCond.BETA1 = 1;
-    rc::RcCond.BETA2 = 1;
-    rc::RcCond.SLABY = 3;
+    TestRc.RcCond.NEND = 1;
+    TestRc.RcCond.IKAA = 1;
+    TestRc.RcCond.BETA1 = 1;
+    TestRc.RcCond.BETA2 = 1;
+    TestRc.RcCond.SLABY = 3;
     std::ofstream(AN("DSN.RC1"), std::ios::binary) << "load cases\r\n";
     std::ofstream(AN("DSN.RC2"), std::ios::binary) << "conditions\r\n";
     drawing.captions = {"入力データモデル図", std::string(korvel::design::rc::forms::kRcDrawingCaption) + "　マウス入力"};
@@ -1039,11 +1043,11 @@ TEST_F(DesListRCTest, RunWritesTheMemberFileDesignsRedrawsAndShowsTheListing)
     EXPECT_TRUE(list->cmdPrint->isEnabled());
     EXPECT_TRUE(list->cmdKakunin->isEnabled());
     // The ratios of SIG_RC in column 2.
-    ASSERT_EQ(rc::RcRatio.size(), 3u);
+    ASSERT_EQ(TestRc.RcRatio.size(), 3u);
     bool someRatio = false;
     for (int r = 1; r <= 2; ++r) {
-        EXPECT_EQ(Cell(r, 2), rc::RcRatioText(rc::RcRatio[static_cast<std::size_t>(r)])) << r;
-        someRatio = someRatio || rc::RcRatio[static_cast<std::size_t>(r)] > 0;
+        EXPECT_EQ(Cell(r, 2), rc::RcRatioText(TestRc.RcRatio[static_cast<std::size_t>(r)])) << r;
+        someRatio = someRatio || TestRc.RcRatio[static_cast<std::size_t>(r)] > 0;
     }
     EXPECT_TRUE(someRatio);
     EXPECT_EQ(drawing.drawn, (std::vector<std::string>{korvel::design::rc::forms::kRcDrawingCaption}));
@@ -1069,7 +1073,7 @@ TEST_F(DesListRCTest, RunStopsAtANumberBeyondItsFieldBeforeAnyWrite)
 {
     Frame(3);
     ZeroForces();
-    rc::RcCond.ICOL = 2;
+    TestRc.RcCond.ICOL = 2;
     Open();
     int runs = 0;
     list->RunDesign = [&runs] { return ++runs, true; };

@@ -1,6 +1,6 @@
 // An RC dialog test: a temporary analysis work folder and settings folder, the
 // scripted message port, a model with four load cases in engineering units,
-// the RC conditions record cleared, and a recording opener.
+// the RC design the dialogs are handed cleared, and a recording opener.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@
 #include "core/forms/opener_tag.h"
 #include "core/model.h"
 #include "core/paths.h"
-#include "design/rc/rc_conditions.h"
+#include "design/rc/rc_design.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
 #include "support/file_bytes.h"
@@ -31,6 +31,10 @@ namespace fs = std::filesystem;
 using namespace korvel;
 
 using korvel::testsupport::ReadBytes;
+
+// The RC design the dialogs of a test are handed; RcFormTest sets it up
+// afresh.
+inline design::rc::RcDesign TestRc;
 
 // The lines, each ended by CR LF.
 inline std::string CrLf(const std::vector<std::string>& lines)
@@ -55,7 +59,7 @@ protected:
         core::CurrentModel.LoadCaseCount = 4;
         core::CurrentModel.OutputUnits = 0;
         core::OutputUnitSystem = 0;
-        design::rc::RcCond = design::rc::RcCondRec{};
+        TestRc = design::rc::RcDesign{};
     }
     void TearDown() override
     {
@@ -64,7 +68,7 @@ protected:
         core::CurrentModel.LoadCaseCount = 0;
         core::CurrentModel.OutputUnits = 0;
         core::OutputUnitSystem = 0;
-        design::rc::RcCond = design::rc::RcCondRec{};
+        TestRc = design::rc::RcDesign{};
         fs::remove_all(m_dir);
     }
     fs::path AN(const char* name) const { return m_dir / "AN" / name; }

@@ -26,7 +26,7 @@ class Conditions : public TimberFormTest {
 protected:
     std::unique_ptr<DesCndnWood> Open()
     {
-        auto dialog = std::make_unique<DesCndnWood>(opener);
+        auto dialog = std::make_unique<DesCndnWood>(opener, TestWood);
         if (!dialog->LoadedOk()) return dialog;
         dialog->show();
         dialog->activateWindow();
@@ -55,13 +55,13 @@ protected:
     // A saved design with distinct factor texts in every cell.
     void SaveMarkedDesign(int region)
     {
-        timber::WoodDesignData = timber::DefaultWoodDesign(0);
-        timber::WoodDesignData.Region = static_cast<std::int16_t>(region);
+        TestWood = timber::DefaultWoodDesign(0);
+        TestWood.Region = static_cast<std::int16_t>(region);
         for (int r = 1; r <= timber::WoodCoefRows; ++r)
             for (int lc = 1; lc <= timber::WoodCoefCases; ++lc)
-                timber::WoodDesignData.Coef(r, lc) = std::to_string(r) + "." + std::to_string(lc);
-        timber::SaveWoodDesign();
-        timber::WoodDesignData = {};
+                TestWood.Coef(r, lc) = std::to_string(r) + "." + std::to_string(lc);
+        timber::SaveWoodDesign(TestWood);
+        TestWood = {};
     }
 };
 
@@ -299,7 +299,7 @@ TEST_F(Conditions, PastedFactorsTheRunCannotReadAreRefused)
     };
     for (const Case& c : cases) {
         SaveMarkedDesign(0);
-        timber::WoodDesignData = {};
+        TestWood = {};
         port.messages.clear();
         port.answers.clear();
         opener.tags.clear();

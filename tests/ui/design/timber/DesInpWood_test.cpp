@@ -33,12 +33,12 @@ protected:
     static void FillMember()
     {
         core::CurrentModel.LoadCaseCount = 1;
-        timber::WoodDesignData = timber::DefaultWoodDesign(1);
-        timber::WoodDesignData.Coef(1, 1) = "1.0";
-        timber::WoodDesignData.Coef(2, 1) = "0";
-        timber::WoodDesignData.Coef(3, 1) = "abc";
-        timber::WoodDesignData.Coef(4, 1) = "1.0";
-        timber::WoodDesignData.Coef(4, 2) = "";  // load case 2 is beyond the model
+        TestWood = timber::DefaultWoodDesign(1);
+        TestWood.Coef(1, 1) = "1.0";
+        TestWood.Coef(2, 1) = "0";
+        TestWood.Coef(3, 1) = "abc";
+        TestWood.Coef(4, 1) = "1.0";
+        TestWood.Coef(4, 2) = "";  // load case 2 is beyond the model
         auto& m = Member();
         m.ElemNo = 12;
         m.Grade = "D．Fir-L1級";
@@ -53,13 +53,12 @@ protected:
         m.A = 1.0;  // stale: the table holds 3.5
         m.Case1Forces(1, 1) = -1234.56 / 9806.65;  // t, shows 1234.6 N
         m.Case2Forces(4, 2) = 2.0;
-        timber::EditWoodMemberIndex = 1;
     }
-    static timber::WoodMemberRec& Member() { return timber::WoodDesignData.Members(1); }
+    static timber::WoodMemberRec& Member() { return TestWood.Members(1); }
 
     std::unique_ptr<DesInpWood> Open()
     {
-        auto d = std::make_unique<DesInpWood>();
+        auto d = std::make_unique<DesInpWood>(TestWood, 1);
         d->show();
         d->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(d.get()));
@@ -108,7 +107,7 @@ TEST_F(MemberDialog, OpensWithBlankFreeNamesTableValuesAndTheForces)
 
 TEST_F(MemberDialog, TheHeavySnowRegionShowsSixteenForceRows)
 {
-    timber::WoodDesignData.Region = 1;
+    TestWood.Region = 1;
     auto d = Open();
     EXPECT_EQ(d->Grid1->Rows(), 17);
     EXPECT_EQ(d->Grid1->TextMatrix(15, 0), "G-W       N(N)  ");

@@ -101,9 +101,9 @@ protected:
         m.LoadCaseCount = 1;
         core::InvalidateLookupIndexes();
         WriteFt031(1.0);
-        timber::WoodDesignData = timber::DefaultWoodDesign(3);
-        timber::WoodDesignData.Coef(1, 1) = "1.0";
-        timber::SaveWoodDesign();
+        TestWood = timber::DefaultWoodDesign(3);
+        TestWood.Coef(1, 1) = "1.0";
+        timber::SaveWoodDesign(TestWood);
     }
     void TearDown() override
     {
@@ -124,7 +124,7 @@ protected:
 
     std::unique_ptr<DesListWood> Open()
     {
-        auto d = std::make_unique<DesListWood>(opener, print);
+        auto d = std::make_unique<DesListWood>(opener, TestWood, print);
         if (d->Tag() == "UNLOAD") return d;
         d->show();
         d->activateWindow();
@@ -147,7 +147,7 @@ TEST_F(MemberList, PendingDefaultsAreBuiltAtOnceAndShown)
     auto d = Open();
     ASSERT_NE(d->Tag(), "UNLOAD") << (port.messages.empty() ? "" : port.messages[0].text);
     EXPECT_TRUE(port.messages.empty());
-    EXPECT_EQ(timber::WoodDesignData.WoodMembersPending, 0);
+    EXPECT_EQ(TestWood.WoodMembersPending, 0);
     EXPECT_EQ(d->windowTitle(), "木造（トラス部材）の断面算定");
     EXPECT_EQ(d->Grid1->Rows(), 4);
     EXPECT_EQ(Cell(*d, 0, 6), "樹種ｸﾞﾚｰﾄﾞ");
@@ -166,10 +166,10 @@ TEST_F(MemberList, PendingDefaultsAreBuiltAtOnceAndShown)
 
 TEST_F(MemberList, WithoutAListingTheSavedEditsGiveWayToTheDefaults)
 {
-    timber::WoodDesignData.WoodMembersPending = 0;
-    timber::WoodDesignData.MemberCount = 3;
-    timber::WoodDesignData.Members(1).Kind = 4;
-    timber::WoodDesignData.Members(1).Fsys = "2";
+    TestWood.WoodMembersPending = 0;
+    TestWood.MemberCount = 3;
+    TestWood.Members(1).Kind = 4;
+    TestWood.Members(1).Fsys = "2";
     auto d = Open();
     EXPECT_TRUE(port.messages.empty());
     EXPECT_EQ(Cell(*d, 1, 4), "下弦材");
@@ -179,8 +179,8 @@ TEST_F(MemberList, WithoutAListingTheSavedEditsGiveWayToTheDefaults)
 
 TEST_F(MemberList, ACountThatNoLongerMatchesAsksAndCancelLeaves)
 {
-    timber::WoodDesignData.WoodMembersPending = 0;
-    timber::WoodDesignData.MemberCount = 2;
+    TestWood.WoodMembersPending = 0;
+    TestWood.MemberCount = 2;
     port.Queue(Answer::Cancel);
     auto d = Open();
     EXPECT_EQ(d->Tag(), "UNLOAD");
@@ -192,7 +192,7 @@ TEST_F(MemberList, ACountThatNoLongerMatchesAsksAndCancelLeaves)
 
     port.Queue(Answer::Ok);
     auto e = Open();
-    EXPECT_EQ(timber::WoodDesignData.MemberCount, 3);
+    EXPECT_EQ(TestWood.MemberCount, 3);
     EXPECT_EQ(Cell(*e, 3, 0), "30");
 }
 
@@ -231,14 +231,14 @@ TEST_F(MemberList, RowsShowKindsAndFsysAsTheListDoes)
     EXPECT_EQ(timber::WoodFsysText("x1"), "x1");
 
     auto d = Open();
-    timber::WoodDesignData.Members(1).Kind = 7;
+    TestWood.Members(1).Kind = 7;
     d->WoodMembersToGridRows();
     EXPECT_EQ(Cell(*d, 1, 4), "下弦材");  // kept
 
     // A length typed in the member dialog is kept in its field padded with
     // blanks: the list shows it without them, right-aligned.
-    timber::WoodDesignData.Members(1).BucklingLength = timber::WoodLengthField("0");
-    ASSERT_EQ(timber::WoodDesignData.Members(1).BucklingLength, "0       ");
+    TestWood.Members(1).BucklingLength = timber::WoodLengthField("0");
+    ASSERT_EQ(TestWood.Members(1).BucklingLength, "0       ");
     d->WoodMembersToGridRows();
     EXPECT_EQ(Cell(*d, 1, 10), "0");
     EXPECT_TRUE(d->Grid1->gridModel()->CellAlignment(1, 10) & Qt::AlignRight);
@@ -247,7 +247,7 @@ TEST_F(MemberList, RowsShowKindsAndFsysAsTheListDoes)
 TEST_F(MemberList, AMemberThatCouldNotBeCheckedShowsErrorWholeAndEveryColumnFits)
 {
     auto d = Open();
-    timber::WoodDesignData.Result(2) = timber::WoodResultError;
+    TestWood.Result(2) = timber::WoodResultError;
     d->WoodMembersToGridRows();
     ASSERT_EQ(Cell(*d, 2, 3), "エラー");
     const QFontMetrics metrics(d->Grid1->font());
@@ -263,20 +263,20 @@ TEST_F(MemberList, RunTogglesByCellAndByHeaderAndOtherColumnsAreInert)
 {
     auto d = Open();
     ClickCell(*d, 2, 2);
-    EXPECT_EQ(timber::WoodDesignData.Run(2), 0);
+    EXPECT_EQ(TestWood.Run(2), 0);
     EXPECT_EQ(Cell(*d, 2, 2), "");
     ClickCell(*d, 3, 2);
     // Member 1 selected, 2 and 3 not: the header clears all.
     d->Grid1->setCol(2);
     d->Grid1_MouseUp(1);
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(timber::WoodDesignData.Run(i), 0) << i;
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(TestWood.Run(i), 0) << i;
     EXPECT_EQ(Cell(*d, 1, 2), "");
     d->Grid1_MouseUp(1);
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(Cell(*d, i, 2), "実行") << i;
 
-    const timber::WoodDesignRec before = timber::WoodDesignData;
+    const timber::WoodDesignRec before = TestWood;
     for (int col = 3; col < 12; ++col) ClickCell(*d, 1, col);
-    EXPECT_EQ(timber::WoodDesignData, before);
+    EXPECT_EQ(TestWood, before);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
@@ -304,7 +304,7 @@ TEST_F(MemberList, BulkKindChangeCountsGridRows)
         });
         d->cmdShubetuChange->click();
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(timber::WoodDesignData.Members(i + 1).Kind, c.kinds[i]) << c.first << ".." << c.last << " " << i;
+            EXPECT_EQ(TestWood.Members(i + 1).Kind, c.kinds[i]) << c.first << ".." << c.last << " " << i;
     }
     EXPECT_EQ(Cell(*d, 3, 4), "柱　材");
 }
@@ -317,8 +317,11 @@ TEST_F(MemberList, AMemberOpensInTheDialogAndTheRowIsRedrawn)
         member->Combo1[2]->setCurrentIndex(4);
         member->cmdOK->click();
     });
+    const std::int16_t firstKind = TestWood.Members(1).Kind;
     ClickCell(*d, 2, 1);
-    EXPECT_EQ(timber::EditWoodMemberIndex, 2);
+    // The dialog edited the member of the row clicked, and no other.
+    EXPECT_EQ(TestWood.Members(2).Kind, timber::KneeBrace);
+    EXPECT_EQ(TestWood.Members(1).Kind, firstKind);
     EXPECT_EQ(Cell(*d, 2, 4), "方杖材");
 }
 
@@ -356,7 +359,7 @@ TEST_F(MemberList, ARunWithNothingSelectedStillListsAndAFailedRunKeepsTheMembers
     EXPECT_TRUE(fs::exists(work / "DSNW"));
     EXPECT_EQ(viewer.flags.size(), 1u);
 
-    timber::WoodDesignData.Members(1).Kind = 3;  // an edit the failure must keep
+    TestWood.Members(1).Kind = 3;  // an edit the failure must keep
     const fs::path result = fs::path(root.path().toStdString()) / "DATA" / "p.kor" / "m.ANA";
     fs::remove_all(result);
     WriteBytes(result, "a file where the result folder belongs");
@@ -365,7 +368,7 @@ TEST_F(MemberList, ARunWithNothingSelectedStillListsAndAFailedRunKeepsTheMembers
     EXPECT_EQ(port.messages.back().title, "断面算定");
     EXPECT_EQ(port.messages.back().text.rfind("断面算定結果を書き込めませんでした\n", 0), 0u);
     EXPECT_FALSE(d->cmdKakunin->isEnabled());
-    EXPECT_EQ(timber::WoodDesignData.Members(1).Kind, 3);
+    EXPECT_EQ(TestWood.Members(1).Kind, 3);
     EXPECT_EQ(viewer.flags.size(), 1u);
 }
 
@@ -386,11 +389,11 @@ TEST_F(MemberList, EditedMembersAreSavedOnBackAndEnd)
         EXPECT_FALSE(d->isVisible());
         EXPECT_EQ(opener.tags.back(), way == 0 ? "BACK" : "END");
         // The design file holds the edit: read back, the member is a knee brace.
-        timber::WoodDesignData = {};
-        ASSERT_EQ(timber::LoadWoodDesign().Status, timber::WoodLoadStatus::Loaded);
-        EXPECT_EQ(timber::WoodDesignData.Members(2).Kind, 4);
-        timber::WoodDesignData.Members(2).Kind = 0;
-        timber::SaveWoodDesign();
+        TestWood = {};
+        ASSERT_EQ(timber::LoadWoodDesign(TestWood).Status, timber::WoodLoadStatus::Loaded);
+        EXPECT_EQ(TestWood.Members(2).Kind, 4);
+        TestWood.Members(2).Kind = 0;
+        timber::SaveWoodDesign(TestWood);
     }
 }
 

@@ -39,6 +39,10 @@ struct RecordingOpener : timber::WoodStepOpener {
 
 using korvel::testsupport::ReadBytes;
 
+// The timber design the forms of a test are handed; the fixture sets it up
+// afresh.
+inline timber::WoodDesignRec TestWood;
+
 inline void WriteBytes(const fs::path& file, const std::string& bytes)
 {
     std::ofstream out(file, std::ios::binary);
@@ -110,7 +114,7 @@ protected:
         core::TimberSectionTableCount = 2;
         core::SectionTablesLoaded = 1;
         core::TimberTablesLoaded = true;
-        timber::WoodDesignData = {};
+        TestWood = {};
     }
 
     void TearDown() override
@@ -121,7 +125,7 @@ protected:
         core::ModelFile = savedModelFile;
         core::CurrentModel = savedModel;
         core::TimberTablesLoaded = false;
-        timber::WoodDesignData = {};
+        TestWood = {};
     }
 
     fs::path DesignFile() const { return work / "DSN.WD"; }
