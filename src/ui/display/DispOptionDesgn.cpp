@@ -70,11 +70,11 @@ DispOptionDesgn::DispOptionDesgn(QWidget* parent)
     ComboONOFF[2] = ui::NewLineList(Frame2, drawing::kOnOffList, QStringLiteral("ComboONOFF2"));
     PlaceTwips(ComboONOFF[2], 5880, 270, 1455, 300);
 
-    // Band rows r = 1 to 6 at 630, 990 ... 2430; the relation labels keep
-    // their own numbering.
-    const char* relations[] = {"≦σ", "≦σ＜", "≦σ＜", "≦σ＜", "＜σ＜", "＝σ"};
-    const int relationIndex[] = {6, 2, 1, 3, 4, 5};
-    for (int r = 1; r <= 6; ++r) {
+    // Band rows r = 1 to kRatioBandCount at 630, 990 ... 2430; the relation
+    // labels keep their own numbering.
+    const char* relations[drawing::kRatioBandCount] = {"≦σ", "≦σ＜", "≦σ＜", "≦σ＜", "＜σ＜", "＝σ"};
+    const int relationIndex[drawing::kRatioBandCount] = {6, 2, 1, 3, 4, 5};
+    for (int r = 1; r <= static_cast<int>(drawing::kRatioBandCount); ++r) {
         const int top = 630 + (r - 1) * 360;
         const int i = r - 1;
         Text1[i] = new QLineEdit(Frame2);
@@ -135,7 +135,7 @@ void DispOptionDesgn::ShowDisplayLines()
     for (std::size_t i = 0; i < ComboONOFF.size(); ++i) ComboONOFF[i]->setCurrentIndex(c.ComboONOFF[i]);
     CheckMaru->setChecked(c.CheckMaru);
     CheckDanmenNo->setChecked(c.CheckDanmenNo);
-    for (std::size_t i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < drawing::kRatioBandCount; ++i) {
         m_accepted[i] = QString::fromStdString(c.Text1[i]);
         Text1[i]->setText(m_accepted[i]);
         if (Text2[i] && !c.Text2[i].empty()) Text2[i]->setText(QString::fromStdString(c.Text2[i]));
@@ -154,7 +154,7 @@ drawing::DesignOptionControls DispOptionDesgn::Controls() const
     for (std::size_t i = 0; i < ComboONOFF.size(); ++i) c.ComboONOFF[i] = ListPosition(ComboONOFF[i]);
     c.CheckMaru = CheckMaru->isChecked();
     c.CheckDanmenNo = CheckDanmenNo->isChecked();
-    for (std::size_t i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < drawing::kRatioBandCount; ++i) {
         c.Text1[i] = Text1[i]->text().toStdString();
         if (Text2[i]) c.Text2[i] = Text2[i]->text().toStdString();
     }
