@@ -78,8 +78,10 @@ PanelLoadFacts ReadPanelLoadFacts()
         f.dsnrc = FileExists(core::AnalysisWorkFolder + "DSNRC");
         f.ft031 = FileExists(core::AnalysisWorkFolder + "FT031");
     }
-    // Results that are not the model's own are not drawn either.
-    f.resultsLoaded = core::LoadCurrentResultDrawingData().Loaded();
+    // Results that are not the model's own are not drawn either; those that
+    // are were vouched for above, so they are read without a second check.
+    f.resultsLoaded =
+        f.listingExists && core::LoadResultDrawingData(core::CurrentModel, core::ResultFolderPath()).Loaded();
     f.modelPresent = core::CurrentModel.AnalysisType != 0 || core::CurrentModel.LoadCaseCount != 0;
     return f;
 }
