@@ -1,6 +1,8 @@
 // The exact solve of the tests' models, in quadruple precision (and, the
-// same way, in long double).
+// same way, in long double and in multiple precision).
 #include "support/exact_model.h"
+
+#include <gmpxx.h>
 
 #include <charconv>
 #include <cmath>
@@ -23,8 +25,23 @@ Real RootOf(Real v)
     return x;
 }
 
+// The square root in multiple precision.
+mpf_class RootOf(const mpf_class& v) { return v <= 0 ? mpf_class(0) : mpf_class(sqrt(v)); }
+
 Quad Magnitude(Quad v) { return QuadAbs(v); }
 long double Magnitude(long double v) { return std::fabs(v); }
+mpf_class Magnitude(const mpf_class& v) { return abs(v); }
+
+// The quadruple-precision value nearest a multiple-precision one, from the
+// sum of its three leading doubles.
+Quad ToQuad(const mpf_class& v)
+{
+    const double hi = v.get_d();
+    const mpf_class rest = v - hi;
+    const double mid = rest.get_d();
+    const double lo = mpf_class(rest - mid).get_d();
+    return Quad(hi) + Quad(mid) + Quad(lo);
+}
 
 // π, from Machin's formula: 16·atan(1/5) − 4·atan(1/239).
 template <typename Real>
@@ -126,7 +143,7 @@ void AddMember(const ExactModel& model, const ExactModel::Member& m, Dense<Real>
     const Node& b = node(m.j);
     const ExactModel::Section& s = model.sections[static_cast<std::size_t>(m.section - 1)];
     const Real dx = Real(b.x.Read()) - Real(a.x.Read()), dy = Real(b.y.Read()) - Real(a.y.Read());
-    const Real L = RootOf(dx * dx + dy * dy);
+    const Real L = RootOf(Real(dx * dx + dy * dy));
     const Real c = dx / L, sn = dy / L;
     // In m and t/m².
     const Real E = Real(s.E.Read()) * 10000, A = Real(s.A.Read()) / 10000, I = Real(s.I.Read()) / 100000000;
@@ -328,6 +345,18 @@ std::vector<std::vector<Quad>> ExactModel::Exact() const { return SolvedIn<Quad>
 
 std::vector<std::vector<long double>> ExactModel::Extended() const { return SolvedIn<long double>(); }
 
+std::vector<std::vector<Quad>> ExactModel::Precise() const
+{
+    // 384 bits: more than three times the digits of quadruple precision.
+    mpf_set_default_prec(384);
+    std::vector<std::vector<Quad>> d;
+    for (const std::vector<mpf_class>& lc : SolvedIn<mpf_class>()) {
+        std::vector<Quad>& out = d.emplace_back();
+        for (const mpf_class& v : lc) out.push_back(ToQuad(v));
+    }
+    return d;
+}
+
 double ExactModel::TrueError(const std::vector<double>& ft021, const std::vector<std::vector<Quad>>& exact) const
 {
     const std::size_t n = 3 * nodes.size();
@@ -365,7 +394,7 @@ std::vector<std::vector<Real>> ExactModel::SolvedIn() const
         const int p = Index(s.node);
         const Node& at = nodes[static_cast<std::size_t>(p)];
         const int b = 3 * p;
-        const Real k1 = Real(s.k1.Read()) * 100, k2 = Grid() ? Real(s.k2.Read()) / 100 : Real(s.k2.Read()) * 100,
+        const Real k1 = Real(s.k1.Read()) * 100, k2 = Grid() ? Real(Real(s.k2.Read()) / 100) : Real(Real(s.k2.Read()) * 100),
                    k3 = Real(s.k3.Read()) / 100;
         if (at.u == 2) K(b, b) += k1;
         if (at.v == 2) K(b + 1, b + 1) += k2;

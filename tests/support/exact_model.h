@@ -97,6 +97,11 @@ struct ExactModel {
 
     // The exact displacements (m, rad): by load case (from 0), three per node in table order.
     std::vector<std::vector<Quad>> Exact() const;
+    // The same equations solved in multiple precision (384 bits), where the
+    // stiffnesses of a model span so much that assembling them in quadruple
+    // precision loses the soft ones (a near-mechanism): slower, the same
+    // answer wherever quadruple precision holds it.
+    std::vector<std::vector<Quad>> Precise() const;
     // The same equations solved in long double: what an extended-precision
     // elimination makes of them.
     std::vector<std::vector<long double>> Extended() const;
