@@ -935,6 +935,8 @@ std::vector<Vec3T<Exact>> Moved(const ExactColumns& columns, const std::vector<E
     return u;
 }
 
+Vec3T<Exact> Rounded(const std::array<DoubleDouble, 3>& u) { return {u[0].Long(), u[1].Long(), u[2].Long()}; }
+
 std::vector<Vec3T<Exact>> Rounded(const NodeTwins& u)
 {
     std::vector<Vec3T<Exact>> v(u.size());
@@ -1088,41 +1090,56 @@ public:
         return r;
     }
 
-    // What the residual may be off by for the displacements' own last
-    // digits, per unknown: the double-double sums that hold each node's
-    // displacements round at 2⁻¹⁰⁴ of them, and a member's deformations,
-    // and so its forces, follow those roundings.
+    // What the residual may be off by for rounding in the deformations'
+    // own arithmetic, per unknown. The node displacements' double-double
+    // values are shared by every piece at the node: what their rounding
+    // changes is the displacements themselves, by about 2⁻¹⁰⁴ of them, and
+    // not the equilibrium. A piece's differences, products with its
+    // direction and 1/L and its chord rotation round at about 2⁻¹⁰⁴ of what
+    // they work on: of the differences of its ends' displacements, not of
+    // the displacements, which in a structure that nearly turns as a whole
+    // are many times larger. (A piece with a released shear component
+    // works from the ends' displacements themselves.)
     std::vector<Exact> HeldDigitsFloor(const NodeTwins& twins) const
     {
         constexpr Exact Held = 0x1p-104L;
-        const std::vector<Vec3T<Exact>> u = Rounded(twins);
-        std::vector<Vec3T<Exact>> size(u.size());
+        // Each term passes through at most this many roundings.
+        constexpr Exact Roundings = 8;
+        std::vector<Vec3T<Exact>> size(twins.size());
         for (const Piece& p : m_pieces) {
-            const Vec3T<Exact>& a = u[p.nodeI];
-            const Vec3T<Exact>& b = u[p.nodeJ];
-            const Exact moved = Held * (std::fabs(a[0]) + std::fabs(a[1]) + std::fabs(b[0]) + std::fabs(b[1]));
-            Vector6T<Exact> f{};
             if (p.whole >= 0) {
-                const Matrix6T<Exact>& k = m_whole[p.whole];
+                const Vec3T<Exact> a = Rounded(twins[p.nodeI]), b = Rounded(twins[p.nodeJ]);
+                const Exact moved = Held * (std::fabs(a[0]) + std::fabs(a[1]) + std::fabs(b[0]) + std::fabs(b[1]));
                 const Exact held[6] = {moved, moved, Held * std::fabs(a[2]), moved, moved, Held * std::fabs(b[2])};
+                const Matrix6T<Exact>& k = m_whole[p.whole];
+                Vector6T<Exact> f{};
                 for (int i = 0; i < 6; ++i)
                     for (int j = 0; j < 6; ++j) f[i] += std::fabs(k[i][j]) * held[j];
-            } else {
-                const Exact chord = moved * std::fabs(p.invLl);
-                const Exact eI = Held * std::fabs(a[2]) + chord, eJ = Held * std::fabs(b[2]) + chord;
-                const Exact N = std::fabs(p.axial) * moved;
-                const Exact MI = std::fabs(p.ii) * eI + std::fabs(p.ij) * eJ;
-                const Exact MJ = std::fabs(p.ij) * eI + std::fabs(p.jj) * eJ;
-                const Exact V = (MI + MJ) * std::fabs(p.invLl);
-                f = {N, V, MI, N, V, MJ};
+                AddTurned(f.data(), p.cl, p.sl, size[p.nodeI]);
+                AddTurned(f.data() + 3, p.cl, p.sl, size[p.nodeJ]);
+                continue;
             }
+            const std::array<DoubleDouble, 3>& ta = twins[p.nodeI];
+            const std::array<DoubleDouble, 3>& tb = twins[p.nodeJ];
+            const Exact dx = std::fabs((tb[0] - ta[0]).Long());
+            const Exact dz = std::fabs((tb[1] - ta[1]).Long());
+            const Exact c = std::fabs(p.cl), s = std::fabs(p.sl), invL = std::fabs(p.invLl);
+            const Exact along = Held * (dx * c + dz * s);
+            const Exact across = dz * c + dx * s;
+            const Exact chord = across * invL;
+            const Exact turned = Held * (across * invL + chord);
+            const Exact N = std::fabs(p.axial) * along;
+            const Exact MI = (std::fabs(p.ii) + std::fabs(p.ij)) * turned;
+            const Exact MJ = (std::fabs(p.ij) + std::fabs(p.jj)) * turned;
+            const Exact V = (MI + MJ) * invL;
+            const Vector6T<Exact> f = {N, V, MI, N, V, MJ};
             AddTurned(f.data(), p.cl, p.sl, size[p.nodeI]);
             AddTurned(f.data() + 3, p.cl, p.sl, size[p.nodeJ]);
         }
         std::vector<Exact> floor(static_cast<std::size_t>(m_num.unknowns), Exact(0));
         for (std::size_t n = 0; n < size.size(); ++n) {
             for (const Column<Exact>& c : m_columns.of[n])
-                for (int i = 0; i < 3; ++i) floor[c.unknown] += std::fabs(c.v[i]) * size[n][i];
+                for (int i = 0; i < 3; ++i) floor[c.unknown] += Roundings * std::fabs(c.v[i]) * size[n][i];
         }
         return floor;
     }

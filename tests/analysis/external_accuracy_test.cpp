@@ -494,8 +494,9 @@ TEST_F(ExternalAccuracy, RandomIllConditionedFramesAreAccurateOrSayHowFarTheyAre
         // magnitude 1e-13 or less as 0 where it is rounding (every value of
         // its kind that small, or it within a millionth of the largest of its
         // kind); so are the exact ones here (these frames' stiffnesses make
-        // some turns that small).
-        std::vector<Quad> exact = f.Exact()[0];
+        // some turns that small). Some of these frames nearly turn as a
+        // whole, which quadruple precision does not resolve.
+        std::vector<Quad> exact = f.Precise()[0];
         Quad largest[2] = {0, 0};
         for (std::size_t k = 0; k < exact.size(); ++k) {
             largest[k % 3 == 2 ? 1 : 0] = std::max(largest[k % 3 == 2 ? 1 : 0], testsupport::QuadAbs(exact[k]));
@@ -517,6 +518,32 @@ TEST_F(ExternalAccuracy, RandomIllConditionedFramesAreAccurateOrSayHowFarTheyAre
     }
     EXPECT_GT(solved, 10);
     std::printf("  random frames: %d accurate, %d warned, %d refused for their accuracy\n", solved, warned, refused);
+}
+
+// A frame that stands on its foot only through a column of I 1e-8 cm⁴ and on
+// an inclined roller: under 1 t it turns by some 1.7e9 m about a point far
+// away. Its result is right to twelve digits, and was warned of as 8.6e-4
+// off: the bound on what rounding leaves in its members' forces took the
+// rounding of the displacements themselves, a billion metres, where only the
+// differences of each member's ends are worked with. Quadruple precision is
+// 7e-8 off on this frame.
+TEST_F(ExternalAccuracy, AFrameThatNearlyTurnsAsAWholeIsSolvedWithoutAWord)
+{
+    ExactModel f;
+    f.nodes = {{1, "0.1", "0", 1, 1, 1},   {2, "5.6", "0", 4, 4, 0, "12"}, {3, "0", "3.5", 0, 0, 0},
+               {4, "5.8", "3.5", 0, 0, 0}, {5, "0.1", "7", 0, 0, 0},     {6, "5.1", "7", 0, 0, 0}};
+    f.members = {{1, 1, 3, 0, 0, 1}, {2, 2, 4, 0, 0, 2}, {3, 3, 4, 0, 0, 3},
+                 {4, 3, 5, 0, 0, 4}, {5, 4, 6, 0, 0, 5}, {6, 5, 6, 0, 0, 6}};
+    f.sections = {{"1", "1e-8", "2.1e3"},  {"1e3", "1e3", "2.1e11"}, {"1e3", "1e2", "2.1e12"},
+                  {"1e4", "1e3", "2.1e8"}, {"1", "1e-2", "2.1e10"},  {"1e4", "1e-8", "2.1e14"}};
+    f.loads = {{1, 6, "-0.7", "1.8", "0.4"}, {1, 4, "-0.3", "0.6", "0.4"}, {1, 4, "-0.7", "0.2", "-0.4"}};
+    ASSERT_EQ(-1, Analyse(f)) << Messages();
+    EXPECT_TRUE(ui.messages.empty()) << Messages();
+    const std::vector<Quad> exact = f.Precise()[0];
+    EXPECT_GT(testsupport::QuadAbs(exact[3]), Quad(1e9));
+    const double error = f.RelativeError(exact, Displacements(f, 1));
+    EXPECT_LT(error, 1e-10);
+    EXPECT_LE(error, run.AnalysisAccuracy.worst);
 }
 
 // With its exact values the solver refines away what the deck's digits cost;
