@@ -1100,39 +1100,37 @@ public:
     // the displacements, which in a structure that nearly turns as a whole
     // are many times larger. (A piece with a released shear component
     // works from the ends' displacements themselves.)
-    std::vector<Exact> HeldDigitsFloor(const NodeTwins& twins) const
+    std::vector<Exact> DeformationRoundingFloor(const NodeTwins& twins) const
     {
         constexpr Exact Held = 0x1p-104L;
         // Each term passes through at most this many roundings.
         constexpr Exact Roundings = 8;
         std::vector<Vec3T<Exact>> size(twins.size());
         for (const Piece& p : m_pieces) {
+            Vector6T<Exact> f{};
             if (p.whole >= 0) {
                 const Vec3T<Exact> a = Rounded(twins[p.nodeI]), b = Rounded(twins[p.nodeJ]);
                 const Exact moved = Held * (std::fabs(a[0]) + std::fabs(a[1]) + std::fabs(b[0]) + std::fabs(b[1]));
                 const Exact held[6] = {moved, moved, Held * std::fabs(a[2]), moved, moved, Held * std::fabs(b[2])};
                 const Matrix6T<Exact>& k = m_whole[p.whole];
-                Vector6T<Exact> f{};
                 for (int i = 0; i < 6; ++i)
                     for (int j = 0; j < 6; ++j) f[i] += std::fabs(k[i][j]) * held[j];
-                AddTurned(f.data(), p.cl, p.sl, size[p.nodeI]);
-                AddTurned(f.data() + 3, p.cl, p.sl, size[p.nodeJ]);
-                continue;
+            } else {
+                const std::array<DoubleDouble, 3>& ta = twins[p.nodeI];
+                const std::array<DoubleDouble, 3>& tb = twins[p.nodeJ];
+                const Exact dx = std::fabs((tb[0] - ta[0]).Long());
+                const Exact dz = std::fabs((tb[1] - ta[1]).Long());
+                const Exact c = std::fabs(p.cl), s = std::fabs(p.sl), invL = std::fabs(p.invLl);
+                const Exact along = Held * (dx * c + dz * s);
+                // The chord rotation rounds in its product with 1/L and in
+                // the difference across the piece that it is worked from.
+                const Exact turned = 2 * Held * (dz * c + dx * s) * invL;
+                const Exact N = std::fabs(p.axial) * along;
+                const Exact MI = (std::fabs(p.ii) + std::fabs(p.ij)) * turned;
+                const Exact MJ = (std::fabs(p.ij) + std::fabs(p.jj)) * turned;
+                const Exact V = (MI + MJ) * invL;
+                f = {N, V, MI, N, V, MJ};
             }
-            const std::array<DoubleDouble, 3>& ta = twins[p.nodeI];
-            const std::array<DoubleDouble, 3>& tb = twins[p.nodeJ];
-            const Exact dx = std::fabs((tb[0] - ta[0]).Long());
-            const Exact dz = std::fabs((tb[1] - ta[1]).Long());
-            const Exact c = std::fabs(p.cl), s = std::fabs(p.sl), invL = std::fabs(p.invLl);
-            const Exact along = Held * (dx * c + dz * s);
-            const Exact across = dz * c + dx * s;
-            const Exact chord = across * invL;
-            const Exact turned = Held * (across * invL + chord);
-            const Exact N = std::fabs(p.axial) * along;
-            const Exact MI = (std::fabs(p.ii) + std::fabs(p.ij)) * turned;
-            const Exact MJ = (std::fabs(p.ij) + std::fabs(p.jj)) * turned;
-            const Exact V = (MI + MJ) * invL;
-            const Vector6T<Exact> f = {N, V, MI, N, V, MJ};
             AddTurned(f.data(), p.cl, p.sl, size[p.nodeI]);
             AddTurned(f.data() + 3, p.cl, p.sl, size[p.nodeJ]);
         }
@@ -1579,13 +1577,12 @@ public:
             for (int i = 0; i < 3; ++i) now[n][i] += moved[n][i];
         return MeasureOf(moved, now, m_exact.ownNodes);
     }
-    // The displacements that the rounding of the displacements' own last
-    // digits makes in the residual (its sizes with the signs of the
-    // displacements, where a soft motion shows, and all of one sign), at
-    // their worst.
+    // The displacements that rounding in the members' deformations makes
+    // in the residual (its sizes with the signs of the displacements, where
+    // a soft motion shows, and all of one sign), at their worst.
     Measured NoiseReach() const
     {
-        const std::vector<Exact> held = m_residual.HeldDigitsFloor(at);
+        const std::vector<Exact> held = m_residual.DeformationRoundingFloor(at);
         Measured worst;
         for (int signs = 0; signs < 2; ++signs) {
             std::vector<Exact> f(held.size());
