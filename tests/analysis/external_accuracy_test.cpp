@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -437,9 +438,15 @@ TEST_F(ExternalAccuracy, TheWarningOfAnExternalResultIsItsOwn)
 // I down to 10⁻⁸ cm⁴, A from 1 to 10⁴ cm²), loaded at random: each result
 // is accurate to 1e-6, or carries a warning that states at least its true
 // error, or is refused for its accuracy; none is called unstable.
+// KORVEL_RANDOM_STATE sets the generator's state, KORVEL_RANDOM_MODELS how
+// many frames, KORVEL_RANDOM_LIST=1 lists each frame's stated and true error.
 TEST_F(ExternalAccuracy, RandomIllConditionedFramesAreAccurateOrSayHowFarTheyAreOff)
 {
     std::uint64_t state = 0x2545F4914F6CDD1Dull;
+    int models = 40;
+    if (const char* e = std::getenv("KORVEL_RANDOM_STATE")) state = std::strtoull(e, nullptr, 10);
+    if (const char* e = std::getenv("KORVEL_RANDOM_MODELS")) models = std::atoi(e);
+    const bool list = std::getenv("KORVEL_RANDOM_LIST") != nullptr;
     const auto next = [&state] {
         state ^= state << 13;
         state ^= state >> 7;
@@ -449,7 +456,7 @@ TEST_F(ExternalAccuracy, RandomIllConditionedFramesAreAccurateOrSayHowFarTheyAre
     const auto pick = [&next](int from, int to) { return from + static_cast<int>(next() % static_cast<std::uint64_t>(to - from + 1)); };
     const auto power = [](int p) { return "1e" + std::to_string(p); };
     int solved = 0, warned = 0, refused = 0;
-    for (int model = 0; model < 40; ++model) {
+    for (int model = 0; model < models; ++model) {
         SCOPED_TRACE(model);
         ExactModel f;
         const int bays = pick(1, 3), storeys = pick(1, 3);
@@ -488,6 +495,7 @@ TEST_F(ExternalAccuracy, RandomIllConditionedFramesAreAccurateOrSayHowFarTheyAre
             ASSERT_FALSE(ui.messages.empty());
             EXPECT_EQ(0u, ui.messages[0].text.rfind("精度不足", 0)) << Messages();
             ++refused;
+            if (list) std::printf("MODEL %d refused\n", model);
             continue;
         }
         // The results of the external solver are read with a value of
@@ -507,6 +515,7 @@ TEST_F(ExternalAccuracy, RandomIllConditionedFramesAreAccurateOrSayHowFarTheyAre
             if (a <= Quad(1e-13) && (kindLargest <= Quad(1e-13) || a <= Quad(1e-6) * kindLargest)) exact[k] = 0;
         }
         const double error = f.RelativeError(exact, Displacements(f, 1));
+        if (list) std::printf("MODEL %d stated %.3g true %.3g %s\n", model, run.AnalysisAccuracy.worst, error, ui.messages.empty() ? "silent" : "warned");
         if (ui.messages.empty()) {
             EXPECT_LE(error, 1e-6);
             ++solved;
