@@ -913,9 +913,15 @@ NodeTwins TwinDisplacements(const PlaneModel<Exact>& m, const ExactColumns& colu
                 u[n][axis] = Sum(Sum(u[n][axis], TwinOf(q.hi[c.unknown])), TwinOf(q.lo[c.unknown]));
                 continue;
             }
-            const Exact x = q.hi[c.unknown] + q.lo[c.unknown];
+            // Along an inclined direction the products are kept whole: rounded,
+            // they would move the node off its roller by 2⁻⁶⁴ of its
+            // displacement, a settlement that the stiff members there turn
+            // into forces no correction can take away.
             for (int i = 0; i < 3; ++i) {
-                if (c.v[i] != 0) u[n][i] = Sum(u[n][i], TwinOf(c.v[i] * x));
+                if (c.v[i] == 0) continue;
+                const Exact whole = c.v[i] * q.hi[c.unknown];
+                const Exact rest = std::fmal(c.v[i], q.hi[c.unknown], -whole) + c.v[i] * q.lo[c.unknown];
+                u[n][i] = Sum(Sum(u[n][i], TwinOf(whole)), TwinOf(rest));
             }
         }
     }
@@ -1109,12 +1115,7 @@ public:
         for (const Piece& p : m_pieces) {
             Vector6T<Exact> f{};
             if (p.whole >= 0) {
-                const Vec3T<Exact> a = Rounded(twins[p.nodeI]), b = Rounded(twins[p.nodeJ]);
-                const Exact moved = Held * (std::fabs(a[0]) + std::fabs(a[1]) + std::fabs(b[0]) + std::fabs(b[1]));
-                const Exact held[6] = {moved, moved, Held * std::fabs(a[2]), moved, moved, Held * std::fabs(b[2])};
-                const Matrix6T<Exact>& k = m_whole[p.whole];
-                for (int i = 0; i < 6; ++i)
-                    for (int j = 0; j < 6; ++j) f[i] += std::fabs(k[i][j]) * held[j];
+                f = WholeRounding(p, twins);
             } else {
                 const std::array<DoubleDouble, 3>& ta = twins[p.nodeI];
                 const std::array<DoubleDouble, 3>& tb = twins[p.nodeJ];
@@ -1140,6 +1141,72 @@ public:
                 for (int i = 0; i < 3; ++i) floor[c.unknown] += Roundings * std::fabs(c.v[i]) * size[n][i];
         }
         return floor;
+    }
+
+    // The same roundings as loads, per unknown, at their worst, for what
+    // they are: errors in a piece's axial force and end moments (its
+    // differences, products with its direction and 1/L and chord rotation at
+    // 2⁻¹⁰⁴ of what they work on; its elongation, end rotations and their
+    // products with its stiffness at 2⁻⁶⁴ of themselves), which the piece
+    // passes to its ends as forces in equilibrium: a piece far stiffer than
+    // the rest takes its own up itself, and they move the structure only as
+    // far as its members deform. Each is given the sign of the piece's
+    // deformation (`aligned`: it then pushes the structure the way it moves)
+    // or all one sign. A piece with a released shear component keeps its
+    // sizes per unknown, with the sign of q where `aligned`.
+    std::vector<Exact> DeformationRoundingLoads(const NodeTwins& twins, const std::vector<Exact>& q, bool aligned) const
+    {
+        constexpr Exact Held = 0x1p-104L;
+        constexpr Exact Kept = 0x1p-64L;
+        // Each term passes through at most this many roundings.
+        constexpr Exact Roundings = 8;
+        std::vector<Vec3T<Exact>> size(twins.size()), force(twins.size());
+        const auto sign = [aligned](Exact x, Exact size) { return aligned && x < 0 ? -size : size; };
+        for (const Piece& p : m_pieces) {
+            if (p.whole >= 0) {
+                const Vector6T<Exact> f = WholeRounding(p, twins);
+                AddTurned(f.data(), p.cl, p.sl, size[p.nodeI]);
+                AddTurned(f.data() + 3, p.cl, p.sl, size[p.nodeJ]);
+                continue;
+            }
+            const std::array<DoubleDouble, 3>& ta = twins[p.nodeI];
+            const std::array<DoubleDouble, 3>& tb = twins[p.nodeJ];
+            const Exact dxl = (tb[0] - ta[0]).Long(), dzl = (tb[1] - ta[1]).Long();
+            const Exact dx = std::fabs(dxl), dz = std::fabs(dzl);
+            const Exact c = std::fabs(p.cl), s = std::fabs(p.sl), invL = std::fabs(p.invLl);
+            const Exact elongation = dxl * p.cl + dzl * p.sl;
+            const Exact chord = (dzl * p.cl - dxl * p.sl) * p.invLl;
+            const Exact eI = ta[2].Long() - chord, eJ = tb[2].Long() - chord;
+            // The chord rotation rounds in its product with 1/L and in the
+            // difference across the piece that it is worked from.
+            const Exact turned = 2 * Held * (dz * c + dx * s) * invL;
+            const Exact N = Roundings * (std::fabs(p.axial) * Held * (dx * c + dz * s) +
+                                         2 * Kept * std::fabs(p.axial * elongation));
+            const Exact MI = Roundings * ((std::fabs(p.ii) + std::fabs(p.ij)) * turned +
+                                          2 * Kept * (std::fabs(p.ii * eI) + std::fabs(p.ij * eJ)));
+            const Exact MJ = Roundings * ((std::fabs(p.ij) + std::fabs(p.jj)) * turned +
+                                          2 * Kept * (std::fabs(p.ij * eI) + std::fabs(p.jj * eJ)));
+            const Exact n = sign(elongation, N), mI = sign(eI, MI), mJ = sign(eJ, MJ);
+            const Exact v = (mI + mJ) * p.invLl;
+            const Exact local[6] = {-n, v, mI, n, -v, mJ};
+            for (int end = 0; end < 2; ++end) {
+                const Exact* fe = local + 3 * end;
+                Vec3T<Exact>& to = force[end == 0 ? p.nodeI : p.nodeJ];
+                to[0] += p.cl * fe[0] - p.sl * fe[1];
+                to[1] += p.sl * fe[0] + p.cl * fe[1];
+                to[2] += fe[2];
+            }
+        }
+        std::vector<Exact> loads(static_cast<std::size_t>(m_num.unknowns), Exact(0));
+        std::vector<Exact> sizes(loads.size(), Exact(0));
+        for (std::size_t n = 0; n < size.size(); ++n) {
+            for (const Column<Exact>& c : m_columns.of[n]) {
+                loads[c.unknown] += Dot(c.v, force[n]);
+                for (int i = 0; i < 3; ++i) sizes[c.unknown] += Roundings * std::fabs(c.v[i]) * size[n][i];
+            }
+        }
+        for (std::size_t k = 0; k < loads.size(); ++k) loads[k] += sign(q[k], sizes[k]);
+        return loads;
     }
 
 private:
@@ -1203,6 +1270,21 @@ private:
     }
 
     // Sizes of local forces turned into the plane, added to a node's.
+    // The sizes of what rounding of its ends' displacements leaves in the end
+    // forces of a piece with a released shear component, which works from
+    // the displacements themselves.
+    Vector6T<Exact> WholeRounding(const Piece& p, const NodeTwins& twins) const
+    {
+        constexpr Exact Held = 0x1p-104L;
+        const Vec3T<Exact> a = Rounded(twins[p.nodeI]), b = Rounded(twins[p.nodeJ]);
+        const Exact moved = Held * (std::fabs(a[0]) + std::fabs(a[1]) + std::fabs(b[0]) + std::fabs(b[1]));
+        const Exact held[6] = {moved, moved, Held * std::fabs(a[2]), moved, moved, Held * std::fabs(b[2])};
+        const Matrix6T<Exact>& k = m_whole[p.whole];
+        Vector6T<Exact> f{};
+        for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 6; ++j) f[i] += std::fabs(k[i][j]) * held[j];
+        return f;
+    }
     static void AddTurned(const Exact* f, Exact c, Exact s, Vec3T<Exact>& size)
     {
         c = std::fabs(c);
@@ -1438,6 +1520,9 @@ constexpr int MostSteps = 10;
 constexpr Exact Finished = 0x1p-53L;
 // Corrections no larger than this are of the values' own last digits.
 constexpr Exact ValueLevel = 1e-12L;
+// Rounding charged to every unknown that moves a structure by this part of
+// its displacements shows a solution that rounding alone holds.
+constexpr Exact HeldByRounding = 0.1L;
 // What the values themselves carry (the model's values in double, the
 // displacements as the result files keep them): no stated error is less.
 constexpr Exact ValuesCarry = 1e-14L;
@@ -1578,19 +1663,25 @@ public:
         return MeasureOf(moved, now, m_exact.ownNodes);
     }
     // The displacements that rounding in the members' deformations makes
-    // in the residual (its sizes with the signs of the displacements, where
-    // a soft motion shows, and all of one sign), at their worst.
+    // in the residual (pushing the way the structure moves, or all of one
+    // sign), at their worst. Charged to every unknown as if no member took it
+    // up (DeformationRoundingFloor), rounding that moves a structure by about
+    // its own displacements shows a motion that nothing resists, only
+    // rounding holds: that measure then stands.
     Measured NoiseReach() const
     {
-        const std::vector<Exact> held = m_residual.DeformationRoundingFloor(at);
-        Measured worst;
-        for (int signs = 0; signs < 2; ++signs) {
-            std::vector<Exact> f(held.size());
-            for (std::size_t k = 0; k < f.size(); ++k) {
-                f[k] = held[k];
-                if (signs == 0 && q.hi[k] < 0) f[k] = -f[k];
-            }
+        const std::vector<Exact> floor = m_residual.DeformationRoundingFloor(at);
+        Measured held;
+        for (const bool aligned : {true, false}) {
+            std::vector<Exact> f(floor.size());
+            for (std::size_t k = 0; k < f.size(); ++k) f[k] = aligned && q.hi[k] < 0 ? -floor[k] : floor[k];
             const Measured m = Measure(Solve(f));
+            if (m.relative > held.relative || !std::isfinite(m.relative)) held = m;
+        }
+        if (!(held.relative < HeldByRounding)) return held;
+        Measured worst;
+        for (const bool aligned : {true, false}) {
+            const Measured m = Measure(Solve(m_residual.DeformationRoundingLoads(at, q.hi, aligned)));
             if (m.relative > worst.relative || !std::isfinite(m.relative)) worst = m;
         }
         return worst;
@@ -1613,9 +1704,34 @@ private:
     std::vector<Exact> Solve(const std::vector<Exact>& r) const
     {
         if (!krylov) return FactorSolve(r);
-        return KrylovCorrection(
+        std::vector<Exact> step = KrylovCorrection(
             r, [this](const std::vector<Exact>& v) { return Stiffness(v); },
             [this](const std::vector<Exact>& x) { return FactorSolve(x); });
+        AlongTheSolution(r, step);
+        return step;
+    }
+    // Factors that do not hold a structure's soft motion leave the Krylov
+    // space short of it wherever the residual also holds the large forces of
+    // its stiff members, and the corrections then stop at a solution that is
+    // off along that motion. In a structure that nearly turns, the solution
+    // itself is that motion: what the step leaves of the residual is
+    // projected onto it (the stiff members' forces, moved as a whole, do
+    // not reach it) in the structure's energy, in which the error can only
+    // lessen.
+    void AlongTheSolution(const std::vector<Exact>& r, std::vector<Exact>& step) const
+    {
+        std::vector<Exact> motion(q.hi.size());
+        for (std::size_t k = 0; k < motion.size(); ++k) motion[k] = q.hi[k] + q.lo[k];
+        const std::vector<Exact> stepForces = Stiffness(step);
+        const std::vector<Exact> motionForces = Stiffness(motion);
+        Exact left = 0, energy = 0;
+        for (std::size_t k = 0; k < motion.size(); ++k) {
+            left += motion[k] * (r[k] - stepForces[k]);
+            energy += motion[k] * motionForces[k];
+        }
+        const Exact a = left / energy;
+        if (!(energy > 0) || !std::isfinite(a)) return;
+        for (std::size_t k = 0; k < step.size(); ++k) step[k] += a * motion[k];
     }
 
     const ExactDeck& m_exact;
@@ -1697,21 +1813,26 @@ PlaneResults SolvePlane(const Deck& deck)
     constexpr Exact None = std::numeric_limits<Exact>::infinity();
     Measured previous{None};
     if (last.relative <= KeepBelow) {
-        // Sound factors make the next correction much smaller; only then
-        // does this one bound the error of the solution as it is.
+        // Sound factors make the next corrections much smaller; only then
+        // does the first bound the error of the solution as it is. Factors
+        // that miss a soft motion make corrections that shrink for what they
+        // do hold and then stand still: two must shrink, unless the first of
+        // them is already what rounding of the solve leaves.
+        const Measured first = last;
         bool sound = last.relative <= RoundingLevel;
-        if (!sound) {
+        Exact rate = 0;
+        for (int more = 0; more < 2 && !sound; ++more) {
             add(step);
             step = correction();
             previous = last;
             last = measured(step);
-            sound = last.relative <= Shrink * previous.relative;
+            if (!(last.relative <= Shrink * previous.relative)) break;
+            rate = std::max(rate, last.relative / previous.relative);
+            sound = more == 1 || last.relative <= RoundingLevel;
         }
         if (sound) {
             // What is left is the first correction and those to come, which
-            // shrink at least as the second did.
-            const Measured first = previous.relative == None ? last : previous;
-            const Exact rate = previous.relative == None ? Exact(0) : last.relative / previous.relative;
+            // shrink at least as the slower of the next two did.
             FillResults(deck, model, u, results);
             state(2 * first.relative / (1 - rate), first);
             return results;
@@ -1724,6 +1845,13 @@ PlaneResults SolvePlane(const Deck& deck)
     Exact statedError = 0;
     Measured stated = last;
     Exact converging = 0;  // the slowest rate seen while the corrections shrank
+    // New factors, or a Krylov space, start their corrections afresh.
+    const auto afresh = [&] {
+        step = correction();
+        last = measured(step);
+        previous.relative = None;
+        converging = 0;
+    };
     for (int steps = 1;; ++steps) {
         const Exact rate = last.relative / previous.relative;
         const bool shrinks = std::isfinite(last.relative) && rate <= Shrink;
@@ -1751,6 +1879,15 @@ PlaneResults SolvePlane(const Deck& deck)
             }
             continue;
         }
+        if (shrinks && last.relative > Finished && !refinement.krylov) {
+            // Still shrinking, too slowly, with the long double factors:
+            // their corrections go on through a Krylov space.
+            add(step);
+            refinement.krylov = true;
+            afresh();
+            steps = 0;
+            continue;
+        }
         if (shrinks) {
             // Finished, or still shrinking when the steps ran out: what is
             // left is at most the corrections to come.
@@ -1776,10 +1913,7 @@ PlaneResults SolvePlane(const Deck& deck)
             triedExtended = true;
             extended = ExtendedFactors(exact, exactModel, num);
             if (extended) {
-                step = correction();
-                last = measured(step);
-                previous.relative = None;
-                converging = 0;
+                afresh();
                 steps = 0;
                 continue;
             }
@@ -1788,10 +1922,7 @@ PlaneResults SolvePlane(const Deck& deck)
             // The factors at hand do not reach what remains: their
             // corrections go on through a Krylov space.
             refinement.krylov = true;
-            step = correction();
-            last = measured(step);
-            previous.relative = None;
-            converging = 0;
+            afresh();
             steps = 0;
             continue;
         }

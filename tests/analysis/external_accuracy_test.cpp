@@ -398,20 +398,31 @@ TEST_F(ExternalAccuracy, TheStatedErrorCoversASettlementOfSeventeenDigits)
 
 // An error past a warning's worth is the external solver's own, stated where
 // it measured it, in the message and at the head of the listing; it is never
-// less than the true error, nor more than ten times it. A member 10¹² times
-// stiffer than its neighbours costs no warning where the solution is
-// accurate.
+// less than the true error, nor more than ten times it: a three-storey frame
+// on columns of I 1e-10 and 1e-11 cm⁴ and an inclined roller, E from 2.1e4
+// to 2.1e17 t/cm², whose corrections, even through a Krylov space, shrink
+// too slowly to go on. A member 10¹² times stiffer than its neighbours costs no
+// warning where the solution is accurate.
 TEST_F(ExternalAccuracy, TheWarningOfAnExternalResultIsItsOwn)
 {
-    const ExactModel chain = SlenderChain(40, "1e-11");
-    ASSERT_EQ(-1, Analyse(chain)) << Messages();
+    ExactModel frame;
+    frame.nodes = {{1, "0.6", "0", 1, 1, 1},     {2, "5.5", "0", 4, 4, 0, "-18"}, {3, "0.1", "3.5", 0, 0, 0},
+                   {4, "5.1", "3.5", 0, 0, 0},   {5, "0.2", "7", 0, 0, 0},        {6, "5.6", "7", 0, 0, 0},
+                   {7, "0.3", "10.5", 0, 0, 0},  {8, "5.4", "10.5", 0, 0, 0}};
+    frame.members = {{1, 1, 3, 0, 0, 1}, {2, 2, 4, 0, 0, 2}, {3, 3, 4, 0, 0, 3}, {4, 3, 5, 0, 0, 4}, {5, 4, 6, 0, 0, 5},
+                     {6, 5, 6, 0, 0, 6}, {7, 5, 7, 0, 0, 7}, {8, 6, 8, 0, 0, 8}, {9, 7, 8, 0, 0, 9}};
+    frame.sections = {{"1e2", "1e-10", "2.1e7"}, {"1e2", "1e-11", "2.1e7"}, {"1e4", "1e-9", "2.1e14"},
+                      {"1e3", "1e-9", "2.1e4"},  {"1", "1e-5", "2.1e13"},   {"1e2", "1e-4", "2.1e13"},
+                      {"1e1", "1", "2.1e14"},    {"1e2", "1e-2", "2.1e10"}, {"1e2", "1e2", "2.1e17"}};
+    frame.loads = {{1, 8, "0.2", "2", "-0.6"}, {1, 6, "1.6", "0.9", "-0.9"}, {1, 3, "-2", "-0.5", "0.1"}};
+    ASSERT_EQ(-1, Analyse(frame)) << Messages();
     ASSERT_EQ(1u, ui.messages.size()) << Messages();
     EXPECT_EQ(0u, ui.messages[0].text.rfind("精度低下", 0)) << Messages();
     EXPECT_NE(std::string::npos, ui.messages[0].text.find("誤差の目安")) << Messages();
     const double stated = run.AnalysisAccuracy.worst;
     EXPECT_GT(stated, 1e-6);
     EXPECT_LT(stated, 1e-2);
-    const double error = chain.RelativeError(chain.Exact()[0], Displacements(chain, 1));
+    const double error = frame.RelativeError(frame.Precise()[0], Displacements(frame, 1));
     EXPECT_LE(error, stated);
     EXPECT_LE(stated, 10 * error);
     const std::string listing = textfile::ReadText(env.Listing());
@@ -495,7 +506,7 @@ TEST_F(ExternalAccuracy, RandomIllConditionedFramesAreAccurateOrSayHowFarTheyAre
             ASSERT_FALSE(ui.messages.empty());
             EXPECT_EQ(0u, ui.messages[0].text.rfind("精度不足", 0)) << Messages();
             ++refused;
-            if (list) std::printf("MODEL %d refused\n", model);
+            if (list) std::printf("MODEL %d refused: %s\n", model, ui.messages[0].text.c_str());
             continue;
         }
         // The results of the external solver are read with a value of
@@ -529,30 +540,60 @@ TEST_F(ExternalAccuracy, RandomIllConditionedFramesAreAccurateOrSayHowFarTheyAre
     std::printf("  random frames: %d accurate, %d warned, %d refused for their accuracy\n", solved, warned, refused);
 }
 
-// A frame that stands on its foot only through a column of I 1e-8 cm⁴ and on
-// an inclined roller: under 1 t it turns by some 1.7e9 m about a point far
-// away. Its result is right to twelve digits, and was warned of as 8.6e-4
+// Two-storey frames that stand on a fixed foot only through a column of I
+// 1e-8 cm⁴ and on an inclined roller, their other members up to 10¹² times
+// stiffer: they turn by some 10⁹ m as a whole about a point far away, and are
+// solved to fifteen digits without a word. The first was warned of as 8.6e-4
 // off: the bound on what rounding leaves in its members' forces took the
 // rounding of the displacements themselves, a billion metres, where only the
-// differences of each member's ends are worked with. Quadruple precision is
-// 7e-8 off on this frame.
-TEST_F(ExternalAccuracy, AFrameThatNearlyTurnsAsAWholeIsSolvedWithoutAWord)
+// differences of each member's ends are worked with. Then it was 1.4e-12 off,
+// all along its turn: the corrections, solved in a Krylov space that the
+// factors leave short of that turn, did not see it. The second was warned of
+// as 4.2e-3 off, and was 1.4e-10 off: worked out in long double, the roller
+// node's displacement left its roller by 2⁻⁶⁴ of a billion metres, a
+// settlement that the stiffest members turned into forces no correction could
+// take away; and what rounding leaves in a member's forces was charged to the
+// unknowns as if no member took it up, where a member far stiffer than the
+// rest takes its own up itself. Quadruple precision is 7e-8 off on the first.
+TEST_F(ExternalAccuracy, FramesThatTurnAsAWholeOnAnInclinedRollerAreSolvedWithoutAWord)
 {
-    ExactModel f;
-    f.nodes = {{1, "0.1", "0", 1, 1, 1},   {2, "5.6", "0", 4, 4, 0, "12"}, {3, "0", "3.5", 0, 0, 0},
-               {4, "5.8", "3.5", 0, 0, 0}, {5, "0.1", "7", 0, 0, 0},     {6, "5.1", "7", 0, 0, 0}};
-    f.members = {{1, 1, 3, 0, 0, 1}, {2, 2, 4, 0, 0, 2}, {3, 3, 4, 0, 0, 3},
-                 {4, 3, 5, 0, 0, 4}, {5, 4, 6, 0, 0, 5}, {6, 5, 6, 0, 0, 6}};
-    f.sections = {{"1", "1e-8", "2.1e3"},  {"1e3", "1e3", "2.1e11"}, {"1e3", "1e2", "2.1e12"},
-                  {"1e4", "1e3", "2.1e8"}, {"1", "1e-2", "2.1e10"},  {"1e4", "1e-8", "2.1e14"}};
-    f.loads = {{1, 6, "-0.7", "1.8", "0.4"}, {1, 4, "-0.3", "0.6", "0.4"}, {1, 4, "-0.7", "0.2", "-0.4"}};
-    ASSERT_EQ(-1, Analyse(f)) << Messages();
-    EXPECT_TRUE(ui.messages.empty()) << Messages();
-    const std::vector<Quad> exact = f.Precise()[0];
-    EXPECT_GT(testsupport::QuadAbs(exact[3]), Quad(1e9));
-    const double error = f.RelativeError(exact, Displacements(f, 1));
-    EXPECT_LT(error, 1e-10);
-    EXPECT_LE(error, run.AnalysisAccuracy.worst);
+    struct Case {
+        std::vector<testsupport::FileNumber> x;  // of nodes 1 to 6
+        testsupport::FileNumber angle;
+        std::vector<ExactModel::Section> sections;
+        std::vector<ExactModel::Load> loads;
+    };
+    const Case cases[] = {
+        {{"0.1", "5.6", "0", "5.8", "0.1", "5.1"},
+         "12",
+         {{"1", "1e-8", "2.1e3"}, {"1e3", "1e3", "2.1e11"}, {"1e3", "1e2", "2.1e12"},
+          {"1e4", "1e3", "2.1e8"}, {"1", "1e-2", "2.1e10"}, {"1e4", "1e-8", "2.1e14"}},
+         {{1, 6, "-0.7", "1.8", "0.4"}, {1, 4, "-0.3", "0.6", "0.4"}, {1, 4, "-0.7", "0.2", "-0.4"}}},
+        {{"0.1", "5.7", "0", "5", "0.5", "5.9"},
+         "30",
+         {{"1e1", "1e-8", "2.1e3"}, {"1e4", "1e-6", "2.1e15"}, {"1e2", "1e-8", "2.1e9"},
+          {"1e2", "1e-4", "2.1e11"}, {"1e2", "1e-6", "2.1e12"}, {"1e4", "1e-3", "2.1e10"}},
+         {{1, 6, "1.1", "-1.6", "0.8"}, {1, 5, "-0.6", "-1.5", "-0.9"}, {1, 6, "1.3", "1.9", "-1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle.Text());
+        ExactModel f;
+        f.nodes = {{1, c.x[0], "0", 1, 1, 1},   {2, c.x[1], "0", 4, 4, 0, c.angle}, {3, c.x[2], "3.5", 0, 0, 0},
+                   {4, c.x[3], "3.5", 0, 0, 0}, {5, c.x[4], "7", 0, 0, 0},         {6, c.x[5], "7", 0, 0, 0}};
+        f.members = {{1, 1, 3, 0, 0, 1}, {2, 2, 4, 0, 0, 2}, {3, 3, 4, 0, 0, 3},
+                     {4, 3, 5, 0, 0, 4}, {5, 4, 6, 0, 0, 5}, {6, 5, 6, 0, 0, 6}};
+        f.sections = c.sections;
+        f.loads = c.loads;
+        ui.messages.clear();
+        ASSERT_EQ(-1, Analyse(f)) << Messages();
+        EXPECT_TRUE(ui.messages.empty()) << Messages();
+        const std::vector<Quad> exact = f.Precise()[0];
+        EXPECT_GT(testsupport::QuadAbs(exact[3]), Quad(1e9));
+        const double error = f.RelativeError(exact, Displacements(f, 1));
+        EXPECT_LT(error, 1e-13);
+        EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
+        EXPECT_LT(run.AnalysisAccuracy.worst, 1e-12);
+    }
 }
 
 // With its exact values the solver refines away what the deck's digits cost;
