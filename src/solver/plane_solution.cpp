@@ -1520,6 +1520,9 @@ constexpr int MostSteps = 10;
 constexpr Exact Finished = 0x1p-53L;
 // Corrections no larger than this are of the values' own last digits.
 constexpr Exact ValueLevel = 1e-12L;
+// A solution of no more error than this is of use (past it the analysis
+// refuses it).
+constexpr Exact LostPivotUseful = 1e-2L;
 // Rounding charged to every unknown that moves a structure by this part of
 // its displacements shows a solution that rounding alone holds.
 constexpr Exact HeldByRounding = 0.1L;
@@ -1772,8 +1775,17 @@ PlaneResults SolvePlane(const Deck& deck)
     const PlaneModel<double> model = BuildModel(deck, decisions, true, &exact);
     const Numbering num = NumberUnknowns(deck, model);
     System system = Assemble(deck, model, num);
-    Factorise(system.K, model, num);
-    const std::vector<double> solved = Solve(system.K, system.F, model, num);
+    // Where the double factors lose a pivot to rounding, the long double
+    // ones of the exact values may hold it: the solution then starts from
+    // them.
+    std::optional<LostStiffnessNode> lost;
+    try {
+        Factorise(system.K, model, num);
+    } catch (const LostStiffnessNode& e) {
+        lost = e;
+    }
+    const std::vector<double> solved =
+        lost ? std::vector<double>(static_cast<std::size_t>(num.unknowns), 0.0) : Solve(system.K, system.F, model, num);
     std::vector<Vec3> u = Displacements(model, num, solved);
 
     // The accuracy, measured: the residual of the exact model at the
@@ -1791,6 +1803,11 @@ PlaneResults SolvePlane(const Deck& deck)
     const auto add = [&](const std::vector<Exact>& step) { refinement.Add(step); };
     std::optional<SystemT<Exact>>& extended = refinement.extended;
     bool triedExtended = false;
+    if (lost) {
+        extended = ExtendedFactors(exact, exactModel, num);
+        if (!extended) throw *lost;
+        triedExtended = true;
+    }
     const auto state = [&](Exact error, const Measured& where) {
         results.accuracy = {static_cast<double>(std::max(error, ValuesCarry)), where.node, where.direction};
     };
@@ -1950,6 +1967,10 @@ PlaneResults SolvePlane(const Deck& deck)
             statedError = 2 * reach.relative;
         }
     }
+    // Started from the long double factors where the double ones lost a
+    // pivot, a solution stands only where it is of use; else that lost pivot
+    // is what is reported.
+    if (lost && !(statedError <= LostPivotUseful)) throw *lost;
     const std::vector<Vec3T<Exact>>& refined = refinement.before;
     for (const Vec3T<Exact>& v : refined) {
         for (const Exact x : v) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -173,6 +174,23 @@ ExactModel SlenderChain(int pieces, const std::string& I)
     return f;
 }
 
+// A frame of three storeys of 3.5 m and one bay, fixed at node 1 and on an
+// inclined roller at node 2 (its turn held where `rollerTurn` is 1), its nodes
+// at `x`, every member of its own section.
+ExactModel ThreeStoreyFrame(const std::array<const char*, 8>& x, const char* angle, int rollerTurn,
+                            std::vector<ExactModel::Section> sections, std::vector<ExactModel::Load> loads)
+{
+    ExactModel f;
+    f.nodes = {{1, x[0], "0", 1, 1, 1},   {2, x[1], "0", 4, 4, rollerTurn, angle}, {3, x[2], "3.5", 0, 0, 0},
+               {4, x[3], "3.5", 0, 0, 0}, {5, x[4], "7", 0, 0, 0},                {6, x[5], "7", 0, 0, 0},
+               {7, x[6], "10.5", 0, 0, 0}, {8, x[7], "10.5", 0, 0, 0}};
+    f.members = {{1, 1, 3, 0, 0, 1}, {2, 2, 4, 0, 0, 2}, {3, 3, 4, 0, 0, 3}, {4, 3, 5, 0, 0, 4}, {5, 4, 6, 0, 0, 5},
+                 {6, 5, 6, 0, 0, 6}, {7, 5, 7, 0, 0, 7}, {8, 6, 8, 0, 0, 8}, {9, 7, 8, 0, 0, 9}};
+    f.sections = std::move(sections);
+    f.loads = std::move(loads);
+    return f;
+}
+
 // The bracket of a two-storey frame tied to it by a strut of second moment
 // `I` cm⁴ (the only thing that turns the bracket), the frame on a spring
 // support, its base node settled by nothing in load case 1 (which sends the
@@ -300,28 +318,48 @@ TEST_F(ExternalAccuracy, StableModelsOfTinyPivotsAreSolvedToTheAccuracyTheyState
     }
 }
 
+// Chains of 40 pieces of I 1e-14 and 1e-15 cm⁴ on an inclined roller, which
+// a long double elimination of their equations gets wholly wrong and whose
+// double factors lose a pivot to rounding: the long double factors start the
+// solution, and the corrections, through a Krylov space, take it to its last
+// digits.
+TEST_F(ExternalAccuracy, ChainsPastWhatALongDoubleEliminationSolvesAreSolvedToTheirLastDigits)
+{
+    for (const char* I : {"1e-14", "1e-15"}) {
+        SCOPED_TRACE(I);
+        const ExactModel chain = SlenderChain(40, I);
+        const std::vector<Quad> exact = chain.Precise()[0];
+        ASSERT_GT(chain.RelativeError(exact, chain.Extended()[0]), 1e-2);
+        ui.messages.clear();
+        ASSERT_EQ(-1, Analyse(chain)) << Messages();
+        EXPECT_TRUE(ui.messages.empty()) << Messages();
+        const double error = chain.RelativeError(exact, Displacements(chain, 1));
+        EXPECT_LT(error, 1e-13);
+        EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
+    }
+}
+
 // Past what even a long double elimination of its equations can solve to
-// 1e-2, a stable model is refused for its accuracy, naming a node and
-// direction, as the built-in solution refuses it: never as unstable.
+// 1e-2, a stable model that the refinement does not solve either is refused
+// for its accuracy, naming a node and direction, as the built-in solution
+// refuses it: never as unstable. A three-storey frame on an inclined roller
+// whose E·I span 1e-8 to 1e23 (t/cm², cm⁴).
 TEST_F(ExternalAccuracy, ModelsPastWhatExtendedPrecisionCanSolveAreRefusedForTheirAccuracy)
 {
-    const struct {
-        const char* name;
-        ExactModel frame;
-    } cases[] = {{"40 pieces of 1e-14 cm⁴", SlenderChain(40, "1e-14")},
-                 {"40 pieces of 1e-15 cm⁴", SlenderChain(40, "1e-15")}};
-    for (const auto& [name, frame] : cases) {
-        SCOPED_TRACE(name);
-        ASSERT_GT(frame.RelativeError(frame.Exact()[0], frame.Extended()[0]), 1e-2);
-        ui.messages.clear();
-        ASSERT_EQ(0, Analyse(frame));
-        ASSERT_EQ(2u, ui.messages.size()) << Messages();
-        EXPECT_EQ(0u, ui.messages[0].text.rfind("精度不足     部材の剛性の差が大きすぎるため", 0)) << Messages();
-        EXPECT_NE(std::string::npos, ui.messages[0].text.find("\r\nNODE =")) << Messages();
-        EXPECT_EQ("解析失敗", ui.messages[1].title);
-        EXPECT_EQ(" エラー発生（IN RunExternalSolver）", ui.messages[1].text);
-        EXPECT_FALSE(fs::exists(env.ResultFolder() / "FT021"));
-    }
+    const ExactModel frame = ThreeStoreyFrame(
+        {"0.3", "5.1", "0.1", "5.9", "0.8", "5.4", "0.1", "5.5"}, "-28", 1,
+        {{"1e2", "1e-3", "2.1e3"}, {"1e3", "1e-8", "2.1e9"}, {"1e2", "1e-5", "2.1e13"}, {"1e4", "1e-1", "2.1e17"},
+         {"1", "1e5", "2.1e17"}, {"1e1", "1e-4", "2.1e9"}, {"1", "1e2", "2.1e14"}, {"1e3", "1e3", "2.1e11"},
+         {"1", "1e4", "2.1e12"}},
+        {{1, 4, "-0.3", "-1.5", "0.4"}, {1, 7, "-0.5", "0.2", "0.9"}, {1, 7, "0.3", "0", "0.2"}});
+    ASSERT_GT(frame.RelativeError(frame.Precise()[0], frame.Extended()[0]), 1e-2);
+    ASSERT_EQ(0, Analyse(frame));
+    ASSERT_EQ(2u, ui.messages.size()) << Messages();
+    EXPECT_EQ(0u, ui.messages[0].text.rfind("精度不足     部材の剛性の差が大きすぎるため", 0)) << Messages();
+    EXPECT_NE(std::string::npos, ui.messages[0].text.find("\r\nNODE =")) << Messages();
+    EXPECT_EQ("解析失敗", ui.messages[1].title);
+    EXPECT_EQ(" エラー発生（IN RunExternalSolver）", ui.messages[1].text);
+    EXPECT_FALSE(fs::exists(env.ResultFolder() / "FT021"));
 }
 
 // The bracket of BracketOnAStrut as a random sweep draws it: its frame's
@@ -405,16 +443,12 @@ TEST_F(ExternalAccuracy, TheStatedErrorCoversASettlementOfSeventeenDigits)
 // warning where the solution is accurate.
 TEST_F(ExternalAccuracy, TheWarningOfAnExternalResultIsItsOwn)
 {
-    ExactModel frame;
-    frame.nodes = {{1, "0.6", "0", 1, 1, 1},     {2, "5.5", "0", 4, 4, 0, "-18"}, {3, "0.1", "3.5", 0, 0, 0},
-                   {4, "5.1", "3.5", 0, 0, 0},   {5, "0.2", "7", 0, 0, 0},        {6, "5.6", "7", 0, 0, 0},
-                   {7, "0.3", "10.5", 0, 0, 0},  {8, "5.4", "10.5", 0, 0, 0}};
-    frame.members = {{1, 1, 3, 0, 0, 1}, {2, 2, 4, 0, 0, 2}, {3, 3, 4, 0, 0, 3}, {4, 3, 5, 0, 0, 4}, {5, 4, 6, 0, 0, 5},
-                     {6, 5, 6, 0, 0, 6}, {7, 5, 7, 0, 0, 7}, {8, 6, 8, 0, 0, 8}, {9, 7, 8, 0, 0, 9}};
-    frame.sections = {{"1e2", "1e-10", "2.1e7"}, {"1e2", "1e-11", "2.1e7"}, {"1e4", "1e-9", "2.1e14"},
-                      {"1e3", "1e-9", "2.1e4"},  {"1", "1e-5", "2.1e13"},   {"1e2", "1e-4", "2.1e13"},
-                      {"1e1", "1", "2.1e14"},    {"1e2", "1e-2", "2.1e10"}, {"1e2", "1e2", "2.1e17"}};
-    frame.loads = {{1, 8, "0.2", "2", "-0.6"}, {1, 6, "1.6", "0.9", "-0.9"}, {1, 3, "-2", "-0.5", "0.1"}};
+    const ExactModel frame = ThreeStoreyFrame(
+        {"0.6", "5.5", "0.1", "5.1", "0.2", "5.6", "0.3", "5.4"}, "-18", 0,
+        {{"1e2", "1e-10", "2.1e7"}, {"1e2", "1e-11", "2.1e7"}, {"1e4", "1e-9", "2.1e14"}, {"1e3", "1e-9", "2.1e4"},
+         {"1", "1e-5", "2.1e13"}, {"1e2", "1e-4", "2.1e13"}, {"1e1", "1", "2.1e14"}, {"1e2", "1e-2", "2.1e10"},
+         {"1e2", "1e2", "2.1e17"}},
+        {{1, 8, "0.2", "2", "-0.6"}, {1, 6, "1.6", "0.9", "-0.9"}, {1, 3, "-2", "-0.5", "0.1"}});
     ASSERT_EQ(-1, Analyse(frame)) << Messages();
     ASSERT_EQ(1u, ui.messages.size()) << Messages();
     EXPECT_EQ(0u, ui.messages[0].text.rfind("精度低下", 0)) << Messages();
