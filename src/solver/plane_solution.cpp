@@ -1897,8 +1897,9 @@ PlaneResults SolvePlane(const Deck& deck)
             continue;
         }
         if (shrinks && last.relative > Finished && !refinement.krylov) {
-            // Still shrinking, too slowly, with the long double factors:
-            // their corrections go on through a Krylov space.
+            // Still shrinking when the steps ran out, too slowly, with the
+            // long double factors tried: the corrections go on through a
+            // Krylov space.
             add(step);
             refinement.krylov = true;
             afresh();
