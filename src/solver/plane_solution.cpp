@@ -1523,6 +1523,10 @@ constexpr Exact ValueLevel = 1e-12L;
 // A solution of no more error than this is of use (past it the analysis
 // refuses it).
 constexpr Exact LostPivotUseful = 1e-2L;
+// Two corrections of sizes within this ratio of each other (SameSize) and of
+// directions this close (their cosine, SameDirection) stand still.
+constexpr Exact SameSize = 0.9L;
+constexpr Exact SameDirection = 0.99L;
 // Rounding charged to every unknown that moves a structure by this part of
 // its displacements shows a solution that rounding alone holds.
 constexpr Exact HeldByRounding = 0.1L;
@@ -1800,7 +1804,11 @@ PlaneResults SolvePlane(const Deck& deck)
     Refinement refinement(exact, exactModel, columns, residual, system.K, solved);
     const auto correction = [&] { return refinement.Correction(); };
     const auto measured = [&](const std::vector<Exact>& step) { return refinement.Measure(step); };
-    const auto add = [&](const std::vector<Exact>& step) { refinement.Add(step); };
+    std::vector<Exact> added;  // the correction added last
+    const auto add = [&](const std::vector<Exact>& step) {
+        refinement.Add(step);
+        added = step;
+    };
     std::optional<SystemT<Exact>>& extended = refinement.extended;
     bool triedExtended = false;
     if (lost) {
@@ -1920,7 +1928,20 @@ PlaneResults SolvePlane(const Deck& deck)
         // before; else the factors do not reach what remains: the long double
         // ones are tried, and past them what remains is the sum of the
         // corrections to come (without bound when they do not shrink).
-        bool atNoise = previous.relative <= ValueLevel;
+        // Corrections that stand still, each the size and direction of the
+        // one before, are not noise: factors that miss a motion take the
+        // same small part of it every time.
+        const auto standsStill = [&] {
+            if (!(rate >= SameSize && rate <= 1 / SameSize) || added.size() != step.size()) return false;
+            Exact dot = 0, a = 0, b = 0;
+            for (std::size_t k = 0; k < step.size(); ++k) {
+                dot += step[k] * added[k];
+                a += added[k] * added[k];
+                b += step[k] * step[k];
+            }
+            return dot >= SameDirection * std::sqrt(a * b);
+        };
+        bool atNoise = previous.relative <= ValueLevel && !standsStill();
         if (!atNoise && std::isfinite(last.relative)) {
             std::vector<Exact> floor;
             const std::vector<Exact> r = residual.Form(refinement.at, &floor);

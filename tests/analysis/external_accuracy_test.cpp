@@ -630,6 +630,42 @@ TEST_F(ExternalAccuracy, FramesThatTurnAsAWholeOnAnInclinedRollerAreSolvedWithou
     }
 }
 
+// A frame of three bays and two storeys whose members span E·I of 1e-8 to
+// 1e16 (t/cm², cm⁴): the double factors miss one of its motions, and their
+// corrections, after shrinking a hundredfold each, stand at 4e-14, each the
+// size and direction of the one before. Read as rounding, they left the
+// result 1.2e-10 off with 2.4e-13 recorded; they now send the refinement on,
+// which reaches the result's last digits.
+TEST_F(ExternalAccuracy, CorrectionsThatStandStillAreNotTakenForRounding)
+{
+    ExactModel f;
+    const char* x[12] = {"0.1", "5.3", "10.7", "15.5", "0.8", "5.5", "10.1", "15.1", "0.4", "5.5", "10.3", "15.6"};
+    for (int n = 0; n < 12; ++n) {
+        const std::string y = n < 4 ? "0" : n < 8 ? "3.5" : "7";
+        if (n < 3) {
+            f.nodes.push_back({n + 1, x[n], y, 1, 1, 1});
+        } else if (n == 3) {
+            f.nodes.push_back({n + 1, x[n], y, 4, 4, 1, "-26"});
+        } else {
+            f.nodes.push_back({n + 1, x[n], y, 0, 0, 0});
+        }
+    }
+    const int ends[14][2] = {{1, 5}, {2, 6}, {3, 7},  {4, 8},  {5, 6},   {6, 7},   {7, 8},
+                             {5, 9}, {6, 10}, {7, 11}, {8, 12}, {9, 10}, {10, 11}, {11, 12}};
+    for (int m = 0; m < 14; ++m) f.members.push_back({m + 1, ends[m][0], ends[m][1], 0, 0, m + 1});
+    f.sections = {{"1", "1e-1", "2.1e9"},    {"1e1", "1e-6", "2.1e9"},  {"1e4", "1e-13", "2.1e13"},
+                  {"1e4", "1e1", "2.1e12"},  {"1e4", "1e-9", "2.1e15"}, {"1e2", "1e-2", "2.1e10"},
+                  {"1e3", "1e4", "2.1e7"},   {"1e1", "1e4", "2.1e7"},   {"1e2", "1e-12", "2.1e5"},
+                  {"1e3", "1e1", "2.1e10"},  {"1e1", "1e-5", "2.1e6"},  {"1e4", "1e-8", "2.1e13"},
+                  {"1e1", "1e-7", "2.1e8"},  {"1e2", "1e-7", "2.1e13"}};
+    f.loads = {{1, 12, "-0.1", "-1.5", "-0.3"}, {1, 8, "-1.9", "0.7", "-0.2"}, {1, 12, "-1.2", "0.1", "0.9"}};
+    ASSERT_EQ(-1, Analyse(f)) << Messages();
+    EXPECT_TRUE(ui.messages.empty()) << Messages();
+    const double error = f.RelativeError(f.Precise()[0], Displacements(f, 1));
+    EXPECT_LT(error, 1e-13);
+    EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
+}
+
 // With its exact values the solver refines away what the deck's digits cost;
 // the deck itself, as its digits read, would be off by more than a warning's
 // worth.
