@@ -1804,10 +1804,10 @@ PlaneResults SolvePlane(const Deck& deck)
     Refinement refinement(exact, exactModel, columns, residual, system.K, solved);
     const auto correction = [&] { return refinement.Correction(); };
     const auto measured = [&](const std::vector<Exact>& step) { return refinement.Measure(step); };
-    std::vector<Exact> added;  // the correction added last
-    const auto add = [&](const std::vector<Exact>& step) {
+    std::vector<Exact> added;  // the correction added last (the step given up for it)
+    const auto add = [&](std::vector<Exact>& step) {
         refinement.Add(step);
-        added = step;
+        added.swap(step);
     };
     std::optional<SystemT<Exact>>& extended = refinement.extended;
     bool triedExtended = false;
