@@ -1108,7 +1108,6 @@ public:
     // works from the ends' displacements themselves.)
     std::vector<Exact> DeformationRoundingFloor(const NodeTwins& twins) const
     {
-        constexpr Exact Held = 0x1p-104L;
         // Each term passes through at most this many roundings.
         constexpr Exact Roundings = 8;
         std::vector<Vec3T<Exact>> size(twins.size());
@@ -1117,19 +1116,11 @@ public:
             if (p.whole >= 0) {
                 f = WholeRounding(p, twins);
             } else {
-                const std::array<DoubleDouble, 3>& ta = twins[p.nodeI];
-                const std::array<DoubleDouble, 3>& tb = twins[p.nodeJ];
-                const Exact dx = std::fabs((tb[0] - ta[0]).Long());
-                const Exact dz = std::fabs((tb[1] - ta[1]).Long());
-                const Exact c = std::fabs(p.cl), s = std::fabs(p.sl), invL = std::fabs(p.invLl);
-                const Exact along = Held * (dx * c + dz * s);
-                // The chord rotation rounds in its product with 1/L and in
-                // the difference across the piece that it is worked from.
-                const Exact turned = 2 * Held * (dz * c + dx * s) * invL;
-                const Exact N = std::fabs(p.axial) * along;
-                const Exact MI = (std::fabs(p.ii) + std::fabs(p.ij)) * turned;
-                const Exact MJ = (std::fabs(p.ij) + std::fabs(p.jj)) * turned;
-                const Exact V = (MI + MJ) * invL;
+                const Differences d = DifferencesOf(p, twins);
+                const Exact N = std::fabs(p.axial) * d.along;
+                const Exact MI = (std::fabs(p.ii) + std::fabs(p.ij)) * d.turned;
+                const Exact MJ = (std::fabs(p.ij) + std::fabs(p.jj)) * d.turned;
+                const Exact V = (MI + MJ) * std::fabs(p.invLl);
                 f = {N, V, MI, N, V, MJ};
             }
             AddTurned(f.data(), p.cl, p.sl, size[p.nodeI]);
@@ -1156,7 +1147,6 @@ public:
     // sizes per unknown, with the sign of q where `aligned`.
     std::vector<Exact> DeformationRoundingLoads(const NodeTwins& twins, const std::vector<Exact>& q, bool aligned) const
     {
-        constexpr Exact Held = 0x1p-104L;
         constexpr Exact Kept = 0x1p-64L;
         // Each term passes through at most this many roundings.
         constexpr Exact Roundings = 8;
@@ -1169,22 +1159,14 @@ public:
                 AddTurned(f.data() + 3, p.cl, p.sl, size[p.nodeJ]);
                 continue;
             }
-            const std::array<DoubleDouble, 3>& ta = twins[p.nodeI];
-            const std::array<DoubleDouble, 3>& tb = twins[p.nodeJ];
-            const Exact dxl = (tb[0] - ta[0]).Long(), dzl = (tb[1] - ta[1]).Long();
-            const Exact dx = std::fabs(dxl), dz = std::fabs(dzl);
-            const Exact c = std::fabs(p.cl), s = std::fabs(p.sl), invL = std::fabs(p.invLl);
-            const Exact elongation = dxl * p.cl + dzl * p.sl;
-            const Exact chord = (dzl * p.cl - dxl * p.sl) * p.invLl;
-            const Exact eI = ta[2].Long() - chord, eJ = tb[2].Long() - chord;
-            // The chord rotation rounds in its product with 1/L and in the
-            // difference across the piece that it is worked from.
-            const Exact turned = 2 * Held * (dz * c + dx * s) * invL;
-            const Exact N = Roundings * (std::fabs(p.axial) * Held * (dx * c + dz * s) +
-                                         2 * Kept * std::fabs(p.axial * elongation));
-            const Exact MI = Roundings * ((std::fabs(p.ii) + std::fabs(p.ij)) * turned +
+            const Differences d = DifferencesOf(p, twins);
+            const Exact elongation = d.dx * p.cl + d.dz * p.sl;
+            const Exact chord = (d.dz * p.cl - d.dx * p.sl) * p.invLl;
+            const Exact eI = twins[p.nodeI][2].Long() - chord, eJ = twins[p.nodeJ][2].Long() - chord;
+            const Exact N = Roundings * (std::fabs(p.axial) * d.along + 2 * Kept * std::fabs(p.axial * elongation));
+            const Exact MI = Roundings * ((std::fabs(p.ii) + std::fabs(p.ij)) * d.turned +
                                           2 * Kept * (std::fabs(p.ii * eI) + std::fabs(p.ij * eJ)));
-            const Exact MJ = Roundings * ((std::fabs(p.ij) + std::fabs(p.jj)) * turned +
+            const Exact MJ = Roundings * ((std::fabs(p.ij) + std::fabs(p.jj)) * d.turned +
                                           2 * Kept * (std::fabs(p.ij * eI) + std::fabs(p.jj * eJ)));
             const Exact n = sign(elongation, N), mI = sign(eI, MI), mJ = sign(eJ, MJ);
             const Exact v = (mI + mJ) * p.invLl;
@@ -1269,7 +1251,28 @@ private:
         }
     }
 
-    // Sizes of local forces turned into the plane, added to a node's.
+    // What rounding leaves in a piece's elongation (`along`) and chord
+    // rotation (`turned`): 2⁻¹⁰⁴ of what they are worked from, the
+    // differences dx, dz of its ends' displacements.
+    struct Differences {
+        Exact dx = 0, dz = 0, along = 0, turned = 0;
+    };
+    Differences DifferencesOf(const Piece& p, const NodeTwins& twins) const
+    {
+        constexpr Exact Held = 0x1p-104L;
+        const std::array<DoubleDouble, 3>& ta = twins[p.nodeI];
+        const std::array<DoubleDouble, 3>& tb = twins[p.nodeJ];
+        Differences d;
+        d.dx = (tb[0] - ta[0]).Long();
+        d.dz = (tb[1] - ta[1]).Long();
+        const Exact dx = std::fabs(d.dx), dz = std::fabs(d.dz);
+        const Exact c = std::fabs(p.cl), s = std::fabs(p.sl), invL = std::fabs(p.invLl);
+        d.along = Held * (dx * c + dz * s);
+        // The chord rotation rounds in its product with 1/L and in the
+        // difference across the piece that it is worked from.
+        d.turned = 2 * Held * (dz * c + dx * s) * invL;
+        return d;
+    }
     // The sizes of what rounding of its ends' displacements leaves in the end
     // forces of a piece with a released shear component, which works from
     // the displacements themselves.
@@ -1285,6 +1288,7 @@ private:
             for (int j = 0; j < 6; ++j) f[i] += std::fabs(k[i][j]) * held[j];
         return f;
     }
+    // Sizes of local forces turned into the plane, added to a node's.
     static void AddTurned(const Exact* f, Exact c, Exact s, Vec3T<Exact>& size)
     {
         c = std::fabs(c);
