@@ -61,8 +61,11 @@ inline constexpr int WoodFileErrorNumber = 75;
 // analysis work folder (whole, through a temporary file), sets the design's
 // Result (1 satisfied, 0 otherwise or not run), saves it as DSN.WD and copies
 // both into the model's result folder, where an old DSN.W1 is deleted. A
-// failed write or copy removes DSNW from the analysis work folder, sets every
+// copy that cannot be made (the result folder missing among the causes)
+// shows the files not copied and gives false; the listing, the data and the
+// results stay. A failed write of DSNW or DSN.WD, or an old DSN.W1 that
+// cannot be deleted, removes DSNW from the analysis work folder, sets every
 // Result to -1 and raises KorvelError 75 naming the file.
-void RunWoodDesign(WoodDesignRec& design);
+bool RunWoodDesign(WoodDesignRec& design);
 
 }  // namespace korvel::design::timber

@@ -360,15 +360,38 @@ TEST_F(MemberList, ARunWithNothingSelectedStillListsAndAFailedRunKeepsTheMembers
     EXPECT_EQ(viewer.flags.size(), 1u);
 
     TestWood.Members(1).Kind = 3;  // an edit the failure must keep
-    const fs::path result = fs::path(root.path().toStdString()) / "DATA" / "p.kor" / "m.ANA";
-    fs::remove_all(result);
-    WriteBytes(result, "a file where the result folder belongs");
+    // A folder where the listing belongs: the listing cannot be written.
+    fs::remove(work / "DSNW");
+    fs::create_directory(work / "DSNW");
     port.Queue(Answer::Ok);
     d->cmdOK->click();
     EXPECT_EQ(port.messages.back().title, "断面算定");
     EXPECT_EQ(port.messages.back().text.rfind("断面算定結果を書き込めませんでした\n", 0), 0u);
     EXPECT_FALSE(d->cmdKakunin->isEnabled());
+    EXPECT_FALSE(fs::is_regular_file(work / "DSNW"));
     EXPECT_EQ(TestWood.Members(1).Kind, 3);
+    EXPECT_EQ(viewer.flags.size(), 1u);
+}
+
+TEST_F(MemberList, WithoutAResultFolderTheRunKeepsItsListingAndSaysWhatWasNotCopied)
+{
+    auto d = Open();
+    const fs::path result = fs::path(root.path().toStdString()) / "DATA" / "p.kor" / "m.ANA";
+    fs::remove_all(result);
+    WriteBytes(result, "a file where the result folder belongs");
+    TestWood.Members(1).Kind = 3;
+    port.Queue(Answer::Ok);
+    d->cmdOK->click();
+    ASSERT_FALSE(port.messages.empty());
+    EXPECT_EQ(port.messages.back().title, "断面算定");
+    EXPECT_EQ(port.messages.back().text.rfind("断面算定結果を結果フォルダにコピーできませんでした\n", 0), 0u)
+        << port.messages.back().text;
+    // The listing of this run stays, with its judgements and its buttons.
+    EXPECT_TRUE(fs::exists(work / "DSNW"));
+    EXPECT_TRUE(d->cmdKakunin->isEnabled());
+    EXPECT_TRUE(d->cmdPrint->isEnabled());
+    EXPECT_EQ(TestWood.Members(1).Kind, 3);
+    EXPECT_TRUE(Cell(*d, 1, 3) == "OK" || Cell(*d, 1, 3) == "NG");
     EXPECT_EQ(viewer.flags.size(), 1u);
 }
 
