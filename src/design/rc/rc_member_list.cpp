@@ -46,6 +46,8 @@ int ModelNodeIndex(int node) {
 }
 
 std::int16_t MemberKind(const core::ElementRec& el) {
+    // A plane grid lies in the floor's plane: every member is a girder.
+    if (core::CurrentModel.AnalysisType == 3) return 0;
     const int ni = ModelNodeIndex(el.NodeI);
     const int nj = ModelNodeIndex(el.NodeJ);
     if (ni == 0 || nj == 0) return -1;

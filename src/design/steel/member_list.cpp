@@ -73,19 +73,23 @@ void BuildOne(SteelDesign& steel, const Table2<double>& resultForces, int e) {
     const int pi1 = LookupNodeIndex(el.NodeI);
     const int pj1 = LookupNodeIndex(el.NodeJ);
     double xi = 0, yi = 0, xj = 0, yj = 0;
-    if (pi1 == 0 || pj1 == 0) {
-        r.ISS = 1;
-    } else {
+    if (pi1 != 0 && pj1 != 0) {
         xi = model.Nodes[static_cast<std::size_t>(pi1)].X;
         yi = model.Nodes[static_cast<std::size_t>(pi1)].Y;
         xj = model.Nodes[static_cast<std::size_t>(pj1)].X;
         yj = model.Nodes[static_cast<std::size_t>(pj1)].Y;
-        if (xj == xi) {
-            r.ISS = 1;
-        } else {
-            const double angle = std::atan((yj - yi) / (xj - xi)) * 180.0 / Pi;  // degrees
-            r.ISS = (angle < -45.0 || angle > 45.0) ? 1 : 0;
-        }
+    }
+    if (model.AnalysisType == 3) {
+        // A plane grid lies in the floor's plane: its members along Y are
+        // beams as much as those along X.
+        r.ISS = 0;
+    } else if (pi1 == 0 || pj1 == 0) {
+        r.ISS = 1;
+    } else if (xj == xi) {
+        r.ISS = 1;
+    } else {
+        const double angle = std::atan((yj - yi) / (xj - xi)) * 180.0 / Pi;  // degrees
+        r.ISS = (angle < -45.0 || angle > 45.0) ? 1 : 0;
     }
     r.Skip = 0;
     r.IsMy = 0;

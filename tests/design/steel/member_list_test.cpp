@@ -283,6 +283,35 @@ TEST_F(MemberList, DefaultKindFollowsTheMemberAngle) {
     EXPECT_EQ(LookupNodeIndex(77), 0);
 }
 
+// The example floor grid: nodes on a 4 m × 3 m grid, elements 1–6 along X,
+// 7–12 along Y.
+TEST_F(MemberList, EveryMemberOfAPlaneGridIsABeam) {
+    Nodes({{0, 0}, {4, 0}, {8, 0}, {0, 3}, {4, 3}, {8, 3}, {0, 6}, {4, 6}, {8, 6}});
+    const int ends[12][2] = {{1, 2}, {2, 3}, {4, 5}, {5, 6}, {7, 8}, {8, 9},
+                             {1, 4}, {4, 7}, {2, 5}, {5, 8}, {3, 6}, {6, 9}};
+    for (int e = 0; e < 12; ++e) AddElement(e + 1, ends[e][0], ends[e][1], e < 6 ? 4.0 : 3.0);
+    AddElement(13, 77, 2, 1);  // node I missing
+    steeltest::TestSteel.SteelCond.SizeFor(1, 1);
+    steeltest::TestSteel.SteelCond.CHUU = 0;
+    resultForces.Resize(8, core::CurrentModel.ElementCount + 1, 0.0);
+
+    core::CurrentModel.AnalysisType = 3;
+    BuildDefaultMembers(steeltest::TestSteel, resultForces);
+    for (int e = 1; e <= 12; ++e) {
+        EXPECT_EQ(steeltest::TestSteel.SteelMembers[static_cast<std::size_t>(e)].ISS, 0) << e;
+        // A beam longer than its joints distinguishes its ends and centre.
+        EXPECT_EQ(steeltest::TestSteel.SteelMembers[static_cast<std::size_t>(e)].CHUU, 0) << e;
+    }
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[13].ISS, 0);
+
+    // The same members in a plane frame: those along Y stand upright.
+    core::CurrentModel.AnalysisType = 1;
+    BuildDefaultMembers(steeltest::TestSteel, resultForces);
+    for (int e = 1; e <= 12; ++e)
+        EXPECT_EQ(steeltest::TestSteel.SteelMembers[static_cast<std::size_t>(e)].ISS, e <= 6 ? 0 : 1) << e;
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[13].ISS, 1);
+}
+
 TEST_F(MemberList, JointsLongerThanTheBeamMeanNoCentreSection) {
     Nodes({{0, 0}, {2, 0}, {0, 5}, {6, 5}});
     AddSection(1, 2, 400, 200, 8, 13);
