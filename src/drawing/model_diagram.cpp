@@ -210,6 +210,7 @@ int RatioBand(const ModelStyles& st, double ratio)
 void DrawElements(const ViewFormVars& host, DrawSurface& surface, int diagramType, const ModelStyles& st)
 {
     const bool steel = ViewOpener == "DesListS";
+    const bool rc = ViewOpener == "DesListRC";
     const bool oblique = diagramType == 2 && core::CurrentModel.AnalysisType == 3;
     auto device = [&](int entry, double& x, double& y) {
         const auto e = static_cast<std::size_t>(entry);
@@ -263,6 +264,12 @@ void DrawElements(const ViewFormVars& host, DrawSurface& surface, int diagramTyp
             colour = st.StyleColor[static_cast<std::size_t>(worst - 4)];
             surface.SetPenColour(colour);
         } else {
+            // An RC member whose design is not satisfied takes the style of
+            // the highest ratio band, as a steel member at or above 1.0.
+            if (rc && e.RcRatio < 0) {
+                styleIndex = 5;
+                colour = pen(styleIndex);
+            }
             DrawLineSeg(surface, xI, yI, xJ, yJ, colour);
         }
         const int lineType = st.StyleLineType[static_cast<std::size_t>(styleIndex - 4)];
@@ -502,7 +509,9 @@ ModelStyles ReadModelStyles(DrawSurface& surface, int diagramType)
     ModelStyles st;
     const bool steel = ViewOpener == "DesListS";
     const bool rc = ViewOpener == "DesListRC";
-    const int last = steel ? static_cast<int>(kRatioBandCount) : 0;
+    // The RC design view takes the highest band too, for the members that
+    // are not satisfied.
+    const int last = steel ? static_cast<int>(kRatioBandCount) : rc ? 1 : 0;
     for (int k = steel ? 1 : 0; k <= last; ++k) {
         std::string line;
         if (k == 0) {

@@ -41,6 +41,7 @@ std::string BlankCellText(double value) {
 std::string RcRatioText(double ratio) {
     if (ratio > 0) return numtext::FormatMask(ratio, "#0.0#");
     if (ratio == RcRatioFailed) return "エラー";
+    if (RcRatioNotSatisfied(ratio)) return "NG";
     return "------";
 }
 

@@ -65,9 +65,12 @@ TEST(RcMemberRows, NumberCellsAndTheRatio) {
     EXPECT_EQ(BlankCellText(-3), "-3");
     EXPECT_EQ(BlankCellText(0), "0");
     EXPECT_EQ(RcRatioText(0), "------");
-    EXPECT_EQ(RcRatioText(-1), "------");
     EXPECT_EQ(RcRatioText(-2), "エラー");  // a member whose check failed
-    EXPECT_EQ(RcRatioText(-3), "------");
+    // A member designed to the end whose block states a failure: its pw
+    // negated.
+    EXPECT_EQ(RcRatioText(-0.2), "NG");
+    EXPECT_EQ(RcRatioText(-1), "NG");
+    EXPECT_EQ(RcRatioText(-3), "NG");
     EXPECT_EQ(RcRatioText(0.95), "0.95");
     EXPECT_EQ(RcRatioText(1), "1.0");
     EXPECT_EQ(RcRatioText(12.346), "12.35");

@@ -317,7 +317,7 @@ void DesListRC::GuardRatioColumn(int top, int bottom)
 {
     if (m_renderingRows) return;
     FlexGrid& grid = Grid();
-    const QString none = QString::fromStdString(rc::RcRatioText(-1.0));
+    const QString none = QString::fromStdString(rc::RcRatioText(0.0));
     for (int r = std::max(top, 1); r <= bottom && r < grid.Rows(); ++r)
         if (grid.TextMatrix(r, RcColRatio) != none) grid.setTextMatrix(r, RcColRatio, none);
 }
