@@ -256,9 +256,11 @@ double CheckDivide(double num, double den, const char* name) {
     return v;
 }
 
-int SectionPositionCount(const SteelMemberCheck& c) {
-    if (c.CHUU != 0) return 1;
-    return c.ISS == 1 ? 2 : 3;
+int SectionPositionCount(const SteelMemberCheck& c) { return SectionPositionCount(c.CHUU, c.ISS); }
+
+int SectionPositionCount(std::int16_t CHUU, std::int16_t ISS) {
+    if (CHUU != 0) return 1;
+    return ISS == 1 ? 2 : 3;
 }
 
 bool IsThreePositionBeam(const SteelMemberCheck& c) {

@@ -1,5 +1,6 @@
 #include "design/timber/wood_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -161,6 +162,18 @@ public:
     }
 
     bool Refused() const { return m_refused; }
+
+    // The block of a member the run leaves out because its section is not
+    // the model's: the header and the reason.
+    std::vector<std::string> LeftOut(const design::OtherSectionMember& other)
+    {
+        Header();
+        Add("");
+        Add("※ 断面 " + other.Listed + " が解析モデルの断面 " + other.Analysed + " と異なるため、断面算定をおこないません ");
+        m_refused = true;
+        m_m.Passed = 0;
+        return Finish();
+    }
 
 private:
     void Add(const std::string& line) { m_lines.push_back(line); }
@@ -576,7 +589,7 @@ std::vector<std::string> CheckWoodMemberAxial(const WoodCheckBasis& basis, std::
     return lines;
 }
 
-bool RunWoodDesign(WoodDesignRec& d)
+bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMember>& leftOut)
 {
     if (core::WoodCombinationNames[1].empty()) core::FillWoodFixedTables();
     const std::string work = core::WithTrailingSlash(core::AnalysisWorkFolder);
@@ -593,7 +606,13 @@ bool RunWoodDesign(WoodDesignRec& d)
         WoodMemberRec& m = d.Members(i);
         std::vector<std::string> block;
         bool refused = false;
-        if (m.Kind == UpperChord || m.Kind == LowerChord || m.Kind == Column) {
+        const bool bending = m.Kind == UpperChord || m.Kind == LowerChord || m.Kind == Column;
+        if (const auto other = std::find_if(leftOut.begin(), leftOut.end(),
+                                            [i](const design::OtherSectionMember& o) { return o.Row == i; });
+            other != leftOut.end()) {
+            block = MemberCheck(basis, m.Kind, m, bending).LeftOut(*other);
+            refused = true;
+        } else if (bending) {
             block = CheckWoodMemberBending(basis, m.Kind, m, &refused);
         } else if (m.Kind == Web || m.Kind == KneeBrace) {
             block = CheckWoodMemberAxial(basis, m.Kind, m, &refused);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "design/common/model_sections.h"
 #include "design/timber/wood_design.h"
 
 namespace korvel::design::timber {
@@ -66,6 +67,9 @@ inline constexpr int WoodFileErrorNumber = 75;
 // results stay. A failed write of DSNW or DSN.WD, or an old DSN.W1 that
 // cannot be deleted, removes DSNW from the analysis work folder, sets every
 // Result to -1 and raises KorvelError 75 naming the file.
-bool RunWoodDesign(WoodDesignRec& design);
+// A member among `leftOut` is not checked: its block names its section and
+// the model's, and its Result is that of a member whose block ended without
+// the checks.
+bool RunWoodDesign(WoodDesignRec& design, const std::vector<design::OtherSectionMember>& leftOut = {});
 
 }  // namespace korvel::design::timber

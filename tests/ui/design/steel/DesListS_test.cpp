@@ -798,18 +798,35 @@ TEST_F(SteelList, APickForTheConditionsReachesARowScrolledOutOfView)
 
 // --- The other buttons ---------------------------------------------------------------------
 
-TEST_F(SteelList, DefaultsComeBackWithoutAQuestionAndKeepTheRatios)
+TEST_F(SteelList, DefaultsAskBeforeTheyDiscardTypedValuesAndKeepTheRatios)
 {
     PutBytes(WorkFile("SIG_S"), ".5\r\n-1\r\n-1\r\n");
     DesListS& l = OpenList();
     const std::vector<std::string> defaults = RowTexts(1);
     EXPECT_EQ(defaults[2], "0.5");
-    SetCell(1, 4, "9.9");
-    SetCell(1, 6, "BOX");
-    SetCell(1, 0, "10");
+    // Rows that are the defaults already: nothing to lose, no question.
     l.cmdDefault->click();
     EXPECT_EQ(RowTexts(1), defaults);
     EXPECT_TRUE(port.messages.empty());
+
+    SetCell(1, 4, "9.9");
+    SetCell(1, 6, "BOX");
+    SetCell(1, 0, "10");
+    std::vector<std::string> typed = RowTexts(1);
+    port.Queue(ui::Answer::No);
+    l.cmdDefault->click();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text,
+              "既定値に戻すと、部材リストに入力した値はすべて失われます。\n既定値に戻してよろしいですか？");
+    EXPECT_EQ(port.messages[0].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(port.messages[0].defaultButton, 2);
+    EXPECT_EQ(port.messages[0].title, "断算部材の選択・条件設定");
+    EXPECT_EQ(RowTexts(1), typed);
+
+    port.Queue(ui::Answer::Yes);
+    l.cmdDefault->click();
+    EXPECT_EQ(port.messages.size(), 2u);
+    EXPECT_EQ(RowTexts(1), defaults);
 }
 
 TEST_F(SteelList, TheOutputButtonsStoreTheirPrintKindFirst)
