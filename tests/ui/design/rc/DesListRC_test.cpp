@@ -263,6 +263,17 @@ protected:
         m.ElementCount = count;
         core::InvalidateLookupIndexes();
     }
+    // The conditions and condition files of the wizard's earlier steps.
+    void WizardConditions() const
+    {
+        TestRc.RcCond.NEND = 1;
+        TestRc.RcCond.IKAA = 1;
+        TestRc.RcCond.BETA1 = 1;
+        TestRc.RcCond.BETA2 = 1;
+        TestRc.RcCond.SLABY = 3;
+        std::ofstream(AN("DSN.RC1"), std::ios::binary) << "load cases\r\n";
+        std::ofstream(AN("DSN.RC2"), std::ios::binary) << "conditions\r\n";
+    }
     // FT031 of zeros for every element and load case.
     void ZeroForces() const
     {
@@ -1031,14 +1042,7 @@ TEST_F(DesListRCTest, RunWritesTheMemberFileDesignsRedrawsAndShowsTheListing)
 {
     Frame(2);
     ZeroForces();
-    // The conditions and condition files of the wizard's earlier steps.
-    TestRc.RcCond.NEND = 1;
-    TestRc.RcCond.IKAA = 1;
-    TestRc.RcCond.BETA1 = 1;
-    TestRc.RcCond.BETA2 = 1;
-    TestRc.RcCond.SLABY = 3;
-    std::ofstream(AN("DSN.RC1"), std::ios::binary) << "load cases\r\n";
-    std::ofstream(AN("DSN.RC2"), std::ios::binary) << "conditions\r\n";
+    WizardConditions();
     drawing.captions = {"入力データモデル図", std::string(korvel::design::rc::forms::kRcDrawingCaption) + "　マウス入力"};
     Open();
     list->cmdOK->click();
@@ -1095,13 +1099,7 @@ TEST_F(DesListRCTest, ARowWhoseSectionIsNotTheModelsIsNamedBeforeTheRun)
 {
     Frame(2);
     ZeroForces();
-    TestRc.RcCond.NEND = 1;
-    TestRc.RcCond.IKAA = 1;
-    TestRc.RcCond.BETA1 = 1;
-    TestRc.RcCond.BETA2 = 1;
-    TestRc.RcCond.SLABY = 3;
-    std::ofstream(AN("DSN.RC1"), std::ios::binary) << "load cases\r\n";
-    std::ofstream(AN("DSN.RC2"), std::ios::binary) << "conditions\r\n";
+    WizardConditions();
     const char* const question =
         "次の部材の断面が、解析したモデルの断面と異なります。\n"
         "要素 10: 50x50(cm)（解析モデル: 60x60(cm)）\n\n"
