@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 
 #include <cmath>
 #include <sstream>
@@ -13,6 +14,7 @@
 
 #include "core/keywords.h"
 #include "support/file_bytes.h"
+#include "support/message_box_picture.h"
 #include "design/steel/combination_file.h"
 #include "design/steel/member_file.h"
 #include "design/steel/steel_condition_file.h"
@@ -54,18 +56,20 @@ protected:
         ASSERT_TRUE(fs::exists(fs::path(core::AnalysisWorkFolder) / "FT031")) << MessageTexts();
     }
 
-    // The steel conditions as the wizard finds them: the defaults, and two
+    // The steel conditions as the wizard finds them: the defaults, and three
     // combinations, the dead load (long-term) and the dead load with the
-    // seismic load (short-term).
+    // seismic load to the right and to the left (short-term).
     static void SteelConditions()
     {
         steel::SteelCondRec cond;
         steel::SetDefaultSteelConditions(cond);
         cond.FCH = 235;  // N/mm²: the example's units are SI
-        cond.SizeFor(2, 2);
+        cond.SizeFor(2, 3);
         cond.Factor.At(1, 1) = 1;
         cond.Factor.At(2, 1) = 1;
         cond.Factor.At(2, 2) = 1;
+        cond.Factor.At(3, 1) = 1;
+        cond.Factor.At(3, 2) = -1;
         steel::WriteSteelConditions(cond);
         steel::WriteSteelCombinations(cond);
     }
@@ -131,10 +135,11 @@ double BoxColumnRatio(double N, double M, double A, double Z, double i, double L
 // Section 2 from 16 to 12 mm walls: the kept list names members 7, 8 and 9
 // (□-350x350x16x16 against the model's □-350x350x12x12) before the run, and
 // はい gives them the model's section (the other values of their rows stay).
-// Member 9 under G+E (N and M from its force table): with the BOX table's
-// 350x350x12 (A 158.5 cm², Z 1704 cm³, i 13.72 cm) and L 3.5 m,
-// 65.6 / 158.5 / 22.62 + 8740 / 1704 / 23.5 = 0.237; the kept 16 mm section
-// (A 213.8, Z 2276.3, i 13.65) would have given 0.177 with the same forces.
+// Member 7 under G−E (N 65.8 kN, M 88.1 kN·m from its force table): with the
+// BOX table's 350x350x12 (A 158.5 cm², Z 1704 cm³, i 13.72 cm) and L 3.5 m,
+// λ = 25.5, fc = 22.62 kN/cm², 65.8 / 158.5 / 22.62 + 8814 / 1704 / 23.5 =
+// 0.238; the kept 16 mm section (A 213.8, Z 2276.3, i 13.65) would have
+// given 0.178 with the same forces.
 TEST_F(ExampleFrame, AKeptListWithAnotherSectionAsksAndTakesTheModelsSection)
 {
     SteelConditions();
@@ -156,6 +161,9 @@ TEST_F(ExampleFrame, AKeptListWithAnotherSectionAsksAndTakesTheModelsSection)
          {"DesListS", "計算実行"},
          {"DesListS", "終了", [&](QWidget* list) {
               auto& grid = *list->findChild<platform::FlexGrid*>();
+              grid.setCol(7);
+              grid.setRow(9);
+              m_window->grab().save(QDir::tempPath() + "/steel_list_model_sections.png");
               for (int r = 7; r <= 9; ++r) {
                   std::vector<std::string> cells;
                   for (int c = 0; c <= 11; ++c) cells.push_back(grid.TextMatrix(r, c).toStdString());
@@ -164,6 +172,7 @@ TEST_F(ExampleFrame, AKeptListWithAnotherSectionAsksAndTakesTheModelsSection)
           }}});
     ASSERT_EQ(m_port.messages.size(), before + 1) << MessageTexts();
     const ui::Message& question = m_port.messages[before];
+    korvel::test::SaveMessageBoxPicture(question, "steel_section_question.png");
     EXPECT_EQ(question.title, "断算部材の選択・条件設定");
     EXPECT_EQ(question.buttons, ui::Buttons::YesNoCancel);
     EXPECT_EQ(question.text,
@@ -184,7 +193,7 @@ TEST_F(ExampleFrame, AKeptListWithAnotherSectionAsksAndTakesTheModelsSection)
         EXPECT_EQ(std::vector<std::string>(cells.begin() + 7, cells.begin() + 11),
                   (std::vector<std::string>{"350", "350", "12", "12"}));
     }
-    EXPECT_EQ(rows[2][2], "0.24");
+    EXPECT_EQ(rows[0][2], "0.24");
 
     const std::string listing = Listing();
     EXPECT_EQ(listing.find("350 x 350 x 16.0"), std::string::npos);
@@ -194,16 +203,17 @@ TEST_F(ExampleFrame, AKeptListWithAnotherSectionAsksAndTakesTheModelsSection)
         EXPECT_NE(block.find("□ - 350 x 350 x 12.0 x 12.0"), std::string::npos) << elem;
         EXPECT_NE(block.find("( A = 158.5(cm2)"), std::string::npos) << elem;
     }
-    const std::string nine = MemberBlock(listing, 9);
-    const double N = ForceOf(nine, "Ni(kN)", 2);
-    const double M = std::max(std::fabs(ForceOf(nine, "Mi(kN･m)", 2)), std::fabs(ForceOf(nine, "Mj(kN･m)", 2)));
-    ASSERT_NEAR(N, -65.6, 0.1);
-    ASSERT_NEAR(M, 87.4, 0.1);
+    const std::string seven = MemberBlock(listing, 7);
+    const double N = ForceOf(seven, "Ni(kN)", 3);
+    const double M = std::max(std::fabs(ForceOf(seven, "Mi(kN･m)", 3)), std::fabs(ForceOf(seven, "Mj(kN･m)", 3)));
+    ASSERT_NEAR(N, -65.8, 0.1);
+    ASSERT_NEAR(M, 88.1, 0.1);
     const double twelve = BoxColumnRatio(N, M, 158.5, 1704.0, 13.72, 3.5);
-    EXPECT_NEAR(twelve, 0.237, 0.0005);
-    EXPECT_NEAR(PrintedRatio(nine), twelve, 0.0006);
-    // What the kept section would have printed, a quarter lower.
-    EXPECT_NEAR(BoxColumnRatio(N, M, 213.8, 2276.3, 13.65, 3.5), 0.177, 0.0005);
+    EXPECT_NEAR(twelve, 0.238, 0.0005);
+    EXPECT_NEAR(PrintedRatio(seven), twelve, 0.0006);
+    EXPECT_NE(seven.find("CASE = 3          σ / f =  0.238 ＜ 1.0 → OK"), std::string::npos) << seven;
+    // What the kept 16 mm section would have printed, a quarter lower.
+    EXPECT_NEAR(BoxColumnRatio(N, M, 213.8, 2276.3, 13.65, 3.5), 0.178, 0.0005);
 
     // The member file holds the model's section now: the next run asks nothing.
     m_port.answers.clear();
