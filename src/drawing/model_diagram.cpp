@@ -233,7 +233,10 @@ void DrawElements(const ViewFormVars& host, DrawSurface& surface, int diagramTyp
         if (static_cast<std::size_t>(i) >= core::ViewElements.size())
             throw DrawError(9, "インデックスが有効範囲にありません");
         const core::ViewElementRec& e = core::ViewElements[static_cast<std::size_t>(i)];
-        int styleIndex = steel ? 10 : 4;
+        // The RC design view draws a member that is not satisfied in the
+        // style of the highest ratio band (a steel member at or above 1.0)
+        // and every other member in that of the members without a ratio.
+        int styleIndex = steel ? 10 : rc ? (e.RcRatio < 0 ? 5 : 10) : 4;
         Colour colour = pen(styleIndex);
         ApplyNumberFont(surface, st.ElemNumberFontName, st.ElemNumberFontSize, st.ElemNumberFontStyle);
 
@@ -264,12 +267,6 @@ void DrawElements(const ViewFormVars& host, DrawSurface& surface, int diagramTyp
             colour = st.StyleColor[static_cast<std::size_t>(worst - 4)];
             surface.SetPenColour(colour);
         } else {
-            // An RC member whose design is not satisfied takes the style of
-            // the highest ratio band, as a steel member at or above 1.0.
-            if (rc && e.RcRatio < 0) {
-                styleIndex = 5;
-                colour = pen(styleIndex);
-            }
             DrawLineSeg(surface, xI, yI, xJ, yJ, colour);
         }
         const int lineType = st.StyleLineType[static_cast<std::size_t>(styleIndex - 4)];
@@ -509,10 +506,9 @@ ModelStyles ReadModelStyles(DrawSurface& surface, int diagramType)
     ModelStyles st;
     const bool steel = ViewOpener == "DesListS";
     const bool rc = ViewOpener == "DesListRC";
-    // The RC design view takes the highest band too, for the members that
-    // are not satisfied.
-    const int last = steel ? static_cast<int>(kRatioBandCount) : rc ? 1 : 0;
-    for (int k = steel ? 1 : 0; k <= last; ++k) {
+    // The design views draw in the ratio bands of the design display set.
+    const int last = steel || rc ? static_cast<int>(kRatioBandCount) : 0;
+    for (int k = steel || rc ? 1 : 0; k <= last; ++k) {
         std::string line;
         if (k == 0) {
             line = diagramType >= 2 ? ResultDisplayLines[4] : ModelDisplayLines[4];

@@ -509,11 +509,15 @@ TEST_F(ElementPhase, SteelViewDrawsThreePiecesInTheirBandsAndNumbersInTheWorst)
     }
 }
 
-TEST_F(ElementPhase, RcViewDrawsAMemberThatIsNotSatisfiedInTheHighestBand)
+// The model's element style is red as the design's highest band is: the RC
+// design view draws in the design display set, a member that is not
+// satisfied in the highest band, the others in the band of no ratio.
+TEST_F(ElementPhase, RcViewDrawsAMemberThatIsNotSatisfiedInTheHighestBandAndTheOthersInTheBandOfNoRatio)
 {
     ViewOpener = "DesListRC";
     ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
-    ModelDisplayLines[4] = "要素,1dot,実線,&H008000,ON";
+    ModelDisplayLines[4] = "要素,1dot,実線,&H0000FF,ON";
+    DesignDisplayLines[10] = "0.0,,1dot,実線,&H808080,ON";
     SetNodes({{1, 0, 0}, {2, 8, 0}, {3, 0, 5}, {4, 8, 5}});
     SetElements({{1, 9, 1, 2}, {2, 9, 3, 4}, {3, 9, 1, 3}});
     core::ViewElements[1].RcRatio = 0.35;  // satisfied
@@ -522,13 +526,13 @@ TEST_F(ElementPhase, RcViewDrawsAMemberThatIsNotSatisfiedInTheHighestBand)
     DrawIt();
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].colour, Colour{0x008000});
+    EXPECT_EQ(lines[0].colour, Colour{0x808080});
     EXPECT_EQ(lines[1].colour, Colour{0x0000FF});
-    EXPECT_EQ(lines[2].colour, Colour{0x008000});
+    EXPECT_EQ(lines[2].colour, Colour{0x808080});
     const auto texts = Texts();
     ASSERT_EQ(texts.size(), 6u);
     EXPECT_EQ(texts[2].colour, Colour{0x0000FF});  // the element number of the failed member
-    EXPECT_EQ(texts[0].colour, Colour{0x008000});
+    EXPECT_EQ(texts[0].colour, Colour{0x808080});
 }
 
 TEST_F(ElementPhase, NumbersMoveTowardsTheUpperEndOrLeftAndSectionNumbersSitOnTheMidpoint)
