@@ -30,11 +30,4 @@ std::string OtherSectionDetail(const OtherSectionMember& member)
     return "リストの断面 " + member.Listed + "  解析モデルの断面 " + member.Analysed;
 }
 
-bool HasRow(const std::vector<OtherSectionMember>& members, int row)
-{
-    for (const OtherSectionMember& m : members)
-        if (m.Row == row) return true;
-    return false;
-}
-
 }  // namespace korvel::design

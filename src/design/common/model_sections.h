@@ -27,9 +27,6 @@ std::string OtherSectionQuestion(const std::vector<OtherSectionMember>& members)
 inline constexpr const char* kOtherSectionMessage = "断面が解析モデルの断面と異なるため、算定していません.";
 std::string OtherSectionDetail(const OtherSectionMember& member);
 
-// Whether the member of row `row` is among `members`.
-bool HasRow(const std::vector<OtherSectionMember>& members, int row);
-
 // The question before 既定値に戻す discards the values typed into a list.
 inline constexpr const char* kDefaultsQuestion =
     "既定値に戻すと、部材リストに入力した値はすべて失われます。\n既定値に戻してよろしいですか？";
