@@ -35,6 +35,7 @@
 #include "ui/input/input_form_font.h"
 #include "ui/input/input_form_host.h"
 #include "ui/input/input_model_view.h"
+#include "ui/input/work_area.h"
 
 namespace core = korvel::core;
 namespace ui = korvel::ui;
@@ -202,8 +203,12 @@ void InpGridTemplate::Form_Load()
     grid.setFixedCols(1);
     SetColumns();
 
-    core::InputFormOffsetX += 100;
-    core::InputFormOffsetY += 250;
+    // A form that was open before opens where it was left (Form_FirstShow);
+    // only a form opening for the first time takes the next cascade place.
+    if (!ui::LastWorkAreaPlace(Name())) {
+        core::InputFormOffsetX += 100;
+        core::InputFormOffsetY += 250;
+    }
 
     for (int c = grid.Cols() - 1; c >= 0; --c) grid.gridModel()->setCellAlignment(0, c, Qt::AlignCenter);
     CurrentGrid = GridIndex;
@@ -244,7 +249,8 @@ void InpGridTemplate::Form_FirstShow()
     } else if (owner != nullptr) {
         ownerHeight = owner->contentsRect().height();
     }
-    frame.move(tw.X(core::InputFormOffsetX), tw.Y(core::InputFormOffsetY));
+    const std::optional<QPoint> kept = ui::LastWorkAreaPlace(Name());
+    frame.move(kept.value_or(QPoint(tw.X(core::InputFormOffsetX), tw.Y(core::InputFormOffsetY))));
     // Wide enough for every column of the grid (within the work area).
     const int decoration = std::max(frame.width() - width(), 0);
     int formWidth = std::max(tw.X(m_captions.widthTwips), Frame[FrameIndex]->x() + InputGrid[GridIndex]->x() +
@@ -254,8 +260,10 @@ void InpGridTemplate::Form_FirstShow()
     frame.resize(formWidth, ownerHeight > 0 ? ownerHeight * 2 / 3 : tw.Y(6000));
     // The input model window stays in sight, where mouse input picks its
     // nodes: a form that would open over it opens beside or below it, made
-    // lower when that is what it takes.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub != nullptr && sub->mdiArea() != nullptr) {
+    // lower when that is what it takes. A form reopened where the user left
+    // it stays there.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        !kept && sub != nullptr && sub->mdiArea() != nullptr) {
         const QSize area = sub->mdiArea()->viewport()->size();
         for (QMdiSubWindow* other : sub->mdiArea()->subWindowList()) {
             if (other == sub || other->isHidden() || other->widget() == nullptr) continue;
@@ -634,6 +642,7 @@ void InpGridTemplate::Form_Unload()
         if (form != this && const_cast<core::InputForm*>(form)->EditCommands() != nullptr) otherEditor = true;
     if (ui::InputFormHostRegistered() && !otherEditor) ui::TheInputFormHost().SetEditMenuVisible(false);
     const std::string name = Name();
+    ui::RememberWorkAreaPlace(name, core::FormFrame(*this));
     core::ResetRemarkWindow(name.size() > 3 ? name.substr(3) : std::string());
     FinishUnload();
 }
