@@ -560,13 +560,14 @@ bool InpGridTemplate::GridToRecords()
 void InpGridTemplate::SayModelSizeLimit(const std::string& keyword, int count)
 {
     // The forms take up to 9,999 rows, the analysis 5,000 nodes and 5,000
-    // elements: the data are kept, and the user learns now, not at the
-    // analysis, that such a model cannot be analysed.
+    // elements: the data are kept in the model being edited (its work file;
+    // the model file changes only when it is saved), and the user learns
+    // now, not at the analysis, that such a model cannot be analysed.
     const char* what = keyword == "NODE" ? "節点" : keyword == "ELEM" ? "要素" : nullptr;
     const int limit = keyword == "NODE" ? core::NodeCapacity : core::ElementCapacity;
     if (what == nullptr || count <= limit) return;
     korvel::ui::MsgBox(std::string(what) + "数が " + korvel::numtext::ShortForm(count) + " あります。解析できる" + what +
-                           "数は 5000 までです。\r\n入力データは保存しましたが、このままでは解析できません。",
+                           "数は " + korvel::numtext::ShortForm(limit) + " までです。\r\n" + ModelSizeKeptText,
                        korvel::ui::Buttons::Ok, m_captions.form, korvel::ui::Icon::Warning);
 }
 

@@ -34,6 +34,12 @@ class InpGridTemplate : public QWidget, public korvel::core::InputForm, public k
 public:
     ~InpGridTemplate() override;
 
+    // What leaving a form of more nodes or elements than the analysis takes
+    // says was kept, after the counts.
+    static constexpr const char* ModelSizeKeptText =
+        "入力データは編集中のモデルに残しました。モデルファイルへは、ﾌｧｲﾙメニューの「ﾓﾃﾞﾙの上書き保存」で保存されます。\r\n"
+        "このままでは解析できません。";
+
     // --- InputForm ---------------------------------------------------------------
     std::string Name() const override;
     // Commits the open edit and, when the grid changed, checks and saves it
