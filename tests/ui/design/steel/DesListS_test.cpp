@@ -803,7 +803,7 @@ TEST_F(SteelList, DefaultsComeBackWithoutAQuestionAndKeepTheRatios)
     PutBytes(WorkFile("SIG_S"), ".5\r\n-1\r\n-1\r\n");
     DesListS& l = OpenList();
     const std::vector<std::string> defaults = RowTexts(1);
-    EXPECT_EQ(defaults[2], "0.5");
+    EXPECT_EQ(defaults[2], "0.50");
     SetCell(1, 4, "9.9");
     SetCell(1, 6, "BOX");
     SetCell(1, 0, "10");
