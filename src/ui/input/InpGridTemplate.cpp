@@ -144,6 +144,18 @@ void InpGridTemplate::ConnectGrid(int index)
     connect(grid, &FlexGrid::MouseDown, this, [this, index](int button, int shift, int x, int y) {
         korvel::Guarded(this, [&] { InputGrid_MouseDown(index, button, shift, x, y); });
     });
+    QAbstractItemModel* cells = grid->gridModel();
+    connect(cells, &QAbstractItemModel::dataChanged, this,
+            [this, index](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                korvel::Guarded(this, [&] { InputGrid_CellsChanged(index, topLeft, bottomRight); });
+            });
+    // Lines deleted or inserted move other rows under the current cell.
+    const auto moved = [this, index] {
+        korvel::Guarded(this, [&] { InputGrid_CellsChanged(index, QModelIndex(), QModelIndex()); });
+    };
+    connect(cells, &QAbstractItemModel::rowsRemoved, this, moved);
+    connect(cells, &QAbstractItemModel::rowsInserted, this, moved);
+    connect(cells, &QAbstractItemModel::modelReset, this, moved);
 }
 
 void InpGridTemplate::ConnectEditBox(QLineEdit* box)
@@ -791,6 +803,26 @@ void InpGridTemplate::InputGrid_RowColChange(int Index)
         line->setText(grid.TextMatrix(grid.Row(), grid.Col()));
         line->setEnabled(true);
     }
+    TypedEdit() = true;
+}
+
+void InpGridTemplate::InputGrid_CellsChanged(int Index, const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    if (Editing || Index != CurrentGridIndex()) return;
+    QLineEdit* line = CurrentEditBox();
+    if (line->hasFocus()) return;
+    const FlexGrid& grid = *InputGrid[static_cast<std::size_t>(Index)];
+    const int r = grid.Row();
+    const int c = grid.Col();
+    if (r < 1 || c < 1) return;
+    // Invalid bounds: any cell may have moved.
+    if (topLeft.isValid() && bottomRight.isValid() &&
+        (r < topLeft.row() || r > bottomRight.row() || c < topLeft.column() || c > bottomRight.column()))
+        return;
+    const QString text = grid.TextMatrix(r, c);
+    if (line->text() == text) return;
+    TypedEdit() = false;
+    line->setText(text);
     TypedEdit() = true;
 }
 

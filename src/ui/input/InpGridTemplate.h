@@ -193,6 +193,10 @@ protected:
     // Grid events; members extend them.
     virtual void InputGrid_GotFocus(int Index);
     virtual void InputGrid_RowColChange(int Index);
+    // Cells of grid Index rewritten (a paste, lines inserted or deleted; the
+    // bounds invalid when rows moved): the edit line shows the current
+    // cell's new text unless an edit is open.
+    void InputGrid_CellsChanged(int Index, const QModelIndex& topLeft, const QModelIndex& bottomRight);
     virtual void InputGrid_LeaveCell(int Index);
     virtual void InputGrid_DblClick(int Index);
     virtual void Form_Activate();
