@@ -47,7 +47,7 @@ public:
     // What a close request says while a design runs (the file menu is off).
     static constexpr const char* DesignRunningCloseText =
         "断面算定の途中のため、プログラムを終了できません。\r\n"
-        "部材リストの「終了」で断面算定を終えてから、ﾌｧｲﾙメニューの「KORVEL for Windowsの終了」を選んでください。";
+        "部材リストの「終了」で断面算定を終えてから、\r\nﾌｧｲﾙメニューの「KORVEL for Windowsの終了」を選んでください。";
     // The message slot of the design wizards and the diagram selection.
     std::string Tag;
 
