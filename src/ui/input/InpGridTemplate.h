@@ -34,6 +34,12 @@ class InpGridTemplate : public QWidget, public korvel::core::InputForm, public k
 public:
     ~InpGridTemplate() override;
 
+    // What leaving a form of more nodes or elements than the analysis takes
+    // says was kept, after the counts.
+    static constexpr const char* ModelSizeKeptText =
+        "入力データは編集中のモデルに残しました。モデルファイルへは、ﾌｧｲﾙメニューの「ﾓﾃﾞﾙの上書き保存」で保存されます。\r\n"
+        "このままでは解析できません。";
+
     // --- InputForm ---------------------------------------------------------------
     std::string Name() const override;
     // Commits the open edit and, when the grid changed, checks and saves it
@@ -187,6 +193,10 @@ protected:
     // Grid events; members extend them.
     virtual void InputGrid_GotFocus(int Index);
     virtual void InputGrid_RowColChange(int Index);
+    // Cells of grid Index rewritten (a paste, lines inserted or deleted; the
+    // bounds invalid when rows moved): the edit line shows the current
+    // cell's new text unless an edit is open.
+    void InputGrid_CellsChanged(int Index, const QModelIndex& topLeft, const QModelIndex& bottomRight);
     virtual void InputGrid_LeaveCell(int Index);
     virtual void InputGrid_DblClick(int Index);
     virtual void Form_Activate();

@@ -18,6 +18,7 @@
 #include "platform/ui_port.h"
 #include "ui/input/input_form_font.h"
 #include "ui/input/input_form_host.h"
+#include "ui/input/work_area.h"
 
 namespace core = korvel::core;
 namespace ui = korvel::ui;
@@ -30,8 +31,12 @@ SingleRecordForm::SingleRecordForm(const std::string& formName, const std::strin
     setWindowTitle(QString::fromStdString(caption));
     setFont(ui::InputFormFont());
     m_tag = "Init";
-    core::InputFormOffsetX += 100;
-    core::InputFormOffsetY += 250;
+    // A form that was open before opens where it was left; only a form
+    // opening for the first time takes the next cascade place.
+    if (!ui::LastWorkAreaPlace(formName)) {
+        core::InputFormOffsetX += 100;
+        core::InputFormOffsetY += 250;
+    }
     Changed = false;
 
     CANCEL = new QPushButton(QStringLiteral("閉じる"), this);
@@ -79,10 +84,13 @@ void SingleRecordForm::Form_FirstShow()
     } else {
         frame.resize(tw.X(m_widthTwips), tw.Y(m_heightTwips));
     }
-    // At the cascade offsets, moved left and up just so far that the form
-    // lies inside the main window's area, never to a negative left or top.
-    int x = tw.X(core::InputFormOffsetX);
-    int y = tw.Y(core::InputFormOffsetY);
+    // Where it was left, or at the cascade offsets, moved left and up just so
+    // far that the form lies inside the main window's area, never to a
+    // negative left or top.
+    const QPoint at =
+        ui::LastWorkAreaPlace(Name()).value_or(QPoint(tw.X(core::InputFormOffsetX), tw.Y(core::InputFormOffsetY)));
+    int x = at.x();
+    int y = at.y();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub != nullptr && sub->mdiArea() != nullptr) {
         const QWidget* area = sub->mdiArea()->viewport();
         x = std::min(x, area->width() - frame.width());
@@ -221,8 +229,9 @@ void SingleRecordForm::closeEvent(QCloseEvent* event)
 void SingleRecordForm::Form_Unload()
 {
     m_unloaded = true;
-    BeforeUnload();
     const std::string name = Name();
+    ui::RememberWorkAreaPlace(name, core::FormFrame(*this));
+    BeforeUnload();
     core::ResetRemarkWindow(name.size() > 3 ? name.substr(3) : std::string());
     m_registration.reset();
 }

@@ -286,6 +286,10 @@ void MDIFrmMain::closeEvent(QCloseEvent* event)
 {
     if (!AllowClose || m_unloaded) {
         event->ignore();
+        // While a design runs the exit command is out of reach as well: the
+        // close box and Alt+F4 say how the program is ended then.
+        if (!m_unloaded && !m_menuState.Enabled("mnuFile"))
+            Guarded(this, [&] { ui::MsgBox(DesignRunningCloseText, ui::Buttons::Ok, core::ProductTitle, ui::Icon::Information); });
         return;
     }
     event->accept();

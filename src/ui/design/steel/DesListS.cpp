@@ -410,13 +410,6 @@ int DesListS::RowOfElement(int element) const
 
 // --- Grid departures from the template ------------------------------------------------
 
-void DesListS::InputGrid_RowColChange(int)
-{
-    // The edit line keeps what it showed: it follows edits, not moves.
-    TypedEdit() = false;
-    TypedEdit() = true;
-}
-
 void DesListS::InputGrid_DblClick(int Index)
 {
     if (m_lastPressCol == 0) {

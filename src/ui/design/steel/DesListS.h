@@ -116,7 +116,6 @@ protected:
     void Form_Activate() override;
     void PlaceExtraControls() override;
     void Form_Unload() override;
-    void InputGrid_RowColChange(int Index) override;
     void InputGrid_DblClick(int Index) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
