@@ -6,6 +6,7 @@
 #include <memory>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -27,6 +28,8 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/result_set.h"
+#include "core/sections/section_props.h"
+#include "core/sections/steel_tables.h"
 #include "core/settings.h"
 #include "platform/error.h"
 #include "platform/folders.h"
@@ -261,8 +264,8 @@ bool CheckForTheExternalSolver(AnalysisRun& run)
 
 // Steps from the solution of the run's model to the listing beside the
 // model; the set is sealed last as the results of the model file whose bytes
-// have the digest `model`.
-bool SolveAndList(AnalysisRun& run, const core::ContentDigest& model)
+// have the digest `model` and of the section tables `tables`.
+bool SolveAndList(AnalysisRun& run, const core::ContentDigest& model, const std::vector<core::TableDigest>& tables)
 {
     const core::AnalysisModelRec& m = run.Model();
     const bool inclined = HasInclinedRoller(m) && m.InclinedRollerFlag == 1;
@@ -287,8 +290,23 @@ bool SolveAndList(AnalysisRun& run, const core::ContentDigest& model)
     DSYSOUT2(run);
     if (run.Failed()) return Failed(run);
     core::CopyReplacing(core::AnalysisWorkFolder + "FT100", core::ListingPath());
-    core::SealResultSet(model);
+    core::SealResultSet(model, tables);
     return true;
+}
+
+// The section tables the model's sections take their values from, loaded
+// (as the first look-up would load them) and as their files are now: the
+// results are of these tables as much as of the model.
+std::vector<core::TableDigest> SectionTablesRead(const core::AnalysisModelRec& model)
+{
+    std::set<std::string> files;
+    for (int i = 1; i <= model.SectionCount && i < static_cast<int>(model.Sections.size()); ++i) {
+        for (std::string& file : core::SectionTableFiles(model.Sections[static_cast<std::size_t>(i)].Type))
+            files.insert(std::move(file));
+    }
+    if (files.empty()) return {};
+    if (core::SectionTablesLoaded == 0) core::LoadSectionTables();
+    return core::TableDigests(std::vector<std::string>(files.begin(), files.end()));
 }
 
 // RemoveAnalysisResults on a path that is already failing: a file that cannot
@@ -393,6 +411,9 @@ void ClearAnalysisResults(std::int16_t mode)
     }
     // From here on the old set is no result, whatever of it remains.
     core::BreakResultSet(results);
+    // What a run cut short left of this set goes now; other temporaries
+    // only once they are old enough to belong to no copy under way.
+    core::RemoveResultSetTemporaryFiles(results, core::ListingPath());
     core::RemoveStaleResultTemporaryFiles(results);
     for (const char* name : {"FT031", "FT021", "SIG_S", "DSNS", "DSNRC", "SIG_RC", "DSNW"}) {
         const std::string file = results + name;
@@ -426,26 +447,27 @@ std::int16_t RunStaticAnalysis(AnalysisRun& run)
     // The results will be those of exactly these bytes.
     const std::optional<core::ContentDigest> analysed = core::FileDigest(modelPath);
     AnalysisInputResult input = ReadAnalysisInput(modelPath, false);
+    // A model refused before anything is solved leaves the results of before
+    // as they are: they are of another model, withheld, and offered again
+    // should the model become that one again (an edit undone).
     if (const std::vector<InputProblem> refusal = RefusalProblems(input); !refusal.empty()) {
-        const std::string removal = RemoveResultsAfterFailure();
         Refuse(refusal);
-        if (!removal.empty()) zentil::ErrorMessage(AnalysisFailedTitle, removal.substr(1));
         return 0;
     }
     if (CountSupportNodes(input.Model, 0) == 0) {
-        const std::string removal = RemoveResultsAfterFailure();
-        ui::MsgBox(NoSupportText + removal, ui::Buttons::Ok, core::ProductTitle);
+        ui::MsgBox(NoSupportText, ui::Buttons::Ok, core::ProductTitle);
         return 0;
     }
 
     run.SetModel(std::move(input.Model));
     bool succeeded = false;
     try {
+        const std::vector<core::TableDigest> tables = SectionTablesRead(run.Model());
         ClearAnalysisResults(0);
         ClearAnalysisResults(1);
         core::RestoreAnalysisResults();
         if (!analysed) throw KorvelError("モデルファイルを読めません: " + modelPath);
-        succeeded = SolveAndList(run, *analysed);
+        succeeded = SolveAndList(run, *analysed, tables);
     } catch (const std::exception& e) {
         // A damaged result file, a file operation that failed, or anything
         // else a step raised: the analysis fails with its text.

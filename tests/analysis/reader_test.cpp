@@ -642,3 +642,35 @@ TEST_F(ReaderTest, UnitSystemsOtherThanEngineeringOrSiAreReported)
     const auto clean = ReadAnalysisInput(Model({"@CONT", "1,1,0,0", "@UNIT", "1,1,0,1", "@NODE", "1,0,0,1,1,1"}), false);
     for (const auto& p : clean.Problems) EXPECT_NE(p.Kind, InputProblemKind::UnknownCode) << p.Message;
 }
+
+TEST_F(ReaderTest, AModelRecordOfBytesIsTheRecordTheReaderReadsAndTouchesNothingShared)
+{
+    const std::vector<std::string> lines = {"@TITL", "門形", "@CONT", "1,2,1,0", "@UNIT", "1,1,10,1",
+                                            "@NODE", "1,0,0,1,1,1", "5,6,4.5,0,0,0",
+                                            "@ELEM", "1,1,5,0,0,1", "@SECT", "1,0,100,1000,0,0,1,2100,0"};
+    const std::string bytes = ReadBytes(Model(lines));
+    core::CurrentModel.Title = "開いたモデル";
+    core::CurrentModel.UnitFactor = 9.80665;
+    const core::AnalysisModelRec record = analysis::ModelRecordOf(bytes);
+    EXPECT_EQ(core::CurrentModel.Title, "開いたモデル");
+    EXPECT_EQ(core::CurrentModel.UnitFactor, 9.80665);
+    EXPECT_EQ(core::InputModel.NodeCount, 0);
+    EXPECT_EQ(core::OutputUnitFactor, 9.80665);
+    EXPECT_EQ(core::OutputSmallUnit, 0);
+    EXPECT_FALSE(fs::exists(ErrorFile()));
+
+    EXPECT_EQ(record.Title, "門形");
+    EXPECT_EQ(record.LoadCaseCount, 2);
+    EXPECT_EQ(record.OutputUnits, 1);
+    EXPECT_EQ(record.UnitFactor, 10.0);
+    EXPECT_EQ(record.SmallForceUnit, 1);
+    ASSERT_EQ(record.NodeCount, 2);
+    EXPECT_EQ(record.Nodes[2].Node, 5);
+    EXPECT_EQ(record.Nodes[2].Y, 4.5);
+    // The same as the record the reader leaves in CurrentModel.
+    ReadAnalysisInput(Model(lines), false);
+    EXPECT_EQ(record.Title, core::CurrentModel.Title);
+    EXPECT_EQ(record.UnitFactor, core::CurrentModel.UnitFactor);
+    EXPECT_EQ(record.Nodes.size(), core::CurrentModel.Nodes.size());
+    EXPECT_EQ(record.Elements[1].NodeJ, core::CurrentModel.Elements[1].NodeJ);
+}

@@ -20,6 +20,7 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/sections/section_props.h"
+#include "core/sections/steel_tables.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
@@ -967,6 +968,26 @@ int SplitCommaFields(std::string_view line, std::vector<std::string>& fields)
     const int count = SplitCommaFieldViews(line, views);
     fields.assign(views.views.begin(), views.views.end());
     return count;
+}
+
+core::AnalysisModelRec ModelRecordOf(const std::string& bytes)
+{
+    // A timber section named on a card is looked up in its table, which the
+    // look-up loads when nobody has: it goes again, as it came.
+    const bool tablesLoaded = core::SectionTablesLoaded != 0;
+    std::vector<InputProblem> problems;
+    ModelFileReader reader(problems);
+    try {
+        FeedLines(bytes, reader);
+        reader.CheckAfterReading();
+    } catch (...) {
+        if (!tablesLoaded && core::SectionTablesLoaded != 0) core::ClearSectionTables();
+        throw;
+    }
+    if (!tablesLoaded && core::SectionTablesLoaded != 0) core::ClearSectionTables();
+    core::AnalysisModelRec model = std::move(reader.Model);
+    core::EnlargeToCapacity(model);
+    return model;
 }
 
 AnalysisInputResult ReadAnalysisInput(const std::string& modelFile, bool checkInput)

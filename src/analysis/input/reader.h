@@ -74,6 +74,13 @@ AnalysisInputResult ReadAnalysisInput(const std::string& modelFile, bool checkIn
 AnalysisInputResult ReadAnalysisInput(const std::string& modelFile, bool checkInput,
                                       const std::string& errorFolder);
 
+// The model record that ReadAnalysisInput reads from a model file of these
+// bytes (in the model's own units, its arrays at their capacity, as
+// CurrentModel holds it), without the input check's file and without
+// touching the shared model records or the unit variables. Section tables
+// that the reading has to load are emptied again afterwards.
+core::AnalysisModelRec ModelRecordOf(const std::string& bytes);
+
 // Cuts a data line at its commas into fields 1..n (each trimmed of blanks)
 // and returns n. The list is made anew with at least the entries 0..101, all
 // empty; a line with more fields gets a longer list. "a,,b" gives 3 fields,

@@ -2,9 +2,11 @@
 // do not hold, then the shear area, the shear factor and the bending axis.
 #include "core/sections/section_props.h"
 
+#include <string_view>
 #include <utility>
 
 #include "core/sections/steel_shapes.h"
+#include "core/sections/steel_tables.h"
 #include "core/sections/timber_tables.h"
 #include "platform/numtext.h"
 #include "platform/zentil.h"
@@ -122,6 +124,18 @@ std::string DimensionProblem(std::int16_t type, const std::string& timberName, d
 }
 
 }  // namespace
+
+std::vector<std::string> SectionTableFiles(std::int16_t SectionType)
+{
+    if (SectionType == 7 || SectionType == 8) return {TimberSectionFile};
+    const char* kind = SteelKind(SectionType);
+    if (kind == nullptr) return {};
+    for (const SteelFamily& family : SteelFamilies) {
+        if (std::string_view(family.Code) != kind) continue;
+        return {SteelTableFolder + SteelTableFile(family), SteelTableFolder + SteelUpdateFile(family)};
+    }
+    return {};
+}
 
 ShapeProps CalcTimberSectionProperties(double P1, double P2, std::string* problem)
 {

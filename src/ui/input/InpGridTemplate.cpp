@@ -22,6 +22,7 @@
 #include "core/keywords.h"
 #include "core/model.h"
 #include "core/modelfile.h"
+#include "core/result_set.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/qt/cell_visibility.h"
@@ -156,6 +157,13 @@ void InpGridTemplate::ConnectGrid(int index)
     connect(cells, &QAbstractItemModel::rowsRemoved, this, moved);
     connect(cells, &QAbstractItemModel::rowsInserted, this, moved);
     connect(cells, &QAbstractItemModel::modelReset, this, moved);
+    // Whatever writes the cells (the cell editor, a paste, a cut, a deleted
+    // row, the mouse input of the drawing window) changes what the form holds.
+    const auto changed = [this] { GridDataChanged(); };
+    connect(cells, &QAbstractItemModel::dataChanged, this, changed);
+    connect(cells, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(cells, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(cells, &QAbstractItemModel::modelReset, this, changed);
 }
 
 void InpGridTemplate::ConnectEditBox(QLineEdit* box)
@@ -583,6 +591,39 @@ void InpGridTemplate::SayModelSizeLimit(const std::string& keyword, int count)
                        korvel::ui::Buttons::Ok, m_captions.form, korvel::ui::Icon::Warning);
 }
 
+std::vector<core::KeywordRecord> InpGridTemplate::CardsShown() const
+{
+    const std::string keyword = core::KeywordOfForm(Name());
+    std::vector<core::KeywordRecord> cards;
+    const int last = LastDataRow();
+    cards.reserve(static_cast<std::size_t>(std::max(last, 0)));
+    for (std::int32_t r = 1; r <= last; ++r) cards.push_back(ui::RowToCard(keyword, RowCells(r)));
+    return cards;
+}
+
+bool InpGridTemplate::HoldsUnsavedValues()
+{
+    // Until the first activation has filled the grid, nothing was taken.
+    if (m_refused || m_unloaded || m_tag == "Init" || !ShowsEdits()) return false;
+    return !ui::WorkFileHoldsCards(core::KeywordOfForm(Name()), CardsShown());
+}
+
+void InpGridTemplate::ValuesTaken()
+{
+    m_noticeDue = false;
+    if (m_unloaded || m_tag == "Init") return;
+    core::ModelDataChanged();
+}
+
+void InpGridTemplate::GridDataChanged()
+{
+    if (m_noticeDue || m_unloaded || m_tag == "Init") return;
+    m_noticeDue = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_noticeDue) korvel::Guarded(this, [&] { ValuesTaken(); });
+    });
+}
+
 bool InpGridTemplate::CloseForm()
 {
     // Any failure is shown under the caption and keeps the form open with
@@ -662,8 +703,11 @@ void InpGridTemplate::Form_Unload()
 
 void InpGridTemplate::FinishUnload()
 {
+    // Values that go with the form unsaved no longer change the model.
+    const bool held = m_tag != "Init" && !m_refused && ShowsEdits();
     m_unloaded = true;
     m_registration.reset();
+    if (held) core::ModelDataChanged();
 }
 
 // --- Cell editing ----------------------------------------------------------------------------
@@ -720,12 +764,14 @@ void InpGridTemplate::CommitEdit()
     if (!Editing) return;
     m_committing = true;
     Editing = false;
+    bool taken = false;
     InputBox->move(width() + 1, height() + 1);
     FlexGrid& grid = CurrentInputGrid();
     // The fixed row and column belong to the grid, not to the data.
     if (LastRow >= grid.FixedRows() && LastCol >= grid.FixedCols()) {
         const QString text = Q(NoSpc(S(InputBox->text())));
-        if (grid.TextMatrix(LastRow, LastCol) != text) MarkChanged();
+        taken = grid.TextMatrix(LastRow, LastCol) != text;
+        if (taken) MarkChanged();
         grid.setTextMatrix(LastRow, LastCol, text);
     }
     InputBox->clear();
@@ -734,6 +780,8 @@ void InpGridTemplate::CommitEdit()
         if (g != nullptr) g->setFocusPolicy(Qt::StrongFocus);
     }
     m_committing = false;
+    // The value counts from the moment it is in its cell.
+    if (taken) ValuesTaken();
 }
 
 void InpGridTemplate::CancelEdit()

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/interfaces.h"
+#include "core/keywords.h"
 #include "ui/input/node_rules.h"
 
 class QGroupBox;
@@ -46,6 +47,9 @@ public:
     // (then the member's after-save step). False when a row failed its check
     // (the message was shown and the cell selected); the form stays open.
     bool CloseForm() override;
+    // True while the cards the form would write (CardsShown) differ from its
+    // work file's; a form not yet filled or refused holds none.
+    bool HoldsUnsavedValues() override;
     std::string Tag() const override { return m_tag; }
     void SetTag(const std::string& tag) override { m_tag = tag; }
     korvel::core::InputEditCommands* EditCommands() override { return this; }
@@ -139,6 +143,14 @@ protected:
     virtual void FillGridFromFile();
     virtual void RecordToRow(std::int32_t card, std::int32_t row);
     virtual bool GridToRecords();
+    // The cards the form would write now: its rows as they stand, unchecked,
+    // in the order of the work file.
+    virtual std::vector<korvel::core::KeywordRecord> CardsShown() const;
+    // The form shows edits its save would look at (Changed).
+    virtual bool ShowsEdits() const { return Changed; }
+    // A value has been taken into the grid: whoever shows results looks at
+    // the model again now (core::ModelDataChanged).
+    void ValuesTaken();
     // Shows the message; the form closes without opening.
     void Refuse(const std::string& message);
     bool FocusInTextBox() const;
@@ -241,6 +253,9 @@ private:
     Block SelectedBlock() const;
     Block DataBlock() const;
     void BulkCommand(const char* command);
+    // A change of a grid's cells or rows: the model is looked at again once
+    // the change is over (several changes of one command count once).
+    void GridDataChanged();
     void SubWindowActivated(QMdiSubWindow* window);
     void SetActive(bool active);
 
@@ -254,5 +269,6 @@ private:
     bool m_programUnload = false;
     bool m_unloaded = false;
     bool m_committing = false;
+    bool m_noticeDue = false;
     std::unique_ptr<korvel::core::InputFormRegistration> m_registration;
 };

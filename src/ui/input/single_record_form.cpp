@@ -2,7 +2,10 @@
 #include "ui/input/single_record_form.h"
 #include "ui/input/grid_cards.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -13,6 +16,7 @@
 #include "core/forms/form_placement.h"
 #include "core/forms/remark_window.h"
 #include "core/modelfile.h"
+#include "core/result_set.h"
 #include "platform/error.h"
 #include "platform/qt/guarded.h"
 #include "platform/ui_port.h"
@@ -69,6 +73,7 @@ void SingleRecordForm::showEvent(QShowEvent* event)
 
 void SingleRecordForm::Form_FirstShow()
 {
+    WatchValues();
     const ui::Twips tw(*this);
     QWidget& frame = core::FormFrame(*this);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub != nullptr && sub->mdiArea() != nullptr) {
@@ -157,20 +162,46 @@ void SingleRecordForm::ShowProblem(const std::string& text, QWidget* control)
     if (control != nullptr) control->setFocus();
 }
 
+core::KeywordRecord SingleRecordForm::CardShown() const
+{
+    const std::vector<std::string> fields = CardFields();
+    core::KeywordRecord card;
+    card.Key = core::KeywordKey(core::KeywordOfForm(Name()));
+    card.Count = static_cast<std::int16_t>(fields.size());
+    card.Fields.assign(fields.size() + 1, std::monostate{});
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!fields[i].empty()) card.Fields[i + 1] = fields[i];
+    }
+    return card;
+}
+
+bool SingleRecordForm::HoldsUnsavedValues()
+{
+    if (Initialising() || m_unloaded || !Changed) return false;
+    return !ui::WorkFileHoldsCards(core::KeywordOfForm(Name()), {CardShown()});
+}
+
+void SingleRecordForm::WatchValues()
+{
+    const auto taken = [this] {
+        if (Initialising() || m_unloaded) return;
+        korvel::Guarded(this, [] { core::ModelDataChanged(); });
+    };
+    // Connected after the form's own handlers, which mark it changed first.
+    for (QComboBox* box : findChildren<QComboBox*>()) connect(box, &QComboBox::currentIndexChanged, this, taken);
+    for (QLineEdit* box : findChildren<QLineEdit*>()) connect(box, &QLineEdit::textChanged, this, taken);
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (button != CANCEL) connect(button, &QAbstractButton::toggled, this, taken);
+    }
+}
+
 bool SingleRecordForm::CloseForm()
 {
     if (!Changed) return true;
     if (!ValidateFields()) return false;
     if (!BeforeSave()) return false;
     const std::string keyword = core::KeywordOfForm(Name());
-    const std::vector<std::string> fields = CardFields();
-    core::KeywordRecord card;
-    card.Key = core::KeywordKey(keyword);
-    card.Count = static_cast<std::int16_t>(fields.size());
-    card.Fields.assign(fields.size() + 1, std::monostate{});
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (!fields[i].empty()) card.Fields[i + 1] = fields[i];
-    }
+    core::KeywordRecord card = CardShown();
     // A card equal to the stored one is not written again.
     if (ui::WorkFileHoldsCards(keyword, {card})) {
         Changed = false;
@@ -228,10 +259,13 @@ void SingleRecordForm::closeEvent(QCloseEvent* event)
 
 void SingleRecordForm::Form_Unload()
 {
+    // Values that go with the form unsaved no longer change the model.
+    const bool held = !Initialising() && Changed;
     m_unloaded = true;
     const std::string name = Name();
     ui::RememberWorkAreaPlace(name, core::FormFrame(*this));
     BeforeUnload();
     core::ResetRemarkWindow(name.size() > 3 ? name.substr(3) : std::string());
     m_registration.reset();
+    if (held) core::ModelDataChanged();
 }

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <system_error>
 
 #include "analysis/driver_windows.h"
@@ -43,6 +44,7 @@
 #include "platform/zentil.h"
 #include "project/project_copy.h"
 #include "ui/input/input_model_view.h"
+#include "ui/main/analysed_model_shown.h"
 #include "ui/main/command_hooks.h"
 #include "ui/main/command_words.h"
 #include "ui/main/design_wizard.h"
@@ -69,6 +71,9 @@ constexpr const char* ProjectNotDeletedText = "プロジェクトフォルダを
 constexpr const char* NoErrorsText = "エラーはありませんでした。";
 constexpr const char* ErrorCheckTitle = "エラーチェック";
 constexpr const char* NewDataCaption = "ＫＯＲＶＥＬ　Ｆｏｒ　Ｗｉｎｄｏｗｓ    << NewData >>";
+constexpr const char* ChangedOutsideText = "は、開いた後に他のプログラムで変更されています。";
+constexpr const char* AnalyseOverQuestion = "入力中のモデルで上書きして解析してよろしいですか？";
+constexpr const char* SaveOverQuestion = "入力中のモデルで上書き保存してよろしいですか？";
 
 // True when the open model's file lies in the project folder `folder` (no
 // trailing "/").
@@ -350,6 +355,7 @@ void MDIFrmMain::SaveModelCommand()
         return;
     }
     if (core::ModelFile.empty() && !NameTheModel()) return;
+    if (!MayWriteOverModelFile(SaveOverQuestion)) return;
     if (!WriteModelOrReport()) return;
     core::InputSaved = 0;
     RedrawModelTitle();
@@ -394,6 +400,14 @@ core::InputForm* MDIFrmMain::CloseOpenInputForms(bool keywordFormsOnly)
         if (!form->CloseForm()) return form;
     }
     return nullptr;
+}
+
+bool MDIFrmMain::MayWriteOverModelFile(const std::string& question)
+{
+    if (!core::ModelFileChangedOutside()) return true;
+    const std::string text =
+        "モデルファイル " + core::ProjectFolder + core::ModelFile + " " + ChangedOutsideText + "\n" + question;
+    return ui::MsgBox(text, ui::Buttons::YesNo, core::ProductTitle, ui::Icon::Warning, 2) == ui::Answer::Yes;
 }
 
 bool MDIFrmMain::WriteModelOrReport(const std::string& path)
@@ -671,6 +685,8 @@ void MDIFrmMain::RunAnalysisCommand()
         }
         if (!NameTheModel()) return;
     }
+    // What another program wrote into the file goes only when the user says so.
+    if (!MayWriteOverModelFile(AnalyseOverQuestion)) return;
     // Never analyse the file of before: a write that failed ends the command.
     if (!WriteModelOrReport()) return;
     core::InputSaved = 0;
@@ -745,6 +761,10 @@ void MDIFrmMain::ShowDiagramSelection(const std::string& kind)
 {
     // Every diagram but the load check draws results.
     if (kind != "1" && !RequireCurrentResults()) return;
+    // The load cases to choose from and the pages drawn are those of the
+    // model analysed.
+    std::optional<ui::AnalysedModelShown> analysed;
+    if (kind != "1") analysed.emplace();
     // The dialog reads the kind from the tag when it loads and empties it.
     Tag = kind;
     ui::TheDrawingWindows().ShowSelectLoadCase(Tag);
@@ -779,11 +799,18 @@ void MDIFrmMain::SectionTable_Click(const std::string& control)
 {
     static const std::pair<const char*, const char*> steel[] = {
         {"H_Table", "H"}, {"BOX_Table", "BOX"}, {"PIPE_Table", "PIPE"}, {"MIZO_TABLE", "MIZO"}, {"YAMA_TABLE", "YAMA"}};
+    bool edited = false;
     for (const auto& [name, kind] : steel) {
-        if (control == name) return ui::Hooks().SteelTableEditor(kind);
+        if (control != name) continue;
+        ui::Hooks().SteelTableEditor(kind);
+        edited = true;
     }
-    if (control == "Kijyun_Table") return ui::Hooks().TimberTableEditor("材種");
-    if (control == "Danmen_Table") return ui::Hooks().TimberTableEditor("断面");
+    if (control == "Kijyun_Table" || control == "Danmen_Table") {
+        ui::Hooks().TimberTableEditor(control == "Kijyun_Table" ? "材種" : "断面");
+        edited = true;
+    }
+    // Results computed with a table saved since are withheld at once.
+    if (edited) ModelDataChanged();
 }
 
 void MDIFrmMain::mnuWindowItem_Click(int Index)

@@ -133,6 +133,9 @@ TEST_F(FileCommandTest, SaveAndSaveAsFollowTheirSequences)
         SCOPED_TRACE(c.what);
         Window().UnloadOtherWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Each case starts on a model of its own: the file of the case before
+        // is no file the program read or wrote for this one.
+        core::NewModel();
         core::ClearWorkFolder();
         fs::remove_all(DataRootPath() / "P.kor");
         fs::create_directories(DataRootPath() / "P.kor");
