@@ -14,6 +14,7 @@
 #include "platform/ui_port.h"
 #include "core/lookups.h"
 #include "core/view_data.h"
+#include "drawing/draw_pulse.h"
 #include "drawing/primitives.h"
 #include "drawing/support_symbols.h"
 #include "drawing/value_labels.h"
@@ -229,6 +230,7 @@ void DrawElements(const ViewFormVars& host, DrawSurface& surface, int diagramTyp
         return st.StyleColor[slot];
     };
     for (int i = 1; i <= core::ViewElementCount; ++i) {
+        if (!DrawingGoesOn()) return;
         if (static_cast<std::size_t>(i) >= core::ViewElements.size())
             throw DrawError(9, "インデックスが有効範囲にありません");
         const core::ViewElementRec& e = core::ViewElements[static_cast<std::size_t>(i)];
@@ -378,6 +380,7 @@ void DrawNodes(const ViewFormVars& host, DrawSurface& surface, int diagramType)
     const bool oblique = diagramType == 2 && core::CurrentModel.AnalysisType == 3;
     const int count = core::ViewNodeCount;
     for (int i = 1; i <= count; ++i) {
+        if (!DrawingGoesOn()) return;
         if (static_cast<std::size_t>(i) >= core::ViewNodes.size()) throw DrawError(9, "インデックスが有効範囲にありません");
         const core::ViewNodeRec& n = core::ViewNodes[static_cast<std::size_t>(i)];
         if (!InDisplayRange(n.Node)) continue;

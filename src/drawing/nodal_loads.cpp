@@ -11,6 +11,7 @@
 #include "core/lookups.h"
 #include "core/result_arrays.h"
 #include "core/view_data.h"
+#include "drawing/draw_pulse.h"
 #include "drawing/model_diagram.h"
 #include "drawing/primitives.h"
 #include "platform/math_constants.h"
@@ -126,6 +127,7 @@ void DrawNodalForceData(const ViewFormVars& hostForm, DrawSurface& surface, int 
         std::string loadLine = ModelDisplayLines[5];
         const Colour C = ApplyLineSpec(surface, loadLine, 0);
         for (int i = 1; i <= core::ViewNodalLoadCount; ++i) {
+            if (!DrawingGoesOn()) break;
             const core::NodalLoadRec& load = LoadAt(i);
             if (load.LoadCase != loadCase || load.Node <= 0) continue;
             const int n = core::FindNodeIndex(load.Node);

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "core/model.h"
+#include "drawing/draw_pulse.h"
 #include "drawing/primitives.h"
 #include "platform/math_constants.h"
 #include "platform/numtext.h"
@@ -244,6 +245,7 @@ int ValueLabels::Draw(const ViewFormVars& host, DrawSurface& surface)
         placed.AddFixed(kept, 0, std::hypot(kept[6] - kept[0], kept[7] - kept[1]));
     int leftOut = 0;
     for (const std::size_t i : order) {
+        if (!DrawingGoesOn()) break;
         Pending& l = m_labels[i];
         const double step = std::fabs(l.h) / 2;
         LabelBox box = TextBoxOf(l.x, l.y, l.w, l.h, l.alpha, l.anchor);
@@ -267,8 +269,10 @@ int ValueLabels::Draw(const ViewFormVars& host, DrawSurface& surface)
         placed.Add(box, l.alpha, l.h);
         l.drawn = true;
     }
-    for (const Pending& l : m_labels)
+    for (const Pending& l : m_labels) {
+        if (!DrawingGoesOn()) break;
         if (l.drawn) DrawText(surface, l.x, l.y, l.text, l.alpha, l.anchor, l.colour);
+    }
     m_labels.clear();
     return leftOut;
 }

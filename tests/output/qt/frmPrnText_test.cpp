@@ -305,18 +305,28 @@ TEST(PrintPreview, EnlargingTheWindowFitsTheWholePageAnew)
     w.reject();
 }
 
-TEST(PrintPreview, DxfButtonCopiesThePageShownAndReportsAMissingPageFile)
+// "ＤＸＦファイル出力" asks for the file first, then has the page shown drawn
+// again into its DXF drawing, copies it there and keeps no copy in the work
+// folder; a cancelled save box builds nothing; a drawing that could not be
+// made is reported.
+TEST(PrintPreview, DxfButtonMakesThePageShownsDrawingCopiesItAndKeepsNoWorkCopy)
 {
     PreviewFixture f;
     StoreKind("-100");
     core::CurrentModel.LoadCaseCount = 3;
     textfile::WriteLines(f.env.Wk() / "SelctLC.Txt", {"5", "3"});
-    textfile::WriteLines(f.env.Wk() / "3.dxf", {"  0", "EOF"});
     frmPrnText w;
+    std::vector<int> made;
+    bool makeIt = true;
     w.BuildFigurePages = [&](PrintDoc& doc, const PrintSelection&) {
         doc.StartDoc();
-        doc.NewPage();
-        doc.NewPage();
+        if (const int page = w.DxfPageBeingMade(); page != 0) {
+            made.push_back(page);
+            if (makeIt) textfile::WriteLines(f.env.Wk() / (std::to_string(page) + ".dxf"), {"  0", "EOF"});
+        } else {
+            doc.NewPage();
+            doc.NewPage();
+        }
         doc.EndDoc();
     };
     std::vector<DxfSaveBox> offered;
@@ -326,20 +336,26 @@ TEST(PrintPreview, DxfButtonCopiesThePageShownAndReportsAMissingPageFile)
         return answer;
     };
     w.show();
+    EXPECT_EQ(w.Printer1().PageCount(), 3);
     w.HScroll1->setValue(3);
     w.DxfOut->click();
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered[0].initialName, "Page-3.dxf");
     EXPECT_EQ(offered[0].filters, (std::vector<std::string>{"DXFﾌｧｲﾙ(*.dxf)", "全てのﾌｧｲﾙ(*.*)"}));
+    EXPECT_EQ(made, std::vector<int>{3});
     EXPECT_EQ(textfile::ReadLines(*answer), (std::vector<std::string>{"  0", "EOF"}));
+    EXPECT_FALSE(fs::exists(f.env.Wk() / "3.dxf")) << "no copy stays in the work folder";
+    EXPECT_EQ(w.Printer1().PageCount(), 3) << "the pages shown stay";
+    EXPECT_EQ(w.DxfPageBeingMade(), 0);
     EXPECT_TRUE(f.port.messages.empty());
 
-    answer.reset();  // cancel: silent
+    answer.reset();  // cancel: silent, nothing drawn
     w.DxfOut->click();
+    EXPECT_EQ(made, std::vector<int>{3});
     EXPECT_TRUE(f.port.messages.empty());
 
     answer = (f.env.Wk().parent_path() / "other.dxf").string();
-    fs::remove(f.env.Wk() / "3.dxf");
+    makeIt = false;
     f.port.Queue(ui::Answer::Ok);
     w.DxfOut->click();
     ASSERT_EQ(f.port.messages.size(), 1u);
@@ -415,6 +431,24 @@ std::vector<std::string> DxfEntityLayers(const fs::path& dxf)
     return layers;
 }
 
+// The DXF drawing of the page shown as "ＤＸＦファイル出力" saves it, in a
+// file beside the work folder; the build left no DXF file in the work folder,
+// nor does the save.
+fs::path SavedPageDxf(frmPrnText& w, const fs::path& workFolder)
+{
+    EXPECT_FALSE(fs::exists(workFolder / "1.dxf")) << "the pages are built without a DXF drawing";
+    const fs::path file = workFolder.parent_path() / "saved page.dxf";
+    fs::remove(file);
+    w.ChooseDxfFile = [&](QWidget*, const DxfSaveBox&) { return std::optional<std::string>(file.string()); };
+    w.DxfOut->click();
+    EXPECT_TRUE(fs::exists(file));
+    for (const auto& entry : fs::directory_iterator(workFolder)) {
+        const std::string ext = entry.path().extension().string();
+        EXPECT_TRUE(ext != ".dxf" && ext != ".tmp") << entry.path() << " stayed in the work folder";
+    }
+    return file;
+}
+
 }  // namespace
 
 TEST(PrintPreview, FigurePagesDrawTheModelAndTheChosenDiagramOfTheAnalysedModel)
@@ -448,7 +482,8 @@ TEST(PrintPreview, FigurePagesDrawTheModelAndTheChosenDiagramOfTheAnalysedModel)
         EXPECT_TRUE(f.port.messages.empty()) << (f.port.messages.empty() ? "" : f.port.messages[0].text);
         f.port.messages.clear();
         EXPECT_EQ(w.HScroll1->maximum(), 1);
-        EXPECT_EQ(DxfEntityLayers(f.env.Wk() / "1.dxf"), c.layers);
+        EXPECT_EQ(DxfEntityLayers(SavedPageDxf(w, f.env.Wk())), c.layers);
+        EXPECT_TRUE(f.port.messages.empty());
         EXPECT_EQ(drawing::ViewForm, nullptr);
         // A picture of each page for a reviewer: run with KORVEL_SHOT_DIR set.
         if (const char* dir = std::getenv("KORVEL_SHOT_DIR"))
@@ -478,7 +513,7 @@ TEST(PrintPreview, ABatchOfFourDiagramsFillsOnePageInLayoutFive)
     w.show();
     EXPECT_TRUE(f.port.messages.empty());
     EXPECT_EQ(w.HScroll1->maximum(), 1);
-    EXPECT_EQ(DxfEntityLayers(f.env.Wk() / "1.dxf"),
+    EXPECT_EQ(DxfEntityLayers(SavedPageDxf(w, f.env.Wk())),
               (std::vector<std::string>{"TITLE_TXT", "MODEL_TXT", "MODEL", "KAJYU", "FORCE",
                                         "FORCE_TXT", "SHEAR_TXT", "SHEAR", "MOMENT", "MOMENT_TXT"}));
     if (const char* dir = std::getenv("KORVEL_SHOT_DIR"))
@@ -573,11 +608,11 @@ TEST(PrintPreview, ALongFigureBuildShowsItsProgressAndCancellingClosesThePreview
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen.front(), QStringLiteral("図を作成しています（1／8）"));
         EXPECT_LT(w.Printer1().PageCount(), 8) << "the build stopped";
-        EXPECT_TRUE(fs::exists(f.env.Wk() / "1.dxf"));
-        EXPECT_FALSE(fs::exists(f.env.Wk() / "8.dxf"));
+        EXPECT_FALSE(fs::exists(f.env.Wk() / "1.dxf")) << "no DXF drawing";
         QApplication::processEvents();
         EXPECT_FALSE(w.isVisible()) << "the preview closed";
         EXPECT_EQ(w.result(), QDialog::Rejected);
+        EXPECT_TRUE(PreviewBuildCancelled) << "its opener hears of it";
         EXPECT_EQ(drawing::ViewForm, nullptr);
         EXPECT_TRUE(f.port.messages.empty());
     }
@@ -599,5 +634,6 @@ TEST(PrintPreview, ALongFigureBuildShowsItsProgressAndCancellingClosesThePreview
         QApplication::processEvents();
         EXPECT_TRUE(w.isVisible());
         w.reject();
+        EXPECT_FALSE(PreviewBuildCancelled);
     }
 }
