@@ -3,16 +3,19 @@
 // written as a model file, analysed, opened as ﾓﾃﾞﾙを開く opens it, and then
 // each page is built through the preview's own figure builder on the Qt page
 // document: the load check, the displacements, the axial and shear forces and
-// the moments of load case 1 (one diagram a page), and the moments of load
-// cases 1 and 2 on one page. For each page: the median wall and CPU time of
-// at least three builds (KORVEL_BENCH_RUNS raises the count), the texts it
-// holds and how many of them overlap another text (measured with the page's
-// own font metrics); then the work folder's size after the pages.
+// the moments of load case 1 (one diagram a page), the moments of load cases
+// 1 and 2 on one page, and every diagram of every load case (100, two a
+// page). For each build: the median wall and CPU time of at least three
+// builds (KORVEL_BENCH_RUNS raises the count), the texts of its first page
+// and how many of them overlap another text (measured with the page's own
+// font metrics), and the time to paint that page as the preview shows it;
+// then the work folder's size after the builds. The time the results take to
+// read, which every build spends first, is given on its own.
 //
 // Run: `cmake --build build --target figure_bench`, then
 // `build/figure_bench [BAYSxSTOREYS[xPIECES] ...]` (default 9x263 and
 // 1x100x24). It works in a temporary folder that it removes.
-// KORVEL_BENCH_PNG_DIR names a folder for a picture of each page;
+// KORVEL_BENCH_PNG_DIR names a folder for a picture of each first page;
 // KORVEL_BENCH_PAGE=NAME ("moment 1+2" ...) builds only that page.
 #include <algorithm>
 #include <chrono>
@@ -191,6 +194,7 @@ void BenchPages(const FrameSize& size)
     const std::vector<PageCase> cases = {
         {"load check", 0, {{1, 1}}},     {"displacement", 0, {{2, 1}}}, {"axial", 0, {{3, 1}}},
         {"shear", 0, {{4, 1}}},          {"moment", 0, {{5, 1}}},      {"moment 1+2", 2, {{5, 1}, {5, 2}}},
+        {"all 100", 2, {}},
     };
     const char* pngDir = std::getenv("KORVEL_BENCH_PNG_DIR");
     {
@@ -211,7 +215,8 @@ void BenchPages(const FrameSize& size)
         if (only != nullptr && std::string(only) != c.name) continue;
         output::BatchPrintChoice choice;
         choice.PageLayout = c.layout;
-        for (auto& boxes : choice.Boxes) boxes.assign(kLoadCases, false);
+        // No pairs named: every kind of every load case.
+        for (auto& boxes : choice.Boxes) boxes.assign(kLoadCases, c.kindAndCase.empty());
         for (const auto& [kind, lc] : c.kindAndCase) choice.Boxes[static_cast<std::size_t>(kind - 1)][static_cast<std::size_t>(lc - 1)] = true;
         std::vector<double> wall, cpu, paint;
         int texts = 0, over = 0;

@@ -241,7 +241,8 @@ bool PlaceOnElement(PlacedLabels& placed, double mx, double my, double vx, doubl
 }
 
 // The element phase: lines (in ratio bands in the steel design view),
-// element numbers and section numbers, element by element.
+// element numbers and section numbers, element by element; the numbers are
+// drawn once every line is.
 void DrawElements(ViewFormVars& host, DrawSurface& surface, int diagramType, const ModelStyles& st)
 {
     const bool steel = ViewOpener == "DesListS";
@@ -263,6 +264,15 @@ void DrawElements(ViewFormVars& host, DrawSurface& surface, int diagramType, con
         surface.SetPenColour(st.StyleColor[slot]);
         return st.StyleColor[slot];
     };
+    // The element and section numbers placed, drawn after the lines.
+    struct ElementNumber {
+        bool section = false;
+        std::string text;
+        double x = 0, y = 0;
+        Colour colour = 0;
+        int lineType = 0, lineWidth = 0;
+    };
+    std::vector<ElementNumber> numbers;
     for (int i = 1; i <= core::ViewElementCount; ++i) {
         if (!DrawingGoesOn()) return;
         if (static_cast<std::size_t>(i) >= core::ViewElements.size())
@@ -327,33 +337,39 @@ void DrawElements(ViewFormVars& host, DrawSurface& surface, int diagramType, con
 
         const bool inside = WorldToDeviceX(host, host.Vxmin) <= mx && mx <= WorldToDeviceX(host, host.Vxmax) &&
                             WorldToDeviceY(host, host.Vymax) <= my && my <= WorldToDeviceY(host, host.Vymin);
-        const int framePen = OutputDevice == -1 ? 2 : 1;
         const std::string elemText = Digits(e.Elem);
         double x = 0, y = 0;
         if (st.ShowFlags[2] && inside &&
             PlaceOnElement(host.Labels, mx, my, vx, vy, len / 2, sft, surface.TextWidth(elemText),
-                           surface.TextHeight(elemText), ElemNumberCircled != 0 ? st.NumberRadius : 0, x, y)) {
-            SetPenStyle(surface, lineType, lineWidth);
-            DrawText(surface, x, y, elemText, 0, 4, colour);
-            if (ElemNumberCircled != 0) {
-                SetPenStyle(surface, 0, framePen);
-                DrawCircleArc(surface, x, y, st.NumberRadius, colour);
-            }
-        }
+                           surface.TextHeight(elemText), ElemNumberCircled != 0 ? st.NumberRadius : 0, x, y))
+            numbers.push_back({false, elemText, x, y, colour, lineType, lineWidth});
         if (st.ShowFlags[5]) {
             ApplyNumberFont(surface, st.SectNumberFontName, st.SectNumberFontSize, st.SectNumberFontStyle);
             if (!inside) continue;
             const std::string sectText = Digits(e.Section);
+            if (PlaceOnElement(host.Labels, mx, my, vx, vy, len / 2, 0, surface.TextWidth(sectText),
+                               surface.TextHeight(sectText), SectNumberBoxed != 0 ? 0.8 * st.NumberRadius : 0, x, y))
+                numbers.push_back({true, sectText, x, y, colour, lineType, lineWidth});
+        }
+    }
+
+    // The numbers over every element line, so that no line of a dense frame
+    // runs through a number drawn before it.
+    const int framePen = OutputDevice == -1 ? 2 : 1;
+    for (const ElementNumber& n : numbers) {
+        if (!DrawingGoesOn()) return;
+        if (n.section) ApplyNumberFont(surface, st.SectNumberFontName, st.SectNumberFontSize, st.SectNumberFontStyle);
+        else ApplyNumberFont(surface, st.ElemNumberFontName, st.ElemNumberFontSize, st.ElemNumberFontStyle);
+        SetPenStyle(surface, n.lineType, n.lineWidth);
+        surface.SetPenColour(n.colour);
+        DrawText(surface, n.x, n.y, n.text, 0, 4, n.colour);
+        if (n.section && SectNumberBoxed != 0) {
             const double r = 0.8 * st.NumberRadius;
-            if (!PlaceOnElement(host.Labels, mx, my, vx, vy, len / 2, 0, surface.TextWidth(sectText),
-                                surface.TextHeight(sectText), SectNumberBoxed != 0 ? r : 0, x, y))
-                continue;
-            SetPenStyle(surface, lineType, lineWidth);
-            DrawText(surface, x, y, sectText, 0, 4, colour);
-            if (SectNumberBoxed != 0) {
-                SetPenStyle(surface, 0, framePen);
-                DrawBox(surface, x - r, y - r, x + r, y + r, colour);
-            }
+            SetPenStyle(surface, 0, framePen);
+            DrawBox(surface, n.x - r, n.y - r, n.x + r, n.y + r, n.colour);
+        } else if (!n.section && ElemNumberCircled != 0) {
+            SetPenStyle(surface, 0, framePen);
+            DrawCircleArc(surface, n.x, n.y, st.NumberRadius, n.colour);
         }
     }
 }

@@ -568,6 +568,24 @@ TEST_F(ElementPhase, NumbersThatFindNoClearPlaceAreLeftOut)
     EXPECT_EQ(drawn, (std::vector<std::string>{"1", "11"}));
 }
 
+// The numbers come after every element line: in a dense frame no later line
+// runs through a number.
+TEST_F(ElementPhase, NumbersAreDrawnOverEveryElementLine)
+{
+    SetNodes({{1, 0, 0}, {2, 8, 0}, {3, 8, 8}});
+    SetElements({{1, 11, 1, 2}, {2, 12, 2, 3}, {3, 13, 1, 3}});
+    DrawIt();
+    std::size_t lastLine = 0, firstNumber = s.ops.size();
+    for (std::size_t i = 0; i < s.ops.size(); ++i) {
+        const auto& op = s.ops[i];
+        if (op.kind == Kind::Line && (op.x1 != op.x2 || op.y1 != op.y2) && firstNumber == s.ops.size()) lastLine = i;
+        if (op.kind == Kind::Text && !op.text.empty() && op.text[0] >= '0' && op.text[0] <= '9')
+            firstNumber = std::min(firstNumber, i);
+    }
+    EXPECT_EQ(Texts().size(), 6u);
+    EXPECT_GT(firstNumber, lastLine);
+}
+
 TEST_F(ElementPhase, MissingNodesZeroLengthAndTheDisplayRange)
 {
     SetNodes({{1, 0, 0}, {2, 5, 0}, {3, 1, 1}, {4, 1, 1}, {5, 11, 5}});
