@@ -88,7 +88,8 @@ void ReleaseFreedMemory() {
 
 // --- PageBuildProgress -----------------------------------------------------
 
-PageBuildProgress::PageBuildProgress(QWidget* parent, int showAfterMs) : m_parent(parent), m_showAfterMs(showAfterMs) {
+PageBuildProgress::PageBuildProgress(QWidget* parent, int showAfterMs, int answerEveryMs)
+    : m_parent(parent), m_showAfterMs(showAfterMs), m_answerEveryMs(answerEveryMs) {
     m_clock.start();
 }
 
@@ -116,7 +117,7 @@ bool PageBuildProgress::Step(int diagram, int count) {
     const bool changed = diagram != m_shownDiagram || count != m_shownCount;
     // Between turns the build goes on undisturbed, unless the window has a
     // new diagram to name.
-    if (m_answered >= 0 && now - m_answered < kAnswerEveryMs && !(m_dialog && changed)) return true;
+    if (m_answered >= 0 && now - m_answered < m_answerEveryMs && !(m_dialog && changed)) return true;
     if (!m_dialog && now >= m_showAfterMs) Show(count);
     if (!m_dialog) {
         // Repaint what needs it, but let no click or key act in the middle
@@ -314,7 +315,7 @@ void frmPrnText::BuildPages() {
     ui::BusyCursor busy;
     m_buildCancelled = false;
     if (PrintKind == -100) {
-        PageBuildProgress progress(this, ProgressAfterMs);
+        PageBuildProgress progress(this, ProgressAfterMs, ProgressAnswerEveryMs);
         m_progress = &progress;
         struct Forget {
             PageBuildProgress*& progress;
@@ -357,7 +358,7 @@ void frmPrnText::BuildPages() {
 bool frmPrnText::MakePageDxf(int page) {
     if (!BuildFigurePages) return true;
     ui::BusyCursor busy;
-    PageBuildProgress progress(this, ProgressAfterMs);
+    PageBuildProgress progress(this, ProgressAfterMs, ProgressAnswerEveryMs);
     m_progress = &progress;
     m_dxfPage = page;
     struct Forget {

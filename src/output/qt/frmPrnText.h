@@ -40,7 +40,7 @@ namespace korvel::output {
 // painted and answers キャンセル at once.
 class PageBuildProgress {
 public:
-    explicit PageBuildProgress(QWidget* parent, int showAfterMs = kShowAfterMs);
+    explicit PageBuildProgress(QWidget* parent, int showAfterMs = kShowAfterMs, int answerEveryMs = kAnswerEveryMs);
     ~PageBuildProgress();
     PageBuildProgress(const PageBuildProgress&) = delete;
     PageBuildProgress& operator=(const PageBuildProgress&) = delete;
@@ -63,6 +63,7 @@ private:
 
     QWidget* m_parent;
     int m_showAfterMs;
+    int m_answerEveryMs;
     QElapsedTimer m_clock;
     qint64 m_answered = -1;  // when the windows had their last turn (ms on m_clock)
     int m_shownDiagram = 0, m_shownCount = 0;
@@ -110,8 +111,10 @@ public:
     std::function<bool(int diagramKind)> DisplayOptionDialog;
     // Called as the window closes (the main window becomes the view opener).
     std::function<void()> OnClosed;
-    // How long a figure build runs before its progress window shows (ms).
+    // How long a figure build runs before its progress window shows, and
+    // how often it lets the program answer meanwhile (ms).
     int ProgressAfterMs = PageBuildProgress::kShowAfterMs;
+    int ProgressAnswerEveryMs = PageBuildProgress::kAnswerEveryMs;
 
     // --- State ---
     int PrintKind = 0;

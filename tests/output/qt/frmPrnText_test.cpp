@@ -637,3 +637,93 @@ TEST(PrintPreview, ALongFigureBuildShowsItsProgressAndCancellingClosesThePreview
         EXPECT_FALSE(PreviewBuildCancelled);
     }
 }
+
+// A one-diagram page of a large frame (12 columns, 220 levels, every number
+// shown): with its progress window up at once, the user's キャンセル stops the
+// build inside that diagram (the page holds a small part of what the whole
+// diagram draws), and the preview closes.
+TEST(PrintPreview, CancellingStopsTheBuildInsideItsFirstDiagram)
+{
+    PreviewFixture f;
+    core::CurrentModel.LoadCaseCount = 1;
+    core::ViewNodes.assign(1, core::ViewNodeRec{});
+    constexpr int kColumns = 12, kLevels = 220;
+    for (int level = 0; level < kLevels; ++level)
+        for (int c = 0; c < kColumns; ++c) {
+            core::ViewNodeRec n;
+            n.Node = level * kColumns + c + 1;
+            n.XY = {0, 6.0 * c, 3.5 * level / 3};
+            n.Code = level == 0 ? "111" : "000";
+            core::ViewNodes.push_back(n);
+        }
+    core::ViewNodeCount = kColumns * kLevels;
+    core::ViewElements.assign(1, core::ViewElementRec{});
+    auto add = [](int i, int j) {
+        core::ViewElementRec e;
+        e.Elem = static_cast<int>(core::ViewElements.size());
+        e.Section = 1;
+        e.NodeList = {2, i, j};
+        core::ViewElements.push_back(e);
+    };
+    for (int level = 1; level < kLevels; ++level) {
+        for (int c = 0; c < kColumns; ++c) add((level - 1) * kColumns + c + 1, level * kColumns + c + 1);
+        for (int c = 0; c + 1 < kColumns; ++c) add(level * kColumns + c + 1, level * kColumns + c + 2);
+    }
+    core::ViewElementCount = static_cast<int>(core::ViewElements.size()) - 1;
+    drawing::SetModelDisplayDefaults();
+    drawing::SetResultDisplayDefaults();
+    drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
+    drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
+    drawing::DisplayRangeMode = "1";
+    const core::ResultDrawingData noResults;
+
+    // The model diagram of load case 1 (no selection file), drawn whole.
+    fs::remove(f.env.Wk() / "SelctLC.Txt");
+    std::size_t whole = 0;
+    {
+        StoreKind("-100");
+        frmPrnText w;
+        w.ProgressAfterMs = 60000;
+        w.BuildFigurePages = [&](PrintDoc& doc, const PrintSelection& s) { w.BuildDefaultFigurePages(doc, s, noResults); };
+        w.show();
+        EXPECT_FALSE(w.BuildCancelled());
+        whole = w.Printer1().PageAt(1).items.size();
+        w.reject();
+    }
+    ASSERT_GT(whole, 5000u);
+
+    // The window comes up as the diagram begins; the user presses キャンセル
+    // once the page shows the diagram under way. The build lets the program
+    // answer at every turn, however fast the machine draws.
+    bool shown = false;
+    StoreKind("-100");
+    frmPrnText w;
+    QTimer user;
+    user.setInterval(0);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(top);
+            if (progress == nullptr || !progress->isVisible() || progress->wasCanceled()) continue;
+            shown = true;
+            if (w.Printer1().PageCount() < 1 || w.Printer1().PageAt(1).items.empty()) continue;
+            if (auto* button = progress->findChild<QPushButton*>()) button->click();
+        }
+    });
+    user.start();
+    w.ProgressAfterMs = 0;
+    w.ProgressAnswerEveryMs = 0;
+    w.BuildFigurePages = [&](PrintDoc& doc, const PrintSelection& s) { w.BuildDefaultFigurePages(doc, s, noResults); };
+    w.show();
+    user.stop();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(w.BuildCancelled());
+    EXPECT_LT(w.Printer1().PageAt(1).items.size(), whole / 4) << "stopped inside the diagram";
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(f.port.messages.empty());
+    core::ViewNodes.assign(1, core::ViewNodeRec{});
+    core::ViewNodeCount = 0;
+    core::ViewElements.assign(1, core::ViewElementRec{});
+    core::ViewElementCount = 0;
+    core::DrawFlags = 0;
+}
