@@ -72,25 +72,6 @@ LabelBox TextBoxOf(double x, double y, double w, double h, double alpha, int anc
     return {X, Y, X + ax, Y + ay, X + ax + dx, Y + ay + dy, X + dx, Y + dy};
 }
 
-bool CoversAny(const LabelBox& box, const std::vector<LabelBox>& kept)
-{
-    auto extent = [](const LabelBox& b, double& x0, double& y0, double& x1, double& y1) {
-        x0 = x1 = b[0], y0 = y1 = b[1];
-        for (int k = 1; k < 4; ++k) {
-            x0 = std::min(x0, b[2 * k]), x1 = std::max(x1, b[2 * k]);
-            y0 = std::min(y0, b[2 * k + 1]), y1 = std::max(y1, b[2 * k + 1]);
-        }
-    };
-    double ax0 = 0, ay0 = 0, ax1 = 0, ay1 = 0;
-    extent(box, ax0, ay0, ax1, ay1);
-    for (const LabelBox& k : kept) {
-        double bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
-        extent(k, bx0, by0, bx1, by1);
-        if (ax0 < bx1 && bx0 < ax1 && ay0 < by1 && by0 < ay1) return true;
-    }
-    return false;
-}
-
 LabelSlide SlideTowards(double x1, double y1, double x2, double y2)
 {
     const double length = std::hypot(x2 - x1, y2 - y1);

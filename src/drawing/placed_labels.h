@@ -27,10 +27,6 @@ using LabelBox = std::array<double, 8>;  // x1, y1, .. x4, y4
 // degrees.
 LabelBox TextBoxOf(double x, double y, double w, double h, double alpha, int anchor);
 
-// Whether a box touches one of the boxes kept clear (both taken as the
-// rectangles along the page that hold them).
-bool CoversAny(const LabelBox& box, const std::vector<LabelBox>& kept);
-
 // How far a label may move along its member when its own place is not
 // clear: the unit direction on the surface (device units) and the room there
 // is; with bothWays it may also move the other way.
