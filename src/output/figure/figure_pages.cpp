@@ -38,8 +38,9 @@ class PageBuild {
 public:
     PageBuild(const fs::path& folder, const std::function<void(const std::string&)>& report)
         : m_folder(folder), m_report(report) {}
+    // A page left unfinished leaves no scratch file behind.
     ~PageBuild() {
-        if (m_open) drawing::CloseDxfScratch();
+        Abandon();
         drawing::OutputDevice = 0;
     }
 
@@ -79,7 +80,8 @@ public:
     }
     // A page left unfinished: its scratch file goes, and no DXF drawing is made.
     void Abandon() {
-        if (m_open) drawing::CloseDxfScratch();
+        if (!m_open) return;
+        drawing::CloseDxfScratch();
         m_open = false;
         std::error_code ec;
         fs::remove(m_scratch, ec);
@@ -243,6 +245,7 @@ FigureBuildResult BuildFigurePageSet(const PrintSelection& selection, int loadCa
             ++diagram;
             if (target.dxfPage != 0 && build.openPage() < step.page) build.Open(step.page);
             if (!tell()) {
+                build.Abandon();
                 result.cancelled = true;
                 return result;
             }

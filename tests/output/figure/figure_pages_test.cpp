@@ -208,6 +208,27 @@ TEST(FigurePages, FailingPainterCostsItsPageTheDxfOnceAndTheBuildGoesOn)
     }
 }
 
+// The DXF drawing of a page whose build the user stops (before its first
+// diagram or after one of its two) is not made, and nothing of it stays.
+TEST(FigurePages, AStoppedDxfBuildLeavesNoFileBehind)
+{
+    for (const int stopAt : {1, 2}) {
+        SCOPED_TRACE("stopped at call " + std::to_string(stopAt));
+        Folder f;
+        Recorder rec;
+        drawing::RecordingSurface surface;
+        int calls = 0;
+        const auto result = output::BuildFigurePageSet(
+            Selection(1, 0, {{5, 1}, {5, 2}}), 3, rec.Table(),
+            {surface, [&] { ++rec.page; }, [&](int, int) { return ++calls < stopAt; }, 1}, f.path,
+            [](const std::string&) {});
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_TRUE(f.Files().empty());
+        EXPECT_FALSE(drawing::ScratchEcho);
+        EXPECT_EQ(drawing::OutputDevice, 0);
+    }
+}
+
 // The build draws with its own flags; the drawing windows find theirs as
 // they left them, a pending reload included, however the build ends.
 TEST(FigurePages, TheDrawingWindowsFlagsSurviveABuild)
