@@ -34,6 +34,7 @@
 #include "core/result_set.h"
 #include "core/view_data.h"
 #include "drawing/drawing_state.h"
+#include "output/print_selection.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/qt/guarded.h"
@@ -85,8 +86,10 @@ bool OpenModelIsIn(const std::string& folder)
     return same && !error;
 }
 
-// The input work folder's files, as bytes by name: what a cancelled open
-// puts back when the browser's reading of another model replaced them.
+// The model's files of the input work folder (its keyword files and the
+// last batch print choice), as bytes by name: what a cancelled open puts back
+// when the browser's reading of another model replaced them. Print and
+// listing files that come and go with their windows are not the model's.
 namespace fs = std::filesystem;
 using WorkFiles = std::map<std::string, std::string>;
 
@@ -95,6 +98,8 @@ WorkFiles ReadWorkFiles()
     WorkFiles files;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(core::FsPath(core::WorkFolder), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!core::IsDataKeyword(name) && name != output::BatchSelectionFileName) continue;
         if (!entry.is_regular_file(error)) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         files[entry.path().filename().string()] =

@@ -29,8 +29,8 @@ namespace {
 // The program's drawing windows, whose input model window holds the model
 // drawn under the results; the diagram selection as its OK leaves it for the
 // first load case, then the program's own print preview, closed once its
-// pages are built. What the page drew is in its DXF drawing "1.dxf" of the
-// work folder.
+// pages are built, after its ＤＸＦファイル出力 has written the first page's
+// drawing to `dxfFile`.
 class SelectionThenPreview : public ui::DrawingWindows, public ui::InputModelView, public ui::PrintWindows {
 public:
     ui::drawing_window::ModelWindows windows;
@@ -64,6 +64,10 @@ public:
                 auto* preview = dynamic_cast<output::frmPrnText*>(w);
                 if (preview == nullptr || !preview->isVisible() || preview->Printer1().PageCount() == 0) continue;
                 pages = preview->Printer1().PageCount();
+                preview->ChooseDxfFile = [this](QWidget*, const output::DxfSaveBox&) {
+                    return std::optional<std::string>(dxfFile.string());
+                };
+                preview->DxfOut->click();
                 preview->reject();
             }
         });
@@ -73,6 +77,7 @@ public:
     int loadCases = 0;
     double nodeFiveY = 0;
     int pages = 0;
+    fs::path dxfFile;
 };
 
 // The texts a DXF drawing holds on a layer.
@@ -151,9 +156,10 @@ protected:
     };
     Page MomentPage()
     {
-        fs::remove(fs::path(core::WorkFolder) / "1.dxf");
+        const fs::path dxf = fs::path(core::WorkFolder).parent_path() / "page-1.dxf";
+        fs::remove(dxf);
+        m_windows->dxfFile = dxf;
         m_window->mnuViewDiagram_Click(5);
-        const fs::path dxf = fs::path(core::WorkFolder) / "1.dxf";
         EXPECT_TRUE(fs::exists(dxf)) << Messages();
         if (!fs::exists(dxf)) return {};
         return {DxfTexts(dxf, "MOMENT_TXT"), DxfTexts(dxf, "MODEL_TXT")};
