@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -239,16 +240,27 @@ struct BeamWork {
     throw KorvelError("要素 " + Text(number) + "：" + what);
 }
 
+// A beam's length and direction cosines in the plane, refused where the
+// plane cannot hold it.
 template <typename T>
-BeamWork<T> PrepareBeam(const DeckT<T>& deck, const Beam& beam, int number)
+struct BeamLine {
+    T L = 0, c = 0, s = 0;
+};
+template <typename T>
+BeamLine<T> LineOfBeam(const DeckT<T>& deck, const Beam& beam, int number)
 {
     const DeckNodeT<T>& a = deck.nodes[beam.nodeI - 1];
     const DeckNodeT<T>& b = deck.nodes[beam.nodeJ - 1];
     if (a.y != b.y) BeamFailure(number, "X-Z 面の外にあります");
     const T L = std::hypot(b.x - a.x, b.z - a.z);
     if (L == 0) BeamFailure(number, "長さが０です");
-    const T c = (b.x - a.x) / L;
-    const T s = (b.z - a.z) / L;
+    return {L, (b.x - a.x) / L, (b.z - a.z) / L};
+}
+
+template <typename T>
+BeamWork<T> PrepareBeam(const DeckT<T>& deck, const Beam& beam, int number)
+{
+    const auto [L, c, s] = LineOfBeam(deck, beam, number);
 
     const MaterialT<T>& m = deck.materials[beam.material - 1];
     const SectionSetT<T>& sec = deck.sections[beam.section - 1];
@@ -286,6 +298,27 @@ BeamWork<T> PrepareBeam(const DeckT<T>& deck, const Beam& beam, int number)
     }
     CondenseReleases(w.k, w.fixedEnd, released);
     return w;
+}
+
+// The local fixed-end forces of a beam as PrepareBeam makes them (for a
+// beam without releases taken from its set directly: the condensation leaves
+// them as they are).
+template <typename T>
+Vector6T<T> LocalFixedEnd(const DeckT<T>& deck, const Beam& beam, int number)
+{
+    bool released = false;
+    for (const bool r : beam.released) released = released || r;
+    if (released) return PrepareBeam(deck, beam, number).fixedEnd;
+    Vector6T<T> fixedEnd{};
+    if (beam.fixedEndSet == 0) return fixedEnd;
+    const FixedEndSetT<T>& f = deck.fixedEndSets[beam.fixedEndSet - 1];
+    for (int end = 0; end < 2; ++end) {
+        const int o = 6 * end;
+        fixedEnd[3 * end] = f.f[o];
+        fixedEnd[3 * end + 1] = -f.f[o + 2];
+        fixedEnd[3 * end + 2] = f.f[o + 4];
+    }
+    return fixedEnd;
 }
 
 // A same-displacement link: a deck element of the rigid material and the
@@ -397,9 +430,31 @@ Vec3T<T> LoadAt(const DeckT<T>& deck, int n)
     return {load[0], load[2], -load[4]};
 }
 
+// A node held across the line of the beam `line` (its beams carry axial
+// force only, all on that line) that its load case loads across it: its
+// nodal load and the fixed-end forces of its beams. Nothing resists that
+// load.
+template <typename T>
+void RefuseLoadAcross(const DeckT<T>& deck, const PlaneModel<T>& m, int n, int line)
+{
+    const auto [c, s] = LineOf(deck, deck.beams[line]);
+    const Vec3T<T> across{-s, c, T(0)};
+    T force = Dot(across, LoadAt(deck, n));
+    for (std::size_t e = 0; e < deck.beams.size(); ++e) {
+        const Beam& beam = deck.beams[e];
+        if (m.isLink[e] || (beam.nodeI - 1 != n && beam.nodeJ - 1 != n)) continue;
+        const BeamWork<T> w = PrepareBeam(deck, beam, static_cast<int>(e) + 1);
+        const Vector6T<T> g = ToPlane(w.fixedEnd, w.c, w.s);
+        const int o = beam.nodeI - 1 == n ? 0 : 3;
+        force -= across[0] * g[o] + across[1] * g[o + 1];
+    }
+    if (force != 0) throw UnstableNode(n + 1, DirectionOf({double(across[0]), double(across[1]), 0.0}));
+}
+
 // Builds the model of the deck. With `decide`, the choices are made (on the
 // deck's values, and whether beams lie on one line on `geometry`, the deck's
-// exact values) into `decisions`; else they are followed.
+// exact values) into `decisions`, and a load of the deck's case on a node
+// across the only line that holds it is refused; else they are followed.
 template <typename T>
 PlaneModel<T> BuildModel(const DeckT<T>& deck, Decisions& decisions, bool decide, const ExactDeck* geometry = nullptr)
 {
@@ -567,20 +622,7 @@ PlaneModel<T> BuildModel(const DeckT<T>& deck, Decisions& decisions, bool decide
         if (line < 0) continue;
         const auto [c, s] = LineOf(deck, deck.beams[line]);
         const Vec3T<T> across{-s, c, T(0)};
-        if (decide) {
-            // What loads the node across the line: its nodal load and the
-            // fixed-end forces of its beams.
-            T force = Dot(across, LoadAt(deck, n));
-            for (std::size_t e = 0; e < deck.beams.size(); ++e) {
-                const Beam& beam = deck.beams[e];
-                if (m.isLink[e] || (beam.nodeI - 1 != n && beam.nodeJ - 1 != n)) continue;
-                const BeamWork<T> w = PrepareBeam(deck, beam, static_cast<int>(e) + 1);
-                const Vector6T<T> g = ToPlane(w.fixedEnd, w.c, w.s);
-                const int o = beam.nodeI - 1 == n ? 0 : 3;
-                force -= across[0] * g[o] + across[1] * g[o + 1];
-            }
-            if (force != 0) throw UnstableNode(n + 1, DirectionOf({double(across[0]), double(across[1]), 0.0}));
-        }
+        if (decide) RefuseLoadAcross(deck, m, n, line);
         rigid(n, {across, T(0), -3, false});
     }
 
@@ -640,6 +682,18 @@ Columns<T> ColumnsOf(const PlaneModel<T>& m, const Numbering& num, int n)
     return cols;
 }
 
+// ColumnsOf's unknowns one by one, without a copy: fn(direction, unknown).
+template <typename T, typename Fn>
+void ForEachColumn(const PlaneModel<T>& m, const Numbering& num, int n, Fn&& fn)
+{
+    const DirectionsT<T>& free = m.SupportAt(n).free;
+    for (std::size_t k = 0; k < free.size(); ++k) fn(free[k], num.firstUnknown[n] + static_cast<int>(k));
+    if (m.classOf[n] >= 0 && num.classUnknown[m.classOf[n]] >= 0) {
+        static const Vec3T<T> x{1, 0, 0};
+        fn(x, num.classUnknown[m.classOf[n]]);
+    }
+}
+
 // The deck node and direction of an unknown.
 std::pair<int, std::string> UnknownAt(const PlaneModel<double>& m, const Numbering& num, int unknown)
 {
@@ -684,6 +738,22 @@ int AxisOf(const Vec3T<T>& v)
     return -1;
 }
 
+// What a node's load, its springs and what its prescribed part u0 costs
+// give its equations.
+template <typename T>
+Vec3T<T> NodeForce(const DeckT<T>& deck, const PlaneModel<T>& m, int n)
+{
+    const NodeSupportT<T>& b = m.SupportAt(n);
+    const NodeSpringsT<T>& springK = m.SpringsAt(n);
+    const Vec3T<T> load = LoadAt(deck, n);
+    Vec3T<T> force{};
+    for (int i = 0; i < 3; ++i) {
+        force[i] = load[i] + springK.F[i];
+        for (int j = 0; j < 3; ++j) force[i] -= springK.K[i][j] * b.u0[j];
+    }
+    return force;
+}
+
 template <typename T>
 SystemT<T> Assemble(const DeckT<T>& deck, const PlaneModel<T>& m, const Numbering& num)
 {
@@ -724,14 +794,8 @@ SystemT<T> Assemble(const DeckT<T>& deck, const PlaneModel<T>& m, const Numberin
 
     // Node terms: springs, loads and what the prescribed part u0 costs.
     for (int n = 0; n < nodeCount; ++n) {
-        const NodeSupportT<T>& b = m.SupportAt(n);
         const NodeSpringsT<T>& springK = m.SpringsAt(n);
-        const Vec3T<T> load = LoadAt(deck, n);
-        Vec3T<T> force{};
-        for (int i = 0; i < 3; ++i) {
-            force[i] = load[i] + springK.F[i];
-            for (int j = 0; j < 3; ++j) force[i] -= springK.K[i][j] * b.u0[j];
-        }
+        const Vec3T<T> force = NodeForce(deck, m, n);
         const Columns<T>& cols = columns[n].cols;
         // Without springs, each stiffness term of unknowns along axes is a
         // sum of products with 0 (±0 each): +0, which is left out.
@@ -802,6 +866,54 @@ SystemT<T> Assemble(const DeckT<T>& deck, const PlaneModel<T>& m, const Numberin
         }
     }
     return sys;
+}
+
+// The load vector of the case the deck holds: the terms Assemble adds to F,
+// in the same order. A beam without fixed-end forces whose ends the supports
+// do not move adds zeros alone, and is left out.
+std::vector<double> AssembleLoads(const Deck& deck, const PlaneModel<double>& m, const Numbering& num)
+{
+    using T = double;
+    const int nodeCount = static_cast<int>(deck.nodes.size());
+    std::vector<T> F(static_cast<std::size_t>(num.unknowns), T(0));
+    for (int n = 0; n < nodeCount; ++n) {
+        const Vec3T<T> force = NodeForce(deck, m, n);
+        ForEachColumn(m, num, n, [&](const Vec3T<T>& v, int unknown) { F[unknown] += Dot(v, force); });
+    }
+    const auto moved = [&](int n) {
+        const Vec3T<T>& u0 = m.SupportAt(n).u0;
+        return u0[0] != 0 || u0[1] != 0 || u0[2] != 0;
+    };
+    for (std::size_t e = 0; e < deck.beams.size(); ++e) {
+        const Beam& beam = deck.beams[e];
+        const int ends[2] = {beam.nodeI - 1, beam.nodeJ - 1};
+        const bool endsMoved = moved(ends[0]) || moved(ends[1]);
+        if (m.isLink[e] || (beam.fixedEndSet == 0 && !endsMoved)) continue;
+        const int number = static_cast<int>(e) + 1;
+        const BeamLine<T> line = LineOfBeam(deck, beam, number);
+        const Vector6T<T> equivalent = ToPlane(LocalFixedEnd(deck, beam, number), line.c, line.s);
+        Vector6T<T> force{};
+        for (int i = 0; i < 6; ++i) force[i] = -equivalent[i];
+        // What the ends' prescribed motion costs (with unmoved ends only ±0,
+        // which changes no sum).
+        if (endsMoved) {
+            const BeamWork<T> w = PrepareBeam(deck, beam, number);
+            const Matrix6T<T> Ke = StiffnessToPlane(w.k, w.c, w.s);
+            Vector6T<T> u0{};
+            for (int end = 0; end < 2; ++end)
+                for (int i = 0; i < 3; ++i) u0[3 * end + i] = m.SupportAt(ends[end]).u0[i];
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 6; ++j) force[i] -= Ke[i][j] * u0[j];
+        }
+        for (int end = 0; end < 2; ++end) {
+            ForEachColumn(m, num, ends[end], [&](const Vec3T<T>& v, int unknown) {
+                T f = 0;
+                for (int i = 0; i < 3; ++i) f += v[i] * force[3 * end + i];
+                F[unknown] += f;
+            });
+        }
+    }
+    return F;
 }
 
 // Factorises, raising the failures at the deck node and direction.
@@ -976,11 +1088,13 @@ public:
     {
         const std::size_t nodeCount = deck.nodes.size();
         std::vector<int> ending(nodeCount, -1), starting(nodeCount, -1), count(nodeCount, 0);
+        m_pieces.reserve(deck.beams.size());
         for (std::size_t e = 0; e < deck.beams.size(); ++e) {
             if (m.isLink[e]) continue;
             const Beam& beam = deck.beams[e];
             const BeamWork<Exact> w = PrepareBeam(deck, beam, static_cast<int>(e) + 1);
             Piece p;
+            p.beam = static_cast<int>(e);
             p.nodeI = w.nodeI;
             p.nodeJ = w.nodeJ;
             p.cl = w.c;
@@ -1022,6 +1136,16 @@ public:
             if (first.cl != second.cl || first.sl != second.sl) continue;
             m_lineOf[n] = static_cast<int>(m_lines.size());
             m_lines.emplace_back(first.cl, first.sl);
+        }
+    }
+
+    // The fixed-end forces of the pieces made those of the load case the
+    // deck holds now (the same as the beams' own make them).
+    void SetFixedEnds()
+    {
+        for (Piece& p : m_pieces) {
+            const Beam& beam = m_deck.beams[static_cast<std::size_t>(p.beam)];
+            p.fixedEnd = LocalFixedEnd(m_deck, beam, p.beam + 1);
         }
     }
 
@@ -1193,6 +1317,7 @@ public:
 
 private:
     struct Piece {
+        int beam = 0;  // in the deck, from 0
         int nodeI = 0, nodeJ = 0;
         Exact cl = 0, sl = 0;              // the direction, as the beam's terms have it
         Vector6T<Exact> fixedEnd{};        // local, condensed
@@ -1768,7 +1893,69 @@ LostStiffnessNode::LostStiffnessNode(int deckNode, std::string direction)
 {
 }
 
-PlaneResults SolvePlane(const Deck& deck)
+namespace {
+
+// What the load cases of one deck share, set up once from the deck as read
+// (its first case in place): the model of the structure and the choices made
+// on the way, the numbering of the unknowns, the stiffness and its factors,
+// and the exact model with its residual. The exact values' loads, and the
+// fixed-end forces of the residual's pieces, are those of the case in hand
+// (SetCase). Where the double factors lose a pivot to rounding, the long
+// double ones of the exact values may hold it: each case's solution then
+// starts from them.
+class PlaneStructure {
+public:
+    explicit PlaneStructure(const Deck& deck)
+        : exact(ExactValuesOf(deck)),
+          model(BuildModel(deck, decisions, true, &exact)),
+          num(NumberUnknowns(deck, model)),
+          system(Assemble(deck, model, num)),
+          lost(FactoriseOrLose(system.K, model, num)),
+          exactModel(BuildModel(exact, decisions, false)),
+          columns(exactModel, num),
+          residual(exact, exactModel, num, columns)
+    {
+    }
+    PlaneStructure(const PlaneStructure&) = delete;
+    PlaneStructure& operator=(const PlaneStructure&) = delete;
+
+    // The deck now holds another of its cases (whose exact fields are
+    // `fields`): its loads across a line that alone holds a node are
+    // refused, and the exact values and the pieces take its loads.
+    void SetCase(const Deck& deck, const std::vector<ExactField>& fields)
+    {
+        for (std::size_t n = 0; n < decisions.acrossBeam.size(); ++n) {
+            if (decisions.acrossBeam[n] >= 0) RefuseLoadAcross(deck, model, static_cast<int>(n), decisions.acrossBeam[n]);
+        }
+        ExactCaseValuesOf(deck, fields, exact);
+        residual.SetFixedEnds();
+    }
+
+    ExactDeck exact;
+    Decisions decisions;
+    const PlaneModel<double> model;
+    const Numbering num;
+    System system;  // its F is the first case's, and not used
+    const std::optional<LostStiffnessNode> lost;
+    const PlaneModel<Exact> exactModel;
+    const ExactColumns columns;
+    ExactResidual residual;
+
+private:
+    static std::optional<LostStiffnessNode> FactoriseOrLose(SkylineMatrix& K, const PlaneModel<double>& m,
+                                                           const Numbering& num)
+    {
+        try {
+            Factorise(K, m, num);
+        } catch (const LostStiffnessNode& e) {
+            return e;
+        }
+        return std::nullopt;
+    }
+};
+
+// The solution of the case the deck holds, measured and refined.
+PlaneResults SolveCase(const Deck& deck, PlaneStructure& structure)
 {
     const int nodeCount = static_cast<int>(deck.nodes.size());
     // The results first: they outlive all that is worked out on the way,
@@ -1778,22 +1965,13 @@ PlaneResults SolvePlane(const Deck& deck)
     results.beamForces.resize(deck.beams.size());
     results.boundaryForces.resize(deck.boundaries.size());
 
-    const ExactDeck exact = ExactValuesOf(deck);
-    Decisions decisions;
-    const PlaneModel<double> model = BuildModel(deck, decisions, true, &exact);
-    const Numbering num = NumberUnknowns(deck, model);
-    System system = Assemble(deck, model, num);
-    // Where the double factors lose a pivot to rounding, the long double
-    // ones of the exact values may hold it: the solution then starts from
-    // them.
-    std::optional<LostStiffnessNode> lost;
-    try {
-        Factorise(system.K, model, num);
-    } catch (const LostStiffnessNode& e) {
-        lost = e;
-    }
-    const std::vector<double> solved =
-        lost ? std::vector<double>(static_cast<std::size_t>(num.unknowns), 0.0) : Solve(system.K, system.F, model, num);
+    const ExactDeck& exact = structure.exact;
+    const PlaneModel<double>& model = structure.model;
+    const Numbering& num = structure.num;
+    System& system = structure.system;
+    const std::optional<LostStiffnessNode>& lost = structure.lost;
+    const std::vector<double> solved = lost ? std::vector<double>(static_cast<std::size_t>(num.unknowns), 0.0)
+                                            : Solve(system.K, AssembleLoads(deck, model, num), model, num);
     std::vector<Vec3> u = Displacements(model, num, solved);
 
     // The accuracy, measured: the residual of the exact model at the
@@ -1802,9 +1980,9 @@ PlaneResults SolvePlane(const Deck& deck)
     // solution stays as it is; else the corrections are added while they
     // shrink (with the long double factors of the exact values, where the
     // double ones stop short of what the residual can resolve).
-    const PlaneModel<Exact> exactModel = BuildModel(exact, decisions, false);
-    const ExactColumns columns(exactModel, num);
-    const ExactResidual residual(exact, exactModel, num, columns);
+    const PlaneModel<Exact>& exactModel = structure.exactModel;
+    const ExactColumns& columns = structure.columns;
+    const ExactResidual& residual = structure.residual;
     Refinement refinement(exact, exactModel, columns, residual, system.K, solved);
     const auto correction = [&] { return refinement.Correction(); };
     const auto measured = [&](const std::vector<Exact>& step) { return refinement.Measure(step); };
@@ -2006,6 +2184,31 @@ PlaneResults SolvePlane(const Deck& deck)
     FillResults(exact, exactModel, refined, results);
     state(statedError, stated);
     return results;
+}
+
+}  // namespace
+
+void SolvePlaneCases(Deck& deck, const std::function<void(int loadCase, const PlaneResults& results)>& take)
+{
+    PlaneStructure structure(deck);
+    take(1, SolveCase(deck, structure));
+    for (int c = 2; c <= deck.Cases(); ++c) {
+        SwapDeckCase(deck, c);
+        try {
+            structure.SetCase(deck, CaseExactFields(deck, c));
+            take(c, SolveCase(deck, structure));
+        } catch (...) {
+            SwapDeckCase(deck, c);
+            throw;
+        }
+        SwapDeckCase(deck, c);
+    }
+}
+
+PlaneResults SolvePlane(const Deck& deck)
+{
+    PlaneStructure structure(deck);
+    return SolveCase(deck, structure);
 }
 
 }  // namespace korvel::solver
