@@ -577,6 +577,9 @@ Deck ReadDeck(const std::vector<std::string_view>& lines, const ExactValues* com
         }
     }
     in.Next("終わり");
+    // The exact fields grew one by one; what they hold is all that stays.
+    deck.exact.shrink_to_fit();
+    for (DeckCaseT<double>& other : deck.moreCases) other.exact.shrink_to_fit();
     return deck;
 }
 
