@@ -216,13 +216,13 @@ public:
 
 private:
     analysis::ExternalSolverCalls m_calls{
-        [](analysis::AnalysisRun&, core::AnalysisModelRec&, int, analysis::DeckTables&) {},
+        [](analysis::AnalysisRun&, core::AnalysisModelRec&, const std::vector<int>&, analysis::DeckTables&) {},
         [](analysis::AnalysisRun& run, const std::string&, const analysis::DeckTables&) {
             run.AnalysisErrorText = "エラー発生（IN RunExternalSolver）";
             run.AnalysisErrorDetail = "解析プログラムが異常終了しました";
         },
         [](analysis::AnalysisRun&, core::AnalysisModelRec&, const analysis::DeckTables&, analysis::SolverResultTables&,
-           analysis::CaseStore&, int, int, int, int, int) {},
+           analysis::CaseStore&, int, int, int, int, const std::vector<int>&) {},
         [](analysis::AnalysisRun&, const core::AnalysisModelRec&) {},
         {},  // the run in one piece
         {},

@@ -31,7 +31,7 @@ enum class InputProblemKind {
     LoadCaseRange,       // a load case outside 1..LoadCaseCount
     Control,             // no control data, analysis type or load-case count out of range
     SectionType,         // a section type outside 0..12
-    UnknownCode,         // a restraint code, end condition or load coordinate system the solver does not know
+    UnknownCode,         // a restraint code, end condition, member-load type or load coordinate system the solver does not know
     UnitFactor,          // a negative unit factor
     ModelSize,           // more than 5000 nodes or elements
     Conversion,          // the conversion to solver units gave a number out of range
@@ -41,7 +41,8 @@ enum class InputProblemKind {
     SectionDimension,    // section dimensions that make no shape (a negative height, a wall thicker than half the width)
     BadNumber,           // a numeric field that is not one complete finite number ("NaN", "0x10", "1e999", "1e-400")
     SectionStiffness,    // an element whose section has no Young's modulus (E <= 0) or a negative shear modulus
-    RigidZoneLength,     // an element whose rigid zones leave no flexible length (λi + λj >= 1)
+    RigidZoneLength,     // an element whose rigid zones leave no flexible length (λi + λj >= 1), or one too short
+    RigidZoneRatio,      // a rigid-zone ratio outside 0 ≦ λ < 1 on its card
     FrameFactor,         // a frame factor of 0 or less
 };
 
