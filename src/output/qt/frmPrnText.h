@@ -133,6 +133,7 @@ public:
     // once the build has ended.
     void BuildPages();
     bool BuildCancelled() const { return m_buildCancelled; }
+    bool Building() const { return m_progress != nullptr; }  // pages or a page DXF being drawn
     void SelectZoomOption(int index);  // Option1(index) chosen
     int CurrentZoom() const;
     int PageShown() const;

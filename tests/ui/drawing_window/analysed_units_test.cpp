@@ -62,7 +62,11 @@ public:
         QObject::connect(&close, &QTimer::timeout, [&] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* preview = dynamic_cast<output::frmPrnText*>(w);
-                if (preview == nullptr || !preview->isVisible() || preview->Printer1().PageCount() == 0) continue;
+                if (preview == nullptr || !preview->isVisible() || preview->Building() ||
+                    preview->Printer1().PageCount() == 0)
+                    continue;
+                // The DXF build below lets events in: no second round meanwhile.
+                close.stop();
                 pages = preview->Printer1().PageCount();
                 preview->ChooseDxfFile = [this](QWidget*, const output::DxfSaveBox&) {
                     return std::optional<std::string>(dxfFile.string());
