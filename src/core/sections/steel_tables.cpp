@@ -2,6 +2,7 @@
 #include "core/sections/steel_tables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <unordered_map>
 #include <utility>
@@ -74,6 +75,19 @@ bool IsRadiusColumn(const SteelFamily& family, int column)
     if (code == "MIZO") return column == 5 || column == 6;
     if (code == "YAMA") return column == 4 || column == 5;
     return false;
+}
+
+// The shape formula's properties (mm units) of the dimensions of a record's
+// shape name; `problem` says why they make no section.
+ShapeProps FormulaOfRecord(const SteelFamily& f, const std::vector<std::string>& record, std::string* problem = nullptr)
+{
+    const auto dim = [&record](int column) {
+        return numtext::Val(NormalisedItem(record[static_cast<std::size_t>(column - 1)]));
+    };
+    const std::string code = f.Code;
+    if (code == "BOX") return CalcShapeProperties(code, dim(1), dim(2), dim(3), dim(3), problem);
+    if (code == "PIPE") return CalcShapeProperties(code, dim(1), dim(2), 0, 0, problem);
+    return CalcShapeProperties(code, dim(1), dim(2), dim(3), dim(4), problem);
 }
 
 std::vector<std::string> Normalised(const std::vector<std::string>& record)
@@ -509,25 +523,23 @@ TableRowRules SteelTableRules(const SteelFamily& family)
             }
         }
         // the shape formulas take the dimensions of every shape a model can name
-        std::vector<std::string> normal(record.begin(), record.begin() + f->NameDimensions);
-        for (std::string& item : normal) item = NormalisedItem(item);
-        const auto dim = [&record](int column) {
-            return numtext::Val(NormalisedItem(record[static_cast<std::size_t>(column - 1)]));
-        };
         std::string problem;
-        const std::string code = f->Code;
-        if (code == "BOX") {
-            CalcShapeProperties(code, dim(1), dim(2), dim(3), dim(3), &problem);
-        } else if (code == "PIPE") {
-            CalcShapeProperties(code, dim(1), dim(2), 0, 0, &problem);
-        } else {
-            CalcShapeProperties(code, dim(1), dim(2), dim(3), dim(4), &problem);
-        }
+        FormulaOfRecord(*f, record, &problem);
         if (problem.empty()) return std::nullopt;
         TableProblem p;
         p.What = TableProblem::Kind::NoShape;
-        p.Detail = SteelShapeName(*f, normal);
+        std::vector<std::string> name(record.begin(), record.begin() + f->NameDimensions);
+        for (std::string& item : name) item = NormalisedItem(item);
+        p.Detail = SteelShapeName(*f, name);
         return p;
+    };
+    rules.plausible = [f](const std::vector<std::string>& record) {
+        if (static_cast<int>(record.size()) != f->Items) return false;
+        const ShapeProps formula = FormulaOfRecord(*f, record);
+        const std::string code = f->Code;
+        const int area = code == "BOX" ? 4 : code == "PIPE" ? 3 : code == "MIZO" ? 7 : 6;  // cm²
+        const double table = numtext::Val(NormalisedItem(record[static_cast<std::size_t>(area - 1)])) * 100;
+        return formula.A > 0 && std::fabs(table - formula.A) <= 0.25 * formula.A;
     };
     return rules;
 }
@@ -749,9 +761,24 @@ TableRecords ReadRecords(const std::vector<std::string>& lines, const textfile::
             } else if (!fine(i + 1)) {
                 pair(i);
             } else {
-                pair(i - 1);
-                part[i + 1] = Part::Maybe;
-                partner[i + 1] = read[i].Number;
+                // the way whose records all agree with their dimensions, where the other's do not
+                const auto plausible = [&](std::size_t first, std::size_t second, std::size_t alone) {
+                    int quoteFault = 0;
+                    return rules.plausible(JoinedItems(lines, file, read[first].Number, read[second].Number, items,
+                                                       quoteFault)) &&
+                           rules.plausible(read[alone].Items);
+                };
+                const bool tail = rules.plausible && plausible(i - 1, i, i + 1);
+                const bool head = rules.plausible && plausible(i, i + 1, i - 1);
+                if (head && !tail) {
+                    pair(i);
+                } else {
+                    pair(i - 1);
+                    if (!tail || head) {
+                        part[i + 1] = Part::Maybe;
+                        partner[i + 1] = read[i].Number;
+                    }
+                }
             }
         } else if (before) {
             pair(i - 1);

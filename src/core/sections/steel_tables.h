@@ -108,12 +108,16 @@ struct TableProblem {
 // line, named with `columnNames` (from column 1) where they are given.
 // `values`, when given, says why a whole record holds values no row of the
 // table can have (the problem's What, Column and Detail), or gives nullopt.
+// `plausible`, when given, says whether a record's values agree with its
+// dimensions; it only chooses between two ways a line may have been split
+// (ReadTableRecords), never refuses a row.
 struct TableRowRules {
     bool (*ends)(const std::vector<std::string>& record) = nullptr;
     int textColumns = 0;
     bool emptyNumbers = true;
     std::vector<std::string> columnNames;
     std::function<std::optional<TableProblem>(const std::vector<std::string>& record)> values;
+    std::function<bool(const std::vector<std::string>& record)> plausible;
 };
 
 // The records of a table file: lines 1 to 3 are free text (a line there that
@@ -138,10 +142,13 @@ struct TableRowRules {
 // its own (a first part whose last item was cut short, a second part that
 // starts with the cut end of the first item) is not taken. Where both
 // neighbours of such a line read as records of their own and either could
-// have been split, neither is taken: the line is named with the one before it
-// as a split record, and the one after it as a line that may hold the start
-// of that record (MaybeSplit). A file of fewer than three lines has no
-// records.
+// have been split, the way whose records are all plausible (TableRowRules) is
+// taken where the other way's are not; otherwise neither neighbour is taken:
+// the line is named with the one before it as a split record, and the one
+// after it as a line that may hold the start of that record (MaybeSplit). A
+// lone 0 that ends the table before more lines, and makes one record with the
+// row before it, costs that row too (MaybeSplit). A file of fewer than three
+// lines has no records.
 std::vector<std::vector<std::string>> ReadTableRecords(
     const std::vector<std::string>& lines, int items,
     bool (*ends)(const std::vector<std::string>& record) = nullptr, int textColumns = 0);
@@ -173,7 +180,9 @@ TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, in
 // program keeps must be positive (SteelColumnMustBePositive), a radius (r,
 // r1, r2) may be 0 but not negative and must fit 16 bits; and the dimensions
 // of the shape's name must make a section (those the shape formulas take).
-// Each refusal names the column.
+// Each refusal names the column. A record is plausible when its area is
+// within a quarter of the area the shape formula gives its dimensions (the
+// shipped rows are within 5 %).
 TableRowRules SteelTableRules(const SteelFamily& family);
 
 // Whether a column (from 1) of a steel table must hold a positive value:

@@ -118,7 +118,8 @@ std::string Refusal(const std::string& name)
     const std::int16_t type = code == "H" ? 2 : code == "BOX" ? 3 : code == "PIPE" ? 4 : code == "MIZO" ? 9 : code == "YAMA" ? 11 : 7;
     if (type == 7) {
         // a timber section, with its shipped thickness and width
-        const std::map<std::string, std::pair<double, double>> sizes = {{"204", {38, 89}}, {"2-204", {76, 89}}};
+        const std::map<std::string, std::pair<double, double>> sizes = {
+            {"204", {38, 89}}, {"2-204", {76, 89}}, {"2-206", {76, 140}}};
         const auto [t, w] = sizes.at(name);
         std::string found = name;
         if (FindTimberSection(found) != 0) return {};
@@ -152,11 +153,16 @@ TEST_F(TableDamage, ADamagedLineCostsOnlyItsOwnShapeWhichIsNamedAndRefusedWhereU
          {h + " の 4 行目と 5 行目は、1 行分の値が 2 行に分かれているため読めません。この 2 行は読み込みません。"},
          {"H-100x100x6x8"}, {at4}},
         {"split inside its last cell", "鋼材TABLE/H.CSV", SplitBefore(21, ".6", 50), {split21}, {"H-588x300x12x20"}, {at21}},
+        // "2" could also start the next row ("2125,125,6.5,9,..."), but not with an area of 30 cm²
         {"split inside its last cell where the rest could start the next row", "鋼材TABLE/H.CSV", Split(4, 54),
-         {h + " の 4 行目と 5 行目は、1 行分の値が 2 行に分かれているため読めません。この 2 行は読み込みません。",
-          h + " の 6 行目は、5 行目がこの行の始まりかもしれないため読めません。この行は読み込みません。"},
-         {"H-100x100x6x8", "H-125x125x6.5x9"},
-         {at4, "H-125x125x6.5x9 は 鋼材TABLE/H.CSV の 6 行目にありますが、その行が読めないため"}},
+         {h + " の 4 行目と 5 行目は、1 行分の値が 2 行に分かれているため読めません。この 2 行は読み込みません。"},
+         {"H-100x100x6x8"}, {at4}},
+        // ".7" could as well start the name of the next section: neither is taken
+        {"a timber row split inside its last cell", "木材TABLE/断面.CSV", Split(9, 66),
+         {"木材TABLE/断面.CSV の 9 行目と 10 行目は、1 行分の値が 2 行に分かれているため読めません。この 2 行は読み込みません。",
+          "木材TABLE/断面.CSV の 11 行目は、10 行目がこの行の始まりかもしれないため読めません。この行は読み込みません。"},
+         {"2-204", "2-206"},
+         {"2-204 は 木材TABLE/断面.CSV の 9 行目にありますが", "2-206 は 木材TABLE/断面.CSV の 11 行目にありますが"}},
         {"its first cell cleared", "鋼材TABLE/H.CSV", Cell(21, 1, ""),
          {h + " は 21 行目（1 番目の値が 0 か空の行）で表が終わっています。"
               "その後の 20 行は読み込みません。"},

@@ -255,7 +255,8 @@ void DamageSteel(int family, long every, Figures& f)
         const std::size_t own = *d.touched.begin() - 4;
         // a radius set to 0 is a sharp corner: the row reads as written (an
         // angle's r1 also names it)
-        const bool radiusZero = d.kind == "zero" && !core::SteelColumnMustBePositive(fam, d.column);
+        const bool tangent = std::string(fam.Code) == "YAMA" && d.column == 19;  // read and not kept
+        const bool radiusZero = d.kind == "zero" && !core::SteelColumnMustBePositive(fam, d.column) && !tangent;
         core::SteelShapeRec edited = original[own];
         if (radiusZero) {
             const std::string code = fam.Code;
