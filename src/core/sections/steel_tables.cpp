@@ -539,7 +539,7 @@ TableRowRules SteelTableRules(const SteelFamily& family)
         const std::string code = f->Code;
         const int area = code == "BOX" ? 4 : code == "PIPE" ? 3 : code == "MIZO" ? 7 : 6;  // cm²
         const double table = numtext::Val(NormalisedItem(record[static_cast<std::size_t>(area - 1)])) * 100;
-        return formula.A > 0 && std::fabs(table - formula.A) <= 0.25 * formula.A;
+        return formula.A > 0 && std::fabs(table - formula.A) <= 0.15 * formula.A;
     };
     return rules;
 }

@@ -181,7 +181,7 @@ TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, in
 // r1, r2) may be 0 but not negative and must fit 16 bits; and the dimensions
 // of the shape's name must make a section (those the shape formulas take).
 // Each refusal names the column. A record is plausible when its area is
-// within a quarter of the area the shape formula gives its dimensions (the
+// within 15 % of the area the shape formula gives its dimensions (the
 // shipped rows are within 5 %).
 TableRowRules SteelTableRules(const SteelFamily& family);
 

@@ -310,6 +310,8 @@ void DamageSteel(int family, long every, Figures& f)
                 ++f.afterAnEnd;
             } else {
                 ++f.neighboursBy[d.kind];
+                if (std::getenv("KORVEL_TABLE_DAMAGE_SHOW") != nullptr)
+                    std::cout << file << " line " << *d.touched.begin() << " " << d.what << " costs another row\n";
             }
         }
     }
