@@ -61,18 +61,19 @@ std::string LostFromTable(std::string text)
     return text.empty() ? text : text + "。断面表を直してください";
 }
 
-// Problems of the card (in the caller's units): dimensions that make no
-// section, and a timber section the table file holds but the load could not
-// take.
+// Problems of the card (in the caller's units, `scale` of them a millimetre):
+// dimensions that make no section, and a timber section the table file holds
+// but the load could not take.
 std::string CardProblem(std::int16_t type, const std::string& timberName, double P1, double P2, double P3,
-                        double P4, bool* timberFound)
+                        double P4, double scale, bool* timberFound)
 {
     if (type == 7 || type == 8) {
         bool found = false;
         std::string problem = DimensionProblem(type, timberName, P1, P2, P3, P4, &found);
         if (timberFound != nullptr) *timberFound = found;
         if (found) return {};
-        if (std::string lost = LostFromTable(LostTimberSection(timberName)); !lost.empty()) return lost;
+        if (std::string lost = LostFromTable(LostTimberSection(timberName, P1 * scale, P2 * scale)); !lost.empty())
+            return lost;
         return problem;
     }
     return DimensionProblem(type, timberName, P1, P2, P3, P4, timberFound);
@@ -145,7 +146,8 @@ ShapeProps CalcTimberSectionProperties(double P1, double P2, std::string* proble
 std::string SectionDimensionProblem(std::int16_t SectionType, const std::string& TimberSectionName, double P1,
                                     double P2, double P3, double P4)
 {
-    if (std::string problem = CardProblem(SectionType, TimberSectionName, P1, P2, P3, P4, nullptr); !problem.empty())
+    if (std::string problem = CardProblem(SectionType, TimberSectionName, P1, P2, P3, P4, 1.0, nullptr);
+        !problem.empty())
         return problem;
     // the values as typed are millimetres
     if (const char* kind = SteelKind(SectionType)) return LostFromTable(LostSteelShape(kind, P1, P2, P3, P4, 1.0));
@@ -156,7 +158,7 @@ std::string CalcSectionProperties(std::int16_t SectionType, const std::string& T
                                   double P2, double P3, double P4, SectionProperties& out, double Scale)
 {
     bool timberFound = false;
-    if (std::string problem = CardProblem(SectionType, TimberSectionName, P1, P2, P3, P4, &timberFound);
+    if (std::string problem = CardProblem(SectionType, TimberSectionName, P1, P2, P3, P4, Scale, &timberFound);
         !problem.empty()) {
         return Failed(out, std::move(problem));
     }

@@ -220,6 +220,12 @@ bool RunCheck(SteelMemberCheck& c, const SteelCondRec& cond, const SteelMemberRe
     const MemberForceTable table{c.ElemNo, c.ISS, c.IsMy, c.CHUU, c.NN};
     if (const auto beyond = FirstForceBeyondLimit(c.NEND, table, c.Forces.CombinedForces, c.Joints))
         return ReportError(c, {design::kDesignValueLimitMessage, *beyond});
+    // A shape whose table line could not be read has neither the table's values nor the formulas'.
+    for (int p = 1; p <= c.CheckPositions; ++p) {
+        const auto i = static_cast<std::size_t>(p);
+        if (std::string lost = LostTableShape(c.NN, c.NA[i], c.NB[i], c.XC[i], c.XD[i]); !lost.empty())
+            return ReportError(c, {"断面表から読み込めない断面です.", lost + "."});
+    }
     if (c.NN == 1) CompleteHShapeTable(c, sections);
     for (int p = 1; p <= c.CheckPositions; ++p) {
         if (c.F < 0) return ReportError(c, {"F値が負です.", "FCH = " + R(c.F)});
