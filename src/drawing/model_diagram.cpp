@@ -59,7 +59,8 @@ void Fit(ViewFormVars& host, DrawSurface& surface, double cx, double cy, double 
     host.Vymax = cy + wy / 2;
 }
 
-void Phase1(ViewFormVars& host, DrawSurface& surface, int diagramType, int pageLayout, int pagePosition)
+void Phase1(ViewFormVars& host, DrawSurface& surface, const core::DrawnModel& model, int diagramType, int pageLayout,
+            int pagePosition)
 {
     const auto& nodes = core::ViewNodes;
     const int count = core::ViewNodeCount;
@@ -84,7 +85,7 @@ void Phase1(ViewFormVars& host, DrawSurface& surface, int diagramType, int pageL
 
     host.tVxmin = kSingleMax, host.tVymin = kSingleMax;
     host.tVxmax = -kSingleMax, host.tVymax = -kSingleMax;
-    if (diagramType == 2 && core::CurrentModel.AnalysisType == 3) {
+    if (diagramType == 2 && model.AnalysisType == 3) {
         // Oblique view of a plane grid.
         ModelBox = {};
         ModelBox[1] = {kDoubleMax, -kDoubleMax};
@@ -243,11 +244,12 @@ bool PlaceOnElement(PlacedLabels& placed, double mx, double my, double vx, doubl
 // The element phase: lines (in ratio bands in the steel design view),
 // element numbers and section numbers, element by element; the numbers are
 // drawn once every line is.
-void DrawElements(ViewFormVars& host, DrawSurface& surface, int diagramType, const ModelStyles& st)
+void DrawElements(ViewFormVars& host, DrawSurface& surface, const core::DrawnModel& model, int diagramType,
+                  const ModelStyles& st)
 {
     const bool steel = ViewOpener == "DesListS";
     const bool rc = ViewOpener == "DesListRC";
-    const bool oblique = diagramType == 2 && core::CurrentModel.AnalysisType == 3;
+    const bool oblique = diagramType == 2 && model.AnalysisType == 3;
     auto device = [&](int entry, double& x, double& y) {
         const auto e = static_cast<std::size_t>(entry);
         if (oblique) {
@@ -446,7 +448,7 @@ struct TitleRoom {
 
 // The frames are sized as for the element count in the title's font, which
 // is no smaller than the one the element phase sizes them in.
-TitleRoom TitleRoomOf(DrawSurface& surface, int diagramType)
+TitleRoom TitleRoomOf(DrawSurface& surface, const core::DrawnModel& model, int diagramType)
 {
     double above = 0;
     const NodeNumberLine node = ReadNodeNumberLine(diagramType);
@@ -462,7 +464,7 @@ TitleRoom TitleRoomOf(DrawSurface& surface, int diagramType)
     surface.SetFontBold(false);
     surface.SetFontItalic(false);
     surface.SetFontSize(10);
-    const double titleHeight = std::fabs(surface.TextHeight(ModelTitleText()));
+    const double titleHeight = std::fabs(surface.TextHeight(ModelTitleText(model)));
     const double radius = NumberRadiusFor(core::ViewElementCount, surface.TextHeight("W"), surface.TextWidth("W"));
     const NumberFont elem = ReadNumberLine(elemLine);
     const NumberFont sect = ReadNumberLine(sectLine);
@@ -517,7 +519,7 @@ void MakeRoomForTheTitle(ViewFormVars& host, const DrawSurface& surface, const T
 
 // The last phase: node marks, support symbols and node numbers of every
 // node in the display range and inside the visible window, in node order.
-void DrawNodes(ViewFormVars& host, DrawSurface& surface, int diagramType)
+void DrawNodes(ViewFormVars& host, DrawSurface& surface, const core::DrawnModel& model, int diagramType)
 {
     std::string line = NodeDisplayLine(diagramType, 3);
     zentil::LeftVar(line);
@@ -531,7 +533,7 @@ void DrawNodes(ViewFormVars& host, DrawSurface& surface, int diagramType)
     const bool showNumbers = numbers.show;
     ApplyNodeNumberFont(surface, numbers);
 
-    const bool oblique = diagramType == 2 && core::CurrentModel.AnalysisType == 3;
+    const bool oblique = diagramType == 2 && model.AnalysisType == 3;
     const int count = core::ViewNodeCount;
     for (int i = 1; i <= count; ++i) {
         if (!DrawingGoesOn()) return;
@@ -569,13 +571,13 @@ void DrawNodes(ViewFormVars& host, DrawSurface& surface, int diagramType)
 
 // Steps C to E: the base font, the title on the screen (on a page only its
 // font fitted) and the caption.
-void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, int diagramType, int loadCase, double cellWidth,
-                     double cellHeight, double numbersAbove)
+void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, const core::DrawnModel& model, int diagramType,
+                     int loadCase, double cellWidth, double cellHeight, double numbersAbove)
 {
     surface.SetFontName("ＭＳ ゴシック");
     surface.SetFontBold(false);
     surface.SetFontItalic(false);
-    const std::string title = ModelTitleText();
+    const std::string title = ModelTitleText(model);
     surface.SetFontSize(10);
     host.Labels.Reset();
     if (OutputDevice == 0) {
@@ -604,7 +606,7 @@ void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, int diagramType, 
         }
     }
     if (diagramType == 0) return;
-    const std::string caption = DiagramCaption(diagramType, loadCase);
+    const std::string caption = DiagramCaption(model, diagramType, loadCase);
     surface.SetFontSize(8);
     double x = 0, y = 0;
     if (OutputDevice == 0) {
@@ -631,17 +633,17 @@ void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, int diagramType, 
 
 }  // namespace
 
-std::string ModelTitleText()
+std::string ModelTitleText(const core::DrawnModel& model)
 {
-    return "タイトル：" + zentil::NoSpc(core::CurrentModel.Title) + "   (" + core::ModelFile + ")";
+    return "タイトル：" + zentil::NoSpc(model.Title) + "   (" + core::ModelFile + ")";
 }
 
-std::string DiagramCaption(int diagramType, int loadCase)
+std::string DiagramCaption(const core::DrawnModel& model, int diagramType, int loadCase)
 {
     static const char* const names[] = {"", "荷重ﾁｪｯｸ図", "変位図", "軸力図", "せん断力図", "ﾓｰﾒﾝﾄ図"};
     if (diagramType < 1 || diagramType > 5) return {};
     std::string caption = std::string(names[diagramType]) + "　荷重ｹｰｽ=" + StrConvText(zentil::NoSpc(Digits(loadCase)), 4);
-    const bool si = core::CurrentModel.OutputUnits == 1;
+    const bool si = model.OutputUnits == 1;
     if (diagramType == 3 || diagramType == 4) caption += si ? "(単位:kN)" : "(単位:t)";
     if (diagramType == 5) caption += si ? "(単位:kN･m)" : "(単位:t･m)";
     return caption;
@@ -782,8 +784,8 @@ void TransformPoint(double x, double y, double z, const ViewMatrixT& m, double& 
     outX = r[1], outY = r[2], outZ = r[3];
 }
 
-void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, int& diagramType, int loadCase, int pageLayout,
-                   int pagePosition)
+void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, const core::DrawnModel& model, int& diagramType,
+                   int loadCase, int pageLayout, int pagePosition)
 {
     try {
         if (diagramType == 0) {
@@ -794,17 +796,18 @@ void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, int& diagramTyp
         PageOriginY = 0;
         if (core::DrawFlags == 0 || core::ViewNodeCount == 0) return;
         if (OutputDevice == 0) surface.Clear();
-        Phase1(hostForm, surface, diagramType, pageLayout, pagePosition);
+        Phase1(hostForm, surface, model, diagramType, pageLayout, pagePosition);
         if (core::DrawFlags & 8) {
             const PageCell cell = PageCellOf(surface, pageLayout, pagePosition);
             // A screen picture keeps its title line clear of the numbers
             // above the model, and its fit makes room for both.
-            const TitleRoom room = OutputDevice == 0 ? TitleRoomOf(surface, diagramType) : TitleRoom{};
+            const TitleRoom room = OutputDevice == 0 ? TitleRoomOf(surface, model, diagramType) : TitleRoom{};
             if (OutputDevice == 0 && (core::DrawFlags & 4)) MakeRoomForTheTitle(hostForm, surface, room);
-            TitleAndCaption(hostForm, surface, diagramType, loadCase, cell.width, cell.height, room.numbersAbove);
+            TitleAndCaption(hostForm, surface, model, diagramType, loadCase, cell.width, cell.height,
+                            room.numbersAbove);
             LastModelStyles = ReadModelStyles(surface, diagramType);
-            DrawElements(hostForm, surface, diagramType, LastModelStyles);
-            DrawNodes(hostForm, surface, diagramType);
+            DrawElements(hostForm, surface, model, diagramType, LastModelStyles);
+            DrawNodes(hostForm, surface, model, diagramType);
         }
         // The title, caption, styles, elements and nodes are drawn only with
         // bit 8; the closing step follows either way.

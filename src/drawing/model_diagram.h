@@ -6,15 +6,17 @@
 #include <array>
 #include <string>
 
+#include "core/result_arrays.h"
 #include "drawing/draw_surface.h"
 #include "drawing/drawing_state.h"
 
 namespace korvel::drawing {
 
-// Draws one model diagram on the surface of a view form. A diagram type 0
-// is replaced by the view form's own (written back).
-void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, int& diagramType, int loadCase, int pageLayout,
-                   int pagePosition);
+// Draws one model diagram of `model` (its title, caption units and analysis
+// type) on the surface of a view form. A diagram type 0 is replaced by the
+// view form's own (written back).
+void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, const core::DrawnModel& model, int& diagramType,
+                   int loadCase, int pageLayout, int pagePosition);
 
 // The view transformation from a side axis a, an up axis b and the view
 // origin: columns 1..3 the unit view axes (right, up, towards the viewer),
@@ -46,11 +48,12 @@ struct ModelStyles {
     double NumberRadius = 0;
 };
 
-// "タイトル：" title "   (" model file ")".
-std::string ModelTitleText();
+// "タイトル：" the model's title "   (" model file ")".
+std::string ModelTitleText(const core::DrawnModel& model);
 // The caption of a load or result diagram: name, load case in full-width
-// digits, unit ("ﾓｰﾒﾝﾄ図　荷重ｹｰｽ=１２(単位:kN･m)"); empty for type 0.
-std::string DiagramCaption(int diagramType, int loadCase);
+// digits, the model's unit ("ﾓｰﾒﾝﾄ図　荷重ｹｰｽ=１２(単位:kN･m)"); empty for
+// type 0.
+std::string DiagramCaption(const core::DrawnModel& model, int diagramType, int loadCase);
 // Reads the style table, switches and number fonts of the view (by the
 // opener and the diagram type) and the number radius from the surface's
 // current font; sets ElemNumberCircled and SectNumberBoxed.

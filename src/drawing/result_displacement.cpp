@@ -32,11 +32,11 @@ void DrawDisplacementData(const ViewFormVars& hostForm, DrawSurface& surface, co
 {
     if (!ResultPaintersMayDraw()) return;
     RunTrappedPainter("DrawDisplacementData", [&] {
-        const bool oblique = diagramType == 2 && core::CurrentModel.AnalysisType == 3;
+        const bool oblique = diagramType == 2 && results.Model.AnalysisType == 3;
 
         double max = 0;
         int first = 0, last = 0;
-        ScannedLoadCases(loadCase, first, last);
+        ScannedLoadCases(results.Model, loadCase, first, last);
         for (int lc = first; lc <= last; ++lc) {
             ForEachViewMember(results, [&](const MemberOnView& m) {
                 if (!results.ElementWasAnalysed(m.Elem)) return;

@@ -64,13 +64,13 @@ double LengthOf(const MemberFrame& f)
     return std::sqrt((f.xE - f.xS) * (f.xE - f.xS) + (f.yE - f.yS) * (f.yE - f.yS));
 }
 
-double OutputUnitFactorF() { return core::CurrentModel.OutputUnits == 1 ? core::CurrentModel.UnitFactor : 1.0; }
+double OutputUnitFactorF(const core::DrawnModel& model) { return model.OutputUnits == 1 ? model.UnitFactor : 1.0; }
 
-void ScannedLoadCases(int loadCase, int& first, int& last)
+void ScannedLoadCases(const core::DrawnModel& model, int loadCase, int& first, int& last)
 {
     if (ScaleOverAllLoadCases) {
         first = 1;
-        last = core::CurrentModel.LoadCaseCount;
+        last = model.LoadCaseCount;
     } else {
         first = last = loadCase;
     }

@@ -53,11 +53,12 @@ MemberFrame FrameOf(const MemberOnView& m);
 // L, the length from S to E (m).
 double LengthOf(const MemberFrame& f);
 
-// F: the unit factor of the labels and the scale (kN per t in SI output).
-double OutputUnitFactorF();
+// F: the unit factor of the labels and the scale (kN per t in the model's
+// SI output).
+double OutputUnitFactorF(const core::DrawnModel& model);
 // The load cases the scale pass reads: every case of the model, or the one
 // drawn, as [first, last].
-void ScannedLoadCases(int loadCase, int& first, int& last);
+void ScannedLoadCases(const core::DrawnModel& model, int loadCase, int& first, int& last);
 // Model length per unit of the drawn quantity: the largest value `max`
 // drawn `maxMm` millimetres long on the page; 1 when max is 0.
 double DiagramScale(float maxMm, double vvkei, double max);
@@ -127,7 +128,7 @@ template <typename Visit>
 void ForEachScannedStress(const core::ResultDrawingData& results, int loadCase, Visit&& visit)
 {
     int first = 0, last = 0;
-    ScannedLoadCases(loadCase, first, last);
+    ScannedLoadCases(results.Model, loadCase, first, last);
     for (int lc = first; lc <= last; ++lc) {
         ForEachViewMember(results, [&](const MemberOnView& m) {
             if (const core::StressRec* r = results.StressOf(m.Elem, lc)) visit(m, *r);

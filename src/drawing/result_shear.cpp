@@ -38,7 +38,7 @@ void DrawNormalShearData(const ViewFormVars& hostForm, DrawSurface& surface, con
 {
     if (!ResultPaintersMayDraw()) return;
     RunTrappedPainter("DrawNormalShearData", [&] {
-        const double F = OutputUnitFactorF();
+        const double F = OutputUnitFactorF(results.Model);
         // The end shears as drawn and the right-hand normal of the member.
         struct ShearFrame {
             MemberFrame f;
@@ -69,7 +69,7 @@ void DrawNormalShearData(const ViewFormVars& hostForm, DrawSurface& surface, con
 
         // The values go first, each clear of the others; a page's scratch
         // file keeps that order.
-        ValueLabels labels;
+        ValueLabels labels(results.Model);
         ForEachDrawnStress(results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             const ShearFrame sf = frameOf(m, r);
             const LabelPlacement p = LabelPlacementOf(sf.f, sf.L, false);

@@ -72,7 +72,7 @@ struct ModelDiagram : ::testing::Test {
     }
     void Draw(RecordingSurface& s, int type = 1, int layout = 0, int position = 0)
     {
-        DrawModelData(host, s, type, 0, layout, position);
+        DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, layout, position);
     }
     ViewFormVars host;
     ui::ScriptedUiPort port;
@@ -278,13 +278,13 @@ TEST_F(ModelDiagram, TypeZeroTakesTheViewFormsTypeOrTrapsWithoutOne)
     host.DiagramType = 5;
     RecordingSurface s;
     int type = 0;
-    DrawModelData(host, s, type, 0, 0, 0);
+    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_EQ(type, 5);
 
     ViewForm = nullptr;
     port.Queue(ui::Answer::Ok);
     type = 0;
-    DrawModelData(host, s, type, 0, 0, 0);
+    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_NE(port.messages[0].text.find("エラー番号： ９１"), std::string::npos);
 }
@@ -338,7 +338,7 @@ TEST_F(NodePhase, MarksSupportsAndNumbersInNodeOrderInsideTheWindow)
 {
     RecordingSurface s(6000, 9000);
     int type = 1;
-    DrawModelData(host, s, type, 0, 0, 0);
+    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     ASSERT_TRUE(port.messages.empty());
     std::vector<std::string> seen;
     for (const auto& op : NodeOps(s)) {
@@ -375,7 +375,7 @@ TEST_F(NodePhase, SwitchesOffLeaveMarksSupportsOrNumbersOut)
     ModelDisplayLines[3] = "節点,3dot,,&H00FF00,OFF";
     RecordingSurface s(6000, 9000);
     int type = 1;
-    DrawModelData(host, s, type, 0, 0, 0);
+    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     int lines = 0, numbers = 0;
     for (const auto& op : NodeOps(s)) {
         lines += op.kind == Kind::Line;
@@ -387,7 +387,7 @@ TEST_F(NodePhase, SwitchesOffLeaveMarksSupportsOrNumbersOut)
     ModelDisplayLines[3] = "節点,3dot,,&H00FF00,ON";
     ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt)3,&H0000FF,on";
     RecordingSurface t(6000, 9000);
-    DrawModelData(host, t, type, 0, 0, 0);
+    DrawModelData(host, t, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     lines = numbers = 0;
     for (const auto& op : NodeOps(t)) {
         lines += op.kind == Kind::Line;
@@ -402,7 +402,7 @@ TEST_F(NodePhase, ResultDiagramsUseTheResultLines)
     ResultDisplayLines[3] = "節点,2dot,,&H00FFFF,ON";
     RecordingSurface s(6000, 9000);
     int type = 3;
-    DrawModelData(host, s, type, 1, 0, 0);
+    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
     int dots = 0;
     for (const auto& op : s.Of(Kind::Line))
         if (op.x1 == op.x2 && op.y1 == op.y2) dots += op.colour == 0x00FFFF;
@@ -457,7 +457,7 @@ struct ElementPhase : ModelDiagram {
         ModelDiagram::TearDown();
     }
     RecordingSurface s{6000, 9000};
-    void DrawIt(int type = 1) { DrawModelData(host, s, type, 0, 0, 0); }
+    void DrawIt(int type = 1) { DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0); }
     // The element lines (not the dots) and the texts.
     std::vector<RecordingSurface::Op> Lines() const
     {
@@ -784,7 +784,7 @@ TEST_F(ModelDiagram, ATallFramesNumbersLeaveTheTitleLineAndOneAnotherClear)
     EmSurface s(15000, 6000);
     int type = 0;
     host.DiagramType = 0;
-    DrawModelData(host, s, type, 0, 0, 0);
+    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_TRUE(port.messages.empty());
 
     // The title's box and each number's (its text with the circle or box

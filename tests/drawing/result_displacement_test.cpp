@@ -40,7 +40,7 @@ TEST_F(DisplacementDiagram, RotationAloneLeavesTheNodeInPlace)
 // s = 1.42: I' = T(0, 0, 0) = (0.5, −0.25), J' = T(4, 0, −2.84) = (4.5, −3.09).
 TEST_F(DisplacementDiagram, PlaneGridIsDrawnInTheObliqueViewWithRaisedNodes)
 {
-    core::CurrentModel.AnalysisType = 3;
+    Results.Model.AnalysisType = 3;
     ViewMatrix = {};
     ViewMatrix[1] = {0, 1, 0, 0, 0};
     ViewMatrix[2] = {0, 0, 0.5, 0, 0};
@@ -66,7 +66,7 @@ TEST_F(DisplacementDiagram, PlaneGridIsDrawnInTheObliqueViewWithRaisedNodes)
 // TransformPoint of its raised node.
 TEST_F(DisplacementDiagram, ObliqueViewUsesTheMatrixOfTheModelDiagram)
 {
-    core::CurrentModel.AnalysisType = 3;
+    Results.Model.AnalysisType = 3;
     const double pi = 4 * std::atan(1.0);
     const double ex = std::cos(240 * pi / 180), ey = std::sin(240 * pi / 180), ez = std::tan(20 * pi / 180);
     BuildViewMatrix(-ey, ex, 0, -ez * ex, -ez * ey, ex * ex + ey * ey, 2, 0, 0, ViewMatrix);

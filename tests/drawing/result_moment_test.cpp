@@ -292,7 +292,7 @@ TEST_F(ValueLabels, ALabelRoundsTheListedNumber)
         {34.44951, 3, 0, "34.450"}, {34.44951, 4, 0, "34.4495"}, {12.5, 0, 0, "13"},
     };
     for (const Case& c : cases) {
-        core::CurrentModel.SmallForceUnit = static_cast<std::int16_t>(c.smallUnit);
+        Results.Model.SmallForceUnit = static_cast<std::int16_t>(c.smallUnit);
         MomentDecimals = c.decimals;
         StressRows({1});
         Stress(1, 1).Mi = c.value;

@@ -77,14 +77,14 @@ inline void StressRows(std::vector<int> numbers)
 {
     numbers.insert(numbers.begin(), 0);
     Results.Stresses.Rows.assign(numbers.size(), std::vector<core::StressRec>(
-                                                     static_cast<std::size_t>(core::CurrentModel.LoadCaseCount) + 1));
+                                                     static_cast<std::size_t>(Results.Model.LoadCaseCount) + 1));
     Results.Stresses.Numbers.Assign(numbers);
 }
 inline void DisplacementRows(std::vector<int> numbers)
 {
     numbers.insert(numbers.begin(), 0);
     Results.Displacements.Rows.assign(numbers.size(), std::vector<core::DisplacementRec>(
-                                                          static_cast<std::size_t>(core::CurrentModel.LoadCaseCount) + 1));
+                                                          static_cast<std::size_t>(Results.Model.LoadCaseCount) + 1));
     Results.Displacements.Numbers.Assign(numbers);
 }
 inline core::StressRec& Stress(int elem, int lc)
@@ -102,7 +102,6 @@ class ResultPainterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedModel = core::CurrentModel;
         m_savedColourMode = core::PrintColorMode;
         SetResultDisplayDefaults();
         OutputDevice = 0;
@@ -110,18 +109,16 @@ protected:
         ScratchLayer.clear();
         DisplayRangeMode = "1";
         core::DrawFlags = 12;
-        core::CurrentModel = core::AnalysisModelRec{};
-        core::CurrentModel.AnalysisType = 1;
-        core::CurrentModel.LoadCaseCount = 1;
         host = ViewFormVars{"frmPrnText"};
         host.Vxmin = -1, host.Vxmax = 5, host.Vymin = -3, host.Vymax = 3, host.Vvkei = 0.01;
         Results = core::ResultDrawingData{};
+        Results.Model.AnalysisType = 1;
+        Results.Model.LoadCaseCount = 1;
         Nodes({{1, 0, 0}, {2, 4, 0}});
         Elements({{1, 1, 2}});
     }
     void TearDown() override
     {
-        core::CurrentModel = m_savedModel;
         core::PrintColorMode = m_savedColourMode;
         core::ViewElements.assign(1, core::ViewElementRec{});
         core::ViewElementCount = 0;
@@ -159,7 +156,6 @@ protected:
     ui::ScriptedUiPort port;
 
 private:
-    core::AnalysisModelRec m_savedModel;
     int m_savedColourMode = 1;
 };
 

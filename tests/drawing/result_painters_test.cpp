@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         ResultPainterTest::SetUp();
-        core::CurrentModel.LoadCaseCount = 2;
+        Results.Model.LoadCaseCount = 2;
         StressRows({1});
         DisplacementRows({1, 2});
     }
@@ -104,12 +104,31 @@ TEST_P(EveryResultPainter, SiLabelsAreMultipliedButTheDiagramKeepsItsSize)
     RecordingSurface engineering;
     Draw(engineering);
     EXPECT_EQ(Texts(engineering), GetParam().labels);
-    core::CurrentModel.OutputUnits = 1;
+    Results.Model.OutputUnits = 1;
     RecordingSurface si;
     Draw(si);
     EXPECT_EQ(Texts(si), GetParam().labelsSI);
     EXPECT_NEAR(ExtentFromAxis(si), ExtentFromAxis(engineering), 1e-9);
     EXPECT_NEAR(ExtentFromAxis(si), GetParam().fullExtent, 1e-6);
+}
+
+// The units and load cases are those of the model whose results are drawn,
+// whatever the open model's records say since.
+TEST_P(EveryResultPainter, UnitsAndLoadCasesAreThoseOfTheResultsNotOfTheOpenModel)
+{
+    GetParam().load(2, 1);
+    RecordingSurface expected;
+    Draw(expected);
+    const core::AnalysisModelRec saved = core::CurrentModel;
+    core::CurrentModel.OutputUnits = 1;
+    core::CurrentModel.UnitFactor = 10;
+    core::CurrentModel.LoadCaseCount = 7;
+    core::CurrentModel.AnalysisType = 3;
+    RecordingSurface drawn;
+    Draw(drawn);
+    core::CurrentModel = saved;
+    EXPECT_EQ(Texts(drawn), GetParam().labels);
+    EXPECT_NEAR(ExtentFromAxis(drawn), ExtentFromAxis(expected), 1e-12);
 }
 
 TEST_P(EveryResultPainter, LabelOfAPointOutsideTheWindowIsDroppedAndTheLinesStay)

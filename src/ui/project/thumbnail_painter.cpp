@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/lookups.h"
+#include "core/model.h"
 #include "core/view_data.h"
 #include "drawing/drawing_state.h"
 #include "drawing/model_diagram.h"
@@ -277,7 +278,7 @@ std::vector<Message> DrawThumbnail(drawing::DrawSurface& surface, SelectProjectV
     drawing::ViewForm = &host;
     // Type 0: the painter takes the view window's own (the model only).
     int diagramType = 0;
-    drawing::DrawModelData(host, surface, diagramType, 0, 0, 0);
+    drawing::DrawModelData(host, surface, core::DrawnModelOf(core::CurrentModel), diagramType, 0, 0, 0);
     view.Vxmin = host.Vxmin, view.Vxmax = host.Vxmax, view.Vymin = host.Vymin, view.Vymax = host.Vymax;
     view.Vvkei = host.Vvkei;
     view.tVxmin = host.tVxmin, view.tVymin = host.tVymin, view.tVxmax = host.tVxmax, view.tVymax = host.tVymax;

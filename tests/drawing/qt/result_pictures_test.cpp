@@ -125,7 +125,7 @@ protected:
         core::DrawFlags = 12;
         ScratchLayer = "MODEL";
         int type = kind;
-        DrawModelData(m_host, page, type, loadCase, layout, position);
+        DrawModelData(m_host, page, core::DrawnModelOf(core::CurrentModel), type, loadCase, layout, position);
         ScratchLayer = layer;
         switch (kind) {
         case 2: DrawDisplacementData(m_host, page, m_results, kind, loadCase); break;

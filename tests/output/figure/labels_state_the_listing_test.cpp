@@ -225,7 +225,7 @@ protected:
         core::DrawFlags = 12;
         PageSurface page;
         int type = kind;
-        drawing::DrawModelData(host, page, type, lc, 0, 0);
+        drawing::DrawModelData(host, page, core::DrawnModelOf(core::CurrentModel), type, lc, 0, 0);
         const std::size_t first = page.ops.size();
         Paint(page, kind, lc);
         const std::vector<Label> onPage = LabelsOf(page, first);

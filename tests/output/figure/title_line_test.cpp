@@ -70,7 +70,7 @@ TEST_F(TitleFixture, PrintPageGetsTheLineAtTheCornerWhateverTheOriginAndItsTextR
         drawing::PageOriginY = 4000;
         drawing::ScratchLayer = "TITLE";
         RecordingSurface s;
-        output::DrawTitleData(s);
+        output::DrawTitleData(s, core::DrawnModelOf(core::CurrentModel));
         drawing::CloseDxfScratch();
 
         EXPECT_EQ(s.FontName(), "ＭＳ ゴシック");
@@ -101,7 +101,7 @@ TEST_F(TitleFixture, WithTheEchoOffTheLineIsPrintedWithoutRecord)
     drawing::ScratchEcho = false;
     drawing::OutputDevice = -1;
     RecordingSurface s;
-    output::DrawTitleData(s);
+    output::DrawTitleData(s, core::DrawnModelOf(core::CurrentModel));
     drawing::CloseDxfScratch();
     EXPECT_EQ(s.Of(Kind::Text).size(), 1u);
     EXPECT_EQ(ReadBytes(scratch), "");
@@ -112,7 +112,7 @@ TEST_F(TitleFixture, OnAScreenSurfaceOnlyTheFontNameBoldAndItalicChange)
     core::CurrentModel.Title = "T";
     drawing::OutputDevice = 0;
     RecordingSurface s;
-    output::DrawTitleData(s);
+    output::DrawTitleData(s, core::DrawnModelOf(core::CurrentModel));
     ASSERT_EQ(s.ops.size(), 3u);
     EXPECT_EQ(s.ops[0].kind, Kind::FontName);
     EXPECT_EQ(s.ops[0].text, "ＭＳ ゴシック");
