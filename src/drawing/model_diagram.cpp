@@ -70,11 +70,11 @@ void Phase1(ViewFormVars& host, DrawSurface& surface, const core::DrawnModel& mo
     };
     auto mark = [&](int node, bool v) {
         if (node < 0 || node > kMaxNodeNumber) throw DrawError(9, "インデックスが有効範囲にありません");
-        NodeInDisplayRange[static_cast<std::size_t>(node)] = v;
+        host.NodeInDisplayRange[static_cast<std::size_t>(node)] = v;
     };
 
     // Display range (bounds inclusive).
-    NodeInDisplayRange.assign(kMaxNodeNumber + 1, false);
+    host.NodeInDisplayRange.assign(kMaxNodeNumber + 1, false);
     for (int i = 1; i <= count; ++i) mark(nodeAt(i).Node, true);
     for (int i = 1; i <= count; ++i) {
         const auto& n = nodeAt(i);
@@ -87,32 +87,32 @@ void Phase1(ViewFormVars& host, DrawSurface& surface, const core::DrawnModel& mo
     host.tVxmax = -kSingleMax, host.tVymax = -kSingleMax;
     if (diagramType == 2 && model.AnalysisType == 3) {
         // Oblique view of a plane grid.
-        ModelBox = {};
-        ModelBox[1] = {kDoubleMax, -kDoubleMax};
-        ModelBox[2] = {kDoubleMax, -kDoubleMax};
+        host.ModelBox = {};
+        host.ModelBox[1] = {kDoubleMax, -kDoubleMax};
+        host.ModelBox[2] = {kDoubleMax, -kDoubleMax};
         for (int i = 1; i <= count; ++i) {
             const auto& n = nodeAt(i);
             for (int a = 1; a <= 2; ++a) {
-                ModelBox[a][0] = std::min(ModelBox[a][0], n.XY[a]);
-                ModelBox[a][1] = std::max(ModelBox[a][1], n.XY[a]);
+                host.ModelBox[a][0] = std::min(host.ModelBox[a][0], n.XY[a]);
+                host.ModelBox[a][1] = std::max(host.ModelBox[a][1], n.XY[a]);
             }
         }
-        const double x0 = (ModelBox[1][0] + ModelBox[1][1]) / 2;
-        const double y0 = (ModelBox[2][0] + ModelBox[2][1]) / 2;
+        const double x0 = (host.ModelBox[1][0] + host.ModelBox[1][1]) / 2;
+        const double y0 = (host.ModelBox[2][0] + host.ModelBox[2][1]) / 2;
         const double az = 240.0 * Pi / 180.0;
         const double el = 20.0 * Pi / 180.0;
         const double ex = std::cos(az), ey = std::sin(az), ez = std::tan(el);
         // A = U × E with U = (0, 0, 1); B = E × A.
         const double axx = -ey, axy = ex, axz = 0;
         const double bx = ey * axz - ez * axy, by = ez * axx - ex * axz, bz = ex * axy - ey * axx;
-        BuildViewMatrix(axx, axy, axz, bx, by, bz, x0, y0, 0, ViewMatrix);
-        ProjectedNodes.assign(static_cast<std::size_t>(count) + 1, ProjectedNode{});
+        BuildViewMatrix(axx, axy, axz, bx, by, bz, x0, y0, 0, host.ViewMatrix);
+        host.ProjectedNodes.assign(static_cast<std::size_t>(count) + 1, ProjectedNode{});
         for (int i = 1; i <= count; ++i) {
             const auto& n = nodeAt(i);
             double vx = 0, vy = 0, vz = 0;
-            TransformPoint(n.XY[1], n.XY[2], 0, ViewMatrix, vx, vy, vz);
-            ProjectedNodes[static_cast<std::size_t>(i)].XY = {0, vx, vy};
-            if (InDisplayRange(n.Node)) {
+            TransformPoint(n.XY[1], n.XY[2], 0, host.ViewMatrix, vx, vy, vz);
+            host.ProjectedNodes[static_cast<std::size_t>(i)].XY = {0, vx, vy};
+            if (InDisplayRange(host, n.Node)) {
                 host.tVxmin = std::min(host.tVxmin, vx), host.tVxmax = std::max(host.tVxmax, vx);
                 host.tVymin = std::min(host.tVymin, vy), host.tVymax = std::max(host.tVymax, vy);
             }
@@ -123,7 +123,7 @@ void Phase1(ViewFormVars& host, DrawSurface& surface, const core::DrawnModel& mo
     } else {
         for (int i = 1; i <= count; ++i) {
             const auto& n = nodeAt(i);
-            if (!InDisplayRange(n.Node)) continue;
+            if (!InDisplayRange(host, n.Node)) continue;
             host.tVxmin = std::min(host.tVxmin, n.XY[1]), host.tVxmax = std::max(host.tVxmax, n.XY[1]);
             host.tVymin = std::min(host.tVymin, n.XY[2]), host.tVymax = std::max(host.tVymax, n.XY[2]);
         }
@@ -253,9 +253,9 @@ void DrawElements(ViewFormVars& host, DrawSurface& surface, const core::DrawnMod
     auto device = [&](int entry, double& x, double& y) {
         const auto e = static_cast<std::size_t>(entry);
         if (oblique) {
-            if (e >= ProjectedNodes.size()) throw DrawError(9, "インデックスが有効範囲にありません");
-            x = WorldToDeviceX(host, ProjectedNodes[e].XY[1]);
-            y = WorldToDeviceY(host, ProjectedNodes[e].XY[2]);
+            if (e >= host.ProjectedNodes.size()) throw DrawError(9, "インデックスが有効範囲にありません");
+            x = WorldToDeviceX(host, host.ProjectedNodes[e].XY[1]);
+            y = WorldToDeviceY(host, host.ProjectedNodes[e].XY[2]);
         } else {
             x = WorldToDeviceX(host, core::ViewNodes[e].XY[1]);
             y = WorldToDeviceY(host, core::ViewNodes[e].XY[2]);
@@ -293,7 +293,7 @@ void DrawElements(ViewFormVars& host, DrawSurface& surface, const core::DrawnMod
         if (nodeI == 0 || nodeJ == 0) continue;
         const int entryI = core::FindNodeIndex(nodeI), entryJ = core::FindNodeIndex(nodeJ);
         if (entryI == 0 || entryJ == 0) continue;
-        const bool inI = InDisplayRange(nodeI), inJ = InDisplayRange(nodeJ);
+        const bool inI = InDisplayRange(host, nodeI), inJ = InDisplayRange(host, nodeJ);
         if (DisplayRangeMode == "1" ? (!inI || !inJ) : (!inI && !inJ)) continue;
 
         double xI = 0, yI = 0, xJ = 0, yJ = 0;
@@ -347,14 +347,14 @@ void DrawElements(ViewFormVars& host, DrawSurface& surface, const core::DrawnMod
         double x = 0, y = 0;
         if (st.ShowFlags[2] && inside &&
             PlaceOnElement(host.Labels, mx, my, vx, vy, len / 2, sft, surface.TextWidth(elemText),
-                           surface.TextHeight(elemText), ElemNumberCircled != 0 ? st.NumberRadius : 0, x, y))
+                           surface.TextHeight(elemText), st.ElemNumberCircled != 0 ? st.NumberRadius : 0, x, y))
             numbers.push_back({false, elemText, x, y, colour, lineType, lineWidth});
         if (st.ShowFlags[5]) {
             ApplyNumberFont(surface, st.SectNumberFontName, st.SectNumberFontSize, st.SectNumberFontStyle);
             if (!inside) continue;
             const std::string sectText = Digits(e.Section);
             if (PlaceOnElement(host.Labels, mx, my, vx, vy, len / 2, 0, surface.TextWidth(sectText),
-                               surface.TextHeight(sectText), SectNumberBoxed != 0 ? 0.8 * st.NumberRadius : 0, x, y))
+                               surface.TextHeight(sectText), st.SectNumberBoxed != 0 ? 0.8 * st.NumberRadius : 0, x, y))
                 numbers.push_back({true, sectText, x, y, colour, lineType, lineWidth});
         }
     }
@@ -369,11 +369,11 @@ void DrawElements(ViewFormVars& host, DrawSurface& surface, const core::DrawnMod
         SetPenStyle(surface, n.lineType, n.lineWidth);
         surface.SetPenColour(n.colour);
         DrawText(surface, n.x, n.y, n.text, 0, 4, n.colour);
-        if (n.section && SectNumberBoxed != 0) {
+        if (n.section && st.SectNumberBoxed != 0) {
             const double r = 0.8 * st.NumberRadius;
             SetPenStyle(surface, 0, framePen);
             DrawBox(surface, n.x - r, n.y - r, n.x + r, n.y + r, n.colour);
-        } else if (!n.section && ElemNumberCircled != 0) {
+        } else if (!n.section && st.ElemNumberCircled != 0) {
             SetPenStyle(surface, 0, framePen);
             DrawCircleArc(surface, n.x, n.y, st.NumberRadius, n.colour);
         }
@@ -539,13 +539,13 @@ void DrawNodes(ViewFormVars& host, DrawSurface& surface, const core::DrawnModel&
         if (!DrawingGoesOn()) return;
         if (static_cast<std::size_t>(i) >= core::ViewNodes.size()) throw DrawError(9, "インデックスが有効範囲にありません");
         const core::ViewNodeRec& n = core::ViewNodes[static_cast<std::size_t>(i)];
-        if (!InDisplayRange(n.Node)) continue;
+        if (!InDisplayRange(host, n.Node)) continue;
         double x = n.XY[1], y = n.XY[2];
         if (oblique) {
-            if (static_cast<std::size_t>(i) >= ProjectedNodes.size())
+            if (static_cast<std::size_t>(i) >= host.ProjectedNodes.size())
                 throw DrawError(9, "インデックスが有効範囲にありません");
-            x = ProjectedNodes[static_cast<std::size_t>(i)].XY[1];
-            y = ProjectedNodes[static_cast<std::size_t>(i)].XY[2];
+            x = host.ProjectedNodes[static_cast<std::size_t>(i)].XY[1];
+            y = host.ProjectedNodes[static_cast<std::size_t>(i)].XY[2];
         }
         if (x < host.Vxmin || x > host.Vxmax || y < host.Vymin || y > host.Vymax) continue;
         const double xd = WorldToDeviceX(host, x), yd = WorldToDeviceY(host, y);
@@ -705,8 +705,8 @@ ModelStyles ReadModelStyles(DrawSurface& surface, int diagramType)
     st.SectNumberFontName = sf.name, st.SectNumberFontSize = sf.size, st.SectNumberFontStyle = sf.style;
     st.ShowFlags[2] = ef.show;
     st.ShowFlags[5] = sf.show;
-    ElemNumberCircled = ef.frame;
-    SectNumberBoxed = sf.frame;
+    st.ElemNumberCircled = ef.frame;
+    st.SectNumberBoxed = sf.frame;
 
     st.NumberRadius = NumberRadiusFor(core::ViewElementCount, surface.TextHeight("W"), surface.TextWidth("W"));
     return st;
@@ -805,8 +805,8 @@ void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, const core::Dra
             if (OutputDevice == 0 && (core::DrawFlags & 4)) MakeRoomForTheTitle(hostForm, surface, room);
             TitleAndCaption(hostForm, surface, model, diagramType, loadCase, cell.width, cell.height,
                             room.numbersAbove);
-            LastModelStyles = ReadModelStyles(surface, diagramType);
-            DrawElements(hostForm, surface, model, diagramType, LastModelStyles);
+            hostForm.Styles = ReadModelStyles(surface, diagramType);
+            DrawElements(hostForm, surface, model, diagramType, hostForm.Styles);
             DrawNodes(hostForm, surface, model, diagramType);
         }
         // The title, caption, styles, elements and nodes are drawn only with

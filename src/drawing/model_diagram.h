@@ -32,21 +32,6 @@ void TransformPoint(double x, double y, double z, const ViewMatrixT& m, double& 
 struct PageCell {
     double width = 0, height = 0, originX = 0, originY = 0;
 };
-// What the second phase reads from the display lines for the element and
-// node phases: the element style table (slot 0 the element line, 1..6 the
-// steel-ratio bands), the switches, the number fonts and the radius of the
-// circle around element numbers.
-struct ModelStyles {
-    std::array<int, kRatioBandCount + 1> StyleLineWidth{};
-    std::array<int, kRatioBandCount + 1> StyleLineType{};
-    std::array<Colour, kRatioBandCount + 1> StyleColor{};
-    std::array<double, kRatioBandCount + 1> BandUpper{};
-    std::array<bool, 6> ShowFlags{};  // 2 element numbers, 4 element lines, 5 section numbers
-    std::string ElemNumberFontName, SectNumberFontName;
-    int ElemNumberFontSize = 0, ElemNumberFontStyle = 0;
-    int SectNumberFontSize = 0, SectNumberFontStyle = 0;
-    double NumberRadius = 0;
-};
 
 // "タイトル：" the model's title "   (" model file ")".
 std::string ModelTitleText(const core::DrawnModel& model);
@@ -56,13 +41,11 @@ std::string ModelTitleText(const core::DrawnModel& model);
 std::string DiagramCaption(const core::DrawnModel& model, int diagramType, int loadCase);
 // Reads the style table, switches and number fonts of the view (by the
 // opener and the diagram type) and the number radius from the surface's
-// current font; sets ElemNumberCircled and SectNumberBoxed.
+// current font.
 ModelStyles ReadModelStyles(DrawSurface& surface, int diagramType);
 // The radius of the circle around element numbers for an element count,
 // from the height and width of "W" (32-bit integers).
 double NumberRadiusFor(int elementCount, double heightW, double widthW);
-// The styles of the last model diagram drawn past its redraw gate.
-inline ModelStyles LastModelStyles;
 
 // The drawing's error trap: "エラーが発生しました" with the module, the
 // procedure and the error number in full-width digits, titled "エラー表示".

@@ -33,9 +33,10 @@ std::ofstream& ScratchStream()
     return stream;
 }
 
-bool InDisplayRange(int node)
+bool InDisplayRange(const ViewFormVars& host, int node)
 {
-    return node >= 0 && node <= kMaxNodeNumber && NodeInDisplayRange[static_cast<std::size_t>(node)];
+    return node >= 0 && node <= kMaxNodeNumber && static_cast<std::size_t>(node) < host.NodeInDisplayRange.size() &&
+           host.NodeInDisplayRange[static_cast<std::size_t>(node)];
 }
 
 void WriteScratchRecord(const std::string& utf8Line)

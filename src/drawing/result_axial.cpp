@@ -100,7 +100,7 @@ void DrawNormalData(const ViewFormVars& hostForm, DrawSurface& surface, const co
         const std::string mask = ValueMask(AxialDecimals);
 
         ValueLabels labels(results.Model);
-        ForEachDrawnStress(results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ForEachDrawnStress(hostForm, results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             // The stored end forces act on the member's ends: the internal
             // force, tension positive, is −Ni at end I and +Nj at end J.
             const bool tension = F * r.Nj - F * r.Ni >= 0;

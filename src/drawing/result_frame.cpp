@@ -84,9 +84,9 @@ double DiagramScale(float maxMm, double vvkei, double max)
     return MmToTwips(mm) * vvkei / max;
 }
 
-bool MemberInDisplayRange(int nodeI, int nodeJ)
+bool MemberInDisplayRange(const ViewFormVars& host, int nodeI, int nodeJ)
 {
-    const bool inI = InDisplayRange(nodeI), inJ = InDisplayRange(nodeJ);
+    const bool inI = InDisplayRange(host, nodeI), inJ = InDisplayRange(host, nodeJ);
     return DisplayRangeMode == "1" ? inI && inJ : inI || inJ;
 }
 

@@ -63,8 +63,8 @@ void ScannedLoadCases(const core::DrawnModel& model, int loadCase, int& first, i
 // drawn `maxMm` millimetres long on the page; 1 when max is 0.
 double DiagramScale(float maxMm, double vvkei, double max);
 // Whether a member is drawn under DisplayRangeMode ("1": both end nodes in
-// the display range; otherwise at least one).
-bool MemberInDisplayRange(int nodeI, int nodeJ);
+// the display range of the host's model diagram; otherwise at least one).
+bool MemberInDisplayRange(const ViewFormVars& host, int nodeI, int nodeJ);
 
 // "0" for no decimals, else "0." and as many "0".
 std::string ValueMask(int decimals);
@@ -139,10 +139,10 @@ void ForEachScannedStress(const core::ResultDrawingData& results, int loadCase, 
 // The draw pass of a force diagram: every member in the display range with
 // member forces in the load case drawn.
 template <typename Visit>
-void ForEachDrawnStress(const core::ResultDrawingData& results, int loadCase, Visit&& visit)
+void ForEachDrawnStress(const ViewFormVars& host, const core::ResultDrawingData& results, int loadCase, Visit&& visit)
 {
     ForEachViewMember(results, [&](const MemberOnView& m) {
-        if (!MemberInDisplayRange(m.NodeI, m.NodeJ)) return;
+        if (!MemberInDisplayRange(host, m.NodeI, m.NodeJ)) return;
         if (const core::StressRec* r = results.StressOf(m.Elem, loadCase)) visit(m, *r);
     });
 }

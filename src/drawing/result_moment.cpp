@@ -113,7 +113,7 @@ void DrawMomentData(const ViewFormVars& hostForm, DrawSurface& surface, const co
         const std::string mask = ValueMask(MomentDecimals);
 
         ValueLabels labels(results.Model);
-        ForEachDrawnStress(results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ForEachDrawnStress(hostForm, results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             DrawMomentMember(hostForm, surface, m, r, F, s, showValues, textColour, lineColour, mask, labels);
         });
         // The labels after every member's curve, each clear of the others.

@@ -70,13 +70,13 @@ void DrawNormalShearData(const ViewFormVars& hostForm, DrawSurface& surface, con
         // The values go first, each clear of the others; a page's scratch
         // file keeps that order.
         ValueLabels labels(results.Model);
-        ForEachDrawnStress(results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ForEachDrawnStress(hostForm, results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             const ShearFrame sf = frameOf(m, r);
             const LabelPlacement p = LabelPlacementOf(sf.f, sf.L, false);
             AddEndValueLabels(hostForm, surface, ResultDisplayLines[8], sf.f, p, sf.qS, sf.qE, mask, m.Elem, labels);
         });
         labels.Draw(hostForm, surface);
-        ForEachDrawnStress(results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ForEachDrawnStress(hostForm, results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             const ShearFrame sf = frameOf(m, r);
             const MemberFrame& f = sf.f;
             const Vec2 P1{f.xS + s * sf.qS * sf.nR.x, f.yS + s * sf.qS * sf.nR.y};

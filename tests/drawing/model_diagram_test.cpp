@@ -159,12 +159,46 @@ TEST_F(ModelDiagram, DisplayRangeBoundsAreInclusive)
     core::DrawFlags = 12;
     RecordingSurface s;
     Draw(s);
-    EXPECT_TRUE(InDisplayRange(1));
-    EXPECT_TRUE(InDisplayRange(2));
-    EXPECT_FALSE(InDisplayRange(3));
-    EXPECT_FALSE(InDisplayRange(7));
-    EXPECT_FALSE(InDisplayRange(4));  // not a node
+    EXPECT_TRUE(InDisplayRange(host, 1));
+    EXPECT_TRUE(InDisplayRange(host, 2));
+    EXPECT_FALSE(InDisplayRange(host, 3));
+    EXPECT_FALSE(InDisplayRange(host, 7));
+    EXPECT_FALSE(InDisplayRange(host, 4));  // not a node
     EXPECT_EQ(host.tVxmax, 10);
+}
+
+// What a diagram computes as it draws is its view's own: another view drawn
+// afterwards (a thumbnail, another window, a page) in another display range
+// and in plan leaves the marks, the oblique view and the styles of the first
+// as they were.
+TEST_F(ModelDiagram, AnotherViewDrawnAfterwardsLeavesTheFirstViewsStateAsItWas)
+{
+    SetNodes({{1, 0, 0}, {2, 10, 0}, {3, 10, 6}, {4, 0, 6}});
+    core::CurrentModel.AnalysisType = 3;
+    core::DrawFlags = 12;
+    RecordingSurface s;
+    Draw(s, 2);
+    const ViewFormVars first = host;
+    ASSERT_TRUE(InDisplayRange(host, 3));
+    ASSERT_EQ(host.ProjectedNodes.size(), 5u);
+
+    DisplayRangeMax[0] = 5;
+    core::CurrentModel.AnalysisType = 1;
+    ViewFormVars other{"SelectProject"};
+    RecordingSurface t;
+    int type = 1;
+    core::DrawFlags = 12;
+    DrawModelData(other, t, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    EXPECT_FALSE(InDisplayRange(other, 3));
+    EXPECT_TRUE(other.ProjectedNodes.empty());
+
+    EXPECT_EQ(host.NodeInDisplayRange, first.NodeInDisplayRange);
+    EXPECT_TRUE(InDisplayRange(host, 3));
+    EXPECT_EQ(host.ViewMatrix, first.ViewMatrix);
+    ASSERT_EQ(host.ProjectedNodes.size(), first.ProjectedNodes.size());
+    for (std::size_t i = 0; i < host.ProjectedNodes.size(); ++i)
+        EXPECT_EQ(host.ProjectedNodes[i].XY, first.ProjectedNodes[i].XY);
+    EXPECT_EQ(host.Styles.NumberRadius, first.Styles.NumberRadius);
 }
 
 TEST_F(ModelDiagram, ObliqueViewAxesOfAPlaneGrid)
@@ -177,18 +211,18 @@ TEST_F(ModelDiagram, ObliqueViewAxesOfAPlaneGrid)
     const double expected[4][4] = {{}, {0, 0.8660, 0.1710, -0.4698}, {0, -0.5000, 0.2962, -0.8138},
                                    {0, 0, 0.9397, 0.3420}};
     for (int p = 1; p <= 3; ++p)
-        for (int q = 1; q <= 3; ++q) EXPECT_NEAR(ViewMatrix[p][q], expected[p][q], 5e-5) << p << "," << q;
+        for (int q = 1; q <= 3; ++q) EXPECT_NEAR(host.ViewMatrix[p][q], expected[p][q], 5e-5) << p << "," << q;
     // The view origin (5, 3, 0) maps to the view origin.
     double x = 0, y = 0, z = 0;
-    TransformPoint(5, 3, 0, ViewMatrix, x, y, z);
+    TransformPoint(5, 3, 0, host.ViewMatrix, x, y, z);
     EXPECT_NEAR(x, 0, 1e-12);
     EXPECT_NEAR(y, 0, 1e-12);
     // Node 2 (10, 0): d = (5, −3, 0); right 5·0.866 + 1.5 = 5.830, up 5·0.1710 − 3·0.2962.
-    EXPECT_NEAR(ProjectedNodes.at(2).XY[1], 5 * std::sqrt(3.0) / 2 + 1.5, 1e-9);
-    EXPECT_NEAR(ProjectedNodes.at(2).XY[2], 5 * ViewMatrix[1][2] - 3 * ViewMatrix[2][2], 1e-12);
+    EXPECT_NEAR(host.ProjectedNodes.at(2).XY[1], 5 * std::sqrt(3.0) / 2 + 1.5, 1e-9);
+    EXPECT_NEAR(host.ProjectedNodes.at(2).XY[2], 5 * host.ViewMatrix[1][2] - 3 * host.ViewMatrix[2][2], 1e-12);
     // Extents of the projected nodes widened by a tenth on both sides.
     double lo = 1e300, hi = -1e300;
-    for (int i = 1; i <= 4; ++i) lo = std::min(lo, ProjectedNodes[i].XY[1]), hi = std::max(hi, ProjectedNodes[i].XY[1]);
+    for (int i = 1; i <= 4; ++i) lo = std::min(lo, host.ProjectedNodes[i].XY[1]), hi = std::max(hi, host.ProjectedNodes[i].XY[1]);
     EXPECT_NEAR(host.tVxmin, lo - (hi - lo) / 10, 1e-9);
     EXPECT_NEAR(host.tVxmax, hi + (hi - lo) / 10, 1e-9);
 }
@@ -547,7 +581,7 @@ TEST_F(ElementPhase, NumbersMoveTowardsTheUpperEndOrLeftAndSectionNumbersSitOnTh
         else SetElements({{1, 11, 1, 2}, {2, 12, 2, 3}, {3, 13, 3, 4}});
         s.ops.clear();
         DrawIt();
-        const double R = LastModelStyles.NumberRadius;
+        const double R = host.Styles.NumberRadius;
         ASSERT_GT(R, 0);
         const double sh = 2.5 * R;
         // Midpoints: (200, 500), (400, 800), (750, 600); 3-4-5 slope to the
@@ -646,7 +680,7 @@ TEST_F(ElementPhase, CirclesAndBoxesAroundNumbersWithTheirPens)
     SetNodes({{1, 0, 0}, {2, 8, 0}});
     SetElements({{1, 2, 1, 2}});
     DrawIt();
-    const double R = LastModelStyles.NumberRadius;
+    const double R = host.Styles.NumberRadius;
     const auto circles = s.Of(Kind::Circle);
     ASSERT_EQ(circles.size(), 1u);
     EXPECT_NEAR(circles[0].x1, 400 - 2.5 * R, 1e-9);

@@ -191,8 +191,8 @@ TEST_F(ModelStylesTest, StyleTablePerView)
     EXPECT_TRUE(m.ShowFlags[5]);
     EXPECT_EQ(m.ElemNumberFontName, "ＭＳ ゴシック");
     EXPECT_EQ(m.ElemNumberFontSize, 8);
-    EXPECT_EQ(ElemNumberCircled, 0);
-    EXPECT_EQ(SectNumberBoxed, 1);
+    EXPECT_EQ(m.ElemNumberCircled, 0);
+    EXPECT_EQ(m.SectNumberBoxed, 1);
 
     ModelStyles r = ReadModelStyles(s, 5);
     EXPECT_EQ(r.StyleLineWidth[0], 1);  // 2dot 鎖線 draws one dot wide
@@ -202,7 +202,7 @@ TEST_F(ModelStylesTest, StyleTablePerView)
     EXPECT_EQ(r.SectNumberFontName, "ＭＳ 明朝");
     EXPECT_EQ(r.SectNumberFontSize, 9);
     EXPECT_EQ(r.SectNumberFontStyle, 1);
-    EXPECT_EQ(SectNumberBoxed, 0);
+    EXPECT_EQ(r.SectNumberBoxed, 0);
 
     ViewOpener = "SelectProject";
     ModelStyles b = ReadModelStyles(s, 0);
@@ -224,7 +224,7 @@ TEST_F(ModelStylesTest, StyleTablePerView)
     EXPECT_EQ(d.StyleColor[4], 4);
     EXPECT_EQ(d.StyleColor[0], 0);  // slot 0 not read in the steel view
     EXPECT_TRUE(d.ShowFlags[4]);    // lines always shown in a design view
-    EXPECT_EQ(ElemNumberCircled, 1);
+    EXPECT_EQ(d.ElemNumberCircled, 1);
 }
 
 TEST_F(ModelStylesTest, MonochromePageBlackensTheStyleColours)

@@ -43,11 +43,11 @@ inline core::ResultDrawingData Results;
 
 // The nodes of the results in the order given (number, X, Y), all in the
 // display range.
-inline void Nodes(std::initializer_list<std::array<double, 3>> nodes)
+inline void Nodes(ViewFormVars& host, std::initializer_list<std::array<double, 3>> nodes)
 {
     Results.Nodes.assign(1, core::NodeRec{});
     std::vector<int> numbers{0};
-    NodeInDisplayRange.assign(kMaxNodeNumber + 1, false);
+    host.NodeInDisplayRange.assign(kMaxNodeNumber + 1, false);
     for (const auto& n : nodes) {
         core::NodeRec r;
         r.Node = static_cast<int>(n[0]);
@@ -55,7 +55,7 @@ inline void Nodes(std::initializer_list<std::array<double, 3>> nodes)
         r.Y = n[2];
         Results.Nodes.push_back(r);
         numbers.push_back(r.Node);
-        NodeInDisplayRange[static_cast<std::size_t>(r.Node)] = true;
+        host.NodeInDisplayRange[static_cast<std::size_t>(r.Node)] = true;
     }
     Results.NodeRows.Assign(numbers);
 }
@@ -114,7 +114,7 @@ protected:
         Results = core::ResultDrawingData{};
         Results.Model.AnalysisType = 1;
         Results.Model.LoadCaseCount = 1;
-        Nodes({{1, 0, 0}, {2, 4, 0}});
+        Nodes(host, {{1, 0, 0}, {2, 4, 0}});
         Elements({{1, 1, 2}});
     }
     void TearDown() override
@@ -125,7 +125,6 @@ protected:
         Results = core::ResultDrawingData{};
         core::DrawFlags = 0;
         OutputDevice = 0;
-        NodeInDisplayRange.assign(kMaxNodeNumber + 1, false);
         SetResultDisplayDefaults();
         DisplayRangeMode = "1";
     }

@@ -150,7 +150,7 @@ TEST_P(EveryResultPainter, DisplayRangeModeOneNeedsBothEndsAndAnyOtherModeOne)
     GetParam().load(2, 1);
     RecordingSurface all;
     Draw(all);
-    NodeInDisplayRange[2] = false;
+    host.NodeInDisplayRange[2] = false;
     RecordingSurface both;
     Draw(both);
     EXPECT_EQ(both.DrawCalls(), 0);
@@ -239,13 +239,13 @@ protected:
 
 TEST_F(ResultsByNumber, EveryMemberGetsItsOwnResultsWhateverTheViewOrder)
 {
-    Nodes({{10, 0, 0}, {20, 4, 0}, {30, 4, 2}});
+    Nodes(host, {{10, 0, 0}, {20, 4, 0}, {30, 4, 2}});
     Elements({{1, 10, 20}, {2, 20, 30}});
     const auto reference = Picture();
 
     // Nodes stored as 30, 10, 20; the members reversed; member 3 added after
     // the analysis, with no results.
-    Nodes({{30, 4, 2}, {10, 0, 0}, {20, 4, 0}});
+    Nodes(host, {{30, 4, 2}, {10, 0, 0}, {20, 4, 0}});
     Elements({{3, 30, 10}, {2, 20, 30}, {1, 10, 20}});
     EXPECT_EQ(Picture(), reference);
 
@@ -274,7 +274,7 @@ TEST_F(ResultsByNumber, EveryMemberGetsItsOwnResultsWhateverTheViewOrder)
 
 TEST_F(ResultsByNumber, EntriesAtTheirNumbersWithGapsGiveTheSamePicture)
 {
-    Nodes({{10, 0, 0}, {20, 4, 0}, {30, 4, 2}});
+    Nodes(host, {{10, 0, 0}, {20, 4, 0}, {30, 4, 2}});
     Elements({{1, 10, 20}, {2, 20, 30}});
     const auto reference = Picture();
 
