@@ -13,18 +13,18 @@ namespace {
 // The module state a diagram is drawn in: while the pulse lets the program
 // answer, another window may draw, and the diagram goes on afterwards as it
 // was. What the diagram computes as it draws (range marks, oblique view,
-// styles, placed texts) is its view's own and needs no keeping.
+// styles, placed texts) is its view's own, and its page origin its
+// surface's: they need no keeping.
 class KeepDrawingState {
 public:
     KeepDrawingState()
-        : m_device(OutputDevice), m_flags(core::DrawFlags), m_originX(PageOriginX), m_originY(PageOriginY),
+        : m_device(OutputDevice), m_flags(core::DrawFlags),
           m_viewForm(ViewForm), m_opener(ViewOpener), m_layer(ScratchLayer), m_echo(ScratchEcho)
     {
     }
     ~KeepDrawingState()
     {
         OutputDevice = m_device, core::DrawFlags = m_flags;
-        PageOriginX = m_originX, PageOriginY = m_originY;
         ViewForm = m_viewForm, ViewOpener = std::move(m_opener);
         ScratchLayer = std::move(m_layer), ScratchEcho = m_echo;
     }
@@ -33,7 +33,6 @@ public:
 
 private:
     std::int16_t m_device, m_flags;
-    double m_originX, m_originY;
     ViewFormVars* m_viewForm;
     std::string m_opener;
     std::string m_layer;

@@ -35,10 +35,6 @@ inline std::int16_t PickFromDesignList = 0;
 inline std::string ViewOpener;
 inline ViewFormVars* ViewForm = nullptr;
 
-// Offset of the current diagram on the printed page (pages only).
-inline double PageOriginX = 0;
-inline double PageOriginY = 0;
-
 // How many display lines each view has; the last line of each is the
 // section numbers' line, which files of older versions lack.
 inline constexpr std::size_t kModelDisplayLineCount = 8;

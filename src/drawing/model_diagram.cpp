@@ -141,8 +141,7 @@ void Phase1(ViewFormVars& host, DrawSurface& surface, const core::DrawnModel& mo
     if (spanY <= spanX / 10) spanY = spanX / 3;
     if (OutputDevice != 0) {
         const PageCell cell = PageCellOf(surface, pageLayout, pagePosition);
-        PageOriginX = cell.originX;
-        PageOriginY = cell.originY;
+        surface.SetPageOrigin(cell.originX, cell.originY);
         Fit(host, surface, cx, cy, spanX, spanY, cell.width, cell.height);
     } else {
         Fit(host, surface, cx, cy, spanX, spanY, surface.ScaleWidth(), surface.ScaleHeight());
@@ -792,8 +791,7 @@ void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, const core::Dra
             if (ViewForm == nullptr) throw DrawError(91, "オブジェクト変数が設定されていません");
             diagramType = ViewForm->DiagramType;
         }
-        PageOriginX = 0;
-        PageOriginY = 0;
+        surface.SetPageOrigin(0, 0);
         if (core::DrawFlags == 0 || core::ViewNodeCount == 0) return;
         if (OutputDevice == 0) surface.Clear();
         Phase1(hostForm, surface, model, diagramType, pageLayout, pagePosition);

@@ -64,7 +64,6 @@ struct PulseFixture : ::testing::Test {
         core::DrawFlags = 0;
         OutputDevice = 0;
         ViewForm = nullptr;
-        PageOriginX = PageOriginY = 0;
     }
     // The load-check diagram of the frame in the bottom right quarter of a
     // page, as the page build draws it.

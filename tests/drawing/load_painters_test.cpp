@@ -304,9 +304,9 @@ TEST_F(MemberLoads, MonochromePageDrawsTheHighlightInBlackAtThePageOrigin)
 {
     OutputDevice = -1;
     core::PrintColorMode = 1;
-    PageOriginX = 1000, PageOriginY = 2000;
     SetLoads({Load(1, 0, -2, 1)});
     RecordingSurface page(6000, 9000, "Printer1");
+    page.SetPageOrigin(1000, 2000);
     DrawElementForceData(host, page, 1, 1);
     const auto lines = page.Of(Kind::Line);
     ASSERT_EQ(lines.size(), 23u);

@@ -57,7 +57,6 @@ struct LoadCheckFixture : ::testing::Test {
         DisplayRangeMode = "1";
         core::PrintColorMode = 2;
         core::DrawFlags = 12;
-        PageOriginX = PageOriginY = 0;
         host = ViewFormVars{"Model"};
         SetViewNodes(host, {{1, 0, 0}, {2, 4, 0}});
         SetViewElements({{1, 1, 2}});
@@ -76,7 +75,6 @@ struct LoadCheckFixture : ::testing::Test {
         core::ViewNodalLoadCount = 0;
         core::DrawFlags = 0;
         OutputDevice = 0;
-        PageOriginX = PageOriginY = 0;
     }
     ViewFormVars host;
     ui::ScriptedUiPort port;

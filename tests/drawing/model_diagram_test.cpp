@@ -68,7 +68,6 @@ struct ModelDiagram : ::testing::Test {
         core::DrawFlags = 0;
         OutputDevice = 0;
         ViewForm = nullptr;
-        PageOriginX = PageOriginY = 0;
     }
     void Draw(RecordingSurface& s, int type = 1, int layout = 0, int position = 0)
     {
@@ -279,8 +278,8 @@ TEST_F(ModelDiagram, PageFitUsesTheCellAndSetsTheOrigin)
     RecordingSurface page(12000, 16000, "Printer1");
     Draw(page, 1, 5, 3);
     EXPECT_EQ(page.Of(Kind::Clear).size(), 0u);  // a page is never cleared
-    EXPECT_EQ(PageOriginX, 6000);
-    EXPECT_EQ(PageOriginY, 8000);
+    EXPECT_EQ(page.PageOriginX(), 6000);
+    EXPECT_EQ(page.PageOriginY(), 8000);
     EXPECT_NEAR(host.Vvkei, 13.0 / 4866, 1e-12);  // 13/4866 > 13/6866
     EXPECT_NEAR(host.Vymax - host.Vymin, 13.0 / 4866 * 6866, 1e-9);
 }

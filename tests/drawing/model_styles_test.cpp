@@ -65,7 +65,6 @@ struct ModelStylesTest : ::testing::Test {
         ViewOpener.clear();
         core::CurrentModel.Title.clear();
         core::ModelFile.clear();
-        PageOriginX = PageOriginY = 0;
     }
     ViewFormVars host;
     ui::ScriptedUiPort port;

@@ -76,9 +76,7 @@ public:
           m_modelLines(drawing::ModelDisplayLines),
           m_rangeMin(drawing::DisplayRangeMin),
           m_rangeMax(drawing::DisplayRangeMax),
-          m_rangeMode(drawing::DisplayRangeMode),
-          m_pageOriginX(drawing::PageOriginX),
-          m_pageOriginY(drawing::PageOriginY)
+          m_rangeMode(drawing::DisplayRangeMode)
     {
         // The open model's arrays step aside without a copy.
         m_nodes.swap(core::ViewNodes);
@@ -115,8 +113,6 @@ public:
         drawing::DisplayRangeMin = m_rangeMin;
         drawing::DisplayRangeMax = m_rangeMax;
         drawing::DisplayRangeMode = std::move(m_rangeMode);
-        drawing::PageOriginX = m_pageOriginX;
-        drawing::PageOriginY = m_pageOriginY;
     }
 
     ThumbnailDrawingState(const ThumbnailDrawingState&) = delete;
@@ -134,7 +130,6 @@ private:
     std::array<std::string, 9> m_modelLines;
     std::array<double, 2> m_rangeMin, m_rangeMax;
     std::string m_rangeMode;
-    double m_pageOriginX, m_pageOriginY;
 };
 
 // Keeps the messages of a drawing pass instead of showing them: a message

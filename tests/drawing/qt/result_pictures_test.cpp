@@ -68,7 +68,6 @@ protected:
         core::WorkFolder = m_saved[2];
         OutputDevice = 0;
         core::DrawFlags = 0;
-        PageOriginX = PageOriginY = 0;
         core::ViewNodes.assign(1, core::ViewNodeRec{});
         core::ViewNodeCount = 0;
         core::ViewElements.assign(1, core::ViewElementRec{});
