@@ -73,6 +73,15 @@ struct ModelDiagram : ::testing::Test {
     {
         DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, layout, position);
     }
+    // A plane grid of four nodes, 10 m by 6 m, drawn for a displacement
+    // page: in the oblique view.
+    void DrawObliqueGrid(RecordingSurface& s)
+    {
+        SetNodes({{1, 0, 0}, {2, 10, 0}, {3, 10, 6}, {4, 0, 6}});
+        core::CurrentModel.AnalysisType = 3;
+        core::DrawFlags = 12;
+        Draw(s, 2);
+    }
     ViewFormVars host;
     ui::ScriptedUiPort port;
 };
@@ -172,11 +181,8 @@ TEST_F(ModelDiagram, DisplayRangeBoundsAreInclusive)
 // as they were.
 TEST_F(ModelDiagram, AnotherViewDrawnAfterwardsLeavesTheFirstViewsStateAsItWas)
 {
-    SetNodes({{1, 0, 0}, {2, 10, 0}, {3, 10, 6}, {4, 0, 6}});
-    core::CurrentModel.AnalysisType = 3;
-    core::DrawFlags = 12;
     RecordingSurface s;
-    Draw(s, 2);
+    DrawObliqueGrid(s);
     const ViewFormVars first = host;
     ASSERT_TRUE(InDisplayRange(host, 3));
     ASSERT_EQ(host.ProjectedNodes.size(), 5u);
@@ -202,11 +208,8 @@ TEST_F(ModelDiagram, AnotherViewDrawnAfterwardsLeavesTheFirstViewsStateAsItWas)
 
 TEST_F(ModelDiagram, ObliqueViewAxesOfAPlaneGrid)
 {
-    SetNodes({{1, 0, 0}, {2, 10, 0}, {3, 10, 6}, {4, 0, 6}});
-    core::CurrentModel.AnalysisType = 3;
-    core::DrawFlags = 12;
     RecordingSurface s;
-    Draw(s, 2);
+    DrawObliqueGrid(s);
     const double expected[4][4] = {{}, {0, 0.8660, 0.1710, -0.4698}, {0, -0.5000, 0.2962, -0.8138},
                                    {0, 0, 0.9397, 0.3420}};
     for (int p = 1; p <= 3; ++p)
