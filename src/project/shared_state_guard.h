@@ -6,25 +6,9 @@
 #include <vector>
 
 #include "core/keywords.h"
-#include "core/model.h"
 #include "core/view_data.h"
 
 namespace korvel::project {
-
-// CurrentModel and the four unit variables, for a scope that shows another
-// model in their place.
-class ModelRecordsGuard {
-public:
-    ModelRecordsGuard();
-    ~ModelRecordsGuard();
-    ModelRecordsGuard(const ModelRecordsGuard&) = delete;
-    ModelRecordsGuard& operator=(const ModelRecordsGuard&) = delete;
-
-private:
-    core::AnalysisModelRec m_current;
-    double m_outputUnitFactor = 0.0;
-    std::int16_t m_inputUnitSystem = 0, m_outputUnitSystem = 0, m_outputSmallUnit = 0;
-};
 
 // The drawing arrays and DrawFlags, which a model painter may change.
 class ViewArraysGuard {

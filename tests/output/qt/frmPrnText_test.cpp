@@ -677,7 +677,7 @@ TEST(PrintPreview, CancellingStopsTheBuildInsideItsFirstDiagram)
     drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
     drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
     drawing::DisplayRangeMode = "1";
-    const core::ResultDrawingData noResults;
+    const core::ResultDrawingData noResults = core::UnanalysedDrawingData(core::CurrentModel);
 
     // The model diagram of load case 1 (no selection file), drawn whole.
     fs::remove(f.env.Wk() / "SelctLC.Txt");

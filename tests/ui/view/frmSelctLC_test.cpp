@@ -674,7 +674,7 @@ TEST(SelectLoadCaseConfirm, APreviewCancelledInItsBuildBringsTheChoiceBack)
         ++previews;
         output::frmPrnText preview(d.get());
         preview.ProgressAfterMs = 0;  // every build counts as long
-        const core::ResultDrawingData noResults;
+        const core::ResultDrawingData noResults = core::UnanalysedDrawingData(core::CurrentModel);
         preview.BuildFigurePages = [&](output::PrintDoc& doc, const output::PrintSelection& selection) {
             preview.BuildDefaultFigurePages(doc, selection, noResults);
         };
