@@ -1096,6 +1096,18 @@ public:
         return r;
     }
 
+    // Whether the residual at displacements u is within what rounding may
+    // leave of it at every unknown.
+    bool WithinFloor(const NodeTwins& twins) const
+    {
+        std::vector<Exact> floor;
+        const std::vector<Exact> r = Form(twins, &floor);
+        for (std::size_t k = 0; k < r.size(); ++k) {
+            if (!(std::fabs(r[k]) <= floor[k])) return false;
+        }
+        return true;
+    }
+
     // What the residual may be off by for rounding in the deformations'
     // own arithmetic, per unknown. The node displacements' double-double
     // values are shared by every piece at the node: what their rounding
@@ -1507,10 +1519,11 @@ Measured MeasureOf(const std::vector<Vec3T<Exact>>& change, const std::vector<Ve
 
 const char* DirectionName(int direction) { return direction == 2 ? "Z" : direction == 3 ? "RY" : "X"; }
 
-// The refinement's rules, those of the built-in solutions. A first
-// correction this small is what rounding of the solve leaves: the factors
-// are trusted without a look at the next one.
+// The refinement's rules, those of the built-in solutions. A correction
+// this small that follows a larger one is what rounding of the solve leaves.
 constexpr Exact RoundingLevel = 1e-13L;
+// Corrections this small are what rounding of the values themselves leaves.
+constexpr Exact ValueRounding = 1e-15L;
 // The first correction of a solution that shows nothing above this (far
 // below anything the listings print, and a hundredth of what earns a
 // warning), whose next one shrinks to Shrink of it, leaves the solution as it
@@ -1537,6 +1550,9 @@ constexpr Exact HeldByRounding = 0.1L;
 // What the values themselves carry (the model's values in double, the
 // displacements as the result files keep them): no stated error is less.
 constexpr Exact ValuesCarry = 1e-14L;
+// A solution whose correction is this part of it or more is no start for
+// further corrections.
+constexpr Exact Unfounded = 0.5L;
 
 // The long double factors of the exact model; none where the arithmetic
 // fails in them too.
@@ -1697,10 +1713,24 @@ public:
         }
         return worst;
     }
-    // q moves on by the step.
+    // q starts again from nothing.
+    void Restart()
+    {
+        for (std::size_t k = 0; k < q.hi.size(); ++k) q.hi[k] = q.lo[k] = 0;
+        m_along.reset();
+        at = TwinDisplacements(m_model, m_columns, q);
+        before = Rounded(at);
+    }
+    // q moves on by the step. The last Krylov correction is added as it was
+    // made: its share of the solution as an exact scaling of q.
     void Add(const std::vector<Exact>& step)
     {
-        q = Plus(q, step);
+        if (m_along && m_along->made == step) {
+            q = Scaled(Plus(q, m_along->own), m_along->share);
+        } else {
+            q = Plus(q, step);
+        }
+        m_along.reset();
         at = TwinDisplacements(m_model, m_columns, q);
         before = Rounded(at);
     }
@@ -1714,11 +1744,19 @@ public:
 private:
     std::vector<Exact> Solve(const std::vector<Exact>& r) const
     {
+        m_along.reset();
         if (!krylov) return FactorSolve(r);
         std::vector<Exact> step = KrylovCorrection(
             r, [this](const std::vector<Exact>& v) { return Stiffness(v); },
             [this](const std::vector<Exact>& x) { return FactorSolve(x); });
-        AlongTheSolution(r, step);
+        const Exact a = AlongTheSolution(r, step);
+        if (a == 0) return step;
+        // The step as it is measured holds its part along the solution; it
+        // is added as it was made (Add).
+        Along along{step, {}, a};
+        for (std::size_t k = 0; k < step.size(); ++k) step[k] += a * (q.hi[k] + q.lo[k]);
+        along.made = step;
+        m_along = std::move(along);
         return step;
     }
     // Factors that do not hold a structure's soft motion leave the Krylov
@@ -1728,8 +1766,8 @@ private:
     // itself is that motion: what the step leaves of the residual is
     // projected onto it (the stiff members' forces, moved as a whole, do
     // not reach it) in the structure's energy, in which the error can only
-    // lessen.
-    void AlongTheSolution(const std::vector<Exact>& r, std::vector<Exact>& step) const
+    // lessen. The share of the solution to add (0 for none).
+    Exact AlongTheSolution(const std::vector<Exact>& r, const std::vector<Exact>& step) const
     {
         std::vector<Exact> motion(q.hi.size());
         for (std::size_t k = 0; k < motion.size(); ++k) motion[k] = q.hi[k] + q.lo[k];
@@ -1741,10 +1779,29 @@ private:
             energy += motion[k] * motionForces[k];
         }
         const Exact a = left / energy;
-        if (!(energy > 0) || !std::isfinite(a)) return;
-        for (std::size_t k = 0; k < step.size(); ++k) step[k] += a * motion[k];
+        if (!(energy > 0) || !std::isfinite(a)) return 0;
+        return a;
+    }
+    // q + a·q, the products exact: rounded, a share of a solution that turns
+    // as a whole by a billion metres would move the stiff members' ends
+    // apart by its last digits, forces that the next corrections chase.
+    static Twofold Scaled(const Twofold& q, Exact a)
+    {
+        std::vector<Exact> whole(q.hi.size()), rest(q.hi.size());
+        for (std::size_t k = 0; k < whole.size(); ++k) {
+            whole[k] = a * q.hi[k];
+            rest[k] = std::fmal(a, q.hi[k], -whole[k]) + a * q.lo[k];
+        }
+        return Plus(Plus(q, whole), rest);
     }
 
+    // The last Krylov correction: its own part, the share of the solution
+    // added to it, and the step as it was given out.
+    struct Along {
+        std::vector<Exact> own, made;
+        Exact share = 0;
+    };
+    mutable std::optional<Along> m_along;
     const ExactDeck& m_exact;
     const PlaneModel<Exact>& m_model;
     const ExactColumns& m_columns;
@@ -1843,27 +1900,35 @@ PlaneResults SolvePlane(const Deck& deck)
     Measured previous{None};
     if (last.relative <= KeepBelow) {
         // Sound factors make the next corrections much smaller; only then
-        // does the first bound the error of the solution as it is. Factors
-        // that miss a soft motion make corrections that shrink for what they
-        // do hold and then stand still: two must shrink, unless the first of
-        // them is already what rounding of the solve leaves.
+        // does the first bound the error of the solution as it is, however
+        // small it is (factors far off the structure's make a small first
+        // correction of a larger error). Factors that miss a soft motion
+        // make corrections that shrink for what they do hold and then stand
+        // still: two must shrink, unless the second is already what rounding
+        // of the solve leaves. Two corrections within what rounding of the
+        // values themselves leaves are that noise, whatever their sizes.
         const Measured first = last;
-        bool sound = last.relative <= RoundingLevel;
-        Exact rate = 0;
+        bool sound = false;
+        Exact rate = 0, bound = 0;
         for (int more = 0; more < 2 && !sound; ++more) {
             add(step);
             step = correction();
             previous = last;
             last = measured(step);
-            if (!(last.relative <= Shrink * previous.relative)) break;
+            if (!(last.relative <= Shrink * previous.relative)) {
+                sound = more == 0 && std::max(first.relative, last.relative) <= ValueRounding;
+                bound = 4 * std::max(first.relative, last.relative);
+                break;
+            }
             rate = std::max(rate, last.relative / previous.relative);
             sound = more == 1 || last.relative <= RoundingLevel;
+            bound = 2 * first.relative / (1 - rate);
         }
         if (sound) {
             // What is left is the first correction and those to come, which
             // shrink at least as the slower of the next two did.
             FillResults(deck, model, u, results);
-            state(2 * first.relative / (1 - rate), first);
+            state(bound, first);
             return results;
         }
         // Not sound: the refinement goes on from the corrected values.
@@ -1922,6 +1987,21 @@ PlaneResults SolvePlane(const Deck& deck)
             // Finished, or still shrinking when the steps ran out: what is
             // left is at most the corrections to come.
             add(step);
+            if (!triedExtended && !residual.WithinFloor(refinement.at)) {
+                // The corrections, measured at the structure's own nodes,
+                // may finish while a node the deck adds is still off (the
+                // mid-point of a member of small I, held across by nothing
+                // but that member's bending, which the double factors do not
+                // hold): its residual shows it, and the long double factors
+                // take it on.
+                triedExtended = true;
+                extended = ExtendedFactors(exact, exactModel, num);
+                if (extended) {
+                    afresh();
+                    steps = 0;
+                    continue;
+                }
+            }
             stated = last;
             statedError = 2 * last.relative / (1 - rate);
             break;
@@ -1946,17 +2026,22 @@ PlaneResults SolvePlane(const Deck& deck)
             return dot >= SameDirection * std::sqrt(a * b);
         };
         bool atNoise = previous.relative <= ValueLevel && !standsStill();
-        if (!atNoise && std::isfinite(last.relative)) {
-            std::vector<Exact> floor;
-            const std::vector<Exact> r = residual.Form(refinement.at, &floor);
-            atNoise = true;
-            for (std::size_t k = 0; k < r.size() && atNoise; ++k) atNoise = std::fabs(r[k]) <= floor[k];
-        }
-        if (!atNoise && !triedExtended) {
+        if (!atNoise && std::isfinite(last.relative)) atNoise = residual.WithinFloor(refinement.at);
+        if (!triedExtended) {
+            // Even noise, as the double factors see it, may hide an error
+            // along a motion that they miss: they take a small part of it
+            // each time, below the noise of their corrections. The long
+            // double factors of the exact values look once.
             triedExtended = true;
             extended = ExtendedFactors(exact, exactModel, num);
             if (extended) {
                 afresh();
+                if (!(last.relative < Unfounded)) {
+                    // The solution is no start at all: the long double
+                    // factors start it afresh.
+                    refinement.Restart();
+                    afresh();
+                }
                 steps = 0;
                 continue;
             }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "analysis/external/deck_card.h"
 #include "analysis/external/deck_loads.h"
@@ -187,6 +188,9 @@ void BuildNodalLoads(const core::AnalysisModelRec& model, int loadCase, DeckTabl
         load.FX = card.P1 * alpha;
         load.FZ = card.P2 * alpha;
         load.MY = -card.P3 * alpha;
+        load.ExactFX = static_cast<long double>(card.P1) * alpha;
+        load.ExactFZ = static_cast<long double>(card.P2) * alpha;
+        load.ExactMY = -static_cast<long double>(card.P3) * alpha;
     }
     for (int i = 1; i <= deck.DeckNodalLoadCount; ++i) {
         for (int j = i + 1; j <= deck.DeckNodalLoadCount; ++j) {
@@ -198,9 +202,18 @@ void BuildNodalLoads(const core::AnalysisModelRec& model, int loadCase, DeckTabl
     int i = 1;
     while (i < deck.DeckNodalLoadCount) {
         if (deck.DeckNodalLoads[i].DeckNode == deck.DeckNodalLoads[i + 1].DeckNode) {
-            deck.DeckNodalLoads[i].FX += deck.DeckNodalLoads[i + 1].FX;
-            deck.DeckNodalLoads[i].FZ += deck.DeckNodalLoads[i + 1].FZ;
-            deck.DeckNodalLoads[i].MY += deck.DeckNodalLoads[i + 1].MY;
+            // The cards of one node are summed in long double, and the deck
+            // carries that sum rounded once: summed in double, cards that
+            // nearly cancel would leave a rounding of the cards where the
+            // model puts a load (or none).
+            DeckNodalLoadRec& sum = deck.DeckNodalLoads[i];
+            const DeckNodalLoadRec& next = deck.DeckNodalLoads[i + 1];
+            sum.ExactFX += next.ExactFX;
+            sum.ExactFZ += next.ExactFZ;
+            sum.ExactMY += next.ExactMY;
+            sum.FX = static_cast<double>(sum.ExactFX);
+            sum.FZ = static_cast<double>(sum.ExactFZ);
+            sum.MY = static_cast<double>(sum.ExactMY);
             deck.DeckNodalLoads.erase(deck.DeckNodalLoads.begin() + i + 1);
             --deck.DeckNodalLoadCount;
         } else {
@@ -228,6 +241,27 @@ void AppendBoundary(DeckTables& deck, int deckNode, int node, double disp, doubl
     b.ExactDirX = exact != nullptr ? (*exact)[0] : dx;
     b.ExactDirY = exact != nullptr ? (*exact)[1] : dy;
     b.ExactDirZ = exact != nullptr ? (*exact)[2] : dz;
+}
+
+// The sine and cosine of an angle in degrees, in long double: the angle is
+// taken to within 45° of a multiple of 90° first (exactly), so that a roller
+// at 0°, 90°, 180° ... stands exactly along an axis, as the model says.
+std::pair<long double, long double> SinCosOfDegrees(double degrees)
+{
+    const long double turn = std::fmod(static_cast<long double>(degrees), 360.0L);
+    const long double quarters = std::nearbyint(turn / 90);
+    const long double rest = PiLong / 180 * (turn - 90 * quarters);
+    const long double s = std::sin(rest), c = std::cos(rest);
+    switch (static_cast<int>(quarters) & 3) {
+    case 1:
+        return {c, -s};
+    case 2:
+        return {-s, -c};
+    case 3:
+        return {-c, s};
+    default:
+        return {s, c};
+    }
 }
 
 // The rows of one node. A forced displacement on a fixed direction moves that
@@ -261,8 +295,8 @@ void BuildBoundaryRows(const core::AnalysisModelRec& model, const core::NodeRec&
     }
     if (n.CodeU == 4 && n.CodeV == 4 && model.InclinedRollerFlag == 1) {
         const double phi = n.RollerAngle * Pi / 180 + Pi / 2;
-        const long double exactPhi = n.RollerAngle * PiLong / 180 + PiLong / 2;
-        const std::array<long double, 3> exact{std::cos(exactPhi), 0, std::sin(exactPhi)};
+        const auto [sinTheta, cosTheta] = SinCosOfDegrees(n.RollerAngle);
+        const std::array<long double, 3> exact{-sinTheta, 0, cosTheta};  // cos φ, sin φ
         AppendBoundary(deck, deckNode, n.Node, sx, 0, 0, std::cos(phi), 0, std::sin(phi), &exact);
     }
     if (n.CodeR == 1) {
@@ -455,9 +489,9 @@ void EachSolverInputLine(const DeckTables& deck, const DeckOrigin& origin, DeckR
         put(card.Blank()
                  .Int(1, l.DeckNode)
                  .Int(6, 1)
-                 .Real(11, texts.Of(l.FX), l.FX, exact)
-                 .Real(31, texts.Of(l.FZ), l.FZ, exact)
-                 .Real(51, texts.Of(l.MY), l.MY, exact));
+                 .Real(11, texts.Of(l.FX), l.ExactFX, exact)
+                 .Real(31, texts.Of(l.FZ), l.ExactFZ, exact)
+                 .Real(51, texts.Of(l.MY), l.ExactMY, exact));
     }
     line(std::string_view(), true);
     line(std::string_view("         1"), true);
