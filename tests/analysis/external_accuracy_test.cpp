@@ -688,6 +688,70 @@ TEST_F(ExternalAccuracy, FramesTheDoubleFactorsDoNotHoldAreSolvedAsTheirBuiltInT
     }
 }
 
+// Three storeys on fixed bases, their members' E·I spanning 1e-6 to 1e21
+// (t/cm², cm⁴), whose built-in solution is of no use (refused, 誤差の目安
+// 2.0E+00), settled by nothing at node 2 in load case 1 (forced), with or
+// without a second load case that carries no load.
+ExactModel SettledFrameTheBuiltInSolverCannotSolve(int cases)
+{
+    ExactModel f = OwnSectionFrame(
+        {{1, "0.8", "0", 1, 1, 1}, {2, "5.4", "0", 1, 1, 1}, {3, "0.4", "3.5", 0, 0, 0}, {4, "5.4", "3.5", 0, 0, 0},
+         {5, "0.2", "7", 0, 0, 0}, {6, "5.1", "7", 0, 0, 0}, {7, "0", "10.5", 0, 0, 0}, {8, "5.1", "10.5", 0, 0, 0}},
+        {{1, 3}, {2, 4}, {3, 4}, {3, 5}, {4, 6}, {5, 6}, {5, 7}, {6, 8}, {7, 8}},
+        {{"920", "5.2e-9", "2.1e2"}, {"11", "8.3e-6", "2.1e9"}, {"47", "2.6e5", "2.1e10"}, {"8.2e4", "680", "2.1e16"},
+         {"9.5", "3.5e6", "2.1e9"}, {"970", "0.63", "2.1e7"}, {"90", "6.7e-12", "2.1e11"}, {"2200", "1.2e-4", "2.1e4"},
+         {"100", "0.089", "2.1e16"}},
+        {{1, 8, "-0.7", "-1.7", "0.1"}, {1, 4, "2", "0.2", "0.2"}, {1, 8, "1.5", "1.6", "-0.7"}},
+        {{1, 2, "0", "0", "0"}});
+    f.cases = cases;
+    return f;
+}
+
+// The built-in run before the external cases judges, warns of and refuses
+// only the load cases it delivers. A frame whose only load case is settled
+// went to the external solver only after the built-in run, which refused it
+// ("精度不足 … 誤差の目安 2.0E+00" in DSOLVE_2A); with a second, unloaded, load
+// case, the built-in run refused the model for the first case's solution,
+// which the external solver replaces. Both are solved, case 1 as exactly as
+// the external solver states; a built-in case the built-in solution cannot
+// solve is still refused, by the built-in run.
+TEST_F(ExternalAccuracy, TheBuiltInRunJudgesOnlyTheLoadCasesItDelivers)
+{
+    for (const int cases : {1, 2}) {
+        SCOPED_TRACE(cases);
+        const ExactModel frame = SettledFrameTheBuiltInSolverCannotSolve(cases);
+        const ExactModel twin = WithoutForcedDisplacements(frame);
+        ui.messages.clear();
+        ui.Queue(ui::Answer::Ok, 2);
+        ASSERT_EQ(0, Analyse(twin)) << Messages();
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(0u, ui.messages[0].text.rfind("精度不足", 0)) << Messages();
+        ui.messages.clear();
+        ASSERT_EQ(-1, Analyse(frame)) << Messages();
+        EXPECT_TRUE(ui.messages.empty()) << Messages();
+        const std::vector<std::vector<Quad>> exact = frame.Precise();
+        const double error = frame.RelativeError(exact[0], Displacements(frame, 1));
+        EXPECT_LT(error, 1e-13);
+        EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
+        if (cases == 2) {
+            for (const double d : Displacements(frame, 2)) EXPECT_EQ(0.0, d);
+        }
+        EXPECT_EQ(std::string::npos, textfile::ReadText(env.Listing()).find("精度")) << "listing";
+    }
+
+    // The same loads in a second, built-in, load case: its own solution is refused.
+    ExactModel frame = SettledFrameTheBuiltInSolverCannotSolve(2);
+    for (const ExactModel::Load& l : std::vector<ExactModel::Load>(frame.loads)) {
+        frame.loads.push_back({2, l.node, l.p1, l.p2, l.p3});
+    }
+    ui.messages.clear();
+    ui.Queue(ui::Answer::Ok, 2);
+    ASSERT_EQ(0, Analyse(frame)) << Messages();
+    ASSERT_EQ(2u, ui.messages.size()) << Messages();
+    EXPECT_EQ(0u, ui.messages[0].text.rfind("精度不足", 0)) << Messages();
+    EXPECT_EQ(" エラー発生（IN DSOLVE_2A）", ui.messages[1].text);
+}
+
 // Random frames of two or three bays and storeys on fixed bases and one
 // inclined roller, every member of its own section (E up to 10¹² times,
 // I down to 10⁻⁸ cm⁴, A from 1 to 10⁴ cm²), loaded at random: each result

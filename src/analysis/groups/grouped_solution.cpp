@@ -322,7 +322,7 @@ std::optional<CaseMatrix> SolveGroupedRows(AnalysisRun& run, const core::Analysi
         free[static_cast<std::size_t>(3 * p - 2)] = t != 0 && held[static_cast<std::size_t>(t)] == 0;
     }
     RefineAndTake(
-        run.AnalysisAccuracy, model, free, displacements,
+        run, model, free, displacements,
         [&](const CaseMatrix& r, CaseMatrix& correction) {
             const int cases = r.Cases();
             DoubleValues b(static_cast<std::size_t>(3 * NN) * cases, 0.0);
@@ -526,7 +526,7 @@ std::optional<CaseMatrix> SolvePlainRows(AnalysisRun& run, const core::AnalysisM
     CaseMatrix displacements = ByLoadCase(SubstituteBandBack(NN, NLC, bandRows, rhsAt), NLC, NEQ);
     std::vector<double>().swap(rows);
     RefineAndTake(
-        run.AnalysisAccuracy, model, FreeUnknowns(model, leftOut), displacements,
+        run, model, FreeUnknowns(model, leftOut), displacements,
         [&](const CaseMatrix& r, CaseMatrix& correction) {
             const int cases = r.Cases();
             DoubleValues b = ByEquation(r);
