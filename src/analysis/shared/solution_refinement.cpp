@@ -537,6 +537,17 @@ void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec
                 m = n;
                 D = std::move(again);
             }
+            if (m.error > AccuracyWarnAbove) {
+                // The path's solution may be no start at all (its factors
+                // far off a soft motion): the long double factors start
+                // again from nothing.
+                CaseMatrix fresh(D.Cases(), D.Equations());
+                const MeasuredError f = RefineSolution(model, residual, free, fresh, extendedSolve, nullptr, measured);
+                if (f.error < m.error) {
+                    m = f;
+                    D = std::move(fresh);
+                }
+            }
         }
     }
     accuracy.Take(m.error, m.position, m.direction);
