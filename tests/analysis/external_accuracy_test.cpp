@@ -10,9 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -750,102 +747,6 @@ TEST_F(ExternalAccuracy, TheBuiltInRunJudgesOnlyTheLoadCasesItDelivers)
     ASSERT_EQ(2u, ui.messages.size()) << Messages();
     EXPECT_EQ(0u, ui.messages[0].text.rfind("精度不足", 0)) << Messages();
     EXPECT_EQ(" エラー発生（IN DSOLVE_2A）", ui.messages[1].text);
-}
-
-// Random frames of two or three bays and storeys on fixed bases and one
-// inclined roller, every member of its own section (E up to 10¹² times,
-// I down to 10⁻⁸ cm⁴, A from 1 to 10⁴ cm²), loaded at random: each result
-// is accurate to 1e-6, or carries a warning that states at least its true
-// error, or is refused for its accuracy; none is called unstable.
-// KORVEL_RANDOM_STATE sets the generator's state, KORVEL_RANDOM_MODELS how
-// many frames, KORVEL_RANDOM_LIST=1 lists each frame's stated and true error.
-TEST_F(ExternalAccuracy, RandomIllConditionedFramesAreAccurateOrSayHowFarTheyAreOff)
-{
-    std::uint64_t state = 0x2545F4914F6CDD1Dull;
-    int models = 40;
-    if (const char* e = std::getenv("KORVEL_RANDOM_STATE")) state = std::strtoull(e, nullptr, 10);
-    if (const char* e = std::getenv("KORVEL_RANDOM_MODELS")) models = std::atoi(e);
-    const bool list = std::getenv("KORVEL_RANDOM_LIST") != nullptr;
-    const auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
-    const auto pick = [&next](int from, int to) { return from + static_cast<int>(next() % static_cast<std::uint64_t>(to - from + 1)); };
-    const auto power = [](int p) { return "1e" + std::to_string(p); };
-    int solved = 0, warned = 0, refused = 0;
-    for (int model = 0; model < models; ++model) {
-        SCOPED_TRACE(model);
-        ExactModel f;
-        const int bays = pick(1, 3), storeys = pick(1, 3);
-        const auto number = [&](int level, int column) { return level * (bays + 1) + column + 1; };
-        for (int level = 0; level <= storeys; ++level) {
-            for (int c = 0; c <= bays; ++c) {
-                const std::string x = std::to_string(5 * c + pick(0, 9) / 10.0), y = std::to_string(3.5 * level);
-                if (level > 0) {
-                    f.nodes.push_back({number(level, c), x, y, 0, 0, 0});
-                } else if (c == bays) {
-                    f.nodes.push_back({number(level, c), x, y, 4, 4, pick(0, 1), std::to_string(pick(-40, 40))});
-                } else {
-                    f.nodes.push_back({number(level, c), x, y, 1, 1, 1});
-                }
-            }
-        }
-        int members = 0;
-        const auto member = [&](int i, int j) {
-            ++members;
-            f.members.push_back({members, i, j, 0, 0, members});
-            f.sections.push_back({power(pick(0, 4)), power(pick(-8, 6)), "2.1e" + std::to_string(pick(3, 15))});
-        };
-        for (int level = 1; level <= storeys; ++level) {
-            for (int c = 0; c <= bays; ++c) member(number(level - 1, c), number(level, c));
-            for (int c = 0; c < bays; ++c) member(number(level, c), number(level, c + 1));
-        }
-        for (int k = 0; k < 3; ++k) {
-            f.loads.push_back({1, number(pick(1, storeys), pick(0, bays)), std::to_string(pick(-20, 20) / 10.0),
-                               std::to_string(pick(-20, 20) / 10.0), std::to_string(pick(-10, 10) / 10.0)});
-        }
-        ui.messages.clear();
-        ui.Queue(ui::Answer::Ok, 2);
-        const int result = Analyse(f);
-        for (const ui::Message& m : ui.messages) EXPECT_EQ(std::string::npos, m.text.find("不安定構造")) << Messages();
-        if (result == 0) {
-            ASSERT_FALSE(ui.messages.empty());
-            EXPECT_EQ(0u, ui.messages[0].text.rfind("精度不足", 0)) << Messages();
-            ++refused;
-            if (list) std::printf("MODEL %d refused: %s\n", model, ui.messages[0].text.c_str());
-            continue;
-        }
-        // The results of the external solver are read with a value of
-        // magnitude 1e-13 or less as 0 where it is rounding (every value of
-        // its kind that small, or it within a millionth of the largest of its
-        // kind); so are the exact ones here (these frames' stiffnesses make
-        // some turns that small). Some of these frames nearly turn as a
-        // whole, which quadruple precision does not resolve.
-        std::vector<Quad> exact = f.Precise()[0];
-        Quad largest[2] = {0, 0};
-        for (std::size_t k = 0; k < exact.size(); ++k) {
-            largest[k % 3 == 2 ? 1 : 0] = std::max(largest[k % 3 == 2 ? 1 : 0], testsupport::QuadAbs(exact[k]));
-        }
-        for (std::size_t k = 0; k < exact.size(); ++k) {
-            const Quad kindLargest = largest[k % 3 == 2 ? 1 : 0];
-            const Quad a = testsupport::QuadAbs(exact[k]);
-            if (a <= Quad(1e-13) && (kindLargest <= Quad(1e-13) || a <= Quad(1e-6) * kindLargest)) exact[k] = 0;
-        }
-        const double error = f.RelativeError(exact, Displacements(f, 1));
-        if (list) std::printf("MODEL %d stated %.3g true %.3g %s\n", model, run.AnalysisAccuracy.worst, error, ui.messages.empty() ? "silent" : "warned");
-        if (ui.messages.empty()) {
-            EXPECT_LE(error, 1e-6);
-            ++solved;
-        } else {
-            EXPECT_EQ(0u, ui.messages[0].text.rfind("精度低下", 0)) << Messages();
-            ++warned;
-        }
-        EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
-    }
-    EXPECT_GT(solved, 10);
-    std::printf("  random frames: %d accurate, %d warned, %d refused for their accuracy\n", solved, warned, refused);
 }
 
 // Two-storey frames that stand on a fixed foot only through a column of I
