@@ -458,9 +458,9 @@ TEST(TypedCells, ANumberColumnTakesOnlyAnEmptyTextOrOneCompleteFiniteNumber)
 {
     const TableDescription& h = *SteelTableDescription("H");
     const TableDescription& grade = *TimberTableDescription("材種");
-    for (const char* good : {"", " ", "4.184", "-5", "1e39", " 12.30 ", "1E+15"})
+    for (const char* good : {"", " ", "4.184", "1e39", " 12.30 ", "1E+15"})
         EXPECT_EQ(TypedCellProblem(h, 9, good), "") << good;
-    for (const char* bad : {"1e999", "abc", "1,5", "11,700", "NaN", "inf", "4.18x", "0x10", "1 2"})
+    for (const char* bad : {"1e999", "abc", "1,5", "11,700", "NaN", "inf", "4.18x", "0x10", "1 2", "-5"})
         EXPECT_NE(TypedCellProblem(h, 9, bad), "") << bad;
     EXPECT_EQ(TypedCellProblem(grade, 1, "杉,1級"), "");  // a text column takes any text
     EXPECT_NE(TypedCellProblem(grade, 3, "abc"), "");
