@@ -1920,7 +1920,7 @@ public:
     Twofold q;
     NodeTwins at;                      // the node displacements of q
     std::vector<Vec3T<Exact>> before;  // the same, rounded
-    std::optional<SystemT<Exact>> extended;
+    const SystemT<Exact>* extended = nullptr;  // the long double factors, once taken
     bool krylov = false;  // the corrections are solved by KrylovCorrection
 
 private:
@@ -2045,6 +2045,15 @@ public:
         residual.SetFixedEnds();
     }
 
+    // The long double factors of the exact values, made the first time a
+    // case asks for them and kept for the cases after it (the stiffness is
+    // theirs too); none where the arithmetic fails in them.
+    const SystemT<Exact>* Extended()
+    {
+        if (!m_extended) m_extended = ExtendedFactors(exact, exactModel, num);
+        return *m_extended ? &**m_extended : nullptr;
+    }
+
     ExactDeck exact;
     Decisions decisions;
     const PlaneModel<double> model;
@@ -2066,6 +2075,8 @@ private:
         }
         return std::nullopt;
     }
+
+    std::optional<std::optional<SystemT<Exact>>> m_extended;
 };
 
 // The solution of the case the deck holds, measured and refined.
@@ -2106,10 +2117,10 @@ PlaneResults SolveCase(const Deck& deck, PlaneStructure& structure)
         refinement.Add(step);
         added.swap(step);
     };
-    std::optional<SystemT<Exact>>& extended = refinement.extended;
+    const SystemT<Exact>*& extended = refinement.extended;
     bool triedExtended = false;
     if (lost) {
-        extended = ExtendedFactors(exact, exactModel, num);
+        extended = structure.Extended();
         if (!extended) throw *lost;
         triedExtended = true;
     }
@@ -2198,7 +2209,7 @@ PlaneResults SolveCase(const Deck& deck, PlaneStructure& structure)
             // double factors go on from here.
             add(step);
             triedExtended = true;
-            extended = ExtendedFactors(exact, exactModel, num);
+            extended = structure.Extended();
             previous = last;
             step = correction();
             last = measured(step);
@@ -2231,7 +2242,7 @@ PlaneResults SolveCase(const Deck& deck, PlaneStructure& structure)
                 // hold): its residual shows it, and the long double factors
                 // take it on.
                 triedExtended = true;
-                extended = ExtendedFactors(exact, exactModel, num);
+                extended = structure.Extended();
                 if (extended) {
                     afresh();
                     steps = 0;
@@ -2269,7 +2280,7 @@ PlaneResults SolveCase(const Deck& deck, PlaneStructure& structure)
             // each time, below the noise of their corrections. The long
             // double factors of the exact values look once.
             triedExtended = true;
-            extended = ExtendedFactors(exact, exactModel, num);
+            extended = structure.Extended();
             if (extended) {
                 afresh();
                 if (!(last.relative < Unfounded)) {
