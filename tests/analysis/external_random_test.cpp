@@ -16,7 +16,8 @@
 // The state of the generator is printed; KORVEL_RANDOM_STATE=<state> draws
 // the same frames again, KORVEL_RANDOM_MODELS how many (a multiple of four:
 // the families take turns), KORVEL_RANDOM_LIST=1 lists each frame's stated
-// and true error. KORVEL_RANDOM_FIGURES=1 measures instead of testing: each
+// and true error, KORVEL_RANDOM_FRAME=<k> analyses frame k alone (of as many
+// as it takes to draw it). KORVEL_RANDOM_FIGURES=1 measures instead of testing: each
 // frame's built-in twin is solved too, and the outcomes are counted by family.
 #include <gtest/gtest.h>
 
@@ -154,6 +155,25 @@ Draw DrawFrame(Draws& d, Family family)
     return draw;
 }
 
+// The one frame to analyse (KORVEL_RANDOM_FRAME), or -1 for all; at least
+// `models` grows to draw it.
+int OnlyFrame(int& models)
+{
+    const char* e = std::getenv("KORVEL_RANDOM_FRAME");
+    if (e == nullptr) return -1;
+    const int k = std::atoi(e);
+    models = std::max(models, k + 1);
+    return k;
+}
+
+// The frame's model lines, one a line.
+std::string ModelText(const ExactModel& f)
+{
+    std::string text;
+    for (const std::string& line : f.Lines()) text += line + "\n";
+    return text;
+}
+
 // A fresh state for every run, unless KORVEL_RANDOM_STATE gives one.
 std::uint64_t StateOfThisRun()
 {
@@ -176,14 +196,17 @@ protected:
         std::string messages;
         double stated = 0.0;
         double error = 0.0;  // against the exact solve, where solved
+        std::vector<double> computed;  // the displacements of load case 1, where solved
+        std::vector<Quad> exact;       // the exact ones as compared
     };
 
     // The analysis of the frame, its displacements of load case 1 against the
     // exact ones. The external solver's results are read with a value of
     // magnitude 1e-13 or less as 0 where it is rounding (every value of its
     // kind that small, or it within a millionth of the largest of its kind);
-    // so are the exact ones here.
-    Outcome Analyse(const ExactModel& f, std::vector<Quad> exact)
+    // so are the exact ones here, unless `builtIn` (the built-in solver's
+    // results keep such values).
+    Outcome Analyse(const ExactModel& f, std::vector<Quad> exact, bool builtIn = false)
     {
         ui.messages.clear();
         ui.Queue(ui::Answer::Ok, 2);
@@ -194,18 +217,21 @@ protected:
         for (const ui::Message& m : ui.messages) out.messages += m.text + "\n";
         out.stated = run.AnalysisAccuracy.worst;
         if (out.result == 0) return out;
-        Quad largest[2] = {0, 0};
-        for (std::size_t k = 0; k < exact.size(); ++k) {
-            largest[k % 3 == 2 ? 1 : 0] = std::max(largest[k % 3 == 2 ? 1 : 0], testsupport::QuadAbs(exact[k]));
-        }
-        for (std::size_t k = 0; k < exact.size(); ++k) {
-            const Quad kindLargest = largest[k % 3 == 2 ? 1 : 0];
-            const Quad a = testsupport::QuadAbs(exact[k]);
-            if (a <= Quad(1e-13) && (kindLargest <= Quad(1e-13) || a <= Quad(1e-6) * kindLargest)) exact[k] = 0;
+        if (!builtIn) {
+            Quad largest[2] = {0, 0};
+            for (std::size_t k = 0; k < exact.size(); ++k) {
+                largest[k % 3 == 2 ? 1 : 0] = std::max(largest[k % 3 == 2 ? 1 : 0], testsupport::QuadAbs(exact[k]));
+            }
+            for (std::size_t k = 0; k < exact.size(); ++k) {
+                const Quad kindLargest = largest[k % 3 == 2 ? 1 : 0];
+                const Quad a = testsupport::QuadAbs(exact[k]);
+                if (a <= Quad(1e-13) && (kindLargest <= Quad(1e-13) || a <= Quad(1e-6) * kindLargest)) exact[k] = 0;
+            }
         }
         const std::vector<double> all = FileValues(env.ResultFolder() / "FT021");
-        out.error = f.RelativeError(exact, std::vector<double>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(
-                                                                                          3 * f.nodes.size())));
+        out.computed.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(3 * f.nodes.size()));
+        out.error = f.RelativeError(exact, out.computed);
+        out.exact = std::move(exact);
         return out;
     }
 
@@ -229,19 +255,26 @@ TEST_F(ExternalRandomFrames, AreAccurateOrSayHowFarTheyAreOff)
     int models = 48;
     if (const char* e = std::getenv("KORVEL_RANDOM_MODELS")) models = std::atoi(e);
     const bool list = std::getenv("KORVEL_RANDOM_LIST") != nullptr;
+    const int only = OnlyFrame(models);
     Draws d(state);
     int silent = 0, warned = 0, refused = 0;
     for (int k = 0; k < models; ++k) {
         const Family family = Families[k % 4];
         const Draw draw = DrawFrame(d, family);
+        if (only >= 0 && k != only) continue;
         const ExactModel& f = draw.frame;
         SCOPED_TRACE("KORVEL_RANDOM_STATE=" + std::to_string(state) + " frame " + std::to_string(k) + " (" +
                      NameOf(family) + ")");
         const Outcome out = Analyse(f, f.Precise()[0]);
         EXPECT_EQ(std::string::npos, out.messages.find("不安定構造")) << out.messages;
-        if (list) {
-            std::printf("  frame %d (%s): %s, stated %.3g true %.3g\n", k, NameOf(family),
-                        out.result == 0 ? "refused" : Silent(out.messages) ? "silent" : "warned", out.stated, out.error);
+        if (list || only >= 0) {
+            std::printf("  frame %d (%s): %s, stated %.3g true %.3g\n%s", k, NameOf(family),
+                        out.result == 0 ? "refused" : Silent(out.messages) ? "silent" : "warned", out.stated, out.error,
+                        only >= 0 ? (out.messages + ModelText(f)).c_str() : "");
+        }
+        for (std::size_t e = 0; only >= 0 && e < out.computed.size(); ++e) {
+            std::printf("  node %d %s: %.17g exact %.17g\n", f.nodes[e / 3].number, e % 3 == 0 ? "x" : e % 3 == 1 ? "y" : "r",
+                        out.computed[e], static_cast<double>(out.exact[e]));
         }
         if (out.result == 0) {
             ++refused;
@@ -258,7 +291,7 @@ TEST_F(ExternalRandomFrames, AreAccurateOrSayHowFarTheyAreOff)
         }
         EXPECT_LE(out.error, std::fmax(out.stated, 1e-14)) << out.messages;
     }
-    EXPECT_GT(silent, models / 2);
+    if (only < 0) EXPECT_GT(silent, models / 2);
     std::printf("  random frames: %d accurate, %d warned, %d refused for their accuracy\n", silent, warned, refused);
 }
 
@@ -329,7 +362,7 @@ TEST_F(ExternalRandomFrames, FiguresOfTheFamiliesOnBothPaths)
         const Outcome out = Analyse(draw.frame, exact);
         double twinError = std::numeric_limits<double>::infinity();
         if (draw.twin) {
-            const Outcome twin = Analyse(*draw.twin, exact);
+            const Outcome twin = Analyse(*draw.twin, exact, true);
             if (twin.result != 0) twinError = twin.error;
             twins[family].Take("twin", k, twin.stated, twin.error, twin.messages, twin.result,
                                twin.result == 0 ? draw.twin->ExtendedError() : 0.0,
