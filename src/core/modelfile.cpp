@@ -58,6 +58,7 @@ constexpr std::array<SectionCaption, 16> Sections{{
 }};
 
 constexpr const char* SaveQuestion = "入力中のモデルを保存してよろしいですか？";
+constexpr const char* ChangedOutsideText = "は、開いた後に他のプログラムで変更されています。";
 constexpr const char* StagingFolderName = ".split/";
 
 std::string AsciiUpper(std::string text)
@@ -421,6 +422,13 @@ bool ModelFileChangedOutside()
     return FileDigest(path) != known->Bytes;
 }
 
+bool MayWriteOverModelFile(const std::string& question)
+{
+    if (!ModelFileChangedOutside()) return true;
+    const std::string text = "モデルファイル " + ProjectFolder + ModelFile + " " + ChangedOutsideText + "\n" + question;
+    return ui::MsgBox(text, ui::Buttons::YesNo, ProductTitle, ui::Icon::Warning, 2) == ui::Answer::Yes;
+}
+
 void NewModel()
 {
     KnownModel().reset();
@@ -471,6 +479,8 @@ std::int16_t CloseInputForms(bool clearWorkFolders)
 
     if (ModelFile.empty()) TheProjectBrowser().SelectProject(ProjectBrowserMode::NameAndSave);
     if (ModelFile.empty()) return 0;
+    // Declined, the command stops and the input stays as it is, unsaved.
+    if (!MayWriteOverModelFile(SaveOverQuestion)) return 0;
     try {
         WriteModelFile();
     } catch (const KorvelError& e) {

@@ -74,6 +74,13 @@ bool ReadModelFile(const std::string& projectFolder, const std::string& modelFil
 // file is gone.
 bool ModelFileChangedOutside();
 
+// The question shown before the open model's file is written over: true at
+// once when no other program changed the file since it was opened or saved,
+// otherwise the user's answer to the warning naming the file, followed by
+// `question`.
+constexpr const char* SaveOverQuestion = "入力中のモデルで上書き保存してよろしいですか？";
+bool MayWriteOverModelFile(const std::string& question);
+
 // Starts a new model: CurrentModel's arrays enlarged to their capacity, the
 // new-model values set (its roller and input-list flags cleared), and the
 // UNIT work file holding "1,1,9.80665,0" (the card table keeps that card).

@@ -281,6 +281,10 @@ std::string TypedCellProblem(const TableDescription& table, int column, std::str
     if (table.TextColumns == 0) {
         if (IsRadiusColumn(table, column) && value < 0) return "負の値です（半径は 0 以上の値です）";
         if (!IsRadiusColumn(table, column) && !(value > 0)) return "正の値ではありません（0 より大きい値を入力してください）";
+    } else if (!(value > 0)) {
+        // A timber grade's strengths and a timber section's sizes and
+        // properties: the loader takes a row only with every number positive.
+        return "正の値ではありません（0 より大きい値を入力してください）";
     }
     return {};
 }

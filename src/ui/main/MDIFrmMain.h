@@ -261,10 +261,6 @@ private:
     // Writes the model file (the current model, or `path`); a failure is
     // shown and gives false.
     bool WriteModelOrReport(const std::string& path = {});
-    // Before the model file is written over: when another program changed it
-    // since it was opened or saved, says so and asks (`question` names what
-    // is to be done); false when the user keeps that file.
-    bool MayWriteOverModelFile(const std::string& question);
     // Unloads the loaded explanation window frmREMARK.
     void UnloadRemarkWindow();
 

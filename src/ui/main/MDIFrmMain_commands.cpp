@@ -72,9 +72,7 @@ constexpr const char* ProjectNotDeletedText = "プロジェクトフォルダを
 constexpr const char* NoErrorsText = "エラーはありませんでした。";
 constexpr const char* ErrorCheckTitle = "エラーチェック";
 constexpr const char* NewDataCaption = "ＫＯＲＶＥＬ　Ｆｏｒ　Ｗｉｎｄｏｗｓ    << NewData >>";
-constexpr const char* ChangedOutsideText = "は、開いた後に他のプログラムで変更されています。";
 constexpr const char* AnalyseOverQuestion = "入力中のモデルで上書きして解析してよろしいですか？";
-constexpr const char* SaveOverQuestion = "入力中のモデルで上書き保存してよろしいですか？";
 
 // True when the open model's file lies in the project folder `folder` (no
 // trailing "/").
@@ -360,7 +358,7 @@ void MDIFrmMain::SaveModelCommand()
         return;
     }
     if (core::ModelFile.empty() && !NameTheModel()) return;
-    if (!MayWriteOverModelFile(SaveOverQuestion)) return;
+    if (!core::MayWriteOverModelFile(core::SaveOverQuestion)) return;
     if (!WriteModelOrReport()) return;
     core::InputSaved = 0;
     RedrawModelTitle();
@@ -405,14 +403,6 @@ core::InputForm* MDIFrmMain::CloseOpenInputForms(bool keywordFormsOnly)
         if (!form->CloseForm()) return form;
     }
     return nullptr;
-}
-
-bool MDIFrmMain::MayWriteOverModelFile(const std::string& question)
-{
-    if (!core::ModelFileChangedOutside()) return true;
-    const std::string text =
-        "モデルファイル " + core::ProjectFolder + core::ModelFile + " " + ChangedOutsideText + "\n" + question;
-    return ui::MsgBox(text, ui::Buttons::YesNo, core::ProductTitle, ui::Icon::Warning, 2) == ui::Answer::Yes;
 }
 
 bool MDIFrmMain::WriteModelOrReport(const std::string& path)
@@ -691,7 +681,7 @@ void MDIFrmMain::RunAnalysisCommand()
         if (!NameTheModel()) return;
     }
     // What another program wrote into the file goes only when the user says so.
-    if (!MayWriteOverModelFile(AnalyseOverQuestion)) return;
+    if (!core::MayWriteOverModelFile(AnalyseOverQuestion)) return;
     // Never analyse the file of before: a write that failed ends the command.
     if (!WriteModelOrReport()) return;
     core::InputSaved = 0;

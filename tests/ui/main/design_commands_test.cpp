@@ -343,8 +343,12 @@ TEST_F(DesignCommandTest, TheInputModelAndExplanationWindowsComeBackWhereTheyWer
         EXPECT_EQ(ChildNames(), (std::vector<std::string>{"frmInputMenu", "Model", "frmREMARK"}));
         for (QMdiSubWindow* sub : Window().mdiArea->subWindowList()) {
             const std::string name = sub->widget()->objectName().toStdString();
-            if (name == "Model") EXPECT_EQ(sub->geometry(), modelPlace);
-            if (name == "frmREMARK") EXPECT_EQ(sub->geometry(), remarkPlace);
+            if (name == "Model") {
+                EXPECT_EQ(sub->geometry(), modelPlace);
+            }
+            if (name == "frmREMARK") {
+                EXPECT_EQ(sub->geometry(), remarkPlace);
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 // A model file that another program changed while the model is open is not
-// written over without a word: 静解析 and 上書き保存 say so and ask. A model
+// written over without a word: 静解析, 上書き保存 and the save question of
+// 新規作成, ﾓﾃﾞﾙを開く and 終了 say so and ask. A model
 // refused for an input error leaves the results of before withheld, for an
 // undo to offer again; and what an analysis cut short left of its result
 // set goes with the next analysis or the next start.
@@ -12,6 +13,7 @@ using namespace korvel::test;
 
 namespace {
 
+constexpr int NewItem = 1;
 constexpr int SaveItem = 4;
 
 class ModelFileOutside : public AnalysedFrame {
@@ -75,6 +77,32 @@ TEST_F(ModelFileOutside, TheSaveAsksBeforeItWritesOverAFileChangedByAnotherProgr
     EXPECT_NE(ReadBytes(ModelPath()), theirs);
     m_window->mnuFileItem_Click(SaveItem);
     EXPECT_TRUE(m_port.messages.empty()) << Messages();
+}
+
+TEST_F(ModelFileOutside, TheSaveQuestionOfANewModelAsksBeforeItWritesOverAFileChangedByAnotherProgram)
+{
+    const std::string theirs = ChangeTheFileOutside();
+    core::InputSaved = -1;  // an edit not saved yet
+
+    // はい to the save, いいえ to writing over theirs: the edit stays, unsaved.
+    m_port.Queue(ui::Answer::Yes);
+    m_port.Queue(ui::Answer::No);
+    m_window->mnuFileItem_Click(NewItem);
+    ASSERT_EQ(m_port.messages.size(), 2u) << Messages();
+    m_port.messages.erase(m_port.messages.begin());
+    ExpectTheQuestion();
+    EXPECT_EQ(ReadBytes(ModelPath()), theirs);
+    EXPECT_EQ(core::ModelFile, "F.inp");
+    EXPECT_EQ(core::InputSaved, -1);
+
+    m_port.Queue(ui::Answer::Yes);
+    m_port.Queue(ui::Answer::Yes);
+    m_window->mnuFileItem_Click(NewItem);
+    ASSERT_EQ(m_port.messages.size(), 2u) << Messages();
+    m_port.messages.erase(m_port.messages.begin());
+    ExpectTheQuestion();
+    EXPECT_NE(ReadBytes(ModelPath()), theirs);
+    EXPECT_TRUE(core::ModelFile.empty());
 }
 
 TEST_F(ModelFileOutside, ARefusedAnalysisLeavesTheResultsOfBeforeForAnUndo)

@@ -258,7 +258,9 @@ TEST_F(SteelEditor, WhatIsNotAnOrdinaryFileIsNamedAndNeverWaitedOn)
     for (const std::string& kind : kinds) {
         SCOPED_TRACE(kind);
         fs::remove_all(Steel("PIPE.CSV"));
-        if (kind == "FIFO") ASSERT_EQ(::mkfifo(Steel("PIPE.CSV").c_str(), 0644), 0);
+        if (kind == "FIFO") {
+            ASSERT_EQ(::mkfifo(Steel("PIPE.CSV").c_str(), 0644), 0);
+        }
         if (kind == "/dev/zero") fs::create_symlink("/dev/zero", Steel("PIPE.CSV"));
         if (kind == "folder") fs::create_directory(Steel("PIPE.CSV"));
         frmEditKozaiTable f;
