@@ -272,6 +272,7 @@ TEST_F(ExternalRandomFrames, AreAccurateOrSayHowFarTheyAreOff)
                         out.result == 0 ? "refused" : Silent(out.messages) ? "silent" : "warned", out.stated, out.error,
                         only >= 0 ? (out.messages + ModelText(f)).c_str() : "");
         }
+        if (only >= 0) std::printf("  a long double elimination: %.3g off\n", f.ExtendedError());
         for (std::size_t e = 0; only >= 0 && e < out.computed.size(); ++e) {
             std::printf("  node %d %s: %.17g exact %.17g\n", f.nodes[e / 3].number, e % 3 == 0 ? "x" : e % 3 == 1 ? "y" : "r",
                         out.computed[e], static_cast<double>(out.exact[e]));
