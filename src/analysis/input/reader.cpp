@@ -18,6 +18,7 @@
 #include "analysis/input/units.h"
 #include "analysis/shared/member_stiffness.h"
 #include "core/lookups.h"
+#include "core/member_load_kinds.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/sections/section_props.h"
@@ -614,9 +615,9 @@ private:
         v.Int16(7, m.MG);
         if (m.K == 0.0) m.K = 1.0;
         ReportValues(v, line);
-        // Types 0 to 18 are the loads the element-load formulas know; any
-        // other would be taken for one of them.
-        if ((m.LoadType < 0 || m.LoadType > 18) && !v.Refused(4)) {
+        // The element-load formulas know the member-load kinds only; any
+        // other type would be taken for one of them.
+        if (!core::IsMemberLoadKind(m.LoadType) && !v.Refused(4)) {
             Report(Kind::UnknownCode, std::string(m_keyword->Label) + "： 荷重タイプが範囲外です（０～１８）" + Where(4, line));
             v.Refuse(4);
         }
