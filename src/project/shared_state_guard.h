@@ -11,8 +11,8 @@
 
 namespace korvel::project {
 
-// The shared model records and the unit variables that the model-file
-// reader replaces (the model it returns for an analysis is its caller's).
+// CurrentModel and the four unit variables, for a scope that shows another
+// model in their place.
 class ModelRecordsGuard {
 public:
     ModelRecordsGuard();
@@ -21,7 +21,7 @@ public:
     ModelRecordsGuard& operator=(const ModelRecordsGuard&) = delete;
 
 private:
-    core::AnalysisModelRec m_input, m_current;
+    core::AnalysisModelRec m_current;
     double m_outputUnitFactor = 0.0;
     std::int16_t m_inputUnitSystem = 0, m_outputUnitSystem = 0, m_outputSmallUnit = 0;
 };

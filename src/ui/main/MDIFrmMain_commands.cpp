@@ -589,13 +589,16 @@ void MDIFrmMain::DataCheckCommand()
     // A timber section named from the table is checked against the table,
     // as the analysis does.
     core::LoadSectionTables();
+    analysis::AnalysisInputResult read;
     try {
-        analysis::ReadAnalysisInput(scratch, true);
+        read = analysis::ReadAnalysisInput(scratch, true);
     } catch (...) {
         core::ClearSectionTables();
         throw;
     }
     core::ClearSectionTables();
+    // The model goes on as the check read it back.
+    if (read.Read) core::MakeCurrentModel(read.AsRead);
     const std::string errorFile = core::WorkFolder + "InputErr.txt";
     std::error_code error;
     const auto size = std::filesystem::file_size(core::FsPath(errorFile), error);

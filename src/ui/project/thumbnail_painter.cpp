@@ -311,7 +311,6 @@ void ModelThumbnailPainter(QPainter& painter, const QRect& target, SelectProject
 void PaintThumbnail(QPainter& painter, const QRect& target, SelectProjectView& view,
                     const project::ThumbnailData& data, const project::ThumbnailDisplay& display)
 {
-    project::ModelRecordsGuard records;
     project::ViewArraysGuard arrays;
     view.DiagramType = 0;
     if (Connected()) {

@@ -85,6 +85,7 @@ protected:
             if (entry.path().extension() != ".inp") continue;
             const auto input = analysis::ReadAnalysisInput(entry.path().string(), false, core::WorkFolder);
             ASSERT_TRUE(input.Read);
+            core::MakeCurrentModel(input.AsRead);
             if (core::CurrentModel.AnalysisType != analysisType) continue;
             core::ModelFile = entry.path().filename().string();
             ASSERT_TRUE(input.Usable);

@@ -67,6 +67,7 @@ protected:
     {
         const auto read = analysis::ReadAnalysisInput(ExampleFrame.string(), false);
         ASSERT_TRUE(read.Read);
+        core::MakeCurrentModel(read.AsRead);
         core::ModelFile = "２スパン３層ラーメン.inp";
         output::testing::FillViewArraysFromCurrentModel();
         drawing::ViewOpener = "MDIFrmMain";

@@ -4,6 +4,7 @@
 #include "analysis/input/reader.h"
 #include "analysis/run_solver.h"
 #include "core/interfaces.h"
+#include "core/model.h"
 #include "core/printer.h"
 #include "core/result_arrays.h"
 #include "core/view_data.h"
@@ -379,6 +380,7 @@ struct AnalysedExampleFrame {
         fs::create_directories(core::WorkFolder);
         const fs::path model = shipped / "DATA" / "例題－１.kor" / "２スパン３層ラーメン.inp";
         const auto input = analysis::ReadAnalysisInput(model.string(), false, core::WorkFolder);
+        if (input.Read) core::MakeCurrentModel(input.AsRead);
         analysis::AnalysisRun run(input.Model);
         ok = input.Read && input.Usable && analysis::RunSolver(run);
         if (ok) results = core::LoadResultDrawingData(core::CurrentModel, core::AnalysisWorkFolder);
