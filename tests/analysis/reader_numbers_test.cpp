@@ -16,6 +16,9 @@
 #include "platform/textfile.h"
 #include "solver_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace reader_numbers_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using namespace korvel::analysis::testing;
@@ -389,3 +392,5 @@ TEST(ReaderNumbers, IntegerFieldsTakeEveryNumberTheyCanHold)
     EXPECT_EQ(core::InputModel.Elements[1].RigidType, 2147483647);
     EXPECT_EQ(core::InputModel.TempLoads[1].J, 32767);
 }
+
+}  // namespace reader_numbers_test

@@ -20,6 +20,9 @@
 #include "platform/ui_port.h"
 #include "support/file_bytes.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace reader_test {
+
 namespace fs = std::filesystem;
 using namespace korvel;
 using analysis::InputProblemKind;
@@ -642,3 +645,5 @@ TEST_F(ReaderTest, UnitSystemsOtherThanEngineeringOrSiAreReported)
     const auto clean = ReadAnalysisInput(Model({"@CONT", "1,1,0,0", "@UNIT", "1,1,0,1", "@NODE", "1,0,0,1,1,1"}), false);
     for (const auto& p : clean.Problems) EXPECT_NE(p.Kind, InputProblemKind::UnknownCode) << p.Message;
 }
+
+}  // namespace reader_test

@@ -18,6 +18,9 @@
 #include "steel_test_support.h"
 #include "steel_test_tables.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace member_check_test {
+
 using namespace korvel::steel;
 namespace core = korvel::core;
 
@@ -555,3 +558,5 @@ TEST_F(MemberCheck, ModuleValuesAreSetAndTheRunIsBound) {
 }
 
 }  // namespace
+
+}  // namespace member_check_test

@@ -25,6 +25,8 @@
 #include "support/file_bytes.h"
 
 namespace korvel::design::timber {
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace wood_check_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -663,4 +665,5 @@ TEST_F(WoodCheck, AFailedListingWriteLeavesNoListingAndNoJudgedMember)
 }
 
 }  // namespace
+}  // namespace wood_check_test
 }  // namespace korvel::design::timber

@@ -35,6 +35,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace frmPrnText_test {
+
 using namespace korvel;
 using namespace korvel::output;
 using core::testsupport::StoreEnvironment;
@@ -601,3 +604,5 @@ TEST(PrintPreview, ALongFigureBuildShowsItsProgressAndCancellingClosesThePreview
         w.reject();
     }
 }
+
+}  // namespace frmPrnText_test

@@ -11,6 +11,9 @@
 #include "rc_forms_fixture.h"
 #include "ui/design/rc/DesLdCRC.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace DesCndnRC_test {
+
 using namespace rcforms;
 using korvel::design::rc::forms::DesCndnRC;
 using korvel::design::rc::forms::DesLdCRC;
@@ -564,3 +567,5 @@ TEST_F(DesCndnRCTest, SiConditionsWithColumnFormula2ShowTheirUnitsAndEveryContro
 }
 
 }  // namespace
+
+}  // namespace DesCndnRC_test

@@ -35,6 +35,9 @@
 #include "ui/input/input_form_font.h"
 #include "support/file_bytes.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace DesLdCS_test {
+
 using korvel::platform::FlexGrid;
 namespace core = korvel::core;
 namespace steel = korvel::steel;
@@ -456,3 +459,5 @@ TEST_F(DesLdCSTest, LooksRightWithTwoCombinations)
     form->grab().save(out ? out : (m_folder / "DesLdCS.png").string().c_str());
     EXPECT_EQ(Combinations().TextMatrix(2, 2), "-0.5");
 }
+
+}  // namespace DesLdCS_test
