@@ -15,7 +15,10 @@
 //   the same frame with its node table in a bad order (blocks of nodes
 //   reversed, so that the band spans nearly the most node slots the paged
 //   path takes). The ratios of the last two to the plain frame (by CPU time)
-//   are each printed on a line of their own.
+//   are each printed on a line of their own. Last the frame whose first base
+//   node stands on an inclined roller at 0°, which sends every load case to
+//   the external solver, against its built-in twin (the same roller written
+//   0,1,1), first runs and reruns, with their ratio.
 //
 // Run: `cmake --build build --target solver_bench`, then `build/solver_bench [BAYSxSTOREYS[xPIECES] ...]`.
 // The default set is 9x9 (100 nodes), 9x99 (1000 nodes), 9x263 (2640 nodes and
@@ -363,8 +366,11 @@ struct NoMenu : analysis::DesignPrintMenu {
 // The model files of the analysis runs: the frame with fixed bases; with a
 // zero settlement in load case 1 (which goes through the external solver);
 // with the nodes of up to twenty floors in same-displacement groups; with its
-// node table badly ordered.
-enum class Variant { Plain, External, Grouped, Badly };
+// node table badly ordered; with an inclined roller at 0° under the first base
+// node (every case external) and with that roller's built-in twin.
+enum class Variant { Plain, External, Grouped, Badly, Roller, RollerTwin };
+constexpr Variant kVariants[] = {Variant::Plain,  Variant::External, Variant::Grouped,
+                                 Variant::Badly, Variant::Roller,   Variant::RollerTwin};
 
 const char* VariantName(Variant v)
 {
@@ -373,13 +379,15 @@ const char* VariantName(Variant v)
     case Variant::External: return "external";
     case Variant::Grouped: return "grouped";
     case Variant::Badly: return "badly";
+    case Variant::Roller: return "roller";
+    case Variant::RollerTwin: return "twin";
     }
     return "";
 }
 
 bool VariantOfName(const std::string& name, Variant& v)
 {
-    for (const Variant each : {Variant::Plain, Variant::External, Variant::Grouped, Variant::Badly}) {
+    for (const Variant each : kVariants) {
         if (name == VariantName(each)) {
             v = each;
             return true;
@@ -404,8 +412,8 @@ std::vector<std::string> ReversedBlocks(const std::vector<std::string>& nodes, s
 
 std::vector<std::string> ModelLines(const FrameSize& size, Variant variant)
 {
-    korvel::testing::FrameModel frame{size.bays, size.storeys, size.segments, kLoadCases,
-                                      variant == Variant::External};
+    korvel::testing::FrameModel frame{size.bays,  size.storeys, size.segments, kLoadCases, variant == Variant::External,
+                                      variant == Variant::Roller, variant == Variant::RollerTwin};
     std::vector<std::string> lines = korvel::testing::FrameModelLines(frame);
     const int perLevel = size.bays + 1;
     if (variant == Variant::Grouped) {
@@ -473,7 +481,7 @@ Outcome StaticAnalysis(const FrameSize& size, Variant variant, const std::filesy
     core::ScopedRegistration<analysis::DesignPrintMenu> d(analysis::RegisterDesignPrintMenu, &menu);
     // The external variant's one message box may be the deck's refusal.
     const std::size_t shown = g_port->messages.size();
-    if (variant == Variant::External) g_port->Queue(ui::Answer::Ok);
+    if (variant == Variant::External || variant == Variant::Roller) g_port->Queue(ui::Answer::Ok);
     const Meter meter;
     const std::int16_t result = analysis::RunStaticAnalysis();
     cost = meter.Stop();
@@ -702,7 +710,7 @@ int Bench(const FrameSize& size, const std::filesystem::path& folder)
 
     // The analysis command end to end, on the same frame with fixed bases.
     const std::filesystem::path root = folder.parent_path() / (folder.filename().string() + "-driver");
-    AnalysisFigures plain, external, grouped, badly;
+    AnalysisFigures plain, external, grouped, badly, roller, twin;
     // A variant that fails (a model that is not legal at this size, such as
     // more group variables than the paged path takes) is reported and left
     // out; so is one refused by a documented rule, which is no failure.
@@ -726,6 +734,8 @@ int Bench(const FrameSize& size, const std::filesystem::path& folder)
     const bool externalOk = timed(Variant::External, true, external);
     const bool groupedOk = timed(Variant::Grouped, false, grouped);
     const bool badlyOk = timed(Variant::Badly, false, badly);
+    const bool rollerOk = timed(Variant::Roller, true, roller);
+    const bool twinOk = timed(Variant::RollerTwin, true, twin);
     std::filesystem::remove_all(root);
     if (!plainOk) return 1;
     std::snprintf(note, sizeof note, "RunStaticAnalysis with the listing (fixed bases), first run of a fresh process: "
@@ -746,6 +756,19 @@ int Bench(const FrameSize& size, const std::filesystem::path& folder)
     if (badlyOk) PrintCosts("badly", badly.rerun, "node table in reversed blocks (band up to 998 node slots), rerun");
     if (groupedOk) std::printf("  ratio grouped / ungrouped %.2f\n", grouped.rerun.Cpu() / plain.rerun.Cpu());
     if (badlyOk) std::printf("  ratio badly / well numbered %.2f\n", badly.rerun.Cpu() / plain.rerun.Cpu());
+    if (rollerOk && twinOk) {
+        std::snprintf(note, sizeof note, "inclined roller at 0°, every load case through the external solver, first "
+                      "run: %.0f minor page faults, peak memory %.1f MiB", roller.first.Faults(), roller.first.PeakMiB());
+        PrintCosts("roller", roller.first, note);
+        PrintCosts("roller", roller.rerun, "the same, rerun");
+        std::snprintf(note, sizeof note, "its built-in twin (0,1,1), first run: %.0f minor page faults, peak memory "
+                      "%.1f MiB", twin.first.Faults(), twin.first.PeakMiB());
+        PrintCosts("twin", twin.first, note);
+        PrintCosts("twin", twin.rerun, "the same, rerun");
+        std::printf("  ratio roller / twin: first run %.2f (CPU %.2f), rerun %.2f (CPU %.2f)\n",
+                    roller.first.Wall() / twin.first.Wall(), roller.first.Cpu() / twin.first.Cpu(),
+                    roller.rerun.Wall() / twin.rerun.Wall(), roller.rerun.Cpu() / twin.rerun.Cpu());
+    }
     return failed ? 1 : 0;
 }
 

@@ -1,14 +1,18 @@
 // RunStaticAnalysis and ClearAnalysisResults.
 #include "analysis/driver.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <memory>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "analysis/driver_external.h"
 #include "analysis/driver_windows.h"
@@ -27,6 +31,8 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/result_set.h"
+#include "core/sections/section_props.h"
+#include "core/sections/steel_tables.h"
 #include "core/settings.h"
 #include "platform/error.h"
 #include "platform/folders.h"
@@ -61,15 +67,46 @@ bool ExternalCase(const core::AnalysisModelRec& model, bool inclined, int lc)
     return inclined || HasForcedDispInCase(model, lc);
 }
 
-// The first load case that the external solver treats, its deck written and
-// the solver started before the built-in run, so that the two solvers work at
-// the same time. What the deck writer and the start did (the model as the
-// deck writer left it, the deck's tables, a failure, a fault) is kept for the
-// turn of that case in the case-by-case run, which reports it there as if the
-// calls had been made then; a run that is never finished is waited for before
-// the driver goes on, so that no solver outlives its analysis. The start and
-// an abandoned run report into run states of their own: the analysis's run
-// hears of them only in that turn.
+// The load cases that the external solver treats, in groups that share one
+// deck: cases whose forced displacements are the same (the first card of
+// each node in the case, as the deck takes it; none at all on a model whose
+// inclined rollers send every case there) have the same supports and so one
+// stiffness. Groups in the order of their first case, each in case order.
+std::vector<std::vector<int>> ExternalCaseGroups(const core::AnalysisModelRec& model, bool inclined)
+{
+    using Forced = std::vector<std::array<double, 4>>;  // node, Sx, Sy, Sr of each forced node, by node
+    std::vector<std::pair<Forced, std::vector<int>>> groups;
+    for (int lc = 1; lc <= model.LoadCaseCount; ++lc) {
+        if (!ExternalCase(model, inclined, lc)) continue;
+        Forced forced;
+        std::set<int> seen;
+        for (int k = 1; k <= model.ForcedDispCount; ++k) {
+            const core::ForcedDispRec& f = model.ForcedDisps[k];
+            if (f.LoadCase != lc || !seen.insert(f.Node).second) continue;
+            forced.push_back({static_cast<double>(f.Node), f.Sx, f.Sy, f.Sr});
+        }
+        std::sort(forced.begin(), forced.end());
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == forced; });
+        if (group == groups.end()) {
+            groups.push_back({std::move(forced), {lc}});
+        } else {
+            group->second.push_back(lc);
+        }
+    }
+    std::vector<std::vector<int>> cases;
+    for (auto& group : groups) cases.push_back(std::move(group.second));
+    return cases;
+}
+
+// The first group of load cases that the external solver treats, their deck
+// written and the solver started before the built-in run, so that the two
+// solvers work at the same time. What the deck writer and the start did (the
+// model as the deck writer left it, the deck's tables, a failure, a fault) is
+// kept for the turn of that group in the case-by-case run, which reports it
+// there as if the calls had been made then; a run that is never finished is
+// waited for before the driver goes on, so that no solver outlives its
+// analysis. The start and an abandoned run report into run states of their
+// own: the analysis's run hears of them only in that turn.
 class EarlyExternalCase {
 public:
     EarlyExternalCase() = default;
@@ -77,24 +114,20 @@ public:
     EarlyExternalCase& operator=(const EarlyExternalCase&) = delete;
     ~EarlyExternalCase() { Abandon(); }
 
-    // Starts the first external case of the run's model, when the external
-    // solver can be started apart from the wait for it.
-    void Start(const AnalysisRun& run, bool inclined)
+    // Starts the first group of external cases of the run's model, when the
+    // external solver can be started apart from the wait for it.
+    void Start(const AnalysisRun& run, const std::vector<std::vector<int>>& groups)
     {
         const ExternalSolverCalls& external = TheExternalSolver();
-        if (!external.StartExternalSolver || !external.FinishExternalSolver) return;
+        if (!external.StartExternalSolver || !external.FinishExternalSolver || groups.empty()) return;
         const core::AnalysisModelRec& model = run.Model();
-        const int cases = model.LoadCaseCount;
-        int lc = 1;
-        while (lc <= cases && !ExternalCase(model, inclined, lc)) ++lc;
-        if (lc > cases) return;
         m_runModel = run.SharedModel();
         AnalysisRun start;
         start.SetModel(m_runModel);
-        m_loadCase = lc;
+        m_loadCase = groups.front().front();
         m_model = model;  // a copy of its own: the deck writer may change what it is given
         try {
-            external.WriteSolverInput(start, m_model, lc, m_deck);
+            external.WriteSolverInput(start, m_model, groups.front(), m_deck);
             if (!start.Failed()) m_solverRun = external.StartExternalSolver(start, ProgramFolderPath());
         } catch (...) {
             m_fault = std::current_exception();
@@ -103,9 +136,10 @@ public:
         m_errorDetail = start.AnalysisErrorDetail;
     }
 
+    // Whether the group started is the one whose first case is lc.
     bool Holds(int lc) const { return m_loadCase != 0 && lc == m_loadCase; }
 
-    // The turn of the started case: the model as the deck writer left it in
+    // The turn of the started group: the model as the deck writer left it in
     // `caseModel` and the deck's tables in `deck`, then the failure or fault
     // of the start, or else the wait for the run, reported into `run`.
     void Finish(AnalysisRun& run, core::AnalysisModelRec& caseModel, DeckTables& deck)
@@ -135,7 +169,7 @@ private:
         }
     }
 
-    int m_loadCase = 0;
+    int m_loadCase = 0;  // the first case of the group started
     std::shared_ptr<const core::AnalysisModelRec> m_runModel;  // the model of the run that started the case
     core::AnalysisModelRec m_model;
     DeckTables m_deck;
@@ -155,15 +189,16 @@ bool ExternalCallFailed(AnalysisRun& run)
     return true;
 }
 
-// Solves every load case of the run's model case by case: the cases with inclined rollers in
-// play or with forced displacements by the external solver (the first of
-// them perhaps started already), the others taken from the files of the
-// built-in run that has just succeeded. Then the merged result files, the
-// member-load rebuild and the external path's correction of FT031.
+// Solves every load case of the run's model case by case: the cases with
+// inclined rollers in play or with forced displacements by the external
+// solver, one deck and run for each group of them that shares its stiffness
+// (the first group perhaps started already), the others taken from the
+// files of the built-in run that has just succeeded. Then the merged result
+// files, the member-load rebuild and the external path's correction of FT031.
 // The external cases' accuracy is their own, as the external solver measured
 // it, judged once they are all in (the built-in run has judged its own);
 // where the built-in run has warned already, only a worse error warns again.
-bool SolveCaseByCase(AnalysisRun& run, bool inclined, EarlyExternalCase& early)
+bool SolveCaseByCase(AnalysisRun& run, const std::vector<std::vector<int>>& groups, EarlyExternalCase& early)
 {
     const ExternalSolverCalls& external = TheExternalSolver();
     const core::AnalysisModelRec& model = run.Model();
@@ -184,24 +219,32 @@ bool SolveCaseByCase(AnalysisRun& run, bool inclined, EarlyExternalCase& early)
     const bool builtInWarned = !run.AccuracyWarningLines.empty();
     run.AnalysisAccuracy = {};
 
-    // Each external case gets a copy of the model of its own, which the deck
-    // writer may change; the built-in cases only read the run's model. The
-    // case started early brings the copy its deck writer left.
+    // Each group of external cases gets a copy of the model of its own, which
+    // the deck writer may change; the built-in cases only read the run's
+    // model. The group started early brings the copy its deck writer left.
+    // A group is solved at the turn of its first case.
+    std::vector<int> groupOf(static_cast<std::size_t>(L) + 1, -1);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        for (const int lc : groups[g]) groupOf[static_cast<std::size_t>(lc)] = static_cast<int>(g);
+    }
     for (int lc = 1; lc <= L; ++lc) {
         const int supports = CountSupportNodes(model, lc);
-        if (early.Holds(lc) || ExternalCase(model, inclined, lc)) {
+        const int g = groupOf[static_cast<std::size_t>(lc)];
+        if (g >= 0) {
+            const std::vector<int>& cases = groups[static_cast<std::size_t>(g)];
+            if (cases.front() != lc) continue;  // read with its group
             core::AnalysisModelRec caseModel;
             if (early.Holds(lc)) {
                 early.Finish(run, caseModel, deck);
             } else {
                 caseModel = model;
-                external.WriteSolverInput(run, caseModel, lc, deck);
+                external.WriteSolverInput(run, caseModel, cases, deck);
                 if (run.Failed()) return Failed(run);
                 external.RunExternalSolver(run, ProgramFolderPath(), deck);
             }
             if (ExternalCallFailed(run)) return false;
             external.ReadExternalSolverResults(run, caseModel, deck, results, store, nodes, L, supports, elements,
-                                               lc);
+                                               cases);
             if (ExternalCallFailed(run)) return false;
         } else {
             if (!builtInRead) {
@@ -261,18 +304,20 @@ bool CheckForTheExternalSolver(AnalysisRun& run)
 
 // Steps from the solution of the run's model to the listing beside the
 // model; the set is sealed last as the results of the model file whose bytes
-// have the digest `model`.
-bool SolveAndList(AnalysisRun& run, const core::ContentDigest& model)
+// have the digest `model` and of the section tables `tables`.
+bool SolveAndList(AnalysisRun& run, const core::ContentDigest& model, const std::vector<core::TableDigest>& tables)
 {
     const core::AnalysisModelRec& m = run.Model();
     const bool inclined = HasInclinedRoller(m) && m.InclinedRollerFlag == 1;
     bool forced = false;
     for (int lc = 1; lc <= m.LoadCaseCount && !forced; ++lc) forced = HasForcedDispInCase(m, lc);
 
+    const std::vector<std::vector<int>> groups = inclined || forced ? ExternalCaseGroups(m, inclined)
+                                                                    : std::vector<std::vector<int>>{};
     EarlyExternalCase early;
-    if (inclined || forced) early.Start(run, inclined);
+    if (inclined || forced) early.Start(run, groups);
     if (!(inclined ? CheckForTheExternalSolver(run) : RunSolver(run))) return false;
-    if ((inclined || forced) && !SolveCaseByCase(run, inclined, early)) return false;
+    if ((inclined || forced) && !SolveCaseByCase(run, groups, early)) return false;
 
     // Each copy replaces its file whole; the stamp written after the last
     // vouches for the set, which until then is no result.
@@ -287,8 +332,23 @@ bool SolveAndList(AnalysisRun& run, const core::ContentDigest& model)
     DSYSOUT2(run);
     if (run.Failed()) return Failed(run);
     core::CopyReplacing(core::AnalysisWorkFolder + "FT100", core::ListingPath());
-    core::SealResultSet(model);
+    core::SealResultSet(model, tables);
     return true;
+}
+
+// The section tables the model's sections take their values from, loaded
+// (as the first look-up would load them) and as their files are now: the
+// results are of these tables as much as of the model.
+std::vector<core::TableDigest> SectionTablesRead(const core::AnalysisModelRec& model)
+{
+    std::set<std::string> files;
+    for (int i = 1; i <= model.SectionCount && i < static_cast<int>(model.Sections.size()); ++i) {
+        for (std::string& file : core::SectionTableFiles(model.Sections[static_cast<std::size_t>(i)].Type))
+            files.insert(std::move(file));
+    }
+    if (files.empty()) return {};
+    if (core::SectionTablesLoaded == 0) core::LoadSectionTables();
+    return core::TableDigests(std::vector<std::string>(files.begin(), files.end()));
 }
 
 // RemoveAnalysisResults on a path that is already failing: a file that cannot
@@ -393,6 +453,9 @@ void ClearAnalysisResults(std::int16_t mode)
     }
     // From here on the old set is no result, whatever of it remains.
     core::BreakResultSet(results);
+    // What a run cut short left of this set goes now; other temporaries
+    // only once they are old enough to belong to no copy under way.
+    core::RemoveResultSetTemporaryFiles(results, core::ListingPath());
     core::RemoveStaleResultTemporaryFiles(results);
     for (const char* name : {"FT031", "FT021", "SIG_S", "DSNS", "DSNRC", "SIG_RC", "DSNW"}) {
         const std::string file = results + name;
@@ -426,26 +489,27 @@ std::int16_t RunStaticAnalysis(AnalysisRun& run)
     // The results will be those of exactly these bytes.
     const std::optional<core::ContentDigest> analysed = core::FileDigest(modelPath);
     AnalysisInputResult input = ReadAnalysisInput(modelPath, false);
+    // A model refused before anything is solved leaves the results of before
+    // as they are: they are of another model, withheld, and offered again
+    // should the model become that one again (an edit undone).
     if (const std::vector<InputProblem> refusal = RefusalProblems(input); !refusal.empty()) {
-        const std::string removal = RemoveResultsAfterFailure();
         Refuse(refusal);
-        if (!removal.empty()) zentil::ErrorMessage(AnalysisFailedTitle, removal.substr(1));
         return 0;
     }
     if (CountSupportNodes(input.Model, 0) == 0) {
-        const std::string removal = RemoveResultsAfterFailure();
-        ui::MsgBox(NoSupportText + removal, ui::Buttons::Ok, core::ProductTitle);
+        ui::MsgBox(NoSupportText, ui::Buttons::Ok, core::ProductTitle);
         return 0;
     }
 
     run.SetModel(std::move(input.Model));
     bool succeeded = false;
     try {
+        const std::vector<core::TableDigest> tables = SectionTablesRead(run.Model());
         ClearAnalysisResults(0);
         ClearAnalysisResults(1);
         core::RestoreAnalysisResults();
         if (!analysed) throw KorvelError("モデルファイルを読めません: " + modelPath);
-        succeeded = SolveAndList(run, *analysed);
+        succeeded = SolveAndList(run, *analysed, tables);
     } catch (const std::exception& e) {
         // A damaged result file, a file operation that failed, or anything
         // else a step raised: the analysis fails with its text.

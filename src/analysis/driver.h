@@ -30,10 +30,13 @@ inline constexpr std::array<const char*, 5> AnalysisResultFiles{"FT021", "FT022"
 // result folder, the listing is beside the model, the set is sealed as the
 // results of the model file's bytes as read (core::SealResultSet) and the
 // listing has been shown (print kind 2). 0: the model was refused (a problem
-// of the input check that would make a result wrong, no support node) or the
-// analysis failed, with a message; no result file of this model remains.
-// Every file of the set is replaced whole and the stamp is written last, so
-// that a run cut short at any moment leaves no set that is vouched for.
+// of the input check that would make a result wrong, no support node), with a
+// message, and the result set of before is left as it was (it is of another
+// model, so nothing vouches for it as this one's); or the analysis failed,
+// with a message, and no result file of this model remains. Every file of
+// the set is replaced whole and the stamp is written last, so that a run cut
+// short at any moment leaves no set that is vouched for; the temporaries of
+// such a run go at the next analysis.
 std::int16_t RunStaticAnalysis();
 
 // The same, with the state of the run left in `run` for the caller to read:

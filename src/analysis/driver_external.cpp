@@ -16,17 +16,18 @@ namespace {
 const ExternalSolverCalls& ProgramCalls()
 {
     static const ExternalSolverCalls calls{
-        [](AnalysisRun& run, core::AnalysisModelRec& model, int loadCase, DeckTables& deck) {
-            WriteSolverInput(run, model, loadCase, deck);
+        [](AnalysisRun& run, core::AnalysisModelRec& model, const std::vector<int>& loadCases, DeckTables& deck) {
+            WriteSolverInput(run, model, loadCases, deck);
         },
         [](AnalysisRun& run, const std::string& programFolder, const DeckTables& deck) {
             std::string folder = programFolder;
             RunExternalSolver(run, folder, deck);
         },
         [](AnalysisRun& run, core::AnalysisModelRec& model, const DeckTables& deck, SolverResultTables& results,
-           CaseStore& store, int nodeCount, int loadCaseCount, int supportCount, int elementCount, int loadCase) {
+           CaseStore& store, int nodeCount, int loadCaseCount, int supportCount, int elementCount,
+           const std::vector<int>& loadCases) {
             ReadExternalSolverResults(run, model, deck, results, store, nodeCount, loadCaseCount, supportCount,
-                                      elementCount, loadCase);
+                                      elementCount, loadCases);
         },
         [](AnalysisRun& run, const core::AnalysisModelRec& model) { RewriteStressFile(run, model); },
         [](AnalysisRun& run, const std::string& programFolder) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "analysis/external/deck_tables.h"
 #include "analysis/external/solver_results.h"
@@ -21,17 +22,20 @@ namespace korvel::analysis {
 // driver tests both after every call; the external cases' accuracy is taken
 // into the run's AnalysisAccuracy.
 struct ExternalSolverCalls {
-    // Writes the external solver's input deck for one load case, its tables
-    // in `deck`.
-    std::function<void(AnalysisRun& run, core::AnalysisModelRec& model, int loadCase, DeckTables& deck)>
+    // Writes the external solver's input deck for load cases that share
+    // their stiffness (one or more, in the order the deck holds them), its
+    // tables in `deck`.
+    std::function<void(AnalysisRun& run, core::AnalysisModelRec& model, const std::vector<int>& loadCases,
+                       DeckTables& deck)>
         WriteSolverInput;
     // Runs the external solver program from the program folder on the deck in
     // the analysis work folder, whose tables `deck` holds, and waits for its end.
     std::function<void(AnalysisRun& run, const std::string& programFolder, const DeckTables& deck)> RunExternalSolver;
-    // Reads the solver's output for the load case into `results` and the store.
+    // Reads the solver's output for the deck's load cases into `results` and
+    // the store.
     std::function<void(AnalysisRun& run, core::AnalysisModelRec& model, const DeckTables& deck,
                        SolverResultTables& results, CaseStore& store, int nodeCount, int loadCaseCount,
-                       int supportCount, int elementCount, int loadCase)>
+                       int supportCount, int elementCount, const std::vector<int>& loadCases)>
         ReadExternalSolverResults;
     // Applies the external path's per-element correction to FT031 of all
     // load cases.

@@ -343,6 +343,16 @@ std::string ListSectionBlock(const ListState& state)
     return text;
 }
 
+// The forced displacements of the SPEC cards (node, load case, Sx, Sy, Sr),
+// in file order.
+std::string ListForcedDispBlock()
+{
+    std::vector<ForcedDispLine> rows;
+    for (const KeywordRecord& card : Cards("SPEC"))
+        rows.push_back({Number(card, 1), Number(card, 2), Number(card, 3), Number(card, 4), Number(card, 5)});
+    return ForcedDispBlock(rows);
+}
+
 // One load block: its three heading lines, its rows and one more line end;
 // empty when the case has no card of the keyword.
 std::string LoadBlock(const std::vector<KeywordRecord>& cards, int loadCase, std::array<std::string_view, 3> headings,
@@ -441,7 +451,7 @@ std::string InputDataListText()
     text += std::string(kCrLf) + ListControlBlock(state) + std::string(kCrLf);
     text += std::string(kCrLf) + ListUnitBlock(state) + std::string(kCrLf);
     for (const std::string& block : {ListNodeBlock(state), ListFrameFactorBlock(), ListElementBlock(state),
-                                     ListRigidZoneBlock(), ListSectionBlock(state)}) {
+                                     ListRigidZoneBlock(), ListSectionBlock(state), ListForcedDispBlock()}) {
         if (!block.empty()) text += std::string(kCrLf) + block;
     }
     text += std::string(kCrLf) + ListLoadCaseBlocks(state);
@@ -451,6 +461,23 @@ std::string InputDataListText()
 void BuildInputDataList()
 {
     textfile::WriteLines(FsPath(WorkFile("TmpFile.inp")), PrintedLines(InputDataListText()));
+}
+
+std::string ForcedDispBlock(const std::vector<ForcedDispLine>& rows)
+{
+    if (rows.empty()) return {};
+    constexpr std::string_view kLength = " #####0.0000";
+    constexpr std::string_view kRotation = " ###0.000000";
+    std::string text;
+    Line(text, "  SPECIFIED DISPLACEMENT/ROTATION");
+    Line(text, "  NODE  CASE         S-X         S-Y         S-θ");
+    Line(text, "                    (cm)        (cm)       (rad)");
+    for (const ForcedDispLine& f : rows) {
+        Line(text, FormatNumberText(f.Node, "  ###0") + FormatNumberText(f.LoadCase, "  ###0") +
+                       AppliedValueField(f.Sx, kLength) + AppliedValueField(f.Sy, kLength) +
+                       AppliedValueField(f.Sr, kRotation));
+    }
+    return text;
 }
 
 std::vector<std::string> PrintedLines(const std::string& text)

@@ -24,6 +24,20 @@ void BuildInputDataList();
 // file (where one more line end follows).
 std::string InputDataListText();
 
+// The forced displacements as the analysis listing and the input print show
+// them: the three heading lines, then one line a displacement with its node,
+// the load case it is applied in and the values applied, to a hundredth of a
+// millimetre and a millionth of a radian, or with every digit of a value that
+// has more (AppliedValueField); every line ending in CR LF. Empty for none.
+struct ForcedDispLine {
+    double Node = 0.0;
+    double LoadCase = 0.0;
+    double Sx = 0.0;  // cm
+    double Sy = 0.0;  // cm
+    double Sr = 0.0;  // rad
+};
+std::string ForcedDispBlock(const std::vector<ForcedDispLine>& rows);
+
 // The lines a text stands on in a file when it is printed with one more line
 // end: the text cut at each CR LF, a final CR LF giving an empty last line
 // ("a\r\n" gives "a" and "").

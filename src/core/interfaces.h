@@ -38,6 +38,11 @@ public:
     // them, writes the keyword's work file and sets InputSaved. True when the
     // form has closed, false when it stays open (its data failed validation).
     virtual bool CloseForm() = 0;
+    // True while the form shows values taken from the user (a cell written,
+    // a row pasted, a choice clicked) that its keyword's work file does not
+    // hold: the model as it is now is then not the model of the work files.
+    // Values set back to what the file holds count as none.
+    virtual bool HoldsUnsavedValues() = 0;
     // The form's tag, the message slot of the add/assign dialog.
     virtual std::string Tag() const = 0;
     virtual void SetTag(const std::string& tag) = 0;

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <string_view>
 
 #include "core/fileops.h"
 #include "core/interfaces.h"
@@ -18,6 +20,7 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/result_set.h"
+#include "core/text_digest.h"
 #include "platform/error.h"
 #include "platform/strconv.h"
 #include "platform/textfile.h"
@@ -55,6 +58,7 @@ constexpr std::array<SectionCaption, 16> Sections{{
 }};
 
 constexpr const char* SaveQuestion = "入力中のモデルを保存してよろしいですか？";
+constexpr const char* ChangedOutsideText = "は、開いた後に他のプログラムで変更されています。";
 constexpr const char* StagingFolderName = ".split/";
 
 std::string AsciiUpper(std::string text)
@@ -155,6 +159,36 @@ void RememberModel()
     }
 }
 
+// The current model's file as this program last read or wrote it: its path
+// and its bytes then (none: there was no file).
+struct KnownModelFile {
+    std::string Path;
+    std::optional<ContentDigest> Bytes;
+};
+
+std::optional<KnownModelFile>& KnownModel()
+{
+    static std::optional<KnownModelFile> known;
+    return known;
+}
+
+ContentDigest DigestOf(std::string_view bytes)
+{
+    TextDigest digest;
+    digest.Add(bytes);
+    return digest.Value();
+}
+
+// The temporaries that a run cut short left of the model's result set; a
+// model whose names make no paths has none.
+void RemoveOwnResultTemporaries()
+{
+    try {
+        RemoveResultSetTemporaryFiles(ResultFolderPath(), ListingPath());
+    } catch (const std::exception&) {
+    }
+}
+
 void RemoveStaged(const std::string& staging)
 {
     if (IsSymbolicLink(staging)) return;  // never reached through a link
@@ -225,12 +259,16 @@ bool SplitModelFile(const std::string& projectFolder, const std::string& modelFi
         }
         ProjectFolder = projectFolder;
         ModelFile = modelFile;
+        KnownModel() = KnownModelFile{path, std::nullopt};
         RememberModel();
         return true;
     }
     std::vector<ModelSection> sections;
+    ContentDigest read;
     try {
-        const std::vector<std::string> lines = DecodeModelFile(ReadWholeFile(path));
+        const std::string bytes = ReadWholeFile(path);
+        read = DigestOf(bytes);
+        const std::vector<std::string> lines = DecodeModelFile(bytes);
         sections = SplitModelLines(lines);
         if (sections.empty() && HasContent(lines)) {
             throw KorvelError("データの見出し（@TITL、@NODE など）が一つもありません。");
@@ -247,8 +285,10 @@ bool SplitModelFile(const std::string& projectFolder, const std::string& modelFi
     }
     ProjectFolder = projectFolder;
     ModelFile = modelFile;
+    KnownModel() = KnownModelFile{path, read};
     RememberModel();
     RemoveStaleModelTemporaryFiles(DataRoot + projectFolder);
+    RemoveOwnResultTemporaries();
     return true;
 }
 
@@ -338,6 +378,13 @@ void WriteModelFile(bool deleteWorkFiles, std::string& path)
     }
     // Written whole, with no window input handled in between.
     textfile::WriteLinesAtomic(FsPath(path), JoinModelSections(sections));
+    bool current = false;
+    try {
+        current = path == CurrentModelPath();
+    } catch (const KorvelError&) {
+        // An unnamed model: the file written is a copy of it.
+    }
+    if (current) KnownModel() = KnownModelFile{path, FileDigest(path)};
     if (deleteWorkFiles) {
         for (const ModelSection& section : sections) RemoveFileIfExists(WorkFolder + section.Keyword);
     }
@@ -359,8 +406,32 @@ bool ReadModelFile(const std::string& projectFolder, const std::string& modelFil
     return SplitModelFile(projectFolder, modelFile);
 }
 
+bool ModelFileChangedOutside()
+{
+    const std::optional<KnownModelFile>& known = KnownModel();
+    std::string path;
+    try {
+        path = CurrentModelPath();
+    } catch (const KorvelError&) {
+        return false;
+    }
+    if (!known || known->Path != path) return false;
+    // A file that is gone holds nothing to write over.
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return false;
+    return FileDigest(path) != known->Bytes;
+}
+
+bool MayWriteOverModelFile(const std::string& question)
+{
+    if (!ModelFileChangedOutside()) return true;
+    const std::string text = "モデルファイル " + ProjectFolder + ModelFile + " " + ChangedOutsideText + "\n" + question;
+    return ui::MsgBox(text, ui::Buttons::YesNo, ProductTitle, ui::Icon::Warning, 2) == ui::Answer::Yes;
+}
+
 void NewModel()
 {
+    KnownModel().reset();
     AnalysisModelRec& model = CurrentModel;
     EnlargeToCapacity(model);
     model.Title = "新規";
@@ -408,6 +479,8 @@ std::int16_t CloseInputForms(bool clearWorkFolders)
 
     if (ModelFile.empty()) TheProjectBrowser().SelectProject(ProjectBrowserMode::NameAndSave);
     if (ModelFile.empty()) return 0;
+    // Declined, the command stops and the input stays as it is, unsaved.
+    if (!MayWriteOverModelFile(SaveOverQuestion)) return 0;
     try {
         WriteModelFile();
     } catch (const KorvelError& e) {

@@ -59,12 +59,27 @@ std::vector<std::string> WorkFileKeywords();
 // (IsPlainPathName), and a work folder or staging folder "WK/.split" that is
 // a symbolic link are refused the same way (the link and its target left
 // alone). A missing model file empties the work folder (no message). On
-// success the path file is written and stale temporary model files of the
-// project folder are removed.
+// success the path file is written, stale temporary model files of the
+// project folder are removed, and so are the temporaries of the model's own
+// result set that a run cut short left (RemoveResultSetTemporaryFiles).
 bool ReadModelFile();
 // The same for the model projectFolder & modelFile under DataRoot, which
 // becomes the current model (ProjectFolder, ModelFile) only when it split.
 bool ReadModelFile(const std::string& projectFolder, const std::string& modelFile);
+
+// True when the current model's file is no longer as this program last read
+// or wrote it (another program changed, replaced or made it since), so that
+// writing the model would lose what that program wrote. False while the
+// program has neither read nor written the file of that name, and when the
+// file is gone.
+bool ModelFileChangedOutside();
+
+// The question shown before the open model's file is written over: true at
+// once when no other program changed the file since it was opened or saved,
+// otherwise the user's answer to the warning naming the file, followed by
+// `question`.
+constexpr const char* SaveOverQuestion = "入力中のモデルで上書き保存してよろしいですか？";
+bool MayWriteOverModelFile(const std::string& question);
 
 // Starts a new model: CurrentModel's arrays enlarged to their capacity, the
 // new-model values set (its roller and input-list flags cleared), and the

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -30,8 +29,9 @@ class FieldCursor {
 public:
     explicit FieldCursor(std::string text) : m_text(std::move(text)) {}
 
-    // The next field, or false when the file is used up.
-    bool Next(std::string& field)
+    // The next field (a view into the file's text, valid while the cursor
+    // lives), or false when the file is used up.
+    bool Next(std::string_view& field)
     {
         for (;;) {
             SkipBlanks();
@@ -39,15 +39,17 @@ public:
             if (!IsLineEnd(m_text[m_pos])) break;
             ++m_pos;  // an empty line (or the rest of one) holds no field
         }
-        field.clear();
         if (m_text[m_pos] == ',') {
+            field = {};
             ++m_pos;
             return true;
         }
+        const std::size_t start = m_pos;
         while (m_pos < m_text.size() && m_text[m_pos] != ',' && !IsBlank(m_text[m_pos]) &&
                !IsLineEnd(m_text[m_pos])) {
-            field.push_back(m_text[m_pos++]);
+            ++m_pos;
         }
+        field = std::string_view(m_text).substr(start, m_pos - start);
         SkipBlanks();
         if (m_pos < m_text.size() && m_text[m_pos] == ',') ++m_pos;
         return true;
@@ -69,13 +71,20 @@ bool ReadWholeFile(const fs::path& file, std::string& text)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one read: the result files of a large frame run to tens of megabytes.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    in.seekg(0, std::ios::beg);
+    text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), size);
+    text.resize(static_cast<std::size_t>(in.gcount()));
     return !in.bad();
 }
 
 // A field as the original runtime converted it: an empty field is 0, a
 // field that is not one complete number fails.
-bool ConvertField(const std::string& field, double& value)
+bool ConvertField(std::string_view field, double& value)
 {
     if (field.empty()) {
         value = 0.0;
@@ -87,7 +96,7 @@ bool ConvertField(const std::string& field, double& value)
 }
 
 // Reads `count` fields into `fields`; false when the file ends first.
-bool ReadRecordFields(FieldCursor& cursor, std::string* fields, int count)
+bool ReadRecordFields(FieldCursor& cursor, std::string_view* fields, int count)
 {
     for (int i = 0; i < count; ++i) {
         if (!cursor.Next(fields[i])) return false;
@@ -129,7 +138,7 @@ bool ReadStressTable(const AnalysisModelRec& model, const std::string& ft031,
     static constexpr double StressRec::*FileOrder[7] = {&StressRec::Ni, &StressRec::Qi, &StressRec::Mi,
                                                         &StressRec::Nj, &StressRec::Qj, &StressRec::Mj,
                                                         &StressRec::Mc};
-    std::string fields[7];
+    std::string_view fields[7];
     for (int lc = 1; lc <= loadCaseCount; ++lc) {
         for (int e = 1; e <= elementCount; ++e) {
             if (!ReadRecordFields(cursor, fields, 7)) return false;
@@ -226,7 +235,7 @@ std::vector<double> ReadStressFileValues(std::size_t count)
     FieldCursor cursor(std::move(text));
     std::vector<double> values;
     values.reserve(count);
-    std::string field;
+    std::string_view field;
     while (values.size() < count) {
         if (!cursor.Next(field))
             throw KorvelError("ファイルの終わりを越えて読み込もうとしました。: FT031", 62);
@@ -263,7 +272,7 @@ bool ReadDisplacementRows(const AnalysisModelRec& model, const std::string& ft02
 
     static constexpr double DisplacementRec::*FileOrder[3] = {&DisplacementRec::D1, &DisplacementRec::D2,
                                                               &DisplacementRec::D3};
-    std::string fields[3];
+    std::string_view fields[3];
     for (int lc = 1; lc <= loadCaseCount; ++lc) {
         for (int n = 1; n <= nodeCount; ++n) {
             if (!ReadRecordFields(cursor, fields, 3)) return false;

@@ -3,6 +3,7 @@
 #include "core/result_set.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/fileops.h"
+#include "core/interfaces.h"
 #include "core/model.h"
 #include "core/modelfile.h"
 #include "core/paths.h"
@@ -25,7 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* StampHeading = "KORVEL RESULT SET 1";
+// Sets of the first version name no section tables: nothing vouches for them.
+constexpr const char* StampHeading = "KORVEL RESULT SET 2";
+constexpr std::string_view TableKey = "TABLE ";
 constexpr const char* StampEnd = "END";
 constexpr const char* Absent = "-";
 
@@ -192,34 +196,51 @@ std::optional<ContentDigest> FileDigest(const std::string& path)
     return digest;
 }
 
-ContentDigest CurrentModelDigest()
+namespace {
+
+// Hands the bytes WriteModelFile writes to `take`, piece by piece: for each
+// work file, its header, its lines in CP932 with CR LF, and an empty line. A
+// work file of ASCII lines that all end in CR LF is those bytes already; any
+// other is taken line by line as the model file is written from it.
+template <typename Take>
+void ModelFilePieces(Take&& take)
 {
-    // The bytes WriteModelFile writes: for each work file, its header, its
-    // lines in CP932 with CR LF, and an empty line. A work file of ASCII lines
-    // that all end in CR LF is those bytes already; any other is taken line
-    // by line as the model file is written from it.
-    TextDigest digest;
     std::string converted;
     for (const std::string& keyword : WorkFileKeywords()) {
-        digest.Add(textfile::Utf8ToCp932(SectionHeader(keyword)));
-        digest.Add("\r\n");
+        take(textfile::Utf8ToCp932(SectionHeader(keyword)));
+        take("\r\n");
         const std::string bytes = ReadWorkFileBytes(keyword);
         if (textfile::IsAscii(bytes) && EveryLineEndsInCrLf(bytes)) {
-            digest.Add(bytes);
+            take(bytes);
         } else {
             for (const std::string_view line : textfile::LineViews(bytes)) {
                 if (textfile::IsAscii(line)) {
-                    digest.Add(line);
+                    take(line);
                 } else {
                     converted = textfile::Utf8ToCp932(textfile::Cp932ToUtf8(line));
-                    digest.Add(converted);
+                    take(converted);
                 }
-                digest.Add("\r\n");
+                take("\r\n");
             }
         }
-        digest.Add("\r\n");
+        take("\r\n");
     }
+}
+
+}  // namespace
+
+ContentDigest CurrentModelDigest()
+{
+    TextDigest digest;
+    ModelFilePieces([&digest](std::string_view piece) { digest.Add(piece); });
     return digest.Value();
+}
+
+std::string CurrentModelBytes()
+{
+    std::string bytes;
+    ModelFilePieces([&bytes](std::string_view piece) { bytes.append(piece); });
+    return bytes;
 }
 
 void BreakResultSet(const std::string& resultFolder)
@@ -233,7 +254,15 @@ void BreakResultSet(const std::string& resultFolder)
     SyncFolder(WithTrailingSlash(resultFolder));
 }
 
-void SealResultSet(const ContentDigest& model)
+std::vector<TableDigest> TableDigests(const std::vector<std::string>& files)
+{
+    std::vector<TableDigest> tables;
+    tables.reserve(files.size());
+    for (const std::string& file : files) tables.push_back({file, FileDigest(SettingsFolder + file)});
+    return tables;
+}
+
+void SealResultSet(const ContentDigest& model, const std::vector<TableDigest>& tables)
 {
     const std::string folder = ResultFolderPath();
     const std::string listing = ListingPath();
@@ -246,11 +275,54 @@ void SealResultSet(const ContentDigest& model)
     // held to the same entries when the set is looked at.
     for (const char* name : ResultSetFiles) lines.push_back(name + (" " + DigestText(FileDigest(folder + name))));
     lines.push_back("LISTING " + DigestText(FileDigest(listing)));
+    for (const TableDigest& table : tables) {
+        // A name that would not read back as one key is no table of ours.
+        if (table.File.empty() || table.File.find_first_of(" \r\n") != std::string::npos)
+            throw KorvelError("断面表の名前を結果に記録できません: " + table.File);
+        lines.push_back(std::string(TableKey) + table.File + " " + DigestText(table.Digest));
+    }
     lines.emplace_back(StampEnd);
     const std::string stamp = folder + ResultStampFileName;
     FileStep("stamp", stamp);
     textfile::WriteLinesAtomic(FsPath(stamp), lines);
     SyncFolder(folder);
+}
+
+namespace {
+
+// Deletes the ordinary files of `folder` that are temporaries of one of
+// `names` ("." name "." and six letters or digits).
+int RemoveTemporariesOf(const std::string& folder, const std::vector<std::string>& names)
+{
+    struct stat dir {};
+    if (folder.empty() || ::lstat(folder.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) return 0;
+    std::error_code error;
+    std::vector<fs::path> found;
+    for (fs::directory_iterator it(FsPath(folder), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!textfile::IsAtomicTemporaryName(name)) continue;
+        const std::string_view of = std::string_view(name).substr(1, name.size() - 8);
+        if (std::find(names.begin(), names.end(), of) == names.end()) continue;
+        std::error_code entryError;
+        if (fs::is_regular_file(it->symlink_status(entryError)) && !entryError) found.push_back(it->path());
+    }
+    int removed = 0;
+    for (const fs::path& file : found) removed += ::unlink(file.c_str()) == 0 ? 1 : 0;
+    return removed;
+}
+
+}  // namespace
+
+int RemoveResultSetTemporaryFiles(const std::string& resultFolder, const std::string& listing)
+{
+    std::vector<std::string> names(ResultSetFiles.begin(), ResultSetFiles.end());
+    names.emplace_back(ResultStampFileName);
+    int removed = RemoveTemporariesOf(WithTrailingSlash(resultFolder), names);
+    const fs::path file = FsPath(listing);
+    if (!listing.empty() && file.has_parent_path()) {
+        removed += RemoveTemporariesOf(file.parent_path().string(), {file.filename().string()});
+    }
+    return removed;
 }
 
 void CopyResultSet(const std::string& fromFolder, const std::string& fromListing, const std::string& toFolder,
@@ -296,8 +368,15 @@ bool VouchedFor(const StampEntries& stamp, const std::string& folder, const std:
     // A set without its listing is no analysis.
     const auto listed = stamp.find("LISTING");
     if (listed == stamp.end() || !listed->second || !Matches(stamp, "LISTING", listing)) return false;
-    return std::all_of(ResultSetFiles.begin(), ResultSetFiles.end(),
-                       [&](const char* name) { return Matches(stamp, name, folder + name); });
+    if (!std::all_of(ResultSetFiles.begin(), ResultSetFiles.end(),
+                     [&](const char* name) { return Matches(stamp, name, folder + name); }))
+        return false;
+    // The section tables the results were computed with are as they were read.
+    for (const auto& [key, digest] : stamp) {
+        if (!key.starts_with(TableKey)) continue;
+        if (digest != FileDigest(SettingsFolder + key.substr(TableKey.size()))) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -316,9 +395,14 @@ bool ResultsAreCurrent()
         const std::string folder = ResultFolderPath();
         const std::optional<StampEntries> stamp = ReadStamp(folder + ResultStampFileName);
         if (!stamp || !VouchedFor(*stamp, folder, ListingPath(), CurrentModelDigest())) return false;
-        return std::all_of(ResultSetFiles.begin(), ResultSetFiles.end(), [&](const char* name) {
+        const bool copiesMatch = std::all_of(ResultSetFiles.begin(), ResultSetFiles.end(), [&](const char* name) {
             return Matches(*stamp, name, AnalysisWorkFolder + name);
         });
+        if (!copiesMatch) return false;
+        // A value taken in an open form is a change of the model from that
+        // moment on, written to its work file or not.
+        const std::vector<InputForm*> forms = OpenInputForms();
+        return std::none_of(forms.begin(), forms.end(), [](InputForm* form) { return form->HoldsUnsavedValues(); });
     } catch (const std::exception&) {
         // A path that cannot be made or a work file that cannot be read:
         // nothing vouches for the results.

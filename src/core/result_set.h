@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/result_arrays.h"
 #include "core/text_digest.h"
@@ -16,9 +17,10 @@
 namespace korvel::core {
 
 // The stamp in the result folder. It names the digest of the model file
-// analysed and the length and digest of every file of the set (or that the
+// analysed, the length and digest of every file of the set (or that the
 // file was absent): the result files of the result folder, whose copies in the
-// analysis work folder must be the same, and the listing beside the model.
+// analysis work folder must be the same, and the listing beside the model;
+// and those of the section tables the analysis read.
 inline constexpr const char* ResultStampFileName = "RESULT.STAMP";
 // The message of a command that would show or use results that are not those
 // of the model as it is now.
@@ -32,6 +34,18 @@ std::optional<ContentDigest> FileDigest(const std::string& path);
 // The model as it is now: the digest of the bytes WriteModelFile would write
 // from the work files. A work file that cannot be read raises KorvelError.
 ContentDigest CurrentModelDigest();
+// Those bytes themselves.
+std::string CurrentModelBytes();
+
+// A section table file as the analysis read it: its name in the settings
+// folder ("鋼材TABLE/H.CSV") and its bytes then (none: absent).
+struct TableDigest {
+    std::string File;
+    std::optional<ContentDigest> Digest;
+};
+
+// The table files `files` (names in the settings folder) as they are now.
+std::vector<TableDigest> TableDigests(const std::vector<std::string>& files);
 
 // Makes the result set in `resultFolder` one that nothing vouches for: its
 // stamp goes (and the removal reaches the disk) before anything of the set
@@ -40,15 +54,24 @@ void BreakResultSet(const std::string& resultFolder);
 
 // Vouches for the current model's result set as its files are now (the
 // result files of the result folder and the listing), as the results of the
-// model file whose bytes have the digest `model`: the files of the set reach
-// the disk first, then the stamp, written whole. A failure raises KorvelError
-// and leaves no stamp.
-void SealResultSet(const ContentDigest& model);
+// model file whose bytes have the digest `model`, computed with the section
+// tables `tables` as they were read: the files of the set reach the disk
+// first, then the stamp, written whole. A failure raises KorvelError and
+// leaves no stamp. A table that is no longer as it was read withholds the
+// results as a changed model does.
+void SealResultSet(const ContentDigest& model, const std::vector<TableDigest>& tables = {});
 
 // True when the stamp in `resultFolder` vouches for its result files and the
-// listing as results of the model `model` (the copies in the analysis work
-// folder are not looked at).
+// listing as results of the model `model` and the section tables as they are
+// now (the copies in the analysis work folder are not looked at).
 bool ResultSetVouchedFor(const std::string& resultFolder, const std::string& listing, const ContentDigest& model);
+
+// Deletes the temporary files that a write of the result set cut short left
+// (a killed analysis, a power cut): ".FT031.XXXXXX" and the like of the
+// result files and the stamp in `resultFolder`, and those of the listing
+// `listing` beside it; whatever their age, since only a write of this set
+// makes them. Nothing else is deleted, no link followed. Returns how many went.
+int RemoveResultSetTemporaryFiles(const std::string& resultFolder, const std::string& listing);
 
 // Copies the result set of one model to another model's names: every file of
 // the result folder `fromFolder` (an existing folder) into `toFolder` (an
@@ -61,9 +84,13 @@ void CopyResultSet(const std::string& fromFolder, const std::string& fromListing
 // The one question: true when the current model has a name and the stamp of
 // its result folder vouches for the result files there, their copies in the
 // analysis work folder and the listing beside the model, as results of the
-// model as it is now (CurrentModelDigest). Anything else (no stamp, a file changed,
-// missing or half-written, the model changed by a form or outside the
-// program, a file that cannot be read) gives false: the results are then
+// model as it is now (CurrentModelDigest) and of the section tables as they
+// are now (a table edited or replaced since the analysis read it withholds
+// them; a stamp of an earlier version, which names no tables, vouches for
+// nothing), and no open input form holds a value taken that its work file
+// does not (InputForm::HoldsUnsavedValues). Anything else (no stamp, a file
+// changed, missing or half-written, the model changed by a form or outside
+// the program, a file that cannot be read) gives false: the results are then
 // neither shown nor used nor copied.
 bool ResultsAreCurrent();
 

@@ -25,7 +25,7 @@ struct ViewElementRec {
     int Section = 0;
     std::array<int, 3> NodeList{2, 0, 0};     // 0: node count (2), 1: node I, 2: node J
     std::array<double, 4> SteelRatio{};       // 1 left end, 2 centre, 3 right end
-    double RcRatio = 0.0;
+    double RcRatio = 0.0;                     // RC pw in per cent; below 0 when the member is not satisfied
 };
 
 // Entry 0 unused; ViewNodes and ViewElements end exactly at their counts

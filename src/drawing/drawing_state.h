@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/placed_labels.h"
 #include "platform/error.h"
 
 namespace korvel::drawing {
@@ -31,10 +32,12 @@ struct ViewFormVars {
     double tVxmin = 0, tVymin = 0, tVxmax = 0, tVymax = 0;
     int DiagramType = 0;  // 0 model, 1 load check, 2 displacement, 3 axial, 4 shear, 5 moment
     int LoadCase = 0;
-    // The texts of the diagram drawn last that no number may cover: the
-    // title line of a picture and the caption, as boxes on the surface
-    // (four corners, device units, before the page origin).
-    std::vector<std::array<double, 8>> KeptClearTexts{};
+    // The texts of the model diagram drawn last, each clear of the others:
+    // the title line of a picture and the caption and the model's numbers, as
+    // placed on the surface (device units, before the page origin). The load
+    // values and value labels that the painters draw over the diagram keep
+    // clear of them and of one another.
+    PlacedLabels Labels{};
 };
 
 // 0 a screen picture, -1 a printed page.

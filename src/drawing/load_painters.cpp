@@ -3,6 +3,7 @@
 
 #include "core/lookups.h"
 #include "core/view_data.h"
+#include "drawing/draw_pulse.h"
 #include "drawing/load_symbols.h"
 #include "drawing/model_diagram.h"
 #include "drawing/primitives.h"
@@ -74,6 +75,7 @@ void DrawElementForceData(const ViewFormVars& hostForm, DrawSurface& surface, in
     try {
         if (!(core::DrawFlags & 8)) return;
         for (int i = 1; i <= core::ViewElementLoadCount; ++i) {
+            if (!DrawingGoesOn()) break;
             const core::MemberLoadRec& load = LoadAt(i);
             if (load.LoadCase != loadCase) continue;
             DrawOneLoad(hostForm, surface, load);

@@ -14,6 +14,7 @@
 #include "platform/ui_port.h"
 #include "core/lookups.h"
 #include "core/view_data.h"
+#include "drawing/draw_pulse.h"
 #include "drawing/primitives.h"
 #include "drawing/support_symbols.h"
 #include "drawing/value_labels.h"
@@ -205,11 +206,47 @@ int RatioBand(const ModelStyles& st, double ratio)
     return 5;
 }
 
+// Places a number w × h centred on its element, with its frame (a circle or
+// a square of half-side `frame` around its centre, 0 for none): at t0 along
+// the unit way (vx, vy) from the midpoint (mx, my) when that place keeps
+// clear of the numbers and texts placed before, else at the nearest clear
+// place along the element, in steps of half its height, within `halfLength`
+// of the midpoint. The place found joins `placed`; false when there is none
+// (the number is left out: the drawing stays readable however dense the
+// model).
+bool PlaceOnElement(PlacedLabels& placed, double mx, double my, double vx, double vy, double halfLength, double t0,
+                    double w, double h, double frame, double& x, double& y)
+{
+    const double hw = std::max(std::fabs(w) / 2, frame), hh = std::max(std::fabs(h) / 2, frame);
+    const auto tryAt = [&](double t) {
+        const double cx = mx + t * vx, cy = my + t * vy;
+        if (!placed.TryAdd({cx - hw, cy - hh, cx + hw, cy - hh, cx + hw, cy + hh, cx - hw, cy + hh}, 0, h, frame > 0))
+            return false;
+        x = cx, y = cy;
+        return true;
+    };
+    if (tryAt(t0)) return true;
+    const double step = std::fabs(h) / 2;
+    if (!(step > 0)) return false;
+    for (int k = 1;; ++k) {
+        bool within = false;
+        for (const int sense : {1, -1}) {
+            const double t = t0 + sense * k * step;
+            if (std::fabs(t) > halfLength) continue;
+            within = true;
+            if (tryAt(t)) return true;
+        }
+        if (!within) return false;
+    }
+}
+
 // The element phase: lines (in ratio bands in the steel design view),
-// element numbers and section numbers, element by element.
-void DrawElements(const ViewFormVars& host, DrawSurface& surface, int diagramType, const ModelStyles& st)
+// element numbers and section numbers, element by element; the numbers are
+// drawn once every line is.
+void DrawElements(ViewFormVars& host, DrawSurface& surface, int diagramType, const ModelStyles& st)
 {
     const bool steel = ViewOpener == "DesListS";
+    const bool rc = ViewOpener == "DesListRC";
     const bool oblique = diagramType == 2 && core::CurrentModel.AnalysisType == 3;
     auto device = [&](int entry, double& x, double& y) {
         const auto e = static_cast<std::size_t>(entry);
@@ -228,11 +265,24 @@ void DrawElements(const ViewFormVars& host, DrawSurface& surface, int diagramTyp
         surface.SetPenColour(st.StyleColor[slot]);
         return st.StyleColor[slot];
     };
+    // The element and section numbers placed, drawn after the lines.
+    struct ElementNumber {
+        bool section = false;
+        std::string text;
+        double x = 0, y = 0;
+        Colour colour = 0;
+        int lineType = 0, lineWidth = 0;
+    };
+    std::vector<ElementNumber> numbers;
     for (int i = 1; i <= core::ViewElementCount; ++i) {
+        if (!DrawingGoesOn()) return;
         if (static_cast<std::size_t>(i) >= core::ViewElements.size())
             throw DrawError(9, "インデックスが有効範囲にありません");
         const core::ViewElementRec& e = core::ViewElements[static_cast<std::size_t>(i)];
-        int styleIndex = steel ? 10 : 4;
+        // The RC design view draws a member that is not satisfied in the
+        // style of the highest ratio band (a steel member at or above 1.0)
+        // and every other member in that of the members without a ratio.
+        int styleIndex = steel ? 10 : rc ? (e.RcRatio < 0 ? 5 : 10) : 4;
         Colour colour = pen(styleIndex);
         ApplyNumberFont(surface, st.ElemNumberFontName, st.ElemNumberFontSize, st.ElemNumberFontStyle);
 
@@ -280,48 +330,50 @@ void DrawElements(const ViewFormVars& host, DrawSurface& surface, int diagramTyp
         const double ux = dx / len, uy = dy / len;
         const double shift = st.ShowFlags[2] && st.ShowFlags[5] ? 2.5 : 0.0;
         const double sft = shift * st.NumberRadius;
-        double ex = mx, ey = my;
-        if (dx == 0) ey = my - sft;
-        else if (dy == 0) ex = mx - sft;
-        else if ((dx < 0 && dy < 0) || (dx > 0 && dy < 0)) ex = mx + sft * ux, ey = my + sft * uy;
-        else ex = mx - sft * ux, ey = my - sft * uy;
+        // The way along the element to its upper end (to its left end when
+        // it lies level): the element number stands sft that way from the
+        // midpoint, the section number on it.
+        double vx = 0, vy = 0;
+        if (dx == 0) vy = -1;
+        else if (dy == 0) vx = -1;
+        else if (dy < 0) vx = ux, vy = uy;
+        else vx = -ux, vy = -uy;
 
         const bool inside = WorldToDeviceX(host, host.Vxmin) <= mx && mx <= WorldToDeviceX(host, host.Vxmax) &&
                             WorldToDeviceY(host, host.Vymax) <= my && my <= WorldToDeviceY(host, host.Vymin);
-        const int framePen = OutputDevice == -1 ? 2 : 1;
-        // A number whose text or frame would cover the title or the
-        // caption is left out: they stay readable however dense the model.
-        const auto keepsClear = [&](const std::string& text, double x, double y, double frame) {
-            if (host.KeptClearTexts.empty()) return true;
-            if (CoversAny(TextBoxOf(x, y, surface.TextWidth(text), surface.TextHeight(text), 0, 4),
-                          host.KeptClearTexts))
-                return false;
-            return frame <= 0 ||
-                   !CoversAny({x - frame, y - frame, x + frame, y - frame, x + frame, y + frame, x - frame, y + frame},
-                              host.KeptClearTexts);
-        };
         const std::string elemText = Digits(e.Elem);
+        double x = 0, y = 0;
         if (st.ShowFlags[2] && inside &&
-            keepsClear(elemText, ex, ey, ElemNumberCircled != 0 ? st.NumberRadius : 0)) {
-            SetPenStyle(surface, lineType, lineWidth);
-            DrawText(surface, ex, ey, elemText, 0, 4, colour);
-            if (ElemNumberCircled != 0) {
-                SetPenStyle(surface, 0, framePen);
-                DrawCircleArc(surface, ex, ey, st.NumberRadius, colour);
-            }
-        }
+            PlaceOnElement(host.Labels, mx, my, vx, vy, len / 2, sft, surface.TextWidth(elemText),
+                           surface.TextHeight(elemText), ElemNumberCircled != 0 ? st.NumberRadius : 0, x, y))
+            numbers.push_back({false, elemText, x, y, colour, lineType, lineWidth});
         if (st.ShowFlags[5]) {
             ApplyNumberFont(surface, st.SectNumberFontName, st.SectNumberFontSize, st.SectNumberFontStyle);
             if (!inside) continue;
             const std::string sectText = Digits(e.Section);
+            if (PlaceOnElement(host.Labels, mx, my, vx, vy, len / 2, 0, surface.TextWidth(sectText),
+                               surface.TextHeight(sectText), SectNumberBoxed != 0 ? 0.8 * st.NumberRadius : 0, x, y))
+                numbers.push_back({true, sectText, x, y, colour, lineType, lineWidth});
+        }
+    }
+
+    // The numbers over every element line, so that no line of a dense frame
+    // runs through a number drawn before it.
+    const int framePen = OutputDevice == -1 ? 2 : 1;
+    for (const ElementNumber& n : numbers) {
+        if (!DrawingGoesOn()) return;
+        if (n.section) ApplyNumberFont(surface, st.SectNumberFontName, st.SectNumberFontSize, st.SectNumberFontStyle);
+        else ApplyNumberFont(surface, st.ElemNumberFontName, st.ElemNumberFontSize, st.ElemNumberFontStyle);
+        SetPenStyle(surface, n.lineType, n.lineWidth);
+        surface.SetPenColour(n.colour);
+        DrawText(surface, n.x, n.y, n.text, 0, 4, n.colour);
+        if (n.section && SectNumberBoxed != 0) {
             const double r = 0.8 * st.NumberRadius;
-            if (!keepsClear(sectText, mx, my, SectNumberBoxed != 0 ? r : 0)) continue;
-            SetPenStyle(surface, lineType, lineWidth);
-            DrawText(surface, mx, my, sectText, 0, 4, colour);
-            if (SectNumberBoxed != 0) {
-                SetPenStyle(surface, 0, framePen);
-                DrawBox(surface, mx - r, my - r, mx + r, my + r, colour);
-            }
+            SetPenStyle(surface, 0, framePen);
+            DrawBox(surface, n.x - r, n.y - r, n.x + r, n.y + r, n.colour);
+        } else if (!n.section && ElemNumberCircled != 0) {
+            SetPenStyle(surface, 0, framePen);
+            DrawCircleArc(surface, n.x, n.y, st.NumberRadius, n.colour);
         }
     }
 }
@@ -344,9 +396,128 @@ Colour NodeColour(const std::string& field)
     return ColourField(field);
 }
 
+// The node-number line of the view: its font, colour and switch.
+struct NodeNumberLine {
+    std::string fontName;
+    double size = 0;
+    int style = 0;
+    Colour colour = 0;
+    bool show = false;
+};
+
+NodeNumberLine ReadNodeNumberLine(int diagramType)
+{
+    NodeNumberLine n;
+    std::string line = NodeDisplayLine(diagramType, 1);
+    zentil::LeftVar(line);
+    std::string font = zentil::LeftVar(line);
+    n.colour = NodeColour(zentil::LeftVar(line));
+    n.show = line == "ON";
+    const std::size_t close = font.rfind(')');
+    const std::size_t k1 = close == std::string::npos ? 0 : close + 1;
+    n.style = ToInteger(numtext::Val(font.substr(k1)));
+    font.resize(k1);
+    const std::size_t open = font.rfind('(');
+    if (open == std::string::npos) throw DrawError(5, "プロシージャの呼び出し、または引数が不正です");
+    n.size = numtext::Val(font.substr(open + 1));
+    n.fontName = font.substr(0, open);
+    return n;
+}
+
+void ApplyNodeNumberFont(DrawSurface& surface, const NodeNumberLine& n)
+{
+    surface.SetFontName(n.fontName);
+    surface.SetFontSize(n.size);
+    surface.SetFontBold(false);
+    if (n.style & 1) surface.SetFontBold(true);
+    surface.SetFontItalic(false);
+    if (n.style & 2) surface.SetFontItalic(true);
+}
+
+// What a screen picture's title line needs above the model: the title's
+// height (in its usual 10 points) and how far the numbers of the view reach
+// above the nodes at the top (device units): a node number stands on its
+// node, an element or section number (with its frame) is centred on a beam
+// there.
+struct TitleRoom {
+    double titleHeight = 0;
+    double numbersAbove = 0;
+};
+
+// The frames are sized as for the element count in the title's font, which
+// is no smaller than the one the element phase sizes them in.
+TitleRoom TitleRoomOf(DrawSurface& surface, int diagramType)
+{
+    double above = 0;
+    const NodeNumberLine node = ReadNodeNumberLine(diagramType);
+    if (node.show) {
+        ApplyNodeNumberFont(surface, node);
+        above = std::fabs(surface.TextHeight("0"));
+    }
+    std::string elemLine, sectLine;
+    if (ViewOpener == "DesListS") elemLine = DesignDisplayLines[2], sectLine = DesignDisplayLines[11];
+    else if (ViewOpener == "DesListRC" || diagramType < 2) elemLine = ModelDisplayLines[2], sectLine = ModelDisplayLines[8];
+    else elemLine = ResultDisplayLines[2], sectLine = ResultDisplayLines[11];
+    surface.SetFontName("ＭＳ ゴシック");
+    surface.SetFontBold(false);
+    surface.SetFontItalic(false);
+    surface.SetFontSize(10);
+    const double titleHeight = std::fabs(surface.TextHeight(ModelTitleText()));
+    const double radius = NumberRadiusFor(core::ViewElementCount, surface.TextHeight("W"), surface.TextWidth("W"));
+    const NumberFont elem = ReadNumberLine(elemLine);
+    const NumberFont sect = ReadNumberLine(sectLine);
+    for (const NumberFont* f : {&elem, &sect}) {
+        if (!f->show) continue;
+        ApplyNumberFont(surface, f->name, f->size, f->style);
+        const double frame = f->frame == 0 ? 0 : (f == &elem ? radius : 0.8 * radius);
+        above = std::max({above, std::fabs(surface.TextHeight("0")) / 2, frame});
+    }
+    return {titleHeight, above};
+}
+
+// The gap between the top of the model and the lower edge of a picture's
+// title line: one and a half title heights, or more where the numbers above
+// the top nodes need it to keep clear of the title.
+double TitleGap(double titleHeight, double numbersAbove)
+{
+    return std::max(1.5 * titleHeight, numbersAbove + LabelMargin(std::max(titleHeight, numbersAbove)));
+}
+
+// After the fit of a screen picture: when the numbers above the top nodes
+// are too tall for the title line's usual place (one and a half title heights
+// above the model) and the title line, moved up clear of them, would leave
+// the picture, the picture is fitted again with that room kept free at its
+// top: the model moves down and, where the picture is too low for that, is
+// drawn smaller. Every other fit stays as it is.
+void MakeRoomForTheTitle(ViewFormVars& host, const DrawSurface& surface, const TitleRoom& needed)
+{
+    const double th = needed.titleHeight;
+    if (TitleGap(th, needed.numbersAbove) <= 1.5 * th) return;
+    const double room = TitleGap(th, needed.numbersAbove) + th;
+    const double W = surface.ScaleWidth(), H = surface.ScaleHeight();
+    if (!(host.Vvkei > 0) || !(H > room) || !(W > 0)) return;
+    if ((host.Vymax - host.tVymax) / host.Vvkei >= room) return;
+    // The spans of the fit, the model centred across and kept a margin of
+    // the fit's share below.
+    const double extentY = host.tVymax - host.tVymin;
+    double spanX = (host.tVxmax - host.tVxmin) * 1.3;
+    double spanY = extentY * 1.3;
+    if (spanX <= spanY / 10) spanX = spanY / 3;
+    if (spanY <= spanX / 10) spanY = spanX / 3;
+    const double below = (spanY - extentY) / 2;
+    const double vvkei = std::max(host.Vvkei, (extentY + below) / (H - room));
+    const double top = std::max(room, (H - extentY / vvkei) / 2);
+    const double cx = (host.tVxmin + host.tVxmax) / 2;
+    host.Vvkei = vvkei;
+    host.Vxmin = cx - vvkei * W / 2;
+    host.Vxmax = cx + vvkei * W / 2;
+    host.Vymax = host.tVymax + top * vvkei;
+    host.Vymin = host.Vymax - vvkei * H;
+}
+
 // The last phase: node marks, support symbols and node numbers of every
 // node in the display range and inside the visible window, in node order.
-void DrawNodes(const ViewFormVars& host, DrawSurface& surface, int diagramType)
+void DrawNodes(ViewFormVars& host, DrawSurface& surface, int diagramType)
 {
     std::string line = NodeDisplayLine(diagramType, 3);
     zentil::LeftVar(line);
@@ -355,29 +526,15 @@ void DrawNodes(const ViewFormVars& host, DrawSurface& surface, int diagramType)
     const Colour nodeColour = NodeColour(zentil::LeftVar(line));
     const bool showNodes = line == "ON";
 
-    line = NodeDisplayLine(diagramType, 1);
-    zentil::LeftVar(line);
-    std::string font = zentil::LeftVar(line);
-    const Colour numberColour = NodeColour(zentil::LeftVar(line));
-    const bool showNumbers = line == "ON";
-
-    const std::size_t close = font.rfind(')');
-    const std::size_t k1 = close == std::string::npos ? 0 : close + 1;
-    const int style = ToInteger(numtext::Val(font.substr(k1)));
-    font.resize(k1);
-    const std::size_t open = font.rfind('(');
-    if (open == std::string::npos) throw DrawError(5, "プロシージャの呼び出し、または引数が不正です");
-    const double size = numtext::Val(font.substr(open + 1));
-    surface.SetFontName(font.substr(0, open));
-    surface.SetFontSize(size);
-    surface.SetFontBold(false);
-    if (style & 1) surface.SetFontBold(true);
-    surface.SetFontItalic(false);
-    if (style & 2) surface.SetFontItalic(true);
+    const NodeNumberLine numbers = ReadNodeNumberLine(diagramType);
+    const Colour numberColour = numbers.colour;
+    const bool showNumbers = numbers.show;
+    ApplyNodeNumberFont(surface, numbers);
 
     const bool oblique = diagramType == 2 && core::CurrentModel.AnalysisType == 3;
     const int count = core::ViewNodeCount;
     for (int i = 1; i <= count; ++i) {
+        if (!DrawingGoesOn()) return;
         if (static_cast<std::size_t>(i) >= core::ViewNodes.size()) throw DrawError(9, "インデックスが有効範囲にありません");
         const core::ViewNodeRec& n = core::ViewNodes[static_cast<std::size_t>(i)];
         if (!InDisplayRange(n.Node)) continue;
@@ -397,26 +554,30 @@ void DrawNodes(const ViewFormVars& host, DrawSurface& surface, int diagramType)
             if (showNodes) DrawSupport(surface, n, xd, yd, nodeColour);
         }
         if (!showNumbers) continue;
-        // A node number over the title or the caption is left out.
+        // The number stands above its node; where that is not clear of the
+        // numbers and texts placed before, above to the right or to the left
+        // of it, touching it; else it is left out.
         const std::string text = Digits(n.Node);
-        if (!host.KeptClearTexts.empty() &&
-            CoversAny(TextBoxOf(xd, yd, surface.TextWidth(text), surface.TextHeight(text), 0, 7), host.KeptClearTexts))
-            continue;
-        DrawText(surface, xd, yd, text, 0, 7, numberColour);
+        const double w = surface.TextWidth(text), h = surface.TextHeight(text);
+        for (const int anchor : {7, 6, 8}) {
+            if (!host.Labels.TryAdd(TextBoxOf(xd, yd, w, h, 0, anchor), 0, h)) continue;
+            DrawText(surface, xd, yd, text, 0, anchor, numberColour);
+            break;
+        }
     }
 }
 
 // Steps C to E: the base font, the title on the screen (on a page only its
 // font fitted) and the caption.
 void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, int diagramType, int loadCase, double cellWidth,
-                     double cellHeight)
+                     double cellHeight, double numbersAbove)
 {
     surface.SetFontName("ＭＳ ゴシック");
     surface.SetFontBold(false);
     surface.SetFontItalic(false);
     const std::string title = ModelTitleText();
     surface.SetFontSize(10);
-    host.KeptClearTexts.clear();
+    host.Labels.Reset();
     if (OutputDevice == 0) {
         // A title wider than a narrow window is set smaller (down to 6
         // points); one that still does not fit starts at the left edge, so
@@ -427,10 +588,10 @@ void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, int diagramType, 
         const double tw = std::fabs(surface.TextWidth(title));
         double x = surface.ScaleWidth() / 2;
         if (tw > surface.ScaleWidth()) x = tw / 2;
-        const double y = Divide(host.Vymax - host.tVymax, host.Vvkei) - 1.5 * th;
+        const double y = Divide(host.Vymax - host.tVymax, host.Vvkei) - TitleGap(th, numbersAbove);
         if (x < 0) x = 0;
         DrawText(surface, x, y, title, 0, 7, 0);
-        host.KeptClearTexts.push_back(TextBoxOf(x, y, surface.TextWidth(title), th, 0, 7));
+        host.Labels.AddFixed(TextBoxOf(x, y, surface.TextWidth(title), th, 0, 7), 0, th);
     } else {
         surface.SetPenColour(0);
         for (;;) {
@@ -464,8 +625,8 @@ void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, int diagramType, 
     }
     if (x < 0) x = 0;
     DrawText(surface, x, y, caption, 0, 7, 0);
-    host.KeptClearTexts.push_back(
-        TextBoxOf(x, y, surface.TextWidth(caption), surface.TextHeight(caption), 0, 7));
+    host.Labels.AddFixed(TextBoxOf(x, y, surface.TextWidth(caption), surface.TextHeight(caption), 0, 7), 0,
+                         surface.TextHeight(caption));
 }
 
 }  // namespace
@@ -502,8 +663,9 @@ ModelStyles ReadModelStyles(DrawSurface& surface, int diagramType)
     ModelStyles st;
     const bool steel = ViewOpener == "DesListS";
     const bool rc = ViewOpener == "DesListRC";
-    const int last = steel ? static_cast<int>(kRatioBandCount) : 0;
-    for (int k = steel ? 1 : 0; k <= last; ++k) {
+    // The design views draw in the ratio bands of the design display set.
+    const int last = steel || rc ? static_cast<int>(kRatioBandCount) : 0;
+    for (int k = steel || rc ? 1 : 0; k <= last; ++k) {
         std::string line;
         if (k == 0) {
             line = diagramType >= 2 ? ResultDisplayLines[4] : ModelDisplayLines[4];
@@ -635,7 +797,11 @@ void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, int& diagramTyp
         Phase1(hostForm, surface, diagramType, pageLayout, pagePosition);
         if (core::DrawFlags & 8) {
             const PageCell cell = PageCellOf(surface, pageLayout, pagePosition);
-            TitleAndCaption(hostForm, surface, diagramType, loadCase, cell.width, cell.height);
+            // A screen picture keeps its title line clear of the numbers
+            // above the model, and its fit makes room for both.
+            const TitleRoom room = OutputDevice == 0 ? TitleRoomOf(surface, diagramType) : TitleRoom{};
+            if (OutputDevice == 0 && (core::DrawFlags & 4)) MakeRoomForTheTitle(hostForm, surface, room);
+            TitleAndCaption(hostForm, surface, diagramType, loadCase, cell.width, cell.height, room.numbersAbove);
             LastModelStyles = ReadModelStyles(surface, diagramType);
             DrawElements(hostForm, surface, diagramType, LastModelStyles);
             DrawNodes(hostForm, surface, diagramType);

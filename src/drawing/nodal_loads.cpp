@@ -11,6 +11,7 @@
 #include "core/lookups.h"
 #include "core/result_arrays.h"
 #include "core/view_data.h"
+#include "drawing/draw_pulse.h"
 #include "drawing/model_diagram.h"
 #include "drawing/primitives.h"
 #include "platform/math_constants.h"
@@ -62,19 +63,40 @@ bool InWindow(const ViewFormVars& host, double x, double y)
            WorldToDeviceY(host, host.Vymax) <= y && y <= WorldToDeviceY(host, host.Vymin);
 }
 
-void DrawGridLoad(DrawSurface& surface, double px, double py, const core::NodalLoadRec& load, Colour C)
+// A place for a load's value: its anchor point and anchor.
+struct ValuePlace {
+    double x = 0, y = 0;
+    int anchor = 0;
+};
+
+// A load's value at the first of its places that keeps clear of the numbers
+// and values placed before (the model's numbers, the title, the caption and
+// the other loads' values); left out where none does.
+void DrawValue(DrawSurface& surface, PlacedLabels& placed, std::initializer_list<ValuePlace> places,
+               const std::string& text, double angle, Colour colour)
+{
+    const double w = surface.TextWidth(text), h = surface.TextHeight(text);
+    for (const ValuePlace& p : places) {
+        if (!placed.TryAdd(TextBoxOf(p.x, p.y, w, h, angle, p.anchor), angle, h)) continue;
+        DrawText(surface, p.x, p.y, text, angle, p.anchor, colour);
+        return;
+    }
+}
+
+void DrawGridLoad(DrawSurface& surface, PlacedLabels& placed, double px, double py, const core::NodalLoadRec& load,
+                  Colour C)
 {
     const double FZ = load.P1, MX = load.P2, MY = load.P3;
     if (FZ != 0 || MX != 0 || MY != 0) DrawFilledCircle(surface, px, py, MmToTwips(1.5), C, 0);
     Colour V = C;
     if (!ApplyValueFont(surface, C, V)) return;
     const double mm2 = MmToTwips(2), mm05 = MmToTwips(0.5);
-    if (FZ != 0) DrawText(surface, px + mm2, py - mm05, "Fz=" + numtext::ShortForm(FZ), 0, 6, V);
-    if (MX != 0) DrawText(surface, px + mm2, py + mm05, "Mx=" + numtext::ShortForm(MX), 0, 0, V);
-    if (MY != 0) DrawText(surface, px - mm05, py + mm2, "My=" + numtext::ShortForm(MY), 90, 8, V);
+    if (FZ != 0) DrawValue(surface, placed, {{px + mm2, py - mm05, 6}}, "Fz=" + numtext::ShortForm(FZ), 0, V);
+    if (MX != 0) DrawValue(surface, placed, {{px + mm2, py + mm05, 0}}, "Mx=" + numtext::ShortForm(MX), 0, V);
+    if (MY != 0) DrawValue(surface, placed, {{px - mm05, py + mm2, 8}}, "My=" + numtext::ShortForm(MY), 90, V);
 }
 
-void DrawFrameLoad(DrawSurface& surface, const ViewFormVars& host, double px, double py,
+void DrawFrameLoad(DrawSurface& surface, const ViewFormVars& host, PlacedLabels& placed, double px, double py,
                    const core::NodalLoadRec& load, Colour C)
 {
     const double FX = load.P1, FY = load.P2, MZ = load.P3;
@@ -96,15 +118,20 @@ void DrawFrameLoad(DrawSurface& surface, const ViewFormVars& host, double px, do
             else text = zentil::TrimBlanks(FormatNumberText(std::sqrt(FX * FX + FY * FY), "######0.0#####"));
             const double d = std::fabs(0.05 * surface.Height());
             const double lx = px - std::cos(rad) * d, ly = py + std::sin(rad) * d;
-            if (InWindow(host, lx, ly)) DrawText(surface, lx, ly, text, theta + 90, 7, V);
+            if (InWindow(host, lx, ly)) DrawValue(surface, placed, {{lx, ly, 7}}, text, theta + 90, V);
         }
     }
     if (MZ != 0) {
         DrawMomentSymbol(surface, px, py, C, MZ);
         Colour V = C;
         if (ApplyValueFont(surface, C, V)) {
-            const double lx = px, ly = py - 0.015 * surface.Width();
-            if (InWindow(host, lx, ly)) DrawText(surface, lx, ly, numtext::FormatMask(MZ, "##0.0"), 0, 7, V);
+            // Above the symbol; where that is taken (a force's value at the
+            // same node), below, right or left of it.
+            const double R = 0.015 * surface.Width();
+            const double lx = px, ly = py - R;
+            if (InWindow(host, lx, ly))
+                DrawValue(surface, placed, {{lx, ly, 7}, {px, py + 1.4 * R, 1}, {px + 1.4 * R, py, 3}, {px - 1.4 * R, py, 5}},
+                          numtext::FormatMask(MZ, "##0.0"), 0, V);
         }
     }
 }
@@ -125,7 +152,11 @@ void DrawNodalForceData(const ViewFormVars& hostForm, DrawSurface& surface, int 
         if (!(core::DrawFlags & 8)) return;
         std::string loadLine = ModelDisplayLines[5];
         const Colour C = ApplyLineSpec(surface, loadLine, 0);
+        // The values keep clear of what the model diagram placed and of one
+        // another.
+        PlacedLabels placed = hostForm.Labels;
         for (int i = 1; i <= core::ViewNodalLoadCount; ++i) {
+            if (!DrawingGoesOn()) break;
             const core::NodalLoadRec& load = LoadAt(i);
             if (load.LoadCase != loadCase || load.Node <= 0) continue;
             const int n = core::FindNodeIndex(load.Node);
@@ -135,8 +166,8 @@ void DrawNodalForceData(const ViewFormVars& hostForm, DrawSurface& surface, int 
             if (!InDisplayRange(node.Node)) continue;
             if (X < hostForm.Vxmin || X > hostForm.Vxmax || Y < hostForm.Vymin || Y > hostForm.Vymax) continue;
             const double px = WorldToDeviceX(hostForm, X), py = WorldToDeviceY(hostForm, Y);
-            if (analysisType == 3) DrawGridLoad(surface, px, py, load, C);
-            else DrawFrameLoad(surface, hostForm, px, py, load, C);
+            if (analysisType == 3) DrawGridLoad(surface, placed, px, py, load, C);
+            else DrawFrameLoad(surface, hostForm, placed, px, py, load, C);
         }
         SetPenStyle(surface, 0, 1);
     } catch (const KorvelError& e) {

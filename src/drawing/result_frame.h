@@ -11,6 +11,7 @@
 
 #include "core/result_arrays.h"
 #include "core/view_data.h"
+#include "drawing/draw_pulse.h"
 #include "drawing/draw_surface.h"
 #include "drawing/drawing_state.h"
 #include "drawing/value_labels.h"
@@ -109,11 +110,12 @@ struct Vec2 {
 Vec2 Turned(Vec2 v, double degrees);
 
 // Hands every member of ViewElements 1 to ViewElementCount that has a view
-// (MemberAt) to `visit`.
+// (MemberAt) to `visit`; stops when the drawing is not to go on.
 template <typename Visit>
 void ForEachViewMember(const core::ResultDrawingData& results, Visit&& visit)
 {
     for (int e = 1; e <= core::ViewElementCount; ++e) {
+        if (!DrawingGoesOn()) return;
         MemberOnView m;
         if (MemberAt(results, e, m)) visit(m);
     }

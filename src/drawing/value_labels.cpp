@@ -6,58 +6,12 @@
 #include <numeric>
 
 #include "core/model.h"
+#include "drawing/draw_pulse.h"
 #include "drawing/primitives.h"
 #include "platform/math_constants.h"
 #include "platform/numtext.h"
 
 namespace korvel::drawing {
-
-namespace {
-
-constexpr double kDegrees = Pi / 180.0;
-// A box more cells than this across is kept in a list of its own.
-constexpr long long kMostCells = 4096;
-
-// Whether two labels run the same way (their angles differ by a whole turn
-// or half a turn).
-bool SameWay(double a, double b)
-{
-    const double d = std::fmod(std::fabs(a - b), 180.0);
-    return d < 1e-6 || 180.0 - d < 1e-6;
-}
-
-// Two boxes keep the clear space when, across one of their sides, they lie
-// at least that far apart: along the text of two labels that run the same
-// way LabelGap, otherwise LabelMargin. Boxes that only touch with no space
-// to keep (0) are apart.
-bool KeepsClear(const LabelBox& p, double pAlpha, double pH, const LabelBox& q, double qAlpha, double qH)
-{
-    constexpr double touch = 1e-6;
-    const double h = std::max(std::fabs(pH), std::fabs(qH));
-    const bool sameWay = SameWay(pAlpha, qAlpha);
-    for (const LabelBox* b : {&p, &q}) {
-        // Side 0 runs along the text (its normal across it), side 1 down the
-        // height (its normal along the text).
-        for (int i = 0; i < 2; ++i) {
-            const int j = i + 1;
-            const double nx = -((*b)[2 * j + 1] - (*b)[2 * i + 1]), ny = (*b)[2 * j] - (*b)[2 * i];
-            if (nx == 0 && ny == 0) continue;
-            double pMin = 1e300, pMax = -1e300, qMin = 1e300, qMax = -1e300;
-            for (int k = 0; k < 4; ++k) {
-                const double pv = p[2 * k] * nx + p[2 * k + 1] * ny;
-                const double qv = q[2 * k] * nx + q[2 * k + 1] * ny;
-                pMin = std::min(pMin, pv), pMax = std::max(pMax, pv);
-                qMin = std::min(qMin, qv), qMax = std::max(qMax, qv);
-            }
-            const double space = (i == 1 && sameWay) ? LabelGap(h) : LabelMargin(h);
-            const double need = (space - touch) * std::hypot(nx, ny);
-            if (qMin - pMax >= need || pMin - qMax >= need) return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 bool LabelShowsValue(const std::string& text)
 {
@@ -79,126 +33,6 @@ double ListedValue(double value, const std::string& mask)
         return value;
     if (!std::isfinite(value)) return value;
     return numtext::Val(numtext::FormatMask(value, "0.000"));
-}
-
-double LabelGap(double textHeight) { return std::fabs(textHeight) / 2; }
-
-double LabelMargin(double textHeight) { return std::fabs(textHeight) / 5; }
-
-LabelBox TextBoxOf(double x, double y, double w, double h, double alpha, int anchor)
-{
-    double X = 0, Y = 0;
-    AnchorStart(x, y, w, h, alpha, anchor, X, Y);
-    const double a = alpha * kDegrees;
-    const double ax = std::cos(a) * std::fabs(w), ay = -std::sin(a) * std::fabs(w);  // along the text
-    const double dx = std::sin(a) * std::fabs(h), dy = std::cos(a) * std::fabs(h);   // down its height
-    return {X, Y, X + ax, Y + ay, X + ax + dx, Y + ay + dy, X + dx, Y + dy};
-}
-
-bool CoversAny(const LabelBox& box, const std::vector<LabelBox>& kept)
-{
-    auto extent = [](const LabelBox& b, double& x0, double& y0, double& x1, double& y1) {
-        x0 = x1 = b[0], y0 = y1 = b[1];
-        for (int k = 1; k < 4; ++k) {
-            x0 = std::min(x0, b[2 * k]), x1 = std::max(x1, b[2 * k]);
-            y0 = std::min(y0, b[2 * k + 1]), y1 = std::max(y1, b[2 * k + 1]);
-        }
-    };
-    double ax0 = 0, ay0 = 0, ax1 = 0, ay1 = 0;
-    extent(box, ax0, ay0, ax1, ay1);
-    for (const LabelBox& k : kept) {
-        double bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
-        extent(k, bx0, by0, bx1, by1);
-        if (ax0 < bx1 && bx0 < ax1 && ay0 < by1 && by0 < ay1) return true;
-    }
-    return false;
-}
-
-LabelSlide SlideTowards(double x1, double y1, double x2, double y2)
-{
-    const double length = std::hypot(x2 - x1, y2 - y1);
-    if (length == 0) return {};
-    return {(x2 - x1) / length, (y2 - y1) / length, length / 2};
-}
-
-// --- PlacedLabels ------------------------------------------------------------
-
-std::uint64_t PlacedLabels::Key(long long cx, long long cy)
-{
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) | static_cast<std::uint32_t>(cy);
-}
-
-PlacedLabels::Span PlacedLabels::CellsOf(const LabelBox& box, double grow) const
-{
-    double x0 = box[0], x1 = box[0], y0 = box[1], y1 = box[1];
-    for (int k = 1; k < 4; ++k) {
-        x0 = std::min(x0, box[2 * k]), x1 = std::max(x1, box[2 * k]);
-        y0 = std::min(y0, box[2 * k + 1]), y1 = std::max(y1, box[2 * k + 1]);
-    }
-    auto cell = [this](double v) {
-        // Far-off boxes share the outermost cells rather than overflow.
-        return static_cast<long long>(std::clamp(std::floor(v / m_cell), -1.0e9, 1.0e9));
-    };
-    return {cell(x0 - grow), cell(y0 - grow), cell(x1 + grow), cell(y1 + grow)};
-}
-
-bool PlacedLabels::Clear(const LabelBox& box, double alpha, double h) const
-{
-    if (m_labels.empty()) return true;
-    auto clearOf = [&](std::uint32_t index) {
-        const Placed& other = m_labels[index];
-        return KeepsClear(box, alpha, h, other.box, other.alpha, other.h);
-    };
-    for (const std::uint32_t index : m_large)
-        if (!clearOf(index)) return false;
-    // Any label near enough to matter shares a cell with the box grown by
-    // the widest clear space.
-    const Span s = CellsOf(box, LabelGap(h) + LabelGap(m_tallest));
-    if ((s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1) > kMostCells) {
-        for (std::uint32_t i = 0; i < m_labels.size(); ++i)
-            if (!clearOf(i)) return false;
-        return true;
-    }
-    for (long long cx = s.x0; cx <= s.x1; ++cx) {
-        for (long long cy = s.y0; cy <= s.y1; ++cy) {
-            const auto it = m_cells.find(Key(cx, cy));
-            if (it == m_cells.end()) continue;
-            for (const std::uint32_t index : it->second)
-                if (!clearOf(index)) return false;
-        }
-    }
-    return true;
-}
-
-void PlacedLabels::Add(const LabelBox& box, double alpha, double h)
-{
-    if (m_cell <= 0) {
-        // Cells about twice a label's size: a label lies in a few of them.
-        double x0 = box[0], x1 = box[0], y0 = box[1], y1 = box[1];
-        for (int k = 1; k < 4; ++k) {
-            x0 = std::min(x0, box[2 * k]), x1 = std::max(x1, box[2 * k]);
-            y0 = std::min(y0, box[2 * k + 1]), y1 = std::max(y1, box[2 * k + 1]);
-        }
-        m_cell = 2 * std::max(x1 - x0, y1 - y0);
-        if (!(m_cell > 0) || !std::isfinite(m_cell)) m_cell = 1;
-    }
-    const auto index = static_cast<std::uint32_t>(m_labels.size());
-    m_labels.push_back({box, alpha, h});
-    m_tallest = std::max(m_tallest, std::fabs(h));
-    const Span s = CellsOf(box, 0);
-    if ((s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1) > kMostCells) {
-        m_large.push_back(index);
-        return;
-    }
-    for (long long cx = s.x0; cx <= s.x1; ++cx)
-        for (long long cy = s.y0; cy <= s.y1; ++cy) m_cells[Key(cx, cy)].push_back(index);
-}
-
-void PlacedLabels::AddFixed(const LabelBox& box, double alpha, double h)
-{
-    m_large.push_back(static_cast<std::uint32_t>(m_labels.size()));
-    m_labels.push_back({box, alpha, h});
-    m_tallest = std::max(m_tallest, std::fabs(h));
 }
 
 // --- ValueLabels -------------------------------------------------------------
@@ -238,12 +72,12 @@ int ValueLabels::Draw(const ViewFormVars& host, DrawSurface& surface)
         return p.place < q.place;
     });
 
-    // The title and the caption stand first: no label goes over them.
-    PlacedLabels placed;
-    for (const LabelBox& kept : host.KeptClearTexts)
-        placed.AddFixed(kept, 0, std::hypot(kept[6] - kept[0], kept[7] - kept[1]));
+    // What the model diagram placed (the title, the caption, the model's
+    // numbers) stands first: no label goes over it.
+    PlacedLabels placed = host.Labels;
     int leftOut = 0;
     for (const std::size_t i : order) {
+        if (!DrawingGoesOn()) break;
         Pending& l = m_labels[i];
         const double step = std::fabs(l.h) / 2;
         LabelBox box = TextBoxOf(l.x, l.y, l.w, l.h, l.alpha, l.anchor);
@@ -267,8 +101,10 @@ int ValueLabels::Draw(const ViewFormVars& host, DrawSurface& surface)
         placed.Add(box, l.alpha, l.h);
         l.drawn = true;
     }
-    for (const Pending& l : m_labels)
+    for (const Pending& l : m_labels) {
+        if (!DrawingGoesOn()) break;
         if (l.drawn) DrawText(surface, l.x, l.y, l.text, l.alpha, l.anchor, l.colour);
+    }
     m_labels.clear();
     return leftOut;
 }

@@ -2,6 +2,7 @@
 #include "platform/utility.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -294,6 +295,21 @@ std::string FormatNumberText(double value, std::string_view mask)
     std::string t;
     AppendNumberText(t, value, mask);
     return t;
+}
+
+std::string AppliedValueField(double value, std::string_view mask)
+{
+    const std::string masked = FormatNumberText(value, mask);
+    if (numtext::Val(masked) == value) return masked;
+    char digits[64];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    if (error != std::errc()) throw KorvelError("数値を文字にできません");
+    std::string exact(digits, end);
+    for (char& c : exact) {
+        if (c == 'e') c = 'E';
+    }
+    if (exact.size() >= mask.size()) return " " + exact;
+    return std::string(mask.size() - exact.size(), ' ') + exact;
 }
 
 void AppendNumberText(std::string& out, double value, std::string_view mask)

@@ -68,6 +68,14 @@ void AppendNumberText(std::string& out, double value, const NumberMask& mask);
 // runs into the field before. Values that fit keep their columns.
 void AppendSeparatedNumberText(std::string& out, double value, const NumberMask& mask);
 
+// A value the program applies as typed (a forced displacement, the angle of
+// an inclined roller) in a column of the form `mask`: as the mask formats it
+// where that text reads back as the value itself, else the shortest text that
+// does ("0.0125", "1.2345678901234567", "2.5E-07"), right-aligned in the
+// column's width and with a blank before it where it fills the column, so
+// that no listed value stands for another.
+std::string AppliedValueField(double value, std::string_view mask);
+
 // A number in at most 10 characters, right-aligned in 10: fixed point without
 // trailing decimal zeros where it fits, else "0.000E+00".
 std::string FormatFixedOrExp(double value);

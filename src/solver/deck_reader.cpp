@@ -300,12 +300,27 @@ std::array<bool, 6> Releases(Cards& in, const Card& line, int first)
     return r;
 }
 
+// The fixed-end sets of case `c` (1 ..) of the deck: the first case's in
+// place, the others among its further cases.
+std::vector<FixedEndSet>& CaseSets(Deck& deck, int c)
+{
+    return c == 1 ? deck.fixedEndSets : deck.moreCases[static_cast<std::size_t>(c) - 2].fixedEndSets;
+}
+std::vector<ExactField>& CaseFields(Deck& deck, int c)
+{
+    return c == 1 ? deck.exact : deck.moreCases[static_cast<std::size_t>(c) - 2].exact;
+}
+
 void ReadBeamGroup(Cards& in, const Card& header, Deck& deck)
 {
     const int beams = in.Count(header, 6, "要素数");
     const int sections = in.Count(header, 11, "断面数");
-    const int sets = in.Count(header, 16, "固定端力の数");
+    const int allSets = in.Count(header, 16, "固定端力の数");
     const int materials = in.Count(header, 21, "材料数");
+    // One block of sets per load case, the beams numbering those of the first.
+    const int cases = deck.Cases();
+    if (allSets % cases != 0) in.Fail("固定端力の数が荷重ケース数で割り切れません");
+    const int sets = allSets / cases;
 
     for (int m = 1; m <= materials; ++m) {
         const Card line = in.Next("材料");
@@ -337,21 +352,25 @@ void ReadBeamGroup(Cards& in, const Card& header, Deck& deck)
     }
     for (int k = 0; k < 3; ++k) in.Next("区切り");
     // Two cards per fixed-end set, as for the beams below.
-    deck.fixedEndSets.reserve(std::min(static_cast<std::size_t>(sets), in.Remaining() / 2));
-    for (int s = 1; s <= sets; ++s) {
+    for (int k = 1; k <= cases; ++k) {
+        CaseSets(deck, k).reserve(std::min(static_cast<std::size_t>(sets), in.Remaining() / 2));
+    }
+    for (int s = 1; s <= allSets; ++s) {
         FixedEndSet set;
         const Card first = in.Next("固定端力");
         if (in.Int(first, 1, 5, "固定端力の番号") != s) in.Fail("固定端力の番号が順番どおりではありません");
-        const std::size_t at = static_cast<std::size_t>(s - 1);
+        const int loadCase = 1 + (s - 1) / sets;
+        std::vector<ExactField>& fields = CaseFields(deck, loadCase);
+        const std::size_t at = static_cast<std::size_t>((s - 1) % sets);
         for (int c = 0; c < 6; ++c) {
-            set.f[c] = in.Real(first, 6 + 10 * c, 10, "固定端力", At(ExactField::Kind::FixedEnd, at, c), deck.exact);
+            set.f[c] = in.Real(first, 6 + 10 * c, 10, "固定端力", At(ExactField::Kind::FixedEnd, at, c), fields);
         }
         const Card second = in.Next("固定端力");
         for (int c = 0; c < 6; ++c) {
             set.f[6 + c] =
-                in.Real(second, 6 + 10 * c, 10, "固定端力", At(ExactField::Kind::FixedEnd, at, 6 + c), deck.exact);
+                in.Real(second, 6 + 10 * c, 10, "固定端力", At(ExactField::Kind::FixedEnd, at, 6 + c), fields);
         }
-        deck.fixedEndSets.push_back(set);
+        CaseSets(deck, loadCase).push_back(set);
     }
     const int nodeCount = static_cast<int>(deck.nodes.size());
     // Two cards per beam: room for as many as the cards left can hold.
@@ -426,18 +445,12 @@ ExactDeck ExactValuesOf(const Deck& deck)
     for (const DeckNode& n : deck.nodes) x.nodes.push_back({n.restraint, n.x, n.y, n.z});
     for (const Material& m : deck.materials) x.materials.push_back({m.E, m.nu});
     for (const SectionSet& s : deck.sections) x.sections.push_back({s.ax, s.a2, s.a3, s.j, s.i2, s.i3});
-    x.fixedEndSets.reserve(deck.fixedEndSets.size());
-    for (const FixedEndSet& f : deck.fixedEndSets) {
-        FixedEndSetT<long double>& e = x.fixedEndSets.emplace_back();
-        for (std::size_t c = 0; c < 12; ++c) e.f[c] = f.f[c];
-    }
     x.beams = deck.beams;
     for (const Boundary& b : deck.boundaries) {
         x.boundaries.push_back({b.node, b.dispCode, b.rotCode, b.disp, b.rot, b.stiffness, {b.dir[0], b.dir[1], b.dir[2]}});
     }
-    x.loads.reserve(deck.loads.size());
-    for (const auto& l : deck.loads) x.loads.push_back({l[0], l[1], l[2], l[3], l[4], l[5]});
     x.ownNodes = deck.ownNodes;
+    ExactCaseValuesOf(deck, deck.exact, x);
     for (const ExactField& e : deck.exact) {
         const std::size_t i = static_cast<std::size_t>(e.item);
         const std::size_t c = static_cast<std::size_t>(e.component);
@@ -454,21 +467,57 @@ ExactDeck ExactValuesOf(const Deck& deck)
             *parts[c] = e.value;
             break;
         }
-        case ExactField::Kind::FixedEnd:
-            x.fixedEndSets[i].f[c] = e.value;
-            break;
         case ExactField::Kind::Boundary: {
             BoundaryT<long double>& b = x.boundaries[i];
             (c == 0 ? b.disp : c == 1 ? b.rot : c == 2 ? b.stiffness : b.dir[c - 3]) = e.value;
             break;
         }
+        case ExactField::Kind::FixedEnd:
         case ExactField::Kind::Load:
-            // The cards of one node add up: each exact value replaces what its card read.
-            x.loads[i][c] += e.value - e.read;
-            break;
+            break;  // the case's, above
         }
     }
     return x;
+}
+
+void ExactCaseValuesOf(const Deck& deck, const std::vector<ExactField>& fields, ExactDeck& exact)
+{
+    exact.fixedEndSets.clear();
+    exact.fixedEndSets.reserve(deck.fixedEndSets.size());
+    for (const FixedEndSet& f : deck.fixedEndSets) {
+        FixedEndSetT<long double>& e = exact.fixedEndSets.emplace_back();
+        for (std::size_t c = 0; c < 12; ++c) e.f[c] = f.f[c];
+    }
+    exact.loads.clear();
+    exact.loads.reserve(deck.loads.size());
+    for (const auto& l : deck.loads) exact.loads.push_back({l[0], l[1], l[2], l[3], l[4], l[5]});
+    for (const ExactField& e : fields) {
+        const std::size_t i = static_cast<std::size_t>(e.item);
+        const std::size_t c = static_cast<std::size_t>(e.component);
+        if (e.kind == ExactField::Kind::FixedEnd) {
+            exact.fixedEndSets[i].f[c] = e.value;
+        } else if (e.kind == ExactField::Kind::Load) {
+            // The cards of one node add up: each exact value replaces what its card read.
+            exact.loads[i][c] += e.value - e.read;
+        }
+    }
+}
+
+void SwapDeckCase(Deck& deck, int c)
+{
+    DeckCaseT<double>& other = deck.moreCases.at(static_cast<std::size_t>(c) - 2);
+    std::swap(deck.fixedEndSets, other.fixedEndSets);
+    std::swap(deck.loads, other.loads);
+}
+
+std::vector<ExactField> CaseExactFields(const Deck& deck, int c)
+{
+    if (c != 1) return deck.moreCases.at(static_cast<std::size_t>(c) - 2).exact;
+    std::vector<ExactField> fields;
+    for (const ExactField& e : deck.exact) {
+        if (e.kind == ExactField::Kind::FixedEnd || e.kind == ExactField::Kind::Load) fields.push_back(e);
+    }
+    return fields;
 }
 
 Deck ReadDeck(const std::vector<std::string>& lines)
@@ -492,9 +541,12 @@ Deck ReadDeck(const std::vector<std::string_view>& lines, const ExactValues* com
     const Card control = in.Next("制御データ");
     const int nodes = in.Count(control, 1, "節点数");
     const int groups = in.Count(control, 6, "要素グループ数");
-    if (in.Int(control, 11, 5, "荷重ケース数") != 1) in.Fail("荷重ケース数は 1 だけを扱えます");
+    const int cases = in.Count(control, 11, "荷重ケース数");
+    if (cases < 1) in.Fail("荷重ケース数は 1 以上です");
+    deck.moreCases.resize(static_cast<std::size_t>(cases) - 1);
     ReadNodes(in, nodes, deck);
     deck.loads.assign(static_cast<std::size_t>(nodes), {});
+    for (DeckCaseT<double>& other : deck.moreCases) other.loads.assign(static_cast<std::size_t>(nodes), {});
 
     for (int g = 0; g < groups; ++g) {
         const Card header = in.Next("要素グループ");
@@ -514,13 +566,20 @@ Deck ReadDeck(const std::vector<std::string_view>& lines, const ExactValues* com
         if (line.Text().find_first_not_of(' ') == std::string::npos) break;
         const int node = in.Int(line, 1, 5, "節点番号");
         in.Range(node, 1, nodes, "節点番号");
-        if (in.Int(line, 6, 5, "荷重ケース") != 1) in.Fail("荷重ケースは 1 だけを扱えます");
+        const int loadCase = in.Int(line, 6, 5, "荷重ケース");
+        in.Range(loadCase, 1, cases, "荷重ケース");
+        std::vector<std::array<double, 6>>& loads =
+            loadCase == 1 ? deck.loads : deck.moreCases[static_cast<std::size_t>(loadCase) - 2].loads;
+        std::vector<ExactField>& fields = CaseFields(deck, loadCase);
         const std::size_t at = static_cast<std::size_t>(node - 1);
         for (int c = 0; c < 6; ++c) {
-            deck.loads[node - 1][c] += in.Real(line, 11 + 10 * c, 10, "荷重", At(ExactField::Kind::Load, at, c), deck.exact);
+            loads[at][c] += in.Real(line, 11 + 10 * c, 10, "荷重", At(ExactField::Kind::Load, at, c), fields);
         }
     }
     in.Next("終わり");
+    // The exact fields grew one by one; what they hold is all that stays.
+    deck.exact.shrink_to_fit();
+    for (DeckCaseT<double>& other : deck.moreCases) other.exact.shrink_to_fit();
     return deck;
 }
 

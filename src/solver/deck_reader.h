@@ -1,7 +1,10 @@
 // The input deck as anaKorvel reads it: nodes with six restraint codes,
 // materials, section sets, fixed-end sets and beams of the beam group (type
-// 2), boundary elements of the boundary group (type 7), and nodal loads of
-// the one load case, all in fixed columns.
+// 2), boundary elements of the boundary group (type 7), and nodal loads, all
+// in fixed columns. A deck may hold several load cases of one structure (the
+// control card's count): the fixed-end sets then come in one block per case,
+// the beams numbering those of the first block (set s of case k is set
+// s + (k − 1) × the block's size), and each nodal load names its case.
 #pragma once
 
 #include <array>
@@ -81,6 +84,16 @@ struct ExactField {
     double read = 0;  // what its text reads (two load cards on one node add)
 };
 
+// The loads of one load case of a deck: the nodal loads per node, the
+// fixed-end sets as the beams number them, and the fields among them whose
+// exact values the companion gave.
+template <typename T>
+struct DeckCaseT {
+    std::vector<FixedEndSetT<T>> fixedEndSets;
+    std::vector<std::array<T, 6>> loads;
+    std::vector<ExactField> exact;
+};
+
 template <typename T>
 struct DeckT {
     std::vector<DeckNodeT<T>> nodes;        // deck node n at index n - 1
@@ -95,6 +108,12 @@ struct DeckT {
     int ownNodes = 0;
     // The fields whose exact values the companion gave (read decks only).
     std::vector<ExactField> exact;
+    // A deck of several load cases: `fixedEndSets`, `loads` and the load and
+    // fixed-end fields of `exact` are the first case's; the others follow
+    // here, case 2 first (SwapDeckCase puts one in the first's place).
+    std::vector<DeckCaseT<T>> moreCases;
+
+    int Cases() const { return 1 + static_cast<int>(moreCases.size()); }
 };
 
 using DeckNode = DeckNodeT<double>;
@@ -107,6 +126,17 @@ using ExactDeck = DeckT<long double>;
 
 // The deck's values in long double with the exact fields in their places.
 ExactDeck ExactValuesOf(const Deck& deck);
+// The loads and fixed-end sets of `exact` made those of the case `deck` holds
+// in their place, with the exact values of `fields` (the case's) in theirs.
+void ExactCaseValuesOf(const Deck& deck, const std::vector<ExactField>& fields, ExactDeck& exact);
+
+// Exchanges the loads and fixed-end sets of the case the deck holds in place
+// (the first, as read) with those of case `c` (2 ..) among its further
+// cases: after the exchange the deck holds case c in place, and a second
+// exchange with the same case puts the first back. `exact` stays as read.
+void SwapDeckCase(Deck& deck, int c);
+// The exact load and fixed-end fields of case `c` (1 ..) of a deck as read.
+std::vector<ExactField> CaseExactFields(const Deck& deck, int c);
 
 // A deck that cannot be read: the message names the line.
 class DeckError : public KorvelError {

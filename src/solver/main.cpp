@@ -12,9 +12,9 @@
 
 namespace {
 
-// Sets the heap that a run on a deck of this size touches (about seven times
+// Sets the heap that a run on a deck of this size touches (about eight times
 // the deck: the stiffness matrix, the deck and its exact values, the
-// residual's tables) in huge pages: every page's first touch costs a fault,
+// residual's pieces and the refinement's tables) in huge pages: every page's first touch costs a fault,
 // and on virtual machines that fault (10 to 40 µs) costs more than all the
 // arithmetic; a huge page takes one fault for 512 small ones. The block is
 // allocated, marked and freed at once: the heap keeps it
@@ -31,7 +31,7 @@ void PrepareHeap(std::uintmax_t deckBytes, void*& head)
     constexpr std::uintmax_t SmallDeck = 256 * 1024;
     constexpr std::uintmax_t LargestBlock = korvel::process::HeapBlockLimit - (std::uintmax_t{2} << 20);
     if (deckBytes < SmallDeck) return;
-    const std::size_t size = static_cast<std::size_t>(std::min<std::uintmax_t>(8 * deckBytes, LargestBlock));
+    const std::size_t size = static_cast<std::size_t>(std::min<std::uintmax_t>(9 * deckBytes, LargestBlock));
     char* block = static_cast<char*>(std::malloc(size));
     if (block == nullptr) return;
     const std::uintptr_t huge = std::uintptr_t{2} << 20;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -239,16 +240,27 @@ struct BeamWork {
     throw KorvelError("要素 " + Text(number) + "：" + what);
 }
 
+// A beam's length and direction cosines in the plane, refused where the
+// plane cannot hold it.
 template <typename T>
-BeamWork<T> PrepareBeam(const DeckT<T>& deck, const Beam& beam, int number)
+struct BeamLine {
+    T L = 0, c = 0, s = 0;
+};
+template <typename T>
+BeamLine<T> LineOfBeam(const DeckT<T>& deck, const Beam& beam, int number)
 {
     const DeckNodeT<T>& a = deck.nodes[beam.nodeI - 1];
     const DeckNodeT<T>& b = deck.nodes[beam.nodeJ - 1];
     if (a.y != b.y) BeamFailure(number, "X-Z 面の外にあります");
     const T L = std::hypot(b.x - a.x, b.z - a.z);
     if (L == 0) BeamFailure(number, "長さが０です");
-    const T c = (b.x - a.x) / L;
-    const T s = (b.z - a.z) / L;
+    return {L, (b.x - a.x) / L, (b.z - a.z) / L};
+}
+
+template <typename T>
+BeamWork<T> PrepareBeam(const DeckT<T>& deck, const Beam& beam, int number)
+{
+    const auto [L, c, s] = LineOfBeam(deck, beam, number);
 
     const MaterialT<T>& m = deck.materials[beam.material - 1];
     const SectionSetT<T>& sec = deck.sections[beam.section - 1];
@@ -286,6 +298,27 @@ BeamWork<T> PrepareBeam(const DeckT<T>& deck, const Beam& beam, int number)
     }
     CondenseReleases(w.k, w.fixedEnd, released);
     return w;
+}
+
+// The local fixed-end forces of a beam as PrepareBeam makes them (for a
+// beam without releases taken from its set directly: the condensation leaves
+// them as they are; none without a set).
+template <typename T>
+Vector6T<T> LocalFixedEnd(const DeckT<T>& deck, const Beam& beam, int number)
+{
+    Vector6T<T> fixedEnd{};
+    if (beam.fixedEndSet == 0) return fixedEnd;
+    bool released = false;
+    for (const bool r : beam.released) released = released || r;
+    if (released) return PrepareBeam(deck, beam, number).fixedEnd;
+    const FixedEndSetT<T>& f = deck.fixedEndSets[beam.fixedEndSet - 1];
+    for (int end = 0; end < 2; ++end) {
+        const int o = 6 * end;
+        fixedEnd[3 * end] = f.f[o];
+        fixedEnd[3 * end + 1] = -f.f[o + 2];
+        fixedEnd[3 * end + 2] = f.f[o + 4];
+    }
+    return fixedEnd;
 }
 
 // A same-displacement link: a deck element of the rigid material and the
@@ -397,9 +430,31 @@ Vec3T<T> LoadAt(const DeckT<T>& deck, int n)
     return {load[0], load[2], -load[4]};
 }
 
+// A node held across the line of the beam `line` (its beams carry axial
+// force only, all on that line) that its load case loads across it: its
+// nodal load and the fixed-end forces of its beams. Nothing resists that
+// load.
+template <typename T>
+void RefuseLoadAcross(const DeckT<T>& deck, const PlaneModel<T>& m, int n, int line)
+{
+    const auto [c, s] = LineOf(deck, deck.beams[line]);
+    const Vec3T<T> across{-s, c, T(0)};
+    T force = Dot(across, LoadAt(deck, n));
+    for (std::size_t e = 0; e < deck.beams.size(); ++e) {
+        const Beam& beam = deck.beams[e];
+        if (m.isLink[e] || (beam.nodeI - 1 != n && beam.nodeJ - 1 != n)) continue;
+        const BeamWork<T> w = PrepareBeam(deck, beam, static_cast<int>(e) + 1);
+        const Vector6T<T> g = ToPlane(w.fixedEnd, w.c, w.s);
+        const int o = beam.nodeI - 1 == n ? 0 : 3;
+        force -= across[0] * g[o] + across[1] * g[o + 1];
+    }
+    if (force != 0) throw UnstableNode(n + 1, DirectionOf({double(across[0]), double(across[1]), 0.0}));
+}
+
 // Builds the model of the deck. With `decide`, the choices are made (on the
 // deck's values, and whether beams lie on one line on `geometry`, the deck's
-// exact values) into `decisions`; else they are followed.
+// exact values) into `decisions`, and a load of the deck's case on a node
+// across the only line that holds it is refused; else they are followed.
 template <typename T>
 PlaneModel<T> BuildModel(const DeckT<T>& deck, Decisions& decisions, bool decide, const ExactDeck* geometry = nullptr)
 {
@@ -567,20 +622,7 @@ PlaneModel<T> BuildModel(const DeckT<T>& deck, Decisions& decisions, bool decide
         if (line < 0) continue;
         const auto [c, s] = LineOf(deck, deck.beams[line]);
         const Vec3T<T> across{-s, c, T(0)};
-        if (decide) {
-            // What loads the node across the line: its nodal load and the
-            // fixed-end forces of its beams.
-            T force = Dot(across, LoadAt(deck, n));
-            for (std::size_t e = 0; e < deck.beams.size(); ++e) {
-                const Beam& beam = deck.beams[e];
-                if (m.isLink[e] || (beam.nodeI - 1 != n && beam.nodeJ - 1 != n)) continue;
-                const BeamWork<T> w = PrepareBeam(deck, beam, static_cast<int>(e) + 1);
-                const Vector6T<T> g = ToPlane(w.fixedEnd, w.c, w.s);
-                const int o = beam.nodeI - 1 == n ? 0 : 3;
-                force -= across[0] * g[o] + across[1] * g[o + 1];
-            }
-            if (force != 0) throw UnstableNode(n + 1, DirectionOf({double(across[0]), double(across[1]), 0.0}));
-        }
+        if (decide) RefuseLoadAcross(deck, m, n, line);
         rigid(n, {across, T(0), -3, false});
     }
 
@@ -640,6 +682,18 @@ Columns<T> ColumnsOf(const PlaneModel<T>& m, const Numbering& num, int n)
     return cols;
 }
 
+// ColumnsOf's unknowns one by one, without a copy: fn(direction, unknown).
+template <typename T, typename Fn>
+void ForEachColumn(const PlaneModel<T>& m, const Numbering& num, int n, Fn&& fn)
+{
+    const DirectionsT<T>& free = m.SupportAt(n).free;
+    for (std::size_t k = 0; k < free.size(); ++k) fn(free[k], num.firstUnknown[n] + static_cast<int>(k));
+    if (m.classOf[n] >= 0 && num.classUnknown[m.classOf[n]] >= 0) {
+        static const Vec3T<T> x{1, 0, 0};
+        fn(x, num.classUnknown[m.classOf[n]]);
+    }
+}
+
 // The deck node and direction of an unknown.
 std::pair<int, std::string> UnknownAt(const PlaneModel<double>& m, const Numbering& num, int unknown)
 {
@@ -656,9 +710,9 @@ std::pair<int, std::string> UnknownAt(const PlaneModel<double>& m, const Numberi
     return {0, "X"};
 }
 
-// The stiffness matrix and the load vector of the unknowns: in double for
-// the solution, in long double (of the exact values) for the corrections
-// that the double factors cannot make.
+// The stiffness matrix of the unknowns: in double for the solution, in long
+// double (of the exact values) for the corrections that the double factors
+// cannot make.
 template <typename T>
 struct MatrixOf {
     using type = SkylineMatrix;
@@ -670,7 +724,6 @@ struct MatrixOf<long double> {
 template <typename T>
 struct SystemT {
     typename MatrixOf<T>::type K;
-    std::vector<T> F;
 };
 using System = SystemT<double>;
 
@@ -682,6 +735,22 @@ int AxisOf(const Vec3T<T>& v)
         if (v[axis] == 1 && v[(axis + 1) % 3] == 0 && v[(axis + 2) % 3] == 0) return axis;
     }
     return -1;
+}
+
+// What a node's load, its springs and what its prescribed part u0 costs
+// give its equations.
+template <typename T>
+Vec3T<T> NodeForce(const DeckT<T>& deck, const PlaneModel<T>& m, int n)
+{
+    const NodeSupportT<T>& b = m.SupportAt(n);
+    const NodeSpringsT<T>& springK = m.SpringsAt(n);
+    const Vec3T<T> load = LoadAt(deck, n);
+    Vec3T<T> force{};
+    for (int i = 0; i < 3; ++i) {
+        force[i] = load[i] + springK.F[i];
+        for (int j = 0; j < 3; ++j) force[i] -= springK.K[i][j] * b.u0[j];
+    }
+    return force;
 }
 
 template <typename T>
@@ -718,27 +787,18 @@ SystemT<T> Assemble(const DeckT<T>& deck, const PlaneModel<T>& m, const Numberin
     for (int n = 0; n < nodeCount; ++n) couple(n, -1);
     for (const auto& [a, b] : num.edges) couple(a, b);
 
-    SystemT<T> sys{typename MatrixOf<T>::type(firstRow), std::vector<T>(static_cast<std::size_t>(unknowns), T(0))};
+    SystemT<T> sys{typename MatrixOf<T>::type(firstRow)};
     auto& K = sys.K;
-    std::vector<T>& F = sys.F;
 
-    // Node terms: springs, loads and what the prescribed part u0 costs.
+    // Node terms: springs.
     for (int n = 0; n < nodeCount; ++n) {
-        const NodeSupportT<T>& b = m.SupportAt(n);
         const NodeSpringsT<T>& springK = m.SpringsAt(n);
-        const Vec3T<T> load = LoadAt(deck, n);
-        Vec3T<T> force{};
-        for (int i = 0; i < 3; ++i) {
-            force[i] = load[i] + springK.F[i];
-            for (int j = 0; j < 3; ++j) force[i] -= springK.K[i][j] * b.u0[j];
-        }
         const Columns<T>& cols = columns[n].cols;
         // Without springs, each stiffness term of unknowns along axes is a
         // sum of products with 0 (±0 each): +0, which is left out.
         const bool stiffens = m.springsOf[n] >= 0 || !columns[n].axes;
+        if (!stiffens) continue;
         for (std::size_t a = 0; a < cols.size(); ++a) {
-            F[cols[a].unknown] += Dot(cols[a].v, force);
-            if (!stiffens) continue;
             for (std::size_t c = a; c < cols.size(); ++c) {
                 T sum = 0;
                 for (int i = 0; i < 3; ++i)
@@ -758,27 +818,14 @@ SystemT<T> Assemble(const DeckT<T>& deck, const PlaneModel<T>& m, const Numberin
         const BeamWork<T> w = PrepareBeam(deck, deck.beams[e], static_cast<int>(e) + 1);
         const Matrix6T<T> Ke = StiffnessToPlane(w.k, w.c, w.s);  // in the plane
         const int ends[2] = {w.nodeI, w.nodeJ};
-        const Vector6T<T> equivalent = ToPlane(w.fixedEnd, w.c, w.s);
-        Vector6T<T> u0{};
-        for (int end = 0; end < 2; ++end)
-            for (int i = 0; i < 3; ++i) u0[3 * end + i] = m.SupportAt(ends[end]).u0[i];
-        Vector6T<T> force{};
         bool finite = true;  // every term of Ke
-        for (int i = 0; i < 6; ++i) {
-            force[i] = -equivalent[i];
-            for (int j = 0; j < 6; ++j) {
-                force[i] -= Ke[i][j] * u0[j];
-                finite &= std::isfinite(Ke[i][j]);
-            }
-        }
+        for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 6; ++j) finite &= std::isfinite(Ke[i][j]);
         const NodeColumns* const cols[2] = {&columns[ends[0]], &columns[ends[1]]};
         for (int ea = 0; ea < 2; ++ea) {
             for (std::size_t a = 0; a < cols[ea]->cols.size(); ++a) {
                 const Column<T>& ca = cols[ea]->cols[a];
                 const int row = ca.unknown;
-                T f = 0;
-                for (int i = 0; i < 3; ++i) f += ca.v[i] * force[3 * ea + i];
-                F[row] += f;
                 for (int eb = 0; eb < 2; ++eb) {
                     for (std::size_t c = 0; c < cols[eb]->cols.size(); ++c) {
                         const Column<T>& cb = cols[eb]->cols[c];
@@ -802,6 +849,56 @@ SystemT<T> Assemble(const DeckT<T>& deck, const PlaneModel<T>& m, const Numberin
         }
     }
     return sys;
+}
+
+// The load vector of the case the deck holds, node terms first, then the
+// beams' in deck order: each node's load, springs and what its prescribed
+// part u0 costs; each beam's fixed-end forces and what the prescribed motion
+// of its ends costs. A beam without fixed-end forces whose ends the supports
+// do not move adds zeros alone, and is left out.
+std::vector<double> AssembleLoads(const Deck& deck, const PlaneModel<double>& m, const Numbering& num)
+{
+    using T = double;
+    const int nodeCount = static_cast<int>(deck.nodes.size());
+    std::vector<T> F(static_cast<std::size_t>(num.unknowns), T(0));
+    for (int n = 0; n < nodeCount; ++n) {
+        const Vec3T<T> force = NodeForce(deck, m, n);
+        ForEachColumn(m, num, n, [&](const Vec3T<T>& v, int unknown) { F[unknown] += Dot(v, force); });
+    }
+    const auto moved = [&](int n) {
+        const Vec3T<T>& u0 = m.SupportAt(n).u0;
+        return u0[0] != 0 || u0[1] != 0 || u0[2] != 0;
+    };
+    for (std::size_t e = 0; e < deck.beams.size(); ++e) {
+        const Beam& beam = deck.beams[e];
+        const int ends[2] = {beam.nodeI - 1, beam.nodeJ - 1};
+        const bool endsMoved = moved(ends[0]) || moved(ends[1]);
+        if (m.isLink[e] || (beam.fixedEndSet == 0 && !endsMoved)) continue;
+        const int number = static_cast<int>(e) + 1;
+        const BeamLine<T> line = LineOfBeam(deck, beam, number);
+        const Vector6T<T> equivalent = ToPlane(LocalFixedEnd(deck, beam, number), line.c, line.s);
+        Vector6T<T> force{};
+        for (int i = 0; i < 6; ++i) force[i] = -equivalent[i];
+        // What the ends' prescribed motion costs (with unmoved ends only ±0,
+        // which changes no sum).
+        if (endsMoved) {
+            const BeamWork<T> w = PrepareBeam(deck, beam, number);
+            const Matrix6T<T> Ke = StiffnessToPlane(w.k, w.c, w.s);
+            Vector6T<T> u0{};
+            for (int end = 0; end < 2; ++end)
+                for (int i = 0; i < 3; ++i) u0[3 * end + i] = m.SupportAt(ends[end]).u0[i];
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 6; ++j) force[i] -= Ke[i][j] * u0[j];
+        }
+        for (int end = 0; end < 2; ++end) {
+            ForEachColumn(m, num, ends[end], [&](const Vec3T<T>& v, int unknown) {
+                T f = 0;
+                for (int i = 0; i < 3; ++i) f += v[i] * force[3 * end + i];
+                F[unknown] += f;
+            });
+        }
+    }
+    return F;
 }
 
 // Factorises, raising the failures at the deck node and direction.
@@ -880,17 +977,75 @@ DoubleDouble Sum(const DoubleDouble& a, const DoubleDouble& b)
     return a + b;
 }
 
+// A node's unknowns in the exact model as ColumnsOf makes them, read from
+// the model where they are asked for rather than kept: its free directions
+// (the model's own) and the X of its class of linked nodes.
+class ExactNodeColumns {
+public:
+    ExactNodeColumns(const DirectionsT<Exact>& free, int first, int classUnknown)
+        : m_free(&free), m_first(first), m_class(classUnknown)
+    {
+    }
+    std::size_t size() const { return m_free->size() + (m_class >= 0 ? 1 : 0); }
+    Column<Exact> operator[](std::size_t k) const
+    {
+        if (k < m_free->size()) return {(*m_free)[k], m_first + static_cast<int>(k)};
+        return {{1, 0, 0}, m_class};
+    }
+
+    class Iterator {
+    public:
+        Iterator(const ExactNodeColumns& columns, std::size_t k) : m_columns(&columns), m_k(k) {}
+        Column<Exact> operator*() const { return (*m_columns)[m_k]; }
+        Iterator& operator++()
+        {
+            ++m_k;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return m_k != other.m_k; }
+
+    private:
+        const ExactNodeColumns* m_columns;
+        std::size_t m_k;
+    };
+    Iterator begin() const { return {*this, 0}; }
+    Iterator end() const { return {*this, size()}; }
+
+private:
+    const DirectionsT<Exact>* m_free;
+    int m_first;
+    int m_class;  // -1: none
+};
+
 // Every node's unknowns in the exact model, found once, and the axis each is
 // (-1 where it is none).
 struct ExactColumns {
-    std::vector<Columns<Exact>> of;
+    // The unknowns of node n: of[n].
+    class ByNode {
+    public:
+        ByNode(const PlaneModel<Exact>& m, const Numbering& num)
+        {
+            const std::size_t nodeCount = num.firstUnknown.size();
+            m_nodes.reserve(nodeCount);
+            for (std::size_t n = 0; n < nodeCount; ++n) {
+                const int node = static_cast<int>(n);
+                const int k = m.classOf[n];
+                m_nodes.emplace_back(m.SupportAt(node).free, num.firstUnknown[n], k >= 0 ? num.classUnknown[k] : -1);
+            }
+        }
+        std::size_t size() const { return m_nodes.size(); }
+        const ExactNodeColumns& operator[](std::size_t n) const { return m_nodes[n]; }
+
+    private:
+        std::vector<ExactNodeColumns> m_nodes;
+    };
+
+    ByNode of;
     std::vector<std::array<int, 4>> axis;
 
-    ExactColumns(const PlaneModel<Exact>& m, const Numbering& num)
-        : of(num.firstUnknown.size()), axis(num.firstUnknown.size())
+    ExactColumns(const PlaneModel<Exact>& m, const Numbering& num) : of(m, num), axis(num.firstUnknown.size())
     {
         for (std::size_t n = 0; n < of.size(); ++n) {
-            of[n] = ColumnsOf(m, num, static_cast<int>(n));
             for (std::size_t k = 0; k < of[n].size(); ++k) axis[n][k] = AxisOf(of[n][k].v);
         }
     }
@@ -976,16 +1131,21 @@ public:
     {
         const std::size_t nodeCount = deck.nodes.size();
         std::vector<int> ending(nodeCount, -1), starting(nodeCount, -1), count(nodeCount, 0);
+        m_pieces.reserve(deck.beams.size());
         for (std::size_t e = 0; e < deck.beams.size(); ++e) {
             if (m.isLink[e]) continue;
             const Beam& beam = deck.beams[e];
             const BeamWork<Exact> w = PrepareBeam(deck, beam, static_cast<int>(e) + 1);
             Piece p;
+            p.beam = static_cast<int>(e);
             p.nodeI = w.nodeI;
             p.nodeJ = w.nodeJ;
             p.cl = w.c;
             p.sl = w.s;
-            p.fixedEnd = w.fixedEnd;
+            if (Released(beam) && beam.fixedEndSet != 0) {
+                p.condensed = static_cast<int>(m_condensed.size());
+                m_condensed.push_back(w.fixedEnd);
+            }
             const bool shearReleased = beam.released[2] || beam.released[8];
             if (shearReleased) {
                 p.whole = static_cast<int>(m_whole.size());
@@ -999,9 +1159,6 @@ public:
                 p.c = dx / L;
                 p.s = dz / L;
                 p.invL = DoubleDouble{1.0, 0.0} / L;
-                p.cHalves = Split(p.c.hi);
-                p.sHalves = Split(p.s.hi);
-                p.invLHalves = Split(p.invL.hi);
                 p.invLl = p.invL.Long();
                 p.axial = w.k[3][3];
                 p.ii = w.k[2][2];
@@ -1025,6 +1182,17 @@ public:
         }
     }
 
+    // The fixed-end forces of the pieces with releases made those of the
+    // load case the deck holds now (the others take theirs from its sets).
+    void SetFixedEnds()
+    {
+        for (const Piece& p : m_pieces) {
+            if (p.condensed < 0) continue;
+            const Beam& beam = m_deck.beams[static_cast<std::size_t>(p.beam)];
+            m_condensed[static_cast<std::size_t>(p.condensed)] = LocalFixedEnd(m_deck, beam, p.beam + 1);
+        }
+    }
+
     // r for every unknown; with `floor`, also what rounding may have left
     // in it (the sizes of the terms it sums, each the result of a few long
     // double roundings): a residual within it is as small as it can be
@@ -1034,25 +1202,25 @@ public:
     std::vector<Exact> Form(const NodeTwins& twins, std::vector<Exact>* floor = nullptr, bool loaded = true) const
     {
         const int nodeCount = static_cast<int>(m_deck.nodes.size());
-        const std::vector<Vec3T<Exact>> u = Rounded(twins);
         std::vector<Vec3T<Exact>> force(static_cast<std::size_t>(nodeCount)), size;
         if (floor != nullptr) size.resize(static_cast<std::size_t>(nodeCount));
         for (int n = 0; n < nodeCount; ++n) {
             const NodeSpringsT<Exact>& springK = m_model.SpringsAt(n);
             const Vec3T<Exact> load = loaded ? LoadAt(m_deck, n) : Vec3T<Exact>{};
+            const Vec3T<Exact> u = Rounded(twins[static_cast<std::size_t>(n)]);
             for (int i = 0; i < 3; ++i) {
                 force[n][i] = load[i] + (loaded ? springK.F[i] : Exact(0));
-                for (int j = 0; j < 3; ++j) force[n][i] -= springK.K[i][j] * u[n][j];
+                for (int j = 0; j < 3; ++j) force[n][i] -= springK.K[i][j] * u[j];
                 if (floor == nullptr) continue;
                 size[n][i] = std::fabs(load[i]) + std::fabs(springK.F[i]);
-                for (int j = 0; j < 3; ++j) size[n][i] += std::fabs(springK.K[i][j] * u[n][j]);
+                for (int j = 0; j < 3; ++j) size[n][i] += std::fabs(springK.K[i][j] * u[j]);
             }
         }
         // Per line node: its pieces' end forces in their axes (and their sizes).
         std::vector<Vec3T<Exact>> local(m_lines.size()), localSize(floor != nullptr ? m_lines.size() : 0);
         for (const Piece& p : m_pieces) {
             Vector6T<Exact> f, fSize;
-            EndForces(p, twins, u, f, floor != nullptr ? &fSize : nullptr, loaded);
+            EndForces(p, twins, f, floor != nullptr ? &fSize : nullptr, loaded);
             for (int end = 0; end < 2; ++end) {
                 const int n = end == 0 ? p.nodeI : p.nodeJ;
                 const int line = m_lineOf[n];
@@ -1193,28 +1361,40 @@ public:
 
 private:
     struct Piece {
+        int beam = 0;  // in the deck, from 0
         int nodeI = 0, nodeJ = 0;
+        int whole = -1;      // with a released shear component: its k in m_whole
+        int condensed = -1;  // with releases and a fixed-end set: its local fixed-end forces in m_condensed
         Exact cl = 0, sl = 0;              // the direction, as the beam's terms have it
-        Vector6T<Exact> fixedEnd{};        // local, condensed
-        int whole = -1;                    // with a released shear component: its k in m_whole
         DoubleDouble c, s, invL;           // the direction and 1/L, from the ends' coordinates
-        Halves cHalves, sHalves, invLHalves;
         Exact invLl = 0;
         Exact axial = 0, ii = 0, ij = 0, jj = 0;  // against the elongation and the end rotations
     };
 
+    static bool Released(const Beam& beam)
+    {
+        for (const bool r : beam.released)
+            if (r) return true;
+        return false;
+    }
+
+    // A piece's local (condensed) fixed-end forces in the load case in hand.
+    Vector6T<Exact> FixedEndOf(const Piece& p) const
+    {
+        if (p.condensed >= 0) return m_condensed[static_cast<std::size_t>(p.condensed)];
+        return LocalFixedEnd(m_deck, m_deck.beams[static_cast<std::size_t>(p.beam)], p.beam + 1);
+    }
+
     // The local end forces on the piece (and, with fSize, the sizes of the
     // terms each sums).
-    void EndForces(const Piece& p, const NodeTwins& twins, const std::vector<Vec3T<Exact>>& u,
-                   Vector6T<Exact>& f, Vector6T<Exact>* fSize, bool loaded) const
+    void EndForces(const Piece& p, const NodeTwins& twins, Vector6T<Exact>& f, Vector6T<Exact>* fSize,
+                   bool loaded) const
     {
-        static const Vector6T<Exact> unloaded{};
-        const Vector6T<Exact>& fixedEnd = loaded ? p.fixedEnd : unloaded;
-        const Vec3T<Exact>& a = u[p.nodeI];
-        const Vec3T<Exact>& b = u[p.nodeJ];
+        const Vector6T<Exact> fixedEnd = loaded ? FixedEndOf(p) : Vector6T<Exact>{};
         const std::array<DoubleDouble, 3>& ta = twins[p.nodeI];
         const std::array<DoubleDouble, 3>& tb = twins[p.nodeJ];
         if (p.whole >= 0) {
+            const Vec3T<Exact> a = Rounded(ta), b = Rounded(tb);
             const Matrix6T<Exact>& k = m_whole[p.whole];
             const Vector6T<Exact> d = ToLocal(Vector6T<Exact>{a[0], a[1], a[2], b[0], b[1], b[2]}, p.cl, p.sl);
             f = fixedEnd;
@@ -1230,9 +1410,10 @@ private:
         }
         const DoubleDouble dx = tb[0] - ta[0];
         const DoubleDouble dz = tb[1] - ta[1];
-        const DoubleDouble elongation = Times(dx, Split(dx.hi), p.c, p.cHalves) + Times(dz, Split(dz.hi), p.s, p.sHalves);
-        const DoubleDouble across = Times(dz, Split(dz.hi), p.c, p.cHalves) - Times(dx, Split(dx.hi), p.s, p.sHalves);
-        const DoubleDouble chord = Times(across, Split(across.hi), p.invL, p.invLHalves);
+        const Halves cHalves = Split(p.c.hi), sHalves = Split(p.s.hi), invLHalves = Split(p.invL.hi);
+        const DoubleDouble elongation = Times(dx, Split(dx.hi), p.c, cHalves) + Times(dz, Split(dz.hi), p.s, sHalves);
+        const DoubleDouble across = Times(dz, Split(dz.hi), p.c, cHalves) - Times(dx, Split(dx.hi), p.s, sHalves);
+        const DoubleDouble chord = Times(across, Split(across.hi), p.invL, invLHalves);
         const Exact eI = (ta[2] - chord).Long();
         const Exact eJ = (tb[2] - chord).Long();
         const Exact N = p.axial * elongation.Long();
@@ -1304,6 +1485,7 @@ private:
     const ExactColumns& m_columns;
     std::vector<Piece> m_pieces;
     std::vector<Matrix6T<Exact>> m_whole;
+    std::vector<Vector6T<Exact>> m_condensed;
     std::vector<int> m_lineOf;                    // per node: its line, -1 for none
     std::vector<std::pair<Exact, Exact>> m_lines;  // per line: the pieces' c and s
 };
@@ -1768,32 +1950,86 @@ LostStiffnessNode::LostStiffnessNode(int deckNode, std::string direction)
 {
 }
 
-PlaneResults SolvePlane(const Deck& deck)
-{
-    const int nodeCount = static_cast<int>(deck.nodes.size());
-    // The results first: they outlive all that is worked out on the way,
-    // whose memory is then left in one piece.
-    PlaneResults results;
-    results.displacements.resize(static_cast<std::size_t>(nodeCount));
-    results.beamForces.resize(deck.beams.size());
-    results.boundaryForces.resize(deck.boundaries.size());
+namespace {
 
-    const ExactDeck exact = ExactValuesOf(deck);
-    Decisions decisions;
-    const PlaneModel<double> model = BuildModel(deck, decisions, true, &exact);
-    const Numbering num = NumberUnknowns(deck, model);
-    System system = Assemble(deck, model, num);
-    // Where the double factors lose a pivot to rounding, the long double
-    // ones of the exact values may hold it: the solution then starts from
-    // them.
-    std::optional<LostStiffnessNode> lost;
-    try {
-        Factorise(system.K, model, num);
-    } catch (const LostStiffnessNode& e) {
-        lost = e;
+// What the load cases of one deck share, set up once from the deck as read
+// (its first case in place): the model of the structure and the choices made
+// on the way, the numbering of the unknowns, the stiffness and its factors,
+// and the exact model with its residual. The exact values' loads, and the
+// fixed-end forces of the residual's pieces, are those of the case in hand
+// (SetCase). Where the double factors lose a pivot to rounding, the long
+// double ones of the exact values may hold it: each case's solution then
+// starts from them.
+class PlaneStructure {
+public:
+    explicit PlaneStructure(const Deck& deck)
+        : exact(ExactValuesOf(deck)),
+          model(BuildModel(deck, decisions, true, &exact)),
+          num(NumberUnknowns(deck, model)),
+          system(Assemble(deck, model, num)),
+          lost(FactoriseOrLose(system.K, model, num)),
+          exactModel(BuildModel(exact, decisions, false)),
+          columns(exactModel, num),
+          residual(exact, exactModel, num, columns)
+    {
     }
-    const std::vector<double> solved =
-        lost ? std::vector<double>(static_cast<std::size_t>(num.unknowns), 0.0) : Solve(system.K, system.F, model, num);
+    PlaneStructure(const PlaneStructure&) = delete;
+    PlaneStructure& operator=(const PlaneStructure&) = delete;
+
+    // The deck now holds another of its cases (whose exact fields are
+    // `fields`): its loads across a line that alone holds a node are
+    // refused, and the exact values and the pieces take its loads.
+    void SetCase(const Deck& deck, const std::vector<ExactField>& fields)
+    {
+        for (std::size_t n = 0; n < decisions.acrossBeam.size(); ++n) {
+            if (decisions.acrossBeam[n] >= 0) RefuseLoadAcross(deck, model, static_cast<int>(n), decisions.acrossBeam[n]);
+        }
+        ExactCaseValuesOf(deck, fields, exact);
+        residual.SetFixedEnds();
+    }
+
+    ExactDeck exact;
+    Decisions decisions;
+    const PlaneModel<double> model;
+    const Numbering num;
+    System system;
+    const std::optional<LostStiffnessNode> lost;
+    const PlaneModel<Exact> exactModel;
+    const ExactColumns columns;
+    ExactResidual residual;
+
+private:
+    static std::optional<LostStiffnessNode> FactoriseOrLose(SkylineMatrix& K, const PlaneModel<double>& m,
+                                                           const Numbering& num)
+    {
+        try {
+            Factorise(K, m, num);
+        } catch (const LostStiffnessNode& e) {
+            return e;
+        }
+        return std::nullopt;
+    }
+};
+
+// The solution of the case the deck holds, measured and refined.
+PlaneResults SolveCase(const Deck& deck, PlaneStructure& structure)
+{
+    // The results are made last, in the room the refinement's tables leave.
+    PlaneResults results;
+    const auto fill = [&](const auto& values, const auto& model, const auto& u) {
+        results.displacements.resize(deck.nodes.size());
+        results.beamForces.resize(deck.beams.size());
+        results.boundaryForces.resize(deck.boundaries.size());
+        FillResults(values, model, u, results);
+    };
+
+    const ExactDeck& exact = structure.exact;
+    const PlaneModel<double>& model = structure.model;
+    const Numbering& num = structure.num;
+    System& system = structure.system;
+    const std::optional<LostStiffnessNode>& lost = structure.lost;
+    const std::vector<double> solved = lost ? std::vector<double>(static_cast<std::size_t>(num.unknowns), 0.0)
+                                            : Solve(system.K, AssembleLoads(deck, model, num), model, num);
     std::vector<Vec3> u = Displacements(model, num, solved);
 
     // The accuracy, measured: the residual of the exact model at the
@@ -1802,9 +2038,9 @@ PlaneResults SolvePlane(const Deck& deck)
     // solution stays as it is; else the corrections are added while they
     // shrink (with the long double factors of the exact values, where the
     // double ones stop short of what the residual can resolve).
-    const PlaneModel<Exact> exactModel = BuildModel(exact, decisions, false);
-    const ExactColumns columns(exactModel, num);
-    const ExactResidual residual(exact, exactModel, num, columns);
+    const PlaneModel<Exact>& exactModel = structure.exactModel;
+    const ExactColumns& columns = structure.columns;
+    const ExactResidual& residual = structure.residual;
     Refinement refinement(exact, exactModel, columns, residual, system.K, solved);
     const auto correction = [&] { return refinement.Correction(); };
     const auto measured = [&](const std::vector<Exact>& step) { return refinement.Measure(step); };
@@ -1862,7 +2098,7 @@ PlaneResults SolvePlane(const Deck& deck)
         if (sound) {
             // What is left is the first correction and those to come, which
             // shrink at least as the slower of the next two did.
-            FillResults(deck, model, u, results);
+            fill(deck, model, u);
             state(2 * first.relative / (1 - rate), first);
             return results;
         }
@@ -2003,9 +2239,34 @@ PlaneResults SolvePlane(const Deck& deck)
             if (!std::isfinite(static_cast<double>(x))) throw LostStiffnessNode(stated.node, DirectionName(stated.direction));
         }
     }
-    FillResults(exact, exactModel, refined, results);
+    fill(exact, exactModel, refined);
     state(statedError, stated);
     return results;
+}
+
+}  // namespace
+
+void SolvePlaneCases(Deck& deck, const std::function<void(int loadCase, const PlaneResults& results)>& take)
+{
+    PlaneStructure structure(deck);
+    take(1, SolveCase(deck, structure));
+    for (int c = 2; c <= deck.Cases(); ++c) {
+        SwapDeckCase(deck, c);
+        try {
+            structure.SetCase(deck, CaseExactFields(deck, c));
+            take(c, SolveCase(deck, structure));
+        } catch (...) {
+            SwapDeckCase(deck, c);
+            throw;
+        }
+        SwapDeckCase(deck, c);
+    }
+}
+
+PlaneResults SolvePlane(const Deck& deck)
+{
+    PlaneStructure structure(deck);
+    return SolveCase(deck, structure);
 }
 
 }  // namespace korvel::solver

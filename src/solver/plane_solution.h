@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,5 +69,13 @@ private:
 // plane, an out-of-plane end release, a beam of length 0, contradicting
 // supports) raises KorvelError; a load on a free motion UnstableNode.
 PlaneResults SolvePlane(const Deck& deck);
+
+// Solves every load case of a deck of several (its first in place, the
+// others in `moreCases`) as SolvePlane solves each alone, with the same
+// arithmetic: the structure is set up, and its stiffness factorised, once.
+// Each case's results go to `take` as soon as they are made, in case order;
+// a failure in any case raises as SolvePlane raises. The deck's cases are
+// put in place on the way and stand as read afterwards.
+void SolvePlaneCases(Deck& deck, const std::function<void(int loadCase, const PlaneResults& results)>& take);
 
 }  // namespace korvel::solver

@@ -38,21 +38,48 @@ private:
     char* m_end = m_text.data();
 };
 
+// The counts line of a table: the items, and the load cases where its
+// records name theirs (0: they do not).
+void AppendTableHead(std::string& text, std::size_t items, int cases)
+{
+    NumberLine header;
+    header.Num(static_cast<double>(items));
+    if (cases > 0) header.Num(cases);
+    header.AppendTo(text);
+}
+
+// The records of one load case (0: records without the load case), of the
+// first `count` rows (all of them by default).
 template <std::size_t N>
-void AppendTable(std::string& text, const std::vector<std::array<double, N>>& rows, bool withLoadCase)
+void AppendTableRows(std::string& text, const std::vector<std::array<double, N>>& rows, int loadCase,
+                     std::size_t count = static_cast<std::size_t>(-1))
 {
     static_assert(N + 2 <= NumberLine::Capacity);
-    NumberLine header;
-    header.Num(static_cast<double>(rows.size()));
-    if (withLoadCase) header.Num(1);
-    header.AppendTo(text);
-    for (std::size_t k = 0; k < rows.size(); ++k) {
+    for (std::size_t k = 0; k < rows.size() && k < count; ++k) {
         NumberLine line;
         line.Num(static_cast<double>(static_cast<int>(k) + 1));
-        if (withLoadCase) line.Num(1);
+        if (loadCase > 0) line.Num(loadCase);
         for (const double v : rows[k]) line.Num(v);
         line.AppendTo(text);
     }
+}
+
+template <std::size_t N>
+void AppendTable(std::string& text, const std::vector<std::array<double, N>>& rows, bool withLoadCase)
+{
+    AppendTableHead(text, rows.size(), withLoadCase ? 1 : 0);
+    AppendTableRows(text, rows, withLoadCase ? 1 : 0);
+}
+
+const char* HeadingOf(ResultTable table)
+{
+    switch (table) {
+    case ResultTable::NodeResults: return "節点の変位（節点、荷重ケース、UX UY UZ RX RY RZ）";
+    case ResultTable::BeamForces: return "はり要素の材端力（要素、荷重ケース、I 端の 1～6、J 端の 1～6、要素座標系）";
+    case ResultTable::BoundaryForces:
+        return "境界要素の力（要素、方向の力、その X Y Z 成分、方向まわりのモーメント、方向の変位、回転角）";
+    }
+    return "";
 }
 
 template <std::size_t N>
@@ -72,9 +99,14 @@ void AppendText(std::string& printed, std::string_view utf8)
 
 std::string PrintedOutputHead(const Deck& deck, const PlaneResults& results)
 {
+    return PrintedOutputHead(deck, 1024 + TableBound(results.displacements) + TableBound(results.beamForces) +
+                                       TableBound(results.boundaryForces));
+}
+
+std::string PrintedOutputHead(const Deck& deck, std::size_t capacity)
+{
     std::string printed;
-    printed.reserve(1024 + TableBound(results.displacements) + TableBound(results.beamForces) +
-                    TableBound(results.boundaryForces));
+    printed.reserve(capacity);
     AppendText(printed, "anaKorvel  平面骨組の線形静的解析（X-Z 面）");
     printed.append(LineEnd);
     AppendText(printed, textfile::PlainLine()
@@ -91,25 +123,51 @@ std::string PrintedOutputHead(const Deck& deck, const PlaneResults& results)
 std::size_t AppendPrintedTable(std::string& printed, ResultTable table, const PlaneResults& results)
 {
     printed.append(LineEnd);
-    std::size_t start = 0;
+    AppendText(printed, HeadingOf(table));
+    const std::size_t start = printed.size();
     switch (table) {
-    case ResultTable::NodeResults:
-        AppendText(printed, "節点の変位（節点、荷重ケース、UX UY UZ RX RY RZ）");
-        start = printed.size();
-        AppendTable(printed, results.displacements, true);
-        break;
-    case ResultTable::BeamForces:
-        AppendText(printed, "はり要素の材端力（要素、荷重ケース、I 端の 1～6、J 端の 1～6、要素座標系）");
-        start = printed.size();
-        AppendTable(printed, results.beamForces, true);
-        break;
-    case ResultTable::BoundaryForces:
-        AppendText(printed, "境界要素の力（要素、方向の力、その X Y Z 成分、方向まわりのモーメント、方向の変位、回転角）");
-        start = printed.size();
-        AppendTable(printed, results.boundaryForces, false);
-        break;
+    case ResultTable::NodeResults: AppendTable(printed, results.displacements, true); break;
+    case ResultTable::BeamForces: AppendTable(printed, results.beamForces, true); break;
+    case ResultTable::BoundaryForces: AppendTable(printed, results.boundaryForces, false); break;
     }
     return start;
+}
+
+std::string PrintedOutputOfCases(const Deck& deck)
+{
+    std::string printed = PrintedOutputHead(deck, 1024);
+    printed.append(LineEnd);
+    AppendText(printed, textfile::PlainLine()
+                            .Text("荷重ケース数")
+                            .Num(static_cast<double>(deck.Cases()))
+                            .Text("  各ケースの結果は FOR030（節点の変位）、FOR031（はり要素の材端力）、FOR032（境界要素の力）に")
+                            .str());
+    return printed;
+}
+
+void AppendTableHead(std::string& text, ResultTable table, const Deck& deck)
+{
+    const int cases = deck.Cases();
+    switch (table) {
+    case ResultTable::NodeResults: AppendTableHead(text, deck.nodes.size(), cases); break;
+    case ResultTable::BeamForces: AppendTableHead(text, deck.beams.size(), cases); break;
+    case ResultTable::BoundaryForces: AppendTableHead(text, deck.boundaries.size(), cases > 1 ? cases : 0); break;
+    }
+}
+
+void AppendTableCase(std::string& text, ResultTable table, const PlaneResults& results, int loadCase, const Deck& deck)
+{
+    const int cases = deck.Cases();
+    switch (table) {
+    case ResultTable::NodeResults: {
+        const std::size_t own = deck.ownNodes > 0 && cases > 1 ? static_cast<std::size_t>(deck.ownNodes)
+                                                                : results.displacements.size();
+        AppendTableRows(text, results.displacements, loadCase, own);
+        break;
+    }
+    case ResultTable::BeamForces: AppendTableRows(text, results.beamForces, loadCase); break;
+    case ResultTable::BoundaryForces: AppendTableRows(text, results.boundaryForces, cases > 1 ? loadCase : 0); break;
+    }
 }
 
 }  // namespace korvel::solver

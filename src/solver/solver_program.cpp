@@ -66,6 +66,27 @@ std::optional<ExactValues> Companion(const fs::path& deck)
     }
 }
 
+// A deck of several load cases: each case solved with the structure's
+// factors, its records added to the tables as it is done; then the tables,
+// the measured accuracy, one line per case, and the printed output: its head
+// and where the tables are (they would only be copied there).
+void WriteCases(Deck& deck, const ControlFile& control)
+{
+    const std::pair<const char*, ResultTable> tables[] = {{"FOR030", ResultTable::NodeResults},
+                                                          {"FOR031", ResultTable::BeamForces},
+                                                          {"FOR032", ResultTable::BoundaryForces}};
+    std::string texts[3];
+    for (int t = 0; t < 3; ++t) AppendTableHead(texts[t], tables[t].second, deck);
+    std::string accuracy;
+    SolvePlaneCases(deck, [&](int loadCase, const PlaneResults& results) {
+        for (int t = 0; t < 3; ++t) AppendTableCase(texts[t], tables[t].second, results, loadCase, deck);
+        accuracy += AccuracyLine(results.accuracy) + "\r\n";
+    });
+    for (int t = 0; t < 3; ++t) textfile::WriteBytesAtomicUnsynced(control.tables / tables[t].first, texts[t]);
+    textfile::WriteBytesAtomicUnsynced(AccuracyPath(control.output), accuracy);
+    textfile::WriteBytesAtomicUnsynced(control.output, PrintedOutputOfCases(deck));
+}
+
 int Fail(const fs::path& errorFile, const std::vector<std::string>& lines)
 {
     try {
@@ -95,11 +116,15 @@ int RunSolverProgram(const fs::path& folder, const BeforeDeck& beforeDeck)
         }
         // The deck file's lines go as soon as the deck is read: what follows
         // reuses their memory.
-        const Deck deck = [&] {
+        Deck deck = [&] {
             const std::optional<ExactValues> companion = Companion(control.deck);
             const textfile::FileLines lines(control.deck);
             return ReadDeck(lines.Lines(), companion ? &*companion : nullptr);
         }();
+        if (deck.Cases() > 1) {
+            WriteCases(deck, control);
+            return ExitSuccess;
+        }
         const PlaneResults results = SolvePlane(deck);
 
         // Work files: the program reads the tables as soon as this one ends

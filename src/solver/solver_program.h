@@ -23,7 +23,8 @@ inline constexpr int ExitNoErrorFile = 2;   // not even the error file could be 
 // folder unless absolute) and the folder of the result tables FOR030 to
 // FOR032. The deck's companion of exact values is read from beside it when
 // there is one (deck_companion.h). On success no error file is left, and the
-// measured accuracy is beside the printed output. On failure the error file
+// measured accuracy is beside the printed output (of a deck of several load
+// cases, whose tables hold every case, one line per case in case order). On failure the error file
 // holds the message on its first line and, for a load on a motion nothing
 // resists, a second line "UNSTABLE <deck node> <X|Z|RY>", for a stiffness
 // that rounding has lost, "ILLCONDITIONED <deck node> <X|Z|RY>"; no result

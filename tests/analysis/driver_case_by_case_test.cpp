@@ -34,7 +34,8 @@ using analysis::testing::AnalysisEnvironment;
 using analysis::testing::FakeWindows;
 using analysis::testing::FileValues;
 
-// An external solver that records its calls and gives, for load case lc:
+// An external solver that records its calls (the load cases of a deck
+// joined by commas) and gives, for load case lc:
 // U = 0.01·lc, V = −0.005·position, θ = 0.001 at every node; N(I) = 1.5,
 // Q(I) = −0.25, M(I) = 3, N(J) = −1.5, Q(J) = 0.25, M(J) = 4 and M(C) = 99 in
 // every element; and at every node restrained or forced in lc the reaction
@@ -76,6 +77,12 @@ public:
 
 private:
     static std::string N(double v) { return numtext::ShortForm(v); }
+    static std::string N(const std::vector<int>& cases)
+    {
+        std::string text;
+        for (const int lc : cases) text += (text.empty() ? "" : ",") + N(lc);
+        return text;
+    }
 
     void Fail(analysis::AnalysisRun& run, const std::string& call)
     {
@@ -86,12 +93,14 @@ private:
     }
 
     analysis::ExternalSolverCalls m_calls{
-        [this](analysis::AnalysisRun& run, core::AnalysisModelRec& model, int lc, analysis::DeckTables& deck) {
+        [this](analysis::AnalysisRun& run, core::AnalysisModelRec& model, const std::vector<int>& cases,
+               analysis::DeckTables& deck) {
             const bool builtInDone = fs::exists(fs::path(core::AnalysisWorkFolder) / "FT021");
-            log.push_back("write " + N(lc) + (builtInDone ? "" : " before the built-in run"));
+            log.push_back("write " + N(cases) + (builtInDone ? "" : " before the built-in run"));
             model.Nodes[1].CodeU = 0;
             deck = analysis::DeckTables{};
-            deck.DeckNodeCount = lc;
+            deck.DeckNodeCount = cases.front();
+            deck.DeckCases = cases;
             Fail(run, "write");
         },
         [this](analysis::AnalysisRun& run, const std::string& folder, const analysis::DeckTables& deck) {
@@ -101,19 +110,21 @@ private:
         },
         [this](analysis::AnalysisRun& run, core::AnalysisModelRec& model, const analysis::DeckTables& deck,
                analysis::SolverResultTables&, analysis::CaseStore& store, int nodes, int, int supports, int elements,
-               int lc) {
-            log.push_back("read " + N(lc) + " supports " + N(supports));
-            decks.push_back("read " + N(lc) + " on the deck of " + N(deck.DeckNodeCount));
-            for (int j = 1; j <= nodes; ++j) store.CaseDisplacements(lc, j) = {j, 0.01 * lc, -0.005 * j, 0.001};
-            for (int e = 1; e <= elements; ++e) store.CaseForces(lc, e) = {e, 1.5, -0.25, 3, -1.5, 0.25, 4, 99};
-            for (int p = 1; p <= model.NodeCount; ++p) {
-                const core::NodeRec& n = model.Nodes[p];
-                if (n.CodeU == 0 && n.CodeV == 0 && n.CodeR == 0 && !analysis::IsForcedDispNode(n.Node, model, lc))
-                    continue;
-                // The stray node takes the place of a node that is only forced.
-                const bool onlyForced = n.CodeU == 0 && n.CodeV == 0 && n.CodeR == 0;
-                const int node = onlyForced && strayReactionNode != 0 ? strayReactionNode : n.Node;
-                store.CaseReactions(lc, store.AddReactionSlot(node)) = {node, 0.5 * node, -0.25 * node, 0};
+               const std::vector<int>& cases) {
+            log.push_back("read " + N(cases) + " supports " + N(supports));
+            decks.push_back("read " + N(cases) + " on the deck of " + N(deck.DeckNodeCount));
+            for (const int lc : cases) {
+                for (int j = 1; j <= nodes; ++j) store.CaseDisplacements(lc, j) = {j, 0.01 * lc, -0.005 * j, 0.001};
+                for (int e = 1; e <= elements; ++e) store.CaseForces(lc, e) = {e, 1.5, -0.25, 3, -1.5, 0.25, 4, 99};
+                for (int p = 1; p <= model.NodeCount; ++p) {
+                    const core::NodeRec& n = model.Nodes[p];
+                    if (n.CodeU == 0 && n.CodeV == 0 && n.CodeR == 0 && !analysis::IsForcedDispNode(n.Node, model, lc))
+                        continue;
+                    // The stray node takes the place of a node that is only forced.
+                    const bool onlyForced = n.CodeU == 0 && n.CodeV == 0 && n.CodeR == 0;
+                    const int node = onlyForced && strayReactionNode != 0 ? strayReactionNode : n.Node;
+                    store.CaseReactions(lc, store.AddReactionSlot(node)) = {node, 0.5 * node, -0.25 * node, 0};
+                }
             }
             Fail(run, "read");
         },
@@ -213,15 +224,14 @@ TEST_F(CaseByCase, ForcedCaseGoesToTheExternalSolverAndTheOthersComeFromTheBuilt
 }
 
 // With every case external, no built-in solution is made (it would be
-// thrown away): none is there before any case is written, nor after.
+// thrown away): none is there before any case is written, nor after. The
+// cases share their supports, and so one deck and one run.
 TEST_F(CaseByCase, InclinedRollersInPlaySendEveryCaseToTheExternalSolver)
 {
     env.UseModelLines(BeamWithSettlement("3,4,0,4,4,1", "1,3,1,1", false));
     ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
-    EXPECT_EQ(external.log,
-              (std::vector<std::string>{"write 1 before the built-in run", "run", "read 1 supports 2",
-                                        "write 2 before the built-in run", "run", "read 2 supports 2",
-                                        "write 3 before the built-in run", "run", "read 3 supports 2", "rewrite"}));
+    EXPECT_EQ(external.log, (std::vector<std::string>{"write 1,2,3 before the built-in run", "run",
+                                                      "read 1,2,3 supports 2", "rewrite"}));
     for (const char* scratch : {"FT008", "FT009"}) EXPECT_FALSE(fs::exists(env.An() / scratch)) << scratch;
     EXPECT_EQ(textfile::ReadLines(env.ResultFolder() / "FT022A"),
               (std::vector<std::string>{" 3 ", " 2 ", " 1 ", " 3 "}));
@@ -237,10 +247,8 @@ TEST_F(CaseByCase, ABeamHeldOnlyByItsInclinedRollerIsSolvedCaseByCase)
         EXPECT_EQ(message.text.find("精度"), std::string::npos) << message.text;
         EXPECT_EQ(message.text.find("不安定"), std::string::npos) << message.text;
     }
-    EXPECT_EQ(external.log,
-              (std::vector<std::string>{"write 1 before the built-in run", "run", "read 1 supports 2",
-                                        "write 2 before the built-in run", "run", "read 2 supports 2",
-                                        "write 3 before the built-in run", "run", "read 3 supports 2", "rewrite"}));
+    EXPECT_EQ(external.log, (std::vector<std::string>{"write 1,2,3 before the built-in run", "run",
+                                                      "read 1,2,3 supports 2", "rewrite"}));
     EXPECT_EQ(run.Model().Nodes[3].CodeU, 4);
     EXPECT_EQ(run.Model().Nodes[3].CodeV, 4);
 }
@@ -286,27 +294,48 @@ TEST_F(CaseByCase, FirstExternalCaseStartsBeforeTheBuiltInRunAndIsWaitedForInIts
     ExpectValues(f, 14, {1.5, -0.25, 3, -1.5, 0.25, 4, 0.5}, "element 1, case 2");
 }
 
-TEST_F(CaseByCase, OnlyTheFirstExternalCaseStartsEarly)
+// Load cases with the same forced displacements (the same supports, one
+// stiffness) share a deck and a run, written and read at the turn of the
+// first of them; a case whose settlement differs has its own.
+std::vector<std::string> BeamSettledInThreeCases()
 {
-    external.SplitRun();
-    env.UseModelLines(BeamWithSettlement("3,4,0,4,4,1", "1,3,1,1", false));
-    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
-    EXPECT_EQ(external.log,
-              (std::vector<std::string>{"write 1 before the built-in run", "start", "finish 1", "read 1 supports 2",
-                                        "write 2 before the built-in run", "run", "read 2 supports 2",
-                                        "write 3 before the built-in run", "run", "read 3 supports 2", "rewrite"}));
+    std::vector<std::string> lines = BeamWithSettlement("3,4,0,0,1,0", "1,3,1,0", false);
+    lines.insert(lines.end(), {"@SPEC", "2,1,0,-0.5,0", "2,2,0,-1,0", "2,3,0,-0.5,0"});
+    return lines;
 }
 
-// The deck written early is kept for its case's turn; every later case is
-// run and read on its own deck.
-TEST_F(CaseByCase, EachExternalCaseIsRunAndReadOnTheDeckWrittenForIt)
+TEST_F(CaseByCase, CasesWithTheSameForcedDisplacementsShareOneDeck)
+{
+    env.UseModelLines(BeamSettledInThreeCases());
+    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
+    EXPECT_EQ(external.log, (std::vector<std::string>{"write 1,3", "run", "read 1,3 supports 3", "write 2", "run",
+                                                      "read 2 supports 3", "rewrite"}));
+    const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
+    ASSERT_EQ(d.size(), 27u);
+    for (int lc = 1; lc <= 3; ++lc) {
+        ExpectValues(d, static_cast<std::size_t>(9 * (lc - 1)), {0.01 * lc, -0.005, 0.001}, "node 1");
+    }
+}
+
+TEST_F(CaseByCase, OnlyTheFirstGroupOfExternalCasesStartsEarly)
 {
     external.SplitRun();
-    env.UseModelLines(BeamWithSettlement("3,4,0,4,4,1", "1,3,1,1", false));
+    env.UseModelLines(BeamSettledInThreeCases());
     ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
-    EXPECT_EQ(external.decks,
-              (std::vector<std::string>{"finish on the deck of 1", "read 1 on the deck of 1", "run on the deck of 2",
-                                        "read 2 on the deck of 2", "run on the deck of 3", "read 3 on the deck of 3"}));
+    EXPECT_EQ(external.log, (std::vector<std::string>{"write 1,3 before the built-in run", "start", "finish 1",
+                                                      "read 1,3 supports 3", "write 2", "run", "read 2 supports 3",
+                                                      "rewrite"}));
+}
+
+// The deck written early is kept for its group's turn; every later group is
+// run and read on its own deck.
+TEST_F(CaseByCase, EachGroupOfExternalCasesIsRunAndReadOnTheDeckWrittenForIt)
+{
+    external.SplitRun();
+    env.UseModelLines(BeamSettledInThreeCases());
+    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
+    EXPECT_EQ(external.decks, (std::vector<std::string>{"finish on the deck of 1", "read 1,3 on the deck of 1",
+                                                        "run on the deck of 2", "read 2 on the deck of 2"}));
 }
 
 // A failed built-in run reads nothing of the early run, but waits for its
@@ -324,10 +353,10 @@ TEST_F(CaseByCase, FailedBuiltInRunWaitsForTheEarlyRunAndShowsItsOwnFailure)
         env.UseModelLines(lines);
         EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
         const std::vector<std::string> expected =
-            std::string(failAt) == "write" ? std::vector<std::string>{"write 1 before the built-in run"}
+            std::string(failAt) == "write" ? std::vector<std::string>{"write 1,2,3 before the built-in run"}
             : std::string(failAt) == "start"
-                ? std::vector<std::string>{"write 1 before the built-in run", "start"}
-                : std::vector<std::string>{"write 1 before the built-in run", "start", "finish 1"};
+                ? std::vector<std::string>{"write 1,2,3 before the built-in run", "start"}
+                : std::vector<std::string>{"write 1,2,3 before the built-in run", "start", "finish 1"};
         EXPECT_EQ(external.log, expected);
         ASSERT_FALSE(ui.messages.empty());
         EXPECT_EQ(ui.messages.back().title, "解析失敗");

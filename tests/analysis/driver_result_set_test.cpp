@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -121,16 +122,47 @@ TEST_F(DriverResultSet, AnAnalysisSealsItsResultsAsThoseOfTheModelItRead)
     EXPECT_TRUE(core::ResultsAreCurrent());
 }
 
-TEST_F(DriverResultSet, ARefusedOrFailedAnalysisLeavesNoSetVouchedFor)
+TEST_F(DriverResultSet, ARefusedAnalysisLeavesTheSetOfBeforeWithheldAndAnUndoOffersItAgain)
+{
+    const std::vector<std::pair<const char*, std::vector<std::string>>> refused = {
+        {"no supports", {"@TITL", "x", "@CONT", "1,1,1,0", "@UNIT", "0,0,0,0", "@NODE", "1,0,0,0,0,0",
+                         "2,2,0,0,0,0", "@ELEM", "1,1,2,0,0,1,0", "@SECT", "1,0,100,10000,0,0,1,2100,0"}},
+        {"an element on a node that is not there",
+         {"@TITL", "x", "@CONT", "1,1,1,0", "@UNIT", "0,0,0,0", "@NODE", "1,0,0,1,1,1", "2,2,0,0,0,0", "@ELEM",
+          "1,1,9,0,0,1,0", "@SECT", "1,0,100,10000,0,0,1,2100,0"}},
+    };
+    UseModel("-2");
+    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+    const ResultBytes before = Results();
+    for (const auto& [what, lines] : refused) {
+        SCOPED_TRACE(what);
+        env.UseModelLines(lines);
+        ASSERT_TRUE(core::ReadModelFile(core::ProjectFolder, core::ModelFile));
+        EXPECT_EQ(analysis::RunStaticAnalysis(), 0);
+        // Left as it was, and not the refused model's.
+        EXPECT_TRUE(fs::exists(env.ResultFolder() / core::ResultStampFileName));
+        EXPECT_EQ(Results(), before);
+        EXPECT_FALSE(core::ResultsAreCurrent());
+        EXPECT_FALSE(ShownAfterRestart());
+        // The edit undone: the results are the model's again.
+        HoldModel("-2");
+        EXPECT_TRUE(core::ResultsAreCurrent());
+        EXPECT_TRUE(ShownAfterRestart());
+    }
+}
+
+TEST_F(DriverResultSet, AFailedAnalysisLeavesNoSetVouchedFor)
 {
     UseModel("-2");
     ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
-    // A model without supports is refused: the old set is not the model's.
-    env.UseModelLines({"@TITL", "x", "@CONT", "1,1,1,0", "@UNIT", "0,0,0,0", "@NODE", "1,0,0,0,0,0", "2,2,0,0,0,0",
-                       "@ELEM", "1,1,2,0,0,1,0", "@SECT", "1,0,100,10000,0,0,1,2100,0"});
+    // Two rollers: a mechanism, which the solution stage refuses.
+    env.UseModelLines({"@TITL", "x", "@CONT", "1,1,1,0", "@UNIT", "0,0,0,0", "@NODE", "1,0,0,0,1,0", "2,6,0,0,1,0",
+                       "@ELEM", "1,1,2,0,0,1,0", "@SECT", "1,0,100,10000,0,0,1,2100,0", "@ELOD", "1,1,-2,0,0,1,1"});
     ASSERT_TRUE(core::ReadModelFile(core::ProjectFolder, core::ModelFile));
     EXPECT_EQ(analysis::RunStaticAnalysis(), 0);
     EXPECT_FALSE(fs::exists(env.ResultFolder() / core::ResultStampFileName));
+    EXPECT_FALSE(core::ResultsAreCurrent());
+    HoldModel("-2");
     EXPECT_FALSE(core::ResultsAreCurrent());
 }
 
@@ -225,6 +257,49 @@ TEST_F(DriverResultSet, AKillAtEveryStepShowsTheWholeSetOfTheModelOrNoneNeverAMi
             EXPECT_EQ(Results(), first);
         }
     }
+}
+
+// The temporaries of the result set's files in the result folder and beside
+// the model (".FT031.XXXXXX", ".RESULT.STAMP.XXXXXX", ".<model>.out.XXXXXX").
+std::vector<std::string> SetTemporaries(const fs::path& results, const fs::path& listing)
+{
+    std::vector<std::string> names;
+    for (const fs::path& folder : {results, listing.parent_path()}) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (!textfile::IsAtomicTemporaryName(name)) continue;
+            const std::string of = name.substr(1, name.size() - 8);
+            const bool own = of == core::ResultStampFileName || of == listing.filename().string() ||
+                             std::find(core::ResultSetFiles.begin(), core::ResultSetFiles.end(), of) !=
+                                 core::ResultSetFiles.end();
+            if (own) names.push_back(name);
+        }
+    }
+    return names;
+}
+
+TEST_F(DriverResultSet, WhatAKilledAnalysisLeftGoesWithTheNextAnalysis)
+{
+    StepHookGuard guard;
+    UseModel("-2");
+    int steps = 0;
+    core::testing::SetFileStepHook([&](const std::string&, const std::string&) { ++steps; });
+    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+    core::testing::SetFileStepHook({});
+    int left = 0;
+    for (int killAt = 1; killAt <= steps; ++killAt) {
+        SCOPED_TRACE(killAt);
+        HoldModel(killAt % 2 == 0 ? "-2" : "-4");
+        core::WriteModelFile(false);
+        RunAndKill([] { analysis::RunStaticAnalysis(); }, killAt, {});
+        left += static_cast<int>(SetTemporaries(env.ResultFolder(), env.Listing()).size());
+        ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+        EXPECT_TRUE(SetTemporaries(env.ResultFolder(), env.Listing()).empty());
+        EXPECT_TRUE(core::ResultsAreCurrent());
+    }
+    // The kills did leave some: the copies are killed before their rename.
+    EXPECT_GT(left, 0);
+    RecordProperty("temporaries left by the kills", left);
 }
 
 TEST_F(DriverResultSet, AnAnalysisKilledAtRandomMomentsNeverLeavesAMixedSet)

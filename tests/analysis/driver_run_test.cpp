@@ -7,13 +7,17 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/driver.h"
 #include "analysis/driver_external.h"
 #include "analysis/shared/analysis_run.h"
 #include "core/model.h"
+#include "core/paths.h"
+#include "core/result_set.h"
 #include "core/settings.h"
 #include "driver_test_support.h"
 #include "platform/textfile.h"
@@ -215,13 +219,13 @@ public:
 
 private:
     analysis::ExternalSolverCalls m_calls{
-        [](analysis::AnalysisRun&, core::AnalysisModelRec&, int, analysis::DeckTables&) {},
+        [](analysis::AnalysisRun&, core::AnalysisModelRec&, const std::vector<int>&, analysis::DeckTables&) {},
         [](analysis::AnalysisRun& run, const std::string&, const analysis::DeckTables&) {
             run.AnalysisErrorText = "エラー発生（IN RunExternalSolver）";
             run.AnalysisErrorDetail = "解析プログラムが異常終了しました";
         },
         [](analysis::AnalysisRun&, core::AnalysisModelRec&, const analysis::DeckTables&, analysis::SolverResultTables&,
-           analysis::CaseStore&, int, int, int, int, int) {},
+           analysis::CaseStore&, int, int, int, int, const std::vector<int>&) {},
         [](analysis::AnalysisRun&, const core::AnalysisModelRec&) {},
         {},  // the run in one piece
         {},
@@ -234,6 +238,7 @@ struct FailureCase {
     std::vector<std::string> model;
     const char* title;        // of the message that tells the user
     const char* textStart;    // its first words
+    bool refused = false;     // refused before anything was solved
 };
 
 std::vector<FailureCase> FailureCases()
@@ -241,19 +246,23 @@ std::vector<FailureCase> FailureCases()
     const std::string refused = analysis::RefusedModelText;
     return {
         {"no support", WithSection(SimpleBeam(), "@NODE", {"1,0,0,0,0,0", "2,1,0,0,0,0", "3,4,0,0,0,0"}),
-         "ＫＯＲＶＥＬ For Windows", "支持点がありません"},
+         "ＫＯＲＶＥＬ For Windows", "支持点がありません", true},
         {"unstable", WithSection(SimpleBeam(), "@NODE", {"1,0,0,0,1,0", "2,1,0,0,0,0", "3,4,0,0,1,0"}),
          "解析失敗", ""},
         {"external failure", WithSection(SimpleBeam(), "@SPEC", {"2,2,0,-0.5,0"}), "解析失敗",
          "解析プログラムが異常終了しました"},
         {"refused model", WithSection(SimpleBeam(), "@ELEM", {"1,1,2,0,0,1,0", "2,2,9,0,0,1,0"}),
-         "ＫＯＲＶＥＬ For Windows", analysis::RefusedModelText},
+         "ＫＯＲＶＥＬ For Windows", analysis::RefusedModelText, true},
         {"grid with forced displacement",
          WithSection(WithSection(SimpleBeam(), "@CONT", {"3,2,1,0"}), "@SPEC", {"2,1,0.5,0,0"}),
-         "ＫＯＲＶＥＬ For Windows", analysis::RefusedModelText},
+         "ＫＯＲＶＥＬ For Windows", analysis::RefusedModelText, true},
     };
 }
 
+// A run that failed leaves no result of the model; a model refused before
+// anything was solved leaves the results of before as they were, which are
+// not its own: nothing vouches for them as the refused model's, and they are
+// the first model's still (an undo offers them again).
 TEST_F(DriverRun, SucceedThenFailLeavesNoResultOfTheModelButKeepsDesignInputs)
 {
     for (const FailureCase& c : FailureCases()) {
@@ -262,6 +271,8 @@ TEST_F(DriverRun, SucceedThenFailLeavesNoResultOfTheModelButKeepsDesignInputs)
         env.UseModelLines(SimpleBeam());
         PutDesignFiles();
         ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
+        const std::optional<core::ContentDigest> first = core::FileDigest(core::CurrentModelPath());
+        ASSERT_TRUE(first);
         PutDesignFiles();
         ui.messages.clear();
         const int shownBefore = windows.viewer.shown;
@@ -270,10 +281,13 @@ TEST_F(DriverRun, SucceedThenFailLeavesNoResultOfTheModelButKeepsDesignInputs)
         EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
 
         for (const char* name : analysis::AnalysisResultFiles) {
-            EXPECT_FALSE(InAn(name)) << name;
-            EXPECT_FALSE(InResults(name)) << name;
+            EXPECT_EQ(InAn(name), c.refused) << name;
+            EXPECT_EQ(InResults(name), c.refused && std::string_view(name) != "FT100") << name;
         }
-        EXPECT_FALSE(fs::exists(env.Listing()));
+        EXPECT_EQ(fs::exists(env.Listing()), c.refused);
+        const std::string results = core::ResultFolderPath(), listing = core::ListingPath();
+        EXPECT_FALSE(core::ResultSetVouchedFor(results, listing, *core::FileDigest(core::CurrentModelPath())));
+        EXPECT_EQ(core::ResultSetVouchedFor(results, listing, *first), c.refused);
         for (const char* name : {"KUMI", "DSNCOND", "MEMBER.S"}) EXPECT_TRUE(InResults(name)) << name;
         if (std::string(c.title) == analysis::AnalysisFailedTitle) {
             // A run that started took the RC ratios and the timber listing away.

@@ -5,7 +5,10 @@
 // beam, a storey force at one node of every floor and wind forces at the
 // columns' inner nodes. With `settlement`, load case 1 also carries a zero
 // settlement of the first base node, which sends that case to the external
-// solver.
+// solver. With `roller`, the first base node stands on an inclined roller at
+// 0° (4,4,1, the control data switching inclined rollers on), which sends
+// every load case to the external solver; with `rollerTwin` it stands on the
+// same roller written for the built-in solver (0,1,1).
 #pragma once
 
 #include <string>
@@ -19,6 +22,8 @@ struct FrameModel {
     int pieces = 1;
     int loadCases = 20;
     bool settlement = false;
+    bool roller = false;
+    bool rollerTwin = false;
 };
 
 inline std::vector<std::string> FrameModelLines(const FrameModel& f)
@@ -35,11 +40,13 @@ inline std::vector<std::string> FrameModelLines(const FrameModel& f)
 
     std::vector<std::string> lines{"@TITL", "平面ラーメン " + std::to_string(f.bays) + "×" + std::to_string(f.storeys),
                                    "@SUBT", "荷重 " + std::to_string(f.loadCases) + " ケース",
-                                   "@CONT", "1," + std::to_string(f.loadCases) + ",1,0",
+                                   "@CONT", "1," + std::to_string(f.loadCases) + ",1," + (f.roller ? "1" : "0"),
                                    "@UNIT", "0,0,0,0", "@NODE"};
     for (int level = 0; level < levels; ++level) {
         for (int c = 0; c < perLevel; ++c) {
-            const std::string code = level == 0 ? "1,1,1" : "0,0,0";
+            std::string code = level == 0 ? "1,1,1" : "0,0,0";
+            if (level == 0 && c == 0 && f.roller) code = "4,4,1,0";
+            if (level == 0 && c == 0 && f.rollerTwin) code = "0,1,1";
             lines.push_back(std::to_string(node(level, c)) + "," + n(6.0 * c) + "," +
                             n(3.5 * level / f.pieces) + "," + code);
         }

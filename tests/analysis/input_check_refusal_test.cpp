@@ -1,8 +1,10 @@
 // Faults of the input check that would give a plainly wrong result if
 // solved: a node in two same-displacement groups, a negative stiffness on a
-// section card, a member whose section has no Young's modulus and rigid zones
-// that leave a member nothing to bend. The check names them and the analysis
-// refuses the model.
+// section card, a member whose section has no Young's modulus, rigid-zone
+// ratios outside 0 ≦ λ < 1, rigid zones that leave a member nothing (or next
+// to nothing) to bend, and a member-load type no element-load formula knows.
+// The check names them (the card, the line and the field where the fault is
+// on one card) and the analysis refuses the model.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,6 +47,12 @@ struct CheckCase {
     std::vector<std::pair<InputProblemKind, std::string>> more = {};  // the problems after the first
 };
 
+// How a message about field `field` of line `line` (from 1) ends.
+std::string Where(int field, int line, const std::string& text)
+{
+    return "（第 " + std::to_string(field) + " 項目）　　行番号＝" + std::to_string(line) + "　　" + text;
+}
+
 // The element messages of a section that gives its elements no stiffness.
 std::string NoStiffness(const char* what, int element, int section)
 {
@@ -60,12 +68,19 @@ std::vector<std::pair<InputProblemKind, std::string>> AllElements(const char* wh
     return problems;
 }
 
-// Beam with rigid zones `lambdas` of type 1 on element 2 (from node 2 to node 3).
+// Beam with rigid zones `lambdas` of type 1 (line 19) on element 2 (from node 2 to node 3).
 std::vector<std::string> WithRigidZone(const std::string& lambdas)
 {
     std::vector<std::string> lines = Beam("1,1,0,0", "1,0,100,10000,0,0,1,2100,810", {"@RIGD", lambdas});
     lines[11] = "2,2,3,0,0,1,1";
     return lines;
+}
+
+// The message of rigid zones that leave element 2 too short a part to bend.
+std::string TooShort(const std::string& lambdaI, const std::string& lambdaJ)
+{
+    return "要素データ　要素番号 2： 剛域番号(1)の剛域の間の変形する部分が部材長の１／１０００より短く、解析できません（λi＝" +
+           lambdaI + "　λj＝" + lambdaJ + "）";
 }
 
 std::vector<CheckCase> Cases()
@@ -77,11 +92,13 @@ std::vector<CheckCase> Cases()
         return Beam("2,1,2,0", "1,0,100,10000,0,0,1,2100,810", tail);
     };
     const std::string sect = "断面性能データ　　　： ";
+    const std::string rigd = "剛域データ　　　　　： ";
     return {
         {"negative E", section("1,0,100,10000,0,0,1,-2100,810"), InputProblemKind::NegativeStiffness,
-         sect + "ヤング係数が負の値です　　1,0,100,10000,0,0,1,-2100,810", AllElements("ヤング係数が０以下です")},
+         sect + "ヤング係数が負の値です" + Where(8, 15, "1,0,100,10000,0,0,1,-2100,810"),
+         AllElements("ヤング係数が０以下です")},
         {"negative G", section("1,0,100,10000,0,50,1,2100,-810"), InputProblemKind::NegativeStiffness,
-         sect + "せん断弾性係数が負の値です　　1,0,100,10000,0,50,1,2100,-810",
+         sect + "せん断弾性係数が負の値です" + Where(9, 15, "1,0,100,10000,0,50,1,2100,-810"),
          AllElements("せん断弾性係数が負の値です")},
         // A section without Young's modulus (the form shows 0 as an empty
         // box): every element of it is named, as the data check and the
@@ -102,17 +119,53 @@ std::vector<CheckCase> Cases()
         // Rigid zones that leave the member no length to bend.
         {"rigid zones over the whole member", WithRigidZone("1,0.6,0.4"), InputProblemKind::RigidZoneLength,
          "要素データ　要素番号 2： 剛域番号(1)の剛域が部材の全長を占め、変形する部分がありません（λi＝0.6　λj＝0.4）"},
-        {"a rigid zone past the member", WithRigidZone("1,4294967296,0"), InputProblemKind::RigidZoneLength,
-         "要素データ　要素番号 2： 剛域番号(1)の剛域が部材の全長を占め、変形する部分がありません（λi＝4294967296　λj＝0）"},
+        // A ratio outside 0 ≦ λ < 1 is refused on its card, and nothing
+        // more is said of the member that takes it.
+        {"a rigid zone past the member", WithRigidZone("1,4294967296,0"), InputProblemKind::RigidZoneRatio,
+         rigd + "剛域長比が範囲外です（０≦λ＜１）" + Where(2, 19, "1,4294967296,0")},
+        {"a negative rigid zone", WithRigidZone("1,-0.5,0"), InputProblemKind::RigidZoneRatio,
+         rigd + "剛域長比が範囲外です（０≦λ＜１）" + Where(2, 19, "1,-0.5,0")},
+        {"a negative rigid zone at J", WithRigidZone("1,0.2,-0.1"), InputProblemKind::RigidZoneRatio,
+         rigd + "剛域長比が範囲外です（０≦λ＜１）" + Where(3, 19, "1,0.2,-0.1")},
+        {"two ratios out of range", WithRigidZone("1,-0.5,1"), InputProblemKind::RigidZoneRatio,
+         rigd + "剛域長比が範囲外です（０≦λ＜１）" + Where(2, 19, "1,-0.5,1"),
+         {{InputProblemKind::RigidZoneRatio, rigd + "剛域長比が範囲外です（０≦λ＜１）" + Where(3, 19, "1,-0.5,1")}}},
+        {"an unused card with a negative ratio",
+         [] {
+             std::vector<std::string> lines = WithRigidZone("1,0.1,0.1");
+             lines.push_back("2,-0.5,0");
+             return lines;
+         }(),
+         InputProblemKind::RigidZoneRatio, rigd + "剛域長比が範囲外です（０≦λ＜１）" + Where(2, 20, "2,-0.5,0")},
+        // A clear length under a thousandth of the member is no member to
+        // bend; a hundredth of it is, and a thousandth itself.
         {"rigid zones leaving a part", WithRigidZone("1,0.5,0.49"), InputProblemKind::ReadFailure, ""},
+        {"rigid zones leaving a thousandth", WithRigidZone("1,0.5,0.499"), InputProblemKind::ReadFailure, ""},
+        {"rigid zones leaving 3 µm", WithRigidZone("1,0.5,0.499999"), InputProblemKind::RigidZoneLength,
+         TooShort("0.5", "0.499999")},
+        {"rigid zones leaving rounding", WithRigidZone("1,0.5,0.49999999999999"), InputProblemKind::RigidZoneLength,
+         TooShort("0.5", "0.49999999999999")},
+        {"rigid zones leaving under a thousandth", WithRigidZone("1,0.3,0.6995"), InputProblemKind::RigidZoneLength,
+         TooShort("0.3", "0.6995")},
         {"negative area", section("1,0,-100,10000,0,0,1,2100,810"), InputProblemKind::NegativeStiffness,
-         sect + "断面積が負の値です　　1,0,-100,10000,0,0,1,2100,810"},
+         sect + "断面積が負の値です" + Where(3, 15, "1,0,-100,10000,0,0,1,2100,810")},
         {"negative second moment", section("1,0,100,-10000,0,0,1,2100,810"), InputProblemKind::NegativeStiffness,
-         sect + "断面二次モーメントが負の値です　　1,0,100,-10000,0,0,1,2100,810"},
+         sect + "断面二次モーメントが負の値です" + Where(4, 15, "1,0,100,-10000,0,0,1,2100,810")},
         {"negative shear area", section("1,0,100,10000,0,-50,1,2100,810"), InputProblemKind::NegativeStiffness,
-         sect + "せん断断面積が負の値です　　1,0,100,10000,0,-50,1,2100,810"},
+         sect + "せん断断面積が負の値です" + Where(6, 15, "1,0,100,10000,0,-50,1,2100,810")},
         {"negative shear area of a rectangle", section("1,1,0.3,0.6,1.2,-0.15,1,2100,810"),
-         InputProblemKind::NegativeStiffness, sect + "せん断断面積が負の値です　　1,1,0.3,0.6,1.2,-0.15,1,2100,810"},
+         InputProblemKind::NegativeStiffness,
+         sect + "せん断断面積が負の値です" + Where(6, 15, "1,1,0.3,0.6,1.2,-0.15,1,2100,810")},
+        // Member-load types 0 to 18 are the element-load formulas'; the form
+        // refuses any other, and so does the check of a model file.
+        {"member-load type 19", Beam("1,1,0,0", "1,0,100,10000,0,0,1,2100,810", {"@ELOD", "1,1,-2,19,0,1,0"}),
+         InputProblemKind::UnknownCode, "部材荷重データ　　　： 荷重タイプが範囲外です（０～１８）" + Where(4, 19, "1,1,-2,19,0,1,0")},
+        {"member-load type 40", Beam("1,1,0,0", "1,0,100,10000,0,0,1,2100,810", {"@ELOD", "1,2,-2,40,1,1,0"}),
+         InputProblemKind::UnknownCode, "部材荷重データ　　　： 荷重タイプが範囲外です（０～１８）" + Where(4, 19, "1,2,-2,40,1,1,0")},
+        {"member-load type -1", Beam("1,1,0,0", "1,0,100,10000,0,0,1,2100,810", {"@ELOD", "1,2,-2,-1,1,1,0"}),
+         InputProblemKind::UnknownCode, "部材荷重データ　　　： 荷重タイプが範囲外です（０～１８）" + Where(4, 19, "1,2,-2,-1,1,1,0")},
+        {"member-load type 18", Beam("1,1,0,0", "1,0,100,10000,0,0,1,2100,810", {"@ELOD", "1,2,-2,18,1,1,0"}),
+         InputProblemKind::ReadFailure, ""},
         // Zero keeps its meanings: no shear deformation, a truss bar.
         {"zero shear area and G", section("1,0,100,10000,0,0,1,2100,0"), InputProblemKind::ReadFailure, ""},
         {"zero second moment", section("1,0,100,0,0,0,1,2100,810"), InputProblemKind::ReadFailure, ""},

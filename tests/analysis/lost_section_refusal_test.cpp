@@ -93,6 +93,54 @@ TEST_F(LostSection, TheCheckNamesTheSectionAndTheAnalysisRefusesTheModel)
     EXPECT_EQ(RunStaticAnalysis(run), -1);
 }
 
+// The beam's own line damaged as the tables were: split just before
+// its first comma or inside its first cell, its first cell cleared or 0, its
+// last value lost after the comma. The table reads every other row, and the
+// model is refused naming line 21, never analysed with the formula's values
+// of 588x300x12x20 (its area 0.8 % and Ix 1.0 % below the table's).
+TEST_F(LostSection, ABeamWhoseOwnTableLineIsDamagedIsRefusedNamingTheLine)
+{
+    namespace fs = std::filesystem;
+    const std::string line21 = "588,300,12,20,13,187.2,114400,9009,24.71,6.937,3889,600.6";
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;  // in place of line 21
+    } cases[] = {
+        {"split before the first comma", {"588", line21.substr(3)}},
+        {"split inside the first cell", {"58", line21.substr(2)}},
+        {"first cell cleared", {line21.substr(3)}},
+        {"first cell 0", {"0" + line21.substr(3)}},
+        {"last value lost after its comma", {line21.substr(0, line21.rfind(',') + 1)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tables(env.settings, false);
+        std::vector<std::string> lines = textfile::ReadLines(env.settings / "鋼材TABLE" / "H.CSV");
+        ASSERT_EQ(lines.at(20), line21);
+        lines.erase(lines.begin() + 20);
+        lines.insert(lines.begin() + 20, c.lines.begin(), c.lines.end());
+        textfile::WriteLines(env.settings / "鋼材TABLE" / "H.CSV", lines);
+        core::ClearSectionTables();
+        port.messages.clear();
+        port.Queue(ui::Answer::Ok);  // the notice of the table
+        core::LoadSectionTables();
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_NE(port.messages[0].text.find("H.CSV "), std::string::npos);
+        EXPECT_NE(port.messages[0].text.find(" 21 行目"), std::string::npos) << port.messages[0].text;
+        const std::string model = env.UseModelLines(Beam()).string();
+        const AnalysisInputResult r = ReadAnalysisInput(model, false);
+        ASSERT_EQ(r.Problems.size(), 1u);
+        EXPECT_NE(r.Problems[0].Message.find("H-588x300x12x20 は 鋼材TABLE/H.CSV の 21 行目"), std::string::npos)
+            << r.Problems[0].Message;
+        port.messages.clear();
+        port.Queue(ui::Answer::Ok);
+        EXPECT_EQ(RunStaticAnalysis(run), 0);
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text.rfind(RefusedModelText, 0), 0u);
+        EXPECT_FALSE(fs::exists(env.ResultFolder() / "FT021"));
+    }
+}
+
 }  // namespace
 
 }  // namespace lost_section_refusal_test

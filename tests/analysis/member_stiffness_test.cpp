@@ -32,25 +32,27 @@ void ExpectSymmetric(const Matrix6& k)
 }
 
 // Textbook Timoshenko beam (Φ = 12·EI·κ/(G·As·l²)) seen through rigid arms of
-// lengths a at I and b at J: node dofs (v_I, θ_I, v_J, θ_J).
-void ReferenceBeam(double L, double EI, double GAs, double lambdaI, double lambdaJ, double out[4][4])
+// lengths a at I and b at J: node dofs (v_I, θ_I, v_J, θ_J), in the
+// precision T.
+template <typename T>
+void ReferenceBeam(T L, T EI, T GAs, T lambdaI, T lambdaJ, T out[4][4])
 {
-    const double a = lambdaI * L;
-    const double b = lambdaJ * L;
-    const double l = L - a - b;
-    const double Phi = GAs > 0.0 ? 12.0 * EI / (GAs * l * l) : 0.0;
-    const double f = EI / (l * l * l * (1.0 + Phi));
-    const double k[4][4] = {
+    const T a = lambdaI * L;
+    const T b = lambdaJ * L;
+    const T l = L - a - b;
+    const T Phi = GAs > 0 ? 12 * EI / (GAs * l * l) : T(0);
+    const T f = EI / (l * l * l * (1 + Phi));
+    const T k[4][4] = {
         {12 * f, 6 * l * f, -12 * f, 6 * l * f},
         {6 * l * f, (4 + Phi) * l * l * f, -6 * l * f, (2 - Phi) * l * l * f},
         {-12 * f, -6 * l * f, 12 * f, -6 * l * f},
         {6 * l * f, (2 - Phi) * l * l * f, -6 * l * f, (4 + Phi) * l * l * f},
     };
     // Flexible-part end dofs from node dofs: v' = v + a·θ at I, v' = v − b·θ at J.
-    const double H[4][4] = {{1, a, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, -b}, {0, 0, 0, 1}};
+    const T H[4][4] = {{1, a, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, -b}, {0, 0, 0, 1}};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
-            double sum = 0;
+            T sum = 0;
             for (int i = 0; i < 4; ++i)
                 for (int j = 0; j < 4; ++j) sum += H[i][r] * k[i][j] * H[j][c];
             out[r][c] = sum;
@@ -200,7 +202,7 @@ TEST(MemberStiffness, AgreesWithATimoshenkoBeamBetweenRigidArms)
         q.endCondI = c.ci;
         q.endCondJ = c.cj;
         double ref[4][4];
-        ReferenceBeam(c.L, c.EI, c.GAs, c.li, c.lj, ref);
+        ReferenceBeam<double>(c.L, c.EI, c.GAs, c.li, c.lj, ref);
         if (c.ci == 1 || c.cj == 1) {
             // Condense the pinned rotation out of the reference.
             const int p = c.ci == 1 ? 1 : 3;
@@ -220,6 +222,52 @@ TEST(MemberStiffness, AgreesWithATimoshenkoBeamBetweenRigidArms)
                 EXPECT_NEAR(k(dof[r], dof[s]), ref[r][s], 1e-9 * scale)
                     << "L=" << c.L << " λ=" << c.li << "," << c.lj << " ends " << c.ci << c.cj << " at "
                     << dof[r] << "," << dof[s];
+    }
+}
+
+// Rigid zones that leave a member little to bend: its terms grow as the clear
+// length's cube shrinks, and the textbook cubes cancel to it. The terms stay
+// those of a Timoshenko beam between rigid arms (in quadruple precision, the
+// ratios' sum and the clear length taken as the doubles make them) to the
+// last digits, down to a thousandth of the member, pinned ends and shear
+// deformation included.
+TEST(MemberStiffness, AShortClearLengthBetweenRigidZonesKeepsItsDigits)
+{
+    using Quad = __float128;
+    struct Case { double li, lj; double GAs; int ci, cj; } cases[] = {
+        {0.25, 0.3, 0.0, 0, 0},    {0.5, 0.49, 0.0, 0, 0},    {0.5, 0.499, 0.0, 0, 0},  {0.3, 0.6995, 0.0, 0, 0},
+        {0.0, 0.999, 0.0, 0, 0},   {0.999, 0.0, 0.0, 0, 0},   {0.45, 0.5499, 0.0, 1, 0}, {0.45, 0.5499, 0.0, 0, 1},
+        {0.5, 0.499, 4.0e3, 0, 0}, {0.1, 0.8995, 4.0e3, 1, 0}, {0.6, 0.399, 4.0e3, 0, 1},
+    };
+    const double L = 6.0, EI = 2.0e3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "λ=" << c.li << "," << c.lj << " G·As " << c.GAs << " ends " << c.ci << c.cj);
+        MemberQuantities q = Member(L, EI);
+        q.G = c.GAs > 0 ? 1.0 : 0.0;
+        q.As = c.GAs;
+        q.lambdaI = c.li;
+        q.lambdaJ = c.lj;
+        q.endCondI = c.ci;
+        q.endCondJ = c.cj;
+        // The clear length as the member's terms take it: 1 − λi − λj in double.
+        const Quad clear = Quad(1.0 - c.li - c.lj);
+        Quad ref[4][4];
+        ReferenceBeam<Quad>(L, EI, c.GAs, c.li, 1 - Quad(c.li) - clear, ref);
+        if (c.ci == 1 || c.cj == 1) {
+            const int p = c.ci == 1 ? 1 : 3;
+            Quad cond[4][4];
+            for (int r = 0; r < 4; ++r)
+                for (int s = 0; s < 4; ++s) cond[r][s] = ref[r][s] - ref[r][p] * ref[p][s] / ref[p][p];
+            for (int r = 0; r < 4; ++r)
+                for (int s = 0; s < 4; ++s) ref[r][s] = cond[r][s];
+        }
+        const Matrix6 k = MemberStiffness(q);
+        const int dof[4] = {2, 3, 5, 6};
+        for (int r = 0; r < 4; ++r)
+            for (int s = 0; s < 4; ++s) {
+                const double want = static_cast<double>(ref[r][s]);
+                EXPECT_NEAR(k(dof[r], dof[s]), want, 1e-12 * std::fabs(want) + 1e-300) << dof[r] << "," << dof[s];
+            }
     }
 }
 

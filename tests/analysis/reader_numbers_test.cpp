@@ -306,6 +306,56 @@ TEST(ReaderNumbers, IntegerFieldsThatCannotHoldTheirNumberRefuseItAndKeepTheirVa
     }
 }
 
+// A value refused on its card (no number, or none its field holds) is
+// reported once, there: the checks that would read it (a reference, a load
+// case against the count, a number's range or duplicates) say nothing more,
+// neither of it as the 0 it is left at nor of the lines that refer to it.
+TEST(ReaderNumbers, ARefusedValueAddsNoTextsAboutOtherFields)
+{
+    struct Case {
+        int line;
+        int field;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2, 1, "40000"}, {2, 2, "1e10"}, {2, 2, "x"},   {6, 1, "1e10"},  {6, 1, "x"},     {7, 1, "x"},
+        {10, 1, "x"},    {10, 2, "x"},   {10, 3, "1e10"}, {10, 6, "1e12"}, {10, 7, "x"},  {11, 1, "1e10"},
+        {13, 1, "x"},    {15, 1, "x"},   {15, 2, "1e10"}, {17, 1, "1e10"}, {17, 2, "x"},  {17, 4, "x"},
+        {17, 7, "x"},    {19, 1, "x"},   {19, 2, "x"},    {21, 1, "x"},    {21, 2, "1e10"}, {23, 1, "1e10"},
+        {23, 2, "x"},    {23, 3, "1e101"}, {25, 1, "x"},  {27, 1, "x"},    {27, 2, "1e10"}, {29, 1, "x"},
+        {29, 3, "1e10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Where(c.text, c.line, c.field));
+        const std::vector<std::string> lines = Edited(EveryCard(), c.line, c.field, c.text);
+        const std::string& line = lines[static_cast<std::size_t>(c.line - 1)];
+        WorkFolderGuard folder;
+        const std::vector<InputProblem> problems = Problems(folder, lines);
+        ASSERT_EQ(problems.size(), 1u) << problems[0].Message << " / " << problems.back().Message;
+        const std::string text = std::string(c.text) == "x" ? BadFieldText(c.field, c.line) : OutOfRangeText(c.field, c.line);
+        EXPECT_EQ(problems[0].Message, CardLabel(lines, c.line) + text + line);
+    }
+}
+
+// A load-case count out of its range is reported by itself, not again
+// through every load of the model, whose load cases it cannot judge.
+TEST(ReaderNumbers, ALoadCaseCountOutOfRangeIsReportedOnceWithItsLineAndField)
+{
+    for (const char* control : {"1,0,0,0", "1,21,0,0", "1,-3,0,0"}) {
+        SCOPED_TRACE(control);
+        std::vector<std::string> lines = EveryCard();
+        lines[1] = control;
+        lines[14] = "2,2,0,-1,0";  // a load in case 2
+        WorkFolderGuard folder;
+        const std::vector<InputProblem> problems = Problems(folder, lines);
+        ASSERT_EQ(problems.size(), 1u) << problems[0].Message << " / " << problems.back().Message;
+        EXPECT_EQ(problems[0].Kind, InputProblemKind::Control);
+        const std::string count = WithField(control, 1, "").substr(1);
+        EXPECT_EQ(problems[0].Message, "コントロールデータ　： 荷重ケース数が範囲外です（１～２０）　　荷重ケース数＝" +
+                                           count.substr(0, count.find(',')) + "（第 2 項目）　　行番号＝2　　" + control);
+    }
+}
+
 TEST(ReaderNumbers, ADoubleFieldBeyondItsRangeIsNamedByItsFieldAndLine)
 {
     struct Case {

@@ -360,19 +360,20 @@ TEST_F(ReaderTest, LimitsAreReportedWithTheirOwnMessages)
     for (int k = 0; k < 101; ++k) longLine += ",0";
     const std::vector<Case> cases = {
         {"analysis type", {"@CONT", "4,1"}, InputProblemKind::Control,
-         "コントロールデータ　： 解析種別が範囲外です（１～３）　　解析種別＝4"},
+         "コントロールデータ　： 解析種別が範囲外です（１～３）　　解析種別＝4（第 1 項目）　　行番号＝2　　4,1"},
         {"load cases", {"@CONT", "1,21"}, InputProblemKind::Control,
-         "コントロールデータ　： 荷重ケース数が範囲外です（１～２０）　　荷重ケース数＝21"},
+         "コントロールデータ　： 荷重ケース数が範囲外です（１～２０）　　荷重ケース数＝21（第 2 項目）　　行番号＝2　　1,21"},
         {"no load case", {"@CONT", "1,0"}, InputProblemKind::Control,
-         "コントロールデータ　： 荷重ケース数が範囲外です（１～２０）　　荷重ケース数＝0"},
+         "コントロールデータ　： 荷重ケース数が範囲外です（１～２０）　　荷重ケース数＝0（第 2 項目）　　行番号＝2　　1,0"},
         {"section type", {"@CONT", "1,1", "@SECT", "1,13,1,1,1,1,1,1,1"}, InputProblemKind::SectionType,
-         "断面性能データ　　　： 断面タイプが範囲外です（０～１２）　　1,13,1,1,1,1,1,1,1"},
+         "断面性能データ　　　： 断面タイプが範囲外です（０～１２）（第 2 項目）　　行番号＝4　　1,13,1,1,1,1,1,1,1"},
         {"node number", {"@CONT", "1,1", "@NODE", "100000,0,0,1,1,1"}, InputProblemKind::NumberRange,
-         "節点データ　　　　　： 番号が範囲外です（１～９９９９９）　　100000,0,0,1,1,1"},
+         "節点データ　　　　　： 番号が範囲外です（１～９９９９９）（第 1 項目）　　行番号＝4　　100000,0,0,1,1,1"},
         {"element number", {"@CONT", "1,1", "@NODE", "1,0,0,1,1,1", "2,1,0,0,0,0", "@ELEM", "0,1,2,0,0,1"},
-         InputProblemKind::NumberRange, "要素データ　　　　　： 番号が範囲外です（１～９９９９９）　　0,1,2,0,0,1"},
+         InputProblemKind::NumberRange,
+         "要素データ　　　　　： 番号が範囲外です（１～９９９９９）（第 1 項目）　　行番号＝7　　0,1,2,0,0,1"},
         {"rigid-zone number", {"@CONT", "1,1", "@RIGD", "-1,0.5,0.5"}, InputProblemKind::NumberRange,
-         "剛域データ　　　　　： 番号が範囲外です（１～９９９９９）　　-1,0.5,0.5"},
+         "剛域データ　　　　　： 番号が範囲外です（１～９９９９９）（第 1 項目）　　行番号＝4　　-1,0.5,0.5"},
         {"too many fields", {"@CONT", "1,1", "@NODE", longLine}, InputProblemKind::TooManyFields,
          "節点データ　　　　　： 項目数が多すぎます（１０１まで）　　" + longLine},
         {"huge number", {"@CONT", "1,1", "@RIGD", "1,1e101,0.5"}, InputProblemKind::ValueRange,
@@ -380,9 +381,10 @@ TEST_F(ReaderTest, LimitsAreReportedWithTheirOwnMessages)
         {"overflowing number", {"@CONT", "1,1", "@ALFA", "0,1E999,2"}, InputProblemKind::BadNumber,
          "フレーム倍率データ ： 数値ではない項目があります（第 2 項目）　　行番号＝4　　0,1E999,2"},
         {"negative unit factor", {"@CONT", "1,1", "@UNIT", "1,1,-9.8,0"}, InputProblemKind::UnitFactor,
-         "単位データ　　　　　： 単位係数が負の値です　　1,1,-9.8,0"},
+         "単位データ　　　　　： 単位係数が負の値です（第 3 項目）　　行番号＝4　　1,1,-9.8,0"},
         {"forced displacement case", {"@CONT", "1,1", "@NODE", "1,0,0,1,1,1", "@SPEC", "1,2,0.1"},
-         InputProblemKind::LoadCaseRange, "強制変位データ　　　： 荷重ケース番号が指定範囲外です    荷重ケース番号=2"},
+         InputProblemKind::LoadCaseRange,
+         "強制変位データ　　　： 荷重ケース番号が指定範囲外です    荷重ケース番号=2（第 2 項目）　　行番号＝6　　1,2,0.1"},
     };
     for (const auto& c : cases) {
         const auto r = ReadAnalysisInput(Model(c.lines), true);
@@ -627,23 +629,57 @@ TEST_F(ReaderTest, CodesTheSolverDoesNotKnowAreReported)
         if (p.Kind == InputProblemKind::UnknownCode) codes.push_back(p.Message);
     }
     EXPECT_EQ(codes, (std::vector<std::string>{
-        "節点データ　　　　　： 拘束条件が正しくありません（０，１，２，４）　　節点番号＝2",
-        "要素データ　　　　　： 材端条件が正しくありません（０，１）　　要素番号＝1",
-        "要素荷重データ　　　： 座標系が範囲外です（０～２）　　荷重ケース番号=1   要素番号＝1",
-        "ＣＭＱ荷重データ　　： 座標系が範囲外です（０～１）　　荷重ケース番号=1   要素番号＝2",
+        "節点データ　　　　　： 拘束条件が正しくありません（０，１，２，４）　　節点番号＝2（第 4 項目）　　行番号＝7　　2,5,0,3,0,0",
+        "要素データ　　　　　： 材端条件が正しくありません（０，１）　　要素番号＝1（第 5 項目）　　行番号＝10　　1,1,2,0,2,1",
+        "要素荷重データ　　　： 座標系が範囲外です（０～２）　　荷重ケース番号=1   要素番号＝1（第 7 項目）　　行番号＝15　　1,1,1,0,0,1,3",
+        "ＣＭＱ荷重データ　　： 座標系が範囲外です（０～１）　　荷重ケース番号=1   要素番号＝2（第 8 項目）　　行番号＝18　　1,2,1,0,-1,1,1,2",
     }));
 }
 
 TEST_F(ReaderTest, UnitSystemsOtherThanEngineeringOrSiAreReported)
 {
-    for (const char* unit : {"2,0,0,0", "0,2,0,0", "-1,1,0,0"}) {
+    const std::pair<const char*, int> units[] = {{"2,0,0,0", 1}, {"0,2,0,0", 2}, {"-1,1,0,0", 1}};
+    for (const auto& [unit, field] : units) {
         const auto result = ReadAnalysisInput(Model({"@CONT", "1,1,0,0", "@UNIT", unit, "@NODE", "1,0,0,1,1,1"}), false);
         ASSERT_FALSE(result.Problems.empty()) << unit;
         EXPECT_EQ(result.Problems.front().Kind, InputProblemKind::UnknownCode) << unit;
-        EXPECT_EQ(result.Problems.front().Message, std::string("単位データ　　　　　： 単位系が範囲外です（０，１）　　") + unit);
+        EXPECT_EQ(result.Problems.front().Message, std::string("単位データ　　　　　： 単位系が範囲外です（０，１）（第 ") +
+                                                       std::to_string(field) + " 項目）　　行番号＝4　　" + unit);
     }
     const auto clean = ReadAnalysisInput(Model({"@CONT", "1,1,0,0", "@UNIT", "1,1,0,1", "@NODE", "1,0,0,1,1,1"}), false);
     for (const auto& p : clean.Problems) EXPECT_NE(p.Kind, InputProblemKind::UnknownCode) << p.Message;
+}
+
+TEST_F(ReaderTest, AModelRecordOfBytesIsTheRecordTheReaderReadsAndTouchesNothingShared)
+{
+    const std::vector<std::string> lines = {"@TITL", "門形", "@CONT", "1,2,1,0", "@UNIT", "1,1,10,1",
+                                            "@NODE", "1,0,0,1,1,1", "5,6,4.5,0,0,0",
+                                            "@ELEM", "1,1,5,0,0,1", "@SECT", "1,0,100,1000,0,0,1,2100,0"};
+    const std::string bytes = ReadBytes(Model(lines));
+    core::CurrentModel.Title = "開いたモデル";
+    core::CurrentModel.UnitFactor = 9.80665;
+    const core::AnalysisModelRec record = analysis::ModelRecordOf(bytes);
+    EXPECT_EQ(core::CurrentModel.Title, "開いたモデル");
+    EXPECT_EQ(core::CurrentModel.UnitFactor, 9.80665);
+    EXPECT_EQ(core::InputModel.NodeCount, 0);
+    EXPECT_EQ(core::OutputUnitFactor, 9.80665);
+    EXPECT_EQ(core::OutputSmallUnit, 0);
+    EXPECT_FALSE(fs::exists(ErrorFile()));
+
+    EXPECT_EQ(record.Title, "門形");
+    EXPECT_EQ(record.LoadCaseCount, 2);
+    EXPECT_EQ(record.OutputUnits, 1);
+    EXPECT_EQ(record.UnitFactor, 10.0);
+    EXPECT_EQ(record.SmallForceUnit, 1);
+    ASSERT_EQ(record.NodeCount, 2);
+    EXPECT_EQ(record.Nodes[2].Node, 5);
+    EXPECT_EQ(record.Nodes[2].Y, 4.5);
+    // The same as the record the reader leaves in CurrentModel.
+    ReadAnalysisInput(Model(lines), false);
+    EXPECT_EQ(record.Title, core::CurrentModel.Title);
+    EXPECT_EQ(record.UnitFactor, core::CurrentModel.UnitFactor);
+    EXPECT_EQ(record.Nodes.size(), core::CurrentModel.Nodes.size());
+    EXPECT_EQ(record.Elements[1].NodeJ, core::CurrentModel.Elements[1].NodeJ);
 }
 
 }  // namespace reader_test

@@ -40,6 +40,7 @@ public:
         if (m_closes) UnregisterInputForm(this);
         return m_closes;
     }
+    bool HoldsUnsavedValues() override { return false; }
     std::string Tag() const override { return m_tag; }
     void SetTag(const std::string& tag) override { m_tag = tag; }
     InputEditCommands* EditCommands() override { return nullptr; }

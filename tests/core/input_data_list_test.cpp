@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/input_data_list.h"
 #include "core/model.h"
 #include "core/store_env.h"
+#include "platform/numtext.h"
 #include "platform/textfile.h"
 
 namespace {
@@ -207,6 +209,56 @@ TEST(InputDataList, EveryInclinedRollerShowsItsAngleAsTyped)
     EXPECT_EQ(std::vector<std::string>(heading, heading + static_cast<std::ptrdiff_t>(expected.size())), expected);
     // Both heading lines end where the angle column ends (Shift-JIS bytes).
     for (int k = 0; k < 2; ++k) EXPECT_EQ(textfile::Utf8ToCp932(expected[static_cast<std::size_t>(k)]).size(), 90u);
+}
+
+// The forced displacements are printed as the analysis listing shows them:
+// each with the load case it is applied in and with every digit the analysis
+// applies, after the sections and before the loads; a model without any
+// prints no heading for them.
+TEST(InputDataList, ForcedDisplacementsArePrintedWithTheirLoadCaseAndTheValuesApplied)
+{
+    StoreEnvironment env;
+    std::vector<WorkFile> files = AllBlocks("0,0,0,0");
+    files.push_back({"SPEC", {"1,1,0.25,0,0", "1,2,0,-0.25,0.002", "3,2,0.123456789,1.2345678901234567,2.5E-07",
+                              "4,1,100000.5,,-0.0004"}});
+    WriteWorkFiles(env, files);
+    core::BuildInputDataList();
+    const std::vector<std::string> lines = Listing(env);
+    const std::vector<std::string> expected{
+        "  SPECIFIED DISPLACEMENT/ROTATION",
+        "  NODE  CASE         S-X         S-Y         S-θ",
+        "                    (cm)        (cm)       (rad)",
+        "     1     1      0.2500      0.0000    0.000000",
+        "     1     2      0.0000     -0.2500    0.002000",
+        "     3     2 0.123456789 1.2345678901234567     2.5E-07",
+        "     4     1 100000.5000      0.0000   -0.000400",
+        "",
+        "LOAD CASE -  1",
+    };
+    const auto heading = std::find(lines.begin(), lines.end(), expected.front());
+    ASSERT_NE(heading, lines.end());
+    EXPECT_EQ(std::vector<std::string>(heading, heading + static_cast<std::ptrdiff_t>(expected.size())), expected);
+    // a blank line after the last section row, as between the other blocks
+    EXPECT_EQ(*(heading - 1), "");
+    EXPECT_EQ(*(heading - 2), "   7  B-  300   300    9.0    9.0   1.00      2100       810");
+    // every value reads back as the value typed
+    const double typed[4][3] = {{0.25, 0, 0}, {0, -0.25, 0.002}, {0.123456789, 1.2345678901234567, 2.5e-7},
+                                {100000.5, 0, -0.0004}};
+    for (std::size_t k = 0; k < 4; ++k) {
+        const std::string& row = *(heading + 3 + static_cast<std::ptrdiff_t>(k));
+        std::istringstream fields(row);
+        std::vector<std::string> values;
+        for (std::string w; fields >> w;) values.push_back(w);
+        ASSERT_EQ(values.size(), 5u) << row;
+        for (std::size_t v = 0; v < 3; ++v) EXPECT_EQ(numtext::Val(values[2 + v]), typed[k][v]) << row;
+    }
+
+    // without forced displacements: no heading
+    StoreEnvironment none;
+    WriteWorkFiles(none, AllBlocks("0,0,0,0"));
+    core::BuildInputDataList();
+    const std::vector<std::string> without = Listing(none);
+    EXPECT_EQ(std::find(without.begin(), without.end(), expected.front()), without.end());
 }
 
 TEST(InputDataList, AnalysisKindFollowsTheControlCard)

@@ -393,5 +393,113 @@ TEST_F(ResultSetTest, AProcessKilledAtAnyMomentOfACopyLeavesTheOldFileOrTheNewOn
     }
 }
 
+TEST_F(ResultSetTest, ASectionTableChangedAddedOrGoneSinceTheAnalysisWithholdsItsResults)
+{
+    const fs::path tables = env.settings / "鋼材TABLE";
+    fs::create_directories(tables);
+    const std::string h = "H\r\nH,B\r\n(mm)\r\n588,300,12,20,13,187.2,114400,9009,24.71,6.937,3889,600.6\r\n";
+    WriteBytes(tables / "H.CSV", h);
+    const auto seal = [&] {
+        SealResultSet(CurrentModelDigest(), TableDigests({"鋼材TABLE/H.CSV", "鋼材TABLE/H-2.CSV"}));
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        std::function<void()> undo;
+    };
+    const std::vector<Change> changes = {
+        {"Ix halved", [&] {
+             std::string edited = h;
+             edited.replace(edited.find("114400"), 6, "57200");
+             WriteBytes(tables / "H.CSV", edited);
+         }, [&] { WriteBytes(tables / "H.CSV", h); }},
+        {"a row added",
+         [&] { WriteBytes(tables / "H.CSV", h + "600,200,11,17,13,131.7,75600,2270,24,4.15,2520,227\r\n"); },
+         [&] { WriteBytes(tables / "H.CSV", h); }},
+        {"the table gone", [&] { fs::remove(tables / "H.CSV"); }, [&] { WriteBytes(tables / "H.CSV", h); }},
+        {"an update file waiting to be merged", [&] { WriteBytes(tables / "H-2.CSV", h); },
+         [&] { fs::remove(tables / "H-2.CSV"); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        seal();
+        ASSERT_TRUE(ResultsAreCurrent());
+        c.apply();
+        EXPECT_FALSE(ResultsAreCurrent());
+        EXPECT_FALSE(ResultSetVouchedFor(Results().string(), ListingFile().string(), CurrentModelDigest()));
+        c.undo();
+        EXPECT_TRUE(ResultsAreCurrent());
+    }
+    // A table the analysis did not read changes nothing.
+    seal();
+    WriteBytes(tables / "PIPE.CSV", "PIPE\r\n");
+    EXPECT_TRUE(ResultsAreCurrent());
+}
+
+TEST_F(ResultSetTest, AStampThatNamesNoSectionTablesVouchesForNothing)
+{
+    // A set sealed by a version of the program that did not record the
+    // tables it read: the same entries under the first heading.
+    const fs::path stamp = Results() / ResultStampFileName;
+    std::string text = ReadBytes(stamp);
+    ASSERT_EQ(text.rfind("KORVEL RESULT SET 2\r\n", 0), 0u) << text;
+    text.replace(0, std::string("KORVEL RESULT SET 2").size(), "KORVEL RESULT SET 1");
+    WriteBytes(stamp, text);
+    EXPECT_FALSE(ResultsAreCurrent());
+}
+
+TEST_F(ResultSetTest, TheTemporariesOfACutWriteOfTheSetGoAndNothingElse)
+{
+    const std::vector<fs::path> own = {Results() / ".FT021.a1B2c3", Results() / ".FT031.zzzzzz",
+                                       Results() / ".FT022A.000000", Results() / ".RESULT.STAMP.Q9w8E7",
+                                       Project() / ".M.out.k3k3k3"};
+    const std::vector<fs::path> others = {Results() / ".DSNS.a1b2c3",  Results() / ".FT031.a1b2c",
+                                          Results() / "FT031.a1b2c3",  Results() / ".FT031.a1b2c3.x",
+                                          Project() / ".N.out.a1b2c3", Project() / ".M.inp.a1b2c3",
+                                          Results() / "KUMI"};
+    for (const fs::path& file : own) WriteBytes(file, "cut");
+    for (const fs::path& file : others) WriteBytes(file, "kept");
+    // A link of such a name is not followed, and what it names stays.
+    WriteBytes(env.root / "elsewhere", "kept");
+    fs::create_symlink(env.root / "elsewhere", Results() / ".FT022.b2b2b2");
+    EXPECT_EQ(RemoveResultSetTemporaryFiles(Results().string(), ListingFile().string()), 5);
+    for (const fs::path& file : own) EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << file;
+    for (const fs::path& file : others) EXPECT_EQ(ReadBytes(file), "kept") << file;
+    EXPECT_TRUE(fs::is_symlink(Results() / ".FT022.b2b2b2"));
+    EXPECT_EQ(ReadBytes(env.root / "elsewhere"), "kept");
+    // So does opening the model.
+    WriteBytes(Results() / ".FT021.a1B2c3", "cut");
+    WriteBytes(Project() / ".M.out.k3k3k3", "cut");
+    ASSERT_TRUE(ReadModelFile("P.kor/", "M.inp"));
+    EXPECT_FALSE(fs::exists(Results() / ".FT021.a1B2c3"));
+    EXPECT_FALSE(fs::exists(Project() / ".M.out.k3k3k3"));
+    EXPECT_EQ(ReadBytes(Results() / ".DSNS.a1b2c3"), "kept");
+}
+
+TEST_F(ResultSetTest, AModelFileChangedByAnotherProgramSinceItWasReadOrWrittenIsKnownAsSuch)
+{
+    const fs::path model = Project() / "M.inp";
+    const std::string read = ReadBytes(model);
+    EXPECT_FALSE(ModelFileChangedOutside());
+    WriteBytes(model, read + "@PLOD\r\n1,2,0,-5,0\r\n");
+    EXPECT_TRUE(ModelFileChangedOutside());
+    // The program's own save is the file it knows from then on.
+    WriteModelFile(false);
+    EXPECT_FALSE(ModelFileChangedOutside());
+    WriteBytes(model, "replaced\r\n");
+    EXPECT_TRUE(ModelFileChangedOutside());
+    // A file that is gone holds nothing to lose; one made where there was
+    // none when the model was opened does.
+    fs::remove(model);
+    EXPECT_FALSE(ModelFileChangedOutside());
+    ASSERT_TRUE(ReadModelFile("P.kor/", "M.inp"));
+    EXPECT_FALSE(ModelFileChangedOutside());
+    WriteBytes(model, read);
+    EXPECT_TRUE(ModelFileChangedOutside());
+    // Another model's file is not this one's.
+    ModelFile = "N.inp";
+    EXPECT_FALSE(ModelFileChangedOutside());
+}
+
 }  // namespace
 }  // namespace korvel::core

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "core/model.h"
 #include "core/view_data.h"
@@ -509,35 +510,67 @@ TEST_F(ElementPhase, SteelViewDrawsThreePiecesInTheirBandsAndNumbersInTheWorst)
     }
 }
 
+// The model's element style is red as the design's highest band is: the RC
+// design view draws in the design display set, a member that is not
+// satisfied in the highest band, the others in the band of no ratio.
+TEST_F(ElementPhase, RcViewDrawsAMemberThatIsNotSatisfiedInTheHighestBandAndTheOthersInTheBandOfNoRatio)
+{
+    ViewOpener = "DesListRC";
+    ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
+    ModelDisplayLines[4] = "要素,1dot,実線,&H0000FF,ON";
+    DesignDisplayLines[10] = "0.0,,1dot,実線,&H808080,ON";
+    SetNodes({{1, 0, 0}, {2, 8, 0}, {3, 0, 5}, {4, 8, 5}});
+    SetElements({{1, 9, 1, 2}, {2, 9, 3, 4}, {3, 9, 1, 3}});
+    core::ViewElements[1].RcRatio = 0.35;  // satisfied
+    core::ViewElements[2].RcRatio = -0.2;  // its design states a failure
+    core::ViewElements[3].RcRatio = 0;     // not designed
+    DrawIt();
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].colour, Colour{0x808080});
+    EXPECT_EQ(lines[1].colour, Colour{0x0000FF});
+    EXPECT_EQ(lines[2].colour, Colour{0x808080});
+    const auto texts = Texts();
+    ASSERT_EQ(texts.size(), 6u);
+    EXPECT_EQ(texts[2].colour, Colour{0x0000FF});  // the element number of the failed member
+    EXPECT_EQ(texts[0].colour, Colour{0x808080});
+}
+
 TEST_F(ElementPhase, NumbersMoveTowardsTheUpperEndOrLeftAndSectionNumbersSitOnTheMidpoint)
 {
-    // Vertical I above J, horizontal, rising to the right, the same reversed.
+    // Vertical I above J, horizontal, rising to the right; then the last
+    // one reversed, on its own (the two would share their places).
     SetNodes({{1, 2, 8}, {2, 2, 2}, {3, 6, 2}, {4, 6 + 3, 2 + 4}});
-    SetElements({{1, 11, 1, 2}, {2, 12, 2, 3}, {3, 13, 3, 4}, {4, 14, 4, 3}});
-    DrawIt();
-    const double R = LastModelStyles.NumberRadius;
-    ASSERT_GT(R, 0);
-    const double sh = 2.5 * R;
-    // Midpoints: (200, 500), (400, 800), (750, 600); 3-4-5 slope to the upper right.
-    struct Want {
-        double ex, ey, mx, my;
-    };
-    const Want want[] = {{200, 500 - sh, 200, 500},
-                         {400 - sh, 800, 400, 800},
-                         {750 + 0.6 * sh, 600 - 0.8 * sh, 750, 600},
-                         {750 + 0.6 * sh, 600 - 0.8 * sh, 750, 600}};
-    const auto texts = Texts();
-    ASSERT_EQ(texts.size(), 8u);
-    for (int i = 0; i < 4; ++i) {
-        // DrawText centres: the start is half the text's size up and left.
-        const auto& en = texts[2 * i];
-        const auto& sn = texts[2 * i + 1];
-        EXPECT_EQ(en.text, std::to_string(i + 1));
-        EXPECT_NEAR(en.x1 + 5, want[i].ex, 1e-9) << i;
-        EXPECT_NEAR(en.y1 + 80, want[i].ey, 1e-9) << i;
-        EXPECT_EQ(sn.text, std::to_string(11 + i));
-        EXPECT_NEAR(sn.x1 + 10, want[i].mx, 1e-9) << i;
-        EXPECT_NEAR(sn.y1 + 80, want[i].my, 1e-9) << i;
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "as entered");
+        if (reversed) SetElements({{1, 11, 1, 2}, {2, 12, 2, 3}, {4, 13, 4, 3}});
+        else SetElements({{1, 11, 1, 2}, {2, 12, 2, 3}, {3, 13, 3, 4}});
+        s.ops.clear();
+        DrawIt();
+        const double R = LastModelStyles.NumberRadius;
+        ASSERT_GT(R, 0);
+        const double sh = 2.5 * R;
+        // Midpoints: (200, 500), (400, 800), (750, 600); 3-4-5 slope to the
+        // upper right.
+        struct Want {
+            double ex, ey, mx, my;
+        };
+        const Want want[] = {{200, 500 - sh, 200, 500},
+                             {400 - sh, 800, 400, 800},
+                             {750 + 0.6 * sh, 600 - 0.8 * sh, 750, 600}};
+        const auto texts = Texts();
+        ASSERT_EQ(texts.size(), 6u);
+        for (int i = 0; i < 3; ++i) {
+            // DrawText centres: the start is half the text's size up and left.
+            const auto& en = texts[2 * i];
+            const auto& sn = texts[2 * i + 1];
+            EXPECT_EQ(en.text, std::to_string(i == 2 && reversed ? 4 : i + 1));
+            EXPECT_NEAR(en.x1 + 5, want[i].ex, 1e-9) << i;
+            EXPECT_NEAR(en.y1 + 80, want[i].ey, 1e-9) << i;
+            EXPECT_EQ(sn.text, std::to_string(11 + i));
+            EXPECT_NEAR(sn.x1 + 10, want[i].mx, 1e-9) << i;
+            EXPECT_NEAR(sn.y1 + 80, want[i].my, 1e-9) << i;
+        }
     }
 
     // Section numbers off: the element number on the midpoint.
@@ -545,8 +578,38 @@ TEST_F(ElementPhase, NumbersMoveTowardsTheUpperEndOrLeftAndSectionNumbersSitOnTh
     s.ops.clear();
     DrawIt();
     const auto only = Texts();
-    ASSERT_EQ(only.size(), 4u);
+    ASSERT_EQ(only.size(), 3u);
     EXPECT_NEAR(only[0].y1 + 80, 500, 1e-9);
+}
+
+// Two members on one line (entered twice) have no room for both sets of
+// numbers: the second set is left out rather than written over the first.
+TEST_F(ElementPhase, NumbersThatFindNoClearPlaceAreLeftOut)
+{
+    SetNodes({{1, 2, 2}, {2, 5, 2}});
+    SetElements({{1, 11, 1, 2}, {2, 12, 2, 1}});
+    DrawIt();
+    std::vector<std::string> drawn;
+    for (const auto& t : Texts()) drawn.push_back(t.text);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"1", "11"}));
+}
+
+// The numbers come after every element line: in a dense frame no later line
+// runs through a number.
+TEST_F(ElementPhase, NumbersAreDrawnOverEveryElementLine)
+{
+    SetNodes({{1, 0, 0}, {2, 8, 0}, {3, 8, 8}});
+    SetElements({{1, 11, 1, 2}, {2, 12, 2, 3}, {3, 13, 1, 3}});
+    DrawIt();
+    std::size_t lastLine = 0, firstNumber = s.ops.size();
+    for (std::size_t i = 0; i < s.ops.size(); ++i) {
+        const auto& op = s.ops[i];
+        if (op.kind == Kind::Line && (op.x1 != op.x2 || op.y1 != op.y2) && firstNumber == s.ops.size()) lastLine = i;
+        if (op.kind == Kind::Text && !op.text.empty() && op.text[0] >= '0' && op.text[0] <= '9')
+            firstNumber = std::min(firstNumber, i);
+    }
+    EXPECT_EQ(Texts().size(), 6u);
+    EXPECT_GT(firstNumber, lastLine);
 }
 
 TEST_F(ElementPhase, MissingNodesZeroLengthAndTheDisplayRange)
@@ -645,12 +708,53 @@ public:
     }
 };
 
+// A frame of two bays and two storeys in a model window, its node numbers in
+// 16 points: fitted (全), the picture makes room for the roof's numbers
+// (7 to 9) below the title line instead of leaving them out. Every node
+// number is drawn, none on the title, and the title lies inside the picture.
+// With the numbers in 8 points the fit is the usual one.
+TEST_F(ModelDiagram, TallNodeNumbersGetRoomBelowTheTitleLine)
+{
+    SetNodes({{1, 0, 0}, {2, 6, 0}, {3, 12, 0}, {4, 0, 3.5}, {5, 6, 3.5}, {6, 12, 3.5}, {7, 0, 7}, {8, 6, 7},
+              {9, 12, 7}});
+    core::DrawFlags = 12;
+    host.DiagramType = 0;
+    for (const int points : {8, 16}) {
+        SCOPED_TRACE(std::to_string(points) + " points");
+        ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(" + std::to_string(points) + "pt),&H000000,ON";
+        RecordingSurface s(6000, 2400);
+        Draw(s, 0);
+        EXPECT_TRUE(port.messages.empty());
+        std::vector<RecordingSurface::Op> numbers;
+        std::optional<RecordingSurface::Op> title;
+        for (const auto& op : s.Of(Kind::Text)) {
+            if (op.text.rfind("タイトル", 0) == 0) title = op;
+            else numbers.push_back(op);
+        }
+        ASSERT_TRUE(title.has_value());
+        ASSERT_EQ(numbers.size(), 9u) << "every node number is drawn";
+        // A fifth of the taller text's height apart.
+        const double titleBottom = title->y1 + 200;
+        for (const auto& n : numbers)
+            EXPECT_GE(n.y1, titleBottom + points * 20 / 5.0 - 1e-9) << n.text << " keeps clear of the title";
+        // The usual fit (the spans of 1.3 times the extents) where the
+        // numbers fit below the title's usual place.
+        const double usual = std::max(12 * 1.3 / 6000, 7 * 1.3 / 2400);
+        if (points == 8) {
+            EXPECT_NEAR(host.Vvkei, usual, 1e-12);
+        } else {
+            EXPECT_GE(title->y1, 0) << "the title lies inside the picture";
+            EXPECT_GT(host.Vvkei, usual) << "drawn smaller to make room";
+        }
+    }
+}
+
 // A tall frame (12 columns of 219 pieces, beams every third level, 3,431
-// members) in a model window: its element numbers move up their columns and
-// the top ones, with their circles, would land on the title line. Every
-// number, circle and box keeps off the title, which is drawn whole; the
-// numbers elsewhere stay.
-TEST_F(ModelDiagram, ATallFramesNumbersLeaveTheTitleLineClear)
+// members) in a model window: far more numbers than the picture can hold
+// apart. Every number, with its circle or box, keeps off the title, which is
+// drawn whole, and off every other number; the numbers that stand are spread
+// over the whole height of the frame.
+TEST_F(ModelDiagram, ATallFramesNumbersLeaveTheTitleLineAndOneAnotherClear)
 {
     ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,1";
     core::ViewNodes.assign(1, core::ViewNodeRec{});
@@ -683,33 +787,46 @@ TEST_F(ModelDiagram, ATallFramesNumbersLeaveTheTitleLineClear)
     DrawModelData(host, s, type, 0, 0, 0);
     EXPECT_TRUE(port.messages.empty());
 
-    // The title's box, in the font it was drawn in.
-    double size = 9, titleLeft = 0, titleTop = 0, titleRight = 0, titleBottom = 0;
-    bool titled = false;
-    int numbers = 0;
-    std::vector<std::array<double, 4>> marks;  // left, top, right, bottom
+    // The title's box and each number's (its text with the circle or box
+    // drawn around it), in the font each was drawn in.
+    using Rect = std::array<double, 4>;  // left, top, right, bottom
+    double size = 9;
+    std::optional<Rect> title;
+    std::vector<Rect> numbers;
     for (const auto& op : s.ops) {
         if (op.kind == Kind::FontSize) size = op.value;
         if (op.kind == Kind::Text) {
             const double w = s.TextWidth(op.text) / s.FontSize() * size, h = size * 20;
-            if (op.text.rfind("タイトル", 0) == 0) {
-                titled = true;
-                titleLeft = op.x1, titleTop = op.y1, titleRight = op.x1 + w, titleBottom = op.y1 + h;
-            } else {
-                ++numbers;
-                marks.push_back({op.x1, op.y1, op.x1 + w, op.y1 + h});
-            }
+            const Rect r{op.x1, op.y1, op.x1 + w, op.y1 + h};
+            if (op.text.rfind("タイトル", 0) == 0) title = r;
+            else numbers.push_back(r);
         }
-        if (op.kind == Kind::Circle) marks.push_back({op.x1 - op.x2, op.y1 - op.x2, op.x1 + op.x2, op.y1 + op.x2});
-        if (op.kind == Kind::Box) marks.push_back({std::min(op.x1, op.x2), std::min(op.y1, op.y2),
-                                                   std::max(op.x1, op.x2), std::max(op.y1, op.y2)});
+        Rect frame{};
+        if (op.kind == Kind::Circle) frame = {op.x1 - op.x2, op.y1 - op.x2, op.x1 + op.x2, op.y1 + op.x2};
+        else if (op.kind == Kind::Box)
+            frame = {std::min(op.x1, op.x2), std::min(op.y1, op.y2), std::max(op.x1, op.x2), std::max(op.y1, op.y2)};
+        else continue;
+        ASSERT_FALSE(numbers.empty());
+        Rect& n = numbers.back();
+        n = {std::min(n[0], frame[0]), std::min(n[1], frame[1]), std::max(n[2], frame[2]), std::max(n[3], frame[3])};
     }
-    ASSERT_TRUE(titled);
-    EXPECT_GT(numbers, 3000) << "the numbers away from the title stay";
-    int onTitle = 0;
-    for (const auto& m : marks)
-        onTitle += m[0] < titleRight && titleLeft < m[2] && m[1] < titleBottom && titleTop < m[3];
+    ASSERT_TRUE(title.has_value());
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+    };
+    int onTitle = 0, onAnother = 0;
+    double top = 1e300, bottom = -1e300;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        onTitle += overlap(numbers[i], *title);
+        for (std::size_t j = i + 1; j < numbers.size(); ++j) onAnother += overlap(numbers[i], numbers[j]);
+        top = std::min(top, numbers[i][1]), bottom = std::max(bottom, numbers[i][3]);
+    }
     EXPECT_EQ(onTitle, 0);
+    EXPECT_EQ(onAnother, 0);
+    EXPECT_GT(numbers.size(), 20u);
+    const double frameTop = WorldToDeviceY(host, host.tVymax), frameBottom = WorldToDeviceY(host, host.tVymin);
+    EXPECT_LT(top, frameTop + 0.1 * (frameBottom - frameTop));
+    EXPECT_GT(bottom, frameBottom - 0.1 * (frameBottom - frameTop));
     core::ViewElements.assign(1, core::ViewElementRec{});
     core::ViewElementCount = 0;
 }

@@ -170,6 +170,25 @@ TEST_F(NodalLoads, MomentWithAForceIsCentredOnTheArrowTip)
     ExpectText(texts[1], "1.0", 140, 255, 0, 7, kRed);
 }
 
+// A downward force and a moment at one node: the moment's value would stand
+// on the force's, above the symbol; it stands below the symbol instead, and
+// the two values keep clear of each other.
+TEST_F(NodalLoads, AMomentsValueGivesWayToTheForcesValueAtItsNode)
+{
+    SetLoads({Load(3, 0, -2.5, 2)});
+    const RecordingSurface s = Draw();
+    const auto texts = s.Of(Kind::Text);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, "-2.5");
+    // The arrow's tip stands a text height (160) above the node (300, 300):
+    // the symbol's centre; its radius is 0.015 of the surface's width (45).
+    ExpectText(texts[1], "2.0", 300, 140 + 1.4 * 45, 0, 1, kRed);
+    const double forceBottom = texts[0].y1 + 160, momentTop = texts[1].y1;
+    const double forceLeft = texts[0].x1, forceRight = texts[0].x1 + 40;
+    const bool apart = momentTop >= forceBottom || texts[1].x1 + 30 <= forceLeft || texts[1].x1 >= forceRight;
+    EXPECT_TRUE(apart);
+}
+
 TEST_F(NodalLoads, PlaneGridLoadIsADotWithThreeLabelledValues)
 {
     PlaneGrid();

@@ -1,11 +1,26 @@
-// Decks for the solver tests, built as records (nodes held in Y, RX and RZ).
+// Decks for the solver tests, built as records (nodes held in Y, RX and RZ),
+// and the cards of decks written as text.
 #pragma once
 
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "solver/deck_reader.h"
 
 namespace korvel::solver::testing {
+
+// A card with texts placed at 1-based columns.
+inline std::string Card(const std::vector<std::pair<int, std::string>>& fields, int width = 80)
+{
+    std::string line(static_cast<std::size_t>(width), ' ');
+    for (const auto& [column, text] : fields) {
+        if (line.size() < column - 1 + text.size()) line.resize(column - 1 + text.size(), ' ');
+        line.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+    }
+    return line;
+}
 
 class DeckBuilder {
 public:

@@ -10,22 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "deck_builder.h"
 #include "platform/numtext.h"
 #include "solver/deck_reader.h"
 
 namespace korvel::solver {
 namespace {
 
-// A card with texts placed at 1-based columns.
-std::string Card(const std::vector<std::pair<int, std::string>>& fields, int width = 80)
-{
-    std::string line(static_cast<std::size_t>(width), ' ');
-    for (const auto& [column, text] : fields) {
-        if (line.size() < column - 1 + text.size()) line.resize(column - 1 + text.size(), ' ');
-        line.replace(static_cast<std::size_t>(column - 1), text.size(), text);
-    }
-    return line;
-}
+using testing::Card;
 
 std::vector<std::string> SmallDeck()
 {

@@ -1,7 +1,7 @@
 // The external solver's deck tables (nodes, materials, section sets, elements
 // with their piece chains, fixed-end sets, boundary elements, nodal loads) of
-// one load case, and the lookups the deck writer, the piece cutter, the
-// solver run and the result reader share.
+// the load cases of one deck, and the lookups the deck writer, the piece
+// cutter, the solver run and the result reader share.
 #pragma once
 
 #include <string>
@@ -80,6 +80,7 @@ struct DeckBoundaryRec {
 };
 
 struct DeckNodalLoadRec {
+    int Case = 1;          // the load case of the deck (from 1) the load belongs to
     int DeckNode = 0;
     int Node = 0;          // model node number
     double FX = 0.0, FZ = 0.0, MY = 0.0;  // t and t·m in deck axes
@@ -124,10 +125,18 @@ private:
     mutable int m_indexed = 0;
 };
 
-// The deck of one load case as tables: entries 0 unused, 1..count in use.
-// The deck writer fills them, the solver run names the deck's nodes in its
-// messages through them, and the result reader maps the solver's results
+// The deck of one or more load cases as tables: entries 0 unused, 1..count
+// in use. The deck writer fills them, the solver run names the deck's nodes in
+// its messages through them, and the result reader maps the solver's results
 // back to the model through them.
+//
+// A deck of several load cases (cases whose structure, supports and forced
+// displacements are the same, so that one stiffness and its factors serve
+// them all) holds the fixed-end sets in one block per case: the elements
+// number the sets of the first block (1 .. DeckFixedEndCount / cases), and
+// set s of deck case k is set s + (k − 1) × that count; every member that
+// carries loads in any of the cases has its sets in every block (zero where
+// it carries none). Each nodal load names its deck case.
 struct DeckTables {
     std::vector<DeckNodeRec> DeckNodes{1};
     int DeckNodeCount = 0;
@@ -143,6 +152,13 @@ struct DeckTables {
     int DeckBoundaryCount = 0;
     std::vector<DeckNodalLoadRec> DeckNodalLoads{1};
     int DeckNodalLoadCount = 0;
+    // The model's load case of each deck case, in deck order (deck case k at k − 1).
+    std::vector<int> DeckCases;
+
+    // The number of load cases of the deck (1 for tables without cases).
+    int DeckCaseCount() const { return DeckCases.empty() ? 1 : static_cast<int>(DeckCases.size()); }
+    // The fixed-end sets of one deck case (the count the elements number).
+    int FixedEndSetsPerCase() const { return DeckFixedEndCount / DeckCaseCount(); }
 
     // Model nodes of same-displacement groups whose fixed X restraint the
     // deck freed (the group is held at its first node fixed in X). They still

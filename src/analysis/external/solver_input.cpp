@@ -118,29 +118,44 @@ void BuildSectionSets(const core::AnalysisModelRec& model, DeckTables& deck)
     rigid.I = RigidI;
 }
 
-void BuildElements(const core::AnalysisModelRec& model, int loadCase, DeckTables& deck)
+// The two fixed-end sets of a member's end forces (the I end's, then the J
+// end's), scaled by its frame factor.
+std::array<DeckFixedEndRec, 2> FixedEndPair(const EndForces& f, double alpha)
 {
-    deck.DeckFixedEndForces.reserve(2 * static_cast<std::size_t>(model.ElementCount) + 1);
-    const DeckLoadCards cards = IndexDeckLoadCards(model, loadCase);
+    std::array<DeckFixedEndRec, 2> pair{};
+    pair[0].NI = f.Ni * alpha;
+    pair[0].QI = -f.Qi * alpha;
+    pair[0].MI = f.Mi * alpha;
+    pair[1].NJ = f.Nj * alpha;
+    pair[1].QJ = -f.Qj * alpha;
+    pair[1].MJ = f.Mj * alpha;
+    return pair;
+}
+
+// The elements, and the fixed-end sets of the deck's cases in their blocks:
+// a member loaded in any case gets its pair of sets in every block, in
+// member order.
+void BuildElements(const core::AnalysisModelRec& model, const std::vector<int>& loadCases, DeckTables& deck)
+{
+    std::vector<DeckLoadCards> cards;
+    cards.reserve(loadCases.size());
+    for (const int loadCase : loadCases) cards.push_back(IndexDeckLoadCards(model, loadCase));
+    // Per block (deck case), the pairs of sets in member order.
+    std::vector<std::vector<std::array<DeckFixedEndRec, 2>>> blocks(loadCases.size());
+    std::vector<EndForces> forces(loadCases.size());
     for (int i = 1; i <= model.ElementCount; ++i) {
         const core::ElementRec& el = model.Elements[i];
         int k = 0;
-        const double alpha = ElementFrameFactor(i, cards.nodes, k);
+        const double alpha = ElementFrameFactor(i, cards.front().nodes, k);
 
-        EndForces f;
+        bool loaded = false;
+        for (std::size_t c = 0; c < loadCases.size(); ++c) {
+            if (ElementDeckLoads(el.Elem, model, deck, forces[c], cards[c]) == 1) loaded = true;
+        }
         int fixedEndSet = 0;
-        if (ElementDeckLoads(el.Elem, model, deck, f, cards) == 1) {
-            DeckFixedEndRec& first = AppendDeckEntry(deck.DeckFixedEndForces, deck.DeckFixedEndCount);
-            first.No = deck.DeckFixedEndCount;
-            first.NI = f.Ni * alpha;
-            first.QI = -f.Qi * alpha;
-            first.MI = f.Mi * alpha;
-            fixedEndSet = first.No;
-            DeckFixedEndRec& second = AppendDeckEntry(deck.DeckFixedEndForces, deck.DeckFixedEndCount);
-            second.No = deck.DeckFixedEndCount;
-            second.NJ = f.Nj * alpha;
-            second.QJ = -f.Qj * alpha;
-            second.MJ = f.Mj * alpha;
+        if (loaded) {
+            fixedEndSet = 2 * static_cast<int>(blocks.front().size()) + 1;
+            for (std::size_t c = 0; c < loadCases.size(); ++c) blocks[c].push_back(FixedEndPair(forces[c], alpha));
         }
 
         int b = 0;
@@ -169,10 +184,24 @@ void BuildElements(const core::AnalysisModelRec& model, int loadCase, DeckTables
         e.SectionSet = set;
         e.FixedEndSet = fixedEndSet;
     }
+    deck.DeckFixedEndForces.reserve(2 * loadCases.size() * blocks.front().size() + 1);
+    for (const auto& block : blocks) {
+        for (const auto& pair : block) {
+            for (const DeckFixedEndRec& set : pair) {
+                DeckFixedEndRec& added = AppendDeckEntry(deck.DeckFixedEndForces, deck.DeckFixedEndCount);
+                added = set;
+                added.No = deck.DeckFixedEndCount;
+            }
+        }
+    }
 }
 
-void BuildNodalLoads(const core::AnalysisModelRec& model, int loadCase, DeckTables& deck)
+// The nodal loads of one load case, deck case `deckCase`, after those of
+// the cases before it: sorted by deck node, the cards of one node summed.
+void BuildNodalLoads(const core::AnalysisModelRec& model, int loadCase, int deckCase, DeckTables& deck)
 {
+    std::vector<DeckNodalLoadRec> loads{1};
+    int count = 0;
     for (int k = 1; k <= model.NodalLoadCount; ++k) {
         const core::NodalLoadRec& card = model.NodalLoads[k];
         if (card.LoadCase != loadCase) continue;
@@ -181,32 +210,32 @@ void BuildNodalLoads(const core::AnalysisModelRec& model, int loadCase, DeckTabl
             throw KorvelError("節点荷重データ： 指定の節点番号(" + NumberText(card.Node) + ")が存在しません");
         }
         const double alpha = NodeFrameFactor(card.Node, model, deck);
-        DeckNodalLoadRec& load = AppendDeckEntry(deck.DeckNodalLoads, deck.DeckNodalLoadCount);
+        DeckNodalLoadRec& load = AppendDeckEntry(loads, count);
+        load.Case = deckCase;
         load.DeckNode = deckNode;
         load.Node = card.Node;
         load.FX = card.P1 * alpha;
         load.FZ = card.P2 * alpha;
         load.MY = -card.P3 * alpha;
     }
-    for (int i = 1; i <= deck.DeckNodalLoadCount; ++i) {
-        for (int j = i + 1; j <= deck.DeckNodalLoadCount; ++j) {
-            if (deck.DeckNodalLoads[i].DeckNode > deck.DeckNodalLoads[j].DeckNode) {
-                std::swap(deck.DeckNodalLoads[i], deck.DeckNodalLoads[j]);
-            }
+    for (int i = 1; i <= count; ++i) {
+        for (int j = i + 1; j <= count; ++j) {
+            if (loads[i].DeckNode > loads[j].DeckNode) std::swap(loads[i], loads[j]);
         }
     }
     int i = 1;
-    while (i < deck.DeckNodalLoadCount) {
-        if (deck.DeckNodalLoads[i].DeckNode == deck.DeckNodalLoads[i + 1].DeckNode) {
-            deck.DeckNodalLoads[i].FX += deck.DeckNodalLoads[i + 1].FX;
-            deck.DeckNodalLoads[i].FZ += deck.DeckNodalLoads[i + 1].FZ;
-            deck.DeckNodalLoads[i].MY += deck.DeckNodalLoads[i + 1].MY;
-            deck.DeckNodalLoads.erase(deck.DeckNodalLoads.begin() + i + 1);
-            --deck.DeckNodalLoadCount;
+    while (i < count) {
+        if (loads[i].DeckNode == loads[i + 1].DeckNode) {
+            loads[i].FX += loads[i + 1].FX;
+            loads[i].FZ += loads[i + 1].FZ;
+            loads[i].MY += loads[i + 1].MY;
+            loads.erase(loads.begin() + i + 1);
+            --count;
         } else {
             ++i;
         }
     }
+    for (int k = 1; k <= count; ++k) AppendDeckEntry(deck.DeckNodalLoads, deck.DeckNodalLoadCount) = loads[k];
 }
 
 // A boundary element whose direction is (dx, dy, dz), or in long double
@@ -377,7 +406,7 @@ void EachSolverInputLine(const DeckTables& deck, const DeckOrigin& origin, DeckR
     const auto put = [&line](const DeckCard& c) { line(std::string_view(c.str()), c.Ascii()); };
     put(card.Text(86, "%Ver.4"));
 
-    card.Blank(85).Int(1, deck.DeckNodeCount).Int(6, 2).Int(11, 1);
+    card.Blank(85).Int(1, deck.DeckNodeCount).Int(6, 2).Int(11, deck.DeckCaseCount());
     for (int f = 0; f < 6; ++f) card.Int(16 + 5 * f, 0);
     put(card.Text(86, ControlCardRemark));
 
@@ -454,7 +483,7 @@ void EachSolverInputLine(const DeckTables& deck, const DeckOrigin& origin, DeckR
         const DeckNodalLoadRec& l = deck.DeckNodalLoads[i];
         put(card.Blank()
                  .Int(1, l.DeckNode)
-                 .Int(6, 1)
+                 .Int(6, l.Case)
                  .Real(11, texts.Of(l.FX), l.FX, exact)
                  .Real(31, texts.Of(l.FZ), l.FZ, exact)
                  .Real(51, texts.Of(l.MY), l.MY, exact));
@@ -478,6 +507,12 @@ std::vector<std::string> SolverInputLines(const DeckTables& deck)
 
 void WriteSolverInput(AnalysisRun& run, core::AnalysisModelRec& model, int loadCase, DeckTables& deck)
 {
+    WriteSolverInput(run, model, std::vector<int>{loadCase}, deck);
+}
+
+void WriteSolverInput(AnalysisRun& run, core::AnalysisModelRec& model, const std::vector<int>& loadCases,
+                      DeckTables& deck)
+{
     const std::filesystem::path deckFile = std::filesystem::path(core::AnalysisWorkFolder) / SolverInputFileName;
     const std::filesystem::path companion = solver::ExactValuesPath(deckFile);
     std::error_code ignored;
@@ -485,14 +520,19 @@ void WriteSolverInput(AnalysisRun& run, core::AnalysisModelRec& model, int loadC
     std::filesystem::remove(companion, ignored);
     deck = DeckTables{};
     try {
+        if (loadCases.empty()) throw KorvelError("入力デッキの荷重ケースがありません");
+        deck.DeckCases = loadCases;
         CheckModel(model);
         BuildNodes(model, deck);
         BuildMaterials(model, deck);
         BuildSectionSets(model, deck);
-        BuildElements(model, loadCase, deck);
+        BuildElements(model, loadCases, deck);
         CutMemberPieces(model, deck);
-        BuildNodalLoads(model, loadCase, deck);
-        for (int i = 1; i <= model.NodeCount; ++i) BuildBoundaryRows(model, model.Nodes[i], loadCase, deck);
+        for (std::size_t c = 0; c < loadCases.size(); ++c) {
+            BuildNodalLoads(model, loadCases[c], static_cast<int>(c) + 1, deck);
+        }
+        // The cases of one deck share their supports and forced displacements.
+        for (int i = 1; i <= model.NodeCount; ++i) BuildBoundaryRows(model, model.Nodes[i], loadCases.front(), deck);
         // The origin is chosen once: choosing it writes every coordinate.
         DeckRealTexts texts;
         const DeckOrigin origin = ChooseDeckOrigin(deck, texts);

@@ -1,6 +1,7 @@
 // The external solver's input deck "FT999.INP": one load case of the solver's
-// model renumbered into deck nodes, materials, section sets, fixed-end sets,
-// beam pieces, boundary elements and nodal loads, written in fixed columns.
+// model (or several that share their stiffness) renumbered into deck nodes,
+// materials, section sets, fixed-end sets, beam pieces, boundary elements and
+// nodal loads, written in fixed columns.
 #pragma once
 
 #include <string>
@@ -25,6 +26,13 @@ inline constexpr const char* SolverInputFileName = "FT999.INP";
 // ("エラー発生（IN WriteSolverInput）") and AnalysisErrorDetail; no deck or
 // companion is then left behind.
 void WriteSolverInput(AnalysisRun& run, core::AnalysisModelRec& model, int loadCase, DeckTables& deck);
+
+// The same for several load cases in one deck (`loadCases`, in the order the
+// deck holds them), whose supports and forced displacements are the same
+// (those of the first are written): one stiffness, and the loads of each
+// case (deck_tables.h). One case gives the deck WriteSolverInput above writes.
+void WriteSolverInput(AnalysisRun& run, core::AnalysisModelRec& model, const std::vector<int>& loadCases,
+                      DeckTables& deck);
 
 // The deck's lines as written to the file (UTF-8 in memory), from the tables
 // as they stand.

@@ -122,8 +122,9 @@ private:
 };
 
 // One table: a header of counts, then records of (item, [load case,] values).
+// Every item up to `requiredItems` must have its record in every case.
 void ReadTable(const char* name, SolverTable& table, int components, bool withLoadCase, int expectedItems,
-               int& items, int& cases)
+               int requiredItems, int& items, int& cases)
 {
     NumberStream in(fs::path(core::WorkFolder) / name, name);
     items = in.Integer();
@@ -134,7 +135,8 @@ void ReadTable(const char* name, SolverTable& table, int components, bool withLo
     }
     if (cases < 1) throw KorvelError(std::string("結果ファイル ") + name + " の荷重ケース数が正しくありません");
     table.Dimension(components, cases, items);
-    std::vector<bool> seen(static_cast<std::size_t>(items) + 1, false);
+    // Per load case, the items whose record was read.
+    std::vector<bool> seen(static_cast<std::size_t>(items) * static_cast<std::size_t>(cases) + 1, false);
     while (!in.AtEnd()) {
         const int item = in.Integer();
         const int loadCase = withLoadCase ? in.Integer() : 1;
@@ -144,12 +146,17 @@ void ReadTable(const char* name, SolverTable& table, int components, bool withLo
         }
         double* const record = table.Record(loadCase, item);
         for (int c = 0; c < components; ++c) record[c] = in.Number();
-        if (loadCase == 1) seen[item] = true;
+        seen[static_cast<std::size_t>(loadCase - 1) * static_cast<std::size_t>(items) + static_cast<std::size_t>(item)] =
+            true;
     }
-    for (int n = 1; n <= items; ++n) {
-        if (!seen[n]) {
-            throw KorvelError(std::string("結果ファイル ") + name + " に " + numtext::ShortForm(n) +
-                              " 番の結果がありません");
+    for (int c = 1; c <= cases; ++c) {
+        for (int n = 1; n <= std::min(items, requiredItems); ++n) {
+            if (seen[static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(items) + static_cast<std::size_t>(n)]) {
+                continue;
+            }
+            throw KorvelError(std::string("結果ファイル ") + name + " に " + numtext::ShortForm(n) + " 番の結果" +
+                              (cases > 1 ? "（荷重ケース " + numtext::ShortForm(c) + "）" : std::string()) +
+                              "がありません");
         }
     }
 }
@@ -167,7 +174,7 @@ double Flush(double v) { return std::fabs(v) <= FlushLevel ? 0.0 : v; }
 // its motion, not rounding.
 class DisplacementFlush {
 public:
-    DisplacementFlush(const SolverResultTables& results, int nodeCount)
+    DisplacementFlush(const SolverResultTables& results, int nodeCount, int deckCase) : m_case(deckCase)
     {
         for (int i = 1; i <= nodeCount; ++i) {
             const double v[3] = {Moved(results, 1, i), Moved(results, 3, i), Moved(results, 5, i)};
@@ -188,13 +195,15 @@ public:
     double Of(double v, int direction) const { return Flushed(v, direction) ? 0.0 : v; }
     double Largest(int direction) const { return m_largest[Kind(direction)]; }
 
-    static double Moved(const SolverResultTables& results, int component, int node)
+    // The displacement component of a node in the deck case.
+    double Moved(const SolverResultTables& results, int component, int node) const
     {
-        return results.SolverNodeResults(component, 1, node);
+        return results.SolverNodeResults(component, m_case, node);
     }
 
 private:
     static int Kind(int direction) { return direction < 3 ? 0 : 1; }
+    int m_case;
     double m_largest[2] = {0.0, 0.0};
 };
 
@@ -210,8 +219,7 @@ FlushedShare FlushedShareOf(const SolverResultTables& results, const Displacemen
 {
     FlushedShare worst;
     for (int i = 1; i <= nodeCount; ++i) {
-        const double v[3] = {DisplacementFlush::Moved(results, 1, i), DisplacementFlush::Moved(results, 3, i),
-                             DisplacementFlush::Moved(results, 5, i)};
+        const double v[3] = {flush.Moved(results, 1, i), flush.Moved(results, 3, i), flush.Moved(results, 5, i)};
         for (int d = 1; d <= 3; ++d) {
             const double a = std::fabs(v[d - 1]);
             const double largest = flush.Largest(d);
@@ -228,15 +236,15 @@ FlushedShare FlushedShareOf(const SolverResultTables& results, const Displacemen
 struct DeckEnd {
     double N = 0.0, Q = 0.0, M = 0.0;
 };
-DeckEnd EndI(const SolverResultTables& results, int piece)
+DeckEnd EndI(const SolverResultTables& results, int deckCase, int piece)
 {
     const SolverTable& forces = results.SolverBeamForces;
-    return {forces(1, 1, piece), -forces(3, 1, piece), forces(5, 1, piece)};
+    return {forces(1, deckCase, piece), -forces(3, deckCase, piece), forces(5, deckCase, piece)};
 }
-DeckEnd EndJ(const SolverResultTables& results, int piece)
+DeckEnd EndJ(const SolverResultTables& results, int deckCase, int piece)
 {
     const SolverTable& forces = results.SolverBeamForces;
-    return {forces(7, 1, piece), -forces(9, 1, piece), forces(11, 1, piece)};
+    return {forces(7, deckCase, piece), -forces(9, deckCase, piece), forces(11, deckCase, piece)};
 }
 
 int LastPieceOf(const DeckTables& deck, int first)
@@ -274,39 +282,40 @@ void AddGlobal(double c1, double c2, double c3, double c4, const DeckEnd& f, Cas
     r.M += f.M;
 }
 
-// The accuracy the solver measured (FT999.ACC beside its printed output).
-solver::MeasuredAccuracy MeasuredByTheSolver()
+// The accuracy the solver measured (FT999.ACC beside its printed output):
+// one line per load case of the deck, in deck order.
+std::vector<solver::MeasuredAccuracy> MeasuredByTheSolver(int cases)
 {
     const fs::path file = solver::AccuracyPath(fs::path(core::AnalysisWorkFolder) / SolverOutputFileName);
     const std::string name = file.filename().string();
     if (!fs::exists(file)) throw KorvelError("外部ソルバーの精度の出力 " + name + " がありません");
     const std::vector<std::string> lines = textfile::ReadLines(file);
-    const std::optional<solver::MeasuredAccuracy> measured =
-        lines.empty() ? std::nullopt : solver::ParseAccuracyLine(lines.front());
-    if (!measured) throw KorvelError("外部ソルバーの精度の出力 " + name + " を読めません");
-    return *measured;
+    std::vector<solver::MeasuredAccuracy> measured;
+    for (int c = 0; c < cases; ++c) {
+        const std::optional<solver::MeasuredAccuracy> line =
+            c < static_cast<int>(lines.size()) ? solver::ParseAccuracyLine(lines[static_cast<std::size_t>(c)])
+                                               : std::nullopt;
+        if (!line) throw KorvelError("外部ソルバーの精度の出力 " + name + " を読めません");
+        measured.push_back(*line);
+    }
+    return measured;
 }
 
+// Fills load case `loadCase` of the store from case `deckCase` of the
+// solver's tables (read already) and takes its measured accuracy.
 void Read(SolutionAccuracy& accuracy, const core::AnalysisModelRec& model, const DeckTables& deck,
-          SolverResultTables& results, CaseStore& store, int nodeCount, int supportNodeCount, int elementCount,
-          int loadCase)
+          const SolverResultTables& results, const solver::MeasuredAccuracy& measured, CaseStore& store,
+          int nodeCount, int supportNodeCount, int elementCount, int loadCase, int deckCase)
 {
-    if (deck.DeckNodeCount < nodeCount || deck.DeckElementCount < elementCount) {
-        throw KorvelError("入力デッキがこのモデルのものではありません");
-    }
     if (store.CaseDisplacements.Cases() < loadCase || store.CaseDisplacements.Items() < nodeCount ||
         store.CaseForces.Cases() < loadCase || store.CaseForces.Items() < elementCount) {
         throw KorvelError("荷重ケース別の結果の配列が用意されていません");
     }
-    int NN = 0, NL = 0, NE = 0;
-    ParseSolverOutput(deck, results, NN, NL, NE);
-    const solver::MeasuredAccuracy measured = MeasuredByTheSolver();
-
     std::vector<CaseDispRec> nodes(static_cast<std::size_t>(nodeCount) + 1);
-    const DisplacementFlush flush(results, nodeCount);
+    const DisplacementFlush flush(results, nodeCount, deckCase);
     for (int i = 1; i <= nodeCount; ++i) {
-        nodes[i] = {i, flush.Of(results.SolverNodeResults(1, 1, i), 1), flush.Of(results.SolverNodeResults(3, 1, i), 2),
-                    flush.Of(-results.SolverNodeResults(5, 1, i), 3)};
+        nodes[i] = {i, flush.Of(flush.Moved(results, 1, i), 1), flush.Of(flush.Moved(results, 3, i), 2),
+                    flush.Of(-flush.Moved(results, 5, i), 3)};
     }
     const FlushedShare flushed = FlushedShareOf(results, flush, nodeCount);
 
@@ -318,9 +327,9 @@ void Read(SolutionAccuracy& accuracy, const core::AnalysisModelRec& model, const
     for (int i = 1; i <= elementCount; ++i) {
         const int j = LastPieceOf(deck, i);
         const int k = MidPieceOf(deck, i);
-        atI[i] = EndI(results, i);
-        atJ[i] = EndJ(results, j);
-        const double mid = results.SolverBeamForces(deck.DeckElements[k].EndKindI == 2 ? 5 : 11, 1, k);
+        atI[i] = EndI(results, deckCase, i);
+        atJ[i] = EndJ(results, deckCase, j);
+        const double mid = results.SolverBeamForces(deck.DeckElements[k].EndKindI == 2 ? 5 : 11, deckCase, k);
         int factorIndex = 0;
         const double alpha = ElementFrameFactor(i, nodeIndex, factorIndex);
         CaseForceRec& m = members[i];
@@ -364,11 +373,11 @@ void Read(SolutionAccuracy& accuracy, const core::AnalysisModelRec& model, const
             const double L = std::hypot(b.X - a.X, b.Y - a.Y);
             const double c = CheckedDivide(b.X - a.X, L, "同一変形の節点が同じ位置にあります");
             const double s = CheckedDivide(b.Y - a.Y, L, "同一変形の節点が同じ位置にあります");
-            AddGlobal(c, s, -s, c, link.NodeI == deckNode ? EndI(results, e) : EndJ(results, e), r);
+            AddGlobal(c, s, -s, c, link.NodeI == deckNode ? EndI(results, deckCase, e) : EndJ(results, deckCase, e), r);
         }
         for (int l = 1; l <= deck.DeckNodalLoadCount; ++l) {
             const DeckNodalLoadRec& load = deck.DeckNodalLoads[l];
-            if (load.DeckNode != deckNode) continue;
+            if (load.DeckNode != deckNode || load.Case != deckCase) continue;
             r.Fx -= load.FX;
             r.Fy -= load.FZ;
             r.M -= -load.MY;
@@ -457,19 +466,53 @@ double SolverTable::operator()(int component, int loadCase, int item) const
 void ParseSolverOutput(const DeckTables& deck, SolverResultTables& results, int& NN, int& NL, int& NE)
 {
     int beams = 0, beamCases = 0, boundaryCases = 0;
-    ReadTable(SolverResultTableNames[0], results.SolverNodeResults, 6, true, deck.DeckNodeCount, NN, NL);
-    ReadTable(SolverResultTableNames[1], results.SolverBeamForces, 12, true, deck.DeckElementCount, beams, beamCases);
-    ReadTable(SolverResultTableNames[2], results.SolverBoundaryForces, 7, false, deck.DeckBoundaryCount, NE,
-              boundaryCases);
+    const int cases = deck.DeckCaseCount();
+    // A deck of several cases has its nodes' records for the model's own
+    // nodes only (the nodes the deck added give nothing the program reads).
+    int ownNodes = 0;
+    while (ownNodes < deck.DeckNodeCount && deck.DeckNodes[ownNodes + 1].Node != 0) ++ownNodes;
+    ReadTable(SolverResultTableNames[0], results.SolverNodeResults, 6, true, deck.DeckNodeCount,
+              cases > 1 ? ownNodes : deck.DeckNodeCount, NN, NL);
+    ReadTable(SolverResultTableNames[1], results.SolverBeamForces, 12, true, deck.DeckElementCount,
+              deck.DeckElementCount, beams, beamCases);
+    // The boundary elements' records name their load case where the deck has several.
+    ReadTable(SolverResultTableNames[2], results.SolverBoundaryForces, 7, cases > 1, deck.DeckBoundaryCount,
+              deck.DeckBoundaryCount, NE, boundaryCases);
+    for (const int tableCases : {NL, beamCases, boundaryCases}) {
+        if (tableCases != cases) {
+            throw KorvelError("外部ソルバーの結果の荷重ケース数（" + numtext::ShortForm(tableCases) + "）が入力デッキ（" +
+                              numtext::ShortForm(cases) + "）と合いません");
+        }
+    }
 }
 
 void ReadExternalSolverResults(AnalysisRun& run, const core::AnalysisModelRec& model, const DeckTables& deck,
                                SolverResultTables& results, CaseStore& store, int nodeCount, int loadCaseCount,
                                int supportNodeCount, int elementCount, int loadCase)
 {
+    ReadExternalSolverResults(run, model, deck, results, store, nodeCount, loadCaseCount, supportNodeCount,
+                              elementCount, std::vector<int>{loadCase});
+}
+
+void ReadExternalSolverResults(AnalysisRun& run, const core::AnalysisModelRec& model, const DeckTables& deck,
+                               SolverResultTables& results, CaseStore& store, int nodeCount, int loadCaseCount,
+                               int supportNodeCount, int elementCount, const std::vector<int>& loadCases)
+{
     (void)loadCaseCount;
     try {
-        Read(run.AnalysisAccuracy, model, deck, results, store, nodeCount, supportNodeCount, elementCount, loadCase);
+        if (deck.DeckNodeCount < nodeCount || deck.DeckElementCount < elementCount) {
+            throw KorvelError("入力デッキがこのモデルのものではありません");
+        }
+        if (static_cast<int>(loadCases.size()) != deck.DeckCaseCount()) {
+            throw KorvelError("入力デッキの荷重ケース数が合いません");
+        }
+        int NN = 0, NL = 0, NE = 0;
+        ParseSolverOutput(deck, results, NN, NL, NE);
+        const std::vector<solver::MeasuredAccuracy> measured = MeasuredByTheSolver(NL);
+        for (std::size_t k = 0; k < loadCases.size(); ++k) {
+            Read(run.AnalysisAccuracy, model, deck, results, measured[k], store, nodeCount, supportNodeCount,
+                 elementCount, loadCases[k], static_cast<int>(k) + 1);
+        }
     } catch (const KorvelError& e) {
         run.SetStageError("ReadExternalSolverResults", e.what());
     }

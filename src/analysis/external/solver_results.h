@@ -39,14 +39,15 @@ private:
 struct SolverResultTables {
     SolverTable SolverNodeResults;     // 6 x NL x NN
     SolverTable SolverBeamForces;      // 12 x NL x NB
-    SolverTable SolverBoundaryForces;  // 7 x 1 x NE
+    SolverTable SolverBoundaryForces;  // 7 x NL x NE (7 x 1 x NE for a deck of one case)
 };
 
 // Reads the three tables from WorkFolder into `results`. Every record of
 // every load case is read. A missing table, a value that is not a number, a
-// header whose counts differ from those of `deck`, a record outside its
-// table or a record missing for any deck node, deck element or boundary
-// element raises KorvelError.
+// header whose counts (items or load cases) differ from those of `deck`, a
+// record outside its table or a record missing for any deck node (of a deck
+// of several load cases: any of the model's own nodes), deck element or
+// boundary element in any load case raises KorvelError.
 void ParseSolverOutput(const DeckTables& deck, SolverResultTables& results, int& NN, int& NL, int& NE);
 
 // Reads the solver's tables into `results` and fills load case `loadCase` of
@@ -65,6 +66,13 @@ void ParseSolverOutput(const DeckTables& deck, SolverResultTables& results, int&
 void ReadExternalSolverResults(AnalysisRun& run, const core::AnalysisModelRec& model, const DeckTables& deck,
                                SolverResultTables& results, CaseStore& store, int nodeCount, int loadCaseCount,
                                int supportNodeCount, int elementCount, int loadCase);
+// The same for a deck of several load cases: the tables are read once, and
+// deck case k fills load case loadCases[k − 1] of the store with the
+// accuracy of line k of FT999.ACC (each case's reactions less its own nodal
+// loads). A failure in any case sets AnalysisErrorText as above.
+void ReadExternalSolverResults(AnalysisRun& run, const core::AnalysisModelRec& model, const DeckTables& deck,
+                               SolverResultTables& results, CaseStore& store, int nodeCount, int loadCaseCount,
+                               int supportNodeCount, int elementCount, const std::vector<int>& loadCases);
 
 // The direction cosines of the member from node I to node J (first nodes with
 // these numbers): c1 = dx/L, c2 = dy/L, c3 = -dy/L, c4 = dx/L.

@@ -16,10 +16,12 @@
 #include <unordered_set>
 
 #include "analysis/input/units.h"
+#include "analysis/shared/member_stiffness.h"
 #include "core/lookups.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/sections/section_props.h"
+#include "core/sections/steel_tables.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
@@ -186,6 +188,19 @@ int SplitCommaFieldViews(std::string_view line, CommaFields& fields)
     return count;
 }
 
+// A set of the fields 1 .. 32 of a data line (the records' fields all lie there).
+class FieldSet {
+public:
+    void Add(int k)
+    {
+        if (k >= 1 && k <= 32) m_bits |= std::uint32_t{1} << (k - 1);
+    }
+    bool Has(int k) const { return k >= 1 && k <= 32 && ((m_bits >> (k - 1)) & 1u) != 0; }
+
+private:
+    std::uint32_t m_bits = 0;
+};
+
 // The numbers of one data line, read field by field. A number that does not
 // fit its field is not stored: the field keeps what it held, and the line is
 // noted as out of range. The first field that is not a number (one beyond
@@ -226,37 +241,68 @@ public:
     int OutOfRangeField() const { return m_outOfRangeField; }
     // The position (1..) of the first field that is not a number; 0 when none.
     int BadField() const { return m_badField; }
+    // The fields refused so far (not a number, or not stored): bit k − 1 for field k.
+    FieldSet Refused() const { return m_refused; }
+    bool Refused(int k) const { return m_refused.Has(k); }
+    // Refuses field k for a value out of its range.
+    void Refuse(int k) { m_refused.Add(k); }
 
 private:
     std::optional<double> Read(int k)
     {
         const FieldRead field = ReadField(m_fields[static_cast<std::size_t>(k)]);
-        if (m_badField == 0 && field.Bad) m_badField = k;
+        if (field.Bad) {
+            if (m_badField == 0) m_badField = k;
+            m_refused.Add(k);
+        }
         return field.Value;
     }
 
     void NoteOutOfRange(int k)
     {
         if (m_outOfRangeField == 0) m_outOfRangeField = k;
+        m_refused.Add(k);
     }
 
     const std::vector<std::string_view>& m_fields;
     int m_outOfRangeField = 0;
     int m_badField = 0;
+    FieldSet m_refused;
 };
+
+// Where a record that the checks after reading look at came from: its line
+// of the model file and the fields of that line that were refused, whose
+// values the checks leave alone (the refusal has been reported).
+struct LineOrigin {
+    int line = 0;
+    FieldSet refused;
+};
+
+std::vector<std::string_view> SplitLines(std::string_view text);
+
+// A line as the reader takes it: trimmed of blanks, without the comment from
+// "%" on (trimmed again).
+std::string LineWithoutComment(std::string_view rawLine)
+{
+    std::string line = zentil::TrimBlanks(rawLine);
+    if (const auto percent = line.find('%'); percent != std::string::npos) {
+        line = zentil::TrimBlanks(std::string_view(line).substr(0, percent));
+    }
+    return line;
+}
 
 // Reads the lines of one model file into a fresh record and checks it.
 class ModelFileReader {
 public:
     explicit ModelFileReader(std::vector<InputProblem>& problems) : m_problems(problems) {}
 
+    // The bytes of the file being read; they stay until the checks after reading are done.
+    void SetSource(std::string_view bytes) { m_source = bytes; }
+
     void ReadLine(std::string_view rawLine)
     {
         ++m_lineNumber;
-        std::string line = zentil::TrimBlanks(rawLine);
-        if (const auto percent = line.find('%'); percent != std::string::npos) {
-            line = zentil::TrimBlanks(std::string_view(line).substr(0, percent));
-        }
+        const std::string line = LineWithoutComment(rawLine);
         if (line.empty()) return;
         if (line[0] == '@') {
             m_keyword = FindKeyword(HeaderKeyword(line));
@@ -305,12 +351,12 @@ public:
     // The checks after the last line.
     void CheckAfterReading()
     {
-        CheckDuplicates(Model.Nodes, Model.NodeCount, &core::NodeRec::Node,
+        CheckDuplicates(Model.Nodes, Model.NodeCount, &core::NodeRec::Node, m_nodeOrigin,
                         "節点データ　　　　　： 節点二重定義エラー　　節点番号＝");
-        CheckDuplicates(Model.Elements, Model.ElementCount, &core::ElementRec::Elem,
+        CheckDuplicates(Model.Elements, Model.ElementCount, &core::ElementRec::Elem, m_elementOrigin,
                         "要素データ　　　　　： 要素二重定義エラー　　要素番号＝");
         CheckElementReferences();
-        CheckDuplicates(Model.Sections, Model.SectionCount, &core::SectionRec::Section,
+        CheckDuplicates(Model.Sections, Model.SectionCount, &core::SectionRec::Section, m_sectionOrigin,
                         "断面性能データ　　　： 断面性能二重定義エラー　　断面番号＝");
         CheckLoads();
         CheckCodes();
@@ -336,8 +382,32 @@ private:
     // the line's number and the line itself ("（第 k 項目）　　行番号＝n　　" + line).
     std::string Where(int field, const std::string& line) const
     {
-        return "（第 " + Num(field) + " 項目）　　行番号＝" + Num(static_cast<long long>(m_lineNumber)) + "　　" + line;
+        return WhereOn(field, static_cast<long long>(m_lineNumber), line);
     }
+    static std::string WhereOn(int field, long long lineNumber, const std::string& line)
+    {
+        return "（第 " + Num(field) + " 項目）　　行番号＝" + Num(lineNumber) + "　　" + line;
+    }
+    // The same for field k of the line a record came from (a check after reading).
+    std::string Where(int field, const LineOrigin& origin)
+    {
+        return WhereOn(field, origin.line, LineText(origin.line));
+    }
+
+    // Line n (from 1) of the file as ReadLine takes it: trimmed, without its comment.
+    std::string LineText(int n)
+    {
+        if (m_sourceLines.empty()) m_sourceLines = SplitLines(m_source);
+        if (n < 1 || n > static_cast<int>(m_sourceLines.size())) return {};
+        const std::string_view raw = m_sourceLines[static_cast<std::size_t>(n) - 1];
+        try {
+            return LineWithoutComment(textfile::Cp932ToUtf8(raw));
+        } catch (const KorvelError&) {
+            return {};  // a line that is not CP932 was skipped and holds no record
+        }
+    }
+
+    LineOrigin Origin(const LineValues& v) const { return {static_cast<int>(m_lineNumber), v.Refused()}; }
 
     void ReportValues(const LineValues& values, const std::string& line)
     {
@@ -346,10 +416,12 @@ private:
         }
     }
 
-    void CheckItemNumber(int number, const std::string& line)
+    // The item number in field 1 (a refused field has been reported).
+    void CheckItemNumber(const LineValues& v, int number, const std::string& line)
     {
+        if (v.Refused(1)) return;
         if (number < 1 || number > kMaxItemNumber) {
-            Report(Kind::NumberRange, std::string(m_keyword->Label) + "： 番号が範囲外です（１～９９９９９）　　" + line);
+            Report(Kind::NumberRange, std::string(m_keyword->Label) + "： 番号が範囲外です（１～９９９９９）" + Where(1, line));
         }
     }
 
@@ -368,6 +440,7 @@ private:
         Model.InclinedRollerFlag = 0;
         if (count > 3) v.Int16(4, Model.InclinedRollerFlag);
         ReportValues(v, line);
+        m_controlOrigin = Origin(v);
     }
 
     void ReadUnits(LineValues& v, const std::string& line)
@@ -378,14 +451,17 @@ private:
         v.Int16(4, Model.SmallForceUnit);
         if (Model.UnitFactor == 0.0) Model.UnitFactor = kStandardUnitFactor;
         ReportValues(v, line);
-        if (Model.UnitFactor < 0.0) {
-            Report(Kind::UnitFactor, "単位データ　　　　　： 単位係数が負の値です　　" + line);
+        if (Model.UnitFactor < 0.0 && !v.Refused(3)) {
+            Report(Kind::UnitFactor, "単位データ　　　　　： 単位係数が負の値です" + Where(3, line));
         }
         // Any other unit system would convert every value, and print every
         // result, as 0.
         const auto knownSystem = [](std::int16_t system) { return system == 0 || system == 1; };
-        if (!knownSystem(Model.InputUnits) || !knownSystem(Model.OutputUnits)) {
-            Report(Kind::UnknownCode, "単位データ　　　　　： 単位系が範囲外です（０，１）　　" + line);
+        const int unknown = !knownSystem(Model.InputUnits) && !v.Refused(1)    ? 1
+                            : !knownSystem(Model.OutputUnits) && !v.Refused(2) ? 2
+                                                                               : 0;
+        if (unknown != 0) {
+            Report(Kind::UnknownCode, "単位データ　　　　　： 単位系が範囲外です（０，１）" + Where(unknown, line));
         }
     }
 
@@ -402,7 +478,9 @@ private:
         v.Real(7, n.RollerAngle);
         m_nodePositions[n.Node].push_back(Model.NodeCount);
         ReportValues(v, line);
-        CheckItemNumber(n.Node, line);
+        CheckItemNumber(v, n.Node, line);
+        m_nodeOrigin.push_back(Origin(v));
+        m_nodeNumberRefused = m_nodeNumberRefused || v.Refused(1);
     }
 
     void ReadElement(LineValues& v, int count, const std::string& line)
@@ -417,13 +495,18 @@ private:
         v.Int(6, e.Section);
         v.Int(7, e.RigidType);
         ReportValues(v, line);
-        CheckItemNumber(e.Elem, line);
+        CheckItemNumber(v, e.Elem, line);
+        m_elementOrigin.push_back(Origin(v));
+        m_elementNumberRefused = m_elementNumberRefused || v.Refused(1);
 
-        // End nodes among the nodes read so far; only one end is reported, I first.
+        // End nodes among the nodes read so far; only one end is reported, I
+        // first (an end whose field was refused has been reported as such).
         const auto* nodesI = NodesNumbered(e.NodeI);
         const auto* nodesJ = NodesNumbered(e.NodeJ);
-        if (nodesI == nullptr || nodesJ == nullptr) {
-            const int missing = nodesI == nullptr ? e.NodeI : e.NodeJ;
+        const bool missingI = nodesI == nullptr && !v.Refused(2) && !m_nodeNumberRefused;
+        const bool missingJ = nodesJ == nullptr && !v.Refused(3) && !m_nodeNumberRefused;
+        if (missingI || missingJ) {
+            const int missing = missingI ? e.NodeI : e.NodeJ;
             Report(Kind::MissingNode, "要素データ　要素番号 " + Num(e.Elem) + "： 指定の節点番号(" + Num(missing) + ")が存在しません ");
         }
         double xI = 0.0, yI = 0.0, xJ = 0.0, yJ = 0.0;
@@ -436,7 +519,10 @@ private:
             yJ = Model.Nodes[nodesJ->front()].Y;
         }
         e.Length = std::sqrt((xJ - xI) * (xJ - xI) + (yJ - yI) * (yJ - yI));  // m
-        if (e.Length == 0.0) {
+        // An end whose node is not known (its field, or a node number, refused)
+        // gives the length no meaning.
+        const bool endUnknown = v.Refused(2) || v.Refused(3) || ((nodesI == nullptr || nodesJ == nullptr) && m_nodeNumberRefused);
+        if (e.Length == 0.0 && !endUnknown) {
             Report(Kind::ZeroLength, "要素データ　　　　　： 部材長＝０です　　　　　　" + line);
         }
     }
@@ -459,11 +545,13 @@ private:
             s.SpeciesName = v.Text(11);
         }
         ReportValues(v, line);
-        CheckItemNumber(s.Section, line);
-        if (s.Type < 0 || s.Type > 12) {
-            Report(Kind::SectionType, "断面性能データ　　　： 断面タイプが範囲外です（０～１２）　　" + line);
+        CheckItemNumber(v, s.Section, line);
+        m_sectionOrigin.push_back(Origin(v));
+        m_sectionNumberRefused = m_sectionNumberRefused || v.Refused(1);
+        if ((s.Type < 0 || s.Type > 12) && !v.Refused(2)) {
+            Report(Kind::SectionType, "断面性能データ　　　： 断面タイプが範囲外です（０～１２）" + Where(2, line));
         }
-        CheckSectionSigns(s, line);
+        CheckSectionSigns(v, s, line);
         CheckSectionDimensions(s, line);
     }
 
@@ -484,18 +572,20 @@ private:
     // its loads. Zero keeps its meanings (no shear deformation, a truss bar).
     // The card holds the area and the second moment itself for type 0, and
     // the shear area for the types whose P4 is it (0, 1, 7, 8).
-    void CheckSectionSigns(const core::SectionRec& s, const std::string& line)
+    void CheckSectionSigns(const LineValues& v, const core::SectionRec& s, const std::string& line)
     {
-        const auto negative = [&](double v, const char* what) {
-            if (v < 0.0) Report(Kind::NegativeStiffness, std::string("断面性能データ　　　： ") + what + "が負の値です　　" + line);
+        const auto negative = [&](double value, int field, const char* what) {
+            if (value < 0.0 && !v.Refused(field)) {
+                Report(Kind::NegativeStiffness, std::string("断面性能データ　　　： ") + what + "が負の値です" + Where(field, line));
+            }
         };
-        negative(s.E, "ヤング係数");
-        negative(s.G, "せん断弾性係数");
+        negative(s.E, 8, "ヤング係数");
+        negative(s.G, 9, "せん断弾性係数");
         if (s.Type == 0) {
-            negative(s.P1, "断面積");
-            negative(s.P2, "断面二次モーメント");
+            negative(s.P1, 3, "断面積");
+            negative(s.P2, 4, "断面二次モーメント");
         }
-        if (s.Type == 0 || s.Type == 1 || s.Type == 7 || s.Type == 8) negative(s.P4, "せん断断面積");
+        if (s.Type == 0 || s.Type == 1 || s.Type == 7 || s.Type == 8) negative(s.P4, 6, "せん断断面積");
     }
 
     void ReadNodalLoad(LineValues& v, int count, const std::string& line)
@@ -508,6 +598,7 @@ private:
         v.Real(4, p.P2);
         v.Real(5, p.P3);
         ReportValues(v, line);
+        m_nodalLoadOrigin.push_back(Origin(v));
     }
 
     void ReadMemberLoad(LineValues& v, int count, const std::string& line)
@@ -523,6 +614,13 @@ private:
         v.Int16(7, m.MG);
         if (m.K == 0.0) m.K = 1.0;
         ReportValues(v, line);
+        // Types 0 to 18 are the loads the element-load formulas know; any
+        // other would be taken for one of them.
+        if ((m.LoadType < 0 || m.LoadType > 18) && !v.Refused(4)) {
+            Report(Kind::UnknownCode, std::string(m_keyword->Label) + "： 荷重タイプが範囲外です（０～１８）" + Where(4, line));
+            v.Refuse(4);
+        }
+        m_memberLoadOrigin.push_back(Origin(v));
     }
 
     void ReadCmqLoad(LineValues& v, int count, const std::string& line)
@@ -538,6 +636,7 @@ private:
         v.Real(7, c.Qj);
         v.Int16(8, c.MG);
         ReportValues(v, line);
+        m_cmqLoadOrigin.push_back(Origin(v));
     }
 
     void ReadTempLoad(LineValues& v, int count, const std::string& line)
@@ -553,6 +652,7 @@ private:
         v.Real(7, t.T0);
         v.Int16(8, t.J);
         ReportValues(v, line);
+        m_tempLoadOrigin.push_back(Origin(v));
     }
 
     void ReadRigidZone(LineValues& v, int count, const std::string& line)
@@ -563,7 +663,17 @@ private:
         v.Real(2, r.LambdaI);
         v.Real(3, r.LambdaJ);
         ReportValues(v, line);
-        CheckItemNumber(r.RigidType, line);
+        CheckItemNumber(v, r.RigidType, line);
+        // Each ratio is the length of a rigid zone as a part of the member's:
+        // 0 ≤ λ < 1.
+        for (const int field : {2, 3}) {
+            const double lambda = field == 2 ? r.LambdaI : r.LambdaJ;
+            if (v.Refused(field) || (lambda >= 0.0 && lambda < 1.0)) continue;
+            Report(Kind::RigidZoneRatio, std::string(m_keyword->Label) + "： 剛域長比が範囲外です（０≦λ＜１）" + Where(field, line));
+            v.Refuse(field);
+        }
+        m_rigidZoneOrigin.push_back(Origin(v));
+        m_rigidNumberRefused = m_rigidNumberRefused || v.Refused(1);
     }
 
     void ReadSpring(LineValues& v, int count, const std::string& line)
@@ -588,7 +698,7 @@ private:
                 if (k.K3 != 0.0 && n.CodeR != 2) { wrongR = true; k.K3 = 0.0; }
             }
         }
-        if (nodes == nullptr) Report(Kind::MissingNode, "支点ばねデータ　　　： 指定の節点が未定義エラー　　" + line);
+        if (nodes == nullptr && !v.Refused(1) && !m_nodeNumberRefused) Report(Kind::MissingNode, "支点ばねデータ　　　： 指定の節点が未定義エラー　　" + line);
         if (wrongX) Report(Kind::SpringCode, "支点ばねデータ　　　： Ｘ方向バネ支持設定が未定義エラー　　" + line);
         if (wrongY) Report(Kind::SpringCode, "支点ばねデータ　　　： Ｙ方向バネ支持設定が未定義エラー　　" + line);
         if (wrongR) Report(Kind::SpringCode, "支点ばねデータ　　　： 回転バネ支持設定が未定義エラー　　" + line);
@@ -604,7 +714,8 @@ private:
         v.Real(4, f.Sy);
         v.Real(5, f.Sr);
         ReportValues(v, line);
-        if (NodesNumbered(f.Node) == nullptr) {
+        m_forcedDispOrigin.push_back(Origin(v));
+        if (NodesNumbered(f.Node) == nullptr && !v.Refused(1) && !m_nodeNumberRefused) {
             Report(Kind::MissingNode, "強制変位データ　　　： 指定の節点が未定義エラー　　" + line);
         }
     }
@@ -622,7 +733,7 @@ private:
             g.Group = group;
             position = Model.SameDispCount;
             m_groupPositions.emplace(group, position);
-            CheckItemNumber(group, line);
+            CheckItemNumber(v, group, line);
         }
         for (int k = 2; k <= count; ++k) {
             auto& g = Model.SameDispGroups[position];
@@ -636,7 +747,7 @@ private:
             v.Int(k, node);
             ++g.NodeCount;
             g.Nodes[g.NodeCount] = node;
-            if (NodesNumbered(node) == nullptr) {
+            if (NodesNumbered(node) == nullptr && !v.Refused(k) && !m_nodeNumberRefused) {
                 Report(Kind::MissingNode, "同一変形データ　　　　　： 指定の節点番号(" + Num(node) + ")が存在しません");
             }
         }
@@ -663,13 +774,17 @@ private:
         }
     }
 
-    // One message per number that occurs more than once, in ascending order.
+    // One message per number that occurs more than once, in ascending order;
+    // a number whose field was refused is no number of the model.
     template <typename Rec>
-    void CheckDuplicates(const std::vector<Rec>& array, int count, int Rec::*key, const char* message)
+    void CheckDuplicates(const std::vector<Rec>& array, int count, int Rec::*key, const std::vector<LineOrigin>& origin,
+                         const char* message)
     {
         std::vector<int> numbers;
         numbers.reserve(static_cast<std::size_t>(count));
-        for (int i = 1; i <= count; ++i) numbers.push_back(array[i].*key);
+        for (int i = 1; i <= count; ++i) {
+            if (!origin[static_cast<std::size_t>(i)].refused.Has(1)) numbers.push_back(array[i].*key);
+        }
         std::sort(numbers.begin(), numbers.end());
         for (std::size_t i = 1; i < numbers.size(); ++i) {
             if (numbers[i] == numbers[i - 1] && (i == 1 || numbers[i - 1] != numbers[i - 2])) {
@@ -687,13 +802,13 @@ private:
         return numbers;
     }
 
-    // The first record of each number, as the solver stages look them up.
+    // The position of the first record of each number, as the solver stages look them up.
     template <typename Rec>
-    static std::unordered_map<int, const Rec*> FirstByNumber(const std::vector<Rec>& array, int count, int Rec::*key)
+    static std::unordered_map<int, int> FirstByNumber(const std::vector<Rec>& array, int count, int Rec::*key)
     {
-        std::unordered_map<int, const Rec*> first;
+        std::unordered_map<int, int> first;
         first.reserve(static_cast<std::size_t>(count));
-        for (int i = 1; i <= count; ++i) first.emplace(array[i].*key, &array[i]);
+        for (int i = 1; i <= count; ++i) first.emplace(array[i].*key, i);
         return first;
     }
 
@@ -703,16 +818,18 @@ private:
         const auto rigidZones = FirstByNumber(Model.RigidZones, Model.RigidZoneCount, &core::RigidZoneRec::RigidType);
         for (int i = 1; i <= Model.ElementCount; ++i) {
             const auto& e = Model.Elements[i];
+            const LineOrigin& origin = m_elementOrigin[static_cast<std::size_t>(i)];
             const auto section = sections.find(e.Section);
-            if (Model.SectionCount >= 1 && section == sections.end()) {
+            if (Model.SectionCount >= 1 && section == sections.end() && !origin.refused.Has(6) && !m_sectionNumberRefused) {
                 Report(Kind::UndefinedSection, "要素データ　　　　　： 指定の断面番号が未定義です　　　要素番号＝" + Num(e.Elem) + "　　断面番号＝" + Num(e.Section));
             }
-            if (section != sections.end()) CheckSectionStiffness(e, *section->second);
+            if (section != sections.end()) CheckSectionStiffness(e, Model.Sections[section->second]);
             const auto rigidZone = e.RigidType != 0 ? rigidZones.find(e.RigidType) : rigidZones.end();
-            if (Model.RigidZoneCount >= 1 && e.RigidType != 0 && rigidZone == rigidZones.end()) {
+            if (Model.RigidZoneCount >= 1 && e.RigidType != 0 && rigidZone == rigidZones.end() && !origin.refused.Has(7) &&
+                !m_rigidNumberRefused) {
                 Report(Kind::UndefinedRigidZone, "要素データ　要素番号 " + Num(e.Elem) + "： 指定の剛域番号(" + Num(e.RigidType) + ")が存在しません ");
             }
-            if (rigidZone != rigidZones.end()) CheckFlexibleLength(e, *rigidZone->second);
+            if (rigidZone != rigidZones.end()) CheckFlexibleLength(e, rigidZone->second);
         }
     }
 
@@ -722,33 +839,65 @@ private:
     // member softer than rigid in shear.
     void CheckSectionStiffness(const core::ElementRec& e, const core::SectionRec& s)
     {
-        const std::string where = "　　　要素番号＝" + Num(e.Elem) + "　　断面番号＝" + Num(s.Section);
-        if (!(s.E > 0.0)) Report(Kind::SectionStiffness, "要素データ　　　　　： 断面のヤング係数が０以下です" + where);
-        if (s.G < 0.0) Report(Kind::SectionStiffness, "要素データ　　　　　： 断面のせん断弾性係数が負の値です" + where);
+        const auto where = [&] { return "　　　要素番号＝" + Num(e.Elem) + "　　断面番号＝" + Num(s.Section); };
+        if (!(s.E > 0.0)) Report(Kind::SectionStiffness, "要素データ　　　　　： 断面のヤング係数が０以下です" + where());
+        if (s.G < 0.0) Report(Kind::SectionStiffness, "要素データ　　　　　： 断面のせん断弾性係数が負の値です" + where());
     }
 
     // Rigid zones as fractions of the member's length: together they must
-    // leave part of the member to bend.
-    void CheckFlexibleLength(const core::ElementRec& e, const core::RigidZoneRec& r)
+    // leave part of the member to bend, and a part that means something: a
+    // clear length under a thousandth of the member (the length within which
+    // the external solver's deck puts a cut on the nearest node) is no
+    // flexible member but rounding. Ratios refused on their card have been
+    // reported there.
+    void CheckFlexibleLength(const core::ElementRec& e, int zone)
     {
-        if (!(r.LambdaI + r.LambdaJ >= 1.0)) return;
-        Report(Kind::RigidZoneLength, "要素データ　要素番号 " + Num(e.Elem) + "： 剛域番号(" + Num(r.RigidType) +
-                                          ")の剛域が部材の全長を占め、変形する部分がありません（λi＝" +
-                                          numtext::ShortForm(r.LambdaI) + "　λj＝" + numtext::ShortForm(r.LambdaJ) + "）");
+        const core::RigidZoneRec& r = Model.RigidZones[zone];
+        const LineOrigin& origin = m_rigidZoneOrigin[static_cast<std::size_t>(zone)];
+        if (origin.refused.Has(2) || origin.refused.Has(3)) return;
+        const auto report = [&](const char* what) {
+            Report(Kind::RigidZoneLength, "要素データ　要素番号 " + Num(e.Elem) + "： 剛域番号(" + Num(r.RigidType) + ")の" +
+                                              what + "（λi＝" + numtext::ShortForm(r.LambdaI) + "　λj＝" +
+                                              numtext::ShortForm(r.LambdaJ) + "）");
+        };
+        if (r.LambdaI + r.LambdaJ >= 1.0) {
+            report("剛域が部材の全長を占め、変形する部分がありません");
+        } else if (RigidZoneClearLength(r.LambdaI, r.LambdaJ) < ShortestClearLength) {
+            report("剛域の間の変形する部分が部材長の１／１０００より短く、解析できません");
+        }
     }
 
-    bool CaseOutOfRange(int loadCase) const { return loadCase > Model.LoadCaseCount || loadCase < 1; }
+    // Whether the load-case count is one the load cases can be checked
+    // against: read, and within its range (a count out of range is reported
+    // by itself, not through every load of the model).
+    bool LoadCaseCountHolds() const
+    {
+        return m_hasControl && !m_controlOrigin.refused.Has(2) && Model.LoadCaseCount >= 1 &&
+               Model.LoadCaseCount <= kMaxLoadCases;
+    }
+
+    // The load case in field `field` of a record out of range: its message
+    // names the line and the field.
+    void CheckLoadCase(int loadCase, const LineOrigin& origin, int field, const std::string& message)
+    {
+        if (!LoadCaseCountHolds() || origin.refused.Has(field)) return;
+        if (loadCase > Model.LoadCaseCount || loadCase < 1) {
+            Report(Kind::LoadCaseRange, message + Num(loadCase) + Where(field, origin));
+        }
+    }
 
     template <typename Rec>
-    void CheckElementLoads(const std::vector<Rec>& loads, int count, const std::unordered_set<int>& elements,
-                           const char* undefinedMessage, const char* caseMessage)
+    void CheckElementLoads(const std::vector<Rec>& loads, int count, const std::vector<LineOrigin>& origins,
+                           const std::unordered_set<int>& elements, const char* undefinedMessage,
+                           const char* caseMessage)
     {
         for (int i = 1; i <= count; ++i) {
             const auto& load = loads[i];
-            if (!elements.contains(load.Elem)) {
+            const LineOrigin& origin = origins[static_cast<std::size_t>(i)];
+            if (!elements.contains(load.Elem) && !origin.refused.Has(2) && !m_elementNumberRefused) {
                 Report(Kind::UndefinedLoadTarget, undefinedMessage + Num(load.LoadCase) + "   要素番号＝" + Num(load.Elem));
             }
-            if (CaseOutOfRange(load.LoadCase)) Report(Kind::LoadCaseRange, caseMessage + Num(load.LoadCase));
+            CheckLoadCase(load.LoadCase, origin, 1, caseMessage);
         }
     }
 
@@ -756,23 +905,33 @@ private:
     {
         for (int i = 1; i <= Model.NodalLoadCount; ++i) {
             const auto& p = Model.NodalLoads[i];
-            if (NodesNumbered(p.Node) == nullptr) {
+            const LineOrigin& origin = m_nodalLoadOrigin[static_cast<std::size_t>(i)];
+            if (NodesNumbered(p.Node) == nullptr && !origin.refused.Has(2) && !m_nodeNumberRefused) {
                 Report(Kind::UndefinedLoadTarget, "節点荷重データ　　　： 未定義の節点に荷重入力があります　　荷重ケース番号=" + Num(p.LoadCase) + "   節点番号＝" + Num(p.Node));
             }
-            if (CaseOutOfRange(p.LoadCase)) {
-                Report(Kind::LoadCaseRange, "節点荷重データ　　　： 荷重ケース番号が指定範囲外です    荷重ケース番号=" + Num(p.LoadCase));
-            }
+            CheckLoadCase(p.LoadCase, origin, 1, "節点荷重データ　　　： 荷重ケース番号が指定範囲外です    荷重ケース番号=");
         }
         const auto elements = NumberSet(Model.Elements, Model.ElementCount, &core::ElementRec::Elem);
-        CheckElementLoads(Model.MemberLoads, Model.MemberLoadCount, elements,
+        CheckElementLoads(Model.MemberLoads, Model.MemberLoadCount, m_memberLoadOrigin, elements,
                           "要素荷重データ　　　： 未定義の要素に荷重入力があります　　荷重ケース番号=",
                           "要素荷重データ　　　： 荷重ケース番号が指定範囲外です    荷重ケース番号=");
-        CheckElementLoads(Model.CmqLoads, Model.CmqLoadCount, elements,
+        CheckElementLoads(Model.CmqLoads, Model.CmqLoadCount, m_cmqLoadOrigin, elements,
                           "ＣＭＱ荷重データ　　： 未定義の要素にＣＭＱ荷重入力があります　　荷重ケース番号=",
                           "ＣＭＱ荷重データ　　： 荷重ケース番号が指定範囲外です    荷重ケース番号=");
-        CheckElementLoads(Model.TempLoads, Model.TempLoadCount, elements,
+        CheckElementLoads(Model.TempLoads, Model.TempLoadCount, m_tempLoadOrigin, elements,
                           "温度荷重データ　　　： 未定義の要素に温度荷重入力があります　　荷重ケース番号=",
                           "温度荷重データ　　　： 荷重ケース番号が指定範囲外です    荷重ケース番号=");
+    }
+
+    // The first of `fields` (in order) whose code is not among the known, and
+    // not refused; 0 when none.
+    static int UnknownCodeField(std::initializer_list<std::pair<int, int>> fields, const LineOrigin& origin,
+                                bool (*known)(int))
+    {
+        for (const auto& [field, code] : fields) {
+            if (!known(code) && !origin.refused.Has(field)) return field;
+        }
+        return 0;
     }
 
     // Codes the solver stages only know by value: a restraint code outside
@@ -783,26 +942,31 @@ private:
         const auto knownRestraint = [](int code) { return code == 0 || code == 1 || code == 2 || code == 4; };
         for (int i = 1; i <= Model.NodeCount; ++i) {
             const auto& n = Model.Nodes[i];
-            if (!knownRestraint(n.CodeU) || !knownRestraint(n.CodeV) || !knownRestraint(n.CodeR)) {
-                Report(Kind::UnknownCode, "節点データ　　　　　： 拘束条件が正しくありません（０，１，２，４）　　節点番号＝" + Num(n.Node));
+            const LineOrigin& origin = m_nodeOrigin[static_cast<std::size_t>(i)];
+            if (const int k = UnknownCodeField({{4, n.CodeU}, {5, n.CodeV}, {6, n.CodeR}}, origin, knownRestraint); k != 0) {
+                Report(Kind::UnknownCode, "節点データ　　　　　： 拘束条件が正しくありません（０，１，２，４）　　節点番号＝" + Num(n.Node) + Where(k, origin));
             }
         }
+        const auto endCondition = [](int code) { return code == 0 || code == 1; };
         for (int i = 1; i <= Model.ElementCount; ++i) {
             const auto& e = Model.Elements[i];
-            if (e.EndCondI < 0 || e.EndCondI > 1 || e.EndCondJ < 0 || e.EndCondJ > 1) {
-                Report(Kind::UnknownCode, "要素データ　　　　　： 材端条件が正しくありません（０，１）　　要素番号＝" + Num(e.Elem));
+            const LineOrigin& origin = m_elementOrigin[static_cast<std::size_t>(i)];
+            if (const int k = UnknownCodeField({{4, e.EndCondI}, {5, e.EndCondJ}}, origin, endCondition); k != 0) {
+                Report(Kind::UnknownCode, "要素データ　　　　　： 材端条件が正しくありません（０，１）　　要素番号＝" + Num(e.Elem) + Where(k, origin));
             }
         }
         for (int i = 1; i <= Model.MemberLoadCount; ++i) {
             const auto& load = Model.MemberLoads[i];
-            if (load.MG < 0 || load.MG > 2) {
-                Report(Kind::UnknownCode, "要素荷重データ　　　： 座標系が範囲外です（０～２）　　荷重ケース番号=" + Num(load.LoadCase) + "   要素番号＝" + Num(load.Elem));
+            const LineOrigin& origin = m_memberLoadOrigin[static_cast<std::size_t>(i)];
+            if (UnknownCodeField({{7, load.MG}}, origin, [](int code) { return code >= 0 && code <= 2; }) != 0) {
+                Report(Kind::UnknownCode, "要素荷重データ　　　： 座標系が範囲外です（０～２）　　荷重ケース番号=" + Num(load.LoadCase) + "   要素番号＝" + Num(load.Elem) + Where(7, origin));
             }
         }
         for (int i = 1; i <= Model.CmqLoadCount; ++i) {
             const auto& load = Model.CmqLoads[i];
-            if (load.MG < 0 || load.MG > 1) {
-                Report(Kind::UnknownCode, "ＣＭＱ荷重データ　　： 座標系が範囲外です（０～１）　　荷重ケース番号=" + Num(load.LoadCase) + "   要素番号＝" + Num(load.Elem));
+            const LineOrigin& origin = m_cmqLoadOrigin[static_cast<std::size_t>(i)];
+            if (UnknownCodeField({{8, load.MG}}, origin, [](int code) { return code >= 0 && code <= 1; }) != 0) {
+                Report(Kind::UnknownCode, "ＣＭＱ荷重データ　　： 座標系が範囲外です（０～１）　　荷重ケース番号=" + Num(load.LoadCase) + "   要素番号＝" + Num(load.Elem) + Where(8, origin));
             }
         }
     }
@@ -829,10 +993,8 @@ private:
     void CheckForcedDispCases()
     {
         for (int i = 1; i <= Model.ForcedDispCount; ++i) {
-            const auto& f = Model.ForcedDisps[i];
-            if (CaseOutOfRange(f.LoadCase)) {
-                Report(Kind::LoadCaseRange, "強制変位データ　　　： 荷重ケース番号が指定範囲外です    荷重ケース番号=" + Num(f.LoadCase));
-            }
+            CheckLoadCase(Model.ForcedDisps[i].LoadCase, m_forcedDispOrigin[static_cast<std::size_t>(i)], 2,
+                          "強制変位データ　　　： 荷重ケース番号が指定範囲外です    荷重ケース番号=");
         }
     }
 
@@ -842,11 +1004,11 @@ private:
             Report(Kind::Control, "コントロールデータ　： コントロールデータがありません");
             return;
         }
-        if (Model.AnalysisType < 1 || Model.AnalysisType > 3) {
-            Report(Kind::Control, "コントロールデータ　： 解析種別が範囲外です（１～３）　　解析種別＝" + Num(Model.AnalysisType));
+        if ((Model.AnalysisType < 1 || Model.AnalysisType > 3) && !m_controlOrigin.refused.Has(1)) {
+            Report(Kind::Control, "コントロールデータ　： 解析種別が範囲外です（１～３）　　解析種別＝" + Num(Model.AnalysisType) + Where(1, m_controlOrigin));
         }
-        if (Model.LoadCaseCount < 1 || Model.LoadCaseCount > kMaxLoadCases) {
-            Report(Kind::Control, "コントロールデータ　： 荷重ケース数が範囲外です（１～２０）　　荷重ケース数＝" + Num(Model.LoadCaseCount));
+        if ((Model.LoadCaseCount < 1 || Model.LoadCaseCount > kMaxLoadCases) && !m_controlOrigin.refused.Has(2)) {
+            Report(Kind::Control, "コントロールデータ　： 荷重ケース数が範囲外です（１～２０）　　荷重ケース数＝" + Num(Model.LoadCaseCount) + Where(2, m_controlOrigin));
         }
     }
 
@@ -867,7 +1029,20 @@ private:
     const KeywordInfo* m_keyword = nullptr;
     CommaFields m_fields;  // views into the line being read
     bool m_hasControl = false;
+    LineOrigin m_controlOrigin;  // of the last control line
+    // Whether a node, element, section or rigid-zone number was refused on its
+    // card: which numbers the model holds is then not known, and a reference
+    // to one it lacks is not reported (the refusal has been).
+    bool m_nodeNumberRefused = false, m_elementNumberRefused = false, m_sectionNumberRefused = false,
+         m_rigidNumberRefused = false;
     std::size_t m_lineNumber = 0;  // the line being read, from 1
+    // The file's bytes, for the text of a line that a check after reading
+    // names, and its lines cut apart once one is wanted.
+    std::string_view m_source;
+    std::vector<std::string_view> m_sourceLines;
+    // Per record (from 1, entry 0 unused): the line it came from.
+    std::vector<LineOrigin> m_nodeOrigin{1}, m_elementOrigin{1}, m_sectionOrigin{1}, m_nodalLoadOrigin{1},
+        m_memberLoadOrigin{1}, m_cmqLoadOrigin{1}, m_tempLoadOrigin{1}, m_rigidZoneOrigin{1}, m_forcedDispOrigin{1};
     // Positions of the nodes read so far, by number, in file order.
     std::unordered_map<int, std::vector<int>> m_nodePositions;
     std::unordered_map<int, int> m_groupPositions;
@@ -969,6 +1144,26 @@ int SplitCommaFields(std::string_view line, std::vector<std::string>& fields)
     return count;
 }
 
+core::AnalysisModelRec ModelRecordOf(const std::string& bytes)
+{
+    // A timber section named on a card is looked up in its table, which the
+    // look-up loads when nobody has: it goes again, as it came.
+    const bool tablesLoaded = core::SectionTablesLoaded != 0;
+    std::vector<InputProblem> problems;
+    ModelFileReader reader(problems);
+    try {
+        FeedLines(bytes, reader);
+        reader.CheckAfterReading();
+    } catch (...) {
+        if (!tablesLoaded && core::SectionTablesLoaded != 0) core::ClearSectionTables();
+        throw;
+    }
+    if (!tablesLoaded && core::SectionTablesLoaded != 0) core::ClearSectionTables();
+    core::AnalysisModelRec model = std::move(reader.Model);
+    core::EnlargeToCapacity(model);
+    return model;
+}
+
 AnalysisInputResult ReadAnalysisInput(const std::string& modelFile, bool checkInput)
 {
     return ReadAnalysisInput(modelFile, checkInput, core::WorkFolder);
@@ -993,6 +1188,7 @@ AnalysisInputResult ReadAnalysisInput(const std::string& modelFile, bool checkIn
     }
 
     ModelFileReader reader(result.Problems);
+    reader.SetSource(*bytes);
     FeedLines(*bytes, reader);
     reader.CheckAfterReading();
 

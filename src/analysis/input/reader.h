@@ -31,7 +31,7 @@ enum class InputProblemKind {
     LoadCaseRange,       // a load case outside 1..LoadCaseCount
     Control,             // no control data, analysis type or load-case count out of range
     SectionType,         // a section type outside 0..12
-    UnknownCode,         // a restraint code, end condition or load coordinate system the solver does not know
+    UnknownCode,         // a restraint code, end condition, member-load type or load coordinate system the solver does not know
     UnitFactor,          // a negative unit factor
     ModelSize,           // more than 5000 nodes or elements
     Conversion,          // the conversion to solver units gave a number out of range
@@ -41,7 +41,8 @@ enum class InputProblemKind {
     SectionDimension,    // section dimensions that make no shape (a negative height, a wall thicker than half the width)
     BadNumber,           // a numeric field that is not one complete finite number ("NaN", "0x10", "1e999", "1e-400")
     SectionStiffness,    // an element whose section has no Young's modulus (E <= 0) or a negative shear modulus
-    RigidZoneLength,     // an element whose rigid zones leave no flexible length (λi + λj >= 1)
+    RigidZoneLength,     // an element whose rigid zones leave no flexible length (λi + λj >= 1), or one too short
+    RigidZoneRatio,      // a rigid-zone ratio outside 0 ≦ λ < 1 on its card
     FrameFactor,         // a frame factor of 0 or less
 };
 
@@ -73,6 +74,13 @@ AnalysisInputResult ReadAnalysisInput(const std::string& modelFile, bool checkIn
 // The same with the folder of "InputErr.txt" given (ending with "/").
 AnalysisInputResult ReadAnalysisInput(const std::string& modelFile, bool checkInput,
                                       const std::string& errorFolder);
+
+// The model record that ReadAnalysisInput reads from a model file of these
+// bytes (in the model's own units, its arrays at their capacity, as
+// CurrentModel holds it), without the input check's file and without
+// touching the shared model records or the unit variables. Section tables
+// that the reading has to load are emptied again afterwards.
+core::AnalysisModelRec ModelRecordOf(const std::string& bytes);
 
 // Cuts a data line at its commas into fields 1..n (each trimmed of blanks)
 // and returns n. The list is made anew with at least the entries 0..101, all

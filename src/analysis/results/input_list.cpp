@@ -3,14 +3,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <system_error>
 #include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "analysis/results/listing.h"
+#include "core/input_data_list.h"
 #include "core/model.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -107,27 +106,6 @@ std::string FitCharacters(std::string_view text, std::size_t width)
 }
 
 bool UnitLinesKnown(int units) { return units == 0 || units == 1; }
-
-// A value the analysis applies as typed (a forced displacement, the angle of
-// an inclined roller) in a column of the form `mask`: as the mask formats it
-// where that text reads back as the value itself, else the shortest text that
-// does ("0.0125", "1.2345678901234567", "2.5E-07"), right-aligned in the
-// column's width and with a blank before it where it fills the column, so
-// that no listed value stands for another.
-std::string AppliedValueField(double value, std::string_view mask)
-{
-    const std::string masked = F(value, mask);
-    if (numtext::Val(masked) == value) return masked;
-    char digits[64];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-    if (error != std::errc()) throw KorvelError("数値を文字にできません");
-    std::string exact(digits, end);
-    for (char& c : exact) {
-        if (c == 'e') c = 'E';
-    }
-    if (exact.size() >= mask.size()) return " " + exact;
-    return std::string(mask.size() - exact.size(), ' ') + exact;
-}
 
 // The masks of the node and element rows.
 const NumberMask kNumber{"  ###0"};
@@ -290,22 +268,17 @@ void ListFrameFactors(std::string& text, const core::AnalysisModelRec& m)
     Line(text, "");
 }
 
-// The forced displacements with the load case each is applied in, to a
-// hundredth of a millimetre and a millionth of a radian, or every digit of a
-// value that has more.
+// The forced displacements as the input print shows them too, after the
+// frame factors; none on a plane grid, whose analysis refuses them.
 void ListForcedDisps(std::string& text, const core::AnalysisModelRec& m, bool grid)
 {
     if (m.ForcedDispCount <= 0 || grid) return;
-    constexpr std::string_view kLength = " #####0.0000";
-    constexpr std::string_view kRotation = " ###0.000000";
-    Line(text, "  SPECIFIED DISPLACEMENT/ROTATION");
-    Line(text, "  NODE  CASE         S-X         S-Y         S-θ");
-    Line(text, "                    (cm)        (cm)       (rad)");
+    std::vector<core::ForcedDispLine> rows;
     for (int i = 1; i <= m.ForcedDispCount; ++i) {
         const core::ForcedDispRec& f = m.ForcedDisps[i];
-        Line(text, F(f.Node, "  ###0") + F(f.LoadCase, "  ###0") + AppliedValueField(f.Sx, kLength) +
-                       AppliedValueField(f.Sy, kLength) + AppliedValueField(f.Sr, kRotation));
+        rows.push_back({static_cast<double>(f.Node), static_cast<double>(f.LoadCase), f.Sx, f.Sy, f.Sr});
     }
+    text += core::ForcedDispBlock(rows);
     Line(text, "");
     Line(text, "");
 }

@@ -63,6 +63,28 @@ T CubeOf(T x)
     return x * x * x;
 }
 
+// The clear length μ = 1 − λi − λj, in the order the shear term forms it.
+template <typename T>
+T ClearLengthOf(T lambdaI, T lambdaJ)
+{
+    return T(1.0) - lambdaI - lambdaJ;
+}
+
+// Where the rigid zones leave less than half of a member to bend, the cubes
+// of the textbook flexibilities cancel down to that part, and their
+// determinant to its fourth power: they lose about the digits of μ³. There
+// the flexibilities are worked out from the clear part itself.
+template <typename T>
+bool ShortClearLength(T mu)
+{
+    return mu < T(0.5);
+}
+
+// The flexibilities are the integrals over the clear part [λi, 1 − λj] of
+// the products of the unit end moments' diagrams (1 − t)² (b), t·(1 − t) (a)
+// and t² (f), times 6. About the middle m of the clear part they are exact
+// sums of positive terms: b = 6μ((1 − m)² + μ²/12), a = 6μ(m(1 − m) − μ²/12),
+// f = 6μ(m² + μ²/12), with m and 1 − m each formed from the ratios directly.
 template <typename T>
 void FlexibilitiesOf(T lambdaI, T lambdaJ, T& b, T& a, T& f)
 {
@@ -70,6 +92,16 @@ void FlexibilitiesOf(T lambdaI, T lambdaJ, T& b, T& a, T& f)
         b = 2;
         a = 1;
         f = 2;
+        return;
+    }
+    const T mu = ClearLengthOf(lambdaI, lambdaJ);
+    if (ShortClearLength(mu)) {
+        const T m = (T(1.0) - lambdaJ + lambdaI) / T(2.0);
+        const T rest = (T(1.0) - lambdaI + lambdaJ) / T(2.0);  // 1 − m
+        const T spread = mu * mu / T(12.0);
+        b = T(6.0) * mu * (rest * rest + spread);
+        a = T(6.0) * mu * (m * rest - spread);
+        f = T(6.0) * mu * (m * m + spread);
         return;
     }
     b = T(2.0) * (CubeOf(T(1.0) - lambdaI) - CubeOf(lambdaJ));
@@ -82,8 +114,17 @@ T ShearTermOf(const MemberQuantities& q)
 {
     if (!(q.G > 0.0 && q.As > 0.0)) return 0;
     const T EI = T(q.E) * T(q.I);
-    return Divided(T(6.0) * EI * T(q.kappa) * (T(1.0) - T(q.lambdaI) - T(q.lambdaJ)),
+    return Divided(T(6.0) * EI * T(q.kappa) * ClearLengthOf(T(q.lambdaI), T(q.lambdaJ)),
                    T(q.L) * T(q.L) * T(q.G) * T(q.As));
+}
+
+// The end stiffness coefficients and Δ = (b + β)(f + β) − (a − β)². For a
+// short clear length Δ is formed from what it is, 3μ⁴ + 6μβ (b·f − a² = 3μ⁴
+// and b + f + 2a = 6μ exactly), not from the products that cancel to it.
+// Whether the member's rigid zones leave it a short clear length.
+bool ShortlyClear(const MemberQuantities& q)
+{
+    return !(q.lambdaI == 0.0 && q.lambdaJ == 0.0) && ShortClearLength(ClearLengthOf(q.lambdaI, q.lambdaJ));
 }
 
 template <typename T>
@@ -92,10 +133,30 @@ void EndStiffnessOf(const MemberQuantities& q, T& kii, T& kjj, T& kij)
     T b, a, f;
     FlexibilitiesOf(T(q.lambdaI), T(q.lambdaJ), b, a, f);
     const T beta = ShearTermOf<T>(q);
-    const T delta = (b + beta) * (f + beta) - (a - beta) * (a - beta);
+    const T mu = ClearLengthOf(T(q.lambdaI), T(q.lambdaJ));
+    const T delta = ShortlyClear(q) ? T(3.0) * mu * mu * mu * mu + T(6.0) * mu * beta
+                                    : (b + beta) * (f + beta) - (a - beta) * (a - beta);
     kii = Divided(T(3.0) * (f + beta), delta);
     kjj = Divided(T(3.0) * (b + beta), delta);
     kij = Divided(T(3.0) * (a - beta), delta);
+}
+
+// The factor t of a member pinned at one end: 2(kii·kjj − kij²)/kii (pinned
+// at I) or /kjj (at J). For a short clear length the difference cancels to
+// 9/Δ, and t is what it comes to, 6/(f + β) or 6/(b + β).
+template <typename T>
+T PinnedFactorOf(const MemberQuantities& q, bool pinnedAtI)
+{
+    if (ShortlyClear(q)) {
+        T b, a, f;
+        FlexibilitiesOf(T(q.lambdaI), T(q.lambdaJ), b, a, f);
+        const T beta = ShearTermOf<T>(q);
+        return Divided(T(6.0), pinnedAtI ? f + beta : b + beta);
+    }
+    T kii, kjj, kij;
+    EndStiffnessOf(q, kii, kjj, kij);
+    const T det2 = T(2.0) * (kii * kjj - kij * kij);
+    return pinnedAtI ? Divided(det2, kii) : Divided(det2, kjj);
 }
 
 }  // namespace
@@ -108,6 +169,8 @@ EndFlexibilities EndRotationFlexibilities(double lambdaI, double lambdaJ)
 }
 
 double ShearTerm(const MemberQuantities& q) { return ShearTermOf<double>(q); }
+
+double RigidZoneClearLength(double lambdaI, double lambdaJ) { return ClearLengthOf(lambdaI, lambdaJ); }
 
 EndStiffness EndRotationStiffness(const MemberQuantities& q)
 {
@@ -122,13 +185,10 @@ MemberDeformationStiffness DeformationStiffness(const MemberQuantities& q)
     MemberDeformationStiffness m;
     if (!q.grid) m.axial = Divided(T(q.A) * T(q.E), T(q.L));
     if (q.I == 0.0 || BothPinned(q)) return m;
-    T kii, kjj, kij;
-    EndStiffnessOf(q, kii, kjj, kij);
     const T EI = T(q.E) * T(q.I);
     const T L = T(q.L);
     if (PinnedAtIOnly(q) || PinnedAtJOnly(q)) {
-        const T det2 = T(2.0) * (kii * kjj - kij * kij);
-        const T t = PinnedAtIOnly(q) ? Divided(det2, kii) : Divided(det2, kjj);
+        const T t = PinnedFactorOf<T>(q, PinnedAtIOnly(q));
         const T moment = Divided(t * EI, L);
         if (PinnedAtIOnly(q)) {
             m.jj = moment;
@@ -137,6 +197,8 @@ MemberDeformationStiffness DeformationStiffness(const MemberQuantities& q)
         }
         return m;
     }
+    T kii, kjj, kij;
+    EndStiffnessOf(q, kii, kjj, kij);
     m.ii = Divided(T(2.0) * EI * kii, L);
     m.ij = Divided(T(2.0) * EI * kij, L);
     m.jj = Divided(T(2.0) * EI * kjj, L);
@@ -164,8 +226,7 @@ Matrix6 MemberStiffness(const MemberQuantities& q)
     const double L3 = L2 * L;
 
     if (PinnedAtIOnly(q) || PinnedAtJOnly(q)) {
-        const double det2 = 2.0 * (e.kii * e.kjj - e.kij * e.kij);
-        const double t = PinnedAtIOnly(q) ? CheckedDivide(det2, e.kii) : CheckedDivide(det2, e.kjj);
+        const double t = PinnedFactorOf<double>(q, PinnedAtIOnly(q));
         const double shear = CheckedDivide(t * EI, L3);
         const double couple = CheckedDivide(t * EI, L2);
         const double moment = CheckedDivide(t * EI, L);

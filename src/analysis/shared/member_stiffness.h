@@ -30,7 +30,17 @@ struct MemberQuantities {
     int endCondJ = 0;
 };
 
-// End-rotation flexibilities times 6EI/L of the member with rigid zones at its ends.
+// The part of a member between its rigid zones, as a fraction of its length:
+// μ = 1 − λi − λj.
+double RigidZoneClearLength(double lambdaI, double lambdaJ);
+// The shortest such part that is a member to bend (a thousandth of it, the
+// length within which the external solver's deck puts a cut on the nearest
+// node): a shorter one is refused as input.
+inline constexpr double ShortestClearLength = 1e-3;
+
+// End-rotation flexibilities times 6EI/L of the member with rigid zones at
+// its ends (where they leave less than half of it, worked out from that part
+// without the cancellation of the textbook cubes).
 struct EndFlexibilities {
     double b = 0.0;  // at I
     double a = 0.0;  // coupling

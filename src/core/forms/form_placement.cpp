@@ -87,7 +87,6 @@ void RestoreFormPlacement(QWidget& form, const std::string& section, std::option
     QWidget& frame = FormFrame(form);
     const std::string stored = GetSettingIni("Main", section, form.objectName().toStdString(), "");
     if (!stored.empty()) {
-        if (stored.size() > 2) zentil::SetWindowPlace(frame, std::string_view(stored).substr(2));
         std::string rest = stored;
         // A state that is no number (or none a double holds) is the normal one.
         int state = 0;
@@ -96,7 +95,13 @@ void RestoreFormPlacement(QWidget& form, const std::string& section, std::option
         } catch (const KorvelError&) {
         }
         if (state == 1) state = 0;
-        frame.setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+        // The state first, then the place it is shown at (or, maximised, the
+        // place it returns to): a work-area window made normal again takes a
+        // size of its own, and one that is normal already is left as it is.
+        const Qt::WindowStates wanted = state == 2 ? Qt::WindowMaximized : Qt::WindowNoState;
+        if (wanted == Qt::WindowNoState && frame.windowState() != wanted) frame.setWindowState(wanted);
+        if (stored.size() > 2) zentil::SetWindowPlace(frame, std::string_view(stored).substr(2));
+        if (wanted == Qt::WindowMaximized && frame.windowState() != wanted) frame.setWindowState(wanted);
     } else if (!noCentre.has_value()) {
         if (owner != nullptr) {
             zentil::SetLeftPositionCenterF(frame, *owner);

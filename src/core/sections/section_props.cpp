@@ -2,9 +2,11 @@
 // do not hold, then the shear area, the shear factor and the bending axis.
 #include "core/sections/section_props.h"
 
+#include <string_view>
 #include <utility>
 
 #include "core/sections/steel_shapes.h"
+#include "core/sections/steel_tables.h"
 #include "core/sections/timber_tables.h"
 #include "platform/numtext.h"
 #include "platform/zentil.h"
@@ -59,18 +61,19 @@ std::string LostFromTable(std::string text)
     return text.empty() ? text : text + "。断面表を直してください";
 }
 
-// Problems of the card (in the caller's units): dimensions that make no
-// section, and a timber section the table file holds but the load could not
-// take.
+// Problems of the card (in the caller's units, `scale` of them a millimetre):
+// dimensions that make no section, and a timber section the table file holds
+// but the load could not take.
 std::string CardProblem(std::int16_t type, const std::string& timberName, double P1, double P2, double P3,
-                        double P4, bool* timberFound)
+                        double P4, double scale, bool* timberFound)
 {
     if (type == 7 || type == 8) {
         bool found = false;
         std::string problem = DimensionProblem(type, timberName, P1, P2, P3, P4, &found);
         if (timberFound != nullptr) *timberFound = found;
         if (found) return {};
-        if (std::string lost = LostFromTable(LostTimberSection(timberName)); !lost.empty()) return lost;
+        if (std::string lost = LostFromTable(LostTimberSection(timberName, P1 * scale, P2 * scale)); !lost.empty())
+            return lost;
         return problem;
     }
     return DimensionProblem(type, timberName, P1, P2, P3, P4, timberFound);
@@ -123,6 +126,18 @@ std::string DimensionProblem(std::int16_t type, const std::string& timberName, d
 
 }  // namespace
 
+std::vector<std::string> SectionTableFiles(std::int16_t SectionType)
+{
+    if (SectionType == 7 || SectionType == 8) return {TimberSectionFile};
+    const char* kind = SteelKind(SectionType);
+    if (kind == nullptr) return {};
+    for (const SteelFamily& family : SteelFamilies) {
+        if (std::string_view(family.Code) != kind) continue;
+        return {SteelTableFolder + SteelTableFile(family), SteelTableFolder + SteelUpdateFile(family)};
+    }
+    return {};
+}
+
 ShapeProps CalcTimberSectionProperties(double P1, double P2, std::string* problem)
 {
     return RectSectionProperties(P1, P2, problem);
@@ -131,7 +146,8 @@ ShapeProps CalcTimberSectionProperties(double P1, double P2, std::string* proble
 std::string SectionDimensionProblem(std::int16_t SectionType, const std::string& TimberSectionName, double P1,
                                     double P2, double P3, double P4)
 {
-    if (std::string problem = CardProblem(SectionType, TimberSectionName, P1, P2, P3, P4, nullptr); !problem.empty())
+    if (std::string problem = CardProblem(SectionType, TimberSectionName, P1, P2, P3, P4, 1.0, nullptr);
+        !problem.empty())
         return problem;
     // the values as typed are millimetres
     if (const char* kind = SteelKind(SectionType)) return LostFromTable(LostSteelShape(kind, P1, P2, P3, P4, 1.0));
@@ -142,7 +158,7 @@ std::string CalcSectionProperties(std::int16_t SectionType, const std::string& T
                                   double P2, double P3, double P4, SectionProperties& out, double Scale)
 {
     bool timberFound = false;
-    if (std::string problem = CardProblem(SectionType, TimberSectionName, P1, P2, P3, P4, &timberFound);
+    if (std::string problem = CardProblem(SectionType, TimberSectionName, P1, P2, P3, P4, Scale, &timberFound);
         !problem.empty()) {
         return Failed(out, std::move(problem));
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/model.h"
 #include "core/sections/shape_formulas.h"
@@ -53,6 +54,12 @@ std::string CalcSectionProperties(const SectionRec& section, SectionProperties& 
 // names a section is checked only when the timber table does not hold it.
 std::string SectionDimensionProblem(std::int16_t SectionType, const std::string& TimberSectionName, double P1,
                                     double P2, double P3, double P4);
+
+// The table files (names in the settings folder) a section of this type may
+// take its values from: its steel family's table and that table's update
+// file (which the next load merges), or the timber section table; none for
+// a type computed from its card alone.
+std::vector<std::string> SectionTableFiles(std::int16_t SectionType);
 
 // The timber fallback: a solid rectangle of width P1 and depth P2.
 ShapeProps CalcTimberSectionProperties(double P1, double P2, std::string* problem = nullptr);

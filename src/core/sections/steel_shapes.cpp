@@ -68,6 +68,27 @@ void TakeProperties(const SteelShapeRec& row, ShapeProps& props, double Scale)
     }
 }
 
+// Whether a shape name matches a name with "*" for one of its dimensions.
+bool MatchesPattern(const std::string& name, const std::string& pattern)
+{
+    const auto split = [](const std::string& text) {
+        std::vector<std::string> parts;
+        std::size_t start = text.find('-') + 1;
+        for (;;) {
+            const std::size_t x = text.find('x', start);
+            parts.push_back(text.substr(start, x == std::string::npos ? std::string::npos : x - start));
+            if (x == std::string::npos) return parts;
+            start = x + 1;
+        }
+    };
+    const std::vector<std::string> a = split(name);
+    const std::vector<std::string> b = split(pattern);
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (b[i] != "*" && a[i] != b[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 std::string LostSteelShape(std::string_view Kind, double D1, double D2, double D3, double D4, double Scale)
@@ -88,8 +109,14 @@ std::string LostSteelShape(std::string_view Kind, double D1, double D2, double D
         name = Name("PIPE", {d1, d2});
     }
     if (name.empty()) return {};
-    const auto at = LostSteelShapes.find(name);
-    return at == LostSteelShapes.end() ? std::string() : at->second;
+    if (const auto at = LostSteelShapes.find(name); at != LostSteelShapes.end()) return at->second;
+    // a damaged line that no longer tells one of its dimensions
+    const std::string family = name.substr(0, name.find('-') + 1);
+    for (const auto& [pattern, text] : LostSteelShapes) {
+        if (pattern.find('*') == std::string::npos || pattern.compare(0, family.size(), family) != 0) continue;
+        if (MatchesPattern(name, pattern)) return name + text;
+    }
+    return {};
 }
 
 bool FindSteelShape(std::string_view Kind, double D1, double D2, double D3, double D4, ShapeProps& props,

@@ -26,9 +26,10 @@ bool FindSteelShape(std::string_view Kind, double D1, double D2, double D3, doub
                     double Scale, std::int16_t& R1, std::int16_t& R2);
 
 // Why the shape that FindSteelShape would look for is not in its table
-// although a table file holds it (LostSteelShapes: a line after the end of
-// the table, a damaged line); empty when the shape is found, when no table
-// file names it, or when the tables are not loaded (this loads nothing).
+// although a table file holds it or may hold it (LostSteelShapes: a line
+// after the end of the table, a damaged line, also one that no longer tells
+// one of its dimensions); empty when the shape is found, when no table file
+// names it, or when the tables are not loaded (this loads nothing).
 std::string LostSteelShape(std::string_view Kind, double D1, double D2, double D3, double D4, double Scale);
 
 // The centroid distance Cy (cm; m when Scale is 1000) of a channel from the

@@ -5,6 +5,8 @@
 #include <array>
 #include <map>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -73,31 +75,6 @@ inline constexpr std::uintmax_t TableFileLimit = std::uintmax_t{4} << 20;
 // Reads a table file (ReadRecordLines with TableFileLimit).
 textfile::RecordLines ReadTableFile(const std::filesystem::path& file);
 
-// The records of a table file: lines 1 to 3 are free text (a line there that
-// is not CP932 costs nothing); from the fourth line on every line is one
-// record of exactly `items` items, separated by commas (an item in double
-// quotes, blanks before it skipped, may hold commas; other items are trimmed
-// of blanks; a comma at the line end is followed by one more, empty item).
-// Lines that hold nothing but blanks and commas are passed over. The first
-// `textColumns` items of a record are texts (the timber tables' names), the
-// others numbers. Reading stops before the first record for which `ends` is
-// true (in a table of numbers `ends` sees only records whose first item is
-// empty or a number; it may see fewer or more items than a record has). A
-// line is named and left out, never read into another row, when it cannot
-// be decoded, when (in a table of numbers) it does not start with a number,
-// when (in a table of texts) its name is empty and `ends` did not end the
-// table there, when it has more or fewer
-// items than a record, when a quoted item has text after its closing quote,
-// or when a number item is not what IsTableNumber takes; an empty number item
-// stays empty (it reads 0). Two lines in a row that are each short of a
-// record but together make one (their items joined at the line end, or one
-// item cut in two by it) are one record split over two lines: they are named
-// together, and the second part never ends the table. A file of fewer than
-// three lines has no records.
-std::vector<std::vector<std::string>> ReadTableRecords(
-    const std::vector<std::string>& lines, int items,
-    bool (*ends)(const std::vector<std::string>& record) = nullptr, int textColumns = 0);
-
 // A line or a row of a table file that is not read.
 struct TableProblem {
     enum class Kind {
@@ -108,14 +85,73 @@ struct TableProblem {
         NotANumber,       // a number item that is no complete finite number
         SplitRecord,      // one record split over the lines Line and SecondLine
         BlankName,        // a record of a table of texts whose name is empty
+        EmptyNumber,      // a number item that is empty where the table takes none
+        Value,            // a value no row of the table can hold (Detail says which and why)
+        NoShape,          // dimensions that make no section (Detail: the shape's name)
+        MaybeSplit,       // a line whose record may start on (or run on to) the line SecondLine
     };
     std::size_t Line = 0;      // the file line (counted from 1)
     int Column = 0;            // the item at fault (from 1); 0 for the whole line
     Kind What = Kind::NoLeadingNumber;
     int Items = 0;             // ItemCount: how many items the line has
     int Expected = 0;          // ItemCount: how many a record has
-    std::size_t SecondLine = 0;  // SplitRecord: the line of the record's second part
+    std::size_t SecondLine = 0;  // SplitRecord: the line of the record's second part; MaybeSplit: the other line
+    std::string Detail;        // EmptyNumber: the column's name; Value: "（ｉy = -5）は正の値でない"; NoShape: the name
 };
+
+// What makes a line of a table file one of its records, beside its count of
+// items. `ends`: a record for which it is true ends the table (in a table of
+// numbers it sees only records whose first item is empty or a number, and it
+// may see fewer or more items than a record has). The first `textColumns`
+// items are texts (the timber tables' names), the others numbers. An empty
+// number item reads 0 when `emptyNumbers` is true; otherwise it costs its
+// line, named with `columnNames` (from column 1) where they are given.
+// `values`, when given, says why a whole record holds values no row of the
+// table can have (the problem's What, Column and Detail), or gives nullopt.
+// `plausible`, when given, says whether a record's values agree with its
+// dimensions; it only chooses between two ways a line may have been split
+// (ReadTableRecords), never refuses a row.
+struct TableRowRules {
+    bool (*ends)(const std::vector<std::string>& record) = nullptr;
+    int textColumns = 0;
+    bool emptyNumbers = true;
+    std::vector<std::string> columnNames;
+    std::function<std::optional<TableProblem>(const std::vector<std::string>& record)> values;
+    std::function<bool(const std::vector<std::string>& record)> plausible;
+};
+
+// The records of a table file: lines 1 to 3 are free text (a line there that
+// is not CP932 costs nothing); from the fourth line on every line is one
+// record of exactly `items` items, separated by commas (an item in double
+// quotes, blanks before it skipped, may hold commas; other items are trimmed
+// of blanks; a comma at the line end is followed by one more, empty item).
+// Lines that hold nothing but blanks and commas are passed over. Reading
+// stops before the first record that ends the table (TableRowRules). A line
+// is named and left out, never read into another row, when it cannot be
+// decoded, when (in a table of numbers) it does not start with a number, when
+// (in a table of texts) its name is empty, when it has more or fewer items
+// than a record, when a quoted item has text after its closing quote, when a
+// number item is not what IsTableNumber takes or is empty where the rules
+// take no empty item, or when the rules' `values` refuse the record.
+// A record split over two lines by a line end (its items joined at the line
+// end, or one item cut in two by it) leaves two lines of which at least one
+// is no record of its own. Where a line that is no record and the line
+// before or after it joined make one whole record (one that neither ends the
+// table nor is refused), the two are named together as a split record, the
+// second part never ends the table, and a part that would read as a record of
+// its own (a first part whose last item was cut short, a second part that
+// starts with the cut end of the first item) is not taken. Where both
+// neighbours of such a line read as records of their own and either could
+// have been split, the way whose records are all plausible (TableRowRules) is
+// taken where the other way's are not; otherwise neither neighbour is taken:
+// the line is named with the one before it as a split record, and the one
+// after it as a line that may hold the start of that record (MaybeSplit). A
+// lone 0 that ends the table before more lines, and makes one record with the
+// row before it, costs that row too (MaybeSplit). A file of fewer than three
+// lines has no records.
+std::vector<std::vector<std::string>> ReadTableRecords(
+    const std::vector<std::string>& lines, int items,
+    bool (*ends)(const std::vector<std::string>& record) = nullptr, int textColumns = 0);
 
 // The records of a table file with the file line (counted from 1) of each,
 // and how the reading ended.
@@ -125,6 +161,7 @@ struct TableRecords {
     std::vector<TableProblem> Problems;  // lines left out, in file order
     bool EndMarker = false;       // a record for which `ends` was true stopped the reading
     std::size_t EndLine = 0;      // the line of that record
+    bool EndHoldsValues = false;  // that record holds a value other than 0 beside its first item
     bool MoreAfterEnd = false;    // a line that holds something follows that record
     std::size_t LinesAfterEnd = 0;  // how many such lines follow it
 };
@@ -134,10 +171,36 @@ TableRecords ReadTableRecordsWithLines(const textfile::RecordLines& file, int it
 TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, int items,
                                        bool (*ends)(const std::vector<std::string>& record) = nullptr,
                                        int textColumns = 0);
+TableRecords ReadTableRecordsWithLines(const textfile::RecordLines& file, int items, const TableRowRules& rules);
+TableRecords ReadTableRecordsWithLines(const std::vector<std::string>& lines, int items, const TableRowRules& rules);
+
+// The rules of a steel table as the program reads it for the analysis, the
+// design, the merge and the section pickers: a record whose first item is 0
+// or empty ends the table; no number item may be empty; every value the
+// program keeps must be positive (SteelColumnMustBePositive), a radius (r,
+// r1, r2) may be 0 but not negative and must fit 16 bits; and the dimensions
+// of the shape's name must make a section (those the shape formulas take).
+// Each refusal names the column. A record is plausible when its area is
+// within 15 % of the area the shape formula gives its dimensions (the
+// shipped rows are within 5 %).
+TableRowRules SteelTableRules(const SteelFamily& family);
+
+// Whether a column (from 1) of a steel table must hold a positive value:
+// every column but the radii r, r1 and r2 (which may be 0, never negative)
+// and an angle's tanα, which is read and not kept.
+bool SteelColumnMustBePositive(const SteelFamily& family, int column);
 
 // The items of one line of a table file, split as ReadTableRecords splits
 // them.
 std::vector<std::string> TableLineItems(std::string_view line);
+
+// The items of the record that lines `first` and `second` (from 1) of a table
+// file make when a line end cut it in two (ReadTableRecords names them a split
+// record): the line end in place of a comma, or inside an item or beside a
+// comma, also between the two bytes of a character. Empty when neither gives
+// `items` items.
+std::vector<std::string> SplitRecordItems(const textfile::RecordLines& file, std::size_t first, std::size_t second,
+                                          int items);
 
 // True when an item of a number column reads: empty (0) or one complete
 // finite number that the loader keeps as it is meant: not one so small that
@@ -154,9 +217,10 @@ std::vector<std::string> TableProblemTexts(const std::string& file, const std::v
                                            std::size_t shown = 10);
 
 // The notice of a table that ends at a record whose first item is 0 (or
-// empty) while lines that hold something follow it: the file, the line where
-// it ended and how many lines after it are not loaded. Empty when nothing
-// follows the end.
+// empty) while lines that hold something follow it, or while that record
+// holds values of its own (a row whose first value was cleared): the file,
+// the line where it ended and how many lines after it are not loaded. Empty
+// for a bare end with nothing after it.
 std::string TableEndText(const std::string& file, const TableRecords& read);
 
 // The lines of a table file from its fourth line on that are not among its
@@ -216,9 +280,13 @@ inline int AngleShapeCount = 0;
 inline std::int16_t SectionTablesLoaded = 0;
 
 // The shapes the last load saw in a table file but could not take (a line
-// after the end of the table, a damaged line, a record split over two lines),
-// by shape name: where each stands and why it is not loaded. Filled by
-// LoadSectionTables, emptied by ClearSectionTables.
+// after the end of the table, a damaged line, a record split over two lines,
+// the line that ended the table with values of its own), by shape name, with
+// the text that says where each stands and why it is not loaded. Where a
+// damaged line no longer tells one dimension of its shape, the key holds "*"
+// in its place ("H-*x300x12x20") and the text starts after the shape's name
+// (" は ... の断面かもしれませんが、..."), for LostSteelShape to put the
+// name before it. Filled by LoadSectionTables, emptied by ClearSectionTables.
 inline std::map<std::string, std::string> LostSteelShapes;
 
 // --- Interfaces -----------------------------------------------------------

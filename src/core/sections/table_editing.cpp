@@ -276,6 +276,16 @@ std::string TypedCellProblem(const TableDescription& table, int column, std::str
         return "半径として大きすぎます（-32768 から 32767 までの値を入力してください）";
     }
     if (!std::isfinite(value * MillimetreFactor(table, column))) return "大きすぎるため数値として読めません";
+    // A steel shape's dimensions and properties are lengths, areas and
+    // moments: only its radii may be 0.
+    if (table.TextColumns == 0) {
+        if (IsRadiusColumn(table, column) && value < 0) return "負の値です（半径は 0 以上の値です）";
+        if (!IsRadiusColumn(table, column) && !(value > 0)) return "正の値ではありません（0 より大きい値を入力してください）";
+    } else if (!(value > 0)) {
+        // A timber grade's strengths and a timber section's sizes and
+        // properties: the loader takes a row only with every number positive.
+        return "正の値ではありません（0 より大きい値を入力してください）";
+    }
     return {};
 }
 

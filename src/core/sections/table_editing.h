@@ -115,9 +115,10 @@ std::string CellTextForFile(const TableDescription& table, int column, const std
 // value: a text that is no table number (IsTableNumber: "1e999", "abc",
 // "1e-400", "1.7976931348623157e308"), "1,5" (whose comma may be a decimal
 // comma or a thousands separator), a steel radius that does not fit 16 bits,
-// a timber moment or modulus beyond the range of its millimetre value; and
-// an empty text in place of a value (`old`, the cell's text before). Empty
-// when the cell takes it. Text columns take every text.
+// a timber moment or modulus beyond the range of its millimetre value; in a
+// steel table a value not above 0 (a radius: below 0); and an empty text in
+// place of a value (`old`, the cell's text before). Empty when the cell takes
+// it. Text columns take every text.
 std::string TypedCellProblem(const TableDescription& table, int column, std::string_view text,
                              std::string_view old = {});
 

@@ -2,12 +2,14 @@
 // design, and the timber finders.
 #include "core/sections/timber_tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
 
 #include "core/paths.h"
 #include "core/sections/steel_tables.h"
+#include "core/sections/table_editing.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
@@ -44,8 +46,7 @@ bool ReadTable(const std::string& settingsFolder, const char* relative, textfile
 
 std::string Trimmed(const std::string& text) { return zentil::TrimBlanks(text); }
 
-// A number item of LoadTimberTables (the reader passes only numbers and
-// empty items, which read 0).
+// A number item of LoadTimberTables (the reader passes only positive numbers).
 double NumberItem(const std::string& item) { return numtext::Val(item); }
 
 // Thickness·Width in 10³ mm², truncated to two decimals after the tolerance.
@@ -115,7 +116,93 @@ std::int16_t FindByBlankFreeName(std::string& name, const std::vector<Rec>& tabl
     return 0;
 }
 
+// The rules of a timber file of `items` items: the description's names of
+// its columns, every number positive.
+TableRowRules TimberRules(const char* kind, int items)
+{
+    TableRowRules rules;
+    rules.textColumns = 2;
+    rules.emptyNumbers = false;
+    if (const TableDescription* table = TimberTableDescription(kind)) {
+        for (const TableColumn& c : table->Columns) {
+            const std::string heading = c.Heading;
+            rules.columnNames.push_back(heading.empty() || heading.front() == '(' ? c.Caption : heading);
+        }
+    }
+    const std::vector<std::string> names = rules.columnNames;
+    rules.values = [names, items](const std::vector<std::string>& record) -> std::optional<TableProblem> {
+        for (int c = 3; c <= items && c <= static_cast<int>(record.size()); ++c) {
+            const auto at = static_cast<std::size_t>(c - 1);
+            if (numtext::Val(NormalisedItem(record[at])) > 0) continue;
+            TableProblem p;
+            p.Column = c;
+            p.What = TableProblem::Kind::Value;
+            p.Detail = "（" + (at < names.size() ? names[at] + " = " : std::string()) + Trimmed(record[at]) +
+                       "）は正の値でない";
+            return p;
+        }
+        return std::nullopt;
+    };
+    return rules;
+}
+
+// Remembers the section a line the load did not take may hold: by its name,
+// and by its thickness and width for a model whose name the table does not
+// hold (a line short of a record may have lost a cell before them, one with
+// more may hold an empty cell before the name or run into the next record).
+void KeepLostSection(const std::vector<std::string>& items, std::size_t line)
+{
+    const std::string where = std::string(" は ") + TimberSectionFile + " の " +
+                              numtext::ShortForm(static_cast<double>(line)) + " 行目";
+    const std::string why = "その行が読めないため断面表に読み込まれていません";
+    const auto name = [&](std::size_t at) {
+        const std::string text = at < items.size() ? Trimmed(items[at]) : std::string();
+        if (!text.empty()) LostTimberSections.emplace(text, text + where + "にありますが、" + why);
+    };
+    const auto size = [&](std::size_t at) {
+        if (at + 1 >= items.size()) return;
+        const std::string thickness = Trimmed(items[at]), width = Trimmed(items[at + 1]);
+        for (const std::string& d : {thickness, width})
+            if (d.empty() || !IsTableNumber(d) || numtext::Val(NormalisedItem(d)) <= 0) return;
+        LostTimberSizes.emplace(NormalisedItem(thickness) + "x" + NormalisedItem(width),
+                                where + "の断面かもしれませんが、" + why);
+    };
+    constexpr std::size_t n = 14;
+    name(0);
+    size(5);
+    if (items.size() < n) size(4);
+    if (items.size() > n) {
+        name(1);
+        size(6);
+        // the next record, its name run into the last value of this one
+        size(n - 1 + 5);
+        name(n);
+        size(n + 5);
+    }
+}
+
+// The sections of every line the load left out, and of the record a split
+// line belongs to.
+void KeepLostSections(const textfile::RecordLines& lines, const TableRecords& read)
+{
+    const auto items = [&lines](std::size_t line) -> std::vector<std::string> {
+        if (line == 0 || line > lines.Lines.size()) return {};
+        return TableLineItems(lines.IsUndecodable(line) ? lines.Bytes[line - 1] : lines.Lines[line - 1]);
+    };
+    for (const TableProblem& p : read.Problems) {
+        KeepLostSection(items(p.Line), p.Line);
+        if (p.What == TableProblem::Kind::SplitRecord) KeepLostSection(SplitRecordItems(lines, p.Line, p.SecondLine, 14), p.Line);
+        if (p.What == TableProblem::Kind::MaybeSplit) {
+            const std::size_t first = std::min(p.Line, p.SecondLine), second = std::max(p.Line, p.SecondLine);
+            KeepLostSection(SplitRecordItems(lines, first, second, 14), p.Line);
+        }
+    }
+}
+
 }  // namespace
+
+TableRowRules TimberGradeRules() { return TimberRules("材種", 7); }
+TableRowRules TimberSectionRules() { return TimberRules("断面", 14); }
 
 std::vector<std::string> LoadTimberTables() { return LoadTimberTables(SettingsFolder); }
 
@@ -129,7 +216,7 @@ std::vector<std::string> LoadTimberTables(const std::string& settingsFolder)
 
     textfile::RecordLines lines;
     if (ReadTable(settingsFolder, TimberGradeFile, lines, problems)) {
-        const TableRecords read = ReadTableRecordsWithLines(lines, 7, nullptr, 2);
+        const TableRecords read = ReadTableRecordsWithLines(lines, 7, TimberGradeRules());
         for (std::string& text : TableProblemTexts(TimberGradeFile, read.Problems)) problems.push_back(std::move(text));
         for (const auto& r : read.Records) {
             if (TimberGradeCount == INT16_MAX) {
@@ -150,7 +237,7 @@ std::vector<std::string> LoadTimberTables(const std::string& settingsFolder)
     }
     lines = {};
     if (ReadTable(settingsFolder, TimberSectionFile, lines, problems)) {
-        const TableRecords read = ReadTableRecordsWithLines(lines, 14, nullptr, 2);
+        const TableRecords read = ReadTableRecordsWithLines(lines, 14, TimberSectionRules());
         for (std::string& text : TableProblemTexts(TimberSectionFile, read.Problems)) problems.push_back(std::move(text));
         for (std::size_t row = 0; row < read.Records.size(); ++row) {
             const std::vector<std::string>& r = read.Records[row];
@@ -194,25 +281,17 @@ void LoadTimberSectionTable(const std::string& settingsFolder, std::vector<std::
     TimberSectionTableCount = 0;
     TimberSectionTable.assign(1, TimberSectionRec{});
     LostTimberSections.clear();
+    LostTimberSizes.clear();
     textfile::RecordLines lines;
     if (!ReadTable(settingsFolder, TimberSectionFile, lines, problems)) return;
-    const TableRecords read = ReadTableRecordsWithLines(lines, 14, nullptr, 2);
+    const TableRecords read = ReadTableRecordsWithLines(lines, 14, TimberSectionRules());
     for (std::string& text : TableProblemTexts(TimberSectionFile, read.Problems)) problems.push_back(std::move(text));
-    const auto lost = [&](std::size_t line) {
-        if (line == 0 || line > lines.Lines.size() || lines.IsUndecodable(line)) return;
-        const std::vector<std::string> items = TableLineItems(lines.Lines[line - 1]);
-        const std::string name = items.empty() ? std::string() : Trimmed(items[0]);
-        if (name.empty()) return;
-        LostTimberSections.emplace(name, name + " は " + TimberSectionFile + " の " +
-                                             numtext::ShortForm(static_cast<double>(line)) +
-                                             " 行目にありますが、その行が読めないため断面表に読み込まれていません");
-    };
-    for (const TableProblem& p : read.Problems) lost(p.Line);
+    KeepLostSections(lines, read);
     for (std::size_t row = 0; row < read.Records.size(); ++row) {
         TimberSectionRec s;
         if (!MillimetreValues(read.Records[row], s)) {
             problems.push_back(TooLarge(read.Lines[row]));
-            lost(read.Lines[row]);
+            KeepLostSection(read.Records[row], read.Lines[row]);
             continue;
         }
         TimberSectionTable.push_back(std::move(s));
@@ -235,6 +314,20 @@ std::string LostTimberSection(const std::string& name)
     if (LookupTimberSection(name, props)) return {};
     const auto at = LostTimberSections.find(Trimmed(name));
     return at == LostTimberSections.end() ? std::string() : at->second;
+}
+
+std::string LostTimberSection(const std::string& name, double thickness, double width)
+{
+    if (std::string lost = LostTimberSection(name); !lost.empty()) return lost;
+    if (SectionTablesLoaded == 0 || LostTimberSizes.empty() || Trimmed(name).empty()) return {};
+    ShapeProps props;
+    if (LookupTimberSection(name, props)) return {};
+    if (!std::isfinite(thickness) || !std::isfinite(width)) return {};
+    const std::string t = numtext::NormalisedText(thickness), w = numtext::NormalisedText(width);
+    for (const std::string& size : {t + "x" + w, w + "x" + t}) {
+        if (const auto at = LostTimberSizes.find(size); at != LostTimberSizes.end()) return Trimmed(name) + at->second;
+    }
+    return {};
 }
 
 std::int16_t FindTimberGrade(std::string& name)

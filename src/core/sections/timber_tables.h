@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/sections/shape_formulas.h"
+#include "core/sections/steel_tables.h"
 
 namespace korvel::core {
 
@@ -61,6 +62,10 @@ inline bool TimberTablesLoaded = false;
 // could not take (a damaged line), by trimmed name: where each stands.
 // Emptied by ClearSectionTables.
 inline std::map<std::string, std::string> LostTimberSections;
+// The same for damaged lines whose name cannot be read, by the thickness and
+// width they give (normalised texts joined by "x"): the text that follows the
+// name a model gives such a section.
+inline std::map<std::string, std::string> LostTimberSizes;
 // Which timber table the table editor opens: "材種" (grades) or "断面" (sections).
 inline std::string TimberTableKind;
 
@@ -90,6 +95,12 @@ std::vector<std::string> LoadTimberTables(const std::string& settingsFolder);
 // left out go to LostTimberSections.
 void LoadTimberSectionTable(const std::string& settingsFolder, std::vector<std::string>& problems);
 
+// The rules of the grade file and of the section file as the loaders and the
+// section input read them (TableRowRules): a name is a text and ends nothing;
+// every number item must be a positive number (an empty one costs its line).
+TableRowRules TimberGradeRules();
+TableRowRules TimberSectionRules();
+
 // Whether the values of a section record (14 items as read) fit both tables:
 // the area and the moments and moduli in millimetre units stay finite.
 bool TimberSectionRowFits(const std::vector<std::string>& record);
@@ -97,8 +108,11 @@ bool TimberSectionRowFits(const std::vector<std::string>& record);
 // Why a model's timber section name is not in TimberSectionTable although the
 // section file holds it (LostTimberSections); empty when the section is in the
 // table, when the file never held it, or when the tables are not loaded (this
-// loads nothing).
+// loads nothing). Given the section's thickness and width (mm, in either
+// order), a name the table does not hold is also refused where a damaged line
+// without a readable name gives those two (LostTimberSizes).
 std::string LostTimberSection(const std::string& name);
+std::string LostTimberSection(const std::string& name, double thickness, double width);
 
 // The 1-based index of the first grade (section) whose name equals `name`
 // once ASCII blanks are removed from both, or 0. `name` becomes its blank-free

@@ -1,5 +1,6 @@
 #include "design/rc/rc_member_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "design/rc/rc_member_file.h"
 #include "platform/error.h"
 #include "platform/math_constants.h"
+#include "platform/numtext.h"
 #include "platform/ui_port.h"
 
 namespace korvel::design::rc {
@@ -46,6 +48,8 @@ int ModelNodeIndex(int node) {
 }
 
 std::int16_t MemberKind(const core::ElementRec& el) {
+    // A plane grid lies in the floor's plane: every member is a girder.
+    if (core::CurrentModel.AnalysisType == 3) return 0;
     const int ni = ModelNodeIndex(el.NodeI);
     const int nj = ModelNodeIndex(el.NodeJ);
     if (ni == 0 || nj == 0) return -1;
@@ -90,6 +94,20 @@ void BuildOne(RcDesign& design, const ResultForceTable& resultForces, int e) {
     CopyForces(cond, resultForces, e, r);
     if (r.ISS == 0 && cond.IGIR != 1) r.SlabBars = cond.SLAB;
 }
+
+// The B×D section card of the element of row e, when it has one.
+const core::SectionRec* BxDCardOfRow(int e) {
+    const core::AnalysisModelRec& model = core::CurrentModel;
+    if (e < 1 || e > ElementCount() || static_cast<std::size_t>(e) >= model.Elements.size()) return nullptr;
+    const int s = core::FindSectionIndex(model.Elements[static_cast<std::size_t>(e)].Section);
+    if (s == 0 || static_cast<std::size_t>(s) >= model.Sections.size()) return nullptr;
+    const core::SectionRec& sec = model.Sections[static_cast<std::size_t>(s)];
+    return sec.Type == 1 ? &sec : nullptr;
+}
+
+bool SameDimension(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); }
+
+std::string BxDText(double B, double D) { return numtext::ShortForm(B) + "x" + numtext::ShortForm(D) + "(cm)"; }
 
 void DeleteMemberFile(const fs::path& path) {
     std::error_code ec;
@@ -144,6 +162,27 @@ void SetDefaultElementConditionRC(RcDesign& design, const ResultForceTable& resu
 
 void SetDefaultElementConditionRC(RcDesign& design, const ResultForceTable& resultForces, int no) {
     BuildOne(design, resultForces, no);
+}
+
+std::vector<OtherSectionMember> MembersWithOtherSections(const RcDesign& design) {
+    std::vector<OtherSectionMember> others;
+    const int rows = std::min<int>(ElementCount(), static_cast<int>(design.RcMembers.size()) - 1);
+    for (int e = 1; e <= rows; ++e) {
+        const RcMemberRec& r = design.RcMembers[static_cast<std::size_t>(e)];
+        const core::SectionRec* card = BxDCardOfRow(e);
+        if (r.Skip != 0 || card == nullptr) continue;
+        if (SameDimension(r.BB, card->P1) && SameDimension(r.DD, card->P2)) continue;
+        others.push_back({e, r.ElemNo, BxDText(r.BB, r.DD), BxDText(card->P1, card->P2)});
+    }
+    return others;
+}
+
+void TakeModelSection(RcDesign& design, int e) {
+    const core::SectionRec* card = BxDCardOfRow(e);
+    if (card == nullptr || static_cast<std::size_t>(e) >= design.RcMembers.size()) return;
+    RcMemberRec& r = design.RcMembers[static_cast<std::size_t>(e)];
+    r.BB = card->P1;
+    r.DD = card->P2;
 }
 
 bool SetElementConditionRC(RcDesign& design, ResultForceTable& resultForces) {

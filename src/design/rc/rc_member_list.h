@@ -6,8 +6,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "design/common/design_tables.h"
+#include "design/common/model_sections.h"
 #include "design/rc/rc_design.h"
 
 namespace korvel::design::rc {
@@ -31,6 +33,17 @@ bool ReadRcResultForces(const RcCondRec& cond, ResultForceTable& resultForces);
 // (RcMembers already sized).
 void SetDefaultElementConditionRC(RcDesign& design, const ResultForceTable& resultForces);
 void SetDefaultElementConditionRC(RcDesign& design, const ResultForceTable& resultForces, int no);
+
+using korvel::design::OtherSectionMember;
+
+// The rows to be designed (Skip 0) whose width and depth are not those of
+// their element's B×D section card in the analysed model, each with both
+// sections. A row whose element has no B×D card is not compared.
+std::vector<OtherSectionMember> MembersWithOtherSections(const RcDesign& design);
+
+// Gives row e the width and depth of its element's B×D card; every other
+// value of the row stays.
+void TakeModelSection(RcDesign& design, int e);
 
 // Rebuilds the design's RcMembers for the current model when the list opens: the forces
 // from FT031, then the rows of DSN.RC3 whose ElemNo matches an element (the

@@ -39,8 +39,10 @@ std::string BlankCellText(double value) {
 }
 
 std::string RcRatioText(double ratio) {
-    if (ratio > 0) return numtext::FormatMask(ratio, "#0.0#");
+    // Two decimals, always: ratios side by side read alike.
+    if (ratio > 0) return numtext::FormatMask(ratio, "#0.00");
     if (ratio == RcRatioFailed) return "エラー";
+    if (RcRatioNotSatisfied(ratio)) return "NG";
     return "------";
 }
 

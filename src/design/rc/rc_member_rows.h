@@ -59,7 +59,8 @@ std::optional<std::int16_t> RcMemberToGridText(int column, std::string_view text
 std::string BlankCellText(double value);
 
 // "判定値": a ratio above 0 with the mask "#0.0#" ("0.95", "1.0",
-// "12.35"), "------" otherwise.
+// "12.35"), "エラー" for a member that ended with an error block, "NG" for
+// one whose result block states a failure, "------" otherwise.
 std::string RcRatioText(double ratio);
 
 // The cells 1..count of one row (entry 0 empty): count is 18, or 9 when

@@ -9,10 +9,20 @@
 
 namespace korvel::design::rc {
 
-// The entry of a member whose check ended with an error block. Readers take
-// any entry not above 0 for "no ratio"; the member list shows this one as
-// "エラー".
+// An entry of RcRatio and SIG_RC: the member's pw in per cent when it was
+// designed to the end and is satisfied; the same negated when its result
+// block states a failure (its long-term shear, its axial capacity, its bar
+// count); 0 when it was not designed. Any entry not above 0 is no ratio of a
+// satisfied member, so that a reader that knows no more shows none.
+
+// The entry of a member whose check ended with an error block. The member
+// list shows it as "エラー".
 inline constexpr double RcRatioFailed = -2;
+
+// Whether an entry is that of a member designed to the end and not
+// satisfied. (A pw of exactly 2 % would read as the error entry: either way
+// the member is not satisfied.)
+inline bool RcRatioNotSatisfied(double entry) { return entry < 0 && entry != RcRatioFailed; }
 
 // Mode 0 sizes the design's RcRatio for CurrentModel's elements, every entry
 // 0, and reads SIG_RC when it exists; the first line that is not a number

@@ -101,15 +101,25 @@ double RcMemberRatio(const RcMemberWork& w) {
     return right > left ? right : left;
 }
 
+bool RcMemberNotSatisfied(const RcMemberWork& w) {
+    if (w.ShearDesignStatus != 0) return true;
+    // The bar-count note belongs to a column whose shear design takes its
+    // ultimate moments; for any other member the text is an earlier one's.
+    const bool counted = w.ISS == 1 && w.Cond.NEND != 1 && w.Cond.ICOL != 1;
+    return counted && !RcCautionText.empty();
+}
+
 void HandOverRcResult(const std::string& listingPath, const RcCondRec& cond, const RcMemberWork& w, int rowIndex,
                       std::vector<double>& ratio) {
     if (cond.RunMark != 1) return;
+    // Asked before the printer empties the bar-count note.
+    const bool failed = RcMemberNotSatisfied(w);
     RcResultRec record = MakeRcResult(w);
     CallRcResultPrinter(listingPath, record);
     if (rowIndex < 0) return;
     const auto i = static_cast<std::size_t>(rowIndex);
     if (i >= ratio.size()) ratio.resize(i + 1, 0.0);
-    ratio[i] = RcMemberRatio(w);
+    ratio[i] = failed ? -RcMemberRatio(w) : RcMemberRatio(w);
 }
 
 }  // namespace korvel::design::rc

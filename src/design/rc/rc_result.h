@@ -92,9 +92,16 @@ RcResultRec MakeRcResult(const RcMemberWork& work);
 // reinforcement, in per cent.
 double RcMemberRatio(const RcMemberWork& work);
 
+// Whether the member's result block states that it fails: its long-term
+// shear cannot be designed, its axial force lies outside its axial capacity,
+// or (a column whose shear design takes its ultimate moments) its bars do
+// not fit the count its shear design assumes (the bar-count note).
+bool RcMemberNotSatisfied(const RcMemberWork& work);
+
 // The end of a designed member: with cond.RunMark 1, its result block through
 // the bound printer and its ratio in ratio[rowIndex] (`ratio` grown to hold
-// it); nothing otherwise.
+// it), negative when the member is not satisfied (RcMemberNotSatisfied);
+// nothing otherwise.
 void HandOverRcResult(const std::string& listingPath, const RcCondRec& cond, const RcMemberWork& work, int rowIndex,
                       std::vector<double>& ratio);
 

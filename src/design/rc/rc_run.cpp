@@ -1,5 +1,6 @@
 #include "design/rc/rc_run.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "design/common/design_run.h"
+#include "design/common/listing_file.h"
 #include "design/rc/rc_conditions_block.h"
 #include "design/rc/rc_member_check.h"
 #include "design/rc/rc_ratio.h"
@@ -14,18 +16,26 @@
 
 namespace korvel::design::rc {
 
-bool RunRcDesign(RcDesign& design) {
+bool RunRcDesign(RcDesign& design, const std::vector<OtherSectionMember>& leftOut) {
     if (!PrintRcResultBound()) throw std::logic_error("RunRcDesign: no result printer is bound");
     design.RcCond.RunMark = 1;
     const DesignRunFolders folders{core::AnalysisWorkFolder, core::ResultFolderPath, core::RemoveFileOnly};
     const DesignRunFiles files{"DSNRC", "SIG_RC", {"DSN.RC2", "DSN.RC1", "DSN.RC3", "DSNRC", "SIG_RC"}};
     DesignRunSteps steps;
-    steps.DesignMembers = [&design](const std::string& listing) {
+    steps.DesignMembers = [&design, &leftOut](const std::string& listing) {
         PrintRcConditions(listing, design.RcCond);
         LoadSaveRcRatio(design, 0);
         for (std::size_t i = 1; i < design.RcMembers.size(); ++i) {
             const RcMemberRec& row = design.RcMembers[i];
-            if (row.Skip == 0) CheckRcMember(listing, design.RcCond, row, static_cast<int>(i), design.RcRatio);
+            if (row.Skip != 0) continue;
+            if (const auto m = std::find_if(leftOut.begin(), leftOut.end(),
+                                            [i](const OtherSectionMember& o) { return o.Row == static_cast<int>(i); });
+                m != leftOut.end()) {
+                PrintDesignError(listing, m->ElemNo, kOtherSectionMessage, OtherSectionDetail(*m));
+                if (i < design.RcRatio.size()) design.RcRatio[i] = RcRatioFailed;
+                continue;
+            }
+            CheckRcMember(listing, design.RcCond, row, static_cast<int>(i), design.RcRatio);
         }
         LoadSaveRcRatio(design, 1);
     };

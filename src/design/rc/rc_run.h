@@ -4,9 +4,14 @@
 // ratio file in the model's result folder.
 #pragma once
 
+#include <vector>
+
+#include "design/common/model_sections.h"
 #include "design/rc/rc_design.h"
 
 namespace korvel::design::rc {
+
+using korvel::design::OtherSectionMember;
 
 // Runs the design of every row of the design's RcMembers with Skip 0 under
 // its RcCond (its run mark set to 1): each member ends with its error block
@@ -16,6 +21,9 @@ namespace korvel::design::rc {
 // a message, removes both (files only) and leaves every ratio 0; a failed
 // copy shows the result folder and the files not copied. The result folder
 // is never created.
-bool RunRcDesign(RcDesign& design);
+// A row among `leftOut` is not designed: its place in the listing holds an
+// error block naming its section and the model's, and its ratio is that of a
+// failed member.
+bool RunRcDesign(RcDesign& design, const std::vector<OtherSectionMember>& leftOut = {});
 
 }  // namespace korvel::design::rc

@@ -220,6 +220,12 @@ bool RunCheck(SteelMemberCheck& c, const SteelCondRec& cond, const SteelMemberRe
     const MemberForceTable table{c.ElemNo, c.ISS, c.IsMy, c.CHUU, c.NN};
     if (const auto beyond = FirstForceBeyondLimit(c.NEND, table, c.Forces.CombinedForces, c.Joints))
         return ReportError(c, {design::kDesignValueLimitMessage, *beyond});
+    // A shape whose table line could not be read has neither the table's values nor the formulas'.
+    for (int p = 1; p <= c.CheckPositions; ++p) {
+        const auto i = static_cast<std::size_t>(p);
+        if (std::string lost = LostTableShape(c.NN, c.NA[i], c.NB[i], c.XC[i], c.XD[i]); !lost.empty())
+            return ReportError(c, {"断面表から読み込めない断面です.", lost + "."});
+    }
     if (c.NN == 1) CompleteHShapeTable(c, sections);
     for (int p = 1; p <= c.CheckPositions; ++p) {
         if (c.F < 0) return ReportError(c, {"F値が負です.", "FCH = " + R(c.F)});
@@ -256,9 +262,11 @@ double CheckDivide(double num, double den, const char* name) {
     return v;
 }
 
-int SectionPositionCount(const SteelMemberCheck& c) {
-    if (c.CHUU != 0) return 1;
-    return c.ISS == 1 ? 2 : 3;
+int SectionPositionCount(const SteelMemberCheck& c) { return SectionPositionCount(c.CHUU, c.ISS); }
+
+int SectionPositionCount(std::int16_t CHUU, std::int16_t ISS) {
+    if (CHUU != 0) return 1;
+    return ISS == 1 ? 2 : 3;
 }
 
 bool IsThreePositionBeam(const SteelMemberCheck& c) {

@@ -114,6 +114,7 @@ const SteelRunSections& SectionsOf(const SteelMemberCheck& c);
 // Section positions copied and checked: 1 when CHUU is not 0, else 2 for a
 // column and 3 for every other member.
 int SectionPositionCount(const SteelMemberCheck& c);
+int SectionPositionCount(std::int16_t CHUU, std::int16_t ISS);
 // True for a beam of an H shape or a channel whose ends and centre are
 // distinguished: checked at the left end, the centre and the right end.
 bool IsThreePositionBeam(const SteelMemberCheck& c);

@@ -10,7 +10,9 @@
 #include "core/result_arrays.h"
 #include "core/sections/shape_formulas.h"
 #include "core/sections/steel_shapes.h"
+#include "design/steel/member_check.h"
 #include "design/steel/member_file.h"
+#include "design/steel/member_rows.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/ui_port.h"
@@ -62,6 +64,99 @@ SectionKind KindOfSection(int type) {
     }
 }
 
+// The section's type and dimensions at position 1 of a row (NA, NB, XC, XD).
+struct RowSection {
+    std::int16_t NN = 0;
+    double Dims[4] = {};
+};
+
+RowSection SectionOfCard(const core::SectionRec& sec) {
+    RowSection rs;
+    rs.NN = KindOfSection(sec.Type).NN;
+    if (rs.NN == 0) return rs;
+    if (rs.NN == 2) {
+        rs.Dims[2] = sec.P1;
+        rs.Dims[3] = sec.P2;
+    } else {
+        rs.Dims[0] = sec.P1;
+        rs.Dims[1] = sec.P2;
+        rs.Dims[2] = sec.P3;
+        rs.Dims[3] = sec.P4;
+    }
+    return rs;
+}
+
+// The row's section from the section card: its type, position 1 with the
+// radius its steel table gives, and positions 2 and 3 as copies of position
+// 1 where the row distinguishes its ends and centre (0 otherwise).
+void SetSection(SteelMemberRec& r, const core::SectionRec& sec) {
+    const SectionKind kind = KindOfSection(sec.Type);
+    const RowSection rs = SectionOfCard(sec);
+    r.NN = kind.NN;
+    r.NA[1] = rs.Dims[0];
+    r.NB[1] = rs.Dims[1];
+    r.XC[1] = rs.Dims[2];
+    r.XD[1] = rs.Dims[3];
+    r.RR[1] = 0;
+    if (kind.table != nullptr) {
+        core::ShapeProps props;
+        std::int16_t r1 = 0, r2 = 0;
+        if (core::FindSteelShape(kind.table, sec.P1, sec.P2, sec.P3, sec.P4, props, 1, r1, r2))
+            r.RR[1] = kind.secondRadius ? r2 : r1;
+    }
+    for (int p = 2; p <= 3; ++p) {
+        const bool same = r.CHUU != 1;
+        r.NA[p] = same ? r.NA[1] : 0;
+        r.NB[p] = same ? r.NB[1] : 0;
+        r.XC[p] = same ? r.XC[1] : 0;
+        r.XD[p] = same ? r.XD[1] : 0;
+        r.RR[p] = same ? r.RR[1] : 0;
+    }
+}
+
+// The section card of the element of row e, when it is a steel shape.
+const core::SectionRec* SteelCardOfRow(int e) {
+    const core::AnalysisModelRec& model = core::CurrentModel;
+    if (e < 1 || e > ElementCount() || static_cast<std::size_t>(e) >= model.Elements.size()) return nullptr;
+    const int s = core::FindSectionIndex(model.Elements[static_cast<std::size_t>(e)].Section);
+    if (s == 0 || static_cast<std::size_t>(s) >= model.Sections.size()) return nullptr;
+    const core::SectionRec& sec = model.Sections[static_cast<std::size_t>(s)];
+    return KindOfSection(sec.Type).NN == 0 ? nullptr : &sec;
+}
+
+// The section the member check takes at position p: the row's own, or
+// position 1 where position p holds no dimension.
+RowSection CheckedSection(const SteelMemberRec& r, int p) {
+    const auto i = static_cast<std::size_t>(p);
+    const bool empty = r.NA[i] == 0 && r.NB[i] == 0 && r.XC[i] == 0 && r.XD[i] == 0;
+    const std::size_t from = empty ? 1 : i;
+    RowSection rs;
+    rs.NN = r.NN;
+    rs.Dims[0] = r.NA[from];
+    rs.Dims[1] = r.NB[from];
+    rs.Dims[2] = r.XC[from];
+    rs.Dims[3] = r.XD[from];
+    return rs;
+}
+
+bool SameDimension(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); }
+
+bool SameSection(const RowSection& a, const RowSection& b) {
+    // A pipe is its diameter and thickness alone.
+    const int first = b.NN == 2 ? 2 : 0;
+    if (a.NN != b.NN) return false;
+    for (int k = first; k < 4; ++k)
+        if (!SameDimension(a.Dims[k], b.Dims[k])) return false;
+    return true;
+}
+
+std::string SectionText(const RowSection& rs) {
+    std::string text = MemberToGridText(ColType, rs.NN) + "-";
+    const int first = rs.NN == 2 ? 2 : 0;
+    for (int k = first; k < 4; ++k) text += (k > first ? "x" : "") + numtext::ShortForm(rs.Dims[k]);
+    return text;
+}
+
 void BuildOne(SteelDesign& steel, const Table2<double>& resultForces, int e) {
     const core::AnalysisModelRec& model = core::CurrentModel;
     const SteelCondRec& SteelCond = steel.SteelCond;
@@ -73,19 +168,23 @@ void BuildOne(SteelDesign& steel, const Table2<double>& resultForces, int e) {
     const int pi1 = LookupNodeIndex(el.NodeI);
     const int pj1 = LookupNodeIndex(el.NodeJ);
     double xi = 0, yi = 0, xj = 0, yj = 0;
-    if (pi1 == 0 || pj1 == 0) {
-        r.ISS = 1;
-    } else {
+    if (pi1 != 0 && pj1 != 0) {
         xi = model.Nodes[static_cast<std::size_t>(pi1)].X;
         yi = model.Nodes[static_cast<std::size_t>(pi1)].Y;
         xj = model.Nodes[static_cast<std::size_t>(pj1)].X;
         yj = model.Nodes[static_cast<std::size_t>(pj1)].Y;
-        if (xj == xi) {
-            r.ISS = 1;
-        } else {
-            const double angle = std::atan((yj - yi) / (xj - xi)) * 180.0 / Pi;  // degrees
-            r.ISS = (angle < -45.0 || angle > 45.0) ? 1 : 0;
-        }
+    }
+    if (model.AnalysisType == 3) {
+        // A plane grid lies in the floor's plane: its members along Y are
+        // beams as much as those along X.
+        r.ISS = 0;
+    } else if (pi1 == 0 || pj1 == 0) {
+        r.ISS = 1;
+    } else if (xj == xi) {
+        r.ISS = 1;
+    } else {
+        const double angle = std::atan((yj - yi) / (xj - xi)) * 180.0 / Pi;  // degrees
+        r.ISS = (angle < -45.0 || angle > 45.0) ? 1 : 0;
     }
     r.Skip = 0;
     r.IsMy = 0;
@@ -110,39 +209,7 @@ void BuildOne(SteelDesign& steel, const Table2<double>& resultForces, int e) {
     }
 
     const int s = core::FindSectionIndex(el.Section);
-    if (s != 0) {
-        const core::SectionRec& sec = Item(model.Sections, static_cast<std::size_t>(s));
-        const SectionKind kind = KindOfSection(sec.Type);
-        r.NN = kind.NN;
-        if (kind.NN == 0) {
-            r.NA[1] = r.NB[1] = r.XC[1] = r.XD[1] = 0;
-        } else if (kind.NN == 2) {
-            r.NA[1] = 0;
-            r.NB[1] = 0;
-            r.XC[1] = sec.P1;
-            r.XD[1] = sec.P2;
-        } else {
-            r.NA[1] = sec.P1;
-            r.NB[1] = sec.P2;
-            r.XC[1] = sec.P3;
-            r.XD[1] = sec.P4;
-        }
-        r.RR[1] = 0;
-        if (kind.table != nullptr) {
-            core::ShapeProps props;
-            std::int16_t r1 = 0, r2 = 0;
-            if (core::FindSteelShape(kind.table, sec.P1, sec.P2, sec.P3, sec.P4, props, 1, r1, r2))
-                r.RR[1] = kind.secondRadius ? r2 : r1;
-        }
-        for (int p = 2; p <= 3; ++p) {
-            const bool same = r.CHUU != 1;
-            r.NA[p] = same ? r.NA[1] : 0;
-            r.NB[p] = same ? r.NB[1] : 0;
-            r.XC[p] = same ? r.XC[1] : 0;
-            r.XD[p] = same ? r.XD[1] : 0;
-            r.RR[p] = same ? r.RR[1] : 0;
-        }
-    }
+    if (s != 0) SetSection(r, Item(model.Sections, static_cast<std::size_t>(s)));
     r.GAS1 = SteelCond.GAS1;
     r.GAS2 = SteelCond.GAS2;
     r.FCH = SteelCond.FCH;
@@ -248,6 +315,36 @@ void BuildDefaultMembers(SteelDesign& steel, const Table2<double>& resultForces)
 
 void BuildDefaultMembers(SteelDesign& steel, const Table2<double>& resultForces, int e) {
     BuildOne(steel, resultForces, e);
+}
+
+std::vector<design::OtherSectionMember> MembersWithOtherSections(const SteelDesign& steel) {
+    std::vector<design::OtherSectionMember> others;
+    const int rows = std::min<int>(ElementCount(), static_cast<int>(steel.SteelMembers.size()) - 1);
+    for (int e = 1; e <= rows; ++e) {
+        const SteelMemberRec& r = steel.SteelMembers[static_cast<std::size_t>(e)];
+        const core::SectionRec* card = SteelCardOfRow(e);
+        if (r.Skip != 0 || card == nullptr) continue;
+        const RowSection analysed = SectionOfCard(*card);
+        std::vector<std::string> listed;
+        bool holdsAnalysed = false;
+        for (int p = 1; p <= SectionPositionCount(r.CHUU, r.ISS); ++p) {
+            const RowSection checked = CheckedSection(r, p);
+            holdsAnalysed = holdsAnalysed || SameSection(checked, analysed);
+            const std::string text = SectionText(checked);
+            if (std::find(listed.begin(), listed.end(), text) == listed.end()) listed.push_back(text);
+        }
+        if (holdsAnalysed) continue;
+        std::string joined;
+        for (const std::string& text : listed) joined += (joined.empty() ? "" : " / ") + text;
+        others.push_back({e, r.ElemNo, joined, SectionText(analysed)});
+    }
+    return others;
+}
+
+void TakeModelSection(SteelDesign& steel, int e) {
+    const core::SectionRec* card = SteelCardOfRow(e);
+    if (card == nullptr || e < 1 || static_cast<std::size_t>(e) >= steel.SteelMembers.size()) return;
+    SetSection(steel.SteelMembers[static_cast<std::size_t>(e)], *card);
 }
 
 int LookupNodeIndex(int node) {

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "design/common/model_sections.h"
 #include "design/steel/steel_records.h"
 
 namespace korvel::steel {
@@ -36,6 +38,20 @@ void LoadMemberList(SteelDesign& steel, Table2<double>& resultForces);
 // built (the caller has sized SteelMembers).
 void BuildDefaultMembers(SteelDesign& steel, const Table2<double>& resultForces);
 void BuildDefaultMembers(SteelDesign& steel, const Table2<double>& resultForces, int e);
+
+// The rows to be designed (Skip 0) that hold the steel section of their
+// element's card in the analysed model at none of the positions the member
+// check designs (one without an end and centre distinction, else two for a
+// column and three for a beam; an empty position counts as position 1), each
+// with its sections and the model's. A row whose element has no steel
+// section card is not compared. A beam whose ends differ from its centre on
+// purpose holds the model's section at one of its positions and is not named.
+std::vector<design::OtherSectionMember> MembersWithOtherSections(const SteelDesign& steel);
+
+// Gives row e the steel section of its element's card as a default row gets
+// it (type, position 1 with the table's radius, positions 2 and 3 by the
+// row's end and centre distinction); every other value of the row stays.
+void TakeModelSection(SteelDesign& steel, int e);
 
 // The position (1..NodeCount) of the first node of CurrentModel numbered
 // `node`, 0 when there is none.

@@ -101,7 +101,8 @@ std::string RatioText(double left, double centre, double right) {
     double r = centre > left ? centre : left;
     r = right > r ? right : r;
     if (r < 0) return "";
-    return numtext::FormatMask(r, "#0.0#");
+    // Two decimals, always: ratios side by side read alike.
+    return numtext::FormatMask(r, "#0.00");
 }
 
 MemberRowTexts MemberRowToTexts(SteelMemberRec& m, double left, double centre, double right) {

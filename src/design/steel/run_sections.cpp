@@ -18,6 +18,21 @@ core::ShapeProps ShapePropsInCm(const core::ShapeProps& mm) {
     return cm;
 }
 
+std::string LostTableShape(int NN, double NA, double NB, double XC, double XD) {
+    switch (NN) {
+    case 1:
+    case 4: return core::LostSteelShape("H", NA, NB, XC, XD, 1.0);
+    case 2: return core::LostSteelShape("PIPE", XC, XD, 0, 0, 1.0);
+    case 3:
+    case 5: return core::LostSteelShape("BOX", NA, NB, XC, XD, 1.0);
+    case 6:
+    case 7: return core::LostSteelShape("MIZO", NA, NB, XC, XD, 1.0);
+    case 8:
+    case 9: return core::LostSteelShape("YAMA", NA, NB, XC, XD, 1.0);
+    default: return {};
+    }
+}
+
 bool SteelRunSections::Find(std::string_view kind, double d1, double d2, double d3, double d4,
                             core::ShapeProps& props) const {
     std::int16_t r1 = 0;

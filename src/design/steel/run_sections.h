@@ -4,6 +4,7 @@
 // run alone: neither the tables nor a later run or analysis ever sees them.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,13 @@ namespace korvel::steel {
 // Section properties worked out in millimetre units (mm², mm⁴, mm, mm³) in
 // the units of the section tables (cm², cm⁴, cm, cm³); X8 is 0.
 core::ShapeProps ShapePropsInCm(const core::ShapeProps& mm);
+
+// Why the section of type NN (1 to 9) with the dimensions NA, NB, XC, XD (mm,
+// as the member check takes them) is not designed: the section tables' file
+// holds its shape, or may hold it, on a line the last load could not take
+// (core::LostSteelShape), so that neither the table's values nor those of the
+// formulas are its own. Empty for every other section.
+std::string LostTableShape(int NN, double NA, double NB, double XC, double XD);
 
 class SteelRunSections {
 public:

@@ -55,11 +55,6 @@ double Value(const std::string& normalised)
 
 std::string Formatted(double value, const char* mask) { return zentil::TrimBlanksAndTabs(FormatNumberText(value, mask)); }
 
-bool FirstFieldIsZero(const std::vector<std::string>& record)
-{
-    return core::NormalisedItem(record.empty() ? std::string_view{} : std::string_view{record[0]}) == "0";
-}
-
 }  // namespace
 
 SectionPickList SectionPickRows(std::string_view selected, const std::vector<std::string>& lines)
@@ -72,8 +67,7 @@ SectionPickList SectionPickRows(std::string_view selected, const std::vector<std
     list.Caption = family.Caption;
     if (lines.size() < 3) return list;
 
-    const auto records =
-        core::ReadTableRecords(lines, family.Items, FirstFieldIsZero);
+    const auto records = core::ReadTableRecordsWithLines(lines, family.Items, core::SteelTableRules(family)).Records;
     for (const auto& record : records) {
         std::vector<std::string> texts;
         texts.reserve(record.size());

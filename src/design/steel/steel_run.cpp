@@ -6,6 +6,7 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "design/common/design_run.h"
+#include "design/common/listing_file.h"
 #include "design/steel/steel_conditions.h"
 #include "design/steel/steel_ratio.h"
 
@@ -18,23 +19,38 @@ CheckSteelMemberFn& BoundCheck() {
     return check;
 }
 
+// A row among `leftOut`: its error block, and its positions failed.
+bool LeaveOut(const std::string& listing, const std::vector<design::OtherSectionMember>& leftOut, int row,
+              Table2<double>& ratio) {
+    for (const design::OtherSectionMember& m : leftOut) {
+        if (m.Row != row) continue;
+        design::PrintDesignError(listing, m.ElemNo, design::kOtherSectionMessage, design::OtherSectionDetail(m));
+        for (std::size_t p = 1; p <= 3 && p < ratio.Rows(); ++p)
+            if (static_cast<std::size_t>(row) < ratio.Cols()) ratio.At(p, static_cast<std::size_t>(row)) = SteelRatioFailed;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void BindCheckSteelMember(CheckSteelMemberFn check) { BoundCheck() = std::move(check); }
 bool CheckSteelMemberBound() { return static_cast<bool>(BoundCheck()); }
 
-bool RunSteelDesign(SteelDesign& design) {
+bool RunSteelDesign(SteelDesign& design, const std::vector<design::OtherSectionMember>& leftOut) {
     if (!BoundCheck()) throw std::logic_error("RunSteelDesign: no member check is bound");
     const design::DesignRunFolders folders{core::AnalysisWorkFolder, core::ResultFolderPath, core::RemoveFileOnly};
     const design::DesignRunFiles files{"DSNS", "SIG_S", {"DSN.S2", "DSN.S1", "DSN.S3", "DSNS", "SIG_S"}};
     design::DesignRunSteps steps;
-    steps.DesignMembers = [&design](const std::string& listing) {
+    steps.DesignMembers = [&design, &leftOut](const std::string& listing) {
         PrintSteelConditions(listing, design.SteelCond);
         LoadSaveSteelRatio(design, 0);
         SteelRunSections sections;
         for (int i = 1; i <= SteelMemberCount(design.SteelMembers); ++i) {
             const SteelMemberRec& row = Item(design.SteelMembers, static_cast<std::size_t>(i));
-            if (row.Skip == 0) BoundCheck()(listing, design.SteelCond, row, i, design.SteelRatio, sections);
+            if (row.Skip != 0) continue;
+            if (LeaveOut(listing, leftOut, i, design.SteelRatio)) continue;
+            BoundCheck()(listing, design.SteelCond, row, i, design.SteelRatio, sections);
         }
         LoadSaveSteelRatio(design, 1);
     };

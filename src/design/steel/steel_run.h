@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "design/common/model_sections.h"
 #include "design/steel/run_sections.h"
 #include "design/steel/steel_records.h"
 
@@ -27,12 +29,14 @@ void BindCheckSteelMember(CheckSteelMemberFn check);
 bool CheckSteelMemberBound();
 
 // Runs the design of `design`: its SteelCond and SteelMembers in, the ratios
-// of this run in its SteelRatio. The H shapes the run builds up for members
-// the section tables do not list last for this run alone. Returns true when
-// the listing, SIG_S and the five copies were all written. A failed write of
-// the listing or of SIG_S shows a message, removes both and leaves -1 in
-// SteelRatio; a failed copy shows the files not copied. The result folder is
-// never created.
-bool RunSteelDesign(SteelDesign& design);
+// of this run in its SteelRatio. A row among `leftOut` is not designed: its
+// place in the listing holds an error block naming its section and the
+// model's, and its ratios are those of a failed member. The H shapes the run
+// builds up for members the section tables do not list last for this run
+// alone. Returns true when the listing, SIG_S and the five copies were all
+// written. A failed write of the listing or of SIG_S shows a message, removes
+// both and leaves -1 in SteelRatio; a failed copy shows the files not copied.
+// The result folder is never created.
+bool RunSteelDesign(SteelDesign& design, const std::vector<design::OtherSectionMember>& leftOut = {});
 
 }  // namespace korvel::steel

@@ -1,5 +1,6 @@
 #include "design/timber/wood_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -10,6 +11,8 @@
 #include "core/paths.h"
 #include "core/sections/timber_tables.h"
 #include "design/common/design_limits.h"
+#include "design/common/design_run.h"
+#include "design/common/result_copy.h"
 #include "design/timber/wood_members.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -82,7 +85,12 @@ const char* const NoGradeText = "※ 材種テーブルに材種グレードの�
 const char* const RegisterText = "※ 登録してから断面算定を行ってください ";
 const char* const ZeroText = "※ 断面性能または許容応力度が０のため、断面算定をおこなえません ";
 const char* const NoBucklingLengthText = "※ 部材座屈長が０以下のため、断面算定をおこなえません ";
+const char* const SlendernessBeyondTableText = "               ※ 細長比が150を超えているため、圧縮の判定は N.G. とします";
 const char* const ForceBeyondLimitText = "※ 応力が数値でないか、絶対値が10000000以上のため、断面算定をおこなえません ";
+
+// The largest slenderness of a compressed member that the rules and the
+// buckling factor table cover.
+constexpr double kWoodSlendernessLimit = 150.0;
 
 // The largest design force the checks take, N or N·m: the force lines'
 // fields ("#####0.0", eight columns) hold it with its sign, and no timber
@@ -154,6 +162,18 @@ public:
     }
 
     bool Refused() const { return m_refused; }
+
+    // The block of a member the run leaves out because its section is not
+    // the model's: the header and the reason.
+    std::vector<std::string> LeftOut(const design::OtherSectionMember& other)
+    {
+        Header();
+        Add("");
+        Add("※ 断面 " + other.Listed + " が解析モデルの断面 " + other.Analysed + " と異なるため、断面算定をおこないません ");
+        m_refused = true;
+        m_m.Passed = 0;
+        return Finish();
+    }
 
 private:
     void Add(const std::string& line) { m_lines.push_back(line); }
@@ -297,10 +317,19 @@ private:
     double Radius() const { return m_m.AxisN == 0 ? m_m.ix : m_m.iy; }
     double SectionModulus() const { return m_m.AxisM == 0 ? m_m.Zx : m_m.Zy; }
 
+    // The buckling factor of the slenderness as printed: the table's entry
+    // up to λ 150, where the table and the building rules end; beyond it the
+    // table's curve η = 3000 / λ² goes on, and a compressed member is not
+    // satisfied whatever its CSI.
     void FormSlenderness()
     {
         const double length = numtext::Val(m_m.BucklingLength);
         m_lambda = Rounded(length / Radius(), "####0.00");
+        m_beyondTable = m_lambda > kWoodSlendernessLimit;
+        if (m_beyondTable) {
+            m_eta = 3000.0 / (m_lambda * m_lambda);
+            return;
+        }
         int li = static_cast<int>(std::floor(m_lambda + 0.5));
         if (li < 30) li = 30;
         if (li > 150) li = 150;
@@ -310,9 +339,15 @@ private:
     void SlendernessLines()
     {
         Add("");
-        Add("               λ= " + zentil::TrimBlanks(FNT(numtext::Val(m_m.BucklingLength), "####0")) + " / " +
-            zentil::TrimBlanks(FNT(Radius(), "###0.0")) + " = " + zentil::TrimBlanks(FNT(m_lambda, "##0.00")) + "      η= " +
-            zentil::TrimBlanks(FNT(m_eta, "##0.00")));
+        const std::string lambda = "               λ= " + zentil::TrimBlanks(FNT(numtext::Val(m_m.BucklingLength), "####0")) +
+                                   " / " + zentil::TrimBlanks(FNT(Radius(), "###0.0")) + " = " +
+                                   zentil::TrimBlanks(FNT(m_lambda, "##0.00"));
+        if (m_beyondTable) {
+            Add(lambda + " ＞ 150      η= 3000／λ^2 = " + zentil::TrimBlanks(FNT(m_eta, "##0.0000")));
+            Add(SlendernessBeyondTableText);
+        } else {
+            Add(lambda + "      η= " + zentil::TrimBlanks(FNT(m_eta, "##0.00")));
+        }
         Add("");
     }
 
@@ -329,9 +364,10 @@ private:
         if (m_bending) {
             a.c = m_f.N[k][1] < 0 || m_f.N[k][2] < 0;
             a.t = m_f.N[k][1] > 0 || m_f.N[k][2] > 0;
-            const double F = a.c ? m_section.SizeFactorC : m_section.SizeFactorB;
-            a.fk = K * F * m_grade.Fc / 3 * m_eta;
-            a.ft = K * F * m_grade.Ft / 3;
+            // Compression takes the compression size factor, tension the
+            // bending and tension one, whatever else the combination holds.
+            a.fk = K * m_section.SizeFactorC * m_grade.Fc / 3 * m_eta;
+            a.ft = K * m_section.SizeFactorB * m_grade.Ft / 3;
             a.fb = K * m_section.SizeFactorB * numtext::Val(m_m.Fsys) * m_grade.Fb / 3;
         } else {
             const double n = Governing(m_f, k);
@@ -348,6 +384,7 @@ private:
     bool Computable()
     {
         m_eta = 1.0;
+        m_beyondTable = false;
         if (m_bending || m_hasC) {
             if (!Usable(Radius())) return false;
             FormSlenderness();
@@ -408,7 +445,8 @@ private:
                     const double t2 = Rounded(m * 1000 / (a.fb * Z * 1000), "####0.00");
                     const double csi = Rounded(t1 + t2, "####0.00");
                     Add("　          = " + zentil::TrimBlanks(FNT(t1, "####0.00")) + " + " + zentil::TrimBlanks(FNT(t2, "####0.00")) +
-                        " = " + zentil::TrimBlanks(FNT(csi, "####0.00")) + "     " + "－－－－－　判定 " + Judge(csi));
+                        " = " + zentil::TrimBlanks(FNT(csi, "####0.00")) + "     " + "－－－－－　判定 " +
+                        Judge(csi, m_f.N[k][c] < 0));
                     Add("");
                 }
                 Add("");
@@ -426,16 +464,18 @@ private:
                 Add("　    = " + zentil::TrimBlanks(FNT(n, "####0.0")) + " / " + "( " + zentil::TrimBlanks(FNT(f, "##0.00")) + "×" +
                     zentil::TrimBlanks(FNT(A, "###0.00")) + "×1000 )");
                 const double csi = Rounded(n / (f * A * 1000), "####0.00");
-                Add("　    = " + zentil::TrimBlanks(FNT(csi, "####0.00")) + "      －－－－－　判定 " + Judge(csi));
+                Add("　    = " + zentil::TrimBlanks(FNT(csi, "####0.00")) + "      －－－－－　判定 " +
+                    Judge(csi, Governing(m_f, k) < 0));
                 Add("");
             }
         }
     }
 
-    // The CSI is compared as printed, to two decimals.
-    std::string Judge(double csi)
+    // The CSI is compared as printed, to two decimals; a compressed CASE
+    // beyond the slenderness the rules cover is never satisfied.
+    std::string Judge(double csi, bool compressed)
     {
-        if (csi >= 1.0) {
+        if (csi >= 1.0 || (compressed && m_beyondTable)) {
             m_m.Passed = 0;
             return "N.G.";
         }
@@ -458,6 +498,7 @@ private:
     core::TimberSectionRec m_section;
     double m_lambda = 0;
     double m_eta = 1.0;
+    bool m_beyondTable = false;  // λ above 150
 };
 
 [[noreturn]] void FailRun(WoodDesignRec& design, const std::string& listing, const std::string& what)
@@ -548,7 +589,7 @@ std::vector<std::string> CheckWoodMemberAxial(const WoodCheckBasis& basis, std::
     return lines;
 }
 
-void RunWoodDesign(WoodDesignRec& d)
+bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMember>& leftOut)
 {
     if (core::WoodCombinationNames[1].empty()) core::FillWoodFixedTables();
     const std::string work = core::WithTrailingSlash(core::AnalysisWorkFolder);
@@ -565,7 +606,13 @@ void RunWoodDesign(WoodDesignRec& d)
         WoodMemberRec& m = d.Members(i);
         std::vector<std::string> block;
         bool refused = false;
-        if (m.Kind == UpperChord || m.Kind == LowerChord || m.Kind == Column) {
+        const bool bending = m.Kind == UpperChord || m.Kind == LowerChord || m.Kind == Column;
+        if (const auto other = std::find_if(leftOut.begin(), leftOut.end(),
+                                            [i](const design::OtherSectionMember& o) { return o.Row == i; });
+            other != leftOut.end()) {
+            block = MemberCheck(basis, m.Kind, m, bending).LeftOut(*other);
+            refused = true;
+        } else if (bending) {
             block = CheckWoodMemberBending(basis, m.Kind, m, &refused);
         } else if (m.Kind == Web || m.Kind == KneeBrace) {
             block = CheckWoodMemberAxial(basis, m.Kind, m, &refused);
@@ -586,25 +633,23 @@ void RunWoodDesign(WoodDesignRec& d)
         FailRun(d, listing, work + WoodDesignFileName + " (" + e.what() + ")");
     }
 
+    // The listing and the data stand in the analysis work folder whatever
+    // becomes of their copies, as the steel and RC listings do.
     std::string folder;
     try {
         folder = core::ResultFolderPath();
-    } catch (const std::exception& e) {
-        FailRun(d, listing, e.what());
+    } catch (const std::exception&) {
+        folder.clear();
     }
-    if (!core::FolderExists(folder)) FailRun(d, listing, folder);
-    for (const char* name : {WoodDesignFileName, WoodListingFileName}) {
-        try {
-            core::CopyReplacing(work + name, folder + name);
-        } catch (const std::exception& e) {
-            FailRun(d, listing, folder + name + " (" + e.what() + ")");
-        }
-    }
+    const bool copied = design::CopyDesignResults(work, core::FolderExists(folder) ? folder : std::string(),
+                                                  {WoodDesignFileName, WoodListingFileName}, design::kDesignRunTitle);
+    if (!copied) return false;
     try {
         core::RemoveFileOnly(folder + WoodDesignW1FileName);
     } catch (const std::exception& e) {
         FailRun(d, listing, folder + WoodDesignW1FileName + " (" + e.what() + ")");
     }
+    return true;
 }
 
 }  // namespace korvel::design::timber

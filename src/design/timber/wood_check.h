@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "design/common/model_sections.h"
 #include "design/timber/wood_design.h"
 
 namespace korvel::design::timber {
@@ -61,8 +62,14 @@ inline constexpr int WoodFileErrorNumber = 75;
 // analysis work folder (whole, through a temporary file), sets the design's
 // Result (1 satisfied, 0 otherwise or not run), saves it as DSN.WD and copies
 // both into the model's result folder, where an old DSN.W1 is deleted. A
-// failed write or copy removes DSNW from the analysis work folder, sets every
+// copy that cannot be made (the result folder missing among the causes)
+// shows the files not copied and gives false; the listing, the data and the
+// results stay. A failed write of DSNW or DSN.WD, or an old DSN.W1 that
+// cannot be deleted, removes DSNW from the analysis work folder, sets every
 // Result to -1 and raises KorvelError 75 naming the file.
-void RunWoodDesign(WoodDesignRec& design);
+// A member among `leftOut` is not checked: its block names its section and
+// the model's, and its Result is that of a member whose block ended without
+// the checks.
+bool RunWoodDesign(WoodDesignRec& design, const std::vector<design::OtherSectionMember>& leftOut = {});
 
 }  // namespace korvel::design::timber

@@ -214,6 +214,49 @@ void InitWoodMembers(WoodDesignRec& d)
     }
 }
 
+namespace {
+
+// The timber section the card of element number `elemNo` names, when the
+// section table holds it; empty otherwise.
+std::string ModelTimberSection(int elemNo)
+{
+    const core::AnalysisModelRec& model = core::CurrentModel;
+    const int e = WoodModelElementIndex(elemNo);
+    if (e <= 0) return {};
+    const int si = core::FindSectionIndex(model.Elements.at(static_cast<std::size_t>(e)).Section);
+    if (si <= 0) return {};
+    std::string section = zentil::TrimBlanks(model.Sections.at(static_cast<std::size_t>(si)).TimberSectionName);
+    core::ShapeProps unused;
+    if (section.empty() || !core::LookupTimberSection(section, unused)) return {};
+    return section;
+}
+
+}  // namespace
+
+std::vector<design::OtherSectionMember> MembersWithOtherSections(const WoodDesignRec& d)
+{
+    std::vector<design::OtherSectionMember> others;
+    for (int i = 1; i <= d.MemberCount; ++i) {
+        if (!d.Members.Has(i) || !d.Run.Has(i) || d.Run(i) == 0) continue;
+        const WoodMemberRec& m = d.Members(i);
+        const std::string analysed = ModelTimberSection(m.ElemNo);
+        if (analysed.empty() || zentil::NoSpc(analysed) == zentil::NoSpc(m.Section)) continue;
+        others.push_back({i, m.ElemNo, zentil::NoSpc(m.Section), zentil::NoSpc(analysed)});
+    }
+    return others;
+}
+
+void TakeModelSection(WoodDesignRec& d, int i)
+{
+    if (!d.Members.Has(i)) return;
+    WoodMemberRec& m = d.Members(i);
+    const std::string analysed = ModelTimberSection(m.ElemNo);
+    if (analysed.empty()) return;
+    m.Section = zentil::NoSpc(analysed);
+    m.PropsEdited = 0;
+    ApplyTimberSectionProperties(m);
+}
+
 void RefreshWoodMemberForces(WoodDesignRec& d)
 {
     const core::AnalysisModelRec& model = core::CurrentModel;

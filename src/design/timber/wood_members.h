@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "design/common/model_sections.h"
 #include "design/timber/wood_design.h"
 
 namespace korvel::design::timber {
@@ -54,6 +55,17 @@ std::string WoodBucklingLengthText(double lengthM);
 // its forces combined by its load-case factors. FT031 is read before
 // anything changes.
 void InitWoodMembers(WoodDesignRec& design);
+
+// The members to be run whose section is not the timber section that the
+// card of their element names in the analysed model, each with both names.
+// A member whose card names no section of the table is not compared: it
+// takes the standard section by design.
+std::vector<design::OtherSectionMember> MembersWithOtherSections(const WoodDesignRec& design);
+
+// Gives member i the timber section of its element's card with the table's
+// section properties (typed properties are given up); every other value of
+// the member stays.
+void TakeModelSection(WoodDesignRec& design, int i);
 
 // Recomputes the three force tables of every member of the design from
 // FT031, leaving every other field as it is.

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/view_data.h"
+#include "drawing/draw_pulse.h"
 #include "drawing/drawing_state.h"
 #include "drawing/primitives.h"
 #include "output/dxf/DXFWrite.h"
@@ -37,8 +38,9 @@ class PageBuild {
 public:
     PageBuild(const fs::path& folder, const std::function<void(const std::string&)>& report)
         : m_folder(folder), m_report(report) {}
+    // A page left unfinished leaves no scratch file behind.
     ~PageBuild() {
-        if (m_open) drawing::CloseDxfScratch();
+        Abandon();
         drawing::OutputDevice = 0;
     }
 
@@ -76,6 +78,14 @@ public:
         if (!m_failed && m_report) m_report(DxfPageFailedMessage(m_openPage));
         m_failed = true;
     }
+    // A page left unfinished: its scratch file goes, and no DXF drawing is made.
+    void Abandon() {
+        if (!m_open) return;
+        drawing::CloseDxfScratch();
+        m_open = false;
+        std::error_code ec;
+        fs::remove(m_scratch, ec);
+    }
     bool open() const { return m_open; }
     int openPage() const { return m_openPage; }
 
@@ -109,11 +119,9 @@ void DrawDiagram(const FigurePainters& p, drawing::DrawSurface& s, int kind, int
 
 }  // namespace
 
-FigureBuildResult BuildFigurePageSet(const PrintSelection& selection, int loadCaseCount,
-                                     const FigurePainters& painters, FigurePageTarget target,
-                                     const fs::path& workFolder,
-                                     const std::function<void(const std::string&)>& report)
+std::vector<FigurePlanStep> PlanFigurePages(const PrintSelection& selection, int loadCaseCount)
 {
+    using Step = FigurePlanStep;
     const int layout = selection.FigureLayout;
     int lastKind = 0;
     int count = 0;
@@ -124,49 +132,33 @@ FigureBuildResult BuildFigurePageSet(const PrintSelection& selection, int loadCa
                 ++count;
             }
 
-    // The diagrams draw with the page flags; the drawing windows get theirs
-    // back (a pending reload included) however the build ends.
-    struct KeepDrawFlags {
-        std::int16_t saved = core::DrawFlags;
-        ~KeepDrawFlags() { core::DrawFlags = saved; }
-    } keepDrawFlags;
-    PageBuild build(workFolder, report);
+    std::vector<Step> plan;
     int drawn = 0;
     int slot = 0;
     bool titlePending = true;
     int page = 1;
-    FigureBuildResult result;
-
+    int openPage = 0;  // the page begun and not yet ended
+    const auto endPage = [&] {
+        if (openPage == 0) return;
+        Step end;
+        end.kind = Step::Kind::EndOfPage;
+        end.page = openPage;
+        plan.push_back(end);
+        openPage = 0;
+    };
     for (int kind = 0; kind <= LastSelectableKind; ++kind) {
         for (int lc = 1; lc <= loadCaseCount; ++lc) {
             if (!selection.Selected(lc, kind)) continue;
             ++drawn;
-            if (build.openPage() < page) build.Open(page);
-            try {
-                drawing::OutputDevice = -1;
-                core::DrawFlags = 12;
-                if (titlePending) {
-                    drawing::ScratchLayer = "TITLE";
-                    if (painters.DrawTitleData) painters.DrawTitleData(target.surface);
-                    titlePending = false;
-                }
-                drawing::ScratchLayer = "MODEL";
-                if (painters.DrawModelData) painters.DrawModelData(target.surface, kind, lc, layout, slot);
-                DrawDiagram(painters, target.surface, kind, lc);
-            } catch (const std::exception&) {
-                build.Fail();
-            }
-            drawing::OutputDevice = 0;
-            if (target.progress) {
-                // Windows that draw while the progress is shown draw with
-                // their own flags.
-                core::DrawFlags = keepDrawFlags.saved;
-                if (!target.progress(drawn, count)) {
-                    build.Finish();
-                    result.cancelled = true;
-                    return result;
-                }
-            }
+            if (openPage < page) openPage = page;
+            Step diagram;
+            diagram.diagramKind = kind;
+            diagram.loadCase = lc;
+            diagram.page = page;
+            diagram.slot = slot;
+            diagram.title = titlePending;
+            plan.push_back(diagram);
+            titlePending = false;
 
             const int perPage = DiagramsPerPage(layout);
             bool full = false;
@@ -178,26 +170,112 @@ FigureBuildResult BuildFigurePageSet(const PrintSelection& selection, int loadCa
                 }
             }
             if (full && drawn < count) {
-                target.newPage();
-                ++result.pages;
+                plan.push_back({Step::Kind::NewPage});
                 titlePending = true;
                 ++page;
             }
-            if (page > build.openPage()) build.Finish();
+            if (page > openPage) endPage();
         }
         if (selection.PageBreakByKind == 1) {
             if (slot > 0) {
                 slot = 0;
                 if (kind < lastKind) {
-                    target.newPage();
-                    ++result.pages;
+                    plan.push_back({Step::Kind::NewPage});
                     titlePending = true;
                 }
             }
-            if (build.openPage() == page) {
-                build.Finish();
+            if (openPage != 0 && openPage == page) {
+                endPage();
                 ++page;
             }
+        }
+    }
+    endPage();
+    return plan;
+}
+
+FigureBuildResult BuildFigurePageSet(const PrintSelection& selection, int loadCaseCount,
+                                     const FigurePainters& painters, FigurePageTarget target,
+                                     const fs::path& workFolder,
+                                     const std::function<void(const std::string&)>& report)
+{
+    using Step = FigurePlanStep;
+    const std::vector<Step> plan = PlanFigurePages(selection, loadCaseCount);
+    const auto wanted = [&](int page) { return target.dxfPage == 0 || page == target.dxfPage; };
+    int count = 0;
+    for (const Step& step : plan) count += step.kind == Step::Kind::Diagram && wanted(step.page);
+
+    // The diagrams draw with the page flags; the drawing windows get theirs
+    // back (a pending reload included) however the build ends.
+    struct KeepDrawFlags {
+        std::int16_t saved = core::DrawFlags;
+        ~KeepDrawFlags() { core::DrawFlags = saved; }
+    } keepDrawFlags;
+    PageBuild build(workFolder, report);
+    int diagram = 0;  // the diagram being drawn, from 1
+    // Windows that draw while the progress is shown draw with their own flags.
+    const auto tell = [&] {
+        if (!target.progress) return true;
+        const std::int16_t flags = core::DrawFlags;
+        const std::int16_t device = drawing::OutputDevice;
+        core::DrawFlags = keepDrawFlags.saved;
+        drawing::OutputDevice = 0;
+        const bool goOn = target.progress(diagram, count);
+        core::DrawFlags = flags;
+        drawing::OutputDevice = device;
+        return goOn;
+    };
+    const drawing::ScopedDrawPulse pulse(target.progress ? std::function<bool()>(tell) : std::function<bool()>());
+    FigureBuildResult result;
+
+    for (const Step& step : plan) {
+        switch (step.kind) {
+        case Step::Kind::NewPage:
+            target.newPage();
+            ++result.pages;
+            break;
+        case Step::Kind::EndOfPage:
+            if (target.dxfPage != 0 && step.page == target.dxfPage) {
+                build.Finish();
+                return result;
+            }
+            break;
+        case Step::Kind::Diagram: {
+            if (!wanted(step.page)) break;
+            ++diagram;
+            if (target.dxfPage != 0 && build.openPage() < step.page) build.Open(step.page);
+            if (!tell()) {
+                build.Abandon();
+                result.cancelled = true;
+                return result;
+            }
+            try {
+                drawing::OutputDevice = -1;
+                core::DrawFlags = 12;
+                if (step.title) {
+                    drawing::ScratchLayer = "TITLE";
+                    if (painters.DrawTitleData) painters.DrawTitleData(target.surface);
+                }
+                drawing::ScratchLayer = "MODEL";
+                if (painters.DrawModelData)
+                    painters.DrawModelData(target.surface, step.diagramKind, step.loadCase, selection.FigureLayout,
+                                           step.slot);
+                DrawDiagram(painters, target.surface, step.diagramKind, step.loadCase);
+            } catch (const std::exception&) {
+                // The painters report their own failures; a failure that
+                // reaches here costs the page its DXF drawing when one is made.
+                if (build.open()) build.Fail();
+            }
+            drawing::OutputDevice = 0;
+            core::DrawFlags = keepDrawFlags.saved;
+            if (!tell()) {
+                // A stopped build makes no DXF drawing.
+                build.Abandon();
+                result.cancelled = true;
+                return result;
+            }
+            break;
+        }
         }
     }
     build.Finish();

@@ -1,11 +1,12 @@
 // The pages of a figure print: the chosen diagrams, one to four a page, each
-// page titled and echoed into its scratch file, which becomes the page's DXF
-// drawing in the work folder.
+// page titled; and the DXF drawing of one page, made when it is asked for
+// from that page's diagrams drawn again and echoed into its scratch file.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "drawing/draw_surface.h"
 #include "output/print_selection.h"
@@ -31,23 +32,41 @@ struct FigureBuildResult {
     bool cancelled = false;  // the build was stopped before its last diagram
 };
 
-// The page surface and how to begin its next page; `progress`, when given,
-// hears after each diagram how many of how many are drawn, and stops the
-// build by answering false.
+// The surface the pages are drawn on and how to begin its next page;
+// `progress`, when given, hears which diagram of how many is being drawn: as
+// each begins and ends and now and then while it is drawn (DrawingGoesOn),
+// and stops the build by answering false (the diagram being drawn ends where
+// it is). With `dxfPage` 0 every page is drawn and no DXF drawing is made;
+// with a page number only that page's diagrams are drawn (the others are
+// passed over), each echoed into the page's scratch file, which becomes the
+// page's DXF drawing `dxfPage`.dxf in the work folder.
 struct FigurePageTarget {
     drawing::DrawSurface& surface;
     std::function<void()> newPage;
-    std::function<bool(int drawn, int count)> progress = {};
+    std::function<bool(int diagram, int count)> progress = {};
+    int dxfPage = 0;
 };
 
-// Draws every chosen (kind, load case) pair of the selection in kind order,
-// then load-case order, and writes page n's DXF drawing to workFolder/n.dxf.
-// A page whose scratch file, DXF file or painter fails gets the message
-// "ページNo=" n "のDXFファイルは、作成できませんでした" once through `report`
-// and no DXF file; the build goes on with the next page. A build stopped by
-// its progress ends after the diagram just drawn, with that page's DXF
-// drawing written. OutputDevice is 0, DrawFlags as it was before and the
-// scratch file closed on every way out.
+// Where each chosen diagram goes: every chosen (kind, load case) pair in kind
+// order, then load-case order, with its page (from 1), its slot on the page
+// and whether the page's title is drawn before it, and where the document
+// begins a new page.
+struct FigurePlanStep {
+    enum class Kind { Diagram, NewPage, EndOfPage };
+    Kind kind = Kind::Diagram;
+    int diagramKind = 0, loadCase = 0;  // Diagram
+    int page = 0;                       // Diagram, EndOfPage
+    int slot = 0;                       // Diagram
+    bool title = false;                 // Diagram: the page's title comes first
+};
+std::vector<FigurePlanStep> PlanFigurePages(const PrintSelection& selection, int loadCaseCount);
+
+// Draws the chosen diagrams page by page as PlanFigurePages places them. A
+// page whose scratch file, DXF file or painter fails while its DXF drawing is
+// made gets the message "ページNo=" n "のDXFファイルは、作成できませんでした"
+// once through `report` and no DXF file. A build stopped by its progress ends
+// after the diagram being drawn and makes no DXF drawing. OutputDevice is 0,
+// DrawFlags as it was before and the scratch file closed on every way out.
 FigureBuildResult BuildFigurePageSet(const PrintSelection& selection, int loadCaseCount,
                                      const FigurePainters& painters, FigurePageTarget target,
                                      const std::filesystem::path& workFolder,

@@ -25,7 +25,7 @@ DxfSaveBox PageDxfSaveBox(int page)
 }
 
 bool SavePageDxf(int page, const fs::path& workFolder, const DxfSaveChooser& choose,
-                 const std::function<void(const std::string&)>& report)
+                 const std::function<void(const std::string&)>& report, const std::function<bool()>& make)
 {
     if (!choose) return false;
     const std::optional<std::string> chosen = choose(PageDxfSaveBox(page));
@@ -38,9 +38,22 @@ bool SavePageDxf(int page, const fs::path& workFolder, const DxfSaveChooser& cho
         if (report) report(DxfPageFailedMessage(page));
         return false;
     };
+    if (make && !make()) return false;
     std::error_code ec;
+    // The page file made for this copy goes once it is copied (or not).
+    struct RemoveMade {
+        const fs::path& source;
+        bool made;
+        ~RemoveMade() {
+            std::error_code ignored;
+            if (made) fs::remove(source, ignored);
+        }
+    } removeMade{source, static_cast<bool>(make)};
     if (!fs::is_regular_file(source, ec)) return fail();
-    if (fs::exists(target, ec) && fs::equivalent(source, target, ec)) return true;
+    if (fs::exists(target, ec) && fs::equivalent(source, target, ec)) {
+        removeMade.made = false;
+        return true;
+    }
 
     std::string bytes;
     {

@@ -26,8 +26,11 @@ using DxfSaveChooser = std::function<std::optional<std::string>(const DxfSaveBox
 // and renamed over it, at most 10 tries, so a failed copy keeps the old
 // target. Cancel is silent; a missing page file or 10 failed tries give
 // DxfPageFailedMessage through `report`; a target that is the page file
-// itself is left alone. Returns whether the file was copied.
+// itself is left alone. With `make`, the page file is made once the file is
+// chosen (false from it ends the command quietly: the user cancelled, or its
+// failure has been reported) and removed from the work folder after the
+// copy. Returns whether the file was copied.
 bool SavePageDxf(int page, const std::filesystem::path& workFolder, const DxfSaveChooser& choose,
-                 const std::function<void(const std::string&)>& report);
+                 const std::function<void(const std::string&)>& report, const std::function<bool()>& make = {});
 
 }  // namespace korvel::output

@@ -27,12 +27,31 @@ QFont ReferenceFont(const std::string& face, double points) {
     return font;
 }
 
+PrintDoc::Measures& PrintDoc::MeasuresNow() const {
+    for (Measures& m : m_measures)
+        if (m.size == FontSize && m.face == FontName) return m;
+    // A page uses a few faces and sizes.
+    constexpr std::size_t kMostFonts = 16;
+    if (m_measures.size() >= kMostFonts) m_measures.clear();
+    Measures& m = m_measures.emplace_back();
+    m.face = FontName;
+    m.size = FontSize;
+    m.metrics.emplace(ReferenceFont(FontName, FontSize));
+    return m;
+}
+
 double PrintDoc::TextWidth(const std::string& text) const {
-    return QFontMetricsF(ReferenceFont(FontName, FontSize)).horizontalAdvance(QString::fromStdString(text));
+    Measures& m = MeasuresNow();
+    if (const auto it = m.widths.find(text); it != m.widths.end()) return it->second;
+    constexpr std::size_t kMostTexts = 1 << 16;
+    if (m.widths.size() >= kMostTexts) m.widths.clear();
+    const double width = m.metrics->horizontalAdvance(QString::fromStdString(text));
+    m.widths.emplace(text, width);
+    return width;
 }
 
 double PrintDoc::TextHeight(const std::string&) const {
-    return QFontMetricsF(ReferenceFont(FontName, FontSize)).height();
+    return MeasuresNow().metrics->height();
 }
 
 QPageSize PrintDoc::PaperPageSize() const {

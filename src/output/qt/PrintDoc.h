@@ -7,10 +7,16 @@
 #include "output/page_document.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QString>
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 class QPainter;
 class QPrinter;
@@ -26,6 +32,8 @@ QFont ReferenceFont(const std::string& face, double points);
 
 class PrintDoc : public PageDocument {
 public:
+    // Measured once per face, size and text: a page of a large frame
+    // measures thousands of labels, most of them more than once.
     double TextWidth(const std::string& text) const override;
     double TextHeight(const std::string& text) const override;
 
@@ -48,6 +56,18 @@ public:
     bool Print(QPrinter& printer, int from, int to) const;
     // Writes pages from..to as a PDF file.
     bool WritePdf(const QString& file, int from, int to) const;
+
+private:
+    // The metrics of the face and size measured last, and the widths of the
+    // texts measured in them.
+    struct Measures {
+        std::string face;
+        double size = -1;
+        std::optional<QFontMetricsF> metrics;
+        std::unordered_map<std::string, double> widths;
+    };
+    Measures& MeasuresNow() const;
+    mutable std::vector<Measures> m_measures;
 };
 
 }  // namespace korvel::output

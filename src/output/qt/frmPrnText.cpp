@@ -88,38 +88,53 @@ void ReleaseFreedMemory() {
 
 // --- PageBuildProgress -----------------------------------------------------
 
-PageBuildProgress::PageBuildProgress(QWidget* parent, int showAfterMs) : m_parent(parent), m_showAfterMs(showAfterMs) {
+PageBuildProgress::PageBuildProgress(QWidget* parent, int showAfterMs, int answerEveryMs)
+    : m_parent(parent), m_showAfterMs(showAfterMs), m_answerEveryMs(answerEveryMs) {
     m_clock.start();
 }
 
 PageBuildProgress::~PageBuildProgress() = default;
 
-bool PageBuildProgress::Step(int drawn, int count) {
+void PageBuildProgress::Show(int count) {
+    // The preview itself shows only when its pages are there.
+    QWidget* parent = m_parent != nullptr && m_parent->isVisible() ? m_parent : QApplication::activeWindow();
+    m_dialog = std::make_unique<QProgressDialog>(QString(), QStringLiteral("キャンセル"), 0, count, parent);
+    m_dialog->setWindowTitle(QStringLiteral("印刷"));
+    m_dialog->setWindowModality(Qt::ApplicationModal);
+    m_dialog->setMinimumDuration(0);
+    m_dialog->setAutoClose(false);
+    m_dialog->setAutoReset(false);
+    // キャンセル, Escape and the close box all stop the build.
+    QObject::connect(m_dialog.get(), &QProgressDialog::canceled, [this] { m_cancelled = true; });
+    QObject::connect(m_dialog.get(), &QDialog::rejected, [this] { m_cancelled = true; });
+    m_dialog->show();
+    m_dialog->raise();
+}
+
+bool PageBuildProgress::Step(int diagram, int count) {
     if (m_cancelled) return false;
-    if (!m_dialog && m_clock.elapsed() >= m_showAfterMs) {
-        // The preview itself shows only when its pages are there.
-        QWidget* parent = m_parent != nullptr && m_parent->isVisible() ? m_parent : QApplication::activeWindow();
-        m_dialog = std::make_unique<QProgressDialog>(QString(), QStringLiteral("キャンセル"), 0, count, parent);
-        m_dialog->setWindowTitle(QStringLiteral("印刷"));
-        m_dialog->setWindowModality(Qt::ApplicationModal);
-        m_dialog->setMinimumDuration(0);
-        m_dialog->setAutoClose(false);
-        m_dialog->setAutoReset(false);
-        // キャンセル, Escape and the close box all stop the build.
-        QObject::connect(m_dialog.get(), &QProgressDialog::canceled, [this] { m_cancelled = true; });
-        QObject::connect(m_dialog.get(), &QDialog::rejected, [this] { m_cancelled = true; });
-        m_dialog->show();
-    }
+    const qint64 now = m_clock.elapsed();
+    const bool changed = diagram != m_shownDiagram || count != m_shownCount;
+    // Between turns the build goes on undisturbed, unless the window has a
+    // new diagram to name.
+    if (m_answered >= 0 && now - m_answered < m_answerEveryMs && !(m_dialog && changed)) return true;
+    if (!m_dialog && now >= m_showAfterMs) Show(count);
     if (!m_dialog) {
         // Repaint what needs it, but let no click or key act in the middle
         // of the build.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_answered = m_clock.elapsed();
         return true;
     }
-    m_dialog->setMaximum(count);
-    m_dialog->setLabelText(QStringLiteral("図を作成しています（%1／%2）").arg(drawn).arg(count));
-    m_dialog->setValue(drawn);
+    if (changed) {
+        m_shownDiagram = diagram;
+        m_shownCount = count;
+        m_dialog->setMaximum(count);
+        m_dialog->setLabelText(QStringLiteral("図を作成しています（%1／%2）").arg(diagram).arg(count));
+        m_dialog->setValue(std::clamp(diagram - 1, 0, count));
+    }
     QCoreApplication::processEvents();
+    m_answered = m_clock.elapsed();
     if (m_dialog->wasCanceled()) m_cancelled = true;
     return !m_cancelled;
 }
@@ -171,6 +186,7 @@ int frmPrnText::WholePageZoom(long controlWidth, long controlHeight, long pageWi
 }
 
 frmPrnText::frmPrnText(QWidget* parent) : QDialog(parent) {
+    PreviewBuildCancelled = false;
     setWindowTitle(QStringLiteral("印刷"));
     setWindowIcon(frmIcon::Icon());
     QFont font(QStringLiteral("IPAGothic"));
@@ -288,11 +304,18 @@ void frmPrnText::resizeEvent(QResizeEvent* event) {
     });
 }
 
+void frmPrnText::ApplyPageSettings(PrintDoc& doc) const {
+    doc.Device = core::PrinterName;
+    doc.PaperSize = core::PaperName;
+    doc.Orientation = core::PrintOrientation == 1 ? 0 : 1;
+    doc.ColorMode = core::PrintColorMode;
+}
+
 void frmPrnText::BuildPages() {
     ui::BusyCursor busy;
     m_buildCancelled = false;
     if (PrintKind == -100) {
-        PageBuildProgress progress(this, ProgressAfterMs);
+        PageBuildProgress progress(this, ProgressAfterMs, ProgressAnswerEveryMs);
         m_progress = &progress;
         struct Forget {
             PageBuildProgress*& progress;
@@ -302,10 +325,7 @@ void frmPrnText::BuildPages() {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         m_doc = PrintDoc{};
         ReleaseFreedMemory();
-        m_doc.Device = core::PrinterName;
-        m_doc.PaperSize = core::PaperName;
-        m_doc.Orientation = core::PrintOrientation == 1 ? 0 : 1;
-        m_doc.ColorMode = core::PrintColorMode;
+        ApplyPageSettings(m_doc);
         if (BuildFigurePages) {
             BuildFigurePages(m_doc, Selection);
         } else {
@@ -316,6 +336,7 @@ void frmPrnText::BuildPages() {
         // A build the user cancelled closes the preview, as 戻る does; a
         // close asked for meanwhile happens now that the build is over.
         if (m_buildCancelled) {
+            PreviewBuildCancelled = !m_doneAfterBuild.has_value();
             const int result = m_doneAfterBuild.value_or(QDialog::Rejected);
             m_doneAfterBuild.reset();
             QTimer::singleShot(0, this, [this, result] { korvel::Guarded(this, [&] { done(result); }); });
@@ -332,6 +353,34 @@ void frmPrnText::BuildPages() {
     HScroll1->setRange(1, m_doc.PageCount());
     HScroll1->setValue(1);
     ShowPage(1);
+}
+
+bool frmPrnText::MakePageDxf(int page) {
+    if (!BuildFigurePages) return true;
+    ui::BusyCursor busy;
+    PageBuildProgress progress(this, ProgressAfterMs, ProgressAnswerEveryMs);
+    m_progress = &progress;
+    m_dxfPage = page;
+    struct Forget {
+        PageBuildProgress*& progress;
+        int& page;
+        ~Forget() { progress = nullptr, page = 0; }
+    } forget{m_progress, m_dxfPage};
+    // The page is drawn again on a document of its own, the pages shown stay.
+    PrintDoc doc;
+    ApplyPageSettings(doc);
+    m_dxfFailed = false;
+    BuildFigurePages(doc, Selection);
+    if (progress.Cancelled()) {
+        // A close asked for meanwhile happens now.
+        if (m_doneAfterBuild) {
+            const int result = *m_doneAfterBuild;
+            m_doneAfterBuild.reset();
+            QTimer::singleShot(0, this, [this, result] { korvel::Guarded(this, [&] { done(result); }); });
+        }
+        return false;
+    }
+    return !m_dxfFailed;
 }
 
 void frmPrnText::BuildDefaultFigurePages(PrintDoc& doc, const PrintSelection& selection,
@@ -376,12 +425,15 @@ void frmPrnText::BuildDefaultFigurePages(PrintDoc& doc, const PrintSelection& se
     painters.DrawNormalData = bindResults(&drawing::DrawNormalData);
     painters.DrawNormalShearData = bindResults(&drawing::DrawNormalShearData);
     painters.DrawMomentData = bindResults(&drawing::DrawMomentData);
-    const auto progress = [this](int drawn, int count) {
-        return m_progress == nullptr || m_progress->Step(drawn, count);
+    const auto progress = [this](int diagram, int count) {
+        return m_progress == nullptr || m_progress->Step(diagram, count);
     };
     BuildFigurePageSet(selection, core::CurrentModel.LoadCaseCount, painters,
-                       {surface, [&doc] { doc.NewPage(); }, progress}, std::filesystem::path(core::WorkFolder),
-                       [](const std::string& m) { ui::MsgBox(m); });
+                       {surface, [&doc] { doc.NewPage(); }, progress, m_dxfPage},
+                       std::filesystem::path(core::WorkFolder), [this](const std::string& m) {
+                           m_dxfFailed = true;
+                           ui::MsgBox(m);
+                       });
     doc.EndDoc();
 }
 
@@ -400,8 +452,9 @@ void frmPrnText::SaveDxfOfPageShown() {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
         return dialog.selectedFiles().front().toStdString();
     };
-    SavePageDxf(PageShown(), std::filesystem::path(core::WorkFolder), choose,
-                [](const std::string& m) { ui::MsgBox(m); });
+    const int page = PageShown();
+    SavePageDxf(page, std::filesystem::path(core::WorkFolder), choose, [](const std::string& m) { ui::MsgBox(m); },
+                [this, page] { return MakePageDxf(page); });
 }
 
 void frmPrnText::SelectZoomOption(int index) {

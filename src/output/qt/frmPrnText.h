@@ -31,21 +31,23 @@ class QScrollBar;
 namespace korvel::output {
 
 // The progress of a page build that runs long: from about a second on, a
-// window that counts the diagrams drawn and offers キャンセル (Escape too),
-// modal, so that the program answers while the build goes on and a key or
-// a click reaches that window only. Before it shows, each step lets the
-// program's windows repaint (and the wait cursor appear) but holds their
-// input back.
+// window that names the diagram being drawn and offers キャンセル (Escape
+// and its close box too), modal, so that the program answers while the build
+// goes on and a key or a click reaches that window only. The build tells it
+// as each diagram begins and ends and now and then while one is drawn; every
+// few hundredths of a second it lets the program's windows repaint (before it
+// shows, without their input, and the wait cursor appears), so that it shows
+// painted and answers キャンセル at once.
 class PageBuildProgress {
 public:
-    explicit PageBuildProgress(QWidget* parent, int showAfterMs = kShowAfterMs);
+    explicit PageBuildProgress(QWidget* parent, int showAfterMs = kShowAfterMs, int answerEveryMs = kAnswerEveryMs);
     ~PageBuildProgress();
     PageBuildProgress(const PageBuildProgress&) = delete;
     PageBuildProgress& operator=(const PageBuildProgress&) = delete;
 
-    // `drawn` of `count` diagrams are drawn; false once the user has
+    // Diagram `diagram` of `count` is being drawn; false once the user has
     // cancelled.
-    bool Step(int drawn, int count);
+    bool Step(int diagram, int count);
     // Stops the build at its next step.
     void Cancel() { m_cancelled = true; }
     bool Cancelled() const { return m_cancelled; }
@@ -53,11 +55,18 @@ public:
     QProgressDialog* Window() const { return m_dialog.get(); }
     // How long a build runs before the window shows (ms).
     static constexpr int kShowAfterMs = 800;
+    // How often the program's windows get their turn while a build runs (ms).
+    static constexpr int kAnswerEveryMs = 40;
 
 private:
+    void Show(int count);
+
     QWidget* m_parent;
     int m_showAfterMs;
+    int m_answerEveryMs;
     QElapsedTimer m_clock;
+    qint64 m_answered = -1;  // when the windows had their last turn (ms on m_clock)
+    int m_shownDiagram = 0, m_shownCount = 0;
     std::unique_ptr<QProgressDialog> m_dialog;
     bool m_cancelled = false;
 };
@@ -102,8 +111,10 @@ public:
     std::function<bool(int diagramKind)> DisplayOptionDialog;
     // Called as the window closes (the main window becomes the view opener).
     std::function<void()> OnClosed;
-    // How long a figure build runs before its progress window shows (ms).
+    // How long a figure build runs before its progress window shows, and
+    // how often it lets the program answer meanwhile (ms).
     int ProgressAfterMs = PageBuildProgress::kShowAfterMs;
+    int ProgressAnswerEveryMs = PageBuildProgress::kAnswerEveryMs;
 
     // --- State ---
     int PrintKind = 0;
@@ -122,6 +133,7 @@ public:
     // once the build has ended.
     void BuildPages();
     bool BuildCancelled() const { return m_buildCancelled; }
+    bool Building() const { return m_progress != nullptr; }  // pages or a page DXF being drawn
     void SelectZoomOption(int index);  // Option1(index) chosen
     int CurrentZoom() const;
     int PageShown() const;
@@ -131,14 +143,21 @@ public:
     void CopyPageToClipboard();        // "クリップボードへコピー"
     void PrinterSettings();            // "プリンタ設定"
     void DisplayAttributes();          // "表示属性設定"
-    void SaveDxfOfPageShown();         // "ＤＸＦファイル出力"
+    // "ＤＸＦファイル出力": the save box, then the DXF drawing of the page
+    // shown, made from its diagrams drawn again (with the progress of a long
+    // build; a cancelled one saves nothing), copied to the chosen file; the
+    // work folder keeps no copy.
+    void SaveDxfOfPageShown();
     // The figure pages through the drawing subsystem's painters: the title,
     // the model and the load or result diagram of each chosen pair, the
     // result diagrams drawing `results`; the program plugs it in as
-    // BuildFigurePages.
+    // BuildFigurePages. While the DXF drawing of a page is made it draws that
+    // page alone, echoed into its scratch file (DxfPageBeingMade).
     void BuildDefaultFigurePages(PrintDoc& doc, const PrintSelection& selection,
                                  const core::ResultDrawingData& results);
     QImage PageImage(int page) const;  // the image the clipboard receives
+    // The page whose DXF drawing is being made, 0 while the pages are built.
+    int DxfPageBeingMade() const { return m_dxfPage; }
 
     // The controls, for tests.
     QGroupBox* Frame1 = nullptr;
@@ -170,14 +189,24 @@ private:
     void Print(int from, int to);
     void Unload();
 
+    void ApplyPageSettings(PrintDoc& doc) const;
+    bool MakePageDxf(int page);
+
     PrintDoc m_doc;
     PageBuildProgress* m_progress = nullptr;  // the progress of the build running
+    int m_dxfPage = 0;
+    bool m_dxfFailed = false;  // the page DXF drawing being made failed (and said so)
     bool m_buildCancelled = false;
     std::optional<int> m_doneAfterBuild;  // a close asked for during the build
     QButtonGroup* m_zoomGroup = nullptr;
     bool m_init = true;
     bool m_unloaded = false;
 };
+
+// Whether the figure preview shown last closed because the user cancelled
+// its build: its opener (the diagram selection) then stays open with the
+// user's choice. A preview clears it as it opens.
+inline bool PreviewBuildCancelled = false;
 
 // The print kind stored under KOR/PrnText/PrintFlag: the number at its start
 // to the nearest 16-bit integer; empty, missing or out of range gives 0.

@@ -5,12 +5,24 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLocale>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace korvel::platform {
 
 namespace {
+
+// The columns of the file list: name, size, type, date.
+constexpr int kTypeColumn = 2;
+constexpr int kDateColumn = 3;
 
 // The few texts of the file dialogs that Qt's Japanese catalogue does not hold.
 class MissingJapaneseTexts : public QTranslator {
@@ -31,7 +43,33 @@ public:
     }
 };
 
-// Gives every file dialog the Japanese file list when it is first shown.
+// The type and date columns of the dialog's detail list as wide as their
+// texts (a date at least as wide as a whole one), and the dialog widened,
+// within its screen, so that the list shows every column.
+void FitFileColumns(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (view == nullptr) return;
+    const int padding = 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 12;
+    const int dateWidth = view->fontMetrics().horizontalAdvance(JapaneseFileDate(QDateTime(QDate(2000, 12, 31), QTime(23, 59))));
+    for (const int column : {kTypeColumn, kDateColumn}) {
+        view->resizeColumnToContents(column);
+        if (column == kDateColumn && view->columnWidth(column) < dateWidth + padding)
+            view->setColumnWidth(column, dateWidth + padding);
+    }
+    int columns = 0;
+    for (int c = 0; c < view->header()->count(); ++c)
+        if (!view->isColumnHidden(c)) columns += view->columnWidth(c);
+    const int missing = columns - view->viewport()->width();
+    if (missing <= 0) return;
+    const QScreen* screen = dialog.screen() != nullptr ? dialog.screen() : QGuiApplication::primaryScreen();
+    int width = dialog.width() + missing;
+    if (screen != nullptr) width = std::min(width, screen->availableGeometry().width());
+    if (width > dialog.width()) dialog.resize(width, dialog.height());
+}
+
+// Gives every file dialog the Japanese file list when it is first shown,
+// with its columns fitted to each folder it shows.
 class FileDialogWatcher : public QObject {
 public:
     using QObject::QObject;
@@ -39,7 +77,16 @@ public:
     {
         if (event->type() == QEvent::Show) {
             if (auto* dialog = qobject_cast<QFileDialog*>(watched)) {
-                if (dialog->proxyModel() == nullptr) dialog->setProxyModel(new JapaneseFileListModel(dialog));
+                if (dialog->proxyModel() == nullptr) {
+                    dialog->setProxyModel(new JapaneseFileListModel(dialog));
+                    if (auto* files = dialog->findChild<QFileSystemModel*>()) {
+                        // The rows of a folder come after its loading is told.
+                        connect(files, &QFileSystemModel::directoryLoaded, dialog, [dialog] {
+                            QTimer::singleShot(0, dialog, [dialog] { FitFileColumns(*dialog); });
+                        });
+                    }
+                }
+                FitFileColumns(*dialog);
             }
         }
         return QObject::eventFilter(watched, event);
@@ -55,7 +102,7 @@ QString JapaneseFileDate(const QDateTime& time)
 
 QVariant JapaneseFileListModel::data(const QModelIndex& index, int role) const
 {
-    if (role == Qt::DisplayRole && index.isValid() && index.column() == 3) {
+    if (role == Qt::DisplayRole && index.isValid() && index.column() == kDateColumn) {
         if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel()))
             return JapaneseFileDate(files->lastModified(mapToSource(index)));
     }

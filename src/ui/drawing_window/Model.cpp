@@ -41,6 +41,7 @@
 #include "ui/drawing_window/view_loaders.h"
 #include "ui/main/main_windows.h"
 #include "ui/main/print_preview.h"
+#include "ui/input/work_area.h"
 
 namespace korvel::ui::drawing_window {
 
@@ -285,12 +286,20 @@ void Model::Form_Load(QWidget* mainWindow, QWidget* innerArea)
     const double innerW = inner.width() * kTwipsPerPixel;
     const double innerH = inner.height() * kTwipsPerPixel;
     if (DiagramType == 0 || DiagramType == 1 || DiagramType == 2 || DiagramType == 5) {
-        core::InputFormOffsetX += 100;
-        core::InputFormOffsetY += 250;
-        if (core::InputFormOffsetX + frame.width() * kTwipsPerPixel >= innerW) core::InputFormOffsetX = 0;
-        if (core::InputFormOffsetY + frame.height() * kTwipsPerPixel >= innerH) core::InputFormOffsetY = 0;
-        frame.move(static_cast<int>(core::InputFormOffsetX / kTwipsPerPixel),
-                   static_cast<int>(core::InputFormOffsetY / kTwipsPerPixel));
+        // A window of this caption that was open before opens where it was
+        // left (inside the area); a new one takes the next cascade place.
+        m_placeName = "Model " + Caption();
+        if (const std::optional<QPoint> kept = LastWorkAreaPlace(m_placeName)) {
+            frame.move(std::max(std::min(kept->x(), inner.width() - frame.width()), 0),
+                       std::max(std::min(kept->y(), inner.height() - frame.height()), 0));
+        } else {
+            core::InputFormOffsetX += 100;
+            core::InputFormOffsetY += 250;
+            if (core::InputFormOffsetX + frame.width() * kTwipsPerPixel >= innerW) core::InputFormOffsetX = 0;
+            if (core::InputFormOffsetY + frame.height() * kTwipsPerPixel >= innerH) core::InputFormOffsetY = 0;
+            frame.move(static_cast<int>(core::InputFormOffsetX / kTwipsPerPixel),
+                       static_cast<int>(core::InputFormOffsetY / kTwipsPerPixel));
+        }
     } else {
         const int left = static_cast<int>(0.6 * inner.width());
         const int top = static_cast<int>(0.5 * inner.height());
@@ -309,6 +318,11 @@ void Model::Form_Load(QWidget* mainWindow, QWidget* innerArea)
     Form_Resize();
     drawing::ReadModelDisplaySettings();
     drawing::ReadResultDisplaySettings();
+}
+
+void Model::RememberPlace()
+{
+    if (!m_placeName.empty()) RememberWorkAreaPlace(m_placeName, core::FormFrame(*this));
 }
 
 void Model::Form_Activate()

@@ -123,6 +123,9 @@ public:
     void ModelWall_MouseUp(int button, int shift, double x, double y);
 
     void Detach() { m_windows = nullptr; }
+    // Keeps where the window stands, for the next window of its caption (the
+    // cascaded kinds only).
+    void RememberPlace();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -150,6 +153,7 @@ private:
     std::unique_ptr<drawing::DrawSurface> m_surface;
     QImage m_picture;
     bool m_activating = false;
+    std::string m_placeName;  // the name its place is kept under; empty: not kept
     bool m_drawing = false;  // DrawModel is running
     // The last press in the mouse-input mode recorded SelectStartX, Y.
     bool m_selectArmed = false;

@@ -35,6 +35,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == &m_window && event->type() == QEvent::Close) {
+            Guarded(&m_window, [&] { m_window.RememberPlace(); });
             m_windows.Remove(&m_window);
             m_window.Detach();
         }

@@ -187,7 +187,11 @@ bool LoadDesignRatios(int kind)
     } else if (kind == 1) {
         const auto& ratio = design::rc::LoadRcRatiosForDrawing();
         for (std::size_t k = 1; k < entries.size() && k < ratio.size(); ++k) {
-            if (entries[k] != 0) core::ViewElements[entries[k]].RcRatio = ratio[k] < 0 ? 0.0 : ratio[k];
+            // A member that is not satisfied stays below 0; one that ended
+            // with an error block was not designed.
+            if (entries[k] != 0)
+                core::ViewElements[entries[k]].RcRatio =
+                    design::rc::RcRatioNotSatisfied(ratio[k]) ? ratio[k] : (ratio[k] < 0 ? 0.0 : ratio[k]);
         }
     }
     return true;

@@ -87,13 +87,13 @@ int InpDISP::SplitIntoTabs()
     return SplitCards(split.Rows, static_cast<std::int32_t>(split.Rows.size()) - 1, ui::DispMaxGroups);
 }
 
-std::vector<core::KeywordRecord> InpDISP::JoinTabs() const
+std::vector<core::KeywordRecord> InpDISP::JoinStore(const ui::TabStore& store) const
 {
     // Before the count box was first left, a model without groups still
     // keeps the nodes typed into group 1.
     int groups = GroupCount;
-    if (groups < 1 && Store().TabRowCount(1) > 0) groups = 1;
-    return ui::JoinGroupTabs(Store(), groups);
+    if (groups < 1 && store.TabRowCount(1) > 0) groups = 1;
+    return ui::JoinGroupTabs(store, groups);
 }
 
 void InpDISP::BuildTabs(int count)

@@ -50,7 +50,7 @@ protected:
     int TabCountOf() const override { return GroupCount; }
     bool ReadsAtLoad() const override { return true; }
     int SplitIntoTabs() override;
-    std::vector<korvel::core::KeywordRecord> JoinTabs() const override;
+    std::vector<korvel::core::KeywordRecord> JoinStore(const korvel::ui::TabStore& store) const override;
     void Form_Activate() override;
     void PlaceExtraControls() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

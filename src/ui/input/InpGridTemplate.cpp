@@ -22,6 +22,7 @@
 #include "core/keywords.h"
 #include "core/model.h"
 #include "core/modelfile.h"
+#include "core/result_set.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/qt/cell_visibility.h"
@@ -35,6 +36,7 @@
 #include "ui/input/input_form_font.h"
 #include "ui/input/input_form_host.h"
 #include "ui/input/input_model_view.h"
+#include "ui/input/work_area.h"
 
 namespace core = korvel::core;
 namespace ui = korvel::ui;
@@ -143,6 +145,25 @@ void InpGridTemplate::ConnectGrid(int index)
     connect(grid, &FlexGrid::MouseDown, this, [this, index](int button, int shift, int x, int y) {
         korvel::Guarded(this, [&] { InputGrid_MouseDown(index, button, shift, x, y); });
     });
+    QAbstractItemModel* cells = grid->gridModel();
+    connect(cells, &QAbstractItemModel::dataChanged, this,
+            [this, index](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                korvel::Guarded(this, [&] { InputGrid_CellsChanged(index, topLeft, bottomRight); });
+            });
+    // Lines deleted or inserted move other rows under the current cell.
+    const auto moved = [this, index] {
+        korvel::Guarded(this, [&] { InputGrid_CellsChanged(index, QModelIndex(), QModelIndex()); });
+    };
+    connect(cells, &QAbstractItemModel::rowsRemoved, this, moved);
+    connect(cells, &QAbstractItemModel::rowsInserted, this, moved);
+    connect(cells, &QAbstractItemModel::modelReset, this, moved);
+    // Whatever writes the cells (the cell editor, a paste, a cut, a deleted
+    // row, the mouse input of the drawing window) changes what the form holds.
+    const auto changed = [this] { GridDataChanged(); };
+    connect(cells, &QAbstractItemModel::dataChanged, this, changed);
+    connect(cells, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(cells, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(cells, &QAbstractItemModel::modelReset, this, changed);
 }
 
 void InpGridTemplate::ConnectEditBox(QLineEdit* box)
@@ -202,8 +223,12 @@ void InpGridTemplate::Form_Load()
     grid.setFixedCols(1);
     SetColumns();
 
-    core::InputFormOffsetX += 100;
-    core::InputFormOffsetY += 250;
+    // A form that was open before opens where it was left (Form_FirstShow);
+    // only a form opening for the first time takes the next cascade place.
+    if (!ui::LastWorkAreaPlace(Name())) {
+        core::InputFormOffsetX += 100;
+        core::InputFormOffsetY += 250;
+    }
 
     for (int c = grid.Cols() - 1; c >= 0; --c) grid.gridModel()->setCellAlignment(0, c, Qt::AlignCenter);
     CurrentGrid = GridIndex;
@@ -244,7 +269,8 @@ void InpGridTemplate::Form_FirstShow()
     } else if (owner != nullptr) {
         ownerHeight = owner->contentsRect().height();
     }
-    frame.move(tw.X(core::InputFormOffsetX), tw.Y(core::InputFormOffsetY));
+    const std::optional<QPoint> kept = ui::LastWorkAreaPlace(Name());
+    frame.move(kept.value_or(QPoint(tw.X(core::InputFormOffsetX), tw.Y(core::InputFormOffsetY))));
     // Wide enough for every column of the grid (within the work area).
     const int decoration = std::max(frame.width() - width(), 0);
     int formWidth = std::max(tw.X(m_captions.widthTwips), Frame[FrameIndex]->x() + InputGrid[GridIndex]->x() +
@@ -254,8 +280,10 @@ void InpGridTemplate::Form_FirstShow()
     frame.resize(formWidth, ownerHeight > 0 ? ownerHeight * 2 / 3 : tw.Y(6000));
     // The input model window stays in sight, where mouse input picks its
     // nodes: a form that would open over it opens beside or below it, made
-    // lower when that is what it takes.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub != nullptr && sub->mdiArea() != nullptr) {
+    // lower when that is what it takes. A form reopened where the user left
+    // it stays there.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        !kept && sub != nullptr && sub->mdiArea() != nullptr) {
         const QSize area = sub->mdiArea()->viewport()->size();
         for (QMdiSubWindow* other : sub->mdiArea()->subWindowList()) {
             if (other == sub || other->isHidden() || other->widget() == nullptr) continue;
@@ -552,14 +580,48 @@ bool InpGridTemplate::GridToRecords()
 void InpGridTemplate::SayModelSizeLimit(const std::string& keyword, int count)
 {
     // The forms take up to 9,999 rows, the analysis 5,000 nodes and 5,000
-    // elements: the data are kept, and the user learns now, not at the
-    // analysis, that such a model cannot be analysed.
+    // elements: the data are kept in the model being edited (its work file;
+    // the model file changes only when it is saved), and the user learns
+    // now, not at the analysis, that such a model cannot be analysed.
     const char* what = keyword == "NODE" ? "節点" : keyword == "ELEM" ? "要素" : nullptr;
     const int limit = keyword == "NODE" ? core::NodeCapacity : core::ElementCapacity;
     if (what == nullptr || count <= limit) return;
     korvel::ui::MsgBox(std::string(what) + "数が " + korvel::numtext::ShortForm(count) + " あります。解析できる" + what +
-                           "数は 5000 までです。\r\n入力データは保存しましたが、このままでは解析できません。",
+                           "数は " + korvel::numtext::ShortForm(limit) + " までです。\r\n" + ModelSizeKeptText,
                        korvel::ui::Buttons::Ok, m_captions.form, korvel::ui::Icon::Warning);
+}
+
+std::vector<core::KeywordRecord> InpGridTemplate::CardsShown() const
+{
+    const std::string keyword = core::KeywordOfForm(Name());
+    std::vector<core::KeywordRecord> cards;
+    const int last = LastDataRow();
+    cards.reserve(static_cast<std::size_t>(std::max(last, 0)));
+    for (std::int32_t r = 1; r <= last; ++r) cards.push_back(ui::RowToCard(keyword, RowCells(r)));
+    return cards;
+}
+
+bool InpGridTemplate::HoldsUnsavedValues()
+{
+    // Until the first activation has filled the grid, nothing was taken.
+    if (m_refused || m_unloaded || m_tag == "Init" || !ShowsEdits()) return false;
+    return !ui::WorkFileHoldsCards(core::KeywordOfForm(Name()), CardsShown());
+}
+
+void InpGridTemplate::ValuesTaken()
+{
+    m_noticeDue = false;
+    if (m_unloaded || m_tag == "Init") return;
+    core::ModelDataChanged();
+}
+
+void InpGridTemplate::GridDataChanged()
+{
+    if (m_noticeDue || m_unloaded || m_tag == "Init") return;
+    m_noticeDue = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_noticeDue) korvel::Guarded(this, [&] { ValuesTaken(); });
+    });
 }
 
 bool InpGridTemplate::CloseForm()
@@ -634,14 +696,18 @@ void InpGridTemplate::Form_Unload()
         if (form != this && const_cast<core::InputForm*>(form)->EditCommands() != nullptr) otherEditor = true;
     if (ui::InputFormHostRegistered() && !otherEditor) ui::TheInputFormHost().SetEditMenuVisible(false);
     const std::string name = Name();
+    ui::RememberWorkAreaPlace(name, core::FormFrame(*this));
     core::ResetRemarkWindow(name.size() > 3 ? name.substr(3) : std::string());
     FinishUnload();
 }
 
 void InpGridTemplate::FinishUnload()
 {
+    // Values that go with the form unsaved no longer change the model.
+    const bool held = m_tag != "Init" && !m_refused && ShowsEdits();
     m_unloaded = true;
     m_registration.reset();
+    if (held) core::ModelDataChanged();
 }
 
 // --- Cell editing ----------------------------------------------------------------------------
@@ -698,12 +764,14 @@ void InpGridTemplate::CommitEdit()
     if (!Editing) return;
     m_committing = true;
     Editing = false;
+    bool taken = false;
     InputBox->move(width() + 1, height() + 1);
     FlexGrid& grid = CurrentInputGrid();
     // The fixed row and column belong to the grid, not to the data.
     if (LastRow >= grid.FixedRows() && LastCol >= grid.FixedCols()) {
         const QString text = Q(NoSpc(S(InputBox->text())));
-        if (grid.TextMatrix(LastRow, LastCol) != text) MarkChanged();
+        taken = grid.TextMatrix(LastRow, LastCol) != text;
+        if (taken) MarkChanged();
         grid.setTextMatrix(LastRow, LastCol, text);
     }
     InputBox->clear();
@@ -712,6 +780,8 @@ void InpGridTemplate::CommitEdit()
         if (g != nullptr) g->setFocusPolicy(Qt::StrongFocus);
     }
     m_committing = false;
+    // The value counts from the moment it is in its cell.
+    if (taken) ValuesTaken();
 }
 
 void InpGridTemplate::CancelEdit()
@@ -781,6 +851,26 @@ void InpGridTemplate::InputGrid_RowColChange(int Index)
         line->setText(grid.TextMatrix(grid.Row(), grid.Col()));
         line->setEnabled(true);
     }
+    TypedEdit() = true;
+}
+
+void InpGridTemplate::InputGrid_CellsChanged(int Index, const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    if (Editing || Index != CurrentGridIndex()) return;
+    QLineEdit* line = CurrentEditBox();
+    if (line->hasFocus()) return;
+    const FlexGrid& grid = *InputGrid[static_cast<std::size_t>(Index)];
+    const int r = grid.Row();
+    const int c = grid.Col();
+    if (r < 1 || c < 1) return;
+    // Invalid bounds: any cell may have moved.
+    if (topLeft.isValid() && bottomRight.isValid() &&
+        (r < topLeft.row() || r > bottomRight.row() || c < topLeft.column() || c > bottomRight.column()))
+        return;
+    const QString text = grid.TextMatrix(r, c);
+    if (line->text() == text) return;
+    TypedEdit() = false;
+    line->setText(text);
     TypedEdit() = true;
 }
 

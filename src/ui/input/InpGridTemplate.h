@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/interfaces.h"
+#include "core/keywords.h"
 #include "ui/input/node_rules.h"
 
 class QGroupBox;
@@ -34,12 +35,21 @@ class InpGridTemplate : public QWidget, public korvel::core::InputForm, public k
 public:
     ~InpGridTemplate() override;
 
+    // What leaving a form of more nodes or elements than the analysis takes
+    // says was kept, after the counts.
+    static constexpr const char* ModelSizeKeptText =
+        "入力データは編集中のモデルに残しました。モデルファイルへは、ﾌｧｲﾙメニューの「ﾓﾃﾞﾙの上書き保存」で保存されます。\r\n"
+        "このままでは解析できません。";
+
     // --- InputForm ---------------------------------------------------------------
     std::string Name() const override;
     // Commits the open edit and, when the grid changed, checks and saves it
     // (then the member's after-save step). False when a row failed its check
     // (the message was shown and the cell selected); the form stays open.
     bool CloseForm() override;
+    // True while the cards the form would write (CardsShown) differ from its
+    // work file's; a form not yet filled or refused holds none.
+    bool HoldsUnsavedValues() override;
     std::string Tag() const override { return m_tag; }
     void SetTag(const std::string& tag) override { m_tag = tag; }
     korvel::core::InputEditCommands* EditCommands() override { return this; }
@@ -133,6 +143,14 @@ protected:
     virtual void FillGridFromFile();
     virtual void RecordToRow(std::int32_t card, std::int32_t row);
     virtual bool GridToRecords();
+    // The cards the form would write now: its rows as they stand, unchecked,
+    // in the order of the work file.
+    virtual std::vector<korvel::core::KeywordRecord> CardsShown() const;
+    // The form shows edits its save would look at (Changed).
+    virtual bool ShowsEdits() const { return Changed; }
+    // A value has been taken into the grid: whoever shows results looks at
+    // the model again now (core::ModelDataChanged).
+    void ValuesTaken();
     // Shows the message; the form closes without opening.
     void Refuse(const std::string& message);
     bool FocusInTextBox() const;
@@ -187,6 +205,10 @@ protected:
     // Grid events; members extend them.
     virtual void InputGrid_GotFocus(int Index);
     virtual void InputGrid_RowColChange(int Index);
+    // Cells of grid Index rewritten (a paste, lines inserted or deleted; the
+    // bounds invalid when rows moved): the edit line shows the current
+    // cell's new text unless an edit is open.
+    void InputGrid_CellsChanged(int Index, const QModelIndex& topLeft, const QModelIndex& bottomRight);
     virtual void InputGrid_LeaveCell(int Index);
     virtual void InputGrid_DblClick(int Index);
     virtual void Form_Activate();
@@ -231,6 +253,9 @@ private:
     Block SelectedBlock() const;
     Block DataBlock() const;
     void BulkCommand(const char* command);
+    // A change of a grid's cells or rows: the model is looked at again once
+    // the change is over (several changes of one command count once).
+    void GridDataChanged();
     void SubWindowActivated(QMdiSubWindow* window);
     void SetActive(bool active);
 
@@ -244,5 +269,6 @@ private:
     bool m_programUnload = false;
     bool m_unloaded = false;
     bool m_committing = false;
+    bool m_noticeDue = false;
     std::unique_ptr<korvel::core::InputFormRegistration> m_registration;
 };

@@ -119,6 +119,14 @@ bool InpSECT::GridToRecords()
     return true;
 }
 
+std::vector<core::KeywordRecord> InpSECT::CardsShown() const
+{
+    std::vector<core::KeywordRecord> cards;
+    const int last = LastDataRow();
+    for (std::int32_t r = 1; r <= last; ++r) cards.push_back(ui::SectRowToCard(RowCells(r)));
+    return cards;
+}
+
 bool InpSECT::CloseForm()
 {
     // An edit typed into the edit line is written when it loses the focus.

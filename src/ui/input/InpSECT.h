@@ -28,6 +28,7 @@ protected:
     void SetColumns() override;
     std::optional<korvel::ui::RowProblem> CheckRow(const std::vector<std::string>& cells) const override;
     int GridRowCount() const override;
+    std::vector<korvel::core::KeywordRecord> CardsShown() const override;
     void ReleaseMouseInput() override {}
     void PlaceExtraControls() override;
     void InputGrid_DblClick(int Index) override;

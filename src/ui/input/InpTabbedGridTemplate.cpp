@@ -97,9 +97,20 @@ int InpTabbedGridTemplate::SplitCards(const std::vector<core::KeywordRecord>& ca
     return m_store.SplitIntoTabs(cards, count, tabCount, InputGrid[GridIndex]->Rows() - 1);
 }
 
-std::vector<core::KeywordRecord> InpTabbedGridTemplate::JoinTabs() const
+std::vector<core::KeywordRecord> InpTabbedGridTemplate::JoinStore(const ui::TabStore& store) const
 {
-    return m_store.Join(std::max(TabCountOf(), 1));
+    return store.Join(std::max(TabCountOf(), 1));
+}
+
+std::vector<core::KeywordRecord> InpTabbedGridTemplate::CardsShown() const
+{
+    if (!TabChanged) return JoinTabs();
+    // A copy of the store takes the grid's rows as the shown tab's, unchecked;
+    // the form's own store and flags stay as they are.
+    ui::TabStore shown = m_store;
+    shown.GridToTab(
+        CurrentTab, Keyword(), LastDataRow(), [this](int r) { return RowCells(r); }, [](int) { return true; });
+    return JoinStore(shown);
 }
 
 void InpTabbedGridTemplate::ReadWorkFile()

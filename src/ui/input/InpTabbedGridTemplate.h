@@ -64,14 +64,19 @@ protected:
     // store (the split of SplitIntoTabs on cards a member has prepared);
     // returns the first tab that overflows, or 0.
     int SplitCards(const std::vector<korvel::core::KeywordRecord>& cards, std::int32_t count, int tabCount);
-    // The cards to write, in file order.
-    virtual std::vector<korvel::core::KeywordRecord> JoinTabs() const;
+    // The cards to write of the form's store, in file order.
+    std::vector<korvel::core::KeywordRecord> JoinTabs() const { return JoinStore(m_store); }
+    // The cards to write of a store of this form's tabs, in file order.
+    virtual std::vector<korvel::core::KeywordRecord> JoinStore(const korvel::ui::TabStore& store) const;
     // Rebuilds what the drawing shows from the joined cards (a save or the
     // redraw); nothing by default.
     virtual void RebuildDrawn(const std::vector<korvel::core::KeywordRecord>& cards) { (void)cards; }
 
     // --- Steps --------------------------------------------------------------------
     void MarkChanged() override;
+    // The stored tabs with the shown one as the grid holds it.
+    std::vector<korvel::core::KeywordRecord> CardsShown() const override;
+    bool ShowsEdits() const override { return Changed || TabChanged; }
     void ReadWorkFile() override;
     void FillGridFromFile() override;
     void RecordToRow(std::int32_t index, std::int32_t row) override;

@@ -2,8 +2,13 @@
 #include "ui/input/grid_cards.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <unordered_map>
 #include <variant>
 
+#include "core/fileops.h"
+#include "core/result_set.h"
 #include "core/view_data.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -13,33 +18,46 @@ namespace korvel::ui {
 
 namespace {
 
+// The field texts already given their meant form in one comparison: a grid
+// repeats the same few numbers many times over.
+using MeantMemo = std::unordered_map<std::string, std::string>;
+
+// A field as it is meant: without blanks, a number in its short form.
+const std::string& MeantText(const std::string& field, MeantMemo& memo)
+{
+    const auto known = memo.find(field);
+    if (known != memo.end()) return known->second;
+    std::string text = zentil::NoSpc(field);
+    // A number too large for a double ("1e999") is compared as the text it is.
+    if (!text.empty() && numtext::IsCompleteNumber(text)) {
+        try {
+            text = numtext::ShortForm(numtext::Val(text));
+        } catch (const KorvelError&) {
+        }
+    }
+    return memo.emplace(field, std::move(text)).first->second;
+}
+
 // A card as the fields it means: each number in its short form, trailing
 // empty or zero fields dropped (a reader takes a missing field as 0).
-std::vector<std::string> MeantFields(const core::KeywordRecord& card)
+std::vector<std::string> MeantFields(const core::KeywordRecord& card, MeantMemo& memo)
 {
     std::vector<std::string> fields;
     const int last = std::min<int>(card.Count, static_cast<int>(card.Fields.size()) - 1);
-    for (int k = 1; k <= last; ++k) {
-        std::string text = zentil::NoSpc(core::FieldText(card.Fields[static_cast<std::size_t>(k)]));
-        // A number too large for a double ("1e999") is compared as the text it is.
-        if (!text.empty() && numtext::IsCompleteNumber(text)) {
-            try {
-                text = numtext::ShortForm(numtext::Val(text));
-            } catch (const KorvelError&) {
-            }
-        }
-        fields.push_back(std::move(text));
-    }
+    for (int k = 1; k <= last; ++k)
+        fields.push_back(MeantText(core::FieldText(card.Fields[static_cast<std::size_t>(k)]), memo));
     while (!fields.empty() && (fields.back().empty() || fields.back() == "0")) fields.pop_back();
     return fields;
 }
 
-std::vector<std::vector<std::string>> MeantCards(const std::string& keyword, const core::KeywordRecord* first,
-                                                 std::size_t count)
+using MeantCardList = std::vector<std::vector<std::string>>;
+
+MeantCardList MeantCards(const std::string& keyword, const core::KeywordRecord* first, std::size_t count,
+                         MeantMemo& memo)
 {
-    std::vector<std::vector<std::string>> cards;
+    MeantCardList cards;
     for (std::size_t i = 0; i < count; ++i) {
-        std::vector<std::string> fields = MeantFields(first[i]);
+        std::vector<std::string> fields = MeantFields(first[i], memo);
         if (fields.empty()) continue;
         cards.push_back(std::move(fields));
     }
@@ -50,27 +68,69 @@ std::vector<std::vector<std::string>> MeantCards(const std::string& keyword, con
     return cards;
 }
 
-}  // namespace
+// What a keyword's work file means, kept while the file stays as it was:
+// a form that holds edits asks after every value taken.
+struct FileMeaning {
+    std::optional<core::ContentDigest> bytes;
+    MeantCardList cards;
+};
 
-bool WorkFileHoldsCards(const std::string& keyword, const std::vector<core::KeywordRecord>& cards)
+std::map<std::string, FileMeaning>& FileMeanings()
 {
+    static std::map<std::string, FileMeaning> meanings;
+    return meanings;
+}
+
+// The work file's cards as a form reads them, as they are meant; the keyword
+// card table and the drawing flags are left as they were. Raises for a file
+// that cannot be read.
+const MeantCardList& WorkFileMeaning(const std::string& keyword, MeantMemo& memo)
+{
+    const std::optional<core::ContentDigest> bytes = core::FileDigest(core::WorkFile(keyword));
+    std::map<std::string, FileMeaning>& meanings = FileMeanings();
+    const auto known = meanings.find(keyword);
+    if (known != meanings.end() && bytes && known->second.bytes == bytes) return known->second.cards;
     const std::vector<core::KeywordRecord> records = core::KeywordRecords;
     const std::int32_t count = core::KeywordRecordCount;
     const std::int16_t flags = core::DrawFlags;
-    bool same = false;
+    MeantCardList cards;
     try {
         core::LoadSaveKeywordFile(0, keyword);
         const std::size_t stored = static_cast<std::size_t>(std::max(core::KeywordRecordCount, 0));
-        same = core::KeywordRecords.size() > stored &&
-               MeantCards(keyword, core::KeywordRecords.data() + 1, stored) ==
-                   MeantCards(keyword, cards.data(), cards.size());
-    } catch (const std::exception&) {
-        same = false;  // an unreadable file is written anew
+        if (core::KeywordRecords.size() <= stored) throw KorvelError("カード表の件数が表の大きさを超えています");
+        cards = MeantCards(keyword, core::KeywordRecords.data() + 1, stored, memo);
+    } catch (...) {
+        core::KeywordRecords = records;
+        core::KeywordRecordCount = count;
+        core::DrawFlags = flags;
+        meanings.erase(keyword);
+        throw;
     }
     core::KeywordRecords = records;
     core::KeywordRecordCount = count;
     core::DrawFlags = flags;
-    return same;
+    // A missing file is looked for again next time.
+    if (!bytes) {
+        meanings.erase(keyword);
+        static MeantCardList none;
+        none = std::move(cards);
+        return none;
+    }
+    FileMeaning& meaning = meanings[keyword];
+    meaning = {bytes, std::move(cards)};
+    return meaning.cards;
+}
+
+}  // namespace
+
+bool WorkFileHoldsCards(const std::string& keyword, const std::vector<core::KeywordRecord>& cards)
+{
+    MeantMemo memo;
+    try {
+        return WorkFileMeaning(keyword, memo) == MeantCards(keyword, cards.data(), cards.size(), memo);
+    } catch (const std::exception&) {
+        return false;  // an unreadable file is written anew
+    }
 }
 
 core::KeywordRecord RowToCard(const std::string& keyword, const std::vector<std::string>& cells)

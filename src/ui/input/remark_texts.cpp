@@ -38,7 +38,7 @@ std::string UnitPage()
 
 std::string NodePage(int analysisType)
 {
-    const std::string head = Join({"[節点]", "", "節点数 1000以下      最大節点番号 5000以下", "Ｘ／Ｙ座標の単位は　ｍ　です。"}, true);
+    const std::string head = Join({"[節点]", "", "節点数 5000以下      最大節点番号 99999以下", "Ｘ／Ｙ座標の単位は　ｍ　です。"}, true);
     if (PlaneFrame(analysisType)) {
         return head + Join({"Ｕ：水平方向　Ｖ：鉛直方向　θ：回転",
                             "境界条件　自　　由   ：０",
@@ -70,7 +70,7 @@ std::string NodePage(int analysisType)
 std::string ElementPage()
 {
     return Join({"[要素]", "", "Ｉ端，Ｊ端：節点番号", "Ｉ端節点条件　剛：０　ピン：１", "Ｊ端節点条件　剛：０　ピン：１",
-                 "断面番号　　：1000以下", "剛域タイプ　：1000以下（無しの時は、０）"},
+                 "断面番号　　：99999以下", "剛域タイプ　：99999以下（無しの時は、０）"},
                 true);
 }
 

@@ -2,6 +2,7 @@
 #include "ui/input/section_picker.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "core/sections/steel_tables.h"
 #include "core/sections/timber_tables.h"
@@ -37,7 +38,13 @@ std::string Key(const char* kind, const std::vector<std::string>& dims)
     return key;
 }
 
-bool SteelEnds(const std::vector<std::string>& record) { return General(record[0]) == "0"; }
+// The steel family a picker lists, whose rows it takes as the loader does.
+const core::SteelFamily& FamilyOf(const SteelPicker& picker)
+{
+    for (const core::SteelFamily& f : core::SteelFamilies)
+        if (std::string_view(f.Code) == picker.kind) return f;
+    return core::SteelFamilies[0];
+}
 
 std::size_t Utf8Length(const std::string& text)
 {
@@ -116,7 +123,8 @@ PickerTable ReadSteelPicker(const SteelPicker& picker, const std::vector<std::st
     table.widthTemplates = {" 番号 ", " BOX-500x500x10.5x10x20      ", " 断面積(cm2) ", " Ｉｘ(cm4) ", " Ｉｙ(cm4) "};
     table.alignments = {7, 1, 7, 7, 7};
     int selected = 0;
-    for (const auto& record : core::ReadTableRecords(lines, picker.items, SteelEnds)) {
+    const core::TableRowRules rules = core::SteelTableRules(FamilyOf(picker));
+    for (const auto& record : core::ReadTableRecordsWithLines(lines, picker.items, rules).Records) {
         std::vector<std::string> items;
         for (const auto& item : record) items.push_back(General(item));
         std::string name = std::string("  ") + picker.kind + "-";
@@ -151,7 +159,7 @@ PickerTable ReadTimberPicker(const std::vector<std::string>& lines, const std::s
     // The sections the analysis and the timber design load from the same
     // file: a row without a name is passed over (it ends nothing), and a row
     // whose values the section table cannot keep is not offered.
-    for (const auto& record : core::ReadTableRecords(lines, 14, nullptr, 2)) {
+    for (const auto& record : core::ReadTableRecordsWithLines(lines, 14, core::TimberSectionRules()).Records) {
         if (!core::TimberSectionRowFits(record)) continue;
         const std::string name = Trim(record[0]);
         const std::string t = General(record[5]);
@@ -176,7 +184,7 @@ SpeciesList ReadSpeciesList(const std::vector<std::string>& lines, const std::st
     const std::string wanted = Trim(speciesName);
     // The grades as the timber design loads them: a row without a name is
     // passed over.
-    for (const auto& record : core::ReadTableRecords(lines, 7, nullptr, 2)) {
+    for (const auto& record : core::ReadTableRecordsWithLines(lines, 7, core::TimberGradeRules()).Records) {
         const std::string name = Trim(record[0]);
         list.names.push_back(name);
         list.itemData.push_back(numtext::TryRoundInt32(Value(General(record[6]))).value_or(0));

@@ -2,7 +2,10 @@
 #include "ui/input/single_record_form.h"
 #include "ui/input/grid_cards.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -13,11 +16,13 @@
 #include "core/forms/form_placement.h"
 #include "core/forms/remark_window.h"
 #include "core/modelfile.h"
+#include "core/result_set.h"
 #include "platform/error.h"
 #include "platform/qt/guarded.h"
 #include "platform/ui_port.h"
 #include "ui/input/input_form_font.h"
 #include "ui/input/input_form_host.h"
+#include "ui/input/work_area.h"
 
 namespace core = korvel::core;
 namespace ui = korvel::ui;
@@ -30,8 +35,12 @@ SingleRecordForm::SingleRecordForm(const std::string& formName, const std::strin
     setWindowTitle(QString::fromStdString(caption));
     setFont(ui::InputFormFont());
     m_tag = "Init";
-    core::InputFormOffsetX += 100;
-    core::InputFormOffsetY += 250;
+    // A form that was open before opens where it was left; only a form
+    // opening for the first time takes the next cascade place.
+    if (!ui::LastWorkAreaPlace(formName)) {
+        core::InputFormOffsetX += 100;
+        core::InputFormOffsetY += 250;
+    }
     Changed = false;
 
     CANCEL = new QPushButton(QStringLiteral("閉じる"), this);
@@ -64,6 +73,7 @@ void SingleRecordForm::showEvent(QShowEvent* event)
 
 void SingleRecordForm::Form_FirstShow()
 {
+    WatchValues();
     const ui::Twips tw(*this);
     QWidget& frame = core::FormFrame(*this);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub != nullptr && sub->mdiArea() != nullptr) {
@@ -79,10 +89,13 @@ void SingleRecordForm::Form_FirstShow()
     } else {
         frame.resize(tw.X(m_widthTwips), tw.Y(m_heightTwips));
     }
-    // At the cascade offsets, moved left and up just so far that the form
-    // lies inside the main window's area, never to a negative left or top.
-    int x = tw.X(core::InputFormOffsetX);
-    int y = tw.Y(core::InputFormOffsetY);
+    // Where it was left, or at the cascade offsets, moved left and up just so
+    // far that the form lies inside the main window's area, never to a
+    // negative left or top.
+    const QPoint at =
+        ui::LastWorkAreaPlace(Name()).value_or(QPoint(tw.X(core::InputFormOffsetX), tw.Y(core::InputFormOffsetY)));
+    int x = at.x();
+    int y = at.y();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub != nullptr && sub->mdiArea() != nullptr) {
         const QWidget* area = sub->mdiArea()->viewport();
         x = std::min(x, area->width() - frame.width());
@@ -149,20 +162,46 @@ void SingleRecordForm::ShowProblem(const std::string& text, QWidget* control)
     if (control != nullptr) control->setFocus();
 }
 
+core::KeywordRecord SingleRecordForm::CardShown() const
+{
+    const std::vector<std::string> fields = CardFields();
+    core::KeywordRecord card;
+    card.Key = core::KeywordKey(core::KeywordOfForm(Name()));
+    card.Count = static_cast<std::int16_t>(fields.size());
+    card.Fields.assign(fields.size() + 1, std::monostate{});
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!fields[i].empty()) card.Fields[i + 1] = fields[i];
+    }
+    return card;
+}
+
+bool SingleRecordForm::HoldsUnsavedValues()
+{
+    if (Initialising() || m_unloaded || !Changed) return false;
+    return !ui::WorkFileHoldsCards(core::KeywordOfForm(Name()), {CardShown()});
+}
+
+void SingleRecordForm::WatchValues()
+{
+    const auto taken = [this] {
+        if (Initialising() || m_unloaded) return;
+        korvel::Guarded(this, [] { core::ModelDataChanged(); });
+    };
+    // Connected after the form's own handlers, which mark it changed first.
+    for (QComboBox* box : findChildren<QComboBox*>()) connect(box, &QComboBox::currentIndexChanged, this, taken);
+    for (QLineEdit* box : findChildren<QLineEdit*>()) connect(box, &QLineEdit::textChanged, this, taken);
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (button != CANCEL) connect(button, &QAbstractButton::toggled, this, taken);
+    }
+}
+
 bool SingleRecordForm::CloseForm()
 {
     if (!Changed) return true;
     if (!ValidateFields()) return false;
     if (!BeforeSave()) return false;
     const std::string keyword = core::KeywordOfForm(Name());
-    const std::vector<std::string> fields = CardFields();
-    core::KeywordRecord card;
-    card.Key = core::KeywordKey(keyword);
-    card.Count = static_cast<std::int16_t>(fields.size());
-    card.Fields.assign(fields.size() + 1, std::monostate{});
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (!fields[i].empty()) card.Fields[i + 1] = fields[i];
-    }
+    core::KeywordRecord card = CardShown();
     // A card equal to the stored one is not written again.
     if (ui::WorkFileHoldsCards(keyword, {card})) {
         Changed = false;
@@ -220,9 +259,13 @@ void SingleRecordForm::closeEvent(QCloseEvent* event)
 
 void SingleRecordForm::Form_Unload()
 {
+    // Values that go with the form unsaved no longer change the model.
+    const bool held = !Initialising() && Changed;
     m_unloaded = true;
-    BeforeUnload();
     const std::string name = Name();
+    ui::RememberWorkAreaPlace(name, core::FormFrame(*this));
+    BeforeUnload();
     core::ResetRemarkWindow(name.size() > 3 ? name.substr(3) : std::string());
     m_registration.reset();
+    if (held) core::ModelDataChanged();
 }

@@ -30,6 +30,8 @@ public:
     // was shown and the control focused) or the file could not be written:
     // the form must stay open.
     bool CloseForm() override;
+    // True while the card the controls give differs from the work file's.
+    bool HoldsUnsavedValues() override;
     std::string Tag() const override { return m_tag; }
     void SetTag(const std::string& tag) override { m_tag = tag; }
     korvel::core::InputEditCommands* EditCommands() override { return nullptr; }
@@ -78,6 +80,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The card the controls give now.
+    korvel::core::KeywordRecord CardShown() const;
+    // Every choice and text of the form is a value taken: whoever shows
+    // results looks at the model again (core::ModelDataChanged).
+    void WatchValues();
     void Form_FirstShow();
     void Form_Activate();
     void Form_Unload();

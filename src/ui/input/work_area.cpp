@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWidget>
 
 #include <map>
 
@@ -9,11 +10,25 @@
 
 namespace korvel::ui {
 
-std::optional<QPoint>& LastWorkAreaPlace(const std::string& name)
+namespace {
+
+std::map<std::string, std::optional<QPoint>>& Places()
 {
     static std::map<std::string, std::optional<QPoint>> places;
-    return places[name];
+    return places;
 }
+
+}  // namespace
+
+std::optional<QPoint>& LastWorkAreaPlace(const std::string& name) { return Places()[name]; }
+
+void RememberWorkAreaPlace(const std::string& name, const QWidget& frame)
+{
+    if (frame.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    LastWorkAreaPlace(name) = frame.pos();
+}
+
+void ForgetWorkAreaPlaces() { Places().clear(); }
 
 QWidget* ShowInWorkArea(QWidget* window, QWidget* main)
 {

@@ -25,6 +25,7 @@
 #include "core/paths.h"
 #include "core/printer.h"
 #include "core/result_arrays.h"
+#include "core/result_set.h"
 #include "core/sections/steel_tables.h"
 #include "core/view_data.h"
 #include "drawing/drawing_state.h"
@@ -259,6 +260,7 @@ bool MDIFrmMain::MDIForm_Load()
         }
         core::ClearWorkFolder();
         core::RemoveStaleTemporaryFiles();
+        RemoveLastModelTemporaries();
         ui::Hooks().ClearAnalysisResults(0);
         core::DrawFlags = -1;
         core::LoadSavePrinterInf(0);
@@ -274,6 +276,17 @@ bool MDIFrmMain::MDIForm_Load()
     return true;
 }
 
+void MDIFrmMain::RemoveLastModelTemporaries()
+{
+    // What an analysis of the last model that the end of the program cut
+    // short left of its result set; a name that makes no path has none.
+    if (core::ModelFile.empty()) return;
+    try {
+        core::RemoveResultSetTemporaryFiles(core::ResultFolderPath(), core::ListingPath());
+    } catch (const std::exception&) {
+    }
+}
+
 void MDIFrmMain::SetFolder()
 {
     core::ProgramFolder = core::WithTrailingSlash(folders::ProgramFolder().string());
@@ -286,6 +299,10 @@ void MDIFrmMain::closeEvent(QCloseEvent* event)
 {
     if (!AllowClose || m_unloaded) {
         event->ignore();
+        // While a design runs the exit command is out of reach as well: the
+        // close box and Alt+F4 say how the program is ended then.
+        if (!m_unloaded && !m_menuState.Enabled("mnuFile"))
+            Guarded(this, [&] { ui::MsgBox(DesignRunningCloseText, ui::Buttons::Ok, core::ProductTitle, ui::Icon::Information); });
         return;
     }
     event->accept();

@@ -44,6 +44,10 @@ public:
 
     // The main window closes only after the exit command has set it.
     bool AllowClose = false;
+    // What a close request says while a design runs (the file menu is off).
+    static constexpr const char* DesignRunningCloseText =
+        "断面算定の途中のため、プログラムを終了できません。\r\n"
+        "部材リストの「終了」で断面算定を終えてから、\r\nﾌｧｲﾙメニューの「KORVEL for Windowsの終了」を選んでください。";
     // The message slot of the design wizards and the diagram selection.
     std::string Tag;
 
@@ -198,10 +202,13 @@ public:
     QMenu* TopMenuOf(const std::string& name) const;
 
 protected:
-    // MDIForm_QueryUnload: refuses every close while AllowClose is false.
+    // MDIForm_QueryUnload: refuses every close while AllowClose is false,
+    // silently unless a design runs.
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Deletes what a run cut short left of the last model's result set.
+    void RemoveLastModelTemporaries();
     void BuildMenus();
     void Dispatch(const std::string& name, int index);
     void SyncMenus();

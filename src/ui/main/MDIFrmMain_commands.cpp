@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <system_error>
 
 #include "analysis/driver_windows.h"
@@ -33,6 +34,7 @@
 #include "core/result_set.h"
 #include "core/view_data.h"
 #include "drawing/drawing_state.h"
+#include "output/print_selection.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/qt/guarded.h"
@@ -43,6 +45,7 @@
 #include "platform/zentil.h"
 #include "project/project_copy.h"
 #include "ui/input/input_model_view.h"
+#include "ui/main/analysed_model_shown.h"
 #include "ui/main/command_hooks.h"
 #include "ui/main/command_words.h"
 #include "ui/main/design_wizard.h"
@@ -69,6 +72,7 @@ constexpr const char* ProjectNotDeletedText = "プロジェクトフォルダを
 constexpr const char* NoErrorsText = "エラーはありませんでした。";
 constexpr const char* ErrorCheckTitle = "エラーチェック";
 constexpr const char* NewDataCaption = "ＫＯＲＶＥＬ　Ｆｏｒ　Ｗｉｎｄｏｗｓ    << NewData >>";
+constexpr const char* AnalyseOverQuestion = "入力中のモデルで上書きして解析してよろしいですか？";
 
 // True when the open model's file lies in the project folder `folder` (no
 // trailing "/").
@@ -80,8 +84,10 @@ bool OpenModelIsIn(const std::string& folder)
     return same && !error;
 }
 
-// The input work folder's files, as bytes by name: what a cancelled open
-// puts back when the browser's reading of another model replaced them.
+// The model's files of the input work folder (its keyword files and the
+// last batch print choice), as bytes by name: what a cancelled open puts back
+// when the browser's reading of another model replaced them. Print and
+// listing files that come and go with their windows are not the model's.
 namespace fs = std::filesystem;
 using WorkFiles = std::map<std::string, std::string>;
 
@@ -90,6 +96,8 @@ WorkFiles ReadWorkFiles()
     WorkFiles files;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(core::FsPath(core::WorkFolder), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!core::IsDataKeyword(name) && name != output::BatchSelectionFileName) continue;
         if (!entry.is_regular_file(error)) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         files[entry.path().filename().string()] =
@@ -350,6 +358,7 @@ void MDIFrmMain::SaveModelCommand()
         return;
     }
     if (core::ModelFile.empty() && !NameTheModel()) return;
+    if (!core::MayWriteOverModelFile(core::SaveOverQuestion)) return;
     if (!WriteModelOrReport()) return;
     core::InputSaved = 0;
     RedrawModelTitle();
@@ -671,6 +680,8 @@ void MDIFrmMain::RunAnalysisCommand()
         }
         if (!NameTheModel()) return;
     }
+    // What another program wrote into the file goes only when the user says so.
+    if (!core::MayWriteOverModelFile(AnalyseOverQuestion)) return;
     // Never analyse the file of before: a write that failed ends the command.
     if (!WriteModelOrReport()) return;
     core::InputSaved = 0;
@@ -745,6 +756,10 @@ void MDIFrmMain::ShowDiagramSelection(const std::string& kind)
 {
     // Every diagram but the load check draws results.
     if (kind != "1" && !RequireCurrentResults()) return;
+    // The load cases to choose from and the pages drawn are those of the
+    // model analysed.
+    std::optional<ui::AnalysedModelShown> analysed;
+    if (kind != "1") analysed.emplace();
     // The dialog reads the kind from the tag when it loads and empties it.
     Tag = kind;
     ui::TheDrawingWindows().ShowSelectLoadCase(Tag);
@@ -779,11 +794,18 @@ void MDIFrmMain::SectionTable_Click(const std::string& control)
 {
     static const std::pair<const char*, const char*> steel[] = {
         {"H_Table", "H"}, {"BOX_Table", "BOX"}, {"PIPE_Table", "PIPE"}, {"MIZO_TABLE", "MIZO"}, {"YAMA_TABLE", "YAMA"}};
+    bool edited = false;
     for (const auto& [name, kind] : steel) {
-        if (control == name) return ui::Hooks().SteelTableEditor(kind);
+        if (control != name) continue;
+        ui::Hooks().SteelTableEditor(kind);
+        edited = true;
     }
-    if (control == "Kijyun_Table") return ui::Hooks().TimberTableEditor("材種");
-    if (control == "Danmen_Table") return ui::Hooks().TimberTableEditor("断面");
+    if (control == "Kijyun_Table" || control == "Danmen_Table") {
+        ui::Hooks().TimberTableEditor(control == "Kijyun_Table" ? "材種" : "断面");
+        edited = true;
+    }
+    // Results computed with a table saved since are withheld at once.
+    if (edited) ModelDataChanged();
 }
 
 void MDIFrmMain::mnuWindowItem_Click(int Index)

@@ -7,6 +7,7 @@
 #include "drawing/drawing_state.h"
 #include "platform/qt/focus.h"
 #include "output/qt/frmPrnText.h"
+#include "ui/main/analysed_model_shown.h"
 #include "ui/main/command_hooks.h"
 #include "ui/main/main_windows.h"
 
@@ -14,6 +15,9 @@ namespace korvel::ui {
 
 void ShowPrintPreviewWindow()
 {
+    // The pages state the results in the units of the model analysed, at its
+    // nodes, whatever a form or a data check did to the model records since.
+    const AnalysedModelShown analysed;
     // Closed, the preview gives the keyboard back to the window it came from.
     const FocusReturn focusBack(QApplication::activeWindow());
     output::frmPrnText window(QApplication::activeWindow());

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "analysis/analysed_model.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/result_set.h"
@@ -125,8 +126,10 @@ void frmCsvFile::CmndSelect_Click(int index)
 
 void frmCsvFile::OK_Click()
 {
-    // Only the results of the model as it is now are written out.
-    if (!korvel::core::ResultsAreCurrent()) {
+    // Only the results of the model as it is now are written out, in the
+    // units and with the nodes of the model analysed.
+    const std::optional<korvel::core::AnalysisModelRec> model = korvel::analysis::AnalysedModel();
+    if (!model) {
         korvel::ui::MsgBox(korvel::core::ResultsNotCurrentText, korvel::ui::Buttons::Ok, windowTitle().toStdString(),
                            korvel::ui::Icon::Warning);
         return;
@@ -137,8 +140,7 @@ void frmCsvFile::OK_Click()
     request.Displacements = Check1[0]->isChecked();
     request.Forces = Check1[1]->isChecked();
     request.Reactions = Check1[2]->isChecked();
-    const korvel::core::AnalysisModelRec model = korvel::core::CurrentModel;
-    const std::string message = korvel::results::ExportResultCsv(request, model, korvel::core::AnalysisWorkFolder);
+    const std::string message = korvel::results::ExportResultCsv(request, *model, korvel::core::AnalysisWorkFolder);
     korvel::ui::MsgBox(message, korvel::ui::Buttons::Ok, windowTitle().toStdString(),
                        message == korvel::results::CsvDoneMessage ? korvel::ui::Icon::Information
                                                                   : korvel::ui::Icon::Warning);

@@ -472,12 +472,16 @@ void frmSelctLC::OK_Click()
             return;
         }
         if (!WriteSelection()) return;
+        output::PreviewBuildCancelled = false;
         if (ShowPreview) {
             ShowPreview();
         } else {
             output::frmPrnText preview(this);
             preview.exec();
         }
+        // A preview whose build the user cancelled comes back here, to the
+        // choice as it was.
+        if (output::PreviewBuildCancelled) return;
         accept();
     });
 }

@@ -79,6 +79,7 @@ struct FakeForm : InputForm {
     explicit FakeForm(std::string n) : name(std::move(n)) {}
     std::string Name() const override { return name; }
     bool CloseForm() override { return true; }
+    bool HoldsUnsavedValues() override { return false; }
     std::string Tag() const override { return tag; }
     void SetTag(const std::string& t) override { tag = t; }
     InputEditCommands* EditCommands() override { return nullptr; }

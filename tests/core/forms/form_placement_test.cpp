@@ -1,5 +1,6 @@
 // Where an input form opens: a stored placement, centring, and the rule that
 // keeps a form inside the main window.
+#include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,6 +11,7 @@
 #include "core/forms/form_placement.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "platform/qt/placement.h"
 
 using namespace korvel::core;
 
@@ -77,6 +79,44 @@ TEST(RestoreFormPlacement, AppliesAStoredPlacement)
     EXPECT_FALSE(f.sub->isMinimized());
 }
 
+
+// A place written from the form as it stands and read back puts it where it
+// stood, every time: a window of its own (whose position counts its frame)
+// as well as a form in the work area.
+TEST(RestoreFormPlacement, APlaceWrittenFromTheFormStaysPutOverFiveOpenings)
+{
+    SettingsGuard settings;
+    MdiFixture f;
+    QWidget window;
+    window.setObjectName("InpSUBT");
+    window.resize(320, 110);
+    window.move(170, 130);
+    window.show();
+    QApplication::processEvents();
+    for (QWidget* form : {f.form, &window}) {
+        QWidget& frame = FormFrame(*form);
+        if (form == f.form) frame.move(123, 77);
+        const QRect placed = frame.geometry();
+        for (int i = 0; i < 5; ++i) {
+            SaveSettingIni("Main", "MDIFrmMain", form->objectName().toStdString(),
+                           "0," + korvel::zentil::WindowPlaceText(frame));
+            RestoreFormPlacement(*form, "MDIFrmMain", true, form == f.form ? &f.main : nullptr);
+            QApplication::processEvents();
+            EXPECT_EQ(frame.geometry(), placed) << form->objectName().toStdString() << " opening " << i + 1;
+        }
+    }
+}
+
+TEST(RestoreFormPlacement, AStoredMaximisedStateReturnsToTheStoredPlace)
+{
+    SettingsGuard settings;
+    MdiFixture f;
+    SaveSettingIni("Main", "MDIFrmMain", "InpNODE", "2,1500,750,4500,3000");
+    RestoreFormPlacement(*f.form, "MDIFrmMain", true, &f.main);
+    EXPECT_TRUE(f.sub->isMaximized());
+    f.sub->showNormal();
+    EXPECT_EQ(f.sub->geometry(), QRect(100, 50, 300, 200));
+}
 
 TEST(RestoreFormPlacement, AStoredStateBeyondADoubleIsTheNormalState)
 {

@@ -148,7 +148,8 @@ TEST_F(SectionTables, AZeroOrEmptyFirstItemEndsTheTable)
     EXPECT_EQ(BoxShapeCount, 0);
     // never in silence: the rows after the end are counted
     EXPECT_EQ(problems, (std::vector<std::string>{
-                            "鋼材TABLE/BOX.CSV は 4 行目（1 番目の値が 0 か空の行）で表が終わっています。その後の 1 行は読み込みません。",
+                            "鋼材TABLE/BOX.CSV は 4 行目（1 番目の値が 0 か空の行）で表が終わっています。"
+                            "その後の 1 行は読み込みません。",
                             "鋼材TABLE/PIPE.CSV は 5 行目（1 番目の値が 0 か空の行）で表が終わっています。その後の 1 行は読み込みません。"}));
 }
 
@@ -176,13 +177,18 @@ TEST_F(SectionTables, TwoRowsOfOneNameBothLoadAndTheFirstIsFound)
     EXPECT_DOUBLE_EQ(p.A, 26.67);
 }
 
-TEST_F(SectionTables, ARadiusOutsideSixteenBitsLeavesTheFieldZero)
+// The loader keeps a radius in 16 bits: one beyond them is named with its row
+// and column, never kept as 0 in silence.
+TEST_F(SectionTables, ARadiusOutsideSixteenBitsIsNamedAndItsRowNotLoaded)
 {
     folder.WriteEmptyTables();
-    folder.WriteSteel("H.CSV", {"200,100,5.5,8,40000,26.67,1810,134,8.23,2.24,181,26.7"});
-    LoadSectionTables();
+    folder.WriteSteel("H.CSV", {"200,100,5.5,8,40000,26.67,1810,134,8.23,2.24,181,26.7", kH400});
+    port.Queue(ui::Answer::Ok);
+    const std::vector<std::string> problems = LoadSectionTables();
     ASSERT_EQ(HShapeCount, 1);
-    EXPECT_EQ(HShapeTable[1].R1, 0);
+    EXPECT_EQ(HShapeTable[1].Name, "H-400x200x8x13");
+    EXPECT_EQ(problems, std::vector<std::string>{"鋼材TABLE/H.CSV の 4 行目の 5 番目の値（r = 40000）は大きすぎるため読めません。"
+                                                 "この行は読み込みません。"});
 }
 
 TEST_F(SectionTables, TablesAreReadOncePerLoadAndAgainAfterAClear)
@@ -400,12 +406,21 @@ TEST_F(SectionTables, ADamagedLineIsNamedAndEveryOtherRowLoads)
          "H.CSV の 5 行目は数値で始まっていない"},
         {"1e39 is a number", {kH200, h400With(6, "1e39"), kH500},
          {"H-200x100x5.5x8", "H-400x200x8x13", "H-500x200x10x16"}, ""},
-        {"-5 is a number", {kH200, h400With(6, "-5"), kH500},
+        {"a negative area", {kH200, h400With(6, "-5"), kH500}, {"H-200x100x5.5x8", "H-500x200x10x16"},
+         "H.CSV の 5 行目の 6 番目の値（断面積 = -5）は正の値でないため読めません"},
+        {"a radius of gyration of 0", {kH200, h400With(10, "0"), kH500}, {"H-200x100x5.5x8", "H-500x200x10x16"},
+         "H.CSV の 5 行目の 10 番目の値（ｉy = 0）は正の値でないため読めません"},
+        {"a negative radius", {kH200, h400With(5, "-1"), kH500}, {"H-200x100x5.5x8", "H-500x200x10x16"},
+         "H.CSV の 5 行目の 5 番目の値（r = -1）は負の値のため読めません"},
+        {"a radius of 0 is a sharp corner", {kH200, h400With(5, "0"), kH500},
          {"H-200x100x5.5x8", "H-400x200x8x13", "H-500x200x10x16"}, ""},
-        {"an empty value reads 0", {kH200, h400With(6, ""), kH500},
-         {"H-200x100x5.5x8", "H-400x200x8x13", "H-500x200x10x16"}, ""},
+        {"an empty value is no value", {kH200, h400With(6, ""), kH500}, {"H-200x100x5.5x8", "H-500x200x10x16"},
+         "H.CSV の 5 行目の 6 番目の値（断面積）が空のため読めません"},
+        {"dimensions that make no section", {kH200, h400With(1, "20"), kH500}, {"H-200x100x5.5x8", "H-500x200x10x16"},
+         "H.CSV の 5 行目の寸法（H-20x200x8x13）では断面が成り立たないため読めません"},
         {"a first value 0 still ends the table", {kH200, h400With(1, "0"), kH500}, {"H-200x100x5.5x8"},
-         "H.CSV は 5 行目（1 番目の値が 0 か空の行）で表が終わっています。その後の 1 行は読み込みません。"},
+         "H.CSV は 5 行目（1 番目の値が 0 か空の行）で表が終わっています。"
+         "その後の 1 行は読み込みません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -430,11 +445,11 @@ TEST_F(SectionTables, ADamagedLineIsNamedAndEveryOtherRowLoads)
     }
     // the values read where they are numbers
     SettingsFolderGuard::Reset();
-    folder.WriteSteel("H.CSV", {h400With(6, "1e39"), h400With(7, "-5")});
+    folder.WriteSteel("H.CSV", {h400With(6, "1e39"), h400With(7, "1e-300")});
     LoadSectionTables();
     ASSERT_EQ(HShapeCount, 2);
     EXPECT_EQ(HShapeTable[1].A, 1e39);
-    EXPECT_EQ(HShapeTable[2].Ix, -5);
+    EXPECT_EQ(HShapeTable[2].Ix, 1e-300);
 }
 
 TEST_F(SectionTables, AnEmptyOrHeadlessTableFileIsNamedAndLoadsEmpty)
@@ -471,13 +486,15 @@ TEST_F(SectionTables, ManyDamagedLinesMakeOneBoundedNotice)
 TEST_F(SectionTables, MergeWritesEveryItemAsNormalisedNumberText)
 {
     folder.WriteEmptyTables();
-    folder.WriteSteel("PIPE.CSV", {"89.10,3.20,8.636,79.760,,17.9"});
+    folder.WriteSteel("PIPE.CSV", {"89.10,3.20,8.636,79.760,3.0390,17.9", "60.5,,8.636,79.760,3.0390,17.9"});
     folder.WriteSteel("PIPE-2.CSV", {"101.6,4.0,12.26,146.3,3.454,28.80"});
     MergeSectionTableUpdates();
     const auto lines = textfile::ReadLines(folder.Steel("PIPE.CSV"));
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[3], "89.1,3.2,8.636,79.76,0,17.9");
-    EXPECT_EQ(lines[4], "101.6,4,12.26,146.3,3.454,28.8");
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[3], "89.1,3.2,8.636,79.76,3.039,17.9");
+    // a line with an empty value is no row: it stays as it was
+    EXPECT_EQ(lines[4], "60.5,,8.636,79.760,3.0390,17.9");
+    EXPECT_EQ(lines[5], "101.6,4,12.26,146.3,3.454,28.8");
 }
 
 TEST_F(SectionTables, MergeTouchesOnlyFamiliesWithAnUpdateFile)

@@ -81,6 +81,9 @@ public:
         WriteTimber("断面.CSV", {});
     }
 
+    // Every table as the program ships it.
+    void WriteShippedTables() const;
+
 private:
     fs::path m_root;
     std::string m_saved;
@@ -111,6 +114,14 @@ inline std::vector<std::string> CrLfLines(const std::string& bytes)
         start = end + 2;
     }
     return lines;
+}
+
+inline void SettingsFolderGuard::WriteShippedTables() const
+{
+    for (const auto& f : SteelFamilies)
+        WriteBytes(Steel(SteelTableFile(f)), Shipped(std::string("鋼材TABLE/") + SteelTableFile(f)));
+    WriteBytes(Timber("断面.CSV"), Shipped("木材TABLE/断面.CSV"));
+    WriteBytes(Timber("材種.CSV"), Shipped("木材TABLE/材種.CSV"));
 }
 
 // Lines as bytes, each followed by `end`.

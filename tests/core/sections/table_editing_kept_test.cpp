@@ -186,7 +186,7 @@ TEST(TypedCells, ACellTakesWhatTheLoaderTakesAsTheColumnsValue)
         {&h, 8, "", "133.6", "空にはできません（0 のときは 0 と入力してください）"},
         {&h, 8, "  ", "133.6", "空にはできません（0 のときは 0 と入力してください）"},
         {&h, 8, "", "", ""},  // a new cell left empty
-        {&h, 8, "0", "133.6", ""},
+        {&h, 8, "0.5", "133.6", ""},
         {&h, 8, "1e-400", "133.6", "小さすぎて 0 と読まれるため使えません"},
         {&h, 8, max, "133.6", "大きすぎるため数値として読めません"},
         {&h, 8, "1e308", "133.6", ""},
@@ -202,6 +202,42 @@ TEST(TypedCells, ACellTakesWhatTheLoaderTakesAsTheColumnsValue)
     for (const Case& c : cases) {
         EXPECT_EQ(TypedCellProblem(*c.table, c.column, c.text, c.old), c.why)
             << c.table->Key << " " << c.column << " " << c.text;
+    }
+}
+
+TEST(TypedCells, ASteelShapeTakesOnlyPositiveValuesAndRadiiOfZero)
+{
+    const std::string positive = "正の値ではありません（0 より大きい値を入力してください）";
+    const std::string radius = "負の値です（半径は 0 以上の値です）";
+    struct Case {
+        const char* table;
+        int column;
+        const char* text;
+        std::string why;  // empty: taken
+    };
+    const std::vector<Case> cases = {
+        {"H", 10, "-5", positive},   // iy
+        {"H", 10, "0", positive},
+        {"H", 10, "-0", positive},
+        {"H", 10, "2.488", ""},
+        {"H", 1, "0", positive},     // H
+        {"H", 3, "-6", positive},    // tw
+        {"H", 6, "-21.59", positive},  // the area
+        {"H", 7, "0", positive},     // Ix
+        {"H", 5, "0", ""},           // r: a shape without fillets
+        {"H", 5, "-8", radius},
+        {"BOX", 7, "-1.965", positive},  // ix
+        {"PIPE", 5, "0", positive},      // i
+        {"MIZO", 5, "0", ""},            // r1
+        {"MIZO", 6, "-4", radius},       // r2
+        {"MIZO", 14, "0", positive},     // Cy
+        {"YAMA", 4, "-1", radius},       // r1
+        {"YAMA", 18, "-0.4823", positive},  // iv
+        {"YAMA", 19, "0", positive},     // tanα
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TypedCellProblem(*SteelTableDescription(c.table), c.column, c.text, "1"), c.why)
+            << c.table << " " << c.column << " " << c.text;
     }
 }
 

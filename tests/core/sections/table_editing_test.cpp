@@ -458,12 +458,20 @@ TEST(TypedCells, ANumberColumnTakesOnlyAnEmptyTextOrOneCompleteFiniteNumber)
 {
     const TableDescription& h = *SteelTableDescription("H");
     const TableDescription& grade = *TimberTableDescription("材種");
-    for (const char* good : {"", " ", "4.184", "-5", "1e39", " 12.30 ", "1E+15"})
+    for (const char* good : {"", " ", "4.184", "1e39", " 12.30 ", "1E+15"})
         EXPECT_EQ(TypedCellProblem(h, 9, good), "") << good;
-    for (const char* bad : {"1e999", "abc", "1,5", "11,700", "NaN", "inf", "4.18x", "0x10", "1 2"})
+    for (const char* bad : {"1e999", "abc", "1,5", "11,700", "NaN", "inf", "4.18x", "0x10", "1 2", "-5"})
         EXPECT_NE(TypedCellProblem(h, 9, bad), "") << bad;
     EXPECT_EQ(TypedCellProblem(grade, 1, "杉,1級"), "");  // a text column takes any text
     EXPECT_NE(TypedCellProblem(grade, 3, "abc"), "");
+    // Timber numbers are all positive: a row with 0 or less would be lost at the next load.
+    const TableDescription& section = *TimberTableDescription("断面");
+    for (const char* bad : {"0", "-5", "-0.001"}) {
+        EXPECT_NE(TypedCellProblem(grade, 3, bad), "") << bad;
+        EXPECT_NE(TypedCellProblem(section, section.ColumnCount(), bad), "") << bad;
+    }
+    EXPECT_EQ(TypedCellProblem(grade, 3, "22.2"), "");
+    EXPECT_EQ(TypedCellProblem(section, 3, "38"), "");
     EXPECT_NE(TypedCellProblem(h, 1, "1,5").find("「,」"), std::string::npos);
 }
 

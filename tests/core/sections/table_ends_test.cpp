@@ -47,13 +47,7 @@ std::string All(const std::vector<std::string>& texts)
 
 class TableEnds : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        for (const auto& f : SteelFamilies)
-            WriteBytes(folder.Steel(SteelTableFile(f)), Shipped(std::string("鋼材TABLE/") + SteelTableFile(f)));
-        WriteBytes(folder.Timber("断面.CSV"), Shipped("木材TABLE/断面.CSV"));
-        WriteBytes(folder.Timber("材種.CSV"), Shipped("木材TABLE/材種.CSV"));
-    }
+    void SetUp() override { folder.WriteShippedTables(); }
     std::vector<std::string> Load(bool notice)
     {
         SettingsFolderGuard::Reset();

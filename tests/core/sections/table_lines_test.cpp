@@ -106,13 +106,7 @@ void ExpectHTableIs(const std::vector<std::vector<double>>& rows)
 
 class TableLines : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        for (const auto& f : SteelFamilies)
-            WriteBytes(folder.Steel(SteelTableFile(f)), Shipped(std::string("鋼材TABLE/") + SteelTableFile(f)));
-        WriteBytes(folder.Timber("断面.CSV"), Shipped("木材TABLE/断面.CSV"));
-        WriteBytes(folder.Timber("材種.CSV"), Shipped("木材TABLE/材種.CSV"));
-    }
+    void SetUp() override { folder.WriteShippedTables(); }
     // Loads with at most one notice expected; returns the problems.
     std::vector<std::string> Load(bool notice)
     {
@@ -192,30 +186,32 @@ TEST_F(TableLines, ADecimalCommaLeavesOutItsLineOnly)
 
 // "…,3889,": a blank last cell of a full line is a cell: it reads 0 in its own
 // row and nothing moves.
-TEST_F(TableLines, ABlankLastCellOfAFullLineReadsZeroInItsOwnRow)
+// A full line whose last cell is blank (the record split after its last
+// comma, the rest of it lost) is no row: it is named with its column, a model
+// naming its shape is refused, every other row loads as it stands, and a
+// merge writes the line back as it was.
+TEST_F(TableLines, ABlankLastCellIsNamedAndItsShapeIsNotReadAsZero)
 {
     const std::string blank = WithLine(shippedH, 21, "588,300,12,20,13,187.2,114400,9009,24.71,6.937,3889,");
     WriteBytes(folder.Steel("H.CSV"), blank);
-    EXPECT_TRUE(Load(false).empty());
-    const auto rows = IndependentRows(blank, 12);
-    ASSERT_EQ(rows.size(), 38u);
+    const std::vector<std::string> problems = Load(true);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "鋼材TABLE/H.CSV の 21 行目の 12 番目の値（Ｚy）が空のため読めません。この行は読み込みません。");
+    std::vector<std::vector<double>> rows = IndependentRows(shippedH, 12);
+    rows.erase(rows.begin() + 17);  // line 21
     ExpectHTableIs(rows);
-    EXPECT_EQ(HShapeTable[18].Name, "H-588x300x12x20");
-    EXPECT_EQ(HShapeTable[18].Ix, 114400);
-    EXPECT_EQ(HShapeTable[18].Zx, 3889);
-    EXPECT_EQ(HShapeTable[18].Zy, 0);
-    EXPECT_EQ(HShapeTable[19].Name, "H-100x50x5x7");
-    EXPECT_EQ(HShapeTable[19].A, 11.85);
+    EXPECT_NE(SectionDimensionProblem(2, "", 588, 300, 12, 20).find("H.CSV の 21 行目にありますが"), std::string::npos);
 
-    // a merge right after keeps every row where it was
+    // a merge right after keeps every row and the damaged line where they were
     folder.WriteSteel("H-2.CSV", {"700,300,13,24,18,231.5,197000,10800,29.2,6.83,5640,721"});
     EXPECT_TRUE(MergeSectionTableUpdates().empty());
     const std::string merged = ReadBytes(folder.Steel("H.CSV"));
-    EXPECT_EQ(CrLfLines(merged).at(20), "588,300,12,20,13,187.2,114400,9009,24.71,6.937,3889,0");
-    EXPECT_TRUE(Load(false).empty());
+    EXPECT_EQ(CrLfLines(merged).at(20), "588,300,12,20,13,187.2,114400,9009,24.71,6.937,3889,");
+    ASSERT_EQ(Load(true).size(), 1u);
     const auto after = IndependentRows(merged, 12);
     ASSERT_EQ(after.size(), 39u);
-    ExpectHTableIs(after);
+    rows.push_back(after.back());
+    ExpectHTableIs(rows);
 }
 
 TEST_F(TableLines, ALineWithMoreOrFewerItemsThanARecordIsNamedAndLeftOut)
@@ -224,7 +220,7 @@ TEST_F(TableLines, ALineWithMoreOrFewerItemsThanARecordIsNamedAndLeftOut)
     struct Case {
         const char* what;
         std::string line;
-        int items;  // 0: the line loads
+        int items;  // 0: the line loads; -1: an empty value
     };
     const std::vector<Case> cases{
         {"one item short", "101.6,4,12.26,146.3,3.454", 5},
@@ -233,7 +229,7 @@ TEST_F(TableLines, ALineWithMoreOrFewerItemsThanARecordIsNamedAndLeftOut)
         {"a comma and blanks after a full line", "101.6,4,12.26,146.3,3.454,28.8,  ", 7},
         {"two records on one line", "101.6,4,12.26,146.3,3.454,28.8," + r3, 12},
         {"a decimal comma in quotes", "101.6,4,\"12,26\",146.3,3.454,28.8", 0},
-        {"a blank last cell", "101.6,4,12.26,146.3,3.454,", 0},
+        {"a blank last cell", "101.6,4,12.26,146.3,3.454,", -1},
         {"blanks around the items", " 101.6 , 4,12.26 ,146.3,3.454, 28.8 ", 0},
     };
     for (const Case& c : cases) {
@@ -241,6 +237,14 @@ TEST_F(TableLines, ALineWithMoreOrFewerItemsThanARecordIsNamedAndLeftOut)
         folder.WriteSteel("PIPE.CSV", {r1, c.line, r3});
         const bool quoted = c.line.find('"') != std::string::npos;
         const std::vector<std::string> problems = Load(c.items != 0 || quoted);
+        if (c.items < 0) {
+            // an empty value reads as no value: the row is named, not read as 0
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems[0], "鋼材TABLE/PIPE.CSV の 5 行目の 6 番目の値（Ｚx）が空のため読めません。"
+                                   "この行は読み込みません。");
+            EXPECT_EQ(PipeShapeCount, 2);
+            continue;
+        }
         if (quoted) {
             // the quoted item holds a comma: no complete number, its row is left out
             ASSERT_EQ(problems.size(), 1u);
@@ -263,7 +267,7 @@ TEST_F(TableLines, ALineWithMoreOrFewerItemsThanARecordIsNamedAndLeftOut)
         ASSERT_EQ(PipeShapeCount, 3);
         EXPECT_EQ(PipeShapeTable[2].Name, "PIPE-101.6x4");
         EXPECT_EQ(PipeShapeTable[2].A, 12.26);
-        EXPECT_EQ(PipeShapeTable[2].Zx, c.line.back() == ',' ? 0 : 28.8);
+        EXPECT_EQ(PipeShapeTable[2].Zx, 28.8);
         EXPECT_EQ(PipeShapeTable[3].Zx, 41);
     }
 }
@@ -422,23 +426,26 @@ TEST_F(TableLines, TheTimberSectionsReadOneRowPerLine)
     const std::string line10 = "2-206,2-2x6,0.96,0.84,0.84,76,140,17.38,5.12,40.4,21.9,11.0,248.3";
     ASSERT_EQ(lines.at(9), line10 + ",134.8");
 
+    // the last value lost after its comma: no Zy of 0, the row is named
     WriteBytes(folder.Timber("断面.CSV"), WithLine(shipped, 10, line10 + ","));
-    EXPECT_TRUE(Load(false).empty());
-    ASSERT_EQ(TimberSectionTableCount, 15);
+    const std::vector<std::string> blank = Load(true);
+    ASSERT_EQ(blank.size(), 1u);
+    EXPECT_EQ(blank[0], "木材TABLE/断面.CSV の 10 行目の 14 番目の値（Zy）が空のため読めません。この行は読み込みません。");
+    ASSERT_EQ(TimberSectionTableCount, 14);
     EXPECT_EQ(TimberSectionTable[6].Name, "2-204");
     EXPECT_DOUBLE_EQ(TimberSectionTable[6].Zy, 85.7e3);
-    EXPECT_EQ(TimberSectionTable[7].Name, "2-206");
-    EXPECT_DOUBLE_EQ(TimberSectionTable[7].Area, 10640);
-    EXPECT_DOUBLE_EQ(TimberSectionTable[7].Zx, 248.3e3);
-    EXPECT_EQ(TimberSectionTable[7].Zy, 0);
-    EXPECT_EQ(TimberSectionTable[8].Name, "2-208");
-    EXPECT_DOUBLE_EQ(TimberSectionTable[8].Ix, 39.45e6);
-    EXPECT_EQ(TimberSectionTable[15].Name, "3-212");
-    EXPECT_DOUBLE_EQ(TimberSectionTable[15].Area, 32600);  // 114 x 286 = 32604 mm², truncated to 32.60 x 10³
-    EXPECT_DOUBLE_EQ(TimberSectionTable[15].Ix, 222.24e6);
-    EXPECT_DOUBLE_EQ(TimberSectionTable[15].Zy, 619.5e3);
-    EXPECT_TRUE(LoadTimberTables().empty());
-    EXPECT_EQ(TimberSectionCount, 15);
+    EXPECT_EQ(TimberSectionTable[7].Name, "2-208");
+    EXPECT_DOUBLE_EQ(TimberSectionTable[7].Ix, 39.45e6);
+    EXPECT_EQ(TimberSectionTable[14].Name, "3-212");
+    EXPECT_DOUBLE_EQ(TimberSectionTable[14].Area, 32600);  // 114 x 286 = 32604 mm², truncated to 32.60 x 10³
+    EXPECT_DOUBLE_EQ(TimberSectionTable[14].Ix, 222.24e6);
+    EXPECT_DOUBLE_EQ(TimberSectionTable[14].Zy, 619.5e3);
+    SectionProperties refused;
+    EXPECT_NE(CalcSectionProperties(7, "2-206", 0.076, 0.14, 0, 0, refused).find("断面.CSV の 10 行目にありますが"),
+              std::string::npos);
+    port.Queue(ui::Answer::Ok);
+    EXPECT_EQ(LoadTimberTables(), blank);
+    EXPECT_EQ(TimberSectionCount, 14);
 
     WriteBytes(folder.Timber("断面.CSV"), WithLine(shipped, 10, line10));
     const std::vector<std::string> problems = Load(true);

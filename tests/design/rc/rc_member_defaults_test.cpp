@@ -58,6 +58,29 @@ TEST_F(RcMemberDefaults, KindFollowsTheInclinationWithFortyFiveDegreesAGirder) {
     }
 }
 
+// The example floor grid: nodes on a 4 m × 3 m grid, elements 1–6 along X,
+// 7–12 along Y; every one of them is a girder, with the slab bars of one.
+TEST_F(RcMemberDefaults, EveryMemberOfAPlaneGridIsAGirder) {
+    Nodes({{0, 0}, {4, 0}, {8, 0}, {0, 3}, {4, 3}, {8, 3}, {0, 6}, {4, 6}, {8, 6}});
+    const int ends[12][2] = {{1, 2}, {2, 3}, {4, 5}, {5, 6}, {7, 8}, {8, 9},
+                             {1, 4}, {4, 7}, {2, 5}, {5, 8}, {3, 6}, {6, 9}};
+    for (int e = 0; e < 12; ++e) AddElement(e + 1, ends[e][0], ends[e][1], e < 6 ? 4.0 : 3.0);
+    TestRc.RcCond.IGIR = 2;
+    TestRc.RcCond.SLAB = 2.85;
+
+    core::CurrentModel.AnalysisType = 3;
+    SetDefaultElementConditionRC(TestRc, resultForces);
+    for (int e = 1; e <= 12; ++e) {
+        EXPECT_EQ(TestRc.RcMembers[static_cast<std::size_t>(e)].ISS, 0) << e;
+        EXPECT_EQ(TestRc.RcMembers[static_cast<std::size_t>(e)].SlabBars, 2.85) << e;
+    }
+
+    // The same members in a plane frame: those along Y are columns.
+    core::CurrentModel.AnalysisType = 1;
+    SetDefaultElementConditionRC(TestRc, resultForces);
+    for (int e = 1; e <= 12; ++e) EXPECT_EQ(TestRc.RcMembers[static_cast<std::size_t>(e)].ISS, e <= 6 ? 0 : 1) << e;
+}
+
 TEST_F(RcMemberDefaults, AnEndNodeMissingFromTheModelGivesKindMinusOneWithoutSlabBars) {
     Nodes({{0, 0}, {6, 0}});
     AddElement(1, 1, 2, 6.0);

@@ -65,11 +65,18 @@ TEST(RcMemberRows, NumberCellsAndTheRatio) {
     EXPECT_EQ(BlankCellText(-3), "-3");
     EXPECT_EQ(BlankCellText(0), "0");
     EXPECT_EQ(RcRatioText(0), "------");
-    EXPECT_EQ(RcRatioText(-1), "------");
     EXPECT_EQ(RcRatioText(-2), "エラー");  // a member whose check failed
-    EXPECT_EQ(RcRatioText(-3), "------");
+    // A member designed to the end whose block states a failure: its pw
+    // negated.
+    EXPECT_EQ(RcRatioText(-0.2), "NG");
+    EXPECT_EQ(RcRatioText(-1), "NG");
+    EXPECT_EQ(RcRatioText(-3), "NG");
     EXPECT_EQ(RcRatioText(0.95), "0.95");
-    EXPECT_EQ(RcRatioText(1), "1.0");
+    EXPECT_EQ(RcRatioText(1), "1.00");
+    EXPECT_EQ(RcRatioText(0.3), "0.30");
+    EXPECT_EQ(RcRatioText(0.301), "0.30");
+    EXPECT_EQ(RcRatioText(0.2986), "0.30");
+    EXPECT_EQ(RcRatioText(0.005), "0.01");
     EXPECT_EQ(RcRatioText(12.346), "12.35");
 }
 
@@ -113,7 +120,7 @@ TEST_F(RcMemberGridRows, EveryElementGetsItsRowWithTheRatioFromSigRc) {
     const auto rows = RcMembersToGridRows(TestRc);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_TRUE(rows[0].empty());
-    EXPECT_EQ(rows[1], (std::vector<std::string>{"", "実行", "1.5", "柱", "0", "0", "", "", "0", ""}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"", "実行", "1.50", "柱", "0", "0", "", "", "0", ""}));
     EXPECT_EQ(rows[2][RcColRatio], "------");
     EXPECT_EQ(rows[2][RcColKind], "梁");
     TestRc.RcMembers.resize(2);  // element 2 without a member row

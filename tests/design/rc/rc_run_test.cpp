@@ -12,6 +12,7 @@
 #include "design/common/listing_file.h"
 #include "design/rc/rc_conditions.h"
 #include "design/rc/rc_conditions_block.h"
+#include "design/rc/rc_member_rows.h"
 #include "design/rc/rc_members.h"
 #include "design/rc/rc_ratio.h"
 #include "design/rc/rc_result.h"
@@ -532,4 +533,81 @@ TEST_F(RcDesignListing, AColumnWithAForceBeyondReasonIsAnErrorInTheListingAndThe
     ASSERT_EQ(TestRc.RcRatio.size(), 4u);
     EXPECT_GT(TestRc.RcRatio[1], 0);
     EXPECT_EQ(TestRc.RcRatio[2], RcRatioFailed);
+}
+
+// A 50 x 50 column under 700 t long-term (±10 t seismic, additional ±20 t):
+// N = 720 t against Nmax = 0.001·(50·50·210 + 6·3.87·1.1·3500) = 614.4 t
+// (LLA = Int(0.008·2500/3.87) + 1 = 6 D22), so its axial capacity fails; the
+// bending design asks for 250 cm², 65-D22 at each end, beyond the 6 bars its
+// shear design assumes. Its pw is the minimum 0.2 %: the ratio file holds
+// −0.2 and the list shows it as not satisfied; the girder stays satisfied.
+TEST_F(RcDesignListing, AColumnBeyondItsAxialCapacityIsNotSatisfiedInTheRatioFileAndTheList) {
+    RcMemberRec& column = TestRc.RcMembers[2];
+    column.BB = 50;
+    column.DD = 50;
+    column.Forces[1][kForceNI] = 700;
+    column.Forces[1][kForceNJ] = -700;
+    TestRc.RcMembers[3].Skip = 1;
+    ASSERT_TRUE(RunRcDesign(TestRc));
+    const std::string listing = korvel::textfile::Cp932ToUtf8(ReadBytes(Listing()));
+    EXPECT_NE(listing.find("|    65-D22       65-D22  |"), std::string::npos);
+    EXPECT_NE(listing.find("        N =   720.00(t)     &    680.00(t)    "), std::string::npos);
+    EXPECT_NE(listing.find(std::string(44, ' ') + "2 - D13   ＠254   Pw = 0.200 %"), std::string::npos);
+    EXPECT_NE(listing.find(std::string(31, ' ') + "注意   軸耐力 不足"), std::string::npos);
+
+    TestRc.RcRatio.clear();
+    LoadSaveRcRatio(TestRc, 0);
+    ASSERT_EQ(TestRc.RcRatio.size(), 4u);
+    EXPECT_GT(TestRc.RcRatio[1], 0);
+    EXPECT_NEAR(TestRc.RcRatio[2], -0.2, 1e-12);
+    EXPECT_TRUE(RcRatioNotSatisfied(TestRc.RcRatio[2]));
+    EXPECT_EQ(TestRc.RcRatio[3], 0);
+    // The file's own lines: the girder's pw, the column's negated, nothing.
+    const std::string file = ReadBytes(Work() / "SIG_RC");
+    EXPECT_NE(file.find("\r\n-.2 \r\n 0 \r\n"), std::string::npos) << file;
+
+    const auto rows = RcMembersToGridRows(TestRc);
+    EXPECT_EQ(rows[1][RcColRatio], RcRatioText(TestRc.RcRatio[1]));
+    EXPECT_NE(rows[1][RcColRatio], "NG");
+    EXPECT_EQ(rows[2][RcColRatio], "NG");
+    EXPECT_EQ(rows[3][RcColRatio], "------");
+}
+
+// Every failure a result block states makes its member not satisfied: the
+// 60 x 60 column with 4 D22 entered as its total (15.48 cm² below the 0.8 %
+// minimum of 8 bars, 30.96 cm²), and the same column under a long-term shear
+// of 100 t (τ = 100000 / (60·7/8·54) = 35.3 kg/cm² above 7·2 = 14): its
+// block ends "長期せん断設計 できない". A girder after it, whose own design
+// has no note, stays satisfied.
+TEST_F(RcDesignListing, ABarCountNoteOrALongTermShearFailureIsNotSatisfiedEither) {
+    struct Case {
+        const char* name;
+        std::int16_t lla;
+        double shear;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"bars below the minimum", 4, 0, "注意   せん断設計用の柱全主筋本数（入力値）が,最小鉄筋断面積(0.8%)より不足しています"},
+        {"long-term shear", 4, 100, "***  長期せん断設計 できない     τ > α*fs   ***"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUpDesignRows();
+        RcMemberRec girder = TestRc.RcMembers[1];
+        girder.ElemNo = 30;
+        TestRc.RcMembers[3] = girder;
+        RcMemberRec& column = TestRc.RcMembers[2];
+        column.LLA = c.lla;
+        column.Forces[1][kForceQI] = c.shear;
+        column.Forces[1][kForceQJ] = c.shear;
+        ASSERT_TRUE(RunRcDesign(TestRc));
+        const std::string listing = korvel::textfile::Cp932ToUtf8(ReadBytes(Listing()));
+        EXPECT_NE(listing.find(c.note), std::string::npos);
+        TestRc.RcRatio.clear();
+        LoadSaveRcRatio(TestRc, 0);
+        EXPECT_GT(TestRc.RcRatio[1], 0);
+        EXPECT_TRUE(RcRatioNotSatisfied(TestRc.RcRatio[2])) << TestRc.RcRatio[2];
+        EXPECT_GT(TestRc.RcRatio[3], 0);
+        EXPECT_DOUBLE_EQ(TestRc.RcRatio[3], TestRc.RcRatio[1]);
+    }
 }

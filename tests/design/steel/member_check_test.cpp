@@ -12,6 +12,7 @@
 #include "core/sections/steel_shapes.h"
 #include "design/common/listing_file.h"
 #include "design/steel/member_check.h"
+#include "design/steel/steel_ratio.h"
 #include "design/steel/steel_records.h"
 #include "design/steel/steel_run.h"
 #include "platform/error.h"
@@ -429,6 +430,41 @@ TEST_F(MemberCheck, MissingHShapeIsAddedOnceAndFoundByTheNextMember) {
     EXPECT_EQ(core::HShapeTable.size(), sharedSize);
     std::int16_t r1 = 0, r2 = 0;
     EXPECT_FALSE(core::FindSteelShape("H", 400, 200, 8, 13, props, 1.0, r1, r2));
+}
+
+// A shape that a table file holds on a line the load could not take is not
+// designed, neither with the formulas' values nor as a built-up H shape: the
+// member ends with a block that says where the line is, and fails.
+TEST_F(MemberCheck, AShapeWhoseTableLineCouldNotBeReadIsNotDesigned) {
+    const std::string where = "H-400x200x8x13 は 鋼材TABLE/H.CSV の 13 行目にありますが、その行が読めないため断面表に読み込まれていません";
+    const std::string pipe = " は 鋼材TABLE/PIPE.CSV の 20 行目の断面かもしれませんが、その行が読めないため断面表に読み込まれていません";
+    core::LostSteelShapes = {{"H-400x200x8x13", where}, {"PIPE-*x8.2", pipe}};
+    struct Cleared {
+        ~Cleared() {
+            core::LostSteelShapes.clear();
+            steeltest::TestSteel.SteelRatio.Resize(0, 0);
+        }
+    } cleared;
+    steeltest::TestSteel.SteelRatio.Resize(4, 2, -1);
+    struct Case {
+        SteelMemberRec member;
+        std::string detail;
+    };
+    const Case cases[] = {{HBeam(), where + "."}, {PipeColumn(), "PIPE-216.3x8.2" + pipe + "."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member.ElemNo);
+        for (std::size_t p = 1; p <= 3; ++p) steeltest::TestSteel.SteelRatio.At(p, 1) = -1;
+        const std::string bytes = Run(Conditions(), c.member);
+        EXPECT_EQ(bytes, steeltest::Cp932Lines(Block(c.member.ElemNo, "断面表から読み込めない断面です.", c.detail)));
+        EXPECT_EQ(steeltest::TestSteel.SteelRatio.At(1, 1), SteelRatioFailed);
+    }
+    EXPECT_TRUE(m_sections.BuiltUp().empty());
+    // another shape, and the same once the table reads again, are designed
+    SteelMemberRec other = PipeColumn();
+    other.XD[1] = 6;
+    EXPECT_NE(Run(Conditions(), other).find("+----------------+"), std::string::npos);
+    core::LostSteelShapes.clear();
+    EXPECT_NE(Run(Conditions(), HBeam()).find("+----------------+"), std::string::npos);
 }
 
 TEST_F(MemberCheck, ThreePositionBeamVisitsEachPositionThenWritesItsForceTable) {

@@ -283,6 +283,148 @@ TEST_F(MemberList, DefaultKindFollowsTheMemberAngle) {
     EXPECT_EQ(LookupNodeIndex(77), 0);
 }
 
+// The example floor grid: nodes on a 4 m × 3 m grid, elements 1–6 along X,
+// 7–12 along Y.
+TEST_F(MemberList, EveryMemberOfAPlaneGridIsABeam) {
+    Nodes({{0, 0}, {4, 0}, {8, 0}, {0, 3}, {4, 3}, {8, 3}, {0, 6}, {4, 6}, {8, 6}});
+    const int ends[12][2] = {{1, 2}, {2, 3}, {4, 5}, {5, 6}, {7, 8}, {8, 9},
+                             {1, 4}, {4, 7}, {2, 5}, {5, 8}, {3, 6}, {6, 9}};
+    for (int e = 0; e < 12; ++e) AddElement(e + 1, ends[e][0], ends[e][1], e < 6 ? 4.0 : 3.0);
+    AddElement(13, 77, 2, 1);  // node I missing
+    steeltest::TestSteel.SteelCond.SizeFor(1, 1);
+    steeltest::TestSteel.SteelCond.CHUU = 0;
+    resultForces.Resize(8, core::CurrentModel.ElementCount + 1, 0.0);
+
+    core::CurrentModel.AnalysisType = 3;
+    BuildDefaultMembers(steeltest::TestSteel, resultForces);
+    for (int e = 1; e <= 12; ++e) {
+        EXPECT_EQ(steeltest::TestSteel.SteelMembers[static_cast<std::size_t>(e)].ISS, 0) << e;
+        // A beam longer than its joints distinguishes its ends and centre.
+        EXPECT_EQ(steeltest::TestSteel.SteelMembers[static_cast<std::size_t>(e)].CHUU, 0) << e;
+    }
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[13].ISS, 0);
+
+    // The same members in a plane frame: those along Y stand upright.
+    core::CurrentModel.AnalysisType = 1;
+    BuildDefaultMembers(steeltest::TestSteel, resultForces);
+    for (int e = 1; e <= 12; ++e)
+        EXPECT_EQ(steeltest::TestSteel.SteelMembers[static_cast<std::size_t>(e)].ISS, e <= 6 ? 0 : 1) << e;
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[13].ISS, 1);
+}
+
+// A column of box section 2 (□-350x350x12x12 in the model), a beam of H
+// section 1 (H-400x200x8x13) and a pipe column (section 3, ○-216.3x8.2), as
+// the member list holds them after the model changed.
+TEST_F(MemberList, RowsWithoutTheModelsSectionAreNamedWithBothSections) {
+    steeltest::EmptySectionTables noTables;  // no radius from a table
+    Nodes({{0, 0}, {0, 3.5}, {6, 3.5}, {6, 0}, {12, 0}});
+    AddSection(1, 2, 400, 200, 8, 13);
+    AddSection(2, 3, 350, 350, 12, 12);
+    AddSection(3, 4, 216.3, 8.2);
+    AddSection(4, 1, 30, 60);  // B×D: no steel section
+    AddElement(7, 1, 2, 3.5, 2);
+    AddElement(8, 2, 3, 6, 1);
+    AddElement(9, 4, 3, 3.5, 3);
+    AddElement(10, 4, 5, 6, 4);
+    steeltest::TestSteel.SteelCond.SizeFor(1, 1);
+    steeltest::TestSteel.SteelCond.CHUU = 0;
+    resultForces.Resize(8, core::CurrentModel.ElementCount + 1, 0.0);
+    BuildDefaultMembers(steeltest::TestSteel, resultForces);
+    auto& rows = steeltest::TestSteel.SteelMembers;
+    ASSERT_EQ(rows[2].CHUU, 0);  // the beam distinguishes its ends and centre
+    EXPECT_TRUE(MembersWithOtherSections(steeltest::TestSteel).empty());
+
+    // The column kept its 16 mm walls; the beam's ends were made heavier
+    // on purpose, its centre is the model's; the pipe holds its section.
+    rows[1].XC[1] = rows[1].XD[1] = 16;
+    rows[2].XD[1] = rows[2].XD[3] = 16;
+    auto named = MembersWithOtherSections(steeltest::TestSteel);
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].Row, 1);
+    EXPECT_EQ(named[0].ElemNo, 7);
+    EXPECT_EQ(named[0].Listed, "BOX-350x350x16x16");
+    EXPECT_EQ(named[0].Analysed, "BOX-350x350x12x12");
+
+    // No position of the beam holds H-400x200x8x13 any more; the pipe's
+    // thickness changed (its unused H, B and r do not count).
+    rows[2].XD[2] = 16;
+    rows[3].XD[1] = 10.3;
+    rows[3].NA[1] = 99;
+    named = MembersWithOtherSections(steeltest::TestSteel);
+    ASSERT_EQ(named.size(), 3u);
+    EXPECT_EQ(named[1].Row, 2);
+    EXPECT_EQ(named[1].Listed, "H-400x200x8x16");
+    EXPECT_EQ(named[1].Analysed, "H-400x200x8x13");
+    EXPECT_EQ(named[2].Listed, "PIPE-216.3x10.3");
+    EXPECT_EQ(named[2].Analysed, "PIPE-216.3x8.2");
+
+    // Another type is another section; a skipped row is not named.
+    rows[3].NN = 3;
+    rows[1].Skip = 1;
+    named = MembersWithOtherSections(steeltest::TestSteel);
+    ASSERT_EQ(named.size(), 2u);
+    EXPECT_EQ(named[1].Listed, "BOX-99x0x216.3x10.3");
+
+    // An empty centre position is checked with the left end's section.
+    rows[2].NA[2] = rows[2].NB[2] = rows[2].XC[2] = rows[2].XD[2] = 0;
+    rows[2].XD[1] = rows[2].XD[3] = 13;
+    named = MembersWithOtherSections(steeltest::TestSteel);
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].Row, 3);
+}
+
+TEST_F(MemberList, TakingTheModelsSectionKeepsTheOtherValuesOfTheRow) {
+    steeltest::EmptySectionTables noTables;  // no radius from a table
+    Nodes({{0, 0}, {0, 3.5}, {6, 3.5}});
+    AddSection(1, 2, 400, 200, 8, 13);
+    AddSection(2, 3, 350, 350, 12, 12);
+    AddElement(7, 1, 2, 3.5, 2);
+    AddElement(8, 2, 3, 6, 1);
+    steeltest::TestSteel.SteelCond.SizeFor(1, 1);
+    steeltest::TestSteel.SteelCond.CHUU = 0;
+    resultForces.Resize(8, core::CurrentModel.ElementCount + 1, 0.0);
+    BuildDefaultMembers(steeltest::TestSteel, resultForces);
+    auto& rows = steeltest::TestSteel.SteelMembers;
+    for (int e = 1; e <= 2; ++e) {
+        SteelMemberRec& r = rows[static_cast<std::size_t>(e)];
+        r.NN = 1;
+        for (int p = 1; p <= 3; ++p) {
+            r.NA[p] = 500;
+            r.NB[p] = 250;
+            r.XC[p] = 9;
+            r.XD[p] = 16;
+            r.RR[p] = 20;
+        }
+        r.FCH = 3.3;
+        r.XL = 2.5;
+        r.KWELD = 3;
+    }
+    const SteelMemberRec column = rows[1];
+    TakeModelSection(steeltest::TestSteel, 1);
+    TakeModelSection(steeltest::TestSteel, 2);
+    // The column does not distinguish its ends: position 1 alone.
+    EXPECT_EQ(rows[1].NN, 3);
+    EXPECT_EQ(rows[1].NA[1], 350);
+    EXPECT_EQ(rows[1].XC[1], 12);
+    EXPECT_EQ(rows[1].XD[1], 12);
+    EXPECT_EQ(rows[1].RR[1], 0);
+    EXPECT_EQ(rows[1].NA[2], 0);
+    EXPECT_EQ(rows[1].FCH, 3.3);
+    EXPECT_EQ(rows[1].XL, 2.5);
+    EXPECT_EQ(rows[1].KWELD, 3);
+    EXPECT_EQ(rows[1].CHUU, column.CHUU);
+    // The beam distinguishes them: every position the model's H.
+    for (int p = 1; p <= 3; ++p) {
+        EXPECT_EQ(rows[2].NN, 1);
+        EXPECT_EQ(rows[2].NA[p], 400) << p;
+        EXPECT_EQ(rows[2].NB[p], 200) << p;
+        EXPECT_EQ(rows[2].XC[p], 8) << p;
+        EXPECT_EQ(rows[2].XD[p], 13) << p;
+    }
+    EXPECT_EQ(rows[2].FCH, 3.3);
+    EXPECT_TRUE(MembersWithOtherSections(steeltest::TestSteel).empty());
+}
+
 TEST_F(MemberList, JointsLongerThanTheBeamMeanNoCentreSection) {
     Nodes({{0, 0}, {2, 0}, {0, 5}, {6, 5}});
     AddSection(1, 2, 400, 200, 8, 13);

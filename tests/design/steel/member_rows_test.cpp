@@ -9,14 +9,17 @@ using namespace korvel::steel;
 
 namespace {
 
-TEST(MemberRowTexts, RatioTextShowsTheLargestRatioWithTwoDecimalsAtMost) {
+TEST(MemberRowTexts, RatioTextShowsTheLargestRatioWithTwoDecimals) {
     struct Case {
         double l, c, r;
         const char* text;
     };
     const Case cases[] = {{-1, 0.953, -1, "0.95"}, {0.4, 1.234, 0.9, "1.23"}, {-1, -1, -1, ""},
-                          {1, -1, -1, "1.0"},      {-1, -1, 12.3456, "12.35"}, {0.5, 0.2, 0.1, "0.5"},
-                          {0, -1, -1, "0.0"},      {0.125, -1, -1, "0.13"},
+                          {1, -1, -1, "1.00"},     {-1, -1, 12.3456, "12.35"}, {0.5, 0.2, 0.1, "0.50"},
+                          {0, -1, -1, "0.00"},     {0.125, -1, -1, "0.13"},
+                          // ratios side by side: every one with its two decimals
+                          {0.301, -1, -1, "0.30"}, {-1, 0.2986, -1, "0.30"}, {0.31, -1, -1, "0.31"},
+                          {0.3, 0.2, -1, "0.30"},  {-1, -1, 0.999, "1.00"},
                           // a failed member (-2 at any position) shows エラー; any other
                           // negative entry is no ratio
                           {-2, -2, -2, "エラー"},   {0.76, -2, -2, "エラー"}, {-1, -1, -2, "エラー"},

@@ -22,6 +22,7 @@
 #include "design/timber/wood_design.h"
 #include "platform/error.h"
 #include "platform/textfile.h"
+#include "platform/ui_port.h"
 #include "support/file_bytes.h"
 
 namespace korvel::design::timber {
@@ -320,14 +321,184 @@ TEST_F(WoodCheck, SlendernessRoundsToTheBucklingFactorEntry)
     };
     core::TimberSections[1].iy = 10.0;
     for (const Case& c : {Case{"296", "29.60", "1.00"}, Case{"1014.9", "101.49", "0.29"},
-                          Case{"1015", "101.50", "0.29"}, Case{"1510", "151.00", "0.13"},
-                          Case{"300", "30.00", "1.00"}, Case{"1200", "120.00", "0.21"}}) {
+                          Case{"1015", "101.50", "0.29"}, Case{"1500", "150.00", "0.13"},
+                          Case{"1499.6", "149.96", "0.13"}, Case{"300", "30.00", "1.00"},
+                          Case{"1200", "120.00", "0.21"}}) {
         WoodMemberRec m = WebMember();
         m.BucklingLength = c.length;
         const auto lines = CheckWoodMemberAxial(TestBasis, Web, m);
         const std::string want = std::string(" = ") + c.lambda + "      η= " + c.eta;
         EXPECT_EQ(CountContaining(lines, want), 1) << c.length;
     }
+}
+
+// The knee brace of 2-204 D．Fir-L 1級 (Fc 22.2 N/mm², A = 76 × 89 = 6764 mm²,
+// size factor 1.00, brace radius 11.0 mm) 5 m long, compressed by 5955 N
+// under G (K 1.1).
+class WoodKneeBrace : public WoodCheck {
+protected:
+    void SetUp() override
+    {
+        WoodCheck::SetUp();
+        core::TimberGrades.push_back({"D．Fir-L 1級", "DFir-L 1級", 24.6, 22.2, 16.2, 2.4, 11700.0});
+        core::TimberGradeCount = 2;
+        core::TimberSectionRec s;
+        s.Name = "2-204";
+        s.SizeFactorC = s.SizeFactorT = s.SizeFactorB = 1.0;
+        s.Area = 6.764;
+        s.ix = 25.7;
+        s.iy = 21.9;
+        s.BraceRadius = 11.0;
+        s.Zx = 100.3;
+        s.Zy = 85.7;
+        core::TimberSections[2] = s;
+        TestWood.Coef(2, 1) = "";
+        TestBasis = WoodCheckBasisOf(TestWood);
+    }
+
+    static WoodMemberRec Brace(double compression)
+    {
+        WoodMemberRec m;
+        m.ElemNo = m.Case1Elem = m.Case2Elem = 12;
+        m.Case1End = 0;
+        m.Case2End = 1;
+        m.Grade = "D．Fir-L 1級";
+        m.Section = "2-204";
+        m.Kind = KneeBrace;
+        m.AxisN = 1;
+        m.AxisM = 1;
+        m.BucklingLength = "5000";
+        m.Fsys = "1.25";
+        m.Case1Forces(1, 1) = compression;  // t at the i end: compression
+        return m;
+    }
+};
+
+TEST_F(WoodKneeBrace, BeyondSlenderness150TheCurveGoesOnAndCompressionIsNotSatisfied)
+{
+    // λ = 5000 / 11.0 = 454.545 → 454.55 > 150; η = 3000 / 454.55² = 0.014520.
+    // fk = 1.1 × 1.00 × 22.2 / 3 × 0.014520 = 0.11819 N/mm²;
+    // CSI = 5955 / (0.11819 × 6.764 × 1000) = 7.449 → 7.45 (with the table's
+    // last entry 0.13 it would be 5955 / (1.0582 × 6764) = 0.83).
+    WoodMemberRec m = Brace(5.955);
+    const std::vector<std::string> lines = CheckWoodMemberAxial(TestBasis, KneeBrace, m);
+    EXPECT_EQ(CountContaining(lines, "               λ= 5000 / 11.0 = 454.55 ＞ 150      η= 3000／λ^2 = 0.0145"), 1);
+    EXPECT_EQ(CountContaining(lines, "               ※ 細長比が150を超えているため、圧縮の判定は N.G. とします"), 1);
+    EXPECT_EQ(CountContaining(lines, "　fk=1.1×Fsize×Fc／3×η 　　　　　fk =  0.12"), 1);
+    EXPECT_EQ(CountContaining(lines, "　    = 5955.0 / ( 0.12×6.76×1000 )"), 1);
+    EXPECT_EQ(CountContaining(lines, "　    = 7.45      －－－－－　判定 N.G."), 1);
+    EXPECT_EQ(m.Passed, 0);
+    EXPECT_EQ(m.ix, 11.0);
+
+    // A small compression beyond 150 is not satisfied either:
+    // 500 / (0.11819 × 6764) = 0.63.
+    m = Brace(0.5);
+    const std::vector<std::string> small = CheckWoodMemberAxial(TestBasis, KneeBrace, m);
+    EXPECT_EQ(CountContaining(small, "　    = 0.63      －－－－－　判定 N.G."), 1);
+    EXPECT_EQ(m.Passed, 0);
+
+    // In tension the slenderness plays no part: 5955 / (1.1 × 16.2 / 3 × 6764)
+    // = 5955 / 40178.2 = 0.15.
+    m = Brace(-5.955);
+    const std::vector<std::string> pulled = CheckWoodMemberAxial(TestBasis, KneeBrace, m);
+    EXPECT_EQ(CountContaining(pulled, "λ="), 0);
+    EXPECT_EQ(CountContaining(pulled, "　    = 0.15      －－－－－　判定 O.K."), 1);
+    EXPECT_EQ(m.Passed, WoodTrue);
+}
+
+TEST_F(WoodKneeBrace, JustAbove150TheCurveReplacesTheTablesLastEntry)
+{
+    // λ = 1510 / 10.0 = 151.00: η = 3000 / 151² = 0.13157 (the table stops at
+    // 0.13 for 150). fk = 8.14 × 0.13157 = 1.0710; 500 / (1.0710 × 6764) = 0.07.
+    core::TimberSections[2].BraceRadius = 10.0;
+    WoodMemberRec m = Brace(0.5);
+    m.BucklingLength = "1510";
+    const std::vector<std::string> lines = CheckWoodMemberAxial(TestBasis, KneeBrace, m);
+    EXPECT_EQ(CountContaining(lines, " = 151.00 ＞ 150      η= 3000／λ^2 = 0.1316"), 1);
+    EXPECT_EQ(CountContaining(lines, "fk =  1.07"), 1);
+    EXPECT_EQ(CountContaining(lines, "　    = 0.07      －－－－－　判定 N.G."), 1);
+    EXPECT_EQ(m.Passed, 0);
+
+    // At 150.00 the table still holds: η 0.13, judged by the CSI.
+    m = Brace(0.5);
+    m.BucklingLength = "1500";
+    const std::vector<std::string> at = CheckWoodMemberAxial(TestBasis, KneeBrace, m);
+    EXPECT_EQ(CountContaining(at, " = 150.00      η= 0.13"), 1);
+    EXPECT_EQ(CountContaining(at, "＞ 150"), 0);
+    EXPECT_EQ(CountContaining(at, "判定 O.K."), 1);
+    EXPECT_EQ(m.Passed, WoodTrue);
+}
+
+TEST_F(WoodCheck, AChordBeyond150IsNotSatisfiedWhereCompressedAndJudgedByItsCsiWherePulled)
+{
+    // λ = 4848 / 30.3 = 160.00: η = 3000 / 160² = 0.1171875.
+    // G: fk = 1.1 × 18 / 3 × 0.1171875 = 0.7734; CASE1 (−2000 N) is
+    // 2000 / (0.7734 × 12000) = 0.22 + 0.14 → N.G.; CASE2 (+1500 N) and CASE3
+    // stay judged by their CSI except CASE3, compressed (−250 N): N.G.
+    WoodMemberRec m = Chord();
+    m.BucklingLength = "4848";
+    TestWood.Coef(2, 1) = "";
+    TestBasis = WoodCheckBasisOf(TestWood);
+    const std::vector<std::string> lines = CheckWoodMemberBending(TestBasis, UpperChord, m);
+    EXPECT_EQ(CountContaining(lines, "               λ= 4848 / 30.3 = 160.00 ＞ 150      η= 3000／λ^2 = 0.1172"), 1);
+    EXPECT_EQ(CountContaining(lines, "fk =  0.77"), 1);
+    EXPECT_EQ(CountContaining(lines, "　          = 0.22 + 0.14 = 0.36     －－－－－　判定 N.G."), 1);
+    EXPECT_EQ(CountContaining(lines, "　          = 0.03 + 0.09 = 0.12     －－－－－　判定 O.K."), 1);
+    EXPECT_EQ(CountContaining(lines, "判定 N.G."), 2);
+    EXPECT_EQ(m.Passed, 0);
+}
+
+// Section 212 of S･P･F 1級: size factors 0.89 in compression and 0.63 in
+// bending and tension; Ft 12, Fc 18, Fb 22.2; A = 38 × 286 = 10868 mm²,
+// ix 82.6 mm, Zx 518.0 × 10³ mm³.
+TEST_F(WoodCheck, TensionTakesTheBendingAndTensionSizeFactorWhereTheCombinationHasACompressedCase)
+{
+    core::TimberGrades.push_back({"S･P･F 1級", "SPF 1級", 22.2, 18.0, 12.0, 1.8, 10000.0});
+    core::TimberGradeCount = 2;
+    core::TimberSectionRec s;
+    s.Name = "212";
+    s.SizeFactorC = 0.89;
+    s.SizeFactorT = s.SizeFactorB = 0.63;
+    s.Area = 10.868;
+    s.ix = 82.6;
+    s.iy = 11.0;
+    s.Zx = 518.0;
+    s.Zy = 68.8;
+    core::TimberSections[2] = s;
+    TestWood.Coef(2, 1) = "";
+    TestBasis = WoodCheckBasisOf(TestWood);
+
+    WoodMemberRec m = Chord();
+    m.Kind = LowerChord;
+    m.Grade = "S･P･F 1級";
+    m.Section = "212";
+    m.Restraint = 0;
+    // λ = 2400 / 82.6 = 29.06, λi 30, η = 1.00.
+    // G (K 1.1): fk = 1.1 × 0.89 × 18 / 3 = 5.874, ft = 1.1 × 0.63 × 12 / 3
+    // = 2.772 (not 1.1 × 0.89 × 12 / 3 = 3.916), fb = 1.1 × 0.63 × 1.25 ×
+    // 22.2 / 3 = 6.410.
+    // CASE1 −2000 N: 2000 / (5.874 × 10868) = 0.03; 100000 / (6.410 × 518000)
+    //   = 0.03.
+    // CASE2 +28000 N: 28000 / (2.772 × 10868) = 0.929 → 0.93; 232000 / (6.410
+    //   × 518000) = 0.0699 → 0.07; 1.00 → N.G. (with 3.916: 0.66 + 0.07 =
+    //   0.73, O.K.).
+    m.Case1Forces(1, 1) = 2.0;
+    m.Case1Forces(1, 2) = 0.1;
+    m.Case2Forces(1, 1) = 28.0;
+    m.Case2Forces(1, 2) = 0.232;
+    m.Case3Forces(1, 1) = 13.0;
+    m.Case3Forces(1, 2) = 0.1;
+    const std::vector<std::string> lines = CheckWoodMemberBending(TestBasis, LowerChord, m);
+    EXPECT_EQ(CountContaining(lines, "Fsize(曲げ、引張)　 　   0.63"), 1);
+    EXPECT_EQ(CountContaining(lines, "Fsize(圧縮)　 　　　　   0.89"), 1);
+    EXPECT_EQ(CountContaining(lines, "　fk=1.1×Fsize×Fc／3×η 　　　　　fk =  5.87"), 1);
+    EXPECT_EQ(CountContaining(lines, "　ft=1.1×Fsize×Ft／3　　 　　　　　ft =  2.77"), 1);
+    EXPECT_EQ(CountContaining(lines, "　fb=1.1×Fsize×Fsys×Fb／3　　 　　fb =  6.41"), 1);
+    EXPECT_EQ(CountContaining(lines, "　          = 28000.0 / ( 2.77×10.87×1000 ) + ( 232.0×1000 ) / ( 6.41×518.00×1000 )"), 1);
+    EXPECT_EQ(CountContaining(lines, "　          = 0.93 + 0.07 = 1.00     －－－－－　判定 N.G."), 1);
+    // CASE3, pulled by 13000 N: 13000 / (2.772 × 10868) = 0.43 + 0.03.
+    EXPECT_EQ(CountContaining(lines, "　          = 0.43 + 0.03 = 0.46     －－－－－　判定 O.K."), 1);
+    EXPECT_EQ(m.Passed, 0);
 }
 
 TEST_F(WoodCheck, A204SectionPrintsOneSizeFactorAndUsesItForCompression)
@@ -656,12 +827,36 @@ TEST_F(WoodCheck, AFailedListingWriteLeavesNoListingAndNoJudgedMember)
     textfile::testing::FailNextWrites(0);
     EXPECT_FALSE(fs::exists(m_dir / "AN" / "DSNW"));
     EXPECT_EQ(TestWood.Result.Items, (std::vector<std::int16_t>{-1}));
+}
 
-    // A result folder that is not there: the copy fails the same way.
+TEST_F(WoodCheck, WithoutAResultFolderTheRunKeepsItsListingAndResultsAndNamesTheFilesNotCopied)
+{
+    TestWood = DefaultWoodDesign(2);
+    TestWood.Coef(1, 1) = "1.0";
+    TestWood.Members(1) = Chord();
+    TestWood.Members(2) = WebMember();
     fs::remove_all(m_dir / "DATA" / "p.kor" / "m.ANA");
-    EXPECT_THROW(RunWoodDesign(TestWood), KorvelError);
-    EXPECT_FALSE(fs::exists(m_dir / "AN" / "DSNW"));
-    EXPECT_EQ(TestWood.Result.Items, (std::vector<std::int16_t>{-1}));
+    ui::ScriptedUiPort port;
+    port.Queue(ui::Answer::Ok);
+
+    EXPECT_FALSE(RunWoodDesign(TestWood));
+
+    // The chord is satisfied, the web (52800 N against 52800 N) is not.
+    EXPECT_EQ(TestWood.Result.Items, (std::vector<std::int16_t>{1, 0}));
+    const auto listing = textfile::ReadLines(m_dir / "AN" / "DSNW");
+    EXPECT_EQ(CountContaining(listing, "■ 部材断面の算定"), 2);
+    EXPECT_TRUE(fs::exists(m_dir / "AN" / "DSN.WD"));
+    EXPECT_FALSE(fs::exists(m_dir / "DATA" / "p.kor" / "m.ANA"));
+    ASSERT_EQ(port.messages.size(), 1u);
+    const std::string& text = port.messages[0].text;
+    EXPECT_EQ(text.rfind("断面算定結果を結果フォルダにコピーできませんでした", 0), 0u) << text;
+    EXPECT_NE(text.find("\nDSN.WD"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nDSNW"), std::string::npos) << text;
+    EXPECT_EQ(port.messages[0].icon, ui::Icon::Critical);
+    // The data saved holds the results of the run.
+    WoodDesignRec saved;
+    ASSERT_EQ(LoadWoodDesign(saved).Status, WoodLoadStatus::Loaded);
+    EXPECT_EQ(saved.Result.Items, (std::vector<std::int16_t>{1, 0}));
 }
 
 }  // namespace

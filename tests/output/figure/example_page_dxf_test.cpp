@@ -83,14 +83,12 @@ protected:
     }
 
     // The figure pages of a selection, as the print preview builds them with
-    // the model painter; the page DXF files land in the folder.
+    // the model painter, and the DXF drawing of their first page, made as
+    // "ＤＸＦファイル出力" makes it: it lands in the folder.
     int Build(int layout, const std::vector<std::pair<int, int>>& kindAndCase, const fs::path& folder)
     {
         const output::PrintSelection selection =
             output::testing::SelectionOf(core::CurrentModel.LoadCaseCount, layout, kindAndCase);
-        output::PageDocument doc;
-        doc.StartDoc();
-        output::PageDocumentSurface surface(doc);
         output::FigurePainters painters;
         painters.DrawTitleData = [](drawing::DrawSurface& s) { output::DrawTitleData(s); };
         painters.DrawModelData = [this](drawing::DrawSurface& s, int kind, int loadCase, int pageLayout, int slot) {
@@ -98,12 +96,19 @@ protected:
             drawing::DrawModelData(view, s, type, loadCase, pageLayout, slot);
         };
         std::vector<std::string> reports;
-        const auto result = output::BuildFigurePageSet(selection, core::CurrentModel.LoadCaseCount, painters,
-                                                       {surface, [&doc] { doc.NewPage(); }}, folder,
-                                                       [&](const std::string& m) { reports.push_back(m); });
-        doc.EndDoc();
+        int pages = 0;
+        for (const int dxfPage : {0, 1}) {
+            output::PageDocument doc;
+            doc.StartDoc();
+            output::PageDocumentSurface surface(doc);
+            const auto result = output::BuildFigurePageSet(selection, core::CurrentModel.LoadCaseCount, painters,
+                                                           {surface, [&doc] { doc.NewPage(); }, {}, dxfPage}, folder,
+                                                           [&](const std::string& m) { reports.push_back(m); });
+            doc.EndDoc();
+            if (dxfPage == 0) pages = result.pages;
+        }
         EXPECT_TRUE(reports.empty());
-        return result.pages;
+        return pages;
     }
 
     void ExpectCleanAndComplete(const fs::path& dxf)

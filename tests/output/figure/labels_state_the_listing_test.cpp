@@ -350,8 +350,8 @@ TEST_F(LabelsStateTheListing, LabelsOfTwoDecimalsRoundTheListedNumbers)
     for (int kind : {3, 4, 5}) CheckPage(kind, 2, 2);
 }
 
-// The page DXF drawing of a moment page holds the page's labels, text for
-// text.
+// The page DXF drawing of a moment page, made when asked for from the page
+// drawn again, holds the labels of the page shown, text for text.
 TEST_F(LabelsStateTheListing, TheMomentPagesDxfCarriesThePagesLabels)
 {
     Analyse("２スパン３層ラーメン.inp");
@@ -365,6 +365,13 @@ TEST_F(LabelsStateTheListing, TheMomentPagesDxfCarriesThePagesLabels)
     output::BuildFigurePageSet(selection, 2, painters, {surface, [&doc] { doc.NewPage(); }}, folder,
                                [&](const std::string& m) { reports.push_back(m); });
     doc.EndDoc();
+    EXPECT_FALSE(fs::exists(folder / "1.dxf"));
+    output::PageDocument again;
+    again.StartDoc();
+    output::PageDocumentSurface againSurface(again);
+    output::BuildFigurePageSet(selection, 2, painters, {againSurface, [&again] { again.NewPage(); }, {}, 1}, folder,
+                               [&](const std::string& m) { reports.push_back(m); });
+    again.EndDoc();
     EXPECT_TRUE(reports.empty());
 
     std::vector<std::string> onPage;

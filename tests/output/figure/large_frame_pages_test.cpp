@@ -226,29 +226,38 @@ TEST_F(LargeFramePages, NoValueLabelStandsOnOrAgainstAnother)
     }
 }
 
+// The build names the diagram being drawn as it begins, now and then while
+// it is drawn (a diagram of thousands of members is not drawn without a
+// word) and as it ends; told to stop in the middle of a diagram, it stops
+// there, begins no further page and makes no DXF drawing.
 TEST_F(LargeFramePages, ABuildReportsEachDiagramAndStopsWhenTold)
 {
     output::PageDocument doc;
     doc.StartDoc();
     output::PageDocumentSurface surface(doc);
     std::vector<std::pair<int, int>> heard;
+    int callsInSecond = 0;
     const auto result = output::BuildFigurePageSet(
         Selection({{5, 1}, {5, 2}, {5, 3}, {5, 4}}), kCases, output::testing::PaintersFor(host, results),
         {surface, [&doc] { doc.NewPage(); },
-         [&](int drawn, int count) {
-             heard.emplace_back(drawn, count);
+         [&](int diagram, int count) {
+             heard.emplace_back(diagram, count);
              EXPECT_EQ(core::DrawFlags, 0) << "other windows draw with their own flags meanwhile";
-             return drawn < 2;
+             EXPECT_EQ(drawing::OutputDevice, 0);
+             // The user stops the build in the middle of the second diagram.
+             return diagram < 2 || ++callsInSecond < 5;
          }},
         folder.path, [](const std::string&) {});
     doc.EndDoc();
     EXPECT_TRUE(result.cancelled);
-    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}}));
+    const auto first = std::count(heard.begin(), heard.end(), std::pair<int, int>{1, 4});
+    EXPECT_GT(first, 10) << "the first diagram reports while it is drawn";
+    EXPECT_EQ(heard.back(), (std::pair<int, int>{2, 4}));
+    EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [](const auto& h) { return h.first > 2; }), 0);
     EXPECT_EQ(doc.PageCount(), 2) << "no page begun after the stop";
-    EXPECT_TRUE(fs::exists(folder.path / "1.dxf"));
-    EXPECT_TRUE(fs::exists(folder.path / "2.dxf")) << "the page drawn last keeps its DXF drawing";
-    EXPECT_FALSE(fs::exists(folder.path / "3.dxf"));
+    EXPECT_TRUE(fs::is_empty(folder.path)) << "no DXF drawing";
     EXPECT_EQ(drawing::OutputDevice, 0);
+    EXPECT_FALSE(drawing::ScratchEcho);
     EXPECT_TRUE(port.messages.empty());
 }
 

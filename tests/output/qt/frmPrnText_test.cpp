@@ -308,18 +308,28 @@ TEST(PrintPreview, EnlargingTheWindowFitsTheWholePageAnew)
     w.reject();
 }
 
-TEST(PrintPreview, DxfButtonCopiesThePageShownAndReportsAMissingPageFile)
+// "ＤＸＦファイル出力" asks for the file first, then has the page shown drawn
+// again into its DXF drawing, copies it there and keeps no copy in the work
+// folder; a cancelled save box builds nothing; a drawing that could not be
+// made is reported.
+TEST(PrintPreview, DxfButtonMakesThePageShownsDrawingCopiesItAndKeepsNoWorkCopy)
 {
     PreviewFixture f;
     StoreKind("-100");
     core::CurrentModel.LoadCaseCount = 3;
     textfile::WriteLines(f.env.Wk() / "SelctLC.Txt", {"5", "3"});
-    textfile::WriteLines(f.env.Wk() / "3.dxf", {"  0", "EOF"});
     frmPrnText w;
+    std::vector<int> made;
+    bool makeIt = true;
     w.BuildFigurePages = [&](PrintDoc& doc, const PrintSelection&) {
         doc.StartDoc();
-        doc.NewPage();
-        doc.NewPage();
+        if (const int page = w.DxfPageBeingMade(); page != 0) {
+            made.push_back(page);
+            if (makeIt) textfile::WriteLines(f.env.Wk() / (std::to_string(page) + ".dxf"), {"  0", "EOF"});
+        } else {
+            doc.NewPage();
+            doc.NewPage();
+        }
         doc.EndDoc();
     };
     std::vector<DxfSaveBox> offered;
@@ -329,20 +339,26 @@ TEST(PrintPreview, DxfButtonCopiesThePageShownAndReportsAMissingPageFile)
         return answer;
     };
     w.show();
+    EXPECT_EQ(w.Printer1().PageCount(), 3);
     w.HScroll1->setValue(3);
     w.DxfOut->click();
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered[0].initialName, "Page-3.dxf");
     EXPECT_EQ(offered[0].filters, (std::vector<std::string>{"DXFﾌｧｲﾙ(*.dxf)", "全てのﾌｧｲﾙ(*.*)"}));
+    EXPECT_EQ(made, std::vector<int>{3});
     EXPECT_EQ(textfile::ReadLines(*answer), (std::vector<std::string>{"  0", "EOF"}));
+    EXPECT_FALSE(fs::exists(f.env.Wk() / "3.dxf")) << "no copy stays in the work folder";
+    EXPECT_EQ(w.Printer1().PageCount(), 3) << "the pages shown stay";
+    EXPECT_EQ(w.DxfPageBeingMade(), 0);
     EXPECT_TRUE(f.port.messages.empty());
 
-    answer.reset();  // cancel: silent
+    answer.reset();  // cancel: silent, nothing drawn
     w.DxfOut->click();
+    EXPECT_EQ(made, std::vector<int>{3});
     EXPECT_TRUE(f.port.messages.empty());
 
     answer = (f.env.Wk().parent_path() / "other.dxf").string();
-    fs::remove(f.env.Wk() / "3.dxf");
+    makeIt = false;
     f.port.Queue(ui::Answer::Ok);
     w.DxfOut->click();
     ASSERT_EQ(f.port.messages.size(), 1u);
@@ -418,6 +434,24 @@ std::vector<std::string> DxfEntityLayers(const fs::path& dxf)
     return layers;
 }
 
+// The DXF drawing of the page shown as "ＤＸＦファイル出力" saves it, in a
+// file beside the work folder; the build left no DXF file in the work folder,
+// nor does the save.
+fs::path SavedPageDxf(frmPrnText& w, const fs::path& workFolder)
+{
+    EXPECT_FALSE(fs::exists(workFolder / "1.dxf")) << "the pages are built without a DXF drawing";
+    const fs::path file = workFolder.parent_path() / "saved page.dxf";
+    fs::remove(file);
+    w.ChooseDxfFile = [&](QWidget*, const DxfSaveBox&) { return std::optional<std::string>(file.string()); };
+    w.DxfOut->click();
+    EXPECT_TRUE(fs::exists(file));
+    for (const auto& entry : fs::directory_iterator(workFolder)) {
+        const std::string ext = entry.path().extension().string();
+        EXPECT_TRUE(ext != ".dxf" && ext != ".tmp") << entry.path() << " stayed in the work folder";
+    }
+    return file;
+}
+
 }  // namespace
 
 TEST(PrintPreview, FigurePagesDrawTheModelAndTheChosenDiagramOfTheAnalysedModel)
@@ -451,7 +485,8 @@ TEST(PrintPreview, FigurePagesDrawTheModelAndTheChosenDiagramOfTheAnalysedModel)
         EXPECT_TRUE(f.port.messages.empty()) << (f.port.messages.empty() ? "" : f.port.messages[0].text);
         f.port.messages.clear();
         EXPECT_EQ(w.HScroll1->maximum(), 1);
-        EXPECT_EQ(DxfEntityLayers(f.env.Wk() / "1.dxf"), c.layers);
+        EXPECT_EQ(DxfEntityLayers(SavedPageDxf(w, f.env.Wk())), c.layers);
+        EXPECT_TRUE(f.port.messages.empty());
         EXPECT_EQ(drawing::ViewForm, nullptr);
         // A picture of each page for a reviewer: run with KORVEL_SHOT_DIR set.
         if (const char* dir = std::getenv("KORVEL_SHOT_DIR"))
@@ -481,7 +516,7 @@ TEST(PrintPreview, ABatchOfFourDiagramsFillsOnePageInLayoutFive)
     w.show();
     EXPECT_TRUE(f.port.messages.empty());
     EXPECT_EQ(w.HScroll1->maximum(), 1);
-    EXPECT_EQ(DxfEntityLayers(f.env.Wk() / "1.dxf"),
+    EXPECT_EQ(DxfEntityLayers(SavedPageDxf(w, f.env.Wk())),
               (std::vector<std::string>{"TITLE_TXT", "MODEL_TXT", "MODEL", "KAJYU", "FORCE",
                                         "FORCE_TXT", "SHEAR_TXT", "SHEAR", "MOMENT", "MOMENT_TXT"}));
     if (const char* dir = std::getenv("KORVEL_SHOT_DIR"))
@@ -576,11 +611,11 @@ TEST(PrintPreview, ALongFigureBuildShowsItsProgressAndCancellingClosesThePreview
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen.front(), QStringLiteral("図を作成しています（1／8）"));
         EXPECT_LT(w.Printer1().PageCount(), 8) << "the build stopped";
-        EXPECT_TRUE(fs::exists(f.env.Wk() / "1.dxf"));
-        EXPECT_FALSE(fs::exists(f.env.Wk() / "8.dxf"));
+        EXPECT_FALSE(fs::exists(f.env.Wk() / "1.dxf")) << "no DXF drawing";
         QApplication::processEvents();
         EXPECT_FALSE(w.isVisible()) << "the preview closed";
         EXPECT_EQ(w.result(), QDialog::Rejected);
+        EXPECT_TRUE(PreviewBuildCancelled) << "its opener hears of it";
         EXPECT_EQ(drawing::ViewForm, nullptr);
         EXPECT_TRUE(f.port.messages.empty());
     }
@@ -602,7 +637,98 @@ TEST(PrintPreview, ALongFigureBuildShowsItsProgressAndCancellingClosesThePreview
         QApplication::processEvents();
         EXPECT_TRUE(w.isVisible());
         w.reject();
+        EXPECT_FALSE(PreviewBuildCancelled);
     }
+}
+
+// A one-diagram page of a large frame (12 columns, 220 levels, every number
+// shown): with its progress window up at once, the user's キャンセル stops the
+// build inside that diagram (the page holds a small part of what the whole
+// diagram draws), and the preview closes.
+TEST(PrintPreview, CancellingStopsTheBuildInsideItsFirstDiagram)
+{
+    PreviewFixture f;
+    core::CurrentModel.LoadCaseCount = 1;
+    core::ViewNodes.assign(1, core::ViewNodeRec{});
+    constexpr int kColumns = 12, kLevels = 220;
+    for (int level = 0; level < kLevels; ++level)
+        for (int c = 0; c < kColumns; ++c) {
+            core::ViewNodeRec n;
+            n.Node = level * kColumns + c + 1;
+            n.XY = {0, 6.0 * c, 3.5 * level / 3};
+            n.Code = level == 0 ? "111" : "000";
+            core::ViewNodes.push_back(n);
+        }
+    core::ViewNodeCount = kColumns * kLevels;
+    core::ViewElements.assign(1, core::ViewElementRec{});
+    auto add = [](int i, int j) {
+        core::ViewElementRec e;
+        e.Elem = static_cast<int>(core::ViewElements.size());
+        e.Section = 1;
+        e.NodeList = {2, i, j};
+        core::ViewElements.push_back(e);
+    };
+    for (int level = 1; level < kLevels; ++level) {
+        for (int c = 0; c < kColumns; ++c) add((level - 1) * kColumns + c + 1, level * kColumns + c + 1);
+        for (int c = 0; c + 1 < kColumns; ++c) add(level * kColumns + c + 1, level * kColumns + c + 2);
+    }
+    core::ViewElementCount = static_cast<int>(core::ViewElements.size()) - 1;
+    drawing::SetModelDisplayDefaults();
+    drawing::SetResultDisplayDefaults();
+    drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
+    drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
+    drawing::DisplayRangeMode = "1";
+    const core::ResultDrawingData noResults;
+
+    // The model diagram of load case 1 (no selection file), drawn whole.
+    fs::remove(f.env.Wk() / "SelctLC.Txt");
+    std::size_t whole = 0;
+    {
+        StoreKind("-100");
+        frmPrnText w;
+        w.ProgressAfterMs = 60000;
+        w.BuildFigurePages = [&](PrintDoc& doc, const PrintSelection& s) { w.BuildDefaultFigurePages(doc, s, noResults); };
+        w.show();
+        EXPECT_FALSE(w.BuildCancelled());
+        whole = w.Printer1().PageAt(1).items.size();
+        w.reject();
+    }
+    ASSERT_GT(whole, 5000u);
+
+    // The window comes up as the diagram begins; the user presses キャンセル
+    // once the page shows the diagram under way. The build lets the program
+    // answer at every turn, however fast the machine draws.
+    bool shown = false;
+    StoreKind("-100");
+    frmPrnText w;
+    QTimer user;
+    user.setInterval(0);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(top);
+            if (progress == nullptr || !progress->isVisible() || progress->wasCanceled()) continue;
+            shown = true;
+            if (w.Printer1().PageCount() < 1 || w.Printer1().PageAt(1).items.empty()) continue;
+            if (auto* button = progress->findChild<QPushButton*>()) button->click();
+        }
+    });
+    user.start();
+    w.ProgressAfterMs = 0;
+    w.ProgressAnswerEveryMs = 0;
+    w.BuildFigurePages = [&](PrintDoc& doc, const PrintSelection& s) { w.BuildDefaultFigurePages(doc, s, noResults); };
+    w.show();
+    user.stop();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(w.BuildCancelled());
+    EXPECT_LT(w.Printer1().PageAt(1).items.size(), whole / 4) << "stopped inside the diagram";
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(f.port.messages.empty());
+    core::ViewNodes.assign(1, core::ViewNodeRec{});
+    core::ViewNodeCount = 0;
+    core::ViewElements.assign(1, core::ViewElementRec{});
+    core::ViewElementCount = 0;
+    core::DrawFlags = 0;
 }
 
 }  // namespace frmPrnText_test

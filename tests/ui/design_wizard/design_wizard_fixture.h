@@ -141,7 +141,7 @@ protected:
 
         // The model, split into the work files, and its analysis.
         fs::create_directories(fs::path(core::DataRoot) / "設計.kor");
-        textfile::WriteLines(fs::path(core::DataRoot) / "設計.kor" / "frame.inp", ModelLines);
+        WriteModel(fs::path(core::DataRoot) / "設計.kor" / "frame.inp");
         ASSERT_TRUE(core::ReadModelFile("設計.kor/", "frame.inp"));
         m_window->ShowInputMenu();
         m_window->InputModelShow();
@@ -154,6 +154,10 @@ protected:
 
         m_commands = std::make_unique<ui::DesignCommands>(*m_window, ui::ProgramDesignForms());
     }
+
+    // Writes the model the test designs (its file holds text in UTF-8 or,
+    // copied from the program's examples, in CP932).
+    virtual void WriteModel(const fs::path& file) { textfile::WriteLines(file, ModelLines); }
 
     void TearDown() override
     {

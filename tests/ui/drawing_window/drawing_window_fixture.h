@@ -28,6 +28,7 @@
 #include "ui/drawing_window/Model.h"
 #include "ui/drawing_window/model_windows.h"
 #include "ui/main/main_windows.h"
+#include "ui/input/work_area.h"
 
 namespace korvel::ui::drawing_window {
 
@@ -86,6 +87,7 @@ protected:
         viewReg = std::make_unique<core::ScopedRegistration<InputModelView>>(RegisterInputModelView, windows.get());
         core::InputFormOffsetX = 0;
         core::InputFormOffsetY = 0;
+        korvel::ui::ForgetWorkAreaPlaces();  // every form opens as in a new run
         drawing::ViewOpener.clear();
         drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
         drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};

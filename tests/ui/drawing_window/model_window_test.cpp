@@ -160,6 +160,41 @@ TEST_F(ModelWindowTest, CascadePlacementResetsEachOffsetOnItsOwn)
     EXPECT_EQ(core::FormFrame(*windows->LastOpened()).pos(), QPoint(1100 / 15, 0));
 }
 
+TEST_F(ModelWindowTest, AWindowOfACaptionOpensAgainWhereItWasLeft)
+{
+    ModelWindowRequest request;
+    request.Caption = "架構図 荷重ケース＝１";
+    request.DiagramType = 1;
+    request.LoadCase = 1;
+    request.Opener = "MDIFrmMain";
+    windows->OpenModelWindow(request);
+    QWidget* frame = &core::FormFrame(*windows->LastOpened());
+    const QPoint first = frame->pos();
+    const int offsetX = core::InputFormOffsetX, offsetY = core::InputFormOffsetY;
+    for (int i = 2; i <= 5; ++i) {
+        frame->close();
+        QApplication::processEvents();
+        windows->OpenModelWindow(request);
+        frame = &core::FormFrame(*windows->LastOpened());
+        EXPECT_EQ(frame->pos(), first) << "opening " << i;
+    }
+    // Reopening took no cascade place.
+    EXPECT_EQ(core::InputFormOffsetX, offsetX);
+    EXPECT_EQ(core::InputFormOffsetY, offsetY);
+
+    // Moved by the user, it opens there; another caption takes the next
+    // cascade place.
+    frame->move(200, 120);
+    frame->close();
+    QApplication::processEvents();
+    windows->OpenModelWindow(request);
+    EXPECT_EQ(core::FormFrame(*windows->LastOpened()).pos(), QPoint(200, 120));
+    request.Caption = "架構図 荷重ケース＝２";
+    request.LoadCase = 2;
+    windows->OpenModelWindow(request);
+    EXPECT_EQ(core::FormFrame(*windows->LastOpened()).pos(), QPoint((offsetX + 100) / 15, (offsetY + 250) / 15));
+}
+
 TEST_F(ModelWindowTest, AResultDiagramIsLaidOutInTheLowerRightPart)
 {
     ModelWindowRequest request;

@@ -34,6 +34,7 @@ public:
     }
     std::string Name() const override { return m_name; }
     bool CloseForm() override { return true; }
+    bool HoldsUnsavedValues() override { return false; }
     std::string Tag() const override { return m_tag; }
     void SetTag(const std::string& tag) override { m_tag = tag; }
     core::InputEditCommands* EditCommands() override { return nullptr; }

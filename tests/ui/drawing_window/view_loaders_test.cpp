@@ -206,14 +206,16 @@ TEST_F(ViewLoaders, SteelRatiosFillUndesignedPositionsInTheViewAndTheTable)
     }
 }
 
-TEST_F(ViewLoaders, AnyNegativeRatioIsNoRatio)
+TEST_F(ViewLoaders, AnyNegativeSteelRatioIsNoRatioAndAnRcMemberThatIsNotSatisfiedStaysBelowZero)
 {
     // Element 1 failed at its centre and right end (-2), element 2 failed
-    // whole; the RC ratio -2 of a failed member is no ratio either.
-    ModelElements({1, 2});
-    ViewElements({1, 2});
-    Analysis("SIG_S", {"0.76", "-2", "-2", "-2", "-2", "-2"});
-    Analysis("SIG_RC", {"-2", "1.5"});
+    // whole; the RC ratio -2 of a member whose check ended with an error
+    // block is no ratio either, while -0.2 (a member designed to the end
+    // whose block states a failure) stays not satisfied.
+    ModelElements({1, 2, 3});
+    ViewElements({1, 2, 3});
+    Analysis("SIG_S", {"0.76", "-2", "-2", "-2", "-2", "-2", "0.5", "0.5", "0.5"});
+    Analysis("SIG_RC", {"-2", "1.5", "-.2 "});
     ASSERT_TRUE(LoadDesignRatios(0));
     ASSERT_TRUE(LoadDesignRatios(1));
     for (std::size_t j = 1; j <= 3; ++j) {
@@ -222,6 +224,7 @@ TEST_F(ViewLoaders, AnyNegativeRatioIsNoRatio)
     }
     EXPECT_DOUBLE_EQ(core::ViewElements[1].RcRatio, 0.0);
     EXPECT_DOUBLE_EQ(core::ViewElements[2].RcRatio, 1.5);
+    EXPECT_DOUBLE_EQ(core::ViewElements[3].RcRatio, -0.2);
 }
 
 TEST_F(ViewLoaders, RatiosGoToTheViewElementOfTheModelElementsNumber)

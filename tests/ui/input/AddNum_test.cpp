@@ -25,6 +25,7 @@ struct Caller : core::InputForm {
     std::string tag;
     std::string Name() const override { return "InpNODE"; }
     bool CloseForm() override { return true; }
+    bool HoldsUnsavedValues() override { return false; }
     std::string Tag() const override { return tag; }
     void SetTag(const std::string& t) override
     {

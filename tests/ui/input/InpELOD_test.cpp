@@ -203,3 +203,31 @@ TEST_F(ElodForm, TheCloseBoxSavesAndAFailingRowKeepsTheFormOpen)
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(ReadBytes(WorkFile("ELOD")), "1,3,0,0,0,0,0\r\n");
 }
+
+TEST_F(ElodForm, AValueTakenInAnyCaseIsHeldUntilSavedAndOneTypedBackIsNone)
+{
+    WriteBytes(WorkFile("ELOD"), "1,4,1.5,0,0,1,1\r\n2,7,1,0,0,1,1\r\n");
+    OpenElod();
+    EXPECT_FALSE(form->HoldsUnsavedValues());
+    ClickTab(form, 2);
+    GoTo(form, 1, 2);
+    Type("3");
+    EXPECT_FALSE(form->HoldsUnsavedValues()) << "still in the cell editor";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(form->HoldsUnsavedValues());
+    // Stored into its case by the switch: still not in the work file.
+    ClickTab(form, 1);
+    EXPECT_TRUE(form->HoldsUnsavedValues());
+    ClickTab(form, 2);
+    GoTo(form, 1, 2);
+    Type("1.0");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(form->HoldsUnsavedValues()) << "1.0 is the 1 of the file";
+    GoTo(form, 1, 2);
+    Type("5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(form->HoldsUnsavedValues());
+    EXPECT_TRUE(form->CloseForm());
+    EXPECT_FALSE(form->HoldsUnsavedValues());
+    EXPECT_EQ(ReadBytes(WorkFile("ELOD")), "1,4,1.5,0,0,1,1\r\n2,7,5,0,0,1,1\r\n");
+}

@@ -880,22 +880,27 @@ TEST_F(NodeForm, EscapeInACellEditRestoresTheCell)
     EXPECT_EQ(ReadBytes(WorkFile("NODE")), "1,1.5,2\r\n");
 }
 
-// A form of more nodes than the analysis takes is saved, and its leaving
-// says that such a model cannot be analysed.
+// A form of more nodes than the analysis takes is kept in the model being
+// edited, and its leaving says that such a model cannot be analysed and that
+// the model file changes only when it is saved.
 TEST_F(NodeForm, LeavingAFormOfMoreThan5000NodesSaysSo)
 {
     std::string text;
     for (int n = 1; n <= 5001; ++n) text += std::to_string(n) + "," + std::to_string(n) + ",0\r\n";
     WriteBytes(WorkFile("NODE"), text);
+    const std::filesystem::path modelFile = std::filesystem::path(core::DataRoot) / core::ProjectFolder / core::ModelFile;
+    WriteBytes(modelFile, "@NODE\r\n1,0,0\r\n");
     OpenNode();
     SetCells(form, 1, {"1", "0.5"});
     form->Changed = true;
     port.Queue(Answer::Ok);
     EXPECT_TRUE(form->CloseForm());
     ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_NE(port.messages[0].text.find("節点数が 5001 あります。解析できる節点数は 5000 までです。"), std::string::npos)
-        << port.messages[0].text;
+    EXPECT_EQ(port.messages[0].text, std::string("節点数が 5001 あります。解析できる節点数は 5000 までです。\r\n") +
+                                         InpGridTemplate::ModelSizeKeptText);
+    EXPECT_EQ(port.messages[0].text.find("保存しました"), std::string::npos);
     EXPECT_EQ(port.messages[0].icon, korvel::ui::Icon::Warning);
     EXPECT_EQ(ReadBytes(WorkFile("NODE")).rfind("1,0.5,", 0), 0u);
+    EXPECT_EQ(ReadBytes(modelFile), "@NODE\r\n1,0,0\r\n");
 }
 

@@ -24,6 +24,7 @@ struct FakeForm : core::InputForm {
     explicit FakeForm(std::string name) : name(std::move(name)), registration(this) {}
     std::string Name() const override { return name; }
     bool CloseForm() override { return true; }
+    bool HoldsUnsavedValues() override { return false; }
     std::string Tag() const override { return {}; }
     void SetTag(const std::string&) override {}
     core::InputEditCommands* EditCommands() override { return nullptr; }

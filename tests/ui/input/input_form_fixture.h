@@ -37,6 +37,7 @@
 #include "ui/input/InpGridTemplate.h"
 #include "ui/input/input_form_host.h"
 #include "ui/input/input_model_view.h"
+#include "ui/input/work_area.h"
 #include "support/file_bytes.h"
 
 namespace input_test {
@@ -146,6 +147,7 @@ protected:
         core::InputSaved = 0;
         core::InputFormOffsetX = 0;
         core::InputFormOffsetY = 0;
+        korvel::ui::ForgetWorkAreaPlaces();  // every form opens as in a new run
         core::KeywordRecordCount = 0;
         core::KeywordRecords.assign(1, core::KeywordRecord{});
         core::ViewNodes.assign(1, core::ViewNodeRec{});

@@ -3,7 +3,12 @@
 
 #include <string>
 
+#include "core/model.h"
+#include "platform/numtext.h"
+#include "ui/input/cond_rules.h"
+#include "ui/input/node_rules.h"
 #include "ui/input/remark_texts.h"
+#include "ui/input/sect_rules.h"
 
 using korvel::ui::PlainRemarkPage;
 
@@ -12,7 +17,7 @@ namespace {
 const std::string FrameNode =
     "[節点]\r\n"
     "\r\n"
-    "節点数 1000以下      最大節点番号 5000以下\r\n"
+    "節点数 5000以下      最大節点番号 99999以下\r\n"
     "Ｘ／Ｙ座標の単位は　ｍ　です。\r\n"
     "Ｕ：水平方向　Ｖ：鉛直方向　θ：回転\r\n"
     "境界条件　自　　由   ：０\r\n"
@@ -31,7 +36,7 @@ const std::string FrameNode =
 const std::string GridNode =
     "[節点]\r\n"
     "\r\n"
-    "節点数 1000以下      最大節点番号 5000以下\r\n"
+    "節点数 5000以下      最大節点番号 99999以下\r\n"
     "Ｘ／Ｙ座標の単位は　ｍ　です。\r\n"
     "Ｗ：Ｚ軸方向　θx：Ｘ軸回り　θy：Ｙ軸回り\r\n"
     "境界条件　自　　由：０\r\n"
@@ -113,7 +118,7 @@ TEST(RemarkTexts, EveryPageByteForByteInEveryVariant)
         {"InpNODE", 3, 1, "入力説明 -節点-", GridNode},
         {"InpELEM", 1, 1, "入力説明 -要素-",
          "[要素]\r\n\r\nＩ端，Ｊ端：節点番号\r\nＩ端節点条件　剛：０　ピン：１\r\nＪ端節点条件　剛：０　ピン：１\r\n"
-         "断面番号　　：1000以下\r\n剛域タイプ　：1000以下（無しの時は、０）\r\n"},
+         "断面番号　　：99999以下\r\n剛域タイプ　：99999以下（無しの時は、０）\r\n"},
         {"InpSECT", 1, 0, "入力説明 -断面-", SectionEngineering},
         {"InpSECT", 1, 1, "入力説明 -断面-", SectionSi},
         {"InpSECT", 3, 2, "入力説明 -断面-", SectionSi},
@@ -152,4 +157,30 @@ TEST(RemarkTexts, FormsWithoutAPlainPageHaveNone)
 {
     for (const char* form : {"InpELOD", "InpCONT", "InpTITL", "InpSUBT", "MDIFrmMain", "inpnode", ""})
         EXPECT_FALSE(PlainRemarkPage(form, 1, 1).has_value()) << form;
+}
+
+// The limits the pages state are the program's own: the node count is the
+// one the forms and the analysis hold, and the highest node, section and
+// rigid-zone numbers are the highest the row checks take.
+TEST(RemarkTexts, TheStatedLimitsAreThoseTheProgramHolds)
+{
+    using namespace korvel;
+    const std::string nodePage = PlainRemarkPage("InpNODE", 1, 1)->text;
+    const std::string elementPage = PlainRemarkPage("InpELEM", 1, 1)->text;
+    EXPECT_NE(nodePage.find("節点数 " + numtext::ShortForm(core::NodeCapacity) + "以下"), std::string::npos);
+    EXPECT_NE(nodePage.find("最大節点番号 99999以下"), std::string::npos);
+    EXPECT_NE(elementPage.find("断面番号　　：99999以下"), std::string::npos);
+    EXPECT_NE(elementPage.find("剛域タイプ　：99999以下"), std::string::npos);
+
+    core::AnalysisModelRec model;
+    model.AnalysisType = 1;
+    EXPECT_FALSE(ui::ValidateNodeRow({"", "99999", "0", "0", "0", "0", "0"}, model).has_value());
+    EXPECT_TRUE(ui::ValidateNodeRow({"", "100000", "0", "0", "0", "0", "0"}, model).has_value());
+    const std::vector<std::string> section = {"", "99999", "1", "20", "50", "1.2", "0", "1", "2100", "810"};
+    EXPECT_FALSE(ui::CheckSectRow(section).problem.has_value());
+    std::vector<std::string> beyond = section;
+    beyond[1] = "100000";
+    EXPECT_TRUE(ui::CheckSectRow(beyond).problem.has_value());
+    EXPECT_FALSE(ui::ValidateRigdRow({"", "99999", "0.1", "0.1"}).has_value());
+    EXPECT_TRUE(ui::ValidateRigdRow({"", "100000", "0.1", "0.1"}).has_value());
 }

@@ -64,7 +64,10 @@ TEST_F(AnalysisTest, ANamedModelWithAnOpenFormIsSavedAnalysedAndItsMenusOpened)
 {
     const std::string nodes = ReadBytes(Settings() / "WK" / "NODE");
     FakeInputForm* form = AddForm("InpNODE", true, nodes);
+    // Another program has written the model file since it was opened: the
+    // analysis asks before it writes over it.
     WriteFile(ModelPath(), "OLD\r\n");
+    m_port.Queue(ui::Answer::Yes);
     // Design results of an earlier analysis.
     WriteFile(ResultFolder() / "SIG_RC", "old ratios");
     WriteFile(ResultFolder() / "DSNW", "old timber listing");
@@ -81,7 +84,9 @@ TEST_F(AnalysisTest, ANamedModelWithAnOpenFormIsSavedAnalysedAndItsMenusOpened)
     EXPECT_TRUE(browser.modes.empty());
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(viewer.flags, std::vector<std::string>{"2"});
-    EXPECT_TRUE(m_port.messages.empty()) << m_port.messages.front().text;
+    ASSERT_EQ(m_port.messages.size(), 1u);
+    EXPECT_NE(m_port.messages[0].text.find("P.kor/F.inp"), std::string::npos) << m_port.messages[0].text;
+    EXPECT_EQ(m_port.messages[0].buttons, ui::Buttons::YesNo);
 
     EXPECT_GT(fs::file_size(Settings() / "AN" / "FT031"), 0u);
     EXPECT_FALSE(fs::exists(ResultFolder() / "SIG_RC"));

@@ -161,13 +161,17 @@ public:
             WriteFile(fs::path(core::WorkFolder) / m_name.substr(3), m_workLine);
             core::InputSaved = -1;
         }
+        unsaved = false;
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
         return true;
     }
+    bool HoldsUnsavedValues() override { return unsaved; }
     std::string Tag() const override { return {}; }
     void SetTag(const std::string&) override {}
     core::InputEditCommands* EditCommands() override { return nullptr; }
     int closeCalls = 0;
+    // Values taken that the work file does not hold yet.
+    bool unsaved = false;
 
 private:
     std::string m_name;

@@ -35,6 +35,7 @@ class EditableForm : public core::InputForm, public core::InputEditCommands {
 public:
     std::string Name() const override { return "InpNODE"; }
     bool CloseForm() override { return true; }
+    bool HoldsUnsavedValues() override { return false; }
     std::string Tag() const override { return {}; }
     void SetTag(const std::string&) override {}
     core::InputEditCommands* EditCommands() override { return this; }
@@ -52,6 +53,7 @@ class RecordOnlyForm : public core::InputForm {
 public:
     std::string Name() const override { return "InpCONT"; }
     bool CloseForm() override { return true; }
+    bool HoldsUnsavedValues() override { return false; }
     std::string Tag() const override { return {}; }
     void SetTag(const std::string&) override {}
     core::InputEditCommands* EditCommands() override { return nullptr; }

@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "command_fakes.h"
 #include "core/paths.h"
@@ -148,6 +149,10 @@ protected:
                 else if (action == "終了") list->cmdEnd->click();
                 else if (action == "close box") list->parentWidget()->close();
                 else if (action == "delete") list->parentWidget()->deleteLater();
+                else if (action == "main close box") {
+                    mainWindowClosed = Window().close();
+                    list->cmdEnd->click();
+                }
             });
             return list;
         };
@@ -189,6 +194,7 @@ protected:
     std::vector<Snapshot> snapshots;
     std::vector<QPointer<ListStandIn>> lists;
     std::unique_ptr<ui::DesignCommands> m_commands;
+    std::optional<bool> mainWindowClosed;
 };
 
 TEST_F(DesignCommandTest, MenusAndPanelAreDisabledDuringTheWizardAndRestoredAfter)
@@ -208,6 +214,33 @@ TEST_F(DesignCommandTest, MenusAndPanelAreDisabledDuringTheWizardAndRestoredAfte
     EXPECT_TRUE(Window().InputMenu()->isEnabled());
     EXPECT_EQ(Window().Tag, "");
     EXPECT_EQ(core::SectionTablesLoaded, 0);
+}
+
+// The close box or Alt+F4 of the main window while a member list waits: the
+// program stays, and the user learns how to end it (the file menu is off);
+// after the design the close box is refused silently again.
+TEST_F(DesignCommandTest, TheMainWindowsCloseBoxDuringADesignSaysHowTheProgramEnds)
+{
+    for (const char* family : {"steel", "rc"}) {
+        SCOPED_TRACE(family);
+        m_port.messages.clear();
+        mainWindowClosed.reset();
+        script = {"ON", "ON", "main close box"};
+        m_port.Queue(ui::Answer::Ok);
+        if (std::string(family) == "steel") Window().mnuDesignS_Click();
+        else Window().mnuDesignRC_Click();
+        ASSERT_TRUE(mainWindowClosed.has_value());
+        EXPECT_FALSE(*mainWindowClosed);
+        EXPECT_TRUE(Window().isVisible());
+        EXPECT_EQ(m_programEnds, 0);
+        ASSERT_EQ(m_port.messages.size(), 1u);
+        EXPECT_EQ(m_port.messages[0].text, MDIFrmMain::DesignRunningCloseText);
+        EXPECT_EQ(m_port.messages[0].title, core::ProductTitle);
+        EXPECT_TRUE(script.empty());
+
+        EXPECT_FALSE(Window().close());
+        EXPECT_EQ(m_port.messages.size(), 1u);
+    }
 }
 
 TEST_F(DesignCommandTest, TheWaitForTheListEndsOnItsButtonsItsCloseBoxAndItsDeletion)
@@ -310,8 +343,12 @@ TEST_F(DesignCommandTest, TheInputModelAndExplanationWindowsComeBackWhereTheyWer
         EXPECT_EQ(ChildNames(), (std::vector<std::string>{"frmInputMenu", "Model", "frmREMARK"}));
         for (QMdiSubWindow* sub : Window().mdiArea->subWindowList()) {
             const std::string name = sub->widget()->objectName().toStdString();
-            if (name == "Model") EXPECT_EQ(sub->geometry(), modelPlace);
-            if (name == "frmREMARK") EXPECT_EQ(sub->geometry(), remarkPlace);
+            if (name == "Model") {
+                EXPECT_EQ(sub->geometry(), modelPlace);
+            }
+            if (name == "frmREMARK") {
+                EXPECT_EQ(sub->geometry(), remarkPlace);
+            }
         }
     }
 }

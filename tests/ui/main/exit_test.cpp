@@ -17,6 +17,7 @@ public:
         ++closeCalls;
         return m_closes;
     }
+    bool HoldsUnsavedValues() override { return false; }
     std::string Tag() const override { return m_tag; }
     void SetTag(const std::string& tag) override { m_tag = tag; }
     core::InputEditCommands* EditCommands() override { return nullptr; }

@@ -136,6 +136,9 @@ TEST_F(FileCommandTest, SaveAndSaveAsFollowTheirSequences)
         SCOPED_TRACE(c.what);
         Window().UnloadOtherWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Each case starts on a model of its own: the file of the case before
+        // is no file the program read or wrote for this one.
+        core::NewModel();
         core::ClearWorkFolder();
         fs::remove_all(DataRootPath() / "P.kor");
         fs::create_directories(DataRootPath() / "P.kor");
@@ -321,6 +324,32 @@ TEST_F(FileCommandTest, OpenCancelledAfterAFailedReadPutsTheModelBack)
     EXPECT_EQ(ReadBytes(Settings() / "WK" / "ELEM"), "1,1,2\r\n");
     EXPECT_EQ(ReadBytes(Settings() / "AN" / "FT031"), "mine\r\n");
     EXPECT_EQ(core::InputSaved, -1);
+}
+
+// What the open command keeps for a cancel is the model's own: its keyword
+// files and the last batch print choice come back; page drawings and
+// listings of earlier prints (hundreds of megabytes after a large batch) are
+// neither held nor put back.
+TEST_F(FileCommandTest, OpenKeepsForItsCancelOnlyTheModelsFiles)
+{
+    core::ProjectFolder = "P.kor/";
+    core::ModelFile = "M.inp";
+    WriteFile(Settings() / "WK" / "NODE", "1,0,0,1,1,1\r\n");
+    WriteFile(Settings() / "WK" / "AllPrnSet.txt", "-1\r\n0\r\n5\r\n");
+    WriteFile(Settings() / "WK" / "1.dxf", std::string(1 << 20, 'x'));
+    WriteFile(Settings() / "WK" / "TmpFile.inp", "listing\r\n");
+    m_port.Queue(ui::Answer::No);
+    core::InputSaved = -1;
+    browser.onSelect = [this](Mode) {
+        core::ClearWorkFolder();
+        WriteFile(Settings() / "WK" / "NODE", "9,9,9,1,1,1\r\n");
+        return false;
+    };
+    Window().mnuFileItem_Click(OpenItem);
+    EXPECT_EQ(ReadBytes(Settings() / "WK" / "NODE"), "1,0,0,1,1,1\r\n");
+    EXPECT_EQ(ReadBytes(Settings() / "WK" / "AllPrnSet.txt"), "-1\r\n0\r\n5\r\n");
+    EXPECT_FALSE(fs::exists(Settings() / "WK" / "1.dxf"));
+    EXPECT_FALSE(fs::exists(Settings() / "WK" / "TmpFile.inp"));
 }
 
 TEST_F(FileCommandTest, OpenAnsweredCancelInTheSaveQuestionKeepsTheModel)

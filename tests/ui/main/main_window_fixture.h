@@ -24,6 +24,7 @@
 #include "ui/main/main_windows.h"
 #include "ui/main/frmSplash.h"
 #include "ui/main/quiet_windows.h"
+#include "ui/input/work_area.h"
 #include "support/file_bytes.h"
 
 namespace korvel::test {
@@ -103,6 +104,7 @@ protected:
         core::ProjectFolder.clear();
         core::CurrentModel = core::AnalysisModelRec{};
         core::SetActiveInputForm(nullptr);
+        ui::ForgetWorkAreaPlaces();  // every window opens as in a new run
     }
 
     void TearDown() override

@@ -2,7 +2,7 @@
 // any keyword withholds them (menus, diagrams, listing, CSV), its undo brings
 // them back, and a model file changed outside the program between two runs
 // opens as a model never analysed.
-#include "command_fakes.h"
+#include "analysed_frame_fixture.h"
 #include "support/file_bytes.h"
 #include "core/keywords.h"
 #include "core/result_arrays.h"
@@ -19,46 +19,13 @@ using korvel::testsupport::ReadBytes;
 
 namespace {
 
-const fs::path ShippedData = fs::path(KORVEL_SOURCE_DIR) / "programdata";
-const fs::path ShippedFrame = ShippedData / "DATA" / "例題－１.kor" / "２スパン３層ラーメン.inp";
-
 constexpr const char* Keywords[] = {"TITL", "SUBT", "CONT", "UNIT", "NODE", "ELEM", "SECT", "PLOD",
                                     "ELOD", "CLOD", "TLOD", "RIGD", "DISP", "SPRG", "SPEC", "ALFA"};
 
 }  // namespace
 
-class ResultsWithheld : public CommandFixture {
+class ResultsWithheld : public AnalysedFrame {
 protected:
-    void SetUp() override
-    {
-        CommandFixture::SetUp();
-        for (const char* folder : {"鋼材TABLE", "木材TABLE"}) {
-            for (const auto& entry : fs::directory_iterator(ShippedData / folder)) {
-                fs::copy_file(entry.path(), Settings() / folder / entry.path().filename(),
-                              fs::copy_options::overwrite_existing);
-            }
-        }
-        core::DataRoot = (m_root / "data").string() + "/";
-        fs::create_directories(DataRootPath() / "P.kor");
-        fs::copy_file(ShippedFrame, ModelPath());
-        ASSERT_TRUE(core::ReadModelFile("P.kor/", "F.inp"));
-        Window().ShowInputMenu();
-        Window().mnuAnalysisStatic_Click(1);
-        ASSERT_TRUE(ResultsOffered()) << Messages();
-        viewer.flags.clear();
-    }
-
-    fs::path ModelPath() const { return DataRootPath() / "P.kor" / "F.inp"; }
-    bool Enabled(const std::string& key) const { return m_window->Menus().Enabled(key); }
-    bool Visible(const std::string& key) const { return m_window->Menus().Visible(key); }
-
-    std::string Messages() const
-    {
-        std::string all;
-        for (const auto& m : m_port.messages) all += m.text + "\n";
-        return all;
-    }
-
     // What a user finds of the results: the menus and the results drawn.
     // (The first model of a run keeps the design-time state of the listing
     // items, as one never analysed does; they are looked at where they change.)
@@ -89,27 +56,6 @@ protected:
             core::KeywordRecords[static_cast<std::size_t>(++core::KeywordRecordCount)] = card;
         }
         core::LoadSaveKeywordFile(1, keyword);
-    }
-
-    // Every command that shows or uses results is refused with a message.
-    void ExpectEveryResultCommandRefused()
-    {
-        for (int item = 2; item <= 4; ++item) {
-            m_port.messages.clear();
-            m_port.Queue(ui::Answer::Ok);
-            m_window->mnuAnalysisStatic_Click(item);
-            ASSERT_EQ(m_port.messages.size(), 1u) << item;
-            EXPECT_EQ(m_port.messages[0].text, core::ResultsNotCurrentText);
-        }
-        for (int kind = 2; kind <= 5; ++kind) {
-            m_port.Queue(ui::Answer::Ok);
-            m_window->mnuViewDiagram_Click(kind);
-        }
-        m_port.Queue(ui::Answer::Ok);
-        m_window->mnuViewPrnAll_Click();
-        EXPECT_TRUE(viewer.flags.empty());
-        EXPECT_TRUE(print.shown.empty());
-        EXPECT_TRUE(drawing.tags.empty());
     }
 };
 

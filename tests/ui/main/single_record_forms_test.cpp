@@ -62,6 +62,7 @@ public:
         ++closeCalls;
         return closes;
     }
+    bool HoldsUnsavedValues() override { return false; }
     std::string Tag() const override { return {}; }
     void SetTag(const std::string&) override {}
     core::InputEditCommands* EditCommands() override { return nullptr; }

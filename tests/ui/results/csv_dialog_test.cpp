@@ -16,6 +16,7 @@
 #include "core/paths.h"
 #include "core/result_set.h"
 #include "core/store_env.h"
+#include "platform/textfile.h"
 #include "platform/ui_port.h"
 #include "ui/results/frmCsvFile.h"
 
@@ -39,6 +40,11 @@ protected:
         m.Nodes[1].Node = 4;
         m.Nodes[1].CodeU = 1;
         m.ElementCount = 0;
+        // The model analysed, as its work files hold it: the export takes its
+        // nodes and units from there.
+        WriteBytes(core::WorkFolder + "CONT", "1,1,0,0\r\n");
+        WriteBytes(core::WorkFolder + "UNIT", "0,0,9.80665,0\r\n");
+        WriteBytes(core::WorkFolder + "NODE", "4,0,0,1,0,0\r\n");
         WriteBytes(core::AnalysisWorkFolder + "FT021", ".001,0,0\r\n");
         WriteBytes(core::AnalysisWorkFolder + "FT031", "");
         WriteBytes(core::AnalysisWorkFolder + "FT022", "4,1,0,0\r\n");
@@ -97,6 +103,23 @@ TEST_F(CsvDialogTest, SaveWritesTheTickedFilesAndSaysSo)
               "Node, Load, dx, dy, dr\r\nNo, Case, (cm), (cm), (rad)\r\n 4 ,  1 ,  .1 ,  0 ,  0 \r\n");
     EXPECT_FALSE(fs::exists(folder / "FRAME1_S.CSV"));
     EXPECT_TRUE(fs::exists(folder / "FRAME1_R.CSV"));
+}
+
+TEST_F(CsvDialogTest, TheFilesStateTheUnitsOfTheModelAnalysedWhateverTheModelRecordsSay)
+{
+    // A click on SI output units and a data check of a model with another
+    // factor, undone since: the records say kN at 10 per t, the model
+    // analysed t (its work files, to which the results belong).
+    core::CurrentModel.OutputUnits = 1;
+    core::CurrentModel.UnitFactor = 10;
+    core::CurrentModel.SmallForceUnit = 1;
+    frmCsvFile dialog;
+    port.Queue(ui::Answer::Ok);
+    dialog.OK->click();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "CSVファイルを作成しました");
+    EXPECT_EQ(textfile::Cp932ToUtf8(ReadBytes(core::DataRoot + "P1/FRAME1_R.CSV")),
+              "Node, Load, Fx, Fy, Fr\r\nNo, Case, (T), (T), (T･M)\r\n 4 ,  1 ,  1 ,  0 ,  0 \r\n");
 }
 
 TEST_F(CsvDialogTest, AMissingResultFileIsNamedAndNothingIsWritten)

@@ -258,7 +258,9 @@ TEST_F(SteelEditor, WhatIsNotAnOrdinaryFileIsNamedAndNeverWaitedOn)
     for (const std::string& kind : kinds) {
         SCOPED_TRACE(kind);
         fs::remove_all(Steel("PIPE.CSV"));
-        if (kind == "FIFO") ASSERT_EQ(::mkfifo(Steel("PIPE.CSV").c_str(), 0644), 0);
+        if (kind == "FIFO") {
+            ASSERT_EQ(::mkfifo(Steel("PIPE.CSV").c_str(), 0644), 0);
+        }
         if (kind == "/dev/zero") fs::create_symlink("/dev/zero", Steel("PIPE.CSV"));
         if (kind == "folder") fs::create_directory(Steel("PIPE.CSV"));
         frmEditKozaiTable f;
@@ -333,6 +335,50 @@ TEST_F(SteelEditor, ATypedTextThatIsNoNumberIsRefusedAndTheCellKeepsItsValue)
         EXPECT_EQ(port.messages[0].title, "鋼材テーブル編集");
     }
     EXPECT_FALSE(form.TableChanged);
+    form.cmdOK_Click();
+    EXPECT_EQ(ReadBytes(Steel("H.CSV")), shipped);
+}
+
+// A radius of gyration of −5 (or 0) typed or pasted into H-125x125's iy is
+// refused there, named by row and column, and the cell keeps 3.127; a fillet
+// radius below 0 is refused the same way.
+TEST_F(SteelEditor, AValueThatMustBePositiveIsRefusedWhereItIsTypedOrPasted)
+{
+    CopyShipped("鋼材TABLE", "H.CSV");
+    const std::string shipped = ReadBytes(Steel("H.CSV"));
+    ASSERT_TRUE(Open("H"));
+    FocusSheet();
+    for (const std::string typed : {"-5", "0"}) {
+        SCOPED_TRACE(typed);
+        port.messages.clear();
+        port.Queue(Answer::Ok);
+        TypeInto(2, 10, typed);
+        EXPECT_EQ(Held(2, 10), "3.127");
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text, "数値を正しく入力してください\n2 行目の 10 列目（ｉy）の「" + typed +
+                                             "」は正の値ではありません（0 より大きい値を入力してください）\n"
+                                             "このセルは元の値のままです。");
+    }
+    port.messages.clear();
+    port.Queue(Answer::Ok);
+    TypeInto(2, 5, "-8");
+    EXPECT_EQ(Held(2, 5), "8");
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].text.find("2 行目の 5 列目（r）の「-8」は負の値です（半径は 0 以上の値です）"),
+              std::string::npos)
+        << port.messages[0].text;
+    EXPECT_FALSE(form.TableChanged);
+
+    SetClipboard("-5\t0\r\n");
+    form.Spread1->setActiveCell(2, 9);
+    port.messages.clear();
+    port.Queue(Answer::Ok);
+    form.mnuEdit_Click(3);
+    EXPECT_EQ(Held(2, 9), "5.289");
+    EXPECT_EQ(Held(2, 10), "3.127");
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_NE(port.messages[0].text.find("2 行目の 9 列目（ｉx）の「-5」は正の値ではありません"), std::string::npos);
+    EXPECT_NE(port.messages[0].text.find("2 行目の 10 列目（ｉy）の「0」は正の値ではありません"), std::string::npos);
     form.cmdOK_Click();
     EXPECT_EQ(ReadBytes(Steel("H.CSV")), shipped);
 }

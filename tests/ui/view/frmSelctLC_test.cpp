@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -12,6 +14,7 @@
 #include <set>
 
 #include "analysis/input/reader.h"
+#include "core/result_arrays.h"
 #include "core/settings.h"
 #include "core/store_env.h"
 #include "drawing/recording_surface.h"
@@ -650,6 +653,60 @@ TEST(SelectLoadCaseConfirm, TheRealPreviewReadsTheSelectionAndDeletesItAsItClose
     QTest::mouseClick(d->OK, Qt::LeftButton);
     EXPECT_TRUE(read);
     EXPECT_FALSE(fs::exists(f.Work() / "SelctLC.Txt"));
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+}
+
+// A preview whose build the user cancels (キャンセル of its progress window)
+// brings the user back to the batch dialog with the choice as it was; a
+// preview that was built and then left closes the dialog as before.
+TEST(SelectLoadCaseConfirm, APreviewCancelledInItsBuildBringsTheChoiceBack)
+{
+    DialogFixture f(3);
+    auto d = f.Open("-1");
+    d->show();
+    d->Check2[1]->setChecked(true);
+    d->Check6[2]->setChecked(true);
+    QTest::mouseClick(d->Picture1[2], Qt::LeftButton);
+    bool cancel = true;
+    int previews = 0;
+    d->ShowPreview = [&] {
+        ++previews;
+        output::frmPrnText preview(d.get());
+        preview.ProgressAfterMs = 0;  // every build counts as long
+        const core::ResultDrawingData noResults;
+        preview.BuildFigurePages = [&](output::PrintDoc& doc, const output::PrintSelection& selection) {
+            preview.BuildDefaultFigurePages(doc, selection, noResults);
+        };
+        QTimer user;
+        user.setInterval(0);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* progress = qobject_cast<QProgressDialog*>(w);
+                if (progress == nullptr || !progress->isVisible()) continue;
+                if (cancel && !progress->wasCanceled()) {
+                    if (auto* button = progress->findChild<QPushButton*>()) button->click();
+                }
+            }
+            // Built and shown: the user leaves it with 戻る.
+            if (!cancel && preview.isVisible() && preview.Printer1().PageCount() > 0) preview.CANCEL->click();
+        });
+        user.start();
+        preview.exec();
+    };
+    QTest::mouseClick(d->OK, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(d->isVisible()) << "back at the choice";
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    EXPECT_EQ(CheckedBoxes(d->Check2), std::vector<int>{1});
+    EXPECT_EQ(CheckedBoxes(d->Check6), std::vector<int>{2});
+    EXPECT_EQ(d->PrintLayoutIndex, 2);
+    EXPECT_TRUE(f.port.messages.empty());
+
+    cancel = false;
+    QTest::mouseClick(d->OK, Qt::LeftButton);
+    EXPECT_EQ(previews, 2);
+    EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(d->result(), QDialog::Accepted);
 }
 

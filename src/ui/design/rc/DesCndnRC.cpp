@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <optional>
 
 #include "core/model.h"
@@ -101,6 +102,31 @@ DesCndnRC::DesCndnRC(korvel::forms::OpenerTag& opener, RcDesign& design, QWidget
     cmbMatColumnMain->setFocus();
 }
 
+void DesCndnRC::PlaceShearOptions()
+{
+    // The choices side by side, each as wide as its whole caption, then α
+    // and n with their boxes, which give up width to stay inside the frame.
+    const int gap = std::max(1, logicalDpiX() / 16);
+    const int height = pctShearColumn->height();
+    int x = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int w = std::max(optColumnShear[i]->sizeHint().width(), optGirderShear[i]->sizeHint().width());
+        optColumnShear[i]->setGeometry(x, 0, w, height);
+        optGirderShear[i]->setGeometry(x, 0, w, height);
+        x += w + gap;
+    }
+    pctShearColumn->resize(x, height);
+    pctShearGirder->resize(x, height);
+    const int labelLeft = std::max(pctShearColumn->x() + x, lblShearAlpha->x());
+    lblShearAlpha->move(labelLeft, lblShearAlpha->y());
+    lblShearN->move(labelLeft, lblShearN->y());
+    const int boxLeft = std::max(labelLeft + lblShearAlpha->width(), cmbShearAlpha->x());
+    const int frameRight = Frame3->contentsRect().right() - gap;
+    const int boxWidth = std::min(cmbShearAlpha->width(), std::max(frameRight - boxLeft, 0));
+    cmbShearAlpha->setGeometry(boxLeft, cmbShearAlpha->y(), boxWidth, cmbShearAlpha->height());
+    txtShearN->setGeometry(boxLeft, txtShearN->y(), boxWidth, txtShearN->height());
+}
+
 void DesCndnRC::BuildControls()
 {
     const auto label = [](QWidget* parent, const char* text, int left, int top, int width) {
@@ -176,28 +202,25 @@ void DesCndnRC::BuildControls()
     Frame3->setFont(PGothicFont(9));
     PlaceTwips(Frame3, 120, 2880, 7785, 2340);
     Label5[0] = label(Frame3, "設計応力", 120, 260, 1000);
-    Label5[2] = label(Frame3, "柱", 1100, 560, 300);
-    Label5[1] = label(Frame3, "梁", 1100, 920, 300);
+    Label5[2] = label(Frame3, "柱", 700, 560, 300);
+    Label5[1] = label(Frame3, "梁", 700, 920, 300);
     pctShearColumn = new QWidget(Frame3);
     pctShearColumn->setObjectName(QStringLiteral("pctShearColumn"));
-    PlaceTwips(pctShearColumn, 1440, 500, 4740, 330);
+    PlaceTwips(pctShearColumn, 1040, 500, 5140, 330);
     pctShearGirder = new QWidget(Frame3);
     pctShearGirder->setObjectName(QStringLiteral("pctShearGirder"));
-    PlaceTwips(pctShearGirder, 1440, 860, 4740, 330);
-    const int optionLeft[] = {0, 1500, 3320};
-    const int optionWidth[] = {1500, 1820, 1420};
+    PlaceTwips(pctShearGirder, 1040, 860, 5140, 330);
     for (int i = 0; i < 3; ++i) {
         optColumnShear[i] = new QRadioButton(QString::fromUtf8(kShearCaptions[i]), pctShearColumn);
         optColumnShear[i]->setObjectName(QStringLiteral("optColumnShear_%1").arg(i));
         optGirderShear[i] = new QRadioButton(QString::fromUtf8(kShearCaptions[i]), pctShearGirder);
         optGirderShear[i]->setObjectName(QStringLiteral("optGirderShear_%1").arg(i));
-        PlaceTwips(optColumnShear[i], optionLeft[i], 0, optionWidth[i], 330);
-        PlaceTwips(optGirderShear[i], optionLeft[i], 0, optionWidth[i], 330);
     }
     lblShearAlpha = label(Frame3, "α", 6220, 560, 300);
     cmbShearAlpha = list(Frame3, "cmbShearAlpha", true, 6540, 500, 1000);
     lblShearN = label(Frame3, " ｎ", 6220, 920, 300);
     txtShearN = box(Frame3, "txtShearN", 6540, 860, 1000);
+    PlaceShearOptions();
     lblMatExtra = label(Frame3, "材料強度割増係数", 120, 1280, 1500);
     txtMatExtra = box(Frame3, "txtMatExtra", 1680, 1220, 900);
     lblMatSlab = label(Frame3, "梁　スラブ筋　材種", 2760, 1280, 1600);

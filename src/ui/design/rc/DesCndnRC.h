@@ -100,6 +100,7 @@ protected:
 
 private:
     void BuildControls();
+    void PlaceShearOptions();
     void LoadConditions();
     void ShearGradeChanged(QComboBox* grade, QComboBox* size, bool& highStrength);
     void AdditionalForceChanged();

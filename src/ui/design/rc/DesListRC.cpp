@@ -105,7 +105,7 @@ DesListRC::DesListRC(korvel::forms::OpenerTag& opener, RcDesign& design, QWidget
       m_opener(opener),
       m_design(design)
 {
-    RunDesign = [this] { return RunRcDesign(m_design); };
+    RunDesign = [this] { return RunRcDesign(m_design, m_leftOut); };
     ShowMemberDialog = [](korvel::forms::OpenerTag& answer, const RcCondRec& cond, QWidget* owner) {
         DesColCondRC dialog(answer, cond, owner);
         dialog.exec();
@@ -317,7 +317,7 @@ void DesListRC::GuardRatioColumn(int top, int bottom)
 {
     if (m_renderingRows) return;
     FlexGrid& grid = Grid();
-    const QString none = QString::fromStdString(rc::RcRatioText(-1.0));
+    const QString none = QString::fromStdString(rc::RcRatioText(0.0));
     for (int r = std::max(top, 1); r <= bottom && r < grid.Rows(); ++r)
         if (grid.TextMatrix(r, RcColRatio) != none) grid.setTextMatrix(r, RcColRatio, none);
 }
@@ -352,8 +352,28 @@ void DesListRC::SetGridTexts(const rc::RcGridTexts& rows)
 void DesListRC::cmdDefault_Click()
 {
     CommitEdit();
-    SetDefaultElementConditionRC(m_design, m_resultForces);
+    RcDesign defaults = m_design;
+    SetDefaultElementConditionRC(defaults, m_resultForces);
+    // The values typed into the rows go only when the user says so.
+    if (!RowsAre(defaults) && ui::MsgBox(korvel::design::kDefaultsQuestion, ui::Buttons::YesNo, kCaption,
+                                         ui::Icon::Question, 2) != ui::Answer::Yes)
+        return;
+    m_design.RcMembers = std::move(defaults.RcMembers);
     RcMembersToGridRows();
+}
+
+bool DesListRC::RowsAre(RcDesign& design) const
+{
+    const std::vector<std::vector<std::string>> rows = rc::RcMembersToGridRows(design);
+    const FlexGrid& grid = Grid();
+    for (int r = 1; r < static_cast<int>(rows.size()) && r < grid.Rows(); ++r) {
+        const auto& cells = rows[static_cast<std::size_t>(r)];
+        for (int c = 1; c < static_cast<int>(cells.size()) && c < grid.Cols(); ++c) {
+            if (c == RcColRatio) continue;
+            if (S(grid.TextMatrix(r, c)) != zentil::NoSpc(cells[static_cast<std::size_t>(c)])) return false;
+        }
+    }
+    return true;
 }
 
 void DesListRC::cmdKakunin_Click()
@@ -377,6 +397,25 @@ void DesListRC::OK_Click()
         return;
     }
     if (!SaveGridRows({})) return;
+    // A member is designed with the section the model was analysed with, or
+    // left out of the run, as the user chooses.
+    const std::vector<OtherSectionMember> others = MembersWithOtherSections(m_design);
+    if (!others.empty()) {
+        const ui::Answer answer = ui::MsgBox(korvel::design::OtherSectionQuestion(others), ui::Buttons::YesNoCancel,
+                                             kCaption, ui::Icon::Warning);
+        if (answer != ui::Answer::Yes && answer != ui::Answer::No) return;
+        if (answer == ui::Answer::Yes) {
+            for (const OtherSectionMember& m : others) TakeModelSection(m_design, m.Row);
+            RcMembersToGridRows();
+            if (!SaveGridRows({})) return;
+        } else {
+            m_leftOut = others;
+        }
+    }
+    struct ForgetLeftOut {
+        std::vector<OtherSectionMember>& rows;
+        ~ForgetLeftOut() { rows.clear(); }
+    } forget{m_leftOut};
     const bool ran = RunDesign();
     if (ListingExists()) {
         cmdPrint->setEnabled(true);

@@ -152,12 +152,16 @@ private:
     void SetListingButtons();
     void SetGridTexts(const korvel::design::rc::RcGridTexts& rows);
     void RedrawDesignDrawing();
+    // Whether every row of the grid shows what the rows of `design` give.
+    bool RowsAre(korvel::design::rc::RcDesign& design) const;
     static bool TakesTyping(int col);
 
     korvel::forms::OpenerTag& m_opener;
     korvel::design::rc::RcDesign& m_design;
     korvel::design::rc::ResultForceTable m_resultForces;
     bool m_forcesRead = true;
+    // The rows the next run leaves out: their sections are not the model's.
+    std::vector<korvel::design::OtherSectionMember> m_leftOut;
     bool m_answered = false;
     korvel::ui::MemberListLeaving m_leave;
     QPoint m_lastPress;  // where the last button was pressed on the grid

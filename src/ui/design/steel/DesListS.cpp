@@ -28,6 +28,7 @@
 #include "core/view_data.h"
 #include "ui/design/steel/DesColCondS.h"
 #include "ui/design/steel/DesGIRCondS.h"
+#include "design/common/model_sections.h"
 #include "design/steel/member_check.h"
 #include "design/steel/member_file.h"
 #include "design/steel/member_forces.h"
@@ -100,6 +101,11 @@ public:
         if (m_on) QApplication::restoreOverrideCursor();
         m_on = false;
     }
+    void Resume()
+    {
+        if (!m_on) QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_on = true;
+    }
 
 private:
     bool m_on = true;
@@ -158,7 +164,7 @@ DesListS::DesListS(korvel::forms::OpenerTag& opener, st::SteelDesign& design, QW
     };
     RunDesign = [this] {
         if (!st::CheckSteelMemberBound()) st::BindSteelMemberCheck();
-        return st::RunSteelDesign(m_design);
+        return st::RunSteelDesign(m_design, m_leftOut);
     };
     ShowResultText = [] { analysis::TheResultTextViewer().ShowResultText(); };
     ShowPrintPreview = [] { ui::ShowPrintPreviewWindow(); };
@@ -404,13 +410,6 @@ int DesListS::RowOfElement(int element) const
 
 // --- Grid departures from the template ------------------------------------------------
 
-void DesListS::InputGrid_RowColChange(int)
-{
-    // The edit line keeps what it showed: it follows edits, not moves.
-    TypedEdit() = false;
-    TypedEdit() = true;
-}
-
 void DesListS::InputGrid_DblClick(int Index)
 {
     if (m_lastPressCol == 0) {
@@ -605,6 +604,27 @@ void DesListS::OK_Click()
     WaitPointer pointer;
     CommitEdit();
     if (!SaveGridRows([&pointer] { pointer.Restore(); }, {})) return;
+    // A member is designed with the section the model was analysed with, or
+    // left out of the run, as the user chooses.
+    const std::vector<korvel::design::OtherSectionMember> others = st::MembersWithOtherSections(m_design);
+    if (!others.empty()) {
+        pointer.Restore();
+        const ui::Answer answer = ui::MsgBox(korvel::design::OtherSectionQuestion(others), ui::Buttons::YesNoCancel,
+                                             Caption, ui::Icon::Warning);
+        if (answer != ui::Answer::Yes && answer != ui::Answer::No) return;
+        if (answer == ui::Answer::Yes) {
+            for (const korvel::design::OtherSectionMember& m : others) st::TakeModelSection(m_design, m.Row);
+            SteelMembersToGridRows();
+            if (!SaveGridRows([] {}, {})) return;
+        } else {
+            m_leftOut = others;
+        }
+        pointer.Resume();
+    }
+    struct ForgetLeftOut {
+        std::vector<korvel::design::OtherSectionMember>& rows;
+        ~ForgetLeftOut() { rows.clear(); }
+    } forget{m_leftOut};
     RunDesign();
     if (ListingExists()) {
         cmdPrint->setEnabled(true);
@@ -698,8 +718,27 @@ bool DesListS::KeepEdits(const std::string& againNote)
 void DesListS::cmdDefault_Click()
 {
     CommitEdit();
-    st::BuildDefaultMembers(m_design, m_resultForces);
+    st::SteelDesign defaults = m_design;
+    st::BuildDefaultMembers(defaults, m_resultForces);
+    // The values typed into the rows go only when the user says so.
+    if (!RowsAre(defaults) && ui::MsgBox(korvel::design::kDefaultsQuestion, ui::Buttons::YesNo, Caption,
+                                         ui::Icon::Question, 2) != ui::Answer::Yes)
+        return;
+    m_design.SteelMembers = std::move(defaults.SteelMembers);
     SteelMembersToGridRows();
+}
+
+bool DesListS::RowsAre(st::SteelDesign& design) const
+{
+    const std::vector<st::MemberRowTexts> rows = st::SteelMembersToRowTexts(design);
+    const FlexGrid& grid = Grid();
+    for (int r = 1; r < grid.Rows() && r < static_cast<int>(rows.size()); ++r)
+        for (int c = 1; c < st::MemberColumnCount && c < grid.Cols(); ++c) {
+            if (c == st::ColRatio) continue;
+            if (S(grid.TextMatrix(r, c)) != zentil::NoSpc(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]))
+                return false;
+        }
+    return true;
 }
 
 void DesListS::CmdDisp_Click()

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/forms/opener_tag.h"
+#include "design/common/model_sections.h"
 #include "design/steel/steel_records.h"
 #include "ui/design/common/list_leaving.h"
 #include "ui/input/InpGridTemplate.h"
@@ -115,7 +116,6 @@ protected:
     void Form_Activate() override;
     void PlaceExtraControls() override;
     void Form_Unload() override;
-    void InputGrid_RowColChange(int Index) override;
     void InputGrid_DblClick(int Index) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -141,12 +141,16 @@ private:
     void NextChoice(int row, int col);
     void HandOver(int row);
     void RedrawModel();
+    // Whether every row of the grid shows what the rows of `design` give.
+    bool RowsAre(korvel::steel::SteelDesign& design) const;
     bool IsShownOnly(int col) const;
     korvel::platform::FlexGrid& Grid() const;
 
     korvel::forms::OpenerTag& m_opener;
     korvel::steel::SteelDesign& m_design;
     korvel::steel::Table2<double> m_resultForces;
+    // The rows the next run leaves out: their sections are not the model's.
+    std::vector<korvel::design::OtherSectionMember> m_leftOut;
     bool m_active = false;
     bool m_rowsEdited = false;
     korvel::ui::MemberListLeaving m_leave;

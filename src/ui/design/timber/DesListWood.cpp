@@ -15,6 +15,7 @@
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "design/common/model_sections.h"
 #include "design/timber/wood_bulk_kind.h"
 #include "design/timber/wood_check.h"
 #include "design/timber/wood_conditions.h"
@@ -89,11 +90,7 @@ DesListWood::DesListWood(WoodStepOpener& opener, WoodDesignRec& design, WoodList
     for (QPushButton* b : {cmdDefault, cmdShubetuChange, cmdPrint, cmdKakunin, cmdOK, cmdCancel, cmdEnd})
         b->setAutoDefault(false);
 
-    connect(cmdDefault, &QPushButton::clicked, this, [this] {
-        Guarded(this, [&] {
-            if (WithForces([this] { InitWoodMembers(m_design); })) WoodMembersToGridRows();
-        });
-    });
+    connect(cmdDefault, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdDefault_Click(); }); });
     connect(cmdShubetuChange, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdShubetuChange_Click(); }); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] {
         Guarded(this, [&] {
@@ -199,11 +196,50 @@ void DesListWood::ShowListing()
     analysis::TheResultTextViewer().ShowResultText();
 }
 
+void DesListWood::cmdDefault_Click()
+{
+    WoodDesignRec defaults = m_design;
+    if (!WithForces([&defaults] { InitWoodMembers(defaults); })) return;
+    // The values typed into the members go only when the user says so.
+    if (!MembersAre(defaults) &&
+        ui::MsgBox(design::kDefaultsQuestion, ui::Buttons::YesNo, Caption, ui::Icon::Question, 2) != ui::Answer::Yes)
+        return;
+    m_design = std::move(defaults);
+    WoodMembersToGridRows();
+}
+
+bool DesListWood::MembersAre(const WoodDesignRec& defaults) const
+{
+    if (defaults.MemberCount != m_design.MemberCount || defaults.Run.Items != m_design.Run.Items) return false;
+    for (int i = 1; i <= m_design.MemberCount; ++i) {
+        if (!m_design.Members.Has(i) || !defaults.Members.Has(i)) return false;
+        WoodMemberRec member = m_design.Members(i);
+        member.Passed = defaults.Members(i).Passed;  // a judgement, not a typed value
+        if (!(member == defaults.Members(i))) return false;
+    }
+    return true;
+}
+
 void DesListWood::cmdOK_Click()
 {
+    // A member is checked with the section the model was analysed with, or
+    // left out of the run, as the user chooses.
+    std::vector<design::OtherSectionMember> leftOut;
+    const std::vector<design::OtherSectionMember> others = MembersWithOtherSections(m_design);
+    if (!others.empty()) {
+        const ui::Answer answer =
+            ui::MsgBox(design::OtherSectionQuestion(others), ui::Buttons::YesNoCancel, Caption, ui::Icon::Warning);
+        if (answer != ui::Answer::Yes && answer != ui::Answer::No) return;
+        if (answer == ui::Answer::Yes) {
+            for (const design::OtherSectionMember& m : others) TakeModelSection(m_design, m.Row);
+            WoodMembersToGridRows();
+        } else {
+            leftOut = others;
+        }
+    }
     if (!SaveWoodDesignForStep(m_design, Caption)) return;
     try {
-        RunWoodDesign(m_design);
+        RunWoodDesign(m_design, leftOut);
     } catch (const KorvelError& error) {
         if (error.Number() != WoodFileErrorNumber) throw;
         // The members stay as they are (a rebuild would discard every edit).

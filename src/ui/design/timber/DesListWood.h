@@ -68,7 +68,11 @@ private:
     void SetListingButtons();
     void ShowListing();
     void cmdOK_Click();
+    void cmdDefault_Click();
     void cmdShubetuChange_Click();
+    // Whether the design's members are `defaults` in everything the user can
+    // set (their judgements aside).
+    bool MembersAre(const WoodDesignRec& defaults) const;
 
     WoodStepOpener& m_opener;
     WoodDesignRec& m_design;

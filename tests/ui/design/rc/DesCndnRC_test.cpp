@@ -5,7 +5,9 @@
 
 #include <QImage>
 
+#include <cstdlib>
 #include <functional>
+#include <initializer_list>
 
 #include "core/paths.h"
 #include "rc_forms_fixture.h"
@@ -567,5 +569,35 @@ TEST_F(DesCndnRCTest, SiConditionsWithColumnFormula2ShowTheirUnitsAndEveryContro
 }
 
 }  // namespace
+
+// Every choice of the design forces reads whole ("3: 1,2の小さい方"), in a row
+// that the α and n boxes do not cover, all inside the shear frame.
+TEST_F(DesCndnRCTest, TheDesignForceChoicesShowTheirWholeCaptions)
+{
+    TestRc.RcCond = rc::RcCondRec{};
+    DesCndnRC d(opener, TestRc);
+    Open(d);
+    if (const char* shot = std::getenv("KORVEL_RC_CONDITION_SHOT")) d.grab().save(QString::fromUtf8(shot));
+    const QRect frame = d.Frame3->contentsRect();
+    for (auto* group : {&d.optColumnShear, &d.optGirderShear}) {
+        int right = -1;
+        for (QRadioButton* option : *group) {
+            SCOPED_TRACE(option->text().toStdString());
+            EXPECT_GE(option->width(), option->sizeHint().width());
+            EXPECT_GT(option->x(), right);
+            right = option->x() + option->width() - 1;
+            EXPECT_LE(right, option->parentWidget()->width() - 1);
+        }
+        const QWidget* row = (*group)[0]->parentWidget();
+        EXPECT_LE(row->x() + row->width(), d.lblShearAlpha->x());
+        EXPECT_LE(row->x() + row->width(), d.lblShearN->x());
+    }
+    EXPECT_EQ(d.optColumnShear[2]->text(), QStringLiteral("3: 1,2の小さい方"));
+    for (QWidget* box : std::initializer_list<QWidget*>{d.cmbShearAlpha, d.txtShearN}) {
+        EXPECT_GE(box->x(), d.lblShearAlpha->x() + d.lblShearAlpha->width());
+        EXPECT_LE(box->x() + box->width(), frame.right() + 1);
+        EXPECT_GT(box->width(), 40);
+    }
+}
 
 }  // namespace DesCndnRC_test

@@ -266,6 +266,17 @@ protected:
         m.ElementCount = count;
         core::InvalidateLookupIndexes();
     }
+    // The conditions and condition files of the wizard's earlier steps.
+    void WizardConditions() const
+    {
+        TestRc.RcCond.NEND = 1;
+        TestRc.RcCond.IKAA = 1;
+        TestRc.RcCond.BETA1 = 1;
+        TestRc.RcCond.BETA2 = 1;
+        TestRc.RcCond.SLABY = 3;
+        std::ofstream(AN("DSN.RC1"), std::ios::binary) << "load cases\r\n";
+        std::ofstream(AN("DSN.RC2"), std::ios::binary) << "conditions\r\n";
+    }
     // FT031 of zeros for every element and load case.
     void ZeroForces() const
     {
@@ -984,7 +995,7 @@ TEST_F(DesListRCTest, ClosedAfterAnotherModelWasOpenedTheListWritesNothing)
     EXPECT_FALSE(fs::exists(other / "DSN.RC3"));
 }
 
-TEST_F(DesListRCTest, DefaultsRewriteEveryRowAndViewAndPrintStoreTheListingKind)
+TEST_F(DesListRCTest, DefaultsAskBeforeTheyRewriteTypedRowsAndViewAndPrintStoreTheListingKind)
 {
     Frame();
     ZeroForces();
@@ -994,12 +1005,30 @@ TEST_F(DesListRCTest, DefaultsRewriteEveryRowAndViewAndPrintStoreTheListingKind)
     EXPECT_TRUE(list->cmdKakunin->isEnabled());
     const std::vector<std::string> row1 = Row(1);
     const std::vector<std::string> row2 = Row(2);
+    // The rows are the defaults: nothing to lose, no question.
+    list->cmdDefault->click();
+    Settle();
+    EXPECT_TRUE(port.messages.empty());
     SetRow(1, {"", "x", "梁", "1", "2", "3", "4", "5", "6"});
     Grid().setTextMatrix(2, 6, "0.4");
+    const std::vector<std::string> typed1 = Row(1);
+    const std::vector<std::string> typed2 = Row(2);
+    port.Queue(ui::Answer::No);
+    list->cmdDefault->click();
+    Settle();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text,
+              "既定値に戻すと、部材リストに入力した値はすべて失われます。\n既定値に戻してよろしいですか？");
+    EXPECT_EQ(port.messages[0].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(port.messages[0].defaultButton, 2);
+    EXPECT_EQ(Row(1), typed1);
+    EXPECT_EQ(Row(2), typed2);
+    port.Queue(ui::Answer::Yes);
     list->cmdDefault->click();
     Settle();
     EXPECT_EQ(Row(1), row1);
     EXPECT_EQ(Row(2), row2);
+    port.messages.clear();
 
     list->cmdKakunin->click();
     Settle();
@@ -1016,14 +1045,7 @@ TEST_F(DesListRCTest, RunWritesTheMemberFileDesignsRedrawsAndShowsTheListing)
 {
     Frame(2);
     ZeroForces();
-    // The conditions and condition files of the wizard's earlier steps.
-    TestRc.RcCond.NEND = 1;
-    TestRc.RcCond.IKAA = 1;
-    TestRc.RcCond.BETA1 = 1;
-    TestRc.RcCond.BETA2 = 1;
-    TestRc.RcCond.SLABY = 3;
-    std::ofstream(AN("DSN.RC1"), std::ios::binary) << "load cases\r\n";
-    std::ofstream(AN("DSN.RC2"), std::ios::binary) << "conditions\r\n";
+    WizardConditions();
     drawing.captions = {"入力データモデル図", std::string(korvel::design::rc::forms::kRcDrawingCaption) + "　マウス入力"};
     Open();
     list->cmdOK->click();
@@ -1070,6 +1092,70 @@ TEST_F(DesListRCTest, RunWithoutTheDesignDrawingRedrawsNothingAndAFailedRunShows
     EXPECT_TRUE(drawing.drawn.empty());
     EXPECT_TRUE(viewer.flags.empty());
     EXPECT_TRUE(fs::exists(AN("DSN.RC3")));
+}
+
+// The column of 60 x 60 in the model kept as 50 x 50 in the list (its
+// other values as typed): the run names it; はい gives it 60 x 60 and keeps
+// its long-term axial correction, いいえ leaves it out with an error block,
+// キャンセル runs nothing.
+TEST_F(DesListRCTest, ARowWhoseSectionIsNotTheModelsIsNamedBeforeTheRun)
+{
+    Frame(2);
+    ZeroForces();
+    WizardConditions();
+    const char* const question =
+        "次の部材の断面が、解析したモデルの断面と異なります。\n"
+        "要素 10: 50x50(cm)（解析モデル: 60x60(cm)）\n\n"
+        "はい: 解析モデルの断面に置き換えて計算します\n"
+        "いいえ: これらの部材を算定せずに計算します\n"
+        "キャンセル: 計算を実行しません";
+    Open();
+    auto keptRow = [this] {
+        Grid().setTextMatrix(1, 4, "50");
+        Grid().setTextMatrix(1, 5, "50");
+        Grid().setTextMatrix(1, 9, "12.5");
+    };
+
+    keptRow();
+    port.Queue(ui::Answer::Cancel);
+    list->cmdOK->click();
+    Settle();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, question);
+    EXPECT_EQ(port.messages[0].buttons, ui::Buttons::YesNoCancel);
+    EXPECT_FALSE(fs::exists(AN("DSNRC")));
+    EXPECT_TRUE(viewer.flags.empty());
+
+    port.Queue(ui::Answer::No);
+    list->cmdOK->click();
+    Settle();
+    ASSERT_EQ(port.messages.size(), 2u);
+    const std::string listing = korvel::textfile::Cp932ToUtf8(ReadBytes(AN("DSNRC")));
+    EXPECT_NE(listing.find("   部材番号 10 の断面算定中にエラーが発生しました。\r\n"
+                           "   断面が解析モデルの断面と異なるため、算定していません.\r\n"
+                           "   リストの断面 50x50(cm)  解析モデルの断面 60x60(cm)\r\n"),
+              std::string::npos)
+        << listing;
+    EXPECT_EQ(listing.find("ELEM   10"), std::string::npos);
+    EXPECT_NE(listing.find("ELEM   20"), std::string::npos);
+    EXPECT_EQ(Cell(1, 2), "エラー");
+    EXPECT_EQ(Cell(1, 4), "50");
+
+    port.Queue(ui::Answer::Yes);
+    list->cmdOK->click();
+    Settle();
+    ASSERT_EQ(port.messages.size(), 3u);
+    EXPECT_EQ(Cell(1, 4), "60");
+    EXPECT_EQ(Cell(1, 5), "60");
+    EXPECT_EQ(Cell(1, 9), "12.5");
+    EXPECT_NE(Cell(1, 2), "エラー");
+    EXPECT_NE(korvel::textfile::Cp932ToUtf8(ReadBytes(AN("DSNRC"))).find("B * D =  60 * 60 (cm)"), std::string::npos);
+    EXPECT_NE(ReadBytes(AN("DSN.RC3")).find(" 12.5 "), std::string::npos);
+
+    // The rows hold the model's sections now: no question.
+    list->cmdOK->click();
+    Settle();
+    EXPECT_EQ(port.messages.size(), 3u);
 }
 
 TEST_F(DesListRCTest, RunStopsAtANumberBeyondItsFieldBeforeAnyWrite)

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +107,11 @@ protected:
     std::string Get() const { return korvel::testsupport::ReadBytes(File()); }
     void Put(const std::string& bytes) const { std::ofstream(File(), std::ios::binary) << bytes; }
     bool Closed() const { return form.isNull() || !form->isVisible(); }
+    // Ends the open edit as Enter does and leaves the grid focused.
+    void CommitAndFocusGrid() {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        GoTo(Combinations(), 3, 1);
+    }
 
     std::string tag;
     korvel::forms::TextOpenerTag opener{tag};
@@ -458,6 +464,53 @@ TEST_F(DesLdCSTest, LooksRightWithTwoCombinations)
     const char* out = std::getenv("KORVEL_SHOT");
     form->grab().save(out ? out : (m_folder / "DesLdCS.png").string().c_str());
     EXPECT_EQ(Combinations().TextMatrix(2, 2), "-0.5");
+}
+
+// The edit line above the combinations shows the current cell, whatever has
+// just been typed: after a move by Enter, arrow or click, and after the
+// commands that rewrite the cell under it (delete, insert, paste).
+TEST_F(DesLdCSTest, TheEditLineShowsTheCurrentCellAfterTypingAndEditing)
+{
+    ui::ScriptedUiPort port;
+    Open();
+    FlexGrid& g = Combinations();
+    for (int r = 1; r <= 5; ++r) SetRow(g, r, {QString::number(r), QString::number(r + 10), QString::number(r + 20)});
+    QLineEdit* line = form->InputEditBoxes[2];
+    const auto click = [&](int r, int c) {
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(r, c)).center());
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int row, col;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"Enter", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }, 3, 2, "13"},
+        {"down arrow", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); }, 4, 1, "4"},
+        {"click", [&] { click(5, 3); }, 5, 3, "25"},
+        {"組み合わせ削除", [&] { form->mnuEditItem[6]->trigger(); }, 3, 1, "4"},
+        {"組み合わせ挿入", [&] { form->mnuEditItem[5]->trigger(); }, 3, 1, ""},
+        {"paste", [&] {
+             QApplication::clipboard()->setText("0.25");
+             CommitAndFocusGrid();
+             form->mnuPaste_Click();
+         }, 3, 1, "0.25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int r = 1; r <= 5; ++r) SetRow(g, r, {QString::number(r), QString::number(r + 10), QString::number(r + 20)});
+        GoTo(g, 3, 1);
+        Type("0.7");
+        EXPECT_EQ(line->text(), "0.7");
+        c.act();
+        QApplication::processEvents();
+        EXPECT_EQ(g.Row(), c.row);
+        EXPECT_EQ(g.Col(), c.col);
+        EXPECT_EQ(g.TextMatrix(g.Row(), g.Col()), c.shown);
+        EXPECT_EQ(line->text(), c.shown);
+    }
 }
 
 }  // namespace DesLdCS_test

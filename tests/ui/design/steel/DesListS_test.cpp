@@ -404,11 +404,12 @@ TEST_F(SteelList, DoubleClickOpensTenCharactersAndEnterMovesOn)
     EXPECT_EQ(Grid().Row(), 1);
     EXPECT_EQ(Grid().Col(), 39);
     EXPECT_FALSE(l.Editing);
-    // The edit line kept what was typed while the cell moved.
-    EXPECT_EQ(l.InputEditBox->text(), QString("7"));
+    // The edit line shows the cell the move went to, not what was typed.
+    EXPECT_EQ(l.InputEditBox->text(), QString::fromStdString(Cell(1, 39)));
+    SetCell(2, 9, "250");
     Grid().setRow(2);
     Grid().setCol(9);
-    EXPECT_EQ(l.InputEditBox->text(), QString("7"));
+    EXPECT_EQ(l.InputEditBox->text(), QString("250"));
     // Enter in the edit line over the last column goes to column 1 of the
     // next row and writes nothing into the shown-only cell.
     const std::string curvature = Cell(1, 40);
@@ -421,6 +422,40 @@ TEST_F(SteelList, DoubleClickOpensTenCharactersAndEnterMovesOn)
     EXPECT_EQ(Grid().Row(), 2);
     EXPECT_EQ(Grid().Col(), 1);
     EXPECT_EQ(Cell(1, 40), curvature);
+}
+
+// After a value is typed, the edit line above the list shows the cell the
+// user goes to, however he goes there: Enter, an arrow key, a click.
+TEST_F(SteelList, TheEditLineShowsTheCellMovedToAfterTyping)
+{
+    DesListS& l = OpenList();
+    SetCell(2, 8, "150");
+    SetCell(3, 8, "175");
+    SetCell(2, 9, "6.5");
+    struct Case {
+        const char* how;
+        std::function<void()> move;
+        int row, col;
+    };
+    const std::vector<Case> cases = {
+        {"Enter", [&] { Enter(); }, 2, 8},
+        {"down arrow", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); }, 3, 7},
+        {"click", [&] { Click(3, 8); }, 3, 8},
+        {"click on the typed column", [&] { Click(2, 9); }, 2, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Key(2, 7, "321");
+        Settle();
+        EXPECT_EQ(l.InputEditBox->text(), QString("321"));
+        c.move();
+        Settle();
+        EXPECT_EQ(Cell(2, 7), "321");
+        EXPECT_EQ(Grid().Row(), c.row);
+        EXPECT_EQ(Grid().Col(), c.col);
+        EXPECT_EQ(l.InputEditBox->text(), QString::fromStdString(Cell(c.row, c.col)));
+        EXPECT_NE(l.InputEditBox->text(), QString("321"));
+    }
 }
 
 TEST_F(SteelList, TheEditLineBringsTheTypingBoxUpOnlyWhereItShould)
@@ -798,18 +833,35 @@ TEST_F(SteelList, APickForTheConditionsReachesARowScrolledOutOfView)
 
 // --- The other buttons ---------------------------------------------------------------------
 
-TEST_F(SteelList, DefaultsComeBackWithoutAQuestionAndKeepTheRatios)
+TEST_F(SteelList, DefaultsAskBeforeTheyDiscardTypedValuesAndKeepTheRatios)
 {
     PutBytes(WorkFile("SIG_S"), ".5\r\n-1\r\n-1\r\n");
     DesListS& l = OpenList();
     const std::vector<std::string> defaults = RowTexts(1);
-    EXPECT_EQ(defaults[2], "0.5");
-    SetCell(1, 4, "9.9");
-    SetCell(1, 6, "BOX");
-    SetCell(1, 0, "10");
+    EXPECT_EQ(defaults[2], "0.50");
+    // Rows that are the defaults already: nothing to lose, no question.
     l.cmdDefault->click();
     EXPECT_EQ(RowTexts(1), defaults);
     EXPECT_TRUE(port.messages.empty());
+
+    SetCell(1, 4, "9.9");
+    SetCell(1, 6, "BOX");
+    SetCell(1, 0, "10");
+    std::vector<std::string> typed = RowTexts(1);
+    port.Queue(ui::Answer::No);
+    l.cmdDefault->click();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text,
+              "既定値に戻すと、部材リストに入力した値はすべて失われます。\n既定値に戻してよろしいですか？");
+    EXPECT_EQ(port.messages[0].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(port.messages[0].defaultButton, 2);
+    EXPECT_EQ(port.messages[0].title, "断算部材の選択・条件設定");
+    EXPECT_EQ(RowTexts(1), typed);
+
+    port.Queue(ui::Answer::Yes);
+    l.cmdDefault->click();
+    EXPECT_EQ(port.messages.size(), 2u);
+    EXPECT_EQ(RowTexts(1), defaults);
 }
 
 TEST_F(SteelList, TheOutputButtonsStoreTheirPrintKindFirst)

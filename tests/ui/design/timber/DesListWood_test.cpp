@@ -25,6 +25,7 @@
 #include "design/timber/wood_member_list.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/flex_grid_model.h"
+#include "platform/textfile.h"
 #include "timber_forms_fixture.h"
 
 using namespace timber_test;
@@ -360,16 +361,111 @@ TEST_F(MemberList, ARunWithNothingSelectedStillListsAndAFailedRunKeepsTheMembers
     EXPECT_EQ(viewer.flags.size(), 1u);
 
     TestWood.Members(1).Kind = 3;  // an edit the failure must keep
-    const fs::path result = fs::path(root.path().toStdString()) / "DATA" / "p.kor" / "m.ANA";
-    fs::remove_all(result);
-    WriteBytes(result, "a file where the result folder belongs");
+    // A folder where the listing belongs: the listing cannot be written.
+    fs::remove(work / "DSNW");
+    fs::create_directory(work / "DSNW");
     port.Queue(Answer::Ok);
     d->cmdOK->click();
     EXPECT_EQ(port.messages.back().title, "断面算定");
     EXPECT_EQ(port.messages.back().text.rfind("断面算定結果を書き込めませんでした\n", 0), 0u);
     EXPECT_FALSE(d->cmdKakunin->isEnabled());
+    EXPECT_FALSE(fs::is_regular_file(work / "DSNW"));
     EXPECT_EQ(TestWood.Members(1).Kind, 3);
     EXPECT_EQ(viewer.flags.size(), 1u);
+}
+
+TEST_F(MemberList, WithoutAResultFolderTheRunKeepsItsListingAndSaysWhatWasNotCopied)
+{
+    auto d = Open();
+    const fs::path result = fs::path(root.path().toStdString()) / "DATA" / "p.kor" / "m.ANA";
+    fs::remove_all(result);
+    WriteBytes(result, "a file where the result folder belongs");
+    TestWood.Members(1).Kind = 3;
+    port.Queue(Answer::Ok);
+    d->cmdOK->click();
+    ASSERT_FALSE(port.messages.empty());
+    EXPECT_EQ(port.messages.back().title, "断面算定");
+    EXPECT_EQ(port.messages.back().text.rfind("断面算定結果を結果フォルダにコピーできませんでした\n", 0), 0u)
+        << port.messages.back().text;
+    // The listing of this run stays, with its judgements and its buttons.
+    EXPECT_TRUE(fs::exists(work / "DSNW"));
+    EXPECT_TRUE(d->cmdKakunin->isEnabled());
+    EXPECT_TRUE(d->cmdPrint->isEnabled());
+    EXPECT_EQ(TestWood.Members(1).Kind, 3);
+    EXPECT_TRUE(Cell(*d, 1, 3) == "OK" || Cell(*d, 1, 3) == "NG");
+    EXPECT_EQ(viewer.flags.size(), 1u);
+}
+
+// The model's card names 105角; member 20 was given 2-204 in the list. The
+// run names it: キャンセル runs nothing, いいえ leaves it out (its block says
+// why and it shows エラー), はい gives it 105角 with the table's properties.
+TEST_F(MemberList, AMemberWhoseSectionIsNotTheModelsIsNamedBeforeTheRun)
+{
+    auto d = Open();
+    TestWood.Members(2).Section = "2-204";
+    TestWood.Members(2).PropsEdited = 1;
+    TestWood.Members(2).A = 3.6;
+    d->WoodMembersToGridRows();
+    ASSERT_EQ(Cell(*d, 2, 7), "2-204");
+    const char* const question =
+        "次の部材の断面が、解析したモデルの断面と異なります。\n"
+        "要素 20: 2-204（解析モデル: 105角）\n\n"
+        "はい: 解析モデルの断面に置き換えて計算します\n"
+        "いいえ: これらの部材を算定せずに計算します\n"
+        "キャンセル: 計算を実行しません";
+
+    port.Queue(Answer::Cancel);
+    d->cmdOK->click();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, question);
+    EXPECT_EQ(port.messages[0].buttons, korvel::ui::Buttons::YesNoCancel);
+    EXPECT_FALSE(fs::exists(work / "DSNW"));
+    EXPECT_TRUE(viewer.flags.empty());
+
+    port.Queue(Answer::No);
+    d->cmdOK->click();
+    ASSERT_EQ(port.messages.size(), 2u);
+    const std::string listing = korvel::textfile::Cp932ToUtf8(ReadBytes(work / "DSNW"));
+    EXPECT_NE(listing.find("上弦材　　　部材NO20〈要素No20(i端)－要素No20(j端)〉"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("※ 断面 2-204 が解析モデルの断面 105角 と異なるため、断面算定をおこないません "),
+              std::string::npos);
+    EXPECT_EQ(Cell(*d, 2, 3), "エラー");
+    EXPECT_EQ(Cell(*d, 2, 7), "2-204");
+    EXPECT_EQ(TestWood.Members(2).A, 3.6);
+
+    port.Queue(Answer::Yes);
+    d->cmdOK->click();
+    ASSERT_EQ(port.messages.size(), 3u);
+    EXPECT_EQ(Cell(*d, 2, 7), "105角");
+    EXPECT_EQ(TestWood.Members(2).PropsEdited, 0);
+    EXPECT_EQ(TestWood.Members(2).A, 11.0);
+    EXPECT_TRUE(Cell(*d, 2, 3) == "OK" || Cell(*d, 2, 3) == "NG");
+    d->cmdOK->click();
+    EXPECT_EQ(port.messages.size(), 3u);
+}
+
+TEST_F(MemberList, DefaultsAskBeforeTheyDiscardTypedValues)
+{
+    auto d = Open();
+    // The members are the defaults: nothing to lose, no question.
+    d->cmdDefault->click();
+    EXPECT_TRUE(port.messages.empty());
+    TestWood.Members(1).Fsys = "2";
+    TestWood.Run(3) = 0;
+    d->WoodMembersToGridRows();
+    port.Queue(Answer::No);
+    d->cmdDefault->click();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text,
+              "既定値に戻すと、部材リストに入力した値はすべて失われます。\n既定値に戻してよろしいですか？");
+    EXPECT_EQ(port.messages[0].buttons, korvel::ui::Buttons::YesNo);
+    EXPECT_EQ(port.messages[0].defaultButton, 2);
+    EXPECT_EQ(Cell(*d, 1, 11), "2.00");
+    EXPECT_EQ(Cell(*d, 3, 2), "");
+    port.Queue(Answer::Yes);
+    d->cmdDefault->click();
+    EXPECT_EQ(Cell(*d, 1, 11), "1.25");
+    EXPECT_EQ(Cell(*d, 3, 2), "実行");
 }
 
 TEST_F(MemberList, EditedMembersAreSavedOnBackAndEnd)
