@@ -34,6 +34,7 @@
 #include <QImage>
 #include <QTransform>
 
+#include "analysis/analysed_model.h"
 #include "analysis/driver.h"
 #include "analysis/driver_windows.h"
 #include "analysis/input/reader.h"
@@ -204,12 +205,15 @@ void BenchPages(const FrameSize& size)
         for (int run = 0; run < Runs(); ++run) {
             const auto start = Clock::now();
             const double cpu0 = CpuSeconds();
-            const core::ResultDrawingData results = core::LoadCurrentResultDrawingData();
+            const core::ResultDrawingData results =
+                core::LoadCurrentResultDrawingData(analysis::AnalysedModel().value_or(core::CurrentModel));
             wall.push_back(std::chrono::duration<double>(Clock::now() - start).count());
             cpu.push_back(CpuSeconds() - cpu0);
         }
         std::printf("  %-13s %7.3f s wall %7.3f s CPU\n", "results read", Median(wall), Median(cpu));
     }
+    // The model the preview draws, read as it opens.
+    const core::AnalysisModelRec shown = analysis::AnalysedModel().value_or(core::CurrentModel);
     const char* only = std::getenv("KORVEL_BENCH_PAGE");
     for (const PageCase& c : cases) {
         if (only != nullptr && std::string(only) != c.name) continue;
@@ -227,8 +231,8 @@ void BenchPages(const FrameSize& size)
             window.ProgressAfterMs = 1 << 30;
             const auto start = Clock::now();
             const double cpu0 = CpuSeconds();
-            window.BuildFigurePages = [&window](output::PrintDoc& doc, const output::PrintSelection& selection) {
-                const core::ResultDrawingData results = core::LoadCurrentResultDrawingData();
+            window.BuildFigurePages = [&window, &shown](output::PrintDoc& doc, const output::PrintSelection& selection) {
+                const core::ResultDrawingData results = core::LoadCurrentResultDrawingData(shown);
                 window.BuildDefaultFigurePages(doc, selection, results);
             };
             window.BuildPages();

@@ -251,7 +251,7 @@ bool SolveCaseByCase(AnalysisRun& run, const std::vector<std::vector<int>>& grou
                 builtIn = ReadBuiltInCaseFiles(nodes, elements, restrained, L);
                 builtInRead = true;
             }
-            CollectCaseResults(store, model, nodes, L, supports, elements, lc, builtIn);
+            CollectCaseResults(store, model, run.ModelAsRead(), nodes, L, supports, elements, lc, builtIn);
         }
     }
 
@@ -489,6 +489,9 @@ std::int16_t RunStaticAnalysis(AnalysisRun& run)
     // The results will be those of exactly these bytes.
     const std::optional<core::ContentDigest> analysed = core::FileDigest(modelPath);
     AnalysisInputResult input = ReadAnalysisInput(modelPath, false);
+    // The model read is the program's model from here on, refused or not:
+    // the menus, the design forms and the listing's units go on from it.
+    if (input.Read) core::MakeCurrentModel(input.AsRead);
     // A model refused before anything is solved leaves the results of before
     // as they are: they are of another model, withheld, and offered again
     // should the model become that one again (an edit undone).
@@ -502,6 +505,7 @@ std::int16_t RunStaticAnalysis(AnalysisRun& run)
     }
 
     run.SetModel(std::move(input.Model));
+    run.SetModelAsRead(std::move(input.AsRead));
     bool succeeded = false;
     try {
         const std::vector<core::TableDigest> tables = SectionTablesRead(run.Model());

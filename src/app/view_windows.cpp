@@ -31,12 +31,12 @@ void ViewWindows::OpenModelWindow(const ModelWindowRequest& request) { Previous(
 
 void ViewWindows::DrawModel(const std::string& caption) { Previous().DrawModel(caption); }
 
-void ViewWindows::ShowSelectLoadCase(std::string& tag)
+void ViewWindows::ShowSelectLoadCase(std::string& tag, int loadCaseCount)
 {
     // The selection and the preview it opens are transient: once both have
     // closed, the window the command came from takes the keys again.
     const FocusReturn focusBack(QApplication::activeWindow());
-    korvel::ui::ShowSelectLoadCase(tag, [] { ThePrintWindows().ShowPrintPreview(); });
+    korvel::ui::ShowSelectLoadCase(tag, loadCaseCount, [] { ThePrintWindows().ShowPrintPreview(); });
 }
 
 }  // namespace korvel::ui

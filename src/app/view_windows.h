@@ -21,7 +21,7 @@ public:
     void OpenModelWindow(const ModelWindowRequest& request) override;
     void DrawModel(const std::string& caption) override;
     // frmSelctLC, modal; its OK shows the registered print preview.
-    void ShowSelectLoadCase(std::string& tag) override;
+    void ShowSelectLoadCase(std::string& tag, int loadCaseCount) override;
 
 private:
     DrawingWindows& Previous() const;

@@ -1,5 +1,7 @@
 #include "core/model.h"
 
+#include "core/lookups.h"
+
 namespace korvel::core {
 
 namespace {
@@ -24,6 +26,17 @@ void EnlargeToCapacity(AnalysisModelRec& model)
     EnlargeArray(model.ForcedDisps, ItemCapacity);
     EnlargeArray(model.SameDispGroups, ItemCapacity);
     EnlargeArray(model.FrameFactors, ItemCapacity);
+}
+
+void MakeCurrentModel(const AnalysisModelRec& model)
+{
+    CurrentModel = model;
+    EnlargeToCapacity(CurrentModel);
+    OutputUnitFactor = model.UnitFactor;
+    InputUnitSystem = model.InputUnits;
+    OutputUnitSystem = model.OutputUnits;
+    OutputSmallUnit = model.SmallForceUnit;
+    InvalidateLookupIndexes();
 }
 
 }  // namespace korvel::core

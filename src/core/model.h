@@ -1,6 +1,6 @@
 // The analysis model record: one whole structural model with its control and
-// unit data and one growable array per data keyword, and the two instances
-// the program shares (InputModel, CurrentModel).
+// unit data and one growable array per data keyword, and the window layer's
+// instance (CurrentModel).
 #pragma once
 
 #include <array>
@@ -182,15 +182,19 @@ Rec& GrowByOne(std::vector<Rec>& array, int& count)
     return array[count];
 }
 
-// The two shared instances: the model file as the reader last read it, and
-// its copy at full capacity that the forms, the listings and the drawing read.
-inline AnalysisModelRec InputModel;
+// The window layer's model, at full capacity: the one the forms, the menus
+// and the drawing read and edit.
 inline AnalysisModelRec CurrentModel;
 
-// Copies of the last UNIT line read.
+// Copies of the window layer's UNIT line.
 inline double OutputUnitFactor = 9.80665;
 inline std::int16_t InputUnitSystem = 0;
 inline std::int16_t OutputUnitSystem = 0;
 inline std::int16_t OutputSmallUnit = 0;
+
+// Makes `model` (as read from a model file, in its own units) the window
+// layer's model: CurrentModel becomes a copy at full capacity, the four unit
+// variables take its UNIT line, and the lookups forget the model before.
+void MakeCurrentModel(const AnalysisModelRec& model);
 
 }  // namespace korvel::core

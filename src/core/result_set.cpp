@@ -410,10 +410,10 @@ bool ResultsAreCurrent()
     }
 }
 
-ResultDrawingData LoadCurrentResultDrawingData()
+ResultDrawingData LoadCurrentResultDrawingData(const AnalysisModelRec& model)
 {
-    if (ResultsAreCurrent()) return LoadResultDrawingData(CurrentModel, ResultFolderPath());
-    return UnanalysedDrawingData(CurrentModel);
+    if (ResultsAreCurrent()) return LoadResultDrawingData(model, ResultFolderPath());
+    return UnanalysedDrawingData(model);
 }
 
 void ModelDataChanged()

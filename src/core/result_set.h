@@ -94,10 +94,10 @@ void CopyResultSet(const std::string& fromFolder, const std::string& fromListing
 // neither shown nor used nor copied.
 bool ResultsAreCurrent();
 
-// What the result diagrams draw of the current model: its results loaded
-// from its result folder when they are current (ResultsAreCurrent), and
-// otherwise its nodes without results.
-ResultDrawingData LoadCurrentResultDrawingData();
+// What the result diagrams draw of `model`: its results loaded from the
+// result folder when they are current (ResultsAreCurrent; `model` is then
+// the model analysed), and otherwise its nodes without results.
+ResultDrawingData LoadCurrentResultDrawingData(const AnalysisModelRec& model);
 
 // The model's keyword data changed (a work file was written or the model was
 // split into them): every watcher is told, in the order they came.

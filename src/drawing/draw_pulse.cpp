@@ -2,54 +2,41 @@
 #include "drawing/draw_pulse.h"
 
 #include <utility>
-#include <vector>
 
 #include "core/view_data.h"
 #include "drawing/drawing_state.h"
-#include "drawing/model_diagram.h"
 
 namespace korvel::drawing {
 
 namespace {
 
 // The module state a diagram is drawn in: while the pulse lets the program
-// answer, another window may draw, and the diagram goes on afterwards as it was.
+// answer, another window may draw, and the diagram goes on afterwards as it
+// was. What the diagram computes as it draws (range marks, oblique view,
+// styles, placed texts) is its view's own, and its page origin its
+// surface's: they need no keeping.
 class KeepDrawingState {
 public:
     KeepDrawingState()
-        : m_device(OutputDevice), m_flags(core::DrawFlags), m_originX(PageOriginX), m_originY(PageOriginY),
-          m_viewForm(ViewForm), m_opener(ViewOpener), m_circled(ElemNumberCircled), m_boxed(SectNumberBoxed),
-          m_inRange(NodeInDisplayRange), m_matrix(ViewMatrix), m_box(ModelBox), m_projected(ProjectedNodes),
-          m_layer(ScratchLayer), m_echo(ScratchEcho), m_styles(LastModelStyles)
+        : m_device(OutputDevice), m_flags(core::DrawFlags),
+          m_viewForm(ViewForm), m_opener(ViewOpener), m_layer(ScratchLayer), m_echo(ScratchEcho)
     {
     }
     ~KeepDrawingState()
     {
         OutputDevice = m_device, core::DrawFlags = m_flags;
-        PageOriginX = m_originX, PageOriginY = m_originY;
         ViewForm = m_viewForm, ViewOpener = std::move(m_opener);
-        ElemNumberCircled = m_circled, SectNumberBoxed = m_boxed;
-        NodeInDisplayRange = std::move(m_inRange);
-        ViewMatrix = m_matrix, ModelBox = m_box, ProjectedNodes = std::move(m_projected);
         ScratchLayer = std::move(m_layer), ScratchEcho = m_echo;
-        LastModelStyles = std::move(m_styles);
     }
     KeepDrawingState(const KeepDrawingState&) = delete;
     KeepDrawingState& operator=(const KeepDrawingState&) = delete;
 
 private:
     std::int16_t m_device, m_flags;
-    double m_originX, m_originY;
     ViewFormVars* m_viewForm;
     std::string m_opener;
-    int m_circled, m_boxed;
-    std::vector<bool> m_inRange;
-    ViewMatrixT m_matrix;
-    std::array<std::array<double, 2>, 4> m_box;
-    std::vector<ProjectedNode> m_projected;
     std::string m_layer;
     bool m_echo;
-    ModelStyles m_styles;
 };
 
 struct PulseState {

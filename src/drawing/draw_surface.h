@@ -29,6 +29,13 @@ public:
     virtual void SetPenColour(Colour c) { m_penColour = c; }
     virtual void SetFillColour(Colour c) { m_fillColour = c; }
 
+    // The offset of the diagram being drawn on a printed page (twips): its
+    // model diagram sets its page cell's, and what is drawn on the page is
+    // moved by it.
+    void SetPageOrigin(double x, double y) { m_pageOriginX = x, m_pageOriginY = y; }
+    double PageOriginX() const { return m_pageOriginX; }
+    double PageOriginY() const { return m_pageOriginY; }
+
     const std::string& FontName() const { return m_fontName; }
     double FontSize() const { return m_fontSize; }
     bool FontBold() const { return m_fontBold; }
@@ -80,6 +87,8 @@ protected:
     double m_penWidth = 1;
     Colour m_penColour = 0;
     Colour m_fillColour = 0;
+    double m_pageOriginX = 0;
+    double m_pageOriginY = 0;
 };
 
 }  // namespace korvel::drawing

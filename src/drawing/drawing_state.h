@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/draw_surface.h"
 #include "drawing/placed_labels.h"
 #include "platform/error.h"
 
@@ -23,22 +24,7 @@ public:
     DrawError(int number, const std::string& description) : KorvelError(description, number) {}
 };
 
-// The view variables of one form that shows a drawing, written by the fit
-// and the pan and zoom, read by every painter and by the picking.
-struct ViewFormVars {
-    std::string Name;  // "Model", "frmPrnText", "SelectProject"
-    double Vxmin = 0, Vxmax = 0, Vymin = 0, Vymax = 0;
-    double Vvkei = 0;  // metres per twip
-    double tVxmin = 0, tVymin = 0, tVxmax = 0, tVymax = 0;
-    int DiagramType = 0;  // 0 model, 1 load check, 2 displacement, 3 axial, 4 shear, 5 moment
-    int LoadCase = 0;
-    // The texts of the model diagram drawn last, each clear of the others:
-    // the title line of a picture and the caption and the model's numbers, as
-    // placed on the surface (device units, before the page origin). The load
-    // values and value labels that the painters draw over the diagram keep
-    // clear of them and of one another.
-    PlacedLabels Labels{};
-};
+struct ViewFormVars;
 
 // 0 a screen picture, -1 a printed page.
 inline std::int16_t OutputDevice = 0;
@@ -48,10 +34,6 @@ inline std::int16_t PickFromDesignList = 0;
 // The form that opened the drawing (its name) and the drawing form in use.
 inline std::string ViewOpener;
 inline ViewFormVars* ViewForm = nullptr;
-
-// Offset of the current diagram on the printed page (pages only).
-inline double PageOriginX = 0;
-inline double PageOriginY = 0;
 
 // How many display lines each view has; the last line of each is the
 // section numbers' line, which files of older versions lack.
@@ -70,23 +52,66 @@ inline constexpr double kSingleMax = 3.402823E+38;
 inline std::array<double, 2> DisplayRangeMin{-kSingleMax, -kSingleMax};  // 0 X, 1 Y
 inline std::array<double, 2> DisplayRangeMax{kSingleMax, kSingleMax};
 inline std::string DisplayRangeMode = "1";
-inline int ElemNumberCircled = 0;
-inline int SectNumberBoxed = 0;
 
-// Node in the display range, by node number 0 to 100000.
+// The largest node number a display-range mark holds.
 inline constexpr int kMaxNodeNumber = 100000;
-inline std::vector<bool> NodeInDisplayRange(kMaxNodeNumber + 1, false);
-bool InDisplayRange(int node);
 
 // The oblique view of plane-grid displacements: matrix rows 1..4, columns
-// 1..3 (index 0 unused); the view X and Y of ViewNodes(i) in ProjectedNodes(i).
+// 1..3 (index 0 unused).
 using ViewMatrixT = std::array<std::array<double, 5>, 5>;
-inline ViewMatrixT ViewMatrix{};
-inline std::array<std::array<double, 2>, 4> ModelBox{};  // axis 1..3, 0 min, 1 max
 struct ProjectedNode {
     std::array<double, 3> XY{};
 };
-inline std::vector<ProjectedNode> ProjectedNodes;
+
+// What the second phase of a model diagram reads from the display lines for
+// the element and node phases: the element style table (slot 0 the element
+// line, 1..6 the steel-ratio bands), the switches, the number fonts, their
+// frames and the radius of the circle around element numbers.
+struct ModelStyles {
+    std::array<int, kRatioBandCount + 1> StyleLineWidth{};
+    std::array<int, kRatioBandCount + 1> StyleLineType{};
+    std::array<Colour, kRatioBandCount + 1> StyleColor{};
+    std::array<double, kRatioBandCount + 1> BandUpper{};
+    std::array<bool, 6> ShowFlags{};  // 2 element numbers, 4 element lines, 5 section numbers
+    std::string ElemNumberFontName, SectNumberFontName;
+    int ElemNumberFontSize = 0, ElemNumberFontStyle = 0;
+    int SectNumberFontSize = 0, SectNumberFontStyle = 0;
+    double NumberRadius = 0;
+    int ElemNumberCircled = 0;  // element numbers in circles
+    int SectNumberBoxed = 0;    // section numbers in squares
+};
+
+// The view variables of one form that shows a drawing, written by the fit
+// and the pan and zoom, read by every painter and by the picking.
+struct ViewFormVars {
+    std::string Name;  // "Model", "frmPrnText", "SelectProject"
+    double Vxmin = 0, Vxmax = 0, Vymin = 0, Vymax = 0;
+    double Vvkei = 0;  // metres per twip
+    double tVxmin = 0, tVymin = 0, tVxmax = 0, tVymax = 0;
+    int DiagramType = 0;  // 0 model, 1 load check, 2 displacement, 3 axial, 4 shear, 5 moment
+    int LoadCase = 0;
+    // What a drawing of the view computes and reads back while it draws,
+    // its own whatever other views draw meanwhile: the display-range mark of
+    // each node number (0 to kMaxNodeNumber); the oblique view of a plane
+    // grid (the matrix, the model's box by axis 1..3, 0 min and 1 max, and
+    // the view X and Y of ViewNodes(i) in ProjectedNodes(i)); the styles of
+    // its model diagram drawn last.
+    std::vector<bool> NodeInDisplayRange = std::vector<bool>(kMaxNodeNumber + 1, false);
+    ViewMatrixT ViewMatrix{};
+    std::array<std::array<double, 2>, 4> ModelBox{};
+    std::vector<ProjectedNode> ProjectedNodes;
+    ModelStyles Styles;
+    // The texts of the model diagram drawn last, each clear of the others:
+    // the title line of a picture and the caption and the model's numbers, as
+    // placed on the surface (device units, before the page origin). The load
+    // values and value labels that the painters draw over the diagram keep
+    // clear of them and of one another.
+    PlacedLabels Labels{};
+};
+
+// Whether a node number is marked in the display range of the view's last
+// model diagram.
+bool InDisplayRange(const ViewFormVars& host, int node);
 
 // The drawing scratch file echo.
 inline std::string ScratchLayer;

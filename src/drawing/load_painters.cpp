@@ -31,7 +31,7 @@ void DrawOneLoad(const ViewFormVars& host, DrawSurface& surface, const core::Mem
     if (numberI <= 0 || numberJ <= 0) return;
     const int nI = core::FindNodeIndex(numberI), nJ = core::FindNodeIndex(numberJ);
     if (nI <= 0 || nJ <= 0 || nI > core::ViewNodeCount || nJ > core::ViewNodeCount) return;
-    const bool inI = InDisplayRange(numberI), inJ = InDisplayRange(numberJ);
+    const bool inI = InDisplayRange(host, numberI), inJ = InDisplayRange(host, numberJ);
     if (DisplayRangeMode == "1" ? !(inI && inJ) : !(inI || inJ)) return;
 
     const core::ViewNodeRec& nodeI = core::ViewNodes[static_cast<std::size_t>(nI)];

@@ -7,25 +7,25 @@
 
 #include <string>
 
+#include "core/member_load_kinds.h"
 #include "drawing/draw_surface.h"
 
 namespace korvel::drawing {
 
-// The member-load kinds (MemberLoadRec::LoadType, 0 to 18) and the groups of
-// them that share a symbol.
-inline constexpr int kUniformLoad = 0;           // over the whole member
-inline constexpr int kFirstPointLoads = 1;       // 1 to 9: that many equal point loads
-inline constexpr int kLastPointLoads = 9;
-inline constexpr int kTrapezoidLoad = 10;        // slab load with sloped ends
-inline constexpr int kFirstPanelLoad = 11;       // 11 to 13: slab load in 2, 3 or 4 panels
-inline constexpr int kLastPanelLoad = 13;
-inline constexpr int kCentralPartLoad = 14;      // over a central part
-inline constexpr int kEndPartsLoad = 15;         // over a part at each end
-inline constexpr int kTriangleToJLoad = 16;      // rising toward the J end
-inline constexpr int kTriangleToILoad = 17;      // rising toward the I end
-inline constexpr int kCentralTriangleLoad = 18;  // peak at midspan
-// Without a length (Ly 0), kinds kTrapezoidLoad to kEndPartsLoad are drawn as
-// that many point loads and the triangles as a uniform load.
+// The member-load kinds, whose groups share a symbol. Without a length (Ly
+// 0), kinds kTrapezoidLoad to kEndPartsLoad are drawn as that many point loads
+// and the triangles as a uniform load.
+using core::kCentralPartLoad;
+using core::kCentralTriangleLoad;
+using core::kEndPartsLoad;
+using core::kFirstPanelLoad;
+using core::kFirstPointLoads;
+using core::kLastPanelLoad;
+using core::kLastPointLoads;
+using core::kTrapezoidLoad;
+using core::kTriangleToILoad;
+using core::kTriangleToJLoad;
+using core::kUniformLoad;
 
 // Band painters: the member highlight (member-load display line's colour,
 // width 2), then the symbol in black at width 1.

@@ -59,7 +59,8 @@ void Fit(ViewFormVars& host, DrawSurface& surface, double cx, double cy, double 
     host.Vymax = cy + wy / 2;
 }
 
-void Phase1(ViewFormVars& host, DrawSurface& surface, int diagramType, int pageLayout, int pagePosition)
+void Phase1(ViewFormVars& host, DrawSurface& surface, const core::DrawnModel& model, int diagramType, int pageLayout,
+            int pagePosition)
 {
     const auto& nodes = core::ViewNodes;
     const int count = core::ViewNodeCount;
@@ -69,11 +70,11 @@ void Phase1(ViewFormVars& host, DrawSurface& surface, int diagramType, int pageL
     };
     auto mark = [&](int node, bool v) {
         if (node < 0 || node > kMaxNodeNumber) throw DrawError(9, "インデックスが有効範囲にありません");
-        NodeInDisplayRange[static_cast<std::size_t>(node)] = v;
+        host.NodeInDisplayRange[static_cast<std::size_t>(node)] = v;
     };
 
     // Display range (bounds inclusive).
-    NodeInDisplayRange.assign(kMaxNodeNumber + 1, false);
+    host.NodeInDisplayRange.assign(kMaxNodeNumber + 1, false);
     for (int i = 1; i <= count; ++i) mark(nodeAt(i).Node, true);
     for (int i = 1; i <= count; ++i) {
         const auto& n = nodeAt(i);
@@ -84,34 +85,34 @@ void Phase1(ViewFormVars& host, DrawSurface& surface, int diagramType, int pageL
 
     host.tVxmin = kSingleMax, host.tVymin = kSingleMax;
     host.tVxmax = -kSingleMax, host.tVymax = -kSingleMax;
-    if (diagramType == 2 && core::CurrentModel.AnalysisType == 3) {
+    if (diagramType == 2 && model.AnalysisType == 3) {
         // Oblique view of a plane grid.
-        ModelBox = {};
-        ModelBox[1] = {kDoubleMax, -kDoubleMax};
-        ModelBox[2] = {kDoubleMax, -kDoubleMax};
+        host.ModelBox = {};
+        host.ModelBox[1] = {kDoubleMax, -kDoubleMax};
+        host.ModelBox[2] = {kDoubleMax, -kDoubleMax};
         for (int i = 1; i <= count; ++i) {
             const auto& n = nodeAt(i);
             for (int a = 1; a <= 2; ++a) {
-                ModelBox[a][0] = std::min(ModelBox[a][0], n.XY[a]);
-                ModelBox[a][1] = std::max(ModelBox[a][1], n.XY[a]);
+                host.ModelBox[a][0] = std::min(host.ModelBox[a][0], n.XY[a]);
+                host.ModelBox[a][1] = std::max(host.ModelBox[a][1], n.XY[a]);
             }
         }
-        const double x0 = (ModelBox[1][0] + ModelBox[1][1]) / 2;
-        const double y0 = (ModelBox[2][0] + ModelBox[2][1]) / 2;
+        const double x0 = (host.ModelBox[1][0] + host.ModelBox[1][1]) / 2;
+        const double y0 = (host.ModelBox[2][0] + host.ModelBox[2][1]) / 2;
         const double az = 240.0 * Pi / 180.0;
         const double el = 20.0 * Pi / 180.0;
         const double ex = std::cos(az), ey = std::sin(az), ez = std::tan(el);
         // A = U × E with U = (0, 0, 1); B = E × A.
         const double axx = -ey, axy = ex, axz = 0;
         const double bx = ey * axz - ez * axy, by = ez * axx - ex * axz, bz = ex * axy - ey * axx;
-        BuildViewMatrix(axx, axy, axz, bx, by, bz, x0, y0, 0, ViewMatrix);
-        ProjectedNodes.assign(static_cast<std::size_t>(count) + 1, ProjectedNode{});
+        BuildViewMatrix(axx, axy, axz, bx, by, bz, x0, y0, 0, host.ViewMatrix);
+        host.ProjectedNodes.assign(static_cast<std::size_t>(count) + 1, ProjectedNode{});
         for (int i = 1; i <= count; ++i) {
             const auto& n = nodeAt(i);
             double vx = 0, vy = 0, vz = 0;
-            TransformPoint(n.XY[1], n.XY[2], 0, ViewMatrix, vx, vy, vz);
-            ProjectedNodes[static_cast<std::size_t>(i)].XY = {0, vx, vy};
-            if (InDisplayRange(n.Node)) {
+            TransformPoint(n.XY[1], n.XY[2], 0, host.ViewMatrix, vx, vy, vz);
+            host.ProjectedNodes[static_cast<std::size_t>(i)].XY = {0, vx, vy};
+            if (InDisplayRange(host, n.Node)) {
                 host.tVxmin = std::min(host.tVxmin, vx), host.tVxmax = std::max(host.tVxmax, vx);
                 host.tVymin = std::min(host.tVymin, vy), host.tVymax = std::max(host.tVymax, vy);
             }
@@ -122,7 +123,7 @@ void Phase1(ViewFormVars& host, DrawSurface& surface, int diagramType, int pageL
     } else {
         for (int i = 1; i <= count; ++i) {
             const auto& n = nodeAt(i);
-            if (!InDisplayRange(n.Node)) continue;
+            if (!InDisplayRange(host, n.Node)) continue;
             host.tVxmin = std::min(host.tVxmin, n.XY[1]), host.tVxmax = std::max(host.tVxmax, n.XY[1]);
             host.tVymin = std::min(host.tVymin, n.XY[2]), host.tVymax = std::max(host.tVymax, n.XY[2]);
         }
@@ -140,8 +141,7 @@ void Phase1(ViewFormVars& host, DrawSurface& surface, int diagramType, int pageL
     if (spanY <= spanX / 10) spanY = spanX / 3;
     if (OutputDevice != 0) {
         const PageCell cell = PageCellOf(surface, pageLayout, pagePosition);
-        PageOriginX = cell.originX;
-        PageOriginY = cell.originY;
+        surface.SetPageOrigin(cell.originX, cell.originY);
         Fit(host, surface, cx, cy, spanX, spanY, cell.width, cell.height);
     } else {
         Fit(host, surface, cx, cy, spanX, spanY, surface.ScaleWidth(), surface.ScaleHeight());
@@ -243,17 +243,18 @@ bool PlaceOnElement(PlacedLabels& placed, double mx, double my, double vx, doubl
 // The element phase: lines (in ratio bands in the steel design view),
 // element numbers and section numbers, element by element; the numbers are
 // drawn once every line is.
-void DrawElements(ViewFormVars& host, DrawSurface& surface, int diagramType, const ModelStyles& st)
+void DrawElements(ViewFormVars& host, DrawSurface& surface, const core::DrawnModel& model, int diagramType,
+                  const ModelStyles& st)
 {
     const bool steel = ViewOpener == "DesListS";
     const bool rc = ViewOpener == "DesListRC";
-    const bool oblique = diagramType == 2 && core::CurrentModel.AnalysisType == 3;
+    const bool oblique = diagramType == 2 && model.AnalysisType == 3;
     auto device = [&](int entry, double& x, double& y) {
         const auto e = static_cast<std::size_t>(entry);
         if (oblique) {
-            if (e >= ProjectedNodes.size()) throw DrawError(9, "インデックスが有効範囲にありません");
-            x = WorldToDeviceX(host, ProjectedNodes[e].XY[1]);
-            y = WorldToDeviceY(host, ProjectedNodes[e].XY[2]);
+            if (e >= host.ProjectedNodes.size()) throw DrawError(9, "インデックスが有効範囲にありません");
+            x = WorldToDeviceX(host, host.ProjectedNodes[e].XY[1]);
+            y = WorldToDeviceY(host, host.ProjectedNodes[e].XY[2]);
         } else {
             x = WorldToDeviceX(host, core::ViewNodes[e].XY[1]);
             y = WorldToDeviceY(host, core::ViewNodes[e].XY[2]);
@@ -291,7 +292,7 @@ void DrawElements(ViewFormVars& host, DrawSurface& surface, int diagramType, con
         if (nodeI == 0 || nodeJ == 0) continue;
         const int entryI = core::FindNodeIndex(nodeI), entryJ = core::FindNodeIndex(nodeJ);
         if (entryI == 0 || entryJ == 0) continue;
-        const bool inI = InDisplayRange(nodeI), inJ = InDisplayRange(nodeJ);
+        const bool inI = InDisplayRange(host, nodeI), inJ = InDisplayRange(host, nodeJ);
         if (DisplayRangeMode == "1" ? (!inI || !inJ) : (!inI && !inJ)) continue;
 
         double xI = 0, yI = 0, xJ = 0, yJ = 0;
@@ -345,14 +346,14 @@ void DrawElements(ViewFormVars& host, DrawSurface& surface, int diagramType, con
         double x = 0, y = 0;
         if (st.ShowFlags[2] && inside &&
             PlaceOnElement(host.Labels, mx, my, vx, vy, len / 2, sft, surface.TextWidth(elemText),
-                           surface.TextHeight(elemText), ElemNumberCircled != 0 ? st.NumberRadius : 0, x, y))
+                           surface.TextHeight(elemText), st.ElemNumberCircled != 0 ? st.NumberRadius : 0, x, y))
             numbers.push_back({false, elemText, x, y, colour, lineType, lineWidth});
         if (st.ShowFlags[5]) {
             ApplyNumberFont(surface, st.SectNumberFontName, st.SectNumberFontSize, st.SectNumberFontStyle);
             if (!inside) continue;
             const std::string sectText = Digits(e.Section);
             if (PlaceOnElement(host.Labels, mx, my, vx, vy, len / 2, 0, surface.TextWidth(sectText),
-                               surface.TextHeight(sectText), SectNumberBoxed != 0 ? 0.8 * st.NumberRadius : 0, x, y))
+                               surface.TextHeight(sectText), st.SectNumberBoxed != 0 ? 0.8 * st.NumberRadius : 0, x, y))
                 numbers.push_back({true, sectText, x, y, colour, lineType, lineWidth});
         }
     }
@@ -367,11 +368,11 @@ void DrawElements(ViewFormVars& host, DrawSurface& surface, int diagramType, con
         SetPenStyle(surface, n.lineType, n.lineWidth);
         surface.SetPenColour(n.colour);
         DrawText(surface, n.x, n.y, n.text, 0, 4, n.colour);
-        if (n.section && SectNumberBoxed != 0) {
+        if (n.section && st.SectNumberBoxed != 0) {
             const double r = 0.8 * st.NumberRadius;
             SetPenStyle(surface, 0, framePen);
             DrawBox(surface, n.x - r, n.y - r, n.x + r, n.y + r, n.colour);
-        } else if (!n.section && ElemNumberCircled != 0) {
+        } else if (!n.section && st.ElemNumberCircled != 0) {
             SetPenStyle(surface, 0, framePen);
             DrawCircleArc(surface, n.x, n.y, st.NumberRadius, n.colour);
         }
@@ -446,7 +447,7 @@ struct TitleRoom {
 
 // The frames are sized as for the element count in the title's font, which
 // is no smaller than the one the element phase sizes them in.
-TitleRoom TitleRoomOf(DrawSurface& surface, int diagramType)
+TitleRoom TitleRoomOf(DrawSurface& surface, const core::DrawnModel& model, int diagramType)
 {
     double above = 0;
     const NodeNumberLine node = ReadNodeNumberLine(diagramType);
@@ -462,7 +463,7 @@ TitleRoom TitleRoomOf(DrawSurface& surface, int diagramType)
     surface.SetFontBold(false);
     surface.SetFontItalic(false);
     surface.SetFontSize(10);
-    const double titleHeight = std::fabs(surface.TextHeight(ModelTitleText()));
+    const double titleHeight = std::fabs(surface.TextHeight(ModelTitleText(model)));
     const double radius = NumberRadiusFor(core::ViewElementCount, surface.TextHeight("W"), surface.TextWidth("W"));
     const NumberFont elem = ReadNumberLine(elemLine);
     const NumberFont sect = ReadNumberLine(sectLine);
@@ -517,7 +518,7 @@ void MakeRoomForTheTitle(ViewFormVars& host, const DrawSurface& surface, const T
 
 // The last phase: node marks, support symbols and node numbers of every
 // node in the display range and inside the visible window, in node order.
-void DrawNodes(ViewFormVars& host, DrawSurface& surface, int diagramType)
+void DrawNodes(ViewFormVars& host, DrawSurface& surface, const core::DrawnModel& model, int diagramType)
 {
     std::string line = NodeDisplayLine(diagramType, 3);
     zentil::LeftVar(line);
@@ -531,19 +532,19 @@ void DrawNodes(ViewFormVars& host, DrawSurface& surface, int diagramType)
     const bool showNumbers = numbers.show;
     ApplyNodeNumberFont(surface, numbers);
 
-    const bool oblique = diagramType == 2 && core::CurrentModel.AnalysisType == 3;
+    const bool oblique = diagramType == 2 && model.AnalysisType == 3;
     const int count = core::ViewNodeCount;
     for (int i = 1; i <= count; ++i) {
         if (!DrawingGoesOn()) return;
         if (static_cast<std::size_t>(i) >= core::ViewNodes.size()) throw DrawError(9, "インデックスが有効範囲にありません");
         const core::ViewNodeRec& n = core::ViewNodes[static_cast<std::size_t>(i)];
-        if (!InDisplayRange(n.Node)) continue;
+        if (!InDisplayRange(host, n.Node)) continue;
         double x = n.XY[1], y = n.XY[2];
         if (oblique) {
-            if (static_cast<std::size_t>(i) >= ProjectedNodes.size())
+            if (static_cast<std::size_t>(i) >= host.ProjectedNodes.size())
                 throw DrawError(9, "インデックスが有効範囲にありません");
-            x = ProjectedNodes[static_cast<std::size_t>(i)].XY[1];
-            y = ProjectedNodes[static_cast<std::size_t>(i)].XY[2];
+            x = host.ProjectedNodes[static_cast<std::size_t>(i)].XY[1];
+            y = host.ProjectedNodes[static_cast<std::size_t>(i)].XY[2];
         }
         if (x < host.Vxmin || x > host.Vxmax || y < host.Vymin || y > host.Vymax) continue;
         const double xd = WorldToDeviceX(host, x), yd = WorldToDeviceY(host, y);
@@ -569,13 +570,13 @@ void DrawNodes(ViewFormVars& host, DrawSurface& surface, int diagramType)
 
 // Steps C to E: the base font, the title on the screen (on a page only its
 // font fitted) and the caption.
-void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, int diagramType, int loadCase, double cellWidth,
-                     double cellHeight, double numbersAbove)
+void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, const core::DrawnModel& model, int diagramType,
+                     int loadCase, double cellWidth, double cellHeight, double numbersAbove)
 {
     surface.SetFontName("ＭＳ ゴシック");
     surface.SetFontBold(false);
     surface.SetFontItalic(false);
-    const std::string title = ModelTitleText();
+    const std::string title = ModelTitleText(model);
     surface.SetFontSize(10);
     host.Labels.Reset();
     if (OutputDevice == 0) {
@@ -604,7 +605,7 @@ void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, int diagramType, 
         }
     }
     if (diagramType == 0) return;
-    const std::string caption = DiagramCaption(diagramType, loadCase);
+    const std::string caption = DiagramCaption(model, diagramType, loadCase);
     surface.SetFontSize(8);
     double x = 0, y = 0;
     if (OutputDevice == 0) {
@@ -631,17 +632,17 @@ void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, int diagramType, 
 
 }  // namespace
 
-std::string ModelTitleText()
+std::string ModelTitleText(const core::DrawnModel& model)
 {
-    return "タイトル：" + zentil::NoSpc(core::CurrentModel.Title) + "   (" + core::ModelFile + ")";
+    return "タイトル：" + zentil::NoSpc(model.Title) + "   (" + core::ModelFile + ")";
 }
 
-std::string DiagramCaption(int diagramType, int loadCase)
+std::string DiagramCaption(const core::DrawnModel& model, int diagramType, int loadCase)
 {
     static const char* const names[] = {"", "荷重ﾁｪｯｸ図", "変位図", "軸力図", "せん断力図", "ﾓｰﾒﾝﾄ図"};
     if (diagramType < 1 || diagramType > 5) return {};
     std::string caption = std::string(names[diagramType]) + "　荷重ｹｰｽ=" + StrConvText(zentil::NoSpc(Digits(loadCase)), 4);
-    const bool si = core::CurrentModel.OutputUnits == 1;
+    const bool si = model.OutputUnits == 1;
     if (diagramType == 3 || diagramType == 4) caption += si ? "(単位:kN)" : "(単位:t)";
     if (diagramType == 5) caption += si ? "(単位:kN･m)" : "(単位:t･m)";
     return caption;
@@ -703,8 +704,8 @@ ModelStyles ReadModelStyles(DrawSurface& surface, int diagramType)
     st.SectNumberFontName = sf.name, st.SectNumberFontSize = sf.size, st.SectNumberFontStyle = sf.style;
     st.ShowFlags[2] = ef.show;
     st.ShowFlags[5] = sf.show;
-    ElemNumberCircled = ef.frame;
-    SectNumberBoxed = sf.frame;
+    st.ElemNumberCircled = ef.frame;
+    st.SectNumberBoxed = sf.frame;
 
     st.NumberRadius = NumberRadiusFor(core::ViewElementCount, surface.TextHeight("W"), surface.TextWidth("W"));
     return st;
@@ -782,29 +783,29 @@ void TransformPoint(double x, double y, double z, const ViewMatrixT& m, double& 
     outX = r[1], outY = r[2], outZ = r[3];
 }
 
-void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, int& diagramType, int loadCase, int pageLayout,
-                   int pagePosition)
+void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, const core::DrawnModel& model, int& diagramType,
+                   int loadCase, int pageLayout, int pagePosition)
 {
     try {
         if (diagramType == 0) {
             if (ViewForm == nullptr) throw DrawError(91, "オブジェクト変数が設定されていません");
             diagramType = ViewForm->DiagramType;
         }
-        PageOriginX = 0;
-        PageOriginY = 0;
+        surface.SetPageOrigin(0, 0);
         if (core::DrawFlags == 0 || core::ViewNodeCount == 0) return;
         if (OutputDevice == 0) surface.Clear();
-        Phase1(hostForm, surface, diagramType, pageLayout, pagePosition);
+        Phase1(hostForm, surface, model, diagramType, pageLayout, pagePosition);
         if (core::DrawFlags & 8) {
             const PageCell cell = PageCellOf(surface, pageLayout, pagePosition);
             // A screen picture keeps its title line clear of the numbers
             // above the model, and its fit makes room for both.
-            const TitleRoom room = OutputDevice == 0 ? TitleRoomOf(surface, diagramType) : TitleRoom{};
+            const TitleRoom room = OutputDevice == 0 ? TitleRoomOf(surface, model, diagramType) : TitleRoom{};
             if (OutputDevice == 0 && (core::DrawFlags & 4)) MakeRoomForTheTitle(hostForm, surface, room);
-            TitleAndCaption(hostForm, surface, diagramType, loadCase, cell.width, cell.height, room.numbersAbove);
-            LastModelStyles = ReadModelStyles(surface, diagramType);
-            DrawElements(hostForm, surface, diagramType, LastModelStyles);
-            DrawNodes(hostForm, surface, diagramType);
+            TitleAndCaption(hostForm, surface, model, diagramType, loadCase, cell.width, cell.height,
+                            room.numbersAbove);
+            hostForm.Styles = ReadModelStyles(surface, diagramType);
+            DrawElements(hostForm, surface, model, diagramType, hostForm.Styles);
+            DrawNodes(hostForm, surface, model, diagramType);
         }
         // The title, caption, styles, elements and nodes are drawn only with
         // bit 8; the closing step follows either way.

@@ -6,15 +6,17 @@
 #include <array>
 #include <string>
 
+#include "core/result_arrays.h"
 #include "drawing/draw_surface.h"
 #include "drawing/drawing_state.h"
 
 namespace korvel::drawing {
 
-// Draws one model diagram on the surface of a view form. A diagram type 0
-// is replaced by the view form's own (written back).
-void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, int& diagramType, int loadCase, int pageLayout,
-                   int pagePosition);
+// Draws one model diagram of `model` (its title, caption units and analysis
+// type) on the surface of a view form. A diagram type 0 is replaced by the
+// view form's own (written back).
+void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, const core::DrawnModel& model, int& diagramType,
+                   int loadCase, int pageLayout, int pagePosition);
 
 // The view transformation from a side axis a, an up axis b and the view
 // origin: columns 1..3 the unit view axes (right, up, towards the viewer),
@@ -30,36 +32,20 @@ void TransformPoint(double x, double y, double z, const ViewMatrixT& m, double& 
 struct PageCell {
     double width = 0, height = 0, originX = 0, originY = 0;
 };
-// What the second phase reads from the display lines for the element and
-// node phases: the element style table (slot 0 the element line, 1..6 the
-// steel-ratio bands), the switches, the number fonts and the radius of the
-// circle around element numbers.
-struct ModelStyles {
-    std::array<int, kRatioBandCount + 1> StyleLineWidth{};
-    std::array<int, kRatioBandCount + 1> StyleLineType{};
-    std::array<Colour, kRatioBandCount + 1> StyleColor{};
-    std::array<double, kRatioBandCount + 1> BandUpper{};
-    std::array<bool, 6> ShowFlags{};  // 2 element numbers, 4 element lines, 5 section numbers
-    std::string ElemNumberFontName, SectNumberFontName;
-    int ElemNumberFontSize = 0, ElemNumberFontStyle = 0;
-    int SectNumberFontSize = 0, SectNumberFontStyle = 0;
-    double NumberRadius = 0;
-};
 
-// "タイトル：" title "   (" model file ")".
-std::string ModelTitleText();
+// "タイトル：" the model's title "   (" model file ")".
+std::string ModelTitleText(const core::DrawnModel& model);
 // The caption of a load or result diagram: name, load case in full-width
-// digits, unit ("ﾓｰﾒﾝﾄ図　荷重ｹｰｽ=１２(単位:kN･m)"); empty for type 0.
-std::string DiagramCaption(int diagramType, int loadCase);
+// digits, the model's unit ("ﾓｰﾒﾝﾄ図　荷重ｹｰｽ=１２(単位:kN･m)"); empty for
+// type 0.
+std::string DiagramCaption(const core::DrawnModel& model, int diagramType, int loadCase);
 // Reads the style table, switches and number fonts of the view (by the
 // opener and the diagram type) and the number radius from the surface's
-// current font; sets ElemNumberCircled and SectNumberBoxed.
+// current font.
 ModelStyles ReadModelStyles(DrawSurface& surface, int diagramType);
 // The radius of the circle around element numbers for an element count,
 // from the height and width of "W" (32-bit integers).
 double NumberRadiusFor(int elementCount, double heightW, double widthW);
-// The styles of the last model diagram drawn past its redraw gate.
-inline ModelStyles LastModelStyles;
 
 // The drawing's error trap: "エラーが発生しました" with the module, the
 // procedure and the error number in full-width digits, titled "エラー表示".

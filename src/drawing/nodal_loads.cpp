@@ -163,7 +163,7 @@ void DrawNodalForceData(const ViewFormVars& hostForm, DrawSurface& surface, int 
             if (n <= 0 || n > core::ViewNodeCount) continue;
             const core::ViewNodeRec& node = core::ViewNodes[static_cast<std::size_t>(n)];
             const double X = node.XY[1], Y = node.XY[2];
-            if (!InDisplayRange(node.Node)) continue;
+            if (!InDisplayRange(hostForm, node.Node)) continue;
             if (X < hostForm.Vxmin || X > hostForm.Vxmax || Y < hostForm.Vymin || Y > hostForm.Vymax) continue;
             const double px = WorldToDeviceX(hostForm, X), py = WorldToDeviceY(hostForm, Y);
             if (analysisType == 3) DrawGridLoad(surface, placed, px, py, load, C);

@@ -33,9 +33,10 @@ std::ofstream& ScratchStream()
     return stream;
 }
 
-bool InDisplayRange(int node)
+bool InDisplayRange(const ViewFormVars& host, int node)
 {
-    return node >= 0 && node <= kMaxNodeNumber && NodeInDisplayRange[static_cast<std::size_t>(node)];
+    return node >= 0 && node <= kMaxNodeNumber && static_cast<std::size_t>(node) < host.NodeInDisplayRange.size() &&
+           host.NodeInDisplayRange[static_cast<std::size_t>(node)];
 }
 
 void WriteScratchRecord(const std::string& utf8Line)
@@ -96,8 +97,8 @@ void DrawText(DrawSurface& s, double x, double y, const std::string& text, doubl
         const double h = s.TextHeight(text);
         double X = 0, Y = 0;
         AnchorStart(x, y, w, h, angle, anchor, X, Y);
-        X += PageOriginX;
-        Y += PageOriginY;
+        X += s.PageOriginX();
+        Y += s.PageOriginY();
         s.Text(X, Y, text, angle, colour);
         if (ScratchEcho)
             WriteScratchRecord("TEXTR, " + ScratchLayer + "_TXT, " + Field(X) + ", " + Field(Y) + ", " + text + ", " +
@@ -127,7 +128,7 @@ void SetPenStyle(DrawSurface& s, int style, int width)
 void DrawLineSeg(DrawSurface& s, double x1, double y1, double x2, double y2, Colour colour)
 {
     if (OnPage()) {
-        x1 += PageOriginX, x2 += PageOriginX, y1 += PageOriginY, y2 += PageOriginY;
+        x1 += s.PageOriginX(), x2 += s.PageOriginX(), y1 += s.PageOriginY(), y2 += s.PageOriginY();
         s.SetPenColour(colour);
         s.Line(x1, y1, x2, y2, colour);
         if (ScratchEcho)
@@ -141,7 +142,7 @@ void DrawLineSeg(DrawSurface& s, double x1, double y1, double x2, double y2, Col
 void DrawBox(DrawSurface& s, double x1, double y1, double x2, double y2, Colour colour)
 {
     if (OnPage()) {
-        x1 += PageOriginX, x2 += PageOriginX, y1 += PageOriginY, y2 += PageOriginY;
+        x1 += s.PageOriginX(), x2 += s.PageOriginX(), y1 += s.PageOriginY(), y2 += s.PageOriginY();
         s.SetPenColour(colour);
         s.Line(x1, y1, x2, y1, colour);
         s.Line(x2, y1, x2, y2, colour);
@@ -157,7 +158,7 @@ void DrawFilledCircle(DrawSurface& s, double x, double y, double r, Colour fill,
     if (OnPage()) {
         s.SetFillColour(fill);
         s.SetPenColour(outline);
-        s.Disc(x + PageOriginX, y + PageOriginY, r, fill, outline);
+        s.Disc(x + s.PageOriginX(), y + s.PageOriginY(), r, fill, outline);
     } else {
         s.Disc(x, y, r, s.FillColour(), outline);
     }
@@ -167,7 +168,7 @@ void DrawCircleArc(DrawSurface& s, double x, double y, double r, Colour colour, 
                    std::optional<double> end)
 {
     if (OnPage()) {
-        x += PageOriginX, y += PageOriginY;
+        x += s.PageOriginX(), y += s.PageOriginY();
         s.SetPenColour(colour);
         s.Circle(x, y, r, colour, start, end);
         if (ScratchEcho)

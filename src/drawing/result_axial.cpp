@@ -88,7 +88,7 @@ void DrawNormalData(const ViewFormVars& hostForm, DrawSurface& surface, const co
 {
     if (!ResultPaintersMayDraw()) return;
     RunTrappedPainter("DrawNormalData", [&] {
-        const double F = OutputUnitFactorF();
+        const double F = OutputUnitFactorF(results.Model);
 
         double max = 0;
         ForEachScannedStress(results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
@@ -99,8 +99,8 @@ void DrawNormalData(const ViewFormVars& hostForm, DrawSurface& surface, const co
         const double s = DiagramScale(AxialDiagramMaxMm, hostForm.Vvkei, max);
         const std::string mask = ValueMask(AxialDecimals);
 
-        ValueLabels labels;
-        ForEachDrawnStress(results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ValueLabels labels(results.Model);
+        ForEachDrawnStress(hostForm, results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             // The stored end forces act on the member's ends: the internal
             // force, tension positive, is −Ni at end I and +Nj at end J.
             const bool tension = F * r.Nj - F * r.Ni >= 0;

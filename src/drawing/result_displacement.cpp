@@ -17,11 +17,11 @@ namespace korvel::drawing {
 namespace {
 
 // The displaced end of a member in the plane or in the oblique grid view.
-Vec2 Displaced(double x, double y, const core::DisplacementRec& d, double s, bool oblique)
+Vec2 Displaced(const ViewFormVars& host, double x, double y, const core::DisplacementRec& d, double s, bool oblique)
 {
     if (!oblique) return {x + s * d.D1, y + s * d.D2};
     double vx = 0, vy = 0, vz = 0;
-    TransformPoint(x, y, s * d.D1, ViewMatrix, vx, vy, vz);
+    TransformPoint(x, y, s * d.D1, host.ViewMatrix, vx, vy, vz);
     return {vx, vy};
 }
 
@@ -32,11 +32,11 @@ void DrawDisplacementData(const ViewFormVars& hostForm, DrawSurface& surface, co
 {
     if (!ResultPaintersMayDraw()) return;
     RunTrappedPainter("DrawDisplacementData", [&] {
-        const bool oblique = diagramType == 2 && core::CurrentModel.AnalysisType == 3;
+        const bool oblique = diagramType == 2 && results.Model.AnalysisType == 3;
 
         double max = 0;
         int first = 0, last = 0;
-        ScannedLoadCases(loadCase, first, last);
+        ScannedLoadCases(results.Model, loadCase, first, last);
         for (int lc = first; lc <= last; ++lc) {
             ForEachViewMember(results, [&](const MemberOnView& m) {
                 if (!results.ElementWasAnalysed(m.Elem)) return;
@@ -58,9 +58,9 @@ void DrawDisplacementData(const ViewFormVars& hostForm, DrawSurface& surface, co
             const core::DisplacementRec* dI = results.DisplacementOf(m.NodeI, loadCase);
             const core::DisplacementRec* dJ = results.DisplacementOf(m.NodeJ, loadCase);
             if (dI == nullptr || dJ == nullptr) return;
-            const Vec2 I = Displaced(m.x1, m.y1, *dI, s, oblique);
-            const Vec2 J = Displaced(m.x2, m.y2, *dJ, s, oblique);
-            if (!MemberInDisplayRange(m.NodeI, m.NodeJ)) return;
+            const Vec2 I = Displaced(hostForm, m.x1, m.y1, *dI, s, oblique);
+            const Vec2 J = Displaced(hostForm, m.x2, m.y2, *dJ, s, oblique);
+            if (!MemberInDisplayRange(hostForm, m.NodeI, m.NodeJ)) return;
             WorldLine(hostForm, surface, I.x, I.y, J.x, J.y, colour);
         });
         SetPenStyle(surface, 0, 1);

@@ -64,13 +64,13 @@ double LengthOf(const MemberFrame& f)
     return std::sqrt((f.xE - f.xS) * (f.xE - f.xS) + (f.yE - f.yS) * (f.yE - f.yS));
 }
 
-double OutputUnitFactorF() { return core::CurrentModel.OutputUnits == 1 ? core::CurrentModel.UnitFactor : 1.0; }
+double OutputUnitFactorF(const core::DrawnModel& model) { return model.OutputUnits == 1 ? model.UnitFactor : 1.0; }
 
-void ScannedLoadCases(int loadCase, int& first, int& last)
+void ScannedLoadCases(const core::DrawnModel& model, int loadCase, int& first, int& last)
 {
     if (ScaleOverAllLoadCases) {
         first = 1;
-        last = core::CurrentModel.LoadCaseCount;
+        last = model.LoadCaseCount;
     } else {
         first = last = loadCase;
     }
@@ -84,9 +84,9 @@ double DiagramScale(float maxMm, double vvkei, double max)
     return MmToTwips(mm) * vvkei / max;
 }
 
-bool MemberInDisplayRange(int nodeI, int nodeJ)
+bool MemberInDisplayRange(const ViewFormVars& host, int nodeI, int nodeJ)
 {
-    const bool inI = InDisplayRange(nodeI), inJ = InDisplayRange(nodeJ);
+    const bool inI = InDisplayRange(host, nodeI), inJ = InDisplayRange(host, nodeJ);
     return DisplayRangeMode == "1" ? inI && inJ : inI || inJ;
 }
 

@@ -53,17 +53,18 @@ MemberFrame FrameOf(const MemberOnView& m);
 // L, the length from S to E (m).
 double LengthOf(const MemberFrame& f);
 
-// F: the unit factor of the labels and the scale (kN per t in SI output).
-double OutputUnitFactorF();
+// F: the unit factor of the labels and the scale (kN per t in the model's
+// SI output).
+double OutputUnitFactorF(const core::DrawnModel& model);
 // The load cases the scale pass reads: every case of the model, or the one
 // drawn, as [first, last].
-void ScannedLoadCases(int loadCase, int& first, int& last);
+void ScannedLoadCases(const core::DrawnModel& model, int loadCase, int& first, int& last);
 // Model length per unit of the drawn quantity: the largest value `max`
 // drawn `maxMm` millimetres long on the page; 1 when max is 0.
 double DiagramScale(float maxMm, double vvkei, double max);
 // Whether a member is drawn under DisplayRangeMode ("1": both end nodes in
-// the display range; otherwise at least one).
-bool MemberInDisplayRange(int nodeI, int nodeJ);
+// the display range of the host's model diagram; otherwise at least one).
+bool MemberInDisplayRange(const ViewFormVars& host, int nodeI, int nodeJ);
 
 // "0" for no decimals, else "0." and as many "0".
 std::string ValueMask(int decimals);
@@ -127,7 +128,7 @@ template <typename Visit>
 void ForEachScannedStress(const core::ResultDrawingData& results, int loadCase, Visit&& visit)
 {
     int first = 0, last = 0;
-    ScannedLoadCases(loadCase, first, last);
+    ScannedLoadCases(results.Model, loadCase, first, last);
     for (int lc = first; lc <= last; ++lc) {
         ForEachViewMember(results, [&](const MemberOnView& m) {
             if (const core::StressRec* r = results.StressOf(m.Elem, lc)) visit(m, *r);
@@ -138,10 +139,10 @@ void ForEachScannedStress(const core::ResultDrawingData& results, int loadCase, 
 // The draw pass of a force diagram: every member in the display range with
 // member forces in the load case drawn.
 template <typename Visit>
-void ForEachDrawnStress(const core::ResultDrawingData& results, int loadCase, Visit&& visit)
+void ForEachDrawnStress(const ViewFormVars& host, const core::ResultDrawingData& results, int loadCase, Visit&& visit)
 {
     ForEachViewMember(results, [&](const MemberOnView& m) {
-        if (!MemberInDisplayRange(m.NodeI, m.NodeJ)) return;
+        if (!MemberInDisplayRange(host, m.NodeI, m.NodeJ)) return;
         if (const core::StressRec* r = results.StressOf(m.Elem, loadCase)) visit(m, *r);
     });
 }

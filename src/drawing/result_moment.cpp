@@ -95,7 +95,7 @@ void DrawMomentData(const ViewFormVars& hostForm, DrawSurface& surface, const co
 {
     if (!ResultPaintersMayDraw()) return;
     RunTrappedPainter("DrawMomentData", [&] {
-        const double F = OutputUnitFactorF();
+        const double F = OutputUnitFactorF(results.Model);
         std::string valueLine = ResultDisplayLines[10];
         const bool showValues = LastCommaField(valueLine) == "ON";
         const Colour textColour = ApplyFontSpec(surface, valueLine, 0);
@@ -112,8 +112,8 @@ void DrawMomentData(const ViewFormVars& hostForm, DrawSurface& surface, const co
         const double s = DiagramScale(MomentDiagramMaxMm, hostForm.Vvkei, max);
         const std::string mask = ValueMask(MomentDecimals);
 
-        ValueLabels labels;
-        ForEachDrawnStress(results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ValueLabels labels(results.Model);
+        ForEachDrawnStress(hostForm, results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             DrawMomentMember(hostForm, surface, m, r, F, s, showValues, textColour, lineColour, mask, labels);
         });
         // The labels after every member's curve, each clear of the others.

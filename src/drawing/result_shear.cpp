@@ -38,7 +38,7 @@ void DrawNormalShearData(const ViewFormVars& hostForm, DrawSurface& surface, con
 {
     if (!ResultPaintersMayDraw()) return;
     RunTrappedPainter("DrawNormalShearData", [&] {
-        const double F = OutputUnitFactorF();
+        const double F = OutputUnitFactorF(results.Model);
         // The end shears as drawn and the right-hand normal of the member.
         struct ShearFrame {
             MemberFrame f;
@@ -69,14 +69,14 @@ void DrawNormalShearData(const ViewFormVars& hostForm, DrawSurface& surface, con
 
         // The values go first, each clear of the others; a page's scratch
         // file keeps that order.
-        ValueLabels labels;
-        ForEachDrawnStress(results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ValueLabels labels(results.Model);
+        ForEachDrawnStress(hostForm, results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             const ShearFrame sf = frameOf(m, r);
             const LabelPlacement p = LabelPlacementOf(sf.f, sf.L, false);
             AddEndValueLabels(hostForm, surface, ResultDisplayLines[8], sf.f, p, sf.qS, sf.qE, mask, m.Elem, labels);
         });
         labels.Draw(hostForm, surface);
-        ForEachDrawnStress(results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ForEachDrawnStress(hostForm, results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             const ShearFrame sf = frameOf(m, r);
             const MemberFrame& f = sf.f;
             const Vec2 P1{f.xS + s * sf.qS * sf.nR.x, f.yS + s * sf.qS * sf.nR.y};

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <numeric>
 
-#include "core/model.h"
 #include "drawing/draw_pulse.h"
 #include "drawing/primitives.h"
 #include "platform/math_constants.h"
@@ -20,7 +19,7 @@ bool LabelShowsValue(const std::string& text)
     return false;
 }
 
-double ListedValue(double value, const std::string& mask)
+double ListedValue(const core::DrawnModel& m, double value, const std::string& mask)
 {
     // The listing prints forces and moments to three decimals in t or kN
     // (the page's units); in kg or N it prints a thousand times the page's
@@ -28,7 +27,6 @@ double ListedValue(double value, const std::string& mask)
     constexpr int kListedDecimals = 3;
     const std::size_t point = mask.find('.');
     const int decimals = point == std::string::npos ? 0 : static_cast<int>(mask.size() - point - 1);
-    const core::AnalysisModelRec& m = core::CurrentModel;
     if (decimals >= kListedDecimals || m.SmallForceUnit != 0 || (m.OutputUnits != 0 && m.OutputUnits != 1))
         return value;
     if (!std::isfinite(value)) return value;
@@ -43,7 +41,7 @@ void ValueLabels::Add(const ViewFormVars& host, const DrawSurface& surface, doub
 {
     if (px < host.Vxmin || px > host.Vxmax || py < host.Vymin || py > host.Vymax) return;
     if (value == 0) return;
-    const double listed = ListedValue(value, mask);
+    const double listed = ListedValue(m_model, value, mask);
     std::string text = numtext::FormatMask(listed, mask);
     if (!LabelShowsValue(text)) return;
     Pending label;

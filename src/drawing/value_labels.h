@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/result_arrays.h"
 #include "drawing/draw_surface.h"
 #include "drawing/drawing_state.h"
 #include "drawing/placed_labels.h"
@@ -18,14 +19,17 @@ bool LabelShowsValue(const std::string& text);
 
 // The value a label shows: the listing's value of the same quantity (in the
 // listing's unit, to its three decimals) when the label shows fewer
-// decimals and the page's unit is the listing's, so that a label rounds the
-// listed number and never differs from it; otherwise the value itself.
-double ListedValue(double value, const std::string& mask);
+// decimals and the page's unit is the listing's (by the output units of
+// `model`), so that a label rounds the listed number and never differs from
+// it; otherwise the value itself.
+double ListedValue(const core::DrawnModel& model, double value, const std::string& mask);
 
-// The value labels of one diagram: a painter adds the labels of its members
-// as it draws them, and draws the labels at the end.
+// The value labels of one diagram of `model`'s results: a painter adds the
+// labels of its members as it draws them, and draws the labels at the end.
 class ValueLabels {
 public:
+    explicit ValueLabels(const core::DrawnModel& model) : m_model(model) {}
+
     // A label of `value` in `mask` for the model point (px, py), anchored at
     // device (x, y): kept only when the point lies inside the visible window
     // and its text (the listed value in the mask) is not a zero. It is
@@ -57,6 +61,7 @@ private:
         int elem = 0, place = 0;
         bool drawn = false;
     };
+    core::DrawnModel m_model;
     std::vector<Pending> m_labels;
 };
 

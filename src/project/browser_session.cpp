@@ -13,6 +13,7 @@
 #include "analysis/input/reader.h"
 #include "core/fileops.h"
 #include "core/keywords.h"
+#include "core/model.h"
 #include "core/modelfile.h"
 #include "core/paths.h"
 #include "core/result_set.h"
@@ -210,7 +211,8 @@ bool BrowserSession::OpenModel()
         ReportFailure(Caption(), error);
         return false;
     }
-    analysis::ReadAnalysisInput(path, false);
+    const analysis::AnalysisInputResult read = analysis::ReadAnalysisInput(path, false);
+    if (read.Read) core::MakeCurrentModel(read.AsRead);
     FillViewArrays(core::CurrentModel);
     core::DrawFlags = -1;
     m_host.SetMainCaption(MainWindowCaption(core::ProjectFolder, core::ModelFile));

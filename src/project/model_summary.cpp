@@ -7,11 +7,12 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "analysis/input/reader.h"
 #include "core/fileops.h"
+#include "core/model.h"
 #include "platform/numtext.h"
-#include "project/shared_state_guard.h"
 
 namespace korvel::project {
 
@@ -155,10 +156,10 @@ std::optional<ModelSummary> ReadModelSummary(const std::string& path, const std:
     if (!core::FileExists(path)) return std::nullopt;
     ModelSummary summary;
     {
-        ModelRecordsGuard guard;
-        const analysis::AnalysisInputResult result = analysis::ReadAnalysisInput(path, false);
+        analysis::AnalysisInputResult result = analysis::ReadAnalysisInput(path, false);
         if (!result.Read) return std::nullopt;
-        summary.Model = core::CurrentModel;
+        summary.Model = std::move(result.AsRead);
+        core::EnlargeToCapacity(summary.Model);
     }
     const std::optional<std::string> date = FileDateText(path);
     if (!date) return std::nullopt;

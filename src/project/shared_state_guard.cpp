@@ -3,31 +3,8 @@
 
 #include <utility>
 
-#include "core/lookups.h"
 
 namespace korvel::project {
-
-ModelRecordsGuard::ModelRecordsGuard()
-    : m_input(core::InputModel),
-      m_current(core::CurrentModel),
-      m_outputUnitFactor(core::OutputUnitFactor),
-      m_inputUnitSystem(core::InputUnitSystem),
-      m_outputUnitSystem(core::OutputUnitSystem),
-      m_outputSmallUnit(core::OutputSmallUnit)
-{
-}
-
-ModelRecordsGuard::~ModelRecordsGuard()
-{
-    core::InputModel = std::move(m_input);
-    core::CurrentModel = std::move(m_current);
-    core::OutputUnitFactor = m_outputUnitFactor;
-    core::InputUnitSystem = m_inputUnitSystem;
-    core::OutputUnitSystem = m_outputUnitSystem;
-    core::OutputSmallUnit = m_outputSmallUnit;
-    // The lookups were built over the model that was read meanwhile.
-    core::InvalidateLookupIndexes();
-}
 
 ViewArraysGuard::ViewArraysGuard()
     : m_nodes(core::ViewNodes),

@@ -6,25 +6,9 @@
 #include <vector>
 
 #include "core/keywords.h"
-#include "core/model.h"
 #include "core/view_data.h"
 
 namespace korvel::project {
-
-// The shared model records and the unit variables that the model-file
-// reader replaces (the model it returns for an analysis is its caller's).
-class ModelRecordsGuard {
-public:
-    ModelRecordsGuard();
-    ~ModelRecordsGuard();
-    ModelRecordsGuard(const ModelRecordsGuard&) = delete;
-    ModelRecordsGuard& operator=(const ModelRecordsGuard&) = delete;
-
-private:
-    core::AnalysisModelRec m_input, m_current;
-    double m_outputUnitFactor = 0.0;
-    std::int16_t m_inputUnitSystem = 0, m_outputUnitSystem = 0, m_outputSmallUnit = 0;
-};
 
 // The drawing arrays and DrawFlags, which a model painter may change.
 class ViewArraysGuard {

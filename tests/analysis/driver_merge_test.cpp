@@ -23,15 +23,9 @@ using analysis::testing::FileLines;
 using analysis::testing::ModelBuilder;
 using analysis::testing::WorkFolderGuard;
 
-// InputModel is put back too (the direction cosines read it).
 class MergeTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_input = core::InputModel; }
-    void TearDown() override { core::InputModel = m_input; }
     WorkFolderGuard work;
-
-private:
-    core::AnalysisModelRec m_input;
 };
 
 void Forced(core::AnalysisModelRec& m, int loadCase, int node)
@@ -80,22 +74,21 @@ TEST_F(MergeTest, SupportCountAddsFreeNodesWithForcedDisplacementInThatCase)
     EXPECT_EQ(analysis::CountSupportNodes(b.Model(), 3), 3);
 }
 
-TEST_F(MergeTest, DirectionCosinesComeFromTheInputModelsCoordinates)
+TEST_F(MergeTest, DirectionCosinesComeFromTheModelsCoordinates)
 {
     ModelBuilder b(1, 1);
     b.Node(7, 0, 0).Node(9, 3, 4);
-    core::InputModel = b.Model();
     double c = 0, s = 0, negS = 0, c2 = 0;
-    analysis::ElementDirectionCosines(7, 9, c, s, negS, c2);
+    analysis::ElementDirectionCosines(b.Model(), 7, 9, c, s, negS, c2);
     EXPECT_DOUBLE_EQ(c, 0.6);
     EXPECT_DOUBLE_EQ(s, 0.8);
     EXPECT_DOUBLE_EQ(negS, -0.8);
     EXPECT_DOUBLE_EQ(c2, 0.6);
-    analysis::ElementDirectionCosines(9, 7, c, s, negS, c2);
+    analysis::ElementDirectionCosines(b.Model(), 9, 7, c, s, negS, c2);
     EXPECT_DOUBLE_EQ(c, -0.6);
     EXPECT_DOUBLE_EQ(s, -0.8);
     EXPECT_DOUBLE_EQ(negS, 0.8);
-    EXPECT_THROW(analysis::ElementDirectionCosines(7, 8, c, s, negS, c2), KorvelError);
+    EXPECT_THROW(analysis::ElementDirectionCosines(b.Model(), 7, 8, c, s, negS, c2), KorvelError);
 }
 
 // Result files of a built-in run of two load cases on a model of three nodes
@@ -124,12 +117,11 @@ TEST_F(MergeTest, CollectingACaseTakesThatCaseOnly)
 {
     ModelBuilder b(1, 2);
     b.Node(1, 0, 0, 1, 1, 0).Node(2, 2, 0).Node(3, 4, 0, 0, 1, 0).Element(1, 1, 2, 1).Element(2, 2, 3, 1);
-    core::InputModel = b.Model();
     WriteBuiltInFiles(work);
     analysis::CaseStore store;
     store.Dimension(2, 3, 2, true);
 
-    analysis::CollectCaseResults(store, b.Model(), 3, 2, 2, 2, 2);
+    analysis::CollectCaseResults(store, b.Model(), b.Model(), 3, 2, 2, 2, 2);
 
     const analysis::CaseDispRec& d = store.CaseDisplacements(2, 3);
     EXPECT_EQ(d.Node, 3);
@@ -152,17 +144,21 @@ TEST_F(MergeTest, ReactionOfCodeThreeNodeIsTheSumOfMemberEndForces)
 {
     // Element 1 from node 1 (0, 0) to node 2 (3, 4): c = 0.6, s = 0.8; node 1
     // carries code 3. Its end forces at I in case 1 are N = 111, Q = 112,
-    // M = 113: Fx = 0.6·111 − 0.8·112, Fy = 0.8·111 + 0.6·112, M = 113.
+    // M = 113: Fx = 0.6·111 − 0.8·112, Fy = 0.8·111 + 0.6·112, M = 113. The
+    // directions are those of the model as read: the solved model's
+    // coordinates (here made to point elsewhere) are not looked at.
     ModelBuilder b(1, 1);
     b.Node(1, 0, 0, 3, 1, 1).Node(2, 3, 4, 1, 1, 1).Element(1, 1, 2, 1);
-    core::InputModel = b.Model();
+    const core::AnalysisModelRec asRead = b.Model();
+    b.Model().Nodes[2].X = 0.0;
+    b.Model().Nodes[2].Y = 5.0;
     textfile::WriteLines(work.File("FT021"), std::vector<std::string>(6, "0"));
     textfile::WriteLines(work.File("FT031"), {"111", "112", "113", "114", "115", "116", "117"});
     textfile::WriteLines(work.File("FT022"), {"1 9 9 9", "2 5 6 7"});
     analysis::CaseStore store;
     store.Dimension(1, 2, 1, true);
 
-    analysis::CollectCaseResults(store, b.Model(), 2, 1, 2, 1, 1);
+    analysis::CollectCaseResults(store, b.Model(), asRead, 2, 1, 2, 1, 1);
 
     EXPECT_DOUBLE_EQ(store.CaseReactions(1, 1).Fx, 0.6 * 111 - 0.8 * 112);
     EXPECT_DOUBLE_EQ(store.CaseReactions(1, 1).Fy, 0.8 * 111 + 0.6 * 112);
@@ -179,7 +175,7 @@ TEST_F(MergeTest, ShortResultFileFailsTheCollection)
     textfile::WriteLines(work.File("FT022"), {"1 0 0 0", "1 0 0 0"});
     analysis::CaseStore store;
     store.Dimension(2, 2, 1, true);
-    EXPECT_THROW(analysis::CollectCaseResults(store, b.Model(), 2, 2, 1, 1, 2), KorvelError);
+    EXPECT_THROW(analysis::CollectCaseResults(store, b.Model(), b.Model(), 2, 2, 1, 1, 2), KorvelError);
 }
 
 TEST_F(MergeTest, MergedFilesPutSlotsInNodeOrderAndNameTheNodeOfEmptyRecords)

@@ -37,12 +37,12 @@ using korvel::testsupport::ReadBytes;
 inline void WriteFile(const fs::path& file, const std::vector<std::string>& lines) { textfile::WriteLines(file, lines); }
 
 // The settings folder of core::testsupport::StoreEnvironment plus the state
-// of the analysis engine: the model records and the unit copies of the
-// reader are put back when the object goes.
+// of the analysis engine: the unit copies that an analysis takes from the
+// model it reads are put back when the object goes.
 class AnalysisEnvironment : public core::testsupport::StoreEnvironment {
 public:
     AnalysisEnvironment()
-        : m_input(core::InputModel), m_factor(core::OutputUnitFactor), m_inputUnits(core::InputUnitSystem),
+        : m_factor(core::OutputUnitFactor), m_inputUnits(core::InputUnitSystem),
           m_outputUnits(core::OutputUnitSystem), m_small(core::OutputSmallUnit)
     {
         // The program loads the section tables for a run and clears them after
@@ -53,7 +53,6 @@ public:
     ~AnalysisEnvironment()
     {
         core::ClearSectionTables();
-        core::InputModel = m_input;
         core::OutputUnitFactor = m_factor;
         core::InputUnitSystem = m_inputUnits;
         core::OutputUnitSystem = m_outputUnits;
@@ -83,7 +82,6 @@ public:
     fs::path Listing() const { return fs::path(core::ListingPath()); }
 
 private:
-    core::AnalysisModelRec m_input;
     double m_factor;
     std::int16_t m_inputUnits, m_outputUnits, m_small;
 };

@@ -12,6 +12,7 @@
 #include "analysis/input/reader.h"
 #include "analysis/results/listing.h"
 #include "analysis/shared/analysis_run.h"
+#include "core/model.h"
 #include "driver_test_support.h"
 
 namespace {
@@ -113,9 +114,11 @@ TEST_P(ListingGolden, ListingMatchesTheHandWrittenListingByteForByte)
     const auto input = analysis::ReadAnalysisInput(model.string(), false);
     ASSERT_TRUE(input.Read);
     ASSERT_TRUE(input.Problems.empty()) << input.Problems.front().Message;
+    core::MakeCurrentModel(input.AsRead);  // the listing's units, as the analysis takes them
     WriteResults(env, c.results());
 
     run.SetModel(input.Model);
+    run.SetModelAsRead(input.AsRead);
     analysis::DSYSOUT1(run);
     analysis::DSYSOUT2(run);
 

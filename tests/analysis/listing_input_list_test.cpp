@@ -23,24 +23,17 @@ using analysis::ListAnalysisInput;
 using korvel::testsupport::ReadBytes;
 using analysis::testing::kListingFixtures;
 
-// Puts InputModel and InputUnitSystem back. The block is listed for a solved
-// model of InputModel's analysis type.
+// The model as read, built afresh for each test in engineering units. The
+// block is listed for a solved model of its analysis type.
 class InputListTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_input = core::InputModel;
-        m_units = core::InputUnitSystem;
-        core::InputModel = {};
-        core::InputUnitSystem = 0;
-    }
-    void TearDown() override
-    {
-        core::InputModel = m_input;
-        core::InputUnitSystem = m_units;
-    }
+    void SetUp() override { M() = {}; }
 
-    static core::AnalysisModelRec& M() { return core::InputModel; }
+    static core::AnalysisModelRec& M()
+    {
+        static core::AnalysisModelRec model;
+        return model;
+    }
     static void Type(std::int16_t type)
     {
         M().AnalysisType = type;
@@ -71,13 +64,9 @@ protected:
     static std::vector<std::string> Lines()
     {
         std::string text;
-        ListAnalysisInput(text, M());
+        ListAnalysisInput(text, M(), M());
         return core::PrintedLines(text);
     }
-
-private:
-    core::AnalysisModelRec m_input;
-    std::int16_t m_units = 0;
 };
 
 TEST_F(InputListTest, EveryKindOfCardMatchesTheHandWrittenBlock)
@@ -126,7 +115,7 @@ TEST_F(InputListTest, EveryKindOfCardMatchesTheHandWrittenBlock)
     core::GrowByOne(M().TempLoads, M().TempLoadCount) = {3, 3, 30, 20, 10, 0.00001, 15, 1};
 
     std::string text;
-    ListAnalysisInput(text, M());
+    ListAnalysisInput(text, M(), M());
     EXPECT_EQ(textfile::Utf8ToCp932(text), ReadBytes(kListingFixtures / "input_list_frame.txt"));
 }
 
@@ -228,7 +217,7 @@ TEST_F(InputListTest, UnitLinesFollowTheInputUnitSystem)
     core::GrowByOne(M().CmqLoads, M().CmqLoadCount) = {1, 1, 1, 1, 1, 1, 1, 0};
     core::GrowByOne(M().TempLoads, M().TempLoadCount) = {1, 1, 1, 1, 1, 0.00001, 1, 0};
 
-    core::InputUnitSystem = 1;
+    M().InputUnits = 1;
     const std::vector<std::string> si = Lines();
     for (const char* line :
          {"            (M)      (M)                      (度)       (kN/MM)       (kN/MM)   (kN*MM/RAD)",
@@ -240,7 +229,7 @@ TEST_F(InputListTest, UnitLinesFollowTheInputUnitSystem)
     }
 
     // Another unit system drops the unit lines that depend on it, and only those.
-    core::InputUnitSystem = 2;
+    M().InputUnits = 2;
     const std::vector<std::string> other = Lines();
     EXPECT_EQ(si.size() - other.size(), 5u);
     for (const char* line : {"                                            (M)",
@@ -316,7 +305,7 @@ TEST_F(InputListTest, GroupOfMoreThanHundredNodesFails)
     Group(1, 1, 100);
     M().SameDispGroups[1].NodeCount = 101;
     std::string text;
-    EXPECT_THROW(ListAnalysisInput(text, M()), KorvelError);
+    EXPECT_THROW(ListAnalysisInput(text, M(), M()), KorvelError);
 }
 
 TEST_F(InputListTest, GroupOfExactlyTenNodesTakesOneLine)

@@ -170,7 +170,8 @@ protected:
     ui::ScriptedUiPort m_port;
     std::string m_savedSettingsFolder;
 
-    // Reads the bytes as a model file and checks what the reader left.
+    // Reads the bytes as a model file and checks what the reader gave; the
+    // model read is kept in m_read.
     void ReadAndCheck(const std::string& bytes, bool checkInput)
     {
         const fs::path file = m_folder / "fuzz.inp";
@@ -180,18 +181,17 @@ protected:
         }
         const auto result = analysis::ReadAnalysisInput(file.string(), checkInput, m_folderText);
         ASSERT_TRUE(result.Read);
-        ExpectConsistent(core::InputModel);
-        ExpectConsistent(core::CurrentModel);
+        ExpectConsistent(result.AsRead);
         ExpectConsistent(result.Model);
-        EXPECT_GE(core::CurrentModel.Nodes.size(), 5001u);
-        EXPECT_GE(core::CurrentModel.Sections.size(), 1001u);
         EXPECT_EQ(result.Usable, analysis::HasOnlyFiniteValues(result.Model));
         if (checkInput) {
             const auto written = textfile::ReadLines(m_folder / "InputErr.txt");
             EXPECT_EQ(written.size(), result.Problems.size());
         }
+        m_read = result.AsRead;
     }
 
+    core::AnalysisModelRec m_read;
     fs::path m_folder;
     std::string m_folderText;
 };
@@ -234,8 +234,8 @@ TEST_F(ReaderFuzzTest, HundredThousandCardsReadInSeconds)
     const auto start = Clock::now();
     ReadAndCheck(text, true);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
-    EXPECT_EQ(core::InputModel.NodeCount, 50000);
-    EXPECT_EQ(core::InputModel.ElementCount, 50000);
+    EXPECT_EQ(m_read.NodeCount, 50000);
+    EXPECT_EQ(m_read.ElementCount, 50000);
 }
 
 TEST_F(ReaderFuzzTest, TwoHundredFieldsOnEveryLineAreRefused)
@@ -247,7 +247,7 @@ TEST_F(ReaderFuzzTest, TwoHundredFieldsOnEveryLineAreRefused)
         text += std::string("@") + key + "\r\n" + line + "\r\n";
     }
     ReadAndCheck(text, true);
-    const auto& m = core::InputModel;
+    const auto& m = m_read;
     EXPECT_EQ(m.NodeCount + m.ElementCount + m.SectionCount + m.NodalLoadCount + m.MemberLoadCount + m.CmqLoadCount +
                   m.TempLoadCount + m.RigidZoneCount + m.SpringCount + m.ForcedDispCount + m.SameDispCount + m.FrameFactorCount,
               0);

@@ -170,10 +170,11 @@ TEST(ReaderNumbers, EmptyFieldsAndOrdinaryNumbersAreNotBadFields)
     lines[6] = "2, 3.0 ,+0,0,0,0";  // blanks around numbers, a signed zero
     lines[10] = "1,0,1e2,1.0e4,0,0,1,2.1E3,0";
     WorkFolderGuard folder;
-    for (const InputProblem& p : Problems(folder, lines)) ADD_FAILURE() << p.Message;
-    EXPECT_DOUBLE_EQ(core::InputModel.NodalLoads[1].P1, 0.0);
-    EXPECT_DOUBLE_EQ(core::InputModel.NodalLoads[1].P2, -1.5);
-    EXPECT_DOUBLE_EQ(core::InputModel.NodalLoads[1].P3, 0.0);
+    const AnalysisInputResult input = Read(folder, lines);
+    for (const InputProblem& p : input.Problems) ADD_FAILURE() << p.Message;
+    EXPECT_DOUBLE_EQ(input.AsRead.NodalLoads[1].P1, 0.0);
+    EXPECT_DOUBLE_EQ(input.AsRead.NodalLoads[1].P2, -1.5);
+    EXPECT_DOUBLE_EQ(input.AsRead.NodalLoads[1].P3, 0.0);
 }
 
 TEST(ReaderNumbers, TheModelWithEveryCardReadsWithoutProblems)
@@ -228,7 +229,7 @@ TEST(ReaderNumbers, ARestraintCodeBeyondTheDoubleRangeIsRefusedNotReadAsFree)
         const std::vector<std::string> lines = Edited(Cantilever(), 6, 4, text);  // node 1, fixed in X
         WorkFolderGuard folder;
         const AnalysisInputResult input = Read(folder, lines);
-        EXPECT_EQ(core::InputModel.Nodes[1].CodeU, 0);  // not stored
+        EXPECT_EQ(input.AsRead.Nodes[1].CodeU, 0);  // not stored
         const std::vector<InputProblem> refusal = RefusalProblems(input);
         ASSERT_EQ(refusal.size(), 1u);
         EXPECT_EQ(refusal[0].Kind, InputProblemKind::BadNumber);
@@ -238,53 +239,53 @@ TEST(ReaderNumbers, ARestraintCodeBeyondTheDoubleRangeIsRefusedNotReadAsFree)
 
 TEST(ReaderNumbers, IntegerFieldsThatCannotHoldTheirNumberRefuseItAndKeepTheirValue)
 {
-    using core::InputModel;
+    using Model = core::AnalysisModelRec;
     struct Case {
         int line;
         int field;
         const char* text;
-        int (*stored)();  // the field after the read
+        int (*stored)(const Model&);  // the field in the model read
         int kept;         // what it must hold: what it held before the line
     };
     const Case cases[] = {
-        {2, 1, "40000", [] { return int{InputModel.AnalysisType}; }, 0},
-        {2, 2, "1e10", [] { return InputModel.LoadCaseCount; }, 0},
-        {2, 3, "-32769", [] { return int{InputModel.InputListFlag}; }, 0},
-        {2, 4, "65536", [] { return int{InputModel.InclinedRollerFlag}; }, 0},
-        {4, 1, "1e10", [] { return int{InputModel.InputUnits}; }, 0},
-        {4, 2, "32768", [] { return int{InputModel.OutputUnits}; }, 0},
-        {4, 4, "-1e5", [] { return int{InputModel.SmallForceUnit}; }, 0},
-        {6, 1, "1e10", [] { return InputModel.Nodes[1].Node; }, 0},
-        {6, 4, "40000", [] { return int{InputModel.Nodes[1].CodeU}; }, 0},  // fixed, not free
-        {6, 5, "1e10", [] { return int{InputModel.Nodes[1].CodeV}; }, 0},
-        {8, 5, "-40000", [] { return int{InputModel.Nodes[3].CodeV}; }, 0},
-        {10, 1, "2147483648", [] { return InputModel.Elements[1].Elem; }, 0},
-        {10, 2, "-2147483649", [] { return InputModel.Elements[1].NodeI; }, 0},
-        {10, 3, "1e10", [] { return InputModel.Elements[1].NodeJ; }, 0},
-        {10, 4, "40000", [] { return int{InputModel.Elements[1].EndCondI}; }, 0},
-        {10, 5, "1e6", [] { return int{InputModel.Elements[1].EndCondJ}; }, 0},
-        {10, 6, "1e12", [] { return InputModel.Elements[1].Section; }, 0},
-        {10, 7, "2147483647.5", [] { return InputModel.Elements[1].RigidType; }, 0},  // rounds past the top
-        {13, 1, "1e10", [] { return InputModel.Sections[1].Section; }, 0},
-        {13, 2, "40000", [] { return int{InputModel.Sections[1].Type}; }, 0},
-        {15, 1, "1e10", [] { return InputModel.NodalLoads[1].LoadCase; }, 0},
-        {15, 2, "-1e10", [] { return InputModel.NodalLoads[1].Node; }, 0},
-        {17, 1, "1e10", [] { return InputModel.MemberLoads[1].LoadCase; }, 0},
-        {17, 2, "1e10", [] { return InputModel.MemberLoads[1].Elem; }, 0},
-        {17, 4, "40000", [] { return int{InputModel.MemberLoads[1].LoadType}; }, 0},
-        {17, 7, "32768", [] { return int{InputModel.MemberLoads[1].MG}; }, 0},
-        {19, 1, "1e10", [] { return InputModel.CmqLoads[1].LoadCase; }, 0},
-        {19, 2, "1e10", [] { return InputModel.CmqLoads[1].Elem; }, 0},
-        {19, 8, "32768", [] { return int{InputModel.CmqLoads[1].MG}; }, 0},
-        {21, 1, "1e10", [] { return InputModel.TempLoads[1].LoadCase; }, 0},
-        {21, 2, "1e10", [] { return InputModel.TempLoads[1].Elem; }, 0},
-        {21, 8, "1e5", [] { return int{InputModel.TempLoads[1].J}; }, 0},
-        {23, 1, "1e10", [] { return InputModel.RigidZones[1].RigidType; }, 0},
-        {25, 1, "1e10", [] { return InputModel.Springs[1].Node; }, 0},
-        {27, 1, "1e10", [] { return InputModel.ForcedDisps[1].Node; }, 0},
-        {27, 2, "1e10", [] { return InputModel.ForcedDisps[1].LoadCase; }, 0},
-        {29, 1, "1e10", [] { return InputModel.SameDispGroups[1].Group; }, 0},
-        {29, 3, "1e10", [] { return InputModel.SameDispGroups[1].Nodes[2]; }, 0},
+        {2, 1, "40000", [](const Model& m) { return int{m.AnalysisType}; }, 0},
+        {2, 2, "1e10", [](const Model& m) { return m.LoadCaseCount; }, 0},
+        {2, 3, "-32769", [](const Model& m) { return int{m.InputListFlag}; }, 0},
+        {2, 4, "65536", [](const Model& m) { return int{m.InclinedRollerFlag}; }, 0},
+        {4, 1, "1e10", [](const Model& m) { return int{m.InputUnits}; }, 0},
+        {4, 2, "32768", [](const Model& m) { return int{m.OutputUnits}; }, 0},
+        {4, 4, "-1e5", [](const Model& m) { return int{m.SmallForceUnit}; }, 0},
+        {6, 1, "1e10", [](const Model& m) { return m.Nodes[1].Node; }, 0},
+        {6, 4, "40000", [](const Model& m) { return int{m.Nodes[1].CodeU}; }, 0},  // fixed, not free
+        {6, 5, "1e10", [](const Model& m) { return int{m.Nodes[1].CodeV}; }, 0},
+        {8, 5, "-40000", [](const Model& m) { return int{m.Nodes[3].CodeV}; }, 0},
+        {10, 1, "2147483648", [](const Model& m) { return m.Elements[1].Elem; }, 0},
+        {10, 2, "-2147483649", [](const Model& m) { return m.Elements[1].NodeI; }, 0},
+        {10, 3, "1e10", [](const Model& m) { return m.Elements[1].NodeJ; }, 0},
+        {10, 4, "40000", [](const Model& m) { return int{m.Elements[1].EndCondI}; }, 0},
+        {10, 5, "1e6", [](const Model& m) { return int{m.Elements[1].EndCondJ}; }, 0},
+        {10, 6, "1e12", [](const Model& m) { return m.Elements[1].Section; }, 0},
+        {10, 7, "2147483647.5", [](const Model& m) { return m.Elements[1].RigidType; }, 0},  // rounds past the top
+        {13, 1, "1e10", [](const Model& m) { return m.Sections[1].Section; }, 0},
+        {13, 2, "40000", [](const Model& m) { return int{m.Sections[1].Type}; }, 0},
+        {15, 1, "1e10", [](const Model& m) { return m.NodalLoads[1].LoadCase; }, 0},
+        {15, 2, "-1e10", [](const Model& m) { return m.NodalLoads[1].Node; }, 0},
+        {17, 1, "1e10", [](const Model& m) { return m.MemberLoads[1].LoadCase; }, 0},
+        {17, 2, "1e10", [](const Model& m) { return m.MemberLoads[1].Elem; }, 0},
+        {17, 4, "40000", [](const Model& m) { return int{m.MemberLoads[1].LoadType}; }, 0},
+        {17, 7, "32768", [](const Model& m) { return int{m.MemberLoads[1].MG}; }, 0},
+        {19, 1, "1e10", [](const Model& m) { return m.CmqLoads[1].LoadCase; }, 0},
+        {19, 2, "1e10", [](const Model& m) { return m.CmqLoads[1].Elem; }, 0},
+        {19, 8, "32768", [](const Model& m) { return int{m.CmqLoads[1].MG}; }, 0},
+        {21, 1, "1e10", [](const Model& m) { return m.TempLoads[1].LoadCase; }, 0},
+        {21, 2, "1e10", [](const Model& m) { return m.TempLoads[1].Elem; }, 0},
+        {21, 8, "1e5", [](const Model& m) { return int{m.TempLoads[1].J}; }, 0},
+        {23, 1, "1e10", [](const Model& m) { return m.RigidZones[1].RigidType; }, 0},
+        {25, 1, "1e10", [](const Model& m) { return m.Springs[1].Node; }, 0},
+        {27, 1, "1e10", [](const Model& m) { return m.ForcedDisps[1].Node; }, 0},
+        {27, 2, "1e10", [](const Model& m) { return m.ForcedDisps[1].LoadCase; }, 0},
+        {29, 1, "1e10", [](const Model& m) { return m.SameDispGroups[1].Group; }, 0},
+        {29, 3, "1e10", [](const Model& m) { return m.SameDispGroups[1].Nodes[2]; }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Where(c.text, c.line, c.field));
@@ -293,7 +294,7 @@ TEST(ReaderNumbers, IntegerFieldsThatCannotHoldTheirNumberRefuseItAndKeepTheirVa
 
         WorkFolderGuard folder;
         const AnalysisInputResult input = Read(folder, lines);
-        EXPECT_EQ(c.stored(), c.kept);
+        EXPECT_EQ(c.stored(input.AsRead), c.kept);
         const std::string message = CardLabel(lines, c.line) + OutOfRangeText(c.field, c.line) + line;
         int outOfRange = 0;
         for (const InputProblem& p : input.Problems) {
@@ -433,14 +434,15 @@ TEST(ReaderNumbers, IntegerFieldsTakeEveryNumberTheyCanHold)
     lines[9] = "1,1,2,0,0,1,2147483647";     // ELEM: the rigid-zone type at the 32-bit limit
     lines[20] = "1,1,10,20,20,0.00001,0,32767.4";  // TLOD: rounds to the 16-bit limit
     WorkFolderGuard folder;
-    for (const InputProblem& p : Problems(folder, lines)) {
+    const AnalysisInputResult input = Read(folder, lines);
+    for (const InputProblem& p : input.Problems) {
         EXPECT_NE(p.Kind, InputProblemKind::ValueRange) << p.Message;
         EXPECT_NE(p.Kind, InputProblemKind::BadNumber) << p.Message;
     }
-    EXPECT_EQ(core::InputModel.InputListFlag, 32767);
-    EXPECT_EQ(core::InputModel.InclinedRollerFlag, -32768);
-    EXPECT_EQ(core::InputModel.Elements[1].RigidType, 2147483647);
-    EXPECT_EQ(core::InputModel.TempLoads[1].J, 32767);
+    EXPECT_EQ(input.AsRead.InputListFlag, 32767);
+    EXPECT_EQ(input.AsRead.InclinedRollerFlag, -32768);
+    EXPECT_EQ(input.AsRead.Elements[1].RigidType, 2147483647);
+    EXPECT_EQ(input.AsRead.TempLoads[1].J, 32767);
 }
 
 }  // namespace reader_numbers_test

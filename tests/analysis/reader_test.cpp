@@ -1,6 +1,7 @@
 // Tests of the model-file reader: the input-error file against a hand-typed
 // golden file, the handling of each keyword, the new limits, read failures
-// and the hand-over to CurrentModel and of the model to solve.
+// and the model read and the model to solve, which the reader hands to its
+// caller and to nobody else.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +26,7 @@ namespace reader_test {
 
 namespace fs = std::filesystem;
 using namespace korvel;
+using analysis::AnalysisInputResult;
 using analysis::InputProblemKind;
 using analysis::ReadAnalysisInput;
 
@@ -47,7 +49,6 @@ protected:
         core::WorkFolder = m_folder.string() + "/";
         m_savedSettingsFolder = core::SettingsFolder;
         core::SettingsFolder = std::string(KORVEL_PROGRAM_DIR) + "/";  // the section tables
-        core::InputModel = {};
         core::CurrentModel = {};
         core::OutputUnitFactor = 9.80665;
         core::InputUnitSystem = core::OutputUnitSystem = core::OutputSmallUnit = 0;
@@ -72,6 +73,14 @@ protected:
 
     fs::path ErrorFile() const { return m_folder / "InputErr.txt"; }
 
+    // Reads the model file and keeps the answer, whose model as read AsRead() gives.
+    const AnalysisInputResult& Read(const std::string& path, bool checkInput)
+    {
+        m_last = ReadAnalysisInput(path, checkInput);
+        return m_last;
+    }
+    const core::AnalysisModelRec& AsRead() const { return m_last.AsRead; }
+
     static std::vector<std::string> Messages(const analysis::AnalysisInputResult& r)
     {
         std::vector<std::string> m;
@@ -79,6 +88,7 @@ protected:
         return m;
     }
 
+    AnalysisInputResult m_last;
     fs::path m_folder;
     std::string m_savedWorkFolder;
     std::string m_savedSettingsFolder;
@@ -98,7 +108,7 @@ std::vector<std::string> With(std::vector<std::string> head, const std::vector<s
 
 TEST_F(ReaderTest, ModelWithEveryFaultGivesTheHandTypedInputErrFile)
 {
-    const auto result = ReadAnalysisInput((kFixtures / "every_message.inp").string(), true);
+    const auto result = Read((kFixtures / "every_message.inp").string(), true);
     EXPECT_TRUE(result.Read);
     ASSERT_TRUE(fs::exists(ErrorFile()));
     EXPECT_EQ(ReadBytes(ErrorFile()), ReadBytes(kFixtures / "every_message_InputErr.txt"));
@@ -107,7 +117,7 @@ TEST_F(ReaderTest, ModelWithEveryFaultGivesTheHandTypedInputErrFile)
 
 TEST_F(ReaderTest, CleanModelGivesAnEmptyInputErrFile)
 {
-    const auto result = ReadAnalysisInput((kFixtures / "clean.inp").string(), true);
+    const auto result = Read((kFixtures / "clean.inp").string(), true);
     EXPECT_TRUE(result.Read);
     EXPECT_TRUE(result.Problems.empty()) << (result.Problems.empty() ? "" : result.Problems[0].Message);
     ASSERT_TRUE(fs::exists(ErrorFile()));
@@ -116,7 +126,7 @@ TEST_F(ReaderTest, CleanModelGivesAnEmptyInputErrFile)
 
 TEST_F(ReaderTest, CheckIsReturnedWithoutWritingTheFileWhenNotAsked)
 {
-    const auto result = ReadAnalysisInput((kFixtures / "every_message.inp").string(), false);
+    const auto result = Read((kFixtures / "every_message.inp").string(), false);
     EXPECT_FALSE(fs::exists(ErrorFile()));
     const auto expected = textfile::ReadLines(kFixtures / "every_message_InputErr.txt");
     EXPECT_EQ(Messages(result), expected);
@@ -125,7 +135,7 @@ TEST_F(ReaderTest, CheckIsReturnedWithoutWritingTheFileWhenNotAsked)
 TEST_F(ReaderTest, ErrorFileGoesIntoTheWorkFolderAndReplacesAnOldOne)
 {
     textfile::WriteLines(ErrorFile(), {"old message"});
-    ReadAnalysisInput(Model(With(kControl, {"@NODE", "1,0,0,0,0,0,0,0"})), true);
+    Read(Model(With(kControl, {"@NODE", "1,0,0,0,0,0,0,0"})), true);
     EXPECT_EQ(textfile::ReadLines(ErrorFile()),
               std::vector<std::string>{"節点データ　　　　　： 節点データにエラー　　　　1,0,0,0,0,0,0,0"});
 }
@@ -168,95 +178,89 @@ TEST(SplitCommaFields, KeepsEveryFieldOfAVeryLongLine)
 
 TEST_F(ReaderTest, HeaderLinesTakeFourLettersInAnyCaseAndCommentsAreDropped)
 {
-    ReadAnalysisInput(Model({"@titl % タイトル", "梁 % の検討", "@cont%x", "1,1", "@NODES   %節点",
+    Read(Model({"@titl % タイトル", "梁 % の検討", "@cont%x", "1,1", "@NODES   %節点",
                              "1,0,0,1,1,1  % 固定", "2,5,0,0,0,0", "@", "9,9,9,9,9,9", "@XYZW", "8,8,8,8,8,8"}),
                       true);
-    EXPECT_EQ(core::InputModel.Title, "梁");
-    EXPECT_EQ(core::InputModel.AnalysisType, 1);
-    ASSERT_EQ(core::InputModel.NodeCount, 2);
-    EXPECT_EQ(core::InputModel.Nodes[1].CodeR, 1);
-    EXPECT_EQ(core::InputModel.Nodes[2].X, 5.0);
+    EXPECT_EQ(AsRead().Title, "梁");
+    EXPECT_EQ(AsRead().AnalysisType, 1);
+    ASSERT_EQ(AsRead().NodeCount, 2);
+    EXPECT_EQ(AsRead().Nodes[1].CodeR, 1);
+    EXPECT_EQ(AsRead().Nodes[2].X, 5.0);
 }
 
 TEST_F(ReaderTest, DataLinesBeforeTheFirstHeaderAreIgnored)
 {
-    ReadAnalysisInput(Model({"1,0,0,0,0,0", "@CONT", "3,1,0"}), true);
-    EXPECT_EQ(core::InputModel.NodeCount, 0);
-    EXPECT_EQ(core::InputModel.AnalysisType, 3);
+    Read(Model({"1,0,0,0,0,0", "@CONT", "3,1,0"}), true);
+    EXPECT_EQ(AsRead().NodeCount, 0);
+    EXPECT_EQ(AsRead().AnalysisType, 3);
 }
 
 TEST_F(ReaderTest, NodeLinesNeedSixOrSevenFields)
 {
-    const auto r = ReadAnalysisInput(Model(With(kControl, {"@NODE", "1,0,0,1,1,1", "2,1,0,4,1,0,30", "3,1,1,0,0,0,0,0"})), true);
-    ASSERT_EQ(core::InputModel.NodeCount, 2);
-    EXPECT_EQ(core::InputModel.Nodes[1].RollerAngle, 0.0);
-    EXPECT_EQ(core::InputModel.Nodes[2].RollerAngle, 30.0);
+    const auto r = Read(Model(With(kControl, {"@NODE", "1,0,0,1,1,1", "2,1,0,4,1,0,30", "3,1,1,0,0,0,0,0"})), true);
+    ASSERT_EQ(AsRead().NodeCount, 2);
+    EXPECT_EQ(AsRead().Nodes[1].RollerAngle, 0.0);
+    EXPECT_EQ(AsRead().Nodes[2].RollerAngle, 30.0);
     EXPECT_EQ(Messages(r), std::vector<std::string>{"節点データ　　　　　： 節点データにエラー　　　　3,1,1,0,0,0,0,0"});
 }
 
 TEST_F(ReaderTest, NumbersReadAsTheLeadingNumberRoundedHalfToEven)
 {
-    ReadAnalysisInput(Model(With(kControl, {"@NODE", "2.5,1.5e1,abc,1,2x,3.5", "@ELOD", "1,1,2,3,0.5,0,1"})), true);
-    const auto& n = core::InputModel.Nodes[1];
+    Read(Model(With(kControl, {"@NODE", "2.5,1.5e1,abc,1,2x,3.5", "@ELOD", "1,1,2,3,0.5,0,1"})), true);
+    const auto& n = AsRead().Nodes[1];
     EXPECT_EQ(n.Node, 2);
     EXPECT_EQ(n.X, 15.0);
     EXPECT_EQ(n.Y, 0.0);
     EXPECT_EQ(n.CodeV, 2);
     EXPECT_EQ(n.CodeR, 4);
-    EXPECT_EQ(core::InputModel.MemberLoads[1].K, 1.0);  // K 0 is stored as 1
+    EXPECT_EQ(AsRead().MemberLoads[1].K, 1.0);  // K 0 is stored as 1
 }
 
 TEST_F(ReaderTest, ValueThatDoesNotFitItsSixteenBitFieldIsNotStored)
 {
-    ReadAnalysisInput(Model(With(kControl, {"@NODE", "1,0,0,40000,-32768,-40000"})), true);
-    const auto& n = core::InputModel.Nodes[1];
+    Read(Model(With(kControl, {"@NODE", "1,0,0,40000,-32768,-40000"})), true);
+    const auto& n = AsRead().Nodes[1];
     EXPECT_EQ(n.CodeU, 0);
     EXPECT_EQ(n.CodeV, -32768);
     EXPECT_EQ(n.CodeR, 0);
 }
 
-TEST_F(ReaderTest, ControlAndUnitLinesSetTheirFieldsAndTheUnitVariables)
+TEST_F(ReaderTest, ControlAndUnitLinesSetTheirFields)
 {
-    ReadAnalysisInput(Model({"@CONT", "2,3,1,1", "@CONT", "3,4,0", "@UNIT", "1,0,0,1"}), true);
-    const auto& m = core::InputModel;
+    Read(Model({"@CONT", "2,3,1,1", "@CONT", "3,4,0", "@UNIT", "1,0,0,1"}), true);
+    const auto& m = AsRead();
     EXPECT_EQ(m.AnalysisType, 3);
     EXPECT_EQ(m.LoadCaseCount, 4);
     EXPECT_EQ(m.InputListFlag, 0);
     EXPECT_EQ(m.InclinedRollerFlag, 0);  // a later line with three fields
     EXPECT_EQ(m.InputUnits, 1);
     EXPECT_EQ(m.UnitFactor, 9.80665);  // 0 on the line
-    EXPECT_EQ(core::OutputUnitFactor, 9.80665);
-    EXPECT_EQ(core::InputUnitSystem, 1);
-    EXPECT_EQ(core::OutputUnitSystem, 0);
-    EXPECT_EQ(core::OutputSmallUnit, 1);
+    EXPECT_EQ(m.OutputUnits, 0);
+    EXPECT_EQ(m.SmallForceUnit, 1);
 }
 
 TEST_F(ReaderTest, FileWithoutControlOrUnitTakesNothingFromTheModelReadBefore)
 {
-    ReadAnalysisInput(Model({"@CONT", "2,5,1,1", "@UNIT", "1,1,9.8,1"}, "first.inp"), true);
-    ASSERT_EQ(core::InputModel.AnalysisType, 2);
-    const auto r = ReadAnalysisInput(Model({"@NODE", "1,0,0,1,1,1"}, "second.inp"), true);
-    const auto& m = core::InputModel;
+    Read(Model({"@CONT", "2,5,1,1", "@UNIT", "1,1,9.8,1"}, "first.inp"), true);
+    ASSERT_EQ(AsRead().AnalysisType, 2);
+    const auto r = Read(Model({"@NODE", "1,0,0,1,1,1"}, "second.inp"), true);
+    const auto& m = AsRead();
     EXPECT_EQ(m.AnalysisType, 0);
     EXPECT_EQ(m.LoadCaseCount, 0);
     EXPECT_EQ(m.InputUnits, 0);
     EXPECT_EQ(m.OutputUnits, 0);
     EXPECT_EQ(m.UnitFactor, 9.80665);
     EXPECT_EQ(m.SmallForceUnit, 0);
-    EXPECT_EQ(core::OutputUnitFactor, 9.80665);
-    EXPECT_EQ(core::InputUnitSystem, 0);
-    EXPECT_EQ(core::OutputUnitSystem, 0);
-    EXPECT_EQ(core::OutputSmallUnit, 0);
     EXPECT_EQ(Messages(r), std::vector<std::string>{"コントロールデータ　： コントロールデータがありません"});
     EXPECT_EQ(r.Problems[0].Kind, InputProblemKind::Control);
 }
 
 TEST_F(ReaderTest, SectionNamesComeFromFieldsTenAndEleven)
 {
-    ReadAnalysisInput(Model(With(kControl, {"@SECT", "1,0,1,2,3,4,1,2100,810", "2,7,105,105,1.2,0,1,70,0, 105角 , スギ ",
+    Read(Model(With(kControl, {"@SECT", "1,0,1,2,3,4,1,2100,810", "2,7,105,105,1.2,0,1,70,0, 105角 , スギ ",
                                             "3,8,90,90,1.2,0,1,70,0,90角"})),
                       true);
-    const auto& s = core::InputModel.Sections;
+    const auto& s = AsRead().Sections;
     EXPECT_EQ(s[1].TimberSectionName, "");
     EXPECT_EQ(s[1].SpeciesName, "");
     EXPECT_EQ(s[2].TimberSectionName, "105角");
@@ -267,11 +271,11 @@ TEST_F(ReaderTest, SectionNamesComeFromFieldsTenAndEleven)
 
 TEST_F(ReaderTest, ElementLengthComesFromTheFirstNodesOfItsNumbers)
 {
-    const auto r = ReadAnalysisInput(Model(With(kControl, {"@NODE", "1,0,0,1,1,1", "2,3,4,0,0,0", "2,9,9,0,0,0", "@ELEM",
+    const auto r = Read(Model(With(kControl, {"@NODE", "1,0,0,1,1,1", "2,3,4,0,0,0", "2,9,9,0,0,0", "@ELEM",
                                                            "1,1,2,0,0,1", "2,7,8,0,0,1"})),
                                      true);
-    EXPECT_EQ(core::InputModel.Elements[1].Length, 5.0);
-    EXPECT_EQ(core::InputModel.Elements[2].Length, 0.0);
+    EXPECT_EQ(AsRead().Elements[1].Length, 5.0);
+    EXPECT_EQ(AsRead().Elements[2].Length, 0.0);
     // Both ends undefined: one message naming end I, and the zero length.
     EXPECT_EQ(Messages(r), (std::vector<std::string>{
                                "要素データ　要素番号 2： 指定の節点番号(7)が存在しません ",
@@ -282,17 +286,17 @@ TEST_F(ReaderTest, ElementLengthComesFromTheFirstNodesOfItsNumbers)
 
 TEST_F(ReaderTest, ElementLooksOnlyAtNodesReadBeforeIt)
 {
-    const auto r = ReadAnalysisInput(Model(With(kControl, {"@NODE", "1,0,0,1,1,1", "@ELEM", "1,1,2,0,0,1", "@NODE", "2,4,0,0,0,0"})),
+    const auto r = Read(Model(With(kControl, {"@NODE", "1,0,0,1,1,1", "@ELEM", "1,1,2,0,0,1", "@NODE", "2,4,0,0,0,0"})),
                                      true);
-    EXPECT_EQ(core::InputModel.Elements[1].Length, 0.0);
+    EXPECT_EQ(AsRead().Elements[1].Length, 0.0);
     ASSERT_EQ(r.Problems.size(), 2u);
     EXPECT_EQ(r.Problems[0].Message, "要素データ　要素番号 1： 指定の節点番号(2)が存在しません ");
 }
 
 TEST_F(ReaderTest, SpringConstantOnADirectionWithoutSpringCodeIsDroppedAlsoWithoutCheck)
 {
-    const auto r = ReadAnalysisInput(Model(With(kControl, {"@NODE", "1,0,0,1,2,2", "@SPRG", "1,5,6,7"})), false);
-    const auto& k = core::InputModel.Springs[1];
+    const auto r = Read(Model(With(kControl, {"@NODE", "1,0,0,1,2,2", "@SPRG", "1,5,6,7"})), false);
+    const auto& k = AsRead().Springs[1];
     EXPECT_EQ(k.K1, 0.0);
     EXPECT_EQ(k.K2, 6.0);
     EXPECT_EQ(k.K3, 7.0);
@@ -302,8 +306,8 @@ TEST_F(ReaderTest, SpringConstantOnADirectionWithoutSpringCodeIsDroppedAlsoWitho
 
 TEST_F(ReaderTest, ForcedDisplacementTakesNodeFromFieldOneAndCaseFromFieldTwo)
 {
-    ReadAnalysisInput(Model(With(kControl, {"@NODE", "7,0,0,1,1,1", "@SPEC", "7,1,0.5,-0.25,0.001"})), true);
-    const auto& f = core::InputModel.ForcedDisps[1];
+    Read(Model(With(kControl, {"@NODE", "7,0,0,1,1,1", "@SPEC", "7,1,0.5,-0.25,0.001"})), true);
+    const auto& f = AsRead().ForcedDisps[1];
     EXPECT_EQ(f.Node, 7);
     EXPECT_EQ(f.LoadCase, 1);
     EXPECT_EQ(f.Sx, 0.5);
@@ -313,10 +317,10 @@ TEST_F(ReaderTest, ForcedDisplacementTakesNodeFromFieldOneAndCaseFromFieldTwo)
 
 TEST_F(ReaderTest, LinesOfOneGroupFeedOneEntryAndEveryUndefinedNodeIsReported)
 {
-    const auto r = ReadAnalysisInput(Model({"@CONT", "2,1", "@NODE", "10,0,0,1,1,1", "11,1,0,0,0,0", "12,2,0,0,0,0",
+    const auto r = Read(Model({"@CONT", "2,1", "@NODE", "10,0,0,1,1,1", "11,1,0,0,0,0", "12,2,0,0,0,0",
                                             "14,3,0,0,0,0", "@DISP", "3,10,11", "4,14", "3,12,13"}),
                                      true);
-    const auto& m = core::InputModel;
+    const auto& m = AsRead();
     ASSERT_EQ(m.SameDispCount, 2);
     EXPECT_EQ(m.SameDispGroups[1].Group, 3);
     ASSERT_EQ(m.SameDispGroups[1].NodeCount, 4);
@@ -328,21 +332,21 @@ TEST_F(ReaderTest, LinesOfOneGroupFeedOneEntryAndEveryUndefinedNodeIsReported)
 TEST_F(ReaderTest, ShortGroupLineIsReportedOnlyForAnalysisTypeTwo)
 {
     for (const int type : {1, 2, 3}) {
-        const auto r = ReadAnalysisInput(Model({"@CONT", std::to_string(type) + ",1", "@DISP", "5"}), true);
-        EXPECT_EQ(core::InputModel.SameDispCount, 0);
+        const auto r = Read(Model({"@CONT", std::to_string(type) + ",1", "@DISP", "5"}), true);
+        EXPECT_EQ(AsRead().SameDispCount, 0);
         EXPECT_EQ(r.Problems.size(), type == 2 ? 1u : 0u) << type;
     }
 }
 
 TEST_F(ReaderTest, NumberDefinedThreeTimesGivesOneDuplicateMessage)
 {
-    const auto r = ReadAnalysisInput(Model(With(kControl, {"@NODE", "7,0,0,1,1,1", "7,1,0,0,0,0", "7,2,0,0,0,0", "3,3,0,0,0,0"})), true);
+    const auto r = Read(Model(With(kControl, {"@NODE", "7,0,0,1,1,1", "7,1,0,0,0,0", "7,2,0,0,0,0", "3,3,0,0,0,0"})), true);
     EXPECT_EQ(Messages(r), std::vector<std::string>{"節点データ　　　　　： 節点二重定義エラー　　節点番号＝7"});
 }
 
 TEST_F(ReaderTest, ModelWithoutSectionsOrRigidZonesGetsNoUndefinedReferenceMessages)
 {
-    const auto r = ReadAnalysisInput(Model(With(kControl, {"@NODE", "1,0,0,1,1,1", "2,1,0,0,0,0", "@ELEM", "1,1,2,0,0,5,6"})), true);
+    const auto r = Read(Model(With(kControl, {"@NODE", "1,0,0,1,1,1", "2,1,0,0,0,0", "@ELEM", "1,1,2,0,0,5,6"})), true);
     EXPECT_TRUE(r.Problems.empty());
 }
 
@@ -387,7 +391,7 @@ TEST_F(ReaderTest, LimitsAreReportedWithTheirOwnMessages)
          "強制変位データ　　　： 荷重ケース番号が指定範囲外です    荷重ケース番号=2（第 2 項目）　　行番号＝6　　1,2,0.1"},
     };
     for (const auto& c : cases) {
-        const auto r = ReadAnalysisInput(Model(c.lines), true);
+        const auto r = Read(Model(c.lines), true);
         ASSERT_EQ(r.Problems.size(), 1u) << c.what << ": " << (r.Problems.empty() ? "" : r.Problems[0].Message);
         EXPECT_EQ(r.Problems[0].Kind, c.kind) << c.what;
         EXPECT_EQ(r.Problems[0].Message, c.message) << c.what;
@@ -397,9 +401,9 @@ TEST_F(ReaderTest, LimitsAreReportedWithTheirOwnMessages)
 
 TEST_F(ReaderTest, NumberOutOfRangeIsNotStored)
 {
-    ReadAnalysisInput(Model(With(kControl, {"@RIGD", "1,1e101,0.5"})), true);
-    EXPECT_EQ(core::InputModel.RigidZones[1].LambdaI, 0.0);
-    EXPECT_EQ(core::InputModel.RigidZones[1].LambdaJ, 0.5);
+    Read(Model(With(kControl, {"@RIGD", "1,1e101,0.5"})), true);
+    EXPECT_EQ(AsRead().RigidZones[1].LambdaI, 0.0);
+    EXPECT_EQ(AsRead().RigidZones[1].LambdaJ, 0.5);
 }
 
 TEST_F(ReaderTest, GroupStopsAtOneHundredNodesAndAtTwentyGroups)
@@ -415,10 +419,10 @@ TEST_F(ReaderTest, GroupStopsAtOneHundredNodesAndAtTwentyGroups)
     lines.push_back(group);
     lines.push_back("1,111");
     for (int g = 2; g <= 21; ++g) lines.push_back(std::to_string(g) + "," + std::to_string(110 + g));
-    const auto r = ReadAnalysisInput(Model(lines), true);
-    ASSERT_EQ(core::InputModel.SameDispCount, 21);
-    EXPECT_EQ(core::InputModel.SameDispGroups[1].NodeCount, 100);
-    EXPECT_EQ(core::InputModel.SameDispGroups[1].Nodes[100], 100);
+    const auto r = Read(Model(lines), true);
+    ASSERT_EQ(AsRead().SameDispCount, 21);
+    EXPECT_EQ(AsRead().SameDispGroups[1].NodeCount, 100);
+    EXPECT_EQ(AsRead().SameDispGroups[1].Nodes[100], 100);
     EXPECT_EQ(Messages(r), (std::vector<std::string>{
                                "同一変形データ　　　： グループの節点数が上限を超えています（１００まで）　　グループ番号＝1",
                                "同一変形データ　　　： グループ数が上限を超えています（２０まで）　　グループ数＝21",
@@ -429,10 +433,9 @@ TEST_F(ReaderTest, ModelAboveTheSolverSizeIsReadWholeAndReported)
 {
     std::vector<std::string> lines = {"@CONT", "1,1", "@NODE"};
     for (int n = 1; n <= 5001; ++n) lines.push_back(std::to_string(n) + "," + std::to_string(n) + ",0,0,0,0");
-    const auto r = ReadAnalysisInput(Model(lines), true);
-    EXPECT_EQ(core::InputModel.NodeCount, 5001);
-    EXPECT_EQ(core::CurrentModel.NodeCount, 5001);
-    EXPECT_EQ(core::CurrentModel.Nodes[5001].Node, 5001);
+    const auto r = Read(Model(lines), true);
+    EXPECT_EQ(AsRead().NodeCount, 5001);
+    EXPECT_EQ(AsRead().Nodes[5001].Node, 5001);
     EXPECT_EQ(Messages(r), std::vector<std::string>{"節点データ　　　　　： 節点数が上限を超えています（５０００まで）　　節点数＝5001"});
     EXPECT_EQ(r.Problems[0].Kind, InputProblemKind::ModelSize);
 }
@@ -444,10 +447,10 @@ TEST_F(ReaderTest, LineThatIsNotShiftJisIsSkippedAndReported)
         std::ofstream out(file, std::ios::binary);
         out << "@CONT\r\n1,1\r\n@NODE\r\n1,0,0,1,1,1\r\n2,\x82\r\n3,\xff\xfe,0,0,0,0\r\n4,3,0,0,0,0\r\n";
     }
-    const auto r = ReadAnalysisInput(file.string(), true);
+    const auto r = Read(file.string(), true);
     EXPECT_TRUE(r.Read);
-    EXPECT_EQ(core::InputModel.NodeCount, 2);
-    EXPECT_EQ(core::InputModel.Nodes[2].Node, 4);
+    EXPECT_EQ(AsRead().NodeCount, 2);
+    EXPECT_EQ(AsRead().Nodes[2].Node, 4);
     EXPECT_EQ(Messages(r), (std::vector<std::string>{
                                "モデルファイル　　　： 文字コードが正しくない行を読み飛ばしました　　行番号＝5",
                                "モデルファイル　　　： 文字コードが正しくない行を読み飛ばしました　　行番号＝6",
@@ -456,11 +459,8 @@ TEST_F(ReaderTest, LineThatIsNotShiftJisIsSkippedAndReported)
 
 // --- Read failures and the hand-over ---------------------------------------
 
-TEST_F(ReaderTest, ReadFailureKeepsCurrentModelAndGivesNoUsableModel)
+TEST_F(ReaderTest, ReadFailureGivesNoModel)
 {
-    ASSERT_TRUE(ReadAnalysisInput((kFixtures / "clean.inp").string(), false).Usable);
-    ASSERT_EQ(core::CurrentModel.NodeCount, 4);
-
     struct Case {
         std::string path;
         std::string message;
@@ -471,26 +471,24 @@ TEST_F(ReaderTest, ReadFailureKeepsCurrentModelAndGivesNoUsableModel)
              {missing, "モデルファイル　　　： ファイルが見つかりません　　" + missing},
              {folder, "モデルファイル　　　： ファイルを読み込めません　　" + folder},
          }) {
-        const auto r = ReadAnalysisInput(c.path, true);
+        const auto r = Read(c.path, true);
         EXPECT_FALSE(r.Read);
         EXPECT_FALSE(r.Usable);
         EXPECT_EQ(r.Model.NodeCount, 0);
+        EXPECT_EQ(r.AsRead.NodeCount, 0);
         ASSERT_EQ(r.Problems.size(), 1u);
         EXPECT_EQ(r.Problems[0].Kind, InputProblemKind::ReadFailure);
         EXPECT_EQ(r.Problems[0].Message, c.message);
-        EXPECT_EQ(core::CurrentModel.NodeCount, 4);
-        EXPECT_EQ(core::CurrentModel.Title, "門形ラーメン");
-        EXPECT_EQ(core::InputModel.NodeCount, 4);
         EXPECT_EQ(textfile::ReadLines(ErrorFile()), std::vector<std::string>{c.message});
     }
 }
 
 TEST_F(ReaderTest, ConversionOutOfRangeGivesAnUnusableModel)
 {
-    const auto r = ReadAnalysisInput(Model({"@CONT", "1,1", "@UNIT", "1,1,1e-300,0", "@SECT", "1,0,1,1,0,1,1,1e100,0"}), true);
+    const auto r = Read(Model({"@CONT", "1,1", "@UNIT", "1,1,1e-300,0", "@SECT", "1,0,1,1,0,1,1,1e100,0"}), true);
     EXPECT_TRUE(r.Read);
     EXPECT_FALSE(r.Usable);
-    EXPECT_EQ(core::CurrentModel.Sections[1].E, 1e100);
+    EXPECT_EQ(r.AsRead.Sections[1].E, 1e100);
     EXPECT_EQ(Messages(r), std::vector<std::string>{"単位換算　　　　　　： 解析用の単位への換算で数値が範囲を超えました"});
     EXPECT_EQ(r.Problems[0].Kind, InputProblemKind::Conversion);
 }
@@ -500,11 +498,11 @@ TEST_F(ReaderTest, ConversionOutOfRangeGivesAnUnusableModel)
 // there is no shared copy of it to put back.
 TEST_F(ReaderTest, TheModelToSolveIsTheCallersOwnValue)
 {
-    const auto first = ReadAnalysisInput((kFixtures / "clean.inp").string(), false);
+    const auto first = Read((kFixtures / "clean.inp").string(), false);
     ASSERT_TRUE(first.Usable);
-    const auto other = ReadAnalysisInput(
+    const auto other = Read(
         Model({"@CONT", "1,1", "@NODE", "1,0,0,1,1,1", "2,1,0,0,0,0", "@SECT", "1,0,1,1,0,1,1,1,1"}), false);
-    const auto failed = ReadAnalysisInput((m_folder / "none.inp").string(), false);
+    const auto failed = Read((m_folder / "none.inp").string(), false);
     EXPECT_TRUE(other.Usable);
     EXPECT_EQ(other.Model.NodeCount, 2);
     EXPECT_FALSE(failed.Usable);
@@ -522,40 +520,80 @@ TEST_F(ReaderTest, UnwritableErrorFolderIsReportedNotThrown)
     EXPECT_EQ(r.Problems[0].Kind, InputProblemKind::ErrorFile);
 }
 
-TEST_F(ReaderTest, ReadFillsCurrentModelToCapacityAndConvertsOnlyTheModelItReturns)
+// Reading changes no shared model: the open model, its units and the lookups
+// over it stay as they were, whatever was read.
+TEST_F(ReaderTest, ReadingChangesNeitherTheOpenModelNorItsUnits)
+{
+    core::CurrentModel.Title = "開いたモデル";
+    core::CurrentModel.SectionCount = 1;
+    core::CurrentModel.Sections.assign(2, core::SectionRec{.Section = 9});
+    core::InputUnitSystem = 0;
+    core::OutputUnitSystem = 0;
+    core::OutputSmallUnit = 0;
+    core::OutputUnitFactor = 9.80665;
+    ASSERT_EQ(core::FindSectionIndex(9), 1);
+    const auto r = Read(Model({"@TITL", "読んだモデル", "@CONT", "1,1", "@UNIT", "1,1,10,1",
+                                "@SECT", "5,0,1,1,0,1,1,1,1", "9,0,1,1,0,1,1,1,1"}), true);
+    ASSERT_TRUE(r.Usable);
+    EXPECT_EQ(r.AsRead.Title, "読んだモデル");
+    EXPECT_EQ(core::CurrentModel.Title, "開いたモデル");
+    EXPECT_EQ(core::CurrentModel.Sections.size(), 2u);
+    EXPECT_EQ(core::InputUnitSystem, 0);
+    EXPECT_EQ(core::OutputUnitSystem, 0);
+    EXPECT_EQ(core::OutputSmallUnit, 0);
+    EXPECT_EQ(core::OutputUnitFactor, 9.80665);
+    EXPECT_EQ(core::FindSectionIndex(9), 1);
+}
+
+// Opening the model read: CurrentModel at full capacity, the unit variables
+// from its UNIT line, and the lookups over it.
+TEST_F(ReaderTest, MakingTheModelReadCurrentFillsItToCapacityWithItsUnits)
 {
     core::CurrentModel.Nodes.assign(3, core::NodeRec{.Node = 77});
-    const auto r = ReadAnalysisInput((kFixtures / "clean.inp").string(), false);
+    const auto r = Read(Model({"@CONT", "1,1", "@UNIT", "1,0,10,1", "@NODE", "1,0,0,1,1,1",
+                                "@SECT", "6,0,1,1,0,1,1,1,1", "5,0,1,1,0,1,1,1,1"}), false);
+    core::MakeCurrentModel(r.AsRead);
     const auto& current = core::CurrentModel;
-    EXPECT_EQ(current.NodeCount, 4);
+    EXPECT_EQ(current.NodeCount, 1);
     EXPECT_EQ(current.Nodes.size(), 5001u);
     EXPECT_EQ(current.Elements.size(), 5001u);
     EXPECT_EQ(current.Sections.size(), 1001u);
     EXPECT_EQ(current.FrameFactors.size(), 1001u);
-    EXPECT_EQ(current.Nodes[5].Node, 0);  // nothing carried over past the count
-    EXPECT_EQ(current.Sections[1].E, 2050.0);
-    EXPECT_EQ(core::InputModel.Sections[1].E, 2050.0);
+    EXPECT_EQ(current.Nodes[2].Node, 0);  // nothing carried over past the count
+    EXPECT_EQ(r.AsRead.Nodes.size(), 2u);
+    EXPECT_EQ(core::InputUnitSystem, 1);
+    EXPECT_EQ(core::OutputUnitSystem, 0);
+    EXPECT_EQ(core::OutputSmallUnit, 1);
+    EXPECT_EQ(core::OutputUnitFactor, 10.0);
+    EXPECT_EQ(core::FindSectionIndex(5), 2);
+}
+
+TEST_F(ReaderTest, OnlyTheModelToSolveIsConverted)
+{
+    const auto r = Read((kFixtures / "clean.inp").string(), false);
+    EXPECT_EQ(AsRead().Sections[1].E, 2050.0);
     EXPECT_EQ(r.Model.Sections[1].E, 2.05e7);
     EXPECT_EQ(r.Model.Sections[1].P1, 0.4);
     EXPECT_EQ(r.Model.Nodes.size(), 5u);
     EXPECT_TRUE(r.Usable);
 }
 
-TEST_F(ReaderTest, GroupsStayInCurrentModelButLeaveTheSolvedModelOfAPlaneFrame)
+TEST_F(ReaderTest, GroupsStayInTheModelReadButLeaveTheSolvedModelOfAPlaneFrame)
 {
     const auto r =
-        ReadAnalysisInput(Model({"@CONT", "1,1", "@NODE", "1,0,0,1,1,1", "2,1,0,0,0,0", "@DISP", "1,1,2"}), true);
-    EXPECT_EQ(core::CurrentModel.SameDispCount, 1);
-    EXPECT_EQ(core::InputModel.SameDispCount, 1);
+        Read(Model({"@CONT", "1,1", "@NODE", "1,0,0,1,1,1", "2,1,0,0,0,0", "@DISP", "1,1,2"}), true);
+    EXPECT_EQ(AsRead().SameDispCount, 1);
     EXPECT_EQ(r.Model.SameDispCount, 0);
 }
 
-TEST_F(ReaderTest, LookupsFollowTheModelJustRead)
+TEST_F(ReaderTest, LookupsFollowTheModelMadeCurrent)
 {
-    ReadAnalysisInput(Model({"@CONT", "1,1", "@SECT", "5,0,1,1,0,1,1,1,1", "@RIGD", "3,0.5,0.5"}, "a.inp"), false);
+    core::MakeCurrentModel(
+        Read(Model({"@CONT", "1,1", "@SECT", "5,0,1,1,0,1,1,1,1", "@RIGD", "3,0.5,0.5"}, "a.inp"), false).AsRead);
     EXPECT_EQ(core::FindSectionIndex(5), 1);
     EXPECT_EQ(core::FindRigidZoneIndex(3), 1);
-    ReadAnalysisInput(Model({"@CONT", "1,1", "@SECT", "6,0,1,1,0,1,1,1,1", "5,0,1,1,0,1,1,1,1"}, "b.inp"), false);
+    core::MakeCurrentModel(
+        Read(Model({"@CONT", "1,1", "@SECT", "6,0,1,1,0,1,1,1,1", "5,0,1,1,0,1,1,1,1"}, "b.inp"), false).AsRead);
     EXPECT_EQ(core::FindSectionIndex(5), 2);
     EXPECT_EQ(core::FindRigidZoneIndex(3), 0);
 }
@@ -575,8 +613,8 @@ void ExpectClose(double si, double engineering, const char* what, int i)
 TEST_F(ReaderTest, SameFrameInSiAndEngineeringUnitsGivesTheSameSolverValues)
 {
     const core::AnalysisModelRec engineering =
-        ReadAnalysisInput((kFixtures / "frame_engineering.inp").string(), false).Model;
-    const core::AnalysisModelRec si = ReadAnalysisInput((kFixtures / "frame_si.inp").string(), false).Model;
+        Read((kFixtures / "frame_engineering.inp").string(), false).Model;
+    const core::AnalysisModelRec si = Read((kFixtures / "frame_si.inp").string(), false).Model;
     ASSERT_EQ(si.InputUnits, 1);
     ASSERT_EQ(engineering.InputUnits, 0);
 
@@ -616,7 +654,7 @@ TEST_F(ReaderTest, SameFrameInSiAndEngineeringUnitsGivesTheSameSolverValues)
 
 TEST_F(ReaderTest, CodesTheSolverDoesNotKnowAreReported)
 {
-    const auto result = ReadAnalysisInput(Model({
+    const auto result = Read(Model({
         "@CONT", "1,1,0", "@UNIT", "0,0,0,0",
         "@NODE", "1,0,0,1,1,1", "2,5,0,3,0,0", "3,10,0,0,0,4",
         "@ELEM", "1,1,2,0,2,1", "2,2,3,0,0,1",
@@ -640,13 +678,13 @@ TEST_F(ReaderTest, UnitSystemsOtherThanEngineeringOrSiAreReported)
 {
     const std::pair<const char*, int> units[] = {{"2,0,0,0", 1}, {"0,2,0,0", 2}, {"-1,1,0,0", 1}};
     for (const auto& [unit, field] : units) {
-        const auto result = ReadAnalysisInput(Model({"@CONT", "1,1,0,0", "@UNIT", unit, "@NODE", "1,0,0,1,1,1"}), false);
+        const auto result = Read(Model({"@CONT", "1,1,0,0", "@UNIT", unit, "@NODE", "1,0,0,1,1,1"}), false);
         ASSERT_FALSE(result.Problems.empty()) << unit;
         EXPECT_EQ(result.Problems.front().Kind, InputProblemKind::UnknownCode) << unit;
         EXPECT_EQ(result.Problems.front().Message, std::string("単位データ　　　　　： 単位系が範囲外です（０，１）（第 ") +
                                                        std::to_string(field) + " 項目）　　行番号＝4　　" + unit);
     }
-    const auto clean = ReadAnalysisInput(Model({"@CONT", "1,1,0,0", "@UNIT", "1,1,0,1", "@NODE", "1,0,0,1,1,1"}), false);
+    const auto clean = Read(Model({"@CONT", "1,1,0,0", "@UNIT", "1,1,0,1", "@NODE", "1,0,0,1,1,1"}), false);
     for (const auto& p : clean.Problems) EXPECT_NE(p.Kind, InputProblemKind::UnknownCode) << p.Message;
 }
 
@@ -661,7 +699,6 @@ TEST_F(ReaderTest, AModelRecordOfBytesIsTheRecordTheReaderReadsAndTouchesNothing
     const core::AnalysisModelRec record = analysis::ModelRecordOf(bytes);
     EXPECT_EQ(core::CurrentModel.Title, "開いたモデル");
     EXPECT_EQ(core::CurrentModel.UnitFactor, 9.80665);
-    EXPECT_EQ(core::InputModel.NodeCount, 0);
     EXPECT_EQ(core::OutputUnitFactor, 9.80665);
     EXPECT_EQ(core::OutputSmallUnit, 0);
     EXPECT_FALSE(fs::exists(ErrorFile()));
@@ -674,8 +711,8 @@ TEST_F(ReaderTest, AModelRecordOfBytesIsTheRecordTheReaderReadsAndTouchesNothing
     ASSERT_EQ(record.NodeCount, 2);
     EXPECT_EQ(record.Nodes[2].Node, 5);
     EXPECT_EQ(record.Nodes[2].Y, 4.5);
-    // The same as the record the reader leaves in CurrentModel.
-    ReadAnalysisInput(Model(lines), false);
+    // The same as the record the reader's answer makes current.
+    core::MakeCurrentModel(Read(Model(lines), false).AsRead);
     EXPECT_EQ(record.Title, core::CurrentModel.Title);
     EXPECT_EQ(record.UnitFactor, core::CurrentModel.UnitFactor);
     EXPECT_EQ(record.Nodes.size(), core::CurrentModel.Nodes.size());

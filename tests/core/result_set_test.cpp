@@ -250,13 +250,13 @@ TEST_F(ResultSetTest, ResultDrawingHoldsNothingOfWithheldResults)
     CurrentModel.Elements[1].Elem = 1;
     WriteSet("1 2 3 4 5 6 7\r\n", "0.5 0.25 0.125\r\n", "listing");
     SealResultSet(CurrentModelDigest());
-    const ResultDrawingData current = LoadCurrentResultDrawingData();
+    const ResultDrawingData current = LoadCurrentResultDrawingData(CurrentModel);
     ASSERT_TRUE(current.Loaded());
     ASSERT_NE(current.DisplacementOf(1, 1), nullptr);
     EXPECT_EQ(current.DisplacementOf(1, 1)->D1, 0.5);
 
     SaveMemberLoads("1,1,-40,0,0,1,1");
-    const ResultDrawingData withheld = LoadCurrentResultDrawingData();
+    const ResultDrawingData withheld = LoadCurrentResultDrawingData(CurrentModel);
     EXPECT_FALSE(withheld.Loaded());
     EXPECT_EQ(withheld.DisplacementOf(1, 1), nullptr);
     EXPECT_EQ(withheld.StressOf(1, 1), nullptr);

@@ -64,7 +64,6 @@ struct PulseFixture : ::testing::Test {
         core::DrawFlags = 0;
         OutputDevice = 0;
         ViewForm = nullptr;
-        PageOriginX = PageOriginY = 0;
     }
     // The load-check diagram of the frame in the bottom right quarter of a
     // page, as the page build draws it.
@@ -76,7 +75,7 @@ struct PulseFixture : ::testing::Test {
         OutputDevice = -1;
         core::DrawFlags = 12;
         int type = 1;
-        DrawModelData(host, page, type, 1, 5, 3);
+        DrawModelData(host, page, core::DrawnModelOf(core::CurrentModel), type, 1, 5, 3);
         OutputDevice = 0;
         return page.ops;
     }
@@ -121,7 +120,7 @@ TEST_F(PulseFixture, AnotherWindowDrawingMeanwhileLeavesThePageAsItWouldBe)
         ViewOpener = "MDIFrmMain";
         int type = 0;
         screenHost.DiagramType = 0;
-        DrawModelData(screenHost, screen, type, 0, 0, 0);
+        DrawModelData(screenHost, screen, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
         return true;
     });
     const std::vector<RecordingSurface::Op> interrupted = DrawPage();

@@ -173,7 +173,7 @@ const KindCase kStoppedKinds[] = {
 
 TEST_F(MemberLoads, VerticalDirectionOnAVerticalMemberShowsTheHighlightAtMost)
 {
-    SetViewNodes({{1, 0, 0}, {2, 0, 2}});
+    SetViewNodes(host, {{1, 0, 0}, {2, 0, 2}});
     for (const KindCase& c : kStoppedKinds) {
         SetLoads({Load(1, c.kind, -2, 1, c.Ly)});
         const std::vector<Seg> lines = Lines(Draw());
@@ -241,11 +241,11 @@ TEST_F(MemberLoads, CaseWithoutMemberLoadsOnlyResetsThePen)
 TEST_F(MemberLoads, DisplayRangeModeDecidesOverMembersHalfInRange)
 {
     SetLoads({Load(1, 0, -2, 0)});
-    NodeInDisplayRange[2] = false;
+    host.NodeInDisplayRange[2] = false;
     EXPECT_EQ(Lines(Draw()).size(), 0u);
     DisplayRangeMode = "0";
     EXPECT_EQ(Lines(Draw()).size(), 23u);
-    NodeInDisplayRange[1] = false;
+    host.NodeInDisplayRange[1] = false;
     EXPECT_EQ(Lines(Draw()).size(), 0u);
 }
 
@@ -253,7 +253,7 @@ TEST_F(MemberLoads, LoadsFindTheirMembersByNumber)
 {
     // Nodes stored out of order, elements reversed, a load on an element that
     // is not in the view.
-    SetViewNodes({{30, 4, 2}, {10, 0, 0}, {20, 4, 0}});
+    SetViewNodes(host, {{30, 4, 2}, {10, 0, 0}, {20, 4, 0}});
     SetViewElements({{200, 20, 30}, {100, 10, 20}});
     SetLoads({Load(100, 0, -2, 0), Load(200, 0, -2, 0), Load(300, 0, -2, 0)});
     const std::vector<Seg> compact = Lines(Draw());
@@ -275,7 +275,7 @@ TEST_F(MemberLoads, LoadsFindTheirMembersByNumber)
     core::ViewElements[100].Elem = 100, core::ViewElements[100].NodeList = {2, 10, 20};
     core::ViewElements[200].Elem = 200, core::ViewElements[200].NodeList = {2, 20, 30};
     core::ViewElementCount = 200;
-    NodeInDisplayRange[0] = true;  // as the model diagram marks the gaps' number 0
+    host.NodeInDisplayRange[0] = true;  // as the model diagram marks the gaps' number 0
     const std::vector<Seg> gapped = Lines(Draw());
     ExpectSegments(gapped, compact);
     EXPECT_TRUE(port.messages.empty());
@@ -306,9 +306,9 @@ TEST_F(MemberLoads, MonochromePageDrawsTheHighlightInBlackAtThePageOrigin)
 {
     OutputDevice = -1;
     core::PrintColorMode = 1;
-    PageOriginX = 1000, PageOriginY = 2000;
     SetLoads({Load(1, 0, -2, 1)});
     RecordingSurface page(6000, 9000, "Printer1");
+    page.SetPageOrigin(1000, 2000);
     DrawElementForceData(host, page, 1, 1);
     const auto lines = page.Of(Kind::Line);
     ASSERT_EQ(lines.size(), 23u);

@@ -23,7 +23,7 @@ namespace korvel::drawing::testsupport {
 using Kind = RecordingSurface::Kind;
 using Seg = std::array<double, 4>;
 
-inline void SetViewNodes(std::initializer_list<std::array<double, 3>> nodes)  // number, X, Y
+inline void SetViewNodes(ViewFormVars& host, std::initializer_list<std::array<double, 3>> nodes)  // number, X, Y
 {
     core::ViewNodes.assign(1, core::ViewNodeRec{});
     for (const auto& n : nodes) {
@@ -33,8 +33,8 @@ inline void SetViewNodes(std::initializer_list<std::array<double, 3>> nodes)  //
         core::ViewNodes.push_back(r);
     }
     core::ViewNodeCount = static_cast<int>(nodes.size());
-    NodeInDisplayRange.assign(kMaxNodeNumber + 1, false);
-    for (const auto& n : nodes) NodeInDisplayRange[static_cast<std::size_t>(n[0])] = true;
+    host.NodeInDisplayRange.assign(kMaxNodeNumber + 1, false);
+    for (const auto& n : nodes) host.NodeInDisplayRange[static_cast<std::size_t>(n[0])] = true;
 }
 
 inline void SetViewElements(std::initializer_list<std::array<int, 3>> elements)  // number, node I, node J
@@ -57,10 +57,9 @@ struct LoadCheckFixture : ::testing::Test {
         DisplayRangeMode = "1";
         core::PrintColorMode = 2;
         core::DrawFlags = 12;
-        PageOriginX = PageOriginY = 0;
-        SetViewNodes({{1, 0, 0}, {2, 4, 0}});
-        SetViewElements({{1, 1, 2}});
         host = ViewFormVars{"Model"};
+        SetViewNodes(host, {{1, 0, 0}, {2, 4, 0}});
+        SetViewElements({{1, 1, 2}});
         host.Vxmin = -1, host.Vxmax = 5, host.Vymin = -3, host.Vymax = 3;
         host.Vvkei = 0.01;
     }
@@ -74,10 +73,8 @@ struct LoadCheckFixture : ::testing::Test {
         core::ViewElementLoadCount = 0;
         core::ViewNodalLoads.assign(1, core::NodalLoadRec{});
         core::ViewNodalLoadCount = 0;
-        NodeInDisplayRange.assign(kMaxNodeNumber + 1, false);
         core::DrawFlags = 0;
         OutputDevice = 0;
-        PageOriginX = PageOriginY = 0;
     }
     ViewFormVars host;
     ui::ScriptedUiPort port;

@@ -68,11 +68,19 @@ struct ModelDiagram : ::testing::Test {
         core::DrawFlags = 0;
         OutputDevice = 0;
         ViewForm = nullptr;
-        PageOriginX = PageOriginY = 0;
     }
     void Draw(RecordingSurface& s, int type = 1, int layout = 0, int position = 0)
     {
-        DrawModelData(host, s, type, 0, layout, position);
+        DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, layout, position);
+    }
+    // A plane grid of four nodes, 10 m by 6 m, drawn for a displacement
+    // page: in the oblique view.
+    void DrawObliqueGrid(RecordingSurface& s)
+    {
+        SetNodes({{1, 0, 0}, {2, 10, 0}, {3, 10, 6}, {4, 0, 6}});
+        core::CurrentModel.AnalysisType = 3;
+        core::DrawFlags = 12;
+        Draw(s, 2);
     }
     ViewFormVars host;
     ui::ScriptedUiPort port;
@@ -159,36 +167,64 @@ TEST_F(ModelDiagram, DisplayRangeBoundsAreInclusive)
     core::DrawFlags = 12;
     RecordingSurface s;
     Draw(s);
-    EXPECT_TRUE(InDisplayRange(1));
-    EXPECT_TRUE(InDisplayRange(2));
-    EXPECT_FALSE(InDisplayRange(3));
-    EXPECT_FALSE(InDisplayRange(7));
-    EXPECT_FALSE(InDisplayRange(4));  // not a node
+    EXPECT_TRUE(InDisplayRange(host, 1));
+    EXPECT_TRUE(InDisplayRange(host, 2));
+    EXPECT_FALSE(InDisplayRange(host, 3));
+    EXPECT_FALSE(InDisplayRange(host, 7));
+    EXPECT_FALSE(InDisplayRange(host, 4));  // not a node
     EXPECT_EQ(host.tVxmax, 10);
+}
+
+// What a diagram computes as it draws is its view's own: another view drawn
+// afterwards (a thumbnail, another window, a page) in another display range
+// and in plan leaves the marks, the oblique view and the styles of the first
+// as they were.
+TEST_F(ModelDiagram, AnotherViewDrawnAfterwardsLeavesTheFirstViewsStateAsItWas)
+{
+    RecordingSurface s;
+    DrawObliqueGrid(s);
+    const ViewFormVars first = host;
+    ASSERT_TRUE(InDisplayRange(host, 3));
+    ASSERT_EQ(host.ProjectedNodes.size(), 5u);
+
+    DisplayRangeMax[0] = 5;
+    core::CurrentModel.AnalysisType = 1;
+    ViewFormVars other{"SelectProject"};
+    RecordingSurface t;
+    int type = 1;
+    core::DrawFlags = 12;
+    DrawModelData(other, t, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    EXPECT_FALSE(InDisplayRange(other, 3));
+    EXPECT_TRUE(other.ProjectedNodes.empty());
+
+    EXPECT_EQ(host.NodeInDisplayRange, first.NodeInDisplayRange);
+    EXPECT_TRUE(InDisplayRange(host, 3));
+    EXPECT_EQ(host.ViewMatrix, first.ViewMatrix);
+    ASSERT_EQ(host.ProjectedNodes.size(), first.ProjectedNodes.size());
+    for (std::size_t i = 0; i < host.ProjectedNodes.size(); ++i)
+        EXPECT_EQ(host.ProjectedNodes[i].XY, first.ProjectedNodes[i].XY);
+    EXPECT_EQ(host.Styles.NumberRadius, first.Styles.NumberRadius);
 }
 
 TEST_F(ModelDiagram, ObliqueViewAxesOfAPlaneGrid)
 {
-    SetNodes({{1, 0, 0}, {2, 10, 0}, {3, 10, 6}, {4, 0, 6}});
-    core::CurrentModel.AnalysisType = 3;
-    core::DrawFlags = 12;
     RecordingSurface s;
-    Draw(s, 2);
+    DrawObliqueGrid(s);
     const double expected[4][4] = {{}, {0, 0.8660, 0.1710, -0.4698}, {0, -0.5000, 0.2962, -0.8138},
                                    {0, 0, 0.9397, 0.3420}};
     for (int p = 1; p <= 3; ++p)
-        for (int q = 1; q <= 3; ++q) EXPECT_NEAR(ViewMatrix[p][q], expected[p][q], 5e-5) << p << "," << q;
+        for (int q = 1; q <= 3; ++q) EXPECT_NEAR(host.ViewMatrix[p][q], expected[p][q], 5e-5) << p << "," << q;
     // The view origin (5, 3, 0) maps to the view origin.
     double x = 0, y = 0, z = 0;
-    TransformPoint(5, 3, 0, ViewMatrix, x, y, z);
+    TransformPoint(5, 3, 0, host.ViewMatrix, x, y, z);
     EXPECT_NEAR(x, 0, 1e-12);
     EXPECT_NEAR(y, 0, 1e-12);
     // Node 2 (10, 0): d = (5, −3, 0); right 5·0.866 + 1.5 = 5.830, up 5·0.1710 − 3·0.2962.
-    EXPECT_NEAR(ProjectedNodes.at(2).XY[1], 5 * std::sqrt(3.0) / 2 + 1.5, 1e-9);
-    EXPECT_NEAR(ProjectedNodes.at(2).XY[2], 5 * ViewMatrix[1][2] - 3 * ViewMatrix[2][2], 1e-12);
+    EXPECT_NEAR(host.ProjectedNodes.at(2).XY[1], 5 * std::sqrt(3.0) / 2 + 1.5, 1e-9);
+    EXPECT_NEAR(host.ProjectedNodes.at(2).XY[2], 5 * host.ViewMatrix[1][2] - 3 * host.ViewMatrix[2][2], 1e-12);
     // Extents of the projected nodes widened by a tenth on both sides.
     double lo = 1e300, hi = -1e300;
-    for (int i = 1; i <= 4; ++i) lo = std::min(lo, ProjectedNodes[i].XY[1]), hi = std::max(hi, ProjectedNodes[i].XY[1]);
+    for (int i = 1; i <= 4; ++i) lo = std::min(lo, host.ProjectedNodes[i].XY[1]), hi = std::max(hi, host.ProjectedNodes[i].XY[1]);
     EXPECT_NEAR(host.tVxmin, lo - (hi - lo) / 10, 1e-9);
     EXPECT_NEAR(host.tVxmax, hi + (hi - lo) / 10, 1e-9);
 }
@@ -245,8 +281,8 @@ TEST_F(ModelDiagram, PageFitUsesTheCellAndSetsTheOrigin)
     RecordingSurface page(12000, 16000, "Printer1");
     Draw(page, 1, 5, 3);
     EXPECT_EQ(page.Of(Kind::Clear).size(), 0u);  // a page is never cleared
-    EXPECT_EQ(PageOriginX, 6000);
-    EXPECT_EQ(PageOriginY, 8000);
+    EXPECT_EQ(page.PageOriginX(), 6000);
+    EXPECT_EQ(page.PageOriginY(), 8000);
     EXPECT_NEAR(host.Vvkei, 13.0 / 4866, 1e-12);  // 13/4866 > 13/6866
     EXPECT_NEAR(host.Vymax - host.Vymin, 13.0 / 4866 * 6866, 1e-9);
 }
@@ -278,13 +314,13 @@ TEST_F(ModelDiagram, TypeZeroTakesTheViewFormsTypeOrTrapsWithoutOne)
     host.DiagramType = 5;
     RecordingSurface s;
     int type = 0;
-    DrawModelData(host, s, type, 0, 0, 0);
+    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_EQ(type, 5);
 
     ViewForm = nullptr;
     port.Queue(ui::Answer::Ok);
     type = 0;
-    DrawModelData(host, s, type, 0, 0, 0);
+    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_NE(port.messages[0].text.find("エラー番号： ９１"), std::string::npos);
 }
@@ -338,7 +374,7 @@ TEST_F(NodePhase, MarksSupportsAndNumbersInNodeOrderInsideTheWindow)
 {
     RecordingSurface s(6000, 9000);
     int type = 1;
-    DrawModelData(host, s, type, 0, 0, 0);
+    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     ASSERT_TRUE(port.messages.empty());
     std::vector<std::string> seen;
     for (const auto& op : NodeOps(s)) {
@@ -375,7 +411,7 @@ TEST_F(NodePhase, SwitchesOffLeaveMarksSupportsOrNumbersOut)
     ModelDisplayLines[3] = "節点,3dot,,&H00FF00,OFF";
     RecordingSurface s(6000, 9000);
     int type = 1;
-    DrawModelData(host, s, type, 0, 0, 0);
+    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     int lines = 0, numbers = 0;
     for (const auto& op : NodeOps(s)) {
         lines += op.kind == Kind::Line;
@@ -387,7 +423,7 @@ TEST_F(NodePhase, SwitchesOffLeaveMarksSupportsOrNumbersOut)
     ModelDisplayLines[3] = "節点,3dot,,&H00FF00,ON";
     ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt)3,&H0000FF,on";
     RecordingSurface t(6000, 9000);
-    DrawModelData(host, t, type, 0, 0, 0);
+    DrawModelData(host, t, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     lines = numbers = 0;
     for (const auto& op : NodeOps(t)) {
         lines += op.kind == Kind::Line;
@@ -402,7 +438,7 @@ TEST_F(NodePhase, ResultDiagramsUseTheResultLines)
     ResultDisplayLines[3] = "節点,2dot,,&H00FFFF,ON";
     RecordingSurface s(6000, 9000);
     int type = 3;
-    DrawModelData(host, s, type, 1, 0, 0);
+    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
     int dots = 0;
     for (const auto& op : s.Of(Kind::Line))
         if (op.x1 == op.x2 && op.y1 == op.y2) dots += op.colour == 0x00FFFF;
@@ -457,7 +493,7 @@ struct ElementPhase : ModelDiagram {
         ModelDiagram::TearDown();
     }
     RecordingSurface s{6000, 9000};
-    void DrawIt(int type = 1) { DrawModelData(host, s, type, 0, 0, 0); }
+    void DrawIt(int type = 1) { DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0); }
     // The element lines (not the dots) and the texts.
     std::vector<RecordingSurface::Op> Lines() const
     {
@@ -547,7 +583,7 @@ TEST_F(ElementPhase, NumbersMoveTowardsTheUpperEndOrLeftAndSectionNumbersSitOnTh
         else SetElements({{1, 11, 1, 2}, {2, 12, 2, 3}, {3, 13, 3, 4}});
         s.ops.clear();
         DrawIt();
-        const double R = LastModelStyles.NumberRadius;
+        const double R = host.Styles.NumberRadius;
         ASSERT_GT(R, 0);
         const double sh = 2.5 * R;
         // Midpoints: (200, 500), (400, 800), (750, 600); 3-4-5 slope to the
@@ -646,7 +682,7 @@ TEST_F(ElementPhase, CirclesAndBoxesAroundNumbersWithTheirPens)
     SetNodes({{1, 0, 0}, {2, 8, 0}});
     SetElements({{1, 2, 1, 2}});
     DrawIt();
-    const double R = LastModelStyles.NumberRadius;
+    const double R = host.Styles.NumberRadius;
     const auto circles = s.Of(Kind::Circle);
     ASSERT_EQ(circles.size(), 1u);
     EXPECT_NEAR(circles[0].x1, 400 - 2.5 * R, 1e-9);
@@ -784,7 +820,7 @@ TEST_F(ModelDiagram, ATallFramesNumbersLeaveTheTitleLineAndOneAnotherClear)
     EmSurface s(15000, 6000);
     int type = 0;
     host.DiagramType = 0;
-    DrawModelData(host, s, type, 0, 0, 0);
+    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_TRUE(port.messages.empty());
 
     // The title's box and each number's (its text with the circle or box

@@ -65,7 +65,6 @@ struct ModelStylesTest : ::testing::Test {
         ViewOpener.clear();
         core::CurrentModel.Title.clear();
         core::ModelFile.clear();
-        PageOriginX = PageOriginY = 0;
     }
     ViewFormVars host;
     ui::ScriptedUiPort port;
@@ -84,9 +83,9 @@ TEST_F(ModelStylesTest, CaptionsNameTheDiagramLoadCaseAndUnit)
     };
     for (const Case& c : cases) {
         core::CurrentModel.OutputUnits = static_cast<std::int16_t>(c.units);
-        EXPECT_EQ(DiagramCaption(c.type, c.lc), c.text);
+        EXPECT_EQ(DiagramCaption(core::DrawnModelOf(core::CurrentModel), c.type, c.lc), c.text);
     }
-    EXPECT_EQ(ModelTitleText(), "タイトル：門型フレーム   (FRAME1)");
+    EXPECT_EQ(ModelTitleText(core::DrawnModelOf(core::CurrentModel)), "タイトル：門型フレーム   (FRAME1)");
 }
 
 TEST_F(ModelStylesTest, ScreenShowsTheTitleAboveAndTheCaptionBelowTheModel)
@@ -94,7 +93,7 @@ TEST_F(ModelStylesTest, ScreenShowsTheTitleAboveAndTheCaptionBelowTheModel)
     core::DrawFlags = 12;
     RecordingSurface s(4000, 2000);
     int type = 5;
-    DrawModelData(host, s, type, 12, 0, 0);
+    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 12, 0, 0);
     ASSERT_TRUE(port.messages.empty());
     const auto texts = s.Of(Kind::Text);
     ASSERT_EQ(texts.size(), 2u);
@@ -125,7 +124,7 @@ TEST_F(ModelStylesTest, ANarrowWindowShrinksTheTitleAndKeepsItsBeginning)
         RecordingSurface s(c.width, 2000);
         int type = 0;
         host.DiagramType = 0;
-        DrawModelData(host, s, type, 1, 0, 0);
+        DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
         ASSERT_TRUE(port.messages.empty());
         const auto texts = s.Of(Kind::Text);
         ASSERT_FALSE(texts.empty());
@@ -144,7 +143,7 @@ TEST_F(ModelStylesTest, TypeZeroPageShowsNeitherTitleNorCaption)
     RecordingSurface page(12000, 16000, "Printer1");
     int type = 0;
     host.DiagramType = 0;
-    DrawModelData(host, page, type, 1, 0, 0);
+    DrawModelData(host, page, core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_TRUE(page.Of(Kind::Text).empty());
 }
@@ -155,7 +154,7 @@ TEST_F(ModelStylesTest, PageFontsShrinkInHalfPointsAndStopAtFiveAndAHalf)
     OutputDevice = -1;
     RecordingSurface page(3000, 3000, "Printer1");  // a 732-twip cell: nothing fits
     int type = 5;
-    DrawModelData(host, page, type, 12, 0, 0);
+    DrawModelData(host, page, core::DrawnModelOf(core::CurrentModel), type, 12, 0, 0);
     ASSERT_TRUE(port.messages.empty());
     std::vector<double> sizes;
     for (const auto& op : page.Of(Kind::FontSize)) sizes.push_back(op.value);
@@ -191,8 +190,8 @@ TEST_F(ModelStylesTest, StyleTablePerView)
     EXPECT_TRUE(m.ShowFlags[5]);
     EXPECT_EQ(m.ElemNumberFontName, "ＭＳ ゴシック");
     EXPECT_EQ(m.ElemNumberFontSize, 8);
-    EXPECT_EQ(ElemNumberCircled, 0);
-    EXPECT_EQ(SectNumberBoxed, 1);
+    EXPECT_EQ(m.ElemNumberCircled, 0);
+    EXPECT_EQ(m.SectNumberBoxed, 1);
 
     ModelStyles r = ReadModelStyles(s, 5);
     EXPECT_EQ(r.StyleLineWidth[0], 1);  // 2dot 鎖線 draws one dot wide
@@ -202,7 +201,7 @@ TEST_F(ModelStylesTest, StyleTablePerView)
     EXPECT_EQ(r.SectNumberFontName, "ＭＳ 明朝");
     EXPECT_EQ(r.SectNumberFontSize, 9);
     EXPECT_EQ(r.SectNumberFontStyle, 1);
-    EXPECT_EQ(SectNumberBoxed, 0);
+    EXPECT_EQ(r.SectNumberBoxed, 0);
 
     ViewOpener = "SelectProject";
     ModelStyles b = ReadModelStyles(s, 0);
@@ -224,7 +223,7 @@ TEST_F(ModelStylesTest, StyleTablePerView)
     EXPECT_EQ(d.StyleColor[4], 4);
     EXPECT_EQ(d.StyleColor[0], 0);  // slot 0 not read in the steel view
     EXPECT_TRUE(d.ShowFlags[4]);    // lines always shown in a design view
-    EXPECT_EQ(ElemNumberCircled, 1);
+    EXPECT_EQ(d.ElemNumberCircled, 1);
 }
 
 TEST_F(ModelStylesTest, MonochromePageBlackensTheStyleColours)

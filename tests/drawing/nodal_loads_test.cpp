@@ -26,7 +26,7 @@ struct NodalLoads : LoadCheckFixture {
     void SetUp() override
     {
         LoadCheckFixture::SetUp();
-        SetViewNodes({{1, 0, 0}, {2, 4, 0}, {3, 2, 0}});
+        SetViewNodes(host, {{1, 0, 0}, {2, 4, 0}, {3, 2, 0}});
     }
     void SetLoads(std::initializer_list<core::NodalLoadRec> loads)
     {
@@ -255,8 +255,8 @@ TEST_F(NodalLoads, WithoutControlCardsTheLoadsAreFrameLoads)
 
 TEST_F(NodalLoads, NodesOutsideTheRangeOrWindowAndValuesOutsideTheWindowAreLeftOut)
 {
-    SetViewNodes({{1, 0, 0}, {2, 4, 0}, {3, 2, 0}, {4, 6, 0}});
-    NodeInDisplayRange[2] = false;
+    SetViewNodes(host, {{1, 0, 0}, {2, 4, 0}, {3, 2, 0}, {4, 6, 0}});
+    host.NodeInDisplayRange[2] = false;
     // Node 2 out of range, node 4 out of the window, node 1's value beyond
     // the window's left edge, node 99 not in the view.
     SetLoads({Load(2, 3, 0, 0), Load(4, 3, 0, 0), Load(1, 3, 0, 0), Load(99, 3, 0, 0), Load(3, 3, 0, 0, 2)});
@@ -284,7 +284,7 @@ TEST_F(NodalLoads, CaseWithoutNodalLoadsSetsAndResetsThePenOnly)
 
 TEST_F(NodalLoads, LoadsFindTheirNodesByNumber)
 {
-    SetViewNodes({{30, 4, 2}, {10, 0, 0}, {20, 2, 0}});
+    SetViewNodes(host, {{30, 4, 2}, {10, 0, 0}, {20, 2, 0}});
     SetLoads({Load(20, 0, 0, 2)});
     const RecordingSurface s = Draw();
     const auto arcs = s.Of(Kind::Arc);

@@ -22,7 +22,6 @@ struct DrawingStateReset : ::testing::Test {
     void SetUp() override
     {
         OutputDevice = 0;
-        PageOriginX = PageOriginY = 0;
         ScratchEcho = false;
         ScratchLayer = "MODEL";
         core::PrintColorMode = 2;
@@ -31,7 +30,6 @@ struct DrawingStateReset : ::testing::Test {
     {
         CloseDxfScratch();
         OutputDevice = 0;
-        PageOriginX = PageOriginY = 0;
         core::PrintColorMode = 1;
     }
 };
@@ -206,9 +204,8 @@ TEST_F(Primitives, MonochromeBlackensSpecColoursOnlyAndOnlyOnPages)
 
 TEST_F(Primitives, PageOriginShiftsPagesOnly)
 {
-    PageOriginX = 1000;
-    PageOriginY = 500;
     RecordingSurface screen;
+    screen.SetPageOrigin(1000, 500);
     DrawLineSeg(screen, 1, 2, 3, 4, 0);
     DrawCircleArc(screen, 5, 6, 7, 0);
     const auto sl = screen.Of(Kind::Line).at(0);
@@ -218,6 +215,7 @@ TEST_F(Primitives, PageOriginShiftsPagesOnly)
 
     OutputDevice = -1;
     RecordingSurface page;
+    page.SetPageOrigin(1000, 500);
     DrawLineSeg(page, 1, 2, 3, 4, 0);
     DrawBox(page, 0, 0, 10, 20, 0);
     DrawFilledCircle(page, 5, 6, 7, 255, 0);
@@ -259,8 +257,8 @@ TEST_F(Primitives, ScratchRecordsAreTheBytesOfThePage)
     OpenDxfScratch(file);
     EXPECT_TRUE(ScratchEcho);
     OutputDevice = -1;
-    PageOriginX = 1000;
     RecordingSurface s;
+    s.SetPageOrigin(1000, 0);
     s.SetFontSize(10);
     DrawLineSeg(s, 100, 200, 300.5, -4, 255);
     DrawText(s, 0, 0, ",", 0, 0, 0);

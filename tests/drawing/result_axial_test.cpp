@@ -84,7 +84,7 @@ TEST_F(AxialDiagram, EachEndReadsItsOwnForceWhicheverWayTheMemberIsDrawn)
         {"drawn from J, compression", 4, 0, 2, -1, {"-1.0", "-2.0"}},
     };
     for (const Case& c : cases) {
-        Nodes({{1, c.iX, 0}, {2, c.jX, 0}});
+        Nodes(host, {{1, c.iX, 0}, {2, c.jX, 0}});
         StressRows({1});
         Stress(1, 1).Ni = c.Ni;
         Stress(1, 1).Nj = c.Nj;
@@ -155,7 +155,7 @@ TEST_F(AxialDiagram, ZeroForcesGiveABandOfWidthZeroWithoutLabels)
 // A band shorter than 2 mm on the page still gets one step.
 TEST_F(AxialDiagram, ShortBandGetsOneStep)
 {
-    Nodes({{1, 0, 0}, {2, 0.05, 0}});
+    Nodes(host, {{1, 0, 0}, {2, 0.05, 0}});
     StressRows({1});
     Stress(1, 1).Ni = 1;
     Stress(1, 1).Nj = 2;
@@ -170,7 +170,7 @@ TEST_F(AxialDiagram, ShortBandGetsOneStep)
 
 TEST_F(AxialDiagram, NearlyVerticalMemberHasItsLabelsAtNinetyDegrees)
 {
-    Nodes({{1, 0, -2}, {2, 0.000005, 2}});
+    Nodes(host, {{1, 0, -2}, {2, 0.000005, 2}});
     StressRows({1});
     Stress(1, 1).Ni = -3;
     Stress(1, 1).Nj = -3;

@@ -40,12 +40,12 @@ TEST_F(DisplacementDiagram, RotationAloneLeavesTheNodeInPlace)
 // s = 1.42: I' = T(0, 0, 0) = (0.5, −0.25), J' = T(4, 0, −2.84) = (4.5, −3.09).
 TEST_F(DisplacementDiagram, PlaneGridIsDrawnInTheObliqueViewWithRaisedNodes)
 {
-    core::CurrentModel.AnalysisType = 3;
-    ViewMatrix = {};
-    ViewMatrix[1] = {0, 1, 0, 0, 0};
-    ViewMatrix[2] = {0, 0, 0.5, 0, 0};
-    ViewMatrix[3] = {0, 0, 1, 0, 0};
-    ViewMatrix[4] = {0, 0.5, -0.25, 0, 0};
+    Results.Model.AnalysisType = 3;
+    host.ViewMatrix = {};
+    host.ViewMatrix[1] = {0, 1, 0, 0, 0};
+    host.ViewMatrix[2] = {0, 0, 0.5, 0, 0};
+    host.ViewMatrix[3] = {0, 0, 1, 0, 0};
+    host.ViewMatrix[4] = {0, 0.5, -0.25, 0, 0};
     StressRows({1});
     DisplacementRows({1, 2});
     Displacement(2, 1) = {-2, 100, 100};
@@ -66,10 +66,10 @@ TEST_F(DisplacementDiagram, PlaneGridIsDrawnInTheObliqueViewWithRaisedNodes)
 // TransformPoint of its raised node.
 TEST_F(DisplacementDiagram, ObliqueViewUsesTheMatrixOfTheModelDiagram)
 {
-    core::CurrentModel.AnalysisType = 3;
+    Results.Model.AnalysisType = 3;
     const double pi = 4 * std::atan(1.0);
     const double ex = std::cos(240 * pi / 180), ey = std::sin(240 * pi / 180), ez = std::tan(20 * pi / 180);
-    BuildViewMatrix(-ey, ex, 0, -ez * ex, -ez * ey, ex * ex + ey * ey, 2, 0, 0, ViewMatrix);
+    BuildViewMatrix(-ey, ex, 0, -ez * ex, -ez * ey, ex * ex + ey * ey, 2, 0, 0, host.ViewMatrix);
     StressRows({1});
     DisplacementRows({1, 2});
     Displacement(1, 1).D1 = 1;
@@ -94,7 +94,7 @@ TEST_F(DisplacementDiagram, ObliqueViewUsesTheMatrixOfTheModelDiagram)
 
 TEST_F(DisplacementDiagram, NodeWithoutARowLeavesItsMembersOut)
 {
-    Nodes({{1, 0, 0}, {2, 4, 0}, {3, 4, 2}});
+    Nodes(host, {{1, 0, 0}, {2, 4, 0}, {3, 4, 2}});
     Elements({{1, 1, 2}, {2, 2, 3}});
     StressRows({1, 2});
     DisplacementRows({1, 2});
@@ -106,7 +106,7 @@ TEST_F(DisplacementDiagram, NodeWithoutARowLeavesItsMembersOut)
 
 TEST_F(DisplacementDiagram, MemberAddedSinceTheAnalysisHasNoDisplacedShape)
 {
-    Nodes({{1, 0, 0}, {2, 4, 0}, {3, 4, 2}});
+    Nodes(host, {{1, 0, 0}, {2, 4, 0}, {3, 4, 2}});
     Elements({{1, 1, 2}, {2, 2, 3}});
     StressRows({1});
     DisplacementRows({1, 2, 3});

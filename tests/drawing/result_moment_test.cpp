@@ -78,7 +78,7 @@ TEST_F(MomentDiagram, CentreOnTheChordGivesThreeSegmentsAndThreeLabels)
 // still shows Mc. Mi = 1, Mj = 0, Mc = −0.5 lies on the chord; s = 2.84.
 TEST_F(MomentDiagram, VerticalMemberIsDrawnUpwardsFromItsLowerNode)
 {
-    Nodes({{1, 0, 2}, {2, 0, -2}});
+    Nodes(host, {{1, 0, 2}, {2, 0, -2}});
     StressRows({1});
     Stress(1, 1) = core::StressRec{0, 1, -0.5, 0, 0, 0, 0};
     RecordingSurface s;
@@ -103,7 +103,7 @@ TEST_F(MomentDiagram, VerticalMemberIsDrawnUpwardsFromItsLowerNode)
 
 TEST_F(MomentDiagram, MemberDrawnFromNodeJShowsMcAtTheCentreAsListed)
 {
-    Nodes({{1, 4, 0}, {2, 0, 0}});
+    Nodes(host, {{1, 4, 0}, {2, 0, 0}});
     StressRows({1});
     Stress(1, 1).Mc = 2;
     RecordingSurface s;
@@ -116,7 +116,7 @@ TEST_F(MomentDiagram, MemberDrawnFromNodeJShowsMcAtTheCentreAsListed)
 
 TEST_F(MomentDiagram, MemberOfLengthZeroIsSkippedSilently)
 {
-    Nodes({{1, 0, 0}, {2, 4, 0}, {3, 0, 0}});
+    Nodes(host, {{1, 0, 0}, {2, 4, 0}, {3, 0, 0}});
     Elements({{1, 1, 3}, {2, 1, 2}});
     StressRows({1, 2});
     Stress(1, 1).Mc = 2;
@@ -192,7 +192,7 @@ double Apart(const Box& a, const Box& b)
 TEST_F(ValueLabels, AnOverlappingLabelMovesAlongItsMemberUntilItStandsClear)
 {
     host.Vxmin = -1, host.Vxmax = 11, host.Vymin = -1, host.Vymax = 11, host.Vvkei = 0.01;
-    Nodes({{1, 0, 0}, {2, 6, 0}, {3, 6, 6}});
+    Nodes(host, {{1, 0, 0}, {2, 6, 0}, {3, 6, 6}});
     auto draw = [&](std::initializer_list<std::array<int, 3>> elements) {
         Elements(elements);
         StressRows({1, 2});
@@ -238,7 +238,7 @@ TEST_F(ValueLabels, AnOverlappingLabelMovesAlongItsMemberUntilItStandsClear)
 TEST_F(ValueLabels, LabelsOfOneJointStandApartSoThatEachReadsAsItsOwnNumber)
 {
     host.Vxmin = -1, host.Vxmax = 13, host.Vymin = -3, host.Vymax = 3, host.Vvkei = 0.01;
-    Nodes({{1, 0, 0}, {2, 6, 0}, {3, 12, 0}});
+    Nodes(host, {{1, 0, 0}, {2, 6, 0}, {3, 12, 0}});
     Elements({{1, 1, 2}, {2, 2, 3}});
     StressRows({1, 2});
     Stress(1, 1).Mj = -46.7;
@@ -263,7 +263,7 @@ TEST_F(ValueLabels, LabelsOfOneJointStandApartSoThatEachReadsAsItsOwnNumber)
 // the listing).
 TEST_F(ValueLabels, ALabelWithNoClearPlaceIsLeftOutTheLargerValuesStand)
 {
-    Nodes({{1, 0, 0}, {2, 0.5, 0}});
+    Nodes(host, {{1, 0, 0}, {2, 0.5, 0}});
     StressRows({1});
     Stress(1, 1) = core::StressRec{0, 1, 3, 2, 0, 0, 0};  // Ni Mi Mc Mj Nj Qi Qj
     RecordingSurface s;
@@ -292,7 +292,7 @@ TEST_F(ValueLabels, ALabelRoundsTheListedNumber)
         {34.44951, 3, 0, "34.450"}, {34.44951, 4, 0, "34.4495"}, {12.5, 0, 0, "13"},
     };
     for (const Case& c : cases) {
-        core::CurrentModel.SmallForceUnit = static_cast<std::int16_t>(c.smallUnit);
+        Results.Model.SmallForceUnit = static_cast<std::int16_t>(c.smallUnit);
         MomentDecimals = c.decimals;
         StressRows({1});
         Stress(1, 1).Mi = c.value;

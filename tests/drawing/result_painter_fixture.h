@@ -43,11 +43,11 @@ inline core::ResultDrawingData Results;
 
 // The nodes of the results in the order given (number, X, Y), all in the
 // display range.
-inline void Nodes(std::initializer_list<std::array<double, 3>> nodes)
+inline void Nodes(ViewFormVars& host, std::initializer_list<std::array<double, 3>> nodes)
 {
     Results.Nodes.assign(1, core::NodeRec{});
     std::vector<int> numbers{0};
-    NodeInDisplayRange.assign(kMaxNodeNumber + 1, false);
+    host.NodeInDisplayRange.assign(kMaxNodeNumber + 1, false);
     for (const auto& n : nodes) {
         core::NodeRec r;
         r.Node = static_cast<int>(n[0]);
@@ -55,7 +55,7 @@ inline void Nodes(std::initializer_list<std::array<double, 3>> nodes)
         r.Y = n[2];
         Results.Nodes.push_back(r);
         numbers.push_back(r.Node);
-        NodeInDisplayRange[static_cast<std::size_t>(r.Node)] = true;
+        host.NodeInDisplayRange[static_cast<std::size_t>(r.Node)] = true;
     }
     Results.NodeRows.Assign(numbers);
 }
@@ -77,14 +77,14 @@ inline void StressRows(std::vector<int> numbers)
 {
     numbers.insert(numbers.begin(), 0);
     Results.Stresses.Rows.assign(numbers.size(), std::vector<core::StressRec>(
-                                                     static_cast<std::size_t>(core::CurrentModel.LoadCaseCount) + 1));
+                                                     static_cast<std::size_t>(Results.Model.LoadCaseCount) + 1));
     Results.Stresses.Numbers.Assign(numbers);
 }
 inline void DisplacementRows(std::vector<int> numbers)
 {
     numbers.insert(numbers.begin(), 0);
     Results.Displacements.Rows.assign(numbers.size(), std::vector<core::DisplacementRec>(
-                                                          static_cast<std::size_t>(core::CurrentModel.LoadCaseCount) + 1));
+                                                          static_cast<std::size_t>(Results.Model.LoadCaseCount) + 1));
     Results.Displacements.Numbers.Assign(numbers);
 }
 inline core::StressRec& Stress(int elem, int lc)
@@ -102,33 +102,28 @@ class ResultPainterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedModel = core::CurrentModel;
         m_savedColourMode = core::PrintColorMode;
         SetResultDisplayDefaults();
         OutputDevice = 0;
-        PageOriginX = PageOriginY = 0;
         ScratchLayer.clear();
         DisplayRangeMode = "1";
         core::DrawFlags = 12;
-        core::CurrentModel = core::AnalysisModelRec{};
-        core::CurrentModel.AnalysisType = 1;
-        core::CurrentModel.LoadCaseCount = 1;
         host = ViewFormVars{"frmPrnText"};
         host.Vxmin = -1, host.Vxmax = 5, host.Vymin = -3, host.Vymax = 3, host.Vvkei = 0.01;
         Results = core::ResultDrawingData{};
-        Nodes({{1, 0, 0}, {2, 4, 0}});
+        Results.Model.AnalysisType = 1;
+        Results.Model.LoadCaseCount = 1;
+        Nodes(host, {{1, 0, 0}, {2, 4, 0}});
         Elements({{1, 1, 2}});
     }
     void TearDown() override
     {
-        core::CurrentModel = m_savedModel;
         core::PrintColorMode = m_savedColourMode;
         core::ViewElements.assign(1, core::ViewElementRec{});
         core::ViewElementCount = 0;
         Results = core::ResultDrawingData{};
         core::DrawFlags = 0;
         OutputDevice = 0;
-        NodeInDisplayRange.assign(kMaxNodeNumber + 1, false);
         SetResultDisplayDefaults();
         DisplayRangeMode = "1";
     }
@@ -159,7 +154,6 @@ protected:
     ui::ScriptedUiPort port;
 
 private:
-    core::AnalysisModelRec m_savedModel;
     int m_savedColourMode = 1;
 };
 

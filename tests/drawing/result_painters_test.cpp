@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         ResultPainterTest::SetUp();
-        core::CurrentModel.LoadCaseCount = 2;
+        Results.Model.LoadCaseCount = 2;
         StressRows({1});
         DisplacementRows({1, 2});
     }
@@ -104,12 +104,31 @@ TEST_P(EveryResultPainter, SiLabelsAreMultipliedButTheDiagramKeepsItsSize)
     RecordingSurface engineering;
     Draw(engineering);
     EXPECT_EQ(Texts(engineering), GetParam().labels);
-    core::CurrentModel.OutputUnits = 1;
+    Results.Model.OutputUnits = 1;
     RecordingSurface si;
     Draw(si);
     EXPECT_EQ(Texts(si), GetParam().labelsSI);
     EXPECT_NEAR(ExtentFromAxis(si), ExtentFromAxis(engineering), 1e-9);
     EXPECT_NEAR(ExtentFromAxis(si), GetParam().fullExtent, 1e-6);
+}
+
+// The units and load cases are those of the model whose results are drawn,
+// whatever the open model's records say since.
+TEST_P(EveryResultPainter, UnitsAndLoadCasesAreThoseOfTheResultsNotOfTheOpenModel)
+{
+    GetParam().load(2, 1);
+    RecordingSurface expected;
+    Draw(expected);
+    const core::AnalysisModelRec saved = core::CurrentModel;
+    core::CurrentModel.OutputUnits = 1;
+    core::CurrentModel.UnitFactor = 10;
+    core::CurrentModel.LoadCaseCount = 7;
+    core::CurrentModel.AnalysisType = 3;
+    RecordingSurface drawn;
+    Draw(drawn);
+    core::CurrentModel = saved;
+    EXPECT_EQ(Texts(drawn), GetParam().labels);
+    EXPECT_NEAR(ExtentFromAxis(drawn), ExtentFromAxis(expected), 1e-12);
 }
 
 TEST_P(EveryResultPainter, LabelOfAPointOutsideTheWindowIsDroppedAndTheLinesStay)
@@ -131,7 +150,7 @@ TEST_P(EveryResultPainter, DisplayRangeModeOneNeedsBothEndsAndAnyOtherModeOne)
     GetParam().load(2, 1);
     RecordingSurface all;
     Draw(all);
-    NodeInDisplayRange[2] = false;
+    host.NodeInDisplayRange[2] = false;
     RecordingSurface both;
     Draw(both);
     EXPECT_EQ(both.DrawCalls(), 0);
@@ -220,13 +239,13 @@ protected:
 
 TEST_F(ResultsByNumber, EveryMemberGetsItsOwnResultsWhateverTheViewOrder)
 {
-    Nodes({{10, 0, 0}, {20, 4, 0}, {30, 4, 2}});
+    Nodes(host, {{10, 0, 0}, {20, 4, 0}, {30, 4, 2}});
     Elements({{1, 10, 20}, {2, 20, 30}});
     const auto reference = Picture();
 
     // Nodes stored as 30, 10, 20; the members reversed; member 3 added after
     // the analysis, with no results.
-    Nodes({{30, 4, 2}, {10, 0, 0}, {20, 4, 0}});
+    Nodes(host, {{30, 4, 2}, {10, 0, 0}, {20, 4, 0}});
     Elements({{3, 30, 10}, {2, 20, 30}, {1, 10, 20}});
     EXPECT_EQ(Picture(), reference);
 
@@ -255,7 +274,7 @@ TEST_F(ResultsByNumber, EveryMemberGetsItsOwnResultsWhateverTheViewOrder)
 
 TEST_F(ResultsByNumber, EntriesAtTheirNumbersWithGapsGiveTheSamePicture)
 {
-    Nodes({{10, 0, 0}, {20, 4, 0}, {30, 4, 2}});
+    Nodes(host, {{10, 0, 0}, {20, 4, 0}, {30, 4, 2}});
     Elements({{1, 10, 20}, {2, 20, 30}});
     const auto reference = Picture();
 

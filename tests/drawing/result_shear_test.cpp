@@ -57,7 +57,7 @@ TEST_F(ShearDiagram, InclinedMemberIsScaledByTheLargerComponent)
     // A 45° member from (0, 0) to (2, 2): nR = (0.7071, −0.7071); the largest
     // component of qS·nR is 2·0.7071, drawn 284 twips, so the ordinate of 2
     // is 284·√2 twips long.
-    Nodes({{1, 0, 0}, {2, 2, 2}});
+    Nodes(host, {{1, 0, 0}, {2, 2, 2}});
     StressRows({1});
     Stress(1, 1).Qi = 2;
     Stress(1, 1).Qj = -2;

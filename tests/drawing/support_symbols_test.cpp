@@ -124,7 +124,6 @@ struct SupportSymbols : ::testing::Test {
     void SetUp() override
     {
         OutputDevice = 0;
-        PageOriginX = PageOriginY = 0;
         ScratchEcho = false;
     }
     RecordingSurface surface{6000, 9000};
@@ -269,11 +268,9 @@ TEST_F(SupportSymbols, LineWidthIsOneInsideTwoForTheRotationMarkAndRestoredAfter
 TEST_F(SupportSymbols, PageAddsTheOriginAndBoxesBecomeFourSegments)
 {
     OutputDevice = -1;
-    PageOriginX = 100;
-    PageOriginY = 200;
+    surface.SetPageOrigin(100, 200);
     const Segs got = Draw("111");
     OutputDevice = 0;
-    PageOriginX = PageOriginY = 0;
     const double x1 = X - S / 2 + 100, y1 = Y + 200, x2 = X + S / 2 + 100, y2 = Y + S + 200;
     ExpectSame(got, {L(x1, y1, x2, y1), L(x2, y1, x2, y2), L(x2, y2, x1, y2), L(x1, y2, x1, y1)}, "111 on a page");
 }

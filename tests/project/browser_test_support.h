@@ -50,7 +50,7 @@ inline std::string FrameModelText(const std::string& title, int nodes, int analy
 // only looks at models.
 struct SharedSnapshot {
     SharedSnapshot()
-        : input(core::InputModel), current(core::CurrentModel), unitFactor(core::OutputUnitFactor),
+        : current(core::CurrentModel), unitFactor(core::OutputUnitFactor),
           inputUnits(core::InputUnitSystem), outputUnits(core::OutputUnitSystem), smallUnit(core::OutputSmallUnit),
           viewNodeCount(core::ViewNodeCount), viewElementCount(core::ViewElementCount),
           viewNodalLoadCount(core::ViewNodalLoadCount), viewElementLoadCount(core::ViewElementLoadCount),
@@ -76,7 +76,6 @@ struct SharedSnapshot {
 
     void ExpectUnchanged() const
     {
-        ExpectSameModel(core::InputModel, input, "InputModel");
         ExpectSameModel(core::CurrentModel, current, "CurrentModel");
         EXPECT_EQ(core::OutputUnitFactor, unitFactor);
         EXPECT_EQ(core::InputUnitSystem, inputUnits);
@@ -91,7 +90,7 @@ struct SharedSnapshot {
         EXPECT_EQ(core::DrawFlags, drawFlags);
     }
 
-    core::AnalysisModelRec input, current;
+    core::AnalysisModelRec current;
     double unitFactor;
     std::int16_t inputUnits, outputUnits, smallUnit;
     int viewNodeCount, viewElementCount, viewNodalLoadCount, viewElementLoadCount;
@@ -104,7 +103,7 @@ struct SharedSnapshot {
 class OpenModelState {
 public:
     OpenModelState()
-        : m_input(core::InputModel), m_current(core::CurrentModel), m_factor(core::OutputUnitFactor),
+        : m_current(core::CurrentModel), m_factor(core::OutputUnitFactor),
           m_nodes(core::ViewNodes),
           m_nodeCount(core::ViewNodeCount), m_flags(core::DrawFlags)
     {
@@ -115,7 +114,6 @@ public:
         model.Nodes.resize(3);
         model.Nodes[1] = {1, 0.0, 0.0};
         model.Nodes[2] = {2, 7.5, 0.0};
-        core::InputModel = model;
         core::CurrentModel = model;
         core::OutputUnitFactor = 1.0;
         core::ViewNodes.assign(3, core::ViewNodeRec{});
@@ -124,7 +122,6 @@ public:
     }
     ~OpenModelState()
     {
-        core::InputModel = m_input;
         core::CurrentModel = m_current;
         core::OutputUnitFactor = m_factor;
         core::ViewNodes = m_nodes;
@@ -133,7 +130,7 @@ public:
     }
 
 private:
-    core::AnalysisModelRec m_input, m_current;
+    core::AnalysisModelRec m_current;
     double m_factor;
     std::vector<core::ViewNodeRec> m_nodes;
     int m_nodeCount;

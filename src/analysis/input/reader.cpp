@@ -1,7 +1,7 @@
 // The model-file reader and its input check: parses the keyword sections of a
-// model file into InputModel, collects every problem it meets, writes them to
-// "InputErr.txt" on request and hands the model on to CurrentModel and, in
-// the solver's units, to its caller.
+// model file into a model record, collects every problem it meets, writes them
+// to "InputErr.txt" on request and returns the model as read and in the
+// solver's units to its caller.
 #include "analysis/input/reader.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@
 
 #include "analysis/input/units.h"
 #include "analysis/shared/member_stiffness.h"
-#include "core/lookups.h"
+#include "core/member_load_kinds.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/sections/section_props.h"
@@ -614,9 +614,9 @@ private:
         v.Int16(7, m.MG);
         if (m.K == 0.0) m.K = 1.0;
         ReportValues(v, line);
-        // Types 0 to 18 are the loads the element-load formulas know; any
-        // other would be taken for one of them.
-        if ((m.LoadType < 0 || m.LoadType > 18) && !v.Refused(4)) {
+        // The element-load formulas know the member-load kinds only; any
+        // other type would be taken for one of them.
+        if (!core::IsMemberLoadKind(m.LoadType) && !v.Refused(4)) {
             Report(Kind::UnknownCode, std::string(m_keyword->Label) + "： 荷重タイプが範囲外です（０～１８）" + Where(4, line));
             v.Refuse(4);
         }
@@ -1179,7 +1179,6 @@ AnalysisInputResult ReadAnalysisInput(const std::string& modelFile, bool checkIn
     std::optional<std::string> bytes;
     if (exists) bytes = ReadFileBytes(path);
     if (!bytes) {
-        // InputModel and CurrentModel keep what they held.
         result.Problems.push_back({Kind::ReadFailure, exists
             ? "モデルファイル　　　： ファイルを読み込めません　　" + modelFile
             : "モデルファイル　　　： ファイルが見つかりません　　" + modelFile});
@@ -1192,19 +1191,10 @@ AnalysisInputResult ReadAnalysisInput(const std::string& modelFile, bool checkIn
     FeedLines(*bytes, reader);
     reader.CheckAfterReading();
 
-    core::InputModel = std::move(reader.Model);
-    core::OutputUnitFactor = core::InputModel.UnitFactor;
-    core::InputUnitSystem = core::InputModel.InputUnits;
-    core::OutputUnitSystem = core::InputModel.OutputUnits;
-    core::OutputSmallUnit = core::InputModel.SmallForceUnit;
-
-    core::CurrentModel = core::InputModel;
-    core::EnlargeToCapacity(core::CurrentModel);
-    core::InvalidateLookupIndexes();
-
-    result.Model = core::InputModel;
+    result.AsRead = std::move(reader.Model);
+    result.Model = result.AsRead;
     try {
-        ConvertToSolverUnits(result.Model, core::OutputUnitFactor);
+        ConvertToSolverUnits(result.Model, result.AsRead.UnitFactor);
         result.Usable = HasOnlyFiniteValues(result.Model);
     } catch (const KorvelError&) {
         result.Usable = false;

@@ -1,6 +1,7 @@
-// The model-file reader: reads a saved model file into InputModel, runs the
-// input check, copies the model into CurrentModel and returns it converted
-// to the solver's units, the model an analysis solves.
+// The model-file reader: reads a saved model file, runs the input check and
+// returns the model as read and converted to the solver's units, the model an
+// analysis solves. It changes no shared model: a caller that opens the model
+// read hands it to core::MakeCurrentModel itself.
 #pragma once
 
 #include <string>
@@ -52,8 +53,10 @@ struct InputProblem {
 };
 
 struct AnalysisInputResult {
-    bool Read = false;  // the model file was read and the model records replaced
+    bool Read = false;  // the model file was read: AsRead and Model hold it
     std::vector<InputProblem> Problems;
+    // The model as read, in its own units (the input units of its UNIT line).
+    core::AnalysisModelRec AsRead;
     // The model read, converted to the solver's units: the model an analysis
     // of this file solves. Usable is false when nothing was read or the
     // conversion went out of range; no analysis may run on Model then.
@@ -68,7 +71,7 @@ constexpr int MaxLineFields = 101;
 // problems are returned in the order they were found; with checkInput the
 // same messages are also written, one per line, to WorkFolder "InputErr.txt"
 // (an empty file when there are none). A file that is missing or cannot be
-// read changes neither InputModel nor CurrentModel and gives no usable model.
+// read gives no usable model.
 AnalysisInputResult ReadAnalysisInput(const std::string& modelFile, bool checkInput = true);
 
 // The same with the folder of "InputErr.txt" given (ending with "/").
@@ -77,9 +80,8 @@ AnalysisInputResult ReadAnalysisInput(const std::string& modelFile, bool checkIn
 
 // The model record that ReadAnalysisInput reads from a model file of these
 // bytes (in the model's own units, its arrays at their capacity, as
-// CurrentModel holds it), without the input check's file and without
-// touching the shared model records or the unit variables. Section tables
-// that the reading has to load are emptied again afterwards.
+// core::MakeCurrentModel makes it), without the input check's file. Section
+// tables that the reading has to load are emptied again afterwards.
 core::AnalysisModelRec ModelRecordOf(const std::string& bytes);
 
 // Cuts a data line at its commas into fields 1..n (each trimmed of blanks)

@@ -405,12 +405,13 @@ void ListLoads(std::string& text, const core::AnalysisModelRec& m, bool grid, in
 
 }  // namespace
 
-void ListAnalysisInput(std::string& text, const core::AnalysisModelRec& solved)
+void ListAnalysisInput(std::string& text, const core::AnalysisModelRec& asRead,
+                       const core::AnalysisModelRec& solved)
 {
     text.clear();
-    const core::AnalysisModelRec& m = core::InputModel;
+    const core::AnalysisModelRec& m = asRead;
     const bool grid = solved.AnalysisType >= 3;
-    const int units = core::InputUnitSystem;
+    const int units = asRead.InputUnits;
     ListNodes(text, m, grid, units);
     ListGroups(text, m);
     ListElements(text, m);

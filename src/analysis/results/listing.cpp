@@ -194,10 +194,11 @@ void ControlBlock(Listing& out, const core::AnalysisModelRec& m)
 
 // The input data list, made before FT100 is opened (it is the one block
 // that can fail on the model's contents): empty when it is not asked for.
-std::string InputListText(const core::AnalysisModelRec& m)
+std::string InputListText(const AnalysisRun& run)
 {
+    const core::AnalysisModelRec& m = run.Model();
     std::string list;
-    if (m.InputListFlag == 1) ListAnalysisInput(list, m);
+    if (m.InputListFlag == 1) ListAnalysisInput(list, run.ModelAsRead(), m);
     return list;
 }
 
@@ -434,7 +435,7 @@ void DSYSOUT1(AnalysisRun& run)
                 for (double& v : r.R) v = ft022.Number();
             }
         }
-        const std::string inputList = InputListText(m);
+        const std::string inputList = InputListText(run);
 
         // FT100 takes the place of an earlier one only once it is whole.
         textfile::FileStream file(WorkFile("FT100"), textfile::FileStream::Mode::Replace);

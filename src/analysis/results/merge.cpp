@@ -87,9 +87,9 @@ int CountSupportNodes(const core::AnalysisModelRec& model, int loadCase)
     return count;
 }
 
-void ElementDirectionCosines(int nodeI, int nodeJ, double& c, double& s, double& negS, double& c2)
+void ElementDirectionCosines(const core::AnalysisModelRec& m, int nodeI, int nodeJ, double& c, double& s,
+                             double& negS, double& c2)
 {
-    const core::AnalysisModelRec& m = core::InputModel;
     const core::NodeRec* a = nullptr;
     const core::NodeRec* b = nullptr;
     for (int p = 1; p <= m.NodeCount && (a == nullptr || b == nullptr); ++p) {
@@ -122,8 +122,9 @@ BuiltInCaseFiles ReadBuiltInCaseFiles(int nodeCount, int elementCount, int suppo
     return files;
 }
 
-void CollectCaseResults(CaseStore& store, const core::AnalysisModelRec& m, int nodeCount, int /*loadCaseCount*/,
-                        int supportCount, int elementCount, int loadCase, const BuiltInCaseFiles& files)
+void CollectCaseResults(CaseStore& store, const core::AnalysisModelRec& m, const core::AnalysisModelRec& asRead,
+                        int nodeCount, int /*loadCaseCount*/, int supportCount, int elementCount, int loadCase,
+                        const BuiltInCaseFiles& files)
 {
     if (loadCase < 1) throw KorvelError("荷重ケース番号が範囲外です");
     const std::size_t k = Count(loadCase);
@@ -166,7 +167,7 @@ void CollectCaseResults(CaseStore& store, const core::AnalysisModelRec& m, int n
                 continue;
             }
             double c = 0.0, s = 0.0, negS = 0.0, c2 = 0.0;
-            ElementDirectionCosines(el.NodeI, el.NodeJ, c, s, negS, c2);
+            ElementDirectionCosines(asRead, el.NodeI, el.NodeJ, c, s, negS, c2);
             Fx += c * N;
             Fy += s * N;
             Fx += negS * Q;
@@ -205,10 +206,10 @@ void CollectCaseResults(CaseStore& store, const core::AnalysisModelRec& m, int n
     }
 }
 
-void CollectCaseResults(CaseStore& store, const core::AnalysisModelRec& model, int nodeCount, int loadCaseCount,
-                        int supportCount, int elementCount, int loadCase)
+void CollectCaseResults(CaseStore& store, const core::AnalysisModelRec& model, const core::AnalysisModelRec& asRead,
+                        int nodeCount, int loadCaseCount, int supportCount, int elementCount, int loadCase)
 {
-    CollectCaseResults(store, model, nodeCount, loadCaseCount, supportCount, elementCount, loadCase,
+    CollectCaseResults(store, model, asRead, nodeCount, loadCaseCount, supportCount, elementCount, loadCase,
                        ReadBuiltInCaseFiles(nodeCount, elementCount, supportCount, loadCase));
 }
 

@@ -31,10 +31,11 @@ bool HasInclinedRoller(const core::AnalysisModelRec& model);
 int CountSupportNodes(const core::AnalysisModelRec& model, int loadCase);
 
 // The direction cosines of the element from node I to node J (node numbers,
-// looked up among the nodes of InputModel, the first of each number) as the
+// looked up among the nodes of `model`, the first of each number) as the
 // rows of its rotation matrix: c, s, −s, c. A missing node or a zero length
 // raises KorvelError.
-void ElementDirectionCosines(int nodeI, int nodeJ, double& c, double& s, double& negS, double& c2);
+void ElementDirectionCosines(const core::AnalysisModelRec& model, int nodeI, int nodeJ, double& c, double& s,
+                             double& negS, double& c2);
 
 // The values of the result files of one built-in solver run, read once so
 // that every load case the built-in solver treats is taken from the same run.
@@ -63,13 +64,15 @@ BuiltInCaseFiles ReadBuiltInCaseFiles(int nodeCount, int elementCount, int suppo
 // supportCount reaction records of that case, each reaction record going to
 // its node's slot (a new slot for a node met for the first time). For nodes
 // with a restraint code of 3 or 23 the reaction is the sum of the member end
-// forces at the node in global directions. Files that hold fewer values than
-// the counts demand raise KorvelError.
-void CollectCaseResults(CaseStore& store, const core::AnalysisModelRec& model, int nodeCount, int loadCaseCount,
-                        int supportCount, int elementCount, int loadCase, const BuiltInCaseFiles& files);
+// forces at the node in global directions, turned by the members' directions
+// in `asRead` (the same model as read, in its own units). Files that hold
+// fewer values than the counts demand raise KorvelError.
+void CollectCaseResults(CaseStore& store, const core::AnalysisModelRec& model, const core::AnalysisModelRec& asRead,
+                        int nodeCount, int loadCaseCount, int supportCount, int elementCount, int loadCase,
+                        const BuiltInCaseFiles& files);
 // The same, reading the files of AnalysisWorkFolder first.
-void CollectCaseResults(CaseStore& store, const core::AnalysisModelRec& model, int nodeCount, int loadCaseCount,
-                        int supportCount, int elementCount, int loadCase);
+void CollectCaseResults(CaseStore& store, const core::AnalysisModelRec& model, const core::AnalysisModelRec& asRead,
+                        int nodeCount, int loadCaseCount, int supportCount, int elementCount, int loadCase);
 
 // Writes FT021, FT031, FT022 and FT022A into AnalysisWorkFolder from the
 // store, one value per line, replacing the built-in solver's files. The slots

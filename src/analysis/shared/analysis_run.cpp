@@ -11,6 +11,12 @@ const core::AnalysisModelRec& AnalysisRun::Model() const
     return *m_model;
 }
 
+const core::AnalysisModelRec& AnalysisRun::ModelAsRead() const
+{
+    if (!m_asRead) throw KorvelError("読み込んだままのモデルがありません");
+    return *m_asRead;
+}
+
 void AnalysisRun::SetStageError(const char* stageName, const std::string& description)
 {
     AnalysisErrorText = std::string("エラー発生（IN ") + stageName + "）";

@@ -1,5 +1,5 @@
 // The state of one static analysis run, handed from stage to stage: the
-// model it solves, the error channel, the pivot tolerance, the solver work counts, the accuracy
+// model it solves (and the same as read), the error channel, the pivot tolerance, the solver work counts, the accuracy
 // of the solution and where the listing took its values from. Each run
 // starts from a fresh AnalysisRun; a stage takes it as a parameter, so that
 // its signature shows that it reads or sets any of this.
@@ -38,6 +38,16 @@ struct AnalysisRun {
         m_model = std::make_shared<const core::AnalysisModelRec>(std::move(model));
     }
     void SetModel(std::shared_ptr<const core::AnalysisModelRec> model) { m_model = std::move(model); }
+
+    // The same model as read from its file, in its own units: the listing's
+    // input list states it, and the reactions of coded nodes take their
+    // members' directions from its coordinates. Throws KorvelError when the
+    // run has been given none.
+    const core::AnalysisModelRec& ModelAsRead() const;
+    void SetModelAsRead(core::AnalysisModelRec model)
+    {
+        m_asRead = std::make_shared<const core::AnalysisModelRec>(std::move(model));
+    }
 
     // Empty when no error. A failing stage sets the first to
     // "エラー発生（IN " & its name & "）" and the second to the failure's description.
@@ -92,6 +102,7 @@ struct AnalysisRun {
 
 private:
     std::shared_ptr<const core::AnalysisModelRec> m_model;
+    std::shared_ptr<const core::AnalysisModelRec> m_asRead;
 };
 
 }  // namespace korvel::analysis

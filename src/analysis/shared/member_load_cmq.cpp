@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/member_load_kinds.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/zentil.h"
@@ -42,13 +43,13 @@ TableValues TypeFormulas(int type, double P, double a, double l, bool moments)
     const double l2 = l * l;
     const double l3 = l2 * l;
     switch (type) {
-    case 0:
+    case core::kUniformLoad:
         if (moments) { t.Ci = -P * l2 / 12.0; t.Cj = -t.Ci; }
         t.Mo = -P * l2 / 8.0;
         t.Qi = -P * l / 2.0;
         t.Qj = t.Qi;
         break;
-    case 1:
+    case core::kOnePointLoad:
         if (l != 0.0) {
             if (moments) {
                 t.Ci = -P * a * (l - a) * (l - a) / l2;
@@ -59,13 +60,13 @@ TableValues TypeFormulas(int type, double P, double a, double l, bool moments)
         }
         t.Mo = (0.5 * l < a) ? -0.5 * P * (l - a) : -0.5 * P * a;
         break;
-    case 2:
+    case core::kTwoPointLoads:
         if (moments) { t.Ci = -CheckedDivide(P * a * (l - a), l); t.Cj = -t.Ci; }
         t.Mo = -P * a;
         t.Qi = -P;
         t.Qj = -P;
         break;
-    case 10:
+    case core::kTrapezoidLoad:
         if (moments) {
             t.Ci = -P * (l2 * a / 24.0 - a * a * a / 48.0 + CheckedDivide(a * a * a * a, 192.0 * l));
             t.Cj = -t.Ci;
@@ -74,50 +75,50 @@ TableValues TypeFormulas(int type, double P, double a, double l, bool moments)
         t.Qi = -P * (l * a / 4.0 - a * a / 8.0);
         t.Qj = t.Qi;
         break;
-    case 11:
+    case core::kTwoPanelLoad:
         if (moments) { t.Ci = -P * (l2 * a / 32.0 + 5.0 * l3 / 1536.0); t.Cj = -t.Ci; }
         t.Mo = -P * a * l2 / 16.0;
         t.Qi = -P * (l2 / 32.0 + l * a / 8.0);
         t.Qj = t.Qi;
         break;
-    case 12:
+    case core::kThreePanelLoad:
         if (moments) { t.Ci = -P * (l2 * a / 27.0 + 5.0 * l3 / 5184.0); t.Cj = -t.Ci; }
         t.Mo = -P * (l2 * a / 18.0 + l3 / 648.0);
         t.Qi = -P * (l2 / 72.0 + l * a / 6.0);
         t.Qj = t.Qi;
         break;
-    case 13:
+    case core::kFourPanelLoad:
         if (moments) { t.Ci = -P * (5.0 * a * l2 / 128.0 + 5.0 * l3 / 12288.0); t.Cj = -t.Ci; }
         t.Mo = -P * a * l2 / 16.0;
         t.Qi = -P * (l2 / 128.0 + 3.0 * a * l / 16.0);
         t.Qj = t.Qi;
         break;
-    case 14:
+    case core::kCentralPartLoad:
         if (moments) { t.Ci = -CheckedDivide(P * a * (3.0 * l2 - a * a), 24.0 * l); t.Cj = -t.Ci; }
         t.Mo = -0.25 * P * a * (l - 0.5 * a);
         t.Qi = -0.5 * P * a;
         t.Qj = t.Qi;
         break;
-    case 15:
+    case core::kEndPartsLoad:
         if (moments) { t.Ci = -CheckedDivide(P * a * a * (3.0 * l - 2.0 * a), 6.0 * l); t.Cj = -t.Ci; }
         t.Mo = -0.5 * P * a * a;
         t.Qi = -P * a;
         t.Qj = t.Qi;
         break;
-    case 16:
+    case core::kTriangleToJLoad:
         // The decimal constants are the program's own (not 1/30).
         if (moments) { t.Ci = -0.0333333 * P * a * l2; t.Cj = 0.05 * P * a * l2; }
         t.Mo = -P * a * l2 / 16.0;
         t.Qi = -P * a * l / 6.0;
         t.Qj = -P * a * l / 3.0;
         break;
-    case 17:
+    case core::kTriangleToILoad:
         if (moments) { t.Ci = -0.05 * P * a * l2; t.Cj = 0.033333 * P * a * l2; }
         t.Mo = -P * a * l2 / 16.0;
         t.Qi = -P * a * l / 3.0;
         t.Qj = -P * a * l / 6.0;
         break;
-    case 18:
+    case core::kCentralTriangleLoad:
         if (moments) { t.Ci = -5.0 * P * a * l2 / 96.0; t.Cj = -t.Ci; }
         t.Mo = -P * a * l2 / 12.0;
         t.Qi = -0.25 * P * a * l;
@@ -153,13 +154,15 @@ MemberLoadCmq CalcMemberLoadCMQ(const MemberLoadInput& in)
     const bool moments = (in.EndCondI != 1 || in.EndCondJ != 1) && in.P2 != 0.0;
     const double a = in.Ly;
     TableValues t;
-    if (in.LoadType <= 0) {
-        t = TypeFormulas(0, in.P, a, l, moments);
-    } else if (in.LoadType >= 10 && in.LoadType <= 18 && a != 0.0) {
+    if (in.LoadType <= core::kUniformLoad) {
+        t = TypeFormulas(core::kUniformLoad, in.P, a, l, moments);
+    } else if (core::IsLoadWithLength(in.LoadType) && a != 0.0) {
         t = TypeFormulas(in.LoadType, in.P, a, l, moments);
-    } else if (in.LoadType < 3 && a != 0.0) {
+    } else if (core::IsPlacedPointLoadKind(in.LoadType) && a != 0.0) {
         t = TypeFormulas(in.LoadType, in.P, a, l, moments);
     } else {
+        // The other point loads, the kinds with a length but no Ly, and any
+        // number above the kinds: that many equal point loads.
         t = EqualPointLoads(in.LoadType, in.P, l, moments);
     }
 

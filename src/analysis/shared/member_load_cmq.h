@@ -11,7 +11,7 @@ struct MemberLoadInput {
     int EndCondI = 0;                                 // 0 rigid, 1 pinned
     int EndCondJ = 0;
     double P2 = 0.0;     // non-zero when the member can carry end moments
-    int LoadType = 0;    // 0..18
+    int LoadType = 0;    // a member-load kind, 0..18 (core/member_load_kinds.h)
     double P = 0.0;      // load value times the card's multiplier K
     double Ly = 0.0;     // length or position value a, m
     int MG = 0;          // 0 member axes (also below 0), 1 global vertical, 2 global horizontal

@@ -8,7 +8,6 @@
 #include "design/steel/check_rows.h"
 #include "design/steel/steel_grades.h"
 #include "design/steel/steel_ratio.h"
-#include "design/steel/steel_run.h"
 #include "platform/numtext.h"
 
 namespace korvel::steel {
@@ -394,7 +393,5 @@ void CheckSteelMember(const std::string& listingPath, const SteelCondRec& cond, 
 }
 
 void SetPositionStep(PositionStep step) { BoundStep() = std::move(step); }
-
-void BindSteelMemberCheck() { BindCheckSteelMember(CheckSteelMember); }
 
 }  // namespace korvel::steel

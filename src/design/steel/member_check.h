@@ -156,7 +156,4 @@ void CheckSteelMember(const std::string& listingPath, const SteelCondRec& cond, 
 using PositionStep = std::function<void(SteelMemberCheck& check, int position)>;
 void SetPositionStep(PositionStep step);
 
-// Binds CheckSteelMember to the design run.
-void BindSteelMemberCheck();
-
 }  // namespace korvel::steel

@@ -14,11 +14,6 @@ namespace korvel::steel {
 
 namespace {
 
-CheckSteelMemberFn& BoundCheck() {
-    static CheckSteelMemberFn check;
-    return check;
-}
-
 // A row among `leftOut`: its error block, and its positions failed.
 bool LeaveOut(const std::string& listing, const std::vector<design::OtherSectionMember>& leftOut, int row,
               Table2<double>& ratio) {
@@ -34,15 +29,13 @@ bool LeaveOut(const std::string& listing, const std::vector<design::OtherSection
 
 }  // namespace
 
-void BindCheckSteelMember(CheckSteelMemberFn check) { BoundCheck() = std::move(check); }
-bool CheckSteelMemberBound() { return static_cast<bool>(BoundCheck()); }
-
-bool RunSteelDesign(SteelDesign& design, const std::vector<design::OtherSectionMember>& leftOut) {
-    if (!BoundCheck()) throw std::logic_error("RunSteelDesign: no member check is bound");
+bool RunSteelDesign(SteelDesign& design, const CheckSteelMemberFn& check,
+                    const std::vector<design::OtherSectionMember>& leftOut) {
+    if (!check) throw std::logic_error("RunSteelDesign: no member check");
     const design::DesignRunFolders folders{core::AnalysisWorkFolder, core::ResultFolderPath, core::RemoveFileOnly};
     const design::DesignRunFiles files{"DSNS", "SIG_S", {"DSN.S2", "DSN.S1", "DSN.S3", "DSNS", "SIG_S"}};
     design::DesignRunSteps steps;
-    steps.DesignMembers = [&design, &leftOut](const std::string& listing) {
+    steps.DesignMembers = [&design, &check, &leftOut](const std::string& listing) {
         PrintSteelConditions(listing, design.SteelCond);
         LoadSaveSteelRatio(design, 0);
         SteelRunSections sections;
@@ -50,7 +43,7 @@ bool RunSteelDesign(SteelDesign& design, const std::vector<design::OtherSectionM
             const SteelMemberRec& row = Item(design.SteelMembers, static_cast<std::size_t>(i));
             if (row.Skip != 0) continue;
             if (LeaveOut(listing, leftOut, i, design.SteelRatio)) continue;
-            BoundCheck()(listing, design.SteelCond, row, i, design.SteelRatio, sections);
+            check(listing, design.SteelCond, row, i, design.SteelRatio, sections);
         }
         LoadSaveSteelRatio(design, 1);
     };

@@ -23,13 +23,9 @@ using CheckSteelMemberFn =
     std::function<void(const std::string& listingPath, const SteelCondRec& cond, const SteelMemberRec& member,
                        int rowIndex, Table2<double>& ratio, SteelRunSections& sections)>;
 
-// Binds the member check (an empty function unbinds it). A run with no check
-// bound raises std::logic_error.
-void BindCheckSteelMember(CheckSteelMemberFn check);
-bool CheckSteelMemberBound();
-
-// Runs the design of `design`: its SteelCond and SteelMembers in, the ratios
-// of this run in its SteelRatio. A row among `leftOut` is not designed: its
+// Runs the design of `design` with `check` as the member check (the
+// program's is CheckSteelMember; an empty one raises std::logic_error): its
+// SteelCond and SteelMembers in, the ratios of this run in its SteelRatio. A row among `leftOut` is not designed: its
 // place in the listing holds an error block naming its section and the
 // model's, and its ratios are those of a failed member. The H shapes the run
 // builds up for members the section tables do not list last for this run
@@ -37,6 +33,7 @@ bool CheckSteelMemberBound();
 // written. A failed write of the listing or of SIG_S shows a message, removes
 // both and leaves -1 in SteelRatio; a failed copy shows the files not copied.
 // The result folder is never created.
-bool RunSteelDesign(SteelDesign& design, const std::vector<design::OtherSectionMember>& leftOut = {});
+bool RunSteelDesign(SteelDesign& design, const CheckSteelMemberFn& check,
+                    const std::vector<design::OtherSectionMember>& leftOut = {});
 
 }  // namespace korvel::steel

@@ -1,7 +1,6 @@
 // The title line of a printed page of diagrams.
 #include "output/figure/title_line.h"
 
-#include "core/model.h"
 #include "core/paths.h"
 #include "drawing/drawing_state.h"
 #include "drawing/primitives.h"
@@ -22,17 +21,17 @@ std::string Field(double v)
 
 }  // namespace
 
-std::string TitleLineText()
+std::string TitleLineText(const core::DrawnModel& model)
 {
-    return "タイトル：" + zentil::NoSpc(core::CurrentModel.Title) + "   (" + core::ModelFile + ")";
+    return "タイトル：" + zentil::NoSpc(model.Title) + "   (" + core::ModelFile + ")";
 }
 
-void DrawTitleData(drawing::DrawSurface& surface)
+void DrawTitleData(drawing::DrawSurface& surface, const core::DrawnModel& model)
 {
     surface.SetFontName("ＭＳ ゴシック");
     surface.SetFontBold(false);
     surface.SetFontItalic(false);
-    const std::string line = TitleLineText();
+    const std::string line = TitleLineText(model);
     if (drawing::OutputDevice != -1) return;
 
     surface.SetFontSize(10);

@@ -185,7 +185,9 @@ int frmPrnText::WholePageZoom(long controlWidth, long controlHeight, long pageWi
     return static_cast<int>(std::max(1L, z));
 }
 
-frmPrnText::frmPrnText(QWidget* parent) : QDialog(parent) {
+frmPrnText::frmPrnText(QWidget* parent) : frmPrnText(core::CurrentModel.LoadCaseCount, parent) {}
+
+frmPrnText::frmPrnText(int loadCaseCount, QWidget* parent) : QDialog(parent) {
     PreviewBuildCancelled = false;
     setWindowTitle(QStringLiteral("印刷"));
     setWindowIcon(frmIcon::Icon());
@@ -196,7 +198,7 @@ frmPrnText::frmPrnText(QWidget* parent) : QDialog(parent) {
 
     PrintKind = StoredPrintKind();
     if (PrintKind == -100) {
-        Selection = ReadPrintSelection(core::WorkFolder + PrintSelectionFileName, core::CurrentModel.LoadCaseCount);
+        Selection = ReadPrintSelection(core::WorkFolder + PrintSelectionFileName, loadCaseCount);
     }
 
     auto* outer = new QVBoxLayout(this);
@@ -398,8 +400,8 @@ void frmPrnText::BuildDefaultFigurePages(PrintDoc& doc, const PrintSelection& se
         ~RestoreViewForm() { drawing::ViewForm = previous; }
     } restore{previousViewForm};
     FigurePainters painters;
-    painters.DrawTitleData = [](drawing::DrawSurface& s) { DrawTitleData(s); };
-    painters.DrawModelData = [&view](drawing::DrawSurface& s, int kind, int loadCase, int layout, int slot) {
+    painters.DrawTitleData = [&results](drawing::DrawSurface& s) { DrawTitleData(s, results.Model); };
+    painters.DrawModelData = [&view, &results](drawing::DrawSurface& s, int kind, int loadCase, int layout, int slot) {
         int type = kind;
         // The model diagram of a design drawing window's print is its design view.
         const std::string opener = drawing::ViewOpener;
@@ -408,7 +410,7 @@ void frmPrnText::BuildDefaultFigurePages(PrintDoc& doc, const PrintSelection& se
             std::string opener;
             ~RestoreOpener() { drawing::ViewOpener = opener; }
         } restoreOpener{opener};
-        drawing::DrawModelData(view, s, type, loadCase, layout, slot);
+        drawing::DrawModelData(view, s, results.Model, type, loadCase, layout, slot);
     };
     const auto bind = [&view](void (*painter)(const drawing::ViewFormVars&, drawing::DrawSurface&, int, int)) {
         return [&view, painter](drawing::DrawSurface& s, int kind, int loadCase) { painter(view, s, kind, loadCase); };
@@ -428,7 +430,7 @@ void frmPrnText::BuildDefaultFigurePages(PrintDoc& doc, const PrintSelection& se
     const auto progress = [this](int diagram, int count) {
         return m_progress == nullptr || m_progress->Step(diagram, count);
     };
-    BuildFigurePageSet(selection, core::CurrentModel.LoadCaseCount, painters,
+    BuildFigurePageSet(selection, results.Model.LoadCaseCount, painters,
                        {surface, [&doc] { doc.NewPage(); }, progress, m_dxfPage},
                        std::filesystem::path(core::WorkFolder), [this](const std::string& m) {
                            m_dxfFailed = true;

@@ -90,7 +90,10 @@ private:
 
 class frmPrnText : public QDialog {
 public:
+    // The print selection is read for the load cases of the model shown:
+    // `loadCaseCount`, or the open model's.
     explicit frmPrnText(QWidget* parent = nullptr);
+    frmPrnText(int loadCaseCount, QWidget* parent);
     ~frmPrnText() override;
 
     // --- Plugged in by the program (and by tests) ---

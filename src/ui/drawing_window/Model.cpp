@@ -22,6 +22,7 @@
 #include "core/forms/form_keys.h"
 #include "core/forms/form_placement.h"
 #include "core/interfaces.h"
+#include "core/model.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/view_data.h"
@@ -431,7 +432,8 @@ void Model::DrawModel(int readFlag)
     if (core::DrawFlags != 0) {
         const DrawingScope scope(OpenerName, View);
         int diagramType = DiagramType;
-        drawing::DrawModelData(View, surface, diagramType, LoadCase, 0, 0);
+        // The window draws the open model and its loads.
+        drawing::DrawModelData(View, surface, core::DrawnModelOf(core::CurrentModel), diagramType, LoadCase, 0, 0);
         if (DiagramType == 1 && (core::DrawFlags & 8) && core::ViewNodeCount > 0) {
             drawing::DrawNodalForceData(View, surface, DiagramType, LoadCase);
             drawing::DrawElementForceData(View, surface, DiagramType, LoadCase);

@@ -93,10 +93,10 @@ bool IsMouseInputFormOpen(const std::vector<Model*>& windows)
 
 namespace {
 
-bool NodeInRange(int node)
+bool NodeInRange(const drawing::ViewFormVars& view, int node)
 {
-    return node >= 1 && node < static_cast<int>(drawing::NodeInDisplayRange.size()) &&
-           drawing::NodeInDisplayRange[static_cast<std::size_t>(node)];
+    return node >= 1 && node < static_cast<int>(view.NodeInDisplayRange.size()) &&
+           view.NodeInDisplayRange[static_cast<std::size_t>(node)];
 }
 
 int NodeCount() { return std::min(core::ViewNodeCount, static_cast<int>(core::ViewNodes.size()) - 1); }
@@ -107,7 +107,7 @@ int ElementCount() { return std::min(core::ViewElementCount, static_cast<int>(co
 std::optional<std::pair<double, double>> DrawnNode(const drawing::ViewFormVars& view, const core::ViewNodeRec& n)
 {
     if (n.Node == 0) return std::nullopt;
-    if (n.Node < 0 || n.Node > drawing::kMaxNodeNumber || !NodeInRange(n.Node)) return std::nullopt;
+    if (n.Node < 0 || n.Node > drawing::kMaxNodeNumber || !NodeInRange(view, n.Node)) return std::nullopt;
     const double x = n.XY[1], y = n.XY[2];
     if (x < view.Vxmin || x > view.Vxmax || y < view.Vymin || y > view.Vymax) return std::nullopt;
     return std::make_pair(drawing::WorldToDeviceX(view, x), drawing::WorldToDeviceY(view, y));
@@ -131,7 +131,7 @@ struct DrawnElement {
 std::optional<DrawnElement> ElementEnds(const drawing::ViewFormVars& view, const core::ViewElementRec& e)
 {
     for (int k = 1; k <= 2; ++k)
-        if (!NodeInRange(e.NodeList[static_cast<std::size_t>(k)])) return std::nullopt;
+        if (!NodeInRange(view, e.NodeList[static_cast<std::size_t>(k)])) return std::nullopt;
     const core::ViewNodeRec* a = NodeEntry(e.NodeList[1]);
     const core::ViewNodeRec* b = NodeEntry(e.NodeList[2]);
     if (a == nullptr || b == nullptr) return std::nullopt;

@@ -138,7 +138,7 @@ void ModelWindows::DrawModel(const std::string& caption)
     if (w != nullptr) w->DrawModel();
 }
 
-void ModelWindows::ShowSelectLoadCase(std::string& tag)
+void ModelWindows::ShowSelectLoadCase(std::string& tag, int)
 {
     // The selection dialog is the view windows' (registered in front of
     // these); here the request ends as the dialog's Cancel does.

@@ -34,7 +34,7 @@ public:
     std::vector<std::string> ModelWindowCaptions() const override;
     void OpenModelWindow(const ModelWindowRequest& request) override;
     void DrawModel(const std::string& caption) override;
-    void ShowSelectLoadCase(std::string& tag) override;
+    void ShowSelectLoadCase(std::string& tag, int loadCaseCount) override;
 
     // --- InputModelView ---------------------------------------------------
     void ShowInputModelWindow() override;

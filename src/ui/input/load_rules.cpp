@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/member_load_kinds.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/zentil.h"
@@ -118,14 +119,14 @@ std::optional<RowProblem> ValidateElodRow(const std::vector<std::string>& cells,
             if (text.empty()) return RowProblem{c, ElodElemMissingMessage};
             if (value < 1 || value > 99999) return RowProblem{c, ElodElemRangeMessage};
         } else if (c == 3) {
-            if (value < 0 || value > 18) return RowProblem{c, ElodTypeRangeMessage};
+            if (value < core::kFirstMemberLoadKind || value > core::kLastMemberLoadKind)
+                return RowProblem{c, ElodTypeRangeMessage};
             type = numtext::TryRoundInt32(value).value_or(0);
         } else if (c == 6) {
             if (analysisType == 3) {
                 if (value != 0) return RowProblem{c, ElodGridMgMessage};
             } else {
-                const bool threeWays = (type >= 0 && type <= 9) || type == 16 || type == 17;
-                const double highest = threeWays ? 2 : 1;
+                const double highest = core::MayActHorizontally(type) ? 2 : 1;
                 if (value < 0 || value > highest) return RowProblem{c, ElodMgRangeMessage};
             }
         }

@@ -19,6 +19,7 @@
 #include <optional>
 #include <system_error>
 
+#include "analysis/analysed_model.h"
 #include "analysis/driver_windows.h"
 #include "analysis/input/reader.h"
 #include "core/fileops.h"
@@ -45,7 +46,6 @@
 #include "platform/zentil.h"
 #include "project/project_copy.h"
 #include "ui/input/input_model_view.h"
-#include "ui/main/analysed_model_shown.h"
 #include "ui/main/command_hooks.h"
 #include "ui/main/command_words.h"
 #include "ui/main/design_wizard.h"
@@ -589,13 +589,16 @@ void MDIFrmMain::DataCheckCommand()
     // A timber section named from the table is checked against the table,
     // as the analysis does.
     core::LoadSectionTables();
+    analysis::AnalysisInputResult read;
     try {
-        analysis::ReadAnalysisInput(scratch, true);
+        read = analysis::ReadAnalysisInput(scratch, true);
     } catch (...) {
         core::ClearSectionTables();
         throw;
     }
     core::ClearSectionTables();
+    // The model goes on as the check read it back.
+    if (read.Read) core::MakeCurrentModel(read.AsRead);
     const std::string errorFile = core::WorkFolder + "InputErr.txt";
     std::error_code error;
     const auto size = std::filesystem::file_size(core::FsPath(errorFile), error);
@@ -756,13 +759,14 @@ void MDIFrmMain::ShowDiagramSelection(const std::string& kind)
 {
     // Every diagram but the load check draws results.
     if (kind != "1" && !RequireCurrentResults()) return;
-    // The load cases to choose from and the pages drawn are those of the
-    // model analysed.
-    std::optional<ui::AnalysedModelShown> analysed;
-    if (kind != "1") analysed.emplace();
+    // The load cases to choose from are those of the model analysed (the
+    // pages drawn take theirs as the preview opens).
+    const std::optional<core::AnalysisModelRec> analysed =
+        kind != "1" ? analysis::AnalysedModel() : std::optional<core::AnalysisModelRec>();
+    const int loadCaseCount = analysed ? analysed->LoadCaseCount : core::CurrentModel.LoadCaseCount;
     // The dialog reads the kind from the tag when it loads and empties it.
     Tag = kind;
-    ui::TheDrawingWindows().ShowSelectLoadCase(Tag);
+    ui::TheDrawingWindows().ShowSelectLoadCase(Tag, loadCaseCount);
 }
 
 void MDIFrmMain::mnuViewModelLoadCaseClick(int Index)

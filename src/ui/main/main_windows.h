@@ -42,9 +42,9 @@ public:
     // first whose caption is that one followed by "　" and its mode; it reads
     // DrawFlags.
     virtual void DrawModel(const std::string& caption) = 0;
-    // Shows frmSelctLC modally; it reads the tag as the diagram kind when it
-    // loads and empties it.
-    virtual void ShowSelectLoadCase(std::string& tag) = 0;
+    // Shows frmSelctLC modally for a model of `loadCaseCount` load cases; it
+    // reads the tag as the diagram kind when it loads and empties it.
+    virtual void ShowSelectLoadCase(std::string& tag, int loadCaseCount) = 0;
 };
 
 // Each Register function returns the implementation registered before it;

@@ -3,11 +3,13 @@
 
 #include <QApplication>
 
+#include <optional>
+
+#include "analysis/analysed_model.h"
 #include "core/result_set.h"
 #include "drawing/drawing_state.h"
 #include "platform/qt/focus.h"
 #include "output/qt/frmPrnText.h"
-#include "ui/main/analysed_model_shown.h"
 #include "ui/main/command_hooks.h"
 #include "ui/main/main_windows.h"
 
@@ -16,16 +18,18 @@ namespace korvel::ui {
 void ShowPrintPreviewWindow()
 {
     // The pages state the results in the units of the model analysed, at its
-    // nodes, whatever a form or a data check did to the model records since.
-    const AnalysedModelShown analysed;
+    // nodes, whatever a form or a data check did to the model records since:
+    // read as the preview opens, it is the model of every build.
+    const std::optional<core::AnalysisModelRec> analysed = analysis::AnalysedModel();
+    const core::AnalysisModelRec shown = analysed ? *analysed : core::CurrentModel;
     // Closed, the preview gives the keyboard back to the window it came from.
     const FocusReturn focusBack(QApplication::activeWindow());
-    output::frmPrnText window(QApplication::activeWindow());
+    output::frmPrnText window(shown.LoadCaseCount, QApplication::activeWindow());
     window.PrinterSettingsDialog = [](int) { ThePrintWindows().ShowPrinterSettings(); };
     window.DisplayOptionDialog = [](int kind) { return Hooks().PreviewDisplayOptions(kind); };
     // Each build draws the results of the model as they are then.
-    window.BuildFigurePages = [&window](output::PrintDoc& doc, const output::PrintSelection& selection) {
-        const core::ResultDrawingData results = core::LoadCurrentResultDrawingData();
+    window.BuildFigurePages = [&window, &shown](output::PrintDoc& doc, const output::PrintSelection& selection) {
+        const core::ResultDrawingData results = core::LoadCurrentResultDrawingData(shown);
         window.BuildDefaultFigurePages(doc, selection, results);
     };
     // The preview draws its pages as their own opener; once it has closed,

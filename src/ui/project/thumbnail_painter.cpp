@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/lookups.h"
+#include "core/model.h"
 #include "core/view_data.h"
 #include "drawing/drawing_state.h"
 #include "drawing/model_diagram.h"
@@ -75,26 +76,16 @@ public:
           m_modelLines(drawing::ModelDisplayLines),
           m_rangeMin(drawing::DisplayRangeMin),
           m_rangeMax(drawing::DisplayRangeMax),
-          m_rangeMode(drawing::DisplayRangeMode),
-          m_circled(drawing::ElemNumberCircled),
-          m_boxed(drawing::SectNumberBoxed),
-          m_pageOriginX(drawing::PageOriginX),
-          m_pageOriginY(drawing::PageOriginY),
-          m_viewMatrix(drawing::ViewMatrix),
-          m_modelBox(drawing::ModelBox),
-          m_lastStyles(drawing::LastModelStyles)
+          m_rangeMode(drawing::DisplayRangeMode)
     {
         // The open model's arrays step aside without a copy.
         m_nodes.swap(core::ViewNodes);
         m_elements.swap(core::ViewElements);
-        m_inRange.swap(drawing::NodeInDisplayRange);
-        m_projected.swap(drawing::ProjectedNodes);
         core::ViewNodes = data.Nodes;
         core::ViewNodeCount = std::min(data.NodeCount, static_cast<int>(data.Nodes.size()) - 1);
         core::ViewElements = data.Elements;
         core::ViewElementCount = std::min(data.ElementCount, static_cast<int>(data.Elements.size()) - 1);
         core::InvalidateLookupIndexes();
-        drawing::NodeInDisplayRange.assign(drawing::kMaxNodeNumber + 1, false);
         for (std::size_t i = 0; i < drawing::ModelDisplayLines.size(); ++i) {
             drawing::ModelDisplayLines[i] = i < display.ModelDisplayLines.size() ? display.ModelDisplayLines[i] : "";
         }
@@ -114,8 +105,6 @@ public:
         core::ViewElements.swap(m_elements);
         core::ViewElementCount = m_elementCount;
         core::InvalidateLookupIndexes();
-        drawing::NodeInDisplayRange.swap(m_inRange);
-        drawing::ProjectedNodes.swap(m_projected);
         core::DrawFlags = m_drawFlags;
         drawing::OutputDevice = m_outputDevice;
         drawing::ViewOpener = std::move(m_opener);
@@ -124,13 +113,6 @@ public:
         drawing::DisplayRangeMin = m_rangeMin;
         drawing::DisplayRangeMax = m_rangeMax;
         drawing::DisplayRangeMode = std::move(m_rangeMode);
-        drawing::ElemNumberCircled = m_circled;
-        drawing::SectNumberBoxed = m_boxed;
-        drawing::PageOriginX = m_pageOriginX;
-        drawing::PageOriginY = m_pageOriginY;
-        drawing::ViewMatrix = m_viewMatrix;
-        drawing::ModelBox = m_modelBox;
-        drawing::LastModelStyles = std::move(m_lastStyles);
     }
 
     ThumbnailDrawingState(const ThumbnailDrawingState&) = delete;
@@ -141,8 +123,6 @@ private:
     int m_nodeCount;
     std::vector<core::ViewElementRec> m_elements;
     int m_elementCount;
-    std::vector<bool> m_inRange;
-    std::vector<drawing::ProjectedNode> m_projected;
     std::int16_t m_drawFlags;
     std::int16_t m_outputDevice;
     std::string m_opener;
@@ -150,11 +130,6 @@ private:
     std::array<std::string, 9> m_modelLines;
     std::array<double, 2> m_rangeMin, m_rangeMax;
     std::string m_rangeMode;
-    int m_circled, m_boxed;
-    double m_pageOriginX, m_pageOriginY;
-    drawing::ViewMatrixT m_viewMatrix;
-    decltype(drawing::ModelBox) m_modelBox;
-    drawing::ModelStyles m_lastStyles;
 };
 
 // Keeps the messages of a drawing pass instead of showing them: a message
@@ -277,7 +252,7 @@ std::vector<Message> DrawThumbnail(drawing::DrawSurface& surface, SelectProjectV
     drawing::ViewForm = &host;
     // Type 0: the painter takes the view window's own (the model only).
     int diagramType = 0;
-    drawing::DrawModelData(host, surface, diagramType, 0, 0, 0);
+    drawing::DrawModelData(host, surface, core::DrawnModelOf(core::CurrentModel), diagramType, 0, 0, 0);
     view.Vxmin = host.Vxmin, view.Vxmax = host.Vxmax, view.Vymin = host.Vymin, view.Vymax = host.Vymax;
     view.Vvkei = host.Vvkei;
     view.tVxmin = host.tVxmin, view.tVymin = host.tVymin, view.tVxmax = host.tVxmax, view.tVymax = host.tVymax;
@@ -311,7 +286,6 @@ void ModelThumbnailPainter(QPainter& painter, const QRect& target, SelectProject
 void PaintThumbnail(QPainter& painter, const QRect& target, SelectProjectView& view,
                     const project::ThumbnailData& data, const project::ThumbnailDisplay& display)
 {
-    project::ModelRecordsGuard records;
     project::ViewArraysGuard arrays;
     view.DiagramType = 0;
     if (Connected()) {

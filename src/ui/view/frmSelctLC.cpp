@@ -125,7 +125,10 @@ void LayoutPicture::mouseReleaseEvent(QMouseEvent* event)
 
 // --- The dialog ------------------------------------------------------------------------
 
-frmSelctLC::frmSelctLC(std::string& tag, QWidget* parent) : QDialog(parent)
+frmSelctLC::frmSelctLC(std::string& tag, QWidget* parent) : frmSelctLC(tag, core::CurrentModel.LoadCaseCount, parent) {}
+
+frmSelctLC::frmSelctLC(std::string& tag, int loadCaseCount, QWidget* parent)
+    : QDialog(parent), m_loadCaseCount(loadCaseCount)
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
@@ -268,7 +271,7 @@ void frmSelctLC::LayOutBatch()
 {
     Frame1->hide();
     Check2[0]->setChecked(false);
-    const int count = core::CurrentModel.LoadCaseCount;
+    const int count = m_loadCaseCount;
     for (int i = 2; i <= count; ++i) {
         for (auto& column : ColumnOfKind) ExtendColumn(column, i, 20);
     }
@@ -319,7 +322,7 @@ void frmSelctLC::LayOutSingle()
     Frame2->hide();
     Frame8->hide();
     Check1[0]->setChecked(true);
-    const int count = core::CurrentModel.LoadCaseCount;
+    const int count = m_loadCaseCount;
     for (int i = 2; i <= count; ++i) ExtendColumn(Check1, i, 100);
     TwipRect frame1 = Place(Frame1);
     frame1.Top = 120;
@@ -476,7 +479,7 @@ void frmSelctLC::OK_Click()
         if (ShowPreview) {
             ShowPreview();
         } else {
-            output::frmPrnText preview(this);
+            output::frmPrnText preview(m_loadCaseCount, this);
             preview.exec();
         }
         // A preview whose build the user cancelled comes back here, to the
@@ -488,9 +491,9 @@ void frmSelctLC::OK_Click()
 
 void frmSelctLC::CANCEL_Click() { reject(); }
 
-void ShowSelectLoadCase(std::string& tag, std::function<void()> preview)
+void ShowSelectLoadCase(std::string& tag, int loadCaseCount, std::function<void()> preview)
 {
-    frmSelctLC dialog(tag, QApplication::activeWindow());
+    frmSelctLC dialog(tag, loadCaseCount, QApplication::activeWindow());
     dialog.ShowPreview = std::move(preview);
     dialog.exec();
 }

@@ -62,8 +62,10 @@ class frmSelctLC : public QDialog {
 public:
     // Runs the Load: takes the diagram type from `tag` ("1" to "5" one kind,
     // "-1" the batch) and empties it, builds one box per load case of the
-    // current model and, for a batch, restores the last batch.
+    // model shown (`loadCaseCount` of them; without it, the open model's)
+    // and, for a batch, restores the last batch.
     explicit frmSelctLC(std::string& tag, QWidget* parent = nullptr);
+    frmSelctLC(std::string& tag, int loadCaseCount, QWidget* parent = nullptr);
 
     // Shows the print preview modally (the program's preview with its
     // printer settings); by default a plain preview over the dialog.
@@ -128,13 +130,15 @@ private:
     void SetClientSize(double width, double height);
     bool WriteSelection();
 
+    int m_loadCaseCount = 0;
     std::map<const QWidget*, TwipRect> m_places;
     double m_clientWidth = 0;
     double m_clientHeight = 0;
 };
 
 // Shows the dialog modally over the active window for the diagram type in
-// `tag`, which it empties; `preview` shows the print preview.
-void ShowSelectLoadCase(std::string& tag, std::function<void()> preview);
+// `tag`, which it empties, and a model of `loadCaseCount` load cases;
+// `preview` shows the print preview.
+void ShowSelectLoadCase(std::string& tag, int loadCaseCount, std::function<void()> preview);
 
 }  // namespace korvel::ui

@@ -580,17 +580,13 @@ TEST_F(MemberCheck, AListingThatCannotBeWrittenReachesTheRun) {
     EXPECT_THROW(CheckSteelMember(path, Conditions(), bad, 1, steeltest::TestSteel.SteelRatio, m_sections), korvel::KorvelError);
 }
 
-TEST_F(MemberCheck, ModuleValuesAreSetAndTheRunIsBound) {
+TEST_F(MemberCheck, ModuleValuesAreSet) {
     SteelCondRec cond = Conditions();
     cond.StdYear = 2000;
     cond.AllCasePrint = -1;
     const SteelMemberCheck check = CopyMemberInputs(Listing(), cond, PipeColumn(), 1);
     EXPECT_EQ(check.StdYear, 2000);
     EXPECT_EQ(check.AllCasePrint, -1);
-    BindCheckSteelMember(nullptr);
-    BindSteelMemberCheck();
-    EXPECT_TRUE(CheckSteelMemberBound());
-    BindCheckSteelMember(nullptr);
 }
 
 }  // namespace

@@ -87,10 +87,8 @@ protected:
         steeltest::TestSteel.SteelMembers.push_back(Column());
         for (const char* name : {"DSN.S1", "DSN.S2", "DSN.S3"})
             steeltest::WriteBytes(m_dir.path / "work" / name, "x\r\n");
-        BindSteelMemberCheck();
     }
     void TearDown() override {
-        BindCheckSteelMember({});
         core::AnalysisWorkFolder = m_saved[0];
         core::DataRoot = m_saved[1];
         core::ProjectFolder = m_saved[2];
@@ -170,7 +168,7 @@ protected:
 }  // namespace
 
 TEST_F(MemberResults, RatiosOfTheThreeMembers) {
-    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel, CheckSteelMember));
     const double expected[3][3] = {{1.5074, -1, -1}, {0.7594, 0.3877, 0.8674}, {0.7210, -1, -1}};
     for (int e = 1; e <= 3; ++e)
         for (int p = 1; p <= 3; ++p)
@@ -180,7 +178,7 @@ TEST_F(MemberResults, RatiosOfTheThreeMembers) {
 }
 
 TEST_F(MemberResults, GoverningLinesOfTheThreeMembers) {
-    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel, CheckSteelMember));
     const std::string text = Listing();
     const char* lines[] = {
         "  CASE = 1         σ / f =  1.507 ≧ 1.0 → NG   ( 溶接部にて決定 )\r\n",
@@ -199,7 +197,7 @@ TEST_F(MemberResults, GoverningLinesOfTheThreeMembers) {
 // The whole listing: the conditions, then per member its force table and its
 // result blocks, every number worked out by hand.
 TEST_F(MemberResults, ListingByteForByte) {
-    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel, CheckSteelMember));
     const std::vector<std::string> members{
         " ",
         "+----------------+",
@@ -325,7 +323,7 @@ TEST_F(MemberResults, FailingCentreKeepsTheLeftEnd) {
     beam.XC[2] = 8;
     beam.XD[2] = 0;
     beam.RR[2] = 16;
-    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel, CheckSteelMember));
     const std::string text = Listing();
     const auto table = text.find("| ELEM   12 (梁) |");
     const auto left = text.find("( 左端 )  Ｈ -  400 x 200 x  8.0 x 13.0");
@@ -354,7 +352,7 @@ TEST_F(MemberResults, FailingCentreKeepsTheLeftEnd) {
 TEST_F(MemberResults, RefusedMemberIsWrittenAsFailed) {
     steeltest::TestSteel.SteelMembers[3].FCH = -1;
     steeltest::TestSteel.SteelMembers[1].Skip = 1;
-    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel, CheckSteelMember));
     EXPECT_NE(Listing().find("   F値が負です."), std::string::npos);
     LoadSaveSteelRatio(steeltest::TestSteel, 0);
     for (std::size_t p = 1; p <= 3; ++p) {
@@ -370,7 +368,7 @@ TEST_F(MemberResults, RefusedMemberIsWrittenAsFailed) {
 // the columns are designed as before.
 TEST_F(MemberResults, AForceBeyondReasonIsAFailedMember) {
     steeltest::TestSteel.SteelMembers[2].Forces.At(1, 1) = 1e300;
-    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel, CheckSteelMember));
     const std::string listing = Listing();
     const std::string rule = " " + std::string(74, '#');
     EXPECT_NE(listing.find(rule + "\r\n   部材番号 12 の断面算定中にエラーが発生しました。\r\n"
@@ -389,7 +387,7 @@ TEST_F(MemberResults, AForceBeyondReasonIsAFailedMember) {
 // row (0.887/2.632 + 1.114/3.186).
 TEST_F(MemberResults, EveryCaseTextListsTheRowsThatDoNotGovern) {
     steeltest::TestSteel.SteelCond.AllCasePrint = -1;
-    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel, CheckSteelMember));
     const std::string text = Listing();
     EXPECT_NE(text.find("  CASE = 1－1\r\n"), std::string::npos);
     EXPECT_NE(text.find("0.634/2.103 + 2.622/2.400 = 1.394\r\n"), std::string::npos);

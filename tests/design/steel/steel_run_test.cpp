@@ -48,8 +48,8 @@ protected:
         for (int i = 1; i <= 3; ++i) steeltest::TestSteel.SteelMembers[i].ElemNo = 10 * i;
         for (const char* name : {"DSN.S1", "DSN.S2", "DSN.S3"})
             steeltest::WriteBytes(Work() / name, std::string("data of ") + name + "\r\n");
-        BindCheckSteelMember([this](const std::string& path, const SteelCondRec&, const SteelMemberRec& m,
-                                    int row, Table2<double>& ratio, SteelRunSections&) {
+        check = [this](const std::string& path, const SteelCondRec&, const SteelMemberRec& m, int row,
+                       Table2<double>& ratio, SteelRunSections&) {
             calls.push_back({path, row, m.ElemNo});
             if (m.ElemNo == 20) {
                 korvel::design::PrintDesignError(path, m.ElemNo, "E", "");
@@ -58,10 +58,9 @@ protected:
             korvel::design::AppendListing(path, {"member " + std::to_string(m.ElemNo)});
             ratio.At(1, row) = m.ElemNo / 10.0;
             ratio.At(2, row) = 0.5;
-        });
+        };
     }
     void TearDown() override {
-        BindCheckSteelMember({});
         core::AnalysisWorkFolder = m_saved[0];
         core::DataRoot = m_saved[1];
         core::ProjectFolder = m_saved[2];
@@ -89,11 +88,12 @@ protected:
     steeltest::TempFolder m_dir;
     std::vector<std::string> m_saved;
     std::vector<Call> calls;
+    CheckSteelMemberFn check;  // the member check the runs are given
     korvel::ui::ScriptedUiPort port;
 };
 
 TEST_F(SteelRun, ListingHoldsConditionsThenEachMemberInRowOrder) {
-    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel, check));
     EXPECT_TRUE(port.messages.empty());
     EXPECT_EQ(steeltest::ReadBytes(Work() / "DSNS"),
               ConditionsBytes() + "member 10\r\n" + ErrorBlock20() + "member 30\r\n");
@@ -110,12 +110,12 @@ TEST_F(SteelRun, ListingHoldsConditionsThenEachMemberInRowOrder) {
 }
 
 TEST_F(SteelRun, SkippedRowsLeaveNoTraceAndStaleRatiosGo) {
-    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel, check));
     steeltest::TestSteel.SteelMembers[1].Skip = 1;
     steeltest::TestSteel.SteelMembers[2].Skip = 2;
     steeltest::TestSteel.SteelMembers[3].Skip = -1;
     calls.clear();
-    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel, check));
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(steeltest::ReadBytes(Work() / "DSNS"), ConditionsBytes());
     EXPECT_EQ(Ratios(), std::vector<double>(9, -1));
@@ -128,7 +128,7 @@ TEST_F(SteelRun, SkippedRowsLeaveNoTraceAndStaleRatiosGo) {
 TEST_F(SteelRun, StaleRatioFileIsNotCarriedOver) {
     steeltest::WriteBytes(Work() / "SIG_S", "9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n");
     steeltest::TestSteel.SteelMembers[3].Skip = 1;
-    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel, check));
     EXPECT_EQ(Ratios(), (std::vector<double>{1, .5, -1, -1, -1, -1, -1, -1, -1}));
 }
 
@@ -136,7 +136,7 @@ TEST_F(SteelRun, FiveCopiesAreIdenticalOverwriteAndLeaveKumiAlone) {
     steeltest::WriteBytes(Work() / "KUMI", "kumi\r\n");
     for (const char* name : {"DSN.S1", "DSN.S2", "DSN.S3", "DSNS", "SIG_S"})
         steeltest::WriteBytes(Results() / name, "stale");
-    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel, check));
     const std::string first = steeltest::ReadBytes(Work() / "DSNS");
     for (const char* name : {"DSN.S1", "DSN.S2", "DSN.S3", "DSNS", "SIG_S"})
         EXPECT_EQ(steeltest::ReadBytes(Results() / name), steeltest::ReadBytes(Work() / name)) << name;
@@ -147,7 +147,7 @@ TEST_F(SteelRun, FiveCopiesAreIdenticalOverwriteAndLeaveKumiAlone) {
     EXPECT_EQ(files, 5u);  // no temporary file left behind
 
     const std::string firstRatios = steeltest::ReadBytes(Work() / "SIG_S");
-    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel, check));
     EXPECT_EQ(steeltest::ReadBytes(Work() / "DSNS"), first);
     EXPECT_EQ(steeltest::ReadBytes(Work() / "SIG_S"), firstRatios);
 }
@@ -155,7 +155,7 @@ TEST_F(SteelRun, FiveCopiesAreIdenticalOverwriteAndLeaveKumiAlone) {
 TEST_F(SteelRun, MissingDesignDataFileIsNamedAndTheOthersAreCopied) {
     fs::remove(Work() / "DSN.S1");
     port.Queue(korvel::ui::Answer::Ok);
-    EXPECT_FALSE(RunSteelDesign(steeltest::TestSteel));
+    EXPECT_FALSE(RunSteelDesign(steeltest::TestSteel, check));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].title, "断面算定");
     EXPECT_EQ(port.messages[0].text,
@@ -167,7 +167,7 @@ TEST_F(SteelRun, MissingDesignDataFileIsNamedAndTheOthersAreCopied) {
 TEST_F(SteelRun, MissingResultFolderIsReportedAndNotCreated) {
     fs::remove_all(Results());
     port.Queue(korvel::ui::Answer::Ok);
-    EXPECT_FALSE(RunSteelDesign(steeltest::TestSteel));
+    EXPECT_FALSE(RunSteelDesign(steeltest::TestSteel, check));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "断面算定結果を結果フォルダにコピーできませんでした\n" + Results().string() +
                                          "/\nDSN.S2\nDSN.S1\nDSN.S3\nDSNS\nSIG_S");
@@ -179,7 +179,7 @@ TEST_F(SteelRun, ListingThatCannotBeWrittenLeavesNoHalfRun) {
     fs::create_directory(Work() / "DSNS");
     steeltest::WriteBytes(Results() / "DSNS", "last complete run");
     port.Queue(korvel::ui::Answer::Ok);
-    EXPECT_FALSE(RunSteelDesign(steeltest::TestSteel));
+    EXPECT_FALSE(RunSteelDesign(steeltest::TestSteel, check));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].title, "断面算定");
     EXPECT_EQ(port.messages[0].text, "断面算定結果を書き込めませんでした\n" + Listing());
@@ -191,14 +191,14 @@ TEST_F(SteelRun, ListingThatCannotBeWrittenLeavesNoHalfRun) {
 }
 
 TEST_F(SteelRun, FailedWriteDuringMembersRemovesListingAndRatios) {
-    BindCheckSteelMember([](const std::string& path, const SteelCondRec&, const SteelMemberRec&, int row,
-                            Table2<double>& ratio, SteelRunSections&) {
+    check = [](const std::string& path, const SteelCondRec&, const SteelMemberRec&, int row, Table2<double>& ratio,
+               SteelRunSections&) {
         ratio.At(1, row) = 0.7;
         if (row == 2) throw korvel::KorvelError("disk full", 75);
         korvel::design::AppendListing(path, {"m"});
-    });
+    };
     port.Queue(korvel::ui::Answer::Ok);
-    EXPECT_FALSE(RunSteelDesign(steeltest::TestSteel));
+    EXPECT_FALSE(RunSteelDesign(steeltest::TestSteel, check));
     EXPECT_FALSE(fs::exists(Work() / "DSNS"));
     EXPECT_FALSE(fs::exists(Work() / "SIG_S"));
     EXPECT_EQ(Ratios(), std::vector<double>(9, -1));
@@ -206,14 +206,13 @@ TEST_F(SteelRun, FailedWriteDuringMembersRemovesListingAndRatios) {
 }
 
 TEST(SteelRunSeam, RunWithoutMemberCheckIsAProgrammingError) {
-    BindCheckSteelMember({});
-    EXPECT_THROW(RunSteelDesign(steeltest::TestSteel), std::logic_error);
+    EXPECT_THROW(RunSteelDesign(steeltest::TestSteel, CheckSteelMemberFn{}), std::logic_error);
 }
 
 TEST_F(SteelRun, MemberCheckWritesForceTablesErrorBlocksAndRatios) {
     steeltest::EmptySectionTables tables;
     steeltest::WriteBytes(Work() / "KUMI", "kumi\r\n");
-    BindSteelMemberCheck();
+    check = CheckSteelMember;
     for (int i = 1; i <= 3; ++i) {
         SteelMemberRec& m = steeltest::TestSteel.SteelMembers[static_cast<std::size_t>(i)];
         m.SizeFor(2);
@@ -226,7 +225,7 @@ TEST_F(SteelRun, MemberCheckWritesForceTablesErrorBlocksAndRatios) {
         m.XD[1] = 8.2;
     }
     steeltest::TestSteel.SteelMembers[2].XD[1] = 0;  // no wall: an unusable section
-    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel));
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel, check));
     const std::string bytes = steeltest::ReadBytes(Work() / "DSNS");
     const std::string rule = " " + std::string(74, '#');
     const std::string block = steeltest::Cp932Lines(

@@ -68,7 +68,6 @@ protected:
         core::WorkFolder = m_saved[2];
         OutputDevice = 0;
         core::DrawFlags = 0;
-        PageOriginX = PageOriginY = 0;
         core::ViewNodes.assign(1, core::ViewNodeRec{});
         core::ViewNodeCount = 0;
         core::ViewElements.assign(1, core::ViewElementRec{});
@@ -85,6 +84,7 @@ protected:
             if (entry.path().extension() != ".inp") continue;
             const auto input = analysis::ReadAnalysisInput(entry.path().string(), false, core::WorkFolder);
             ASSERT_TRUE(input.Read);
+            core::MakeCurrentModel(input.AsRead);
             if (core::CurrentModel.AnalysisType != analysisType) continue;
             core::ModelFile = entry.path().filename().string();
             ASSERT_TRUE(input.Usable);
@@ -125,7 +125,7 @@ protected:
         core::DrawFlags = 12;
         ScratchLayer = "MODEL";
         int type = kind;
-        DrawModelData(m_host, page, type, loadCase, layout, position);
+        DrawModelData(m_host, page, core::DrawnModelOf(core::CurrentModel), type, loadCase, layout, position);
         ScratchLayer = layer;
         switch (kind) {
         case 2: DrawDisplacementData(m_host, page, m_results, kind, loadCase); break;

@@ -92,10 +92,10 @@ inline PrintSelection SelectionOf(int loadCases, int layout, const std::vector<s
 inline FigurePainters PaintersFor(drawing::ViewFormVars& view, const core::ResultDrawingData& results)
 {
     FigurePainters p;
-    p.DrawTitleData = [](drawing::DrawSurface& s) { DrawTitleData(s); };
+    p.DrawTitleData = [](drawing::DrawSurface& s) { DrawTitleData(s, core::DrawnModelOf(core::CurrentModel)); };
     p.DrawModelData = [&view](drawing::DrawSurface& s, int kind, int loadCase, int layout, int slot) {
         int type = kind;
-        drawing::DrawModelData(view, s, type, loadCase, layout, slot);
+        drawing::DrawModelData(view, s, core::DrawnModelOf(core::CurrentModel), type, loadCase, layout, slot);
     };
     const auto bind = [&view](void (*painter)(const drawing::ViewFormVars&, drawing::DrawSurface&, int, int)) {
         return [&view, painter](drawing::DrawSurface& s, int kind, int loadCase) { painter(view, s, kind, loadCase); };

@@ -210,6 +210,7 @@ protected:
         core::ViewElements = {core::ViewElementRec{}, e};
         core::ViewElementCount = 1;
         PageSurface s;
+        s.SetPageOrigin(pageOriginX, pageOriginY);
         Paint(s, kind, lc);
         core::ViewElements = all;
         core::ViewElementCount = count;
@@ -225,7 +226,9 @@ protected:
         core::DrawFlags = 12;
         PageSurface page;
         int type = kind;
-        drawing::DrawModelData(host, page, type, lc, 0, 0);
+        drawing::DrawModelData(host, page, core::DrawnModelOf(core::CurrentModel), type, lc, 0, 0);
+        pageOriginX = page.PageOriginX();
+        pageOriginY = page.PageOriginY();
         const std::size_t first = page.ops.size();
         Paint(page, kind, lc);
         const std::vector<Label> onPage = LabelsOf(page, first);
@@ -252,10 +255,10 @@ protected:
             const Expected want = ExpectedLabels(kind, row->second, decimals);
             const core::ViewNodeRec& nI = NodeOf(e.NodeList[1]);
             const core::ViewNodeRec& nJ = NodeOf(e.NodeList[2]);
-            const double xI = drawing::WorldToDeviceX(host, nI.XY[1]) + drawing::PageOriginX;
-            const double yI = drawing::WorldToDeviceY(host, nI.XY[2]) + drawing::PageOriginY;
-            const double xJ = drawing::WorldToDeviceX(host, nJ.XY[1]) + drawing::PageOriginX;
-            const double yJ = drawing::WorldToDeviceY(host, nJ.XY[2]) + drawing::PageOriginY;
+            const double xI = drawing::WorldToDeviceX(host, nI.XY[1]) + page.PageOriginX();
+            const double yI = drawing::WorldToDeviceY(host, nI.XY[2]) + page.PageOriginY();
+            const double xJ = drawing::WorldToDeviceX(host, nJ.XY[1]) + page.PageOriginX();
+            const double yJ = drawing::WorldToDeviceY(host, nJ.XY[2]) + page.PageOriginY();
             const double length = std::hypot(xJ - xI, yJ - yI);
             // Which place a label stands at: the end nearer to it, or the
             // middle for the centre label (a third of the member around it).
@@ -307,6 +310,8 @@ protected:
     ui::ScriptedUiPort port;
     drawing::ViewFormVars host{"frmPrnText"};
     core::ResultDrawingData results;
+    // The page origin of the diagram fitted last.
+    double pageOriginX = 0, pageOriginY = 0;
     std::map<std::pair<int, int>, ListedForces> listed;
 };
 

@@ -109,6 +109,7 @@ protected:
         core::CurrentModel.LoadCaseCount = kCases;
         core::CurrentModel.Title = "平面ラーメン 11×73";
         core::ModelFile = "large.inp";
+        results.Model = core::DrawnModelOf(core::CurrentModel);
         core::ViewNodes.assign(1, core::ViewNodeRec{});
         results.Nodes.assign(1, core::NodeRec{});
         std::vector<int> nodeNumbers{0};

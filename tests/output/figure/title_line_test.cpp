@@ -36,7 +36,6 @@ struct TitleFixture : ::testing::Test {
     void TearDown() override {
         drawing::CloseDxfScratch();
         drawing::OutputDevice = 0;
-        drawing::PageOriginX = drawing::PageOriginY = 0;
         drawing::ScratchLayer.clear();
         core::CurrentModel.Title = savedTitle;
         core::ModelFile = savedFile;
@@ -66,11 +65,10 @@ TEST_F(TitleFixture, PrintPageGetsTheLineAtTheCornerWhateverTheOriginAndItsTextR
         const fs::path scratch = folder / "1.tmp";
         drawing::OpenDxfScratch(scratch);
         drawing::OutputDevice = -1;
-        drawing::PageOriginX = 3000;
-        drawing::PageOriginY = 4000;
         drawing::ScratchLayer = "TITLE";
         RecordingSurface s;
-        output::DrawTitleData(s);
+        s.SetPageOrigin(3000, 4000);
+        output::DrawTitleData(s, core::DrawnModelOf(core::CurrentModel));
         drawing::CloseDxfScratch();
 
         EXPECT_EQ(s.FontName(), "ＭＳ ゴシック");
@@ -101,7 +99,7 @@ TEST_F(TitleFixture, WithTheEchoOffTheLineIsPrintedWithoutRecord)
     drawing::ScratchEcho = false;
     drawing::OutputDevice = -1;
     RecordingSurface s;
-    output::DrawTitleData(s);
+    output::DrawTitleData(s, core::DrawnModelOf(core::CurrentModel));
     drawing::CloseDxfScratch();
     EXPECT_EQ(s.Of(Kind::Text).size(), 1u);
     EXPECT_EQ(ReadBytes(scratch), "");
@@ -112,7 +110,7 @@ TEST_F(TitleFixture, OnAScreenSurfaceOnlyTheFontNameBoldAndItalicChange)
     core::CurrentModel.Title = "T";
     drawing::OutputDevice = 0;
     RecordingSurface s;
-    output::DrawTitleData(s);
+    output::DrawTitleData(s, core::DrawnModelOf(core::CurrentModel));
     ASSERT_EQ(s.ops.size(), 3u);
     EXPECT_EQ(s.ops[0].kind, Kind::FontName);
     EXPECT_EQ(s.ops[0].text, "ＭＳ ゴシック");

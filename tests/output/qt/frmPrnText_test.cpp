@@ -4,6 +4,7 @@
 #include "analysis/input/reader.h"
 #include "analysis/run_solver.h"
 #include "core/interfaces.h"
+#include "core/model.h"
 #include "core/printer.h"
 #include "core/result_arrays.h"
 #include "core/view_data.h"
@@ -382,6 +383,7 @@ struct AnalysedExampleFrame {
         fs::create_directories(core::WorkFolder);
         const fs::path model = shipped / "DATA" / "例題－１.kor" / "２スパン３層ラーメン.inp";
         const auto input = analysis::ReadAnalysisInput(model.string(), false, core::WorkFolder);
+        if (input.Read) core::MakeCurrentModel(input.AsRead);
         analysis::AnalysisRun run(input.Model);
         ok = input.Read && input.Usable && analysis::RunSolver(run);
         if (ok) results = core::LoadResultDrawingData(core::CurrentModel, core::AnalysisWorkFolder);
@@ -678,7 +680,7 @@ TEST(PrintPreview, CancellingStopsTheBuildInsideItsFirstDiagram)
     drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
     drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
     drawing::DisplayRangeMode = "1";
-    const core::ResultDrawingData noResults;
+    const core::ResultDrawingData noResults = core::UnanalysedDrawingData(core::CurrentModel);
 
     // The model diagram of load case 1 (no selection file), drawn whole.
     fs::remove(f.env.Wk() / "SelctLC.Txt");

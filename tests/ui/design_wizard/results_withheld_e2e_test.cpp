@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "analysis/analysed_model.h"
 #include "core/result_arrays.h"
 #include "core/result_set.h"
 #include "design_wizard_fixture.h"
@@ -109,7 +110,7 @@ TEST_F(ResultsWithheldByAForm, ALoadChangedInItsFormWithholdsTheResultsUntilItIs
     EXPECT_FALSE(core::ResultsAreCurrent());
     EXPECT_FALSE(ResultMenusOffered());
     EXPECT_TRUE(m_window->ActionOf("mnuAnalysisStatic(1)")->isEnabled());
-    EXPECT_EQ(core::LoadCurrentResultDrawingData().StressOf(3, 1), nullptr) << "no forces of the old load are drawn";
+    EXPECT_EQ(core::LoadCurrentResultDrawingData(analysis::AnalysedModel().value_or(core::CurrentModel)).StressOf(3, 1), nullptr) << "no forces of the old load are drawn";
     Shot("edited");
 
     // A design asked for all the same (from the menu's hook) is refused.
@@ -126,7 +127,7 @@ TEST_F(ResultsWithheldByAForm, ALoadChangedInItsFormWithholdsTheResultsUntilItIs
     ASSERT_NO_FATAL_FAILURE(ChangeLoad("-40", "-20"));
     EXPECT_TRUE(core::ResultsAreCurrent()) << MessageTexts();
     EXPECT_TRUE(ResultMenusOffered());
-    ASSERT_NE(core::LoadCurrentResultDrawingData().StressOf(3, 1), nullptr);
+    ASSERT_NE(core::LoadCurrentResultDrawingData(analysis::AnalysedModel().value_or(core::CurrentModel)).StressOf(3, 1), nullptr);
     Shot("set-back");
 }
 
@@ -136,7 +137,7 @@ TEST_F(ResultsWithheldByAForm, AnAnalysisAfterTheChangeOffersTheNewResults)
     ASSERT_FALSE(ResultMenusOffered());
     m_window->mnuAnalysisStatic_Click(1);
     EXPECT_TRUE(ResultMenusOffered()) << MessageTexts();
-    ASSERT_NE(core::LoadCurrentResultDrawingData().StressOf(3, 1), nullptr);
+    ASSERT_NE(core::LoadCurrentResultDrawingData(analysis::AnalysedModel().value_or(core::CurrentModel)).StressOf(3, 1), nullptr);
 }
 
 }  // namespace

@@ -42,13 +42,13 @@ public:
     void DrawModel(int readFlag) override { windows.DrawModel(readFlag); }
     void SetMouseInputTarget(ui::MouseInputForm& form, int mode) override { windows.SetMouseInputTarget(form, mode); }
     void SetMouseInputTarget() override { windows.SetMouseInputTarget(); }
-    void ShowSelectLoadCase(std::string& tag) override
+    void ShowSelectLoadCase(std::string& tag, int loadCaseCount) override
     {
         const int kind = static_cast<int>(numtext::Val(tag));
         tag.clear();
         // What the dialog shows: the load cases and the nodes of the model it draws.
-        loadCases = core::CurrentModel.LoadCaseCount;
-        const core::ResultDrawingData results = core::LoadCurrentResultDrawingData();
+        loadCases = loadCaseCount;
+        const core::ResultDrawingData results = ShownResults();
         if (const core::NodeRec* node = results.NodeOf(5)) nodeFiveY = node->Y;
         output::WriteSingleSelection(core::WorkFolder, kind, {true, false});
         core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "-100");

@@ -94,7 +94,7 @@ TEST_F(ElementFormPick, TwoPickedNodesFillTheRowAnd150AreRefusedWithoutRedraw)
         r.Node = i;
         r.XY = {0, 100.0 * i, 99000};
         core::ViewNodes.push_back(r);
-        korvel::drawing::NodeInDisplayRange[static_cast<std::size_t>(i)] = true;
+        m.View.NodeInDisplayRange[static_cast<std::size_t>(i)] = true;
     }
     core::ViewNodeCount = 150;
     int redraws = 0;

@@ -39,7 +39,6 @@ protected:
         InputFormTest::TearDown();
         windows.reset();
         korvel::ui::drawing_window::ModelData::ResetMouseInputRegistry();
-        std::fill(korvel::drawing::NodeInDisplayRange.begin(), korvel::drawing::NodeInDisplayRange.end(), false);
         core::ViewNodes.assign(1, core::ViewNodeRec{});
         core::ViewNodeCount = 0;
         core::ViewElements.assign(1, core::ViewElementRec{});

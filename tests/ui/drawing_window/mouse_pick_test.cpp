@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         view.Vxmin = 0, view.Vxmax = 10000, view.Vymin = 0, view.Vymax = 10000, view.Vvkei = 1;
-        std::fill(drawing::NodeInDisplayRange.begin(), drawing::NodeInDisplayRange.end(), false);
+        std::fill(view.NodeInDisplayRange.begin(), view.NodeInDisplayRange.end(), false);
         MD::ResetMouseInputRegistry();
     }
     void TearDown() override
@@ -58,7 +58,7 @@ protected:
         core::ViewNodeCount = 0;
         core::ViewElements.assign(1, core::ViewElementRec{});
         core::ViewElementCount = 0;
-        std::fill(drawing::NodeInDisplayRange.begin(), drawing::NodeInDisplayRange.end(), false);
+        std::fill(view.NodeInDisplayRange.begin(), view.NodeInDisplayRange.end(), false);
         MD::ResetMouseInputRegistry();
     }
 
@@ -69,7 +69,7 @@ protected:
         double u, v;
         bool inRange = true;
     };
-    static void Nodes(const std::vector<N>& nodes)
+    void Nodes(const std::vector<N>& nodes)
     {
         core::ViewNodes.assign(1, core::ViewNodeRec{});
         for (const N& n : nodes) {
@@ -77,7 +77,7 @@ protected:
             r.Node = n.node;
             r.XY = {0, n.u, 10000 - n.v};
             core::ViewNodes.push_back(r);
-            if (n.node > 0) drawing::NodeInDisplayRange[static_cast<std::size_t>(n.node)] = n.inRange;
+            if (n.node > 0) view.NodeInDisplayRange[static_cast<std::size_t>(n.node)] = n.inRange;
         }
         core::ViewNodeCount = static_cast<int>(nodes.size());
     }

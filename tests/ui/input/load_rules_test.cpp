@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/keywords.h"
+#include "core/member_load_kinds.h"
 #include "ui/input/char_class.h"
 #include "ui/input/load_rules.h"
 
@@ -151,6 +152,26 @@ TEST(ElodRow, ElementTypeAndMgChecksInColumnOrder)
             ASSERT_TRUE(problem.has_value()) << what;
             EXPECT_EQ(problem->col, c.col) << what;
             EXPECT_EQ(problem->message, c.message) << what;
+        }
+    }
+}
+
+TEST(ElodRow, TypeAndMgFollowTheMemberLoadKindsForEveryTypeFromMinusOneToTwenty)
+{
+    for (int type = -1; type <= 20; ++type) {
+        for (int mg = 0; mg <= 3; ++mg) {
+            const std::vector<std::string> cells{" 1", "3", "1.5", std::to_string(type), "", "", std::to_string(mg)};
+            const auto problem = ValidateElodRow(cells, 1);
+            const std::string what = std::to_string(type) + "|" + std::to_string(mg);
+            if (!core::IsMemberLoadKind(type)) {
+                ASSERT_TRUE(problem.has_value()) << what;
+                EXPECT_EQ(problem->message, ElodTypeRangeMessage) << what;
+            } else if (mg <= 1 || (mg == 2 && core::MayActHorizontally(type))) {
+                EXPECT_FALSE(problem.has_value()) << what << " " << (problem ? problem->message : "");
+            } else {
+                ASSERT_TRUE(problem.has_value()) << what;
+                EXPECT_EQ(problem->message, ElodMgRangeMessage) << what;
+            }
         }
     }
 }

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "analysis/analysed_model.h"
 #include "command_fakes.h"
 #include "core/keywords.h"
 #include "core/result_arrays.h"
@@ -24,6 +25,13 @@ namespace korvel::test {
 
 inline const fs::path ShippedData = fs::path(KORVEL_SOURCE_DIR) / "programdata";
 inline const fs::path ShippedFrame = ShippedData / "DATA" / "例題－１.kor" / "２スパン３層ラーメン.inp";
+
+// What a result view draws: the results of the model analysed while they
+// are current, else the open model's nodes without results.
+inline core::ResultDrawingData ShownResults()
+{
+    return core::LoadCurrentResultDrawingData(analysis::AnalysedModel().value_or(core::CurrentModel));
+}
 
 class AnalysedFrame : public CommandFixture {
 protected:
@@ -76,7 +84,7 @@ protected:
         bool all = true, none = true;
         for (const bool on : {Enabled("mnuAnalysisStatic(2)"), Enabled("mnuAnalysisStatic(3)"),
                               Enabled("mnuAnalysisStatic(4)"), Visible("mnuDesign"), Visible("mnuView"),
-                              core::LoadCurrentResultDrawingData().Displacements.Rows.size() > 1}) {
+                              ShownResults().Displacements.Rows.size() > 1}) {
             all = all && on;
             none = none && !on;
         }

@@ -1,6 +1,7 @@
 // The analysis menu of the main window: the static analysis of the model with
 // the real engine (and a scripted one where the engine's answer matters),
 // its menu changes, and the listing, preview and CSV items.
+#include "analysis/analysed_model.h"
 #include "command_fakes.h"
 #include "analysis/driver.h"
 #include "core/result_arrays.h"
@@ -103,7 +104,7 @@ TEST_F(AnalysisTest, ANamedModelWithAnOpenFormIsSavedAnalysedAndItsMenusOpened)
     for (const char* menu : {"mnuDesign", "mnuView", "mnuWindow"}) EXPECT_TRUE(Visible(menu)) << menu;
     EXPECT_TRUE(Enabled("mnuViewDiagram"));
     // The results load for drawing.
-    const core::ResultDrawingData drawn = core::LoadCurrentResultDrawingData();
+    const core::ResultDrawingData drawn = core::LoadCurrentResultDrawingData(analysis::AnalysedModel().value_or(core::CurrentModel));
     ASSERT_GT(drawn.Displacements.Rows.size(), 4u);
     EXPECT_NE(drawn.Displacements.Rows[4][2].D1, 0.0);
 

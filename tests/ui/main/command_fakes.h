@@ -97,7 +97,7 @@ public:
         m_log.push_back("model:" + request.Caption);
     }
     void DrawModel(const std::string& caption) override { draws.push_back({caption, core::DrawFlags}); }
-    void ShowSelectLoadCase(std::string& tag) override
+    void ShowSelectLoadCase(std::string& tag, int) override
     {
         tags.push_back(tag);
         tag.clear();

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "analysis/analysed_model.h"
 #include "analysis/driver_windows.h"
 #include "core/paths.h"
 #include "core/result_arrays.h"
@@ -114,7 +115,7 @@ TEST_F(PanelMenuTest, ResultsThatAreNotTheModelsOwnAreAsNone)
         for (int i = 2; i <= 4; ++i) EXPECT_EQ(Enabled(ui::MenuKey("mnuAnalysisStatic", i)), nothing.listItemsEnabled);
         for (const char* item : {"mnuDesignS", "mnuDesignRC", "mnuDesignWood"}) EXPECT_FALSE(Enabled(item)) << item;
         for (const char* menu : {"mnuDesign", "mnuView", "mnuWindow"}) EXPECT_FALSE(Visible(menu)) << menu;
-        EXPECT_EQ(core::LoadCurrentResultDrawingData().Displacements.Rows.size(), 1u) << "no results drawn";
+        EXPECT_EQ(core::LoadCurrentResultDrawingData(analysis::AnalysedModel().value_or(core::CurrentModel)).Displacements.Rows.size(), 1u) << "no results drawn";
     };
     {
         SCOPED_TRACE("a listing without a stamp");

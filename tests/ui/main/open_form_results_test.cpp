@@ -37,7 +37,7 @@ TEST_F(OpenFormResults, ALoadTypedIntoAnOpenFormWithholdsTheResultsUntilItIsSetB
     EXPECT_TRUE(form->HoldsUnsavedValues());
     EXPECT_FALSE(core::ResultsAreCurrent());
     EXPECT_FALSE(ResultsOffered());
-    EXPECT_EQ(core::LoadCurrentResultDrawingData().StressOf(10, 1), nullptr);
+    EXPECT_EQ(ShownResults().StressOf(10, 1), nullptr);
     ExpectEveryResultCommandRefused();
     // Withheld, not deleted.
     EXPECT_TRUE(fs::exists(ListingPath()));

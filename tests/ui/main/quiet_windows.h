@@ -55,7 +55,7 @@ public:
     std::vector<std::string> ModelWindowCaptions() const override { return {}; }
     void OpenModelWindow(const ui::ModelWindowRequest&) override {}
     void DrawModel(const std::string&) override {}
-    void ShowSelectLoadCase(std::string& tag) override { tag.clear(); }
+    void ShowSelectLoadCase(std::string& tag, int) override { tag.clear(); }
 };
 
 class QuietResultTextViewer : public analysis::ResultTextViewer {

@@ -34,7 +34,7 @@ protected:
         bool all = true, none = true;
         for (const bool on : {Enabled("mnuAnalysisStatic(3)"), Visible("mnuDesign"), Visible("mnuView"),
                               Visible("mnuWindow"),
-                              core::LoadCurrentResultDrawingData().Displacements.Rows.size() > 1}) {
+                              ShownResults().Displacements.Rows.size() > 1}) {
             all = all && on;
             none = none && !on;
         }

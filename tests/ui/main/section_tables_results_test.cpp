@@ -29,7 +29,7 @@ protected:
     // The member forces of element 10 in load case 1 as the diagrams draw them.
     static core::StressRec ElementTenForces()
     {
-        const core::ResultDrawingData results = core::LoadCurrentResultDrawingData();
+        const core::ResultDrawingData results = ShownResults();
         const core::StressRec* forces = results.StressOf(10, 1);
         return forces != nullptr ? *forces : core::StressRec{};
     }
@@ -75,7 +75,7 @@ TEST_F(SectionTablesResults, ASaveInTheTableEditorWithholdsTheResultsAtOnce)
     };
     m_window->H_Table->trigger();
     EXPECT_FALSE(ResultsOffered());
-    EXPECT_EQ(core::LoadCurrentResultDrawingData().StressOf(10, 1), nullptr);
+    EXPECT_EQ(ShownResults().StressOf(10, 1), nullptr);
     EXPECT_TRUE(m_port.messages.empty()) << Messages();
 }
 

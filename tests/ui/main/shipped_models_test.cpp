@@ -39,12 +39,13 @@ TEST(ShippedModels, TheExampleProjectHoldsAFrameAndAGrid)
     ASSERT_GE(models.size(), 2u);
     std::vector<int> types;
     for (const fs::path& model : models) {
-        analysis::ReadAnalysisInput(model.string(), false, fs::temp_directory_path().string() + "/");
-        types.push_back(core::CurrentModel.AnalysisType);
-        if (core::CurrentModel.AnalysisType == 1) {
-            EXPECT_GE(core::CurrentModel.LoadCaseCount, 2) << "dead and seismic load cases";
-            EXPECT_GT(core::CurrentModel.MemberLoadCount, 0);
-            EXPECT_GT(core::CurrentModel.NodalLoadCount, 0);
+        const core::AnalysisModelRec m =
+            analysis::ReadAnalysisInput(model.string(), false, fs::temp_directory_path().string() + "/").AsRead;
+        types.push_back(m.AnalysisType);
+        if (m.AnalysisType == 1) {
+            EXPECT_GE(m.LoadCaseCount, 2) << "dead and seismic load cases";
+            EXPECT_GT(m.MemberLoadCount, 0);
+            EXPECT_GT(m.NodalLoadCount, 0);
         }
     }
     EXPECT_NE(std::find(types.begin(), types.end(), 1), types.end()) << "a plane frame";
@@ -64,9 +65,9 @@ TEST(ShippedModels, EveryModelPassesTheDataCheck)
         for (const analysis::InputProblem& problem : result.Problems) ADD_FAILURE() << problem.Message;
         ASSERT_TRUE(fs::exists(work / "InputErr.txt"));
         EXPECT_EQ(fs::file_size(work / "InputErr.txt"), 0u);
-        EXPECT_GT(core::CurrentModel.NodeCount, 0);
-        EXPECT_GT(core::CurrentModel.ElementCount, 0);
-        EXPECT_GT(core::CurrentModel.SectionCount, 0);
+        EXPECT_GT(result.AsRead.NodeCount, 0);
+        EXPECT_GT(result.AsRead.ElementCount, 0);
+        EXPECT_GT(result.AsRead.SectionCount, 0);
     }
     fs::remove_all(work);
 }
@@ -94,6 +95,7 @@ TEST(ShippedModels, EveryModelAnalysesWithoutErrorAndItsResultsLoadForDrawing)
         const auto input = analysis::ReadAnalysisInput(model.string(), false, core::WorkFolder);
         ASSERT_TRUE(input.Read);
         ASSERT_TRUE(input.Usable);
+        core::MakeCurrentModel(input.AsRead);
         analysis::AnalysisRun run(input.Model);
         ASSERT_TRUE(analysis::RunSolver(run));
         EXPECT_TRUE(port.messages.empty());

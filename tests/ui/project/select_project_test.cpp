@@ -395,10 +395,10 @@ TEST_F(SelectProjectTest, TheThumbnailPainterGetsTheBrowsersDataAndChangesNothin
             EXPECT_STREQ(view.Name, "SelectProject");
             EXPECT_EQ(view.DiagramType, 0);
             view.Vvkei = 2.5;
-            // A painter that writes the shared arrays is undone.
+            // A painter that writes the shared arrays is undone. (The open
+            // model is the browser's to leave alone: no painter writes it.)
             core::ViewNodeCount = 99;
             core::DrawFlags = -1;
-            core::CurrentModel.Title = "painter";
         });
     core::CurrentModel.Title = "編集中";
     core::ViewNodeCount = 3;

@@ -100,9 +100,9 @@ protected:
         drawing::DisplayRangeMode = "0";
         drawing::DisplayRangeMin = {1, 2};
         drawing::DisplayRangeMax = {3, 4};
-        drawing::NodeInDisplayRange.assign(drawing::kMaxNodeNumber + 1, false);
-        drawing::NodeInDisplayRange[7] = true;
-        drawing::ElemNumberCircled = 1;
+        openView.NodeInDisplayRange.assign(drawing::kMaxNodeNumber + 1, false);
+        openView.NodeInDisplayRange[7] = true;
+        openView.Styles.ElemNumberCircled = 1;
     }
     void TearDown() override
     {
@@ -118,7 +118,7 @@ protected:
         drawing::DisplayRangeMode = "1";
         drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
         drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
-        drawing::ElemNumberCircled = 0;
+        openView.Styles.ElemNumberCircled = 0;
     }
     void ExpectOpenModelStateBack()
     {
@@ -137,9 +137,9 @@ protected:
         EXPECT_EQ(drawing::DisplayRangeMode, "0");
         EXPECT_EQ(drawing::DisplayRangeMin[1], 2);
         EXPECT_EQ(drawing::DisplayRangeMax[0], 3);
-        EXPECT_TRUE(drawing::NodeInDisplayRange[7]);
-        EXPECT_FALSE(drawing::NodeInDisplayRange[10]);
-        EXPECT_EQ(drawing::ElemNumberCircled, 1);
+        EXPECT_TRUE(openView.NodeInDisplayRange[7]);
+        EXPECT_FALSE(openView.NodeInDisplayRange[10]);
+        EXPECT_EQ(openView.Styles.ElemNumberCircled, 1);
     }
 
     drawing::ViewFormVars openView{"Model"};

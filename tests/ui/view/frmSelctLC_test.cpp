@@ -14,6 +14,7 @@
 #include <set>
 
 #include "analysis/input/reader.h"
+#include "core/model.h"
 #include "core/result_arrays.h"
 #include "core/settings.h"
 #include "core/store_env.h"
@@ -673,7 +674,7 @@ TEST(SelectLoadCaseConfirm, APreviewCancelledInItsBuildBringsTheChoiceBack)
         ++previews;
         output::frmPrnText preview(d.get());
         preview.ProgressAfterMs = 0;  // every build counts as long
-        const core::ResultDrawingData noResults;
+        const core::ResultDrawingData noResults = core::UnanalysedDrawingData(core::CurrentModel);
         preview.BuildFigurePages = [&](output::PrintDoc& doc, const output::PrintSelection& selection) {
             preview.BuildDefaultFigurePages(doc, selection, noResults);
         };
@@ -719,7 +720,7 @@ TEST(SelectLoadCaseConfirm, Pictures)
     DialogFixture f(0, 2);
     const fs::path example =
         fs::path(KORVEL_SOURCE_DIR) / "programdata" / "DATA" / "例題－１.kor" / "２スパン３層ラーメン.inp";
-    analysis::ReadAnalysisInput(example.string(), false, f.env.An().string() + "/");
+    core::MakeCurrentModel(analysis::ReadAnalysisInput(example.string(), false, f.env.An().string() + "/").AsRead);
     ASSERT_GE(core::CurrentModel.LoadCaseCount, 2);
     const auto save = [dir](QWidget& w, const char* name) {
         w.show();

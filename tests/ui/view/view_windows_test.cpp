@@ -22,7 +22,7 @@ public:
     std::vector<std::string> ModelWindowCaptions() const override { return {"架構図"}; }
     void OpenModelWindow(const ui::ModelWindowRequest& request) override { opened.push_back(request.Caption); }
     void DrawModel(const std::string& caption) override { drawn.push_back(caption); }
-    void ShowSelectLoadCase(std::string&) override { ++selections; }
+    void ShowSelectLoadCase(std::string&, int) override { ++selections; }
     std::vector<std::string> opened, drawn;
     int selections = 0;
 };
@@ -70,7 +70,7 @@ TEST(ViewWindows, SelectionOpensTheDialogAndTheDrawingWindowsStayWithTheEarlierO
             title = dialog->windowTitle().toStdString();
             dialog->OK->click();
         });
-        ui::TheDrawingWindows().ShowSelectLoadCase(tag);
+        ui::TheDrawingWindows().ShowSelectLoadCase(tag, core::CurrentModel.LoadCaseCount);
         EXPECT_TRUE(tag.empty());
         EXPECT_EQ(title, "せん断力図");
         EXPECT_EQ(print.previews, 1);

@@ -162,10 +162,7 @@ DesListS::DesListS(korvel::forms::OpenerTag& opener, st::SteelDesign& design, QW
             dialog.exec();
         }
     };
-    RunDesign = [this] {
-        if (!st::CheckSteelMemberBound()) st::BindSteelMemberCheck();
-        return st::RunSteelDesign(m_design, m_leftOut);
-    };
+    RunDesign = [this] { return st::RunSteelDesign(m_design, st::CheckSteelMember, m_leftOut); };
     ShowResultText = [] { analysis::TheResultTextViewer().ShowResultText(); };
     ShowPrintPreview = [] { ui::ShowPrintPreviewWindow(); };
 

@@ -119,7 +119,7 @@ struct Drawing : ui::DrawingWindows {
         drawn.push_back(caption);
         flagsSeen.push_back(core::DrawFlags);
     }
-    void ShowSelectLoadCase(std::string& tag) override { tag.clear(); }
+    void ShowSelectLoadCase(std::string& tag, int) override { tag.clear(); }
 };
 
 std::string PrintFlag() { return core::GetSettingIni("KOR", "PrnText", "PrintFlag", ""); }

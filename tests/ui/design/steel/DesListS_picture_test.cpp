@@ -74,6 +74,7 @@ TEST(SteelListPicture, DISABLED_TheListBesideTheDesignDrawingAfterARun)
     ASSERT_TRUE(core::ReadModelFile());
     const auto input = korvel::analysis::ReadAnalysisInput(model.string(), false, core::WorkFolder);
     ASSERT_TRUE(input.Read);
+    core::MakeCurrentModel(input.AsRead);
     korvel::analysis::AnalysisRun run(input.Model);
     ASSERT_TRUE(korvel::analysis::RunSolver(run));
     fs::create_directories(core::ResultFolderPath());

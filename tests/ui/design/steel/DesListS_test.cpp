@@ -65,7 +65,7 @@ public:
         drawn.push_back(caption);
         flagsSeen.push_back(core::DrawFlags);
     }
-    void ShowSelectLoadCase(std::string&) override {}
+    void ShowSelectLoadCase(std::string&, int) override {}
     std::vector<std::string> captions;
     std::vector<std::string> drawn;
     std::vector<int> flagsSeen;
