@@ -19,6 +19,9 @@
 #include "steel_test_support.h"
 #include "steel_test_tables.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace member_check_test {
+
 using namespace korvel::steel;
 namespace core = korvel::core;
 
@@ -590,3 +593,5 @@ TEST_F(MemberCheck, ModuleValuesAreSet) {
 }
 
 }  // namespace
+
+}  // namespace member_check_test

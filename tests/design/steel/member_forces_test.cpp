@@ -14,6 +14,9 @@
 #include "design/steel/steel_conditions.h"
 #include "steel_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace member_forces_test {
+
 using namespace korvel::steel;
 namespace core = korvel::core;
 
@@ -390,3 +393,5 @@ TEST_F(CombinedForcesListing, JointRowsAreZeroForAMemberWithoutLength) {
 }
 
 }  // namespace
+
+}  // namespace member_forces_test
