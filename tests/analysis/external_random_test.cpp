@@ -40,7 +40,8 @@
 #include "solver_test_support.h"
 #include "support/exact_model.h"
 
-namespace korvel::analysis {
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace korvel::analysis::external_random_test {
 namespace {
 
 using testing::AnalysisEnvironment;
@@ -379,4 +380,4 @@ TEST_F(ExternalRandomFrames, FiguresOfTheFamiliesOnBothPaths)
 }
 
 }  // namespace
-}  // namespace korvel::analysis
+}  // namespace korvel::analysis::external_random_test
