@@ -41,6 +41,24 @@ set(korvel_sanitizer_options
   -O1 -UNDEBUG -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 set(korvel_sanitizer_link_options -fsanitize=address,undefined)
 
+# A test program's own files are compiled a batch at a time, as one unit: most
+# of a test file's compile time goes to the GoogleTest, Qt and standard
+# templates and inline functions it uses, which a batch then compiles once.
+# Each file keeps its helpers in an anonymous namespace or, where two files of
+# a program would name the same thing, in a namespace named after the file.
+option(KORVEL_TEST_UNITY "Compile the test programs' files in batches, one unit each" ON)
+set(KORVEL_TEST_UNITY_BATCH 16 CACHE STRING "Test files compiled together as one unit (0: all of a program's)")
+
+function(korvel_test_unity target)
+  if(KORVEL_TEST_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVEL_TEST_UNITY_BATCH})
+    # A test declared outside the anonymous namespace of its fixture is
+    # warned of once the file is included into the unit; it is still the
+    # file's own test.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # korvel_pch_holder(<kind> EXECUTABLE|LIBRARY <headers...> LINK <targets...>)
 function(korvel_pch_holder kind type)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
@@ -194,6 +212,7 @@ function(korvel_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} korvel_gui_main GTest::gtest)
     korvel_link_qt_test(${name})
     korvel_use_pch(${name} qt_test)
+    korvel_test_unity(${name})
     korvel_add_test(${name} gui QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8)
     return()
   endif()
@@ -202,6 +221,7 @@ function(korvel_test name)
   korvel_test_settings(${name}_code)
   target_link_libraries(${name}_code PRIVATE ${ARG_DEPS} GTest::gtest)
   korvel_use_pch(${name}_code engine_test)
+  korvel_test_unity(${name}_code)
   set(programs ${name})
   if(KORVEL_SANITIZED_TESTS)
     list(APPEND programs ${name}_sanitized)

@@ -273,13 +273,15 @@ bool SolveCaseByCase(AnalysisRun& run, const std::vector<std::vector<int>>& grou
 }
 
 // When every load case goes to the external solver (inclined rollers in
-// play), the built-in solution would be thrown away, and it cannot even be
-// made where the structure needs its inclined rollers (the built-in solver
-// holds none). Of the built-in run only what decides whether the model is
-// solved at all is kept: the structure check, inclined rollers included,
-// refuses a mechanism with the message of the built-in run's solution stage.
-// A model too small to solve, or one the check cannot read, goes through the
-// built-in run, which reports it in its own terms.
+// play, or forced displacements in every load case), the built-in solution
+// would be thrown away, and it cannot even be made where the structure needs
+// its inclined rollers (the built-in solver holds none); nor may its accuracy
+// speak for results it does not deliver. Of the built-in run only what
+// decides whether the model is solved at all is kept: the structure check,
+// inclined rollers included, refuses a mechanism with the message of the
+// built-in run's solution stage. A model too small to solve, or one the check
+// cannot read, goes through the built-in run, which reports it in its own
+// terms.
 bool CheckForTheExternalSolver(AnalysisRun& run)
 {
     const core::AnalysisModelRec& model = run.Model();
@@ -309,15 +311,29 @@ bool SolveAndList(AnalysisRun& run, const core::ContentDigest& model, const std:
 {
     const core::AnalysisModelRec& m = run.Model();
     const bool inclined = HasInclinedRoller(m) && m.InclinedRollerFlag == 1;
-    bool forced = false;
-    for (int lc = 1; lc <= m.LoadCaseCount && !forced; ++lc) forced = HasForcedDispInCase(m, lc);
+    // The load cases the built-in run delivers: those the external solver
+    // does not treat. Its accuracy is measured and judged on them alone.
+    std::vector<bool> builtIn(static_cast<std::size_t>(std::max(m.LoadCaseCount, 0)) + 1, false);
+    bool external = false, allExternal = true;
+    for (int lc = 1; lc <= m.LoadCaseCount; ++lc) {
+        builtIn[static_cast<std::size_t>(lc)] = !ExternalCase(m, inclined, lc);
+        external = external || !builtIn[static_cast<std::size_t>(lc)];
+        allExternal = allExternal && !builtIn[static_cast<std::size_t>(lc)];
+    }
 
-    const std::vector<std::vector<int>> groups = inclined || forced ? ExternalCaseGroups(m, inclined)
-                                                                    : std::vector<std::vector<int>>{};
+    const std::vector<std::vector<int>> groups = external ? ExternalCaseGroups(m, inclined)
+                                                          : std::vector<std::vector<int>>{};
     EarlyExternalCase early;
-    if (inclined || forced) early.Start(run, groups);
-    if (!(inclined ? CheckForTheExternalSolver(run) : RunSolver(run))) return false;
-    if ((inclined || forced) && !SolveCaseByCase(run, groups, early)) return false;
+    if (external) early.Start(run, groups);
+    if (external && allExternal) {
+        if (!CheckForTheExternalSolver(run)) return false;
+    } else {
+        if (external) run.DeliveredCases = builtIn;
+        const bool solved = RunSolver(run);
+        run.DeliveredCases.clear();
+        if (!solved) return false;
+    }
+    if (external && !SolveCaseByCase(run, groups, early)) return false;
 
     // Each copy replaces its file whole; the stamp written after the last
     // vouches for the set, which until then is no result.

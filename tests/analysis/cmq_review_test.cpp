@@ -16,6 +16,9 @@
 #include "platform/ui_port.h"
 #include "solver_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace cmq_review_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using namespace korvel::analysis::testing;
@@ -483,3 +486,5 @@ TEST(MemberLoadsThroughRunSolver, TemperatureGradientOnAProppedBeamGivesOneAndAH
         EXPECT_NEAR(f[6], 0.75 * fixedMoment, 1e-9 * fixedMoment);
     }
 }
+
+}  // namespace cmq_review_test

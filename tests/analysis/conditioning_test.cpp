@@ -25,6 +25,9 @@
 #include "solver_test_support.h"
 #include "support/exact_model.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace conditioning_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using namespace korvel::analysis::testing;
@@ -279,3 +282,4 @@ TEST(Conditioning, TheBenchmarkFramesDoNotWarnOnAnyPath)
     }
 }
 
+}  // namespace conditioning_test

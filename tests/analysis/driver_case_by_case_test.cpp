@@ -308,8 +308,10 @@ TEST_F(CaseByCase, CasesWithTheSameForcedDisplacementsShareOneDeck)
 {
     env.UseModelLines(BeamSettledInThreeCases());
     ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
-    EXPECT_EQ(external.log, (std::vector<std::string>{"write 1,3", "run", "read 1,3 supports 3", "write 2", "run",
-                                                      "read 2 supports 3", "rewrite"}));
+    // Every case is settled: no built-in run comes before any of the decks.
+    EXPECT_EQ(external.log, (std::vector<std::string>{"write 1,3 before the built-in run", "run", "read 1,3 supports 3",
+                                                      "write 2 before the built-in run", "run", "read 2 supports 3",
+                                                      "rewrite"}));
     const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
     ASSERT_EQ(d.size(), 27u);
     for (int lc = 1; lc <= 3; ++lc) {
@@ -323,8 +325,8 @@ TEST_F(CaseByCase, OnlyTheFirstGroupOfExternalCasesStartsEarly)
     env.UseModelLines(BeamSettledInThreeCases());
     ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
     EXPECT_EQ(external.log, (std::vector<std::string>{"write 1,3 before the built-in run", "start", "finish 1",
-                                                      "read 1,3 supports 3", "write 2", "run", "read 2 supports 3",
-                                                      "rewrite"}));
+                                                      "read 1,3 supports 3", "write 2 before the built-in run", "run",
+                                                      "read 2 supports 3", "rewrite"}));
 }
 
 // The deck written early is kept for its group's turn; every later group is

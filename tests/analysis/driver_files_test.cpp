@@ -19,6 +19,9 @@
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace driver_files_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -265,3 +268,5 @@ TEST_F(DriverFiles, ControlFileKeepsTheAbsoluteWorkFolderWhenCp932HoldsIt)
 }
 
 }  // namespace
+
+}  // namespace driver_files_test

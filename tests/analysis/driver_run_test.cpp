@@ -24,6 +24,9 @@
 #include "platform/ui_port.h"
 #include "solver_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace driver_run_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -330,3 +333,5 @@ TEST_F(DriverRun, MissingModelFileIsRefused)
 }
 
 }  // namespace
+
+}  // namespace driver_run_test

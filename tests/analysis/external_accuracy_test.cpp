@@ -10,11 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/driver.h"
@@ -90,6 +88,43 @@ private:
 ExactModel::Section Steel(const std::string& A = "100", const std::string& I = "10000")
 {
     return {A, I, "2100"};
+}
+
+// A frame whose member k (from 1) joins the nodes ends[k − 1] and has section k.
+ExactModel OwnSectionFrame(std::vector<ExactModel::Node> nodes, const std::vector<std::pair<int, int>>& ends,
+                           std::vector<ExactModel::Section> sections, std::vector<ExactModel::Load> loads,
+                           std::vector<ExactModel::Forced> forced = {})
+{
+    ExactModel f;
+    f.nodes = std::move(nodes);
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        const int m = static_cast<int>(k) + 1;
+        f.members.push_back({m, ends[k].first, ends[k].second, 0, 0, m});
+    }
+    f.sections = std::move(sections);
+    f.loads = std::move(loads);
+    f.forced = std::move(forced);
+    return f;
+}
+
+// The same frame with its roller at node `node` written as the support it is
+// at 0° or 180° (free in X, held in Y, its turn as the roller's), which the
+// built-in solver takes.
+ExactModel RollerAsASupport(ExactModel f, int node)
+{
+    ExactModel::Node& n = f.nodes[static_cast<std::size_t>(f.Index(node))];
+    n.u = 0;
+    n.v = 1;
+    n.angle = "0";
+    return f;
+}
+
+// The same frame with no forced displacement: its load case goes to the
+// built-in solver.
+ExactModel WithoutForcedDisplacements(ExactModel f)
+{
+    f.forced.clear();
+    return f;
 }
 
 // A frame on a pin whose only other support is an inclined roller: without
@@ -436,19 +471,18 @@ TEST_F(ExternalAccuracy, TheStatedErrorCoversASettlementOfSeventeenDigits)
 
 // An error past a warning's worth is the external solver's own, stated where
 // it measured it, in the message and at the head of the listing; it is never
-// less than the true error, nor more than ten times it: a three-storey frame
-// on columns of I 1e-10 and 1e-11 cm⁴ and an inclined roller, E from 2.1e4
-// to 2.1e17 t/cm², whose corrections, even through a Krylov space, shrink
-// too slowly to go on. A member 10¹² times stiffer than its neighbours costs no
-// warning where the solution is accurate.
+// less than the true error, nor more than ten times it: a portal on a roller
+// at 0° whose members' E·I span 1e-5 to 1e9 (t/cm², cm⁴), the column on the
+// roller of I 5.7e-12 cm⁴ and E 2.1e16 t/cm², whose corrections, even
+// through a Krylov space, shrink too slowly to go on. (Its built-in twin, the
+// roller written as 0,1,0, is refused.) A member 10¹² times stiffer than its
+// neighbours costs no warning where the solution is accurate.
 TEST_F(ExternalAccuracy, TheWarningOfAnExternalResultIsItsOwn)
 {
-    const ExactModel frame = ThreeStoreyFrame(
-        {"0.6", "5.5", "0.1", "5.1", "0.2", "5.6", "0.3", "5.4"}, "-18", 0,
-        {{"1e2", "1e-10", "2.1e7"}, {"1e2", "1e-11", "2.1e7"}, {"1e4", "1e-9", "2.1e14"}, {"1e3", "1e-9", "2.1e4"},
-         {"1", "1e-5", "2.1e13"}, {"1e2", "1e-4", "2.1e13"}, {"1e1", "1", "2.1e14"}, {"1e2", "1e-2", "2.1e10"},
-         {"1e2", "1e2", "2.1e17"}},
-        {{1, 8, "0.2", "2", "-0.6"}, {1, 6, "1.6", "0.9", "-0.9"}, {1, 3, "-2", "-0.5", "0.1"}});
+    const ExactModel frame = OwnSectionFrame(
+        {{1, "0", "0", 1, 1, 1}, {2, "5.2", "0", 4, 4, 0, "0"}, {3, "0", "3.5", 0, 0, 0}, {4, "5.7", "3.5", 0, 0, 0}},
+        {{1, 3}, {2, 4}, {3, 4}}, {{"19", "6.9e-9", "2.1e2"}, {"140", "5.7e-12", "2.1e16"}, {"210", "7.9e-7", "2.1e13"}},
+        {{1, 3, "1.6", "0.9", "-0.2"}, {1, 4, "-1", "-0.4", "-0.1"}, {1, 3, "-1.9", "-1.1", "-1"}});
     ASSERT_EQ(-1, Analyse(frame)) << Messages();
     ASSERT_EQ(1u, ui.messages.size()) << Messages();
     EXPECT_EQ(0u, ui.messages[0].text.rfind("精度低下", 0)) << Messages();
@@ -478,100 +512,241 @@ TEST_F(ExternalAccuracy, TheWarningOfAnExternalResultIsItsOwn)
     EXPECT_LE(stiff, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
 }
 
-// Random frames of two or three bays and storeys on fixed bases and one
-// inclined roller, every member of its own section (E up to 10¹² times,
-// I down to 10⁻⁸ cm⁴, A from 1 to 10⁴ cm²), loaded at random: each result
-// is accurate to 1e-6, or carries a warning that states at least its true
-// error, or is refused for its accuracy; none is called unstable.
-// KORVEL_RANDOM_STATE sets the generator's state, KORVEL_RANDOM_MODELS how
-// many frames, KORVEL_RANDOM_LIST=1 lists each frame's stated and true error.
-TEST_F(ExternalAccuracy, RandomIllConditionedFramesAreAccurateOrSayHowFarTheyAreOff)
+// Three storeys on columns of I 1e-10 and 1e-11 cm⁴ and an inclined roller, E
+// from 2.1e4 to 2.1e17 t/cm², that nearly turn as a whole: only corrections
+// through a Krylov space reach them, each completed by a share of the
+// solution itself. That share, rounded to long double before it was added,
+// moved the stiffest members' ends apart by its last digits, and the next
+// corrections chased the forces it made: the frame was warned of as 1.3e-5
+// off (true 3e-6). Added exactly, it is solved to its last digits.
+TEST_F(ExternalAccuracy, FramesOnlyKrylovCorrectionsReachAreSolvedToTheirLastDigits)
 {
-    std::uint64_t state = 0x2545F4914F6CDD1Dull;
-    int models = 40;
-    if (const char* e = std::getenv("KORVEL_RANDOM_STATE")) state = std::strtoull(e, nullptr, 10);
-    if (const char* e = std::getenv("KORVEL_RANDOM_MODELS")) models = std::atoi(e);
-    const bool list = std::getenv("KORVEL_RANDOM_LIST") != nullptr;
-    const auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
-    const auto pick = [&next](int from, int to) { return from + static_cast<int>(next() % static_cast<std::uint64_t>(to - from + 1)); };
-    const auto power = [](int p) { return "1e" + std::to_string(p); };
-    int solved = 0, warned = 0, refused = 0;
-    for (int model = 0; model < models; ++model) {
-        SCOPED_TRACE(model);
-        ExactModel f;
-        const int bays = pick(1, 3), storeys = pick(1, 3);
-        const auto number = [&](int level, int column) { return level * (bays + 1) + column + 1; };
-        for (int level = 0; level <= storeys; ++level) {
+    const ExactModel frame = ThreeStoreyFrame(
+        {"0.6", "5.5", "0.1", "5.1", "0.2", "5.6", "0.3", "5.4"}, "-18", 0,
+        {{"1e2", "1e-10", "2.1e7"}, {"1e2", "1e-11", "2.1e7"}, {"1e4", "1e-9", "2.1e14"}, {"1e3", "1e-9", "2.1e4"},
+         {"1", "1e-5", "2.1e13"}, {"1e2", "1e-4", "2.1e13"}, {"1e1", "1", "2.1e14"}, {"1e2", "1e-2", "2.1e10"},
+         {"1e2", "1e2", "2.1e17"}},
+        {{1, 8, "0.2", "2", "-0.6"}, {1, 6, "1.6", "0.9", "-0.9"}, {1, 3, "-2", "-0.5", "0.1"}});
+    ASSERT_EQ(-1, Analyse(frame)) << Messages();
+    EXPECT_TRUE(ui.messages.empty()) << Messages();
+    const double error = frame.RelativeError(frame.Precise()[0], Displacements(frame, 1));
+    EXPECT_LT(error, 1e-13);
+    EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
+}
+
+// A roller at 0° or 180° holds its node exactly in Y, as its built-in twin (the
+// node written as 0,1,r) does: its direction is taken from its angle in whole
+// quarter turns first. Worked out as cos(90°) in long double, it stood 2.5e-20
+// off the vertical, and a column of I 6.1e-11 cm⁴ above it, which the deck's
+// cos(90°) of 6.1e-17 made stiffer than its bending, left a portal 2.3e-5 off
+// with 1e-14 stated.
+TEST_F(ExternalAccuracy, ARollerAtZeroDegreesIsSolvedAsItsBuiltInTwin)
+{
+    for (const char* angle : {"0", "180", "-180", "360"}) {
+        SCOPED_TRACE(angle);
+        const ExactModel frame = OwnSectionFrame(
+            {{1, "0.9", "0", 4, 4, 0, angle}, {2, "5.9", "0", 1, 1, 1}, {3, "0.9", "3.5", 0, 0, 0}, {4, "5", "3.5", 0, 0, 0}},
+            {{1, 3}, {2, 4}, {3, 4}},
+            {{"970", "6.1e-11", "2.1e4"}, {"73", "6.6e-6", "2.1e12"}, {"11000", "630000", "2.1e10"}},
+            {{1, 3, "1.5", "0.3", "-0.9"}, {1, 4, "-1.9", "-1.4", "-0.9"}, {1, 4, "0.2", "1.6", "-0.8"}});
+        const std::vector<Quad> exact = frame.Precise()[0];
+        ui.messages.clear();
+        ASSERT_EQ(-1, Analyse(frame)) << Messages();
+        EXPECT_TRUE(ui.messages.empty()) << Messages();
+        const std::vector<double> external = Displacements(frame, 1);
+        const double error = frame.RelativeError(exact, external);
+        EXPECT_LT(error, 1e-13);
+        EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
+
+        const ExactModel twin = RollerAsASupport(frame, 1);
+        ASSERT_EQ(-1, Analyse(twin)) << Messages();
+        EXPECT_TRUE(ui.messages.empty()) << Messages();
+        EXPECT_LT(twin.RelativeError(exact, Displacements(twin, 1)), 1e-13);
+    }
+}
+
+// The load cards of one node are summed without rounding: three cards whose
+// moments nearly cancel at a node that turns on two members of I 1.3e-5 and
+// 8.3e-5 cm⁴ (their sum, rounded in double, is 1.1e-16 off) left a settled
+// portal 1.4e-10 off with 1e-14 stated.
+TEST_F(ExternalAccuracy, LoadCardsThatNearlyCancelAreSummedAsTheyAddUp)
+{
+    const ExactModel frame = OwnSectionFrame(
+        {{1, "0", "0", 1, 1, 1}, {2, "5.6", "0", 1, 1, 1}, {3, "0", "3.5", 0, 0, 0}, {4, "5.6", "3.5", 0, 0, 0}},
+        {{1, 3}, {2, 4}, {3, 4}}, {{"17", "2900", "2100"}, {"79", "1.3e-5", "2100"}, {"12", "8.3e-5", "2100"}},
+        {{1, 4, "-1.8", "1.5", "-0.1"}, {1, 4, "-0.6", "1.9", "-0.5"}, {1, 4, "1.1", "-0.1", "0.6"}},
+        {{1, 1, "0", "0", "0"}});
+    ASSERT_EQ(-1, Analyse(frame)) << Messages();
+    EXPECT_TRUE(ui.messages.empty()) << Messages();
+    const double error = frame.RelativeError(frame.Precise()[0], Displacements(frame, 1));
+    EXPECT_LT(error, 1e-13);
+    EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
+}
+
+// A first correction, however small, bounds the error only where the next
+// one shrinks: a one-storey frame of three bays on a roller at 4° whose first
+// correction, 5.4e-14, was trusted alone and stated 1.1e-13 for a true 4.2e-13
+// (the next, 4.4e-13, shows its factors far off the structure's).
+TEST_F(ExternalAccuracy, AFirstCorrectionIsTrustedOnlyWhereTheNextShrinks)
+{
+    const ExactModel frame = OwnSectionFrame(
+        {{1, "0.5", "0", 1, 1, 1}, {2, "5.5", "0", 1, 1, 1}, {3, "10.3", "0", 1, 1, 1}, {4, "15.5", "0", 4, 4, 0, "4"},
+         {5, "0.3", "3.5", 0, 0, 0}, {6, "5.2", "3.5", 0, 0, 0}, {7, "10.7", "3.5", 0, 0, 0}, {8, "15.7", "3.5", 0, 0, 0}},
+        {{1, 5}, {2, 6}, {3, 7}, {4, 8}, {5, 6}, {6, 7}, {7, 8}},
+        {{"1e3", "1e1", "2.1e3"}, {"1e1", "1e1", "2.1e10"}, {"1e4", "1e4", "2.1e8"}, {"1e1", "1e-1", "2.1e15"},
+         {"1", "1e2", "2.1e3"}, {"1e2", "1e-5", "2.1e14"}, {"1e2", "1", "2.1e12"}},
+        {{1, 5, "-1.6", "-0.8", "0.8"}, {1, 8, "1.5", "0.9", "1"}, {1, 6, "-0.1", "0.2", "-0.4"}});
+    ASSERT_EQ(-1, Analyse(frame)) << Messages();
+    EXPECT_TRUE(ui.messages.empty()) << Messages();
+    const double error = frame.RelativeError(frame.Precise()[0], Displacements(frame, 1));
+    EXPECT_LT(error, 1e-13);
+    EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
+}
+
+// Frames that the double factors of their deck do not hold, each of whose
+// external results was off by more than it stated (or refused) while its
+// built-in twin was right:
+// - corrections with the double factors that stood at 8.3e-16, within what
+//   rounding may leave of the residual, stated 1e-14 for a true 3.1e-13 (the
+//   long double factors' first correction shows it);
+// - a double solution 2⁴¹ m off, from which the long double factors' corrections
+//   did not converge, was refused (from nothing, they converge);
+// - corrections measured at the structure's own nodes that finished while the
+//   mid-point of a member of I 9.1e-12 cm⁴ was still off, 2e-14 for 1e-14
+//   stated.
+// Each is now solved as exactly as its twin.
+TEST_F(ExternalAccuracy, FramesTheDoubleFactorsDoNotHoldAreSolvedAsTheirBuiltInTwins)
+{
+    const auto storeys = [](const std::vector<const char*>& x, int bays, int levels, int supported, int roller,
+                            std::vector<ExactModel::Section> sections, std::vector<ExactModel::Load> loads) {
+        std::vector<ExactModel::Node> nodes;
+        std::vector<std::pair<int, int>> ends;
+        const auto number = [bays](int level, int c) { return level * (bays + 1) + c + 1; };
+        for (int level = 0; level <= levels; ++level) {
             for (int c = 0; c <= bays; ++c) {
-                const std::string x = std::to_string(5 * c + pick(0, 9) / 10.0), y = std::to_string(3.5 * level);
+                const std::string y = std::to_string(3.5 * level);
+                const char* at = x[static_cast<std::size_t>(number(level, c) - 1)];
                 if (level > 0) {
-                    f.nodes.push_back({number(level, c), x, y, 0, 0, 0});
-                } else if (c == bays) {
-                    f.nodes.push_back({number(level, c), x, y, 4, 4, pick(0, 1), std::to_string(pick(-40, 40))});
+                    nodes.push_back({number(level, c), at, y, 0, 0, 0});
+                } else if (c == roller) {
+                    nodes.push_back({number(level, c), at, y, 0, 1, supported});
                 } else {
-                    f.nodes.push_back({number(level, c), x, y, 1, 1, 1});
+                    nodes.push_back({number(level, c), at, y, 1, 1, 1});
                 }
             }
         }
-        int members = 0;
-        const auto member = [&](int i, int j) {
-            ++members;
-            f.members.push_back({members, i, j, 0, 0, members});
-            f.sections.push_back({power(pick(0, 4)), power(pick(-8, 6)), "2.1e" + std::to_string(pick(3, 15))});
-        };
-        for (int level = 1; level <= storeys; ++level) {
-            for (int c = 0; c <= bays; ++c) member(number(level - 1, c), number(level, c));
-            for (int c = 0; c < bays; ++c) member(number(level, c), number(level, c + 1));
+        for (int level = 1; level <= levels; ++level) {
+            for (int c = 0; c <= bays; ++c) ends.emplace_back(number(level - 1, c), number(level, c));
+            for (int c = 0; c < bays; ++c) ends.emplace_back(number(level, c), number(level, c + 1));
         }
-        for (int k = 0; k < 3; ++k) {
-            f.loads.push_back({1, number(pick(1, storeys), pick(0, bays)), std::to_string(pick(-20, 20) / 10.0),
-                               std::to_string(pick(-20, 20) / 10.0), std::to_string(pick(-10, 10) / 10.0)});
-        }
+        return OwnSectionFrame(std::move(nodes), ends, std::move(sections), std::move(loads), {{1, 1, "0", "0", "0"}});
+    };
+    struct Case {
+        const char* name;
+        ExactModel frame;
+    };
+    const Case cases[] = {
+        {"corrections at their noise",
+         storeys({"0.8", "5.3", "10.6", "0.2", "5.3", "10.3", "0.3", "5.8", "10.3", "0", "5", "10.7"}, 2, 3, 1, -1,
+                 {{"260", "4.4e-12", "2.1e6"}, {"5.6e4", "3e-12", "2.1e4"}, {"650", "3.9e5", "2.1e5"},
+                  {"5.8", "6.9", "2.1e12"}, {"3.2e4", "350", "2.1e6"}, {"2000", "7100", "2.1e8"},
+                  {"190", "2e-10", "2.1e3"}, {"8.2e4", "4.7e-11", "2.1e12"}, {"8100", "2", "2.1e12"},
+                  {"4.1e4", "9.2e-7", "2.1e6"}, {"2.1e4", "0.19", "2.1e12"}, {"6.2e4", "6e-12", "2.1e8"},
+                  {"16", "0.018", "2.1e3"}, {"1.7", "8e-6", "2.1e15"}, {"1600", "8.2e5", "2.1e10"}},
+                 {{1, 7, "-1.9", "1.8", "-0.8"}, {1, 9, "1.3", "-2", "-0.6"}, {1, 4, "-1", "-0.5", "-1"}})},
+        {"a double solution of no use",
+         storeys({"0.3", "5", "0.6", "5.1", "0.5", "5.9", "0.5", "5.6"}, 1, 3, 1, 1,
+                 {{"93", "5.1e-5", "2.1e4"}, {"39", "7e6", "2.1e2"}, {"9700", "5.3e6", "2.1e16"},
+                  {"3", "7.2e-10", "2.1e12"}, {"5", "120", "2.1e11"}, {"1500", "420", "2.1e2"},
+                  {"14", "1.6", "2.1e5"}, {"97", "940", "2.1e2"}, {"1.8e4", "5900", "2.1e4"}},
+                 {{1, 7, "1.5", "0.4", "-0.4"}, {1, 6, "1.6", "1.8", "0.6"}, {1, 6, "0.4", "-0.1", "0.9"}})},
+        {"a mid-point still off",
+         storeys({"0.1", "5.8", "10.9", "0.8", "5.7", "10.8", "0.6", "5.7", "10.7"}, 2, 2, 1, 1,
+                 {{"9.4e4", "9.1e-12", "2.1e4"}, {"1100", "79", "2.1e10"}, {"5.1e4", "3.7e4", "2.1e10"},
+                  {"880", "6500", "2.1e2"}, {"980", "3300", "2.1e6"}, {"21", "0.035", "2.1e6"},
+                  {"390", "570", "2.1e16"}, {"3300", "7.9e-10", "2.1e14"}, {"6.2e4", "3e-6", "2.1e11"},
+                  {"12", "2.9e-8", "2.1e16"}},
+                 {{1, 6, "0.5", "1.7", "-0.6"}, {1, 7, "0.5", "1.2", "-0.9"}, {1, 6, "0", "0.5", "0.1"}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Quad> exact = c.frame.Precise()[0];
+        const ExactModel twin = WithoutForcedDisplacements(c.frame);
         ui.messages.clear();
-        ui.Queue(ui::Answer::Ok, 2);
-        const int result = Analyse(f);
-        for (const ui::Message& m : ui.messages) EXPECT_EQ(std::string::npos, m.text.find("不安定構造")) << Messages();
-        if (result == 0) {
-            ASSERT_FALSE(ui.messages.empty());
-            EXPECT_EQ(0u, ui.messages[0].text.rfind("精度不足", 0)) << Messages();
-            ++refused;
-            if (list) std::printf("MODEL %d refused: %s\n", model, ui.messages[0].text.c_str());
-            continue;
-        }
-        // The results of the external solver are read with a value of
-        // magnitude 1e-13 or less as 0 where it is rounding (every value of
-        // its kind that small, or it within a millionth of the largest of its
-        // kind); so are the exact ones here (these frames' stiffnesses make
-        // some turns that small). Some of these frames nearly turn as a
-        // whole, which quadruple precision does not resolve.
-        std::vector<Quad> exact = f.Precise()[0];
-        Quad largest[2] = {0, 0};
-        for (std::size_t k = 0; k < exact.size(); ++k) {
-            largest[k % 3 == 2 ? 1 : 0] = std::max(largest[k % 3 == 2 ? 1 : 0], testsupport::QuadAbs(exact[k]));
-        }
-        for (std::size_t k = 0; k < exact.size(); ++k) {
-            const Quad kindLargest = largest[k % 3 == 2 ? 1 : 0];
-            const Quad a = testsupport::QuadAbs(exact[k]);
-            if (a <= Quad(1e-13) && (kindLargest <= Quad(1e-13) || a <= Quad(1e-6) * kindLargest)) exact[k] = 0;
-        }
-        const double error = f.RelativeError(exact, Displacements(f, 1));
-        if (list) std::printf("MODEL %d stated %.3g true %.3g %s\n", model, run.AnalysisAccuracy.worst, error, ui.messages.empty() ? "silent" : "warned");
-        if (ui.messages.empty()) {
-            EXPECT_LE(error, 1e-6);
-            ++solved;
-        } else {
-            EXPECT_EQ(0u, ui.messages[0].text.rfind("精度低下", 0)) << Messages();
-            ++warned;
-        }
+        ASSERT_EQ(-1, Analyse(twin)) << Messages();
+        const double twinError = twin.RelativeError(exact, Displacements(twin, 1));
+        ASSERT_LT(twinError, 1e-14);
+        ui.messages.clear();
+        ASSERT_EQ(-1, Analyse(c.frame)) << Messages();
+        EXPECT_TRUE(ui.messages.empty()) << Messages();
+        const double error = c.frame.RelativeError(exact, Displacements(c.frame, 1));
+        EXPECT_LT(error, 1e-14);
         EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
     }
-    EXPECT_GT(solved, 10);
-    std::printf("  random frames: %d accurate, %d warned, %d refused for their accuracy\n", solved, warned, refused);
+}
+
+// Three storeys on fixed bases, their members' E·I spanning 1e-6 to 1e21
+// (t/cm², cm⁴), whose built-in solution is of no use (refused, 誤差の目安
+// 2.0E+00), settled by nothing at node 2 in load case 1 (forced), with or
+// without a second load case that carries no load.
+ExactModel SettledFrameTheBuiltInSolverCannotSolve(int cases)
+{
+    ExactModel f = OwnSectionFrame(
+        {{1, "0.8", "0", 1, 1, 1}, {2, "5.4", "0", 1, 1, 1}, {3, "0.4", "3.5", 0, 0, 0}, {4, "5.4", "3.5", 0, 0, 0},
+         {5, "0.2", "7", 0, 0, 0}, {6, "5.1", "7", 0, 0, 0}, {7, "0", "10.5", 0, 0, 0}, {8, "5.1", "10.5", 0, 0, 0}},
+        {{1, 3}, {2, 4}, {3, 4}, {3, 5}, {4, 6}, {5, 6}, {5, 7}, {6, 8}, {7, 8}},
+        {{"920", "5.2e-9", "2.1e2"}, {"11", "8.3e-6", "2.1e9"}, {"47", "2.6e5", "2.1e10"}, {"8.2e4", "680", "2.1e16"},
+         {"9.5", "3.5e6", "2.1e9"}, {"970", "0.63", "2.1e7"}, {"90", "6.7e-12", "2.1e11"}, {"2200", "1.2e-4", "2.1e4"},
+         {"100", "0.089", "2.1e16"}},
+        {{1, 8, "-0.7", "-1.7", "0.1"}, {1, 4, "2", "0.2", "0.2"}, {1, 8, "1.5", "1.6", "-0.7"}},
+        {{1, 2, "0", "0", "0"}});
+    f.cases = cases;
+    return f;
+}
+
+// The built-in run before the external cases judges, warns of and refuses
+// only the load cases it delivers. A frame whose only load case is settled
+// went to the external solver only after the built-in run, which refused it
+// ("精度不足 … 誤差の目安 2.0E+00" in DSOLVE_2A); with a second, unloaded, load
+// case, the built-in run refused the model for the first case's solution,
+// which the external solver replaces. Both are solved, case 1 as exactly as
+// the external solver states; a built-in case the built-in solution cannot
+// solve is still refused, by the built-in run.
+TEST_F(ExternalAccuracy, TheBuiltInRunJudgesOnlyTheLoadCasesItDelivers)
+{
+    for (const int cases : {1, 2}) {
+        SCOPED_TRACE(cases);
+        const ExactModel frame = SettledFrameTheBuiltInSolverCannotSolve(cases);
+        const ExactModel twin = WithoutForcedDisplacements(frame);
+        ui.messages.clear();
+        ui.Queue(ui::Answer::Ok, 2);
+        ASSERT_EQ(0, Analyse(twin)) << Messages();
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(0u, ui.messages[0].text.rfind("精度不足", 0)) << Messages();
+        ui.messages.clear();
+        ASSERT_EQ(-1, Analyse(frame)) << Messages();
+        EXPECT_TRUE(ui.messages.empty()) << Messages();
+        const std::vector<std::vector<Quad>> exact = frame.Precise();
+        const double error = frame.RelativeError(exact[0], Displacements(frame, 1));
+        EXPECT_LT(error, 1e-13);
+        EXPECT_LE(error, std::fmax(run.AnalysisAccuracy.worst, 1e-14));
+        if (cases == 2) {
+            for (const double d : Displacements(frame, 2)) EXPECT_EQ(0.0, d);
+        }
+        EXPECT_EQ(std::string::npos, textfile::ReadText(env.Listing()).find("精度")) << "listing";
+    }
+
+    // The same loads in a second, built-in, load case: its own solution is refused.
+    ExactModel frame = SettledFrameTheBuiltInSolverCannotSolve(2);
+    for (const ExactModel::Load& l : std::vector<ExactModel::Load>(frame.loads)) {
+        frame.loads.push_back({2, l.node, l.p1, l.p2, l.p3});
+    }
+    ui.messages.clear();
+    ui.Queue(ui::Answer::Ok, 2);
+    ASSERT_EQ(0, Analyse(frame)) << Messages();
+    ASSERT_EQ(2u, ui.messages.size()) << Messages();
+    EXPECT_EQ(0u, ui.messages[0].text.rfind("精度不足", 0)) << Messages();
+    EXPECT_EQ(" エラー発生（IN DSOLVE_2A）", ui.messages[1].text);
 }
 
 // Two-storey frames that stand on a fixed foot only through a column of I

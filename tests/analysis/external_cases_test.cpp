@@ -20,6 +20,9 @@
 #include "platform/ui_port.h"
 #include "support/file_bytes.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace external_cases_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -218,3 +221,5 @@ TEST(ExternalCases, ADeckOfTwoCasesHoldsEachCasesLoadsInItsBlock)
     const std::vector<std::string> lines = analysis::SolverInputLines(deck);
     EXPECT_EQ(lines[1].substr(10, 5), "    2");
 }
+
+}  // namespace external_cases_test

@@ -10,6 +10,8 @@
 #include "platform/numtext.h"
 
 namespace korvel::analysis {
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace external_closed_form_test {
 namespace {
 
 using namespace testing;
@@ -238,4 +240,5 @@ TEST(ExternalClosedForm, FrameFactorTwoWithAMemberLoadGivesThePerFrameValues)
 }
 
 }  // namespace
+}  // namespace external_closed_form_test
 }  // namespace korvel::analysis

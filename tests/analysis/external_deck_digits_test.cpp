@@ -11,6 +11,8 @@
 #include "external_chain.h"
 
 namespace korvel::analysis {
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace external_deck_digits_test {
 namespace {
 
 using namespace testing;
@@ -87,4 +89,5 @@ TEST(ExternalDeckDigits, AMemberWhoseWrittenEndsFallTogetherIsRefusedByItsNumber
 }
 
 }  // namespace
+}  // namespace external_deck_digits_test
 }  // namespace korvel::analysis

@@ -253,13 +253,97 @@ TEST(ExternalDeck, TheCompanionHoldsWhatTheDecksDigitsDoNotForThatDeckOnly)
         const long double xJ = m.Nodes[m.Elements[e].NodeJ].X;
         EXPECT_EQ((xI + xJ) / 2 - x0, exact.nodes[tables.DeckElements[piece].NodeJ - 1].x) << e;
     }
-    // The roller's direction from its angle in long double.
+    // The roller's direction (cos φ, sin φ), φ = θ + 90°, from its angle in
+    // long double: −sin θ, cos θ.
     constexpr long double pi = 3.141592653589793238462643383279502884L;
     for (int k = 1; k <= tables.DeckBoundaryCount; ++k) {
         if (tables.DeckBoundaryElements[k].Node != 4) continue;
-        EXPECT_EQ(std::cos(17.25L * pi / 180 + pi / 2), exact.boundaries[k - 1].dir[0]);
-        EXPECT_EQ(std::sin(17.25L * pi / 180 + pi / 2), exact.boundaries[k - 1].dir[2]);
+        EXPECT_EQ(-std::sin(pi / 180 * 17.25L), exact.boundaries[k - 1].dir[0]);
+        EXPECT_EQ(std::cos(pi / 180 * 17.25L), exact.boundaries[k - 1].dir[2]);
     }
+}
+
+// A roller at a whole number of quarter turns stands exactly along an axis in
+// the deck's exact values, as the model has it, whatever its written cosines
+// (6.1232E-17 for cos 90°); other angles are turned within the nearest
+// quarter turn first.
+TEST(ExternalDeck, ARollerAtWholeQuarterTurnsStandsExactlyAlongItsAxis)
+{
+    constexpr long double pi = 3.141592653589793238462643383279502884L;
+    const struct {
+        double angle;
+        long double x, z;  // cos φ, sin φ of the support's direction
+    } cases[] = {{0, 0, 1},    {90, -1, 0},   {180, 0, -1},  {270, 1, 0},     {-90, 1, 0},   {360, 0, 1},
+                 {-180, 0, -1}, {720, 0, 1},  {100, -std::cos(pi / 180 * 10.0L), -std::sin(pi / 180 * 10.0L)},
+                 {-100, std::cos(pi / 180 * 10.0L), -std::sin(pi / 180 * 10.0L)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        analysis::AnalysisRun run;
+        WorkFolderGuard work;
+        core::AnalysisModelRec m = GroupRigidInclined();
+        m.Nodes[4].RollerAngle = c.angle;
+        DeckTables tables;
+        WriteSolverInput(run, m, 1, tables);
+        ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
+        const textfile::FileLines deck(work.File("FT999.INP"));
+        const textfile::FileLines companionLines(work.File("FT999.EXV"));
+        const std::optional<solver::ExactValues> companion = solver::ParseExactValues(companionLines.Lines());
+        ASSERT_TRUE(companion);
+        const solver::ExactDeck exact = solver::ExactValuesOf(solver::ReadDeck(deck.Lines(), &*companion));
+        int found = 0;
+        for (int k = 1; k <= tables.DeckBoundaryCount; ++k) {
+            if (tables.DeckBoundaryElements[k].Node != 4) continue;
+            ++found;
+            EXPECT_EQ(c.x, exact.boundaries[k - 1].dir[0]);
+            EXPECT_EQ(0, exact.boundaries[k - 1].dir[1]);
+            EXPECT_EQ(c.z, exact.boundaries[k - 1].dir[2]);
+        }
+        EXPECT_EQ(1, found);
+    }
+}
+
+// The load cards of one node add up to a load that the deck carries rounded
+// once, its companion holding the sum itself: summed in double, cards that
+// nearly cancel leave their own rounding (1.8 + 0.2 − 2 would be 0).
+TEST(ExternalDeck, LoadCardsOfOneNodeAreSummedWithoutRounding)
+{
+    analysis::AnalysisRun run;
+    WorkFolderGuard work;
+    ModelBuilder b(1, 1);
+    b.Node(1, 0, 0, 1, 1, 1).Node(2, 0, 3).Node(3, 4, 3).Node(4, 4, 0, 1, 1, 1);
+    b.Section(1, 0.01, 0.001, 0.005, 2e7, 0);
+    b.Element(1, 1, 2, 1).Element(2, 2, 3, 1).Element(3, 4, 3, 1);
+    b.NodalLoad(1, 3, 1.8, 0.4, 0.1).NodalLoad(1, 3, 0.2, 0.8, 0.4).NodalLoad(1, 3, -2, -0.1, 0.1);
+    b.NodalLoad(1, 2, 1.5, 0, 0);
+    core::AnalysisModelRec m = b.Model();
+    ForcedDisp(m, 1, 1, 0, 0, 0);
+    DeckTables tables;
+    WriteSolverInput(run, m, 1, tables);
+    ASSERT_EQ("", run.AnalysisErrorText) << run.AnalysisErrorDetail;
+    ASSERT_EQ(2, tables.DeckNodalLoadCount);
+    const DeckNodalLoadRec& sum = tables.DeckNodalLoads[2];
+    ASSERT_EQ(3, sum.Node);
+    // The cards as the model reads them, summed exactly (in double, 0).
+    const long double fx = (static_cast<long double>(1.8) + static_cast<long double>(0.2)) - 2;
+    ASSERT_EQ(0.0, (1.8 + 0.2) - 2.0);
+    EXPECT_NE(0.0L, fx);
+    EXPECT_EQ(fx, sum.ExactFX);
+    EXPECT_EQ(static_cast<double>(fx), sum.FX);
+    EXPECT_EQ((static_cast<long double>(0.4) + static_cast<long double>(0.8)) - static_cast<long double>(0.1),
+              sum.ExactFZ);
+    EXPECT_EQ(-((static_cast<long double>(0.1) + static_cast<long double>(0.4)) + static_cast<long double>(0.1)),
+              sum.ExactMY);
+    // A node's single card is its double.
+    EXPECT_EQ(1.5, tables.DeckNodalLoads[1].FX);
+
+    const textfile::FileLines deck(work.File("FT999.INP"));
+    const textfile::FileLines companionLines(work.File("FT999.EXV"));
+    const std::optional<solver::ExactValues> companion = solver::ParseExactValues(companionLines.Lines());
+    ASSERT_TRUE(companion);
+    const solver::ExactDeck exact = solver::ExactValuesOf(solver::ReadDeck(deck.Lines(), &*companion));
+    EXPECT_EQ(sum.ExactFX, exact.loads[2][0]);
+    EXPECT_EQ(sum.ExactFZ, exact.loads[2][2]);
+    EXPECT_EQ(sum.ExactMY, exact.loads[2][4]);
 }
 
 // Coordinates are written relative to the least X and Y when the absolute

@@ -22,6 +22,8 @@
 #include "solver_test_support.h"
 
 namespace korvel::analysis {
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace external_run_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -161,4 +163,5 @@ TEST(ExternalRun, StiffnessLostInTheSolverIsTakenAsItsAccuracy)
 }
 
 }  // namespace
+}  // namespace external_run_test
 }  // namespace korvel::analysis

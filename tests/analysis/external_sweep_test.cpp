@@ -12,8 +12,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/driver.h"
@@ -24,6 +27,7 @@
 #include "core/paths.h"
 #include "driver_test_support.h"
 #include "exact_model_runs.h"
+#include "groups_test_support.h"
 #include "platform/ui_port.h"
 #include "solver_test_support.h"
 #include "support/exact_model.h"
@@ -340,6 +344,80 @@ ExactModel GroupedPaged(Random& r)
     }
     if (m.loads.empty()) m.loads.push_back({1, m.nodes.back().number, 1.0, 0.0, 0.0});
     return m;
+}
+
+// A frame of one bay and nineteen storeys (40 nodes: the paged path) with a
+// same-displacement group at its top floor but one, its members' E·I spanning
+// 1e-8 to 1e22 (t/cm², cm⁴): the paged band's elimination loses the pivot of
+// node 21's turn to rounding, where the in-core grouped elimination of the
+// same equations is solved to 4e-15 (a long double elimination is 28 % off).
+// It was refused ("剛性が丸め誤差に埋もれています"); the long double factors
+// now start its solution from nothing, and the refinement takes it to its
+// last digits.
+TEST(GroupedPaged, AFrameWhosePagedFactorsLoseAPivotIsSolvedAsTheInCorePathSolvesIt)
+{
+    const char* x[20][2] = {{"0", "6"},    {"-0.1", "6.1"}, {"-0.3", "5.9"}, {"-0.2", "6.2"}, {"0.2", "6"},
+                            {"-0.1", "5.9"}, {"0.1", "6"},  {"0", "6"},      {"0.3", "6"},    {"0.1", "6.1"},
+                            {"0.2", "5.9"}, {"0", "5.8"},   {"-0.1", "5.9"}, {"0.1", "6.2"},  {"0.2", "5.8"},
+                            {"-0.3", "6.1"}, {"-0.3", "6"}, {"-0.2", "5.7"}, {"0.3", "5.9"},  {"0.2", "5.9"}};
+    ExactModel m;
+    for (int level = 0; level < 20; ++level) {
+        for (int c = 0; c < 2; ++c) {
+            ExactModel::Node n{2 * level + c + 1, x[level][c], std::to_string(3.5 * level)};
+            if (level == 0) {
+                n.u = n.v = 1;
+                n.r = c == 0 ? 1 : 0;
+            }
+            m.nodes.push_back(n);
+        }
+    }
+    for (int level = 0; level < 19; ++level) {
+        for (const auto& [i, j] : {std::pair{2 * level + 1, 2 * level + 3}, std::pair{2 * level + 2, 2 * level + 4},
+                                   std::pair{2 * level + 3, 2 * level + 4}}) {
+            const int k = static_cast<int>(m.members.size()) + 1;
+            m.members.push_back({k, i, j, 0, 0, k});
+        }
+    }
+    m.sections = {
+        {"940", "240", "2.1e10"}, {"48000", "0.00065", "2.1e8"}, {"310", "20", "2.1e11"},
+        {"27000", "9e-05", "2.1e13"}, {"87", "2.9e-08", "2.1e9"}, {"3000", "2.3e+06", "2.1e7"},
+        {"87", "680000", "2.1e11"}, {"72", "6.3e-07", "2.1e9"}, {"96", "7.1e-08", "2.1e9"},
+        {"930", "7.5e+06", "2.1e9"}, {"3.2", "0.091", "2.1e9"}, {"9.2", "1.1e-09", "2.1e11"},
+        {"6.5", "4.8e-08", "2.1e13"}, {"51", "0.00056", "2.1e14"}, {"5.9", "0.92", "2.1e11"},
+        {"7300", "7.3e-09", "2.1e11"}, {"470", "9.3e+06", "2.1e10"}, {"570", "8e-07", "2.1e4"},
+        {"3600", "6.7e-08", "2.1e14"}, {"46000", "0.0031", "2.1e9"}, {"6", "41", "2.1e5"}, {"310", "8e+06", "2.1e6"},
+        {"7300", "0.0093", "2.1e12"}, {"6.1", "7.7e-10", "2.1e6"}, {"83000", "4.2e+06", "2.1e3"},
+        {"1.4", "5e-08", "2.1e2"}, {"150", "0.37", "2.1e8"}, {"1500", "0.055", "2.1e5"}, {"5600", "0.0007", "2.1e3"},
+        {"140", "0.081", "2.1e4"}, {"13000", "7e-07", "2.1e5"}, {"40", "3.9e+06", "2.1e11"},
+        {"870", "3.8e-08", "2.1e12"}, {"2.5", "9.2e-09", "2.1e4"}, {"18000", "0.0012", "2.1e4"},
+        {"3300", "0.0061", "2.1e4"}, {"88000", "93", "2.1e2"}, {"3", "0.00051", "2.1e14"},
+        {"45000", "550000", "2.1e7"}, {"870", "0.0025", "2.1e5"}, {"8300", "19", "2.1e6"}, {"4.1", "7.1", "2.1e4"},
+        {"9", "5.6e-08", "2.1e12"}, {"610", "0.00092", "2.1e8"}, {"3500", "5.9e-08", "2.1e6"},
+        {"23", "1.4e-06", "2.1e11"}, {"430", "6.8e-08", "2.1e2"}, {"34000", "8.3", "2.1e4"},
+        {"2", "4.6e-09", "2.1e2"}, {"36000", "5.9", "2.1e6"}, {"690", "6.1e-10", "2.1e5"},
+        {"62000", "1.9e-10", "2.1e10"}, {"8800", "74", "2.1e14"}, {"7.7", "4.9e+06", "2.1e6"},
+        {"46000", "7.6e-10", "2.1e10"}, {"1300", "9600", "2.1e9"}, {"6.4", "860", "2.1e3"}};
+    m.groups = {{37, 38}};
+    m.loads = {{1, 24, "-1.5", "0.8", "0"}, {1, 33, "0.3", "1.5", "-0.2"}, {1, 12, "-0.2", "-1.6", "0.7"},
+               {1, 6, "-1.6", "-0.7", "0.5"}};
+    const std::vector<std::vector<Quad>> exact = m.Precise();
+
+    const testing::Outcome paged = testing::Solve(m);
+    ASSERT_TRUE(paged.solved);
+    EXPECT_TRUE(paged.messages.empty());
+    EXPECT_LT(paged.error, 1e-12);
+    EXPECT_LE(m.TrueError(paged.displacements, exact), std::fmax(paged.stated, 1e-14));
+
+    testing::WorkFolderGuard folder;
+    const std::filesystem::path file = folder.File("model.inp");
+    textfile::WriteLines(file, m.Lines());
+    AnalysisRun run(ReadAnalysisInput(file.string(), false).Model);
+    std::optional<MechanismAt> mechanism;
+    run.StructureFoundStable = CheckStructure(run.Model(), mechanism) && !mechanism;
+    ASSERT_TRUE(run.StructureFoundStable);
+    ui::ScriptedUiPort port;
+    ASSERT_TRUE(testing::SolveGroupedInCore(run));
+    EXPECT_LT(m.TrueError(FileValues(folder.File("FT021")), exact), 1e-12);
 }
 
 TEST(GroupedPagedSweep, RandomGroupedPagedFramesAreAccurateOrSayHowFarTheyAreOff)

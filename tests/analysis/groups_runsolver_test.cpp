@@ -18,6 +18,9 @@
 #include "platform/ui_port.h"
 #include "solver_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace groups_runsolver_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using namespace korvel::analysis::testing;
@@ -233,3 +236,5 @@ TEST(GroupedPaths, InCoreAndPagedPathsAgreeOnTheSameStructure)
         ExpectSameValues(paged[2], inCore[2], 1e-9, std::string(c.what) + " FT031");
     }
 }
+
+}  // namespace groups_runsolver_test

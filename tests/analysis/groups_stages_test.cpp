@@ -23,6 +23,9 @@
 #include "platform/ui_port.h"
 #include "solver_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace groups_stages_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using namespace korvel::analysis::testing;
@@ -407,3 +410,5 @@ TEST(GroupedPaths, DamagedGroupNumbersFailTheStageCleanly)
         EXPECT_NE(run.AnalysisErrorDetail.find("範囲外"), std::string::npos) << run.AnalysisErrorDetail;
     }
 }
+
+}  // namespace groups_stages_test

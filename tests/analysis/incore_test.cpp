@@ -19,6 +19,9 @@
 #include "platform/ui_port.h"
 #include "solver_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace incore_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using namespace korvel::analysis::testing;
@@ -790,3 +793,5 @@ TEST(Dstress2, CardsOutsideTheLoadCasesAreSkippedAndAZeroDepthFails)
     EXPECT_EQ(run.AnalysisErrorText, "エラー発生（IN DSTRESS2）");
     EXPECT_NE(run.AnalysisErrorDetail.find("温度荷重データ 要素番号 1"), std::string::npos) << run.AnalysisErrorDetail;
 }
+
+}  // namespace incore_test

@@ -17,6 +17,9 @@
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace input_check_refusal_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using namespace korvel::analysis::testing;
@@ -231,3 +234,5 @@ TEST(InputCheckRefusal, TheAnalysisRefusesSuchAModelAndWritesNoResult)
         EXPECT_EQ(windows.viewer.shown, 0);
     }
 }
+
+}  // namespace input_check_refusal_test

@@ -15,6 +15,9 @@
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace lost_section_refusal_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using namespace korvel::analysis::testing;
@@ -139,3 +142,5 @@ TEST_F(LostSection, ABeamWhoseOwnTableLineIsDamagedIsRefusedNamingTheLine)
 }
 
 }  // namespace
+
+}  // namespace lost_section_refusal_test

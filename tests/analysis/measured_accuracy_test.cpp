@@ -33,6 +33,9 @@
 #include "solver_test_support.h"
 #include "support/exact_model.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace measured_accuracy_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using namespace korvel::analysis::testing;
@@ -573,3 +576,4 @@ TEST(MeasuredAccuracy, TheListingCarriesTheWarningAfterTheTitleBlock)
     EXPECT_EQ(listing[12], "◆CONTROL INFORMATION");
 }
 
+}  // namespace measured_accuracy_test

@@ -22,6 +22,9 @@
 #include "platform/ui_port.h"
 #include "solver_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace mechanism_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using namespace korvel::analysis::testing;
@@ -435,3 +438,4 @@ TEST(UnreachedNodes, FullyRestrainedNodeThatNoMemberReachesIsAcceptedOnEveryPath
     }
 }
 
+}  // namespace mechanism_test

@@ -26,6 +26,9 @@
 #include "core/model.h"
 #include "platform/ui_port.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace node_order_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using korvel::analysis::testing::FileValues;
@@ -405,3 +408,5 @@ TEST(NodeOrder, AccuracyWarningNamesTheUsersNode)
     EXPECT_NE(text.find("精度低下"), std::string::npos) << text;
     EXPECT_NE(text.find("NODE =90"), std::string::npos) << text;
 }
+
+}  // namespace node_order_test

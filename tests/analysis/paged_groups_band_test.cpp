@@ -23,6 +23,9 @@
 #include "core/model.h"
 #include "platform/ui_port.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace paged_groups_band_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using korvel::analysis::testing::FileValues;
@@ -378,3 +381,5 @@ TEST(PagedGroupsBand, UnheldSingleNodeXGivesTheStoreyMessageOfItsNumber)
         EXPECT_EQ(port.messages.front().text, "不安定構造     PIVOT ( 19 ) = 0  \r\n第 19 層  X 方向  剛性　ありません");
     }
 }
+
+}  // namespace paged_groups_band_test

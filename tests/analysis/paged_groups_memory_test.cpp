@@ -27,6 +27,9 @@
 #include "platform/ui_port.h"
 #include "support/file_bytes.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace paged_groups_memory_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using korvel::analysis::testing::ModelBuilder;
@@ -194,3 +197,5 @@ TEST(PagedGroupsInMemory, UnstableStoreyGoesToTheStagesForItsMessage)
     EXPECT_EQ(run.messages.front(), stages.messages.front());
     EXPECT_NE(run.error, " ");
 }
+
+}  // namespace paged_groups_memory_test

@@ -26,6 +26,9 @@
 #include "platform/ui_port.h"
 #include "support/file_bytes.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace paged_memory_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using korvel::analysis::testing::ModelBuilder;
@@ -275,3 +278,5 @@ TEST(ValueLines, LargeFilesAreWrittenInPartsAsTheyAreLineByLine)
         EXPECT_STREQ(e.what(), "オーバーフローしました") << "the first value at fault is the one beyond the largest Double";
     }
 }
+
+}  // namespace paged_memory_test

@@ -17,6 +17,9 @@
 #include "core/model.h"
 #include "platform/ui_port.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace paged_paths_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using korvel::analysis::testing::FileValues;
@@ -365,3 +368,5 @@ TEST(PagedPaths, TwentyNineNodesInCoreAndThirtyNodesPagedGiveTheSameResults)
         }
     }
 }
+
+}  // namespace paged_paths_test

@@ -27,6 +27,9 @@
 #include "platform/ui_port.h"
 #include "support/file_bytes.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace paged_stages_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using korvel::analysis::testing::FileLines;
@@ -598,3 +601,5 @@ TEST(Dmatrix, BadReferenceStopsTheRunNamingTheElement)
     EXPECT_EQ(port.messages[0].text, "要素番号 5： 指定の断面番号(9)が存在しません エラー発生（IN DMATRIX）");
     EXPECT_FALSE(folder.Has("FT009"));
 }
+
+}  // namespace paged_stages_test

@@ -18,6 +18,9 @@
 #include "core/model.h"
 #include "platform/ui_port.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace paged_textbook_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using korvel::analysis::testing::FileValues;
@@ -466,3 +469,5 @@ TEST(PagedTextbook, FramesAndGridsAgreeWithADenseTextbookAssembly)
         ExpectClose(FileValues(folder.File("FT022")), Reactions(model, dense, u), "FT022", 4);
     }
 }
+
+}  // namespace paged_textbook_test

@@ -20,6 +20,9 @@
 #include "platform/ui_port.h"
 #include "solver_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace pivot_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using namespace korvel::analysis::testing;
@@ -334,3 +337,5 @@ TEST(ZeroPivot, InclinedGridCantileversTurnOnlyInBendingOnBothPaths)
     ASSERT_EQ(inCore.size(), paged.size());
     for (std::size_t k = 0; k < inCore.size(); ++k) EXPECT_NEAR(paged[k], inCore[k], 1e-9 * std::fabs(inCore[k])) << k;
 }
+
+}  // namespace pivot_test

@@ -16,6 +16,9 @@
 #include "platform/textfile.h"
 #include "solver_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace reader_numbers_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using namespace korvel::analysis::testing;
@@ -441,3 +444,5 @@ TEST(ReaderNumbers, IntegerFieldsTakeEveryNumberTheyCanHold)
     EXPECT_EQ(input.AsRead.Elements[1].RigidType, 2147483647);
     EXPECT_EQ(input.AsRead.TempLoads[1].J, 32767);
 }
+
+}  // namespace reader_numbers_test

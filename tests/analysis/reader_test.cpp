@@ -21,6 +21,9 @@
 #include "platform/ui_port.h"
 #include "support/file_bytes.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace reader_test {
+
 namespace fs = std::filesystem;
 using namespace korvel;
 using analysis::AnalysisInputResult;
@@ -715,3 +718,5 @@ TEST_F(ReaderTest, AModelRecordOfBytesIsTheRecordTheReaderReadsAndTouchesNothing
     EXPECT_EQ(record.Nodes.size(), core::CurrentModel.Nodes.size());
     EXPECT_EQ(record.Elements[1].NodeJ, core::CurrentModel.Elements[1].NodeJ);
 }
+
+}  // namespace reader_test

@@ -18,6 +18,9 @@
 #include "platform/ui_port.h"
 #include "solver_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace runsolver_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using namespace korvel::analysis::testing;
@@ -496,3 +499,5 @@ TEST(RunSolver, TwentyNineNodesTakeTheInCorePath)
     EXPECT_NEAR(d[3 * 28 + 1], -L * L * L / (3 * 2100.0), 1e-9 * L * L * L / 6300.0);
     EXPECT_TRUE(port.messages.empty());
 }
+
+}  // namespace runsolver_test

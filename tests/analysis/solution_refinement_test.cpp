@@ -19,6 +19,8 @@
 #include "solver_test_support.h"
 
 namespace korvel::analysis {
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace solution_refinement_test {
 namespace {
 
 using testing::ModelBuilder;
@@ -235,4 +237,5 @@ TEST(SolutionRefinement, FactorsThatGiveNoNumberAreFollowedByTheLongDoubleOnes)
 }
 
 }  // namespace
+}  // namespace solution_refinement_test
 }  // namespace korvel::analysis

@@ -24,6 +24,9 @@
 #include "platform/ui_port.h"
 #include "solver_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace structure_check_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using namespace korvel::analysis::testing;
@@ -937,3 +940,5 @@ TEST(MechanismFromStructure, EveryFamilyIsDecidedAlikeAtAnyScaleAndPlace)
         }
     }
 }
+
+}  // namespace structure_check_test

@@ -6,6 +6,9 @@
 #include "analysis/input/units.h"
 #include "core/model.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace units_test {
+
 using namespace korvel;
 using analysis::ConvertToSolverUnits;
 
@@ -216,3 +219,5 @@ TEST(HasOnlyFiniteValues, FindsAnOverflowAnywhereWithinTheCounts)
     n.FrameFactorCount = 0;  // past the count it does not matter
     EXPECT_TRUE(analysis::HasOnlyFiniteValues(n));
 }
+
+}  // namespace units_test

@@ -17,6 +17,9 @@
 #include "platform/textfile.h"
 #include "support/file_bytes.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace value_lines_rewrite_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using korvel::analysis::testing::WorkFolderGuard;
@@ -271,3 +274,5 @@ TEST(ValueLines, DisplacementsWrittenBackHoldTheTextOfAFirstWrite)
         EXPECT_EQ(taken, ReadBack(now)) << c.what;
     }
 }
+
+}  // namespace value_lines_rewrite_test

@@ -26,6 +26,9 @@
 #include "platform/textfile.h"
 #include "support/file_bytes.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace work_file_kinds_test {
+
 using namespace korvel;
 using namespace korvel::analysis;
 using korvel::analysis::testing::WorkFolderGuard;
@@ -212,3 +215,5 @@ TEST(WorkFileKinds, AFileSizeLimitReachedDuringARewriteLeavesTheOldFileAsItWas)
     EXPECT_EQ(ReadBytes(folder.File("FT021")), before);
     ExpectOnly(folder.File(""), {"FT021"});
 }
+
+}  // namespace work_file_kinds_test

@@ -13,6 +13,9 @@
 #include "platform/ui_port.h"
 #include "store_env.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace closeinputforms_test {
+
 using namespace korvel::core;
 using namespace korvel::core::testsupport;
 namespace fs = std::filesystem;
@@ -268,3 +271,5 @@ TEST(Registries, AnEmptyRegistryIsAProgrammingError)
     EXPECT_THROW(ThePrinterList(), std::logic_error);
     EXPECT_FALSE(ProjectBrowserRegistered());
 }
+
+}  // namespace closeinputforms_test

@@ -415,7 +415,7 @@ TEST(RefreshInputMenu, EnablesWhatTheControlDataAllow)
         {1, 0, true, true}, {2, 0, true, true}, {3, 0, false, true}, {1, 1, true, false}, {3, 1, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << c.analysisType << " roller " << c.roller);
+        SCOPED_TRACE(::testing::Message() << "type " << c.analysisType << " roller " << c.roller);
         StoreEnvironment env;
         FakePanel panel;
         ScopedRegistration<InputMenuPanel> guard(RegisterInputMenuPanel, &panel);

@@ -10,6 +10,9 @@
 #include "platform/error.h"
 #include "store_env.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace printer_test {
+
 using namespace korvel::core;
 using namespace korvel::core::testsupport;
 namespace fs = std::filesystem;
@@ -170,3 +173,5 @@ TEST(PrinterFile, WithoutAPrinterListIsAProgrammingError)
     ScopedRegistration<PrinterList> none(RegisterPrinterList, nullptr);
     EXPECT_THROW(LoadSavePrinterInf(0), std::logic_error);
 }
+
+}  // namespace printer_test

@@ -15,6 +15,8 @@
 #include "load_test_support.h"
 
 namespace korvel::drawing {
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace load_painters_test {
 namespace {
 
 using namespace testsupport;
@@ -522,4 +524,5 @@ TEST_F(Symbols, ArrowSizeFollowsTheSmallerSideOfTheSurface)
 }
 
 }  // namespace
+}  // namespace load_painters_test
 }  // namespace korvel::drawing

@@ -14,6 +14,8 @@
 #include "load_test_support.h"
 
 namespace korvel::drawing {
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace nodal_loads_test {
 namespace {
 
 using namespace testsupport;
@@ -328,4 +330,5 @@ TEST(FontLineSwitch, TheFourthFieldSwitchesTheValues)
 }
 
 }  // namespace
+}  // namespace nodal_loads_test
 }  // namespace korvel::drawing

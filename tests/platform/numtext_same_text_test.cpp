@@ -28,12 +28,21 @@ namespace {
 
 using namespace korvel;
 
-// The sanitizer builds run a tenth of the random values.
+// The sanitizer builds check a sample of each sweep: every special value,
+// mask, count of decimals, length of number and offset from a half, with a
+// tenth of the random draws and every seventh power of ten. That reaches every
+// line and branch of the number texts that the whole sweep reaches; the plain
+// build checks every value.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kRandomShare = 10;
+constexpr bool kSanitized = true;
 #else
-constexpr int kRandomShare = 1;
+constexpr bool kSanitized = false;
 #endif
+constexpr int kRandomShare = kSanitized ? 10 : 1;
+constexpr int kPowerStep = kSanitized ? 7 : 1;
+
+// The random draws of a sweep's case: all of them, or a tenth (at least one).
+constexpr int Draws(int all) { return kSanitized ? std::max(1, all / 10) : all; }
 namespace ref = korvel::numtext_reference;
 
 // Every mask the program formats numbers with, the shortened masks of
@@ -273,13 +282,15 @@ TEST(NumberTextsSameAsBefore, EdgeValues)
                                0.00001,
                                123456.7891,
                                9.9999999999999995,
+                               0.4995,    // the empty mask writes nothing
+                               1.67e308,  // its negative, cut to fit "0.00e+00", rounds past the largest double
                                std::numeric_limits<double>::quiet_NaN(),
                                inf,
                                -inf,
                                1e299,
                                9.99999999999999e299,
                                1e300};
-    for (int e = -324; e <= 308; ++e) values.push_back(std::pow(10.0, e));
+    for (int e = -324; e <= 308; e += kPowerStep) values.push_back(std::pow(10.0, e));
     for (const double v : std::vector<double>(values)) {
         for (const double w : Around(v)) {
             c.Both(w);
@@ -299,7 +310,7 @@ TEST(NumberTextsSameAsBefore, RoundingBoundariesOfEveryMask)
     for (int decimals = 0; decimals <= 13; ++decimals) {
         const double step = std::pow(10.0, -decimals);
         for (int digits = 0; digits <= 15; ++digits) {
-            for (int trial = 0; trial < 6; ++trial) {
+            for (int trial = 0; trial < Draws(6); ++trial) {
                 const double k = std::floor(std::uniform_real_distribution<double>(0, std::pow(10.0, digits))(random));
                 for (const double w : Around((k + 0.5) * step)) {
                     c.Both(w);
@@ -310,7 +321,7 @@ TEST(NumberTextsSameAsBefore, RoundingBoundariesOfEveryMask)
         }
     }
     for (int e = -20; e <= 20; ++e) {
-        for (int trial = 0; trial < 20; ++trial) {
+        for (int trial = 0; trial < Draws(20); ++trial) {
             const std::uint64_t m = 100000000000000ULL + random() % 900000000000000ULL;
             const double v = (static_cast<double>(m) + 0.5) * std::pow(10.0, e - 14);
             for (const double w : Around(v)) c.Both(w);
@@ -373,7 +384,7 @@ TEST(NumberTextsSameAsBefore, WholeNumbersInEveryMask)
                 c.Masks(-w);
             }
         }
-        for (int trial = 0; trial < 20; ++trial) {
+        for (int trial = 0; trial < Draws(20); ++trial) {
             const double k = std::floor(std::uniform_real_distribution<double>(0, top)(random));
             c.Masks(k);
             c.Masks(-k);
@@ -392,7 +403,7 @@ TEST(NumberTextsSameAsBefore, NearHalvesOfTheLastPlace)
     for (int decimals = 0; decimals <= 15; ++decimals) {
         const double step = std::pow(10.0, -decimals);
         for (int digits = 1; digits <= 13; ++digits) {
-            for (int trial = 0; trial < 3; ++trial) {
+            for (int trial = 0; trial < Draws(3); ++trial) {
                 const double k = std::floor(std::uniform_real_distribution<double>(0, std::pow(10.0, digits))(random));
                 for (const double off : {0.0005, 0.0006, 0.0009, 0.00099, 0.001, 0.00101, 0.0011, 0.002, 0.49}) {
                     for (const double w : {(k + 0.5 + off) * step, (k + 0.5 - off) * step}) {

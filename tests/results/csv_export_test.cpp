@@ -15,6 +15,8 @@
 #include "support/file_bytes.h"
 
 namespace korvel::results {
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace csv_export_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -282,4 +284,5 @@ TEST_F(CsvExportTest, AFailedWriteIsReportedAndLeavesTheOldFile)
 }
 
 }  // namespace
+}  // namespace csv_export_test
 }  // namespace korvel::results

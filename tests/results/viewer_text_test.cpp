@@ -12,6 +12,8 @@
 #include "results/viewer_text.h"
 
 namespace korvel::results {
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace viewer_text_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -139,4 +141,5 @@ TEST_F(ViewerTextTest, AFailedSaveLeavesTheOldFile)
 }
 
 }  // namespace
+}  // namespace viewer_text_test
 }  // namespace korvel::results

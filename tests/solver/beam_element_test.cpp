@@ -11,6 +11,8 @@
 #include "solver/beam_element.h"
 
 namespace korvel::solver {
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace beam_element_test {
 namespace {
 
 constexpr double E = 2e7, A = 0.01, I = 0.001, L = 4.0;
@@ -138,4 +140,5 @@ TEST(BeamElement, TurnIntoThePlaneEqualsTheFullProductsBitForBit)
 }
 
 }  // namespace
+}  // namespace beam_element_test
 }  // namespace korvel::solver

@@ -15,6 +15,8 @@
 #include "solver/deck_reader.h"
 
 namespace korvel::solver {
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace deck_companion_test {
 namespace {
 
 std::vector<std::string_view> Views(const std::vector<std::string>& lines) { return {lines.begin(), lines.end()}; }
@@ -156,4 +158,5 @@ TEST(DeckCompanion, EachExactValueIsTakenWhereItRoundsToItsText)
 }
 
 }  // namespace
+}  // namespace deck_companion_test
 }  // namespace korvel::solver

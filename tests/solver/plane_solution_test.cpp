@@ -9,6 +9,8 @@
 #include "solver/deck_builder.h"
 
 namespace korvel::solver {
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace plane_solution_test {
 namespace {
 
 using testing::DeckBuilder;
@@ -327,4 +329,5 @@ TEST(PlaneSolution, StiffnessRatioOfOneTrillionSolves)
 }
 
 }  // namespace
+}  // namespace plane_solution_test
 }  // namespace korvel::solver

@@ -20,6 +20,8 @@
 #include "solver/solver_program.h"
 
 namespace korvel::solver {
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace program_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -280,4 +282,5 @@ TEST(SolverProgram, ExecutableRunsInItsWorkingFolder)
 }
 
 }  // namespace
+}  // namespace program_test
 }  // namespace korvel::solver

@@ -84,6 +84,10 @@ struct DeckNodalLoadRec {
     int DeckNode = 0;
     int Node = 0;          // model node number
     double FX = 0.0, FZ = 0.0, MY = 0.0;  // t and t·m in deck axes
+    // The same in long double, the cards of one node summed without
+    // rounding (the deck's values are this sum rounded once), for the deck's
+    // companion of exact values.
+    long double ExactFX = 0, ExactFZ = 0, ExactMY = 0;
 };
 
 // Positions by number, the first position given for a number kept (as a

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "analysis/external/deck_card.h"
 #include "analysis/external/deck_loads.h"
@@ -217,6 +218,9 @@ void BuildNodalLoads(const core::AnalysisModelRec& model, int loadCase, int deck
         load.FX = card.P1 * alpha;
         load.FZ = card.P2 * alpha;
         load.MY = -card.P3 * alpha;
+        load.ExactFX = static_cast<long double>(card.P1) * alpha;
+        load.ExactFZ = static_cast<long double>(card.P2) * alpha;
+        load.ExactMY = -static_cast<long double>(card.P3) * alpha;
     }
     for (int i = 1; i <= count; ++i) {
         for (int j = i + 1; j <= count; ++j) {
@@ -226,9 +230,18 @@ void BuildNodalLoads(const core::AnalysisModelRec& model, int loadCase, int deck
     int i = 1;
     while (i < count) {
         if (loads[i].DeckNode == loads[i + 1].DeckNode) {
-            loads[i].FX += loads[i + 1].FX;
-            loads[i].FZ += loads[i + 1].FZ;
-            loads[i].MY += loads[i + 1].MY;
+            // The cards of one node are summed in long double, and the deck
+            // carries that sum rounded once: summed in double, cards that
+            // nearly cancel would leave a rounding of the cards where the
+            // model puts a load (or none).
+            DeckNodalLoadRec& sum = loads[i];
+            const DeckNodalLoadRec& next = loads[i + 1];
+            sum.ExactFX += next.ExactFX;
+            sum.ExactFZ += next.ExactFZ;
+            sum.ExactMY += next.ExactMY;
+            sum.FX = static_cast<double>(sum.ExactFX);
+            sum.FZ = static_cast<double>(sum.ExactFZ);
+            sum.MY = static_cast<double>(sum.ExactMY);
             loads.erase(loads.begin() + i + 1);
             --count;
         } else {
@@ -257,6 +270,27 @@ void AppendBoundary(DeckTables& deck, int deckNode, int node, double disp, doubl
     b.ExactDirX = exact != nullptr ? (*exact)[0] : dx;
     b.ExactDirY = exact != nullptr ? (*exact)[1] : dy;
     b.ExactDirZ = exact != nullptr ? (*exact)[2] : dz;
+}
+
+// The sine and cosine of an angle in degrees, in long double: the angle is
+// taken to within 45° of a multiple of 90° first (exactly), so that a roller
+// at 0°, 90°, 180° ... stands exactly along an axis, as the model says.
+std::pair<long double, long double> SinCosOfDegrees(double degrees)
+{
+    const long double turn = std::fmod(static_cast<long double>(degrees), 360.0L);
+    const long double quarters = std::nearbyint(turn / 90);
+    const long double rest = PiLong / 180 * (turn - 90 * quarters);
+    const long double s = std::sin(rest), c = std::cos(rest);
+    switch (static_cast<int>(quarters) & 3) {
+    case 1:
+        return {c, -s};
+    case 2:
+        return {-s, -c};
+    case 3:
+        return {-c, s};
+    default:
+        return {s, c};
+    }
 }
 
 // The rows of one node. A forced displacement on a fixed direction moves that
@@ -290,8 +324,8 @@ void BuildBoundaryRows(const core::AnalysisModelRec& model, const core::NodeRec&
     }
     if (n.CodeU == 4 && n.CodeV == 4 && model.InclinedRollerFlag == 1) {
         const double phi = n.RollerAngle * Pi / 180 + Pi / 2;
-        const long double exactPhi = n.RollerAngle * PiLong / 180 + PiLong / 2;
-        const std::array<long double, 3> exact{std::cos(exactPhi), 0, std::sin(exactPhi)};
+        const auto [sinTheta, cosTheta] = SinCosOfDegrees(n.RollerAngle);
+        const std::array<long double, 3> exact{-sinTheta, 0, cosTheta};  // cos φ, sin φ
         AppendBoundary(deck, deckNode, n.Node, sx, 0, 0, std::cos(phi), 0, std::sin(phi), &exact);
     }
     if (n.CodeR == 1) {
@@ -484,9 +518,9 @@ void EachSolverInputLine(const DeckTables& deck, const DeckOrigin& origin, DeckR
         put(card.Blank()
                  .Int(1, l.DeckNode)
                  .Int(6, l.Case)
-                 .Real(11, texts.Of(l.FX), l.FX, exact)
-                 .Real(31, texts.Of(l.FZ), l.FZ, exact)
-                 .Real(51, texts.Of(l.MY), l.MY, exact));
+                 .Real(11, texts.Of(l.FX), l.ExactFX, exact)
+                 .Real(31, texts.Of(l.FZ), l.ExactFZ, exact)
+                 .Real(51, texts.Of(l.MY), l.ExactMY, exact));
     }
     line(std::string_view(), true);
     line(std::string_view("         1"), true);

@@ -79,7 +79,7 @@ void DBACK_B(AnalysisRun& run, PagedFactors& LastPagedFactors)
                 free[static_cast<std::size_t>(3 * p - 2)] = g != 0 && anchors[static_cast<std::size_t>(g)] == 0;
             }
             RefineAndTake(
-                run.AnalysisAccuracy, model, free, displacements, [&](const CaseMatrix& r, CaseMatrix& correction) {
+                run, model, free, displacements, [&](const CaseMatrix& r, CaseMatrix& correction) {
                     const int NLC = r.Cases();
                     DoubleValues b(static_cast<std::size_t>(rows) * NLC, 0.0);
                     CaseMatrix onGroups(NLC, NG);

@@ -144,7 +144,7 @@ void DSOLVE_2B(AnalysisRun& run)
                 const int t = s[static_cast<std::size_t>(p)];
                 free[static_cast<std::size_t>(3 * p - 2)] = t != 0 && system.anchors[static_cast<std::size_t>(t)] == 0;
             }
-            RefineAndTake(run.AnalysisAccuracy, model, free, D, [&](const CaseMatrix& r, CaseMatrix& correction) {
+            RefineAndTake(run, model, free, D, [&](const CaseMatrix& r, CaseMatrix& correction) {
                 CaseMatrix grouped(r.Cases(), n);
                 for (int lc = 1; lc <= r.Cases(); ++lc) {
                     for (int p = 1; p <= N; ++p) {

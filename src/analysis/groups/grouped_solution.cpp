@@ -22,6 +22,7 @@
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/analysis_run.h"
 #include "analysis/shared/dense_elimination.h"
+#include "analysis/shared/extended_factors.h"
 #include "analysis/shared/frame_factors.h"
 #include "analysis/shared/instability.h"
 #include "analysis/shared/left_out_turns.h"
@@ -279,6 +280,29 @@ std::optional<CaseMatrix> SolveGroupedRows(AnalysisRun& run, const core::Analysi
         anchors[static_cast<std::size_t>(g)] = held[static_cast<std::size_t>(equations.numberOf[static_cast<std::size_t>(g)])];
     }
     const bool stable = run.StructureFoundStable;
+    // The residual's X of a node goes to its band X or to its group equation.
+    std::vector<bool> free;
+    if (stable) {
+        free = FreeUnknowns(model, LeftOutTurnsOf(run, model));
+        for (int p = 1; p <= NN; ++p) {
+            const int t = groups.numbers[static_cast<std::size_t>(p)];
+            free[static_cast<std::size_t>(3 * p - 2)] = t != 0 && held[static_cast<std::size_t>(t)] == 0;
+        }
+    }
+    // Where rounding wipes out a pivot of a structure found stable, the
+    // solution starts from nothing with the long double factors and is
+    // refined; where even that is of no use, the stages report the pivot.
+    const auto afresh = [&]() -> std::optional<CaseMatrix> {
+        if (!stable) return std::nullopt;
+        const ExtendedFactors extended(model);
+        if (!extended.Usable()) return std::nullopt;
+        CaseMatrix D(cases, 3 * NN);
+        RefineAndTake(
+            run, model, free, D,
+            [&](const CaseMatrix& r, CaseMatrix& correction) { extended.Solve(r, correction); }, &fullLoads);
+        if (!(run.AnalysisAccuracy.Estimate() <= AccuracyRefuseAbove)) return std::nullopt;
+        return D;
+    };
 
     // DFORWARB: the reduced rows in memory instead of STIFF.
     std::vector<double> rows;
@@ -292,7 +316,7 @@ std::optional<CaseMatrix> SolveGroupedRows(AnalysisRun& run, const core::Analysi
             rows.insert(rows.end(), row.begin(), row.end());
         },
         &reductions);
-    if (unstable) return std::nullopt;
+    if (unstable) return afresh();
     DenseMatrix G = band.GroupMatrix();
     CaseMatrix B = band.GroupLoads();
     CaseMatrix u;
@@ -300,9 +324,9 @@ std::optional<CaseMatrix> SolveGroupedRows(AnalysisRun& run, const core::Analysi
     try {
         u = SolveGroupEquations(G, B, anchors, band.GroupRounding(), run.PivotTolerance, stable, &groupReductions);
     } catch (const UnstableEquation&) {
-        return std::nullopt;
+        return afresh();
     } catch (const LostPivot&) {
-        return std::nullopt;
+        return afresh();
     }
     for (std::size_t i = 0; i < u.Size(); ++i) u.Data()[i] = AsFiled(u.Data()[i]);
 
@@ -314,15 +338,8 @@ std::optional<CaseMatrix> SolveGroupedRows(AnalysisRun& run, const core::Analysi
     CaseMatrix displacements = SubstituteGroupedBack(NN, slots, NG, equations.ofNode, u, rowOf, 3);
     if (!stable) return displacements;
 
-    // The residual's X of a node goes to its band X or to its group equation.
-    const std::vector<bool> leftOut = LeftOutTurnsOf(run, model);
-    std::vector<bool> free = FreeUnknowns(model, leftOut);
-    for (int p = 1; p <= NN; ++p) {
-        const int t = groups.numbers[static_cast<std::size_t>(p)];
-        free[static_cast<std::size_t>(3 * p - 2)] = t != 0 && held[static_cast<std::size_t>(t)] == 0;
-    }
     RefineAndTake(
-        run.AnalysisAccuracy, model, free, displacements,
+        run, model, free, displacements,
         [&](const CaseMatrix& r, CaseMatrix& correction) {
             const int cases = r.Cases();
             DoubleValues b(static_cast<std::size_t>(3 * NN) * cases, 0.0);
@@ -526,7 +543,7 @@ std::optional<CaseMatrix> SolvePlainRows(AnalysisRun& run, const core::AnalysisM
     CaseMatrix displacements = ByLoadCase(SubstituteBandBack(NN, NLC, bandRows, rhsAt), NLC, NEQ);
     std::vector<double>().swap(rows);
     RefineAndTake(
-        run.AnalysisAccuracy, model, FreeUnknowns(model, leftOut), displacements,
+        run, model, FreeUnknowns(model, leftOut), displacements,
         [&](const CaseMatrix& r, CaseMatrix& correction) {
             const int cases = r.Cases();
             DoubleValues b = ByEquation(r);

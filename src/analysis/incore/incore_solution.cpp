@@ -101,7 +101,7 @@ void DSOLVE_2A(AnalysisRun& run)
         CaseMatrix d = EliminateAndSolve(a, f, setup, &reductions);
         if (setup.stable) {
             RefineAndTake(
-                run.AnalysisAccuracy, model, FreeUnknowns(model, setup.leftOut), d,
+                run, model, FreeUnknowns(model, setup.leftOut), d,
                 [&](const CaseMatrix& r, CaseMatrix& correction) { correction = SolveAgain(a, reductions, r); });
         }
 

@@ -49,7 +49,7 @@ void DBACK_A(AnalysisRun& run, PagedFactors& LastPagedFactors)
         // The structure found stable: the solution is measured, and refined
         // with the rows of STIFF read back.
         if (run.StructureFoundStable && static_cast<int>(LastPagedFactors.rows.size()) == NEQ) {
-            RefineAndTake(run.AnalysisAccuracy, model, FreeUnknowns(model, LeftOutTurnsOf(run, model)), displacements,
+            RefineAndTake(run, model, FreeUnknowns(model, LeftOutTurnsOf(run, model)), displacements,
                           [&](const CaseMatrix& r, CaseMatrix& correction) {
                               const int cases = r.Cases();
                               DoubleValues b = ByEquation(r);

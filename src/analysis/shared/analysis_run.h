@@ -78,6 +78,11 @@ struct AnalysisRun {
     // True while the structure was found stable with every node's turn held
     // by its members, supports or springs: no free turn to leave out.
     bool StructureTurnsHeld = false;
+    // The load cases (entry 0 unused) whose solutions the run delivers,
+    // where others are solved only to be replaced (by the external solver's):
+    // the solution stages measure, and the run judges, these alone. Empty:
+    // every load case.
+    std::vector<bool> DeliveredCases;
     // The listing's warning lines for the solution; empty when it has none.
     std::vector<std::string> AccuracyWarningLines;
 

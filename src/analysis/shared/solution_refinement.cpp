@@ -14,6 +14,7 @@
 #endif
 
 #include "analysis/shared/accuracy.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/extended_factors.h"
 #include "analysis/shared/solver_tables.h"
 #include "platform/wide_registers.h"
@@ -123,9 +124,10 @@ int ScanSix(const double* change, const double* value, const double* freeMask, i
 
 class Measure {
 public:
-    Measure(const core::AnalysisModelRec& model, const std::vector<bool>& free)
+    Measure(const core::AnalysisModelRec& model, const std::vector<bool>& free, const std::vector<bool>* cases)
         : m_free(free.begin(), free.end()), m_grid(IsGrid(model))
     {
+        if (cases != nullptr) m_cases = *cases;
         const double all = std::bit_cast<double>(~std::uint64_t{0});
         m_freeMask.resize(m_free.empty() ? 0 : m_free.size() - 1);
         for (std::size_t e = 1; e < m_free.size(); ++e) m_freeMask[e - 1] = m_free[e] != 0 ? all : 0.0;
@@ -138,11 +140,18 @@ public:
     {
         Figure worst;
         for (int lc = 1; lc <= D.Cases(); ++lc) {
+            if (!Measured(lc)) continue;
             Figure f = OfCase(delta, D, lc);
             f.loadCase = lc;
             if (f.value > worst.value) worst = f;
         }
         return worst;
+    }
+
+    // Whether load case lc is measured.
+    bool Measured(int lc) const
+    {
+        return m_cases.empty() || (lc >= 0 && static_cast<std::size_t>(lc) < m_cases.size() && m_cases[lc]);
     }
 
     // The figure of load case lc alone.
@@ -296,6 +305,7 @@ private:
         return m_grid ? (d == 1 ? 0 : 1) : (d == 3 ? 1 : 0);
     }
 
+    std::vector<bool> m_cases;          // by load case, entry 0 unused; empty: all
     std::vector<unsigned char> m_free;  // by equation, entry 0 unused
     std::vector<double> m_freeMask;     // by equation less 1: all bits set where free, else 0
     bool m_grid;
@@ -366,9 +376,9 @@ std::vector<bool> FreeUnknowns(const core::AnalysisModelRec& model, const std::v
 
 MeasuredError RefineSolution(const core::AnalysisModelRec& model, const EquilibriumResidual& residual,
                              const std::vector<bool>& free, CaseMatrix& D, const CorrectionSolver& correct,
-                             CaseMatrix* unrefined)
+                             CaseMatrix* unrefined, const std::vector<bool>* measured)
 {
-    const Measure measure(model, free);
+    const Measure measure(model, free, measured);
     std::vector<int> unknowns;
     CaseMatrix r, delta;
     // The correction of `at` and its figure.
@@ -386,6 +396,7 @@ MeasuredError RefineSolution(const core::AnalysisModelRec& model, const Equilibr
         const int n = rest.Equations();
         std::vector<double> sum, low;
         for (int lc = 1; lc <= rest.Cases(); ++lc) {
+            if (!measure.Measured(lc)) continue;
             sum.assign(static_cast<std::size_t>(n) + 1, 0.0);
             low.assign(static_cast<std::size_t>(n) + 1, 0.0);
             for (int e = 1; e <= n; ++e) {
@@ -491,13 +502,15 @@ MeasuredError RefineSolution(const core::AnalysisModelRec& model, const Equilibr
     }
 }
 
-void RefineAndTake(SolutionAccuracy& accuracy, const core::AnalysisModelRec& model, const std::vector<bool>& free,
-                   CaseMatrix& D, const CorrectionSolver& correct, const CaseMatrix* loads,
-                   const SolverTables* checked)
+namespace {
+
+void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec& model,
+                        const std::vector<bool>& free, CaseMatrix& D, const CorrectionSolver& correct,
+                        const CaseMatrix* loads, const SolverTables* checked, const std::vector<bool>* measured)
 {
     const EquilibriumResidual residual(model, loads, checked);
     CaseMatrix solved;
-    MeasuredError m = RefineSolution(model, residual, free, D, correct, &solved);
+    MeasuredError m = RefineSolution(model, residual, free, D, correct, &solved, measured);
     // A first correction that is not a number leaves D as it was solved (or,
     // where the solve gave no numbers, starts again from nothing).
     if (m.corrections == 0 && !std::isfinite(m.error)) {
@@ -515,17 +528,45 @@ void RefineAndTake(SolutionAccuracy& accuracy, const core::AnalysisModelRec& mod
         // they would find no more.)
         const ExtendedFactors extended(model);
         if (extended.Usable()) {
+            const CorrectionSolver extendedSolve = [&](const CaseMatrix& r, CaseMatrix& correction) {
+                extended.Solve(r, correction);
+            };
             CaseMatrix again = std::move(solved);
-            const MeasuredError n = RefineSolution(
-                model, residual, free, again,
-                [&](const CaseMatrix& r, CaseMatrix& correction) { extended.Solve(r, correction); });
+            const MeasuredError n = RefineSolution(model, residual, free, again, extendedSolve, nullptr, measured);
             if (n.error < m.error) {
                 m = n;
                 D = std::move(again);
             }
+            if (m.error > AccuracyWarnAbove) {
+                // The path's solution may be no start at all (its factors
+                // far off a soft motion): the long double factors start
+                // again from nothing.
+                CaseMatrix fresh(D.Cases(), D.Equations());
+                const MeasuredError f = RefineSolution(model, residual, free, fresh, extendedSolve, nullptr, measured);
+                if (f.error < m.error) {
+                    m = f;
+                    D = std::move(fresh);
+                }
+            }
         }
     }
     accuracy.Take(m.error, m.position, m.direction);
+}
+
+}  // namespace
+
+void RefineAndTake(SolutionAccuracy& accuracy, const core::AnalysisModelRec& model, const std::vector<bool>& free,
+                   CaseMatrix& D, const CorrectionSolver& correct, const CaseMatrix* loads,
+                   const SolverTables* checked)
+{
+    RefineAndTakeCases(accuracy, model, free, D, correct, loads, checked, nullptr);
+}
+
+void RefineAndTake(AnalysisRun& run, const core::AnalysisModelRec& model, const std::vector<bool>& free,
+                   CaseMatrix& D, const CorrectionSolver& correct, const CaseMatrix* loads,
+                   const SolverTables* checked)
+{
+    RefineAndTakeCases(run.AnalysisAccuracy, model, free, D, correct, loads, checked, &run.DeliveredCases);
 }
 
 }  // namespace korvel::analysis

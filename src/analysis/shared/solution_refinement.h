@@ -28,6 +28,8 @@
 
 namespace korvel::analysis {
 
+struct AnalysisRun;
+
 // A first correction of at most this figure is not added.
 inline constexpr double NoCorrectionAbove = 1e-9;
 
@@ -52,15 +54,23 @@ struct MeasuredError {
 // not held by a group, not a turn left out). D changes only where a
 // correction is added. `unrefined`, where given, receives D as it was before
 // its first correction, unless that correction ends the refinement with an
-// error of at most 1e-10 (where it is not needed again).
+// error of at most 1e-10 (where it is not needed again). `measured`, where
+// given and not empty, marks the load cases (entry 0 unused) whose error is
+// measured and decides the refinement; the others are corrected alongside.
 MeasuredError RefineSolution(const core::AnalysisModelRec& model, const EquilibriumResidual& residual,
                              const std::vector<bool>& free, CaseMatrix& D, const CorrectionSolver& correct,
-                             CaseMatrix* unrefined = nullptr);
+                             CaseMatrix* unrefined = nullptr, const std::vector<bool>* measured = nullptr);
 
 // RefineSolution with the residual of `model` (its loads α·F given at full
 // precision by `loads`, else built; its tables by `checked` where the caller
 // has them checked), its error taken into `accuracy`.
 void RefineAndTake(SolutionAccuracy& accuracy, const core::AnalysisModelRec& model, const std::vector<bool>& free,
+                   CaseMatrix& D, const CorrectionSolver& correct, const CaseMatrix* loads = nullptr,
+                   const SolverTables* checked = nullptr);
+// The same for a solution stage of `run`: its error taken into the run's
+// AnalysisAccuracy, measured over the load cases the run delivers
+// (AnalysisRun::DeliveredCases).
+void RefineAndTake(AnalysisRun& run, const core::AnalysisModelRec& model, const std::vector<bool>& free,
                    CaseMatrix& D, const CorrectionSolver& correct, const CaseMatrix* loads = nullptr,
                    const SolverTables* checked = nullptr);
 

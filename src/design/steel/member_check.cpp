@@ -163,9 +163,9 @@ std::optional<MemberDataError> BracingError(const SteelMemberCheck& c) {
 }
 
 // The design's F when none is given, t/cm².
-double DefaultDesignF() {
-    if (core::CurrentModel.OutputUnits == 0) return kDefaultFEngineering;
-    return kDefaultFSi / core::CurrentModel.UnitFactor / 10;
+double DefaultDesignF(const core::DesignedModel& model) {
+    if (model.OutputUnits == 0) return kDefaultFEngineering;
+    return kDefaultFSi / model.UnitFactor / 10;
 }
 
 // The ratios of the positions whose result block was written.
@@ -199,11 +199,11 @@ bool RunCheck(SteelMemberCheck& c, const SteelCondRec& cond, const SteelMemberRe
     if (c.ElemNo <= 0) return true;
     c.E = 2100;
     c.G = 810;
-    if (core::CurrentModel.InputUnits == 1) {
-        c.E = 205000.0 / 10 / core::CurrentModel.UnitFactor;
-        c.G = 79000.0 / 10 / core::CurrentModel.UnitFactor;
+    if (c.Model.InputUnits == 1) {
+        c.E = 205000.0 / 10 / c.Model.UnitFactor;
+        c.G = 79000.0 / 10 / c.Model.UnitFactor;
     }
-    c.Forces = CombineMemberForces(cond, member);
+    c.Forces = CombineMemberForces(c.Model, cond, member);
     if (c.NN == 0) return true;
     const bool three = IsThreePositionBeam(c);
     c.CheckPositions = three ? 3 : 1;
@@ -228,7 +228,7 @@ bool RunCheck(SteelMemberCheck& c, const SteelCondRec& cond, const SteelMemberRe
     if (c.NN == 1) CompleteHShapeTable(c, sections);
     for (int p = 1; p <= c.CheckPositions; ++p) {
         if (c.F < 0) return ReportError(c, {"F値が負です.", "FCH = " + R(c.F)});
-        if (c.F == 0) c.F = DefaultDesignF();
+        if (c.F == 0) c.F = DefaultDesignF(c.Model);
         const auto i = static_cast<std::size_t>(p);
         const SectionInput in{c.NN, c.NA[i], c.NB[i], c.XC[i], c.XD[i],   c.RR[i],
                               c.E,  c.F,     c.IHABA, c.ISS,   c.StdYear, c.SCARAP};
@@ -272,10 +272,11 @@ bool IsThreePositionBeam(const SteelMemberCheck& c) {
     return c.ISS == 0 && c.CHUU == 0 && (c.NN == 1 || c.NN == 6);
 }
 
-SteelMemberCheck CopyMemberInputs(const std::string& listingPath, const SteelCondRec& cond,
-                                  const SteelMemberRec& m, int rowIndex) {
+SteelMemberCheck CopyMemberInputs(const std::string& listingPath, const core::DesignedModel& model,
+                                  const SteelCondRec& cond, const SteelMemberRec& m, int rowIndex) {
     SteelMemberCheck c;
     c.ListingPath = listingPath;
+    c.Model = model;
     c.RowIndex = rowIndex;
     c.NLoad = cond.NLoad;
     c.NEND = cond.NEND;
@@ -304,7 +305,7 @@ SteelMemberCheck CopyMemberInputs(const std::string& listingPath, const SteelCon
     c.CCC = m.CCC;
     c.ZL = m.ZL;
     c.F = m.FCH;
-    if (core::CurrentModel.OutputUnits != 0) c.F = c.F / core::CurrentModel.UnitFactor / 10;
+    if (model.OutputUnits != 0) c.F = c.F / model.UnitFactor / 10;
     for (int k = 1; k <= 6; ++k) c.XLB[static_cast<std::size_t>(k)] = m.XLB[static_cast<std::size_t>(k)];
     c.DirectCLb = m.KOB == 9;
     if (c.DirectCLb) {
@@ -350,7 +351,8 @@ std::optional<MemberDataError> MemberRowError(const SteelMemberCheck& c) {
 
 std::optional<MemberDataError> MemberRowInputError(const SteelCondRec& cond, const SteelMemberRec& member) {
     try {
-        return MemberRowError(CopyMemberInputs("", cond, member, -1));
+        // The row's rules do not depend on the units.
+        return MemberRowError(CopyMemberInputs("", core::DesignedModel{}, cond, member, -1));
     } catch (const KorvelError& e) {
         return MemberDataError{"計算中に数値エラーが発生しました.", e.what()};
     }
@@ -368,14 +370,14 @@ void CompleteHShapeTable(const SteelMemberCheck& c, SteelRunSections& sections) 
     }
 }
 
-void CheckSteelMember(const std::string& listingPath, const SteelCondRec& cond, const SteelMemberRec& member,
-                      int rowIndex, Table2<double>& ratio, SteelRunSections& sections) {
+void CheckSteelMember(const std::string& listingPath, const core::DesignedModel& model, const SteelCondRec& cond,
+                      const SteelMemberRec& member, int rowIndex, Table2<double>& ratio, SteelRunSections& sections) {
     SteelMemberCheck check;
     check.ListingPath = listingPath;
     check.ElemNo = member.ElemNo;
     bool completed = true;
     try {
-        check = CopyMemberInputs(listingPath, cond, member, rowIndex);
+        check = CopyMemberInputs(listingPath, model, cond, member, rowIndex);
         check.Sections = &sections;
         completed = RunCheck(check, cond, member, sections);
     } catch (const KorvelError& e) {

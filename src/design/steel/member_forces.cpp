@@ -22,8 +22,8 @@ namespace {
 std::string Blanks(std::size_t n) { return std::string(n, ' '); }
 
 // A value typed in the output units (t, or kN under SI output) in t.
-double TypedToTonnes(double v) {
-    if (core::CurrentModel.OutputUnits != 0) return v / core::CurrentModel.UnitFactor;
+double TypedToTonnes(const core::DesignedModel& model, double v) {
+    if (model.OutputUnits != 0) return v / model.UnitFactor;
     return v;
 }
 
@@ -63,7 +63,8 @@ void ForceBlock(std::vector<std::string>& out, int first, int last, const std::v
 
 }  // namespace
 
-DesignForces CombineMemberForces(const SteelCondRec& cond, const SteelMemberRec& member) {
+DesignForces CombineMemberForces(const core::DesignedModel& model, const SteelCondRec& cond,
+                                 const SteelMemberRec& member) {
     const int nLoad = cond.NLoad;
     const int nEnd = cond.NEND;
     DesignForces d;
@@ -97,7 +98,7 @@ DesignForces CombineMemberForces(const SteelCondRec& cond, const SteelMemberRec&
                 const double f = cond.Factor.At(row, static_cast<std::size_t>(i));
                 const double typed = Item(member.AxialCorr, static_cast<std::size_t>(i));
                 if (typed != BlankCaseValue) {
-                    const double N = TypedToTonnes(typed);
+                    const double N = TypedToTonnes(model, typed);
                     C(kNj) += f * N;
                     C(kNi) += f * (-N);
                 } else {
@@ -109,8 +110,8 @@ DesignForces CombineMemberForces(const SteelCondRec& cond, const SteelMemberRec&
         if (column && member.IsMy != 0) {
             for (int i = 1; i <= nLoad; ++i) {
                 const double f = cond.Factor.At(row, static_cast<std::size_t>(i));
-                C(kMyi) += f * TypedToTonnes(CaseForce(member, i, 7));
-                C(kMyj) += f * TypedToTonnes(CaseForce(member, i, 9));
+                C(kMyi) += f * TypedToTonnes(model, CaseForce(member, i, 7));
+                C(kMyj) += f * TypedToTonnes(model, CaseForce(member, i, 9));
             }
         }
     }
@@ -217,8 +218,9 @@ void PrintMemberForces(const std::string& path, int nEnd, const MemberForceTable
     design::AppendListing(path, MemberForceLines(nEnd, member, combinedForces, joints));
 }
 
-void CombineSteelMemberForces(const std::string& path, const SteelCondRec& cond, const SteelMemberRec& member) {
-    const DesignForces forces = CombineMemberForces(cond, member);
+void CombineSteelMemberForces(const std::string& path, const core::DesignedModel& model, const SteelCondRec& cond,
+                              const SteelMemberRec& member) {
+    const DesignForces forces = CombineMemberForces(model, cond, member);
     const bool jointRows = member.CHUU == 0 && member.ISS == 0 && member.NN == 1;
     const JointForces joints = jointRows && member.ZL > 0
                                    ? JointForcesOf(forces, member.ZL, member.GAS1, member.GAS2)
@@ -235,7 +237,7 @@ void PrintSteelCombinedForces(const SteelDesign& steel) {
     PrintLoadCombinations(path, steel.SteelCond);
     for (int i = 1; i <= SteelMemberCount(steel.SteelMembers); ++i) {
         const SteelMemberRec& row = Item(steel.SteelMembers, static_cast<std::size_t>(i));
-        if (row.Skip == 0) CombineSteelMemberForces(path, steel.SteelCond, row);
+        if (row.Skip == 0) CombineSteelMemberForces(path, steel.Model, steel.SteelCond, row);
     }
 }
 

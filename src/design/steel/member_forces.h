@@ -41,9 +41,10 @@ struct DesignForces {
 // flag is 1, axial forces (typed ones where IsN is 1) and orthogonal moments
 // (where IsMy is not 0) for columns only. A force entry equal to
 // BlankCaseValue counts as 0; typed axial forces and orthogonal moments are
-// divided by CurrentModel.UnitFactor under SI output. A record shorter than
+// divided by the model's UnitFactor under SI output. A record shorter than
 // NLoad or NEND raises KorvelError 9.
-DesignForces CombineMemberForces(const SteelCondRec& cond, const SteelMemberRec& member);
+DesignForces CombineMemberForces(const core::DesignedModel& model, const SteelCondRec& cond,
+                                 const SteelMemberRec& member);
 
 // The moment at distance x (m) from the I end of the parabola through A at
 // the I end, -B at the centre and -D at the J end of a member of length ZL; a
@@ -86,7 +87,8 @@ void PrintMemberForces(const std::string& path, int nEnd, const MemberForceTable
 // listing, with the joint rows of a three-position H beam computed (0 where
 // the member length is not positive); a member with a force beyond the limit
 // gets the error block of the design listings instead of its table.
-void CombineSteelMemberForces(const std::string& path, const SteelCondRec& cond, const SteelMemberRec& member);
+void CombineSteelMemberForces(const std::string& path, const core::DesignedModel& model, const SteelCondRec& cond,
+                              const SteelMemberRec& member);
 
 // Rebuilds KUMI in the analysis work folder: the load-combination table and
 // the force table of every member row of the design not skipped.

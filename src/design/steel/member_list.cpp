@@ -253,6 +253,7 @@ void ReadResultForces(const SteelCondRec& cond, Table2<double>& resultForces) {
 }
 
 void LoadMemberList(SteelDesign& steel, Table2<double>& resultForces) {
+    steel.Model = core::DesignedModelOf(core::CurrentModel);
     const int n = ElementCount();
     const fs::path path = MemberFilePath();
     bool readingMemberFile = false;

@@ -31,6 +31,7 @@ void ReadResultForces(const SteelCondRec& cond, Table2<double>& resultForces);
 // deleted, without a message. Any other failure (FT031 missing or short, a
 // line that is not a number) shows "エラー" with the error number once and
 // leaves default rows; the member file stays.
+// The design takes the analysed model's units and counts (Model) here.
 void LoadMemberList(SteelDesign& steel, Table2<double>& resultForces);
 
 // Default rows of the design from its SteelCond: without e, SteelMembers is

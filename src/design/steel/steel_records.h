@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/designed_model.h"
 #include "design/common/design_tables.h"
 
 namespace korvel::steel {
@@ -90,6 +91,9 @@ struct SteelDesign {
     std::vector<SteelMemberRec> SteelMembers = std::vector<SteelMemberRec>(1);
     // (check position 0..3, element index 0..ElementCount); -1 where not designed.
     Table2<double> SteelRatio;
+    // The units and counts of the analysed model, set when the member list is
+    // loaded; the run and its member checks take them from here.
+    core::DesignedModel Model;
 };
 
 // Carriage return and line feed: the derivation texts end their lines with it.

@@ -43,7 +43,7 @@ bool RunSteelDesign(SteelDesign& design, const CheckSteelMemberFn& check,
             const SteelMemberRec& row = Item(design.SteelMembers, static_cast<std::size_t>(i));
             if (row.Skip != 0) continue;
             if (LeaveOut(listing, leftOut, i, design.SteelRatio)) continue;
-            check(listing, design.SteelCond, row, i, design.SteelRatio, sections);
+            check(listing, design.Model, design.SteelCond, row, i, design.SteelRatio, sections);
         }
         LoadSaveSteelRatio(design, 1);
     };

@@ -16,12 +16,12 @@ namespace korvel::steel {
 
 // The member check: appends the member's blocks to the listing and writes
 // its ratios into `ratio` at the row index (the member's place in the member
-// rows and in the model's elements), looking its sections up among
-// `sections`, which the run's checks share. A failed write of the listing
-// raises KorvelError 75.
-using CheckSteelMemberFn =
-    std::function<void(const std::string& listingPath, const SteelCondRec& cond, const SteelMemberRec& member,
-                       int rowIndex, Table2<double>& ratio, SteelRunSections& sections)>;
+// rows and in the model's elements), in the units of `model`, looking its
+// sections up among `sections`, which the run's checks share. A failed write
+// of the listing raises KorvelError 75.
+using CheckSteelMemberFn = std::function<void(const std::string& listingPath, const core::DesignedModel& model,
+                                              const SteelCondRec& cond, const SteelMemberRec& member, int rowIndex,
+                                              Table2<double>& ratio, SteelRunSections& sections)>;
 
 // Runs the design of `design` with `check` as the member check (the
 // program's is CheckSteelMember; an empty one raises std::logic_error): its

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace sections_formulas_test {
+
 using namespace korvel::core;
 
 namespace {
@@ -265,3 +268,5 @@ TEST(SectionsFormulas, ASoundSectionClearsAnEarlierProblem)
 }
 
 }  // namespace
+
+}  // namespace sections_formulas_test

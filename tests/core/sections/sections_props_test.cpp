@@ -11,6 +11,9 @@
 #include "platform/ui_port.h"
 #include "sections_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace sections_props_test {
+
 using namespace korvel::core;
 using korvel::core::sectiontest::SettingsFolderGuard;
 namespace ui = korvel::ui;
@@ -200,3 +203,5 @@ TEST_F(SectionProps, ATypeOutsideTheRangeOrAnImpossibleCardGivesZeroAndAProblem)
 }
 
 }  // namespace
+
+}  // namespace sections_props_test

@@ -22,6 +22,9 @@
 #include "platform/ui_port.h"
 #include "sections_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace table_ends_test {
+
 using namespace korvel::core;
 using korvel::testsupport::ReadBytes;
 using korvel::core::sectiontest::CrLfLines;
@@ -314,3 +317,5 @@ TEST(TableNumbers, ANumberIsTakenOnlyWhenTheLoaderKeepsItAsWritten)
 }
 
 }  // namespace
+
+}  // namespace table_ends_test

@@ -22,6 +22,9 @@
 #include "platform/ui_port.h"
 #include "sections_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace table_lines_test {
+
 using namespace korvel::core;
 using korvel::testsupport::ReadBytes;
 using korvel::core::sectiontest::CrLfLines;
@@ -463,3 +466,5 @@ TEST_F(TableLines, TheTimberSectionsReadOneRowPerLine)
 }
 
 }  // namespace
+
+}  // namespace table_lines_test

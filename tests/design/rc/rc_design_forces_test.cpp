@@ -8,6 +8,9 @@
 
 #include "core/model.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace rc_design_forces_test {
+
 using namespace korvel::design::rc;
 
 TEST(RcAllowableStress, LongTermByGradeAndBarSize)
@@ -238,3 +241,5 @@ TEST(RcMemberSetUp, EngineeringUnitsBlanksCasesAndRounding)
         EXPECT_EQ(w.FRC[10], 0);  // seismic case not used
     }
 }
+
+}  // namespace rc_design_forces_test

@@ -6,6 +6,9 @@
 #include "platform/error.h"
 #include "rc_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace rc_member_cells_test {
+
 using namespace korvel::design::rc;
 using rctest::TestRc;
 
@@ -199,3 +202,5 @@ TEST(RcMemberCells, TheGridIsTakenBackWholeOrNotAtAll) {
 }
 
 }  // namespace
+
+}  // namespace rc_member_cells_test

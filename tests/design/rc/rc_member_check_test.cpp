@@ -10,6 +10,9 @@
 #include "platform/textfile.h"
 #include "rc_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace rc_member_check_test {
+
 using namespace korvel::design::rc;
 using rctest::TestRc;
 using rctest::ReadBytes;
@@ -111,3 +114,5 @@ TEST(RcMemberCheck, AxialForceBeyondReasonEndsTheColumnWithTheErrorBlock)
     EXPECT_GT(work.RequiredBarArea[1][1], 47000);
     TestRc.RcRatio.clear();
 }
+
+}  // namespace rc_member_check_test

@@ -11,6 +11,9 @@
 #include "design/steel/member_check.h"
 #include "steel_test_tables.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace allowable_bending_test {
+
 using namespace korvel::steel;
 namespace core = korvel::core;
 
@@ -254,3 +257,5 @@ TEST_F(Fb, ShapeThatCannotBeFormedEndsTheMemberWithMeZero) {
     in.StdYear = 0;
     EXPECT_THROW(AllowableBendingStress(in, SteelRunSections{}), SteelCheckFault);
 }
+
+}  // namespace allowable_bending_test

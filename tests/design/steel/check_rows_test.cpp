@@ -8,6 +8,9 @@
 #include "design/steel/check_rows.h"
 #include "design/steel/steel_records.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace check_rows_test {
+
 using namespace korvel::steel;
 namespace core = korvel::core;
 
@@ -214,3 +217,5 @@ TEST_F(CheckRows, TextsOfEveryPositionStayInTheStore) {
     const std::vector<std::string> lines = SteelResultLines(PositionResult(c, 3));
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.CaseTexts.CaseText(1, 1)), lines.end());
 }
+
+}  // namespace check_rows_test

@@ -13,6 +13,9 @@
 #include "platform/error.h"
 #include "steel_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace derivation_texts_test {
+
 using namespace korvel::steel;
 namespace core = korvel::core;
 
@@ -770,3 +773,5 @@ TEST(AddUniqueText, NegativeCombinationAndMissingEntriesAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace derivation_texts_test

@@ -4,6 +4,9 @@
 #include "platform/error.h"
 #include "steel_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace design_error_test {
+
 using namespace korvel::design;
 using steeltest::Cp932Lines;
 
@@ -65,3 +68,5 @@ TEST(PrintDesignError, MissingFolderRaisesFileErrorAndCreatesNothing) {
 }
 
 }  // namespace
+
+}  // namespace design_error_test

@@ -19,6 +19,9 @@
 #include "steel_test_support.h"
 #include "steel_test_tables.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace member_check_test {
+
 using namespace korvel::steel;
 namespace core = korvel::core;
 
@@ -96,8 +99,10 @@ protected:
     void SetUp() override {
         m_units = {core::CurrentModel.OutputUnits, core::CurrentModel.InputUnits};
         m_factor = core::CurrentModel.UnitFactor;
-        core::CurrentModel.OutputUnits = 0;
-        core::CurrentModel.InputUnits = 0;
+        // The open model's units are not the check's: it takes those it is handed.
+        core::CurrentModel.OutputUnits = 1;
+        core::CurrentModel.InputUnits = 1;
+        core::CurrentModel.UnitFactor = 10;
         core::OutputUnitSystem = 0;
         core::OutputSmallUnit = 0;
     }
@@ -108,10 +113,11 @@ protected:
         SetPositionStep(nullptr);
     }
     SteelRunSections m_sections;
+    core::DesignedModel m_model;  // engineering units
     std::string Listing() const { return (m_dir.path / "DSNS").string(); }
     std::string Run(const SteelCondRec& cond, const SteelMemberRec& m) {
         std::filesystem::remove(Listing());
-        CheckSteelMember(Listing(), cond, m, 1, steeltest::TestSteel.SteelRatio, m_sections);
+        CheckSteelMember(Listing(), m_model, cond, m, 1, steeltest::TestSteel.SteelRatio, m_sections);
         return steeltest::ReadBytes(Listing());
     }
     // Each case changes the base member: either its error block alone, or
@@ -244,7 +250,7 @@ TEST_F(MemberCheck, SectionPositionsCopiedRoundedAndExchanged) {
     SteelMemberRec beam = HBeam();
     beam.NA[1] = 12.5;
     beam.NB[1] = 13.5;
-    SteelMemberCheck c = CopyMemberInputs("x", cond, beam, 1);
+    SteelMemberCheck c = CopyMemberInputs("x", core::DesignedModel{}, cond, beam, 1);
     for (std::size_t p = 1; p <= 3; ++p) {
         EXPECT_EQ(c.NA[p], 12) << p;
         EXPECT_EQ(c.NB[p], 14) << p;
@@ -255,7 +261,7 @@ TEST_F(MemberCheck, SectionPositionsCopiedRoundedAndExchanged) {
     column.ISS = 1;
     SetH(column, 2, 300, 150, 6.5, 9, 13);
     SetH(column, 3, 500, 200, 10, 16, 20);
-    c = CopyMemberInputs("x", cond, column, 1);
+    c = CopyMemberInputs("x", core::DesignedModel{}, cond, column, 1);
     EXPECT_EQ(c.NA[2], 300);
     EXPECT_EQ(c.NA[3], 0);
     // YBOX 300×200×9×12 becomes 200×300×12×9 at every position.
@@ -263,7 +269,7 @@ TEST_F(MemberCheck, SectionPositionsCopiedRoundedAndExchanged) {
     ybox.NN = 5;
     SetH(ybox, 1, 300, 200, 9, 12, 18);
     SetH(ybox, 2, 500, 500, 19, 19, 0);
-    c = CopyMemberInputs("x", cond, ybox, 1);
+    c = CopyMemberInputs("x", core::DesignedModel{}, cond, ybox, 1);
     for (std::size_t p = 1; p <= 3; ++p) {
         EXPECT_EQ(c.NA[p], 200);
         EXPECT_EQ(c.NB[p], 300);
@@ -355,8 +361,8 @@ TEST_F(MemberCheck, JointsThatMeetEndTheBeamWithABlock) {
 }
 
 TEST_F(MemberCheck, FValueConvertedDefaultedAndRefusedWhenNegative) {
-    core::CurrentModel.OutputUnits = 1;
-    core::CurrentModel.UnitFactor = 9.80665;
+    m_model.OutputUnits = 1;
+    m_model.UnitFactor = 9.80665;
     SteelMemberRec m = PipeColumn();
     m.FCH = -235;
     EXPECT_EQ(Run(Conditions(), m), steeltest::Cp932Lines(Block(5, "F値が負です.", "FCH = -2.39633310049813")));
@@ -366,7 +372,7 @@ TEST_F(MemberCheck, FValueConvertedDefaultedAndRefusedWhenNegative) {
     Run(Conditions(), m);
     m.FCH = 235;
     Run(Conditions(), m);
-    core::CurrentModel.OutputUnits = 0;
+    m_model.OutputUnits = 0;
     m.FCH = 0;
     Run(Conditions(), m);
     ASSERT_EQ(seen.size(), 3u);
@@ -393,8 +399,8 @@ TEST_F(MemberCheck, MaterialConstantsByInputUnits) {
     std::vector<std::pair<double, double>> seen;
     SetPositionStep([&](SteelMemberCheck& c, int) { seen.emplace_back(c.E, c.G); });
     Run(Conditions(), PipeColumn());
-    core::CurrentModel.InputUnits = 1;
-    core::CurrentModel.UnitFactor = 10;
+    m_model.InputUnits = 1;
+    m_model.UnitFactor = 10;
     Run(Conditions(), PipeColumn());
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], std::make_pair(2100.0, 810.0));
@@ -503,9 +509,9 @@ TEST_F(MemberCheck, UnusableSectionsEndTheMemberWithOneBlock) {
         SteelMemberRec m = PipeColumn();
         c.change(m);
         std::filesystem::remove(Listing());
-        CheckSteelMember(Listing(), Conditions(), m, 1, steeltest::TestSteel.SteelRatio, m_sections);
+        CheckSteelMember(Listing(), m_model, Conditions(), m, 1, steeltest::TestSteel.SteelRatio, m_sections);
         // The next member is checked as usual.
-        CheckSteelMember(Listing(), Conditions(), PipeColumn(), 2, steeltest::TestSteel.SteelRatio, m_sections);
+        CheckSteelMember(Listing(), m_model, Conditions(), PipeColumn(), 2, steeltest::TestSteel.SteelRatio, m_sections);
         const std::string bytes = steeltest::ReadBytes(Listing());
         const std::string block = steeltest::Cp932Lines(Block(5, c.message, c.detail));
         EXPECT_EQ(bytes.rfind(block, 0), 0u) << c.what;
@@ -567,23 +573,25 @@ TEST_F(MemberCheck, FaultsOfLaterStepsEndTheMemberWithANumericErrorBlock) {
 TEST_F(MemberCheck, AListingThatCannotBeWrittenReachesTheRun) {
     const std::string path = (m_dir.path / "missing" / "DSNS").string();
     try {
-        CheckSteelMember(path, Conditions(), PipeColumn(), 1, steeltest::TestSteel.SteelRatio, m_sections);
+        CheckSteelMember(path, m_model, Conditions(), PipeColumn(), 1, steeltest::TestSteel.SteelRatio, m_sections);
         FAIL() << "no error";
     } catch (const korvel::KorvelError& e) {
         EXPECT_EQ(e.Number(), korvel::design::FileErrorNumber);
     }
     SteelMemberRec bad = PipeColumn();
     bad.ZL = 0;
-    EXPECT_THROW(CheckSteelMember(path, Conditions(), bad, 1, steeltest::TestSteel.SteelRatio, m_sections), korvel::KorvelError);
+    EXPECT_THROW(CheckSteelMember(path, m_model, Conditions(), bad, 1, steeltest::TestSteel.SteelRatio, m_sections), korvel::KorvelError);
 }
 
 TEST_F(MemberCheck, ModuleValuesAreSet) {
     SteelCondRec cond = Conditions();
     cond.StdYear = 2000;
     cond.AllCasePrint = -1;
-    const SteelMemberCheck check = CopyMemberInputs(Listing(), cond, PipeColumn(), 1);
+    const SteelMemberCheck check = CopyMemberInputs(Listing(), m_model, cond, PipeColumn(), 1);
     EXPECT_EQ(check.StdYear, 2000);
     EXPECT_EQ(check.AllCasePrint, -1);
 }
 
 }  // namespace
+
+}  // namespace member_check_test

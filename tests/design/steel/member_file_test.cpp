@@ -6,6 +6,9 @@
 #include "member_list_support.h"
 #include "platform/error.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace member_file_test {
+
 using namespace korvel::steel;
 namespace core = korvel::core;
 using steeltest::MemberListFixture;
@@ -349,3 +352,5 @@ TEST(MemberFileFormat, FormatLinesGiveTheirCodes) {
 }
 
 }  // namespace
+
+}  // namespace member_file_test

@@ -14,6 +14,9 @@
 #include "design/steel/steel_conditions.h"
 #include "steel_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace member_forces_test {
+
 using namespace korvel::steel;
 namespace core = korvel::core;
 
@@ -65,7 +68,7 @@ TEST(CombineMemberForces, ColumnWithFaceMomentsOnOneLoadCase) {
     m.XB = 0.2;
     SetCase(m, 1, {5, 0, -4, 20, 3, -3, BlankCaseValue, 0, BlankCaseValue, -20});
     SetCase(m, 2, {2, 0, 2, 5, -1, -1, BlankCaseValue, 0, BlankCaseValue, -5});
-    const DesignForces d = CombineMemberForces(cond, m);
+    const DesignForces d = CombineMemberForces(core::DesignedModel{}, cond, m);
     ASSERT_EQ(d.CombinedForces.Rows(), 2u);
     ASSERT_EQ(d.CombinedForces.Cols(), 11u);
     const double expected[11] = {0, 6.1, 0, -2.6, 25, 2, -4, 0, 0, 0, -25};
@@ -87,7 +90,7 @@ TEST(CombineMemberForces, BeamNeverGetsAxialForcesOrOrthogonalMoments) {
     m.IsMy = 1;
     m.AxialCorr[1] = 50;
     SetCase(m, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-    const DesignForces d = CombineMemberForces(cond, m);
+    const DesignForces d = CombineMemberForces(core::DesignedModel{}, cond, m);
     for (int j = 1; j <= 2; ++j) {
         const double f = j == 1 ? 2 : -1;
         const double expected[11] = {0, f * 1, f * 2, f * 3, 0, f * 5, f * 6, 0, 0, 0, 0};
@@ -106,19 +109,19 @@ TEST(CombineMemberForces, TypedAxialForcesReplaceTheAnalysisOnesCaseByCase) {
     m.AxialCorr[2] = 7;  // case 1 stays blank
     SetCase(m, 1, {0, 0, 0, 20, 0, 0, 0, 0, 0, -20});
     SetCase(m, 2, {0, 0, 0, 5, 0, 0, 0, 0, 0, -5});
-    const DesignForces d = CombineMemberForces(cond, m);
+    const DesignForces d = CombineMemberForces(core::DesignedModel{}, cond, m);
     EXPECT_EQ(CF(d, 1, kNj), 20 + 2 * 7);
     EXPECT_EQ(CF(d, 1, kNi), -20 - 2 * 7);
     m.IsN = 0;
-    const DesignForces analysis = CombineMemberForces(cond, m);
+    const DesignForces analysis = CombineMemberForces(core::DesignedModel{}, cond, m);
     EXPECT_EQ(CF(analysis, 1, kNj), 30);
     EXPECT_EQ(CF(analysis, 1, kNi), -30);
 }
 
 TEST(CombineMemberForces, SiOutputConvertsTypedValuesOnlyAndBlanksCountAsZero) {
-    Units units;
-    core::CurrentModel.OutputUnits = 1;
-    core::CurrentModel.UnitFactor = 9.80665;
+    core::DesignedModel si;
+    si.OutputUnits = 1;
+    si.UnitFactor = 9.80665;
     SteelCondRec cond = Conditions(2, {{1, 1}});
     SteelMemberRec m;
     m.SizeFor(2);
@@ -128,7 +131,7 @@ TEST(CombineMemberForces, SiOutputConvertsTypedValuesOnlyAndBlanksCountAsZero) {
     m.AxialCorr[1] = 9.80665;  // 1 t; case 2 blank: its analysis values, not a converted blank
     SetCase(m, 1, {3, BlankCaseValue, 0, 100, 0, 0, 19.6133, 0, -9.80665, -100});
     SetCase(m, 2, {BlankCaseValue, 1, 0, 4, 0, 0, BlankCaseValue, 0, BlankCaseValue, -4});
-    const DesignForces d = CombineMemberForces(cond, m);
+    const DesignForces d = CombineMemberForces(si, cond, m);
     EXPECT_NEAR(CF(d, 1, kNj), 1 + 4, 1e-12);
     EXPECT_NEAR(CF(d, 1, kNi), -1 - 4, 1e-12);
     EXPECT_NEAR(CF(d, 1, kMyi), 2, 1e-12);
@@ -143,7 +146,7 @@ TEST(CombineMemberForces, ShortRecordsRaiseSubscriptErrors) {
     SteelMemberRec m;
     m.SizeFor(1);
     try {
-        CombineMemberForces(cond, m);
+        CombineMemberForces(core::DesignedModel{}, cond, m);
         FAIL() << "no error";
     } catch (const korvel::KorvelError& e) {
         EXPECT_EQ(e.Number(), 9);
@@ -204,7 +207,7 @@ TEST(MemberForceTable, BeamWithJointRowsTypedByHand) {
     core::OutputSmallUnit = 0;
     const SteelCondRec cond = Conditions(2, {{1, 1}, {1, -1}});
     const SteelMemberRec m = JointBeam();
-    const DesignForces d = CombineMemberForces(cond, m);
+    const DesignForces d = CombineMemberForces(core::DesignedModel{}, cond, m);
     const JointForces joints = JointForcesOf(d, m.ZL, m.GAS1, m.GAS2);
     EXPECT_EQ(MemberForceLines(2, {12, 0, 0, 0, 1}, d.CombinedForces, joints), JointBeamTable);
 }
@@ -372,7 +375,7 @@ TEST(MemberForceTable, FirstForceBeyondTheLimitAsTheTableShowsIt) {
         m.IsMy = 1;
         SetCase(m, 1, c.case1);
         const SteelCondRec cond = Conditions(1, {{1}});
-        const DesignForces d = CombineMemberForces(cond, m);
+        const DesignForces d = CombineMemberForces(core::DesignedModel{}, cond, m);
         const auto beyond = FirstForceBeyondLimit(1, {1, 1, 1, 1, 1}, d.CombinedForces, NoJointForces(1));
         EXPECT_EQ(beyond.value_or(""), c.detail) << c.name;
     }
@@ -390,3 +393,5 @@ TEST_F(CombinedForcesListing, JointRowsAreZeroForAMemberWithoutLength) {
 }
 
 }  // namespace
+
+}  // namespace member_forces_test

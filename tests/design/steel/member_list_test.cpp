@@ -123,6 +123,22 @@ TEST_F(MemberList, StoredRowsAreMatchedByElementNumberAndRefreshed) {
     EXPECT_TRUE(std::filesystem::exists(File("DSN.S3")));
 }
 
+TEST_F(MemberList, TheDesignTakesTheAnalysedModelsUnitsAndCounts) {
+    ThreeBeams();
+    core::CurrentModel.InputUnits = 1;
+    core::CurrentModel.OutputUnits = 1;
+    core::CurrentModel.UnitFactor = 9.80665;
+    core::CurrentModel.LoadCaseCount = 2;
+    steeltest::TestSteel.Model = {};
+    LoadMemberList(steeltest::TestSteel, resultForces);
+    const core::DesignedModel& model = steeltest::TestSteel.Model;
+    EXPECT_EQ(model.InputUnits, 1);
+    EXPECT_EQ(model.OutputUnits, 1);
+    EXPECT_EQ(model.UnitFactor, 9.80665);
+    EXPECT_EQ(model.LoadCaseCount, 2);
+    EXPECT_EQ(model.ElementCount, 3);
+}
+
 TEST_F(MemberList, TheFirstOfTwoBlocksOfOneElementWins) {
     ThreeBeams();
     MemberFile("00004", " 2 ", {Block(2, " 4 "), Block(2, " 5 ")});

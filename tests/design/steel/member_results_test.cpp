@@ -15,6 +15,9 @@
 #include "steel_test_support.h"
 #include "steel_test_tables.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace member_results_test {
+
 using namespace korvel::steel;
 namespace core = korvel::core;
 namespace fs = std::filesystem;
@@ -390,3 +393,5 @@ TEST_F(MemberResults, EveryCaseTextListsTheRowsThatDoNotGovern) {
     EXPECT_NE(text.find("0.634/2.103 + 2.622/2.400 = 1.394\r\n"), std::string::npos);
     EXPECT_NE(text.find("0.887/2.632 + 1.114/3.186 = 0.686\r\n"), std::string::npos);
 }
+
+}  // namespace member_results_test

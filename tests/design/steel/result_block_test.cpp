@@ -5,6 +5,9 @@
 #include "core/model.h"
 #include "design/steel/result_block.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace result_block_test {
+
 using namespace korvel::steel;
 namespace core = korvel::core;
 
@@ -218,3 +221,5 @@ TEST(ResultBlock, PropertyAndAllowableLinesByKindAndMember) {
         EXPECT_EQ(lines[first - 2].find("(m)") != std::string::npos, c.NN <= 6) << c.NN;
     }
 }
+
+}  // namespace result_block_test

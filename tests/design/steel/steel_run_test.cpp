@@ -48,8 +48,8 @@ protected:
         for (int i = 1; i <= 3; ++i) steeltest::TestSteel.SteelMembers[i].ElemNo = 10 * i;
         for (const char* name : {"DSN.S1", "DSN.S2", "DSN.S3"})
             steeltest::WriteBytes(Work() / name, std::string("data of ") + name + "\r\n");
-        check = [this](const std::string& path, const SteelCondRec&, const SteelMemberRec& m, int row,
-                       Table2<double>& ratio, SteelRunSections&) {
+        check = [this](const std::string& path, const core::DesignedModel&, const SteelCondRec&,
+                       const SteelMemberRec& m, int row, Table2<double>& ratio, SteelRunSections&) {
             calls.push_back({path, row, m.ElemNo});
             if (m.ElemNo == 20) {
                 korvel::design::PrintDesignError(path, m.ElemNo, "E", "");
@@ -191,8 +191,8 @@ TEST_F(SteelRun, ListingThatCannotBeWrittenLeavesNoHalfRun) {
 }
 
 TEST_F(SteelRun, FailedWriteDuringMembersRemovesListingAndRatios) {
-    check = [](const std::string& path, const SteelCondRec&, const SteelMemberRec&, int row, Table2<double>& ratio,
-               SteelRunSections&) {
+    check = [](const std::string& path, const core::DesignedModel&, const SteelCondRec&, const SteelMemberRec&,
+               int row, Table2<double>& ratio, SteelRunSections&) {
         ratio.At(1, row) = 0.7;
         if (row == 2) throw korvel::KorvelError("disk full", 75);
         korvel::design::AppendListing(path, {"m"});

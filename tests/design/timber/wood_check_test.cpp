@@ -26,6 +26,8 @@
 #include "support/file_bytes.h"
 
 namespace korvel::design::timber {
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace wood_check_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -858,4 +860,5 @@ TEST_F(WoodCheck, WithoutAResultFolderTheRunKeepsItsListingAndResultsAndNamesThe
 }
 
 }  // namespace
+}  // namespace wood_check_test
 }  // namespace korvel::design::timber

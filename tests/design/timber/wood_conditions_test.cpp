@@ -14,6 +14,8 @@
 #include "platform/ui_port.h"
 
 namespace korvel::design::timber {
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace wood_conditions_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -160,9 +162,11 @@ TEST_F(WoodStepLoading, AFailedSaveNamesTheFile)
 }
 
 }  // namespace
+}  // namespace wood_conditions_test
 }  // namespace korvel::design::timber
 
 namespace korvel::design::timber {
+namespace wood_conditions_test {
 namespace {
 
 // A factor is usable only when the run reads it as the user typed it.
@@ -181,4 +185,5 @@ TEST(WoodFactorText, UsableOnlyWhenReadAsTyped)
 }
 
 }  // namespace
+}  // namespace wood_conditions_test
 }  // namespace korvel::design::timber

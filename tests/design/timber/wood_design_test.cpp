@@ -19,6 +19,8 @@
 #include "support/file_bytes.h"
 
 namespace korvel::design::timber {
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace wood_design_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -373,9 +375,11 @@ TEST_F(WoodDesignFile, AFailedWriteLeavesTheOldFileByteIdentical)
 }
 
 }  // namespace
+}  // namespace wood_design_test
 }  // namespace korvel::design::timber
 
 namespace korvel::design::timber {
+namespace wood_design_test {
 namespace {
 
 TEST(WoodDesignDecode, AValueThatIsNoNumberIsDamage)
@@ -393,4 +397,5 @@ TEST(WoodDesignDecode, AValueThatIsNoNumberIsDamage)
 }
 
 }  // namespace
+}  // namespace wood_design_test
 }  // namespace korvel::design::timber

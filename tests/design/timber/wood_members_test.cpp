@@ -17,6 +17,8 @@
 #include "platform/error.h"
 
 namespace korvel::design::timber {
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace wood_members_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -296,11 +298,13 @@ TEST_F(WoodMembers, RefreshTakesEachCaseFromItsElementAndKeepsTheRest)
 }
 
 }  // namespace
+}  // namespace wood_members_test
 }  // namespace korvel::design::timber
 
 #include "design/timber/wood_member_edit.h"
 
 namespace korvel::design::timber {
+namespace wood_members_test {
 namespace {
 
 // A typed length or Fsys is stored only when its number fits the field whole.
@@ -332,4 +336,5 @@ TEST(WoodLengthText, AcceptedWhenBlankOrANumberNotBelowZeroThatFits)
 }
 
 }  // namespace
+}  // namespace wood_members_test
 }  // namespace korvel::design::timber

@@ -21,6 +21,8 @@
 #include "support/file_bytes.h"
 
 namespace korvel::design::timber {
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace wood_older_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -455,4 +457,5 @@ TEST_F(WoodOlder, RandomDamageNeverCrashes)
 }
 
 }  // namespace
+}  // namespace wood_older_test
 }  // namespace korvel::design::timber

@@ -28,6 +28,9 @@
 #include "support/dxf_audit.h"
 #include "figure_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace example_page_dxf_test {
+
 using namespace korvel;
 namespace fs = std::filesystem;
 
@@ -214,3 +217,5 @@ TEST_F(ExamplePageDxf, TheTitleDecodesAndTheSupportsAreThere)
 }
 
 }  // namespace
+
+}  // namespace example_page_dxf_test

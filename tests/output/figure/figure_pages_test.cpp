@@ -14,6 +14,9 @@
 #include "drawing/recording_surface.h"
 #include "platform/textfile.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace figure_pages_test {
+
 using namespace korvel;
 namespace fs = std::filesystem;
 
@@ -250,3 +253,5 @@ TEST(FigurePages, TheDrawingWindowsFlagsSurviveABuild)
     }
     core::DrawFlags = 0;
 }
+
+}  // namespace figure_pages_test

@@ -31,6 +31,9 @@
 #include "platform/ui_port.h"
 #include "figure_test_support.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace large_frame_pages_test {
+
 namespace {
 
 using namespace korvel;
@@ -260,3 +263,5 @@ TEST_F(LargeFramePages, ABuildReportsEachDiagramAndStopsWhenTold)
 }
 
 }  // namespace
+
+}  // namespace large_frame_pages_test

@@ -12,6 +12,9 @@
 #include <filesystem>
 #include <unistd.h>
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace PrintDoc_test {
+
 using namespace korvel::output;
 namespace fs = std::filesystem;
 
@@ -176,3 +179,5 @@ TEST(PrintDoc, ColourPrintsPaintTheItemsColoursAndGrayscaleStaysBlack)
         }
     }
 }
+
+}  // namespace PrintDoc_test

@@ -36,6 +36,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace frmPrnText_test {
+
 using namespace korvel;
 using namespace korvel::output;
 using core::testsupport::StoreEnvironment;
@@ -729,3 +732,5 @@ TEST(PrintPreview, CancellingStopsTheBuildInsideItsFirstDiagram)
     core::ViewElementCount = 0;
     core::DrawFlags = 0;
 }
+
+}  // namespace frmPrnText_test

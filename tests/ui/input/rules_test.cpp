@@ -10,6 +10,9 @@
 #include "ui/input/grid_cards.h"
 #include "ui/input/node_rules.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace rules_test {
+
 using namespace korvel::ui;
 namespace core = korvel::core;
 
@@ -294,3 +297,5 @@ TEST(AddCommand, AddsTheAnswerAndWritesTheShortForm)
     };
     for (const auto& c : cases) EXPECT_EQ(AddedText(c.cell, c.answer), c.result) << c.cell << " + " << c.answer;
 }
+
+}  // namespace rules_test

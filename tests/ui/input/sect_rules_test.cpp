@@ -15,6 +15,9 @@
 #include "ui/input/char_class.h"
 #include "ui/input/sect_rules.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace sect_rules_test {
+
 using namespace korvel::ui;
 namespace core = korvel::core;
 
@@ -209,3 +212,5 @@ TEST_F(TimberNames, ClearsANameThatNoLongerMatchesItsTable)
     }
     EXPECT_TRUE(core::TimberTablesLoaded);
 }
+
+}  // namespace sect_rules_test

@@ -9,6 +9,9 @@
 #include "core/sections/steel_tables.h"
 #include "ui/main/menu_tree.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace analysis_command_test {
+
 using namespace korvel;
 using namespace korvel::test;
 
@@ -282,3 +285,5 @@ TEST_F(AnalysisTest, ListingItemsOfAModelWithoutItsResultsAreRefused)
     EXPECT_TRUE(viewer.flags.empty());
     EXPECT_TRUE(print.shown.empty());
 }
+
+}  // namespace analysis_command_test

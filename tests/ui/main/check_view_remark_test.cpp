@@ -8,6 +8,9 @@
 #include "ui/input/input_model_view.h"
 #include "ui/main/main_windows.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace check_view_remark_test {
+
 using namespace korvel;
 using namespace korvel::test;
 
@@ -232,3 +235,5 @@ TEST_F(RemarkTest, TheWindowOpenedByNewClosesOnTheFirstClickAndReopensChecked)
     EXPECT_TRUE(Window().Menus().Checked("mnuRemark"));
     EXPECT_TRUE(Window().mnuRemark->isChecked());
 }
+
+}  // namespace check_view_remark_test

@@ -8,6 +8,9 @@
 #include "core/input_data_list.h"
 #include "core/forms/form_placement.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace file_commands_test {
+
 using namespace korvel;
 using namespace korvel::test;
 
@@ -428,3 +431,5 @@ TEST_F(FileCommandTest, PrintInputWithARefusingFormFocusesItAndShowsNoPreview)
     EXPECT_EQ(Window().mdiArea->currentSubWindow()->widget(), refusing);
     EXPECT_EQ(ChildNames(), (std::vector<std::string>{"InpELEM", "InpCONT"}));
 }
+
+}  // namespace file_commands_test

@@ -14,6 +14,9 @@
 #include "ui/main/menu_state.h"
 #include "ui/main/menu_tree.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace menu_state_test {
+
 using namespace korvel;
 using namespace korvel::test;
 
@@ -318,3 +321,5 @@ TEST_F(PanelMenuTest, TheAnalysisDisablesADesignPrintItemThroughTheMainWindow)
     EXPECT_FALSE(Enabled("mnuDesignPrnItem(1)"));
     EXPECT_TRUE(Enabled("mnuDesignPrnItem(2)"));
 }
+
+}  // namespace menu_state_test

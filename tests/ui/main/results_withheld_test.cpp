@@ -10,6 +10,9 @@
 #include "core/sections/steel_tables.h"
 #include "ui/main/menu_tree.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace results_withheld_test {
+
 using namespace korvel;
 using namespace korvel::test;
 using korvel::testsupport::ReadBytes;
@@ -151,3 +154,5 @@ TEST_F(ResultsWithheld, ASecondAnalysisOfTheEditedModelOffersItsOwnResults)
     EXPECT_TRUE(ResultsOffered()) << Messages();
     EXPECT_NE(ReadBytes(DataRootPath() / "P.kor" / "F.out"), before);
 }
+
+}  // namespace results_withheld_test

@@ -20,6 +20,9 @@
 #include "platform/ui_port.h"
 #include "ui/project/GetDName.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace folder_picker_test {
+
 using namespace korvel;
 namespace fs = std::filesystem;
 
@@ -330,3 +333,5 @@ TEST_F(PickerTest, LooksRightInDeletionMode)
 }
 
 }  // namespace
+
+}  // namespace folder_picker_test

@@ -28,6 +28,9 @@
 #include "ui/project/project_browser.h"
 #include "ui/project/thumbnail_painter.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace select_project_test {
+
 using namespace korvel;
 namespace fs = std::filesystem;
 using core::testsupport::Cp932;
@@ -614,3 +617,5 @@ TEST(QtProjectBrowserTest, WithoutTheMainWindowsPartItIsAProgrammingError)
 }
 
 }  // namespace
+
+}  // namespace select_project_test

@@ -13,6 +13,9 @@
 #include "rc_forms_fixture.h"
 #include "ui/design/rc/DesLdCRC.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace DesCndnRC_test {
+
 using namespace rcforms;
 using korvel::design::rc::forms::DesCndnRC;
 using korvel::design::rc::forms::DesLdCRC;
@@ -596,3 +599,5 @@ TEST_F(DesCndnRCTest, TheDesignForceChoicesShowTheirWholeCaptions)
         EXPECT_GT(box->width(), 40);
     }
 }
+
+}  // namespace DesCndnRC_test

@@ -6,6 +6,9 @@
 #include "core/settings.h"
 #include "rc_forms_fixture.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace DesColCondRC_test {
+
 using namespace rcforms;
 using korvel::design::rc::forms::DesColCondRC;
 namespace rc = korvel::design::rc;
@@ -272,3 +275,5 @@ TEST_F(DesColCondRCTest, EnterMovesOnInTabOrder)
 }
 
 }  // namespace
+
+}  // namespace DesColCondRC_test

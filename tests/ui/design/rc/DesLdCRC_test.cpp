@@ -4,6 +4,9 @@
 
 #include "rc_forms_fixture.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace DesLdCRC_test {
+
 using namespace rcforms;
 using korvel::design::rc::forms::DesLdCRC;
 namespace rc = korvel::design::rc;
@@ -193,3 +196,5 @@ TEST_F(DesLdCRCTest, AFailedWriteKeepsTheDialogOpenAndAnswersNothing)
 }
 
 }  // namespace
+
+}  // namespace DesLdCRC_test

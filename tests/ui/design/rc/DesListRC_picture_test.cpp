@@ -26,6 +26,8 @@
 #include "ui/input/input_form_host.h"
 
 namespace korvel::ui::drawing_window {
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace DesListRC_picture_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -157,4 +159,5 @@ TEST_F(RcListPictureTest, TheListWithNineteenColumnsBesideTheDesignDrawing)
 }
 
 }  // namespace
+}  // namespace DesListRC_picture_test
 }  // namespace korvel::ui::drawing_window

@@ -51,6 +51,9 @@
 #include "ui/main/main_windows.h"
 #include "support/file_bytes.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace DesListRC_test {
+
 using korvel::platform::FlexGrid;
 using korvel::design::rc::forms::DesListRC;
 namespace core = korvel::core;
@@ -1227,3 +1230,5 @@ TEST_F(DesListRCTest, AMemberFileThatCannotBeWrittenStopsTheRunWithItsPath)
     EXPECT_TRUE(viewer.flags.empty());
     EXPECT_EQ(ReadBytes(AN("DSN.RC3")), kEmptyMemberFile);
 }
+
+}  // namespace DesListRC_test

@@ -15,6 +15,9 @@
 #include "steel_forms_fixture.h"
 #include "ui/design/steel/DesColCondS.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace DesColCondS_test {
+
 using namespace korvel;
 using namespace korvel::test;
 using korvel::platform::FlexGrid;
@@ -746,3 +749,5 @@ TEST_F(DesColCondSTest, LettersAreTakenAsTypedAndOkPassesThem) {
 }
 
 }  // namespace
+
+}  // namespace DesColCondS_test

@@ -19,6 +19,9 @@
 #include "ui/design/steel/DesGIRCondS.h"
 #include "ui/design/steel/frmKozaiSentaku.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace DesGIRCondS_test {
+
 using namespace korvel;
 using namespace korvel::test;
 using namespace korvel::steel::forms;
@@ -882,3 +885,5 @@ TEST_F(DesGIRCondSTest, BracingRulesTable) {
 }
 
 }  // namespace
+
+}  // namespace DesGIRCondS_test

@@ -36,6 +36,9 @@
 #include "ui/input/input_form_font.h"
 #include "support/file_bytes.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace DesLdCS_test {
+
 using korvel::platform::FlexGrid;
 namespace core = korvel::core;
 namespace steel = korvel::steel;
@@ -509,3 +512,5 @@ TEST_F(DesLdCSTest, TheEditLineShowsTheCurrentCellAfterTypingAndEditing)
         EXPECT_EQ(line->text(), c.shown);
     }
 }
+
+}  // namespace DesLdCS_test

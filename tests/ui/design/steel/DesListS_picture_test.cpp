@@ -34,6 +34,9 @@
 #include "ui/drawing_window/view_loaders.h"
 #include "ui/main/MDIFrmMain.h"
 
+// The test files of a program are compiled together: this file's names stay in its own namespace.
+namespace DesListS_picture_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -136,3 +139,5 @@ TEST(SteelListPicture, DISABLED_TheListBesideTheDesignDrawingAfterARun)
 }
 
 }  // namespace
+
+}  // namespace DesListS_picture_test

@@ -1,0 +1,382 @@
+// Random ill-conditioned frames on the external solver's path against the
+// multiple-precision exact solve, drawn afresh on every run: each result is
+// accurate to 1e-6 without a word, or warns, or is refused for its accuracy
+// only where a long double solve of its equations cannot reach 1e-2; and the
+// error it states is never less than its true one. The families:
+// - own sections: one to three bays and storeys on fixed bases and one
+//   inclined roller at −40° to 40°, every member of its own section (E 2.1e3
+//   to 2.1e15 t/cm², I 1e-8 to 1e6 cm⁴, A 1 to 1e4 cm²);
+// - roller at 0°: the same frames on a roller at 0° or 180°, E 2.1e2 to
+//   2.1e16, I 1e-12 to 1e6 (two digits each); their built-in twin has the
+//   roller written as 0,1,r;
+// - zero settlement: the same sections on fixed bases, one of them settled by
+//   nothing in the load case; the twin leaves the settlement out;
+// - soft node: ordinary E and A, the members at one node of I 1e-12 to 1e-4
+//   cm⁴, on a roller at 0° or settled by nothing.
+// The state of the generator is printed; KORVEL_RANDOM_STATE=<state> draws
+// the same frames again, KORVEL_RANDOM_MODELS how many (a multiple of four:
+// the families take turns), KORVEL_RANDOM_LIST=1 lists each frame's stated
+// and true error, KORVEL_RANDOM_FRAME=<k> analyses frame k alone (of as many
+// as it takes to draw it). KORVEL_RANDOM_FIGURES=1 measures instead of testing: each
+// frame's built-in twin is solved too, and the outcomes are counted by family.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/driver.h"
+#include "analysis/shared/analysis_run.h"
+#include "core/paths.h"
+#include "driver_test_support.h"
+#include "platform/ui_port.h"
+#include "solver_test_support.h"
+#include "support/exact_model.h"
+
+namespace korvel::analysis {
+namespace {
+
+using testing::AnalysisEnvironment;
+using testing::FakeWindows;
+using testing::FileValues;
+using testsupport::ExactModel;
+using testsupport::Quad;
+
+// xorshift64: the same frames from the same state on every machine.
+class Draws {
+public:
+    explicit Draws(std::uint64_t state) : m_state(state == 0 ? 1 : state) {}
+    std::uint64_t Next()
+    {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 7;
+        m_state ^= m_state << 17;
+        return m_state;
+    }
+    int Pick(int from, int to) { return from + static_cast<int>(Next() % static_cast<std::uint64_t>(to - from + 1)); }
+    bool Chance(int percent) { return Pick(0, 99) < percent; }
+    std::string Tenths(int from, int to) { return std::to_string(Pick(from, to) / 10.0); }
+    // A value of two significant digits times 10 to a power from `from` to `to`.
+    std::string TwoDigits(int from, int to)
+    {
+        return std::to_string(Pick(10, 99) / 10.0) + "e" + std::to_string(Pick(from, to));
+    }
+
+private:
+    std::uint64_t m_state;
+};
+
+enum class Family { OwnSections, RollerAtZero, ZeroSettlement, SoftNode };
+constexpr Family Families[] = {Family::OwnSections, Family::RollerAtZero, Family::ZeroSettlement, Family::SoftNode};
+
+const char* NameOf(Family family)
+{
+    switch (family) {
+    case Family::OwnSections: return "own sections";
+    case Family::RollerAtZero: return "roller at 0°";
+    case Family::ZeroSettlement: return "zero settlement";
+    case Family::SoftNode: return "soft node";
+    }
+    return "";
+}
+
+// A frame of the family and its built-in twin (none for an inclined roller).
+struct Draw {
+    ExactModel frame;
+    std::optional<ExactModel> twin;
+};
+
+Draw DrawFrame(Draws& d, Family family)
+{
+    ExactModel f;
+    const int bays = d.Pick(1, 3), storeys = d.Pick(1, 3);
+    const auto number = [&](int level, int column) { return level * (bays + 1) + column + 1; };
+    const bool settled = family == Family::ZeroSettlement || (family == Family::SoftNode && d.Chance(50));
+    const int roller = family == Family::OwnSections ? bays : d.Pick(0, bays);
+    for (int level = 0; level <= storeys; ++level) {
+        for (int c = 0; c <= bays; ++c) {
+            const std::string x = std::to_string(5 * c + d.Pick(0, 9) / 10.0), y = std::to_string(3.5 * level);
+            if (level > 0) {
+                f.nodes.push_back({number(level, c), x, y, 0, 0, 0});
+            } else if (c == roller && !settled) {
+                const int turn = d.Pick(0, 1);
+                const std::string angle =
+                    family == Family::OwnSections ? std::to_string(d.Pick(-40, 40)) : (d.Chance(50) ? "0" : "180");
+                f.nodes.push_back({number(level, c), x, y, 4, 4, turn, angle});
+            } else {
+                f.nodes.push_back({number(level, c), x, y, 1, 1, 1});
+            }
+        }
+    }
+    const int soft = number(d.Pick(1, storeys), d.Pick(0, bays));
+    const auto member = [&](int i, int j) {
+        const int k = static_cast<int>(f.members.size()) + 1;
+        f.members.push_back({k, i, j, 0, 0, k});
+        switch (family) {
+        case Family::OwnSections:
+            f.sections.push_back({"1e" + std::to_string(d.Pick(0, 4)), "1e" + std::to_string(d.Pick(-8, 6)),
+                                  "2.1e" + std::to_string(d.Pick(3, 15))});
+            break;
+        case Family::SoftNode:
+            f.sections.push_back({d.TwoDigits(1, 2), i == soft || j == soft ? d.TwoDigits(-12, -4) : d.TwoDigits(3, 5),
+                                  "2100"});
+            break;
+        default:
+            f.sections.push_back({d.TwoDigits(0, 4), d.TwoDigits(-12, 6), "2.1e" + std::to_string(d.Pick(2, 16))});
+            break;
+        }
+    };
+    for (int level = 1; level <= storeys; ++level) {
+        for (int c = 0; c <= bays; ++c) member(number(level - 1, c), number(level, c));
+        for (int c = 0; c < bays; ++c) member(number(level, c), number(level, c + 1));
+    }
+    for (int k = 0; k < 3; ++k) {
+        f.loads.push_back({1, number(d.Pick(1, storeys), d.Pick(0, bays)), d.Tenths(-20, 20), d.Tenths(-20, 20),
+                           d.Tenths(-10, 10)});
+    }
+    Draw draw{f, f};
+    if (settled) {
+        draw.frame.forced.push_back({1, number(0, d.Pick(0, bays)), "0", "0", "0"});
+    } else if (family == Family::OwnSections) {
+        draw.twin.reset();
+    } else {
+        ExactModel::Node& n = draw.twin->nodes[static_cast<std::size_t>(draw.twin->Index(number(0, roller)))];
+        n.u = 0;
+        n.v = 1;
+        n.angle = "0";
+    }
+    return draw;
+}
+
+// The one frame to analyse (KORVEL_RANDOM_FRAME), or -1 for all; at least
+// `models` grows to draw it.
+int OnlyFrame(int& models)
+{
+    const char* e = std::getenv("KORVEL_RANDOM_FRAME");
+    if (e == nullptr) return -1;
+    const int k = std::atoi(e);
+    models = std::max(models, k + 1);
+    return k;
+}
+
+// The frame's model lines, one a line.
+std::string ModelText(const ExactModel& f)
+{
+    std::string text;
+    for (const std::string& line : f.Lines()) text += line + "\n";
+    return text;
+}
+
+// A fresh state for every run, unless KORVEL_RANDOM_STATE gives one.
+std::uint64_t StateOfThisRun()
+{
+    if (const char* e = std::getenv("KORVEL_RANDOM_STATE")) return std::strtoull(e, nullptr, 10);
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+class ExternalRandomFrames : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_savedProgram = core::ProgramFolder;
+        core::ProgramFolder = KORVEL_PROGRAM_DIR;
+    }
+    void TearDown() override { core::ProgramFolder = m_savedProgram; }
+
+    struct Outcome {
+        int result = 0;
+        std::string messages;
+        double stated = 0.0;
+        double error = 0.0;  // against the exact solve, where solved
+        std::vector<double> computed;  // the displacements of load case 1, where solved
+        std::vector<Quad> exact;       // the exact ones as compared
+    };
+
+    // The analysis of the frame, its displacements of load case 1 against the
+    // exact ones. The external solver's results are read with a value of
+    // magnitude 1e-13 or less as 0 where it is rounding (every value of its
+    // kind that small, or it within a millionth of the largest of its kind);
+    // so are the exact ones here, unless `builtIn` (the built-in solver's
+    // results keep such values).
+    Outcome Analyse(const ExactModel& f, std::vector<Quad> exact, bool builtIn = false)
+    {
+        ui.messages.clear();
+        ui.Queue(ui::Answer::Ok, 2);
+        AnalysisRun run;
+        env.UseModelLines(f.Lines());
+        Outcome out;
+        out.result = RunStaticAnalysis(run);
+        for (const ui::Message& m : ui.messages) out.messages += m.text + "\n";
+        out.stated = run.AnalysisAccuracy.worst;
+        if (out.result == 0) return out;
+        if (!builtIn) {
+            Quad largest[2] = {0, 0};
+            for (std::size_t k = 0; k < exact.size(); ++k) {
+                largest[k % 3 == 2 ? 1 : 0] = std::max(largest[k % 3 == 2 ? 1 : 0], testsupport::QuadAbs(exact[k]));
+            }
+            for (std::size_t k = 0; k < exact.size(); ++k) {
+                const Quad kindLargest = largest[k % 3 == 2 ? 1 : 0];
+                const Quad a = testsupport::QuadAbs(exact[k]);
+                if (a <= Quad(1e-13) && (kindLargest <= Quad(1e-13) || a <= Quad(1e-6) * kindLargest)) exact[k] = 0;
+            }
+        }
+        const std::vector<double> all = FileValues(env.ResultFolder() / "FT021");
+        out.computed.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(3 * f.nodes.size()));
+        out.error = f.RelativeError(exact, out.computed);
+        out.exact = std::move(exact);
+        return out;
+    }
+
+    AnalysisEnvironment env;
+    FakeWindows windows;
+    ui::ScriptedUiPort ui;
+
+private:
+    std::string m_savedProgram;
+};
+
+bool Silent(const std::string& messages) { return messages.empty(); }
+bool Warned(const std::string& messages) { return messages.rfind("精度低下", 0) == 0; }
+
+TEST_F(ExternalRandomFrames, AreAccurateOrSayHowFarTheyAreOff)
+{
+    if (std::getenv("KORVEL_RANDOM_FIGURES") != nullptr) GTEST_SKIP() << "measuring";
+    const std::uint64_t state = StateOfThisRun();
+    std::printf("  KORVEL_RANDOM_STATE=%llu\n", static_cast<unsigned long long>(state));
+    RecordProperty("KORVEL_RANDOM_STATE", std::to_string(state));
+    int models = 48;
+    if (const char* e = std::getenv("KORVEL_RANDOM_MODELS")) models = std::atoi(e);
+    const bool list = std::getenv("KORVEL_RANDOM_LIST") != nullptr;
+    const int only = OnlyFrame(models);
+    Draws d(state);
+    int silent = 0, warned = 0, refused = 0;
+    for (int k = 0; k < models; ++k) {
+        const Family family = Families[k % 4];
+        const Draw draw = DrawFrame(d, family);
+        if (only >= 0 && k != only) continue;
+        const ExactModel& f = draw.frame;
+        SCOPED_TRACE("KORVEL_RANDOM_STATE=" + std::to_string(state) + " frame " + std::to_string(k) + " (" +
+                     NameOf(family) + ")");
+        const Outcome out = Analyse(f, f.Precise()[0]);
+        EXPECT_EQ(std::string::npos, out.messages.find("不安定構造")) << out.messages;
+        if (list || only >= 0) {
+            std::printf("  frame %d (%s): %s, stated %.3g true %.3g\n%s", k, NameOf(family),
+                        out.result == 0 ? "refused" : Silent(out.messages) ? "silent" : "warned", out.stated, out.error,
+                        only >= 0 ? (out.messages + ModelText(f)).c_str() : "");
+        }
+        if (only >= 0) std::printf("  a long double elimination: %.3g off\n", f.ExtendedError());
+        for (std::size_t e = 0; only >= 0 && e < out.computed.size(); ++e) {
+            std::printf("  node %d %s: %.17g exact %.17g\n", f.nodes[e / 3].number, e % 3 == 0 ? "x" : e % 3 == 1 ? "y" : "r",
+                        out.computed[e], static_cast<double>(out.exact[e]));
+        }
+        if (out.result == 0) {
+            ++refused;
+            EXPECT_EQ(0u, out.messages.rfind("精度不足", 0)) << out.messages;
+            EXPECT_GT(f.ExtendedError(), 1e-2) << out.messages;
+            continue;
+        }
+        if (Silent(out.messages)) {
+            ++silent;
+            EXPECT_LE(out.error, 1e-6) << "stated " << out.stated;
+        } else {
+            ++warned;
+            EXPECT_TRUE(Warned(out.messages)) << out.messages;
+        }
+        EXPECT_LE(out.error, std::fmax(out.stated, 1e-14)) << out.messages;
+    }
+    if (only < 0) EXPECT_GT(silent, models / 2);
+    std::printf("  random frames: %d accurate, %d warned, %d refused for their accuracy\n", silent, warned, refused);
+}
+
+// The outcomes of one family, on the external path and for its built-in twins.
+struct Tally {
+    int frames = 0;
+    int silent = 0;
+    int silentWrong = 0;  // silent, and more than 1e-6 off
+    int understated = 0;  // solved, and its true error past what it states (1e-14 at least)
+    int warned = 0;
+    double lowestOver = std::numeric_limits<double>::infinity(), highestOver = 0.0;  // stated / true of the warned
+    int refused = 0;
+    int refusedReachable = 0;  // a long double solve reaches 1e-2
+    int refusedTwinExact = 0;  // the built-in twin solved to 1e-12 or better
+    double worstSilent = 0.0;
+
+    void Take(const char* kind, int frame, double stated, double error, const std::string& messages, int result,
+              double extended, double twinError, bool list)
+    {
+        ++frames;
+        const char* what = "";
+        if (result == 0) {
+            ++refused;
+            what = "refused";
+            if (extended < 1e-2) ++refusedReachable;
+            if (twinError <= 1e-12) ++refusedTwinExact;
+        } else if (messages.empty()) {
+            ++silent;
+            what = "silent";
+            worstSilent = std::max(worstSilent, error);
+            if (error > 1e-6) ++silentWrong;
+        } else {
+            ++warned;
+            what = "warned";
+            lowestOver = std::min(lowestOver, stated / error);
+            highestOver = std::max(highestOver, stated / error);
+        }
+        if (result != 0 && error > std::fmax(stated, 1e-14)) ++understated;
+        if (list) std::printf("  %s %d: %s stated %.3g true %.3g\n", kind, frame, what, stated, error);
+    }
+
+    void Print(const char* name) const
+    {
+        std::printf("  %-24s %5d frames: %5d silent (worst %.1e; %d more than 1e-6 off), %d stating less than their "
+                    "error, %d warned (stated/true %.2g to %.2g), %d refused (%d that long double reaches to 1e-2, "
+                    "%d whose twin is exact)\n",
+                    name, frames, silent, worstSilent, silentWrong, understated, warned, warned ? lowestOver : 0.0,
+                    highestOver, refused, refusedReachable, refusedTwinExact);
+    }
+};
+
+// The figures of the families on both paths (KORVEL_RANDOM_FIGURES=1): not
+// run in CI.
+TEST_F(ExternalRandomFrames, FiguresOfTheFamiliesOnBothPaths)
+{
+    if (std::getenv("KORVEL_RANDOM_FIGURES") == nullptr) GTEST_SKIP() << "KORVEL_RANDOM_FIGURES=1 measures";
+    const std::uint64_t state = StateOfThisRun();
+    std::printf("  KORVEL_RANDOM_STATE=%llu\n", static_cast<unsigned long long>(state));
+    int models = 400;
+    if (const char* e = std::getenv("KORVEL_RANDOM_MODELS")) models = std::atoi(e);
+    const bool list = std::getenv("KORVEL_RANDOM_LIST") != nullptr;
+    Draws d(state);
+    Tally external[4], twins[4];
+    for (int k = 0; k < models; ++k) {
+        const int family = k % 4;
+        const Draw draw = DrawFrame(d, Families[family]);
+        const std::vector<Quad> exact = draw.frame.Precise()[0];
+        const Outcome out = Analyse(draw.frame, exact);
+        double twinError = std::numeric_limits<double>::infinity();
+        if (draw.twin) {
+            const Outcome twin = Analyse(*draw.twin, exact, true);
+            if (twin.result != 0) twinError = twin.error;
+            twins[family].Take("twin", k, twin.stated, twin.error, twin.messages, twin.result,
+                               twin.result == 0 ? draw.twin->ExtendedError() : 0.0,
+                               std::numeric_limits<double>::infinity(), list);
+        }
+        external[family].Take(NameOf(Families[family]), k, out.stated, out.error, out.messages, out.result,
+                              out.result == 0 ? draw.frame.ExtendedError() : 0.0, twinError, list);
+    }
+    for (int family = 0; family < 4; ++family) {
+        external[family].Print(NameOf(Families[family]));
+        if (twins[family].frames > 0) twins[family].Print((std::string(NameOf(Families[family])) + ", twins").c_str());
+    }
+}
+
+}  // namespace
+}  // namespace korvel::analysis
