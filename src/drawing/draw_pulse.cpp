@@ -13,20 +13,20 @@ namespace {
 // The module state a diagram is drawn in: while the pulse lets the program
 // answer, another window may draw, and the diagram goes on afterwards as it
 // was. What the diagram computes as it draws (range marks, oblique view,
-// styles, placed texts) is its view's own, and its page origin its
-// surface's: they need no keeping.
+// styles, placed texts) is its view's own, and its page origin and
+// scratch layer its surface's: they need no keeping.
 class KeepDrawingState {
 public:
     KeepDrawingState()
         : m_device(OutputDevice), m_flags(core::DrawFlags),
-          m_viewForm(ViewForm), m_opener(ViewOpener), m_layer(ScratchLayer), m_echo(ScratchEcho)
+          m_viewForm(ViewForm), m_opener(ViewOpener), m_echo(ScratchEcho)
     {
     }
     ~KeepDrawingState()
     {
         OutputDevice = m_device, core::DrawFlags = m_flags;
         ViewForm = m_viewForm, ViewOpener = std::move(m_opener);
-        ScratchLayer = std::move(m_layer), ScratchEcho = m_echo;
+        ScratchEcho = m_echo;
     }
     KeepDrawingState(const KeepDrawingState&) = delete;
     KeepDrawingState& operator=(const KeepDrawingState&) = delete;
@@ -35,7 +35,6 @@ private:
     std::int16_t m_device, m_flags;
     ViewFormVars* m_viewForm;
     std::string m_opener;
-    std::string m_layer;
     bool m_echo;
 };
 

@@ -36,6 +36,11 @@ public:
     double PageOriginX() const { return m_pageOriginX; }
     double PageOriginY() const { return m_pageOriginY; }
 
+    // The layer of the drawing scratch file that what is drawn on a printed
+    // page goes to while the echo is on ("MODEL", "TITLE", "SHEAR", ...).
+    void SetScratchLayer(const std::string& layer) { m_scratchLayer = layer; }
+    const std::string& ScratchLayer() const { return m_scratchLayer; }
+
     const std::string& FontName() const { return m_fontName; }
     double FontSize() const { return m_fontSize; }
     bool FontBold() const { return m_fontBold; }
@@ -89,6 +94,7 @@ protected:
     Colour m_fillColour = 0;
     double m_pageOriginX = 0;
     double m_pageOriginY = 0;
+    std::string m_scratchLayer;
 };
 
 }  // namespace korvel::drawing

@@ -1,5 +1,5 @@
-// The drawing module's shared state: the kind of surface, the page origin,
-// the display settings in memory, the display-range marks, the scratch echo
+// The drawing module's shared state: the kind of surface, the display
+// settings in memory, the display-range marks, the scratch echo
 // and the view variables of the forms that show a drawing.
 #pragma once
 
@@ -113,8 +113,7 @@ struct ViewFormVars {
 // model diagram.
 bool InDisplayRange(const ViewFormVars& host, int node);
 
-// The drawing scratch file echo.
-inline std::string ScratchLayer;
+// The drawing scratch file echo (each surface names its layer).
 inline bool ScratchEcho = false;
 std::ofstream& ScratchStream();
 

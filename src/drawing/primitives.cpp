@@ -101,7 +101,7 @@ void DrawText(DrawSurface& s, double x, double y, const std::string& text, doubl
         Y += s.PageOriginY();
         s.Text(X, Y, text, angle, colour);
         if (ScratchEcho)
-            WriteScratchRecord("TEXTR, " + ScratchLayer + "_TXT, " + Field(X) + ", " + Field(Y) + ", " + text + ", " +
+            WriteScratchRecord("TEXTR, " + s.ScratchLayer() + "_TXT, " + Field(X) + ", " + Field(Y) + ", " + text + ", " +
                                Field(h) + ", " + Field(w) + ", " + Field(angle) + ", " + Field(colour));
     } else if (OnScreen()) {
         if (anchor < 0 || anchor > 8) return;
@@ -132,7 +132,7 @@ void DrawLineSeg(DrawSurface& s, double x1, double y1, double x2, double y2, Col
         s.SetPenColour(colour);
         s.Line(x1, y1, x2, y2, colour);
         if (ScratchEcho)
-            WriteScratchRecord("LINE, " + ScratchLayer + ", " + Field(x1) + ", " + Field(y1) + ", " + Field(x2) + ", " +
+            WriteScratchRecord("LINE, " + s.ScratchLayer() + ", " + Field(x1) + ", " + Field(y1) + ", " + Field(x2) + ", " +
                                Field(y2) + ", " + Field(colour));
     } else {
         s.Line(x1, y1, x2, y2, colour);
@@ -172,7 +172,7 @@ void DrawCircleArc(DrawSurface& s, double x, double y, double r, Colour colour, 
         s.SetPenColour(colour);
         s.Circle(x, y, r, colour, start, end);
         if (ScratchEcho)
-            WriteScratchRecord("CIRCLE, " + ScratchLayer + ", " + Field(x) + ", " + Field(y) + ", " + Field(r) + ", " +
+            WriteScratchRecord("CIRCLE, " + s.ScratchLayer() + ", " + Field(x) + ", " + Field(y) + ", " + Field(r) + ", " +
                                Field(colour));
     } else {
         s.Circle(x, y, r, colour, start, end);

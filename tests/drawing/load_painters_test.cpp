@@ -210,12 +210,11 @@ TEST_F(MemberLoads, ZeroLoadOnAPageIsEchoedLineByLineToTheScratchFile)
     std::filesystem::create_directories(dir);
     OpenDxfScratch(dir / "1.tmp");
     OutputDevice = -1;
-    ScratchLayer = "KAJYU";
     SetLoads({Load(1, 0, 0, 1)});
     RecordingSurface page(6000, 9000, "Printer1");
+    page.SetScratchLayer("KAJYU");
     DrawElementForceData(host, page, 1, 1);
     CloseDxfScratch();
-    ScratchLayer.clear();
     std::ifstream in(dir / "1.tmp", std::ios::binary);
     std::string line;
     int records = 0;

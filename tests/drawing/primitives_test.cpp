@@ -23,7 +23,6 @@ struct DrawingStateReset : ::testing::Test {
     {
         OutputDevice = 0;
         ScratchEcho = false;
-        ScratchLayer = "MODEL";
         core::PrintColorMode = 2;
     }
     void TearDown() override
@@ -73,6 +72,7 @@ TEST_F(Primitives, NegativeWidthShiftsTheOtherWayAndTheRecordKeepsTheSign)
     OpenDxfScratch(dir / "1.tmp");
     OutputDevice = -1;
     RecordingSurface s;
+    s.SetScratchLayer("MODEL");
     s.SetFontSize(10);
     s.negativeWidth = true;
     DrawText(s, 1000, 2000, "AB", 0, 2, 0);
@@ -258,6 +258,7 @@ TEST_F(Primitives, ScratchRecordsAreTheBytesOfThePage)
     EXPECT_TRUE(ScratchEcho);
     OutputDevice = -1;
     RecordingSurface s;
+    s.SetScratchLayer("MODEL");
     s.SetPageOrigin(1000, 0);
     s.SetFontSize(10);
     DrawLineSeg(s, 100, 200, 300.5, -4, 255);

@@ -105,7 +105,6 @@ protected:
         m_savedColourMode = core::PrintColorMode;
         SetResultDisplayDefaults();
         OutputDevice = 0;
-        ScratchLayer.clear();
         DisplayRangeMode = "1";
         core::DrawFlags = 12;
         host = ViewFormVars{"frmPrnText"};

@@ -75,9 +75,9 @@ TEST_F(ShearDiagram, LabelsReachTheScratchFileBeforeTheLines)
     Stress(1, 1).Qi = 2;
     Stress(1, 1).Qj = -2;
     OutputDevice = -1;
-    ScratchLayer = "SHEAR";
     OpenDxfScratch(scratch);
     RecordingSurface s(16000, 11000, "Printer1");
+    s.SetScratchLayer("SHEAR");
     DrawNormalShearData(host, s, Results, 4, 1);
     CloseDxfScratch();
 

@@ -282,12 +282,11 @@ TEST_F(SupportSymbols, APageBoxIsEchoedAsFourLineRecords)
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("korvel_support_echo_" + std::to_string(::getpid()) + ".tmp");
     OpenDxfScratch(scratch);
-    ScratchLayer = "MODEL";
+    surface.SetScratchLayer("MODEL");
     OutputDevice = -1;
     Draw("111");
     OutputDevice = 0;
     CloseDxfScratch();
-    ScratchLayer.clear();
     const auto lines = textfile::ReadLines(scratch);
     std::filesystem::remove(scratch);
     std::vector<std::vector<double>> segments;

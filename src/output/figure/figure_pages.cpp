@@ -101,7 +101,7 @@ private:
 void DrawDiagram(const FigurePainters& p, drawing::DrawSurface& s, int kind, int loadCase)
 {
     auto run = [&](const char* layer, const FigurePainters::Diagram& painter) {
-        drawing::ScratchLayer = layer;
+        s.SetScratchLayer(layer);
         if (painter) painter(s, kind, loadCase);
     };
     switch (kind) {
@@ -253,10 +253,10 @@ FigureBuildResult BuildFigurePageSet(const PrintSelection& selection, int loadCa
                 drawing::OutputDevice = -1;
                 core::DrawFlags = 12;
                 if (step.title) {
-                    drawing::ScratchLayer = "TITLE";
+                    target.surface.SetScratchLayer("TITLE");
                     if (painters.DrawTitleData) painters.DrawTitleData(target.surface);
                 }
-                drawing::ScratchLayer = "MODEL";
+                target.surface.SetScratchLayer("MODEL");
                 if (painters.DrawModelData)
                     painters.DrawModelData(target.surface, step.diagramKind, step.loadCase, selection.FigureLayout,
                                            step.slot);

@@ -42,7 +42,7 @@ void DrawTitleData(drawing::DrawSurface& surface, const core::DrawnModel& model)
     const double y = MmToTwips(10);
     surface.Text(x, y, line, 0, 0);
     if (drawing::ScratchEcho)
-        drawing::WriteScratchRecord("TEXT, " + drawing::ScratchLayer + "_TXT, " + Field(x) + ", " + Field(y) + ", " +
+        drawing::WriteScratchRecord("TEXT, " + surface.ScratchLayer() + "_TXT, " + Field(x) + ", " + Field(y) + ", " +
                                     line + ", " + Field(height) + ", " + Field(width) + ", " + Field(0));
 }
 

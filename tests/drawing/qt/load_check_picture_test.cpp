@@ -89,7 +89,6 @@ TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
     DisplayRangeMode = "1";
     ViewOpener = "frmPrnText";
     OutputDevice = -1;
-    ScratchLayer = "KAJYU";
     const auto colourMode = core::PrintColorMode;
     core::PrintColorMode = 2;  // colour
 
@@ -101,6 +100,7 @@ TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
         page.setDotsPerMeterY(5906);
         page.fill(Qt::white);
         QtDrawSurface s(&page, 16838, 11906, "Printer1");
+        s.SetScratchLayer("KAJYU");
         for (int position = 0; position <= 1; ++position) {
             const int loadCase = position + 1;
             ViewFormVars host{"frmPrnText"};
@@ -121,7 +121,6 @@ TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
     OutputDevice = 0;
     core::PrintColorMode = colourMode;
     ViewForm = nullptr;
-    ScratchLayer.clear();
     EXPECT_TRUE(port.messages.empty());
     loaded.save(QDir::temp().filePath("korvel_load_check_page.png"));
 

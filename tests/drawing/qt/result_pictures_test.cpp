@@ -123,10 +123,10 @@ protected:
     {
         OutputDevice = -1;
         core::DrawFlags = 12;
-        ScratchLayer = "MODEL";
+        page.SetScratchLayer("MODEL");
         int type = kind;
         DrawModelData(m_host, page, core::DrawnModelOf(core::CurrentModel), type, loadCase, layout, position);
-        ScratchLayer = layer;
+        page.SetScratchLayer(layer);
         switch (kind) {
         case 2: DrawDisplacementData(m_host, page, m_results, kind, loadCase); break;
         case 3: DrawNormalData(m_host, page, m_results, kind, loadCase); break;

@@ -27,8 +27,9 @@ struct Recorder {
     int page = 1;
     std::string throwIn;  // painter that fails
 
-    void Log(const std::string& painter, int kind, int lc, const std::string& extra = "") {
-        calls.push_back(painter + " " + drawing::ScratchLayer + " " + std::to_string(kind) + "/" + std::to_string(lc) +
+    void Log(const std::string& painter, const drawing::DrawSurface& s, int kind, int lc,
+             const std::string& extra = "") {
+        calls.push_back(painter + " " + s.ScratchLayer() + " " + std::to_string(kind) + "/" + std::to_string(lc) +
                         extra + " p" + std::to_string(page) + (drawing::OutputDevice == -1 ? "" : " dev?") +
                         (core::DrawFlags == 12 ? "" : " flags?"));
         if (painter == throwIn) throw std::runtime_error("painter failed");
@@ -36,15 +37,15 @@ struct Recorder {
     output::FigurePainters Table() {
         output::FigurePainters t;
         t.DrawTitleData = [this](drawing::DrawSurface& s) {
-            calls.push_back("title " + drawing::ScratchLayer + " p" + std::to_string(page));
+            calls.push_back("title " + s.ScratchLayer() + " p" + std::to_string(page));
             drawing::DrawLineSeg(s, 0, 0, 100, 0, 0);
         };
         t.DrawModelData = [this](drawing::DrawSurface& s, int k, int lc, int layout, int slot) {
-            Log("model", k, lc, " L" + std::to_string(layout) + " s" + std::to_string(slot));
+            Log("model", s, k, lc, " L" + std::to_string(layout) + " s" + std::to_string(slot));
             drawing::DrawLineSeg(s, 0, 0, 100, 100, 255);
         };
         auto diagram = [this](const char* name) {
-            return [this, name](drawing::DrawSurface&, int k, int lc) { Log(name, k, lc); };
+            return [this, name](drawing::DrawSurface& s, int k, int lc) { Log(name, s, k, lc); };
         };
         t.DrawNodalForceData = diagram("nodal");
         t.DrawElementForceData = diagram("member");

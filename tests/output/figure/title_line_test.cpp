@@ -36,7 +36,6 @@ struct TitleFixture : ::testing::Test {
     void TearDown() override {
         drawing::CloseDxfScratch();
         drawing::OutputDevice = 0;
-        drawing::ScratchLayer.clear();
         core::CurrentModel.Title = savedTitle;
         core::ModelFile = savedFile;
         std::error_code ec;
@@ -65,8 +64,8 @@ TEST_F(TitleFixture, PrintPageGetsTheLineAtTheCornerWhateverTheOriginAndItsTextR
         const fs::path scratch = folder / "1.tmp";
         drawing::OpenDxfScratch(scratch);
         drawing::OutputDevice = -1;
-        drawing::ScratchLayer = "TITLE";
         RecordingSurface s;
+        s.SetScratchLayer("TITLE");
         s.SetPageOrigin(3000, 4000);
         output::DrawTitleData(s, core::DrawnModelOf(core::CurrentModel));
         drawing::CloseDxfScratch();
