@@ -343,7 +343,7 @@ std::string ListSectionBlock(const ListState& state)
     return text;
 }
 
-// The forced displacements of the SPEC cards (node, load case, Sx, Sy, Sr),
+// The forced displacements of the model's forced-displacement cards (node, load case, Sx, Sy, Sr),
 // in file order.
 std::string ListForcedDispBlock()
 {
