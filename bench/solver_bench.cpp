@@ -28,6 +28,10 @@
 // names the folder of the external solver program when it is not the build
 // folder (to time an older build's program). A fresh process is this program
 // started again with "--fresh KIND SIZE"; it prints one line of figures.
+// KORVEL_BENCH_KEEP names a folder into which each analysis run copies its
+// folders (result files, the external solver's deck and tables), so that two
+// builds' results can be compared byte for byte (`--fresh rollergroups SIZE`
+// runs the roller frame with same-displacement groups, untimed otherwise).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
