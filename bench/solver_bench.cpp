@@ -28,6 +28,10 @@
 // names the folder of the external solver program when it is not the build
 // folder (to time an older build's program). A fresh process is this program
 // started again with "--fresh KIND SIZE"; it prints one line of figures.
+// KORVEL_BENCH_KEEP names a folder into which each analysis run copies its
+// folders (result files, the external solver's deck and tables), so that two
+// builds' results can be compared byte for byte (`--fresh rollergroups SIZE`
+// runs the roller frame with same-displacement groups, untimed otherwise).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -367,10 +371,12 @@ struct NoMenu : analysis::DesignPrintMenu {
 // zero settlement in load case 1 (which goes through the external solver);
 // with the nodes of up to twenty floors in same-displacement groups; with its
 // node table badly ordered; with an inclined roller at 0° under the first base
-// node (every case external) and with that roller's built-in twin.
-enum class Variant { Plain, External, Grouped, Badly, Roller, RollerTwin };
-constexpr Variant kVariants[] = {Variant::Plain,  Variant::External, Variant::Grouped,
-                                 Variant::Badly, Variant::Roller,   Variant::RollerTwin};
+// node (every case external) and with that roller's built-in twin; and (run
+// by "--fresh rollergroups" alone, not timed) the roller frame with the
+// floors' same-displacement groups.
+enum class Variant { Plain, External, Grouped, Badly, Roller, RollerTwin, RollerGrouped };
+constexpr Variant kVariants[] = {Variant::Plain,  Variant::External,   Variant::Grouped,      Variant::Badly,
+                                 Variant::Roller, Variant::RollerTwin, Variant::RollerGrouped};
 
 const char* VariantName(Variant v)
 {
@@ -381,6 +387,7 @@ const char* VariantName(Variant v)
     case Variant::Badly: return "badly";
     case Variant::Roller: return "roller";
     case Variant::RollerTwin: return "twin";
+    case Variant::RollerGrouped: return "rollergroups";
     }
     return "";
 }
@@ -413,10 +420,11 @@ std::vector<std::string> ReversedBlocks(const std::vector<std::string>& nodes, s
 std::vector<std::string> ModelLines(const FrameSize& size, Variant variant)
 {
     korvel::testing::FrameModel frame{size.bays,  size.storeys, size.segments, kLoadCases, variant == Variant::External,
-                                      variant == Variant::Roller, variant == Variant::RollerTwin};
+                                      variant == Variant::Roller || variant == Variant::RollerGrouped,
+                                      variant == Variant::RollerTwin};
     std::vector<std::string> lines = korvel::testing::FrameModelLines(frame);
     const int perLevel = size.bays + 1;
-    if (variant == Variant::Grouped) {
+    if (variant == Variant::Grouped || variant == Variant::RollerGrouped) {
         // Twenty floors spread over the height (the most groups a model may
         // have), each floor's nodes in one group, the top floor among them;
         // groups count only in analysis type 2.
@@ -455,6 +463,11 @@ constexpr const char* kDeckDigitsRefusal = "入力デッキの座標の桁数で
 
 ui::ScriptedUiPort* g_port = nullptr;  // the message port of this process
 
+std::string SizeText(const FrameSize& size)
+{
+    return std::to_string(size.bays) + "x" + std::to_string(size.storeys) + "x" + std::to_string(size.segments);
+}
+
 // RunStaticAnalysis end to end (reading the model file, every stage, the
 // result files and the listing) on the frame's model file. A failure is
 // reported and gives Failed; the external variant's documented refusal is
@@ -486,6 +499,15 @@ Outcome StaticAnalysis(const FrameSize& size, Variant variant, const std::filesy
     const std::int16_t result = analysis::RunStaticAnalysis();
     cost = meter.Stop();
     g_port->answers.clear();
+    // KORVEL_BENCH_KEEP names a folder that gets a copy of the run's folders
+    // (its result files, the external solver's deck and tables), to compare
+    // the results of two builds.
+    if (const char* keep = std::getenv("KORVEL_BENCH_KEEP"); keep != nullptr) {
+        const fs::path to = fs::path(keep) / (std::string(VariantName(variant)) + "-" + SizeText(size));
+        fs::remove_all(to);
+        fs::create_directories(to);
+        fs::copy(settings, to, fs::copy_options::recursive);
+    }
     std::error_code ec;
     fs::remove_all(settings, ec);
     const std::vector<ui::Message> messages(g_port->messages.begin() + static_cast<std::ptrdiff_t>(shown),
@@ -517,11 +539,6 @@ bool SolverRun(const core::AnalysisModelRec& model, const std::filesystem::path&
         std::printf("  RunSolver failed: %s %s\n", run.AnalysisErrorDetail.c_str(), run.AnalysisErrorText.c_str());
     }
     return ok;
-}
-
-std::string SizeText(const FrameSize& size)
-{
-    return std::to_string(size.bays) + "x" + std::to_string(size.storeys) + "x" + std::to_string(size.segments);
 }
 
 bool ParseSize(const char* text, FrameSize& f)

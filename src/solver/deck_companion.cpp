@@ -55,17 +55,48 @@ bool Parse(std::string_view text, Number& value, int base = 10)
     return r.ec == std::errc() && r.ptr == end;
 }
 
+// The shortest text of a number, in `base` (integers), at `out` (room for 64
+// characters); returns its end.
+template <typename Number>
+char* TextTo(char* out, Number value, int base = 10)
+{
+    if constexpr (std::is_integral_v<Number>) {
+        return std::to_chars(out, out + 64, value, base).ptr;
+    } else {
+        return std::to_chars(out, out + 64, value).ptr;
+    }
+}
+
 template <typename Number>
 std::string Text(Number value, int base = 10)
 {
     char buffer[64];
-    std::to_chars_result r;
-    if constexpr (std::is_integral_v<Number>) {
-        r = std::to_chars(buffer, buffer + sizeof buffer, value, base);
-    } else {
-        r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, TextTo(buffer, value, base));
+}
+
+// The companion's lines, each handed to `line` as it is made.
+template <typename Line>
+void EachExactValuesLine(const ExactValues& exact, Line&& line)
+{
+    line(ExactHead);
+    line("DECK " + Text(exact.fingerprint, 16) + " " + Text(exact.lines));
+    line("NODES " + Text(exact.ownNodes));
+    char buffer[3 * 64 + 2];
+    for (const auto& [field, value] : exact.values) {
+        // A double as itself; another value as the double nearest to it and
+        // the double that is left (which holds the rest of a long double).
+        const double high = static_cast<double>(value);
+        const double low = static_cast<double>(value - high);
+        char* end = TextTo(buffer, field);
+        *end++ = ' ';
+        end = TextTo(end, high);
+        if (low != 0) {
+            *end++ = ' ';
+            end = TextTo(end, low);
+        }
+        line(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
     }
-    return std::string(buffer, r.ptr);
+    line("END");
 }
 
 }  // namespace
@@ -97,18 +128,19 @@ std::vector<std::string> ExactValuesLines(const ExactValues& exact)
 {
     std::vector<std::string> lines;
     lines.reserve(exact.values.size() + 4);
-    lines.emplace_back(ExactHead);
-    lines.push_back("DECK " + Text(exact.fingerprint, 16) + " " + Text(exact.lines));
-    lines.push_back("NODES " + Text(exact.ownNodes));
-    for (const auto& [field, value] : exact.values) {
-        // A double as itself; another value as the double nearest to it and
-        // the double that is left (which holds the rest of a long double).
-        const double high = static_cast<double>(value);
-        const double low = static_cast<double>(value - high);
-        lines.push_back(Text(field) + " " + Text(high) + (low != 0 ? " " + Text(low) : std::string()));
-    }
-    lines.emplace_back("END");
+    EachExactValuesLine(exact, [&lines](std::string_view line) { lines.emplace_back(line); });
     return lines;
+}
+
+std::string ExactValuesText(const ExactValues& exact)
+{
+    std::string text;
+    text.reserve(64 + exact.values.size() * 48);
+    EachExactValuesLine(exact, [&text](std::string_view line) {
+        text.append(line);
+        text.append("\r\n");
+    });
+    return text;
 }
 
 std::optional<ExactValues> ParseExactValues(const std::vector<std::string_view>& lines)

@@ -54,6 +54,9 @@ struct ExactValues {
 // A value is the shortest text of a double that reads back as it, followed,
 // for a value that is no double, by that of the double its rest makes.
 std::vector<std::string> ExactValuesLines(const ExactValues& exact);
+// The same lines as the bytes of the file, in one piece: ASCII, every line
+// ended by CR LF.
+std::string ExactValuesText(const ExactValues& exact);
 // The companion read back; nothing when the lines are not such a companion
 // (a line missing, damaged or out of order).
 std::optional<ExactValues> ParseExactValues(const std::vector<std::string_view>& lines);

@@ -67,22 +67,39 @@ std::optional<ExactValues> Companion(const fs::path& deck)
 }
 
 // A deck of several load cases: each case solved with the structure's
-// factors, its records added to the tables as it is done; then the tables,
-// the measured accuracy, one line per case, and the printed output: its head
-// and where the tables are (they would only be copied there).
+// factors, its records going out to the tables as it is done (each table is
+// written to a temporary file through a bounded buffer, so that no table is
+// ever held whole, and put in its place only when every case is in: a case
+// that fails leaves no table); then the measured accuracy, one line per
+// case, and the printed output: its head and where the tables are (they
+// would only be copied there).
 void WriteCases(Deck& deck, const ControlFile& control)
 {
     const std::pair<const char*, ResultTable> tables[] = {{"FOR030", ResultTable::NodeResults},
                                                           {"FOR031", ResultTable::BeamForces},
                                                           {"FOR032", ResultTable::BoundaryForces}};
-    std::string texts[3];
-    for (int t = 0; t < 3; ++t) AppendTableHead(texts[t], tables[t].second, deck);
+    std::optional<textfile::FileStream> streams[3];
+    std::string text;  // one table's records of one case, on their way to its file
     std::string accuracy;
     SolvePlaneCases(deck, [&](int loadCase, const PlaneResults& results) {
-        for (int t = 0; t < 3; ++t) AppendTableCase(texts[t], tables[t].second, results, loadCase, deck);
+        // The files are begun with the first case's results: a structure
+        // that cannot be solved is reported as such, whatever the folder.
+        for (int t = 0; t < 3 && !streams[t]; ++t) {
+            streams[t].emplace(control.tables / tables[t].first, textfile::FileStream::Mode::Replace);
+            AppendTableHead(text, tables[t].second, deck);
+            streams[t]->Bytes(text);
+            text.clear();
+        }
+        for (int t = 0; t < 3; ++t) {
+            AppendTableCase(text, tables[t].second, results, loadCase, deck);
+            streams[t]->Bytes(text);
+            text.clear();
+        }
         accuracy += AccuracyLine(results.accuracy) + "\r\n";
     });
-    for (int t = 0; t < 3; ++t) textfile::WriteBytesAtomicUnsynced(control.tables / tables[t].first, texts[t]);
+    for (auto& stream : streams) {
+        if (stream) stream->Finish();
+    }
     textfile::WriteBytesAtomicUnsynced(AccuracyPath(control.output), accuracy);
     textfile::WriteBytesAtomicUnsynced(control.output, PrintedOutputOfCases(deck));
 }

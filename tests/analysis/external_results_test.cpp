@@ -68,6 +68,17 @@ core::AnalysisModelRec OneMember()
     return b.Model();
 }
 
+// OneMember's deck written, and the solver's tables beside it, of zeros.
+DeckTables OneMemberDeckAndTables(const ExternalFolders& f)
+{
+    analysis::AnalysisRun run;
+    core::AnalysisModelRec m = OneMember();
+    DeckTables deck;
+    WriteSolverInput(run, m, 1, deck);
+    WriteTables(f, {}, std::vector<std::array<double, 12>>(2), deck.DeckBoundaryCount);
+    return deck;
+}
+
 TEST(ExternalResults, ComponentsMapToTheBuiltInConventionsAndForcesArePerFrame)
 {
     analysis::AnalysisRun run;
@@ -258,6 +269,78 @@ TEST(ExternalResults, TableValuesAreReadAsTheNumberReaderReadsThem)
             EXPECT_EQ(0, std::memcmp(&expected, &read, sizeof read)) << read;
         }
     }
+}
+
+// A table far longer than what the reader takes in at once, with a line
+// longer than that, line ends of both kinds and numbers on either side of
+// every place where a take may end, reads as the same numbers, bit for bit.
+TEST(ExternalResults, LongTablesAndLongLinesReadAsTheirNumbers)
+{
+    ExternalFolders f;
+    const DeckTables deck = OneMemberDeckAndTables(f);
+    ASSERT_EQ(3, deck.DeckNodeCount);
+    std::string text = " 3  1 \r\n";
+    // Blank lines and blanks of every length before the records: the records
+    // fall anywhere among the reader's takes.
+    for (int k = 0; k < 20000; ++k) text += std::string(static_cast<std::size_t>(k % 37), ' ') + (k % 2 ? "\n" : "\r\n");
+    std::vector<double> expected;
+    for (int node = 1; node <= 3; ++node) {
+        text += " " + std::to_string(node) + " 1";
+        for (int c = 1; c <= 6; ++c) {
+            const double v = (node * 10 + c) / 7.0 * (c % 2 ? -1 : 1);
+            expected.push_back(v);
+            // Node 2's record spans a line of a million blanks.
+            if (node == 2 && c == 4) text += std::string(1000000, ' ');
+            text += " " + numtext::PlainForm(v);
+        }
+        text += "\r\n";
+    }
+    textfile::WriteBytesAtomic(f.Wk("FOR030"), text);
+    SolverResultTables results;
+    int NN = 0, NL = 0, NE = 0;
+    ParseSolverOutput(deck, results, NN, NL, NE);
+    EXPECT_EQ(3, NN);
+    for (int node = 1; node <= 3; ++node) {
+        for (int c = 1; c <= 6; ++c) {
+            const double read = results.SolverNodeResults(c, 1, node);
+            const double want = numtext::Val(numtext::PlainForm(expected[static_cast<std::size_t>((node - 1) * 6 + c - 1)]));
+            EXPECT_EQ(0, std::memcmp(&want, &read, sizeof read)) << node << " " << c;
+        }
+    }
+}
+
+// A table with bytes other than ASCII far into it fails as one read whole
+// does: a character where a number belongs is named, in UTF-8, with its
+// line; bytes that are not Shift-JIS are named with their place in the file.
+TEST(ExternalResults, OtherBytesFarIntoATableFailAsInAWholeFile)
+{
+    ExternalFolders f;
+    const DeckTables deck = OneMemberDeckAndTables(f);
+    const std::string blanks(700000, ' ');
+    const auto failure = [&](const std::string& bad) {
+        const std::string text = " 3  1 \r\n" + blanks + "\r\n 1 1 0 0 0 0 0 0\r\n 2 1 0 " + bad + " 0 0 0 0\r\n";
+        textfile::WriteBytesAtomic(f.Wk("FOR030"), text);
+        SolverResultTables results;
+        int NN = 0, NL = 0, NE = 0;
+        try {
+            ParseSolverOutput(deck, results, NN, NL, NE);
+        } catch (const KorvelError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no failure");
+    };
+    EXPECT_EQ("結果ファイル FOR030 の 4 行目に数値でない値「１２」があります",
+              failure(textfile::Utf8ToCp932("１２")));
+    // What the whole file's conversion says of the same bytes.
+    std::string whole;
+    try {
+        textfile::Cp932ToUtf8(" 3  1 \r\n" + blanks + "\r\n 1 1 0 0 0 0 0 0\r\n 2 1 0 \x85 0 0 0 0\r\n");
+    } catch (const KorvelError& e) {
+        whole = e.what();
+    }
+    const std::size_t place = 8 + blanks.size() + 27;
+    EXPECT_NE(std::string::npos, whole.find("位置 " + std::to_string(place))) << whole;
+    EXPECT_EQ(whole, failure("\x85"));
 }
 
 // The error the solver measured is taken at the model's node: a node the deck

@@ -48,6 +48,23 @@ TEST(DeckCompanion, ExactValuesReadBackAsTheyWereWritten)
     }
 }
 
+// The companion's file in one piece holds its lines, each ended by CR LF:
+// values of every kind (a double, a long double's two parts, negative, tiny).
+TEST(DeckCompanion, TheTextInOnePieceIsTheLinesEndedByCrLf)
+{
+    ExactValues exact;
+    exact.fingerprint = 0xfedcba9876543210ull;
+    exact.lines = 83739;
+    exact.ownNodes = 1000;
+    exact.values = {{0, 0.1L}, {12, -6.3000000000000007105L}, {4096, 1.0L / 3}, {123456789, -1e-300L / 7}};
+    std::string joined;
+    for (const std::string& line : ExactValuesLines(exact)) joined += line + "\r\n";
+    EXPECT_EQ(joined, ExactValuesText(exact));
+    EXPECT_EQ("KORVEL EXACT VALUES 1\r\nDECK fedcba9876543210 83739\r\nNODES 1000\r\n0 0.1 ",
+              ExactValuesText(exact).substr(0, 70));
+    EXPECT_TRUE(ExactValuesText(exact).ends_with("\r\nEND\r\n"));
+}
+
 TEST(DeckCompanion, TheMeasuredAccuracyReadsBack)
 {
     for (const MeasuredAccuracy& a :

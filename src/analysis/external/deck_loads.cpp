@@ -57,14 +57,17 @@ DeckLoadCards IndexDeckLoadCards(const core::AnalysisModelRec& model, int loadCa
     cards.loadCase = loadCase;
     for (int i = 1; i <= model.ElementCount; ++i) cards.firstElementRow.Add(model.Elements[i].Elem, i);
     for (int k = 1; k <= model.MemberLoadCount; ++k) {
-        if (model.MemberLoads[k].LoadCase == loadCase) cards.member[model.MemberLoads[k].Elem].push_back(k);
+        if (model.MemberLoads[k].LoadCase == loadCase) cards.member.Add(model.MemberLoads[k].Elem, k);
     }
     for (int k = 1; k <= model.CmqLoadCount; ++k) {
-        if (model.CmqLoads[k].LoadCase == loadCase) cards.cmq[model.CmqLoads[k].Elem].push_back(k);
+        if (model.CmqLoads[k].LoadCase == loadCase) cards.cmq.Add(model.CmqLoads[k].Elem, k);
     }
     for (int k = 1; k <= model.TempLoadCount; ++k) {
-        if (model.TempLoads[k].LoadCase == loadCase) cards.temperature[model.TempLoads[k].Elem].push_back(k);
+        if (model.TempLoads[k].LoadCase == loadCase) cards.temperature.Add(model.TempLoads[k].Elem, k);
     }
+    cards.member.Seal();
+    cards.cmq.Seal();
+    cards.temperature.Seal();
     return cards;
 }
 
@@ -89,24 +92,19 @@ int ElementDeckLoads(int elementNumber, const core::AnalysisModelRec& model, con
         loaded = true;
         return e;
     };
-    static const std::vector<int> none;
-    const auto of = [&](const std::unordered_map<int, std::vector<int>>& byElement) -> const std::vector<int>& {
-        const auto found = byElement.find(elementNumber);
-        return found == byElement.end() ? none : found->second;
-    };
     int flag = 0;
-    for (const int k : of(cards.member)) {
-        const core::MemberLoadRec& card = model.MemberLoads[k];
+    for (auto [at, end] = cards.member.Of(elementNumber); at != end; ++at) {
+        const core::MemberLoadRec& card = model.MemberLoads[at->second];
         ForLoadCard("要素荷重", elementNumber, [&] { Add(forces, MemberLoadEndForces(member(), card)); });
         flag = 1;
     }
-    for (const int k : of(cards.cmq)) {
-        const core::CmqLoadRec& card = model.CmqLoads[k];
+    for (auto [at, end] = cards.cmq.Of(elementNumber); at != end; ++at) {
+        const core::CmqLoadRec& card = model.CmqLoads[at->second];
         ForLoadCard("ＣＭＱ荷重", elementNumber, [&] { Add(forces, CmqLoadEndForces(member(), card)); });
         flag = 1;
     }
-    for (const int k : of(cards.temperature)) {
-        const core::TempLoadRec& card = model.TempLoads[k];
+    for (auto [at, end] = cards.temperature.Of(elementNumber); at != end; ++at) {
+        const core::TempLoadRec& card = model.TempLoads[at->second];
         ForLoadCard("温度荷重", elementNumber, [&] { Add(forces, TemperatureLoadEndForces(member(), card)); });
         flag = 1;
     }

@@ -3,7 +3,8 @@
 // whole length, for the external solver's deck.
 #pragma once
 
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "analysis/external/deck_tables.h"
@@ -25,6 +26,26 @@ namespace korvel::analysis {
 int ElementDeckLoads(int elementNumber, int loadCase, const core::AnalysisModelRec& model, const DeckTables& deck,
                      EndForces& forces);
 
+// Rows of a card table by the element number they name: rows added in
+// increasing order, looked up once all are in (Seal) in that order.
+class CardRowsByElement {
+public:
+    using Entry = std::pair<int, int>;  // element number, card row
+    void Add(int element, int row) { m_entries.emplace_back(element, row); }
+    void Seal() { std::sort(m_entries.begin(), m_entries.end()); }
+    // The rows that name the element, in card order.
+    std::pair<std::vector<Entry>::const_iterator, std::vector<Entry>::const_iterator> Of(int element) const
+    {
+        const auto first = std::lower_bound(m_entries.begin(), m_entries.end(), Entry{element, 0});
+        auto last = first;
+        while (last != m_entries.end() && last->first == element) ++last;
+        return {first, last};
+    }
+
+private:
+    std::vector<Entry> m_entries;
+};
+
 // The member-load, CMQ and temperature cards of one load case by the element
 // number they name, each list in card order, the first element row of every
 // element number and the model's node index: the deck writer looks the cards
@@ -33,7 +54,7 @@ int ElementDeckLoads(int elementNumber, int loadCase, const core::AnalysisModelR
 struct DeckLoadCards {
     explicit DeckLoadCards(const core::AnalysisModelRec& model) : nodes(model) {}
     int loadCase = 0;
-    std::unordered_map<int, std::vector<int>> member, cmq, temperature;
+    CardRowsByElement member, cmq, temperature;
     FirstPositions firstElementRow;
     ModelNodeIndex nodes;
 };

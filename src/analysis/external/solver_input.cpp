@@ -143,6 +143,7 @@ void BuildElements(const core::AnalysisModelRec& model, const std::vector<int>& 
     for (const int loadCase : loadCases) cards.push_back(IndexDeckLoadCards(model, loadCase));
     // Per block (deck case), the pairs of sets in member order.
     std::vector<std::vector<std::array<DeckFixedEndRec, 2>>> blocks(loadCases.size());
+    for (auto& block : blocks) block.reserve(static_cast<std::size_t>(std::max(model.ElementCount, 0)));
     std::vector<EndForces> forces(loadCases.size());
     for (int i = 1; i <= model.ElementCount; ++i) {
         const core::ElementRec& el = model.Elements[i];
@@ -595,7 +596,7 @@ void WriteSolverInput(AnalysisRun& run, core::AnalysisModelRec& model, const std
         values.lines = fingerprint.Lines();
         values.ownNodes = model.NodeCount;
         values.values = exact.Values();
-        textfile::WriteLines(companion, solver::ExactValuesLines(values));
+        textfile::WriteText(companion, solver::ExactValuesText(values));
     } catch (const KorvelError& e) {
         std::filesystem::remove(deckFile, ignored);
         std::filesystem::remove(companion, ignored);

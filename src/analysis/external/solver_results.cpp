@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "analysis/external/deck_tables.h"
 #include "analysis/external/solver_run.h"
@@ -29,24 +32,45 @@ namespace {
 namespace fs = std::filesystem;
 
 // The numbers of a result file in order, separated by blanks, tabs, commas or
-// line ends; anything that is not a number raises KorvelError.
+// line ends; anything that is not a number raises KorvelError. The file is
+// read whole (Whole: its text is there to compare) or a block of whole lines
+// at a time (InBlocks), so that a long table is never held whole: numbers
+// never span lines, so every number is whole in the block that holds its
+// line. The solver writes ASCII, which is the same text in UTF-8; a file
+// with other bytes is read whole from where it has got to, in CP932.
 class NumberStream {
 public:
-    NumberStream(const fs::path& file, std::string name) : m_name(std::move(name))
+    enum class Reading { Whole, InBlocks };
+    NumberStream(const fs::path& file, std::string name, Reading reading = Reading::InBlocks)
+        : m_file(file), m_name(std::move(name))
     {
         if (!fs::exists(fs::symlink_status(file))) throw KorvelError("結果ファイル " + m_name + " がありません");
-        m_text = ReadOrdinaryFile(file);
-        // ASCII, as the solver writes its tables, is the same text in UTF-8.
-        if (!textfile::IsAscii(m_text)) m_text = textfile::Cp932ToUtf8(m_text);
-        m_next = m_text.data();
-        m_end = m_next + m_text.size();
+        if (reading == Reading::Whole) {
+            m_text = ReadOrdinaryFile(file);
+            if (!textfile::IsAscii(m_text)) m_text = textfile::Cp932ToUtf8(m_text);
+            m_next = m_text.data();
+            m_end = m_next + m_text.size();
+            m_atFileEnd = true;
+            return;
+        }
+        m_in = OpenOrdinaryFile(file, "rb");
+        m_text.resize(BlockSize);
+        m_next = m_end = m_text.data();
     }
     NumberStream(const NumberStream&) = delete;
     NumberStream& operator=(const NumberStream&) = delete;
+    ~NumberStream()
+    {
+        if (m_in != nullptr) std::fclose(m_in);
+    }
 
     bool AtEnd()
     {
         SkipSeparators();
+        while (m_next == m_end && !m_atFileEnd) {
+            NextBlock();
+            SkipSeparators();
+        }
         return m_next == m_end;
     }
 
@@ -74,10 +98,13 @@ public:
         return static_cast<int>(v);
     }
 
-    // The whole text of the file.
+    // The whole text of the file (Whole only).
     const std::string& Text() const { return m_text; }
 
 private:
+    // What one block read takes at most (a block grows for a longer line).
+    static constexpr std::size_t BlockSize = std::size_t{1} << 18;
+
     // The file's end, or any value but a plain decimal: an exponent, more
     // digits, or not a number.
     [[gnu::noinline]] double OtherNumber()
@@ -93,6 +120,59 @@ private:
         const double v = numtext::Val(token);
         CheckedFinite(v);
         return v;
+    }
+
+    // The next block of whole lines after those read (all read: the file's
+    // end); the rest of a line the block before ended in comes first.
+    void NextBlock()
+    {
+        char* const base = m_text.data();
+        const std::size_t done = static_cast<std::size_t>(m_end - base);
+        m_blockStart += done;
+        std::size_t kept = m_filled - done;
+        std::memmove(base, m_end, kept);
+        for (;;) {
+            if (kept == m_text.size()) {
+                m_text.resize(2 * m_text.size());  // a line longer than a block
+            }
+            const std::size_t got = std::fread(m_text.data() + kept, 1, m_text.size() - kept, m_in);
+            if (got == 0 && std::ferror(m_in) != 0) {
+                throw KorvelError("ファイル " + m_file.filename().string() + " を読めません");
+            }
+            const std::string_view fresh(m_text.data() + kept, got);
+            if (!textfile::IsAscii(fresh)) {
+                ReadTheRestWhole();
+                return;
+            }
+            const std::size_t before = kept;
+            kept += got;
+            if (got == 0) {
+                m_atFileEnd = true;
+                m_filled = kept;
+                m_next = m_text.data();
+                m_end = m_next + kept;
+                return;
+            }
+            const std::size_t lastLineEnd = fresh.rfind('\n');
+            if (lastLineEnd != std::string_view::npos) {
+                m_filled = kept;
+                m_next = m_text.data();
+                m_end = m_next + before + lastLineEnd + 1;
+                return;
+            }
+        }
+    }
+
+    // The file as the whole-file reading takes it, from the start of the
+    // block in hand on: the bytes before it were ASCII, the same in UTF-8,
+    // so the text goes on where the blocks left off.
+    void ReadTheRestWhole()
+    {
+        std::fclose(std::exchange(m_in, nullptr));
+        m_text = textfile::Cp932ToUtf8(ReadOrdinaryFile(m_file));
+        m_next = m_text.data() + std::min(m_blockStart, m_text.size());
+        m_end = m_text.data() + m_text.size();
+        m_atFileEnd = true;
     }
 
     static bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
@@ -114,17 +194,22 @@ private:
         m_next = p;
     }
 
+    fs::path m_file;
     std::string m_name;
-    std::string m_text;      // the whole file
+    std::string m_text;  // the whole file, or the block in hand
+    std::FILE* m_in = nullptr;  // InBlocks: the file, read up to the block's end
     const char* m_next = nullptr;  // the first character not yet read
-    const char* m_end = nullptr;
+    const char* m_end = nullptr;   // the end of the whole lines in hand (of the file, at its end)
+    std::size_t m_filled = 0;      // InBlocks: the bytes in hand, the rest of a line after m_end included
+    std::size_t m_blockStart = 0;  // InBlocks: where in the file the block in hand begins
+    bool m_atFileEnd = false;      // nothing after m_end
     std::size_t m_line = 0;  // lines ended before m_next
 };
 
 // One table: a header of counts, then records of (item, [load case,] values).
 // Every item up to `requiredItems` must have its record in every case.
-void ReadTable(const char* name, SolverTable& table, int components, bool withLoadCase, int expectedItems,
-               int requiredItems, int& items, int& cases)
+void ReadTable(const char* name, SolverTable& table, int components, unsigned kept, bool withLoadCase,
+               int expectedItems, int requiredItems, int& items, int& cases)
 {
     NumberStream in(fs::path(core::WorkFolder) / name, name);
     items = in.Integer();
@@ -134,7 +219,9 @@ void ReadTable(const char* name, SolverTable& table, int components, bool withLo
                           "）が入力デッキ（" + numtext::ShortForm(expectedItems) + "）と合いません");
     }
     if (cases < 1) throw KorvelError(std::string("結果ファイル ") + name + " の荷重ケース数が正しくありません");
-    table.Dimension(components, cases, items);
+    table.Dimension(components, cases, items, kept);
+    std::array<int, 32> slot{};
+    for (int c = 1; c <= components; ++c) slot[static_cast<std::size_t>(c - 1)] = table.Slot(c);
     // Per load case, the items whose record was read.
     std::vector<bool> seen(static_cast<std::size_t>(items) * static_cast<std::size_t>(cases) + 1, false);
     while (!in.AtEnd()) {
@@ -145,7 +232,10 @@ void ReadTable(const char* name, SolverTable& table, int components, bool withLo
                               "）があります");
         }
         double* const record = table.Record(loadCase, item);
-        for (int c = 0; c < components; ++c) record[c] = in.Number();
+        for (int c = 0; c < components; ++c) {
+            const double v = in.Number();
+            if (slot[static_cast<std::size_t>(c)] >= 0) record[slot[static_cast<std::size_t>(c)]] = v;
+        }
         seen[static_cast<std::size_t>(loadCase - 1) * static_cast<std::size_t>(items) + static_cast<std::size_t>(item)] =
             true;
     }
@@ -434,24 +524,38 @@ void Read(SolutionAccuracy& accuracy, const core::AnalysisModelRec& model, const
 
 }  // namespace
 
-void SolverTable::Dimension(int components, int cases, int items)
+void SolverTable::Dimension(int components, int cases, int items, unsigned kept)
 {
+    if (components < 0 || components > static_cast<int>(m_slot.size())) {
+        throw KorvelError("外部ソルバーの結果の成分数が正しくありません");
+    }
     m_components = components;
     m_cases = cases;
     m_items = items;
-    m_values.assign(static_cast<std::size_t>(components) * cases * items, 0.0);
+    m_slot.fill(-1);
+    m_kept = 0;
+    for (int c = 0; c < components; ++c) {
+        if ((kept >> c & 1u) != 0) m_slot[static_cast<std::size_t>(c)] = m_kept++;
+    }
+    m_values.assign(static_cast<std::size_t>(m_kept) * cases * items, 0.0);
 }
 
 std::size_t SolverTable::Index(int component, int loadCase, int item) const
 {
     if (component < 1 || component > m_components || loadCase < 1 || loadCase > m_cases || item < 1 ||
-        item > m_items) {
+        item > m_items || Slot(component) < 0) {
         throw KorvelError("外部ソルバーの結果の範囲外を参照しました（" + numtext::ShortForm(item) + " 番）");
     }
-    return (static_cast<std::size_t>(item - 1) * m_cases + (loadCase - 1)) * m_components + (component - 1);
+    return (static_cast<std::size_t>(item - 1) * m_cases + (loadCase - 1)) * m_kept + Slot(component);
 }
 
-double* SolverTable::Record(int loadCase, int item) { return &m_values[Index(1, loadCase, item)]; }
+double* SolverTable::Record(int loadCase, int item)
+{
+    if (loadCase < 1 || loadCase > m_cases || item < 1 || item > m_items) {
+        throw KorvelError("外部ソルバーの結果の範囲外を参照しました（" + numtext::ShortForm(item) + " 番）");
+    }
+    return m_values.data() + (static_cast<std::size_t>(item - 1) * m_cases + (loadCase - 1)) * m_kept;
+}
 
 double& SolverTable::operator()(int component, int loadCase, int item)
 {
@@ -463,7 +567,12 @@ double SolverTable::operator()(int component, int loadCase, int item) const
     return m_values[Index(component, loadCase, item)];
 }
 
-void ParseSolverOutput(const DeckTables& deck, SolverResultTables& results, int& NN, int& NL, int& NE)
+namespace {
+
+// ParseSolverOutput keeping the components of `kept` of each table (its bits
+// as SolverTable::Dimension takes them).
+void ParseTables(const DeckTables& deck, SolverResultTables& results, int& NN, int& NL, int& NE,
+                 const std::array<unsigned, 3>& kept)
 {
     int beams = 0, beamCases = 0, boundaryCases = 0;
     const int cases = deck.DeckCaseCount();
@@ -471,19 +580,27 @@ void ParseSolverOutput(const DeckTables& deck, SolverResultTables& results, int&
     // nodes only (the nodes the deck added give nothing the program reads).
     int ownNodes = 0;
     while (ownNodes < deck.DeckNodeCount && deck.DeckNodes[ownNodes + 1].Node != 0) ++ownNodes;
-    ReadTable(SolverResultTableNames[0], results.SolverNodeResults, 6, true, deck.DeckNodeCount,
+    ReadTable(SolverResultTableNames[0], results.SolverNodeResults, 6, kept[0], true, deck.DeckNodeCount,
               cases > 1 ? ownNodes : deck.DeckNodeCount, NN, NL);
-    ReadTable(SolverResultTableNames[1], results.SolverBeamForces, 12, true, deck.DeckElementCount,
+    ReadTable(SolverResultTableNames[1], results.SolverBeamForces, 12, kept[1], true, deck.DeckElementCount,
               deck.DeckElementCount, beams, beamCases);
     // The boundary elements' records name their load case where the deck has several.
-    ReadTable(SolverResultTableNames[2], results.SolverBoundaryForces, 7, cases > 1, deck.DeckBoundaryCount,
-              deck.DeckBoundaryCount, NE, boundaryCases);
+    ReadTable(SolverResultTableNames[2], results.SolverBoundaryForces, 7, kept[2], cases > 1,
+              deck.DeckBoundaryCount, deck.DeckBoundaryCount, NE, boundaryCases);
     for (const int tableCases : {NL, beamCases, boundaryCases}) {
         if (tableCases != cases) {
             throw KorvelError("外部ソルバーの結果の荷重ケース数（" + numtext::ShortForm(tableCases) + "）が入力デッキ（" +
                               numtext::ShortForm(cases) + "）と合いません");
         }
     }
+}
+
+}  // namespace
+
+void ParseSolverOutput(const DeckTables& deck, SolverResultTables& results, int& NN, int& NL, int& NE)
+{
+    constexpr unsigned all = SolverTable::AllComponents;
+    ParseTables(deck, results, NN, NL, NE, {all, all, all});
 }
 
 void ReadExternalSolverResults(AnalysisRun& run, const core::AnalysisModelRec& model, const DeckTables& deck,
@@ -507,7 +624,11 @@ void ReadExternalSolverResults(AnalysisRun& run, const core::AnalysisModelRec& m
             throw KorvelError("入力デッキの荷重ケース数が合いません");
         }
         int NN = 0, NL = 0, NE = 0;
-        ParseSolverOutput(deck, results, NN, NL, NE);
+        // Of the results only these are used: the displacements along X and
+        // Z and the rotation about Y (components 1, 3, 5), the beams' end
+        // forces N, Q and M at both ends (1, 3, 5, 7, 9, 11); nothing of the
+        // boundary elements. The rest is read and checked, not kept.
+        ParseTables(deck, results, NN, NL, NE, {0x15u, 0x555u, 0u});
         const std::vector<solver::MeasuredAccuracy> measured = MeasuredByTheSolver(NL);
         for (std::size_t k = 0; k < loadCases.size(); ++k) {
             Read(run.AnalysisAccuracy, model, deck, results, measured[k], store, nodeCount, supportNodeCount,
@@ -542,7 +663,7 @@ void RewriteStressFile(AnalysisRun& run, const core::AnalysisModelRec& model)
         // The file as the member-force stage wrote it last, compared without
         // reading it whole: a rewrite would give the same bytes.
         if (MemberForceFileHoldsLastText(count)) return;
-        NumberStream in(file, "FT031");
+        NumberStream in(file, "FT031", NumberStream::Reading::Whole);
         // The file as the member-force stage wrote it holds each value in its
         // plain form already: a rewrite would give the same bytes.
         if (IsLastMemberForceText(in.Text(), count)) return;

@@ -16,22 +16,30 @@ namespace korvel::analysis {
 inline constexpr std::array<const char*, 3> SolverResultTableNames{"FOR030", "FOR031", "FOR032"};
 
 // The solver's tables: component c (from 1) of item n (from 1) in load case lc
-// (from 1); a record missing from the file leaves its values 0.
+// (from 1); a record missing from the file leaves its values 0. A table may
+// keep only some of its components (those the reader uses); asking for one it
+// does not keep raises KorvelError, as a component outside the table does.
 class SolverTable {
 public:
-    void Dimension(int components, int cases, int items);
+    // Every component, or those of `kept` (bit c − 1 for component c).
+    static constexpr unsigned AllComponents = ~0u;
+    void Dimension(int components, int cases, int items, unsigned kept = AllComponents);
     int Cases() const { return m_cases; }
     int Items() const { return m_items; }
     double& operator()(int component, int loadCase, int item);
     double operator()(int component, int loadCase, int item) const;
-    // The components 1 .. n of one item in one load case, side by side.
+    // The kept components of one item in one load case, side by side in
+    // component order; Slot gives the place of a component there (-1: not kept).
     double* Record(int loadCase, int item);
+    int Slot(int component) const { return m_slot[static_cast<std::size_t>(component - 1)]; }
 
 private:
     std::size_t Index(int component, int loadCase, int item) const;
     int m_components = 0;
+    int m_kept = 0;
     int m_cases = 0;
     int m_items = 0;
+    std::array<int, 32> m_slot{};
     std::vector<double> m_values;
 };
 
