@@ -4,7 +4,6 @@
 #include <system_error>
 #include <vector>
 
-#include "core/model.h"
 #include "core/paths.h"
 #include "design/common/condition_files.h"
 #include "platform/error.h"
@@ -56,8 +55,8 @@ std::string ReadErrorMessage(int number, const std::string& description) {
 fs::path RcLoadCaseFilePath() { return WorkFile("DSN.RC1"); }
 fs::path RcConditionFilePath() { return WorkFile("DSN.RC2"); }
 
-void SetDefaultLoadCaseRC(RcCondRec& c) {
-    c.NLoad = static_cast<std::int16_t>(core::CurrentModel.LoadCaseCount);
+void SetDefaultLoadCaseRC(RcCondRec& c, int loadCaseCount) {
+    c.NLoad = static_cast<std::int16_t>(loadCaseCount);
     c.IKAA = 0;
     c.IKBB = 0;
     c.BETA1 = 1.0;
@@ -95,10 +94,10 @@ void SetDefaultCommonConditionRC(RcCondRec& c) {
     c.MultiLayerFlag = 0;
 }
 
-void LoadRcLoadCases(RcCondRec& c) {
+void LoadRcLoadCases(RcCondRec& c, int loadCaseCount) {
     const fs::path file = RcLoadCaseFilePath();
     if (!design::ConditionFileExists(file)) {
-        SetDefaultLoadCaseRC(c);
+        SetDefaultLoadCaseRC(c, loadCaseCount);
         return;
     }
     try {
@@ -106,7 +105,7 @@ void LoadRcLoadCases(RcCondRec& c) {
         const bool accepted = [&] {
             if (design::ReadLineText(in) != kRcFileVersion) return false;
             c.NLoad = ReadInt16(in);
-            if (c.NLoad != core::CurrentModel.LoadCaseCount) return false;
+            if (c.NLoad != loadCaseCount) return false;
             c.IKAA = ReadInt16(in);
             if (c.IKAA > c.NLoad) return false;
             c.IKBB = ReadInt16(in);
@@ -119,14 +118,14 @@ void LoadRcLoadCases(RcCondRec& c) {
         }();
         if (!accepted) {
             design::RemoveConditionFile(file);
-            SetDefaultLoadCaseRC(c);
+            SetDefaultLoadCaseRC(c, loadCaseCount);
         }
     } catch (const design::ShortConditionFile&) {
         design::RemoveConditionFile(file);
-        SetDefaultLoadCaseRC(c);
+        SetDefaultLoadCaseRC(c, loadCaseCount);
     } catch (const KorvelError& e) {
         ShowReadError(e);
-        SetDefaultLoadCaseRC(c);
+        SetDefaultLoadCaseRC(c, loadCaseCount);
     }
 }
 

@@ -54,16 +54,17 @@ inline constexpr const char* kRcFileVersion = "00002";
 std::filesystem::path RcLoadCaseFilePath();
 std::filesystem::path RcConditionFilePath();
 
-// NLoad := CurrentModel.LoadCaseCount, IKAA = IKBB = 0, BETA1 = BETA2 = 1.
-void SetDefaultLoadCaseRC(RcCondRec& cond);
+// NLoad := loadCaseCount (the analysed model's), IKAA = IKBB = 0,
+// BETA1 = BETA2 = 1.
+void SetDefaultLoadCaseRC(RcCondRec& cond, int loadCaseCount);
 // The common defaults; RunMark, NLoad, NEND, IKAA, IKBB, SLABY and SLAB stay.
 void SetDefaultCommonConditionRC(RcCondRec& cond);
 
 // Reads DSN.RC1 into cond with its checks: a missing file gives the defaults; a wrong
-// version, another load-case count, a case above NLoad or a factor not above
+// version, a load-case count other than loadCaseCount, a case above NLoad or a factor not above
 // 0 deletes the file and gives the defaults; so does a short file. Any other
 // read error shows its message and gives the defaults, keeping the file.
-void LoadRcLoadCases(RcCondRec& cond);
+void LoadRcLoadCases(RcCondRec& cond, int loadCaseCount);
 // Reads DSN.RC2 into cond (line 2 skipped) and then DSN.RC1's cases and factors. A
 // missing DSN.RC2 gives the common defaults; a wrong version or a short file
 // is deleted and gives them; another read error shows its message and gives

@@ -1,6 +1,5 @@
 #include "design/rc/rc_conditions_block.h"
 
-#include "core/model.h"
 #include "design/common/listing_file.h"
 #include "design/rc/rebar_tables.h"
 #include "platform/numtext.h"
@@ -39,8 +38,8 @@ std::string ShearBar(int material, int sizeCode) {
 
 }  // namespace
 
-std::vector<std::string> RcConditionLines(const RcCondRec& c) {
-    const bool si = core::CurrentModel.OutputUnits == 1;
+std::vector<std::string> RcConditionLines(const core::DesignedModel& model, const RcCondRec& c) {
+    const bool si = model.OutputUnits == 1;
     std::vector<std::string> out(4);
     out.push_back(kIndent + "**   断  面  算  定  要  領  **");
     out.emplace_back();
@@ -97,8 +96,8 @@ std::vector<std::string> RcConditionLines(const RcCondRec& c) {
     return out;
 }
 
-void PrintRcConditions(const std::string& listingPath, const RcCondRec& cond) {
-    design::AppendListing(listingPath, RcConditionLines(cond));
+void PrintRcConditions(const std::string& listingPath, const core::DesignedModel& model, const RcCondRec& cond) {
+    design::AppendListing(listingPath, RcConditionLines(model, cond));
 }
 
 }  // namespace korvel::design::rc

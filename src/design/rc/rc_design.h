@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/designed_model.h"
 #include "design/rc/rc_conditions.h"
 #include "design/rc/rc_members.h"
 
@@ -13,11 +14,14 @@ namespace korvel::design::rc {
 struct RcDesign {
     RcCondRec RcCond;
     // Entries 1..element count, entry e belonging to the element at position
-    // e of CurrentModel's element table; entry 0 unused.
+    // e of the analysed model's element table; entry 0 unused.
     std::vector<RcMemberRec> RcMembers;
     // The design ratio (per cent) of every model element, indexed as
     // RcMembers; 0 for an element not designed in the last run.
     std::vector<double> RcRatio;
+    // The units, counts and analysis type of the analysed model, set when the
+    // member list is loaded; the run, its prints and files take them from here.
+    core::DesignedModel Model;
 };
 
 }  // namespace korvel::design::rc

@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include "core/model.h"
-
 namespace korvel::design::rc {
 
 double RcFinite(double value, const char* quantity) {
@@ -33,9 +31,11 @@ void RcShortTermStress(double& fc, double& ft, double Fc, double grade) {
         ft = 3000;
 }
 
-void SetUpRcMemberWork(RcMemberWork& w, const RcCondRec& cond, const RcMemberRec& row) {
-    const bool si = core::CurrentModel.OutputUnits == 1;
-    const double unit = core::CurrentModel.UnitFactor;
+void SetUpRcMemberWork(RcMemberWork& w, const core::DesignedModel& model, const RcCondRec& cond,
+                       const RcMemberRec& row) {
+    w.Model = model;
+    const bool si = model.OutputUnits == 1;
+    const double unit = model.UnitFactor;
     const double UF = si ? unit : 1.0;
     w.UF = UF;
     RcCondRec& c = w.Cond;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/designed_model.h"
 #include "design/rc/rc_conditions.h"
 #include "design/rc/rc_members.h"
 
@@ -29,6 +30,7 @@ struct RcMemberWork {
     // FRC(1..7): N(I), Q(I), M(I), N(J), Q(J), M(J), M(C) of the long-term
     // case with the axial correction; FRC(8..14) the same of the seismic case.
     double FRC[15] = {};
+    core::DesignedModel Model;  // units of the analysed model the member belongs to
     double UF = 1;        // unit factor of the forces
     double FCCA = 0;      // Fc in kg/cm2 (converted from N/mm2 in SI)
     double n = 0;         // Young's modulus ratio
@@ -102,7 +104,9 @@ double RcFinite(double value, const char* quantity);
 // 0 and the others divided by UF, LLA -1 as 0, FRC from the forces of the
 // cases NEND uses (the other case's stay 0) with the long-term axial
 // correction at both ends. The cases must lie within the row's forces.
-void SetUpRcMemberWork(RcMemberWork& work, const RcCondRec& cond, const RcMemberRec& row);
+// The units are those of `model`, which the work keeps (Model).
+void SetUpRcMemberWork(RcMemberWork& work, const core::DesignedModel& model, const RcCondRec& cond,
+                       const RcMemberRec& row);
 
 // The bending drivers of the two member kinds; each runs once per stress kind.
 struct RcBendingDrivers {

@@ -49,10 +49,11 @@ void MarkFailed(const RcCondRec& cond, int rowIndex, std::vector<double>& ratio)
 
 }  // namespace
 
-bool CheckRcMember(const std::string& listingPath, const RcCondRec& cond, const RcMemberRec& row, int rowIndex,
+bool CheckRcMember(const std::string& listingPath, const core::DesignedModel& model, const RcCondRec& cond,
+                   const RcMemberRec& row, int rowIndex,
                    std::vector<double>& ratio, const RcBendingDrivers& drivers, RcMemberWork* workOut) {
     RcMemberWork work;
-    if (const auto error = CheckRcInputs(work, cond, row)) {
+    if (const auto error = CheckRcInputs(work, model, cond, row)) {
         design::PrintDesignError(listingPath, row.ElemNo, error->message, error->detail);
         MarkFailed(cond, rowIndex, ratio);
         return false;

@@ -12,7 +12,7 @@
 
 namespace korvel::design::rc {
 
-// Designs one member row. A failed input check, or a fault of the design
+// Designs one member row of the analysed model `model` (its units). A failed input check, or a fault of the design
 // (a clear length that is not positive, a value that is not finite),
 // appends one error block to the listing (the design listings' shared error
 // block) and ends the member: no result, its ratio left as it is. A member
@@ -21,7 +21,8 @@ namespace korvel::design::rc {
 // handed back. A member of such a run that ends with an error block gets
 // RcRatioFailed there. `ratio` grows to hold rowIndex. Returns whether the
 // member was designed. A failed write of the listing raises KorvelError 75.
-bool CheckRcMember(const std::string& listingPath, const RcCondRec& cond, const RcMemberRec& row, int rowIndex,
+bool CheckRcMember(const std::string& listingPath, const core::DesignedModel& model, const RcCondRec& cond,
+                   const RcMemberRec& row, int rowIndex,
                    std::vector<double>& ratio, const RcBendingDrivers& drivers = StandardRcBendingDrivers(),
                    RcMemberWork* workOut = nullptr);
 

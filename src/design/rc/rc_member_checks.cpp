@@ -93,7 +93,8 @@ std::optional<Named> FirstValueBeyondLimit(const RcMemberWork& w) {
 
 }  // namespace
 
-std::optional<RcInputError> CheckRcInputs(RcMemberWork& w, const RcCondRec& cond, const RcMemberRec& row) {
+std::optional<RcInputError> CheckRcInputs(RcMemberWork& w, const core::DesignedModel& model, const RcCondRec& cond,
+                                          const RcMemberRec& row) {
     RcCondRec c = cond;
     if (c.IKAA == 0) c.IKAA = 1;
     if (c.IKBB == 0) c.IKBB = 1;
@@ -106,7 +107,7 @@ std::optional<RcInputError> CheckRcInputs(RcMemberWork& w, const RcCondRec& cond
     if ((c.NEND == 2 || c.NEND == 3) && c.IKBB > cases)
         return Fail(50, "第２荷重ケースが荷重ケース数を超えています.", D("IKBB = ", c.IKBB));
 
-    SetUpRcMemberWork(w, cond, row);
+    SetUpRcMemberWork(w, model, cond, row);
     const RcCondRec& k = w.Cond;
     const RcMemberRec& m = w.Member;
     if (!In(k.I11, 1, 4)) return Fail(4, "柱主筋材料番号が1,2,3,4以外です.", D("I11 = ", k.I11));

@@ -20,6 +20,8 @@ struct RcInputError {
 
 // Sets up the work (SetUpRcMemberWork) and runs the checks; nullopt when the
 // member may be designed.
-std::optional<RcInputError> CheckRcInputs(RcMemberWork& work, const RcCondRec& cond, const RcMemberRec& row);
+// The work takes the units of `model`.
+std::optional<RcInputError> CheckRcInputs(RcMemberWork& work, const core::DesignedModel& model, const RcCondRec& cond,
+                                          const RcMemberRec& row);
 
 }  // namespace korvel::design::rc

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/model.h"
 #include "platform/numtext.h"
 
 namespace korvel::design::rc {
@@ -40,12 +39,12 @@ void ForBlock(RcGridTexts& rows, int r1, int c1, int r2, int c2, Apply apply) {
 
 }  // namespace
 
-void RcRenumberRows(RcGridTexts& rows, int from, int to) {
+void RcRenumberRows(RcGridTexts& rows, const core::AnalysisModelRec& model, int from, int to) {
     const int last = LastRow(rows);
     if (from <= 0) from = 1;
     if (to <= 0 || to > last) to = last;
-    const auto& elements = core::CurrentModel.Elements;
-    const int count = core::CurrentModel.ElementCount;
+    const auto& elements = model.Elements;
+    const int count = model.ElementCount;
     for (int i = from; i <= to; ++i) {
         auto& row = rows[static_cast<std::size_t>(i)];
         if (row.empty()) row.resize(1);
@@ -55,15 +54,15 @@ void RcRenumberRows(RcGridTexts& rows, int from, int to) {
     }
 }
 
-void RcInsertRow(RcGridTexts& rows, int r) {
+void RcInsertRow(RcGridTexts& rows, const core::AnalysisModelRec& model, int r) {
     const int last = LastRow(rows);
     if (r < 1 || r > last) return;
     rows.insert(rows.begin() + r, std::vector<std::string>(Width(rows)));
     rows.pop_back();
-    RcRenumberRows(rows, r, last);
+    RcRenumberRows(rows, model, r, last);
 }
 
-void RcDeleteRows(RcGridTexts& rows, int a, int b) {
+void RcDeleteRows(RcGridTexts& rows, const core::AnalysisModelRec& model, int a, int b) {
     if (a > b) std::swap(a, b);
     const int last = LastRow(rows);
     a = std::max(a, 1);
@@ -72,7 +71,7 @@ void RcDeleteRows(RcGridTexts& rows, int a, int b) {
     const std::size_t width = Width(rows);
     rows.erase(rows.begin() + a, rows.begin() + b + 1);
     for (int i = a; i <= b; ++i) rows.emplace_back(width);
-    RcRenumberRows(rows, a, last);
+    RcRenumberRows(rows, model, a, last);
 }
 
 std::string RcAssignedText(std::string_view typed) { return NoBlanks(typed); }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/model.h"
+
 namespace korvel::design::rc {
 
 // rows[r][c]: row 0 the caption row, rows 1..last the members; column 0 the
@@ -15,18 +17,18 @@ namespace korvel::design::rc {
 using RcGridTexts = std::vector<std::vector<std::string>>;
 
 // Column 0 of rows from..to (0 for from means 1, 0 for to the last row) gets
-// the number of the element at that position of CurrentModel's element
-// table; rows beyond the table get the empty text.
-void RcRenumberRows(RcGridTexts& rows, int from = 0, int to = 0);
+// the number of the element at that position of the element table of
+// `model`, the analysed model; rows beyond the table get the empty text.
+void RcRenumberRows(RcGridTexts& rows, const core::AnalysisModelRec& model, int from = 0, int to = 0);
 
 // An empty row at r (rows r.. move one down), the last row dropped, the
 // headings from r on rewritten. Outside 1..last nothing happens.
-void RcInsertRow(RcGridTexts& rows, int r);
+void RcInsertRow(RcGridTexts& rows, const core::AnalysisModelRec& model, int r);
 
 // Rows a..b (either order) removed and as many empty rows appended, the
 // headings from the first removed row on rewritten. The range is clipped to
 // 1..last.
-void RcDeleteRows(RcGridTexts& rows, int a, int b);
+void RcDeleteRows(RcGridTexts& rows, const core::AnalysisModelRec& model, int a, int b);
 
 // "一括代入": the typed text with every blank removed.
 std::string RcAssignedText(std::string_view typed);

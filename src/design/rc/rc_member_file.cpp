@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "core/fileops.h"
-#include "core/model.h"
 #include "core/paths.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -113,14 +112,14 @@ RcMemberFileContents ReadRcMemberFile(const std::filesystem::path& path, int def
     return out;
 }
 
-std::vector<std::string> RcMemberFileLines(const std::vector<RcMemberRec>& members) {
+std::vector<std::string> RcMemberFileLines(const std::vector<RcMemberRec>& members, int elementCount) {
     std::vector<std::string> lines;
     const auto add = [&lines](double v) {
         textfile::PlainLine line;
         line.Num(v);
         lines.push_back(line.str());
     };
-    const int n = core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount;
+    const int n = elementCount < 0 ? 0 : elementCount;
     lines.push_back(kRcMemberFileVersion);
     add(n);
     for (int e = 1; e <= n; ++e) {
@@ -133,10 +132,10 @@ std::vector<std::string> RcMemberFileLines(const std::vector<RcMemberRec>& membe
     return lines;
 }
 
-void WriteRcMemberFile(const std::vector<RcMemberRec>& members) {
+void WriteRcMemberFile(const std::vector<RcMemberRec>& members, int elementCount) {
     std::vector<std::string> lines;
     try {
-        lines = RcMemberFileLines(members);
+        lines = RcMemberFileLines(members, elementCount);
     } catch (const std::out_of_range&) {
         throw KorvelError("インデックスが有効範囲にありません。: DSN.RC3", 9);
     }

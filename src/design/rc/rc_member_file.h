@@ -35,12 +35,13 @@ struct RcMemberFileContents {
 RcMemberFileContents ReadRcMemberFile(const std::filesystem::path& path, int defaultCount);
 
 // The lines of the member file for the member rows: "00003", the element
-// count of CurrentModel and 18 lines for each entry 1..element count.
-std::vector<std::string> RcMemberFileLines(const std::vector<RcMemberRec>& members);
+// count of the analysed model (elementCount) and 18 lines for each entry
+// 1..element count.
+std::vector<std::string> RcMemberFileLines(const std::vector<RcMemberRec>& members, int elementCount);
 
-// Replaces the member file with RcMemberFileLines(members) through a
-// temporary file; a failure leaves the old file as it was and raises
-// KorvelError 75.
-void WriteRcMemberFile(const std::vector<RcMemberRec>& members);
+// Replaces the member file with RcMemberFileLines(members, elementCount)
+// through a temporary file; a failure leaves the old file as it was and
+// raises KorvelError 75.
+void WriteRcMemberFile(const std::vector<RcMemberRec>& members, int elementCount);
 
 }  // namespace korvel::design::rc

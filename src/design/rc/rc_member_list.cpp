@@ -4,7 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/lookups.h"
+#include "core/designed_model.h"
 #include "core/model.h"
 #include "core/result_arrays.h"
 #include "design/rc/rc_conditions.h"
@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int ElementCount() { return core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount; }
+int ElementCount(const core::AnalysisModelRec& model) { return model.ElementCount < 0 ? 0 : model.ElementCount; }
 int LoadCount(const RcCondRec& cond) { return cond.NLoad < 0 ? 0 : cond.NLoad; }
 
 std::size_t ForceRow(int lc, int k) { return static_cast<std::size_t>(7 * (lc - 1) + k - 1); }
@@ -38,38 +38,28 @@ void CopyForces(const RcCondRec& cond, const ResultForceTable& resultForces, int
                     resultForces.At(ForceRow(lc, k), col);
 }
 
-// The position (1..NodeCount) of the first node of CurrentModel numbered
-// `node`, 0 when there is none.
-int ModelNodeIndex(int node) {
-    const core::AnalysisModelRec& m = core::CurrentModel;
-    for (int i = 1; i <= m.NodeCount && static_cast<std::size_t>(i) < m.Nodes.size(); ++i)
-        if (m.Nodes[static_cast<std::size_t>(i)].Node == node) return i;
-    return 0;
-}
-
-std::int16_t MemberKind(const core::ElementRec& el) {
+std::int16_t MemberKind(const core::AnalysisModelRec& model, const core::ElementRec& el) {
     // A plane grid lies in the floor's plane: every member is a girder.
-    if (core::CurrentModel.AnalysisType == 3) return 0;
-    const int ni = ModelNodeIndex(el.NodeI);
-    const int nj = ModelNodeIndex(el.NodeJ);
+    if (model.AnalysisType == 3) return 0;
+    const int ni = core::NodePositionIn(model, el.NodeI);
+    const int nj = core::NodePositionIn(model, el.NodeJ);
     if (ni == 0 || nj == 0) return -1;
-    const core::NodeRec& a = core::CurrentModel.Nodes[static_cast<std::size_t>(ni)];
-    const core::NodeRec& b = core::CurrentModel.Nodes[static_cast<std::size_t>(nj)];
+    const core::NodeRec& a = model.Nodes[static_cast<std::size_t>(ni)];
+    const core::NodeRec& b = model.Nodes[static_cast<std::size_t>(nj)];
     if (b.X == a.X) return 1;
     const double angle = std::atan((b.Y - a.Y) / (b.X - a.X)) * 180.0 / Pi;  // degrees
     return (angle < -45.0 || angle > 45.0) ? 1 : 0;
 }
 
-void BuildOne(RcDesign& design, const ResultForceTable& resultForces, int e) {
+void BuildOne(RcDesign& design, const core::AnalysisModelRec& model, const ResultForceTable& resultForces, int e) {
     const RcCondRec& cond = design.RcCond;
-    const core::AnalysisModelRec& model = core::CurrentModel;
     const core::ElementRec& el = model.Elements.at(static_cast<std::size_t>(e));
     RcMemberRec& r = design.RcMembers.at(static_cast<std::size_t>(e));
     SizeForces(cond, r);
     r.ElemNo = el.Elem;
-    r.ISS = MemberKind(el);
+    r.ISS = MemberKind(model, el);
     r.Skip = 0;
-    const int s = core::FindSectionIndex(el.Section);
+    const int s = core::SectionPositionIn(model, el.Section);
     if (s != 0) {
         const core::SectionRec& sec = model.Sections.at(static_cast<std::size_t>(s));
         r.BB = sec.Type == 1 ? sec.P1 : 0.0;
@@ -78,7 +68,7 @@ void BuildOne(RcDesign& design, const ResultForceTable& resultForces, int e) {
     r.XA = BlankCaseValue;
     r.XB = BlankCaseValue;
     if (cond.JFACE == 0 && el.RigidType != 0) {
-        const int z = core::FindRigidZoneIndex(el.RigidType);
+        const int z = core::RigidZonePositionIn(model, el.RigidType);
         if (z != 0) {
             const core::RigidZoneRec& zone = model.RigidZones.at(static_cast<std::size_t>(z));
             r.XA = el.Length * zone.LambdaI;
@@ -96,10 +86,9 @@ void BuildOne(RcDesign& design, const ResultForceTable& resultForces, int e) {
 }
 
 // The B×D section card of the element of row e, when it has one.
-const core::SectionRec* BxDCardOfRow(int e) {
-    const core::AnalysisModelRec& model = core::CurrentModel;
-    if (e < 1 || e > ElementCount() || static_cast<std::size_t>(e) >= model.Elements.size()) return nullptr;
-    const int s = core::FindSectionIndex(model.Elements[static_cast<std::size_t>(e)].Section);
+const core::SectionRec* BxDCardOfRow(const core::AnalysisModelRec& model, int e) {
+    if (e < 1 || e > ElementCount(model) || static_cast<std::size_t>(e) >= model.Elements.size()) return nullptr;
+    const int s = core::SectionPositionIn(model, model.Elements[static_cast<std::size_t>(e)].Section);
     if (s == 0 || static_cast<std::size_t>(s) >= model.Sections.size()) return nullptr;
     const core::SectionRec& sec = model.Sections[static_cast<std::size_t>(s)];
     return sec.Type == 1 ? &sec : nullptr;
@@ -116,8 +105,8 @@ void DeleteMemberFile(const fs::path& path) {
 
 }  // namespace
 
-bool ReadRcResultForces(const RcCondRec& cond, ResultForceTable& resultForces) {
-    const int n = ElementCount();
+bool ReadRcResultForces(const RcCondRec& cond, int elementCount, ResultForceTable& resultForces) {
+    const int n = elementCount < 0 ? 0 : elementCount;
     const int nLoad = LoadCount(cond);
     resultForces.Resize(static_cast<std::size_t>(7 * nLoad) + 1, static_cast<std::size_t>(n) + 1, 0.0);
     const std::size_t total = static_cast<std::size_t>(nLoad) * static_cast<std::size_t>(n) * 7;
@@ -150,26 +139,29 @@ bool ReadRcResultForces(const RcCondRec& cond, ResultForceTable& resultForces) {
     return whole;
 }
 
-void SetDefaultElementConditionRC(RcDesign& design, const ResultForceTable& resultForces) {
-    const int n = ElementCount();
+void SetDefaultElementConditionRC(RcDesign& design, const core::AnalysisModelRec& model,
+                                  const ResultForceTable& resultForces) {
+    design.Model = core::DesignedModelOf(model);
+    const int n = ElementCount(model);
     design.RcMembers.assign(static_cast<std::size_t>(n) + 1, RcMemberRec{});
     for (int e = 1; e <= n; ++e) {
         RcMemberRec& r = design.RcMembers[static_cast<std::size_t>(e)];
         r.BB = r.DD = r.SlabBars = 0;
-        BuildOne(design, resultForces, e);
+        BuildOne(design, model, resultForces, e);
     }
 }
 
-void SetDefaultElementConditionRC(RcDesign& design, const ResultForceTable& resultForces, int no) {
-    BuildOne(design, resultForces, no);
+void SetDefaultElementConditionRC(RcDesign& design, const core::AnalysisModelRec& model,
+                                  const ResultForceTable& resultForces, int no) {
+    BuildOne(design, model, resultForces, no);
 }
 
-std::vector<OtherSectionMember> MembersWithOtherSections(const RcDesign& design) {
+std::vector<OtherSectionMember> MembersWithOtherSections(const RcDesign& design, const core::AnalysisModelRec& model) {
     std::vector<OtherSectionMember> others;
-    const int rows = std::min<int>(ElementCount(), static_cast<int>(design.RcMembers.size()) - 1);
+    const int rows = std::min<int>(ElementCount(model), static_cast<int>(design.RcMembers.size()) - 1);
     for (int e = 1; e <= rows; ++e) {
         const RcMemberRec& r = design.RcMembers[static_cast<std::size_t>(e)];
-        const core::SectionRec* card = BxDCardOfRow(e);
+        const core::SectionRec* card = BxDCardOfRow(model, e);
         if (r.Skip != 0 || card == nullptr) continue;
         if (SameDimension(r.BB, card->P1) && SameDimension(r.DD, card->P2)) continue;
         others.push_back({e, r.ElemNo, BxDText(r.BB, r.DD), BxDText(card->P1, card->P2)});
@@ -177,42 +169,43 @@ std::vector<OtherSectionMember> MembersWithOtherSections(const RcDesign& design)
     return others;
 }
 
-void TakeModelSection(RcDesign& design, int e) {
-    const core::SectionRec* card = BxDCardOfRow(e);
+void TakeModelSection(RcDesign& design, const core::AnalysisModelRec& model, int e) {
+    const core::SectionRec* card = BxDCardOfRow(model, e);
     if (card == nullptr || static_cast<std::size_t>(e) >= design.RcMembers.size()) return;
     RcMemberRec& r = design.RcMembers[static_cast<std::size_t>(e)];
     r.BB = card->P1;
     r.DD = card->P2;
 }
 
-bool SetElementConditionRC(RcDesign& design, ResultForceTable& resultForces) {
+bool SetElementConditionRC(RcDesign& design, const core::AnalysisModelRec& model, ResultForceTable& resultForces) {
+    design.Model = core::DesignedModelOf(model);
     const RcCondRec& cond = design.RcCond;
     std::vector<RcMemberRec>& members = design.RcMembers;
-    const int n = ElementCount();
+    const int n = ElementCount(model);
     const fs::path path = RcMemberFilePath();
-    const bool forcesWhole = ReadRcResultForces(cond, resultForces);
+    const bool forcesWhole = ReadRcResultForces(cond, n, resultForces);
     if (!forcesWhole) ui::MsgBox(kFt031Message, ui::Buttons::Ok, "", ui::Icon::Critical);
     try {
         std::error_code ec;
         if (!fs::exists(path, ec)) {
-            SetDefaultElementConditionRC(design, resultForces);
+            SetDefaultElementConditionRC(design, model, resultForces);
             return forcesWhole;
         }
         const RcMemberFileContents file = ReadRcMemberFile(path, n);
         if (file.version != kRcMemberFileVersion) {
             DeleteMemberFile(path);
-            SetDefaultElementConditionRC(design, resultForces);
+            SetDefaultElementConditionRC(design, model, resultForces);
             return forcesWhole;
         }
         members.assign(static_cast<std::size_t>(n) + 1, RcMemberRec{});
         for (int e = 1; e <= n; ++e) SizeForces(cond, members[static_cast<std::size_t>(e)]);
         for (int e = 1; e <= n; ++e) {
-            const core::ElementRec& el = core::CurrentModel.Elements.at(static_cast<std::size_t>(e));
+            const core::ElementRec& el = model.Elements.at(static_cast<std::size_t>(e));
             std::size_t found = 0;
             for (std::size_t i = 1; i < file.records.size() && found == 0; ++i)
                 if (file.records[i].ElemNo == el.Elem) found = i;
             if (found == 0) {
-                SetDefaultElementConditionRC(design, resultForces, e);
+                SetDefaultElementConditionRC(design, model, resultForces, e);
                 continue;
             }
             RcMemberRec& r = members[static_cast<std::size_t>(e)];
@@ -228,7 +221,7 @@ bool SetElementConditionRC(RcDesign& design, ResultForceTable& resultForces) {
             const int number = error.Number() != 0 ? error.Number() : 5;
             ui::MsgBox(ReadErrorMessage(number, error.what()), ui::Buttons::Ok, "エラー");
         }
-        SetDefaultElementConditionRC(design, resultForces);
+        SetDefaultElementConditionRC(design, model, resultForces);
     }
     return forcesWhole;
 }

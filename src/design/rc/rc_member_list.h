@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model.h"
 #include "design/common/design_tables.h"
 #include "design/common/model_sections.h"
 #include "design/rc/rc_design.h"
@@ -19,33 +20,37 @@ using ResultForceTable = korvel::design::Table2<double>;
 // The message shown once when FT031 cannot be read whole.
 inline constexpr const char* kFt031Message = "解析結果ファイル FT031 を読み込めませんでした";
 
-// Sizes resultForces to (0..7·cond.NLoad, 0..CurrentModel.ElementCount),
-// all 0, and fills it from FT031: value k (1..7, FT031 order) of load case lc
+// Sizes resultForces to (0..7·cond.NLoad, 0..elementCount), all 0, and
+// fills it from FT031: value k (1..7, FT031 order) of load case lc
 // for the element at position e goes to row 7·(lc − 1) + k − 1, column e.
 // FT031 is read whole and checked first; when it is missing, short or holds
 // a value that is not a number, the values before the fault are kept, the
 // rest stay 0, and the result is false.
-bool ReadRcResultForces(const RcCondRec& cond, ResultForceTable& resultForces);
+bool ReadRcResultForces(const RcCondRec& cond, int elementCount, ResultForceTable& resultForces);
 
-// Default rows under the design's conditions: without `no`, its RcMembers
-// is re-sized for every element and every row built; with `no` (1-based
+// Default rows under the design's conditions for the elements of `model`:
+// without `no`, the design takes the model's units and counts (Model), its
+// RcMembers is re-sized for every element and every row built; with `no` (1-based
 // position), only entry `no` is built and every other entry stays as it is
 // (RcMembers already sized).
-void SetDefaultElementConditionRC(RcDesign& design, const ResultForceTable& resultForces);
-void SetDefaultElementConditionRC(RcDesign& design, const ResultForceTable& resultForces, int no);
+void SetDefaultElementConditionRC(RcDesign& design, const core::AnalysisModelRec& model,
+                                  const ResultForceTable& resultForces);
+void SetDefaultElementConditionRC(RcDesign& design, const core::AnalysisModelRec& model,
+                                  const ResultForceTable& resultForces, int no);
 
 using korvel::design::OtherSectionMember;
 
 // The rows to be designed (Skip 0) whose width and depth are not those of
-// their element's B×D section card in the analysed model, each with both
-// sections. A row whose element has no B×D card is not compared.
-std::vector<OtherSectionMember> MembersWithOtherSections(const RcDesign& design);
+// their element's B×D section card in the analysed model `model`, each with
+// both sections. A row whose element has no B×D card is not compared.
+std::vector<OtherSectionMember> MembersWithOtherSections(const RcDesign& design, const core::AnalysisModelRec& model);
 
 // Gives row e the width and depth of its element's B×D card; every other
 // value of the row stays.
-void TakeModelSection(RcDesign& design, int e);
+void TakeModelSection(RcDesign& design, const core::AnalysisModelRec& model, int e);
 
-// Rebuilds the design's RcMembers for the current model when the list opens: the forces
+// Rebuilds the design's RcMembers for the analysed model `model` when the
+// list opens (the design takes its units and counts, Model): the forces
 // from FT031, then the rows of DSN.RC3 whose ElemNo matches an element (the
 // first such row; its length and forces taken from the model and FT031),
 // default rows for the others. A DSN.RC3 with another format line or cut
@@ -54,6 +59,6 @@ void TakeModelSection(RcDesign& design, int e);
 // with the error number and leaves default rows; the file stays. When FT031
 // cannot be read whole, kFt031Message is shown once, DSN.RC3 is still read
 // and kept, and the result is false (the run must then refuse).
-bool SetElementConditionRC(RcDesign& design, ResultForceTable& resultForces);
+bool SetElementConditionRC(RcDesign& design, const core::AnalysisModelRec& model, ResultForceTable& resultForces);
 
 }  // namespace korvel::design::rc

@@ -1,6 +1,5 @@
 #include "design/rc/rc_member_rows.h"
 
-#include "core/model.h"
 #include "design/rc/rc_ratio.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -76,7 +75,7 @@ std::vector<std::vector<std::string>> RcMembersToGridRows(RcDesign& design) {
     LoadSaveRcRatio(design, 0);
     const std::vector<RcMemberRec>& members = design.RcMembers;
     const std::vector<double>& ratios = design.RcRatio;
-    const int n = core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount;
+    const int n = design.Model.ElementCount < 0 ? 0 : design.Model.ElementCount;
     std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(n) + 1);
     for (int e = 1; e <= n; ++e) {
         const auto i = static_cast<std::size_t>(e);

@@ -68,7 +68,7 @@ std::string RcRatioText(double ratio);
 std::vector<std::string> RcMemberRowTexts(const RcMemberRec& member, double ratio, int icol);
 
 // The rows the grid shows: reloads the design's RcRatio from SIG_RC and
-// gives the texts of rows 1 to CurrentModel.ElementCount (entry 0 empty)
+// gives the texts of rows 1 to the design's Model.ElementCount (entry 0 empty)
 // from its RcMembers with its RcCond.ICOL. A member missing from RcMembers
 // raises KorvelError 9.
 std::vector<std::vector<std::string>> RcMembersToGridRows(RcDesign& design);

@@ -1,6 +1,6 @@
 // The per-member conditions of the RC design: one row per model element,
-// entry e belonging to the element at position e of CurrentModel's element
-// table, with the member forces of every load case.
+// entry e belonging to the element at position e of the analysed model's
+// element table, with the member forces of every load case.
 #pragma once
 
 #include <array>

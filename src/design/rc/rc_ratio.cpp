@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <string>
 
-#include "core/model.h"
 #include "core/paths.h"
 #include "design/common/ratio_file.h"
 #include "platform/numtext.h"
@@ -14,8 +13,8 @@ namespace {
 
 std::filesystem::path RatioFile() { return std::filesystem::path(core::AnalysisWorkFolder + "SIG_RC"); }
 
-std::vector<double> Load() {
-    const int count = core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount;
+std::vector<double> Load(int elementCount) {
+    const int count = elementCount < 0 ? 0 : elementCount;
     std::vector<double> ratio(static_cast<std::size_t>(count) + 1, 0.0);
     const auto fields = design::ReadRatioFields(RatioFile(), static_cast<std::size_t>(count));
     for (int i = 1; i <= count; ++i) {
@@ -39,11 +38,11 @@ void Save(const RcDesign& design) {
 
 void LoadSaveRcRatio(RcDesign& design, std::int16_t mode) {
     if (mode == 0)
-        design.RcRatio = Load();
+        design.RcRatio = Load(design.Model.ElementCount);
     else
         Save(design);
 }
 
-std::vector<double> LoadRcRatiosForDrawing() { return Load(); }
+std::vector<double> LoadRcRatiosForDrawing(int elementCount) { return Load(elementCount); }
 
 }  // namespace korvel::design::rc

@@ -24,7 +24,7 @@ inline constexpr double RcRatioFailed = -2;
 // the member is not satisfied.)
 inline bool RcRatioNotSatisfied(double entry) { return entry < 0 && entry != RcRatioFailed; }
 
-// Mode 0 sizes the design's RcRatio for CurrentModel's elements, every entry
+// Mode 0 sizes the design's RcRatio for the elements of its Model, every entry
 // 0, and reads SIG_RC when it exists; the first line that is not a number
 // (or the end of the file) ends the reading, leaving that entry and the
 // later ones 0. Any other mode writes entries 1 to the upper bound of its
@@ -33,7 +33,7 @@ inline bool RcRatioNotSatisfied(double entry) { return entry < 0 && entry != RcR
 void LoadSaveRcRatio(RcDesign& design, std::int16_t mode);
 
 // The ratios the design drawing colours the members by: SIG_RC read as mode
-// 0 reads it.
-std::vector<double> LoadRcRatiosForDrawing();
+// 0 reads it for `elementCount` elements.
+std::vector<double> LoadRcRatiosForDrawing(int elementCount);
 
 }  // namespace korvel::design::rc

@@ -28,6 +28,7 @@ RcResultRec MakeRcResult(const RcMemberWork& w) {
     const RcCondRec& c = w.Cond;
     const RcMemberRec& m = w.Member;
     RcResultRec r;
+    r.Model = w.Model;
     r.MemberKind = m.ISS;
     r.ElementNumber = m.ElemNo;
     r.MemberLength = m.ZL;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "analysis/results/output_units.h"
-#include "core/model.h"
+#include "core/designed_model.h"
 #include "design/common/listing_file.h"
 #include "design/rc/rebar_tables.h"
 #include "platform/numtext.h"
@@ -33,24 +33,27 @@ std::string R(double x, std::string_view mask, int w) { return Pad(numtext::Form
 // T(x, m): x by the mask in the mask's width, rounded to fewer decimals when too wide.
 std::string T(double x, std::string_view mask) { return FormatNumberText(x, mask); }
 
-std::string U(const std::string& label) { return analysis::ToOutputUnitLabel(label); }
+// The caption of the designed model's output unit for an engineering caption.
+std::string U(const core::DesignedModel& m, const std::string& label) {
+    return analysis::ToOutputUnitLabel(label, m.OutputUnits, m.SmallForceUnit);
+}
 
 // F(c, k): a design force in the output unit, nine columns.
-std::string F(const RcResultRec& r, int c, int k) { return T(analysis::ToOutputForce(r.DesignForces[c][k]), "#####0.00"); }
+std::string F(const RcResultRec& r, int c, int k) { return T(core::OutputForceOf(r.Model, r.DesignForces[c][k]), "#####0.00"); }
 
 // Cases(k): the three stress cases of component k, 31 columns.
 std::string Cases(const RcResultRec& r, int k) { return F(r, 1, k) + "  " + F(r, 2, k) + "  " + F(r, 3, k); }
 
 // A force in t (or t·m) in the output unit by the mask.
-std::string Force(double t, std::string_view mask) { return T(analysis::ToOutputForce(t), mask); }
+std::string Force(const core::DesignedModel& m, double t, std::string_view mask) { return T(core::OutputForceOf(m, t), mask); }
 
 // τ (kg/cm2) in the output unit: kg/cm2, or N/cm2 with SI output.
-double OutputStress(double tau) {
-    switch (core::OutputUnitSystem) {
+double OutputStress(const core::DesignedModel& m, double tau) {
+    switch (m.OutputUnits) {
     case 0:
         return tau;
     case 1:
-        return tau * core::OutputUnitFactor;
+        return tau * m.UnitFactor;
     default:
         return 0.0;
     }
@@ -58,18 +61,18 @@ double OutputStress(double tau) {
 
 // τ of the shear lines: style A rounds and never cuts, style B may drop
 // decimals to keep seven columns.
-std::string StressA(double tau) { return R(OutputStress(tau), "###0.00", 7); }
-std::string StressB(double tau) { return T(OutputStress(tau), "###0.00"); }
+std::string StressA(const core::DesignedModel& m, double tau) { return R(OutputStress(m, tau), "###0.00", 7); }
+std::string StressB(const core::DesignedModel& m, double tau) { return T(OutputStress(m, tau), "###0.00"); }
 std::string AlphaA(double alpha) { return R(alpha, "0.00", 4); }
 std::string AlphaB(double alpha) { return T(alpha, "0.00"); }
 
-std::string StressUnit() { return U("(kg/cm2)"); }
+std::string StressUnit(const core::DesignedModel& m) { return U(m, "(kg/cm2)"); }
 
 // The whole-number Fc of the tables: N/mm2 with SI output, else kg/cm2. The
 // 0.0001 keeps a strength that went through the kg/cm2 conversion from
 // printing one unit low.
-double PrintedConcreteStrength(double fc) {
-    if (core::CurrentModel.OutputUnits == 1) return std::floor(fc * core::CurrentModel.UnitFactor / 100 + 0.0001);
+double PrintedConcreteStrength(const core::DesignedModel& m, double fc) {
+    if (m.OutputUnits == 1) return std::floor(fc * m.UnitFactor / 100 + 0.0001);
     return std::floor(fc + 0.0001);
 }
 
@@ -80,7 +83,7 @@ double GradeNumber(int code) {
 }
 
 std::string Fc(const RcResultRec& r, int gradeCode) {
-    return "      Fc" + T(PrintedConcreteStrength(r.ConcreteStrength), "###0") + "  主筋 SD" +
+    return "      Fc" + T(PrintedConcreteStrength(r.Model, r.ConcreteStrength), "###0") + "  主筋 SD" +
            T(GradeNumber(gradeCode), "##0");
 }
 
@@ -117,15 +120,15 @@ std::string ColumnMuCells(const RcResultRec& r, int j) {
 // their cells are widened to 14 columns and the unit is named in the
 // headings, so that 1,000 kN·m and moments in N·m fit in the frame.
 
-bool MomentsInTonMetres() {
-    return core::OutputUnitSystem == 0 && analysis::SmallUnitFlag(core::OutputSmallUnit) == 0;
+bool MomentsInTonMetres(const core::DesignedModel& m) {
+    return m.OutputUnits == 0 && analysis::SmallUnitFlag(m.SmallForceUnit) == 0;
 }
 
 constexpr int kWideMuCell = 14;
 
 // One widened moment cell: the moment in the output unit, right-aligned.
-std::string WideMu(double tm) {
-    return " " + R(analysis::ToOutputForce(tm), "##0.00", kWideMuCell - 3) + "  ";
+std::string WideMu(const core::DesignedModel& m, double tm) {
+    return " " + R(core::OutputForceOf(m, tm), "##0.00", kWideMuCell - 3) + "  ";
 }
 
 // text centred in w columns (a longer text stays whole).
@@ -154,8 +157,8 @@ std::string Dashes() { return std::string(kWideMuCell, '-'); }
 
 // The two headings "フェース Mu" and "芯 Mu" with the unit, each centred over
 // its pair of cells.
-std::string WideMuHeadings(int gap) {
-    const std::string unit = zentil::TrimBlanks(U("(t･m)"));
+std::string WideMuHeadings(const core::DesignedModel& m, int gap) {
+    const std::string unit = zentil::TrimBlanks(U(m, "(t･m)"));
     const int pair = 2 * kWideMuCell + 3;
     const std::string line = Centred("**  フェース Mu " + unit + "  **", pair) +
                              std::string(static_cast<std::size_t>(gap), ' ') + Centred("**  芯 Mu " + unit + "  **", pair);
@@ -163,18 +166,19 @@ std::string WideMuHeadings(int gap) {
 }
 
 std::string WideColumnMuCells(const RcResultRec& r, int j) {
-    return WideMu(r.ColumnFaceMuBottom[j]) + " " + WideMu(r.ColumnFaceMuTop[j]) + "| |" +
-           WideMu(r.ColumnCentreMuBottom[j]) + " " + WideMu(r.ColumnCentreMuTop[j]) + "|";
+    return WideMu(r.Model, r.ColumnFaceMuBottom[j]) + " " + WideMu(r.Model, r.ColumnFaceMuTop[j]) + "| |" +
+           WideMu(r.Model, r.ColumnCentreMuBottom[j]) + " " + WideMu(r.Model, r.ColumnCentreMuTop[j]) + "|";
 }
 
-std::string WideGirderMuCells(double faceLeft, double faceRight, double centreLeft, double centreRight) {
-    return " |" + WideMu(faceLeft) + "|" + WideMu(faceRight) + "|  |" + WideMu(centreLeft) + "|" + WideMu(centreRight) +
-           "|";
+std::string WideGirderMuCells(const core::DesignedModel& m, double faceLeft, double faceRight, double centreLeft,
+                              double centreRight) {
+    return " |" + WideMu(m, faceLeft) + "|" + WideMu(m, faceRight) + "|  |" + WideMu(m, centreLeft) + "|" +
+           WideMu(m, centreRight) + "|";
 }
 
 void ColumnTable(Lines& out, const RcResultRec& r) {
-    const std::string moment = "  " + U("(t･m)") + "  ";
-    const std::string force = "  " + U("(t)") + "  ";
+    const std::string moment = "  " + U(r.Model, "(t･m)") + "  ";
+    const std::string force = "  " + U(r.Model, "(t)") + "  ";
     Head(out, r, "柱");
     out.push_back("    M(下)" + moment + Cases(r, 1) + "      剛域 (下)  =" + T(r.RigidZoneStart, "#0.000") + " (m)");
     out.push_back("    M(中)" + moment + Cases(r, 2) + "      剛域 (上)  =" + T(r.RigidZoneEnd, "#0.000") + " (m)");
@@ -185,10 +189,10 @@ void ColumnTable(Lines& out, const RcResultRec& r) {
     out.push_back("    Q(下)" + force + Cases(r, 5));
     out.push_back("    Q(上)" + force + Cases(r, 6) + Fc(r, r.ColumnBarGrade));
     out.emplace_back();
-    if (r.ColumnShearFormula > 1 && !MomentsInTonMetres()) {
+    if (r.ColumnShearFormula > 1 && !MomentsInTonMetres(r.Model)) {
         const std::string pair = "+" + WideRule("柱脚") + "+" + WideRule("柱頭") + "+";
         const std::string closed = "+" + Dashes() + "+" + Dashes() + "+";
-        out.push_back(Filled("      **   鉄筋量   **             **  配筋  **", 71) + WideMuHeadings(1));
+        out.push_back(Filled("      **   鉄筋量   **             **  配筋  **", 71) + WideMuHeadings(r.Model, 1));
         out.push_back("+--- 柱脚 ---+--- 柱頭 ---+ +--- 柱脚 ---+--- 柱頭 ---+         +------" + pair + " " + pair);
         out.push_back(ColumnBarRow(r) + "         | 圧縮 |" + WideColumnMuCells(r, 1));
         out.push_back("+------------+------------+ +------------+------------+         | 引張 |" + WideColumnMuCells(r, 2));
@@ -230,15 +234,15 @@ std::string GirderMuCells(double faceLeft, double faceRight, double centreLeft, 
 
 // The slab-bar strength in its shortest form with its unit: N/mm2 with SI
 // output, else t/cm2 as held.
-std::string SlabBarStrengthText(double strength) {
-    if (core::CurrentModel.OutputUnits == 1)
-        return numtext::ShortForm(strength * core::OutputUnitFactor * 1000 / 100) + " (N/mm2)";
+std::string SlabBarStrengthText(const core::DesignedModel& m, double strength) {
+    if (m.OutputUnits == 1)
+        return numtext::ShortForm(strength * m.UnitFactor * 1000 / 100) + " (N/mm2)";
     return numtext::ShortForm(strength) + " (t/cm2)";
 }
 
 void GirderTable(Lines& out, const RcResultRec& r) {
-    const std::string moment = "  " + U("(t･m)") + "  ";
-    const std::string force = "  " + U("(t)") + "  ";
+    const std::string moment = "  " + U(r.Model, "(t･m)") + "  ";
+    const std::string force = "  " + U(r.Model, "(t)") + "  ";
     const bool wide = r.GirderShearFormula > 1;
     Head(out, r, "梁");
     out.push_back("    M(左)" + moment + Cases(r, 1) + "      剛域 (左)  =" + T(r.RigidZoneStart, "#0.000") + " (m)");
@@ -247,20 +251,20 @@ void GirderTable(Lines& out, const RcResultRec& r) {
                   T(r.SectionDepth, "###0") + " (cm)");
     std::string shearLeft = "    Q(左)" + force + Cases(r, 5);
     if (wide)
-        shearLeft += "      sAt =" + T(r.SlabBarArea, "##0.00") + " (cm2)" + "  ft = " + SlabBarStrengthText(r.SlabBarStrength);
+        shearLeft += "      sAt =" + T(r.SlabBarArea, "##0.00") + " (cm2)" + "  ft = " + SlabBarStrengthText(r.Model, r.SlabBarStrength);
     out.push_back(shearLeft);
     out.push_back("    Q(右)" + force + Cases(r, 6) + Fc(r, r.GirderBarGrade));
     out.emplace_back();
-    if (wide && !MomentsInTonMetres()) {
+    if (wide && !MomentsInTonMetres(r.Model)) {
         const std::string pair = "+" + WideRule("左") + "+" + WideRule("右") + "+";
         const std::string closed = "+" + Dashes() + "+" + Dashes() + "+";
         out.push_back(Filled("                 **  鉄筋量  **                       **  配筋  **", 78) +
-                      WideMuHeadings(2));
+                      WideMuHeadings(r.Model, 2));
         out.push_back("+------+--- 左 ---+--- 中 ---+--- 右 ---+  +--- 左 ---+--- 中 ---+--- 右 ---+ " + pair + "  " +
                       pair);
-        out.push_back(GirderBarRow(r, 1) + WideGirderMuCells(r.GirderFaceMuTopLeft, r.GirderFaceMuTopRight,
+        out.push_back(GirderBarRow(r, 1) + WideGirderMuCells(r.Model, r.GirderFaceMuTopLeft, r.GirderFaceMuTopRight,
                                                              r.GirderCentreMuTopLeft, r.GirderCentreMuTopRight));
-        out.push_back(GirderBarRow(r, 2) + WideGirderMuCells(r.GirderFaceMuBottomLeft, r.GirderFaceMuBottomRight,
+        out.push_back(GirderBarRow(r, 2) + WideGirderMuCells(r.Model, r.GirderFaceMuBottomLeft, r.GirderFaceMuBottomRight,
                                                              r.GirderCentreMuBottomLeft, r.GirderCentreMuBottomRight));
         out.push_back("+------+----------+----------+----------+  +----------+----------+----------+ " + closed + "  " +
                       closed);
@@ -308,14 +312,14 @@ std::string ShearBarLine(const RcResultRec& r, int legs, double spacing, double 
 
 // The long-term line: the magnitude of the long-term end shear.
 std::string LongTermLine(const RcResultRec& r, const char* label, int e, const std::string& tau, const std::string& alpha) {
-    return label + T(std::fabs(analysis::ToOutputForce(r.DesignForces[1][4 + e])), "###0.00") + U("(t)") + "   τ=" + tau +
-           StressUnit() + "    α= " + alpha;
+    return label + T(std::fabs(core::OutputForceOf(r.Model, r.DesignForces[1][4 + e])), "###0.00") + U(r.Model, "(t)") +
+           "   τ=" + tau + StressUnit(r.Model) + "    α= " + alpha;
 }
 
 // The short-term line: the signed design shear, with or without its unit.
 std::string ShortTermLine(const RcResultRec& r, const char* label, int e, bool unit, const std::string& alpha) {
-    return label + Force(r.ShortTermDesignShear[e], "###0.00") + (unit ? U("(t)") : std::string()) + "   τ=" +
-           StressB(r.ShearStressTable[2][e]) + StressUnit() + "    α= " + alpha;
+    return label + Force(r.Model, r.ShortTermDesignShear[e], "###0.00") + (unit ? U(r.Model, "(t)") : std::string()) +
+           "   τ=" + StressB(r.Model, r.ShearStressTable[2][e]) + StressUnit(r.Model) + "    α= " + alpha;
 }
 
 // The shear lines of one column end (e 1 foot, 2 head) before its hoop line;
@@ -325,13 +329,13 @@ bool ColumnEndLines(Lines& out, const RcResultRec& r, int e) {
     const char* qs = e == 1 ? "(柱脚)  Qs=" : "(柱頭)  Qs=";
     switch (r.StressCombination) {
     case 1:
-        out.push_back(LongTermLine(r, ql, e, StressA(r.ShearStressTable[1][e]), AlphaA(r.ShearAlphaTable[1][e])));
+        out.push_back(LongTermLine(r, ql, e, StressA(r.Model, r.ShearStressTable[1][e]), AlphaA(r.ShearAlphaTable[1][e])));
         break;
     case 2:
         out.push_back(ShortTermLine(r, qs, e, false, AlphaB(r.ShearAlphaTable[2][e])));
         break;
     case 3:
-        out.push_back(LongTermLine(r, ql, e, StressB(r.ShearStressTable[1][e]), AlphaA(r.ShearAlphaTable[1][e])));
+        out.push_back(LongTermLine(r, ql, e, StressB(r.Model, r.ShearStressTable[1][e]), AlphaA(r.ShearAlphaTable[1][e])));
         out.push_back(ShortTermLine(r, "        Qs=", e, true, AlphaA(r.ShearAlphaTable[2][e])));
         break;
     default:
@@ -339,10 +343,10 @@ bool ColumnEndLines(Lines& out, const RcResultRec& r, int e) {
     }
     if (r.ColumnShearFormula > 1) {
         const double N = r.DesignForces[1][e == 1 ? 7 : 4];  // long-term axial force at this end, t
-        out.push_back("        N =" + Force(N + r.AdditionalAxialForce[1], "#####0.00") + U("(t)") + " & " +
-                      Force(N + r.AdditionalAxialForce[2], "#####0.00") + U("(t)"));
-        std::string qo = "        Qo = " + Force(r.LongTermShearMean, "###0.00") + U("(t)") + "   Qy = " +
-                         Force(r.MuShearForward, "##0.00") + U("(t)");
+        out.push_back("        N =" + Force(r.Model, N + r.AdditionalAxialForce[1], "#####0.00") + U(r.Model, "(t)") +
+                      " & " + Force(r.Model, N + r.AdditionalAxialForce[2], "#####0.00") + U(r.Model, "(t)"));
+        std::string qo = "        Qo = " + Force(r.Model, r.LongTermShearMean, "###0.00") + U(r.Model, "(t)") +
+                         "   Qy = " + Force(r.Model, r.MuShearForward, "##0.00") + U(r.Model, "(t)");
         if (r.StressCombination != 1) qo += "   Ag =" + R(r.TotalBarArea, "###0.00", 7);
         out.push_back(qo);
     }
@@ -373,7 +377,7 @@ void ColumnShearLines(Lines& out, RcResultRec& r) {
 void GirderEndLines(Lines& out, const RcResultRec& r, int e) {
     const char* ql = e == 1 ? "(左端)  QL=" : "(右端)  QL=";
     const char* qs = e == 1 ? "(左端)  Qs=" : "(右端)                                      Qs=";
-    const std::string tauL = StressB(r.ShearStressTable[1][e]);
+    const std::string tauL = StressB(r.Model, r.ShearStressTable[1][e]);
     switch (r.StressCombination) {
     case 1:
         out.push_back(LongTermLine(r, ql, e, tauL, AlphaA(r.ShearAlphaTable[1][e])));
@@ -390,9 +394,9 @@ void GirderEndLines(Lines& out, const RcResultRec& r, int e) {
         break;
     }
     if (r.GirderShearFormula > 1)
-        out.push_back("        Qo = " + Force(r.LongTermShearMean, "###0.00") + U("(t)") +
+        out.push_back("        Qo = " + Force(r.Model, r.LongTermShearMean, "###0.00") + U(r.Model, "(t)") +
                       (e == 1 ? "       Qy (→) = " : "       Qy (←) = ") +
-                      Force(e == 1 ? r.MuShearForward : r.MuShearBackward, "##0.00") + U("(t)"));
+                      Force(r.Model, e == 1 ? r.MuShearForward : r.MuShearBackward, "##0.00") + U(r.Model, "(t)"));
     if (e == 1)
         out.push_back(ShearBarLine(r, r.ShearBarLegsStart, r.ShearBarSpacingStart, r.ShearBarRatio[1]));
     else

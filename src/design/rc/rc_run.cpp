@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/fileops.h"
-#include "core/model.h"
 #include "core/paths.h"
 #include "design/common/design_run.h"
 #include "design/common/listing_file.h"
@@ -23,7 +22,7 @@ bool RunRcDesign(RcDesign& design, const std::vector<OtherSectionMember>& leftOu
     const DesignRunFiles files{"DSNRC", "SIG_RC", {"DSN.RC2", "DSN.RC1", "DSN.RC3", "DSNRC", "SIG_RC"}};
     DesignRunSteps steps;
     steps.DesignMembers = [&design, &leftOut](const std::string& listing) {
-        PrintRcConditions(listing, design.RcCond);
+        PrintRcConditions(listing, design.Model, design.RcCond);
         LoadSaveRcRatio(design, 0);
         for (std::size_t i = 1; i < design.RcMembers.size(); ++i) {
             const RcMemberRec& row = design.RcMembers[i];
@@ -35,12 +34,12 @@ bool RunRcDesign(RcDesign& design, const std::vector<OtherSectionMember>& leftOu
                 if (i < design.RcRatio.size()) design.RcRatio[i] = RcRatioFailed;
                 continue;
             }
-            CheckRcMember(listing, design.RcCond, row, static_cast<int>(i), design.RcRatio);
+            CheckRcMember(listing, design.Model, design.RcCond, row, static_cast<int>(i), design.RcRatio);
         }
         LoadSaveRcRatio(design, 1);
     };
     steps.ForgetRatios = [&design] {
-        const int count = core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount;
+        const int count = design.Model.ElementCount < 0 ? 0 : design.Model.ElementCount;
         design.RcRatio.assign(static_cast<std::size_t>(count) + 1, 0.0);
     };
     return RunDesignListing(folders, files, steps);

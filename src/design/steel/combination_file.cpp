@@ -5,7 +5,6 @@
 #include <system_error>
 #include <vector>
 
-#include "core/model.h"
 #include "core/paths.h"
 #include "design/common/condition_files.h"
 #include "design/steel/steel_records.h"
@@ -58,27 +57,27 @@ fs::path SteelCombinationFilePath() {
     return fs::path(zentil::TrimBlanks(core::AnalysisWorkFolder + "DSN.S1"));
 }
 
-void SetDefaultSteelCombinations(SteelCondRec& cond) {
-    cond.SizeFor(core::CurrentModel.LoadCaseCount, 1);
+void SetDefaultSteelCombinations(SteelCondRec& cond, int loadCaseCount) {
+    cond.SizeFor(loadCaseCount, 1);
 }
 
-void LoadSteelCombinations(SteelCondRec& cond) {
+void LoadSteelCombinations(SteelCondRec& cond, int loadCaseCount) {
     const fs::path file = SteelCombinationFilePath();
     if (!design::ConditionFileExists(file)) {
-        SetDefaultSteelCombinations(cond);
+        SetDefaultSteelCombinations(cond, loadCaseCount);
         return;
     }
     try {
         FieldReader in(textfile::ReadLines(file));
         if (design::ReadLineText(in) != kSteelCombinationVersion) {
             design::RemoveConditionFile(file);
-            SetDefaultSteelCombinations(cond);
+            SetDefaultSteelCombinations(cond, loadCaseCount);
             return;
         }
         const std::int16_t nLoad = ReadInt16(in);
-        if (nLoad != core::CurrentModel.LoadCaseCount) {
+        if (nLoad != loadCaseCount) {
             design::RemoveConditionFile(file);
-            SetDefaultSteelCombinations(cond);
+            SetDefaultSteelCombinations(cond, loadCaseCount);
             return;
         }
         const std::int16_t nEnd = ReadInt16(in);
@@ -97,10 +96,10 @@ void LoadSteelCombinations(SteelCondRec& cond) {
         cond.Factor = std::move(read.Factor);
     } catch (const design::ShortConditionFile&) {
         design::RemoveConditionFile(file);
-        SetDefaultSteelCombinations(cond);
+        SetDefaultSteelCombinations(cond, loadCaseCount);
     } catch (const KorvelError& e) {
         ui::MsgBox(SteelReadErrorMessage(e.Number(), e.what()), ui::Buttons::Ok, "エラー");
-        SetDefaultSteelCombinations(cond);
+        SetDefaultSteelCombinations(cond, loadCaseCount);
     }
 }
 

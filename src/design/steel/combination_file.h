@@ -15,15 +15,17 @@ inline constexpr int kMaxSteelCombinations = 20;
 
 std::filesystem::path SteelCombinationFilePath();
 
-// NLoad := CurrentModel.LoadCaseCount, NEND := 1, every face flag and factor 0.
-void SetDefaultSteelCombinations(SteelCondRec& cond);
+// NLoad := loadCaseCount (the analysed model's), NEND := 1, every face flag
+// and factor 0.
+void SetDefaultSteelCombinations(SteelCondRec& cond, int loadCaseCount);
 
 // Fills NLoad, NEND, FaceFlag and Factor of the conditions from DSN.S1. A missing
-// file gives the defaults; a foreign version, another load-case count or a
-// short file deletes the file and gives the defaults, without a message. Any
+// file gives the defaults; a foreign version, a load-case count other than
+// loadCaseCount (the analysed model's) or a short file deletes the file and
+// gives the defaults, without a message. Any
 // other read error (no number, outside 16 bits, a combination count below 0
 // or above 20) shows its message, keeps the file and gives the defaults.
-void LoadSteelCombinations(SteelCondRec& cond);
+void LoadSteelCombinations(SteelCondRec& cond, int loadCaseCount);
 
 // Replaces DSN.S1 with the conditions' combinations (through a temporary
 // file); a failure raises KorvelError and leaves the old file.

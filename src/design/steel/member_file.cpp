@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "core/fileops.h"
-#include "core/model.h"
 #include "core/paths.h"
 #include "design/common/listing_file.h"
 #include "design/steel/steel_grades.h"
@@ -59,7 +58,7 @@ std::int32_t ReadInt32(FieldReader& in) {
     return *v;
 }
 
-void ReadBlock(FieldReader& in, SteelMemberRec& r, bool hasChuu, bool hasMoments, int nLoad) {
+void ReadBlock(FieldReader& in, SteelMemberRec& r, bool hasChuu, bool hasMoments, int nLoad, std::int16_t outputUnits) {
     r.ElemNo = ReadInt32(in);
     r.ISS = ReadInt16(in);
     r.Skip = ReadInt16(in);
@@ -71,7 +70,7 @@ void ReadBlock(FieldReader& in, SteelMemberRec& r, bool hasChuu, bool hasMoments
     r.NN = ReadInt16(in);
     r.GAS1 = ReadReal(in);
     r.GAS2 = ReadReal(in);
-    r.FCH = CorrectedF(ReadReal(in), core::CurrentModel.OutputUnits != 0);
+    r.FCH = CorrectedF(ReadReal(in), outputUnits != 0);
     if (hasChuu) r.CHUU = ReadInt16(in);
     for (int p = 1; p <= 3; ++p) {
         r.NA[p] = ReadReal(in);
@@ -106,7 +105,7 @@ void ReadBlock(FieldReader& in, SteelMemberRec& r, bool hasChuu, bool hasMoments
 }
 
 void ReadMemberList(const std::filesystem::path& path, int& count, std::vector<SteelMemberRec>& records, int nLoad,
-                    bool v4) {
+                    std::int16_t outputUnits, bool v4) {
     FieldReader in = OpenLines(path);
     if (in.NoLinesLeft()) throw KorvelError("ファイルの終わりを越えて読み込もうとしました。: DSN.S3", 62);
     const std::string format = in.Line();
@@ -116,7 +115,7 @@ void ReadMemberList(const std::filesystem::path& path, int& count, std::vector<S
     for (std::size_t i = 1; i < read.size(); ++i) SizeCasesZero(read[i], nLoad);
     for (std::size_t i = 1; i < read.size(); ++i) {
         if (in.AtEnd()) continue;
-        ReadBlock(in, read[i], hasChuu, v4, nLoad);
+        ReadBlock(in, read[i], hasChuu, v4, nLoad, outputUnits);
     }
     records = std::move(read);
 }
@@ -157,20 +156,20 @@ std::string ReadMemberFileFormatLine(const std::filesystem::path& path) {
 }
 
 void ReadMemberListV3(const std::filesystem::path& path, int& count, std::vector<SteelMemberRec>& records,
-                      int nLoad) {
-    ReadMemberList(path, count, records, nLoad, false);
+                      int nLoad, const core::DesignedModel& model) {
+    ReadMemberList(path, count, records, nLoad, model.OutputUnits, false);
 }
 
 void ReadMemberListV4(const std::filesystem::path& path, int& count, std::vector<SteelMemberRec>& records,
-                      int nLoad) {
-    ReadMemberList(path, count, records, nLoad, true);
+                      int nLoad, const core::DesignedModel& model) {
+    ReadMemberList(path, count, records, nLoad, model.OutputUnits, true);
 }
 
 std::vector<std::string> MemberFileLines(const SteelDesign& steel) {
     std::vector<std::string> lines;
     const auto add = [&lines](double v) { lines.push_back(Num(v).str()); };
     lines.push_back("00004");
-    add(core::CurrentModel.ElementCount);
+    add(steel.Model.ElementCount);
     const int nLoad = steel.SteelCond.NLoad;
     for (int e = 1; e <= SteelMemberCount(steel.SteelMembers); ++e) {
         const SteelMemberRec& r = steel.SteelMembers[static_cast<std::size_t>(e)];

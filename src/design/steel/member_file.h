@@ -35,19 +35,19 @@ std::string ReadMemberFileFormatLine(const std::filesystem::path& path);
 // conditions' load cases), all 0; a block whose load-case count differs from
 // nLoad leaves them 0. An
 // entry beyond the end of the file stays empty (ElemNo 0). FCH is corrected
-// for CurrentModel.OutputUnits. ReadMemberListV3 reads the formats "00002"
+// for the output units of `model`. ReadMemberListV3 reads the formats "00002"
 // (no CHUU line) and "00003" and keeps the count when the file ends after its
 // format line; ReadMemberListV4 reads "00004" with the two moment lines.
 // Raises KorvelError 62 when the file ends inside a block, 13 at a line that
 // is not a number, 6 at an integer beyond its field, and 53 when the file
 // cannot be read.
 void ReadMemberListV3(const std::filesystem::path& path, int& count, std::vector<SteelMemberRec>& records,
-                      int nLoad);
+                      int nLoad, const core::DesignedModel& model);
 void ReadMemberListV4(const std::filesystem::path& path, int& count, std::vector<SteelMemberRec>& records,
-                      int nLoad);
+                      int nLoad, const core::DesignedModel& model);
 
 // The "00004" lines of the member file for the design's member rows: the
-// format line, CurrentModel.ElementCount and one block per row with the
+// format line, the design's Model.ElementCount and one block per row with the
 // conditions' NLoad load cases. A row whose per-case arrays are smaller than
 // NLoad raises KorvelError 9.
 std::vector<std::string> MemberFileLines(const SteelDesign& steel);

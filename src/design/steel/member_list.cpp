@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/lookups.h"
+#include "core/designed_model.h"
 #include "core/model.h"
 #include "core/result_arrays.h"
 #include "core/sections/shape_formulas.h"
@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int ElementCount() { return core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount; }
+int ElementCount(const core::AnalysisModelRec& model) { return model.ElementCount < 0 ? 0 : model.ElementCount; }
 
 // Forces component ← FT031 value (N(I) 1, Q(I) 2, M(I) 3, N(J) 4, Q(J) 5,
 // M(J) 6, M(C) 7).
@@ -115,10 +115,9 @@ void SetSection(SteelMemberRec& r, const core::SectionRec& sec) {
 }
 
 // The section card of the element of row e, when it is a steel shape.
-const core::SectionRec* SteelCardOfRow(int e) {
-    const core::AnalysisModelRec& model = core::CurrentModel;
-    if (e < 1 || e > ElementCount() || static_cast<std::size_t>(e) >= model.Elements.size()) return nullptr;
-    const int s = core::FindSectionIndex(model.Elements[static_cast<std::size_t>(e)].Section);
+const core::SectionRec* SteelCardOfRow(const core::AnalysisModelRec& model, int e) {
+    if (e < 1 || e > ElementCount(model) || static_cast<std::size_t>(e) >= model.Elements.size()) return nullptr;
+    const int s = core::SectionPositionIn(model, model.Elements[static_cast<std::size_t>(e)].Section);
     if (s == 0 || static_cast<std::size_t>(s) >= model.Sections.size()) return nullptr;
     const core::SectionRec& sec = model.Sections[static_cast<std::size_t>(s)];
     return KindOfSection(sec.Type).NN == 0 ? nullptr : &sec;
@@ -157,16 +156,15 @@ std::string SectionText(const RowSection& rs) {
     return text;
 }
 
-void BuildOne(SteelDesign& steel, const Table2<double>& resultForces, int e) {
-    const core::AnalysisModelRec& model = core::CurrentModel;
+void BuildOne(SteelDesign& steel, const core::AnalysisModelRec& model, const Table2<double>& resultForces, int e) {
     const SteelCondRec& SteelCond = steel.SteelCond;
     const core::ElementRec& el = Item(model.Elements, static_cast<std::size_t>(e));
     SteelMemberRec& r = Item(steel.SteelMembers, static_cast<std::size_t>(e));
     SizeCasesZero(r, SteelCond.NLoad);
     r.ElemNo = el.Elem;
 
-    const int pi1 = LookupNodeIndex(el.NodeI);
-    const int pj1 = LookupNodeIndex(el.NodeJ);
+    const int pi1 = LookupNodeIndex(model, el.NodeI);
+    const int pj1 = LookupNodeIndex(model, el.NodeJ);
     double xi = 0, yi = 0, xj = 0, yj = 0;
     if (pi1 != 0 && pj1 != 0) {
         xi = model.Nodes[static_cast<std::size_t>(pi1)].X;
@@ -193,7 +191,7 @@ void BuildOne(SteelDesign& steel, const Table2<double>& resultForces, int e) {
     r.XB = 0;
     // Face lengths matter only when face stresses are taken.
     if (SteelCond.JFace != 0 && el.RigidType != 0) {
-        const int z = core::FindRigidZoneIndex(el.RigidType);
+        const int z = core::RigidZonePositionIn(model, el.RigidType);
         if (z > 0) {
             const core::RigidZoneRec& zone = Item(model.RigidZones, static_cast<std::size_t>(z));
             r.XA = el.Length * zone.LambdaI;
@@ -208,7 +206,7 @@ void BuildOne(SteelDesign& steel, const Table2<double>& resultForces, int e) {
         r.CHUU = (SteelCond.GAS1 + SteelCond.GAS2 >= L) ? std::int16_t{1} : SteelCond.CHUU;
     }
 
-    const int s = core::FindSectionIndex(el.Section);
+    const int s = core::SectionPositionIn(model, el.Section);
     if (s != 0) SetSection(r, Item(model.Sections, static_cast<std::size_t>(s)));
     r.GAS1 = SteelCond.GAS1;
     r.GAS2 = SteelCond.GAS2;
@@ -240,8 +238,8 @@ std::size_t ResultForceRow(int loadCase, int value) {
     return static_cast<std::size_t>(7 * (loadCase - 1) + value - 1);
 }
 
-void ReadResultForces(const SteelCondRec& cond, Table2<double>& resultForces) {
-    const int n = ElementCount();
+void ReadResultForces(const SteelCondRec& cond, int elementCount, Table2<double>& resultForces) {
+    const int n = elementCount < 0 ? 0 : elementCount;
     const int nLoad = cond.NLoad < 0 ? 0 : cond.NLoad;
     resultForces.Resize(static_cast<std::size_t>(7 * nLoad) + 1, static_cast<std::size_t>(n) + 1, 0.0);
     const std::vector<double> values =
@@ -252,31 +250,31 @@ void ReadResultForces(const SteelCondRec& cond, Table2<double>& resultForces) {
             for (int k = 1; k <= 7; ++k) resultForces.At(ResultForceRow(lc, k), static_cast<std::size_t>(e)) = values[i++];
 }
 
-void LoadMemberList(SteelDesign& steel, Table2<double>& resultForces) {
-    steel.Model = core::DesignedModelOf(core::CurrentModel);
-    const int n = ElementCount();
+void LoadMemberList(SteelDesign& steel, const core::AnalysisModelRec& model, Table2<double>& resultForces) {
+    steel.Model = core::DesignedModelOf(model);
+    const int n = ElementCount(model);
     const fs::path path = MemberFilePath();
     bool readingMemberFile = false;
     try {
-        ReadResultForces(steel.SteelCond, resultForces);
+        ReadResultForces(steel.SteelCond, n, resultForces);
         std::error_code ec;
         if (!fs::exists(path, ec)) {
-            BuildDefaultMembers(steel, resultForces);
+            BuildDefaultMembers(steel, model, resultForces);
             return;
         }
         readingMemberFile = true;
         const int format = MemberFileFormat(ReadMemberFileFormatLine(path));
         if (format == 0) {
             DeleteMemberFile(path);
-            BuildDefaultMembers(steel, resultForces);
+            BuildDefaultMembers(steel, model, resultForces);
             return;
         }
         int count = n;
         std::vector<SteelMemberRec> stored;
         if (format == 4)
-            ReadMemberListV4(path, count, stored, steel.SteelCond.NLoad);
+            ReadMemberListV4(path, count, stored, steel.SteelCond.NLoad, steel.Model);
         else
-            ReadMemberListV3(path, count, stored, steel.SteelCond.NLoad);
+            ReadMemberListV3(path, count, stored, steel.SteelCond.NLoad, steel.Model);
         readingMemberFile = false;
 
         std::vector<SteelMemberRec>& SteelMembers = steel.SteelMembers;
@@ -284,12 +282,12 @@ void LoadMemberList(SteelDesign& steel, Table2<double>& resultForces) {
         for (int e = 1; e <= n; ++e) SizeCasesZero(SteelMembers[static_cast<std::size_t>(e)], steel.SteelCond.NLoad);
         const int last = std::min<int>(count, static_cast<int>(stored.size()) - 1);
         for (int e = 1; e <= n; ++e) {
-            const core::ElementRec& el = Item(core::CurrentModel.Elements, static_cast<std::size_t>(e));
+            const core::ElementRec& el = Item(model.Elements, static_cast<std::size_t>(e));
             int found = 0;
             for (int i = 1; i <= last && found == 0; ++i)
                 if (stored[static_cast<std::size_t>(i)].ElemNo == el.Elem) found = i;
             if (found == 0) {
-                BuildDefaultMembers(steel, resultForces, e);
+                BuildDefaultMembers(steel, model, resultForces, e);
                 continue;
             }
             SteelMemberRec& r = SteelMembers[static_cast<std::size_t>(e)];
@@ -304,26 +302,29 @@ void LoadMemberList(SteelDesign& steel, Table2<double>& resultForces) {
             const int number = error.Number() != 0 ? error.Number() : 5;
             ui::MsgBox(MemberListErrorMessage(number, error.what()), ui::Buttons::Ok, "エラー");
         }
-        BuildDefaultMembers(steel, resultForces);
+        BuildDefaultMembers(steel, model, resultForces);
     }
 }
 
-void BuildDefaultMembers(SteelDesign& steel, const Table2<double>& resultForces) {
-    const int n = ElementCount();
+void BuildDefaultMembers(SteelDesign& steel, const core::AnalysisModelRec& model, const Table2<double>& resultForces) {
+    steel.Model = core::DesignedModelOf(model);
+    const int n = ElementCount(model);
     steel.SteelMembers.assign(static_cast<std::size_t>(n) + 1, SteelMemberRec{});
-    for (int e = 1; e <= n; ++e) BuildOne(steel, resultForces, e);
+    for (int e = 1; e <= n; ++e) BuildOne(steel, model, resultForces, e);
 }
 
-void BuildDefaultMembers(SteelDesign& steel, const Table2<double>& resultForces, int e) {
-    BuildOne(steel, resultForces, e);
+void BuildDefaultMembers(SteelDesign& steel, const core::AnalysisModelRec& model, const Table2<double>& resultForces,
+                         int e) {
+    BuildOne(steel, model, resultForces, e);
 }
 
-std::vector<design::OtherSectionMember> MembersWithOtherSections(const SteelDesign& steel) {
+std::vector<design::OtherSectionMember> MembersWithOtherSections(const SteelDesign& steel,
+                                                                 const core::AnalysisModelRec& model) {
     std::vector<design::OtherSectionMember> others;
-    const int rows = std::min<int>(ElementCount(), static_cast<int>(steel.SteelMembers.size()) - 1);
+    const int rows = std::min<int>(ElementCount(model), static_cast<int>(steel.SteelMembers.size()) - 1);
     for (int e = 1; e <= rows; ++e) {
         const SteelMemberRec& r = steel.SteelMembers[static_cast<std::size_t>(e)];
-        const core::SectionRec* card = SteelCardOfRow(e);
+        const core::SectionRec* card = SteelCardOfRow(model, e);
         if (r.Skip != 0 || card == nullptr) continue;
         const RowSection analysed = SectionOfCard(*card);
         std::vector<std::string> listed;
@@ -342,18 +343,13 @@ std::vector<design::OtherSectionMember> MembersWithOtherSections(const SteelDesi
     return others;
 }
 
-void TakeModelSection(SteelDesign& steel, int e) {
-    const core::SectionRec* card = SteelCardOfRow(e);
+void TakeModelSection(SteelDesign& steel, const core::AnalysisModelRec& model, int e) {
+    const core::SectionRec* card = SteelCardOfRow(model, e);
     if (card == nullptr || e < 1 || static_cast<std::size_t>(e) >= steel.SteelMembers.size()) return;
     SetSection(steel.SteelMembers[static_cast<std::size_t>(e)], *card);
 }
 
-int LookupNodeIndex(int node) {
-    const core::AnalysisModelRec& m = core::CurrentModel;
-    for (int i = 1; i <= m.NodeCount && static_cast<std::size_t>(i) < m.Nodes.size(); ++i)
-        if (m.Nodes[static_cast<std::size_t>(i)].Node == node) return i;
-    return 0;
-}
+int LookupNodeIndex(const core::AnalysisModelRec& model, int node) { return core::NodePositionIn(model, node); }
 
 std::string MemberListErrorMessage(int number, const std::string& description) {
     std::string digits = numtext::PlainForm(number);  // " 13 "

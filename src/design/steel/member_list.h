@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model.h"
 #include "design/common/model_sections.h"
 #include "design/steel/steel_records.h"
 
@@ -18,13 +19,13 @@ namespace korvel::steel {
 // case lc for the e-th element: row 7·(lc − 1) + k − 1, column e.
 std::size_t ResultForceRow(int loadCase, int value);
 
-// Sizes resultForces to (0..7·cond.NLoad, 0..CurrentModel.ElementCount),
-// all 0, and fills it from the first NLoad load cases of FT031. Raises
+// Sizes resultForces to (0..7·cond.NLoad, 0..elementCount), all 0, and
+// fills it from the first NLoad load cases of FT031. Raises
 // KorvelError 53 (no FT031), 62 (FT031 ends early) or 13 (a value that is
 // not a number); the table then stays all 0.
-void ReadResultForces(const SteelCondRec& cond, Table2<double>& resultForces);
+void ReadResultForces(const SteelCondRec& cond, int elementCount, Table2<double>& resultForces);
 
-// Fills the design's SteelMembers for the current model (its SteelCond read): the forces from FT031, then the
+// Fills the design's SteelMembers for the analysed model `model` (its SteelCond read): the forces from FT031, then the
 // rows of the member file whose ElemNo matches an element (the first such
 // row; its length and forces refreshed), default rows for the others. A
 // member file with an unknown format line or cut short inside a block is
@@ -32,31 +33,34 @@ void ReadResultForces(const SteelCondRec& cond, Table2<double>& resultForces);
 // line that is not a number) shows "エラー" with the error number once and
 // leaves default rows; the member file stays.
 // The design takes the analysed model's units and counts (Model) here.
-void LoadMemberList(SteelDesign& steel, Table2<double>& resultForces);
+void LoadMemberList(SteelDesign& steel, const core::AnalysisModelRec& model, Table2<double>& resultForces);
 
-// Default rows of the design from its SteelCond: without e, SteelMembers is
-// re-sized for every element and every row built; with e, only entry e is
-// built (the caller has sized SteelMembers).
-void BuildDefaultMembers(SteelDesign& steel, const Table2<double>& resultForces);
-void BuildDefaultMembers(SteelDesign& steel, const Table2<double>& resultForces, int e);
+// Default rows of the design from its SteelCond and the elements of `model`:
+// without e, the design takes the model's units and counts (Model),
+// SteelMembers is re-sized for every element and every row built; with e,
+// only entry e is built (the caller has sized SteelMembers).
+void BuildDefaultMembers(SteelDesign& steel, const core::AnalysisModelRec& model, const Table2<double>& resultForces);
+void BuildDefaultMembers(SteelDesign& steel, const core::AnalysisModelRec& model, const Table2<double>& resultForces,
+                         int e);
 
 // The rows to be designed (Skip 0) that hold the steel section of their
-// element's card in the analysed model at none of the positions the member
-// check designs (one without an end and centre distinction, else two for a
-// column and three for a beam; an empty position counts as position 1), each
-// with its sections and the model's. A row whose element has no steel
+// element's card in the analysed model `model` at none of the positions the
+// member check designs (one without an end and centre distinction, else two
+// for a column and three for a beam; an empty position counts as position
+// 1), each with its sections and the model's. A row whose element has no steel
 // section card is not compared. A beam whose ends differ from its centre on
 // purpose holds the model's section at one of its positions and is not named.
-std::vector<design::OtherSectionMember> MembersWithOtherSections(const SteelDesign& steel);
+std::vector<design::OtherSectionMember> MembersWithOtherSections(const SteelDesign& steel,
+                                                                 const core::AnalysisModelRec& model);
 
 // Gives row e the steel section of its element's card as a default row gets
 // it (type, position 1 with the table's radius, positions 2 and 3 by the
 // row's end and centre distinction); every other value of the row stays.
-void TakeModelSection(SteelDesign& steel, int e);
+void TakeModelSection(SteelDesign& steel, const core::AnalysisModelRec& model, int e);
 
-// The position (1..NodeCount) of the first node of CurrentModel numbered
-// `node`, 0 when there is none.
-int LookupNodeIndex(int node);
+// The position (1..NodeCount) of the first node of `model` numbered `node`,
+// 0 when there is none.
+int LookupNodeIndex(const core::AnalysisModelRec& model, int node);
 
 // "エラー番号 " & the number with its leading blank & "KORVEL でエラーが発生
 // しました。 " & CR & the description.

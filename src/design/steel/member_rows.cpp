@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/model.h"
 #include "design/steel/steel_ratio.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -203,7 +202,7 @@ std::vector<MemberRowTexts> SteelMembersToRowTexts(SteelDesign& steel) {
     LoadSaveSteelRatio(steel, 0);
     std::vector<SteelMemberRec>& SteelMembers = steel.SteelMembers;
     const Table2<double>& SteelRatio = steel.SteelRatio;
-    const int n = core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount;
+    const int n = steel.Model.ElementCount < 0 ? 0 : steel.Model.ElementCount;
     std::vector<MemberRowTexts> rows(static_cast<std::size_t>(n) + 1);
     for (int i = 1; i <= n; ++i) {
         const auto c = static_cast<std::size_t>(i);

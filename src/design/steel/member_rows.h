@@ -77,7 +77,7 @@ void MemberTextsToRow(const MemberRowTexts& cells, SteelMemberRec& record);
 void MemberBufferToRow(const std::vector<std::string>& buffer, SteelMemberRec& record);
 
 // The rows the member grid shows: reloads the design's SteelRatio from SIG_S
-// and gives the texts of rows 1 to CurrentModel.ElementCount (entry 0 empty)
+// and gives the texts of rows 1 to the design's Model.ElementCount (entry 0 empty)
 // from its SteelMembers, setting CHUU of every column on the way.
 // SteelMembers must hold a row for every element (KorvelError 9 otherwise).
 std::vector<MemberRowTexts> SteelMembersToRowTexts(SteelDesign& steel);

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/model.h"
 #include "core/paths.h"
 #include "design/common/ratio_file.h"
 #include "platform/numtext.h"
@@ -15,8 +14,8 @@ namespace {
 
 std::filesystem::path RatioFile() { return std::filesystem::path(core::AnalysisWorkFolder + "SIG_S"); }
 
-void Load(Table2<double>& SteelRatio) {
-    const int count = core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount;
+void Load(Table2<double>& SteelRatio, int elementCount) {
+    const int count = elementCount < 0 ? 0 : elementCount;
     SteelRatio.Resize(4, static_cast<std::size_t>(count) + 1, 0.0);
     for (int i = 1; i <= count; ++i)
         for (int p = 1; p <= 3; ++p) SteelRatio.At(p, i) = SteelRatioNone;
@@ -54,14 +53,14 @@ void Save(const SteelDesign& steel) {
 
 void LoadSaveSteelRatio(SteelDesign& steel, std::int16_t mode) {
     if (mode == 0)
-        Load(steel.SteelRatio);
+        Load(steel.SteelRatio, steel.Model.ElementCount);
     else
         Save(steel);
 }
 
-Table2<double> LoadSteelRatiosForDrawing() {
+Table2<double> LoadSteelRatiosForDrawing(int elementCount) {
     Table2<double> SteelRatio;
-    Load(SteelRatio);
+    Load(SteelRatio, elementCount);
     for (std::size_t i = 1; i < SteelRatio.Cols(); ++i) {
         for (std::size_t p = 1; p <= 3; ++p) {
             double& value = SteelRatio.At(p, i);

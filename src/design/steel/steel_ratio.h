@@ -15,7 +15,7 @@ namespace korvel::steel {
 inline constexpr double SteelRatioNone = -1;
 inline constexpr double SteelRatioFailed = -2;
 
-// Mode 0 sizes the design's SteelRatio for the current model's elements,
+// Mode 0 sizes the design's SteelRatio for the elements of its Model,
 // sets every position to -1 and reads SIG_S when it exists; reading stops
 // after the first element with a failed read (a missing or incomplete
 // number). Any other mode writes SteelRatio for every one of its member rows,
@@ -24,10 +24,10 @@ inline constexpr double SteelRatioFailed = -2;
 void LoadSaveSteelRatio(SteelDesign& design, std::int16_t mode);
 
 // The ratios the design drawing colours the members by: SIG_S read as mode
-// 0 reads it, then every position without a ratio (any negative entry) 0 at
+// 0 reads it for `elementCount` elements, then every position without a ratio (any negative entry) 0 at
 // the left end and the ratio of the position before it at the centre and
 // the right end. Entry (p, i) is position p of the element at position i of
-// CurrentModel's element table.
-design::Table2<double> LoadSteelRatiosForDrawing();
+// the analysed model's element table.
+design::Table2<double> LoadSteelRatiosForDrawing(int elementCount);
 
 }  // namespace korvel::steel

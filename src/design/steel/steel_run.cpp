@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "core/fileops.h"
-#include "core/model.h"
 #include "core/paths.h"
 #include "design/common/design_run.h"
 #include "design/common/listing_file.h"
@@ -48,7 +47,7 @@ bool RunSteelDesign(SteelDesign& design, const CheckSteelMemberFn& check,
         LoadSaveSteelRatio(design, 1);
     };
     steps.ForgetRatios = [&design] {
-        const int count = core::CurrentModel.ElementCount < 0 ? 0 : core::CurrentModel.ElementCount;
+        const int count = design.Model.ElementCount < 0 ? 0 : design.Model.ElementCount;
         design.SteelRatio.Resize(4, static_cast<std::size_t>(count) + 1, 0.0);
         for (int i = 1; i <= count; ++i)
             for (int p = 1; p <= 3; ++p) design.SteelRatio.At(p, i) = SteelRatioNone;

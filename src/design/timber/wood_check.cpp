@@ -126,8 +126,8 @@ DesignForces FormDesignForces(const WoodCheckBasis& basis, const WoodMemberRec& 
     const WoodForces* tables[4] = {nullptr, &m.Case1Forces, &m.Case2Forces, &m.Case3Forces};
     for (int k = 1; k <= basis.CombinationCount(); ++k) {
         for (int c = 1; c <= 3; ++c) {
-            f.N[k][c] = RoundedForce(ToNewtons((*tables[c])(k, 1)));
-            f.M[k][c] = std::fabs(RoundedForce(ToNewtons((*tables[c])(k, 2))));
+            f.N[k][c] = RoundedForce(ToNewtons(basis.Model, (*tables[c])(k, 1)));
+            f.M[k][c] = std::fabs(RoundedForce(ToNewtons(basis.Model, (*tables[c])(k, 2))));
         }
         if (m.Case1End == 0) f.N[k][1] = -f.N[k][1];
         if (m.Case2End == 0) f.N[k][2] = -f.N[k][2];
@@ -520,7 +520,8 @@ WoodCheckBasis WoodCheckBasisOf(const WoodDesignRec& design)
 {
     WoodCheckBasis basis;
     basis.Region = design.Region;
-    const int cases = std::min(core::CurrentModel.LoadCaseCount, WoodCoefCases);
+    basis.Model = design.Model;
+    const int cases = std::min(design.Model.LoadCaseCount, WoodCoefCases);
     for (int r = 1; r <= WoodCoefRows; ++r)
         for (int lc = 1; lc <= cases; ++lc)
             if (numtext::Val(design.Coef(r, lc)) != 0.0) basis.CombinationUsed.at(static_cast<std::size_t>(r)) = true;

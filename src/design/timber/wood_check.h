@@ -14,10 +14,11 @@
 
 namespace korvel::design::timber {
 
-// What the member checks read of the design besides the member: its region
-// and the load combinations it uses.
+// What the member checks read of the design besides the member: its region,
+// the load combinations it uses and the analysed model's units.
 struct WoodCheckBasis {
     std::int16_t Region = 0;
+    core::DesignedModel Model;
     // Entry r (1..13) true when combination row r is used; entry 0 unused.
     std::array<bool, WoodCoefRows + 1> CombinationUsed{};
 
@@ -26,9 +27,9 @@ struct WoodCheckBasis {
     bool Used(int k) const { return CombinationUsed.at(static_cast<std::size_t>(RowOf(k))); }
 };
 
-// The basis of a design: its region, and row r (1..13) of the load
-// combinations used when one of its load-case factors Coef(r, lc),
-// lc = 1..CurrentModel.LoadCaseCount, is not zero.
+// The basis of a design: its region, its Model, and row r (1..13) of the
+// load combinations used when one of its load-case factors Coef(r, lc),
+// lc = 1..Model.LoadCaseCount, is not zero.
 WoodCheckBasis WoodCheckBasisOf(const WoodDesignRec& design);
 
 // The load-duration factor of a combination row and the text printed for it.

@@ -107,14 +107,14 @@ std::string WoodFixedText(std::string_view text, int bytes)
     return cut;
 }
 
-bool LoadWoodDesignForStep(WoodDesignRec& design)
+bool LoadWoodDesignForStep(WoodDesignRec& design, const core::AnalysisModelRec& model)
 {
     // A damaged DSN.W1 is deleted and the loading tried again, so at most
     // two questions come up.
     for (int attempt = 0; attempt < 3; ++attempt) {
         WoodLoadOutcome outcome;
         try {
-            outcome = LoadWoodDesign(design);
+            outcome = LoadWoodDesign(design, model);
         } catch (const std::exception& error) {
             const std::string text = error.what();
             if (text.find("FT031") != std::string::npos)
@@ -131,7 +131,7 @@ bool LoadWoodDesignForStep(WoodDesignRec& design)
             core::RemoveFileIfExists(outcome.File);
             continue;
         }
-        design = DefaultWoodDesign(core::CurrentModel.ElementCount);
+        design = DefaultWoodDesign(model.ElementCount);
         return true;
     }
     return false;

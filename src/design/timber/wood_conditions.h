@@ -65,7 +65,7 @@ bool WoodFactorTextUsable(std::string_view text);
 // or gives the defaults for a damaged DSN.WD (replaced at the next save);
 // Cancel answers false. A file that cannot be read (FT031 for a conversion
 // among them) shows why and answers false. `design` is unchanged on false.
-bool LoadWoodDesignForStep(WoodDesignRec& design);
+bool LoadWoodDesignForStep(WoodDesignRec& design, const core::AnalysisModelRec& model);
 
 // Saves `design`; a failure shows "ファイルを保存できませんでした" and the
 // path, titled `title`, and answers false.

@@ -147,7 +147,7 @@ WoodDesignRec DefaultWoodDesign(int elementCount)
     return rec;
 }
 
-WoodLoadOutcome LoadWoodDesign(WoodDesignRec& design)
+WoodLoadOutcome LoadWoodDesign(WoodDesignRec& design, const core::AnalysisModelRec& model)
 {
     const std::string w1 = AnalysisFile(WoodDesignW1FileName);
     const std::string wd = AnalysisFile(WoodDesignFileName);
@@ -162,7 +162,7 @@ WoodLoadOutcome LoadWoodDesign(WoodDesignRec& design)
         WoodDesignVer2Rec second;
         ConvertWoodDesignW1(first, second);
         WoodDesignRec current;
-        ConvertWoodDesignVer2(second, current);
+        ConvertWoodDesignVer2(second, current, model);
         SaveWoodDesign(current);
         design = std::move(current);
         WoodDesignW1Data = std::move(first);
@@ -181,7 +181,7 @@ WoodLoadOutcome LoadWoodDesign(WoodDesignRec& design)
                 return {WoodLoadStatus::Damaged, wd};
             }
             WoodDesignRec current;
-            ConvertWoodDesignVer2(second, current);
+            ConvertWoodDesignVer2(second, current, model);
             design = std::move(current);
             WoodDesignVer2Data = std::move(second);
             return {WoodLoadStatus::Converted, {}};
@@ -193,7 +193,7 @@ WoodLoadOutcome LoadWoodDesign(WoodDesignRec& design)
         }
         return {converted ? WoodLoadStatus::Converted : WoodLoadStatus::Loaded, {}};
     }
-    design = DefaultWoodDesign(core::CurrentModel.ElementCount);
+    design = DefaultWoodDesign(model.ElementCount);
     return {WoodLoadStatus::Defaults, {}};
 }
 

@@ -1,4 +1,4 @@
-// The timber design data of the current model: the design conditions and one
+// The timber design data of the analysed model: the design conditions and one
 // record per member, held as one record that the windows hand to the design
 // run and stored whole in DSN.WD of the analysis work folder.
 #pragma once
@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/designed_model.h"
 #include "design/timber/binary_record.h"
 
 namespace korvel::design::timber {
@@ -71,6 +72,10 @@ struct WoodDesignRec {
     BoundList<std::int16_t> Run;
     BoundList<std::int16_t> Result;
     BoundList<WoodMemberRec> Members;
+    // The units and counts of the analysed model, set when the member list
+    // is loaded (InitWoodMembers, RefreshWoodMemberForces); the run takes
+    // them from here. Not stored in the file.
+    core::DesignedModel Model;
 
     std::string& Coef(int r, int lc) { return CoefTexts.at(CoefIndex(r, lc)); }
     const std::string& Coef(int r, int lc) const { return CoefTexts.at(CoefIndex(r, lc)); }
@@ -106,7 +111,7 @@ WoodDesignRec DefaultWoodDesign(int elementCount);
 
 enum class WoodLoadStatus {
     Loaded,       // DSN.WD in the current layout
-    Defaults,     // no timber design yet: defaults for the current model
+    Defaults,     // no timber design yet: defaults for the analysed model
     Converted,    // an older layout (DSN.W1, or DSN.WD in the second layout) read and converted
     Damaged,      // the file named in WoodLoadOutcome::File is damaged
 };
@@ -116,14 +121,14 @@ struct WoodLoadOutcome {
     std::string File;  // the damaged file
 };
 
-// Fills `design` for the current model from DSN.WD of the analysis work
+// Fills `design` for the analysed model `model` from DSN.WD of the analysis work
 // folder, or with defaults when there is none. A DSN.W1 there is converted
 // first, written as DSN.WD and deleted; a DSN.WD of the second layout is
 // converted (and stays as it is until the data is saved). A damaged file
 // leaves `design` unchanged. Errors opening or reading a file (FT031 for a
 // conversion among them) or writing the converted DSN.WD raise KorvelError;
 // `design` is then unchanged too.
-WoodLoadOutcome LoadWoodDesign(WoodDesignRec& design);
+WoodLoadOutcome LoadWoodDesign(WoodDesignRec& design, const core::AnalysisModelRec& model);
 
 // Sets Version to "Ver3" and writes `design` to DSN.WD through a temporary
 // file renamed over it, so a failure leaves the old file intact.

@@ -45,7 +45,8 @@ std::array<bool, WoodCoefRows + 1> WoodCombinationsUsed(const WoodDesignRec& rec
 }
 
 std::vector<WoodForceRow> WoodForceRows(const WoodMemberRec& member, int region,
-                                        const std::array<bool, WoodCoefRows + 1>& used)
+                                        const std::array<bool, WoodCoefRows + 1>& used,
+                                        const core::DesignedModel& model)
 {
     const bool snow = region != 0;
     const int n = snow ? 8 : 5;
@@ -60,8 +61,8 @@ std::vector<WoodForceRow> WoodForceRows(const WoodMemberRec& member, int region,
         mRow.Label = blank + "M(N･M)";
         for (std::size_t c = 0; c < 3; ++c) {
             if (used.at(static_cast<std::size_t>(i + d))) {
-                nRow.Cells[c] = numtext::FormatMask(std::fabs(ToNewtons((*tables[c])(i, 1))), "#####0.0");
-                mRow.Cells[c] = numtext::FormatMask(std::fabs(ToNewtons((*tables[c])(i, 2))), "#####0.0");
+                nRow.Cells[c] = numtext::FormatMask(std::fabs(ToNewtons(model, (*tables[c])(i, 1))), "#####0.0");
+                mRow.Cells[c] = numtext::FormatMask(std::fabs(ToNewtons(model, (*tables[c])(i, 2))), "#####0.0");
             } else {
                 nRow.Cells[c] = mRow.Cells[c] = "--------";
             }

@@ -20,13 +20,15 @@ std::array<bool, WoodCoefRows + 1> WoodCombinationsUsed(const WoodDesignRec& rec
 // The force rows of the member dialog: two rows (N, M) per combination of the
 // region (5 ordinary, 8 heavy snow for a region not 0), each with its label
 // and the CASE-1..CASE-3 texts: the force in N (moment in N·m) without sign
-// as "#####0.0", or "--------" for a combination that is not used.
+// as "#####0.0" by the unit factor of the analysed model `model`, or
+// "--------" for a combination that is not used.
 struct WoodForceRow {
     std::string Label;
     std::array<std::string, 3> Cells;
 };
 std::vector<WoodForceRow> WoodForceRows(const WoodMemberRec& member, int region,
-                                        const std::array<bool, WoodCoefRows + 1>& used);
+                                        const std::array<bool, WoodCoefRows + 1>& used,
+                                        const core::DesignedModel& model);
 
 // The seven section properties A, Ix, Iy, ix, iy, Zx, Zy (index 0..6) and
 // the masks they are shown with.

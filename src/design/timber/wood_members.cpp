@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "core/lookups.h"
+#include "core/designed_model.h"
 #include "core/model.h"
+#include "core/paths.h"
 #include "core/result_arrays.h"
 #include "core/sections/shape_formulas.h"
 #include "core/sections/timber_tables.h"
@@ -32,15 +33,6 @@ Combined CombineForces(const WoodDesignRec& d, const WoodForceArray& f, int e)
     return x;
 }
 
-// Position of the node (element) numbered `number` in CurrentModel, or 0.
-int ModelNodeIndex(int number)
-{
-    const core::AnalysisModelRec& m = core::CurrentModel;
-    for (int i = 1; i <= m.NodeCount && i < static_cast<int>(m.Nodes.size()); ++i)
-        if (m.Nodes[static_cast<std::size_t>(i)].Node == number) return i;
-    return 0;
-}
-
 }  // namespace
 
 WoodForceArray::WoodForceArray(int loadCases, int elements)
@@ -61,16 +53,17 @@ double WoodForceArray::operator()(int c, int lc, int e) const
     return const_cast<WoodForceArray&>(*this)(c, lc, e);
 }
 
-void ReadWoodMemberForces(WoodForceArray& forces)
+void ReadWoodMemberForces(WoodForceArray& forces, const core::AnalysisModelRec& model)
 {
-    if (forces.LoadCases() > core::CurrentModel.LoadCaseCount || forces.Elements() > core::CurrentModel.ElementCount)
+    if (forces.LoadCases() > model.LoadCaseCount || forces.Elements() > model.ElementCount)
         throw std::logic_error("force array larger than the model");
-    if (!core::LoadStressResults())
+    core::ResultRows<core::StressRec> stress;
+    if (!core::ReadStressRows(model, core::AnalysisWorkFolder + "FT031", stress))
         throw KorvelError("ファイルが見つからないか、データが不足しています: FT031", 62);
     WoodForceArray read(forces.LoadCases(), forces.Elements());
     for (int e = 1; e <= forces.Elements(); ++e)
         for (int lc = 1; lc <= forces.LoadCases(); ++lc) {
-            const core::StressRec& s = core::StressResults.at(static_cast<std::size_t>(e)).at(static_cast<std::size_t>(lc));
+            const core::StressRec& s = stress.Rows.at(static_cast<std::size_t>(e)).at(static_cast<std::size_t>(lc));
             read(1, lc, e) = s.Ni;
             read(2, lc, e) = s.Qi;
             read(3, lc, e) = s.Mi;
@@ -82,15 +75,14 @@ void ReadWoodMemberForces(WoodForceArray& forces)
     forces = std::move(read);
 }
 
-int WoodModelElementIndex(int number)
+int WoodModelElementIndex(const core::AnalysisModelRec& m, int number)
 {
-    const core::AnalysisModelRec& m = core::CurrentModel;
     for (int i = 1; i <= m.ElementCount && i < static_cast<int>(m.Elements.size()); ++i)
         if (m.Elements[static_cast<std::size_t>(i)].Elem == number) return i;
     return 0;
 }
 
-double ToNewtons(double value) { return value * core::OutputUnitFactor * 1000.0; }
+double ToNewtons(const core::DesignedModel& model, double value) { return value * model.UnitFactor * 1000.0; }
 
 bool ApplyTimberSectionProperties(WoodMemberRec& member)
 {
@@ -133,13 +125,14 @@ std::string WoodBucklingLengthText(double lengthM)
     return numtext::PlainDigits(std::trunc(lengthM * 1000.0 + 0.5));
 }
 
-void InitWoodMembers(WoodDesignRec& d)
+void InitWoodMembers(WoodDesignRec& d, const core::AnalysisModelRec& model)
 {
-    const core::AnalysisModelRec& model = core::CurrentModel;
     const int count = model.ElementCount;
     if (count < 0 || count > INT16_MAX) throw KorvelError("部材数が範囲を超えました", 6);
     WoodForceArray forces(model.LoadCaseCount, count);
-    ReadWoodMemberForces(forces);
+    ReadWoodMemberForces(forces, model);
+
+    d.Model = core::DesignedModelOf(model);
 
     d.MemberCount = static_cast<std::int16_t>(count);
     d.Run = {1, std::vector<std::int16_t>(static_cast<std::size_t>(count), WoodTrue)};
@@ -151,7 +144,7 @@ void InitWoodMembers(WoodDesignRec& d)
         WoodMemberRec& m = d.Members(i);
 
         std::string section, grade;
-        int si = core::FindSectionIndex(el.Section);
+        int si = core::SectionPositionIn(model, el.Section);
         if (si > 0) {
             section = zentil::TrimBlanks(model.Sections.at(static_cast<std::size_t>(si)).TimberSectionName);
             grade = zentil::TrimBlanks(model.Sections.at(static_cast<std::size_t>(si)).SpeciesName);
@@ -165,8 +158,8 @@ void InitWoodMembers(WoodDesignRec& d)
         m.ElemNo = el.Elem;
         m.NodeI = el.NodeI;
         m.NodeJ = el.NodeJ;
-        int ni = ModelNodeIndex(el.NodeI);
-        int nj = ModelNodeIndex(el.NodeJ);
+        int ni = core::NodePositionIn(model, el.NodeI);
+        int nj = core::NodePositionIn(model, el.NodeJ);
         double dx = 0.0, dy = 0.0;
         if (ni > 0 && nj > 0) {
             dx = model.Nodes.at(static_cast<std::size_t>(nj)).X - model.Nodes.at(static_cast<std::size_t>(ni)).X;
@@ -218,12 +211,11 @@ namespace {
 
 // The timber section the card of element number `elemNo` names, when the
 // section table holds it; empty otherwise.
-std::string ModelTimberSection(int elemNo)
+std::string ModelTimberSection(const core::AnalysisModelRec& model, int elemNo)
 {
-    const core::AnalysisModelRec& model = core::CurrentModel;
-    const int e = WoodModelElementIndex(elemNo);
+    const int e = WoodModelElementIndex(model, elemNo);
     if (e <= 0) return {};
-    const int si = core::FindSectionIndex(model.Elements.at(static_cast<std::size_t>(e)).Section);
+    const int si = core::SectionPositionIn(model, model.Elements.at(static_cast<std::size_t>(e)).Section);
     if (si <= 0) return {};
     std::string section = zentil::TrimBlanks(model.Sections.at(static_cast<std::size_t>(si)).TimberSectionName);
     core::ShapeProps unused;
@@ -233,40 +225,41 @@ std::string ModelTimberSection(int elemNo)
 
 }  // namespace
 
-std::vector<design::OtherSectionMember> MembersWithOtherSections(const WoodDesignRec& d)
+std::vector<design::OtherSectionMember> MembersWithOtherSections(const WoodDesignRec& d,
+                                                                 const core::AnalysisModelRec& model)
 {
     std::vector<design::OtherSectionMember> others;
     for (int i = 1; i <= d.MemberCount; ++i) {
         if (!d.Members.Has(i) || !d.Run.Has(i) || d.Run(i) == 0) continue;
         const WoodMemberRec& m = d.Members(i);
-        const std::string analysed = ModelTimberSection(m.ElemNo);
+        const std::string analysed = ModelTimberSection(model, m.ElemNo);
         if (analysed.empty() || zentil::NoSpc(analysed) == zentil::NoSpc(m.Section)) continue;
         others.push_back({i, m.ElemNo, zentil::NoSpc(m.Section), zentil::NoSpc(analysed)});
     }
     return others;
 }
 
-void TakeModelSection(WoodDesignRec& d, int i)
+void TakeModelSection(WoodDesignRec& d, const core::AnalysisModelRec& model, int i)
 {
     if (!d.Members.Has(i)) return;
     WoodMemberRec& m = d.Members(i);
-    const std::string analysed = ModelTimberSection(m.ElemNo);
+    const std::string analysed = ModelTimberSection(model, m.ElemNo);
     if (analysed.empty()) return;
     m.Section = zentil::NoSpc(analysed);
     m.PropsEdited = 0;
     ApplyTimberSectionProperties(m);
 }
 
-void RefreshWoodMemberForces(WoodDesignRec& d)
+void RefreshWoodMemberForces(WoodDesignRec& d, const core::AnalysisModelRec& model)
 {
-    const core::AnalysisModelRec& model = core::CurrentModel;
     WoodForceArray forces(model.LoadCaseCount, model.ElementCount);
-    ReadWoodMemberForces(forces);
+    ReadWoodMemberForces(forces, model);
+    d.Model = core::DesignedModelOf(model);
     for (int m = 1; m <= d.MemberCount; ++m) {
         if (!d.Members.Has(m)) continue;
         WoodMemberRec& rec = d.Members(m);
         // A member whose element is no longer in the model keeps its forces.
-        int e1 = WoodModelElementIndex(rec.Case1Elem);
+        int e1 = WoodModelElementIndex(model, rec.Case1Elem);
         if (e1 > 0 && e1 <= forces.Elements()) {
             Combined x = CombineForces(d, forces, e1);
             for (int k = 1; k <= WoodCombinationCount(d.Region); ++k) {
@@ -276,7 +269,7 @@ void RefreshWoodMemberForces(WoodDesignRec& d)
                 rec.Case3Forces(k, 2) = x[7][r];
             }
         }
-        int e2 = WoodModelElementIndex(rec.Case2Elem);
+        int e2 = WoodModelElementIndex(model, rec.Case2Elem);
         if (e2 > 0 && e2 <= forces.Elements()) {
             Combined x = CombineForces(d, forces, e2);
             for (int k = 1; k <= WoodCombinationCount(d.Region); ++k) {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/model.h"
 #include "design/common/model_sections.h"
 #include "design/timber/wood_design.h"
 
@@ -27,16 +28,19 @@ private:
     std::vector<double> m_values;
 };
 
-// Fills the array from FT031 of the analysis work folder. A missing file or
-// one with fewer than 7 × load cases × elements numbers raises KorvelError
-// naming FT031; the array is only filled once every value was read.
-void ReadWoodMemberForces(WoodForceArray& forces);
+// Fills the array from FT031 of the analysis work folder, the results of the
+// analysed model `model` (the array no larger than its load cases and
+// elements). A missing file or one with fewer than 7 × load cases × elements
+// numbers raises KorvelError naming FT031; the array is only filled once
+// every value was read.
+void ReadWoodMemberForces(WoodForceArray& forces, const core::AnalysisModelRec& model);
 
-// The position of the element numbered `number` in CurrentModel, or 0.
-int WoodModelElementIndex(int number);
+// The position of the element numbered `number` in `model`, or 0.
+int WoodModelElementIndex(const core::AnalysisModelRec& model, int number);
 
-// A force in t (a moment in t·m) in N (N·m).
-double ToNewtons(double value);
+// A force in t (a moment in t·m) in N (N·m), by the unit factor of the
+// analysed model.
+double ToNewtons(const core::DesignedModel& model, double value);
 
 // Copies the section properties of the member's timber section (A, I, i, Z
 // in the section table's units; a knee brace gets the brace radius for both
@@ -51,24 +55,28 @@ std::int16_t WoodKindForAngle(double degrees);
 // The buckling length text in whole mm of an element length in m.
 std::string WoodBucklingLengthText(double lengthM);
 
-// Rebuilds every member record of the design from CurrentModel and FT031,
-// its forces combined by its load-case factors. FT031 is read before
-// anything changes.
-void InitWoodMembers(WoodDesignRec& design);
+// Rebuilds every member record of the design from the analysed model
+// `model` and FT031, its forces combined by its load-case factors; the
+// design takes the model's units and counts (Model). FT031 is read before
+// any member changes.
+void InitWoodMembers(WoodDesignRec& design, const core::AnalysisModelRec& model);
 
 // The members to be run whose section is not the timber section that the
-// card of their element names in the analysed model, each with both names.
+// card of their element names in the analysed model `model`, each with both
+// names.
 // A member whose card names no section of the table is not compared: it
 // takes the standard section by design.
-std::vector<design::OtherSectionMember> MembersWithOtherSections(const WoodDesignRec& design);
+std::vector<design::OtherSectionMember> MembersWithOtherSections(const WoodDesignRec& design,
+                                                                 const core::AnalysisModelRec& model);
 
 // Gives member i the timber section of its element's card with the table's
 // section properties (typed properties are given up); every other value of
 // the member stays.
-void TakeModelSection(WoodDesignRec& design, int i);
+void TakeModelSection(WoodDesignRec& design, const core::AnalysisModelRec& model, int i);
 
 // Recomputes the three force tables of every member of the design from
-// FT031, leaving every other field as it is.
-void RefreshWoodMemberForces(WoodDesignRec& design);
+// FT031 of the analysed model `model`, leaving every other field as it is;
+// the design takes the model's units and counts (Model).
+void RefreshWoodMemberForces(WoodDesignRec& design, const core::AnalysisModelRec& model);
 
 }  // namespace korvel::design::timber

@@ -127,7 +127,7 @@ void ConvertWoodDesignW1(const WoodDesignW1Rec& oldRec, WoodDesignVer2Rec& newRe
     newRec = std::move(rec);
 }
 
-void ConvertWoodDesignVer2(const WoodDesignVer2Rec& oldRec, WoodDesignRec& newRec)
+void ConvertWoodDesignVer2(const WoodDesignVer2Rec& oldRec, WoodDesignRec& newRec, const core::AnalysisModelRec& model)
 {
     WoodDesignRec rec;
     rec.Version = "Ver3";
@@ -157,14 +157,13 @@ void ConvertWoodDesignVer2(const WoodDesignVer2Rec& oldRec, WoodDesignRec& newRe
     }
 
     if (rec.Region == 0 || rec.Region == 1) {
-        const core::AnalysisModelRec& model = core::CurrentModel;
         WoodForceArray forces(model.LoadCaseCount, model.ElementCount);
-        ReadWoodMemberForces(forces);
+        ReadWoodMemberForces(forces, model);
         const int combinations = rec.Region == 1 ? 8 : 5;
         const int cases = std::min(forces.LoadCases(), WoodCoefCases);
         for (int i = 1; i <= rec.MemberCount; ++i) {
             WoodMemberRec& m = rec.Members(i);
-            const int e = WoodModelElementIndex(m.ElemNo);
+            const int e = WoodModelElementIndex(model, m.ElemNo);
             // A member whose element is gone keeps the forces it had.
             if (e <= 0 || e > forces.Elements()) continue;
             int below = 0, above = 0;

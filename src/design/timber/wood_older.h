@@ -109,9 +109,10 @@ void ConvertWoodDesignW1(const WoodDesignW1Rec& oldRec, WoodDesignVer2Rec& newRe
 
 // Second layout to the current one: force tables widened to 8 combinations
 // with a third table, every member's combined forces and tension flag
-// recomputed from FT031 and the combination factors (region 0 or 1). A member
-// whose element is not in the model keeps its copied forces. FT031 that
-// cannot be read raises KorvelError; `newRec` is then unchanged.
-void ConvertWoodDesignVer2(const WoodDesignVer2Rec& oldRec, WoodDesignRec& newRec);
+// recomputed from FT031 and the combination factors (region 0 or 1) for the
+// elements of the analysed model `model`. A member whose element is not in
+// the model keeps its copied forces. FT031 that cannot be read raises
+// KorvelError; `newRec` is then unchanged.
+void ConvertWoodDesignVer2(const WoodDesignVer2Rec& oldRec, WoodDesignRec& newRec, const core::AnalysisModelRec& model);
 
 }  // namespace korvel::design::timber

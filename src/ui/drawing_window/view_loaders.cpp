@@ -179,13 +179,13 @@ bool LoadDesignRatios(int kind)
         else if (kind == 1) core::ViewElements[i].RcRatio = 0;
     }
     if (kind == 0) {
-        const auto& ratio = steel::LoadSteelRatiosForDrawing();
+        const auto& ratio = steel::LoadSteelRatiosForDrawing(core::CurrentModel.ElementCount);
         for (std::size_t k = 1; k < entries.size() && k < ratio.Cols(); ++k) {
             if (entries[k] == 0) continue;
             for (std::size_t j = 1; j <= 3; ++j) core::ViewElements[entries[k]].SteelRatio[j] = ratio.At(j, k);
         }
     } else if (kind == 1) {
-        const auto& ratio = design::rc::LoadRcRatiosForDrawing();
+        const auto& ratio = design::rc::LoadRcRatiosForDrawing(core::CurrentModel.ElementCount);
         for (std::size_t k = 1; k < entries.size() && k < ratio.size(); ++k) {
             // A member that is not satisfied stays below 0; one that ended
             // with an error block was not designed.

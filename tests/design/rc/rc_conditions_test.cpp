@@ -78,7 +78,7 @@ TEST(RcConditionDefaults, LoadCaseDefaultsFollowTheModel)
     TestRc.RcCond.NEND = 3;
     TestRc.RcCond.IKAA = 2;
     TestRc.RcCond.BETA1 = 5;
-    SetDefaultLoadCaseRC(TestRc.RcCond);
+    SetDefaultLoadCaseRC(TestRc.RcCond, core::CurrentModel.LoadCaseCount);
     EXPECT_EQ(TestRc.RcCond.NLoad, 3);
     EXPECT_EQ(TestRc.RcCond.IKAA, 0);
     EXPECT_EQ(TestRc.RcCond.IKBB, 0);
@@ -222,7 +222,7 @@ TEST_F(RcConditionFiles, LoadCaseReaderAcceptsOrDiscardsTheFile)
         TestRc.RcCond.BETA1 = 9;
         TestRc.RcCond.BETA2 = 9;
         ui::ScriptedUiPort port;  // no message may come
-        LoadRcLoadCases(TestRc.RcCond);
+        LoadRcLoadCases(TestRc.RcCond, core::CurrentModel.LoadCaseCount);
         EXPECT_TRUE(port.messages.empty());
         EXPECT_EQ(fs::exists(File("DSN.RC1")), c.kept);
         if (c.kept) {
@@ -242,7 +242,7 @@ TEST_F(RcConditionFiles, LoadCaseReaderReportsAnOverflowAndKeepsTheFile)
     Put("DSN.RC1", bad);
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok);
-    LoadRcLoadCases(TestRc.RcCond);
+    LoadRcLoadCases(TestRc.RcCond, core::CurrentModel.LoadCaseCount);
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text,
               "エラー番号  6KORVEL でエラーが発生しました。 \rオーバーフローしました。");
@@ -374,7 +374,7 @@ TEST_F(RcConditionFiles, WrittenFilesReadBackIntoTheSameConditions)
     TestRc.RcCond = RcCondRec{};
     TestRc.RcCond.NEND = 3;
     ui::ScriptedUiPort port;
-    LoadRcLoadCases(TestRc.RcCond);
+    LoadRcLoadCases(TestRc.RcCond, core::CurrentModel.LoadCaseCount);
     LoadRcConditions(TestRc.RcCond);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_EQ(TestRc.RcCond.FCCA, written.FCCA);

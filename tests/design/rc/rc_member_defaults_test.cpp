@@ -46,7 +46,7 @@ TEST_F(RcMemberDefaults, KindFollowsTheInclinationWithFortyFiveDegreesAGirder) {
     }
     TestRc.RcCond.IGIR = 2;
     TestRc.RcCond.SLAB = 2.85;
-    SetDefaultElementConditionRC(TestRc, resultForces);
+    SetDefaultElementConditionRC(TestRc, core::CurrentModel, resultForces);
     ASSERT_EQ(TestRc.RcMembers.size(), std::size(cases) + 1);
     e = 0;
     for (const Case& c : cases) {
@@ -69,7 +69,7 @@ TEST_F(RcMemberDefaults, EveryMemberOfAPlaneGridIsAGirder) {
     TestRc.RcCond.SLAB = 2.85;
 
     core::CurrentModel.AnalysisType = 3;
-    SetDefaultElementConditionRC(TestRc, resultForces);
+    SetDefaultElementConditionRC(TestRc, core::CurrentModel, resultForces);
     for (int e = 1; e <= 12; ++e) {
         EXPECT_EQ(TestRc.RcMembers[static_cast<std::size_t>(e)].ISS, 0) << e;
         EXPECT_EQ(TestRc.RcMembers[static_cast<std::size_t>(e)].SlabBars, 2.85) << e;
@@ -77,7 +77,7 @@ TEST_F(RcMemberDefaults, EveryMemberOfAPlaneGridIsAGirder) {
 
     // The same members in a plane frame: those along Y are columns.
     core::CurrentModel.AnalysisType = 1;
-    SetDefaultElementConditionRC(TestRc, resultForces);
+    SetDefaultElementConditionRC(TestRc, core::CurrentModel, resultForces);
     for (int e = 1; e <= 12; ++e) EXPECT_EQ(TestRc.RcMembers[static_cast<std::size_t>(e)].ISS, e <= 6 ? 0 : 1) << e;
 }
 
@@ -97,7 +97,7 @@ TEST_F(RcMemberDefaults, AnEndNodeMissingFromTheModelGivesKindMinusOneWithoutSla
             core::ViewNodes.push_back(v);
         }
         core::InvalidateLookupIndexes();
-        SetDefaultElementConditionRC(TestRc, resultForces);
+        SetDefaultElementConditionRC(TestRc, core::CurrentModel, resultForces);
         EXPECT_EQ(TestRc.RcMembers[1].ISS, 0) << variant;
         EXPECT_EQ(TestRc.RcMembers[1].SlabBars, 4.0) << variant;
         EXPECT_EQ(TestRc.RcMembers[2].ISS, -1) << variant;
@@ -114,7 +114,7 @@ TEST_F(RcMemberDefaults, OnlyABxDSectionGivesWidthAndDepth) {
     AddElement(2, 1, 2, 3, 2);
     AddElement(3, 1, 2, 3, 3);
     AddElement(4, 1, 2, 3, 8);  // no such section
-    SetDefaultElementConditionRC(TestRc, resultForces);
+    SetDefaultElementConditionRC(TestRc, core::CurrentModel, resultForces);
     const double expected[][2] = {{60, 70}, {0, 0}, {0, 0}, {0, 0}};
     for (int e = 1; e <= 4; ++e) {
         EXPECT_EQ(TestRc.RcMembers[static_cast<std::size_t>(e)].BB, expected[e - 1][0]) << e;
@@ -129,11 +129,11 @@ TEST_F(RcMemberDefaults, FaceLengthsComeFromTheRigidZoneOnlyWhenFaceStressesAreA
     AddElement(2, 1, 2, 6.0, 0, 0);  // no rigid zone
     AddElement(3, 1, 2, 6.0, 0, 7);  // unknown rigid-zone type
     TestRc.RcCond.JFACE = 1;
-    SetDefaultElementConditionRC(TestRc, resultForces);
+    SetDefaultElementConditionRC(TestRc, core::CurrentModel, resultForces);
     EXPECT_EQ(TestRc.RcMembers[1].XA, BlankCaseValue);
     EXPECT_EQ(TestRc.RcMembers[1].XB, BlankCaseValue);
     TestRc.RcCond.JFACE = 0;
-    SetDefaultElementConditionRC(TestRc, resultForces);
+    SetDefaultElementConditionRC(TestRc, core::CurrentModel, resultForces);
     EXPECT_NEAR(TestRc.RcMembers[1].XA, 0.6, 1e-12);
     EXPECT_NEAR(TestRc.RcMembers[1].XB, 0.3, 1e-12);
     for (int e = 2; e <= 3; ++e) {
@@ -150,7 +150,7 @@ TEST_F(RcMemberDefaults, SlabBarsGoToGirdersOnlyWhenTheShearMethodIsNotOne) {
     TestRc.RcCond.SLAB = 3.97;
     for (std::int16_t igir : {1, 2, 3}) {
         TestRc.RcCond.IGIR = igir;
-        SetDefaultElementConditionRC(TestRc, resultForces);
+        SetDefaultElementConditionRC(TestRc, core::CurrentModel, resultForces);
         EXPECT_EQ(TestRc.RcMembers[1].SlabBars, igir == 1 ? 0.0 : 3.97) << igir;
         EXPECT_EQ(TestRc.RcMembers[2].SlabBars, 0.0) << igir;
     }
@@ -160,7 +160,7 @@ TEST_F(RcMemberDefaults, OptionalValuesAreBlankAndTheMechanismIsTheConditions) {
     Nodes({{0, 0}, {0, 3}});
     AddElement(1, 1, 2, 3.0);
     TestRc.RcCond.MechanismState = 3;
-    SetDefaultElementConditionRC(TestRc, resultForces);
+    SetDefaultElementConditionRC(TestRc, core::CurrentModel, resultForces);
     const RcMemberRec& r = TestRc.RcMembers[1];
     EXPECT_EQ(r.LLA, -1);
     EXPECT_EQ(r.IMECHA[1], 3);
@@ -179,8 +179,8 @@ TEST_F(RcMemberDefaults, ForcesAreCopiedFromFt031ByLoadCaseElementAndValue) {
     AddElement(2, 1, 3, 3.0);
     TestRc.RcCond.NLoad = 2;
     NumberedFt031(2 * 2 * 7);
-    ASSERT_TRUE(ReadRcResultForces(TestRc.RcCond, resultForces));
-    SetDefaultElementConditionRC(TestRc, resultForces);
+    ASSERT_TRUE(ReadRcResultForces(TestRc.RcCond, core::CurrentModel.ElementCount, resultForces));
+    SetDefaultElementConditionRC(TestRc, core::CurrentModel, resultForces);
     for (int e = 1; e <= 2; ++e) {
         const RcMemberRec& r = TestRc.RcMembers[static_cast<std::size_t>(e)];
         ASSERT_EQ(r.LoadCaseCount(), 2);
@@ -199,8 +199,8 @@ TEST_F(RcMemberDefaults, NoLoadCasesCopyNoForces) {
     AddElement(1, 1, 2, 6.0);
     TestRc.RcCond.NLoad = 0;
     NumberedFt031(7);
-    EXPECT_TRUE(ReadRcResultForces(TestRc.RcCond, resultForces));
-    SetDefaultElementConditionRC(TestRc, resultForces);
+    EXPECT_TRUE(ReadRcResultForces(TestRc.RcCond, core::CurrentModel.ElementCount, resultForces));
+    SetDefaultElementConditionRC(TestRc, core::CurrentModel, resultForces);
     EXPECT_EQ(TestRc.RcMembers[1].LoadCaseCount(), 0);
 }
 
@@ -211,8 +211,8 @@ TEST_F(RcMemberDefaults, OneMemberIsRebuiltAndTheOthersStay) {
     AddElement(2, 1, 2, 6.0, 1);
     TestRc.RcCond.NLoad = 1;
     NumberedFt031(14);
-    ReadRcResultForces(TestRc.RcCond, resultForces);
-    SetDefaultElementConditionRC(TestRc, resultForces);
+    ReadRcResultForces(TestRc.RcCond, core::CurrentModel.ElementCount, resultForces);
+    SetDefaultElementConditionRC(TestRc, core::CurrentModel, resultForces);
     for (int e = 1; e <= 2; ++e) {
         RcMemberRec& r = TestRc.RcMembers[static_cast<std::size_t>(e)];
         r.Skip = 1;
@@ -223,7 +223,7 @@ TEST_F(RcMemberDefaults, OneMemberIsRebuiltAndTheOthersStay) {
     // Element 2 now stands vertical.
     core::CurrentModel.Elements[2].NodeJ = 3;
     core::CurrentModel.Elements[2].Length = 3.0;
-    SetDefaultElementConditionRC(TestRc, resultForces, 2);
+    SetDefaultElementConditionRC(TestRc, core::CurrentModel, resultForces, 2);
     EXPECT_EQ(TestRc.RcMembers[1].Skip, 1);
     EXPECT_EQ(TestRc.RcMembers[1].LLA, 12);
     EXPECT_EQ(TestRc.RcMembers[1].BB, 99);

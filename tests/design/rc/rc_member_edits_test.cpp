@@ -21,7 +21,7 @@ protected:
             rows[static_cast<std::size_t>(r)][1] = std::to_string(r);
             rows[static_cast<std::size_t>(r)][2] = "v" + std::to_string(r);
         }
-        RcRenumberRows(rows);
+        RcRenumberRows(rows, korvel::core::CurrentModel);
         return rows;
     }
     static std::vector<std::string> Column(const RcGridTexts& rows, std::size_t c) {
@@ -38,19 +38,19 @@ TEST_F(RcMemberEdits, HeadingsAreTheElementNumbers) {
 
 TEST_F(RcMemberEdits, InsertingAtRowThreeOfFiveMovesValuesDownAndDropsTheLast) {
     RcGridTexts rows = FiveRows();
-    RcInsertRow(rows, 3);
+    RcInsertRow(rows, korvel::core::CurrentModel, 3);
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(Column(rows, 0), (std::vector<std::string>{"10", "20", "30", "40", "50"}));
     EXPECT_EQ(Column(rows, 1), (std::vector<std::string>{"1", "2", "", "3", "4"}));
     EXPECT_EQ(Column(rows, 2), (std::vector<std::string>{"v1", "v2", "", "v3", "v4"}));
-    RcInsertRow(rows, 0);  // no current row: nothing
-    RcInsertRow(rows, 6);
+    RcInsertRow(rows, korvel::core::CurrentModel, 0);  // no current row: nothing
+    RcInsertRow(rows, korvel::core::CurrentModel, 6);
     EXPECT_EQ(Column(rows, 1), (std::vector<std::string>{"1", "2", "", "3", "4"}));
 }
 
 TEST_F(RcMemberEdits, DeletingRowsFourToTwoMovesValuesUpAndAppendsEmptyRows) {
     RcGridTexts rows = FiveRows();
-    RcDeleteRows(rows, 4, 2);
+    RcDeleteRows(rows, korvel::core::CurrentModel, 4, 2);
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(Column(rows, 0), (std::vector<std::string>{"10", "20", "30", "40", "50"}));
     EXPECT_EQ(Column(rows, 1), (std::vector<std::string>{"1", "5", "", "", ""}));

@@ -79,7 +79,7 @@ protected:
 TEST_F(RcMemberFile, WithoutAFileEveryRowIsADefaultRow) {
     ThreeGirders();
     ui::ScriptedUiPort port;  // no answer queued: a message would fail
-    EXPECT_TRUE(SetElementConditionRC(TestRc, resultForces));
+    EXPECT_TRUE(SetElementConditionRC(TestRc, core::CurrentModel, resultForces));
     ASSERT_EQ(TestRc.RcMembers.size(), 4u);
     for (int e = 1; e <= 3; ++e) {
         EXPECT_TRUE(IsDefault(e)) << e;
@@ -109,7 +109,7 @@ TEST_F(RcMemberFile, FileFaultsGiveDefaultRowsSilentlyAndDeleteOnlyForeignOrCutF
         ThreeGirders();
         WriteLines("DSN.RC3", c.lines);
         ui::ScriptedUiPort port;
-        EXPECT_TRUE(SetElementConditionRC(TestRc, resultForces)) << c.name;
+        EXPECT_TRUE(SetElementConditionRC(TestRc, core::CurrentModel, resultForces)) << c.name;
         EXPECT_TRUE(port.messages.empty()) << c.name;
         EXPECT_EQ(std::filesystem::exists(File("DSN.RC3")), !c.deleted) << c.name;
         for (int e = 1; e <= 3; ++e) {
@@ -124,7 +124,7 @@ TEST_F(RcMemberFile, AShortCountEndingOnARecordKeepsTheRecordsPresent) {
     ThreeGirders();
     MemberFile("00003", " 5 ", {Record(2)});
     ui::ScriptedUiPort port;
-    SetElementConditionRC(TestRc, resultForces);
+    SetElementConditionRC(TestRc, core::CurrentModel, resultForces);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_TRUE(std::filesystem::exists(File("DSN.RC3")));
     EXPECT_TRUE(IsDefault(1));
@@ -142,7 +142,7 @@ TEST_F(RcMemberFile, RecordsFollowElementNumbersNotPositionsAndTheFirstDuplicate
     second[3] = " 99 ";  // BB of a later record of element 1
     MemberFile("00003", " 4 ", {Record(1), Record(7), second, Record(2)});
     ui::ScriptedUiPort port;
-    SetElementConditionRC(TestRc, resultForces);
+    SetElementConditionRC(TestRc, core::CurrentModel, resultForces);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_TRUE(IsDefault(1));
     EXPECT_EQ(TestRc.RcMembers[1].ElemNo, 30);
@@ -161,7 +161,7 @@ TEST_F(RcMemberFile, AStoredKindStaysWhenTheGeometryChanged) {
     auto girder = Record(1);
     girder[1] = " 0 ";
     MemberFile("00003", " 1 ", {girder});
-    SetElementConditionRC(TestRc, resultForces);
+    SetElementConditionRC(TestRc, core::CurrentModel, resultForces);
     EXPECT_EQ(TestRc.RcMembers[1].ISS, 0);
 }
 
@@ -185,7 +185,7 @@ TEST_F(RcMemberFile, BadValuesAreReportedOnceAndTheFileStays) {
         const std::string before = rctest::ReadBytes(File("DSN.RC3"));
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok);
-        SetElementConditionRC(TestRc, resultForces);
+        SetElementConditionRC(TestRc, core::CurrentModel, resultForces);
         ASSERT_EQ(port.messages.size(), 1u) << c.name;
         EXPECT_EQ(port.messages[0].title, "エラー");
         EXPECT_EQ(port.messages[0].buttons, ui::Buttons::Ok);
@@ -203,7 +203,7 @@ TEST_F(RcMemberFile, AnElementNumberBeyondSixteenBitsReadsBack) {
     NumberedFt031(0);
     MemberFile("00003", " 1 ", {Record(100000)});
     ui::ScriptedUiPort port;
-    SetElementConditionRC(TestRc, resultForces);
+    SetElementConditionRC(TestRc, core::CurrentModel, resultForces);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_EQ(TestRc.RcMembers[1].ElemNo, 100000);
     ExpectStored(1);
@@ -229,7 +229,7 @@ TEST_F(RcMemberFile, AShortOrMissingFt031IsReportedOnceKeepsTheValuesReadAndTheM
         const std::string before = rctest::ReadBytes(File("DSN.RC3"));
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok);
-        EXPECT_FALSE(SetElementConditionRC(TestRc, resultForces)) << c.name;
+        EXPECT_FALSE(SetElementConditionRC(TestRc, core::CurrentModel, resultForces)) << c.name;
         ASSERT_EQ(port.messages.size(), 1u) << c.name;
         EXPECT_EQ(port.messages[0].text, "解析結果ファイル FT031 を読み込めませんでした");
         EXPECT_EQ(rctest::ReadBytes(File("DSN.RC3")), before) << c.name;
@@ -278,7 +278,7 @@ TEST_F(RcMemberFile, TheWriterGivesTheHandTypedFileForAColumnAndAGirder) {
     gir.AxialCorrection = -12.5;
     gir.IMECHA = {0, 2, 2};
     gir.LLA = -1;
-    WriteRcMemberFile(TestRc.RcMembers);
+    WriteRcMemberFile(TestRc.RcMembers, core::CurrentModel.ElementCount);
     const std::string expected = rctest::Cp932Lines({
         "00003", " 2 ",
         // column
@@ -294,7 +294,7 @@ TEST_F(RcMemberFile, TheWriterGivesTheHandTypedFileForAColumnAndAGirder) {
     TestRc.RcCond.NLoad = 0;
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok);  // FT031 is not there
-    SetElementConditionRC(TestRc, resultForces);
+    SetElementConditionRC(TestRc, core::CurrentModel, resultForces);
     ASSERT_EQ(TestRc.RcMembers.size(), 3u);
     for (std::size_t e = 1; e <= 2; ++e) {
         const RcMemberRec& a = written[e];
@@ -325,7 +325,7 @@ TEST_F(RcMemberFile, AFailedWriteRaisesAndLeavesTheOldFile) {
     const std::string before = rctest::ReadBytes(File("DSN.RC3"));
     core::AnalysisWorkFolder = (m_dir.path / "no-such-folder").string() + "/";
     try {
-        WriteRcMemberFile(TestRc.RcMembers);
+        WriteRcMemberFile(TestRc.RcMembers, core::CurrentModel.ElementCount);
         ADD_FAILURE() << "no error";
     } catch (const korvel::KorvelError& e) {
         EXPECT_EQ(e.Number(), 75);

@@ -115,7 +115,7 @@ TEST_F(RcMemberGridRows, EveryElementGetsItsRowWithTheRatioFromSigRc) {
     AddElement(1, 1, 2, 3.0);
     AddElement(2, 2, 3, 6.0);
     TestRc.RcCond.ICOL = 1;
-    SetDefaultElementConditionRC(TestRc, resultForces);
+    SetDefaultElementConditionRC(TestRc, core::CurrentModel, resultForces);
     WriteLines("SIG_RC", {" 1.5 ", " 0 "});
     const auto rows = RcMembersToGridRows(TestRc);
     ASSERT_EQ(rows.size(), 3u);

@@ -30,9 +30,14 @@ const char* const kCaution = "柱全主筋本数（入力値）が、曲げ断�
 
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
+// The units of the analysed model the example records are printed in; the
+// fixture sets them.
+core::DesignedModel PrintUnits;
+
 // The girder of the worked table: element 12, IGIR 2, NEND 3, forces in t.
 RcResultRec ExampleGirder() {
     RcResultRec r;
+    r.Model = PrintUnits;
     r.MemberKind = 0;
     r.ElementNumber = 12;
     r.MemberLength = 6;
@@ -126,6 +131,7 @@ std::vector<std::string> ExampleGirderTable() {
 // and 90 t (head), additional axial forces +20 and -20 t.
 RcResultRec ExampleColumn() {
     RcResultRec r;
+    r.Model = PrintUnits;
     r.MemberKind = 1;
     r.ElementNumber = 7;
     r.MemberLength = 3.5;
@@ -212,36 +218,26 @@ std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<st
     return a;
 }
 
-// Output units, the note text and a listing holding one marker line; all
-// restored afterwards.
+// Output units of the example records, the note text and a listing holding
+// one marker line; all restored afterwards.
 class RcResultPrint : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_system = core::OutputUnitSystem;
-        m_small = core::OutputSmallUnit;
-        m_factor = core::OutputUnitFactor;
-        m_units = core::CurrentModel.OutputUnits;
-        m_unitFactor = core::CurrentModel.UnitFactor;
         SetUnits(0, 0);
         RcCautionText.clear();
         listing = (dir.path / "DSNRC").string();
         WriteBytes(listing, kMarker);
     }
     void TearDown() override {
-        core::OutputUnitSystem = m_system;
-        core::OutputSmallUnit = m_small;
-        core::OutputUnitFactor = m_factor;
-        core::CurrentModel.OutputUnits = m_units;
-        core::CurrentModel.UnitFactor = m_unitFactor;
+        PrintUnits = core::DesignedModel{};
         RcCautionText.clear();
     }
     // 0 engineering (t, kg), 1 SI (kN, N); the factor 9.80665 kN per t.
     static void SetUnits(int system, int small) {
-        core::OutputUnitSystem = static_cast<std::int16_t>(system);
-        core::OutputSmallUnit = static_cast<std::int16_t>(small);
-        core::OutputUnitFactor = 9.80665;
-        core::CurrentModel.OutputUnits = static_cast<std::int16_t>(system);
-        core::CurrentModel.UnitFactor = 9.80665;
+        PrintUnits = core::DesignedModel{};
+        PrintUnits.OutputUnits = static_cast<std::int16_t>(system);
+        PrintUnits.SmallForceUnit = static_cast<std::int16_t>(small);
+        PrintUnits.UnitFactor = 9.80665;
     }
     // The listing after the marker line.
     std::string Appended() const {
@@ -253,10 +249,6 @@ protected:
 
     rctest::TempFolder dir;
     std::string listing;
-
-private:
-    std::int16_t m_system = 0, m_small = 0, m_units = 0;
-    double m_factor = 0, m_unitFactor = 0;
 };
 
 }  // namespace
@@ -549,6 +541,47 @@ TEST_F(RcResultPrint, OutputUnitsConvertForcesLabelsStressesAndStrengths) {
     }
 }
 
+TEST_F(RcResultPrint, TheBlockPrintsInTheUnitsOfItsRecordNotInTheWindowLayersUnits) {
+    // Engineering units in the record, SI (kN and N/cm2 by a factor of 10)
+    // in the window layer's model and unit state.
+    RcResultRec engineeringColumn = ExampleColumn();
+    RcResultRec engineeringGirder = ExampleGirder();
+    const std::vector<std::string> column = RcResultLines(engineeringColumn);
+    const std::vector<std::string> girder = RcResultLines(engineeringGirder);
+    struct WindowUnits {
+        std::int16_t system = core::OutputUnitSystem, small = core::OutputSmallUnit, units = core::CurrentModel.OutputUnits;
+        double factor = core::OutputUnitFactor, unitFactor = core::CurrentModel.UnitFactor;
+        ~WindowUnits() {
+            core::OutputUnitSystem = system;
+            core::OutputSmallUnit = small;
+            core::OutputUnitFactor = factor;
+            core::CurrentModel.OutputUnits = units;
+            core::CurrentModel.UnitFactor = unitFactor;
+        }
+    } saved;
+    core::OutputUnitSystem = 1;
+    core::OutputSmallUnit = 0;
+    core::OutputUnitFactor = 10;
+    core::CurrentModel.OutputUnits = 1;
+    core::CurrentModel.UnitFactor = 10;
+    RcResultRec k = ExampleColumn();
+    RcResultRec g = ExampleGirder();
+    ASSERT_EQ(k.Model.OutputUnits, 0);
+    EXPECT_EQ(RcResultLines(k), column);
+    EXPECT_EQ(RcResultLines(g), girder);
+    // The column's forces in t: the M(下) line as the engineering table prints it.
+    EXPECT_NE(column[5].find("(t･m)"), std::string::npos) << column[5];
+
+    // And the other way round: SI in the record, engineering around it.
+    core::OutputUnitSystem = 0;
+    core::OutputUnitFactor = 9.80665;
+    core::CurrentModel.OutputUnits = 0;
+    k.Model.OutputUnits = 1;
+    k.Model.UnitFactor = 10;
+    const std::vector<std::string> si = RcResultLines(k);
+    EXPECT_NE(si[5].find("(kN･m)"), std::string::npos) << si[5];
+}
+
 TEST_F(RcResultPrint, UltimateMomentsFollowTheForcesOutputUnitWithTheUnitInTheHeadings) {
     // kN·m: Mu × 9.80665 by hand, two above 1,000 kN·m in each table.
     //   column 120 → 1176.80, 44.6 → 437.38, 52.1 → 510.93, 130 → 1274.86,
@@ -596,6 +629,7 @@ TEST_F(RcResultPrint, UltimateMomentsFollowTheForcesOutputUnitWithTheUnitInTheHe
 
     // N·m: 120 → 1176798.00 and 130 → 1274864.50 fit their cells.
     SetUnits(1, 1);
+    k.Model = PrintUnits;
     k.ColumnCentreMuBottom[1] = 52;
     const auto nl = RcResultLines(k);
     ASSERT_GE(nl.size(), 16u);

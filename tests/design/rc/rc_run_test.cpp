@@ -50,6 +50,7 @@ protected:
         core::ModelFile = "m.inp";
         core::CurrentModel.ElementCount = 3;
         core::CurrentModel.OutputUnits = 0;
+        TestRc.Model = core::DesignedModelOf(core::CurrentModel);
         SetDefaultCommonConditionRC(TestRc.RcCond);
         TestRc.RcCond.RunMark = 0;
         TestRc.RcCond.NLoad = 1;
@@ -87,11 +88,12 @@ protected:
         TestRc.RcMembers.clear();
         TestRc.RcRatio.clear();
         TestRc.RcCond = RcCondRec{};
+        TestRc.Model = core::DesignedModel{};
     }
     fs::path Work() const { return m_dir.path / "AN"; }
     fs::path Results() const { return m_dir.path / "P.kor" / "m.ANA"; }
     std::string Listing() const { return (Work() / "DSNRC").string(); }
-    std::string ConditionsBytes() const { return rctest::Cp932Lines(RcConditionLines(TestRc.RcCond)); }
+    std::string ConditionsBytes() const { return rctest::Cp932Lines(RcConditionLines(TestRc.Model, TestRc.RcCond)); }
     std::string Blocks20And30() const {
         return "result 10\r\n" + rctest::ErrorBlock("20", "梁せいまたはかぶり厚が不正です.", "DD = 12  2*ZHARII = 12") +
                rctest::ErrorBlock("30", "Ｉ端フェース長が負です.", "XA = -0.1");
@@ -269,6 +271,37 @@ protected:
 
 }  // namespace
 
+TEST_F(RcDesignRun, TheRunTakesTheUnitsAndCountsOfTheDesignItIsHanded) {
+    // The window layer's model and unit state meanwhile SI, with one element.
+    struct WindowModel {
+        core::AnalysisModelRec model = core::CurrentModel;
+        std::int16_t system = core::OutputUnitSystem;
+        double factor = core::OutputUnitFactor;
+        ~WindowModel() {
+            core::CurrentModel = model;
+            core::OutputUnitSystem = system;
+            core::OutputUnitFactor = factor;
+        }
+    } saved;
+    core::CurrentModel.OutputUnits = 1;
+    core::CurrentModel.UnitFactor = 10;
+    core::CurrentModel.ElementCount = 1;
+    core::OutputUnitSystem = 1;
+    core::OutputUnitFactor = 10;
+    ASSERT_EQ(TestRc.Model.OutputUnits, 0);
+    ASSERT_EQ(TestRc.Model.ElementCount, 3);
+
+    ASSERT_TRUE(RunRcDesign(TestRc));
+
+    ASSERT_FALSE(records.empty());
+    for (const RcResultRec& r : records) EXPECT_EQ(r.Model, TestRc.Model);
+    const std::string listing = ReadBytes(Listing());
+    EXPECT_EQ(listing.rfind(rctest::Cp932Lines(RcConditionLines(TestRc.Model, TestRc.RcCond)), 0), 0u);
+    EXPECT_NE(listing.find("(kg/cm2)"), std::string::npos);
+    EXPECT_EQ(listing.find("(N/mm2)"), std::string::npos);
+    EXPECT_EQ(TestRc.RcRatio.size(), 4u);
+}
+
 TEST_F(RcDesignRun, GirderAndColumnMatchTheirHandCalculations) {
     ASSERT_TRUE(RunRcDesign(TestRc));
     EXPECT_TRUE(port.messages.empty());
@@ -338,19 +371,17 @@ class RcRatioFile : public ::testing::Test {
 protected:
     void SetUp() override {
         m_saved = core::AnalysisWorkFolder;
-        m_savedCount = core::CurrentModel.ElementCount;
         core::AnalysisWorkFolder = m_dir.Slash();
     }
     void TearDown() override {
         core::AnalysisWorkFolder = m_saved;
-        core::CurrentModel.ElementCount = m_savedCount;
         TestRc.RcMembers.clear();
         TestRc.RcRatio.clear();
+        TestRc.Model = core::DesignedModel{};
     }
     fs::path File() const { return m_dir.path / "SIG_RC"; }
     rctest::TempFolder m_dir;
     std::string m_saved;
-    int m_savedCount = 0;
 };
 
 TEST_F(RcRatioFile, EntriesFollowRowIndicesInThePlainForm) {
@@ -375,7 +406,7 @@ TEST_F(RcRatioFile, LoadingReadsUpToTheFirstBadLine) {
         {"more lines than elements", "1\n2\n3\n4\n5\n6\n7\n", {0, 1, 2, 3, 4, 5}},
         {"an empty file", "", {0, 0, 0, 0, 0, 0}},
     };
-    core::CurrentModel.ElementCount = 5;
+    TestRc.Model.ElementCount = 5;
     for (const auto& c : cases) {
         fs::remove(File());
         if (c.bytes) WriteBytes(File(), c.bytes);

@@ -86,7 +86,7 @@ TEST_F(SteelCombinationFile, WritesTheExampleByteForByteAndReadsItBack)
 
     Scribble();
     ui::ScriptedUiPort port;
-    LoadSteelCombinations(steeltest::TestSteel.SteelCond);
+    LoadSteelCombinations(steeltest::TestSteel.SteelCond, core::CurrentModel.LoadCaseCount);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_EQ(steeltest::TestSteel.SteelCond.NLoad, 2);
     EXPECT_EQ(steeltest::TestSteel.SteelCond.NEND, 2);
@@ -104,7 +104,7 @@ TEST_F(SteelCombinationFile, KeepsOtherConditionsWhenReading)
     Put(kExample);
     steeltest::TestSteel.SteelCond.IWELD = 2;
     steeltest::TestSteel.SteelCond.SCARAP = 0.7;
-    LoadSteelCombinations(steeltest::TestSteel.SteelCond);
+    LoadSteelCombinations(steeltest::TestSteel.SteelCond, core::CurrentModel.LoadCaseCount);
     EXPECT_EQ(steeltest::TestSteel.SteelCond.IWELD, 2);
     EXPECT_EQ(steeltest::TestSteel.SteelCond.SCARAP, 0.7);
 }
@@ -112,7 +112,7 @@ TEST_F(SteelCombinationFile, KeepsOtherConditionsWhenReading)
 TEST_F(SteelCombinationFile, ReadsShortNumberForms)
 {
     Put("00002\r\n 2 \r\n 2 \r\n 0 \r\n 1 \r\n .5 \r\n-.25 \r\n 1E-05 \r\n 1.5 \r\n");
-    LoadSteelCombinations(steeltest::TestSteel.SteelCond);
+    LoadSteelCombinations(steeltest::TestSteel.SteelCond, core::CurrentModel.LoadCaseCount);
     EXPECT_EQ(steeltest::TestSteel.SteelCond.FaceFlag[2], 1);
     EXPECT_EQ(steeltest::TestSteel.SteelCond.Factor.At(1, 1), 0.5);
     EXPECT_EQ(steeltest::TestSteel.SteelCond.Factor.At(2, 1), -0.25);
@@ -151,7 +151,7 @@ TEST_F(SteelCombinationFile, SilentReaderCases)
         core::CurrentModel.LoadCaseCount = c.modelCases;
         Scribble();
         ui::ScriptedUiPort port;  // no message may come
-        LoadSteelCombinations(steeltest::TestSteel.SteelCond);
+        LoadSteelCombinations(steeltest::TestSteel.SteelCond, core::CurrentModel.LoadCaseCount);
         EXPECT_TRUE(port.messages.empty());
         EXPECT_EQ(fs::exists(File()), c.kept);
         if (c.kept) { EXPECT_EQ(Get(), c.file); }
@@ -189,7 +189,7 @@ TEST_F(SteelCombinationFile, ReportsReadErrorsAndKeepsTheFile)
         Scribble();
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok);
-        LoadSteelCombinations(steeltest::TestSteel.SteelCond);
+        LoadSteelCombinations(steeltest::TestSteel.SteelCond, core::CurrentModel.LoadCaseCount);
         ASSERT_EQ(port.messages.size(), 1u);
         EXPECT_EQ(port.messages[0].text, c.message);
         EXPECT_EQ(port.messages[0].title, "エラー");
@@ -203,7 +203,7 @@ TEST_F(SteelCombinationFile, DefaultsFollowTheModel)
 {
     core::CurrentModel.LoadCaseCount = 3;
     Scribble();
-    SetDefaultSteelCombinations(steeltest::TestSteel.SteelCond);
+    SetDefaultSteelCombinations(steeltest::TestSteel.SteelCond, core::CurrentModel.LoadCaseCount);
     ExpectDefaults(3);
     EXPECT_FALSE(fs::exists(File()));
 }

@@ -160,9 +160,11 @@ protected:
     int Read(bool v4, int& count, std::vector<SteelMemberRec>& records) {
         try {
             if (v4)
-                ReadMemberListV4(MemberFilePath(), count, records, steeltest::TestSteel.SteelCond.NLoad);
+                ReadMemberListV4(MemberFilePath(), count, records, steeltest::TestSteel.SteelCond.NLoad,
+                                 steeltest::TestSteel.Model);
             else
-                ReadMemberListV3(MemberFilePath(), count, records, steeltest::TestSteel.SteelCond.NLoad);
+                ReadMemberListV3(MemberFilePath(), count, records, steeltest::TestSteel.SteelCond.NLoad,
+                                 steeltest::TestSteel.Model);
         } catch (const korvel::KorvelError& e) {
             return e.Number();
         }
@@ -172,7 +174,7 @@ protected:
 
 TEST_F(MemberFile, WriterWritesTheHandTypedFileByteForByteAndTheReaderGivesEveryFieldBack) {
     steeltest::TestSteel.SteelCond.SizeFor(2, 1);
-    core::CurrentModel.ElementCount = 2;
+    steeltest::TestSteel.Model.ElementCount = 2;
     steeltest::TestSteel.SteelMembers = GoldenRecords();
     WriteMemberList(steeltest::TestSteel);
     EXPECT_EQ(steeltest::ReadBytes(File("DSN.S3")), steeltest::Cp932Lines(GoldenLines));
@@ -192,7 +194,7 @@ TEST_F(MemberFile, WriterWritesTheHandTypedFileByteForByteAndTheReaderGivesEvery
 
 TEST_F(MemberFile, TenMembersWithThreeLoadCasesMake532Lines) {
     steeltest::TestSteel.SteelCond.SizeFor(3, 1);
-    core::CurrentModel.ElementCount = 10;
+    steeltest::TestSteel.Model.ElementCount = 10;
     steeltest::TestSteel.SteelMembers.assign(11, SteelMemberRec{});
     for (int e = 1; e <= 10; ++e) steeltest::TestSteel.SteelMembers[e].SizeFor(3);
     EXPECT_EQ(MemberFileLines(steeltest::TestSteel).size(), 532u);
@@ -200,7 +202,7 @@ TEST_F(MemberFile, TenMembersWithThreeLoadCasesMake532Lines) {
 
 TEST_F(MemberFile, AFailedWriteKeepsTheOldFileAndIsReported) {
     steeltest::TestSteel.SteelCond.SizeFor(2, 1);
-    core::CurrentModel.ElementCount = 2;
+    steeltest::TestSteel.Model.ElementCount = 2;
     steeltest::TestSteel.SteelMembers = GoldenRecords();
     WriteLines("DSN.S3", {"old"});
     korvel::textfile::testing::FailNextWrites(1);
@@ -278,7 +280,7 @@ TEST_F(MemberFile, FValuesAreCorrectedForTheOutputUnits) {
         {1, {" 0 ", " 2.4 ", " 99.9 ", " 100 ", " 235 ", " 325 "}, {235, 235, 235, 100, 235, 325}},
     };
     for (const Case& c : cases) {
-        core::CurrentModel.OutputUnits = c.units;
+        steeltest::TestSteel.Model.OutputUnits = c.units;
         std::vector<std::vector<std::string>> blocks;
         for (std::size_t i = 0; i < c.stored.size(); ++i)
             blocks.push_back(Block(static_cast<int>(i) + 1, 4, 1, c.stored[i]));

@@ -8,6 +8,7 @@
 #include "core/sections/steel_tables.h"
 #include "design/steel/member_file.h"
 #include "design/steel/member_list.h"
+#include "design/steel/member_rows.h"
 #include "member_list_support.h"
 #include "platform/ui_port.h"
 #include "platform/utility.h"
@@ -106,7 +107,7 @@ protected:
 TEST_F(MemberList, StoredRowsAreMatchedByElementNumberAndRefreshed) {
     ThreeBeams();
     MemberFile("00004", " 2 ", {Block(3), Block(1)});
-    LoadMemberList(steeltest::TestSteel, resultForces);
+    LoadMemberList(steeltest::TestSteel, core::CurrentModel, resultForces);
     ASSERT_EQ(SteelMemberCount(steeltest::TestSteel.SteelMembers), 3);
     EXPECT_TRUE(IsStored(1));
     EXPECT_TRUE(IsDefault(2));
@@ -130,7 +131,7 @@ TEST_F(MemberList, TheDesignTakesTheAnalysedModelsUnitsAndCounts) {
     core::CurrentModel.UnitFactor = 9.80665;
     core::CurrentModel.LoadCaseCount = 2;
     steeltest::TestSteel.Model = {};
-    LoadMemberList(steeltest::TestSteel, resultForces);
+    LoadMemberList(steeltest::TestSteel, core::CurrentModel, resultForces);
     const core::DesignedModel& model = steeltest::TestSteel.Model;
     EXPECT_EQ(model.InputUnits, 1);
     EXPECT_EQ(model.OutputUnits, 1);
@@ -139,10 +140,40 @@ TEST_F(MemberList, TheDesignTakesTheAnalysedModelsUnitsAndCounts) {
     EXPECT_EQ(model.ElementCount, 3);
 }
 
+TEST_F(MemberList, TheListFollowsTheModelItIsHandedNotTheWindowLayersModel) {
+    // The analysed model: three beams in engineering units; the window
+    // layer's model meanwhile an SI model of one element numbered 3.
+    ThreeBeams();
+    MemberFile("00004", " 2 ", {Block(3), Block(1)});
+    const core::AnalysisModelRec analysed = core::CurrentModel;
+    core::CurrentModel = core::AnalysisModelRec{};
+    Nodes({{0, 0}, {0, 4}});
+    AddElement(3, 1, 2, 4);
+    core::CurrentModel.OutputUnits = 1;
+    core::CurrentModel.UnitFactor = 10;
+    core::CurrentModel.LoadCaseCount = 7;
+
+    LoadMemberList(steeltest::TestSteel, analysed, resultForces);
+
+    EXPECT_EQ(steeltest::TestSteel.Model, core::DesignedModelOf(analysed));
+    ASSERT_EQ(SteelMemberCount(steeltest::TestSteel.SteelMembers), 3);
+    // The stored F value 3.3 is kept as engineering units keep it (SI would
+    // have replaced it), and the lengths are those of the analysed beams.
+    EXPECT_TRUE(IsStored(1));
+    EXPECT_TRUE(IsDefault(2));
+    EXPECT_TRUE(IsStored(3));
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[3].ZL, 6.0);
+    EXPECT_EQ(steeltest::TestSteel.SteelMembers[2].ISS, 0);  // a beam, not the vertical element 3
+    // The grid and the member file count the analysed model's elements.
+    WriteLines("SIG_S", {});
+    EXPECT_EQ(SteelMembersToRowTexts(steeltest::TestSteel).size(), 4u);
+    EXPECT_EQ(MemberFileLines(steeltest::TestSteel).at(1), " 3 ");
+}
+
 TEST_F(MemberList, TheFirstOfTwoBlocksOfOneElementWins) {
     ThreeBeams();
     MemberFile("00004", " 2 ", {Block(2, " 4 "), Block(2, " 5 ")});
-    LoadMemberList(steeltest::TestSteel, resultForces);
+    LoadMemberList(steeltest::TestSteel, core::CurrentModel, resultForces);
     EXPECT_EQ(steeltest::TestSteel.SteelMembers[2].XL, 4.0);
     EXPECT_TRUE(IsDefault(1));
 }
@@ -153,13 +184,13 @@ TEST_F(MemberList, ABareTwoIsTheOldestFormatAndAnUnknownFormatIsDeleted) {
     old.erase(old.begin() + 12);  // no CHUU line
     old.resize(old.size() - 2);   // no moment lines
     MemberFile("2", " 1 ", {old});
-    LoadMemberList(steeltest::TestSteel, resultForces);
+    LoadMemberList(steeltest::TestSteel, core::CurrentModel, resultForces);
     EXPECT_TRUE(IsStored(1));
     EXPECT_EQ(steeltest::TestSteel.SteelMembers[1].XL, 9.0);
     EXPECT_EQ(steeltest::TestSteel.SteelMembers[1].MomentState, 0);
 
     MemberFile("00005", " 1 ", {Block(1)});
-    LoadMemberList(steeltest::TestSteel, resultForces);
+    LoadMemberList(steeltest::TestSteel, core::CurrentModel, resultForces);
     EXPECT_TRUE(IsDefault(1));
     EXPECT_FALSE(std::filesystem::exists(File("DSN.S3")));
 }
@@ -172,7 +203,7 @@ TEST_F(MemberList, ForcesComeFromTheirFt031Lines) {
     NumberedFt031(28);
     for (bool stored : {false, true}) {
         if (stored) MemberFile("00004", " 1 ", {Block(2)});
-        LoadMemberList(steeltest::TestSteel, resultForces);
+        LoadMemberList(steeltest::TestSteel, core::CurrentModel, resultForces);
         EXPECT_EQ(IsStored(2), stored);
         const SteelMemberRec& r = steeltest::TestSteel.SteelMembers[2];
         EXPECT_EQ(r.Forces.At(2, 2), 28.0);   // M(C) of case 2
@@ -190,7 +221,7 @@ TEST_F(MemberList, ANewLengthReachesZlAndTheSettingsStay) {
     ThreeBeams();
     core::CurrentModel.Elements[1].Length = 7.5;
     MemberFile("00004", " 1 ", {Block(1)});
-    LoadMemberList(steeltest::TestSteel, resultForces);
+    LoadMemberList(steeltest::TestSteel, core::CurrentModel, resultForces);
     EXPECT_EQ(steeltest::TestSteel.SteelMembers[1].ZL, 7.5);
     EXPECT_EQ(steeltest::TestSteel.SteelMembers[1].XL, 9.0);
     EXPECT_EQ(steeltest::TestSteel.SteelMembers[1].FCH, 3.3);
@@ -207,7 +238,7 @@ TEST_F(MemberList, LettersInANumberLineAreReportedOnceAndTheFileStays) {
     const std::string before = steeltest::ReadBytes(File("DSN.S3"));
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok);
-    LoadMemberList(steeltest::TestSteel, resultForces);
+    LoadMemberList(steeltest::TestSteel, core::CurrentModel, resultForces);
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].title, "エラー");
     EXPECT_EQ(port.messages[0].text.rfind("エラー番号  13KORVEL でエラーが発生しました。 \r", 0), 0u)
@@ -223,7 +254,7 @@ TEST_F(MemberList, AMemberFileCutInsideABlockIsDeletedWithoutAMessage) {
     cut.resize(30);
     MemberFile("00004", " 1 ", {cut});
     ui::ScriptedUiPort port;  // no answer queued: a message would fail
-    LoadMemberList(steeltest::TestSteel, resultForces);
+    LoadMemberList(steeltest::TestSteel, core::CurrentModel, resultForces);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_FALSE(std::filesystem::exists(File("DSN.S3")));
     EXPECT_TRUE(std::filesystem::exists(File("FT031")));
@@ -244,7 +275,7 @@ TEST_F(MemberList, AShortOrMissingFt031IsReportedAndTheMemberFileStays) {
         if (c.missing) std::filesystem::remove(File("FT031"));
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok);
-        LoadMemberList(steeltest::TestSteel, resultForces);
+        LoadMemberList(steeltest::TestSteel, core::CurrentModel, resultForces);
         ASSERT_EQ(port.messages.size(), 1u);
         EXPECT_EQ(port.messages[0].text.rfind(c.start, 0), 0u) << port.messages[0].text;
         for (int e = 1; e <= 3; ++e) EXPECT_TRUE(IsDefault(e)) << e;
@@ -257,7 +288,7 @@ TEST_F(MemberList, AShortOrMissingFt031IsReportedAndTheMemberFileStays) {
 TEST_F(MemberList, NoMemberFileGivesDefaultRowsForEveryElement) {
     ThreeBeams();
     ui::ScriptedUiPort port;
-    LoadMemberList(steeltest::TestSteel, resultForces);
+    LoadMemberList(steeltest::TestSteel, core::CurrentModel, resultForces);
     EXPECT_TRUE(port.messages.empty());
     ASSERT_EQ(SteelMemberCount(steeltest::TestSteel.SteelMembers), 3);
     for (int e = 1; e <= 3; ++e) EXPECT_TRUE(IsDefault(e)) << e;
@@ -288,15 +319,15 @@ TEST_F(MemberList, DefaultKindFollowsTheMemberAngle) {
     AddElement(99, 77, 2, 1);  // node I missing
     steeltest::TestSteel.SteelCond.SizeFor(1, 1);
     resultForces.Resize(8, core::CurrentModel.ElementCount + 1, 0.0);
-    BuildDefaultMembers(steeltest::TestSteel, resultForces);
+    BuildDefaultMembers(steeltest::TestSteel, core::CurrentModel, resultForces);
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(steeltest::TestSteel.SteelMembers[i + 1].ISS, cases[i].iss) << cases[i].x << "," << cases[i].y;
     const SteelMemberRec& lost = steeltest::TestSteel.SteelMembers[std::size(cases) + 1];
     EXPECT_EQ(lost.ISS, 1);
     EXPECT_EQ(lost.CHUU, 1);
     EXPECT_EQ(lost.ElemNo, 99);
-    EXPECT_EQ(LookupNodeIndex(3), 3);
-    EXPECT_EQ(LookupNodeIndex(77), 0);
+    EXPECT_EQ(LookupNodeIndex(core::CurrentModel, 3), 3);
+    EXPECT_EQ(LookupNodeIndex(core::CurrentModel, 77), 0);
 }
 
 // The example floor grid: nodes on a 4 m × 3 m grid, elements 1–6 along X,
@@ -312,7 +343,7 @@ TEST_F(MemberList, EveryMemberOfAPlaneGridIsABeam) {
     resultForces.Resize(8, core::CurrentModel.ElementCount + 1, 0.0);
 
     core::CurrentModel.AnalysisType = 3;
-    BuildDefaultMembers(steeltest::TestSteel, resultForces);
+    BuildDefaultMembers(steeltest::TestSteel, core::CurrentModel, resultForces);
     for (int e = 1; e <= 12; ++e) {
         EXPECT_EQ(steeltest::TestSteel.SteelMembers[static_cast<std::size_t>(e)].ISS, 0) << e;
         // A beam longer than its joints distinguishes its ends and centre.
@@ -322,7 +353,7 @@ TEST_F(MemberList, EveryMemberOfAPlaneGridIsABeam) {
 
     // The same members in a plane frame: those along Y stand upright.
     core::CurrentModel.AnalysisType = 1;
-    BuildDefaultMembers(steeltest::TestSteel, resultForces);
+    BuildDefaultMembers(steeltest::TestSteel, core::CurrentModel, resultForces);
     for (int e = 1; e <= 12; ++e)
         EXPECT_EQ(steeltest::TestSteel.SteelMembers[static_cast<std::size_t>(e)].ISS, e <= 6 ? 0 : 1) << e;
     EXPECT_EQ(steeltest::TestSteel.SteelMembers[13].ISS, 1);
@@ -345,16 +376,16 @@ TEST_F(MemberList, RowsWithoutTheModelsSectionAreNamedWithBothSections) {
     steeltest::TestSteel.SteelCond.SizeFor(1, 1);
     steeltest::TestSteel.SteelCond.CHUU = 0;
     resultForces.Resize(8, core::CurrentModel.ElementCount + 1, 0.0);
-    BuildDefaultMembers(steeltest::TestSteel, resultForces);
+    BuildDefaultMembers(steeltest::TestSteel, core::CurrentModel, resultForces);
     auto& rows = steeltest::TestSteel.SteelMembers;
     ASSERT_EQ(rows[2].CHUU, 0);  // the beam distinguishes its ends and centre
-    EXPECT_TRUE(MembersWithOtherSections(steeltest::TestSteel).empty());
+    EXPECT_TRUE(MembersWithOtherSections(steeltest::TestSteel, core::CurrentModel).empty());
 
     // The column kept its 16 mm walls; the beam's ends were made heavier
     // on purpose, its centre is the model's; the pipe holds its section.
     rows[1].XC[1] = rows[1].XD[1] = 16;
     rows[2].XD[1] = rows[2].XD[3] = 16;
-    auto named = MembersWithOtherSections(steeltest::TestSteel);
+    auto named = MembersWithOtherSections(steeltest::TestSteel, core::CurrentModel);
     ASSERT_EQ(named.size(), 1u);
     EXPECT_EQ(named[0].Row, 1);
     EXPECT_EQ(named[0].ElemNo, 7);
@@ -366,7 +397,7 @@ TEST_F(MemberList, RowsWithoutTheModelsSectionAreNamedWithBothSections) {
     rows[2].XD[2] = 16;
     rows[3].XD[1] = 10.3;
     rows[3].NA[1] = 99;
-    named = MembersWithOtherSections(steeltest::TestSteel);
+    named = MembersWithOtherSections(steeltest::TestSteel, core::CurrentModel);
     ASSERT_EQ(named.size(), 3u);
     EXPECT_EQ(named[1].Row, 2);
     EXPECT_EQ(named[1].Listed, "H-400x200x8x16");
@@ -377,14 +408,14 @@ TEST_F(MemberList, RowsWithoutTheModelsSectionAreNamedWithBothSections) {
     // Another type is another section; a skipped row is not named.
     rows[3].NN = 3;
     rows[1].Skip = 1;
-    named = MembersWithOtherSections(steeltest::TestSteel);
+    named = MembersWithOtherSections(steeltest::TestSteel, core::CurrentModel);
     ASSERT_EQ(named.size(), 2u);
     EXPECT_EQ(named[1].Listed, "BOX-99x0x216.3x10.3");
 
     // An empty centre position is checked with the left end's section.
     rows[2].NA[2] = rows[2].NB[2] = rows[2].XC[2] = rows[2].XD[2] = 0;
     rows[2].XD[1] = rows[2].XD[3] = 13;
-    named = MembersWithOtherSections(steeltest::TestSteel);
+    named = MembersWithOtherSections(steeltest::TestSteel, core::CurrentModel);
     ASSERT_EQ(named.size(), 1u);
     EXPECT_EQ(named[0].Row, 3);
 }
@@ -399,7 +430,7 @@ TEST_F(MemberList, TakingTheModelsSectionKeepsTheOtherValuesOfTheRow) {
     steeltest::TestSteel.SteelCond.SizeFor(1, 1);
     steeltest::TestSteel.SteelCond.CHUU = 0;
     resultForces.Resize(8, core::CurrentModel.ElementCount + 1, 0.0);
-    BuildDefaultMembers(steeltest::TestSteel, resultForces);
+    BuildDefaultMembers(steeltest::TestSteel, core::CurrentModel, resultForces);
     auto& rows = steeltest::TestSteel.SteelMembers;
     for (int e = 1; e <= 2; ++e) {
         SteelMemberRec& r = rows[static_cast<std::size_t>(e)];
@@ -416,8 +447,8 @@ TEST_F(MemberList, TakingTheModelsSectionKeepsTheOtherValuesOfTheRow) {
         r.KWELD = 3;
     }
     const SteelMemberRec column = rows[1];
-    TakeModelSection(steeltest::TestSteel, 1);
-    TakeModelSection(steeltest::TestSteel, 2);
+    TakeModelSection(steeltest::TestSteel, core::CurrentModel, 1);
+    TakeModelSection(steeltest::TestSteel, core::CurrentModel, 2);
     // The column does not distinguish its ends: position 1 alone.
     EXPECT_EQ(rows[1].NN, 3);
     EXPECT_EQ(rows[1].NA[1], 350);
@@ -438,7 +469,7 @@ TEST_F(MemberList, TakingTheModelsSectionKeepsTheOtherValuesOfTheRow) {
         EXPECT_EQ(rows[2].XD[p], 13) << p;
     }
     EXPECT_EQ(rows[2].FCH, 3.3);
-    EXPECT_TRUE(MembersWithOtherSections(steeltest::TestSteel).empty());
+    EXPECT_TRUE(MembersWithOtherSections(steeltest::TestSteel, core::CurrentModel).empty());
 }
 
 TEST_F(MemberList, JointsLongerThanTheBeamMeanNoCentreSection) {
@@ -451,7 +482,7 @@ TEST_F(MemberList, JointsLongerThanTheBeamMeanNoCentreSection) {
     steeltest::TestSteel.SteelCond.CHUU = 0;
     steeltest::EmptySectionTables tables;
     resultForces.Resize(8, 3, 0.0);
-    BuildDefaultMembers(steeltest::TestSteel, resultForces);
+    BuildDefaultMembers(steeltest::TestSteel, core::CurrentModel, resultForces);
     const SteelMemberRec& shortBeam = steeltest::TestSteel.SteelMembers[1];
     EXPECT_EQ(shortBeam.CHUU, 1);
     for (int p = 2; p <= 3; ++p) {
@@ -468,7 +499,7 @@ TEST_F(MemberList, JointsLongerThanTheBeamMeanNoCentreSection) {
     }
     EXPECT_EQ(longBeam.GAS1, 1.25);
     steeltest::TestSteel.SteelCond.CHUU = 1;
-    BuildDefaultMembers(steeltest::TestSteel, resultForces);
+    BuildDefaultMembers(steeltest::TestSteel, core::CurrentModel, resultForces);
     EXPECT_EQ(steeltest::TestSteel.SteelMembers[2].CHUU, 1);
 }
 
@@ -491,13 +522,13 @@ TEST_F(MemberList, FaceLengthsComeFromTheRigidZoneWhenFaceStressesAreTaken) {
     };
     for (const Case& c : {Case{1, 0.5, 1.0}, Case{0, 0, 0}}) {
         steeltest::TestSteel.SteelCond.JFace = c.jface;
-        BuildDefaultMembers(steeltest::TestSteel, resultForces);
+        BuildDefaultMembers(steeltest::TestSteel, core::CurrentModel, resultForces);
         EXPECT_DOUBLE_EQ(steeltest::TestSteel.SteelMembers[1].XA, c.xa) << c.jface;
         EXPECT_DOUBLE_EQ(steeltest::TestSteel.SteelMembers[1].XB, c.xb) << c.jface;
     }
     steeltest::TestSteel.SteelCond.JFace = 1;
     core::CurrentModel.Elements[1].RigidType = 5;  // not in the model
-    BuildDefaultMembers(steeltest::TestSteel, resultForces);
+    BuildDefaultMembers(steeltest::TestSteel, core::CurrentModel, resultForces);
     EXPECT_EQ(steeltest::TestSteel.SteelMembers[1].XA, 0.0);
 }
 
@@ -544,7 +575,7 @@ TEST_F(MemberList, SectionsGiveTypeDimensionsAndTheirTableRadius) {
     steeltest::TestSteel.SteelCond.SizeFor(1, 1);
     steeltest::TestSteel.SteelCond.CHUU = 0;
     resultForces.Resize(8, 8, 0.0);
-    BuildDefaultMembers(steeltest::TestSteel, resultForces);
+    BuildDefaultMembers(steeltest::TestSteel, core::CurrentModel, resultForces);
     struct Expect {
         int nn;
         double na, nb, xc, xd, rr;
@@ -574,7 +605,7 @@ TEST_F(MemberList, DefaultRowsHoldBlankTypedValuesAndTheResultForces) {
     resultForces.Resize(15, 5, 0.0);
     for (std::size_t row = 0; row < 14; ++row)
         for (std::size_t e = 1; e <= 4; ++e) resultForces.At(row, e) = 100.0 * e + row;
-    BuildDefaultMembers(steeltest::TestSteel, resultForces);
+    BuildDefaultMembers(steeltest::TestSteel, core::CurrentModel, resultForces);
     for (int e = 1; e <= 4; ++e) {
         const SteelMemberRec& r = steeltest::TestSteel.SteelMembers[e];
         for (int lc = 1; lc <= 2; ++lc) {
@@ -594,7 +625,7 @@ TEST_F(MemberList, DefaultRowsHoldBlankTypedValuesAndTheResultForces) {
     }
     for (int e = 1; e <= 4; ++e) steeltest::TestSteel.SteelMembers[e].XL = 99;
     resultForces.At(0, 3) = -1;
-    BuildDefaultMembers(steeltest::TestSteel, resultForces, 3);
+    BuildDefaultMembers(steeltest::TestSteel, core::CurrentModel, resultForces, 3);
     EXPECT_EQ(steeltest::TestSteel.SteelMembers[3].XL, 6.0);
     EXPECT_EQ(steeltest::TestSteel.SteelMembers[3].Forces.At(1, 10), -1.0);
     for (int e : {1, 2, 4}) EXPECT_EQ(steeltest::TestSteel.SteelMembers[e].XL, 99.0) << e;

@@ -68,6 +68,7 @@ protected:
         core::ProjectFolder = "P.kor/";
         core::ModelFile = "m.inp";
         core::CurrentModel.ElementCount = 3;
+        steeltest::TestSteel.Model = core::DesignedModelOf(core::CurrentModel);
         steeltest::EmptySectionTables::Add(core::HShapeTable, core::HShapeCount,
                                            HRow("H-400x200x8x13", 83.37, 23500, 1740, 16.8, 4.56, 1170, 174, 16));
         steeltest::EmptySectionTables::Add(core::HShapeTable, core::HShapeCount,
@@ -96,6 +97,7 @@ protected:
         core::CurrentModel.OutputUnits = m_units.first;
         core::CurrentModel.InputUnits = m_units.second;
         core::CurrentModel.ElementCount = 0;
+        steeltest::TestSteel.Model = core::DesignedModel{};
         steeltest::TestSteel.SteelMembers.assign(1, SteelMemberRec{});
         steeltest::TestSteel.SteelRatio.Resize(0, 0);
         steeltest::TestSteel.SteelCond = SteelCondRec{};

@@ -274,7 +274,7 @@ TEST(MemberRowCells, ARowOfValidCodesGoesToTextsAndBackUnchanged) {
 class MemberGridRows : public steeltest::MemberListFixture {};
 
 TEST_F(MemberGridRows, RowsShowTheRatioFileAndEveryColumnLosesItsCentreSection) {
-    korvel::core::CurrentModel.ElementCount = 2;
+    steeltest::TestSteel.Model.ElementCount = 2;
     steeltest::TestSteel.SteelCond.SizeFor(3, 1);
     steeltest::TestSteel.SteelMembers.assign(3, SampleBeam());
     steeltest::TestSteel.SteelMembers[2].ISS = 1;
@@ -292,7 +292,7 @@ TEST_F(MemberGridRows, RowsShowTheRatioFileAndEveryColumnLosesItsCentreSection) 
 }
 
 TEST_F(MemberGridRows, AModelWithoutElementsHasNoRows) {
-    korvel::core::CurrentModel.ElementCount = 0;
+    steeltest::TestSteel.Model.ElementCount = 0;
     EXPECT_EQ(SteelMembersToRowTexts(steeltest::TestSteel).size(), 1u);
 }
 

@@ -20,11 +20,11 @@ protected:
     void SetUp() override {
         m_savedWork = core::AnalysisWorkFolder;
         core::AnalysisWorkFolder = m_dir.Slash();
-        core::CurrentModel.ElementCount = 3;
+        steeltest::TestSteel.Model.ElementCount = 3;
     }
     void TearDown() override {
         core::AnalysisWorkFolder = m_savedWork;
-        core::CurrentModel.ElementCount = 0;
+        steeltest::TestSteel.Model = core::DesignedModel{};
         steeltest::TestSteel.SteelMembers.assign(1, SteelMemberRec{});
         steeltest::TestSteel.SteelRatio.Resize(0, 0);
         korvel::textfile::testing::FailNextWrites(0);
@@ -107,7 +107,7 @@ TEST_F(SteelRatioFile, DrawingRatiosFillEachPositionWithoutARatioFromTheOneBefor
     // Element 1: centre only; element 2: left end failed (-2), right end
     // alone; element 3 not designed.
     steeltest::WriteBytes(File(), "-1\r\n.8\r\n-1\r\n-2\r\n-1\r\n1.5\r\n-1\r\n-1\r\n-1\r\n");
-    const auto& ratio = LoadSteelRatiosForDrawing();
+    const auto& ratio = LoadSteelRatiosForDrawing(3);
     const std::vector<std::vector<double>> expected{{0, .8, .8}, {0, 0, 1.5}, {0, 0, 0}};
     ASSERT_EQ(ratio.Cols(), 4u);
     for (std::size_t i = 1; i <= 3; ++i)
@@ -116,7 +116,7 @@ TEST_F(SteelRatioFile, DrawingRatiosFillEachPositionWithoutARatioFromTheOneBefor
         }
     // Read only: the file keeps its bytes and a second reading gives the same.
     EXPECT_EQ(steeltest::ReadBytes(File()), "-1\r\n.8\r\n-1\r\n-2\r\n-1\r\n1.5\r\n-1\r\n-1\r\n-1\r\n");
-    EXPECT_DOUBLE_EQ(LoadSteelRatiosForDrawing().At(3, 1), .8);
+    EXPECT_DOUBLE_EQ(LoadSteelRatiosForDrawing(3).At(3, 1), .8);
 }
 
 TEST(SteelRecords, CheckedAccessRaisesSubscriptError) {

@@ -37,7 +37,7 @@ protected:
         core::DataRoot = m_dir.Slash();
         core::ProjectFolder = "P.kor/";
         core::ModelFile = "m.inp";
-        core::CurrentModel.ElementCount = 3;
+        steeltest::TestSteel.Model.ElementCount = 3;
         steeltest::TestSteel.SteelCond = SteelCondRec{};
         steeltest::TestSteel.SteelCond.SizeFor(2, 1);
         steeltest::TestSteel.SteelCond.Factor.At(1, 1) = 1;
@@ -65,7 +65,7 @@ protected:
         core::DataRoot = m_saved[1];
         core::ProjectFolder = m_saved[2];
         core::ModelFile = m_saved[3];
-        core::CurrentModel.ElementCount = 0;
+        steeltest::TestSteel.Model = core::DesignedModel{};
         steeltest::TestSteel.SteelMembers.assign(1, SteelMemberRec{});
         steeltest::TestSteel.SteelRatio.Resize(0, 0);
         steeltest::TestSteel.SteelCond = SteelCondRec{};

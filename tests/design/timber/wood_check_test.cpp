@@ -37,6 +37,16 @@ namespace fs = std::filesystem;
 WoodDesignRec TestWood;
 WoodCheckBasis TestBasis;
 
+// The analysed model of the checks: one load case, forces of 1 t taken as
+// 1000 N (a unit factor of 1).
+core::DesignedModel AnalysedModel()
+{
+    core::DesignedModel model;
+    model.LoadCaseCount = 1;
+    model.UnitFactor = 1.0;
+    return model;
+}
+
 // Grade "TEST" (ＴＳ): Fb 24, Fc 18, Ft 12 N/mm². Section "105角": A 12.0
 // (10³ mm²), ix 30.3, iy 30.0 mm, Zx = Zy 200 (10³ mm³), size factors 1.
 // Section "2-204": the same with compression size factor 0.9.
@@ -51,14 +61,10 @@ protected:
         fs::create_directories(m_dir / "AN");
         fs::create_directories(m_dir / "DATA" / "p.kor" / "m.ANA");
         m_saved = {core::AnalysisWorkFolder, core::DataRoot, core::ProjectFolder, core::ModelFile};
-        m_factor = core::OutputUnitFactor;
-        m_loadCases = core::CurrentModel.LoadCaseCount;
         core::AnalysisWorkFolder = (m_dir / "AN").string() + "/";
         core::DataRoot = (m_dir / "DATA").string() + "/";
         core::ProjectFolder = "p.kor/";
         core::ModelFile = "m.inp";
-        core::OutputUnitFactor = 1.0;
-        core::CurrentModel.LoadCaseCount = 1;
 
         core::FillWoodFixedTables();
         core::TimberGrades.assign(2, {});
@@ -78,6 +84,7 @@ protected:
         core::TimberSectionCount = 2;
 
         TestWood = DefaultWoodDesign(0);
+        TestWood.Model = AnalysedModel();
         TestWood.Coef(1, 1) = "1.0";
         TestWood.Coef(2, 1) = "1.0";
         TestBasis = WoodCheckBasisOf(TestWood);
@@ -89,8 +96,6 @@ protected:
         core::DataRoot = m_saved[1];
         core::ProjectFolder = m_saved[2];
         core::ModelFile = m_saved[3];
-        core::OutputUnitFactor = m_factor;
-        core::CurrentModel.LoadCaseCount = m_loadCases;
         TestWood = {};
         fs::remove_all(m_dir);
     }
@@ -151,8 +156,6 @@ protected:
 
     fs::path m_dir;
     std::array<std::string, 4> m_saved;
-    double m_factor = 1.0;
-    int m_loadCases = 0;
 };
 
 using korvel::testsupport::ReadBytes;
@@ -165,6 +168,25 @@ int CountContaining(const std::vector<std::string>& lines, const std::string& pa
     int n = 0;
     for (const auto& l : lines) n += l.find(part) != std::string::npos ? 1 : 0;
     return n;
+}
+
+TEST_F(WoodCheck, TheBasisTakesTheLoadCasesAndUnitsOfTheDesignNotOfTheWindowLayer)
+{
+    const int cases = core::CurrentModel.LoadCaseCount;
+    const double factor = core::OutputUnitFactor;
+    core::CurrentModel.LoadCaseCount = 0;
+    core::OutputUnitFactor = 9.80665;
+    const WoodCheckBasis basis = WoodCheckBasisOf(TestWood);
+    EXPECT_TRUE(basis.CombinationUsed[1]);
+    EXPECT_TRUE(basis.CombinationUsed[2]);
+    EXPECT_FALSE(basis.CombinationUsed[3]);
+    EXPECT_EQ(basis.Model, AnalysedModel());
+    // A design of a model without load cases uses no combination.
+    TestWood.Model.LoadCaseCount = 0;
+    core::CurrentModel.LoadCaseCount = 2;
+    EXPECT_FALSE(WoodCheckBasisOf(TestWood).CombinationUsed[1]);
+    core::CurrentModel.LoadCaseCount = cases;
+    core::OutputUnitFactor = factor;
 }
 
 TEST_F(WoodCheck, ChordInCompressionAndTensionWithBending)
@@ -747,6 +769,7 @@ TEST_F(WoodCheck, HeavySnowRegionChecksRowsSixToThirteen)
 TEST_F(WoodCheck, ARefusedMemberIsAnErrorInTheResultsAndTheList)
 {
     TestWood = DefaultWoodDesign(3);
+    TestWood.Model = AnalysedModel();
     TestWood.Coef(1, 1) = "1.0";
     TestWood.Coef(2, 1) = "1.0";
     TestWood.Members(1) = Chord();
@@ -763,13 +786,14 @@ TEST_F(WoodCheck, ARefusedMemberIsAnErrorInTheResultsAndTheList)
     EXPECT_EQ(rows[1].Cells[3], "エラー");
     EXPECT_TRUE(rows[2].Cells[3] == "OK" || rows[2].Cells[3] == "NG");
     // Saved and read back with the data.
-    ASSERT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Loaded);
+    ASSERT_EQ(LoadWoodDesign(TestWood, core::CurrentModel).Status, WoodLoadStatus::Loaded);
     EXPECT_EQ(TestWood.Result(1), WoodResultError);
 }
 
 TEST_F(WoodCheck, RunListsTheMembersSetsResultsAndFilesTheCopies)
 {
     TestWood = DefaultWoodDesign(4);
+    TestWood.Model = AnalysedModel();
     TestWood.Coef(1, 1) = "1.0";
     TestWood.Coef(2, 1) = "1.0";
     TestWood.Members(1) = Chord();
@@ -805,7 +829,7 @@ TEST_F(WoodCheck, RunListsTheMembersSetsResultsAndFilesTheCopies)
     // The saved data reads back with the results and the version.
     WoodDesignRec saved = TestWood;
     TestWood = {};
-    ASSERT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Loaded);
+    ASSERT_EQ(LoadWoodDesign(TestWood, core::CurrentModel).Status, WoodLoadStatus::Loaded);
     EXPECT_EQ(TestWood.Result.Items, saved.Result.Items);
     EXPECT_EQ(TestWood.Version, "Ver3");
 }
@@ -813,6 +837,7 @@ TEST_F(WoodCheck, RunListsTheMembersSetsResultsAndFilesTheCopies)
 TEST_F(WoodCheck, AFailedListingWriteLeavesNoListingAndNoJudgedMember)
 {
     TestWood = DefaultWoodDesign(1);
+    TestWood.Model = AnalysedModel();
     TestWood.Coef(1, 1) = "1.0";
     TestWood.Members(1) = Chord();
     textfile::WriteLines(m_dir / "AN" / "DSNW", {"old listing"});
@@ -832,6 +857,7 @@ TEST_F(WoodCheck, AFailedListingWriteLeavesNoListingAndNoJudgedMember)
 TEST_F(WoodCheck, WithoutAResultFolderTheRunKeepsItsListingAndResultsAndNamesTheFilesNotCopied)
 {
     TestWood = DefaultWoodDesign(2);
+    TestWood.Model = AnalysedModel();
     TestWood.Coef(1, 1) = "1.0";
     TestWood.Members(1) = Chord();
     TestWood.Members(2) = WebMember();
@@ -855,7 +881,7 @@ TEST_F(WoodCheck, WithoutAResultFolderTheRunKeepsItsListingAndResultsAndNamesThe
     EXPECT_EQ(port.messages[0].icon, ui::Icon::Critical);
     // The data saved holds the results of the run.
     WoodDesignRec saved;
-    ASSERT_EQ(LoadWoodDesign(saved).Status, WoodLoadStatus::Loaded);
+    ASSERT_EQ(LoadWoodDesign(saved, core::CurrentModel).Status, WoodLoadStatus::Loaded);
     EXPECT_EQ(saved.Result.Items, (std::vector<std::int16_t>{1, 0}));
 }
 

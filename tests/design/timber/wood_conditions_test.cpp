@@ -126,7 +126,7 @@ TEST_F(WoodStepLoading, ADamagedDesignFileAsksAndOkGivesTheDefaults)
 {
     Write("DSN.WD", "Ver3    xx");
     port.Queue(ui::Answer::Ok);
-    ASSERT_TRUE(LoadWoodDesignForStep(TestWood));
+    ASSERT_TRUE(LoadWoodDesignForStep(TestWood, core::CurrentModel));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "DSN.WDを読み込めないため、このファイルを使わずに続けます");
     EXPECT_EQ(port.messages[0].buttons, ui::Buttons::OkCancel);
@@ -139,12 +139,12 @@ TEST_F(WoodStepLoading, CancelLeavesEverythingAndADamagedW1IsDeletedOnOk)
 {
     Write("DSN.W1", "junk");
     port.Queue(ui::Answer::Cancel);
-    EXPECT_FALSE(LoadWoodDesignForStep(TestWood));
+    EXPECT_FALSE(LoadWoodDesignForStep(TestWood, core::CurrentModel));
     EXPECT_TRUE(fs::exists(m_dir / "DSN.W1"));
     EXPECT_EQ(TestWood.MemberCount, 0);
 
     port.Queue(ui::Answer::Ok);
-    ASSERT_TRUE(LoadWoodDesignForStep(TestWood));
+    ASSERT_TRUE(LoadWoodDesignForStep(TestWood, core::CurrentModel));
     EXPECT_FALSE(fs::exists(m_dir / "DSN.W1"));
     EXPECT_EQ(port.messages.back().text, "DSN.W1を読み込めないため、このファイルを使わずに続けます");
     EXPECT_EQ(TestWood.MemberCount, 4);

@@ -144,7 +144,7 @@ TEST_F(WoodDesignFile, FixtureHasTheDocumentedSizeAndOffsets)
 TEST_F(WoodDesignFile, ReadsEveryFieldOfTheCurrentLayout)
 {
     WriteWd(TwoMemberFile());
-    WoodLoadOutcome o = LoadWoodDesign(TestWood);
+    WoodLoadOutcome o = LoadWoodDesign(TestWood, core::CurrentModel);
     ASSERT_EQ(o.Status, WoodLoadStatus::Loaded);
     const WoodDesignRec& d = TestWood;
     EXPECT_EQ(d.Version, "Ver3");
@@ -192,7 +192,7 @@ TEST_F(WoodDesignFile, SavingWhatWasReadGivesTheSameBytes)
 {
     const std::string b = TwoMemberFile();
     WriteWd(b);
-    ASSERT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Loaded);
+    ASSERT_EQ(LoadWoodDesign(TestWood, core::CurrentModel).Status, WoodLoadStatus::Loaded);
     SaveWoodDesign(TestWood);
     EXPECT_EQ(ReadWd(), b);
 }
@@ -202,7 +202,7 @@ TEST_F(WoodDesignFile, DefaultsForAModelWithoutTimberDesign)
     for (int c : {0, 1, 3}) {
         fs::remove(Wd());
         core::CurrentModel.ElementCount = c;
-        ASSERT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Defaults);
+        ASSERT_EQ(LoadWoodDesign(TestWood, core::CurrentModel).Status, WoodLoadStatus::Defaults);
         EXPECT_EQ(TestWood.Region, 0);
         EXPECT_EQ(TestWood.MemberCount, c);
         EXPECT_EQ(TestWood.WoodMembersPending, -1);
@@ -237,14 +237,14 @@ TEST_F(WoodDesignFile, VersionMarkChoosesTheLayout)
         std::string b = TwoMemberFile();
         PutText(b, 0, k.mark);
         WriteWd(b);
-        EXPECT_EQ(LoadWoodDesign(TestWood).Status, k.status) << "[" << k.mark << "]";
+        EXPECT_EQ(LoadWoodDesign(TestWood, core::CurrentModel).Status, k.status) << "[" << k.mark << "]";
     }
 }
 
 TEST_F(WoodDesignFile, BytesAfterTheRecordAreIgnored)
 {
     WriteWd(TwoMemberFile() + std::string(700, 'x'));
-    ASSERT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Loaded);
+    ASSERT_EQ(LoadWoodDesign(TestWood, core::CurrentModel).Status, WoodLoadStatus::Loaded);
     SaveWoodDesign(TestWood);
     EXPECT_EQ(ReadWd(), TwoMemberFile());
 }
@@ -266,7 +266,7 @@ TEST_F(WoodDesignFile, ListsKeepTheirStoredLowerBound)
     EXPECT_EQ(count, 3);
     EXPECT_EQ(lower, 0);
     TestWood = {};
-    ASSERT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Loaded);
+    ASSERT_EQ(LoadWoodDesign(TestWood, core::CurrentModel).Status, WoodLoadStatus::Loaded);
     EXPECT_EQ(TestWood.Members.Lower, 0);
     EXPECT_EQ(TestWood.Members.Items.size(), 3u);
     EXPECT_EQ(TestWood.Members(2).ElemNo, 7);
@@ -281,7 +281,7 @@ TEST_F(WoodDesignFile, FixedTextsAreCutAtAWholeCharacter)
     std::string b = ReadWd();
     EXPECT_EQ(b.substr(2090, 30), std::string(29, 'a') + " ");
     EXPECT_EQ(b.substr(2120, 30), textfile::Utf8ToCp932("１２３４５６７８９０１２３４５"));
-    ASSERT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Loaded);
+    ASSERT_EQ(LoadWoodDesign(TestWood, core::CurrentModel).Status, WoodLoadStatus::Loaded);
     EXPECT_EQ(TestWood.StdSection, "１２３４５６７８９０１２３４５");
 }
 
@@ -291,7 +291,7 @@ TEST_F(WoodDesignFile, ReaderDropsALeadByteCutOffAtTheFieldEnd)
     std::string grade = std::string(29, 'b') + textfile::Utf8ToCp932("杉").substr(0, 1);
     PutText(b, 2090, grade);
     WriteWd(b);
-    ASSERT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Loaded);
+    ASSERT_EQ(LoadWoodDesign(TestWood, core::CurrentModel).Status, WoodLoadStatus::Loaded);
     EXPECT_EQ(TestWood.StdGrade, std::string(29, 'b'));
 }
 
@@ -302,11 +302,11 @@ TEST_F(WoodDesignFile, EveryTruncationIsDamagedAndLeavesTheDataUnchanged)
         EXPECT_THROW(DecodeWoodDesign(std::string_view(full).substr(0, n)), DamagedRecord) << n;
 
     core::CurrentModel.ElementCount = 1;
-    LoadWoodDesign(TestWood);
+    LoadWoodDesign(TestWood, core::CurrentModel);
     const WoodDesignRec before = TestWood;
     for (std::size_t n : {std::size_t{9}, std::size_t{2153}, std::size_t{2160}, std::size_t{2700}, full.size() - 1}) {
         WriteWd(full.substr(0, n));
-        WoodLoadOutcome o = LoadWoodDesign(TestWood);
+        WoodLoadOutcome o = LoadWoodDesign(TestWood, core::CurrentModel);
         EXPECT_EQ(o.Status, WoodLoadStatus::Damaged) << n;
         EXPECT_EQ(o.File, Wd().string());
         EXPECT_EQ(TestWood, before);
@@ -338,7 +338,7 @@ TEST_F(WoodDesignFile, InconsistentHeadersAreDamaged)
         std::string b = TwoMemberFile();
         k.mend(b);
         WriteWd(b);
-        EXPECT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Damaged) << k.what;
+        EXPECT_EQ(LoadWoodDesign(TestWood, core::CurrentModel).Status, WoodLoadStatus::Damaged) << k.what;
         EXPECT_EQ(TestWood, before) << k.what;
     }
 }
@@ -364,7 +364,7 @@ TEST_F(WoodDesignFile, AFailedWriteLeavesTheOldFileByteIdentical)
 {
     const std::string b = TwoMemberFile();
     WriteWd(b);
-    ASSERT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Loaded);
+    ASSERT_EQ(LoadWoodDesign(TestWood, core::CurrentModel).Status, WoodLoadStatus::Loaded);
     TestWood.Region = 0;
     textfile::testing::FailNextWrites(1);
     EXPECT_THROW(SaveWoodDesign(TestWood), KorvelError);

@@ -50,11 +50,16 @@ TEST(WoodBucklingLength, RoundsToWholeMillimetres)
     EXPECT_EQ(WoodBucklingLengthText(2.4006), "2401");
 }
 
-TEST(WoodToNewtons, TonneForceIsNewtons)
+TEST(WoodToNewtons, TonneForceIsNewtonsByTheUnitFactorOfTheModelHanded)
 {
-    double old = core::OutputUnitFactor;
-    core::OutputUnitFactor = 9.80665;
-    EXPECT_NEAR(ToNewtons(1.0), 9806.65, 1e-9);
+    core::DesignedModel model;
+    model.UnitFactor = 9.80665;
+    EXPECT_NEAR(ToNewtons(model, 1.0), 9806.65, 1e-9);
+    // The unit state of the window layer plays no part.
+    const double old = core::OutputUnitFactor;
+    core::OutputUnitFactor = 1.0;
+    model.UnitFactor = 10.0;
+    EXPECT_NEAR(ToNewtons(model, 2.5), 25000.0, 1e-9);
     core::OutputUnitFactor = old;
 }
 
@@ -170,7 +175,7 @@ TEST_F(WoodMembers, InitBuildsEveryMemberFromTheModelAndTheForces)
     TestWood.Coef(1, 2) = "0.5x";  // leading number 0.5
     TestWood.Coef(2, 2) = "abc";   // counts 0
     TestWood.Members(1).Case1Forces(7, 1) = 99.0;  // discarded with the old members
-    InitWoodMembers(TestWood);
+    InitWoodMembers(TestWood, core::CurrentModel);
     const WoodDesignRec& d = TestWood;
     ASSERT_EQ(d.MemberCount, 3);
     EXPECT_EQ(d.Result(2), -1);
@@ -220,7 +225,7 @@ TEST_F(WoodMembers, InitBuildsEveryMemberFromTheModelAndTheForces)
 TEST_F(WoodMembers, BlankFactorsMakeATensionMember)
 {
     WriteFt031();
-    InitWoodMembers(TestWood);
+    InitWoodMembers(TestWood, core::CurrentModel);
     EXPECT_EQ(TestWood.Members(1).Tension, 1);
     EXPECT_DOUBLE_EQ(TestWood.Members(1).Case1Forces(1, 1), 0.0);
 }
@@ -231,7 +236,7 @@ TEST_F(WoodMembers, CompressionWhenMoreCombinationsShorten)
     TestWood.Coef(1, 1) = "-1";
     TestWood.Coef(2, 1) = "-2";
     TestWood.Coef(3, 1) = "1";
-    InitWoodMembers(TestWood);
+    InitWoodMembers(TestWood, core::CurrentModel);
     EXPECT_EQ(TestWood.Members(1).Tension, 0);
 }
 
@@ -241,7 +246,7 @@ TEST_F(WoodMembers, HeavySnowRegionUsesRowsSixToThirteen)
     TestWood.Region = 1;
     TestWood.Coef(13, 1) = "2";
     TestWood.Coef(5, 1) = "7";  // ordinary row, not used
-    InitWoodMembers(TestWood);
+    InitWoodMembers(TestWood, core::CurrentModel);
     EXPECT_DOUBLE_EQ(TestWood.Members(1).Case1Forces(8, 1), 2.0 * V(1, 1, 1));
     EXPECT_DOUBLE_EQ(TestWood.Members(1).Case1Forces(5, 1), 0.0);
 }
@@ -267,26 +272,53 @@ TEST_F(WoodMembers, KneeBraceGetsTheBraceRadiusAndEditedPropertiesStay)
 TEST_F(WoodMembers, ShortOrMissingFt031ChangesNothing)
 {
     const WoodDesignRec before = TestWood;
-    EXPECT_THROW(InitWoodMembers(TestWood), KorvelError);
+    EXPECT_THROW(InitWoodMembers(TestWood, core::CurrentModel), KorvelError);
     EXPECT_EQ(TestWood, before);
     WriteFt031(1);
-    EXPECT_THROW(InitWoodMembers(TestWood), KorvelError);
-    EXPECT_THROW(RefreshWoodMemberForces(TestWood), KorvelError);
+    EXPECT_THROW(InitWoodMembers(TestWood, core::CurrentModel), KorvelError);
+    EXPECT_THROW(RefreshWoodMemberForces(TestWood, core::CurrentModel), KorvelError);
     EXPECT_EQ(TestWood, before);
+}
+
+TEST_F(WoodMembers, MembersAreBuiltFromTheModelHandedNotFromTheWindowLayersModel)
+{
+    WriteFt031();
+    TestWood.Coef(1, 1) = "1.0";
+    WoodDesignRec fromWindowModel = TestWood;
+    InitWoodMembers(fromWindowModel, core::CurrentModel);
+    // The analysed model handed over; the window layer's model meanwhile
+    // another one, of one element in SI units.
+    core::AnalysisModelRec analysed = core::CurrentModel;
+    analysed.UnitFactor = 10.0;
+    core::CurrentModel = core::AnalysisModelRec{};
+    core::CurrentModel.ElementCount = 1;
+    core::CurrentModel.LoadCaseCount = 1;
+    core::CurrentModel.OutputUnits = 1;
+
+    InitWoodMembers(TestWood, analysed);
+
+    EXPECT_EQ(TestWood.Model, core::DesignedModelOf(analysed));
+    EXPECT_EQ(TestWood.Model.ElementCount, 3);
+    EXPECT_EQ(TestWood.Members.Items, fromWindowModel.Members.Items);
+    EXPECT_EQ(TestWood.Members(2).Kind, UpperChord);
+    EXPECT_DOUBLE_EQ(TestWood.Members(1).Case1Forces(1, 1), V(1, 1, 1));
+    RefreshWoodMemberForces(TestWood, analysed);
+    EXPECT_EQ(TestWood.Members.Items, fromWindowModel.Members.Items);
+    EXPECT_DOUBLE_EQ(ToNewtons(TestWood.Model, 1.0), 10000.0);
 }
 
 TEST_F(WoodMembers, RefreshTakesEachCaseFromItsElementAndKeepsTheRest)
 {
     WriteFt031();
     TestWood.Coef(1, 1) = "1";
-    InitWoodMembers(TestWood);
+    InitWoodMembers(TestWood, core::CurrentModel);
     WoodMemberRec& m = TestWood.Members(1);
     m.Case1Elem = 13;  // CASE-1 from element 13's I end
     m.Case2Elem = 99;  // not in the model: CASE-2 keeps its forces
     m.Kind = Web;
     m.Case1Forces(7, 1) = 5.0;  // outside the ordinary region: kept
     const double oldCase2 = m.Case2Forces(1, 1);
-    RefreshWoodMemberForces(TestWood);
+    RefreshWoodMemberForces(TestWood, core::CurrentModel);
     const WoodMemberRec& r = TestWood.Members(1);
     EXPECT_DOUBLE_EQ(r.Case1Forces(1, 1), V(1, 1, 3));
     EXPECT_DOUBLE_EQ(r.Case1Forces(1, 2), V(3, 1, 3));

@@ -283,7 +283,7 @@ TEST_F(WoodOlder, SecondLayoutInTheOrdinaryRegionRecombinesFiveCombinations)
     const WoodDesignVer2Rec second =
         DecodeWoodDesignVer2(Ver2File("Ver2", 0, {{1, 1, "1.0"}, {1, 2, " 0.5"}, {2, 2, "2"}, {3, 1, "abc"}}));
     WoodDesignRec rec;
-    ConvertWoodDesignVer2(second, rec);
+    ConvertWoodDesignVer2(second, rec, core::CurrentModel);
     EXPECT_EQ(rec.Version, "Ver3");
     EXPECT_EQ(rec.StdGrade, "HemFir2");
     EXPECT_EQ(rec.StdSection, "3-212");
@@ -328,7 +328,7 @@ TEST_F(WoodOlder, HeavySnowRegionRecombinesAllEightAndEqualEndsMeanTension)
 {
     WriteFt031();
     WoodDesignRec rec;
-    ConvertWoodDesignVer2(DecodeWoodDesignVer2(Ver2File("", 1, {{6, 1, "1"}, {13, 2, "1"}})), rec);
+    ConvertWoodDesignVer2(DecodeWoodDesignVer2(Ver2File("", 1, {{6, 1, "1"}, {13, 2, "1"}})), rec, core::CurrentModel);
     const WoodMemberRec& m = rec.Members(1);
     EXPECT_EQ(m.Case1Forces(1, 1), 121.0);  // row 6, case 1
     EXPECT_EQ(m.Case1Forces(8, 1), 221.0);  // row 13, case 2
@@ -336,10 +336,10 @@ TEST_F(WoodOlder, HeavySnowRegionRecombinesAllEightAndEqualEndsMeanTension)
     for (int c = 2; c <= 7; ++c) EXPECT_EQ(m.Case2Forces(c, 1), 0.0) << c;
 
     // No used row at all: every difference is 0 and the member pulls.
-    ConvertWoodDesignVer2(DecodeWoodDesignVer2(Ver2File("", 1, {})), rec);
+    ConvertWoodDesignVer2(DecodeWoodDesignVer2(Ver2File("", 1, {})), rec, core::CurrentModel);
     EXPECT_EQ(rec.Members(2).Tension, 1);
     // Any other region keeps the copied forces with a zero centre table.
-    ConvertWoodDesignVer2(DecodeWoodDesignVer2(Ver2File("", 2, {{1, 1, "1"}})), rec);
+    ConvertWoodDesignVer2(DecodeWoodDesignVer2(Ver2File("", 2, {{1, 1, "1"}})), rec, core::CurrentModel);
     EXPECT_EQ(rec.Members(1).Case1Forces(1, 1), OldForce(1, 1, 1, 1));
     EXPECT_EQ(rec.Members(1).Case3Forces(1, 1), 0.0);
 }
@@ -351,7 +351,7 @@ TEST_F(WoodOlder, VersionMarksOtherThanVer3SelectTheSecondLayout)
         const std::string bytes = Ver2File(mark, 0, {{1, 1, "1"}});
         Write("DSN.WD", bytes);
         TestWood = {};
-        EXPECT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Converted) << mark;
+        EXPECT_EQ(LoadWoodDesign(TestWood, core::CurrentModel).Status, WoodLoadStatus::Converted) << mark;
         EXPECT_EQ(TestWood.MemberCount, 3) << mark;
         EXPECT_EQ(TestWood.Members(1).Case1Forces(1, 1), 121.0) << mark;
         // The file keeps its layout until the data is saved.
@@ -370,7 +370,7 @@ TEST_F(WoodOlder, VersionMarksOtherThanVer3SelectTheSecondLayout)
     EXPECT_EQ(lower, 0);
     const WoodDesignRec before = TestWood;
     TestWood = {};
-    EXPECT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Loaded);
+    EXPECT_EQ(LoadWoodDesign(TestWood, core::CurrentModel).Status, WoodLoadStatus::Loaded);
     EXPECT_EQ(TestWood, before);
 }
 
@@ -379,7 +379,7 @@ TEST_F(WoodOlder, FirstLayoutBesideADsnWdIsConvertedWrittenDeletedAndReadBack)
     WriteFt031();
     Write("DSN.W1", W1File(0));
     Write("DSN.WD", Ver2File("Ver2", 0, {}));
-    EXPECT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Converted);
+    EXPECT_EQ(LoadWoodDesign(TestWood, core::CurrentModel).Status, WoodLoadStatus::Converted);
     EXPECT_FALSE(fs::exists(m_dir / "DSN.W1"));
     EXPECT_EQ(Read("DSN.WD").substr(0, 8), "Ver3    ");
     EXPECT_EQ(TestWood.MemberCount, 2);
@@ -403,7 +403,7 @@ TEST_F(WoodOlder, DamagedOlderFilesAreReportedAndChangeNothing)
     for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{1609}, std::size_t{1620}, w1.size() - 1}) {
         fs::remove(m_dir / "DSN.WD");
         Write("DSN.W1", w1.substr(0, cut));
-        const WoodLoadOutcome o = LoadWoodDesign(TestWood);
+        const WoodLoadOutcome o = LoadWoodDesign(TestWood, core::CurrentModel);
         EXPECT_EQ(o.Status, WoodLoadStatus::Damaged) << cut;
         EXPECT_EQ(o.File, (m_dir / "DSN.W1").string()) << cut;
         EXPECT_EQ(TestWood, before) << cut;
@@ -412,14 +412,14 @@ TEST_F(WoodOlder, DamagedOlderFilesAreReportedAndChangeNothing)
     fs::remove(m_dir / "DSN.W1");
     for (std::size_t cut : {std::size_t{9}, std::size_t{2153}, std::size_t{2170}, v2.size() - 1}) {
         Write("DSN.WD", v2.substr(0, cut));
-        EXPECT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Damaged) << cut;
+        EXPECT_EQ(LoadWoodDesign(TestWood, core::CurrentModel).Status, WoodLoadStatus::Damaged) << cut;
         EXPECT_EQ(TestWood, before) << cut;
     }
     // A member list shorter than the member count.
     std::string shortList = v2;
     shortList[2152] = 4;
     Write("DSN.WD", shortList);
-    EXPECT_EQ(LoadWoodDesign(TestWood).Status, WoodLoadStatus::Damaged);
+    EXPECT_EQ(LoadWoodDesign(TestWood, core::CurrentModel).Status, WoodLoadStatus::Damaged);
     EXPECT_EQ(TestWood, before);
 }
 
@@ -428,7 +428,7 @@ TEST_F(WoodOlder, WithoutFt031TheConversionFailsAndKeepsTheFirstLayoutFile)
     TestWood = DefaultWoodDesign(1);
     const WoodDesignRec before = TestWood;
     Write("DSN.W1", W1File(0));
-    EXPECT_THROW(LoadWoodDesign(TestWood), KorvelError);
+    EXPECT_THROW(LoadWoodDesign(TestWood, core::CurrentModel), KorvelError);
     EXPECT_TRUE(fs::exists(m_dir / "DSN.W1"));
     EXPECT_FALSE(fs::exists(m_dir / "DSN.WD"));
     EXPECT_EQ(TestWood, before);
@@ -449,7 +449,7 @@ TEST_F(WoodOlder, RandomDamageNeverCrashes)
         fs::remove(m_dir / "DSN.WD");
         Write(first ? "DSN.W1" : "DSN.WD", b);
         try {
-            LoadWoodDesign(TestWood);
+            LoadWoodDesign(TestWood, core::CurrentModel);
         } catch (const KorvelError&) {
             // a file error is reported, never a crash
         }

@@ -196,11 +196,11 @@ TEST_F(ViewLoaders, SteelRatiosFillUndesignedPositionsInTheViewAndTheTable)
     EXPECT_DOUBLE_EQ(v1[1], 0.0);
     EXPECT_DOUBLE_EQ(v1[2], 0.8);
     EXPECT_DOUBLE_EQ(v1[3], 0.8);
-    EXPECT_DOUBLE_EQ(steel::LoadSteelRatiosForDrawing().At(1, 1), 0.0);
-    EXPECT_DOUBLE_EQ(steel::LoadSteelRatiosForDrawing().At(3, 1), 0.8);
+    EXPECT_DOUBLE_EQ(steel::LoadSteelRatiosForDrawing(core::CurrentModel.ElementCount).At(1, 1), 0.0);
+    EXPECT_DOUBLE_EQ(steel::LoadSteelRatiosForDrawing(core::CurrentModel.ElementCount).At(3, 1), 0.8);
     for (std::size_t j = 1; j <= 3; ++j) {
         EXPECT_DOUBLE_EQ(core::ViewElements[2].SteelRatio[j], 0.0);
-        EXPECT_DOUBLE_EQ(steel::LoadSteelRatiosForDrawing().At(j, 2), 0.0);
+        EXPECT_DOUBLE_EQ(steel::LoadSteelRatiosForDrawing(core::CurrentModel.ElementCount).At(j, 2), 0.0);
         // More view elements than model elements: the third keeps 0.
         EXPECT_DOUBLE_EQ(core::ViewElements[3].SteelRatio[j], 0.0);
     }
@@ -251,7 +251,7 @@ TEST_F(ViewLoaders, RcRatiosStopAtTheFirstBadLineAndAMissingFileGivesZero)
     ViewElements({1, 2, 3, 4, 5});
     Analysis("SIG_RC", {" 1.25 ", "text", " 3 "});
     ASSERT_TRUE(LoadDesignRatios(1));
-    const std::vector<double> ratios = design::rc::LoadRcRatiosForDrawing();
+    const std::vector<double> ratios = design::rc::LoadRcRatiosForDrawing(core::CurrentModel.ElementCount);
     ASSERT_EQ(ratios.size(), 6u);
     EXPECT_DOUBLE_EQ(ratios[1], 1.25);
     EXPECT_DOUBLE_EQ(ratios[2], 0.0);

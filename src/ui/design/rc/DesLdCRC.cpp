@@ -7,6 +7,7 @@
 #include "ui/design/rc/rc_form_support.h"
 #include "design/rc/rc_conditions.h"
 #include "core/forms/form_items.h"
+#include "core/model.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/qt/frmIcon.h"
@@ -74,7 +75,7 @@ DesLdCRC::DesLdCRC(korvel::forms::OpenerTag& opener, RcDesign& design, QWidget* 
     setTabOrder(txtBeta2, cmdOK);
     setTabOrder(cmdOK, cmdCancel);
 
-    LoadRcLoadCases(m_design.RcCond);
+    LoadRcLoadCases(m_design.RcCond, core::CurrentModel.LoadCaseCount);
     Combo1->addItem(QStringLiteral("1:長期"), 1);
     Combo1->addItem(QStringLiteral("2:地震"), 2);
     Combo1->addItem(QStringLiteral("3:長期　＋　地震"), 3);

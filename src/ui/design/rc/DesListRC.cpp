@@ -178,7 +178,7 @@ void DesListRC::SetColumns()
 
 void DesListRC::ReadWorkFile()
 {
-    m_forcesRead = SetElementConditionRC(m_design, m_resultForces);
+    m_forcesRead = SetElementConditionRC(m_design, core::CurrentModel, m_resultForces);
 }
 
 int DesListRC::GridRowCount() const
@@ -353,7 +353,7 @@ void DesListRC::cmdDefault_Click()
 {
     CommitEdit();
     RcDesign defaults = m_design;
-    SetDefaultElementConditionRC(defaults, m_resultForces);
+    SetDefaultElementConditionRC(defaults, core::CurrentModel, m_resultForces);
     // The values typed into the rows go only when the user says so.
     if (!RowsAre(defaults) && ui::MsgBox(korvel::design::kDefaultsQuestion, ui::Buttons::YesNo, kCaption,
                                          ui::Icon::Question, 2) != ui::Answer::Yes)
@@ -399,13 +399,13 @@ void DesListRC::OK_Click()
     if (!SaveGridRows({})) return;
     // A member is designed with the section the model was analysed with, or
     // left out of the run, as the user chooses.
-    const std::vector<OtherSectionMember> others = MembersWithOtherSections(m_design);
+    const std::vector<OtherSectionMember> others = MembersWithOtherSections(m_design, core::CurrentModel);
     if (!others.empty()) {
         const ui::Answer answer = ui::MsgBox(korvel::design::OtherSectionQuestion(others), ui::Buttons::YesNoCancel,
                                              kCaption, ui::Icon::Warning);
         if (answer != ui::Answer::Yes && answer != ui::Answer::No) return;
         if (answer == ui::Answer::Yes) {
-            for (const OtherSectionMember& m : others) TakeModelSection(m_design, m.Row);
+            for (const OtherSectionMember& m : others) TakeModelSection(m_design, core::CurrentModel, m.Row);
             RcMembersToGridRows();
             if (!SaveGridRows({})) return;
         } else {
@@ -446,7 +446,7 @@ bool DesListRC::SaveGridRows(const std::string& afterFault)
         return false;
     }
     try {
-        WriteRcMemberFile(m_design.RcMembers);
+        WriteRcMemberFile(m_design.RcMembers, m_design.Model.ElementCount);
     } catch (const KorvelError&) {
         ui::MsgBox("部材データファイルを保存できませんでした\n" + RcMemberFilePath().string() + afterFault, ui::Buttons::Ok,
                    kCaption, ui::Icon::Critical);
@@ -699,7 +699,7 @@ void DesListRC::mnuAddLine_Click()
         CommitEdit();
         FlexGrid& grid = Grid();
         rc::RcGridTexts rows = GridTexts();
-        RcInsertRow(rows, grid.Row());
+        RcInsertRow(rows, core::CurrentModel, grid.Row());
         SetGridTexts(rows);
         InputGrid_RowColChange(GridIndex);
         grid.setFocus();
@@ -712,7 +712,7 @@ void DesListRC::mnuDelLine_Click()
         CommitEdit();
         FlexGrid& grid = Grid();
         rc::RcGridTexts rows = GridTexts();
-        RcDeleteRows(rows, grid.Row(), grid.RowSel());
+        RcDeleteRows(rows, core::CurrentModel, grid.Row(), grid.RowSel());
         SetGridTexts(rows);
         InputGrid_RowColChange(GridIndex);
         grid.setFocus();

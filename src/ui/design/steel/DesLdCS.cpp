@@ -165,7 +165,7 @@ std::string DesLdCS::RowHeaderText(std::int32_t row) const
 
 void DesLdCS::ReadWorkFile()
 {
-    steel::LoadSteelCombinations(m_design.SteelCond);
+    steel::LoadSteelCombinations(m_design.SteelCond, core::CurrentModel.LoadCaseCount);
 }
 
 // --- Showing and activation ---------------------------------------------------------

@@ -229,7 +229,7 @@ void DesListS::LoadList()
 
 void DesListS::ReadWorkFile()
 {
-    st::LoadMemberList(m_design, m_resultForces);
+    st::LoadMemberList(m_design, core::CurrentModel, m_resultForces);
 }
 
 int DesListS::GridRowCount() const
@@ -603,14 +603,14 @@ void DesListS::OK_Click()
     if (!SaveGridRows([&pointer] { pointer.Restore(); }, {})) return;
     // A member is designed with the section the model was analysed with, or
     // left out of the run, as the user chooses.
-    const std::vector<korvel::design::OtherSectionMember> others = st::MembersWithOtherSections(m_design);
+    const std::vector<korvel::design::OtherSectionMember> others = st::MembersWithOtherSections(m_design, core::CurrentModel);
     if (!others.empty()) {
         pointer.Restore();
         const ui::Answer answer = ui::MsgBox(korvel::design::OtherSectionQuestion(others), ui::Buttons::YesNoCancel,
                                              Caption, ui::Icon::Warning);
         if (answer != ui::Answer::Yes && answer != ui::Answer::No) return;
         if (answer == ui::Answer::Yes) {
-            for (const korvel::design::OtherSectionMember& m : others) st::TakeModelSection(m_design, m.Row);
+            for (const korvel::design::OtherSectionMember& m : others) st::TakeModelSection(m_design, core::CurrentModel, m.Row);
             SteelMembersToGridRows();
             if (!SaveGridRows([] {}, {})) return;
         } else {
@@ -716,7 +716,7 @@ void DesListS::cmdDefault_Click()
 {
     CommitEdit();
     st::SteelDesign defaults = m_design;
-    st::BuildDefaultMembers(defaults, m_resultForces);
+    st::BuildDefaultMembers(defaults, core::CurrentModel, m_resultForces);
     // The values typed into the rows go only when the user says so.
     if (!RowsAre(defaults) && ui::MsgBox(korvel::design::kDefaultsQuestion, ui::Buttons::YesNo, Caption,
                                          ui::Icon::Question, 2) != ui::Answer::Yes)

@@ -149,7 +149,7 @@ void DesCndnWood::Form_Load()
 {
     Loading = true;
     setWindowIcon(frmIcon::Icon());
-    if (!LoadWoodDesignForStep(m_design)) {
+    if (!LoadWoodDesignForStep(m_design, core::CurrentModel)) {
         m_opener.SetTag("END");
         Loading = false;
         return;

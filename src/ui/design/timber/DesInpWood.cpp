@@ -232,7 +232,7 @@ void DesInpWood::ShowWoodMember()
 {
     WoodMemberRec* m = Member();
     if (m == nullptr) return;
-    const std::vector<WoodForceRow> rows = WoodForceRows(*m, m_design.Region, CombinationUsed);
+    const std::vector<WoodForceRow> rows = WoodForceRows(*m, m_design.Region, CombinationUsed, m_design.Model);
     for (std::size_t r = 0; r < rows.size() && static_cast<int>(r) + 1 < Grid1->Rows(); ++r) {
         Grid1->setTextMatrix(static_cast<int>(r) + 1, 0, Q(rows[r].Label));
         for (std::size_t c = 0; c < 3; ++c) Grid1->setTextMatrix(static_cast<int>(r) + 1, static_cast<int>(c) + 1, Q(rows[r].Cells[c]));

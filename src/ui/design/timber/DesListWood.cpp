@@ -144,16 +144,16 @@ void DesListWood::Form_Load()
         m_opener.SetTag("END");
     };
     if (m_design.WoodMembersPending == WoodTrue) {
-        if (!WithForces([this] { InitWoodMembers(m_design); })) return leave();
+        if (!WithForces([this] { InitWoodMembers(m_design, core::CurrentModel); })) return leave();
         m_design.WoodMembersPending = 0;
     } else if (m_design.MemberCount != core::CurrentModel.ElementCount) {
         if (ui::MsgBox(CountMessage, ui::Buttons::OkCancel) != ui::Answer::Ok) return leave();
-        if (!WithForces([this] { InitWoodMembers(m_design); })) return leave();
+        if (!WithForces([this] { InitWoodMembers(m_design, core::CurrentModel); })) return leave();
         m_design.WoodMembersPending = 0;
     }
-    if (!WithForces([this] { RefreshWoodMemberForces(m_design); })) return leave();
+    if (!WithForces([this] { RefreshWoodMemberForces(m_design, core::CurrentModel); })) return leave();
     // Without a listing the members are rebuilt from their defaults.
-    if (!ListingExists() && !WithForces([this] { InitWoodMembers(m_design); })) return leave();
+    if (!ListingExists() && !WithForces([this] { InitWoodMembers(m_design, core::CurrentModel); })) return leave();
     SetListingButtons();
     WoodMembersToGridRows();
     cmdShubetuChange->setEnabled(true);
@@ -199,7 +199,7 @@ void DesListWood::ShowListing()
 void DesListWood::cmdDefault_Click()
 {
     WoodDesignRec defaults = m_design;
-    if (!WithForces([&defaults] { InitWoodMembers(defaults); })) return;
+    if (!WithForces([&defaults] { InitWoodMembers(defaults, core::CurrentModel); })) return;
     // The values typed into the members go only when the user says so.
     if (!MembersAre(defaults) &&
         ui::MsgBox(design::kDefaultsQuestion, ui::Buttons::YesNo, Caption, ui::Icon::Question, 2) != ui::Answer::Yes)
@@ -225,13 +225,13 @@ void DesListWood::cmdOK_Click()
     // A member is checked with the section the model was analysed with, or
     // left out of the run, as the user chooses.
     std::vector<design::OtherSectionMember> leftOut;
-    const std::vector<design::OtherSectionMember> others = MembersWithOtherSections(m_design);
+    const std::vector<design::OtherSectionMember> others = MembersWithOtherSections(m_design, core::CurrentModel);
     if (!others.empty()) {
         const ui::Answer answer =
             ui::MsgBox(design::OtherSectionQuestion(others), ui::Buttons::YesNoCancel, Caption, ui::Icon::Warning);
         if (answer != ui::Answer::Yes && answer != ui::Answer::No) return;
         if (answer == ui::Answer::Yes) {
-            for (const design::OtherSectionMember& m : others) TakeModelSection(m_design, m.Row);
+            for (const design::OtherSectionMember& m : others) TakeModelSection(m_design, core::CurrentModel, m.Row);
             WoodMembersToGridRows();
         } else {
             leftOut = others;
@@ -253,7 +253,7 @@ void DesListWood::cmdOK_Click()
         return;
     }
     SetListingButtons();
-    if (!ListingExists()) WithForces([this] { InitWoodMembers(m_design); });
+    if (!ListingExists()) WithForces([this] { InitWoodMembers(m_design, core::CurrentModel); });
     WoodMembersToGridRows();
     ShowListing();
 }

@@ -29,7 +29,7 @@ protected:
     void StoreConditions(const std::function<void(rc::RcCondRec&)>& edit)
     {
         TestRc.RcCond = rc::RcCondRec{};
-        rc::SetDefaultLoadCaseRC(TestRc.RcCond);
+        rc::SetDefaultLoadCaseRC(TestRc.RcCond, core::CurrentModel.LoadCaseCount);
         rc::SetDefaultCommonConditionRC(TestRc.RcCond);
         TestRc.RcCond.NEND = 3;
         edit(TestRc.RcCond);

@@ -449,7 +449,7 @@ TEST_F(DesListRCTest, RowsShowTheMembersWithBlankCellsEmptyAndLlaZeroAsZero)
         m.IMECHA = {0, 2, 3};
         m.EAX = {0, 25.5, rc::BlankCaseValue};
     }
-    rc::WriteRcMemberFile(TestRc.RcMembers);
+    rc::WriteRcMemberFile(TestRc.RcMembers, core::CurrentModel.ElementCount);
     const std::string before = ReadBytes(AN("DSN.RC3"));
     Open();
     EXPECT_EQ(Row(1), (std::vector<std::string>{"10", "実行", "------", "柱", "40", "70.5", "", "", "2.85", "", "2", "3",

@@ -486,7 +486,7 @@ TEST_F(MemberList, EditedMembersAreSavedOnBackAndEnd)
         EXPECT_EQ(opener.tags.back(), way == 0 ? "BACK" : "END");
         // The design file holds the edit: read back, the member is a knee brace.
         TestWood = {};
-        ASSERT_EQ(timber::LoadWoodDesign(TestWood).Status, timber::WoodLoadStatus::Loaded);
+        ASSERT_EQ(timber::LoadWoodDesign(TestWood, core::CurrentModel).Status, timber::WoodLoadStatus::Loaded);
         EXPECT_EQ(TestWood.Members(2).Kind, 4);
         TestWood.Members(2).Kind = 0;
         timber::SaveWoodDesign(TestWood);
