@@ -12,30 +12,32 @@ namespace korvel::drawing {
 
 namespace {
 
-const core::MemberLoadRec& LoadAt(int i)
+const core::MemberLoadRec& LoadAt(const core::ViewRecords& view, int i)
 {
-    if (i < 0 || static_cast<std::size_t>(i) >= core::ViewElementLoads.size())
+    if (i < 0 || static_cast<std::size_t>(i) >= view.ElementLoads.size())
         throw DrawError(9, "インデックスが有効範囲にありません");
-    return core::ViewElementLoads[static_cast<std::size_t>(i)];
+    return view.ElementLoads[static_cast<std::size_t>(i)];
 }
 
 // Draws one load on the element; nothing when the element, an end node or
 // the range marks leave it out.
-void DrawOneLoad(const ViewFormVars& host, DrawSurface& surface, const core::MemberLoadRec& load)
+void DrawOneLoad(const ViewFormVars& host, DrawSurface& surface, const ModelDrawingData& drawing,
+                 const core::MemberLoadRec& load)
 {
+    const core::ViewRecords& view = drawing.View;
     if (load.Elem <= 0) return;
-    const int e = core::FindElementIndex(load.Elem);
-    if (e <= 0 || e > core::ViewElementCount) return;
-    const core::ViewElementRec& element = core::ViewElements[static_cast<std::size_t>(e)];
+    const int e = core::FindElementIndex(view, load.Elem);
+    if (e <= 0 || e > view.ElementCount) return;
+    const core::ViewElementRec& element = view.Elements[static_cast<std::size_t>(e)];
     const int numberI = element.NodeList[1], numberJ = element.NodeList[2];
     if (numberI <= 0 || numberJ <= 0) return;
-    const int nI = core::FindNodeIndex(numberI), nJ = core::FindNodeIndex(numberJ);
-    if (nI <= 0 || nJ <= 0 || nI > core::ViewNodeCount || nJ > core::ViewNodeCount) return;
+    const int nI = core::FindNodeIndex(view, numberI), nJ = core::FindNodeIndex(view, numberJ);
+    if (nI <= 0 || nJ <= 0 || nI > view.NodeCount || nJ > view.NodeCount) return;
     const bool inI = InDisplayRange(host, numberI), inJ = InDisplayRange(host, numberJ);
-    if (DisplayRangeMode == "1" ? !(inI && inJ) : !(inI || inJ)) return;
+    if (drawing.Display.RangeMode == "1" ? !(inI && inJ) : !(inI || inJ)) return;
 
-    const core::ViewNodeRec& nodeI = core::ViewNodes[static_cast<std::size_t>(nI)];
-    const core::ViewNodeRec& nodeJ = core::ViewNodes[static_cast<std::size_t>(nJ)];
+    const core::ViewNodeRec& nodeI = view.Nodes[static_cast<std::size_t>(nI)];
+    const core::ViewNodeRec& nodeJ = view.Nodes[static_cast<std::size_t>(nJ)];
     const double xI = WorldToDeviceX(host, nodeI.XY[1]), yI = WorldToDeviceY(host, nodeI.XY[2]);
     const double xJ = WorldToDeviceX(host, nodeJ.XY[1]), yJ = WorldToDeviceY(host, nodeJ.XY[2]);
 
@@ -70,15 +72,16 @@ void DrawOneLoad(const ViewFormVars& host, DrawSurface& surface, const core::Mem
 
 }  // namespace
 
-void DrawElementForceData(const ViewFormVars& hostForm, DrawSurface& surface, int /*diagramType*/, int loadCase)
+void DrawElementForceData(const ViewFormVars& hostForm, DrawSurface& surface, const ModelDrawingData& drawing,
+                          int /*diagramType*/, int loadCase)
 {
     try {
-        if (!(core::DrawFlags & 8)) return;
-        for (int i = 1; i <= core::ViewElementLoadCount; ++i) {
+        if (!(drawing.Flags & 8)) return;
+        for (int i = 1; i <= drawing.View.ElementLoadCount; ++i) {
             if (!DrawingGoesOn()) break;
-            const core::MemberLoadRec& load = LoadAt(i);
+            const core::MemberLoadRec& load = LoadAt(drawing.View, i);
             if (load.LoadCase != loadCase) continue;
-            DrawOneLoad(hostForm, surface, load);
+            DrawOneLoad(hostForm, surface, drawing, load);
         }
         SetPenStyle(surface, 0, 1);
     } catch (const KorvelError& e) {

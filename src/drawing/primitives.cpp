@@ -33,6 +33,8 @@ std::ofstream& ScratchStream()
     return stream;
 }
 
+ModelDrawingData OpenModelDrawing() { return {core::OpenModelView, DisplayInMemory, ViewOpener, core::DrawFlags}; }
+
 bool InDisplayRange(const ViewFormVars& host, int node)
 {
     return node >= 0 && node <= kMaxNodeNumber && static_cast<std::size_t>(node) < host.NodeInDisplayRange.size() &&

@@ -75,7 +75,7 @@ struct PulseFixture : ::testing::Test {
         OutputDevice = -1;
         core::DrawFlags = 12;
         int type = 1;
-        DrawModelData(host, page, core::DrawnModelOf(core::CurrentModel), type, 1, 5, 3);
+        DrawModelData(host, page, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 5, 3);
         OutputDevice = 0;
         return page.ops;
     }
@@ -120,7 +120,7 @@ TEST_F(PulseFixture, AnotherWindowDrawingMeanwhileLeavesThePageAsItWouldBe)
         ViewOpener = "MDIFrmMain";
         int type = 0;
         screenHost.DiagramType = 0;
-        DrawModelData(screenHost, screen, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+        DrawModelData(screenHost, screen, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
         return true;
     });
     const std::vector<RecordingSurface::Op> interrupted = DrawPage();

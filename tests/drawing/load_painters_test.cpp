@@ -46,7 +46,7 @@ struct MemberLoads : LoadCheckFixture {
     RecordingSurface Draw(int loadCase = 1)
     {
         RecordingSurface s(6000, 9000);
-        DrawElementForceData(host, s, 1, loadCase);
+        DrawElementForceData(host, s, OpenModelDrawing(), 1, loadCase);
         return s;
     }
 };
@@ -213,7 +213,7 @@ TEST_F(MemberLoads, ZeroLoadOnAPageIsEchoedLineByLineToTheScratchFile)
     SetLoads({Load(1, 0, 0, 1)});
     RecordingSurface page(6000, 9000, "Printer1");
     page.SetScratchLayer("KAJYU");
-    DrawElementForceData(host, page, 1, 1);
+    DrawElementForceData(host, page, OpenModelDrawing(), 1, 1);
     CloseDxfScratch();
     std::ifstream in(dir / "1.tmp", std::ios::binary);
     std::string line;
@@ -308,7 +308,7 @@ TEST_F(MemberLoads, MonochromePageDrawsTheHighlightInBlackAtThePageOrigin)
     SetLoads({Load(1, 0, -2, 1)});
     RecordingSurface page(6000, 9000, "Printer1");
     page.SetPageOrigin(1000, 2000);
-    DrawElementForceData(host, page, 1, 1);
+    DrawElementForceData(host, page, OpenModelDrawing(), 1, 1);
     const auto lines = page.Of(Kind::Line);
     ASSERT_EQ(lines.size(), 23u);
     EXPECT_EQ(lines[0].colour, 0);

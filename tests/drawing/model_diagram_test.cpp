@@ -71,7 +71,7 @@ struct ModelDiagram : ::testing::Test {
     }
     void Draw(RecordingSurface& s, int type = 1, int layout = 0, int position = 0)
     {
-        DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, layout, position);
+        DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, layout, position);
     }
     // A plane grid of four nodes, 10 m by 6 m, drawn for a displacement
     // page: in the oblique view.
@@ -193,7 +193,7 @@ TEST_F(ModelDiagram, AnotherViewDrawnAfterwardsLeavesTheFirstViewsStateAsItWas)
     RecordingSurface t;
     int type = 1;
     core::DrawFlags = 12;
-    DrawModelData(other, t, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(other, t, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_FALSE(InDisplayRange(other, 3));
     EXPECT_TRUE(other.ProjectedNodes.empty());
 
@@ -307,22 +307,29 @@ TEST_F(ModelDiagram, ZeroSizePictureOrBadLayoutEndsInTheTrap)
     EXPECT_NE(port.messages[1].text.find("エラー番号： １１"), std::string::npos);
 }
 
-TEST_F(ModelDiagram, TypeZeroTakesTheViewFormsTypeOrTrapsWithoutOne)
+TEST_F(ModelDiagram, TypeZeroTakesTheTypeOfTheViewFormItDrawsOn)
 {
     SetNodes({{1, 0, 0}, {2, 10, 10}});
     core::DrawFlags = 12;
     host.DiagramType = 5;
     RecordingSurface s;
     int type = 0;
-    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_EQ(type, 5);
 
-    ViewForm = nullptr;
-    port.Queue(ui::Answer::Ok);
+    // Whatever form is in use elsewhere, or none.
+    ViewFormVars elsewhere{"frmPrnText"};
+    elsewhere.DiagramType = 3;
+    ViewForm = &elsewhere;
+    host.DiagramType = 2;
     type = 0;
-    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
-    ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_NE(port.messages[0].text.find("エラー番号： ９１"), std::string::npos);
+    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    EXPECT_EQ(type, 2);
+    ViewForm = nullptr;
+    type = 0;
+    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    EXPECT_EQ(type, 2);
+    EXPECT_TRUE(port.messages.empty());
 }
 
 TEST(DrawErrorTrap, FontWithoutParenthesisAndBadColourShowTheirNumbers)
@@ -374,7 +381,7 @@ TEST_F(NodePhase, MarksSupportsAndNumbersInNodeOrderInsideTheWindow)
 {
     RecordingSurface s(6000, 9000);
     int type = 1;
-    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     ASSERT_TRUE(port.messages.empty());
     std::vector<std::string> seen;
     for (const auto& op : NodeOps(s)) {
@@ -411,7 +418,7 @@ TEST_F(NodePhase, SwitchesOffLeaveMarksSupportsOrNumbersOut)
     ModelDisplayLines[3] = "節点,3dot,,&H00FF00,OFF";
     RecordingSurface s(6000, 9000);
     int type = 1;
-    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     int lines = 0, numbers = 0;
     for (const auto& op : NodeOps(s)) {
         lines += op.kind == Kind::Line;
@@ -423,7 +430,7 @@ TEST_F(NodePhase, SwitchesOffLeaveMarksSupportsOrNumbersOut)
     ModelDisplayLines[3] = "節点,3dot,,&H00FF00,ON";
     ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt)3,&H0000FF,on";
     RecordingSurface t(6000, 9000);
-    DrawModelData(host, t, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, t, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     lines = numbers = 0;
     for (const auto& op : NodeOps(t)) {
         lines += op.kind == Kind::Line;
@@ -438,7 +445,7 @@ TEST_F(NodePhase, ResultDiagramsUseTheResultLines)
     ResultDisplayLines[3] = "節点,2dot,,&H00FFFF,ON";
     RecordingSurface s(6000, 9000);
     int type = 3;
-    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
     int dots = 0;
     for (const auto& op : s.Of(Kind::Line))
         if (op.x1 == op.x2 && op.y1 == op.y2) dots += op.colour == 0x00FFFF;
@@ -493,7 +500,7 @@ struct ElementPhase : ModelDiagram {
         ModelDiagram::TearDown();
     }
     RecordingSurface s{6000, 9000};
-    void DrawIt(int type = 1) { DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0); }
+    void DrawIt(int type = 1) { DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0); }
     // The element lines (not the dots) and the texts.
     std::vector<RecordingSurface::Op> Lines() const
     {
@@ -820,7 +827,7 @@ TEST_F(ModelDiagram, ATallFramesNumbersLeaveTheTitleLineAndOneAnotherClear)
     EmSurface s(15000, 6000);
     int type = 0;
     host.DiagramType = 0;
-    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_TRUE(port.messages.empty());
 
     // The title's box and each number's (its text with the circle or box

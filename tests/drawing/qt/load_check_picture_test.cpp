@@ -107,10 +107,10 @@ TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
             ViewForm = &host;
             core::DrawFlags = 12;
             int type = 1;
-            DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, loadCase, 1, position);
+            DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, loadCase, 1, position);
             if (withLoads) {
-                DrawNodalForceData(host, s, 1, loadCase);
-                DrawElementForceData(host, s, 1, loadCase);
+                DrawNodalForceData(host, s, OpenModelDrawing(), 1, loadCase);
+                DrawElementForceData(host, s, OpenModelDrawing(), 1, loadCase);
             }
         }
         s.Finish();
@@ -157,10 +157,10 @@ TEST(LoadCheckPicture, ExampleGridShowsItsNodalLoadAsADotWithItsValueOnTheScreen
         QtDrawSurface s(9000, 6000, 96);
         core::DrawFlags = 12;
         int type = 1;
-        DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
+        DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
         if (withLoads) {
-            DrawNodalForceData(host, s, 1, 1);
-            DrawElementForceData(host, s, 1, 1);
+            DrawNodalForceData(host, s, OpenModelDrawing(), 1, 1);
+            DrawElementForceData(host, s, OpenModelDrawing(), 1, 1);
         }
         s.Finish();
         return s.Image();

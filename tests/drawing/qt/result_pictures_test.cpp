@@ -125,13 +125,13 @@ protected:
         core::DrawFlags = 12;
         page.SetScratchLayer("MODEL");
         int type = kind;
-        DrawModelData(m_host, page, core::DrawnModelOf(core::CurrentModel), type, loadCase, layout, position);
+        DrawModelData(m_host, page, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, loadCase, layout, position);
         page.SetScratchLayer(layer);
         switch (kind) {
-        case 2: DrawDisplacementData(m_host, page, m_results, kind, loadCase); break;
-        case 3: DrawNormalData(m_host, page, m_results, kind, loadCase); break;
-        case 4: DrawNormalShearData(m_host, page, m_results, kind, loadCase); break;
-        case 5: DrawMomentData(m_host, page, m_results, kind, loadCase); break;
+        case 2: DrawDisplacementData(m_host, page, OpenModelDrawing(), m_results, kind, loadCase); break;
+        case 3: DrawNormalData(m_host, page, OpenModelDrawing(), m_results, kind, loadCase); break;
+        case 4: DrawNormalShearData(m_host, page, OpenModelDrawing(), m_results, kind, loadCase); break;
+        case 5: DrawMomentData(m_host, page, OpenModelDrawing(), m_results, kind, loadCase); break;
         default: break;
         }
     }

@@ -195,9 +195,9 @@ protected:
     void Paint(drawing::DrawSurface& s, int kind, int lc) const
     {
         switch (kind) {
-        case 3: drawing::DrawNormalData(host, s, results, kind, lc); break;
-        case 4: drawing::DrawNormalShearData(host, s, results, kind, lc); break;
-        default: drawing::DrawMomentData(host, s, results, kind, lc); break;
+        case 3: drawing::DrawNormalData(host, s, drawing::OpenModelDrawing(), results, kind, lc); break;
+        case 4: drawing::DrawNormalShearData(host, s, drawing::OpenModelDrawing(), results, kind, lc); break;
+        default: drawing::DrawMomentData(host, s, drawing::OpenModelDrawing(), results, kind, lc); break;
         }
     }
 
@@ -226,7 +226,7 @@ protected:
         core::DrawFlags = 12;
         PageSurface page;
         int type = kind;
-        drawing::DrawModelData(host, page, core::DrawnModelOf(core::CurrentModel), type, lc, 0, 0);
+        drawing::DrawModelData(host, page, drawing::OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, lc, 0, 0);
         pageOriginX = page.PageOriginX();
         pageOriginY = page.PageOriginY();
         const std::size_t first = page.ops.size();
@@ -329,7 +329,7 @@ TEST_F(LabelsStateTheListing, EveryLabelOfTheExampleFramePagesIsTheListedValueOf
     // 34.4, sign and all.
     EXPECT_DOUBLE_EQ(listed.at({14, 1}).Mc, 34.445);
     CheckPage(5, 1, 1);
-    const core::ViewElementRec beam14 = core::ViewElements[static_cast<std::size_t>(core::FindElementIndex(14))];
+    const core::ViewElementRec beam14 = core::ViewElements[static_cast<std::size_t>(core::FindElementIndex(core::OpenModelView, 14))];
     std::vector<std::string> texts;
     for (const Label& l : AloneLabelsOf(beam14, 5, 1)) texts.push_back(l.text);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "34.4"), texts.end());
