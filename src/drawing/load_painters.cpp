@@ -2,6 +2,7 @@
 #include "drawing/load_painters.h"
 
 #include "core/lookups.h"
+#include "core/member_load_kinds.h"
 #include "core/view_data.h"
 #include "drawing/draw_pulse.h"
 #include "drawing/load_symbols.h"
@@ -41,32 +42,34 @@ void DrawOneLoad(const ViewFormVars& host, DrawSurface& surface, const ModelDraw
     const double xI = WorldToDeviceX(host, nodeI.XY[1]), yI = WorldToDeviceY(host, nodeI.XY[2]);
     const double xJ = WorldToDeviceX(host, nodeJ.XY[1]), yJ = WorldToDeviceY(host, nodeJ.XY[2]);
 
-    // Triangular kinds without a length are drawn as a uniform load.
+    // The triangles without a length are drawn as a uniform load, the other
+    // kinds that need one as that many point loads.
     int t = load.LoadType;
-    if (t >= kTriangleToJLoad && t <= kCentralTriangleLoad && load.Ly == 0) t = kUniformLoad;
+    const bool triangle = t == kTriangleToJLoad || t == kTriangleToILoad || t == kCentralTriangleLoad;
+    if (triangle && load.Ly == 0) t = kUniformLoad;
     const int MG = load.MG;
     const double P = load.P;
-    if (t == kUniformLoad) {
-        DrawUniformLoad(surface, xI, yI, xJ, yJ, MG, P);
-    } else if (t >= kFirstPointLoads && t <= kLastPointLoads) {
+    if (core::IsPointLoadKind(t)) {
         if (host.Vvkei == 0) throw DrawError(11, "0 で除算しました");
         DrawPointLoads(surface, xI, yI, xJ, yJ, MG, P, t, load.Ly / host.Vvkei);
-    } else if (t >= kTrapezoidLoad && t <= kEndPartsLoad && load.Ly == 0) {
+        return;
+    }
+    if (core::IsLoadWithLength(t) && load.Ly == 0) {
         DrawPointLoads(surface, xI, yI, xJ, yJ, MG, P, t);
-    } else if (t == kTrapezoidLoad) {
-        DrawTrapezoidLoad(surface, xI, yI, xJ, yJ, MG, P);
-    } else if (t >= kFirstPanelLoad && t <= kLastPanelLoad) {
-        DrawPanelLoad(surface, xI, yI, xJ, yJ, MG, P, t - kFirstPanelLoad + 2);
-    } else if (t == kCentralPartLoad) {
-        DrawCentralPartLoad(surface, xI, yI, xJ, yJ, MG, P);
-    } else if (t == kEndPartsLoad) {
-        DrawEndPartsLoad(surface, xI, yI, xJ, yJ, MG, P);
-    } else if (t == kTriangleToJLoad) {
-        DrawTriangularLoad(surface, xI, yI, xJ, yJ, MG, "R", P);
-    } else if (t == kTriangleToILoad) {
-        DrawTriangularLoad(surface, xI, yI, xJ, yJ, MG, "L", P);
-    } else if (t == kCentralTriangleLoad) {
-        DrawCentralTriangleLoad(surface, xI, yI, xJ, yJ, MG, P);
+        return;
+    }
+    switch (t) {
+    case kUniformLoad: DrawUniformLoad(surface, xI, yI, xJ, yJ, MG, P); break;
+    case kTrapezoidLoad: DrawTrapezoidLoad(surface, xI, yI, xJ, yJ, MG, P); break;
+    case core::kTwoPanelLoad: DrawPanelLoad(surface, xI, yI, xJ, yJ, MG, P, 2); break;
+    case core::kThreePanelLoad: DrawPanelLoad(surface, xI, yI, xJ, yJ, MG, P, 3); break;
+    case core::kFourPanelLoad: DrawPanelLoad(surface, xI, yI, xJ, yJ, MG, P, 4); break;
+    case kCentralPartLoad: DrawCentralPartLoad(surface, xI, yI, xJ, yJ, MG, P); break;
+    case kEndPartsLoad: DrawEndPartsLoad(surface, xI, yI, xJ, yJ, MG, P); break;
+    case kTriangleToJLoad: DrawTriangularLoad(surface, xI, yI, xJ, yJ, MG, "R", P); break;
+    case kTriangleToILoad: DrawTriangularLoad(surface, xI, yI, xJ, yJ, MG, "L", P); break;
+    case kCentralTriangleLoad: DrawCentralTriangleLoad(surface, xI, yI, xJ, yJ, MG, P); break;
+    default: break;  // not a member-load kind: nothing is drawn
     }
 }
 
