@@ -1,5 +1,4 @@
-// The drawing module's state: the kind of surface, the display settings in
-// memory, what one drawing draws from (ModelDrawingData), the scratch echo
+// The drawing module's state: the display settings in memory, what one drawing draws from (ModelDrawingData), the scratch echo
 // and the view variables of the forms that show a drawing.
 #pragma once
 
@@ -27,8 +26,6 @@ public:
 
 struct ViewFormVars;
 
-// 0 a screen picture, -1 a printed page.
-inline std::int16_t OutputDevice = 0;
 // 1 while a pick in the drawing window comes from the right button with a
 // design member list active (the list then opens the member's conditions).
 inline std::int16_t PickFromDesignList = 0;

@@ -140,7 +140,7 @@ void Phase1(ViewFormVars& host, DrawSurface& surface, const ModelDrawingData& d,
     double spanY = (host.Vymax - host.Vymin) * 1.3;
     if (spanX <= spanY / 10) spanX = spanY / 3;
     if (spanY <= spanX / 10) spanY = spanX / 3;
-    if (OutputDevice != 0) {
+    if (surface.OnPage()) {
         const PageCell cell = PageCellOf(surface, pageLayout, pagePosition);
         surface.SetPageOrigin(cell.originX, cell.originY);
         Fit(host, surface, cx, cy, spanX, spanY, cell.width, cell.height);
@@ -363,7 +363,7 @@ void DrawElements(ViewFormVars& host, DrawSurface& surface, const ModelDrawingDa
 
     // The numbers over every element line, so that no line of a dense frame
     // runs through a number drawn before it.
-    const int framePen = OutputDevice == -1 ? 2 : 1;
+    const int framePen = surface.OnPage() ? 2 : 1;
     for (const ElementNumber& n : numbers) {
         if (!DrawingGoesOn()) return;
         if (n.section) ApplyNumberFont(surface, st.SectNumberFontName, st.SectNumberFontSize, st.SectNumberFontStyle);
@@ -585,7 +585,7 @@ void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, const core::Drawn
     const std::string title = ModelTitleText(model);
     surface.SetFontSize(10);
     host.Labels.Reset();
-    if (OutputDevice == 0) {
+    if (!surface.OnPage()) {
         // A title wider than a narrow window is set smaller (down to 6
         // points); one that still does not fit starts at the left edge, so
         // that it is cut at its end only.
@@ -614,7 +614,7 @@ void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, const core::Drawn
     const std::string caption = DiagramCaption(model, diagramType, loadCase);
     surface.SetFontSize(8);
     double x = 0, y = 0;
-    if (OutputDevice == 0) {
+    if (!surface.OnPage()) {
         const double th = surface.TextHeight(caption);
         x = surface.ScaleWidth() / 2;
         y = Divide(host.Vymax - host.tVymin, host.Vvkei) + 3 * th;
@@ -694,7 +694,7 @@ ModelStyles ReadModelStyles(DrawSurface& surface, const ModelDrawingData& d, int
             st.StyleLineWidth[slot] = 1;
         }
         st.StyleColor[slot] = ColourField(zentil::LeftVar(line));
-        if (OutputDevice == -1 && core::PrintColorMode == 1) st.StyleColor[slot] = 0;
+        if (surface.OnPage() && core::PrintColorMode == 1) st.StyleColor[slot] = 0;
         st.ShowFlags[4] = steel || rc || line == "ON";
     }
     st.BandUpper[1] = 100000;
@@ -797,14 +797,14 @@ void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, const ModelDraw
         if (diagramType == 0) diagramType = hostForm.DiagramType;
         surface.SetPageOrigin(0, 0);
         if (drawing.Flags == 0 || drawing.View.NodeCount == 0) return;
-        if (OutputDevice == 0) surface.Clear();
+        if (!surface.OnPage()) surface.Clear();
         Phase1(hostForm, surface, drawing, model, diagramType, pageLayout, pagePosition);
         if (drawing.Flags & 8) {
             const PageCell cell = PageCellOf(surface, pageLayout, pagePosition);
             // A screen picture keeps its title line clear of the numbers
             // above the model, and its fit makes room for both.
-            const TitleRoom room = OutputDevice == 0 ? TitleRoomOf(surface, drawing, model, diagramType) : TitleRoom{};
-            if (OutputDevice == 0 && (drawing.Flags & 4)) MakeRoomForTheTitle(hostForm, surface, room);
+            const TitleRoom room = !surface.OnPage() ? TitleRoomOf(surface, drawing, model, diagramType) : TitleRoom{};
+            if (!surface.OnPage() && (drawing.Flags & 4)) MakeRoomForTheTitle(hostForm, surface, room);
             TitleAndCaption(hostForm, surface, model, diagramType, loadCase, cell.width, cell.height,
                             room.numbersAbove);
             hostForm.Styles = ReadModelStyles(surface, drawing, diagramType);

@@ -19,9 +19,9 @@ namespace korvel::drawing {
 
 namespace {
 
-Colour BandColour(Colour setting)
+Colour BandColour(const DrawSurface& surface, Colour setting)
 {
-    if (OutputDevice == -1 && core::PrintColorMode == 1) return 0;
+    if (surface.OnPage() && core::PrintColorMode == 1) return 0;
     return setting;
 }
 
@@ -61,7 +61,7 @@ void DrawTensionBand(const ViewFormVars& hostForm, DrawSurface& surface, double 
                      double by, double cx, double cy, double dx, double dy)
 {
     const BandSteps st = StepsOf(hostForm, ax, ay, bx, by, cx, cy, dx, dy);
-    const Colour c = BandColour(TensionColor);
+    const Colour c = BandColour(surface, TensionColor);
     BandOutline(hostForm, surface, ax, ay, bx, by, cx, cy, dx, dy, c);
     // Lines straight across; the first and the last close the band's ends.
     for (int i = 0; i <= st.n; ++i) {
@@ -74,7 +74,7 @@ void DrawCompressionBand(const ViewFormVars& hostForm, DrawSurface& surface, dou
                          double by, double cx, double cy, double dx, double dy)
 {
     const BandSteps st = StepsOf(hostForm, ax, ay, bx, by, cx, cy, dx, dy);
-    const Colour c = BandColour(CompressionColor);
+    const Colour c = BandColour(surface, CompressionColor);
     BandOutline(hostForm, surface, ax, ay, bx, by, cx, cy, dx, dy, c);
     // Each diagonal leans one step towards the end.
     for (int i = 0; i <= st.n - 1; ++i) {

@@ -535,7 +535,6 @@ struct ViewedFrame {
         }
         core::ViewElementCount = 3;
         core::DrawFlags = 12;  // fit and draw
-        OutputDevice = 0;
     }
     ~ViewedFrame()
     {

@@ -209,9 +209,9 @@ TEST_F(MemberLoads, ZeroLoadOnAPageIsEchoedLineByLineToTheScratchFile)
     const auto dir = std::filesystem::temp_directory_path() / "korvel_load_scratch";
     std::filesystem::create_directories(dir);
     OpenDxfScratch(dir / "1.tmp");
-    OutputDevice = -1;
     SetLoads({Load(1, 0, 0, 1)});
     RecordingSurface page(6000, 9000, "Printer1");
+    page.SetOnPage(true);
     page.SetScratchLayer("KAJYU");
     DrawElementForceData(host, page, OpenModelDrawing(), 1, 1);
     CloseDxfScratch();
@@ -303,10 +303,10 @@ TEST_F(MemberLoads, ErrorsEndThePassWithTheMessageAndKeepWhatWasDrawn)
 
 TEST_F(MemberLoads, MonochromePageDrawsTheHighlightInBlackAtThePageOrigin)
 {
-    OutputDevice = -1;
     core::PrintColorMode = 1;
     SetLoads({Load(1, 0, -2, 1)});
     RecordingSurface page(6000, 9000, "Printer1");
+    page.SetOnPage(true);
     page.SetPageOrigin(1000, 2000);
     DrawElementForceData(host, page, OpenModelDrawing(), 1, 1);
     const auto lines = page.Of(Kind::Line);

@@ -54,7 +54,6 @@ struct ModelDiagram : ::testing::Test {
         DefaultDisplayLines();
         ViewOpener = "Model";
         core::ViewElementCount = 0;
-        OutputDevice = 0;
         DisplayRangeMin = {-kSingleMax, -kSingleMax};
         DisplayRangeMax = {kSingleMax, kSingleMax};
         core::CurrentModel.AnalysisType = 1;
@@ -66,7 +65,6 @@ struct ModelDiagram : ::testing::Test {
         core::ViewNodes.assign(1, core::ViewNodeRec{});
         core::ViewNodeCount = 0;
         core::DrawFlags = 0;
-        OutputDevice = 0;
         ViewForm = nullptr;
     }
     void Draw(RecordingSurface& s, int type = 1, int layout = 0, int position = 0)
@@ -277,8 +275,8 @@ TEST_F(ModelDiagram, PageFitUsesTheCellAndSetsTheOrigin)
 {
     SetNodes({{1, 0, 0}, {2, 10, 0}, {3, 10, 10}, {4, 0, 10}});
     core::DrawFlags = 12;
-    OutputDevice = -1;
     RecordingSurface page(12000, 16000, "Printer1");
+    page.SetOnPage(true);
     Draw(page, 1, 5, 3);
     EXPECT_EQ(page.Of(Kind::Clear).size(), 0u);  // a page is never cleared
     EXPECT_EQ(page.PageOriginX(), 6000);
@@ -300,8 +298,8 @@ TEST_F(ModelDiagram, ZeroSizePictureOrBadLayoutEndsInTheTrap)
     EXPECT_EQ(port.messages[0].title, "エラー表示");
     EXPECT_FALSE(std::isnan(host.Vvkei));
 
-    OutputDevice = -1;
     RecordingSurface page(12000, 16000, "Printer1");
+    page.SetOnPage(true);
     Draw(page, 1, 7, 0);
     ASSERT_EQ(port.messages.size(), 2u);
     EXPECT_NE(port.messages[1].text.find("エラー番号： １１"), std::string::npos);
@@ -723,9 +721,8 @@ TEST_F(ElementPhase, PageCirclesUseAPenOfTwo)
     ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,1";
     SetNodes({{1, 0, 0}, {2, 8, 0}});
     SetElements({{1, 2, 1, 2}});
-    OutputDevice = -1;
+    s.SetOnPage(true);
     DrawIt();
-    OutputDevice = 0;
     double width = 0;
     int circles = 0;
     for (const auto& op : s.ops) {

@@ -35,7 +35,6 @@ struct ModelStylesTest : ::testing::Test {
         ResultDisplayLines[4] = "要素,2dot,鎖線,&H808080,ON";
         ResultDisplayLines[11] = "断面番号,ＭＳ 明朝(9pt)1,,ON,0";
         ViewOpener = "Model";
-        OutputDevice = 0;
         core::CurrentModel.Title = "門型 フレーム";
         core::CurrentModel.OutputUnits = 1;
         core::ModelFile = "FRAME1";
@@ -60,7 +59,6 @@ struct ModelStylesTest : ::testing::Test {
         core::ViewElements.assign(1, core::ViewElementRec{});
         core::ViewElementCount = 0;
         core::DrawFlags = 0;
-        OutputDevice = 0;
         ViewForm = nullptr;
         ViewOpener.clear();
         core::CurrentModel.Title.clear();
@@ -139,8 +137,8 @@ TEST_F(ModelStylesTest, ANarrowWindowShrinksTheTitleAndKeepsItsBeginning)
 TEST_F(ModelStylesTest, TypeZeroPageShowsNeitherTitleNorCaption)
 {
     core::DrawFlags = 12;
-    OutputDevice = -1;
     RecordingSurface page(12000, 16000, "Printer1");
+    page.SetOnPage(true);
     int type = 0;
     host.DiagramType = 0;
     DrawModelData(host, page, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
@@ -151,8 +149,8 @@ TEST_F(ModelStylesTest, TypeZeroPageShowsNeitherTitleNorCaption)
 TEST_F(ModelStylesTest, PageFontsShrinkInHalfPointsAndStopAtFiveAndAHalf)
 {
     core::DrawFlags = 12;
-    OutputDevice = -1;
     RecordingSurface page(3000, 3000, "Printer1");  // a 732-twip cell: nothing fits
+    page.SetOnPage(true);
     int type = 5;
     DrawModelData(host, page, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 12, 0, 0);
     ASSERT_TRUE(port.messages.empty());
@@ -228,9 +226,9 @@ TEST_F(ModelStylesTest, StyleTablePerView)
 
 TEST_F(ModelStylesTest, MonochromePageBlackensTheStyleColours)
 {
-    OutputDevice = -1;
     core::PrintColorMode = 1;
     RecordingSurface page(12000, 16000, "Printer1");
+    page.SetOnPage(true);
     EXPECT_EQ(ReadModelStyles(page, OpenModelDrawing(), 0).StyleColor[0], 0);
 }
 

@@ -295,10 +295,10 @@ TEST_F(NodalLoads, LoadsFindTheirNodesByNumber)
 
 TEST_F(NodalLoads, MonochromePageDrawsInBlack)
 {
-    OutputDevice = -1;
     core::PrintColorMode = 1;
     SetLoads({Load(3, 0, 0, 2)});
     RecordingSurface page(3000, 2000, "Printer1");
+    page.SetOnPage(true);
     DrawNodalForceData(host, page, OpenModelDrawing(), 1, 1);
     for (const auto& l : page.Of(Kind::Line)) EXPECT_EQ(l.colour, 0);
     ASSERT_EQ(page.Of(Kind::Text).size(), 1u);

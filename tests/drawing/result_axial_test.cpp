@@ -99,12 +99,12 @@ TEST_F(AxialDiagram, EachEndReadsItsOwnForceWhicheverWayTheMemberIsDrawn)
 TEST_F(AxialDiagram, MonochromePageDrawsBothBandsBlack)
 {
     core::PrintColorMode = 1;
-    OutputDevice = -1;
     StressRows({1});
     for (const double sign : {1.0, -1.0}) {
         Stress(1, 1).Ni = -3 * sign;
         Stress(1, 1).Nj = 3 * sign;
         RecordingSurface s;
+        s.SetOnPage(true);
         DrawNormalData(host, s, OpenModelDrawing(), Results, 3, 1);
         ASSERT_FALSE(s.Of(Kind::Line).empty());
         for (const Op& l : s.Of(Kind::Line)) EXPECT_EQ(l.colour, 0);

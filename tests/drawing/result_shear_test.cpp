@@ -74,9 +74,9 @@ TEST_F(ShearDiagram, LabelsReachTheScratchFileBeforeTheLines)
     StressRows({1});
     Stress(1, 1).Qi = 2;
     Stress(1, 1).Qj = -2;
-    OutputDevice = -1;
     OpenDxfScratch(scratch);
     RecordingSurface s(16000, 11000, "Printer1");
+    s.SetOnPage(true);
     s.SetScratchLayer("SHEAR");
     DrawNormalShearData(host, s, OpenModelDrawing(), Results, 4, 1);
     CloseDxfScratch();

@@ -546,7 +546,6 @@ void Model::PrintPicture()
         ~PrintedView() { output::PrintedViewOpener.clear(); }
     } printedView(design ? OpenerName : std::string());
     Dialogs().PrintPreview();
-    drawing::OutputDevice = 0;
     core::DrawFlags = 8;
     DrawModel();
 }

@@ -83,19 +83,6 @@ drawing::DisplayLineSet LinesOf(const project::ThumbnailDisplay& display)
     return lines;
 }
 
-// The kind of surface a thumbnail pass draws on (a screen picture); the one
-// before comes back when it goes (also when the drawing throws).
-class ThumbnailDrawingState {
-public:
-    ThumbnailDrawingState() : m_outputDevice(drawing::OutputDevice) { drawing::OutputDevice = 0; }
-    ~ThumbnailDrawingState() { drawing::OutputDevice = m_outputDevice; }
-    ThumbnailDrawingState(const ThumbnailDrawingState&) = delete;
-    ThumbnailDrawingState& operator=(const ThumbnailDrawingState&) = delete;
-
-private:
-    std::int16_t m_outputDevice;
-};
-
 // Keeps the messages of a drawing pass instead of showing them: a message
 // box must not open inside a paint.
 class HeldMessages : public UiPort {
@@ -214,7 +201,6 @@ std::vector<Message> DrawThumbnail(drawing::DrawSurface& surface, SelectProjectV
     struct ForgetIndex {
         ~ForgetIndex() { core::InvalidateLookupIndexes(); }
     } forgetIndex;
-    ThumbnailDrawingState state;
     drawing::ViewFormVars host;
     host.Name = SelectProjectView::Name;
     host.Vxmin = view.Vxmin, host.Vxmax = view.Vxmax, host.Vymin = view.Vymin, host.Vymax = view.Vymax;

@@ -88,7 +88,6 @@ TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
     DisplayRangeMax = {kSingleMax, kSingleMax};
     DisplayRangeMode = "1";
     ViewOpener = "frmPrnText";
-    OutputDevice = -1;
     const auto colourMode = core::PrintColorMode;
     core::PrintColorMode = 2;  // colour
 
@@ -100,6 +99,7 @@ TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
         page.setDotsPerMeterY(5906);
         page.fill(Qt::white);
         QtDrawSurface s(&page, 16838, 11906, "Printer1");
+        s.SetOnPage(true);
         s.SetScratchLayer("KAJYU");
         for (int position = 0; position <= 1; ++position) {
             const int loadCase = position + 1;
@@ -118,7 +118,6 @@ TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
     };
     const QImage frame = render(false);
     const QImage loaded = render(true);
-    OutputDevice = 0;
     core::PrintColorMode = colourMode;
     ViewForm = nullptr;
     EXPECT_TRUE(port.messages.empty());
@@ -150,7 +149,6 @@ TEST(LoadCheckPicture, ExampleGridShowsItsNodalLoadAsADotWithItsValueOnTheScreen
     DisplayRangeMax = {kSingleMax, kSingleMax};
     DisplayRangeMode = "1";
     ViewOpener = "Model";
-    OutputDevice = 0;
     ViewFormVars host{"Model"};
     ViewForm = &host;
     auto render = [&](bool withLoads) {

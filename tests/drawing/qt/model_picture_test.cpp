@@ -18,7 +18,6 @@ namespace {
 TEST(ModelPicture, PortalFrameShowsRedMembersAndBlackSupports)
 {
     ui::ScriptedUiPort port;
-    OutputDevice = 0;
     ViewOpener = "Model";
     SetModelDisplayDefaults();
     DisplayRangeMin = {-kSingleMax, -kSingleMax};

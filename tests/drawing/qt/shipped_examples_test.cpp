@@ -54,7 +54,6 @@ class ShippedExamples : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        OutputDevice = 0;
         ViewOpener = "Model";
         SetModelDisplayDefaults();
         SetDesignDisplayDefaults();

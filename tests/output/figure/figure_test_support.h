@@ -64,7 +64,6 @@ inline void ResetDrawingState()
 {
     drawing::ViewForm = nullptr;
     drawing::ViewOpener.clear();
-    drawing::OutputDevice = 0;
     core::ViewNodes.assign(1, core::ViewNodeRec{});
     core::ViewNodeCount = 0;
     core::ViewElements.assign(1, core::ViewElementRec{});

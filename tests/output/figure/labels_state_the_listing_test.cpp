@@ -105,11 +105,11 @@ std::string LabelText(double listed, int decimals)
     return drawing::LabelShowsValue(text) ? text : std::string{};
 }
 
-// A recording page with the page's own text measures: a one-byte character
+// A recording page (a page surface) with the page's own text measures: a one-byte character
 // half an em wide, one em high.
 class PageSurface : public drawing::RecordingSurface {
 public:
-    PageSurface() : RecordingSurface(11906, 16838, "Printer1") {}
+    PageSurface() : RecordingSurface(11906, 16838, "Printer1") { SetOnPage(true); }
     double TextWidth(const std::string& text) const override
     {
         return static_cast<double>(textfile::Utf8ToCp932(text).size()) * FontSize() * 10;
@@ -222,7 +222,6 @@ protected:
     int CheckPage(int kind, int lc, int decimals)
     {
         SCOPED_TRACE("diagram " + std::to_string(kind) + ", load case " + std::to_string(lc));
-        drawing::OutputDevice = -1;
         core::DrawFlags = 12;
         PageSurface page;
         int type = kind;
@@ -301,7 +300,6 @@ protected:
             }
             EXPECT_TRUE(found) << "page label " << l.text << " at (" << l.x << ", " << l.y << ")";
         }
-        drawing::OutputDevice = 0;
         return static_cast<int>(onPage.size());
     }
 

@@ -37,7 +37,7 @@ public:
         RecordingSurface::Clear();
         opener = drawing::ViewOpener;
         flags = core::DrawFlags;
-        device = drawing::OutputDevice;
+        device = OnPage() ? -1 : 0;
         nodeCount = core::ViewNodeCount;
         elementCount = core::ViewElementCount;
         firstElement = core::ViewElements.size() > 1 ? core::ViewElements[1].Elem : -1;
@@ -94,7 +94,6 @@ protected:
         core::ViewElements[1].Elem = 5;
         core::ViewElementCount = 1;
         core::DrawFlags = 1;
-        drawing::OutputDevice = -1;
         drawing::ViewOpener = "DesListS";
         drawing::ViewForm = &openView;
         drawing::ModelDisplayLines[4] = "要素,2dot,実線,&H0000FF,ON";
@@ -112,7 +111,6 @@ protected:
         core::ViewElements.assign(1, core::ViewElementRec{});
         core::ViewElementCount = 0;
         core::DrawFlags = 0;
-        drawing::OutputDevice = 0;
         drawing::ViewOpener.clear();
         drawing::ViewForm = nullptr;
         drawing::ModelDisplayLines = {};
@@ -131,7 +129,6 @@ protected:
         ASSERT_EQ(core::ViewElements.size(), 2u);
         EXPECT_EQ(core::ViewElements[1].Elem, 5);
         EXPECT_EQ(core::DrawFlags, 1);
-        EXPECT_EQ(drawing::OutputDevice, -1);
         EXPECT_EQ(drawing::ViewOpener, "DesListS");
         EXPECT_EQ(drawing::ViewForm, &openView);
         EXPECT_EQ(drawing::ModelDisplayLines[4], "要素,2dot,実線,&H0000FF,ON");
