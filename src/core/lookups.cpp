@@ -1,4 +1,4 @@
-// Number-to-position lookups over the view arrays and CurrentModel, through an
+// Number-to-position lookups over view records and CurrentModel, through an
 // index built once per fill of an array instead of a search per call.
 #include "core/lookups.h"
 
@@ -63,14 +63,16 @@ NumberIndex<SectionRec> SectionIndex;
 
 }  // namespace
 
-int FindNodeIndex(int number)
+int FindNodeIndex(const ViewRecords& records, int number)
 {
-    return NodeIndex.Find(ViewNodes, static_cast<int>(ViewNodes.size()) - 1, &ViewNodeRec::Node, number);
+    const auto& nodes = records.Nodes;
+    return NodeIndex.Find(nodes, static_cast<int>(nodes.size()) - 1, &ViewNodeRec::Node, number);
 }
 
-int FindElementIndex(int number)
+int FindElementIndex(const ViewRecords& records, int number)
 {
-    return ElementIndex.Find(ViewElements, static_cast<int>(ViewElements.size()) - 1, &ViewElementRec::Elem, number);
+    const auto& elements = records.Elements;
+    return ElementIndex.Find(elements, static_cast<int>(elements.size()) - 1, &ViewElementRec::Elem, number);
 }
 
 int FindRigidZoneIndex(int number)

@@ -1,24 +1,26 @@
 // Index lookups: the 1-based position of a node, element, rigid-zone type or
-// section number in the array that holds it (the drawing module's view arrays
-// for nodes and elements, CurrentModel for rigid zones and sections).
+// section number in the array that holds it (the view records searched for
+// nodes and elements, CurrentModel for rigid zones and sections).
 #pragma once
 
 namespace korvel::core {
 
-// Position of the first entry of ViewNodes / ViewElements (1 to the array's
-// upper bound, past the view count too) whose number equals `number`; 0 when
-// none does.
-int FindNodeIndex(int number);
-int FindElementIndex(int number);
+struct ViewRecords;
+
+// Position of the first entry of the records' Nodes / Elements (1 to the
+// array's upper bound, past the count too) whose number equals `number`; 0
+// when none does.
+int FindNodeIndex(const ViewRecords& records, int number);
+int FindElementIndex(const ViewRecords& records, int number);
 
 // Position of the first entry of CurrentModel.RigidZones (1 to RigidZoneCount)
 // or CurrentModel.Sections (1 to SectionCount) with the number; 0 when none.
 int FindRigidZoneIndex(int number);
 int FindSectionIndex(int number);
 
-// The lookups keep a number index per array, rebuilt when the array's storage
-// or length changes and checked on every hit; a number the index does not
-// hold is sought by one pass over the array. Code that renumbers entries in
+// The lookups keep a number index per kind of array, rebuilt when the array
+// searched (its storage) or its length changes and checked on every hit; a
+// number the index does not hold is sought by one pass over the array. Code that renumbers entries in
 // place calls this so that a duplicate number still gives its first position.
 void InvalidateLookupIndexes();
 

@@ -1,6 +1,6 @@
-// The drawing module's view records: the nodes, elements and loads as the
-// input forms last committed them, searched by the index lookups and drawn
-// in the model and load diagrams. The result diagrams place their members at
+// The drawing module's view records: the nodes, elements and loads of a
+// model as the model and load diagrams draw them (the open model's as the
+// input forms last committed them), searched by the index lookups. The result diagrams place their members at
 // the nodes of the results they draw (ResultDrawingData), not at these.
 #pragma once
 
@@ -28,16 +28,30 @@ struct ViewElementRec {
     double RcRatio = 0.0;                     // RC pw in per cent; below 0 when the member is not satisfied
 };
 
-// Entry 0 unused; ViewNodes and ViewElements end exactly at their counts
-// (size = count + 1) once filled by an input form.
-inline std::vector<ViewNodeRec> ViewNodes{1};
-inline int ViewNodeCount = 0;
-inline std::vector<ViewElementRec> ViewElements{1};
-inline int ViewElementCount = 0;
-inline std::vector<NodalLoadRec> ViewNodalLoads{1};
-inline int ViewNodalLoadCount = 0;
-inline std::vector<MemberLoadRec> ViewElementLoads{1};
-inline int ViewElementLoadCount = 0;
+// The view records of one model: entry 0 unused; Nodes and Elements end
+// exactly at their counts (size = count + 1) once filled by an input form.
+struct ViewRecords {
+    std::vector<ViewNodeRec> Nodes{1};
+    int NodeCount = 0;
+    std::vector<ViewElementRec> Elements{1};
+    int ElementCount = 0;
+    std::vector<NodalLoadRec> NodalLoads{1};
+    int NodalLoadCount = 0;
+    std::vector<MemberLoadRec> ElementLoads{1};
+    int ElementLoadCount = 0;
+};
+
+// The open model's view records, which the input forms fill and the drawing
+// window draws; the names below are its fields.
+inline ViewRecords OpenModelView;
+inline std::vector<ViewNodeRec>& ViewNodes = OpenModelView.Nodes;
+inline int& ViewNodeCount = OpenModelView.NodeCount;
+inline std::vector<ViewElementRec>& ViewElements = OpenModelView.Elements;
+inline int& ViewElementCount = OpenModelView.ElementCount;
+inline std::vector<NodalLoadRec>& ViewNodalLoads = OpenModelView.NodalLoads;
+inline int& ViewNodalLoadCount = OpenModelView.NodalLoadCount;
+inline std::vector<MemberLoadRec>& ViewElementLoads = OpenModelView.ElementLoads;
+inline int& ViewElementLoadCount = OpenModelView.ElementLoadCount;
 
 // What the next drawing pass does: 1 reload, 4 fit, 8 draw.
 inline std::int16_t DrawFlags = 0;

@@ -18,13 +18,13 @@ namespace {
 class KeepDrawingState {
 public:
     KeepDrawingState()
-        : m_device(OutputDevice), m_flags(core::DrawFlags),
+        : m_flags(core::DrawFlags),
           m_viewForm(ViewForm), m_opener(ViewOpener), m_echo(ScratchEcho)
     {
     }
     ~KeepDrawingState()
     {
-        OutputDevice = m_device, core::DrawFlags = m_flags;
+        core::DrawFlags = m_flags;
         ViewForm = m_viewForm, ViewOpener = std::move(m_opener);
         ScratchEcho = m_echo;
     }
@@ -32,7 +32,7 @@ public:
     KeepDrawingState& operator=(const KeepDrawingState&) = delete;
 
 private:
-    std::int16_t m_device, m_flags;
+    std::int16_t m_flags;
     ViewFormVars* m_viewForm;
     std::string m_opener;
     bool m_echo;

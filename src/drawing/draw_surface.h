@@ -36,6 +36,12 @@ public:
     double PageOriginX() const { return m_pageOriginX; }
     double PageOriginY() const { return m_pageOriginY; }
 
+    // Whether the surface is a printed page (its pen widths in twips, its
+    // diagrams fitted into page cells, monochrome when the print asks so,
+    // what is drawn echoed to the scratch file) or a screen picture.
+    void SetOnPage(bool page) { m_onPage = page; }
+    bool OnPage() const { return m_onPage; }
+
     // The layer of the drawing scratch file that what is drawn on a printed
     // page goes to while the echo is on ("MODEL", "TITLE", "SHEAR", ...).
     void SetScratchLayer(const std::string& layer) { m_scratchLayer = layer; }
@@ -95,6 +101,7 @@ protected:
     double m_pageOriginX = 0;
     double m_pageOriginY = 0;
     std::string m_scratchLayer;
+    bool m_onPage = false;
 };
 
 }  // namespace korvel::drawing

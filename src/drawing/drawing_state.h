@@ -1,5 +1,4 @@
-// The drawing module's shared state: the kind of surface, the display
-// settings in memory, the display-range marks, the scratch echo
+// The drawing module's state: the display settings in memory, what one drawing draws from (ModelDrawingData), the scratch echo
 // and the view variables of the forms that show a drawing.
 #pragma once
 
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/view_data.h"
 #include "drawing/draw_surface.h"
 #include "drawing/placed_labels.h"
 #include "platform/error.h"
@@ -26,8 +26,6 @@ public:
 
 struct ViewFormVars;
 
-// 0 a screen picture, -1 a printed page.
-inline std::int16_t OutputDevice = 0;
 // 1 while a pick in the drawing window comes from the right button with a
 // design member list active (the list then opens the member's conditions).
 inline std::int16_t PickFromDesignList = 0;
@@ -44,14 +42,46 @@ inline constexpr std::size_t kResultDisplayLineCount = 11;
 inline constexpr std::size_t kRatioBandCount = 6;
 inline constexpr std::size_t kFirstRatioBandLine = 5;
 
-// Display settings in memory (1-based; index 0 unused).
-inline std::array<std::string, kModelDisplayLineCount + 1> ModelDisplayLines;
-inline std::array<std::string, kDesignDisplayLineCount + 1> DesignDisplayLines;
-inline std::array<std::string, kResultDisplayLineCount + 1> ResultDisplayLines;
+// The display lines (1-based; index 0 unused) and the display range a
+// drawing uses: X (0) and Y (1) bounds, inclusive, and the mode ("1": a
+// member is drawn when both its end nodes are in the range, otherwise when
+// one is).
 inline constexpr double kSingleMax = 3.402823E+38;
-inline std::array<double, 2> DisplayRangeMin{-kSingleMax, -kSingleMax};  // 0 X, 1 Y
-inline std::array<double, 2> DisplayRangeMax{kSingleMax, kSingleMax};
-inline std::string DisplayRangeMode = "1";
+struct DisplayLineSet {
+    std::array<std::string, kModelDisplayLineCount + 1> Model;
+    std::array<std::string, kDesignDisplayLineCount + 1> Design;
+    std::array<std::string, kResultDisplayLineCount + 1> Result;
+    std::array<double, 2> RangeMin{-kSingleMax, -kSingleMax};
+    std::array<double, 2> RangeMax{kSingleMax, kSingleMax};
+    std::string RangeMode = "1";
+};
+
+// The display settings in memory, which the settings files and the display
+// forms read and write; the names below are its fields.
+inline DisplayLineSet DisplayInMemory;
+inline std::array<std::string, kModelDisplayLineCount + 1>& ModelDisplayLines = DisplayInMemory.Model;
+inline std::array<std::string, kDesignDisplayLineCount + 1>& DesignDisplayLines = DisplayInMemory.Design;
+inline std::array<std::string, kResultDisplayLineCount + 1>& ResultDisplayLines = DisplayInMemory.Result;
+inline std::array<double, 2>& DisplayRangeMin = DisplayInMemory.RangeMin;
+inline std::array<double, 2>& DisplayRangeMax = DisplayInMemory.RangeMax;
+inline std::string& DisplayRangeMode = DisplayInMemory.RangeMode;
+
+// What one model, load-check or result drawing draws from: the view records
+// of the model drawn, the display lines and range it uses, the form that
+// opened it (the design member lists draw their own views) and what the pass
+// does (1 reload, 4 fit, 8 draw). The painters read nothing else of the
+// model drawn; the records and lines are the holder's, for the drawing's
+// length.
+struct ModelDrawingData {
+    const core::ViewRecords& View;
+    const DisplayLineSet& Display;
+    std::string Opener;
+    std::int16_t Flags = 0;
+};
+
+// A drawing of the open model: its view records, the display settings in
+// memory, the opener and the pass asked for (ViewOpener, core::DrawFlags).
+ModelDrawingData OpenModelDrawing();
 
 // The largest node number a display-range mark holds.
 inline constexpr int kMaxNodeNumber = 100000;
@@ -94,8 +124,8 @@ struct ViewFormVars {
     // its own whatever other views draw meanwhile: the display-range mark of
     // each node number (0 to kMaxNodeNumber); the oblique view of a plane
     // grid (the matrix, the model's box by axis 1..3, 0 min and 1 max, and
-    // the view X and Y of ViewNodes(i) in ProjectedNodes(i)); the styles of
-    // its model diagram drawn last.
+    // the view X and Y of the drawn records' node entry i in
+    // ProjectedNodes(i)); the styles of its model diagram drawn last.
     std::vector<bool> NodeInDisplayRange = std::vector<bool>(kMaxNodeNumber + 1, false);
     ViewMatrixT ViewMatrix{};
     std::array<std::array<double, 2>, 4> ModelBox{};

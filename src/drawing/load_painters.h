@@ -9,11 +9,13 @@ namespace korvel::drawing {
 
 // Draws the member loads of loadCase on a surface the model diagram has just
 // drawn and fitted (its visible window, scale and display-range marks).
-// Elements and their end nodes are found by number in the view records; a
-// load on an element without a record, or with an end node without one, is
-// left out. Nothing is drawn unless DrawFlags has the bit 8. A failure is
-// reported as the drawing's error message naming DrawElementForceData and
-// ends the pass; what was drawn stays. The diagram type is not read.
-void DrawElementForceData(const ViewFormVars& hostForm, DrawSurface& surface, int diagramType, int loadCase);
+// The loads, their elements and the elements' end nodes are the drawing's
+// view records, found by number; a load on an element without a record, or
+// with an end node without one, is left out. Nothing is drawn unless the
+// drawing's pass has the bit 8. A failure is reported as the drawing's error
+// message naming DrawElementForceData and ends the pass; what was drawn
+// stays. The diagram type is not read.
+void DrawElementForceData(const ViewFormVars& hostForm, DrawSurface& surface, const ModelDrawingData& drawing,
+                          int diagramType, int loadCase);
 
 }  // namespace korvel::drawing

@@ -59,11 +59,12 @@ void Fit(ViewFormVars& host, DrawSurface& surface, double cx, double cy, double 
     host.Vymax = cy + wy / 2;
 }
 
-void Phase1(ViewFormVars& host, DrawSurface& surface, const core::DrawnModel& model, int diagramType, int pageLayout,
-            int pagePosition)
+void Phase1(ViewFormVars& host, DrawSurface& surface, const ModelDrawingData& d, const core::DrawnModel& model,
+            int diagramType, int pageLayout, int pagePosition)
 {
-    const auto& nodes = core::ViewNodes;
-    const int count = core::ViewNodeCount;
+    const auto& nodes = d.View.Nodes;
+    const int count = d.View.NodeCount;
+    const DisplayLineSet& L = d.Display;
     auto nodeAt = [&](int i) -> const core::ViewNodeRec& {
         if (i < 0 || static_cast<std::size_t>(i) >= nodes.size()) throw DrawError(9, "インデックスが有効範囲にありません");
         return nodes[static_cast<std::size_t>(i)];
@@ -79,8 +80,8 @@ void Phase1(ViewFormVars& host, DrawSurface& surface, const core::DrawnModel& mo
     for (int i = 1; i <= count; ++i) {
         const auto& n = nodeAt(i);
         const double x = n.XY[1], y = n.XY[2];
-        if (DisplayRangeMin[0] > x || x > DisplayRangeMax[0]) mark(n.Node, false);
-        if (DisplayRangeMin[1] > y || y > DisplayRangeMax[1]) mark(n.Node, false);
+        if (L.RangeMin[0] > x || x > L.RangeMax[0]) mark(n.Node, false);
+        if (L.RangeMin[1] > y || y > L.RangeMax[1]) mark(n.Node, false);
     }
 
     host.tVxmin = kSingleMax, host.tVymin = kSingleMax;
@@ -131,7 +132,7 @@ void Phase1(ViewFormVars& host, DrawSurface& surface, const core::DrawnModel& mo
     if (host.tVxmin >= host.tVxmax) host.tVxmin = -0.1, host.tVxmax = 0.1;
     if (host.tVymin >= host.tVymax) host.tVymin = -0.1, host.tVymax = 0.1;
 
-    if (!(core::DrawFlags & 4)) return;
+    if (!(d.Flags & 4)) return;
     host.Vxmin = host.tVxmin, host.Vxmax = host.tVxmax, host.Vymin = host.tVymin, host.Vymax = host.tVymax;
     const double cx = (host.Vxmin + host.Vxmax) / 2;
     const double cy = (host.Vymin + host.Vymax) / 2;
@@ -139,7 +140,7 @@ void Phase1(ViewFormVars& host, DrawSurface& surface, const core::DrawnModel& mo
     double spanY = (host.Vymax - host.Vymin) * 1.3;
     if (spanX <= spanY / 10) spanX = spanY / 3;
     if (spanY <= spanX / 10) spanY = spanX / 3;
-    if (OutputDevice != 0) {
+    if (surface.OnPage()) {
         const PageCell cell = PageCellOf(surface, pageLayout, pagePosition);
         surface.SetPageOrigin(cell.originX, cell.originY);
         Fit(host, surface, cx, cy, spanX, spanY, cell.width, cell.height);
@@ -165,7 +166,7 @@ struct NumberFont {
     int frame = 0;
 };
 
-NumberFont ReadNumberLine(std::string line)
+NumberFont ReadNumberLine(const ModelDrawingData& d, std::string line)
 {
     NumberFont f;
     zentil::LeftVar(line);
@@ -180,7 +181,7 @@ NumberFont ReadNumberLine(std::string line)
     f.name = font.substr(0, open);
     zentil::LeftVar(line);
     const std::string sw = zentil::LeftVar(line);
-    f.show = ViewOpener != "SelectProject" && sw == "ON";
+    f.show = d.Opener != "SelectProject" && sw == "ON";
     f.frame = ToInteger(numtext::Val(line));
     return f;
 }
@@ -243,11 +244,13 @@ bool PlaceOnElement(PlacedLabels& placed, double mx, double my, double vx, doubl
 // The element phase: lines (in ratio bands in the steel design view),
 // element numbers and section numbers, element by element; the numbers are
 // drawn once every line is.
-void DrawElements(ViewFormVars& host, DrawSurface& surface, const core::DrawnModel& model, int diagramType,
-                  const ModelStyles& st)
+void DrawElements(ViewFormVars& host, DrawSurface& surface, const ModelDrawingData& d, const core::DrawnModel& model,
+                  int diagramType, const ModelStyles& st)
 {
-    const bool steel = ViewOpener == "DesListS";
-    const bool rc = ViewOpener == "DesListRC";
+    const bool steel = d.Opener == "DesListS";
+    const bool rc = d.Opener == "DesListRC";
+    const auto& nodes = d.View.Nodes;
+    const auto& elements = d.View.Elements;
     const bool oblique = diagramType == 2 && model.AnalysisType == 3;
     auto device = [&](int entry, double& x, double& y) {
         const auto e = static_cast<std::size_t>(entry);
@@ -256,8 +259,8 @@ void DrawElements(ViewFormVars& host, DrawSurface& surface, const core::DrawnMod
             x = WorldToDeviceX(host, host.ProjectedNodes[e].XY[1]);
             y = WorldToDeviceY(host, host.ProjectedNodes[e].XY[2]);
         } else {
-            x = WorldToDeviceX(host, core::ViewNodes[e].XY[1]);
-            y = WorldToDeviceY(host, core::ViewNodes[e].XY[2]);
+            x = WorldToDeviceX(host, nodes[e].XY[1]);
+            y = WorldToDeviceY(host, nodes[e].XY[2]);
         }
     };
     auto pen = [&](int styleIndex) {
@@ -275,11 +278,11 @@ void DrawElements(ViewFormVars& host, DrawSurface& surface, const core::DrawnMod
         int lineType = 0, lineWidth = 0;
     };
     std::vector<ElementNumber> numbers;
-    for (int i = 1; i <= core::ViewElementCount; ++i) {
+    for (int i = 1; i <= d.View.ElementCount; ++i) {
         if (!DrawingGoesOn()) return;
-        if (static_cast<std::size_t>(i) >= core::ViewElements.size())
+        if (static_cast<std::size_t>(i) >= elements.size())
             throw DrawError(9, "インデックスが有効範囲にありません");
-        const core::ViewElementRec& e = core::ViewElements[static_cast<std::size_t>(i)];
+        const core::ViewElementRec& e = elements[static_cast<std::size_t>(i)];
         // The RC design view draws a member that is not satisfied in the
         // style of the highest ratio band (a steel member at or above 1.0)
         // and every other member in that of the members without a ratio.
@@ -290,10 +293,10 @@ void DrawElements(ViewFormVars& host, DrawSurface& surface, const core::DrawnMod
         if (!st.ShowFlags[4] || e.NodeList[0] <= 0) continue;
         const int nodeI = e.NodeList[1], nodeJ = e.NodeList[2];
         if (nodeI == 0 || nodeJ == 0) continue;
-        const int entryI = core::FindNodeIndex(nodeI), entryJ = core::FindNodeIndex(nodeJ);
+        const int entryI = core::FindNodeIndex(d.View, nodeI), entryJ = core::FindNodeIndex(d.View, nodeJ);
         if (entryI == 0 || entryJ == 0) continue;
         const bool inI = InDisplayRange(host, nodeI), inJ = InDisplayRange(host, nodeJ);
-        if (DisplayRangeMode == "1" ? (!inI || !inJ) : (!inI && !inJ)) continue;
+        if (d.Display.RangeMode == "1" ? (!inI || !inJ) : (!inI && !inJ)) continue;
 
         double xI = 0, yI = 0, xJ = 0, yJ = 0;
         device(entryI, xI, yI);
@@ -360,7 +363,7 @@ void DrawElements(ViewFormVars& host, DrawSurface& surface, const core::DrawnMod
 
     // The numbers over every element line, so that no line of a dense frame
     // runs through a number drawn before it.
-    const int framePen = OutputDevice == -1 ? 2 : 1;
+    const int framePen = surface.OnPage() ? 2 : 1;
     for (const ElementNumber& n : numbers) {
         if (!DrawingGoesOn()) return;
         if (n.section) ApplyNumberFont(surface, st.SectNumberFontName, st.SectNumberFontSize, st.SectNumberFontStyle);
@@ -382,12 +385,12 @@ void DrawElements(ViewFormVars& host, DrawSurface& surface, const core::DrawnMod
 // The node line and node-number line of the view: the steel member list's
 // design set, the RC member list's model set, the result set of result
 // diagrams, otherwise the model set.
-const std::string& NodeDisplayLine(int diagramType, std::size_t entry)
+const std::string& NodeDisplayLine(const ModelDrawingData& d, int diagramType, std::size_t entry)
 {
-    if (ViewOpener == "DesListS") return DesignDisplayLines[entry];
-    if (ViewOpener == "DesListRC") return ModelDisplayLines[entry];
-    if (diagramType >= 2) return ResultDisplayLines[entry];
-    return ModelDisplayLines[entry];
+    if (d.Opener == "DesListS") return d.Display.Design[entry];
+    if (d.Opener == "DesListRC") return d.Display.Model[entry];
+    if (diagramType >= 2) return d.Display.Result[entry];
+    return d.Display.Model[entry];
 }
 
 // A colour field as the node lines read it: empty gives black.
@@ -406,10 +409,10 @@ struct NodeNumberLine {
     bool show = false;
 };
 
-NodeNumberLine ReadNodeNumberLine(int diagramType)
+NodeNumberLine ReadNodeNumberLine(const ModelDrawingData& d, int diagramType)
 {
     NodeNumberLine n;
-    std::string line = NodeDisplayLine(diagramType, 1);
+    std::string line = NodeDisplayLine(d, diagramType, 1);
     zentil::LeftVar(line);
     std::string font = zentil::LeftVar(line);
     n.colour = NodeColour(zentil::LeftVar(line));
@@ -447,26 +450,27 @@ struct TitleRoom {
 
 // The frames are sized as for the element count in the title's font, which
 // is no smaller than the one the element phase sizes them in.
-TitleRoom TitleRoomOf(DrawSurface& surface, const core::DrawnModel& model, int diagramType)
+TitleRoom TitleRoomOf(DrawSurface& surface, const ModelDrawingData& d, const core::DrawnModel& model, int diagramType)
 {
     double above = 0;
-    const NodeNumberLine node = ReadNodeNumberLine(diagramType);
+    const NodeNumberLine node = ReadNodeNumberLine(d, diagramType);
     if (node.show) {
         ApplyNodeNumberFont(surface, node);
         above = std::fabs(surface.TextHeight("0"));
     }
     std::string elemLine, sectLine;
-    if (ViewOpener == "DesListS") elemLine = DesignDisplayLines[2], sectLine = DesignDisplayLines[11];
-    else if (ViewOpener == "DesListRC" || diagramType < 2) elemLine = ModelDisplayLines[2], sectLine = ModelDisplayLines[8];
-    else elemLine = ResultDisplayLines[2], sectLine = ResultDisplayLines[11];
+    const DisplayLineSet& L = d.Display;
+    if (d.Opener == "DesListS") elemLine = L.Design[2], sectLine = L.Design[11];
+    else if (d.Opener == "DesListRC" || diagramType < 2) elemLine = L.Model[2], sectLine = L.Model[8];
+    else elemLine = L.Result[2], sectLine = L.Result[11];
     surface.SetFontName("ＭＳ ゴシック");
     surface.SetFontBold(false);
     surface.SetFontItalic(false);
     surface.SetFontSize(10);
     const double titleHeight = std::fabs(surface.TextHeight(ModelTitleText(model)));
-    const double radius = NumberRadiusFor(core::ViewElementCount, surface.TextHeight("W"), surface.TextWidth("W"));
-    const NumberFont elem = ReadNumberLine(elemLine);
-    const NumberFont sect = ReadNumberLine(sectLine);
+    const double radius = NumberRadiusFor(d.View.ElementCount, surface.TextHeight("W"), surface.TextWidth("W"));
+    const NumberFont elem = ReadNumberLine(d, elemLine);
+    const NumberFont sect = ReadNumberLine(d, sectLine);
     for (const NumberFont* f : {&elem, &sect}) {
         if (!f->show) continue;
         ApplyNumberFont(surface, f->name, f->size, f->style);
@@ -518,26 +522,28 @@ void MakeRoomForTheTitle(ViewFormVars& host, const DrawSurface& surface, const T
 
 // The last phase: node marks, support symbols and node numbers of every
 // node in the display range and inside the visible window, in node order.
-void DrawNodes(ViewFormVars& host, DrawSurface& surface, const core::DrawnModel& model, int diagramType)
+void DrawNodes(ViewFormVars& host, DrawSurface& surface, const ModelDrawingData& d, const core::DrawnModel& model,
+               int diagramType)
 {
-    std::string line = NodeDisplayLine(diagramType, 3);
+    std::string line = NodeDisplayLine(d, diagramType, 3);
     zentil::LeftVar(line);
     const int nodeWidth = ToInteger(numtext::Val(zentil::LeftVar(line)));
     zentil::LeftVar(line);
     const Colour nodeColour = NodeColour(zentil::LeftVar(line));
     const bool showNodes = line == "ON";
 
-    const NodeNumberLine numbers = ReadNodeNumberLine(diagramType);
+    const NodeNumberLine numbers = ReadNodeNumberLine(d, diagramType);
     const Colour numberColour = numbers.colour;
     const bool showNumbers = numbers.show;
     ApplyNodeNumberFont(surface, numbers);
 
     const bool oblique = diagramType == 2 && model.AnalysisType == 3;
-    const int count = core::ViewNodeCount;
+    const auto& nodes = d.View.Nodes;
+    const int count = d.View.NodeCount;
     for (int i = 1; i <= count; ++i) {
         if (!DrawingGoesOn()) return;
-        if (static_cast<std::size_t>(i) >= core::ViewNodes.size()) throw DrawError(9, "インデックスが有効範囲にありません");
-        const core::ViewNodeRec& n = core::ViewNodes[static_cast<std::size_t>(i)];
+        if (static_cast<std::size_t>(i) >= nodes.size()) throw DrawError(9, "インデックスが有効範囲にありません");
+        const core::ViewNodeRec& n = nodes[static_cast<std::size_t>(i)];
         if (!InDisplayRange(host, n.Node)) continue;
         double x = n.XY[1], y = n.XY[2];
         if (oblique) {
@@ -579,7 +585,7 @@ void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, const core::Drawn
     const std::string title = ModelTitleText(model);
     surface.SetFontSize(10);
     host.Labels.Reset();
-    if (OutputDevice == 0) {
+    if (!surface.OnPage()) {
         // A title wider than a narrow window is set smaller (down to 6
         // points); one that still does not fit starts at the left edge, so
         // that it is cut at its end only.
@@ -608,7 +614,7 @@ void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, const core::Drawn
     const std::string caption = DiagramCaption(model, diagramType, loadCase);
     surface.SetFontSize(8);
     double x = 0, y = 0;
-    if (OutputDevice == 0) {
+    if (!surface.OnPage()) {
         const double th = surface.TextHeight(caption);
         x = surface.ScaleWidth() / 2;
         y = Divide(host.Vymax - host.tVymin, host.Vvkei) + 3 * th;
@@ -659,20 +665,21 @@ double NumberRadiusFor(int elementCount, double heightW, double widthW)
     return 0;
 }
 
-ModelStyles ReadModelStyles(DrawSurface& surface, int diagramType)
+ModelStyles ReadModelStyles(DrawSurface& surface, const ModelDrawingData& d, int diagramType)
 {
     ModelStyles st;
-    const bool steel = ViewOpener == "DesListS";
-    const bool rc = ViewOpener == "DesListRC";
+    const DisplayLineSet& L = d.Display;
+    const bool steel = d.Opener == "DesListS";
+    const bool rc = d.Opener == "DesListRC";
     // The design views draw in the ratio bands of the design display set.
     const int last = steel || rc ? static_cast<int>(kRatioBandCount) : 0;
     for (int k = steel || rc ? 1 : 0; k <= last; ++k) {
         std::string line;
         if (k == 0) {
-            line = diagramType >= 2 ? ResultDisplayLines[4] : ModelDisplayLines[4];
+            line = diagramType >= 2 ? L.Result[4] : L.Model[4];
             if (!line.empty()) zentil::LeftVar(line);
         } else {
-            line = DesignDisplayLines[kFirstRatioBandLine + static_cast<std::size_t>(k) - 1];
+            line = L.Design[kFirstRatioBandLine + static_cast<std::size_t>(k) - 1];
             if (!line.empty()) {
                 zentil::LeftVar(line);
                 st.BandUpper[static_cast<std::size_t>(k)] = numtext::Val(zentil::LeftVar(line));
@@ -687,19 +694,19 @@ ModelStyles ReadModelStyles(DrawSurface& surface, int diagramType)
             st.StyleLineWidth[slot] = 1;
         }
         st.StyleColor[slot] = ColourField(zentil::LeftVar(line));
-        if (OutputDevice == -1 && core::PrintColorMode == 1) st.StyleColor[slot] = 0;
+        if (surface.OnPage() && core::PrintColorMode == 1) st.StyleColor[slot] = 0;
         st.ShowFlags[4] = steel || rc || line == "ON";
     }
     st.BandUpper[1] = 100000;
     st.BandUpper[6] = 0;
 
     std::string elemLine, sectLine;
-    if (steel) elemLine = DesignDisplayLines[2], sectLine = DesignDisplayLines[11];
-    else if (rc) elemLine = ModelDisplayLines[2], sectLine = ModelDisplayLines[8];
-    else if (diagramType >= 2) elemLine = ResultDisplayLines[2], sectLine = ResultDisplayLines[11];
-    else elemLine = ModelDisplayLines[2], sectLine = ModelDisplayLines[8];
-    const NumberFont ef = ReadNumberLine(elemLine);
-    const NumberFont sf = ReadNumberLine(sectLine);
+    if (steel) elemLine = L.Design[2], sectLine = L.Design[11];
+    else if (rc) elemLine = L.Model[2], sectLine = L.Model[8];
+    else if (diagramType >= 2) elemLine = L.Result[2], sectLine = L.Result[11];
+    else elemLine = L.Model[2], sectLine = L.Model[8];
+    const NumberFont ef = ReadNumberLine(d, elemLine);
+    const NumberFont sf = ReadNumberLine(d, sectLine);
     st.ElemNumberFontName = ef.name, st.ElemNumberFontSize = ef.size, st.ElemNumberFontStyle = ef.style;
     st.SectNumberFontName = sf.name, st.SectNumberFontSize = sf.size, st.SectNumberFontStyle = sf.style;
     st.ShowFlags[2] = ef.show;
@@ -707,7 +714,7 @@ ModelStyles ReadModelStyles(DrawSurface& surface, int diagramType)
     st.ElemNumberCircled = ef.frame;
     st.SectNumberBoxed = sf.frame;
 
-    st.NumberRadius = NumberRadiusFor(core::ViewElementCount, surface.TextHeight("W"), surface.TextWidth("W"));
+    st.NumberRadius = NumberRadiusFor(d.View.ElementCount, surface.TextHeight("W"), surface.TextWidth("W"));
     return st;
 }
 
@@ -783,29 +790,26 @@ void TransformPoint(double x, double y, double z, const ViewMatrixT& m, double& 
     outX = r[1], outY = r[2], outZ = r[3];
 }
 
-void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, const core::DrawnModel& model, int& diagramType,
-                   int loadCase, int pageLayout, int pagePosition)
+void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, const ModelDrawingData& drawing,
+                   const core::DrawnModel& model, int& diagramType, int loadCase, int pageLayout, int pagePosition)
 {
     try {
-        if (diagramType == 0) {
-            if (ViewForm == nullptr) throw DrawError(91, "オブジェクト変数が設定されていません");
-            diagramType = ViewForm->DiagramType;
-        }
+        if (diagramType == 0) diagramType = hostForm.DiagramType;
         surface.SetPageOrigin(0, 0);
-        if (core::DrawFlags == 0 || core::ViewNodeCount == 0) return;
-        if (OutputDevice == 0) surface.Clear();
-        Phase1(hostForm, surface, model, diagramType, pageLayout, pagePosition);
-        if (core::DrawFlags & 8) {
+        if (drawing.Flags == 0 || drawing.View.NodeCount == 0) return;
+        if (!surface.OnPage()) surface.Clear();
+        Phase1(hostForm, surface, drawing, model, diagramType, pageLayout, pagePosition);
+        if (drawing.Flags & 8) {
             const PageCell cell = PageCellOf(surface, pageLayout, pagePosition);
             // A screen picture keeps its title line clear of the numbers
             // above the model, and its fit makes room for both.
-            const TitleRoom room = OutputDevice == 0 ? TitleRoomOf(surface, model, diagramType) : TitleRoom{};
-            if (OutputDevice == 0 && (core::DrawFlags & 4)) MakeRoomForTheTitle(hostForm, surface, room);
+            const TitleRoom room = !surface.OnPage() ? TitleRoomOf(surface, drawing, model, diagramType) : TitleRoom{};
+            if (!surface.OnPage() && (drawing.Flags & 4)) MakeRoomForTheTitle(hostForm, surface, room);
             TitleAndCaption(hostForm, surface, model, diagramType, loadCase, cell.width, cell.height,
                             room.numbersAbove);
-            hostForm.Styles = ReadModelStyles(surface, diagramType);
-            DrawElements(hostForm, surface, model, diagramType, hostForm.Styles);
-            DrawNodes(hostForm, surface, model, diagramType);
+            hostForm.Styles = ReadModelStyles(surface, drawing, diagramType);
+            DrawElements(hostForm, surface, drawing, model, diagramType, hostForm.Styles);
+            DrawNodes(hostForm, surface, drawing, model, diagramType);
         }
         // The title, caption, styles, elements and nodes are drawn only with
         // bit 8; the closing step follows either way.

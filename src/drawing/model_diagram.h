@@ -13,10 +13,11 @@
 namespace korvel::drawing {
 
 // Draws one model diagram of `model` (its title, caption units and analysis
-// type) on the surface of a view form. A diagram type 0 is replaced by the
-// view form's own (written back).
-void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, const core::DrawnModel& model, int& diagramType,
-                   int loadCase, int pageLayout, int pagePosition);
+// type) on the surface of a view form, from the view records, display lines
+// and range of `drawing` as its opener and pass ask. A diagram type 0 is
+// replaced by the view form's own (written back).
+void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, const ModelDrawingData& drawing,
+                   const core::DrawnModel& model, int& diagramType, int loadCase, int pageLayout, int pagePosition);
 
 // The view transformation from a side axis a, an up axis b and the view
 // origin: columns 1..3 the unit view axes (right, up, towards the viewer),
@@ -40,9 +41,9 @@ std::string ModelTitleText(const core::DrawnModel& model);
 // type 0.
 std::string DiagramCaption(const core::DrawnModel& model, int diagramType, int loadCase);
 // Reads the style table, switches and number fonts of the view (by the
-// opener and the diagram type) and the number radius from the surface's
-// current font.
-ModelStyles ReadModelStyles(DrawSurface& surface, int diagramType);
+// drawing's opener and the diagram type) and the number radius from the
+// surface's current font.
+ModelStyles ReadModelStyles(DrawSurface& surface, const ModelDrawingData& drawing, int diagramType);
 // The radius of the circle around element numbers for an element count,
 // from the height and width of "W" (32-bit integers).
 double NumberRadiusFor(int elementCount, double heightW, double widthW);

@@ -23,11 +23,11 @@ namespace korvel::drawing {
 
 namespace {
 
-const core::NodalLoadRec& LoadAt(int i)
+const core::NodalLoadRec& LoadAt(const core::ViewRecords& view, int i)
 {
-    if (i < 0 || static_cast<std::size_t>(i) >= core::ViewNodalLoads.size())
+    if (i < 0 || static_cast<std::size_t>(i) >= view.NodalLoads.size())
         throw DrawError(9, "インデックスが有効範囲にありません");
-    return core::ViewNodalLoads[static_cast<std::size_t>(i)];
+    return view.NodalLoads[static_cast<std::size_t>(i)];
 }
 
 // 3 for a plane grid: field 1 of the first CONT card; 0 without a card.
@@ -49,11 +49,11 @@ int AnalysisTypeFromControlCards()
 // The value font (display line 7) applied; the values take its colour when
 // its colour field is filled, else the symbols' colour C. True when the
 // values are shown.
-bool ApplyValueFont(DrawSurface& surface, Colour C, Colour& valueColour)
+bool ApplyValueFont(DrawSurface& surface, const DisplayLineSet& lines, Colour C, Colour& valueColour)
 {
-    std::string line = ModelDisplayLines[7];
+    std::string line = lines.Model[7];
     valueColour = ApplyFontSpec(surface, line, C);
-    return FontLineShowsValues(ModelDisplayLines[7]);
+    return FontLineShowsValues(lines.Model[7]);
 }
 
 // A value's point inside the host form's visible window on the device.
@@ -83,27 +83,27 @@ void DrawValue(DrawSurface& surface, PlacedLabels& placed, std::initializer_list
     }
 }
 
-void DrawGridLoad(DrawSurface& surface, PlacedLabels& placed, double px, double py, const core::NodalLoadRec& load,
-                  Colour C)
+void DrawGridLoad(DrawSurface& surface, const DisplayLineSet& lines, PlacedLabels& placed, double px, double py,
+                  const core::NodalLoadRec& load, Colour C)
 {
     const double FZ = load.P1, MX = load.P2, MY = load.P3;
     if (FZ != 0 || MX != 0 || MY != 0) DrawFilledCircle(surface, px, py, MmToTwips(1.5), C, 0);
     Colour V = C;
-    if (!ApplyValueFont(surface, C, V)) return;
+    if (!ApplyValueFont(surface, lines, C, V)) return;
     const double mm2 = MmToTwips(2), mm05 = MmToTwips(0.5);
     if (FZ != 0) DrawValue(surface, placed, {{px + mm2, py - mm05, 6}}, "Fz=" + numtext::ShortForm(FZ), 0, V);
     if (MX != 0) DrawValue(surface, placed, {{px + mm2, py + mm05, 0}}, "Mx=" + numtext::ShortForm(MX), 0, V);
     if (MY != 0) DrawValue(surface, placed, {{px - mm05, py + mm2, 8}}, "My=" + numtext::ShortForm(MY), 90, V);
 }
 
-void DrawFrameLoad(DrawSurface& surface, const ViewFormVars& host, PlacedLabels& placed, double px, double py,
-                   const core::NodalLoadRec& load, Colour C)
+void DrawFrameLoad(DrawSurface& surface, const ViewFormVars& host, const DisplayLineSet& lines, PlacedLabels& placed,
+                   double px, double py, const core::NodalLoadRec& load, Colour C)
 {
     const double FX = load.P1, FY = load.P2, MZ = load.P3;
     if (FX != 0 || FY != 0) {
         const double theta = core::VectorAngleDegrees(FY, FX);
         const double rad = theta * Pi / 180;
-        std::string numberFont = ModelDisplayLines[1];
+        std::string numberFont = lines.Model[1];
         ApplyFontSpec(surface, numberFont, 0);
         const double h = surface.TextHeight("1");
         // The tip stands one text height back from the node.
@@ -111,7 +111,7 @@ void DrawFrameLoad(DrawSurface& surface, const ViewFormVars& host, PlacedLabels&
         py += std::sin(rad) * h;
         DrawForceArrow(surface, px, py, theta, C);
         Colour V = C;
-        if (ApplyValueFont(surface, C, V)) {
+        if (ApplyValueFont(surface, lines, C, V)) {
             std::string text;
             if (FY == 0) text = numtext::ShortForm(FX);
             else if (FX == 0) text = numtext::ShortForm(FY);
@@ -124,7 +124,7 @@ void DrawFrameLoad(DrawSurface& surface, const ViewFormVars& host, PlacedLabels&
     if (MZ != 0) {
         DrawMomentSymbol(surface, px, py, C, MZ);
         Colour V = C;
-        if (ApplyValueFont(surface, C, V)) {
+        if (ApplyValueFont(surface, lines, C, V)) {
             // Above the symbol; where that is taken (a force's value at the
             // same node), below, right or left of it.
             const double R = 0.015 * surface.Width();
@@ -145,29 +145,32 @@ bool FontLineShowsValues(const std::string& line)
     return zentil::TrimBlanks(zentil::LeftVar(rest)) == "ON";
 }
 
-void DrawNodalForceData(const ViewFormVars& hostForm, DrawSurface& surface, int /*diagramType*/, int loadCase)
+void DrawNodalForceData(const ViewFormVars& hostForm, DrawSurface& surface, const ModelDrawingData& drawing,
+                        int /*diagramType*/, int loadCase)
 {
     try {
         const int analysisType = AnalysisTypeFromControlCards();
-        if (!(core::DrawFlags & 8)) return;
-        std::string loadLine = ModelDisplayLines[5];
+        if (!(drawing.Flags & 8)) return;
+        const core::ViewRecords& view = drawing.View;
+        const DisplayLineSet& lines = drawing.Display;
+        std::string loadLine = lines.Model[5];
         const Colour C = ApplyLineSpec(surface, loadLine, 0);
         // The values keep clear of what the model diagram placed and of one
         // another.
         PlacedLabels placed = hostForm.Labels;
-        for (int i = 1; i <= core::ViewNodalLoadCount; ++i) {
+        for (int i = 1; i <= view.NodalLoadCount; ++i) {
             if (!DrawingGoesOn()) break;
-            const core::NodalLoadRec& load = LoadAt(i);
+            const core::NodalLoadRec& load = LoadAt(view, i);
             if (load.LoadCase != loadCase || load.Node <= 0) continue;
-            const int n = core::FindNodeIndex(load.Node);
-            if (n <= 0 || n > core::ViewNodeCount) continue;
-            const core::ViewNodeRec& node = core::ViewNodes[static_cast<std::size_t>(n)];
+            const int n = core::FindNodeIndex(view, load.Node);
+            if (n <= 0 || n > view.NodeCount) continue;
+            const core::ViewNodeRec& node = view.Nodes[static_cast<std::size_t>(n)];
             const double X = node.XY[1], Y = node.XY[2];
             if (!InDisplayRange(hostForm, node.Node)) continue;
             if (X < hostForm.Vxmin || X > hostForm.Vxmax || Y < hostForm.Vymin || Y > hostForm.Vymax) continue;
             const double px = WorldToDeviceX(hostForm, X), py = WorldToDeviceY(hostForm, Y);
-            if (analysisType == 3) DrawGridLoad(surface, placed, px, py, load, C);
-            else DrawFrameLoad(surface, hostForm, placed, px, py, load, C);
+            if (analysisType == 3) DrawGridLoad(surface, lines, placed, px, py, load, C);
+            else DrawFrameLoad(surface, hostForm, lines, placed, px, py, load, C);
         }
         SetPenStyle(surface, 0, 1);
     } catch (const KorvelError& e) {

@@ -13,12 +13,14 @@ namespace korvel::drawing {
 // Draws the nodal loads of loadCase on a surface the model diagram has just
 // drawn and fitted. The analysis type comes from the CONT work file (read
 // into the shared keyword cards; 3 is a plane grid, anything else or no file
-// a plane frame). Nodes are found by number in the view records; a load at a
-// node without a record, outside the display range or outside the visible
-// window is left out. Nothing is drawn unless DrawFlags has the bit 8. A
-// failure is reported as the drawing's error message naming
-// DrawNodalForceData and ends the pass; what was drawn stays.
-void DrawNodalForceData(const ViewFormVars& hostForm, DrawSurface& surface, int diagramType, int loadCase);
+// a plane frame). The loads and their nodes are the drawing's view records,
+// nodes found by number; a load at a node without a record, outside the
+// display range or outside the visible window is left out. Nothing is drawn
+// unless the drawing's pass has the bit 8. A failure is reported as the
+// drawing's error message naming DrawNodalForceData and ends the pass; what
+// was drawn stays.
+void DrawNodalForceData(const ViewFormVars& hostForm, DrawSurface& surface, const ModelDrawingData& drawing,
+                        int diagramType, int loadCase);
 
 // A block arrow with its tip at (x, y) pointing in the direction angle
 // (degrees, counter-clockwise as seen), 5 % of the surface's smaller side.

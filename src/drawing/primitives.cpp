@@ -14,9 +14,7 @@ namespace korvel::drawing {
 
 namespace {
 
-bool OnPage() { return OutputDevice == -1; }
-bool OnScreen() { return OutputDevice == 0; }
-bool Monochrome() { return OnPage() && core::PrintColorMode == 1; }
+bool Monochrome(const DrawSurface& s) { return s.OnPage() && core::PrintColorMode == 1; }
 
 std::string Field(double v)
 {
@@ -32,6 +30,8 @@ std::ofstream& ScratchStream()
     static std::ofstream stream;
     return stream;
 }
+
+ModelDrawingData OpenModelDrawing() { return {core::OpenModelView, DisplayInMemory, ViewOpener, core::DrawFlags}; }
 
 bool InDisplayRange(const ViewFormVars& host, int node)
 {
@@ -92,7 +92,7 @@ void AnchorStart(double x, double y, double w, double h, double angle, int ancho
 
 void DrawText(DrawSurface& s, double x, double y, const std::string& text, double angle, int anchor, Colour colour)
 {
-    if (OnPage()) {
+    if (s.OnPage()) {
         const double w = s.TextWidth(text);
         const double h = s.TextHeight(text);
         double X = 0, Y = 0;
@@ -103,7 +103,7 @@ void DrawText(DrawSurface& s, double x, double y, const std::string& text, doubl
         if (ScratchEcho)
             WriteScratchRecord("TEXTR, " + s.ScratchLayer() + "_TXT, " + Field(X) + ", " + Field(Y) + ", " + text + ", " +
                                Field(h) + ", " + Field(w) + ", " + Field(angle) + ", " + Field(colour));
-    } else if (OnScreen()) {
+    } else {
         if (anchor < 0 || anchor > 8) return;
         double X = 0, Y = 0;
         AnchorStart(x, y, s.TextWidth(text), s.TextHeight(text), angle, anchor, X, Y);
@@ -113,7 +113,7 @@ void DrawText(DrawSurface& s, double x, double y, const std::string& text, doubl
 
 void SetPenStyle(DrawSurface& s, int style, int width)
 {
-    if (OnPage()) {
+    if (s.OnPage()) {
         s.SetPenStyle(style);
         if (s.PenStyle() != 0)
             s.SetPenWidth(0);
@@ -127,7 +127,7 @@ void SetPenStyle(DrawSurface& s, int style, int width)
 
 void DrawLineSeg(DrawSurface& s, double x1, double y1, double x2, double y2, Colour colour)
 {
-    if (OnPage()) {
+    if (s.OnPage()) {
         x1 += s.PageOriginX(), x2 += s.PageOriginX(), y1 += s.PageOriginY(), y2 += s.PageOriginY();
         s.SetPenColour(colour);
         s.Line(x1, y1, x2, y2, colour);
@@ -141,7 +141,7 @@ void DrawLineSeg(DrawSurface& s, double x1, double y1, double x2, double y2, Col
 
 void DrawBox(DrawSurface& s, double x1, double y1, double x2, double y2, Colour colour)
 {
-    if (OnPage()) {
+    if (s.OnPage()) {
         x1 += s.PageOriginX(), x2 += s.PageOriginX(), y1 += s.PageOriginY(), y2 += s.PageOriginY();
         s.SetPenColour(colour);
         s.Line(x1, y1, x2, y1, colour);
@@ -155,7 +155,7 @@ void DrawBox(DrawSurface& s, double x1, double y1, double x2, double y2, Colour 
 
 void DrawFilledCircle(DrawSurface& s, double x, double y, double r, Colour fill, Colour outline)
 {
-    if (OnPage()) {
+    if (s.OnPage()) {
         s.SetFillColour(fill);
         s.SetPenColour(outline);
         s.Disc(x + s.PageOriginX(), y + s.PageOriginY(), r, fill, outline);
@@ -167,7 +167,7 @@ void DrawFilledCircle(DrawSurface& s, double x, double y, double r, Colour fill,
 void DrawCircleArc(DrawSurface& s, double x, double y, double r, Colour colour, std::optional<double> start,
                    std::optional<double> end)
 {
-    if (OnPage()) {
+    if (s.OnPage()) {
         x += s.PageOriginX(), y += s.PageOriginY();
         s.SetPenColour(colour);
         s.Circle(x, y, r, colour, start, end);
@@ -222,7 +222,7 @@ Colour ApplyFontSpec(DrawSurface& s, std::string& spec, Colour colour)
     if (style & 1) s.SetFontBold(true);
     s.SetFontItalic(false);
     if (style & 2) s.SetFontItalic(true);
-    if (Monochrome()) colour = 0;
+    if (Monochrome(s)) colour = 0;
     return colour;
 }
 
@@ -243,7 +243,7 @@ Colour ApplyLineSpec(DrawSurface& s, std::string& spec, Colour colour)
         if (style != 0) width = 1;
         colour = ColourField(zentil::LeftVar(spec));
     }
-    if (Monochrome()) colour = 0;
+    if (Monochrome(s)) colour = 0;
     SetPenStyle(s, style, width);
     s.SetPenColour(colour);
     s.SetFillColour(colour);

@@ -1,5 +1,5 @@
 // The primitives every painter draws through: one painter serves a screen
-// picture and a printed page (OutputDevice), the page adds the page origin
+// picture and a printed page (the surface says which), the page adds the page origin
 // and echoes lines, circles and texts into the drawing scratch file.
 #pragma once
 

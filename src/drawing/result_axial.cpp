@@ -19,9 +19,9 @@ namespace korvel::drawing {
 
 namespace {
 
-Colour BandColour(Colour setting)
+Colour BandColour(const DrawSurface& surface, Colour setting)
 {
-    if (OutputDevice == -1 && core::PrintColorMode == 1) return 0;
+    if (surface.OnPage() && core::PrintColorMode == 1) return 0;
     return setting;
 }
 
@@ -61,7 +61,7 @@ void DrawTensionBand(const ViewFormVars& hostForm, DrawSurface& surface, double 
                      double by, double cx, double cy, double dx, double dy)
 {
     const BandSteps st = StepsOf(hostForm, ax, ay, bx, by, cx, cy, dx, dy);
-    const Colour c = BandColour(TensionColor);
+    const Colour c = BandColour(surface, TensionColor);
     BandOutline(hostForm, surface, ax, ay, bx, by, cx, cy, dx, dy, c);
     // Lines straight across; the first and the last close the band's ends.
     for (int i = 0; i <= st.n; ++i) {
@@ -74,7 +74,7 @@ void DrawCompressionBand(const ViewFormVars& hostForm, DrawSurface& surface, dou
                          double by, double cx, double cy, double dx, double dy)
 {
     const BandSteps st = StepsOf(hostForm, ax, ay, bx, by, cx, cy, dx, dy);
-    const Colour c = BandColour(CompressionColor);
+    const Colour c = BandColour(surface, CompressionColor);
     BandOutline(hostForm, surface, ax, ay, bx, by, cx, cy, dx, dy, c);
     // Each diagonal leans one step towards the end.
     for (int i = 0; i <= st.n - 1; ++i) {
@@ -83,15 +83,15 @@ void DrawCompressionBand(const ViewFormVars& hostForm, DrawSurface& surface, dou
     }
 }
 
-void DrawNormalData(const ViewFormVars& hostForm, DrawSurface& surface, const core::ResultDrawingData& results,
-                    int /*diagramType*/, int loadCase)
+void DrawNormalData(const ViewFormVars& hostForm, DrawSurface& surface, const ModelDrawingData& drawing,
+                    const core::ResultDrawingData& results, int /*diagramType*/, int loadCase)
 {
-    if (!ResultPaintersMayDraw()) return;
+    if (!ResultPaintersMayDraw(drawing)) return;
     RunTrappedPainter("DrawNormalData", [&] {
         const double F = OutputUnitFactorF(results.Model);
 
         double max = 0;
-        ForEachScannedStress(results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ForEachScannedStress(drawing, results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             const bool fromI = FrameOf(m).FromI;
             KeepLargest(max, F * (fromI ? r.Ni : r.Nj));
             KeepLargest(max, F * (fromI ? r.Nj : r.Ni));
@@ -100,7 +100,7 @@ void DrawNormalData(const ViewFormVars& hostForm, DrawSurface& surface, const co
         const std::string mask = ValueMask(AxialDecimals);
 
         ValueLabels labels(results.Model);
-        ForEachDrawnStress(hostForm, results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ForEachDrawnStress(hostForm, drawing, results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             // The stored end forces act on the member's ends: the internal
             // force, tension positive, is −Ni at end I and +Nj at end J.
             const bool tension = F * r.Nj - F * r.Ni >= 0;
@@ -121,7 +121,7 @@ void DrawNormalData(const ViewFormVars& hostForm, DrawSurface& surface, const co
             else
                 DrawCompressionBand(hostForm, surface, P1.x, P1.y, P2.x, P2.y, P3.x, P3.y, P4.x, P4.y);
 
-            AddEndValueLabels(hostForm, surface, ResultDisplayLines[6], f, p, nS, nE, mask, m.Elem, labels);
+            AddEndValueLabels(hostForm, surface, drawing.Display.Result[6], f, p, nS, nE, mask, m.Elem, labels);
         });
         // The labels after every member's band, each clear of the others.
         labels.Draw(hostForm, surface);

@@ -27,10 +27,10 @@ Vec2 Displaced(const ViewFormVars& host, double x, double y, const core::Displac
 
 }  // namespace
 
-void DrawDisplacementData(const ViewFormVars& hostForm, DrawSurface& surface, const core::ResultDrawingData& results,
-                          int diagramType, int loadCase)
+void DrawDisplacementData(const ViewFormVars& hostForm, DrawSurface& surface, const ModelDrawingData& drawing,
+                          const core::ResultDrawingData& results, int diagramType, int loadCase)
 {
-    if (!ResultPaintersMayDraw()) return;
+    if (!ResultPaintersMayDraw(drawing)) return;
     RunTrappedPainter("DrawDisplacementData", [&] {
         const bool oblique = diagramType == 2 && results.Model.AnalysisType == 3;
 
@@ -38,7 +38,7 @@ void DrawDisplacementData(const ViewFormVars& hostForm, DrawSurface& surface, co
         int first = 0, last = 0;
         ScannedLoadCases(results.Model, loadCase, first, last);
         for (int lc = first; lc <= last; ++lc) {
-            ForEachViewMember(results, [&](const MemberOnView& m) {
+            ForEachViewMember(drawing, results, [&](const MemberOnView& m) {
                 if (!results.ElementWasAnalysed(m.Elem)) return;
                 const core::DisplacementRec* dI = results.DisplacementOf(m.NodeI, lc);
                 const core::DisplacementRec* dJ = results.DisplacementOf(m.NodeJ, lc);
@@ -50,17 +50,17 @@ void DrawDisplacementData(const ViewFormVars& hostForm, DrawSurface& surface, co
             });
         }
         const double s = DiagramScale(DispDiagramMaxMm, hostForm.Vvkei, max);
-        std::string lineSpec = ResultDisplayLines[5];
+        std::string lineSpec = drawing.Display.Result[5];
         const Colour colour = ApplyLineSpec(surface, lineSpec, 0);
 
-        ForEachViewMember(results, [&](const MemberOnView& m) {
+        ForEachViewMember(drawing, results, [&](const MemberOnView& m) {
             if (!results.ElementWasAnalysed(m.Elem)) return;
             const core::DisplacementRec* dI = results.DisplacementOf(m.NodeI, loadCase);
             const core::DisplacementRec* dJ = results.DisplacementOf(m.NodeJ, loadCase);
             if (dI == nullptr || dJ == nullptr) return;
             const Vec2 I = Displaced(hostForm, m.x1, m.y1, *dI, s, oblique);
             const Vec2 J = Displaced(hostForm, m.x2, m.y2, *dJ, s, oblique);
-            if (!MemberInDisplayRange(hostForm, m.NodeI, m.NodeJ)) return;
+            if (!MemberInDisplayRange(hostForm, drawing, m.NodeI, m.NodeJ)) return;
             WorldLine(hostForm, surface, I.x, I.y, J.x, J.y, colour);
         });
         SetPenStyle(surface, 0, 1);

@@ -18,7 +18,7 @@
 
 namespace korvel::drawing {
 
-bool ResultPaintersMayDraw() { return (core::DrawFlags & 8) != 0; }
+bool ResultPaintersMayDraw(const ModelDrawingData& drawing) { return (drawing.Flags & 8) != 0; }
 
 int RuntimeErrorNumber(const std::exception& e)
 {
@@ -30,11 +30,11 @@ int RuntimeErrorNumber(const std::exception& e)
 
 void ReportPainterError(const char* name, int number) { ReportDrawError("ModelData", name, number); }
 
-bool MemberAt(const core::ResultDrawingData& results, int entry, MemberOnView& member)
+bool MemberAt(const core::ViewRecords& view, const core::ResultDrawingData& results, int entry, MemberOnView& member)
 {
-    if (entry < 0 || static_cast<std::size_t>(entry) >= core::ViewElements.size())
+    if (entry < 0 || static_cast<std::size_t>(entry) >= view.Elements.size())
         throw DrawError(9, "インデックスが有効範囲にありません");
-    const core::ViewElementRec& e = core::ViewElements[static_cast<std::size_t>(entry)];
+    const core::ViewElementRec& e = view.Elements[static_cast<std::size_t>(entry)];
     if (e.Elem == 0 || e.NodeList[1] == 0 || e.NodeList[2] == 0) return false;
     const core::NodeRec* ni = results.NodeOf(e.NodeList[1]);
     const core::NodeRec* nj = results.NodeOf(e.NodeList[2]);
@@ -84,10 +84,10 @@ double DiagramScale(float maxMm, double vvkei, double max)
     return MmToTwips(mm) * vvkei / max;
 }
 
-bool MemberInDisplayRange(const ViewFormVars& host, int nodeI, int nodeJ)
+bool MemberInDisplayRange(const ViewFormVars& host, const ModelDrawingData& drawing, int nodeI, int nodeJ)
 {
     const bool inI = InDisplayRange(host, nodeI), inJ = InDisplayRange(host, nodeJ);
-    return DisplayRangeMode == "1" ? inI && inJ : inI || inJ;
+    return drawing.Display.RangeMode == "1" ? inI && inJ : inI || inJ;
 }
 
 std::string ValueMask(int decimals)

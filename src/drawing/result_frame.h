@@ -1,5 +1,5 @@
 // What the result painters (displacement, axial force, shear force, moment)
-// share: the gate on DrawFlags, the error trap, the members of the model
+// share: the gate on the drawing's pass, the error trap, the members of the model
 // diagram placed at the analysed model's nodes, the start and end of a member
 // as drawn, the diagram scale, the display range and the value labels.
 #pragma once
@@ -18,8 +18,8 @@
 
 namespace korvel::drawing {
 
-// A painter draws only while DrawFlags has the bit of value 8.
-bool ResultPaintersMayDraw();
+// A painter draws only while the drawing's pass has the bit of value 8.
+bool ResultPaintersMayDraw(const ModelDrawingData& drawing);
 
 // Runs a painter's body; a failure ends it with the drawing error message
 // naming the painter ("関数名： " name). What was drawn before stays.
@@ -30,18 +30,18 @@ void RunTrappedPainter(const char* name, Body&& body);
 int RuntimeErrorNumber(const std::exception& e);
 void ReportPainterError(const char* name, int number);
 
-// One entry of ViewElements with its end nodes found by number among the
-// nodes of the results drawn.
+// One entry of the drawing's view elements with its end nodes found by number
+// among the nodes of the results drawn.
 struct MemberOnView {
     int Elem = 0;
     int NodeI = 0, NodeJ = 0;
     double x1 = 0, y1 = 0;  // node I (m)
     double x2 = 0, y2 = 0;  // node J (m)
 };
-// The view element at entry (1..ViewElementCount; an entry past the array
-// is a subscript error). False for an empty entry or an end node that the
-// analysed model of `results` does not hold.
-bool MemberAt(const core::ResultDrawingData& results, int entry, MemberOnView& member);
+// The view element at entry (1..ElementCount of the records; an entry past
+// the array is a subscript error). False for an empty entry or an end node
+// that the analysed model of `results` does not hold.
+bool MemberAt(const core::ViewRecords& view, const core::ResultDrawingData& results, int entry, MemberOnView& member);
 
 // A member as the painters draw it: from its left end to its right end, a
 // vertical one (the same X exactly) from its lower end upwards.
@@ -62,9 +62,10 @@ void ScannedLoadCases(const core::DrawnModel& model, int loadCase, int& first, i
 // Model length per unit of the drawn quantity: the largest value `max`
 // drawn `maxMm` millimetres long on the page; 1 when max is 0.
 double DiagramScale(float maxMm, double vvkei, double max);
-// Whether a member is drawn under DisplayRangeMode ("1": both end nodes in
-// the display range of the host's model diagram; otherwise at least one).
-bool MemberInDisplayRange(const ViewFormVars& host, int nodeI, int nodeJ);
+// Whether a member is drawn under the drawing's range mode ("1": both end
+// nodes in the display range of the host's model diagram; otherwise at least
+// one).
+bool MemberInDisplayRange(const ViewFormVars& host, const ModelDrawingData& drawing, int nodeI, int nodeJ);
 
 // "0" for no decimals, else "0." and as many "0".
 std::string ValueMask(int decimals);
@@ -110,27 +111,28 @@ struct Vec2 {
 // The vector turned by `degrees` counter-clockwise.
 Vec2 Turned(Vec2 v, double degrees);
 
-// Hands every member of ViewElements 1 to ViewElementCount that has a view
-// (MemberAt) to `visit`; stops when the drawing is not to go on.
+// Hands every member of the drawing's view elements 1 to ElementCount that
+// has a view (MemberAt) to `visit`; stops when the drawing is not to go on.
 template <typename Visit>
-void ForEachViewMember(const core::ResultDrawingData& results, Visit&& visit)
+void ForEachViewMember(const ModelDrawingData& drawing, const core::ResultDrawingData& results, Visit&& visit)
 {
-    for (int e = 1; e <= core::ViewElementCount; ++e) {
+    for (int e = 1; e <= drawing.View.ElementCount; ++e) {
         if (!DrawingGoesOn()) return;
         MemberOnView m;
-        if (MemberAt(results, e, m)) visit(m);
+        if (MemberAt(drawing.View, results, e, m)) visit(m);
     }
 }
 
 // The scale pass of a force diagram: every member with member forces, in
 // every load case the scale reads, whatever the display range.
 template <typename Visit>
-void ForEachScannedStress(const core::ResultDrawingData& results, int loadCase, Visit&& visit)
+void ForEachScannedStress(const ModelDrawingData& drawing, const core::ResultDrawingData& results, int loadCase,
+                          Visit&& visit)
 {
     int first = 0, last = 0;
     ScannedLoadCases(results.Model, loadCase, first, last);
     for (int lc = first; lc <= last; ++lc) {
-        ForEachViewMember(results, [&](const MemberOnView& m) {
+        ForEachViewMember(drawing, results, [&](const MemberOnView& m) {
             if (const core::StressRec* r = results.StressOf(m.Elem, lc)) visit(m, *r);
         });
     }
@@ -139,10 +141,11 @@ void ForEachScannedStress(const core::ResultDrawingData& results, int loadCase, 
 // The draw pass of a force diagram: every member in the display range with
 // member forces in the load case drawn.
 template <typename Visit>
-void ForEachDrawnStress(const ViewFormVars& host, const core::ResultDrawingData& results, int loadCase, Visit&& visit)
+void ForEachDrawnStress(const ViewFormVars& host, const ModelDrawingData& drawing, const core::ResultDrawingData& results,
+                        int loadCase, Visit&& visit)
 {
-    ForEachViewMember(results, [&](const MemberOnView& m) {
-        if (!MemberInDisplayRange(host, m.NodeI, m.NodeJ)) return;
+    ForEachViewMember(drawing, results, [&](const MemberOnView& m) {
+        if (!MemberInDisplayRange(host, drawing, m.NodeI, m.NodeJ)) return;
         if (const core::StressRec* r = results.StressOf(m.Elem, loadCase)) visit(m, *r);
     });
 }

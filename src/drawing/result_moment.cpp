@@ -90,20 +90,20 @@ void DrawMomentMember(const ViewFormVars& host, DrawSurface& surface, const Memb
 
 }  // namespace
 
-void DrawMomentData(const ViewFormVars& hostForm, DrawSurface& surface, const core::ResultDrawingData& results,
-                    int /*diagramType*/, int loadCase)
+void DrawMomentData(const ViewFormVars& hostForm, DrawSurface& surface, const ModelDrawingData& drawing,
+                    const core::ResultDrawingData& results, int /*diagramType*/, int loadCase)
 {
-    if (!ResultPaintersMayDraw()) return;
+    if (!ResultPaintersMayDraw(drawing)) return;
     RunTrappedPainter("DrawMomentData", [&] {
         const double F = OutputUnitFactorF(results.Model);
-        std::string valueLine = ResultDisplayLines[10];
+        std::string valueLine = drawing.Display.Result[10];
         const bool showValues = LastCommaField(valueLine) == "ON";
         const Colour textColour = ApplyFontSpec(surface, valueLine, 0);
-        std::string lineSpec = ResultDisplayLines[9];
+        std::string lineSpec = drawing.Display.Result[9];
         const Colour lineColour = ApplyLineSpec(surface, lineSpec, 0);
 
         double max = 0;
-        ForEachScannedStress(results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ForEachScannedStress(drawing, results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             const MomentValues v = MomentValuesOf(FrameOf(m), r, F);
             KeepLargest(max, v.a);
             KeepLargest(max, v.b);
@@ -113,7 +113,7 @@ void DrawMomentData(const ViewFormVars& hostForm, DrawSurface& surface, const co
         const std::string mask = ValueMask(MomentDecimals);
 
         ValueLabels labels(results.Model);
-        ForEachDrawnStress(hostForm, results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ForEachDrawnStress(hostForm, drawing, results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             DrawMomentMember(hostForm, surface, m, r, F, s, showValues, textColour, lineColour, mask, labels);
         });
         // The labels after every member's curve, each clear of the others.

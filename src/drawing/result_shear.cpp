@@ -14,10 +14,10 @@
 
 namespace korvel::drawing {
 
-void DrawShearBand(const ViewFormVars& hostForm, DrawSurface& surface, double xS, double yS, double xE, double yE,
-                   double p1x, double p1y, double p2x, double p2y)
+void DrawShearBand(const ViewFormVars& hostForm, DrawSurface& surface, const ModelDrawingData& drawing, double xS,
+                   double yS, double xE, double yE, double p1x, double p1y, double p2x, double p2y)
 {
-    std::string lineSpec = ResultDisplayLines[7];
+    std::string lineSpec = drawing.Display.Result[7];
     const Colour c = ApplyLineSpec(surface, lineSpec, 0);
     const double La = std::hypot(xE - xS, yE - yS);
     const Vec2 ua{DivideChecked(xE - xS, La), DivideChecked(yE - yS, La)};
@@ -33,10 +33,10 @@ void DrawShearBand(const ViewFormVars& hostForm, DrawSurface& surface, double xS
     }
 }
 
-void DrawNormalShearData(const ViewFormVars& hostForm, DrawSurface& surface, const core::ResultDrawingData& results,
-                         int /*diagramType*/, int loadCase)
+void DrawNormalShearData(const ViewFormVars& hostForm, DrawSurface& surface, const ModelDrawingData& drawing,
+                         const core::ResultDrawingData& results, int /*diagramType*/, int loadCase)
 {
-    if (!ResultPaintersMayDraw()) return;
+    if (!ResultPaintersMayDraw(drawing)) return;
     RunTrappedPainter("DrawNormalShearData", [&] {
         const double F = OutputUnitFactorF(results.Model);
         // The end shears as drawn and the right-hand normal of the member.
@@ -57,7 +57,7 @@ void DrawNormalShearData(const ViewFormVars& hostForm, DrawSurface& surface, con
         };
 
         double max = 0;
-        ForEachScannedStress(results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ForEachScannedStress(drawing, results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             const ShearFrame sf = frameOf(m, r);
             KeepLargest(max, sf.qS * sf.nR.x);
             KeepLargest(max, sf.qS * sf.nR.y);
@@ -70,18 +70,18 @@ void DrawNormalShearData(const ViewFormVars& hostForm, DrawSurface& surface, con
         // The values go first, each clear of the others; a page's scratch
         // file keeps that order.
         ValueLabels labels(results.Model);
-        ForEachDrawnStress(hostForm, results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ForEachDrawnStress(hostForm, drawing, results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             const ShearFrame sf = frameOf(m, r);
             const LabelPlacement p = LabelPlacementOf(sf.f, sf.L, false);
-            AddEndValueLabels(hostForm, surface, ResultDisplayLines[8], sf.f, p, sf.qS, sf.qE, mask, m.Elem, labels);
+            AddEndValueLabels(hostForm, surface, drawing.Display.Result[8], sf.f, p, sf.qS, sf.qE, mask, m.Elem, labels);
         });
         labels.Draw(hostForm, surface);
-        ForEachDrawnStress(hostForm, results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
+        ForEachDrawnStress(hostForm, drawing, results, loadCase, [&](const MemberOnView& m, const core::StressRec& r) {
             const ShearFrame sf = frameOf(m, r);
             const MemberFrame& f = sf.f;
             const Vec2 P1{f.xS + s * sf.qS * sf.nR.x, f.yS + s * sf.qS * sf.nR.y};
             const Vec2 P2{f.xE - s * sf.qE * sf.nR.x, f.yE - s * sf.qE * sf.nR.y};
-            DrawShearBand(hostForm, surface, f.xS, f.yS, f.xE, f.yE, P1.x, P1.y, P2.x, P2.y);
+            DrawShearBand(hostForm, surface, drawing, f.xS, f.yS, f.xE, f.yE, P1.x, P1.y, P2.x, P2.y);
         });
         SetPenStyle(surface, 0, 1);
     });

@@ -55,7 +55,7 @@ int SymbolLayout(const std::string& workCode)
 
 void DrawSupportBox(DrawSurface& s, double x1, double y1, double x2, double y2, Colour colour)
 {
-    if (OutputDevice != -1) {
+    if (!s.OnPage()) {
         DrawBox(s, x1, y1, x2, y2, colour);
         return;
     }

@@ -57,18 +57,18 @@ private:
 TEST_F(LookupsTest, GivesThePositionOfTheFirstEntryWithTheNumber)
 {
     SetNodes({10, 20, 30, 20});
-    EXPECT_EQ(FindNodeIndex(10), 1);
-    EXPECT_EQ(FindNodeIndex(20), 2);
-    EXPECT_EQ(FindNodeIndex(30), 3);
-    EXPECT_EQ(FindNodeIndex(40), 0);
+    EXPECT_EQ(FindNodeIndex(OpenModelView, 10), 1);
+    EXPECT_EQ(FindNodeIndex(OpenModelView, 20), 2);
+    EXPECT_EQ(FindNodeIndex(OpenModelView, 30), 3);
+    EXPECT_EQ(FindNodeIndex(OpenModelView, 40), 0);
 
     ViewElements.assign(4, ViewElementRec{});
     ViewElements[1].Elem = 5;
     ViewElements[2].Elem = 6;
     ViewElements[3].Elem = 5;
-    EXPECT_EQ(FindElementIndex(5), 1);
-    EXPECT_EQ(FindElementIndex(6), 2);
-    EXPECT_EQ(FindElementIndex(0), 0);  // entry 0 is never examined
+    EXPECT_EQ(FindElementIndex(OpenModelView, 5), 1);
+    EXPECT_EQ(FindElementIndex(OpenModelView, 6), 2);
+    EXPECT_EQ(FindElementIndex(OpenModelView, 0), 0);  // entry 0 is never examined
 }
 
 TEST_F(LookupsTest, TwoSectionsWithTheSameNumberGiveTheLowerPosition)
@@ -95,7 +95,7 @@ TEST_F(LookupsTest, ViewLookupsSearchPastTheViewCount)
 {
     SetNodes({1, 2, 3});
     ViewNodeCount = 1;
-    EXPECT_EQ(FindNodeIndex(3), 3);
+    EXPECT_EQ(FindNodeIndex(OpenModelView, 3), 3);
 }
 
 TEST_F(LookupsTest, RigidZoneZeroIsFoundOnlyWhenATypeIsNumberedZero)
@@ -113,8 +113,8 @@ TEST_F(LookupsTest, EmptyArraysGiveZero)
 {
     ViewNodes.clear();
     ViewElements.clear();
-    EXPECT_EQ(FindNodeIndex(1), 0);
-    EXPECT_EQ(FindElementIndex(1), 0);
+    EXPECT_EQ(FindNodeIndex(OpenModelView, 1), 0);
+    EXPECT_EQ(FindElementIndex(OpenModelView, 1), 0);
     EXPECT_EQ(FindSectionIndex(1), 0);
     EXPECT_EQ(FindRigidZoneIndex(1), 0);
 }
@@ -122,20 +122,20 @@ TEST_F(LookupsTest, EmptyArraysGiveZero)
 TEST_F(LookupsTest, AnswersFollowAnArrayChangedInPlace)
 {
     SetNodes({1, 2, 3, 4});
-    ASSERT_EQ(FindNodeIndex(3), 3);
-    ASSERT_EQ(FindNodeIndex(9), 0);
+    ASSERT_EQ(FindNodeIndex(OpenModelView, 3), 3);
+    ASSERT_EQ(FindNodeIndex(OpenModelView, 9), 0);
     // Refilled with the same length (the index of the old fill is stale).
     ViewNodes[3].Node = 7;
     ViewNodes[4].Node = 3;
     ViewNodes[1].Node = 9;
-    EXPECT_EQ(FindNodeIndex(3), 4);
-    EXPECT_EQ(FindNodeIndex(7), 3);
-    EXPECT_EQ(FindNodeIndex(9), 1);
-    EXPECT_EQ(FindNodeIndex(1), 0);
+    EXPECT_EQ(FindNodeIndex(OpenModelView, 3), 4);
+    EXPECT_EQ(FindNodeIndex(OpenModelView, 7), 3);
+    EXPECT_EQ(FindNodeIndex(OpenModelView, 9), 1);
+    EXPECT_EQ(FindNodeIndex(OpenModelView, 1), 0);
     // Renumbering that makes an earlier entry a duplicate: invalidation keeps "first".
     ViewNodes[2].Node = 3;
     InvalidateLookupIndexes();
-    EXPECT_EQ(FindNodeIndex(3), 2);
+    EXPECT_EQ(FindNodeIndex(OpenModelView, 3), 2);
 }
 
 TEST_F(LookupsTest, AnswersFollowAGrownOrReplacedArray)
@@ -155,6 +155,6 @@ TEST_F(LookupsTest, LargeModelLookupsAgreeWithAPlainSearch)
     for (int i = 0; i < 5000; ++i) numbers.push_back((i * 7919) % 99991 + 1);
     SetNodes(numbers);
     for (int i = 0; i < 5000; i += 37) {
-        EXPECT_EQ(FindNodeIndex(numbers[i]), i + 1);
+        EXPECT_EQ(FindNodeIndex(OpenModelView, numbers[i]), i + 1);
     }
 }

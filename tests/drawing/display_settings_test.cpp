@@ -535,7 +535,6 @@ struct ViewedFrame {
         }
         core::ViewElementCount = 3;
         core::DrawFlags = 12;  // fit and draw
-        OutputDevice = 0;
     }
     ~ViewedFrame()
     {
@@ -562,7 +561,7 @@ void ExpectDrawn(ui::ScriptedUiPort& port, int diagramType, const std::string& o
     RecordingSurface surface(6000, 9000);
     port.messages.clear();
     int type = diagramType;
-    DrawModelData(host, surface, core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
+    DrawModelData(host, surface, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
     EXPECT_TRUE(port.messages.empty()) << (port.messages.empty() ? "" : port.messages[0].text);
     EXPECT_GT(surface.DrawCalls(), 0);
     const std::array<std::string, 9>& model = ModelDisplayLines;

@@ -62,7 +62,6 @@ struct PulseFixture : ::testing::Test {
         core::ViewElements.assign(1, core::ViewElementRec{});
         core::ViewElementCount = 0;
         core::DrawFlags = 0;
-        OutputDevice = 0;
         ViewForm = nullptr;
     }
     // The load-check diagram of the frame in the bottom right quarter of a
@@ -72,11 +71,10 @@ struct PulseFixture : ::testing::Test {
         RecordingSurface page(12000, 16000, "Printer1");
         ViewFormVars host{"frmPrnText"};
         ViewForm = &host;
-        OutputDevice = -1;
+        page.SetOnPage(true);
         core::DrawFlags = 12;
         int type = 1;
-        DrawModelData(host, page, core::DrawnModelOf(core::CurrentModel), type, 1, 5, 3);
-        OutputDevice = 0;
+        DrawModelData(host, page, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 5, 3);
         return page.ops;
     }
     ui::ScriptedUiPort port;
@@ -114,13 +112,12 @@ TEST_F(PulseFixture, AnotherWindowDrawingMeanwhileLeavesThePageAsItWouldBe)
     const ScopedDrawPulse pulse([&] {
         ++asked;
         RecordingSurface screen(3000, 2000);
-        OutputDevice = 0;
         core::DrawFlags = -1;
         ViewForm = &screenHost;
         ViewOpener = "MDIFrmMain";
         int type = 0;
         screenHost.DiagramType = 0;
-        DrawModelData(screenHost, screen, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+        DrawModelData(screenHost, screen, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
         return true;
     });
     const std::vector<RecordingSurface::Op> interrupted = DrawPage();

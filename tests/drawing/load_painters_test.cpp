@@ -46,7 +46,7 @@ struct MemberLoads : LoadCheckFixture {
     RecordingSurface Draw(int loadCase = 1)
     {
         RecordingSurface s(6000, 9000);
-        DrawElementForceData(host, s, 1, loadCase);
+        DrawElementForceData(host, s, OpenModelDrawing(), 1, loadCase);
         return s;
     }
 };
@@ -209,11 +209,11 @@ TEST_F(MemberLoads, ZeroLoadOnAPageIsEchoedLineByLineToTheScratchFile)
     const auto dir = std::filesystem::temp_directory_path() / "korvel_load_scratch";
     std::filesystem::create_directories(dir);
     OpenDxfScratch(dir / "1.tmp");
-    OutputDevice = -1;
     SetLoads({Load(1, 0, 0, 1)});
     RecordingSurface page(6000, 9000, "Printer1");
+    page.SetOnPage(true);
     page.SetScratchLayer("KAJYU");
-    DrawElementForceData(host, page, 1, 1);
+    DrawElementForceData(host, page, OpenModelDrawing(), 1, 1);
     CloseDxfScratch();
     std::ifstream in(dir / "1.tmp", std::ios::binary);
     std::string line;
@@ -303,12 +303,12 @@ TEST_F(MemberLoads, ErrorsEndThePassWithTheMessageAndKeepWhatWasDrawn)
 
 TEST_F(MemberLoads, MonochromePageDrawsTheHighlightInBlackAtThePageOrigin)
 {
-    OutputDevice = -1;
     core::PrintColorMode = 1;
     SetLoads({Load(1, 0, -2, 1)});
     RecordingSurface page(6000, 9000, "Printer1");
+    page.SetOnPage(true);
     page.SetPageOrigin(1000, 2000);
-    DrawElementForceData(host, page, 1, 1);
+    DrawElementForceData(host, page, OpenModelDrawing(), 1, 1);
     const auto lines = page.Of(Kind::Line);
     ASSERT_EQ(lines.size(), 23u);
     EXPECT_EQ(lines[0].colour, 0);

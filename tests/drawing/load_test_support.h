@@ -53,7 +53,6 @@ struct LoadCheckFixture : ::testing::Test {
     void SetUp() override
     {
         SetModelDisplayDefaults();
-        OutputDevice = 0;
         DisplayRangeMode = "1";
         core::PrintColorMode = 2;
         core::DrawFlags = 12;
@@ -74,7 +73,6 @@ struct LoadCheckFixture : ::testing::Test {
         core::ViewNodalLoads.assign(1, core::NodalLoadRec{});
         core::ViewNodalLoadCount = 0;
         core::DrawFlags = 0;
-        OutputDevice = 0;
     }
     ViewFormVars host;
     ui::ScriptedUiPort port;

@@ -54,7 +54,6 @@ struct ModelDiagram : ::testing::Test {
         DefaultDisplayLines();
         ViewOpener = "Model";
         core::ViewElementCount = 0;
-        OutputDevice = 0;
         DisplayRangeMin = {-kSingleMax, -kSingleMax};
         DisplayRangeMax = {kSingleMax, kSingleMax};
         core::CurrentModel.AnalysisType = 1;
@@ -66,12 +65,11 @@ struct ModelDiagram : ::testing::Test {
         core::ViewNodes.assign(1, core::ViewNodeRec{});
         core::ViewNodeCount = 0;
         core::DrawFlags = 0;
-        OutputDevice = 0;
         ViewForm = nullptr;
     }
     void Draw(RecordingSurface& s, int type = 1, int layout = 0, int position = 0)
     {
-        DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, layout, position);
+        DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, layout, position);
     }
     // A plane grid of four nodes, 10 m by 6 m, drawn for a displacement
     // page: in the oblique view.
@@ -193,7 +191,7 @@ TEST_F(ModelDiagram, AnotherViewDrawnAfterwardsLeavesTheFirstViewsStateAsItWas)
     RecordingSurface t;
     int type = 1;
     core::DrawFlags = 12;
-    DrawModelData(other, t, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(other, t, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_FALSE(InDisplayRange(other, 3));
     EXPECT_TRUE(other.ProjectedNodes.empty());
 
@@ -277,8 +275,8 @@ TEST_F(ModelDiagram, PageFitUsesTheCellAndSetsTheOrigin)
 {
     SetNodes({{1, 0, 0}, {2, 10, 0}, {3, 10, 10}, {4, 0, 10}});
     core::DrawFlags = 12;
-    OutputDevice = -1;
     RecordingSurface page(12000, 16000, "Printer1");
+    page.SetOnPage(true);
     Draw(page, 1, 5, 3);
     EXPECT_EQ(page.Of(Kind::Clear).size(), 0u);  // a page is never cleared
     EXPECT_EQ(page.PageOriginX(), 6000);
@@ -300,29 +298,36 @@ TEST_F(ModelDiagram, ZeroSizePictureOrBadLayoutEndsInTheTrap)
     EXPECT_EQ(port.messages[0].title, "エラー表示");
     EXPECT_FALSE(std::isnan(host.Vvkei));
 
-    OutputDevice = -1;
     RecordingSurface page(12000, 16000, "Printer1");
+    page.SetOnPage(true);
     Draw(page, 1, 7, 0);
     ASSERT_EQ(port.messages.size(), 2u);
     EXPECT_NE(port.messages[1].text.find("エラー番号： １１"), std::string::npos);
 }
 
-TEST_F(ModelDiagram, TypeZeroTakesTheViewFormsTypeOrTrapsWithoutOne)
+TEST_F(ModelDiagram, TypeZeroTakesTheTypeOfTheViewFormItDrawsOn)
 {
     SetNodes({{1, 0, 0}, {2, 10, 10}});
     core::DrawFlags = 12;
     host.DiagramType = 5;
     RecordingSurface s;
     int type = 0;
-    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_EQ(type, 5);
 
-    ViewForm = nullptr;
-    port.Queue(ui::Answer::Ok);
+    // Whatever form is in use elsewhere, or none.
+    ViewFormVars elsewhere{"frmPrnText"};
+    elsewhere.DiagramType = 3;
+    ViewForm = &elsewhere;
+    host.DiagramType = 2;
     type = 0;
-    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
-    ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_NE(port.messages[0].text.find("エラー番号： ９１"), std::string::npos);
+    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    EXPECT_EQ(type, 2);
+    ViewForm = nullptr;
+    type = 0;
+    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    EXPECT_EQ(type, 2);
+    EXPECT_TRUE(port.messages.empty());
 }
 
 TEST(DrawErrorTrap, FontWithoutParenthesisAndBadColourShowTheirNumbers)
@@ -374,7 +379,7 @@ TEST_F(NodePhase, MarksSupportsAndNumbersInNodeOrderInsideTheWindow)
 {
     RecordingSurface s(6000, 9000);
     int type = 1;
-    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     ASSERT_TRUE(port.messages.empty());
     std::vector<std::string> seen;
     for (const auto& op : NodeOps(s)) {
@@ -411,7 +416,7 @@ TEST_F(NodePhase, SwitchesOffLeaveMarksSupportsOrNumbersOut)
     ModelDisplayLines[3] = "節点,3dot,,&H00FF00,OFF";
     RecordingSurface s(6000, 9000);
     int type = 1;
-    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     int lines = 0, numbers = 0;
     for (const auto& op : NodeOps(s)) {
         lines += op.kind == Kind::Line;
@@ -423,7 +428,7 @@ TEST_F(NodePhase, SwitchesOffLeaveMarksSupportsOrNumbersOut)
     ModelDisplayLines[3] = "節点,3dot,,&H00FF00,ON";
     ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt)3,&H0000FF,on";
     RecordingSurface t(6000, 9000);
-    DrawModelData(host, t, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, t, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     lines = numbers = 0;
     for (const auto& op : NodeOps(t)) {
         lines += op.kind == Kind::Line;
@@ -438,7 +443,7 @@ TEST_F(NodePhase, ResultDiagramsUseTheResultLines)
     ResultDisplayLines[3] = "節点,2dot,,&H00FFFF,ON";
     RecordingSurface s(6000, 9000);
     int type = 3;
-    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
     int dots = 0;
     for (const auto& op : s.Of(Kind::Line))
         if (op.x1 == op.x2 && op.y1 == op.y2) dots += op.colour == 0x00FFFF;
@@ -493,7 +498,7 @@ struct ElementPhase : ModelDiagram {
         ModelDiagram::TearDown();
     }
     RecordingSurface s{6000, 9000};
-    void DrawIt(int type = 1) { DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0); }
+    void DrawIt(int type = 1) { DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0); }
     // The element lines (not the dots) and the texts.
     std::vector<RecordingSurface::Op> Lines() const
     {
@@ -716,9 +721,8 @@ TEST_F(ElementPhase, PageCirclesUseAPenOfTwo)
     ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,1";
     SetNodes({{1, 0, 0}, {2, 8, 0}});
     SetElements({{1, 2, 1, 2}});
-    OutputDevice = -1;
+    s.SetOnPage(true);
     DrawIt();
-    OutputDevice = 0;
     double width = 0;
     int circles = 0;
     for (const auto& op : s.ops) {
@@ -820,7 +824,7 @@ TEST_F(ModelDiagram, ATallFramesNumbersLeaveTheTitleLineAndOneAnotherClear)
     EmSurface s(15000, 6000);
     int type = 0;
     host.DiagramType = 0;
-    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_TRUE(port.messages.empty());
 
     // The title's box and each number's (its text with the circle or box

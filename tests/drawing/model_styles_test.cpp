@@ -35,7 +35,6 @@ struct ModelStylesTest : ::testing::Test {
         ResultDisplayLines[4] = "要素,2dot,鎖線,&H808080,ON";
         ResultDisplayLines[11] = "断面番号,ＭＳ 明朝(9pt)1,,ON,0";
         ViewOpener = "Model";
-        OutputDevice = 0;
         core::CurrentModel.Title = "門型 フレーム";
         core::CurrentModel.OutputUnits = 1;
         core::ModelFile = "FRAME1";
@@ -60,7 +59,6 @@ struct ModelStylesTest : ::testing::Test {
         core::ViewElements.assign(1, core::ViewElementRec{});
         core::ViewElementCount = 0;
         core::DrawFlags = 0;
-        OutputDevice = 0;
         ViewForm = nullptr;
         ViewOpener.clear();
         core::CurrentModel.Title.clear();
@@ -93,7 +91,7 @@ TEST_F(ModelStylesTest, ScreenShowsTheTitleAboveAndTheCaptionBelowTheModel)
     core::DrawFlags = 12;
     RecordingSurface s(4000, 2000);
     int type = 5;
-    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 12, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 12, 0, 0);
     ASSERT_TRUE(port.messages.empty());
     const auto texts = s.Of(Kind::Text);
     ASSERT_EQ(texts.size(), 2u);
@@ -124,7 +122,7 @@ TEST_F(ModelStylesTest, ANarrowWindowShrinksTheTitleAndKeepsItsBeginning)
         RecordingSurface s(c.width, 2000);
         int type = 0;
         host.DiagramType = 0;
-        DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
+        DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
         ASSERT_TRUE(port.messages.empty());
         const auto texts = s.Of(Kind::Text);
         ASSERT_FALSE(texts.empty());
@@ -139,11 +137,11 @@ TEST_F(ModelStylesTest, ANarrowWindowShrinksTheTitleAndKeepsItsBeginning)
 TEST_F(ModelStylesTest, TypeZeroPageShowsNeitherTitleNorCaption)
 {
     core::DrawFlags = 12;
-    OutputDevice = -1;
     RecordingSurface page(12000, 16000, "Printer1");
+    page.SetOnPage(true);
     int type = 0;
     host.DiagramType = 0;
-    DrawModelData(host, page, core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
+    DrawModelData(host, page, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_TRUE(page.Of(Kind::Text).empty());
 }
@@ -151,10 +149,10 @@ TEST_F(ModelStylesTest, TypeZeroPageShowsNeitherTitleNorCaption)
 TEST_F(ModelStylesTest, PageFontsShrinkInHalfPointsAndStopAtFiveAndAHalf)
 {
     core::DrawFlags = 12;
-    OutputDevice = -1;
     RecordingSurface page(3000, 3000, "Printer1");  // a 732-twip cell: nothing fits
+    page.SetOnPage(true);
     int type = 5;
-    DrawModelData(host, page, core::DrawnModelOf(core::CurrentModel), type, 12, 0, 0);
+    DrawModelData(host, page, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 12, 0, 0);
     ASSERT_TRUE(port.messages.empty());
     std::vector<double> sizes;
     for (const auto& op : page.Of(Kind::FontSize)) sizes.push_back(op.value);
@@ -181,7 +179,7 @@ TEST_F(ModelStylesTest, PageFontsShrinkInHalfPointsAndStopAtFiveAndAHalf)
 TEST_F(ModelStylesTest, StyleTablePerView)
 {
     RecordingSurface s;
-    ModelStyles m = ReadModelStyles(s, 0);
+    ModelStyles m = ReadModelStyles(s, OpenModelDrawing(), 0);
     EXPECT_EQ(m.StyleLineWidth[0], 1);
     EXPECT_EQ(m.StyleLineType[0], 0);
     EXPECT_EQ(m.StyleColor[0], 255);
@@ -193,7 +191,7 @@ TEST_F(ModelStylesTest, StyleTablePerView)
     EXPECT_EQ(m.ElemNumberCircled, 0);
     EXPECT_EQ(m.SectNumberBoxed, 1);
 
-    ModelStyles r = ReadModelStyles(s, 5);
+    ModelStyles r = ReadModelStyles(s, OpenModelDrawing(), 5);
     EXPECT_EQ(r.StyleLineWidth[0], 1);  // 2dot 鎖線 draws one dot wide
     EXPECT_EQ(r.StyleLineType[0], 1);
     EXPECT_EQ(r.StyleColor[0], 0x808080);
@@ -204,7 +202,7 @@ TEST_F(ModelStylesTest, StyleTablePerView)
     EXPECT_EQ(r.SectNumberBoxed, 0);
 
     ViewOpener = "SelectProject";
-    ModelStyles b = ReadModelStyles(s, 0);
+    ModelStyles b = ReadModelStyles(s, OpenModelDrawing(), 0);
     EXPECT_FALSE(b.ShowFlags[2]);
     EXPECT_FALSE(b.ShowFlags[5]);
     EXPECT_TRUE(b.ShowFlags[4]);
@@ -216,7 +214,7 @@ TEST_F(ModelStylesTest, StyleTablePerView)
                            "0,0.3,1dot,実線,&H000003,OFF", "0,0.4,1dot,実線,&H000004,OFF",
                            "0,0.5,1dot,実線,&H000005,OFF", "0,0.6,1dot,実線,&H000006,OFF"};
     for (int k = 1; k <= 6; ++k) DesignDisplayLines[static_cast<std::size_t>(k + 4)] = bands[k - 1];
-    ModelStyles d = ReadModelStyles(s, 0);
+    ModelStyles d = ReadModelStyles(s, OpenModelDrawing(), 0);
     EXPECT_EQ(d.BandUpper[1], 100000);
     EXPECT_DOUBLE_EQ(d.BandUpper[3], 0.3);
     EXPECT_EQ(d.BandUpper[6], 0);
@@ -228,10 +226,10 @@ TEST_F(ModelStylesTest, StyleTablePerView)
 
 TEST_F(ModelStylesTest, MonochromePageBlackensTheStyleColours)
 {
-    OutputDevice = -1;
     core::PrintColorMode = 1;
     RecordingSurface page(12000, 16000, "Printer1");
-    EXPECT_EQ(ReadModelStyles(page, 0).StyleColor[0], 0);
+    page.SetOnPage(true);
+    EXPECT_EQ(ReadModelStyles(page, OpenModelDrawing(), 0).StyleColor[0], 0);
 }
 
 TEST(NumberRadius, ByElementCount)

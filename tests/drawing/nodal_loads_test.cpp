@@ -42,7 +42,7 @@ struct NodalLoads : LoadCheckFixture {
     RecordingSurface Draw(int loadCase = 1)
     {
         RecordingSurface s(3000, 2000);
-        DrawNodalForceData(host, s, 1, loadCase);
+        DrawNodalForceData(host, s, OpenModelDrawing(), 1, loadCase);
         return s;
     }
     // A text expected with its anchor point, angle and anchor: the start
@@ -295,11 +295,11 @@ TEST_F(NodalLoads, LoadsFindTheirNodesByNumber)
 
 TEST_F(NodalLoads, MonochromePageDrawsInBlack)
 {
-    OutputDevice = -1;
     core::PrintColorMode = 1;
     SetLoads({Load(3, 0, 0, 2)});
     RecordingSurface page(3000, 2000, "Printer1");
-    DrawNodalForceData(host, page, 1, 1);
+    page.SetOnPage(true);
+    DrawNodalForceData(host, page, OpenModelDrawing(), 1, 1);
     for (const auto& l : page.Of(Kind::Line)) EXPECT_EQ(l.colour, 0);
     ASSERT_EQ(page.Of(Kind::Text).size(), 1u);
     EXPECT_EQ(page.Of(Kind::Text)[0].colour, 0);

@@ -21,14 +21,12 @@ using Kind = RecordingSurface::Kind;
 struct DrawingStateReset : ::testing::Test {
     void SetUp() override
     {
-        OutputDevice = 0;
         ScratchEcho = false;
         core::PrintColorMode = 2;
     }
     void TearDown() override
     {
         CloseDxfScratch();
-        OutputDevice = 0;
         core::PrintColorMode = 1;
     }
 };
@@ -51,8 +49,8 @@ TEST_F(Primitives, AnchorPutsTheStartPointWhereTheRuleSaysOnBothKinds)
     };
     for (int device : {0, -1}) {
         for (const AnchorCase& c : cases) {
-            OutputDevice = static_cast<std::int16_t>(device);
             RecordingSurface s;
+            s.SetOnPage(device == -1);
             s.SetFontSize(10);
             DrawText(s, 1000, 2000, "ABCD", c.angle, c.anchor, 255);
             const auto texts = s.Of(Kind::Text);
@@ -70,8 +68,8 @@ TEST_F(Primitives, NegativeWidthShiftsTheOtherWayAndTheRecordKeepsTheSign)
     const auto dir = std::filesystem::temp_directory_path() / "korvel_drawing_negw";
     std::filesystem::create_directories(dir);
     OpenDxfScratch(dir / "1.tmp");
-    OutputDevice = -1;
     RecordingSurface s;
+    s.SetOnPage(true);
     s.SetScratchLayer("MODEL");
     s.SetFontSize(10);
     s.negativeWidth = true;
@@ -92,8 +90,8 @@ TEST_F(Primitives, AnchorNineDrawsNothingOnTheScreenAndShiftsAFullHeightOnThePag
     DrawText(screen, 1000, 2000, "AB", 0, -1, 0);
     EXPECT_EQ(screen.DrawCalls(), 0);
 
-    OutputDevice = -1;
     RecordingSurface page;
+    page.SetOnPage(true);
     page.SetFontSize(10);
     DrawText(page, 1000, 2000, "AB", 0, 9, 0);
     const auto texts = page.Of(Kind::Text);
@@ -109,8 +107,8 @@ TEST_F(Primitives, PenWidthsOnScreenAndPage)
     EXPECT_EQ(screen.PenStyle(), 1);
     EXPECT_EQ(screen.PenWidth(), 3);
 
-    OutputDevice = -1;
     RecordingSurface page;
+    page.SetOnPage(true);
     page.twipsPerPixel = 15;
     SetPenStyle(page, 2, 3);
     EXPECT_EQ(page.PenWidth(), 0);  // broken: the thinnest pen
@@ -192,8 +190,8 @@ TEST_F(Primitives, MonochromeBlackensSpecColoursOnlyAndOnlyOnPages)
     std::string spec = "要素,1dot,実線,&H0000FF,ON";
     EXPECT_EQ(ApplyLineSpec(screen, spec, 0), 255);
 
-    OutputDevice = -1;
     RecordingSurface page;
+    page.SetOnPage(true);
     spec = "要素,1dot,実線,&H0000FF,ON";
     EXPECT_EQ(ApplyLineSpec(page, spec, 0), 0);
     spec = "節点番号,ＭＳ ゴシック(8pt),&H0000FF,ON";
@@ -213,8 +211,8 @@ TEST_F(Primitives, PageOriginShiftsPagesOnly)
     EXPECT_EQ(sl.y2, 4);
     EXPECT_EQ(screen.Of(Kind::Circle).at(0).x1, 5);
 
-    OutputDevice = -1;
     RecordingSurface page;
+    page.SetOnPage(true);
     page.SetPageOrigin(1000, 500);
     DrawLineSeg(page, 1, 2, 3, 4, 0);
     DrawBox(page, 0, 0, 10, 20, 0);
@@ -256,8 +254,8 @@ TEST_F(Primitives, ScratchRecordsAreTheBytesOfThePage)
     const auto file = dir / "1.tmp";
     OpenDxfScratch(file);
     EXPECT_TRUE(ScratchEcho);
-    OutputDevice = -1;
     RecordingSurface s;
+    s.SetOnPage(true);
     s.SetScratchLayer("MODEL");
     s.SetPageOrigin(1000, 0);
     s.SetFontSize(10);

@@ -104,7 +104,6 @@ protected:
     {
         m_savedColourMode = core::PrintColorMode;
         SetResultDisplayDefaults();
-        OutputDevice = 0;
         DisplayRangeMode = "1";
         core::DrawFlags = 12;
         host = ViewFormVars{"frmPrnText"};
@@ -122,7 +121,6 @@ protected:
         core::ViewElementCount = 0;
         Results = core::ResultDrawingData{};
         core::DrawFlags = 0;
-        OutputDevice = 0;
         SetResultDisplayDefaults();
         DisplayRangeMode = "1";
     }

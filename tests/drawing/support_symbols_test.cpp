@@ -123,7 +123,6 @@ void ExpectSame(const Segs& got, const Segs& want, const std::string& what)
 struct SupportSymbols : ::testing::Test {
     void SetUp() override
     {
-        OutputDevice = 0;
         ScratchEcho = false;
     }
     RecordingSurface surface{6000, 9000};
@@ -267,10 +266,9 @@ TEST_F(SupportSymbols, LineWidthIsOneInsideTwoForTheRotationMarkAndRestoredAfter
 
 TEST_F(SupportSymbols, PageAddsTheOriginAndBoxesBecomeFourSegments)
 {
-    OutputDevice = -1;
+    surface.SetOnPage(true);
     surface.SetPageOrigin(100, 200);
     const Segs got = Draw("111");
-    OutputDevice = 0;
     const double x1 = X - S / 2 + 100, y1 = Y + 200, x2 = X + S / 2 + 100, y2 = Y + S + 200;
     ExpectSame(got, {L(x1, y1, x2, y1), L(x2, y1, x2, y2), L(x2, y2, x1, y2), L(x1, y2, x1, y1)}, "111 on a page");
 }
@@ -283,9 +281,8 @@ TEST_F(SupportSymbols, APageBoxIsEchoedAsFourLineRecords)
         std::filesystem::temp_directory_path() / ("korvel_support_echo_" + std::to_string(::getpid()) + ".tmp");
     OpenDxfScratch(scratch);
     surface.SetScratchLayer("MODEL");
-    OutputDevice = -1;
+    surface.SetOnPage(true);
     Draw("111");
-    OutputDevice = 0;
     CloseDxfScratch();
     const auto lines = textfile::ReadLines(scratch);
     std::filesystem::remove(scratch);

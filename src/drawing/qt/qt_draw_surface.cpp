@@ -110,8 +110,8 @@ void QtDrawSurface::SetFontItalic(bool italic) { DrawSurface::SetFontItalic(ital
 
 QPen QtDrawSurface::CurrentPen(Colour colour) const
 {
-    // A screen picture's pen width is in pixels, a page's in twips (OutputDevice says which).
-    double px = OutputDevice == -1 ? Px(PenWidth()) : PenWidth();
+    // A screen picture's pen width is in pixels, a page's in twips.
+    double px = OnPage() ? Px(PenWidth()) : PenWidth();
     QPen pen(ColourOf(colour));
     pen.setWidthF(px <= 1 ? 1.0 : px);
     pen.setCosmetic(px <= 1);

@@ -41,7 +41,6 @@ public:
     // A page left unfinished leaves no scratch file behind.
     ~PageBuild() {
         Abandon();
-        drawing::OutputDevice = 0;
     }
 
     // Opens page n's scratch file; a failure marks the page.
@@ -217,12 +216,9 @@ FigureBuildResult BuildFigurePageSet(const PrintSelection& selection, int loadCa
     const auto tell = [&] {
         if (!target.progress) return true;
         const std::int16_t flags = core::DrawFlags;
-        const std::int16_t device = drawing::OutputDevice;
         core::DrawFlags = keepDrawFlags.saved;
-        drawing::OutputDevice = 0;
         const bool goOn = target.progress(diagram, count);
         core::DrawFlags = flags;
-        drawing::OutputDevice = device;
         return goOn;
     };
     const drawing::ScopedDrawPulse pulse(target.progress ? std::function<bool()>(tell) : std::function<bool()>());
@@ -250,7 +246,12 @@ FigureBuildResult BuildFigurePageSet(const PrintSelection& selection, int loadCa
                 return result;
             }
             try {
-                drawing::OutputDevice = -1;
+                // The diagram is drawn on the surface as a page.
+                struct PageWhileDrawn {
+                    drawing::DrawSurface& surface;
+                    explicit PageWhileDrawn(drawing::DrawSurface& s) : surface(s) { surface.SetOnPage(true); }
+                    ~PageWhileDrawn() { surface.SetOnPage(false); }
+                } page(target.surface);
                 core::DrawFlags = 12;
                 if (step.title) {
                     target.surface.SetScratchLayer("TITLE");
@@ -266,7 +267,6 @@ FigureBuildResult BuildFigurePageSet(const PrintSelection& selection, int loadCa
                 // reaches here costs the page its DXF drawing when one is made.
                 if (build.open()) build.Fail();
             }
-            drawing::OutputDevice = 0;
             core::DrawFlags = keepDrawFlags.saved;
             if (!tell()) {
                 // A stopped build makes no DXF drawing.

@@ -65,8 +65,10 @@ std::vector<FigurePlanStep> PlanFigurePages(const PrintSelection& selection, int
 // page whose scratch file, DXF file or painter fails while its DXF drawing is
 // made gets the message "ページNo=" n "のDXFファイルは、作成できませんでした"
 // once through `report` and no DXF file. A build stopped by its progress ends
-// after the diagram being drawn and makes no DXF drawing. OutputDevice is 0,
-// DrawFlags as it was before and the scratch file closed on every way out.
+// after the diagram being drawn and makes no DXF drawing. The target surface
+// is a page while a diagram is drawn on it and a screen picture again after
+// it; DrawFlags is as it was before and the scratch file closed on every way
+// out.
 FigureBuildResult BuildFigurePageSet(const PrintSelection& selection, int loadCaseCount,
                                      const FigurePainters& painters, FigurePageTarget target,
                                      const std::filesystem::path& workFolder,

@@ -32,7 +32,7 @@ void DrawTitleData(drawing::DrawSurface& surface, const core::DrawnModel& model)
     surface.SetFontBold(false);
     surface.SetFontItalic(false);
     const std::string line = TitleLineText(model);
-    if (drawing::OutputDevice != -1) return;
+    if (!surface.OnPage()) return;
 
     surface.SetFontSize(10);
     surface.SetPenColour(0);

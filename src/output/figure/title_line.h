@@ -11,8 +11,8 @@ namespace korvel::output {
 // file & ")".
 std::string TitleLineText(const core::DrawnModel& model);
 
-// Sets the font ("ＭＳ ゴシック", not bold, not italic); on the print page
-// (OutputDevice -1) prints the line in 10 pt black at (1134, 567) twips,
+// Sets the font ("ＭＳ ゴシック", not bold, not italic); on a page surface
+// prints the line in 10 pt black at (1134, 567) twips,
 // whatever the page origin, and writes its TEXT record while the scratch
 // echo is on. On any other surface nothing more happens.
 void DrawTitleData(drawing::DrawSurface& surface, const core::DrawnModel& model);

@@ -392,35 +392,30 @@ void frmPrnText::BuildDefaultFigurePages(PrintDoc& doc, const PrintSelection& se
     drawing::ViewFormVars view;
     view.Name = "frmPrnText";
     // The preview is the view window of its own diagrams: a model diagram
-    // (kind 0) takes the preview's diagram type, never another window's.
-    drawing::ViewFormVars* const previousViewForm = drawing::ViewForm;
-    drawing::ViewForm = &view;
-    struct RestoreViewForm {
-        drawing::ViewFormVars* previous;
-        ~RestoreViewForm() { drawing::ViewForm = previous; }
-    } restore{previousViewForm};
+    // (kind 0) takes the preview's diagram type, never another window's. Its
+    // diagrams draw the open model's records in the settings in memory.
     FigurePainters painters;
     painters.DrawTitleData = [&results](drawing::DrawSurface& s) { DrawTitleData(s, results.Model); };
     painters.DrawModelData = [&view, &results](drawing::DrawSurface& s, int kind, int loadCase, int layout, int slot) {
         int type = kind;
+        drawing::ModelDrawingData model = drawing::OpenModelDrawing();
         // The model diagram of a design drawing window's print is its design view.
-        const std::string opener = drawing::ViewOpener;
-        if (kind == 0 && !PrintedViewOpener.empty()) drawing::ViewOpener = PrintedViewOpener;
-        struct RestoreOpener {
-            std::string opener;
-            ~RestoreOpener() { drawing::ViewOpener = opener; }
-        } restoreOpener{opener};
-        drawing::DrawModelData(view, s, results.Model, type, loadCase, layout, slot);
+        if (kind == 0 && !PrintedViewOpener.empty()) model.Opener = PrintedViewOpener;
+        drawing::DrawModelData(view, s, model, results.Model, type, loadCase, layout, slot);
     };
-    const auto bind = [&view](void (*painter)(const drawing::ViewFormVars&, drawing::DrawSurface&, int, int)) {
-        return [&view, painter](drawing::DrawSurface& s, int kind, int loadCase) { painter(view, s, kind, loadCase); };
+    const auto bind = [&view](void (*painter)(const drawing::ViewFormVars&, drawing::DrawSurface&,
+                                              const drawing::ModelDrawingData&, int, int)) {
+        return [&view, painter](drawing::DrawSurface& s, int kind, int loadCase) {
+            painter(view, s, drawing::OpenModelDrawing(), kind, loadCase);
+        };
     };
     painters.DrawNodalForceData = bind(&drawing::DrawNodalForceData);
     painters.DrawElementForceData = bind(&drawing::DrawElementForceData);
     const auto bindResults = [&view, &results](void (*painter)(const drawing::ViewFormVars&, drawing::DrawSurface&,
+                                                                const drawing::ModelDrawingData&,
                                                                 const core::ResultDrawingData&, int, int)) {
         return [&view, &results, painter](drawing::DrawSurface& s, int kind, int loadCase) {
-            painter(view, s, results, kind, loadCase);
+            painter(view, s, drawing::OpenModelDrawing(), results, kind, loadCase);
         };
     };
     painters.DrawDisplacementData = bindResults(&drawing::DrawDisplacementData);

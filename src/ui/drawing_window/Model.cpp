@@ -95,30 +95,6 @@ void ScreenSurface(std::unique_ptr<drawing::DrawSurface>& surface, double widthT
                                                        std::max(heightTwips, kTwipsPerPixel), 96, "ModelWall");
 }
 
-// Draws for one window: the painters read the opener's name and take a
-// diagram type 0 from the form in use, which are this window's while it
-// draws (whatever opened or was activated since); both are put back after.
-class DrawingScope {
-public:
-    DrawingScope(const std::string& opener, drawing::ViewFormVars& form)
-        : m_opener(drawing::ViewOpener), m_form(drawing::ViewForm)
-    {
-        drawing::ViewOpener = opener;
-        drawing::ViewForm = &form;
-    }
-    ~DrawingScope()
-    {
-        drawing::ViewOpener = m_opener;
-        drawing::ViewForm = m_form;
-    }
-    DrawingScope(const DrawingScope&) = delete;
-    DrawingScope& operator=(const DrawingScope&) = delete;
-
-private:
-    std::string m_opener;
-    drawing::ViewFormVars* m_form;
-};
-
 // A reload failed and no redraw has completed since: the pending flags stay
 // and every window ignores the mouse until a redraw completes.
 bool ReloadFailed = false;
@@ -430,13 +406,15 @@ void Model::DrawModel(int readFlag)
     if ((core::DrawFlags & 8) && !(View.Vvkei > 0 && std::isfinite(View.Vvkei)))
         core::DrawFlags = static_cast<std::int16_t>(core::DrawFlags | 4);
     if (core::DrawFlags != 0) {
-        const DrawingScope scope(OpenerName, View);
         int diagramType = DiagramType;
-        // The window draws the open model and its loads.
-        drawing::DrawModelData(View, surface, core::DrawnModelOf(core::CurrentModel), diagramType, LoadCase, 0, 0);
-        if (DiagramType == 1 && (core::DrawFlags & 8) && core::ViewNodeCount > 0) {
-            drawing::DrawNodalForceData(View, surface, DiagramType, LoadCase);
-            drawing::DrawElementForceData(View, surface, DiagramType, LoadCase);
+        // The window draws the open model and its loads in its own view (by
+        // its opener), whatever opened or was activated since.
+        drawing::ModelDrawingData model = drawing::OpenModelDrawing();
+        model.Opener = OpenerName;
+        drawing::DrawModelData(View, surface, model, core::DrawnModelOf(core::CurrentModel), diagramType, LoadCase, 0, 0);
+        if (DiagramType == 1 && (model.Flags & 8) && model.View.NodeCount > 0) {
+            drawing::DrawNodalForceData(View, surface, model, DiagramType, LoadCase);
+            drawing::DrawElementForceData(View, surface, model, DiagramType, LoadCase);
         }
         ShowPicture();
     }
@@ -568,7 +546,6 @@ void Model::PrintPicture()
         ~PrintedView() { output::PrintedViewOpener.clear(); }
     } printedView(design ? OpenerName : std::string());
     Dialogs().PrintPreview();
-    drawing::OutputDevice = 0;
     core::DrawFlags = 8;
     DrawModel();
 }

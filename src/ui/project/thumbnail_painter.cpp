@@ -1,4 +1,4 @@
-// The thumbnail painter hook, its outline stand-in and the guard around it.
+// The thumbnail painter hook and its outline stand-in.
 #include "ui/project/thumbnail_painter.h"
 
 #include <QColor>
@@ -23,7 +23,6 @@
 #include "drawing/model_diagram.h"
 #include "drawing/qt/qt_draw_surface.h"
 #include "platform/ui_port.h"
-#include "project/shared_state_guard.h"
 
 namespace korvel::ui {
 
@@ -61,76 +60,28 @@ QColor LineColour(const std::string& line)
                   static_cast<int>((value >> 16) & 0xFF));
 }
 
-// The drawing state a thumbnail pass reads or writes: the thumbnail's own
-// arrays, display lines and range go in when made, and everything that was
-// there comes back when it goes (also when the drawing throws).
-class ThumbnailDrawingState {
-public:
-    ThumbnailDrawingState(const project::ThumbnailData& data, const project::ThumbnailDisplay& display)
-        : m_nodeCount(core::ViewNodeCount),
-          m_elementCount(core::ViewElementCount),
-          m_drawFlags(core::DrawFlags),
-          m_outputDevice(drawing::OutputDevice),
-          m_opener(drawing::ViewOpener),
-          m_viewForm(drawing::ViewForm),
-          m_modelLines(drawing::ModelDisplayLines),
-          m_rangeMin(drawing::DisplayRangeMin),
-          m_rangeMax(drawing::DisplayRangeMax),
-          m_rangeMode(drawing::DisplayRangeMode)
-    {
-        // The open model's arrays step aside without a copy.
-        m_nodes.swap(core::ViewNodes);
-        m_elements.swap(core::ViewElements);
-        core::ViewNodes = data.Nodes;
-        core::ViewNodeCount = std::min(data.NodeCount, static_cast<int>(data.Nodes.size()) - 1);
-        core::ViewElements = data.Elements;
-        core::ViewElementCount = std::min(data.ElementCount, static_cast<int>(data.Elements.size()) - 1);
-        core::InvalidateLookupIndexes();
-        for (std::size_t i = 0; i < drawing::ModelDisplayLines.size(); ++i) {
-            drawing::ModelDisplayLines[i] = i < display.ModelDisplayLines.size() ? display.ModelDisplayLines[i] : "";
-        }
-        drawing::DisplayRangeMin = display.DisplayRangeMin;
-        drawing::DisplayRangeMax = display.DisplayRangeMax;
-        drawing::DisplayRangeMode = display.DisplayRangeMode;
-        drawing::OutputDevice = 0;
-        drawing::ViewOpener = SelectProjectView::Name;
-        // Fit the whole model and draw it; the arrays are already in place.
-        core::DrawFlags = 12;
-    }
+// The thumbnail's view records, counts no larger than its arrays hold.
+core::ViewRecords RecordsOf(const project::ThumbnailData& data)
+{
+    core::ViewRecords r;
+    r.Nodes = data.Nodes;
+    r.NodeCount = std::min(data.NodeCount, static_cast<int>(data.Nodes.size()) - 1);
+    r.Elements = data.Elements;
+    r.ElementCount = std::min(data.ElementCount, static_cast<int>(data.Elements.size()) - 1);
+    return r;
+}
 
-    ~ThumbnailDrawingState()
-    {
-        core::ViewNodes.swap(m_nodes);
-        core::ViewNodeCount = m_nodeCount;
-        core::ViewElements.swap(m_elements);
-        core::ViewElementCount = m_elementCount;
-        core::InvalidateLookupIndexes();
-        core::DrawFlags = m_drawFlags;
-        drawing::OutputDevice = m_outputDevice;
-        drawing::ViewOpener = std::move(m_opener);
-        drawing::ViewForm = m_viewForm;
-        drawing::ModelDisplayLines = std::move(m_modelLines);
-        drawing::DisplayRangeMin = m_rangeMin;
-        drawing::DisplayRangeMax = m_rangeMax;
-        drawing::DisplayRangeMode = std::move(m_rangeMode);
-    }
-
-    ThumbnailDrawingState(const ThumbnailDrawingState&) = delete;
-    ThumbnailDrawingState& operator=(const ThumbnailDrawingState&) = delete;
-
-private:
-    std::vector<core::ViewNodeRec> m_nodes;
-    int m_nodeCount;
-    std::vector<core::ViewElementRec> m_elements;
-    int m_elementCount;
-    std::int16_t m_drawFlags;
-    std::int16_t m_outputDevice;
-    std::string m_opener;
-    drawing::ViewFormVars* m_viewForm;
-    std::array<std::string, 9> m_modelLines;
-    std::array<double, 2> m_rangeMin, m_rangeMax;
-    std::string m_rangeMode;
-};
+// The thumbnail's display lines and range.
+drawing::DisplayLineSet LinesOf(const project::ThumbnailDisplay& display)
+{
+    drawing::DisplayLineSet lines;
+    for (std::size_t i = 0; i < lines.Model.size(); ++i)
+        lines.Model[i] = i < display.ModelDisplayLines.size() ? display.ModelDisplayLines[i] : "";
+    lines.RangeMin = display.DisplayRangeMin;
+    lines.RangeMax = display.DisplayRangeMax;
+    lines.RangeMode = display.DisplayRangeMode;
+    return lines;
+}
 
 // Keeps the messages of a drawing pass instead of showing them: a message
 // box must not open inside a paint.
@@ -242,17 +193,23 @@ std::vector<Message> DrawThumbnail(drawing::DrawSurface& surface, SelectProjectV
                                    const project::ThumbnailData& data, const project::ThumbnailDisplay& display)
 {
     HeldMessages port;
-    ThumbnailDrawingState state(data, display);
+    const core::ViewRecords records = RecordsOf(data);
+    const drawing::DisplayLineSet lines = LinesOf(display);
+    // Fit the whole model and draw it, with the browser as the opener.
+    const drawing::ModelDrawingData drawing{records, lines, SelectProjectView::Name, 12};
+    // The lookups' index of these records goes with them.
+    struct ForgetIndex {
+        ~ForgetIndex() { core::InvalidateLookupIndexes(); }
+    } forgetIndex;
     drawing::ViewFormVars host;
     host.Name = SelectProjectView::Name;
     host.Vxmin = view.Vxmin, host.Vxmax = view.Vxmax, host.Vymin = view.Vymin, host.Vymax = view.Vymax;
     host.Vvkei = view.Vvkei;
     host.tVxmin = view.tVxmin, host.tVymin = view.tVymin, host.tVxmax = view.tVxmax, host.tVymax = view.tVymax;
     host.DiagramType = view.DiagramType;
-    drawing::ViewForm = &host;
     // Type 0: the painter takes the view window's own (the model only).
     int diagramType = 0;
-    drawing::DrawModelData(host, surface, core::DrawnModelOf(core::CurrentModel), diagramType, 0, 0, 0);
+    drawing::DrawModelData(host, surface, drawing, core::DrawnModelOf(core::CurrentModel), diagramType, 0, 0, 0);
     view.Vxmin = host.Vxmin, view.Vxmax = host.Vxmax, view.Vymin = host.Vymin, view.Vymax = host.Vymax;
     view.Vvkei = host.Vvkei;
     view.tVxmin = host.tVxmin, view.tVymin = host.tVymin, view.tVxmax = host.tVxmax, view.tVymax = host.tVymax;
@@ -286,7 +243,6 @@ void ModelThumbnailPainter(QPainter& painter, const QRect& target, SelectProject
 void PaintThumbnail(QPainter& painter, const QRect& target, SelectProjectView& view,
                     const project::ThumbnailData& data, const project::ThumbnailDisplay& display)
 {
-    project::ViewArraysGuard arrays;
     view.DiagramType = 0;
     if (Connected()) {
         Connected()(painter, target, view, data, display);

@@ -1,8 +1,8 @@
 // The browser's thumbnail goes through one painter hook: the program connects
 // the model painter of the drawing subsystem (ModelThumbnailPainter); with
 // nothing connected a stand-in draws the members as a plain outline.
-// Whatever the painter does to the shared model records, drawing arrays or
-// DrawFlags is undone after the call.
+// The painter draws the thumbnail's own records: the open model's records,
+// display settings and drawing are left as they are.
 #pragma once
 
 #include <cstdint>
@@ -47,24 +47,20 @@ void OutlineThumbnailPainter(QPainter& painter, const QRect& target, SelectProje
                              const project::ThumbnailData& data, const project::ThumbnailDisplay& display);
 
 // The model painter: DrawModelData on the picture's rectangle (a black
-// picture box), fitted and drawn (DrawFlags 12) on the screen with the
-// browser as the opener and view window. The thumbnail's arrays are swapped
-// into ViewNodes and ViewElements, its display lines and range installed,
-// and everything the drawing reads or writes of the drawing state is put
-// back afterwards, also when the drawing fails. Messages of the drawing (a
+// picture box), fitted and drawn (pass 12) on the screen with the browser as
+// the opener and view window, from the thumbnail's own view records, display
+// lines and range. Messages of the drawing (a
 // zero-length element, the error trap) are not shown inside the paint: they
 // are shown once the paint is over, and a repaint that gives the same
 // messages as the previous one shows none.
 void ModelThumbnailPainter(QPainter& painter, const QRect& target, SelectProjectView& view,
                            const project::ThumbnailData& data, const project::ThumbnailDisplay& display);
-// The drawing of the model painter on any surface, with the drawing state
-// swapped in and put back as above; the messages of the pass are returned
-// instead of shown.
+// The drawing of the model painter on any surface, as above; the messages
+// of the pass are returned instead of shown.
 std::vector<Message> DrawThumbnail(drawing::DrawSurface& surface, SelectProjectView& view,
                                    const project::ThumbnailData& data, const project::ThumbnailDisplay& display);
 
-// Runs the connected painter; the shared model records, drawing arrays and
-// DrawFlags are the same afterwards as before.
+// Runs the connected painter on the view window's model diagram (type 0).
 void PaintThumbnail(QPainter& painter, const QRect& target, SelectProjectView& view,
                     const project::ThumbnailData& data, const project::ThumbnailDisplay& display);
 

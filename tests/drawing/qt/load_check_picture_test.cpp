@@ -88,7 +88,6 @@ TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
     DisplayRangeMax = {kSingleMax, kSingleMax};
     DisplayRangeMode = "1";
     ViewOpener = "frmPrnText";
-    OutputDevice = -1;
     const auto colourMode = core::PrintColorMode;
     core::PrintColorMode = 2;  // colour
 
@@ -100,6 +99,7 @@ TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
         page.setDotsPerMeterY(5906);
         page.fill(Qt::white);
         QtDrawSurface s(&page, 16838, 11906, "Printer1");
+        s.SetOnPage(true);
         s.SetScratchLayer("KAJYU");
         for (int position = 0; position <= 1; ++position) {
             const int loadCase = position + 1;
@@ -107,10 +107,10 @@ TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
             ViewForm = &host;
             core::DrawFlags = 12;
             int type = 1;
-            DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, loadCase, 1, position);
+            DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, loadCase, 1, position);
             if (withLoads) {
-                DrawNodalForceData(host, s, 1, loadCase);
-                DrawElementForceData(host, s, 1, loadCase);
+                DrawNodalForceData(host, s, OpenModelDrawing(), 1, loadCase);
+                DrawElementForceData(host, s, OpenModelDrawing(), 1, loadCase);
             }
         }
         s.Finish();
@@ -118,7 +118,6 @@ TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
     };
     const QImage frame = render(false);
     const QImage loaded = render(true);
-    OutputDevice = 0;
     core::PrintColorMode = colourMode;
     ViewForm = nullptr;
     EXPECT_TRUE(port.messages.empty());
@@ -150,17 +149,16 @@ TEST(LoadCheckPicture, ExampleGridShowsItsNodalLoadAsADotWithItsValueOnTheScreen
     DisplayRangeMax = {kSingleMax, kSingleMax};
     DisplayRangeMode = "1";
     ViewOpener = "Model";
-    OutputDevice = 0;
     ViewFormVars host{"Model"};
     ViewForm = &host;
     auto render = [&](bool withLoads) {
         QtDrawSurface s(9000, 6000, 96);
         core::DrawFlags = 12;
         int type = 1;
-        DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
+        DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
         if (withLoads) {
-            DrawNodalForceData(host, s, 1, 1);
-            DrawElementForceData(host, s, 1, 1);
+            DrawNodalForceData(host, s, OpenModelDrawing(), 1, 1);
+            DrawElementForceData(host, s, OpenModelDrawing(), 1, 1);
         }
         s.Finish();
         return s.Image();

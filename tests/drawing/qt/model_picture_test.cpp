@@ -18,7 +18,6 @@ namespace {
 TEST(ModelPicture, PortalFrameShowsRedMembersAndBlackSupports)
 {
     ui::ScriptedUiPort port;
-    OutputDevice = 0;
     ViewOpener = "Model";
     SetModelDisplayDefaults();
     DisplayRangeMin = {-kSingleMax, -kSingleMax};
@@ -50,7 +49,7 @@ TEST(ModelPicture, PortalFrameShowsRedMembersAndBlackSupports)
     ViewForm = &host;
     QtDrawSurface s(9000, 6000, 96);
     int type = 1;
-    DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_TRUE(port.messages.empty());
     s.Finish();
     const QImage& img = s.Image();

@@ -19,7 +19,6 @@ bool Dark(QRgb p) { return qGray(p) < 128; }
 
 TEST(QtDrawSurface, RotatedTextInkLiesInItsAnchoredBox)
 {
-    OutputDevice = 0;
     const std::string text = "節点番号１２";
     QtDrawSurface sheet(9000, 9000, 96);  // every case on one picture, for a look
     sheet.SetFontSize(12);
@@ -125,9 +124,9 @@ TEST(QtDrawSurface, APageReportsItsPaperSizeAndDrawsPenWidthsInTwips)
     page.setDotsPerMeterX(11811);
     page.setDotsPerMeterY(11811);
     page.fill(Qt::white);
-    OutputDevice = -1;
     {
         QtDrawSurface s(&page, 11906, 16838, "Printer1");
+        s.SetOnPage(true);
         EXPECT_NEAR(s.Width(), 2880, 5);
         EXPECT_EQ(s.PageWidth(), 11906);
         EXPECT_EQ(s.PageHeight(), 16838);
@@ -137,7 +136,6 @@ TEST(QtDrawSurface, APageReportsItsPaperSizeAndDrawsPenWidthsInTwips)
         s.Line(0, 720, 2880, 720, 0);  // 150 px down, 3 px thick
         s.Finish();
     }
-    OutputDevice = 0;
     int dark = 0;
     for (int j = 140; j < 160; ++j) dark += qGray(page.pixel(300, j)) < 128;
     EXPECT_GE(dark, 2);

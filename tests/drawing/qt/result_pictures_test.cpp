@@ -66,7 +66,6 @@ protected:
         core::SettingsFolder = m_saved[0];
         core::AnalysisWorkFolder = m_saved[1];
         core::WorkFolder = m_saved[2];
-        OutputDevice = 0;
         core::DrawFlags = 0;
         core::ViewNodes.assign(1, core::ViewNodeRec{});
         core::ViewNodeCount = 0;
@@ -121,17 +120,17 @@ protected:
     // One diagram in its cell of the page, as the figure pages draw it.
     void DrawCell(QtDrawSurface& page, int kind, int loadCase, int layout, int position, const char* layer)
     {
-        OutputDevice = -1;
+        page.SetOnPage(true);
         core::DrawFlags = 12;
         page.SetScratchLayer("MODEL");
         int type = kind;
-        DrawModelData(m_host, page, core::DrawnModelOf(core::CurrentModel), type, loadCase, layout, position);
+        DrawModelData(m_host, page, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, loadCase, layout, position);
         page.SetScratchLayer(layer);
         switch (kind) {
-        case 2: DrawDisplacementData(m_host, page, m_results, kind, loadCase); break;
-        case 3: DrawNormalData(m_host, page, m_results, kind, loadCase); break;
-        case 4: DrawNormalShearData(m_host, page, m_results, kind, loadCase); break;
-        case 5: DrawMomentData(m_host, page, m_results, kind, loadCase); break;
+        case 2: DrawDisplacementData(m_host, page, OpenModelDrawing(), m_results, kind, loadCase); break;
+        case 3: DrawNormalData(m_host, page, OpenModelDrawing(), m_results, kind, loadCase); break;
+        case 4: DrawNormalShearData(m_host, page, OpenModelDrawing(), m_results, kind, loadCase); break;
+        case 5: DrawMomentData(m_host, page, OpenModelDrawing(), m_results, kind, loadCase); break;
         default: break;
         }
     }

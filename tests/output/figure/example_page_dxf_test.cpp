@@ -94,7 +94,7 @@ protected:
         painters.DrawTitleData = [](drawing::DrawSurface& s) { output::DrawTitleData(s, core::DrawnModelOf(core::CurrentModel)); };
         painters.DrawModelData = [this](drawing::DrawSurface& s, int kind, int loadCase, int pageLayout, int slot) {
             int type = kind;
-            drawing::DrawModelData(view, s, core::DrawnModelOf(core::CurrentModel), type, loadCase, pageLayout, slot);
+            drawing::DrawModelData(view, s, drawing::OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, loadCase, pageLayout, slot);
         };
         std::vector<std::string> reports;
         int pages = 0;

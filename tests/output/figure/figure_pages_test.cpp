@@ -30,7 +30,7 @@ struct Recorder {
     void Log(const std::string& painter, const drawing::DrawSurface& s, int kind, int lc,
              const std::string& extra = "") {
         calls.push_back(painter + " " + s.ScratchLayer() + " " + std::to_string(kind) + "/" + std::to_string(lc) +
-                        extra + " p" + std::to_string(page) + (drawing::OutputDevice == -1 ? "" : " dev?") +
+                        extra + " p" + std::to_string(page) + (s.OnPage() ? "" : " dev?") +
                         (core::DrawFlags == 12 ? "" : " flags?"));
         if (painter == throwIn) throw std::runtime_error("painter failed");
     }
@@ -135,7 +135,7 @@ TEST(FigurePages, CallSequencePagesAndDxfFilesFollowLayoutAndPageBreak)
         EXPECT_EQ(rec.page, c.pages);
         EXPECT_TRUE(f.Files().empty()) << "no DXF drawing unless one is asked for";
         EXPECT_TRUE(messages.empty());
-        EXPECT_EQ(drawing::OutputDevice, 0);
+        EXPECT_FALSE(surface.OnPage());
         EXPECT_FALSE(drawing::ScratchEcho);
 
         for (int page = 1; page <= c.pages + 1; ++page) {
@@ -157,7 +157,7 @@ TEST(FigurePages, CallSequencePagesAndDxfFilesFollowLayoutAndPageBreak)
                                                     : std::set<std::string>{};
             EXPECT_EQ(g.Files(), files);
             EXPECT_TRUE(messages.empty());
-            EXPECT_EQ(drawing::OutputDevice, 0);
+            EXPECT_FALSE(pageSurface.OnPage());
             EXPECT_FALSE(drawing::ScratchEcho);
         }
     }
@@ -207,7 +207,7 @@ TEST(FigurePages, FailingPainterCostsItsPageTheDxfOnceAndTheBuildGoesOn)
         EXPECT_EQ(messages, (std::vector<std::string>{"ページNo=" + std::to_string(page) +
                                                       "のDXFファイルは、作成できませんでした"}));
         EXPECT_TRUE(f.Files().empty());
-        EXPECT_EQ(drawing::OutputDevice, 0);
+        EXPECT_FALSE(surface.OnPage());
         EXPECT_FALSE(drawing::ScratchEcho);
     }
 }
@@ -229,7 +229,7 @@ TEST(FigurePages, AStoppedDxfBuildLeavesNoFileBehind)
         EXPECT_TRUE(result.cancelled);
         EXPECT_TRUE(f.Files().empty());
         EXPECT_FALSE(drawing::ScratchEcho);
-        EXPECT_EQ(drawing::OutputDevice, 0);
+        EXPECT_FALSE(surface.OnPage());
     }
 }
 

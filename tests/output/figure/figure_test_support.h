@@ -64,7 +64,6 @@ inline void ResetDrawingState()
 {
     drawing::ViewForm = nullptr;
     drawing::ViewOpener.clear();
-    drawing::OutputDevice = 0;
     core::ViewNodes.assign(1, core::ViewNodeRec{});
     core::ViewNodeCount = 0;
     core::ViewElements.assign(1, core::ViewElementRec{});
@@ -95,17 +94,22 @@ inline FigurePainters PaintersFor(drawing::ViewFormVars& view, const core::Resul
     p.DrawTitleData = [](drawing::DrawSurface& s) { DrawTitleData(s, core::DrawnModelOf(core::CurrentModel)); };
     p.DrawModelData = [&view](drawing::DrawSurface& s, int kind, int loadCase, int layout, int slot) {
         int type = kind;
-        drawing::DrawModelData(view, s, core::DrawnModelOf(core::CurrentModel), type, loadCase, layout, slot);
+        drawing::DrawModelData(view, s, drawing::OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type,
+                               loadCase, layout, slot);
     };
-    const auto bind = [&view](void (*painter)(const drawing::ViewFormVars&, drawing::DrawSurface&, int, int)) {
-        return [&view, painter](drawing::DrawSurface& s, int kind, int loadCase) { painter(view, s, kind, loadCase); };
+    const auto bind = [&view](void (*painter)(const drawing::ViewFormVars&, drawing::DrawSurface&,
+                                              const drawing::ModelDrawingData&, int, int)) {
+        return [&view, painter](drawing::DrawSurface& s, int kind, int loadCase) {
+            painter(view, s, drawing::OpenModelDrawing(), kind, loadCase);
+        };
     };
     p.DrawNodalForceData = bind(&drawing::DrawNodalForceData);
     p.DrawElementForceData = bind(&drawing::DrawElementForceData);
     const auto bindResults = [&view, &results](void (*painter)(const drawing::ViewFormVars&, drawing::DrawSurface&,
+                                                                const drawing::ModelDrawingData&,
                                                                 const core::ResultDrawingData&, int, int)) {
         return [&view, &results, painter](drawing::DrawSurface& s, int kind, int loadCase) {
-            painter(view, s, results, kind, loadCase);
+            painter(view, s, drawing::OpenModelDrawing(), results, kind, loadCase);
         };
     };
     p.DrawDisplacementData = bindResults(&drawing::DrawDisplacementData);

@@ -105,11 +105,11 @@ std::string LabelText(double listed, int decimals)
     return drawing::LabelShowsValue(text) ? text : std::string{};
 }
 
-// A recording page with the page's own text measures: a one-byte character
+// A recording page (a page surface) with the page's own text measures: a one-byte character
 // half an em wide, one em high.
 class PageSurface : public drawing::RecordingSurface {
 public:
-    PageSurface() : RecordingSurface(11906, 16838, "Printer1") {}
+    PageSurface() : RecordingSurface(11906, 16838, "Printer1") { SetOnPage(true); }
     double TextWidth(const std::string& text) const override
     {
         return static_cast<double>(textfile::Utf8ToCp932(text).size()) * FontSize() * 10;
@@ -195,9 +195,9 @@ protected:
     void Paint(drawing::DrawSurface& s, int kind, int lc) const
     {
         switch (kind) {
-        case 3: drawing::DrawNormalData(host, s, results, kind, lc); break;
-        case 4: drawing::DrawNormalShearData(host, s, results, kind, lc); break;
-        default: drawing::DrawMomentData(host, s, results, kind, lc); break;
+        case 3: drawing::DrawNormalData(host, s, drawing::OpenModelDrawing(), results, kind, lc); break;
+        case 4: drawing::DrawNormalShearData(host, s, drawing::OpenModelDrawing(), results, kind, lc); break;
+        default: drawing::DrawMomentData(host, s, drawing::OpenModelDrawing(), results, kind, lc); break;
         }
     }
 
@@ -222,11 +222,10 @@ protected:
     int CheckPage(int kind, int lc, int decimals)
     {
         SCOPED_TRACE("diagram " + std::to_string(kind) + ", load case " + std::to_string(lc));
-        drawing::OutputDevice = -1;
         core::DrawFlags = 12;
         PageSurface page;
         int type = kind;
-        drawing::DrawModelData(host, page, core::DrawnModelOf(core::CurrentModel), type, lc, 0, 0);
+        drawing::DrawModelData(host, page, drawing::OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, lc, 0, 0);
         pageOriginX = page.PageOriginX();
         pageOriginY = page.PageOriginY();
         const std::size_t first = page.ops.size();
@@ -301,7 +300,6 @@ protected:
             }
             EXPECT_TRUE(found) << "page label " << l.text << " at (" << l.x << ", " << l.y << ")";
         }
-        drawing::OutputDevice = 0;
         return static_cast<int>(onPage.size());
     }
 
@@ -329,7 +327,7 @@ TEST_F(LabelsStateTheListing, EveryLabelOfTheExampleFramePagesIsTheListedValueOf
     // 34.4, sign and all.
     EXPECT_DOUBLE_EQ(listed.at({14, 1}).Mc, 34.445);
     CheckPage(5, 1, 1);
-    const core::ViewElementRec beam14 = core::ViewElements[static_cast<std::size_t>(core::FindElementIndex(14))];
+    const core::ViewElementRec beam14 = core::ViewElements[static_cast<std::size_t>(core::FindElementIndex(core::OpenModelView, 14))];
     std::vector<std::string> texts;
     for (const Label& l : AloneLabelsOf(beam14, 5, 1)) texts.push_back(l.text);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "34.4"), texts.end());

@@ -244,7 +244,6 @@ TEST_F(LargeFramePages, ABuildReportsEachDiagramAndStopsWhenTold)
          [&](int diagram, int count) {
              heard.emplace_back(diagram, count);
              EXPECT_EQ(core::DrawFlags, 0) << "other windows draw with their own flags meanwhile";
-             EXPECT_EQ(drawing::OutputDevice, 0);
              // The user stops the build in the middle of the second diagram.
              return diagram < 2 || ++callsInSecond < 5;
          }},
@@ -257,7 +256,7 @@ TEST_F(LargeFramePages, ABuildReportsEachDiagramAndStopsWhenTold)
     EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [](const auto& h) { return h.first > 2; }), 0);
     EXPECT_EQ(doc.PageCount(), 2) << "no page begun after the stop";
     EXPECT_TRUE(fs::is_empty(folder.path)) << "no DXF drawing";
-    EXPECT_EQ(drawing::OutputDevice, 0);
+    EXPECT_FALSE(surface.OnPage());
     EXPECT_FALSE(drawing::ScratchEcho);
     EXPECT_TRUE(port.messages.empty());
 }

@@ -35,7 +35,6 @@ struct TitleFixture : ::testing::Test {
     }
     void TearDown() override {
         drawing::CloseDxfScratch();
-        drawing::OutputDevice = 0;
         core::CurrentModel.Title = savedTitle;
         core::ModelFile = savedFile;
         std::error_code ec;
@@ -63,8 +62,8 @@ TEST_F(TitleFixture, PrintPageGetsTheLineAtTheCornerWhateverTheOriginAndItsTextR
         core::ModelFile = c.file;
         const fs::path scratch = folder / "1.tmp";
         drawing::OpenDxfScratch(scratch);
-        drawing::OutputDevice = -1;
         RecordingSurface s;
+        s.SetOnPage(true);
         s.SetScratchLayer("TITLE");
         s.SetPageOrigin(3000, 4000);
         output::DrawTitleData(s, core::DrawnModelOf(core::CurrentModel));
@@ -96,8 +95,8 @@ TEST_F(TitleFixture, WithTheEchoOffTheLineIsPrintedWithoutRecord)
     const fs::path scratch = folder / "2.tmp";
     drawing::OpenDxfScratch(scratch);
     drawing::ScratchEcho = false;
-    drawing::OutputDevice = -1;
     RecordingSurface s;
+    s.SetOnPage(true);
     output::DrawTitleData(s, core::DrawnModelOf(core::CurrentModel));
     drawing::CloseDxfScratch();
     EXPECT_EQ(s.Of(Kind::Text).size(), 1u);
@@ -107,7 +106,6 @@ TEST_F(TitleFixture, WithTheEchoOffTheLineIsPrintedWithoutRecord)
 TEST_F(TitleFixture, OnAScreenSurfaceOnlyTheFontNameBoldAndItalicChange)
 {
     core::CurrentModel.Title = "T";
-    drawing::OutputDevice = 0;
     RecordingSurface s;
     output::DrawTitleData(s, core::DrawnModelOf(core::CurrentModel));
     ASSERT_EQ(s.ops.size(), 3u);

@@ -86,7 +86,6 @@ TEST_F(CommandsTest, PrintingALoadCaseWindowSelectsItsCaseBeforeThePreview)
     dialogs.onShow = [&](const std::string&) {
         flag = Setting("KOR", "PrnText", "PrintFlag");
         lines = textfile::ReadLines(Selection());
-        drawing::OutputDevice = -1;
     };
     Model& m = LoadCaseWindow(3);
     Rec(m).ops.clear();
@@ -94,7 +93,7 @@ TEST_F(CommandsTest, PrintingALoadCaseWindowSelectsItsCaseBeforeThePreview)
     EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"frmPrnText"}));
     EXPECT_EQ(flag, "-100");
     EXPECT_EQ(lines, (std::vector<std::string>{"1", "3"}));
-    EXPECT_EQ(drawing::OutputDevice, 0);
+    EXPECT_FALSE(Rec(m).OnPage());
     EXPECT_GT(Rec(m).DrawCalls(), 0);
     EXPECT_EQ(core::DrawFlags, 0);
 }

@@ -50,13 +50,13 @@ protected:
         core::DrawFlags = 8;
         RecordingSurface s(w, h, "ModelWall");
         int type = m.DiagramType;
-        drawing::DrawModelData(host, s, core::DrawnModelOf(core::CurrentModel), type, loadCase, 0, 0);
+        drawing::DrawModelData(host, s, drawing::OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, loadCase, 0, 0);
         parts.push_back(s.ops);
         s.ops.clear();
-        drawing::DrawNodalForceData(host, s, 1, loadCase);
+        drawing::DrawNodalForceData(host, s, drawing::OpenModelDrawing(), 1, loadCase);
         parts.push_back(s.ops);
         s.ops.clear();
-        drawing::DrawElementForceData(host, s, 1, loadCase);
+        drawing::DrawElementForceData(host, s, drawing::OpenModelDrawing(), 1, loadCase);
         parts.push_back(s.ops);
         core::DrawFlags = 0;
         drawing::ViewOpener = opener;

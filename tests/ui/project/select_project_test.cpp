@@ -395,10 +395,10 @@ TEST_F(SelectProjectTest, TheThumbnailPainterGetsTheBrowsersDataAndChangesNothin
             EXPECT_STREQ(view.Name, "SelectProject");
             EXPECT_EQ(view.DiagramType, 0);
             view.Vvkei = 2.5;
-            // A painter that writes the shared arrays is undone. (The open
-            // model is the browser's to leave alone: no painter writes it.)
-            core::ViewNodeCount = 99;
-            core::DrawFlags = -1;
+            // The painter is handed the thumbnail's data: nothing of the
+            // open model's drawing is put aside for it.
+            EXPECT_EQ(core::ViewNodeCount, 3);
+            EXPECT_EQ(core::DrawFlags, 4);
         });
     core::CurrentModel.Title = "編集中";
     core::ViewNodeCount = 3;

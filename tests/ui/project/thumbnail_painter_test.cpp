@@ -1,12 +1,13 @@
 // The browser's thumbnail drawn by the model painter: what the drawing sees
-// while it runs, what it draws, what it leaves behind (also after a failure)
-// and how its messages reach the user.
+// while it runs, what it draws, what it leaves of the open model's drawing
+// (also after a failure) and how its messages reach the user.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,7 @@
 #include "core/lookups.h"
 #include "core/view_data.h"
 #include "drawing/drawing_state.h"
+#include "drawing/model_diagram.h"
 #include "drawing/recording_surface.h"
 #include "platform/ui_port.h"
 #include "project/model_summary.h"
@@ -35,11 +37,10 @@ public:
         RecordingSurface::Clear();
         opener = drawing::ViewOpener;
         flags = core::DrawFlags;
-        device = drawing::OutputDevice;
+        device = OnPage() ? -1 : 0;
         nodeCount = core::ViewNodeCount;
         elementCount = core::ViewElementCount;
         firstElement = core::ViewElements.size() > 1 ? core::ViewElements[1].Elem : -1;
-        nodeIndexOf20 = core::FindNodeIndex(20);
         line4 = drawing::ModelDisplayLines[4];
         rangeMode = drawing::DisplayRangeMode;
         viewFormName = drawing::ViewForm ? drawing::ViewForm->Name : "";
@@ -51,7 +52,7 @@ public:
     }
     bool failOnLine = false;
     std::string opener, line4, rangeMode, viewFormName;
-    int flags = 0, device = 99, nodeCount = 0, elementCount = 0, firstElement = 0, nodeIndexOf20 = 0;
+    int flags = 0, device = 99, nodeCount = 0, elementCount = 0, firstElement = 0;
 };
 
 // A portal frame numbered 10, 20, 30, 40 with elements 101..103.
@@ -93,7 +94,6 @@ protected:
         core::ViewElements[1].Elem = 5;
         core::ViewElementCount = 1;
         core::DrawFlags = 1;
-        drawing::OutputDevice = -1;
         drawing::ViewOpener = "DesListS";
         drawing::ViewForm = &openView;
         drawing::ModelDisplayLines[4] = "要素,2dot,実線,&H0000FF,ON";
@@ -111,7 +111,6 @@ protected:
         core::ViewElements.assign(1, core::ViewElementRec{});
         core::ViewElementCount = 0;
         core::DrawFlags = 0;
-        drawing::OutputDevice = 0;
         drawing::ViewOpener.clear();
         drawing::ViewForm = nullptr;
         drawing::ModelDisplayLines = {};
@@ -125,12 +124,11 @@ protected:
         EXPECT_EQ(core::ViewNodeCount, 2);
         ASSERT_EQ(core::ViewNodes.size(), 3u);
         EXPECT_EQ(core::ViewNodes[1].Node, 7);
-        EXPECT_EQ(core::FindNodeIndex(20), 2);
+        EXPECT_EQ(core::FindNodeIndex(core::OpenModelView, 20), 2);
         EXPECT_EQ(core::ViewElementCount, 1);
         ASSERT_EQ(core::ViewElements.size(), 2u);
         EXPECT_EQ(core::ViewElements[1].Elem, 5);
         EXPECT_EQ(core::DrawFlags, 1);
-        EXPECT_EQ(drawing::OutputDevice, -1);
         EXPECT_EQ(drawing::ViewOpener, "DesListS");
         EXPECT_EQ(drawing::ViewForm, &openView);
         EXPECT_EQ(drawing::ModelDisplayLines[4], "要素,2dot,実線,&H0000FF,ON");
@@ -153,18 +151,17 @@ TEST_F(ThumbnailPainterTest, DrawsTheBrowsersModelAsTheBrowserAndPutsTheOpenMode
     const auto messages = ui::DrawThumbnail(s, view, Portal(), project::SetThumbnailDisplay());
     EXPECT_TRUE(messages.empty());
 
-    // While it drew: the browser is the opener and the view window, the
-    // thumbnail's arrays and display lines are in place, fit and draw.
-    EXPECT_EQ(s.opener, "SelectProject");
-    EXPECT_EQ(s.viewFormName, "SelectProject");
-    EXPECT_EQ(s.flags, 12);
-    EXPECT_EQ(s.device, 0);
-    EXPECT_EQ(s.nodeCount, 4);
-    EXPECT_EQ(s.elementCount, 3);
-    EXPECT_EQ(s.firstElement, 101);
-    EXPECT_EQ(s.nodeIndexOf20, 2);
-    EXPECT_EQ(s.line4, "要素,1dot,実線,&H00FF00,ON");
-    EXPECT_EQ(s.rangeMode, "1");
+    // While it drew, the open model's records, display settings, opener,
+    // view window and pass stayed as they were: the thumbnail's drawing is
+    // handed to the painter, nothing of it is put in their place.
+    EXPECT_EQ(s.opener, "DesListS");
+    EXPECT_EQ(s.viewFormName, "Model");
+    EXPECT_EQ(s.flags, 1);
+    EXPECT_EQ(s.nodeCount, 2);
+    EXPECT_EQ(s.elementCount, 1);
+    EXPECT_EQ(s.firstElement, 5);
+    EXPECT_EQ(s.line4, "要素,2dot,実線,&H0000FF,ON");
+    EXPECT_EQ(s.rangeMode, "0");
 
     // Three green member lines, no node dots or supports, no numbers: the
     // only text is the title.
@@ -205,6 +202,128 @@ TEST_F(ThumbnailPainterTest, AFailureInsideTheDrawingStillPutsTheOpenModelBack)
     ExpectOpenModelStateBack();
     // The scripted port is back in place for the messages of the program.
     EXPECT_EQ(&ui::Port(), &port);
+}
+
+// A two-span beam numbered 1, 2, 3 with elements 1 and 2, 5 m a span.
+project::ThumbnailData Beam()
+{
+    project::ThumbnailData d;
+    for (int i = 0; i < 3; ++i) {
+        core::ViewNodeRec n;
+        n.Node = i + 1;
+        n.XY = {0, 5.0 * i, 0};
+        n.Code = i == 0 ? "111" : "010";
+        d.Nodes.push_back(n);
+    }
+    d.NodeCount = 3;
+    for (int i = 0; i < 2; ++i) {
+        core::ViewElementRec e;
+        e.Elem = i + 1;
+        e.Section = 1;
+        e.NodeList = {2, i + 1, i + 2};
+        d.Elements.push_back(e);
+    }
+    d.ElementCount = 2;
+    return d;
+}
+
+// The member lines of a recorded drawing.
+std::vector<drawing::RecordingSurface::Op> MemberLines(const drawing::RecordingSurface& s)
+{
+    std::vector<drawing::RecordingSurface::Op> lines;
+    for (const auto& op : s.Of(Kind::Line))
+        if (!(op.x1 == op.x2 && op.y1 == op.y2)) lines.push_back(op);
+    return lines;
+}
+
+bool SameOps(const std::vector<drawing::RecordingSurface::Op>& a, const std::vector<drawing::RecordingSurface::Op>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.kind == y.kind && x.x1 == y.x1 && x.y1 == y.y1 && x.x2 == y.x2 && x.y2 == y.y2 &&
+               x.value == y.value && x.text == y.text && x.colour == y.colour && x.colour2 == y.colour2;
+    });
+}
+
+// The open model's own drawing in the drawing window's way, fitted and drawn
+// from its records and the settings in memory.
+std::vector<drawing::RecordingSurface::Op> OpenModelPicture(drawing::ViewFormVars& view)
+{
+    drawing::RecordingSurface s(4000, 3000, "ModelWall");
+    drawing::ModelDrawingData model = drawing::OpenModelDrawing();
+    model.Opener = "frmInputMenu";
+    model.Flags = 12;
+    int type = 0;
+    drawing::DrawModelData(view, s, model, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    return s.ops;
+}
+
+TEST_F(ThumbnailPainterTest, AThumbnailOfAnotherModelLeavesTheOpenModelsRecordsAndDrawingAsTheyWere)
+{
+    // The open model: the beam, in the program's default model lines.
+    const project::ThumbnailData beam = Beam();
+    core::ViewNodes = beam.Nodes;
+    core::ViewNodeCount = beam.NodeCount;
+    core::ViewElements = beam.Elements;
+    core::ViewElementCount = beam.ElementCount;
+    const project::ThumbnailDisplay display = project::SetThumbnailDisplay();
+    for (std::size_t i = 0; i < drawing::ModelDisplayLines.size() && i < display.ModelDisplayLines.size(); ++i)
+        drawing::ModelDisplayLines[i] = display.ModelDisplayLines[i];
+    drawing::DisplayRangeMode = "1";
+    drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
+    drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
+    drawing::ViewFormVars before{"Model"};
+    const auto picture = OpenModelPicture(before);
+
+    // The portal's thumbnail: its own three members, none of the beam's.
+    drawing::RecordingSurface thumb(3000, 2500);
+    ui::SelectProjectView view;
+    EXPECT_TRUE(ui::DrawThumbnail(thumb, view, Portal(), display).empty());
+    EXPECT_EQ(MemberLines(thumb).size(), 3u);
+
+    // The open model's records are the beam's, looked up where they were,
+    // and it draws as before, line for line.
+    ASSERT_EQ(core::ViewNodeCount, 3);
+    ASSERT_EQ(core::ViewElementCount, 2);
+    EXPECT_EQ(core::ViewNodes[3].Node, 3);
+    EXPECT_EQ(core::FindNodeIndex(core::OpenModelView, 2), 2);
+    EXPECT_EQ(core::FindElementIndex(core::OpenModelView, 2), 2);
+    drawing::ViewFormVars after{"Model"};
+    const auto again = OpenModelPicture(after);
+    EXPECT_TRUE(SameOps(picture, again));
+    EXPECT_EQ(before.Vvkei, after.Vvkei);
+    EXPECT_EQ(before.Vxmin, after.Vxmin);
+    std::size_t beamLines = 0;
+    for (const auto& op : picture)
+        if (op.kind == Kind::Line && !(op.x1 == op.x2 && op.y1 == op.y2)) ++beamLines;
+    EXPECT_GE(beamLines, 2u);
+}
+
+TEST_F(ThumbnailPainterTest, TwoThumbnailsOfDifferentModelsInARowDrawEachItsOwn)
+{
+    const project::ThumbnailDisplay display = project::SetThumbnailDisplay();
+    auto draw = [&](const project::ThumbnailData& d, ui::SelectProjectView& view) {
+        drawing::RecordingSurface s(3000, 2500);
+        EXPECT_TRUE(ui::DrawThumbnail(s, view, d, display).empty());
+        return s;
+    };
+    ui::SelectProjectView portalView, beamView, portalAgainView;
+    const drawing::RecordingSurface portal = draw(Portal(), portalView);
+    const drawing::RecordingSurface beam = draw(Beam(), beamView);
+    const drawing::RecordingSurface portalAgain = draw(Portal(), portalAgainView);
+
+    // The portal: three members fitted to its 6 × 4 box; the beam: two
+    // members on one level line across its 10 m.
+    ASSERT_EQ(MemberLines(portal).size(), 3u);
+    const auto beamLines = MemberLines(beam);
+    ASSERT_EQ(beamLines.size(), 2u);
+    for (const auto& l : beamLines) EXPECT_EQ(l.y1, l.y2);
+    EXPECT_NEAR(beamView.tVxmax - beamView.tVxmin, 10, 1e-12);
+    EXPECT_NEAR(portalView.tVxmax - portalView.tVxmin, 6, 1e-12);
+    EXPECT_NEAR(beamLines[1].x2 - beamLines[0].x1, 10 / beamView.Vvkei, 1e-6);
+    // The portal drawn again after the beam draws as it did the first time.
+    EXPECT_TRUE(SameOps(portal.ops, portalAgain.ops));
+    EXPECT_EQ(portalView.Vvkei, portalAgainView.Vvkei);
+    ExpectOpenModelStateBack();
 }
 
 TEST_F(ThumbnailPainterTest, MessagesComeAfterThePaintOncePerModel)
