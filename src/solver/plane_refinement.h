@@ -87,6 +87,31 @@ constexpr Exact ValuesCarry = 1e-14L;
 // A solution whose correction is this part of it or more is no start for
 // further corrections.
 constexpr Exact Unfounded = 0.5L;
+// A Krylov correction is solved until what is left of the factors' view of
+// its residual is this part of it (KrylovCorrection).
+constexpr Exact KrylovReach = 1e-12L;
+
+// What Krylov corrections of these sizes (relative, in turn, each added
+// before the next was made) may have left unseen. A correction is solved to
+// KrylovReach of what the factors show of its residual; the next one, made
+// through the same factors, shows what it left where they see it, at about
+// that part of its size or more. A next one smaller than that shows
+// nothing of it: what is left lies along the soft motions the factors miss
+// (a linkage of stiff members turned only by members of almost no bending
+// stiffness), and was found as large as a hundredth of a billionth of the
+// correction. It is charged at a hundred times the reach, of the correction,
+// or of the solution where the correction was larger than it (it replaced a
+// start that was no solution, and what it leaves is of the solution's size).
+inline Exact KrylovUnseen(const std::vector<Exact>& sizes)
+{
+    constexpr Exact Leaves = 100 * KrylovReach;
+    Exact unseen = 0;
+    for (std::size_t k = 1; k < sizes.size(); ++k) {
+        const Exact made = sizes[k - 1];
+        if (std::isfinite(made) && sizes[k] < KrylovReach * made) unseen = std::max(unseen, Leaves * std::min(made, Exact(1)));
+    }
+    return unseen;
+}
 
 // The long double factors of the exact model; none where the arithmetic
 // fails in them too.
@@ -122,7 +147,7 @@ template <typename ApplyK, typename ApplyM>
 std::vector<Exact> KrylovCorrection(const std::vector<Exact>& r, const ApplyK& applyK, const ApplyM& applyM)
 {
     constexpr int MostProducts = 60;
-    constexpr Exact Reach = 1e-12L;
+    constexpr Exact Reach = KrylovReach;
     constexpr Exact Unsolved = 1e-3L;
     std::vector<Exact> b = applyM(r);
     const Exact beta = Norm(b);

@@ -309,7 +309,12 @@ PlaneResults SolveCase(const Deck& deck, PlaneStructure& structure)
     const ExactResidual& residual = structure.residual;
     Refinement refinement(exact, exactModel, columns, residual, system.K, solved);
     const auto correction = [&] { return refinement.Correction(); };
-    const auto measured = [&](const std::vector<Exact>& step) { return refinement.Measure(step); };
+    std::vector<Exact> krylovSizes;  // the Krylov corrections' measures, in turn
+    const auto measured = [&](const std::vector<Exact>& step) {
+        const Measured m = refinement.Measure(step);
+        if (refinement.krylov) krylovSizes.push_back(m.relative);
+        return m;
+    };
     std::vector<Exact> added;  // the correction added last (the step given up for it)
     const auto add = [&](std::vector<Exact>& step) {
         refinement.Add(step);
@@ -522,6 +527,7 @@ PlaneResults SolveCase(const Deck& deck, PlaneStructure& structure)
             stated = reach;
             statedError = 2 * reach.relative;
         }
+        statedError = std::max(statedError, KrylovUnseen(krylovSizes));
     }
     // Started from the long double factors where the double ones lost a
     // pivot, a solution stands only where it is of use; else that lost pivot

@@ -297,6 +297,26 @@ TEST_F(ExternalRandomFrames, AreAccurateOrSayHowFarTheyAreOff)
     std::printf("  random frames: %d accurate, %d warned, %d refused for their accuracy\n", silent, warned, refused);
 }
 
+// Two frames of one drawing whose top storey is a four-bar linkage of stiff
+// beams on columns of almost no bending stiffness (on a roller at 0°): their
+// solutions take Krylov corrections, after which the factors' corrections no
+// longer show what is left; they were stated at 1e-14 while 3e-13 and 7e-13
+// off. What they state now holds their error, and they stay silent.
+TEST_F(ExternalRandomFrames, AfterKrylovCorrectionsStateNoLessThanTheirError)
+{
+    Draws d(1035246417149668023ull);
+    for (int k = 0; k <= 417; ++k) {
+        const Draw draw = DrawFrame(d, Families[k % 4]);
+        if (k != 9 && k != 417) continue;
+        SCOPED_TRACE("frame " + std::to_string(k));
+        const Outcome out = Analyse(draw.frame, draw.frame.Precise()[0]);
+        ASSERT_NE(0, out.result) << out.messages;
+        EXPECT_TRUE(Silent(out.messages)) << out.messages;
+        EXPECT_LE(out.error, out.stated);
+        EXPECT_LE(out.stated, 1e-8);
+    }
+}
+
 // The outcomes of one family, on the external path and for its built-in twins.
 struct Tally {
     int frames = 0;
