@@ -84,21 +84,13 @@ void LinkForces(const DeckT<T>& deck, const PlaneModel<T>& m, const std::vector<
     }
 }
 
-// The results at the displacements u: the displacements themselves, the
-// beams' end forces, the links' forces and the forces of the boundary
-// elements.
+// The beams' end forces at the displacements u, and the forces the beams
+// take from their nodes (returned, per node).
 template <typename T>
-void FillResults(const DeckT<T>& deck, const PlaneModel<T>& m, const std::vector<Vec3T<T>>& u, PlaneResults& results)
+std::vector<Vec3T<T>> BeamEndForces(const DeckT<T>& deck, const PlaneModel<T>& m, const std::vector<Vec3T<T>>& u,
+                                    PlaneResults& results)
 {
     const int nodeCount = static_cast<int>(deck.nodes.size());
-    for (int n = 0; n < nodeCount; ++n) {
-        std::array<double, 6>& out = results.displacements[n];
-        out = {static_cast<double>(u[n][0]), 0.0, static_cast<double>(u[n][1]), 0.0, -static_cast<double>(u[n][2]),
-               0.0};
-        for (const double v : out) CheckedFinite(v, "変位が範囲を超えました");
-    }
-
-    // Beam end forces, and the forces the beams take from their nodes.
     std::vector<Vec3T<T>> residual(static_cast<std::size_t>(nodeCount));
     for (std::size_t e = 0; e < deck.beams.size(); ++e) {
         if (m.isLink[e]) continue;
@@ -125,13 +117,20 @@ void FillResults(const DeckT<T>& deck, const PlaneModel<T>& m, const std::vector
             residual[w.nodeJ][i] += g[3 + i];
         }
     }
+    return residual;
+}
 
-    // What the links carry: within each class, the X force that each node
-    // would need from a support (what its beams take less its loads and
-    // springs) is handed along the links to the node that holds the class
-    // (or, for a free class, it sums to nothing). A link's end forces are
-    // that X force turned into its own axes, so that a reader that turns
-    // them back by the link's direction gets the X force and nothing along Z.
+// What the links carry: within each class, the X force that each node
+// would need from a support (what its beams take less its loads and
+// springs) is handed along the links to the node that holds the class
+// (or, for a free class, it sums to nothing). A link's end forces are
+// that X force turned into its own axes, so that a reader that turns
+// them back by the link's direction gets the X force and nothing along Z.
+template <typename T>
+void LinkEndForces(const DeckT<T>& deck, const PlaneModel<T>& m, const std::vector<Vec3T<T>>& u,
+                   std::vector<Vec3T<T>>& residual, PlaneResults& results)
+{
+    const int nodeCount = static_cast<int>(deck.nodes.size());
     if (!m.classRoot.empty()) {
         std::vector<T> need(static_cast<std::size_t>(nodeCount), T(0));
         for (int n = 0; n < nodeCount; ++n) {
@@ -142,10 +141,16 @@ void FillResults(const DeckT<T>& deck, const PlaneModel<T>& m, const std::vector
         }
         LinkForces(deck, m, need, results.beamForces, residual);
     }
+}
 
-    // Support reactions: what the beams take less the loads and springs,
-    // shared among the node's rigid supports.
-    // A node without rigid supports has none to share.
+// Support reactions: what the beams take less the loads and springs,
+// shared among the node's rigid supports, into the forces of the boundary
+// elements that make them. A node without rigid supports has none to share.
+template <typename T>
+std::vector<std::array<T, 7>> SupportReactions(const DeckT<T>& deck, const PlaneModel<T>& m,
+                                               const std::vector<Vec3T<T>>& u, const std::vector<Vec3T<T>>& residual)
+{
+    const int nodeCount = static_cast<int>(deck.nodes.size());
     std::vector<std::array<T, 7>> boundary(deck.boundaries.size());
     for (int n = 0; n < nodeCount; ++n) {
         if (m.supportOf[n] < 0) continue;
@@ -165,6 +170,26 @@ void FillResults(const DeckT<T>& deck, const PlaneModel<T>& m, const std::vector
             boundary[c.owner][c.rotation ? 4 : 0] += lambda[j];
         }
     }
+    return boundary;
+}
+
+// The results at the displacements u: the displacements themselves, the
+// beams' end forces, the links' forces and the forces of the boundary
+// elements.
+template <typename T>
+void FillResults(const DeckT<T>& deck, const PlaneModel<T>& m, const std::vector<Vec3T<T>>& u, PlaneResults& results)
+{
+    const int nodeCount = static_cast<int>(deck.nodes.size());
+    for (int n = 0; n < nodeCount; ++n) {
+        std::array<double, 6>& out = results.displacements[n];
+        out = {static_cast<double>(u[n][0]), 0.0, static_cast<double>(u[n][1]), 0.0, -static_cast<double>(u[n][2]),
+               0.0};
+        for (const double v : out) CheckedFinite(v, "変位が範囲を超えました");
+    }
+
+    std::vector<Vec3T<T>> residual = BeamEndForces(deck, m, u, results);
+    LinkEndForces(deck, m, u, residual, results);
+    std::vector<std::array<T, 7>> boundary = SupportReactions(deck, m, u, residual);
     for (std::size_t k = 0; k < deck.boundaries.size(); ++k) {
         const BoundaryT<T>& b = deck.boundaries[k];
         const T size = std::sqrt(b.dir[0] * b.dir[0] + b.dir[1] * b.dir[1] + b.dir[2] * b.dir[2]);
