@@ -456,42 +456,39 @@ void RefuseLoadAcross(const DeckT<T>& deck, const PlaneModel<T>& m, int n, int l
     if (force != 0) throw UnstableNode(n + 1, DirectionOf({double(across[0]), double(across[1]), 0.0}));
 }
 
-// Builds the model of the deck. With `decide`, the choices are made (on the
-// deck's values, and whether beams lie on one line on `geometry`, the deck's
-// exact values) into `decisions`, and a load of the deck's case on a node
-// across the only line that holds it is refused; else they are followed.
+// The support of node n, made empty the first time it is asked for. Few
+// nodes have supports or springs, so they are kept apart from the others.
 template <typename T>
-PlaneModel<T> BuildModel(const DeckT<T>& deck, Decisions& decisions, bool decide, const ExactDeck* geometry = nullptr)
+NodeSupportT<T>& SupportOf(PlaneModel<T>& m, int n)
+{
+    if (m.supportOf[n] < 0) {
+        m.supportOf[n] = static_cast<int>(m.supports.size());
+        m.supports.emplace_back();
+    }
+    return m.supports[m.supportOf[n]];
+}
+
+// The rigid supports the nodes' restraints give.
+template <typename T>
+void AddNodeRestraints(const DeckT<T>& deck, PlaneModel<T>& m)
 {
     const int nodeCount = static_cast<int>(deck.nodes.size());
-    PlaneModel<T> m;
-    // Few nodes have supports or springs, so they are kept apart from the others.
-    m.supportOf.assign(static_cast<std::size_t>(nodeCount), -1);
-    m.springsOf.assign(static_cast<std::size_t>(nodeCount), -1);
-    const auto support = [&](int n) -> NodeSupportT<T>& {
-        if (m.supportOf[n] < 0) {
-            m.supportOf[n] = static_cast<int>(m.supports.size());
-            m.supports.emplace_back();
-        }
-        return m.supports[m.supportOf[n]];
-    };
-    const auto rigid = [&](int n, const ConstraintT<T>& c) { support(n).rigid.push_back(c); };
-    {
-        BasisChoice all;
-        BuildBasis(m.noSupport, 0, all, true);
-    }
-
-    // Supports, springs and loads of every node.
     for (int n = 0; n < nodeCount; ++n) {
         const DeckNodeT<T>& node = deck.nodes[n];
         if (node.restraint[1] != 1 || node.restraint[3] != 1 || node.restraint[5] != 1) {
             throw KorvelError("節点 " + Text(n + 1) +
                               "：この解析は X-Z 面内だけを扱います（Y、RX、RZ を拘束してください）");
         }
-        if (node.restraint[0] == 1) rigid(n, {{1, 0, 0}, T(0), -1, false});
-        if (node.restraint[2] == 1) rigid(n, {{0, 1, 0}, T(0), -1, false});
-        if (node.restraint[4] == 1) rigid(n, {{0, 0, 1}, T(0), -1, true});
+        if (node.restraint[0] == 1) SupportOf(m, n).rigid.push_back({{1, 0, 0}, T(0), -1, false});
+        if (node.restraint[2] == 1) SupportOf(m, n).rigid.push_back({{0, 1, 0}, T(0), -1, false});
+        if (node.restraint[4] == 1) SupportOf(m, n).rigid.push_back({{0, 0, 1}, T(0), -1, true});
     }
+}
+
+// The boundary elements: rigid ones as supports, the others as springs.
+template <typename T>
+void AddBoundaries(const DeckT<T>& deck, PlaneModel<T>& m)
+{
     for (std::size_t k = 0; k < deck.boundaries.size(); ++k) {
         const BoundaryT<T>& b = deck.boundaries[k];
         const T size = std::sqrt(b.dir[0] * b.dir[0] + b.dir[1] * b.dir[1] + b.dir[2] * b.dir[2]);
@@ -510,7 +507,7 @@ PlaneModel<T> BuildModel(const DeckT<T>& deck, Decisions& decisions, bool decide
                 continue;
             }
             if (b.stiffness == 0) {
-                rigid(at, {p, value, static_cast<int>(k), rotation});
+                SupportOf(m, at).rigid.push_back({p, value, static_cast<int>(k), rotation});
             } else {
                 if (m.springsOf[at] < 0) {
                     m.springsOf[at] = static_cast<int>(m.springs.size());
@@ -524,9 +521,15 @@ PlaneModel<T> BuildModel(const DeckT<T>& deck, Decisions& decisions, bool decide
             }
         }
     }
-    // Nodes tied in X by links: one class per set of linked nodes, whose X
-    // displacement is one unknown (or a prescribed value, when one of its
-    // nodes is supported in X). A node of a class keeps its own Z and θ.
+}
+
+// Nodes tied in X by links: one class per set of linked nodes, whose X
+// displacement is one unknown (or a prescribed value, when one of its
+// nodes is supported in X). A node of a class keeps its own Z and θ.
+template <typename T>
+void ClassifyLinkedNodes(const DeckT<T>& deck, PlaneModel<T>& m)
+{
+    const int nodeCount = static_cast<int>(deck.nodes.size());
     m.isLink.assign(deck.beams.size(), false);
     std::vector<int> parent(static_cast<std::size_t>(nodeCount));
     for (int n = 0; n < nodeCount; ++n) parent[n] = n;
@@ -552,10 +555,19 @@ PlaneModel<T> BuildModel(const DeckT<T>& deck, Decisions& decisions, bool decide
             m.classOf[end] = m.classOf[root];
         }
     }
+}
+
+// The supports of the nodes of each class: a support in X holds the whole
+// class (the first one, with its reaction; the others must agree with it),
+// and the X of the other nodes is the class's.
+template <typename T>
+void HoldClassesInX(const DeckT<T>& deck, PlaneModel<T>& m)
+{
+    const int nodeCount = static_cast<int>(deck.nodes.size());
     for (int n = 0; n < nodeCount; ++n) {
         const int k = m.classOf[n];
         if (k < 0) continue;
-        NodeSupportT<T>& node = support(n);
+        NodeSupportT<T>& node = SupportOf(m, n);
         std::vector<ConstraintT<T>> kept;
         for (const ConstraintT<T>& c : node.rigid) {
             if (c.p[0] == 0) {
@@ -581,54 +593,81 @@ PlaneModel<T> BuildModel(const DeckT<T>& deck, Decisions& decisions, bool decide
         if (m.classAnchor[k] != n) kept.push_back({{1, 0, 0}, m.classHeld[k] ? m.classValue[k] : T(0), -2, false});
         node.rigid = std::move(kept);
     }
+}
+
+// The nodes that only beams of axial force on one line stiffen, each with
+// that line (into decisions.acrossBeam). (A node on a line of such beams
+// that is parallel to an axis has an empty column across it already.)
+// Whether they lie on one line is asked of the exact values: the node the
+// deck adds at a truss bar's mid-point lies on the bar, though the deck's
+// digits may put it a little beside it.
+template <typename T>
+void DecideAcrossBeams(const DeckT<T>& deck, const ExactDeck& exact, const PlaneModel<T>& m, Decisions& decisions)
+{
+    const int nodeCount = static_cast<int>(deck.nodes.size());
+    decisions.acrossBeam.assign(static_cast<std::size_t>(nodeCount), -1);
+    std::vector<std::vector<int>> beamsAt(static_cast<std::size_t>(nodeCount));
+    for (std::size_t e = 0; e < deck.beams.size(); ++e) {
+        if (m.isLink[e]) continue;
+        beamsAt[deck.beams[e].nodeI - 1].push_back(static_cast<int>(e));
+        beamsAt[deck.beams[e].nodeJ - 1].push_back(static_cast<int>(e));
+    }
+    for (int n = 0; n < nodeCount; ++n) {
+        if (m.supportOf[n] >= 0 || m.springsOf[n] >= 0 || beamsAt[n].empty()) continue;
+        int line = -1;
+        bool oneLine = true;
+        for (const int e : beamsAt[n]) {
+            const Beam& beam = deck.beams[e];
+            if (Bends(exact, beam)) {
+                oneLine = false;
+                break;
+            }
+            if (!CarriesAxialForce(exact, beam)) continue;
+            if (line < 0) {
+                line = e;
+                continue;
+            }
+            const auto [c0, s0] = LineOf(exact, deck.beams[line]);
+            const auto [c, s] = LineOf(exact, beam);
+            if (std::fabs(c0 * s - s0 * c) > 1e-9L) oneLine = false;
+        }
+        if (!oneLine || line < 0) continue;
+        const auto [c, s] = LineOf(deck, deck.beams[line]);
+        if (c == 0 || s == 0) continue;
+        decisions.acrossBeam[n] = line;
+    }
+}
+
+// Builds the model of the deck. With `decide`, the choices are made (on the
+// deck's values, and whether beams lie on one line on `geometry`, the deck's
+// exact values) into `decisions`, and a load of the deck's case on a node
+// across the only line that holds it is refused; else they are followed.
+template <typename T>
+PlaneModel<T> BuildModel(const DeckT<T>& deck, Decisions& decisions, bool decide, const ExactDeck* geometry = nullptr)
+{
+    const int nodeCount = static_cast<int>(deck.nodes.size());
+    PlaneModel<T> m;
+    m.supportOf.assign(static_cast<std::size_t>(nodeCount), -1);
+    m.springsOf.assign(static_cast<std::size_t>(nodeCount), -1);
+    {
+        BasisChoice all;
+        BuildBasis(m.noSupport, 0, all, true);
+    }
+    AddNodeRestraints(deck, m);
+    AddBoundaries(deck, m);
+    ClassifyLinkedNodes(deck, m);
+    HoldClassesInX(deck, m);
 
     // Nodes that only beams of axial force on one line stiffen: their motion
-    // across the line is held. (A node on a line of such beams that is
-    // parallel to an axis has an empty column across it already.) Whether
-    // they lie on one line is asked of the exact values: the node the deck
-    // adds at a truss bar's mid-point lies on the bar, though the deck's
-    // digits may put it a little beside it.
-    if (decide) {
-        const ExactDeck& exact = *geometry;
-        decisions.acrossBeam.assign(static_cast<std::size_t>(nodeCount), -1);
-        std::vector<std::vector<int>> beamsAt(static_cast<std::size_t>(nodeCount));
-        for (std::size_t e = 0; e < deck.beams.size(); ++e) {
-            if (m.isLink[e]) continue;
-            beamsAt[deck.beams[e].nodeI - 1].push_back(static_cast<int>(e));
-            beamsAt[deck.beams[e].nodeJ - 1].push_back(static_cast<int>(e));
-        }
-        for (int n = 0; n < nodeCount; ++n) {
-            if (m.supportOf[n] >= 0 || m.springsOf[n] >= 0 || beamsAt[n].empty()) continue;
-            int line = -1;
-            bool oneLine = true;
-            for (const int e : beamsAt[n]) {
-                const Beam& beam = deck.beams[e];
-                if (Bends(exact, beam)) {
-                    oneLine = false;
-                    break;
-                }
-                if (!CarriesAxialForce(exact, beam)) continue;
-                if (line < 0) {
-                    line = e;
-                    continue;
-                }
-                const auto [c0, s0] = LineOf(exact, deck.beams[line]);
-                const auto [c, s] = LineOf(exact, beam);
-                if (std::fabs(c0 * s - s0 * c) > 1e-9L) oneLine = false;
-            }
-            if (!oneLine || line < 0) continue;
-            const auto [c, s] = LineOf(deck, deck.beams[line]);
-            if (c == 0 || s == 0) continue;
-            decisions.acrossBeam[n] = line;
-        }
-    }
+    // across the line is held.
+    if (decide) DecideAcrossBeams(deck, *geometry, m, decisions);
     for (int n = 0; n < nodeCount; ++n) {
         const int line = decisions.acrossBeam[n];
         if (line < 0) continue;
         const auto [c, s] = LineOf(deck, deck.beams[line]);
         const Vec3T<T> across{-s, c, T(0)};
         if (decide) RefuseLoadAcross(deck, m, n, line);
-        rigid(n, {across, T(0), -3, false});
+        SupportOf(m, n).rigid.push_back({across, T(0), -3, false});
     }
 
     if (decide) decisions.basis.resize(m.supports.size());

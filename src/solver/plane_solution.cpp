@@ -84,21 +84,13 @@ void LinkForces(const DeckT<T>& deck, const PlaneModel<T>& m, const std::vector<
     }
 }
 
-// The results at the displacements u: the displacements themselves, the
-// beams' end forces, the links' forces and the forces of the boundary
-// elements.
+// The beams' end forces at the displacements u, and the forces the beams
+// take from their nodes (returned, per node).
 template <typename T>
-void FillResults(const DeckT<T>& deck, const PlaneModel<T>& m, const std::vector<Vec3T<T>>& u, PlaneResults& results)
+std::vector<Vec3T<T>> BeamEndForces(const DeckT<T>& deck, const PlaneModel<T>& m, const std::vector<Vec3T<T>>& u,
+                                    PlaneResults& results)
 {
     const int nodeCount = static_cast<int>(deck.nodes.size());
-    for (int n = 0; n < nodeCount; ++n) {
-        std::array<double, 6>& out = results.displacements[n];
-        out = {static_cast<double>(u[n][0]), 0.0, static_cast<double>(u[n][1]), 0.0, -static_cast<double>(u[n][2]),
-               0.0};
-        for (const double v : out) CheckedFinite(v, "変位が範囲を超えました");
-    }
-
-    // Beam end forces, and the forces the beams take from their nodes.
     std::vector<Vec3T<T>> residual(static_cast<std::size_t>(nodeCount));
     for (std::size_t e = 0; e < deck.beams.size(); ++e) {
         if (m.isLink[e]) continue;
@@ -125,13 +117,20 @@ void FillResults(const DeckT<T>& deck, const PlaneModel<T>& m, const std::vector
             residual[w.nodeJ][i] += g[3 + i];
         }
     }
+    return residual;
+}
 
-    // What the links carry: within each class, the X force that each node
-    // would need from a support (what its beams take less its loads and
-    // springs) is handed along the links to the node that holds the class
-    // (or, for a free class, it sums to nothing). A link's end forces are
-    // that X force turned into its own axes, so that a reader that turns
-    // them back by the link's direction gets the X force and nothing along Z.
+// What the links carry: within each class, the X force that each node
+// would need from a support (what its beams take less its loads and
+// springs) is handed along the links to the node that holds the class
+// (or, for a free class, it sums to nothing). A link's end forces are
+// that X force turned into its own axes, so that a reader that turns
+// them back by the link's direction gets the X force and nothing along Z.
+template <typename T>
+void LinkEndForces(const DeckT<T>& deck, const PlaneModel<T>& m, const std::vector<Vec3T<T>>& u,
+                   std::vector<Vec3T<T>>& residual, PlaneResults& results)
+{
+    const int nodeCount = static_cast<int>(deck.nodes.size());
     if (!m.classRoot.empty()) {
         std::vector<T> need(static_cast<std::size_t>(nodeCount), T(0));
         for (int n = 0; n < nodeCount; ++n) {
@@ -142,10 +141,16 @@ void FillResults(const DeckT<T>& deck, const PlaneModel<T>& m, const std::vector
         }
         LinkForces(deck, m, need, results.beamForces, residual);
     }
+}
 
-    // Support reactions: what the beams take less the loads and springs,
-    // shared among the node's rigid supports.
-    // A node without rigid supports has none to share.
+// Support reactions: what the beams take less the loads and springs,
+// shared among the node's rigid supports, into the forces of the boundary
+// elements that make them. A node without rigid supports has none to share.
+template <typename T>
+std::vector<std::array<T, 7>> SupportReactions(const DeckT<T>& deck, const PlaneModel<T>& m,
+                                               const std::vector<Vec3T<T>>& u, const std::vector<Vec3T<T>>& residual)
+{
+    const int nodeCount = static_cast<int>(deck.nodes.size());
     std::vector<std::array<T, 7>> boundary(deck.boundaries.size());
     for (int n = 0; n < nodeCount; ++n) {
         if (m.supportOf[n] < 0) continue;
@@ -165,6 +170,26 @@ void FillResults(const DeckT<T>& deck, const PlaneModel<T>& m, const std::vector
             boundary[c.owner][c.rotation ? 4 : 0] += lambda[j];
         }
     }
+    return boundary;
+}
+
+// The results at the displacements u: the displacements themselves, the
+// beams' end forces, the links' forces and the forces of the boundary
+// elements.
+template <typename T>
+void FillResults(const DeckT<T>& deck, const PlaneModel<T>& m, const std::vector<Vec3T<T>>& u, PlaneResults& results)
+{
+    const int nodeCount = static_cast<int>(deck.nodes.size());
+    for (int n = 0; n < nodeCount; ++n) {
+        std::array<double, 6>& out = results.displacements[n];
+        out = {static_cast<double>(u[n][0]), 0.0, static_cast<double>(u[n][1]), 0.0, -static_cast<double>(u[n][2]),
+               0.0};
+        for (const double v : out) CheckedFinite(v, "変位が範囲を超えました");
+    }
+
+    std::vector<Vec3T<T>> residual = BeamEndForces(deck, m, u, results);
+    LinkEndForces(deck, m, u, residual, results);
+    std::vector<std::array<T, 7>> boundary = SupportReactions(deck, m, u, residual);
     for (std::size_t k = 0; k < deck.boundaries.size(); ++k) {
         const BoundaryT<T>& b = deck.boundaries[k];
         const T size = std::sqrt(b.dir[0] * b.dir[0] + b.dir[1] * b.dir[1] + b.dir[2] * b.dir[2]);
@@ -277,271 +302,346 @@ private:
     std::optional<std::optional<SystemT<Exact>>> m_extended;
 };
 
-// The solution of the case the deck holds, measured and refined.
-PlaneResults SolveCase(const Deck& deck, PlaneStructure& structure)
-{
-    // The results are made last, in the room the refinement's tables leave.
-    PlaneResults results;
-    const auto fill = [&](const auto& values, const auto& model, const auto& u) {
-        results.displacements.resize(deck.nodes.size());
-        results.beamForces.resize(deck.beams.size());
-        results.boundaryForces.resize(deck.boundaries.size());
-        FillResults(values, model, u, results);
-    };
-
-    const ExactDeck& exact = structure.exact;
-    const PlaneModel<double>& model = structure.model;
-    const Numbering& num = structure.num;
-    System& system = structure.system;
-    const std::optional<LostStiffnessNode>& lost = structure.lost;
-    const std::vector<double> solved = lost ? std::vector<double>(static_cast<std::size_t>(num.unknowns), 0.0)
-                                            : Solve(system.K, AssembleLoads(deck, model, num), model, num);
-    std::vector<Vec3> u = Displacements(model, num, solved);
-
-    // The accuracy, measured: the residual of the exact model at the
-    // solution, in long double, and the correction it asks for, solved with
-    // the factors at hand. Where that shows nothing worth a mention the
-    // solution stays as it is; else the corrections are added while they
-    // shrink (with the long double factors of the exact values, where the
-    // double ones stop short of what the residual can resolve).
-    const PlaneModel<Exact>& exactModel = structure.exactModel;
-    const ExactColumns& columns = structure.columns;
-    const ExactResidual& residual = structure.residual;
-    Refinement refinement(exact, exactModel, columns, residual, system.K, solved);
-    const auto correction = [&] { return refinement.Correction(); };
-    std::vector<Exact> krylovSizes;  // the Krylov corrections' measures, in turn
-    const auto measured = [&](const std::vector<Exact>& step) {
-        const Measured m = refinement.Measure(step);
-        if (refinement.krylov) krylovSizes.push_back(m.relative);
-        return m;
-    };
-    std::vector<Exact> added;  // the correction added last (the step given up for it)
-    const auto add = [&](std::vector<Exact>& step) {
-        refinement.Add(step);
-        added.swap(step);
-    };
-    const SystemT<Exact>*& extended = refinement.extended;
-    bool triedExtended = false;
-    if (lost) {
-        extended = structure.Extended();
-        if (!extended) throw *lost;
-        triedExtended = true;
-    }
-    const auto state = [&](Exact error, const Measured& where) {
-        results.accuracy = {static_cast<double>(std::max(error, ValuesCarry)), where.node, where.direction};
-    };
-
-    // The first correction is measured against the solution as the deck's
-    // values give it (a support's direction may differ in its last digits).
-    std::vector<Exact> step = correction();
-    Measured last;
+// The solution of the case a deck holds, measured and refined: the first
+// solve with the double factors, then the corrections the residual of the
+// exact model asks for, and the bound of the error that is stated.
+class CaseSolution {
+public:
+    CaseSolution(const Deck& deck, PlaneStructure& structure)
+        : CaseSolution(deck, structure, FirstSolve(deck, structure))
     {
-        const std::vector<Vec3T<Exact>> moved = Moved(columns, step);
-        std::vector<Vec3T<Exact>> now = refinement.before, change(now.size());
+    }
+
+    PlaneResults Solve()
+    {
+        if (FirstCorrectionBounds()) return Results(m_deck, m_structure.model, m_u, m_firstBound, m_firstMeasure);
+        Refine();
+        if (m_refinement.krylov) BoundKrylovError();
+        return RefinedResults();
+    }
+
+private:
+    static constexpr Exact None = std::numeric_limits<Exact>::infinity();
+
+    // What the refinement loop does next: go on, start its count of steps
+    // afresh, or stop.
+    enum class Turn { On, Afresh, Stop };
+
+    CaseSolution(const Deck& deck, PlaneStructure& structure, const std::vector<double>& solved)
+        : m_deck(deck),
+          m_structure(structure),
+          m_u(Displacements(structure.model, structure.num, solved)),
+          m_refinement(structure.exact, structure.exactModel, structure.columns, structure.residual, structure.system.K,
+                       solved)
+    {
+        if (structure.lost) {
+            m_refinement.extended = structure.Extended();
+            if (!m_refinement.extended) throw *structure.lost;
+            m_triedExtended = true;
+        }
+        m_step = Correction();
+        m_last = FirstMeasure();
+    }
+
+    // The solution with the double factors (zero where they lost a pivot).
+    static std::vector<double> FirstSolve(const Deck& deck, PlaneStructure& structure)
+    {
+        const Numbering& num = structure.num;
+        if (structure.lost) return std::vector<double>(static_cast<std::size_t>(num.unknowns), 0.0);
+        return korvel::solver::plane::Solve(structure.system.K, AssembleLoads(deck, structure.model, num),
+                                            structure.model, num);
+    }
+
+    // The results at the displacements u of the model of the deck, with the
+    // error stated and where it is.
+    template <typename T>
+    PlaneResults Results(const DeckT<T>& values, const PlaneModel<T>& model, const std::vector<Vec3T<T>>& u,
+                         Exact error, const Measured& where) const
+    {
+        // The results are made last, in the room the refinement's tables leave.
+        PlaneResults results;
+        results.displacements.resize(m_deck.nodes.size());
+        results.beamForces.resize(m_deck.beams.size());
+        results.boundaryForces.resize(m_deck.boundaries.size());
+        FillResults(values, model, u, results);
+        results.accuracy = {static_cast<double>(std::max(error, ValuesCarry)), where.node, where.direction};
+        return results;
+    }
+
+    std::vector<Exact> Correction() const { return m_refinement.Correction(); }
+
+    // The measure of a correction; the Krylov corrections' measures are kept
+    // in turn.
+    Measured Measure(const std::vector<Exact>& step)
+    {
+        const Measured m = m_refinement.Measure(step);
+        if (m_refinement.krylov) m_krylovSizes.push_back(m.relative);
+        return m;
+    }
+
+    // The correction m_step added; it is kept as the one added last (the
+    // step given up for it).
+    void Add()
+    {
+        m_refinement.Add(m_step);
+        m_added.swap(m_step);
+    }
+
+    // The long double factors of the exact values, tried once: whether there
+    // are any.
+    bool TryExtended()
+    {
+        m_triedExtended = true;
+        m_refinement.extended = m_structure.Extended();
+        return m_refinement.extended != nullptr;
+    }
+
+    // New factors, or a Krylov space, start their corrections afresh.
+    void Afresh()
+    {
+        m_step = Correction();
+        m_last = Measure(m_step);
+        m_previous.relative = None;
+        m_converging = 0;
+    }
+
+    // The first correction, measured against the solution as the deck's
+    // values give it (a support's direction may differ in its last digits).
+    Measured FirstMeasure() const
+    {
+        const std::vector<Vec3T<Exact>> moved = Moved(m_structure.columns, m_step);
+        std::vector<Vec3T<Exact>> now = m_refinement.before, change(now.size());
         for (std::size_t n = 0; n < now.size(); ++n) {
             for (int i = 0; i < 3; ++i) {
                 now[n][i] += moved[n][i];
-                change[n][i] = now[n][i] - u[n][i];
+                change[n][i] = now[n][i] - m_u[n][i];
             }
         }
-        last = MeasureOf(change, now, exact.ownNodes);
+        return MeasureOf(change, now, m_structure.exact.ownNodes);
     }
-    constexpr Exact None = std::numeric_limits<Exact>::infinity();
-    Measured previous{None};
-    if (last.relative <= KeepBelow) {
-        // Sound factors make the next corrections much smaller; only then
-        // does the first bound the error of the solution as it is, however
-        // small it is (factors far off the structure's make a small first
-        // correction of a larger error). Factors that miss a soft motion
-        // make corrections that shrink for what they do hold and then stand
-        // still: two must shrink, unless the second is already what rounding
-        // of the solve leaves. Two corrections within what rounding of the
-        // values themselves leaves are that noise, whatever their sizes.
-        const Measured first = last;
+
+    // Whether the first correction, small enough to keep the solution as it
+    // is, bounds its error (m_firstBound). Sound factors make the next
+    // corrections much smaller; only then does the first bound the error of
+    // the solution as it is, however small it is (factors far off the
+    // structure's make a small first correction of a larger error). Factors
+    // that miss a soft motion make corrections that shrink for what they do
+    // hold and then stand still: two must shrink, unless the second is
+    // already what rounding of the solve leaves. Two corrections within what
+    // rounding of the values themselves leaves are that noise, whatever their
+    // sizes. Not sound: the refinement goes on from the corrected values.
+    bool FirstCorrectionBounds()
+    {
+        if (!(m_last.relative <= KeepBelow)) return false;
+        m_firstMeasure = m_last;
+        const Measured& first = m_firstMeasure;
         bool sound = false;
         Exact rate = 0, bound = 0;
         for (int more = 0; more < 2 && !sound; ++more) {
-            add(step);
-            step = correction();
-            previous = last;
-            last = measured(step);
-            if (!(last.relative <= Shrink * previous.relative)) {
-                sound = more == 0 && std::max(first.relative, last.relative) <= ValueRounding;
-                bound = 4 * std::max(first.relative, last.relative);
+            Add();
+            m_step = Correction();
+            m_previous = m_last;
+            m_last = Measure(m_step);
+            if (!(m_last.relative <= Shrink * m_previous.relative)) {
+                sound = more == 0 && std::max(first.relative, m_last.relative) <= ValueRounding;
+                bound = 4 * std::max(first.relative, m_last.relative);
                 break;
             }
-            rate = std::max(rate, last.relative / previous.relative);
-            sound = more == 1 || last.relative <= RoundingLevel;
+            rate = std::max(rate, m_last.relative / m_previous.relative);
+            sound = more == 1 || m_last.relative <= RoundingLevel;
             bound = 2 * first.relative / (1 - rate);
         }
-        if (sound) {
-            // What is left is the first correction and those to come, which
-            // shrink at least as the slower of the next two did.
-            fill(deck, model, u);
-            state(bound, first);
-            return results;
-        }
-        // Not sound: the refinement goes on from the corrected values.
+        // What is left is the first correction and those to come, which
+        // shrink at least as the slower of the next two did.
+        m_firstBound = bound;
+        return sound;
     }
 
-    // Refinement. `step` is the correction at q, not yet added, `last` its
-    // measure and `previous` that of the one before it (added).
-    Exact statedError = 0;
-    Measured stated = last;
-    Exact converging = 0;  // the slowest rate seen while the corrections shrank
-    // New factors, or a Krylov space, start their corrections afresh.
-    const auto afresh = [&] {
-        step = correction();
-        last = measured(step);
-        previous.relative = None;
-        converging = 0;
-    };
-    for (int steps = 1;; ++steps) {
-        const Exact rate = last.relative / previous.relative;
-        const bool shrinks = std::isfinite(last.relative) && rate <= Shrink;
-        if (shrinks && last.relative > Finished && steps < MostSteps) {
-            add(step);
-            previous = last;
-            converging = std::max(converging, rate);
-            step = correction();
-            last = measured(step);
-            continue;
+    // Refinement. m_step is the correction at q, not yet added, m_last its
+    // measure and m_previous that of the one before it (added).
+    void Refine()
+    {
+        m_stated = m_last;
+        for (int steps = 1;; ++steps) {
+            const Exact rate = m_last.relative / m_previous.relative;
+            const bool shrinks = std::isfinite(m_last.relative) && rate <= Shrink;
+            const Turn turn = shrinks ? WhileShrinking(rate, steps) : WhenNotShrinking(rate);
+            if (turn == Turn::Stop) break;
+            if (turn == Turn::Afresh) steps = 0;
         }
-        if (shrinks && last.relative > Finished && !triedExtended) {
+    }
+
+    // The corrections shrink: the next is added, while the steps last; past
+    // them, too slowly, the long double factors go on, and past them a
+    // Krylov space.
+    Turn WhileShrinking(Exact rate, int steps)
+    {
+        if (m_last.relative > Finished && steps < MostSteps) {
+            Add();
+            m_previous = m_last;
+            m_converging = std::max(m_converging, rate);
+            m_step = Correction();
+            m_last = Measure(m_step);
+            return Turn::On;
+        }
+        if (m_last.relative > Finished && !m_triedExtended) {
             // Still shrinking when the steps ran out, too slowly: the long
             // double factors go on from here.
-            add(step);
-            triedExtended = true;
-            extended = structure.Extended();
-            previous = last;
-            step = correction();
-            last = measured(step);
-            if (extended) {
-                previous.relative = None;
-                converging = 0;
-                steps = 0;
-            }
-            continue;
+            Add();
+            const bool extended = TryExtended();
+            m_previous = m_last;
+            m_step = Correction();
+            m_last = Measure(m_step);
+            if (!extended) return Turn::On;
+            m_previous.relative = None;
+            m_converging = 0;
+            return Turn::Afresh;
         }
-        if (shrinks && last.relative > Finished && !refinement.krylov) {
+        if (m_last.relative > Finished && !m_refinement.krylov) {
             // Still shrinking when the steps ran out, too slowly, with the
             // long double factors tried: the corrections go on through a
             // Krylov space.
-            add(step);
-            refinement.krylov = true;
-            afresh();
-            steps = 0;
-            continue;
+            Add();
+            m_refinement.krylov = true;
+            Afresh();
+            return Turn::Afresh;
         }
-        if (shrinks) {
-            // Finished, or still shrinking when the steps ran out: what is
-            // left is at most the corrections to come.
-            add(step);
-            if (!triedExtended && !residual.WithinFloor(refinement.at)) {
-                // The corrections, measured at the structure's own nodes,
-                // may finish while a node the deck adds is still off (the
-                // mid-point of a member of small I, held across by nothing
-                // but that member's bending, which the double factors do not
-                // hold): its residual shows it, and the long double factors
-                // take it on.
-                triedExtended = true;
-                extended = structure.Extended();
-                if (extended) {
-                    afresh();
-                    steps = 0;
-                    continue;
-                }
+        return FinishShrinking(rate);
+    }
+
+    // Finished, or still shrinking when the steps ran out: what is left is at
+    // most the corrections to come.
+    Turn FinishShrinking(Exact rate)
+    {
+        Add();
+        if (!m_triedExtended && !m_structure.residual.WithinFloor(m_refinement.at)) {
+            // The corrections, measured at the structure's own nodes, may
+            // finish while a node the deck adds is still off (the mid-point
+            // of a member of small I, held across by nothing but that
+            // member's bending, which the double factors do not hold): its
+            // residual shows it, and the long double factors take it on.
+            if (TryExtended()) {
+                Afresh();
+                return Turn::Afresh;
             }
-            stated = last;
-            statedError = 2 * last.relative / (1 - rate);
-            break;
         }
-        // No longer shrinking. Where the residual is what rounding alone
-        // leaves of it, or the corrections are of the values' own last
-        // digits, they are that noise, carried on at the rate they shrank
-        // before; else the factors do not reach what remains: the long double
-        // ones are tried, and past them what remains is the sum of the
-        // corrections to come (without bound when they do not shrink).
-        // Corrections that stand still, each the size and direction of the
-        // one before, are not noise: factors that miss a motion take the
-        // same small part of it every time.
-        const auto standsStill = [&] {
-            if (!(rate >= SameSize && rate <= 1 / SameSize) || added.size() != step.size()) return false;
-            Exact dot = 0, a = 0, b = 0;
-            for (std::size_t k = 0; k < step.size(); ++k) {
-                dot += step[k] * added[k];
-                a += added[k] * added[k];
-                b += step[k] * step[k];
-            }
-            return dot >= SameDirection * std::sqrt(a * b);
-        };
-        bool atNoise = previous.relative <= ValueLevel && !standsStill();
-        if (!atNoise && std::isfinite(last.relative)) atNoise = residual.WithinFloor(refinement.at);
-        if (!triedExtended) {
+        m_stated = m_last;
+        m_statedError = 2 * m_last.relative / (1 - rate);
+        return Turn::Stop;
+    }
+
+    // Whether the correction stands still, the size and direction of the one
+    // added before it.
+    bool StandsStill(Exact rate) const
+    {
+        if (!(rate >= SameSize && rate <= 1 / SameSize) || m_added.size() != m_step.size()) return false;
+        Exact dot = 0, a = 0, b = 0;
+        for (std::size_t k = 0; k < m_step.size(); ++k) {
+            dot += m_step[k] * m_added[k];
+            a += m_added[k] * m_added[k];
+            b += m_step[k] * m_step[k];
+        }
+        return dot >= SameDirection * std::sqrt(a * b);
+    }
+
+    // No longer shrinking. Where the residual is what rounding alone leaves
+    // of it, or the corrections are of the values' own last digits, they are
+    // that noise, carried on at the rate they shrank before; else the factors
+    // do not reach what remains: the long double ones are tried, and past
+    // them what remains is the sum of the corrections to come (without bound
+    // when they do not shrink). Corrections that stand still, each the size
+    // and direction of the one before, are not noise: factors that miss a
+    // motion take the same small part of it every time.
+    Turn WhenNotShrinking(Exact rate)
+    {
+        bool atNoise = m_previous.relative <= ValueLevel && !StandsStill(rate);
+        if (!atNoise && std::isfinite(m_last.relative)) atNoise = m_structure.residual.WithinFloor(m_refinement.at);
+        if (!m_triedExtended) {
             // Even noise, as the double factors see it, may hide an error
             // along a motion that they miss: they take a small part of it
             // each time, below the noise of their corrections. The long
             // double factors of the exact values look once.
-            triedExtended = true;
-            extended = structure.Extended();
-            if (extended) {
-                afresh();
-                if (!(last.relative < Unfounded)) {
+            if (TryExtended()) {
+                Afresh();
+                if (!(m_last.relative < Unfounded)) {
                     // The solution is no start at all: the long double
                     // factors start it afresh.
-                    refinement.Restart();
-                    afresh();
+                    m_refinement.Restart();
+                    Afresh();
                 }
-                steps = 0;
-                continue;
+                return Turn::Afresh;
             }
         }
-        if (!atNoise && !refinement.krylov) {
+        if (!atNoise && !m_refinement.krylov) {
             // The factors at hand do not reach what remains: their
             // corrections go on through a Krylov space.
-            refinement.krylov = true;
-            afresh();
-            steps = 0;
-            continue;
+            m_refinement.krylov = true;
+            Afresh();
+            return Turn::Afresh;
         }
         if (atNoise) {
-            stated = last.relative > previous.relative ? last : previous;
-            statedError = 4 * std::max(last.relative, previous.relative) / (1 - converging);
-        } else if (std::isfinite(last.relative) && rate < 1) {
-            stated = last;
-            statedError = 2 * last.relative / (1 - rate);
+            m_stated = m_last.relative > m_previous.relative ? m_last : m_previous;
+            m_statedError = 4 * std::max(m_last.relative, m_previous.relative) / (1 - m_converging);
+        } else if (std::isfinite(m_last.relative) && rate < 1) {
+            m_stated = m_last;
+            m_statedError = 2 * m_last.relative / (1 - rate);
         } else {
-            stated = last;
-            statedError = None;
+            m_stated = m_last;
+            m_statedError = None;
         }
-        break;
+        return Turn::Stop;
     }
 
-    if (refinement.krylov) {
-        // Corrections that converge do not show how far the residual's own
-        // rounding moves a structure this soft (nor that a motion nothing
-        // resists is only held by it): the displacements it makes are
-        // measured.
-        const Measured reach = refinement.NoiseReach();
-        if (!(2 * reach.relative <= statedError)) {
-            stated = reach;
-            statedError = 2 * reach.relative;
+    // Corrections that converge do not show how far the residual's own
+    // rounding moves a structure this soft (nor that a motion nothing
+    // resists is only held by it): the displacements it makes are measured.
+    void BoundKrylovError()
+    {
+        const Measured reach = m_refinement.NoiseReach();
+        if (!(2 * reach.relative <= m_statedError)) {
+            m_stated = reach;
+            m_statedError = 2 * reach.relative;
         }
-        statedError = std::max(statedError, KrylovUnseen(krylovSizes));
+        m_statedError = std::max(m_statedError, KrylovUnseen(m_krylovSizes));
     }
-    // Started from the long double factors where the double ones lost a
-    // pivot, a solution stands only where it is of use; else that lost pivot
-    // is what is reported.
-    if (lost && !(statedError <= LostPivotUseful)) throw *lost;
-    const std::vector<Vec3T<Exact>>& refined = refinement.before;
-    for (const Vec3T<Exact>& v : refined) {
-        for (const Exact x : v) {
-            if (!std::isfinite(static_cast<double>(x))) throw LostStiffnessNode(stated.node, DirectionName(stated.direction));
+
+    // The results at the refined values. Started from the long double factors
+    // where the double ones lost a pivot, a solution stands only where it is
+    // of use; else that lost pivot is what is reported.
+    PlaneResults RefinedResults() const
+    {
+        if (m_structure.lost && !(m_statedError <= LostPivotUseful)) throw *m_structure.lost;
+        const std::vector<Vec3T<Exact>>& refined = m_refinement.before;
+        for (const Vec3T<Exact>& v : refined) {
+            for (const Exact x : v) {
+                if (!std::isfinite(static_cast<double>(x)))
+                    throw LostStiffnessNode(m_stated.node, DirectionName(m_stated.direction));
+            }
         }
+        return Results(m_structure.exact, m_structure.exactModel, refined, m_statedError, m_stated);
     }
-    fill(exact, exactModel, refined);
-    state(statedError, stated);
-    return results;
+
+    const Deck& m_deck;
+    PlaneStructure& m_structure;
+    const std::vector<Vec3> m_u;  // the first solution's displacements
+    Refinement m_refinement;
+    std::vector<Exact> m_krylovSizes;  // the Krylov corrections' measures, in turn
+    std::vector<Exact> m_added;        // the correction added last (the step given up for it)
+    bool m_triedExtended = false;
+    std::vector<Exact> m_step;  // the correction at q, not yet added
+    Measured m_last;            // its measure
+    Measured m_previous{None};  // that of the one before it
+    Measured m_firstMeasure;    // the first correction's, where it bounds the error
+    Exact m_firstBound = 0;
+    Exact m_converging = 0;  // the slowest rate seen while the corrections shrank
+    Exact m_statedError = 0;
+    Measured m_stated;
+};
+
+// The solution of the case the deck holds, measured and refined.
+PlaneResults SolveCase(const Deck& deck, PlaneStructure& structure)
+{
+    return CaseSolution(deck, structure).Solve();
 }
 
 }  // namespace
