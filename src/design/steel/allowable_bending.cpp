@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "analysis/results/output_units.h"
+#include "core/designed_model.h"
 #include "core/sections/shape_formulas.h"
 #include "core/sections/steel_shapes.h"
 #include "design/steel/member_check.h"
@@ -20,7 +20,7 @@ double Root(double v, const char* name) {
 
 // Three decimals, never cut (a long number keeps them).
 std::string N3(double v) { return numtext::FormatMask(v, "#0.000"); }
-std::string Out3(double v) { return N3(analysis::ToOutputForce(v)); }
+std::string Out3(const core::DesignedModel& m, double v) { return N3(core::OutputForceOf(m, v)); }
 
 // The gross section properties (cm units) of the shape: the run's row, or
 // on a miss the formula from the dimensions.
@@ -54,14 +54,14 @@ BendingStress LateralTorsional(const BendingStressInput& in, const SteelRunSecti
     r.textSet = true;
     if (lb_ <= in.plb) {
         r.fb = in.F / nu * 1.5;
-        r.text = "fb = " + Out3(in.F) + "/" + N3(nu) + "*1.5 = " + Out3(r.fb);
+        r.text = "fb = " + Out3(in.Model, in.F) + "/" + N3(nu) + "*1.5 = " + Out3(in.Model, r.fb);
     } else if (lb_ <= elb) {
         r.fb = (1 - 0.4 * (lb_ - in.plb) / (elb - in.plb)) * in.F / nu * 1.5;
         r.text = "fb = {1 - 0.4 * (" + N3(lb_) + "-" + N3(in.plb) + ")/(" + N3(elb) + "-" + N3(in.plb) + ")}*" +
-                 Out3(in.F) + "/" + N3(nu) + "*1.5 = " + Out3(r.fb);
+                 Out3(in.Model, in.F) + "/" + N3(nu) + "*1.5 = " + Out3(in.Model, r.fb);
     } else {
         r.fb = 1 / (lb_ * lb_) * in.F / 2.17 * 1.5;
-        r.text = "fb = 1/" + N3(lb_) + "^2*" + Out3(in.F) + "/2.17*1.5 = " + Out3(r.fb);
+        r.text = "fb = 1/" + N3(lb_) + "^2*" + Out3(in.Model, in.F) + "/2.17*1.5 = " + Out3(in.Model, r.fb);
     }
     if (!std::isfinite(r.fb)) throw SteelCheckFault("fb = ?");
     if (r.fb > in.F) r.fb = in.F;
@@ -82,15 +82,15 @@ BendingStress OlderRules(const BendingStressInput& in) {
     r.textSet = true;
     const double fb1 = CheckDivide(900, CheckDivide(lb * h, Af, "Af"), "lb*h") * 1.5;
     r.fb = fb1;
-    r.text = "fb = " + numtext::FormatMask(analysis::ToOutputForce(900), "#0") + "*" + N3(b) + "*" + N3(tf) +
-             "/(" + N3(lb) + "*" + N3(h) + ")*1.5 = " + Out3(fb1);
+    r.text = "fb = " + numtext::FormatMask(core::OutputForceOf(in.Model, 900), "#0") + "*" + N3(b) + "*" + N3(tf) +
+             "/(" + N3(lb) + "*" + N3(h) + ")*1.5 = " + Out3(in.Model, fb1);
     const double q = CheckDivide(lb, in.iT, "iT");
     const double CL2 = in.C * in.Lambda * in.Lambda;
     const double fb2 = (1 - 0.4 * CheckDivide(q * q, CL2, "C*Λ^2")) * in.F;
     if (fb2 > fb1) {
         r.fb = fb2;
         r.text = "fb = {1-0.4*(" + N3(lb) + "/" + N3(in.iT) + ")^2/(" + N3(in.C) + "*" + N3(in.Lambda) + "^2)}*" +
-                 Out3(in.F) + " = " + Out3(fb2);
+                 Out3(in.Model, in.F) + " = " + Out3(in.Model, fb2);
     }
     if (!std::isfinite(r.fb)) throw SteelCheckFault("fb = ?");
     if (r.fb > in.F) r.fb = in.F;

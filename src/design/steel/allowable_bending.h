@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/designed_model.h"
 #include "design/steel/run_sections.h"
 
 namespace korvel::steel {
@@ -25,6 +26,7 @@ struct BendingStressInput {
     double Lambda = 0;         // Λ of the position
     double Be = 0;             // mm, effective flange width
     double iT = 0;             // cm
+    core::DesignedModel Model;  // the output unit of the text
 };
 
 struct BendingStress {

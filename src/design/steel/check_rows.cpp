@@ -58,6 +58,7 @@ void ClosedRows(SteelMemberCheck& c, const Combination& x) {
     if (measure(std::fabs(x.Mj), std::fabs(x.Myj)) > measure(Mx, My)) Mx = std::fabs(x.Mj), My = std::fabs(x.Myj);
     for (const double N : {x.Nj, -x.Ni}) {
         AxialBendingValues v;
+        v.Model = c.Model;
         v.kind = N >= 0 ? AxialKind::Tension : AxialKind::Compression;
         const double fN = N >= 0 ? c.F : c.Buckling.fc;
         v.N = N;
@@ -82,6 +83,7 @@ void ClosedRows(SteelMemberCheck& c, const Combination& x) {
 void BendingRow(SteelMemberCheck& c, int j, double M, double factor) {
     const double Z = c.Section.Zx;
     BendingStressValues v;
+    v.Model = c.Model;
     v.M100 = 100 * std::fabs(M);
     v.kZ = factor;
     v.Z = Z;
@@ -148,6 +150,7 @@ void SegmentRows(SteelMemberCheck& c, const Combination& x) {
             double Mgx = 0, Mgy = 0;
             SelectSegmentMoments(c, k, Mgx, Mgy);
             OpenAxialBendingValues v;
+            v.Model = c.Model;
             v.N = N;
             v.A = s.A;
             v.Mx = Mgx;
@@ -188,6 +191,7 @@ void WeldAxialBendingRow(SteelMemberCheck& c, int j, double N, double Mx, double
                          double Zwx, const char* ZwxName, double Zwy, double w, bool pipe,
                          std::optional<int> segment) {
     WeldAxialBendingValues v;
+    v.Model = c.Model;
     v.N = N;
     v.Aw = Aw;
     v.Mx = Mx;
@@ -217,6 +221,7 @@ void WeldRow(SteelMemberCheck& c, int p, const Combination& x, bool left) {
             WeldAxialBendingRow(c, x.j, N, M, yM, s.APrime, "A'", Zw, "Zw", s.Zy, w, false, segment);
         } else if (c.CHUU == 1 || p == (left ? 1 : 3)) {
             WeldBendingValues v;
+            v.Model = c.Model;
             v.M = M;
             v.Zw = Zw;
             v.sigmaW = CheckDivide(std::fabs(M) * 100, Zw, "Zw");
@@ -235,6 +240,7 @@ void WeldRow(SteelMemberCheck& c, int p, const Combination& x, bool left) {
 void ShearRow(SteelMemberCheck& c, int j, TextForm form, MemberEnd end, double Q, double As, double k, int segment,
               bool keepSegment) {
     ShearStressValues v;
+    v.Model = c.Model;
     v.form = form;
     v.end = end;
     v.Q = Q;
@@ -250,6 +256,7 @@ void ShearRow(SteelMemberCheck& c, int j, TextForm form, MemberEnd end, double Q
 void EquivalentRow(SteelMemberCheck& c, int j, TextForm form, double N, double Q, double A, double As, double k,
                    int segment) {
     EquivalentStressValues v;
+    v.Model = c.Model;
     v.form = form;
     v.N = N;
     v.Q = Q;
@@ -304,6 +311,7 @@ void WeldShearRows(SteelMemberCheck& c, int p, const Combination& x) {
 
 BendingStressInput FbInput(const SteelMemberCheck& c, int p, int k) {
     BendingStressInput in;
+    in.Model = c.Model;
     in.StdYear = c.StdYear;
     in.NN = c.NN;
     in.NA = c.NA[U(p)];
@@ -400,6 +408,7 @@ void CheckPosition(SteelMemberCheck& c, int p) {
 SteelResultRec PositionResult(const SteelMemberCheck& c, int p) {
     const SectionValues& s = c.Section;
     SteelResultRec r;
+    r.Model = c.Model;
     r.ISS = c.ISS;
     r.CHUU = c.CHUU;
     r.NN = c.NN;

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "analysis/results/output_units.h"
+#include "core/designed_model.h"
 #include "design/steel/steel_records.h"
 #include "platform/numtext.h"
 
@@ -21,8 +21,8 @@ void RequireFinite(std::initializer_list<Named> inputs) {
         if (!std::isfinite(value)) throw DerivationValueError(name);
 }
 
-// x in the output force unit, three decimals.
-std::string U3(double x) { return Decimal3Text(analysis::ToOutputForce(x)); }
+// x in the output force unit of the designed model, three decimals.
+std::string U3(const core::DesignedModel& m, double x) { return Decimal3Text(core::OutputForceOf(m, x)); }
 
 // The lines of one text, each ended by CrLf.
 class Lines {
@@ -40,12 +40,15 @@ private:
 
 // "label" + numerator:3 + "/" + divisor + "=" + stress:3, both values in the
 // output unit where the caller converted them.
-std::string StressLine(const char* label, double force, const std::string& divisor, double stress) {
-    return std::string(label) + U3(force) + "/" + divisor + "=" + U3(stress);
+std::string StressLine(const core::DesignedModel& m, const char* label, double force, const std::string& divisor,
+                       double stress) {
+    return std::string(label) + U3(m, force) + "/" + divisor + "=" + U3(m, stress);
 }
 
 // " + σ/f" pieces of a ratio line.
-std::string Term(double stress, const std::string& divisor) { return U3(stress) + "/" + divisor; }
+std::string Term(const core::DesignedModel& m, double stress, const std::string& divisor) {
+    return U3(m, stress) + "/" + divisor;
+}
 
 std::string RatioEnd(double ratio) { return " = " + Decimal3Text(ratio); }
 
@@ -56,12 +59,13 @@ void CheckKind(AxialKind kind) {
 
 // The bending lines shared by the axial builders: one line "σb" for bending
 // about one axis, otherwise "σbx" and "σby".
-void BendingLines(Lines& out, double Mx, double Zx, double sigmaBx, double My, double Zy, double sigmaBy) {
+void BendingLines(Lines& out, const core::DesignedModel& m, double Mx, double Zx, double sigmaBx, double My, double Zy,
+                  double sigmaBy) {
     if (sigmaBy == 0) {
-        out.Add(StressLine("　σb = ", 100 * Mx, Decimal1Text(Zx), sigmaBx));
+        out.Add(StressLine(m, "　σb = ", 100 * Mx, Decimal1Text(Zx), sigmaBx));
     } else {
-        out.Add(StressLine("　σbx = ", 100 * Mx, Decimal1Text(Zx), sigmaBx));
-        out.Add(StressLine("　σby = ", 100 * My, Decimal1Text(Zy), sigmaBy));
+        out.Add(StressLine(m, "　σbx = ", 100 * Mx, Decimal1Text(Zx), sigmaBx));
+        out.Add(StressLine(m, "　σby = ", 100 * My, Decimal1Text(Zy), sigmaBy));
     }
 }
 
@@ -115,22 +119,24 @@ void RequireFinite(const WeldAxialBendingValues& v) {
 // The axial line and the stress lines of the box and pipe texts, then the
 // empty line.
 void AxialBendingStressLines(Lines& out, const AxialBendingValues& v) {
+    const core::DesignedModel& m = v.Model;
     if (v.N != 0) {
         const char* label = v.kind == AxialKind::Tension ? "　σt = " : "　σc = ";
-        out.Add(StressLine(label, std::fabs(v.N), Decimal1Text(v.A), v.sigmaA));
+        out.Add(StressLine(m, label, std::fabs(v.N), Decimal1Text(v.A), v.sigmaA));
     }
-    BendingLines(out, v.Mx, v.Zx, v.sigmaBx, v.My, v.Zy, v.sigmaBy);
+    BendingLines(out, m, v.Mx, v.Zx, v.sigmaBx, v.My, v.Zy, v.sigmaBy);
     out.Empty();
 }
 
 // The stress lines of the weld texts with axial force, then the empty line.
 void WeldAxialStressLines(Lines& out, const WeldAxialBendingValues& v) {
-    out.Add(StressLine("　σc = ", std::fabs(v.N), Decimal1Text(v.Aw), v.sigmaC));
+    const core::DesignedModel& m = v.Model;
+    out.Add(StressLine(m, "　σc = ", std::fabs(v.N), Decimal1Text(v.Aw), v.sigmaC));
     if (v.sigmaWy == 0) {
-        out.Add(StressLine("　σw = ", 100 * std::fabs(v.Mx), Decimal1Text(v.Zwx), v.sigmaWx));
+        out.Add(StressLine(m, "　σw = ", 100 * std::fabs(v.Mx), Decimal1Text(v.Zwx), v.sigmaWx));
     } else {
-        out.Add(StressLine("　σwx = ", 100 * std::fabs(v.Mx), Decimal1Text(v.Zwx), v.sigmaWx));
-        out.Add(StressLine("　σwy = ", 100 * std::fabs(v.My), Decimal1Text(v.Zwy), v.sigmaWy));
+        out.Add(StressLine(m, "　σwx = ", 100 * std::fabs(v.Mx), Decimal1Text(v.Zwx), v.sigmaWx));
+        out.Add(StressLine(m, "　σwy = ", 100 * std::fabs(v.My), Decimal1Text(v.Zwy), v.sigmaWy));
     }
     out.Empty();
 }
@@ -144,10 +150,10 @@ std::string Decimal3Text(double v) { return numtext::FormatMask(v, "##0.000"); }
 std::string Decimal1Text(double v) { return numtext::FormatMask(v, "##0.0"); }
 std::string FactorText(double v) { return numtext::FormatMask(v, "###0.0##"); }
 
-std::string AllowableFactorText(double factor, double f) {
+std::string AllowableFactorText(const core::DesignedModel& m, double factor, double f) {
     RequireFinite({{"k", factor}, {"f", f}});
-    if (factor == 1) return U3(f);
-    return "(" + FactorText(factor) + "*" + U3(f) + ")";
+    if (factor == 1) return U3(m, f);
+    return "(" + FactorText(factor) + "*" + U3(m, f) + ")";
 }
 
 std::string ModulusFactorText(double factor, double Z) {
@@ -157,6 +163,7 @@ std::string ModulusFactorText(double factor, double Z) {
 }
 
 std::string AxialBendingText(const AxialBendingValues& v) {
+    const core::DesignedModel& m = v.Model;
     RequireFinite(v);
     Lines out;
     AxialBendingStressLines(out, v);
@@ -170,15 +177,16 @@ std::string AxialBendingText(const AxialBendingValues& v) {
         line = twoAxes ? "　σt/ft+σbx/fb+σby/fb = " : "　σt/ft+σb/fb = ";
     else
         line = twoAxes ? "　σc/fc+σbx/fb+σby/fb = " : "　σc/fc+σb/fb = ";
-    const std::string fb = U3(v.fb);
-    if (axial) line += Term(v.sigmaA, U3(v.fa)) + " + ";
-    line += Term(v.sigmaBx, fb);
-    if (twoAxes) line += " + " + Term(v.sigmaBy, fb);
+    const std::string fb = U3(m, v.fb);
+    if (axial) line += Term(m, v.sigmaA, U3(m, v.fa)) + " + ";
+    line += Term(m, v.sigmaBx, fb);
+    if (twoAxes) line += " + " + Term(m, v.sigmaBy, fb);
     out.Add(line + RatioEnd(v.ratio));
     return out.Take();
 }
 
 std::string AxialBendingPipeText(const AxialBendingValues& v) {
+    const core::DesignedModel& m = v.Model;
     if (v.sigmaBy == 0) return AxialBendingText(v);
     RequireFinite(v);
     Lines out;
@@ -191,10 +199,10 @@ std::string AxialBendingPipeText(const AxialBendingValues& v) {
         line = "　σt/ft+√(σbx^2+σby^2)/fb = ";
     else
         line = "　σc/fc+√(σbx^2+σby^2)/fb = ";
-    if (axial) line += Term(v.sigmaA, U3(v.fa)) + " + ";
+    if (axial) line += Term(m, v.sigmaA, U3(m, v.fa)) + " + ";
     // The resultant bending stress, t/cm².
     const double sigmaB = std::sqrt(v.sigmaBx * v.sigmaBx + v.sigmaBy * v.sigmaBy);
-    line += Term(sigmaB, U3(v.fb));
+    line += Term(m, sigmaB, U3(m, v.fb));
     out.Add(line + RatioEnd(v.ratio));
     return out.Take();
 }
@@ -205,12 +213,13 @@ namespace {
 // with every stress over ft (fa), or, relieving the bending, taken off with
 // every stress over fb (σt and σbx over fbx, σby over fby).
 std::string TensionWithBendingText(const OpenAxialBendingValues& v, bool relieving) {
+    const core::DesignedModel& m = v.Model;
     RequireFinite(v, "σt", "ft");
     Lines out;
     const bool axial = v.N != 0;
     const bool twoAxes = v.sigmaBy != 0;
-    if (axial) out.Add(StressLine("　σt = ", v.N, Decimal1Text(v.A), v.sigmaA));
-    BendingLines(out, v.Mx, v.Zx, v.sigmaBx, v.My, v.Zy, v.sigmaBy);
+    if (axial) out.Add(StressLine(m, "　σt = ", v.N, Decimal1Text(v.A), v.sigmaA));
+    BendingLines(out, m, v.Mx, v.Zx, v.sigmaBx, v.My, v.Zy, v.sigmaBy);
     out.Empty();
     std::string line;
     if (!axial)
@@ -219,10 +228,10 @@ std::string TensionWithBendingText(const OpenAxialBendingValues& v, bool relievi
         line = twoAxes ? "　-σt/fb+σbx/fb+σby/fb = " : "　-σt/fb+σb/fb = ";
     else
         line = twoAxes ? "　σt/ft+σbx/fb+σby/fb = " : "　σt/ft+σb/fb = ";
-    const std::string fx = U3(relieving ? v.fbx : v.fa);
-    if (axial) line += (relieving ? "-" : "") + Term(v.sigmaA, fx) + " + ";
-    line += Term(v.sigmaBx, fx);
-    if (twoAxes) line += " + " + Term(v.sigmaBy, relieving ? U3(v.fby) : fx);
+    const std::string fx = U3(m, relieving ? v.fbx : v.fa);
+    if (axial) line += (relieving ? "-" : "") + Term(m, v.sigmaA, fx) + " + ";
+    line += Term(m, v.sigmaBx, fx);
+    if (twoAxes) line += " + " + Term(m, v.sigmaBy, relieving ? U3(m, v.fby) : fx);
     out.Add(line + RatioEnd(v.ratio));
     return out.Take();
 }
@@ -234,20 +243,22 @@ std::string TensionBendingText(const OpenAxialBendingValues& v) { return Tension
 std::string BendingMinusTensionText(const OpenAxialBendingValues& v) { return TensionWithBendingText(v, true); }
 
 std::string CompressionBendingText(const OpenAxialBendingValues& v) {
+    const core::DesignedModel& m = v.Model;
     RequireFinite(v, "σc", "fc");
     Lines out;
     const bool twoAxes = v.sigmaBy != 0;
-    out.Add(StressLine("　σc = ", -v.N, Decimal1Text(v.A), v.sigmaA));
-    BendingLines(out, v.Mx, v.Zx, v.sigmaBx, v.My, v.Zy, v.sigmaBy);
+    out.Add(StressLine(m, "　σc = ", -v.N, Decimal1Text(v.A), v.sigmaA));
+    BendingLines(out, m, v.Mx, v.Zx, v.sigmaBx, v.My, v.Zy, v.sigmaBy);
     out.Empty();
     std::string line = twoAxes ? "　σc/fc+σbx/fb+σby/fb = " : "　σc/fc+σb/fb = ";
-    line += Term(v.sigmaA, U3(v.fa)) + " + " + Term(v.sigmaBx, U3(v.fbx));
-    if (twoAxes) line += " + " + Term(v.sigmaBy, U3(v.fby));
+    line += Term(m, v.sigmaA, U3(m, v.fa)) + " + " + Term(m, v.sigmaBx, U3(m, v.fbx));
+    if (twoAxes) line += " + " + Term(m, v.sigmaBy, U3(m, v.fby));
     out.Add(line + RatioEnd(v.ratio));
     return out.Take();
 }
 
 std::string WeldBendingText(const WeldBendingValues& v) {
+    const core::DesignedModel& m = v.Model;
     RequireFinite({{"M", v.M},
                    {"Zw", v.Zw},
                    {"σw", v.sigmaW},
@@ -255,40 +266,43 @@ std::string WeldBendingText(const WeldBendingValues& v) {
                    {"fw", v.fw},
                    {"ratio", v.ratio}});
     Lines out;
-    out.Add(StressLine("　σw = ", 100 * std::fabs(v.M), Decimal1Text(v.Zw), v.sigmaW));
-    out.Add("　σw/fw = " + Term(v.sigmaW, AllowableFactorText(v.k, v.fw)) + RatioEnd(v.ratio));
+    out.Add(StressLine(m, "　σw = ", 100 * std::fabs(v.M), Decimal1Text(v.Zw), v.sigmaW));
+    out.Add("　σw/fw = " + Term(m, v.sigmaW, AllowableFactorText(m, v.k, v.fw)) + RatioEnd(v.ratio));
     return out.Take();
 }
 
 std::string WeldAxialBendingText(const WeldAxialBendingValues& v) {
+    const core::DesignedModel& m = v.Model;
     RequireFinite(v);
     Lines out;
     WeldAxialStressLines(out, v);
-    const std::string fw = AllowableFactorText(v.k, v.fw);
+    const std::string fw = AllowableFactorText(m, v.k, v.fw);
     std::string line;
     if (v.sigmaWy == 0)
-        line = "　σc/fw+σw/fw = " + Term(v.sigmaC, fw) + " + " + Term(v.sigmaWx, fw);
+        line = "　σc/fw+σw/fw = " + Term(m, v.sigmaC, fw) + " + " + Term(m, v.sigmaWx, fw);
     else
-        line = "　σc/fw+σwx/fw+σwy/fw = " + Term(v.sigmaC, fw) + " + " + Term(v.sigmaWx, fw) + " + " +
-               Term(v.sigmaWy, fw);
+        line = "　σc/fw+σwx/fw+σwy/fw = " + Term(m, v.sigmaC, fw) + " + " + Term(m, v.sigmaWx, fw) + " + " +
+               Term(m, v.sigmaWy, fw);
     out.Add(line + RatioEnd(v.ratio));
     return out.Take();
 }
 
 std::string WeldAxialBendingPipeText(const WeldAxialBendingValues& v) {
+    const core::DesignedModel& m = v.Model;
     if (v.sigmaWy == 0) return WeldAxialBendingText(v);
     RequireFinite(v);
     Lines out;
     WeldAxialStressLines(out, v);
-    const std::string fw = AllowableFactorText(v.k, v.fw);
+    const std::string fw = AllowableFactorText(m, v.k, v.fw);
     // The resultant bending stress of the weld, t/cm².
     const double sigmaW = std::sqrt(v.sigmaWx * v.sigmaWx + v.sigmaWy * v.sigmaWy);
-    out.Add("　σc/fw+√(σwx^2+σwy^2)/fw = " + Term(v.sigmaC, fw) + " + " + Term(sigmaW, fw) +
+    out.Add("　σc/fw+√(σwx^2+σwy^2)/fw = " + Term(m, v.sigmaC, fw) + " + " + Term(m, sigmaW, fw) +
             RatioEnd(v.ratio));
     return out.Take();
 }
 
 std::string EquivalentStressText(const EquivalentStressValues& v) {
+    const core::DesignedModel& m = v.Model;
     RequireFinite({{"N", v.N},
                    {"Q", v.Q},
                    {"A", v.A},
@@ -303,16 +317,17 @@ std::string EquivalentStressText(const EquivalentStressValues& v) {
     // The end form shows the forces with their signs, the member form their sizes.
     const double N = end ? v.N : std::fabs(v.N);
     const double Q = end ? v.Q : std::fabs(v.Q);
-    const std::string ft = end ? AllowableFactorText(v.k, v.ft) : U3(v.ft);
+    const std::string ft = end ? AllowableFactorText(m, v.k, v.ft) : U3(m, v.ft);
     Lines out;
-    out.Add(StressLine("　σc = ", N, Decimal1Text(v.A), v.sigmaC));
-    out.Add(StressLine("　σs = ", Q, Decimal1Text(v.As), v.sigmaS));
+    out.Add(StressLine(m, "　σc = ", N, Decimal1Text(v.A), v.sigmaC));
+    out.Add(StressLine(m, "　σs = ", Q, Decimal1Text(v.As), v.sigmaS));
     out.Empty();
-    out.Add("　√(σc^2+3*σs^2)/ft = " + Term(v.sigmaE, ft) + RatioEnd(v.ratio));
+    out.Add("　√(σc^2+3*σs^2)/ft = " + Term(m, v.sigmaE, ft) + RatioEnd(v.ratio));
     return out.Take();
 }
 
 std::string ShearStressText(const ShearStressValues& v) {
+    const core::DesignedModel& m = v.Model;
     RequireFinite({{"Q", v.Q},
                    {"As", v.As},
                    {"σs", v.sigmaS},
@@ -321,15 +336,16 @@ std::string ShearStressText(const ShearStressValues& v) {
                    {"ratio", v.ratio}});
     const bool end = v.form == TextForm::End;
     const std::string As = end && v.end == MemberEnd::Right ? Decimal3Text(v.As) : Decimal1Text(v.As);
-    const std::string fs = end ? AllowableFactorText(v.k, v.fs) : U3(v.fs);
+    const std::string fs = end ? AllowableFactorText(m, v.k, v.fs) : U3(m, v.fs);
     Lines out;
-    out.Add(StressLine("　σs = ", std::fabs(v.Q), As, v.sigmaS));
+    out.Add(StressLine(m, "　σs = ", std::fabs(v.Q), As, v.sigmaS));
     out.Empty();
-    out.Add("　√3*σs/fs = " + std::string("  √3*") + Term(v.sigmaS, fs) + RatioEnd(v.ratio));
+    out.Add("　√3*σs/fs = " + std::string("  √3*") + Term(m, v.sigmaS, fs) + RatioEnd(v.ratio));
     return out.Take();
 }
 
 std::string BendingStressText(const BendingStressValues& v) {
+    const core::DesignedModel& m = v.Model;
     RequireFinite({{"M'", v.M100},
                    {"kZ", v.kZ},
                    {"Z", v.Z},
@@ -337,9 +353,9 @@ std::string BendingStressText(const BendingStressValues& v) {
                    {"fb", v.fb},
                    {"ratio", v.ratio}});
     Lines out;
-    out.Add(StressLine("　σb = ", v.M100, ModulusFactorText(v.kZ, v.Z), v.sigmaB));
+    out.Add(StressLine(m, "　σb = ", v.M100, ModulusFactorText(v.kZ, v.Z), v.sigmaB));
     out.Empty();
-    out.Add("　σb/fb = " + Term(v.sigmaB, U3(v.fb)) + RatioEnd(v.ratio));
+    out.Add("　σb/fb = " + Term(m, v.sigmaB, U3(m, v.fb)) + RatioEnd(v.ratio));
     return out.Take();
 }
 

@@ -5,8 +5,8 @@
 //
 // Inputs are in the engine's units: forces in t, moments in t·m, areas in
 // cm², moduli in cm³, stresses in t/cm². Forces, moments and stresses are
-// written in the output force unit of the model read last
-// (analysis::ToOutputForce); lengths stay in cm. Every line, the last one
+// written in the output force unit of the designed model each value carries
+// (its Model, core::OutputForceOf); lengths stay in cm. Every line, the last one
 // included, ends with CrLf. The builders only format: the stresses, the
 // allowable stresses and the ratio come from the check.
 //
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/designed_model.h"
 #include "platform/error.h"
 
 namespace korvel::steel {
@@ -47,9 +48,9 @@ std::string Decimal3Text(double v);
 std::string Decimal1Text(double v);
 std::string FactorText(double v);
 
-// The allowable stress f in the output unit, three decimals; with a factor
+// The allowable stress f in the output unit of the model, three decimals; with a factor
 // other than 1 "(factor*f)": 0.9 and 1.6 t/cm² give "(0.9*1.600)".
-std::string AllowableFactorText(double factor, double f);
+std::string AllowableFactorText(const core::DesignedModel& model, double factor, double f);
 // The section modulus Z with one decimal, not converted; with a factor other
 // than 1 "(factor*Z)": 0.8 and 123.44 give "(0.8*123.4)".
 std::string ModulusFactorText(double factor, double Z);
@@ -70,6 +71,7 @@ struct AxialBendingValues {
     double fa = 0;       // ft or fc, t/cm²
     double fb = 0;       // t/cm²
     double ratio = 0;
+    core::DesignedModel Model;  // the output unit of the texts
 };
 
 std::string AxialBendingText(const AxialBendingValues& v);
@@ -95,6 +97,7 @@ struct OpenAxialBendingValues {
     double fbx = 0;      // t/cm²
     double fby = 0;      // t/cm²
     double ratio = 0;
+    core::DesignedModel Model;  // the output unit of the texts
 };
 
 std::string TensionBendingText(const OpenAxialBendingValues& v);
@@ -109,6 +112,7 @@ struct WeldBendingValues {
     double k = 1;       // factor on fw
     double fw = 0;      // t/cm²
     double ratio = 0;
+    core::DesignedModel Model;  // the output unit of the texts
 };
 
 std::string WeldBendingText(const WeldBendingValues& v);
@@ -128,6 +132,7 @@ struct WeldAxialBendingValues {
     double k = 1;        // factor on fw
     double fw = 0;       // t/cm²
     double ratio = 0;
+    core::DesignedModel Model;  // the output unit of the texts
 };
 
 std::string WeldAxialBendingText(const WeldAxialBendingValues& v);
@@ -149,6 +154,7 @@ struct EquivalentStressValues {
     double k = 1;       // factor on ft, end form only
     double ft = 0;      // t/cm²
     double ratio = 0;
+    core::DesignedModel Model;  // the output unit of the texts
 };
 
 std::string EquivalentStressText(const EquivalentStressValues& v);
@@ -164,6 +170,7 @@ struct ShearStressValues {
     double k = 1;                     // factor on fs, end form only
     double fs = 0;                    // t/cm²
     double ratio = 0;
+    core::DesignedModel Model;  // the output unit of the texts
 };
 
 std::string ShearStressText(const ShearStressValues& v);
@@ -176,6 +183,7 @@ struct BendingStressValues {
     double sigmaB = 0;  // t/cm²
     double fb = 0;      // t/cm²
     double ratio = 0;
+    core::DesignedModel Model;  // the output unit of the texts
 };
 
 std::string BendingStressText(const BendingStressValues& v);

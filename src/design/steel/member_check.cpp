@@ -245,8 +245,8 @@ bool RunCheck(SteelMemberCheck& c, const SteelCondRec& cond, const SteelMemberRe
             CheckPosition(c, p);
         // The force table stands once, before the first position's result.
         if (p == 1)
-            PrintMemberForces(c.ListingPath, c.NEND, {c.ElemNo, c.ISS, c.IsMy, c.CHUU, c.NN}, c.Forces.CombinedForces,
-                              c.Joints);
+            PrintMemberForces(c.ListingPath, c.Model, c.NEND, {c.ElemNo, c.ISS, c.IsMy, c.CHUU, c.NN},
+                              c.Forces.CombinedForces, c.Joints);
         if (!BoundStep()) OutputPosition(c, p);
     }
     return true;

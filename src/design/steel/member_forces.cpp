@@ -43,19 +43,20 @@ struct ForceLine {
 
 // One block of the table: the header and the quantity lines for the
 // combinations first..last.
-void ForceBlock(std::vector<std::string>& out, int first, int last, const std::vector<ForceLine>& lines,
-                const Table2<double>& combined) {
+void ForceBlock(std::vector<std::string>& out, const core::DesignedModel& model, int first, int last,
+                const std::vector<ForceLine>& lines, const Table2<double>& combined) {
     std::string header = Blanks(10);
     for (int j = first; j <= last; ++j) header += "      CASE" + FormatNumberText(j, "#0");
     out.push_back(header + " ");
     for (const ForceLine& line : lines) {
-        std::string text = std::string(line.label) + analysis::ToOutputUnitLabel(line.unit);
+        std::string text =
+            std::string(line.label) + analysis::ToOutputUnitLabel(line.unit, model.OutputUnits, model.SmallForceUnit);
         for (int j = first; j <= last; ++j) {
             const auto row = static_cast<std::size_t>(j);
             double v = line.joint != nullptr ? Item(*line.joint, row)
                                              : combined.At(row, static_cast<std::size_t>(line.component));
             if (line.negate) v = -v;
-            text += analysis::SeparatedField(analysis::ToOutputForce(v), "#######0.000");
+            text += analysis::SeparatedField(core::OutputForceOf(model, v), "#######0.000");
         }
         out.push_back(text + " ");
     }
@@ -183,17 +184,17 @@ std::vector<ForceLine> ForceLinesOf(const MemberForceTable& m, const JointForces
 
 }  // namespace
 
-std::vector<std::string> MemberForceLines(int nEnd, const MemberForceTable& m, const Table2<double>& combined,
-                                          const JointForces& joints) {
+std::vector<std::string> MemberForceLines(const core::DesignedModel& model, int nEnd, const MemberForceTable& m,
+                                          const Table2<double>& combined, const JointForces& joints) {
     std::vector<std::string> out{" ", "+----------------+",
                                  "| ELEM " + FormatNumberText(m.ElemNo, "###0") + (m.ISS != 0 ? " (柱)" : " (梁)") +
                                      " |",
                                  "+----------------+"};
     const std::vector<ForceLine> lines = ForceLinesOf(m, joints);
-    ForceBlock(out, 1, std::min(nEnd, 10), lines, combined);
+    ForceBlock(out, model, 1, std::min(nEnd, 10), lines, combined);
     if (nEnd > 10) {
         out.push_back(" ");
-        ForceBlock(out, 11, nEnd, lines, combined);
+        ForceBlock(out, model, 11, nEnd, lines, combined);
     }
     return out;
 }
@@ -213,9 +214,10 @@ std::optional<std::string> FirstForceBeyondLimit(int nEnd, const MemberForceTabl
     return std::nullopt;
 }
 
-void PrintMemberForces(const std::string& path, int nEnd, const MemberForceTable& member,
-                       const Table2<double>& combinedForces, const JointForces& joints) {
-    design::AppendListing(path, MemberForceLines(nEnd, member, combinedForces, joints));
+void PrintMemberForces(const std::string& path, const core::DesignedModel& model, int nEnd,
+                       const MemberForceTable& member, const Table2<double>& combinedForces,
+                       const JointForces& joints) {
+    design::AppendListing(path, MemberForceLines(model, nEnd, member, combinedForces, joints));
 }
 
 void CombineSteelMemberForces(const std::string& path, const core::DesignedModel& model, const SteelCondRec& cond,
@@ -228,7 +230,7 @@ void CombineSteelMemberForces(const std::string& path, const core::DesignedModel
     const MemberForceTable table{member.ElemNo, member.ISS, member.IsMy, member.CHUU, member.NN};
     if (const auto beyond = FirstForceBeyondLimit(cond.NEND, table, forces.CombinedForces, joints))
         return design::PrintDesignError(path, member.ElemNo, design::kDesignValueLimitMessage, *beyond);
-    design::AppendListing(path, MemberForceLines(cond.NEND, table, forces.CombinedForces, joints));
+    design::AppendListing(path, MemberForceLines(model, cond.NEND, table, forces.CombinedForces, joints));
 }
 
 void PrintSteelCombinedForces(const SteelDesign& steel) {

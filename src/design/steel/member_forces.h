@@ -64,7 +64,8 @@ JointForces JointForcesOf(const DesignForces& forces, double ZL, double GAS1, do
 
 // The member force table: the boxed element number with the member kind, the
 // combination header and one line per force, ten combinations to a block
-// (the rest on a second block). nEnd is the number of combinations.
+// (the rest on a second block). nEnd is the number of combinations; forces
+// and moments in the output unit of the designed model.
 struct MemberForceTable {
     std::int32_t ElemNo = 0;
     std::int16_t ISS = 0;
@@ -72,7 +73,7 @@ struct MemberForceTable {
     std::int16_t CHUU = 0;
     std::int16_t NN = 0;
 };
-std::vector<std::string> MemberForceLines(int nEnd, const MemberForceTable& member,
+std::vector<std::string> MemberForceLines(const core::DesignedModel& model, int nEnd, const MemberForceTable& member,
                                           const Table2<double>& combinedForces, const JointForces& joints);
 // The first force of the table (combinations 1..nEnd, as the table shows it)
 // that is no number or whose magnitude reaches the design value limit, as an
@@ -80,8 +81,9 @@ std::vector<std::string> MemberForceLines(int nEnd, const MemberForceTable& memb
 std::optional<std::string> FirstForceBeyondLimit(int nEnd, const MemberForceTable& member,
                                                  const Table2<double>& combinedForces, const JointForces& joints);
 // Appends the table to the listing, for nEnd combinations.
-void PrintMemberForces(const std::string& path, int nEnd, const MemberForceTable& member,
-                       const Table2<double>& combinedForces, const JointForces& joints);
+void PrintMemberForces(const std::string& path, const core::DesignedModel& model, int nEnd,
+                       const MemberForceTable& member, const Table2<double>& combinedForces,
+                       const JointForces& joints);
 
 // Forms the member's design forces and appends its force table to the
 // listing, with the joint rows of a three-position H beam computed (0 where

@@ -2,6 +2,7 @@
 
 #include "analysis/results/output_units.h"
 #include "design/common/listing_file.h"
+#include "core/designed_model.h"
 #include "platform/numtext.h"
 #include "platform/utility.h"
 
@@ -18,9 +19,10 @@ std::string W(double x, const char* mask, std::size_t w) {
 
 std::string M(double x, const char* mask) { return FormatNumberText(x, mask); }
 
-// A stress in the output unit with its label.
-std::string S(double x, const char* mask) {
-    return FormatNumberText(analysis::ToOutputForce(x), mask) + analysis::ToOutputUnitLabel("(t/cm2)");
+// A stress in the output unit of the designed model with its label.
+std::string Stress(const core::DesignedModel& m, double x, const char* mask) {
+    return FormatNumberText(core::OutputForceOf(m, x), mask) +
+           analysis::ToOutputUnitLabel("(t/cm2)", m.OutputUnits, m.SmallForceUnit);
 }
 
 std::string SectionLine(const SteelResultRec& r, const std::string& weld) {
@@ -103,6 +105,7 @@ std::string FbDetail(const SteelResultRec& r) {
 }  // namespace
 
 std::vector<std::string> SteelResultLines(const SteelResultRec& r) {
+    const auto S = [&r](double x, const char* mask) { return Stress(r.Model, x, mask); };
     std::vector<std::string> out;
     std::string weld;
     switch (r.KWELD) {

@@ -19,22 +19,6 @@ namespace core = korvel::core;
 
 namespace {
 
-struct OutputUnits {
-    std::int16_t system, small;
-    double factor;
-    OutputUnits(int sys, int sm, double f = 9.80665)
-        : system(core::OutputUnitSystem), small(core::OutputSmallUnit), factor(core::OutputUnitFactor) {
-        core::OutputUnitSystem = static_cast<std::int16_t>(sys);
-        core::OutputSmallUnit = static_cast<std::int16_t>(sm);
-        core::OutputUnitFactor = f;
-    }
-    ~OutputUnits() {
-        core::OutputUnitSystem = system;
-        core::OutputSmallUnit = small;
-        core::OutputUnitFactor = factor;
-    }
-};
-
 class Fb : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -81,7 +65,6 @@ protected:
                                       pi * pi * in.E * 1740 * in.G * J / (lb * lb));
         return in.F * 1170 / (lambdaB * lambdaB) / root;
     }
-    OutputUnits m_units{0, 0};
     steeltest::EmptySectionTables m_tables;
 };
 
@@ -197,7 +180,8 @@ TEST_F(Fb, OlderRulesNineHundredAndSlendernessFormulas) {
     in.NN = 4;
     EXPECT_NEAR(AllowableBendingStress(in, SteelRunSections{}).fb, fb2, 1e-12);
     // In kN the 900 is written as a whole number.
-    OutputUnits kN(1, 0);
+    in.Model.OutputUnits = 1;
+    in.Model.UnitFactor = 9.80665;
     in.Lb = 3;
     in.C = 1;
     in.iT = 5;

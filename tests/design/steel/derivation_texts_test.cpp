@@ -18,6 +18,7 @@ namespace derivation_texts_test {
 
 using namespace korvel::steel;
 namespace core = korvel::core;
+using steeltest::OutputUnitsOf;
 
 namespace {
 
@@ -28,26 +29,15 @@ std::string Text(const std::vector<std::string>& lines) {
     return s;
 }
 
-// Sets the output unit of the model for one test and restores it after.
-struct OutputUnits {
-    std::int16_t system, small;
-    double factor;
-    OutputUnits(int sys, int sm, double f = 9.80665)
-        : system(core::OutputUnitSystem), small(core::OutputSmallUnit), factor(core::OutputUnitFactor) {
-        core::OutputUnitSystem = static_cast<std::int16_t>(sys);
-        core::OutputSmallUnit = static_cast<std::int16_t>(sm);
-        core::OutputUnitFactor = f;
-    }
-    ~OutputUnits() {
-        core::OutputUnitSystem = system;
-        core::OutputSmallUnit = small;
-        core::OutputUnitFactor = factor;
-    }
-};
+// The values, to be written in the output unit of the model.
+template <class Values>
+Values In(const core::DesignedModel& model, Values v) {
+    v.Model = model;
+    return v;
+}
 
-struct Tonnes : ::testing::Test {
-    OutputUnits units{0, 0};
-};
+// Values in t and t·m: a value's default model has engineering output units.
+struct Tonnes : ::testing::Test {};
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double Inf = std::numeric_limits<double>::infinity();
@@ -93,8 +83,8 @@ TEST(FactorFormatters, FactorOneWritesNoParenthesesAndOtherFactorsDo) {
         {1, 0, 0.8, 123.44, "(0.8*1210.533)", "(0.8*123.4)"},
     };
     for (const Case& c : cases) {
-        OutputUnits units(c.system, c.small);
-        EXPECT_EQ(AllowableFactorText(c.factor, c.value), c.allowable) << c.system << c.small << " " << c.value;
+        EXPECT_EQ(AllowableFactorText(OutputUnitsOf(c.system, c.small), c.factor, c.value), c.allowable)
+            << c.system << c.small << " " << c.value;
         EXPECT_EQ(ModulusFactorText(c.factor, c.value), c.modulus) << c.system << c.small << " " << c.value;
     }
 }
@@ -146,14 +136,13 @@ TEST(AxialBendingText, WorkedExampleInEveryOutputUnit) {
           "　σc/fc+σb/fb = 0.000/0.000 + 0.000/0.000 = 1.130"}},
     };
     for (const Case& c : cases) {
-        OutputUnits units(c.system, c.small);
-        EXPECT_EQ(AxialBendingText(BoxExample()), Text(c.lines)) << c.system << c.small;
+        EXPECT_EQ(AxialBendingText(In(OutputUnitsOf(c.system, c.small), BoxExample())), Text(c.lines))
+            << c.system << c.small;
     }
 }
 
 TEST(AxialBendingText, UnitFactorOfTheModelIsUsed) {
-    OutputUnits units(1, 0, 10.0);
-    EXPECT_EQ(AxialBendingText(BoxExample()),
+    EXPECT_EQ(AxialBendingText(In(OutputUnitsOf(1, 0, 10.0), BoxExample())),
               Text({"　σc = 123.000/45.6=2.697", "　σb = 4500.000/300.0=15.000", "",
                     "　σc/fc+σb/fb = 2.697/14.000 + 15.000/16.000 = 1.130"}));
 }
@@ -237,9 +226,8 @@ TEST(AxialBendingText, AxialForceIsWrittenAsItsSizeInEveryUnit) {
                           {1, 0, "　σc = 120.622/45.6="},
                           {1, 1, "　σc = 120621.795/45.6="}};
     for (const Case& c : cases) {
-        OutputUnits units(c.system, c.small);
         for (auto* build : {AxialBendingText, AxialBendingPipeText}) {
-            const std::string text = build(BoxExample());
+            const std::string text = build(In(OutputUnitsOf(c.system, c.small), BoxExample()));
             EXPECT_EQ(text.rfind(c.line, 0), 0u) << text;
         }
     }
@@ -331,13 +319,13 @@ TEST_F(Tonnes, CompressionBendingTextAlwaysWritesItsAxialLine) {
 }
 
 TEST(OpenSectionTexts, ForcesAndMomentsInKilonewtons) {
-    OutputUnits units(1, 0);
+    const core::DesignedModel kN = OutputUnitsOf(1, 0);
     const OpenCase c{-12.3, -4.5, -1.5, 0, 0, {}};
-    EXPECT_EQ(CompressionBendingText(OpenInput(c, 0.27, 1.4)),
+    EXPECT_EQ(CompressionBendingText(In(kN, OpenInput(c, 0.27, 1.4))),
               Text({"　σc = 120.622/45.6=2.648", "　σb = -4412.993/300.0=-14.710", "",
                     "　σc/fc+σb/fb = 2.648/13.729 + -14.710/15.691 = 0.900"}));
     const OpenCase t{12.3, -4.5, -1.5, 0, 0, {}};
-    EXPECT_EQ(TensionBendingText(OpenInput(t, 0.27, 2.4)),
+    EXPECT_EQ(TensionBendingText(In(kN, OpenInput(t, 0.27, 2.4))),
               Text({"　σt = 120.622/45.6=2.648", "　σb = -4412.993/300.0=-14.710", "",
                     "　σt/ft+σb/fb = 2.648/23.536 + -14.710/23.536 = 0.900"}));
 }
@@ -367,8 +355,7 @@ TEST(WeldBendingText, TwoLinesWithoutAnEmptyLine) {
         {1, 0.9, {"　σw = 3138.128/250.0=12.553", "　σw/fw = 12.553/(0.9*15.691) = 0.889"}},
     };
     for (const Case& c : cases) {
-        OutputUnits units(c.system, 0);
-        WeldBendingValues v = WeldExample();
+        WeldBendingValues v = In(OutputUnitsOf(c.system, 0), WeldExample());
         v.k = c.k;
         EXPECT_EQ(WeldBendingText(v), Text(c.lines)) << c.system << " " << c.k;
         v.M = 3.2;  // the moment's size alone is written
@@ -475,8 +462,7 @@ TEST_F(Tonnes, EquivalentStressTextEndFormKeepsSignsMemberFormWritesSizes) {
 }
 
 TEST(EquivalentStressText, InKilonewtons) {
-    OutputUnits units(1, 0);
-    EXPECT_EQ(EquivalentStressText(EquivalentInput(TextForm::End, 0.9)),
+    EXPECT_EQ(EquivalentStressText(In(OutputUnitsOf(1, 0), EquivalentInput(TextForm::End, 0.9))),
               Text({"　σc = -120.622/45.6=-2.648", "　σs = -82.376/21.0=-3.923", "",
                     "　√(σc^2+3*σs^2)/ft = 1.206/(0.9*15.691) = 0.500"}));
 }
@@ -508,8 +494,8 @@ TEST(ShearStressText, FormsEndsAndFactors) {
          {"　σs = 82.376/21.000=3.923", "", "　√3*σs/fs =   √3*3.923/(0.9*9.061) = 0.750"}},
     };
     for (const Case& c : cases) {
-        OutputUnits units(c.system, 0);
         ShearStressValues v;
+        v.Model = OutputUnitsOf(c.system, 0);
         v.form = c.form;
         v.end = c.end;
         v.Q = -8.4;
@@ -536,8 +522,8 @@ TEST(BendingStressText, ModulusFactorAndUnits) {
         {1, 0.8, {"　σb = 4412.993/(0.8*300.0)=18.387", "", "　σb/fb = 18.387/15.691 = 1.172"}},
     };
     for (const Case& c : cases) {
-        OutputUnits units(c.system, 0);
         BendingStressValues v;
+        v.Model = OutputUnitsOf(c.system, 0);
         v.M100 = 450;
         v.kZ = c.kZ;
         v.Z = 300;
@@ -546,7 +532,6 @@ TEST(BendingStressText, ModulusFactorAndUnits) {
         v.ratio = 1.172;
         EXPECT_EQ(BendingStressText(v), Text(c.lines)) << c.system << " " << c.kZ;
     }
-    OutputUnits units(0, 0);
     BendingStressValues v;
     v.M100 = -450;
     v.Z = 300;
@@ -679,18 +664,18 @@ TEST_F(Tonnes, EveryBuilderRefusesNaNAndInfinityInEveryInput) {
     ExpectEveryFieldRefused<B>("bending", BendingStressText, bending,
                                {&B::M100, &B::kZ, &B::Z, &B::sigmaB, &B::fb, &B::ratio});
 
-    EXPECT_THROW(AllowableFactorText(NaN, 1.6), DerivationValueError);
-    EXPECT_THROW(AllowableFactorText(0.9, Inf), DerivationValueError);
+    EXPECT_THROW(AllowableFactorText(core::DesignedModel{}, NaN, 1.6), DerivationValueError);
+    EXPECT_THROW(AllowableFactorText(core::DesignedModel{}, 0.9, Inf), DerivationValueError);
     EXPECT_THROW(ModulusFactorText(1, NaN), DerivationValueError);
     EXPECT_THROW(ModulusFactorText(-Inf, 300), DerivationValueError);
 }
 
 TEST(DerivationTexts, FiniteValuesThatOverflowInTheOutputUnitAreRefused) {
-    OutputUnits units(1, 1);
-    AxialBendingValues v = BoxExample();
+    const core::DesignedModel smallNewtons = OutputUnitsOf(1, 1);
+    AxialBendingValues v = In(smallNewtons, BoxExample());
     v.N = -1e306;
     EXPECT_THROW(AxialBendingText(v), korvel::KorvelError);
-    AxialBendingValues pipe = BoxExample();
+    AxialBendingValues pipe = In(smallNewtons, BoxExample());
     pipe.sigmaBx = 1e200;
     pipe.sigmaBy = 1e200;
     EXPECT_THROW(AxialBendingPipeText(pipe), korvel::KorvelError);

@@ -209,7 +209,7 @@ TEST(MemberForceTable, BeamWithJointRowsTypedByHand) {
     const SteelMemberRec m = JointBeam();
     const DesignForces d = CombineMemberForces(core::DesignedModel{}, cond, m);
     const JointForces joints = JointForcesOf(d, m.ZL, m.GAS1, m.GAS2);
-    EXPECT_EQ(MemberForceLines(2, {12, 0, 0, 0, 1}, d.CombinedForces, joints), JointBeamTable);
+    EXPECT_EQ(MemberForceLines(core::DesignedModel{}, 2, {12, 0, 0, 0, 1}, d.CombinedForces, joints), JointBeamTable);
 }
 
 TEST(MemberForceTable, RowsByMemberKindSectionAndFlags) {
@@ -221,7 +221,7 @@ TEST(MemberForceTable, RowsByMemberKindSectionAndFlags) {
     const JointForces joints = NoJointForces(1);
     auto labels = [&](const MemberForceTable& m) {
         std::vector<std::string> out;
-        const auto lines = MemberForceLines(1, m, forces, joints);
+        const auto lines = MemberForceLines(core::DesignedModel{}, 1, m, forces, joints);
         for (std::size_t i = 5; i < lines.size(); ++i) out.push_back(lines[i].substr(0, 3));
         return out;
     };
@@ -233,7 +233,7 @@ TEST(MemberForceTable, RowsByMemberKindSectionAndFlags) {
     EXPECT_EQ(labels({1, 0, 0, 0, 1}), (V{" Mi", " Mc", " Mj", " Qi", " Qj", "jMi", "jMj", "jQi", "jQj"}));
     EXPECT_EQ(labels({1, 1, 0, 0, 1}), (V{" Mi", " Mc", " Mj", " Ni", " Nj", " Qi", " Qj"}));
     EXPECT_EQ(labels({1, 1, 1, 0, 1}), (V{" Mi", " Mc", " Mj", " Ni", " Nj", " Qi", " Qj", "yMi", "yMj"}));
-    const auto column = MemberForceLines(1, {7, 1, 1, 0, 3}, forces, joints);
+    const auto column = MemberForceLines(core::DesignedModel{}, 1, {7, 1, 1, 0, 3}, forces, joints);
     EXPECT_EQ(column[2], "| ELEM    7 (柱) |");
     EXPECT_EQ(column[8], " Ni(t)         -10.000 ");  // −Ni, so Ni and Nj share a sign
     EXPECT_EQ(column[9], " Nj(t)           4.000 ");
@@ -248,7 +248,7 @@ TEST(MemberForceTable, MoreThanTenCombinationsGoToASecondBlock) {
     for (int nEnd : {10, 11, 25}) {
         Table2<double> forces(static_cast<std::size_t>(nEnd) + 1, 11, 0.0);
         for (int j = 1; j <= nEnd; ++j) forces.At(static_cast<std::size_t>(j), kMi) = j;
-        const auto lines = MemberForceLines(nEnd, {1, 0, 0, 1, 1}, forces, NoJointForces(nEnd));
+        const auto lines = MemberForceLines(core::DesignedModel{}, nEnd, {1, 0, 0, 1, 1}, forces, NoJointForces(nEnd));
         std::string header1 = std::string(10, ' '), mi1 = " Mi(t･m)  ";
         for (int j = 1; j <= 10; ++j) {
             header1 += (j < 10 ? "      CASE " : "      CASE") + std::to_string(j);
@@ -279,11 +279,12 @@ TEST(MemberForceTable, NegativeZeroAndSiCaptions) {
     forces.At(1, kQi) = 2;
     core::OutputUnitSystem = 0;
     core::OutputSmallUnit = 0;
-    auto lines = MemberForceLines(1, {1, 0, 0, 1, 1}, forces, NoJointForces(1));
+    auto lines = MemberForceLines(core::DesignedModel{}, 1, {1, 0, 0, 1, 1}, forces, NoJointForces(1));
     EXPECT_EQ(lines[5], " Mi(t･m)         0.000 ");
-    core::OutputUnitSystem = 1;
-    core::OutputUnitFactor = 9.80665;
-    lines = MemberForceLines(1, {1, 0, 0, 1, 1}, forces, NoJointForces(1));
+    core::DesignedModel si;
+    si.OutputUnits = 1;
+    si.UnitFactor = 9.80665;
+    lines = MemberForceLines(si, 1, {1, 0, 0, 1, 1}, forces, NoJointForces(1));
     EXPECT_EQ(lines[5], " Mi(kN･m)       -0.004 ");
     EXPECT_EQ(lines[8], " Qi(kN)         19.613 ");
 }

@@ -4,25 +4,28 @@
 
 #include "core/model.h"
 #include "design/steel/result_block.h"
+#include "steel_test_support.h"
 
 // The test files of a program are compiled together: this file's names stay in its own namespace.
 namespace result_block_test {
 
 using namespace korvel::steel;
 namespace core = korvel::core;
+using steeltest::OutputUnitsOf;
 
 namespace {
 
-struct OutputUnits {
+// Sets the program's global output units for one test and restores them after.
+struct GlobalOutputUnits {
     std::int16_t system, small;
     double factor;
-    OutputUnits(int sys, int sm, double f = 9.80665)
+    GlobalOutputUnits(int sys, int sm, double f = 9.80665)
         : system(core::OutputUnitSystem), small(core::OutputSmallUnit), factor(core::OutputUnitFactor) {
         core::OutputUnitSystem = static_cast<std::int16_t>(sys);
         core::OutputSmallUnit = static_cast<std::int16_t>(sm);
         core::OutputUnitFactor = f;
     }
-    ~OutputUnits() {
+    ~GlobalOutputUnits() {
         core::OutputUnitSystem = system;
         core::OutputSmallUnit = small;
         core::OutputUnitFactor = factor;
@@ -71,7 +74,6 @@ SteelResultRec Beam() {
 }  // namespace
 
 TEST(ResultBlock, BeamBlockLineByLine) {
-    OutputUnits t(0, 0);
     const std::vector<std::string> expected{
         "",
         "( 左端 )  Ｈ -  400 x 200 x  8.0 x 13.0     〔 溶接部 =  両端 〕   部材長=8(m)",
@@ -89,7 +91,6 @@ TEST(ResultBlock, BeamBlockLineByLine) {
 }
 
 TEST(ResultBlock, VerdictFromTheWrittenRatio) {
-    OutputUnits t(0, 0);
     struct Case {
         double ratio;
         int kind, ISS;
@@ -116,7 +117,6 @@ TEST(ResultBlock, VerdictFromTheWrittenRatio) {
 }
 
 TEST(ResultBlock, SectionLinesAndLabelsByKind) {
-    OutputUnits t(0, 0);
     SteelResultRec r = Beam();
     r.CHUU = 1;
     std::vector<std::string> lines = SteelResultLines(r);
@@ -153,12 +153,12 @@ TEST(ResultBlock, SectionLinesAndLabelsByKind) {
 }
 
 TEST(ResultBlock, StressesInNewtonsAndEveryCaseText) {
-    OutputUnits n(1, 1);
     SteelResultRec r = Beam();
+    r.Model = OutputUnitsOf(1, 1);
     r.GoverningFbText.clear();
     std::vector<std::string> lines = SteelResultLines(r);
     EXPECT_EQ(lines[5].rfind("　ft= 23536(N/cm2)  fw=", 0), 0u) << lines[5];
-    OutputUnits t(0, 0);
+    r.Model = OutputUnitsOf(0, 0);
     CaseTextStore store;
     AddUniqueText(store, 1, "A\r\n");
     AddUniqueText(store, 1, "B\r\n");
@@ -173,8 +173,29 @@ TEST(ResultBlock, StressesInNewtonsAndEveryCaseText) {
     EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(tail.size()) - 1, lines.end() - 1), tail);
 }
 
+TEST(ResultBlock, AnSiDesignPrintsInKilonewtonsWhateverTheGlobalUnits) {
+    const GlobalOutputUnits engineering(0, 0);
+    SteelResultRec r = Beam();
+    r.Model = OutputUnitsOf(1, 0);
+    const std::vector<std::string> lines = SteelResultLines(r);
+    // 2.4 t/cm² × 9.80665 = 23.53596 kN/cm²; fw 0.9 × 2.4 = 2.16 → 21.182364;
+    // fb 2.2414 → 21.98062...
+    EXPECT_EQ(lines[5], "　ft=23.536(kN/cm2)  fw= 21.182(kN/cm2)");
+    EXPECT_EQ(lines[6], "　fb=21.981(kN/cm2)  ( Lb = 4.000(m)  C =2.09  i = 5.26(cm) )");
+    // The derivation of a check of the same design: M = 2 t·m is 200 t·cm,
+    // 1961.330 kN·cm; σw = 0.8 t/cm² is 7.845 kN/cm²; fw 2.4 is 23.536.
+    WeldBendingValues weld;
+    weld.Model = r.Model;
+    weld.M = 2;
+    weld.Zw = 250;
+    weld.sigmaW = 0.8;
+    weld.k = 1;
+    weld.fw = 2.4;
+    weld.ratio = 0.333;
+    EXPECT_EQ(WeldBendingText(weld), "　σw = 1961.330/250.0=7.845\r\n　σw/fw = 7.845/23.536 = 0.333\r\n");
+}
+
 TEST(ResultBlock, PropertyAndAllowableLinesByKindAndMember) {
-    OutputUnits t(0, 0);
     struct Case {
         int NN, ISS;
         std::vector<std::string> starts;  // the lines after the section line's empty line, by their beginnings
