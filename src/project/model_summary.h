@@ -15,16 +15,7 @@
 namespace korvel::project {
 
 // The thumbnail's own drawing arrays (entry 0 unused, like the shared ones).
-struct ThumbnailData {
-    std::vector<core::ViewNodeRec> Nodes{1};
-    int NodeCount = 0;
-    std::vector<core::ViewElementRec> Elements{1};
-    int ElementCount = 0;
-    std::vector<core::NodalLoadRec> NodalLoads{1};
-    int NodalLoadCount = 0;
-    std::vector<core::MemberLoadRec> ElementLoads{1};
-    int ElementLoadCount = 0;
-};
+using ThumbnailData = core::ViewRecords;
 
 // The thumbnail's display settings: display lines 1 to 8 (entry 0 unused)
 // and the display range.
