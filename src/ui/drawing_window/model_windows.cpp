@@ -162,14 +162,12 @@ void ModelWindows::ShowInputModelWindow()
     if (core::DrawFlags != 0) DrawModel(request.Caption);
 }
 
-void ModelWindows::DrawModel(int readFlag)
+bool ModelWindows::DrawModel(std::int16_t flags, int readFlag)
 {
     for (Model* w : m_windows) {
-        if (w->Caption().find(InputModelCaption) != std::string::npos) {
-            w->DrawModel(readFlag);
-            return;
-        }
+        if (w->Caption().find(InputModelCaption) != std::string::npos) return w->Redraw(flags, readFlag);
     }
+    return false;
 }
 
 void ModelWindows::SetMouseInputTarget(MouseInputForm& form, int mode)

@@ -38,7 +38,7 @@ public:
 
     // --- InputModelView ---------------------------------------------------
     void ShowInputModelWindow() override;
-    void DrawModel(int readFlag) override;
+    bool DrawModel(std::int16_t flags, int readFlag) override;
     void SetMouseInputTarget(MouseInputForm& form, int mode) override;
     void SetMouseInputTarget() override;
 

@@ -141,10 +141,7 @@ void RedrawModelTitle()
         core::DrawFlags = 8;
         ui::TheDrawingWindows().DrawModel(caption);
     }
-    if (open) {
-        core::DrawFlags = 8;
-        ui::TheInputModelView().DrawModel(0);
-    }
+    if (open) ui::TheInputModelView().DrawModel(8, 0);
     core::DrawFlags = 0;
 }
 

@@ -95,7 +95,7 @@ struct View : ui::InputModelView {
     int offCalls = 0;
     ui::MouseInputForm* target = nullptr;
     void ShowInputModelWindow() override {}
-    void DrawModel(int) override {}
+    bool DrawModel(std::int16_t, int) override { return false; }
     void SetMouseInputTarget(ui::MouseInputForm& form, int mode) override
     {
         target = &form;

@@ -75,7 +75,7 @@ public:
 class FakeModelView : public ui::InputModelView {
 public:
     void ShowInputModelWindow() override {}
-    void DrawModel(int) override {}
+    bool DrawModel(std::int16_t, int) override { return false; }
     void SetMouseInputTarget(ui::MouseInputForm& form, int mode) override
     {
         target = &form;
