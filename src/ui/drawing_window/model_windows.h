@@ -33,7 +33,7 @@ public:
     // --- DrawingWindows ---------------------------------------------------
     std::vector<std::string> ModelWindowCaptions() const override;
     void OpenModelWindow(const ModelWindowRequest& request) override;
-    void DrawModel(const std::string& caption) override;
+    bool DrawModel(const std::string& caption, std::int16_t flags) override;
     void ShowSelectLoadCase(std::string& tag, int loadCaseCount) override;
 
     // --- InputModelView ---------------------------------------------------

@@ -37,7 +37,7 @@ public:
 
     std::vector<std::string> ModelWindowCaptions() const override { return windows.ModelWindowCaptions(); }
     void OpenModelWindow(const ui::ModelWindowRequest& request) override { windows.OpenModelWindow(request); }
-    void DrawModel(const std::string& caption) override { windows.DrawModel(caption); }
+    bool DrawModel(const std::string& caption, std::int16_t flags) override { return windows.DrawModel(caption, flags); }
     void ShowInputModelWindow() override { windows.ShowInputModelWindow(); }
     bool DrawModel(std::int16_t flags, int readFlag) override { return windows.DrawModel(flags, readFlag); }
     void SetMouseInputTarget(ui::MouseInputForm& form, int mode) override { windows.SetMouseInputTarget(form, mode); }

@@ -298,8 +298,7 @@ TEST_F(ModelWindowTest, AWindowShowingItsModeIsRedrawnByItsCaption)
     EXPECT_EQ(OpenModelWindowCaption(*windows, design.Caption), design.Caption + "　〔節点情報〕");
     EXPECT_EQ(OpenModelWindowCaption(*windows, "ＲＣ断面算定用モデル図"), "");
     Rec(steel).ops.clear();
-    core::DrawFlags = -1;
-    windows->DrawModel(design.Caption);
+    windows->DrawModel(design.Caption, -1);
     EXPECT_EQ(Segments(steel), 9);
 }
 
@@ -310,8 +309,7 @@ TEST_F(ModelWindowTest, EachWindowKeepsItsOwnViewKind)
     design.Caption = "Ｓ断面算定用モデル図";
     design.Opener = "DesListS";
     windows->OpenModelWindow(design);
-    core::DrawFlags = -1;
-    windows->DrawModel(design.Caption);
+    windows->DrawModel(design.Caption, -1);
     Model& steel = *windows->LastOpened();
     Model& loads = LoadCaseWindow(2);
     EXPECT_EQ(Segments(steel), 9);
