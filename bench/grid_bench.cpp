@@ -34,7 +34,7 @@ struct BenchHost : korvel::ui::InputFormHost {
 
 struct BenchView : korvel::ui::InputModelView {
     void ShowInputModelWindow() override {}
-    void DrawModel(int) override {}
+    bool DrawModel(std::int16_t, int) override { return false; }
     void SetMouseInputTarget(korvel::ui::MouseInputForm&, int) override {}
     void SetMouseInputTarget() override {}
 };

@@ -29,7 +29,10 @@ std::vector<std::string> ViewWindows::ModelWindowCaptions() const { return Previ
 
 void ViewWindows::OpenModelWindow(const ModelWindowRequest& request) { Previous().OpenModelWindow(request); }
 
-void ViewWindows::DrawModel(const std::string& caption) { Previous().DrawModel(caption); }
+bool ViewWindows::DrawModel(const std::string& caption, std::int16_t flags)
+{
+    return Previous().DrawModel(caption, flags);
+}
 
 void ViewWindows::ShowSelectLoadCase(std::string& tag, int loadCaseCount)
 {

@@ -19,7 +19,7 @@ public:
 
     std::vector<std::string> ModelWindowCaptions() const override;
     void OpenModelWindow(const ModelWindowRequest& request) override;
-    void DrawModel(const std::string& caption) override;
+    bool DrawModel(const std::string& caption, std::int16_t flags) override;
     // frmSelctLC, modal; its OK shows the registered print preview.
     void ShowSelectLoadCase(std::string& tag, int loadCaseCount) override;
 

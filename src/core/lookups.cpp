@@ -1,4 +1,4 @@
-// Number-to-position lookups over view records and CurrentModel, through an
+// Number-to-position lookups over view records and a model's tables, through an
 // index built once per fill of an array instead of a search per call.
 #include "core/lookups.h"
 
@@ -75,14 +75,14 @@ int FindElementIndex(const ViewRecords& records, int number)
     return ElementIndex.Find(elements, static_cast<int>(elements.size()) - 1, &ViewElementRec::Elem, number);
 }
 
-int FindRigidZoneIndex(int number)
+int FindRigidZoneIndex(const AnalysisModelRec& model, int number)
 {
-    return RigidZoneIndex.Find(CurrentModel.RigidZones, CurrentModel.RigidZoneCount, &RigidZoneRec::RigidType, number);
+    return RigidZoneIndex.Find(model.RigidZones, model.RigidZoneCount, &RigidZoneRec::RigidType, number);
 }
 
-int FindSectionIndex(int number)
+int FindSectionIndex(const AnalysisModelRec& model, int number)
 {
-    return SectionIndex.Find(CurrentModel.Sections, CurrentModel.SectionCount, &SectionRec::Section, number);
+    return SectionIndex.Find(model.Sections, model.SectionCount, &SectionRec::Section, number);
 }
 
 void InvalidateLookupIndexes()

@@ -1,11 +1,12 @@
 // Index lookups: the 1-based position of a node, element, rigid-zone type or
 // section number in the array that holds it (the view records searched for
-// nodes and elements, CurrentModel for rigid zones and sections).
+// nodes and elements, the model's tables for rigid zones and sections).
 #pragma once
 
 namespace korvel::core {
 
 struct ViewRecords;
+struct AnalysisModelRec;
 
 // Position of the first entry of the records' Nodes / Elements (1 to the
 // array's upper bound, past the count too) whose number equals `number`; 0
@@ -13,10 +14,10 @@ struct ViewRecords;
 int FindNodeIndex(const ViewRecords& records, int number);
 int FindElementIndex(const ViewRecords& records, int number);
 
-// Position of the first entry of CurrentModel.RigidZones (1 to RigidZoneCount)
-// or CurrentModel.Sections (1 to SectionCount) with the number; 0 when none.
-int FindRigidZoneIndex(int number);
-int FindSectionIndex(int number);
+// Position of the first entry of the model's RigidZones (1 to RigidZoneCount)
+// or Sections (1 to SectionCount) with the number; 0 when none.
+int FindRigidZoneIndex(const AnalysisModelRec& model, int number);
+int FindSectionIndex(const AnalysisModelRec& model, int number);
 
 // The lookups keep a number index per kind of array, rebuilt when the array
 // searched (its storage) or its length changes and checked on every hit; a

@@ -227,9 +227,9 @@ const StressRec* StressOf(int elementNumber, int loadCase)
     return ResultAt(StressResults, StressResultElements, elementNumber, loadCase);
 }
 
-bool LoadStressResults()
+bool LoadStressResults(const AnalysisModelRec& model)
 {
-    return ReadStressTable(CurrentModel, AnalysisWorkFolder + "FT031", StressResults, StressResultElements);
+    return ReadStressTable(model, AnalysisWorkFolder + "FT031", StressResults, StressResultElements);
 }
 
 std::vector<double> ReadStressFileValues(std::size_t count)

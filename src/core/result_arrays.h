@@ -154,9 +154,9 @@ inline ResultRowNumbers StressResultElements;
 // when the number has no row or the load case no column.
 const StressRec* StressOf(int elementNumber, int loadCase);
 
-// ReadStressRows of CurrentModel from AnalysisWorkFolder & "FT031" into
+// ReadStressRows of the model from AnalysisWorkFolder & "FT031" into
 // StressResults and StressResultElements.
-bool LoadStressResults();
+bool LoadStressResults(const AnalysisModelRec& model);
 
 // The first `count` values of AnalysisWorkFolder & "FT031" in file order,
 // read with the fields of LoadStressResults (an empty field is 0). Raises

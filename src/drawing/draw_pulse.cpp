@@ -18,14 +18,13 @@ namespace {
 class KeepDrawingState {
 public:
     KeepDrawingState()
-        : m_flags(core::DrawFlags),
-          m_viewForm(ViewForm), m_opener(ViewOpener), m_echo(ScratchEcho)
+        : m_flags(core::DrawFlags), m_opener(ViewOpener), m_echo(ScratchEcho)
     {
     }
     ~KeepDrawingState()
     {
         core::DrawFlags = m_flags;
-        ViewForm = m_viewForm, ViewOpener = std::move(m_opener);
+        ViewOpener = std::move(m_opener);
         ScratchEcho = m_echo;
     }
     KeepDrawingState(const KeepDrawingState&) = delete;
@@ -33,7 +32,6 @@ public:
 
 private:
     std::int16_t m_flags;
-    ViewFormVars* m_viewForm;
     std::string m_opener;
     bool m_echo;
 };

@@ -12,8 +12,8 @@ namespace korvel::drawing {
 
 // True unless the installed pulse has said stop. Every kPulseEvery-th call
 // asks the pulse; without one it is always true. Whatever other windows draw
-// while the pulse lets them, the drawing's module state (the view form,
-// opener, scratch echo and DrawFlags) is as it was when the pulse returns.
+// while the pulse lets them, the drawing's module state (the opener, scratch
+// echo and DrawFlags) is as it was when the pulse returns.
 bool DrawingGoesOn();
 inline constexpr std::uint32_t kPulseEvery = 32;
 

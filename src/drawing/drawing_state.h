@@ -29,9 +29,8 @@ struct ViewFormVars;
 // 1 while a pick in the drawing window comes from the right button with a
 // design member list active (the list then opens the member's conditions).
 inline std::int16_t PickFromDesignList = 0;
-// The form that opened the drawing (its name) and the drawing form in use.
+// The form that opened the drawing (its name).
 inline std::string ViewOpener;
-inline ViewFormVars* ViewForm = nullptr;
 
 // How many display lines each view has; the last line of each is the
 // section numbers' line, which files of older versions lack.

@@ -58,17 +58,18 @@ void DrawOneLoad(const ViewFormVars& host, DrawSurface& surface, const ModelDraw
         DrawPointLoads(surface, xI, yI, xJ, yJ, MG, P, t);
         return;
     }
+    const std::string& band = drawing.Display.Model[6];
     switch (t) {
-    case kUniformLoad: DrawUniformLoad(surface, xI, yI, xJ, yJ, MG, P); break;
-    case kTrapezoidLoad: DrawTrapezoidLoad(surface, xI, yI, xJ, yJ, MG, P); break;
-    case core::kTwoPanelLoad: DrawPanelLoad(surface, xI, yI, xJ, yJ, MG, P, 2); break;
-    case core::kThreePanelLoad: DrawPanelLoad(surface, xI, yI, xJ, yJ, MG, P, 3); break;
-    case core::kFourPanelLoad: DrawPanelLoad(surface, xI, yI, xJ, yJ, MG, P, 4); break;
-    case kCentralPartLoad: DrawCentralPartLoad(surface, xI, yI, xJ, yJ, MG, P); break;
-    case kEndPartsLoad: DrawEndPartsLoad(surface, xI, yI, xJ, yJ, MG, P); break;
-    case kTriangleToJLoad: DrawTriangularLoad(surface, xI, yI, xJ, yJ, MG, "R", P); break;
-    case kTriangleToILoad: DrawTriangularLoad(surface, xI, yI, xJ, yJ, MG, "L", P); break;
-    case kCentralTriangleLoad: DrawCentralTriangleLoad(surface, xI, yI, xJ, yJ, MG, P); break;
+    case kUniformLoad: DrawUniformLoad(surface, band, xI, yI, xJ, yJ, MG, P); break;
+    case kTrapezoidLoad: DrawTrapezoidLoad(surface, band, xI, yI, xJ, yJ, MG, P); break;
+    case core::kTwoPanelLoad: DrawPanelLoad(surface, band, xI, yI, xJ, yJ, MG, P, 2); break;
+    case core::kThreePanelLoad: DrawPanelLoad(surface, band, xI, yI, xJ, yJ, MG, P, 3); break;
+    case core::kFourPanelLoad: DrawPanelLoad(surface, band, xI, yI, xJ, yJ, MG, P, 4); break;
+    case kCentralPartLoad: DrawCentralPartLoad(surface, band, xI, yI, xJ, yJ, MG, P); break;
+    case kEndPartsLoad: DrawEndPartsLoad(surface, band, xI, yI, xJ, yJ, MG, P); break;
+    case kTriangleToJLoad: DrawTriangularLoad(surface, band, xI, yI, xJ, yJ, MG, "R", P); break;
+    case kTriangleToILoad: DrawTriangularLoad(surface, band, xI, yI, xJ, yJ, MG, "L", P); break;
+    case kCentralTriangleLoad: DrawCentralTriangleLoad(surface, band, xI, yI, xJ, yJ, MG, P); break;
     default: break;  // not a member-load kind: nothing is drawn
     }
 }

@@ -85,10 +85,10 @@ void Chord(DrawSurface& s, const MemberFrame& f, double t1, double v1, double t2
 // The common start of the band painters: the member highlight in the
 // member-load line's colour at width 2, then black width 1. False when the
 // painter stops after the highlight. H receives the band height.
-bool BandStart(DrawSurface& s, double xI, double yI, double xJ, double yJ, int MG, double P, int lastMG,
-               bool stopHorizontalForMG2, double& H)
+bool BandStart(DrawSurface& s, const std::string& highlight, double xI, double yI, double xJ, double yJ, int MG,
+               double P, int lastMG, bool stopHorizontalForMG2, double& H)
 {
-    std::string line = ModelDisplayLines[6];
+    std::string line = highlight;
     const Colour C = ApplyLineSpec(s, line, 0);
     SetPenStyle(s, 0, 2);
     DrawLineSeg(s, xI, yI, xJ, yJ, C);
@@ -108,10 +108,10 @@ double LoadSymbolBase(const DrawSurface& s)
     return std::fabs(s.Height()) > s.Width() ? s.Width() : std::fabs(s.Height());
 }
 
-void DrawUniformLoad(DrawSurface& s, double xI, double yI, double xJ, double yJ, int MG, double P)
+void DrawUniformLoad(DrawSurface& s, const std::string& highlight, double xI, double yI, double xJ, double yJ, int MG, double P)
 {
     double H = 0;
-    if (!BandStart(s, xI, yI, xJ, yJ, MG, P, 2, true, H)) return;
+    if (!BandStart(s, highlight, xI, yI, xJ, yJ, MG, P, 2, true, H)) return;
     const MemberFrame f = FrameOf(xI, yI, xJ, yJ, MG, StartRule::NodeI);
     for (int k = 1; k < kDivisions; ++k) Ordinate(s, f, k * f.L / kDivisions, H);
     Segment(s, f, 0, 0, H);
@@ -119,10 +119,10 @@ void DrawUniformLoad(DrawSurface& s, double xI, double yI, double xJ, double yJ,
     Ordinate(s, f, f.L, H);
 }
 
-void DrawTrapezoidLoad(DrawSurface& s, double xI, double yI, double xJ, double yJ, int MG, double P)
+void DrawTrapezoidLoad(DrawSurface& s, const std::string& highlight, double xI, double yI, double xJ, double yJ, int MG, double P)
 {
     double H = 0;
-    if (!BandStart(s, xI, yI, xJ, yJ, MG, P, 1, false, H)) return;
+    if (!BandStart(s, highlight, xI, yI, xJ, yJ, MG, P, 1, false, H)) return;
     const MemberFrame f = FrameOf(xI, yI, xJ, yJ, MG, StartRule::NodeI);
     const double h = std::fabs(H), L = f.L;
     for (int k = 1; k < kDivisions; ++k) {
@@ -139,10 +139,10 @@ void DrawTrapezoidLoad(DrawSurface& s, double xI, double yI, double xJ, double y
     Chord(s, f, L - h, H, L, 0);
 }
 
-void DrawPanelLoad(DrawSurface& s, double xI, double yI, double xJ, double yJ, int MG, double P, int PanelCount)
+void DrawPanelLoad(DrawSurface& s, const std::string& highlight, double xI, double yI, double xJ, double yJ, int MG, double P, int PanelCount)
 {
     double H = 0;
-    if (!BandStart(s, xI, yI, xJ, yJ, MG, P, 1, false, H)) return;
+    if (!BandStart(s, highlight, xI, yI, xJ, yJ, MG, P, 1, false, H)) return;
     const MemberFrame f = FrameOf(xI, yI, xJ, yJ, MG, StartRule::NodeI);
     const double L = f.L;
     const double m = PanelCount;
@@ -167,10 +167,10 @@ void DrawPanelLoad(DrawSurface& s, double xI, double yI, double xJ, double yJ, i
     for (int k = 1; k <= PanelCount - 1; ++k) Segment(s, f, (2 * k - 1) * half, H, H / 2);
 }
 
-void DrawCentralPartLoad(DrawSurface& s, double xI, double yI, double xJ, double yJ, int MG, double P)
+void DrawCentralPartLoad(DrawSurface& s, const std::string& highlight, double xI, double yI, double xJ, double yJ, int MG, double P)
 {
     double H = 0;
-    if (!BandStart(s, xI, yI, xJ, yJ, MG, P, 2, false, H)) return;
+    if (!BandStart(s, highlight, xI, yI, xJ, yJ, MG, P, 2, false, H)) return;
     const MemberFrame f = FrameOf(xI, yI, xJ, yJ, MG, StartRule::NodeI, true);
     const double third = f.L / 3;
     const int m = kDivisions / 3;
@@ -180,10 +180,10 @@ void DrawCentralPartLoad(DrawSurface& s, double xI, double yI, double xJ, double
     Ordinate(s, f, 2 * third, H);
 }
 
-void DrawEndPartsLoad(DrawSurface& s, double xI, double yI, double xJ, double yJ, int MG, double P)
+void DrawEndPartsLoad(DrawSurface& s, const std::string& highlight, double xI, double yI, double xJ, double yJ, int MG, double P)
 {
     double H = 0;
-    if (!BandStart(s, xI, yI, xJ, yJ, MG, P, 2, false, H)) return;
+    if (!BandStart(s, highlight, xI, yI, xJ, yJ, MG, P, 2, false, H)) return;
     const MemberFrame f = FrameOf(xI, yI, xJ, yJ, MG, StartRule::NodeI, true);
     const double third = f.L / 3;
     const int m = kDivisions / 3;
@@ -199,11 +199,11 @@ void DrawEndPartsLoad(DrawSurface& s, double xI, double yI, double xJ, double yJ
     Ordinate(s, f, f.L, H);
 }
 
-void DrawTriangularLoad(DrawSurface& s, double xI, double yI, double xJ, double yJ, int MG, const std::string& Side,
+void DrawTriangularLoad(DrawSurface& s, const std::string& highlight, double xI, double yI, double xJ, double yJ, int MG, const std::string& Side,
                         double P)
 {
     double H = 0;
-    if (!BandStart(s, xI, yI, xJ, yJ, MG, P, 2, true, H)) return;
+    if (!BandStart(s, highlight, xI, yI, xJ, yJ, MG, P, 2, true, H)) return;
     std::string side = Side;
     for (char& ch : side) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     if (side != "R" && side != "L") return;
@@ -223,10 +223,10 @@ void DrawTriangularLoad(DrawSurface& s, double xI, double yI, double xJ, double 
     }
 }
 
-void DrawCentralTriangleLoad(DrawSurface& s, double xI, double yI, double xJ, double yJ, int MG, double P)
+void DrawCentralTriangleLoad(DrawSurface& s, const std::string& highlight, double xI, double yI, double xJ, double yJ, int MG, double P)
 {
     double H = 0;
-    if (!BandStart(s, xI, yI, xJ, yJ, MG, P, 1, false, H)) return;
+    if (!BandStart(s, highlight, xI, yI, xJ, yJ, MG, P, 1, false, H)) return;
     const MemberFrame f = FrameOf(xI, yI, xJ, yJ, MG, StartRule::NodeI);
     const double L = f.L;
     for (int k = 1; k < kDivisions; ++k) {

@@ -27,17 +27,18 @@ using core::kTriangleToILoad;
 using core::kTriangleToJLoad;
 using core::kUniformLoad;
 
-// Band painters: the member highlight (member-load display line's colour,
-// width 2), then the symbol in black at width 1.
-void DrawUniformLoad(DrawSurface& s, double xI, double yI, double xJ, double yJ, int MG, double P);
-void DrawTrapezoidLoad(DrawSurface& s, double xI, double yI, double xJ, double yJ, int MG, double P);
-void DrawPanelLoad(DrawSurface& s, double xI, double yI, double xJ, double yJ, int MG, double P, int PanelCount);
-void DrawCentralPartLoad(DrawSurface& s, double xI, double yI, double xJ, double yJ, int MG, double P);
-void DrawEndPartsLoad(DrawSurface& s, double xI, double yI, double xJ, double yJ, int MG, double P);
+// Band painters: the member highlight in the colour of highlight (the
+// member-load display line of the drawing), width 2, then the symbol in black
+// at width 1.
+void DrawUniformLoad(DrawSurface& s, const std::string& highlight, double xI, double yI, double xJ, double yJ, int MG, double P);
+void DrawTrapezoidLoad(DrawSurface& s, const std::string& highlight, double xI, double yI, double xJ, double yJ, int MG, double P);
+void DrawPanelLoad(DrawSurface& s, const std::string& highlight, double xI, double yI, double xJ, double yJ, int MG, double P, int PanelCount);
+void DrawCentralPartLoad(DrawSurface& s, const std::string& highlight, double xI, double yI, double xJ, double yJ, int MG, double P);
+void DrawEndPartsLoad(DrawSurface& s, const std::string& highlight, double xI, double yI, double xJ, double yJ, int MG, double P);
 // Side "R" rises toward the far end, "L" toward the start end (case ignored).
-void DrawTriangularLoad(DrawSurface& s, double xI, double yI, double xJ, double yJ, int MG, const std::string& Side,
+void DrawTriangularLoad(DrawSurface& s, const std::string& highlight, double xI, double yI, double xJ, double yJ, int MG, const std::string& Side,
                         double P);
-void DrawCentralTriangleLoad(DrawSurface& s, double xI, double yI, double xJ, double yJ, int MG, double P);
+void DrawCentralTriangleLoad(DrawSurface& s, const std::string& highlight, double xI, double yI, double xJ, double yJ, int MG, double P);
 
 // LoadCount black arrows: one at Distance (device units) from the start end,
 // two at Distance from each end, or else equally spaced.

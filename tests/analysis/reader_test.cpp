@@ -531,7 +531,7 @@ TEST_F(ReaderTest, ReadingChangesNeitherTheOpenModelNorItsUnits)
     core::OutputUnitSystem = 0;
     core::OutputSmallUnit = 0;
     core::OutputUnitFactor = 9.80665;
-    ASSERT_EQ(core::FindSectionIndex(9), 1);
+    ASSERT_EQ(core::FindSectionIndex(core::CurrentModel, 9), 1);
     const auto r = Read(Model({"@TITL", "読んだモデル", "@CONT", "1,1", "@UNIT", "1,1,10,1",
                                 "@SECT", "5,0,1,1,0,1,1,1,1", "9,0,1,1,0,1,1,1,1"}), true);
     ASSERT_TRUE(r.Usable);
@@ -542,7 +542,7 @@ TEST_F(ReaderTest, ReadingChangesNeitherTheOpenModelNorItsUnits)
     EXPECT_EQ(core::OutputUnitSystem, 0);
     EXPECT_EQ(core::OutputSmallUnit, 0);
     EXPECT_EQ(core::OutputUnitFactor, 9.80665);
-    EXPECT_EQ(core::FindSectionIndex(9), 1);
+    EXPECT_EQ(core::FindSectionIndex(core::CurrentModel, 9), 1);
 }
 
 // Opening the model read: CurrentModel at full capacity, the unit variables
@@ -565,7 +565,7 @@ TEST_F(ReaderTest, MakingTheModelReadCurrentFillsItToCapacityWithItsUnits)
     EXPECT_EQ(core::OutputUnitSystem, 0);
     EXPECT_EQ(core::OutputSmallUnit, 1);
     EXPECT_EQ(core::OutputUnitFactor, 10.0);
-    EXPECT_EQ(core::FindSectionIndex(5), 2);
+    EXPECT_EQ(core::FindSectionIndex(core::CurrentModel, 5), 2);
 }
 
 TEST_F(ReaderTest, OnlyTheModelToSolveIsConverted)
@@ -590,12 +590,12 @@ TEST_F(ReaderTest, LookupsFollowTheModelMadeCurrent)
 {
     core::MakeCurrentModel(
         Read(Model({"@CONT", "1,1", "@SECT", "5,0,1,1,0,1,1,1,1", "@RIGD", "3,0.5,0.5"}, "a.inp"), false).AsRead);
-    EXPECT_EQ(core::FindSectionIndex(5), 1);
-    EXPECT_EQ(core::FindRigidZoneIndex(3), 1);
+    EXPECT_EQ(core::FindSectionIndex(core::CurrentModel, 5), 1);
+    EXPECT_EQ(core::FindRigidZoneIndex(core::CurrentModel, 3), 1);
     core::MakeCurrentModel(
         Read(Model({"@CONT", "1,1", "@SECT", "6,0,1,1,0,1,1,1,1", "5,0,1,1,0,1,1,1,1"}, "b.inp"), false).AsRead);
-    EXPECT_EQ(core::FindSectionIndex(5), 2);
-    EXPECT_EQ(core::FindRigidZoneIndex(3), 0);
+    EXPECT_EQ(core::FindSectionIndex(core::CurrentModel, 5), 2);
+    EXPECT_EQ(core::FindRigidZoneIndex(core::CurrentModel, 3), 0);
 }
 
 // --- SI and engineering input ---------------------------------------------

@@ -1,4 +1,4 @@
-// Tests of the number-to-position lookups over the view arrays and CurrentModel.
+// Tests of the number-to-position lookups over the view arrays and a model's tables.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -74,8 +74,8 @@ TEST_F(LookupsTest, GivesThePositionOfTheFirstEntryWithTheNumber)
 TEST_F(LookupsTest, TwoSectionsWithTheSameNumberGiveTheLowerPosition)
 {
     SetSections({3, 8, 3});
-    EXPECT_EQ(FindSectionIndex(3), 1);
-    EXPECT_EQ(FindSectionIndex(8), 2);
+    EXPECT_EQ(FindSectionIndex(CurrentModel, 3), 1);
+    EXPECT_EQ(FindSectionIndex(CurrentModel, 8), 2);
 }
 
 TEST_F(LookupsTest, ModelLookupsSearchOnlyUpToTheirCount)
@@ -85,10 +85,28 @@ TEST_F(LookupsTest, ModelLookupsSearchOnlyUpToTheirCount)
     CurrentModel.RigidZones[1].RigidType = 2;
     CurrentModel.RigidZones[2].RigidType = 9;
     CurrentModel.RigidZoneCount = 1;
-    EXPECT_EQ(FindRigidZoneIndex(2), 1);
-    EXPECT_EQ(FindRigidZoneIndex(9), 0);  // past the count
+    EXPECT_EQ(FindRigidZoneIndex(CurrentModel, 2), 1);
+    EXPECT_EQ(FindRigidZoneIndex(CurrentModel, 9), 0);  // past the count
     CurrentModel.SectionCount = 0;
-    EXPECT_EQ(FindSectionIndex(4), 0);  // old entries stay in the array
+    EXPECT_EQ(FindSectionIndex(CurrentModel, 4), 0);  // old entries stay in the array
+}
+
+TEST_F(LookupsTest, ModelLookupsSearchTheModelTheyAreHanded)
+{
+    SetSections({4, 5});
+    AnalysisModelRec other;
+    other.Sections.resize(3);
+    other.Sections[1].Section = 5;
+    other.Sections[2].Section = 4;
+    other.SectionCount = 2;
+    other.RigidZones.resize(2);
+    other.RigidZones[1].RigidType = 7;
+    other.RigidZoneCount = 1;
+    EXPECT_EQ(FindSectionIndex(other, 4), 2);
+    EXPECT_EQ(FindSectionIndex(CurrentModel, 4), 1);
+    EXPECT_EQ(FindSectionIndex(other, 5), 1);
+    EXPECT_EQ(FindRigidZoneIndex(other, 7), 1);
+    EXPECT_EQ(FindRigidZoneIndex(CurrentModel, 7), 0);
 }
 
 TEST_F(LookupsTest, ViewLookupsSearchPastTheViewCount)
@@ -104,9 +122,9 @@ TEST_F(LookupsTest, RigidZoneZeroIsFoundOnlyWhenATypeIsNumberedZero)
     CurrentModel.RigidZones[1].RigidType = 1;
     CurrentModel.RigidZones[2].RigidType = 2;
     CurrentModel.RigidZoneCount = 2;
-    EXPECT_EQ(FindRigidZoneIndex(0), 0);
+    EXPECT_EQ(FindRigidZoneIndex(CurrentModel, 0), 0);
     CurrentModel.RigidZones[2].RigidType = 0;
-    EXPECT_EQ(FindRigidZoneIndex(0), 2);
+    EXPECT_EQ(FindRigidZoneIndex(CurrentModel, 0), 2);
 }
 
 TEST_F(LookupsTest, EmptyArraysGiveZero)
@@ -115,8 +133,8 @@ TEST_F(LookupsTest, EmptyArraysGiveZero)
     ViewElements.clear();
     EXPECT_EQ(FindNodeIndex(OpenModelView, 1), 0);
     EXPECT_EQ(FindElementIndex(OpenModelView, 1), 0);
-    EXPECT_EQ(FindSectionIndex(1), 0);
-    EXPECT_EQ(FindRigidZoneIndex(1), 0);
+    EXPECT_EQ(FindSectionIndex(CurrentModel, 1), 0);
+    EXPECT_EQ(FindRigidZoneIndex(CurrentModel, 1), 0);
 }
 
 TEST_F(LookupsTest, AnswersFollowAnArrayChangedInPlace)
@@ -141,12 +159,12 @@ TEST_F(LookupsTest, AnswersFollowAnArrayChangedInPlace)
 TEST_F(LookupsTest, AnswersFollowAGrownOrReplacedArray)
 {
     SetSections({1, 2});
-    ASSERT_EQ(FindSectionIndex(2), 2);
+    ASSERT_EQ(FindSectionIndex(CurrentModel, 2), 2);
     SetSections({2, 1, 5});
-    EXPECT_EQ(FindSectionIndex(2), 1);
-    EXPECT_EQ(FindSectionIndex(5), 3);
+    EXPECT_EQ(FindSectionIndex(CurrentModel, 2), 1);
+    EXPECT_EQ(FindSectionIndex(CurrentModel, 5), 3);
     CurrentModel = AnalysisModelRec{};
-    EXPECT_EQ(FindSectionIndex(2), 0);
+    EXPECT_EQ(FindSectionIndex(CurrentModel, 2), 0);
 }
 
 TEST_F(LookupsTest, LargeModelLookupsAgreeWithAPlainSearch)

@@ -100,7 +100,7 @@ TEST_F(ResultArraysTest, StressFileOneValuePerLineFillsRecordsInFieldOrder)
         for (int e = 1; e <= 2; ++e)
             for (int k = 1; k <= 7; ++k) text += " " + std::to_string(static_cast<int>(V(e, lc, k))) + " \r\n";
     Write("FT031", text);
-    ASSERT_TRUE(LoadStressResults());
+    ASSERT_TRUE(LoadStressResults(CurrentModel));
     ASSERT_EQ(StressResults.size(), 3u);
     ASSERT_EQ(StressResults[0].size(), 3u);
     for (int lc = 1; lc <= 2; ++lc)
@@ -118,7 +118,7 @@ TEST_F(ResultArraysTest, SevenValuesToALineSeparatedByCommasReadTheSame)
         text += "\r\n";
     }
     Write("FT031", text);
-    ASSERT_TRUE(LoadStressResults());
+    ASSERT_TRUE(LoadStressResults(CurrentModel));
     ExpectStress(1, 1);
     ExpectStress(2, 1);
 }
@@ -137,7 +137,7 @@ TEST_F(ResultArraysTest, MissingStressFileGivesFalseAndAnAllZeroArrayOfTheModelS
 {
     Model(4, 3, 2);
     StressResults.assign(1, std::vector<StressRec>(1, StressRec{1, 1, 1, 1, 1, 1, 1}));
-    EXPECT_FALSE(LoadStressResults());
+    EXPECT_FALSE(LoadStressResults(CurrentModel));
     ASSERT_EQ(StressResults.size(), 4u);
     ASSERT_EQ(StressResults[3].size(), 3u);
     for (const auto& row : StressResults)
@@ -165,7 +165,7 @@ TEST_F(ResultArraysTest, ZeroLoadCasesGiveOneColumnAndTrueEvenForAnEmptyFile)
     Model(2, 2, 0);
     Write("FT031", "");
     Write("FT021", "");
-    EXPECT_TRUE(LoadStressResults());
+    EXPECT_TRUE(LoadStressResults(CurrentModel));
     EXPECT_TRUE(LoadDisplacements());
     ASSERT_EQ(StressResults.size(), 3u);
     EXPECT_EQ(StressResults[2].size(), 1u);
@@ -179,7 +179,7 @@ TEST_F(ResultArraysTest, ShortStressFileKeepsCompletedRecordsAndLeavesTheShortOn
     for (int k = 1; k <= 7; ++k) text += std::to_string(static_cast<int>(V(1, 1, k))) + "\r\n";
     text += "1\r\n2\r\n3\r\n";  // element 2 runs short after three values
     Write("FT031", text);
-    EXPECT_FALSE(LoadStressResults());
+    EXPECT_FALSE(LoadStressResults(CurrentModel));
     ExpectStress(1, 1);
     EXPECT_TRUE(AllZero(StressResults[2][1]));
 }
@@ -189,7 +189,7 @@ TEST_F(ResultArraysTest, FieldThatIsNotANumberStopsAfterTheFieldsConvertedBefore
     Model(2, 2, 1);
     // Element 1: N(I)=1, Q(I)=2, then "abc" in the M(I) place.
     Write("FT031", "1\r\n2\r\nabc\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n");
-    EXPECT_FALSE(LoadStressResults());
+    EXPECT_FALSE(LoadStressResults(CurrentModel));
     const StressRec& r = StressResults[1][1];
     EXPECT_DOUBLE_EQ(r.Ni, 1.0);
     EXPECT_DOUBLE_EQ(r.Qi, 2.0);
@@ -242,7 +242,7 @@ TEST_F(ResultArraysTest, RowsKeepTheTableNumbersInFileOrderAndAreFoundByNumber)
     Write("FT031", stress);
     Write("FT021", disp);
     ASSERT_TRUE(LoadDisplacements());
-    ASSERT_TRUE(LoadStressResults());
+    ASSERT_TRUE(LoadStressResults(CurrentModel));
 
     EXPECT_EQ(displacements.Numbers.NumberOf(1), 30);
     EXPECT_EQ(displacements.Numbers.NumberOf(3), 20);
@@ -304,10 +304,10 @@ TEST_F(ResultArraysTest, MissingStressFileLeavesNoRowToFindByNumber)
     std::string stress;
     for (int v = 1; v <= 14; ++v) stress += std::to_string(v) + "\r\n";
     Write("FT031", stress);
-    ASSERT_TRUE(LoadStressResults());
+    ASSERT_TRUE(LoadStressResults(CurrentModel));
     ASSERT_NE(StressOf(2, 1), nullptr);
     fs::remove(m_root / "AN" / "FT031");
-    EXPECT_FALSE(LoadStressResults());
+    EXPECT_FALSE(LoadStressResults(CurrentModel));
     EXPECT_EQ(StressOf(1, 1), nullptr);
     EXPECT_EQ(StressOf(2, 1), nullptr);
     EXPECT_EQ(StressResults.size(), 3u);

@@ -543,7 +543,6 @@ struct ViewedFrame {
         core::ViewElements.assign(1, core::ViewElementRec{});
         core::ViewElementCount = 0;
         core::DrawFlags = 0;
-        ViewForm = nullptr;
         ViewOpener.clear();
     }
 };
@@ -556,7 +555,6 @@ void ExpectDrawn(ui::ScriptedUiPort& port, int diagramType, const std::string& o
 {
     const ViewedFrame frame;
     ViewFormVars host{"Model"};
-    ViewForm = &host;
     ViewOpener = opener;
     RecordingSurface surface(6000, 9000);
     port.messages.clear();

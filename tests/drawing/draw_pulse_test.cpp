@@ -62,7 +62,6 @@ struct PulseFixture : ::testing::Test {
         core::ViewElements.assign(1, core::ViewElementRec{});
         core::ViewElementCount = 0;
         core::DrawFlags = 0;
-        ViewForm = nullptr;
     }
     // The load-check diagram of the frame in the bottom right quarter of a
     // page, as the page build draws it.
@@ -70,7 +69,6 @@ struct PulseFixture : ::testing::Test {
     {
         RecordingSurface page(12000, 16000, "Printer1");
         ViewFormVars host{"frmPrnText"};
-        ViewForm = &host;
         page.SetOnPage(true);
         core::DrawFlags = 12;
         int type = 1;
@@ -113,7 +111,6 @@ TEST_F(PulseFixture, AnotherWindowDrawingMeanwhileLeavesThePageAsItWouldBe)
         ++asked;
         RecordingSurface screen(3000, 2000);
         core::DrawFlags = -1;
-        ViewForm = &screenHost;
         ViewOpener = "MDIFrmMain";
         int type = 0;
         screenHost.DiagramType = 0;

@@ -105,6 +105,26 @@ TEST_F(MemberLoads, UniformDownwardLoadIsARedHighlightAndABandAbove)
     EXPECT_TRUE(port.messages.empty());
 }
 
+TEST_F(MemberLoads, TheHighlightTakesTheMemberLoadLineOfTheDrawingsOwnDisplaySet)
+{
+    SetLoads({Load(1, 0, -2, 1)});
+    // A drawing with its own display lines: its member-load line is blue and
+    // 3 wide (the highlight is 2 wide whatever the line says), while the
+    // lines in memory keep their red.
+    DisplayLineSet own = DisplayInMemory;
+    own.Model[6] = "要素荷重,3dot,実線,&HFF0000,ON";
+    const core::ViewRecords& records = core::OpenModelView;
+    RecordingSurface s(6000, 9000);
+    DrawElementForceData(host, s, ModelDrawingData{records, own, "Model", 12}, 1, 1);
+    const auto lines = s.Of(Kind::Line);
+    ASSERT_EQ(lines.size(), 23u);
+    EXPECT_EQ(lines[0].colour, 0xFF0000);
+    EXPECT_EQ(LineWidths(s)[0], 2);
+    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i].colour, 0) << i;
+    // The same loads drawn from the lines in memory keep the red highlight.
+    EXPECT_EQ(Draw().Of(Kind::Line)[0].colour, kRed);
+}
+
 TEST_F(MemberLoads, OnlyTheChosenLoadCaseIsDrawn)
 {
     SetLoads({Load(1, 0, -2, 1, 0, 2), Load(1, 0, 2, 1, 0, 1)});
@@ -334,7 +354,7 @@ struct Symbols : LoadCheckFixture {
 
 TEST_F(Symbols, TrapezoidRisesAt45DegreesToTheBandHeight)
 {
-    DrawTrapezoidLoad(s, 100, 300, 500, 300, 0, -2);
+    DrawTrapezoidLoad(s, ModelDisplayLines[6], 100, 300, 500, 300, 0, -2);
     std::vector<Seg> expected;
     for (int k = 1; k <= 19; ++k) {
         const double t = 20.0 * k;
@@ -354,7 +374,7 @@ TEST_F(Symbols, TrapezoidRisesAt45DegreesToTheBandHeight)
 TEST_F(Symbols, ShortTrapezoidFollowsBothEndSlopes)
 {
     // 200 twips long, shorter than twice the band height.
-    DrawTrapezoidLoad(s, 100, 300, 300, 300, 0, -2);
+    DrawTrapezoidLoad(s, ModelDisplayLines[6], 100, 300, 300, 300, 0, -2);
     const std::vector<Seg> lines = Lines(s);
     ASSERT_EQ(lines.size(), 23u);
     EXPECT_EQ(lines[5], (Seg{150, 250, 150, 300}));   // t = 50 < 120: I-end slope
@@ -366,7 +386,7 @@ TEST_F(Symbols, ShortTrapezoidFollowsBothEndSlopes)
 
 TEST_F(Symbols, ThreePanelsHaveRoofsSideLinesAndABand)
 {
-    DrawPanelLoad(s, 100, 300, 500, 300, 0, -2, 3);
+    DrawPanelLoad(s, ModelDisplayLines[6], 100, 300, 500, 300, 0, -2, 3);
     const double a = 100 + 400.0 / 6, b = 100 + 2 * 400.0 / 6, c = 100 + 4 * 400.0 / 6, d = 100 + 5 * 400.0 / 6;
     std::vector<Seg> expected;
     const double v[20] = {0, 6, 12, 18, 120, 120, 120, 120, 120, 120, 120, 120, 120, 120, 120, 120, 120, 18, 12, 6};
@@ -388,7 +408,7 @@ TEST_F(Symbols, ThreePanelsHaveRoofsSideLinesAndABand)
 
 TEST_F(Symbols, CentralPartBandsTheMiddleThird)
 {
-    DrawCentralPartLoad(s, 100, 300, 500, 300, 0, -2);
+    DrawCentralPartLoad(s, ModelDisplayLines[6], 100, 300, 500, 300, 0, -2);
     const double t1 = 100 + 400.0 / 3, t2 = 100 + 800.0 / 3;
     std::vector<Seg> expected;
     for (int k = 1; k <= 5; ++k) expected.push_back({t1 + 400.0 / 18 * k, 180, t1 + 400.0 / 18 * k, 300});
@@ -400,7 +420,7 @@ TEST_F(Symbols, CentralPartBandsTheMiddleThird)
 
 TEST_F(Symbols, EndPartsBandTheOuterThirds)
 {
-    DrawEndPartsLoad(s, 100, 300, 500, 300, 0, -2);
+    DrawEndPartsLoad(s, ModelDisplayLines[6], 100, 300, 500, 300, 0, -2);
     const double t1 = 100 + 400.0 / 3, t2 = 100 + 800.0 / 3, step = 400.0 / 18;
     std::vector<Seg> expected;
     for (int k = 1; k <= 5; ++k) {
@@ -419,7 +439,7 @@ TEST_F(Symbols, EndPartsBandTheOuterThirds)
 
 TEST_F(Symbols, TriangleRisingTowardJInMemberAxesHasABoldOutline)
 {
-    DrawTriangularLoad(s, 100, 300, 500, 300, 0, "r", -2);
+    DrawTriangularLoad(s, ModelDisplayLines[6], 100, 300, 500, 300, 0, "r", -2);
     std::vector<Seg> expected;
     for (int k = 1; k <= 19; ++k) expected.push_back({100.0 + 20 * k, 300 - 6.0 * k, 100.0 + 20 * k, 300});
     expected.push_back({100, 300, 500, 180});
@@ -430,7 +450,7 @@ TEST_F(Symbols, TriangleRisingTowardJInMemberAxesHasABoldOutline)
 
 TEST_F(Symbols, TriangleRisingTowardIOnlyFallsAlongTheMember)
 {
-    DrawTriangularLoad(s, 100, 300, 500, 300, 0, "L", -2);
+    DrawTriangularLoad(s, ModelDisplayLines[6], 100, 300, 500, 300, 0, "L", -2);
     const std::vector<Seg> lines = Drawn();
     ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[0], (Seg{120, 300 - 114, 120, 300}));  // H · 19/20
@@ -441,7 +461,7 @@ TEST_F(Symbols, TriangleRisingTowardIOnlyFallsAlongTheMember)
 TEST_F(Symbols, VerticalTriangleRisesTowardTheRightHandEnd)
 {
     // I on the right, J on the left: "R" rises toward I, drawn with width 1.
-    DrawTriangularLoad(s, 500, 300, 100, 300, 1, "R", -2);
+    DrawTriangularLoad(s, ModelDisplayLines[6], 500, 300, 100, 300, 1, "R", -2);
     std::vector<Seg> all = Lines(s);
     ASSERT_EQ(all.size(), 22u);
     EXPECT_EQ(all[0], (Seg{500, 300, 100, 300}));
@@ -453,13 +473,13 @@ TEST_F(Symbols, VerticalTriangleRisesTowardTheRightHandEnd)
 
 TEST_F(Symbols, TriangleWithAnotherSideTextStopsAfterTheHighlight)
 {
-    DrawTriangularLoad(s, 100, 300, 500, 300, 0, "X", -2);
+    DrawTriangularLoad(s, ModelDisplayLines[6], 100, 300, 500, 300, 0, "X", -2);
     EXPECT_EQ(Lines(s).size(), 1u);
 }
 
 TEST_F(Symbols, CentralTrianglePeaksAtMidspan)
 {
-    DrawCentralTriangleLoad(s, 100, 300, 500, 300, 0, -2);
+    DrawCentralTriangleLoad(s, ModelDisplayLines[6], 100, 300, 500, 300, 0, -2);
     std::vector<Seg> expected;
     for (int k = 1; k <= 19; ++k) {
         const double t = 20.0 * k;
@@ -474,17 +494,17 @@ TEST_F(Symbols, CentralTrianglePeaksAtMidspan)
 TEST_F(Symbols, HorizontalLoadOnAVerticalMemberStandsOnTheSideItComesFrom)
 {
     // I (100, 300) below J (100, 100): to the right (+) the band stands left.
-    DrawUniformLoad(s, 100, 300, 100, 100, 2, 2);
+    DrawUniformLoad(s, ModelDisplayLines[6], 100, 300, 100, 100, 2, 2);
     std::vector<Seg> lines = Lines(s);
     ASSERT_EQ(lines.size(), 23u);
     EXPECT_EQ(lines[21], (Seg{-20, 300, -20, 100}));
     s.ops.clear();
-    DrawUniformLoad(s, 100, 300, 100, 100, 2, -2);
+    DrawUniformLoad(s, ModelDisplayLines[6], 100, 300, 100, 100, 2, -2);
     lines = Lines(s);
     EXPECT_EQ(lines[21], (Seg{220, 300, 220, 100}));
     // A horizontal member takes no horizontal uniform load.
     s.ops.clear();
-    DrawUniformLoad(s, 100, 300, 500, 300, 2, -2);
+    DrawUniformLoad(s, ModelDisplayLines[6], 100, 300, 500, 300, 2, -2);
     EXPECT_EQ(Lines(s).size(), 1u);
 }
 

@@ -58,14 +58,12 @@ struct ModelDiagram : ::testing::Test {
         DisplayRangeMax = {kSingleMax, kSingleMax};
         core::CurrentModel.AnalysisType = 1;
         host = ViewFormVars{"Model"};
-        ViewForm = &host;
     }
     void TearDown() override
     {
         core::ViewNodes.assign(1, core::ViewNodeRec{});
         core::ViewNodeCount = 0;
         core::DrawFlags = 0;
-        ViewForm = nullptr;
     }
     void Draw(RecordingSurface& s, int type = 1, int layout = 0, int position = 0)
     {
@@ -315,15 +313,16 @@ TEST_F(ModelDiagram, TypeZeroTakesTheTypeOfTheViewFormItDrawsOn)
     DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_EQ(type, 5);
 
-    // Whatever form is in use elsewhere, or none.
+    // Each view its own: a drawing on another view in between changes nothing.
     ViewFormVars elsewhere{"frmPrnText"};
     elsewhere.DiagramType = 3;
-    ViewForm = &elsewhere;
     host.DiagramType = 2;
     type = 0;
     DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_EQ(type, 2);
-    ViewForm = nullptr;
+    type = 0;
+    DrawModelData(elsewhere, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    EXPECT_EQ(type, 3);
     type = 0;
     DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_EQ(type, 2);

@@ -50,7 +50,6 @@ struct ModelStylesTest : ::testing::Test {
         core::ViewElements.assign(5, core::ViewElementRec{});
         core::ViewElementCount = 4;
         host = ViewFormVars{"Model"};
-        ViewForm = &host;
     }
     void TearDown() override
     {
@@ -59,7 +58,6 @@ struct ModelStylesTest : ::testing::Test {
         core::ViewElements.assign(1, core::ViewElementRec{});
         core::ViewElementCount = 0;
         core::DrawFlags = 0;
-        ViewForm = nullptr;
         ViewOpener.clear();
         core::CurrentModel.Title.clear();
         core::ModelFile.clear();

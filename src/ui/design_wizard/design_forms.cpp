@@ -78,11 +78,7 @@ QWidget* WithDrawingBeside(QWidget* list)
         const std::string caption = OpenModelWindowCaption(
             TheDrawingWindows(), list->objectName() == QLatin1String(RcListName) ? RcDesignModelCaption
                                                                                   : SteelDesignModelCaption);
-        if (!caption.empty()) {
-            core::DrawFlags = 12;
-            TheDrawingWindows().DrawModel(caption);
-            core::DrawFlags = 0;
-        }
+        if (!caption.empty()) TheDrawingWindows().DrawModel(caption, 12);
     }
     return list;
 }

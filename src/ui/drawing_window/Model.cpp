@@ -99,6 +99,11 @@ void ScreenSurface(std::unique_ptr<drawing::DrawSurface>& surface, double widthT
 // and every window ignores the mouse until a redraw completes.
 bool ReloadFailed = false;
 
+// The redraw the other windows leave pending for the drawing windows (an
+// input form saved its data, a design list was recalculated, a model was
+// opened): the next pass of a window does it.
+std::int16_t PendingRedraw() { return core::DrawFlags; }
+
 }  // namespace
 
 ModelDialogs& Dialogs()
@@ -125,7 +130,6 @@ Model::Model(ModelWindows* windows, SurfaceSizer sizer, QWidget* parent)
 
 Model::~Model()
 {
-    if (drawing::ViewForm == &View) drawing::ViewForm = nullptr;
     if (m_windows != nullptr) m_windows->Remove(this);
 }
 
@@ -254,7 +258,6 @@ void Model::ShowPicture()
 void Model::Form_Load(QWidget* mainWindow, QWidget* innerArea)
 {
     setWindowIcon(frmIcon::Icon());
-    drawing::ViewForm = &View;
     Tag = "Init";
 
     QWidget& frame = core::FormFrame(*this);
@@ -314,7 +317,6 @@ void Model::Form_Activate()
     // No pending window messages are handled here: a window is activated by
     // the press of a click on it, and that click's release, already waiting,
     // must come after the press, not inside it.
-    drawing::ViewForm = &View;
     DrawModel();
     if (Tag == "Init") PressButton("移動");
     Tag.clear();
@@ -370,7 +372,9 @@ void Model::keyPressEvent(QKeyEvent* event)
 
 // --- Redraw ---------------------------------------------------------------------
 
-void Model::DrawModel(int readFlag)
+void Model::DrawModel(int readFlag) { Redraw(PendingRedraw(), readFlag); }
+
+bool Model::Redraw(std::int16_t flags, int readFlag)
 {
     drawing::DrawSurface& surface = Surface();
     const bool wasDrawing = m_drawing;
@@ -380,7 +384,10 @@ void Model::DrawModel(int readFlag)
         bool previous;
         ~EndDrawing() { flag = previous; }
     } endDrawing{m_drawing, wasDrawing};
-    if (core::DrawFlags & 1) {
+    // While the pass runs the request stays pending, and after a reload that
+    // failed: every window ignores the mouse until a redraw completes.
+    core::DrawFlags = flags;
+    if (flags & 1) {
         surface.Clear();
         m_picture = QImage();
         Wall->update();
@@ -390,11 +397,9 @@ void Model::DrawModel(int readFlag)
             else if (OpenerName == "DesListRC") loaded = LoadDesignRatios(1);
             else if (OpenerName == "frmInputMenu" || OpenerName == "MDIFrmMain") loaded = ReadModelForView(readFlag);
         });
-        // DrawFlags keeps its value: every window ignores the mouse until a
-        // redraw completes.
         if (!ran || !loaded) {
             ReloadFailed = true;
-            return;
+            return false;
         }
     }
     View.DiagramType = DiagramType;
@@ -403,14 +408,16 @@ void Model::DrawModel(int readFlag)
     // nodes, or its first draw came with a redraw only) has no scale yet:
     // it is fitted now, whatever the flags ask, so that nothing is divided
     // by a scale of 0.
-    if ((core::DrawFlags & 8) && !(View.Vvkei > 0 && std::isfinite(View.Vvkei)))
-        core::DrawFlags = static_cast<std::int16_t>(core::DrawFlags | 4);
-    if (core::DrawFlags != 0) {
+    if ((flags & 8) && !(View.Vvkei > 0 && std::isfinite(View.Vvkei))) {
+        flags = static_cast<std::int16_t>(flags | 4);
+        core::DrawFlags = flags;
+    }
+    if (flags != 0) {
         int diagramType = DiagramType;
-        // The window draws the open model and its loads in its own view (by
-        // its opener), whatever opened or was activated since.
-        drawing::ModelDrawingData model = drawing::OpenModelDrawing();
-        model.Opener = OpenerName;
+        // The window draws the open model and its loads in the settings in
+        // memory, in its own view (by its opener), whatever opened or was
+        // activated since.
+        const drawing::ModelDrawingData model{core::OpenModelView, drawing::DisplayInMemory, OpenerName, flags};
         drawing::DrawModelData(View, surface, model, core::DrawnModelOf(core::CurrentModel), diagramType, LoadCase, 0, 0);
         if (DiagramType == 1 && (model.Flags & 8) && model.View.NodeCount > 0) {
             drawing::DrawNodalForceData(View, surface, model, DiagramType, LoadCase);
@@ -420,6 +427,7 @@ void Model::DrawModel(int readFlag)
     }
     core::DrawFlags = 0;
     ReloadFailed = false;
+    return true;
 }
 
 // --- Toolbar ----------------------------------------------------------------------
@@ -442,7 +450,6 @@ void Model::ModeButtonTriggered(QAction* button)
 
 void Model::Toolbar_ButtonClick(QAction* button)
 {
-    drawing::ViewForm = &View;
     if (PopupBase->isVisible()) PopupBase->hide();
     Toolbar->update();
     const std::string tip = TipOf(button);
@@ -486,18 +493,13 @@ void Model::Toolbar_ButtonClick(QAction* button)
 void Model::ButtonClick(const std::string& toolTipText)
 {
     if (Has(toolTipText, "全")) {
-        core::DrawFlags = 12;
-        DrawModel();
+        Redraw(12);
     } else if (Has(toolTipText, "再描画")) {
-        core::DrawFlags = static_cast<std::int16_t>(core::DrawFlags | 8);
-        DrawModel();
+        Redraw(static_cast<std::int16_t>(PendingRedraw() | 8));
     } else if (Has(toolTipText, "属性設定")) {
         ShowDisplayAttributes();
     } else if (Has(toolTipText, "範囲設定")) {
-        if (Dialogs().SetLimit1(this)) {
-            core::DrawFlags = static_cast<std::int16_t>(core::DrawFlags | 8);
-            DrawModel();
-        }
+        if (Dialogs().SetLimit1(this)) Redraw(static_cast<std::int16_t>(PendingRedraw() | 8));
     } else if (Has(toolTipText, "印刷")) {
         PrintPicture();
     }
@@ -521,10 +523,7 @@ void Model::ShowDisplayAttributes()
     } else {
         ok = Dialogs().DispOptionAna(this);
     }
-    if (ok) {
-        core::DrawFlags = static_cast<std::int16_t>(core::DrawFlags | 8);
-        DrawModel();
-    }
+    if (ok) Redraw(static_cast<std::int16_t>(PendingRedraw() | 8));
 }
 
 // The preview prints the figure of this window: a load-case window selects
@@ -533,11 +532,8 @@ void Model::ShowDisplayAttributes()
 void Model::PrintPicture()
 {
     const bool design = OpenerName == "DesListS" || OpenerName == "DesListRC";
-    if (design) {
-        core::DrawFlags = static_cast<std::int16_t>(core::DrawFlags | 9);
-        DrawModel();
-        if (core::DrawFlags != 0) return;  // the ratios could not be read: shown already
-    }
+    // The ratios that could not be read have been shown already.
+    if (design && !Redraw(static_cast<std::int16_t>(PendingRedraw() | 9))) return;
     core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "-100");
     // A selection that cannot be written raises its message: no preview.
     if (DiagramType == 1) output::WriteViewPrintSelection(core::WorkFolder, DiagramType, LoadCase);
@@ -546,8 +542,7 @@ void Model::PrintPicture()
         ~PrintedView() { output::PrintedViewOpener.clear(); }
     } printedView(design ? OpenerName : std::string());
     Dialogs().PrintPreview();
-    core::DrawFlags = 8;
-    DrawModel();
+    Redraw(8);
 }
 
 void Model::UpdateDefinitionCaption()
@@ -587,8 +582,7 @@ void Model::ZoomTo(double cx, double cy, double scale)
     View.Vxmax = cx + w * scale / 2;
     View.Vymin = cy - h * scale / 2;
     View.Vymax = cy + h * scale / 2;
-    core::DrawFlags = static_cast<std::int16_t>(core::DrawFlags | 8);
-    DrawModel();
+    Redraw(static_cast<std::int16_t>(PendingRedraw() | 8));
 }
 
 // A press acts on the picture as it stands: a redraw left pending (an input
@@ -597,10 +591,9 @@ void Model::ZoomTo(double cx, double cy, double scale)
 // ignored.
 bool Model::MouseReady()
 {
-    if (core::DrawFlags == 0) return true;
+    if (PendingRedraw() == 0) return true;
     if (m_drawing || ReloadFailed) return false;
-    DrawModel();
-    return core::DrawFlags == 0;
+    return Redraw(PendingRedraw());
 }
 
 void Model::ModelWall_MouseDown(int button, int /*shift*/, double x, double y)
@@ -677,7 +670,7 @@ void Model::ModelWall_MouseDown(int button, int /*shift*/, double x, double y)
 
 void Model::ModelWall_MouseMove(int /*button*/, int /*shift*/, double x, double y)
 {
-    if (core::DrawFlags != 0) return;
+    if (PendingRedraw() != 0) return;
     if (RubberBandState == 1) {
         RubberEndX = x, RubberEndY = y;
         Wall->update();
@@ -696,7 +689,7 @@ bool Model::MouseInputFormOpen()
 
 void Model::ModelWall_MouseUp(int button, int /*shift*/, double x, double y)
 {
-    if (core::DrawFlags != 0) return;
+    if (PendingRedraw() != 0) return;
     auto pressed = [&](const char* word) {
         QAction* a = ButtonOf(word);
         return a != nullptr && a->isChecked();
@@ -720,8 +713,7 @@ void Model::ModelWall_MouseUp(int button, int /*shift*/, double x, double y)
         PanLastX = x, PanLastY = y;
         View.Vxmin += dx, View.Vxmax += dx;
         View.Vymin += dy, View.Vymax += dy;
-        core::DrawFlags = static_cast<std::int16_t>(core::DrawFlags | 8);
-        DrawModel();
+        Redraw(static_cast<std::int16_t>(PendingRedraw() | 8));
     } else if (pressed("拡大")) {
         RubberEndX = x, RubberEndY = y;
         RubberBandState = 2;

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,7 +79,14 @@ public:
     void Form_Deactivate();
 
     // --- Public procedures -----------------------------------------------------
-    // Reloads the data when DrawFlags has the bit 1 and redraws.
+    // Draws the picture as flags ask: bit 1 reloads the data (as the opener
+    // reads it; readFlag keeps the nodes (1) or elements (2) of an input
+    // view), 4 fits the model to the window, 8 draws; -1 all of them. True
+    // when the pass completed: it leaves no redraw pending. After a reload
+    // that failed the request stays pending, and every drawing window
+    // ignores the mouse until a redraw completes.
+    bool Redraw(std::int16_t flags, int readFlag = 0);
+    // Does the redraw the other windows left pending (core::DrawFlags).
     void DrawModel(int readFlag = 0);
     void Toolbar_ButtonClick(QAction* button);
     // A mode button chosen as a click chooses it: it stays pressed, the other
@@ -154,7 +162,7 @@ private:
     QImage m_picture;
     bool m_activating = false;
     std::string m_placeName;  // the name its place is kept under; empty: not kept
-    bool m_drawing = false;  // DrawModel is running
+    bool m_drawing = false;  // Redraw is running
     // The last press in the mouse-input mode recorded SelectStartX, Y.
     bool m_selectArmed = false;
 };

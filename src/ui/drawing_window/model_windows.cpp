@@ -127,7 +127,7 @@ void ModelWindows::OpenModelWindow(const ModelWindowRequest& request)
     if (window->Tag == "Init") window->Form_Activate();
 }
 
-void ModelWindows::DrawModel(const std::string& caption)
+bool ModelWindows::DrawModel(const std::string& caption, std::int16_t flags)
 {
     Model* w = WindowWithCaption(caption);
     if (w == nullptr) {
@@ -135,7 +135,7 @@ void ModelWindows::DrawModel(const std::string& caption)
         const std::string open = OpenModelWindowCaption(*this, caption);
         if (!open.empty()) w = WindowWithCaption(open);
     }
-    if (w != nullptr) w->DrawModel();
+    return w != nullptr && w->Redraw(flags);
 }
 
 void ModelWindows::ShowSelectLoadCase(std::string& tag, int)
@@ -159,17 +159,15 @@ void ModelWindows::ShowInputModelWindow()
     // fits it to the new window, whatever the forms left in the flags.
     core::DrawFlags = -1;
     OpenModelWindow(request);
-    if (core::DrawFlags != 0) DrawModel(request.Caption);
+    if (core::DrawFlags != 0) DrawModel(request.Caption, core::DrawFlags);
 }
 
-void ModelWindows::DrawModel(int readFlag)
+bool ModelWindows::DrawModel(std::int16_t flags, int readFlag)
 {
     for (Model* w : m_windows) {
-        if (w->Caption().find(InputModelCaption) != std::string::npos) {
-            w->DrawModel(readFlag);
-            return;
-        }
+        if (w->Caption().find(InputModelCaption) != std::string::npos) return w->Redraw(flags, readFlag);
     }
+    return false;
 }
 
 void ModelWindows::SetMouseInputTarget(MouseInputForm& form, int mode)

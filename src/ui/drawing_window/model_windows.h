@@ -33,12 +33,12 @@ public:
     // --- DrawingWindows ---------------------------------------------------
     std::vector<std::string> ModelWindowCaptions() const override;
     void OpenModelWindow(const ModelWindowRequest& request) override;
-    void DrawModel(const std::string& caption) override;
+    bool DrawModel(const std::string& caption, std::int16_t flags) override;
     void ShowSelectLoadCase(std::string& tag, int loadCaseCount) override;
 
     // --- InputModelView ---------------------------------------------------
     void ShowInputModelWindow() override;
-    void DrawModel(int readFlag) override;
+    bool DrawModel(std::int16_t flags, int readFlag) override;
     void SetMouseInputTarget(MouseInputForm& form, int mode) override;
     void SetMouseInputTarget() override;
 

@@ -143,6 +143,7 @@ void InpELEM::OK_Click()
     core::ViewElements = std::move(elements);
     core::ViewElementCount = last;
 
-    core::DrawFlags = -1;
-    view.DrawModel(2);
+    // Unless the input model window has just done it, every drawing window
+    // reloads the model at its next pass.
+    if (!view.DrawModel(-1, 2)) core::DrawFlags = -1;
 }

@@ -48,8 +48,9 @@ void InpNODE::OK_Click()
     // Entry r holds data row r; repeated node numbers are drawn as they are.
     core::ViewNodes = std::move(nodes);
     core::ViewNodeCount = last;
-    core::DrawFlags = -1;
-    view.DrawModel(1);
+    // Unless the input model window has just done it, every drawing window
+    // reloads the model at its next pass.
+    if (!view.DrawModel(-1, 1)) core::DrawFlags = -1;
 }
 
 void InpNODE::CANCEL_Click()

@@ -121,12 +121,11 @@ void InpTITL::AfterSave()
 {
     core::CurrentModel.Title = CardFields().front();
     if (!ui::InputModelViewRegistered()) return;
-    // A redraw of the picture as it stands (the view kept); without an input
-    // model window nothing draws, and the flags are left as they were.
+    // A redraw of the picture as it stands (the view kept), with what the
+    // other windows left pending; without an input model window, or when its
+    // pass does not complete, the pending request is left as it was.
     const std::int16_t before = core::DrawFlags;
-    core::DrawFlags = static_cast<std::int16_t>(before | 8);
-    ui::TheInputModelView().DrawModel(0);
-    if (core::DrawFlags == static_cast<std::int16_t>(before | 8)) core::DrawFlags = before;
+    if (!ui::TheInputModelView().DrawModel(static_cast<std::int16_t>(before | 8), 0)) core::DrawFlags = before;
 }
 
 InpSUBT::InpSUBT(QWidget* parent) : TitleFormBase("InpSUBT", "サブタイトル", 8130, 1320, parent) {}

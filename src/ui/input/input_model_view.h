@@ -4,6 +4,7 @@
 // register a fake); a call with nothing registered raises std::logic_error.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,11 @@ public:
     // Opens the input model window (caption "入力データモデル図") when no
     // window whose caption contains that text is open.
     virtual void ShowInputModelWindow() = 0;
-    // Redraws that window (DrawModel) with ReadFlag 1 (the node list was
-    // just rebuilt) or 2 (the element list); the caller has set DrawFlags.
-    virtual void DrawModel(int readFlag) = 0;
+    // Redraws that window as flags ask (1 reload, 4 fit, 8 draw; -1 all),
+    // with ReadFlag 1 (the node list was just rebuilt: its nodes are kept)
+    // or 2 (the element list). True when the window is open and its pass
+    // completed.
+    virtual bool DrawModel(std::int16_t flags, int readFlag) = 0;
     // SetMouseInputTarget(form, mode): the form receives picked numbers;
     // mode 1 picks nodes, several at once.
     virtual void SetMouseInputTarget(MouseInputForm& form, int mode) = 0;

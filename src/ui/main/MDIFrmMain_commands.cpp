@@ -137,14 +137,8 @@ void RedrawModelTitle()
     }
     core::KeywordRecords = records;
     core::KeywordRecordCount = count;
-    for (const std::string& caption : loadCaseWindows) {
-        core::DrawFlags = 8;
-        ui::TheDrawingWindows().DrawModel(caption);
-    }
-    if (open) {
-        core::DrawFlags = 8;
-        ui::TheInputModelView().DrawModel(0);
-    }
+    for (const std::string& caption : loadCaseWindows) ui::TheDrawingWindows().DrawModel(caption, 8);
+    if (open) ui::TheInputModelView().DrawModel(8, 0);
     core::DrawFlags = 0;
 }
 
@@ -788,10 +782,8 @@ void MDIFrmMain::minViewOption_Click(int Index)
     // Confirmed settings show at once in every drawing window.
     if (!ui::Hooks().DisplayOptions(Index == 1 ? 1 : 2) || !ui::DrawingWindowsRegistered()) return;
     ui::DrawingWindows& windows = ui::TheDrawingWindows();
-    for (const std::string& caption : windows.ModelWindowCaptions()) {
-        core::DrawFlags = static_cast<std::int16_t>(core::DrawFlags | 8);
-        windows.DrawModel(caption);
-    }
+    for (const std::string& caption : windows.ModelWindowCaptions())
+        windows.DrawModel(caption, static_cast<std::int16_t>(core::DrawFlags | 8));
 }
 
 void MDIFrmMain::SectionTable_Click(const std::string& control)

@@ -61,7 +61,7 @@ void ShowInputModelWindowIn(DrawingWindows& windows)
     // and fits it to the new window, whatever the forms left in the flags.
     core::DrawFlags = -1;
     windows.OpenModelWindow(request);
-    if (core::DrawFlags != 0) windows.DrawModel(request.Caption);
+    if (core::DrawFlags != 0) windows.DrawModel(request.Caption, core::DrawFlags);
 }
 
 std::string LoadCaseCaption(int loadCase)
@@ -76,8 +76,7 @@ void ShowLoadCaseModelIn(DrawingWindows& windows, int loadCase)
     for (const std::string& open : windows.ModelWindowCaptions()) {
         const std::size_t mode = open.find(ModeSeparator);
         if (open.substr(0, mode) != caption) continue;
-        core::DrawFlags = 8;
-        windows.DrawModel(open);
+        windows.DrawModel(open, 8);
         return;
     }
     ModelWindowRequest request;
@@ -87,8 +86,7 @@ void ShowLoadCaseModelIn(DrawingWindows& windows, int loadCase)
     request.Caption = caption;
     request.Opener = MainWindowName;
     windows.OpenModelWindow(request);
-    core::DrawFlags = -1;
-    windows.DrawModel(caption);
+    windows.DrawModel(caption, -1);
 }
 
 }  // namespace korvel::ui

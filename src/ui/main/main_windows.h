@@ -5,6 +5,7 @@
 // registered raises std::logic_error.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,11 @@ public:
     virtual std::vector<std::string> ModelWindowCaptions() const = 0;
     // Creates a drawing window as requested and shows it modeless.
     virtual void OpenModelWindow(const ModelWindowRequest& request) = 0;
-    // DrawModel of the first loaded window with that caption, else of the
-    // first whose caption is that one followed by "　" and its mode; it reads
-    // DrawFlags.
-    virtual void DrawModel(const std::string& caption) = 0;
+    // Redraws the first loaded window with that caption, else the first
+    // whose caption is that one followed by "　" and its mode, as flags ask
+    // (1 reload, 4 fit, 8 draw; -1 all). True when there is one and its pass
+    // completed.
+    virtual bool DrawModel(const std::string& caption, std::int16_t flags) = 0;
     // Shows frmSelctLC modally for a model of `loadCaseCount` load cases; it
     // reads the tag as the diagram kind when it loads and empties it.
     virtual void ShowSelectLoadCase(std::string& tag, int loadCaseCount) = 0;

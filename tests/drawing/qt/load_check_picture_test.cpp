@@ -104,7 +104,6 @@ TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
         for (int position = 0; position <= 1; ++position) {
             const int loadCase = position + 1;
             ViewFormVars host{"frmPrnText"};
-            ViewForm = &host;
             core::DrawFlags = 12;
             int type = 1;
             DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, loadCase, 1, position);
@@ -119,7 +118,6 @@ TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
     const QImage frame = render(false);
     const QImage loaded = render(true);
     core::PrintColorMode = colourMode;
-    ViewForm = nullptr;
     EXPECT_TRUE(port.messages.empty());
     loaded.save(QDir::temp().filePath("korvel_load_check_page.png"));
 
@@ -150,7 +148,6 @@ TEST(LoadCheckPicture, ExampleGridShowsItsNodalLoadAsADotWithItsValueOnTheScreen
     DisplayRangeMode = "1";
     ViewOpener = "Model";
     ViewFormVars host{"Model"};
-    ViewForm = &host;
     auto render = [&](bool withLoads) {
         QtDrawSurface s(9000, 6000, 96);
         core::DrawFlags = 12;
@@ -165,7 +162,6 @@ TEST(LoadCheckPicture, ExampleGridShowsItsNodalLoadAsADotWithItsValueOnTheScreen
     };
     const QImage frame = render(false);
     const QImage loaded = render(true);
-    ViewForm = nullptr;
     EXPECT_TRUE(port.messages.empty());
     loaded.save(QDir::temp().filePath("korvel_load_check_grid.png"));
     const Tally before = Count(frame, 0, frame.width()), after = Count(loaded, 0, loaded.width());

@@ -46,7 +46,6 @@ TEST(ModelPicture, PortalFrameShowsRedMembersAndBlackSupports)
     core::ViewElementCount = 3;
     core::DrawFlags = 12;
     ViewFormVars host{"Model"};
-    ViewForm = &host;
     QtDrawSurface s(9000, 6000, 96);
     int type = 1;
     DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
@@ -63,7 +62,6 @@ TEST(ModelPicture, PortalFrameShowsRedMembersAndBlackSupports)
         }
     EXPECT_GT(red, 100);
     EXPECT_GT(black, 50);
-    ViewForm = nullptr;
     core::ViewNodes.assign(1, core::ViewNodeRec{});
     core::ViewNodeCount = 0;
     core::ViewElements.assign(1, core::ViewElementRec{});

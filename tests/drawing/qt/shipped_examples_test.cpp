@@ -61,11 +61,9 @@ protected:
         DisplayRangeMin = {-kSingleMax, -kSingleMax};
         DisplayRangeMax = {kSingleMax, kSingleMax};
         DisplayRangeMode = "1";
-        ViewForm = &host;
     }
     void TearDown() override
     {
-        ViewForm = nullptr;
         ViewOpener.clear();
         core::ViewNodes.assign(1, core::ViewNodeRec{});
         core::ViewNodeCount = 0;

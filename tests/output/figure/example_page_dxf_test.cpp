@@ -74,7 +74,6 @@ protected:
         core::ModelFile = "２スパン３層ラーメン.inp";
         output::testing::FillViewArraysFromCurrentModel();
         drawing::ViewOpener = "MDIFrmMain";
-        drawing::ViewForm = &view;
     }
     void TearDown() override
     {

@@ -62,7 +62,6 @@ inline void FillViewArraysFromCurrentModel()
 // empty; the display settings at their defaults.
 inline void ResetDrawingState()
 {
-    drawing::ViewForm = nullptr;
     drawing::ViewOpener.clear();
     core::ViewNodes.assign(1, core::ViewNodeRec{});
     core::ViewNodeCount = 0;

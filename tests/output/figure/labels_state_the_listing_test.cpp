@@ -166,7 +166,6 @@ protected:
         const core::AnalysisModelRec& m = core::CurrentModel;
         output::testing::FillViewArraysFromCurrentModel();
         drawing::ViewOpener = "frmPrnText";
-        drawing::ViewForm = &host;
         listed = ReadMemberBlock(env.Listing());
         ASSERT_EQ(listed.size(), static_cast<std::size_t>(m.ElementCount * m.LoadCaseCount));
     }

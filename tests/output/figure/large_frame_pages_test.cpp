@@ -167,7 +167,6 @@ protected:
         drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
         drawing::DisplayRangeMode = "1";
         drawing::ViewOpener = "frmPrnText";
-        drawing::ViewForm = &host;
     }
     void TearDown() override
     {

@@ -489,7 +489,6 @@ TEST(PrintPreview, FigurePagesDrawTheModelAndTheChosenDiagramOfTheAnalysedModel)
         EXPECT_EQ(w.HScroll1->maximum(), 1);
         EXPECT_EQ(DxfEntityLayers(SavedPageDxf(w, f.env.Wk())), c.layers);
         EXPECT_TRUE(f.port.messages.empty());
-        EXPECT_EQ(drawing::ViewForm, nullptr);
         // A picture of each page for a reviewer: run with KORVEL_SHOT_DIR set.
         if (const char* dir = std::getenv("KORVEL_SHOT_DIR"))
             w.PageImage(1).save(QString::fromStdString(
@@ -618,7 +617,6 @@ TEST(PrintPreview, ALongFigureBuildShowsItsProgressAndCancellingClosesThePreview
         EXPECT_FALSE(w.isVisible()) << "the preview closed";
         EXPECT_EQ(w.result(), QDialog::Rejected);
         EXPECT_TRUE(PreviewBuildCancelled) << "its opener hears of it";
-        EXPECT_EQ(drawing::ViewForm, nullptr);
         EXPECT_TRUE(f.port.messages.empty());
     }
     {

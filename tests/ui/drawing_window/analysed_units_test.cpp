@@ -37,9 +37,9 @@ public:
 
     std::vector<std::string> ModelWindowCaptions() const override { return windows.ModelWindowCaptions(); }
     void OpenModelWindow(const ui::ModelWindowRequest& request) override { windows.OpenModelWindow(request); }
-    void DrawModel(const std::string& caption) override { windows.DrawModel(caption); }
+    bool DrawModel(const std::string& caption, std::int16_t flags) override { return windows.DrawModel(caption, flags); }
     void ShowInputModelWindow() override { windows.ShowInputModelWindow(); }
-    void DrawModel(int readFlag) override { windows.DrawModel(readFlag); }
+    bool DrawModel(std::int16_t flags, int readFlag) override { return windows.DrawModel(flags, readFlag); }
     void SetMouseInputTarget(ui::MouseInputForm& form, int mode) override { windows.SetMouseInputTarget(form, mode); }
     void SetMouseInputTarget() override { windows.SetMouseInputTarget(); }
     void ShowSelectLoadCase(std::string& tag, int loadCaseCount) override

@@ -123,8 +123,7 @@ TEST_F(CommandsTest, PrintingADesignWindowPreviewsItsDesignView)
         request.Opener = opener;
         windows->OpenModelWindow(request);
         // Its opener draws it, read and fitted.
-        core::DrawFlags = -1;
-        windows->DrawModel(caption);
+        windows->DrawModel(caption, -1);
         Model& m = *windows->LastOpened();
         FakeModelDialogs dialogs;
         std::string seen = "(none)";

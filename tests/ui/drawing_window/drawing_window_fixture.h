@@ -109,7 +109,6 @@ protected:
         viewReg.reset();
         main.reset();
         windows.reset();
-        drawing::ViewForm = nullptr;
         drawing::ViewOpener.clear();
         core::ViewNodes.assign(1, core::ViewNodeRec{});
         core::ViewNodeCount = 0;

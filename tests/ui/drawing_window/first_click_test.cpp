@@ -49,7 +49,6 @@ protected:
     void TearDown() override
     {
         FormAndDrawingWindowTest::TearDown();
-        drawing::ViewForm = nullptr;
         drawing::ViewOpener.clear();
     }
 

@@ -189,8 +189,7 @@ TEST_F(InMainWindow, ATitleTypedIntoANewModelIsOnItsTitleLineBeforeTheFirstSave)
     QApplication::processEvents();
     // Its frame typed through the forms.
     WriteFrame();
-    core::DrawFlags = -1;
-    windows.DrawModel(0);
+    ASSERT_TRUE(windows.DrawModel(-1, 0));
     Model* m = windows.WindowWithCaption(InputModelCaption);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(TitleLine(*m), "タイトル：新規   ()");

@@ -111,19 +111,16 @@ TEST_F(ModelWindowTest, AModelViewDrawsNoLoadsAndAnActivationWithoutARequestDraw
     core::DrawFlags = 0;
     m.Form_Activate();
     EXPECT_EQ(Rec(m).ops.size(), before);
-    EXPECT_EQ(drawing::ViewForm, &m.View);
 }
 
 TEST_F(ModelWindowTest, WhileTheMainWindowIsEndingAnActivationDoesNothing)
 {
     Model& m = InputWindow();
     windows->MainWindowEnding = [] { return true; };
-    drawing::ViewForm = nullptr;
     core::DrawFlags = 8;
     const std::size_t before = Rec(m).ops.size();
     m.Form_Activate();
     EXPECT_EQ(Rec(m).ops.size(), before);
-    EXPECT_EQ(drawing::ViewForm, nullptr);
     EXPECT_EQ(core::DrawFlags, 8);
     windows->MainWindowEnding = nullptr;
     m.Form_Activate();
@@ -245,6 +242,48 @@ TEST_F(ModelWindowTest, AfterAFailedReloadNoWindowTakesAPressUntilARedrawComplet
     EXPECT_NEAR(input.View.Vvkei, 1.5 * vvkei, 1e-12);
 }
 
+// A redraw is told what to do: it draws as its flags ask, whatever the
+// other windows left pending, and a completed pass leaves nothing pending.
+TEST_F(ModelWindowTest, ARedrawDoesWhatItsFlagsAskAndLeavesNothingPending)
+{
+    Model& input = InputWindow();
+    ASSERT_EQ(Segments(input), 3);
+    EXPECT_EQ(core::DrawFlags, 0);
+
+    // Draw only (8): the elements held are drawn, nothing is read again.
+    core::ViewElements[1].Elem = 77;
+    Rec(input).ops.clear();
+    EXPECT_TRUE(input.Redraw(8));
+    EXPECT_EQ(Segments(input), 3);
+    EXPECT_EQ(core::ViewElements[1].Elem, 77);
+    EXPECT_EQ(core::DrawFlags, 0);
+
+    // Nothing asked (0): no pass at all, even with a request left pending by
+    // another window; the pending request is dropped by the completed call.
+    core::DrawFlags = -1;
+    Rec(input).ops.clear();
+    EXPECT_TRUE(input.Redraw(0));
+    EXPECT_TRUE(Rec(input).ops.empty());
+    EXPECT_EQ(core::ViewElements[1].Elem, 77);
+    EXPECT_EQ(core::DrawFlags, 0);
+
+    // Reload and draw (9): the work files are read again.
+    EXPECT_TRUE(input.Redraw(9));
+    EXPECT_NE(core::ViewElements[1].Elem, 77);
+    EXPECT_EQ(Segments(input), 3);
+    EXPECT_EQ(core::DrawFlags, 0);
+
+    // A reload that fails leaves its request pending and says so, until a
+    // pass completes.
+    const std::filesystem::path node = env.Wk() / "NODE", kept = env.Wk() / "NODE.kept";
+    std::filesystem::rename(node, kept);
+    EXPECT_FALSE(input.Redraw(9));
+    EXPECT_EQ(core::DrawFlags, 9);
+    std::filesystem::rename(kept, node);
+    EXPECT_TRUE(input.Redraw(9));
+    EXPECT_EQ(core::DrawFlags, 0);
+}
+
 // A window that shows its mode after its caption ("　〔節点情報〕") is still
 // the window of that caption when it is to be redrawn.
 TEST_F(ModelWindowTest, AWindowShowingItsModeIsRedrawnByItsCaption)
@@ -259,8 +298,7 @@ TEST_F(ModelWindowTest, AWindowShowingItsModeIsRedrawnByItsCaption)
     EXPECT_EQ(OpenModelWindowCaption(*windows, design.Caption), design.Caption + "　〔節点情報〕");
     EXPECT_EQ(OpenModelWindowCaption(*windows, "ＲＣ断面算定用モデル図"), "");
     Rec(steel).ops.clear();
-    core::DrawFlags = -1;
-    windows->DrawModel(design.Caption);
+    windows->DrawModel(design.Caption, -1);
     EXPECT_EQ(Segments(steel), 9);
 }
 
@@ -271,8 +309,7 @@ TEST_F(ModelWindowTest, EachWindowKeepsItsOwnViewKind)
     design.Caption = "Ｓ断面算定用モデル図";
     design.Opener = "DesListS";
     windows->OpenModelWindow(design);
-    core::DrawFlags = -1;
-    windows->DrawModel(design.Caption);
+    windows->DrawModel(design.Caption, -1);
     Model& steel = *windows->LastOpened();
     Model& loads = LoadCaseWindow(2);
     EXPECT_EQ(Segments(steel), 9);
@@ -283,8 +320,7 @@ TEST_F(ModelWindowTest, EachWindowKeepsItsOwnViewKind)
         core::ViewElements.assign(1, core::ViewElementRec{});
         core::ViewElementCount = 0;
         Rec(input).ops.clear();
-        core::DrawFlags = -1;
-        windows->DrawModel(1);
+        EXPECT_TRUE(windows->DrawModel(-1, 1)) << opener;
         EXPECT_EQ(core::ViewElementCount, 3) << opener;
         EXPECT_EQ(Segments(input), 3) << opener;
 
@@ -348,12 +384,10 @@ TEST_F(ModelWindowTest, ADamagedSettingsFileNeverLeavesAHalfBuiltWindow)
 TEST_F(ModelWindowTest, ClosingAWindowForgetsIt)
 {
     Model& m = InputWindow();
-    ASSERT_EQ(drawing::ViewForm, &m.View);
     QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(core::FormFrame(m).parentWidget() ? &core::FormFrame(m) : nullptr);
     ASSERT_NE(sub, nullptr);
     sub->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(drawing::ViewForm, nullptr);
     EXPECT_TRUE(windows->ModelWindowCaptions().empty());
 }
 

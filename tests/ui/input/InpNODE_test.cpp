@@ -493,6 +493,10 @@ TEST_F(NodeForm, ForcedSaveWritesTheWorkFileByteForByte)
     ASSERT_EQ(view.draws.size(), 1u);
     EXPECT_EQ(view.draws[0], 1);
     EXPECT_EQ(view.drawFlagsSeen[0], -1);
+    // No input model window drew it: every drawing window reloads at its
+    // next pass.
+    EXPECT_EQ(core::DrawFlags, -1);
+    core::DrawFlags = 0;
 }
 
 TEST_F(NodeForm, CloseFormSavesOnlyChangedDataAndFailsOnABadRow)

@@ -75,7 +75,7 @@ struct FakeHost : korvel::ui::InputFormHost {
 struct FakeView : korvel::ui::InputModelView {
     int windowsShown = 0;
     std::vector<int> draws;           // ReadFlag of each DrawModel
-    std::vector<int> drawFlagsSeen;   // DrawFlags when DrawModel was called
+    std::vector<int> drawFlagsSeen;   // the flags of each DrawModel
     korvel::ui::MouseInputForm* target = nullptr;
     int targetMode = 0;
     int offCalls = 0;
@@ -85,11 +85,13 @@ struct FakeView : korvel::ui::InputModelView {
     std::function<void()> mouseOffFault;
 
     void ShowInputModelWindow() override { ++windowsShown; }
-    void DrawModel(int readFlag) override
+    // No input model window is open here: nothing is drawn.
+    bool DrawModel(std::int16_t flags, int readFlag) override
     {
         if (drawFault) drawFault();
         draws.push_back(readFlag);
-        drawFlagsSeen.push_back(korvel::core::DrawFlags);
+        drawFlagsSeen.push_back(flags);
+        return false;
     }
     void SetMouseInputTarget(korvel::ui::MouseInputForm& form, int mode) override
     {

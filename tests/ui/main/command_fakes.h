@@ -96,7 +96,11 @@ public:
         captions.push_back(request.Caption);
         m_log.push_back("model:" + request.Caption);
     }
-    void DrawModel(const std::string& caption) override { draws.push_back({caption, core::DrawFlags}); }
+    bool DrawModel(const std::string& caption, std::int16_t flags) override
+    {
+        draws.push_back({caption, flags});
+        return false;
+    }
     void ShowSelectLoadCase(std::string& tag, int) override
     {
         tags.push_back(tag);

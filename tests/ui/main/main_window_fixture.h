@@ -78,7 +78,7 @@ inline const char* const TimberTableNames[] = {"材種.CSV", "断面.CSV"};
 class ForwardingInputModelView : public ui::InputModelView {
 public:
     void ShowInputModelWindow() override { ui::ShowInputModelWindowIn(ui::TheDrawingWindows()); }
-    void DrawModel(int) override {}
+    bool DrawModel(std::int16_t, int) override { return false; }
     void SetMouseInputTarget(ui::MouseInputForm&, int) override {}
     void SetMouseInputTarget() override {}
 };

@@ -54,7 +54,7 @@ class QuietDrawingWindows : public ui::DrawingWindows {
 public:
     std::vector<std::string> ModelWindowCaptions() const override { return {}; }
     void OpenModelWindow(const ui::ModelWindowRequest&) override {}
-    void DrawModel(const std::string&) override {}
+    bool DrawModel(const std::string&, std::int16_t) override { return false; }
     void ShowSelectLoadCase(std::string& tag, int) override { tag.clear(); }
 };
 

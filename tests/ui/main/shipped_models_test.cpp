@@ -101,7 +101,7 @@ TEST(ShippedModels, EveryModelAnalysesWithoutErrorAndItsResultsLoadForDrawing)
         EXPECT_TRUE(port.messages.empty());
         const core::ResultDrawingData results = core::LoadResultDrawingData(core::CurrentModel, core::AnalysisWorkFolder);
         ASSERT_TRUE(results.DisplacementsRead);
-        ASSERT_TRUE(core::LoadStressResults());
+        ASSERT_TRUE(core::LoadStressResults(core::CurrentModel));
         const auto& d = results.Displacements.Rows;
         if (core::CurrentModel.AnalysisType == 1) {
             // Case 1, gravity on a symmetric frame: the middle roof node 11 goes

@@ -43,7 +43,6 @@ public:
         firstElement = core::ViewElements.size() > 1 ? core::ViewElements[1].Elem : -1;
         line4 = drawing::ModelDisplayLines[4];
         rangeMode = drawing::DisplayRangeMode;
-        viewFormName = drawing::ViewForm ? drawing::ViewForm->Name : "";
     }
     void Line(double x1, double y1, double x2, double y2, drawing::Colour colour) override
     {
@@ -51,7 +50,7 @@ public:
         RecordingSurface::Line(x1, y1, x2, y2, colour);
     }
     bool failOnLine = false;
-    std::string opener, line4, rangeMode, viewFormName;
+    std::string opener, line4, rangeMode;
     int flags = 0, device = 99, nodeCount = 0, elementCount = 0, firstElement = 0;
 };
 
@@ -95,7 +94,6 @@ protected:
         core::ViewElementCount = 1;
         core::DrawFlags = 1;
         drawing::ViewOpener = "DesListS";
-        drawing::ViewForm = &openView;
         drawing::ModelDisplayLines[4] = "要素,2dot,実線,&H0000FF,ON";
         drawing::DisplayRangeMode = "0";
         drawing::DisplayRangeMin = {1, 2};
@@ -112,7 +110,6 @@ protected:
         core::ViewElementCount = 0;
         core::DrawFlags = 0;
         drawing::ViewOpener.clear();
-        drawing::ViewForm = nullptr;
         drawing::ModelDisplayLines = {};
         drawing::DisplayRangeMode = "1";
         drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
@@ -130,7 +127,6 @@ protected:
         EXPECT_EQ(core::ViewElements[1].Elem, 5);
         EXPECT_EQ(core::DrawFlags, 1);
         EXPECT_EQ(drawing::ViewOpener, "DesListS");
-        EXPECT_EQ(drawing::ViewForm, &openView);
         EXPECT_EQ(drawing::ModelDisplayLines[4], "要素,2dot,実線,&H0000FF,ON");
         EXPECT_EQ(drawing::DisplayRangeMode, "0");
         EXPECT_EQ(drawing::DisplayRangeMin[1], 2);
@@ -151,11 +147,10 @@ TEST_F(ThumbnailPainterTest, DrawsTheBrowsersModelAsTheBrowserAndPutsTheOpenMode
     const auto messages = ui::DrawThumbnail(s, view, Portal(), project::SetThumbnailDisplay());
     EXPECT_TRUE(messages.empty());
 
-    // While it drew, the open model's records, display settings, opener,
-    // view window and pass stayed as they were: the thumbnail's drawing is
+    // While it drew, the open model's records, display settings, opener
+    // and pass stayed as they were: the thumbnail's drawing is
     // handed to the painter, nothing of it is put in their place.
     EXPECT_EQ(s.opener, "DesListS");
-    EXPECT_EQ(s.viewFormName, "Model");
     EXPECT_EQ(s.flags, 1);
     EXPECT_EQ(s.nodeCount, 2);
     EXPECT_EQ(s.elementCount, 1);

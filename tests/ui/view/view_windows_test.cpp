@@ -21,9 +21,15 @@ class EarlierDrawingWindows : public ui::DrawingWindows {
 public:
     std::vector<std::string> ModelWindowCaptions() const override { return {"架構図"}; }
     void OpenModelWindow(const ui::ModelWindowRequest& request) override { opened.push_back(request.Caption); }
-    void DrawModel(const std::string& caption) override { drawn.push_back(caption); }
+    bool DrawModel(const std::string& caption, std::int16_t flags) override
+    {
+        drawn.push_back(caption);
+        flagsSeen.push_back(flags);
+        return true;
+    }
     void ShowSelectLoadCase(std::string&, int) override { ++selections; }
     std::vector<std::string> opened, drawn;
+    std::vector<int> flagsSeen;
     int selections = 0;
 };
 
@@ -58,9 +64,10 @@ TEST(ViewWindows, SelectionOpensTheDialogAndTheDrawingWindowsStayWithTheEarlierO
         ui::ModelWindowRequest request;
         request.Caption = "入力データモデル図";
         view.OpenModelWindow(request);
-        view.DrawModel("入力データモデル図");
+        EXPECT_TRUE(view.DrawModel("入力データモデル図", 12));
         EXPECT_EQ(earlier.opened, std::vector<std::string>{"入力データモデル図"});
         EXPECT_EQ(earlier.drawn, std::vector<std::string>{"入力データモデル図"});
+        EXPECT_EQ(earlier.flagsSeen, std::vector<int>{12});
 
         std::string tag = "4";
         std::string title;

@@ -499,8 +499,7 @@ void DesListRC::RedrawDesignDrawing()
     if (!ui::DrawingWindowsRegistered()) return;
     ui::DrawingWindows& windows = ui::TheDrawingWindows();
     if (ui::OpenModelWindowCaption(windows, kRcDrawingCaption).empty()) return;
-    core::DrawFlags = -1;
-    windows.DrawModel(kRcDrawingCaption);
+    windows.DrawModel(kRcDrawingCaption, -1);
 }
 
 // --- Typing ------------------------------------------------------------------------------------

@@ -678,8 +678,7 @@ void DesListS::RedrawModel()
     ui::DrawingWindows& windows = ui::TheDrawingWindows();
     const std::string open = ui::OpenModelWindowCaption(windows, ModelCaption);
     if (open.empty()) return;
-    core::DrawFlags = -1;
-    windows.DrawModel(open);
+    windows.DrawModel(open, -1);
 }
 
 void DesListS::CANCEL_Click()

@@ -95,7 +95,7 @@ struct View : ui::InputModelView {
     int offCalls = 0;
     ui::MouseInputForm* target = nullptr;
     void ShowInputModelWindow() override {}
-    void DrawModel(int) override {}
+    bool DrawModel(std::int16_t, int) override { return false; }
     void SetMouseInputTarget(ui::MouseInputForm& form, int mode) override
     {
         target = &form;
@@ -114,10 +114,11 @@ struct Drawing : ui::DrawingWindows {
     std::vector<int> flagsSeen;
     std::vector<std::string> ModelWindowCaptions() const override { return captions; }
     void OpenModelWindow(const ui::ModelWindowRequest&) override { ADD_FAILURE() << "the list opens no window"; }
-    void DrawModel(const std::string& caption) override
+    bool DrawModel(const std::string& caption, std::int16_t flags) override
     {
         drawn.push_back(caption);
-        flagsSeen.push_back(core::DrawFlags);
+        flagsSeen.push_back(flags);
+        return false;
     }
     void ShowSelectLoadCase(std::string& tag, int) override { tag.clear(); }
 };

@@ -107,8 +107,7 @@ TEST(SteelListPicture, DISABLED_TheListBesideTheDesignDrawingAfterARun)
     request.Caption = DesListS::ModelCaption;
     request.Opener = "DesListS";
     drawings.OpenModelWindow(request);
-    core::DrawFlags = -1;
-    drawings.DrawModel(request.Caption);
+    drawings.DrawModel(request.Caption, -1);
     Answers answers;
     auto* list = static_cast<DesListS*>(DesListS::Open(answers, TestSteel, &window));
     list->ShowResultText = [] {};
@@ -127,8 +126,7 @@ TEST(SteelListPicture, DISABLED_TheListBesideTheDesignDrawingAfterARun)
         else sub->setGeometry(760, 0, 500, 600);
     }
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    core::DrawFlags = -1;
-    drawings.DrawModel(request.Caption);
+    drawings.DrawModel(request.Caption, -1);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     for (const ui::Message& m : port.messages) std::cout << "message: " << m.title << " / " << m.text << "\n";
     if (const char* out = std::getenv("KORVEL_PICTURE")) window.grab().save(out);

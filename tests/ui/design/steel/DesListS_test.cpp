@@ -60,10 +60,11 @@ class FakeDrawing : public ui::DrawingWindows {
 public:
     std::vector<std::string> ModelWindowCaptions() const override { return captions; }
     void OpenModelWindow(const ui::ModelWindowRequest&) override { ++opened; }
-    void DrawModel(const std::string& caption) override
+    bool DrawModel(const std::string& caption, std::int16_t flags) override
     {
         drawn.push_back(caption);
-        flagsSeen.push_back(core::DrawFlags);
+        flagsSeen.push_back(flags);
+        return false;
     }
     void ShowSelectLoadCase(std::string&, int) override {}
     std::vector<std::string> captions;
@@ -75,7 +76,7 @@ public:
 class FakeModelView : public ui::InputModelView {
 public:
     void ShowInputModelWindow() override {}
-    void DrawModel(int) override {}
+    bool DrawModel(std::int16_t, int) override { return false; }
     void SetMouseInputTarget(ui::MouseInputForm& form, int mode) override
     {
         target = &form;
