@@ -16,6 +16,7 @@
 
 #include "analysis/driver_external.h"
 #include "analysis/driver_windows.h"
+#include "analysis/external/solver_run.h"
 #include "analysis/results/case_store.h"
 #include "analysis/results/listing.h"
 #include "analysis/results/merge.h"
@@ -125,6 +126,7 @@ public:
         AnalysisRun start;
         start.SetModel(m_runModel);
         m_loadCase = groups.front().front();
+        PrepareHeapForExternalCases(model, groups.front().size());
         m_model = model;  // a copy of its own: the deck writer may change what it is given
         try {
             external.WriteSolverInput(start, m_model, groups.front(), m_deck);
@@ -207,6 +209,9 @@ bool SolveCaseByCase(AnalysisRun& run, const std::vector<std::vector<int>>& grou
     const int elements = model.ElementCount;
     const int restrained = CountSupportNodes(model, 0);
 
+    std::size_t externalCases = 0;
+    for (const std::vector<int>& cases : groups) externalCases += cases.size();
+    PrepareHeapForExternalCases(model, externalCases);
     CaseStore store;
     store.Dimension(L, nodes, elements, restrained > 0);
     // The deck of the external case in hand and the solver's tables read for it.

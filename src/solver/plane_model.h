@@ -797,29 +797,39 @@ Vec3T<T> NodeForce(const DeckT<T>& deck, const PlaneModel<T>& m, int n)
     return force;
 }
 
+// A node's unknowns, found once for the assembly, and the axis each is.
 template <typename T>
-SystemT<T> Assemble(const DeckT<T>& deck, const PlaneModel<T>& m, const Numbering& num)
+struct AssemblyColumns {
+    Columns<T> cols;
+    std::array<int, 4> axis{};
+    bool axes = true;  // every one is an axis
+};
+
+// Every node's unknowns and their axes.
+template <typename T>
+std::vector<AssemblyColumns<T>> AssemblyColumnsOf(const PlaneModel<T>& m, const Numbering& num, int nodeCount)
 {
-    const int nodeCount = static_cast<int>(deck.nodes.size());
-    const int unknowns = num.unknowns;
-    // Every node's unknowns, found once, and the axis each is.
-    struct NodeColumns {
-        Columns<T> cols;
-        std::array<int, 4> axis{};
-        bool axes = true;  // every one is an axis
-    };
-    std::vector<NodeColumns> columns(static_cast<std::size_t>(nodeCount));
+    std::vector<AssemblyColumns<T>> columns(static_cast<std::size_t>(nodeCount));
     for (int n = 0; n < nodeCount; ++n) {
-        NodeColumns& node = columns[n];
+        AssemblyColumns<T>& node = columns[n];
         node.cols = ColumnsOf(m, num, n);
         for (std::size_t k = 0; k < node.cols.size(); ++k) {
             node.axis[k] = AxisOf(node.cols[k].v);
             node.axes = node.axes && node.axis[k] >= 0;
         }
     }
+    return columns;
+}
+
+// The first row of every column of the stiffness matrix: the unknowns of one
+// node or of a beam's two nodes reach each other.
+template <typename T>
+std::vector<int> FirstRows(const std::vector<AssemblyColumns<T>>& columns, const Numbering& num)
+{
+    const int unknowns = num.unknowns;
+    const int nodeCount = static_cast<int>(columns.size());
     std::vector<int> firstRow(static_cast<std::size_t>(unknowns));
     for (int u = 0; u < unknowns; ++u) firstRow[u] = u;
-    // The unknowns of one node or of a beam's two nodes reach each other.
     const auto couple = [&](int a, int b) {
         const Columns<T> sets[2] = {columns[a].cols, b >= 0 ? columns[b].cols : Columns<T>{}};
         int low = unknowns;
@@ -830,11 +840,14 @@ SystemT<T> Assemble(const DeckT<T>& deck, const PlaneModel<T>& m, const Numberin
     };
     for (int n = 0; n < nodeCount; ++n) couple(n, -1);
     for (const auto& [a, b] : num.edges) couple(a, b);
+    return firstRow;
+}
 
-    SystemT<T> sys{typename MatrixOf<T>::type(firstRow)};
-    auto& K = sys.K;
-
-    // Node terms: springs.
+// Node terms: springs.
+template <typename T, typename Matrix>
+void AddSpringTerms(const PlaneModel<T>& m, const std::vector<AssemblyColumns<T>>& columns, Matrix& K)
+{
+    const int nodeCount = static_cast<int>(columns.size());
     for (int n = 0; n < nodeCount; ++n) {
         const NodeSpringsT<T>& springK = m.SpringsAt(n);
         const Columns<T>& cols = columns[n].cols;
@@ -853,44 +866,67 @@ SystemT<T> Assemble(const DeckT<T>& deck, const PlaneModel<T>& m, const Numberin
             }
         }
     }
+}
 
-    // Beam terms. Each beam is worked out (and a beam the plane cannot hold
-    // refused, in the deck's order) where its terms are assembled, and again
-    // for its end forces.
-    for (std::size_t e = 0; e < deck.beams.size(); ++e) {
-        if (m.isLink[e]) continue;
-        const BeamWork<T> w = PrepareBeam(deck, deck.beams[e], static_cast<int>(e) + 1);
-        const Matrix6T<T> Ke = StiffnessToPlane(w.k, w.c, w.s);  // in the plane
-        const int ends[2] = {w.nodeI, w.nodeJ};
-        bool finite = true;  // every term of Ke
-        for (int i = 0; i < 6; ++i)
-            for (int j = 0; j < 6; ++j) finite &= std::isfinite(Ke[i][j]);
-        const NodeColumns* const cols[2] = {&columns[ends[0]], &columns[ends[1]]};
-        for (int ea = 0; ea < 2; ++ea) {
-            for (std::size_t a = 0; a < cols[ea]->cols.size(); ++a) {
-                const Column<T>& ca = cols[ea]->cols[a];
-                const int row = ca.unknown;
-                for (int eb = 0; eb < 2; ++eb) {
-                    for (std::size_t c = 0; c < cols[eb]->cols.size(); ++c) {
-                        const Column<T>& cb = cols[eb]->cols[c];
-                        const int col = cb.unknown;
-                        if (col < row) continue;
-                        T sum = 0;
-                        const int axisA = cols[ea]->axis[a], axisB = cols[eb]->axis[c];
-                        if (finite && axisA >= 0 && axisB >= 0) {
-                            // Of the nine products of two axes with finite
-                            // terms all but one are ±0, which leave the sum
-                            // (never −0) as it is.
-                            sum += Ke[3 * ea + axisA][3 * eb + axisB];
-                        } else {
-                            for (int i = 0; i < 3; ++i)
-                                for (int j = 0; j < 3; ++j) sum += ca.v[i] * Ke[3 * ea + i][3 * eb + j] * cb.v[j];
-                        }
-                        K.Add(row, col, sum);
-                    }
+// The term of a beam's stiffness in the plane, Ke, between the unknown `a`
+// of its end ea and the unknown `c` of its end eb.
+template <typename T>
+T BeamTerm(const Matrix6T<T>& Ke, bool finite, const AssemblyColumns<T>& endA, std::size_t a, int ea,
+           const AssemblyColumns<T>& endB, std::size_t c, int eb)
+{
+    T sum = 0;
+    const int axisA = endA.axis[a], axisB = endB.axis[c];
+    if (finite && axisA >= 0 && axisB >= 0) {
+        // Of the nine products of two axes with finite terms all but one are
+        // ±0, which leave the sum (never −0) as it is.
+        sum += Ke[3 * ea + axisA][3 * eb + axisB];
+    } else {
+        const Column<T>& ca = endA.cols[a];
+        const Column<T>& cb = endB.cols[c];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) sum += ca.v[i] * Ke[3 * ea + i][3 * eb + j] * cb.v[j];
+    }
+    return sum;
+}
+
+// A beam's terms: Ke between the unknowns of its ends, on and above the
+// diagonal.
+template <typename T, typename Matrix>
+void AddBeamTerms(const BeamWork<T>& w, const std::vector<AssemblyColumns<T>>& columns, Matrix& K)
+{
+    const Matrix6T<T> Ke = StiffnessToPlane(w.k, w.c, w.s);  // in the plane
+    bool finite = true;  // every term of Ke
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) finite &= std::isfinite(Ke[i][j]);
+    const AssemblyColumns<T>* const cols[2] = {&columns[w.nodeI], &columns[w.nodeJ]};
+    for (int ea = 0; ea < 2; ++ea) {
+        for (std::size_t a = 0; a < cols[ea]->cols.size(); ++a) {
+            const int row = cols[ea]->cols[a].unknown;
+            for (int eb = 0; eb < 2; ++eb) {
+                for (std::size_t c = 0; c < cols[eb]->cols.size(); ++c) {
+                    const int col = cols[eb]->cols[c].unknown;
+                    if (col < row) continue;
+                    K.Add(row, col, BeamTerm(Ke, finite, *cols[ea], a, ea, *cols[eb], c, eb));
                 }
             }
         }
+    }
+}
+
+// The stiffness matrix of the model's unknowns: the springs' terms, then the
+// beams' in deck order. Each beam is worked out (and a beam the plane cannot
+// hold refused, in the deck's order) where its terms are assembled, and
+// again for its end forces.
+template <typename T>
+SystemT<T> Assemble(const DeckT<T>& deck, const PlaneModel<T>& m, const Numbering& num)
+{
+    const std::vector<AssemblyColumns<T>> columns =
+        AssemblyColumnsOf(m, num, static_cast<int>(deck.nodes.size()));
+    SystemT<T> sys{typename MatrixOf<T>::type(FirstRows(columns, num))};
+    AddSpringTerms(m, columns, sys.K);
+    for (std::size_t e = 0; e < deck.beams.size(); ++e) {
+        if (m.isLink[e]) continue;
+        AddBeamTerms(PrepareBeam(deck, deck.beams[e], static_cast<int>(e) + 1), columns, sys.K);
     }
     return sys;
 }

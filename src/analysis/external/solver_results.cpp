@@ -219,7 +219,10 @@ void ReadTable(const char* name, SolverTable& table, int components, unsigned ke
                           "）が入力デッキ（" + numtext::ShortForm(expectedItems) + "）と合いません");
     }
     if (cases < 1) throw KorvelError(std::string("結果ファイル ") + name + " の荷重ケース数が正しくありません");
-    table.Dimension(components, cases, items, kept);
+    // Where every record is required, every value is read into the table
+    // (or the table is refused): nothing is left to be 0.
+    table.Dimension(components, cases, items, kept,
+                    requiredItems >= items ? SolverTable::Values::Unset : SolverTable::Values::Zero);
     std::array<int, 32> slot{};
     for (int c = 1; c <= components; ++c) slot[static_cast<std::size_t>(c - 1)] = table.Slot(c);
     // Per load case, the items whose record was read.
@@ -524,7 +527,7 @@ void Read(SolutionAccuracy& accuracy, const core::AnalysisModelRec& model, const
 
 }  // namespace
 
-void SolverTable::Dimension(int components, int cases, int items, unsigned kept)
+void SolverTable::Dimension(int components, int cases, int items, unsigned kept, Values values)
 {
     if (components < 0 || components > static_cast<int>(m_slot.size())) {
         throw KorvelError("外部ソルバーの結果の成分数が正しくありません");
@@ -537,7 +540,13 @@ void SolverTable::Dimension(int components, int cases, int items, unsigned kept)
     for (int c = 0; c < components; ++c) {
         if ((kept >> c & 1u) != 0) m_slot[static_cast<std::size_t>(c)] = m_kept++;
     }
-    m_values.assign(static_cast<std::size_t>(m_kept) * cases * items, 0.0);
+    const std::size_t size = static_cast<std::size_t>(m_kept) * cases * items;
+    if (values == Values::Zero) {
+        m_values.assign(size, 0.0);
+    } else {
+        m_values.clear();
+        m_values.resize(size);
+    }
 }
 
 std::size_t SolverTable::Index(int component, int loadCase, int item) const

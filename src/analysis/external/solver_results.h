@@ -9,6 +9,7 @@
 #include "analysis/external/deck_tables.h"
 #include "analysis/results/case_store.h"
 #include "analysis/shared/analysis_run.h"
+#include "analysis/shared/case_matrix.h"
 #include "core/model.h"
 
 namespace korvel::analysis {
@@ -16,14 +17,18 @@ namespace korvel::analysis {
 inline constexpr std::array<const char*, 3> SolverResultTableNames{"FOR030", "FOR031", "FOR032"};
 
 // The solver's tables: component c (from 1) of item n (from 1) in load case lc
-// (from 1); a record missing from the file leaves its values 0. A table may
-// keep only some of its components (those the reader uses); asking for one it
-// does not keep raises KorvelError, as a component outside the table does.
+// (from 1); a record missing from the file leaves its values 0 (in a table
+// that may miss records: Values::Zero). A table may keep only some of its
+// components (those the reader uses); asking for one it does not keep raises
+// KorvelError, as a component outside the table does.
 class SolverTable {
 public:
     // Every component, or those of `kept` (bit c − 1 for component c).
     static constexpr unsigned AllComponents = ~0u;
-    void Dimension(int components, int cases, int items, unsigned kept = AllComponents);
+    // The values made 0, or (Unset) left for their maker to write every one
+    // of them before any is read: a table whose every record is required.
+    enum class Values { Zero, Unset };
+    void Dimension(int components, int cases, int items, unsigned kept = AllComponents, Values values = Values::Zero);
     int Cases() const { return m_cases; }
     int Items() const { return m_items; }
     double& operator()(int component, int loadCase, int item);
@@ -40,7 +45,7 @@ private:
     int m_cases = 0;
     int m_items = 0;
     std::array<int, 32> m_slot{};
-    std::vector<double> m_values;
+    DoubleValues m_values;
 };
 
 // The three tables of one run of the solver, as the result reader read them.

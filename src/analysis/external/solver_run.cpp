@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <cstring>
@@ -25,6 +27,7 @@
 #include "platform/textfile.h"
 #include "platform/zentil.h"
 #include "solver/deck_companion.h"
+#include "solver/heap_pages.h"
 
 extern char** environ;
 
@@ -124,6 +127,16 @@ std::string ControlFileWorkFolder()
 std::string Quoted(const fs::path& p) { return "「" + p.string() + "」"; }
 
 }  // namespace
+
+void PrepareHeapForExternalCases(const core::AnalysisModelRec& model, std::size_t cases)
+{
+    // Three times the values of the solver's node and member tables.
+    constexpr std::uintmax_t SmallTables = std::uintmax_t{4} << 20;
+    const std::uintmax_t values = static_cast<std::uintmax_t>(std::max(model.NodeCount, 0)) * 6 +
+                                  static_cast<std::uintmax_t>(std::max(model.ElementCount, 0)) * 12;
+    const std::uintmax_t bytes = 3 * cases * values * sizeof(double);
+    if (bytes >= SmallTables) solver::PrepareHeapInHugePages(bytes, false);
+}
 
 int StartProgram(const std::string& programPath, const std::string& workingFolder)
 {

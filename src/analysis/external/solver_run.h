@@ -3,6 +3,7 @@
 // for its end and the test of what it left.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "analysis/external/deck_tables.h"
@@ -42,6 +43,15 @@ void RunExternalSolver(AnalysisRun& run, std::string& programFolder, const DeckT
 // RunExternalSolver's failures; a run of 0 is not waited for.
 int StartExternalSolver(AnalysisRun& run, std::string& programFolder);
 void FinishExternalSolver(AnalysisRun& run, int solverRun, const DeckTables& deck);
+
+// Sets the part of this process's heap that the external path's tables are
+// about to take for `cases` load cases of `model` (the deck's tables, the
+// result tables read, the cases' results and the member forces, several
+// times the values of the model's nodes and members in every case) in huge
+// pages (solver/heap_pages.h): those tables are each touched for the first
+// time, and a large model's first touches otherwise cost more than the
+// path's arithmetic. A small model needs no such help.
+void PrepareHeapForExternalCases(const core::AnalysisModelRec& model, std::size_t cases);
 
 // Starts a program by its path, with no arguments and the given working
 // folder, and waits for its end. Returns its exit status (0 to 255), or

@@ -403,7 +403,7 @@ CaseMatrix WriteMergedResultsKeepingMemberForces(CaseStore& store, int nodeCount
 {
     WriteMergedDisplacements(store, nodeCount, loadCaseCount);
     WriteMergedReactions(store, loadCaseCount);
-    CaseMatrix forces(std::max(loadCaseCount, 0), 7 * std::max(elementCount, 0));
+    CaseMatrix forces(std::max(loadCaseCount, 0), 7 * std::max(elementCount, 0), CaseMatrix::Unset{});
     MergedMemberForces(store, loadCaseCount, elementCount, forces.Data());
     KeepMemberForcePrecision(forces);
     return forces;

@@ -1,0 +1,22 @@
+// Huge pages for the part of the heap that a large run is about to touch.
+#pragma once
+
+#include <cstdint>
+
+namespace korvel::solver {
+
+// Sets the next `bytes` of the process's heap (at most the largest block the
+// heap gives, less 2 MiB) in huge pages: every page's first touch costs a
+// fault, and on virtual machines that fault (10 to 40 µs) costs more than
+// the arithmetic done in the page; a huge page takes one fault for 512 small
+// ones. A block is allocated, marked and freed at once: the heap keeps it
+// (process::KeepFreedMemoryForReuse, which the process must have called) and
+// the tables allocated next are carved from it; a part of it that is never
+// touched costs nothing. Its head, before the first huge page boundary,
+// cannot be a huge page: with `holdHead` it is taken and returned untouched
+// (the caller frees it when its run is over), so that the next tables start
+// at that boundary; else it is left free and nullptr is returned. A system
+// without huge pages ignores the advice, and the pages fault as usual.
+void* PrepareHeapInHugePages(std::uintmax_t bytes, bool holdHead);
+
+}  // namespace korvel::solver
