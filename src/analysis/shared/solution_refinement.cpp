@@ -285,16 +285,20 @@ private:
         return numbers;
     }
 
-    // The largest value of each kind in a load case, a kind whose values are
-    // all 0 taking its share of the other's.
+    // The largest value of each kind in a load case. Each kind is measured
+    // against its own values alone, however much larger the other's are (a
+    // member of almost no bending stiffness may turn by far more than
+    // anything moves): an error of the translations is one of the
+    // translations. Only a kind whose values are all 0 takes its share of
+    // the other's.
     struct Scale {
         double of[2] = {0.0, 0.0};
     };
     Scale ScaleOf(const double (&largest)[2]) const
     {
         Scale s;
-        s.of[0] = std::max(largest[0], kOtherKindShare * largest[1] * m_length);
-        s.of[1] = std::max(largest[1], kOtherKindShare * largest[0] / m_length);
+        s.of[0] = largest[0] > 0.0 ? largest[0] : kOtherKindShare * largest[1] * m_length;
+        s.of[1] = largest[1] > 0.0 ? largest[1] : kOtherKindShare * largest[0] / m_length;
         return s;
     }
 
