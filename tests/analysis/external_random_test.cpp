@@ -317,6 +317,51 @@ TEST_F(ExternalRandomFrames, AfterKrylovCorrectionsStateNoLessThanTheirError)
     }
 }
 
+// Built-in twins whose solutions turn a member of almost no bending stiffness
+// by far more than anything moves (up to 2e8 rad against translations of
+// 3e-4 m): their translations were measured against the rotations, and stated
+// at 1e-14 and 4.3e-10 while 1.2e-11 and 4e-9 off. Each kind is measured
+// against its own values now.
+TEST_F(ExternalRandomFrames, BuiltInTwinsOfHugeRotationsStateNoLessThanTheirError)
+{
+    const struct {
+        std::uint64_t state;
+        int frame;
+    } twins[] = {{5550001, 14}, {5550003, 134}};
+    for (const auto& t : twins) {
+        Draws d(t.state);
+        for (int k = 0; k <= t.frame; ++k) {
+            const Draw draw = DrawFrame(d, Families[k % 4]);
+            if (k != t.frame) continue;
+            SCOPED_TRACE("KORVEL_RANDOM_STATE=" + std::to_string(t.state) + " frame " + std::to_string(k));
+            ASSERT_TRUE(draw.twin.has_value());
+            const Outcome out = Analyse(*draw.twin, draw.frame.Precise()[0], true);
+            ASSERT_NE(0, out.result) << out.messages;
+            EXPECT_TRUE(Silent(out.messages)) << out.messages;
+            EXPECT_LE(out.error, out.stated);
+            EXPECT_LE(out.stated, 1e-7);
+        }
+    }
+}
+
+// A built-in twin whose corrections shrank and then slowed down, each step's
+// rate nearer 1, with no long double factors to go on: the last rate taken
+// for the rest stated 1e-2 (a warning) while the result was 6.7 off. It is
+// refused for its accuracy.
+TEST_F(ExternalRandomFrames, BuiltInTwinWhoseCorrectionsSlowDownIsRefused)
+{
+    Draws d(1273204686010169926ull);
+    for (int k = 0; k <= 37; ++k) {
+        const Draw draw = DrawFrame(d, Families[k % 4]);
+        if (k != 37) continue;
+        ASSERT_TRUE(draw.twin.has_value());
+        const Outcome out = Analyse(*draw.twin, draw.frame.Precise()[0], true);
+        EXPECT_EQ(0, out.result) << "stated " << out.stated << " true " << out.error;
+        EXPECT_EQ(0u, out.messages.rfind("精度不足", 0)) << out.messages;
+        EXPECT_GT(draw.twin->ExtendedError(), 1e-2);
+    }
+}
+
 // The outcomes of one family, on the external path and for its built-in twins.
 struct Tally {
     int frames = 0;

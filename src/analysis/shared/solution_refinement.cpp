@@ -285,16 +285,20 @@ private:
         return numbers;
     }
 
-    // The largest value of each kind in a load case, a kind whose values are
-    // all 0 taking its share of the other's.
+    // The largest value of each kind in a load case. Each kind is measured
+    // against its own values alone, however much larger the other's are (a
+    // member of almost no bending stiffness may turn by far more than
+    // anything moves): an error of the translations is one of the
+    // translations. Only a kind whose values are all 0 takes its share of
+    // the other's.
     struct Scale {
         double of[2] = {0.0, 0.0};
     };
     Scale ScaleOf(const double (&largest)[2]) const
     {
         Scale s;
-        s.of[0] = std::max(largest[0], kOtherKindShare * largest[1] * m_length);
-        s.of[1] = std::max(largest[1], kOtherKindShare * largest[0] / m_length);
+        s.of[0] = largest[0] > 0.0 ? largest[0] : kOtherKindShare * largest[1] * m_length;
+        s.of[1] = largest[1] > 0.0 ? largest[1] : kOtherKindShare * largest[0] / m_length;
         return s;
     }
 
@@ -466,13 +470,16 @@ MeasuredError RefineSolution(const core::AnalysisModelRec& model, const Equilibr
                 // alone leaves of it, or the corrections are of the values'
                 // own last digits, they are that noise, carried on at the
                 // rate they shrank before; else the factors do not reach what
-                // remains, which is the sum of the corrections to come
-                // (without bound when they do not shrink).
+                // remains. Corrections that shrank and now slow down give no
+                // bound of it: factors that miss a motion take a smaller and
+                // smaller part of what is left, each step's rate nearer 1
+                // (0.47, 0.5, 0.62, 0.8, 0.93 on a frame 7 off, whose rate
+                // taken as the last would have stated 1e-2).
                 if (current.value <= kValueLevel || atFloor(D)) {
                     return Stated(4.0 * std::max(current.value, previous.value) / (1.0 - converging), current,
                                   corrections);
                 }
-                return Stated(rate < 1.0 ? 2.0 * current.value / (1.0 - rate) : kInfinity, current, corrections);
+                return Stated(kInfinity, current, corrections);
             }
             converging = std::max(converging, rate);
         }

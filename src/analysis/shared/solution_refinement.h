@@ -8,10 +8,11 @@
 // (translations: X and Y on frames, Z on grids; rotations: θ on frames, θx
 // and θy on grids), is the largest change of that kind's free unknowns over
 // the largest value of that kind; the worst over load cases and kinds is the
-// figure, with the node and direction where it sits. A kind whose values are
-// all 0 is measured against the other kind turned by the structure's longest
-// member (a billionth of it), so that rounding left in an unloaded kind does
-// not count as its whole value.
+// figure, with the node and direction where it sits. Each kind is measured
+// against its own values, however much larger the other's are. A kind whose
+// values are all 0 is measured against the other kind turned by the
+// structure's longest member (a billionth of it), so that rounding left in an
+// unloaded kind does not count as its whole value.
 //
 // Where the first correction is at most NoCorrectionAbove, it is not added:
 // no printed digit would show it (the listing prints at most seven significant
