@@ -81,9 +81,12 @@ constexpr Exact SameDirection = 0.99L;
 // Rounding charged to every unknown that moves a structure by this part of
 // its displacements shows a solution that rounding alone holds.
 constexpr Exact HeldByRounding = 0.1L;
-// What the values themselves carry (the model's values in double, the
-// displacements as the result files keep them): no stated error is less.
-constexpr Exact ValuesCarry = 1e-14L;
+// What the values themselves carry (the model's values converted to the
+// deck's units and rounded to double, the displacements as the result files
+// keep them): no stated error is less. Results refined to their last digit
+// were seen up to 2e-14 of their largest value off an exact solve of the
+// values as the user gave them, which no residual of the deck's values shows.
+constexpr Exact ValuesCarry = 1e-13L;
 // A solution whose correction is this part of it or more is no start for
 // further corrections.
 constexpr Exact Unfounded = 0.5L;

@@ -186,7 +186,8 @@ TEST(SolverProgram, PivotOfExactlyZeroLeavesAnErrorFileNamingTheNode)
 }
 
 // Beside the printed output, the measured accuracy: a deck that its digits
-// hold exactly is solved to the last digits of a double.
+// hold exactly is solved to the last digits of a double, and the record
+// states no more than what the values themselves carry.
 TEST(SolverProgram, WritesTheMeasuredAccuracyBesideThePrintedOutput)
 {
     TempFolder t;
@@ -196,7 +197,7 @@ TEST(SolverProgram, WritesTheMeasuredAccuracyBesideThePrintedOutput)
     ASSERT_EQ(1u, lines.size());
     const std::optional<MeasuredAccuracy> measured = ParseAccuracyLine(lines[0]);
     ASSERT_TRUE(measured) << lines[0];
-    EXPECT_LE(measured->error, 1e-14);
+    EXPECT_LE(measured->error, 1e-13);
     EXPECT_GE(measured->deckNode, 1);
 }
 

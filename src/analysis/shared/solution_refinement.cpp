@@ -35,9 +35,12 @@ constexpr double kShrinking = 0.9;
 // A correction this small is what rounding of the values themselves leaves:
 // nothing is gained by going on.
 constexpr double kValueRounding = 1e-15;
-// What the values themselves carry: the model's own values in Double, the
-// displacements as their files keep them (15 digits).
-constexpr double kValuesCarry = 1e-14;
+// What the values themselves carry: the model's own values converted to the
+// analysis' units and rounded to Double, the displacements as their files keep
+// them (15 digits). Results refined to their last digit were seen up to 2e-14
+// of their largest value off an exact solve of the values as the user gave
+// them; the residual, of the values in Double, cannot show that part.
+constexpr double kValuesCarry = 1e-13;
 // A solution refined with its path's factors to no better than this is
 // refined again with long double factors (ExtendedFactors).
 constexpr double kTryExtendedAbove = 1e-10;
