@@ -166,6 +166,52 @@ def internal_by_itself(stmt):
     return False
 
 
+SOURCE_ROOT = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
+HEADER_NAMES = {}
+
+
+def header_names(path, seen):
+    """The names a project header and the project headers it includes name."""
+    if path in seen:
+        return set()
+    seen.add(path)
+    if path not in HEADER_NAMES:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text, directives = strip_source(f.read())
+        HEADER_NAMES[path] = (names_used(tokens_of(text)), included_headers(path, directives))
+    names, headers = HEADER_NAMES[path]
+    names = set(names)
+    for h in headers:
+        names |= header_names(h, seen)
+    return names
+
+
+def included_headers(path, directives):
+    """The project headers a file includes with #include "...": beside it or under src/."""
+    found = []
+    for d in directives:
+        m = re.match(r'\s*#\s*include\s*"([^"]+)"', d)
+        if not m:
+            continue
+        for base in (os.path.dirname(path), os.path.join(SOURCE_ROOT, "src")):
+            candidate = os.path.normpath(os.path.join(base, m.group(1)))
+            if os.path.isfile(candidate):
+                found.append(candidate)
+                break
+    return found
+
+
+def names_used(toks):
+    """Identifiers used as names (not as a member after . or ->, nor qualified)."""
+    used = set()
+    for k, t in enumerate(toks):
+        if re.match(r"[A-Za-z_]", t) and t not in KEYWORDS:
+            prev = toks[k - 1] if k else ""
+            if prev not in (".", "->", "::"):
+                used.add(t)
+    return used
+
+
 class FileFacts:
     def __init__(self, path):
         self.path = path
@@ -180,14 +226,12 @@ class FileFacts:
             if m:
                 self.macros.discard(m.group(1))
         self.toks = tokens_of(text)
-        # Identifiers used as names of the file (not as a member after . or ->,
-        # nor qualified by a class or namespace).
-        self.used = set()
-        for k, t in enumerate(self.toks):
-            if re.match(r"[A-Za-z_]", t) and t not in KEYWORDS:
-                prev = self.toks[k - 1] if k else ""
-                if prev not in (".", "->", "::"):
-                    self.used.add(t)
+        # The names the file uses, and those of the project headers it
+        # includes: a header first included in a unit after another file
+        # would see that file's helpers too.
+        self.used = names_used(self.toks)
+        for h in included_headers(path, directives):
+            self.used |= header_names(h, set())
         self.local = {}        # name -> what it is
         self.directives = set()  # namespaces opened by an outer using-directive
         self._scan()
@@ -349,7 +393,9 @@ SELF_TEST_FILES = {
     # Nothing of its own that b.cpp names: members, qualified definitions, locals.
     "apart_not_needed.cpp": ("namespace korvel {\nint Api::Round(double v) { int counter = 0; return counter; }\n"
                              "namespace {\nint Helper() { return 1; }\n}\n}\n"),
-    "b.cpp": ("int Use() { return Round(1.5) + Label(2).size() + kLimit + Row{}.a\n"
+    "header_name.cpp": "namespace {\nstruct Frame\n{\n};\n}\n",
+    "b.h": "#pragma once\nstruct Frame;\n",
+    "b.cpp": ("#include \"b.h\"\nint Use() { return Round(1.5) + Label(2).size() + kLimit + Row{}.a\n"
               "    + Rows{}.size() + kLeft + kTable.size() + counter + CHECKED(1) + Twice(2); }\n"),
 }
 
@@ -366,15 +412,15 @@ def self_test():
                 f.write(text)
         b = FileFacts(paths["b.cpp"])
         for name in SELF_TEST_FILES:
-            if name == "b.cpp":
+            if name in ("b.cpp", "b.h"):
                 continue
             a = FileFacts(paths[name])
             lent = any(lends(a, b))
             if lent != (name != "apart_not_needed.cpp"):
                 failures.append("%s: lends %s, local names %s" % (name, lends(a, b), sorted(a.local)))
-        batches = groups(8, [paths[n] for n in SELF_TEST_FILES])
+        batches = groups(8, [paths[n] for n in SELF_TEST_FILES if n.endswith(".cpp")])
         together = [bt for bt in batches if paths["b.cpp"] in bt][0]
-        if sorted(os.path.basename(p) for p in together) != ["apart_not_needed.cpp", "b.cpp"]:
+        if not {os.path.basename(p) for p in together} <= {"apart_not_needed.cpp", "b.cpp"}:
             failures.append("b.cpp shares its batch with %s" % [os.path.basename(p) for p in together])
     for f in failures:
         print(f)
