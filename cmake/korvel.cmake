@@ -120,7 +120,8 @@ option(KORVEL_UNITY "Compile the libraries' files in batches, one unit each" ON)
 set(KORVEL_UNITY_BATCH 8 CACHE STRING "Engine library files compiled together as one unit (the sanitized twins too)")
 set(KORVEL_QT_UNITY_BATCH 8 CACHE STRING "Qt library files compiled together as one unit")
 if(KORVEL_UNITY)
-  find_program(KORVEL_PYTHON3 python3 REQUIRED)
+  # The system interpreter first: a version manager's shim costs seconds a call.
+  find_program(KORVEL_PYTHON3 python3 HINTS /usr/bin REQUIRED)
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/unity_units.py)
 endif()
 
