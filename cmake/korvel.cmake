@@ -102,50 +102,60 @@ function(korvel_use_pch target kind)
   endif()
 endfunction()
 
-# The sanitized twins compile their library's files a batch at a time, as one
-# unit: the instrumented build spends most of its time on the standard
-# templates and inline functions each file uses, which a batch compiles once.
-# A batch of eight keeps the two cores of a small machine busy to the end of
-# the build. A file that names something of its own (file-local) as another
-# file of its library does keeps a unit of its own (korvel_own_unit_sources):
-# one file's helper would otherwise be seen from the next file of its unit, and
-# could be called there in place of that file's own.
-option(KORVEL_SANITIZED_UNITY "Compile the sanitized engine libraries' files in batches, one unit each" ON)
-set(KORVEL_SANITIZED_UNITY_BATCH 8 CACHE STRING "Engine files compiled together as one unit in a sanitized twin")
-set(korvel_own_unit_sources
-  src/analysis/external/solver_results.cpp     # Flush, as groups/group_equations.cpp
-  src/analysis/external/solver_run.cpp         # DirectionName, as shared/accuracy.cpp
-  src/analysis/paged/paged_files.cpp           # IsAscii, as input/reader.cpp
-  src/analysis/results/listing.cpp             # F, kNumber, kThreeDecimals, as input_list.cpp
-  src/analysis/shared/dense_elimination.cpp    # Flush, as groups/group_equations.cpp
-  src/analysis/shared/element_loads.cpp        # PinnedAtIOnly, PinnedAtJOnly, as member_stiffness.cpp
-  src/analysis/shared/equilibrium_residual.cpp # SameBits, as results/merge.cpp
-  src/analysis/shared/member_load_effects.cpp  # Add, AsFiled, as external/deck_loads.cpp and others
-  src/analysis/shared/solution_refinement.cpp  # Add, as external/deck_loads.cpp
-  src/core/result_arrays.cpp                   # ReadWholeFile, as modelfile.cpp
-  src/core/sections/shape_formulas.cpp         # DimensionProblem, as section_props.cpp
-  src/core/sections/table_editing.cpp          # IsRadiusColumn, as steel_tables.cpp
-  src/design/rc/rc_member_file.cpp             # ReadInt16, as rc_conditions.cpp
-  src/design/rc/rc_result_print.cpp            # F, R, as rc_conditions_block.cpp
-  src/design/steel/member_file.cpp             # ReadInt16, Num, as combination_file.cpp
-  src/design/steel/section_values.cpp          # Root, as allowable_bending.cpp
-  src/design/steel/steel_conditions.cpp        # Blanks, as member_forces.cpp
-  src/drawing/load_painters.cpp                # LoadAt, as nodal_loads.cpp
-  src/drawing/load_symbols.cpp                 # MemberFrame, as result_frame.h
-  src/drawing/recording_surface.cpp            # State, as draw_pulse.cpp
-  src/platform/numtext_read.cpp                # IsBlank, as field_reader.cpp
-  src/project/ver1_summary.cpp                 # Count, as model_summary.cpp
-  src/solver/deck_reader.cpp)                  # At, Text, as skyline.cpp and deck_companion.cpp
+# The libraries compile their files a batch at a time, as one unit: most of a
+# file's compile time goes to the standard, Qt and project headers and the
+# templates and inline functions it uses, which a batch then compiles once.
+# In one unit, a file's own helpers (anonymous namespace, static, constants,
+# macros, a using-directive) are seen by the files after it: a helper of one
+# file could be called in another in place of that file's own. So the batches
+# are made when the build is configured, by cmake/unity_units.py:
+# a file joins the first batch that has room and no file with a name of its
+# own that the file names too (or the other way round); a file that joins no
+# batch compiles on its own. The test unity_units reads the units of the build
+# and fails on any such name in one unit (after an edit: configure again).
+# An engine library and its sanitized twin have the same batches, so that the
+# sanitized tests exercise the units the program is built from. A batch of
+# eight keeps the two cores of a small machine busy to the end of the build.
+option(KORVEL_UNITY "Compile the libraries' files in batches, one unit each" ON)
+set(KORVEL_UNITY_BATCH 8 CACHE STRING "Engine library files compiled together as one unit (the sanitized twins too)")
+set(KORVEL_QT_UNITY_BATCH 8 CACHE STRING "Qt library files compiled together as one unit")
+if(KORVEL_UNITY)
+  # The system interpreter first: a version manager's shim costs seconds a call.
+  find_program(KORVEL_PYTHON3 python3 HINTS /usr/bin REQUIRED)
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/unity_units.py)
+endif()
 
-function(korvel_engine_unity target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVEL_SANITIZED_UNITY_BATCH})
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+# korvel_library_unity(<target> <batch size>): the batches of a library's files.
+function(korvel_library_unity target batch)
+  if(NOT KORVEL_UNITY)
+    return()
+  endif()
   get_target_property(sources ${target} SOURCES)
-  foreach(own ${korvel_own_unit_sources})
-    if(${CMAKE_SOURCE_DIR}/${own} IN_LIST sources)
-      set_source_files_properties(${CMAKE_SOURCE_DIR}/${own} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  execute_process(
+    COMMAND ${KORVEL_PYTHON3} ${CMAKE_SOURCE_DIR}/cmake/unity_units.py --groups ${batch} ${sources}
+    OUTPUT_VARIABLE lines RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "The unity batches of ${target} could not be made")
+  endif()
+  string(REPLACE "\n" ";" lines "${lines}")
+  foreach(line ${lines})
+    if(line MATCHES "^([0-9]+)\t(.+)$")
+      set_source_files_properties(${CMAKE_MATCH_2} PROPERTIES UNITY_GROUP ${target}_${CMAKE_MATCH_1})
     endif()
   endforeach()
+  korvel_library_batches(${target})
+endfunction()
+
+# korvel_library_batches(<target>): <target> compiled in the batches made for its
+# files (a sanitized twin: those of its library).
+function(korvel_library_batches target)
+  if(NOT KORVEL_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A class of one file that holds a helper type of another file's anonymous
+  # namespace is warned of once both are in one unit; each is still its file's own.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
 # korvel_sanitized_twin(<library> DEPS <engine libraries...>): <library>_sanitized,
@@ -171,9 +181,7 @@ function(korvel_sanitized_twin name)
   target_link_libraries(${twin} PUBLIC ${ARG_DEPS})
   target_link_options(${twin} INTERFACE ${korvel_sanitizer_link_options})
   korvel_use_pch(${twin} engine_sanitized)
-  if(KORVEL_SANITIZED_UNITY)
-    korvel_engine_unity(${twin})
-  endif()
+  korvel_library_batches(${twin})
 endfunction()
 
 # korvel_library(<target> [QT] [DIRS <extra source folders>] DEPS <targets...>)
@@ -202,8 +210,10 @@ function(korvel_library name)
     if(ARG_QT)
       set_target_properties(${name} PROPERTIES AUTOMOC ON)
       korvel_use_pch(${name} qt)
+      korvel_library_unity(${name} ${KORVEL_QT_UNITY_BATCH})
     else()
       korvel_use_pch(${name} engine)
+      korvel_library_unity(${name} ${KORVEL_UNITY_BATCH})
     endif()
   endif()
   if(NOT ARG_QT)
