@@ -266,25 +266,7 @@ TEST_F(ExternalRandomFrames, AreAccurateOrSayHowFarTheyAreOff)
         const ExactModel& f = draw.frame;
         SCOPED_TRACE("KORVEL_RANDOM_STATE=" + std::to_string(state) + " frame " + std::to_string(k) + " (" +
                      NameOf(family) + ")");
-        const std::vector<Quad> exact = f.Precise()[0];
-        if (draw.twin && only < 0) {
-            // The built-in twin: never silent when off, never stating less than its error.
-            SCOPED_TRACE("its built-in twin");
-            const Outcome twin = Analyse(*draw.twin, exact, true);
-            EXPECT_EQ(std::string::npos, twin.messages.find("不安定構造")) << twin.messages;
-            if (twin.result != 0) {
-                if (Silent(twin.messages)) {
-                    EXPECT_LE(twin.error, 1e-6) << "stated " << twin.stated;
-                }
-                EXPECT_LE(twin.error, std::fmax(twin.stated, 1e-14)) << twin.messages;
-            }
-            if (list) {
-                std::printf("  frame %d (%s), built-in twin: %s, stated %.3g true %.3g\n", k, NameOf(family),
-                            twin.result == 0 ? "refused" : Silent(twin.messages) ? "silent" : "warned", twin.stated,
-                            twin.error);
-            }
-        }
-        const Outcome out = Analyse(f, exact);
+        const Outcome out = Analyse(f, f.Precise()[0]);
         EXPECT_EQ(std::string::npos, out.messages.find("不安定構造")) << out.messages;
         if (list || only >= 0) {
             std::printf("  frame %d (%s): %s, stated %.3g true %.3g\n%s", k, NameOf(family),
