@@ -236,6 +236,68 @@ TEST(SolutionRefinement, FactorsThatGiveNoNumberAreFollowedByTheLongDoubleOnes)
     }
 }
 
+// A frame of four storeys eight hundred bays wide, its nodes numbered floor by
+// floor (a band of a whole floor), each floor moving in groups of a hundred
+// nodes: the long double factors hold it (in the order of its narrowest
+// band, a group's X beside its last node), and what they solve balances the
+// loads, equation by equation and group by group.
+TEST(SolutionRefinement, LongDoubleFactorsHoldAWideFrameOfFloorGroups)
+{
+    constexpr int kBays = 800, kStoreys = 4;
+    ModelBuilder b(2, 1);
+    b.Section(1, 0.0256, 0.000546, 0.0, E).Section(2, 0.0134, 0.000721, 0.0, E);
+    const auto at = [](int level, int column) { return 10000 * level + column + 1; };
+    for (int level = 0; level <= kStoreys; ++level) {
+        for (int c = 0; c <= kBays; ++c) {
+            const int base = level == 0 ? 1 : 0;
+            b.Node(at(level, c), 6.0 * c, 3.5 * level, base, base, base);
+        }
+    }
+    int e = 0;
+    for (int level = 1; level <= kStoreys; ++level) {
+        for (int c = 0; c <= kBays; ++c) b.Element(++e, at(level - 1, c), at(level, c), 1);
+        for (int c = 0; c < kBays; ++c) b.Element(++e, at(level, c), at(level, c + 1), 2);
+    }
+    std::vector<std::vector<int>> groups;
+    for (int level = 1; level <= kStoreys; ++level) {
+        for (int c0 = 0; c0 <= kBays; c0 += 100) {
+            std::vector<int> nodes;
+            for (int c = c0; c <= std::min(kBays, c0 + 99); ++c) nodes.push_back(at(level, c));
+            b.Group(static_cast<int>(groups.size()) + 1, nodes);
+            groups.push_back(nodes);
+        }
+        b.NodalLoad(1, at(level, 0), 10.0 * level, 0.0, 0.0);
+        for (int c = 0; c <= kBays; c += 7) b.NodalLoad(1, at(level, c), 0.0, -5.0, 0.3);
+    }
+    const core::AnalysisModelRec model = b.Model();
+    ASSERT_GT(model.NodeCount, 4000);
+
+    const EquilibriumResidual residual(model);
+    const ExtendedFactors factors(model);
+    ASSERT_TRUE(factors.Usable());
+    const int n = 3 * model.NodeCount;
+    CaseMatrix loads, D, r;
+    residual.Form(CaseMatrix(1, n), loads);
+    factors.Solve(loads, D);
+    residual.Form(D, r);
+    double load = 0.0;
+    for (int k = 1; k <= n; ++k) load = std::max(load, std::fabs(loads(1, k)));
+    std::vector<int> position(static_cast<std::size_t>(at(kStoreys, kBays)) + 1, 0);
+    for (int p = 1; p <= model.NodeCount; ++p) position[static_cast<std::size_t>(model.Nodes[p].Node)] = p;
+    for (int p = 1; p <= model.NodeCount; ++p) {
+        if (model.Nodes[p].CodeV == 1) continue;
+        EXPECT_LE(std::fabs(r(1, 3 * p - 1)), 1e-10 * load) << "node " << model.Nodes[p].Node << " Y";
+        EXPECT_LE(std::fabs(r(1, 3 * p)), 1e-10 * load) << "node " << model.Nodes[p].Node << " turn";
+    }
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        double sum = 0.0;
+        for (const int node : groups[g]) sum += r(1, 3 * position[static_cast<std::size_t>(node)] - 2);
+        EXPECT_LE(std::fabs(sum), 1e-10 * load) << "group " << g + 1;
+        const auto x = [&](int node) { return D(1, 3 * position[static_cast<std::size_t>(node)] - 2); };
+        for (const int node : groups[g]) EXPECT_EQ(x(node), x(groups[g][0])) << "group " << g + 1;
+    }
+}
+
 }  // namespace
 }  // namespace solution_refinement_test
 }  // namespace korvel::analysis

@@ -9,6 +9,7 @@
 #include "analysis/shared/frame_factors.h"
 #include "analysis/shared/left_out_turns.h"
 #include "analysis/shared/member_stiffness.h"
+#include "analysis/shared/node_renumbering.h"
 #include "analysis/shared/section_quantities.h"
 #include "analysis/shared/solver_tables.h"
 #include "analysis/shared/stiffness_records.h"
@@ -50,26 +51,47 @@ std::vector<int> UnknownsOf(const core::AnalysisModelRec& model)
     const SolverTables tables = BuildSolverTables(model);
     const int N = model.NodeCount;
     std::vector<int> unknownOf(static_cast<std::size_t>(3 * std::max(N, 0)) + 1, -1);
-    int count = 0;
+    // The nodes in the order of the narrowest band found: the profile, and so
+    // the work and memory of the factors, is that of the band, whatever the
+    // order of the node table.
+    std::vector<int> order = NarrowNodeOrders(model).narrow;
+    if (static_cast<int>(order.size()) != N) {
+        order.resize(static_cast<std::size_t>(std::max(N, 0)));
+        for (int p = 1; p <= N; ++p) order[static_cast<std::size_t>(p - 1)] = p;
+    }
     const bool withGroups = model.AnalysisType == 2 && model.SameDispCount > 0;
-    const SharedUNumbering shared = NumberSharedU(model, tables);
-    const std::vector<int> held = HeldGroupAnchors(model, shared.numbers, shared.count);
+    SharedUNumbering shared;
+    std::vector<int> held;
+    // A group's X is numbered at its last node in that order: every column
+    // between its nodes would otherwise reach back to it.
+    std::vector<int> lastNode;
+    if (withGroups) {
+        shared = NumberSharedU(model, tables);
+        held = HeldGroupAnchors(model, shared.numbers, shared.count);
+        lastNode.assign(static_cast<std::size_t>(shared.count) + 1, 0);
+        for (const int p : order) {
+            const int t = shared.numbers[static_cast<std::size_t>(p)];
+            if (t != 0) lastNode[static_cast<std::size_t>(t)] = p;
+        }
+    }
     std::vector<int> groupUnknown(static_cast<std::size_t>(shared.count) + 1, -1);
-    for (int p = 1; p <= N; ++p) {
+    int count = 0;
+    for (const int p : order) {
         const core::NodeRec& node = model.Nodes[p];
-        int& x = unknownOf[static_cast<std::size_t>(3 * p - 2)];
         if (withGroups) {
             const int t = shared.numbers[static_cast<std::size_t>(p)];
-            if (t != 0 && held[static_cast<std::size_t>(t)] == 0) {
-                int& u = groupUnknown[static_cast<std::size_t>(t)];
-                if (u < 0) u = count++;
-                x = u;
+            if (t != 0 && held[static_cast<std::size_t>(t)] == 0 && lastNode[static_cast<std::size_t>(t)] == p) {
+                groupUnknown[static_cast<std::size_t>(t)] = count++;
             }
         } else if (node.CodeU != 1) {
-            x = count++;
+            unknownOf[static_cast<std::size_t>(3 * p - 2)] = count++;
         }
         if (node.CodeV != 1) unknownOf[static_cast<std::size_t>(3 * p - 1)] = count++;
         if (node.CodeR != 1) unknownOf[static_cast<std::size_t>(3 * p)] = count++;
+    }
+    for (int p = 1; p <= N && withGroups; ++p) {
+        const int t = shared.numbers[static_cast<std::size_t>(p)];
+        if (t != 0) unknownOf[static_cast<std::size_t>(3 * p - 2)] = groupUnknown[static_cast<std::size_t>(t)];
     }
     return unknownOf;
 }

@@ -9,8 +9,8 @@
 // place; the unknowns are the node directions not fixed, the X of a
 // same-displacement group once (none for a group held in X), and the free
 // turns (LeftOutTurns) held by a tie, which changes nothing while nothing
-// loads them. Held column by column in the node order (a profile), and
-// reduced by Crout's LDLᵀ.
+// loads them. Held column by column in the order of the unknowns (a
+// profile), and reduced by Crout's LDLᵀ.
 #pragma once
 
 #include <cstddef>
@@ -23,9 +23,11 @@
 namespace korvel::analysis {
 
 // The unknowns of the model's equations by node equation 3p − 3 + d (entry 0
-// unused), numbered from 0 node by node: every direction not fixed, the X of
-// a same-displacement group once (at its first node; none for a group held in
-// X); −1 where there is none. The count is the largest number plus 1.
+// unused), numbered from 0 node by node in the order of the narrowest band
+// (NarrowNodeOrders; the node table's where that is no narrower): every
+// direction not fixed, the X of a same-displacement group once (at its last
+// node in that order; none for a group held in X); −1 where there is none.
+// The count is the largest number plus 1.
 std::vector<int> UnknownsOf(const core::AnalysisModelRec& model);
 
 class ExtendedFactors {
