@@ -174,8 +174,20 @@ inline std::vector<Vec3T<Exact>> Moved(const ExactColumns& columns, const std::v
     const std::size_t nodeCount = columns.of.size();
     std::vector<Vec3T<Exact>> u(nodeCount);
     for (std::size_t n = 0; n < nodeCount; ++n) {
-        for (const Column<Exact>& c : columns.of[n]) {
-            for (int i = 0; i < 3; ++i) u[n][i] += c.v[i] * step[c.unknown];
+        const ExactNodeColumns& of = columns.of[n];
+        for (std::size_t k = 0; k < of.size(); ++k) {
+            const Column<Exact> c = of[k];
+            const Exact s = step[c.unknown];
+            // Along an axis the product with the 1 is the step itself and
+            // those with the 0s are ±0, which leave a sum (never −0, as it
+            // starts from +0) as it is: only the axis takes the step, while
+            // the step is finite.
+            const int axis = columns.axis[n][k];
+            if (axis >= 0 && std::isfinite(s)) {
+                u[n][axis] += s;
+                continue;
+            }
+            for (int i = 0; i < 3; ++i) u[n][i] += c.v[i] * s;
         }
     }
     return u;
