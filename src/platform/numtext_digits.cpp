@@ -9,6 +9,8 @@
 
 namespace korvel::numtext::detail {
 
+void RaiseOverflow() { throw KorvelError(kOverflow); }
+
 Decimal SignificantDigits(double v, int significant)
 {
     Decimal d;

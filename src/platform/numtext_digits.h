@@ -31,9 +31,14 @@ struct Decimal {
     bool IsZero() const { return digits.find_first_not_of('0') == std::string::npos; }
 };
 
+// Raises KorvelError(kOverflow): kept out of line, so that the writers'
+// check of every number stays a compare and a branch.
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseOverflow();
+
 inline void RequireFinite(double v)
 {
-    if (!std::isfinite(v)) throw KorvelError(kOverflow);
+    if (!std::isfinite(v)) [[unlikely]]
+        RaiseOverflow();
 }
 
 // |v| rounded to `significant` digits (the exact binary value rounded to

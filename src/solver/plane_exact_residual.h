@@ -40,6 +40,11 @@ inline Twofold Plus(const Twofold& q, const std::vector<Exact>& step)
     return sum;
 }
 
+inline bool Finite(const Vec3T<Exact>& v)
+{
+    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
+
 inline DoubleDouble TwinOf(Exact x)
 {
     const double hi = static_cast<double>(x);
@@ -169,8 +174,20 @@ inline std::vector<Vec3T<Exact>> Moved(const ExactColumns& columns, const std::v
     const std::size_t nodeCount = columns.of.size();
     std::vector<Vec3T<Exact>> u(nodeCount);
     for (std::size_t n = 0; n < nodeCount; ++n) {
-        for (const Column<Exact>& c : columns.of[n]) {
-            for (int i = 0; i < 3; ++i) u[n][i] += c.v[i] * step[c.unknown];
+        const ExactNodeColumns& of = columns.of[n];
+        for (std::size_t k = 0; k < of.size(); ++k) {
+            const Column<Exact> c = of[k];
+            const Exact s = step[c.unknown];
+            // Along an axis the product with the 1 is the step itself and
+            // those with the 0s are ±0, which leave a sum (never −0, as it
+            // starts from +0) as it is: only the axis takes the step, while
+            // the step is finite.
+            const int axis = columns.axis[n][k];
+            if (axis >= 0 && std::isfinite(s)) {
+                u[n][axis] += s;
+                continue;
+            }
+            for (int i = 0; i < 3; ++i) u[n][i] += c.v[i] * s;
         }
     }
     return u;
@@ -222,9 +239,9 @@ public:
             p.nodeJ = w.nodeJ;
             p.cl = w.c;
             p.sl = w.s;
-            if (Released(beam) && beam.fixedEndSet != 0) {
+            if (beam.fixedEndSet != 0) {
                 p.condensed = static_cast<int>(m_condensed.size());
-                m_condensed.push_back(w.fixedEnd);
+                m_condensed.push_back(Released(beam) ? w.fixedEnd : LocalFixedEnd(deck, beam, p.beam + 1));
             }
             const bool shearReleased = beam.released[2] || beam.released[8];
             if (shearReleased) {
@@ -262,8 +279,8 @@ public:
         }
     }
 
-    // The fixed-end forces of the pieces with releases made those of the
-    // load case the deck holds now (the others take theirs from its sets).
+    // The fixed-end forces of the pieces made those of the load case the
+    // deck holds now.
     void SetFixedEnds()
     {
         for (const Piece& p : m_pieces) {
@@ -288,8 +305,16 @@ public:
             const NodeSpringsT<Exact>& springK = m_model.SpringsAt(n);
             const Vec3T<Exact> load = loaded ? LoadAt(m_deck, n) : Vec3T<Exact>{};
             const Vec3T<Exact> u = Rounded(twins[static_cast<std::size_t>(n)]);
+            // Without springs each product is ±0, which changes neither a
+            // sum that is not 0 nor the +0 that load + F gives for 0: they are
+            // left out while u is finite.
+            const bool sprung = m_model.springsOf[static_cast<std::size_t>(n)] >= 0 || !Finite(u);
             for (int i = 0; i < 3; ++i) {
                 force[n][i] = load[i] + (loaded ? springK.F[i] : Exact(0));
+                if (!sprung) {
+                    if (floor != nullptr) size[n][i] = std::fabs(load[i]) + std::fabs(springK.F[i]);
+                    continue;
+                }
                 for (int j = 0; j < 3; ++j) force[n][i] -= springK.K[i][j] * u[j];
                 if (floor == nullptr) continue;
                 size[n][i] = std::fabs(load[i]) + std::fabs(springK.F[i]);
@@ -330,8 +355,16 @@ public:
         std::vector<Exact> r(static_cast<std::size_t>(m_num.unknowns), Exact(0));
         if (floor != nullptr) floor->assign(r.size(), Exact(0));
         for (int n = 0; n < nodeCount; ++n) {
-            for (const Column<Exact>& c : m_columns.of[static_cast<std::size_t>(n)]) {
-                r[c.unknown] += Dot(c.v, force[n]);
+            const ExactNodeColumns& columns = m_columns.of[static_cast<std::size_t>(n)];
+            const bool finite = Finite(force[n]);
+            for (std::size_t k = 0; k < columns.size(); ++k) {
+                const Column<Exact> c = columns[k];
+                // Along an axis the products with the direction's zeros are
+                // ±0 and the one with its 1 is the force itself: the dot
+                // product is that force or ±0, and r (never −0) takes either
+                // as it takes the force.
+                const int axis = m_columns.axis[static_cast<std::size_t>(n)][k];
+                r[c.unknown] += axis >= 0 && finite ? force[n][axis] : Dot(c.v, force[n]);
                 if (floor == nullptr) continue;
                 for (int i = 0; i < 3; ++i) (*floor)[c.unknown] += std::fabs(c.v[i]) * size[n][i];
             }
@@ -456,7 +489,7 @@ private:
         int beam = 0;  // in the deck, from 0
         int nodeI = 0, nodeJ = 0;
         int whole = -1;      // with a released shear component: its k in m_whole
-        int condensed = -1;  // with releases and a fixed-end set: its local fixed-end forces in m_condensed
+        int condensed = -1;  // with a fixed-end set: its local (condensed) fixed-end forces in m_condensed
         Exact cl = 0, sl = 0;              // the direction, as the beam's terms have it
         DoubleDouble c, s, invL;           // the direction and 1/L, from the ends' coordinates
         Exact invLl = 0;
@@ -474,7 +507,7 @@ private:
     Vector6T<Exact> FixedEndOf(const Piece& p) const
     {
         if (p.condensed >= 0) return m_condensed[static_cast<std::size_t>(p.condensed)];
-        return LocalFixedEnd(m_deck, m_deck.beams[static_cast<std::size_t>(p.beam)], p.beam + 1);
+        return {};  // no fixed-end set
     }
 
     // The local end forces on the piece (and, with fSize, the sizes of the

@@ -385,12 +385,51 @@ void SkylineMatrix::Sweeps::SolveBody(const SkylineMatrix& m, double* x, bool co
     const std::size_t* const start = m.m_start.data();
     const double* const values = m.m_values.data();
 
-    // x_j −= Σ l_ij x_i, the sum taken in increasing i.
-    for (int j = 0; j < n; ++j) {
+    // x_j −= Σ l_ij x_i, the sum taken in increasing i. One sum alone is a
+    // chain of additions, each waiting for the one before: four columns'
+    // sums go on side by side over the rows they share that are done
+    // already (each sum still taken in increasing i, the same additions in
+    // the same order), and each takes its last rows, those of the columns
+    // before it in the four, once they are done.
+    int j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const int f[4] = {firstRow[j], firstRow[j + 1], firstRow[j + 2], firstRow[j + 3]};
+        // colT[i − f[t]]: entry (i, j + t).
+        const double* const col[4] = {values + start[j], values + start[j + 1], values + start[j + 2],
+                                      values + start[j + 3]};
+        const int shared = std::min(std::max(std::max(f[0], f[1]), std::max(f[2], f[3])), j);
+        double sum[4] = {0.0, 0.0, 0.0, 0.0};
+        for (int t = 0; t < 4; ++t) {
+            for (int i = f[t]; i < shared; ++i) sum[t] += col[t][i - f[t]] * x[i];
+        }
+        {
+            const double* const c0 = col[0] + (shared - f[0]);
+            const double* const c1 = col[1] + (shared - f[1]);
+            const double* const c2 = col[2] + (shared - f[2]);
+            const double* const c3 = col[3] + (shared - f[3]);
+            const double* const xs = x + shared;
+            double s0 = sum[0], s1 = sum[1], s2 = sum[2], s3 = sum[3];
+            for (int i = 0; i < j - shared; ++i) {
+                const double xi = xs[i];
+                s0 += c0[i] * xi;
+                s1 += c1[i] * xi;
+                s2 += c2[i] * xi;
+                s3 += c3[i] * xi;
+            }
+            sum[0] = s0;
+            sum[1] = s1;
+            sum[2] = s2;
+            sum[3] = s3;
+        }
+        for (int t = 0; t < 4; ++t) {
+            for (int i = std::max(f[t], j); i < j + t; ++i) sum[t] += col[t][i - f[t]] * x[i];
+            x[j + t] -= sum[t];
+        }
+    }
+    for (; j < n; ++j) {
         const double* const colJ = values + start[j];
         const double* const xs = x + firstRow[j];
         double sum = 0.0;
-#pragma GCC unroll 4
         for (int i = 0; i < j - firstRow[j]; ++i) sum += colJ[i] * xs[i];
         x[j] -= sum;
     }
@@ -402,16 +441,79 @@ void SkylineMatrix::Sweeps::SolveBody(const SkylineMatrix& m, double* x, bool co
             x[j] /= values[start[j + 1] - 1];
         }
     }
-    // x_i −= l_ij x_j, column by column from the last, four rows at a time.
-    for (int j = n - 1; j >= 0; --j) {
-        const double xj = x[j];
-        if (xj == 0.0) continue;
-        const double* const colJ = values + start[j];
-        double* const xs = x + firstRow[j];
-        const int count = j - firstRow[j];
+    // x_i −= l_ij x_j, column by column from the last (a column whose x_j
+    // is 0 left out), a register of rows at a time. Four columns at a time
+    // where each has an x_j that is not 0: each first takes its rows among
+    // the four, in turn, so that each x_j is done before its column is
+    // used; then the rows above the four take the four columns' terms in one
+    // pass, in the same order (j, j − 1, j − 2, j − 3), rather than being
+    // read and written again for each column.
+    const auto columnRows = [&](int j, double xj, int from, int to) {
+        const double* const colJ = values + start[j] + (from - firstRow[j]);
+        double* const xs = x + from;
+        const int count = to - from;
         int i = 0;
         for (; i + R::Lanes <= count; i += R::Lanes) At<R>(xs + i) -= At<R>(colJ + i) * xj;
         for (; i < count; ++i) xs[i] -= colJ[i] * xj;
+    };
+    j = n - 1;
+    for (; j >= 3; j -= 4) {
+        const int top = j - 3;  // the four columns' rows above this are shared
+        double xs4[4];
+        bool all = true;
+        for (int t = 0; t < 4; ++t) {
+            const int c = j - t;
+            xs4[t] = x[c];
+            if (xs4[t] == 0.0) {
+                all = false;
+                continue;
+            }
+            const int from = std::max(firstRow[c], top);
+            if (from < c) columnRows(c, xs4[t], from, c);
+        }
+        if (!all) {
+            for (int t = 0; t < 4; ++t) {
+                const int c = j - t;
+                if (xs4[t] != 0.0 && firstRow[c] < top) columnRows(c, xs4[t], firstRow[c], top);
+            }
+            continue;
+        }
+        // Rows that not all four columns reach take theirs column by column.
+        const int shared = std::min(std::max(std::max(firstRow[j], firstRow[j - 1]),
+                                             std::max(firstRow[j - 2], firstRow[j - 3])),
+                                    top);
+        for (int t = 0; t < 4; ++t) {
+            const int c = j - t;
+            if (firstRow[c] < shared) columnRows(c, xs4[t], firstRow[c], shared);
+        }
+        const double* const c0 = values + start[j] + (shared - firstRow[j]);
+        const double* const c1 = values + start[j - 1] + (shared - firstRow[j - 1]);
+        const double* const c2 = values + start[j - 2] + (shared - firstRow[j - 2]);
+        const double* const c3 = values + start[j - 3] + (shared - firstRow[j - 3]);
+        double* const xs = x + shared;
+        const int count = top - shared;
+        const double x0 = xs4[0], x1 = xs4[1], x2 = xs4[2], x3 = xs4[3];
+        int i = 0;
+        for (; i + R::Lanes <= count; i += R::Lanes) {
+            typename R::Values v = At<R>(xs + i);
+            v -= At<R>(c0 + i) * x0;
+            v -= At<R>(c1 + i) * x1;
+            v -= At<R>(c2 + i) * x2;
+            v -= At<R>(c3 + i) * x3;
+            At<R>(xs + i) = v;
+        }
+        for (; i < count; ++i) {
+            double v = xs[i];
+            v -= c0[i] * x0;
+            v -= c1[i] * x1;
+            v -= c2[i] * x2;
+            v -= c3[i] * x3;
+            xs[i] = v;
+        }
+    }
+    for (; j >= 0; --j) {
+        const double xj = x[j];
+        if (xj != 0.0) columnRows(j, xj, firstRow[j], j);
     }
 }
 
