@@ -156,6 +156,14 @@ Draw DrawFrame(Draws& d, Family family)
     return draw;
 }
 
+// Frame k of the drawing from `state`.
+Draw DrawnFrame(std::uint64_t state, int k)
+{
+    Draws d(state);
+    for (int j = 0; j < k; ++j) DrawFrame(d, Families[j % 4]);
+    return DrawFrame(d, Families[k % 4]);
+}
+
 // The one frame to analyse (KORVEL_RANDOM_FRAME), or -1 for all; at least
 // `models` grows to draw it.
 int OnlyFrame(int& models)
@@ -362,6 +370,24 @@ TEST_F(ExternalRandomFrames, BuiltInTwinWhoseCorrectionsSlowDownIsRefused)
     }
 }
 
+// A built-in twin with a node on members of I 1.3e-7 and 2.5e-8 cm⁴ whose
+// three moments (−0.2, 0.9 and −0.7 t·m) sum to 0 in Doubles, and to the
+// rounding of their values in the exact solve: that difference turns the node
+// 3.8e-5 of its turn, which no correction shows (the residual is of the sum
+// as the program has it). It was stated at 1e-13 and given without a word;
+// what the rounding of the values may make of it is stated now, and warned.
+TEST_F(ExternalRandomFrames, BuiltInTwinTurnedByItsLoadsRoundingIsWarned)
+{
+    const Draw draw = DrawnFrame(3235513997100235407ull, 19);
+    ASSERT_TRUE(draw.twin.has_value());
+    const Outcome out = Analyse(*draw.twin, draw.frame.Precise()[0], true);
+    ASSERT_NE(0, out.result) << out.messages;
+    EXPECT_TRUE(Warned(out.messages)) << "stated " << out.stated << " true " << out.error;
+    EXPECT_GT(out.error, 1e-6);
+    EXPECT_LE(out.error, out.stated) << out.messages;
+    EXPECT_LE(out.stated, 1e-2);
+}
+
 // The outcomes of one family, on the external path and for its built-in twins.
 struct Tally {
     int frames = 0;
@@ -420,11 +446,13 @@ TEST_F(ExternalRandomFrames, FiguresOfTheFamiliesOnBothPaths)
     int models = 400;
     if (const char* e = std::getenv("KORVEL_RANDOM_MODELS")) models = std::atoi(e);
     const bool list = std::getenv("KORVEL_RANDOM_LIST") != nullptr;
+    const int only = OnlyFrame(models);
     Draws d(state);
     Tally external[4], twins[4];
     for (int k = 0; k < models; ++k) {
         const int family = k % 4;
         const Draw draw = DrawFrame(d, Families[family]);
+        if (only >= 0 && k != only) continue;
         const std::vector<Quad> exact = draw.frame.Precise()[0];
         const Outcome out = Analyse(draw.frame, exact);
         double twinError = std::numeric_limits<double>::infinity();

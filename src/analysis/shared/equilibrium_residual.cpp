@@ -200,6 +200,43 @@ void EquilibriumResidual::FormCases(const CaseMatrix& D, const std::vector<int>&
     }
 }
 
+void EquilibriumResidual::ValueRoundingForces(const CaseMatrix& D, int lc, std::vector<double>& forces) const
+{
+    const int n = Loads().Equations();
+    if (D.Cases() != Loads().Cases() || D.Equations() != n || lc < 1 || lc > D.Cases()) {
+        throw KorvelError("変位の数が方程式の数と合いません");
+    }
+    // The floor of the residual is a share of the same sums of forces.
+    std::vector<double> r(static_cast<std::size_t>(n));
+    forces.resize(static_cast<std::size_t>(n));
+    Sums sums;
+    FormCase<true>(&D.Data()[static_cast<std::size_t>(lc - 1) * n], lc, r.data(), forces.data(), sums);
+    const double share = static_cast<double>(0x1p-52L / kRoundingOfTerms);
+    for (double& f : forces) f *= share;
+}
+
+double EquilibriumResidual::StiffnessRatio() const
+{
+    long double low[2] = {0, 0}, high[2] = {0, 0};
+    const auto take = [&](int kind, long double k) {
+        k = std::fabs(k);
+        if (!(k > 0)) return;
+        if (low[kind] == 0 || k < low[kind]) low[kind] = k;
+        high[kind] = std::max(high[kind], k);
+    };
+    for (const Member& m : m_members) {
+        take(0, m.axial);
+        take(0, (m.ii + 2 * m.ij + m.jj) * m.invLl * m.invLl);
+        take(1, m.ii);
+        take(1, m.jj);
+    }
+    double spread = 1.0;
+    for (int kind = 0; kind < 2; ++kind) {
+        if (low[kind] > 0) spread = std::max(spread, static_cast<double>(high[kind] / low[kind]));
+    }
+    return spread;
+}
+
 template <bool WithLow>
 void EquilibriumResidual::FormCase(const double* d, int lc, double* out, double* low, Sums& sums) const
 {

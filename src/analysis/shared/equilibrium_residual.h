@@ -39,6 +39,17 @@ public:
     // in it: a residual within it is as small as it can be worked out.
     void Form(const CaseMatrix& D, CaseMatrix& r, CaseMatrix* floor = nullptr) const;
 
+    // The forces, per equation (3p − 3 + d at e − 1), by which the residual
+    // of load case lc of D may be off for the rounding of the members' and
+    // springs' stiffness values to Doubles: their end forces at D, each at
+    // 2⁻⁵² of itself, summed by magnitude.
+    void ValueRoundingForces(const CaseMatrix& D, int lc, std::vector<double>& forces) const;
+
+    // The largest over the smallest stiffness of the members, of each kind
+    // (the translation terms, axial and in bending, and the turning terms),
+    // the larger of the two; 1 where there is no member.
+    double StiffnessRatio() const;
+
     // r = α·F − K·D for some load cases only: D and r hold the load cases
     // numbered in `cases` (from 1), in that order.
     void FormCases(const CaseMatrix& D, const std::vector<int>& cases, CaseMatrix& r) const;

@@ -2,25 +2,69 @@
 // temperature loads.
 #include "analysis/shared/load_vectors.h"
 
+#include <cmath>
+
 #include "analysis/shared/element_loads.h"
 
 namespace korvel::analysis {
+
+namespace {
+
+// Each nodal load card of a case in range, on a node that exists: take(load
+// case, first equation of its node, card).
+template <typename Take>
+void ForEachNodalLoad(const core::AnalysisModelRec& model, const SolverTables& tables, Take take)
+{
+    for (int k = 1; k <= model.NodalLoadCount; ++k) {
+        const core::NodalLoadRec& load = model.NodalLoads[k];
+        const int p = tables.nodePosition.Find(load.Node);
+        if (!LoadCaseInRange(model, load.LoadCase) || p == 0) continue;
+        take(load.LoadCase, 3 * p - 2, load);
+    }
+}
+
+}  // namespace
 
 CaseMatrix BuildLoadVectors(const core::AnalysisModelRec& model, const SolverTables& tables)
 {
     CaseMatrix F(model.LoadCaseCount, 3 * model.NodeCount);
 
-    for (int k = 1; k <= model.NodalLoadCount; ++k) {
-        const core::NodalLoadRec& load = model.NodalLoads[k];
-        const int p = tables.nodePosition.Find(load.Node);
-        if (!LoadCaseInRange(model, load.LoadCase) || p == 0) continue;
-        F(load.LoadCase, 3 * p - 2) += load.P1;
-        F(load.LoadCase, 3 * p - 1) += load.P2;
-        F(load.LoadCase, 3 * p) += load.P3;
-    }
+    ForEachNodalLoad(model, tables, [&](int lc, int e, const core::NodalLoadRec& load) {
+        F(lc, e) += load.P1;
+        F(lc, e + 1) += load.P2;
+        F(lc, e + 2) += load.P3;
+    });
     ForEachElementLoad(model, tables,
                        [&](ElementLoadKind, int loadCase, int, const LoadedElement& e, const EndForces& f) {
                            SubtractEndForces(F, loadCase, e, f);
+                       });
+    return F;
+}
+
+CaseMatrix BuildLoadMagnitudes(const core::AnalysisModelRec& model, const SolverTables& tables)
+{
+    CaseMatrix F(model.LoadCaseCount, 3 * model.NodeCount);
+    ForEachNodalLoad(model, tables, [&](int lc, int e, const core::NodalLoadRec& load) {
+        F(lc, e) += std::fabs(load.P1);
+        F(lc, e + 1) += std::fabs(load.P2);
+        F(lc, e + 2) += std::fabs(load.P3);
+    });
+    ForEachElementLoad(model, tables,
+                       [&](ElementLoadKind, int loadCase, int, const LoadedElement& e, const EndForces& f) {
+                           // Each end's forces by their magnitude, turned by the magnitudes of c and s.
+                           const double c = std::fabs(e.ends.c), s = std::fabs(e.ends.s);
+                           const double end[2][3] = {{std::fabs(f.Ni), std::fabs(f.Qi), std::fabs(f.Mi)},
+                                                     {std::fabs(f.Nj), std::fabs(f.Qj), std::fabs(f.Mj)}};
+                           const int base[2] = {3 * e.ends.posI - 3, 3 * e.ends.posJ - 3};
+                           for (int k = 0; k < 2; ++k) {
+                               const double* t = end[k];
+                               const double along = e.grid ? t[1] : c * t[0] + s * t[1];
+                               const double across = e.grid ? s * t[2] : s * t[0] + c * t[1];
+                               const double turn = e.grid ? c * t[2] : t[2];
+                               F(loadCase, base[k] + 1) += along;
+                               F(loadCase, base[k] + 2) += across;
+                               F(loadCase, base[k] + 3) += turn;
+                           }
                        });
     return F;
 }

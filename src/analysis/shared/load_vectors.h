@@ -14,4 +14,9 @@ namespace korvel::analysis {
 // must have passed CheckElementsAndSprings. Failures raise KorvelError.
 CaseMatrix BuildLoadVectors(const core::AnalysisModelRec& model, const SolverTables& tables);
 
+// The same with every term taken by its magnitude (the node's loads and the
+// element loads' end forces, summed as absolute values): what the rounding of
+// each sum is measured against.
+CaseMatrix BuildLoadMagnitudes(const core::AnalysisModelRec& model, const SolverTables& tables);
+
 }  // namespace korvel::analysis

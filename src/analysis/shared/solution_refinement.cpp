@@ -16,6 +16,8 @@
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/analysis_run.h"
 #include "analysis/shared/extended_factors.h"
+#include "analysis/shared/frame_factors.h"
+#include "analysis/shared/load_vectors.h"
 #include "analysis/shared/solver_tables.h"
 #include "platform/wide_registers.h"
 
@@ -52,6 +54,14 @@ constexpr double kValueLevel = 1e-12;
 constexpr double kCheckedShrinking = 1e-3;
 // The most corrections added.
 constexpr int kMostCorrections = 40;
+// Members whose stiffnesses are this far apart (the largest over the
+// smallest, of one kind) have the solution checked for what the rounding of
+// the model's values to Doubles makes of it (RoundingReach): a direction
+// held by members far softer than the rest moves by a share of its values for
+// forces that no correction shows (a node on members of I 2.5e-8 cm⁴ turned
+// 3.8e-5 of its turn by the rounding of its three moments' sum, each given
+// to one decimal). Closer stiffnesses leave that far below what is stated.
+constexpr double kSpreadChecked = 1e6;
 // A kind whose values are all 0 is measured against this share of the other
 // kind's largest value (turned by the longest member).
 constexpr double kOtherKindShare = 1e-9;
@@ -366,6 +376,43 @@ MeasuredError Stated(double error, const Figure& where, int corrections)
     return m;
 }
 
+// What the rounding of the model's values to Doubles makes of the solution
+// D: the forces by which the loads' sums (each term at 2⁻⁵² of itself) and
+// the members' and springs' stiffness values (ValueRoundingForces) may be
+// off, charged to every unknown (all of one sign, and of the sign of D) and
+// solved with the path's factors. Twice the larger figure is the error they
+// may hide.
+Figure RoundingReach(const core::AnalysisModelRec& model, const EquilibriumResidual& residual,
+                     const std::vector<bool>& free, const CaseMatrix& D, const CorrectionSolver& correct,
+                     const Measure& measure)
+{
+    const SolverTables tables = BuildSolverTables(model);
+    const CaseMatrix magnitudes = BuildLoadMagnitudes(model, tables);
+    const int n = D.Equations();
+    CaseMatrix charge[2] = {CaseMatrix(D.Cases(), n), CaseMatrix(D.Cases(), n)};
+    std::vector<double> values;
+    for (int lc = 1; lc <= D.Cases(); ++lc) {
+        if (!measure.Measured(lc)) continue;
+        residual.ValueRoundingForces(D, lc, values);
+        for (int e = 1; e <= n; ++e) {
+            if (!free[static_cast<std::size_t>(e)]) continue;
+            const double alpha = std::fabs(FrameFactor(model, {model.Nodes[(e + 2) / 3].X}));
+            const double c = values[static_cast<std::size_t>(e - 1)] + 0x1p-52 * alpha * magnitudes(lc, e);
+            charge[0](lc, e) = c;
+            charge[1](lc, e) = D(lc, e) < 0.0 ? -c : c;
+        }
+    }
+    Figure reach;
+    CaseMatrix delta;
+    for (const CaseMatrix& c : charge) {
+        correct(c, delta);
+        const Figure f = measure.Of(delta, D);
+        if (!(f.value <= reach.value)) reach = f;
+    }
+    reach.value *= 2.0;
+    return reach;
+}
+
 }  // namespace
 
 std::vector<bool> FreeUnknowns(const core::AnalysisModelRec& model, const std::vector<bool>& leftOut)
@@ -559,6 +606,11 @@ void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec
                 }
             }
         }
+    }
+    if (std::isfinite(m.error) && m.error <= AccuracyRefuseAbove && residual.StiffnessRatio() > kSpreadChecked) {
+        const Measure measure(model, free, measured);
+        const Figure reach = RoundingReach(model, residual, free, D, correct, measure);
+        if (!(reach.value <= m.error)) m = Stated(reach.value, reach, m.corrections);
     }
     accuracy.Take(m.error, m.position, m.direction);
 }
