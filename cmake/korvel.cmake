@@ -21,6 +21,11 @@ set(korvel_pch_qt
 # on, while the libraries under test keep the build's optimisation.
 set(korvel_test_options -O0)
 
+# The Qt libraries (forms, windows and their drawing on screen) are compiled at
+# -O1 in an optimised build: they leave the numbers to the engines, which keep
+# the build's optimisation, and they compile a tenth quicker than at -O2.
+set(korvel_qt_options $<$<NOT:$<CONFIG:Debug>>:-O1>)
+
 # korvel_link_qt_test(<target>): Qt Test's headers and library. Its usage
 # requirements would also define the test's own folders (for QFINDTESTDATA,
 # which these tests do not use), and a definition that differs from target to
@@ -49,7 +54,7 @@ set(korvel_sanitizer_link_options -fsanitize=address,undefined)
 # Each file keeps its helpers in an anonymous namespace or, where two files of
 # a program would name the same thing, in a namespace named after the file.
 option(KORVEL_TEST_UNITY "Compile the test programs' files in batches, one unit each" ON)
-set(KORVEL_TEST_UNITY_BATCH 16 CACHE STRING "Test files compiled together as one unit (0: all of a program's)")
+set(KORVEL_TEST_UNITY_BATCH 32 CACHE STRING "Test files compiled together as one unit (0: all of a program's)")
 
 function(korvel_test_unity target)
   if(KORVEL_TEST_UNITY)
@@ -91,6 +96,7 @@ if(KORVEL_PCH)
   if(KORVEL_GUI)
     korvel_pch_holder(qt LIBRARY ${korvel_pch_std} ${korvel_pch_qt}
       LINK Qt6::Widgets Qt6::PrintSupport)
+    target_compile_options(korvel_pch_qt PRIVATE ${korvel_qt_options})
     korvel_pch_holder(qt_test EXECUTABLE ${korvel_pch_std} ${korvel_pch_qt} <gtest/gtest.h>
       LINK Qt6::Widgets Qt6::PrintSupport GTest::gtest)
     korvel_link_qt_test(korvel_pch_qt_test)
@@ -211,6 +217,7 @@ function(korvel_library name)
   if(sources)
     if(ARG_QT)
       set_target_properties(${name} PROPERTIES AUTOMOC ON)
+      target_compile_options(${name} PRIVATE ${korvel_qt_options})
       korvel_use_pch(${name} qt)
       korvel_library_unity(${name} ${KORVEL_QT_UNITY_BATCH})
     else()
