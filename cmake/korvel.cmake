@@ -312,7 +312,11 @@ function(korvel_test name)
     set_target_properties(${name}_sanitized PROPERTIES KORVEL_SANITIZED ON)
     target_compile_options(${name}_sanitized PRIVATE ${korvel_sanitizer_options})
     target_link_libraries(${name}_sanitized PRIVATE ${twins} GTest::gtest GTest::gtest_main)
-    korvel_add_test(${name}_sanitized sanitized ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1)
+    # A freed block stays poisoned until 64 MB more have been freed after it (a
+    # quarter of the default): the tests that allocate and free large arrays
+    # over and over then reuse warm memory and run in half the time.
+    korvel_add_test(${name}_sanitized sanitized ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64
+      UBSAN_OPTIONS=print_stacktrace=1)
     # The instrumented programs take longest: ctest starts them first.
     set_tests_properties(${name}_sanitized PROPERTIES COST 10)
   endif()
