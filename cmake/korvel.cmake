@@ -40,9 +40,10 @@ endfunction()
 # libraries built again with AddressSanitizer and UndefinedBehaviorSanitizer
 # (each engine library has a twin, <name>_sanitized). The tests' own code is
 # compiled once and linked into both programs; only the libraries under test
-# are instrumented; assertions stay on. -Og runs the instrumented tests as
-# quickly as -O1 and compiles the twins in a third less time; a sanitizer
-# report still names each function of its stack, inlined helpers included.
+# are instrumented; assertions stay on. -Og compiles the twins in a third less
+# time than -O1, and the instrumented tests run about a sixth slower, far less
+# than the compile time saved; a sanitizer report still names each function
+# of its stack, inlined helpers included.
 option(KORVEL_SANITIZED_TESTS "Run the engine tests also against sanitized engine libraries" ON)
 set(korvel_sanitizer_options
   -Og -UNDEBUG -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
