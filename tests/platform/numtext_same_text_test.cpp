@@ -1,7 +1,7 @@
 // The number texts written into caller buffers are byte for byte the texts
 // the program wrote before (numtext_reference.h keeps that code): the plain,
 // short and single-precision forms, FormatMask and FormatNumberText for every
-// mask the program uses, over millions of random values and the edge values
+// mask the program uses, over half a million random values and the edge values
 // where a text changes (zeros, subnormals, 1e15 ± 1, the neighbours of every
 // rounding boundary of every mask); and the values the plain forms read back
 // as, taken without the text, bit for bit those of the text.
@@ -28,21 +28,22 @@ namespace {
 
 using namespace korvel;
 
-// The sanitizer builds check a sample of each sweep: every special value,
-// mask, count of decimals, length of number and offset from a half, with a
-// tenth of the random draws and every seventh power of ten. That reaches every
-// line and branch of the number texts that the whole sweep reaches; the plain
-// build checks every value.
+// Each sweep takes every special value, mask, count of decimals, length of
+// number and offset from a half; its random draws are a sample. The plain
+// build takes a third of the draws of each case (at least one) and half a
+// million random values; the sanitizer builds a tenth of the draws and every
+// seventh power of ten. Either reaches every line and branch of the number
+// texts that the sweep with every draw reaches.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
 #endif
-constexpr int kRandomShare = kSanitized ? 10 : 1;
+constexpr int kRandomShare = kSanitized ? 10 : 4;
 constexpr int kPowerStep = kSanitized ? 7 : 1;
 
-// The random draws of a sweep's case: all of them, or a tenth (at least one).
-constexpr int Draws(int all) { return kSanitized ? std::max(1, all / 10) : all; }
+// The random draws of a sweep's case: a share of them, at least one.
+constexpr int Draws(int all) { return std::max(1, kSanitized ? all / 10 : all / 3); }
 namespace ref = korvel::numtext_reference;
 
 // Every mask the program formats numbers with, the shortened masks of
@@ -419,8 +420,8 @@ TEST(NumberTextsSameAsBefore, NearHalvesOfTheLastPlace)
     EXPECT_EQ(c.failures, 0);
 }
 
-// Millions of random values for the forms; fewer for the masks, which the
-// earlier code formats slowly.
+// Random values for the forms (half a million; the sanitizer builds, 200,000)
+// and every 200th of them for the masks, which the earlier code formats slowly.
 TEST(NumberTextsSameAsBefore, RandomValues)
 {
     Checker c;

@@ -15,13 +15,6 @@ using namespace korvel::test;
 
 namespace {
 
-void Settle()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
 class FormReopening : public MainWindowTest {
 protected:
     void SetUp() override

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -68,6 +70,14 @@ inline void VouchForResults()
     }
     if (!fs::exists(core::ListingPath())) WriteFile(core::ListingPath(), "listing\r\n");
     core::SealResultSet(core::CurrentModelDigest());
+}
+
+// Lets the window handle what is queued, the deletion of closed forms included.
+inline void Settle()
+{
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
 }
 
 inline const char* const SteelTableNames[] = {"H.CSV", "BOX.CSV", "PIPE.CSV", "MIZO.CSV", "YAMA.CSV"};

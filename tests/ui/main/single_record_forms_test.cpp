@@ -32,13 +32,6 @@ using namespace korvel::test;
 
 namespace {
 
-void Settle()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
 // Types text key by key, as a user (or an input method) does: every
 // character, full-width ones included, arrives as a key press with its text.
 void TypeText(QWidget* widget, const QString& text)
