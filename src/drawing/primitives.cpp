@@ -31,7 +31,8 @@ std::ofstream& ScratchStream()
     return stream;
 }
 
-ModelDrawingData OpenModelDrawing() { return {core::OpenModelView, DisplayInMemory, ViewOpener, core::DrawFlags}; }
+ModelDrawingData OpenModelDrawing() { return OpenModelDrawing(core::DrawFlags); }
+ModelDrawingData OpenModelDrawing(std::int16_t flags) { return {core::OpenModelView, DisplayInMemory, ViewOpener, flags}; }
 
 bool InDisplayRange(const ViewFormVars& host, int node)
 {

@@ -5,7 +5,6 @@
 #include <exception>
 #include <system_error>
 
-#include "core/view_data.h"
 #include "drawing/draw_pulse.h"
 #include "drawing/drawing_state.h"
 #include "drawing/primitives.h"
@@ -101,7 +100,7 @@ void DrawDiagram(const FigurePainters& p, drawing::DrawSurface& s, int kind, int
 {
     auto run = [&](const char* layer, const FigurePainters::Diagram& painter) {
         s.SetScratchLayer(layer);
-        if (painter) painter(s, kind, loadCase);
+        if (painter) painter(s, kPageDrawFlags, kind, loadCase);
     };
     switch (kind) {
     case 1:
@@ -204,23 +203,9 @@ FigureBuildResult BuildFigurePageSet(const PrintSelection& selection, int loadCa
     int count = 0;
     for (const Step& step : plan) count += step.kind == Step::Kind::Diagram && wanted(step.page);
 
-    // The diagrams draw with the page flags; the drawing windows get theirs
-    // back (a pending reload included) however the build ends.
-    struct KeepDrawFlags {
-        std::int16_t saved = core::DrawFlags;
-        ~KeepDrawFlags() { core::DrawFlags = saved; }
-    } keepDrawFlags;
     PageBuild build(workFolder, report);
     int diagram = 0;  // the diagram being drawn, from 1
-    // Windows that draw while the progress is shown draw with their own flags.
-    const auto tell = [&] {
-        if (!target.progress) return true;
-        const std::int16_t flags = core::DrawFlags;
-        core::DrawFlags = keepDrawFlags.saved;
-        const bool goOn = target.progress(diagram, count);
-        core::DrawFlags = flags;
-        return goOn;
-    };
+    const auto tell = [&] { return !target.progress || target.progress(diagram, count); };
     const drawing::ScopedDrawPulse pulse(target.progress ? std::function<bool()>(tell) : std::function<bool()>());
     FigureBuildResult result;
 
@@ -252,22 +237,20 @@ FigureBuildResult BuildFigurePageSet(const PrintSelection& selection, int loadCa
                     explicit PageWhileDrawn(drawing::DrawSurface& s) : surface(s) { surface.SetOnPage(true); }
                     ~PageWhileDrawn() { surface.SetOnPage(false); }
                 } page(target.surface);
-                core::DrawFlags = 12;
                 if (step.title) {
                     target.surface.SetScratchLayer("TITLE");
                     if (painters.DrawTitleData) painters.DrawTitleData(target.surface);
                 }
                 target.surface.SetScratchLayer("MODEL");
                 if (painters.DrawModelData)
-                    painters.DrawModelData(target.surface, step.diagramKind, step.loadCase, selection.FigureLayout,
-                                           step.slot);
+                    painters.DrawModelData(target.surface, kPageDrawFlags, step.diagramKind, step.loadCase,
+                                           selection.FigureLayout, step.slot);
                 DrawDiagram(painters, target.surface, step.diagramKind, step.loadCase);
             } catch (const std::exception&) {
                 // The painters report their own failures; a failure that
                 // reaches here costs the page its DXF drawing when one is made.
                 if (build.open()) build.Fail();
             }
-            core::DrawFlags = keepDrawFlags.saved;
             if (!tell()) {
                 // A stopped build makes no DXF drawing.
                 build.Abandon();

@@ -3,6 +3,7 @@
 // from that page's diagrams drawn again and echoed into its scratch file.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,12 +14,18 @@
 
 namespace korvel::output {
 
+// What a diagram's drawing does on a page: fit it to its place (4) and draw
+// it (8), without reloading the model's records.
+constexpr std::int16_t kPageDrawFlags = 12;
+
 // The eight painters a figure page reaches. The default table is the
-// drawing subsystem's; tests install a recording one.
+// drawing subsystem's; tests install a recording one. The model and diagram
+// painters are handed the flags of their drawing (kPageDrawFlags).
 struct FigurePainters {
-    using Diagram = std::function<void(drawing::DrawSurface&, int kind, int loadCase)>;
+    using Diagram = std::function<void(drawing::DrawSurface&, std::int16_t flags, int kind, int loadCase)>;
     std::function<void(drawing::DrawSurface&)> DrawTitleData;
-    std::function<void(drawing::DrawSurface&, int kind, int loadCase, int layout, int slot)> DrawModelData;
+    std::function<void(drawing::DrawSurface&, std::int16_t flags, int kind, int loadCase, int layout, int slot)>
+        DrawModelData;
     Diagram DrawNodalForceData, DrawElementForceData, DrawDisplacementData, DrawNormalData, DrawNormalShearData,
         DrawMomentData;
 };
@@ -67,8 +74,8 @@ std::vector<FigurePlanStep> PlanFigurePages(const PrintSelection& selection, int
 // once through `report` and no DXF file. A build stopped by its progress ends
 // after the diagram being drawn and makes no DXF drawing. The target surface
 // is a page while a diagram is drawn on it and a screen picture again after
-// it; DrawFlags is as it was before and the scratch file closed on every way
-// out.
+// it, and the scratch file closed on every way out. The build leaves the
+// drawing windows' pending flags (DrawFlags) alone.
 FigureBuildResult BuildFigurePageSet(const PrintSelection& selection, int loadCaseCount,
                                      const FigurePainters& painters, FigurePageTarget target,
                                      const std::filesystem::path& workFolder,

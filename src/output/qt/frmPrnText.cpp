@@ -396,17 +396,18 @@ void frmPrnText::BuildDefaultFigurePages(PrintDoc& doc, const PrintSelection& se
     // diagrams draw the open model's records in the settings in memory.
     FigurePainters painters;
     painters.DrawTitleData = [&results](drawing::DrawSurface& s) { DrawTitleData(s, results.Model); };
-    painters.DrawModelData = [&view, &results](drawing::DrawSurface& s, int kind, int loadCase, int layout, int slot) {
+    painters.DrawModelData = [&view, &results](drawing::DrawSurface& s, std::int16_t flags, int kind, int loadCase,
+                                               int layout, int slot) {
         int type = kind;
-        drawing::ModelDrawingData model = drawing::OpenModelDrawing();
+        drawing::ModelDrawingData model = drawing::OpenModelDrawing(flags);
         // The model diagram of a design drawing window's print is its design view.
         if (kind == 0 && !PrintedViewOpener.empty()) model.Opener = PrintedViewOpener;
         drawing::DrawModelData(view, s, model, results.Model, type, loadCase, layout, slot);
     };
     const auto bind = [&view](void (*painter)(const drawing::ViewFormVars&, drawing::DrawSurface&,
                                               const drawing::ModelDrawingData&, int, int)) {
-        return [&view, painter](drawing::DrawSurface& s, int kind, int loadCase) {
-            painter(view, s, drawing::OpenModelDrawing(), kind, loadCase);
+        return [&view, painter](drawing::DrawSurface& s, std::int16_t flags, int kind, int loadCase) {
+            painter(view, s, drawing::OpenModelDrawing(flags), kind, loadCase);
         };
     };
     painters.DrawNodalForceData = bind(&drawing::DrawNodalForceData);
@@ -414,8 +415,8 @@ void frmPrnText::BuildDefaultFigurePages(PrintDoc& doc, const PrintSelection& se
     const auto bindResults = [&view, &results](void (*painter)(const drawing::ViewFormVars&, drawing::DrawSurface&,
                                                                 const drawing::ModelDrawingData&,
                                                                 const core::ResultDrawingData&, int, int)) {
-        return [&view, &results, painter](drawing::DrawSurface& s, int kind, int loadCase) {
-            painter(view, s, drawing::OpenModelDrawing(), results, kind, loadCase);
+        return [&view, &results, painter](drawing::DrawSurface& s, std::int16_t flags, int kind, int loadCase) {
+            painter(view, s, drawing::OpenModelDrawing(flags), results, kind, loadCase);
         };
     };
     painters.DrawDisplacementData = bindResults(&drawing::DrawDisplacementData);

@@ -91,9 +91,11 @@ protected:
             output::testing::SelectionOf(core::CurrentModel.LoadCaseCount, layout, kindAndCase);
         output::FigurePainters painters;
         painters.DrawTitleData = [](drawing::DrawSurface& s) { output::DrawTitleData(s, core::DrawnModelOf(core::CurrentModel)); };
-        painters.DrawModelData = [this](drawing::DrawSurface& s, int kind, int loadCase, int pageLayout, int slot) {
+        painters.DrawModelData = [this](drawing::DrawSurface& s, std::int16_t flags, int kind, int loadCase,
+                                        int pageLayout, int slot) {
             int type = kind;
-            drawing::DrawModelData(view, s, drawing::OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, loadCase, pageLayout, slot);
+            drawing::DrawModelData(view, s, drawing::OpenModelDrawing(flags), core::DrawnModelOf(core::CurrentModel),
+                                   type, loadCase, pageLayout, slot);
         };
         std::vector<std::string> reports;
         int pages = 0;

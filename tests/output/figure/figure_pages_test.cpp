@@ -27,11 +27,11 @@ struct Recorder {
     int page = 1;
     std::string throwIn;  // painter that fails
 
-    void Log(const std::string& painter, const drawing::DrawSurface& s, int kind, int lc,
+    void Log(const std::string& painter, const drawing::DrawSurface& s, std::int16_t flags, int kind, int lc,
              const std::string& extra = "") {
         calls.push_back(painter + " " + s.ScratchLayer() + " " + std::to_string(kind) + "/" + std::to_string(lc) +
                         extra + " p" + std::to_string(page) + (s.OnPage() ? "" : " dev?") +
-                        (core::DrawFlags == 12 ? "" : " flags?"));
+                        (flags == output::kPageDrawFlags ? "" : " flags?"));
         if (painter == throwIn) throw std::runtime_error("painter failed");
     }
     output::FigurePainters Table() {
@@ -40,12 +40,14 @@ struct Recorder {
             calls.push_back("title " + s.ScratchLayer() + " p" + std::to_string(page));
             drawing::DrawLineSeg(s, 0, 0, 100, 0, 0);
         };
-        t.DrawModelData = [this](drawing::DrawSurface& s, int k, int lc, int layout, int slot) {
-            Log("model", s, k, lc, " L" + std::to_string(layout) + " s" + std::to_string(slot));
+        t.DrawModelData = [this](drawing::DrawSurface& s, std::int16_t flags, int k, int lc, int layout, int slot) {
+            Log("model", s, flags, k, lc, " L" + std::to_string(layout) + " s" + std::to_string(slot));
             drawing::DrawLineSeg(s, 0, 0, 100, 100, 255);
         };
         auto diagram = [this](const char* name) {
-            return [this, name](drawing::DrawSurface& s, int k, int lc) { Log(name, s, k, lc); };
+            return [this, name](drawing::DrawSurface& s, std::int16_t flags, int k, int lc) {
+                Log(name, s, flags, k, lc);
+            };
         };
         t.DrawNodalForceData = diagram("nodal");
         t.DrawElementForceData = diagram("member");

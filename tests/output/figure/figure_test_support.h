@@ -91,15 +91,16 @@ inline FigurePainters PaintersFor(drawing::ViewFormVars& view, const core::Resul
 {
     FigurePainters p;
     p.DrawTitleData = [](drawing::DrawSurface& s) { DrawTitleData(s, core::DrawnModelOf(core::CurrentModel)); };
-    p.DrawModelData = [&view](drawing::DrawSurface& s, int kind, int loadCase, int layout, int slot) {
+    p.DrawModelData = [&view](drawing::DrawSurface& s, std::int16_t flags, int kind, int loadCase, int layout,
+                              int slot) {
         int type = kind;
-        drawing::DrawModelData(view, s, drawing::OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type,
+        drawing::DrawModelData(view, s, drawing::OpenModelDrawing(flags), core::DrawnModelOf(core::CurrentModel), type,
                                loadCase, layout, slot);
     };
     const auto bind = [&view](void (*painter)(const drawing::ViewFormVars&, drawing::DrawSurface&,
                                               const drawing::ModelDrawingData&, int, int)) {
-        return [&view, painter](drawing::DrawSurface& s, int kind, int loadCase) {
-            painter(view, s, drawing::OpenModelDrawing(), kind, loadCase);
+        return [&view, painter](drawing::DrawSurface& s, std::int16_t flags, int kind, int loadCase) {
+            painter(view, s, drawing::OpenModelDrawing(flags), kind, loadCase);
         };
     };
     p.DrawNodalForceData = bind(&drawing::DrawNodalForceData);
@@ -107,8 +108,8 @@ inline FigurePainters PaintersFor(drawing::ViewFormVars& view, const core::Resul
     const auto bindResults = [&view, &results](void (*painter)(const drawing::ViewFormVars&, drawing::DrawSurface&,
                                                                 const drawing::ModelDrawingData&,
                                                                 const core::ResultDrawingData&, int, int)) {
-        return [&view, &results, painter](drawing::DrawSurface& s, int kind, int loadCase) {
-            painter(view, s, drawing::OpenModelDrawing(), results, kind, loadCase);
+        return [&view, &results, painter](drawing::DrawSurface& s, std::int16_t flags, int kind, int loadCase) {
+            painter(view, s, drawing::OpenModelDrawing(flags), results, kind, loadCase);
         };
     };
     p.DrawDisplacementData = bindResults(&drawing::DrawDisplacementData);
