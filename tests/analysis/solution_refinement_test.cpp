@@ -29,13 +29,14 @@ constexpr double E = 2.1e7;
 constexpr double A = 0.01;
 constexpr double I = 1.0e-4;
 
-// A two-storey frame with a load on every node in every load case.
-core::AnalysisModelRec Frame(int cases)
+// A two-storey frame with a load on every node in every load case; the top
+// beam of I `topBeamI`.
+core::AnalysisModelRec Frame(int cases, double topBeamI = I)
 {
     ModelBuilder b(1, cases);
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 5, 0, 1, 1, 1).Node(3, 0, 3).Node(4, 5, 3).Node(5, 0, 6).Node(6, 5, 6);
     b.Element(1, 1, 3, 1).Element(2, 2, 4, 1).Element(3, 3, 4, 1).Element(4, 3, 5, 1).Element(5, 4, 6, 1);
-    b.Element(6, 5, 6, 1).Section(1, A, I, 0.0, E);
+    b.Element(6, 5, 6, 2).Section(1, A, I, 0.0, E).Section(2, A, topBeamI, 0.0, E);
     for (int lc = 1; lc <= cases; ++lc) {
         for (int n = 3; n <= 6; ++n) b.NodalLoad(lc, n, 0.3 * lc + 0.1 * n, -1.0 - 0.2 * n, 0.05 * n * lc);
     }
@@ -201,39 +202,51 @@ TEST(SolutionRefinement, AChangeThatIsNotANumberIsPlacedAtTheFirstOfItsKind)
 // Where a path's own factors give a first correction that is not a number
 // (from a solution that is none either, or from one that is), the long
 // double factors refine it before anything is refused: the solution taken is
-// theirs, to the accuracy they state.
+// theirs, to the accuracy they state. Where one member is far softer than
+// the rest (a top beam of I ten million times less), the rounding of the
+// model's values is judged through the factors that made the solution taken,
+// not through the path's factors that gave no number.
 TEST(SolutionRefinement, FactorsThatGiveNoNumberAreFollowedByTheLongDoubleOnes)
 {
-    const core::AnalysisModelRec model = Frame(2);
-    const int n = 3 * model.NodeCount;
-    const EquilibriumResidual residual(model);
-    const ExtendedFactors factors(model);
-    ASSERT_TRUE(factors.Usable());
-    CaseMatrix loads, exact;
-    residual.Form(CaseMatrix(2, n), loads);
-    factors.Solve(loads, exact);
-    const std::vector<bool> free = FreeUnknowns(model, LeftOutTurns(model));
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const bool solvedToNumbers : {true, false}) {
-        SCOPED_TRACE(solvedToNumbers ? "solution of numbers" : "solution of no numbers");
-        CaseMatrix D = exact;
-        for (int e = 1; e <= n; ++e) D(1, e) = solvedToNumbers ? 1.001 * exact(1, e) : nan;
-        SolutionAccuracy accuracy;
-        RefineAndTake(accuracy, model, free, D, [&](const CaseMatrix& r, CaseMatrix& correction) {
-            correction = CaseMatrix(r.Cases(), r.Equations());
-            for (std::size_t i = 0; i < correction.Size(); ++i) correction.Data()[i] = nan;
-        });
-        EXPECT_LT(accuracy.worst, 1e-12);
-        double off = 0.0, largest = 0.0;
-        for (int lc = 1; lc <= 2; ++lc) {
-            for (int e = 1; e <= n; ++e) {
-                if (!free[static_cast<std::size_t>(e)]) continue;
-                largest = std::max(largest, std::fabs(exact(lc, e)));
-                off = std::max(off, std::fabs(D(lc, e) - exact(lc, e)));
+    const struct {
+        const char* name;
+        double topBeamI;
+        double stated;  // the most error the refined solution may state
+    } frames[] = {{"members alike", I, 1e-12}, {"a top beam far softer than the rest", 1e-7 * I, 1e-10}};
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(frame.name);
+        const core::AnalysisModelRec model = Frame(2, frame.topBeamI);
+        const int n = 3 * model.NodeCount;
+        const EquilibriumResidual residual(model);
+        const ExtendedFactors factors(model);
+        ASSERT_TRUE(factors.Usable());
+        CaseMatrix loads, exact;
+        residual.Form(CaseMatrix(2, n), loads);
+        factors.Solve(loads, exact);
+        const std::vector<bool> free = FreeUnknowns(model, LeftOutTurns(model));
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        for (const bool solvedToNumbers : {true, false}) {
+            SCOPED_TRACE(solvedToNumbers ? "solution of numbers" : "solution of no numbers");
+            CaseMatrix D = exact;
+            for (int e = 1; e <= n; ++e) D(1, e) = solvedToNumbers ? 1.001 * exact(1, e) : nan;
+            SolutionAccuracy accuracy;
+            RefineAndTake(accuracy, model, free, D, [&](const CaseMatrix& r, CaseMatrix& correction) {
+                correction = CaseMatrix(r.Cases(), r.Equations());
+                for (std::size_t i = 0; i < correction.Size(); ++i) correction.Data()[i] = nan;
+            });
+            EXPECT_LT(accuracy.worst, frame.stated);
+            double off = 0.0, largest = 0.0;
+            for (int lc = 1; lc <= 2; ++lc) {
+                for (int e = 1; e <= n; ++e) {
+                    if (!free[static_cast<std::size_t>(e)]) continue;
+                    largest = std::max(largest, std::fabs(exact(lc, e)));
+                    off = std::max(off, std::fabs(D(lc, e) - exact(lc, e)));
+                }
             }
+            EXPECT_LE(off / largest, std::fmax(accuracy.worst, 1e-14));
         }
-        EXPECT_LE(off / largest, std::fmax(accuracy.worst, 1e-14));
     }
+    EXPECT_GT(EquilibriumResidual(Frame(2, 1e-7 * I)).StiffnessRatio(), 1e6) << "the soft beam is checked for rounding";
 }
 
 // A frame of four storeys eight hundred bays wide, its nodes numbered floor by

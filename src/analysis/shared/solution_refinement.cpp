@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -380,8 +381,8 @@ MeasuredError Stated(double error, const Figure& where, int corrections)
 // D: the forces by which the loads' sums (each term at 2⁻⁵² of itself) and
 // the members' and springs' stiffness values (ValueRoundingForces) may be
 // off, charged to every unknown (all of one sign, and of the sign of D) and
-// solved with the path's factors. Twice the larger figure is the error they
-// may hide.
+// solved with the factors that made D. Twice the larger figure is the error
+// they may hide.
 Figure RoundingReach(const core::AnalysisModelRec& model, const EquilibriumResidual& residual,
                      const std::vector<bool>& free, const CaseMatrix& D, const CorrectionSolver& correct,
                      const Measure& measure)
@@ -579,20 +580,24 @@ void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec
             }
         }
     }
+    // The factors whose solution is taken.
+    std::optional<ExtendedFactors> extended;
+    CorrectionSolver taken = correct;
     if ((m.corrections > 0 || !std::isfinite(m.error)) && m.error > kTryExtendedAbove && solved.Size() == D.Size()) {
         // The path's factors cannot refine it: the long double ones may. (A
         // solution that needed no correction is within a few billionths:
         // they would find no more.)
-        const ExtendedFactors extended(model);
-        if (extended.Usable()) {
-            const CorrectionSolver extendedSolve = [&](const CaseMatrix& r, CaseMatrix& correction) {
-                extended.Solve(r, correction);
+        extended.emplace(model);
+        if (extended->Usable()) {
+            const CorrectionSolver extendedSolve = [&extended](const CaseMatrix& r, CaseMatrix& correction) {
+                extended->Solve(r, correction);
             };
             CaseMatrix again = std::move(solved);
             const MeasuredError n = RefineSolution(model, residual, free, again, extendedSolve, nullptr, measured);
             if (n.error < m.error) {
                 m = n;
                 D = std::move(again);
+                taken = extendedSolve;
             }
             if (m.error > AccuracyWarnAbove) {
                 // The path's solution may be no start at all (its factors
@@ -603,13 +608,14 @@ void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec
                 if (f.error < m.error) {
                     m = f;
                     D = std::move(fresh);
+                    taken = extendedSolve;
                 }
             }
         }
     }
     if (std::isfinite(m.error) && m.error <= AccuracyRefuseAbove && residual.StiffnessRatio() > kSpreadChecked) {
         const Measure measure(model, free, measured);
-        const Figure reach = RoundingReach(model, residual, free, D, correct, measure);
+        const Figure reach = RoundingReach(model, residual, free, D, taken, measure);
         if (!(reach.value <= m.error)) m = Stated(reach.value, reach, m.corrections);
     }
     accuracy.Take(m.error, m.position, m.direction);
