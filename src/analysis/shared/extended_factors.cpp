@@ -46,15 +46,11 @@ Direction DirectionOf(const ElementEnds& ends)
 
 }  // namespace
 
-std::vector<int> UnknownsOf(const core::AnalysisModelRec& model)
+std::vector<int> UnknownsOf(const core::AnalysisModelRec& model, std::vector<int> order)
 {
     const SolverTables tables = BuildSolverTables(model);
     const int N = model.NodeCount;
     std::vector<int> unknownOf(static_cast<std::size_t>(3 * std::max(N, 0)) + 1, -1);
-    // The nodes in the order of the narrowest band found: the profile, and so
-    // the work and memory of the factors, is that of the band, whatever the
-    // order of the node table.
-    std::vector<int> order = NarrowNodeOrders(model).narrow;
     if (static_cast<int>(order.size()) != N) {
         order.resize(static_cast<std::size_t>(std::max(N, 0)));
         for (int p = 1; p <= N; ++p) order[static_cast<std::size_t>(p - 1)] = p;
@@ -98,13 +94,29 @@ std::vector<int> UnknownsOf(const core::AnalysisModelRec& model)
 
 ExtendedFactors::ExtendedFactors(const core::AnalysisModelRec& model)
 {
+    // In the node table's order where its profile is small; where it is
+    // large (a wide band) or the reduction fails in it, in the order of the
+    // narrowest band, and in the node table's order up to MaxEntries as the
+    // last resort.
+    const bool built = Build(model, {}, PreferNarrowAbove);
+    if (m_usable) return;
+    std::vector<int> narrow = NarrowNodeOrders(model).narrow;
+    if (!narrow.empty() && Build(model, std::move(narrow), MaxEntries) && m_usable) return;
+    if (!built) Build(model, {}, MaxEntries);
+}
+
+bool ExtendedFactors::Build(const core::AnalysisModelRec& model, std::vector<int> order, std::size_t most)
+{
     const SolverTables tables = BuildSolverTables(model);
     CheckElementsAndSprings(model, tables);
     const int N = model.NodeCount;
     const bool grid = IsGrid(model);
+    m_usable = false;
+    m_factors = {};
 
     // The unknowns, node by node.
-    m_unknownOf = UnknownsOf(model);
+    m_unknownOf = UnknownsOf(model, std::move(order));
+    m_unknowns = 0;
     for (const int u : m_unknownOf) m_unknowns = std::max(m_unknowns, u + 1);
     const auto unknown = [&](int p, int d) { return m_unknownOf[static_cast<std::size_t>(3 * p - 3 + d)]; };
 
@@ -208,13 +220,14 @@ ExtendedFactors::ExtendedFactors(const core::AnalysisModelRec& model)
         int& f = first[static_cast<std::size_t>(hi)];
         f = std::min(f, lo);
     }
-    if (ProfileColumnStarts(first).back() > MaxEntries) return;
+    if (ProfileColumnStarts(first).back() > most) return false;
     m_factors = ProfileMatrix<long double>(std::move(first));
     for (const Term& t : terms) {
         if (t.row > t.col) continue;  // the upper triangle, column by column
         m_factors.At(t.row, t.col) += t.value;
     }
     Factor();
+    return true;
 }
 
 void ExtendedFactors::Factor()

@@ -23,12 +23,12 @@
 namespace korvel::analysis {
 
 // The unknowns of the model's equations by node equation 3p − 3 + d (entry 0
-// unused), numbered from 0 node by node in the order of the narrowest band
-// (NarrowNodeOrders; the node table's where that is no narrower): every
-// direction not fixed, the X of a same-displacement group once (at its last
-// node in that order; none for a group held in X); −1 where there is none.
-// The count is the largest number plus 1.
-std::vector<int> UnknownsOf(const core::AnalysisModelRec& model);
+// unused), numbered from 0 node by node in `order` (node positions from 1;
+// empty, the node table's order): every direction not fixed, the X of a
+// same-displacement group once (at its last node in that order, so that the
+// columns between its nodes do not reach back to it; none for a group held
+// in X); −1 where there is none. The count is the largest number plus 1.
+std::vector<int> UnknownsOf(const core::AnalysisModelRec& model, std::vector<int> order = {});
 
 class ExtendedFactors {
 public:
@@ -47,8 +47,14 @@ public:
 
     // The most profile entries held.
     static constexpr std::size_t MaxEntries = std::size_t{8} << 20;
+    // A profile of more entries in the node table's order is taken in the
+    // order of the narrowest band instead, where there is one.
+    static constexpr std::size_t PreferNarrowAbove = std::size_t{1} << 18;
 
 private:
+    // The factors with the nodes in `order` (as UnknownsOf); false, and
+    // none, where the profile would hold more than `most` entries.
+    bool Build(const core::AnalysisModelRec& model, std::vector<int> order, std::size_t most);
     void Factor();
 
     int m_unknowns = 0;
