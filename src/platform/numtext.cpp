@@ -95,43 +95,7 @@ char* ValueLineTo(char* first, double v, double& readBack)
                             : static_cast<double>(m) / kExactPowersOfTen[-k];
     readBack = v < 0 ? -r : r;
     *out++ = v < 0 ? '-' : ' ';
-    // The digits go straight to their place; n counts them up to the last
-    // that is not 0 (m ≥ 10^14: the first is not).
-    const auto significant = [](const char* digits) {
-        int n = 15;
-        while (digits[n - 1] == '0') --n;
-        return n;
-    };
-    if (exp < -4 || exp >= 15) {
-        // d.ddd...E±xx: the first digit is moved before the point.
-        FifteenDigitsOf(m, out + 1);
-        const int n = significant(out + 1);
-        out[0] = out[1];
-        out[1] = '.';
-        out += n > 1 ? n + 1 : 1;
-        *out++ = 'E';
-        *out++ = exp < 0 ? '-' : '+';
-        const int a = exp < 0 ? -exp : exp;  // under 100 here
-        *out++ = static_cast<char>('0' + a / 10);
-        *out++ = static_cast<char>('0' + a % 10);
-    } else if (exp >= 0) {
-        // The digits after the first exp + 1 move one place on for the point
-        // (16 characters through a buffer: the line has room for them).
-        FifteenDigitsOf(m, out);
-        const int n = significant(out);
-        const int whole = exp + 1;
-        char fraction[16];
-        std::memcpy(fraction, out + whole, sizeof fraction);
-        out[whole] = '.';
-        std::memcpy(out + whole + 1, fraction, sizeof fraction);
-        out += n > whole ? n + 1 : whole;
-    } else {
-        // ".", then -exp - 1 zeros before the digits.
-        out[0] = '.';
-        std::memcpy(out + 1, "000", 3);
-        FifteenDigitsOf(m, out - exp);
-        out += -exp + significant(out - exp);
-    }
+    out = FifteenDigitsTextTo(out, false, m, exp, false);
     std::memcpy(out, " \r\n", 3);
     return out + 3;
 }

@@ -64,7 +64,7 @@ inline constexpr auto kPowersOfFive = [] {
 // value: |v| = f·2^q with a 53-bit f, and |v|·10^k = f·5^k·2^(q + k) is
 // worked out exactly in 128 bits (f·5^32 < 2^128). False outside that range
 // and on an exact half, which the other ways decide.
-inline bool ExactFifteenDigits(double v, std::uint64_t& m, int& exp)
+[[gnu::always_inline]] inline bool ExactFifteenDigits(double v, std::uint64_t& m, int& exp)
 {
     constexpr std::uint64_t kLow = 100000000000000ULL;  // 10^14
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
@@ -78,7 +78,11 @@ inline bool ExactFifteenDigits(double v, std::uint64_t& m, int& exp)
     const int low = ((e2 - 1) * 78913) >> 18;
     const int k = 14 - low;
     if (k < 0 || k >= static_cast<int>(kPowersOfFive.size())) return false;
-    const unsigned __int128 product = static_cast<unsigned __int128>(f) * kPowersOfFive[static_cast<std::size_t>(k)];
+    // 5^k below 2^64 (k ≤ 27, the usual values from 10^-13 on) takes one
+    // multiplication of 64 by 64 bits.
+    const unsigned __int128 product =
+        k <= 27 ? static_cast<unsigned __int128>(f) * static_cast<std::uint64_t>(kPowersOfFive[static_cast<std::size_t>(k)])
+                : static_cast<unsigned __int128>(f) * kPowersOfFive[static_cast<std::size_t>(k)];
     const int shift = q + k;
     std::uint64_t whole = 0;
     int rest = -1;          // the part after the point: below (-1), at (0) or above (1) a half
@@ -123,22 +127,55 @@ inline constexpr char kPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The 15 digits of m (in [10^14, 10^15)) into digits[0..15): four groups of
-// four digits (the first of three), each as two pairs.
+// The eight digits of n (below 10^8, leading zeros included) as eight
+// characters in one word, the first digit in its lowest byte: n is split
+// into two halves of four digits in the word's two 32-bit lanes, each of
+// them into two pairs in 16-bit lanes, each pair into two digits in bytes,
+// by multiplications that never carry from one lane into the next
+// (x·10486 >> 20 is x / 100 for x < 10^4, x·103 >> 10 is x / 10 for x < 100).
+[[gnu::always_inline]] inline std::uint64_t EightDigits(std::uint32_t n)
+{
+    const std::uint64_t halves = (n / 10000) | (static_cast<std::uint64_t>(n % 10000) << 32);
+    const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;
+    const std::uint64_t pairs = hundreds | ((halves - hundreds * 100) << 16);
+    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;
+    return (tens | ((pairs - tens * 10) << 8)) + 0x3030303030303030ULL;
+}
+
+// The 15 digits of m (in [10^14, 10^15)) after a "0", as sixteen characters
+// in two words (the first character in the lowest byte of `high`).
+struct SixteenDigits {
+    std::uint64_t high;
+    std::uint64_t low;
+};
+[[gnu::always_inline]] inline SixteenDigits DigitWordsOf(std::uint64_t m)
+{
+    return {EightDigits(static_cast<std::uint32_t>(m / 100000000)),
+            EightDigits(static_cast<std::uint32_t>(m % 100000000))};
+}
+
+// The digits of such words up to the last that is not 0 (the first digit,
+// after the "0", is not): 1 .. 15.
+[[gnu::always_inline]] inline int SignificantCount(const SixteenDigits& w)
+{
+    constexpr std::uint64_t zeros = 0x3030303030303030ULL;
+    if (const std::uint64_t low = w.low - zeros; low != 0) return 15 - std::countl_zero(low) / 8;
+    return 7 - std::countl_zero(w.high - zeros) / 8;
+}
+
+// The 15 digits of m (in [10^14, 10^15)) into digits[0..15).
 inline void FifteenDigitsOf(std::uint64_t m, char* digits)
 {
-    const auto pair = [&](std::uint32_t twoDigits, int at) { std::memcpy(digits + at, kPairs + 2 * twoDigits, 2); };
-    const std::uint32_t high = static_cast<std::uint32_t>(m / 100000000);  // 7 digits
-    const std::uint32_t low = static_cast<std::uint32_t>(m % 100000000);   // 8 digits
-    const std::uint32_t g1 = high / 10000, g2 = high % 10000, g3 = low / 10000, g4 = low % 10000;
-    digits[0] = static_cast<char>('0' + g1 / 100);
-    pair(g1 % 100, 1);
-    pair(g2 / 100, 3);
-    pair(g2 % 100, 5);
-    pair(g3 / 100, 7);
-    pair(g3 % 100, 9);
-    pair(g4 / 100, 11);
-    pair(g4 % 100, 13);
+    if constexpr (std::endian::native == std::endian::little) {
+        const SixteenDigits w = DigitWordsOf(m);
+        std::memcpy(digits, reinterpret_cast<const char*>(&w.high) + 1, 7);
+        std::memcpy(digits + 7, &w.low, 8);
+    } else {
+        for (int i = 14; i >= 0; --i) {
+            digits[i] = static_cast<char>('0' + m % 10);
+            m /= 10;
+        }
+    }
 }
 
 // The first `significant` digits of |v| by the exact binary value, as
@@ -299,38 +336,13 @@ inline double FifteenDigitsValue(const char* digits, int exp, bool negative, std
     return negative ? -r : r;
 }
 
-// The digits of "%.<precision>G" (precision at most 17), optionally without
-// the "0" before the point, written from `out`; returns the end. At most
-// kNumberTextCapacity characters. With `readBack` (precision 15 only) also
-// the value the digits read back as.
-inline char* GeneralDigitsTo(char* out, double v, int precision, bool keepLeadingZero, double* readBack = nullptr)
+// The text of the first `n` of `digits` (the first not 0; zeros after them,
+// as far as the copies of 16 below read) for a number whose first digit has
+// the decimal exponent `exp`, in the form of "%.<precision>G", written from
+// `out`; returns the end.
+[[gnu::always_inline]] inline char* LayDigitsTo(char* out, const char* digits, int n, int exp, int precision,
+                                                bool keepLeadingZero)
 {
-    RequireFinite(v);
-    if (v == 0.0) {
-        if (readBack != nullptr) *readBack = 0.0;
-        *out++ = '0';
-        return out;
-    }
-    // A whole number of at most 15 digits shows every digit, with neither a
-    // point nor an exponent, and reads back as itself.
-    if (precision == 15 && std::fabs(v) < 1e15) {
-        const double magnitude = std::fabs(v);
-        const auto whole = static_cast<std::uint64_t>(magnitude);
-        if (static_cast<double>(whole) == magnitude) {
-            if (readBack != nullptr) *readBack = v;
-            if (v < 0) *out++ = '-';
-            return std::to_chars(out, out + 15, whole).ptr;
-        }
-    }
-    // The digits, then zeros: room for the copies of 16 below.
-    char digits[32];
-    std::memset(digits, '0', sizeof digits);
-    std::uint64_t fifteen = 0;
-    const int exp = SignificantDigitsTo(v, precision, digits, &fifteen);
-    if (readBack != nullptr) *readBack = FifteenDigitsValue(digits, exp, v < 0, fifteen);
-    int n = precision;
-    while (n > 1 && digits[n - 1] == '0') --n;
-    if (v < 0) *out++ = '-';
     // Copies of 16 characters, of which those up to the text's end count: out
     // stands at most one character after the start of the caller's
     // kNumberTextCapacity characters, and no copy reaches beyond them (the
@@ -368,6 +380,75 @@ inline char* GeneralDigitsTo(char* out, double v, int precision, bool keepLeadin
         out += n;
     }
     return out;
+}
+
+// The text GeneralDigitsTo writes for 15 significant digits m·10^(exp − 14)
+// (m in [10^14, 10^15), exp from −18 to 15, as ExactFifteenDigits gives
+// them), the sign included, written from `out`; returns the end.
+[[gnu::always_inline]] inline char* FifteenDigitsTextTo(char* out, bool negative, std::uint64_t m, int exp,
+                                                        bool keepLeadingZero)
+{
+    // "0", the 15 digits and 16 zeros: the copies of 16 below take the
+    // digits and then zeros.
+    char buf[32];
+    const SixteenDigits w = DigitWordsOf(m);
+    std::memcpy(buf, &w.high, 8);
+    std::memcpy(buf + 8, &w.low, 8);
+    std::memcpy(buf + 16, "0000000000000000", 16);
+    if (negative) *out++ = '-';
+    return LayDigitsTo(out, buf + 1, SignificantCount(w), exp, 15, keepLeadingZero);
+}
+
+// The digits of "%.<precision>G" (precision at most 17), optionally without
+// the "0" before the point, written from `out`; returns the end. At most
+// kNumberTextCapacity characters. With `readBack` (precision 15 only) also
+// the value the digits read back as.
+inline char* GeneralDigitsTo(char* out, double v, int precision, bool keepLeadingZero, double* readBack = nullptr)
+{
+    RequireFinite(v);
+    if (v == 0.0) {
+        if (readBack != nullptr) *readBack = 0.0;
+        *out++ = '0';
+        return out;
+    }
+    // A whole number of at most 15 digits shows every digit, with neither a
+    // point nor an exponent, and reads back as itself.
+    if (precision == 15 && std::fabs(v) < 1e15) {
+        const double magnitude = std::fabs(v);
+        const auto whole = static_cast<std::uint64_t>(magnitude);
+        if (static_cast<double>(whole) == magnitude) {
+            if (readBack != nullptr) *readBack = v;
+            if (v < 0) *out++ = '-';
+            return std::to_chars(out, out + 15, whole).ptr;
+        }
+    }
+    // The usual number: its 15 digits made exactly as an integer.
+    if (std::endian::native == std::endian::little && precision == 15 &&
+        std::fabs(v) >= std::numeric_limits<double>::min()) {
+        std::uint64_t m = 0;
+        if (int exp = 0; ExactFifteenDigits(v, m, exp)) {
+            if (readBack != nullptr) {
+                if (exp - 14 >= -22) {
+                    *readBack = FifteenDigitsValue(nullptr, exp, v < 0, m);
+                } else {
+                    char digits[16];
+                    FifteenDigitsOf(m, digits);
+                    *readBack = FifteenDigitsValue(digits, exp, v < 0, m);
+                }
+            }
+            return FifteenDigitsTextTo(out, v < 0, m, exp, keepLeadingZero);
+        }
+    }
+    // The digits, then zeros: room for the copies of 16 below.
+    char digits[32];
+    std::memset(digits, '0', sizeof digits);
+    std::uint64_t fifteen = 0;
+    const int exp = SignificantDigitsTo(v, precision, digits, &fifteen);
+    if (readBack != nullptr) *readBack = FifteenDigitsValue(digits, exp, v < 0, fifteen);
+    int n = precision;
+    while (n > 1 && digits[n - 1] == '0') --n;
+    if (v < 0) *out++ = '-';
+    return LayDigitsTo(out, digits, n, exp, precision, keepLeadingZero);
 }
 
 // GeneralDigitsTo as a string.

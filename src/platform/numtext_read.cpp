@@ -202,7 +202,9 @@ const char* ReadPlainDecimal(const char* first, const char* last, double& value)
         for (const char* q = digitsStart; q < p && (*q == '0' || *q == '.'); ++q) zeros += *q == '0' ? 1 : 0;
         if (digits - zeros > MaxSignificant) return nullptr;
     }
-    const double v = static_cast<double>(static_cast<std::int64_t>(m)) / kExactPowersOfTen[fraction];
+    // A whole number is m itself (m / 1 is m), without the division.
+    const double whole = static_cast<double>(static_cast<std::int64_t>(m));
+    const double v = fraction == 0 ? whole : whole / kExactPowersOfTen[fraction];
     value = negative ? -v : v;
     return p;
 }

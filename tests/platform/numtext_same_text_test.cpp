@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "numtext_reference.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
+#include "platform/numtext_digits.h"
 #include "platform/utility.h"
 #include "platform/value_line.h"
 
@@ -366,6 +368,55 @@ TEST(NumberTextsSameAsBefore, FifteenDigitsWorkedOutInIntegers)
         const std::uint64_t bits = (random() & ((std::uint64_t{1} << 52) - 1)) |
                                    (static_cast<std::uint64_t>(biased(random)) << 52) | (random() & (std::uint64_t{1} << 63));
         c.Forms(std::bit_cast<double>(bits));
+    }
+    EXPECT_EQ(c.failures, 0);
+}
+
+// The 15 digits are made eight at a time in a word: every digit in every
+// place, every count of zeros at the end, at every decimal exponent the
+// integer way takes (about 1e-18 up to 1e15, past both ends) and so either
+// side of where its power of five fits in one word; and the eight digits of
+// a word against their printed text.
+TEST(NumberTextsSameAsBefore, EveryDigitInEveryPlace)
+{
+    Checker c;
+    std::mt19937_64 random(4242);
+    constexpr std::uint64_t kLow = 100000000000000ULL;  // 10^14
+    std::vector<std::uint64_t> patterns;
+    std::uint64_t unit = kLow;
+    for (int place = 0; place < 15; ++place, unit /= 10) {
+        for (std::uint64_t d = 0; d <= 9; ++d) {
+            if (place == 0 && d == 0) continue;
+            patterns.push_back(place == 0 ? d * unit : kLow + d * unit);
+            patterns.push_back(10 * kLow - 1 - (9 - d) * unit);
+        }
+        // A random number ending in `place` zeros.
+        const std::uint64_t m = kLow + random() % (9 * kLow);
+        patterns.push_back(std::max(kLow, m - m % (unit * 10)));
+    }
+    for (int e = -19; e <= 16; ++e) {
+        for (const std::uint64_t m : patterns) {
+            // The double nearest to m·10^(e − 14).
+            char text[40];
+            const int size = std::snprintf(text, sizeof text, "%lluE%d", static_cast<unsigned long long>(m), e - 14);
+            double v = 0.0;
+            std::from_chars(text, text + size, v);
+            for (const double w : {v, std::nextafter(v, 0.0), std::nextafter(v, 1e300)}) {
+                c.Forms(w);
+                c.Forms(-w);
+            }
+        }
+    }
+    const std::uint32_t step = kSanitized ? 99991 : 9973;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (std::uint32_t n = 0; n < 100000000; n += n < 100000 ? 1 : step) {
+            const std::uint64_t word = numtext::detail::EightDigits(n);
+            char got[9] = {};
+            std::memcpy(got, &word, 8);
+            char want[9];
+            std::snprintf(want, sizeof want, "%08u", n);
+            if (std::strcmp(got, want) != 0 && ++c.failures <= 20) ADD_FAILURE() << "EightDigits of " << n << ": " << got;
+        }
     }
     EXPECT_EQ(c.failures, 0);
 }
