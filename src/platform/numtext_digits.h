@@ -87,7 +87,20 @@ inline constexpr auto kPowersOfFive = [] {
     std::uint64_t whole = 0;
     int rest = -1;          // the part after the point: below (-1), at (0) or above (1) a half
     bool fraction = false;  // and whether there is one
-    if (shift >= 0) {
+    if (shift < 0 && shift > -64) {
+        // The usual number: the integer part is the product's two words
+        // moved s places down, the part after the point the low word's last
+        // s bits, moved up to its top (a half is then 2^63).
+        const int s = -shift;
+        const auto top = static_cast<std::uint64_t>(product >> 64);
+        const auto bottom = static_cast<std::uint64_t>(product);
+        if ((top >> (s - 1)) != 0) return false;  // an integer part of 2^63 or more
+        whole = (top << (64 - s)) | (bottom >> s);
+        const std::uint64_t part = bottom << (64 - s);
+        constexpr std::uint64_t half = std::uint64_t{1} << 63;
+        fraction = part != 0;
+        rest = part < half ? -1 : (part == half ? 0 : 1);
+    } else if (shift >= 0) {
         if (shift > 10 || product >= (static_cast<unsigned __int128>(1) << (63 - shift))) return false;
         whole = static_cast<std::uint64_t>(product << shift);
     } else {
