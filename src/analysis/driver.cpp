@@ -260,6 +260,10 @@ bool SolveCaseByCase(AnalysisRun& run, const std::vector<std::vector<int>>& grou
         }
     }
 
+    // The last deck's tables and the solver's tables read for it are done
+    // with: what follows takes their memory rather than fresh pages.
+    deck = DeckTables{};
+    results = SolverResultTables{};
     if (!(builtInWarned && run.AnalysisAccuracy.worst <= builtInAccuracy.worst)) {
         JudgeAccuracy(run, "RunExternalSolver");
         if (run.Failed()) return Failed(run);
