@@ -130,6 +130,7 @@ public:
         m_model = model;  // a copy of its own: the deck writer may change what it is given
         try {
             external.WriteSolverInput(start, m_model, groups.front(), m_deck);
+            m_deck.ForgetWrittenFixedEndSets();
             if (!start.Failed()) m_solverRun = external.StartExternalSolver(start, ProgramFolderPath());
         } catch (...) {
             m_fault = std::current_exception();
@@ -244,6 +245,7 @@ bool SolveCaseByCase(AnalysisRun& run, const std::vector<std::vector<int>>& grou
             } else {
                 caseModel = model;
                 external.WriteSolverInput(run, caseModel, cases, deck);
+                deck.ForgetWrittenFixedEndSets();
                 if (run.Failed()) return Failed(run);
                 external.RunExternalSolver(run, ProgramFolderPath(), deck);
             }
