@@ -130,6 +130,7 @@ public:
         m_model = model;  // a copy of its own: the deck writer may change what it is given
         try {
             external.WriteSolverInput(start, m_model, groups.front(), m_deck);
+            m_deck.ForgetWrittenFixedEndSets();
             if (!start.Failed()) m_solverRun = external.StartExternalSolver(start, ProgramFolderPath());
         } catch (...) {
             m_fault = std::current_exception();
@@ -244,6 +245,7 @@ bool SolveCaseByCase(AnalysisRun& run, const std::vector<std::vector<int>>& grou
             } else {
                 caseModel = model;
                 external.WriteSolverInput(run, caseModel, cases, deck);
+                deck.ForgetWrittenFixedEndSets();
                 if (run.Failed()) return Failed(run);
                 external.RunExternalSolver(run, ProgramFolderPath(), deck);
             }
@@ -260,6 +262,10 @@ bool SolveCaseByCase(AnalysisRun& run, const std::vector<std::vector<int>>& grou
         }
     }
 
+    // The last deck's tables and the solver's tables read for it are done
+    // with: what follows takes their memory rather than fresh pages.
+    deck = DeckTables{};
+    results = SolverResultTables{};
     if (!(builtInWarned && run.AnalysisAccuracy.worst <= builtInAccuracy.worst)) {
         JudgeAccuracy(run, "RunExternalSolver");
         if (run.Failed()) return Failed(run);

@@ -3,6 +3,10 @@
 
 #include <sys/mman.h>
 
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -10,11 +14,35 @@
 
 namespace korvel::solver {
 
+namespace {
+
+// A block of `size` bytes from the heap itself. One beyond the largest the
+// heap gives is taken there too, the allocator being told for that one call
+// to map no block on its own (and then to map as many as it did before);
+// without that setting the block is the largest the heap gives (`size` is
+// then made its size).
+char* HeapBlock(std::size_t& size)
+{
+    constexpr std::size_t LargestBlock = process::HeapBlockLimit - (std::size_t{2} << 20);
+    if (size <= LargestBlock) return static_cast<char*>(std::malloc(size));
+#if defined(M_MMAP_MAX)
+    constexpr int MappedBlocks = 65536;  // the C library's own count
+    ::mallopt(M_MMAP_MAX, 0);
+    char* block = static_cast<char*>(std::malloc(size));
+    ::mallopt(M_MMAP_MAX, MappedBlocks);
+    return block;
+#else
+    size = LargestBlock;
+    return static_cast<char*>(std::malloc(size));
+#endif
+}
+
+}  // namespace
+
 void* PrepareHeapInHugePages(std::uintmax_t bytes, bool holdHead)
 {
-    constexpr std::uintmax_t LargestBlock = process::HeapBlockLimit - (std::uintmax_t{2} << 20);
-    const std::size_t size = static_cast<std::size_t>(std::min(bytes, LargestBlock));
-    char* block = static_cast<char*>(std::malloc(size));
+    std::size_t size = static_cast<std::size_t>(std::min(bytes, LargestHugePagedHeap));
+    char* block = HeapBlock(size);
     if (block == nullptr) return nullptr;
     const std::uintptr_t huge = std::uintptr_t{2} << 20;
     const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(block);

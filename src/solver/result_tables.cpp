@@ -24,11 +24,13 @@ public:
         m_end = numtext::PlainFormTo(m_end, v);
         return *this;
     }
-    void AppendTo(std::string& text)
+    // The line with its end.
+    std::string_view Ended()
     {
         std::memcpy(m_end, LineEnd.data(), LineEnd.size());
-        text.append(m_text.data(), static_cast<std::size_t>(m_end - m_text.data()) + LineEnd.size());
+        return {m_text.data(), static_cast<std::size_t>(m_end - m_text.data()) + LineEnd.size()};
     }
+    void AppendTo(std::string& text) { text.append(Ended()); }
 
     // The most numbers a line holds: a beam's number, the load case and twelve.
     static constexpr std::size_t Capacity = 14;
@@ -49,10 +51,9 @@ void AppendTableHead(std::string& text, std::size_t items, int cases)
 }
 
 // The records of one load case (0: records without the load case), of the
-// first `count` rows (all of them by default).
-template <std::size_t N>
-void AppendTableRows(std::string& text, const std::vector<std::array<double, N>>& rows, int loadCase,
-                     std::size_t count = static_cast<std::size_t>(-1))
+// first `count` rows, each line with its end handed to `put` as it is made.
+template <std::size_t N, typename Put>
+void EachTableRow(const std::vector<std::array<double, N>>& rows, int loadCase, std::size_t count, Put&& put)
 {
     static_assert(N + 2 <= NumberLine::Capacity);
     for (std::size_t k = 0; k < rows.size() && k < count; ++k) {
@@ -60,7 +61,7 @@ void AppendTableRows(std::string& text, const std::vector<std::array<double, N>>
         line.Num(static_cast<double>(static_cast<int>(k) + 1));
         if (loadCase > 0) line.Num(loadCase);
         for (const double v : rows[k]) line.Num(v);
-        line.AppendTo(text);
+        put(line.Ended());
     }
 }
 
@@ -68,7 +69,7 @@ template <std::size_t N>
 void AppendTable(std::string& text, const std::vector<std::array<double, N>>& rows, bool withLoadCase)
 {
     AppendTableHead(text, rows.size(), withLoadCase ? 1 : 0);
-    AppendTableRows(text, rows, withLoadCase ? 1 : 0);
+    EachTableRow(rows, withLoadCase ? 1 : 0, rows.size(), [&text](std::string_view line) { text.append(line); });
 }
 
 const char* HeadingOf(ResultTable table)
@@ -155,18 +156,22 @@ void AppendTableHead(std::string& text, ResultTable table, const Deck& deck)
     }
 }
 
-void AppendTableCase(std::string& text, ResultTable table, const PlaneResults& results, int loadCase, const Deck& deck)
+void WriteTableCase(textfile::FileStream& out, ResultTable table, const PlaneResults& results, int loadCase,
+                    const Deck& deck)
 {
     const int cases = deck.Cases();
+    const auto put = [&out](std::string_view line) { out.Bytes(line); };
     switch (table) {
     case ResultTable::NodeResults: {
         const std::size_t own = deck.ownNodes > 0 && cases > 1 ? static_cast<std::size_t>(deck.ownNodes)
                                                                 : results.displacements.size();
-        AppendTableRows(text, results.displacements, loadCase, own);
+        EachTableRow(results.displacements, loadCase, own, put);
         break;
     }
-    case ResultTable::BeamForces: AppendTableRows(text, results.beamForces, loadCase); break;
-    case ResultTable::BoundaryForces: AppendTableRows(text, results.boundaryForces, cases > 1 ? loadCase : 0); break;
+    case ResultTable::BeamForces: EachTableRow(results.beamForces, loadCase, results.beamForces.size(), put); break;
+    case ResultTable::BoundaryForces:
+        EachTableRow(results.boundaryForces, cases > 1 ? loadCase : 0, results.boundaryForces.size(), put);
+        break;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/textfile.h"
 #include "solver/deck_reader.h"
 #include "solver/plane_solution.h"
 
@@ -41,8 +42,11 @@ std::size_t AppendPrintedTable(std::string& printed, ResultTable table, const Pl
 std::string PrintedOutputOfCases(const Deck& deck);
 
 // A table of a deck of several load cases, made case by case: its counts
-// line, and the records of one case.
+// line, and the records of one case, written to the table's file line by
+// line as they are made (the file's buffer is bounded: no case's records
+// are ever held whole).
 void AppendTableHead(std::string& text, ResultTable table, const Deck& deck);
-void AppendTableCase(std::string& text, ResultTable table, const PlaneResults& results, int loadCase, const Deck& deck);
+void WriteTableCase(textfile::FileStream& out, ResultTable table, const PlaneResults& results, int loadCase,
+                    const Deck& deck);
 
 }  // namespace korvel::solver

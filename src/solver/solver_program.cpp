@@ -68,8 +68,8 @@ std::optional<ExactValues> Companion(const fs::path& deck)
 
 // A deck of several load cases: each case solved with the structure's
 // factors, its records going out to the tables as it is done (each table is
-// written to a temporary file through a bounded buffer, so that no table is
-// ever held whole, and put in its place only when every case is in: a case
+// written to a temporary file through a bounded buffer, so that no table,
+// nor a case's part of one, is ever held whole, and put in its place only when every case is in: a case
 // that fails leaves no table); then the measured accuracy, one line per
 // case, and the printed output: its head and where the tables are (they
 // would only be copied there).
@@ -79,7 +79,7 @@ void WriteCases(Deck& deck, const ControlFile& control)
                                                           {"FOR031", ResultTable::BeamForces},
                                                           {"FOR032", ResultTable::BoundaryForces}};
     std::optional<textfile::FileStream> streams[3];
-    std::string text;  // one table's records of one case, on their way to its file
+    std::string text;  // a table's counts line, on its way to its file
     std::string accuracy;
     SolvePlaneCases(deck, [&](int loadCase, const PlaneResults& results) {
         // The files are begun with the first case's results: a structure
@@ -90,11 +90,7 @@ void WriteCases(Deck& deck, const ControlFile& control)
             streams[t]->Bytes(text);
             text.clear();
         }
-        for (int t = 0; t < 3; ++t) {
-            AppendTableCase(text, tables[t].second, results, loadCase, deck);
-            streams[t]->Bytes(text);
-            text.clear();
-        }
+        for (int t = 0; t < 3; ++t) WriteTableCase(*streams[t], tables[t].second, results, loadCase, deck);
         accuracy += AccuracyLine(results.accuracy) + "\r\n";
     });
     for (auto& stream : streams) {

@@ -163,6 +163,10 @@ struct DeckTables {
     int DeckCaseCount() const { return DeckCases.empty() ? 1 : static_cast<int>(DeckCases.size()); }
     // The fixed-end sets of one deck case (the count the elements number).
     int FixedEndSetsPerCase() const { return DeckFixedEndCount / DeckCaseCount(); }
+    // Lets go of the fixed-end sets once the deck is written: only its text
+    // needs them, and the tables read after the run take their memory. The
+    // counts stay (they describe the deck written); the sets are gone.
+    void ForgetWrittenFixedEndSets() { std::vector<DeckFixedEndRec>(1).swap(DeckFixedEndForces); }
 
     // Model nodes of same-displacement groups whose fixed X restraint the
     // deck freed (the group is held at its first node fixed in X). They still

@@ -1,0 +1,91 @@
+// The heap set in huge pages for a large run: the tables allocated next are
+// carved from the marked range, even where it is larger than the largest
+// block the heap gives.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/process_memory.h"
+#include "solver/heap_pages.h"
+
+namespace heap_pages_test {
+namespace {
+
+using korvel::process::HeapBlockLimit;
+
+// The line of /proc/self/smaps that names the mapping holding `address`
+// (its range, permissions, ... and name), and its flags ("VmFlags: ..."):
+// empty when none is found.
+struct Mapping {
+    std::string head, flags;
+};
+Mapping MappingOf(const void* address)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    Mapping mapping;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        std::uintptr_t from = 0, to = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (range >> std::hex >> from >> dash >> to && dash == '-') {
+            inside = from <= at && at < to;
+            if (inside) mapping.head = line;
+            continue;
+        }
+        if (inside && line.rfind("VmFlags:", 0) == 0) {
+            mapping.flags = line;
+            return mapping;
+        }
+    }
+    return {};
+}
+std::string MappingFlags(const void* address) { return MappingOf(address).flags; }
+
+bool HasHugePageAdvice(const void* address)
+{
+    const std::string flags = MappingFlags(address);
+    return flags.find(" hg") != std::string::npos;
+}
+
+TEST(HeapPages, TablesBeyondTheLargestHeapBlockAreCarvedFromTheMarkedRange)
+{
+    if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled") ||
+        !std::filesystem::exists("/proc/self/smaps")) {
+        GTEST_SKIP() << "no transparent huge pages here";
+    }
+    korvel::process::KeepFreedMemoryForReuse();
+    // Two tables that together pass the largest block the heap gives: both
+    // come after the prepared head, from the marked range.
+    const std::size_t table = HeapBlockLimit * 3 / 4;
+    void* head = korvel::solver::PrepareHeapInHugePages(4 * table, true);
+    char* first = static_cast<char*>(std::malloc(table));
+    char* second = static_cast<char*>(std::malloc(table));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    if (MappingOf(first + table / 2).head.find("[heap]") == std::string::npos) {
+        std::free(second);
+        std::free(first);
+        std::free(head);
+        GTEST_SKIP() << "the allocator in use (a sanitizer's) does not carve its blocks from the heap";
+    }
+    // The first table begins a few bytes before the first huge page
+    // boundary, where the head ends: all of it after that page is marked.
+    const std::size_t page = 4096;
+    for (const char* at : {first + page, first + table / 2, second, second + table - 1}) {
+        EXPECT_TRUE(HasHugePageAdvice(at)) << MappingFlags(at);
+    }
+    std::free(second);
+    std::free(first);
+    std::free(head);
+}
+
+}  // namespace
+}  // namespace heap_pages_test
