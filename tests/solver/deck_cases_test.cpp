@@ -134,26 +134,79 @@ void ExpectSame(const PlaneResults& a, const PlaneResults& b)
     EXPECT_EQ(a.accuracy.direction, b.accuracy.direction);
 }
 
+// However many cases, each is solved as its own deck alone, and taken in
+// order.
 TEST(DeckCases, EachCaseIsSolvedAsItsOwnDeckAlone)
 {
-    Deck deck = PortalCase(1);
-    for (int lc = 2; lc <= 3; ++lc) {
-        const Deck alone = PortalCase(lc);
-        deck.moreCases.push_back({alone.fixedEndSets, alone.loads, {}});
+    for (const int cases : {3, 7}) {
+        SCOPED_TRACE(cases);
+        Deck deck = PortalCase(1);
+        for (int lc = 2; lc <= cases; ++lc) {
+            const Deck alone = PortalCase(lc);
+            deck.moreCases.push_back({alone.fixedEndSets, alone.loads, {}});
+        }
+        std::vector<PlaneResults> together;
+        SolvePlaneCases(deck, [&](int lc, const PlaneResults& r) {
+            EXPECT_EQ(lc, static_cast<int>(together.size()) + 1);
+            together.push_back(r);
+        });
+        ASSERT_EQ(together.size(), static_cast<std::size_t>(cases));
+        for (int lc = 1; lc <= cases; ++lc) {
+            SCOPED_TRACE(lc);
+            ExpectSame(together[lc - 1], SolvePlane(PortalCase(lc)));
+        }
+        // The deck stands as it was given.
+        EXPECT_EQ(deck.loads[2][0], 2.0);
+        EXPECT_EQ(deck.moreCases[1].loads[2][0], 4.0);
     }
-    std::vector<PlaneResults> together;
-    SolvePlaneCases(deck, [&](int lc, const PlaneResults& r) {
-        EXPECT_EQ(lc, static_cast<int>(together.size()) + 1);
-        together.push_back(r);
-    });
-    ASSERT_EQ(together.size(), 3u);
-    for (int lc = 1; lc <= 3; ++lc) {
-        SCOPED_TRACE(lc);
-        ExpectSame(together[lc - 1], SolvePlane(PortalCase(lc)));
+}
+
+// Two members pinned into a middle node: case `lc` loads it down by lc, or,
+// in case `turned`, turns it, which nothing resists.
+Deck HingeCase(int lc, int turned)
+{
+    testing::DeckBuilder d;
+    d.Node(0, 0, true, true, true).Node(3, 0).Node(6, 0, true, true, true).Material(2.1e7).Section(0.01, 1e-4);
+    d.Beam(1, 2, 1, 1, 0, false, true).Beam(2, 3, 1, 1, 0, true, false);
+    if (lc == turned) {
+        d.Load(2, 0, 0, 1.0);
+    } else {
+        d.Load(2, 0, -lc, 0);
     }
-    // The deck stands as it was given.
-    EXPECT_EQ(deck.loads[2][0], 2.0);
-    EXPECT_EQ(deck.moreCases[1].loads[2][0], 4.0);
+    return d.Get();
+}
+
+// A case whose loads nothing resists is refused in its turn: the cases
+// before it are taken (each as its own deck alone), none after it, and the
+// deck stands as it was given.
+TEST(DeckCases, ACaseNothingResistsEndsTheCasesInItsTurn)
+{
+    for (const int turned : {2, 4, 6}) {
+        SCOPED_TRACE(turned);
+        Deck deck = HingeCase(1, turned);
+        for (int lc = 2; lc <= 7; ++lc) {
+            const Deck alone = HingeCase(lc, turned);
+            deck.moreCases.push_back({alone.fixedEndSets, alone.loads, {}});
+        }
+        std::vector<PlaneResults> taken;
+        try {
+            SolvePlaneCases(deck, [&](int lc, const PlaneResults& r) {
+                EXPECT_EQ(lc, static_cast<int>(taken.size()) + 1);
+                taken.push_back(r);
+            });
+            ADD_FAILURE() << "no instability reported";
+        } catch (const UnstableNode& e) {
+            EXPECT_EQ(2, e.DeckNode());
+            EXPECT_EQ("RY", e.Direction());
+        }
+        ASSERT_EQ(taken.size(), static_cast<std::size_t>(turned - 1));
+        for (int lc = 1; lc < turned; ++lc) {
+            SCOPED_TRACE(lc);
+            ExpectSame(taken[lc - 1], SolvePlane(HingeCase(lc, turned)));
+        }
+        EXPECT_EQ(deck.loads[1][2], -1.0);
+        EXPECT_EQ(deck.moreCases[0].loads[1][2], turned == 2 ? 0.0 : -2.0);
+    }
 }
 
 }  // namespace
