@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,12 +56,11 @@ bool HasHugePageAdvice(const void* address)
     return flags.find(" hg") != std::string::npos;
 }
 
-TEST(HeapPages, TablesBeyondTheLargestHeapBlockAreCarvedFromTheMarkedRange)
+// What a fresh process finds of two tables allocated after the prepared head.
+enum Carving { Carved = 0, NotCarved = 1, NotFromTheHeap = 2 };
+
+Carving CarveTwoTables()
 {
-    if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled") ||
-        !std::filesystem::exists("/proc/self/smaps")) {
-        GTEST_SKIP() << "no transparent huge pages here";
-    }
     korvel::process::KeepFreedMemoryForReuse();
     // Two tables that together pass the largest block the heap gives: both
     // come after the prepared head, from the marked range.
@@ -68,23 +68,39 @@ TEST(HeapPages, TablesBeyondTheLargestHeapBlockAreCarvedFromTheMarkedRange)
     void* head = korvel::solver::PrepareHeapInHugePages(4 * table, true);
     char* first = static_cast<char*>(std::malloc(table));
     char* second = static_cast<char*>(std::malloc(table));
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    if (MappingOf(first + table / 2).head.find("[heap]") == std::string::npos) {
-        std::free(second);
-        std::free(first);
-        std::free(head);
-        GTEST_SKIP() << "the allocator in use (a sanitizer's) does not carve its blocks from the heap";
-    }
+    if (first == nullptr || second == nullptr) return NotCarved;
+    if (MappingOf(first + table / 2).head.find("[heap]") == std::string::npos) return NotFromTheHeap;
     // The first table begins a few bytes before the first huge page
     // boundary, where the head ends: all of it after that page is marked.
     const std::size_t page = 4096;
+    Carving carving = Carved;
     for (const char* at : {first + page, first + table / 2, second, second + table - 1}) {
-        EXPECT_TRUE(HasHugePageAdvice(at)) << MappingFlags(at);
+        if (!HasHugePageAdvice(at)) {
+            std::fprintf(stderr, "not marked: %s\n", MappingFlags(at).c_str());
+            carving = NotCarved;
+        }
     }
     std::free(second);
     std::free(first);
     std::free(head);
+    return carving;
+}
+
+TEST(HeapPages, TablesBeyondTheLargestHeapBlockAreCarvedFromTheMarkedRange)
+{
+    if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled") ||
+        !std::filesystem::exists("/proc/self/smaps")) {
+        GTEST_SKIP() << "no transparent huge pages here";
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator does not carve its blocks from the heap";
+#else
+    // The solver program prepares its heap before anything else is
+    // allocated: the check runs in a process of its own, whose heap no other
+    // test has left free blocks in.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(CarveTwoTables()), ::testing::ExitedWithCode(Carved), "");
+#endif
 }
 
 }  // namespace
