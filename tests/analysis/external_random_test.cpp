@@ -388,6 +388,36 @@ TEST_F(ExternalRandomFrames, BuiltInTwinTurnedByItsLoadsRoundingIsWarned)
     EXPECT_LE(out.stated, 1e-2);
 }
 
+// Built-in twins in which a very stiff inclined member (E up to 2.1e16, 0.1 m
+// out of plumb over 3.5 m) turns as a whole: the double factors hold that
+// turn stiff through the rounding of its E·A/L, and so do the long double
+// ones, so that no correction through them shows the error. One was given at
+// 1e-13 without a word while 0.976 off, the other warned at 3.4e-3 while
+// wholly off; so were two more (a stiff column on a roller at 0° given at
+// 1.3e-12 while 5e-3 off, and one warned at 1.8e-3 while wholly off). Solved
+// through a Krylov space of the model's own stiffness, the turn shows: none
+// is given without a word, and what is given states no less than its error.
+TEST_F(ExternalRandomFrames, BuiltInTwinsTurningAStiffMemberAsAWholeAreNotSilent)
+{
+    const struct {
+        std::uint64_t state;
+        int frame;
+    } twins[] = {{17724071416439808115ull, 5}, {4455667788990ull, 114}, {5150001, 365}, {1234567, 453}};
+    for (const auto& t : twins) {
+        SCOPED_TRACE("KORVEL_RANDOM_STATE=" + std::to_string(t.state) + " frame " + std::to_string(t.frame));
+        const Draw draw = DrawnFrame(t.state, t.frame);
+        ASSERT_TRUE(draw.twin.has_value());
+        const Outcome out = Analyse(*draw.twin, draw.frame.Precise()[0], true);
+        EXPECT_FALSE(Silent(out.messages)) << "stated " << out.stated << " true " << out.error;
+        if (out.result == 0) {
+            EXPECT_EQ(0u, out.messages.rfind("精度不足", 0)) << out.messages;
+        } else {
+            EXPECT_TRUE(Warned(out.messages)) << out.messages;
+            EXPECT_LE(out.error, out.stated) << out.messages;
+        }
+    }
+}
+
 // The outcomes of one family, on the external path and for its built-in twins.
 struct Tally {
     int frames = 0;

@@ -246,14 +246,26 @@ void EquilibriumResidual::FormCase(const double* d, int lc, double* out, double*
     sum.resize(static_cast<std::size_t>(n));
     if (WithLow) size.assign(static_cast<std::size_t>(n), 0.0L);
     long double* const at = sum.data();
-    // Subtracts the force f (times the frame factor) from equation e.
-    const auto take = [&](int e, long double f) {
-        at[e] -= f;
-        if (WithLow) size[static_cast<std::size_t>(e)] += std::fabs(f);
-    };
     {
         const double* f = &Loads().Data()[static_cast<std::size_t>(lc - 1) * n];
         Widen(f, at, n);
+        TakeForces<WithLow>(d, at, WithLow ? size.data() : nullptr);
+        Narrow(at, out, n);
+        if (WithLow) {
+            for (int e = 0; e < n; ++e) low[e] = static_cast<double>(kRoundingOfTerms * size[static_cast<std::size_t>(e)]);
+        }
+    }
+}
+
+template <bool WithLow>
+void EquilibriumResidual::TakeForces(const double* d, long double* at, long double* size) const
+{
+    // Subtracts the force f (times the frame factor) from equation e.
+    const auto take = [&](int e, long double f) {
+        at[e] -= f;
+        if (WithLow) size[e] += std::fabs(f);
+    };
+    {
         for (const Member& m : m_members) {
             const int bI = m.baseI;
             const int bJ = m.baseJ;
@@ -319,11 +331,15 @@ void EquilibriumResidual::FormCase(const double* d, int lc, double* out, double*
                 if (s.k[k] != 0) take(s.base + k, s.k[k] * d[s.base + k]);
             }
         }
-        Narrow(at, out, n);
-        if (WithLow) {
-            for (int e = 0; e < n; ++e) low[e] = static_cast<double>(kRoundingOfTerms * size[static_cast<std::size_t>(e)]);
-        }
     }
+}
+
+void EquilibriumResidual::Product(std::initializer_list<const double*> parts, long double* out) const
+{
+    const int n = Loads().Equations();
+    std::fill(out, out + n, 0.0L);
+    for (const double* d : parts) TakeForces<false>(d, out, nullptr);
+    for (int e = 0; e < n; ++e) out[e] = -out[e];
 }
 
 }  // namespace korvel::analysis

@@ -10,6 +10,7 @@
 // factors. A rigid motion of a member, however stiff, gives it no force.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "analysis/shared/case_matrix.h"
@@ -50,6 +51,12 @@ public:
     // the larger of the two; 1 where there is no member.
     double StiffnessRatio() const;
 
+    // K·v for the displacements v given as the sum of `parts` (each by
+    // equation, 3p − 3 + d at e − 1; v is wider than any of them): the
+    // members' and springs' forces of each part worked out as the residual's
+    // are, summed in long double into out (as many as there are equations).
+    void Product(std::initializer_list<const double*> parts, long double* out) const;
+
     // r = α·F − K·D for some load cases only: D and r hold the load cases
     // numbered in `cases` (from 1), in that order.
     void FormCases(const CaseMatrix& D, const std::vector<int>& cases, CaseMatrix& r) const;
@@ -81,6 +88,10 @@ private:
     // WithLow, what rounding may have left of it into low).
     template <bool WithLow>
     void FormCase(const double* d, int lc, double* out, double* low, Sums& sums) const;
+    // Subtracts from `at` the members' and springs' forces at the
+    // displacements d (and, WithLow, adds their sizes to `size`).
+    template <bool WithLow>
+    [[gnu::always_inline]] inline void TakeForces(const double* d, long double* at, long double* size) const;
 
     std::vector<Member> m_members;
     std::vector<Spring> m_springs;

@@ -377,20 +377,19 @@ MeasuredError Stated(double error, const Figure& where, int corrections)
     return m;
 }
 
-// What the rounding of the model's values to Doubles makes of the solution
-// D: the forces by which the loads' sums (each term at 2⁻⁵² of itself) and
-// the members' and springs' stiffness values (ValueRoundingForces) may be
-// off, charged to every unknown (all of one sign, and of the sign of D) and
-// solved with the factors that made D. Twice the larger figure is the error
-// they may hide.
-Figure RoundingReach(const core::AnalysisModelRec& model, const EquilibriumResidual& residual,
-                     const std::vector<bool>& free, const CaseMatrix& D, const CorrectionSolver& correct,
-                     const Measure& measure)
+// The forces by which the rounding of the model's values to Doubles may
+// leave the residual of D off, charged to every unknown: the loads' sums (each
+// term at 2⁻⁵² of itself) and the members' and springs' stiffness values
+// (ValueRoundingForces), all of one sign (charge[0]) and of the sign of D
+// (charge[1]).
+void ValueRoundingCharges(const core::AnalysisModelRec& model, const EquilibriumResidual& residual,
+                          const std::vector<bool>& free, const CaseMatrix& D, const Measure& measure,
+                          CaseMatrix (&charge)[2])
 {
     const SolverTables tables = BuildSolverTables(model);
     const CaseMatrix magnitudes = BuildLoadMagnitudes(model, tables);
     const int n = D.Equations();
-    CaseMatrix charge[2] = {CaseMatrix(D.Cases(), n), CaseMatrix(D.Cases(), n)};
+    charge[0] = charge[1] = CaseMatrix(D.Cases(), n);
     std::vector<double> values;
     for (int lc = 1; lc <= D.Cases(); ++lc) {
         if (!measure.Measured(lc)) continue;
@@ -403,6 +402,17 @@ Figure RoundingReach(const core::AnalysisModelRec& model, const EquilibriumResid
             charge[1](lc, e) = D(lc, e) < 0.0 ? -c : c;
         }
     }
+}
+
+// What the rounding of the model's values to Doubles makes of the solution
+// D: its charges (ValueRoundingCharges) solved with the factors that made D.
+// Twice the larger figure is the error they may hide.
+Figure RoundingReach(const core::AnalysisModelRec& model, const EquilibriumResidual& residual,
+                     const std::vector<bool>& free, const CaseMatrix& D, const CorrectionSolver& correct,
+                     const Measure& measure)
+{
+    CaseMatrix charge[2];
+    ValueRoundingCharges(model, residual, free, D, measure, charge);
     Figure reach;
     CaseMatrix delta;
     for (const CaseMatrix& c : charge) {
@@ -411,6 +421,208 @@ Figure RoundingReach(const core::AnalysisModelRec& model, const EquilibriumResid
         if (!(f.value <= reach.value)) reach = f;
     }
     reach.value *= 2.0;
+    return reach;
+}
+
+using Wide = std::vector<long double>;
+
+// A vector carried in two long doubles a value (hi + lo), so that the
+// motion of a member far stiffer than the rest, turned as a whole, keeps
+// its ends' distance to far more digits than its E·A/L would otherwise
+// turn into forces.
+struct Twofold {
+    Wide hi, lo;
+    explicit Twofold(std::size_t n) : hi(n, 0.0L), lo(n, 0.0L) {}
+};
+
+long double Dot(const Wide& a, const Wide& b)
+{
+    long double sum = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) sum += a[k] * b[k];
+    return sum;
+}
+
+// to = a·from + to·b (b 1 or another factor), every product and sum kept
+// in two long doubles.
+void AddScaled(Twofold& to, long double a, const Twofold& from, long double b)
+{
+    for (std::size_t k = 0; k < to.hi.size(); ++k) {
+        const long double p = a * from.hi[k];
+        const long double pLow = std::fmal(a, from.hi[k], -p) + a * from.lo[k];
+        const long double q = b * to.hi[k];
+        const long double qLow = std::fmal(b, to.hi[k], -q) + b * to.lo[k];
+        const long double sum = p + q;
+        const long double back = sum - p;
+        const long double low = (p - (sum - back)) + (q - back) + pLow + qLow;
+        to.hi[k] = sum + low;
+        to.lo[k] = low - (to.hi[k] - sum);
+    }
+}
+
+// The solution x of K·x = b by conjugate gradients preconditioned by the
+// factors (applyM: M⁻¹ of a vector), K applied to a twofold vector by
+// applyK. Factors that hold a few soft motions far too stiff leave M⁻¹K the
+// identity but for those few, which a handful of steps find. The steps end
+// where what the factors see of the residual has fallen to kKrylovReach of
+// what they saw of b (squared: it is a product of the two) or to what they
+// see of `level` (what rounding leaves in forming a residual, by equation:
+// the steps go no further than that), or where the
+// residual carried from step to step is lost in rounding (the factors see
+// less than nothing of it). At the end the residual of x is formed again and
+// its correction through the factors added. `reached`: false where the steps
+// end otherwise (kMostKrylovSteps taken, K not positive along a step: a
+// motion that nothing resists), or the residual was lost before the factors
+// were shown to agree with K; x is then as far as the steps went.
+template <typename ApplyK, typename ApplyM>
+Wide KrylovSolve(const Wide& b, const Wide& level, const ApplyK& applyK, const ApplyM& applyM, bool& reached)
+{
+    constexpr long double kKrylovReach = 1e-12L;
+    constexpr int kMostKrylovSteps = 60;
+    constexpr long double kAgreeing = 0.5L;
+    constexpr long double kLostSeen = 1e-10L;
+    const std::size_t n = b.size();
+    Twofold x(n), p(n), z(n);
+    Wide rest = b;
+    // The residual of x formed again, and what the factors see of it.
+    const auto formAgain = [&]() {
+        const Wide forces = applyK(x);
+        for (std::size_t k = 0; k < n; ++k) rest[k] = b[k] - forces[k];
+        z.hi = applyM(rest);
+        return Dot(rest, z.hi);
+    };
+    z.hi = applyM(rest);
+    p.hi = z.hi;
+    long double seen = Dot(rest, z.hi);
+    const long double first = seen;
+    const long double end = std::max(kKrylovReach * kKrylovReach * first, std::fabs(Dot(level, applyM(level))));
+    reached = true;
+    if (!(first > 0)) return z.hi;
+    reached = false;
+    // Whether every step so far went about as far as the factors alone
+    // would have gone: the factors then agree with K along all that the
+    // steps have seen.
+    bool agreeing = true;
+    for (int step = 0; step < kMostKrylovSteps && !reached; ++step) {
+        const Wide q = applyK(p);
+        const long double curvature = Dot(p.hi, q);
+        if (!(curvature > 0)) break;
+        const long double a = seen / curvature;
+        agreeing = agreeing && a >= kAgreeing && a <= 1 / kAgreeing;
+        AddScaled(x, a, p, 1.0L);
+        for (std::size_t k = 0; k < n; ++k) rest[k] -= a * q[k];
+        z.hi = applyM(rest);
+        const long double now = Dot(rest, z.hi);
+        if (!(now > 0)) {
+            // The residual carried from step to step is lost in rounding.
+            // Where the factors agreed with K all along, and see that
+            // rounding as no more than kLostSeen of what they saw of b (or
+            // than what they see of `level`), what
+            // is left is that rounding; else a soft motion they miss may be
+            // left too (or their solutions are themselves lost in rounding),
+            // which the steps can no longer find.
+            reached = agreeing && -now <= std::max(kLostSeen * first, end);
+            break;
+        }
+        reached = now <= end;
+        AddScaled(p, 1.0L, z, now / seen);
+        seen = now;
+    }
+    formAgain();
+    AddScaled(x, 1.0L, z, 1.0L);
+    for (std::size_t k = 0; k < n; ++k) x.hi[k] += x.lo[k];
+    return x.hi;
+}
+
+// What the factors that made D may have missed of its error: where they
+// hold a soft motion of the structure stiff (a member far stiffer than the
+// rest turned as a whole, whose E·A/L rounds away more than what resists the
+// turn), no correction through them shows it, and D may be off by the whole
+// of that motion while its residual stays smaller than that of the exact
+// solution rounded to Doubles. The correction of D's residual is solved here
+// through a Krylov space of the model's own stiffness (K·v from the members'
+// deformations, v carried in two long doubles) preconditioned by the
+// factors, which finds such motions, or is refused (infinite) where it
+// cannot be solved; so are what the rounding of the model's values
+// (ValueRoundingCharges) and of the residual itself (its floor) may leave of
+// it, charged to every unknown, all of one sign and of the sign of D, which
+// such a motion magnifies. Twice the sum of the correction and the larger
+// charge's motion is the error they may hide.
+Figure SoftMotionReach(const core::AnalysisModelRec& model, const EquilibriumResidual& residual,
+                       const std::vector<bool>& free, const CaseMatrix& D, const CorrectionSolver& correct,
+                       const Measure& measure)
+{
+    const int n = D.Equations();
+    const auto count = static_cast<std::size_t>(n);
+    CaseMatrix r, floor, values[2];
+    residual.Form(D, r, &floor);
+    ValueRoundingCharges(model, residual, free, D, measure, values);
+    // The four Doubles of a twofold vector, exactly.
+    std::vector<double> parts[4];
+    for (std::vector<double>& part : parts) part.resize(count);
+    const auto applyK = [&](const Twofold& v) {
+        for (std::size_t e = 0; e < count; ++e) {
+            for (int half = 0; half < 2; ++half) {
+                const long double x = half == 0 ? v.hi[e] : v.lo[e];
+                const double top = static_cast<double>(x);
+                parts[2 * half][e] = top;
+                parts[2 * half + 1][e] = static_cast<double>(x - static_cast<long double>(top));
+            }
+        }
+        Wide f(count);
+        residual.Product({parts[0].data(), parts[1].data(), parts[2].data(), parts[3].data()}, f.data());
+        for (std::size_t e = 0; e < count; ++e) {
+            if (!free[e + 1]) f[e] = 0;
+        }
+        return f;
+    };
+    CaseMatrix rhs(1, n), step;
+    const auto applyM = [&](const Wide& x) {
+        for (std::size_t e = 0; e < count; ++e) rhs.Data()[e] = static_cast<double>(x[e]);
+        correct(rhs, step);
+        Wide y(count, 0.0L);
+        if (step.Cases() == 1 && step.Equations() == n) {
+            for (std::size_t e = 0; e < count; ++e) y[e] = step.Data()[e];
+        }
+        return y;
+    };
+    Figure reach;
+    CaseMatrix delta(D.Cases(), n);
+    // The figure of a correction of load case lc.
+    const auto figure = [&](int lc, const Wide& change) {
+        double* at = &delta.Data()[static_cast<std::size_t>(lc - 1) * count];
+        for (std::size_t e = 0; e < count; ++e) at[e] = static_cast<double>(change[e]);
+        Figure f = measure.OfCase(delta, D, lc);
+        std::fill(at, at + count, 0.0);
+        f.loadCase = lc;
+        return f;
+    };
+    for (int lc = 1; lc <= D.Cases(); ++lc) {
+        if (!measure.Measured(lc)) continue;
+        Wide rest(count, 0.0L), level(count, 0.0L), charge[2] = {Wide(count, 0.0L), Wide(count, 0.0L)};
+        for (std::size_t e = 0; e < count; ++e) {
+            if (!free[e + 1]) continue;
+            rest[e] = r(lc, static_cast<int>(e) + 1);
+            const double c = floor(lc, static_cast<int>(e) + 1);
+            level[e] = c;
+            charge[0][e] = static_cast<long double>(values[0](lc, static_cast<int>(e) + 1)) + c;
+            charge[1][e] = static_cast<long double>(values[1](lc, static_cast<int>(e) + 1)) +
+                           (D(lc, static_cast<int>(e) + 1) < 0.0 ? -c : c);
+        }
+        // The charges' motions stand as far as the steps went: a charge of
+        // the rounding level leaves a residual at that level, where the
+        // steps stall without a soft motion to find.
+        bool reached = false;
+        double noise = 0.0;
+        for (const Wide& c : charge) {
+            const double value = figure(lc, KrylovSolve(c, Wide(count, 0.0L), applyK, applyM, reached)).value;
+            if (!(value <= noise)) noise = value;
+        }
+        // The error is known only where its solve reached its end.
+        Figure f = figure(lc, KrylovSolve(rest, level, applyK, applyM, reached));
+        if (!reached) f.value = kInfinity;
+        f.value = 2.0 * (f.value + noise);
+        if (!(f.value <= reach.value)) reach = f;
+    }
     return reach;
 }
 
@@ -617,6 +829,8 @@ void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec
         const Measure measure(model, free, measured);
         const Figure reach = RoundingReach(model, residual, free, D, taken, measure);
         if (!(reach.value <= m.error)) m = Stated(reach.value, reach, m.corrections);
+        const Figure soft = SoftMotionReach(model, residual, free, D, taken, measure);
+        if (!(soft.value <= m.error)) m = Stated(soft.value, soft, m.corrections);
     }
     accuracy.Take(m.error, m.position, m.direction);
 }
