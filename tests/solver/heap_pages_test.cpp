@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -92,15 +93,17 @@ TEST(HeapPages, TablesBeyondTheLargestHeapBlockAreCarvedFromTheMarkedRange)
         !std::filesystem::exists("/proc/self/smaps")) {
         GTEST_SKIP() << "no transparent huge pages here";
     }
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator does not carve its blocks from the heap";
-#else
+    {
+        const std::unique_ptr<char[]> probe(new char[64]);
+        if (MappingOf(probe.get()).head.find("[heap]") == std::string::npos) {
+            GTEST_SKIP() << "the allocator in use (a sanitizer's) does not carve its blocks from the heap";
+        }
+    }
     // The solver program prepares its heap before anything else is
     // allocated: the check runs in a process of its own, whose heap no other
     // test has left free blocks in.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(CarveTwoTables()), ::testing::ExitedWithCode(Carved), "");
-#endif
 }
 
 }  // namespace
