@@ -442,15 +442,38 @@ long double Dot(const Wide& a, const Wide& b)
     return sum;
 }
 
+// A long double as the sum of two halves of 32 bits each.
+struct LongHalves {
+    long double hi, lo;
+};
+LongHalves SplitLong(long double a)
+{
+    constexpr long double kSplitter = 4294967297.0L;  // 2³² + 1
+    const long double t = kSplitter * a;
+    const long double hi = t - (t - a);
+    return {hi, a - hi};
+}
+
+// What rounding takes off the product a·b (given as p): a·b − p, exactly.
+// The halves' products are exact; this is what std::fmal gives, without the
+// library's emulation of a fused multiply-add in long double, which is many
+// times slower.
+long double ProductError(long double a, const LongHalves& ha, long double b, long double p)
+{
+    const LongHalves hb = SplitLong(b);
+    return ((ha.hi * hb.hi - p) + ha.hi * hb.lo + ha.lo * hb.hi) + ha.lo * hb.lo;
+}
+
 // to = a·from + to·b (b 1 or another factor), every product and sum kept
 // in two long doubles.
 void AddScaled(Twofold& to, long double a, const Twofold& from, long double b)
 {
+    const LongHalves ha = SplitLong(a), hb = SplitLong(b);
     for (std::size_t k = 0; k < to.hi.size(); ++k) {
         const long double p = a * from.hi[k];
-        const long double pLow = std::fmal(a, from.hi[k], -p) + a * from.lo[k];
+        const long double pLow = ProductError(a, ha, from.hi[k], p) + a * from.lo[k];
         const long double q = b * to.hi[k];
-        const long double qLow = std::fmal(b, to.hi[k], -q) + b * to.lo[k];
+        const long double qLow = ProductError(b, hb, to.hi[k], q) + b * to.lo[k];
         const long double sum = p + q;
         const long double back = sum - p;
         const long double low = (p - (sum - back)) + (q - back) + pLow + qLow;
