@@ -305,6 +305,22 @@ TEST_F(ExternalRandomFrames, AreAccurateOrSayHowFarTheyAreOff)
     std::printf("  random frames: %d accurate, %d warned, %d refused for their accuracy\n", silent, warned, refused);
 }
 
+// A roller at 0° that the frame moves by 1.29e-13 m along its free
+// direction, against translations of up to 4.3e-4 m: the external solver
+// gives 9.5e-14, which is set to 0 as rounding. What was stated was the
+// larger of what setting it to 0 moves and the solver's own error, 2.2e-10,
+// while the result was 3.0e-10 off; the two together are stated now.
+TEST_F(ExternalRandomFrames, ADisplacementSetToZeroStatesItsOwnErrorToo)
+{
+    const Draw draw = DrawnFrame(6854374075295160243ull, 361);
+    const Outcome out = Analyse(draw.frame, draw.frame.Precise()[0]);
+    ASSERT_NE(0, out.result) << out.messages;
+    EXPECT_TRUE(Silent(out.messages)) << out.messages;
+    EXPECT_GT(out.error, 1e-10);
+    EXPECT_LE(out.error, out.stated);
+    EXPECT_LE(out.stated, 1e-9);
+}
+
 // Two frames of one drawing whose top storey is a four-bar linkage of stiff
 // beams on columns of almost no bending stiffness (on a roller at 0°): their
 // solutions take Krylov corrections, after which the factors' corrections no

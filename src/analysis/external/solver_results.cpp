@@ -519,9 +519,13 @@ void Read(SolutionAccuracy& accuracy, const core::AnalysisModelRec& model, const
         const int p = store.AddReactionSlot(slots[s].Node);
         store.CaseReactions(loadCase, p) = slots[s];
     }
-    accuracy.Take(measured.error, NodePositionOfDeckNode(deck, measured.deckNode), measured.direction);
-    if (flushed.share > 0.0) {
-        accuracy.Take(flushed.share, NodePositionOfDeckNode(deck, flushed.node), flushed.direction);
+    // A value set to 0 was off by its own error before: what it is off by
+    // now is at most the two together.
+    if (flushed.share > measured.error) {
+        accuracy.Take(measured.error + flushed.share, NodePositionOfDeckNode(deck, flushed.node), flushed.direction);
+    } else {
+        accuracy.Take(measured.error + flushed.share, NodePositionOfDeckNode(deck, measured.deckNode),
+                      measured.direction);
     }
 }
 
