@@ -420,6 +420,27 @@ TEST(GroupedPaged, AFrameWhosePagedFactorsLoseAPivotIsSolvedAsTheInCorePathSolve
     EXPECT_LT(m.TrueError(FileValues(folder.File("FT021")), exact), 1e-12);
 }
 
+// Grouped paged frames whose double factors, off both ways by their
+// rounding, hold one motion softer than the members do: the check for a soft
+// motion they miss took the Krylov step that goes less far than the factors
+// would have gone as a sign that they miss one, and refused three frames that
+// a long double elimination solves to 4e-14, 8e-13 and 6e-13 (14 of 600 such
+// frames). A step that goes further than the factors is that sign.
+TEST(GroupedPagedSweep, FramesWhoseFactorsHoldAMotionSofterThanItIsAreSolved)
+{
+    Random r(780511438u);
+    for (int k = 0; k <= 51; ++k) {
+        const ExactModel m = GroupedPaged(r);
+        if (k != 1 && k != 21 && k != 51) continue;
+        SCOPED_TRACE(k);
+        const testing::Outcome out = testing::Solve(m);
+        ASSERT_TRUE(out.solved) << (out.messages.empty() ? "" : out.messages.front().text);
+        EXPECT_TRUE(out.messages.empty());
+        EXPECT_LE(out.error, std::fmax(out.stated, 1e-14));
+        EXPECT_LE(out.error, 1e-9);
+    }
+}
+
 TEST(GroupedPagedSweep, RandomGroupedPagedFramesAreAccurateOrSayHowFarTheyAreOff)
 {
     const char* seed = std::getenv("KORVEL_EXTERNAL_SEED");

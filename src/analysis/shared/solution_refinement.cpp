@@ -494,14 +494,15 @@ void AddScaled(Twofold& to, long double a, const Twofold& from, long double b)
 // less than nothing of it). At the end the residual of x is formed again and
 // its correction through the factors added. `reached`: false where the steps
 // end otherwise (kMostKrylovSteps taken, K not positive along a step: a
-// motion that nothing resists), or the residual was lost before the factors
-// were shown to agree with K; x is then as far as the steps went.
+// motion that nothing resists), or the residual was lost after a step that
+// showed the factors holding a motion stiffer than K does; x is then as far
+// as the steps went.
 template <typename ApplyK, typename ApplyM>
 Wide KrylovSolve(const Wide& b, const Wide& level, const ApplyK& applyK, const ApplyM& applyM, bool& reached)
 {
     constexpr long double kKrylovReach = 1e-12L;
     constexpr int kMostKrylovSteps = 60;
-    constexpr long double kAgreeing = 0.5L;
+    constexpr long double kFurthest = 2.0L;
     constexpr long double kLostSeen = 1e-10L;
     const std::size_t n = b.size();
     Twofold x(n), p(n), z(n);
@@ -521,28 +522,32 @@ Wide KrylovSolve(const Wide& b, const Wide& level, const ApplyK& applyK, const A
     reached = true;
     if (!(first > 0)) return z.hi;
     reached = false;
-    // Whether every step so far went about as far as the factors alone
-    // would have gone: the factors then agree with K along all that the
-    // steps have seen.
+    // Whether no step so far went much further than the factors alone would
+    // have gone: the factors then hold nothing the steps have seen stiffer
+    // than K does. (A step that goes less far is one along which K is the
+    // stiffer: the factors of stiffnesses far apart are off both ways by
+    // their rounding, and a correction through them that goes too far is
+    // taken back by the next steps, where one along a motion they hold too
+    // stiff falls short and hides the rest.)
     bool agreeing = true;
     for (int step = 0; step < kMostKrylovSteps && !reached; ++step) {
         const Wide q = applyK(p);
         const long double curvature = Dot(p.hi, q);
         if (!(curvature > 0)) break;
         const long double a = seen / curvature;
-        agreeing = agreeing && a >= kAgreeing && a <= 1 / kAgreeing;
+        agreeing = agreeing && a <= kFurthest;
         AddScaled(x, a, p, 1.0L);
         for (std::size_t k = 0; k < n; ++k) rest[k] -= a * q[k];
         z.hi = applyM(rest);
         const long double now = Dot(rest, z.hi);
         if (!(now > 0)) {
             // The residual carried from step to step is lost in rounding.
-            // Where the factors agreed with K all along, and see that
-            // rounding as no more than kLostSeen of what they saw of b (or
-            // than what they see of `level`), what
-            // is left is that rounding; else a soft motion they miss may be
-            // left too (or their solutions are themselves lost in rounding),
-            // which the steps can no longer find.
+            // Where the factors held nothing stiffer than K all along, and
+            // see that rounding as no more than kLostSeen of what they saw
+            // of b (or than what they see of `level`), what is left is that
+            // rounding; else a soft motion they miss may be left too (or
+            // their solutions are themselves lost in rounding), which the
+            // steps can no longer find.
             reached = agreeing && -now <= std::max(kLostSeen * first, end);
             break;
         }
