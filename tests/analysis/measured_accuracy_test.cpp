@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/driver.h"
@@ -436,6 +437,22 @@ int ModelCount()
     return text != nullptr ? std::max(1, std::atoi(text)) : 12;
 }
 
+// The models of round k of a drawing, named, in the order they are drawn.
+std::vector<std::pair<std::string, ExactModel>> DrawRound(Generator& gen, int k)
+{
+    const double spread = gen.Uniform(6.0, 14.0);
+    const std::string at = std::to_string(k) + ", spread 1e" + std::to_string(spread);
+    std::vector<std::pair<std::string, ExactModel>> round;
+    round.emplace_back("frame " + at, gen.Frame(gen.Between(1, 3), gen.Between(1, 6), spread, false));
+    round.emplace_back("grouped frame " + at, gen.Frame(gen.Between(1, 3), gen.Between(2, 6), spread, true));
+    round.emplace_back("paged frame " + at, gen.Frame(gen.Between(2, 3), gen.Between(9, 12), spread, gen.Chance(0.5)));
+    round.emplace_back("chain " + at, gen.Chain(gen.Between(20, 60), spread));
+    round.emplace_back("bracket " + at, gen.Bracketed(spread));
+    round.emplace_back("grid " + at, gen.Grid(gen.Between(2, 4), gen.Between(2, 4), spread));
+    round.emplace_back("paged grid " + at, gen.Grid(gen.Between(5, 7), gen.Between(4, 5), spread));
+    return round;
+}
+
 }  // namespace
 
 TEST(MeasuredAccuracy, RandomIllConditionedModelsAreAccurateOrSayHowFarOff)
@@ -445,18 +462,31 @@ TEST(MeasuredAccuracy, RandomIllConditionedModelsAreAccurateOrSayHowFarOff)
     Tally tally;
     const int count = ModelCount();
     for (int k = 0; k < count; ++k) {
-        const double spread = gen.Uniform(6.0, 14.0);
-        const std::string at = std::to_string(k) + ", spread 1e" + std::to_string(spread);
-        Check(gen.Frame(gen.Between(1, 3), gen.Between(1, 6), spread, false), tally, "frame " + at);
-        Check(gen.Frame(gen.Between(1, 3), gen.Between(2, 6), spread, true), tally, "grouped frame " + at);
-        Check(gen.Frame(gen.Between(2, 3), gen.Between(9, 12), spread, gen.Chance(0.5)), tally, "paged frame " + at);
-        Check(gen.Chain(gen.Between(20, 60), spread), tally, "chain " + at);
-        Check(gen.Bracketed(spread), tally, "bracket " + at);
-        Check(gen.Grid(gen.Between(2, 4), gen.Between(2, 4), spread), tally, "grid " + at);
-        Check(gen.Grid(gen.Between(5, 7), gen.Between(4, 5), spread), tally, "paged grid " + at);
+        for (const auto& [name, model] : DrawRound(gen, k)) Check(model, tally, name);
     }
     std::printf("accurate %d (worst %.1e), warned %d, refused %d, mechanisms skipped %d\n", tally.accurate,
                 tally.worstAccurate, tally.warned, tally.refused, tally.mechanisms);
+}
+
+// Grouped frames whose soft motions the factors hold right: each node's X in
+// a group carries its share of the group's force, and the rounding of those
+// shares to Doubles, far above what forming the residual leaves, was taken
+// for a motion the factors miss, and the frames refused (28 of 150 grouped
+// frames of a drawing, every one solved to 1e-9 without that check).
+TEST(MeasuredAccuracy, GroupedFramesAreNotRefusedForTheRoundingOfTheirGroupsForces)
+{
+    Generator gen(461997735u);
+    for (int k = 0; k <= 28; ++k) {
+        for (const auto& [name, model] : DrawRound(gen, k)) {
+            if (name.rfind("grouped frame ", 0) != 0 || (k != 10 && k != 21 && k != 28)) continue;
+            SCOPED_TRACE(name);
+            const Outcome out = Solve(model);
+            ASSERT_TRUE(out.solved) << (out.messages.empty() ? "" : out.messages[0].text);
+            EXPECT_TRUE(out.messages.empty()) << out.messages[0].text;
+            EXPECT_LT(out.error, 1e-9);
+            EXPECT_GE(out.stated, out.error);
+        }
+    }
 }
 
 TEST(MeasuredAccuracy, TheBracketTurnsAsItsStrutMakesItOnEveryPath)

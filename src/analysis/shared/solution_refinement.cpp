@@ -571,9 +571,9 @@ Wide KrylovSolve(const Wide& b, const Wide& level, const ApplyK& applyK, const A
 // deformations, v carried in two long doubles) preconditioned by the
 // factors, which finds such motions, or is refused (infinite) where it
 // cannot be solved; so are what the rounding of the model's values
-// (ValueRoundingCharges) and of the residual itself (its floor) may leave of
-// it, charged to every unknown, all of one sign and of the sign of D, which
-// such a motion magnifies. Twice the sum of the correction and the larger
+// (ValueRoundingCharges) and of the residual itself (its floor, and its
+// rounding to Doubles) may leave of it, charged to every unknown, all of one
+// sign and of the sign of D, which such a motion magnifies. Twice the sum of the correction and the larger
 // charge's motion is the error they may hide.
 Figure SoftMotionReach(const core::AnalysisModelRec& model, const EquilibriumResidual& residual,
                        const std::vector<bool>& free, const CaseMatrix& D, const CorrectionSolver& correct,
@@ -630,7 +630,11 @@ Figure SoftMotionReach(const core::AnalysisModelRec& model, const EquilibriumRes
         for (std::size_t e = 0; e < count; ++e) {
             if (!free[e + 1]) continue;
             rest[e] = r(lc, static_cast<int>(e) + 1);
-            const double c = floor(lc, static_cast<int>(e) + 1);
+            // What rounding leaves in forming the residual, and in rounding
+            // it to Doubles: each node's X in a same-displacement group
+            // carries its share of the group's force, far larger than what
+            // the group's equation, their sum, leaves.
+            const double c = floor(lc, static_cast<int>(e) + 1) + 0x1p-53 * std::fabs(r(lc, static_cast<int>(e) + 1));
             level[e] = c;
             charge[0][e] = static_cast<long double>(values[0](lc, static_cast<int>(e) + 1)) + c;
             charge[1][e] = static_cast<long double>(values[1](lc, static_cast<int>(e) + 1)) +
