@@ -491,18 +491,26 @@ void AddScaled(Twofold& to, long double a, const Twofold& from, long double b)
 // see of `level` (what rounding leaves in forming a residual, by equation:
 // the steps go no further than that), or where the
 // residual carried from step to step is lost in rounding (the factors see
-// less than nothing of it). At the end the residual of x is formed again and
-// its correction through the factors added. `reached`: false where the steps
-// end otherwise (kMostKrylovSteps taken, K not positive along a step: a
-// motion that nothing resists), or the residual was lost after a step that
-// showed the factors holding a motion stiffer than K does; x is then as far
-// as the steps went.
+// less than nothing of it). What the factors see of a residual is least
+// along the motions they hold too stiff: a residual at the rounding level
+// may still move such a motion by far more than the rounding of D. So where
+// the steps reach their end, one more step is looked at: one that goes more
+// than kHidden times as far as the factors would have gone is along such a
+// motion, and the steps go on; otherwise they end there. At the end the
+// residual of x is formed again and its correction through the factors
+// added. `reached`:
+// false where the steps end otherwise (kMostKrylovSteps taken, K not
+// positive along a step: a motion that nothing resists), or the residual was
+// lost after a step that showed the factors holding a motion stiffer than K
+// does, or the factors see less than nothing of b; x is then as far as the
+// steps went.
 template <typename ApplyK, typename ApplyM>
 Wide KrylovSolve(const Wide& b, const Wide& level, const ApplyK& applyK, const ApplyM& applyM, bool& reached)
 {
     constexpr long double kKrylovReach = 1e-12L;
     constexpr int kMostKrylovSteps = 60;
     constexpr long double kFurthest = 2.0L;
+    constexpr long double kHidden = 1e3L;
     constexpr long double kLostSeen = 1e-10L;
     const std::size_t n = b.size();
     Twofold x(n), p(n), z(n);
@@ -519,8 +527,12 @@ Wide KrylovSolve(const Wide& b, const Wide& level, const ApplyK& applyK, const A
     long double seen = Dot(rest, z.hi);
     const long double first = seen;
     const long double end = std::max(kKrylovReach * kKrylovReach * first, std::fabs(Dot(level, applyM(level))));
-    reached = true;
-    if (!(first > 0)) return z.hi;
+    if (!(first > 0)) {
+        // Nothing to solve (or only its rounding); or factors that see less
+        // than nothing of b, which no step through them can solve.
+        reached = first == 0 || (first < 0 && -first <= end);
+        return z.hi;
+    }
     reached = false;
     // Whether no step so far went much further than the factors alone would
     // have gone: the factors then hold nothing the steps have seen stiffer
@@ -530,12 +542,27 @@ Wide KrylovSolve(const Wide& b, const Wide& level, const ApplyK& applyK, const A
     // taken back by the next steps, where one along a motion they hold too
     // stiff falls short and hides the rest.)
     bool agreeing = true;
+    // Whether this step is the one looked at past the end.
+    bool looking = false;
     for (int step = 0; step < kMostKrylovSteps && !reached; ++step) {
         const Wide q = applyK(p);
         const long double curvature = Dot(p.hi, q);
-        if (!(curvature > 0)) break;
+        if (!(curvature > 0)) {
+            reached = looking;
+            break;
+        }
         const long double a = seen / curvature;
-        agreeing = agreeing && a <= kFurthest;
+        if (looking) {
+            // Past the end: a step along a motion the factors hold far too
+            // stiff is taken and the steps go on; any other is not.
+            looking = false;
+            if (!(a > kHidden)) {
+                reached = true;
+                break;
+            }
+        } else {
+            agreeing = agreeing && a <= kFurthest;
+        }
         AddScaled(x, a, p, 1.0L);
         for (std::size_t k = 0; k < n; ++k) rest[k] -= a * q[k];
         z.hi = applyM(rest);
@@ -551,10 +578,11 @@ Wide KrylovSolve(const Wide& b, const Wide& level, const ApplyK& applyK, const A
             reached = agreeing && -now <= std::max(kLostSeen * first, end);
             break;
         }
-        reached = now <= end;
+        looking = now <= end;
         AddScaled(p, 1.0L, z, now / seen);
         seen = now;
     }
+    reached = reached || looking;
     formAgain();
     AddScaled(x, 1.0L, z, 1.0L);
     for (std::size_t k = 0; k < n; ++k) x.hi[k] += x.lo[k];
