@@ -416,7 +416,9 @@ TEST_F(ExternalRandomFrames, BuiltInTwinTurnedByItsLoadsRoundingIsWarned)
 // So too a column of E·A 8.6e17 t on a roller at 0°, held at its head by a
 // beam of I 2.2e-8 cm⁴, whose turn the factors hold about 1e10 times too
 // stiff and only a residual at the rounding level drives (given at 4.8e-11
-// while 2.1e-6 off: the steps ended at that level before they found it), and
+// while 2.1e-6 off: the steps ended at that level before they found it; one
+// like it, whose turn shows only in the second step past that level, at
+// 3.4e-11 while 1.4e-6 off), and
 // a frame of stiffnesses 1.9e27 apart whose factors see less than nothing of
 // its residual (warned at 7.6e-3 while 95 % off).
 TEST_F(ExternalRandomFrames, BuiltInTwinsTurningAStiffMemberAsAWholeAreNotSilent)
@@ -425,7 +427,7 @@ TEST_F(ExternalRandomFrames, BuiltInTwinsTurningAStiffMemberAsAWholeAreNotSilent
         std::uint64_t state;
         int frame;
     } twins[] = {{17724071416439808115ull, 5}, {4455667788990ull, 114}, {5150001, 365}, {1234567, 453},
-                 {13467040109469648765ull, 13}, {10612596195061401009ull, 333}};
+                 {13467040109469648765ull, 13}, {17397677850622612676ull, 369}, {10612596195061401009ull, 333}};
     for (const auto& t : twins) {
         SCOPED_TRACE("KORVEL_RANDOM_STATE=" + std::to_string(t.state) + " frame " + std::to_string(t.frame));
         const Draw draw = DrawnFrame(t.state, t.frame);

@@ -494,16 +494,17 @@ void AddScaled(Twofold& to, long double a, const Twofold& from, long double b)
 // less than nothing of it). What the factors see of a residual is least
 // along the motions they hold too stiff: a residual at the rounding level
 // may still move such a motion by far more than the rounding of D. So where
-// the steps reach their end, one more step is looked at: one that goes more
+// the steps reach their end, kLooks more are looked at: one that goes more
 // than kHidden times as far as the factors would have gone is along such a
-// motion, and the steps go on; otherwise they end there. At the end the
-// residual of x is formed again and its correction through the factors
-// added. `reached`:
-// false where the steps end otherwise (kMostKrylovSteps taken, K not
-// positive along a step: a motion that nothing resists), or the residual was
-// lost after a step that showed the factors holding a motion stiffer than K
-// does, or the factors see less than nothing of b; x is then as far as the
-// steps went.
+// motion, and the looking starts afresh (at most kMostLooked steps); steps
+// that run away on rounding (what the factors see of the residual grows past
+// what they saw of b) found nothing, and x is taken back to where the end was
+// reached. At the end the residual of x is formed again and its correction
+// through the factors added. `reached`: false where the steps end otherwise
+// (kMostKrylovSteps taken, K not positive along a step: a motion that nothing
+// resists), or the residual was lost after a step that showed the factors
+// holding a motion stiffer than K does, or the factors see less than nothing
+// of b; x is then as far as the steps went.
 template <typename ApplyK, typename ApplyM>
 Wide KrylovSolve(const Wide& b, const Wide& level, const ApplyK& applyK, const ApplyM& applyM, bool& reached)
 {
@@ -511,6 +512,8 @@ Wide KrylovSolve(const Wide& b, const Wide& level, const ApplyK& applyK, const A
     constexpr int kMostKrylovSteps = 60;
     constexpr long double kFurthest = 2.0L;
     constexpr long double kHidden = 1e3L;
+    constexpr int kLooks = 2;
+    constexpr int kMostLooked = 10;
     constexpr long double kLostSeen = 1e-10L;
     const std::size_t n = b.size();
     Twofold x(n), p(n), z(n);
@@ -542,24 +545,23 @@ Wide KrylovSolve(const Wide& b, const Wide& level, const ApplyK& applyK, const A
     // taken back by the next steps, where one along a motion they hold too
     // stiff falls short and hides the rest.)
     bool agreeing = true;
-    // Whether this step is the one looked at past the end.
-    bool looking = false;
+    // Past the end: the steps still to be looked at, the steps taken there,
+    // and x where the end was reached.
+    int looks = 0, looked = 0;
+    Twofold atEnd(n);
     for (int step = 0; step < kMostKrylovSteps && !reached; ++step) {
         const Wide q = applyK(p);
         const long double curvature = Dot(p.hi, q);
         if (!(curvature > 0)) {
-            reached = looking;
+            reached = looks > 0;
             break;
         }
         const long double a = seen / curvature;
-        if (looking) {
-            // Past the end: a step along a motion the factors hold far too
-            // stiff is taken and the steps go on; any other is not.
-            looking = false;
-            if (!(a > kHidden)) {
-                reached = true;
-                break;
-            }
+        if (looks > 0) {
+            // A step along a motion the factors hold far too stiff: the
+            // looking starts afresh.
+            if (a > kHidden) looks = kLooks + 1;
+            ++looked;
         } else {
             agreeing = agreeing && a <= kFurthest;
         }
@@ -567,22 +569,35 @@ Wide KrylovSolve(const Wide& b, const Wide& level, const ApplyK& applyK, const A
         for (std::size_t k = 0; k < n; ++k) rest[k] -= a * q[k];
         z.hi = applyM(rest);
         const long double now = Dot(rest, z.hi);
+        if (looks > 0 && !(now <= first)) {
+            // The steps past the end run away on rounding: they found no
+            // motion.
+            x = atEnd;
+            reached = true;
+            break;
+        }
         if (!(now > 0)) {
             // The residual carried from step to step is lost in rounding.
-            // Where the factors held nothing stiffer than K all along, and
+            // Past the end, that is the rounding the end stands for. Else,
+            // where the factors held nothing stiffer than K all along, and
             // see that rounding as no more than kLostSeen of what they saw
             // of b (or than what they see of `level`), what is left is that
             // rounding; else a soft motion they miss may be left too (or
             // their solutions are themselves lost in rounding), which the
             // steps can no longer find.
-            reached = agreeing && -now <= std::max(kLostSeen * first, end);
+            reached = looks > 0 || (agreeing && -now <= std::max(kLostSeen * first, end));
             break;
         }
-        looking = now <= end;
+        if (looks > 0) {
+            if (--looks == 0 || looked >= kMostLooked) reached = true;
+        } else if (now <= end) {
+            looks = kLooks;
+            atEnd = x;
+        }
         AddScaled(p, 1.0L, z, now / seen);
         seen = now;
     }
-    reached = reached || looking;
+    reached = reached || looks > 0;
     formAgain();
     AddScaled(x, 1.0L, z, 1.0L);
     for (std::size_t k = 0; k < n; ++k) x.hi[k] += x.lo[k];
