@@ -520,13 +520,11 @@ void Read(SolutionAccuracy& accuracy, const core::AnalysisModelRec& model, const
         store.CaseReactions(loadCase, p) = slots[s];
     }
     // A value set to 0 was off by its own error before: what it is off by
-    // now is at most the two together.
-    if (flushed.share > measured.error) {
-        accuracy.Take(measured.error + flushed.share, NodePositionOfDeckNode(deck, flushed.node), flushed.direction);
-    } else {
-        accuracy.Take(measured.error + flushed.share, NodePositionOfDeckNode(deck, measured.deckNode),
-                      measured.direction);
-    }
+    // now is at most the two together, stated where the larger is.
+    const bool atFlushed = flushed.share > measured.error;
+    accuracy.Take(measured.error + flushed.share,
+                  NodePositionOfDeckNode(deck, atFlushed ? flushed.node : measured.deckNode),
+                  atFlushed ? flushed.direction : measured.direction);
 }
 
 }  // namespace

@@ -407,12 +407,9 @@ void ValueRoundingCharges(const core::AnalysisModelRec& model, const Equilibrium
 // What the rounding of the model's values to Doubles makes of the solution
 // D: its charges (ValueRoundingCharges) solved with the factors that made D.
 // Twice the larger figure is the error they may hide.
-Figure RoundingReach(const core::AnalysisModelRec& model, const EquilibriumResidual& residual,
-                     const std::vector<bool>& free, const CaseMatrix& D, const CorrectionSolver& correct,
+Figure RoundingReach(const CaseMatrix (&charge)[2], const CaseMatrix& D, const CorrectionSolver& correct,
                      const Measure& measure)
 {
-    CaseMatrix charge[2];
-    ValueRoundingCharges(model, residual, free, D, measure, charge);
     Figure reach;
     CaseMatrix delta;
     for (const CaseMatrix& c : charge) {
@@ -518,12 +515,11 @@ Wide KrylovSolve(const Wide& b, const Wide& level, const ApplyK& applyK, const A
     const std::size_t n = b.size();
     Twofold x(n), p(n), z(n);
     Wide rest = b;
-    // The residual of x formed again, and what the factors see of it.
+    // The residual of x formed again, and its correction through the factors.
     const auto formAgain = [&]() {
         const Wide forces = applyK(x);
         for (std::size_t k = 0; k < n; ++k) rest[k] = b[k] - forces[k];
         z.hi = applyM(rest);
-        return Dot(rest, z.hi);
     };
     z.hi = applyM(rest);
     p.hi = z.hi;
@@ -613,20 +609,19 @@ Wide KrylovSolve(const Wide& b, const Wide& level, const ApplyK& applyK, const A
 // through a Krylov space of the model's own stiffness (K·v from the members'
 // deformations, v carried in two long doubles) preconditioned by the
 // factors, which finds such motions, or is refused (infinite) where it
-// cannot be solved; so are what the rounding of the model's values
-// (ValueRoundingCharges) and of the residual itself (its floor, and its
-// rounding to Doubles) may leave of it, charged to every unknown, all of one
-// sign and of the sign of D, which such a motion magnifies. Twice the sum of the correction and the larger
-// charge's motion is the error they may hide.
-Figure SoftMotionReach(const core::AnalysisModelRec& model, const EquilibriumResidual& residual,
-                       const std::vector<bool>& free, const CaseMatrix& D, const CorrectionSolver& correct,
-                       const Measure& measure)
+// cannot be solved; so are what the rounding of the model's values (their
+// charges, `values`: ValueRoundingCharges) and of the residual itself (its
+// floor, and its rounding to Doubles) may leave of it, charged to every
+// unknown, all of one sign and of the sign of D, which such a motion
+// magnifies. Twice the sum of the correction and the larger charge's motion
+// is the error they may hide.
+Figure SoftMotionReach(const EquilibriumResidual& residual, const std::vector<bool>& free, const CaseMatrix& D,
+                       const CorrectionSolver& correct, const Measure& measure, const CaseMatrix (&values)[2])
 {
     const int n = D.Equations();
     const auto count = static_cast<std::size_t>(n);
-    CaseMatrix r, floor, values[2];
+    CaseMatrix r, floor;
     residual.Form(D, r, &floor);
-    ValueRoundingCharges(model, residual, free, D, measure, values);
     // The four Doubles of a twofold vector, exactly.
     std::vector<double> parts[4];
     for (std::vector<double>& part : parts) part.resize(count);
@@ -902,9 +897,11 @@ void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec
     }
     if (std::isfinite(m.error) && m.error <= AccuracyRefuseAbove && residual.StiffnessRatio() > kSpreadChecked) {
         const Measure measure(model, free, measured);
-        const Figure reach = RoundingReach(model, residual, free, D, taken, measure);
+        CaseMatrix charges[2];
+        ValueRoundingCharges(model, residual, free, D, measure, charges);
+        const Figure reach = RoundingReach(charges, D, taken, measure);
         if (!(reach.value <= m.error)) m = Stated(reach.value, reach, m.corrections);
-        const Figure soft = SoftMotionReach(model, residual, free, D, taken, measure);
+        const Figure soft = SoftMotionReach(residual, free, D, taken, measure, charges);
         if (!(soft.value <= m.error)) m = Stated(soft.value, soft, m.corrections);
     }
     accuracy.Take(m.error, m.position, m.direction);
