@@ -219,11 +219,14 @@ void LoadSaveVer1DataPath(bool write, std::string& root, std::string& project, s
 
 std::string ModelBaseName(const std::optional<std::string>& fileName)
 {
+    // The name is taken as it is spelled, and only its last ".inp" goes: two
+    // model files of one project never share a result folder or a listing,
+    // as "ＲＣ門型.inp" and "RC門型.inp", or "a.inp.inp" and "a.inp", would
+    // if the name were folded to half-width or cut at its first ".inp".
     const std::string& name = fileName ? *fileName : ModelFile;
-    const std::string converted = StrConvText(name, kStrConvNarrow);
-    const std::size_t at = converted.find(".inp");
-    if (at == std::string::npos) return name;
-    return converted.substr(0, at);
+    constexpr std::string_view ending = ".inp";
+    if (name.size() <= ending.size() || !name.ends_with(ending)) return name;
+    return name.substr(0, name.size() - ending.size());
 }
 
 bool IsPlainPathName(const std::string& name)
