@@ -150,9 +150,12 @@ void SingleRecordForm::Form_Activate()
         // An unreadable work file leaves the controls empty.
         ui::MsgBox(error.what(), ui::Buttons::Ok, m_caption);
     }
+    // The card as read: a form may complete it while it fills its controls.
+    std::optional<core::KeywordRecord> asRead;
+    if (card != nullptr) asRead = *card;
     FillControls(card);
-    if (card != nullptr) {
-        m_filledCard = *card;
+    if (asRead) {
+        m_filledCard = std::move(asRead);
         m_filledFields = CardFields();
     }
     m_tag.clear();
