@@ -287,6 +287,33 @@ TEST(RestoreAnalysisResults, CopiesTheModelsResultFolder)
     EXPECT_EQ(ReadBytes(env.An() / "FT031"), "forces");
 }
 
+TEST(RestoreAnalysisResults, AModelTakesTheResultFolderEarlierVersionsNamedItsOwnWhenNoOtherModelCouldHaveIt)
+{
+    StoreEnvironment env;
+    const fs::path project = env.Data() / "P.kor";
+    env.UseModel("P.kor", "モデル.inp");
+    WriteBytes(project / "モデル.inp", "model");
+    fs::create_directories(project / "ﾓﾃﾞﾙ.ANA");
+    WriteBytes(project / "ﾓﾃﾞﾙ.ANA" / "DSN.RC1", "conditions");
+    WriteBytes(project / "ﾓﾃﾞﾙ.out", "listing");
+    RestoreAnalysisResults();
+    EXPECT_EQ(ReadBytes(project / "モデル.ANA" / "DSN.RC1"), "conditions");
+    EXPECT_EQ(ReadBytes(project / "モデル.out"), "listing");
+    EXPECT_FALSE(fs::exists(project / "ﾓﾃﾞﾙ.ANA"));
+    EXPECT_EQ(ReadBytes(env.An() / "DSN.RC1"), "conditions");
+
+    // A folder two models would have shared goes to neither.
+    env.UseModel("P.kor", "ＲＣ門型.inp");
+    WriteBytes(project / "ＲＣ門型.inp", "one");
+    WriteBytes(project / "RC門型.inp", "other");
+    fs::create_directories(project / "RC門型.ANA");
+    WriteBytes(project / "RC門型.ANA" / "DSN.RC1", "conditions of RC門型");
+    RestoreAnalysisResults();
+    EXPECT_FALSE(fs::exists(project / "ＲＣ門型.ANA"));
+    EXPECT_EQ(ReadBytes(project / "RC門型.ANA" / "DSN.RC1"), "conditions of RC門型");
+    EXPECT_TRUE(Listing(env.An()).empty());
+}
+
 TEST(RestoreAnalysisResults, WithoutResultFolderLeavesItEmpty)
 {
     StoreEnvironment env;
