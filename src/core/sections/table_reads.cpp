@@ -34,10 +34,21 @@ TablesRead& TimberRead()
 // No file has this many bytes: a file that changed while it was read.
 constexpr ContentDigest Unsettled{UINT64_MAX, UINT64_MAX, UINT64_MAX};
 
+// Whether the load read the settings folder in use (tables filled from
+// elsewhere are not this folder's to refresh or to seal).
+bool ReadHere(const TablesRead& read)
+{
+    return !read.Folder.empty() && WithTrailingSlash(read.Folder) == WithTrailingSlash(SettingsFolder);
+}
+
+const std::vector<TableDigest>& FilesReadHere(const TablesRead& read)
+{
+    static const std::vector<TableDigest> none;
+    return ReadHere(read) ? read.Files : none;
+}
+
 bool Unchanged(const TablesRead& read)
 {
-    // Tables read from another settings folder are not those of this one.
-    if (WithTrailingSlash(read.Folder) != WithTrailingSlash(SettingsFolder)) return false;
     return std::all_of(read.Files.begin(), read.Files.end(), [&](const TableDigest& table) {
         return table.Digest == FileDigest(WithTrailingSlash(read.Folder) + table.File);
     });
@@ -58,9 +69,9 @@ std::vector<std::string> SectionTableFileNames()
 
 std::vector<std::string> TimberTableFileNames() { return {TimberGradeFile, TimberSectionFile}; }
 
-const std::vector<TableDigest>& SectionTablesAsRead() { return SectionRead().Files; }
+const std::vector<TableDigest>& SectionTablesAsRead() { return FilesReadHere(SectionRead()); }
 
-const std::vector<TableDigest>& TimberTablesAsRead() { return TimberRead().Files; }
+const std::vector<TableDigest>& TimberTablesAsRead() { return FilesReadHere(TimberRead()); }
 
 std::vector<TableDigest> TablesAsRead(const std::vector<TableDigest>& read, const std::vector<std::string>& files)
 {
@@ -83,11 +94,11 @@ bool TablesUnchanged(const std::vector<TableDigest>& read)
 
 void RefreshLoadedTables()
 {
-    if (SectionTablesLoaded != 0 && !Unchanged(SectionRead())) {
+    if (SectionTablesLoaded != 0 && ReadHere(SectionRead()) && !Unchanged(SectionRead())) {
         ClearSectionTables();
         LoadSectionTables();
     }
-    if (TimberTablesLoaded && !Unchanged(TimberRead())) LoadTimberTables();
+    if (TimberTablesLoaded && ReadHere(TimberRead()) && !Unchanged(TimberRead())) LoadTimberTables();
 }
 
 TableLoadWatch::TableLoadWatch(std::string folder, std::vector<std::string> files) : m_folder(std::move(folder))

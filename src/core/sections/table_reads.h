@@ -22,7 +22,8 @@ std::vector<std::string> TimberTableFileNames();
 // The files the last LoadSectionTables (LoadTimberTables) read, each with the
 // bytes it had while it was read. A file that changed while it was being read
 // has a digest no file matches, so that nothing made with its rows is vouched
-// for. Empty before the first load.
+// for. Empty before the first load, and when the load read another settings
+// folder than the one in use.
 const std::vector<TableDigest>& SectionTablesAsRead();
 const std::vector<TableDigest>& TimberTablesAsRead();
 
@@ -34,8 +35,9 @@ std::vector<TableDigest> TablesAsRead(const std::vector<TableDigest>& read, cons
 bool TablesUnchanged(const std::vector<TableDigest>& read);
 
 // Makes the tables in memory those of the files as they are now: the section
-// tables (the timber tables) are loaded again when they are loaded and a file
-// they were read from has changed since. Tables not loaded stay so.
+// tables (the timber tables) are loaded again when they were loaded from the
+// settings folder in use and a file they were read from has changed since.
+// Tables not loaded stay so.
 void RefreshLoadedTables();
 
 // For the loaders: the files of one load, looked at before it reads them and
