@@ -34,6 +34,7 @@
 #include "core/result_set.h"
 #include "core/sections/section_props.h"
 #include "core/sections/steel_tables.h"
+#include "core/sections/table_reads.h"
 #include "core/settings.h"
 #include "platform/error.h"
 #include "platform/folders.h"
@@ -364,7 +365,8 @@ bool SolveAndList(AnalysisRun& run, const core::ContentDigest& model, const std:
 }
 
 // The section tables the model's sections take their values from, loaded
-// (as the first look-up would load them) and as their files are now: the
+// (as the first look-up would load them) from the files as they are now, and
+// as that load read them: the solve takes its rows from that load, and the
 // results are of these tables as much as of the model.
 std::vector<core::TableDigest> SectionTablesRead(const core::AnalysisModelRec& model)
 {
@@ -374,8 +376,9 @@ std::vector<core::TableDigest> SectionTablesRead(const core::AnalysisModelRec& m
             files.insert(std::move(file));
     }
     if (files.empty()) return {};
+    core::RefreshLoadedTables();
     if (core::SectionTablesLoaded == 0) core::LoadSectionTables();
-    return core::TableDigests(std::vector<std::string>(files.begin(), files.end()));
+    return core::TablesAsRead(core::SectionTablesAsRead(), std::vector<std::string>(files.begin(), files.end()));
 }
 
 // RemoveAnalysisResults on a path that is already failing: a file that cannot
@@ -513,8 +516,10 @@ std::int16_t RunStaticAnalysis(AnalysisRun& run)
         zentil::ErrorMessage(AnalysisFailedTitle, e.what());
         return 0;
     }
-    // The results will be those of exactly these bytes.
+    // The results will be those of exactly these bytes, and of the section
+    // tables as their files are now, whatever an earlier open or preview loaded.
     const std::optional<core::ContentDigest> analysed = core::FileDigest(modelPath);
+    core::RefreshLoadedTables();
     AnalysisInputResult input = ReadAnalysisInput(modelPath, false);
     // The model read is the program's model from here on, refused or not:
     // the menus, the design forms and the listing's units go on from it.

@@ -3,7 +3,10 @@
 // Ver1DataPath.Ini, and the model's base name.
 #include "core/paths.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 
@@ -150,9 +153,68 @@ void ClearWorkFolder() { DeleteWorkFolderFiles(WorkFolder); }
 
 void ClearAnalysisWorkFolder() { DeleteWorkFolderFiles(AnalysisWorkFolder); }
 
+namespace {
+
+// The base name earlier versions gave a model file: the name in half-width
+// characters up to its first ".inp".
+std::string EarlierBaseName(const std::string& name)
+{
+    const std::string converted = StrConvText(name, kStrConvNarrow);
+    const std::size_t at = converted.find(".inp");
+    if (at == std::string::npos) return name;
+    return converted.substr(0, at);
+}
+
+bool Absent(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+// A model whose result folder earlier versions named otherwise ("モデル.inp"
+// had "ﾓﾃﾞﾙ.ANA") takes that folder and its listing as its own while it has
+// none of its own and no other model file of the project would have had that
+// folder or has that name: the results and design conditions of a model
+// analysed before stay its own, and a folder two models shared goes to
+// neither. Nothing is done where a step cannot be made.
+void AdoptEarlierResultFolder()
+{
+    if (ModelFile.empty() || ProjectFolder.empty() || !ModelFile.ends_with(".inp")) return;
+    if (!IsPlainPathName(ModelFile) || !IsPlainPathName(FolderName(ProjectFolder))) return;
+    const std::string earlier = EarlierBaseName(ModelFile);
+    const std::string own = ModelBaseName();
+    if (earlier.empty() || earlier == own || !IsPlainForm(earlier)) return;
+    const std::string project = DataRoot + ProjectFolder;
+    const std::string from = project + earlier + ".ANA";
+    const std::string to = project + own + ".ANA";
+    struct stat info {};
+    if (::lstat(from.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
+    if (!Absent(to) || !Absent(project + own + ".out")) return;
+    std::error_code error;
+    for (fs::directory_iterator it(FsPath(project), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name == ModelFile || !name.ends_with(".inp")) continue;
+        if (EarlierBaseName(name) == earlier || ModelBaseName(name) == earlier) return;
+    }
+    if (error) return;
+    fs::rename(FsPath(from), FsPath(to), error);
+    if (error) return;
+    const std::string listing = project + earlier + ".out";
+    if (::lstat(listing.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        fs::rename(FsPath(listing), FsPath(project + own + ".out"), error);
+    try {
+        SyncFolder(project);
+    } catch (const KorvelError&) {
+        // the renames stand; only their reaching the disk is not waited for
+    }
+}
+
+}  // namespace
+
 void RestoreAnalysisResults()
 {
     ClearAnalysisWorkFolder();
+    AdoptEarlierResultFolder();
     const std::string results = ResultFolderPath();
     RefuseLinkedFolder(results);
     if (!FolderExists(results)) return;
@@ -219,11 +281,14 @@ void LoadSaveVer1DataPath(bool write, std::string& root, std::string& project, s
 
 std::string ModelBaseName(const std::optional<std::string>& fileName)
 {
+    // The name is taken as it is spelled, and only its last ".inp" goes: two
+    // model files of one project never share a result folder or a listing,
+    // as "ＲＣ門型.inp" and "RC門型.inp", or "a.inp.inp" and "a.inp", would
+    // if the name were folded to half-width or cut at its first ".inp".
     const std::string& name = fileName ? *fileName : ModelFile;
-    const std::string converted = StrConvText(name, kStrConvNarrow);
-    const std::size_t at = converted.find(".inp");
-    if (at == std::string::npos) return name;
-    return converted.substr(0, at);
+    constexpr std::string_view ending = ".inp";
+    if (name.size() <= ending.size() || !name.ends_with(ending)) return name;
+    return name.substr(0, name.size() - ending.size());
 }
 
 bool IsPlainPathName(const std::string& name)

@@ -57,9 +57,10 @@ void LoadSaveDataPath(int mode);
 // Writes (write = true) or reads the first-version browser's path file.
 void LoadSaveVer1DataPath(bool write, std::string& root, std::string& project, std::string& model);
 
-// The model's base name: the given name (or ModelFile), converted to
-// half-width, up to its first ".inp"; the given name unchanged when the
-// converted name holds no ".inp".
+// The model's base name: the given name (or ModelFile) as it is spelled,
+// without its final ".inp"; the given name unchanged when it does not end in
+// ".inp" (or is nothing else). Distinct model files have distinct base names,
+// so that each has a result folder and a listing of its own.
 std::string ModelBaseName(const std::optional<std::string>& fileName = std::nullopt);
 
 // True when a name that becomes part of a path (a project folder without its

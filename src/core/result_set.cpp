@@ -381,6 +381,32 @@ bool VouchedFor(const StampEntries& stamp, const std::string& folder, const std:
 
 }  // namespace
 
+void SealListingTables(const std::string& listing, const std::vector<TableDigest>& tables)
+{
+    std::vector<std::string> lines{StampHeading};
+    for (const TableDigest& table : tables) {
+        if (table.File.empty() || table.File.find_first_of(" \r\n") != std::string::npos)
+            throw KorvelError("断面表の名前を結果に記録できません: " + table.File);
+        lines.push_back(std::string(TableKey) + table.File + " " + DigestText(table.Digest));
+    }
+    lines.emplace_back(StampEnd);
+    textfile::WriteLinesAtomic(FsPath(listing + ListingTablesSuffix), lines);
+}
+
+bool ListingTablesCurrent(const std::string& listing)
+{
+    const std::string stamp = listing + ListingTablesSuffix;
+    std::error_code error;
+    if (fs::symlink_status(FsPath(stamp), error).type() == fs::file_type::not_found) return true;
+    const std::optional<StampEntries> entries = ReadStamp(stamp);
+    if (!entries) return false;
+    for (const auto& [key, digest] : *entries) {
+        if (!key.starts_with(TableKey)) return false;
+        if (digest != FileDigest(SettingsFolder + key.substr(TableKey.size()))) return false;
+    }
+    return true;
+}
+
 bool ResultSetVouchedFor(const std::string& resultFolder, const std::string& listing, const ContentDigest& model)
 {
     const std::string folder = WithTrailingSlash(resultFolder);

@@ -61,6 +61,16 @@ void BreakResultSet(const std::string& resultFolder);
 // results as a changed model does.
 void SealResultSet(const ContentDigest& model, const std::vector<TableDigest>& tables = {});
 
+// The tables a design listing was made with: the stamp `listing` & ".TABLES"
+// beside it names each table file the design read, with its bytes then.
+// Written whole; a failure raises KorvelError.
+void SealListingTables(const std::string& listing, const std::vector<TableDigest>& tables);
+// True unless the listing's table stamp names a table that is no longer as the
+// design read it, or cannot be read whole (a listing without a table stamp
+// was made with no table).
+bool ListingTablesCurrent(const std::string& listing);
+inline constexpr const char* ListingTablesSuffix = ".TABLES";
+
 // True when the stamp in `resultFolder` vouches for its result files and the
 // listing as results of the model `model` and the section tables as they are
 // now (the copies in the analysis work folder are not looked at).

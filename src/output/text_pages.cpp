@@ -27,7 +27,13 @@ TextListing TextListingOf(int printKind) {
     case 3: return {"", anaFolder + "DSNS"};
     case 4: return {"", anaFolder + "DSNRC"};
     case 5: return {"", zentil::TrimBlanks(core::AnalysisWorkFolder + "KUMI")};
-    case 6: return {"", anaFolder + "DSNW"};
+    case 6: {
+        // A timber listing made with grades or sections other than the
+        // tables' rows now prints nothing, as results of another model.
+        const std::string listing = anaFolder + "DSNW";
+        if (!core::ListingTablesCurrent(listing)) return {"", std::string()};
+        return {"", listing};
+    }
     case 7: return {"", core::WorkFolder + "TmpFile"};
     default: return {"", std::nullopt};
     }

@@ -245,10 +245,7 @@ bool BrowserSession::SaveModel()
 // The entry model's listing and results go with it to its new name, but
 // only while they are the results of the model just saved: results withheld
 // after an edit stay with the entry model, and the new one is a model never
-// analysed. The target's own old results went with its old model. The paths
-// are compared, not the names: two names that differ only in full-width and
-// half-width characters share one result folder and listing, which are then
-// the entry model's own and stay as they are.
+// analysed. The target's own old results went with its old model.
 void BrowserSession::CarryResultsOver()
 {
     if (!EntryNamed()) return;  // an unnamed model has no results

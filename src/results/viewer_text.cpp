@@ -44,6 +44,10 @@ ViewerListing ViewerListingFor(int kind)
     // results of the model as it is now; otherwise the window is that of a
     // model never analysed.
     if (kind >= 2 && kind <= 6 && !core::ResultsAreCurrent()) listing.File.clear();
+    // A design listing made with table rows other than those the files hold
+    // now is withheld in the same way.
+    if (kind >= 3 && kind <= 6 && !listing.File.empty() && !core::ListingTablesCurrent(listing.File))
+        listing.File.clear();
     return listing;
 }
 

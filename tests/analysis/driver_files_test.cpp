@@ -98,7 +98,7 @@ TEST_F(DriverFiles, LinkInThePlaceOfAProgramFolderIsRefusedAndItsTargetKept)
         fs::path (*place)(const AnalysisEnvironment&);
     };
     const std::vector<Case> cases{
-        {"result folder", [](const AnalysisEnvironment& e) { return e.Data() / "試験.kor" / "ﾓﾃﾞﾙ.ANA"; }},
+        {"result folder", [](const AnalysisEnvironment& e) { return e.Data() / "試験.kor" / "モデル.ANA"; }},
         {"analysis work folder", [](const AnalysisEnvironment& e) { return e.An(); }},
         {"work folder", [](const AnalysisEnvironment& e) { return e.Wk(); }},
     };

@@ -122,6 +122,41 @@ TEST_F(DriverResultSet, AnAnalysisSealsItsResultsAsThoseOfTheModelItRead)
     EXPECT_TRUE(core::ResultsAreCurrent());
 }
 
+TEST_F(DriverResultSet, ModelsWhoseNamesDifferOnlyInWidthKeepTheirOwnResultsAndDesignFiles)
+{
+    const std::vector<std::pair<std::string, std::string>> pairs = {{"RC門型.inp", "ＲＣ門型.inp"},
+                                                                     {"モデル１.inp", "モデル1.inp"}};
+    for (const auto& [first, second] : pairs) {
+        SCOPED_TRACE(first + " / " + second);
+        const auto open = [&](const std::string& name, const std::string& load) {
+            env.UseModelLines(Portal(load), "試験.kor", name);
+            ASSERT_TRUE(core::ReadModelFile(core::ProjectFolder, core::ModelFile));
+            core::WriteModelFile(false);
+            core::RestoreAnalysisResults();
+        };
+        open(first, "-2");
+        ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+        // The first model's typed design conditions lie with its results.
+        textfile::WriteLines(env.ResultFolder() / "DSN.RC1", {"00003", " 1 "});
+        const ResultBytes firstResults = Results();
+
+        open(second, "-4");
+        EXPECT_FALSE(fs::exists(fs::path(core::AnalysisWorkFolder) / "DSN.RC1"));
+        EXPECT_FALSE(core::ResultsAreCurrent());
+        ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+        EXPECT_TRUE(core::ResultsAreCurrent());
+        EXPECT_NE(Results(), firstResults);
+
+        // The first model as it was left: its results and conditions.
+        env.UseModel("試験.kor", first);
+        ASSERT_TRUE(core::ReadModelFile(core::ProjectFolder, core::ModelFile));
+        core::RestoreAnalysisResults();
+        EXPECT_EQ(Results(), firstResults);
+        EXPECT_TRUE(core::ResultsAreCurrent());
+        EXPECT_TRUE(fs::exists(fs::path(core::AnalysisWorkFolder) / "DSN.RC1"));
+    }
+}
+
 TEST_F(DriverResultSet, ARefusedAnalysisLeavesTheSetOfBeforeWithheldAndAnUndoOffersItAgain)
 {
     const std::vector<std::pair<const char*, std::vector<std::string>>> refused = {

@@ -114,10 +114,10 @@ TEST_F(DriverRun, AnalysedModelLeavesResultFilesAndShowsTheListingBesideIt)
         ASSERT_TRUE(InResults(name)) << name;
         EXPECT_EQ(ReadBytes(env.ResultFolder() / name), ReadBytes(env.An() / name)) << name;
     }
-    // Beside the model, under its base name in half-width characters.
-    EXPECT_EQ(env.ResultFolder().parent_path().filename(), "ﾓﾃﾞﾙ.ANA");
+    // Beside the model, under its name as it is spelled.
+    EXPECT_EQ(env.ResultFolder().parent_path().filename(), "モデル.ANA");
     EXPECT_EQ(ReadBytes(env.Listing()), ReadBytes(env.An() / "FT100"));
-    EXPECT_EQ(env.Listing().filename(), "ﾓﾃﾞﾙ.out");
+    EXPECT_EQ(env.Listing().filename(), "モデル.out");
     EXPECT_EQ(env.Listing().parent_path(), env.Data() / "試験.kor");
     EXPECT_EQ(windows.viewer.shown, 1);
     EXPECT_EQ(windows.viewer.printFlag, "2");

@@ -274,14 +274,44 @@ TEST(RestoreAnalysisResults, CopiesTheModelsResultFolder)
 {
     StoreEnvironment env;
     env.UseModel("P.kor", "ＦＲ１.inp");
-    const fs::path results = env.Data() / "P.kor" / "FR1.ANA";
+    const fs::path results = env.Data() / "P.kor" / "ＦＲ１.ANA";
     fs::create_directories(results);
     WriteBytes(results / "FT021", "disp");
     WriteBytes(results / "FT031", "forces");
+    // The results of the model of the half-width name are not this model's.
+    fs::create_directories(env.Data() / "P.kor" / "FR1.ANA");
+    WriteBytes(env.Data() / "P.kor" / "FR1.ANA" / "DSN.RC1", "conditions of FR1.inp");
     WriteBytes(env.An() / "stale", "old");
     RestoreAnalysisResults();
     EXPECT_EQ(Listing(env.An()), (std::vector<std::string>{"FT021", "FT031"}));
     EXPECT_EQ(ReadBytes(env.An() / "FT031"), "forces");
+}
+
+TEST(RestoreAnalysisResults, AModelTakesTheResultFolderEarlierVersionsNamedItsOwnWhenNoOtherModelCouldHaveIt)
+{
+    StoreEnvironment env;
+    const fs::path project = env.Data() / "P.kor";
+    env.UseModel("P.kor", "モデル.inp");
+    WriteBytes(project / "モデル.inp", "model");
+    fs::create_directories(project / "ﾓﾃﾞﾙ.ANA");
+    WriteBytes(project / "ﾓﾃﾞﾙ.ANA" / "DSN.RC1", "conditions");
+    WriteBytes(project / "ﾓﾃﾞﾙ.out", "listing");
+    RestoreAnalysisResults();
+    EXPECT_EQ(ReadBytes(project / "モデル.ANA" / "DSN.RC1"), "conditions");
+    EXPECT_EQ(ReadBytes(project / "モデル.out"), "listing");
+    EXPECT_FALSE(fs::exists(project / "ﾓﾃﾞﾙ.ANA"));
+    EXPECT_EQ(ReadBytes(env.An() / "DSN.RC1"), "conditions");
+
+    // A folder two models would have shared goes to neither.
+    env.UseModel("P.kor", "ＲＣ門型.inp");
+    WriteBytes(project / "ＲＣ門型.inp", "one");
+    WriteBytes(project / "RC門型.inp", "other");
+    fs::create_directories(project / "RC門型.ANA");
+    WriteBytes(project / "RC門型.ANA" / "DSN.RC1", "conditions of RC門型");
+    RestoreAnalysisResults();
+    EXPECT_FALSE(fs::exists(project / "ＲＣ門型.ANA"));
+    EXPECT_EQ(ReadBytes(project / "RC門型.ANA" / "DSN.RC1"), "conditions of RC門型");
+    EXPECT_TRUE(Listing(env.An()).empty());
 }
 
 TEST(RestoreAnalysisResults, WithoutResultFolderLeavesItEmpty)
@@ -293,7 +323,7 @@ TEST(RestoreAnalysisResults, WithoutResultFolderLeavesItEmpty)
     EXPECT_TRUE(Listing(env.An()).empty());
 }
 
-TEST(ModelBaseName, CutsAtLowerCaseInpOfTheHalfWidthName)
+TEST(ModelBaseName, DropsTheFinalLowerCaseInpOfTheNameAsItIsSpelled)
 {
     struct Case {
         std::string given;
@@ -302,9 +332,11 @@ TEST(ModelBaseName, CutsAtLowerCaseInpOfTheHalfWidthName)
     const std::vector<Case> cases = {
         {"frame1.inp", "frame1"},
         {"A.INP", "A.INP"},
-        {"ＦＲ１.inp", "FR1"},
+        {"ＦＲ１.inp", "ＦＲ１"},
         {"ＦＲ１.INP", "ＦＲ１.INP"},
-        {"a.inp.inp", "a"},
+        {"ＦＲ１．ｉｎｐ", "ＦＲ１．ｉｎｐ"},
+        {"a.inp.inp", "a.inp"},
+        {"a.inp.b.inp", "a.inp.b"},
         {"plain", "plain"},
         {"", ""},
         {"例題.inp", "例題"},
@@ -321,10 +353,32 @@ TEST(ModelBaseName, TakesModelFileWhenNoNameIsGiven)
     DataRoot = "/d/";
     ProjectFolder = "P.kor/";
     ModelFile = "ＦＲ１.inp";
-    EXPECT_EQ(ModelBaseName(), "FR1");
+    EXPECT_EQ(ModelBaseName(), "ＦＲ１");
     EXPECT_EQ(CurrentModelPath(), "/d/P.kor/ＦＲ１.inp");
-    EXPECT_EQ(ResultFolderPath(), "/d/P.kor/FR1.ANA/");
-    EXPECT_EQ(ListingPath(), "/d/P.kor/FR1.out");
+    EXPECT_EQ(ResultFolderPath(), "/d/P.kor/ＦＲ１.ANA/");
+    EXPECT_EQ(ListingPath(), "/d/P.kor/ＦＲ１.out");
+}
+
+TEST(ModelBaseName, ModelFilesOfDistinctNamesHaveDistinctResultFoldersAndListings)
+{
+    // Names that differ only in full-width and half-width characters, in
+    // the kana's width, or in an ".inp" inside the name.
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {"RC門型.inp", "ＲＣ門型.inp"}, {"モデル１.inp", "モデル1.inp"}, {"モデル.inp", "ﾓﾃﾞﾙ.inp"},
+        {"a.inp", "a.inp.inp"},        {"Ａ　Ｂ.inp", "A B.inp"},
+    };
+    StoreEnvironment env;
+    DataRoot = "/d/";
+    ProjectFolder = "P.kor/";
+    for (const auto& [one, other] : pairs) {
+        SCOPED_TRACE(one + " / " + other);
+        ModelFile = one;
+        const std::string folder = ResultFolderPath();
+        const std::string listing = ListingPath();
+        ModelFile = other;
+        EXPECT_NE(ResultFolderPath(), folder);
+        EXPECT_NE(ListingPath(), listing);
+    }
 }
 
 TEST(FolderVariables, FilesAreNeverPutIntoTheCurrentFolder)

@@ -280,21 +280,24 @@ TEST_F(BrowserSessionTest, SaveAsFromAnUnnamedModelCopiesNoResults)
     EXPECT_EQ(Listing(env.Data() / "b.kor"), std::vector<std::string>{"fresh.inp"});
 }
 
-TEST_F(BrowserSessionTest, SaveAsUnderTheHalfWidthNameKeepsTheSharedResults)
+TEST_F(BrowserSessionTest, SaveAsUnderTheHalfWidthNameLeavesTheFullWidthModelsResultsWithIt)
 {
-    // "Ｆ１.inp" and "F1.inp" share the result folder F1.ANA and the listing F1.out.
-    fs::create_directories(a / "F1.ANA");
+    // "Ｆ１.inp" and "F1.inp" are two models, each with its own results.
+    fs::create_directories(a / "Ｆ１.ANA");
     WriteBytes(a / "Ｆ１.inp", Cp932(FrameModelText("全角", 3)));
-    WriteBytes(a / "F1.ANA" / "FT021", "F1 results");
-    WriteBytes(a / "F1.out", "F1 listing");
+    WriteBytes(a / "Ｆ１.ANA" / "FT021", "Ｆ１ results");
+    WriteBytes(a / "Ｆ１.out", "Ｆ１ listing");
     Browse("a.kor/", "Ｆ１.inp");
     ASSERT_TRUE(core::ReadModelFile());
     BrowserSession session(ModeSaveAs, host);
     Browse("a.kor/", "F1.inp");
     ASSERT_TRUE(session.OK_Click());
-    EXPECT_EQ(ReadBytes(a / "F1.ANA" / "FT021"), "F1 results");
-    EXPECT_EQ(ReadBytes(a / "F1.out"), "F1 listing");
     EXPECT_TRUE(fs::exists(a / "F1.inp"));
+    EXPECT_EQ(ReadBytes(a / "Ｆ１.ANA" / "FT021"), "Ｆ１ results");
+    EXPECT_EQ(ReadBytes(a / "Ｆ１.out"), "Ｆ１ listing");
+    // Nothing vouched for the entry model's results: the new model has none.
+    EXPECT_FALSE(fs::exists(a / "F1.ANA"));
+    EXPECT_FALSE(fs::exists(a / "F1.out"));
 }
 
 TEST_F(BrowserSessionTest, AFailedWriteKeepsTheBrowserOpenAndTheOldFile)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/paths.h"
+#include "core/result_set.h"
 #include "core/settings.h"
 #include "core/store_env.h"
 #include "platform/error.h"
@@ -72,6 +73,24 @@ TEST_F(ViewerTextTest, ResultKindsShowNothingButTheResultsOfTheModelAsItIs)
     // The input-check messages and the model's copy need no results.
     EXPECT_NE(ViewerListingFor(-1).File, "");
     EXPECT_NE(ViewerListingFor(1).File, "");
+}
+
+TEST_F(ViewerTextTest, ATimberListingMadeWithGradesOtherThanTheFileHoldsIsWithheld)
+{
+    env.VouchForResults();
+    const std::string grades = core::SettingsFolder + "木材TABLE/材種.CSV";
+    fs::create_directories(fs::path(grades).parent_path());
+    WriteBytes(grades, "grades\r\n");
+    const std::string listing = core::DataRoot + "P1/Frame1.ANA/DSNW";
+    WriteBytes(listing, "listing\r\n");
+    core::SealListingTables(listing, {{"木材TABLE/材種.CSV", core::FileDigest(grades)}});
+    EXPECT_EQ(ViewerListingFor(6).File, listing);
+    WriteBytes(grades, "graded\r\n");
+    EXPECT_EQ(ViewerListingFor(6).File, "");
+    // The analysis listing is not of the grades.
+    EXPECT_NE(ViewerListingFor(2).File, "");
+    WriteBytes(grades, "grades\r\n");
+    EXPECT_EQ(ViewerListingFor(6).File, listing);
 }
 
 TEST_F(ViewerTextTest, TheKindIsTheStoredNumber)

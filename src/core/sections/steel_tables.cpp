@@ -1,5 +1,6 @@
 // Loading, clearing and merging the steel section tables.
 #include "core/sections/steel_tables.h"
+#include "core/sections/table_reads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -799,9 +800,10 @@ TableRecords ReadRecords(const std::vector<std::string>& lines, const textfile::
             continue;
         }
         if (l.Alone == TableLine::Role::End) {
-            // A lone 0 that ends the table before more lines may be the last
-            // digit of the row before it, cut off by a line end: that row is
-            // not taken either.
+            // A lone 0 before more lines may be the last digits of the row
+            // before it, cut off by a line end ("1." and "000"): that row is
+            // not taken, and neither is the 0, but the table goes on after
+            // them, so that the cut costs one row and not the rest.
             if (l.Items.size() == 1 && i > 0 && !result.Lines.empty() && result.Lines.back() == l.Number - 1 &&
                 !result.Records.empty()) {
                 bool more = false;
@@ -816,6 +818,7 @@ TableRecords ReadRecords(const std::vector<std::string>& lines, const textfile::
                     p.What = TableProblem::Kind::MaybeSplit;
                     p.SecondLine = l.Number;
                     result.Problems.push_back(std::move(p));
+                    continue;
                 }
             }
             result.EndMarker = true;
@@ -979,9 +982,12 @@ std::vector<std::string> LoadSectionTables(const std::string& settingsFolder)
     if (SectionTablesLoaded == -1) return {};
     std::vector<std::string> problems = MergeQuietly(settingsFolder);
     const fs::path folder = TableFolder(settingsFolder);
+    // What is read is what the rows are sealed with.
+    const TableLoadWatch watch(settingsFolder, SectionTableFileNames());
     LostSteelShapes.clear();
     for (int family = 0; family < 5; ++family) LoadFamily(family, folder, problems);
     LoadTimberSectionTable(settingsFolder, problems);
+    RememberSectionTablesRead(settingsFolder, watch.Finish());
     SectionTablesLoaded = -1;
     ShowSectionTableProblems(problems);
     return problems;

@@ -1,6 +1,7 @@
 // Reading the timber grade and section files, the fixed tables of the timber
 // design, and the timber finders.
 #include "core/sections/timber_tables.h"
+#include "core/sections/table_reads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -209,6 +210,7 @@ std::vector<std::string> LoadTimberTables() { return LoadTimberTables(SettingsFo
 std::vector<std::string> LoadTimberTables(const std::string& settingsFolder)
 {
     std::vector<std::string> problems;
+    const TableLoadWatch watch(settingsFolder, TimberTableFileNames());
     TimberGrades.assign(1, TimberGradeRec{});
     TimberGradeCount = 0;
     TimberSections.assign(1, TimberSectionRec{});
@@ -271,6 +273,7 @@ std::vector<std::string> LoadTimberTables(const std::string& settingsFolder)
         }
     }
     FillWoodFixedTables();
+    RememberTimberTablesRead(settingsFolder, watch.Finish());
     TimberTablesLoaded = true;
     ShowSectionTableProblems(problems);
     return problems;

@@ -9,6 +9,8 @@
 #include "core/fileops.h"
 #include "core/model.h"
 #include "core/paths.h"
+#include "core/result_set.h"
+#include "core/sections/table_reads.h"
 #include "core/sections/timber_tables.h"
 #include "design/common/design_limits.h"
 #include "design/common/design_run.h"
@@ -592,10 +594,14 @@ std::vector<std::string> CheckWoodMemberAxial(const WoodCheckBasis& basis, std::
 
 bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMember>& leftOut)
 {
+    // The grades and sections as their files hold them now, whatever an
+    // earlier list or editor left loaded.
+    core::RefreshLoadedTables();
     if (core::WoodCombinationNames[1].empty()) core::FillWoodFixedTables();
     const std::string work = core::WithTrailingSlash(core::AnalysisWorkFolder);
     const std::string listing = work + WoodListingFileName;
     core::RemoveFileOnly(listing);
+    core::RemoveFileOnly(listing + core::ListingTablesSuffix);
     const WoodCheckBasis basis = WoodCheckBasisOf(d);
 
     std::vector<std::string> lines;
@@ -625,6 +631,9 @@ bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMembe
 
     try {
         textfile::WriteLinesAtomic(core::FsPath(listing), lines);
+        // The listing is of the tables as they were read.
+        core::SealListingTables(listing, core::TimberTablesLoaded ? core::TimberTablesAsRead()
+                                                                  : std::vector<core::TableDigest>{});
     } catch (const std::exception& e) {
         FailRun(d, listing, listing + " (" + e.what() + ")");
     }
@@ -643,7 +652,9 @@ bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMembe
         folder.clear();
     }
     const bool copied = design::CopyDesignResults(work, core::FolderExists(folder) ? folder : std::string(),
-                                                  {WoodDesignFileName, WoodListingFileName}, design::kDesignRunTitle);
+                                                  {WoodDesignFileName, WoodListingFileName,
+                                                   std::string(WoodListingFileName) + core::ListingTablesSuffix},
+                                                  design::kDesignRunTitle);
     if (!copied) return false;
     try {
         core::RemoveFileOnly(folder + WoodDesignW1FileName);

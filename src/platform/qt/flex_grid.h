@@ -91,6 +91,10 @@ public:
     // keeps its row and column numbers.
     void AddItem(int row);
     void RemoveItem(int row);
+    // The number kept with a row (FlexGridModel::RowData): it moves with its
+    // row when rows are inserted or removed.
+    std::int32_t RowData(int row) const { return m_model->RowData(row); }
+    void setRowData(int row, std::int32_t value) { m_model->setRowData(row, value); }
 
     // Which scroll bars the grid may show, each only while the cells do not
     // fit: 0 none, 1 horizontal, 2 vertical, 3 both (the default).

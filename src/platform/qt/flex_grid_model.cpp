@@ -78,10 +78,12 @@ void FlexGridModel::setRows(int rows)
     if (rows > old) {
         if (shapeSignals()) beginInsertRows({}, old, rows - 1);
         m_cells.resize(static_cast<std::size_t>(rows), emptyRow());
+        m_rowData.resize(static_cast<std::size_t>(rows), 0);
         if (shapeSignals()) endInsertRows();
     } else {
         if (shapeSignals()) beginRemoveRows({}, rows, old - 1);
         m_cells.resize(static_cast<std::size_t>(rows));
+        m_rowData.resize(static_cast<std::size_t>(rows));
         if (shapeSignals()) endRemoveRows();
     }
     if (m_fixedRows > rows) m_fixedRows = rows;
@@ -250,6 +252,7 @@ void FlexGridModel::AddItem(int row)
     beginShapeChange();
     if (shapeSignals()) beginInsertRows({}, row, row);
     m_cells.insert(m_cells.begin() + row, emptyRow());
+    m_rowData.insert(m_rowData.begin() + row, 0);
     if (shapeSignals()) endInsertRows();
 }
 
@@ -259,8 +262,21 @@ void FlexGridModel::RemoveItem(int row)
     beginShapeChange();
     if (shapeSignals()) beginRemoveRows({}, row, row);
     m_cells.erase(m_cells.begin() + row);
+    m_rowData.erase(m_rowData.begin() + row);
     if (shapeSignals()) endRemoveRows();
     if (m_fixedRows > Rows()) m_fixedRows = Rows();
+}
+
+std::int32_t FlexGridModel::RowData(int row) const
+{
+    if (row < 0 || row >= Rows()) return 0;
+    return m_rowData[static_cast<std::size_t>(row)];
+}
+
+void FlexGridModel::setRowData(int row, std::int32_t value)
+{
+    if (row < 0 || row >= Rows()) return;
+    m_rowData[static_cast<std::size_t>(row)] = value;
 }
 
 void FlexGridModel::setRedraw(bool on)

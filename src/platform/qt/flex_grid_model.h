@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 namespace korvel::platform {
@@ -57,6 +58,13 @@ public:
     void AddItem(int row);
     void RemoveItem(int row);
 
+    // A number the program keeps with a row (0 for a new row): it goes with
+    // the row when rows are inserted or removed before it. Cell texts
+    // written into the row leave it as it is. Reading a row outside the grid
+    // gives 0; writing one is ignored. Nothing is shown or signalled.
+    std::int32_t RowData(int row) const;
+    void setRowData(int row, std::int32_t value);
+
     // Off: cell, row and column changes emit nothing; switching on again
     // emits one dataChanged over the cells changed meanwhile, or one model
     // reset when rows or columns were added or removed.
@@ -81,6 +89,7 @@ private:
     void fixedChanged(int oldRows, int oldCols);
 
     std::vector<Row> m_cells;
+    std::vector<std::int32_t> m_rowData;  // by row, in step with m_cells
     int m_cols = 0;
     int m_fixedRows = 0;
     int m_fixedCols = 0;

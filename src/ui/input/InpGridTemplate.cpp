@@ -503,8 +503,40 @@ void InpGridTemplate::FillGridFromFile()
 void InpGridTemplate::RecordToRow(std::int32_t card, std::int32_t row)
 {
     FlexGrid& grid = CurrentInputGrid();
-    for (const auto& [col, text] : ui::CardCells(core::KeywordRecords[static_cast<std::size_t>(card)], grid.Cols()))
-        grid.setTextMatrix(row, col, Q(text));
+    const core::KeywordRecord& record = core::KeywordRecords[static_cast<std::size_t>(card)];
+    for (const auto& [col, text] : ui::CardCells(record, grid.Cols())) grid.setTextMatrix(row, col, Q(text));
+    MarkFilledFrom(row, record);
+}
+
+void InpGridTemplate::MarkFilledFrom(std::int32_t row, const core::KeywordRecord& card)
+{
+    m_filledCards.push_back(card);
+    CurrentInputGrid().setRowData(row, static_cast<std::int32_t>(m_filledCards.size()));
+}
+
+void InpGridTemplate::ForgetFilledCards()
+{
+    m_filledCards.clear();
+}
+
+void InpGridTemplate::ForgetFilledRows(std::int32_t first, std::int32_t last)
+{
+    FlexGrid& grid = CurrentInputGrid();
+    for (std::int32_t r = std::max(first, 0); r <= last && r < grid.Rows(); ++r) grid.setRowData(r, 0);
+}
+
+const core::KeywordRecord* InpGridTemplate::FilledCard(std::int32_t row) const
+{
+    const std::int32_t id = CurrentInputGrid().RowData(row);
+    if (id < 1 || id > static_cast<std::int32_t>(m_filledCards.size())) return nullptr;
+    return &m_filledCards[static_cast<std::size_t>(id) - 1];
+}
+
+core::KeywordRecord InpGridTemplate::WithReadFields(core::KeywordRecord card, std::int32_t row, int firstField) const
+{
+    const core::KeywordRecord* filled = FilledCard(row);
+    if (filled == nullptr) return card;
+    return ui::KeepReadFields(std::move(card), *filled, RowCells(row), firstField);
 }
 
 void InpGridTemplate::RenumberRows(std::int32_t first, std::int32_t last)
@@ -570,7 +602,7 @@ bool InpGridTemplate::GridToRecords()
     for (std::int32_t r = 1; r <= last; ++r) {
         std::int32_t row = r;
         if (!ValidateRow(row)) return false;
-        const core::KeywordRecord card = ui::RowToCard(keyword, RowCells(r));
+        const core::KeywordRecord card = WithReadFields(ui::RowToCard(keyword, RowCells(r)), r);
         core::KeywordRecordCount += 1;
         core::StoreKeywordRecord(core::KeywordRecordCount, card, 0);
     }
@@ -597,7 +629,7 @@ std::vector<core::KeywordRecord> InpGridTemplate::CardsShown() const
     std::vector<core::KeywordRecord> cards;
     const int last = LastDataRow();
     cards.reserve(static_cast<std::size_t>(std::max(last, 0)));
-    for (std::int32_t r = 1; r <= last; ++r) cards.push_back(ui::RowToCard(keyword, RowCells(r)));
+    for (std::int32_t r = 1; r <= last; ++r) cards.push_back(WithReadFields(ui::RowToCard(keyword, RowCells(r)), r));
     return cards;
 }
 

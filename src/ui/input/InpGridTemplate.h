@@ -146,6 +146,24 @@ protected:
     // The cards the form would write now: its rows as they stand, unchecked,
     // in the order of the work file.
     virtual std::vector<korvel::core::KeywordRecord> CardsShown() const;
+    // Keeps `card` as the card that grid row `row` of the current grid was
+    // filled from: the row's card is then written with that card's fields
+    // where its cells still show them (ui::KeepReadFields). The mark goes
+    // with the row when rows are inserted or deleted before it.
+    void MarkFilledFrom(std::int32_t row, const korvel::core::KeywordRecord& card);
+    // Forgets every card rows were filled from (the grid is about to be
+    // filled anew; its rows must be unmarked, ForgetFilledRows).
+    void ForgetFilledCards();
+    // Unmarks rows first..last of the current grid.
+    void ForgetFilledRows(std::int32_t first, std::int32_t last);
+    // The card that row `row` of the current grid was filled from; none for a
+    // row filled by typing or inserted.
+    const korvel::core::KeywordRecord* FilledCard(std::int32_t row) const;
+    // `card`, the row's card as made from its cells, with the fields of the
+    // card the row was filled from where they still show (firstField: the
+    // field of column 1).
+    korvel::core::KeywordRecord WithReadFields(korvel::core::KeywordRecord card, std::int32_t row,
+                                               int firstField = 1) const;
     // The form shows edits its save would look at (Changed).
     virtual bool ShowsEdits() const { return Changed; }
     // A value has been taken into the grid: whoever shows results looks at
@@ -260,6 +278,9 @@ private:
     void SetActive(bool active);
 
     std::string m_tag;
+    // The cards rows were filled from; a grid row's RowData is its card's
+    // index here plus 1 (0: none).
+    std::vector<korvel::core::KeywordRecord> m_filledCards;
     std::string m_editorTag;  // InputBox's Tag: the class of the cell being edited
     Captions m_captions;
     bool m_layoutReady = false;

@@ -114,7 +114,7 @@ bool InpSECT::GridToRecords()
     for (std::int32_t r = 1; r <= last; ++r) {
         if (!ValidateRow(r)) return false;
         core::KeywordRecordCount += 1;
-        core::StoreKeywordRecord(core::KeywordRecordCount, ui::SectRowToCard(RowCells(r)), 0);
+        core::StoreKeywordRecord(core::KeywordRecordCount, WithReadFields(ui::SectRowToCard(RowCells(r)), r), 0);
     }
     return true;
 }
@@ -123,7 +123,7 @@ std::vector<core::KeywordRecord> InpSECT::CardsShown() const
 {
     std::vector<core::KeywordRecord> cards;
     const int last = LastDataRow();
-    for (std::int32_t r = 1; r <= last; ++r) cards.push_back(ui::SectRowToCard(RowCells(r)));
+    for (std::int32_t r = 1; r <= last; ++r) cards.push_back(WithReadFields(ui::SectRowToCard(RowCells(r)), r));
     return cards;
 }
 

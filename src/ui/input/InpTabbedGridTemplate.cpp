@@ -109,7 +109,8 @@ std::vector<core::KeywordRecord> InpTabbedGridTemplate::CardsShown() const
     // the form's own store and flags stay as they are.
     ui::TabStore shown = m_store;
     shown.GridToTab(
-        CurrentTab, Keyword(), LastDataRow(), [this](int r) { return RowCells(r); }, [](int) { return true; });
+        CurrentTab, Keyword(), LastDataRow(), [this](int r) { return RowCells(r); }, [](int) { return true; },
+        [this](int r) { return FilledCard(r); });
     return JoinStore(shown);
 }
 
@@ -156,8 +157,10 @@ void InpTabbedGridTemplate::FillGridFromFile()
 void InpTabbedGridTemplate::RecordToRow(std::int32_t index, std::int32_t row)
 {
     FlexGrid& grid = *InputGrid[GridIndex];
-    for (const auto& [col, text] : ui::TabCardCells(m_store.TabRecord(index, CurrentTab), grid.Cols()))
+    const core::KeywordRecord& card = m_store.TabRecord(index, CurrentTab);
+    for (const auto& [col, text] : ui::TabCardCells(card, grid.Cols()))
         grid.setTextMatrix(row, col, QString::fromStdString(text));
+    MarkFilledFrom(row, card);
 }
 
 void InpTabbedGridTemplate::FillGridFromTab()
@@ -167,6 +170,7 @@ void InpTabbedGridTemplate::FillGridFromTab()
     grid.setRedraw(false);
     // Nothing of another tab may stay visible (and be stored under this one).
     ClearDataArea();
+    ForgetFilledCards();
     const std::int32_t rows = std::min<std::int32_t>(m_store.TabRowCount(CurrentTab), grid.Rows() - 1);
     for (std::int32_t i = 1; i <= rows; ++i) RecordToRow(i, i);
     grid.setRedraw(redraw);
@@ -183,6 +187,7 @@ void InpTabbedGridTemplate::ClearDataArea()
         }
     }
     grid.setRedraw(redraw);
+    ForgetFilledRows(grid.FixedRows(), grid.Rows() - 1);
 }
 
 // --- Storing ------------------------------------------------------------------------------
@@ -199,7 +204,8 @@ bool InpTabbedGridTemplate::GridToTab(bool ClearGrid)
         [this](int r) {
             std::int32_t row = r;
             return ValidateRow(row);
-        });
+        },
+        [this](int r) { return FilledCard(r); });
     if (ok && ClearGrid) ClearDataArea();
     return ok;
 }
@@ -214,7 +220,8 @@ bool InpTabbedGridTemplate::CommitTab(bool ClearGrid)
         [this](int r) {
             std::int32_t row = r;
             return ValidateRow(row);
-        });
+        },
+        [this](int r) { return FilledCard(r); });
     if (ok && ClearGrid) ClearDataArea();
     return ok;
 }

@@ -161,6 +161,43 @@ std::vector<std::pair<int, std::string>> CardCells(const core::KeywordRecord& ca
     return cells;
 }
 
+core::KeywordRecord KeepFieldsAsRead(core::KeywordRecord card, const core::KeywordRecord& filled, int firstField,
+                                     int lastShown, const std::function<bool(int field)>& unchanged)
+{
+    const int filledCount = std::min<int>(filled.Count, static_cast<int>(filled.Fields.size()) - 1);
+    const auto readField = [&](int k) -> core::KeywordField {
+        if (k < 1 || k > filledCount) return std::monostate{};
+        return filled.Fields[static_cast<std::size_t>(k)];
+    };
+    const int cardCount = std::min<int>(card.Count, static_cast<int>(card.Fields.size()) - 1);
+    const int count = std::max(cardCount, filledCount);
+    card.Fields.resize(static_cast<std::size_t>(std::max(count, 0)) + 1, std::monostate{});
+    for (int k = std::max(firstField, 1); k <= count; ++k) {
+        if (k > lastShown || unchanged(k)) card.Fields[static_cast<std::size_t>(k)] = readField(k);
+    }
+    int last = count;
+    while (last > 0 && std::holds_alternative<std::monostate>(card.Fields[static_cast<std::size_t>(last)])) --last;
+    card.Count = static_cast<std::int16_t>(last);
+    card.Fields.resize(static_cast<std::size_t>(last) + 1);
+    return card;
+}
+
+core::KeywordRecord KeepReadFields(core::KeywordRecord card, const core::KeywordRecord& filled,
+                                   const std::vector<std::string>& cells, int firstField)
+{
+    const int filledCount = std::min<int>(filled.Count, static_cast<int>(filled.Fields.size()) - 1);
+    // What filling the row put into the cell of field k.
+    const auto shownText = [&](int k) {
+        if (k < 1 || k > filledCount) return std::string();
+        const core::KeywordField& field = filled.Fields[static_cast<std::size_t>(k)];
+        return std::holds_alternative<std::monostate>(field) ? std::string() : zentil::NoSpc(core::FieldText(field));
+    };
+    const int lastShown = firstField + static_cast<int>(cells.size()) - 2;  // the field of the last column
+    return KeepFieldsAsRead(std::move(card), filled, firstField, lastShown, [&](int k) {
+        return zentil::NoSpc(cells[static_cast<std::size_t>(k - firstField + 1)]) == shownText(k);
+    });
+}
+
 int LastDataRow(int rows, const std::function<std::string(int row)>& column1Text)
 {
     for (int r = rows - 1; r >= 1; --r) {

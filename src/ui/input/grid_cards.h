@@ -21,6 +21,23 @@ core::KeywordRecord RowToCard(const std::string& keyword, const std::vector<std:
 // blanks) for each field k that holds a value, k <= cols - 1.
 std::vector<std::pair<int, std::string>> CardCells(const core::KeywordRecord& card, int cols);
 
+// The card of a row that was filled from the card `filled` (cell c showing
+// field c + firstField - 1, as CardCells and the tab forms fill it), made as
+// `card` from the row's cells as they are now: a field whose cell still shows
+// what `filled` put there is written as `filled` holds it (a field it did not
+// have, left blank, stays absent instead of becoming "0"), a field whose cell
+// was typed, pasted or cleared is `card`'s, and `filled`'s fields past the
+// grid's last column stay as they were read. Fields before firstField are
+// `card`'s; absent fields at the end are dropped. So a row nobody changed is
+// written as it was read, and one changed and changed back again too.
+core::KeywordRecord KeepReadFields(core::KeywordRecord card, const core::KeywordRecord& filled,
+                                   const std::vector<std::string>& cells, int firstField = 1);
+// The rule of KeepReadFields for any form: fields firstField..lastShown are
+// `filled`'s where unchanged(field) says the form still shows what it showed
+// when it was filled from it, fields after lastShown are `filled`'s.
+core::KeywordRecord KeepFieldsAsRead(core::KeywordRecord card, const core::KeywordRecord& filled, int firstField,
+                                     int lastShown, const std::function<bool(int field)>& unchanged);
+
 // The last row of 1..rows-1 whose column-1 text without blanks is not
 // empty; 0 when there is none.
 int LastDataRow(int rows, const std::function<std::string(int row)>& column1Text);

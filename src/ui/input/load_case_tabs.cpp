@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "platform/zentil.h"
+#include "ui/input/grid_cards.h"
 
 namespace korvel::ui {
 
@@ -104,23 +105,28 @@ std::vector<core::KeywordRecord> TabStore::Join(int count) const
 
 bool TabStore::GridToTab(int tab, const std::string& keyword, int lastRow,
                          const std::function<std::vector<std::string>(int row)>& rowCells,
-                         const std::function<bool(int row)>& validate)
+                         const std::function<bool(int row)>& validate, const FilledCardOf& filledCard)
 {
     if (tab < 1 || tab > TabCount()) throw std::out_of_range("tab store has no such tab");
     auto& rows = m_tabs[static_cast<std::size_t>(tab)];
     rows.clear();
     for (int r = 1; r <= lastRow; ++r) {
         if (!validate(r)) return false;
-        rows.push_back(TabRowToCard(keyword, tab, rowCells(r)));
+        const std::vector<std::string> cells = rowCells(r);
+        core::KeywordRecord card = TabRowToCard(keyword, tab, cells);
+        const core::KeywordRecord* filled = filledCard ? filledCard(r) : nullptr;
+        // Field 1 is the tab's, whatever the card it came from said.
+        if (filled != nullptr) card = KeepReadFields(std::move(card), *filled, cells, 2);
+        rows.push_back(std::move(card));
     }
     return true;
 }
 
 bool TabStore::CommitTab(int tab, const std::string& keyword, int lastRow,
                          const std::function<std::vector<std::string>(int row)>& rowCells,
-                         const std::function<bool(int row)>& validate)
+                         const std::function<bool(int row)>& validate, const FilledCardOf& filledCard)
 {
-    if (!GridToTab(tab, keyword, lastRow, rowCells, validate)) return false;
+    if (!GridToTab(tab, keyword, lastRow, rowCells, validate, filledCard)) return false;
     m_changed = true;
     m_tabChanged = false;
     return true;

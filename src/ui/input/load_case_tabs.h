@@ -58,17 +58,22 @@ public:
     // tab's cards; a number above the store the cards kept aside for it.
     std::vector<core::KeywordRecord> Join(int count) const;
 
+    // The card a grid row was filled from (none: a row typed or inserted).
+    using FilledCardOf = std::function<const core::KeywordRecord*(int row)>;
+
     // Stores grid rows 1..lastRow as the cards of `tab`: the tab is emptied,
-    // then each row is checked (validate) and appended. At the first failing
-    // row it stops with false: the rows before it are stored.
+    // then each row is checked (validate) and appended; a row filled from a
+    // card keeps that card's fields where its cells still show them
+    // (KeepReadFields). At the first failing row it stops with false: the
+    // rows before it are stored.
     bool GridToTab(int tab, const std::string& keyword, int lastRow,
                    const std::function<std::vector<std::string>(int row)>& rowCells,
-                   const std::function<bool(int row)>& validate);
+                   const std::function<bool(int row)>& validate, const FilledCardOf& filledCard = {});
     // GridToTab and the flags: on success Changed is set and TabChanged
     // cleared; on failure both stay as they were.
     bool CommitTab(int tab, const std::string& keyword, int lastRow,
                    const std::function<std::vector<std::string>(int row)>& rowCells,
-                   const std::function<bool(int row)>& validate);
+                   const std::function<bool(int row)>& validate, const FilledCardOf& filledCard = {});
 
     // The flag steps of the form's life.
     void Loaded() { m_changed = m_tabChanged = false; }

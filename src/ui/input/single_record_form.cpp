@@ -150,7 +150,14 @@ void SingleRecordForm::Form_Activate()
         // An unreadable work file leaves the controls empty.
         ui::MsgBox(error.what(), ui::Buttons::Ok, m_caption);
     }
+    // The card as read: a form may complete it while it fills its controls.
+    std::optional<core::KeywordRecord> asRead;
+    if (card != nullptr) asRead = *card;
     FillControls(card);
+    if (asRead) {
+        m_filledCard = std::move(asRead);
+        m_filledFields = CardFields();
+    }
     m_tag.clear();
 }
 
@@ -172,7 +179,11 @@ core::KeywordRecord SingleRecordForm::CardShown() const
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (!fields[i].empty()) card.Fields[i + 1] = fields[i];
     }
-    return card;
+    if (!m_filledCard) return card;
+    return ui::KeepFieldsAsRead(std::move(card), *m_filledCard, 1, static_cast<int>(fields.size()), [&](int k) {
+        const auto i = static_cast<std::size_t>(k - 1);
+        return i < m_filledFields.size() && fields[i] == m_filledFields[i];
+    });
 }
 
 bool SingleRecordForm::HoldsUnsavedValues()

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,10 @@ private:
 
     std::string m_caption;
     std::string m_tag;
+    // The card the controls were filled from and the fields they gave then:
+    // a field whose control still gives it is written as it was read.
+    std::optional<korvel::core::KeywordRecord> m_filledCard;
+    std::vector<std::string> m_filledFields;
     int m_widthTwips;
     int m_heightTwips;
     int m_clientWidthTwips = 0;

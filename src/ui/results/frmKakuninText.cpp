@@ -1,5 +1,6 @@
 // The result viewer window.
 #include "ui/results/frmKakuninText.h"
+#include "core/result_set.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -107,6 +108,14 @@ void frmKakuninText::LoadViewerText()
         Sav->setEnabled(false);
         Text1->setPlaceholderText(QStringLiteral("まだ解析結果がありません。解析メニューの「静解析」を実行すると、"
                                                  "ここに結果が表示されます。"));
+        return;
+    }
+    // A design listing withheld (the results or the tables it was made with
+    // are no longer those of the model) is said, not shown as a blank page.
+    if (m_kind >= 3 && m_kind <= 6 && m_file.empty()) {
+        CmdPrn->setEnabled(false);
+        Sav->setEnabled(false);
+        Text1->setPlaceholderText(QString::fromUtf8(korvel::core::ResultsNotCurrentText));
         return;
     }
     Text1->setPlaceholderText(QString());

@@ -198,7 +198,8 @@ TEST_F(ConditionForm, WhatMarksEachFormChanged)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // A card with a field beyond the form's columns shows a rewrite.
+        // A card with a field beyond the form's columns: a value nobody
+        // changed, which no save drops.
         const std::string withExtra = c.file.substr(0, c.file.size() - 2) + ",9\r\n";
         // Opened and closed without typing: nothing is written.
         WriteBytes(WorkFile(c.keyword), withExtra);
@@ -212,7 +213,7 @@ TEST_F(ConditionForm, WhatMarksEachFormChanged)
         GoTo(form, 2, 1);
         EXPECT_EQ(form->Changed, c.movingMarks);
         EXPECT_TRUE(form->CloseForm());
-        EXPECT_EQ(ReadBytes(WorkFile(c.keyword)), c.movingMarks ? c.file : withExtra);
+        EXPECT_EQ(ReadBytes(WorkFile(c.keyword)), withExtra);
         form->Unload();
         Settle();
         // With a failing row, the move keeps the window open at the close.

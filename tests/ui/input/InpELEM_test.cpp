@@ -227,7 +227,7 @@ TEST_F(ElemForm, ClosingAFormMarkedChangedWhoseCardsAreTheStoredOnesWritesNothin
     grid().setTextMatrix(2, 6, "2");
     form->Changed = true;
     EXPECT_TRUE(form->CloseForm());
-    EXPECT_EQ(ReadBytes(WorkFile("ELEM")), "1,1,2,0,0,1,0\r\n2,2,3,1,0,2,0\r\n");
+    EXPECT_EQ(ReadBytes(WorkFile("ELEM")), "1,1,2,0,0,1\r\n2,2,3,1,0,2\r\n");
     EXPECT_TRUE(std::filesystem::exists(Listing()));
     EXPECT_EQ(core::InputSaved, -1);
 }

@@ -183,7 +183,7 @@ TEST_F(ElodForm, ClosedByNameWithFewerCasesItSavesAndUnloadsKeepingTheRemainingC
     form->Unload();
     Settle();
     EXPECT_TRUE(alive.isNull());
-    EXPECT_EQ(ReadBytes(WorkFile("ELOD")), "1,4,1,0\r\n2,5,1,0,0,0,0\r\n2,7,2,0,0,0,0\r\n");
+    EXPECT_EQ(ReadBytes(WorkFile("ELOD")), "1,4,1,0\r\n2,5,1,0\r\n2,7,2,0,0,0,0\r\n");
     EXPECT_EQ(core::InputSaved, -1);
 }
 

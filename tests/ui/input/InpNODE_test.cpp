@@ -486,7 +486,7 @@ TEST_F(NodeForm, ForcedSaveWritesTheWorkFileByteForByte)
     grid().setTextMatrix(1, 3, "6");
     form->Changed = true;
     EXPECT_TRUE(form->CloseForm());
-    EXPECT_EQ(ReadBytes(WorkFile("NODE")), "1,0.0,6,0,0,0\r\n");
+    EXPECT_EQ(ReadBytes(WorkFile("NODE")), "1,0.0,6\r\n");
     EXPECT_EQ(core::InputSaved, -1);
     EXPECT_FALSE(form->Changed);
     // The save redraws the input model window from the rows.
@@ -654,7 +654,7 @@ TEST_F(NodeForm, DeletingCharactersMarksTheFormChanged)
     EXPECT_EQ(cell(1, 2), "12.");
     EXPECT_TRUE(form->Changed);
     EXPECT_TRUE(form->CloseForm());
-    EXPECT_EQ(ReadBytes(WorkFile("NODE")), "1,12.,0,0,0,0\r\n");
+    EXPECT_EQ(ReadBytes(WorkFile("NODE")), "1,12.,0\r\n");
 }
 
 TEST_F(NodeForm, EditCommandsCommitTheOpenEditIntoItsOwnRowFirst)

@@ -373,14 +373,14 @@ TEST_F(PlodForm, TheCountChangedWhileOpenKeepsTheCardsOfEveryExistingCase)
     // Raised to four cases: the card of case 4, which no tab shows, stays.
     core::CurrentModel.LoadCaseCount = 4;
     EXPECT_TRUE(form->CloseForm());
-    EXPECT_EQ(ReadBytes(WorkFile("PLOD")), "1,10,1,0,0\r\n1,11,0,0,0\r\n3,30,1\r\n4,40,1\r\n");
+    EXPECT_EQ(ReadBytes(WorkFile("PLOD")), "1,10,1\r\n1,11,0,0,0\r\n3,30,1\r\n4,40,1\r\n");
     ASSERT_EQ(core::ViewNodalLoadCount, 4);
     EXPECT_EQ(core::ViewNodalLoads[4].LoadCase, 4);
     // Lowered to two: the cases above are dropped.
     core::CurrentModel.LoadCaseCount = 2;
     TypeRow(form, 3, {"12"});
     EXPECT_TRUE(form->CloseForm());
-    EXPECT_EQ(ReadBytes(WorkFile("PLOD")), "1,10,1,0,0\r\n1,11,0,0,0\r\n1,12,0,0,0\r\n");
+    EXPECT_EQ(ReadBytes(WorkFile("PLOD")), "1,10,1\r\n1,11,0,0,0\r\n1,12,0,0,0\r\n");
     EXPECT_EQ(core::ViewNodalLoadCount, 3);
 }
 

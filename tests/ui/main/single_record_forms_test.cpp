@@ -153,6 +153,27 @@ TEST_F(SingleRecordTest, AChangedControlCardIsWritten)
     EXPECT_EQ(core::InputSaved, -1);
 }
 
+TEST_F(SingleRecordTest, AControlValueChangedAndChangedBackInALaterVisitGivesBackTheCardAsRead)
+{
+    WriteFile(Work("CONT"), "1,2,0\r\n");
+    auto* form = Open<InpCONT>("InpCONT");
+    ASSERT_NE(form, nullptr);
+    form->Combo1[2]->setCurrentIndex(1);
+    form->Changed = true;
+    form->CANCEL->click();
+    Settle();
+    // The missing fourth field stays missing.
+    EXPECT_EQ(ReadBytes(Work("CONT")), "1,2,1\r\n");
+
+    form = Open<InpCONT>("InpCONT");
+    ASSERT_NE(form, nullptr);
+    form->Combo1[2]->setCurrentIndex(0);
+    form->Changed = true;
+    form->CANCEL->click();
+    Settle();
+    EXPECT_EQ(ReadBytes(Work("CONT")), "1,2,0\r\n");
+}
+
 TEST_F(SingleRecordTest, ControlFormWithoutAChangeWritesNothing)
 {
     WriteFile(Work("CONT"), "2,3,1,0\r\n");
@@ -290,7 +311,7 @@ TEST_F(SingleRecordTest, LoweringTheCountSavesAndUnloadsTheRealMemberLoadFormKee
     EXPECT_TRUE(alive.isNull());
     EXPECT_FALSE(IsOpen("InpELOD"));
     EXPECT_FALSE(IsOpen("InpCONT"));
-    EXPECT_EQ(ReadBytes(Work("ELOD")), "1,4,1,0\r\n2,5,1,0,0,0,0\r\n2,7,2,0,0,0,0\r\n");
+    EXPECT_EQ(ReadBytes(Work("ELOD")), "1,4,1,0\r\n2,5,1,0\r\n2,7,2,0,0,0,0\r\n");
     EXPECT_EQ(ReadBytes(Work("CONT")), "1,2,0,0\r\n");
 }
 
@@ -450,8 +471,9 @@ TEST_F(SingleRecordTest, UnitCardOfThreeFieldsStaysUneditedAndAnOddForceFlagClea
     Choose(form->Combo1[0], 1);
     form->CANCEL->click();
     Settle();
-    // An empty factor is written as an empty field.
-    EXPECT_EQ(ReadBytes(Work("UNIT")), "1,0,,1\r\n");
+    // An empty factor is written as an empty field, and the flag nobody
+    // changed as it was read.
+    EXPECT_EQ(ReadBytes(Work("UNIT")), "1,0,,5\r\n");
 }
 
 TEST_F(SingleRecordTest, FactorBoxFiltersKeysCutsToTenAndCtrlXEmptiesIt)

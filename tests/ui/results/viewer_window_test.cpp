@@ -17,6 +17,7 @@
 
 #include "core/interfaces.h"
 #include "core/paths.h"
+#include "core/result_set.h"
 #include "core/settings.h"
 #include "core/store_env.h"
 #include "platform/ui_port.h"
@@ -111,6 +112,26 @@ TEST_F(ViewerWindowTest, BeforeAnyAnalysisTheWindowSaysThereIsNoResultYet)
     EXPECT_TRUE(port.messages.empty());
 }
 
+TEST_F(ViewerWindowTest, ADesignListingMadeWithOtherTableRowsIsWithheldWithTheReason)
+{
+    const std::string grades = core::SettingsFolder + "木材TABLE/材種.CSV";
+    fs::create_directories(fs::path(grades).parent_path());
+    WriteBytes(grades, "grades\r\n");
+    WriteBytes(base + ".ANA/DSNW", Cp932("木造\r\n"));
+    core::SealListingTables(base + ".ANA/DSNW", {{"木材TABLE/材種.CSV", core::FileDigest(grades)}});
+    env.VouchForResults();
+    auto shown = Open(6);
+    EXPECT_EQ(shown->Text1->toPlainText().toStdString(), "木造\n");
+    shown->close();
+
+    WriteBytes(grades, "graded\r\n");  // a grade edited since the design
+    auto withheld = Open(6);
+    EXPECT_TRUE(withheld->Text1->toPlainText().isEmpty());
+    EXPECT_EQ(withheld->Text1->placeholderText(), QString::fromUtf8(core::ResultsNotCurrentText));
+    EXPECT_FALSE(withheld->Sav->isEnabled());
+    EXPECT_TRUE(port.messages.empty());
+}
+
 TEST_F(ViewerWindowTest, SaveAndReopenIsByteIdentical)
 {
     const fs::path file = base + ".ANA/DSNW";
@@ -135,9 +156,12 @@ TEST_F(ViewerWindowTest, SaveAndReopenIsByteIdentical)
 
 TEST_F(ViewerWindowTest, AFailedSaveShowsTheMessageAndWritesNothing)
 {
-    fs::remove_all(base + ".ANA");
+    WriteBytes(base + ".ANA/DSNS", Cp932("鋼構造\r\n"));
+    env.VouchForResults();
     auto viewer = Open(3);
-    ASSERT_TRUE(viewer->Sav->isEnabled());  // a listing never produced shows an empty window
+    ASSERT_TRUE(viewer->Sav->isEnabled());
+    // The folder goes while the window is open: the save cannot write.
+    fs::remove_all(base + ".ANA");
     viewer->Text1->setPlainText(QStringLiteral("text"));
     port.Queue(ui::Answer::Ok);
     viewer->Sav->click();
