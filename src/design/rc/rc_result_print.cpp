@@ -327,9 +327,10 @@ Lines BuildNotes(const RcResultRec& r) {
         const std::int32_t count = r.BarCount[p.position][p.side];
         if (count == 0 || RcBarsFit(count, r.BarsPerFaceLimit)) return;
         const std::int64_t over = static_cast<std::int64_t>(count) - r.BarsPerFaceLimit;
-        notes.push_back(Note("主筋 納まり 不足   " + std::string(p.label) + "  " + std::to_string(count) + "-D" +
-                             std::to_string(r.MainBarNominalSize) + " ＞ 2段 " + std::to_string(r.BarsPerFaceLimit) +
-                             " 本まで (" + std::to_string(over) + " 本 超過)"));
+        auto whole = [](std::int64_t v) { return numtext::ShortForm(static_cast<double>(v)); };
+        notes.push_back(Note("主筋 納まり 不足   " + std::string(p.label) + "  " + whole(count) + "-D" +
+                             whole(r.MainBarNominalSize) + " ＞ 2段 " + whole(r.BarsPerFaceLimit) + " 本まで (" +
+                             whole(over) + " 本 超過)"));
     };
     if (column)
         for (const Place& p : columnPlaces) bars(p);
