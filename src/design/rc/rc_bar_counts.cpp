@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "design/rc/rc_result.h"
 #include "design/rc/rebar_tables.h"
 
 namespace korvel::design::rc {
@@ -40,24 +39,26 @@ void RcBarCounts(RcMemberWork& w) {
     w.MinimumBarArea = w.MinimumBarCount * a;
     w.LLA = w.Member.LLA;
     w.ag = 0;
+    w.BarCountNote.clear();
     if (!column || c.NEND == 1 || c.ICOL == 1) return;
 
-    RcCautionText.clear();
-    // Twice the count of one face (integers) against the total, equality included.
-    auto facesReach = [&](double total) {
-        return static_cast<double>(2 * w.BarCount[1][1]) * a >= total ||
-               static_cast<double>(2 * w.BarCount[3][1]) * a >= total;
+    // The bars of the two bending faces (twice the count of one face, at the
+    // foot or at the head) against the total count: short only where the
+    // total is below them; at equality the total is those bars.
+    auto facesExceed = [&](int total) {
+        return 2 * static_cast<std::int64_t>(w.BarCount[1][1]) > total ||
+               2 * static_cast<std::int64_t>(w.BarCount[3][1]) > total;
     };
     if (w.LLA == 0) {
         w.LLA = w.MinimumBarCount;
         w.ag = w.LLA * a;
-        if (facesReach(w.ag)) RcCautionText = kRcMinimumBarsShort;
+        if (facesExceed(w.LLA)) w.BarCountNote = kRcMinimumBarsShort;
     } else {
         w.ag = w.LLA * a;
         if (w.ag < w.MinimumBarArea)
-            RcCautionText = kRcEnteredBarsBelowMinimum;
-        else if (facesReach(w.ag))
-            RcCautionText = kRcEnteredBarsShort;
+            w.BarCountNote = kRcEnteredBarsBelowMinimum;
+        else if (facesExceed(w.LLA))
+            w.BarCountNote = kRcEnteredBarsShort;
     }
     if (c.ICWARI == 1) {
         w.Member.EAX[1] = RcSeismicAdditionalAxialForce(w);

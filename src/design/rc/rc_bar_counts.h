@@ -19,9 +19,11 @@ inline constexpr const char* kRcEnteredBarsShort =
 // Counts after the last bending design: Int(area / a) + 1, at least 2 (a
 // column's foot and head, a girder's three positions on both sides); the
 // minimum count Int(0.008·BB·DD / a) + 1. For a column with NEND not 1 and
-// ICOL not 1 also LLA (the minimum when none was entered), ag = LLA·a,
-// RcCautionText, and with ICWARI 1 EAX(1) = CWARI × the larger seismic axial
-// force of kind 2, EAX(2) = -EAX(1).
+// ICOL not 1 also LLA (the minimum when none was entered), ag = LLA·a, the
+// member's BarCountNote (an entered total below the minimum, or a total
+// below twice the bars of one face), and with ICWARI 1 EAX(1) = CWARI × the
+// larger seismic axial force of kind 2, EAX(2) = -EAX(1). Any other member's
+// BarCountNote is empty.
 void RcBarCounts(RcMemberWork& work);
 
 // EAX(1) of a column with ICWARI 1: CWARI × the larger change of the axial

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -50,6 +51,9 @@ struct RcMemberWork {
     // 0 none; 1 a column's long-term shear exceeds the concrete's; 2 a
     // column's axial force lies outside its axial capacity.
     std::int16_t ShearDesignStatus = 0;
+    // A column's design axial force (long-term, long-term ± seismic) lies
+    // outside its axial capacity, whatever the shear formula.
+    bool AxialCapacityShort = false;
 
     // Main bars: counts by position and side, the 0.8 % minimum, the
     // column's total count (LLA, the entered one or the minimum) and area.
@@ -58,6 +62,12 @@ struct RcMemberWork {
     double MinimumBarArea = 0;  // cm2
     int LLA = 0;
     double ag = 0;  // cm2
+    // The bar-count note of a column whose shear design takes its ultimate
+    // moments (rc_bar_counts.h), empty when there is none.
+    std::string BarCountNote;
+    // The most main bars one face holds in two layers across BB (no limit
+    // until the member's design sets it).
+    std::int32_t BarsPerFaceLimit = std::numeric_limits<std::int32_t>::max();
 
     // Shear design: [stress 1 long-term, 2 seismic][end 1 I, 2 J].
     std::int16_t HighStrengthShearBars = 0;

@@ -2,6 +2,7 @@
 
 #include "design/common/listing_file.h"
 #include "design/rc/rc_bar_counts.h"
+#include "design/rc/rc_member_limits.h"
 #include "design/rc/rc_ratio.h"
 #include "design/rc/rc_result.h"
 #include "design/rc/rc_shear.h"
@@ -62,6 +63,8 @@ bool CheckRcMember(const std::string& listingPath, const core::DesignedModel& mo
         BuildDesignForces(work, work.Cond);
         RunRcBendingSequence(work, drivers, work.Cond);
         RcBarCounts(work);
+        RcSetBarsPerFaceLimit(work);
+        RcCheckAxialCapacity(work);
         RcShearDesign(work);
         RequireFinite(MakeRcResult(work));
     } catch (const RcMemberFault& fault) {

@@ -1,6 +1,7 @@
 // One member of the RC design run: its input checks, its design forces, the
-// bending sequence of its member kind, its bar counts, shear design and
-// ultimate moments, and the hand-over of its result and ratio.
+// bending sequence of its member kind, its bar counts, what it must hold to
+// be built (axial capacity, bars a face, pw), its shear design and ultimate
+// moments, and the hand-over of its result and ratio.
 #pragma once
 
 #include <string>

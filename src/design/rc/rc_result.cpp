@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "design/rc/rc_member_limits.h"
 #include "design/rc/rc_result_print.h"
 
 namespace korvel::design::rc {
@@ -93,6 +94,9 @@ RcResultRec MakeRcResult(const RcMemberWork& w) {
     r.MuShearForward = w.ISS == 1 ? w.Qmu : w.Qa;
     r.MuShearBackward = w.ISS == 1 ? 0 : w.Qb;
     r.TotalBarArea = w.ag;
+    r.AxialCapacityShort = w.AxialCapacityShort;
+    r.BarCountNote = w.BarCountNote;
+    r.BarsPerFaceLimit = w.BarsPerFaceLimit;
     return r;
 }
 
@@ -103,17 +107,16 @@ double RcMemberRatio(const RcMemberWork& w) {
 }
 
 bool RcMemberNotSatisfied(const RcMemberWork& w) {
-    if (w.ShearDesignStatus != 0) return true;
-    // The bar-count note belongs to a column whose shear design takes its
-    // ultimate moments; for any other member the text is an earlier one's.
-    const bool counted = w.ISS == 1 && w.Cond.NEND != 1 && w.Cond.ICOL != 1;
-    return counted && !RcCautionText.empty();
+    if (w.ShearDesignStatus != 0 || w.AxialCapacityShort || !w.BarCountNote.empty()) return true;
+    for (int p = 1; p <= 3; ++p)
+        for (int s = 1; s <= 2; ++s)
+            if (w.BarCount[p][s] != 0 && !RcBarsFit(w.BarCount[p][s], w.BarsPerFaceLimit)) return true;
+    return RcShearBarRatioBeyondLimit(w.ShearBarRatio[1]) || RcShearBarRatioBeyondLimit(w.ShearBarRatio[2]);
 }
 
 void HandOverRcResult(const std::string& listingPath, const RcCondRec& cond, const RcMemberWork& w, int rowIndex,
                       std::vector<double>& ratio) {
     if (cond.RunMark != 1) return;
-    // Asked before the printer empties the bar-count note.
     const bool failed = RcMemberNotSatisfied(w);
     RcResultRec record = MakeRcResult(w);
     CallRcResultPrinter(listingPath, record);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -69,12 +70,14 @@ struct RcResultRec {
     double ShortTermDesignShear[3] = {};  // t
     double TotalBarArea = 0;              // cm2
     double AdditionalAxialForce[3] = {};  // t
+    // The member's own notes: a design axial force outside the axial
+    // capacity (any shear formula), the bar-count note of a column whose
+    // shear design takes its ultimate moments (empty when none), and the
+    // most main bars a face holds in two layers (no limit until set).
+    bool AxialCapacityShort = false;
+    std::string BarCountNote;
+    std::int32_t BarsPerFaceLimit = std::numeric_limits<std::int32_t>::max();
 };
-
-// The note of a column's result block about its bar counts: empty or one of
-// the three texts of the bar-count check. The result printer prints it and
-// empties it.
-inline std::string RcCautionText;
 
 // The printer of the result block; a failed write raises KorvelError 75.
 // PrintRcResult (rc_result_print.h) is bound from the start; tests bind a
@@ -96,8 +99,10 @@ double RcMemberRatio(const RcMemberWork& work);
 
 // Whether the member's result block states that it fails: its long-term
 // shear cannot be designed, its axial force lies outside its axial capacity,
-// or (a column whose shear design takes its ultimate moments) its bars do
-// not fit the count its shear design assumes (the bar-count note).
+// the main bars of a face need more than two layers, a required pw lies
+// above 1.2 %, or (a column whose shear design takes its ultimate moments)
+// its bars do not fit the count its shear design assumes (the bar-count
+// note).
 bool RcMemberNotSatisfied(const RcMemberWork& work);
 
 // The end of a designed member: with cond.RunMark 1, its result block through

@@ -9,6 +9,7 @@
 #include "analysis/results/output_units.h"
 #include "core/designed_model.h"
 #include "design/common/listing_file.h"
+#include "design/rc/rc_member_limits.h"
 #include "design/rc/rebar_tables.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
@@ -303,6 +304,51 @@ void LookUpShearBar(RcResultRec& r, int code) {
         ShearBarSize(code - 3, r.ShearBarArea, r.ShearBarNominalSize);
 }
 
+// ---- Notes ------------------------------------------------------------------
+
+const char* const kAxialCapacityShortText = "軸耐力 不足";
+
+// A note line of the block: its lead and the text.
+std::string Note(const std::string& text) { return std::string(31, ' ') + "注意   " + text; }
+
+// What the member cannot hold, a note each: the main bars of a face beyond
+// the two layers its width holds, and a required pw above 1.2 % at an end.
+Lines BuildNotes(const RcResultRec& r) {
+    struct Place {
+        int position, side;
+        const char* label;
+    };
+    static const Place columnPlaces[] = {{1, 1, "(柱脚)"}, {3, 1, "(柱頭)"}};
+    static const Place girderPlaces[] = {{1, 1, "(左端 上筋)"}, {2, 1, "(中央 上筋)"}, {3, 1, "(右端 上筋)"},
+                                         {1, 2, "(左端 下筋)"}, {2, 2, "(中央 下筋)"}, {3, 2, "(右端 下筋)"}};
+    const bool column = r.MemberKind == 1;
+    Lines notes;
+    auto bars = [&](const Place& p) {
+        const std::int32_t count = r.BarCount[p.position][p.side];
+        if (count == 0 || RcBarsFit(count, r.BarsPerFaceLimit)) return;
+        const std::int64_t over = static_cast<std::int64_t>(count) - r.BarsPerFaceLimit;
+        auto whole = [](std::int64_t v) { return numtext::ShortForm(static_cast<double>(v)); };
+        notes.push_back(Note("主筋 納まり 不足   " + std::string(p.label) + "  " + whole(count) + "-D" +
+                             whole(r.MainBarNominalSize) + " ＞ 2段 " + whole(r.BarsPerFaceLimit) + " 本まで (" +
+                             whole(over) + " 本 超過)"));
+    };
+    if (column)
+        for (const Place& p : columnPlaces) bars(p);
+    else
+        for (const Place& p : girderPlaces) bars(p);
+    for (int e = 1; e <= 2; ++e) {
+        const double pw = r.ShearBarRatio[e];
+        if (!RcShearBarRatioBeyondLimit(pw)) continue;
+        const char* label = column ? (e == 1 ? "(柱脚)" : "(柱頭)") : (e == 1 ? "(左端)" : "(右端)");
+        const double percent = RcPrintedShearBarPercent(pw);
+        notes.push_back(Note("せん断耐力 不足   " + std::string(label) + "  必要 Pw = " +
+                             numtext::FormatMask(percent, "0.000") + " % ＞ " +
+                             numtext::FormatMask(kRcShearBarPercentLimit, "0.000") + " % (" +
+                             numtext::FormatMask(percent - kRcShearBarPercentLimit, "0.000") + " % 超過)"));
+    }
+    return notes;
+}
+
 // The hoop or stirrup line: legs, bar, spacing (mm) and pw in per cent.
 std::string ShearBarLine(const RcResultRec& r, int legs, double spacing, double ratio) {
     return std::string(44, ' ') + R(legs, "#", 1) + (r.HighStrengthShearBars == 1 ? " - U" : " - D") +
@@ -361,16 +407,15 @@ void ColumnShearLines(Lines& out, RcResultRec& r) {
     }
     ColumnEndLines(out, r, 2);
     out.push_back(ShearBarLine(r, r.ShearBarLegsEnd, r.ShearBarSpacingEnd, r.ShearBarRatio[2]));
-    if (r.ColumnShearFormula > 1 && r.ShearDesignStatus == 2) {
+    Lines notes;
+    if (r.ShearDesignStatus == 2 || r.AxialCapacityShort) notes.push_back(Note(kAxialCapacityShortText));
+    if (!r.BarCountNote.empty()) notes.push_back(Note(r.BarCountNote));
+    for (std::string& note : BuildNotes(r)) notes.push_back(std::move(note));
+    for (std::string& note : notes) {
         out.emplace_back();
-        out.push_back(std::string(31, ' ') + "注意   軸耐力 不足");
-    }
-    if (!RcCautionText.empty()) {
-        out.emplace_back();
-        out.push_back(std::string(31, ' ') + "注意   " + RcCautionText);
+        out.push_back(std::move(note));
     }
     out.emplace_back();
-    RcCautionText.clear();
 }
 
 // The shear lines of one girder end (e 1 left, 2 right) and its stirrup line.
@@ -408,6 +453,10 @@ void GirderShearLines(Lines& out, RcResultRec& r) {
     LookUpShearBar(r, r.GirderStirrupSize);
     GirderEndLines(out, r, 1);
     GirderEndLines(out, r, 2);
+    for (std::string& note : BuildNotes(r)) {
+        out.push_back(std::move(note));
+        out.emplace_back();
+    }
 }
 
 }  // namespace
@@ -421,6 +470,14 @@ std::vector<std::string> RcResultLines(RcResultRec& r) {
         GirderTable(out, r);
     if (r.ShearDesignStatus == 1) {
         out.emplace_back("   ***  長期せん断設計 できない     τ > α*fs   ***");
+        // What else the member cannot hold; its shear was not designed.
+        Lines notes;
+        if (column && r.AxialCapacityShort) notes.push_back(Note(kAxialCapacityShortText));
+        for (std::string& note : BuildNotes(r)) notes.push_back(std::move(note));
+        for (std::string& note : notes) {
+            out.emplace_back();
+            out.push_back(std::move(note));
+        }
         out.insert(out.end(), 3, std::string());
     } else if (column) {
         ColumnShearLines(out, r);

@@ -1,5 +1,6 @@
 #include "design/rc/rc_ultimate.h"
 
+#include "design/rc/rc_member_limits.h"
 #include "design/rc/rebar_tables.h"
 #include "platform/numtext.h"
 
@@ -33,9 +34,8 @@ void ColumnMoments(RcMemberWork& w) {
         // head's for the head, the foot's for the foot, as the listing prints them.
         const double NHead = w.DesignForces[kLongTerm][kNJ] + w.Member.EAX[j];
         const double NFoot = w.DesignForces[kLongTerm][kNI] + w.Member.EAX[j];
-        const double Nmax = 0.001 * (BB * DD * Fc + w.ag * GC * sigmaY);
-        const double Nmin = -0.001 * w.ag * GC * sigmaY;
-        const auto outside = [&](double N) { return N > Nmax || N <= Nmin; };
+        const RcAxialCapacity capacity = RcColumnAxialCapacity(BB, DD, Fc, w.ag, GC, sigmaY);
+        const auto outside = [&](double N) { return capacity.Outside(N); };
         double MuFoot = 0;
         double MuHead = 0;
         if (outside(NHead) || outside(NFoot)) {
@@ -130,7 +130,7 @@ double RcYieldStrength(int gradeCode) {
 double RcColumnUltimateMoment(double N, double BB, double DD, double Fc, double sigmaY, double factor, double at,
                               double ag, bool multiLayer, double dc) {
     const double eta = N > 0 ? 1000 * N / (BB * DD * Fc) : 0;
-    const double Nmax = 0.001 * (BB * DD * Fc + ag * factor * sigmaY);
+    const double Nmax = RcColumnAxialCapacity(BB, DD, Fc, ag, factor, sigmaY).Nmax;
     double Mu = 0;
     if (!multiLayer) {
         if (N > 0 && eta > 0.4) {

@@ -346,7 +346,9 @@ private:
                                    zentil::TrimBlanks(FNT(m_lambda, "##0.00"));
         if (m_beyondTable) {
             Add(lambda + " ＞ 150      η= 3000／λ^2 = " + zentil::TrimBlanks(FNT(m_eta, "##0.0000")));
-            Add(SlendernessBeyondTableText);
+            // The note belongs to a member judged in compression in a used
+            // combination; a chord pulled in every CASE is judged by its CSI.
+            if (m_hasC || m_compressedCase3) Add(SlendernessBeyondTableText);
         } else {
             Add(lambda + "      η= " + zentil::TrimBlanks(FNT(m_eta, "##0.00")));
         }

@@ -145,7 +145,7 @@ TEST(RcBarCounts, GirderCountsAddOneBarAndNeverFallBelowTwo)
     const double areas[4][3] = {{}, {0, 10.14, 5.0}, {0, 0, 15.3}, {0, 0.5, 30.42}};
     for (int p = 1; p <= 3; ++p)
         for (int s = 1; s <= 2; ++s) w.RequiredBarArea[p][s] = areas[p][s];
-    RcCautionText = "earlier";
+    w.BarCountNote = "earlier";
     RcBarCounts(w);
     const std::int32_t want[4][3] = {{}, {0, 3, 2}, {0, 2, 4}, {0, 2, 7}};
     for (int p = 1; p <= 3; ++p)
@@ -154,7 +154,7 @@ TEST(RcBarCounts, GirderCountsAddOneBarAndNeverFallBelowTwo)
     EXPECT_EQ(w.MinimumBarCount, 6);
     EXPECT_EQ(w.MainBarSize, 25);
     EXPECT_EQ(w.ag, 0);
-    EXPECT_EQ(RcCautionText, "earlier");
+    EXPECT_EQ(w.BarCountNote, "");  // a girder has none
 }
 
 TEST(RcBarCounts, ColumnTotalCountAndItsNotes)
@@ -167,14 +167,20 @@ TEST(RcBarCounts, ColumnTotalCountAndItsNotes)
         double agWant;
         const char* text;
     };
+    // 60 x 60, D25: the minimum Int(0.008·3600 / 5.07) + 1 = Int(5.68) + 1 = 6
+    // bars, 30.42 cm2. A face of 10.14 cm2 takes Int(2) + 1 = 3 bars, one of
+    // 15.3 cm2 Int(3.02) + 1 = 4; two faces of 3 are the 6 bars of the total
+    // (no shortfall), two of 4 are 8 > 6.
     const Case cases[] = {
-        {"none entered, faces reach the minimum", 3, 2, 0, 10.14, 5.07, 6, 30.42, kRcMinimumBarsShort},
+        {"none entered, two faces equal to the minimum", 3, 2, 0, 10.14, 5.07, 6, 30.42, ""},
+        {"none entered, two faces above the minimum", 3, 2, 0, 15.3, 5.07, 6, 30.42, kRcMinimumBarsShort},
         {"none entered, faces below the minimum", 3, 2, 0, 5.0, 5.0, 6, 30.42, ""},
         {"entered below the minimum", 3, 3, 4, 10.14, 10.14, 4, 20.28, kRcEnteredBarsBelowMinimum},
         {"entered, twelve against three", 2, 2, 12, 10.14, 10.14, 12, 60.84, ""},
-        {"entered, six against three at the head", 2, 2, 6, 5.0, 10.14, 6, 30.42, kRcEnteredBarsShort},
-        {"long-term only", 1, 2, 0, 10.14, 5.07, 0, 0, "kept"},
-        {"formula 1", 3, 1, 0, 10.14, 5.07, 0, 0, "kept"},
+        {"entered, six against three at the head", 2, 2, 6, 5.0, 10.14, 6, 30.42, ""},
+        {"entered, six against four at the head", 2, 2, 6, 5.0, 15.3, 6, 30.42, kRcEnteredBarsShort},
+        {"long-term only", 1, 2, 0, 15.3, 5.07, 0, 0, ""},
+        {"formula 1", 3, 1, 0, 15.3, 5.07, 0, 0, ""},
     };
     for (const Case& k : cases) {
         RcCondRec c = BaseCond();
@@ -187,13 +193,13 @@ TEST(RcBarCounts, ColumnTotalCountAndItsNotes)
         RcMemberWork w = Work(c, r);
         w.RequiredBarArea[1][1] = k.foot;
         w.RequiredBarArea[3][1] = k.head;
-        RcCautionText = "kept";
+        w.BarCountNote = "an earlier member's";
         RcBarCounts(w);
         EXPECT_EQ(w.MinimumBarCount, 6) << k.name;
         EXPECT_NEAR(w.MinimumBarArea, 30.42, 1e-9) << k.name;
         EXPECT_EQ(w.LLA, k.llaWant) << k.name;
         EXPECT_NEAR(w.ag, k.agWant, 1e-9) << k.name;
-        EXPECT_EQ(RcCautionText, k.text) << k.name;
+        EXPECT_EQ(w.BarCountNote, k.text) << k.name;
         EXPECT_EQ(w.BarCount[1][2], 0) << k.name;
         EXPECT_EQ(w.BarCount[2][1], 0) << k.name;
     }
@@ -650,11 +656,13 @@ TEST_F(RcMemberEnd, RunMarkOneHandsTheResultOverAndStoresTheRatio)
     RcCondRec c = BaseCond();
     c.NEND = 1;
     c.I8 = 2;
+    c.I66 = 6;  // D32
     c.RunMark = 1;
-    RcMemberRec r = BaseRow(0, 40, 86);
-    r.Forces[1][kForceQI] = 28;  // τ 10 at both ends: pw 0.005
-    r.Forces[1][kForceQJ] = -28;
-    r.Forces[1][kForceMC] = -100;
+    RcMemberRec r = BaseRow(0, 40, 46);
+    r.Forces[1][kForceQI] = 14;  // τ = 14000 / (40·7/8·40) = 10 at both ends: pw 0.005
+    r.Forces[1][kForceQJ] = -14;
+    // M/(Q·d) + 1 = 1700/(14·40) + 1 = 4.04: α = 4/4.04 → 1.
+    r.Forces[1][kForceMC] = -17;
     ASSERT_TRUE(CheckRcMember(listing, korvel::core::DesignedModelOf(korvel::core::CurrentModel), c, r, 3, TestRc.RcRatio));
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].path, listing);
@@ -666,6 +674,10 @@ TEST_F(RcMemberEnd, RunMarkOneHandsTheResultOverAndStoresTheRatio)
     EXPECT_NEAR(rec.ShearBarSpacingStart, 127, 1e-9);
     EXPECT_EQ(rec.ShearBarLegsStart, 2);
     EXPECT_EQ(rec.ShearBarNominalSize, 13);
+    // Its top bars at the centre, 8-D32, just fill two layers across 40 cm:
+    // (400 − 2·(40 + 13) + 48) / (32 + 48) = 4.3, four a layer.
+    EXPECT_EQ(rec.BarCount[2][1], 8);
+    EXPECT_EQ(rec.BarsPerFaceLimit, 8);
     EXPECT_NEAR(TestRc.RcRatio[3], 0.5, 1e-12);
     EXPECT_FALSE(std::filesystem::exists(listing));
 

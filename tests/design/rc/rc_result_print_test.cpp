@@ -224,13 +224,11 @@ class RcResultPrint : public ::testing::Test {
 protected:
     void SetUp() override {
         SetUnits(0, 0);
-        RcCautionText.clear();
         listing = (dir.path / "DSNRC").string();
         WriteBytes(listing, kMarker);
     }
     void TearDown() override {
         PrintUnits = core::DesignedModel{};
-        RcCautionText.clear();
     }
     // 0 engineering (t, kg), 1 SI (kN, N); the factor 9.80665 kN per t.
     static void SetUnits(int system, int small) {
@@ -279,7 +277,7 @@ TEST_F(RcResultPrint, GirderWithBothStressesAndMechanismShearsPrintsTheWorkedTab
 TEST_F(RcResultPrint, ColumnWithBothStressesAndUltimateMomentsPrintsAxialForcesAndBothNotes) {
     RcResultRec r = ExampleColumn();
     r.ShearDesignStatus = 2;
-    RcCautionText = kCaution;
+    r.BarCountNote = kCaution;
     PrintRcResult(listing, r);
     const std::vector<std::string> rest{
         "      **   鉄筋量   **             **  配筋  **                                 **   フェース Mu  **          **  芯 Mu   **",
@@ -307,7 +305,6 @@ TEST_F(RcResultPrint, ColumnWithBothStressesAndUltimateMomentsPrintsAxialForcesA
         "",
     };
     EXPECT_EQ(Appended(), Cp932Lines(Joined(ExampleColumnForceTable(), rest)));
-    EXPECT_EQ(RcCautionText, "");
     // Hoop code 2: D13, 1.27 cm2, written back.
     EXPECT_DOUBLE_EQ(r.ShearBarArea, 1.27);
     EXPECT_EQ(r.ShearBarNominalSize, 13);
@@ -317,7 +314,7 @@ TEST_F(RcResultPrint, ColumnLongTermOnlyWithTheFirstFormulaPrintsTheNarrowBarTab
     RcResultRec r = ExampleColumn();
     r.StressCombination = 1;
     r.ColumnShearFormula = 1;
-    r.ShearDesignStatus = 2;        // no axial-capacity note under formula 1
+    r.ShearDesignStatus = 2;        // the axial-capacity note under formula 1 as well
     r.ShearStressTable[1][1] = 12345.678;  // style A rounds and keeps the width it needs
     r.ShearAlphaTable[1][1] = 10.5;
     r.ColumnHoopSize = 5;  // U11
@@ -333,6 +330,8 @@ TEST_F(RcResultPrint, ColumnLongTermOnlyWithTheFirstFormulaPrintsTheNarrowBarTab
         "",
         "(柱頭)  QL=   3.40(t)       τ=   2.45(kg/cm2)    α= 1.50",
         Blanks(44) + "2 - U11   ＠124   Pw = 0.250 %",
+        "",
+        Blanks(31) + "注意   軸耐力 不足",
         "",
     };
     EXPECT_EQ(Appended(), Cp932Lines(Joined(ExampleColumnForceTable(), rest)));
@@ -423,14 +422,14 @@ TEST_F(RcResultPrint, GirderSeismicOnlyPrintsQsLinesWithTheLongRightLabel) {
     EXPECT_EQ(Appended(), Cp932Lines(Joined(ExampleGirderTable(), shear)));
 }
 
-TEST_F(RcResultPrint, LongTermShearFailureEndsEitherMemberAfterItsTableAndKeepsTheCaution) {
+TEST_F(RcResultPrint, LongTermShearFailureEndsEitherMemberAfterItsTableWithoutTheBarCountNote) {
     const std::vector<std::string> failure{"   ***  長期せん断設計 できない     τ > α*fs   ***", "", "", ""};
     {
         RcResultRec r = ExampleColumn();
         r.ShearDesignStatus = 1;
         r.StressCombination = 1;
         r.ColumnShearFormula = 1;
-        RcCautionText = kCaution;
+        r.BarCountNote = kCaution;
         PrintRcResult(listing, r);
         const std::vector<std::string> table{
             "      **   鉄筋量   **             **  配筋  **        ",
@@ -439,7 +438,6 @@ TEST_F(RcResultPrint, LongTermShearFailureEndsEitherMemberAfterItsTableAndKeepsT
             "+------------+------------+ +------------+------------+",
         };
         EXPECT_EQ(Appended(), Cp932Lines(Joined(Joined(ExampleColumnForceTable(), table), failure)));
-        EXPECT_EQ(RcCautionText, kCaution);
         EXPECT_EQ(r.ShearBarArea, 9.99);  // no hoop lookup on this road
         EXPECT_EQ(r.ShearBarNominalSize, 99);
     }
@@ -449,9 +447,37 @@ TEST_F(RcResultPrint, LongTermShearFailureEndsEitherMemberAfterItsTableAndKeepsT
         r.ShearDesignStatus = 1;
         PrintRcResult(listing, r);
         EXPECT_EQ(Appended(), Cp932Lines(Joined(ExampleGirderTable(), failure)));
-        EXPECT_EQ(RcCautionText, kCaution);
         EXPECT_EQ(r.ShearBarNominalSize, 99);
     }
+}
+
+// A column whose long-term shear fails states what else it cannot hold
+// after the failure line: its axial capacity and a face beyond two layers
+// (5-D22 at the foot where 4 fit); its shear was not designed.
+TEST_F(RcResultPrint, LongTermShearFailureOfAColumnKeepsItsAxialAndBarNotes) {
+    RcResultRec r = ExampleColumn();
+    r.ShearDesignStatus = 1;
+    r.StressCombination = 1;
+    r.ColumnShearFormula = 1;
+    r.AxialCapacityShort = true;
+    r.BarsPerFaceLimit = 4;
+    r.BarCountNote = kCaution;
+    PrintRcResult(listing, r);
+    const std::vector<std::string> rest{
+        "      **   鉄筋量   **             **  配筋  **        ",
+        "+--- 柱脚 ---+--- 柱頭 ---+ +--- 柱脚 ---+--- 柱頭 ---+",
+        "|    12.34         8.50   | |     5-D22        4-D22  |",
+        "+------------+------------+ +------------+------------+",
+        "   ***  長期せん断設計 できない     τ > α*fs   ***",
+        "",
+        Blanks(31) + "注意   軸耐力 不足",
+        "",
+        Blanks(31) + "注意   主筋 納まり 不足   (柱脚)  5-D22 ＞ 2段 4 本まで (1 本 超過)",
+        "",
+        "",
+        "",
+    };
+    EXPECT_EQ(Appended(), Cp932Lines(Joined(ExampleColumnForceTable(), rest)));
 }
 
 TEST_F(RcResultPrint, StressCombinationOutsideOneToThreePrintsOnlyTheEndsBarLinesAndEmptyLines) {

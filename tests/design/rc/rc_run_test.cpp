@@ -355,14 +355,16 @@ TEST_F(RcDesignRun, GirderAndColumnMatchTheirHandCalculations) {
     EXPECT_NEAR(c.ShearBarRatio[1], columnPw, 1e-12);
     EXPECT_NEAR(c.ShearBarSpacingStart, 2 * 10 * 1.27 / (60 * columnPw), 1e-9);
     EXPECT_EQ(c.ShearDesignStatus, 0);
-    EXPECT_EQ(RcCautionText, "");
+    EXPECT_EQ(c.BarCountNote, "");
 
-    // SIG_RC: entries by row, the failed element -2.
+    // SIG_RC: entries by row, the failed element -2. The column's pw of
+    // 1.297 % lies above 1.2 %: it is not satisfied, its pw negated.
+    EXPECT_GT(columnPw, 0.012);
     TestRc.RcRatio.clear();
     LoadSaveRcRatio(TestRc, 0);
     ASSERT_EQ(TestRc.RcRatio.size(), 4u);
     EXPECT_NEAR(TestRc.RcRatio[1], 100 * girderPw, 1e-12);
-    EXPECT_NEAR(TestRc.RcRatio[2], 100 * columnPw, 1e-12);
+    EXPECT_NEAR(TestRc.RcRatio[2], -100 * columnPw, 1e-12);
     EXPECT_EQ(TestRc.RcRatio[3], RcRatioFailed);
 }
 
@@ -454,7 +456,8 @@ protected:
 // 2·0.71 / (25 pw) = 184 mm. The column: N 100 t ± 10 t seismic, additional
 // forces ±20 t, Mu 44.59 (120 t) and 35.76 t·m (80 t), Qy = 2·44.59 / 3.5 =
 // 25.48 t, Qs = 3 Qy = 76.44 t, τ = 26.96 kg/cm2, pw = 1.297 %, D13 at 33 mm,
-// Ag = 8·3.87 = 30.96 cm2.
+// Ag = 8·3.87 = 30.96 cm2. Its pw lies 0.097 % above 1.2 %, which each end
+// states.
 TEST_F(RcDesignListing, ListingHoldsTheResultBlocksOfTheDesignedMembers) {
     ASSERT_TRUE(RunRcDesign(TestRc));
     EXPECT_TRUE(port.messages.empty());
@@ -519,6 +522,10 @@ TEST_F(RcDesignListing, ListingHoldsTheResultBlocksOfTheDesignedMembers) {
         "        N =   120.00(t)     &     80.00(t)    ",
         "        Qo =    0.00(t)       Qy =  25.48(t)       Ag =  30.96",
         b44 + "2 - D13   ＠ 33   Pw = 1.297 %",
+        "",
+        std::string(31, ' ') + "注意   せん断耐力 不足   (柱脚)  必要 Pw = 1.297 % ＞ 1.200 % (0.097 % 超過)",
+        "",
+        std::string(31, ' ') + "注意   せん断耐力 不足   (柱頭)  必要 Pw = 1.297 % ＞ 1.200 % (0.097 % 超過)",
         "",
     };
     EXPECT_EQ(ReadBytes(Listing()), ConditionsBytes() + rctest::Cp932Lines(girder) + rctest::Cp932Lines(column) +

@@ -470,6 +470,41 @@ TEST_F(WoodCheck, AChordBeyond150IsNotSatisfiedWhereCompressedAndJudgedByItsCsiW
     EXPECT_EQ(m.Passed, 0);
 }
 
+TEST_F(WoodCheck, AChordBeyond150PulledInEveryCaseCarriesNoCompressionNote)
+{
+    // λ = 4848 / 30.3 = 160.00 > 150, printed with η = 3000 / 160²; no CASE
+    // is compressed, so no compression is judged N.G. and the note stays out.
+    // G (K 1.1): ft = 1.1 × 12 / 3 = 4.4, fb = 1.1 × 1.25 × 24 / 3 = 11.0.
+    // CASE1 +2000 N: 2000 / (4.4 × 12000) = 0.04; 300 N·m: 300000 /
+    //   (11.0 × 200000) = 0.14 → 0.18 O.K.
+    // CASE2 +1500 N: 0.03 + 200000 / 2200000 = 0.09 → 0.12 O.K.
+    // CASE3 +250 N: 0.00 + 0.05 → 0.05 O.K.
+    WoodMemberRec m = Chord();
+    m.BucklingLength = "4848";
+    m.Case1Forces(1, 1) = -2.0;  // at the i end: tension
+    m.Case3Forces(1, 1) = 0.25;
+    TestWood.Coef(2, 1) = "";
+    TestBasis = WoodCheckBasisOf(TestWood);
+    const std::vector<std::string> lines = CheckWoodMemberBending(TestBasis, UpperChord, m);
+    EXPECT_EQ(CountContaining(lines, "               λ= 4848 / 30.3 = 160.00 ＞ 150      η= 3000／λ^2 = 0.1172"), 1);
+    EXPECT_EQ(CountContaining(lines, "圧縮の判定は N.G. とします"), 0);
+    EXPECT_EQ(CountContaining(lines, "fk ="), 0);
+    EXPECT_EQ(CountContaining(lines, "　          = 0.04 + 0.14 = 0.18     －－－－－　判定 O.K."), 1);
+    EXPECT_EQ(CountContaining(lines, "　          = 0.03 + 0.09 = 0.12     －－－－－　判定 O.K."), 1);
+    EXPECT_EQ(CountContaining(lines, "　          = 0.00 + 0.05 = 0.05     －－－－－　判定 O.K."), 1);
+    EXPECT_EQ(m.Passed, WoodTrue);
+
+    // The same chord with CASE3 compressed (−250 N) is judged in compression:
+    // the note is its own, and CASE3 is N.G.
+    m = Chord();
+    m.BucklingLength = "4848";
+    m.Case1Forces(1, 1) = -2.0;
+    const std::vector<std::string> pushed = CheckWoodMemberBending(TestBasis, UpperChord, m);
+    EXPECT_EQ(CountContaining(pushed, "               ※ 細長比が150を超えているため、圧縮の判定は N.G. とします"), 1);
+    EXPECT_EQ(CountContaining(pushed, "判定 N.G."), 1);
+    EXPECT_EQ(m.Passed, 0);
+}
+
 // Section 212 of S･P･F 1級: size factors 0.89 in compression and 0.63 in
 // bending and tension; Ft 12, Fc 18, Fb 22.2; A = 38 × 286 = 10868 mm²,
 // ix 82.6 mm, Zx 518.0 × 10³ mm³.
