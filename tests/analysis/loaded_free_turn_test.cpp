@@ -591,6 +591,7 @@ TEST(LoadedFreeTurn, RandomGroupedPagedFramesWithALoadedFreeTurnAreRefusedAndThe
         f.held = true;
         if (ExpectSolved(f)) ++solved[k];
     }
+    std::printf("KORVEL_RANDOM_STATE=%llu\n", static_cast<unsigned long long>(state));
     for (std::size_t k = 0; k < std::size(kKinds); ++k) {
         std::printf("%s: %d drawn, %d refused, %d twins solved\n", KindName(kKinds[k]), drawn[k], refused[k], solved[k]);
     }
