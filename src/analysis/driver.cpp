@@ -290,11 +290,11 @@ bool SolveCaseByCase(AnalysisRun& run, const std::vector<std::vector<int>>& grou
 // its inclined rollers (the built-in solver holds none); nor may its accuracy
 // speak for results it does not deliver. Of the built-in run only what
 // decides whether the model is solved at all is kept: the structure check,
-// inclined rollers included, refuses a mechanism with the message of the
-// built-in run's solution stage, and so is a load on a turn that the
-// structure leaves free, which the built-in elimination refuses. A model too
-// small to solve, or one the check cannot read, goes through the built-in
-// run, which reports it in its own terms.
+// inclined rollers included, refuses a mechanism, and a load on a turn that
+// the structure leaves free (which the built-in elimination refuses), with
+// the message of the built-in run's solution stage. A model too small to
+// solve, or one the check cannot read, goes through the built-in run, which
+// reports it in its own terms.
 bool CheckForTheExternalSolver(AnalysisRun& run)
 {
     const core::AnalysisModelRec& model = run.Model();

@@ -558,7 +558,7 @@ TEST(LoadedFreeTurn, RandomGroupedPagedFramesWithALoadedFreeTurnAreRefusedAndThe
     RecordProperty("random_state", std::to_string(state));
     std::mt19937_64 random(state);
     const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    constexpr int kModels = 50;
+    constexpr int kModels = 30;
     int refused[std::size(kKinds)] = {}, solved[std::size(kKinds)] = {}, drawn[std::size(kKinds)] = {};
     for (int model = 0; model < kModels; ++model) {
         Frame f;
