@@ -24,6 +24,7 @@
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/analysis_run.h"
 #include "analysis/shared/instability.h"
+#include "analysis/shared/left_out_turns.h"
 #include "analysis/shared/member_forces.h"
 #include "analysis/shared/scratch_files.h"
 #include "analysis/shared/solver_tables.h"
@@ -290,10 +291,11 @@ bool SolveCaseByCase(AnalysisRun& run, const std::vector<std::vector<int>>& grou
 // its inclined rollers (the built-in solver holds none); nor may its accuracy
 // speak for results it does not deliver. Of the built-in run only what
 // decides whether the model is solved at all is kept: the structure check,
-// inclined rollers included, refuses a mechanism with the message of the
-// built-in run's solution stage. A model too small to solve, or one the check
-// cannot read, goes through the built-in run, which reports it in its own
-// terms.
+// inclined rollers included, refuses a mechanism, and a load on a turn that
+// the structure leaves free (which the built-in elimination refuses), with
+// the message of the built-in run's solution stage. A model too small to
+// solve, or one the check cannot read, goes through the built-in run, which
+// reports it in its own terms.
 bool CheckForTheExternalSolver(AnalysisRun& run)
 {
     const core::AnalysisModelRec& model = run.Model();
@@ -306,7 +308,14 @@ bool CheckForTheExternalSolver(AnalysisRun& run)
         const ui::BusyCursor hourglass;
         if (!CheckStructure(model, mechanism)) return RunSolver(run);
     }
-    if (!mechanism) return true;
+    if (!mechanism) {
+        const std::vector<bool> loaded = LoadedTurns(model, LeftOutTurns(model));
+        const auto turn = std::find(loaded.begin(), loaded.end(), true);
+        if (turn == loaded.end()) return true;
+        const int equation = static_cast<int>(turn - loaded.begin());
+        const int position = (equation + 2) / 3;
+        mechanism = MechanismAt{position, equation - 3 * (position - 1), equation};
+    }
     const bool groups = model.AnalysisType == 2 && model.SameDispCount > 0;
     const bool paged = model.NodeCount > MaxInCoreNodes;
     const char* stage = paged ? (groups ? "DFORWARB" : "DFORWARA") : (groups ? "DSOLVE_2B" : "DSOLVE_2A");

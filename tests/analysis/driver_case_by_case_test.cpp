@@ -253,11 +253,24 @@ TEST_F(CaseByCase, ABeamHeldOnlyByItsInclinedRollerIsSolvedCaseByCase)
     EXPECT_EQ(run.Model().Nodes[3].CodeV, 4);
 }
 
-TEST_F(CaseByCase, InclinedRollersSwitchedOffStayWithTheBuiltInSolver)
+// A node coded as an inclined roller while the control data have the
+// rollers switched off would be solved with its support left out: the model
+// is refused before any solver runs.
+TEST_F(CaseByCase, InclinedRollersSwitchedOffAreRefusedBeforeAnySolver)
 {
-    env.UseModelLines(BeamWithSettlement("3,4,0,4,4,1", "1,3,1,0", false));
-    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
-    EXPECT_TRUE(external.log.empty());
+    for (const char* control : {"1,3,1,0", "1,3,1,2", "1,3,1"}) {
+        SCOPED_TRACE(control);
+        ui.messages.clear();
+        env.UseModelLines(BeamWithSettlement("3,4,0,4,4,1", control, false));
+        EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
+        EXPECT_TRUE(external.log.empty());
+        EXPECT_EQ(windows.viewer.shown, 0);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text.rfind(analysis::RefusedModelText, 0), 0u);
+        EXPECT_NE(ui.messages[0].text.find("節点番号＝3（第 4 項目）　　行番号＝10　　3,4,0,4,4,1"), std::string::npos)
+            << ui.messages[0].text;
+        EXPECT_FALSE(std::filesystem::exists(env.ResultFolder() / "FT021"));
+    }
 }
 
 TEST_F(CaseByCase, FailedBuiltInRunSendsNothingToTheExternalSolver)

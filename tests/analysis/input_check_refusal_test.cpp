@@ -2,7 +2,8 @@
 // solved: a node in two same-displacement groups, a negative stiffness on a
 // section card, a member whose section has no Young's modulus, rigid-zone
 // ratios outside 0 ≦ λ < 1, rigid zones that leave a member nothing (or next
-// to nothing) to bend, and a member-load type no element-load formula knows.
+// to nothing) to bend, a member-load type no element-load formula knows, and
+// inclined rollers where the control data leave them out.
 // The check names them (the card, the line and the field where the fault is
 // on one card) and the analysis refuses the model.
 #include <gtest/gtest.h>
@@ -76,11 +77,35 @@ std::vector<std::string> WithRigidZone(const std::string& lambdas)
     return lines;
 }
 
-// The message of rigid zones that leave element 2 too short a part to bend.
+// The message of rigid zones that leave element 2 too short a part to bend,
+// naming its line (12) and its field of the rigid-zone type.
 std::string TooShort(const std::string& lambdaI, const std::string& lambdaJ)
 {
     return "要素データ　要素番号 2： 剛域番号(1)の剛域の間の変形する部分が部材長の１／１０００より短く、解析できません（λi＝" +
-           lambdaI + "　λj＝" + lambdaJ + "）";
+           lambdaI + "　λj＝" + lambdaJ + "）" + Where(7, 12, "2,2,3,0,0,1,1");
+}
+
+// Beam under the control data `control` with node 3 (line 8) as `node3`.
+std::vector<std::string> WithNodeThree(const std::string& control, const std::string& node3)
+{
+    std::vector<std::string> lines = Beam(control, "1,0,100,10000,0,0,1,2100,810");
+    lines[7] = node3;
+    return lines;
+}
+
+// The message of node 3 coded 4 in field `field` of line 8 while the control
+// data have no inclined rollers.
+std::string RollerSwitchedOff(int field, const std::string& line)
+{
+    return "節点データ　　　　　： 傾斜ローラ支持（４）はコントロールデータの傾斜ローラの有無が１のときだけ指定できます　　節点番号＝3" +
+           Where(field, 8, line);
+}
+
+// The message of an inclined-roller field of the control data (line 2) other than 0 and 1.
+std::string RollerFieldOutOfRange(int value, const std::string& line)
+{
+    return "コントロールデータ　： 傾斜ローラの有無が範囲外です（０，１）　　傾斜ローラの有無＝" + std::to_string(value) +
+           Where(4, 2, line);
 }
 
 std::vector<CheckCase> Cases()
@@ -118,7 +143,11 @@ std::vector<CheckCase> Cases()
          InputProblemKind::ReadFailure, ""},
         // Rigid zones that leave the member no length to bend.
         {"rigid zones over the whole member", WithRigidZone("1,0.6,0.4"), InputProblemKind::RigidZoneLength,
-         "要素データ　要素番号 2： 剛域番号(1)の剛域が部材の全長を占め、変形する部分がありません（λi＝0.6　λj＝0.4）"},
+         "要素データ　要素番号 2： 剛域番号(1)の剛域が部材の全長を占め、変形する部分がありません（λi＝0.6　λj＝0.4）" +
+             Where(7, 12, "2,2,3,0,0,1,1")},
+        {"rigid zones past the whole member", WithRigidZone("1,0.7,0.7"), InputProblemKind::RigidZoneLength,
+         "要素データ　要素番号 2： 剛域番号(1)の剛域が部材の全長を占め、変形する部分がありません（λi＝0.7　λj＝0.7）" +
+             Where(7, 12, "2,2,3,0,0,1,1")},
         // A ratio outside 0 ≦ λ < 1 is refused on its card, and nothing
         // more is said of the member that takes it.
         {"a rigid zone past the member", WithRigidZone("1,4294967296,0"), InputProblemKind::RigidZoneRatio,
@@ -180,6 +209,22 @@ std::vector<CheckCase> Cases()
         {"pipe thicker than its radius", section("1,4,100,60,0,0,1,2100,810"), InputProblemKind::SectionDimension,
          sect + "断面番号＝1　　丸形鋼管断面の寸法が成り立ちません（D=100 t=60）　　単位＝mm　　1,4,100,60,0,0,1,2100,810"},
         {"a sound box", section("1,3,400,200,9,12,1,2100,810"), InputProblemKind::ReadFailure, ""},
+        // A node coded 4 is an inclined roller only where the control data's
+        // field 4 is 1; anywhere else it would be solved as free.
+        {"a roller with rollers switched off", WithNodeThree("1,1,0,0", "3,6,0,4,4,0,30"),
+         InputProblemKind::InclinedRoller, RollerSwitchedOff(4, "3,6,0,4,4,0,30")},
+        {"a roller under control data of three fields", WithNodeThree("1,1,0", "3,6,0,4,4,1"),
+         InputProblemKind::InclinedRoller, RollerSwitchedOff(4, "3,6,0,4,4,1")},
+        {"a code 4 in V alone", WithNodeThree("1,1,0,0", "3,6,0,0,4,0"), InputProblemKind::InclinedRoller,
+         RollerSwitchedOff(5, "3,6,0,0,4,0")},
+        {"a roller with field 4 of 2", WithNodeThree("1,1,0,2", "3,6,0,4,4,0,30"), InputProblemKind::InclinedRoller,
+         RollerSwitchedOff(4, "3,6,0,4,4,0,30"), {{InputProblemKind::Control, RollerFieldOutOfRange(2, "1,1,0,2")}}},
+        {"field 4 of 2", Beam("1,1,0,2", "1,0,100,10000,0,0,1,2100,810"), InputProblemKind::Control,
+         RollerFieldOutOfRange(2, "1,1,0,2")},
+        {"field 4 of -1", Beam("1,1,0,-1", "1,0,100,10000,0,0,1,2100,810"), InputProblemKind::Control,
+         RollerFieldOutOfRange(-1, "1,1,0,-1")},
+        {"rollers switched on without a roller", Beam("1,1,0,1", "1,0,100,10000,0,0,1,2100,810"),
+         InputProblemKind::ReadFailure, ""},
         {"node in two groups", grouped({"1,2,4", "2,4,3"}), InputProblemKind::GroupOverlap,
          "同一変形データ　　　： 節点が２つのグループにあります　　節点番号＝4　　グループ番号＝1，2"},
         {"groups apart", grouped({"1,2,4", "2,3"}), InputProblemKind::ReadFailure, ""},

@@ -292,8 +292,13 @@ std::optional<CaseMatrix> SolveGroupedRows(AnalysisRun& run, const core::Analysi
     // Where rounding wipes out a pivot of a structure found stable, the
     // solution starts from nothing with the long double factors and is
     // refined; where even that is of no use, the stages report the pivot.
+    // A load on a turn that nothing holds is no lost pivot but a mechanism,
+    // which the long double factors would pass over as they pass over the
+    // turn: the stages name it, as every other path does.
     const auto afresh = [&]() -> std::optional<CaseMatrix> {
         if (!stable) return std::nullopt;
+        const std::vector<bool> loaded = LoadedTurns(model, LeftOutTurnsOf(run, model));
+        if (std::find(loaded.begin(), loaded.end(), true) != loaded.end()) return std::nullopt;
         const ExtendedFactors extended(model);
         if (!extended.Usable()) return std::nullopt;
         CaseMatrix D(cases, 3 * NN);

@@ -360,6 +360,7 @@ public:
                         "断面性能データ　　　： 断面性能二重定義エラー　　断面番号＝");
         CheckLoads();
         CheckCodes();
+        CheckInclinedRollers();
         CheckGroupOverlap();
         CheckForcedDispCases();
         CheckControl();
@@ -829,7 +830,7 @@ private:
                 !m_rigidNumberRefused) {
                 Report(Kind::UndefinedRigidZone, "要素データ　要素番号 " + Num(e.Elem) + "： 指定の剛域番号(" + Num(e.RigidType) + ")が存在しません ");
             }
-            if (rigidZone != rigidZones.end()) CheckFlexibleLength(e, rigidZone->second);
+            if (rigidZone != rigidZones.end()) CheckFlexibleLength(e, origin, rigidZone->second);
         }
     }
 
@@ -849,8 +850,9 @@ private:
     // clear length under a thousandth of the member (the length within which
     // the external solver's deck puts a cut on the nearest node) is no
     // flexible member but rounding. Ratios refused on their card have been
-    // reported there.
-    void CheckFlexibleLength(const core::ElementRec& e, int zone)
+    // reported there. The refusal names the element's line and its field of
+    // the rigid-zone type.
+    void CheckFlexibleLength(const core::ElementRec& e, const LineOrigin& elementOrigin, int zone)
     {
         const core::RigidZoneRec& r = Model.RigidZones[zone];
         const LineOrigin& origin = m_rigidZoneOrigin[static_cast<std::size_t>(zone)];
@@ -858,7 +860,7 @@ private:
         const auto report = [&](const char* what) {
             Report(Kind::RigidZoneLength, "要素データ　要素番号 " + Num(e.Elem) + "： 剛域番号(" + Num(r.RigidType) + ")の" +
                                               what + "（λi＝" + numtext::ShortForm(r.LambdaI) + "　λj＝" +
-                                              numtext::ShortForm(r.LambdaJ) + "）");
+                                              numtext::ShortForm(r.LambdaJ) + "）" + Where(7, elementOrigin));
         };
         if (r.LambdaI + r.LambdaJ >= 1.0) {
             report("剛域が部材の全長を占め、変形する部分がありません");
@@ -971,6 +973,34 @@ private:
         }
     }
 
+    // Whether the inclined-roller field of the control data is 0 or 1 (or was
+    // refused on its line, which has been reported).
+    bool InclinedRollerFlagKnown() const
+    {
+        return !m_hasControl || m_controlOrigin.refused.Has(4) || Model.InclinedRollerFlag == 0 ||
+               Model.InclinedRollerFlag == 1;
+    }
+
+    // A frame node coded 4 is an inclined roller, which only the external
+    // solver holds and only where the control data put the rollers in play
+    // (field 4 = 1): otherwise the node would be solved as free in those
+    // directions, its support left out. (Plane grids take no inclined
+    // rollers at all; the analysis refuses those itself.)
+    void CheckInclinedRollers()
+    {
+        if (!m_hasControl || m_controlOrigin.refused.Has(4) || Model.InclinedRollerFlag == 1) return;
+        if (Model.AnalysisType == 3) return;
+        for (int i = 1; i <= Model.NodeCount; ++i) {
+            const auto& n = Model.Nodes[i];
+            const LineOrigin& origin = m_nodeOrigin[static_cast<std::size_t>(i)];
+            for (const auto& [k, code] : {std::pair{4, n.CodeU}, std::pair{5, n.CodeV}, std::pair{6, n.CodeR}}) {
+                if (code != 4 || origin.refused.Has(k)) continue;
+                Report(Kind::InclinedRoller, "節点データ　　　　　： 傾斜ローラ支持（４）はコントロールデータの傾斜ローラの有無が１のときだけ指定できます　　節点番号＝" + Num(n.Node) + Where(k, origin));
+                break;
+            }
+        }
+    }
+
     // A node in two same-displacement groups would tie both groups together;
     // which of them the user meant is a guess, so the model is not solved.
     void CheckGroupOverlap()
@@ -1009,6 +1039,11 @@ private:
         }
         if ((Model.LoadCaseCount < 1 || Model.LoadCaseCount > kMaxLoadCases) && !m_controlOrigin.refused.Has(2)) {
             Report(Kind::Control, "コントロールデータ　： 荷重ケース数が範囲外です（１～２０）　　荷重ケース数＝" + Num(Model.LoadCaseCount) + Where(2, m_controlOrigin));
+        }
+        // Field 4 says whether the inclined rollers are in use: only 1 puts
+        // them in play, so any other value would leave every roller out.
+        if (!InclinedRollerFlagKnown()) {
+            Report(Kind::Control, "コントロールデータ　： 傾斜ローラの有無が範囲外です（０，１）　　傾斜ローラの有無＝" + Num(Model.InclinedRollerFlag) + Where(4, m_controlOrigin));
         }
     }
 

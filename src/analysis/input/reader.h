@@ -30,7 +30,7 @@ enum class InputProblemKind {
     UndefinedRigidZone,  // an element whose rigid-zone type does not exist
     UndefinedLoadTarget, // a load on a node or element that does not exist
     LoadCaseRange,       // a load case outside 1..LoadCaseCount
-    Control,             // no control data, analysis type or load-case count out of range
+    Control,             // no control data, analysis type, load-case count or inclined-roller field out of range
     SectionType,         // a section type outside 0..12
     UnknownCode,         // a restraint code, end condition, member-load type or load coordinate system the solver does not know
     UnitFactor,          // a negative unit factor
@@ -45,6 +45,7 @@ enum class InputProblemKind {
     RigidZoneLength,     // an element whose rigid zones leave no flexible length (λi + λj >= 1), or one too short
     RigidZoneRatio,      // a rigid-zone ratio outside 0 ≦ λ < 1 on its card
     FrameFactor,         // a frame factor of 0 or less
+    InclinedRoller,      // a frame node coded 4 (inclined roller) while the control data have no inclined rollers
 };
 
 struct InputProblem {
