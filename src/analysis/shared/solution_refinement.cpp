@@ -63,8 +63,9 @@ constexpr int kMostCorrections = 40;
 // 3.8e-5 of its turn by the rounding of its three moments' sum, each given
 // to one decimal). Closer stiffnesses leave that far below what is stated.
 constexpr double kSpreadChecked = 1e6;
-// A kind whose values are all 0 is measured against this share of the other
-// kind's largest value (turned by the longest member).
+// The rotations are measured against no less than this share of the largest
+// translation (turned by the longest member), and translations that are all 0
+// against this share of the largest rotation.
 constexpr double kOtherKindShare = 1e-9;
 
 struct Figure {
@@ -299,12 +300,15 @@ private:
         return numbers;
     }
 
-    // The largest value of each kind in a load case. Each kind is measured
-    // against its own values alone, however much larger the other's are (a
-    // member of almost no bending stiffness may turn by far more than
-    // anything moves): an error of the translations is one of the
-    // translations. Only a kind whose values are all 0 takes its share of
-    // the other's.
+    // The largest value of each kind in a load case. The translations are
+    // measured against their own values alone, however much larger the
+    // rotations are (a member of almost no bending stiffness may turn by far
+    // more than anything moves): an error of the translations is one of the
+    // translations; only where they are all 0 do they take their share of the
+    // rotations. The rotations are measured against no less than their share
+    // of the translations: where nothing turns but for rounding (a symmetric
+    // frame under loads along its columns), their largest is that rounding,
+    // and each correction of it would be the whole of it.
     struct Scale {
         double of[2] = {0.0, 0.0};
     };
@@ -312,7 +316,7 @@ private:
     {
         Scale s;
         s.of[0] = largest[0] > 0.0 ? largest[0] : kOtherKindShare * largest[1] * m_length;
-        s.of[1] = largest[1] > 0.0 ? largest[1] : kOtherKindShare * largest[0] / m_length;
+        s.of[1] = std::max(largest[1], kOtherKindShare * largest[0] / m_length);
         return s;
     }
 
