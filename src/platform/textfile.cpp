@@ -161,10 +161,9 @@ struct TextHash {
     std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
 };
 
-// The CP932 bytes of the short non-ASCII runs converted so far on this
-// thread: the few words that recur line after line ("引張", "圧縮", units,
-// headings) go through the converter once. Bounded; runs that fail are never
-// kept.
+// The short non-ASCII runs converted so far on this thread, each way: the
+// few words that recur line after line ("引張", "圧縮", units, headings) go
+// through the converter once. Bounded; runs that fail are never kept.
 class RunCache {
 public:
     const std::string* Find(std::string_view run) const
@@ -183,7 +182,15 @@ private:
     std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> m_runs;
 };
 
+// UTF-8 runs and their CP932 bytes.
 RunCache& ConvertedRuns()
+{
+    thread_local RunCache cache;
+    return cache;
+}
+
+// CP932 runs and their UTF-8 text.
+RunCache& DecodedRuns()
 {
     thread_local RunCache cache;
     return cache;
@@ -383,6 +390,7 @@ std::string Cp932ToUtf8(std::string_view bytes)
     const auto isLead = [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
+    RunCache& cache = DecodedRuns();
     std::string converted;
     std::size_t bad = 0;
     bool failed = false;
@@ -396,11 +404,17 @@ std::string Cp932ToUtf8(std::string_view bytes)
             i += isLead(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
         }
         i = std::min(i, bytes.size());
-        if (!FromCp932().Convert(bytes.substr(start, i - start), converted, bad)) {
+        const std::string_view run = bytes.substr(start, i - start);
+        if (const std::string* known = cache.Find(run)) {
+            out += *known;
+            continue;
+        }
+        if (!FromCp932().Convert(run, converted, bad)) {
             bad += start;
             failed = true;
             break;
         }
+        cache.Keep(run, converted);
         out += converted;
     }
     if (failed) {

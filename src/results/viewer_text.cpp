@@ -2,9 +2,10 @@
 // and saving it back at once.
 #include "results/viewer_text.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "core/paths.h"
 #include "core/result_set.h"
@@ -62,33 +63,73 @@ int StoredViewerKind()
     }
 }
 
-std::string LoadViewerText(const std::string& file)
+namespace {
+
+// Where the line that starts at `from` ends: its first CR or LF, or the end.
+std::size_t LineEndAt(std::string_view text, std::size_t from)
+{
+    const char* const all = text.data();
+    const void* lf = std::memchr(all + from, '\n', text.size() - from);
+    const std::size_t nextLf = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - all) : text.size();
+    const void* cr = std::memchr(all + from, '\r', nextLf - from);
+    return cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - all) : nextLf;
+}
+
+// The text with every line (ended by CR LF, LF or CR, or the last one
+// without an end) followed by `lineEnd`. A line end of one character takes
+// no more room than the one it replaces: the text is rewritten in place.
+std::string EndLinesWith(std::string text, std::string_view lineEnd)
+{
+    const std::size_t size = text.size();
+    const auto next = [&](std::size_t end) {
+        return end + ((text[end] == '\r' && end + 1 < size && text[end + 1] == '\n') ? 2 : 1);
+    };
+    if (lineEnd.size() != 1) {
+        std::string out;
+        out.reserve(size + size / 16 + lineEnd.size());
+        for (std::size_t start = 0; start < size;) {
+            const std::size_t end = LineEndAt(text, start);
+            out.append(text, start, end - start);
+            out.append(lineEnd);
+            if (end == size) break;
+            start = next(end);
+        }
+        return out;
+    }
+    std::size_t kept = 0;
+    for (std::size_t start = 0; start < size;) {
+        const std::size_t end = LineEndAt(text, start);
+        std::memmove(text.data() + kept, text.data() + start, end - start);
+        kept += end - start;
+        if (end == size) {
+            text.resize(kept);
+            text += lineEnd;
+            return text;
+        }
+        start = next(end);  // read before the line end is written over
+        text[kept++] = lineEnd.front();
+    }
+    text.resize(kept);
+    return text;
+}
+
+}  // namespace
+
+std::string LoadViewerText(const std::string& file, std::string_view lineEnd)
 {
     std::error_code ec;
     if (file.empty() || !fs::exists(fs::path(file), ec)) return {};
     if (!fs::is_regular_file(fs::path(file), ec)) throw KorvelError("ファイルを読み込めませんでした: " + file);
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) throw KorvelError("ファイルを読み込めませんでした: " + file);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw KorvelError("ファイルを読み込めませんでした: " + file);
-    const std::string utf8 = textfile::Cp932ToUtf8(bytes);
-    // Every line (ended by CR LF, LF or CR, or the last one without an end)
-    // followed by CR LF.
-    std::string text;
-    text.reserve(utf8.size() + utf8.size() / 16);
-    std::size_t start = 0;
-    while (start < utf8.size()) {
-        std::size_t end = utf8.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            text.append(utf8, start, std::string::npos);
-            text += "\r\n";
-            break;
-        }
-        text.append(utf8, start, end - start);
-        text += "\r\n";
-        start = end + ((utf8[end] == '\r' && end + 1 < utf8.size() && utf8[end + 1] == '\n') ? 2 : 1);
-    }
-    return text;
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad() || in.gcount() != static_cast<std::streamsize>(bytes.size()))
+        throw KorvelError("ファイルを読み込めませんでした: " + file);
+    std::string utf8 = textfile::Cp932ToUtf8(bytes);
+    bytes = std::string();
+    return EndLinesWith(std::move(utf8), lineEnd);
 }
 
 std::string ViewerSaveBytes(const std::string& text)

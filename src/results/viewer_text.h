@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace korvel::results {
 
@@ -24,10 +25,11 @@ ViewerListing ViewerListingFor(int kind);
 // integer part of its leading number; 0 when it is missing or not a number.
 int StoredViewerKind();
 
-// The text of a listing: every line followed by CR LF (lines read as ended
-// by CR LF, LF or CR). A missing file gives an empty text. A file that
-// cannot be read or is not Shift-JIS text raises KorvelError.
-std::string LoadViewerText(const std::string& file);
+// The text of a listing: every line followed by CR LF, or by the line end
+// given (lines read as ended by CR LF, LF or CR). A missing file gives an
+// empty text. A file that cannot be read or is not Shift-JIS text raises
+// KorvelError.
+std::string LoadViewerText(const std::string& file, std::string_view lineEnd = "\r\n");
 
 // The bytes a save writes: the text in CP932 with every line end made CR LF
 // and one CR LF added only when the text does not already end with one.

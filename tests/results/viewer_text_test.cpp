@@ -106,13 +106,24 @@ TEST_F(ViewerTextTest, TheKindIsTheStoredNumber)
 TEST_F(ViewerTextTest, EveryLineIsReadWithCrLfAfterIt)
 {
     const fs::path file = env.root / "listing";
-    const std::pair<std::string, std::string> cases[] = {
-        {"a\r\nb\r\n", "a\r\nb\r\n"}, {"a\nb", "a\r\nb\r\n"}, {"a\rb\r", "a\r\nb\r\n"},
-        {"\r\n\r\n", "\r\n\r\n"},     {"", ""},
+    struct Case {
+        std::string bytes, crlf, lf;
     };
-    for (const auto& [bytes, text] : cases) {
-        WriteBytes(file, bytes);
-        EXPECT_EQ(LoadViewerText(file.string()), text);
+    const Case cases[] = {
+        {"a\r\nb\r\n", "a\r\nb\r\n", "a\nb\n"},
+        {"a\nb", "a\r\nb\r\n", "a\nb\n"},
+        {"a\rb\r", "a\r\nb\r\n", "a\nb\n"},
+        {"\r\n\r\n", "\r\n\r\n", "\n\n"},
+        {"", "", ""},
+        {"\r\r\n\n\rx", "\r\n\r\n\r\n\r\nx\r\n", "\n\n\n\nx\n"},
+        {"ab\r\ncd\re\nf", "ab\r\ncd\r\ne\r\nf\r\n", "ab\ncd\ne\nf\n"},
+        {Cp932("荷重\r\n圧縮\r引張"), "荷重\r\n圧縮\r\n引張\r\n", "荷重\n圧縮\n引張\n"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(file, c.bytes);
+        EXPECT_EQ(LoadViewerText(file.string()), c.crlf) << c.crlf;
+        // The text box's form: each line ended by LF alone.
+        EXPECT_EQ(LoadViewerText(file.string(), "\n"), c.lf) << c.crlf;
     }
     WriteBytes(file, Cp932("荷重ケース\r\n"));
     EXPECT_EQ(LoadViewerText(file.string()), "荷重ケース\r\n");

@@ -879,8 +879,9 @@ private:
     }
 
     // The load case in field `field` of a record out of range: its message
-    // names the line and the field.
-    void CheckLoadCase(int loadCase, const LineOrigin& origin, int field, const std::string& message)
+    // names the line and the field. The message's text is made only for a
+    // load case out of range (a frame has tens of thousands of loads).
+    void CheckLoadCase(int loadCase, const LineOrigin& origin, int field, const char* message)
     {
         if (!LoadCaseCountHolds() || origin.refused.Has(field)) return;
         if (loadCase > Model.LoadCaseCount || loadCase < 1) {

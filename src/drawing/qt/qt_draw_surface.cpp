@@ -1,9 +1,9 @@
 // The Qt drawing surface: QPainter on an image or a printed page.
 #include "drawing/qt/qt_draw_surface.h"
 
-#include <QFontMetricsF>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 
 #include "drawing/drawing_state.h"
@@ -93,14 +93,31 @@ QColor QtDrawSurface::ColourOf(Colour c)
     return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
 }
 
+namespace {
+
+// Point sizes on a device: pixels = points × dpi / 72.
+int PixelSize(double points, double dpi) { return std::max(1, static_cast<int>(std::lround(points * dpi / 72.0))); }
+
+}  // namespace
+
 QFont QtDrawSurface::CurrentFont() const
 {
     QFont f(FaceOf(FontName()));
-    // Point sizes on this device: pixels = points × dpi / 72.
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(FontSize() * m_dpiY / 72.0))));
+    f.setPixelSize(PixelSize(FontSize(), m_dpiY));
     f.setBold(FontBold());
     f.setItalic(FontItalic());
     return f;
+}
+
+const QFontMetricsF& QtDrawSurface::Metrics() const
+{
+    FontKey key{FontName(), PixelSize(FontSize(), m_dpiY), FontBold(), FontItalic()};
+    if (!m_metrics || m_metricsKey != key) {
+        m_metrics.emplace(CurrentFont(), m_device);
+        m_metricsKey = std::move(key);
+        m_widths.clear();
+    }
+    return *m_metrics;
 }
 
 void QtDrawSurface::SetFontName(const std::string& name) { DrawSurface::SetFontName(name); }
@@ -127,15 +144,14 @@ QPen QtDrawSurface::CurrentPen(Colour colour) const
 
 double QtDrawSurface::TextWidth(const std::string& text) const
 {
-    QFontMetricsF fm(CurrentFont(), m_device);
-    return fm.horizontalAdvance(QString::fromStdString(text)) * 1440.0 / m_dpiX;
+    const QFontMetricsF& metrics = Metrics();
+    if (m_widths.size() >= 65536) m_widths.clear();  // bounded: a screen window's surface lives long
+    const auto [at, added] = m_widths.try_emplace(text, 0.0);
+    if (added) at->second = metrics.horizontalAdvance(QString::fromStdString(text)) * 1440.0 / m_dpiX;
+    return at->second;
 }
 
-double QtDrawSurface::TextHeight(const std::string&) const
-{
-    QFontMetricsF fm(CurrentFont(), m_device);
-    return fm.height() * 1440.0 / m_dpiY;
-}
+double QtDrawSurface::TextHeight(const std::string&) const { return Metrics().height() * 1440.0 / m_dpiY; }
 
 void QtDrawSurface::Clear()
 {
@@ -202,8 +218,7 @@ void QtDrawSurface::Text(double x, double y, const std::string& text, double ang
     p.setPen(ColourOf(colour));
     p.translate(Px(x), Py(y));
     if (angle != 0) p.rotate(-angle);  // counter-clockwise as seen
-    QFontMetricsF fm(font, m_device);
-    p.drawText(QPointF(0, fm.ascent()), QString::fromStdString(text));
+    p.drawText(QPointF(0, Metrics().ascent()), QString::fromStdString(text));
     p.restore();
 }
 

@@ -5,13 +5,16 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRect>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "drawing/draw_surface.h"
 
@@ -66,6 +69,9 @@ public:
 private:
     QPainter& Painter();
     QFont CurrentFont() const;
+    // The metrics of the font in force on the device: made again only when
+    // the font changes (a drawing measures thousands of labels in a few fonts).
+    const QFontMetricsF& Metrics() const;
     QPen CurrentPen(Colour colour) const;
     double Px(double twips) const { return twips * m_dpiX / 1440.0; }
     double Py(double twips) const { return twips * m_dpiY / 1440.0; }
@@ -80,6 +86,17 @@ private:
     double m_dpiX = 96, m_dpiY = 96;
     double m_width = 0, m_height = 0, m_pageWidth = 0, m_pageHeight = 0;
     std::string m_name;
+    struct FontKey {
+        std::string name;
+        int pixels = 0;
+        bool bold = false, italic = false;
+        bool operator==(const FontKey&) const = default;
+    };
+    mutable std::optional<FontKey> m_metricsKey;
+    mutable std::optional<QFontMetricsF> m_metrics;
+    // The widths measured in that font, by text (the same few numbers
+    // label member after member).
+    mutable std::unordered_map<std::string, double> m_widths;
 };
 
 }  // namespace korvel::drawing

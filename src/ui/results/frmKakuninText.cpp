@@ -9,7 +9,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -25,13 +29,14 @@
 
 namespace {
 
-// The text box shows LF line ends; the files hold CR LF.
-QString ForDisplay(const std::string& crlfText)
-{
-    QString text = QString::fromStdString(crlfText);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
-}
+// A listing goes into the text box in slices of whole lines: the first, a
+// few screens, at once; the rest while the window waits for the user, each
+// slice short enough to keep the window answering (a text box takes some
+// 3 µs a line, and an analysis listing may have hundreds of thousands) and
+// long enough that the box's layout of its last screen and its redraw after
+// each slice cost little.
+constexpr std::size_t FirstSliceBytes = 64 * 1024;
+constexpr std::size_t SliceBytes = 512 * 1024;
 
 }  // namespace
 
@@ -91,6 +96,65 @@ frmKakuninText::frmKakuninText(QWidget* parent) : QDialog(parent)
     korvel::zentil::CenterForm(*this);
     PrintPreview = [] { korvel::ui::ThePrintWindows().ShowPrintPreview(); };
     m_kind = korvel::results::StoredViewerKind();
+    m_slices = new QTimer(this);
+    m_slices->setInterval(0);
+    connect(m_slices, &QTimer::timeout, this, [this] { AppendSlice(); });
+}
+
+QString frmKakuninText::NextSlice(std::size_t bytes)
+{
+    std::size_t end = std::min(m_listing.size(), m_shown + bytes);
+    if (end < m_listing.size()) {
+        const std::size_t lineEnd = m_listing.find('\n', end - 1);
+        end = lineEnd == std::string::npos ? m_listing.size() : lineEnd + 1;
+    }
+    const QString slice = QString::fromUtf8(m_listing.data() + m_shown, static_cast<qsizetype>(end - m_shown));
+    m_shown = end;
+    return slice;
+}
+
+void frmKakuninText::ShowListing(std::string text)
+{
+    m_listing = std::move(text);
+    m_shown = 0;
+    Text1->setPlainText(NextSlice(FirstSliceBytes));
+    if (m_shown == m_listing.size()) {
+        m_listing = std::string();
+        return;
+    }
+    // Until the last slice is in, the text stays as read: nothing typed can
+    // land between two slices, and no slice can be undone.
+    Text1->setReadOnly(true);
+    Text1->document()->setUndoRedoEnabled(false);
+    m_slices->start();
+}
+
+void frmKakuninText::AppendSlice()
+{
+    if (m_shown < m_listing.size()) {
+        QTextCursor end(Text1->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(NextSlice(SliceBytes));
+    }
+    if (m_shown == m_listing.size()) EndSlices();
+}
+
+void frmKakuninText::EndSlices()
+{
+    if (!m_slices->isActive()) return;
+    m_slices->stop();
+    m_listing = std::string();
+    m_shown = 0;
+    Text1->document()->setUndoRedoEnabled(true);
+    Text1->document()->setModified(false);
+    Text1->setReadOnly(false);
+}
+
+bool frmKakuninText::ListingComplete() const { return !m_slices->isActive(); }
+
+void frmKakuninText::CompleteListing()
+{
+    while (!ListingComplete()) AppendSlice();
 }
 
 void frmKakuninText::LoadViewerText()
@@ -99,6 +163,7 @@ void frmKakuninText::LoadViewerText()
     m_file = listing.File;
     CmdPrn->setEnabled(listing.Print);
     Sav->setEnabled(listing.Save);
+    EndSlices();
     Text1->clear();
     // An analysis listing not written yet is said in the window, not shown
     // as an empty page.
@@ -121,7 +186,8 @@ void frmKakuninText::LoadViewerText()
     Text1->setPlaceholderText(QString());
     std::string text;
     try {
-        text = korvel::results::LoadViewerText(m_file);
+        // The text box shows LF line ends; the files hold CR LF.
+        text = korvel::results::LoadViewerText(m_file, "\n");
     } catch (const std::exception& error) {
         // Saving would replace a file the window could not show.
         Sav->setEnabled(false);
@@ -129,7 +195,7 @@ void frmKakuninText::LoadViewerText()
                            korvel::ui::Icon::Warning);
         return;
     }
-    if (!text.empty()) Text1->setPlainText(ForDisplay(text));
+    if (!text.empty()) ShowListing(std::move(text));
 }
 
 void frmKakuninText::CmdPrn_Click()
@@ -141,6 +207,7 @@ void frmKakuninText::CmdPrn_Click()
 
 void frmKakuninText::Sav_Click()
 {
+    CompleteListing();
     if (!korvel::results::SaveViewerText(m_file, Text1->toPlainText().toStdString())) {
         Status->clearMessage();
         korvel::ui::MsgBox(korvel::results::ViewerSaveFailedMessage, korvel::ui::Buttons::Ok,

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -13,6 +15,7 @@
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
+class QTimer;
 
 class frmKakuninText : public QDialog {
     Q_OBJECT
@@ -33,8 +36,14 @@ public:
     const std::string& ListingFile() const { return m_file; }
 
     // Reads the listing of the kind into the text box and makes the kind's
-    // buttons available; the first showing does it.
+    // buttons available; the first showing does it. A long listing is shown
+    // at once from its start and the rest follows while the window waits for
+    // the user, the text box read-only until it is whole.
     void LoadViewerText();
+    // Whether the whole listing is in the text box.
+    bool ListingComplete() const;
+    // Puts the rest of the listing into the text box now.
+    void CompleteListing();
 
     void CmdPrn_Click();
     void Sav_Click();
@@ -48,6 +57,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QString NextSlice(std::size_t bytes);
+    void ShowListing(std::string text);
+    void AppendSlice();
+    void EndSlices();
+
+    std::string m_listing;  // the listing being put into the text box (UTF-8)
+    std::size_t m_shown = 0;  // how much of it is in
+    QTimer* m_slices = nullptr;
     int m_kind = 0;
     std::string m_file;
     std::string m_tag = "Init";

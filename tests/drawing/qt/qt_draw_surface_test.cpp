@@ -65,6 +65,40 @@ TEST(QtDrawSurface, RotatedTextInkLiesInItsAnchoredBox)
     sheet.Image().save(out);
 }
 
+TEST(QtDrawSurface, EachTextIsMeasuredInTheFontInForceWhenAsked)
+{
+    // A surface that has measured in other fonts before gives what a fresh
+    // surface in the font now in force gives.
+    struct Font {
+        std::string name;
+        double size;
+        bool bold, italic;
+    };
+    const Font fonts[] = {{"ＭＳ ゴシック", 9, false, false}, {"ＭＳ ゴシック", 18, false, false},
+                          {"ＭＳ ゴシック", 9, true, false},  {"ＭＳ ゴシック", 9, false, true},
+                          {"ＭＳ 明朝", 9, false, false},     {"ＭＳ ゴシック", 9, false, false}};
+    const auto set = [](QtDrawSurface& s, const Font& f) {
+        s.SetFontName(f.name);
+        s.SetFontSize(f.size);
+        s.SetFontBold(f.bold);
+        s.SetFontItalic(f.italic);
+    };
+    QtDrawSurface used(5000, 5000, 96);
+    for (const Font& f : fonts) {
+        for (const std::string text : {"12", "W", "節点番号１２", "12"}) {
+            QtDrawSurface fresh(5000, 5000, 96);
+            set(fresh, f);
+            set(used, f);
+            EXPECT_EQ(used.TextWidth(text), fresh.TextWidth(text)) << f.name << " " << f.size << " " << text;
+            EXPECT_EQ(used.TextHeight(text), fresh.TextHeight(text)) << f.name << " " << f.size << " " << text;
+        }
+    }
+    QtDrawSurface small(5000, 5000, 96), large(5000, 5000, 96);
+    set(small, fonts[0]);
+    set(large, fonts[1]);
+    EXPECT_GT(large.TextWidth("12"), 1.5 * small.TextWidth("12"));
+}
+
 TEST(QtDrawSurface, ColoursAreWindowsRgbAndFacesAreInstalledOnes)
 {
     EXPECT_EQ(QtDrawSurface::ColourOf(0x0000FF), QColor(255, 0, 0));

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTest>
 #include <QMouseEvent>
 #include <QTimer>
@@ -152,6 +153,89 @@ TEST_F(ViewerWindowTest, SaveAndReopenIsByteIdentical)
     viewer->Text1->setPlainText(QStringLiteral("変更\n後"));
     viewer->Sav->click();
     EXPECT_EQ(ReadBytes(file), Cp932("変更\r\n後\r\n"));
+}
+
+// A design listing of tens of thousands of lines (about 1.6 MB): line ends of
+// every kind, Japanese words, blank lines.
+struct LongListing {
+    std::string bytes;  // the file
+    std::string shown;  // the text box's text
+};
+
+LongListing MakeLongListing()
+{
+    LongListing l;
+    for (int i = 1; i <= 36000; ++i) {
+        const std::string line = i % 500 == 0 ? "" : std::to_string(i) + "  1.234E+01  -5.678  " + (i % 3 == 0 ? "圧縮" : "引張");
+        const char* end = i % 1000 == 7 ? "\r" : i % 1000 == 8 ? "\n" : "\r\n";
+        l.bytes += Cp932(line) + end;
+        l.shown += line + "\n";
+    }
+    return l;
+}
+
+// Whether two long texts are the same; where they part when they are not
+// (a whole listing in a failure message would take the test runner minutes).
+::testing::AssertionResult SameText(const std::string& actual, const std::string& expected)
+{
+    if (actual == expected) return ::testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    return ::testing::AssertionFailure() << "lengths " << actual.size() << " and " << expected.size()
+                                         << ", first difference at " << at << ": \"" << actual.substr(from, 80)
+                                         << "\" against \"" << expected.substr(from, 80) << "\"";
+}
+
+// Lets the window take the rest of its listing, as it does while it waits.
+void WaitForTheWholeListing(frmKakuninText& viewer)
+{
+    for (int pass = 0; pass < 1000 && !viewer.ListingComplete(); ++pass) QApplication::processEvents();
+}
+
+TEST_F(ViewerWindowTest, ALongListingIsShownAtOnceAndComesInWholeLineForLine)
+{
+    const LongListing listing = MakeLongListing();
+    WriteBytes(base + ".ANA/DSNS", listing.bytes);
+    env.VouchForResults();
+    auto viewer = Open(3);
+    ASSERT_FALSE(viewer->ListingComplete());
+    const std::string first = viewer->Text1->toPlainText().toStdString();
+    EXPECT_GT(viewer->Text1->document()->blockCount(), 100);
+    EXPECT_TRUE(SameText(first, listing.shown.substr(0, first.size())));
+    // Keys typed while the rest comes in change nothing.
+    viewer->Text1->setFocus();
+    QTest::keyClicks(viewer->Text1, QStringLiteral("xyz"));
+    QTest::keyClick(viewer->Text1, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(viewer->Text1, QStringLiteral("xyz"));
+    WaitForTheWholeListing(*viewer);
+    ASSERT_TRUE(viewer->ListingComplete());
+    EXPECT_TRUE(SameText(viewer->Text1->toPlainText().toStdString(), listing.shown));
+    // The whole listing is the text box's first state: nothing to undo, and
+    // the text can be edited.
+    QTest::keyClick(viewer->Text1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(SameText(viewer->Text1->toPlainText().toStdString(), listing.shown));
+    EXPECT_FALSE(viewer->Text1->isReadOnly());
+    QTest::keyClick(viewer->Text1, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(viewer->Text1, QStringLiteral("x"));
+    EXPECT_TRUE(SameText(viewer->Text1->toPlainText().toStdString(), "x" + listing.shown));
+    EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(ViewerWindowTest, SaveBeforeALongListingHasComeInWritesItWhole)
+{
+    const LongListing listing = MakeLongListing();
+    const fs::path file = base + ".ANA/DSNS";
+    WriteBytes(file, listing.bytes);
+    env.VouchForResults();
+    auto viewer = Open(3);
+    ASSERT_FALSE(viewer->ListingComplete());
+    viewer->Sav->click();
+    EXPECT_EQ(viewer->Status->currentMessage().toStdString(), "保存しました");
+    EXPECT_TRUE(viewer->ListingComplete());
+    std::string crlf;
+    for (const char c : listing.shown) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_TRUE(SameText(ReadBytes(file), Cp932(crlf)));
 }
 
 TEST_F(ViewerWindowTest, AFailedSaveShowsTheMessageAndWritesNothing)
