@@ -1,5 +1,7 @@
 #include "design/common/model_sections.h"
 
+#include <initializer_list>
+
 #include "platform/numtext.h"
 
 namespace korvel::design {
@@ -23,6 +25,49 @@ std::string OtherSectionQuestion(const std::vector<OtherSectionMember>& members)
             "\nいいえ: これらの部材を算定せずに計算します"
             "\nキャンセル: 計算を実行しません";
     return text;
+}
+
+SectionMaterial MaterialOfSectionType(int type)
+{
+    switch (type) {
+    case 1: return SectionMaterial::BxD;
+    case 2: case 3: case 4: case 5: case 6: case 9: case 10: case 11: case 12: return SectionMaterial::Steel;
+    case 7: case 8: return SectionMaterial::Timber;
+    default: return SectionMaterial::Direct;
+    }
+}
+
+std::string AnalysedSectionText(int type, double p1, double p2, double p3, double p4, const std::string& timberName)
+{
+    const auto dims = [](std::initializer_list<double> values) {
+        std::string text;
+        for (double v : values) text += (text.empty() ? "" : "x") + numtext::ShortForm(v);
+        return text;
+    };
+    switch (type) {
+    case 1: return "ＢｘＤ " + dims({p1, p2});
+    case 2: case 5: return "Ｈ形鋼 " + dims({p1, p2, p3, p4});
+    case 3: case 6: return "□形鋼 " + dims({p1, p2, p3});
+    case 4: return "○形鋼 " + dims({p1, p2});
+    case 7: case 8: return "木材 " + (timberName.empty() ? dims({p1, p2}) : timberName);
+    case 9: case 10: return "溝形鋼 " + dims({p1, p2, p3, p4});
+    case 11: case 12: return "山形鋼 " + dims({p1, p2, p3, p4});
+    default: return "直接入力";
+    }
+}
+
+std::vector<std::string> OtherMaterialBlock(const std::vector<OtherMaterialMember>& members,
+                                            const std::string& material)
+{
+    if (members.empty()) return {};
+    const std::string rule = " " + std::string(74, '#');
+    std::vector<std::string> lines{" ", rule,
+                                   "   次の部材は、解析モデルの断面が" + material + "でないため、算定していません."};
+    for (const OtherMaterialMember& m : members)
+        lines.push_back("   部材番号 " + numtext::FormatPattern("#", m.ElemNo) + "  解析モデルの断面 " + m.Analysed);
+    lines.push_back(rule);
+    lines.push_back(" ");
+    return lines;
 }
 
 std::string OtherSectionDetail(const OtherSectionMember& member)

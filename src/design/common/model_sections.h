@@ -27,6 +27,31 @@ std::string OtherSectionQuestion(const std::vector<OtherSectionMember>& members)
 inline constexpr const char* kOtherSectionMessage = "断面が解析モデルの断面と異なるため、算定していません.";
 std::string OtherSectionDetail(const OtherSectionMember& member);
 
+// The material of a section card by its type code (0..12 as the section
+// input numbers them): what each design list can design.
+enum class SectionMaterial { Direct, BxD, Steel, Timber };
+SectionMaterial MaterialOfSectionType(int type);
+
+// A section card as the user knows it: the section dialog's word for its
+// type and its dimensions ("Ｈ形鋼 400x200x8x13", "ＢｘＤ 50x70", "木材 208",
+// "直接入力"); a timber card without a name gives its size.
+std::string AnalysedSectionText(int type, double p1, double p2, double p3, double p4, const std::string& timberName);
+
+// A member whose analysed section is not of the list's material: the run
+// designs it not, and its listing says so.
+struct OtherMaterialMember {
+    int Row = 0;              // its row of the member list (1..n)
+    std::int32_t ElemNo = 0;  // its element number
+    std::string Analysed;     // AnalysedSectionText of its element's card
+};
+
+// The block a steel or RC listing ends with for such members: why they were
+// not designed (`material` names what the list designs: "鋼材",
+// "ＢｘＤ（鉄筋コンクリート）"), one line per member with its section. None for
+// no member.
+std::vector<std::string> OtherMaterialBlock(const std::vector<OtherMaterialMember>& members,
+                                            const std::string& material);
+
 // The question before 既定値に戻す discards the values typed into a list.
 inline constexpr const char* kDefaultsQuestion =
     "既定値に戻すと、部材リストに入力した値はすべて失われます。\n既定値に戻してよろしいですか？";

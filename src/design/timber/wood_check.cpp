@@ -590,7 +590,8 @@ std::vector<std::string> CheckWoodMemberAxial(const WoodCheckBasis& basis, std::
     return lines;
 }
 
-bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMember>& leftOut)
+bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMember>& leftOut,
+                   const std::vector<std::string>& otherMaterialBlock)
 {
     if (core::WoodCombinationNames[1].empty()) core::FillWoodFixedTables();
     const std::string work = core::WithTrailingSlash(core::AnalysisWorkFolder);
@@ -622,6 +623,7 @@ bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMembe
         if (refused) d.Result(i) = WoodResultError;
         else if (m.Passed == WoodTrue) d.Result(i) = 1;
     }
+    lines.insert(lines.end(), otherMaterialBlock.begin(), otherMaterialBlock.end());
 
     try {
         textfile::WriteLinesAtomic(core::FsPath(listing), lines);

@@ -70,7 +70,9 @@ inline constexpr int WoodFileErrorNumber = 75;
 // Result to -1 and raises KorvelError 75 naming the file.
 // A member among `leftOut` is not checked: its block names its section and
 // the model's, and its Result is that of a member whose block ended without
-// the checks.
-bool RunWoodDesign(WoodDesignRec& design, const std::vector<design::OtherSectionMember>& leftOut = {});
+// the checks. The listing ends with `otherMaterialBlock`, the lines naming
+// the members not checked because their sections are no timber.
+bool RunWoodDesign(WoodDesignRec& design, const std::vector<design::OtherSectionMember>& leftOut = {},
+                   const std::vector<std::string>& otherMaterialBlock = {});
 
 }  // namespace korvel::design::timber

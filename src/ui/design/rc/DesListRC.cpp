@@ -105,7 +105,7 @@ DesListRC::DesListRC(korvel::forms::OpenerTag& opener, RcDesign& design, QWidget
       m_opener(opener),
       m_design(design)
 {
-    RunDesign = [this] { return RunRcDesign(m_design, m_leftOut); };
+    RunDesign = [this] { return RunRcDesign(m_design, m_leftOut, m_otherMaterial); };
     ShowMemberDialog = [](korvel::forms::OpenerTag& answer, const RcCondRec& cond, QWidget* owner) {
         DesColCondRC dialog(answer, cond, owner);
         dialog.exec();
@@ -152,7 +152,13 @@ DesListRC::DesListRC(korvel::forms::OpenerTag& opener, RcDesign& design, QWidget
     drawing::ViewOpener = "DesListRC";
     Form_Load();
     connect(Grid().gridModel(), &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                if (m_renderingRows || Tag() == "Init") return;
+                if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole)) return;
+                // A value the list took by a click, a pick or the member
+                // dialog is kept on leaving as a typed one is.
+                const bool ratioOnly = topLeft.column() == RcColRatio && bottomRight.column() == RcColRatio;
+                if (!ratioOnly && bottomRight.row() >= 1) MarkChanged();
                 if (topLeft.column() > RcColRatio || bottomRight.column() < RcColRatio) return;
                 korvel::Guarded(this, [&] { GuardRatioColumn(topLeft.row(), bottomRight.row()); });
             });
@@ -412,10 +418,17 @@ void DesListRC::OK_Click()
             m_leftOut = others;
         }
     }
+    // Members whose analysed section is not B×D are not designed as RC.
+    m_otherMaterial = MembersOfOtherMaterial(m_design, core::CurrentModel);
     struct ForgetLeftOut {
         std::vector<OtherSectionMember>& rows;
-        ~ForgetLeftOut() { rows.clear(); }
-    } forget{m_leftOut};
+        std::vector<OtherMaterialMember>& others;
+        ~ForgetLeftOut()
+        {
+            rows.clear();
+            others.clear();
+        }
+    } forget{m_leftOut, m_otherMaterial};
     const bool ran = RunDesign();
     if (ListingExists()) {
         cmdPrint->setEnabled(true);
@@ -452,7 +465,7 @@ bool DesListRC::SaveGridRows(const std::string& afterFault)
                    kCaption, ui::Icon::Critical);
         return false;
     }
-    Changed = false;
+    m_rowsEdited = false;
     return true;
 }
 
@@ -465,7 +478,7 @@ void DesListRC::LeaveKeepingEdits(const std::string& tag)
 bool DesListRC::KeepEdits(const std::string& againNote)
 {
     CommitEdit();
-    return m_leave.Keep(Changed, [&] { return SaveGridRows(againNote); }, RcMemberFilePath(), kCaption);
+    return m_leave.Keep(m_rowsEdited, [&] { return SaveGridRows(againNote); }, {RcMemberFilePath()}, kCaption);
 }
 
 void DesListRC::closeEvent(QCloseEvent* event)
@@ -489,7 +502,9 @@ void DesListRC::closeEvent(QCloseEvent* event)
 
 void DesListRC::MarkChanged()
 {
-    InpGridTemplate::MarkChanged();
+    // The rows are design data, not the model's: an edit here withholds no
+    // result (the template's Changed would).
+    m_rowsEdited = true;
     m_leave.EditAccepted();
 }
 

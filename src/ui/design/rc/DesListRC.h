@@ -79,8 +79,8 @@ public:
     void OK_Click() override;      // 計算実行
     void CANCEL_Click() override;  // 戻る
     void cmdEnd_Click();
-    // Checks the grid rows, writes them to the member file and clears
-    // Changed; false (with the message, on the bad cell) when they fail.
+    // Checks the grid rows, writes them to the member file and clears the
+    // mark of rows typed since the last save; false (with the message, on the bad cell) when they fail.
     // afterFault is added to the message of a refusal.
     bool SaveGridRows(const std::string& afterFault);
     // 戻る and 終了: changed rows are saved first; a bad cell keeps the list.
@@ -131,7 +131,8 @@ public:
 
 protected:
     void SetColumns() override;
-    // A typed edit: 戻る and 終了 check the rows again.
+    // A typed edit: 戻る and 終了 check the rows again. It is no edit of the
+    // model (the template's Changed stays).
     void MarkChanged() override;
     std::optional<korvel::ui::RowProblem> CheckRow(const std::vector<std::string>& cells) const override;
     void ReadWorkFile() override;
@@ -162,7 +163,10 @@ private:
     bool m_forcesRead = true;
     // The rows the next run leaves out: their sections are not the model's.
     std::vector<korvel::design::OtherSectionMember> m_leftOut;
+    // The rows the next run leaves out: their analysed sections are not B×D.
+    std::vector<korvel::design::OtherMaterialMember> m_otherMaterial;
     bool m_answered = false;
+    bool m_rowsEdited = false;  // rows typed since the last save
     korvel::ui::MemberListLeaving m_leave;
     QPoint m_lastPress;  // where the last button was pressed on the grid
 };

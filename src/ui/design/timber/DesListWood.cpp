@@ -29,6 +29,7 @@
 #include "platform/qt/guarded.h"
 #include "platform/qt/placement.h"
 #include "platform/ui_port.h"
+#include "ui/design/common/list_leaving.h"
 #include "ui/design/timber/DesInpWood.h"
 #include "ui/design/timber/frmShubetuChange.h"
 #include "ui/design/timber/step_opener.h"
@@ -43,8 +44,6 @@ using korvel::platform::FlexGrid;
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr const char* Caption = "木造（トラス部材）の断面算定";
-constexpr const char* CountMessage =
-    "保存された断面算定結果の要素数と、解析モデルの要素数が異なるため、断面算定結果を初期化します";
 constexpr const char* Ft031Message = "解析結果ファイル FT031 を読み込めませんでした";
 
 bool ListingExists() { return core::FileExists(core::WithTrailingSlash(core::AnalysisWorkFolder) + WoodListingFileName); }
@@ -146,14 +145,15 @@ void DesListWood::Form_Load()
     if (m_design.WoodMembersPending == WoodTrue) {
         if (!WithForces([this] { InitWoodMembers(m_design, core::CurrentModel); })) return leave();
         m_design.WoodMembersPending = 0;
-    } else if (m_design.MemberCount != core::CurrentModel.ElementCount) {
-        if (ui::MsgBox(CountMessage, ui::Buttons::OkCancel) != ui::Answer::Ok) return leave();
-        if (!WithForces([this] { InitWoodMembers(m_design, core::CurrentModel); })) return leave();
-        m_design.WoodMembersPending = 0;
+    } else {
+        // The members the user set keep every value through an analysis, as
+        // the steel and RC rows do: each element takes the member of its
+        // number, a new element its default member.
+        if (!WithForces([this] { MatchWoodMembers(m_design, core::CurrentModel); })) return leave();
     }
     if (!WithForces([this] { RefreshWoodMemberForces(m_design, core::CurrentModel); })) return leave();
-    // Without a listing the members are rebuilt from their defaults.
-    if (!ListingExists() && !WithForces([this] { InitWoodMembers(m_design, core::CurrentModel); })) return leave();
+    // Without a listing no member has been judged with these results.
+    if (!ListingExists()) ForgetWoodResults(m_design);
     SetListingButtons();
     WoodMembersToGridRows();
     cmdShubetuChange->setEnabled(true);
@@ -239,7 +239,7 @@ void DesListWood::cmdOK_Click()
     }
     if (!SaveWoodDesignForStep(m_design, Caption)) return;
     try {
-        RunWoodDesign(m_design, leftOut);
+        RunWoodDesign(m_design, leftOut, WoodOtherMaterialBlock(MembersOfOtherMaterial(m_design, core::CurrentModel)));
     } catch (const KorvelError& error) {
         if (error.Number() != WoodFileErrorNumber) throw;
         // The members stay as they are (a rebuild would discard every edit).
@@ -253,7 +253,7 @@ void DesListWood::cmdOK_Click()
         return;
     }
     SetListingButtons();
-    if (!ListingExists()) WithForces([this] { InitWoodMembers(m_design, core::CurrentModel); });
+    if (!ListingExists()) ForgetWoodResults(m_design);
     WoodMembersToGridRows();
     ShowListing();
 }
@@ -293,10 +293,11 @@ void DesListWood::Leave(const char* answer)
     // reads the design file) shows them; the results shown stay those of the
     // last run.
     // A save that failed once does not hold the user: the next press leaves.
-    if (!m_saveFailed && !SaveWoodDesignForStep(m_design, Caption)) {
-        m_saveFailed = true;
+    // The data go beside the model's results as well, which the next
+    // analysis restores into the work folder.
+    if (!m_leave.Keep(true, [this] { return SaveWoodDesignForStep(m_design, Caption); },
+                      {core::WithTrailingSlash(core::AnalysisWorkFolder) + WoodDesignFileName}, Caption))
         return;
-    }
     m_leaving = true;
     m_opener.SetTag(answer);
     done(Rejected);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "design/timber/wood_design.h"
+#include "ui/design/common/list_leaving.h"
 #include "ui/design/timber/step_opener.h"
 #include <QDialog>
 
@@ -79,7 +80,8 @@ private:
     WoodListingPrint& m_print;
     std::string m_tag;
     bool m_leaving = false;
-    bool m_saveFailed = false;  // saving on 戻る or 終了 failed: the next press leaves
+    // Saving on 戻る or 終了: once it failed, the next press leaves.
+    korvel::ui::MemberListLeaving m_leave;
 };
 
 }  // namespace korvel::design::timber
