@@ -1,8 +1,10 @@
 #include "design/common/model_sections.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "platform/numtext.h"
+#include "platform/ui_port.h"
 
 namespace korvel::design {
 
@@ -10,21 +12,58 @@ namespace {
 
 constexpr std::size_t kNamedMembers = 10;
 
-}  // namespace
-
-std::string OtherSectionQuestion(const std::vector<OtherSectionMember>& members)
+// The members, each with both sections: the first ten, then how many more.
+std::string NamedMembers(const std::vector<OtherSectionMember>& members)
 {
-    std::string text = "次の部材の断面が、解析したモデルの断面と異なります。";
+    std::string text;
     for (std::size_t i = 0; i < members.size() && i < kNamedMembers; ++i) {
         const OtherSectionMember& m = members[i];
         text += "\n要素 " + numtext::PlainDigits(m.ElemNo) + ": " + m.Listed + "（解析モデル: " + m.Analysed + "）";
     }
     if (members.size() > kNamedMembers)
         text += "\nほかに " + numtext::PlainDigits(static_cast<double>(members.size() - kNamedMembers)) + " 部材";
-    text += "\n\nはい: 解析モデルの断面に置き換えて計算します"
-            "\nいいえ: これらの部材を算定せずに計算します"
-            "\nキャンセル: 計算を実行しません";
     return text;
+}
+
+}  // namespace
+
+std::string OtherSectionQuestion(const std::vector<OtherSectionMember>& members)
+{
+    return "次の部材の断面が、解析したモデルの断面と異なります。" + NamedMembers(members) +
+           "\n\nはい: 解析モデルの断面に置き換えて計算します"
+           "\nいいえ: これらの部材を算定せずに計算します"
+           "\nキャンセル: 計算を実行しません";
+}
+
+std::string OtherMaterialQuestion(const std::vector<OtherSectionMember>& members, const std::string& material)
+{
+    return "次の部材は、解析モデルの断面が" + material + "ではありません。" + NamedMembers(members) +
+           "\n\nはい: リストの断面で計算します"
+           "\nいいえ: これらの部材を算定せずに計算します"
+           "\nキャンセル: 計算を実行しません";
+}
+
+bool AskOtherMaterial(const std::vector<OtherSectionMember>& members, const std::string& material,
+                      const std::string& title, std::vector<OtherMaterialMember>& leftOut,
+                      const std::function<void()>& beforeMessage)
+{
+    if (members.empty()) return true;
+    if (beforeMessage) beforeMessage();
+    const ui::Answer answer =
+        ui::MsgBox(OtherMaterialQuestion(members, material), ui::Buttons::YesNoCancel, title, ui::Icon::Warning, 2);
+    if (answer != ui::Answer::Yes && answer != ui::Answer::No) return false;
+    if (answer == ui::Answer::No)
+        for (const OtherSectionMember& m : members) leftOut.push_back({m.Row, m.ElemNo, m.Analysed});
+    return true;
+}
+
+std::vector<OtherMaterialMember> WithOtherMaterial(std::vector<OtherMaterialMember> members,
+                                                   const std::vector<OtherMaterialMember>& more)
+{
+    members.insert(members.end(), more.begin(), more.end());
+    std::stable_sort(members.begin(), members.end(),
+                     [](const OtherMaterialMember& a, const OtherMaterialMember& b) { return a.Row < b.Row; });
+    return members;
 }
 
 SectionMaterial MaterialOfSectionType(int type)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,24 @@ struct OtherMaterialMember {
     std::int32_t ElemNo = 0;  // its element number
     std::string Analysed;     // AnalysedSectionText of its element's card
 };
+
+// The question a run asks before it designs, as listed, members to be run
+// whose analysed section is of another material than the list's (`material`
+// as for OtherMaterialBlock): each named with its listed section and the
+// model's (the first ten, then how many more), and the three answers: はい
+// designs them as listed, いいえ leaves them out of the run, キャンセル runs
+// nothing.
+std::string OtherMaterialQuestion(const std::vector<OtherSectionMember>& members, const std::string& material);
+
+// Asks OtherMaterialQuestion (いいえ the default) when there are `members`,
+// after `beforeMessage`: false for キャンセル; いいえ adds them to `leftOut`.
+bool AskOtherMaterial(const std::vector<OtherSectionMember>& members, const std::string& material,
+                      const std::string& title, std::vector<OtherMaterialMember>& leftOut,
+                      const std::function<void()>& beforeMessage = {});
+
+// The members of both lists in the order of their rows.
+std::vector<OtherMaterialMember> WithOtherMaterial(std::vector<OtherMaterialMember> members,
+                                                   const std::vector<OtherMaterialMember>& more);
 
 // The block a steel or RC listing ends with for such members: why they were
 // not designed (`material` names what the list designs: "鋼材",

@@ -106,6 +106,13 @@ bool SameDimension(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::
 
 std::string BxDText(double B, double D) { return numtext::ShortForm(B) + "x" + numtext::ShortForm(D) + "(cm)"; }
 
+// Whether the row holds a width and a depth.
+bool HoldsSection(const RcMemberRec& r) { return r.BB > 0 && r.DD > 0; }
+
+std::string AnalysedText(const core::SectionRec& card) {
+    return AnalysedSectionText(card.Type, card.P1, card.P2, card.P3, card.P4, zentil::TrimBlanks(card.TimberSectionName));
+}
+
 void DeleteMemberFile(const fs::path& path) {
     std::error_code ec;
     fs::remove(path, ec);  // a link is removed itself, never its target
@@ -184,11 +191,21 @@ std::vector<OtherMaterialMember> MembersOfOtherMaterial(const RcDesign& design, 
         const core::SectionRec* card = OtherMaterialCardOfRow(model, e);
         if (card == nullptr) continue;
         const RcMemberRec& r = design.RcMembers[static_cast<std::size_t>(e)];
-        const bool noSection = !(r.BB > 0) || !(r.DD > 0);
-        if (r.Skip == 0 && !noSection) continue;
-        others.push_back({e, r.ElemNo,
-                          AnalysedSectionText(card->Type, card->P1, card->P2, card->P3, card->P4,
-                                              zentil::TrimBlanks(card->TimberSectionName))});
+        if (r.Skip == 0 && HoldsSection(r)) continue;
+        others.push_back({e, r.ElemNo, AnalysedText(*card)});
+    }
+    return others;
+}
+
+std::vector<OtherSectionMember> MembersRunOnOtherMaterial(const RcDesign& design, const core::AnalysisModelRec& model) {
+    std::vector<OtherSectionMember> others;
+    const int rows = std::min<int>(ElementCount(model), static_cast<int>(design.RcMembers.size()) - 1);
+    for (int e = 1; e <= rows; ++e) {
+        const core::SectionRec* card = OtherMaterialCardOfRow(model, e);
+        if (card == nullptr) continue;
+        const RcMemberRec& r = design.RcMembers[static_cast<std::size_t>(e)];
+        if (r.Skip != 0 || !HoldsSection(r)) continue;
+        others.push_back({e, r.ElemNo, BxDText(r.BB, r.DD), AnalysedText(*card)});
     }
     return others;
 }

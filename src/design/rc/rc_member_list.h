@@ -53,6 +53,11 @@ std::vector<OtherSectionMember> MembersWithOtherSections(const RcDesign& design,
 // or depth of their own. The run leaves them out and its listing names them.
 std::vector<OtherMaterialMember> MembersOfOtherMaterial(const RcDesign& design, const core::AnalysisModelRec& model);
 
+// The rows to be designed that hold a width and depth of their own while
+// their element's card in `model` is not B×D, each with the row's section and
+// the card's: the run asks before it designs them as listed.
+std::vector<OtherSectionMember> MembersRunOnOtherMaterial(const RcDesign& design, const core::AnalysisModelRec& model);
+
 // Gives row e the width and depth of its element's B×D card; every other
 // value of the row stays.
 void TakeModelSection(RcDesign& design, const core::AnalysisModelRec& model, int e);

@@ -161,6 +161,17 @@ std::string SectionText(const RowSection& rs) {
     return text;
 }
 
+// Whether the row holds a section at position 1 (a dimension not 0 nor blank).
+bool HoldsSection(const SteelMemberRec& r) {
+    const auto none = [](double v) { return v == 0 || v == BlankCaseValue; };
+    return !(none(r.NA[1]) && none(r.NB[1]) && none(r.XC[1]) && none(r.XD[1]));
+}
+
+std::string AnalysedText(const core::SectionRec& card) {
+    return design::AnalysedSectionText(card.Type, card.P1, card.P2, card.P3, card.P4,
+                                       zentil::TrimBlanks(card.TimberSectionName));
+}
+
 void BuildOne(SteelDesign& steel, const core::AnalysisModelRec& model, const Table2<double>& resultForces, int e) {
     const SteelCondRec& SteelCond = steel.SteelCond;
     const core::ElementRec& el = Item(model.Elements, static_cast<std::size_t>(e));
@@ -358,12 +369,22 @@ std::vector<design::OtherMaterialMember> MembersOfOtherMaterial(const SteelDesig
         const core::SectionRec* card = OtherMaterialCardOfRow(model, e);
         if (card == nullptr) continue;
         const SteelMemberRec& r = steel.SteelMembers[static_cast<std::size_t>(e)];
-        const auto none = [](double v) { return v == 0 || v == BlankCaseValue; };
-        const bool noSection = none(r.NA[1]) && none(r.NB[1]) && none(r.XC[1]) && none(r.XD[1]);
-        if (r.Skip == 0 && !noSection) continue;
-        others.push_back({e, r.ElemNo,
-                          design::AnalysedSectionText(card->Type, card->P1, card->P2, card->P3, card->P4,
-                                                      zentil::TrimBlanks(card->TimberSectionName))});
+        if (r.Skip == 0 && HoldsSection(r)) continue;
+        others.push_back({e, r.ElemNo, AnalysedText(*card)});
+    }
+    return others;
+}
+
+std::vector<design::OtherSectionMember> MembersRunOnOtherMaterial(const SteelDesign& steel,
+                                                                  const core::AnalysisModelRec& model) {
+    std::vector<design::OtherSectionMember> others;
+    const int rows = std::min<int>(ElementCount(model), static_cast<int>(steel.SteelMembers.size()) - 1);
+    for (int e = 1; e <= rows; ++e) {
+        const core::SectionRec* card = OtherMaterialCardOfRow(model, e);
+        if (card == nullptr) continue;
+        const SteelMemberRec& r = steel.SteelMembers[static_cast<std::size_t>(e)];
+        if (r.Skip != 0 || !HoldsSection(r)) continue;
+        others.push_back({e, r.ElemNo, SectionText(CheckedSection(r, 1)), AnalysedText(*card)});
     }
     return others;
 }

@@ -62,6 +62,13 @@ std::vector<design::OtherSectionMember> MembersWithOtherSections(const SteelDesi
 std::vector<design::OtherMaterialMember> MembersOfOtherMaterial(const SteelDesign& steel,
                                                                 const core::AnalysisModelRec& model);
 
+// The rows to be designed that hold a steel section of their own while
+// their element's card in `model` is no steel shape, each with the row's
+// section (position 1) and the card's: the run asks before it designs them
+// as listed.
+std::vector<design::OtherSectionMember> MembersRunOnOtherMaterial(const SteelDesign& steel,
+                                                                  const core::AnalysisModelRec& model);
+
 // Gives row e the steel section of its element's card as a default row gets
 // it (type, position 1 with the table's radius, positions 2 and 3 by the
 // row's end and centre distinction); every other value of the row stays.

@@ -591,7 +591,7 @@ std::vector<std::string> CheckWoodMemberAxial(const WoodCheckBasis& basis, std::
 }
 
 bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMember>& leftOut,
-                   const std::vector<std::string>& otherMaterialBlock)
+                   const std::vector<design::OtherMaterialMember>& otherMaterial)
 {
     if (core::WoodCombinationNames[1].empty()) core::FillWoodFixedTables();
     const std::string work = core::WithTrailingSlash(core::AnalysisWorkFolder);
@@ -603,6 +603,11 @@ bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMembe
     for (int i = 1; i <= d.MemberCount; ++i) {
         d.Result(i) = 0;
         if (d.Run(i) == 0) continue;
+        if (std::any_of(otherMaterial.begin(), otherMaterial.end(),
+                        [i](const design::OtherMaterialMember& o) { return o.Row == i; })) {
+            d.Result(i) = -1;
+            continue;
+        }
         lines.push_back("■ 部材断面の算定");
         lines.push_back("");
         WoodMemberRec& m = d.Members(i);
@@ -623,6 +628,7 @@ bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMembe
         if (refused) d.Result(i) = WoodResultError;
         else if (m.Passed == WoodTrue) d.Result(i) = 1;
     }
+    const std::vector<std::string> otherMaterialBlock = WoodOtherMaterialBlock(otherMaterial);
     lines.insert(lines.end(), otherMaterialBlock.begin(), otherMaterialBlock.end());
 
     try {

@@ -136,6 +136,12 @@ bool OtherMaterialCardAt(const core::AnalysisModelRec& model, int i)
     return card != nullptr && design::MaterialOfSectionType(card->Type) != design::SectionMaterial::Timber;
 }
 
+std::string AnalysedText(const core::SectionRec& card)
+{
+    return design::AnalysedSectionText(card.Type, card.P1, card.P2, card.P3, card.P4,
+                                       zentil::TrimBlanks(card.TimberSectionName));
+}
+
 // Member i (Run and Result with it) as a fresh default for element position
 // i of `model`.
 void BuildWoodMember(WoodDesignRec& d, const core::AnalysisModelRec& model, const WoodForceArray& forces, int i)
@@ -315,10 +321,22 @@ std::vector<design::OtherMaterialMember> MembersOfOtherMaterial(const WoodDesign
         if (!d.Members.Has(i) || !d.Run.Has(i) || d.Run(i) != 0) continue;
         const int e = WoodModelElementIndex(model, d.Members(i).ElemNo);
         if (e <= 0 || !OtherMaterialCardAt(model, e)) continue;
-        const core::SectionRec& sec = *core::SectionCardOfElement(model, e);
-        others.push_back({i, d.Members(i).ElemNo,
-                          design::AnalysedSectionText(sec.Type, sec.P1, sec.P2, sec.P3, sec.P4,
-                                                      zentil::TrimBlanks(sec.TimberSectionName))});
+        others.push_back({i, d.Members(i).ElemNo, AnalysedText(*core::SectionCardOfElement(model, e))});
+    }
+    return others;
+}
+
+std::vector<design::OtherSectionMember> MembersRunOnOtherMaterial(const WoodDesignRec& d,
+                                                                  const core::AnalysisModelRec& model)
+{
+    std::vector<design::OtherSectionMember> others;
+    for (int i = 1; i <= d.MemberCount; ++i) {
+        if (!d.Members.Has(i) || !d.Run.Has(i) || d.Run(i) == 0) continue;
+        const WoodMemberRec& m = d.Members(i);
+        const int e = WoodModelElementIndex(model, m.ElemNo);
+        if (e <= 0 || !OtherMaterialCardAt(model, e)) continue;
+        others.push_back({i, m.ElemNo, zentil::NoSpc(m.Grade) + " " + zentil::NoSpc(m.Section),
+                          AnalysedText(*core::SectionCardOfElement(model, e))});
     }
     return others;
 }

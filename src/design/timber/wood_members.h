@@ -89,6 +89,12 @@ std::vector<design::OtherSectionMember> MembersWithOtherSections(const WoodDesig
 std::vector<design::OtherMaterialMember> MembersOfOtherMaterial(const WoodDesignRec& design,
                                                                 const core::AnalysisModelRec& model);
 
+// The members to be run whose element's card in `model` is no timber
+// section, each with its grade and section and the card's: the run asks
+// before it checks them as listed.
+std::vector<design::OtherSectionMember> MembersRunOnOtherMaterial(const WoodDesignRec& design,
+                                                                  const core::AnalysisModelRec& model);
+
 // The lines the timber listing ends with for such members: why they were
 // not checked and, for each, its section in the model. None for no member.
 std::vector<std::string> WoodOtherMaterialBlock(const std::vector<design::OtherMaterialMember>& members);

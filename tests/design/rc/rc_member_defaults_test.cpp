@@ -153,6 +153,11 @@ TEST_F(RcMemberDefaults, MembersOfAnotherMaterialAreNotDesignedByDefaultAndNamed
     ASSERT_EQ(others.size(), 2u);
     EXPECT_EQ(others[0].Row, 2);
     EXPECT_EQ(others[1].Row, 4);
+    const auto asked = MembersRunOnOtherMaterial(TestRc, core::CurrentModel);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Row, 3);
+    EXPECT_EQ(asked[0].Listed, "10.5x18.4(cm)");
+    EXPECT_EQ(asked[0].Analysed, "木材 38x184");
 }
 
 TEST_F(RcMemberDefaults, FaceLengthsComeFromTheRigidZoneOnlyWhenFaceStressesAreAsked) {

@@ -467,6 +467,13 @@ TEST_F(MemberList, MembersOfAnotherMaterialAreNotDesignedByDefaultAndNamedWithTh
     ASSERT_EQ(others.size(), 2u);
     EXPECT_EQ(others[0].Row, 2);
     EXPECT_EQ(others[1].Row, 4);
+    // The run asks about that one before it designs it.
+    const auto asked = MembersRunOnOtherMaterial(steeltest::TestSteel, core::CurrentModel);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Row, 3);
+    EXPECT_EQ(asked[0].ElemNo, 13);
+    EXPECT_EQ(asked[0].Listed, "H-200x100x5.5x8");
+    EXPECT_EQ(asked[0].Analysed, "木材 208");
 }
 
 TEST_F(MemberList, TakingTheModelsSectionKeepsTheOtherValuesOfTheRow) {

@@ -23,6 +23,7 @@
 #include "design/steel/steel_records.h"
 #include "platform/qt/flex_grid.h"
 #include "support/file_bytes.h"
+#include "support/message_box_picture.h"
 #include "ui/design/rc/DesListRC.h"
 #include "ui/design/steel/DesListS.h"
 #include "ui/design/timber/DesCndnWood.h"
@@ -48,7 +49,8 @@ const std::vector<std::string> MixedModelLines = {
 };
 
 // Types the text into whatever has the focus, one key at a time, and ends
-// it with Enter, as a user does in a grid.
+// it with Enter, as a user does in a grid. It lets pending events run: in a
+// scripted click's step it belongs to the window's last click.
 void TypeIntoCell(FlexGrid& grid, int row, int col, const QString& text)
 {
     grid.window()->activateWindow();
@@ -138,6 +140,57 @@ TEST_F(DesignLists, TheSteelListDesignsTheSteelGirderAndSaysWhyItLeftTheOthers)
                            "   部材番号 5  解析モデルの断面 木材 208\r\n"),
               std::string::npos)
         << listing;
+}
+
+// A truss member switched into the steel run without a section stays out;
+// one given an H section is asked about: いいえ leaves it out (named in the
+// listing), はい designs it as listed.
+TEST_F(DesignLists, AMemberOfAnotherMaterialGivenASteelSectionIsDesignedOnlyWhenTheUserSaysSo)
+{
+    SteelConditions();
+    // Members 4 and 5 switched into the run, member 5 given H-200x100x5.5x8,
+    // and the list left with 終了: the rows are kept.
+    const auto switchOnAndType = [](QWidget* list) {
+        FlexGrid& grid = *list->findChild<FlexGrid*>();
+        for (int row : {4, 5}) {
+            const QRect cell = grid.visualRect(grid.model()->index(row, steel::ColSkip));
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        }
+        const char* dims[] = {"200", "100", "5.5", "8"};
+        for (int k = 0; k < 4; ++k) TypeIntoCell(grid, 5, 7 + k, dims[k]);
+    };
+    Run([&] { m_window->mnuDesignS_Click(); },
+        {{"DesCndnS", "次へ"}, {"DesLdCS", "次へ"}, {"DesListS", "終了", switchOnAndType}});
+
+    m_port.answers.clear();
+    m_port.Queue(ui::Answer::No);
+    const std::size_t before = m_port.messages.size();
+    Run([&] { m_window->mnuDesignS_Click(); },
+        {{"DesCndnS", "次へ"}, {"DesLdCS", "次へ"}, {"DesListS", "計算実行"}, {"DesListS", "終了"}});
+    ASSERT_EQ(m_port.messages.size(), before + 1) << MessageTexts();
+    const ui::Message& question = m_port.messages[before];
+    korvel::test::SaveMessageBoxPicture(question, "steel_other_material_question.png");
+    EXPECT_EQ(question.buttons, ui::Buttons::YesNoCancel);
+    EXPECT_EQ(question.defaultButton, 2);
+    EXPECT_EQ(question.text, "次の部材は、解析モデルの断面が鋼材ではありません。\n"
+                             "要素 5: H-200x100x5.5x8（解析モデル: 木材 208）\n\n"
+                             "はい: リストの断面で計算します\n"
+                             "いいえ: これらの部材を算定せずに計算します\n"
+                             "キャンセル: 計算を実行しません");
+    std::string listing = Work("DSNS");
+    EXPECT_EQ(listing.find("ELEM    5"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("   部材番号 4  解析モデルの断面 木材 208\r\n"
+                           "   部材番号 5  解析モデルの断面 木材 208\r\n"),
+              std::string::npos)
+        << listing;
+
+    m_port.Queue(ui::Answer::Yes);
+    Run([&] { m_window->mnuDesignS_Click(); },
+        {{"DesCndnS", "次へ"}, {"DesLdCS", "次へ"}, {"DesListS", "計算実行"}, {"DesListS", "終了"}});
+    listing = Work("DSNS");
+    EXPECT_NE(listing.find("ELEM    5"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("   部材番号 4  解析モデルの断面 木材 208\r\n"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("   部材番号 5  解析モデルの断面"), std::string::npos) << listing;
 }
 
 // The RC list on the same frame runs the two columns; the steel girder and

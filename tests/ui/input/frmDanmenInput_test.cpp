@@ -319,6 +319,11 @@ TEST_F(SectionDialog, Picture)
         QTest::qWait(50);
         d.grab().save(QString::fromStdString(std::string(dir) + "/frmDanmenInput-" + std::to_string(type) + ".png"));
     }
+    // A timber card as the section grid hands it over, its species without the blank.
+    frmDanmenInput& t = Load("3,7,38,184,1.2,,1,10000,,208,S･P･F1級,");
+    Show();
+    QTest::qWait(200);
+    t.grab().save(QString::fromStdString(std::string(dir) + "/frmDanmenInput-timber.png"));
 }
 
 TEST_F(SectionDialog, ABadByteCostsOnlyItsLine)

@@ -418,8 +418,13 @@ void DesListRC::OK_Click()
             m_leftOut = others;
         }
     }
-    // Members whose analysed section is not B×D are not designed as RC.
-    m_otherMaterial = MembersOfOtherMaterial(m_design, core::CurrentModel);
+    // Members whose analysed section is not B×D are not designed as RC,
+    // unless the user gave them a section and says so.
+    std::vector<OtherMaterialMember> otherMaterial;
+    if (!AskOtherMaterial(MembersRunOnOtherMaterial(m_design, core::CurrentModel), "ＢｘＤ（鉄筋コンクリート）", kCaption,
+                          otherMaterial))
+        return;
+    m_otherMaterial = WithOtherMaterial(MembersOfOtherMaterial(m_design, core::CurrentModel), otherMaterial);
     struct ForgetLeftOut {
         std::vector<OtherSectionMember>& rows;
         std::vector<OtherMaterialMember>& others;

@@ -683,8 +683,15 @@ void DesListS::OK_Click()
         }
         pointer.Resume();
     }
-    // Members whose analysed section is no steel are not designed as steel.
-    m_otherMaterial = st::MembersOfOtherMaterial(m_design, core::CurrentModel);
+    // Members whose analysed section is no steel are not designed as steel,
+    // unless the user gave them a section and says so.
+    std::vector<korvel::design::OtherMaterialMember> otherMaterial;
+    if (!korvel::design::AskOtherMaterial(st::MembersRunOnOtherMaterial(m_design, core::CurrentModel), "鋼材", Caption,
+                          otherMaterial, [&pointer] { pointer.Restore(); }))
+        return;
+    pointer.Resume();
+    m_otherMaterial = korvel::design::WithOtherMaterial(st::MembersOfOtherMaterial(m_design, core::CurrentModel),
+                                                       otherMaterial);
     struct ForgetLeftOut {
         std::vector<korvel::design::OtherSectionMember>& rows;
         std::vector<korvel::design::OtherMaterialMember>& others;

@@ -237,9 +237,16 @@ void DesListWood::cmdOK_Click()
             leftOut = others;
         }
     }
+    // Members whose analysed section is no timber are checked as timber only
+    // when the user says so.
+    std::vector<design::OtherMaterialMember> otherMaterial;
+    if (!design::AskOtherMaterial(MembersRunOnOtherMaterial(m_design, core::CurrentModel), "木材", Caption,
+                                  otherMaterial))
+        return;
     if (!SaveWoodDesignForStep(m_design, Caption)) return;
     try {
-        RunWoodDesign(m_design, leftOut, WoodOtherMaterialBlock(MembersOfOtherMaterial(m_design, core::CurrentModel)));
+        RunWoodDesign(m_design, leftOut,
+                      design::WithOtherMaterial(MembersOfOtherMaterial(m_design, core::CurrentModel), otherMaterial));
     } catch (const KorvelError& error) {
         if (error.Number() != WoodFileErrorNumber) throw;
         // The members stay as they are (a rebuild would discard every edit).
