@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/keywords.h"
 #include "core/result_set.h"
 #include "design/rc/rc_member_rows.h"
 #include "design/steel/member_rows.h"
@@ -310,6 +311,46 @@ TEST_F(DesignLists, ATypedTimberValueOutlivesAnAnalysis)
         {{"DesCndnWood", "次へ"}, {"DesListWood", "終了", readLengths}});
     EXPECT_EQ(lengths[3], "4800");
     EXPECT_EQ(lengths[4], "3000");
+}
+
+// The truss's section changed from 208 to 210 and analysed again: the kept
+// timber members still hold 208, and the run names them before it checks
+// them; はい gives them the model's 210.
+TEST_F(DesignLists, AKeptTimberMemberWhoseSectionChangedIsAskedAbout)
+{
+    Run([&] { m_window->mnuDesignWood_Click(); },
+        {{"DesCndnWood", "次へ", TypeTimberFactors}, {"DesListWood", "計算実行"}, {"DesListWood", "終了"}});
+    core::LoadSaveKeywordFile(0, "SECT");
+    for (std::int32_t i = 1; i <= core::KeywordRecordCount; ++i) {
+        core::KeywordRecord& card = core::KeywordRecords[static_cast<std::size_t>(i)];
+        if (core::FieldText(card.Fields[1]) != "3") continue;
+        card.Fields[4] = std::string("235");
+        card.Fields[10] = std::string("210");
+    }
+    core::LoadSaveKeywordFile(1, "SECT");
+    core::InputSaved = -1;
+    m_window->mnuAnalysisStatic_Click(1);
+    ASSERT_TRUE(fs::exists(fs::path(core::AnalysisWorkFolder) / "FT031")) << MessageTexts();
+
+    m_port.answers.clear();
+    m_port.Queue(ui::Answer::Yes);
+    const std::size_t before = m_port.messages.size();
+    std::vector<std::string> sections;
+    Run([&] { m_window->mnuDesignWood_Click(); },
+        {{"DesCndnWood", "次へ"},
+         {"DesListWood", "計算実行"},
+         {"DesListWood", "終了",
+          [&](QWidget* list) { sections = Column(*qobject_cast<design::timber::DesListWood*>(list)->Grid1, 7); }}});
+    ASSERT_EQ(m_port.messages.size(), before + 1) << MessageTexts();
+    EXPECT_EQ(m_port.messages[before].text,
+              "次の部材の断面が、解析したモデルの断面と異なります。\n"
+              "要素 4: 208（解析モデル: 210）\n"
+              "要素 5: 208（解析モデル: 210）\n\n"
+              "はい: 解析モデルの断面に置き換えて計算します\n"
+              "いいえ: これらの部材を算定せずに計算します\n"
+              "キャンセル: 計算を実行しません");
+    EXPECT_EQ(sections, (std::vector<std::string>{"", "", "", "210", "210"}));
+    EXPECT_NE(Work("DSNW").find("断面　　　　　　          210"), std::string::npos) << Work("DSNW");
 }
 
 // J フェース長 0 → 0.2 typed in the RC list: the results stay offered while
