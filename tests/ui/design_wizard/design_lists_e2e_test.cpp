@@ -469,6 +469,30 @@ TEST_F(DesignLists, ARatioIsShownOnlyBesideTheValuesItWasDesignedWith)
     EXPECT_FALSE(ratios[5].empty());
     // F 325 against 235: the same stresses, a smaller ratio.
     EXPECT_LT(std::stod(ratios[5]), std::stod(ratios[0]));
+
+    // F 235 again, and a truss member given an H section and switched on
+    // (pasted in): the run, cancelled at its question about that member,
+    // has written the rows; the next visit shows the girder not designed.
+    m_port.answers.clear();
+    m_port.Queue(ui::Answer::Cancel);
+    Run([&] { m_window->mnuDesignS_Click(); },
+        {{"DesCndnS", "次へ"},
+         {"DesLdCS", "次へ"},
+         {"DesListS", "計算実行",
+          [&](QWidget* list) {
+              FlexGrid& grid = *list->findChild<FlexGrid*>();
+              const QRect cell = grid.visualRect(grid.model()->index(4, steel::ColSkip));
+              QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+              const char* dims[] = {"200", "100", "5.5", "8"};
+              for (int k = 0; k < 4; ++k) grid.setTextMatrix(4, 7 + k, dims[k]);
+              grid.setTextMatrix(3, steel::ColF, "235");
+          }},
+         {"DesListS", "終了"}});
+    EXPECT_EQ(m_port.messages.back().text.rfind("次の部材は、解析モデルの断面が鋼材ではありません。", 0), 0u);
+    Run([&] { m_window->mnuDesignS_Click(); },
+        {{"DesCndnS", "次へ"}, {"DesLdCS", "次へ"}, {"DesListS", "終了", ratio}});
+    ASSERT_EQ(ratios.size(), 7u);
+    EXPECT_EQ(ratios[6], "");
 }
 
 }  // namespace

@@ -750,6 +750,9 @@ bool DesListS::SaveGridRows(const std::function<void()>& beforeMessage, const st
         return false;
     }
     m_rowsEdited = false;
+    // Rows written that are not the rows designed go with no ratio: the next
+    // visit and the drawing show them as not yet designed.
+    ForgetRatiosOfChangedRows();
     return true;
 }
 
@@ -789,16 +792,8 @@ void DesListS::Leave(const char* answer)
 bool DesListS::KeepEdits(const std::string& againNote)
 {
     CommitEdit();
-    // The rows kept go with no ratio where they are not the rows designed:
-    // the next visit and the drawing show them as not yet designed.
-    return m_leave.Keep(
-        m_rowsEdited,
-        [&] {
-            if (!SaveGridRows([] {}, againNote)) return false;
-            ForgetRatiosOfChangedRows();
-            return true;
-        },
-        {st::MemberFilePath(), st::SteelRatioFilePath()}, Caption);
+    return m_leave.Keep(m_rowsEdited, [&] { return SaveGridRows([] {}, againNote); },
+                        {st::MemberFilePath(), st::SteelRatioFilePath()}, Caption);
 }
 
 void DesListS::cmdDefault_Click()
