@@ -386,6 +386,43 @@ TEST_F(DesignLists, AValueTypedInTheRcListIsNoEditOfTheModel)
     EXPECT_EQ(kept, "0.2");
 }
 
+// The RC list as the steel list: J フェース長 typed beside the ratio of the
+// last run shows the member as not designed ("------") until it is typed
+// back; left so, the next visit and SIG_RC show it not designed.
+TEST_F(DesignLists, AnRcRatioIsShownOnlyBesideTheValuesItWasDesignedWith)
+{
+    std::vector<std::string> ratios;
+    const auto ratio = [&](QWidget* list) {
+        ratios.push_back(list->findChild<FlexGrid*>()->TextMatrix(1, design::rc::RcColRatio).toStdString());
+    };
+    Run([&] { m_window->mnuDesignRC_Click(); },
+        {{"DesLdCRC", "次へ"},
+         {"DesCndnRC", "次へ"},
+         {"DesListRC", "計算実行"},
+         {"DesListRC", "終了", [&](QWidget* list) {
+              FlexGrid& grid = *list->findChild<FlexGrid*>();
+              ratio(list);
+              TypeIntoCell(grid, 1, design::rc::RcColFaceJ, "0.2");
+              ratio(list);
+              TypeIntoCell(grid, 1, design::rc::RcColFaceJ, "0");
+              ratio(list);
+              TypeIntoCell(grid, 1, design::rc::RcColFaceJ, "0.2");
+              ratio(list);
+          }}});
+    Run([&] { m_window->mnuDesignRC_Click(); },
+        {{"DesLdCRC", "次へ"}, {"DesCndnRC", "次へ"}, {"DesListRC", "終了", ratio}});
+    ASSERT_EQ(ratios.size(), 5u);
+    EXPECT_EQ(ratios[0], "0.20");
+    EXPECT_EQ(ratios[1], "------");
+    EXPECT_EQ(ratios[2], ratios[0]);
+    EXPECT_EQ(ratios[3], "------");
+    EXPECT_EQ(ratios[4], "------");
+    const std::vector<std::string> sig = textfile::ReadLines(fs::path(core::AnalysisWorkFolder) / "SIG_RC");
+    ASSERT_GE(sig.size(), 2u);
+    EXPECT_EQ(sig[0], " 0 ");
+    EXPECT_NE(sig[1], " 0 ");
+}
+
 // A member switched into the run by a click (not typed) is kept on 終了 as
 // a typed value is, in the steel and in the RC list.
 TEST_F(DesignLists, ARunMarkSetByAClickIsKeptOnLeaving)

@@ -22,6 +22,7 @@
 #include "design/rc/rc_design.h"
 #include "design/rc/rc_member_edits.h"
 #include "design/rc/rc_member_list.h"
+#include "ui/design/common/designed_rows.h"
 #include "ui/design/common/list_leaving.h"
 #include "ui/input/InpGridTemplate.h"
 #include "ui/input/input_model_view.h"
@@ -107,7 +108,14 @@ public:
     // SIG_RC).
     void RcMembersToGridRows();
     bool m_renderingRows = false;  // the list's own writing of the rows
-    void GuardRatioColumn(int top, int bottom);
+    // The rows as the last run (or the opening) left them: the ratio column
+    // shows a ratio only beside a row that still holds them.
+    korvel::ui::DesignedRows m_designedRows;
+    bool RowIsDesigned(int r) const;
+    void ShowRatiosOfDesignedRows(int top, int bottom);
+    // Sets the ratios of the rows that are not the designed ones to "not
+    // designed" and writes SIG_RC when it exists.
+    void ForgetRatiosOfChangedRows();
     // A button released on the grid: X and Y in the cell area, a release on
     // the heading row with Y below 0. Column 0 opens the member's dialog,
     // column 1 switches 実行 (the heading: every row), column 3 switches 種別.

@@ -347,9 +347,9 @@ void DesListS::Form_Activate()
     if (ui::InputModelViewRegistered()) ui::TheInputModelView().SetMouseInputTarget(*this, 3);
     if (ui::InputFormHostRegistered()) ui::TheInputFormHost().MemberListActivated();
     core::SetActiveInputForm(this);
-    m_designedRows.clear();
+    m_designedRows.Clear();
     SteelMembersToGridRows();
-    NoteDesignedRows();
+    m_designedRows.Note(Grid());
     FlexGrid& grid = Grid();
     if (grid.Rows() > 1) {
         grid.setCol(1);
@@ -390,35 +390,13 @@ void DesListS::SteelMembersToGridRows()
     ShowRatiosOfDesignedRows(1, grid.Rows() - 1);
 }
 
-void DesListS::NoteDesignedRows()
-{
-    const FlexGrid& grid = Grid();
-    m_designedRows.assign(static_cast<std::size_t>(std::max(grid.Rows(), 1)), {});
-    for (int r = 1; r < grid.Rows(); ++r)
-        for (int c = 1; c < st::MemberColumnCount && c < grid.Cols(); ++c)
-            m_designedRows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = S(grid.TextMatrix(r, c));
-}
-
-bool DesListS::RowIsDesigned(int r) const
-{
-    if (r < 1 || r >= static_cast<int>(m_designedRows.size())) return false;
-    const FlexGrid& grid = Grid();
-    const st::MemberRowTexts& designed = m_designedRows[static_cast<std::size_t>(r)];
-    for (int c = 1; c < st::MemberColumnCount && c < grid.Cols(); ++c) {
-        // Whether the member is in the next run changes nothing of its design.
-        if (c == st::ColRatio || c == st::ColSkip) continue;
-        if (S(grid.TextMatrix(r, c)) != designed[static_cast<std::size_t>(c)]) return false;
-    }
-    return true;
-}
-
 // Only a run writes a ratio, and only beside the values it designed: a row
 // typed into since shows no ratio (not yet designed) until the next run, or
 // until its values are typed back; a text pasted or cut into the column
 // never shows as a ratio.
 void DesListS::ShowRatiosOfDesignedRows(int top, int bottom)
 {
-    if (m_designedRows.empty()) return;
+    if (m_designedRows.Empty()) return;
     FlexGrid& grid = Grid();
     m_renderingRows = true;
     struct Done {
@@ -426,10 +404,15 @@ void DesListS::ShowRatiosOfDesignedRows(int top, int bottom)
         ~Done() { flag = false; }
     } done{m_renderingRows};
     for (int r = std::max(top, 1); r <= bottom && r < grid.Rows(); ++r) {
-        const QString ratio =
-            RowIsDesigned(r) ? Q(m_designedRows[static_cast<std::size_t>(r)][st::ColRatio]) : QString();
+        const QString ratio = RowIsDesigned(r) ? m_designedRows.Text(r, st::ColRatio) : QString();
         if (grid.TextMatrix(r, st::ColRatio) != ratio) grid.setTextMatrix(r, st::ColRatio, ratio);
     }
+}
+
+bool DesListS::RowIsDesigned(int r) const
+{
+    // Whether the member is in the next run changes nothing of its design.
+    return m_designedRows.Holds(Grid(), r, {st::ColRatio, st::ColSkip});
 }
 
 void DesListS::RowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
@@ -447,7 +430,7 @@ void DesListS::RowsChanged(const QModelIndex& topLeft, const QModelIndex& bottom
 
 void DesListS::ForgetRatiosOfChangedRows()
 {
-    if (m_designedRows.empty()) return;
+    if (m_designedRows.Empty()) return;
     bool forgotten = false;
     st::Table2<double>& ratio = m_design.SteelRatio;
     for (int r = 1; r < Grid().Rows() && static_cast<std::size_t>(r) < ratio.Cols() && ratio.Rows() > 3; ++r) {
@@ -707,9 +690,9 @@ void DesListS::OK_Click()
         cmdKakunin->setEnabled(true);
         if (ui::InputFormHostRegistered()) ui::TheInputFormHost().DesignListingWritten(1);
     }
-    m_designedRows.clear();
+    m_designedRows.Clear();
     SteelMembersToGridRows();
-    NoteDesignedRows();
+    m_designedRows.Note(Grid());
     RedrawModel();
     pointer.Restore();
     core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "3");

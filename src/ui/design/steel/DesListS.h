@@ -15,8 +15,8 @@
 
 #include "core/forms/opener_tag.h"
 #include "design/common/model_sections.h"
-#include "design/steel/member_rows.h"
 #include "design/steel/steel_records.h"
+#include "ui/design/common/designed_rows.h"
 #include "ui/design/common/list_leaving.h"
 #include "ui/input/InpGridTemplate.h"
 #include "ui/input/input_model_view.h"
@@ -161,8 +161,7 @@ private:
     bool m_renderingRows = false;  // the list's own writing of the rows
     // The rows as the last run (or the opening) left them: the ratio column
     // shows a ratio only beside a row that still holds them.
-    std::vector<korvel::steel::MemberRowTexts> m_designedRows;
-    void NoteDesignedRows();
+    korvel::ui::DesignedRows m_designedRows;
     bool RowIsDesigned(int r) const;
     void ShowRatiosOfDesignedRows(int top, int bottom);
     void RowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
