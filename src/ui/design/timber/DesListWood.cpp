@@ -265,6 +265,19 @@ void DesListWood::cmdOK_Click()
     ShowListing();
 }
 
+void DesListWood::ForgetJudgementsOfChangedMembers(const WoodDesignRec& before)
+{
+    // A member changed since its check shows no judgement (not yet checked)
+    // until the next run. The restraint's label follows its choice: the
+    // dialog writes it for a member it only showed.
+    for (std::int32_t i = m_design.Members.Lower; i <= m_design.Members.Upper(); ++i) {
+        if (!before.Members.Has(i) || !m_design.Result.Has(i)) continue;
+        WoodMemberRec was = before.Members(i);
+        was.RestraintText = m_design.Members(i).RestraintText;
+        if (!(was == m_design.Members(i))) m_design.Result(i) = -1;
+    }
+}
+
 void DesListWood::cmdShubetuChange_Click()
 {
     {
@@ -272,7 +285,9 @@ void DesListWood::cmdShubetuChange_Click()
         dialog.exec();
     }
     if (BulkKindChangeOK == 0) return;
+    const WoodDesignRec before = m_design;
     ApplyBulkKindChange(m_design, BulkKindChangeFirst, BulkKindChangeLast, BulkKindChangeKind);
+    ForgetJudgementsOfChangedMembers(before);
     WoodMembersToGridRows();
 }
 
@@ -282,10 +297,12 @@ void DesListWood::Grid1_MouseUp(int y)
     if (col == 0 || col == 1) {
         const int row = Grid1->Row();
         if (row < 1 || !m_design.Members.Has(row)) return;
+        const WoodDesignRec before = m_design;
         {
             DesInpWood dialog(m_design, row, this);
             dialog.exec();
         }
+        ForgetJudgementsOfChangedMembers(before);
         WoodMembersToGridRows();
     } else if (col == 2) {
         ToggleWoodRun(m_design, y <= Grid1->RowHeight(0) ? 0 : Grid1->Row());

@@ -74,6 +74,9 @@ private:
     // Whether the design's members are `defaults` in everything the user can
     // set (their judgements aside).
     bool MembersAre(const WoodDesignRec& defaults) const;
+    // Sets Result of every member that differs from its record in `before`
+    // to "not judged".
+    void ForgetJudgementsOfChangedMembers(const WoodDesignRec& before);
 
     WoodStepOpener& m_opener;
     WoodDesignRec& m_design;

@@ -370,6 +370,36 @@ TEST_F(MemberList, AMemberOpensInTheDialogAndTheRowIsRedrawn)
     EXPECT_EQ(Cell(*d, 2, 4), "方杖材");
 }
 
+// A member changed in its dialog after the run shows no judgement (not yet
+// checked) until the next run; an unchanged one keeps its OK, and the
+// design saved on leaving keeps it so.
+TEST_F(MemberList, AMemberChangedSinceTheRunShowsNoJudgement)
+{
+    auto d = Open();
+    d->cmdOK->click();
+    ASSERT_EQ(Cell(*d, 1, 3), "OK");
+    ASSERT_EQ(Cell(*d, 2, 3), "OK");
+    WhenModal([](QWidget* modal) {
+        auto* member = static_cast<timber::DesInpWood*>(modal);
+        member->Combo1[2]->setCurrentIndex(4);
+        member->cmdOK->click();
+    });
+    ClickCell(*d, 2, 1);
+    EXPECT_EQ(Cell(*d, 1, 3), "OK");
+    EXPECT_EQ(Cell(*d, 2, 3), "");
+    WhenModal([](QWidget* modal) { static_cast<timber::DesInpWood*>(modal)->cmdOK->click(); });
+    ClickCell(*d, 1, 1);  // opened and closed without a change
+    EXPECT_EQ(Cell(*d, 1, 3), "OK");
+    d->cmdEnd->click();
+    TestWood = {};
+    timber::LoadWoodDesign(TestWood, core::CurrentModel);
+    auto e = Open();
+    EXPECT_EQ(Cell(*e, 1, 3), "OK");
+    EXPECT_EQ(Cell(*e, 2, 3), "");
+    e->cmdOK->click();
+    EXPECT_NE(Cell(*e, 2, 3), "");
+}
+
 TEST_F(MemberList, ARunListsTheMembersOpensTheViewerAndShowsTheJudgement)
 {
     auto d = Open();
