@@ -53,6 +53,13 @@ inline int SectionPositionIn(const AnalysisModelRec& model, int number) {
         if (model.Sections[static_cast<std::size_t>(i)].Section == number) return i;
     return 0;
 }
+// The section card of the element at position e (1..ElementCount) of
+// `model`, nullptr when there is no such element or card.
+inline const SectionRec* SectionCardOfElement(const AnalysisModelRec& model, int e) {
+    if (e < 1 || e > model.ElementCount || static_cast<std::size_t>(e) >= model.Elements.size()) return nullptr;
+    const int s = SectionPositionIn(model, model.Elements[static_cast<std::size_t>(e)].Section);
+    return s == 0 ? nullptr : &model.Sections[static_cast<std::size_t>(s)];
+}
 inline int RigidZonePositionIn(const AnalysisModelRec& model, int number) {
     const int upper = std::min(model.RigidZoneCount, static_cast<int>(model.RigidZones.size()) - 1);
     for (int i = 1; i <= upper; ++i)

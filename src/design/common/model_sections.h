@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,49 @@ std::string OtherSectionQuestion(const std::vector<OtherSectionMember>& members)
 // The message and the detail of the error block of a member left out.
 inline constexpr const char* kOtherSectionMessage = "断面が解析モデルの断面と異なるため、算定していません.";
 std::string OtherSectionDetail(const OtherSectionMember& member);
+
+// The material of a section card by its type code (0..12 as the section
+// input numbers them): what each design list can design.
+enum class SectionMaterial { Direct, BxD, Steel, Timber };
+SectionMaterial MaterialOfSectionType(int type);
+
+// A section card as the user knows it: the section dialog's word for its
+// type and its dimensions ("Ｈ形鋼 400x200x8x13", "ＢｘＤ 50x70", "木材 208",
+// "直接入力"); a timber card without a name gives its size.
+std::string AnalysedSectionText(int type, double p1, double p2, double p3, double p4, const std::string& timberName);
+
+// A member whose analysed section is not of the list's material: the run
+// designs it not, and its listing says so.
+struct OtherMaterialMember {
+    int Row = 0;              // its row of the member list (1..n)
+    std::int32_t ElemNo = 0;  // its element number
+    std::string Analysed;     // AnalysedSectionText of its element's card
+};
+
+// The question a run asks before it designs, as listed, members to be run
+// whose analysed section is of another material than the list's (`material`
+// as for OtherMaterialBlock): each named with its listed section and the
+// model's (the first ten, then how many more), and the three answers: はい
+// designs them as listed, いいえ leaves them out of the run, キャンセル runs
+// nothing.
+std::string OtherMaterialQuestion(const std::vector<OtherSectionMember>& members, const std::string& material);
+
+// Asks OtherMaterialQuestion (いいえ the default) when there are `members`,
+// after `beforeMessage`: false for キャンセル; いいえ adds them to `leftOut`.
+bool AskOtherMaterial(const std::vector<OtherSectionMember>& members, const std::string& material,
+                      const std::string& title, std::vector<OtherMaterialMember>& leftOut,
+                      const std::function<void()>& beforeMessage = {});
+
+// The members of both lists in the order of their rows.
+std::vector<OtherMaterialMember> WithOtherMaterial(std::vector<OtherMaterialMember> members,
+                                                   const std::vector<OtherMaterialMember>& more);
+
+// The block a steel or RC listing ends with for such members: why they were
+// not designed (`material` names what the list designs: "鋼材",
+// "ＢｘＤ（鉄筋コンクリート）"), one line per member with its section. None for
+// no member.
+std::vector<std::string> OtherMaterialBlock(const std::vector<OtherMaterialMember>& members,
+                                            const std::string& material);
 
 // The question before 既定値に戻す discards the values typed into a list.
 inline constexpr const char* kDefaultsQuestion =

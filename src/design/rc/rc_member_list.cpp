@@ -13,6 +13,7 @@
 #include "platform/math_constants.h"
 #include "platform/numtext.h"
 #include "platform/ui_port.h"
+#include "platform/zentil.h"
 
 namespace korvel::design::rc {
 
@@ -51,6 +52,19 @@ std::int16_t MemberKind(const core::AnalysisModelRec& model, const core::Element
     return (angle < -45.0 || angle > 45.0) ? 1 : 0;
 }
 
+// The B×D section card of the element of row e, when it has one.
+const core::SectionRec* BxDCardOfRow(const core::AnalysisModelRec& model, int e) {
+    const core::SectionRec* card = core::SectionCardOfElement(model, e);
+    return card != nullptr && card->Type == 1 ? card : nullptr;
+}
+
+// The section card of the element of row e, when it is not B×D (direct
+// input, steel, timber).
+const core::SectionRec* OtherMaterialCardOfRow(const core::AnalysisModelRec& model, int e) {
+    const core::SectionRec* card = core::SectionCardOfElement(model, e);
+    return card != nullptr && card->Type != 1 ? card : nullptr;
+}
+
 void BuildOne(RcDesign& design, const core::AnalysisModelRec& model, const ResultForceTable& resultForces, int e) {
     const RcCondRec& cond = design.RcCond;
     const core::ElementRec& el = model.Elements.at(static_cast<std::size_t>(e));
@@ -58,7 +72,9 @@ void BuildOne(RcDesign& design, const core::AnalysisModelRec& model, const Resul
     SizeForces(cond, r);
     r.ElemNo = el.Elem;
     r.ISS = MemberKind(model, el);
-    r.Skip = 0;
+    // A member whose section is of another material is designed only when
+    // the user says so.
+    r.Skip = OtherMaterialCardOfRow(model, e) != nullptr ? 1 : 0;
     const int s = core::SectionPositionIn(model, el.Section);
     if (s != 0) {
         const core::SectionRec& sec = model.Sections.at(static_cast<std::size_t>(s));
@@ -85,18 +101,17 @@ void BuildOne(RcDesign& design, const core::AnalysisModelRec& model, const Resul
     if (r.ISS == 0 && cond.IGIR != 1) r.SlabBars = cond.SLAB;
 }
 
-// The B×D section card of the element of row e, when it has one.
-const core::SectionRec* BxDCardOfRow(const core::AnalysisModelRec& model, int e) {
-    if (e < 1 || e > ElementCount(model) || static_cast<std::size_t>(e) >= model.Elements.size()) return nullptr;
-    const int s = core::SectionPositionIn(model, model.Elements[static_cast<std::size_t>(e)].Section);
-    if (s == 0 || static_cast<std::size_t>(s) >= model.Sections.size()) return nullptr;
-    const core::SectionRec& sec = model.Sections[static_cast<std::size_t>(s)];
-    return sec.Type == 1 ? &sec : nullptr;
-}
 
 bool SameDimension(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); }
 
 std::string BxDText(double B, double D) { return numtext::ShortForm(B) + "x" + numtext::ShortForm(D) + "(cm)"; }
+
+// Whether the row holds a width and a depth.
+bool HoldsSection(const RcMemberRec& r) { return r.BB > 0 && r.DD > 0; }
+
+std::string AnalysedText(const core::SectionRec& card) {
+    return AnalysedSectionText(card.Type, card.P1, card.P2, card.P3, card.P4, zentil::TrimBlanks(card.TimberSectionName));
+}
 
 void DeleteMemberFile(const fs::path& path) {
     std::error_code ec;
@@ -165,6 +180,32 @@ std::vector<OtherSectionMember> MembersWithOtherSections(const RcDesign& design,
         if (r.Skip != 0 || card == nullptr) continue;
         if (SameDimension(r.BB, card->P1) && SameDimension(r.DD, card->P2)) continue;
         others.push_back({e, r.ElemNo, BxDText(r.BB, r.DD), BxDText(card->P1, card->P2)});
+    }
+    return others;
+}
+
+std::vector<OtherMaterialMember> MembersOfOtherMaterial(const RcDesign& design, const core::AnalysisModelRec& model) {
+    std::vector<OtherMaterialMember> others;
+    const int rows = std::min<int>(ElementCount(model), static_cast<int>(design.RcMembers.size()) - 1);
+    for (int e = 1; e <= rows; ++e) {
+        const core::SectionRec* card = OtherMaterialCardOfRow(model, e);
+        if (card == nullptr) continue;
+        const RcMemberRec& r = design.RcMembers[static_cast<std::size_t>(e)];
+        if (r.Skip == 0 && HoldsSection(r)) continue;
+        others.push_back({e, r.ElemNo, AnalysedText(*card)});
+    }
+    return others;
+}
+
+std::vector<OtherSectionMember> MembersRunOnOtherMaterial(const RcDesign& design, const core::AnalysisModelRec& model) {
+    std::vector<OtherSectionMember> others;
+    const int rows = std::min<int>(ElementCount(model), static_cast<int>(design.RcMembers.size()) - 1);
+    for (int e = 1; e <= rows; ++e) {
+        const core::SectionRec* card = OtherMaterialCardOfRow(model, e);
+        if (card == nullptr) continue;
+        const RcMemberRec& r = design.RcMembers[static_cast<std::size_t>(e)];
+        if (r.Skip != 0 || !HoldsSection(r)) continue;
+        others.push_back({e, r.ElemNo, BxDText(r.BB, r.DD), AnalysedText(*card)});
     }
     return others;
 }

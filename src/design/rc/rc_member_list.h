@@ -28,7 +28,8 @@ inline constexpr const char* kFt031Message = "解析結果ファイル FT031 を
 // rest stay 0, and the result is false.
 bool ReadRcResultForces(const RcCondRec& cond, int elementCount, ResultForceTable& resultForces);
 
-// Default rows under the design's conditions for the elements of `model`:
+// Default rows under the design's conditions for the elements of `model` (a
+// member whose section is not B×D is not designed, Skip 1):
 // without `no`, the design takes the model's units and counts (Model), its
 // RcMembers is re-sized for every element and every row built; with `no` (1-based
 // position), only entry `no` is built and every other entry stays as it is
@@ -38,12 +39,24 @@ void SetDefaultElementConditionRC(RcDesign& design, const core::AnalysisModelRec
 void SetDefaultElementConditionRC(RcDesign& design, const core::AnalysisModelRec& model,
                                   const ResultForceTable& resultForces, int no);
 
+using korvel::design::OtherMaterialMember;
 using korvel::design::OtherSectionMember;
 
 // The rows to be designed (Skip 0) whose width and depth are not those of
 // their element's B×D section card in the analysed model `model`, each with
 // both sections. A row whose element has no B×D card is not compared.
 std::vector<OtherSectionMember> MembersWithOtherSections(const RcDesign& design, const core::AnalysisModelRec& model);
+
+// The rows whose element's card in the analysed model `model` is not B×D
+// (direct input, steel, timber) and that the run cannot design: skipped (as
+// a default row of such an element is), or to be designed without a width
+// or depth of their own. The run leaves them out and its listing names them.
+std::vector<OtherMaterialMember> MembersOfOtherMaterial(const RcDesign& design, const core::AnalysisModelRec& model);
+
+// The rows to be designed that hold a width and depth of their own while
+// their element's card in `model` is not B×D, each with the row's section and
+// the card's: the run asks before it designs them as listed.
+std::vector<OtherSectionMember> MembersRunOnOtherMaterial(const RcDesign& design, const core::AnalysisModelRec& model);
 
 // Gives row e the width and depth of its element's B×D card; every other
 // value of the row stays.

@@ -15,18 +15,22 @@
 
 namespace korvel::design::rc {
 
-bool RunRcDesign(RcDesign& design, const std::vector<OtherSectionMember>& leftOut) {
+bool RunRcDesign(RcDesign& design, const std::vector<OtherSectionMember>& leftOut,
+                 const std::vector<OtherMaterialMember>& otherMaterial) {
     if (!PrintRcResultBound()) throw std::logic_error("RunRcDesign: no result printer is bound");
     design.RcCond.RunMark = 1;
     const DesignRunFolders folders{core::AnalysisWorkFolder, core::ResultFolderPath, core::RemoveFileOnly};
     const DesignRunFiles files{"DSNRC", "SIG_RC", {"DSN.RC2", "DSN.RC1", "DSN.RC3", "DSNRC", "SIG_RC"}};
     DesignRunSteps steps;
-    steps.DesignMembers = [&design, &leftOut](const std::string& listing) {
+    steps.DesignMembers = [&design, &leftOut, &otherMaterial](const std::string& listing) {
         PrintRcConditions(listing, design.Model, design.RcCond);
         LoadSaveRcRatio(design, 0);
         for (std::size_t i = 1; i < design.RcMembers.size(); ++i) {
             const RcMemberRec& row = design.RcMembers[i];
             if (row.Skip != 0) continue;
+            if (std::any_of(otherMaterial.begin(), otherMaterial.end(),
+                            [i](const OtherMaterialMember& o) { return o.Row == static_cast<int>(i); }))
+                continue;
             if (const auto m = std::find_if(leftOut.begin(), leftOut.end(),
                                             [i](const OtherSectionMember& o) { return o.Row == static_cast<int>(i); });
                 m != leftOut.end()) {
@@ -36,6 +40,7 @@ bool RunRcDesign(RcDesign& design, const std::vector<OtherSectionMember>& leftOu
             }
             CheckRcMember(listing, design.Model, design.RcCond, row, static_cast<int>(i), design.RcRatio);
         }
+        AppendListing(listing, OtherMaterialBlock(otherMaterial, "ＢｘＤ（鉄筋コンクリート）"));
         LoadSaveRcRatio(design, 1);
     };
     steps.ForgetRatios = [&design] {

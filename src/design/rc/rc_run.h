@@ -11,6 +11,7 @@
 
 namespace korvel::design::rc {
 
+using korvel::design::OtherMaterialMember;
 using korvel::design::OtherSectionMember;
 
 // Runs the design of every row of the design's RcMembers with Skip 0 under
@@ -23,7 +24,9 @@ using korvel::design::OtherSectionMember;
 // is never created.
 // A row among `leftOut` is not designed: its place in the listing holds an
 // error block naming its section and the model's, and its ratio is that of a
-// failed member.
-bool RunRcDesign(RcDesign& design, const std::vector<OtherSectionMember>& leftOut = {});
+// failed member. The rows among `otherMaterial` are not designed either; the
+// listing ends with a block naming them and their sections.
+bool RunRcDesign(RcDesign& design, const std::vector<OtherSectionMember>& leftOut = {},
+                 const std::vector<OtherMaterialMember>& otherMaterial = {});
 
 }  // namespace korvel::design::rc

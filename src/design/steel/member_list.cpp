@@ -17,6 +17,7 @@
 #include "platform/numtext.h"
 #include "platform/ui_port.h"
 #include "platform/utility.h"
+#include "platform/zentil.h"
 
 namespace korvel::steel {
 
@@ -116,11 +117,15 @@ void SetSection(SteelMemberRec& r, const core::SectionRec& sec) {
 
 // The section card of the element of row e, when it is a steel shape.
 const core::SectionRec* SteelCardOfRow(const core::AnalysisModelRec& model, int e) {
-    if (e < 1 || e > ElementCount(model) || static_cast<std::size_t>(e) >= model.Elements.size()) return nullptr;
-    const int s = core::SectionPositionIn(model, model.Elements[static_cast<std::size_t>(e)].Section);
-    if (s == 0 || static_cast<std::size_t>(s) >= model.Sections.size()) return nullptr;
-    const core::SectionRec& sec = model.Sections[static_cast<std::size_t>(s)];
-    return KindOfSection(sec.Type).NN == 0 ? nullptr : &sec;
+    const core::SectionRec* card = core::SectionCardOfElement(model, e);
+    return card != nullptr && KindOfSection(card->Type).NN != 0 ? card : nullptr;
+}
+
+// The section card of the element of row e, when it is of another material
+// than steel (direct input, B×D, timber).
+const core::SectionRec* OtherMaterialCardOfRow(const core::AnalysisModelRec& model, int e) {
+    const core::SectionRec* card = core::SectionCardOfElement(model, e);
+    return card != nullptr && KindOfSection(card->Type).NN == 0 ? card : nullptr;
 }
 
 // The section the member check takes at position p: the row's own, or
@@ -156,6 +161,17 @@ std::string SectionText(const RowSection& rs) {
     return text;
 }
 
+// Whether the row holds a section at position 1 (a dimension not 0 nor blank).
+bool HoldsSection(const SteelMemberRec& r) {
+    const auto none = [](double v) { return v == 0 || v == BlankCaseValue; };
+    return !(none(r.NA[1]) && none(r.NB[1]) && none(r.XC[1]) && none(r.XD[1]));
+}
+
+std::string AnalysedText(const core::SectionRec& card) {
+    return design::AnalysedSectionText(card.Type, card.P1, card.P2, card.P3, card.P4,
+                                       zentil::TrimBlanks(card.TimberSectionName));
+}
+
 void BuildOne(SteelDesign& steel, const core::AnalysisModelRec& model, const Table2<double>& resultForces, int e) {
     const SteelCondRec& SteelCond = steel.SteelCond;
     const core::ElementRec& el = Item(model.Elements, static_cast<std::size_t>(e));
@@ -184,7 +200,9 @@ void BuildOne(SteelDesign& steel, const core::AnalysisModelRec& model, const Tab
         const double angle = std::atan((yj - yi) / (xj - xi)) * 180.0 / Pi;  // degrees
         r.ISS = (angle < -45.0 || angle > 45.0) ? 1 : 0;
     }
-    r.Skip = 0;
+    // A member whose section is of another material is designed only when
+    // the user says so.
+    r.Skip = OtherMaterialCardOfRow(model, e) != nullptr ? 1 : 0;
     r.IsMy = 0;
     r.IsN = 0;
     r.XA = 0;
@@ -339,6 +357,34 @@ std::vector<design::OtherSectionMember> MembersWithOtherSections(const SteelDesi
         std::string joined;
         for (const std::string& text : listed) joined += (joined.empty() ? "" : " / ") + text;
         others.push_back({e, r.ElemNo, joined, SectionText(analysed)});
+    }
+    return others;
+}
+
+std::vector<design::OtherMaterialMember> MembersOfOtherMaterial(const SteelDesign& steel,
+                                                                const core::AnalysisModelRec& model) {
+    std::vector<design::OtherMaterialMember> others;
+    const int rows = std::min<int>(ElementCount(model), static_cast<int>(steel.SteelMembers.size()) - 1);
+    for (int e = 1; e <= rows; ++e) {
+        const core::SectionRec* card = OtherMaterialCardOfRow(model, e);
+        if (card == nullptr) continue;
+        const SteelMemberRec& r = steel.SteelMembers[static_cast<std::size_t>(e)];
+        if (r.Skip == 0 && HoldsSection(r)) continue;
+        others.push_back({e, r.ElemNo, AnalysedText(*card)});
+    }
+    return others;
+}
+
+std::vector<design::OtherSectionMember> MembersRunOnOtherMaterial(const SteelDesign& steel,
+                                                                  const core::AnalysisModelRec& model) {
+    std::vector<design::OtherSectionMember> others;
+    const int rows = std::min<int>(ElementCount(model), static_cast<int>(steel.SteelMembers.size()) - 1);
+    for (int e = 1; e <= rows; ++e) {
+        const core::SectionRec* card = OtherMaterialCardOfRow(model, e);
+        if (card == nullptr) continue;
+        const SteelMemberRec& r = steel.SteelMembers[static_cast<std::size_t>(e)];
+        if (r.Skip != 0 || !HoldsSection(r)) continue;
+        others.push_back({e, r.ElemNo, SectionText(CheckedSection(r, 1)), AnalysedText(*card)});
     }
     return others;
 }

@@ -35,7 +35,8 @@ void ReadResultForces(const SteelCondRec& cond, int elementCount, Table2<double>
 // The design takes the analysed model's units and counts (Model) here.
 void LoadMemberList(SteelDesign& steel, const core::AnalysisModelRec& model, Table2<double>& resultForces);
 
-// Default rows of the design from its SteelCond and the elements of `model`:
+// Default rows of the design from its SteelCond and the elements of `model`
+// (a member whose section is no steel shape is not designed, Skip 1):
 // without e, the design takes the model's units and counts (Model),
 // SteelMembers is re-sized for every element and every row built; with e,
 // only entry e is built (the caller has sized SteelMembers).
@@ -52,6 +53,21 @@ void BuildDefaultMembers(SteelDesign& steel, const core::AnalysisModelRec& model
 // purpose holds the model's section at one of its positions and is not named.
 std::vector<design::OtherSectionMember> MembersWithOtherSections(const SteelDesign& steel,
                                                                  const core::AnalysisModelRec& model);
+
+// The rows whose element's card in the analysed model `model` is no steel
+// shape (direct input, B×D, timber) and that the run cannot design as
+// steel: skipped (as a default row of such an element is), or to be
+// designed without a section of their own (position 1 all 0). The run
+// leaves them out and its listing names them.
+std::vector<design::OtherMaterialMember> MembersOfOtherMaterial(const SteelDesign& steel,
+                                                                const core::AnalysisModelRec& model);
+
+// The rows to be designed that hold a steel section of their own while
+// their element's card in `model` is no steel shape, each with the row's
+// section (position 1) and the card's: the run asks before it designs them
+// as listed.
+std::vector<design::OtherSectionMember> MembersRunOnOtherMaterial(const SteelDesign& steel,
+                                                                  const core::AnalysisModelRec& model);
 
 // Gives row e the steel section of its element's card as a default row gets
 // it (type, position 1 with the table's radius, positions 2 and 3 by the

@@ -1,7 +1,5 @@
 #include "design/steel/member_rows.h"
 
-#include <algorithm>
-
 #include "design/steel/steel_ratio.h"
 #include "platform/error.h"
 #include "platform/numtext.h"
@@ -101,7 +99,13 @@ std::string RatioText(double left, double centre, double right) {
     r = right > r ? right : r;
     if (r < 0) return "";
     // Two decimals, always: ratios side by side read alike.
-    return numtext::FormatMask(r, "#0.00");
+    const std::string text = numtext::FormatMask(r, "#0.00");
+    // The listing judges a member NG when the ratio it prints with three
+    // decimals reaches 1.0: such a ratio never reads as one that holds
+    // (1.002 and 1.000 show 1.01; 0.9994, which holds, shows 1.00).
+    const bool failed = numtext::Val(numtext::FormatMask(r, "##0.000")) >= 1.0;
+    if (failed && numtext::Val(text) <= 1.0) return "1.01";
+    return text;
 }
 
 MemberRowTexts MemberRowToTexts(SteelMemberRec& m, double left, double centre, double right) {

@@ -54,9 +54,10 @@ std::optional<std::int16_t> MemberToGridText(int column, std::string_view text, 
 // short form ("0.5", "235", "1E-05").
 std::string ValueToGridText(double value);
 
-// "判定値": the largest of the three position ratios with the mask "#0.0#"
-// ("0.95", "1.0", "12.35"); "エラー" when any is -2 (the member's check
-// failed), empty when none is a ratio (negative).
+// "判定値": the largest of the three position ratios with two decimals
+// ("0.95", "1.00", "12.35"), a ratio the listing judges NG (1.0 or more at
+// three decimals) never below 1.01; "エラー" when any is -2
+// (the member's check failed), empty when none is a ratio (negative).
 std::string RatioText(double left, double centre, double right);
 
 // The 40 cell texts of a member record with its three ratios. A column's

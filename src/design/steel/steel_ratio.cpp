@@ -10,9 +10,11 @@
 
 namespace korvel::steel {
 
+std::filesystem::path SteelRatioFilePath() { return std::filesystem::path(core::AnalysisWorkFolder + "SIG_S"); }
+
 namespace {
 
-std::filesystem::path RatioFile() { return std::filesystem::path(core::AnalysisWorkFolder + "SIG_S"); }
+std::filesystem::path RatioFile() { return SteelRatioFilePath(); }
 
 void Load(Table2<double>& SteelRatio, int elementCount) {
     const int count = elementCount < 0 ? 0 : elementCount;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
 #include "design/common/design_tables.h"
 #include "design/steel/steel_records.h"
@@ -14,6 +15,9 @@ namespace korvel::steel {
 // entry for "no ratio"; the member list shows the failed member as "エラー".
 inline constexpr double SteelRatioNone = -1;
 inline constexpr double SteelRatioFailed = -2;
+
+// SIG_S of the analysis work folder.
+std::filesystem::path SteelRatioFilePath();
 
 // Mode 0 sizes the design's SteelRatio for the elements of its Model,
 // sets every position to -1 and reads SIG_S when it exists; reading stops

@@ -1,5 +1,6 @@
 #include "design/steel/steel_run.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/fileops.h"
@@ -29,21 +30,26 @@ bool LeaveOut(const std::string& listing, const std::vector<design::OtherSection
 }  // namespace
 
 bool RunSteelDesign(SteelDesign& design, const CheckSteelMemberFn& check,
-                    const std::vector<design::OtherSectionMember>& leftOut) {
+                    const std::vector<design::OtherSectionMember>& leftOut,
+                    const std::vector<design::OtherMaterialMember>& otherMaterial) {
     if (!check) throw std::logic_error("RunSteelDesign: no member check");
     const design::DesignRunFolders folders{core::AnalysisWorkFolder, core::ResultFolderPath, core::RemoveFileOnly};
     const design::DesignRunFiles files{"DSNS", "SIG_S", {"DSN.S2", "DSN.S1", "DSN.S3", "DSNS", "SIG_S"}};
     design::DesignRunSteps steps;
-    steps.DesignMembers = [&design, &check, &leftOut](const std::string& listing) {
+    steps.DesignMembers = [&design, &check, &leftOut, &otherMaterial](const std::string& listing) {
         PrintSteelConditions(listing, design.SteelCond);
         LoadSaveSteelRatio(design, 0);
         SteelRunSections sections;
         for (int i = 1; i <= SteelMemberCount(design.SteelMembers); ++i) {
             const SteelMemberRec& row = Item(design.SteelMembers, static_cast<std::size_t>(i));
             if (row.Skip != 0) continue;
+            if (std::any_of(otherMaterial.begin(), otherMaterial.end(),
+                            [i](const design::OtherMaterialMember& m) { return m.Row == i; }))
+                continue;
             if (LeaveOut(listing, leftOut, i, design.SteelRatio)) continue;
             check(listing, design.Model, design.SteelCond, row, i, design.SteelRatio, sections);
         }
+        design::AppendListing(listing, design::OtherMaterialBlock(otherMaterial, "鋼材"));
         LoadSaveSteelRatio(design, 1);
     };
     steps.ForgetRatios = [&design] {

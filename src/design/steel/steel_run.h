@@ -32,8 +32,11 @@ using CheckSteelMemberFn = std::function<void(const std::string& listingPath, co
 // alone. Returns true when the listing, SIG_S and the five copies were all
 // written. A failed write of the listing or of SIG_S shows a message, removes
 // both and leaves -1 in SteelRatio; a failed copy shows the files not copied.
-// The result folder is never created.
+// The result folder is never created. The rows among `otherMaterial` are not
+// designed either; the listing ends with a block naming them and their
+// sections.
 bool RunSteelDesign(SteelDesign& design, const CheckSteelMemberFn& check,
-                    const std::vector<design::OtherSectionMember>& leftOut = {});
+                    const std::vector<design::OtherSectionMember>& leftOut = {},
+                    const std::vector<design::OtherMaterialMember>& otherMaterial = {});
 
 }  // namespace korvel::steel

@@ -594,7 +594,8 @@ std::vector<std::string> CheckWoodMemberAxial(const WoodCheckBasis& basis, std::
     return lines;
 }
 
-bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMember>& leftOut)
+bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMember>& leftOut,
+                   const std::vector<design::OtherMaterialMember>& otherMaterial)
 {
     // The grades and sections as their files hold them now, whatever an
     // earlier list or editor left loaded.
@@ -610,6 +611,11 @@ bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMembe
     for (int i = 1; i <= d.MemberCount; ++i) {
         d.Result(i) = 0;
         if (d.Run(i) == 0) continue;
+        if (std::any_of(otherMaterial.begin(), otherMaterial.end(),
+                        [i](const design::OtherMaterialMember& o) { return o.Row == i; })) {
+            d.Result(i) = -1;
+            continue;
+        }
         lines.push_back("■ 部材断面の算定");
         lines.push_back("");
         WoodMemberRec& m = d.Members(i);
@@ -630,6 +636,8 @@ bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMembe
         if (refused) d.Result(i) = WoodResultError;
         else if (m.Passed == WoodTrue) d.Result(i) = 1;
     }
+    const std::vector<std::string> otherMaterialBlock = WoodOtherMaterialBlock(otherMaterial);
+    lines.insert(lines.end(), otherMaterialBlock.begin(), otherMaterialBlock.end());
 
     try {
         textfile::WriteLinesAtomic(core::FsPath(listing), lines);

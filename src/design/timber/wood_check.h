@@ -70,7 +70,10 @@ inline constexpr int WoodFileErrorNumber = 75;
 // Result to -1 and raises KorvelError 75 naming the file.
 // A member among `leftOut` is not checked: its block names its section and
 // the model's, and its Result is that of a member whose block ended without
-// the checks.
-bool RunWoodDesign(WoodDesignRec& design, const std::vector<design::OtherSectionMember>& leftOut = {});
+// the checks. A member among `otherMaterial` (its analysed section no
+// timber) is not checked either and is not judged; the listing ends with the
+// lines naming them (WoodOtherMaterialBlock).
+bool RunWoodDesign(WoodDesignRec& design, const std::vector<design::OtherSectionMember>& leftOut = {},
+                   const std::vector<design::OtherMaterialMember>& otherMaterial = {});
 
 }  // namespace korvel::design::timber

@@ -1,6 +1,7 @@
 #include "design/timber/wood_members.h"
 
 #include <cmath>
+#include <map>
 
 #include "core/designed_model.h"
 #include "core/model.h"
@@ -125,10 +126,109 @@ std::string WoodBucklingLengthText(double lengthM)
     return numtext::PlainDigits(std::trunc(lengthM * 1000.0 + 0.5));
 }
 
-void InitWoodMembers(WoodDesignRec& d, const core::AnalysisModelRec& model)
+namespace {
+
+// Whether the card of element position i in `model` is of another material
+// than timber (direct input, B×D, steel).
+bool OtherMaterialCardAt(const core::AnalysisModelRec& model, int i)
+{
+    const core::SectionRec* card = core::SectionCardOfElement(model, i);
+    return card != nullptr && design::MaterialOfSectionType(card->Type) != design::SectionMaterial::Timber;
+}
+
+std::string AnalysedText(const core::SectionRec& card)
+{
+    return design::AnalysedSectionText(card.Type, card.P1, card.P2, card.P3, card.P4,
+                                       zentil::TrimBlanks(card.TimberSectionName));
+}
+
+// Member i (Run and Result with it) as a fresh default for element position
+// i of `model`.
+void BuildWoodMember(WoodDesignRec& d, const core::AnalysisModelRec& model, const WoodForceArray& forces, int i)
+{
+    const core::ElementRec& el = model.Elements.at(static_cast<std::size_t>(i));
+    // A member whose section is of another material is checked only when
+    // the user says so.
+    d.Run(i) = OtherMaterialCardAt(model, i) ? std::int16_t{0} : WoodTrue;
+    d.Result(i) = -1;
+    WoodMemberRec& m = d.Members(i);
+    m = WoodMemberRec{};
+
+    std::string section, grade;
+    int si = core::SectionPositionIn(model, el.Section);
+    if (si > 0) {
+        section = zentil::TrimBlanks(model.Sections.at(static_cast<std::size_t>(si)).TimberSectionName);
+        grade = zentil::TrimBlanks(model.Sections.at(static_cast<std::size_t>(si)).SpeciesName);
+    }
+    core::ShapeProps unused;
+    if (!section.empty() && !core::LookupTimberSection(section, unused)) section.clear();
+    if (!grade.empty() && core::FindTimberGrade(grade) == 0) grade.clear();
+    m.Grade = grade.empty() ? d.StdGrade : grade;
+    m.Section = section.empty() ? d.StdSection : section;
+
+    m.ElemNo = el.Elem;
+    m.NodeI = el.NodeI;
+    m.NodeJ = el.NodeJ;
+    int ni = core::NodePositionIn(model, el.NodeI);
+    int nj = core::NodePositionIn(model, el.NodeJ);
+    double dx = 0.0, dy = 0.0;
+    if (ni > 0 && nj > 0) {
+        dx = model.Nodes.at(static_cast<std::size_t>(nj)).X - model.Nodes.at(static_cast<std::size_t>(ni)).X;
+        dy = model.Nodes.at(static_cast<std::size_t>(nj)).Y - model.Nodes.at(static_cast<std::size_t>(ni)).Y;
+    }
+    m.Kind = WoodKindForAngle(WoodMemberAngle(dx, dy));
+
+    m.Case1Elem = m.Case2Elem = m.ElemNo;
+    m.Case1End = 0;
+    m.Case2End = 1;
+
+    Combined x = CombineForces(d, forces, i);
+    int compression = 0, tension = 0;
+    for (int k = 1; k <= WoodCombinationCount(d.Region); ++k) {
+        int r = WoodCombinationRow(d.Region, k);
+        m.Case1Forces(k, 1) = x[1][r];
+        m.Case1Forces(k, 2) = x[3][r];
+        m.Case2Forces(k, 1) = x[4][r];
+        m.Case2Forces(k, 2) = x[6][r];
+        m.Case3Forces(k, 1) = (x[4][r] - x[1][r]) / 2.0;
+        m.Case3Forces(k, 2) = x[7][r];
+        double diff = x[4][r] - x[1][r];
+        if (diff < 0) ++compression;
+        if (diff > 0) ++tension;
+    }
+    m.Tension = compression <= tension ? 1 : 0;
+
+    if (m.Kind == LowerChord || m.Kind == UpperChord) {
+        m.AxisN = 0;
+        m.AxisM = 0;
+    } else if (m.Kind == Column) {
+        m.AxisN = 1;
+        m.AxisM = 0;
+    } else {
+        m.AxisN = 1;
+        m.AxisM = 1;
+    }
+    if (m.Kind == UpperChord || m.Kind == Column) {
+        m.Restraint = 1;
+        m.RestraintText = zentil::TrimBlanks(core::WeakAxisRestraintNames[1]);
+    }
+    if (m.PropsEdited == 0) ApplyTimberSectionProperties(m);
+    m.BucklingLength = WoodBucklingLengthText(el.Length);
+    m.Fsys = "1.25";
+}
+
+int CheckedElementCount(const core::AnalysisModelRec& model)
 {
     const int count = model.ElementCount;
     if (count < 0 || count > INT16_MAX) throw KorvelError("部材数が範囲を超えました", 6);
+    return count;
+}
+
+}  // namespace
+
+void InitWoodMembers(WoodDesignRec& d, const core::AnalysisModelRec& model)
+{
+    const int count = CheckedElementCount(model);
     WoodForceArray forces(model.LoadCaseCount, count);
     ReadWoodMemberForces(forces, model);
 
@@ -138,73 +238,47 @@ void InitWoodMembers(WoodDesignRec& d, const core::AnalysisModelRec& model)
     d.Run = {1, std::vector<std::int16_t>(static_cast<std::size_t>(count), WoodTrue)};
     d.Result = {1, std::vector<std::int16_t>(static_cast<std::size_t>(count), -1)};
     d.Members = {1, std::vector<WoodMemberRec>(static_cast<std::size_t>(count))};
+    for (int i = 1; i <= count; ++i) BuildWoodMember(d, model, forces, i);
+}
 
+void MatchWoodMembers(WoodDesignRec& d, const core::AnalysisModelRec& model)
+{
+    const int count = CheckedElementCount(model);
+    WoodForceArray forces(model.LoadCaseCount, count);
+    ReadWoodMemberForces(forces, model);
+
+    // The kept member of each element number (the first one that has it).
+    std::map<std::int32_t, std::int32_t> kept;
+    for (std::int32_t j = d.Members.Lower; j <= d.Members.Upper(); ++j)
+        if (j >= 1 && j <= d.MemberCount) kept.emplace(d.Members(j).ElemNo, j);
+
+    WoodDesignRec matched = d;
+    matched.Model = core::DesignedModelOf(model);
+    matched.MemberCount = static_cast<std::int16_t>(count);
+    matched.Run = {1, std::vector<std::int16_t>(static_cast<std::size_t>(count), WoodTrue)};
+    matched.Result = {1, std::vector<std::int16_t>(static_cast<std::size_t>(count), -1)};
+    matched.Members = {1, std::vector<WoodMemberRec>(static_cast<std::size_t>(count))};
     for (int i = 1; i <= count; ++i) {
         const core::ElementRec& el = model.Elements.at(static_cast<std::size_t>(i));
-        WoodMemberRec& m = d.Members(i);
-
-        std::string section, grade;
-        int si = core::SectionPositionIn(model, el.Section);
-        if (si > 0) {
-            section = zentil::TrimBlanks(model.Sections.at(static_cast<std::size_t>(si)).TimberSectionName);
-            grade = zentil::TrimBlanks(model.Sections.at(static_cast<std::size_t>(si)).SpeciesName);
+        const auto found = kept.find(el.Elem);
+        if (found == kept.end() || el.Elem == 0) {
+            BuildWoodMember(matched, model, forces, i);
+            continue;
         }
-        core::ShapeProps unused;
-        if (!section.empty() && !core::LookupTimberSection(section, unused)) section.clear();
-        if (!grade.empty() && core::FindTimberGrade(grade) == 0) grade.clear();
-        m.Grade = grade.empty() ? d.StdGrade : grade;
-        m.Section = section.empty() ? d.StdSection : section;
-
-        m.ElemNo = el.Elem;
+        const std::int32_t j = found->second;
+        WoodMemberRec& m = matched.Members(i);
+        m = d.Members(j);
         m.NodeI = el.NodeI;
         m.NodeJ = el.NodeJ;
-        int ni = core::NodePositionIn(model, el.NodeI);
-        int nj = core::NodePositionIn(model, el.NodeJ);
-        double dx = 0.0, dy = 0.0;
-        if (ni > 0 && nj > 0) {
-            dx = model.Nodes.at(static_cast<std::size_t>(nj)).X - model.Nodes.at(static_cast<std::size_t>(ni)).X;
-            dy = model.Nodes.at(static_cast<std::size_t>(nj)).Y - model.Nodes.at(static_cast<std::size_t>(ni)).Y;
-        }
-        m.Kind = WoodKindForAngle(WoodMemberAngle(dx, dy));
-
-        m.Case1Elem = m.Case2Elem = m.ElemNo;
-        m.Case1End = 0;
-        m.Case2End = 1;
-
-        Combined x = CombineForces(d, forces, i);
-        int compression = 0, tension = 0;
-        for (int k = 1; k <= WoodCombinationCount(d.Region); ++k) {
-            int r = WoodCombinationRow(d.Region, k);
-            m.Case1Forces(k, 1) = x[1][r];
-            m.Case1Forces(k, 2) = x[3][r];
-            m.Case2Forces(k, 1) = x[4][r];
-            m.Case2Forces(k, 2) = x[6][r];
-            m.Case3Forces(k, 1) = (x[4][r] - x[1][r]) / 2.0;
-            m.Case3Forces(k, 2) = x[7][r];
-            double diff = x[4][r] - x[1][r];
-            if (diff < 0) ++compression;
-            if (diff > 0) ++tension;
-        }
-        m.Tension = compression <= tension ? 1 : 0;
-
-        if (m.Kind == LowerChord || m.Kind == UpperChord) {
-            m.AxisN = 0;
-            m.AxisM = 0;
-        } else if (m.Kind == Column) {
-            m.AxisN = 1;
-            m.AxisM = 0;
-        } else {
-            m.AxisN = 1;
-            m.AxisM = 1;
-        }
-        if (m.Kind == UpperChord || m.Kind == Column) {
-            m.Restraint = 1;
-            m.RestraintText = zentil::TrimBlanks(core::WeakAxisRestraintNames[1]);
-        }
-        if (m.PropsEdited == 0) ApplyTimberSectionProperties(m);
-        m.BucklingLength = WoodBucklingLengthText(el.Length);
-        m.Fsys = "1.25";
+        matched.Run(i) = d.Run.Has(j) ? d.Run(j) : WoodTrue;
+        matched.Result(i) = d.Result.Has(j) ? d.Result(j) : std::int16_t{-1};
     }
+    d = std::move(matched);
+}
+
+void ForgetWoodResults(WoodDesignRec& d)
+{
+    for (std::int32_t i = d.Result.Lower; i <= d.Result.Upper(); ++i) d.Result(i) = -1;
 }
 
 namespace {
@@ -237,6 +311,45 @@ std::vector<design::OtherSectionMember> MembersWithOtherSections(const WoodDesig
         others.push_back({i, m.ElemNo, zentil::NoSpc(m.Section), zentil::NoSpc(analysed)});
     }
     return others;
+}
+
+std::vector<design::OtherMaterialMember> MembersOfOtherMaterial(const WoodDesignRec& d,
+                                                                const core::AnalysisModelRec& model)
+{
+    std::vector<design::OtherMaterialMember> others;
+    for (int i = 1; i <= d.MemberCount; ++i) {
+        if (!d.Members.Has(i) || !d.Run.Has(i) || d.Run(i) != 0) continue;
+        const int e = WoodModelElementIndex(model, d.Members(i).ElemNo);
+        if (e <= 0 || !OtherMaterialCardAt(model, e)) continue;
+        others.push_back({i, d.Members(i).ElemNo, AnalysedText(*core::SectionCardOfElement(model, e))});
+    }
+    return others;
+}
+
+std::vector<design::OtherSectionMember> MembersRunOnOtherMaterial(const WoodDesignRec& d,
+                                                                  const core::AnalysisModelRec& model)
+{
+    std::vector<design::OtherSectionMember> others;
+    for (int i = 1; i <= d.MemberCount; ++i) {
+        if (!d.Members.Has(i) || !d.Run.Has(i) || d.Run(i) == 0) continue;
+        const WoodMemberRec& m = d.Members(i);
+        const int e = WoodModelElementIndex(model, m.ElemNo);
+        if (e <= 0 || !OtherMaterialCardAt(model, e)) continue;
+        others.push_back({i, m.ElemNo, zentil::NoSpc(m.Grade) + " " + zentil::NoSpc(m.Section),
+                          AnalysedText(*core::SectionCardOfElement(model, e))});
+    }
+    return others;
+}
+
+std::vector<std::string> WoodOtherMaterialBlock(const std::vector<design::OtherMaterialMember>& members)
+{
+    if (members.empty()) return {};
+    std::vector<std::string> lines{"■ 算定していない部材", "",
+                                   "※ 次の部材は、解析モデルの断面が木材でないため、断面算定をおこないません"};
+    for (const design::OtherMaterialMember& m : members)
+        lines.push_back("　　部材NO" + numtext::PlainDigits(m.ElemNo) + "　解析モデルの断面 " + m.Analysed);
+    lines.emplace_back();
+    return lines;
 }
 
 void TakeModelSection(WoodDesignRec& d, const core::AnalysisModelRec& model, int i)

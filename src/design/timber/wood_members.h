@@ -3,6 +3,7 @@
 // from the timber section table.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/model.h"
@@ -58,8 +59,22 @@ std::string WoodBucklingLengthText(double lengthM);
 // Rebuilds every member record of the design from the analysed model
 // `model` and FT031, its forces combined by its load-case factors; the
 // design takes the model's units and counts (Model). FT031 is read before
-// any member changes.
+// any member changes. A member whose element's section is not timber is not
+// run (Run 0).
 void InitWoodMembers(WoodDesignRec& design, const core::AnalysisModelRec& model);
+
+// Settles kept members (not fresh defaults) on the analysed model `model`:
+// the member of each element is the kept member with its element number,
+// with every value the user set and its Run and Result (its end nodes taken
+// from the model); an element without one gets its default member (as
+// InitWoodMembers builds it); members of elements gone are dropped. The
+// design takes the model's units and counts. FT031 is read before any
+// member changes.
+void MatchWoodMembers(WoodDesignRec& design, const core::AnalysisModelRec& model);
+
+// Every member not judged (Result -1): the judgements belong to a listing
+// that is gone.
+void ForgetWoodResults(WoodDesignRec& design);
 
 // The members to be run whose section is not the timber section that the
 // card of their element names in the analysed model `model`, each with both
@@ -68,6 +83,21 @@ void InitWoodMembers(WoodDesignRec& design, const core::AnalysisModelRec& model)
 // takes the standard section by design.
 std::vector<design::OtherSectionMember> MembersWithOtherSections(const WoodDesignRec& design,
                                                                  const core::AnalysisModelRec& model);
+
+// The members not run (Run 0) whose element's card in the analysed model
+// `model` is no timber section, each with that section.
+std::vector<design::OtherMaterialMember> MembersOfOtherMaterial(const WoodDesignRec& design,
+                                                                const core::AnalysisModelRec& model);
+
+// The members to be run whose element's card in `model` is no timber
+// section, each with its grade and section and the card's: the run asks
+// before it checks them as listed.
+std::vector<design::OtherSectionMember> MembersRunOnOtherMaterial(const WoodDesignRec& design,
+                                                                  const core::AnalysisModelRec& model);
+
+// The lines the timber listing ends with for such members: why they were
+// not checked and, for each, its section in the model. None for no member.
+std::vector<std::string> WoodOtherMaterialBlock(const std::vector<design::OtherMaterialMember>& members);
 
 // Gives member i the timber section of its element's card with the table's
 // section properties (typed properties are given up); every other value of

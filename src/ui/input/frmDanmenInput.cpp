@@ -213,6 +213,7 @@ void frmDanmenInput::Form_Load()
     // The incoming row, its TYPE (0 for anything outside 0..12) and its key.
     SectionFields = ui::IncomingSectionFields(core::SelectedSectionText);
     const int type = ui::IncomingSectionType(SectionFields);
+    if (type == 7 || type == 8) m_incomingTimber = SectionFields;
     const std::string key = ui::IncomingRowKey(SectionFields, type);
 
     for (const char* entry : TypeEntries) Combo1->addItem(QString::fromUtf8(entry));
@@ -405,6 +406,7 @@ void frmDanmenInput::cmdOK_Click()
         if (grid == Grid1[4]) entries.sizeText = S(grid->TextMatrix(grid->Row(), 2));
     }
     if (Combo2->currentIndex() > 0) entries.species = S(Combo2->currentText());
+    entries.incomingTimber = m_incomingTimber;
     SectionFields = ui::OkSectionFields(entries);
     core::SelectedSectionText = ui::SectionFieldsText(SectionFields);
     accept();

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,4 +70,6 @@ private:
     void Text_LostFocus(QLineEdit* box);
 
     bool m_activated = false;
+    // The card as it came when it was a timber card (what OK keeps of it).
+    std::optional<korvel::ui::SectionFieldTexts> m_incomingTimber;
 };

@@ -169,7 +169,9 @@ PickerTable ReadTimberPicker(const std::vector<std::string>& lines, const std::s
         table.rows.push_back({numtext::ShortForm(r), name, t + "x" + b, FormatNumberText(area, "#####0.000"),
                               FormatNumberText(Value(General(record[7])), "#####0.00"),
                               FormatNumberText(Value(General(record[8])), "#####0.00")});
-        if (selected == 0 && (wanted.empty() ? "木-" + t + "x" + b == key : name == wanted)) selected = r;
+        // The grid shows names without their blanks: they are compared so.
+        if (selected == 0 && (wanted.empty() ? "木-" + t + "x" + b == key : zentil::NoSpc(name) == zentil::NoSpc(wanted)))
+            selected = r;
     }
     if (table.rows.empty()) table.rows.push_back(std::vector<std::string>(6));
     table.selected = selected == 0 ? 1 : selected;
@@ -188,7 +190,7 @@ SpeciesList ReadSpeciesList(const std::vector<std::string>& lines, const std::st
         const std::string name = Trim(record[0]);
         list.names.push_back(name);
         list.itemData.push_back(numtext::TryRoundInt32(Value(General(record[6]))).value_or(0));
-        if (list.selected == 0 && !wanted.empty() && name == wanted)
+        if (list.selected == 0 && !wanted.empty() && zentil::NoSpc(name) == zentil::NoSpc(wanted))
             list.selected = static_cast<int>(list.names.size()) - 1;
     }
     return list;
@@ -271,6 +273,14 @@ SectionFieldTexts OkSectionFields(const DialogEntries& e)
         take(ShapeDimensions(e.sizeText, 2));
         f[5] = "1";
         f[11] = e.species;
+        if (e.incomingTimber) {
+            // What the user typed into the card stays: its κ, and its As while
+            // the section is the one it was typed for.
+            const SectionFieldTexts& in = *e.incomingTimber;
+            if (Value(in[5]) > 0) f[5] = Trim(in[5]);
+            if (zentil::NoSpc(in[10]) == zentil::NoSpc(f[10]) && Value(in[3]) == Value(f[3]) && Value(in[4]) == Value(f[4]))
+                f[6] = Trim(in[6]);
+        }
         break;
     default: take(ShapeDimensions(e.pickedName, 4)); break;
     }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,10 @@ struct DialogEntries {
     std::string pickedName;  // column 1 of the type's grid at its current row
     std::string sizeText;    // column 2 of the timber grid at its current row
     std::string species;     // the chosen species entry ("" for entry 0)
+    // The timber card the dialog was opened on (fields as they came), empty
+    // when it came with another type: a timber card keeps the shape factor κ
+    // the user typed, and the shear area As where the section stays the same.
+    std::optional<SectionFieldTexts> incomingTimber;
 };
 SectionFieldTexts OkSectionFields(const DialogEntries& entries);
 

@@ -122,6 +122,44 @@ TEST_F(RcMemberDefaults, OnlyABxDSectionGivesWidthAndDepth) {
     }
 }
 
+// Steel, timber and directly given sections are not designed by default;
+// the rows the run cannot design are named with their sections, while a
+// row given a width and depth of its own is designed as typed.
+TEST_F(RcMemberDefaults, MembersOfAnotherMaterialAreNotDesignedByDefaultAndNamedWithTheirSections) {
+    Nodes({{0, 0}, {0, 3}});
+    AddSection(1, 1, 60, 70);
+    AddSection(2, 2, 400, 200);  // H shape
+    AddSection(3, 8, 38, 184);   // timber
+    AddSection(4, 0, 5, 5);      // direct values
+    for (int e = 1; e <= 4; ++e) AddElement(e, 1, 2, 3, e);
+    AddElement(5, 1, 2, 3);  // no section card: nothing known of its material
+    SetDefaultElementConditionRC(TestRc, core::CurrentModel, resultForces);
+    const int skip[] = {0, 0, 1, 1, 1, 0};
+    for (int e = 1; e <= 5; ++e) EXPECT_EQ(TestRc.RcMembers[static_cast<std::size_t>(e)].Skip, skip[e]) << e;
+    auto others = MembersOfOtherMaterial(TestRc, core::CurrentModel);
+    ASSERT_EQ(others.size(), 3u);
+    EXPECT_EQ(others[0].Row, 2);
+    EXPECT_EQ(others[0].ElemNo, 2);
+    EXPECT_EQ(others[0].Analysed, "Ｈ形鋼 400x200x0x0");
+    EXPECT_EQ(others[1].Analysed, "木材 38x184");
+    EXPECT_EQ(others[2].Analysed, "直接入力");
+    EXPECT_TRUE(MembersWithOtherSections(TestRc, core::CurrentModel).empty());
+
+    TestRc.RcMembers[2].Skip = 0;
+    TestRc.RcMembers[3].Skip = 0;
+    TestRc.RcMembers[3].BB = 10.5;
+    TestRc.RcMembers[3].DD = 18.4;
+    others = MembersOfOtherMaterial(TestRc, core::CurrentModel);
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_EQ(others[0].Row, 2);
+    EXPECT_EQ(others[1].Row, 4);
+    const auto asked = MembersRunOnOtherMaterial(TestRc, core::CurrentModel);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Row, 3);
+    EXPECT_EQ(asked[0].Listed, "10.5x18.4(cm)");
+    EXPECT_EQ(asked[0].Analysed, "木材 38x184");
+}
+
 TEST_F(RcMemberDefaults, FaceLengthsComeFromTheRigidZoneOnlyWhenFaceStressesAreAsked) {
     Nodes({{0, 0}, {6, 0}});
     AddRigidZone(4, 0.1, 0.05);

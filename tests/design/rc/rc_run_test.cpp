@@ -125,6 +125,24 @@ TEST_F(RcRun, NoResultPrinterIsAProgrammingErrorBeforeAnyFileIsTouched) {
     EXPECT_EQ(ReadBytes(Listing()), "old listing\r\n");
 }
 
+// Members whose analysed sections are not B×D: the one to be run is not
+// designed (no error block naming BB), and the listing ends with the block
+// naming both with their sections.
+TEST_F(RcRun, MembersOfAnotherMaterialAreNotDesignedAndTheListingSaysWhy) {
+    TestRc.RcMembers[2].Skip = 1;
+    TestRc.RcMembers[3].BB = 0;
+    const std::vector<OtherMaterialMember> others = {{2, 20, "Ｈ形鋼 400x200x8x13"}, {3, 30, "木材 208"}};
+    ASSERT_TRUE(RunRcDesign(TestRc, {}, others));
+    const std::string rule = " " + std::string(74, '#');
+    EXPECT_EQ(ReadBytes(Listing()),
+              ConditionsBytes() + "result 10\r\n" +
+                  rctest::Cp932Lines({" ", rule,
+                                      "   次の部材は、解析モデルの断面がＢｘＤ（鉄筋コンクリート）でないため、算定していません.",
+                                      "   部材番号 20  解析モデルの断面 Ｈ形鋼 400x200x8x13",
+                                      "   部材番号 30  解析モデルの断面 木材 208", rule, " "}));
+    EXPECT_EQ(TestRc.RcRatio, (std::vector<double>{0, 0.2, 0, 0}));
+}
+
 TEST_F(RcRun, AllRowsSkippedGiveTheConditionsBlockAloneAndZeros) {
     for (int i = 1; i <= 3; ++i) TestRc.RcMembers[i].Skip = static_cast<std::int16_t>(i == 2 ? -1 : i);
     ASSERT_TRUE(RunRcDesign(TestRc));

@@ -420,6 +420,62 @@ TEST_F(MemberList, RowsWithoutTheModelsSectionAreNamedWithBothSections) {
     EXPECT_EQ(named[0].Row, 3);
 }
 
+// A frame of steel, RC, timber and directly given sections: only the steel
+// members are designed by default; the others are named for the listing
+// with their sections, as long as they are skipped or hold no steel section
+// of their own.
+TEST_F(MemberList, MembersOfAnotherMaterialAreNotDesignedByDefaultAndNamedWithTheirSections) {
+    steeltest::EmptySectionTables noTables;
+    Nodes({{0, 0}, {0, 3.5}, {6, 3.5}, {6, 0}});
+    AddSection(1, 2, 400, 200, 8, 13);
+    AddSection(2, 1, 50, 70);  // B×D
+    AddSection(3, 7, 38, 184);
+    core::CurrentModel.Sections.back().TimberSectionName = "208";
+    AddSection(4, 0, 0.01, 0.0002);  // direct input
+    AddElement(11, 1, 2, 3.5, 1);
+    AddElement(12, 2, 3, 6, 2);
+    AddElement(13, 3, 4, 3.5, 3);
+    AddElement(14, 1, 3, 7, 4);
+    AddElement(15, 1, 4, 6);  // no section card: nothing known of its material
+    steeltest::TestSteel.SteelCond.SizeFor(1, 1);
+    resultForces.Resize(8, core::CurrentModel.ElementCount + 1, 0.0);
+    BuildDefaultMembers(steeltest::TestSteel, core::CurrentModel, resultForces);
+    auto& rows = steeltest::TestSteel.SteelMembers;
+    const int skip[] = {0, 0, 1, 1, 1, 0};
+    for (int e = 1; e <= 5; ++e) EXPECT_EQ(rows[static_cast<std::size_t>(e)].Skip, skip[e]) << e;
+
+    auto others = MembersOfOtherMaterial(steeltest::TestSteel, core::CurrentModel);
+    ASSERT_EQ(others.size(), 3u);
+    EXPECT_EQ(others[0].Row, 2);
+    EXPECT_EQ(others[0].ElemNo, 12);
+    EXPECT_EQ(others[0].Analysed, "ＢｘＤ 50x70");
+    EXPECT_EQ(others[1].Analysed, "木材 208");
+    EXPECT_EQ(others[2].Analysed, "直接入力");
+    // None of them is asked about as a steel section changed.
+    EXPECT_TRUE(MembersWithOtherSections(steeltest::TestSteel, core::CurrentModel).empty());
+
+    // Run by the user: a row without a section of its own stays out; one
+    // given a steel section is designed as the user typed it.
+    rows[2].Skip = 0;
+    rows[3].Skip = 0;
+    rows[3].NN = 1;
+    rows[3].NA[1] = 200;
+    rows[3].NB[1] = 100;
+    rows[3].XC[1] = 5.5;
+    rows[3].XD[1] = 8;
+    others = MembersOfOtherMaterial(steeltest::TestSteel, core::CurrentModel);
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_EQ(others[0].Row, 2);
+    EXPECT_EQ(others[1].Row, 4);
+    // The run asks about that one before it designs it.
+    const auto asked = MembersRunOnOtherMaterial(steeltest::TestSteel, core::CurrentModel);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Row, 3);
+    EXPECT_EQ(asked[0].ElemNo, 13);
+    EXPECT_EQ(asked[0].Listed, "H-200x100x5.5x8");
+    EXPECT_EQ(asked[0].Analysed, "木材 208");
+}
+
 TEST_F(MemberList, TakingTheModelsSectionKeepsTheOtherValuesOfTheRow) {
     steeltest::EmptySectionTables noTables;  // no radius from a table
     Nodes({{0, 0}, {0, 3.5}, {6, 3.5}});

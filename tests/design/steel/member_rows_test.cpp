@@ -1,9 +1,12 @@
 // The texts of a steel member row and the cells read back into a record.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "design/steel/member_rows.h"
 #include "member_list_support.h"
 #include "platform/error.h"
+#include "platform/numtext.h"
 
 using namespace korvel::steel;
 
@@ -15,7 +18,7 @@ TEST(MemberRowTexts, RatioTextShowsTheLargestRatioWithTwoDecimals) {
         const char* text;
     };
     const Case cases[] = {{-1, 0.953, -1, "0.95"}, {0.4, 1.234, 0.9, "1.23"}, {-1, -1, -1, ""},
-                          {1, -1, -1, "1.00"},     {-1, -1, 12.3456, "12.35"}, {0.5, 0.2, 0.1, "0.50"},
+                          {-1, -1, 12.3456, "12.35"}, {0.5, 0.2, 0.1, "0.50"},
                           {0, -1, -1, "0.00"},     {0.125, -1, -1, "0.13"},
                           // ratios side by side: every one with its two decimals
                           {0.301, -1, -1, "0.30"}, {-1, 0.2986, -1, "0.30"}, {0.31, -1, -1, "0.31"},
@@ -25,6 +28,34 @@ TEST(MemberRowTexts, RatioTextShowsTheLargestRatioWithTwoDecimals) {
                           {-2, -2, -2, "エラー"},   {0.76, -2, -2, "エラー"}, {-1, -1, -2, "エラー"},
                           {-3, -1, -1, ""}};
     for (const Case& c : cases) EXPECT_EQ(RatioText(c.l, c.c, c.r), c.text) << c.l << " " << c.c << " " << c.r;
+}
+
+// The listing prints σ/f with three decimals and judges "≧ 1.0 → NG": a
+// ratio it fails reads above 1.00 in the list, rounded up; one it passes
+// keeps its two decimals.
+TEST(MemberRowTexts, ARatioTheListingFailsNeverReadsAsOneThatHolds) {
+    struct Case {
+        double ratio;
+        const char* text;
+    };
+    const Case cases[] = {{0.999, "1.00"}, {0.9994, "1.00"}, {0.9995, "1.01"}, {1.0, "1.01"},
+                          {1.002, "1.01"}, {1.0049, "1.01"}, {1.01, "1.01"},   {1.016, "1.02"},
+                          {1.1, "1.10"},   {1.234, "1.23"},  {12.3456, "12.35"}, {0.98, "0.98"}};
+    for (const Case& c : cases) EXPECT_EQ(RatioText(-1, c.ratio, -1), c.text) << c.ratio;
+
+    // Over a fine sweep around 1: NG in the listing (its three decimals
+    // reaching 1.0) reads above 1.00, OK reads 1.00 or less, and the text
+    // stays within about one step of the column of the ratio.
+    for (int k = 0; k <= 4000; ++k) {
+        const double r = 0.98 + k * 1e-5;
+        const bool ng = korvel::numtext::Val(korvel::numtext::FormatMask(r, "##0.000")) >= 1.0;
+        const double shown = korvel::numtext::Val(RatioText(r, -1, -1));
+        if (ng)
+            EXPECT_GT(shown, 1.0) << r;
+        else
+            EXPECT_LE(shown, 1.0) << r;
+        EXPECT_LE(std::fabs(shown - r), 0.011) << r;
+    }
 }
 
 TEST(MemberRowTexts, CodedColumnsGiveTheirWordsForCodes) {

@@ -125,6 +125,24 @@ TEST_F(SteelRun, SkippedRowsLeaveNoTraceAndStaleRatiosGo) {
     EXPECT_EQ(steeltest::ReadBytes(Results() / "SIG_S"), minusOnes);
 }
 
+// Members whose analysed sections are of another material: the one to be
+// run is not checked, and the listing ends with the block that names both
+// with their sections; a run without such members has no such block.
+TEST_F(SteelRun, MembersOfAnotherMaterialAreNotCheckedAndTheListingSaysWhy) {
+    steeltest::TestSteel.SteelMembers[1].Skip = 1;
+    const std::vector<korvel::design::OtherMaterialMember> others = {{1, 10, "ＢｘＤ 50x70"}, {2, 20, "木材 208"}};
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel, check, {}, others));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].elemNo, 30);
+    const std::string rule = " " + std::string(74, '#');
+    EXPECT_EQ(steeltest::ReadBytes(Work() / "DSNS"),
+              ConditionsBytes() + "member 30\r\n" +
+                  steeltest::Cp932Lines({" ", rule, "   次の部材は、解析モデルの断面が鋼材でないため、算定していません.",
+                                         "   部材番号 10  解析モデルの断面 ＢｘＤ 50x70",
+                                         "   部材番号 20  解析モデルの断面 木材 208", rule, " "}));
+    EXPECT_EQ(Ratios(), (std::vector<double>{-1, -1, -1, -1, -1, -1, 3, .5, -1}));
+}
+
 TEST_F(SteelRun, StaleRatioFileIsNotCarriedOver) {
     steeltest::WriteBytes(Work() / "SIG_S", "9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n");
     steeltest::TestSteel.SteelMembers[3].Skip = 1;

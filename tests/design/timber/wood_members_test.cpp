@@ -127,9 +127,11 @@ protected:
         m.SectionCount = 2;
         m.Sections.assign(3, {});
         m.Sections[1].Section = 1;
+        m.Sections[1].Type = 7;
         m.Sections[1].TimberSectionName = " 2-204 ";
         m.Sections[1].SpeciesName = "SPF 1";
         m.Sections[2].Section = 2;
+        m.Sections[2].Type = 8;
         m.Sections[2].TimberSectionName = "9-999";
         m.Sections[2].SpeciesName = "Oak";
         m.LoadCaseCount = 2;
@@ -305,6 +307,100 @@ TEST_F(WoodMembers, MembersAreBuiltFromTheModelHandedNotFromTheWindowLayersModel
     RefreshWoodMemberForces(TestWood, analysed);
     EXPECT_EQ(TestWood.Members.Items, fromWindowModel.Members.Items);
     EXPECT_DOUBLE_EQ(ToNewtons(TestWood.Model, 1.0), 10000.0);
+}
+
+// A member whose element's section is steel, B×D or given directly is not
+// run by default, and the listing names the members left so.
+TEST_F(WoodMembers, AMemberOfAnotherMaterialIsNotRunByDefaultAndIsNamed)
+{
+    WriteFt031();
+    core::AnalysisModelRec& m = core::CurrentModel;
+    m.SectionCount = 4;
+    m.Sections.resize(5);
+    m.Sections[3].Section = 3;
+    m.Sections[3].Type = 2;
+    m.Sections[3].P1 = 200;
+    m.Sections[3].P2 = 100;
+    m.Sections[3].P3 = 5.5;
+    m.Sections[3].P4 = 8;
+    m.Sections[4].Section = 4;
+    m.Sections[4].Type = 1;
+    m.Sections[4].P1 = 30;
+    m.Sections[4].P2 = 60;
+    m.Elements[2].Section = 3;
+    m.Elements[3].Section = 4;
+    core::InvalidateLookupIndexes();
+    InitWoodMembers(TestWood, m);
+    EXPECT_EQ(TestWood.Run(1), WoodTrue);
+    EXPECT_EQ(TestWood.Run(2), 0);
+    EXPECT_EQ(TestWood.Run(3), 0);
+    // Its member is still built, so that the user may run it.
+    EXPECT_EQ(TestWood.Members(2).Section, "StdS");
+
+    TestWood.Run(3) = WoodTrue;  // the user runs it: it is checked as listed
+    const std::vector<design::OtherMaterialMember> others = MembersOfOtherMaterial(TestWood, m);
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_EQ(others[0].Row, 2);
+    EXPECT_EQ(others[0].ElemNo, 12);
+    EXPECT_EQ(others[0].Analysed, "Ｈ形鋼 200x100x5.5x8");
+    EXPECT_EQ(WoodOtherMaterialBlock(others),
+              (std::vector<std::string>{"■ 算定していない部材", "",
+                                        "※ 次の部材は、解析モデルの断面が木材でないため、断面算定をおこないません",
+                                        "　　部材NO12　解析モデルの断面 Ｈ形鋼 200x100x5.5x8", ""}));
+    EXPECT_TRUE(WoodOtherMaterialBlock({}).empty());
+}
+
+// Members the user set keep every value through a new analysis: matched by
+// element number, the new element gets its default member, a removed
+// element's member goes, and the end nodes follow the model.
+TEST_F(WoodMembers, MatchingKeepsWhatTheUserSetByElementNumber)
+{
+    WriteFt031();
+    TestWood.Coef(1, 1) = "1";
+    InitWoodMembers(TestWood, core::CurrentModel);
+    TestWood.WoodMembersPending = 0;
+    WoodMemberRec& typed = TestWood.Members(2);
+    typed.BucklingLength = "4800";
+    typed.Fsys = "1.5";
+    typed.Kind = KneeBrace;
+    typed.Grade = "SPF1";
+    typed.Section = "2-204";
+    typed.PropsEdited = 1;
+    typed.A = 12.5;
+    TestWood.Run(1) = 0;
+    TestWood.Result(2) = 1;
+    const WoodMemberRec expected = typed;
+
+    // Nothing changed: every member stays as it was.
+    WoodDesignRec same = TestWood;
+    MatchWoodMembers(same, core::CurrentModel);
+    EXPECT_EQ(same.Members.Items, TestWood.Members.Items);
+    EXPECT_EQ(same.Run.Items, TestWood.Run.Items);
+    EXPECT_EQ(same.Result.Items, TestWood.Result.Items);
+
+    // Element 11 removed, element 14 added in front, element 12 now ends at
+    // node 4.
+    core::AnalysisModelRec& m = core::CurrentModel;
+    m.Elements[1].Elem = 14;
+    m.Elements[1].NodeI = 4;
+    m.Elements[1].NodeJ = 2;
+    m.Elements[2].NodeJ = 4;
+    core::InvalidateLookupIndexes();
+    MatchWoodMembers(TestWood, m);
+    ASSERT_EQ(TestWood.MemberCount, 3);
+    EXPECT_EQ(TestWood.Members(1).ElemNo, 14);
+    EXPECT_EQ(TestWood.Members(1).BucklingLength, "2400");
+    EXPECT_EQ(TestWood.Run(1), WoodTrue);
+    EXPECT_EQ(TestWood.Result(1), -1);
+    WoodMemberRec kept = TestWood.Members(2);
+    EXPECT_EQ(kept.NodeJ, 4);
+    kept.NodeJ = expected.NodeJ;
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(TestWood.Result(2), 1);
+    EXPECT_EQ(TestWood.Members(3).ElemNo, 13);
+
+    ForgetWoodResults(TestWood);
+    EXPECT_EQ(TestWood.Result.Items, (std::vector<std::int16_t>{-1, -1, -1}));
 }
 
 TEST_F(WoodMembers, RefreshTakesEachCaseFromItsElementAndKeepsTheRest)

@@ -273,4 +273,29 @@ TEST_F(ExampleFrame, LeavingTheMembersOutOrCancellingDesignsNoSectionTheModelDoe
     for (std::size_t k = 18; k < 27; ++k) EXPECT_EQ(sig[k], "-2 ") << k;
 }
 
+// The steel example through the timber wizard: no steel member is checked
+// as a timber one; the listing says why each was left, with its section.
+TEST_F(ExampleFrame, TheTimberListChecksNoSteelMember)
+{
+    std::vector<std::string> run;
+    Run([&] { m_window->mnuDesignWood_Click(); },
+        {{"DesCndnWood", "次へ"},
+         {"DesListWood", "計算実行",
+          [&](QWidget* list) {
+              auto& grid = *list->findChild<platform::FlexGrid*>();
+              for (int r = 1; r < grid.Rows(); ++r) run.push_back(grid.TextMatrix(r, 2).toStdString());
+          }},
+         {"DesListWood", "終了"}});
+    ASSERT_FALSE(run.empty());
+    EXPECT_EQ(run, std::vector<std::string>(run.size(), ""));
+    const std::string listing =
+        textfile::Cp932ToUtf8(korvel::testsupport::ReadBytes(fs::path(core::AnalysisWorkFolder) / "DSNW"));
+    EXPECT_EQ(listing.find("■ 部材断面の算定"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("※ 次の部材は、解析モデルの断面が木材でないため、断面算定をおこないません\r\n"
+                           "　　部材NO1　解析モデルの断面 "),
+              std::string::npos)
+        << listing;
+    EXPECT_NE(listing.find("　　部材NO7　解析モデルの断面 □形鋼 350x350x16"), std::string::npos) << listing;
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/textfile.h"
 #include "input_form_fixture.h"
 #include "ui/input/InpSECT.h"
+#include "platform/zentil.h"
 #include "ui/input/frmDanmenInput.h"
 #include "ui/input/input_form_font.h"
 #include "ui/input/input_forms.h"
@@ -324,6 +325,32 @@ TEST_F(SectForm, LeavingASizeOrEClearsTimberNamesThatNoLongerMatch)
     QTest::keyClicks(&grid(), "72");
     QTest::keyClick(form->InputBox, Qt::Key_Return);
     EXPECT_EQ(cell(1, 11), "");
+}
+
+// A timber row whose section is changed through 断面性能入力 keeps the
+// species and the shape factor κ the user typed (the grid shows the species
+// without its blank, as the dialog finds it all the same).
+TEST_F(SectForm, AnotherTimberSectionThroughTheDialogKeepsTheSpeciesAndShapeFactor)
+{
+    korvel::textfile::WriteLines(WorkFile("SECT"), {"1,7,105,105,1.2,0,1.0,7000,0,105角,スギ 無等級"});
+    OpenSect();
+    GoTo(form, 1, 5);
+    ASSERT_EQ(cell(1, 11), "スギ無等級");
+    AnswerDialog("ok", [](frmDanmenInput& d) {
+        d.Grid1[4]->setFocus();
+        QTest::keyClick(d.Grid1[4], Qt::Key_Down);
+    });
+    form->cmdSECTIN->click();
+    EXPECT_EQ(cell(1, 3), "120");
+    EXPECT_EQ(cell(1, 5), "1.2");
+    EXPECT_EQ(cell(1, 10), "120角");
+    EXPECT_EQ(korvel::zentil::NoSpc(cell(1, 11).toStdString()), "スギ無等級");
+    ASSERT_TRUE(form->CloseForm());
+    const std::vector<std::string> saved = korvel::textfile::ReadLines(WorkFile("SECT"));
+    ASSERT_FALSE(saved.empty());
+    EXPECT_NE(saved.back().find("1.2"), std::string::npos) << saved.back();
+    EXPECT_NE(saved.back().find("120角"), std::string::npos) << saved.back();
+    EXPECT_NE(saved.back().find(",スギ"), std::string::npos) << saved.back();
 }
 
 TEST_F(SectForm, TheDialogButtonSitsAtTheBottomLeft)

@@ -186,6 +186,32 @@ TEST_F(SectionDialog, TimberSectionAndSpecies)
     EXPECT_EQ(core::SelectedSectionText, "5,7,105,105,1,,1.0,92,,105角,,");
 }
 
+// A timber card opened to change its section: the species and the shape
+// factor κ the user typed stay; the shear area As stays only while the
+// section is the one it was typed for.
+TEST_F(SectionDialog, AnotherTimberSectionKeepsTheTypedSpeciesAndShapeFactor)
+{
+    frmDanmenInput& d = Load("5,7,105,105,1.2,300,1.0,7000,300,105角,スギ 無等級,");
+    Show();
+    d.Grid1[4]->setFocus();
+    QTest::keyClick(d.Grid1[4], Qt::Key_Down);
+    ASSERT_EQ(d.Grid1[4]->Row(), 2);
+    d.cmdOK->click();
+    EXPECT_EQ(core::SelectedSectionText, "5,7,120,120,1.2,,1.0,7000,300,120角,スギ 無等級,");
+
+    Load("5,8,105,105,1.2,300,1.0,7000,300,105角,スギ 無等級,");
+    Show();
+    dialog->cmdOK->click();
+    EXPECT_EQ(core::SelectedSectionText, "5,8,105,105,1.2,300,1.0,7000,300,105角,スギ 無等級,");
+
+    // A card of another type takes the table's defaults: κ 1, no As.
+    Load("5,1,105,105,1.2,300,1.0,7000,300,,,");
+    Show();
+    dialog->Combo1->setCurrentIndex(7);
+    dialog->cmdOK->click();
+    EXPECT_EQ(core::SelectedSectionText, "5,7,105,105,1,,1.0,7000,300,105角,,");
+}
+
 TEST_F(SectionDialog, TimberByNameTakesTheEarlierRowAndSpeciesEInSiUnits)
 {
     core::CurrentModel.InputUnits = 1;
@@ -293,6 +319,11 @@ TEST_F(SectionDialog, Picture)
         QTest::qWait(50);
         d.grab().save(QString::fromStdString(std::string(dir) + "/frmDanmenInput-" + std::to_string(type) + ".png"));
     }
+    // A timber card as the section grid hands it over, its species without the blank.
+    frmDanmenInput& t = Load("3,7,38,184,1.2,,1,10000,,208,S･P･F1級,");
+    Show();
+    QTest::qWait(200);
+    t.grab().save(QString::fromStdString(std::string(dir) + "/frmDanmenInput-timber.png"));
 }
 
 TEST_F(SectionDialog, ABadByteCostsOnlyItsLine)

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/fileops.h"
 #include "core/paths.h"
@@ -35,18 +36,34 @@ public:
     void EditAccepted() { m_refused = false; }
 
     // Keeps the edits when `edited`: `save` checks and writes the rows (false
-    // after its own message). The member file `memberFile` then goes beside
-    // the model's results as well, so that the rows outlast the work folder.
-    // False when the rows were refused and the list stays.
-    bool Keep(bool edited, const std::function<bool()>& save, const std::filesystem::path& memberFile,
+    // after its own message). The files `kept` (the member file, and the
+    // ratio file where `save` rewrote it) then go beside the model's results
+    // as well, so that the rows outlast the work folder; a file missing from
+    // the work folder is passed over. False when the rows were refused and
+    // the list stays.
+    bool Keep(bool edited, const std::function<bool()>& save, const std::vector<std::filesystem::path>& kept,
               const std::string& title)
     {
         if (!edited || m_refused) return true;
         m_refused = true;  // also when a row raises
         if (!save()) return false;
         m_refused = false;
-        KeepBesideResults(memberFile, title);
+        for (const std::filesystem::path& file : kept)
+            if (core::FileExists(file.string())) KeepBesideResults(file, title);
         return true;
+    }
+
+    // Copies the file of the work folder beside the model's results (when
+    // the model has a name and its results are there), saying so when the
+    // copy fails.
+    static void KeepBesideResults(const std::filesystem::path& memberFile, const std::string& title)
+    {
+        const std::string folder = ResultsFolder();
+        if (folder.empty()) return;
+        const std::string name = memberFile.filename().string();
+        if (design::CopyIntoFolder(memberFile.string(), folder, name)) return;
+        MsgBox("部材データファイルを結果フォルダにコピーできませんでした\n" + folder + name, Buttons::Ok, title,
+               Icon::Critical);
     }
 
 private:
@@ -64,16 +81,6 @@ private:
             return {};
         }
         return core::FileExists(folder + "FT031") ? folder : std::string();
-    }
-
-    static void KeepBesideResults(const std::filesystem::path& memberFile, const std::string& title)
-    {
-        const std::string folder = ResultsFolder();
-        if (folder.empty()) return;
-        const std::string name = memberFile.filename().string();
-        if (design::CopyIntoFolder(memberFile.string(), folder, name)) return;
-        MsgBox("部材データファイルを結果フォルダにコピーできませんでした\n" + folder + name, Buttons::Ok, title,
-               Icon::Critical);
     }
 
     bool m_refused = false;

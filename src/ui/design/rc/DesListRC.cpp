@@ -29,6 +29,7 @@
 #include "design/rc/rc_member_file.h"
 #include "design/rc/rc_member_rows.h"
 #include "design/rc/rc_members.h"
+#include "design/rc/rc_ratio.h"
 #include "design/rc/rc_run.h"
 #include "drawing/drawing_state.h"
 #include "platform/error.h"
@@ -70,6 +71,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
 
 bool ListingExists() { return core::FileExists(core::WithTrailingSlash(core::AnalysisWorkFolder) + "DSNRC"); }
+std::string RatioFilePath() { return core::WithTrailingSlash(core::AnalysisWorkFolder) + "SIG_RC"; }
 
 // The list's own Tag as the answer slot of the member parameter dialog.
 class FormTag : public korvel::forms::OpenerTag {
@@ -105,7 +107,7 @@ DesListRC::DesListRC(korvel::forms::OpenerTag& opener, RcDesign& design, QWidget
       m_opener(opener),
       m_design(design)
 {
-    RunDesign = [this] { return RunRcDesign(m_design, m_leftOut); };
+    RunDesign = [this] { return RunRcDesign(m_design, m_leftOut, m_otherMaterial); };
     ShowMemberDialog = [](korvel::forms::OpenerTag& answer, const RcCondRec& cond, QWidget* owner) {
         DesColCondRC dialog(answer, cond, owner);
         dialog.exec();
@@ -152,9 +154,16 @@ DesListRC::DesListRC(korvel::forms::OpenerTag& opener, RcDesign& design, QWidget
     drawing::ViewOpener = "DesListRC";
     Form_Load();
     connect(Grid().gridModel(), &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                if (topLeft.column() > RcColRatio || bottomRight.column() < RcColRatio) return;
-                korvel::Guarded(this, [&] { GuardRatioColumn(topLeft.row(), bottomRight.row()); });
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                if (m_renderingRows || Tag() == "Init") return;
+                if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole)) return;
+                // A value the list took by a click, a pick or the member
+                // dialog is kept on leaving as a typed one is.
+                const bool ratioOnly = topLeft.column() == RcColRatio && bottomRight.column() == RcColRatio;
+                if (!ratioOnly && bottomRight.row() >= 1) MarkChanged();
+                const int top = topLeft.isValid() ? topLeft.row() : 1;
+                const int bottom = bottomRight.isValid() ? bottomRight.row() : Grid().Rows() - 1;
+                korvel::Guarded(this, [&] { ShowRatiosOfDesignedRows(top, bottom); });
             });
     setWindowTitle(kCaption);
     if (ui::InputFormHostRegistered()) ui::TheInputFormHost().MemberListLoaded();
@@ -228,7 +237,9 @@ void DesListRC::Form_Activate()
     if (ui::InputFormHostRegistered()) ui::TheInputFormHost().MemberListActivated();
     core::SetActiveInputForm(this);
     if (Tag() != "Init") return;
+    m_designedRows.Clear();
     RcMembersToGridRows();
+    m_designedRows.Note(Grid());
     FlexGrid& grid = Grid();
     grid.setCol(1);
     grid.setRow(1);
@@ -308,18 +319,48 @@ void DesListRC::RcMembersToGridRows()
             grid.setTextMatrix(r, c, Q(zentil::NoSpc(cells[static_cast<std::size_t>(c)])));
     }
     grid.setRedraw(redraw);
+    // Rows that are not the ones designed (the defaults) show no ratio.
+    ShowRatiosOfDesignedRows(1, grid.Rows() - 1);
     if (grid.Row() >= 1 && grid.Col() >= 1) InputGrid_RowColChange(GridIndex);
 }
 
-// Only a run writes a ratio: a text pasted or cut into the column shows as
-// no ratio, never as one the program computed.
-void DesListRC::GuardRatioColumn(int top, int bottom)
+bool DesListRC::RowIsDesigned(int r) const
 {
-    if (m_renderingRows) return;
+    // Whether the member is in the next run changes nothing of its design.
+    return m_designedRows.Holds(Grid(), r, {RcColRatio, RcColSkip});
+}
+
+// Only a run writes a ratio, and only beside the values it designed: a row
+// typed into since shows no ratio (not yet designed) until the next run, or
+// until its values are typed back; a text pasted or cut into the column
+// never shows as a ratio.
+void DesListRC::ShowRatiosOfDesignedRows(int top, int bottom)
+{
+    if (m_designedRows.Empty()) return;
     FlexGrid& grid = Grid();
+    m_renderingRows = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_renderingRows};
     const QString none = QString::fromStdString(rc::RcRatioText(0.0));
-    for (int r = std::max(top, 1); r <= bottom && r < grid.Rows(); ++r)
-        if (grid.TextMatrix(r, RcColRatio) != none) grid.setTextMatrix(r, RcColRatio, none);
+    for (int r = std::max(top, 1); r <= bottom && r < grid.Rows(); ++r) {
+        const QString ratio = RowIsDesigned(r) ? m_designedRows.Text(r, RcColRatio) : none;
+        if (grid.TextMatrix(r, RcColRatio) != ratio) grid.setTextMatrix(r, RcColRatio, ratio);
+    }
+}
+
+void DesListRC::ForgetRatiosOfChangedRows()
+{
+    if (m_designedRows.Empty()) return;
+    bool forgotten = false;
+    std::vector<double>& ratio = m_design.RcRatio;
+    for (int r = 1; r < Grid().Rows() && static_cast<std::size_t>(r) < ratio.size(); ++r) {
+        if (RowIsDesigned(r)) continue;
+        forgotten = forgotten || ratio[static_cast<std::size_t>(r)] != 0.0;
+        ratio[static_cast<std::size_t>(r)] = 0.0;
+    }
+    if (forgotten && core::FileExists(RatioFilePath())) LoadSaveRcRatio(m_design, 1);
 }
 
 rc::RcGridTexts DesListRC::GridTexts() const
@@ -412,17 +453,31 @@ void DesListRC::OK_Click()
             m_leftOut = others;
         }
     }
+    // Members whose analysed section is not B×D are not designed as RC,
+    // unless the user gave them a section and says so.
+    std::vector<OtherMaterialMember> otherMaterial;
+    if (!AskOtherMaterial(MembersRunOnOtherMaterial(m_design, core::CurrentModel), "ＢｘＤ（鉄筋コンクリート）", kCaption,
+                          otherMaterial))
+        return;
+    m_otherMaterial = WithOtherMaterial(MembersOfOtherMaterial(m_design, core::CurrentModel), otherMaterial);
     struct ForgetLeftOut {
         std::vector<OtherSectionMember>& rows;
-        ~ForgetLeftOut() { rows.clear(); }
-    } forget{m_leftOut};
+        std::vector<OtherMaterialMember>& others;
+        ~ForgetLeftOut()
+        {
+            rows.clear();
+            others.clear();
+        }
+    } forget{m_leftOut, m_otherMaterial};
     const bool ran = RunDesign();
     if (ListingExists()) {
         cmdPrint->setEnabled(true);
         cmdKakunin->setEnabled(true);
         if (ui::InputFormHostRegistered()) ui::TheInputFormHost().DesignListingWritten(2);
     }
+    m_designedRows.Clear();
     RcMembersToGridRows();
+    m_designedRows.Note(Grid());
     RedrawDesignDrawing();
     if (!ran) return;
     cmdKakunin_Click();
@@ -452,7 +507,10 @@ bool DesListRC::SaveGridRows(const std::string& afterFault)
                    kCaption, ui::Icon::Critical);
         return false;
     }
-    Changed = false;
+    m_rowsEdited = false;
+    // Rows written that are not the rows designed go with no ratio: the next
+    // visit and the drawing show them as not yet designed.
+    ForgetRatiosOfChangedRows();
     return true;
 }
 
@@ -465,7 +523,8 @@ void DesListRC::LeaveKeepingEdits(const std::string& tag)
 bool DesListRC::KeepEdits(const std::string& againNote)
 {
     CommitEdit();
-    return m_leave.Keep(Changed, [&] { return SaveGridRows(againNote); }, RcMemberFilePath(), kCaption);
+    return m_leave.Keep(m_rowsEdited, [&] { return SaveGridRows(againNote); }, {RcMemberFilePath(), RatioFilePath()},
+                        kCaption);
 }
 
 void DesListRC::closeEvent(QCloseEvent* event)
@@ -489,7 +548,9 @@ void DesListRC::closeEvent(QCloseEvent* event)
 
 void DesListRC::MarkChanged()
 {
-    InpGridTemplate::MarkChanged();
+    // The rows are design data, not the model's: an edit here withholds no
+    // result (the template's Changed would).
+    m_rowsEdited = true;
     m_leave.EditAccepted();
 }
 

@@ -22,6 +22,7 @@
 #include "design/rc/rc_design.h"
 #include "design/rc/rc_member_edits.h"
 #include "design/rc/rc_member_list.h"
+#include "ui/design/common/designed_rows.h"
 #include "ui/design/common/list_leaving.h"
 #include "ui/input/InpGridTemplate.h"
 #include "ui/input/input_model_view.h"
@@ -79,8 +80,8 @@ public:
     void OK_Click() override;      // 計算実行
     void CANCEL_Click() override;  // 戻る
     void cmdEnd_Click();
-    // Checks the grid rows, writes them to the member file and clears
-    // Changed; false (with the message, on the bad cell) when they fail.
+    // Checks the grid rows, writes them to the member file and clears the
+    // mark of rows typed since the last save; false (with the message, on the bad cell) when they fail.
     // afterFault is added to the message of a refusal.
     bool SaveGridRows(const std::string& afterFault);
     // 戻る and 終了: changed rows are saved first; a bad cell keeps the list.
@@ -107,7 +108,14 @@ public:
     // SIG_RC).
     void RcMembersToGridRows();
     bool m_renderingRows = false;  // the list's own writing of the rows
-    void GuardRatioColumn(int top, int bottom);
+    // The rows as the last run (or the opening) left them: the ratio column
+    // shows a ratio only beside a row that still holds them.
+    korvel::ui::DesignedRows m_designedRows;
+    bool RowIsDesigned(int r) const;
+    void ShowRatiosOfDesignedRows(int top, int bottom);
+    // Sets the ratios of the rows that are not the designed ones to "not
+    // designed" and writes SIG_RC when it exists.
+    void ForgetRatiosOfChangedRows();
     // A button released on the grid: X and Y in the cell area, a release on
     // the heading row with Y below 0. Column 0 opens the member's dialog,
     // column 1 switches 実行 (the heading: every row), column 3 switches 種別.
@@ -131,7 +139,8 @@ public:
 
 protected:
     void SetColumns() override;
-    // A typed edit: 戻る and 終了 check the rows again.
+    // A typed edit: 戻る and 終了 check the rows again. It is no edit of the
+    // model (the template's Changed stays).
     void MarkChanged() override;
     std::optional<korvel::ui::RowProblem> CheckRow(const std::vector<std::string>& cells) const override;
     void ReadWorkFile() override;
@@ -162,7 +171,10 @@ private:
     bool m_forcesRead = true;
     // The rows the next run leaves out: their sections are not the model's.
     std::vector<korvel::design::OtherSectionMember> m_leftOut;
+    // The rows the next run leaves out: their analysed sections are not B×D.
+    std::vector<korvel::design::OtherMaterialMember> m_otherMaterial;
     bool m_answered = false;
+    bool m_rowsEdited = false;  // rows typed since the last save
     korvel::ui::MemberListLeaving m_leave;
     QPoint m_lastPress;  // where the last button was pressed on the grid
 };

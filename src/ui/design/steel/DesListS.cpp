@@ -34,6 +34,7 @@
 #include "design/steel/member_forces.h"
 #include "design/steel/member_list.h"
 #include "design/steel/member_rows.h"
+#include "design/steel/steel_ratio.h"
 #include "design/steel/steel_run.h"
 #include "drawing/drawing_state.h"
 #include "platform/error.h"
@@ -162,7 +163,7 @@ DesListS::DesListS(korvel::forms::OpenerTag& opener, st::SteelDesign& design, QW
             dialog.exec();
         }
     };
-    RunDesign = [this] { return st::RunSteelDesign(m_design, st::CheckSteelMember, m_leftOut); };
+    RunDesign = [this] { return st::RunSteelDesign(m_design, st::CheckSteelMember, m_leftOut, m_otherMaterial); };
     ShowResultText = [] { analysis::TheResultTextViewer().ShowResultText(); };
     ShowPrintPreview = [] { ui::ShowPrintPreviewWindow(); };
 
@@ -197,9 +198,8 @@ DesListS::DesListS(korvel::forms::OpenerTag& opener, st::SteelDesign& design, QW
 
     Guarded(this, [&] { LoadList(); });
     connect(Grid().gridModel(), &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                if (topLeft.column() > st::ColRatio || bottomRight.column() < st::ColRatio) return;
-                Guarded(this, [&] { GuardRatioColumn(topLeft.row(), bottomRight.row()); });
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                Guarded(this, [&] { RowsChanged(topLeft, bottomRight, roles); });
             });
 }
 
@@ -347,7 +347,9 @@ void DesListS::Form_Activate()
     if (ui::InputModelViewRegistered()) ui::TheInputModelView().SetMouseInputTarget(*this, 3);
     if (ui::InputFormHostRegistered()) ui::TheInputFormHost().MemberListActivated();
     core::SetActiveInputForm(this);
+    m_designedRows.Clear();
     SteelMembersToGridRows();
+    m_designedRows.Note(Grid());
     FlexGrid& grid = Grid();
     if (grid.Rows() > 1) {
         grid.setCol(1);
@@ -384,16 +386,62 @@ void DesListS::SteelMembersToGridRows()
             grid.setTextMatrix(r, c, Q(zentil::NoSpc(cells[static_cast<std::size_t>(c)])));
     }
     grid.setRedraw(redraw);
+    // Rows that are not the ones designed (the defaults) show no ratio.
+    ShowRatiosOfDesignedRows(1, grid.Rows() - 1);
 }
 
-// Only a run writes a ratio: a text pasted or cut into the column shows as
-// no ratio, never as one the program computed.
-void DesListS::GuardRatioColumn(int top, int bottom)
+// Only a run writes a ratio, and only beside the values it designed: a row
+// typed into since shows no ratio (not yet designed) until the next run, or
+// until its values are typed back; a text pasted or cut into the column
+// never shows as a ratio.
+void DesListS::ShowRatiosOfDesignedRows(int top, int bottom)
+{
+    if (m_designedRows.Empty()) return;
+    FlexGrid& grid = Grid();
+    m_renderingRows = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_renderingRows};
+    for (int r = std::max(top, 1); r <= bottom && r < grid.Rows(); ++r) {
+        const QString ratio = RowIsDesigned(r) ? m_designedRows.Text(r, st::ColRatio) : QString();
+        if (grid.TextMatrix(r, st::ColRatio) != ratio) grid.setTextMatrix(r, st::ColRatio, ratio);
+    }
+}
+
+bool DesListS::RowIsDesigned(int r) const
+{
+    // Whether the member is in the next run changes nothing of its design.
+    return m_designedRows.Holds(Grid(), r, {st::ColRatio, st::ColSkip});
+}
+
+void DesListS::RowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
 {
     if (m_renderingRows) return;
-    FlexGrid& grid = Grid();
-    for (int r = std::max(top, 1); r <= bottom && r < grid.Rows(); ++r)
-        if (!grid.TextMatrix(r, st::ColRatio).isEmpty()) grid.setTextMatrix(r, st::ColRatio, QString());
+    if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole)) return;
+    const int top = topLeft.isValid() ? topLeft.row() : 1;
+    const int bottom = bottomRight.isValid() ? bottomRight.row() : Grid().Rows() - 1;
+    // A value the list took by a click, a pick or a condition dialog is kept
+    // on leaving as a typed one is.
+    const bool ratioOnly = topLeft.isValid() && topLeft.column() == st::ColRatio && bottomRight.column() == st::ColRatio;
+    if (Tag() != "Init" && !ratioOnly && bottom >= 1) MarkChanged();
+    ShowRatiosOfDesignedRows(top, bottom);
+}
+
+void DesListS::ForgetRatiosOfChangedRows()
+{
+    if (m_designedRows.Empty()) return;
+    bool forgotten = false;
+    st::Table2<double>& ratio = m_design.SteelRatio;
+    for (int r = 1; r < Grid().Rows() && static_cast<std::size_t>(r) < ratio.Cols() && ratio.Rows() > 3; ++r) {
+        if (RowIsDesigned(r)) continue;
+        for (std::size_t p = 1; p <= 3; ++p) {
+            forgotten = forgotten || ratio.At(p, static_cast<std::size_t>(r)) != st::SteelRatioNone;
+            ratio.At(p, static_cast<std::size_t>(r)) = st::SteelRatioNone;
+        }
+    }
+    if (!forgotten || !core::FileExists(st::SteelRatioFilePath())) return;
+    st::LoadSaveSteelRatio(m_design, 1);
 }
 
 int DesListS::RowOfElement(int element) const
@@ -618,17 +666,33 @@ void DesListS::OK_Click()
         }
         pointer.Resume();
     }
+    // Members whose analysed section is no steel are not designed as steel,
+    // unless the user gave them a section and says so.
+    std::vector<korvel::design::OtherMaterialMember> otherMaterial;
+    if (!korvel::design::AskOtherMaterial(st::MembersRunOnOtherMaterial(m_design, core::CurrentModel), "鋼材", Caption,
+                          otherMaterial, [&pointer] { pointer.Restore(); }))
+        return;
+    pointer.Resume();
+    m_otherMaterial = korvel::design::WithOtherMaterial(st::MembersOfOtherMaterial(m_design, core::CurrentModel),
+                                                       otherMaterial);
     struct ForgetLeftOut {
         std::vector<korvel::design::OtherSectionMember>& rows;
-        ~ForgetLeftOut() { rows.clear(); }
-    } forget{m_leftOut};
+        std::vector<korvel::design::OtherMaterialMember>& others;
+        ~ForgetLeftOut()
+        {
+            rows.clear();
+            others.clear();
+        }
+    } forget{m_leftOut, m_otherMaterial};
     RunDesign();
     if (ListingExists()) {
         cmdPrint->setEnabled(true);
         cmdKakunin->setEnabled(true);
         if (ui::InputFormHostRegistered()) ui::TheInputFormHost().DesignListingWritten(1);
     }
+    m_designedRows.Clear();
     SteelMembersToGridRows();
+    m_designedRows.Note(Grid());
     RedrawModel();
     pointer.Restore();
     core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "3");
@@ -669,6 +733,9 @@ bool DesListS::SaveGridRows(const std::function<void()>& beforeMessage, const st
         return false;
     }
     m_rowsEdited = false;
+    // Rows written that are not the rows designed go with no ratio: the next
+    // visit and the drawing show them as not yet designed.
+    ForgetRatiosOfChangedRows();
     return true;
 }
 
@@ -708,7 +775,8 @@ void DesListS::Leave(const char* answer)
 bool DesListS::KeepEdits(const std::string& againNote)
 {
     CommitEdit();
-    return m_leave.Keep(m_rowsEdited, [&] { return SaveGridRows([] {}, againNote); }, st::MemberFilePath(), Caption);
+    return m_leave.Keep(m_rowsEdited, [&] { return SaveGridRows([] {}, againNote); },
+                        {st::MemberFilePath(), st::SteelRatioFilePath()}, Caption);
 }
 
 void DesListS::cmdDefault_Click()

@@ -16,6 +16,7 @@
 #include "core/forms/opener_tag.h"
 #include "design/common/model_sections.h"
 #include "design/steel/steel_records.h"
+#include "ui/design/common/designed_rows.h"
 #include "ui/design/common/list_leaving.h"
 #include "ui/input/InpGridTemplate.h"
 #include "ui/input/input_model_view.h"
@@ -151,12 +152,22 @@ private:
     korvel::steel::Table2<double> m_resultForces;
     // The rows the next run leaves out: their sections are not the model's.
     std::vector<korvel::design::OtherSectionMember> m_leftOut;
+    // The rows the next run leaves out: their analysed sections are no steel.
+    std::vector<korvel::design::OtherMaterialMember> m_otherMaterial;
     bool m_active = false;
     bool m_rowsEdited = false;
     korvel::ui::MemberListLeaving m_leave;
     bool m_leaving = false;
     bool m_renderingRows = false;  // the list's own writing of the rows
-    void GuardRatioColumn(int top, int bottom);
+    // The rows as the last run (or the opening) left them: the ratio column
+    // shows a ratio only beside a row that still holds them.
+    korvel::ui::DesignedRows m_designedRows;
+    bool RowIsDesigned(int r) const;
+    void ShowRatiosOfDesignedRows(int top, int bottom);
+    void RowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
+    // Sets the ratios of the rows that are not the designed ones to "not
+    // designed" and writes SIG_S when it exists.
+    void ForgetRatiosOfChangedRows();
     bool m_skipRelease = false;
     int m_lastPressCol = -1;
 };

@@ -25,6 +25,7 @@
 #include "platform/qt/placement.h"
 #include "platform/ui_port.h"
 #include "platform/zentil.h"
+#include "ui/design/common/list_leaving.h"
 #include "ui/design/timber/step_opener.h"
 #include "ui/input/char_class.h"
 #include "ui/input/input_form_font.h"
@@ -245,7 +246,13 @@ void DesCndnWood::Leave(const char* answer)
                     Grid1->setTextMatrix(i, j, Q(zentil::TrimBlanks(m_design.Coef(i + first - 1, j))));
     }
     StoreWoodConditions();
-    if (!SaveWoodDesignForStep(m_design, Caption) && goOn) return;
+    const bool saved = SaveWoodDesignForStep(m_design, Caption);
+    if (!saved && goOn) return;
+    // Left here, the conditions go beside the model's results as well, which
+    // the next analysis restores into the work folder.
+    if (saved && !goOn)
+        ui::MemberListLeaving::KeepBesideResults(core::WithTrailingSlash(core::AnalysisWorkFolder) + WoodDesignFileName,
+                                                 Caption);
     m_opener.SetTag(answer);
     m_leaving = true;
     done(goOn ? Accepted : Rejected);

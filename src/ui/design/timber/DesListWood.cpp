@@ -29,6 +29,7 @@
 #include "platform/qt/guarded.h"
 #include "platform/qt/placement.h"
 #include "platform/ui_port.h"
+#include "ui/design/common/list_leaving.h"
 #include "ui/design/timber/DesInpWood.h"
 #include "ui/design/timber/frmShubetuChange.h"
 #include "ui/design/timber/step_opener.h"
@@ -43,8 +44,6 @@ using korvel::platform::FlexGrid;
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr const char* Caption = "木造（トラス部材）の断面算定";
-constexpr const char* CountMessage =
-    "保存された断面算定結果の要素数と、解析モデルの要素数が異なるため、断面算定結果を初期化します";
 constexpr const char* Ft031Message = "解析結果ファイル FT031 を読み込めませんでした";
 
 bool ListingExists() { return core::FileExists(core::WithTrailingSlash(core::AnalysisWorkFolder) + WoodListingFileName); }
@@ -146,14 +145,15 @@ void DesListWood::Form_Load()
     if (m_design.WoodMembersPending == WoodTrue) {
         if (!WithForces([this] { InitWoodMembers(m_design, core::CurrentModel); })) return leave();
         m_design.WoodMembersPending = 0;
-    } else if (m_design.MemberCount != core::CurrentModel.ElementCount) {
-        if (ui::MsgBox(CountMessage, ui::Buttons::OkCancel) != ui::Answer::Ok) return leave();
-        if (!WithForces([this] { InitWoodMembers(m_design, core::CurrentModel); })) return leave();
-        m_design.WoodMembersPending = 0;
+    } else {
+        // The members the user set keep every value through an analysis, as
+        // the steel and RC rows do: each element takes the member of its
+        // number, a new element its default member.
+        if (!WithForces([this] { MatchWoodMembers(m_design, core::CurrentModel); })) return leave();
     }
     if (!WithForces([this] { RefreshWoodMemberForces(m_design, core::CurrentModel); })) return leave();
-    // Without a listing the members are rebuilt from their defaults.
-    if (!ListingExists() && !WithForces([this] { InitWoodMembers(m_design, core::CurrentModel); })) return leave();
+    // Without a listing no member has been judged with these results.
+    if (!ListingExists()) ForgetWoodResults(m_design);
     SetListingButtons();
     WoodMembersToGridRows();
     cmdShubetuChange->setEnabled(true);
@@ -237,9 +237,16 @@ void DesListWood::cmdOK_Click()
             leftOut = others;
         }
     }
+    // Members whose analysed section is no timber are checked as timber only
+    // when the user says so.
+    std::vector<design::OtherMaterialMember> otherMaterial;
+    if (!design::AskOtherMaterial(MembersRunOnOtherMaterial(m_design, core::CurrentModel), "木材", Caption,
+                                  otherMaterial))
+        return;
     if (!SaveWoodDesignForStep(m_design, Caption)) return;
     try {
-        RunWoodDesign(m_design, leftOut);
+        RunWoodDesign(m_design, leftOut,
+                      design::WithOtherMaterial(MembersOfOtherMaterial(m_design, core::CurrentModel), otherMaterial));
     } catch (const KorvelError& error) {
         if (error.Number() != WoodFileErrorNumber) throw;
         // The members stay as they are (a rebuild would discard every edit).
@@ -253,9 +260,22 @@ void DesListWood::cmdOK_Click()
         return;
     }
     SetListingButtons();
-    if (!ListingExists()) WithForces([this] { InitWoodMembers(m_design, core::CurrentModel); });
+    if (!ListingExists()) ForgetWoodResults(m_design);
     WoodMembersToGridRows();
     ShowListing();
+}
+
+void DesListWood::ForgetJudgementsOfChangedMembers(const WoodDesignRec& before)
+{
+    // A member changed since its check shows no judgement (not yet checked)
+    // until the next run. The restraint's label follows its choice: the
+    // dialog writes it for a member it only showed.
+    for (std::int32_t i = m_design.Members.Lower; i <= m_design.Members.Upper(); ++i) {
+        if (!before.Members.Has(i) || !m_design.Result.Has(i)) continue;
+        WoodMemberRec was = before.Members(i);
+        was.RestraintText = m_design.Members(i).RestraintText;
+        if (!(was == m_design.Members(i))) m_design.Result(i) = -1;
+    }
 }
 
 void DesListWood::cmdShubetuChange_Click()
@@ -265,7 +285,9 @@ void DesListWood::cmdShubetuChange_Click()
         dialog.exec();
     }
     if (BulkKindChangeOK == 0) return;
+    const WoodDesignRec before = m_design;
     ApplyBulkKindChange(m_design, BulkKindChangeFirst, BulkKindChangeLast, BulkKindChangeKind);
+    ForgetJudgementsOfChangedMembers(before);
     WoodMembersToGridRows();
 }
 
@@ -275,10 +297,12 @@ void DesListWood::Grid1_MouseUp(int y)
     if (col == 0 || col == 1) {
         const int row = Grid1->Row();
         if (row < 1 || !m_design.Members.Has(row)) return;
+        const WoodDesignRec before = m_design;
         {
             DesInpWood dialog(m_design, row, this);
             dialog.exec();
         }
+        ForgetJudgementsOfChangedMembers(before);
         WoodMembersToGridRows();
     } else if (col == 2) {
         ToggleWoodRun(m_design, y <= Grid1->RowHeight(0) ? 0 : Grid1->Row());
@@ -293,10 +317,11 @@ void DesListWood::Leave(const char* answer)
     // reads the design file) shows them; the results shown stay those of the
     // last run.
     // A save that failed once does not hold the user: the next press leaves.
-    if (!m_saveFailed && !SaveWoodDesignForStep(m_design, Caption)) {
-        m_saveFailed = true;
+    // The data go beside the model's results as well, which the next
+    // analysis restores into the work folder.
+    if (!m_leave.Keep(true, [this] { return SaveWoodDesignForStep(m_design, Caption); },
+                      {core::WithTrailingSlash(core::AnalysisWorkFolder) + WoodDesignFileName}, Caption))
         return;
-    }
     m_leaving = true;
     m_opener.SetTag(answer);
     done(Rejected);

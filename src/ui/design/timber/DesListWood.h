@@ -6,6 +6,7 @@
 #pragma once
 
 #include "design/timber/wood_design.h"
+#include "ui/design/common/list_leaving.h"
 #include "ui/design/timber/step_opener.h"
 #include <QDialog>
 
@@ -73,13 +74,17 @@ private:
     // Whether the design's members are `defaults` in everything the user can
     // set (their judgements aside).
     bool MembersAre(const WoodDesignRec& defaults) const;
+    // Sets Result of every member that differs from its record in `before`
+    // to "not judged".
+    void ForgetJudgementsOfChangedMembers(const WoodDesignRec& before);
 
     WoodStepOpener& m_opener;
     WoodDesignRec& m_design;
     WoodListingPrint& m_print;
     std::string m_tag;
     bool m_leaving = false;
-    bool m_saveFailed = false;  // saving on 戻る or 終了 failed: the next press leaves
+    // Saving on 戻る or 終了: once it failed, the next press leaves.
+    korvel::ui::MemberListLeaving m_leave;
 };
 
 }  // namespace korvel::design::timber

@@ -97,6 +97,7 @@ protected:
         m.SectionCount = 1;
         m.Sections.assign(2, {});
         m.Sections[1].Section = 1;
+        m.Sections[1].Type = 7;
         m.Sections[1].TimberSectionName = "105角";
         m.Sections[1].SpeciesName = "SPF 1級";
         m.LoadCaseCount = 1;
@@ -165,7 +166,9 @@ TEST_F(MemberList, PendingDefaultsAreBuiltAtOnceAndShown)
     EXPECT_TRUE(d->cmdShubetuChange->isEnabled());
 }
 
-TEST_F(MemberList, WithoutAListingTheSavedEditsGiveWayToTheDefaults)
+// Members never built (the data of another model, all zero) take their
+// defaults when the list opens.
+TEST_F(MemberList, MembersNeverBuiltTakeTheirDefaults)
 {
     TestWood.WoodMembersPending = 0;
     TestWood.MemberCount = 3;
@@ -173,28 +176,69 @@ TEST_F(MemberList, WithoutAListingTheSavedEditsGiveWayToTheDefaults)
     TestWood.Members(1).Fsys = "2";
     auto d = Open();
     EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(Cell(*d, 1, 0), "10");
     EXPECT_EQ(Cell(*d, 1, 4), "下弦材");
     EXPECT_EQ(Cell(*d, 1, 11), "1.25");
     EXPECT_FALSE(d->cmdKakunin->isEnabled());
 }
 
-TEST_F(MemberList, ACountThatNoLongerMatchesAsksAndCancelLeaves)
+// What the user set in the members outlives a new analysis (which removes
+// the listing): the values stay, the judgements of the old run go.
+TEST_F(MemberList, TheMembersTheUserSetOutliveANewAnalysis)
 {
-    TestWood.WoodMembersPending = 0;
-    TestWood.MemberCount = 2;
-    port.Queue(Answer::Cancel);
-    auto d = Open();
-    EXPECT_EQ(d->Tag(), "UNLOAD");
-    ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0].text,
-              "保存された断面算定結果の要素数と、解析モデルの要素数が異なるため、断面算定結果を初期化します");
-    EXPECT_EQ(port.messages[0].buttons, korvel::ui::Buttons::OkCancel);
-    EXPECT_EQ(opener.tags, std::vector<std::string>{"END"});
-
-    port.Queue(Answer::Ok);
+    {
+        auto d = Open();
+        ClickCell(*d, 3, 2);  // the last member is not run
+        TestWood.Members(1).Kind = 4;
+        TestWood.Members(1).BucklingLength = "4800";
+        TestWood.Members(2).Fsys = "2";
+        d->cmdOK->click();
+        ASSERT_EQ(Cell(*d, 2, 3), "OK");
+        d->cmdEnd->click();
+    }
+    fs::remove(work / "DSNW");  // what an analysis does
+    WriteFt031(2.0);
+    TestWood = {};
+    ASSERT_EQ(timber::LoadWoodDesign(TestWood, core::CurrentModel).Status, timber::WoodLoadStatus::Loaded);
     auto e = Open();
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(Cell(*e, 1, 4), "方杖材");
+    EXPECT_EQ(Cell(*e, 1, 10), "4800");
+    EXPECT_EQ(Cell(*e, 2, 11), "2.00");
+    EXPECT_EQ(Cell(*e, 3, 2), "");
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(Cell(*e, r, 3), "") << r;
+    EXPECT_FALSE(e->cmdKakunin->isEnabled());
+    // The forces are the new analysis's.
+    EXPECT_NEAR(std::fabs(TestWood.Members(1).Case1Forces(1, 1)), 2.0, 1e-12);
+}
+
+// Elements added or removed since the members were set: each element takes
+// the member of its number, without a question; a new element its default.
+TEST_F(MemberList, AnotherElementCountKeepsTheMembersByElementNumber)
+{
+    {
+        auto d = Open();
+        TestWood.Members(3).Fsys = "1.5";
+        d->cmdEnd->click();
+    }
+    // Element 10 goes, element 40 (node 2 to node 3) comes at the end.
+    core::AnalysisModelRec& m = core::CurrentModel;
+    m.Elements.erase(m.Elements.begin() + 1);
+    m.Elements.push_back(m.Elements[2]);
+    m.Elements[3].Elem = 40;
+    core::InvalidateLookupIndexes();
+    WriteFt031(1.0);
+    TestWood = {};
+    timber::LoadWoodDesign(TestWood, core::CurrentModel);
+    auto e = Open();
+    ASSERT_NE(e->Tag(), "UNLOAD");
+    EXPECT_TRUE(port.messages.empty());
     EXPECT_EQ(TestWood.MemberCount, 3);
-    EXPECT_EQ(Cell(*e, 3, 0), "30");
+    EXPECT_EQ(Cell(*e, 1, 0), "20");
+    EXPECT_EQ(Cell(*e, 2, 0), "30");
+    EXPECT_EQ(Cell(*e, 2, 11), "1.50");
+    EXPECT_EQ(Cell(*e, 3, 0), "40");
+    EXPECT_EQ(Cell(*e, 3, 11), "1.25");
 }
 
 TEST_F(MemberList, AnUnreadableFt031EndsTheStepWithoutSaving)
@@ -324,6 +368,36 @@ TEST_F(MemberList, AMemberOpensInTheDialogAndTheRowIsRedrawn)
     EXPECT_EQ(TestWood.Members(2).Kind, timber::KneeBrace);
     EXPECT_EQ(TestWood.Members(1).Kind, firstKind);
     EXPECT_EQ(Cell(*d, 2, 4), "方杖材");
+}
+
+// A member changed in its dialog after the run shows no judgement (not yet
+// checked) until the next run; an unchanged one keeps its OK, and the
+// design saved on leaving keeps it so.
+TEST_F(MemberList, AMemberChangedSinceTheRunShowsNoJudgement)
+{
+    auto d = Open();
+    d->cmdOK->click();
+    ASSERT_EQ(Cell(*d, 1, 3), "OK");
+    ASSERT_EQ(Cell(*d, 2, 3), "OK");
+    WhenModal([](QWidget* modal) {
+        auto* member = static_cast<timber::DesInpWood*>(modal);
+        member->Combo1[2]->setCurrentIndex(4);
+        member->cmdOK->click();
+    });
+    ClickCell(*d, 2, 1);
+    EXPECT_EQ(Cell(*d, 1, 3), "OK");
+    EXPECT_EQ(Cell(*d, 2, 3), "");
+    WhenModal([](QWidget* modal) { static_cast<timber::DesInpWood*>(modal)->cmdOK->click(); });
+    ClickCell(*d, 1, 1);  // opened and closed without a change
+    EXPECT_EQ(Cell(*d, 1, 3), "OK");
+    d->cmdEnd->click();
+    TestWood = {};
+    timber::LoadWoodDesign(TestWood, core::CurrentModel);
+    auto e = Open();
+    EXPECT_EQ(Cell(*e, 1, 3), "OK");
+    EXPECT_EQ(Cell(*e, 2, 3), "");
+    e->cmdOK->click();
+    EXPECT_NE(Cell(*e, 2, 3), "");
 }
 
 TEST_F(MemberList, ARunListsTheMembersOpensTheViewerAndShowsTheJudgement)
