@@ -1,11 +1,13 @@
 // Where the input forms open again: where they opened first, or where the
 // user left them, however often they are opened and closed.
 #include <QApplication>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "main_window_fixture.h"
 #include "ui/main/MDIFrmMain.h"
@@ -158,3 +160,48 @@ TEST_F(FormReopening, AFormClosedMaximisedReopensWhereItStoodBefore)
     Settle();
     EXPECT_EQ(sub->pos(), first);
 }
+
+// A form maximised and closed leaves the other windows as they were: the
+// input-item panel keeps its narrow place, and the single-record forms opened
+// next open in their own size, with their title bar and 閉じる in sight.
+TEST_F(FormReopening, ClosingAMaximisedFormMaximisesNoOtherWindow)
+{
+    QMdiSubWindow* panel = Sub("frmInputMenu");
+    ASSERT_NE(panel, nullptr);
+    const QRect panelPlace = panel->geometry();
+    for (const char* maximised : {"InpNODE", "InpELOD"}) {
+        SCOPED_TRACE(maximised);
+        QMdiSubWindow* sub = Open(maximised);
+        ASSERT_NE(sub, nullptr);
+        sub->showMaximized();
+        Settle();
+        CloseByButton(sub);
+        EXPECT_FALSE(panel->isMaximized());
+        EXPECT_EQ(panel->geometry(), panelPlace);
+        for (const char* name : {"InpCONT", "InpSUBT"}) {
+            SCOPED_TRACE(name);
+            QMdiSubWindow* form = Open(name);
+            ASSERT_NE(form, nullptr);
+            EXPECT_FALSE(form->isMaximized());
+            QWidget* client = form->widget();
+            // A frame with its title bar around the form's own client area.
+            EXPECT_GT(form->height() - client->height(), 15);
+            auto* close = client->findChild<QPushButton*>("CANCEL");
+            ASSERT_NE(close, nullptr);
+            const QRect closeAt(close->mapTo(Window().mdiArea->viewport(), QPoint(0, 0)), close->size());
+            EXPECT_TRUE(close->isVisible());
+            EXPECT_TRUE(Window().mdiArea->viewport()->rect().contains(closeAt));
+            // Maximised by the user and made normal again, it has its size back.
+            const QRect place = form->geometry();
+            form->showMaximized();
+            Settle();
+            form->showNormal();
+            Settle();
+            EXPECT_EQ(form->geometry(), place);
+            if (const char* dir = std::getenv("KORVEL_SHOTS"))
+                Window().grab().save(QDir(dir).filePath(QStringLiteral("after_maximised_%1_%2.png").arg(maximised, name)));
+            CloseByButton(form);
+        }
+    }
+}
+
