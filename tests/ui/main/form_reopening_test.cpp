@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/settings.h"
 #include "main_window_fixture.h"
 #include "ui/main/MDIFrmMain.h"
 
@@ -205,3 +206,23 @@ TEST_F(FormReopening, ClosingAMaximisedFormMaximisesNoOtherWindow)
     }
 }
 
+// A placement stored larger than the screen opens the form fitted to the
+// work area, its 閉じる in sight.
+TEST_F(FormReopening, AFormStoredLargerThanTheScreenOpensFittedToTheWorkArea)
+{
+    for (const char* name : {"InpNODE", "InpELOD"}) {
+        SCOPED_TRACE(name);
+        core::SaveSettingIni("Main", "MDIFrmMain", name, "0,600,300,60000,45000");
+        QMdiSubWindow* sub = Open(name);
+        ASSERT_NE(sub, nullptr);
+        const QRect area = Window().mdiArea->viewport()->rect();
+        EXPECT_TRUE(area.contains(sub->geometry())) << sub->geometry().width() << "x" << sub->geometry().height();
+        auto* close = sub->widget()->findChild<QPushButton*>("CANCEL");
+        ASSERT_NE(close, nullptr);
+        EXPECT_TRUE(close->isVisible());
+        EXPECT_TRUE(area.contains(QRect(close->mapTo(Window().mdiArea->viewport(), QPoint(0, 0)), close->size())));
+        if (const char* dir = std::getenv("KORVEL_SHOTS"))
+            Window().grab().save(QDir(dir).filePath(QStringLiteral("stored_large_%1.png").arg(name)));
+        CloseByButton(sub);
+    }
+}
