@@ -52,7 +52,7 @@ namespace {
 // Shows the failure left in the run's error channel, as the solver driver does.
 bool Failed(const AnalysisRun& run)
 {
-    zentil::ErrorMessage(AnalysisFailedTitle, run.AnalysisErrorDetail + " " + run.AnalysisErrorText);
+    ShowAnalysisFailure(run);
     return false;
 }
 
@@ -321,7 +321,6 @@ bool CheckForTheExternalSolver(AnalysisRun& run)
     const char* stage = paged ? (groups ? "DFORWARB" : "DFORWARA") : (groups ? "DSOLVE_2B" : "DSOLVE_2A");
     ReportInstability(run, stage,
                       InstabilityText(model, mechanism->equation, mechanism->position, mechanism->direction));
-    zentil::ErrorMessage(AnalysisFailedTitle, run.AnalysisErrorDetail + " " + run.AnalysisErrorText);
     return false;
 }
 

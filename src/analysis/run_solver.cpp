@@ -154,10 +154,17 @@ bool RunSolver(AnalysisRun& run)
     run.StructureTurnsHeld = false;
     if (run.Failed()) {
         run.AccuracyWarningLines.clear();
-        zentil::ErrorMessage("解析失敗", run.AnalysisErrorDetail + " " + run.AnalysisErrorText);
+        ShowAnalysisFailure(run);
         return false;
     }
     return true;
+}
+
+void ShowAnalysisFailure(const AnalysisRun& run)
+{
+    if (run.RefusalShown) return;
+    zentil::ErrorMessage("解析失敗", run.AnalysisErrorDetail.empty() ? " " + run.AnalysisErrorText
+                                                                     : run.AnalysisErrorDetail);
 }
 
 }  // namespace korvel::analysis

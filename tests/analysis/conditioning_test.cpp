@@ -169,12 +169,11 @@ TEST(Conditioning, PivotsThatRoundingWipesOutAreRefusedForTheirAccuracyNeverAsUn
             SCOPED_TRACE("arm of E ratio " + std::to_string(ratio) + ", " + path.name);
             const Outcome out = Solve(OnPath(ArmDeck(ratio), path));
             EXPECT_FALSE(out.solved);
-            ASSERT_EQ(out.messages.size(), 2u);
+            ASSERT_EQ(out.messages.size(), 1u);
             const std::string& text = out.messages[0].text;
             EXPECT_TRUE(StartsWith(text, "精度不足     ")) << text;
             EXPECT_EQ(text.find("不安定構造"), std::string::npos) << text;
             EXPECT_NE(text.find("\r\nNODE ="), std::string::npos) << text;
-            EXPECT_EQ(out.messages[1].title, "解析失敗");
         }
     }
 }
@@ -184,7 +183,7 @@ TEST(Conditioning, TheRefusalNamesTheNodeDirectionAndMembers)
     // An arm of E ratio 1e16 leaves nothing of the leg's stiffness across the
     // arm at its top (node 3): its pivot in X is exactly 0.
     const Outcome out = Solve(ArmDeck(1e16));
-    ASSERT_EQ(out.messages.size(), 2u);
+    ASSERT_EQ(out.messages.size(), 1u);
     EXPECT_EQ(out.messages[0].text,
               "精度不足     部材の剛性の差が大きすぎるため、変位を正しく求められません\r\n"
               "NODE =3     X 方向  剛性が丸め誤差に埋もれています\r\n"
@@ -204,7 +203,7 @@ TEST(Conditioning, OnEveryPathAResultIsAccurateOrCarriesAClearWord)
             SCOPED_TRACE("model " + std::to_string(k) + ", " + path.name);
             const Outcome out = Solve(OnPath(frames[k], path));
             if (!out.solved) {
-                ASSERT_EQ(out.messages.size(), 2u);
+                ASSERT_EQ(out.messages.size(), 1u);
                 EXPECT_TRUE(StartsWith(out.messages[0].text, "精度不足     ")) << out.messages[0].text;
                 continue;
             }

@@ -281,7 +281,8 @@ TEST_F(CaseByCase, FailedBuiltInRunSendsNothingToTheExternalSolver)
     env.UseModelLines(lines);
     EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
     EXPECT_TRUE(external.log.empty());
-    EXPECT_EQ(ui.messages.back().title, "解析失敗");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages.back().text.find("不安定構造"), std::string::npos) << ui.messages.back().text;
     EXPECT_EQ(windows.viewer.shown, 0);
 }
 
@@ -373,9 +374,10 @@ TEST_F(CaseByCase, FailedBuiltInRunWaitsForTheEarlyRunAndShowsItsOwnFailure)
                 ? std::vector<std::string>{"write 1,2,3 before the built-in run", "start"}
                 : std::vector<std::string>{"write 1,2,3 before the built-in run", "start", "finish 1"};
         EXPECT_EQ(external.log, expected);
-        ASSERT_FALSE(ui.messages.empty());
-        EXPECT_EQ(ui.messages.back().title, "解析失敗");
-        EXPECT_EQ(ui.messages.back().text, " エラー発生（IN DSOLVE_2A）");
+        // The built-in run's refusal, alone.
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages.back().text.find("不安定構造"), std::string::npos) << ui.messages.back().text;
+        EXPECT_EQ(run.AnalysisErrorText, "エラー発生（IN DSOLVE_2A）");
         for (const auto& m : ui.messages) EXPECT_EQ(m.text.find("外部ソルバー"), std::string::npos) << m.text;
         EXPECT_EQ(run.Model().Nodes[1].CodeU, 0);  // the model as read
     }
@@ -392,10 +394,10 @@ TEST_F(CaseByCase, FailureOfAnEarlyCallFailsTheAnalysisInItsTurn)
         bool throwing;
         const char* text;
     } cases[] = {
-        {"write", false, "外部ソルバーの失敗 エラー発生（IN write）"},
+        {"write", false, "外部ソルバーの失敗"},
         {"write", true, "結果ファイルが壊れています"},
-        {"start", false, "外部ソルバーの失敗 エラー発生（IN start）"},
-        {"finish", false, "外部ソルバーの失敗 エラー発生（IN finish）"},
+        {"start", false, "外部ソルバーの失敗"},
+        {"finish", false, "外部ソルバーの失敗"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.failAt) + (c.throwing ? " throwing" : ""));
@@ -407,6 +409,7 @@ TEST_F(CaseByCase, FailureOfAnEarlyCallFailsTheAnalysisInItsTurn)
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages.back().title, "解析失敗");
         EXPECT_EQ(ui.messages.back().text, c.text);
+        if (!c.throwing) EXPECT_EQ(run.AnalysisErrorText, std::string("エラー発生（IN ") + c.failAt + "）");
         for (const char* name : analysis::AnalysisResultFiles) EXPECT_FALSE(fs::exists(env.ResultFolder() / name)) << name;
         EXPECT_EQ(run.Model().Nodes[1].CodeU, 1);
     }
@@ -420,12 +423,12 @@ TEST_F(CaseByCase, FailureOfAnyExternalCallOrOfTheListingFailsTheAnalysis)
         int strayNode;
         const char* text;
     } cases[] = {
-        {"write", false, 0, "外部ソルバーの失敗 エラー発生（IN write）"},
-        {"run", false, 0, "外部ソルバーの失敗 エラー発生（IN run）"},
-        {"read", false, 0, "外部ソルバーの失敗 エラー発生（IN read）"},
-        {"rewrite", false, 0, "外部ソルバーの失敗 エラー発生（IN rewrite）"},
+        {"write", false, 0, "外部ソルバーの失敗"},
+        {"run", false, 0, "外部ソルバーの失敗"},
+        {"read", false, 0, "外部ソルバーの失敗"},
+        {"rewrite", false, 0, "外部ソルバーの失敗"},
         {"read", true, 0, "結果ファイルが壊れています"},
-        {"", false, 77, "反力の節点番号 77 がモデルにありません エラー発生（IN DSYSOUT1）"},
+        {"", false, 77, "反力の節点番号 77 がモデルにありません"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.failAt) + (c.throwing ? " throwing" : "") + " " + numtext::ShortForm(c.strayNode));
@@ -443,6 +446,9 @@ TEST_F(CaseByCase, FailureOfAnyExternalCallOrOfTheListingFailsTheAnalysis)
         ASSERT_FALSE(ui.messages.empty());
         EXPECT_EQ(ui.messages.back().title, "解析失敗");
         EXPECT_EQ(ui.messages.back().text, c.text);
+        if (!c.throwing)
+            EXPECT_EQ(run.AnalysisErrorText,
+                      std::string("エラー発生（IN ") + (*c.failAt != '\0' ? c.failAt : "DSYSOUT1") + "）");
         for (const char* name : analysis::AnalysisResultFiles) {
             EXPECT_FALSE(fs::exists(env.An() / name)) << name;
             EXPECT_FALSE(fs::exists(env.ResultFolder() / name)) << name;
@@ -541,8 +547,8 @@ TEST_F(CaseByCaseProgramSolver, FailedBuiltInRunLeavesNoSolverRunning)
 
     const std::int16_t result = analysis::RunStaticAnalysis(run);
     EXPECT_EQ(result, 0);
-    ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().title, "解析失敗");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages.back().text.find("不安定構造"), std::string::npos) << ui.messages.back().text;
     for (const auto& m : ui.messages) EXPECT_EQ(m.text.find("外部ソルバー"), std::string::npos) << m.text;
     errno = 0;
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);

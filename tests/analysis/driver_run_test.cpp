@@ -248,7 +248,7 @@ std::vector<FailureCase> FailureCases()
         {"no support", WithSection(SimpleBeam(), "@NODE", {"1,0,0,0,0,0", "2,1,0,0,0,0", "3,4,0,0,0,0"}),
          "ＫＯＲＶＥＬ For Windows", "支持点がありません", true},
         {"unstable", WithSection(SimpleBeam(), "@NODE", {"1,0,0,0,1,0", "2,1,0,0,0,0", "3,4,0,0,1,0"}),
-         "解析失敗", ""},
+         "ＫＯＲＶＥＬ For Windows", "不安定構造"},
         {"external failure", WithSection(SimpleBeam(), "@SPEC", {"2,2,0,-0.5,0"}), "解析失敗",
          "解析プログラムが異常終了しました"},
         {"refused model", WithSection(SimpleBeam(), "@ELEM", {"1,1,2,0,0,1,0", "2,2,9,0,0,1,0"}),
@@ -289,7 +289,7 @@ TEST_F(DriverRun, SucceedThenFailLeavesNoResultOfTheModelButKeepsDesignInputs)
         EXPECT_FALSE(core::ResultSetVouchedFor(results, listing, *core::FileDigest(core::CurrentModelPath())));
         EXPECT_EQ(core::ResultSetVouchedFor(results, listing, *first), c.refused);
         for (const char* name : {"KUMI", "DSNCOND", "MEMBER.S"}) EXPECT_TRUE(InResults(name)) << name;
-        if (std::string(c.title) == analysis::AnalysisFailedTitle) {
+        if (!c.refused) {
             // A run that started took the RC ratios and the timber listing away.
             EXPECT_FALSE(InResults("SIG_RC"));
             EXPECT_FALSE(InResults("DSNW"));

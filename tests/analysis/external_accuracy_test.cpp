@@ -389,11 +389,11 @@ TEST_F(ExternalAccuracy, ModelsPastWhatExtendedPrecisionCanSolveAreRefusedForThe
         {{1, 4, "-0.3", "-1.5", "0.4"}, {1, 7, "-0.5", "0.2", "0.9"}, {1, 7, "0.3", "0", "0.2"}});
     ASSERT_GT(frame.RelativeError(frame.Precise()[0], frame.Extended()[0]), 1e-2);
     ASSERT_EQ(0, Analyse(frame));
-    ASSERT_EQ(2u, ui.messages.size()) << Messages();
+    // The refusal alone, no box naming the stage after it.
+    ASSERT_EQ(1u, ui.messages.size()) << Messages();
     EXPECT_EQ(0u, ui.messages[0].text.rfind("精度不足     部材の剛性の差が大きすぎるため", 0)) << Messages();
     EXPECT_NE(std::string::npos, ui.messages[0].text.find("\r\nNODE =")) << Messages();
-    EXPECT_EQ("解析失敗", ui.messages[1].title);
-    EXPECT_EQ(" エラー発生（IN RunExternalSolver）", ui.messages[1].text);
+    EXPECT_EQ("エラー発生（IN RunExternalSolver）", run.AnalysisErrorText);
     EXPECT_FALSE(fs::exists(env.ResultFolder() / "FT021"));
 }
 
@@ -744,9 +744,9 @@ TEST_F(ExternalAccuracy, TheBuiltInRunJudgesOnlyTheLoadCasesItDelivers)
     ui.messages.clear();
     ui.Queue(ui::Answer::Ok, 2);
     ASSERT_EQ(0, Analyse(frame)) << Messages();
-    ASSERT_EQ(2u, ui.messages.size()) << Messages();
+    ASSERT_EQ(1u, ui.messages.size()) << Messages();
     EXPECT_EQ(0u, ui.messages[0].text.rfind("精度不足", 0)) << Messages();
-    EXPECT_EQ(" エラー発生（IN DSOLVE_2A）", ui.messages[1].text);
+    EXPECT_EQ("エラー発生（IN DSOLVE_2A）", run.AnalysisErrorText);
 }
 
 // Two-storey frames that stand on a fixed foot only through a column of I

@@ -141,8 +141,8 @@ TEST_F(InputListTest, PlaneGridListsGridHeadingsAndNoForcedDisplacements)
     core::GrowByOne(M().NodalLoads, M().NodalLoadCount) = {1, 1, -1, 0, 0.5};
     const std::vector<std::string> lines = Lines();
     const std::vector<std::string> expected{
-        "  NODE       XX       YY     W  θx θy          K-z         K-θx         K-θy",
-        "            (M)      (M)                       (T/CM)    (T*CM/RAD)    (T*CM/RAD)",
+        "  NODE       XX       YY     W  θx θy                     K-z         K-θx         K-θy",
+        "            (M)      (M)                                  (T/CM)    (T*CM/RAD)    (T*CM/RAD)",
         "     1    0.000    0.000     1   1   1" + std::string(53, ' '),
         "",
         "  ELEM     I     J  II  JJ  MATE  RIGI   LENGTH",
@@ -158,6 +158,39 @@ TEST_F(InputListTest, PlaneGridListsGridHeadingsAndNoForcedDisplacements)
         "",
     };
     EXPECT_EQ(lines, expected);
+}
+
+// Each spring constant ends where its heading ends, and its unit one place
+// further, on frames and grids in both unit systems (widths in Shift-JIS
+// bytes, as printed).
+TEST_F(InputListTest, EachSpringConstantStandsUnderItsHeading)
+{
+    // Where each of the last `count` words of a line ends.
+    const auto lastEnds = [](const std::string& line, std::size_t count) {
+        std::vector<std::size_t> ends;
+        for (std::size_t i = 0; i < line.size(); ++i)
+            if (line[i] != ' ' && (i + 1 == line.size() || line[i + 1] == ' ')) ends.push_back(i + 1);
+        return std::vector<std::size_t>(ends.end() - static_cast<std::ptrdiff_t>(std::min(count, ends.size())),
+                                        ends.end());
+    };
+    for (const std::int16_t type : {1, 3}) {
+        for (const std::int16_t units : {0, 1}) {
+            SCOPED_TRACE("type " + std::to_string(type) + ", units " + std::to_string(units));
+            M() = {};
+            Type(type);
+            M().InputUnits = units;
+            Node(1, 0, 0, 2, 2, 2);
+            core::GrowByOne(M().Springs, M().SpringCount) = {1, 100, 2000, 30000};
+            std::vector<std::string> lines;
+            for (const std::string& line : Lines()) lines.push_back(textfile::Utf8ToCp932(line));
+            ASSERT_GE(lines.size(), 3u);
+            const std::vector<std::size_t> values = lastEnds(lines[2], 3);
+            EXPECT_EQ(lastEnds(lines[0], 3), values) << lines[0] << "\n" << lines[2];
+            std::vector<std::size_t> unitEnds = values;
+            for (std::size_t& end : unitEnds) ++end;
+            EXPECT_EQ(lastEnds(lines[1], 3), unitEnds) << lines[1] << "\n" << lines[2];
+        }
+    }
 }
 
 TEST_F(InputListTest, LoadsOfInterleavedCasesAreListedCaseByCaseInTheirTableOrder)

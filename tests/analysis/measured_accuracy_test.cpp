@@ -414,7 +414,7 @@ void Check(const ExactModel& model, Tally& tally, const std::string& name)
     if (!out.solved) {
         ++tally.refused;
         if (std::getenv("KORVEL_ACCURACY_LIST")) std::printf("refused: %s: %s\n", name.c_str(), out.messages[0].text.c_str());
-        ASSERT_EQ(out.messages.size(), 2u);
+        ASSERT_EQ(out.messages.size(), 1u) << "the refusal alone";
         EXPECT_EQ(out.messages[0].text.rfind("精度不足     ", 0), 0u) << out.messages[0].text;
         return;
     }

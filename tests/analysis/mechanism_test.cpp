@@ -238,9 +238,8 @@ TEST(Mechanisms, EveryAngleFailsOnEveryPathThroughRunSolver)
                 EXPECT_FALSE(SolvedThroughRunSolver(
                     run, folder, OnPath(WithSection(mech.make(angle), section), path, mech.groupNodes)));
                 EXPECT_EQ(run.Model().NodeCount > MaxInCoreNodes, path.paged);
-                ASSERT_EQ(port.messages.size(), 2u);
+                ASSERT_EQ(port.messages.size(), 1u) << "the refusal alone";
                 EXPECT_TRUE(IsInstabilityMessage(port.messages[0].text)) << port.messages[0].text;
-                EXPECT_EQ(port.messages[1].title, "解析失敗");
                 EXPECT_FALSE(folder.Has("FT031"));
               }
             }

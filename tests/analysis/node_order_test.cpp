@@ -308,10 +308,9 @@ TEST(NodeOrder, InstabilityMessageNamesTheUsersNode)
         port.Queue(ui::Answer::Ok, 2);
         run.SetModel(badly);
         EXPECT_FALSE(RunSolver(run));
-        ASSERT_EQ(port.messages.size(), 2u);
+        ASSERT_EQ(port.messages.size(), 1u) << "the refusal alone";
         EXPECT_NE(port.messages.front().text.find("NODE =900     Y 方向"), std::string::npos) << port.messages.front().text;
         EXPECT_EQ(port.messages.front().text, stagesText);
-        EXPECT_EQ(port.messages.back().title, "解析失敗");
         for (int p = 1; p <= badly.NodeCount; ++p) EXPECT_EQ(run.Model().Nodes[p].Node, badly.Nodes[p].Node);
     }
 }

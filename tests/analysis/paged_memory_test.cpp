@@ -207,10 +207,9 @@ TEST(PagedInMemory, AStructureItCannotFinishFailsThroughTheStagesWithOneMessage)
     EXPECT_EQ(files.files, memory.files);
     EXPECT_EQ(files.scratch, memory.scratch) << "the stages leave their files as they do on their own";
     EXPECT_EQ(files.error, memory.error);
-    // The stage's message, then RunSolver's own.
-    ASSERT_EQ(memory.messages.size(), 2u);
+    // The stage's message alone.
+    ASSERT_EQ(memory.messages.size(), 1u);
     EXPECT_EQ(memory.messages[0], files.messages[0]);
-    EXPECT_EQ(memory.messages[1], files.error);
 }
 
 TEST(PagedInMemory, RemembersNoValueThatAFileNoLongerHolds)

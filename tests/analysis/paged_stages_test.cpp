@@ -433,12 +433,12 @@ TEST(Dforwara, InstabilityMessagesNameTheBandEquationTheNodeAndItsDirection)
         port.Queue(ui::Answer::Ok, 2);
         run.SetModel(c.model);
         EXPECT_FALSE(RunSolver(run));
-        ASSERT_EQ(port.messages.size(), 2u);
+        // The refusal alone: no second box naming the stage.
+        ASSERT_EQ(port.messages.size(), 1u);
         EXPECT_EQ(port.messages[0].text, c.text);
         EXPECT_EQ(port.messages[0].title, core::ProductTitle);
         EXPECT_EQ(port.messages[0].buttons, ui::Buttons::Ok);
-        EXPECT_EQ(port.messages[1].title, "解析失敗");
-        EXPECT_EQ(port.messages[1].text, " エラー発生（IN DFORWARA）");
+        EXPECT_EQ(run.AnalysisErrorText, "エラー発生（IN DFORWARA）");
         EXPECT_EQ(run.AnalysisErrorDetail, "");
         EXPECT_TRUE(folder.Has("SAKUIN"));
         EXPECT_TRUE(FileValues(folder.File("SAKUIN")).empty());
@@ -598,7 +598,9 @@ TEST(Dmatrix, BadReferenceStopsTheRunNamingTheElement)
     EXPECT_FALSE(RunSolver(run));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].title, "解析失敗");
-    EXPECT_EQ(port.messages[0].text, "要素番号 5： 指定の断面番号(9)が存在しません エラー発生（IN DMATRIX）");
+    // What stopped the run; the stage is no word of the user's.
+    EXPECT_EQ(port.messages[0].text, "要素番号 5： 指定の断面番号(9)が存在しません");
+    EXPECT_EQ(run.AnalysisErrorText, "エラー発生（IN DMATRIX）");
     EXPECT_FALSE(folder.Has("FT009"));
 }
 

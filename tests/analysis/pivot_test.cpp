@@ -229,9 +229,8 @@ TEST(ZeroPivot, MechanismsThatRoundingLeavesSlightlyStiffAreReportedUnstableOnEv
         EXPECT_EQ(Paged(run), c.paged);
         EXPECT_EQ(run.AnalysisErrorText, c.stage);
         EXPECT_EQ(run.AnalysisErrorDetail, "");
-        ASSERT_EQ(port.messages.size(), 2u);
+        ASSERT_EQ(port.messages.size(), 1u) << "the refusal alone";
         EXPECT_EQ(port.messages[0].text, c.message);
-        EXPECT_EQ(port.messages[1].title, "解析失敗");
         EXPECT_FALSE(folder.Has("FT031"));
     }
 }

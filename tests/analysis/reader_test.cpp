@@ -304,6 +304,25 @@ TEST_F(ReaderTest, SpringConstantOnADirectionWithoutSpringCodeIsDroppedAlsoWitho
     EXPECT_FALSE(fs::exists(ErrorFile()));
 }
 
+// On a grid the three constants hold W, θx and θy: a constant on a
+// direction without the spring code names that direction as the node page
+// does.
+TEST_F(ReaderTest, ASpringConstantWithoutItsCodeNamesTheGridsDirection)
+{
+    const struct {
+        const char* node;
+        const char* message;
+    } cases[] = {
+        {"1,0,0,1,2,2", "支点ばねデータ　　　： Ｚ軸方向バネ支持設定が未定義エラー　　1,5,6,7"},
+        {"1,0,0,2,1,2", "支点ばねデータ　　　： Ｘ軸回りバネ支持設定が未定義エラー　　1,5,6,7"},
+        {"1,0,0,2,2,0", "支点ばねデータ　　　： Ｙ軸回りバネ支持設定が未定義エラー　　1,5,6,7"},
+    };
+    for (const auto& c : cases) {
+        const auto r = Read(Model({"@CONT", "3,1,0,0", "@NODE", c.node, "@SPRG", "1,5,6,7"}), false);
+        EXPECT_EQ(Messages(r), std::vector<std::string>{c.message}) << c.node;
+    }
+}
+
 TEST_F(ReaderTest, ForcedDisplacementTakesNodeFromFieldOneAndCaseFromFieldTwo)
 {
     Read(Model(With(kControl, {"@NODE", "7,0,0,1,1,1", "@SPEC", "7,1,0.5,-0.25,0.001"})), true);

@@ -439,22 +439,23 @@ TEST(RunSolver, ReactionsBalanceTheAppliedLoadsOnEveryModel)
 TEST(RunSolver, BadInputReachesTheUserUnderAnalysisFailed)
 {
     analysis::AnalysisRun run;
-    struct Case { const char* file; std::vector<std::string> messages; } cases[] = {
-        {"mechanism.inp",
-         {"不安定構造     PIVOT ( 4 ) = 0  \r\nNODE =2     X 方向  剛性　ありません", " エラー発生（IN DSOLVE_2A）"}},
-        {"moment_on_pin.inp",
-         {"不安定構造     PIVOT ( 9 ) = 0  \r\nNODE =3     θ 方向  剛性　ありません", " エラー発生（IN DSOLVE_2A）"}},
-        {"zero_length.inp", {"要素番号 2： 部材長＝０です エラー発生（IN DSOLVE_1）"}},
-        {"missing_section.inp", {"要素番号 1： 指定の断面番号(9)が存在しません エラー発生（IN DSOLVE_1）"}},
+    // One message each: a refusal says why in its own words under the
+    // program's title, any other failure under "解析失敗"; no stage is named.
+    struct Case { const char* file; const char* message; std::string title; } cases[] = {
+        {"mechanism.inp", "不安定構造     PIVOT ( 4 ) = 0  \r\nNODE =2     X 方向  剛性　ありません", core::ProductTitle},
+        {"moment_on_pin.inp", "不安定構造     PIVOT ( 9 ) = 0  \r\nNODE =3     θ 方向  剛性　ありません",
+         core::ProductTitle},
+        {"zero_length.inp", "要素番号 2： 部材長＝０です", "解析失敗"},
+        {"missing_section.inp", "要素番号 1： 指定の断面番号(9)が存在しません", "解析失敗"},
     };
     for (const Case& c : cases) {
         WorkFolderGuard folder;
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok, 2);
         EXPECT_FALSE(SolveFixture(run, c.file)) << c.file;
-        ASSERT_EQ(port.messages.size(), c.messages.size()) << c.file;
-        for (std::size_t k = 0; k < c.messages.size(); ++k) EXPECT_EQ(port.messages[k].text, c.messages[k]) << c.file;
-        EXPECT_EQ(port.messages.back().title, "解析失敗");
+        ASSERT_EQ(port.messages.size(), 1u) << c.file;
+        EXPECT_EQ(port.messages[0].text, c.message) << c.file;
+        EXPECT_EQ(port.messages[0].title, c.title) << c.file;
         EXPECT_EQ(port.busyDepth, 0);
     }
 }

@@ -76,11 +76,10 @@ TEST(MechanismFromStructure, TriangleTurningAboutItsSupportPinIsRefusedOnBothPat
         port.Queue(ui::Answer::Ok, 2);
         EXPECT_FALSE(SolveFile(run, folder, PinnedTriangle(paged)));
         EXPECT_EQ(run.Model().NodeCount > MaxInCoreNodes, paged);
-        ASSERT_EQ(port.messages.size(), 2u);
+        ASSERT_EQ(port.messages.size(), 1u);
         EXPECT_TRUE(IsInstability(port.messages[0].text)) << port.messages[0].text;
         // The last equation of the turning triangle: the rotation of node 7.
         EXPECT_NE(port.messages[0].text.find("NODE =7     θ 方向"), std::string::npos) << port.messages[0].text;
-        EXPECT_EQ(port.messages[1].title, "解析失敗");
         EXPECT_FALSE(folder.Has("FT031"));
     }
 }
@@ -102,7 +101,7 @@ TEST(MechanismFromStructure, UnloadedBarSwingingAboutAPinIsRefusedAtEveryAngle)
         b.NodalLoad(1, 2, 1.0, -2.0, 0.0);
         b.Install(run);
         EXPECT_FALSE(RunSolver(run));
-        ASSERT_EQ(port.messages.size(), 2u);
+        ASSERT_EQ(port.messages.size(), 1u);
         EXPECT_TRUE(IsInstability(port.messages[0].text)) << port.messages[0].text;
         EXPECT_NE(port.messages[0].text.find("NODE =1     "), std::string::npos) << port.messages[0].text;
     }
@@ -206,11 +205,11 @@ TEST(MechanismFromStructure, EveryRandomMechanismIsRefusedOnEveryPath)
             ASSERT_TRUE(FindMechanism(run.Model()).has_value());
             EXPECT_FALSE(RunSolver(run));
             EXPECT_EQ(run.Model().NodeCount > MaxInCoreNodes, path.paged);
-            ASSERT_EQ(port.messages.size(), 2u);
+            ASSERT_EQ(port.messages.size(), 1u);
             EXPECT_TRUE(IsInstability(port.messages[0].text) || port.messages[0].text.find("\r\n第 ") != std::string::npos)
                 << port.messages[0].text;
             EXPECT_FALSE(folder.Has("FT031"));
-            refused += port.messages.size() == 2 ? 1 : 0;
+            refused += port.messages.size() == 1 ? 1 : 0;
         }
     }
     EXPECT_EQ(refused, 240);
@@ -550,10 +549,9 @@ TEST(MechanismFromStructure, GridBeamSwingingAboutAPinIsAMechanismWhateverHoldsO
                 EXPECT_EQ(found->position, 2);
                 EXPECT_EQ(found->equation, hold.equation);
                 EXPECT_FALSE(RunSolver(run));
-                ASSERT_EQ(port.messages.size(), 2u);
+                ASSERT_EQ(port.messages.size(), 1u);
                 EXPECT_EQ(port.messages[0].text, "不安定構造     PIVOT ( " + std::to_string(hold.equation) + " ) = 0  \r\nNODE =2     " +
                                                      hold.turning + " 方向  剛性　ありません");
-                EXPECT_EQ(port.messages[1].title, "解析失敗");
             }
         }
     }

@@ -700,9 +700,14 @@ private:
             }
         }
         if (nodes == nullptr && !v.Refused(1) && !m_nodeNumberRefused) Report(Kind::MissingNode, "支点ばねデータ　　　： 指定の節点が未定義エラー　　" + line);
-        if (wrongX) Report(Kind::SpringCode, "支点ばねデータ　　　： Ｘ方向バネ支持設定が未定義エラー　　" + line);
-        if (wrongY) Report(Kind::SpringCode, "支点ばねデータ　　　： Ｙ方向バネ支持設定が未定義エラー　　" + line);
-        if (wrongR) Report(Kind::SpringCode, "支点ばねデータ　　　： 回転バネ支持設定が未定義エラー　　" + line);
+        // A grid's three constants hold W, θx and θy.
+        const bool grid = Model.AnalysisType == 3;
+        const auto wrong = [&](const char* direction) {
+            Report(Kind::SpringCode, std::string("支点ばねデータ　　　： ") + direction + "バネ支持設定が未定義エラー　　" + line);
+        };
+        if (wrongX) wrong(grid ? "Ｚ軸方向" : "Ｘ方向");
+        if (wrongY) wrong(grid ? "Ｘ軸回り" : "Ｙ方向");
+        if (wrongR) wrong(grid ? "Ｙ軸回り" : "回転");
     }
 
     void ReadForcedDisp(LineValues& v, int count, const std::string& line)

@@ -34,9 +34,9 @@ void Line(std::string& text, std::string_view line)
 // The node table's unit line by unit system (0, 1) for frames and grids.
 constexpr std::array<std::array<std::string_view, 2>, 2> kNodeUnits{{
     {"            (M)      (M)                      (度)        (T/CM)        (T/CM)    (T*CM/RAD)",
-     "            (M)      (M)                       (T/CM)    (T*CM/RAD)    (T*CM/RAD)"},
+     "            (M)      (M)                                  (T/CM)    (T*CM/RAD)    (T*CM/RAD)"},
     {"            (M)      (M)                      (度)       (kN/MM)       (kN/MM)   (kN*MM/RAD)",
-     "            (M)      (M)                      (kN/MM)   (kN*MM/RAD)   (kN*MM/RAD)"},
+     "            (M)      (M)                                 (kN/MM)   (kN*MM/RAD)   (kN*MM/RAD)"},
 }};
 
 struct SectionTitle {
@@ -118,7 +118,9 @@ const NumberMask kEndCondition{"  #0"};
 
 void ListNodes(std::string& text, const core::AnalysisModelRec& m, bool grid, int units)
 {
-    Line(text, grid ? "  NODE       XX       YY     W  θx θy          K-z         K-θx         K-θy"
+    // A grid's rows keep the blanks of the roller-angle column: its spring
+    // headings and units stand over the spring columns as a frame's do.
+    Line(text, grid ? "  NODE       XX       YY     W  θx θy                     K-z         K-θx         K-θy"
                     : "  NODE       XX       YY     U   V   θ  傾斜ﾛｰﾗ角度        K-x           K-y          K-θ");
     if (UnitLinesKnown(units)) Line(text, kNodeUnits[static_cast<std::size_t>(units)][grid ? 1 : 0]);
     // Each row is made in place at the end of the text.

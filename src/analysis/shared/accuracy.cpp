@@ -149,7 +149,7 @@ void JudgeAccuracy(AnalysisRun& run, const char* stageName)
     const double error = accuracy.Estimate();
     if (!(error <= AccuracyRefuseAbove)) {
         ui::MsgBox(AccuracyRefusalText(model, accuracy), ui::Buttons::Ok, core::ProductTitle);
-        run.SetStageError(stageName, "");
+        run.SetStageRefusal(stageName);
         return;
     }
     if (error > AccuracyWarnAbove) {

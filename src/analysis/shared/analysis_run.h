@@ -53,6 +53,10 @@ struct AnalysisRun {
     // "エラー発生（IN " & its name & "）" and the second to the failure's description.
     std::string AnalysisErrorText;
     std::string AnalysisErrorDetail;
+    // The failure is a refusal whose own message the user has seen (an
+    // unstable structure, a solution that cannot be vouched for): nothing
+    // more is said of it.
+    bool RefusalShown = false;
 
     // Set by RunSolver before its first stage; entries of a reduced row whose
     // magnitude falls to this value or below are stored as 0.
@@ -98,12 +102,20 @@ struct AnalysisRun {
     {
         AnalysisErrorText.clear();
         AnalysisErrorDetail.clear();
+        RefusalShown = false;
     }
 
     // Sets the error channel for a stage that failed: AnalysisErrorText
     // becomes "エラー発生（IN " & stageName & "）" and AnalysisErrorDetail the
     // description.
     void SetStageError(const char* stageName, const std::string& description);
+    // Sets the error channel for a stage that refused the model after showing
+    // the user why (RefusalShown).
+    void SetStageRefusal(const char* stageName)
+    {
+        SetStageError(stageName, "");
+        RefusalShown = true;
+    }
 
 private:
     std::shared_ptr<const core::AnalysisModelRec> m_model;

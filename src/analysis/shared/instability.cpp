@@ -30,7 +30,7 @@ std::string InstabilityText(const core::AnalysisModelRec& model, int shownEquati
 void ReportInstability(AnalysisRun& run, const char* stageName, const std::string& text)
 {
     ui::MsgBox(text, ui::Buttons::Ok, core::ProductTitle);
-    run.SetStageError(stageName, "");
+    run.SetStageRefusal(stageName);
 }
 
 }  // namespace korvel::analysis

@@ -111,6 +111,11 @@ void RestoreFormPlacement(QWidget& form, const std::string& section, std::option
         }
     }
     const QSize inner = InnerSize(frame, owner);
+    // A form larger than the area is made to fit it, so that its buttons
+    // (閉じる) stay in sight; a maximised one fills the area already.
+    if (!(frame.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) &&
+        inner.width() > 0 && inner.height() > 0 && (frame.width() > inner.width() || frame.height() > inner.height()))
+        frame.resize(std::min(frame.width(), inner.width()), std::min(frame.height(), inner.height()));
     QPoint at = frame.pos();
     if (inner.width() < at.x() + frame.width()) at.setX(inner.width() - frame.width());
     if (at.x() < 0) at.setX(0);

@@ -21,10 +21,11 @@ inline int InputFormOffsetY = 0;
 // Places a form by the placement stored under application "Main", the given
 // section and the form's object name, when there is one (a minimised state
 // becomes normal). Otherwise, when noCentre is not given, centres the form on
-// the owner (or its screen). In every case then moves it left and up just so
-// far that it lies inside the owner's inner area (for a main window with an
-// MDI area, the area's viewport; without an owner, the screen), and never to
-// a negative left or top. A form inside an MDI sub-window moves with its
+// the owner (or its screen). In every case then makes a form larger than the
+// owner's inner area (for a main window with an MDI area, the area's
+// viewport; without an owner, the screen's work area) as small as that area,
+// and moves it left and up just so far that it lies inside it, never to a
+// negative left or top. A form inside an MDI sub-window moves with its
 // sub-window.
 void RestoreFormPlacement(QWidget& form, const std::string& section, std::optional<bool> noCentre = std::nullopt,
                           QWidget* owner = nullptr);

@@ -1,13 +1,19 @@
 // The page document on Qt.
 #include "output/qt/PrintDoc.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "drawing/qt/qt_draw_surface.h"
 
@@ -136,7 +142,7 @@ void PrintDoc::SetupPrinter(QPrinter& printer) const {
     printer.setDocName(QString::fromStdString(JobName));
 }
 
-bool PrintDoc::Print(QPrinter& printer, int from, int to) const {
+bool PrintDoc::Print(QPrinter& printer, int from, int to, const PageProgress& progress) const {
     from = std::max(from, 1);
     to = std::min(to, PageCount());
     if (from > to) return false;
@@ -144,6 +150,11 @@ bool PrintDoc::Print(QPrinter& printer, int from, int to) const {
     if (!painter.begin(&printer)) return false;
     const double dpi = printer.resolution();
     for (int n = from; n <= to; ++n) {
+        if (progress && !progress(n - from + 1, to - from + 1)) {
+            printer.abort();
+            painter.end();
+            return false;
+        }
         if (n > from && !printer.newPage()) {
             painter.end();
             return false;
@@ -153,12 +164,29 @@ bool PrintDoc::Print(QPrinter& printer, int from, int to) const {
     return painter.end();
 }
 
-bool PrintDoc::WritePdf(const QString& file, int from, int to) const {
+bool PrintDoc::WritePdf(const QString& file, int from, int to, const PageProgress& progress) const {
+    // A name of its own beside the file, given up again at once: the printer
+    // makes the file as it makes any.
+    const QFileInfo target(file);
+    QString part;
+    {
+        QTemporaryFile name(target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() +
+                                                          QStringLiteral(".XXXXXX")));
+        if (!name.open()) return false;
+        part = name.fileName();
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
+    printer.setOutputFileName(part);
     SetupPrinter(printer);
-    return Print(printer, from, to);
+    const bool printed = Print(printer, from, to, progress);
+    std::error_code error;
+    if (printed) std::filesystem::rename(part.toStdString(), target.absoluteFilePath().toStdString(), error);
+    if (!printed || error) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace korvel::output

@@ -13,6 +13,7 @@
 #include <QPageSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -51,11 +52,17 @@ public:
     // full page without margins, the job name and (for a real printer) the
     // device.
     void SetupPrinter(QPrinter& printer) const;
+    // Told before each page of a print is painted: its place in the run and
+    // the run's page count; false stops the print.
+    using PageProgress = std::function<bool(int page, int count)>;
     // Prints pages from..to (clamped to the document) on a printer that has
-    // been set up; false when nothing could be printed.
-    bool Print(QPrinter& printer, int from, int to) const;
-    // Writes pages from..to as a PDF file.
-    bool WritePdf(const QString& file, int from, int to) const;
+    // been set up; false when nothing could be printed or the progress
+    // stopped the print (the job is then aborted).
+    bool Print(QPrinter& printer, int from, int to, const PageProgress& progress = {}) const;
+    // Writes pages from..to as a PDF file: into a new file beside it, which
+    // takes the file's place once every page is in. A write that fails or
+    // that the progress stops leaves the file as it was and nothing beside it.
+    bool WritePdf(const QString& file, int from, int to, const PageProgress& progress = {}) const;
 
 private:
     // The metrics of the face and size measured last, and the widths of the

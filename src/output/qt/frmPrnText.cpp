@@ -40,12 +40,15 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -88,12 +91,71 @@ void ReleaseFreedMemory() {
 
 // --- PageBuildProgress -----------------------------------------------------
 
-PageBuildProgress::PageBuildProgress(QWidget* parent, int showAfterMs, int answerEveryMs)
-    : m_parent(parent), m_showAfterMs(showAfterMs), m_answerEveryMs(answerEveryMs) {
+// Drops the clicks and keys given to the windows that were open when it was
+// made (their window-system windows and their widgets alike); windows opened
+// since (the progress window, a message) take theirs.
+class PageBuildProgress::InputHeldOff : public QObject {
+public:
+    InputHeldOff() {
+        for (QWidget* window : QApplication::topLevelWidgets()) m_windows.emplace_back(window);
+        qApp->installEventFilter(this);
+    }
+    ~InputHeldOff() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override { return IsInput(event->type()) && Held(watched); }
+
+private:
+    static bool IsInput(QEvent::Type type) {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease: return true;
+        default: return false;
+        }
+    }
+    bool Held(QObject* watched) const {
+        const QWidget* window = nullptr;
+        const QWindow* handle = nullptr;
+        if (const auto* widget = qobject_cast<const QWidget*>(watched)) window = widget->window();
+        else if (const auto* w = qobject_cast<const QWindow*>(watched)) handle = w;
+        else return false;
+        for (const QPointer<QWidget>& held : m_windows) {
+            if (held.isNull()) continue;
+            if (window != nullptr ? held == window : held->windowHandle() == handle) return true;
+        }
+        return false;
+    }
+
+    std::vector<QPointer<QWidget>> m_windows;
+};
+
+PageBuildProgress::PageBuildProgress(QWidget* parent, int showAfterMs, int answerEveryMs, QString label)
+    : m_parent(parent), m_showAfterMs(showAfterMs), m_answerEveryMs(answerEveryMs), m_label(std::move(label)),
+      m_inputHeldOff(std::make_unique<InputHeldOff>()) {
     m_clock.start();
 }
 
 PageBuildProgress::~PageBuildProgress() = default;
+
+void PageBuildProgress::Finish() {
+    // What the user clicked or typed since the last turn goes now, unused.
+    QCoreApplication::processEvents();
+}
 
 void PageBuildProgress::Show(int count) {
     // The preview itself shows only when its pages are there.
@@ -120,9 +182,9 @@ bool PageBuildProgress::Step(int diagram, int count) {
     if (m_answered >= 0 && now - m_answered < m_answerEveryMs && !(m_dialog && changed)) return true;
     if (!m_dialog && now >= m_showAfterMs) Show(count);
     if (!m_dialog) {
-        // Repaint what needs it, but let no click or key act in the middle
-        // of the build.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Repaint what needs it; a click or a key in the middle of the build
+        // is dropped.
+        QCoreApplication::processEvents();
         m_answered = m_clock.elapsed();
         return true;
     }
@@ -130,7 +192,7 @@ bool PageBuildProgress::Step(int diagram, int count) {
         m_shownDiagram = diagram;
         m_shownCount = count;
         m_dialog->setMaximum(count);
-        m_dialog->setLabelText(QStringLiteral("図を作成しています（%1／%2）").arg(diagram).arg(count));
+        m_dialog->setLabelText(m_label.arg(diagram).arg(count));
         m_dialog->setValue(std::clamp(diagram - 1, 0, count));
     }
     QCoreApplication::processEvents();
@@ -334,6 +396,7 @@ void frmPrnText::BuildPages() {
             m_doc.StartDoc();
             m_doc.EndDoc();
         }
+        progress.Finish();
         m_buildCancelled = progress.Cancelled();
         // A build the user cancelled closes the preview, as 戻る does; a
         // close asked for meanwhile happens now that the build is over.
@@ -373,6 +436,7 @@ bool frmPrnText::MakePageDxf(int page) {
     ApplyPageSettings(doc);
     m_dxfFailed = false;
     BuildFigurePages(doc, Selection);
+    progress.Finish();
     if (progress.Cancelled()) {
         // A close asked for meanwhile happens now.
         if (m_doneAfterBuild) {
@@ -504,7 +568,12 @@ void frmPrnText::Print(int from, int to) {
         const QString suggested = QString::fromStdString((folders::DocumentsFolder() / name).string());
         const std::optional<QString> file = ChoosePdfFile(this, suggested);
         if (!file || file->isEmpty()) return;
-        m_doc.WritePdf(*file, from, to);
+        const bool written =
+            RunPrint(QStringLiteral("頁をPDFファイルに書き出しています（%1／%2）"),
+                     [&](const PrintDoc::PageProgress& progress) { return m_doc.WritePdf(*file, from, to, progress); });
+        if (!written && !m_printCancelled)
+            ui::MsgBox("PDFファイルを書き込めませんでした。\n" + file->toStdString(), ui::Buttons::Ok, "印刷",
+                       ui::Icon::Warning);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -514,7 +583,28 @@ void frmPrnText::Print(int from, int to) {
     if (!known) doc.Device = installed.front();
     doc.SetupPrinter(printer);
     doc.Device = device;
-    doc.Print(printer, from, to);
+    RunPrint(QStringLiteral("頁を印刷しています（%1／%2）"),
+             [&](const PrintDoc::PageProgress& progress) { return doc.Print(printer, from, to, progress); });
+}
+
+bool frmPrnText::RunPrint(const QString& label, const std::function<bool(const PrintDoc::PageProgress&)>& print) {
+    ui::BusyCursor busy;
+    PageBuildProgress progress(this, ProgressAfterMs, ProgressAnswerEveryMs, label);
+    m_progress = &progress;
+    struct Forget {
+        PageBuildProgress*& progress;
+        ~Forget() { progress = nullptr; }
+    } forget{m_progress};
+    const bool printed = print([&progress](int page, int count) { return progress.Step(page, count); });
+    progress.Finish();
+    m_printCancelled = progress.Cancelled();
+    // A close asked for meanwhile happens now.
+    if (m_doneAfterBuild) {
+        const int result = *m_doneAfterBuild;
+        m_doneAfterBuild.reset();
+        QTimer::singleShot(0, this, [this, result] { korvel::Guarded(this, [&] { done(result); }); });
+    }
+    return printed && !m_printCancelled;
 }
 
 void frmPrnText::PrintAll() { Print(1, m_doc.PageCount()); }

@@ -30,17 +30,21 @@ class QScrollBar;
 
 namespace korvel::output {
 
-// The progress of a page build that runs long: from about a second on, a
-// window that names the diagram being drawn and offers キャンセル (Escape
-// and its close box too), modal, so that the program answers while the build
-// goes on and a key or a click reaches that window only. The build tells it
-// as each diagram begins and ends and now and then while one is drawn; every
-// few hundredths of a second it lets the program's windows repaint (before it
-// shows, without their input, and the wait cursor appears), so that it shows
-// painted and answers キャンセル at once.
+// The progress of a page build (or a print) that runs long: from about a
+// second on, a window that names the diagram (page) being drawn and offers
+// キャンセル (Escape and its close box too), modal, so that the program
+// answers while the build goes on and a key or a click reaches that window
+// only. The build tells it as each diagram begins and ends and now and then
+// while one is drawn; every few hundredths of a second it lets the program's
+// windows repaint, so that it shows painted and answers キャンセル at once and
+// the wait cursor appears. A click or a key the user gave the windows that
+// were open when the build began is dropped, during the build and as it
+// ends, never kept to act once it is over.
 class PageBuildProgress {
 public:
-    explicit PageBuildProgress(QWidget* parent, int showAfterMs = kShowAfterMs, int answerEveryMs = kAnswerEveryMs);
+    // `label` names the step: its %1 becomes the diagram (page), %2 the count.
+    explicit PageBuildProgress(QWidget* parent, int showAfterMs = kShowAfterMs, int answerEveryMs = kAnswerEveryMs,
+                               QString label = QStringLiteral("図を作成しています（%1／%2）"));
     ~PageBuildProgress();
     PageBuildProgress(const PageBuildProgress&) = delete;
     PageBuildProgress& operator=(const PageBuildProgress&) = delete;
@@ -48,6 +52,9 @@ public:
     // Diagram `diagram` of `count` is being drawn; false once the user has
     // cancelled.
     bool Step(int diagram, int count);
+    // The build is over: the program's windows get their turn once more,
+    // the clicks and keys given them meanwhile dropped.
+    void Finish();
     // Stops the build at its next step.
     void Cancel() { m_cancelled = true; }
     bool Cancelled() const { return m_cancelled; }
@@ -59,11 +66,14 @@ public:
     static constexpr int kAnswerEveryMs = 40;
 
 private:
+    class InputHeldOff;
     void Show(int count);
 
     QWidget* m_parent;
     int m_showAfterMs;
     int m_answerEveryMs;
+    QString m_label;
+    std::unique_ptr<InputHeldOff> m_inputHeldOff;
     QElapsedTimer m_clock;
     qint64 m_answered = -1;  // when the windows had their last turn (ms on m_clock)
     int m_shownDiagram = 0, m_shownCount = 0;
@@ -136,11 +146,15 @@ public:
     // once the build has ended.
     void BuildPages();
     bool BuildCancelled() const { return m_buildCancelled; }
-    bool Building() const { return m_progress != nullptr; }  // pages or a page DXF being drawn
+    bool Building() const { return m_progress != nullptr; }  // pages, a page DXF or a print being made
     void SelectZoomOption(int index);  // Option1(index) chosen
     int CurrentZoom() const;
     int PageShown() const;
     void ShowPage(int page);           // HScroll1 moved
+    // "全印刷" and "頁印刷": the pages go to the printer, or without one to
+    // the PDF file the user chooses, with the progress of a long build; a
+    // cancelled print prints nothing, a cancelled PDF leaves its file as it
+    // was, and a close asked for meanwhile happens once the print has ended.
     void PrintAll();                   // "全印刷"
     void PrintPageShown();             // "頁印刷"
     void CopyPageToClipboard();        // "クリップボードへコピー"
@@ -190,6 +204,10 @@ protected:
 private:
     void ApplyZoom();
     void Print(int from, int to);
+    // Runs a print (the page count given to the progress), with the wait
+    // cursor and the progress named by `label`; false when it failed or was
+    // cancelled.
+    bool RunPrint(const QString& label, const std::function<bool(const PrintDoc::PageProgress&)>& print);
     void Unload();
 
     void ApplyPageSettings(PrintDoc& doc) const;
@@ -200,6 +218,7 @@ private:
     int m_dxfPage = 0;
     bool m_dxfFailed = false;  // the page DXF drawing being made failed (and said so)
     bool m_buildCancelled = false;
+    bool m_printCancelled = false;  // the last print was cancelled
     std::optional<int> m_doneAfterBuild;  // a close asked for during the build
     QButtonGroup* m_zoomGroup = nullptr;
     bool m_init = true;

@@ -590,9 +590,23 @@ void FlexGrid::paintFixedColumns(const QRegion& region)
     }
 }
 
+int FlexGrid::LastFilledRow() const
+{
+    const int first = std::min(FixedRows(), Rows() - 1);
+    for (int r = Rows() - 1; r > first; --r) {
+        for (int c = FixedCols(); c < Cols(); ++c) {
+            const QString text = TextMatrix(r, c);
+            if (std::any_of(text.begin(), text.end(), [](QChar ch) { return ch != u' '; })) return r;
+        }
+    }
+    return first;
+}
+
 QModelIndex FlexGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
-    const QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
+    QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
+    if (next.isValid() && cursorAction == MoveEnd && (modifiers & Qt::ControlModifier))
+        next = m_model->index(LastFilledRow(), next.column());
     if (!next.isValid() || !isFixed(next.row(), next.column())) return next;
     // The keyboard never enters the fixed cells.
     const int row = std::max(next.row(), std::min(FixedRows(), Rows() - 1));

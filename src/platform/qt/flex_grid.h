@@ -87,6 +87,11 @@ public:
     QColor CellBackColor() const { return m_model->CellBackColor(m_row, m_col); }
     void setCellBackColor(const QColor& colour) { m_model->setCellBackColor(m_row, m_col, colour); }
 
+    // The last row below the fixed row with a cell outside the fixed columns
+    // that holds more than blanks; the first row below it when none does.
+    // Ctrl+End goes to this row, not to the empty rows beneath the data.
+    int LastFilledRow() const;
+
     // Inserts an empty row before `row`, or removes a row; the current cell
     // keeps its row and column numbers.
     void AddItem(int row);

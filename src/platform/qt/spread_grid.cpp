@@ -498,6 +498,13 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
     if (!handled) event->accept();
 }
 
+QModelIndex SpreadGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex next = QTableWidget::moveCursor(cursorAction, modifiers);
+    if (!next.isValid() || cursorAction != MoveEnd || !(modifiers & Qt::ControlModifier)) return next;
+    return model()->index(std::max(DataLastRow(), 1) - 1, next.column());
+}
+
 void SpreadGrid::EmitMouse(QMouseEvent* event, const QPoint& gridPoint)
 {
     Guarded(this, [&] {

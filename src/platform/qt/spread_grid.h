@@ -92,6 +92,8 @@ public:
     void CellAt(const QPoint& point, int& row, int& col) const;
 
     // The last column and the last row that hold a text (0 when none does).
+    // Ctrl+End goes to the last row that holds one (the first row when none
+    // does), not to the empty rows beneath the data.
     int DataLastCol() const;
     int DataLastRow() const;
 
@@ -130,6 +132,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;

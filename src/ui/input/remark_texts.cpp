@@ -69,8 +69,9 @@ std::string NodePage(int analysisType)
 
 std::string ElementPage()
 {
-    return Join({"[要素]", "", "Ｉ端，Ｊ端：節点番号", "Ｉ端節点条件　剛：０　ピン：１", "Ｊ端節点条件　剛：０　ピン：１",
-                 "断面番号　　：99999以下", "剛域タイプ　：99999以下（無しの時は、０）"},
+    return Join({"[要素]", "", "要素数 5000以下      最大要素番号 99999以下", "Ｉ端，Ｊ端：節点番号",
+                 "Ｉ端節点条件　剛：０　ピン：１", "Ｊ端節点条件　剛：０　ピン：１", "断面番号　　：99999以下",
+                 "剛域タイプ　：99999以下（無しの時は、０）"},
                 true);
 }
 
@@ -79,6 +80,7 @@ std::string SectionPage(int inputUnits)
     const std::string head =
         Join({"[断面]",
               "",
+              "断面数 999以下       最大断面番号 99999以下",
               " TYPE            P1        P2        P3        P4",
               " 0  直  接　　　Ａ(cm2)　 Ｉ(cm4)   ――――　 Ａｓ(cm2)",
               " 1  ＢｘＤ　　　Ｂ(cm)    Ｄ(cm)    形状係数   Ａｓ(cm2)",
@@ -158,6 +160,12 @@ std::optional<RemarkPage> PlainRemarkPage(const std::string& formName, int analy
                           Join({"[剛域]", "", " λi,λj : 剛域長比", "         （ 0≦λi,λj＜1 かつ λi+λj＜1 ）"}, false)};
     }
     if (formName == "InpSPRG") {
+        // A grid's springs hold W, θx and θy, as its node codes do.
+        if (!PlaneFrame(analysisType)) {
+            return RemarkPage{"入力説明 -支点ばね-", Join({"[支点ばね]", "", " K-z  : Ｚ軸方向のバネ定数",
+                                                           " K-θx: Ｘ軸回りのバネ定数", " K-θy: Ｙ軸回りのバネ定数"},
+                                                          true)};
+        }
         return RemarkPage{"入力説明 -支点ばね-", Join({"[支点ばね]", "", " K-x : Ｘ方向のバネ定数",
                                                        " K-y : Ｙ方向のバネ定数", " K-θ: 回転のバネ定数"},
                                                       true)};

@@ -72,6 +72,10 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("KORVEL for Windows"));
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    // A window the user maximised stays the only one: closing it, or opening
+    // another form over it, maximises no other window (the narrow input-item
+    // panel and the single-record forms have a size of their own).
+    mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     setCentralWidget(mdiArea);
     BuildMenus();
     SyncMenus();

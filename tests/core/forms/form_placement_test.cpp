@@ -107,6 +107,30 @@ TEST(RestoreFormPlacement, APlaceWrittenFromTheFormStaysPutOverFiveOpenings)
     }
 }
 
+// A stored placement larger than the screen opens the form fitted to the
+// work area at its top left corner, its lowest button in sight; one that
+// fits keeps its size.
+TEST(RestoreFormPlacement, AStoredPlacementLargerThanTheAreaIsFittedToIt)
+{
+    SettingsGuard settings;
+    MdiFixture f;
+    auto* close = new QWidget(f.form);  // 閉じる at the form's bottom right
+    f.form->setMinimumSize(0, 0);
+    SaveSettingIni("Main", "MDIFrmMain", "InpNODE", "0,3000,1500,60000,45000");
+    RestoreFormPlacement(*f.form, "MDIFrmMain", true, &f.main);
+    QApplication::processEvents();
+    const QSize inner = f.area->viewport()->size();
+    EXPECT_EQ(f.sub->geometry(), QRect(QPoint(0, 0), inner));
+    close->setGeometry(f.form->width() - 80, f.form->height() - 30, 75, 25);
+    const QRect seen = QRect(close->mapTo(f.area->viewport(), QPoint(0, 0)), close->size());
+    EXPECT_TRUE(QRect(QPoint(0, 0), inner).contains(seen));
+
+    // Only as far as needed: a width that fits stays.
+    SaveSettingIni("Main", "MDIFrmMain", "InpNODE", "0,1500,750,4500,45000");
+    RestoreFormPlacement(*f.form, "MDIFrmMain", true, &f.main);
+    EXPECT_EQ(f.sub->geometry(), QRect(100, 0, 300, inner.height()));
+}
+
 TEST(RestoreFormPlacement, AStoredMaximisedStateReturnsToTheStoredPlace)
 {
     SettingsGuard settings;

@@ -23,12 +23,14 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -82,6 +84,11 @@ struct PreviewFixture {
 };
 
 void StoreKind(const std::string& kind) { core::SaveSettingIni("KOR", "PrnText", "PrintFlag", kind); }
+
+QByteArray FileBytes(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 }  // namespace
 
@@ -565,6 +572,111 @@ TEST(PrintPreview, ADesignWindowsPrintShowsItsRatioBandsInColour)
     }
     PrintedViewOpener.clear();
     core::PrintColorMode = savedMode;
+}
+
+// Writing a long PDF shows its progress as a long build does, under the wait
+// cursor, the program answering before the first page; a click on 戻る and
+// Escape given meanwhile, read then or still waiting as the write ends, are
+// dropped: the file is whole and the preview stays. キャンセル leaves the file
+// as it was and nothing beside it; the preview's close box closes it once the
+// write has stopped.
+TEST(PrintPreview, WritingAPdfShowsItsProgressAndDropsTheClicksGivenMeanwhile)
+{
+    PreviewFixture f(2400);
+    StoreKind("2");
+    frmPrnText w;
+    w.show();
+    const int pages = w.Printer1().PageCount();
+    ASSERT_GE(pages, 20);
+    const QString target = QString::fromStdString((f.env.root / "all.pdf").string());
+    w.ChoosePdfFile = [&](QWidget*, const QString&) -> std::optional<QString> { return target; };
+    bool finished = false;
+    QObject::connect(&w, &QDialog::finished, [&] { finished = true; });
+
+    enum class User { ClicksBack, CancelsAtPage3, ClosesThePreview } user = User::ClicksBack;
+    std::vector<QString> seen;
+    bool busy = false;
+    bool clicked = false;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        busy = busy || f.port.busyDepth > 0;
+        if (user == User::ClicksBack && !clicked && f.port.busyDepth > 0) {
+            clicked = true;
+            // One click and a key read at once, one click left waiting.
+            QTest::mouseClick(w.CANCEL, Qt::LeftButton);
+            QTest::keyClick(&w, Qt::Key_Escape);
+            const QPointF at = QRectF(w.CANCEL->rect()).center();
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(w.CANCEL, new QMouseEvent(type, at, w.CANCEL->mapToGlobal(at), Qt::LeftButton,
+                                                                      Qt::LeftButton, Qt::NoModifier));
+        }
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(top);
+            if (progress == nullptr || !progress->isVisible() || progress->wasCanceled()) continue;
+            if (seen.empty() || seen.back() != progress->labelText()) seen.push_back(progress->labelText());
+            if (user == User::CancelsAtPage3 && progress->labelText().contains(QStringLiteral("（3／")))
+                if (auto* button = progress->findChild<QPushButton*>()) button->click();
+            if (user == User::ClosesThePreview) w.close();
+        }
+    });
+    timer.start();
+
+    // A write that answers only as it starts and ends, without a progress window.
+    w.ProgressAfterMs = 60000;
+    w.ProgressAnswerEveryMs = 60000;
+    w.OK->click();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(PdfPageCount(target), pages);
+    EXPECT_TRUE(w.isVisible()) << "戻る clicked during the write did nothing";
+    EXPECT_FALSE(finished);
+
+    // A long write, its progress shown at once.
+    w.ProgressAfterMs = 0;
+    w.ProgressAnswerEveryMs = 0;
+    QFile::remove(target);
+    clicked = false;
+    busy = false;
+    w.OK->click();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(busy) << "the wait cursor";
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), QStringLiteral("頁をPDFファイルに書き出しています（1／%1）").arg(pages));
+    EXPECT_EQ(seen.back(), QStringLiteral("頁をPDFファイルに書き出しています（%1／%1）").arg(pages));
+    EXPECT_EQ(PdfPageCount(target), pages);
+    EXPECT_TRUE(w.isVisible()) << "戻る clicked during the write did nothing";
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(f.port.busyDepth, 0);
+
+    // キャンセル at page 3: the file of before stays, nothing beside it.
+    const QByteArray before = FileBytes(target);
+    user = User::CancelsAtPage3;
+    seen.clear();
+    w.OK->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(seen.empty());
+    EXPECT_EQ(FileBytes(target), before);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(f.env.root))
+        if (entry.path().filename().string().find("all.pdf") != std::string::npos)
+            names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"all.pdf"});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(f.port.messages.empty());
+
+    // The close box during the write: the write stops, then the preview closes.
+    user = User::ClosesThePreview;
+    w.OK->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(FileBytes(target), before);
+    timer.stop();
 }
 
 // A figure build that runs long shows its progress in a modal window that

@@ -280,6 +280,38 @@ TEST(FlexGrid, ArrowKeysMoveButNeverIntoFixedCells)
     EXPECT_EQ(f.grid.Col(), 2);
 }
 
+// Ctrl+End goes to the last row that holds a value, in the last column; a
+// grid without values stays on its first row; Ctrl+Home goes back to the
+// first cell.
+TEST(FlexGrid, CtrlEndGoesToTheLastRowThatHoldsAValue)
+{
+    GridFixture f;
+    for (int r = 1; r <= 2640; ++r) f.grid.setTextMatrix(r, 1, QString::number(r));
+    f.grid.setTextMatrix(2641, 3, "  ");  // blanks only
+    f.grid.setFocus();
+    f.grid.setRow(5);
+    f.grid.setCol(2);
+    QTest::keyClick(&f.grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(f.grid.Row(), 2640);
+    EXPECT_EQ(f.grid.Col(), 7);
+    EXPECT_TRUE(f.grid.RowIsVisible(2640));
+    EXPECT_EQ(f.grid.LastFilledRow(), 2640);
+
+    // A value beyond the numbers counts, whatever its column.
+    f.grid.setTextMatrix(2700, 6, "1");
+    QTest::keyClick(&f.grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(f.grid.Row(), 1);
+    EXPECT_EQ(f.grid.Col(), 1);
+    QTest::keyClick(&f.grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(f.grid.Row(), 2700);
+
+    GridFixture empty;
+    empty.grid.setFocus();
+    empty.grid.setRow(3);
+    QTest::keyClick(&empty.grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(empty.grid.Row(), 1);
+}
+
 TEST(FlexGrid, TypedCharactersGoToKeyPressAndCanBeDiscarded)
 {
     GridFixture f;

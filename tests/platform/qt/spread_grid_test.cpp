@@ -201,6 +201,24 @@ TEST_F(SpreadGridTest, TheDataExtentIsTheLastColumnAndRowHoldingText)
     EXPECT_EQ(grid.DataLastRow(), 7);
 }
 
+// Ctrl+End goes to the last row holding text, in the last column, not to
+// the empty rows the table keeps below it; without text to the first row.
+TEST_F(SpreadGridTest, CtrlEndGoesToTheLastRowHoldingText)
+{
+    grid.setActiveCell(3, 1);
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.ActiveRow(), 1);
+    grid.setText(2, 1, "a");
+    grid.setText(6, 2, "b");
+    grid.setActiveCell(1, 1);
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.ActiveRow(), 6);
+    EXPECT_EQ(grid.ActiveCol(), 3);
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid.ActiveRow(), 1);
+    EXPECT_EQ(grid.ActiveCol(), 1);
+}
+
 TEST_F(SpreadGridTest, InsertedRowsGrowTheGridAndDeletedRowsMoveTheRestUp)
 {
     for (int r = 1; r <= 10; ++r) grid.setText(r, 1, QString::number(r));

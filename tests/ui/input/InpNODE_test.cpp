@@ -887,6 +887,25 @@ TEST_F(NodeForm, EscapeInACellEditRestoresTheCell)
 // A form of more nodes than the analysis takes is kept in the model being
 // edited, and its leaving says that such a model cannot be analysed and that
 // the model file changes only when it is saved.
+// In a model of 2,640 nodes, Ctrl+End goes to the last node, the edit line
+// showing its cell; Ctrl+Home back to the first.
+TEST_F(NodeForm, CtrlEndGoesToTheLastNode)
+{
+    std::string text;
+    for (int n = 1; n <= 2640; ++n) text += std::to_string(n) + "," + std::to_string(n % 12) + ",3.5,0,0,1\r\n";
+    WriteBytes(WorkFile("NODE"), text);
+    OpenNode();
+    ASSERT_TRUE(grid().hasFocus());
+    QTest::keyClick(&grid(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid().Row(), 2640);
+    EXPECT_EQ(grid().Col(), 6);
+    EXPECT_TRUE(grid().RowIsVisible(2640));
+    EXPECT_EQ(form->InputEditBox->text(), "1");
+    QTest::keyClick(&grid(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid().Row(), 1);
+    EXPECT_FALSE(form->Changed);
+}
+
 TEST_F(NodeForm, LeavingAFormOfMoreThan5000NodesSaysSo)
 {
     std::string text;

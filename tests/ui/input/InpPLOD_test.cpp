@@ -63,6 +63,20 @@ TEST_F(PlodForm, OpensWithOneTabPerLoadCaseAndTheFirstCaseShown)
     EXPECT_GE(form->Frame[1]->y(), form->TabStrip1->geometry().bottom());
 }
 
+// Ctrl+End on a load case's tab goes to that case's last load.
+TEST_F(PlodForm, CtrlEndGoesToTheLastLoadOfTheCaseShown)
+{
+    core::CurrentModel.LoadCaseCount = 2;
+    std::string text;
+    for (int n = 1; n <= 300; ++n) text += "1," + std::to_string(n) + ",1\r\n";
+    text += "2,5,1\r\n";
+    WriteBytes(WorkFile("PLOD"), text);
+    OpenPlod();
+    QTest::keyClick(&grid(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid().Row(), 300);
+    EXPECT_EQ(cell(300, 1), "300");
+}
+
 TEST_F(PlodForm, ARowTypedOnTabThreeIsStoredWithItsCaseAndShownAgain)
 {
     OpenPlod();

@@ -205,11 +205,11 @@ TEST_F(RemarkWindowTest, PagingDownMovesTheSurfaceUpByWholePages)
 {
     FakeForm sect("InpSECT");
     core::SetActiveInputForm(&sect);
-    OpenWindow(100, 2000);  // 26 lines of 2000 twips: several pages high
+    OpenWindow(100, 2000);  // 27 lines of 2000 twips: several pages high
     const double H = window->VisibleHeight();
     const int pages = window->VScroll1->maximum();
     ASSERT_GT(pages, 1);
-    EXPECT_EQ(pages, static_cast<int>(26 * 2000 / H) + 1);
+    EXPECT_EQ(pages, static_cast<int>(27 * 2000 / H) + 1);
     window->VScroll1->setValue(2);
     EXPECT_DOUBLE_EQ(window->PictureTop(), -H);
     EXPECT_DOUBLE_EQ(surface->Height(), 2 * H);

@@ -6,6 +6,7 @@
 #include "core/model.h"
 #include "platform/numtext.h"
 #include "ui/input/cond_rules.h"
+#include "ui/input/elem_rules.h"
 #include "ui/input/node_rules.h"
 #include "ui/input/remark_texts.h"
 #include "ui/input/sect_rules.h"
@@ -51,6 +52,7 @@ const std::string GridNode =
 const std::string SectionHead =
     "[断面]\r\n"
     "\r\n"
+    "断面数 999以下       最大断面番号 99999以下\r\n"
     " TYPE            P1        P2        P3        P4\r\n"
     " 0  直  接　　　Ａ(cm2)　 Ｉ(cm4)   ――――　 Ａｓ(cm2)\r\n"
     " 1  ＢｘＤ　　　Ｂ(cm)    Ｄ(cm)    形状係数   Ａｓ(cm2)\r\n"
@@ -117,7 +119,7 @@ TEST(RemarkTexts, EveryPageByteForByteInEveryVariant)
         {"InpNODE", 2, 0, "入力説明 -節点-", FrameNode},
         {"InpNODE", 3, 1, "入力説明 -節点-", GridNode},
         {"InpELEM", 1, 1, "入力説明 -要素-",
-         "[要素]\r\n\r\nＩ端，Ｊ端：節点番号\r\nＩ端節点条件　剛：０　ピン：１\r\nＪ端節点条件　剛：０　ピン：１\r\n"
+         "[要素]\r\n\r\n要素数 5000以下      最大要素番号 99999以下\r\nＩ端，Ｊ端：節点番号\r\nＩ端節点条件　剛：０　ピン：１\r\nＪ端節点条件　剛：０　ピン：１\r\n"
          "断面番号　　：99999以下\r\n剛域タイプ　：99999以下（無しの時は、０）\r\n"},
         {"InpSECT", 1, 0, "入力説明 -断面-", SectionEngineering},
         {"InpSECT", 1, 1, "入力説明 -断面-", SectionSi},
@@ -140,6 +142,10 @@ TEST(RemarkTexts, EveryPageByteForByteInEveryVariant)
          "[剛域]\r\n\r\n λi,λj : 剛域長比\r\n         （ 0≦λi,λj＜1 かつ λi+λj＜1 ）"},
         {"InpSPRG", 1, 1, "入力説明 -支点ばね-",
          "[支点ばね]\r\n\r\n K-x : Ｘ方向のバネ定数\r\n K-y : Ｙ方向のバネ定数\r\n K-θ: 回転のバネ定数\r\n"},
+        {"InpSPRG", 2, 1, "入力説明 -支点ばね-",
+         "[支点ばね]\r\n\r\n K-x : Ｘ方向のバネ定数\r\n K-y : Ｙ方向のバネ定数\r\n K-θ: 回転のバネ定数\r\n"},
+        {"InpSPRG", 3, 1, "入力説明 -支点ばね-",
+         "[支点ばね]\r\n\r\n K-z  : Ｚ軸方向のバネ定数\r\n K-θx: Ｘ軸回りのバネ定数\r\n K-θy: Ｙ軸回りのバネ定数\r\n"},
         {"InpSPEC", 1, 1, "入力説明 -強制変位-",
          "[強制変位]\r\n\r\n S-X : Ｘ方向の強制変位\r\n S-Y : Ｙ方向の強制変位\r\n S-θ: 回転の強制変位\r\n"},
         {"InpDISP", 2, 1, "入力説明 -同一変形-", "同一変形条件\r\n\r\n 同一変形する節点番号を入力します"},
@@ -159,18 +165,26 @@ TEST(RemarkTexts, FormsWithoutAPlainPageHaveNone)
         EXPECT_FALSE(PlainRemarkPage(form, 1, 1).has_value()) << form;
 }
 
-// The limits the pages state are the program's own: the node count is the
-// one the forms and the analysis hold, and the highest node, section and
+// The limits the pages state are the program's own: the node and element
+// counts are the ones the forms and the analysis hold, the section count the
+// rows of the section form, and the highest node, element, section and
 // rigid-zone numbers are the highest the row checks take.
 TEST(RemarkTexts, TheStatedLimitsAreThoseTheProgramHolds)
 {
     using namespace korvel;
     const std::string nodePage = PlainRemarkPage("InpNODE", 1, 1)->text;
     const std::string elementPage = PlainRemarkPage("InpELEM", 1, 1)->text;
+    const std::string sectionPage = PlainRemarkPage("InpSECT", 1, 1)->text;
     EXPECT_NE(nodePage.find("節点数 " + numtext::ShortForm(core::NodeCapacity) + "以下"), std::string::npos);
     EXPECT_NE(nodePage.find("最大節点番号 99999以下"), std::string::npos);
+    EXPECT_NE(elementPage.find("要素数 " + numtext::ShortForm(core::ElementCapacity) + "以下"), std::string::npos);
+    EXPECT_NE(elementPage.find("最大要素番号 99999以下"), std::string::npos);
     EXPECT_NE(elementPage.find("断面番号　　：99999以下"), std::string::npos);
     EXPECT_NE(elementPage.find("剛域タイプ　：99999以下"), std::string::npos);
+    EXPECT_NE(sectionPage.find("断面数 " + numtext::ShortForm(ui::SectGridRows - 1) + "以下"), std::string::npos);
+    EXPECT_NE(sectionPage.find("最大断面番号 99999以下"), std::string::npos);
+    EXPECT_FALSE(ui::ValidateElemRow({"", "99999", "1", "2", "0", "0", "1", "0"}).has_value());
+    EXPECT_TRUE(ui::ValidateElemRow({"", "100000", "1", "2", "0", "0", "1", "0"}).has_value());
 
     core::AnalysisModelRec model;
     model.AnalysisType = 1;

@@ -1,12 +1,15 @@
 // Where the input forms open again: where they opened first, or where the
 // user left them, however often they are opened and closed.
 #include <QApplication>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "core/settings.h"
 #include "main_window_fixture.h"
 #include "ui/main/MDIFrmMain.h"
 
@@ -157,4 +160,69 @@ TEST_F(FormReopening, AFormClosedMaximisedReopensWhereItStoodBefore)
     sub->showNormal();
     Settle();
     EXPECT_EQ(sub->pos(), first);
+}
+
+// A form maximised and closed leaves the other windows as they were: the
+// input-item panel keeps its narrow place, and the single-record forms opened
+// next open in their own size, with their title bar and 閉じる in sight.
+TEST_F(FormReopening, ClosingAMaximisedFormMaximisesNoOtherWindow)
+{
+    QMdiSubWindow* panel = Sub("frmInputMenu");
+    ASSERT_NE(panel, nullptr);
+    const QRect panelPlace = panel->geometry();
+    for (const char* maximised : {"InpNODE", "InpELOD"}) {
+        SCOPED_TRACE(maximised);
+        QMdiSubWindow* sub = Open(maximised);
+        ASSERT_NE(sub, nullptr);
+        sub->showMaximized();
+        Settle();
+        CloseByButton(sub);
+        EXPECT_FALSE(panel->isMaximized());
+        EXPECT_EQ(panel->geometry(), panelPlace);
+        for (const char* name : {"InpCONT", "InpSUBT"}) {
+            SCOPED_TRACE(name);
+            QMdiSubWindow* form = Open(name);
+            ASSERT_NE(form, nullptr);
+            EXPECT_FALSE(form->isMaximized());
+            QWidget* client = form->widget();
+            // A frame with its title bar around the form's own client area.
+            EXPECT_GT(form->height() - client->height(), 15);
+            auto* close = client->findChild<QPushButton*>("CANCEL");
+            ASSERT_NE(close, nullptr);
+            const QRect closeAt(close->mapTo(Window().mdiArea->viewport(), QPoint(0, 0)), close->size());
+            EXPECT_TRUE(close->isVisible());
+            EXPECT_TRUE(Window().mdiArea->viewport()->rect().contains(closeAt));
+            // Maximised by the user and made normal again, it has its size back.
+            const QRect place = form->geometry();
+            form->showMaximized();
+            Settle();
+            form->showNormal();
+            Settle();
+            EXPECT_EQ(form->geometry(), place);
+            if (const char* dir = std::getenv("KORVEL_SHOTS"))
+                Window().grab().save(QDir(dir).filePath(QStringLiteral("after_maximised_%1_%2.png").arg(maximised, name)));
+            CloseByButton(form);
+        }
+    }
+}
+
+// A placement stored larger than the screen opens the form fitted to the
+// work area, its 閉じる in sight.
+TEST_F(FormReopening, AFormStoredLargerThanTheScreenOpensFittedToTheWorkArea)
+{
+    for (const char* name : {"InpNODE", "InpELOD"}) {
+        SCOPED_TRACE(name);
+        core::SaveSettingIni("Main", "MDIFrmMain", name, "0,600,300,60000,45000");
+        QMdiSubWindow* sub = Open(name);
+        ASSERT_NE(sub, nullptr);
+        const QRect area = Window().mdiArea->viewport()->rect();
+        EXPECT_TRUE(area.contains(sub->geometry())) << sub->geometry().width() << "x" << sub->geometry().height();
+        auto* close = sub->widget()->findChild<QPushButton*>("CANCEL");
+        ASSERT_NE(close, nullptr);
+        EXPECT_TRUE(close->isVisible());
+        EXPECT_TRUE(area.contains(QRect(close->mapTo(Window().mdiArea->viewport(), QPoint(0, 0)), close->size())));
+        if (const char* dir = std::getenv("KORVEL_SHOTS"))
+            Window().grab().save(QDir(dir).filePath(QStringLiteral("stored_large_%1.png").arg(name)));
+        CloseByButton(sub);
+    }
 }
