@@ -438,7 +438,7 @@ TEST(LoadedFreeTurn, OverhangPinnedAtItsTipUnderAMomentIsRefusedOnEveryPath)
         ASSERT_GT(NodeCount(issue), MaxInCoreNodes);
         const Outcome o = Analyse(issue);
         EXPECT_EQ(o.result, 0);
-        ASSERT_EQ(o.messages.size(), 2u);
+        ASSERT_EQ(o.messages.size(), 1u);  // the refusal alone
         EXPECT_EQ(o.messages[0], "不安定構造     PIVOT ( 2 ) = 0  " + ThetaOf(999));
         EXPECT_FALSE(o.results);
         EXPECT_FALSE(o.shown);
