@@ -273,6 +273,35 @@ TEST_F(CaseByCase, InclinedRollersSwitchedOffAreRefusedBeforeAnySolver)
     }
 }
 
+// With the rollers in play, a node coded 4 in U or V alone, or beside a
+// rotational spring, is no roller: it would be solved as free where it is
+// coded 4. It is refused, naming the first field that keeps it from being one.
+TEST_F(CaseByCase, NodesCodedFourThatAreNoRollerAreRefusedBeforeAnySolver)
+{
+    const struct {
+        const char* node;
+        const char* where;
+    } cases[] = {{"3,4,0,4,0,0", "（第 5 項目）"}, {"3,4,0,0,4,0", "（第 4 項目）"}, {"3,4,0,4,1,0", "（第 5 項目）"},
+                 {"3,4,0,4,4,2", "（第 6 項目）"}, {"3,4,0,1,1,4", "（第 4 項目）"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        ui.messages.clear();
+        external.log.clear();
+        env.UseModelLines(BeamWithSettlement(c.node, "1,3,1,1", false));
+        EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
+        EXPECT_TRUE(external.log.empty());
+        EXPECT_EQ(windows.viewer.shown, 0);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const std::string& text = ui.messages[0].text;
+        EXPECT_EQ(text.rfind(analysis::RefusedModelText, 0), 0u);
+        EXPECT_NE(text.find("傾斜ローラ支持（４）はＵとＶの両方に指定し、θは０か１としてください　　節点番号＝3" +
+                            std::string(c.where) + "　　行番号＝10　　" + c.node),
+                  std::string::npos)
+            << text;
+        EXPECT_FALSE(std::filesystem::exists(env.ResultFolder() / "FT021"));
+    }
+}
+
 TEST_F(CaseByCase, FailedBuiltInRunSendsNothingToTheExternalSolver)
 {
     // Free horizontally everywhere: unstable under the horizontal load.

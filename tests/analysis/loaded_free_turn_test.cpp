@@ -528,6 +528,9 @@ TEST(LoadedFreeTurn, EveryKindIsRefusedWithTheBuiltInMessageWhereTheExternalSolv
                                           Outside::RollerFoot}) {
                 const bool foot = kind == TurnKind::PinnedFoot || kind == TurnKind::ZeroSpring;
                 if (outside == Outside::RollerFoot && !foot) continue;
+                // A roller beside a rotational spring (4,4,2) is no roller: the
+                // input check refuses it before any solver.
+                if (outside == Outside::RollerFoot && kind == TurnKind::ZeroSpring) continue;
                 Frame f;
                 f.kind = kind;
                 f.groups = g;

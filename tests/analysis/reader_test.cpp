@@ -197,7 +197,7 @@ TEST_F(ReaderTest, DataLinesBeforeTheFirstHeaderAreIgnored)
 
 TEST_F(ReaderTest, NodeLinesNeedSixOrSevenFields)
 {
-    const auto r = Read(Model(With({"@CONT", "1,1,0,1"}, {"@NODE", "1,0,0,1,1,1", "2,1,0,4,1,0,30", "3,1,1,0,0,0,0,0"})), true);
+    const auto r = Read(Model(With({"@CONT", "1,1,0,1"}, {"@NODE", "1,0,0,1,1,1", "2,1,0,4,4,0,30", "3,1,1,0,0,0,0,0"})), true);
     ASSERT_EQ(AsRead().NodeCount, 2);
     EXPECT_EQ(AsRead().Nodes[1].RollerAngle, 0.0);
     EXPECT_EQ(AsRead().Nodes[2].RollerAngle, 30.0);

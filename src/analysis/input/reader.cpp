@@ -992,18 +992,27 @@ private:
     // (field 4 = 1): otherwise the node would be solved as free in those
     // directions, its support left out. (Plane grids take no inclined
     // rollers at all; the analysis refuses those itself.)
+    // With the rollers in play, a roller is coded 4 in both U and V with θ
+    // fixed or free (0 or 1): a 4 in one of them alone, or beside a
+    // rotational spring, would be solved as free in that direction.
     void CheckInclinedRollers()
     {
-        if (!m_hasControl || m_controlOrigin.refused.Has(4) || Model.InclinedRollerFlag == 1) return;
+        if (!m_hasControl || m_controlOrigin.refused.Has(4)) return;
         if (Model.AnalysisType == 3) return;
+        const bool inPlay = Model.InclinedRollerFlag == 1;
         for (int i = 1; i <= Model.NodeCount; ++i) {
             const auto& n = Model.Nodes[i];
             const LineOrigin& origin = m_nodeOrigin[static_cast<std::size_t>(i)];
-            for (const auto& [k, code] : {std::pair{4, n.CodeU}, std::pair{5, n.CodeV}, std::pair{6, n.CodeR}}) {
-                if (code != 4 || origin.refused.Has(k)) continue;
+            if (origin.refused.Has(4) || origin.refused.Has(5) || origin.refused.Has(6)) continue;
+            if (n.CodeU != 4 && n.CodeV != 4 && n.CodeR != 4) continue;
+            if (!inPlay) {
+                const int k = n.CodeU == 4 ? 4 : n.CodeV == 4 ? 5 : 6;
                 Report(Kind::InclinedRoller, "節点データ　　　　　： 傾斜ローラ支持（４）はコントロールデータの傾斜ローラの有無が１のときだけ指定できます　　節点番号＝" + Num(n.Node) + Where(k, origin));
-                break;
+                continue;
             }
+            if (n.CodeU == 4 && n.CodeV == 4 && (n.CodeR == 0 || n.CodeR == 1)) continue;
+            const int k = n.CodeU != 4 ? 4 : n.CodeV != 4 ? 5 : 6;
+            Report(Kind::InclinedRoller, "節点データ　　　　　： 傾斜ローラ支持（４）はＵとＶの両方に指定し、θは０か１としてください　　節点番号＝" + Num(n.Node) + Where(k, origin));
         }
     }
 
