@@ -489,6 +489,27 @@ TEST(MeasuredAccuracy, GroupedFramesAreNotRefusedForTheRoundingOfTheirGroupsForc
     }
 }
 
+// A plane grid of stiffnesses 1e13.9 apart with a node that turns freely
+// about the axis of its two parallel bending members (a third, pinned there):
+// its turn had 4.7e-3 rad along that axis (3.4e-6 of the largest turn),
+// which nothing resists and no residual or correction shows, and was given
+// without a word with 1e-13 stated. Such a turn keeps no part along its axis.
+TEST(MeasuredAccuracy, AGridNodeTurningFreelyAboutItsMembersAxisKeepsNoPartAlongIt)
+{
+    Generator gen(7002u);
+    for (int k = 0; k <= 119; ++k) {
+        for (const auto& [name, model] : DrawRound(gen, k)) {
+            if (k != 119 || name.rfind("grid ", 0) != 0) continue;
+            SCOPED_TRACE(name);
+            const Outcome out = Solve(model);
+            ASSERT_TRUE(out.solved) << out.messages[0].text;
+            EXPECT_TRUE(out.messages.empty()) << out.messages[0].text;
+            EXPECT_LE(out.error, std::fmax(out.stated, 1e-14));
+            EXPECT_LT(out.error, 1e-12);
+        }
+    }
+}
+
 TEST(MeasuredAccuracy, TheBracketTurnsAsItsStrutMakesItOnEveryPath)
 {
     // The bracket's turn, −6.0e-5 rad whatever the strut's I, came out as 0

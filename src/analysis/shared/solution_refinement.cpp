@@ -20,6 +20,7 @@
 #include "analysis/shared/frame_factors.h"
 #include "analysis/shared/load_vectors.h"
 #include "analysis/shared/solver_tables.h"
+#include "analysis/shared/structure_check.h"
 #include "platform/wide_registers.h"
 
 namespace korvel::analysis {
@@ -66,6 +67,9 @@ constexpr double kSpreadChecked = 1e6;
 // A kind whose values are all 0 is measured against this share of the other
 // kind's largest value (turned by the longest member).
 constexpr double kOtherKindShare = 1e-9;
+// The soft-motion check solves this many load cases side by side (three
+// right-hand sides each), every pass through the factors serving them all.
+constexpr std::size_t kCasesSideBySide = 2;
 
 struct Figure {
     double value = 0.0;
@@ -502,8 +506,62 @@ void AddScaled(Twofold& to, long double a, const Twofold& from, long double b)
 // resists), or the residual was lost after a step that showed the factors
 // holding a motion stiffer than K does, or the factors see less than nothing
 // of b; x is then as far as the steps went.
+// One right-hand side b of KrylovSolves, with its `level`, and where it
+// stands.
+struct KrylovColumn {
+    enum class Stage { Start, Step, Again, Done };
+
+    KrylovColumn(Wide b, Wide level) : b(std::move(b)), level(std::move(level)) {}
+
+    Wide b, level;
+    Stage stage = Stage::Start;
+    bool reached = false;
+    Wide solution;  // x, once Done
+
+    // Done: the steps' vectors are let go.
+    void Finish(Wide result)
+    {
+        solution = std::move(result);
+        stage = Stage::Done;
+        for (Wide* w : {&b, &level, &rest, &x.hi, &x.lo, &p.hi, &p.lo, &z.hi, &z.lo, &atEnd.hi, &atEnd.lo}) {
+            Wide().swap(*w);
+        }
+    }
+    // The steps' state (below).
+    Twofold x{0}, p{0}, z{0}, atEnd{0};
+    Wide rest;
+    long double seen = 0, first = 0, end = 0;
+    bool agreeing = true;
+    int looks = 0, looked = 0, step = 0;
+};
+
+// The solutions x of K·x = b of the columns by conjugate gradients
+// preconditioned by the factors (applyM: M⁻¹ of several vectors at once, one
+// pass through the factors for all of them), K applied to a twofold vector
+// by applyK. The columns take their steps side by side, each as if alone.
+// Factors that hold a few soft motions far too stiff leave M⁻¹K the
+// identity but for those few, which a handful of steps find. The steps end
+// where what the factors see of the residual has fallen to kKrylovReach of
+// what they saw of b (squared: it is a product of the two) or to what they
+// see of `level` (what rounding leaves in forming a residual, by equation:
+// the steps go no further than that), or where the
+// residual carried from step to step is lost in rounding (the factors see
+// less than nothing of it). What the factors see of a residual is least
+// along the motions they hold too stiff: a residual at the rounding level
+// may still move such a motion by far more than the rounding of D. So where
+// the steps reach their end, kLooks more are looked at: one that goes more
+// than kHidden times as far as the factors would have gone is along such a
+// motion, and the looking starts afresh (at most kMostLooked steps); steps
+// that run away on rounding (what the factors see of the residual grows past
+// what they saw of b) found nothing, and x is taken back to where the end was
+// reached. At the end the residual of x is formed again and its correction
+// through the factors added. `reached`: false where the steps end otherwise
+// (kMostKrylovSteps taken, K not positive along a step: a motion that nothing
+// resists), or the residual was lost after a step that showed the factors
+// holding a motion stiffer than K does, or the factors see less than nothing
+// of b; x is then as far as the steps went.
 template <typename ApplyK, typename ApplyM>
-Wide KrylovSolve(const Wide& b, const Wide& level, const ApplyK& applyK, const ApplyM& applyM, bool& reached)
+void KrylovSolves(std::vector<KrylovColumn>& columns, const ApplyK& applyK, const ApplyM& applyM)
 {
     constexpr long double kKrylovReach = 1e-12L;
     constexpr int kMostKrylovSteps = 60;
@@ -512,92 +570,159 @@ Wide KrylovSolve(const Wide& b, const Wide& level, const ApplyK& applyK, const A
     constexpr int kLooks = 2;
     constexpr int kMostLooked = 10;
     constexpr long double kLostSeen = 1e-10L;
-    const std::size_t n = b.size();
-    Twofold x(n), p(n), z(n);
-    Wide rest = b;
-    // The residual of x formed again, and its correction through the factors.
-    const auto formAgain = [&]() {
-        const Wide forces = applyK(x);
-        for (std::size_t k = 0; k < n; ++k) rest[k] = b[k] - forces[k];
-        z.hi = applyM(rest);
+    using Stage = KrylovColumn::Stage;
+    std::vector<const Wide*> in;
+    std::vector<Wide*> out;
+    std::vector<KrylovColumn*> of;
+    // M⁻¹ of the vectors gathered in `in`, into `out`.
+    const auto solveGathered = [&]() {
+        if (!in.empty()) applyM(in, out);
     };
-    z.hi = applyM(rest);
-    p.hi = z.hi;
-    long double seen = Dot(rest, z.hi);
-    const long double first = seen;
-    const long double end = std::max(kKrylovReach * kKrylovReach * first, std::fabs(Dot(level, applyM(level))));
-    if (!(first > 0)) {
-        // Nothing to solve (or only its rounding); or factors that see less
-        // than nothing of b, which no step through them can solve.
-        reached = first == 0 || (first < 0 && -first <= end);
-        return z.hi;
+    Wide q;  // K along a column's direction, or at its x
+
+    // The start: M⁻¹b, and M⁻¹ of the levels that are not all 0.
+    for (KrylovColumn& c : columns) {
+        const std::size_t n = c.b.size();
+        c.x = c.p = c.z = Twofold(n);
+        c.rest = c.b;
+        in.push_back(&c.rest);
+        out.push_back(&c.z.hi);
     }
-    reached = false;
-    // Whether no step so far went much further than the factors alone would
-    // have gone: the factors then hold nothing the steps have seen stiffer
-    // than K does. (A step that goes less far is one along which K is the
-    // stiffer: the factors of stiffnesses far apart are off both ways by
-    // their rounding, and a correction through them that goes too far is
-    // taken back by the next steps, where one along a motion they hold too
-    // stiff falls short and hides the rest.)
-    bool agreeing = true;
-    // Past the end: the steps still to be looked at, the steps taken there,
-    // and x where the end was reached.
-    int looks = 0, looked = 0;
-    Twofold atEnd(n);
-    for (int step = 0; step < kMostKrylovSteps && !reached; ++step) {
-        const Wide q = applyK(p);
-        const long double curvature = Dot(p.hi, q);
-        if (!(curvature > 0)) {
-            reached = looks > 0;
-            break;
+    solveGathered();
+    std::vector<long double> seenOfLevel(columns.size(), 0.0L);
+    {
+        std::vector<const Wide*> levels;
+        std::vector<std::size_t> at;
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            const Wide& level = columns[k].level;
+            if (std::any_of(level.begin(), level.end(), [](long double v) { return v != 0; })) {
+                levels.push_back(&level);
+                at.push_back(k);
+            }
         }
-        const long double a = seen / curvature;
-        if (looks > 0) {
-            // A step along a motion the factors hold far too stiff: the
-            // looking starts afresh.
-            if (a > kHidden) looks = kLooks + 1;
-            ++looked;
+        std::vector<Wide> solved(levels.size());
+        std::vector<Wide*> into;
+        for (Wide& w : solved) into.push_back(&w);
+        if (!levels.empty()) applyM(levels, into);
+        for (std::size_t j = 0; j < at.size(); ++j) seenOfLevel[at[j]] = Dot(columns[at[j]].level, solved[j]);
+    }
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        KrylovColumn& c = columns[k];
+        Wide().swap(c.level);
+        c.p.hi = c.z.hi;
+        c.seen = Dot(c.rest, c.z.hi);
+        c.first = c.seen;
+        c.end = std::max(kKrylovReach * kKrylovReach * c.first, std::fabs(seenOfLevel[k]));
+        if (!(c.first > 0)) {
+            // Nothing to solve (or only its rounding); or factors that see
+            // less than nothing of b, which no step through them can solve.
+            c.reached = c.first == 0 || (c.first < 0 && -c.first <= c.end);
+            c.Finish(c.z.hi);
         } else {
-            agreeing = agreeing && a <= kFurthest;
+            c.stage = Stage::Step;
         }
-        AddScaled(x, a, p, 1.0L);
-        for (std::size_t k = 0; k < n; ++k) rest[k] -= a * q[k];
-        z.hi = applyM(rest);
-        const long double now = Dot(rest, z.hi);
-        if (looks > 0 && !(now <= first)) {
-            // The steps past the end run away on rounding: they found no
-            // motion.
-            x = atEnd;
-            reached = true;
-            break;
-        }
-        if (!(now > 0)) {
-            // The residual carried from step to step is lost in rounding.
-            // Past the end, that is the rounding the end stands for. Else,
-            // where the factors held nothing stiffer than K all along, and
-            // see that rounding as no more than kLostSeen of what they saw
-            // of b (or than what they see of `level`), what is left is that
-            // rounding; else a soft motion they miss may be left too (or
-            // their solutions are themselves lost in rounding), which the
-            // steps can no longer find.
-            reached = looks > 0 || (agreeing && -now <= std::max(kLostSeen * first, end));
-            break;
-        }
-        if (looks > 0) {
-            if (--looks == 0 || looked >= kMostLooked) reached = true;
-        } else if (now <= end) {
-            looks = kLooks;
-            atEnd = x;
-        }
-        AddScaled(p, 1.0L, z, now / seen);
-        seen = now;
     }
-    reached = reached || looks > 0;
-    formAgain();
-    AddScaled(x, 1.0L, z, 1.0L);
-    for (std::size_t k = 0; k < n; ++k) x.hi[k] += x.lo[k];
-    return x.hi;
+
+    // Whether no step so far went much further than the factors alone would
+    // have gone (agreeing): the factors then hold nothing the steps have
+    // seen stiffer than K does. (A step that goes less far is one along which
+    // K is the stiffer: the factors of stiffnesses far apart are off both
+    // ways by their rounding, and a correction through them that goes too
+    // far is taken back by the next steps, where one along a motion they hold
+    // too stiff falls short and hides the rest.) Past the end: the steps
+    // still to be looked at (looks), the steps taken there (looked), and x
+    // where the end was reached (atEnd).
+    for (;;) {
+        // K along each column's direction, or at its x to form its residual again.
+        in.clear();
+        out.clear();
+        of.clear();
+        for (KrylovColumn& c : columns) {
+            if (c.stage != Stage::Step && c.stage != Stage::Again) continue;
+            of.push_back(&c);
+        }
+        if (of.empty()) break;
+        // Those whose K was taken to form the residual again, or that took
+        // a step, go on with M⁻¹ of their residual.
+        std::vector<KrylovColumn*> solving;
+        for (KrylovColumn* c : of) {
+            if (c->stage == Stage::Again) {
+                applyK(c->x, q);
+                for (std::size_t k = 0; k < c->rest.size(); ++k) c->rest[k] = c->b[k] - q[k];
+                in.push_back(&c->rest);
+                out.push_back(&c->z.hi);
+                solving.push_back(c);
+                continue;
+            }
+            applyK(c->p, q);
+            const long double curvature = Dot(c->p.hi, q);
+            if (!(curvature > 0)) {
+                c->reached = c->looks > 0;
+                c->stage = Stage::Again;
+                continue;
+            }
+            const long double a = c->seen / curvature;
+            if (c->looks > 0) {
+                // A step along a motion the factors hold far too stiff: the
+                // looking starts afresh.
+                if (a > kHidden) c->looks = kLooks + 1;
+                ++c->looked;
+            } else {
+                c->agreeing = c->agreeing && a <= kFurthest;
+            }
+            AddScaled(c->x, a, c->p, 1.0L);
+            for (std::size_t k = 0; k < c->rest.size(); ++k) c->rest[k] -= a * q[k];
+            in.push_back(&c->rest);
+            out.push_back(&c->z.hi);
+            solving.push_back(c);
+        }
+        solveGathered();
+        for (std::size_t j = 0; j < solving.size(); ++j) {
+            KrylovColumn& c = *solving[j];
+            if (c.stage == Stage::Again) {
+                // The correction of the residual formed again is added.
+                AddScaled(c.x, 1.0L, c.z, 1.0L);
+                for (std::size_t k = 0; k < c.x.hi.size(); ++k) c.x.hi[k] += c.x.lo[k];
+                c.Finish(std::move(c.x.hi));
+                continue;
+            }
+            const long double now = Dot(c.rest, c.z.hi);
+            ++c.step;
+            bool ended = false;
+            if (c.looks > 0 && !(now <= c.first)) {
+                // The steps past the end run away on rounding: they found no
+                // motion.
+                c.x = c.atEnd;
+                c.reached = true;
+                ended = true;
+            } else if (!(now > 0)) {
+                // The residual carried from step to step is lost in rounding.
+                // Past the end, that is the rounding the end stands for. Else,
+                // where the factors held nothing stiffer than K all along, and
+                // see that rounding as no more than kLostSeen of what they saw
+                // of b (or than what they see of `level`), what is left is that
+                // rounding; else a soft motion they miss may be left too (or
+                // their solutions are themselves lost in rounding), which the
+                // steps can no longer find.
+                c.reached = c.looks > 0 || (c.agreeing && -now <= std::max(kLostSeen * c.first, c.end));
+                ended = true;
+            } else {
+                if (c.looks > 0) {
+                    if (--c.looks == 0 || c.looked >= kMostLooked) c.reached = true;
+                } else if (now <= c.end) {
+                    c.looks = kLooks;
+                    c.atEnd = c.x;
+                }
+                AddScaled(c.p, 1.0L, c.z, now / c.seen);
+                c.seen = now;
+                ended = c.reached || c.step >= kMostKrylovSteps;
+            }
+            if (ended) {
+                c.reached = c.reached || c.looks > 0;
+                c.stage = Stage::Again;
+            }
+        }
+    }
 }
 
 // What the factors that made D may have missed of its error: where they
@@ -625,7 +750,7 @@ Figure SoftMotionReach(const EquilibriumResidual& residual, const std::vector<bo
     // The four Doubles of a twofold vector, exactly.
     std::vector<double> parts[4];
     for (std::vector<double>& part : parts) part.resize(count);
-    const auto applyK = [&](const Twofold& v) {
+    const auto applyK = [&](const Twofold& v, Wide& f) {
         for (std::size_t e = 0; e < count; ++e) {
             for (int half = 0; half < 2; ++half) {
                 const long double x = half == 0 ? v.hi[e] : v.lo[e];
@@ -634,22 +759,33 @@ Figure SoftMotionReach(const EquilibriumResidual& residual, const std::vector<bo
                 parts[2 * half + 1][e] = static_cast<double>(x - static_cast<long double>(top));
             }
         }
-        Wide f(count);
+        f.resize(count);
         residual.Product({parts[0].data(), parts[1].data(), parts[2].data(), parts[3].data()}, f.data());
         for (std::size_t e = 0; e < count; ++e) {
             if (!free[e + 1]) f[e] = 0;
         }
-        return f;
     };
-    CaseMatrix rhs(1, n), step;
-    const auto applyM = [&](const Wide& x) {
-        for (std::size_t e = 0; e < count; ++e) rhs.Data()[e] = static_cast<double>(x[e]);
-        correct(rhs, step);
-        Wide y(count, 0.0L);
-        if (step.Cases() == 1 && step.Equations() == n) {
-            for (std::size_t e = 0; e < count; ++e) y[e] = step.Data()[e];
+    // M⁻¹ of several vectors: one solve through the factors for all.
+    const auto applyM = [&](const std::vector<const Wide*>& xs, const std::vector<Wide*>& ys) {
+        const int k = static_cast<int>(xs.size());
+        CaseMatrix rhs(k, n, CaseMatrix::Unset{}), step;
+        for (int j = 0; j < k; ++j) {
+            const Wide& x = *xs[static_cast<std::size_t>(j)];
+            double* at = &rhs.Data()[static_cast<std::size_t>(j) * count];
+            for (std::size_t e = 0; e < count; ++e) at[e] = static_cast<double>(x[e]);
         }
-        return y;
+        correct(rhs, step);
+        const bool solved = step.Cases() == k && step.Equations() == n;
+        for (int j = 0; j < k; ++j) {
+            Wide& y = *ys[static_cast<std::size_t>(j)];
+            y.resize(count);
+            if (!solved) {
+                std::fill(y.begin(), y.end(), 0.0L);
+                continue;
+            }
+            const double* at = &step.Data()[static_cast<std::size_t>(j) * count];
+            for (std::size_t e = 0; e < count; ++e) y[e] = at[e];
+        }
     };
     Figure reach;
     CaseMatrix delta(D.Cases(), n);
@@ -662,36 +798,55 @@ Figure SoftMotionReach(const EquilibriumResidual& residual, const std::vector<bo
         f.loadCase = lc;
         return f;
     };
+    // The load cases measured, a few at a time: each with the motions of its
+    // two charges and the correction of its residual, solved side by side.
+    std::vector<int> measured;
     for (int lc = 1; lc <= D.Cases(); ++lc) {
-        if (!measure.Measured(lc)) continue;
-        Wide rest(count, 0.0L), level(count, 0.0L), charge[2] = {Wide(count, 0.0L), Wide(count, 0.0L)};
-        for (std::size_t e = 0; e < count; ++e) {
-            if (!free[e + 1]) continue;
-            rest[e] = r(lc, static_cast<int>(e) + 1);
-            // What rounding leaves in forming the residual, and in rounding
-            // it to Doubles: each node's X in a same-displacement group
-            // carries its share of the group's force, far larger than what
-            // the group's equation, their sum, leaves.
-            const double c = floor(lc, static_cast<int>(e) + 1) + 0x1p-53 * std::fabs(r(lc, static_cast<int>(e) + 1));
-            level[e] = c;
-            charge[0][e] = static_cast<long double>(values[0](lc, static_cast<int>(e) + 1)) + c;
-            charge[1][e] = static_cast<long double>(values[1](lc, static_cast<int>(e) + 1)) +
-                           (D(lc, static_cast<int>(e) + 1) < 0.0 ? -c : c);
+        if (measure.Measured(lc)) measured.push_back(lc);
+    }
+    for (std::size_t from = 0; from < measured.size(); from += kCasesSideBySide) {
+        const std::size_t to = std::min(measured.size(), from + kCasesSideBySide);
+        std::vector<KrylovColumn> columns;
+        columns.reserve(3 * (to - from));
+        for (std::size_t k = from; k < to; ++k) {
+            const int lc = measured[k];
+            Wide rest(count, 0.0L), level(count, 0.0L), charge[2] = {Wide(count, 0.0L), Wide(count, 0.0L)};
+            for (std::size_t e = 0; e < count; ++e) {
+                if (!free[e + 1]) continue;
+                rest[e] = r(lc, static_cast<int>(e) + 1);
+                // What rounding leaves in forming the residual, and in rounding
+                // it to Doubles: each node's X in a same-displacement group
+                // carries its share of the group's force, far larger than what
+                // the group's equation, their sum, leaves.
+                const double c =
+                    floor(lc, static_cast<int>(e) + 1) + 0x1p-53 * std::fabs(r(lc, static_cast<int>(e) + 1));
+                level[e] = c;
+                charge[0][e] = static_cast<long double>(values[0](lc, static_cast<int>(e) + 1)) + c;
+                charge[1][e] = static_cast<long double>(values[1](lc, static_cast<int>(e) + 1)) +
+                               (D(lc, static_cast<int>(e) + 1) < 0.0 ? -c : c);
+            }
+            // The charges' motions stand as far as the steps went: a charge
+            // of the rounding level leaves a residual at that level, where
+            // the steps stall without a soft motion to find.
+            columns.emplace_back(std::move(charge[0]), Wide{});
+            columns.emplace_back(std::move(charge[1]), Wide{});
+            columns.emplace_back(std::move(rest), std::move(level));
         }
-        // The charges' motions stand as far as the steps went: a charge of
-        // the rounding level leaves a residual at that level, where the
-        // steps stall without a soft motion to find.
-        bool reached = false;
-        double noise = 0.0;
-        for (const Wide& c : charge) {
-            const double value = figure(lc, KrylovSolve(c, Wide(count, 0.0L), applyK, applyM, reached)).value;
-            if (!(value <= noise)) noise = value;
+        KrylovSolves(columns, applyK, applyM);
+        for (std::size_t k = from; k < to; ++k) {
+            const int lc = measured[k];
+            const KrylovColumn* c = &columns[3 * (k - from)];
+            double noise = 0.0;
+            for (int j = 0; j < 2; ++j) {
+                const double value = figure(lc, c[j].solution).value;
+                if (!(value <= noise)) noise = value;
+            }
+            // The error is known only where its solve reached its end.
+            Figure f = figure(lc, c[2].solution);
+            if (!c[2].reached) f.value = kInfinity;
+            f.value = 2.0 * (f.value + noise);
+            if (!(f.value <= reach.value)) reach = f;
         }
-        // The error is known only where its solve reached its end.
-        Figure f = figure(lc, KrylovSolve(rest, level, applyK, applyM, reached));
-        if (!reached) f.value = kInfinity;
-        f.value = 2.0 * (f.value + noise);
-        if (!(f.value <= reach.value)) reach = f;
     }
     return reach;
 }
@@ -844,6 +999,33 @@ MeasuredError RefineSolution(const core::AnalysisModelRec& model, const Equilibr
 
 namespace {
 
+// A grid node that turns freely about the axis of its parallel bending
+// members (a turn the paths leave out) is given no part of its turn along
+// that axis: nothing resists it, nothing loads it, and the paths pair the
+// node's two rotations so that they keep none. The pairing is made from the
+// reduced couplings of the bending members, whose rounding, in a grid of
+// stiffnesses far apart, leaves a part along the axis that no residual and
+// no correction shows (a node's turn 3.6e-5 of itself off, on members
+// 1e13.9 apart). It is taken off where it passes the rounding of the turn.
+void TakeOffFreeAxisTurns(const core::AnalysisModelRec& model, const std::vector<bool>& free,
+                          const SolverTables* checked, CaseMatrix& D)
+{
+    constexpr double kAxisRounding = 1e-13;
+    const std::vector<FreeTurn> turns = FreeTurns(model, checked);
+    for (int p = 1; p < static_cast<int>(turns.size()) && 3 * p <= D.Equations(); ++p) {
+        const FreeTurn& turn = turns[static_cast<std::size_t>(p)];
+        if (turn.kind != FreeTurn::Kind::GridAxis) continue;
+        const int x = 3 * p - 1, y = 3 * p;
+        if (free[static_cast<std::size_t>(x)] && free[static_cast<std::size_t>(y)]) continue;
+        for (int lc = 1; lc <= D.Cases(); ++lc) {
+            const double along = D(lc, x) * turn.ax + D(lc, y) * turn.ay;
+            if (!(std::fabs(along) > kAxisRounding * std::hypot(D(lc, x), D(lc, y)))) continue;
+            D(lc, x) -= along * turn.ax;
+            D(lc, y) -= along * turn.ay;
+        }
+    }
+}
+
 void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec& model,
                         const std::vector<bool>& free, CaseMatrix& D, const CorrectionSolver& correct,
                         const CaseMatrix* loads, const SolverTables* checked, const std::vector<bool>* measured)
@@ -895,6 +1077,7 @@ void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec
             }
         }
     }
+    if (IsGrid(model)) TakeOffFreeAxisTurns(model, free, checked, D);
     if (std::isfinite(m.error) && m.error <= AccuracyRefuseAbove && residual.StiffnessRatio() > kSpreadChecked) {
         const Measure measure(model, free, measured);
         CaseMatrix charges[2];
@@ -924,3 +1107,4 @@ void RefineAndTake(AnalysisRun& run, const core::AnalysisModelRec& model, const 
 }
 
 }  // namespace korvel::analysis
+
