@@ -480,8 +480,9 @@ TEST_F(ExternalRandomFrames, BuiltInTwinTurnedByItsLoadsRoundingIsWarned)
 // wholly off; so were two more (a stiff column on a roller at 0° given at
 // 1.3e-12 while 5e-3 off, and one warned at 1.8e-3 while wholly off). Solved
 // through a Krylov space of the model's own stiffness, the turn shows: none
-// is given without a word, and what is given states no less than its error.
-// So too a column of E·A 8.6e17 t on a roller at 0°, held at its head by a
+// is given without a word, and what is given states no less than its error
+// (the other, refused for it, is now solved by those steps:
+// BuiltInTwinWhoseKrylovStepsSolveItIsSolvedByThem). So too a column of E·A 8.6e17 t on a roller at 0°, held at its head by a
 // beam of I 2.2e-8 cm⁴, whose turn the factors hold about 1e10 times too
 // stiff and only a residual at the rounding level drives (given at 4.8e-11
 // while 2.1e-6 off: the steps ended at that level before they found it; one
@@ -494,7 +495,7 @@ TEST_F(ExternalRandomFrames, BuiltInTwinsTurningAStiffMemberAsAWholeAreNotSilent
     const struct {
         std::uint64_t state;
         int frame;
-    } twins[] = {{17724071416439808115ull, 5}, {4455667788990ull, 114}, {5150001, 365}, {1234567, 453},
+    } twins[] = {{17724071416439808115ull, 5}, {5150001, 365}, {1234567, 453},
                  {13467040109469648765ull, 13}, {17397677850622612676ull, 369}, {10612596195061401009ull, 333}};
     for (const auto& t : twins) {
         SCOPED_TRACE("KORVEL_RANDOM_STATE=" + std::to_string(t.state) + " frame " + std::to_string(t.frame));
@@ -509,6 +510,21 @@ TEST_F(ExternalRandomFrames, BuiltInTwinsTurningAStiffMemberAsAWholeAreNotSilent
             EXPECT_LE(out.error, out.stated) << out.messages;
         }
     }
+}
+
+// A built-in twin whose stiff member turns as a whole, which the Krylov steps
+// of the check find and solve but the long double factors do not: it was
+// refused. The solution corrected through those steps, and checked again,
+// is given as the external path gives it.
+TEST_F(ExternalRandomFrames, BuiltInTwinWhoseKrylovStepsSolveItIsSolvedByThem)
+{
+    const Draw draw = DrawnFrame(4455667788990ull, 114);
+    ASSERT_TRUE(draw.twin.has_value());
+    const Outcome out = Analyse(*draw.twin, draw.frame.Precise()[0], true);
+    ASSERT_NE(0, out.result) << out.messages;
+    EXPECT_LE(out.error, out.stated) << out.messages;
+    EXPECT_LE(out.error, 1e-12) << out.messages;
+    EXPECT_GT(draw.twin->ExtendedError(), 1e-2);
 }
 
 // The outcomes of one family, on the external path and for its built-in twins.

@@ -382,16 +382,17 @@ MeasuredError Stated(double error, const Figure& where, int corrections)
 }
 
 // The forces by which the rounding of the model's values to Doubles may
-// leave the residual of D off, charged to every unknown: the loads' sums (each
-// term at 2⁻⁵² of itself) and the members' and springs' stiffness values
-// (ValueRoundingForces), all of one sign (charge[0]) and of the sign of D
-// (charge[1]).
+// leave the residual of D off, charged to every unknown: the loads' sums
+// (BuildLoadRounding: nodal loads that cancel exactly leave nothing) and the
+// members' and springs' stiffness values (ValueRoundingForces), all of one
+// sign (charge[0]) and of the sign of D (charge[1]).
 void ValueRoundingCharges(const core::AnalysisModelRec& model, const EquilibriumResidual& residual,
                           const std::vector<bool>& free, const CaseMatrix& D, const Measure& measure,
                           CaseMatrix (&charge)[2])
 {
     const SolverTables tables = BuildSolverTables(model);
     const CaseMatrix magnitudes = BuildLoadMagnitudes(model, tables);
+    const CaseMatrix rounding = BuildLoadRounding(model, tables);
     const int n = D.Equations();
     charge[0] = charge[1] = CaseMatrix(D.Cases(), n);
     std::vector<double> values;
@@ -400,8 +401,10 @@ void ValueRoundingCharges(const core::AnalysisModelRec& model, const Equilibrium
         residual.ValueRoundingForces(D, lc, values);
         for (int e = 1; e <= n; ++e) {
             if (!free[static_cast<std::size_t>(e)]) continue;
+            // α·F: the rounding of F's sum, and of its product with α where α is not 1.
             const double alpha = std::fabs(FrameFactor(model, {model.Nodes[(e + 2) / 3].X}));
-            const double c = values[static_cast<std::size_t>(e - 1)] + 0x1p-52 * alpha * magnitudes(lc, e);
+            const double c = values[static_cast<std::size_t>(e - 1)] + alpha * rounding(lc, e) +
+                             (alpha != 1.0 ? 0x1p-53 * alpha * magnitudes(lc, e) : 0.0);
             charge[0](lc, e) = c;
             charge[1](lc, e) = D(lc, e) < 0.0 ? -c : c;
         }
@@ -483,33 +486,10 @@ void AddScaled(Twofold& to, long double a, const Twofold& from, long double b)
     }
 }
 
-// The solution x of K·x = b by conjugate gradients preconditioned by the
-// factors (applyM: M⁻¹ of a vector), K applied to a twofold vector by
-// applyK. Factors that hold a few soft motions far too stiff leave M⁻¹K the
-// identity but for those few, which a handful of steps find. The steps end
-// where what the factors see of the residual has fallen to kKrylovReach of
-// what they saw of b (squared: it is a product of the two) or to what they
-// see of `level` (what rounding leaves in forming a residual, by equation:
-// the steps go no further than that), or where the
-// residual carried from step to step is lost in rounding (the factors see
-// less than nothing of it). What the factors see of a residual is least
-// along the motions they hold too stiff: a residual at the rounding level
-// may still move such a motion by far more than the rounding of D. So where
-// the steps reach their end, kLooks more are looked at: one that goes more
-// than kHidden times as far as the factors would have gone is along such a
-// motion, and the looking starts afresh (at most kMostLooked steps); steps
-// that run away on rounding (what the factors see of the residual grows past
-// what they saw of b) found nothing, and x is taken back to where the end was
-// reached. At the end the residual of x is formed again and its correction
-// through the factors added. `reached`: false where the steps end otherwise
-// (kMostKrylovSteps taken, K not positive along a step: a motion that nothing
-// resists), or the residual was lost after a step that showed the factors
-// holding a motion stiffer than K does, or the factors see less than nothing
-// of b; x is then as far as the steps went.
 // One right-hand side b of KrylovSolves, with its `level`, and where it
 // stands.
 struct KrylovColumn {
-    enum class Stage { Start, Step, Again, Done };
+    enum class Stage { Start, Step, Again, Restart, Done };
 
     KrylovColumn(Wide b, Wide level) : b(std::move(b)), level(std::move(level)) {}
 
@@ -531,8 +511,15 @@ struct KrylovColumn {
     Twofold x{0}, p{0}, z{0}, atEnd{0};
     Wide rest;
     long double seen = 0, first = 0, end = 0;
-    bool agreeing = true;
+    bool agreeing = true, restarted = false;
     int looks = 0, looked = 0, step = 0;
+
+    // The end is reached: the next kLooks steps are looked at, x kept as it is now.
+    void StartLooking(int looks)
+    {
+        this->looks = looks;
+        atEnd = x;
+    }
 };
 
 // The solutions x of K·x = b of the columns by conjugate gradients
@@ -549,17 +536,21 @@ struct KrylovColumn {
 // less than nothing of it). What the factors see of a residual is least
 // along the motions they hold too stiff: a residual at the rounding level
 // may still move such a motion by far more than the rounding of D. So where
-// the steps reach their end, kLooks more are looked at: one that goes more
-// than kHidden times as far as the factors would have gone is along such a
-// motion, and the looking starts afresh (at most kMostLooked steps); steps
-// that run away on rounding (what the factors see of the residual grows past
-// what they saw of b) found nothing, and x is taken back to where the end was
-// reached. At the end the residual of x is formed again and its correction
-// through the factors added. `reached`: false where the steps end otherwise
-// (kMostKrylovSteps taken, K not positive along a step: a motion that nothing
-// resists), or the residual was lost after a step that showed the factors
-// holding a motion stiffer than K does, or the factors see less than nothing
-// of b; x is then as far as the steps went.
+// the steps reach their end (or b is already there), kLooks more are looked
+// at: one that goes more than kHidden times as far as the factors would have
+// gone is along such a motion, and the looking starts afresh (at most
+// kMostLooked steps); steps that run away on rounding (what the factors see
+// of the residual grows past what they saw of b) found nothing, and x is
+// taken back to where the end was reached. Where the residual carried from
+// step to step is lost no higher than the end after a step that showed the
+// factors holding a motion stiffer than K does, the residual is formed again
+// from x and the steps go on from it, looked past. At the end the residual
+// of x is formed again and its correction through the factors added.
+// `reached`: false where the steps end otherwise (kMostKrylovSteps taken, K
+// not positive along a step: a motion that nothing resists), or the residual
+// was lost above the end after a step that showed the factors holding a
+// motion stiffer than K does, or the factors see less than nothing of b; x
+// is then as far as the steps went.
 template <typename ApplyK, typename ApplyM>
 void KrylovSolves(std::vector<KrylovColumn>& columns, const ApplyK& applyK, const ApplyM& applyM)
 {
@@ -619,6 +610,8 @@ void KrylovSolves(std::vector<KrylovColumn>& columns, const ApplyK& applyK, cons
             c.reached = c.first == 0 || (c.first < 0 && -c.first <= c.end);
             c.Finish(c.z.hi);
         } else {
+            // A b that the factors see at or below the end is looked past at once.
+            if (c.first <= c.end) c.StartLooking(kLooks);
             c.stage = Stage::Step;
         }
     }
@@ -638,7 +631,7 @@ void KrylovSolves(std::vector<KrylovColumn>& columns, const ApplyK& applyK, cons
         out.clear();
         of.clear();
         for (KrylovColumn& c : columns) {
-            if (c.stage != Stage::Step && c.stage != Stage::Again) continue;
+            if (c.stage != Stage::Step && c.stage != Stage::Again && c.stage != Stage::Restart) continue;
             of.push_back(&c);
         }
         if (of.empty()) break;
@@ -646,7 +639,7 @@ void KrylovSolves(std::vector<KrylovColumn>& columns, const ApplyK& applyK, cons
         // a step, go on with M⁻¹ of their residual.
         std::vector<KrylovColumn*> solving;
         for (KrylovColumn* c : of) {
-            if (c->stage == Stage::Again) {
+            if (c->stage == Stage::Again || c->stage == Stage::Restart) {
                 applyK(c->x, q);
                 for (std::size_t k = 0; k < c->rest.size(); ++k) c->rest[k] = c->b[k] - q[k];
                 in.push_back(&c->rest);
@@ -679,6 +672,22 @@ void KrylovSolves(std::vector<KrylovColumn>& columns, const ApplyK& applyK, cons
         solveGathered();
         for (std::size_t j = 0; j < solving.size(); ++j) {
             KrylovColumn& c = *solving[j];
+            if (c.stage == Stage::Restart) {
+                // The steps go on from the residual formed again, past the
+                // end where it is there; one that the factors see as less
+                // than nothing is the rounding the end stands for.
+                const long double now = Dot(c.rest, c.z.hi);
+                if (now > 0) {
+                    c.seen = now;
+                    c.p = Twofold(c.x.hi.size());
+                    c.p.hi = c.z.hi;
+                    if (now <= c.end) c.StartLooking(kLooks);
+                    c.stage = Stage::Step;
+                    continue;
+                }
+                c.reached = true;
+                c.stage = Stage::Again;
+            }
             if (c.stage == Stage::Again) {
                 // The correction of the residual formed again is added.
                 AddScaled(c.x, 1.0L, c.z, 1.0L);
@@ -701,17 +710,24 @@ void KrylovSolves(std::vector<KrylovColumn>& columns, const ApplyK& applyK, cons
                 // where the factors held nothing stiffer than K all along, and
                 // see that rounding as no more than kLostSeen of what they saw
                 // of b (or than what they see of `level`), what is left is that
-                // rounding; else a soft motion they miss may be left too (or
-                // their solutions are themselves lost in rounding), which the
-                // steps can no longer find.
+                // rounding. Where the steps did show the factors holding a
+                // motion stiffer than K does, and are lost no higher than the
+                // end, the residual is formed again from x and looked past
+                // (once). Else a soft motion the factors miss may be left too
+                // (or their solutions are themselves lost in rounding), which
+                // the steps can no longer find.
+                if (c.looks == 0 && !c.agreeing && !c.restarted && -now <= c.end) {
+                    c.restarted = true;
+                    c.stage = Stage::Restart;
+                    continue;
+                }
                 c.reached = c.looks > 0 || (c.agreeing && -now <= std::max(kLostSeen * c.first, c.end));
                 ended = true;
             } else {
                 if (c.looks > 0) {
                     if (--c.looks == 0 || c.looked >= kMostLooked) c.reached = true;
                 } else if (now <= c.end) {
-                    c.looks = kLooks;
-                    c.atEnd = c.x;
+                    c.StartLooking(kLooks);
                 }
                 AddScaled(c.p, 1.0L, c.z, now / c.seen);
                 c.seen = now;
@@ -739,9 +755,12 @@ void KrylovSolves(std::vector<KrylovColumn>& columns, const ApplyK& applyK, cons
 // floor, and its rounding to Doubles) may leave of it, charged to every
 // unknown, all of one sign and of the sign of D, which such a motion
 // magnifies. Twice the sum of the correction and the larger charge's motion
-// is the error they may hide.
+// is the error they may hide. `corrected`, where given (as D), has the
+// corrections of the load cases measured added where every one reached its
+// end; else it is emptied.
 Figure SoftMotionReach(const EquilibriumResidual& residual, const std::vector<bool>& free, const CaseMatrix& D,
-                       const CorrectionSolver& correct, const Measure& measure, const CaseMatrix (&values)[2])
+                       const CorrectionSolver& correct, const Measure& measure, const CaseMatrix (&values)[2],
+                       CaseMatrix* corrected = nullptr)
 {
     const int n = D.Equations();
     const auto count = static_cast<std::size_t>(n);
@@ -844,6 +863,16 @@ Figure SoftMotionReach(const EquilibriumResidual& residual, const std::vector<bo
             // The error is known only where its solve reached its end.
             Figure f = figure(lc, c[2].solution);
             if (!c[2].reached) f.value = kInfinity;
+            if (corrected != nullptr && corrected->Size() != 0) {
+                if (!c[2].reached) {
+                    *corrected = CaseMatrix();
+                } else {
+                    for (std::size_t e = 0; e < count; ++e) {
+                        const int eq = static_cast<int>(e) + 1;
+                        (*corrected)(lc, eq) = static_cast<double>(static_cast<long double>(D(lc, eq)) + c[2].solution[e]);
+                    }
+                }
+            }
             f.value = 2.0 * (f.value + noise);
             if (!(f.value <= reach.value)) reach = f;
         }
@@ -1046,6 +1075,7 @@ void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec
     }
     // The factors whose solution is taken.
     std::optional<ExtendedFactors> extended;
+    CorrectionSolver extendedSolve;
     CorrectionSolver taken = correct;
     if ((m.corrections > 0 || !std::isfinite(m.error)) && m.error > kTryExtendedAbove && solved.Size() == D.Size()) {
         // The path's factors cannot refine it: the long double ones may. (A
@@ -1053,7 +1083,7 @@ void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec
         // they would find no more.)
         extended.emplace(model);
         if (extended->Usable()) {
-            const CorrectionSolver extendedSolve = [&extended](const CaseMatrix& r, CaseMatrix& correction) {
+            extendedSolve = [&extended](const CaseMatrix& r, CaseMatrix& correction) {
                 extended->Solve(r, correction);
             };
             CaseMatrix again = std::move(solved);
@@ -1078,14 +1108,39 @@ void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec
         }
     }
     if (IsGrid(model)) TakeOffFreeAxisTurns(model, free, checked, D);
-    if (std::isfinite(m.error) && m.error <= AccuracyRefuseAbove && residual.StiffnessRatio() > kSpreadChecked) {
+    if (residual.StiffnessRatio() > kSpreadChecked) {
         const Measure measure(model, free, measured);
         CaseMatrix charges[2];
-        ValueRoundingCharges(model, residual, free, D, measure, charges);
-        const Figure reach = RoundingReach(charges, D, taken, measure);
-        if (!(reach.value <= m.error)) m = Stated(reach.value, reach, m.corrections);
-        const Figure soft = SoftMotionReach(residual, free, D, taken, measure, charges);
-        if (!(soft.value <= m.error)) m = Stated(soft.value, soft, m.corrections);
+        if (std::isfinite(m.error) && m.error <= AccuracyRefuseAbove) {
+            ValueRoundingCharges(model, residual, free, D, measure, charges);
+            const Figure reach = RoundingReach(charges, D, taken, measure);
+            if (!(reach.value <= m.error)) m = Stated(reach.value, reach, m.corrections);
+            const Figure soft = SoftMotionReach(residual, free, D, taken, measure, charges);
+            if (!(soft.value <= m.error)) m = Stated(soft.value, soft, m.corrections);
+        }
+        if (!(m.error <= AccuracyRefuseAbove) &&
+            std::all_of(D.Data(), D.Data() + D.Size(), [](double v) { return std::isfinite(v); })) {
+            // Corrections that give no bound, or an error past refusal: the
+            // correction of the residual through the Krylov space, where it
+            // reaches its end, is added, and the solution so corrected is
+            // checked afresh; its error is what the check finds (the
+            // corrections through the factors no longer measure it).
+            const CorrectionSolver& factors = extended && extended->Usable() ? extendedSolve : taken;
+            ValueRoundingCharges(model, residual, free, D, measure, charges);
+            CaseMatrix corrected = D;
+            SoftMotionReach(residual, free, D, factors, measure, charges, &corrected);
+            if (corrected.Size() != 0) {
+                if (IsGrid(model)) TakeOffFreeAxisTurns(model, free, checked, corrected);
+                ValueRoundingCharges(model, residual, free, corrected, measure, charges);
+                Figure found = RoundingReach(charges, corrected, factors, measure);
+                const Figure soft = SoftMotionReach(residual, free, corrected, factors, measure, charges);
+                if (!(soft.value <= found.value)) found = soft;
+                if (found.value < m.error) {
+                    m = Stated(found.value, found, m.corrections);
+                    D = std::move(corrected);
+                }
+            }
+        }
     }
     accuracy.Take(m.error, m.position, m.direction);
 }
