@@ -2,6 +2,7 @@
 #include "analysis/shared/solution_refinement.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <span>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -58,7 +60,7 @@ constexpr double kCheckedShrinking = 1e-3;
 constexpr int kMostCorrections = 40;
 // Members whose stiffnesses are this far apart (the largest over the
 // smallest, of one kind) have the solution checked for what the rounding of
-// the model's values to Doubles makes of it (RoundingReach): a direction
+// the model's values to Doubles makes of it (SoftMotionReach): a direction
 // held by members far softer than the rest moves by a share of its values for
 // forces that no correction shows (a node on members of I 2.5e-8 cm⁴ turned
 // 3.8e-5 of its turn by the rounding of its three moments' sum, each given
@@ -67,9 +69,13 @@ constexpr double kSpreadChecked = 1e6;
 // A kind whose values are all 0 is measured against this share of the other
 // kind's largest value (turned by the longest member).
 constexpr double kOtherKindShare = 1e-9;
-// The soft-motion check solves this many load cases side by side (three
-// right-hand sides each), every pass through the factors serving them all.
-constexpr std::size_t kCasesSideBySide = 2;
+// The soft-motion check solves this many right-hand sides side by side,
+// every pass through the factors serving them all (two charges of a load
+// case at least). One at a time is as fast on the frames the check runs on:
+// their passes through the factors are not where the time goes, and each
+// column side by side holds eleven vectors of long doubles (6 columns: 7 to
+// 12 MB more at the peak, and no less CPU).
+constexpr std::size_t kColumnsSideBySide = 1;
 
 struct Figure {
     double value = 0.0;
@@ -411,23 +417,6 @@ void ValueRoundingCharges(const core::AnalysisModelRec& model, const Equilibrium
     }
 }
 
-// What the rounding of the model's values to Doubles makes of the solution
-// D: its charges (ValueRoundingCharges) solved with the factors that made D.
-// Twice the larger figure is the error they may hide.
-Figure RoundingReach(const CaseMatrix (&charge)[2], const CaseMatrix& D, const CorrectionSolver& correct,
-                     const Measure& measure)
-{
-    Figure reach;
-    CaseMatrix delta;
-    for (const CaseMatrix& c : charge) {
-        correct(c, delta);
-        const Figure f = measure.Of(delta, D);
-        if (!(f.value <= reach.value)) reach = f;
-    }
-    reach.value *= 2.0;
-    return reach;
-}
-
 using Wide = std::vector<long double>;
 
 // A vector carried in two long doubles a value (hi + lo), so that the
@@ -468,16 +457,23 @@ long double ProductError(long double a, const LongHalves& ha, long double b, lon
     return ((ha.hi * hb.hi - p) + ha.hi * hb.lo + ha.lo * hb.hi) + ha.lo * hb.lo;
 }
 
-// to = a·from + to·b (b 1 or another factor), every product and sum kept
-// in two long doubles.
+// to = a·from + b·to, every product and sum kept in two long doubles; a
+// product by a factor of 1 (ScaleFrom, ScaleTo false) is taken as it is.
+template <bool ScaleFrom, bool ScaleTo>
 void AddScaled(Twofold& to, long double a, const Twofold& from, long double b)
 {
     const LongHalves ha = SplitLong(a), hb = SplitLong(b);
     for (std::size_t k = 0; k < to.hi.size(); ++k) {
-        const long double p = a * from.hi[k];
-        const long double pLow = ProductError(a, ha, from.hi[k], p) + a * from.lo[k];
-        const long double q = b * to.hi[k];
-        const long double qLow = ProductError(b, hb, to.hi[k], q) + b * to.lo[k];
+        long double p = from.hi[k], pLow = from.lo[k];
+        if (ScaleFrom) {
+            p = a * from.hi[k];
+            pLow = ProductError(a, ha, from.hi[k], p) + a * from.lo[k];
+        }
+        long double q = to.hi[k], qLow = to.lo[k];
+        if (ScaleTo) {
+            q = b * to.hi[k];
+            qLow = ProductError(b, hb, to.hi[k], q) + b * to.lo[k];
+        }
         const long double sum = p + q;
         const long double back = sum - p;
         const long double low = (p - (sum - back)) + (q - back) + pLow + qLow;
@@ -490,6 +486,9 @@ void AddScaled(Twofold& to, long double a, const Twofold& from, long double b)
 // stands.
 struct KrylovColumn {
     enum class Stage { Start, Step, Again, Restart, Done };
+    // A step that goes further than this share of what the factors alone
+    // would have gone is along a motion they hold stiffer than K does.
+    static constexpr long double kFurthest = 2.0L;
 
     KrylovColumn(Wide b, Wide level) : b(std::move(b)), level(std::move(level)) {}
 
@@ -512,6 +511,7 @@ struct KrylovColumn {
     Wide rest;
     long double seen = 0, first = 0, end = 0;
     bool agreeing = true, restarted = false;
+    long double furthest = 0;  // the furthest step of all, over what the factors alone would have gone
     int looks = 0, looked = 0, step = 0;
 
     // The end is reached: the next kLooks steps are looked at, x kept as it is now.
@@ -556,7 +556,7 @@ void KrylovSolves(std::vector<KrylovColumn>& columns, const ApplyK& applyK, cons
 {
     constexpr long double kKrylovReach = 1e-12L;
     constexpr int kMostKrylovSteps = 60;
-    constexpr long double kFurthest = 2.0L;
+    constexpr long double kFurthest = KrylovColumn::kFurthest;
     constexpr long double kHidden = 1e3L;
     constexpr int kLooks = 2;
     constexpr int kMostLooked = 10;
@@ -655,6 +655,7 @@ void KrylovSolves(std::vector<KrylovColumn>& columns, const ApplyK& applyK, cons
                 continue;
             }
             const long double a = c->seen / curvature;
+            c->furthest = std::max(c->furthest, a);
             if (c->looks > 0) {
                 // A step along a motion the factors hold far too stiff: the
                 // looking starts afresh.
@@ -663,7 +664,7 @@ void KrylovSolves(std::vector<KrylovColumn>& columns, const ApplyK& applyK, cons
             } else {
                 c->agreeing = c->agreeing && a <= kFurthest;
             }
-            AddScaled(c->x, a, c->p, 1.0L);
+            AddScaled<true, false>(c->x, a, c->p, 1.0L);
             for (std::size_t k = 0; k < c->rest.size(); ++k) c->rest[k] -= a * q[k];
             in.push_back(&c->rest);
             out.push_back(&c->z.hi);
@@ -690,7 +691,7 @@ void KrylovSolves(std::vector<KrylovColumn>& columns, const ApplyK& applyK, cons
             }
             if (c.stage == Stage::Again) {
                 // The correction of the residual formed again is added.
-                AddScaled(c.x, 1.0L, c.z, 1.0L);
+                AddScaled<false, false>(c.x, 1.0L, c.z, 1.0L);
                 for (std::size_t k = 0; k < c.x.hi.size(); ++k) c.x.hi[k] += c.x.lo[k];
                 c.Finish(std::move(c.x.hi));
                 continue;
@@ -729,7 +730,7 @@ void KrylovSolves(std::vector<KrylovColumn>& columns, const ApplyK& applyK, cons
                 } else if (now <= c.end) {
                     c.StartLooking(kLooks);
                 }
-                AddScaled(c.p, 1.0L, c.z, now / c.seen);
+                AddScaled<false, true>(c.p, 1.0L, c.z, now / c.seen);
                 c.seen = now;
                 ended = c.reached || c.step >= kMostKrylovSteps;
             }
@@ -755,7 +756,9 @@ void KrylovSolves(std::vector<KrylovColumn>& columns, const ApplyK& applyK, cons
 // floor, and its rounding to Doubles) may leave of it, charged to every
 // unknown, all of one sign and of the sign of D, which such a motion
 // magnifies. Twice the sum of the correction and the larger charge's motion
-// is the error they may hide. `corrected`, where given (as D), has the
+// is the error they may hide; and twice the larger charge's motion through
+// the factors alone, what the rounding may move where the factors are right
+// (the larger of the two is the figure). `corrected`, where given (as D), has the
 // corrections of the load cases measured added where every one reached its
 // end; else it is emptied.
 Figure SoftMotionReach(const EquilibriumResidual& residual, const std::vector<bool>& free, const CaseMatrix& D,
@@ -769,17 +772,28 @@ Figure SoftMotionReach(const EquilibriumResidual& residual, const std::vector<bo
     // The four Doubles of a twofold vector, exactly.
     std::vector<double> parts[4];
     for (std::vector<double>& part : parts) part.resize(count);
+    // The parts that are all 0 (a vector of Doubles has one, a long double
+    // one two) are left out of the product.
     const auto applyK = [&](const Twofold& v, Wide& f) {
+        bool some[4] = {false, false, false, false};
         for (std::size_t e = 0; e < count; ++e) {
             for (int half = 0; half < 2; ++half) {
                 const long double x = half == 0 ? v.hi[e] : v.lo[e];
                 const double top = static_cast<double>(x);
+                const double rest = static_cast<double>(x - static_cast<long double>(top));
                 parts[2 * half][e] = top;
-                parts[2 * half + 1][e] = static_cast<double>(x - static_cast<long double>(top));
+                parts[2 * half + 1][e] = rest;
+                some[2 * half] = some[2 * half] || top != 0.0;
+                some[2 * half + 1] = some[2 * half + 1] || rest != 0.0;
             }
         }
+        std::array<const double*, 4> taken{};
+        std::size_t taking = 0;
+        for (int k = 0; k < 4; ++k) {
+            if (some[k]) taken[taking++] = parts[k].data();
+        }
         f.resize(count);
-        residual.Product({parts[0].data(), parts[1].data(), parts[2].data(), parts[3].data()}, f.data());
+        residual.Product(std::span<const double* const>(taken.data(), taking), f.data());
         for (std::size_t e = 0; e < count; ++e) {
             if (!free[e + 1]) f[e] = 0;
         }
@@ -817,65 +831,139 @@ Figure SoftMotionReach(const EquilibriumResidual& residual, const std::vector<bo
         f.loadCase = lc;
         return f;
     };
-    // The load cases measured, a few at a time: each with the motions of its
-    // two charges and the correction of its residual, solved side by side.
+    // The load cases measured: the correction of each one's residual, a few
+    // side by side.
     std::vector<int> measured;
     for (int lc = 1; lc <= D.Cases(); ++lc) {
         if (measure.Measured(lc)) measured.push_back(lc);
     }
-    for (std::size_t from = 0; from < measured.size(); from += kCasesSideBySide) {
-        const std::size_t to = std::min(measured.size(), from + kCasesSideBySide);
+    const std::size_t cases = measured.size();
+    // What rounding leaves in forming the residual of load case lc at
+    // equation e (from 0), and in rounding it to Doubles: each node's X in a
+    // same-displacement group carries its share of the group's force, far
+    // larger than what the group's equation, their sum, leaves.
+    const auto levelAt = [&](int lc, std::size_t e) {
+        const int eq = static_cast<int>(e) + 1;
+        return floor(lc, eq) + 0x1p-53 * std::fabs(r(lc, eq));
+    };
+    // The two charges of load case lc, each with that level added.
+    const auto chargesOf = [&](int lc) {
+        std::array<Wide, 2> charge = {Wide(count, 0.0L), Wide(count, 0.0L)};
+        for (std::size_t e = 0; e < count; ++e) {
+            if (!free[e + 1]) continue;
+            const int eq = static_cast<int>(e) + 1;
+            const double c = levelAt(lc, e);
+            charge[0][e] = static_cast<long double>(values[0](lc, eq)) + c;
+            charge[1][e] = static_cast<long double>(values[1](lc, eq)) + (D(lc, eq) < 0.0 ? -c : c);
+        }
+        return charge;
+    };
+    // The charges of every load case moved through the factors: twice the
+    // larger figure is what the rounding of the model's values (and of the
+    // residual) may hide where the factors hold the structure right.
+    std::vector<double> throughFactors(cases, 0.0);
+    const std::size_t pairs = std::max<std::size_t>(1, kColumnsSideBySide / 2);  // two charges a load case
+    for (std::size_t from = 0; from < cases; from += pairs) {
+        const std::size_t to = std::min(cases, from + pairs);
+        std::vector<std::array<Wide, 2>> charge;
+        std::vector<Wide> moved(2 * (to - from));
+        std::vector<const Wide*> in;
+        std::vector<Wide*> out;
+        charge.reserve(to - from);
+        for (std::size_t k = from; k < to; ++k) {
+            charge.push_back(chargesOf(measured[k]));
+            for (std::size_t h = 0; h < 2; ++h) {
+                in.push_back(&charge.back()[h]);
+                out.push_back(&moved[2 * (k - from) + h]);
+            }
+        }
+        applyM(in, out);
+        for (std::size_t k = from; k < to; ++k) {
+            for (std::size_t h = 0; h < 2; ++h) {
+                const Figure f = figure(measured[k], moved[2 * (k - from) + h]);
+                if (!(f.value <= throughFactors[k])) throughFactors[k] = f.value;
+                if (!(2.0 * f.value <= reach.value)) {
+                    reach = f;
+                    reach.value *= 2.0;
+                }
+            }
+        }
+    }
+
+    std::vector<Figure> found(cases);
+    std::vector<bool> reached(cases, false), factorsRight(cases, false);
+    std::vector<double> furthest(cases, 1.0);
+    for (std::size_t from = 0; from < cases; from += kColumnsSideBySide) {
+        const std::size_t to = std::min(cases, from + kColumnsSideBySide);
         std::vector<KrylovColumn> columns;
-        columns.reserve(3 * (to - from));
+        columns.reserve(to - from);
         for (std::size_t k = from; k < to; ++k) {
             const int lc = measured[k];
-            Wide rest(count, 0.0L), level(count, 0.0L), charge[2] = {Wide(count, 0.0L), Wide(count, 0.0L)};
+            Wide rest(count, 0.0L), level(count, 0.0L);
             for (std::size_t e = 0; e < count; ++e) {
                 if (!free[e + 1]) continue;
                 rest[e] = r(lc, static_cast<int>(e) + 1);
-                // What rounding leaves in forming the residual, and in rounding
-                // it to Doubles: each node's X in a same-displacement group
-                // carries its share of the group's force, far larger than what
-                // the group's equation, their sum, leaves.
-                const double c =
-                    floor(lc, static_cast<int>(e) + 1) + 0x1p-53 * std::fabs(r(lc, static_cast<int>(e) + 1));
-                level[e] = c;
-                charge[0][e] = static_cast<long double>(values[0](lc, static_cast<int>(e) + 1)) + c;
-                charge[1][e] = static_cast<long double>(values[1](lc, static_cast<int>(e) + 1)) +
-                               (D(lc, static_cast<int>(e) + 1) < 0.0 ? -c : c);
+                level[e] = levelAt(lc, e);
             }
-            // The charges' motions stand as far as the steps went: a charge
-            // of the rounding level leaves a residual at that level, where
-            // the steps stall without a soft motion to find.
-            columns.emplace_back(std::move(charge[0]), Wide{});
-            columns.emplace_back(std::move(charge[1]), Wide{});
             columns.emplace_back(std::move(rest), std::move(level));
         }
         KrylovSolves(columns, applyK, applyM);
         for (std::size_t k = from; k < to; ++k) {
             const int lc = measured[k];
-            const KrylovColumn* c = &columns[3 * (k - from)];
-            double noise = 0.0;
-            for (int j = 0; j < 2; ++j) {
-                const double value = figure(lc, c[j].solution).value;
-                if (!(value <= noise)) noise = value;
-            }
+            const KrylovColumn& c = columns[k - from];
+            reached[k] = c.reached;
+            factorsRight[k] = c.reached && c.furthest <= KrylovColumn::kFurthest;
+            furthest[k] = std::max(1.0, static_cast<double>(c.furthest));
             // The error is known only where its solve reached its end.
-            Figure f = figure(lc, c[2].solution);
-            if (!c[2].reached) f.value = kInfinity;
-            if (corrected != nullptr && corrected->Size() != 0) {
-                if (!c[2].reached) {
-                    *corrected = CaseMatrix();
-                } else {
-                    for (std::size_t e = 0; e < count; ++e) {
-                        const int eq = static_cast<int>(e) + 1;
-                        (*corrected)(lc, eq) = static_cast<double>(static_cast<long double>(D(lc, eq)) + c[2].solution[e]);
-                    }
-                }
+            found[k] = figure(lc, c.solution);
+            if (!c.reached) found[k].value = kInfinity;
+            if (corrected == nullptr || corrected->Size() == 0) continue;
+            if (!c.reached) {
+                *corrected = CaseMatrix();
+                continue;
             }
-            f.value = 2.0 * (f.value + noise);
-            if (!(f.value <= reach.value)) reach = f;
+            for (std::size_t e = 0; e < count; ++e) {
+                const int eq = static_cast<int>(e) + 1;
+                (*corrected)(lc, eq) = static_cast<double>(static_cast<long double>(D(lc, eq)) + c.solution[e]);
+            }
         }
+    }
+
+    // The motions of each load case's charges. Where its residual's steps,
+    // past their end too, never went further than the factors would have by
+    // more than KrylovColumn::kFurthest, the factors hold no motion those
+    // steps met far stiffer than K does: the charges, as broad as the
+    // residual and at its level, are moved through the factors alone, and as
+    // much further as the furthest of those steps went beyond the factors.
+    // Else their motions are solved through the Krylov space
+    // (a charge of the rounding level leaves a residual at that level, where
+    // the steps stall without a soft motion to find: they stand as far as the
+    // steps went).
+    std::vector<double> noise(cases, 0.0);
+    std::vector<std::size_t> through[2];  // the load cases whose charges go through the factors, or the steps
+    for (std::size_t k = 0; k < cases; ++k) through[factorsRight[k] ? 0 : 1].push_back(k);
+    for (const std::size_t k : through[0]) noise[k] = furthest[k] * throughFactors[k];
+    for (std::size_t from = 0; from < through[1].size(); from += pairs) {
+        const std::size_t to = std::min(through[1].size(), from + pairs);
+        std::vector<KrylovColumn> columns;
+        columns.reserve(2 * (to - from));
+        for (std::size_t j = from; j < to; ++j) {
+            for (Wide& charge : chargesOf(measured[through[1][j]])) columns.emplace_back(std::move(charge), Wide{});
+        }
+        KrylovSolves(columns, applyK, applyM);
+        for (std::size_t j = from; j < to; ++j) {
+            const std::size_t k = through[1][j];
+            for (std::size_t h = 0; h < 2; ++h) {
+                const double value = figure(measured[k], columns[2 * (j - from) + h].solution).value;
+                if (!(value <= noise[k])) noise[k] = value;
+            }
+        }
+    }
+
+    for (std::size_t k = 0; k < cases; ++k) {
+        Figure f = found[k];
+        f.value = 2.0 * (f.value + noise[k]);
+        if (!(f.value <= reach.value)) reach = f;
     }
     return reach;
 }
@@ -1113,8 +1201,6 @@ void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec
         CaseMatrix charges[2];
         if (std::isfinite(m.error) && m.error <= AccuracyRefuseAbove) {
             ValueRoundingCharges(model, residual, free, D, measure, charges);
-            const Figure reach = RoundingReach(charges, D, taken, measure);
-            if (!(reach.value <= m.error)) m = Stated(reach.value, reach, m.corrections);
             const Figure soft = SoftMotionReach(residual, free, D, taken, measure, charges);
             if (!(soft.value <= m.error)) m = Stated(soft.value, soft, m.corrections);
         }
@@ -1132,9 +1218,7 @@ void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec
             if (corrected.Size() != 0) {
                 if (IsGrid(model)) TakeOffFreeAxisTurns(model, free, checked, corrected);
                 ValueRoundingCharges(model, residual, free, corrected, measure, charges);
-                Figure found = RoundingReach(charges, corrected, factors, measure);
-                const Figure soft = SoftMotionReach(residual, free, corrected, factors, measure, charges);
-                if (!(soft.value <= found.value)) found = soft;
+                const Figure found = SoftMotionReach(residual, free, corrected, factors, measure, charges);
                 if (found.value < m.error) {
                     m = Stated(found.value, found, m.corrections);
                     D = std::move(corrected);
