@@ -891,7 +891,7 @@ Figure SoftMotionReach(const EquilibriumResidual& residual, const std::vector<bo
     }
 
     std::vector<Figure> found(cases);
-    std::vector<bool> reached(cases, false), factorsRight(cases, false);
+    std::vector<bool> factorsRight(cases, false);
     std::vector<double> furthest(cases, 1.0);
     for (std::size_t from = 0; from < cases; from += kColumnsSideBySide) {
         const std::size_t to = std::min(cases, from + kColumnsSideBySide);
@@ -911,7 +911,6 @@ Figure SoftMotionReach(const EquilibriumResidual& residual, const std::vector<bo
         for (std::size_t k = from; k < to; ++k) {
             const int lc = measured[k];
             const KrylovColumn& c = columns[k - from];
-            reached[k] = c.reached;
             factorsRight[k] = c.reached && c.furthest <= KrylovColumn::kFurthest;
             furthest[k] = std::max(1.0, static_cast<double>(c.furthest));
             // The error is known only where its solve reached its end.
