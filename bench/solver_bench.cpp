@@ -32,6 +32,10 @@
 // folders (result files, the external solver's deck and tables), so that two
 // builds' results can be compared byte for byte (`--fresh rollergroups SIZE`
 // runs the roller frame with same-displacement groups, untimed otherwise).
+// KORVEL_BENCH_BEAM_E gives the beams' E in t/m² (2.1e7 unless given), in the
+// solver's frame and in the model files alike: 2.1e13 or 2.1e16 sets the
+// members' stiffnesses more than a million times apart, where the built-in
+// paths check their solution through a Krylov space.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -203,6 +207,7 @@ core::AnalysisModelRec Frame(const FrameSize& size)
     column = {1, 0, 0.0256, 0.000546, 0.0, 0.0128, 1.0, 2.1e7, 8.1e6, "", ""};
     auto& beam = Add(m.Sections, m.SectionCount);
     beam = {2, 0, 0.0134, 0.000721, 0.0, 0.0060, 1.0, 2.1e7, 8.1e6, "", ""};
+    if (const char* e = std::getenv("KORVEL_BENCH_BEAM_E")) beam.E = std::atof(e);
 
     for (int level = 0; level < levels; ++level) {
         for (int c = 0; c < perLevel; ++c) {
@@ -423,6 +428,13 @@ std::vector<std::string> ModelLines(const FrameSize& size, Variant variant)
                                       variant == Variant::Roller || variant == Variant::RollerGrouped,
                                       variant == Variant::RollerTwin};
     std::vector<std::string> lines = korvel::testing::FrameModelLines(frame);
+    if (const char* e = std::getenv("KORVEL_BENCH_BEAM_E")) {
+        // The beams' E in the model file's t/cm².
+        const auto beam = std::find(lines.begin(), lines.end(), "2,0,134,72100,0,60,1,2100,810");
+        char text[64];
+        std::snprintf(text, sizeof text, "2,0,134,72100,0,60,1,%.17g,810", std::atof(e) / 1e4);
+        if (beam != lines.end()) *beam = text;
+    }
     const int perLevel = size.bays + 1;
     if (variant == Variant::Grouped || variant == Variant::RollerGrouped) {
         // Twenty floors spread over the height (the most groups a model may

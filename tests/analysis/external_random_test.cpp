@@ -156,6 +156,74 @@ Draw DrawFrame(Draws& d, Family family)
     return draw;
 }
 
+// The wider families (FiguresOfTheWiderFamilies), drawn apart from those
+// above: one to four bays and storeys, one to three load cases of loads at
+// up to five nodes, some member ends pinned (never both ends of a member at a
+// node that no other member holds), every member of its own section (E 2.1e2
+// to 2.1e16 t/cm², I 1e-12 to 1e6 cm⁴, A 1 to 1e4 cm², two digits each), or
+// ordinary members with one node on members of I 1e-12 to 1e-4 cm⁴; on a
+// roller at 0°, 180° or −40° to 40°, or with a base settled by nothing.
+Draw DrawWideFrame(Draws& d, bool own)
+{
+    ExactModel f;
+    const int bays = d.Pick(1, 4), storeys = d.Pick(1, 4);
+    f.cases = d.Pick(1, 3);
+    const auto number = [&](int level, int column) { return level * (bays + 1) + column + 1; };
+    const bool settled = d.Chance(30);
+    const int roller = d.Pick(0, bays);
+    const int angleKind = d.Pick(0, 2);
+    for (int level = 0; level <= storeys; ++level) {
+        for (int c = 0; c <= bays; ++c) {
+            const std::string x = std::to_string(5 * c + d.Pick(0, 9) / 10.0), y = std::to_string(3.5 * level);
+            if (level > 0) {
+                f.nodes.push_back({number(level, c), x, y, 0, 0, 0});
+            } else if (c == roller && !settled) {
+                const std::string angle =
+                    angleKind == 0 ? "0" : angleKind == 1 ? "180" : std::to_string(d.Pick(-40, 40));
+                f.nodes.push_back({number(level, c), x, y, 4, 4, d.Pick(0, 1), angle});
+            } else {
+                f.nodes.push_back({number(level, c), x, y, 1, 1, 1});
+            }
+        }
+    }
+    const int soft = number(d.Pick(1, storeys), d.Pick(0, bays));
+    const auto member = [&](int i, int j, bool column) {
+        const int k = static_cast<int>(f.members.size()) + 1;
+        // A beam's end may be pinned; a column's never (the frame keeps its turns held).
+        const int pinI = !column && d.Chance(8) ? 1 : 0, pinJ = !column && pinI == 0 && d.Chance(8) ? 1 : 0;
+        f.members.push_back({k, i, j, pinI, pinJ, k});
+        if (own) {
+            f.sections.push_back({d.TwoDigits(0, 4), d.TwoDigits(-12, 6), "2.1e" + std::to_string(d.Pick(2, 16))});
+        } else {
+            f.sections.push_back({d.TwoDigits(1, 2), i == soft || j == soft ? d.TwoDigits(-12, -4) : d.TwoDigits(3, 5),
+                                  "2100"});
+        }
+    };
+    for (int level = 1; level <= storeys; ++level) {
+        for (int c = 0; c <= bays; ++c) member(number(level - 1, c), number(level, c), true);
+        for (int c = 0; c < bays; ++c) member(number(level, c), number(level, c + 1), false);
+    }
+    for (int lc = 1; lc <= f.cases; ++lc) {
+        const int loads = d.Pick(1, 5);
+        for (int k = 0; k < loads; ++k) {
+            f.loads.push_back({lc, number(d.Pick(1, storeys), d.Pick(0, bays)), d.Tenths(-20, 20), d.Tenths(-20, 20),
+                               d.Tenths(-10, 10)});
+        }
+    }
+    Draw draw{f, f};
+    if (settled) {
+        draw.frame.forced.push_back({1, number(0, d.Pick(0, bays)), "0", "0", "0"});
+    } else if (angleKind == 2) {
+        draw.twin.reset();
+    } else {
+        ExactModel::Node& n = draw.twin->nodes[static_cast<std::size_t>(draw.twin->Index(number(0, roller)))];
+        n.u = 0;
+        n.v = 1;
+        n.angle = "0";
+    }
+    return draw;
+}
+
 // Frame k of the drawing from `state`.
 Draw DrawnFrame(std::uint64_t state, int k)
 {
@@ -412,8 +480,9 @@ TEST_F(ExternalRandomFrames, BuiltInTwinTurnedByItsLoadsRoundingIsWarned)
 // wholly off; so were two more (a stiff column on a roller at 0° given at
 // 1.3e-12 while 5e-3 off, and one warned at 1.8e-3 while wholly off). Solved
 // through a Krylov space of the model's own stiffness, the turn shows: none
-// is given without a word, and what is given states no less than its error.
-// So too a column of E·A 8.6e17 t on a roller at 0°, held at its head by a
+// is given without a word, and what is given states no less than its error
+// (the other, refused for it, is now solved by those steps:
+// BuiltInTwinWhoseKrylovStepsSolveItIsSolvedByThem). So too a column of E·A 8.6e17 t on a roller at 0°, held at its head by a
 // beam of I 2.2e-8 cm⁴, whose turn the factors hold about 1e10 times too
 // stiff and only a residual at the rounding level drives (given at 4.8e-11
 // while 2.1e-6 off: the steps ended at that level before they found it; one
@@ -426,7 +495,7 @@ TEST_F(ExternalRandomFrames, BuiltInTwinsTurningAStiffMemberAsAWholeAreNotSilent
     const struct {
         std::uint64_t state;
         int frame;
-    } twins[] = {{17724071416439808115ull, 5}, {4455667788990ull, 114}, {5150001, 365}, {1234567, 453},
+    } twins[] = {{17724071416439808115ull, 5}, {5150001, 365}, {1234567, 453},
                  {13467040109469648765ull, 13}, {17397677850622612676ull, 369}, {10612596195061401009ull, 333}};
     for (const auto& t : twins) {
         SCOPED_TRACE("KORVEL_RANDOM_STATE=" + std::to_string(t.state) + " frame " + std::to_string(t.frame));
@@ -441,6 +510,21 @@ TEST_F(ExternalRandomFrames, BuiltInTwinsTurningAStiffMemberAsAWholeAreNotSilent
             EXPECT_LE(out.error, out.stated) << out.messages;
         }
     }
+}
+
+// A built-in twin whose stiff member turns as a whole, which the Krylov steps
+// of the check find and solve but the long double factors do not: it was
+// refused. The solution corrected through those steps, and checked again,
+// is given as the external path gives it.
+TEST_F(ExternalRandomFrames, BuiltInTwinWhoseKrylovStepsSolveItIsSolvedByThem)
+{
+    const Draw draw = DrawnFrame(4455667788990ull, 114);
+    ASSERT_TRUE(draw.twin.has_value());
+    const Outcome out = Analyse(*draw.twin, draw.frame.Precise()[0], true);
+    ASSERT_NE(0, out.result) << out.messages;
+    EXPECT_LE(out.error, out.stated) << out.messages;
+    EXPECT_LE(out.error, 1e-12) << out.messages;
+    EXPECT_GT(draw.twin->ExtendedError(), 1e-2);
 }
 
 // The outcomes of one family, on the external path and for its built-in twins.
@@ -491,18 +575,36 @@ struct Tally {
     }
 };
 
+// A figures run: its state (printed), how many frames it draws
+// (KORVEL_RANDOM_MODELS, 400 unless given), whether each is listed, and the
+// one frame to analyse (−1 for all).
+struct FiguresRun {
+    std::uint64_t state = 0;
+    int models = 400;
+    bool list = false;
+    int only = -1;
+};
+
+FiguresRun StartFigures()
+{
+    FiguresRun run;
+    run.state = StateOfThisRun();
+    std::printf("  KORVEL_RANDOM_STATE=%llu\n", static_cast<unsigned long long>(run.state));
+    if (const char* e = std::getenv("KORVEL_RANDOM_MODELS")) run.models = std::atoi(e);
+    run.list = std::getenv("KORVEL_RANDOM_LIST") != nullptr;
+    run.only = OnlyFrame(run.models);
+    return run;
+}
+
 // The figures of the families on both paths (KORVEL_RANDOM_FIGURES=1): not
 // run in CI.
 TEST_F(ExternalRandomFrames, FiguresOfTheFamiliesOnBothPaths)
 {
     if (std::getenv("KORVEL_RANDOM_FIGURES") == nullptr) GTEST_SKIP() << "KORVEL_RANDOM_FIGURES=1 measures";
-    const std::uint64_t state = StateOfThisRun();
-    std::printf("  KORVEL_RANDOM_STATE=%llu\n", static_cast<unsigned long long>(state));
-    int models = 400;
-    if (const char* e = std::getenv("KORVEL_RANDOM_MODELS")) models = std::atoi(e);
-    const bool list = std::getenv("KORVEL_RANDOM_LIST") != nullptr;
-    const int only = OnlyFrame(models);
-    Draws d(state);
+    const FiguresRun figures = StartFigures();
+    const int models = figures.models, only = figures.only;
+    const bool list = figures.list;
+    Draws d(figures.state);
     Tally external[4], twins[4];
     for (int k = 0; k < models; ++k) {
         const int family = k % 4;
@@ -524,6 +626,49 @@ TEST_F(ExternalRandomFrames, FiguresOfTheFamiliesOnBothPaths)
     for (int family = 0; family < 4; ++family) {
         external[family].Print(NameOf(Families[family]));
         if (twins[family].frames > 0) twins[family].Print((std::string(NameOf(Families[family])) + ", twins").c_str());
+    }
+}
+
+// The figures of the wider families (DrawWideFrame) on both paths
+// (KORVEL_RANDOM_FIGURES=1; KORVEL_RANDOM_MODELS frames, the two kinds taking
+// turns): not run in CI. Every load case is compared.
+TEST_F(ExternalRandomFrames, FiguresOfTheWiderFamilies)
+{
+    if (std::getenv("KORVEL_RANDOM_FIGURES") == nullptr) GTEST_SKIP() << "KORVEL_RANDOM_FIGURES=1 measures";
+    const FiguresRun figures = StartFigures();
+    const int models = figures.models, only = figures.only;
+    const bool list = figures.list;
+    Draws d(figures.state);
+    Tally external[2], twins[2];
+    const char* names[2] = {"wide own sections", "wide soft node"};
+    for (int k = 0; k < models; ++k) {
+        const int kind = k % 2;
+        const Draw draw = DrawWideFrame(d, kind == 0);
+        if (only >= 0 && k != only) continue;
+        const std::vector<std::vector<Quad>> exact = draw.frame.Precise();
+        const auto worst = [&](const Outcome& out, const ExactModel& m) {
+            if (out.result == 0) return 0.0;
+            const std::vector<double> all = FileValues(env.ResultFolder() / "FT021");
+            return m.TrueError(all, exact);
+        };
+        Outcome out = Analyse(draw.frame, exact[0]);
+        out.error = std::max(out.error, worst(out, draw.frame));
+        double twinError = std::numeric_limits<double>::infinity();
+        if (draw.twin) {
+            Outcome twin = Analyse(*draw.twin, exact[0], true);
+            twin.error = std::max(twin.error, worst(twin, *draw.twin));
+            if (twin.result != 0) twinError = twin.error;
+            twins[kind].Take("twin", k, twin.stated, twin.error, twin.messages, twin.result,
+                             twin.result == 0 ? draw.twin->ExtendedError() : 0.0,
+                             std::numeric_limits<double>::infinity(), list);
+        }
+        external[kind].Take(names[kind], k, out.stated, out.error, out.messages, out.result,
+                            out.result == 0 ? draw.frame.ExtendedError() : 0.0, twinError, list);
+        if (only >= 0) std::printf("%s%s", out.messages.c_str(), ModelText(draw.frame).c_str());
+    }
+    for (int kind = 0; kind < 2; ++kind) {
+        external[kind].Print(names[kind]);
+        if (twins[kind].frames > 0) twins[kind].Print((std::string(names[kind]) + ", twins").c_str());
     }
 }
 

@@ -344,6 +344,60 @@ public:
         return m;
     }
 
+    // A value of two significant digits times 10 to a power from `from` to `to`.
+    double TwoDigits(int from, int to) { return Between(10, 99) / 10.0 * std::pow(10.0, Between(from, to)); }
+
+    // A frame of `bays` × `storeys` of ordinary members (each of its own
+    // section: A 10 to 990 cm², I 1e3 to 9.9e5 cm⁴), the members at one node
+    // (or a few members anywhere) of I 1e-12 to 9.9e-4 cm⁴, some beam ends
+    // pinned; its bases fixed, one perhaps on a roller along X; its floors,
+    // most of them, each a same-displacement group.
+    ExactModel SoftNodeFrame(int bays, int storeys)
+    {
+        ExactModel m;
+        m.cases = Between(1, 3);
+        const auto number = [&](int level, int col) { return level * (bays + 1) + col + 1; };
+        const int roller = Chance(0.5) ? Between(0, bays) : -1;
+        for (int level = 0; level <= storeys; ++level) {
+            for (int col = 0; col <= bays; ++col) {
+                ExactModel::Node n{number(level, col), 5.0 * col + Between(0, 9) / 10.0, 3.5 * level};
+                if (level == 0) {
+                    n.u = col == roller ? 0 : 1;
+                    n.v = 1;
+                    n.r = col == roller ? Between(0, 1) : 1;
+                }
+                m.nodes.push_back(n);
+            }
+        }
+        const int soft = number(Between(1, storeys), Between(0, bays));
+        const bool scattered = Chance(0.3);
+        const auto member = [&](int i, int j, bool column) {
+            const int k = static_cast<int>(m.members.size()) + 1;
+            const int pinI = !column && Chance(0.08) ? 1 : 0, pinJ = !column && pinI == 0 && Chance(0.08) ? 1 : 0;
+            m.members.push_back({k, i, j, pinI, pinJ, k});
+            const bool small = scattered ? Chance(0.15) : (i == soft || j == soft);
+            m.sections.push_back({TwoDigits(1, 2), small ? TwoDigits(-12, -4) : TwoDigits(3, 5), 2100});
+        };
+        for (int level = 1; level <= storeys; ++level) {
+            for (int col = 0; col <= bays; ++col) member(number(level - 1, col), number(level, col), true);
+            for (int col = 0; col < bays; ++col) member(number(level, col), number(level, col + 1), false);
+        }
+        for (int level = 1; level <= storeys; ++level) {
+            if (Chance(0.3)) continue;
+            std::vector<int> group;
+            for (int col = 0; col <= bays; ++col) group.push_back(number(level, col));
+            m.groups.push_back(group);
+        }
+        if (m.groups.empty()) m.groups.push_back({number(storeys, 0), number(storeys, bays)});
+        for (int lc = 1; lc <= m.cases; ++lc) {
+            for (int k = Between(1, 5); k > 0; --k) {
+                m.loads.push_back({lc, number(Between(1, storeys), Between(0, bays)), Between(-20, 20) / 10.0,
+                                   Between(-20, 20) / 10.0, Between(-10, 10) / 10.0});
+            }
+        }
+        return m;
+    }
+
 private:
     static std::string FourDigits(double v)
     {
@@ -489,6 +543,27 @@ TEST(MeasuredAccuracy, GroupedFramesAreNotRefusedForTheRoundingOfTheirGroupsForc
     }
 }
 
+// A plane grid of stiffnesses 1e13.9 apart with a node that turns freely
+// about the axis of its two parallel bending members (a third, pinned there):
+// its turn had 4.7e-3 rad along that axis (3.4e-6 of the largest turn),
+// which nothing resists and no residual or correction shows, and was given
+// without a word with 1e-13 stated. Such a turn keeps no part along its axis.
+TEST(MeasuredAccuracy, AGridNodeTurningFreelyAboutItsMembersAxisKeepsNoPartAlongIt)
+{
+    Generator gen(7002u);
+    for (int k = 0; k <= 119; ++k) {
+        for (const auto& [name, model] : DrawRound(gen, k)) {
+            if (k != 119 || name.rfind("grid ", 0) != 0) continue;
+            SCOPED_TRACE(name);
+            const Outcome out = Solve(model);
+            ASSERT_TRUE(out.solved) << out.messages[0].text;
+            EXPECT_TRUE(out.messages.empty()) << out.messages[0].text;
+            EXPECT_LE(out.error, std::fmax(out.stated, 1e-14));
+            EXPECT_LT(out.error, 1e-12);
+        }
+    }
+}
+
 TEST(MeasuredAccuracy, TheBracketTurnsAsItsStrutMakesItOnEveryPath)
 {
     // The bracket's turn, −6.0e-5 rad whatever the strut's I, came out as 0
@@ -581,6 +656,223 @@ TEST(MeasuredAccuracy, GroupedFramesWithWeakStoreysComeOutExact)
             EXPECT_LT(out.error, 1e-9);
         }
     }
+}
+
+namespace {
+
+// A frame of SoftNodeFrame, of 2 to 29 nodes.
+ExactModel DrawSoftNodeFrame(Generator& gen)
+{
+    const int bays = gen.Between(1, 4);
+    return gen.SoftNodeFrame(bays, gen.Between(1, std::min(4, 29 / (bays + 1) - 1)));
+}
+
+// How the frames of a family came out against the exact solve.
+struct FamilyTally {
+    int frames = 0, mechanisms = 0, silent = 0, silentWrong = 0, understated = 0, warned = 0, refused = 0;
+    int refusedReachable = 0;  // a long double elimination reaches 1e-6
+    int refusedUnbounded = 0;  // refused with no bound stated
+    double worstSilent = 0.0, lowestOver = 1e300, highestOver = 0.0;
+
+    void Print(const char* name) const
+    {
+        std::printf("  %-8s %5d frames (%d mechanisms skipped): %5d silent (worst %.1e; %d more than 1e-6 off), "
+                    "%d stating less than their error, %d warned (stated/true %.2g to %.2g), %d refused (%d with no "
+                    "bound; %d that long double reaches to 1e-6)\n",
+                    name, frames, mechanisms, silent, worstSilent, silentWrong, understated, warned,
+                    warned ? lowestOver : 0.0, highestOver, refused, refusedUnbounded, refusedReachable);
+    }
+};
+
+}  // namespace
+
+// A grouped frame of two storeys on columns of I 5e-4 and 1.1e-5 cm⁴ under
+// beams of up to 4.9e5 cm⁴, of E 173 to 3562 t/cm²: its third load case's
+// residual is at the rounding level from the start, where a Krylov step that
+// goes 23 times as far as the factors would, and the residual lost in
+// rounding after it, were taken for a soft motion missed.
+ExactModel SoftColumnsUnderStiffBeams()
+{
+    ExactModel m;
+    m.cases = 3;
+    const char* xs[5] = {"0", "4.841", "9.682", "14.523", "19.364"};
+    const char* ys[3] = {"0", "3.521", "7.042"};
+    for (int level = 0; level < 3; ++level) {
+        for (int col = 0; col < 5; ++col) {
+            ExactModel::Node n{5 * level + col + 1, xs[col], ys[level]};
+            if (level == 0) n.u = n.v = n.r = 1;
+            m.nodes.push_back(n);
+        }
+    }
+    m.members = {{1, 1, 6, 0, 0, 3},    {2, 2, 7, 0, 0, 3},    {3, 3, 8, 0, 0, 4},    {4, 4, 9, 0, 0, 3},
+                 {5, 5, 10, 0, 0, 4},   {6, 6, 7, 0, 0, 1},    {7, 7, 8, 0, 0, 1},    {8, 8, 9, 0, 0, 2},
+                 {9, 9, 10, 0, 0, 2},   {10, 6, 11, 0, 0, 4},  {11, 7, 12, 0, 0, 3},  {12, 8, 13, 0, 0, 4},
+                 {13, 9, 14, 0, 0, 4},  {14, 10, 15, 0, 0, 4}, {15, 11, 12, 0, 0, 1}, {16, 12, 13, 0, 0, 2},
+                 {17, 13, 14, 0, 0, 2}, {18, 14, 15, 1, 0, 1}};
+    m.sections = {{"147.2", "487500", "172.4"}, {"121.9", "59450", "3562"}, {"36.91", ".0005", "865.5"},
+                  {"2.555", "1.1E-05", "728.2"}};
+    m.groups = {{6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}};
+    m.loads = {{1, 3, "2.656", "1.119", "-.285"}, {1, 6, "4.754", ".391", "0"},    {1, 7, "4.875", "-1.708", "0"},
+               {1, 9, "-2.341", "2.814", "0"},    {1, 10, ".541", ".365", "0"},    {1, 11, "-.717", "3.096", "2.713"},
+               {1, 14, "3.149", "4.573", "0"},    {2, 6, "3.019", "-3.249", "0"},  {2, 9, "-2.707", "2.957", "0"},
+               {2, 10, "4.998", "-.613", "-1.744"}, {2, 15, "-2.919", "4.856", "0"}, {3, 1, "4.749", "-3.488", "0"},
+               {3, 11, "-3.452", "4.593", "0"},   {3, 12, "-1.812", "2.933", "0"}, {3, 14, "-.453", "4.504", "1.002"},
+               {3, 15, "3.3", "-2.449", "0"}};
+    return m;
+}
+
+// Grouped frames with a node on members of I 1e-12 to 1e-4 cm⁴, each refused
+// on one path while the other, or a solve through the Krylov steps of the
+// check, gives it to its last digits: in core, a storey's pivot lost in
+// rounding (the paged path starts again from the long double factors; so
+// does the in-core path now), and the Krylov steps' residual lost far below
+// their end after a step that showed the factors holding a motion twice too
+// stiff; on the paged path (the frame with the cantilever of OnPagedPath),
+// corrections through the long double factors that slow down without end,
+// where the Krylov steps solve the frame (a long double elimination is
+// wholly off). Each is given without a word, within what it states.
+TEST(MeasuredAccuracy, GroupedFramesOnMembersOfTinyIAreSolvedOnBothPaths)
+{
+    const struct {
+        unsigned state;
+        int frame;
+        bool paged;
+    } frames[] = {{31, 1414, false}, {32, 2982, false}, {31, 2103, false}, {32, 2274, true}};
+    std::vector<std::pair<std::string, ExactModel>> models{{"soft columns under stiff beams", SoftColumnsUnderStiffBeams()}};
+    for (const auto& f : frames) {
+        Generator gen(f.state);
+        for (int k = 0; k < f.frame; ++k) DrawSoftNodeFrame(gen);
+        const ExactModel model = DrawSoftNodeFrame(gen);
+        models.emplace_back("state " + std::to_string(f.state) + " frame " + std::to_string(f.frame) +
+                                (f.paged ? " paged" : " in core"),
+                            f.paged ? OnPagedPath(model) : model);
+    }
+    for (const auto& [name, model] : models) {
+        SCOPED_TRACE(name);
+        const Outcome out = Solve(model);
+        if (!out.solved) {
+            ADD_FAILURE() << "refused: " << (out.messages.empty() ? "" : out.messages[0].text);
+            continue;
+        }
+        EXPECT_TRUE(out.messages.empty()) << out.messages[0].text;
+        const double error = model.TrueError(out.displacements, model.Precise());
+        EXPECT_LE(error, out.stated);
+        EXPECT_LE(out.stated, 1e-9);
+    }
+}
+
+// Nodes on members of I 1e-11 to 1e-8 cm⁴ with moments given in several
+// cards: where no addition of their sum rounds (−1 and 1 t·m; −0.7, 0.9 and
+// −0.2 t·m, 5.6e-17 in Doubles as exactly), the rounding of their sum was
+// still charged at 2⁻⁵² of every term, which the node's soft turn magnified
+// to 7.9e-2 and 1.77 of the largest turn; the frames were refused while
+// right to 1e-14. Where the sum does round (−0.9, 0.3 and 0.6 t·m: −1.1e-16
+// in Doubles, −5.6e-17 exactly), the node's turn is off by it and the frame
+// is warned of it (it was refused at 5.6e-2).
+TEST(MeasuredAccuracy, MomentsSummedWithoutRoundingAtASoftNodeCostNoAccuracy)
+{
+    const struct {
+        unsigned state;
+        int frame;
+        bool warned;
+    } frames[] = {{31, 1281, false}, {32, 1277, false}, {32, 187, true}};
+    for (const auto& f : frames) {
+        Generator gen(f.state);
+        for (int k = 0; k < f.frame; ++k) DrawSoftNodeFrame(gen);
+        const ExactModel model = DrawSoftNodeFrame(gen);
+        SCOPED_TRACE("state " + std::to_string(f.state) + " frame " + std::to_string(f.frame));
+        const Outcome out = Solve(model);
+        if (!out.solved) {
+            ADD_FAILURE() << "refused: " << (out.messages.empty() ? "" : out.messages[0].text);
+            continue;
+        }
+        const double error = model.TrueError(out.displacements, model.Precise());
+        EXPECT_LE(error, out.stated);
+        if (f.warned) {
+            ASSERT_EQ(out.messages.size(), 1u);
+            EXPECT_EQ(out.messages[0].text.rfind("精度低下     ", 0), 0u) << out.messages[0].text;
+            EXPECT_GT(error, 1e-3);
+        } else {
+            EXPECT_TRUE(out.messages.empty()) << out.messages[0].text;
+            EXPECT_LE(out.stated, 1e-12);
+        }
+    }
+}
+
+// The figures of the frames of SoftNodeFrame (KORVEL_RANDOM_FIGURES=1;
+// KORVEL_RANDOM_STATE, KORVEL_RANDOM_MODELS, KORVEL_RANDOM_LIST=1,
+// KORVEL_RANDOM_FRAME=<k>), each solved in core and on the paged path (with
+// the cantilever of OnPagedPath): not run in CI. Every load case is compared
+// with the 384-bit exact solve.
+TEST(MeasuredAccuracy, FiguresOfSoftNodeGroupedFrames)
+{
+    if (std::getenv("KORVEL_RANDOM_FIGURES") == nullptr) GTEST_SKIP() << "KORVEL_RANDOM_FIGURES=1 measures";
+    unsigned state = std::random_device{}();
+    if (const char* e = std::getenv("KORVEL_RANDOM_STATE")) state = static_cast<unsigned>(std::strtoul(e, nullptr, 10));
+    std::printf("  KORVEL_RANDOM_STATE=%u\n", state);
+    int models = 200;
+    if (const char* e = std::getenv("KORVEL_RANDOM_MODELS")) models = std::atoi(e);
+    const bool list = std::getenv("KORVEL_RANDOM_LIST") != nullptr;
+    int only = -1;
+    if (const char* e = std::getenv("KORVEL_RANDOM_FRAME")) {
+        only = std::atoi(e);
+        models = std::max(models, only + 1);
+    }
+    Generator gen(state);
+    FamilyTally tally[2];
+    const auto take = [&](FamilyTally& t, const ExactModel& model, int k, const char* path) {
+        ++t.frames;
+        const Outcome out = Solve(model);
+        const char* what = "silent";
+        const double extended = model.ExtendedError();
+        double error = 0.0;
+        if (!out.solved) {
+            ++t.refused;
+            what = "refused";
+            if (extended <= 1e-6) ++t.refusedReachable;
+            if (!out.messages.empty() && out.messages[0].text.find("剛性が丸め誤差に埋もれています") != std::string::npos) {
+                ++t.refusedUnbounded;
+            }
+        } else {
+            error = model.TrueError(out.displacements, model.Precise());
+            if (error > std::fmax(out.stated, 1e-14)) ++t.understated;
+            if (out.messages.empty()) {
+                ++t.silent;
+                t.worstSilent = std::max(t.worstSilent, error);
+                if (error > 1e-6) ++t.silentWrong;
+            } else {
+                ++t.warned;
+                what = "warned";
+                t.lowestOver = std::min(t.lowestOver, out.stated / error);
+                t.highestOver = std::max(t.highestOver, out.stated / error);
+            }
+        }
+        if (list || only >= 0) {
+            std::printf("  frame %d %s: %s stated %.3g true %.3g (long double %.3g)%s%s\n", k, path, what, out.stated,
+                        error, extended, out.messages.empty() ? "" : ": ",
+                        out.messages.empty() ? "" : out.messages[0].text.c_str());
+        }
+    };
+    for (int k = 0; k < models; ++k) {
+        const ExactModel model = DrawSoftNodeFrame(gen);
+        if (only >= 0 && k != only) continue;
+        {
+            WorkFolderGuard folder;
+            const std::filesystem::path file = folder.File("model.inp");
+            textfile::WriteLines(file, model.Lines());
+            if (FindMechanism(ReadAnalysisInput(file.string(), false).Model)) {
+                ++tally[0].mechanisms;
+                continue;
+            }
+        }
+        take(tally[0], model, k, "in core");
+        take(tally[1], OnPagedPath(model), k, "paged");
+        if (only >= 0) {
+            for (const std::string& line : model.Lines()) std::printf("%s\n", line.c_str());
+        }
+    }
+    tally[0].Print("in core");
+    tally[1].Print("paged");
 }
 
 TEST(MeasuredAccuracy, TheListingCarriesTheWarningAfterTheTitleBlock)

@@ -13,6 +13,7 @@
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/analysis_run.h"
 #include "analysis/shared/dense_elimination.h"
+#include "analysis/shared/extended_factors.h"
 #include "analysis/shared/instability.h"
 #include "analysis/shared/left_out_turns.h"
 #include "analysis/shared/scratch_files.h"
@@ -120,9 +121,15 @@ void DSOLVE_2B(AnalysisRun& run)
         DenseMatrix K(n);
         AssembleGroupedRecords(run, K, N, S);
 
-        GroupedReductions reductions;
-        const CaseMatrix X = SolveGroupedSystem(K, F, system, &reductions);
-
+        // A node's X is its own where its shared variable is not held.
+        std::vector<bool> free;
+        if (system.stable) {
+            free = FreeUnknowns(model, leftOut);
+            for (int p = 1; p <= N; ++p) {
+                const int t = s[static_cast<std::size_t>(p)];
+                free[static_cast<std::size_t>(3 * p - 2)] = t != 0 && system.anchors[static_cast<std::size_t>(t)] == 0;
+            }
+        }
         // The grouped unknowns by node equation 3p − 3 + d, and back.
         const auto byNode = [&](const CaseMatrix& grouped) {
             CaseMatrix D(grouped.Cases(), 3 * N);
@@ -136,14 +143,30 @@ void DSOLVE_2B(AnalysisRun& run)
             }
             return D;
         };
-        CaseMatrix D = byNode(X);
-        if (system.stable) {
-            // A node's X is its own where its shared variable is not held.
-            std::vector<bool> free = FreeUnknowns(model, leftOut);
-            for (int p = 1; p <= N; ++p) {
-                const int t = s[static_cast<std::size_t>(p)];
-                free[static_cast<std::size_t>(3 * p - 2)] = t != 0 && system.anchors[static_cast<std::size_t>(t)] == 0;
+
+        CaseMatrix D;
+        GroupedReductions reductions;
+        try {
+            D = byNode(SolveGroupedSystem(K, F, system, &reductions));
+        } catch (const LostPivot&) {
+            // Where rounding wipes out a pivot of a structure found stable,
+            // the solution starts from nothing with the long double factors
+            // and is refined; where even that is of no use, the pivot is
+            // reported.
+            const ExtendedFactors extended(model);
+            if (!extended.Usable()) throw;
+            D = CaseMatrix(L, 3 * N);
+            RefineAndTake(run, model, free, D,
+                          [&](const CaseMatrix& r, CaseMatrix& correction) { extended.Solve(r, correction); });
+            if (!(run.AnalysisAccuracy.Estimate() <= AccuracyRefuseAbove)) {
+                run.AnalysisAccuracy = {};
+                throw;
             }
+            WriteDisplacementFile(D);
+            DeleteWorkFile("FT013");
+            return;
+        }
+        if (system.stable) {
             RefineAndTake(run, model, free, D, [&](const CaseMatrix& r, CaseMatrix& correction) {
                 CaseMatrix grouped(r.Cases(), n);
                 for (int lc = 1; lc <= r.Cases(); ++lc) {

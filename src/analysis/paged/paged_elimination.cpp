@@ -116,6 +116,8 @@ std::function<void(int, std::vector<double>&)> WithRightHandSides(
 {
     return [&rowOf, before, cases, &b](int i, std::vector<double>& row) {
         rowOf(i, row);
+        // More right-hand sides than the rows were stored with take room past their end.
+        if (row.size() < static_cast<std::size_t>(before + cases)) row.resize(static_cast<std::size_t>(before + cases));
         std::copy_n(&b[static_cast<std::size_t>(i - 1) * cases], cases, &row[static_cast<std::size_t>(before)]);
     };
 }

@@ -334,7 +334,7 @@ void EquilibriumResidual::TakeForces(const double* d, long double* at, long doub
     }
 }
 
-void EquilibriumResidual::Product(std::initializer_list<const double*> parts, long double* out) const
+void EquilibriumResidual::Product(std::span<const double* const> parts, long double* out) const
 {
     const int n = Loads().Equations();
     std::fill(out, out + n, 0.0L);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "analysis/shared/case_matrix.h"
@@ -55,7 +56,7 @@ public:
     // equation, 3p − 3 + d at e − 1; v is wider than any of them): the
     // members' and springs' forces of each part worked out as the residual's
     // are, summed in long double into out (as many as there are equations).
-    void Product(std::initializer_list<const double*> parts, long double* out) const;
+    void Product(std::span<const double* const> parts, long double* out) const;
 
     // r = α·F − K·D for some load cases only: D and r hold the load cases
     // numbered in `cases` (from 1), in that order.

@@ -69,4 +69,36 @@ CaseMatrix BuildLoadMagnitudes(const core::AnalysisModelRec& model, const Solver
     return F;
 }
 
+CaseMatrix BuildLoadRounding(const core::AnalysisModelRec& model, const SolverTables& tables)
+{
+    const CaseMatrix magnitudes = BuildLoadMagnitudes(model, tables);
+    CaseMatrix rounding(model.LoadCaseCount, 3 * model.NodeCount);
+    // Each nodal sum as BuildLoadVectors adds it, with what every addition rounds off.
+    CaseMatrix sum(model.LoadCaseCount, 3 * model.NodeCount);
+    const auto add = [&](int lc, int e, double v) {
+        const double s = sum(lc, e), t = s + v, back = t - s;
+        rounding(lc, e) += std::fabs((s - (t - back)) + (v - back));
+        sum(lc, e) = t;
+    };
+    ForEachNodalLoad(model, tables, [&](int lc, int e, const core::NodalLoadRec& load) {
+        add(lc, e, load.P1);
+        add(lc, e + 1, load.P2);
+        add(lc, e + 2, load.P3);
+    });
+    // The equations whose terms carry a rounding of their own.
+    const bool converted = model.InputUnits == 1;
+    CaseMatrix worked(model.LoadCaseCount, 3 * model.NodeCount);
+    ForEachElementLoad(model, tables, [&](ElementLoadKind, int loadCase, int, const LoadedElement& e, const EndForces&) {
+        for (const int base : {3 * e.ends.posI - 3, 3 * e.ends.posJ - 3}) {
+            for (int d = 1; d <= 3; ++d) worked(loadCase, base + d) = 1.0;
+        }
+    });
+    for (int lc = 1; lc <= rounding.Cases(); ++lc) {
+        for (int e = 1; e <= rounding.Equations(); ++e) {
+            if (converted || worked(lc, e) != 0.0) rounding(lc, e) = 0x1p-52 * magnitudes(lc, e);
+        }
+    }
+    return rounding;
+}
+
 }  // namespace korvel::analysis

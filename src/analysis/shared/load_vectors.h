@@ -19,4 +19,12 @@ CaseMatrix BuildLoadVectors(const core::AnalysisModelRec& model, const SolverTab
 // each sum is measured against.
 CaseMatrix BuildLoadMagnitudes(const core::AnalysisModelRec& model, const SolverTables& tables);
 
+// How far each sum of BuildLoadVectors may be off the exact sum of its terms
+// as the model holds them: where an equation takes nodal loads only, of a
+// model given in engineering units, the rounding of its additions, worked
+// out exactly (loads that cancel exactly leave nothing); elsewhere (loads
+// converted from SI units, element loads' end forces, each worked out with
+// its own rounding) 2⁻⁵² of the sum of the terms' magnitudes.
+CaseMatrix BuildLoadRounding(const core::AnalysisModelRec& model, const SolverTables& tables);
+
 }  // namespace korvel::analysis

@@ -2,6 +2,7 @@
 #include "analysis/shared/solution_refinement.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <span>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,6 +22,7 @@
 #include "analysis/shared/frame_factors.h"
 #include "analysis/shared/load_vectors.h"
 #include "analysis/shared/solver_tables.h"
+#include "analysis/shared/structure_check.h"
 #include "platform/wide_registers.h"
 
 namespace korvel::analysis {
@@ -57,7 +60,7 @@ constexpr double kCheckedShrinking = 1e-3;
 constexpr int kMostCorrections = 40;
 // Members whose stiffnesses are this far apart (the largest over the
 // smallest, of one kind) have the solution checked for what the rounding of
-// the model's values to Doubles makes of it (RoundingReach): a direction
+// the model's values to Doubles makes of it (SoftMotionReach): a direction
 // held by members far softer than the rest moves by a share of its values for
 // forces that no correction shows (a node on members of I 2.5e-8 cm⁴ turned
 // 3.8e-5 of its turn by the rounding of its three moments' sum, each given
@@ -67,6 +70,13 @@ constexpr double kSpreadChecked = 1e6;
 // translation (turned by the longest member), and translations that are all 0
 // against this share of the largest rotation.
 constexpr double kOtherKindShare = 1e-9;
+// The soft-motion check solves this many right-hand sides side by side,
+// every pass through the factors serving them all (two charges of a load
+// case at least). One at a time is as fast on the frames the check runs on:
+// their passes through the factors are not where the time goes, and each
+// column side by side holds eleven vectors of long doubles (6 columns: 7 to
+// 12 MB more at the peak, and no less CPU).
+constexpr std::size_t kColumnsSideBySide = 1;
 
 struct Figure {
     double value = 0.0;
@@ -382,16 +392,17 @@ MeasuredError Stated(double error, const Figure& where, int corrections)
 }
 
 // The forces by which the rounding of the model's values to Doubles may
-// leave the residual of D off, charged to every unknown: the loads' sums (each
-// term at 2⁻⁵² of itself) and the members' and springs' stiffness values
-// (ValueRoundingForces), all of one sign (charge[0]) and of the sign of D
-// (charge[1]).
+// leave the residual of D off, charged to every unknown: the loads' sums
+// (BuildLoadRounding: nodal loads that cancel exactly leave nothing) and the
+// members' and springs' stiffness values (ValueRoundingForces), all of one
+// sign (charge[0]) and of the sign of D (charge[1]).
 void ValueRoundingCharges(const core::AnalysisModelRec& model, const EquilibriumResidual& residual,
                           const std::vector<bool>& free, const CaseMatrix& D, const Measure& measure,
                           CaseMatrix (&charge)[2])
 {
     const SolverTables tables = BuildSolverTables(model);
     const CaseMatrix magnitudes = BuildLoadMagnitudes(model, tables);
+    const CaseMatrix rounding = BuildLoadRounding(model, tables);
     const int n = D.Equations();
     charge[0] = charge[1] = CaseMatrix(D.Cases(), n);
     std::vector<double> values;
@@ -400,29 +411,14 @@ void ValueRoundingCharges(const core::AnalysisModelRec& model, const Equilibrium
         residual.ValueRoundingForces(D, lc, values);
         for (int e = 1; e <= n; ++e) {
             if (!free[static_cast<std::size_t>(e)]) continue;
+            // α·F: the rounding of F's sum, and of its product with α where α is not 1.
             const double alpha = std::fabs(FrameFactor(model, {model.Nodes[(e + 2) / 3].X}));
-            const double c = values[static_cast<std::size_t>(e - 1)] + 0x1p-52 * alpha * magnitudes(lc, e);
+            const double c = values[static_cast<std::size_t>(e - 1)] + alpha * rounding(lc, e) +
+                             (alpha != 1.0 ? 0x1p-53 * alpha * magnitudes(lc, e) : 0.0);
             charge[0](lc, e) = c;
             charge[1](lc, e) = D(lc, e) < 0.0 ? -c : c;
         }
     }
-}
-
-// What the rounding of the model's values to Doubles makes of the solution
-// D: its charges (ValueRoundingCharges) solved with the factors that made D.
-// Twice the larger figure is the error they may hide.
-Figure RoundingReach(const CaseMatrix (&charge)[2], const CaseMatrix& D, const CorrectionSolver& correct,
-                     const Measure& measure)
-{
-    Figure reach;
-    CaseMatrix delta;
-    for (const CaseMatrix& c : charge) {
-        correct(c, delta);
-        const Figure f = measure.Of(delta, D);
-        if (!(f.value <= reach.value)) reach = f;
-    }
-    reach.value *= 2.0;
-    return reach;
 }
 
 using Wide = std::vector<long double>;
@@ -465,16 +461,23 @@ long double ProductError(long double a, const LongHalves& ha, long double b, lon
     return ((ha.hi * hb.hi - p) + ha.hi * hb.lo + ha.lo * hb.hi) + ha.lo * hb.lo;
 }
 
-// to = a·from + to·b (b 1 or another factor), every product and sum kept
-// in two long doubles.
+// to = a·from + b·to, every product and sum kept in two long doubles; a
+// product by a factor of 1 (ScaleFrom, ScaleTo false) is taken as it is.
+template <bool ScaleFrom, bool ScaleTo>
 void AddScaled(Twofold& to, long double a, const Twofold& from, long double b)
 {
     const LongHalves ha = SplitLong(a), hb = SplitLong(b);
     for (std::size_t k = 0; k < to.hi.size(); ++k) {
-        const long double p = a * from.hi[k];
-        const long double pLow = ProductError(a, ha, from.hi[k], p) + a * from.lo[k];
-        const long double q = b * to.hi[k];
-        const long double qLow = ProductError(b, hb, to.hi[k], q) + b * to.lo[k];
+        long double p = from.hi[k], pLow = from.lo[k];
+        if (ScaleFrom) {
+            p = a * from.hi[k];
+            pLow = ProductError(a, ha, from.hi[k], p) + a * from.lo[k];
+        }
+        long double q = to.hi[k], qLow = to.lo[k];
+        if (ScaleTo) {
+            q = b * to.hi[k];
+            qLow = ProductError(b, hb, to.hi[k], q) + b * to.lo[k];
+        }
         const long double sum = p + q;
         const long double back = sum - p;
         const long double low = (p - (sum - back)) + (q - back) + pLow + qLow;
@@ -483,9 +486,51 @@ void AddScaled(Twofold& to, long double a, const Twofold& from, long double b)
     }
 }
 
-// The solution x of K·x = b by conjugate gradients preconditioned by the
-// factors (applyM: M⁻¹ of a vector), K applied to a twofold vector by
-// applyK. Factors that hold a few soft motions far too stiff leave M⁻¹K the
+// One right-hand side b of KrylovSolves, with its `level`, and where it
+// stands.
+struct KrylovColumn {
+    enum class Stage { Start, Step, Again, Restart, Done };
+    // A step that goes further than this share of what the factors alone
+    // would have gone is along a motion they hold stiffer than K does.
+    static constexpr long double kFurthest = 2.0L;
+
+    KrylovColumn(Wide b, Wide level) : b(std::move(b)), level(std::move(level)) {}
+
+    Wide b, level;
+    Stage stage = Stage::Start;
+    bool reached = false;
+    Wide solution;  // x, once Done
+
+    // Done: the steps' vectors are let go.
+    void Finish(Wide result)
+    {
+        solution = std::move(result);
+        stage = Stage::Done;
+        for (Wide* w : {&b, &level, &rest, &x.hi, &x.lo, &p.hi, &p.lo, &z.hi, &z.lo, &atEnd.hi, &atEnd.lo}) {
+            Wide().swap(*w);
+        }
+    }
+    // The steps' state (below).
+    Twofold x{0}, p{0}, z{0}, atEnd{0};
+    Wide rest;
+    long double seen = 0, first = 0, end = 0;
+    bool agreeing = true, restarted = false;
+    long double furthest = 0;  // the furthest step of all, over what the factors alone would have gone
+    int looks = 0, looked = 0, step = 0;
+
+    // The end is reached: the next kLooks steps are looked at, x kept as it is now.
+    void StartLooking(int looks)
+    {
+        this->looks = looks;
+        atEnd = x;
+    }
+};
+
+// The solutions x of K·x = b of the columns by conjugate gradients
+// preconditioned by the factors (applyM: M⁻¹ of several vectors at once, one
+// pass through the factors for all of them), K applied to a twofold vector
+// by applyK. The columns take their steps side by side, each as if alone.
+// Factors that hold a few soft motions far too stiff leave M⁻¹K the
 // identity but for those few, which a handful of steps find. The steps end
 // where what the factors see of the residual has fallen to kKrylovReach of
 // what they saw of b (squared: it is a product of the two) or to what they
@@ -495,113 +540,210 @@ void AddScaled(Twofold& to, long double a, const Twofold& from, long double b)
 // less than nothing of it). What the factors see of a residual is least
 // along the motions they hold too stiff: a residual at the rounding level
 // may still move such a motion by far more than the rounding of D. So where
-// the steps reach their end, kLooks more are looked at: one that goes more
-// than kHidden times as far as the factors would have gone is along such a
-// motion, and the looking starts afresh (at most kMostLooked steps); steps
-// that run away on rounding (what the factors see of the residual grows past
-// what they saw of b) found nothing, and x is taken back to where the end was
-// reached. At the end the residual of x is formed again and its correction
-// through the factors added. `reached`: false where the steps end otherwise
-// (kMostKrylovSteps taken, K not positive along a step: a motion that nothing
-// resists), or the residual was lost after a step that showed the factors
-// holding a motion stiffer than K does, or the factors see less than nothing
-// of b; x is then as far as the steps went.
+// the steps reach their end (or b is already there), kLooks more are looked
+// at: one that goes more than kHidden times as far as the factors would have
+// gone is along such a motion, and the looking starts afresh (at most
+// kMostLooked steps); steps that run away on rounding (what the factors see
+// of the residual grows past what they saw of b) found nothing, and x is
+// taken back to where the end was reached. Where the residual carried from
+// step to step is lost no higher than the end after a step that showed the
+// factors holding a motion stiffer than K does, the residual is formed again
+// from x and the steps go on from it, looked past. At the end the residual
+// of x is formed again and its correction through the factors added.
+// `reached`: false where the steps end otherwise (kMostKrylovSteps taken, K
+// not positive along a step: a motion that nothing resists), or the residual
+// was lost above the end after a step that showed the factors holding a
+// motion stiffer than K does, or the factors see less than nothing of b; x
+// is then as far as the steps went.
 template <typename ApplyK, typename ApplyM>
-Wide KrylovSolve(const Wide& b, const Wide& level, const ApplyK& applyK, const ApplyM& applyM, bool& reached)
+void KrylovSolves(std::vector<KrylovColumn>& columns, const ApplyK& applyK, const ApplyM& applyM)
 {
     constexpr long double kKrylovReach = 1e-12L;
     constexpr int kMostKrylovSteps = 60;
-    constexpr long double kFurthest = 2.0L;
+    constexpr long double kFurthest = KrylovColumn::kFurthest;
     constexpr long double kHidden = 1e3L;
     constexpr int kLooks = 2;
     constexpr int kMostLooked = 10;
     constexpr long double kLostSeen = 1e-10L;
-    const std::size_t n = b.size();
-    Twofold x(n), p(n), z(n);
-    Wide rest = b;
-    // The residual of x formed again, and its correction through the factors.
-    const auto formAgain = [&]() {
-        const Wide forces = applyK(x);
-        for (std::size_t k = 0; k < n; ++k) rest[k] = b[k] - forces[k];
-        z.hi = applyM(rest);
+    using Stage = KrylovColumn::Stage;
+    std::vector<const Wide*> in;
+    std::vector<Wide*> out;
+    std::vector<KrylovColumn*> of;
+    // M⁻¹ of the vectors gathered in `in`, into `out`.
+    const auto solveGathered = [&]() {
+        if (!in.empty()) applyM(in, out);
     };
-    z.hi = applyM(rest);
-    p.hi = z.hi;
-    long double seen = Dot(rest, z.hi);
-    const long double first = seen;
-    const long double end = std::max(kKrylovReach * kKrylovReach * first, std::fabs(Dot(level, applyM(level))));
-    if (!(first > 0)) {
-        // Nothing to solve (or only its rounding); or factors that see less
-        // than nothing of b, which no step through them can solve.
-        reached = first == 0 || (first < 0 && -first <= end);
-        return z.hi;
+    Wide q;  // K along a column's direction, or at its x
+
+    // The start: M⁻¹b, and M⁻¹ of the levels that are not all 0.
+    for (KrylovColumn& c : columns) {
+        const std::size_t n = c.b.size();
+        c.x = c.p = c.z = Twofold(n);
+        c.rest = c.b;
+        in.push_back(&c.rest);
+        out.push_back(&c.z.hi);
     }
-    reached = false;
-    // Whether no step so far went much further than the factors alone would
-    // have gone: the factors then hold nothing the steps have seen stiffer
-    // than K does. (A step that goes less far is one along which K is the
-    // stiffer: the factors of stiffnesses far apart are off both ways by
-    // their rounding, and a correction through them that goes too far is
-    // taken back by the next steps, where one along a motion they hold too
-    // stiff falls short and hides the rest.)
-    bool agreeing = true;
-    // Past the end: the steps still to be looked at, the steps taken there,
-    // and x where the end was reached.
-    int looks = 0, looked = 0;
-    Twofold atEnd(n);
-    for (int step = 0; step < kMostKrylovSteps && !reached; ++step) {
-        const Wide q = applyK(p);
-        const long double curvature = Dot(p.hi, q);
-        if (!(curvature > 0)) {
-            reached = looks > 0;
-            break;
+    solveGathered();
+    std::vector<long double> seenOfLevel(columns.size(), 0.0L);
+    {
+        std::vector<const Wide*> levels;
+        std::vector<std::size_t> at;
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            const Wide& level = columns[k].level;
+            if (std::any_of(level.begin(), level.end(), [](long double v) { return v != 0; })) {
+                levels.push_back(&level);
+                at.push_back(k);
+            }
         }
-        const long double a = seen / curvature;
-        if (looks > 0) {
-            // A step along a motion the factors hold far too stiff: the
-            // looking starts afresh.
-            if (a > kHidden) looks = kLooks + 1;
-            ++looked;
+        std::vector<Wide> solved(levels.size());
+        std::vector<Wide*> into;
+        for (Wide& w : solved) into.push_back(&w);
+        if (!levels.empty()) applyM(levels, into);
+        for (std::size_t j = 0; j < at.size(); ++j) seenOfLevel[at[j]] = Dot(columns[at[j]].level, solved[j]);
+    }
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        KrylovColumn& c = columns[k];
+        Wide().swap(c.level);
+        c.p.hi = c.z.hi;
+        c.seen = Dot(c.rest, c.z.hi);
+        c.first = c.seen;
+        c.end = std::max(kKrylovReach * kKrylovReach * c.first, std::fabs(seenOfLevel[k]));
+        if (!(c.first > 0)) {
+            // Nothing to solve (or only its rounding); or factors that see
+            // less than nothing of b, which no step through them can solve.
+            c.reached = c.first == 0 || (c.first < 0 && -c.first <= c.end);
+            c.Finish(c.z.hi);
         } else {
-            agreeing = agreeing && a <= kFurthest;
+            // A b that the factors see at or below the end is looked past at once.
+            if (c.first <= c.end) c.StartLooking(kLooks);
+            c.stage = Stage::Step;
         }
-        AddScaled(x, a, p, 1.0L);
-        for (std::size_t k = 0; k < n; ++k) rest[k] -= a * q[k];
-        z.hi = applyM(rest);
-        const long double now = Dot(rest, z.hi);
-        if (looks > 0 && !(now <= first)) {
-            // The steps past the end run away on rounding: they found no
-            // motion.
-            x = atEnd;
-            reached = true;
-            break;
-        }
-        if (!(now > 0)) {
-            // The residual carried from step to step is lost in rounding.
-            // Past the end, that is the rounding the end stands for. Else,
-            // where the factors held nothing stiffer than K all along, and
-            // see that rounding as no more than kLostSeen of what they saw
-            // of b (or than what they see of `level`), what is left is that
-            // rounding; else a soft motion they miss may be left too (or
-            // their solutions are themselves lost in rounding), which the
-            // steps can no longer find.
-            reached = looks > 0 || (agreeing && -now <= std::max(kLostSeen * first, end));
-            break;
-        }
-        if (looks > 0) {
-            if (--looks == 0 || looked >= kMostLooked) reached = true;
-        } else if (now <= end) {
-            looks = kLooks;
-            atEnd = x;
-        }
-        AddScaled(p, 1.0L, z, now / seen);
-        seen = now;
     }
-    reached = reached || looks > 0;
-    formAgain();
-    AddScaled(x, 1.0L, z, 1.0L);
-    for (std::size_t k = 0; k < n; ++k) x.hi[k] += x.lo[k];
-    return x.hi;
+
+    // Whether no step so far went much further than the factors alone would
+    // have gone (agreeing): the factors then hold nothing the steps have
+    // seen stiffer than K does. (A step that goes less far is one along which
+    // K is the stiffer: the factors of stiffnesses far apart are off both
+    // ways by their rounding, and a correction through them that goes too
+    // far is taken back by the next steps, where one along a motion they hold
+    // too stiff falls short and hides the rest.) Past the end: the steps
+    // still to be looked at (looks), the steps taken there (looked), and x
+    // where the end was reached (atEnd).
+    for (;;) {
+        // K along each column's direction, or at its x to form its residual again.
+        in.clear();
+        out.clear();
+        of.clear();
+        for (KrylovColumn& c : columns) {
+            if (c.stage != Stage::Step && c.stage != Stage::Again && c.stage != Stage::Restart) continue;
+            of.push_back(&c);
+        }
+        if (of.empty()) break;
+        // Those whose K was taken to form the residual again, or that took
+        // a step, go on with M⁻¹ of their residual.
+        std::vector<KrylovColumn*> solving;
+        for (KrylovColumn* c : of) {
+            if (c->stage == Stage::Again || c->stage == Stage::Restart) {
+                applyK(c->x, q);
+                for (std::size_t k = 0; k < c->rest.size(); ++k) c->rest[k] = c->b[k] - q[k];
+                in.push_back(&c->rest);
+                out.push_back(&c->z.hi);
+                solving.push_back(c);
+                continue;
+            }
+            applyK(c->p, q);
+            const long double curvature = Dot(c->p.hi, q);
+            if (!(curvature > 0)) {
+                c->reached = c->looks > 0;
+                c->stage = Stage::Again;
+                continue;
+            }
+            const long double a = c->seen / curvature;
+            c->furthest = std::max(c->furthest, a);
+            if (c->looks > 0) {
+                // A step along a motion the factors hold far too stiff: the
+                // looking starts afresh.
+                if (a > kHidden) c->looks = kLooks + 1;
+                ++c->looked;
+            } else {
+                c->agreeing = c->agreeing && a <= kFurthest;
+            }
+            AddScaled<true, false>(c->x, a, c->p, 1.0L);
+            for (std::size_t k = 0; k < c->rest.size(); ++k) c->rest[k] -= a * q[k];
+            in.push_back(&c->rest);
+            out.push_back(&c->z.hi);
+            solving.push_back(c);
+        }
+        solveGathered();
+        for (std::size_t j = 0; j < solving.size(); ++j) {
+            KrylovColumn& c = *solving[j];
+            if (c.stage == Stage::Restart) {
+                // The steps go on from the residual formed again, past the
+                // end where it is there; one that the factors see as less
+                // than nothing is the rounding the end stands for.
+                const long double now = Dot(c.rest, c.z.hi);
+                if (now > 0) {
+                    c.seen = now;
+                    c.p = Twofold(c.x.hi.size());
+                    c.p.hi = c.z.hi;
+                    if (now <= c.end) c.StartLooking(kLooks);
+                    c.stage = Stage::Step;
+                    continue;
+                }
+                c.reached = true;
+                c.stage = Stage::Again;
+            }
+            if (c.stage == Stage::Again) {
+                // The correction of the residual formed again is added.
+                AddScaled<false, false>(c.x, 1.0L, c.z, 1.0L);
+                for (std::size_t k = 0; k < c.x.hi.size(); ++k) c.x.hi[k] += c.x.lo[k];
+                c.Finish(std::move(c.x.hi));
+                continue;
+            }
+            const long double now = Dot(c.rest, c.z.hi);
+            ++c.step;
+            bool ended = false;
+            if (c.looks > 0 && !(now <= c.first)) {
+                // The steps past the end run away on rounding: they found no
+                // motion.
+                c.x = c.atEnd;
+                c.reached = true;
+                ended = true;
+            } else if (!(now > 0)) {
+                // The residual carried from step to step is lost in rounding.
+                // Past the end, that is the rounding the end stands for. Else,
+                // where the factors held nothing stiffer than K all along, and
+                // see that rounding as no more than kLostSeen of what they saw
+                // of b (or than what they see of `level`), what is left is that
+                // rounding. Where the steps did show the factors holding a
+                // motion stiffer than K does, and are lost no higher than the
+                // end, the residual is formed again from x and looked past
+                // (once). Else a soft motion the factors miss may be left too
+                // (or their solutions are themselves lost in rounding), which
+                // the steps can no longer find.
+                if (c.looks == 0 && !c.agreeing && !c.restarted && -now <= c.end) {
+                    c.restarted = true;
+                    c.stage = Stage::Restart;
+                    continue;
+                }
+                c.reached = c.looks > 0 || (c.agreeing && -now <= std::max(kLostSeen * c.first, c.end));
+                ended = true;
+            } else {
+                if (c.looks > 0) {
+                    if (--c.looks == 0 || c.looked >= kMostLooked) c.reached = true;
+                } else if (now <= c.end) {
+                    c.StartLooking(kLooks);
+                }
+                AddScaled<false, true>(c.p, 1.0L, c.z, now / c.seen);
+                c.seen = now;
+                ended = c.reached || c.step >= kMostKrylovSteps;
+            }
+            if (ended) {
+                c.reached = c.reached || c.looks > 0;
+                c.stage = Stage::Again;
+            }
+        }
+    }
 }
 
 // What the factors that made D may have missed of its error: where they
@@ -618,9 +760,14 @@ Wide KrylovSolve(const Wide& b, const Wide& level, const ApplyK& applyK, const A
 // floor, and its rounding to Doubles) may leave of it, charged to every
 // unknown, all of one sign and of the sign of D, which such a motion
 // magnifies. Twice the sum of the correction and the larger charge's motion
-// is the error they may hide.
+// is the error they may hide; and twice the larger charge's motion through
+// the factors alone, what the rounding may move where the factors are right
+// (the larger of the two is the figure). `corrected`, where given (as D), has the
+// corrections of the load cases measured added where every one reached its
+// end; else it is emptied.
 Figure SoftMotionReach(const EquilibriumResidual& residual, const std::vector<bool>& free, const CaseMatrix& D,
-                       const CorrectionSolver& correct, const Measure& measure, const CaseMatrix (&values)[2])
+                       const CorrectionSolver& correct, const Measure& measure, const CaseMatrix (&values)[2],
+                       CaseMatrix* corrected = nullptr)
 {
     const int n = D.Equations();
     const auto count = static_cast<std::size_t>(n);
@@ -629,31 +776,53 @@ Figure SoftMotionReach(const EquilibriumResidual& residual, const std::vector<bo
     // The four Doubles of a twofold vector, exactly.
     std::vector<double> parts[4];
     for (std::vector<double>& part : parts) part.resize(count);
-    const auto applyK = [&](const Twofold& v) {
+    // The parts that are all 0 (a vector of Doubles has one, a long double
+    // one two) are left out of the product.
+    const auto applyK = [&](const Twofold& v, Wide& f) {
+        bool some[4] = {false, false, false, false};
         for (std::size_t e = 0; e < count; ++e) {
             for (int half = 0; half < 2; ++half) {
                 const long double x = half == 0 ? v.hi[e] : v.lo[e];
                 const double top = static_cast<double>(x);
+                const double rest = static_cast<double>(x - static_cast<long double>(top));
                 parts[2 * half][e] = top;
-                parts[2 * half + 1][e] = static_cast<double>(x - static_cast<long double>(top));
+                parts[2 * half + 1][e] = rest;
+                some[2 * half] = some[2 * half] || top != 0.0;
+                some[2 * half + 1] = some[2 * half + 1] || rest != 0.0;
             }
         }
-        Wide f(count);
-        residual.Product({parts[0].data(), parts[1].data(), parts[2].data(), parts[3].data()}, f.data());
+        std::array<const double*, 4> taken{};
+        std::size_t taking = 0;
+        for (int k = 0; k < 4; ++k) {
+            if (some[k]) taken[taking++] = parts[k].data();
+        }
+        f.resize(count);
+        residual.Product(std::span<const double* const>(taken.data(), taking), f.data());
         for (std::size_t e = 0; e < count; ++e) {
             if (!free[e + 1]) f[e] = 0;
         }
-        return f;
     };
-    CaseMatrix rhs(1, n), step;
-    const auto applyM = [&](const Wide& x) {
-        for (std::size_t e = 0; e < count; ++e) rhs.Data()[e] = static_cast<double>(x[e]);
-        correct(rhs, step);
-        Wide y(count, 0.0L);
-        if (step.Cases() == 1 && step.Equations() == n) {
-            for (std::size_t e = 0; e < count; ++e) y[e] = step.Data()[e];
+    // M⁻¹ of several vectors: one solve through the factors for all.
+    const auto applyM = [&](const std::vector<const Wide*>& xs, const std::vector<Wide*>& ys) {
+        const int k = static_cast<int>(xs.size());
+        CaseMatrix rhs(k, n, CaseMatrix::Unset{}), step;
+        for (int j = 0; j < k; ++j) {
+            const Wide& x = *xs[static_cast<std::size_t>(j)];
+            double* at = &rhs.Data()[static_cast<std::size_t>(j) * count];
+            for (std::size_t e = 0; e < count; ++e) at[e] = static_cast<double>(x[e]);
         }
-        return y;
+        correct(rhs, step);
+        const bool solved = step.Cases() == k && step.Equations() == n;
+        for (int j = 0; j < k; ++j) {
+            Wide& y = *ys[static_cast<std::size_t>(j)];
+            y.resize(count);
+            if (!solved) {
+                std::fill(y.begin(), y.end(), 0.0L);
+                continue;
+            }
+            const double* at = &step.Data()[static_cast<std::size_t>(j) * count];
+            for (std::size_t e = 0; e < count; ++e) y[e] = at[e];
+        }
     };
     Figure reach;
     CaseMatrix delta(D.Cases(), n);
@@ -666,35 +835,137 @@ Figure SoftMotionReach(const EquilibriumResidual& residual, const std::vector<bo
         f.loadCase = lc;
         return f;
     };
+    // The load cases measured: the correction of each one's residual, a few
+    // side by side.
+    std::vector<int> measured;
     for (int lc = 1; lc <= D.Cases(); ++lc) {
-        if (!measure.Measured(lc)) continue;
-        Wide rest(count, 0.0L), level(count, 0.0L), charge[2] = {Wide(count, 0.0L), Wide(count, 0.0L)};
+        if (measure.Measured(lc)) measured.push_back(lc);
+    }
+    const std::size_t cases = measured.size();
+    // What rounding leaves in forming the residual of load case lc at
+    // equation e (from 0), and in rounding it to Doubles: each node's X in a
+    // same-displacement group carries its share of the group's force, far
+    // larger than what the group's equation, their sum, leaves.
+    const auto levelAt = [&](int lc, std::size_t e) {
+        const int eq = static_cast<int>(e) + 1;
+        return floor(lc, eq) + 0x1p-53 * std::fabs(r(lc, eq));
+    };
+    // The two charges of load case lc, each with that level added.
+    const auto chargesOf = [&](int lc) {
+        std::array<Wide, 2> charge = {Wide(count, 0.0L), Wide(count, 0.0L)};
         for (std::size_t e = 0; e < count; ++e) {
             if (!free[e + 1]) continue;
-            rest[e] = r(lc, static_cast<int>(e) + 1);
-            // What rounding leaves in forming the residual, and in rounding
-            // it to Doubles: each node's X in a same-displacement group
-            // carries its share of the group's force, far larger than what
-            // the group's equation, their sum, leaves.
-            const double c = floor(lc, static_cast<int>(e) + 1) + 0x1p-53 * std::fabs(r(lc, static_cast<int>(e) + 1));
-            level[e] = c;
-            charge[0][e] = static_cast<long double>(values[0](lc, static_cast<int>(e) + 1)) + c;
-            charge[1][e] = static_cast<long double>(values[1](lc, static_cast<int>(e) + 1)) +
-                           (D(lc, static_cast<int>(e) + 1) < 0.0 ? -c : c);
+            const int eq = static_cast<int>(e) + 1;
+            const double c = levelAt(lc, e);
+            charge[0][e] = static_cast<long double>(values[0](lc, eq)) + c;
+            charge[1][e] = static_cast<long double>(values[1](lc, eq)) + (D(lc, eq) < 0.0 ? -c : c);
         }
-        // The charges' motions stand as far as the steps went: a charge of
-        // the rounding level leaves a residual at that level, where the
-        // steps stall without a soft motion to find.
-        bool reached = false;
-        double noise = 0.0;
-        for (const Wide& c : charge) {
-            const double value = figure(lc, KrylovSolve(c, Wide(count, 0.0L), applyK, applyM, reached)).value;
-            if (!(value <= noise)) noise = value;
+        return charge;
+    };
+    // The charges of every load case moved through the factors: twice the
+    // larger figure is what the rounding of the model's values (and of the
+    // residual) may hide where the factors hold the structure right.
+    std::vector<double> throughFactors(cases, 0.0);
+    const std::size_t pairs = std::max<std::size_t>(1, kColumnsSideBySide / 2);  // two charges a load case
+    for (std::size_t from = 0; from < cases; from += pairs) {
+        const std::size_t to = std::min(cases, from + pairs);
+        std::vector<std::array<Wide, 2>> charge;
+        std::vector<Wide> moved(2 * (to - from));
+        std::vector<const Wide*> in;
+        std::vector<Wide*> out;
+        charge.reserve(to - from);
+        for (std::size_t k = from; k < to; ++k) {
+            charge.push_back(chargesOf(measured[k]));
+            for (std::size_t h = 0; h < 2; ++h) {
+                in.push_back(&charge.back()[h]);
+                out.push_back(&moved[2 * (k - from) + h]);
+            }
         }
-        // The error is known only where its solve reached its end.
-        Figure f = figure(lc, KrylovSolve(rest, level, applyK, applyM, reached));
-        if (!reached) f.value = kInfinity;
-        f.value = 2.0 * (f.value + noise);
+        applyM(in, out);
+        for (std::size_t k = from; k < to; ++k) {
+            for (std::size_t h = 0; h < 2; ++h) {
+                const Figure f = figure(measured[k], moved[2 * (k - from) + h]);
+                if (!(f.value <= throughFactors[k])) throughFactors[k] = f.value;
+                if (!(2.0 * f.value <= reach.value)) {
+                    reach = f;
+                    reach.value *= 2.0;
+                }
+            }
+        }
+    }
+
+    std::vector<Figure> found(cases);
+    std::vector<bool> factorsRight(cases, false);
+    std::vector<double> furthest(cases, 1.0);
+    for (std::size_t from = 0; from < cases; from += kColumnsSideBySide) {
+        const std::size_t to = std::min(cases, from + kColumnsSideBySide);
+        std::vector<KrylovColumn> columns;
+        columns.reserve(to - from);
+        for (std::size_t k = from; k < to; ++k) {
+            const int lc = measured[k];
+            Wide rest(count, 0.0L), level(count, 0.0L);
+            for (std::size_t e = 0; e < count; ++e) {
+                if (!free[e + 1]) continue;
+                rest[e] = r(lc, static_cast<int>(e) + 1);
+                level[e] = levelAt(lc, e);
+            }
+            columns.emplace_back(std::move(rest), std::move(level));
+        }
+        KrylovSolves(columns, applyK, applyM);
+        for (std::size_t k = from; k < to; ++k) {
+            const int lc = measured[k];
+            const KrylovColumn& c = columns[k - from];
+            factorsRight[k] = c.reached && c.furthest <= KrylovColumn::kFurthest;
+            furthest[k] = std::max(1.0, static_cast<double>(c.furthest));
+            // The error is known only where its solve reached its end.
+            found[k] = figure(lc, c.solution);
+            if (!c.reached) found[k].value = kInfinity;
+            if (corrected == nullptr || corrected->Size() == 0) continue;
+            if (!c.reached) {
+                *corrected = CaseMatrix();
+                continue;
+            }
+            for (std::size_t e = 0; e < count; ++e) {
+                const int eq = static_cast<int>(e) + 1;
+                (*corrected)(lc, eq) = static_cast<double>(static_cast<long double>(D(lc, eq)) + c.solution[e]);
+            }
+        }
+    }
+
+    // The motions of each load case's charges. Where its residual's steps,
+    // past their end too, never went further than the factors would have by
+    // more than KrylovColumn::kFurthest, the factors hold no motion those
+    // steps met far stiffer than K does: the charges, as broad as the
+    // residual and at its level, are moved through the factors alone, and as
+    // much further as the furthest of those steps went beyond the factors.
+    // Else their motions are solved through the Krylov space
+    // (a charge of the rounding level leaves a residual at that level, where
+    // the steps stall without a soft motion to find: they stand as far as the
+    // steps went).
+    std::vector<double> noise(cases, 0.0);
+    std::vector<std::size_t> through[2];  // the load cases whose charges go through the factors, or the steps
+    for (std::size_t k = 0; k < cases; ++k) through[factorsRight[k] ? 0 : 1].push_back(k);
+    for (const std::size_t k : through[0]) noise[k] = furthest[k] * throughFactors[k];
+    for (std::size_t from = 0; from < through[1].size(); from += pairs) {
+        const std::size_t to = std::min(through[1].size(), from + pairs);
+        std::vector<KrylovColumn> columns;
+        columns.reserve(2 * (to - from));
+        for (std::size_t j = from; j < to; ++j) {
+            for (Wide& charge : chargesOf(measured[through[1][j]])) columns.emplace_back(std::move(charge), Wide{});
+        }
+        KrylovSolves(columns, applyK, applyM);
+        for (std::size_t j = from; j < to; ++j) {
+            const std::size_t k = through[1][j];
+            for (std::size_t h = 0; h < 2; ++h) {
+                const double value = figure(measured[k], columns[2 * (j - from) + h].solution).value;
+                if (!(value <= noise[k])) noise[k] = value;
+            }
+        }
+    }
+
+    for (std::size_t k = 0; k < cases; ++k) {
+        Figure f = found[k];
+        f.value = 2.0 * (f.value + noise[k]);
         if (!(f.value <= reach.value)) reach = f;
     }
     return reach;
@@ -848,6 +1119,33 @@ MeasuredError RefineSolution(const core::AnalysisModelRec& model, const Equilibr
 
 namespace {
 
+// A grid node that turns freely about the axis of its parallel bending
+// members (a turn the paths leave out) is given no part of its turn along
+// that axis: nothing resists it, nothing loads it, and the paths pair the
+// node's two rotations so that they keep none. The pairing is made from the
+// reduced couplings of the bending members, whose rounding, in a grid of
+// stiffnesses far apart, leaves a part along the axis that no residual and
+// no correction shows (a node's turn 3.6e-5 of itself off, on members
+// 1e13.9 apart). It is taken off where it passes the rounding of the turn.
+void TakeOffFreeAxisTurns(const core::AnalysisModelRec& model, const std::vector<bool>& free,
+                          const SolverTables* checked, CaseMatrix& D)
+{
+    constexpr double kAxisRounding = 1e-13;
+    const std::vector<FreeTurn> turns = FreeTurns(model, checked);
+    for (int p = 1; p < static_cast<int>(turns.size()) && 3 * p <= D.Equations(); ++p) {
+        const FreeTurn& turn = turns[static_cast<std::size_t>(p)];
+        if (turn.kind != FreeTurn::Kind::GridAxis) continue;
+        const int x = 3 * p - 1, y = 3 * p;
+        if (free[static_cast<std::size_t>(x)] && free[static_cast<std::size_t>(y)]) continue;
+        for (int lc = 1; lc <= D.Cases(); ++lc) {
+            const double along = D(lc, x) * turn.ax + D(lc, y) * turn.ay;
+            if (!(std::fabs(along) > kAxisRounding * std::hypot(D(lc, x), D(lc, y)))) continue;
+            D(lc, x) -= along * turn.ax;
+            D(lc, y) -= along * turn.ay;
+        }
+    }
+}
+
 void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec& model,
                         const std::vector<bool>& free, CaseMatrix& D, const CorrectionSolver& correct,
                         const CaseMatrix* loads, const SolverTables* checked, const std::vector<bool>* measured)
@@ -868,6 +1166,7 @@ void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec
     }
     // The factors whose solution is taken.
     std::optional<ExtendedFactors> extended;
+    CorrectionSolver extendedSolve;
     CorrectionSolver taken = correct;
     if ((m.corrections > 0 || !std::isfinite(m.error)) && m.error > kTryExtendedAbove && solved.Size() == D.Size()) {
         // The path's factors cannot refine it: the long double ones may. (A
@@ -875,7 +1174,7 @@ void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec
         // they would find no more.)
         extended.emplace(model);
         if (extended->Usable()) {
-            const CorrectionSolver extendedSolve = [&extended](const CaseMatrix& r, CaseMatrix& correction) {
+            extendedSolve = [&extended](const CaseMatrix& r, CaseMatrix& correction) {
                 extended->Solve(r, correction);
             };
             CaseMatrix again = std::move(solved);
@@ -899,14 +1198,36 @@ void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec
             }
         }
     }
-    if (std::isfinite(m.error) && m.error <= AccuracyRefuseAbove && residual.StiffnessRatio() > kSpreadChecked) {
+    if (IsGrid(model)) TakeOffFreeAxisTurns(model, free, checked, D);
+    if (residual.StiffnessRatio() > kSpreadChecked) {
         const Measure measure(model, free, measured);
         CaseMatrix charges[2];
-        ValueRoundingCharges(model, residual, free, D, measure, charges);
-        const Figure reach = RoundingReach(charges, D, taken, measure);
-        if (!(reach.value <= m.error)) m = Stated(reach.value, reach, m.corrections);
-        const Figure soft = SoftMotionReach(residual, free, D, taken, measure, charges);
-        if (!(soft.value <= m.error)) m = Stated(soft.value, soft, m.corrections);
+        if (std::isfinite(m.error) && m.error <= AccuracyRefuseAbove) {
+            ValueRoundingCharges(model, residual, free, D, measure, charges);
+            const Figure soft = SoftMotionReach(residual, free, D, taken, measure, charges);
+            if (!(soft.value <= m.error)) m = Stated(soft.value, soft, m.corrections);
+        }
+        if (!(m.error <= AccuracyRefuseAbove) &&
+            std::all_of(D.Data(), D.Data() + D.Size(), [](double v) { return std::isfinite(v); })) {
+            // Corrections that give no bound, or an error past refusal: the
+            // correction of the residual through the Krylov space, where it
+            // reaches its end, is added, and the solution so corrected is
+            // checked afresh; its error is what the check finds (the
+            // corrections through the factors no longer measure it).
+            const CorrectionSolver& factors = extended && extended->Usable() ? extendedSolve : taken;
+            ValueRoundingCharges(model, residual, free, D, measure, charges);
+            CaseMatrix corrected = D;
+            SoftMotionReach(residual, free, D, factors, measure, charges, &corrected);
+            if (corrected.Size() != 0) {
+                if (IsGrid(model)) TakeOffFreeAxisTurns(model, free, checked, corrected);
+                ValueRoundingCharges(model, residual, free, corrected, measure, charges);
+                const Figure found = SoftMotionReach(residual, free, corrected, factors, measure, charges);
+                if (found.value < m.error) {
+                    m = Stated(found.value, found, m.corrections);
+                    D = std::move(corrected);
+                }
+            }
+        }
     }
     accuracy.Take(m.error, m.position, m.direction);
 }
@@ -928,3 +1249,4 @@ void RefineAndTake(AnalysisRun& run, const core::AnalysisModelRec& model, const 
 }
 
 }  // namespace korvel::analysis
+
