@@ -104,7 +104,11 @@ TEST(AxialOnlyFrames, AreSolvedWithoutAWordOnEveryPath)
     const Frame frames[] = {
         {"portal, in core", 1, 1, 1, false},
         {"three bays, in core", 1, 3, 1, false},
+        {"fifteen storeys, paged", 1, 1, 15, false},
+        {"two bays of ten storeys, paged", 1, 2, 10, false},
         {"grouped, in core", 2, 1, 3, false},
+        {"grouped, paged", 2, 1, 15, false},
+        {"grouped, two bays, paged", 2, 2, 10, false},
         {"a foot settling by 0, external solver", 1, 1, 3, true},
     };
     for (const Frame& f : frames) {

@@ -82,6 +82,11 @@ struct Figure {
     double value = 0.0;
     int equation = 0;  // of the worst change; 0 when none
     int loadCase = 0;  // of the worst change; 0 when none
+    // Every change is of the values' own last digits: within kValueLevel of
+    // its kind, or, where nothing turns beyond rounding (the rotations all
+    // below their share of the translations), a turn within kValueLevel of
+    // the translations turned by the longest member.
+    bool ofLastDigits = true;
 };
 
 #if defined(__SSE2__)
@@ -164,12 +169,15 @@ public:
     Figure Of(const CaseMatrix& delta, const CaseMatrix& D) const
     {
         Figure worst;
+        bool ofLastDigits = true;
         for (int lc = 1; lc <= D.Cases(); ++lc) {
             if (!Measured(lc)) continue;
             Figure f = OfCase(delta, D, lc);
             f.loadCase = lc;
+            ofLastDigits = ofLastDigits && f.ofLastDigits;
             if (f.value > worst.value) worst = f;
         }
+        worst.ofLastDigits = ofLastDigits;
         return worst;
     }
 
@@ -243,6 +251,9 @@ public:
                 figure = scale.of[kind] > 0.0 ? most[kind] / scale.of[kind] : kAll;
                 if (!(figure <= kAll)) figure = kAll;
             }
+            const bool turnsOfNothing =
+                kind == 1 && largest[1] < scale.of[1] && most[1] <= kValueLevel * largest[0] / m_length;
+            if (!(figure <= kValueLevel) && !turnsOfNothing) worst.ofLastDigits = false;
             if (figure > worst.value) {
                 worst.value = figure;
                 worst.equation = where;
@@ -1057,7 +1068,7 @@ MeasuredError RefineSolution(const core::AnalysisModelRec& model, const Equilibr
         if (next.value <= 0.5 * current.value) return Stated(2.0 * current.value, current, 0);
         // A residual that rounding alone left, or corrections of the values'
         // own last digits: the corrections are that noise.
-        if (current.value <= kValueLevel || atFloor(D)) {
+        if (current.ofLastDigits || atFloor(D)) {
             return Stated(4.0 * std::max(current.value, next.value), current, 0);
         }
         // Not sound: the refinement goes on from the corrected values.
@@ -1083,7 +1094,7 @@ MeasuredError RefineSolution(const core::AnalysisModelRec& model, const Equilibr
                 // smaller part of what is left, each step's rate nearer 1
                 // (0.47, 0.5, 0.62, 0.8, 0.93 on a frame 7 off, whose rate
                 // taken as the last would have stated 1e-2).
-                if (current.value <= kValueLevel || atFloor(D)) {
+                if (current.ofLastDigits || atFloor(D)) {
                     return Stated(4.0 * std::max(current.value, previous.value) / (1.0 - converging), current,
                                   corrections);
                 }
