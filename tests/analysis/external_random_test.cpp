@@ -572,6 +572,31 @@ TEST_F(ExternalRandomFrames, PinnedEndsOfMembersOfLittleBendingBesideTheirAreaAr
     }
 }
 
+// Settled frames whose other load cases the built-in run solves: the run
+// recorded the error of its external cases alone (1e-13, and 7.4e-12 where
+// the built-in cases had been warned of at 5.1e-5), while the built-in cases
+// were 2.6e-11 and 2.5e-5 off. The run records the worse of the two now.
+TEST_F(ExternalRandomFrames, ARunOfBothSolversRecordsTheWorseOfTheirErrors)
+{
+    const struct {
+        std::uint64_t state;
+        int frame;
+    } frames[] = {{10872905126392252471ull, 372}, {4256193174161466930ull, 4}};
+    for (const auto& t : frames) {
+        SCOPED_TRACE("KORVEL_RANDOM_STATE=" + std::to_string(t.state) + " wider frame " + std::to_string(t.frame));
+        const Draw draw = DrawnWideFrame(t.state, t.frame);
+        ASSERT_FALSE(draw.frame.forced.empty());
+        ASSERT_GT(draw.frame.cases, 1);
+        const std::vector<std::vector<Quad>> exact = draw.frame.Precise();
+        const Outcome out = Analyse(draw.frame, exact[0]);
+        ASSERT_NE(0, out.result) << out.messages;
+        const double error = ErrorOfEveryCase(draw.frame, exact);
+        EXPECT_GT(error, 1e-11);
+        EXPECT_LE(error, out.stated) << out.messages;
+        EXPECT_LE(out.stated, 1e-4) << out.messages;
+    }
+}
+
 // The outcomes of one family, on the external path and for its built-in twins.
 struct Tally {
     int frames = 0;
