@@ -572,6 +572,27 @@ TEST_F(ExternalRandomFrames, PinnedEndsOfMembersOfLittleBendingBesideTheirAreaAr
     }
 }
 
+// A column of E·A 8.6e17 t on a roller at 0°, held at its head by a beam of
+// I 2.2e-8 cm⁴: the external solver's factors hold the column's turn about
+// 1e10 times too stiff, and only a residual at the rounding level drives it.
+// Its result was given without a word at 2.7e-7 while 3.4e-6 off; solved
+// through a Krylov space of the model's own stiffness, the turn shows, and
+// the error stated holds the true one.
+TEST_F(ExternalRandomFrames, AStiffColumnTurnedAsAWholeIsNotSilent)
+{
+    const Draw draw = DrawnFrame(13467040109469648765ull, 13);
+    const Outcome out = Analyse(draw.frame, draw.frame.Precise()[0]);
+    EXPECT_FALSE(Silent(out.messages)) << "stated " << out.stated << " true " << out.error;
+    if (out.result == 0) {
+        EXPECT_EQ(0u, out.messages.rfind("精度不足", 0)) << out.messages;
+    } else {
+        EXPECT_TRUE(Warned(out.messages)) << out.messages;
+        EXPECT_GT(out.error, 1e-6);
+        EXPECT_LE(out.error, out.stated) << out.messages;
+        EXPECT_LE(out.stated, 1e-4) << out.messages;
+    }
+}
+
 // Settled frames whose other load cases the built-in run solves: the run
 // recorded the error of its external cases alone (1e-13, and 7.4e-12 where
 // the built-in cases had been warned of at 5.1e-5), while the built-in cases
