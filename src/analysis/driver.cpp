@@ -203,6 +203,7 @@ bool ExternalCallFailed(AnalysisRun& run)
 // The external cases' accuracy is their own, as the external solver measured
 // it, judged once they are all in (the built-in run has judged its own);
 // where the built-in run has warned already, only a worse error warns again.
+// The run then records the worse of the two.
 bool SolveCaseByCase(AnalysisRun& run, const std::vector<std::vector<int>>& groups, EarlyExternalCase& early)
 {
     const ExternalSolverCalls& external = TheExternalSolver();
@@ -272,6 +273,9 @@ bool SolveCaseByCase(AnalysisRun& run, const std::vector<std::vector<int>>& grou
         JudgeAccuracy(run, "RunExternalSolver");
         if (run.Failed()) return Failed(run);
     }
+    // The results are of both runs where the built-in one delivers cases: the
+    // error recorded for them is the worse of the two.
+    if (builtInRead) run.AnalysisAccuracy.Take(builtInAccuracy.worst, builtInAccuracy.position, builtInAccuracy.direction);
     // The merged member forces go to the centre-moment rebuild in memory:
     // FT031 is written once. The built-in cases' forces are taken from the
     // built-in run's values, in place of the store's copies.

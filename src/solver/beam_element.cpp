@@ -49,13 +49,18 @@ template <typename T>
 void CondenseReleases(Matrix6T<T>& k, Vector6T<T>& fixedEnd, const std::array<bool, 6>& released)
 {
     // Gauss-Jordan on the released components one at a time: each pivot
-    // eliminates its component from every other row and from the forces.
+    // eliminates its component from every other row and from the forces. A
+    // pivot is what is left of the component's own stiffness once the
+    // released components before it have taken their share: it is judged
+    // against that stiffness alone. (Against the member's largest term, a
+    // pinned end of small I beside a large E·A/L would keep its full
+    // bending stiffness at the other end: 4EI/L where 3EI/L is left.)
+    std::array<T, 6> own{};
+    for (int i = 0; i < 6; ++i) own[i] = std::fabs(k[i][i]);
     for (int r = 0; r < 6; ++r) {
         if (!released[r]) continue;
-        T scale = 0;
-        for (int i = 0; i < 6; ++i) scale = std::fmax(scale, std::fabs(k[i][i]));
         const T pivot = k[r][r];
-        if (std::fabs(pivot) > T(1e-14) * scale && pivot != 0) {
+        if (std::fabs(pivot) > T(1e-14) * own[r] && pivot != 0) {
             for (int i = 0; i < 6; ++i) {
                 if (i == r) continue;
                 const T m = k[i][r] / pivot;

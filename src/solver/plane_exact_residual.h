@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/double_double.h"
+#include "platform/stiffness_range.h"
 #include "solver/plane_model.h"
 
 namespace korvel::solver::plane {
@@ -375,6 +376,23 @@ public:
             for (Exact& x : *floor) x *= Roundings * 0x1p-64L;
         }
         return r;
+    }
+
+    // The largest over the smallest stiffness of the pieces, of each kind
+    // (the translation terms, axial and in bending, and the turning terms),
+    // the larger of the two; 1 where there is none. (A piece with a released
+    // shear component counts by its axial term.)
+    Exact StiffnessRatio() const
+    {
+        StiffnessRange spread;
+        for (const Piece& p : m_pieces) {
+            if (p.whole >= 0) {
+                spread.Take(StiffnessRange::Translation, m_whole[static_cast<std::size_t>(p.whole)][0][0]);
+            } else {
+                spread.TakeMember(p.axial, p.ii, p.ij, p.jj, p.invLl);
+            }
+        }
+        return spread.Ratio();
     }
 
     // Whether the residual at displacements u is within what rounding may

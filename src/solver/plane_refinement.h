@@ -94,6 +94,11 @@ constexpr Exact Unfounded = 0.5L;
 // its residual is this part of it (KrylovCorrection).
 constexpr Exact KrylovReach = 1e-12L;
 
+// Pieces whose stiffnesses are this far apart (the largest over the
+// smallest, of one kind) have the solution checked for a soft motion that
+// the factors hold far too stiff (Refinement::SoftMotionReach).
+constexpr Exact SpreadChecked = 1e6L;
+
 // What Krylov corrections of these sizes (relative, in turn, each added
 // before the next was made) may have left unseen. A correction is solved to
 // KrylovReach of what the factors show of its residual; the next one, made
@@ -209,6 +214,89 @@ std::vector<Exact> KrylovCorrection(const std::vector<Exact>& r, const ApplyK& a
     return delta;
 }
 
+inline Exact Inner(const std::vector<Exact>& a, const std::vector<Exact>& b)
+{
+    Exact sum = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) sum += a[k] * b[k];
+    return sum;
+}
+
+// The solution x of K·x = b by conjugate gradients preconditioned by the
+// factors (applyM: M⁻¹ of a vector), K applied to a vector held in two long
+// doubles by applyK. Factors that hold a few soft motions far too stiff leave
+// M⁻¹K the identity but for those few, which a handful of steps find. The
+// steps end where what the factors see of the residual has fallen to
+// KrylovReach of what they saw of b (squared: it is a product of the two) or
+// to what they see of `level` (what rounding leaves in forming a residual),
+// where the residual carried from step to step is lost in rounding, where K
+// is not positive along a step, or after sixty steps. What the factors see of
+// a residual is least along the motions they hold too stiff: one at the
+// rounding level may still move such a motion far. So where the steps reach
+// their end, two more are looked at: one that goes more than a thousand
+// times as far as the factors would have gone is along such a motion, and
+// the looking starts afresh (at most ten steps); steps that run away on
+// rounding (what the factors see of the residual grows past what they saw
+// of b) found nothing, and x is taken back to where the end was reached. At
+// the end the residual of x is formed again and its correction through the
+// factors added.
+template <typename ApplyK, typename ApplyM>
+std::vector<Exact> SoftSolve(const std::vector<Exact>& b, const std::vector<Exact>& level, const ApplyK& applyK,
+                             const ApplyM& applyM)
+{
+    constexpr int MostProducts = 60, Looks = 2, MostLooked = 10;
+    constexpr Exact Hidden = 1e3L;
+    const std::size_t n = b.size();
+    const std::vector<Exact> zero(n, Exact(0));
+    Twofold x{zero, zero}, atEnd{zero, zero};
+    std::vector<Exact> rest = b, z = applyM(rest), p = z, step(n);
+    Exact seen = Inner(rest, z);
+    const Exact first = seen;
+    const Exact end = std::max(KrylovReach * KrylovReach * first, std::fabs(Inner(level, applyM(level))));
+    // Nothing to solve, or factors that see less than nothing of b, which no
+    // step through them solves.
+    if (!(first > 0)) return z;
+    int looks = 0, looked = 0;
+    for (int products = 1; products <= MostProducts; ++products) {
+        const std::vector<Exact> q = applyK(Twofold{p, zero});
+        const Exact curvature = Inner(p, q);
+        if (!(curvature > 0)) break;
+        const Exact a = seen / curvature;
+        if (looks > 0) {
+            if (a > Hidden) looks = Looks + 1;
+            ++looked;
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            step[k] = a * p[k];
+            rest[k] -= a * q[k];
+        }
+        x = Plus(x, step);
+        z = applyM(rest);
+        const Exact now = Inner(rest, z);
+        if (looks > 0 && !(now <= first)) {
+            // The steps past the end run away on rounding: they found no motion.
+            x = atEnd;
+            break;
+        }
+        // The residual carried from step to step lost in rounding.
+        if (!(now > 0)) break;
+        if (looks > 0) {
+            if (--looks == 0 || looked >= MostLooked) break;
+        } else if (now <= end) {
+            looks = Looks;
+            atEnd = x;
+        }
+        for (std::size_t k = 0; k < n; ++k) p[k] = z[k] + (now / seen) * p[k];
+        seen = now;
+    }
+    // The residual formed again, and its correction through the factors added.
+    const std::vector<Exact> kx = applyK(x);
+    for (std::size_t k = 0; k < n; ++k) rest[k] = b[k] - kx[k];
+    x = Plus(x, applyM(rest));
+    std::vector<Exact> solved(n);
+    for (std::size_t k = 0; k < n; ++k) solved[k] = x.hi[k] + x.lo[k];
+    return solved;
+}
+
 // The refinement's solution q of the exact model, its node displacements
 // and the factors its corrections are solved with.
 class Refinement {
@@ -236,10 +324,33 @@ public:
     // K·v, from the exact model's deformations.
     std::vector<Exact> Stiffness(const std::vector<Exact>& v) const
     {
-        const Twofold alone{v, std::vector<Exact>(v.size(), Exact(0))};
-        std::vector<Exact> f = m_residual.Form(TwinDisplacements(m_model, m_columns, alone, false), nullptr, false);
+        return Stiffness(Twofold{v, std::vector<Exact>(v.size(), Exact(0))});
+    }
+    std::vector<Exact> Stiffness(const Twofold& v) const
+    {
+        std::vector<Exact> f = m_residual.Form(TwinDisplacements(m_model, m_columns, v, false), nullptr, false);
         for (Exact& x : f) x = -x;
         return f;
+    }
+    // What the factors at hand may have missed of the error of the solution
+    // `solution` (q, or the one the results are made of): where they hold a
+    // soft motion of the structure far too stiff (a member far stiffer than
+    // the rest turned as a whole), no correction through them shows it. The
+    // correction of its residual is solved through a Krylov space of the
+    // model's own stiffness (SoftSolve), which finds such motions; twice its
+    // measure is the error they may hide.
+    Measured SoftMotionReach(const Twofold& solution) const
+    {
+        std::vector<Exact> floor;
+        const std::vector<Exact> r = m_residual.Form(TwinDisplacements(m_model, m_columns, solution), &floor);
+        std::vector<Exact> level(r.size());
+        for (std::size_t k = 0; k < r.size(); ++k) level[k] = floor[k] + 0x1p-64L * std::fabs(r[k]);
+        const std::vector<Exact> correction = SoftSolve(
+            r, level, [this](const Twofold& v) { return Stiffness(v); },
+            [this](const std::vector<Exact>& x) { return FactorSolve(x); });
+        Measured reach = Measure(correction);
+        reach.relative *= 2;
+        return reach;
     }
     // The correction at q.
     std::vector<Exact> Correction() const { return Solve(m_residual.Form(at)); }

@@ -250,7 +250,8 @@ public:
           lost(FactoriseOrLose(system.K, model, num)),
           exactModel(BuildModel(exact, decisions, false)),
           columns(exactModel, num),
-          residual(exact, exactModel, num, columns)
+          residual(exact, exactModel, num, columns),
+          spread(residual.StiffnessRatio())
     {
     }
     PlaneStructure(const PlaneStructure&) = delete;
@@ -286,6 +287,7 @@ public:
     const PlaneModel<Exact> exactModel;
     const ExactColumns columns;
     ExactResidual residual;
+    const Exact spread;  // of the pieces' stiffnesses (ExactResidual::StiffnessRatio)
 
 private:
     static std::optional<LostStiffnessNode> FactoriseOrLose(SkylineMatrix& K, const PlaneModel<double>& m,
@@ -314,9 +316,13 @@ public:
 
     PlaneResults Solve()
     {
-        if (FirstCorrectionBounds()) return Results(m_deck, m_structure.model, m_u, m_firstBound, m_firstMeasure);
+        if (FirstCorrectionBounds()) {
+            if (m_start) BoundSoftMotions(*m_start, m_firstBound, m_firstMeasure);
+            return Results(m_deck, m_structure.model, m_u, m_firstBound, m_firstMeasure);
+        }
         Refine();
         if (m_refinement.krylov) BoundKrylovError();
+        BoundSoftMotions(m_refinement.q, m_statedError, m_stated);
         return RefinedResults();
     }
 
@@ -339,8 +345,23 @@ private:
             if (!m_refinement.extended) throw *structure.lost;
             m_triedExtended = true;
         }
+        if (structure.spread > SpreadChecked) m_start = m_refinement.q;
         m_step = Correction();
         m_last = FirstMeasure();
+    }
+
+    // Where the pieces' stiffnesses are far apart, the error the factors may
+    // have missed of the solution given (Refinement::SoftMotionReach) is
+    // stated where it is the larger. A solution already of no use is left as
+    // it is.
+    void BoundSoftMotions(const Twofold& solution, Exact& error, Measured& where) const
+    {
+        if (!(m_structure.spread > SpreadChecked) || !(error <= LostPivotUseful)) return;
+        const Measured reach = m_refinement.SoftMotionReach(solution);
+        if (!(reach.relative <= error)) {
+            error = reach.relative;
+            where = reach;
+        }
     }
 
     // The solution with the double factors (zero where they lost a pivot).
@@ -624,6 +645,7 @@ private:
     const Deck& m_deck;
     PlaneStructure& m_structure;
     const std::vector<Vec3> m_u;  // the first solution's displacements
+    std::optional<Twofold> m_start;  // the first solution, where the soft-motion check may look at it
     Refinement m_refinement;
     std::vector<Exact> m_krylovSizes;  // the Krylov corrections' measures, in turn
     std::vector<Exact> m_added;        // the correction added last (the step given up for it)

@@ -239,6 +239,51 @@ TEST(ExternalClosedForm, FrameFactorTwoWithAMemberLoadGivesThePerFrameValues)
     ExpectClose(alpha * 5 * w * L / 8, StoredReaction(store, 1, 1).Fy, tol, scale, "whole structure");
 }
 
+// A member pinned at one end keeps 3EI/L of bending at the other, however
+// small its I beside its area (1e-16 m⁴ beside 1 m², where 4EI/L is 1e-17 of
+// E·A/L): a propped cantilever pinned at its prop under w takes wL²/8 at the
+// wall and 3wL/8 at the prop, and a cantilever pinned at its free tip
+// deflects PL³/3EI there.
+TEST(ExternalClosedForm, APinnedEndKeepsThreeEIOverLHoweverSmallItsBendingBesideItsArea)
+{
+    struct Member {
+        double A, I;
+    };
+    for (const Member& member : {Member{A, I}, Member{1.0, 1e-16}}) {
+        SCOPED_TRACE(member.I);
+        const double L = 6.0, w = 2.0, P = 1e-3, EIm = E * member.I;
+        {
+            ExternalFolders folders;
+            ModelBuilder b(1, 1);
+            b.Node(1, 0, 0, 1, 1, 1).Node(2, L, 0, 0, 1, 0).Section(1, member.A, member.I, 0, E);
+            b.Element(1, 1, 2, 1, 0, 1).MemberLoad(1, 1, -w, 0);
+            core::AnalysisModelRec m = b.Model();
+            CaseStore store;
+            SolveExternally(m, {1}, store);
+            const CaseForceRec& e = store.CaseForces(1, 1);
+            const double tol = 1e-8, scale = w * L * L / 8;
+            ExpectClose(w * L * L / 8, e.Mi, tol, scale, "M(I)");
+            ExpectClose(0.0, e.Mj, tol, scale, "M(J)");
+            ExpectClose(5 * w * L / 8, e.Qi, tol, scale, "Q(I)");
+            ExpectClose(3 * w * L / 8, e.Qj, tol, scale, "Q(J)");
+            ExpectClose(3 * w * L / 8, StoredReaction(store, 1, 2).Fy, tol, scale, "the prop");
+            ExpectClose(w * L * L / 8, StoredReaction(store, 1, 1).M, tol, scale, "the wall's moment");
+        }
+        {
+            ExternalFolders folders;
+            ModelBuilder b(1, 1);
+            b.Node(1, 0, 0, 1, 1, 1).Node(2, L, 0).Section(1, member.A, member.I, 0, E);
+            b.Element(1, 1, 2, 1, 0, 1).NodalLoad(1, 2, 0, -P, 0);
+            core::AnalysisModelRec m = b.Model();
+            CaseStore store;
+            SolveExternally(m, {1}, store);
+            const double delta = P * L * L * L / (3 * EIm);
+            ExpectClose(-delta, store.CaseDisplacements(1, 2).V, 1e-8, delta, "tip deflection");
+            ExpectClose(P * L, StoredReaction(store, 1, 1).M, 1e-8, P * L, "the wall's moment");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace external_closed_form_test
 }  // namespace korvel::analysis

@@ -224,6 +224,15 @@ Draw DrawWideFrame(Draws& d, bool own)
     return draw;
 }
 
+// Frame k of the wider drawing from `state` (the two kinds taking turns, as
+// FiguresOfTheWiderFamilies draws them).
+Draw DrawnWideFrame(std::uint64_t state, int k)
+{
+    Draws d(state);
+    for (int j = 0; j < k; ++j) DrawWideFrame(d, j % 2 == 0);
+    return DrawWideFrame(d, k % 2 == 0);
+}
+
 // Frame k of the drawing from `state`.
 Draw DrawnFrame(std::uint64_t state, int k)
 {
@@ -257,6 +266,24 @@ std::uint64_t StateOfThisRun()
     if (const char* e = std::getenv("KORVEL_RANDOM_STATE")) return std::strtoull(e, nullptr, 10);
     std::random_device device;
     return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+// Exact displacements of one load case (three per node) with those that the
+// external solver's results give as 0 set to 0: every value of 1e-13 or less
+// of a kind (translations, rotations) that moves by no more than that
+// anywhere, or that is within a millionth of the largest of its kind.
+std::vector<Quad> AsTheExternalResultsKeepThem(std::vector<Quad> exact)
+{
+    Quad largest[2] = {0, 0};
+    for (std::size_t k = 0; k < exact.size(); ++k) {
+        largest[k % 3 == 2 ? 1 : 0] = std::max(largest[k % 3 == 2 ? 1 : 0], testsupport::QuadAbs(exact[k]));
+    }
+    for (std::size_t k = 0; k < exact.size(); ++k) {
+        const Quad kindLargest = largest[k % 3 == 2 ? 1 : 0];
+        const Quad a = testsupport::QuadAbs(exact[k]);
+        if (a <= Quad(1e-13) && (kindLargest <= Quad(1e-13) || a <= Quad(1e-6) * kindLargest)) exact[k] = 0;
+    }
+    return exact;
 }
 
 class ExternalRandomFrames : public ::testing::Test {
@@ -294,22 +321,29 @@ protected:
         for (const ui::Message& m : ui.messages) out.messages += m.text + "\n";
         out.stated = run.AnalysisAccuracy.worst;
         if (out.result == 0) return out;
-        if (!builtIn) {
-            Quad largest[2] = {0, 0};
-            for (std::size_t k = 0; k < exact.size(); ++k) {
-                largest[k % 3 == 2 ? 1 : 0] = std::max(largest[k % 3 == 2 ? 1 : 0], testsupport::QuadAbs(exact[k]));
-            }
-            for (std::size_t k = 0; k < exact.size(); ++k) {
-                const Quad kindLargest = largest[k % 3 == 2 ? 1 : 0];
-                const Quad a = testsupport::QuadAbs(exact[k]);
-                if (a <= Quad(1e-13) && (kindLargest <= Quad(1e-13) || a <= Quad(1e-6) * kindLargest)) exact[k] = 0;
-            }
-        }
+        if (!builtIn) exact = AsTheExternalResultsKeepThem(std::move(exact));
         const std::vector<double> all = FileValues(env.ResultFolder() / "FT021");
         out.computed.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(3 * f.nodes.size()));
         out.error = f.RelativeError(exact, out.computed);
         out.exact = std::move(exact);
         return out;
+    }
+
+    // The worst relative error of the results (FT021) over every load case:
+    // of the cases that the external solver solved (every case of a frame on
+    // a roller, a settled case) against the exact displacements as its
+    // results keep them, of the others, and of a built-in twin (`builtIn`),
+    // against them as they are.
+    double ErrorOfEveryCase(const ExactModel& f, const std::vector<std::vector<Quad>>& exact, bool builtIn = false)
+    {
+        std::vector<std::vector<Quad>> kept;
+        for (std::size_t lc = 0; lc < exact.size(); ++lc) {
+            const bool settled = std::any_of(f.forced.begin(), f.forced.end(), [&](const ExactModel::Forced& s) {
+                return s.loadCase == static_cast<int>(lc) + 1;
+            });
+            kept.push_back(!builtIn && (f.HasRollers() || settled) ? AsTheExternalResultsKeepThem(exact[lc]) : exact[lc]);
+        }
+        return f.TrueError(FileValues(env.ResultFolder() / "FT021"), kept);
     }
 
     AnalysisEnvironment env;
@@ -527,6 +561,79 @@ TEST_F(ExternalRandomFrames, BuiltInTwinWhoseKrylovStepsSolveItIsSolvedByThem)
     EXPECT_GT(draw.twin->ExtendedError(), 1e-2);
 }
 
+// Wider frames with a beam end pinned on a member whose bending stiffness is
+// far below its axial one (I 5.6e-10 cm⁴ beside an area of 370 cm²: 4EI/L
+// below 1e-14 of E·A/L), on the external solver's path. The pinned end was
+// left out of the member's stiffness without being condensed: its other end
+// kept the bending stiffness of a member fixed at both ends, and the results
+// were off by up to 3.1e-2 without a word (1e-13 to 2.4e-8 stated), while
+// their built-in twins were right to 1e-15. They are solved now.
+TEST_F(ExternalRandomFrames, PinnedEndsOfMembersOfLittleBendingBesideTheirAreaAreSolved)
+{
+    const struct {
+        std::uint64_t state;
+        int frame;
+    } frames[] = {{112002, 44}, {112002, 89}, {112002, 159}, {10872905126392252471ull, 221},
+                  {18113497686532518952ull, 28}, {4256193174161466930ull, 336}};
+    for (const auto& t : frames) {
+        SCOPED_TRACE("KORVEL_RANDOM_STATE=" + std::to_string(t.state) + " wider frame " + std::to_string(t.frame));
+        const Draw draw = DrawnWideFrame(t.state, t.frame);
+        const std::vector<std::vector<Quad>> exact = draw.frame.Precise();
+        const Outcome out = Analyse(draw.frame, exact[0]);
+        ASSERT_NE(0, out.result) << out.messages;
+        EXPECT_TRUE(Silent(out.messages)) << out.messages;
+        const double error = ErrorOfEveryCase(draw.frame, exact);
+        EXPECT_LE(error, 1e-12) << "stated " << out.stated;
+        EXPECT_LE(error, std::fmax(out.stated, 1e-14));
+    }
+}
+
+// A column of E·A 8.6e17 t on a roller at 0°, held at its head by a beam of
+// I 2.2e-8 cm⁴: the external solver's factors hold the column's turn about
+// 1e10 times too stiff, and only a residual at the rounding level drives it.
+// Its result was given without a word at 2.7e-7 while 3.4e-6 off; solved
+// through a Krylov space of the model's own stiffness, the turn shows, and
+// the error stated holds the true one.
+TEST_F(ExternalRandomFrames, AStiffColumnTurnedAsAWholeIsNotSilent)
+{
+    const Draw draw = DrawnFrame(13467040109469648765ull, 13);
+    const Outcome out = Analyse(draw.frame, draw.frame.Precise()[0]);
+    EXPECT_FALSE(Silent(out.messages)) << "stated " << out.stated << " true " << out.error;
+    if (out.result == 0) {
+        EXPECT_EQ(0u, out.messages.rfind("精度不足", 0)) << out.messages;
+    } else {
+        EXPECT_TRUE(Warned(out.messages)) << out.messages;
+        EXPECT_GT(out.error, 1e-6);
+        EXPECT_LE(out.error, out.stated) << out.messages;
+        EXPECT_LE(out.stated, 1e-4) << out.messages;
+    }
+}
+
+// Settled frames whose other load cases the built-in run solves: the run
+// recorded the error of its external cases alone (1e-13, and 7.4e-12 where
+// the built-in cases had been warned of at 5.1e-5), while the built-in cases
+// were 2.6e-11 and 2.5e-5 off. The run records the worse of the two now.
+TEST_F(ExternalRandomFrames, ARunOfBothSolversRecordsTheWorseOfTheirErrors)
+{
+    const struct {
+        std::uint64_t state;
+        int frame;
+    } frames[] = {{10872905126392252471ull, 372}, {4256193174161466930ull, 4}};
+    for (const auto& t : frames) {
+        SCOPED_TRACE("KORVEL_RANDOM_STATE=" + std::to_string(t.state) + " wider frame " + std::to_string(t.frame));
+        const Draw draw = DrawnWideFrame(t.state, t.frame);
+        ASSERT_FALSE(draw.frame.forced.empty());
+        ASSERT_GT(draw.frame.cases, 1);
+        const std::vector<std::vector<Quad>> exact = draw.frame.Precise();
+        const Outcome out = Analyse(draw.frame, exact[0]);
+        ASSERT_NE(0, out.result) << out.messages;
+        const double error = ErrorOfEveryCase(draw.frame, exact);
+        EXPECT_GT(error, 1e-11);
+        EXPECT_LE(error, out.stated) << out.messages;
+        EXPECT_LE(out.stated, 1e-4) << out.messages;
+    }
+}
+
 // The outcomes of one family, on the external path and for its built-in twins.
 struct Tally {
     int frames = 0;
@@ -646,17 +753,12 @@ TEST_F(ExternalRandomFrames, FiguresOfTheWiderFamilies)
         const Draw draw = DrawWideFrame(d, kind == 0);
         if (only >= 0 && k != only) continue;
         const std::vector<std::vector<Quad>> exact = draw.frame.Precise();
-        const auto worst = [&](const Outcome& out, const ExactModel& m) {
-            if (out.result == 0) return 0.0;
-            const std::vector<double> all = FileValues(env.ResultFolder() / "FT021");
-            return m.TrueError(all, exact);
-        };
         Outcome out = Analyse(draw.frame, exact[0]);
-        out.error = std::max(out.error, worst(out, draw.frame));
+        if (out.result != 0) out.error = std::max(out.error, ErrorOfEveryCase(draw.frame, exact));
         double twinError = std::numeric_limits<double>::infinity();
         if (draw.twin) {
             Outcome twin = Analyse(*draw.twin, exact[0], true);
-            twin.error = std::max(twin.error, worst(twin, *draw.twin));
+            if (twin.result != 0) twin.error = std::max(twin.error, ErrorOfEveryCase(*draw.twin, exact, true));
             if (twin.result != 0) twinError = twin.error;
             twins[kind].Take("twin", k, twin.stated, twin.error, twin.messages, twin.result,
                              twin.result == 0 ? draw.twin->ExtendedError() : 0.0,

@@ -60,6 +60,37 @@ TEST(BeamElement, PinAtIMovesHalfTheFixedEndMomentToJ)
     }
 }
 
+// A pinned end is condensed however small the member's bending stiffness is
+// beside its axial one (I of 1e-16 m⁴ beside an area of 1 m²: 4EI/L is
+// 1e-17 of EA/L): what is left at the other end is 3EI/L, with the fixed-end
+// moment of the pinned end handed on, in double and in long double alike.
+template <typename T>
+void ExpectPinAtICondensed(T area, T inertia)
+{
+    SCOPED_TRACE(static_cast<double>(inertia));
+    const T w = 1, l = L, EI = T(E) * inertia;
+    Matrix6T<T> k = LocalStiffness(BeamPropertiesT<T>{T(E), 0, area, 0, inertia, l});
+    Vector6T<T> f{0, -w * l / 2, -w * l * l / 12, 0, -w * l / 2, w * l * l / 12};
+    CondenseReleases(k, f, {false, false, true, false, false, false});
+    const auto near = [](T expected, T got) { EXPECT_NEAR(1.0, static_cast<double>(got / expected), 1e-12); };
+    near(3 * EI / l, k[5][5]);
+    near(3 * EI / (l * l * l), k[1][1]);
+    near(-3 * EI / (l * l), k[4][5]);
+    near(T(E) * area / l, k[0][0]);
+    near(w * l * l / 8, f[5]);
+    near(-3 * w * l / 8, f[1]);
+    near(-5 * w * l / 8, f[4]);
+    EXPECT_EQ(0, static_cast<double>(f[2]));
+}
+
+TEST(BeamElement, APinnedEndOfLittleBendingBesideALargeAreaKeepsOnlyThreeEIOverL)
+{
+    for (const double inertia : {I, 1e-12, 1e-16, 1e-24}) {
+        ExpectPinAtICondensed<double>(1.0, inertia);
+        ExpectPinAtICondensed<long double>(1.0L, inertia);
+    }
+}
+
 TEST(BeamElement, BothEndsPinnedLeaveTheAxialTermsOnly)
 {
     Matrix6 k = LocalStiffness({E, 0.0, A, 0.0, I, L});

@@ -15,6 +15,7 @@
 #include "analysis/shared/solver_tables.h"
 #include "analysis/shared/stiffness_records.h"
 #include "platform/error.h"
+#include "platform/stiffness_range.h"
 
 namespace korvel::analysis {
 
@@ -217,24 +218,9 @@ void EquilibriumResidual::ValueRoundingForces(const CaseMatrix& D, int lc, std::
 
 double EquilibriumResidual::StiffnessRatio() const
 {
-    long double low[2] = {0, 0}, high[2] = {0, 0};
-    const auto take = [&](int kind, long double k) {
-        k = std::fabs(k);
-        if (!(k > 0)) return;
-        if (low[kind] == 0 || k < low[kind]) low[kind] = k;
-        high[kind] = std::max(high[kind], k);
-    };
-    for (const Member& m : m_members) {
-        take(0, m.axial);
-        take(0, (m.ii + 2 * m.ij + m.jj) * m.invLl * m.invLl);
-        take(1, m.ii);
-        take(1, m.jj);
-    }
-    double spread = 1.0;
-    for (int kind = 0; kind < 2; ++kind) {
-        if (low[kind] > 0) spread = std::max(spread, static_cast<double>(high[kind] / low[kind]));
-    }
-    return spread;
+    korvel::StiffnessRange spread;
+    for (const Member& m : m_members) spread.TakeMember(m.axial, m.ii, m.ij, m.jj, m.invLl);
+    return static_cast<double>(spread.Ratio());
 }
 
 template <bool WithLow>
