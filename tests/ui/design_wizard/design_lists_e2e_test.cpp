@@ -458,6 +458,62 @@ TEST_F(DesignLists, TimberConditionsLeftWithEndOutliveAnAnalysis)
     EXPECT_EQ(factors, (std::vector<std::string>{"1.3", "0.7"}));
 }
 
+// A grade edit after a timber run (S･P･F 1級 Fb 22.2 → 11.1, the truss's
+// grade): the list shows no judgement made with the old row, and 結果確認
+// and 結果印刷 say why they show nothing; 計算実行 checks with the row as
+// the file holds it.
+TEST_F(DesignLists, AGradeEditWithholdsTheTimberJudgementsAndListing)
+{
+    std::vector<std::string> judged;
+    const auto judgements = [&](QWidget* window) {
+        judged = Column(*qobject_cast<design::timber::DesListWood*>(window)->Grid1, 3);
+    };
+    Run([&] { m_window->mnuDesignWood_Click(); },
+        {{"DesCndnWood", "次へ", TypeTimberFactors}, {"DesListWood", "計算実行"}, {"DesListWood", "終了", judgements}});
+    ASSERT_EQ(judged.size(), 5u);
+    ASSERT_NE(judged[3], "");
+    ASSERT_EQ(Work("DSNW").find("11.1"), std::string::npos);
+
+    const fs::path grades = fs::path(core::SettingsFolder) / "木材TABLE" / "材種.CSV";
+    std::vector<std::string> lines = textfile::ReadLines(grades);
+    bool edited = false;
+    for (std::string& line : lines) {
+        if (line.rfind("S･P･F 1級,", 0) != 0) continue;
+        const std::size_t at = line.find(",22.2,");
+        ASSERT_NE(at, std::string::npos) << line;
+        line.replace(at, 6, ",11.1,");
+        edited = true;
+    }
+    ASSERT_TRUE(edited);
+    textfile::WriteLines(grades, lines);
+
+    std::vector<std::string> refusals;
+    const std::size_t previews = m_fakes->printWindows.shown.size(), viewed = m_fakes->resultViewer.flags.size();
+    Run([&] { m_window->mnuDesignWood_Click(); },
+        {{"DesCndnWood", "次へ"},
+         {"DesListWood", "終了", [&](QWidget* window) {
+              judgements(window);
+              const std::size_t from = m_port.messages.size();
+              for (const char* caption : {"結果確認", "結果印刷"}) {
+                  QAbstractButton* button = ButtonOf(window, caption);
+                  ASSERT_NE(button, nullptr) << caption;
+                  button->click();
+              }
+              for (std::size_t k = from; k < m_port.messages.size(); ++k) refusals.push_back(m_port.messages[k].text);
+              window->grab().save(QDir::tempPath() + "/timber_list_grade_edited.png");
+          }}});
+    EXPECT_EQ(judged, std::vector<std::string>(5, ""));
+    EXPECT_EQ(refusals, std::vector<std::string>(2, "再計算を行ってから、断面算定を行ってください"));
+    EXPECT_EQ(m_fakes->printWindows.shown.size(), previews);
+    EXPECT_EQ(m_fakes->resultViewer.flags.size(), viewed);
+
+    Run([&] { m_window->mnuDesignWood_Click(); },
+        {{"DesCndnWood", "次へ"}, {"DesListWood", "計算実行"}, {"DesListWood", "終了", judgements}});
+    EXPECT_NE(judged[3], "");
+    EXPECT_NE(Work("DSNW").find("11.1"), std::string::npos) << Work("DSNW");
+    EXPECT_TRUE(core::DesignListingCurrent((fs::path(core::ResultFolderPath()) / "DSNW").string()));
+}
+
 // The truss's section changed from 208 to 210 and analysed again: the kept
 // timber members still hold 208, and the run names them before it checks
 // them; はい gives them the model's 210.
@@ -596,6 +652,52 @@ TEST_F(DesignLists, ARunMarkSetByAClickIsKeptOnLeaving)
               rcMark = list->findChild<FlexGrid*>()->TextMatrix(4, design::rc::RcColSkip).toStdString();
           }}});
     EXPECT_EQ(rcMark, "実行");
+}
+
+// The rows put back to their defaults by 既定値に戻す are kept on leaving as
+// typed rows are, in the steel and in the RC list.
+TEST_F(DesignLists, RowsSetBackToTheirDefaultsAreKeptOnLeaving)
+{
+    SteelConditions();
+    const auto press = [](const char* caption) {
+        return [caption](QWidget* list) {
+            QAbstractButton* button = ButtonOf(list, caption);
+            ASSERT_NE(button, nullptr) << caption;
+            button->click();
+        };
+    };
+    std::string f, face;
+    Run([&] { m_window->mnuDesignS_Click(); },
+        {{"DesCndnS", "次へ"},
+         {"DesLdCS", "次へ"},
+         {"DesListS", "終了", [](QWidget* list) { TypeIntoCell(*list->findChild<FlexGrid*>(), 3, steel::ColF, "325"); }}});
+    m_port.answers.clear();
+    m_port.Queue(ui::Answer::Yes);
+    Run([&] { m_window->mnuDesignS_Click(); },
+        {{"DesCndnS", "次へ"}, {"DesLdCS", "次へ"}, {"DesListS", "終了", press("既定値に戻す")}});
+    Run([&] { m_window->mnuDesignS_Click(); },
+        {{"DesCndnS", "次へ"},
+         {"DesLdCS", "次へ"},
+         {"DesListS", "終了",
+          [&](QWidget* list) { f = list->findChild<FlexGrid*>()->TextMatrix(3, steel::ColF).toStdString(); }}});
+    EXPECT_EQ(f, "235");
+
+    Run([&] { m_window->mnuDesignRC_Click(); },
+        {{"DesLdCRC", "次へ"},
+         {"DesCndnRC", "次へ"},
+         {"DesListRC", "終了",
+          [](QWidget* list) { TypeIntoCell(*list->findChild<FlexGrid*>(), 1, design::rc::RcColFaceJ, "0.2"); }}});
+    m_port.answers.clear();
+    m_port.Queue(ui::Answer::Yes);
+    Run([&] { m_window->mnuDesignRC_Click(); },
+        {{"DesLdCRC", "次へ"}, {"DesCndnRC", "次へ"}, {"DesListRC", "終了", press("既定値に戻す")}});
+    Run([&] { m_window->mnuDesignRC_Click(); },
+        {{"DesLdCRC", "次へ"},
+         {"DesCndnRC", "次へ"},
+         {"DesListRC", "終了", [&](QWidget* list) {
+              face = list->findChild<FlexGrid*>()->TextMatrix(1, design::rc::RcColFaceJ).toStdString();
+          }}});
+    EXPECT_EQ(face, "0");
 }
 
 // F 235 → 325 typed beside the ratio of the last run: the ratio goes (not
