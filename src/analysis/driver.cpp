@@ -499,7 +499,7 @@ void ClearAnalysisResults(std::int16_t mode)
     // only once they are old enough to belong to no copy under way.
     core::RemoveResultSetTemporaryFiles(results, core::ListingPath());
     core::RemoveStaleResultTemporaryFiles(results);
-    for (const char* name : {"FT031", "FT021", "SIG_S", "DSNS", "DSNRC", "SIG_RC", "DSNW"}) {
+    for (const char* name : {"FT031", "FT021", "SIG_S", "DSNS", "DSNS.TABLES", "DSNRC", "SIG_RC", "DSNW", "DSNW.TABLES"}) {
         const std::string file = results + name;
         if (!core::FileExists(file)) continue;
         core::RemoveFileIfExists(file);
@@ -508,7 +508,7 @@ void ClearAnalysisResults(std::int16_t mode)
     }
     // The RC ratios and the timber listing of an earlier analysis would
     // describe other forces: they go from the analysis work folder as well.
-    for (const char* name : {"SIG_RC", "DSNW"}) core::RemoveFileIfExists(core::AnalysisWorkFolder + name);
+    for (const char* name : {"SIG_RC", "DSNW", "DSNW.TABLES"}) core::RemoveFileIfExists(core::AnalysisWorkFolder + name);
 }
 
 std::int16_t RunStaticAnalysis()

@@ -48,8 +48,9 @@ std::int16_t RunStaticAnalysis(AnalysisRun& run);
 // Mode 0 deletes every file of the analysis work folder. Mode 1 creates the
 // model's result folder when missing, takes its stamp away (what remains of
 // the old set is no result from then on) and deletes from it "FT031",
-// "FT021", "SIG_S", "DSNS", "DSNRC", "SIG_RC" and "DSNW", and "SIG_RC" and
-// "DSNW" from the analysis work folder; deleting "DSNS" disables the
+// "FT021", "SIG_S", "DSNS", "DSNRC", "SIG_RC", "DSNW" and the table stamps of
+// "DSNS" and "DSNW", and "SIG_RC" and "DSNW" with its stamp from the
+// analysis work folder; deleting "DSNS" disables the
 // design-print menu item 1, deleting "DSNRC" item 2. Other modes do nothing.
 void ClearAnalysisResults(std::int16_t mode = 0);
 

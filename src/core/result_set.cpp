@@ -436,6 +436,8 @@ bool ResultsAreCurrent()
     }
 }
 
+bool DesignListingCurrent(const std::string& listing) { return ResultsAreCurrent() && ListingTablesCurrent(listing); }
+
 ResultDrawingData LoadCurrentResultDrawingData(const AnalysisModelRec& model)
 {
     if (ResultsAreCurrent()) return LoadResultDrawingData(model, ResultFolderPath());

@@ -25,6 +25,10 @@ inline constexpr const char* ResultStampFileName = "RESULT.STAMP";
 // The message of a command that would show or use results that are not those
 // of the model as it is now.
 inline constexpr const char* ResultsNotCurrentText = "再計算を行ってから、解析結果を確認してください";
+// The message of a design command (a design run, a design listing shown or
+// printed) that would use results, or table rows, that are not those of the
+// model and the tables as they are now.
+inline constexpr const char* DesignNotCurrentText = "再計算を行ってから、断面算定を行ってください";
 // The result files of the set, in the result folder and in the analysis work folder.
 inline constexpr std::array<const char*, 4> ResultSetFiles{"FT021", "FT022", "FT022A", "FT031"};
 
@@ -70,6 +74,12 @@ void SealListingTables(const std::string& listing, const std::vector<TableDigest
 // was made with no table).
 bool ListingTablesCurrent(const std::string& listing);
 inline constexpr const char* ListingTablesSuffix = ".TABLES";
+
+// Whether the design listing `listing` may be shown, printed or judged by:
+// the results are those of the model as it is now (ResultsAreCurrent) and
+// the listing was made with the table rows the files hold now
+// (ListingTablesCurrent).
+bool DesignListingCurrent(const std::string& listing);
 
 // True when the stamp in `resultFolder` vouches for its result files and the
 // listing as results of the model `model` and the section tables as they are

@@ -14,6 +14,17 @@
 
 namespace korvel::output {
 
+namespace {
+
+// A design listing made with section rows or grades other than the tables'
+// rows now prints nothing, as results of another model.
+TextListing DesignListing(const std::string& listing) {
+    if (!core::ListingTablesCurrent(listing)) return {"", std::string()};
+    return {"", listing};
+}
+
+}  // namespace
+
 TextListing TextListingOf(int printKind) {
     const std::string anaFolder = core::DataRoot + core::ProjectFolder + core::ModelBaseName() + ".ANA/";
     // Results that are not those of the model as it is now print nothing.
@@ -24,16 +35,10 @@ TextListing TextListingOf(int printKind) {
     case -1: return {"<<エラーチェック>>", core::WorkFolder + "InputErr.txt"};
     case 1: return {"<<入力ファイル>>", core::WorkFolder + "TmpFile.inp"};
     case 2: return {"<<解析結果ファイル>>", core::DataRoot + core::ProjectFolder + core::ModelBaseName() + ".out"};
-    case 3: return {"", anaFolder + "DSNS"};
-    case 4: return {"", anaFolder + "DSNRC"};
+    case 3: return DesignListing(anaFolder + "DSNS");
+    case 4: return DesignListing(anaFolder + "DSNRC");
     case 5: return {"", zentil::TrimBlanks(core::AnalysisWorkFolder + "KUMI")};
-    case 6: {
-        // A timber listing made with grades or sections other than the
-        // tables' rows now prints nothing, as results of another model.
-        const std::string listing = anaFolder + "DSNW";
-        if (!core::ListingTablesCurrent(listing)) return {"", std::string()};
-        return {"", listing};
-    }
+    case 6: return DesignListing(anaFolder + "DSNW");
     case 7: return {"", core::WorkFolder + "TmpFile"};
     default: return {"", std::nullopt};
     }

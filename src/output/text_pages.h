@@ -16,8 +16,10 @@ struct TextListing {
 };
 
 // The heading and file of a print kind (-1 and 1 to 7), from the folder
-// variables of the run; kinds 2 to 6 name no file while the results are not
-// those of the model as it is now (core::ResultsAreCurrent).
+// variables of the run; kinds 2 to 6 name no file (an empty one) while the
+// results are not those of the model as it is now (core::ResultsAreCurrent),
+// and a design listing (3, 4, 6) none while it was made with table rows the
+// files no longer hold (core::ListingTablesCurrent).
 TextListing TextListingOf(int printKind);
 
 // The print settings a build reads (those of the settings store by default).

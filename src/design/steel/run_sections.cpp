@@ -1,5 +1,6 @@
 #include "design/steel/run_sections.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/sections/steel_shapes.h"
@@ -18,19 +19,37 @@ core::ShapeProps ShapePropsInCm(const core::ShapeProps& mm) {
     return cm;
 }
 
-std::string LostTableShape(int NN, double NA, double NB, double XC, double XD) {
+const char* SteelTableKind(int NN) {
     switch (NN) {
     case 1:
-    case 4: return core::LostSteelShape("H", NA, NB, XC, XD, 1.0);
-    case 2: return core::LostSteelShape("PIPE", XC, XD, 0, 0, 1.0);
+    case 4: return "H";
+    case 2: return "PIPE";
     case 3:
-    case 5: return core::LostSteelShape("BOX", NA, NB, XC, XD, 1.0);
+    case 5: return "BOX";
     case 6:
-    case 7: return core::LostSteelShape("MIZO", NA, NB, XC, XD, 1.0);
+    case 7: return "MIZO";
     case 8:
-    case 9: return core::LostSteelShape("YAMA", NA, NB, XC, XD, 1.0);
-    default: return {};
+    case 9: return "YAMA";
+    default: return nullptr;
     }
+}
+
+std::vector<std::string> SteelTableFilesOf(const std::vector<std::string>& kinds) {
+    std::vector<std::string> files;
+    for (const core::SteelFamily& family : core::SteelFamilies) {
+        if (std::find(kinds.begin(), kinds.end(), family.Code) == kinds.end()) continue;
+        files.push_back(core::SteelTableFolder + core::SteelTableFile(family));
+        files.push_back(core::SteelTableFolder + core::SteelUpdateFile(family));
+    }
+    return files;
+}
+
+std::string LostTableShape(int NN, double NA, double NB, double XC, double XD) {
+    const char* kind = SteelTableKind(NN);
+    if (kind == nullptr) return {};
+    // A pipe is named by its diameter and thickness.
+    if (NN == 2) return core::LostSteelShape(kind, XC, XD, 0, 0, 1.0);
+    return core::LostSteelShape(kind, NA, NB, XC, XD, 1.0);
 }
 
 bool SteelRunSections::Find(std::string_view kind, double d1, double d2, double d3, double d4,

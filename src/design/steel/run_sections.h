@@ -24,6 +24,14 @@ core::ShapeProps ShapePropsInCm(const core::ShapeProps& mm);
 // formulas are its own. Empty for every other section.
 std::string LostTableShape(int NN, double NA, double NB, double XC, double XD);
 
+// The shape family ("H", "PIPE", "BOX", "MIZO", "YAMA") whose table a member
+// of section type NN (1 to 9) is looked up in; none for another type.
+const char* SteelTableKind(int NN);
+
+// The table files (names in the settings folder: the table and its update
+// file) of the families `kinds`, each once, in the order of the families.
+std::vector<std::string> SteelTableFilesOf(const std::vector<std::string>& kinds);
+
 class SteelRunSections {
 public:
     // The seven properties (cm units) of the shape of family `kind` ("H",

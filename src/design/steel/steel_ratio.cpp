@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/fileops.h"
 #include "core/paths.h"
+#include "core/result_set.h"
 #include "design/common/ratio_file.h"
+#include "design/steel/steel_run.h"
 #include "platform/numtext.h"
 
 namespace korvel::steel {
@@ -21,6 +24,9 @@ void Load(Table2<double>& SteelRatio, int elementCount) {
     SteelRatio.Resize(4, static_cast<std::size_t>(count) + 1, 0.0);
     for (int i = 1; i <= count; ++i)
         for (int p = 1; p <= 3; ++p) SteelRatio.At(p, i) = SteelRatioNone;
+    // The ratios of a run whose listing was made with table rows the files no
+    // longer hold are withheld with the listing.
+    if (!core::ListingTablesCurrent(core::WithTrailingSlash(core::AnalysisWorkFolder) + SteelListingFileName)) return;
     // Three fields per element; the reading stops after an element with a field
     // that is not a number.
     const auto fields = design::ReadRatioFields(RatioFile(), static_cast<std::size_t>(count) * 3);

@@ -20,7 +20,9 @@ inline constexpr double SteelRatioFailed = -2;
 std::filesystem::path SteelRatioFilePath();
 
 // Mode 0 sizes the design's SteelRatio for the elements of its Model,
-// sets every position to -1 and reads SIG_S when it exists; reading stops
+// sets every position to -1 and reads SIG_S when it exists and the steel
+// listing beside it was made with the table rows the files hold now
+// (core::ListingTablesCurrent); reading stops
 // after the first element with a failed read (a missing or incomplete
 // number). Any other mode writes SteelRatio for every one of its member rows,
 // replacing SIG_S atomically; a row beyond SteelRatio is written as -1. A

@@ -5,10 +5,13 @@
 
 #include "core/fileops.h"
 #include "core/paths.h"
+#include "core/result_set.h"
+#include "core/sections/table_reads.h"
 #include "design/common/design_run.h"
 #include "design/common/listing_file.h"
 #include "design/steel/steel_conditions.h"
 #include "design/steel/steel_ratio.h"
+#include "platform/error.h"
 
 namespace korvel::steel {
 
@@ -27,6 +30,16 @@ bool LeaveOut(const std::string& listing, const std::vector<design::OtherSection
     return false;
 }
 
+// Seals the listing with the tables of `kinds` as the run read them; a
+// failed write counts as a failed write of the listing.
+void SealSteelListing(const std::string& listing, const std::vector<std::string>& kinds) {
+    try {
+        core::SealListingTables(listing, core::TablesAsRead(core::SectionTablesAsRead(), SteelTableFilesOf(kinds)));
+    } catch (const KorvelError& e) {
+        throw KorvelError(std::string(e.what()), design::FileErrorNumber);
+    }
+}
+
 }  // namespace
 
 bool RunSteelDesign(SteelDesign& design, const CheckSteelMemberFn& check,
@@ -34,12 +47,21 @@ bool RunSteelDesign(SteelDesign& design, const CheckSteelMemberFn& check,
                     const std::vector<design::OtherMaterialMember>& otherMaterial) {
     if (!check) throw std::logic_error("RunSteelDesign: no member check");
     const design::DesignRunFolders folders{core::AnalysisWorkFolder, core::ResultFolderPath, core::RemoveFileOnly};
-    const design::DesignRunFiles files{"DSNS", "SIG_S", {"DSN.S2", "DSN.S1", "DSN.S3", "DSNS", "SIG_S"}};
+    const std::string tablesStamp = std::string(SteelListingFileName) + core::ListingTablesSuffix;
+    const design::DesignRunFiles files{
+        SteelListingFileName, "SIG_S", {"DSN.S2", "DSN.S1", "DSN.S3", SteelListingFileName, tablesStamp, "SIG_S"}};
+    // The shapes as the table files hold them now, whatever the wizard or an
+    // earlier run loaded; the listing is sealed with the bytes of the tables
+    // its members were looked up in, so that it is withheld once one of them
+    // changes.
+    core::RefreshLoadedTables();
+    core::RemoveFileOnly(core::WithTrailingSlash(core::AnalysisWorkFolder) + tablesStamp);
     design::DesignRunSteps steps;
     steps.DesignMembers = [&design, &check, &leftOut, &otherMaterial](const std::string& listing) {
         PrintSteelConditions(listing, design.SteelCond);
         LoadSaveSteelRatio(design, 0);
         SteelRunSections sections;
+        std::vector<std::string> kinds;
         for (int i = 1; i <= SteelMemberCount(design.SteelMembers); ++i) {
             const SteelMemberRec& row = Item(design.SteelMembers, static_cast<std::size_t>(i));
             if (row.Skip != 0) continue;
@@ -47,10 +69,12 @@ bool RunSteelDesign(SteelDesign& design, const CheckSteelMemberFn& check,
                             [i](const design::OtherMaterialMember& m) { return m.Row == i; }))
                 continue;
             if (LeaveOut(listing, leftOut, i, design.SteelRatio)) continue;
+            if (const char* kind = SteelTableKind(row.NN)) kinds.emplace_back(kind);
             check(listing, design.Model, design.SteelCond, row, i, design.SteelRatio, sections);
         }
         design::AppendListing(listing, design::OtherMaterialBlock(otherMaterial, "鋼材"));
         LoadSaveSteelRatio(design, 1);
+        SealSteelListing(listing, kinds);
     };
     steps.ForgetRatios = [&design] {
         const int count = design.Model.ElementCount < 0 ? 0 : design.Model.ElementCount;

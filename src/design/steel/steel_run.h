@@ -14,6 +14,10 @@
 
 namespace korvel::steel {
 
+// The steel design listing in the analysis work folder and in the model's
+// result folder; its table stamp (core::ListingTablesSuffix) lies beside it.
+inline constexpr const char* SteelListingFileName = "DSNS";
+
 // The member check: appends the member's blocks to the listing and writes
 // its ratios into `ratio` at the row index (the member's place in the member
 // rows and in the model's elements), in the units of `model`, looking its
@@ -29,7 +33,10 @@ using CheckSteelMemberFn = std::function<void(const std::string& listingPath, co
 // place in the listing holds an error block naming its section and the
 // model's, and its ratios are those of a failed member. The H shapes the run
 // builds up for members the section tables do not list last for this run
-// alone. Returns true when the listing, SIG_S and the five copies were all
+// alone. The section tables are read again first where their files changed
+// since they were loaded, and the listing is sealed with the bytes of the
+// tables of the members' shape families (core::SealListingTables). Returns
+// true when the listing, its table stamp, SIG_S and the six copies were all
 // written. A failed write of the listing or of SIG_S shows a message, removes
 // both and leaves -1 in SteelRatio; a failed copy shows the files not copied.
 // The result folder is never created. The rows among `otherMaterial` are not

@@ -800,8 +800,9 @@ void MDIFrmMain::SectionTable_Click(const std::string& control)
         ui::Hooks().TimberTableEditor(control == "Kijyun_Table" ? "材種" : "断面");
         edited = true;
     }
-    // Results computed with a table saved since are withheld at once.
-    if (edited) ModelDataChanged();
+    // Results computed with a table saved since are withheld at once, in the
+    // menus and in a design list that is open.
+    if (edited) core::ModelDataChanged();
 }
 
 void MDIFrmMain::mnuWindowItem_Click(int Index)

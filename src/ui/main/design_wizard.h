@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "core/result_set.h"
+
 namespace korvel::ui {
 
 class DrawingWindows;
@@ -19,7 +21,7 @@ enum class WizardWord { On, Back, End, Other };
 // (DesCndnWood) and List (DesListWood, modal); it has no Step2.
 enum class WizardStep { Step1, Step2, List, Finished };
 
-inline constexpr const char* RecalculateFirstText = "再計算を行ってから、断面算定を行ってください";
+inline constexpr const char* RecalculateFirstText = core::DesignNotCurrentText;
 inline constexpr const char* SteelDesignModelCaption = "Ｓ断面算定用モデル図";
 inline constexpr const char* RcDesignModelCaption = "ＲＣ断面算定用モデル図";
 inline constexpr const char* SteelListName = "DesListS";

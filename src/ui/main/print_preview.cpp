@@ -10,6 +10,8 @@
 #include "drawing/drawing_state.h"
 #include "platform/qt/focus.h"
 #include "output/qt/frmPrnText.h"
+#include "output/text_pages.h"
+#include "platform/ui_port.h"
 #include "ui/main/command_hooks.h"
 #include "ui/main/main_windows.h"
 
@@ -17,6 +19,16 @@ namespace korvel::ui {
 
 void ShowPrintPreviewWindow()
 {
+    // A listing withheld (the results, or the table rows a design listing
+    // was made with, are no longer those of the model) is refused with the
+    // message the menus give, not paged as an empty preview.
+    if (const int kind = output::StoredPrintKind(); kind >= 2 && kind <= 6) {
+        const output::TextListing listing = output::TextListingOf(kind);
+        if (listing.file && listing.file->empty()) {
+            MsgBox(kind == 2 ? core::ResultsNotCurrentText : core::DesignNotCurrentText, Buttons::Ok);
+            return;
+        }
+    }
     // The pages state the results in the units of the model analysed, at its
     // nodes, whatever a form or a data check did to the model records since:
     // read as the preview opens, it is the model of every build.

@@ -4,6 +4,7 @@
 
 #include "core/model.h"
 #include "core/paths.h"
+#include "core/result_set.h"
 #include "design/steel/steel_ratio.h"
 #include "design/steel/steel_records.h"
 #include "platform/error.h"
@@ -136,6 +137,28 @@ TEST(SteelRecords, CheckedAccessRaisesSubscriptError) {
     EXPECT_EQ(m.Forces.At(2, 7), BlankCaseValue);
     EXPECT_EQ(m.Forces.At(2, 9), BlankCaseValue);
     EXPECT_EQ(m.Forces.At(2, 10), 0.0);
+}
+
+
+// The ratios of a run whose listing was made with table rows the files no
+// longer hold are no ratios, for the list and the design drawing alike; the
+// table as it was, they are the run's again.
+TEST_F(SteelRatioFile, RatiosOfAListingMadeWithOtherTableRowsAreWithheld) {
+    const std::string settings = core::SettingsFolder;
+    core::SettingsFolder = m_dir.Slash();
+    std::filesystem::create_directories(m_dir.path / "鋼材TABLE");
+    steeltest::WriteBytes(m_dir.path / "鋼材TABLE" / "H.CSV", "rows\r\n");
+    steeltest::WriteBytes(m_dir.path / "DSNS", "listing\r\n");
+    core::SealListingTables((m_dir.path / "DSNS").string(), core::TableDigests({"鋼材TABLE/H.CSV"}));
+    steeltest::WriteBytes(File(), "1\r\n2\r\n3\r\n");
+    const double n = -1;
+    EXPECT_EQ(Loaded(), (std::vector<double>{1, 2, 3, n, n, n, n, n, n}));
+    steeltest::WriteBytes(m_dir.path / "鋼材TABLE" / "H.CSV", "other rows\r\n");
+    EXPECT_EQ(Loaded(), std::vector<double>(9, n));
+    EXPECT_EQ(LoadSteelRatiosForDrawing(3).At(1, 1), 0.0);
+    steeltest::WriteBytes(m_dir.path / "鋼材TABLE" / "H.CSV", "rows\r\n");
+    EXPECT_EQ(Loaded(), (std::vector<double>{1, 2, 3, n, n, n, n, n, n}));
+    core::SettingsFolder = settings;
 }
 
 }  // namespace

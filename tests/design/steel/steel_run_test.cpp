@@ -2,12 +2,17 @@
 
 #include "core/model.h"
 #include "core/paths.h"
+#include "core/result_set.h"
+#include "core/sections/sections_test_support.h"
+#include "core/sections/steel_shapes.h"
+#include "core/sections/table_reads.h"
 #include "design/common/listing_file.h"
 #include "design/steel/member_check.h"
 #include "design/steel/steel_conditions.h"
 #include "design/steel/steel_ratio.h"
 #include "design/steel/steel_run.h"
 #include "platform/error.h"
+#include "platform/textfile.h"
 #include "platform/ui_port.h"
 #include "steel_test_support.h"
 #include "steel_test_tables.h"
@@ -150,19 +155,19 @@ TEST_F(SteelRun, StaleRatioFileIsNotCarriedOver) {
     EXPECT_EQ(Ratios(), (std::vector<double>{1, .5, -1, -1, -1, -1, -1, -1, -1}));
 }
 
-TEST_F(SteelRun, FiveCopiesAreIdenticalOverwriteAndLeaveKumiAlone) {
+TEST_F(SteelRun, SixCopiesAreIdenticalOverwriteAndLeaveKumiAlone) {
     steeltest::WriteBytes(Work() / "KUMI", "kumi\r\n");
-    for (const char* name : {"DSN.S1", "DSN.S2", "DSN.S3", "DSNS", "SIG_S"})
+    for (const char* name : {"DSN.S1", "DSN.S2", "DSN.S3", "DSNS", "DSNS.TABLES", "SIG_S"})
         steeltest::WriteBytes(Results() / name, "stale");
     ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel, check));
     const std::string first = steeltest::ReadBytes(Work() / "DSNS");
-    for (const char* name : {"DSN.S1", "DSN.S2", "DSN.S3", "DSNS", "SIG_S"})
+    for (const char* name : {"DSN.S1", "DSN.S2", "DSN.S3", "DSNS", "DSNS.TABLES", "SIG_S"})
         EXPECT_EQ(steeltest::ReadBytes(Results() / name), steeltest::ReadBytes(Work() / name)) << name;
     EXPECT_EQ(steeltest::ReadBytes(Work() / "KUMI"), "kumi\r\n");
     EXPECT_FALSE(fs::exists(Results() / "KUMI"));
     std::size_t files = 0;
     for (const auto& e : fs::directory_iterator(Results())) files += e.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(files, 5u);  // no temporary file left behind
+    EXPECT_EQ(files, 6u);  // no temporary file left behind
 
     const std::string firstRatios = steeltest::ReadBytes(Work() / "SIG_S");
     ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel, check));
@@ -178,7 +183,8 @@ TEST_F(SteelRun, MissingDesignDataFileIsNamedAndTheOthersAreCopied) {
     EXPECT_EQ(port.messages[0].title, "断面算定");
     EXPECT_EQ(port.messages[0].text,
               "断面算定結果を結果フォルダにコピーできませんでした\n" + Results().string() + "/\nDSN.S1");
-    for (const char* name : {"DSN.S2", "DSN.S3", "DSNS", "SIG_S"}) EXPECT_TRUE(fs::exists(Results() / name)) << name;
+    for (const char* name : {"DSN.S2", "DSN.S3", "DSNS", "DSNS.TABLES", "SIG_S"})
+        EXPECT_TRUE(fs::exists(Results() / name)) << name;
     EXPECT_FALSE(fs::exists(Results() / "DSN.S1"));
 }
 
@@ -188,7 +194,7 @@ TEST_F(SteelRun, MissingResultFolderIsReportedAndNotCreated) {
     EXPECT_FALSE(RunSteelDesign(steeltest::TestSteel, check));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "断面算定結果を結果フォルダにコピーできませんでした\n" + Results().string() +
-                                         "/\nDSN.S2\nDSN.S1\nDSN.S3\nDSNS\nSIG_S");
+                                         "/\nDSN.S2\nDSN.S1\nDSN.S3\nDSNS\nDSNS.TABLES\nSIG_S");
     EXPECT_FALSE(fs::exists(Results()));
     EXPECT_TRUE(fs::exists(Work() / "DSNS"));
 }
@@ -264,3 +270,63 @@ TEST_F(SteelRun, MemberCheckWritesForceTablesErrorBlocksAndRatios) {
 }
 
 }  // namespace
+
+namespace {
+
+// The line of a table file that names the shape, with one value replaced.
+void EditTableLine(const fs::path& file, const std::string& start, const std::string& from, const std::string& to) {
+    std::vector<std::string> lines = korvel::textfile::ReadLines(file);
+    for (std::string& line : lines) {
+        if (line.rfind(start, 0) != 0) continue;
+        const std::size_t at = line.find(from);
+        ASSERT_NE(at, std::string::npos) << line;
+        line.replace(at, from.size(), to);
+        korvel::textfile::WriteLines(file, lines);
+        return;
+    }
+    FAIL() << start << " not in " << file;
+}
+
+}  // namespace
+
+// The run looks its shapes up in the tables as their files hold them when it
+// starts, although the wizard loaded them before an edit, and seals the
+// listing with the bytes of the tables of its members' shape families: an
+// edit of one of those withholds the listing, an edit of another table does
+// not.
+TEST_F(SteelRun, TheRunTakesTheTablesAsTheFilesHoldThemAndSealsTheListingWithThem) {
+    const korvel::core::sectiontest::SettingsFolderGuard tables;
+    tables.WriteShippedTables();
+    core::LoadSectionTables();
+    EditTableLine(tables.Steel("H.CSV"), "588,300,12,20,", ",114400,", ",343200,");
+    for (int i = 1; i <= 3; ++i) steeltest::TestSteel.SteelMembers[i].NN = 1;  // H shapes
+    double ix = 0;
+    check = [&ix](const std::string& path, const core::DesignedModel&, const SteelCondRec&, const SteelMemberRec& m,
+                  int, Table2<double>&, SteelRunSections& sections) {
+        core::ShapeProps props;
+        if (sections.Find("H", 588, 300, 12, 20, props)) ix = props.Ix;
+        korvel::design::AppendListing(path, {"member " + std::to_string(m.ElemNo)});
+    };
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel, check));
+    EXPECT_EQ(ix, 343200);
+    const std::string listing = Listing();
+    ASSERT_TRUE(fs::exists(listing + ".TABLES"));
+    EXPECT_EQ(steeltest::ReadBytes(Results() / "DSNS.TABLES"), steeltest::ReadBytes(listing + ".TABLES"));
+    const std::string stamp = steeltest::ReadBytes(listing + ".TABLES");
+    EXPECT_NE(stamp.find("H.CSV"), std::string::npos) << stamp;
+    EXPECT_EQ(stamp.find("BOX.CSV"), std::string::npos) << stamp;
+    EXPECT_TRUE(core::ListingTablesCurrent(listing));
+    EXPECT_TRUE(core::ListingTablesCurrent((Results() / "DSNS").string()));
+
+    EditTableLine(tables.Steel("BOX.CSV"), "50,50,1.6,", ",11.71,", ",11.72,");
+    EXPECT_TRUE(core::ListingTablesCurrent(listing));
+    EditTableLine(tables.Steel("H.CSV"), "588,300,12,20,", ",343200,", ",114400,");
+    EXPECT_FALSE(core::ListingTablesCurrent(listing));
+    EXPECT_FALSE(core::ListingTablesCurrent((Results() / "DSNS").string()));
+
+    // A run with no member of a table's family seals with no table.
+    for (int i = 1; i <= 3; ++i) steeltest::TestSteel.SteelMembers[i].Skip = 1;
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel, check));
+    EditTableLine(tables.Steel("H.CSV"), "588,300,12,20,", ",114400,", ",114401,");
+    EXPECT_TRUE(core::ListingTablesCurrent(listing));
+}

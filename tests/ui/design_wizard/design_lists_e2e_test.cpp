@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -313,6 +315,205 @@ TEST_F(DesignLists, ATypedTimberValueOutlivesAnAnalysis)
     EXPECT_EQ(lengths[4], "3000");
 }
 
+// Types the text into the box as a user does: the old text selected and
+// typed over.
+void TypeIntoBox(QLineEdit* box, const QString& text)
+{
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+QString BoxText(QWidget* window, const char* name)
+{
+    auto* box = window->findChild<QLineEdit*>(name);
+    return box != nullptr ? box->text().trimmed() : QString("(no box)");
+}
+
+// Every steel design value stored in the wizard outlives the next analysis,
+// whichever way the wizard was left, before any design run and after one:
+// the scallop radius typed into the conditions, a factor typed into the
+// combinations and an F value typed into the list.
+TEST_F(DesignLists, EverySteelDesignValueOutlivesAnAnalysis)
+{
+    struct Seen {
+        QString scallop, factor, f;
+    };
+    // The combination grid: the one of 20 rows beside the face-stress row.
+    const auto combinationGrid = [](QWidget* w) {
+        for (FlexGrid* grid : w->findChildren<FlexGrid*>())
+            if (grid->Rows() > 2) return grid;
+        return static_cast<FlexGrid*>(nullptr);
+    };
+    const auto look = [&combinationGrid](Seen& seen) {
+        return std::deque<Click>{
+            {"DesCndnS", "次へ", [&seen](QWidget* w) { seen.scallop = BoxText(w, "txtSCARAP"); }},
+            {"DesLdCS", "次へ", [&](QWidget* w) { seen.factor = combinationGrid(w)->TextMatrix(1, 1); }},
+            {"DesListS", "終了",
+             [&seen](QWidget* w) { seen.f = w->findChild<FlexGrid*>()->TextMatrix(3, steel::ColF); }}};
+    };
+    struct Way {
+        const char* name;
+        bool run;      // a design run before the list is left
+        bool back;     // the list left with 戻る, then 終了 in the combinations
+        bool closeBox; // the list left with its close box
+    };
+    const Way ways[] = {{"終了 before any run", false, false, false},
+                        {"戻る and 終了 after a run", true, true, false},
+                        {"the close box", false, false, true}};
+    int n = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ++n;
+        const QString scallop = QString::number(20 + n), factor = QString::number(1 + n) + ".5",
+                      f = QString::number(300 + n);
+        std::deque<Click> script{
+            {"DesCndnS", "次へ", [&](QWidget* w) { TypeIntoBox(w->findChild<QLineEdit*>("txtSCARAP"), scallop); }},
+            {"DesLdCS", "次へ", [&](QWidget* w) { TypeIntoCell(*combinationGrid(w), 1, 1, factor); }}};
+        const auto typeF = [&](QWidget* w) { TypeIntoCell(*w->findChild<FlexGrid*>(), 3, steel::ColF, f); };
+        if (way.run) script.push_back({"DesListS", "計算実行", typeF});
+        if (way.back) {
+            script.push_back({"DesListS", "戻る", way.run ? std::function<void(QWidget*)>() : typeF});
+            script.push_back({"DesLdCS", "終了"});
+        } else if (way.closeBox) {
+            // The close box pressed from the window's frame, after the value.
+            script.push_back({"DesListS", "戻る", [&](QWidget* w) {
+                                  typeF(w);
+                                  w->parentWidget()->close();
+                              }});
+        } else {
+            script.push_back({"DesListS", "終了", typeF});
+        }
+        m_port.answers.clear();
+        Run([&] { m_window->mnuDesignS_Click(); }, script);
+
+        m_window->mnuAnalysisStatic_Click(1);
+
+        ASSERT_TRUE(fs::exists(fs::path(core::AnalysisWorkFolder) / "FT031")) << MessageTexts();
+        Seen seen;
+        Run([&] { m_window->mnuDesignS_Click(); }, look(seen));
+        EXPECT_EQ(seen.scallop.toStdString(), scallop.toStdString());
+        EXPECT_EQ(seen.factor.toStdString(), factor.toStdString());
+        EXPECT_EQ(seen.f.toStdString(), f.toStdString());
+    }
+}
+
+// Every RC design value stored in the wizard outlives the next analysis: a
+// factor typed into the load cases, a cover typed into the conditions and a
+// face length typed into the list, the list left with 戻る and the wizard
+// with 終了 in the conditions; and again after a design run.
+TEST_F(DesignLists, EveryRcDesignValueOutlivesAnAnalysis)
+{
+    for (const bool run : {false, true}) {
+        SCOPED_TRACE(run ? "after a run" : "before any run");
+        const QString beta = run ? "1.250" : "1.500", cover = run ? "7" : "5", face = run ? "0.3" : "0.2";
+        std::deque<Click> script{
+            {"DesLdCRC", "次へ", [&](QWidget* w) { TypeIntoBox(w->findChild<QLineEdit*>("txtBeta1"), beta); }},
+            {"DesCndnRC", "次へ",
+             [&](QWidget* w) { TypeIntoBox(w->findChild<QLineEdit*>("txtColumnCoverDepth"), cover); }}};
+        const auto typeFace = [&](QWidget* w) {
+            TypeIntoCell(*w->findChild<FlexGrid*>(), 1, design::rc::RcColFaceJ, face);
+        };
+        if (run) script.push_back({"DesListRC", "計算実行", typeFace});
+        script.push_back({"DesListRC", "戻る", run ? std::function<void(QWidget*)>() : typeFace});
+        script.push_back({"DesCndnRC", "終了"});
+        Run([&] { m_window->mnuDesignRC_Click(); }, script);
+
+        m_window->mnuAnalysisStatic_Click(1);
+        ASSERT_TRUE(fs::exists(fs::path(core::AnalysisWorkFolder) / "FT031")) << MessageTexts();
+        QString seenBeta, seenCover, seenFace;
+        Run([&] { m_window->mnuDesignRC_Click(); },
+            {{"DesLdCRC", "次へ", [&](QWidget* w) { seenBeta = BoxText(w, "txtBeta1"); }},
+             {"DesCndnRC", "次へ", [&](QWidget* w) { seenCover = BoxText(w, "txtColumnCoverDepth"); }},
+             {"DesListRC", "終了",
+              [&](QWidget* w) {
+                  seenFace = w->findChild<FlexGrid*>()->TextMatrix(1, design::rc::RcColFaceJ);
+              }}});
+        EXPECT_EQ(seenBeta.toStdString(), beta.toStdString());
+        EXPECT_EQ(seenCover.toStdString(), cover.toStdString());
+        EXPECT_EQ(seenFace.toStdString(), face.toStdString());
+    }
+}
+
+// The timber conditions typed and left with 終了 before any run outlive the
+// next analysis.
+TEST_F(DesignLists, TimberConditionsLeftWithEndOutliveAnAnalysis)
+{
+    Run([&] { m_window->mnuDesignWood_Click(); },
+        {{"DesCndnWood", "終了", [](QWidget* w) {
+              auto* dialog = qobject_cast<design::timber::DesCndnWood*>(w);
+              ASSERT_NE(dialog, nullptr);
+              TypeIntoCell(*dialog->Grid1, 1, 1, "1.3");
+              TypeIntoCell(*dialog->Grid1, 1, 2, "0.7");
+          }}});
+    m_window->mnuAnalysisStatic_Click(1);
+    ASSERT_TRUE(fs::exists(fs::path(core::AnalysisWorkFolder) / "FT031")) << MessageTexts();
+    std::vector<std::string> factors;
+    Run([&] { m_window->mnuDesignWood_Click(); },
+        {{"DesCndnWood", "終了", [&](QWidget* w) {
+              FlexGrid& grid = *qobject_cast<design::timber::DesCndnWood*>(w)->Grid1;
+              factors = {grid.TextMatrix(1, 1).toStdString(), grid.TextMatrix(1, 2).toStdString()};
+          }}});
+    EXPECT_EQ(factors, (std::vector<std::string>{"1.3", "0.7"}));
+}
+
+// A grade edit after a timber run (S･P･F 1級 Fb 22.2 → 11.1, the truss's
+// grade): the list shows no judgement made with the old row, and 結果確認
+// and 結果印刷 say why they show nothing; 計算実行 checks with the row as
+// the file holds it.
+TEST_F(DesignLists, AGradeEditWithholdsTheTimberJudgementsAndListing)
+{
+    std::vector<std::string> judged;
+    const auto judgements = [&](QWidget* window) {
+        judged = Column(*qobject_cast<design::timber::DesListWood*>(window)->Grid1, 3);
+    };
+    Run([&] { m_window->mnuDesignWood_Click(); },
+        {{"DesCndnWood", "次へ", TypeTimberFactors}, {"DesListWood", "計算実行"}, {"DesListWood", "終了", judgements}});
+    ASSERT_EQ(judged.size(), 5u);
+    ASSERT_NE(judged[3], "");
+    ASSERT_EQ(Work("DSNW").find("11.1"), std::string::npos);
+
+    const fs::path grades = fs::path(core::SettingsFolder) / "木材TABLE" / "材種.CSV";
+    std::vector<std::string> lines = textfile::ReadLines(grades);
+    bool edited = false;
+    for (std::string& line : lines) {
+        if (line.rfind("S･P･F 1級,", 0) != 0) continue;
+        const std::size_t at = line.find(",22.2,");
+        ASSERT_NE(at, std::string::npos) << line;
+        line.replace(at, 6, ",11.1,");
+        edited = true;
+    }
+    ASSERT_TRUE(edited);
+    textfile::WriteLines(grades, lines);
+
+    std::vector<std::string> refusals;
+    const std::size_t previews = m_fakes->printWindows.shown.size(), viewed = m_fakes->resultViewer.flags.size();
+    Run([&] { m_window->mnuDesignWood_Click(); },
+        {{"DesCndnWood", "次へ"},
+         {"DesListWood", "終了", [&](QWidget* window) {
+              judgements(window);
+              const std::size_t from = m_port.messages.size();
+              for (const char* caption : {"結果確認", "結果印刷"}) {
+                  QAbstractButton* button = ButtonOf(window, caption);
+                  ASSERT_NE(button, nullptr) << caption;
+                  button->click();
+              }
+              for (std::size_t k = from; k < m_port.messages.size(); ++k) refusals.push_back(m_port.messages[k].text);
+              window->grab().save(QDir::tempPath() + "/timber_list_grade_edited.png");
+          }}});
+    EXPECT_EQ(judged, std::vector<std::string>(5, ""));
+    EXPECT_EQ(refusals, std::vector<std::string>(2, "再計算を行ってから、断面算定を行ってください"));
+    EXPECT_EQ(m_fakes->printWindows.shown.size(), previews);
+    EXPECT_EQ(m_fakes->resultViewer.flags.size(), viewed);
+
+    Run([&] { m_window->mnuDesignWood_Click(); },
+        {{"DesCndnWood", "次へ"}, {"DesListWood", "計算実行"}, {"DesListWood", "終了", judgements}});
+    EXPECT_NE(judged[3], "");
+    EXPECT_NE(Work("DSNW").find("11.1"), std::string::npos) << Work("DSNW");
+    EXPECT_TRUE(core::DesignListingCurrent((fs::path(core::ResultFolderPath()) / "DSNW").string()));
+}
+
 // The truss's section changed from 208 to 210 and analysed again: the kept
 // timber members still hold 208, and the run names them before it checks
 // them; はい gives them the model's 210.
@@ -451,6 +652,52 @@ TEST_F(DesignLists, ARunMarkSetByAClickIsKeptOnLeaving)
               rcMark = list->findChild<FlexGrid*>()->TextMatrix(4, design::rc::RcColSkip).toStdString();
           }}});
     EXPECT_EQ(rcMark, "実行");
+}
+
+// The rows put back to their defaults by 既定値に戻す are kept on leaving as
+// typed rows are, in the steel and in the RC list.
+TEST_F(DesignLists, RowsSetBackToTheirDefaultsAreKeptOnLeaving)
+{
+    SteelConditions();
+    const auto press = [](const char* caption) {
+        return [caption](QWidget* list) {
+            QAbstractButton* button = ButtonOf(list, caption);
+            ASSERT_NE(button, nullptr) << caption;
+            button->click();
+        };
+    };
+    std::string f, face;
+    Run([&] { m_window->mnuDesignS_Click(); },
+        {{"DesCndnS", "次へ"},
+         {"DesLdCS", "次へ"},
+         {"DesListS", "終了", [](QWidget* list) { TypeIntoCell(*list->findChild<FlexGrid*>(), 3, steel::ColF, "325"); }}});
+    m_port.answers.clear();
+    m_port.Queue(ui::Answer::Yes);
+    Run([&] { m_window->mnuDesignS_Click(); },
+        {{"DesCndnS", "次へ"}, {"DesLdCS", "次へ"}, {"DesListS", "終了", press("既定値に戻す")}});
+    Run([&] { m_window->mnuDesignS_Click(); },
+        {{"DesCndnS", "次へ"},
+         {"DesLdCS", "次へ"},
+         {"DesListS", "終了",
+          [&](QWidget* list) { f = list->findChild<FlexGrid*>()->TextMatrix(3, steel::ColF).toStdString(); }}});
+    EXPECT_EQ(f, "235");
+
+    Run([&] { m_window->mnuDesignRC_Click(); },
+        {{"DesLdCRC", "次へ"},
+         {"DesCndnRC", "次へ"},
+         {"DesListRC", "終了",
+          [](QWidget* list) { TypeIntoCell(*list->findChild<FlexGrid*>(), 1, design::rc::RcColFaceJ, "0.2"); }}});
+    m_port.answers.clear();
+    m_port.Queue(ui::Answer::Yes);
+    Run([&] { m_window->mnuDesignRC_Click(); },
+        {{"DesLdCRC", "次へ"}, {"DesCndnRC", "次へ"}, {"DesListRC", "終了", press("既定値に戻す")}});
+    Run([&] { m_window->mnuDesignRC_Click(); },
+        {{"DesLdCRC", "次へ"},
+         {"DesCndnRC", "次へ"},
+         {"DesListRC", "終了", [&](QWidget* list) {
+              face = list->findChild<FlexGrid*>()->TextMatrix(1, design::rc::RcColFaceJ).toStdString();
+          }}});
+    EXPECT_EQ(face, "0");
 }
 
 // F 235 → 325 typed beside the ratio of the last run: the ratio goes (not

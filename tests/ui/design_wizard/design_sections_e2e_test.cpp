@@ -273,6 +273,75 @@ TEST_F(ExampleFrame, LeavingTheMembersOutOrCancellingDesignsNoSectionTheModelDoe
     for (std::size_t k = 18; k < 27; ++k) EXPECT_EQ(sig[k], "-2 ") << k;
 }
 
+// The H table the analysis took its 588x300 girders from edited while the
+// steel list is open (Ix 114400 → 343200 cm⁴, saved as the table editor
+// saves it): the ratios go from the list, and 計算実行, 結果確認 and 結果印刷
+// each say why they give nothing instead of designing with the old forces or
+// opening a blank page. Analysed again with the table as it is, the list
+// designs and shows its listing.
+TEST_F(ExampleFrame, ASteelTableEditedWhileTheListIsOpenWithholdsItsResultsAndSaysSo)
+{
+    SteelConditions();
+    const fs::path table = fs::path(core::SettingsFolder) / "鋼材TABLE" / "H.CSV";
+    ui::Hooks().SteelTableEditor = [&table](const std::string&) {
+        std::vector<std::string> lines = textfile::ReadLines(table);
+        for (std::string& line : lines)
+            if (line.rfind("588,300,12,20,", 0) == 0) line.replace(line.find(",114400,"), 8, ",343200,");
+        textfile::WriteLines(table, lines);
+    };
+    std::vector<std::string> before, after;
+    std::vector<std::string> refusals;
+    std::size_t viewed = 0, previews = 0;
+    const auto ratios = [](QWidget* list) {
+        auto& grid = *list->findChild<platform::FlexGrid*>();
+        std::vector<std::string> cells;
+        for (int r = 1; r < grid.Rows(); ++r) cells.push_back(grid.TextMatrix(r, 2).toStdString());
+        return cells;
+    };
+    Run([&] { m_window->mnuDesignS_Click(); },
+        {{"DesCndnS", "次へ"},
+         {"DesLdCS", "次へ"},
+         {"DesListS", "計算実行"},
+         {"DesListS", "終了", [&](QWidget* list) {
+              before = ratios(list);
+              viewed = m_fakes->resultViewer.flags.size();
+              m_window->SectionTable_Click("H_Table");
+              QApplication::processEvents();
+              after = ratios(list);
+              const std::size_t from = m_port.messages.size();
+              for (const char* caption : {"計算実行", "結果確認", "結果印刷"}) {
+                  QAbstractButton* button = ButtonOf(list, caption);
+                  ASSERT_NE(button, nullptr) << caption;
+                  button->click();
+              }
+              for (std::size_t k = from; k < m_port.messages.size(); ++k)
+                  refusals.push_back(m_port.messages[k].text);
+              if (!refusals.empty()) korvel::test::SaveMessageBoxPicture(m_port.messages[from], "steel_table_edited.png");
+              m_window->grab().save(QDir::tempPath() + "/steel_list_table_edited.png");
+              previews = m_fakes->printWindows.shown.size();
+          }}});
+    ASSERT_FALSE(before.empty());
+    EXPECT_NE(before[0], "");
+    EXPECT_EQ(after, std::vector<std::string>(before.size(), ""));
+    EXPECT_EQ(refusals, std::vector<std::string>(3, "再計算を行ってから、断面算定を行ってください"));
+    EXPECT_EQ(m_fakes->resultViewer.flags.size(), viewed);
+    EXPECT_EQ(previews, 0u);
+    EXPECT_FALSE(core::ResultsAreCurrent());
+
+    // Analysed again: the results and a new run are those of the table as it is.
+    m_window->mnuAnalysisStatic_Click(1);
+    ASSERT_TRUE(core::ResultsAreCurrent()) << MessageTexts();
+    const std::size_t messages = m_port.messages.size();
+    Run([&] { m_window->mnuDesignS_Click(); },
+        {{"DesCndnS", "次へ"}, {"DesLdCS", "次へ"}, {"DesListS", "計算実行", [&](QWidget*) { viewed = m_fakes->resultViewer.flags.size(); }},
+         {"DesListS", "終了", [&](QWidget* list) { after = ratios(list); }}});
+    EXPECT_EQ(m_port.messages.size(), messages) << MessageTexts();
+    EXPECT_EQ(m_fakes->resultViewer.flags.size(), viewed + 1);
+    EXPECT_NE(after[0], "");
+    const std::string listing = (fs::path(core::ResultFolderPath()) / "DSNS").string();
+    EXPECT_TRUE(core::DesignListingCurrent(listing));
+}
+
 // The steel example through the timber wizard: no steel member is checked
 // as a timber one; the listing says why each was left, with its section.
 TEST_F(ExampleFrame, TheTimberListChecksNoSteelMember)

@@ -29,6 +29,7 @@
 #include "core/modelfile.h"
 #include "core/paths.h"
 #include "core/sections/steel_tables.h"
+#include "core/sections/timber_tables.h"
 #include "drawing/drawing_state.h"
 #include "platform/folders.h"
 #include "platform/textfile.h"
@@ -125,6 +126,10 @@ protected:
         core::ModelFile.clear();
         core::ProjectFolder.clear();
         core::CurrentModel = core::AnalysisModelRec{};
+        // No table is loaded, as at the program's start: tables an earlier
+        // test loaded from its own settings folder are not this one's.
+        core::ClearSectionTables();
+        core::TimberTablesLoaded = false;
         m_fakes = std::make_unique<DesignWindowFakes>();
         m_drawing = std::make_unique<ui::drawing_window::ModelWindows>();
         m_drawingRegistration = std::make_unique<core::ScopedRegistration<ui::DrawingWindows>>(
@@ -176,6 +181,8 @@ protected:
         core::ModelFile.clear();
         core::ProjectFolder.clear();
         core::InputSaved = 0;
+        core::ClearSectionTables();
+        core::TimberTablesLoaded = false;
         fs::remove_all(m_root);
     }
 

@@ -28,6 +28,7 @@
 #include "ui/main/quiet_windows.h"
 #include "ui/input/work_area.h"
 #include "support/file_bytes.h"
+#include "support/vouched_results.h"
 
 namespace korvel::test {
 
@@ -52,25 +53,7 @@ inline bool FolderIsEmpty(const fs::path& folder)
     return fs::is_directory(folder) && fs::directory_iterator(folder) == fs::directory_iterator();
 }
 
-// The model (named "P.kor/F.inp" when it has no name) as analysed: the
-// result files of the analysis work folder copied into its result folder, a
-// listing beside it when there is none, and the stamp that vouches for them as
-// the results of the model in the work files.
-inline void VouchForResults()
-{
-    if (core::ModelFile.empty()) {
-        core::ProjectFolder = "P.kor/";
-        core::ModelFile = "F.inp";
-    }
-    const fs::path results = core::ResultFolderPath();
-    fs::create_directories(results);
-    for (const char* name : core::ResultSetFiles) {
-        const fs::path file = fs::path(core::AnalysisWorkFolder) / name;
-        if (fs::exists(file)) fs::copy_file(file, results / name, fs::copy_options::overwrite_existing);
-    }
-    if (!fs::exists(core::ListingPath())) WriteFile(core::ListingPath(), "listing\r\n");
-    core::SealResultSet(core::CurrentModelDigest());
-}
+using korvel::testsupport::VouchForResults;
 
 // Lets the window handle what is queued, the deletion of closed forms included.
 inline void Settle()

@@ -3,7 +3,12 @@
 // outside the program after the analysis, withholds them until it is as it
 // was or the model is analysed again; the tables the model does not use
 // change nothing.
+#include <QDialog>
+#include <QTimer>
+
 #include "analysed_frame_fixture.h"
+#include "core/settings.h"
+#include "ui/main/print_preview.h"
 
 using namespace korvel;
 using namespace korvel::test;
@@ -104,6 +109,51 @@ TEST_F(SectionTablesResults, AnAnalysisAfterTheEditTakesTheEditedTable)
     EXPECT_TRUE(ResultsOffered()) << Messages();
     // Softer beams: the end moments of the beam change (the columns take more).
     EXPECT_GT(std::abs(ElementTenForces().Mi - before.Mi), 0.01 * std::abs(before.Mi));
+}
+
+// The print preview itself refuses a listing withheld, whichever window
+// asks for it, with the message the menus give, instead of paging an empty
+// preview: the analysis listing and a design listing while the results are
+// withheld, and a design listing made with table rows the files no longer
+// hold while the results are current.
+TEST_F(SectionTablesResults, ThePrintPreviewRefusesAWithheldListingWithTheMenusMessage)
+{
+    const fs::path results = core::ResultFolderPath();
+    WriteFile(results / "DSNS", "steel listing\r\n");
+    int previews = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&previews] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* preview = qobject_cast<QDialog*>(w); preview != nullptr && w->isVisible() &&
+                                                            w->windowTitle() == QStringLiteral("印刷")) {
+                ++previews;
+                preview->reject();
+            }
+    });
+    closer.start(10);
+    const auto preview = [&](const char* kind) {
+        m_port.messages.clear();
+        m_port.Queue(ui::Answer::Ok);
+        core::SaveSettingIni("KOR", "PrnText", "PrintFlag", kind);
+        ui::ShowPrintPreviewWindow();
+        return m_port.messages.empty() ? std::string() : m_port.messages[0].text;
+    };
+    // Current: both are paged.
+    EXPECT_EQ(preview("2"), "");
+    EXPECT_EQ(preview("3"), "");
+    EXPECT_EQ(previews, 2);
+
+    // The steel listing made with a BOX table other than the file's now.
+    core::SealListingTables((results / "DSNS").string(), {{"鋼材TABLE/BOX.CSV", core::ContentDigest{1, 2, 3}}});
+    EXPECT_EQ(preview("2"), "");
+    EXPECT_EQ(preview("3"), core::DesignNotCurrentText);
+    EXPECT_EQ(previews, 3);
+
+    fs::remove(results / "DSNS.TABLES");
+    HalveIxOfH588();
+    EXPECT_EQ(preview("2"), core::ResultsNotCurrentText);
+    EXPECT_EQ(preview("3"), core::DesignNotCurrentText);
+    EXPECT_EQ(previews, 3);
 }
 
 }  // namespace

@@ -54,4 +54,24 @@ private:
     std::vector<std::vector<QString>> m_rows;
 };
 
+// Marks the list's own writing of its rows (as against an edit) while it
+// lasts, however the writing ends.
+class OwnRowWriting {
+public:
+    explicit OwnRowWriting(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~OwnRowWriting() { m_flag = false; }
+    OwnRowWriting(const OwnRowWriting&) = delete;
+    OwnRowWriting& operator=(const OwnRowWriting&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+// Shows `text` in column c of every data row.
+inline void FillColumn(korvel::platform::FlexGrid& grid, int c, const QString& text)
+{
+    for (int r = 1; r < grid.Rows(); ++r)
+        if (grid.TextMatrix(r, c) != text) grid.setTextMatrix(r, c, text);
+}
+
 }  // namespace korvel::ui

@@ -13,9 +13,7 @@
 
 #include "core/fileops.h"
 #include "core/paths.h"
-#include "design/common/result_copy.h"
-#include "platform/error.h"
-#include "platform/ui_port.h"
+#include "ui/design/common/beside_results.h"
 
 namespace korvel::ui {
 
@@ -48,40 +46,12 @@ public:
         m_refused = true;  // also when a row raises
         if (!save()) return false;
         m_refused = false;
-        for (const std::filesystem::path& file : kept)
-            if (core::FileExists(file.string())) KeepBesideResults(file, title);
+        for (const std::filesystem::path& file : kept) KeepBesideResults(file, title);
         return true;
-    }
-
-    // Copies the file of the work folder beside the model's results (when
-    // the model has a name and its results are there), saying so when the
-    // copy fails.
-    static void KeepBesideResults(const std::filesystem::path& memberFile, const std::string& title)
-    {
-        const std::string folder = ResultsFolder();
-        if (folder.empty()) return;
-        const std::string name = memberFile.filename().string();
-        if (design::CopyIntoFolder(memberFile.string(), folder, name)) return;
-        MsgBox("部材データファイルを結果フォルダにコピーできませんでした\n" + folder + name, Buttons::Ok, title,
-               Icon::Critical);
     }
 
 private:
     static std::string ModelName() { return core::DataRoot + "\n" + core::ProjectFolder + "\n" + core::ModelFile; }
-
-    // The model's result folder, when the model has a name and its results
-    // are there; empty otherwise.
-    static std::string ResultsFolder()
-    {
-        if (core::ModelFile.empty()) return {};
-        std::string folder;
-        try {
-            folder = core::ResultFolderPath();
-        } catch (const KorvelError&) {
-            return {};
-        }
-        return core::FileExists(folder + "FT031") ? folder : std::string();
-    }
 
     bool m_refused = false;
     std::string m_model;

@@ -20,6 +20,7 @@
 #include "platform/qt/placement.h"
 #include "platform/zentil.h"
 #include "platform/ui_port.h"
+#include "ui/design/common/beside_results.h"
 
 namespace korvel::design::rc::forms {
 
@@ -570,6 +571,9 @@ void DesCndnRC::cmdOK_Click()
         ShowWriteFailure(this, RcConditionFilePath());
         return;
     }
+    // Stored, the conditions outlive the work folder, whether or not a design
+    // run follows.
+    ui::KeepBesideResults(RcConditionFilePath(), windowTitle().toStdString());
     Unload("ON");
 }
 

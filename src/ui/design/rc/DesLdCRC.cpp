@@ -14,6 +14,7 @@
 #include "platform/qt/guarded.h"
 #include "platform/qt/placement.h"
 #include "platform/ui_port.h"
+#include "ui/design/common/beside_results.h"
 
 namespace korvel::design::rc::forms {
 
@@ -164,6 +165,9 @@ void DesLdCRC::cmdOK_Click()
         ShowWriteFailure(this, RcLoadCaseFilePath());
         return;
     }
+    // Stored, the load cases outlive the work folder, whether or not a design
+    // run follows.
+    ui::KeepBesideResults(RcLoadCaseFilePath(), windowTitle().toStdString());
     m_opener.SetTag("ON");
     Unload();
 }

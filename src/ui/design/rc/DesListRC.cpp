@@ -41,6 +41,7 @@
 #include "platform/qt/guarded.h"
 #include "platform/ui_port.h"
 #include "platform/zentil.h"
+#include "ui/design/common/current_results.h"
 #include "ui/input/char_class.h"
 #include "ui/input/input_form_font.h"
 #include "ui/input/input_form_host.h"
@@ -70,7 +71,9 @@ constexpr int kDefaultButtonWidth = 1335;
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
 
-bool ListingExists() { return core::FileExists(core::WithTrailingSlash(core::AnalysisWorkFolder) + "DSNRC"); }
+constexpr const char* kListingName = "DSNRC";
+
+bool ListingExists() { return core::FileExists(core::WithTrailingSlash(core::AnalysisWorkFolder) + kListingName); }
 std::string RatioFilePath() { return core::WithTrailingSlash(core::AnalysisWorkFolder) + "SIG_RC"; }
 
 // The list's own Tag as the answer slot of the member parameter dialog.
@@ -169,6 +172,8 @@ DesListRC::DesListRC(korvel::forms::OpenerTag& opener, RcDesign& design, QWidget
     if (ui::InputFormHostRegistered()) ui::TheInputFormHost().MemberListLoaded();
     SetListingButtons();
     m_leave.NoteModel();
+    m_modelWatch = std::make_unique<core::ModelDataWatch>(
+        [this] { korvel::Guarded(this, [&] { WithholdRatiosNoLongerCurrent(); }); });
 }
 
 QWidget* DesListRC::Open(korvel::forms::OpenerTag& opener, RcDesign& design, QWidget* parent)
@@ -304,11 +309,7 @@ void DesListRC::RcMembersToGridRows()
 {
     const std::vector<std::vector<std::string>> rows = rc::RcMembersToGridRows(m_design);
     FlexGrid& grid = Grid();
-    m_renderingRows = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{m_renderingRows};
+    const korvel::ui::OwnRowWriting own(m_renderingRows);
     const bool redraw = grid.Redraw();
     grid.setRedraw(false);
     for (int r = 1; r < static_cast<int>(rows.size()) && r < grid.Rows(); ++r) {
@@ -320,7 +321,8 @@ void DesListRC::RcMembersToGridRows()
     }
     grid.setRedraw(redraw);
     // Rows that are not the ones designed (the defaults) show no ratio.
-    ShowRatiosOfDesignedRows(1, grid.Rows() - 1);
+    if (m_ratiosWithheld) ShowNoRatios();
+    else ShowRatiosOfDesignedRows(1, grid.Rows() - 1);
     if (grid.Row() >= 1 && grid.Col() >= 1) InputGrid_RowColChange(GridIndex);
 }
 
@@ -338,16 +340,27 @@ void DesListRC::ShowRatiosOfDesignedRows(int top, int bottom)
 {
     if (m_designedRows.Empty()) return;
     FlexGrid& grid = Grid();
-    m_renderingRows = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{m_renderingRows};
+    const korvel::ui::OwnRowWriting own(m_renderingRows);
     const QString none = QString::fromStdString(rc::RcRatioText(0.0));
     for (int r = std::max(top, 1); r <= bottom && r < grid.Rows(); ++r) {
         const QString ratio = RowIsDesigned(r) ? m_designedRows.Text(r, RcColRatio) : none;
         if (grid.TextMatrix(r, RcColRatio) != ratio) grid.setTextMatrix(r, RcColRatio, ratio);
     }
+}
+
+void DesListRC::WithholdRatiosNoLongerCurrent()
+{
+    if (Unloaded() || m_designedRows.Empty() || core::ResultsAreCurrent()) return;
+    m_ratiosWithheld = true;
+    m_designedRows.Clear();
+    ShowNoRatios();
+    RedrawDesignDrawing();
+}
+
+void DesListRC::ShowNoRatios()
+{
+    const korvel::ui::OwnRowWriting own(m_renderingRows);
+    korvel::ui::FillColumn(Grid(), RcColRatio, QString::fromStdString(rc::RcRatioText(0.0)));
 }
 
 void DesListRC::ForgetRatiosOfChangedRows()
@@ -401,6 +414,8 @@ void DesListRC::cmdDefault_Click()
         return;
     m_design.RcMembers = std::move(defaults.RcMembers);
     RcMembersToGridRows();
+    // The defaults are kept on leaving as typed values are.
+    MarkChanged();
 }
 
 bool DesListRC::RowsAre(RcDesign& design) const
@@ -419,12 +434,14 @@ bool DesListRC::RowsAre(RcDesign& design) const
 
 void DesListRC::cmdKakunin_Click()
 {
+    if (!ui::DesignListingOffered(kListingName)) return;
     core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "4");
     analysis::TheResultTextViewer().ShowResultText();
 }
 
 void DesListRC::cmdPrint_Click()
 {
+    if (!ui::DesignListingOffered(kListingName)) return;
     core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "4");
     ui::ThePrintWindows().ShowPrintPreview();
 }
@@ -432,6 +449,8 @@ void DesListRC::cmdPrint_Click()
 void DesListRC::OK_Click()
 {
     CommitEdit();
+    // Members are designed only with the results of the model as it is now.
+    if (!ui::ResultsOfferedForDesign()) return;
     if (!m_forcesRead) {
         // Zero forces would let every member pass.
         ui::MsgBox(kFt031Message, ui::Buttons::Ok, kCaption, ui::Icon::Critical);
@@ -470,6 +489,7 @@ void DesListRC::OK_Click()
         }
     } forget{m_leftOut, m_otherMaterial};
     const bool ran = RunDesign();
+    m_ratiosWithheld = false;
     if (ListingExists()) {
         cmdPrint->setEnabled(true);
         cmdKakunin->setEnabled(true);

@@ -15,10 +15,12 @@
 #include <QPoint>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/forms/opener_tag.h"
+#include "core/result_set.h"
 #include "design/rc/rc_design.h"
 #include "design/rc/rc_member_edits.h"
 #include "design/rc/rc_member_list.h"
@@ -116,6 +118,13 @@ public:
     // Sets the ratios of the rows that are not the designed ones to "not
     // designed" and writes SIG_RC when it exists.
     void ForgetRatiosOfChangedRows();
+    // The model or a table changed while the list is open: ratios designed
+    // with results that are no longer the model's show as not designed (the
+    // files stay, withheld, as the results do).
+    void WithholdRatiosNoLongerCurrent();
+    void ShowNoRatios();
+    bool m_ratiosWithheld = false;  // until the next run
+    std::unique_ptr<korvel::core::ModelDataWatch> m_modelWatch;
     // A button released on the grid: X and Y in the cell area, a release on
     // the heading row with Y below 0. Column 0 opens the member's dialog,
     // column 1 switches 実行 (the heading: every row), column 3 switches 種別.

@@ -21,6 +21,7 @@
 #include "platform/qt/placement.h"
 #include "platform/ui_port.h"
 #include "platform/zentil.h"
+#include "ui/design/common/beside_results.h"
 #include "ui/design/steel/form_support.h"
 
 using namespace korvel;
@@ -199,6 +200,9 @@ void DesCndnS::cmdOK_Click() {
         zentil::ErrorMessage(caption, "ファイルを保存できませんでした\n" + steel::SteelConditionFilePath());
         return;
     }
+    // Stored, the conditions outlive the work folder, whether or not a design
+    // run follows.
+    ui::KeepBesideResults(steel::SteelConditionFilePath(), caption);
     steel::SteelCondRec& target = m_design.SteelCond;
     target.IWELD = cond.IWELD;
     target.IHABA = cond.IHABA;

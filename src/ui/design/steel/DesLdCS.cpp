@@ -26,6 +26,7 @@
 #include "platform/strconv.h"
 #include "platform/ui_port.h"
 #include "platform/zentil.h"
+#include "ui/design/common/beside_results.h"
 #include "ui/input/input_form_font.h"
 
 namespace core = korvel::core;
@@ -308,6 +309,9 @@ void DesLdCS::OK_Click()
                    ui::Buttons::Ok, S(windowTitle()));
         return;
     }
+    // Stored, the combinations outlive the work folder, whether or not a
+    // design run follows.
+    ui::KeepBesideResults(steel::SteelCombinationFilePath(), S(windowTitle()));
     Answer("ON");
 }
 

@@ -41,6 +41,7 @@
 #include "platform/numtext.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/frmIcon.h"
+#include "ui/design/common/current_results.h"
 #include "ui/input/work_area.h"
 #include "platform/qt/guarded.h"
 #include "platform/ui_port.h"
@@ -68,7 +69,6 @@ constexpr const char* HandOverApp = "KORVELVer2";
 constexpr const char* HandOverSection = "DES_S";
 constexpr int FormWidthTwips = 12540;
 constexpr int FormHeightTwips = 8000;
-constexpr const char* ListingName = "DSNS";
 
 // The header row: every column right-aligned, sized to its text.
 const char* const HeaderParts[] = {
@@ -83,7 +83,7 @@ const char* const HeaderParts[] = {
 
 bool ListingExists()
 {
-    return core::FileExists(core::WithTrailingSlash(core::AnalysisWorkFolder) + ListingName);
+    return core::FileExists(core::WithTrailingSlash(core::AnalysisWorkFolder) + st::SteelListingFileName);
 }
 
 // The columns where the edit line's focus does not bring the typing box up.
@@ -201,6 +201,8 @@ DesListS::DesListS(korvel::forms::OpenerTag& opener, st::SteelDesign& design, QW
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
                 Guarded(this, [&] { RowsChanged(topLeft, bottomRight, roles); });
             });
+    m_modelWatch = std::make_unique<core::ModelDataWatch>(
+        [this] { Guarded(this, [&] { WithholdRatiosNoLongerCurrent(); }); });
 }
 
 DesListS::~DesListS() = default;
@@ -372,11 +374,7 @@ void DesListS::SteelMembersToGridRows()
 {
     const std::vector<st::MemberRowTexts> rows = st::SteelMembersToRowTexts(m_design);
     FlexGrid& grid = Grid();
-    m_renderingRows = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{m_renderingRows};
+    const korvel::ui::OwnRowWriting own(m_renderingRows);
     const bool redraw = grid.Redraw();
     grid.setRedraw(false);
     const int last = std::min(static_cast<int>(rows.size()) - 1, grid.Rows() - 1);
@@ -386,6 +384,7 @@ void DesListS::SteelMembersToGridRows()
             grid.setTextMatrix(r, c, Q(zentil::NoSpc(cells[static_cast<std::size_t>(c)])));
     }
     grid.setRedraw(redraw);
+    if (m_ratiosWithheld) return BlankRatioColumn();
     // Rows that are not the ones designed (the defaults) show no ratio.
     ShowRatiosOfDesignedRows(1, grid.Rows() - 1);
 }
@@ -398,11 +397,7 @@ void DesListS::ShowRatiosOfDesignedRows(int top, int bottom)
 {
     if (m_designedRows.Empty()) return;
     FlexGrid& grid = Grid();
-    m_renderingRows = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{m_renderingRows};
+    const korvel::ui::OwnRowWriting own(m_renderingRows);
     for (int r = std::max(top, 1); r <= bottom && r < grid.Rows(); ++r) {
         const QString ratio = RowIsDesigned(r) ? m_designedRows.Text(r, st::ColRatio) : QString();
         if (grid.TextMatrix(r, st::ColRatio) != ratio) grid.setTextMatrix(r, st::ColRatio, ratio);
@@ -442,6 +437,23 @@ void DesListS::ForgetRatiosOfChangedRows()
     }
     if (!forgotten || !core::FileExists(st::SteelRatioFilePath())) return;
     st::LoadSaveSteelRatio(m_design, 1);
+}
+
+void DesListS::WithholdRatiosNoLongerCurrent()
+{
+    if (Unloaded() || m_designedRows.Empty()) return;
+    const std::string listing = core::WithTrailingSlash(core::AnalysisWorkFolder) + st::SteelListingFileName;
+    if (core::ResultsAreCurrent() && core::ListingTablesCurrent(listing)) return;
+    m_ratiosWithheld = true;
+    m_designedRows.Clear();
+    BlankRatioColumn();
+    RedrawModel();
+}
+
+void DesListS::BlankRatioColumn()
+{
+    const korvel::ui::OwnRowWriting own(m_renderingRows);
+    korvel::ui::FillColumn(Grid(), st::ColRatio, QString());
 }
 
 int DesListS::RowOfElement(int element) const
@@ -646,8 +658,10 @@ bool DesListS::SetMouseData(const std::vector<int>& ModelDat)
 
 void DesListS::OK_Click()
 {
-    WaitPointer pointer;
     CommitEdit();
+    // Members are designed only with the results of the model as it is now.
+    if (!ui::ResultsOfferedForDesign()) return;
+    WaitPointer pointer;
     if (!SaveGridRows([&pointer] { pointer.Restore(); }, {})) return;
     // A member is designed with the section the model was analysed with, or
     // left out of the run, as the user chooses.
@@ -685,6 +699,7 @@ void DesListS::OK_Click()
         }
     } forget{m_leftOut, m_otherMaterial};
     RunDesign();
+    m_ratiosWithheld = false;
     if (ListingExists()) {
         cmdPrint->setEnabled(true);
         cmdKakunin->setEnabled(true);
@@ -790,6 +805,8 @@ void DesListS::cmdDefault_Click()
         return;
     m_design.SteelMembers = std::move(defaults.SteelMembers);
     SteelMembersToGridRows();
+    // The defaults are kept on leaving as typed values are.
+    MarkChanged();
 }
 
 bool DesListS::RowsAre(st::SteelDesign& design) const
@@ -807,6 +824,7 @@ bool DesListS::RowsAre(st::SteelDesign& design) const
 
 void DesListS::CmdDisp_Click()
 {
+    if (!ui::ResultsOfferedForDesign()) return;
     st::PrintSteelCombinedForces(m_design);
     core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "5");
     ShowResultText();
@@ -814,12 +832,14 @@ void DesListS::CmdDisp_Click()
 
 void DesListS::cmdKakunin_Click()
 {
+    if (!ui::DesignListingOffered(st::SteelListingFileName)) return;
     core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "3");
     ShowResultText();
 }
 
 void DesListS::cmdPrint_Click()
 {
+    if (!ui::DesignListingOffered(st::SteelListingFileName)) return;
     core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "3");
     ShowPrintPreview();
     // The preview makes itself, then the main window, the drawing's opener;

@@ -10,10 +10,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/forms/opener_tag.h"
+#include "core/result_set.h"
 #include "design/common/model_sections.h"
 #include "design/steel/steel_records.h"
 #include "ui/design/common/designed_rows.h"
@@ -165,6 +167,13 @@ private:
     bool RowIsDesigned(int r) const;
     void ShowRatiosOfDesignedRows(int top, int bottom);
     void RowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
+    // The model or a table changed while the list is open: ratios designed
+    // with results or table rows that are no longer the model's go from the
+    // column and the drawing (the files stay, withheld, as the results do).
+    void WithholdRatiosNoLongerCurrent();
+    void BlankRatioColumn();
+    bool m_ratiosWithheld = false;  // until the next run
+    std::unique_ptr<korvel::core::ModelDataWatch> m_modelWatch;
     // Sets the ratios of the rows that are not the designed ones to "not
     // designed" and writes SIG_S when it exists.
     void ForgetRatiosOfChangedRows();

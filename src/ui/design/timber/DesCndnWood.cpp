@@ -25,7 +25,7 @@
 #include "platform/qt/placement.h"
 #include "platform/ui_port.h"
 #include "platform/zentil.h"
-#include "ui/design/common/list_leaving.h"
+#include "ui/design/common/beside_results.h"
 #include "ui/design/timber/step_opener.h"
 #include "ui/input/char_class.h"
 #include "ui/input/input_form_font.h"
@@ -248,11 +248,9 @@ void DesCndnWood::Leave(const char* answer)
     StoreWoodConditions();
     const bool saved = SaveWoodDesignForStep(m_design, Caption);
     if (!saved && goOn) return;
-    // Left here, the conditions go beside the model's results as well, which
-    // the next analysis restores into the work folder.
-    if (saved && !goOn)
-        ui::MemberListLeaving::KeepBesideResults(core::WithTrailingSlash(core::AnalysisWorkFolder) + WoodDesignFileName,
-                                                 Caption);
+    // The conditions go beside the model's results as well, which the next
+    // analysis restores into the work folder, whatever the next step does.
+    if (saved) ui::KeepBesideResults(core::WithTrailingSlash(core::AnalysisWorkFolder) + WoodDesignFileName, Caption);
     m_opener.SetTag(answer);
     m_leaving = true;
     done(goOn ? Accepted : Rejected);

@@ -29,6 +29,7 @@
 #include "platform/qt/guarded.h"
 #include "platform/qt/placement.h"
 #include "platform/ui_port.h"
+#include "ui/design/common/current_results.h"
 #include "ui/design/common/list_leaving.h"
 #include "ui/design/timber/DesInpWood.h"
 #include "ui/design/timber/frmShubetuChange.h"
@@ -47,6 +48,11 @@ constexpr const char* Caption = "木造（トラス部材）の断面算定";
 constexpr const char* Ft031Message = "解析結果ファイル FT031 を読み込めませんでした";
 
 bool ListingExists() { return core::FileExists(core::WithTrailingSlash(core::AnalysisWorkFolder) + WoodListingFileName); }
+
+bool ListingTablesCurrent()
+{
+    return core::ListingTablesCurrent(core::WithTrailingSlash(core::AnalysisWorkFolder) + WoodListingFileName);
+}
 
 // Runs a step that reads FT031; false (the user told) when it cannot.
 template <class Step>
@@ -93,11 +99,16 @@ DesListWood::DesListWood(WoodStepOpener& opener, WoodDesignRec& design, WoodList
     connect(cmdShubetuChange, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdShubetuChange_Click(); }); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] {
         Guarded(this, [&] {
+            if (!ui::DesignListingOffered(WoodListingFileName)) return;
             core::SaveSettingIni("KOR", "PrnText", "PrintFlag", "6");
             m_print.ShowTextPrint();
         });
     });
-    connect(cmdKakunin, &QPushButton::clicked, this, [this] { Guarded(this, [&] { ShowListing(); }); });
+    connect(cmdKakunin, &QPushButton::clicked, this, [this] {
+        Guarded(this, [&] {
+            if (ui::DesignListingOffered(WoodListingFileName)) ShowListing();
+        });
+    });
     connect(cmdOK, &QPushButton::clicked, this, [this] { Guarded(this, [&] { cmdOK_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Guarded(this, [&] { Leave("BACK"); }); });
     connect(cmdEnd, &QPushButton::clicked, this, [this] { Guarded(this, [&] { Leave("END"); }); });
@@ -152,8 +163,10 @@ void DesListWood::Form_Load()
         if (!WithForces([this] { MatchWoodMembers(m_design, core::CurrentModel); })) return leave();
     }
     if (!WithForces([this] { RefreshWoodMemberForces(m_design, core::CurrentModel); })) return leave();
-    // Without a listing no member has been judged with these results.
-    if (!ListingExists()) ForgetWoodResults(m_design);
+    // Without a listing no member has been judged with these results; a
+    // listing made with grades or sections other than the tables' rows now
+    // judged nothing either.
+    if (!ListingExists() || !ListingTablesCurrent()) ForgetWoodResults(m_design);
     SetListingButtons();
     WoodMembersToGridRows();
     cmdShubetuChange->setEnabled(true);
@@ -222,6 +235,8 @@ bool DesListWood::MembersAre(const WoodDesignRec& defaults) const
 
 void DesListWood::cmdOK_Click()
 {
+    // Members are checked only with the results of the model as it is now.
+    if (!ui::ResultsOfferedForDesign()) return;
     // A member is checked with the section the model was analysed with, or
     // left out of the run, as the user chooses.
     std::vector<design::OtherSectionMember> leftOut;

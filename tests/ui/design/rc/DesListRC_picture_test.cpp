@@ -24,6 +24,7 @@
 #include "ui/drawing_window/drawing_window_fixture.h"
 #include "ui/drawing_window/view_loaders.h"
 #include "ui/input/input_form_host.h"
+#include "support/vouched_results.h"
 
 namespace korvel::ui::drawing_window {
 // The test files of a program are compiled together: this file's names stay in its own namespace.
@@ -124,6 +125,8 @@ TEST_F(RcListPictureTest, TheListWithNineteenColumnsBesideTheDesignDrawing)
         std::ofstream ft031(env.An() / "FT031", std::ios::binary);
         for (int i = 0; i < 7 * core::CurrentModel.ElementCount; ++i) ft031 << " 0 \r\n";
     }
+    // Analysed: the forces are the model's.
+    korvel::testsupport::VouchForResults();
     // The view data of the model, then the design drawing window as the
     // wizard opens it, then the list.
     ASSERT_TRUE(ReadModelForView(0));

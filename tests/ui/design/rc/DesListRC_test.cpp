@@ -50,6 +50,7 @@
 #include "ui/input/input_model_view.h"
 #include "ui/main/main_windows.h"
 #include "support/file_bytes.h"
+#include "support/vouched_results.h"
 
 // The test files of a program are compiled together: this file's names stay in its own namespace.
 namespace DesListRC_test {
@@ -164,13 +165,16 @@ protected:
         fs::remove_all(m_dir);
         fs::create_directories(m_dir / "AN");
         fs::create_directories(m_dir / "DATA" / "P.kor" / "m.ANA");
-        m_saved = {core::AnalysisWorkFolder, core::SettingsFolder, core::DataRoot, core::ProjectFolder, core::ModelFile};
+        fs::create_directories(m_dir / "WK");
+        m_saved = {core::AnalysisWorkFolder, core::SettingsFolder, core::DataRoot, core::ProjectFolder, core::ModelFile,
+                   core::WorkFolder};
         m_savedModel = core::CurrentModel;
         core::AnalysisWorkFolder = (m_dir / "AN").string() + "/";
         core::SettingsFolder = m_dir.string() + "/";
         core::DataRoot = (m_dir / "DATA").string() + "/";
         core::ProjectFolder = "P.kor/";
         core::ModelFile = "m.inp";
+        core::WorkFolder = (m_dir / "WK").string() + "/";
         core::CurrentModel = core::AnalysisModelRec{};
         core::OutputUnitSystem = 0;
         core::ViewElements.assign(1, core::ViewElementRec{});
@@ -205,6 +209,7 @@ protected:
         core::DataRoot = m_saved[2];
         core::ProjectFolder = m_saved[3];
         core::ModelFile = m_saved[4];
+        core::WorkFolder = m_saved[5];
         core::CurrentModel = m_savedModel;
         core::InvalidateLookupIndexes();
         core::OutputUnitSystem = 0;
@@ -289,6 +294,8 @@ protected:
     DesListRC* Open()
     {
         tag.clear();
+        // The list is opened on an analysed model, as the wizard opens it.
+        if (fs::exists(AN("FT031"))) korvel::testsupport::VouchForResults();
         QWidget* w = DesListRC::Open(opener, TestRc);
         list = qobject_cast<DesListRC*>(w);
         list->ShowMemberDialog = [this](korvel::forms::OpenerTag& answer, const rc::RcCondRec&, QWidget*) {
@@ -1080,6 +1087,60 @@ TEST_F(DesListRCTest, RunWritesTheMemberFileDesignsRedrawsAndShowsTheListing)
     EXPECT_EQ(drawing.flagsSeen, (std::vector<int>{-1}));
     EXPECT_EQ(viewer.flags, (std::vector<std::string>{"4"}));
     EXPECT_EQ(tag, "");  // the run answers nothing
+}
+
+// Results withheld while the list is open (the model changed since its
+// analysis): the ratios shown go (not designed), and the run, the listing and
+// its print are refused with the message the Design menu gives; nothing is
+// designed, written or shown. The model as analysed again, the run designs.
+TEST_F(DesListRCTest, WithheldResultsTakeTheRatiosAndAreNeitherDesignedWithNorShown)
+{
+    Frame(2);
+    ZeroForces();
+    WizardConditions();
+    drawing.captions = {std::string(korvel::design::rc::forms::kRcDrawingCaption)};
+    Open();
+    list->cmdOK->click();
+    Settle();
+    ASSERT_TRUE(port.messages.empty());
+    const std::string designed = Cell(1, 2);
+    ASSERT_NE(designed, rc::RcRatioText(0.0));
+    const std::string memberFile = ReadBytes(AN("DSN.RC3"));
+    const std::size_t redraws = drawing.drawn.size();
+
+    const fs::path cont = m_dir / "WK" / "CONT";
+    std::ofstream(cont, std::ios::binary) << "1,1,1,0\r\n";
+    core::ModelDataChanged();
+    EXPECT_EQ(Cell(1, 2), rc::RcRatioText(0.0));
+    EXPECT_EQ(Cell(2, 2), rc::RcRatioText(0.0));
+    EXPECT_GT(drawing.drawn.size(), redraws);
+    int runs = 0;
+    list->RunDesign = [&runs] { return ++runs, true; };
+    GoTo(1, 6);
+    Type("0.35");
+    QTest::keyClick(list->InputBox, Qt::Key_Return);
+    Settle();
+    for (QPushButton* button : {list->cmdOK, list->cmdKakunin, list->cmdPrint}) {
+        SCOPED_TRACE(button->text().toStdString());
+        port.messages.clear();
+        port.Queue(ui::Answer::Ok);
+        button->click();
+        Settle();
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text, "再計算を行ってから、断面算定を行ってください");
+    }
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(viewer.flags, (std::vector<std::string>{"4"}));  // the run's, before
+    EXPECT_TRUE(printing.flags.empty());
+    EXPECT_EQ(ReadBytes(AN("DSN.RC3")), memberFile);
+    EXPECT_EQ(Cell(1, 6), "0.35");
+
+    fs::remove(cont);
+    port.messages.clear();
+    list->cmdOK->click();
+    Settle();
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(DesListRCTest, RunWithoutTheDesignDrawingRedrawsNothingAndAFailedRunShowsNoListing)

@@ -40,6 +40,7 @@
 #include "ui/main/MDIFrmMain.h"
 #include "ui/main/main_windows.h"
 #include "ui/main/menu_tree.h"
+#include "support/vouched_results.h"
 
 namespace {
 
@@ -147,6 +148,8 @@ protected:
             korvel::analysis::RegisterResultTextViewer, &viewer);
         drawing::PickFromDesignList = 0;
         core::ViewElementCount = 3;
+        // The list is opened on an analysed model, as the wizard opens it.
+        vouched = std::make_unique<korvel::testsupport::VouchedResults>(m_dir / "model");
         Model(3);
     }
     void TearDown() override
@@ -154,6 +157,7 @@ protected:
         if (list) list->close();
         QApplication::processEvents();
         delete list.data();
+        vouched.reset();
         viewerReg.reset();
         viewReg.reset();
         drawingReg.reset();
@@ -176,6 +180,7 @@ protected:
         std::string ft031;
         for (int i = 1; i <= 7 * elements; ++i) ft031 += " " + std::to_string(i) + " \r\n";
         PutBytes(WorkFile("FT031"), ft031);
+        if (vouched) vouched->Again();
     }
 
     // Opens the list in the main window and lets its first activation run.
@@ -266,6 +271,8 @@ protected:
     std::function<void()> engine;
     int runs = 0;
     std::vector<std::string> previews;
+
+    std::unique_ptr<korvel::testsupport::VouchedResults> vouched;
 
 private:
     core::AnalysisModelRec m_savedModel;
@@ -881,6 +888,107 @@ TEST_F(SteelList, TheOutputButtonsStoreTheirPrintKindFirst)
     l.cmdPrint->click();
     EXPECT_EQ(previews, std::vector<std::string>{"3"});
     EXPECT_EQ(drawing::ViewOpener, "DesListS");
+}
+
+// Results withheld (the model changed since its analysis): the run, the
+// combined forces, the listing and its print are refused with the message
+// the Design menu gives; nothing is designed, written or shown. The model as
+// it was analysed again, they are offered again.
+TEST_F(SteelList, WithheldResultsAreNeitherDesignedWithNorShown)
+{
+    PutBytes(WorkFile("DSNS"), "listing\r\n");
+    DesListS& l = OpenList();
+    SetCell(1, 4, "3.3");
+    const fs::path cont = m_dir / "model" / "WK" / "CONT";
+    PutBytes(cont, "1,1,1,0\r\n");
+    core::ModelDataChanged();
+    std::filesystem::remove(WorkFile("DSN.S3"));
+    for (QPushButton* button : {l.cmdOK, l.CmdDisp, l.cmdKakunin, l.cmdPrint}) {
+        SCOPED_TRACE(button->text().toStdString());
+        port.messages.clear();
+        port.Queue(ui::Answer::Ok);
+        button->click();
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text, "再計算を行ってから、断面算定を行ってください");
+    }
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(viewer.flags.empty());
+    EXPECT_TRUE(previews.empty());
+    EXPECT_FALSE(std::filesystem::exists(WorkFile("DSN.S3")));
+    EXPECT_FALSE(std::filesystem::exists(WorkFile("KUMI")));
+    EXPECT_EQ(Cell(1, 4), "3.3");  // the typed value stays
+
+    std::filesystem::remove(cont);
+    port.messages.clear();
+    l.cmdKakunin->click();
+    l.cmdOK->click();
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(viewer.flags, (std::vector<std::string>{"3", "3"}));
+}
+
+// A listing made with table rows the files no longer hold is refused by
+// 結果確認 and 結果印刷; 計算実行 designs again.
+TEST_F(SteelList, AListingMadeWithOtherTableRowsIsRefusedAndARunMakesItAgain)
+{
+    PutBytes(WorkFile("DSNS"), "listing\r\n");
+    const fs::path results = core::ResultFolderPath();
+    PutBytes(results / "DSNS", "listing\r\n");
+    const fs::path table = m_dir / "鋼材TABLE" / "H.CSV";
+    fs::create_directories(table.parent_path());
+    PutBytes(table, "rows\r\n");
+    core::SealListingTables((results / "DSNS").string(), core::TableDigests({"鋼材TABLE/H.CSV"}));
+    DesListS& l = OpenList();
+    l.cmdKakunin->click();
+    EXPECT_EQ(viewer.flags, std::vector<std::string>{"3"});
+    PutBytes(table, "other rows\r\n");
+    port.messages.clear();
+    port.Queue(ui::Answer::Ok, 2);
+    l.cmdKakunin->click();
+    l.cmdPrint->click();
+    ASSERT_EQ(port.messages.size(), 2u);
+    for (const ui::Message& m : port.messages) EXPECT_EQ(m.text, "再計算を行ってから、断面算定を行ってください");
+    EXPECT_EQ(viewer.flags, std::vector<std::string>{"3"});
+    EXPECT_TRUE(previews.empty());
+    engine = [&] {
+        PutBytes(results / "DSNS", "listing\r\n");
+        core::SealListingTables((results / "DSNS").string(), core::TableDigests({"鋼材TABLE/H.CSV"}));
+    };
+    l.cmdOK->click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(viewer.flags, (std::vector<std::string>{"3", "3"}));
+}
+
+// The ratios shown go once the results they were designed with are
+// withheld while the list is open (a table the analysis used saved in the
+// table editor): a ratio never stands beside forces that are not the
+// model's. The next run shows its own.
+TEST_F(SteelList, RatiosGoWhenTheResultsAreWithheldWhileTheListIsOpen)
+{
+    PutBytes(WorkFile("DSNS"), "listing\r\n");
+    PutBytes(WorkFile("SIG_S"), "-1\r\n.953\r\n-1\r\n.4\r\n1.234\r\n.9\r\n-1\r\n-1\r\n-1\r\n");
+    OpenList();
+    drawingFake.captions = {DesListS::ModelCaption};
+    ASSERT_EQ(Cell(1, 2), "0.95");
+    const std::size_t redraws = drawingFake.drawn.size();
+    core::ModelDataChanged();  // nothing changed: the ratios stay
+    EXPECT_EQ(Cell(1, 2), "0.95");
+    const fs::path cont = m_dir / "model" / "WK" / "CONT";
+    PutBytes(cont, "1,1,1,0\r\n");
+    core::ModelDataChanged();
+    EXPECT_EQ(Cell(1, 2), "");
+    EXPECT_EQ(Cell(2, 2), "");
+    EXPECT_GT(drawingFake.drawn.size(), redraws);
+    // Typed back and forth, a value brings no ratio back.
+    SetCell(1, 4, "3.3");
+    SetCell(1, 4, "2.4");
+    EXPECT_EQ(Cell(1, 2), "");
+
+    std::filesystem::remove(cont);
+    engine = [&] { PutBytes(WorkFile("SIG_S"), ".5\r\n-1\r\n-1\r\n.6\r\n-1\r\n-1\r\n.7\r\n-1\r\n-1\r\n"); };
+    list->cmdOK->click();
+    EXPECT_EQ(Cell(1, 2), "0.50");
+    EXPECT_EQ(Cell(3, 2), "0.70");
 }
 
 TEST_F(SteelList, TheButtonRowFollowsTheFrameAtAnySize)

@@ -27,6 +27,7 @@
 #include "platform/qt/flex_grid_model.h"
 #include "platform/textfile.h"
 #include "timber_forms_fixture.h"
+#include "support/vouched_results.h"
 
 using namespace timber_test;
 using korvel::design::timber::DesListWood;
@@ -62,7 +63,7 @@ protected:
     FakeViewer viewer;
     FakePrint print;
     korvel::analysis::ResultTextViewer* previousViewer = nullptr;
-    std::string savedSettings;
+    std::string savedSettings, savedWorkFolder;
 
     void SetUp() override
     {
@@ -71,6 +72,9 @@ protected:
         savedSettings = core::SettingsFolder;
         fs::create_directories(fs::path(root.path().toStdString()) / "settings");
         core::SettingsFolder = root.path().toStdString() + "/settings/";
+        savedWorkFolder = core::WorkFolder;
+        fs::create_directories(fs::path(root.path().toStdString()) / "WK");
+        core::WorkFolder = root.path().toStdString() + "/WK/";
         // A truss of three members numbered 10, 20, 30: the lower chord 1-2
         // and the two upper chords 1-3 and 3-2 (2 m span, 0.5 m high).
         core::AnalysisModelRec& m = core::CurrentModel;
@@ -111,6 +115,7 @@ protected:
     {
         korvel::analysis::RegisterResultTextViewer(previousViewer);
         core::SettingsFolder = savedSettings;
+        core::WorkFolder = savedWorkFolder;
         core::InvalidateLookupIndexes();
         TimberFormTest::TearDown();
     }
@@ -122,6 +127,8 @@ protected:
         for (int e = 1; e <= 3; ++e)
             for (int c = 1; c <= 7; ++c) text += " " + std::to_string(c == 1 || c == 4 ? n : 0.0) + "\r\n";
         WriteBytes(work / "FT031", text);
+        // The list is opened on an analysed model, as the wizard opens it.
+        korvel::testsupport::VouchForResults();
     }
 
     std::unique_ptr<DesListWood> Open()
@@ -425,6 +432,41 @@ TEST_F(MemberList, ARunListsTheMembersOpensTheViewerAndShowsTheJudgement)
     EXPECT_EQ(Cell(*e, 1, 3), "NG");
 }
 
+// Results withheld (the model changed since its analysis): 計算実行, 結果確認
+// and 結果印刷 are refused with the message the Design menu gives; nothing
+// is checked, shown or printed. The model as analysed again, the run checks.
+TEST_F(MemberList, WithheldResultsAreNeitherCheckedWithNorShown)
+{
+    auto d = Open();
+    d->cmdOK->click();
+    ASSERT_EQ(viewer.flags, std::vector<std::string>{"6"});
+    const std::string listing = ReadBytes(work / "DSNW");
+    WriteFt031(100.0);  // analysed again, with forces that fail the members
+    const fs::path cont = fs::path(root.path().toStdString()) / "WK" / "CONT";
+    WriteBytes(cont, "1,1,1,0\r\n");
+    for (QPushButton* button : {d->cmdOK, d->cmdKakunin, d->cmdPrint}) {
+        SCOPED_TRACE(button->text().toStdString());
+        port.messages.clear();
+        port.Queue(Answer::Ok);
+        button->click();
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text, "再計算を行ってから、断面算定を行ってください");
+    }
+    EXPECT_EQ(viewer.flags, std::vector<std::string>{"6"});
+    EXPECT_EQ(print.shown, 0);
+    EXPECT_EQ(ReadBytes(work / "DSNW"), listing);
+    EXPECT_EQ(Cell(*d, 1, 3), "OK");
+
+    fs::remove(cont);
+    port.messages.clear();
+    d->cmdOK->click();
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(viewer.flags.size(), 2u);
+    auto e = Open();
+    e->cmdOK->click();
+    EXPECT_EQ(Cell(*e, 1, 3), "NG");
+}
+
 TEST_F(MemberList, ARunWithNothingSelectedStillListsAndAFailedRunKeepsTheMembers)
 {
     auto d = Open();
@@ -448,12 +490,14 @@ TEST_F(MemberList, ARunWithNothingSelectedStillListsAndAFailedRunKeepsTheMembers
     EXPECT_EQ(viewer.flags.size(), 1u);
 }
 
-TEST_F(MemberList, WithoutAResultFolderTheRunKeepsItsListingAndSaysWhatWasNotCopied)
+// A copy into the model's result folder that fails (a folder where the
+// design file belongs; the results themselves are current, so the run runs).
+TEST_F(MemberList, AFailedCopyIntoTheResultFolderKeepsTheListingAndSaysWhatWasNotCopied)
 {
     auto d = Open();
     const fs::path result = fs::path(root.path().toStdString()) / "DATA" / "p.kor" / "m.ANA";
-    fs::remove_all(result);
-    WriteBytes(result, "a file where the result folder belongs");
+    fs::remove_all(result / "DSN.WD");
+    fs::create_directories(result / "DSN.WD" / "in the way");
     TestWood.Members(1).Kind = 3;
     port.Queue(Answer::Ok);
     d->cmdOK->click();
