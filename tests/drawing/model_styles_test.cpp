@@ -21,42 +21,42 @@ using Kind = RecordingSurface::Kind;
 struct ModelStylesTest : ::testing::Test {
     void SetUp() override
     {
-        ModelDisplayLines = {};
-        ResultDisplayLines = {};
-        DesignDisplayLines = {};
-        ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
-        ModelDisplayLines[3] = "節点,1dot,,&H000000,ON";
-        ResultDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
-        ResultDisplayLines[3] = "節点,1dot,,&H000000,ON";
-        ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
-        ModelDisplayLines[4] = "要素,1dot,実線,&H0000FF,ON";
-        ModelDisplayLines[8] = "断面番号,ＭＳ ゴシック(8pt),,ON,1";
-        ResultDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,OFF,0";
-        ResultDisplayLines[4] = "要素,2dot,鎖線,&H808080,ON";
-        ResultDisplayLines[11] = "断面番号,ＭＳ 明朝(9pt)1,,ON,0";
+        DisplayInMemory.Model = {};
+        DisplayInMemory.Result = {};
+        DisplayInMemory.Design = {};
+        DisplayInMemory.Model[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
+        DisplayInMemory.Model[3] = "節点,1dot,,&H000000,ON";
+        DisplayInMemory.Result[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
+        DisplayInMemory.Result[3] = "節点,1dot,,&H000000,ON";
+        DisplayInMemory.Model[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
+        DisplayInMemory.Model[4] = "要素,1dot,実線,&H0000FF,ON";
+        DisplayInMemory.Model[8] = "断面番号,ＭＳ ゴシック(8pt),,ON,1";
+        DisplayInMemory.Result[2] = "要素番号,ＭＳ ゴシック(8pt),,OFF,0";
+        DisplayInMemory.Result[4] = "要素,2dot,鎖線,&H808080,ON";
+        DisplayInMemory.Result[11] = "断面番号,ＭＳ 明朝(9pt)1,,ON,0";
         ViewOpener = "Model";
         core::CurrentModel.Title = "門型 フレーム";
         core::CurrentModel.OutputUnits = 1;
         core::ModelFile = "FRAME1";
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
         for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}}) {
             core::ViewNodeRec r;
-            r.Node = static_cast<int>(core::ViewNodes.size());
+            r.Node = static_cast<int>(core::OpenModelView.Nodes.size());
             r.XY = {0, x, y};
-            core::ViewNodes.push_back(r);
+            core::OpenModelView.Nodes.push_back(r);
         }
-        core::ViewNodeCount = 4;
+        core::OpenModelView.NodeCount = 4;
         // Four elements without end nodes: counted for the number radius, never drawn.
-        core::ViewElements.assign(5, core::ViewElementRec{});
-        core::ViewElementCount = 4;
+        core::OpenModelView.Elements.assign(5, core::ViewElementRec{});
+        core::OpenModelView.ElementCount = 4;
         host = ViewFormVars{"Model"};
     }
     void TearDown() override
     {
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodeCount = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
+        core::OpenModelView.NodeCount = 0;
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.ElementCount = 0;
         core::DrawFlags = 0;
         ViewOpener.clear();
         core::CurrentModel.Title.clear();
@@ -206,12 +206,12 @@ TEST_F(ModelStylesTest, StyleTablePerView)
     EXPECT_TRUE(b.ShowFlags[4]);
 
     ViewOpener = "DesListS";
-    DesignDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,1";
-    DesignDisplayLines[11] = "断面番号,ＭＳ ゴシック(8pt),,OFF,0";
+    DisplayInMemory.Design[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,1";
+    DisplayInMemory.Design[11] = "断面番号,ＭＳ ゴシック(8pt),,OFF,0";
     const char* bands[] = {"0,0.1,1dot,実線,&H000001,OFF", "0,0.2,1dot,実線,&H000002,OFF",
                            "0,0.3,1dot,実線,&H000003,OFF", "0,0.4,1dot,実線,&H000004,OFF",
                            "0,0.5,1dot,実線,&H000005,OFF", "0,0.6,1dot,実線,&H000006,OFF"};
-    for (int k = 1; k <= 6; ++k) DesignDisplayLines[static_cast<std::size_t>(k + 4)] = bands[k - 1];
+    for (int k = 1; k <= 6; ++k) DisplayInMemory.Design[static_cast<std::size_t>(k + 4)] = bands[k - 1];
     ModelStyles d = ReadModelStyles(s, OpenModelDrawing(), 0);
     EXPECT_EQ(d.BandUpper[1], 100000);
     EXPECT_DOUBLE_EQ(d.BandUpper[3], 0.3);

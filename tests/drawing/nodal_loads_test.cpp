@@ -30,9 +30,9 @@ struct NodalLoads : LoadCheckFixture {
     }
     void SetLoads(std::initializer_list<core::NodalLoadRec> loads)
     {
-        core::ViewNodalLoads.assign(1, core::NodalLoadRec{});
-        for (const auto& l : loads) core::ViewNodalLoads.push_back(l);
-        core::ViewNodalLoadCount = static_cast<int>(loads.size());
+        core::OpenModelView.NodalLoads.assign(1, core::NodalLoadRec{});
+        for (const auto& l : loads) core::OpenModelView.NodalLoads.push_back(l);
+        core::OpenModelView.NodalLoadCount = static_cast<int>(loads.size());
     }
     static core::NodalLoadRec Load(int node, double P1, double P2, double P3, int loadCase = 1)
     {
@@ -222,7 +222,7 @@ TEST_F(NodalLoads, PlaneGridShowsOnlyTheComponentsThatAreSet)
 
 TEST_F(NodalLoads, ValueSwitchOffLeavesTheSymbolsAlone)
 {
-    ModelDisplayLines[7] = "節点荷重,ＭＳ ゴシック(8pt),,OFF";
+    DisplayInMemory.Model[7] = "節点荷重,ＭＳ ゴシック(8pt),,OFF";
     SetLoads({Load(3, 3, -4, 2)});
     const RecordingSurface s = Draw();
     EXPECT_EQ(Lines(s).size(), 7u + 5);
@@ -232,7 +232,7 @@ TEST_F(NodalLoads, ValueSwitchOffLeavesTheSymbolsAlone)
 
 TEST_F(NodalLoads, ValueFontWithItsOwnColourWritesTheValuesInIt)
 {
-    ModelDisplayLines[7] = "節点荷重,ＭＳ ゴシック(8pt),&HFF0000,ON";
+    DisplayInMemory.Model[7] = "節点荷重,ＭＳ ゴシック(8pt),&HFF0000,ON";
     SetLoads({Load(3, 0, -2.5, 2)});
     const RecordingSurface s = Draw();
     const auto texts = s.Of(Kind::Text);
@@ -308,7 +308,7 @@ TEST_F(NodalLoads, MonochromePageDrawsInBlack)
 TEST_F(NodalLoads, ErrorsEndThePassWithTheMessageAndKeepWhatWasDrawn)
 {
     port.Queue(ui::Answer::Ok, 1);
-    ModelDisplayLines[7] = "節点荷重,ＭＳ ゴシック,,ON";  // no size: a bad font
+    DisplayInMemory.Model[7] = "節点荷重,ＭＳ ゴシック,,ON";  // no size: a bad font
     SetLoads({Load(3, 3, 0, 0)});
     const RecordingSurface s = Draw();
     ASSERT_EQ(port.messages.size(), 1u);

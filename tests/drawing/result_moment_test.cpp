@@ -130,14 +130,14 @@ TEST_F(MomentDiagram, MemberOfLengthZeroIsSkippedSilently)
 
 TEST_F(MomentDiagram, ValuesOffSwitchesTheLabelsOffButNotTheDiagram)
 {
-    ResultDisplayLines[10] = "ﾓｰﾒﾝﾄ量,ＭＳ ゴシック(8pt),&HFF0000,OFF";
+    DisplayInMemory.Result[10] = "ﾓｰﾒﾝﾄ量,ＭＳ ゴシック(8pt),&HFF0000,OFF";
     StressRows({1});
     Stress(1, 1).Mc = 2;
     RecordingSurface s;
     DrawMomentData(host, s, OpenModelDrawing(), Results, 5, 1);
     EXPECT_EQ(s.Of(Kind::Line).size(), 22u);
     EXPECT_TRUE(s.Of(Kind::Text).empty());
-    EXPECT_EQ(ResultDisplayLines[10], "ﾓｰﾒﾝﾄ量,ＭＳ ゴシック(8pt),&HFF0000,OFF") << "the display line is read, not consumed";
+    EXPECT_EQ(DisplayInMemory.Result[10], "ﾓｰﾒﾝﾄ量,ＭＳ ゴシック(8pt),&HFF0000,OFF") << "the display line is read, not consumed";
 }
 
 }  // namespace

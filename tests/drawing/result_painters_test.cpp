@@ -155,7 +155,7 @@ TEST_P(EveryResultPainter, DisplayRangeModeOneNeedsBothEndsAndAnyOtherModeOne)
     RecordingSurface both;
     Draw(both);
     EXPECT_EQ(both.DrawCalls(), 0);
-    DisplayRangeMode = "0";
+    DisplayInMemory.RangeMode = "0";
     RecordingSurface either;
     Draw(either);
     EXPECT_EQ(either.DrawCalls(), all.DrawCalls());
@@ -291,12 +291,12 @@ TEST_F(ResultsByNumber, EntriesAtTheirNumbersWithGapsGiveTheSamePicture)
         numbers[static_cast<std::size_t>(n)] = n;
     }
     Results.NodeRows.Assign(numbers);
-    core::ViewElements.assign(6, core::ViewElementRec{});
+    core::OpenModelView.Elements.assign(6, core::ViewElementRec{});
     for (const auto& [e, i, j] : {std::tuple{1, 10, 20}, std::tuple{2, 20, 30}, std::tuple{5, 30, 10}}) {
-        core::ViewElements[static_cast<std::size_t>(e)].Elem = e;
-        core::ViewElements[static_cast<std::size_t>(e)].NodeList = {2, i, j};
+        core::OpenModelView.Elements[static_cast<std::size_t>(e)].Elem = e;
+        core::OpenModelView.Elements[static_cast<std::size_t>(e)].NodeList = {2, i, j};
     }
-    core::ViewElementCount = 5;
+    core::OpenModelView.ElementCount = 5;
     EXPECT_EQ(Picture(), reference);
     EXPECT_TRUE(port.messages.empty());
 }

@@ -52,9 +52,9 @@ struct SharedSnapshot {
     SharedSnapshot()
         : current(core::CurrentModel), unitFactor(core::OutputUnitFactor),
           inputUnits(core::InputUnitSystem), outputUnits(core::OutputUnitSystem), smallUnit(core::OutputSmallUnit),
-          viewNodeCount(core::ViewNodeCount), viewElementCount(core::ViewElementCount),
-          viewNodalLoadCount(core::ViewNodalLoadCount), viewElementLoadCount(core::ViewElementLoadCount),
-          viewNodes(core::ViewNodes.size()), viewElements(core::ViewElements.size()), drawFlags(core::DrawFlags)
+          viewNodeCount(core::OpenModelView.NodeCount), viewElementCount(core::OpenModelView.ElementCount),
+          viewNodalLoadCount(core::OpenModelView.NodalLoadCount), viewElementLoadCount(core::OpenModelView.ElementLoadCount),
+          viewNodes(core::OpenModelView.Nodes.size()), viewElements(core::OpenModelView.Elements.size()), drawFlags(core::DrawFlags)
     {
     }
 
@@ -81,12 +81,12 @@ struct SharedSnapshot {
         EXPECT_EQ(core::InputUnitSystem, inputUnits);
         EXPECT_EQ(core::OutputUnitSystem, outputUnits);
         EXPECT_EQ(core::OutputSmallUnit, smallUnit);
-        EXPECT_EQ(core::ViewNodeCount, viewNodeCount);
-        EXPECT_EQ(core::ViewElementCount, viewElementCount);
-        EXPECT_EQ(core::ViewNodalLoadCount, viewNodalLoadCount);
-        EXPECT_EQ(core::ViewElementLoadCount, viewElementLoadCount);
-        EXPECT_EQ(core::ViewNodes.size(), viewNodes);
-        EXPECT_EQ(core::ViewElements.size(), viewElements);
+        EXPECT_EQ(core::OpenModelView.NodeCount, viewNodeCount);
+        EXPECT_EQ(core::OpenModelView.ElementCount, viewElementCount);
+        EXPECT_EQ(core::OpenModelView.NodalLoadCount, viewNodalLoadCount);
+        EXPECT_EQ(core::OpenModelView.ElementLoadCount, viewElementLoadCount);
+        EXPECT_EQ(core::OpenModelView.Nodes.size(), viewNodes);
+        EXPECT_EQ(core::OpenModelView.Elements.size(), viewElements);
         EXPECT_EQ(core::DrawFlags, drawFlags);
     }
 
@@ -104,8 +104,8 @@ class OpenModelState {
 public:
     OpenModelState()
         : m_current(core::CurrentModel), m_factor(core::OutputUnitFactor),
-          m_nodes(core::ViewNodes),
-          m_nodeCount(core::ViewNodeCount), m_flags(core::DrawFlags)
+          m_nodes(core::OpenModelView.Nodes),
+          m_nodeCount(core::OpenModelView.NodeCount), m_flags(core::DrawFlags)
     {
         core::AnalysisModelRec model;
         model.Title = "編集中のモデル";
@@ -116,16 +116,16 @@ public:
         model.Nodes[2] = {2, 7.5, 0.0};
         core::CurrentModel = model;
         core::OutputUnitFactor = 1.0;
-        core::ViewNodes.assign(3, core::ViewNodeRec{});
-        core::ViewNodeCount = 2;
+        core::OpenModelView.Nodes.assign(3, core::ViewNodeRec{});
+        core::OpenModelView.NodeCount = 2;
         core::DrawFlags = 8;
     }
     ~OpenModelState()
     {
         core::CurrentModel = m_current;
         core::OutputUnitFactor = m_factor;
-        core::ViewNodes = m_nodes;
-        core::ViewNodeCount = m_nodeCount;
+        core::OpenModelView.Nodes = m_nodes;
+        core::OpenModelView.NodeCount = m_nodeCount;
         core::DrawFlags = m_flags;
     }
 

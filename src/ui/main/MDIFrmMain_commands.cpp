@@ -247,13 +247,13 @@ void MDIFrmMain::NewModelCommand()
     core::ModelFile.clear();
     core::NewModel();
     ShowInputMenu();
-    core::ViewNodeCount = 0;
-    core::ViewElementCount = 0;
+    core::OpenModelView.NodeCount = 0;
+    core::OpenModelView.ElementCount = 0;
     InputModelShow();
-    core::ViewNodalLoadCount = 0;
-    core::ViewNodalLoads.assign(1, core::NodalLoadRec{});
-    core::ViewElementLoadCount = 0;
-    core::ViewElementLoads.assign(1, core::MemberLoadRec{});
+    core::OpenModelView.NodalLoadCount = 0;
+    core::OpenModelView.NodalLoads.assign(1, core::NodalLoadRec{});
+    core::OpenModelView.ElementLoadCount = 0;
+    core::OpenModelView.ElementLoads.assign(1, core::MemberLoadRec{});
     core::SetActiveInputForm(nullptr);
     ui::Hooks().ShowRemarkWindow();
 }

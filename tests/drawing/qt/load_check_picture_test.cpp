@@ -58,22 +58,22 @@ void OpenExample(core::testsupport::StoreEnvironment& env, const std::string& na
     ASSERT_TRUE(summary);
     core::CurrentModel = summary->Model;
     const project::ThumbnailData& data = summary->Thumbnail;
-    core::ViewNodes = data.Nodes, core::ViewNodeCount = data.NodeCount;
-    core::ViewElements = data.Elements, core::ViewElementCount = data.ElementCount;
-    core::ViewNodalLoads = data.NodalLoads, core::ViewNodalLoadCount = data.NodalLoadCount;
-    core::ViewElementLoads = data.ElementLoads, core::ViewElementLoadCount = data.ElementLoadCount;
+    core::OpenModelView.Nodes = data.Nodes, core::OpenModelView.NodeCount = data.NodeCount;
+    core::OpenModelView.Elements = data.Elements, core::OpenModelView.ElementCount = data.ElementCount;
+    core::OpenModelView.NodalLoads = data.NodalLoads, core::OpenModelView.NodalLoadCount = data.NodalLoadCount;
+    core::OpenModelView.ElementLoads = data.ElementLoads, core::OpenModelView.ElementLoadCount = data.ElementLoadCount;
 }
 
 void CloseExample()
 {
-    core::ViewNodes.assign(1, core::ViewNodeRec{});
-    core::ViewNodeCount = 0;
-    core::ViewElements.assign(1, core::ViewElementRec{});
-    core::ViewElementCount = 0;
-    core::ViewNodalLoads.assign(1, core::NodalLoadRec{});
-    core::ViewNodalLoadCount = 0;
-    core::ViewElementLoads.assign(1, core::MemberLoadRec{});
-    core::ViewElementLoadCount = 0;
+    core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
+    core::OpenModelView.NodeCount = 0;
+    core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+    core::OpenModelView.ElementCount = 0;
+    core::OpenModelView.NodalLoads.assign(1, core::NodalLoadRec{});
+    core::OpenModelView.NodalLoadCount = 0;
+    core::OpenModelView.ElementLoads.assign(1, core::MemberLoadRec{});
+    core::OpenModelView.ElementLoadCount = 0;
     core::DrawFlags = 0;
 }
 
@@ -84,9 +84,9 @@ TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
     ASSERT_NO_FATAL_FAILURE(OpenExample(env, "２スパン３層ラーメン.inp"));
 
     SetModelDisplayDefaults();
-    DisplayRangeMin = {-kSingleMax, -kSingleMax};
-    DisplayRangeMax = {kSingleMax, kSingleMax};
-    DisplayRangeMode = "1";
+    DisplayInMemory.RangeMin = {-kSingleMax, -kSingleMax};
+    DisplayInMemory.RangeMax = {kSingleMax, kSingleMax};
+    DisplayInMemory.RangeMode = "1";
     ViewOpener = "frmPrnText";
     const auto colourMode = core::PrintColorMode;
     core::PrintColorMode = 2;  // colour
@@ -143,9 +143,9 @@ TEST(LoadCheckPicture, ExampleGridShowsItsNodalLoadAsADotWithItsValueOnTheScreen
     ui::ScriptedUiPort port;
     ASSERT_NO_FATAL_FAILURE(OpenExample(env, "床格子梁.inp"));
     SetModelDisplayDefaults();
-    DisplayRangeMin = {-kSingleMax, -kSingleMax};
-    DisplayRangeMax = {kSingleMax, kSingleMax};
-    DisplayRangeMode = "1";
+    DisplayInMemory.RangeMin = {-kSingleMax, -kSingleMax};
+    DisplayInMemory.RangeMax = {kSingleMax, kSingleMax};
+    DisplayInMemory.RangeMode = "1";
     ViewOpener = "Model";
     ViewFormVars host{"Model"};
     auto render = [&](bool withLoads) {

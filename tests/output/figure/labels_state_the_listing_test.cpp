@@ -186,7 +186,7 @@ protected:
 
     static const core::ViewNodeRec& NodeOf(int number)
     {
-        for (const core::ViewNodeRec& n : core::ViewNodes)
+        for (const core::ViewNodeRec& n : core::OpenModelView.Nodes)
             if (n.Node == number && number != 0) return n;
         throw std::runtime_error("no node " + std::to_string(number));
     }
@@ -204,15 +204,15 @@ protected:
     // the painter puts them.
     std::vector<Label> AloneLabelsOf(const core::ViewElementRec& e, int kind, int lc)
     {
-        const std::vector<core::ViewElementRec> all = core::ViewElements;
-        const int count = core::ViewElementCount;
-        core::ViewElements = {core::ViewElementRec{}, e};
-        core::ViewElementCount = 1;
+        const std::vector<core::ViewElementRec> all = core::OpenModelView.Elements;
+        const int count = core::OpenModelView.ElementCount;
+        core::OpenModelView.Elements = {core::ViewElementRec{}, e};
+        core::OpenModelView.ElementCount = 1;
         PageSurface s;
         s.SetPageOrigin(pageOriginX, pageOriginY);
         Paint(s, kind, lc);
-        core::ViewElements = all;
-        core::ViewElementCount = count;
+        core::OpenModelView.Elements = all;
+        core::OpenModelView.ElementCount = count;
         return LabelsOf(s, 0);
     }
 
@@ -238,8 +238,8 @@ protected:
             bool used = false;
         };
         std::vector<Placed> alone;
-        const std::vector<core::ViewElementRec> all = core::ViewElements;
-        const int count = core::ViewElementCount;
+        const std::vector<core::ViewElementRec> all = core::OpenModelView.Elements;
+        const int count = core::OpenModelView.ElementCount;
         for (int i = 1; i <= count; ++i) {
             const core::ViewElementRec& e = all[static_cast<std::size_t>(i)];
             SCOPED_TRACE("element " + std::to_string(e.Elem));
@@ -326,7 +326,7 @@ TEST_F(LabelsStateTheListing, EveryLabelOfTheExampleFramePagesIsTheListedValueOf
     // 34.4, sign and all.
     EXPECT_DOUBLE_EQ(listed.at({14, 1}).Mc, 34.445);
     CheckPage(5, 1, 1);
-    const core::ViewElementRec beam14 = core::ViewElements[static_cast<std::size_t>(core::FindElementIndex(core::OpenModelView, 14))];
+    const core::ViewElementRec beam14 = core::OpenModelView.Elements[static_cast<std::size_t>(core::FindElementIndex(core::OpenModelView, 14))];
     std::vector<std::string> texts;
     for (const Label& l : AloneLabelsOf(beam14, 5, 1)) texts.push_back(l.text);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "34.4"), texts.end());

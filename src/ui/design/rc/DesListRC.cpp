@@ -733,7 +733,7 @@ bool DesListRC::SetMouseData(const std::vector<int>& ModelDat)
 {
     bool result = false;
     korvel::Guarded(this, [&] {
-        if (core::ViewElements.size() <= 1) return;
+        if (core::OpenModelView.Elements.size() <= 1) return;
         FlexGrid& grid = Grid();
         for (std::size_t i = 1; i < ModelDat.size(); ++i) {
             const int r = RcRowOfElement(GridTexts(), ModelDat[i]);

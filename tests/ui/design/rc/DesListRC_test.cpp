@@ -173,8 +173,8 @@ protected:
         core::ModelFile = "m.inp";
         core::CurrentModel = core::AnalysisModelRec{};
         core::OutputUnitSystem = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.ElementCount = 0;
         core::DrawFlags = 0;
         core::SetActiveInputForm(nullptr);
         korvel::drawing::PickFromDesignList = 0;
@@ -208,7 +208,7 @@ protected:
         core::CurrentModel = m_savedModel;
         core::InvalidateLookupIndexes();
         core::OutputUnitSystem = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
         core::DrawFlags = 0;
         core::SetActiveInputForm(nullptr);
         korvel::drawing::PickFromDesignList = 0;
@@ -703,8 +703,8 @@ TEST_F(DesListRCTest, PicksMarkRunOrOpenOneDialogPerElement)
     ZeroForces();
     Open();
     EXPECT_FALSE(list->SetMouseData({0, 10}));  // nothing drawn
-    core::ViewElements.assign(5, core::ViewElementRec{});
-    core::ViewElementCount = 4;
+    core::OpenModelView.Elements.assign(5, core::ViewElementRec{});
+    core::OpenModelView.ElementCount = 4;
     for (int r = 1; r <= 4; ++r) Grid().setTextMatrix(r, 1, "");
     // Rows are found by their element numbers; 99 heads no row.
     EXPECT_TRUE(list->SetMouseData({0, 10, 20, 30, 99}));
