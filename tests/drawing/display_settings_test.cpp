@@ -559,7 +559,7 @@ void ExpectDrawn(ui::ScriptedUiPort& port, int diagramType, const std::string& o
     RecordingSurface surface(6000, 9000);
     port.messages.clear();
     int type = diagramType;
-    DrawModelData(host, surface, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
+    DrawModelData(host, surface, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
     EXPECT_TRUE(port.messages.empty()) << (port.messages.empty() ? "" : port.messages[0].text);
     EXPECT_GT(surface.DrawCalls(), 0);
     const std::array<std::string, 9>& model = DisplayInMemory.Model;

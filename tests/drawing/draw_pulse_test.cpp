@@ -72,7 +72,7 @@ struct PulseFixture : ::testing::Test {
         page.SetOnPage(true);
         core::DrawFlags = 12;
         int type = 1;
-        DrawModelData(host, page, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 5, 3);
+        DrawModelData(host, page, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 1, 5, 3);
         return page.ops;
     }
     ui::ScriptedUiPort port;
@@ -114,7 +114,7 @@ TEST_F(PulseFixture, AnotherWindowDrawingMeanwhileLeavesThePageAsItWouldBe)
         ViewOpener = "MDIFrmMain";
         int type = 0;
         screenHost.DiagramType = 0;
-        DrawModelData(screenHost, screen, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+        DrawModelData(screenHost, screen, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
         return true;
     });
     const std::vector<RecordingSurface::Op> interrupted = DrawPage();

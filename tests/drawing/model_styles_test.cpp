@@ -79,9 +79,9 @@ TEST_F(ModelStylesTest, CaptionsNameTheDiagramLoadCaseAndUnit)
     };
     for (const Case& c : cases) {
         core::CurrentModel.OutputUnits = static_cast<std::int16_t>(c.units);
-        EXPECT_EQ(DiagramCaption(core::DrawnModelOf(core::CurrentModel), c.type, c.lc), c.text);
+        EXPECT_EQ(DiagramCaption(core::ModelUnitsOf(core::CurrentModel), c.type, c.lc), c.text);
     }
-    EXPECT_EQ(ModelTitleText(core::DrawnModelOf(core::CurrentModel)), "タイトル：門型フレーム   (FRAME1)");
+    EXPECT_EQ(ModelTitleText(core::ModelUnitsOf(core::CurrentModel)), "タイトル：門型フレーム   (FRAME1)");
 }
 
 TEST_F(ModelStylesTest, ScreenShowsTheTitleAboveAndTheCaptionBelowTheModel)
@@ -89,7 +89,7 @@ TEST_F(ModelStylesTest, ScreenShowsTheTitleAboveAndTheCaptionBelowTheModel)
     core::DrawFlags = 12;
     RecordingSurface s(4000, 2000);
     int type = 5;
-    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 12, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 12, 0, 0);
     ASSERT_TRUE(port.messages.empty());
     const auto texts = s.Of(Kind::Text);
     ASSERT_EQ(texts.size(), 2u);
@@ -120,7 +120,7 @@ TEST_F(ModelStylesTest, ANarrowWindowShrinksTheTitleAndKeepsItsBeginning)
         RecordingSurface s(c.width, 2000);
         int type = 0;
         host.DiagramType = 0;
-        DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
+        DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
         ASSERT_TRUE(port.messages.empty());
         const auto texts = s.Of(Kind::Text);
         ASSERT_FALSE(texts.empty());
@@ -139,7 +139,7 @@ TEST_F(ModelStylesTest, TypeZeroPageShowsNeitherTitleNorCaption)
     page.SetOnPage(true);
     int type = 0;
     host.DiagramType = 0;
-    DrawModelData(host, page, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
+    DrawModelData(host, page, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_TRUE(page.Of(Kind::Text).empty());
 }
@@ -150,7 +150,7 @@ TEST_F(ModelStylesTest, PageFontsShrinkInHalfPointsAndStopAtFiveAndAHalf)
     RecordingSurface page(3000, 3000, "Printer1");  // a 732-twip cell: nothing fits
     page.SetOnPage(true);
     int type = 5;
-    DrawModelData(host, page, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 12, 0, 0);
+    DrawModelData(host, page, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 12, 0, 0);
     ASSERT_TRUE(port.messages.empty());
     std::vector<double> sizes;
     for (const auto& op : page.Of(Kind::FontSize)) sizes.push_back(op.value);

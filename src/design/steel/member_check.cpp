@@ -163,7 +163,7 @@ std::optional<MemberDataError> BracingError(const SteelMemberCheck& c) {
 }
 
 // The design's F when none is given, t/cm².
-double DefaultDesignF(const core::DesignedModel& model) {
+double DefaultDesignF(const core::ModelUnits& model) {
     if (model.OutputUnits == 0) return kDefaultFEngineering;
     return kDefaultFSi / model.UnitFactor / 10;
 }
@@ -272,7 +272,7 @@ bool IsThreePositionBeam(const SteelMemberCheck& c) {
     return c.ISS == 0 && c.CHUU == 0 && (c.NN == 1 || c.NN == 6);
 }
 
-SteelMemberCheck CopyMemberInputs(const std::string& listingPath, const core::DesignedModel& model,
+SteelMemberCheck CopyMemberInputs(const std::string& listingPath, const core::ModelUnits& model,
                                   const SteelCondRec& cond, const SteelMemberRec& m, int rowIndex) {
     SteelMemberCheck c;
     c.ListingPath = listingPath;
@@ -352,7 +352,7 @@ std::optional<MemberDataError> MemberRowError(const SteelMemberCheck& c) {
 std::optional<MemberDataError> MemberRowInputError(const SteelCondRec& cond, const SteelMemberRec& member) {
     try {
         // The row's rules do not depend on the units.
-        return MemberRowError(CopyMemberInputs("", core::DesignedModel{}, cond, member, -1));
+        return MemberRowError(CopyMemberInputs("", core::ModelUnits{}, cond, member, -1));
     } catch (const KorvelError& e) {
         return MemberDataError{"計算中に数値エラーが発生しました.", e.what()};
     }
@@ -370,7 +370,7 @@ void CompleteHShapeTable(const SteelMemberCheck& c, SteelRunSections& sections) 
     }
 }
 
-void CheckSteelMember(const std::string& listingPath, const core::DesignedModel& model, const SteelCondRec& cond,
+void CheckSteelMember(const std::string& listingPath, const core::ModelUnits& model, const SteelCondRec& cond,
                       const SteelMemberRec& member, int rowIndex, Table2<double>& ratio, SteelRunSections& sections) {
     SteelMemberCheck check;
     check.ListingPath = listingPath;

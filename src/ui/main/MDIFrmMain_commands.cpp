@@ -684,8 +684,10 @@ void MDIFrmMain::RunAnalysisCommand()
     core::InputSaved = 0;
 
     ui::AnalysisEndFacts facts;
-    // A success counts only with a whole result set of the model as it is.
-    facts.success = ui::Hooks().RunStaticAnalysis() == -1 && core::ResultsAreCurrent();
+    // The model the analysis read is the program's model from then on,
+    // refused or not: the menus and the design windows go on from it. A
+    // success counts only with a whole result set of the model as it is.
+    facts.success = ui::Hooks().RunStaticAnalysis(core::MakeCurrentModel) == -1 && core::ResultsAreCurrent();
     if (facts.success) {
         const std::string an = core::AnalysisWorkFolder;
         facts.dsns = core::FileExists(an + "DSNS");

@@ -103,8 +103,6 @@ protected:
         core::CurrentModel.OutputUnits = 1;
         core::CurrentModel.InputUnits = 1;
         core::CurrentModel.UnitFactor = 10;
-        core::OutputUnitSystem = 0;
-        core::OutputSmallUnit = 0;
     }
     void TearDown() override {
         core::CurrentModel.OutputUnits = m_units.first;
@@ -113,7 +111,7 @@ protected:
         SetPositionStep(nullptr);
     }
     SteelRunSections m_sections;
-    core::DesignedModel m_model;  // engineering units
+    core::ModelUnits m_model;  // engineering units
     std::string Listing() const { return (m_dir.path / "DSNS").string(); }
     std::string Run(const SteelCondRec& cond, const SteelMemberRec& m) {
         std::filesystem::remove(Listing());
@@ -250,7 +248,7 @@ TEST_F(MemberCheck, SectionPositionsCopiedRoundedAndExchanged) {
     SteelMemberRec beam = HBeam();
     beam.NA[1] = 12.5;
     beam.NB[1] = 13.5;
-    SteelMemberCheck c = CopyMemberInputs("x", core::DesignedModel{}, cond, beam, 1);
+    SteelMemberCheck c = CopyMemberInputs("x", core::ModelUnits{}, cond, beam, 1);
     for (std::size_t p = 1; p <= 3; ++p) {
         EXPECT_EQ(c.NA[p], 12) << p;
         EXPECT_EQ(c.NB[p], 14) << p;
@@ -261,7 +259,7 @@ TEST_F(MemberCheck, SectionPositionsCopiedRoundedAndExchanged) {
     column.ISS = 1;
     SetH(column, 2, 300, 150, 6.5, 9, 13);
     SetH(column, 3, 500, 200, 10, 16, 20);
-    c = CopyMemberInputs("x", core::DesignedModel{}, cond, column, 1);
+    c = CopyMemberInputs("x", core::ModelUnits{}, cond, column, 1);
     EXPECT_EQ(c.NA[2], 300);
     EXPECT_EQ(c.NA[3], 0);
     // YBOX 300×200×9×12 becomes 200×300×12×9 at every position.
@@ -269,7 +267,7 @@ TEST_F(MemberCheck, SectionPositionsCopiedRoundedAndExchanged) {
     ybox.NN = 5;
     SetH(ybox, 1, 300, 200, 9, 12, 18);
     SetH(ybox, 2, 500, 500, 19, 19, 0);
-    c = CopyMemberInputs("x", core::DesignedModel{}, cond, ybox, 1);
+    c = CopyMemberInputs("x", core::ModelUnits{}, cond, ybox, 1);
     for (std::size_t p = 1; p <= 3; ++p) {
         EXPECT_EQ(c.NA[p], 200);
         EXPECT_EQ(c.NB[p], 300);

@@ -50,8 +50,8 @@ inline std::string B(int n) { return std::string(static_cast<std::size_t>(n), ' 
 
 // A designed model with the output unit system (0 engineering, 1 SI), the
 // small-unit flag and the unit factor (kN per t).
-inline korvel::core::DesignedModel OutputUnitsOf(int system, int small, double factor = 9.80665) {
-    korvel::core::DesignedModel m;
+inline korvel::core::ModelUnits OutputUnitsOf(int system, int small, double factor = 9.80665) {
+    korvel::core::ModelUnits m;
     m.OutputUnits = static_cast<std::int16_t>(system);
     m.SmallForceUnit = static_cast<std::int16_t>(small);
     m.UnitFactor = factor;

@@ -106,7 +106,7 @@ TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
             ViewFormVars host{"frmPrnText"};
             core::DrawFlags = 12;
             int type = 1;
-            DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, loadCase, 1, position);
+            DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, loadCase, 1, position);
             if (withLoads) {
                 DrawNodalForceData(host, s, OpenModelDrawing(), 1, loadCase);
                 DrawElementForceData(host, s, OpenModelDrawing(), 1, loadCase);
@@ -152,7 +152,7 @@ TEST(LoadCheckPicture, ExampleGridShowsItsNodalLoadAsADotWithItsValueOnTheScreen
         QtDrawSurface s(9000, 6000, 96);
         core::DrawFlags = 12;
         int type = 1;
-        DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
+        DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
         if (withLoads) {
             DrawNodalForceData(host, s, OpenModelDrawing(), 1, 1);
             DrawElementForceData(host, s, OpenModelDrawing(), 1, 1);

@@ -48,7 +48,7 @@ TEST(ModelPicture, PortalFrameShowsRedMembersAndBlackSupports)
     ViewFormVars host{"Model"};
     QtDrawSurface s(9000, 6000, 96);
     int type = 1;
-    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_TRUE(port.messages.empty());
     s.Finish();
     const QImage& img = s.Image();

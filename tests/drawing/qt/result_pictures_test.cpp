@@ -124,7 +124,7 @@ protected:
         core::DrawFlags = 12;
         page.SetScratchLayer("MODEL");
         int type = kind;
-        DrawModelData(m_host, page, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, loadCase, layout, position);
+        DrawModelData(m_host, page, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, loadCase, layout, position);
         page.SetScratchLayer(layer);
         switch (kind) {
         case 2: DrawDisplacementData(m_host, page, OpenModelDrawing(), m_results, kind, loadCase); break;

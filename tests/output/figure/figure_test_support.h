@@ -90,11 +90,11 @@ inline PrintSelection SelectionOf(int loadCases, int layout, const std::vector<s
 inline FigurePainters PaintersFor(drawing::ViewFormVars& view, const core::ResultDrawingData& results)
 {
     FigurePainters p;
-    p.DrawTitleData = [](drawing::DrawSurface& s) { DrawTitleData(s, core::DrawnModelOf(core::CurrentModel)); };
+    p.DrawTitleData = [](drawing::DrawSurface& s) { DrawTitleData(s, core::ModelUnitsOf(core::CurrentModel)); };
     p.DrawModelData = [&view](drawing::DrawSurface& s, std::int16_t flags, int kind, int loadCase, int layout,
                               int slot) {
         int type = kind;
-        drawing::DrawModelData(view, s, drawing::OpenModelDrawing(flags), core::DrawnModelOf(core::CurrentModel), type,
+        drawing::DrawModelData(view, s, drawing::OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type,
                                loadCase, layout, slot);
     };
     const auto bind = [&view](void (*painter)(const drawing::ViewFormVars&, drawing::DrawSurface&,

@@ -158,7 +158,7 @@ protected:
     {
         env.UseModelLines(textfile::ReadLines(ExampleProject / name), "例題－１.kor", name);
         analysis::AnalysisRun run;
-        ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
+        ASSERT_EQ(analysis::RunStaticAnalysis(run, core::MakeCurrentModel), -1);
         for (const ui::Message& m : port.messages) ADD_FAILURE() << m.title << ": " << m.text;
         port.messages.clear();
         results = core::LoadResultDrawingData(core::CurrentModel, core::AnalysisWorkFolder);
@@ -224,7 +224,7 @@ protected:
         core::DrawFlags = 12;
         PageSurface page;
         int type = kind;
-        drawing::DrawModelData(host, page, drawing::OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, lc, 0, 0);
+        drawing::DrawModelData(host, page, drawing::OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, lc, 0, 0);
         pageOriginX = page.PageOriginX();
         pageOriginY = page.PageOriginY();
         const std::size_t first = page.ops.size();

@@ -109,7 +109,7 @@ protected:
         core::CurrentModel.LoadCaseCount = kCases;
         core::CurrentModel.Title = "平面ラーメン 11×73";
         core::ModelFile = "large.inp";
-        results.Model = core::DrawnModelOf(core::CurrentModel);
+        results.Model = core::ModelUnitsOf(core::CurrentModel);
         core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
         results.Nodes.assign(1, core::NodeRec{});
         std::vector<int> nodeNumbers{0};

@@ -50,7 +50,7 @@ protected:
         core::DrawFlags = 8;
         RecordingSurface s(w, h, "ModelWall");
         int type = m.DiagramType;
-        drawing::DrawModelData(host, s, drawing::OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, loadCase, 0, 0);
+        drawing::DrawModelData(host, s, drawing::OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, loadCase, 0, 0);
         parts.push_back(s.ops);
         s.ops.clear();
         drawing::DrawNodalForceData(host, s, drawing::OpenModelDrawing(), 1, loadCase);

@@ -248,7 +248,7 @@ std::vector<drawing::RecordingSurface::Op> OpenModelPicture(drawing::ViewFormVar
     model.Opener = "frmInputMenu";
     model.Flags = 12;
     int type = 0;
-    drawing::DrawModelData(view, s, model, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    drawing::DrawModelData(view, s, model, core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     return s.ops;
 }
 

@@ -182,7 +182,9 @@ void DesListRC::SetColumns()
     FlexGrid& grid = Grid();
     const int icol = m_design.RcCond.ICOL;
     grid.setCols(RcMemberGridColumns(icol));
-    grid.setFormatString(Q(RcMemberGridFormat(icol, analysis::ToOutputUnitLabel("(t)"))));
+    const std::string force =
+        analysis::ToOutputUnitLabel("(t)", core::CurrentModel.OutputUnits, core::CurrentModel.SmallForceUnit);
+    grid.setFormatString(Q(RcMemberGridFormat(icol, force)));
 }
 
 void DesListRC::ReadWorkFile()

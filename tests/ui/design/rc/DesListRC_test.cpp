@@ -172,7 +172,6 @@ protected:
         core::ProjectFolder = "P.kor/";
         core::ModelFile = "m.inp";
         core::CurrentModel = core::AnalysisModelRec{};
-        core::OutputUnitSystem = 0;
         core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
         core::OpenModelView.ElementCount = 0;
         core::DrawFlags = 0;
@@ -207,7 +206,6 @@ protected:
         core::ModelFile = m_saved[4];
         core::CurrentModel = m_savedModel;
         core::InvalidateLookupIndexes();
-        core::OutputUnitSystem = 0;
         core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
         core::DrawFlags = 0;
         core::SetActiveInputForm(nullptr);
@@ -412,7 +410,7 @@ TEST_F(DesListRCTest, TenOrNineteenColumnsCaptionedByTheFormatStringWithTheForce
         Frame();
         ZeroForces();
         TestRc.RcCond.ICOL = static_cast<std::int16_t>(c.icol);
-        core::OutputUnitSystem = static_cast<std::int16_t>(c.units);
+        core::CurrentModel.OutputUnits = static_cast<std::int16_t>(c.units);
         Open();
         ASSERT_EQ(Grid().Cols(), c.columns) << c.icol;
         EXPECT_EQ(Grid().Rows(), 4);
