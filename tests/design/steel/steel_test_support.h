@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "design/steel/steel_records.h"
 #include "platform/textfile.h"
 #include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace steeltest {
 
@@ -17,27 +17,9 @@ namespace steeltest {
 // the fixtures that use it set it up afresh.
 inline korvel::steel::SteelDesign TestSteel;
 
-// A fresh folder under the system's temporary folder, removed at the end.
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("korvel_steel_" + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string Slash() const { return path.string() + "/"; }
-};
-
 using korvel::testsupport::ReadBytes;
-
-inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
+using korvel::testsupport::TempFolder;
+using korvel::testsupport::WriteBytes;
 
 // The expected file: the lines in CP932, each ended by CR LF.
 inline std::string Cp932Lines(const std::vector<std::string>& lines) {

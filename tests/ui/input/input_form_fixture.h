@@ -108,12 +108,7 @@ struct FakeView : korvel::ui::InputModelView {
 };
 
 using korvel::testsupport::ReadBytes;
-
-inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
-{
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
+using korvel::testsupport::WriteBytes;
 
 class InputFormTest : public ::testing::Test {
 protected:
