@@ -1,4 +1,4 @@
-#include "design/rc/rc_member_checks.h"
+#include "design/rc/rc_input_checks.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "design/rc/rc_member_check.h"
+#include "design/rc/rc_member_run.h"
 
 #include "design/common/listing_file.h"
 #include "design/rc/rc_bar_counts.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "design/rc/rc_bending.h"
-#include "design/rc/rc_member_checks.h"
+#include "design/rc/rc_input_checks.h"
 #include "design/rc/rc_ratio.h"
 
 namespace korvel::design::rc {

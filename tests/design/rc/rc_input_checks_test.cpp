@@ -1,7 +1,7 @@
 // The member input checks: one case per check, each failing with exactly its
 // own message and detail, the first failing check winning, and the edge
 // values that pass.
-#include "design/rc/rc_member_checks.h"
+#include "design/rc/rc_input_checks.h"
 
 #include <gtest/gtest.h>
 

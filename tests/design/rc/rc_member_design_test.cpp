@@ -11,7 +11,7 @@
 #include "core/model.h"
 #include "design/rc/rc_bar_counts.h"
 #include "design/rc/rc_bending.h"
-#include "design/rc/rc_member_check.h"
+#include "design/rc/rc_member_run.h"
 #include "design/rc/rc_result.h"
 #include "design/rc/rc_result_print.h"
 #include "design/rc/rc_shear.h"

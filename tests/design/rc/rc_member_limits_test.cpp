@@ -14,7 +14,7 @@
 
 #include "core/model.h"
 #include "design/rc/rc_bar_counts.h"
-#include "design/rc/rc_member_check.h"
+#include "design/rc/rc_member_run.h"
 #include "design/rc/rc_ratio.h"
 #include "platform/textfile.h"
 #include "rc_test_support.h"

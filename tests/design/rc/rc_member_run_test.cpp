@@ -1,6 +1,6 @@
 // A member of the run: a failed check gives exactly one error block and no
 // design; a member that passes runs its bending sequence on its design forces.
-#include "design/rc/rc_member_check.h"
+#include "design/rc/rc_member_run.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "rc_test_support.h"
 
 // The test files of a program are compiled together: this file's names stay in its own namespace.
-namespace rc_member_check_test {
+namespace rc_member_run_test {
 
 using namespace korvel::design::rc;
 using rctest::TestRc;
@@ -115,4 +115,4 @@ TEST(RcMemberCheck, AxialForceBeyondReasonEndsTheColumnWithTheErrorBlock)
     TestRc.RcRatio.clear();
 }
 
-}  // namespace rc_member_check_test
+}  // namespace rc_member_run_test

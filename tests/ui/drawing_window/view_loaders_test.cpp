@@ -7,7 +7,7 @@
 
 #include "core/store_env.h"
 #include "core/view_data.h"
-#include "design/rc/rc_member_check.h"
+#include "design/rc/rc_member_run.h"
 #include "design/steel/steel_ratio.h"
 #include "design/steel/steel_records.h"
 #include "platform/textfile.h"
