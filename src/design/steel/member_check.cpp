@@ -14,11 +14,6 @@ namespace korvel::steel {
 
 namespace {
 
-PositionStep& BoundStep() {
-    static PositionStep step;
-    return step;
-}
-
 // Detail numbers: integers plainly, reals in the short form.
 std::string I(long long v) { return numtext::FormatPattern("#", v); }
 std::string R(double v) { return numtext::ShortForm(v); }
@@ -194,7 +189,7 @@ bool ReportError(const SteelMemberCheck& c, const MemberDataError& e) {
 
 // The member check up to its end (true) or its first error block (false).
 bool RunCheck(SteelMemberCheck& c, const SteelCondRec& cond, const SteelMemberRec& member,
-              SteelRunSections& sections) {
+              SteelRunSections& sections, const PositionSteps& steps) {
     if (auto e = FirstInputError(c, cond, member)) return ReportError(c, *e);
     if (c.ElemNo <= 0) return true;
     c.E = 2100;
@@ -239,15 +234,12 @@ bool RunCheck(SteelMemberCheck& c, const SteelCondRec& cond, const SteelMemberRe
             if (c.XL == 0) c.XL = c.ZL;
             if (c.YL == 0) c.YL = c.ZL;
         }
-        if (BoundStep())
-            BoundStep()(c, p);
-        else
-            CheckPosition(c, p);
+        steps.Check(c, p);
         // The force table stands once, before the first position's result.
         if (p == 1)
             PrintMemberForces(c.ListingPath, c.Model, c.NEND, {c.ElemNo, c.ISS, c.IsMy, c.CHUU, c.NN},
                               c.Forces.CombinedForces, c.Joints);
-        if (!BoundStep()) OutputPosition(c, p);
+        if (steps.Write) steps.Write(c, p);
     }
     return true;
 }
@@ -372,6 +364,12 @@ void CompleteHShapeTable(const SteelMemberCheck& c, SteelRunSections& sections) 
 
 void CheckSteelMember(const std::string& listingPath, const core::ModelUnits& model, const SteelCondRec& cond,
                       const SteelMemberRec& member, int rowIndex, Table2<double>& ratio, SteelRunSections& sections) {
+    CheckSteelMemberBy({CheckPosition, OutputPosition}, listingPath, model, cond, member, rowIndex, ratio, sections);
+}
+
+void CheckSteelMemberBy(const PositionSteps& steps, const std::string& listingPath, const core::ModelUnits& model,
+                        const SteelCondRec& cond, const SteelMemberRec& member, int rowIndex,
+                        Table2<double>& ratio, SteelRunSections& sections) {
     SteelMemberCheck check;
     check.ListingPath = listingPath;
     check.ElemNo = member.ElemNo;
@@ -379,7 +377,7 @@ void CheckSteelMember(const std::string& listingPath, const core::ModelUnits& mo
     try {
         check = CopyMemberInputs(listingPath, model, cond, member, rowIndex);
         check.Sections = &sections;
-        completed = RunCheck(check, cond, member, sections);
+        completed = RunCheck(check, cond, member, sections, steps);
     } catch (const KorvelError& e) {
         // A listing that cannot be written ends the run; any other fault ends
         // this member only.
@@ -393,7 +391,5 @@ void CheckSteelMember(const std::string& listingPath, const core::ModelUnits& mo
     StoreRatios(check, ratio);
     if (!completed) MarkFailed(ratio, rowIndex);
 }
-
-void SetPositionStep(PositionStep step) { BoundStep() = std::move(step); }
 
 }  // namespace korvel::steel

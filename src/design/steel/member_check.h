@@ -153,9 +153,20 @@ void CompleteHShapeTable(const SteelMemberCheck& c, SteelRunSections& sections);
 void CheckSteelMember(const std::string& listingPath, const core::ModelUnits& model, const SteelCondRec& cond,
                       const SteelMemberRec& member, int rowIndex, Table2<double>& ratio, SteelRunSections& sections);
 
-// A step that takes the place of the checks and the result block of each
-// position (tests); no step: the positions are checked and written.
+// What the check does at each check position once the position's section
+// values are found: its checks, and then, after the force table (written
+// once, before the first position's result), its result block. The
+// program's steps are CheckPosition and OutputPosition (check_rows.h); an
+// empty Write writes no result block.
 using PositionStep = std::function<void(SteelMemberCheck& check, int position)>;
-void SetPositionStep(PositionStep step);
+struct PositionSteps {
+    PositionStep Check;
+    PositionStep Write;
+};
+// CheckSteelMember with `steps` at each position: CheckSteelMember is this
+// with the program's steps.
+void CheckSteelMemberBy(const PositionSteps& steps, const std::string& listingPath, const core::ModelUnits& model,
+                        const SteelCondRec& cond, const SteelMemberRec& member, int rowIndex,
+                        Table2<double>& ratio, SteelRunSections& sections);
 
 }  // namespace korvel::steel
