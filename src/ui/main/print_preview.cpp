@@ -15,7 +15,7 @@
 
 namespace korvel::ui {
 
-void ShowPrintPreviewWindow()
+bool ShowPrintPreviewWindow()
 {
     // The pages state the results in the units of the model analysed, at its
     // nodes, whatever a form or a data check did to the model records since:
@@ -37,6 +37,7 @@ void ShowPrintPreviewWindow()
     drawing::ViewOpener = "frmPrnText";
     window.OnClosed = [] { drawing::ViewOpener = "MDIFrmMain"; };
     window.exec();
+    return window.ClosedForCancelledBuild();
 }
 
 }  // namespace korvel::ui

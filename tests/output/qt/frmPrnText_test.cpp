@@ -728,7 +728,7 @@ TEST(PrintPreview, ALongFigureBuildShowsItsProgressAndCancellingClosesThePreview
         QApplication::processEvents();
         EXPECT_FALSE(w.isVisible()) << "the preview closed";
         EXPECT_EQ(w.result(), QDialog::Rejected);
-        EXPECT_TRUE(PreviewBuildCancelled) << "its opener hears of it";
+        EXPECT_TRUE(w.ClosedForCancelledBuild()) << "its opener hears of it";
         EXPECT_TRUE(f.port.messages.empty());
     }
     {
@@ -749,7 +749,7 @@ TEST(PrintPreview, ALongFigureBuildShowsItsProgressAndCancellingClosesThePreview
         QApplication::processEvents();
         EXPECT_TRUE(w.isVisible());
         w.reject();
-        EXPECT_FALSE(PreviewBuildCancelled);
+        EXPECT_FALSE(w.ClosedForCancelledBuild());
     }
 }
 

@@ -56,7 +56,7 @@ public:
     }
     void ShowPrinterSettings() override {}
     void ShowCsvExport() override {}
-    void ShowPrintPreview() override
+    bool ShowPrintPreview() override
     {
         QTimer close;
         QObject::connect(&close, &QTimer::timeout, [&] {
@@ -76,7 +76,7 @@ public:
             }
         });
         close.start(10);
-        ui::ShowPrintPreviewWindow();
+        return ui::ShowPrintPreviewWindow();
     }
     int loadCases = 0;
     double nodeFiveY = 0;

@@ -133,7 +133,11 @@ struct Viewer : korvel::analysis::ResultTextViewer {
 struct Printing : ui::PrintWindows {
     std::vector<std::string> flags;
     void ShowPrinterSettings() override {}
-    void ShowPrintPreview() override { flags.push_back(PrintFlag()); }
+    bool ShowPrintPreview() override
+    {
+        flags.push_back(PrintFlag());
+        return false;
+    }
     void ShowCsvExport() override {}
 };
 
