@@ -73,9 +73,8 @@ struct ModelDrawingData {
 };
 
 // A drawing of the open model: its view records, the display settings in
-// memory, the opener and the pass asked for (ViewOpener, core::DrawFlags).
-ModelDrawingData OpenModelDrawing();
-// The same drawing with the pass given (flags as ModelDrawingData::Flags).
+// memory and the opener of the drawing windows (ViewOpener), with the pass
+// it is given (flags as ModelDrawingData::Flags).
 ModelDrawingData OpenModelDrawing(std::int16_t flags);
 
 // The largest node number a display-range mark holds.

@@ -534,7 +534,6 @@ struct ViewedFrame {
             core::OpenModelView.Elements.push_back(r);
         }
         core::OpenModelView.ElementCount = 3;
-        core::DrawFlags = 12;  // fit and draw
     }
     ~ViewedFrame()
     {
@@ -542,7 +541,6 @@ struct ViewedFrame {
         core::OpenModelView.NodeCount = 0;
         core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
         core::OpenModelView.ElementCount = 0;
-        core::DrawFlags = 0;
         ViewOpener.clear();
     }
 };
@@ -559,7 +557,7 @@ void ExpectDrawn(ui::ScriptedUiPort& port, int diagramType, const std::string& o
     RecordingSurface surface(6000, 9000);
     port.messages.clear();
     int type = diagramType;
-    DrawModelData(host, surface, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
+    DrawModelData(host, surface, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
     EXPECT_TRUE(port.messages.empty()) << (port.messages.empty() ? "" : port.messages[0].text);
     EXPECT_GT(surface.DrawCalls(), 0);
     const std::array<std::string, 9>& model = DisplayInMemory.Model;

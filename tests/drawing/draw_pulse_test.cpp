@@ -70,9 +70,8 @@ struct PulseFixture : ::testing::Test {
         RecordingSurface page(12000, 16000, "Printer1");
         ViewFormVars host{"frmPrnText"};
         page.SetOnPage(true);
-        core::DrawFlags = 12;
         int type = 1;
-        DrawModelData(host, page, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 1, 5, 3);
+        DrawModelData(host, page, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 1, 5, 3);
         return page.ops;
     }
     ui::ScriptedUiPort port;
@@ -114,7 +113,8 @@ TEST_F(PulseFixture, AnotherWindowDrawingMeanwhileLeavesThePageAsItWouldBe)
         ViewOpener = "MDIFrmMain";
         int type = 0;
         screenHost.DiagramType = 0;
-        DrawModelData(screenHost, screen, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
+        DrawModelData(screenHost, screen, OpenModelDrawing(-1), core::ModelUnitsOf(core::CurrentModel), type, 0, 0,
+                      0);
         return true;
     });
     const std::vector<RecordingSurface::Op> interrupted = DrawPage();

@@ -46,7 +46,7 @@ struct MemberLoads : LoadCheckFixture {
     RecordingSurface Draw(int loadCase = 1)
     {
         RecordingSurface s(6000, 9000);
-        DrawElementForceData(host, s, OpenModelDrawing(), 1, loadCase);
+        DrawElementForceData(host, s, OpenModelDrawing(flags), 1, loadCase);
         return s;
     }
 };
@@ -78,7 +78,7 @@ std::vector<Seg> DownArrow(double x, double y)
 TEST_F(MemberLoads, WithoutTheDrawBitNothingIsDrawn)
 {
     SetLoads({Load(1, 0, -2, 1)});
-    core::DrawFlags = 4;
+    flags = 4;
     const RecordingSurface s = Draw();
     EXPECT_TRUE(s.ops.empty());
     EXPECT_TRUE(port.messages.empty());
@@ -233,7 +233,7 @@ TEST_F(MemberLoads, ZeroLoadOnAPageIsEchoedLineByLineToTheScratchFile)
     RecordingSurface page(6000, 9000, "Printer1");
     page.SetOnPage(true);
     page.SetScratchLayer("KAJYU");
-    DrawElementForceData(host, page, OpenModelDrawing(), 1, 1);
+    DrawElementForceData(host, page, OpenModelDrawing(flags), 1, 1);
     CloseDxfScratch();
     std::ifstream in(dir / "1.tmp", std::ios::binary);
     std::string line;
@@ -328,7 +328,7 @@ TEST_F(MemberLoads, MonochromePageDrawsTheHighlightInBlackAtThePageOrigin)
     RecordingSurface page(6000, 9000, "Printer1");
     page.SetOnPage(true);
     page.SetPageOrigin(1000, 2000);
-    DrawElementForceData(host, page, OpenModelDrawing(), 1, 1);
+    DrawElementForceData(host, page, OpenModelDrawing(flags), 1, 1);
     const auto lines = page.Of(Kind::Line);
     ASSERT_EQ(lines.size(), 23u);
     EXPECT_EQ(lines[0].colour, 0);

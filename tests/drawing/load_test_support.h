@@ -55,7 +55,6 @@ struct LoadCheckFixture : ::testing::Test {
         SetModelDisplayDefaults();
         DisplayInMemory.RangeMode = "1";
         core::PrintColorMode = 2;
-        core::DrawFlags = 12;
         host = ViewFormVars{"Model"};
         SetViewNodes(host, {{1, 0, 0}, {2, 4, 0}});
         SetViewElements({{1, 1, 2}});
@@ -72,8 +71,9 @@ struct LoadCheckFixture : ::testing::Test {
         core::OpenModelView.ElementLoadCount = 0;
         core::OpenModelView.NodalLoads.assign(1, core::NodalLoadRec{});
         core::OpenModelView.NodalLoadCount = 0;
-        core::DrawFlags = 0;
     }
+    // What the pass does: fit and draw, as a page build hands each diagram.
+    std::int16_t flags = 12;
     ViewFormVars host;
     ui::ScriptedUiPort port;
 };

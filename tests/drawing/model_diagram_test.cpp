@@ -63,11 +63,10 @@ struct ModelDiagram : ::testing::Test {
     {
         core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
         core::OpenModelView.NodeCount = 0;
-        core::DrawFlags = 0;
     }
     void Draw(RecordingSurface& s, int type = 1, int layout = 0, int position = 0)
     {
-        DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 0, layout, position);
+        DrawModelData(host, s, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, layout, position);
     }
     // A plane grid of four nodes, 10 m by 6 m, drawn for a displacement
     // page: in the oblique view.
@@ -75,9 +74,11 @@ struct ModelDiagram : ::testing::Test {
     {
         SetNodes({{1, 0, 0}, {2, 10, 0}, {3, 10, 6}, {4, 0, 6}});
         core::CurrentModel.AnalysisType = 3;
-        core::DrawFlags = 12;
+        flags = 12;
         Draw(s, 2);
     }
+    // What the pass does (1 reload, 4 fit, 8 draw).
+    std::int16_t flags = 0;
     ViewFormVars host;
     ui::ScriptedUiPort port;
 };
@@ -85,7 +86,7 @@ struct ModelDiagram : ::testing::Test {
 TEST_F(ModelDiagram, NoFlagsOrNoNodesTouchNothing)
 {
     SetNodes({{1, 0, 0}, {2, 10, 10}});
-    core::DrawFlags = 0;
+    flags = 0;
     RecordingSurface s;
     host.Vvkei = 42;
     Draw(s);
@@ -93,7 +94,7 @@ TEST_F(ModelDiagram, NoFlagsOrNoNodesTouchNothing)
     EXPECT_EQ(host.Vvkei, 42);
 
     SetNodes({});
-    core::DrawFlags = -1;
+    flags = -1;
     Draw(s);
     EXPECT_TRUE(s.ops.empty());
     EXPECT_EQ(host.Vvkei, 42);
@@ -102,7 +103,7 @@ TEST_F(ModelDiagram, NoFlagsOrNoNodesTouchNothing)
 TEST_F(ModelDiagram, FitAloneClearsFitsAndDrawsNothing)
 {
     SetNodes({{1, 0, 0}, {2, 10, 0}, {3, 10, 10}, {4, 0, 10}});
-    core::DrawFlags = 4;
+    flags = 4;
     RecordingSurface s(4000, 2000);
     Draw(s);
     ASSERT_FALSE(s.ops.empty());
@@ -122,7 +123,7 @@ TEST_F(ModelDiagram, FitAloneClearsFitsAndDrawsNothing)
 TEST_F(ModelDiagram, WithoutTheFitBitTheWindowStays)
 {
     SetNodes({{1, 0, 0}, {2, 10, 10}});
-    core::DrawFlags = 8;
+    flags = 8;
     host.Vxmin = 1, host.Vxmax = 2, host.Vymin = 3, host.Vymax = 4, host.Vvkei = 5;
     RecordingSurface s;
     Draw(s);
@@ -134,7 +135,7 @@ TEST_F(ModelDiagram, WithoutTheFitBitTheWindowStays)
 TEST_F(ModelDiagram, SlenderModelGetsAThirdOfTheLongSpan)
 {
     SetNodes({{1, 0, 0}, {2, 10, 0.5}});
-    core::DrawFlags = 12;
+    flags = 12;
     RecordingSurface s(4000, 2000);
     Draw(s);
     // SpanX 13, SpanY 0.65 ≤ 1.3, so SpanY = 13 / 3; 13/4000 > (13/3)/2000.
@@ -145,7 +146,7 @@ TEST_F(ModelDiagram, SlenderModelGetsAThirdOfTheLongSpan)
 TEST_F(ModelDiagram, NodesOnOneVerticalLineGetTheFixedNarrowExtent)
 {
     SetNodes({{1, 5, 0}, {2, 5, 10}});
-    core::DrawFlags = 12;
+    flags = 12;
     RecordingSurface s(4000, 2000);
     Draw(s);
     EXPECT_EQ(host.tVxmin, -0.1);
@@ -160,7 +161,7 @@ TEST_F(ModelDiagram, DisplayRangeBoundsAreInclusive)
     SetNodes({{1, 0, 0}, {2, 10, 0}, {3, 10.001, 0}, {7, -0.5, 3}});
     DisplayInMemory.RangeMin[0] = 0;
     DisplayInMemory.RangeMax[0] = 10;
-    core::DrawFlags = 12;
+    flags = 12;
     RecordingSurface s;
     Draw(s);
     EXPECT_TRUE(InDisplayRange(host, 1));
@@ -188,8 +189,8 @@ TEST_F(ModelDiagram, AnotherViewDrawnAfterwardsLeavesTheFirstViewsStateAsItWas)
     ViewFormVars other{"SelectProject"};
     RecordingSurface t;
     int type = 1;
-    core::DrawFlags = 12;
-    DrawModelData(other, t, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
+    flags = 12;
+    DrawModelData(other, t, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_FALSE(InDisplayRange(other, 3));
     EXPECT_TRUE(other.ProjectedNodes.empty());
 
@@ -272,7 +273,7 @@ TEST_F(ModelDiagram, PageCellsOfEveryLayout)
 TEST_F(ModelDiagram, PageFitUsesTheCellAndSetsTheOrigin)
 {
     SetNodes({{1, 0, 0}, {2, 10, 0}, {3, 10, 10}, {4, 0, 10}});
-    core::DrawFlags = 12;
+    flags = 12;
     RecordingSurface page(12000, 16000, "Printer1");
     page.SetOnPage(true);
     Draw(page, 1, 5, 3);
@@ -286,7 +287,7 @@ TEST_F(ModelDiagram, PageFitUsesTheCellAndSetsTheOrigin)
 TEST_F(ModelDiagram, ZeroSizePictureOrBadLayoutEndsInTheTrap)
 {
     SetNodes({{1, 0, 0}, {2, 10, 10}});
-    core::DrawFlags = 12;
+    flags = 12;
     port.Queue(ui::Answer::Ok, 2);
     RecordingSurface s(0, 0);
     Draw(s);
@@ -306,11 +307,11 @@ TEST_F(ModelDiagram, ZeroSizePictureOrBadLayoutEndsInTheTrap)
 TEST_F(ModelDiagram, TypeZeroTakesTheTypeOfTheViewFormItDrawsOn)
 {
     SetNodes({{1, 0, 0}, {2, 10, 10}});
-    core::DrawFlags = 12;
+    flags = 12;
     host.DiagramType = 5;
     RecordingSurface s;
     int type = 0;
-    DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_EQ(type, 5);
 
     // Each view its own: a drawing on another view in between changes nothing.
@@ -318,13 +319,13 @@ TEST_F(ModelDiagram, TypeZeroTakesTheTypeOfTheViewFormItDrawsOn)
     elsewhere.DiagramType = 3;
     host.DiagramType = 2;
     type = 0;
-    DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_EQ(type, 2);
     type = 0;
-    DrawModelData(elsewhere, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(elsewhere, s, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_EQ(type, 3);
     type = 0;
-    DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_EQ(type, 2);
     EXPECT_TRUE(port.messages.empty());
 }
@@ -362,7 +363,7 @@ struct NodePhase : ModelDiagram {
         DisplayInMemory.Model[3] = "節点,3dot,,&H00FF00,ON";
         SetNodes({{1, 0, 0}, {40000, 10, 10}, {3, 10.001, 5}, {4, 5, -0.001}});
         core::OpenModelView.Nodes[1].Code = "110";
-        core::DrawFlags = 8;
+        flags = 8;
         host.Vxmin = 0, host.Vxmax = 10, host.Vymin = 0, host.Vymax = 10, host.Vvkei = 0.01;
     }
     // The operations from the first node's pen on.
@@ -378,7 +379,7 @@ TEST_F(NodePhase, MarksSupportsAndNumbersInNodeOrderInsideTheWindow)
 {
     RecordingSurface s(6000, 9000);
     int type = 1;
-    DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     ASSERT_TRUE(port.messages.empty());
     std::vector<std::string> seen;
     for (const auto& op : NodeOps(s)) {
@@ -415,7 +416,7 @@ TEST_F(NodePhase, SwitchesOffLeaveMarksSupportsOrNumbersOut)
     DisplayInMemory.Model[3] = "節点,3dot,,&H00FF00,OFF";
     RecordingSurface s(6000, 9000);
     int type = 1;
-    DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     int lines = 0, numbers = 0;
     for (const auto& op : NodeOps(s)) {
         lines += op.kind == Kind::Line;
@@ -427,7 +428,7 @@ TEST_F(NodePhase, SwitchesOffLeaveMarksSupportsOrNumbersOut)
     DisplayInMemory.Model[3] = "節点,3dot,,&H00FF00,ON";
     DisplayInMemory.Model[1] = "節点番号,ＭＳ ゴシック(8pt)3,&H0000FF,on";
     RecordingSurface t(6000, 9000);
-    DrawModelData(host, t, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, t, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     lines = numbers = 0;
     for (const auto& op : NodeOps(t)) {
         lines += op.kind == Kind::Line;
@@ -442,7 +443,7 @@ TEST_F(NodePhase, ResultDiagramsUseTheResultLines)
     DisplayInMemory.Result[3] = "節点,2dot,,&H00FFFF,ON";
     RecordingSurface s(6000, 9000);
     int type = 3;
-    DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
     int dots = 0;
     for (const auto& op : s.Of(Kind::Line))
         if (op.x1 == op.x2 && op.y1 == op.y2) dots += op.colour == 0x00FFFF;
@@ -487,7 +488,7 @@ struct ElementPhase : ModelDiagram {
         DisplayInMemory.Design[11] = "断面番号,ＭＳ ゴシック(8pt),,ON,0";
         DisplayInMemory.Model[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
         DisplayInMemory.Model[3] = "節点,1dot,,&H000000,OFF";
-        core::DrawFlags = 8;
+        flags = 8;
         host.Vxmin = 0, host.Vxmax = 10, host.Vymin = 0, host.Vymax = 10, host.Vvkei = 0.01;
     }
     void TearDown() override
@@ -497,7 +498,10 @@ struct ElementPhase : ModelDiagram {
         ModelDiagram::TearDown();
     }
     RecordingSurface s{6000, 9000};
-    void DrawIt(int type = 1) { DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0); }
+    void DrawIt(int type = 1)
+    {
+        DrawModelData(host, s, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
+    }
     // The element lines (not the dots) and the texts.
     std::vector<RecordingSurface::Op> Lines() const
     {
@@ -756,7 +760,7 @@ TEST_F(ModelDiagram, TallNodeNumbersGetRoomBelowTheTitleLine)
 {
     SetNodes({{1, 0, 0}, {2, 6, 0}, {3, 12, 0}, {4, 0, 3.5}, {5, 6, 3.5}, {6, 12, 3.5}, {7, 0, 7}, {8, 6, 7},
               {9, 12, 7}});
-    core::DrawFlags = 12;
+    flags = 12;
     host.DiagramType = 0;
     for (const int points : {8, 16}) {
         SCOPED_TRACE(std::to_string(points) + " points");
@@ -819,11 +823,11 @@ TEST_F(ModelDiagram, ATallFramesNumbersLeaveTheTitleLineAndOneAnotherClear)
             for (int c = 0; c < 11; ++c) add(level * 12 + c + 1, level * 12 + c + 2);
     }
     core::OpenModelView.ElementCount = static_cast<int>(core::OpenModelView.Elements.size()) - 1;
-    core::DrawFlags = 12;
+    flags = 12;
     EmSurface s(15000, 6000);
     int type = 0;
     host.DiagramType = 0;
-    DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_TRUE(port.messages.empty());
 
     // The title's box and each number's (its text with the circle or box

@@ -57,7 +57,6 @@ struct ModelStylesTest : ::testing::Test {
         core::OpenModelView.NodeCount = 0;
         core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
         core::OpenModelView.ElementCount = 0;
-        core::DrawFlags = 0;
         ViewOpener.clear();
         core::CurrentModel.Title.clear();
         core::ModelFile.clear();
@@ -86,10 +85,9 @@ TEST_F(ModelStylesTest, CaptionsNameTheDiagramLoadCaseAndUnit)
 
 TEST_F(ModelStylesTest, ScreenShowsTheTitleAboveAndTheCaptionBelowTheModel)
 {
-    core::DrawFlags = 12;
     RecordingSurface s(4000, 2000);
     int type = 5;
-    DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 12, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 12, 0, 0);
     ASSERT_TRUE(port.messages.empty());
     const auto texts = s.Of(Kind::Text);
     ASSERT_EQ(texts.size(), 2u);
@@ -116,11 +114,10 @@ TEST_F(ModelStylesTest, ANarrowWindowShrinksTheTitleAndKeepsItsBeginning)
     } cases[] = {{250, 0, 6}, {4000, 2000 - 165, 8}};  // 8: the node numbers' font
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
-        core::DrawFlags = 12;
         RecordingSurface s(c.width, 2000);
         int type = 0;
         host.DiagramType = 0;
-        DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
+        DrawModelData(host, s, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
         ASSERT_TRUE(port.messages.empty());
         const auto texts = s.Of(Kind::Text);
         ASSERT_FALSE(texts.empty());
@@ -134,23 +131,21 @@ TEST_F(ModelStylesTest, ANarrowWindowShrinksTheTitleAndKeepsItsBeginning)
 
 TEST_F(ModelStylesTest, TypeZeroPageShowsNeitherTitleNorCaption)
 {
-    core::DrawFlags = 12;
     RecordingSurface page(12000, 16000, "Printer1");
     page.SetOnPage(true);
     int type = 0;
     host.DiagramType = 0;
-    DrawModelData(host, page, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
+    DrawModelData(host, page, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_TRUE(page.Of(Kind::Text).empty());
 }
 
 TEST_F(ModelStylesTest, PageFontsShrinkInHalfPointsAndStopAtFiveAndAHalf)
 {
-    core::DrawFlags = 12;
     RecordingSurface page(3000, 3000, "Printer1");  // a 732-twip cell: nothing fits
     page.SetOnPage(true);
     int type = 5;
-    DrawModelData(host, page, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 12, 0, 0);
+    DrawModelData(host, page, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 12, 0, 0);
     ASSERT_TRUE(port.messages.empty());
     std::vector<double> sizes;
     for (const auto& op : page.Of(Kind::FontSize)) sizes.push_back(op.value);
@@ -177,7 +172,7 @@ TEST_F(ModelStylesTest, PageFontsShrinkInHalfPointsAndStopAtFiveAndAHalf)
 TEST_F(ModelStylesTest, StyleTablePerView)
 {
     RecordingSurface s;
-    ModelStyles m = ReadModelStyles(s, OpenModelDrawing(), 0);
+    ModelStyles m = ReadModelStyles(s, OpenModelDrawing(12), 0);
     EXPECT_EQ(m.StyleLineWidth[0], 1);
     EXPECT_EQ(m.StyleLineType[0], 0);
     EXPECT_EQ(m.StyleColor[0], 255);
@@ -189,7 +184,7 @@ TEST_F(ModelStylesTest, StyleTablePerView)
     EXPECT_EQ(m.ElemNumberCircled, 0);
     EXPECT_EQ(m.SectNumberBoxed, 1);
 
-    ModelStyles r = ReadModelStyles(s, OpenModelDrawing(), 5);
+    ModelStyles r = ReadModelStyles(s, OpenModelDrawing(12), 5);
     EXPECT_EQ(r.StyleLineWidth[0], 1);  // 2dot 鎖線 draws one dot wide
     EXPECT_EQ(r.StyleLineType[0], 1);
     EXPECT_EQ(r.StyleColor[0], 0x808080);
@@ -200,7 +195,7 @@ TEST_F(ModelStylesTest, StyleTablePerView)
     EXPECT_EQ(r.SectNumberBoxed, 0);
 
     ViewOpener = "SelectProject";
-    ModelStyles b = ReadModelStyles(s, OpenModelDrawing(), 0);
+    ModelStyles b = ReadModelStyles(s, OpenModelDrawing(12), 0);
     EXPECT_FALSE(b.ShowFlags[2]);
     EXPECT_FALSE(b.ShowFlags[5]);
     EXPECT_TRUE(b.ShowFlags[4]);
@@ -212,7 +207,7 @@ TEST_F(ModelStylesTest, StyleTablePerView)
                            "0,0.3,1dot,実線,&H000003,OFF", "0,0.4,1dot,実線,&H000004,OFF",
                            "0,0.5,1dot,実線,&H000005,OFF", "0,0.6,1dot,実線,&H000006,OFF"};
     for (int k = 1; k <= 6; ++k) DisplayInMemory.Design[static_cast<std::size_t>(k + 4)] = bands[k - 1];
-    ModelStyles d = ReadModelStyles(s, OpenModelDrawing(), 0);
+    ModelStyles d = ReadModelStyles(s, OpenModelDrawing(12), 0);
     EXPECT_EQ(d.BandUpper[1], 100000);
     EXPECT_DOUBLE_EQ(d.BandUpper[3], 0.3);
     EXPECT_EQ(d.BandUpper[6], 0);
@@ -227,7 +222,7 @@ TEST_F(ModelStylesTest, MonochromePageBlackensTheStyleColours)
     core::PrintColorMode = 1;
     RecordingSurface page(12000, 16000, "Printer1");
     page.SetOnPage(true);
-    EXPECT_EQ(ReadModelStyles(page, OpenModelDrawing(), 0).StyleColor[0], 0);
+    EXPECT_EQ(ReadModelStyles(page, OpenModelDrawing(12), 0).StyleColor[0], 0);
 }
 
 TEST(NumberRadius, ByElementCount)

@@ -42,7 +42,7 @@ struct NodalLoads : LoadCheckFixture {
     RecordingSurface Draw(int loadCase = 1)
     {
         RecordingSurface s(3000, 2000);
-        DrawNodalForceData(host, s, OpenModelDrawing(), 1, loadCase);
+        DrawNodalForceData(host, s, OpenModelDrawing(flags), 1, loadCase);
         return s;
     }
     // A text expected with its anchor point, angle and anchor: the start
@@ -64,7 +64,7 @@ struct NodalLoads : LoadCheckFixture {
 TEST_F(NodalLoads, WithoutTheDrawBitNothingIsDrawn)
 {
     SetLoads({Load(3, 3, -4, 1)});
-    core::DrawFlags = 4;
+    flags = 4;
     const RecordingSurface s = Draw();
     EXPECT_TRUE(s.ops.empty());
     EXPECT_TRUE(port.messages.empty());
@@ -299,7 +299,7 @@ TEST_F(NodalLoads, MonochromePageDrawsInBlack)
     SetLoads({Load(3, 0, 0, 2)});
     RecordingSurface page(3000, 2000, "Printer1");
     page.SetOnPage(true);
-    DrawNodalForceData(host, page, OpenModelDrawing(), 1, 1);
+    DrawNodalForceData(host, page, OpenModelDrawing(flags), 1, 1);
     for (const auto& l : page.Of(Kind::Line)) EXPECT_EQ(l.colour, 0);
     ASSERT_EQ(page.Of(Kind::Text).size(), 1u);
     EXPECT_EQ(page.Of(Kind::Text)[0].colour, 0);

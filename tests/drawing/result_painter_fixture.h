@@ -105,7 +105,6 @@ protected:
         m_savedColourMode = core::PrintColorMode;
         SetResultDisplayDefaults();
         DisplayInMemory.RangeMode = "1";
-        core::DrawFlags = 12;
         host = ViewFormVars{"frmPrnText"};
         host.Vxmin = -1, host.Vxmax = 5, host.Vymin = -3, host.Vymax = 3, host.Vvkei = 0.01;
         Results = core::ResultDrawingData{};
@@ -120,7 +119,6 @@ protected:
         core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
         core::OpenModelView.ElementCount = 0;
         Results = core::ResultDrawingData{};
-        core::DrawFlags = 0;
         SetResultDisplayDefaults();
         DisplayInMemory.RangeMode = "1";
     }
@@ -146,6 +144,10 @@ protected:
         for (const Op& op : s.Of(Kind::Line)) e = std::max({e, std::fabs(op.y1 - 300), std::fabs(op.y2 - 300)});
         return e;
     }
+
+    // What the pass does: fit and draw, as a page build hands each diagram.
+
+    std::int16_t flags = 12;
 
     ViewFormVars host;
     ui::ScriptedUiPort port;

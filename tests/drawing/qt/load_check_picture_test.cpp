@@ -104,12 +104,11 @@ TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
         for (int position = 0; position <= 1; ++position) {
             const int loadCase = position + 1;
             ViewFormVars host{"frmPrnText"};
-            core::DrawFlags = 12;
             int type = 1;
-            DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, loadCase, 1, position);
+            DrawModelData(host, s, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, loadCase, 1, position);
             if (withLoads) {
-                DrawNodalForceData(host, s, OpenModelDrawing(), 1, loadCase);
-                DrawElementForceData(host, s, OpenModelDrawing(), 1, loadCase);
+                DrawNodalForceData(host, s, OpenModelDrawing(12), 1, loadCase);
+                DrawElementForceData(host, s, OpenModelDrawing(12), 1, loadCase);
             }
         }
         s.Finish();
@@ -150,12 +149,11 @@ TEST(LoadCheckPicture, ExampleGridShowsItsNodalLoadAsADotWithItsValueOnTheScreen
     ViewFormVars host{"Model"};
     auto render = [&](bool withLoads) {
         QtDrawSurface s(9000, 6000, 96);
-        core::DrawFlags = 12;
         int type = 1;
-        DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
+        DrawModelData(host, s, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
         if (withLoads) {
-            DrawNodalForceData(host, s, OpenModelDrawing(), 1, 1);
-            DrawElementForceData(host, s, OpenModelDrawing(), 1, 1);
+            DrawNodalForceData(host, s, OpenModelDrawing(12), 1, 1);
+            DrawElementForceData(host, s, OpenModelDrawing(12), 1, 1);
         }
         s.Finish();
         return s.Image();

@@ -44,11 +44,10 @@ TEST(ModelPicture, PortalFrameShowsRedMembersAndBlackSupports)
         core::OpenModelView.Elements.push_back(e);
     }
     core::OpenModelView.ElementCount = 3;
-    core::DrawFlags = 12;
     ViewFormVars host{"Model"};
     QtDrawSurface s(9000, 6000, 96);
     int type = 1;
-    DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_TRUE(port.messages.empty());
     s.Finish();
     const QImage& img = s.Image();

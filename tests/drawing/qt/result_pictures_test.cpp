@@ -121,16 +121,15 @@ protected:
     void DrawCell(QtDrawSurface& page, int kind, int loadCase, int layout, int position, const char* layer)
     {
         page.SetOnPage(true);
-        core::DrawFlags = 12;
         page.SetScratchLayer("MODEL");
         int type = kind;
-        DrawModelData(m_host, page, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, loadCase, layout, position);
+        DrawModelData(m_host, page, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, loadCase, layout, position);
         page.SetScratchLayer(layer);
         switch (kind) {
-        case 2: DrawDisplacementData(m_host, page, OpenModelDrawing(), m_results, kind, loadCase); break;
-        case 3: DrawNormalData(m_host, page, OpenModelDrawing(), m_results, kind, loadCase); break;
-        case 4: DrawNormalShearData(m_host, page, OpenModelDrawing(), m_results, kind, loadCase); break;
-        case 5: DrawMomentData(m_host, page, OpenModelDrawing(), m_results, kind, loadCase); break;
+        case 2: DrawDisplacementData(m_host, page, OpenModelDrawing(12), m_results, kind, loadCase); break;
+        case 3: DrawNormalData(m_host, page, OpenModelDrawing(12), m_results, kind, loadCase); break;
+        case 4: DrawNormalShearData(m_host, page, OpenModelDrawing(12), m_results, kind, loadCase); break;
+        case 5: DrawMomentData(m_host, page, OpenModelDrawing(12), m_results, kind, loadCase); break;
         default: break;
         }
     }

@@ -89,10 +89,9 @@ protected:
 
     QImage Draw(const std::string& png)
     {
-        core::DrawFlags = 12;
         QtDrawSurface s(12000, 9000, 96);
         int type = 0;
-        DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
+        DrawModelData(host, s, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
         s.Finish();
         s.Image().save(QDir::temp().filePath(QString::fromStdString(png)));
         return s.Image();
@@ -185,11 +184,10 @@ TEST_F(ShippedExamples, FiveThousandElementsRedrawWithoutAStall)
     ASSERT_EQ(core::OpenModelView.ElementCount, 5000);
     core::CurrentModel.AnalysisType = 1;
 
-    core::DrawFlags = 12;
     QtDrawSurface s(18000, 13500, 96);
     int type = 0;
     const auto start = std::chrono::steady_clock::now();
-    DrawModelData(host, s, OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     s.Finish();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     s.Image().save(QDir::temp().filePath("korvel_5000_elements.png"));

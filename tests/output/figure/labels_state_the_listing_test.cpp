@@ -194,9 +194,9 @@ protected:
     void Paint(drawing::DrawSurface& s, int kind, int lc) const
     {
         switch (kind) {
-        case 3: drawing::DrawNormalData(host, s, drawing::OpenModelDrawing(), results, kind, lc); break;
-        case 4: drawing::DrawNormalShearData(host, s, drawing::OpenModelDrawing(), results, kind, lc); break;
-        default: drawing::DrawMomentData(host, s, drawing::OpenModelDrawing(), results, kind, lc); break;
+        case 3: drawing::DrawNormalData(host, s, drawing::OpenModelDrawing(output::kPageDrawFlags), results, kind, lc); break;
+        case 4: drawing::DrawNormalShearData(host, s, drawing::OpenModelDrawing(output::kPageDrawFlags), results, kind, lc); break;
+        default: drawing::DrawMomentData(host, s, drawing::OpenModelDrawing(output::kPageDrawFlags), results, kind, lc); break;
         }
     }
 
@@ -221,10 +221,9 @@ protected:
     int CheckPage(int kind, int lc, int decimals)
     {
         SCOPED_TRACE("diagram " + std::to_string(kind) + ", load case " + std::to_string(lc));
-        core::DrawFlags = 12;
         PageSurface page;
         int type = kind;
-        drawing::DrawModelData(host, page, drawing::OpenModelDrawing(), core::ModelUnitsOf(core::CurrentModel), type, lc, 0, 0);
+        drawing::DrawModelData(host, page, drawing::OpenModelDrawing(output::kPageDrawFlags), core::ModelUnitsOf(core::CurrentModel), type, lc, 0, 0);
         pageOriginX = page.PageOriginX();
         pageOriginY = page.PageOriginY();
         const std::size_t first = page.ops.size();

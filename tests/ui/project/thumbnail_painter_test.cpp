@@ -244,9 +244,8 @@ bool SameOps(const std::vector<drawing::RecordingSurface::Op>& a, const std::vec
 std::vector<drawing::RecordingSurface::Op> OpenModelPicture(drawing::ViewFormVars& view)
 {
     drawing::RecordingSurface s(4000, 3000, "ModelWall");
-    drawing::ModelDrawingData model = drawing::OpenModelDrawing();
+    drawing::ModelDrawingData model = drawing::OpenModelDrawing(12);
     model.Opener = "frmInputMenu";
-    model.Flags = 12;
     int type = 0;
     drawing::DrawModelData(view, s, model, core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     return s.ops;
