@@ -124,7 +124,9 @@ bool OpenAnalysedFrame(const FrameSize& size, const fs::path& root)
     if (!core::ReadModelFile()) return false;
     core::RestoreAnalysisResults();
     if (!core::ResultsAreCurrent()) return false;
-    analysis::ReadAnalysisInput(core::CurrentModelPath(), false);
+    const analysis::AnalysisInputResult read = analysis::ReadAnalysisInput(core::CurrentModelPath(), false);
+    if (!read.Read) return false;
+    core::MakeCurrentModel(read.AsRead);
     const project::ThumbnailData data = project::ThumbnailOf(core::CurrentModel);
     core::OpenModelView.Nodes = data.Nodes, core::OpenModelView.NodeCount = data.NodeCount;
     core::OpenModelView.Elements = data.Elements, core::OpenModelView.ElementCount = data.ElementCount;
