@@ -63,14 +63,7 @@ struct LoadCheckFixture : ::testing::Test {
     }
     void TearDown() override
     {
-        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
-        core::OpenModelView.NodeCount = 0;
-        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
-        core::OpenModelView.ElementCount = 0;
-        core::OpenModelView.ElementLoads.assign(1, core::MemberLoadRec{});
-        core::OpenModelView.ElementLoadCount = 0;
-        core::OpenModelView.NodalLoads.assign(1, core::NodalLoadRec{});
-        core::OpenModelView.NodalLoadCount = 0;
+        core::OpenModelView = core::ViewRecords{};
     }
     // What the pass does: fit and draw, as a page build hands each diagram.
     std::int16_t flags = 12;

@@ -110,14 +110,7 @@ protected:
         main.reset();
         windows.reset();
         drawing::ViewOpener.clear();
-        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
-        core::OpenModelView.NodeCount = 0;
-        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
-        core::OpenModelView.ElementCount = 0;
-        core::OpenModelView.NodalLoads.assign(1, core::NodalLoadRec{});
-        core::OpenModelView.NodalLoadCount = 0;
-        core::OpenModelView.ElementLoads.assign(1, core::MemberLoadRec{});
-        core::OpenModelView.ElementLoadCount = 0;
+        core::OpenModelView = core::ViewRecords{};
         core::DrawFlags = 0;
     }
 
